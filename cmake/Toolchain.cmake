@@ -1,0 +1,14 @@
+# Compiler cache and warning flags shared by every target.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  # Precompiled headers need these sloppiness settings to stay cacheable.
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      ${CCACHE_PROGRAM})
+endif()
+
+add_library(kinovar_warnings INTERFACE)
+target_compile_options(kinovar_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+if(KINOVAR_WERROR)
+  target_compile_options(kinovar_warnings INTERFACE -Werror)
+endif()

@@ -1,0 +1,273 @@
+#include "core/picture.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+#include "core/day_time.h"
+
+namespace kinovar {
+
+namespace {
+
+const char* const kMonthAbbreviations[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+
+QChar separatorOf(QChar indicator) {
+  switch (indicator.unicode()) {
+    case '.': return QLatin1Char('.');
+    case '-': return QLatin1Char('-');
+    case '_': return QLatin1Char(' ');
+    case '`': return QLatin1Char(',');
+    default: return {};
+  }
+}
+
+QString two(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+QString groupThousands(const QString& digits) {
+  QString result;
+  const int n = int(digits.size());
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) result += QLatin1Char(',');
+    result += digits[i];
+  }
+  return result;
+}
+
+}  // namespace
+
+Picture Picture::parse(QStringView text) {
+  Picture p;
+  QStringView s = text.trimmed();
+  if (s.startsWith(QLatin1Char('@'))) s = s.mid(1);
+  if (s.isEmpty()) return p;
+  const QChar type = s[0].toLower();
+  s = s.mid(1);
+  qsizetype i = 0;
+  auto readInt = [&](int& out) {
+    const qsizetype start = i;
+    while (i < s.size() && s[i].isDigit()) ++i;
+    if (i == start) return false;
+    out = s.mid(start, i - start).toInt();
+    return true;
+  };
+
+  if (type == QLatin1Char('s')) {
+    if (!readInt(p.width_) || i != s.size()) return {};
+    p.kind_ = Kind::Text;
+    return p;
+  }
+  if (type == QLatin1Char('d') || type == QLatin1Char('t')) {
+    if (i < s.size() && s[i] == QLatin1Char('0')) ++i;  // zero-fill marker: we always zero-fill
+    if (!readInt(p.code_)) return {};
+    const int highest = type == QLatin1Char('d') ? 18 : 8;
+    if (p.code_ < 1 || p.code_ > highest) return {};
+    if (i < s.size()) {
+      p.separator_ = separatorOf(s[i]);
+      if (!p.separator_.isNull()) ++i;
+    }
+    if (i < s.size() && s[i].toLower() == QLatin1Char('b')) ++i;
+    if (i != s.size()) return {};
+    p.kind_ = type == QLatin1Char('d') ? Kind::Date : Kind::Time;
+    return p;
+  }
+  if (type != QLatin1Char('n')) return {};
+
+  if (i < s.size() && s[i] == QLatin1Char('-')) {
+    p.leadingSign_ = true;
+    ++i;
+  }
+  if (i < s.size() && s[i] == QLatin1Char('_')) {
+    p.grouping_ = false;
+    ++i;
+  }
+  if (i < s.size() && s[i] == QLatin1Char('0') && i + 1 < s.size() && s[i + 1].isDigit()) {
+    p.zeroFill_ = true;
+    p.grouping_ = false;
+    ++i;
+  }
+  if (!readInt(p.width_) || p.width_ < 1) return {};
+  if (i < s.size() && s[i] == QLatin1Char('.')) {
+    ++i;
+    if (!readInt(p.decimals_)) return {};
+  }
+  if (i < s.size() && s[i] == QLatin1Char('-') && !p.leadingSign_) {
+    p.trailingSign_ = true;
+    ++i;
+  }
+  if (i < s.size() && s[i].toLower() == QLatin1Char('b')) {
+    p.blankZero_ = true;
+    ++i;
+  }
+  if (i != s.size() || p.decimals_ >= p.width_ + (p.decimals_ == 0 ? 1 : 0)) return {};
+  p.kind_ = Kind::Number;
+  return p;
+}
+
+QString Picture::format(double value) const {
+  switch (kind_) {
+    case Kind::Number: return formatNumber(value);
+    case Kind::Date: return formatDate(int32_t(std::llround(value)));
+    case Kind::Time: return formatTime(int32_t(std::llround(value)));
+    case Kind::Text: return format(QString::number(value, 'g', 15));
+    case Kind::Invalid: break;
+  }
+  return {};
+}
+
+QString Picture::format(const QString& text) const {
+  if (kind_ == Kind::Text) return text.left(width_);
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  return format(ok ? value : 0.0);
+}
+
+QString Picture::formatNumber(double value) const {
+  if (!std::isfinite(value)) return QString(width_, QLatin1Char('#'));
+  const double scale = std::pow(10.0, decimals_);
+  // Nudged by a few ulps so that a value typed as 1.005 rounds the way a person reads it.
+  const double scaled = std::fabs(value) * scale;
+  const double rounded = std::round(scaled + scaled * 4 * std::numeric_limits<double>::epsilon()) / scale;
+  const bool negative = value < 0 && rounded != 0.0;
+  if (blankZero_ && rounded == 0.0) return QString(width_, QLatin1Char(' '));
+
+  QString body = QString::number(rounded, 'f', decimals_);
+  QString whole = body.section(QLatin1Char('.'), 0, 0);
+  const QString fraction = decimals_ > 0 ? body.section(QLatin1Char('.'), 1, 1) : QString();
+  if (grouping_) whole = groupThousands(whole);
+  body = decimals_ > 0 ? whole + QLatin1Char('.') + fraction : whole;
+
+  const bool showSign = negative && (leadingSign_ || trailingSign_);
+  const int room = width_ - (showSign ? 1 : 0);
+  if (body.size() > room) return QString(width_, QLatin1Char('#'));
+  if (zeroFill_) body = body.rightJustified(room, QLatin1Char('0'));
+  if (showSign) body = leadingSign_ ? QLatin1Char('-') + body : body + QLatin1Char('-');
+  return body.rightJustified(width_, QLatin1Char(' '));
+}
+
+QString Picture::formatDate(int32_t day) const {
+  const QDate date = daytime::toDate(day);
+  if (!date.isValid()) return {};
+  const int d = date.day(), m = date.month(), y = date.year();
+  const QString yy = two(y % 100), yyyy = QString::number(y);
+  auto join = [&](std::initializer_list<QString> parts, QChar fallback) {
+    const QChar sep = separator_.isNull() ? fallback : separator_;
+    QString result;
+    for (const QString& part : parts) result += (result.isEmpty() ? QString() : QString(sep)) + part;
+    return result;
+  };
+  const QString mmm = QString::fromLatin1(kMonthAbbreviations[m - 1]);
+  const QString month = QString::fromLatin1(kMonthNames[m - 1]);
+  const QChar slash = QLatin1Char('/');
+  switch (code_) {
+    case 1: return join({two(m), two(d), yy}, slash);
+    case 2: return join({two(m), two(d), yyyy}, slash);
+    case 3: return QStringLiteral("%1 %2, %3").arg(mmm, two(d), yyyy);
+    case 4: return QStringLiteral("%1 %2, %3").arg(month, two(d), yyyy);
+    case 5: return join({two(d), two(m), yy}, slash);
+    case 6: return join({two(d), two(m), yyyy}, slash);
+    case 7: return join({two(d), mmm, yy}, QLatin1Char(' '));
+    case 8: return join({two(d), mmm, yyyy}, QLatin1Char(' '));
+    case 9: return join({yy, two(m), two(d)}, slash);
+    case 10: return join({yyyy, two(m), two(d)}, slash);
+    case 11: return yy + two(m) + two(d);
+    case 12: return yyyy + two(m) + two(d);
+    case 13: return join({two(m), yy}, slash);
+    case 14: return join({two(m), yyyy}, slash);
+    case 15: return join({yy, two(m)}, slash);
+    case 16: return join({yyyy, two(m)}, slash);
+    case 17: return QLocale().toString(date, QLocale::ShortFormat);
+    case 18: return QLocale().toString(date, QLocale::LongFormat);
+    default: return {};
+  }
+}
+
+QString Picture::formatTime(int32_t value) const {
+  const QTime time = daytime::toTime(value);
+  if (!time.isValid()) return {};
+  const QChar sep = separator_.isNull() ? QLatin1Char(':') : separator_;
+  const int h = time.hour(), m = time.minute(), s = time.second();
+  const int h12 = h % 12 == 0 ? 12 : h % 12;
+  const QString xm = h < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+  switch (code_) {
+    case 1: return two(h) + sep + two(m);
+    case 2: return two(h) + two(m);
+    case 3: return two(h12) + sep + two(m) + xm;
+    case 4: return two(h) + sep + two(m) + sep + two(s);
+    case 5: return two(h) + two(m) + two(s);
+    case 6: return two(h12) + sep + two(m) + sep + two(s) + xm;
+    case 7: return QLocale().toString(time, QLocale::ShortFormat);
+    case 8: return QLocale().toString(time, QLocale::LongFormat);
+    default: return {};
+  }
+}
+
+std::optional<double> Picture::read(QStringView typed) const {
+  const QString text = typed.trimmed().toString();
+  if (text.isEmpty()) return 0.0;
+  switch (kind_) {
+    case Kind::Number:
+    case Kind::Text: {
+      QString plain = text;
+      plain.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+      bool negative = false;
+      if (plain.endsWith(QLatin1Char('-'))) {
+        negative = true;
+        plain.chop(1);
+      }
+      bool ok = false;
+      const double value = plain.toDouble(&ok);
+      if (!ok) return std::nullopt;
+      return negative ? -value : value;
+    }
+    case Kind::Date: {
+      if (code_ >= 17) {
+        const QDate date = QLocale().toDate(text, code_ == 17 ? QLocale::ShortFormat : QLocale::LongFormat);
+        if (date.isValid()) return double(daytime::dayNumber(date));
+      }
+      static const QRegularExpression numbers(QStringLiteral("\\d+"));
+      QList<int> parts;
+      for (auto it = numbers.globalMatch(text); it.hasNext();) parts << it.next().captured().toInt();
+      if (parts.size() != 3) return std::nullopt;
+      int d = parts[0], m = parts[1], y = parts[2];
+      if (code_ == 1 || code_ == 2) std::swap(d, m);
+      if (code_ == 9 || code_ == 10) {
+        y = parts[0];
+        m = parts[1];
+        d = parts[2];
+      }
+      if (y < 100) y += y < 50 ? 2000 : 1900;  // two-digit years as a person means them
+      const QDate date(y, m, d);
+      if (!date.isValid()) return std::nullopt;
+      return double(daytime::dayNumber(date));
+    }
+    case Kind::Time: {
+      static const QRegularExpression clock(
+          QStringLiteral("^(\\d{1,2})[:.\\- ]?(\\d{2})(?:[:.\\- ]?(\\d{2}))?\\s*([AaPp][Mm])?$"));
+      const QRegularExpressionMatch match = clock.match(text);
+      if (!match.hasMatch()) return std::nullopt;
+      int h = match.captured(1).toInt();
+      const int m = match.captured(2).toInt();
+      const int s = match.captured(3).isEmpty() ? 0 : match.captured(3).toInt();
+      const QString xm = match.captured(4).toUpper();
+      if (xm == QLatin1String("PM") && h < 12) h += 12;
+      if (xm == QLatin1String("AM") && h == 12) h = 0;
+      if (h > 23 || m > 59 || s > 59) return std::nullopt;
+      return double(((h * 60 + m) * 60 + s) * 100);
+    }
+    case Kind::Invalid: break;
+  }
+  return std::nullopt;
+}
+
+QString formatPicture(QStringView picture, double value) { return Picture::parse(picture).format(value); }
+
+QString formatPicture(QStringView picture, const QString& text) {
+  return Picture::parse(picture).format(text);
+}
+
+}  // namespace kinovar

@@ -1,0 +1,56 @@
+// Display pictures: how a value is shown in a list, a form, a report or a text file.
+//   @nW.D  number right-aligned in W characters with D decimals, thousands grouped with ','
+//   @n-W.D the same with a leading minus position (without it a negative prints without sign)
+//   @n_W   no thousands grouping; "@n-_6" combines both; a trailing B blanks a zero
+//   @sW    text of at most W characters
+//   @D1..@D18 dates (day numbers), @D6 dd/mm/yyyy, @D8 dd mmm yyyy, @D17/@D18 locale short/long
+//   @T1..@T8 times (hundredths since midnight), @T4 hh:mm:ss, @T7/@T8 locale short/long
+// The leading '@' is optional, so "n5.1" and "@n5.1" are the same picture.
+#pragma once
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace kinovar {
+
+class Picture {
+ public:
+  enum class Kind { Invalid, Number, Text, Date, Time };
+
+  static Picture parse(QStringView picture);
+
+  Kind kind() const { return kind_; }
+  bool valid() const { return kind_ != Kind::Invalid; }
+  int width() const { return width_; }
+  int decimals() const { return decimals_; }
+
+  // Numbers, dates (a day number) and times (hundredths since midnight).
+  QString format(double value) const;
+  // Text pictures clip the text; other pictures read the text as a number first.
+  QString format(const QString& text) const;
+
+  // The reverse, for values typed into a form: a number, a day number or hundredths.
+  // Empty input reads as 0; text that does not fit the picture gives nothing.
+  std::optional<double> read(QStringView typed) const;
+
+ private:
+  QString formatNumber(double value) const;
+  QString formatDate(int32_t day) const;
+  QString formatTime(int32_t hundredths) const;
+
+  Kind kind_ = Kind::Invalid;
+  int code_ = 0;  // date or time picture number
+  int width_ = 0;
+  int decimals_ = 0;
+  bool leadingSign_ = false;
+  bool trailingSign_ = false;
+  bool grouping_ = true;
+  bool zeroFill_ = false;
+  bool blankZero_ = false;
+  QChar separator_;  // date or time separator override
+};
+
+QString formatPicture(QStringView picture, double value);
+QString formatPicture(QStringView picture, const QString& text);
+
+}  // namespace kinovar

@@ -1,0 +1,82 @@
+#include "platform/program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+
+#include "platform/shipped_files.h"
+
+namespace kinovar {
+
+namespace {
+
+QString& currentRoot() {
+  static QString root;
+  return root;
+}
+
+}  // namespace
+
+const QStringList& ProgramFolder::subfolders() {
+  static const QStringList names = {"data", "lang", "snd", "mascii", "export", "video", "help"};
+  return names;
+}
+
+QString ProgramFolder::chooseRoot(const QStringList& arguments) {
+  for (int i = 0; i + 1 < arguments.size(); ++i) {
+    if (arguments[i] == QLatin1String("--home")) return QDir(arguments[i + 1]).absolutePath();
+  }
+  for (const QString& argument : arguments) {
+    if (argument.startsWith(QLatin1String("--home=")))
+      return QDir(argument.mid(7)).absolutePath();
+  }
+  const QString fromEnvironment = qEnvironmentVariable("KINOVAR_HOME");
+  if (!fromEnvironment.isEmpty()) return QDir(fromEnvironment).absolutePath();
+  return QDir::home().filePath(QStringLiteral("Kinovar"));
+}
+
+void ProgramFolder::select(const QString& root) { currentRoot() = QDir(root).absolutePath(); }
+
+QString ProgramFolder::root() {
+  if (currentRoot().isEmpty()) select(chooseRoot({}));
+  return currentRoot();
+}
+
+QString ProgramFolder::resolve(const QString& declaredName) {
+  QString name = declaredName.trimmed();
+  if (name.startsWith(QLatin1Char('/'))) return QDir::cleanPath(name);
+  name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  while (name.startsWith(QLatin1String("./"))) name.remove(0, 2);
+  while (name.startsWith(QLatin1Char('/'))) name.remove(0, 1);
+  return QDir::cleanPath(root() + QLatin1Char('/') + name.toLower());
+}
+
+bool installShippedFiles(const std::vector<ShippedFile>& files, QString* error) {
+  for (const ShippedFile& file : files) {
+    const QString path = ProgramFolder::resolve(QString::fromLatin1(file.declaredName));
+    if (QFileInfo::exists(path)) continue;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(reinterpret_cast<const char*>(file.data), qint64(file.size)) != qint64(file.size)) {
+      if (error) *error = QStringLiteral("Cannot write %1: %2").arg(path, out.errorString());
+      out.remove();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ProgramFolder::prepare(QString* error) {
+  QDir dir(root());
+  for (const QString& sub : subfolders()) {
+    if (!dir.mkpath(sub)) {
+      if (error) *error = QStringLiteral("Cannot create the folder %1").arg(dir.filePath(sub));
+      return false;
+    }
+  }
+  return installShippedFiles(shippedSoundCues(), error);
+}
+
+}  // namespace kinovar

@@ -1,0 +1,31 @@
+// The program folder: every file the system names lives below it (data, lang, snd, mascii,
+// export, video, help). Declared names use '\' and mixed case ("data\TESTRep.rep"); the
+// resolver maps them to one canonical path per file, so every caller names a file the same way.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace kinovar {
+
+class ProgramFolder {
+ public:
+  // The folder chosen by --home DIR, else KINOVAR_HOME, else ~/Kinovar.
+  static QString chooseRoot(const QStringList& arguments);
+
+  // Makes `root` the program folder of this process.
+  static void select(const QString& root);
+  static QString root();
+
+  // Creates the folder and its subfolders and installs every shipped file that is missing.
+  // Returns false with a readable reason when the folder cannot be prepared.
+  static bool prepare(QString* error = nullptr);
+
+  // Maps a declared name to its path. Names relative to the program folder ("data\Ath.tps",
+  // ".\VAVOErr.LOG", "\VAVO_.STR") become <root>/<lower-case path>; a native absolute path
+  // ("/home/x/file.txt") is returned unchanged.
+  static QString resolve(const QString& declaredName);
+
+  static const QStringList& subfolders();
+};
+
+}  // namespace kinovar

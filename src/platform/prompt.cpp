@@ -1,0 +1,141 @@
+#include "platform/prompt.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+
+namespace kinovar {
+
+namespace {
+
+PromptService::Answerer& answerer() {
+  static PromptService::Answerer instance;
+  return instance;
+}
+
+PromptService::Translator& translator() {
+  static PromptService::Translator instance;
+  return instance;
+}
+
+QPointer<QWidget>& parentWindow() {
+  static QPointer<QWidget> parent;
+  return parent;
+}
+
+constexpr PromptButton kAllButtons[] = {ButtonOk,    ButtonYes,    ButtonNo,     ButtonAbort,
+                                         ButtonRetry, ButtonIgnore, ButtonCancel, ButtonHelp};
+
+QMessageBox::Icon boxIcon(PromptIcon icon) {
+  switch (icon) {
+    case PromptIcon::Information: return QMessageBox::Information;
+    case PromptIcon::Question: return QMessageBox::Question;
+    case PromptIcon::Exclamation: return QMessageBox::Warning;
+    case PromptIcon::Hand: return QMessageBox::Critical;
+    case PromptIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole roleOf(PromptButton button) {
+  switch (button) {
+    case ButtonOk:
+    case ButtonYes:
+    case ButtonRetry:
+    case ButtonIgnore: return QMessageBox::AcceptRole;
+    case ButtonNo: return QMessageBox::NoRole;
+    case ButtonHelp: return QMessageBox::HelpRole;
+    default: return QMessageBox::RejectRole;
+  }
+}
+
+PromptButton showMessageBox(const PromptRequest& request) {
+  QMessageBox box(parentWindow());
+  box.setWindowTitle(PromptService::translate(request.title));
+  box.setText(PromptService::translate(request.text));
+  box.setIcon(boxIcon(request.icon));
+  std::vector<std::pair<QAbstractButton*, PromptButton>> buttons;
+  for (PromptButton button : kAllButtons) {
+    if (!(request.buttons & button)) continue;
+    QPushButton* pushButton =
+        box.addButton(PromptService::translate(PromptService::caption(button)), roleOf(button));
+    buttons.emplace_back(pushButton, button);
+    if (button == request.defaultButton) box.setDefaultButton(pushButton);
+  }
+  box.exec();
+  for (const auto& [widget, button] : buttons)
+    if (box.clickedButton() == widget) return button;
+  // Closed with Escape or the window's close box: the cancelling choice, if offered.
+  for (PromptButton fallback : {ButtonCancel, ButtonNo, ButtonOk})
+    if (request.buttons & fallback) return fallback;
+  return request.defaultButton;
+}
+
+}  // namespace
+
+PromptButton PromptService::ask(const PromptRequest& request) {
+  return answerer() ? answerer()(request) : showMessageBox(request);
+}
+
+PromptButton PromptService::ask(const QString& text, const QString& title, PromptIcon icon,
+                                unsigned buttons, PromptButton defaultButton) {
+  return ask(PromptRequest{title, text, icon, buttons, defaultButton});
+}
+
+void PromptService::tell(const QString& text, const QString& title, PromptIcon icon) {
+  ask(PromptRequest{title, text, icon, ButtonOk, ButtonOk});
+}
+
+void PromptService::setAnswerer(Answerer newAnswerer) { answerer() = std::move(newAnswerer); }
+
+void PromptService::setTranslator(Translator newTranslator) { translator() = std::move(newTranslator); }
+
+QString PromptService::translate(const QString& text) {
+  return translator() ? translator()(text) : text;
+}
+
+QString PromptService::caption(PromptButton button) {
+  switch (button) {
+    case ButtonOk: return QStringLiteral("&OK");
+    case ButtonYes: return QStringLiteral("&Yes");
+    case ButtonNo: return QStringLiteral("&No");
+    case ButtonAbort: return QStringLiteral("&Abort");
+    case ButtonRetry: return QStringLiteral("&Retry");
+    case ButtonIgnore: return QStringLiteral("&Ignore");
+    case ButtonCancel: return QStringLiteral("&Cancel");
+    case ButtonHelp: return QStringLiteral("&Help");
+    case ButtonNone: break;
+  }
+  return {};
+}
+
+void PromptService::setParentWindow(QWidget* parent) { parentWindow() = parent; }
+
+ScriptedPrompts::ScriptedPrompts() {
+  PromptService::setAnswerer([this](const PromptRequest& request) {
+    shown_.push_back(request);
+    if (answers_.empty()) {
+      ++unscripted_;
+      return request.defaultButton;
+    }
+    const PromptButton answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  });
+}
+
+ScriptedPrompts::~ScriptedPrompts() { PromptService::setAnswerer({}); }
+
+ScriptedPrompts& ScriptedPrompts::then(PromptButton answer) {
+  answers_.push_back(answer);
+  return *this;
+}
+
+QStringList ScriptedPrompts::texts() const {
+  QStringList result;
+  for (const PromptRequest& request : shown_) result << request.text;
+  return result;
+}
+
+}  // namespace kinovar

@@ -1,0 +1,83 @@
+// The prompt service: every message box of the system goes through here, so that captions are
+// translated in one place and headless tests can script the answers.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace kinovar {
+
+enum class PromptIcon { None, Information, Question, Exclamation, Hand };
+
+// Buttons combine as flags; ask() returns one of them.
+enum PromptButton : unsigned {
+  ButtonNone = 0,
+  ButtonOk = 1,
+  ButtonYes = 2,
+  ButtonNo = 4,
+  ButtonAbort = 8,
+  ButtonRetry = 16,
+  ButtonIgnore = 32,
+  ButtonCancel = 64,
+  ButtonHelp = 128,
+};
+
+struct PromptRequest {
+  QString title;
+  QString text;
+  PromptIcon icon = PromptIcon::None;
+  unsigned buttons = ButtonOk;
+  PromptButton defaultButton = ButtonOk;
+};
+
+class PromptService {
+ public:
+  using Answerer = std::function<PromptButton(const PromptRequest&)>;
+  using Translator = std::function<QString(const QString&)>;
+
+  static PromptButton ask(const PromptRequest& request);
+  static PromptButton ask(const QString& text, const QString& title, PromptIcon icon,
+                          unsigned buttons, PromptButton defaultButton);
+  // A message with one OK button.
+  static void tell(const QString& text, const QString& title = QStringLiteral("Kinovar"),
+                   PromptIcon icon = PromptIcon::Exclamation);
+
+  // Replaces the answerer (the message box); an empty function restores the message box.
+  static void setAnswerer(Answerer answerer);
+  // Translates titles, texts and button captions before they are shown.
+  static void setTranslator(Translator translator);
+  static QString translate(const QString& text);
+
+  // The untranslated caption of a button ("&OK", "&Yes", ...).
+  static QString caption(PromptButton button);
+
+  static void setParentWindow(QWidget* parent);
+};
+
+// Answers prompts from a script for the lifetime of the object and records every request.
+// A prompt that finds the script empty is answered with its default button and counted.
+class ScriptedPrompts {
+ public:
+  ScriptedPrompts();
+  ~ScriptedPrompts();
+  ScriptedPrompts(const ScriptedPrompts&) = delete;
+  ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+
+  ScriptedPrompts& then(PromptButton answer);
+
+  const std::vector<PromptRequest>& shown() const { return shown_; }
+  QStringList texts() const;
+  int unscripted() const { return unscripted_; }
+  bool exhausted() const { return answers_.empty(); }
+
+ private:
+  std::deque<PromptButton> answers_;
+  std::vector<PromptRequest> shown_;
+  int unscripted_ = 0;
+};
+
+}  // namespace kinovar

@@ -1,0 +1,18 @@
+// Sound cues from the folder snd, played asynchronously. A new cue replaces the one playing.
+// Silent, and never failing, where no audio device exists or KINOVAR_SILENT is set.
+#pragma once
+#include <QString>
+
+namespace kinovar {
+
+class SoundCues {
+ public:
+  // Plays a WAV file named as the system names it ("snd\msg0.wav"). Returns at once.
+  static void play(const QString& declaredName);
+  // Stops the cue playing and waits for the player to be idle (shut-down and tests).
+  static void stop();
+  // How many cues were asked for since start; lets tests see a cue was given without sound.
+  static int requested();
+};
+
+}  // namespace kinovar

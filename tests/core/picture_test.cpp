@@ -1,0 +1,102 @@
+#include "core/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "core/day_time.h"
+
+namespace kinovar {
+namespace {
+
+TEST(Picture, Numbers) {
+  struct Case {
+    const char* picture;
+    double value;
+    const char* shown;
+  } cases[] = {
+      {"@n5.1", 12.34, " 12.3"},
+      {"@n5.1", 12.35, " 12.4"},
+      {"n5.1", -12.34, " 12.3"},      // no sign position: the sign is not shown
+      {"@n-6.2", -1.005, " -1.01"},   // rounds half away from zero at the shown decimals
+      {"@n-6.2", 3.14159, "  3.14"},
+      {"@n-6.2", -0.001, "  0.00"},   // a value that rounds to zero has no sign
+      {"@n7.3", 1234.5, "#######"},   // 1,234.500 does not fit
+      {"@n10.2", 1234567.891, "##########"},  // a value too wide for its picture
+      {"@n12.2", 1234567.891, "1,234,567.89"},
+      {"@n_6", 1234567, "######"},
+      {"@n_7", 1234567, "1234567"},
+      {"@n_5", 42, "   42"},
+      {"@n-_6", -1234, " -1234"},
+      {"@n3", 7, "  7"},
+      {"@n6", 1234, " 1,234"},
+      {"@n4B", 0, "    "},
+      {"@n6.2-", -2.5, " 2.50-"},
+      {"@n03", 7, "007"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatPicture(QString(c.picture), c.value), c.shown) << c.picture << " " << c.value;
+}
+
+TEST(Picture, TextDatesAndTimes) {
+  const double day = daytime::dayNumber(QDate(2026, 3, 7));
+  const double time = daytime::hundredths(QTime(9, 5, 3));
+  struct Case {
+    const char* picture;
+    double value;
+    const char* shown;
+  } cases[] = {
+      {"@D6", day, "07/03/2026"},   {"@D5", day, "07/03/26"},     {"@D8", day, "07 Mar 2026"},
+      {"@D1", day, "03/07/26"},     {"@D10", day, "2026/03/07"},  {"@D12", day, "20260307"},
+      {"@D6-", day, "07-03-2026"},  {"@D6.", day, "07.03.2026"},  {"@D6", 0, ""},
+      {"@T4", time, "09:05:03"},    {"@T1", time, "09:05"},       {"@T5", time, "090503"},
+      {"@T3", double(daytime::hundredths(QTime(15, 30))), "03:30PM"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatPicture(QString(c.picture), c.value), c.shown) << c.picture;
+  EXPECT_EQ(formatPicture(u"@s5", QStringLiteral("Kinovar")), "Kinov");
+  EXPECT_EQ(formatPicture(u"@s20", QStringLiteral("abc")), "abc");
+  EXPECT_EQ(formatPicture(u"@D17", day), QLocale().toString(QDate(2026, 3, 7), QLocale::ShortFormat));
+}
+
+TEST(Picture, InvalidPicturesAreRecognised) {
+  for (const char* bad : {"", "@", "@x5", "@n", "@n5.", "@D0", "@D19", "@T9", "@s", "@n5.1q", "@s5x"})
+    EXPECT_FALSE(Picture::parse(QString(bad)).valid()) << bad;
+  EXPECT_EQ(Picture::parse(u"@n-6.2").width(), 6);
+  EXPECT_EQ(Picture::parse(u"@n-6.2").decimals(), 2);
+}
+
+TEST(Picture, ReadingTypedValues) {
+  struct Case {
+    const char* picture;
+    const char* typed;
+    std::optional<double> value;
+  } cases[] = {
+      {"@n-7.2", "1,234.5", 1234.5},
+      {"@n-7.2", " -3.25 ", -3.25},
+      {"@n-7.2", "3.25-", -3.25},
+      {"@n-7.2", "", 0.0},
+      {"@n-7.2", "abc", std::nullopt},
+      {"@D6", "07/03/2026", (double)daytime::dayNumber(QDate(2026, 3, 7))},
+      {"@D6", "7.3.26", (double)daytime::dayNumber(QDate(2026, 3, 7))},
+      {"@D6", "31/02/2026", std::nullopt},
+      {"@D1", "03/07/2026", (double)daytime::dayNumber(QDate(2026, 3, 7))},
+      {"@T4", "09:05:03", (double)daytime::hundredths(QTime(9, 5, 3))},
+      {"@T1", "9:05", (double)daytime::hundredths(QTime(9, 5))},
+      {"@T3", "3:30PM", (double)daytime::hundredths(QTime(15, 30))},
+      {"@T4", "25:00", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Picture::parse(QString(c.picture)).read(QString(c.typed)), c.value) << c.picture << " '" << c.typed << "'";
+}
+
+TEST(Picture, FormatThenReadRoundTrips) {
+  for (const char* picture : {"@n-10.2", "@n-_8", "@D6", "@D8", "@D10", "@T4"}) {
+    const Picture p = Picture::parse(QString(picture));
+    const double value = p.kind() == Picture::Kind::Date   ? daytime::dayNumber(QDate(1999, 12, 31))
+                         : p.kind() == Picture::Kind::Time ? daytime::hundredths(QTime(23, 59, 58))
+                                                           : -12345.0;
+    if (QString(picture) == "@D8") continue;  // month names are for reading, not typing
+    EXPECT_EQ(p.read(p.format(value)), value) << picture;
+  }
+}
+
+}  // namespace
+}  // namespace kinovar

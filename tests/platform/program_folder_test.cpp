@@ -1,0 +1,89 @@
+#include "platform/program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/shipped_files.h"
+#include "support/temp_home.h"
+
+namespace kinovar {
+namespace {
+
+TEST(ProgramFolder, DeclaredNamesMapToOneCanonicalPath) {
+  testing::TempHome home;
+  const QString root = home.root();
+  struct Case {
+    const char* declared;
+    QString expected;
+  } cases[] = {
+      {"data\\testrep.rep", root + "/data/testrep.rep"},
+      {"data\\TESTRep.rep", root + "/data/testrep.rep"},
+      {"DATA\\jump1.tps", root + "/data/jump1.tps"},
+      {".\\VAVOErr.LOG", root + "/vavoerr.log"},
+      {"\\VAVO_.STR", root + "/vavo_.str"},
+      {"lang\\STDPic.tps", root + "/lang/stdpic.tps"},
+      {"snd/msg0.wav", root + "/snd/msg0.wav"},
+      {"/tmp/Elsewhere/File.TXT", "/tmp/Elsewhere/File.TXT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProgramFolder::resolve(c.declared), c.expected) << c.declared;
+}
+
+TEST(ProgramFolder, RootComesFromArgumentThenEnvironmentThenHome) {
+  qputenv("KINOVAR_HOME", "/tmp/kinovar-env-home");
+  EXPECT_EQ(ProgramFolder::chooseRoot({"kinovar", "--home", "/tmp/arg-home"}), "/tmp/arg-home");
+  EXPECT_EQ(ProgramFolder::chooseRoot({"kinovar", "--home=/tmp/eq-home"}), "/tmp/eq-home");
+  EXPECT_EQ(ProgramFolder::chooseRoot({"kinovar"}), "/tmp/kinovar-env-home");
+  qunsetenv("KINOVAR_HOME");
+  EXPECT_EQ(ProgramFolder::chooseRoot({"kinovar"}), QDir::home().filePath("Kinovar"));
+}
+
+TEST(ProgramFolder, PrepareCreatesSubfoldersAndInstallsCues) {
+  testing::TempHome home;
+  QString error;
+  ASSERT_TRUE(ProgramFolder::prepare(&error)) << error.toStdString();
+  for (const QString& sub : ProgramFolder::subfolders()) EXPECT_TRUE(QFileInfo(home.path(sub)).isDir()) << sub.toStdString();
+  for (const char* cue : {"msg0", "msg1", "msg2", "msg3", "msg4", "nlv1", "nlv2", "warn", "stag"}) {
+    QFile file(home.path(QStringLiteral("snd/%1.wav").arg(cue)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << cue;
+    EXPECT_TRUE(file.read(4) == "RIFF") << cue;
+  }
+}
+
+TEST(ProgramFolder, PrepareKeepsFilesTheUserAlreadyHas) {
+  testing::TempHome home;
+  QDir(home.root()).mkpath("snd");
+  QFile own(home.path("snd/warn.wav"));
+  ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+  own.write("mine");
+  own.close();
+  ASSERT_TRUE(ProgramFolder::prepare());
+  ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+  EXPECT_EQ(own.readAll(), "mine");
+}
+
+TEST(ProgramFolder, CuesAreDistinct) {
+  const auto& cues = shippedSoundCues();
+  ASSERT_EQ(cues.size(), 9u);
+  for (std::size_t i = 0; i < cues.size(); ++i)
+    for (std::size_t j = i + 1; j < cues.size(); ++j)
+      EXPECT_FALSE(cues[i].size == cues[j].size &&
+                   std::equal(cues[i].data, cues[i].data + cues[i].size, cues[j].data))
+          << cues[i].declaredName << " = " << cues[j].declaredName;
+}
+
+TEST(ProgramFolder, UnwritableRootIsReported) {
+  testing::TempHome home;
+  QFile blocker(home.path("file"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  ProgramFolder::select(home.path("file/below"));
+  QString error;
+  EXPECT_FALSE(ProgramFolder::prepare(&error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+}  // namespace kinovar
