@@ -19,6 +19,12 @@ QString FormatByMagnitude(double value) {
   return text.trimmed();
 }
 
+namespace {
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+}  // namespace
+
 float TextToReal(const QString& text) {
   QString s = text.trimmed();
   const qsizetype comma = s.indexOf(QLatin1Char(','));
@@ -28,10 +34,10 @@ float TextToReal(const QString& text) {
   bool negative = false;
   if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) negative = s[i++] == QLatin1Char('-');
   QString whole, fraction;
-  while (i < s.size() && s[i].isDigit()) whole += s[i++];
+  while (i < s.size() && isAsciiDigit(s[i])) whole += s[i++];
   if (i < s.size() && s[i] == QLatin1Char('.')) {
     ++i;
-    while (i < s.size() && s[i].isDigit()) fraction += s[i++];
+    while (i < s.size() && isAsciiDigit(s[i])) fraction += s[i++];
   }
   if (i != s.size() || (whole.isEmpty() && fraction.isEmpty())) return 0;
 
