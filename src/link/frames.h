@@ -146,7 +146,7 @@ struct FrameScan {
 // consumed.
 FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize);
 
-// Splits a byte stream that arrives in pieces of any size into frames of one payload size.
+// Splits a byte stream that arrives in chunks of any size into frames of one payload size.
 class FrameSplitter {
  public:
   explicit FrameSplitter(FrameFormat format) : payloadSize_(kinovar::payloadSize(format)) {}
@@ -168,7 +168,7 @@ class FrameSplitter {
         bytes = bytes.subspan(scan.dropped);
         if (bytes.empty()) return;
       }
-      // A frame begun in an earlier piece (or at the end of this one): collect it.
+      // A frame begun in an earlier chunk (or at the end of this one): collect it.
       const size_t want = payloadSize_ + 1 - pendingSize_;
       const size_t take = want < bytes.size() ? want : bytes.size();
       std::copy_n(bytes.data(), take, pending_.data() + pendingSize_);

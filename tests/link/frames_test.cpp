@@ -120,7 +120,7 @@ TEST(FrameDecode, EncoderStepWrapsAtSixteenBits) {
   }
 }
 
-// Streams cut into pieces of every size must give the same frames and the same dropped count.
+// Streams cut into chunks of every size must give the same frames and the same dropped count.
 TEST(FrameSplitter, FindsFramesInNoisyStreams) {
   struct Case {
     const char* name;
@@ -149,16 +149,16 @@ TEST(FrameSplitter, FindsFramesInNoisyStreams) {
       {"check station", FrameFormat::CheckStation, join({frame(37, 0), {7, 7}, frame(37, 1)}), 2, 2},
   };
   for (const Case& c : cases) {
-    for (size_t piece : {size_t(1), size_t(2), size_t(7), size_t(31), size_t(1000)}) {
+    for (size_t chunk : {size_t(1), size_t(2), size_t(7), size_t(31), size_t(1000)}) {
       FrameSplitter splitter(c.format);
       std::vector<Bytes> payloads;
-      for (size_t at = 0; at < c.stream.size(); at += piece) {
-        const size_t n = std::min(piece, c.stream.size() - at);
+      for (size_t at = 0; at < c.stream.size(); at += chunk) {
+        const size_t n = std::min(chunk, c.stream.size() - at);
         splitter.feed(std::span(c.stream).subspan(at, n),
                       [&](std::span<const uint8_t> p) { payloads.emplace_back(p.begin(), p.end()); });
       }
-      EXPECT_EQ(payloads.size(), c.frames) << c.name << ", pieces of " << piece;
-      EXPECT_EQ(splitter.droppedBytes(), c.dropped) << c.name << ", pieces of " << piece;
+      EXPECT_EQ(payloads.size(), c.frames) << c.name << ", chunks of " << chunk;
+      EXPECT_EQ(splitter.droppedBytes(), c.dropped) << c.name << ", chunks of " << chunk;
       for (const Bytes& p : payloads) EXPECT_EQ(p.size(), payloadSize(c.format)) << c.name;
     }
   }

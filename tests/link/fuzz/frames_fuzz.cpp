@@ -12,7 +12,7 @@ using namespace kinovar;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
   for (FrameFormat format : {FrameFormat::F, FrameFormat::G, FrameFormat::CheckStation, FrameFormat::Com}) {
-    // Feed in two pieces split where the first byte says, as a port read would.
+    // Feed in two chunks split where the first byte says, as a port read would.
     const size_t cut = size ? data[0] % (size + 1) : 0;
     FrameSplitter splitter(format);
     uint64_t payloadBytes = 0;
