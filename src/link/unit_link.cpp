@@ -105,6 +105,7 @@ uint32_t ClearUnitError() {
 }
 
 size_t ReadUnit(uint8_t* data, size_t size) {
+  std::lock_guard lock(linkMutex());
   UnitPort* p = port();
   const size_t n = p ? p->read(data, size) : 0;
   unitLink().lastRead = uint32_t(n);
@@ -112,6 +113,7 @@ size_t ReadUnit(uint8_t* data, size_t size) {
 }
 
 size_t WriteUnit(const uint8_t* data, size_t size) {
+  std::lock_guard lock(linkMutex());
   UnitPort* p = port();
   const size_t n = p ? p->write(data, size) : 0;
   unitLink().lastWritten = uint32_t(n);
@@ -124,6 +126,7 @@ size_t SendUnitText(std::string_view text) {
 }
 
 void PurgeUnit() {
+  std::lock_guard lock(linkMutex());
   if (UnitPort* p = port()) p->purge();
 }
 
