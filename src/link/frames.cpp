@@ -1,0 +1,106 @@
+#include "link/frames.h"
+
+namespace kinovar {
+namespace {
+
+uint16_t word(std::span<const uint8_t> p, size_t offset) {
+  return static_cast<uint16_t>(p[offset] | (p[offset + 1] << 8));
+}
+
+uint32_t dword(std::span<const uint8_t> p, size_t offset) {
+  return uint32_t(p[offset]) | (uint32_t(p[offset + 1]) << 8) | (uint32_t(p[offset + 2]) << 16) |
+         (uint32_t(p[offset + 3]) << 24);
+}
+
+template <size_t N>
+void words(std::span<const uint8_t> p, size_t offset, std::array<uint16_t, N>& out) {
+  for (size_t i = 0; i < N; ++i) out[i] = word(p, offset + 2 * i);
+}
+
+}  // namespace
+
+size_t payloadSize(FrameFormat format) {
+  switch (format) {
+    case FrameFormat::F: return kPayloadF;
+    case FrameFormat::G: return kPayloadG;
+    case FrameFormat::CheckStation: return kPayloadCheckStation;
+    case FrameFormat::Com: return kPayloadCom;
+  }
+  return kPayloadF;
+}
+
+std::optional<UnitFrameF> decodeFrameF(std::span<const uint8_t> p) {
+  if (p.size() < kPayloadF) return std::nullopt;
+  UnitFrameF f;
+  f.encoder = word(p, 0);
+  words(p, 2, f.emg);
+  words(p, 18, f.ad);
+  f.ang1 = word(p, 26);
+  f.ang2 = word(p, 28);
+  return f;
+}
+
+std::optional<UnitFrameG> decodeFrameG(std::span<const uint8_t> p) {
+  if (p.size() < kPayloadG) return std::nullopt;
+  UnitFrameG g;
+  g.id = p[0];
+  g.enc1 = word(p, 1);
+  g.enc2 = word(p, 3);
+  words(p, 5, g.emg);
+  words(p, 21, g.ang);
+  words(p, 37, g.ad);
+  return g;
+}
+
+std::optional<CheckStationFrame> decodeCheckStation(std::span<const uint8_t> p) {
+  if (p.size() < kPayloadCheckStation) return std::nullopt;
+  CheckStationFrame c;
+  c.id = p[0];
+  c.enc1 = word(p, 1);
+  c.enc2 = word(p, 3);
+  words(p, 5, c.ad);
+  return c;
+}
+
+std::optional<UnitEventFrame> decodeEventF(std::span<const uint8_t> p) {
+  if (p.size() < kPayloadF) return std::nullopt;
+  return UnitEventFrame{p[0], p[1], dword(p, 2)};
+}
+
+std::optional<UnitEventFrame> decodeEventG(std::span<const uint8_t> p) {
+  if (p.size() < kPayloadG) return std::nullopt;
+  return UnitEventFrame{p[1], p[2], dword(p, kEventStampOffsetG)};
+}
+
+std::optional<ComFrame> decodeComFrame(std::span<const uint8_t> p) {
+  if (p.size() < kPayloadCom) return std::nullopt;
+  ComFrame c;
+  words(p, 0, c.words);
+  return c;
+}
+
+std::optional<ComEventFrame> decodeComEvent(std::span<const uint8_t> p) {
+  if (p.size() < kPayloadCom) return std::nullopt;
+  return ComEventFrame{p[0], dword(p, 1), word(p, 5)};
+}
+
+std::optional<StairFrame> decodeStairFrame(std::span<const uint8_t> p) {
+  if (p.size() < kPayloadCom) return std::nullopt;
+  return StairFrame{p[0] != 0, p[1] != 0};
+}
+
+FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize) {
+  FrameScan scan;
+  const uint8_t* begin = bytes.data();
+  const uint8_t* sync = std::find(begin, begin + bytes.size(), kUnitSyncByte);
+  scan.dropped = static_cast<size_t>(sync - begin);
+  scan.consumed = scan.dropped;
+  const size_t left = bytes.size() - scan.dropped;
+  if (left >= payloadSize + 1 && payloadSize > 0) {
+    scan.payload = bytes.subspan(scan.dropped + 1, payloadSize);
+    scan.consumed += payloadSize + 1;
+  }
+  return scan;
+}
+
+}  // namespace kinovar

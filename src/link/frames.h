@@ -1,0 +1,199 @@
+// The frames the measuring unit sends: layouts, decoders and the sync rule. Plain C++ without Qt,
+// so the decoders can be built alone (fuzzing, benchmarks) and used by the simulated unit.
+//
+// Every frame is the sync byte 0xE9 followed by a fixed-size payload whose size depends on the
+// frame format chosen by command. Multi-byte values are little-endian and packed without alignment.
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace kinovar {
+
+inline constexpr uint8_t kUnitSyncByte = 0xE9;
+
+inline constexpr size_t kPayloadF = 30;             // UnitFrameF and the F-format event frame
+inline constexpr size_t kPayloadG = 49;             // UnitFrameG and every G-format event frame
+inline constexpr size_t kPayloadCheckStation = 37;  // CheckStationFrame in continuous mode
+inline constexpr size_t kPayloadCom = 18;           // ComFrame, ComEventFrame, the stair frame
+
+// One tick of the USB unit's event clock is exactly 1/14400 s; of the serial unit's 1/153600 s.
+inline constexpr uint32_t kUsbTicksPerSecond = 14400;
+inline constexpr uint32_t kComTicksPerSecond = 153600;
+inline constexpr double kUsbTickSeconds = 1.0 / kUsbTicksPerSecond;
+inline constexpr double kComTickSeconds = 0.00000651041667;
+
+// In a G-format (and check-station) event payload the time stamp is the 32-bit word at this
+// offset, right after the Id, channel and event bytes.
+inline constexpr size_t kEventStampOffsetG = 3;
+
+enum class FrameFormat { F, G, CheckStation, Com };
+size_t payloadSize(FrameFormat format);
+
+// USB unit, format F, continuous mode: 15 words.
+struct UnitFrameF {
+  uint16_t encoder = 0;
+  std::array<uint16_t, 8> emg{};
+  std::array<uint16_t, 4> ad{};  // AD1..AD4; force-platform cells A, B, C, D are AD3, AD2, AD1, AD4
+  uint16_t ang1 = 0;
+  uint16_t ang2 = 0;
+
+  uint16_t cellA() const { return ad[2]; }
+  uint16_t cellB() const { return ad[1]; }
+  uint16_t cellC() const { return ad[0]; }
+  uint16_t cellD() const { return ad[3]; }
+};
+
+// USB unit, format G, continuous mode: Id byte and 24 words starting at odd offsets.
+struct UnitFrameG {
+  uint8_t id = 0;
+  uint16_t enc1 = 0;
+  uint16_t enc2 = 0;
+  std::array<uint16_t, 8> emg{};
+  std::array<uint16_t, 8> ang{};  // the Fitts pads use ANG1..ANG4
+  std::array<uint16_t, 6> ad{};
+};
+
+// A check-station unit in format G, continuous mode.
+struct CheckStationFrame {
+  uint8_t id = 0;
+  uint16_t enc1 = 0;
+  uint16_t enc2 = 0;
+  std::array<uint16_t, 16> ad{};
+};
+
+// USB unit in event mode: channel 0 contact mat or switch, 1 photocell; event 0 contact (or beam
+// broken), 1 release; stamp in ticks of 1/14400 s counted from the start of the stream.
+struct UnitEventFrame {
+  uint8_t channel = 0;
+  uint8_t event = 0;
+  uint32_t stamp = 0;
+
+  double seconds() const { return stamp * kUsbTickSeconds; }
+};
+
+// Serial unit, continuous modes: nine words whose meaning follows the mode's start text.
+struct ComFrame {
+  std::array<uint16_t, 9> words{};
+
+  // "MUSCLE" and "VUVE"
+  uint16_t encoder() const { return words[0]; }
+  uint16_t emg(int channel) const { return words[size_t(channel)]; }  // "MUSCLE", channel 1..4
+  uint16_t angle1() const { return words[5]; }
+  uint16_t angle2() const { return words[6]; }
+  uint16_t analogue1() const { return words[7]; }
+  uint16_t analogue2() const { return words[8]; }
+  // "PLATFORM"
+  uint16_t platformEmg(int channel) const { return words[size_t(channel - 1)]; }  // 1..4
+  uint16_t platformAngle1() const { return words[4]; }
+  uint16_t cellA() const { return words[8]; }
+  uint16_t cellB() const { return words[7]; }
+  uint16_t cellC() const { return words[6]; }
+  uint16_t cellD() const { return words[5]; }
+};
+
+// Serial unit in "JUMP" and "SPRINT" modes: event 1 contact, 2 release, 3 photocell,
+// 4 velocity-meter sample (with its 16-bit pulse count); stamp in ticks of 6.51041667 us.
+struct ComEventFrame {
+  uint8_t event = 0;
+  uint32_t stamp = 0;
+  uint16_t velocityCount = 0;
+
+  double seconds() const { return stamp * kComTickSeconds; }
+};
+
+// Serial unit in "STAIR" mode; one frame counts as 1/100 s.
+struct StairFrame {
+  bool left = false;
+  bool right = false;
+};
+
+// Decoders take the payload after the sync byte; a payload shorter than its layout gives nothing.
+std::optional<UnitFrameF> decodeFrameF(std::span<const uint8_t> payload);
+std::optional<UnitFrameG> decodeFrameG(std::span<const uint8_t> payload);
+std::optional<CheckStationFrame> decodeCheckStation(std::span<const uint8_t> payload);
+std::optional<UnitEventFrame> decodeEventF(std::span<const uint8_t> payload);
+// G-format and check-station event payloads (49 bytes): channel and event at 1 and 2.
+std::optional<UnitEventFrame> decodeEventG(std::span<const uint8_t> payload);
+std::optional<ComFrame> decodeComFrame(std::span<const uint8_t> payload);
+std::optional<ComEventFrame> decodeComEvent(std::span<const uint8_t> payload);
+std::optional<StairFrame> decodeStairFrame(std::span<const uint8_t> payload);
+
+// The movement between two successive encoder counter words: the counters wrap at 2^16.
+inline int16_t encoderStep(uint16_t previous, uint16_t current) {
+  return static_cast<int16_t>(static_cast<uint16_t>(current - previous));
+}
+
+// The time between two event stamps of one unit; the 32-bit counters wrap.
+inline double eventInterval(uint32_t first, uint32_t second, double tickSeconds) {
+  return static_cast<uint32_t>(second - first) * tickSeconds;
+}
+
+// The outcome of looking for one frame at the front of a byte range.
+struct FrameScan {
+  size_t dropped = 0;   // bytes before the sync byte, skipped (readers count them as errors)
+  size_t consumed = 0;  // bytes the caller is done with: the dropped ones and the frame, if found
+  std::span<const uint8_t> payload;  // the frame's payload; empty when more bytes are needed
+
+  bool found() const { return !payload.empty(); }
+};
+
+// Skips to the first sync byte and takes the payload after it without looking at it, so a 0xE9
+// inside a payload is data. When the frame is not complete yet, nothing from the sync byte on is
+// consumed.
+FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize);
+
+// Splits a byte stream that arrives in chunks of any size into frames of one payload size.
+class FrameSplitter {
+ public:
+  explicit FrameSplitter(FrameFormat format) : payloadSize_(kinovar::payloadSize(format)) {}
+
+  // Calls onPayload(std::span<const uint8_t>) for every complete frame; keeps a partial frame
+  // for the next call.
+  template <class OnPayload>
+  void feed(std::span<const uint8_t> bytes, OnPayload&& onPayload) {
+    while (!bytes.empty()) {
+      if (pendingSize_ == 0) {
+        const FrameScan scan = scanFrame(bytes, payloadSize_);
+        dropped_ += scan.dropped;
+        if (scan.found()) {
+          ++frames_;
+          onPayload(scan.payload);
+          bytes = bytes.subspan(scan.consumed);
+          continue;
+        }
+        bytes = bytes.subspan(scan.dropped);
+        if (bytes.empty()) return;
+      }
+      // A frame begun in an earlier chunk (or at the end of this one): collect it.
+      const size_t want = payloadSize_ + 1 - pendingSize_;
+      const size_t take = want < bytes.size() ? want : bytes.size();
+      std::copy_n(bytes.data(), take, pending_.data() + pendingSize_);
+      pendingSize_ += take;
+      bytes = bytes.subspan(take);
+      if (pendingSize_ == payloadSize_ + 1) {
+        pendingSize_ = 0;
+        ++frames_;
+        onPayload(std::span<const uint8_t>(pending_.data() + 1, payloadSize_));
+      }
+    }
+  }
+
+  size_t payloadSize() const { return payloadSize_; }
+  uint64_t frames() const { return frames_; }
+  uint64_t droppedBytes() const { return dropped_; }
+  // Forgets a partial frame (after the receive queue was purged).
+  void reset() { pendingSize_ = 0; }
+
+ private:
+  size_t payloadSize_;
+  std::array<uint8_t, kPayloadG + 1> pending_{};
+  size_t pendingSize_ = 0;
+  uint64_t frames_ = 0;
+  uint64_t dropped_ = 0;
+};
+
+}  // namespace kinovar

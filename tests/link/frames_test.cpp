@@ -1,0 +1,194 @@
+#include "link/byte_ring.h"
+#include "link/frames.h"
+
+#include <numeric>
+
+namespace kinovar {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes frame(size_t payloadSize, uint8_t seed) {
+  Bytes f{kUnitSyncByte};
+  for (size_t i = 0; i < payloadSize; ++i) f.push_back(uint8_t(seed + i));
+  return f;
+}
+
+TEST(FrameDecode, FrameFTakesLittleEndianWordsInOrder) {
+  Bytes p(kPayloadF);
+  for (size_t w = 0; w < 15; ++w) {
+    p[2 * w] = uint8_t(w + 1);
+    p[2 * w + 1] = 0xA0;
+  }
+  const UnitFrameF f = *decodeFrameF(p);
+  EXPECT_EQ(f.encoder, 0xA001);
+  EXPECT_EQ(f.emg[0], 0xA002);
+  EXPECT_EQ(f.emg[7], 0xA009);
+  EXPECT_EQ(f.ad[0], 0xA00A);
+  EXPECT_EQ(f.ad[3], 0xA00D);
+  EXPECT_EQ(f.ang1, 0xA00E);
+  EXPECT_EQ(f.ang2, 0xA00F);
+  // platform cells A, B, C, D are AD3, AD2, AD1, AD4
+  EXPECT_EQ(f.cellA(), 0xA00C);
+  EXPECT_EQ(f.cellB(), 0xA00B);
+  EXPECT_EQ(f.cellC(), 0xA00A);
+  EXPECT_EQ(f.cellD(), 0xA00D);
+}
+
+TEST(FrameDecode, FrameGWordsStartAtOddOffsets) {
+  Bytes p(kPayloadG);
+  p[0] = 7;
+  for (size_t w = 0; w < 24; ++w) {
+    p[1 + 2 * w] = uint8_t(w);
+    p[2 + 2 * w] = 0x10;
+  }
+  const UnitFrameG g = *decodeFrameG(p);
+  EXPECT_EQ(g.id, 7);
+  EXPECT_EQ(g.enc1, 0x1000);
+  EXPECT_EQ(g.enc2, 0x1001);
+  EXPECT_EQ(g.emg[0], 0x1002);
+  EXPECT_EQ(g.ang[0], 0x100A);  // payload byte 21: the first Fitts pad
+  EXPECT_EQ(g.ang[3], 0x100D);  // byte 27
+  EXPECT_EQ(g.ad[0], 0x1012);   // byte 37
+  EXPECT_EQ(g.ad[5], 0x1017);   // bytes 47-48
+}
+
+TEST(FrameDecode, CheckStationAndSerialLayouts) {
+  Bytes cs(kPayloadCheckStation);
+  cs[0] = 3;
+  cs[1] = 0x34; cs[2] = 0x12;
+  cs[35] = 0xCD; cs[36] = 0xAB;
+  const CheckStationFrame c = *decodeCheckStation(cs);
+  EXPECT_EQ(c.id, 3);
+  EXPECT_EQ(c.enc1, 0x1234);
+  EXPECT_EQ(c.ad[15], 0xABCD);
+
+  Bytes com(kPayloadCom);
+  for (size_t w = 0; w < 9; ++w) com[2 * w] = uint8_t(w);
+  const ComFrame m = *decodeComFrame(com);
+  EXPECT_EQ(m.encoder(), 0);
+  EXPECT_EQ(m.emg(4), 4);
+  EXPECT_EQ(m.analogue2(), 8);
+  EXPECT_EQ(m.cellA(), 8);
+  EXPECT_EQ(m.cellD(), 5);
+  EXPECT_EQ(m.platformAngle1(), 4);
+}
+
+TEST(FrameDecode, EventStampsAndTicks) {
+  Bytes f(kPayloadF);
+  f[0] = 1; f[1] = 1;
+  f[2] = 0x40; f[3] = 0x38;  // 14400
+  const UnitEventFrame e = *decodeEventF(f);
+  EXPECT_EQ(e.channel, 1);
+  EXPECT_EQ(e.event, 1);
+  EXPECT_EQ(e.stamp, 14400u);
+  EXPECT_DOUBLE_EQ(e.seconds(), 1.0);
+
+  Bytes g(kPayloadG);
+  g[1] = 0; g[2] = 1;
+  g[kEventStampOffsetG] = 0x40; g[kEventStampOffsetG + 1] = 0x38;
+  EXPECT_EQ(decodeEventG(g)->stamp, 14400u);
+  EXPECT_EQ(decodeEventG(g)->event, 1);
+
+  Bytes s(kPayloadCom);
+  s[0] = 4;
+  s[1] = 0x00; s[2] = 0x58; s[3] = 0x02;  // 153600
+  s[5] = 0x2C; s[6] = 0x01;
+  const ComEventFrame ce = *decodeComEvent(s);
+  EXPECT_EQ(ce.event, 4);
+  EXPECT_EQ(ce.stamp, 153600u);
+  EXPECT_NEAR(ce.seconds(), 1.0, 1e-9);
+  EXPECT_EQ(ce.velocityCount, 300);
+
+  EXPECT_NEAR(eventInterval(0xFFFFFF00u, 0x00000100u, kUsbTickSeconds), 512.0 / 14400, 1e-12);
+}
+
+TEST(FrameDecode, ShortPayloadGivesNothing) {
+  const Bytes p(10);
+  EXPECT_FALSE(decodeFrameF(p));
+  EXPECT_FALSE(decodeFrameG(p));
+  EXPECT_FALSE(decodeCheckStation(p));
+  EXPECT_FALSE(decodeEventG(p));
+  EXPECT_FALSE(decodeComEvent(Bytes(17)));
+}
+
+TEST(FrameDecode, EncoderStepWrapsAtSixteenBits) {
+  struct Case { uint16_t previous, current; int expected; };
+  for (const Case& c : {Case{10, 15, 5}, Case{15, 10, -5}, Case{65530, 4, 10}, Case{4, 65530, -10},
+                        Case{0, 32767, 32767}}) {
+    EXPECT_EQ(encoderStep(c.previous, c.current), c.expected) << c.previous << " -> " << c.current;
+  }
+}
+
+// Streams cut into chunks of every size must give the same frames and the same dropped count.
+TEST(FrameSplitter, FindsFramesInNoisyStreams) {
+  struct Case {
+    const char* name;
+    FrameFormat format;
+    Bytes stream;
+    size_t frames;
+    size_t dropped;
+  };
+  const auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  Bytes cutShort = frame(kPayloadG, 2);
+  cutShort.resize(20);
+  Bytes syncInside = frame(kPayloadF, 0);
+  syncInside[5] = kUnitSyncByte;
+  syncInside[30] = kUnitSyncByte;  // the last payload byte
+  const std::vector<Case> cases = {
+      {"clean", FrameFormat::F, join({frame(30, 1), frame(30, 2)}), 2, 0},
+      {"noise before and between", FrameFormat::F, join({{1, 2, 3}, frame(30, 1), {0xFF}, frame(30, 9)}), 2, 4},
+      {"sync inside payload", FrameFormat::F, join({syncInside, frame(30, 3)}), 2, 0},
+      {"partial frame at end", FrameFormat::G, join({frame(49, 1), cutShort}), 1, 0},
+      {"only noise", FrameFormat::Com, Bytes(100, 0x00), 0, 100},
+      {"serial frames", FrameFormat::Com, join({{0x42}, frame(18, 0xE0), frame(18, 0xE9)}), 2, 1},
+      {"check station", FrameFormat::CheckStation, join({frame(37, 0), {7, 7}, frame(37, 1)}), 2, 2},
+  };
+  for (const Case& c : cases) {
+    for (size_t chunk : {size_t(1), size_t(2), size_t(7), size_t(31), size_t(1000)}) {
+      FrameSplitter splitter(c.format);
+      std::vector<Bytes> payloads;
+      for (size_t at = 0; at < c.stream.size(); at += chunk) {
+        const size_t n = std::min(chunk, c.stream.size() - at);
+        splitter.feed(std::span(c.stream).subspan(at, n),
+                      [&](std::span<const uint8_t> p) { payloads.emplace_back(p.begin(), p.end()); });
+      }
+      EXPECT_EQ(payloads.size(), c.frames) << c.name << ", chunks of " << chunk;
+      EXPECT_EQ(splitter.droppedBytes(), c.dropped) << c.name << ", chunks of " << chunk;
+      for (const Bytes& p : payloads) EXPECT_EQ(p.size(), payloadSize(c.format)) << c.name;
+    }
+  }
+  // A 0xE9 inside a payload is data: the payload comes through unchanged.
+  FrameSplitter splitter(FrameFormat::F);
+  Bytes seen;
+  splitter.feed(syncInside, [&](std::span<const uint8_t> p) { seen.assign(p.begin(), p.end()); });
+  EXPECT_EQ(seen, Bytes(syncInside.begin() + 1, syncInside.end()));
+}
+
+TEST(FrameScan, StopsAtAnIncompleteFrameWithoutConsumingIt) {
+  const Bytes bytes = {1, 2, kUnitSyncByte, 5, 6};
+  const FrameScan scan = scanFrame(bytes, kPayloadCom);
+  EXPECT_FALSE(scan.found());
+  EXPECT_EQ(scan.dropped, 2u);
+  EXPECT_EQ(scan.consumed, 2u);
+}
+
+TEST(ByteRing, WrapsAroundAndRefusesWhatDoesNotFit) {
+  ByteRing ring(8);
+  Bytes in(6);
+  std::iota(in.begin(), in.end(), 1);
+  Bytes out(8);
+  EXPECT_EQ(ring.push(in.data(), 6), 6u);
+  EXPECT_EQ(ring.pop(out.data(), 4), 4u);
+  EXPECT_EQ(ring.push(in.data(), 6), 6u);  // wraps
+  EXPECT_EQ(ring.push(in.data(), 6), 0u);  // full
+  EXPECT_EQ(ring.pop(out.data(), 8), 8u);
+  EXPECT_EQ(out, (Bytes{5, 6, 1, 2, 3, 4, 5, 6}));
+}
+
+}  // namespace
+}  // namespace kinovar

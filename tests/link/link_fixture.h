@@ -1,0 +1,62 @@
+// A link test with its own settings, a clock that runs as fast as the code waits on it, and
+// helpers to start the simulated unit.
+#pragma once
+#include <memory>
+
+#include "link/link_clock.h"
+#include "link/unit_link.h"
+#include "platform/settings_store.h"
+#include "simulated_unit.h"
+#include "support/temp_home.h"
+
+namespace kinovar::testing {
+
+// Every yield moves the clock on by one hundredth, wrapping at midnight.
+class SteppingClock : public LinkClock {
+ public:
+  int32_t now = 12 * 3600 * 100;
+  int64_t yields = 0;
+
+  int32_t hundredths() override { return now; }
+  void yield() override {
+    ++yields;
+    now = (now + 1) % 8640000;
+  }
+};
+
+class LinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unitLink() = {};
+    setLinkClock(&clock);
+  }
+  void TearDown() override {
+    CloseUnitLink();
+    unitLink() = {};
+    setLinkClock(nullptr);
+  }
+
+  std::unique_ptr<unitsim::SimulatedUnit> startUnit(unitsim::Options options = {}) {
+    auto unit = std::make_unique<unitsim::SimulatedUnit>(std::move(options));
+    std::string error;
+    EXPECT_TRUE(unit->start(&error)) << error;
+    return unit;
+  }
+
+  // Opens the USB link on a simulated unit and forgets the set-up bytes.
+  std::unique_ptr<unitsim::SimulatedUnit> openUsb(unitsim::Options options = {}, int model = 4) {
+    auto unit = startUnit(std::move(options));
+    SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"),
+                             QString::fromStdString(unit->devicePath()));
+    unitLink().kvType = model;
+    OpenUsbUnit();
+    unit->waitForReceived(3, std::chrono::seconds(2));  // the stream-off of the reset
+    unit->clearReceived();
+    return unit;
+  }
+
+  TempHome home;
+  SteppingClock clock;
+};
+
+}  // namespace kinovar::testing

@@ -1,0 +1,97 @@
+// unitsim: the simulated measuring unit on a pseudo-terminal. Prints the device path to open and
+// runs until interrupted.
+//
+//   unitsim [--script FILE] [--model 1..6] [--check-station] [--id N] [--fast] [--link PATH]
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "simulated_unit.h"
+
+namespace {
+
+void usage() {
+  std::cerr << "usage: unitsim [--script FILE] [--model 1..6] [--check-station] [--id N] [--fast]"
+               " [--link PATH]\n"
+               "  --model 1        the serial unit (text commands); 2..6 the USB unit (default)\n"
+               "  --check-station  format G sends check-station frames\n"
+               "  --fast           send one pass of the script as fast as the port takes it\n"
+               "  --link PATH      also make PATH a symbolic link to the device\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kinovar::unitsim;
+  Options options;
+  std::string linkPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        usage();
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--script") {
+      std::string error;
+      const std::string file = next();
+      if (!options.script.load(file, &error)) {
+        std::cerr << "unitsim: " << file << ": " << error << "\n";
+        return 2;
+      }
+    } else if (arg == "--model") {
+      const int model = std::atoi(next().c_str());
+      if (model < 1 || model > 6) {
+        usage();
+        return 2;
+      }
+      options.personality = model == 1 ? Personality::Serial : Personality::Usb;
+    } else if (arg == "--check-station") {
+      options.checkStation = true;
+    } else if (arg == "--id") {
+      options.unitId = static_cast<uint8_t>(std::atoi(next().c_str()));
+    } else if (arg == "--fast") {
+      options.fast = true;
+    } else if (arg == "--link") {
+      linkPath = next();
+    } else {
+      usage();
+      return arg == "--help" || arg == "-h" ? 0 : 2;
+    }
+  }
+
+  // Block the stop signals before the unit's thread starts, then wait for one here.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  SimulatedUnit unit(options);
+  std::string error;
+  if (!unit.start(&error)) {
+    std::cerr << "unitsim: " << error << "\n";
+    return 1;
+  }
+  if (!linkPath.empty()) {
+    ::unlink(linkPath.c_str());
+    if (::symlink(unit.devicePath().c_str(), linkPath.c_str()) != 0) {
+      std::cerr << "unitsim: cannot link " << linkPath << "\n";
+      return 1;
+    }
+  }
+  std::cout << unit.devicePath() << std::endl;
+
+  int received = 0;
+  sigwait(&stopSignals, &received);
+  unit.stop();
+  if (!linkPath.empty()) ::unlink(linkPath.c_str());
+  return 0;
+}

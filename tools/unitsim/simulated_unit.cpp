@@ -1,0 +1,371 @@
+#include "simulated_unit.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "link/frames.h"
+#include "link/unit_commands.h"
+
+namespace kinovar::unitsim {
+namespace {
+
+constexpr size_t kOutputLimit = 64 * 1024;  // what the unit queues before it drops frames
+constexpr double kSerialFrameRate = 100.0;
+
+void put16(std::vector<uint8_t>& out, uint16_t v) {
+  out.push_back(uint8_t(v & 0xFF));
+  out.push_back(uint8_t(v >> 8));
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+uint32_t ticks(double t, uint32_t perSecond) {
+  return static_cast<uint32_t>(static_cast<uint64_t>(std::llround(t * perSecond)));
+}
+
+bool isEventMode(const std::string& mode) { return mode == "JUMP" || mode == "SPRINT"; }
+
+}  // namespace
+
+SimulatedUnit::SimulatedUnit(Options options) : options_(std::move(options)) {}
+
+SimulatedUnit::~SimulatedUnit() { stop(); }
+
+bool SimulatedUnit::start(std::string* error) {
+  const auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + ": " + std::strerror(errno);
+    stop();
+    return false;
+  };
+  master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0) return fail("posix_openpt");
+  if (grantpt(master_) != 0 || unlockpt(master_) != 0) return fail("unlockpt");
+  char name[128] = {};
+  if (ptsname_r(master_, name, sizeof name) != 0) return fail("ptsname");
+  path_ = name;
+  slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slave_ < 0) return fail("open pty");
+  termios tio{};
+  tcgetattr(slave_, &tio);
+  cfmakeraw(&tio);
+  tcsetattr(slave_, TCSANOW, &tio);
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  running_ = true;
+  thread_ = std::thread([this] { run(); });
+  return true;
+}
+
+void SimulatedUnit::stop() {
+  if (running_.exchange(false)) {
+    const uint64_t one = 1;
+    (void)::write(wake_, &one, sizeof one);
+  }
+  if (thread_.joinable()) thread_.join();
+  for (int* fd : {&master_, &slave_, &wake_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+  std::lock_guard lock(mutex_);
+  finished_ = true;
+  changed_.notify_all();
+}
+
+std::vector<uint8_t> SimulatedUnit::received() const {
+  std::lock_guard lock(mutex_);
+  return received_;
+}
+
+void SimulatedUnit::clearReceived() {
+  std::lock_guard lock(mutex_);
+  received_.clear();
+}
+
+bool SimulatedUnit::waitForReceived(size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return received_.size() >= count; });
+}
+
+UnitState SimulatedUnit::state() const {
+  std::lock_guard lock(mutex_);
+  return state_;
+}
+
+bool SimulatedUnit::waitUntilFinished(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return finished_; });
+}
+
+void SimulatedUnit::run() {
+  std::vector<uint8_t> input(4096);
+  while (running_) {
+    const UnitState now = state();
+    const bool streaming = options_.personality == Personality::Usb ? now.stream != 'I'
+                                                                     : !now.serialMode.empty();
+    int timeout = 50;
+    if (streaming) timeout = options_.fast ? (output_.size() < kOutputLimit ? 0 : 50) : 1;
+    pollfd fds[2] = {{master_, short(POLLIN | (output_.empty() ? 0 : POLLOUT)), 0}, {wake_, POLLIN, 0}};
+    if (poll(fds, 2, timeout) < 0 && errno != EINTR) break;
+    if (fds[0].revents & POLLIN) {
+      const ssize_t n = ::read(master_, input.data(), input.size());
+      if (n > 0) {
+        {
+          std::lock_guard lock(mutex_);
+          received_.insert(received_.end(), input.begin(), input.begin() + n);
+        }
+        changed_.notify_all();
+        for (ssize_t i = 0; i < n; ++i) onByte(input[size_t(i)]);
+      }
+    }
+    if (streaming) produce();
+    flush();
+  }
+}
+
+void SimulatedUnit::onByte(uint8_t byte) {
+  if (inLoader_) {
+    std::vector<uint8_t> reply;
+    inLoader_ = options_.loader->onByte(byte, reply);
+    output_.insert(output_.end(), reply.begin(), reply.end());
+    return;
+  }
+  if (options_.personality == Personality::Usb) onUsbByte(byte);
+  else onSerialByte(byte);
+}
+
+// Every USB command is a code byte, a fixed second byte, and for most an argument byte. A byte
+// that does not fit the command being assembled starts over as a new command.
+void SimulatedUnit::onUsbByte(uint8_t byte) {
+  struct Shape {
+    uint8_t code;
+    uint8_t second;  // 0: the argument follows the code directly
+    bool argument;
+  };
+  static constexpr Shape kShapes[] = {
+      {'A', 'B', true}, {'H', 'I', true}, {'J', 'K', false}, {'m', 'n', true}, {'N', 0, true},
+      {'Q', 'R', true}, {'S', 'T', false}, {'U', 'V', true}, {'W', 'X', true},
+  };
+  const Shape* shape = nullptr;
+  for (const Shape& s : kShapes)
+    if (s.code == pendingCommand_) shape = &s;
+
+  if (!shape) {
+    for (const Shape& s : kShapes)
+      if (s.code == byte) {
+        pendingCommand_ = byte;
+        commandStage_ = s.second ? 1 : 2;
+      }
+    return;  // anything else is not a command: the unit ignores it
+  }
+  if (commandStage_ == 1) {
+    if (byte != shape->second) {
+      pendingCommand_ = 0;
+      onUsbByte(byte);
+      return;
+    }
+    commandStage_ = 2;
+    if (shape->argument) return;
+  }
+  const uint8_t code = uint8_t(pendingCommand_);
+  pendingCommand_ = 0;
+  std::lock_guard lock(mutex_);
+  switch (code) {
+    case 'A':
+      if (byte == 'C' || byte == 'D' || byte == 'I') {
+        state_.stream = char(byte);
+        streamStart_ = std::chrono::steady_clock::now();
+        frameIndex_ = nextEvent_ = pass_ = 0;
+        finished_ = false;
+      }
+      break;
+    case 'H': state_.rateDivisor = byte; break;
+    case 'J': ++state_.hellos; break;
+    case 'm':
+      if (byte == 'F' || byte == 'G') state_.format = char(byte);
+      break;
+    case 'N':
+      if (byte == 'O' && options_.loader) inLoader_ = true;
+      break;
+    case 'Q': state_.encoderInput = byte; break;
+    case 'U': state_.analogue1 = byte; break;
+    case 'W': state_.analogue2 = byte; break;
+    default: break;  // 'S' 'T' ends a download: nothing to do outside the loader
+  }
+}
+
+void SimulatedUnit::onSerialByte(uint8_t byte) {
+  if (byte == kLineFeed) {  // ends the current mode
+    serialLine_.clear();
+    std::lock_guard lock(mutex_);
+    state_.serialMode.clear();
+    return;
+  }
+  if (byte != kCarriageReturn) {
+    if (serialLine_.size() < 32) serialLine_.push_back(char(byte));
+    return;
+  }
+  const std::string text = serialLine_;
+  serialLine_.clear();
+  for (std::string_view mode : {comtext::Muscle, comtext::Platform, comtext::Vuve, comtext::Jump,
+                                comtext::Sprint, comtext::Stair}) {
+    if (text == mode) {
+      std::lock_guard lock(mutex_);
+      state_.serialMode = text;
+      streamStart_ = std::chrono::steady_clock::now();
+      frameIndex_ = nextEvent_ = pass_ = 0;
+      finished_ = false;
+    }
+  }
+  // "500", "3" and anything else: accepted without effect.
+}
+
+double SimulatedUnit::frameRate() const {
+  if (options_.personality == Personality::Serial) return kSerialFrameRate;
+  return 1000.0 / (double(state_.rateDivisor) + 1.0);
+}
+
+void SimulatedUnit::produce() {
+  std::unique_lock lock(mutex_);
+  const bool events = options_.personality == Personality::Usb ? state_.stream == 'D'
+                                                               : isEventMode(state_.serialMode);
+  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - streamStart_).count();
+  const UnitScript& script = options_.script;
+  const bool fast = options_.fast;
+  bool done = false;
+
+  if (!events) {
+    const double rate = frameRate();
+    while (output_.size() < kOutputLimit) {
+      const double t = double(frameIndex_) / rate;
+      if (fast && t >= script.duration()) {
+        done = true;
+        break;
+      }
+      if (!fast && t > now) break;
+      emitFrame(t);
+      ++frameIndex_;
+    }
+    // A program that does not read: the unit's own buffer is full and frames fall on the floor.
+    if (!fast && output_.size() >= kOutputLimit)
+      for (; double(frameIndex_) / rate <= now; ++frameIndex_) ++framesDropped_;
+  } else {
+    const auto& list = script.events();
+    while (output_.size() < kOutputLimit) {
+      if (nextEvent_ >= list.size()) {
+        if (!fast && script.loops() && !list.empty()) {
+          ++pass_;
+          nextEvent_ = 0;
+          continue;
+        }
+        done = fast;
+        break;
+      }
+      const double t = double(pass_) * script.duration() + list[nextEvent_].time;
+      if (!fast && t > now) break;
+      emitEvent(list[nextEvent_], t);
+      ++nextEvent_;
+    }
+  }
+  if (done && !finished_) {
+    finished_ = true;
+    lock.unlock();
+    changed_.notify_all();
+  }
+}
+
+size_t SimulatedUnit::emitFrame(double t) {
+  const UnitScript& s = options_.script;
+  const auto v = [&](const std::string& channel) { return s.value(channel, t); };
+  const auto n = [](const char* prefix, int i) { return prefix + std::to_string(i); };
+  const size_t before = output_.size();
+  output_.push_back(kUnitSyncByte);
+  if (options_.personality == Personality::Usb) {
+    if (state_.format == 'F') {
+      put16(output_, v("encoder"));
+      for (int i = 1; i <= 8; ++i) put16(output_, v(n("emg", i)));
+      for (int i = 1; i <= 4; ++i) put16(output_, v(n("ad", i)));
+      put16(output_, v("ang1"));
+      put16(output_, v("ang2"));
+    } else if (options_.checkStation) {
+      output_.push_back(options_.unitId);
+      put16(output_, v("encoder"));
+      put16(output_, v("enc2"));
+      for (int i = 1; i <= 16; ++i) put16(output_, v(n("ad", i)));
+    } else {
+      output_.push_back(options_.unitId);
+      put16(output_, v("encoder"));
+      put16(output_, v("enc2"));
+      for (int i = 1; i <= 8; ++i) put16(output_, v(n("emg", i)));
+      for (int i = 1; i <= 8; ++i) put16(output_, v(n("ang", i)));
+      for (int i = 1; i <= 6; ++i) put16(output_, v(n("ad", i)));
+    }
+  } else if (state_.serialMode == "STAIR") {
+    output_.push_back(v("left") ? 1 : 0);
+    output_.push_back(v("right") ? 1 : 0);
+    output_.resize(before + 1 + kPayloadCom, 0);
+  } else if (state_.serialMode == "PLATFORM") {
+    for (int i = 1; i <= 4; ++i) put16(output_, v(n("emg", i)));
+    put16(output_, v("ang1"));
+    // cells D, C, B, A: the same analogue inputs the USB unit calls AD4, AD1, AD2, AD3
+    for (const char* cell : {"ad4", "ad1", "ad2", "ad3"}) put16(output_, v(cell));
+  } else {  // "MUSCLE", "VUVE"
+    put16(output_, v("encoder"));
+    for (int i = 1; i <= 4; ++i) put16(output_, v(n("emg", i)));
+    for (const char* channel : {"ang1", "ang2", "ad1", "ad2"}) put16(output_, v(channel));
+  }
+  ++framesSent_;
+  return output_.size() - before;
+}
+
+void SimulatedUnit::emitEvent(const ScriptEvent& event, double t) {
+  const size_t before = output_.size();
+  output_.push_back(kUnitSyncByte);
+  if (options_.personality == Personality::Usb) {
+    if (event.kind == EventKind::Velocity) {  // the USB unit has no velocity meter
+      output_.pop_back();
+      return;
+    }
+    const uint8_t channel = event.kind == EventKind::Photocell ? 1 : 0;
+    const uint8_t what = event.kind == EventKind::Release ? 1 : 0;
+    const uint32_t stamp = ticks(t, kUsbTicksPerSecond);
+    if (state_.format == 'F') {
+      output_.push_back(channel);
+      output_.push_back(what);
+      put32(output_, stamp);
+      output_.resize(before + 1 + kPayloadF, 0);
+    } else {
+      output_.push_back(options_.unitId);
+      output_.push_back(channel);
+      output_.push_back(what);
+      put32(output_, stamp);  // at kEventStampOffsetG
+      output_.resize(before + 1 + kPayloadG, 0);
+    }
+  } else {
+    const uint8_t codes[] = {1, 2, 3, 4};  // contact, release, photocell, velocity
+    output_.push_back(codes[int(event.kind)]);
+    put32(output_, ticks(t, kComTicksPerSecond));
+    put16(output_, event.count);
+    output_.resize(before + 1 + kPayloadCom, 0);
+  }
+  ++framesSent_;
+}
+
+void SimulatedUnit::flush() {
+  while (!output_.empty()) {
+    const ssize_t n = ::write(master_, output_.data(), output_.size());
+    if (n <= 0) return;  // the pty is full: try again on the next round
+    output_.erase(output_.begin(), output_.begin() + n);
+  }
+}
+
+}  // namespace kinovar::unitsim

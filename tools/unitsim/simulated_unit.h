@@ -1,0 +1,120 @@
+// The simulated measuring unit: a pseudo-terminal that answers the unit's command protocol and
+// plays a script. The program reaches it by the pty's path (settings "Link/UsbDevice" or
+// "Link/ComPort<k>"); tests use it in-process.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "unit_script.h"
+
+namespace kinovar::unitsim {
+
+enum class Personality {
+  Usb,     // models 2 to 6: byte commands, frame formats F and G
+  Serial,  // model 1: text commands ended by CR, a lone LF ends the mode
+};
+
+// What the unit has been told so far.
+struct UnitState {
+  char stream = 'I';          // 'C' continuous, 'D' events, 'I' off
+  char format = 'F';          // 'F' or 'G'
+  uint8_t rateDivisor = 9;    // frames per second = 1000 / (n + 1)
+  uint8_t analogue1 = 0;      // sensor kind on analogue input 1 (2 force, 5 accelerometer)
+  uint8_t analogue2 = 0;
+  uint8_t encoderInput = 0;   // 0-based
+  int hellos = 0;             // 'J' 'K' seen
+  std::string serialMode;     // serial unit: "MUSCLE", "PLATFORM", ...; empty when idle
+};
+
+// Where a program loader plugs in: after ('N', 'O') every byte goes to it until it lets go.
+class ProgramLoader {
+ public:
+  virtual ~ProgramLoader() = default;
+  // Handles one byte from the host; appends any answer to reply. False when the loader is left.
+  virtual bool onByte(uint8_t byte, std::vector<uint8_t>& reply) = 0;
+};
+
+struct Options {
+  Personality personality = Personality::Usb;
+  bool checkStation = false;  // format G sends check-station frames
+  uint8_t unitId = 1;
+  // Virtual time: frames are sent as fast as the pty takes them, and one pass of the script ends
+  // the stream. Otherwise frames follow the wall clock and the script plays on.
+  bool fast = false;
+  UnitScript script;
+  std::shared_ptr<ProgramLoader> loader;  // none: ('N', 'O') is accepted and ignored
+};
+
+class SimulatedUnit {
+ public:
+  explicit SimulatedUnit(Options options);
+  ~SimulatedUnit();
+  SimulatedUnit(const SimulatedUnit&) = delete;
+  SimulatedUnit& operator=(const SimulatedUnit&) = delete;
+
+  // Opens the pseudo-terminal and starts answering; false with a reason in error.
+  bool start(std::string* error = nullptr);
+  // The device path the program opens.
+  const std::string& devicePath() const { return path_; }
+  // Closes the pseudo-terminal: to the program the unit has vanished.
+  void stop();
+
+  // Every byte the program wrote, in order.
+  std::vector<uint8_t> received() const;
+  void clearReceived();
+  bool waitForReceived(size_t count, std::chrono::milliseconds timeout) const;
+
+  UnitState state() const;
+  uint64_t framesSent() const { return framesSent_; }
+  uint64_t framesDropped() const { return framesDropped_; }
+  // Fast mode: whether the pass of the script has been written out completely.
+  bool waitUntilFinished(std::chrono::milliseconds timeout) const;
+
+ private:
+  void run();
+  void onByte(uint8_t byte);
+  void onUsbByte(uint8_t byte);
+  void onSerialByte(uint8_t byte);
+  void startStream(char stream);
+  void produce();
+  double frameRate() const;
+  size_t emitFrame(double t);  // appends one continuous frame; returns its size
+  void emitEvent(const ScriptEvent& event, double t);
+  void flush();
+
+  Options options_;
+  std::string path_;
+  int master_ = -1;
+  int slave_ = -1;  // held open so the pty never hangs up while the program reopens it
+  int wake_ = -1;
+  std::thread thread_;
+  std::atomic<bool> running_{false};
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::vector<uint8_t> received_;
+  UnitState state_;
+  bool finished_ = false;
+
+  // Owned by the unit's thread.
+  int pendingCommand_ = 0;  // USB command bytes expected: the command code being assembled
+  int commandStage_ = 0;
+  std::string serialLine_;
+  bool inLoader_ = false;
+  std::vector<uint8_t> output_;
+  std::chrono::steady_clock::time_point streamStart_;
+  uint64_t frameIndex_ = 0;
+  size_t nextEvent_ = 0;
+  uint64_t pass_ = 0;
+  std::atomic<uint64_t> framesSent_{0};
+  std::atomic<uint64_t> framesDropped_{0};
+};
+
+}  // namespace kinovar::unitsim

@@ -1,0 +1,60 @@
+// A session the simulated unit plays: signals for its continuous frames and timed events for its
+// event frames, read from a small text file.
+//
+//   # a comment
+//   duration 3.0                      seconds of one pass of the script
+//   loop                              start over after each pass (else the last values hold)
+//   signal ad1 0:2000 1.0:2000 1.2:900 1.5:3500   a channel by time:value points, linear between
+//   event 1.25 mat release            contact mat or switch: contact | release
+//   event 2.10 photocell              a photocell beam broken
+//   event 2.50 velocity 120           a velocity-meter sample with its pulse count (serial unit)
+//
+// Channels: encoder, enc2, emg1..emg8, ad1..ad16, ang1..ang8, left, right (stair contacts).
+// Values are raw unit words; the encoder wraps at 2^16 as the unit's counter does.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kinovar::unitsim {
+
+enum class EventKind { Contact, Release, Photocell, Velocity };
+
+struct ScriptEvent {
+  double time = 0;
+  EventKind kind = EventKind::Contact;
+  uint16_t count = 0;  // velocity-meter pulses
+};
+
+class UnitScript {
+ public:
+  // Parses a script; on a bad line returns false with the line number and reason in error.
+  bool parse(const std::string& text, std::string* error);
+  bool load(const std::string& fileName, std::string* error);
+
+  double duration() const { return duration_; }
+  bool loops() const { return loop_; }
+  const std::vector<ScriptEvent>& events() const { return events_; }
+
+  // The raw word of a channel at time t since the stream started (0 for a channel not given).
+  uint16_t value(const std::string& channel, double t) const;
+
+  // Builders for tests.
+  UnitScript& setDuration(double seconds);
+  UnitScript& setLoop(bool loop);
+  UnitScript& addPoint(const std::string& channel, double t, double value);
+  UnitScript& addEvent(double t, EventKind kind, uint16_t count = 0);
+
+ private:
+  double passTime(double t) const;
+
+  double duration_ = 10.0;
+  bool loop_ = false;
+  std::map<std::string, std::vector<std::pair<double, double>>> signals_;
+  std::vector<ScriptEvent> events_;
+};
+
+bool isKnownChannel(const std::string& channel);
+
+}  // namespace kinovar::unitsim
