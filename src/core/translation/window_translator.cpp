@@ -37,13 +37,11 @@ class WindowPass {
   }
 
  private:
-  QString tr(const QString& text) const { return tp_.TranslateString(text); }
-
   // Writes the translation back only when it differs, so an untouched control is not disturbed
   // (a label's picture, a button's size).
   template <class Setter>
   void apply(const QString& value, Setter&& set) const {
-    const QString translated = tr(value);
+    const QString translated = tp_.TranslateString(value);
     if (translated != value) set(translated);
   }
 
@@ -189,8 +187,6 @@ void TPStr::TranslateWindow(QWidget* window) {
   std::lock_guard guard(lock());
   WindowPass(*this).run(window);
 }
-
-void TranslateWindow(TPStr& tpStr, QWidget* window) { tpStr.TranslateWindow(window); }
 
 void TranslateWindow(QWidget* window) { TPStr::instance().TranslateWindow(window); }
 

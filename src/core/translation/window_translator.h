@@ -27,8 +27,6 @@ class QWidget;
 
 namespace kinovar {
 
-class TPStr;
-
 // The dynamic property that carries the display picture of a value-showing control
 // ("@s20", "@n6.2"); see core/picture.h.
 inline constexpr const char* kPictureProperty = "picture";
@@ -36,7 +34,6 @@ inline constexpr const char* kPictureProperty = "picture";
 // Translates `window` through TPStr::instance() (nothing when it is not initialised or
 // switched off).
 void TranslateWindow(QWidget* window);
-void TranslateWindow(TPStr& tpStr, QWidget* window);
 
 // Translates `window` when it is first shown, once; the program's windows call this when they
 // are built.
