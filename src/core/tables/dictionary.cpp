@@ -87,6 +87,18 @@ Dictionary::Dictionary(const std::vector<TableDecl>& declarations) {
         problems_ << QStringLiteral("%1: alias of unknown table %2").arg(table->label, decl.aliasOf);
     }
     buildRelations(*table, decl);
+    for (size_t c = 0, kept = 0; c < decl.checks.size() && kept < table->checks.size(); ++c) {
+      if (decl.checks[c].kind != CheckKind::InTable) {
+        ++kept;
+        continue;
+      }
+      CheckDef& check = table->checks[kept++];
+      check.lookupTable = this->table(QString::fromLatin1(decl.checks[c].lookupTable));
+      check.lookupKey = check.lookupTable ? check.lookupTable->key(QString::fromLatin1(decl.checks[c].lookupKey)) : nullptr;
+      if (!check.lookupKey)
+        problems_ << QStringLiteral("%1: check looks up unknown table or key %2 %3")
+                         .arg(table->label, decl.checks[c].lookupTable, decl.checks[c].lookupKey);
+    }
   }
 }
 
@@ -206,8 +218,6 @@ void Dictionary::buildTable(TableDef& table, const TableDecl& decl) {
     for (const char* code : c.codes) check.codes << QString::fromLatin1(code);
     check.low = c.low;
     check.high = c.high;
-    check.lookupTable = QString::fromLatin1(c.lookupTable);
-    check.lookupKey = QString::fromLatin1(c.lookupKey);
     check.message = QString::fromLatin1(c.message);
     if (check.field) table.checks.push_back(std::move(check));
   }

@@ -13,6 +13,8 @@
 namespace kinovar::tables {
 
 class TableDef;
+class Record;
+struct TableSql;
 
 struct FieldDef {
   QString label;  // "STRREP1:TESTNO"
@@ -65,8 +67,8 @@ struct CheckDef {
   QStringList codes;
   double low = 0;
   double high = 0;
-  QString lookupTable;
-  QString lookupKey;
+  const TableDef* lookupTable = nullptr;  // InTable: resolved in the same dictionary
+  const KeyDef* lookupKey = nullptr;
   QString message;
 };
 
@@ -105,6 +107,10 @@ class TableDef {
   const KeyDef* primaryKey() const;
   // Fields with a column of their own, in column order.
   const std::vector<const FieldDef*>& columns() const { return columns_; }
+
+  // Made on first use by the table layer and kept with the declaration.
+  mutable std::shared_ptr<const TableSql> sql;
+  mutable std::shared_ptr<Record> sharedRecord;  // processWideBuffer
 
  private:
   friend class Dictionary;

@@ -36,8 +36,8 @@ bool TableAccess::checkField(const FieldDef* field, bool report) {
       }
       case CheckKind::InTable: {
         message = TableMessage::FieldContents;
-        const TableDef* other = Dictionary::instance().table(check.lookupTable);
-        const KeyDef* key = other ? other->key(check.lookupKey) : nullptr;
+        const TableDef* other = check.lookupTable;
+        const KeyDef* key = check.lookupKey;
         if (!other || !key) {
           passed = false;
           break;

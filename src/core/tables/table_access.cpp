@@ -21,10 +21,8 @@ struct ContextTables {
 
 // Buffers of tables that every context reads through one record (a shared reference table).
 Record& processWideRecord(const TableDef& table) {
-  static std::map<const TableDef*, std::unique_ptr<Record>> records;
-  auto& slot = records[&table];
-  if (!slot) slot = std::make_unique<Record>(table);
-  return *slot;
+  if (!table.sharedRecord) table.sharedRecord = std::make_shared<Record>(table);
+  return *table.sharedRecord;
 }
 
 // Steps a statement that returns at most one row, then resets it.

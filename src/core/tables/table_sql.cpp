@@ -3,7 +3,6 @@
 #include "core/tables/record.h"
 #include "core/tables/sqlite_database.h"
 
-#include <map>
 #include <sqlite3.h>
 
 namespace kinovar::tables {
@@ -126,10 +125,8 @@ void bindField(sqlite3_stmt* stmt, int index, const Record& record, const FieldD
 }  // namespace
 
 const TableSql& TableSql::of(const TableDef& table) {
-  static std::map<const TableDef*, TableSql> made;
-  auto found = made.find(&table);
-  if (found == made.end()) found = made.emplace(&table, build(table)).first;
-  return found->second;
+  if (!table.sql) table.sql = std::make_shared<const TableSql>(build(table));
+  return *table.sql;
 }
 
 void bindColumns(sqlite3_stmt* stmt, int first, const Record& record) {
