@@ -89,6 +89,8 @@ bool SqliteDatabase::open(const QString& path, Mode mode) {
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
   }
+  // Keys are read at random (browses, lookups): keep a good part of the file in memory.
+  exec("PRAGMA cache_size=-16384");
   return true;
 }
 

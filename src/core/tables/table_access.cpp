@@ -336,20 +336,24 @@ bool TableAccess::insert(bool report) {
     return true;
   }
   if (db_->readOnly()) return fail(error::AccessDenied, QStringLiteral("Access Denied"));
-  if (!db_->begin()) {
+  // One INSERT is atomic by itself; numbering (highest + 1, then the insert) needs the write
+  // lock around both, unless a transaction of the caller already holds it.
+  const bool numbered = std::any_of(table_->keys.begin(), table_->keys.end(), [](const KeyDef& k) { return k.numbered > 0; });
+  const bool own = numbered && db_->depth() == 0;
+  if (own && !db_->begin()) {
     const QString reason = db_->errorText();
     if (report) showMessage(TableMessage::TransactionCancelled, {messageName(), reason});
     return fail(error::AccessDenied, reason);
   }
   const bool rowAdded = numberKeys() && insertRow();
-  if (rowAdded && db_->commit()) {
+  if (rowAdded && (!own || db_->commit())) {
     succeed();
     return true;
   }
   const QString reason = rowAdded ? db_->errorText() : errorText_;
   const KeyDef* duplicate = nullptr;
   const bool isDuplicate = !rowAdded && duplicateKey(&duplicate);
-  db_->rollback();
+  if (own) db_->rollback();
   record_->rowId = 0;
   if (isDuplicate) {
     if (report) showMessage(TableMessage::DuplicateKey, {messageName(), reason, {}, {}, duplicate->description});

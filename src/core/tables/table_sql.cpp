@@ -104,7 +104,17 @@ void bindField(sqlite3_stmt* stmt, int index, const Record& record, const FieldD
     return;
   }
   switch (f->type) {
-    case FieldType::String:
+    case FieldType::String: {
+      // Plain ASCII is the same in Latin-1 and UTF-8: bind the record's bytes as they are.
+      const unsigned char* p = record.raw().data() + f->offset;
+      int n = f->size;
+      while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0')) --n;
+      if (std::all_of(p, p + n, [](unsigned char c) { return c < 0x80; })) {
+        sqlite3_bind_text(stmt, index, reinterpret_cast<const char*>(p), n, SQLITE_TRANSIENT);
+        break;
+      }
+      [[fallthrough]];
+    }
     case FieldType::Memo: {
       const QByteArray utf8 = record.text(f).toUtf8();
       sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -151,7 +161,16 @@ void readRow(sqlite3_stmt* stmt, Record& record) {
       continue;
     }
     switch (f->type) {
-      case FieldType::String:
+      case FieldType::String: {
+        const auto* text = sqlite3_column_text(stmt, c);
+        const int n = sqlite3_column_bytes(stmt, c);
+        if (n <= f->size && std::all_of(text, text + n, [](unsigned char ch) { return ch < 0x80; })) {
+          record.setBytes(f, QByteArray::fromRawData(reinterpret_cast<const char*>(text), n));
+          break;
+        }
+        record.setText(f, QString::fromUtf8(reinterpret_cast<const char*>(text), n));
+        break;
+      }
       case FieldType::Memo: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
         record.setText(f, QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
