@@ -14,6 +14,8 @@ namespace kinovar::tables::catalogue {
 
 // Report work tables, curve scratch tables and the text export file.
 std::vector<TableDecl> reportTables();
+// GLO:ASCIIFILENAME: the file name of the text export table ASCII2, read at each open.
+QString& asciiFileName();
 
 // Every table of the dictionary.
 std::vector<TableDecl> all();
