@@ -15,6 +15,11 @@ namespace kinovar::tables::catalogue {
 // Report work tables, curve scratch tables and the text export file.
 std::vector<TableDecl> reportTables();
 
+// Test headers and their detail tables: multichannel, jump and load, field and timed tests.
+std::vector<TableDecl> multichannelTestTables();
+std::vector<TableDecl> jumpLoadTestTables();
+std::vector<TableDecl> fieldTestTables();
+
 // Every table of the dictionary.
 std::vector<TableDecl> all();
 
