@@ -8,6 +8,9 @@ std::vector<TableDecl> all() {
     for (auto& t : more) tables.push_back(std::move(t));
   };
   add(reportTables());
+  add(multichannelTestTables());
+  add(jumpLoadTestTables());
+  add(fieldTestTables());
   return tables;
 }
 

@@ -17,6 +17,11 @@ std::vector<TableDecl> reportTables();
 // GLO:ASCIIFILENAME: the file name of the text export table ASCII2, read at each open.
 QString& asciiFileName();
 
+// Test headers and their detail tables: multichannel, jump and load, field and timed tests.
+std::vector<TableDecl> multichannelTestTables();
+std::vector<TableDecl> jumpLoadTestTables();
+std::vector<TableDecl> fieldTestTables();
+
 // Every table of the dictionary.
 std::vector<TableDecl> all();
 
