@@ -8,6 +8,9 @@ std::vector<TableDecl> all() {
     for (auto& t : more) tables.push_back(std::move(t));
   };
   add(reportTables());
+  add(declaredOnlyTables());
+  add(importOnlyTables());
+  add(olderVersionTables());
   return tables;
 }
 

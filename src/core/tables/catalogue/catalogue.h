@@ -15,6 +15,15 @@ namespace kinovar::tables::catalogue {
 // Report work tables, curve scratch tables and the text export file.
 std::vector<TableDecl> reportTables();
 
+// Tables declared for person deletion only: no window reads or writes them.
+std::vector<TableDecl> declaredOnlyTables();
+
+// Tests of an older generation that only the exchange file import writes.
+std::vector<TableDecl> importOnlyTables();
+
+// Tables of earlier data versions, read by the version conversion.
+std::vector<TableDecl> olderVersionTables();
+
 // Every table of the dictionary.
 std::vector<TableDecl> all();
 
