@@ -11,6 +11,9 @@ std::vector<TableDecl> all() {
   add(multichannelTestTables());
   add(jumpLoadTestTables());
   add(fieldTestTables());
+  add(declaredOnlyTables());
+  add(importOnlyTables());
+  add(olderVersionTables());
   return tables;
 }
 

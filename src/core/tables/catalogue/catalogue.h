@@ -22,6 +22,15 @@ std::vector<TableDecl> multichannelTestTables();
 std::vector<TableDecl> jumpLoadTestTables();
 std::vector<TableDecl> fieldTestTables();
 
+// Tables declared for person deletion only: no window reads or writes them.
+std::vector<TableDecl> declaredOnlyTables();
+
+// Tests of an older generation that only the exchange file import writes.
+std::vector<TableDecl> importOnlyTables();
+
+// Tables of earlier data versions, read by the version conversion.
+std::vector<TableDecl> olderVersionTables();
+
 // Every table of the dictionary.
 std::vector<TableDecl> all();
 
