@@ -8,6 +8,8 @@ std::vector<TableDecl> all() {
     for (auto& t : more) tables.push_back(std::move(t));
   };
   add(reportTables());
+  add(registerTables());
+  add(referenceTables());
   return tables;
 }
 

@@ -15,6 +15,14 @@ namespace kinovar::tables::catalogue {
 // Report work tables, curve scratch tables and the text export file.
 std::vector<TableDecl> reportTables();
 
+// Registers shared by every subsystem: persons, groups, exercises, sensors, reference levels,
+// jump descriptions, export file names and EMG set-ups.
+std::vector<TableDecl> registerTables();
+
+// Reference tables shipped in the lang folder: standard exercises, their pictures, sports and
+// the shuttle-run levels.
+std::vector<TableDecl> referenceTables();
+
 // Every table of the dictionary.
 std::vector<TableDecl> all();
 
