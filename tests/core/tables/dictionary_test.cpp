@@ -14,20 +14,7 @@ using namespace Qt::StringLiterals;
 // fields, and every name a key, check, default or relation uses must exist.
 TEST(DictionaryTest, CatalogueHasNoDeclarationErrors) {
   const Dictionary& dictionary = Dictionary::instance();
-  // The test tables that persons and exercises own are declared in catalogue files still being
-  // written; until they are in, only a relation to one of these may name a missing child.
-  // Remove this list once every catalogue file is merged.
-  const QStringList awaited =
-      u"TESTDATA TRAIN1 RunAnalyse1 IsoTest SwayTest1 React1 SprintTest1 JumpTest1 VuVeTest1 "
-      u"AdvTest1 ForcePlatformTest1 ShuttleRun Advanced1 Rehab1 VuVeSpin3 VuVeSpin1 StairTest1 "
-      u"Varnholt1"_s.split(u' ');
-  QStringList problems;
-  for (const QString& problem : dictionary.problems()) {
-    const bool awaitedChild = std::any_of(awaited.begin(), awaited.end(), [&](const QString& t) {
-      return problem.endsWith(u" -> "_s + t + u": unknown child table"_s) && !dictionary.table(t);
-    });
-    if (!awaitedChild) problems << problem;
-  }
+  const QStringList problems = dictionary.problems();
   EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
