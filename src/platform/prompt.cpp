@@ -52,8 +52,8 @@ QMessageBox::ButtonRole roleOf(PromptButton button) {
 
 PromptButton showMessageBox(const PromptRequest& request) {
   QMessageBox box(parentWindow());
-  box.setWindowTitle(PromptService::translate(request.title));
-  box.setText(PromptService::translate(request.text));
+  box.setWindowTitle(request.translateTexts ? PromptService::translate(request.title) : request.title);
+  box.setText(request.translateTexts ? PromptService::translate(request.text) : request.text);
   box.setIcon(boxIcon(request.icon));
   std::vector<std::pair<QAbstractButton*, PromptButton>> buttons;
   for (PromptButton button : kAllButtons) {

@@ -32,6 +32,9 @@ struct PromptRequest {
   PromptIcon icon = PromptIcon::None;
   unsigned buttons = ButtonOk;
   PromptButton defaultButton = ButtonOk;
+  // False for texts that must reach the user exactly as defined (the error reporter's); the
+  // button captions are translated all the same.
+  bool translateTexts = true;
 };
 
 class PromptService {

@@ -1,0 +1,59 @@
+// The table layer's messages and error codes. Callers that print a failure use the context's
+// ErrorStatus (code and text) that every failing operation leaves behind.
+#pragma once
+#include "platform/prompt.h"
+
+#include <QString>
+
+namespace kinovar::tables {
+
+// Error codes of table operations (ErrorStatus::code).
+namespace error {
+inline constexpr int None = 0;
+inline constexpr int FileNotFound = 2;     // the table has no stored file yet ("missing")
+inline constexpr int AccessDenied = 5;     // a lock was not had in time, or the file is read-only
+inline constexpr int RecordNotFound = 30;  // no record with that key
+inline constexpr int NoMoreRecords = 31;   // next/previous ran off the end
+inline constexpr int NotOpen = 32;         // an operation on a table that is not open
+inline constexpr int DuplicateKey = 40;    // a unique key already holds the values
+inline constexpr int RecordChanged = 41;   // another context changed or deleted the record since it was read
+inline constexpr int NumberingFailed = 42; // automatic numbering gave up
+inline constexpr int StorageFailed = 43;   // any other failure of the storage engine
+inline constexpr int AlreadyOpen = 52;
+}  // namespace error
+
+enum class TableMessage {
+  FileCreation,
+  FileAccess,
+  AccessDenied,
+  InvalidKey,
+  KeyNotBuilt,
+  TransactionCancelled,
+  AutoIncrement,
+  DuplicateKey,
+  RecordInsert,
+  RecordDelete,
+  ConfirmDelete,
+  RecordChanged,
+  ValueError,
+  RangeError,
+  FieldContents,
+};
+
+// What fills the message's place-holders.
+struct MessageFill {
+  QString file{};       // %File
+  QString errorText{};  // %ErrorText
+  QString key{};        // %Key
+  QString field{};      // %Field
+  QString message{};    // %Message
+};
+
+// The title and text of a message with its place-holders filled ('|' starts a new line).
+QString messageTitle(TableMessage message);
+QString messageText(TableMessage message, const MessageFill& fill);
+
+// Shows the message through the prompt service; questions answer Yes or No.
+PromptButton showMessage(TableMessage message, const MessageFill& fill);
+
+}  // namespace kinovar::tables

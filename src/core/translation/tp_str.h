@@ -1,0 +1,108 @@
+// TPStr: the one translation object of the program. The user interface is written in English;
+// with another language configured, TPStr loads that language's table of source texts and
+// replacements, and every text shown to the user passes through it.
+//
+// The object's lock is re-entrant and is held for a whole load, its progress window included, so
+// a window that asks for a text during the load gets it once the load has ended.
+#pragma once
+#include <QHash>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+class QWidget;
+
+namespace kinovar {
+
+class LanguageTable;
+
+class TPStr {
+ public:
+  enum Flag : unsigned {
+    LoadFlag = 0x01,  // load the language table while initialising
+    OffFlag = 0x10,   // translation switched off: texts pass through unchanged
+  };
+
+  // Milliseconds from any fixed origin; paces the load (tests give their own).
+  using Clock = std::function<int64_t()>;
+
+  // The declared names of the translation log and of the table loaded when no language file
+  // has been named; both live in the program folder.
+  static constexpr const char* kLogFile = ".\\VAVOErr.LOG";
+  static constexpr const char* kDefaultTableName = "\\VAVO_.STR";
+
+  TPStr();
+  TPStr(const TPStr&) = delete;
+  TPStr& operator=(const TPStr&) = delete;
+
+  // The program's one object.
+  static TPStr& instance();
+
+  // Sets the object up with `flags`; with LoadFlag the table named by DefaultExportName is
+  // loaded at once (it is created empty when missing).
+  void TPStrInit(unsigned flags);
+  // Releases the translations: afterwards every text passes unchanged.
+  void TPStrKill();
+  void SetFlags(unsigned flags);
+  // Makes the translations available (empty): lookups may run.
+  void InitQueues();
+  void ClearTranslations();
+
+  // Names the language table by its declared name ("lang\deu.tps").
+  void SetLanguageFile(const QString& declaredName);
+  void DefaultExportName();
+  const QString& languageFile() const { return fullPath_; }
+
+  // Opens the language table for loading; logs the outcome to kLogFile. A missing table is
+  // created empty.
+  bool OpenTranslationFile(LanguageTable& table);
+  // Reads the language table into memory under a progress window shown while there are records.
+  void LoadTranslations();
+  // Adds or replaces one pair; false when nothing was added (blank replacement, not initialised).
+  bool AddTranslation(const QString& source, const QString& replacement);
+
+  // The replacement of `text` (exact, case-sensitive, trailing blanks ignored, first 255
+  // characters), or the text without its trailing blanks.
+  QString TranslateString(const QString& text) const;
+  // Translates the "~title~" parts and the "@s...@" pictures of a list format.
+  QString TranslateListFormat(const QString& format) const;
+  // The display picture of an entry, spin box, combo box or variable string: "@s" pictures are
+  // looked up as "@S..."; any other picture is returned unchanged.
+  QString TranslatePicture(const QString& picture) const;
+  // Translates a window's title and then every control in it (see window_translator.h).
+  void TranslateWindow(QWidget* window);
+
+  bool initialized() const;
+  bool switchedOff() const;
+  int size() const;
+
+  void setClock(Clock clock);
+  std::recursive_mutex& lock() const { return lock_; }
+
+ private:
+  void writeLog(const QString& text) const;
+
+  mutable std::recursive_mutex lock_;
+  std::atomic<bool> initialized_{false};
+  bool loadFlag_ = false;
+  std::atomic<bool> offFlag_{false};
+  QString fullPath_;
+  QHash<QString, QString> replacements_;
+  Clock clock_;
+};
+
+// The program's translation through TPStr::instance(), for every window and message.
+QString TranslateString(const QString& text);
+QString TranslateListFormat(const QString& format);
+
+// The language table of a LanguageId: 1 "lang\deu.tps", 2 ita, 3 fra, 4 nor, 5 swe; empty for
+// any other value.
+QString LanguageFileName(int languageId);
+
+// The start-up load of the language of `languageId` into TPStr::instance(): nothing for 0
+// (English); otherwise the object is set up to load, pointed at the language table, and loaded.
+void LoadLanguage(int languageId);
+
+}  // namespace kinovar

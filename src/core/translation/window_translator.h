@@ -1,0 +1,65 @@
+// Translation of whole windows, reports, browse toolbars and message boxes through TPStr.
+//
+// A window is translated once, when its event loop starts, after the window has been prepared:
+// the window framework calls TranslateWhenShown(window) when it builds a window (or
+// TranslateWindow(window) from its first showEvent). Texts a window sets after that point it passes
+// through TranslateString itself. Nothing is ever translated back.
+//
+// What is translated, per kind of control:
+//   push button, check box, radio button, tool button ... text, status tip, tool tip
+//   group box ......................................... title, status tip, tool tip
+//   label ............................................. text; a label that shows a value (it has
+//                                                        the property "picture") only its picture
+//   line edit, spin box, editable combo box ........... "picture" property, status tip, tool tip
+//   item view (list, table, tree) ..................... status tip, tool tip, column titles
+//   tab bar ........................................... tab texts and tab tool tips
+//   text edit ......................................... status tip, tool tip
+//   menu, action (menu bar, tool bar, context menu) ... text, status tip, tool tip
+// Window title first. Drop-down lists (combo boxes that cannot be edited), progress bars, frames,
+// panels, pictures and custom widgets are not translated. Dialogs that are children of the window
+// are windows of their own and are translated when they are shown.
+#pragma once
+#include <QHash>
+#include <QString>
+
+class QAction;
+class QWidget;
+
+namespace kinovar {
+
+// The dynamic property that carries the display picture of a value-showing control
+// ("@s20", "@n6.2"); see core/picture.h.
+inline constexpr const char* kPictureProperty = "picture";
+
+// Translates `window` through TPStr::instance() (nothing when it is not initialised or
+// switched off).
+void TranslateWindow(QWidget* window);
+
+// Translates `window` when it is first shown, once; the program's windows call this when they
+// are built.
+void TranslateWhenShown(QWidget* window);
+
+// Translates a report built as a widget tree when it has been opened. A report that draws its
+// texts itself passes each constant text through TranslateString instead.
+void TranslateReport(QWidget* report);
+
+// The tool tips of the navigation and insert buttons of a browse's tool bar, by button number.
+// A browse sets and translates them every time it takes the tool bar.
+enum BrowseToolbarButton : int {
+  ToolbarInsert = 3001,
+  ToolbarLastPage = 3005,
+  ToolbarFirstPage = 3006,
+  ToolbarNextPage = 3007,
+  ToolbarPriorPage = 3008,
+  ToolbarNextRecord = 3009,
+  ToolbarPriorRecord = 3010,
+};
+void SetBrowseToolbarTips(const QHash<int, QAction*>& buttons);
+
+// Puts message boxes through TPStr: titles, texts and the button captions (sought in the
+// language table as "OK", "&Yes", "&No", "&Abort", "&Ignore", "&Retry", "Cancel", "&Help").
+void InstallPromptTranslation();
+// The translation of one prompt text or caption.
+QString TranslatePromptText(const QString& text);
+
+}  // namespace kinovar

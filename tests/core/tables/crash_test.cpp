@@ -1,0 +1,75 @@
+// A process killed in the middle of a write transaction leaves the database intact, with that
+// transaction either whole or absent.
+#include "table_fixture.h"
+
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kinovar::tables::testing {
+namespace {
+
+class CrashTest : public TableTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  // Inserts `count` steps of test `testNo`, in one transaction.
+  static bool addSteps(TableAccess& step, int testNo, int count, bool commit) {
+    if (!step.beginTransaction()) return false;
+    for (int i = 0; i < count; ++i) {
+      step.record().clear();
+      step.record().set(step.field(u"TESTNO"), testNo);
+      if (!step.insert()) return false;
+    }
+    return !commit || step.commit();
+  }
+};
+
+TEST_P(CrashTest, KilledWriterLeavesTheTransactionWholeOrAbsent) {
+  const bool committedBeforeKill = GetParam();
+  {
+    TableAccess& step = table("Step");
+    ASSERT_TRUE(step.open());
+    ASSERT_TRUE(addSteps(step, 1, 100, true));
+    step.close();
+  }
+  context_.releaseSlots();
+  Databases::closeAll();  // the child must not share the parent's connection
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ThreadContext writer(QStringLiteral("writer"));
+    TableAccess& step = TableAccess::of(def("Step"), writer);
+    const bool ok = step.open() && addSteps(step, 2, 2000, committedBeforeKill);
+    const char byte = ok ? 'y' : 'n';
+    if (write(ready[1], &byte, 1) != 1) _exit(2);
+    for (;;) pause();  // killed here, the transaction still open unless it was committed
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_EQ(byte, 'y');
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(home_.path(QStringLiteral("data/kinovar.db")).toUtf8().constData(), &db), SQLITE_OK);
+  sqlite3_stmt* check = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+  ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+  sqlite3_finalize(check);
+  sqlite3_close(db);
+
+  TableAccess& step = table("Step");
+  ASSERT_TRUE(step.open());
+  EXPECT_EQ(step.records(), committedBeforeKill ? 2100 : 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommittedOrNot, CrashTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace kinovar::tables::testing
