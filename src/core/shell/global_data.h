@@ -1,6 +1,8 @@
 // The process-wide values of the program (the GLO: variables) that the start-up settings fill and
 // that windows on every logical thread read without a lock. The unit model and COM port
-// (GLO:KVTYPE, GLO:COMPORT) belong to the link state, unitLink().
+// (GLO:KVTYPE, GLO:COMPORT) belong to the link state, unitLink(); the language code and the
+// reference table names (LanguageCode, SportFileName, StdFileName) to the table layer's name
+// variables (core/tables/name_variables.h).
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -16,9 +18,6 @@ struct GlobalData {
   int32_t languageId = 0;     // LanguageId: 0 English, 1 German, 2 Italian, 3 French, 4 Norwegian, 5 Swedish
   QString exportPath;         // GLO:EXPORTPATH: folder of the automatic exports
   QString programVersion;     // GLO:PROGRAMVERSION
-  QString languageCode;       // LanguageCode: "ENU", "DEU", "ITA", "NOR", or blank
-  QString sportFileName;      // SportFileName: "lang\SPO" + LanguageCode
-  QString stdFileName;        // StdFileName: "lang\STD" + LanguageCode
   QString programFolder;      // the folder every declared file name is relative to
   QString languageFile;       // the language table loaded at start, blank for English
 };

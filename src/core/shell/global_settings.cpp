@@ -4,6 +4,7 @@
 #include "core/shell/global_data.h"
 #include "core/shell/shell_services.h"
 #include "core/shell/window_entry_points.h"
+#include "core/tables/name_variables.h"
 #include "link/unit_link.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
@@ -52,12 +53,6 @@ QString languageTableFor(int languageId) {
   return QString::fromLatin1(tables[languageId]);
 }
 
-QString referenceTableName(const char* base, const QString& languageCode) {
-  QString name = QString::fromLatin1(base) + languageCode;
-  while (name.endsWith(QLatin1Char(' '))) name.chop(1);
-  return name;
-}
-
 void applyGlobalSettings(QWidget* frame) {
   const ShellServices& services = shellServices();
   GlobalData& g = glo();
@@ -74,7 +69,8 @@ void applyGlobalSettings(QWidget* frame) {
   g.exportPath = SettingsStore::readText(kGlobals, QStringLiteral("ExportPath"));
   g.programFolder = ProgramFolder::root();
 
-  g.languageCode = languageCodeFor(g.languageId);
+  // The reference tables of the language take their names from this code when they open.
+  tables::setLanguageCode(languageCodeFor(g.languageId));
   const QString table = languageTableFor(g.languageId);
   // The full path, however long the program folder's name is.
   g.languageFile = table.isEmpty() ? QString() : ProgramFolder::resolve(table);
@@ -87,8 +83,6 @@ void applyGlobalSettings(QWidget* frame) {
   callHook(services.installPromptTranslation);
 
   fixedTexts().fill([&services](const QString& text) { return services.tr(text); });
-  g.sportFileName = referenceTableName("lang\\SPO", g.languageCode);
-  g.stdFileName = referenceTableName("lang\\STD", g.languageCode);
 }
 
 }  // namespace kinovar

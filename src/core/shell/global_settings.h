@@ -16,8 +16,6 @@ QString languageCodeFor(int languageId);
 // The declared name of the language table, "lang\deu.tps" ...; empty for English and for
 // values without a language.
 QString languageTableFor(int languageId);
-// The declared name of a per-language reference table: base + code, trailing blanks dropped.
-QString referenceTableName(const char* base, const QString& languageCode);
 
 // The whole step, run once while the main frame opens; dialogs it opens take `frame` as parent.
 void applyGlobalSettings(QWidget* frame);

@@ -68,7 +68,6 @@ StartOutcome Shell::start() {
   }
 
   started_ = true;
-  callHook(shellServices().startThreadTables, ThreadContext::first());
   frame_ = std::make_unique<MainFrame>();
   // The frame serves the second-start check from the moment it opens.
   server_ = std::make_unique<InstanceServer>();
@@ -99,7 +98,6 @@ void Shell::shutdown() {
     PromptService::setParentWindow(nullptr);
   }
   ThreadContext::first().procedureName.clear();
-  callHook(services.endThreadTables, ThreadContext::first());
   SettingsStore::sync();
   emit finished();
 }

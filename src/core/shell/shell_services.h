@@ -11,8 +11,6 @@ class QWidget;
 
 namespace kinovar {
 
-class ThreadContext;
-
 // What the version check needs to know of the person tables.
 struct PersonTables {
   bool currentHasRecords = false;  // the person table of this version holds records
@@ -28,10 +26,8 @@ struct ShellServices {
   std::function<void()> installPromptTranslation;
   std::function<void()> releaseTranslations;
 
-  // Tables: a logical thread's table objects, the report work and scratch tables emptied at
-  // every start, and the person tables as the version check sees them.
-  std::function<void(ThreadContext&)> startThreadTables;
-  std::function<void(ThreadContext&)> endThreadTables;
+  // Tables: the report work and scratch tables emptied at every start, and the person tables
+  // as the version check sees them.
   std::function<void()> clearReportScratch;
   std::function<PersonTables()> personTables;
 
@@ -50,8 +46,7 @@ struct ShellServices {
 // The services of this process; start-up fills them with the real ones (see defaultServices()).
 ShellServices& shellServices();
 
-// The real services as far as they are built: the unit link, and the deletion of the report
-// scratch files; translation passes texts unchanged until the translation layer plugs in.
+// The real services: translation through TPStr, the table layer and the unit link.
 ShellServices defaultServices();
 
 // Calls a hook when it is set.

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "core/shell/shell_services.h"
 #include "core/thread_context.h"
 #include "platform/prompt.h"
 
@@ -69,12 +68,9 @@ QWidget* WindowEntryPoints::start(const QString& procedure) {
     return nullptr;
   }
   const ThreadOpener opener = *found;
+  // The context owns the thread's tables and record buffers; they end with it.
   auto* context = new ThreadContext(procedure);
-  callHook(shellServices().startThreadTables, *context);
-  auto endContext = [context] {
-    callHook(shellServices().endThreadTables, *context);
-    delete context;
-  };
+  auto endContext = [context] { delete context; };
 
   QWidget* window = nullptr;
   {

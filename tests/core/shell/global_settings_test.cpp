@@ -4,6 +4,7 @@
 
 #include "core/shell/fixed_texts.h"
 #include "core/shell/global_settings.h"
+#include "core/tables/name_variables.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "shell_fixture.h"
@@ -35,8 +36,9 @@ TEST(GlobalSettings, LanguageChoosesCodeTableAndReferenceTables) {
     const QString code = languageCodeFor(c.id);
     EXPECT_EQ(code, QString::fromLatin1(c.code)) << c.id;
     EXPECT_EQ(languageTableFor(c.id), QString::fromLatin1(c.table)) << c.id;
-    EXPECT_EQ(referenceTableName("lang\\SPO", code), QString::fromLatin1(c.sport)) << c.id;
-    EXPECT_EQ(referenceTableName("lang\\STD", code), QString::fromLatin1(c.std)) << c.id;
+    tables::setLanguageCode(code);
+    EXPECT_EQ(tables::SportFileName(), QString::fromLatin1(c.sport)) << c.id;
+    EXPECT_EQ(tables::StdFileName(), QString::fromLatin1(c.std)) << c.id;
   }
 }
 
@@ -50,7 +52,7 @@ TEST(GlobalSettings, EmptySettingsAskForTheModelThenTryTheUsbUnitInKilogramsAndE
   EXPECT_EQ(glo().loadUnitText, QStringLiteral("kg"));
   EXPECT_EQ(glo().languageId, 0);
   EXPECT_EQ(glo().exportPath, QString());
-  EXPECT_EQ(glo().sportFileName, QStringLiteral("lang\\SPOENU"));
+  EXPECT_EQ(tables::SportFileName(), QStringLiteral("lang\\SPOENU"));
   EXPECT_EQ(SideNames(3), QStringLiteral("Right"));
   // Nothing is written by reading.
   EXPECT_FALSE(SettingsStore::contains(QStringLiteral("Globals"), QStringLiteral("LoadUnit")));
@@ -96,28 +98,26 @@ TEST(GlobalSettings, LoadUnitTwoIsPoundsAndAnyOtherValueKilograms) {
   }
 }
 
-TEST(GlobalSettings, AnotherLanguageIsLoadedAndTranslatesTheFixedTextsAndButtons) {
+TEST(GlobalSettings, AnotherLanguageIsLoadedAndTranslatesFrameFixedTextsAndMessageBoxes) {
   ShellFixture f;
-  ScriptedPrompts prompts;
   f.setGlobal("KVType", QStringLiteral("2"));
   f.setGlobal("LanguageId", QStringLiteral("1"));
   f.setGlobal("ExportPath", QStringLiteral("/srv/exports"));
   shellServices().translate = [](const QString& text) {
     if (text == QLatin1String("Both")) return QStringLiteral("Beide");
-    if (text == QLatin1String("&Yes")) return QStringLiteral("&Ja");
     return text;
   };
   QWidget frame;
   shellServices().translateWindow = [&](QWidget* window) {
     f.calls.append(window == &frame ? QStringLiteral("translateFrame") : QStringLiteral("translateOther"));
   };
+  shellServices().installPromptTranslation = [&] { f.calls.append(QStringLiteral("translatePrompts")); };
   applyGlobalSettings(&frame);
-  EXPECT_EQ(f.calls, QStringList({"openUsbUnit", "loadLanguage 1", "translateFrame"}));
+  EXPECT_EQ(f.calls, QStringList({"openUsbUnit", "loadLanguage 1", "translateFrame", "translatePrompts"}));
   EXPECT_EQ(glo().languageFile, ProgramFolder::resolve(QStringLiteral("lang\\deu.tps")));
   EXPECT_EQ(glo().exportPath, QStringLiteral("/srv/exports"));
-  EXPECT_EQ(glo().stdFileName, QStringLiteral("lang\\STDDEU"));
+  EXPECT_EQ(tables::StdFileName(), QStringLiteral("lang\\STDDEU"));
   EXPECT_EQ(SideNames(1), QStringLiteral("Beide"));
-  EXPECT_EQ(PromptService::translate(PromptService::caption(ButtonYes)), QStringLiteral("&Ja"));
 }
 
 }  // namespace

@@ -72,10 +72,19 @@ TEST(MainFrame, ACalledWindowRunsOnTheFramesContextAndAThreadWindowOnItsOwn) {
   frame.menuAction(-43)->trigger();
   EXPECT_EQ(calledOn, &ThreadContext::first());
 
+  // Per-thread state that counts its end.
+  struct Tables {
+    int* ended = nullptr;
+    ~Tables() {
+      if (ended) ++*ended;
+    }
+  };
+  int ended = 0;
   QList<ThreadContext*> contexts;
   WindowEntryPoints::provideThread(QStringLiteral("BrowseAthletes"), [&](ThreadContext& context) {
     contexts.append(&context);
     EXPECT_EQ(&ThreadContext::current(), &context);
+    ThreadContext::current().slot<Tables>().ended = &ended;
     return new QWidget;
   });
   // Twice: two registers, each with a logical thread of its own.
@@ -85,15 +94,14 @@ TEST(MainFrame, ACalledWindowRunsOnTheFramesContextAndAThreadWindowOnItsOwn) {
   EXPECT_NE(contexts[0], contexts[1]);
   EXPECT_NE(contexts[0], &ThreadContext::first());
   EXPECT_EQ(WindowEntryPoints::threadWindows().size(), 2);
-  EXPECT_EQ(f.calls.count(QStringLiteral("startThreadTables")), 2);
 
   WindowEntryPoints::threadWindows().first()->close();
   QTest::qWait(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(WindowEntryPoints::threadWindows().size(), 1);
-  EXPECT_EQ(f.calls.count(QStringLiteral("endThreadTables")), 1);
+  EXPECT_EQ(ended, 1);
   WindowEntryPoints::closeThreadWindows();
-  EXPECT_EQ(f.calls.count(QStringLiteral("endThreadTables")), 2);
+  EXPECT_EQ(ended, 2);
   WindowEntryPoints::withdraw(QStringLiteral("TestJump"));
   WindowEntryPoints::withdraw(QStringLiteral("BrowseAthletes"));
 }

@@ -6,7 +6,6 @@
 #include "core/shell/global_data.h"
 #include "core/shell/shell_services.h"
 #include "core/shell/window_entry_points.h"
-#include "core/thread_context.h"
 #include "link/unit_link.h"
 #include "platform/settings_store.h"
 #include "support/temp_home.h"
@@ -26,8 +25,8 @@ class ShellFixture {
     s.closeDisplayPort = record("closeDisplayPort");
     s.releaseTranslations = record("releaseTranslations");
     s.loadLanguage = [this](int id) { calls.append(QStringLiteral("loadLanguage %1").arg(id)); };
-    s.startThreadTables = [this](ThreadContext&) { calls.append(QStringLiteral("startThreadTables")); };
-    s.endThreadTables = [this](ThreadContext&) { calls.append(QStringLiteral("endThreadTables")); };
+    s.translate = {};
+    s.translateWindow = {};
     s.personTables = [this] { return persons; };
     unitLink() = UnitLinkState{};
     resetGlobalData();

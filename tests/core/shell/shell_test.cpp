@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "core/shell/global_data.h"
+#include "core/tables/table_access.h"
 #include "core/shell/instance_channel.h"
 #include "core/shell/main_frame.h"
 #include "core/shell/shell.h"
@@ -36,6 +37,7 @@ class ShellRoad : public ::testing::Test {
 TEST_F(ShellRoad, AFreshProgramFolderStartsShowsTheFrameAndClosesCleanly) {
   f.setGlobal("KVType", QStringLiteral("2"));
   ASSERT_FALSE(QDir(ProgramFolder::root()).exists(QStringLiteral("data")));
+  shellServices().personTables = defaultServices().personTables;  // the real person table
 
   ASSERT_EQ(shell.start(), StartOutcome::Running);
   MainFrame* frame = shell.frame();
@@ -47,16 +49,18 @@ TEST_F(ShellRoad, AFreshProgramFolderStartsShowsTheFrameAndClosesCleanly) {
   EXPECT_EQ(glo().programVersion, QStringLiteral("8.31"));
   EXPECT_EQ(f.global("Version"), QStringLiteral("8.31"));
   EXPECT_FALSE(frame->timeZone()->text().isEmpty());
+  // The version check opened the person table, which a fresh folder gets empty.
+  EXPECT_TRUE(tables::TableAccess::of(u"ATHLETE").exists());
   // The copy offer of a fresh folder is not built yet: its note was the only message.
   EXPECT_EQ(prompts.texts(), QStringList({WindowEntryPoints::notYetAvailableText()}));
-  EXPECT_EQ(f.calls, QStringList({"startThreadTables", "openUsbUnit"}));
+  EXPECT_EQ(f.calls, QStringList({"openUsbUnit"}));
 
   f.calls.clear();
   unitLink().unitHandle = 7;  // as if the USB unit had answered
   QSignalSpy finished(&shell, &Shell::finished);
   frame->close();
   EXPECT_EQ(finished.count(), 1);
-  EXPECT_EQ(f.calls, QStringList({"closeUnitLink", "closeDisplayPort", "releaseTranslations", "endThreadTables"}));
+  EXPECT_EQ(f.calls, QStringList({"closeUnitLink", "closeDisplayPort", "releaseTranslations"}));
   EXPECT_FALSE(shell.instanceServer()->isListening());
 }
 
