@@ -23,7 +23,7 @@ CommMonitor::CommMonitor(MonitorKind kind) : kind_(kind) {
       continuousThreshold_ = 62, eventThreshold_ = 31;
       break;
     case MonitorKind::G:  // Id, Enc1, Enc2, EMG1..8, ANG1..8, AD1..6
-      columns_ = 27, firstTracked_ = 3, tracked_ = 22;
+      columns_ = 25, firstTracked_ = 3, tracked_ = 22;
       continuousPayload_ = eventPayload_ = kPayloadG;
       continuousThreshold_ = 100, eventThreshold_ = 50;
       break;

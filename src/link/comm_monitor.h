@@ -23,7 +23,7 @@ class CommMonitor {
   // The windows show the statistics of this many channels.
   static constexpr int kShownChannels = 14;
   static constexpr uint16_t kLowestAfterReset = 65500;
-  static constexpr size_t kMaxColumns = 27;
+  static constexpr size_t kMaxColumns = 25;
 
   struct Row {
     double time = 0;  // seconds; only event frames set it
