@@ -186,14 +186,21 @@ void CommMonitorWindow::showCounters() {
   }
 }
 
-void CommMonitorWindow::modeStandard() {
+// Frames of the old mode still queued would be read as frames of the new one: events in place of
+// samples, and the other way round. They go once the stream is off.
+void CommMonitorWindow::streamOff() {
   send(unitcmd::StreamMode, unitcmd::StreamOff);
+  PurgeUnit();
+}
+
+void CommMonitorWindow::modeStandard() {
+  streamOff();
   send(unitcmd::StreamMode, unitcmd::StreamContinuous);
   monitor_.setMode('C');
 }
 
 void CommMonitorWindow::modeTimer() {
-  send(unitcmd::StreamMode, unitcmd::StreamOff);
+  streamOff();
   send(unitcmd::StreamMode, unitcmd::StreamEvents);
   if (monitor_.kind() == MonitorKind::F) {
     send(unitcmd::Hello, 0);

@@ -37,6 +37,7 @@ class CommMonitorWindow : public QDialog {
  private:
   QPushButton* button(const char* name, const char* text, void (CommMonitorWindow::*action)());
   void startStop() { running_ = !running_; }
+  void streamOff();
   void modeStandard();
   void modeTimer();
   void analogueAcceleration();
