@@ -72,11 +72,13 @@ TEST_F(CommMonitorWindowTest, FormatGFramesFillTheRingStatisticsAndPackages) {
 TEST_F(CommMonitorWindowTest, FormatFEventModeShowsEveryEventAndBeeps) {
   unitsim::Options options;
   options.fast = true;
-  options.script.addEvent(0.5, unitsim::EventKind::Contact).addEvent(1.25, unitsim::EventKind::Release);
+  options.script.setDuration(0.05)  // five samples in the opening's continuous mode
+      .addEvent(0.5, unitsim::EventKind::Contact).addEvent(1.25, unitsim::EventKind::Release);
   auto unit = openUsb(options, 4);
   CommMonitorWindow window(MonitorKind::F);
-  ASSERT_TRUE(unit->waitUntilFinished(5s));  // the samples of the opening's continuous mode
-  std::this_thread::sleep_for(50ms);
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (ClearUnitError() < 5 * 31 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(2ms);
+  ASSERT_EQ(ClearUnitError(), 5u * 31);
   unit->clearReceived();
   click(&window, "BUTTONMODETIMER");  // the samples sent so far are dropped with the stream-off
   ASSERT_TRUE(unit->waitForReceived(10, 2s));

@@ -1,4 +1,4 @@
-// Window tests against the simulated unit: the link clock runs ten times faster than the wall
+// Window tests against the simulated unit: the link clock runs five times faster than the wall
 // clock, so the loaders' waits pass quickly while the unit still answers in real time.
 #pragma once
 #include <QApplication>
@@ -15,7 +15,7 @@ class FastClock : public LinkClock {
   int32_t now = 12 * 360000;
   int32_t hundredths() override { return now; }
   void yield() override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
     now = (now + 1) % 8640000;
   }
 };
