@@ -13,6 +13,8 @@ namespace kinovar {
 
 bool CheckFilesConsistency(QWidget* parent) {
   ThreadContext& context = ThreadContext::current();
+  // Called from the copy window too: give its name back afterwards.
+  const QString caller = context.procedureName;
   context.procedureName = QStringLiteral("CheckFilesConsistency");
   conversion::ConversionProgressWindow window(parent);
   TranslateWhenShown(&window);
@@ -35,7 +37,7 @@ bool CheckFilesConsistency(QWidget* parent) {
     request.icon = PromptIcon::Exclamation;
     PromptService::ask(request);
   }
-  context.procedureName.clear();
+  context.procedureName = caller;
   return outcome.succeeded();
 }
 

@@ -208,7 +208,7 @@ void Chain::rebuildLinks() {
   const tables::FieldDef* linkPerson = links.field(u"GRO2:ATHID");
   const tables::FieldDef* linkNumber = links.field(u"GRO2:IDNO");
   auto pairOf = [](double group, double person) {
-    return (quint64(quint32(qint32(group))) << 32) | quint32(qint32(person));
+    return (quint64(quint32(qint64(group))) << 32) | quint32(qint64(person));
   };
   // The links already there, and the highest link number in use: new links are numbered after
   // it, so none of them collides with a link of an earlier run.
