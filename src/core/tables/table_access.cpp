@@ -439,6 +439,21 @@ bool TableAccess::insert(bool report) {
   return fail(error::StorageFailed, reason);
 }
 
+bool TableAccess::add() {
+  if (!ensureOpen()) return false;
+  if (table_->storage == Storage::TextLines) return insert(false);
+  if (db_->readOnly()) return fail(error::AccessDenied, QStringLiteral("Access Denied"));
+  if (insertRow()) {
+    succeed();
+    return true;
+  }
+  const QString reason = errorText_;
+  const KeyDef* duplicate = nullptr;
+  record_->rowId = 0;
+  if (duplicateKey(&duplicate)) return fail(error::DuplicateKey, QStringLiteral("Creates Duplicate Key"));
+  return fail(error::StorageFailed, reason);
+}
+
 bool TableAccess::update() {
   if (!ensureOpen()) return false;
   if (table_->storage == Storage::TextLines || record_->rowId == 0)

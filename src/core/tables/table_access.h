@@ -77,6 +77,10 @@ class TableAccess {
 
   // Stores the buffer as a new record; every numbered key component gets the next number.
   bool insert(bool report = true);
+  // Stores the buffer as a new record exactly as it is, numbered key components included, and
+  // shows no message: for code that moves stored records between tables (the version conversion)
+  // and must keep their numbers, since other tables refer to them. A duplicate key refuses it.
+  bool add();
   // Writes the buffer over the record it was read from; refused when another context or program
   // changed or deleted that record since it was read.
   bool update();
