@@ -1,6 +1,7 @@
 // Kinovar: the main program.
 #include <QApplication>
 
+#include "app/provided_windows.h"
 #include "core/shell/main_frame.h"
 #include "core/shell/shell.h"
 #include "core/shell/termination.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   // The program ends with its frame, whatever other windows are open.
   QApplication::setQuitOnLastWindowClosed(false);
 
+  kinovar::provideWindows();
   kinovar::ProgramFolder::select(kinovar::ProgramFolder::chooseRoot(QApplication::arguments()));
 
   kinovar::Shell shell;

@@ -251,8 +251,13 @@ TEST_F(ConversionChainTest, ATargetThatCannotBeReadIsReportedAndKept) {
   const bool succeeded = CheckFilesConsistency();
 
   EXPECT_FALSE(succeeded);
-  ASSERT_EQ(prompts_.shown().size(), 1u);
-  EXPECT_TRUE(prompts_.texts().join(u'\n').contains(QStringLiteral("ATHLETE (data\\ATHV3.TPS)")));
+  // The table layer first says it could not rebuild the table's keys; the conversion then names
+  // the table it left alone.
+  ASSERT_FALSE(prompts_.shown().empty());
+  EXPECT_TRUE(prompts_.texts().join(u'\n').contains(QStringLiteral("repairing key for ATHLETE")))
+      << prompts_.texts().join(u'\n').toStdString();
+  EXPECT_TRUE(prompts_.texts().last().contains(QStringLiteral("ATHLETE (data\\ATHV3.TPS)")))
+      << prompts_.texts().join(u'\n').toStdString();
   tables::Statement* count = db->prepare(R"(SELECT count(*), max(x) FROM "ATHLETE")");
   ASSERT_NE(count, nullptr);
   ASSERT_EQ(count->step(), SQLITE_ROW);
