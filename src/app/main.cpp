@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "core/tables/reference_files.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
 
   kinovar::ProgramFolder::select(kinovar::ProgramFolder::chooseRoot(QApplication::arguments()));
   QString error;
-  if (!kinovar::ProgramFolder::prepare(&error)) {
+  if (!kinovar::ProgramFolder::prepare(&error) || !kinovar::tables::installReferenceTables(&error)) {
     kinovar::PromptService::tell(error, QStringLiteral("Kinovar"), kinovar::PromptIcon::Hand);
     return 1;
   }

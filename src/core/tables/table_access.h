@@ -40,6 +40,8 @@ class TableAccess {
   static TableAccess& of(const TableDef& table, ThreadContext& context);
   // By label, from the dictionary of every catalogue; the label must be declared.
   static TableAccess& of(QStringView label);
+  // Frees every table object of `context` (the end of a logical thread); open tables close.
+  static void releaseAll(ThreadContext& context);
 
   const TableDef& table() const { return *table_; }
   Record& record() { return *record_; }
@@ -97,6 +99,10 @@ class TableAccess {
   QString messageName() const;
 
  private:
+  // The relation tree and its cascades work on the same storage below the buffer.
+  friend class RelationTree;
+  friend class Cascade;
+
   enum class Place { Start, End, AtRecord, AtValues };
 
   bool ensureOpen();
@@ -110,6 +116,8 @@ class TableAccess {
   bool deleteRow();
   bool duplicateKey(const KeyDef** which);
   bool storageFailure(const char* what);
+  // The stored row of the buffer's record (by its row) into `into`; false when it is gone.
+  bool readStored(Record& into);
 
   const TableDef* table_;
   ThreadContext* context_;
