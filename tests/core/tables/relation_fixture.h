@@ -123,6 +123,7 @@ class RelationTest : public ::testing::Test {
   ~RelationTest() override {
     EndThreadTables(context_);
     EndThreadTables(other_);
+    EndThreadTables(counting_);
     Databases::closeAll();
   }
 
@@ -140,9 +141,10 @@ class RelationTest : public ::testing::Test {
     t.close();
   }
 
-  // How many records hold `value` in `field`.
+  // How many records hold `value` in `field`; read on a context of its own, so the buffers
+  // under test stay as they are.
   int count(const char* label, const char* field, double value) {
-    TableAccess& t = table(label);
+    TableAccess& t = TableAccess::of(def(label), counting_);
     EXPECT_TRUE(t.open());
     t.setOrder(nullptr);
     int n = 0;
@@ -164,6 +166,7 @@ class RelationTest : public ::testing::Test {
   Dictionary dictionary_{relatedTables()};
   ThreadContext context_{QStringLiteral("test")};
   ThreadContext other_{QStringLiteral("other")};
+  ThreadContext counting_{QStringLiteral("counting")};
   ScriptedPrompts prompts_;
 };
 

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParentDelete{"Team", 1, {1, 2, 0, 0, 2, 3, 9}},      // memberships only, never persons
                       ParentDelete{"Exercise", 5, {1, 2, 1, 2, 1, 1, 3}},  // its tests with their details
                       ParentDelete{"Sport", 1, {0, 2, 1, 2, 2, 3, 9}}),    // no action: nothing else
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& param) { return std::string(param.param.label); });
 
 TEST_F(Register, ChangingAPersonIdMovesEveryLinkedRecord) {
   // Another window read a test of the person before the change.
