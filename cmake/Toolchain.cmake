@@ -1,9 +1,11 @@
 # Compiler cache and warning flags shared by every target.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  # Precompiled headers need these sloppiness settings to stay cacheable.
+  # Precompiled headers need these sloppiness settings to stay cacheable; a base folder and no
+  # hashed working folder let clones of the repository in other folders share the cache.
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1
       ${CCACHE_PROGRAM})
 endif()
 

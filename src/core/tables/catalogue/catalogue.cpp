@@ -14,6 +14,8 @@ std::vector<TableDecl> all() {
   add(declaredOnlyTables());
   add(importOnlyTables());
   add(olderVersionTables());
+  add(registerTables());
+  add(referenceTables());
   return tables;
 }
 

@@ -31,6 +31,14 @@ std::vector<TableDecl> importOnlyTables();
 // Tables of earlier data versions, read by the version conversion.
 std::vector<TableDecl> olderVersionTables();
 
+// Registers shared by every subsystem: persons, groups, exercises, sensors, reference levels,
+// jump descriptions, export file names and EMG set-ups.
+std::vector<TableDecl> registerTables();
+
+// Reference tables shipped in the lang folder: standard exercises, their pictures, sports and
+// the shuttle-run levels.
+std::vector<TableDecl> referenceTables();
+
 // Every table of the dictionary.
 std::vector<TableDecl> all();
 
