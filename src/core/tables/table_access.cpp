@@ -80,6 +80,10 @@ QString TableAccess::notDeclaredText() const {
   return QStringLiteral("Table %1 is not declared").arg(table_->label);
 }
 
+void TableAccess::releaseAll(ThreadContext& context) {
+  if (context.hasSlot<ContextTables>()) context.slot<ContextTables>().byTable.clear();
+}
+
 QString TableAccess::messageName() const {
   return table_->fileNameVariable ? table_->fileName() : table_->label;
 }
@@ -269,6 +273,20 @@ bool TableAccess::fetch(const KeyDef* key) {
   if (rc != SQLITE_DONE) return storageFailure("fetch");
   record_->clear();
   return fail(error::RecordNotFound, QStringLiteral("Record Not Found"));
+}
+
+bool TableAccess::readStored(Record& into) {
+  Statement* s = db_->prepare(TableSql::of(*table_).fetchRow);
+  if (!s) return storageFailure("read");
+  OneRow row(s);
+  sqlite3_bind_int64(row.get(), 1, record_->rowId);
+  const int rc = row.step();
+  if (rc == SQLITE_ROW) {
+    readRow(row.get(), into);
+    return true;
+  }
+  if (rc != SQLITE_DONE) return storageFailure("read");
+  return fail(error::RecordChanged, QStringLiteral("Record Changed By Another Window"));
 }
 
 void TableAccess::setOrder(const KeyDef* key) {

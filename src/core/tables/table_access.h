@@ -41,6 +41,8 @@ class TableAccess {
   // By label, from the dictionary of every catalogue. A label that is not declared gives a
   // stand-in whose every operation fails with error::NotDeclared (open() also shows why).
   static TableAccess& of(QStringView label);
+  // Frees every table object of `context` (the end of a logical thread); open tables close.
+  static void releaseAll(ThreadContext& context);
 
   const TableDef& table() const { return *table_; }
   Record& record() { return *record_; }
@@ -104,6 +106,10 @@ class TableAccess {
   QString messageName() const;
 
  private:
+  // The relation tree and its cascades work on the same storage below the buffer.
+  friend class RelationTree;
+  friend class Cascade;
+
   enum class Place { Start, End, AtRecord, AtValues };
 
   bool ensureOpen();
@@ -117,6 +123,8 @@ class TableAccess {
   bool deleteRow();
   bool duplicateKey(const KeyDef** which);
   bool storageFailure(const char* what);
+  // The stored row of the buffer's record (by its row) into `into`; false when it is gone.
+  bool readStored(Record& into);
   bool refuseWrite();
   QString notDeclaredText() const;
   // Keys: a missing index, or one the storage reports damaged, is rebuilt before the next use.
