@@ -23,6 +23,8 @@ struct KeySql {
   std::string last;
   std::string maxNumbered;   // highest numbered value within the group of the leading components
   std::string countEqual;    // rows with the same component values (duplicate check)
+  // Row ids in key order; element n limits them to the first n components equal to the bound values.
+  std::vector<std::string> rowsInOrder;
 };
 
 struct TableSql {
@@ -34,6 +36,8 @@ struct TableSql {
   std::string nextInRecordOrder;
   std::string previousInRecordOrder;
   std::string revisionOf;    // _rev of a _row
+  std::string fetchRow;      // the record of a _row
+  std::string rowsInRecordOrder;
   std::vector<KeySql> keys;  // by key index
 
   static const TableSql& of(const TableDef& table);
