@@ -54,7 +54,7 @@ bool TableAccess::primeNewRecord(const std::function<void(Record&)>& seed) {
     succeed();
     return true;
   }
-  if (db_->readOnly()) return fail(error::AccessDenied, QStringLiteral("Access Denied"));
+  if (db_->readOnly()) return refuseWrite();
   for (;;) {
     QString reason;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {

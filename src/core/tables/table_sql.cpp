@@ -67,6 +67,7 @@ TableSql build(const TableDef& table) {
   sql.revisionOf = "SELECT \"_rev\" FROM " + name + " WHERE \"_row\"=?";
   sql.fetchRow = select + " WHERE \"_row\"=?";
   sql.rowsInRecordOrder = "SELECT \"_row\" FROM " + name + " ORDER BY \"_row\"";
+  sql.reindex = "REINDEX " + name;
 
   for (const KeyDef& key : table.keys) {
     KeySql k;
@@ -78,6 +79,7 @@ TableSql build(const TableDef& table) {
     std::string keyColumns;
     for (const FieldDef* f : key.components) keyColumns += (keyColumns.empty() ? "" : ",") + quoted(f->name);
     const QString indexName = table.storedName() + QStringLiteral("__") + key.label.section(u':', 1);
+    k.indexName = indexName.toStdString();
     k.createIndex = std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
                     quoted(indexName) + " ON " + name + " (" + keyColumns + ")" +
                     (key.excludeEmpty ? " WHERE " + filter : "");

@@ -15,6 +15,7 @@ namespace kinovar::tables {
 class Record;
 
 struct KeySql {
+  std::string indexName;     // as stored in the schema (unquoted)
   std::string createIndex;
   std::string fetch;         // WHERE every component = ?
   std::string next;          // after (components, _row)
@@ -38,6 +39,7 @@ struct TableSql {
   std::string revisionOf;    // _rev of a _row
   std::string fetchRow;      // the record of a _row
   std::string rowsInRecordOrder;
+  std::string reindex;       // rebuilds every index of the table
   std::vector<KeySql> keys;  // by key index
 
   static const TableSql& of(const TableDef& table);
