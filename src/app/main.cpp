@@ -5,6 +5,7 @@
 #include "core/shell/shell.h"
 #include "core/shell/termination.h"
 #include "platform/program_folder.h"
+#include "records/record_windows.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
 
   kinovar::ProgramFolder::select(kinovar::ProgramFolder::chooseRoot(QApplication::arguments()));
 
+  kinovar::records::provideRecordWindows();
   kinovar::Shell shell;
   QObject::connect(&shell, &kinovar::Shell::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   kinovar::closeOnTerminationSignal(&app, [&shell] {

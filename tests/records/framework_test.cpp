@@ -6,7 +6,9 @@
 #include "records/framework/browse_model.h"
 #include "records/framework/browse_window.h"
 #include "records/framework/record_form.h"
+#include "core/shell/window_entry_points.h"
 #include "records/jump_test_descriptions.h"
+#include "records/record_windows.h"
 #include "records_fixture.h"
 
 namespace kinovar::records::testing {
@@ -200,18 +202,14 @@ TEST_F(Framework, RecallKeyFillsAListedFieldFromTheLastSavedRecord) {
 TEST_F(Framework, SecondWriteOfARecordChangedInAnotherRegisterWindowIsReported) {
   addDescription(QStringLiteral("Drop jumps"));
   // Two register windows, each on a logical thread of its own, as the main menu starts them.
-  std::unique_ptr<QWidget> first, second;
-  {
-    ContextActivation active(context_);
-    first.reset(BrowseJumpTestDescriptionWindow());
-  }
-  {
-    ContextActivation active(other_);
-    second.reset(BrowseJumpTestDescriptionWindow());
-  }
-  auto* firstBrowse = static_cast<BrowseWindow*>(first.get());
-  auto* secondBrowse = static_cast<BrowseWindow*>(second.get());
-  ASSERT_EQ(&secondBrowse->context(), &other_);
+  provideRecordWindows();
+  auto* firstBrowse = qobject_cast<BrowseWindow*>(WindowEntryPoints::start(QStringLiteral("BrowseJumpTestDescription")));
+  auto* secondBrowse = qobject_cast<BrowseWindow*>(WindowEntryPoints::start(QStringLiteral("BrowseJumpTestDescription")));
+  ASSERT_TRUE(firstBrowse && secondBrowse);
+  ThreadContext& first = firstBrowse->context();
+  ThreadContext& second = secondBrowse->context();
+  ASSERT_NE(&first, &second);
+  ASSERT_NE(&first, &context_);
   bool reported = false, keptOpen = false;
   ModalScript script;
   script.then([&](QWidget* form) {
@@ -224,7 +222,7 @@ TEST_F(Framework, SecondWriteOfARecordChangedInAnotherRegisterWindowIsReported) 
     click(form, "Cancel");
   });
   script.then([&](QWidget* form) {
-    EXPECT_EQ(ThreadContext::current().name(), other_.name());
+    EXPECT_EQ(&ThreadContext::current(), &second);
     type(form, "JTD:JUMPTESTDESCRIPTION", QStringLiteral("Drop jumps 30 cm"));
     click(form, "OK");
   });
@@ -232,8 +230,10 @@ TEST_F(Framework, SecondWriteOfARecordChangedInAnotherRegisterWindowIsReported) 
   EXPECT_TRUE(reported);
   EXPECT_TRUE(keptOpen);
   // Each window's record buffer is its own thread's.
-  EXPECT_EQ(storedDescription(table("JumpTestDescr", &other_)), QStringLiteral("Drop jumps 30 cm"));
-  EXPECT_EQ(storedDescription(table("JumpTestDescr", &context_)), QStringLiteral("Drop jumps 40 cm"));
+  EXPECT_EQ(storedDescription(table("JumpTestDescr", &second)), QStringLiteral("Drop jumps 30 cm"));
+  EXPECT_EQ(storedDescription(table("JumpTestDescr", &first)), QStringLiteral("Drop jumps 40 cm"));
+  EXPECT_EQ(firstBrowse->model().index(0, 0).data().toString(), QStringLiteral("Drop jumps 30 cm"));
+  WindowEntryPoints::closeThreadWindows();
   EXPECT_EQ(storedTexts("JumpTestDescr", "JTD:JUMPTESTDESCRIPTION"), QStringList{QStringLiteral("Drop jumps 30 cm")});
 }
 
