@@ -6,6 +6,7 @@
 #include "core/conversion/conversion.h"
 #include "core/shell/window_entry_points.h"
 #include "link/windows/link_windows.h"
+#include "records/record_windows.h"
 
 namespace kinovar {
 
@@ -39,6 +40,9 @@ void provideWindows() {
     AskCopyDataFolder(parent);
     return true;
   });
+
+  // Registers and stored-data browses.
+  records::provideRecordWindows();
 }
 
 }  // namespace kinovar

@@ -37,7 +37,9 @@ bool TableAccess::numberKeys() {
   return true;
 }
 
-bool TableAccess::primeNewRecord() {
+bool TableAccess::primeNewRecord() { return primeNewRecord({}); }
+
+bool TableAccess::primeNewRecord(const std::function<void(Record&)>& seed) {
   if (!ensureOpen()) return false;
   record_->clear();
   for (const DefaultDef& d : table_->defaults) {
@@ -47,6 +49,7 @@ bool TableAccess::primeNewRecord() {
       record_->setText(d.field, std::get<QString>(d.value));
     }
   }
+  if (seed) seed(*record_);
   if (!hasNumberedKey(*table_) || table_->storage == Storage::TextLines) {
     succeed();
     return true;

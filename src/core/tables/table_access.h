@@ -18,6 +18,7 @@
 #include "core/tables/record.h"
 
 #include <QFile>
+#include <functional>
 #include <memory>
 
 namespace kinovar {
@@ -45,6 +46,7 @@ class TableAccess {
   static void releaseAll(ThreadContext& context);
 
   const TableDef& table() const { return *table_; }
+  ThreadContext& context() const { return *context_; }
   Record& record() { return *record_; }
   const FieldDef* field(QStringView label) const { return table_->field(label); }
   const KeyDef* key(QStringView label) const { return table_->key(label); }
@@ -91,6 +93,16 @@ class TableAccess {
   // A new record: cleared, the declared defaults, then automatic numbering, which stores the
   // record at once (a later update() saves it, remove() cancels it).
   bool primeNewRecord();
+  // The same, with `seed` setting fields after the defaults and before numbering (the values a
+  // browse's range gives a new record, which numbering within a group needs).
+  bool primeNewRecord(const std::function<void(Record&)>& seed);
+
+  // For lists that page through a table without reading it whole (browses): the row ids of the
+  // records in `key`'s order (record order for null), limited to the records whose first
+  // `rangeComponents` key components equal the buffer's; and the record of one row id.
+  bool rowsInOrder(const KeyDef* key, int rangeComponents, std::vector<int64_t>& rows);
+  bool fetchRow(int64_t rowId);
+
   // The declared check of one field; with `report` a failure is shown.
   bool checkField(const FieldDef* field, bool report);
 

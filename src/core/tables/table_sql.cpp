@@ -66,6 +66,7 @@ TableSql build(const TableDef& table) {
   sql.previousInRecordOrder = select + " WHERE \"_row\"<? ORDER BY \"_row\" DESC LIMIT 1";
   sql.revisionOf = "SELECT \"_rev\" FROM " + name + " WHERE \"_row\"=?";
   sql.fetchRow = select + " WHERE \"_row\"=?";
+  sql.rowsInRecordOrder = "SELECT \"_row\" FROM " + name + " ORDER BY \"_row\"";
   sql.reindex = "REINDEX " + name;
 
   for (const KeyDef& key : table.keys) {
@@ -95,6 +96,12 @@ TableSql build(const TableDef& table) {
       k.maxNumbered = "SELECT MAX(" + quoted(numbered->name) + ") FROM " + name + " WHERE 1" + group;
     }
     k.countEqual = "SELECT COUNT(*) FROM " + name + " WHERE " + filter + equal + " AND \"_row\"<>?";
+    std::string leading;
+    for (size_t n = 0; n <= key.components.size(); ++n) {
+      if (n > 0) leading += " AND " + quoted(key.components[n - 1]->name) + "=?";
+      k.rowsInOrder.push_back("SELECT \"_row\" FROM " + name + " WHERE " + filter + leading + " ORDER BY " +
+                              componentList(key));
+    }
     sql.keys.push_back(std::move(k));
   }
   return sql;

@@ -24,6 +24,8 @@ struct KeySql {
   std::string last;
   std::string maxNumbered;   // highest numbered value within the group of the leading components
   std::string countEqual;    // rows with the same component values (duplicate check)
+  // Row ids in key order; element n limits them to the first n components equal to the bound values.
+  std::vector<std::string> rowsInOrder;
 };
 
 struct TableSql {
@@ -36,6 +38,7 @@ struct TableSql {
   std::string previousInRecordOrder;
   std::string revisionOf;    // _rev of a _row
   std::string fetchRow;      // the row with a given _row
+  std::string rowsInRecordOrder;
   std::string reindex;       // rebuilds every index of the table
   std::vector<KeySql> keys;  // by key index
 

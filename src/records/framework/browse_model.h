@@ -1,0 +1,50 @@
+// The list model of a browse: rows come from a ViewReader page by page, and only a few pages of
+// formatted cells are kept, so a list of any length opens and scrolls without reading it whole.
+// Cells of editable columns are written through the table layer when an edit is committed.
+#pragma once
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+namespace kinovar::records {
+
+class ViewReader;
+
+class BrowseModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  static constexpr int kPageRows = 64;
+  static constexpr int kPagesKept = 16;
+  // The most characters an editable cell takes (its text field's length).
+  static constexpr int kLengthRole = Qt::UserRole + 1;
+
+  BrowseModel(ViewReader& reader, QObject* parent = nullptr);
+
+  // Reads the order of sort tab `tab` again and forgets every page.
+  void reload(int tab);
+  void setEditable(bool editable) { editable_ = editable; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  // Pages read since the last reload (for tests and benchmarks of the paging).
+  int pagesRead() const { return pagesRead_; }
+
+ private:
+  const QList<QStringList>& page(int number) const;
+
+  ViewReader& reader_;
+  QStringList headers_;
+  bool editable_ = false;
+  mutable QHash<int, QList<QStringList>> pages_;
+  mutable QList<int> recent_;  // page numbers, most recent last
+  mutable int pagesRead_ = 0;
+};
+
+}  // namespace kinovar::records

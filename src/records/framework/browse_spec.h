@@ -1,0 +1,84 @@
+// The parameter table of a browse or picker: everything that differs between the register and
+// stored-result lists is written here as data, and BrowseWindow does the rest (see
+// docs/architecture.md, "Browses and forms", for a worked example).
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "core/thread_context.h"
+
+namespace kinovar::records {
+
+class ViewReader;
+
+// A table joined to the view: one of its records belongs to a row when its key components equal
+// the link fields (of the primary table or an earlier join). A row without such a record shows
+// the joined fields blank.
+struct JoinSpec {
+  QString table;
+  QString key;
+  std::vector<std::pair<QString, QString>> links;  // (field of the row, component of `key`)
+};
+
+struct ColumnSpec {
+  QString header;
+  QString field;          // any field of the view's tables ("REF:REFLEVEL")
+  QString picture{};      // display picture ("@n-7.1"); empty shows the value as stored
+  bool editable = false;  // a cell the in-place editor may change
+};
+
+enum class ThumbSteps { Alphabetic, Numeric };
+enum class Locator { None, Step, Entry };
+
+// One tab of the sort tab sheet: the order of its key, limited by an optional range.
+struct SortTabSpec {
+  QString title;
+  QString key;
+  ThumbSteps thumb = ThumbSteps::Alphabetic;
+  Locator locator = Locator::Step;
+  QString locatorField{};
+  // The values the leading key components must equal (read each time the list is reset); a new
+  // record inserted from this tab gets them too.
+  std::function<QVariantList()> range{};
+};
+
+enum BrowseButton : unsigned {
+  SelectButton = 1,
+  InsertButton = 2,
+  ChangeButton = 4,
+  DeleteButton = 8,
+  CloseButton = 16,
+  HelpButton = 32,
+};
+
+// A button of the browse's own; it runs through the call step (controls taken, the procedure
+// called with `request` set when it is not None, then the list read again).
+struct OwnButtonSpec {
+  QString text;
+  QString objectName;
+  Request request = Request::None;
+  std::function<void()> procedure;
+};
+
+struct BrowseSpec {
+  QString procedure;  // the name messages show, and the window's objectName
+  QString caption;
+  QString primary;                       // the primary table
+  std::vector<JoinSpec> joins{};         // in the order they are read
+  std::vector<ColumnSpec> columns{};
+  std::vector<SortTabSpec> tabs{};       // at least one
+  // A condition on each row; rows that fail it are not listed.
+  std::function<bool(const ViewReader&)> filter{};
+  unsigned buttons = InsertButton | ChangeButton | DeleteButton | CloseButton;
+  bool closeShowsIconOnly = false;
+  std::vector<OwnButtonSpec> ownButtons{};
+  // The form Insert, Change and Delete call; without one, Change edits the row in place.
+  std::function<void()> update{};
+  QString helpTopic{};
+  bool resizable = true;
+};
+
+}  // namespace kinovar::records

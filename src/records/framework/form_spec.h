@@ -1,0 +1,63 @@
+// The parameter table of a record form: one record of the primary table, opened to insert,
+// change, delete or view it. The standard entries come from `fields`; a form with controls of
+// its own adds them in `build` and keeps them in step in `opened`/`refreshed`.
+#pragma once
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace kinovar::tables {
+class Record;
+}
+
+namespace kinovar::records {
+
+class RecordForm;
+
+struct FieldSpec {
+  QString tab;      // the tab the entry is on ("General")
+  QString prompt;   // the label before it ("Ref Level:")
+  QString field;    // "REF:REFLEVEL"; a field of another table is shown read-only
+  QString picture{};  // "@n-7.1"; empty: the field's own width (text) or a plain number
+  bool recall = false;  // the recall key fills it from the last saved record
+};
+
+// A related record the form reads on every refresh: `table`'s record whose `key` components
+// equal the primary record's link fields; a miss clears its buffer.
+struct LookupSpec {
+  QString table;
+  QString key;
+  std::vector<std::pair<QString, QString>> links;  // (field of the primary record, component of `key`)
+};
+
+enum class InsertAction { Close, StayOpen };
+
+struct FormSpec {
+  QString procedure;
+  QString caption;
+  // Window titles by request.
+  QString viewTitle = QStringLiteral("View Record");
+  QString insertTitle;
+  QString changeTitle;
+  QString primary;
+  std::vector<QString> otherTables{};
+  std::vector<FieldSpec> fields{};
+  QString firstField{};  // the field (or own control's objectName) that gets the focus
+  InsertAction insertAction = InsertAction::Close;
+  // Sets the form's own values on a new record, after the table's defaults and numbering.
+  std::function<void(tables::Record&)> prime{};
+  std::vector<LookupSpec> lookups{};
+  // The form's own checks on OK; a failing check shows its message and returns false.
+  std::function<bool(RecordForm&)> check{};
+  // Own controls: added when the window is built, set up when the record is ready, and
+  // redisplayed with the standard entries.
+  std::function<void(RecordForm&)> build{};
+  std::function<void(RecordForm&)> opened{};
+  std::function<void(RecordForm&)> refreshed{};
+  bool helpButton = false;
+  QString helpTopic{};
+  bool resizable = true;
+};
+
+}  // namespace kinovar::records

@@ -1,0 +1,45 @@
+#include "records/jump_test_descriptions.h"
+
+#include "records/framework/browse_window.h"
+#include "records/framework/record_form.h"
+
+namespace kinovar::records {
+
+BrowseSpec jumpTestDescriptionBrowse() {
+  return BrowseSpec{
+      .procedure = QStringLiteral("BrowseJumpTestDescription"),
+      .caption = QStringLiteral("Browse file"),
+      .primary = QStringLiteral("JumpTestDescr"),
+      .columns = {{QStringLiteral("Jump Test Description"), QStringLiteral("JTD:JUMPTESTDESCRIPTION"),
+                   QStringLiteral("@s40")}},
+      .tabs = {{QStringLiteral("Description"), QStringLiteral("JTD:KeyDescription"), ThumbSteps::Alphabetic,
+                Locator::Step, QStringLiteral("JTD:JUMPTESTDESCRIPTION")}},
+      .buttons = InsertButton | ChangeButton | DeleteButton | CloseButton,
+      .update = [] { UpdateJumpTestDescription(); },
+      .helpTopic = QStringLiteral("1070.htm"),
+  };
+}
+
+FormSpec jumpTestDescriptionForm() {
+  return FormSpec{
+      .procedure = QStringLiteral("UpdateJumpTestDescription"),
+      .caption = QStringLiteral("Update file"),
+      .insertTitle = QStringLiteral("Adding a JumpTestDescr Record"),
+      .changeTitle = QStringLiteral("Changing a JumpTestDescr Record"),
+      .primary = QStringLiteral("JumpTestDescr"),
+      .fields = {{QStringLiteral("General"), QStringLiteral("Jump Test Description:"),
+                  QStringLiteral("JTD:JUMPTESTDESCRIPTION"), {}, true},
+                 // The recall key brings back the details of the last saved description too.
+                 {QStringLiteral("Details"), QString(), QStringLiteral("JTD:DETAILS"), {}, true}},
+      .firstField = QStringLiteral("JTD:JUMPTESTDESCRIPTION"),
+      .helpTopic = QStringLiteral("1079.htm"),
+  };
+}
+
+void BrowseJumpTestDescription(QWidget* parent) { runBrowse(jumpTestDescriptionBrowse(), parent); }
+
+QWidget* BrowseJumpTestDescriptionWindow() { return openBrowseWindow(jumpTestDescriptionBrowse()); }
+
+void UpdateJumpTestDescription(QWidget* parent) { runForm(jumpTestDescriptionForm(), parent); }
+
+}  // namespace kinovar::records

@@ -1,0 +1,29 @@
+#include "records/record_windows.h"
+
+#include "core/shell/window_entry_points.h"
+#include "records/export_file_names.h"
+#include "records/jump_test_descriptions.h"
+#include "records/ref_levels.h"
+
+namespace kinovar::records {
+
+namespace {
+
+bool completed() { return ThreadContext::current().response == Response::Completed; }
+
+}  // namespace
+
+void provideRecordWindows() {
+  WindowEntryPoints::provideThread(QStringLiteral("BrowseJumpTestDescription"),
+                                   [](ThreadContext&) { return BrowseJumpTestDescriptionWindow(); });
+  WindowEntryPoints::provide(QStringLiteral("BrowseRefLevel"), [](QWidget* parent) {
+    BrowseRefLevel(parent);
+    return completed();
+  });
+  WindowEntryPoints::provide(QStringLiteral("BrowseExportFileName"), [](QWidget* parent) {
+    BrowseExportFileName(parent);
+    return completed();
+  });
+}
+
+}  // namespace kinovar::records

@@ -1,0 +1,148 @@
+#include "records/ref_levels.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include "core/tables/record.h"
+#include "platform/prompt.h"
+#include "records/choice_lists.h"
+#include "records/framework/browse_window.h"
+#include "records/framework/record_form.h"
+
+namespace kinovar::records {
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+
+QComboBox* choiceCombo(const QString& name, const QStringList& headers) {
+  auto* combo = new QComboBox;
+  combo->setObjectName(name);
+  auto* model = new QStandardItemModel(0, int(headers.size()), combo);
+  model->setHorizontalHeaderLabels(headers);
+  combo->setModel(model);
+  if (headers.size() > 1) {
+    auto* view = new QTreeView;
+    view->setRootIsDecorated(false);
+    view->header()->setStretchLastSection(true);
+    combo->setView(view);
+  }
+  return combo;
+}
+
+void fill(QComboBox* combo, const std::vector<Choice>& choices) {
+  auto* model = static_cast<QStandardItemModel*>(combo->model());
+  model->removeRows(0, model->rowCount());
+  for (const Choice& choice : choices) {
+    QList<QStandardItem*> row;
+    for (const QString& text : choice.texts) row << new QStandardItem(text);
+    row.front()->setData(choice.id, kIdRole);
+    model->appendRow(row);
+  }
+  combo->setCurrentIndex(-1);
+}
+
+// Selects the row of `id`; an id of 0 or one no longer listed leaves the combo as it is.
+void select(QComboBox* combo, int32_t id) {
+  if (id == 0) return;
+  const int row = combo->findData(id, kIdRole);
+  if (row >= 0) combo->setCurrentIndex(row);
+}
+
+void bindChoice(RecordForm& form, QComboBox* combo, const char* field) {
+  QObject::connect(combo, &QComboBox::activated, &form, [&form, combo, field](int row) {
+    if (row < 0) return;
+    const int id = combo->itemData(row, kIdRole).toInt();
+    form.changeRecord([field, id](tables::Record& record) { record.set(QString::fromLatin1(field), id); });
+  });
+}
+
+}  // namespace
+
+BrowseSpec refLevelBrowse() {
+  return BrowseSpec{
+      .procedure = QStringLiteral("BrowseRefLevel"),
+      .caption = QStringLiteral("Browse file"),
+      .primary = QStringLiteral("RefLevel"),
+      .joins = {{QStringLiteral("MACHINE"), QStringLiteral("MAC:MachineIdKey"),
+                 {{QStringLiteral("REF:EXERCISEID"), QStringLiteral("MAC:MACHINEID")}}},
+                {QStringLiteral("STDMachine"), QStringLiteral("STDMAC1:KeySTDMachineId"),
+                 {{QStringLiteral("MAC:STDMACHINEID"), QStringLiteral("STDMAC1:STDMACHINEID")}}},
+                {QStringLiteral("ATHLETE"), QStringLiteral("ATH:AthIdCodeKey"),
+                 {{QStringLiteral("REF:PERSONID"), QStringLiteral("ATH:ATHID")}}}},
+      .columns = {{QStringLiteral("Name"), QStringLiteral("ATH:ATHNAME"), QStringLiteral("@s30")},
+                  {QStringLiteral("Machine"), QStringLiteral("MAC:MACHINE"), QStringLiteral("@s30")},
+                  {QStringLiteral("Standard Machine"), QStringLiteral("STDMAC1:MACHINE"), QStringLiteral("@s30")},
+                  {QStringLiteral("Ref Level"), QStringLiteral("REF:REFLEVEL"), QStringLiteral("@n-9.1")}},
+      .tabs = {{QStringLiteral("Reference levels"), QStringLiteral("REF:KeyPerExe"), ThumbSteps::Numeric,
+                Locator::Step, QStringLiteral("REF:PERSONID")}},
+      .buttons = InsertButton | ChangeButton | DeleteButton | CloseButton | HelpButton,
+      .closeShowsIconOnly = true,
+      .update = [] { UpdateRefLevel(); },
+      .helpTopic = QStringLiteral("BROWSE_REF_LEVEL.htm"),
+  };
+}
+
+FormSpec refLevelForm() {
+  return FormSpec{
+      .procedure = QStringLiteral("UpdateRefLevel"),
+      .caption = QStringLiteral("Update file"),
+      .insertTitle = QStringLiteral("Adding a RefLevel Record"),
+      .changeTitle = QStringLiteral("Changing a RefLevel Record"),
+      .primary = QStringLiteral("RefLevel"),
+      .fields = {{QStringLiteral("General"), QStringLiteral("Ref Level:"), QStringLiteral("REF:REFLEVEL"),
+                  QStringLiteral("@n-9.1"), true}},
+      .firstField = QStringLiteral("REF:REFLEVEL"),
+      .insertAction = InsertAction::StayOpen,
+      .prime =
+          [](tables::Record& record) {
+            record.set(u"REF:PERSONID", 0);
+            record.set(u"REF:EXERCISEID", 0);
+            record.set(u"REF:REFLEVEL", 0);
+          },
+      .lookups = {{QStringLiteral("MACHINE"), QStringLiteral("MAC:MachineIdKey"),
+                   {{QStringLiteral("REF:EXERCISEID"), QStringLiteral("MAC:MACHINEID")}}},
+                  {QStringLiteral("ATHLETE"), QStringLiteral("ATH:AthIdCodeKey"),
+                   {{QStringLiteral("REF:PERSONID"), QStringLiteral("ATH:ATHID")}}}},
+      // A level that belongs to no person or no exercise could never be found again: the key
+      // leaves it out of the list, and no test draws it.
+      .check =
+          [](RecordForm& form) {
+            if (form.record().get<int32_t>(u"REF:PERSONID") != 0 && form.record().get<int32_t>(u"REF:EXERCISEID") != 0)
+              return true;
+            PromptService::tell(QStringLiteral("Please choose a person and an exercise."), QStringLiteral("Ref Level"));
+            return false;
+          },
+      .build =
+          [](RecordForm& form) {
+            QComboBox* person = choiceCombo(QStringLiteral("GLO:PERSON"), {QStringLiteral("Name")});
+            QComboBox* exercise =
+                choiceCombo(QStringLiteral("GLO:EXERCISE"), {QStringLiteral("Exercise"), QStringLiteral("Standard")});
+            form.addControl(QStringLiteral("General"), QStringLiteral("Person:"), person);
+            form.addControl(QStringLiteral("General"), QStringLiteral("Exercise:"), exercise);
+            const bool readOnly = form.request() == Request::View;
+            person->setEnabled(!readOnly);
+            exercise->setEnabled(!readOnly);
+            bindChoice(form, person, "REF:PERSONID");
+            bindChoice(form, exercise, "REF:EXERCISEID");
+          },
+      .opened =
+          [](RecordForm& form) {
+            auto* person = static_cast<QComboBox*>(form.control(QStringLiteral("GLO:PERSON")));
+            auto* exercise = static_cast<QComboBox*>(form.control(QStringLiteral("GLO:EXERCISE")));
+            fill(person, everyPerson());
+            fill(exercise, everyExercise());
+            select(person, form.record().get<int32_t>(u"REF:PERSONID"));
+            select(exercise, form.record().get<int32_t>(u"REF:EXERCISEID"));
+          },
+      .helpTopic = QStringLiteral("1071.htm"),
+  };
+}
+
+void BrowseRefLevel(QWidget* parent) { runBrowse(refLevelBrowse(), parent); }
+
+void UpdateRefLevel(QWidget* parent) { runForm(refLevelForm(), parent); }
+
+}  // namespace kinovar::records

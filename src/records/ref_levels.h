@@ -1,0 +1,18 @@
+// One reference level per person and exercise (table RefLevel), which the flywheel test and the
+// reports draw as a target.
+#pragma once
+#include "records/framework/browse_spec.h"
+#include "records/framework/form_spec.h"
+
+class QWidget;
+
+namespace kinovar::records {
+
+BrowseSpec refLevelBrowse();
+FormSpec refLevelForm();
+
+void BrowseRefLevel(QWidget* parent = nullptr);
+// The form, by the request flag; an insert stays open for the next level until Cancel.
+void UpdateRefLevel(QWidget* parent = nullptr);
+
+}  // namespace kinovar::records
