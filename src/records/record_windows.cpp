@@ -2,7 +2,9 @@
 
 #include "core/shell/window_entry_points.h"
 #include "records/export_file_names.h"
+#include "records/group_register.h"
 #include "records/jump_test_descriptions.h"
+#include "records/person_register.h"
 #include "records/ref_levels.h"
 
 namespace kinovar::records {
@@ -16,6 +18,9 @@ bool completed() { return ThreadContext::current().response == Response::Complet
 void provideRecordWindows() {
   WindowEntryPoints::provideThread(QStringLiteral("BrowseJumpTestDescription"),
                                    [](ThreadContext&) { return BrowseJumpTestDescriptionWindow(); });
+  WindowEntryPoints::provideThread(QStringLiteral("BrowseAthletes"),
+                                   [](ThreadContext&) { return BrowseAthletesWindow(); });
+  WindowEntryPoints::provideThread(QStringLiteral("BrowseGroup"), [](ThreadContext&) { return BrowseGroupWindow(); });
   WindowEntryPoints::provide(QStringLiteral("BrowseRefLevel"), [](QWidget* parent) {
     BrowseRefLevel(parent);
     return completed();

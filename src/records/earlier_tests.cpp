@@ -1,0 +1,233 @@
+#include "records/earlier_tests.h"
+
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <tuple>
+
+#include "core/day_time.h"
+#include "core/shell/fixed_texts.h"
+#include "core/shell/global_data.h"
+#include "core/tables/dictionary.h"
+#include "core/tables/record.h"
+#include "core/tables/table_access.h"
+#include "core/thread_context.h"
+#include "core/translation/tp_str.h"
+#include "link/numeric/person_maths.h"
+
+namespace kinovar::records {
+
+namespace {
+
+using tables::Record;
+using tables::TableAccess;
+
+constexpr int kTextWidth = 20;
+
+std::unique_ptr<TableAccess> ownAccess(QStringView label) {
+  const tables::TableDef* def = tables::Dictionary::instance().table(label);
+  if (!def) return nullptr;
+  return std::make_unique<TableAccess>(*def, ThreadContext::current());
+}
+
+QString textOf(const Record& record, const char* field) {
+  return record.text(record.table().field(QString::fromLatin1(field)));
+}
+
+float loadShown(double kilograms) {
+  return kilograms == 0 ? 0.0f : ConvertLoad(kLoadFromKilograms, float(kilograms), glo().loadUnit);
+}
+
+// Exercise names by id: the standard exercise's name where the exercise stands for one.
+class ExerciseNames {
+ public:
+  ExerciseNames() : exercises_(ownAccess(u"MACHINE")), standards_(ownAccess(u"STDMachine")) {
+    haveExercises_ = exercises_ && exercises_->open();
+    haveStandards_ = standards_ && standards_->open();
+  }
+  ~ExerciseNames() {
+    if (haveExercises_) exercises_->close();
+    if (haveStandards_) standards_->close();
+  }
+  QString of(int32_t id) {
+    if (!haveExercises_) return {};
+    Record& exercise = exercises_->record();
+    exercise.clear();
+    exercise.set(u"MAC:MACHINEID", id);
+    if (!exercises_->fetch(exercises_->key(u"MAC:MachineIdKey"))) return {};
+    const int32_t standardId = exercise.get<int32_t>(u"MAC:STDMACHINEID");
+    QString name = textOf(exercise, "MAC:MACHINE");
+    if (standardId >= 2) {
+      name.clear();
+      if (haveStandards_) {
+        standards_->record().clear();
+        standards_->record().set(u"STDMAC1:STDMACHINEID", standardId);
+        if (standards_->fetch(standards_->key(u"STDMAC1:KeySTDMachineId")))
+          name = textOf(standards_->record(), "STDMAC1:MACHINE");
+      }
+    }
+    return name.left(kTextWidth);
+  }
+
+ private:
+  std::unique_ptr<TableAccess> exercises_, standards_;
+  bool haveExercises_ = false, haveStandards_ = false;
+};
+
+QString rehabCondition(int32_t type, int32_t subtype) {
+  switch (type) {
+    case 1: return subtype == 12 ? QStringLiteral("Con") : subtype == 13 ? QStringLiteral("Ecc-Con") : QString();
+    case 2: return QStringLiteral("Con");
+    case 3: return QStringLiteral("Isometric");
+    default: return {};
+  }
+}
+
+struct Source {
+  const char* table;
+  const char* key;
+  const char* personField;
+  const char* prefix;  // of the date and time fields
+  const char* testType;
+  std::function<void(const Record&, ExerciseNames&, EarlierTest&)> fill;
+};
+
+double loadOrExternal(const Record& r, const char* p) {
+  const QString prefix = QString::fromLatin1(p);
+  return r.get<float>(prefix + QStringLiteral("PERCENTBW")) > 0 ? r.get<float>(prefix + QStringLiteral("EXTERNALLOAD"))
+                                                  : r.get<float>(prefix + QStringLiteral("LOAD"));
+}
+
+const std::vector<Source>& sources() {
+  static const std::vector<Source> list{
+      {"TESTDATA", "TES:AthMacKey", "TES:ATHLETEID", "TES:", "Max power",
+       [](const Record& r, ExerciseNames& names, EarlierTest& row) {
+         row.exercise = names.of(r.get<int32_t>(u"TES:MACHINEID"));
+         row.condition = LoadTestTypeNames(r.get<int16_t>(u"TES:TESTTYPE"));
+         row.externalLoad = loadShown(loadOrExternal(r, "TES:"));
+       }},
+      {"TRAIN1", "TR1:AthMacKey", "TR1:ATHLETEID", "TR1:", "Training",
+       [](const Record& r, ExerciseNames& names, EarlierTest& row) {
+         row.exercise = names.of(r.get<int32_t>(u"TR1:MACHINEID"));
+         row.externalLoad = loadShown(loadOrExternal(r, "TR1:"));
+       }},
+      {"Rehab1", "REH1:KeyPersonExe", "REH1:SUBJECTIDCODE", "REH1:", "Rehab",
+       [](const Record& r, ExerciseNames& names, EarlierTest& row) {
+         const int32_t type = r.get<int32_t>(u"REH1:TESTTYPE");
+         row.exercise = names.of(r.get<int32_t>(u"REH1:EXERCISENO"));
+         row.condition = TranslateString(rehabCondition(type, r.get<int32_t>(u"REH1:SUBTYPE")));
+         row.externalLoad = type == 1 ? loadShown(r.get<float>(u"REH1:EXTERNALLOAD")) : 0.0;
+         row.comments = textOf(r, "REH1:TESTDESCR");
+       }},
+      {"JumpTest1", "JUMP1:AthKey", "JUMP1:ATHID", "JUMP1:", "Jump",
+       [](const Record& r, ExerciseNames&, EarlierTest& row) {
+         const int type = r.get<int16_t>(u"JUMP1:JUMPTYPE");
+         row.exercise = (type == 7 ? textOf(r, "JUMP1:JUMPDESCR") : JumpTypeNames(type)).left(kTextWidth);
+         row.externalLoad = type == 5 ? loadShown(r.get<float>(u"JUMP1:LOAD")) : 0.0;
+       }},
+      {"SprintTest1", "SPRT1:KeyAthleteId", "SPRT1:ATHLETEID", "SPRT1:", "Sprint",
+       [](const Record& r, ExerciseNames&, EarlierTest& row) {
+         row.condition = QString::number(double(r.get<float>(u"SPRT1:TOTALDISTANCE"))) + QStringLiteral("m");
+       }},
+      {"RunAnalyse1", "RUN1:KeyAthleteId", "RUN1:ATHLETEID", "RUN1:", "Running analysis",
+       [](const Record&, ExerciseNames&, EarlierTest&) {}},
+      {"Advanced1", "ADV1:KeySubjectIdCode", "ADV1:SUBJECTIDCODE", "ADV1:", "Advanced",
+       [](const Record& r, ExerciseNames& names, EarlierTest& row) {
+         row.exercise = names.of(r.get<int32_t>(u"ADV1:EXERCISENO"));
+         row.externalLoad = loadShown(r.get<float>(u"ADV1:EXTERNALLOAD"));
+         row.comments = textOf(r, "ADV1:TESTDESCR");
+       }},
+      {"ForcePlatformTest1", "FPLT1:KeySubjectIdCode", "FPLT1:SUBJECTIDCODE", "FPLT1:", "Force plate",
+       [](const Record& r, ExerciseNames& names, EarlierTest& row) {
+         row.exercise = names.of(r.get<int32_t>(u"FPLT1:EXERCISENO"));
+         row.comments = textOf(r, "FPLT1:TESTDESCR");
+       }},
+  };
+  return list;
+}
+
+void collectFrom(const Source& source, int32_t personId, ExerciseNames& names, std::vector<EarlierTest>& rows) {
+  auto table = ownAccess(QString::fromLatin1(source.table));
+  if (!table || !table->open()) return;
+  const tables::KeyDef* key = table->key(QString::fromLatin1(source.key));
+  const tables::FieldDef* person = table->field(QString::fromLatin1(source.personField));
+  const QString prefix = QString::fromLatin1(source.prefix);
+  Record& record = table->record();
+  record.clear();
+  record.setNumber(person, personId);
+  table->setOrder(key);
+  table->setPosition(key);
+  while (table->next() && int64_t(record.number(person)) == personId) {
+    EarlierTest row;
+    row.testType = TranslateString(QString::fromLatin1(source.testType));
+    row.date = record.get<int32_t>(prefix + QStringLiteral("DATE"));
+    row.time = record.get<int32_t>(prefix + QStringLiteral("TIME"));
+    source.fill(record, names, row);
+    rows.push_back(std::move(row));
+  }
+  table->close();
+}
+
+QString shortDate(int32_t day) {
+  const QDate date = daytime::toDate(day);
+  return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+}
+
+QString timeOfDay(int32_t hundredths) {
+  const QTime time = daytime::toTime(hundredths);
+  return time.isValid() ? QLocale().toString(time, QLocale::LongFormat) : QString();
+}
+
+}  // namespace
+
+std::vector<EarlierTest> collectEarlierTests(int32_t personId) {
+  std::vector<EarlierTest> rows;
+  ExerciseNames names;
+  for (const Source& source : sources()) collectFrom(source, personId, names, rows);
+  std::stable_sort(rows.begin(), rows.end(), [](const EarlierTest& a, const EarlierTest& b) {
+    return std::tie(a.testType, a.exercise, a.date, a.time, a.externalLoad) <
+           std::tie(b.testType, b.exercise, b.date, b.time, b.externalLoad);
+  });
+  return rows;
+}
+
+void AllEarlierTests(const QString& name, int32_t personId, QWidget* parent) {
+  QDialog window(parent);
+  window.setObjectName(QStringLiteral("AllEarlierTests"));
+  window.setWindowTitle(TranslateString(QStringLiteral("All earlier tests")));
+  window.setSizeGripEnabled(true);
+  auto* layout = new QVBoxLayout(&window);
+  auto* label = new QLabel(name.left(30));
+  label->setObjectName(QStringLiteral("PersonName"));
+  layout->addWidget(label);
+  auto* list = new QTreeWidget;
+  list->setObjectName(QStringLiteral("EarlierTestsList"));
+  list->setRootIsDecorated(false);
+  list->setHeaderLabels({TranslateString(QStringLiteral("Test Type")), TranslateString(QStringLiteral("Exercise")),
+                         TranslateString(QStringLiteral("Date")), TranslateString(QStringLiteral("Time")),
+                         TranslateString(QStringLiteral("Condition")),
+                         TranslateString(QStringLiteral("External Load")),
+                         TranslateString(QStringLiteral("Comments"))});
+  for (const EarlierTest& test : collectEarlierTests(personId)) {
+    auto* item = new QTreeWidgetItem(list);
+    item->setText(0, test.testType.left(kTextWidth));
+    item->setText(1, test.exercise.left(kTextWidth));
+    item->setText(2, shortDate(test.date));
+    item->setText(3, timeOfDay(test.time));
+    item->setText(4, test.condition.left(kTextWidth));
+    item->setText(5, QString::number(test.externalLoad, 'f', 1));
+    item->setTextAlignment(5, Qt::AlignRight);
+    item->setText(6, test.comments.left(kTextWidth));
+  }
+  layout->addWidget(list, 1);
+  window.resize(720, 360);
+  window.exec();
+}
+
+}  // namespace kinovar::records

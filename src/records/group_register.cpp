@@ -1,0 +1,240 @@
+#include "records/group_register.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <memory>
+
+#include "core/tables/dictionary.h"
+#include "core/tables/record.h"
+#include "core/tables/table_access.h"
+#include "core/thread_context.h"
+#include "platform/prompt.h"
+#include "records/choice_lists.h"
+#include "records/framework/browse_window.h"
+#include "records/framework/record_form.h"
+#include "records/person_register.h"
+
+namespace kinovar::records {
+
+namespace {
+
+using tables::Record;
+using tables::TableAccess;
+
+constexpr int kPersonRole = Qt::UserRole;
+constexpr int kLinkRole = Qt::UserRole + 1;
+
+std::function<void()>& groupListRefresh() {
+  static std::function<void()> refresh;
+  return refresh;
+}
+
+// What the form remembers between the operator's choices.
+struct GroupFormState {
+  int32_t chosenPerson = 0;  // the person Add puts into the group, 0 = none
+  int32_t currentLink = 0;   // GRO2:IDNO of the member Remove takes out, 0 = none
+};
+
+TableAccess& tableOf(RecordForm& form, QStringView label) {
+  return TableAccess::of(*tables::Dictionary::instance().table(label), form.primary().context());
+}
+
+int32_t groupNumber(RecordForm& form) { return form.record().get<int32_t>(u"GRO:GROUPNO"); }
+
+QListWidget* list(RecordForm& form, const char* name) {
+  return static_cast<QListWidget*>(form.control(QString::fromLatin1(name)));
+}
+
+void fillPersons(RecordForm& form) {
+  QListWidget* persons = list(form, "AllPersons");
+  persons->clear();
+  for (const Choice& person : everyPerson()) {
+    auto* item = new QListWidgetItem(person.texts.value(0), persons);
+    item->setData(kPersonRole, person.id);
+  }
+  persons->setCurrentRow(-1);
+}
+
+// The members in link order, read by table objects of the list's own so the form's buffers stay
+// as they are.
+void fillMembers(RecordForm& form, int keepRow = -1) {
+  QListWidget* members = list(form, "Members");
+  members->clear();
+  ThreadContext& context = form.primary().context();
+  TableAccess links(*tables::Dictionary::instance().table(u"Group2"), context);
+  TableAccess persons(*tables::Dictionary::instance().table(u"ATHLETE"), context);
+  if (!links.open()) return;
+  const bool havePersons = persons.open();
+  const int32_t group = groupNumber(form);
+  const tables::KeyDef* byGroup = links.key(u"GRO2:KeyGroupNo");
+  links.record().clear();
+  links.record().set(u"GRO2:GROUPNO", group);
+  links.setOrder(byGroup);
+  links.setPosition(byGroup);
+  while (links.next() && links.record().get<int32_t>(u"GRO2:GROUPNO") == group) {
+    const int32_t person = links.record().get<int32_t>(u"GRO2:ATHID");
+    QString name;
+    if (havePersons) {
+      persons.record().clear();
+      persons.record().set(u"ATH:ATHID", person);
+      if (persons.fetch(persons.key(u"ATH:AthIdCodeKey"))) name = persons.record().text(persons.field(u"ATH:ATHNAME"));
+    }
+    auto* item = new QListWidgetItem(name, members);
+    item->setData(kPersonRole, person);
+    item->setData(kLinkRole, links.record().get<int32_t>(u"GRO2:IDNO"));
+  }
+  if (havePersons) persons.close();
+  links.close();
+  members->setCurrentRow(keepRow < 0 ? -1 : std::min(keepRow, members->count() - 1));
+}
+
+void addToGroup(RecordForm& form, GroupFormState& state) {
+  form.takeControls();
+  if (state.chosenPerson == 0) return;
+  TableAccess& links = tableOf(form, u"Group2");
+  links.record().clear();
+  links.record().set(u"GRO2:GROUPNO", groupNumber(form));
+  links.record().set(u"GRO2:ATHID", state.chosenPerson);
+  if (!links.insert(false)) {
+    PromptService::tell(QStringLiteral("Person already in group"));
+    return;
+  }
+  fillMembers(form);
+  state.chosenPerson = 0;
+  list(form, "AllPersons")->setCurrentRow(-1);
+}
+
+void removeFromGroup(RecordForm& form, GroupFormState& state) {
+  if (state.currentLink == 0) return;
+  TableAccess& links = tableOf(form, u"Group2");
+  links.record().clear();
+  links.record().set(u"GRO2:IDNO", state.currentLink);
+  if (links.fetch(links.key(u"GRO2:KeyIdNo"))) links.remove();
+  fillMembers(form, list(form, "Members")->currentRow());
+  state.currentLink = 0;
+}
+
+// Insert, Change and Delete of the persons list call the person form on the group form's
+// logical thread; both lists are read again afterwards (a deleted person leaves its groups).
+void callPersonForm(RecordForm& form, Request request) {
+  if (request != Request::Insert && list(form, "AllPersons")->currentRow() < 0) return;
+  form.takeControls();
+  callWithRequest(request, [&form] { UpdateATHLETE(&form); });
+  fillPersons(form);
+  fillMembers(form);
+}
+
+void buildGroupControls(RecordForm& form, const std::shared_ptr<GroupFormState>& state) {
+  const bool editable = form.request() != Request::View;
+  auto* panel = new QWidget;
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(0, 0, 0, 0);
+  auto* persons = new QListWidget;
+  persons->setObjectName(QStringLiteral("AllPersons"));
+  auto* members = new QListWidget;
+  members->setObjectName(QStringLiteral("Members"));
+  auto* add = new QPushButton(QStringLiteral("Add to group"));
+  add->setObjectName(QStringLiteral("AddToGroup"));
+  add->setEnabled(editable);
+  auto* remove = new QPushButton(QStringLiteral("Remove from group"));
+  remove->setObjectName(QStringLiteral("RemoveFromGroup"));
+  remove->setEnabled(editable);
+  grid->addWidget(new QLabel(QStringLiteral("Select from all registered persons")), 0, 0);
+  grid->addWidget(new QLabel(QStringLiteral("In group")), 0, 2);
+  grid->addWidget(persons, 1, 0, 3, 1);
+  grid->addWidget(add, 1, 1);
+  grid->addWidget(remove, 2, 1);
+  grid->addWidget(members, 1, 2, 3, 1);
+  form.addControl(QStringLiteral("General"), QString(), panel);
+
+  QObject::connect(persons, &QListWidget::currentRowChanged, &form, [&form, persons, state](int row) {
+    if (row < 0) return;
+    const int32_t person = persons->item(row)->data(kPersonRole).toInt();
+    TableAccess& athlete = tableOf(form, u"ATHLETE");
+    athlete.record().clear();
+    athlete.record().set(u"ATH:ATHID", person);
+    athlete.fetch(athlete.key(u"ATH:AthIdCodeKey"));
+    if (person != 0) state->chosenPerson = person;
+  });
+  QObject::connect(members, &QListWidget::currentRowChanged, &form, [members, state](int row) {
+    state->currentLink = row < 0 ? 0 : members->item(row)->data(kLinkRole).toInt();
+  });
+  QObject::connect(add, &QPushButton::clicked, &form, [&form, state] { addToGroup(form, *state); });
+  QObject::connect(remove, &QPushButton::clicked, &form, [&form, state] { removeFromGroup(form, *state); });
+
+  if (!editable) return;
+  // The persons list's own Insert, Change and Delete have no buttons: keys and its popup menu.
+  persons->setContextMenuPolicy(Qt::ActionsContextMenu);
+  const std::pair<const char*, Request> actions[] = {
+      {"Insert", Request::Insert}, {"Change", Request::Change}, {"Delete", Request::Delete}};
+  const QKeySequence keys[] = {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                               QKeySequence(Qt::Key_Delete)};
+  for (int i = 0; i < 3; ++i) {
+    auto* action = new QAction(QString::fromLatin1(actions[i].first), persons);
+    action->setObjectName(QStringLiteral("Person") + QString::fromLatin1(actions[i].first));
+    action->setShortcut(keys[i]);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    const Request request = actions[i].second;
+    QObject::connect(action, &QAction::triggered, &form, [&form, request] { callPersonForm(form, request); });
+    persons->addAction(action);
+  }
+}
+
+}  // namespace
+
+BrowseSpec groupBrowse() {
+  return BrowseSpec{
+      .procedure = QStringLiteral("BrowseGroup"),
+      .caption = QStringLiteral("Browse file"),
+      .primary = QStringLiteral("Group"),
+      .columns = {{QStringLiteral("Id"), QStringLiteral("GRO:GROUPNO"), QStringLiteral("@n5")},
+                  {QStringLiteral("Group"), QStringLiteral("GRO:GROUPDESCR")}},
+      .tabs = {{QStringLiteral("Sort on Id"), QStringLiteral("GRO:KeyGroupNo"), ThumbSteps::Numeric, Locator::Step,
+                QStringLiteral("GRO:GROUPNO")},
+               {QStringLiteral("Sort on Description"), QStringLiteral("GRO:KeyGroupDescr"), ThumbSteps::Alphabetic,
+                Locator::Step, QStringLiteral("GRO:GROUPDESCR")}},
+      .buttons = SelectButton | InsertButton | ChangeButton | DeleteButton | CloseButton,
+      .update = [] { UpdateGroup(); },
+      .helpTopic = QStringLiteral("1070.htm"),
+  };
+}
+
+FormSpec groupForm() {
+  auto state = std::make_shared<GroupFormState>();
+  return FormSpec{
+      .procedure = QStringLiteral("UpdateGroup"),
+      .caption = QStringLiteral("Update file"),
+      .insertTitle = QStringLiteral("Adding a Group Record"),
+      .changeTitle = QStringLiteral("Changing a Group Record"),
+      .primary = QStringLiteral("Group"),
+      .otherTables = {QStringLiteral("ATHLETE"), QStringLiteral("Group2")},
+      .fields = {{QStringLiteral("General"), QStringLiteral("Group name:"), QStringLiteral("GRO:GROUPDESCR")}},
+      .firstField = QStringLiteral("AllPersons"),
+      .build = [state](RecordForm& form) { buildGroupControls(form, state); },
+      .opened =
+          [](RecordForm& form) {
+            // The form ends with OK or the close box: members are written as they change, and the
+            // close box asks about a changed name.
+            if (auto* cancel = form.findChild<QPushButton*>(QStringLiteral("Cancel"))) cancel->hide();
+            fillPersons(form);
+            fillMembers(form);
+          },
+      .helpTopic = QStringLiteral("1075.htm"),
+  };
+}
+
+void BrowseGroup(QWidget* parent) { runBrowse(groupBrowse(), parent); }
+
+QWidget* BrowseGroupWindow() { return openBrowseWindow(groupBrowse()); }
+
+void UpdateGroup(QWidget* parent) {
+  runForm(groupForm(), parent);
+  if (groupListRefresh()) groupListRefresh()();
+}
+
+void setGroupListRefresh(std::function<void()> refresh) { groupListRefresh() = std::move(refresh); }
+
+}  // namespace kinovar::records

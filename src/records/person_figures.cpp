@@ -1,0 +1,56 @@
+#include "records/person_figures.h"
+
+#include <cmath>
+
+#include "core/day_time.h"
+#include "link/numeric/person_maths.h"
+
+namespace kinovar::records {
+
+namespace {
+
+constexpr double kFeetPerCentimetre = 0.032808;
+constexpr double kCentimetresPerFoot = 30.48;
+constexpr double kCentimetresPerInch = 2.54;
+constexpr double kInchesPerCentimetre = 0.393701;
+constexpr int kNameLength = 30;
+
+QString withoutTrailingBlanks(QString text) {
+  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+  return text;
+}
+
+}  // namespace
+
+QString personName(const QString& lastName, const QString& firstName) {
+  return (withoutTrailingBlanks(lastName) + QStringLiteral(", ") + withoutTrailingBlanks(firstName)).left(kNameLength);
+}
+
+double poundsOfKilograms(double kilograms) { return kilograms * kPoundsPerKilogram; }
+
+double kilogramsOfPounds(double pounds) { return pounds * kKilogramsPerPound; }
+
+FeetInches feetInchesOfCentimetres(double centimetres) {
+  const double feet = centimetres * kFeetPerCentimetre;
+  FeetInches result;
+  result.feet = int(std::trunc(feet));
+  result.inches = (feet - result.feet) * kCentimetresPerFoot * kInchesPerCentimetre;
+  return result;
+}
+
+double centimetresOfFeetInches(int feet, double inches) {
+  // The feet in whole hundredths first, so 5 feet are exactly 152.40 cm.
+  return double(int64_t(feet) * 3048) / 100.0 + inches * kCentimetresPerInch;
+}
+
+int completedYears(int32_t birthDay, int32_t today) {
+  if (birthDay <= 0 || birthDay > today) return 0;
+  const QDate birth = daytime::toDate(birthDay);
+  const QDate now = daytime::toDate(today);
+  if (!birth.isValid() || !now.isValid()) return 0;
+  int years = now.year() - birth.year();
+  if (now.month() < birth.month() || (now.month() == birth.month() && now.day() < birth.day())) --years;
+  return years > 0 ? years : 0;
+}
+
+}  // namespace kinovar::records

@@ -1,0 +1,403 @@
+#include "records/person_register.h"
+
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "core/day_time.h"
+#include "core/picture.h"
+#include "core/tables/dictionary.h"
+#include "core/tables/record.h"
+#include "core/tables/table_access.h"
+#include "core/thread_context.h"
+#include "core/translation/tp_str.h"
+#include "link/numeric/person_maths.h"
+#include "platform/prompt.h"
+#include "records/earlier_tests.h"
+#include "records/framework/browse_window.h"
+#include "records/framework/record_form.h"
+#include "records/person_figures.h"
+
+namespace kinovar::records {
+
+namespace {
+
+using tables::Record;
+
+// A value list of the form: the stored value is the row number, 0 takes the default row.
+struct ValueList {
+  const char* field;
+  const char* objectName;
+  const char* prompt;
+  std::vector<const char*> rows;
+  int defaultRow;
+};
+
+const std::vector<ValueList>& valueLists() {
+  static const std::vector<ValueList> lists{
+      {"ATH:RANK", "RankList", "Rank:",
+       {"International", "National", "Regional", "Junior", "Recreation", "Not active"}, 6},
+      {"ATH:MAJOREXERCISE", "TrainingList", "Type of training:",
+       {"Maximal strength", "Speed/strength", "Speed/endurance", "Hypertrophy", "Muscle endurance", "Untrained"}, 6},
+      {"ATH:PROFESSION", "ProfessionList", "Activity level in profession:",
+       {"Physical active", "Physical passive", "Retired"}, 2},
+  };
+  return lists;
+}
+
+// The form variables that are not stored: the weight in pounds and the height in feet and
+// inches follow the operator's entries rather than being derived again on every redisplay, so a
+// height typed in feet is shown back as typed.
+struct PersonFormState {
+  double pounds = 0;
+  FeetInches height;
+};
+
+QString oneDecimal(double value) { return QString::number(value, 'f', 1); }
+
+double readNumber(const QLineEdit* line) {
+  return Picture::parse(u"@n-9.2").read(line->text()).value_or(0.0);
+}
+
+QButtonGroup* addChoice(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
+                        const std::vector<std::pair<int, const char*>>& options, const char* field,
+                        const QString& tip = {}) {
+  auto* box = new QWidget;
+  box->setObjectName(name);
+  box->setToolTip(tip);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* group = new QButtonGroup(box);
+  for (const auto& [value, text] : options) {
+    auto* radio = new QRadioButton(QString::fromLatin1(text));
+    radio->setObjectName(name + QString::number(value));
+    radio->setEnabled(form.request() != Request::View);
+    group->addButton(radio, value);
+    row->addWidget(radio);
+  }
+  row->addStretch();
+  form.addControl(tab, prompt, box);
+  QObject::connect(group, &QButtonGroup::idClicked, &form, [&form, field](int value) {
+    form.changeRecord([field, value](Record& record) { record.set(QString::fromLatin1(field), int16_t(value)); });
+  });
+  return group;
+}
+
+void showChoice(QWidget* box, int value) {
+  for (auto* radio : box->findChildren<QRadioButton*>()) {
+    radio->setAutoExclusive(false);
+    radio->setChecked(radio->objectName() == box->objectName() + QString::number(value));
+    radio->setAutoExclusive(true);
+  }
+}
+
+QLineEdit* addFigure(RecordForm& form, const QString& prompt, const QString& name, bool editable) {
+  auto* line = new QLineEdit;
+  line->setObjectName(name);
+  line->setAlignment(Qt::AlignRight);
+  line->setReadOnly(!editable || form.request() == Request::View);
+  form.addControl(QStringLiteral("General"), prompt, line);
+  return line;
+}
+
+// Runs `react` when the operator changed the entry and left it (or pressed Enter).
+void onAccepted(QLineEdit* line, QObject* owner, std::function<void()> react) {
+  QObject::connect(line, &QLineEdit::editingFinished, owner, [line, react = std::move(react)] {
+    if (!line->isModified()) return;
+    line->setModified(false);
+    react();
+  });
+}
+
+// The calendar window "Select a Date": the chosen day number, or 0 when it was closed.
+int32_t pickDate(int32_t day, QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("SelectDate"));
+  dialog.setWindowTitle(TranslateString(QStringLiteral("Select a Date")));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* calendar = new QCalendarWidget;
+  calendar->setObjectName(QStringLiteral("Calendar"));
+  if (day > 0) calendar->setSelectedDate(daytime::toDate(day));
+  layout->addWidget(calendar);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+  return dialog.exec() == QDialog::Accepted ? daytime::dayNumber(calendar->selectedDate()) : 0;
+}
+
+// Every sport by name, read by a table object of the list's own.
+std::vector<std::pair<int32_t, QString>> everySport() {
+  std::vector<std::pair<int32_t, QString>> sports;
+  tables::TableAccess sport(*tables::Dictionary::instance().table(u"Sport"), ThreadContext::current());
+  if (!sport.open()) return sports;
+  sport.setOrder(sport.key(u"SPO:KeySportCode"));
+  while (sport.next())
+    sports.emplace_back(sport.record().get<int32_t>(u"SPO:SPORTID"), sport.record().text(sport.field(u"SPO:SPORT")));
+  sport.close();
+  return sports;
+}
+
+void showEarlierTests() {
+  tables::TableAccess& person = tables::TableAccess::of(u"ATHLETE");
+  AllEarlierTests(person.record().text(person.field(u"ATH:ATHNAME")), person.record().get<int32_t>(u"ATH:ATHID"));
+}
+
+bool checkPerson(RecordForm& form) {
+  static const std::vector<std::pair<const char*, const char*>> checks{
+      {"ATH:SEX", "Select subject gender"},
+      {"ATH:BWRECORDED", "Set how body weight was found"},
+      {"ATH:HEIGHTRECORDED", "Set how height was found"},
+      {"ATH:RANK", "Set subject rank"},
+      {"ATH:MAJOREXERCISE", "Set major exercise type"},
+      {"ATH:PROFESSION", "Set activity level in work"},
+  };
+  for (const auto& [field, message] : checks) {
+    if (form.record().get<int16_t>(QString::fromLatin1(field)) != 0) continue;
+    PromptService::tell(QString::fromLatin1(message), QStringLiteral("Error"), PromptIcon::Information);
+    return false;
+  }
+  return true;
+}
+
+void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState>& state) {
+  const bool editable = form.request() != Request::View;
+  auto* menuBar = new QMenuBar(&form);
+  QMenu* options = menuBar->addMenu(QStringLiteral("&Options"));
+  QAction* earlier = options->addAction(QStringLiteral("&Earlier tests made"));
+  earlier->setObjectName(QStringLiteral("EarlierTests"));
+  QObject::connect(earlier, &QAction::triggered, &form, [&form] {
+    form.takeControls();
+    showEarlierTests();
+    form.display();
+  });
+  form.layout()->setMenuBar(menuBar);
+
+  for (const char* readOnly : {"ATH:ATHNAME", "ATH:ATHID"})
+    static_cast<QLineEdit*>(form.control(QString::fromLatin1(readOnly)))->setReadOnly(true);
+
+  auto* calendar = new QPushButton(QStringLiteral("..."));
+  calendar->setObjectName(QStringLiteral("CalendarButton"));
+  calendar->setEnabled(editable);
+  form.addControl(QStringLiteral("General"), QString(), calendar);
+  QObject::connect(calendar, &QPushButton::clicked, &form, [&form] {
+    form.takeControls();
+    const int32_t chosen = pickDate(form.record().get<int32_t>(u"ATH:BIRTH"), &form);
+    if (chosen > 0) form.changeRecord([chosen](Record& record) { record.set(u"ATH:BIRTH", chosen); });
+  });
+  addFigure(form, QStringLiteral("Age"), QStringLiteral("SUBJECTAGE"), false);
+  addChoice(form, QStringLiteral("General"), QStringLiteral("Sex"), QStringLiteral("SexOption"),
+            {{1, "Male"}, {2, "Female"}}, "ATH:SEX", QStringLiteral("Male or female"));
+  QLineEdit* pounds = addFigure(form, QStringLiteral("lb"), QStringLiteral("WEIGHTPOUNDS"), true);
+  addChoice(form, QStringLiteral("General"), QStringLiteral("How found?"), QStringLiteral("WeightFound"),
+            {{1, "Weighted"}, {2, "Estimated"}}, "ATH:BWRECORDED");
+  QLineEdit* feet = addFigure(form, QStringLiteral("feet"), QStringLiteral("HEIGHTFEET"), true);
+  QLineEdit* inches = addFigure(form, QStringLiteral("Inches"), QStringLiteral("HEIGHTINCH"), true);
+  addChoice(form, QStringLiteral("General"), QStringLiteral("How found?"), QStringLiteral("HeightFound"),
+            {{1, "Measured"}, {2, "Estimated"}}, "ATH:HEIGHTRECORDED");
+  addFigure(form, QStringLiteral("BMI:"), QStringLiteral("BMI"), false);
+
+  for (const ValueList& list : valueLists()) {
+    auto* combo = new QComboBox;
+    combo->setObjectName(QString::fromLatin1(list.objectName));
+    combo->setEnabled(editable);
+    for (size_t row = 0; row < list.rows.size(); ++row)
+      combo->addItem(TranslateString(QString::fromLatin1(list.rows[row])), int(row + 1));
+    form.addControl(QStringLiteral("General"), QString::fromLatin1(list.prompt), combo);
+    const char* field = list.field;
+    QObject::connect(combo, &QComboBox::activated, &form, [&form, combo, field](int row) {
+      if (row < 0) return;
+      const auto value = int16_t(combo->itemData(row).toInt());
+      form.changeRecord([field, value](Record& record) { record.set(QString::fromLatin1(field), value); });
+    });
+  }
+  auto* sport = new QComboBox;
+  sport->setObjectName(QStringLiteral("SportList"));
+  sport->setToolTip(QStringLiteral("Sport description"));
+  sport->setEnabled(editable);
+  for (const auto& [id, name] : everySport()) sport->addItem(name, id);
+  form.addControl(QStringLiteral("General"), QStringLiteral("Sport:"), sport);
+  QObject::connect(sport, &QComboBox::activated, &form, [&form, sport](int row) {
+    if (row < 0) return;
+    const int32_t id = sport->itemData(row).toInt();
+    form.changeRecord([id](Record& record) { record.set(u"ATH:SPORTIDCODE", id); });
+  });
+
+  // The names build the list name; each weight or height entry converts to the other unit and
+  // stamps today's date on the figure.
+  for (const char* name : {"ATH:LASTNAME", "ATH:FIRSTNAME"}) {
+    onAccepted(static_cast<QLineEdit*>(form.control(QString::fromLatin1(name))), &form, [&form] {
+      form.changeRecord([](Record& record) {
+        record.setText(record.table().field(u"ATH:ATHNAME"),
+                       personName(record.text(record.table().field(u"ATH:LASTNAME")),
+                                  record.text(record.table().field(u"ATH:FIRSTNAME"))));
+      });
+    });
+  }
+  onAccepted(static_cast<QLineEdit*>(form.control(QStringLiteral("ATH:BIRTH"))), &form,
+             [&form] { form.changeRecord({}); });
+  onAccepted(static_cast<QLineEdit*>(form.control(QStringLiteral("ATH:BODYWEIGHT"))), &form, [&form, state] {
+    form.changeRecord([state](Record& record) {
+      state->pounds = poundsOfKilograms(record.get<float>(u"ATH:BODYWEIGHT"));
+      record.set(u"ATH:BWDATE", daytime::today());
+    });
+  });
+  onAccepted(pounds, &form, [&form, state, pounds] {
+    state->pounds = readNumber(pounds);
+    form.changeRecord([state](Record& record) {
+      record.set(u"ATH:BODYWEIGHT", float(kilogramsOfPounds(state->pounds)));
+      record.set(u"ATH:BWDATE", daytime::today());
+    });
+  });
+  onAccepted(static_cast<QLineEdit*>(form.control(QStringLiteral("ATH:SUBJECTHEIGHT"))), &form, [&form, state] {
+    form.changeRecord([state](Record& record) {
+      state->height = feetInchesOfCentimetres(record.get<float>(u"ATH:SUBJECTHEIGHT"));
+      record.set(u"ATH:HEIGHTDATE", daytime::today());
+    });
+  });
+  for (QLineEdit* part : {feet, inches}) {
+    onAccepted(part, &form, [&form, state, feet, inches] {
+      state->height = {int(readNumber(feet)), readNumber(inches)};
+      form.changeRecord([state](Record& record) {
+        record.set(u"ATH:SUBJECTHEIGHT", float(centimetresOfFeetInches(state->height.feet, state->height.inches)));
+        record.set(u"ATH:HEIGHTDATE", daytime::today());
+      });
+    });
+  }
+}
+
+void openPerson(RecordForm& form, const std::shared_ptr<PersonFormState>& state) {
+  Record& record = form.record();
+  const bool stored = !record.text(record.table().field(u"ATH:ATHNAME")).trimmed().isEmpty();
+  if (stored) {
+    state->pounds = poundsOfKilograms(record.get<float>(u"ATH:BODYWEIGHT"));
+    state->height = feetInchesOfCentimetres(record.get<float>(u"ATH:SUBJECTHEIGHT"));
+  } else {
+    record.set(u"ATH:SPORTIDCODE", int32_t(1));
+    record.set(u"ATH:HEIGHTRECORDED", int16_t(2));
+    record.set(u"ATH:BWRECORDED", int16_t(2));
+    record.set(u"ATH:LEGLENGHTRECORDED", int16_t(2));
+  }
+  // A list with no value (every new person, and stored persons from before the lists) takes its
+  // default row, as if the operator had chosen it.
+  for (const ValueList& list : valueLists()) {
+    const QString field = QString::fromLatin1(list.field);
+    if (!stored || record.get<int16_t>(field) == 0) record.set(field, int16_t(list.defaultRow));
+  }
+}
+
+void refreshPerson(RecordForm& form, const PersonFormState& state) {
+  const Record& record = form.record();
+  auto line = [&form](const char* name) { return static_cast<QLineEdit*>(form.control(QString::fromLatin1(name))); };
+  line("SUBJECTAGE")->setText(QString::number(completedYears(record.get<int32_t>(u"ATH:BIRTH"), daytime::today())));
+  line("WEIGHTPOUNDS")->setText(oneDecimal(state.pounds));
+  line("HEIGHTFEET")->setText(QString::number(state.height.feet));
+  line("HEIGHTINCH")->setText(oneDecimal(state.height.inches));
+  line("BMI")->setText(
+      oneDecimal(BodyMassIndex(record.get<float>(u"ATH:SUBJECTHEIGHT"), record.get<float>(u"ATH:BODYWEIGHT"))));
+  showChoice(form.control(QStringLiteral("SexOption")), record.get<int16_t>(u"ATH:SEX"));
+  showChoice(form.control(QStringLiteral("WeightFound")), record.get<int16_t>(u"ATH:BWRECORDED"));
+  showChoice(form.control(QStringLiteral("HeightFound")), record.get<int16_t>(u"ATH:HEIGHTRECORDED"));
+  for (const ValueList& list : valueLists()) {
+    auto* combo = static_cast<QComboBox*>(form.control(QString::fromLatin1(list.objectName)));
+    combo->setCurrentIndex(combo->findData(int(record.get<int16_t>(QString::fromLatin1(list.field)))));
+  }
+  auto* sport = static_cast<QComboBox*>(form.control(QStringLiteral("SportList")));
+  sport->setCurrentIndex(sport->findData(record.get<int32_t>(u"ATH:SPORTIDCODE")));
+}
+
+}  // namespace
+
+BrowseSpec athleteBrowse() {
+  return BrowseSpec{
+      .procedure = QStringLiteral("BrowseAthletes"),
+      .caption = QStringLiteral("Browse file"),
+      .primary = QStringLiteral("ATHLETE"),
+      .joins = {{QStringLiteral("Sport"), QStringLiteral("SPO:KeySportIdCode"),
+                 {{QStringLiteral("ATH:SPORTIDCODE"), QStringLiteral("SPO:SPORTID")}}}},
+      .columns = {{QStringLiteral("Ath Id"), QStringLiteral("ATH:ATHID"), QStringLiteral("@n6")},
+                  {QStringLiteral("Name"), QStringLiteral("ATH:ATHNAME"), QStringLiteral("@s20")},
+                  {QStringLiteral("Sport"), QStringLiteral("SPO:SPORT"), QStringLiteral("@s40")}},
+      .tabs = {{QStringLiteral("Sort on Id code"), QStringLiteral("ATH:AthIdCodeKey"), ThumbSteps::Numeric,
+                Locator::Step, QStringLiteral("ATH:ATHID")},
+               {QStringLiteral("Sort on Name"), QStringLiteral("ATH:AthNameKey"), ThumbSteps::Alphabetic,
+                Locator::Step, QStringLiteral("ATH:ATHNAME")}},
+      .buttons = SelectButton | InsertButton | ChangeButton | DeleteButton | CloseButton,
+      .ownButtons = {{QStringLiteral("Show earlier tests"), QStringLiteral("ShowEarlierTests"), Request::None,
+                      [] { showEarlierTests(); }}},
+      .update = [] { UpdateATHLETE(); },
+      .helpTopic = QStringLiteral("1070.htm"),
+  };
+}
+
+FormSpec athleteForm() {
+  auto state = std::make_shared<PersonFormState>();
+  const QString general = QStringLiteral("General");
+  const QString address = QStringLiteral("Address");
+  return FormSpec{
+      .procedure = QStringLiteral("UpdateATHLETE"),
+      .caption = QStringLiteral("Update file"),
+      .insertTitle = QStringLiteral("Adding a ATHLETE Record"),
+      .changeTitle = QStringLiteral("Changing a ATHLETE Record"),
+      .primary = QStringLiteral("ATHLETE"),
+      .fields = {{general, QString(), QStringLiteral("ATH:ATHNAME")},
+                 {general, QStringLiteral("Id"), QStringLiteral("ATH:ATHID"), QStringLiteral("@n6")},
+                 {general, QStringLiteral("Last Name"), QStringLiteral("ATH:LASTNAME")},
+                 {general, QStringLiteral("First Name"), QStringLiteral("ATH:FIRSTNAME")},
+                 {general, QStringLiteral("Birth"), QStringLiteral("ATH:BIRTH"), QStringLiteral("@D6")},
+                 {general, QStringLiteral("Body Weight"), QStringLiteral("ATH:BODYWEIGHT"), QStringLiteral("@n-7.1")},
+                 {general, QStringLiteral("Weight date"), QStringLiteral("ATH:BWDATE"), QStringLiteral("@D6")},
+                 {general, QStringLiteral("Person Height"), QStringLiteral("ATH:SUBJECTHEIGHT"),
+                  QStringLiteral("@n-7.1")},
+                 {general, QStringLiteral("Height date"), QStringLiteral("ATH:HEIGHTDATE"), QStringLiteral("@D6")},
+                 {address, QStringLiteral("Address"), QStringLiteral("ATH:ADRESS1")},
+                 {address, QString(), QStringLiteral("ATH:ADRESS2")},
+                 {address, QStringLiteral("Postal code"), QStringLiteral("ATH:POSTALCODE")},
+                 {address, QStringLiteral("Place"), QStringLiteral("ATH:PLACE")},
+                 {QStringLiteral("Memo"), QStringLiteral("Additional information"), QStringLiteral("ATH:ATHMEMO")}},
+      .firstField = QStringLiteral("ATH:ATHNAME"),
+      .prime = [](Record& record) { record.set(u"ATH:SHORTFORM", int16_t(1)); },
+      .check = checkPerson,
+      .build = [state](RecordForm& form) { buildPersonControls(form, state); },
+      .opened = [state](RecordForm& form) { openPerson(form, state); },
+      .refreshed = [state](RecordForm& form) { refreshPerson(form, *state); },
+      .helpButton = true,
+      .helpTopic = QStringLiteral("1073.htm"),
+  };
+}
+
+BrowseSpec selectAthleteBrowse() {
+  return BrowseSpec{
+      .procedure = QStringLiteral("SelectAthlete"),
+      .caption = QStringLiteral("Select"),
+      .primary = QStringLiteral("ATHLETE"),
+      .columns = {{QStringLiteral("Id"), QStringLiteral("ATH:ATHID"), QStringLiteral("@n6")},
+                  {QStringLiteral("Name"), QStringLiteral("ATH:ATHNAME"), QStringLiteral("@s20")}},
+      .tabs = {{QStringLiteral("Sort on Name"), QStringLiteral("ATH:AthNameKey"), ThumbSteps::Alphabetic,
+                Locator::Entry, QStringLiteral("ATH:ATHNAME")},
+               {QStringLiteral("Sort on Id code"), QStringLiteral("ATH:AthIdCodeKey"), ThumbSteps::Numeric,
+                Locator::None}},
+      .buttons = SelectButton | CloseButton,
+      .helpTopic = QStringLiteral("1072.htm"),
+  };
+}
+
+void BrowseAthletes(QWidget* parent) { runBrowse(athleteBrowse(), parent); }
+
+QWidget* BrowseAthletesWindow() { return openBrowseWindow(athleteBrowse()); }
+
+void UpdateATHLETE(QWidget* parent) { runForm(athleteForm(), parent); }
+
+void SelectAthlete(QWidget* parent) { runBrowse(selectAthleteBrowse(), parent); }
+
+}  // namespace kinovar::records

@@ -1,0 +1,24 @@
+// The person register (table ATHLETE): the list of every person, the form of one person, and the
+// person picker of the stored-result browses.
+#pragma once
+#include "records/framework/browse_spec.h"
+#include "records/framework/form_spec.h"
+
+class QWidget;
+
+namespace kinovar::records {
+
+BrowseSpec athleteBrowse();
+FormSpec athleteForm();
+BrowseSpec selectAthleteBrowse();
+
+void BrowseAthletes(QWidget* parent = nullptr);
+// The list as the window of a logical thread of its own (the main menu's "&Person file").
+QWidget* BrowseAthletesWindow();
+// The form, by the request flag; after an insert the new person is the current ATHLETE record.
+void UpdateATHLETE(QWidget* parent = nullptr);
+// The picker, called with the select request: Select leaves the chosen person as the current
+// ATHLETE record.
+void SelectAthlete(QWidget* parent = nullptr);
+
+}  // namespace kinovar::records
