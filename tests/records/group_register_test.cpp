@@ -1,0 +1,143 @@
+// The group register: members added and removed at once, a person at most once in a group, a
+// new group closed unsaved leaving nothing behind, and the drop list rebuilt after every form.
+#include <QListWidget>
+#include <QTableView>
+
+#include "core/tables/record.h"
+#include "records/framework/browse_model.h"
+#include "records/framework/browse_window.h"
+#include "records/group_register.h"
+#include "records_fixture.h"
+
+namespace kinovar::records::testing {
+namespace {
+
+class GroupRegister : public RecordsTest {
+ protected:
+  GroupRegister() {
+    setGroupListRefresh([this] { ++refreshes_; });
+  }
+  ~GroupRegister() override { setGroupListRefresh({}); }
+
+  int32_t addGroup(const QString& name) {
+    return store("Group", [&](tables::Record& r) { r.setText(r.table().field(u"GRO:GROUPDESCR"), name); })
+        .get<int32_t>(u"GRO:GROUPNO");
+  }
+  void link(int32_t group, int32_t person) {
+    store("Group2", [&](tables::Record& r) {
+      r.set(u"GRO2:GROUPNO", group);
+      r.set(u"GRO2:ATHID", person);
+    });
+  }
+  int refreshes_ = 0;
+};
+
+QListWidget* listOf(QWidget* form, const char* name) { return form->findChild<QListWidget*>(QString::fromLatin1(name)); }
+
+void choose(QWidget* form, const char* list, const QString& name) {
+  QListWidget* widget = listOf(form, list);
+  ASSERT_TRUE(widget) << list;
+  const auto found = widget->findItems(name, Qt::MatchExactly);
+  ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+  widget->setCurrentItem(found.front());
+}
+
+QStringList members(QWidget* form) {
+  QStringList names;
+  QListWidget* widget = listOf(form, "Members");
+  for (int i = 0; i < widget->count(); ++i) names << widget->item(i)->text();
+  return names;
+}
+
+TEST_F(GroupRegister, MembersOfANewGroupAreWrittenAtOnceAndOnlyOnce) {
+  addPerson(QStringLiteral("Berg, Ola"));
+  addPerson(QStringLiteral("Moe, Lars"));
+  BrowseWindow browse(groupBrowse());
+  ModalScript script;
+  script.then([&](QWidget* form) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Adding a Group Record"));
+    EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("Cancel"))->isHidden());
+    type(form, "GRO:GROUPDESCR", QStringLiteral("Juniors"));
+    choose(form, "AllPersons", QStringLiteral("Berg, Ola"));
+    click(form, "AddToGroup");
+    click(form, "AddToGroup");  // the choice was used up: nothing happens
+    EXPECT_TRUE(prompts_.shown().empty());
+    choose(form, "AllPersons", QStringLiteral("Moe, Lars"));
+    click(form, "AddToGroup");
+    choose(form, "AllPersons", QStringLiteral("Berg, Ola"));
+    click(form, "AddToGroup");
+    ASSERT_EQ(prompts_.shown().size(), 1u);
+    EXPECT_EQ(prompts_.shown().back().text, QStringLiteral("Person already in group"));
+    EXPECT_EQ(members(form), (QStringList{QStringLiteral("Berg, Ola"), QStringLiteral("Moe, Lars")}));
+    EXPECT_EQ(count("Group2"), 2);  // before OK
+    choose(form, "Members", QStringLiteral("Berg, Ola"));
+    click(form, "RemoveFromGroup");
+    EXPECT_EQ(members(form), QStringList{QStringLiteral("Moe, Lars")});
+    click(form, "OK");
+  });
+  browse.insertRecord();
+  EXPECT_EQ(context_.response, Response::Completed);
+  EXPECT_EQ(storedTexts("Group", "GRO:GROUPDESCR"), QStringList{QStringLiteral("Juniors")});
+  EXPECT_EQ(count("Group2"), 1);
+  EXPECT_EQ(count("ATHLETE"), 2);  // removing a member keeps the person
+  EXPECT_EQ(refreshes_, 1);
+}
+
+TEST_F(GroupRegister, ANewGroupClosedUnsavedLeavesNoGroupAndNoMembers) {
+  addPerson(QStringLiteral("Berg, Ola"));
+  const int32_t other = addGroup(QStringLiteral("Seniors"));
+  link(other, 1);
+  BrowseWindow browse(groupBrowse());
+  ModalScript script;
+  script.then([&](QWidget* form) {
+    choose(form, "AllPersons", QStringLiteral("Berg, Ola"));
+    click(form, "AddToGroup");
+    EXPECT_EQ(count("Group2"), 2);
+    form->close();  // the close box; the name was not changed, so nothing is asked
+  });
+  browse.insertRecord();
+  EXPECT_EQ(context_.response, Response::Cancelled);
+  EXPECT_TRUE(prompts_.shown().empty());
+  EXPECT_EQ(count("Group"), 1);
+  EXPECT_EQ(count("Group2"), 1);
+  EXPECT_EQ(refreshes_, 1);
+}
+
+TEST_F(GroupRegister, DeletingAGroupRemovesItsLinksButNotItsPersons) {
+  const int32_t person = addPerson(QStringLiteral("Berg, Ola"));
+  const int32_t juniors = addGroup(QStringLiteral("Juniors"));
+  const int32_t seniors = addGroup(QStringLiteral("Seniors"));
+  link(juniors, person);
+  link(seniors, person);
+  BrowseWindow browse(groupBrowse());
+  browse.list()->setCurrentIndex(browse.model().index(0, 0));
+  prompts_.then(ButtonYes);
+  browse.deleteRecord();
+  EXPECT_EQ(storedTexts("Group", "GRO:GROUPDESCR"), QStringList{QStringLiteral("Seniors")});
+  EXPECT_EQ(count("Group2"), 1);
+  EXPECT_EQ(count("ATHLETE"), 1);
+  EXPECT_EQ(refreshes_, 1);  // a delete opens no window, yet the list is rebuilt
+}
+
+TEST_F(GroupRegister, ChangingShowsTheGroupsMembers) {
+  const int32_t berg = addPerson(QStringLiteral("Berg, Ola"));
+  const int32_t moe = addPerson(QStringLiteral("Moe, Lars"));
+  const int32_t juniors = addGroup(QStringLiteral("Juniors"));
+  const int32_t seniors = addGroup(QStringLiteral("Seniors"));
+  link(juniors, berg);
+  link(seniors, moe);
+  BrowseWindow browse(groupBrowse());
+  browse.list()->setCurrentIndex(browse.model().index(1, 0));
+  ModalScript script;
+  script.then([&](QWidget* form) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Changing a Group Record"));
+    EXPECT_EQ(members(form), QStringList{QStringLiteral("Moe, Lars")});
+    EXPECT_EQ(listOf(form, "AllPersons")->count(), 2);
+    click(form, "OK");
+  });
+  browse.changeRecord();
+  EXPECT_EQ(context_.response, Response::Completed);
+}
+
+}  // namespace
+}  // namespace kinovar::records::testing

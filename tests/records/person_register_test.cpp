@@ -1,0 +1,229 @@
+// The person register: the figures the form derives, the form's own checks and defaults, the
+// picker, deleting a person with everything linked to it, and the earlier tests of a person.
+#include <QRadioButton>
+#include <QTableView>
+
+#include "core/day_time.h"
+#include "core/picture.h"
+#include "core/tables/record.h"
+#include "records/earlier_tests.h"
+#include "records/framework/browse_model.h"
+#include "records/framework/browse_window.h"
+#include "records/framework/record_form.h"
+#include "records/person_figures.h"
+#include "records/person_register.h"
+#include "records_fixture.h"
+
+namespace kinovar::records::testing {
+namespace {
+
+using PersonRegister = RecordsTest;
+
+// Types into an entry and leaves it, as the operator does.
+void enter(QWidget* form, const char* field, const QString& text) {
+  type(form, field, text);
+  auto* line = form->findChild<QLineEdit*>(QString::fromLatin1(field));
+  ASSERT_TRUE(line) << field;
+  emit line->editingFinished();
+}
+
+void pick(QWidget* form, const char* radio) {
+  auto* button = form->findChild<QRadioButton*>(QString::fromLatin1(radio));
+  ASSERT_TRUE(button) << radio;
+  button->click();
+}
+
+TEST(PersonFigures, NamesAndUnits) {
+  EXPECT_EQ(personName(QStringLiteral("Berg  "), QStringLiteral("Ola ")), QStringLiteral("Berg, Ola"));
+  EXPECT_EQ(personName(QStringLiteral("Berg"), QString()), QStringLiteral("Berg, "));
+  EXPECT_EQ(personName(QString(20, u'L'), QString(20, u'F')).size(), 30);
+  EXPECT_NEAR(poundsOfKilograms(80), 176.37, 0.01);
+  EXPECT_NEAR(kilogramsOfPounds(100), 45.359, 1e-9);
+  const FeetInches height = feetInchesOfCentimetres(180);
+  EXPECT_EQ(height.feet, 5);
+  EXPECT_NEAR(height.inches, 10.865, 0.001);
+  EXPECT_NEAR(centimetresOfFeetInches(5, 11), 180.34, 1e-9);
+}
+
+TEST(PersonFigures, CompletedYears) {
+  const int32_t today = daytime::dayNumber(QDate(2024, 6, 15));
+  struct Case {
+    QDate birth;
+    int years;
+  };
+  for (const Case& c : {Case{QDate(1990, 6, 15), 34}, Case{QDate(1990, 6, 16), 33}, Case{QDate(2024, 1, 1), 0},
+                        Case{QDate(2030, 1, 1), 0}, Case{QDate(), 0}})
+    EXPECT_EQ(completedYears(daytime::dayNumber(c.birth), today), c.years) << c.birth.toString().toStdString();
+}
+
+TEST_F(PersonRegister, NewPersonNeedsASexAndGetsItsDefaults) {
+  BrowseWindow browse(athleteBrowse());
+  ModalScript script;
+  script.then([&](QWidget* form) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Adding a ATHLETE Record"));
+    EXPECT_EQ(textOf(form, "RankList"), QStringLiteral("Not active"));
+    EXPECT_EQ(textOf(form, "TrainingList"), QStringLiteral("Untrained"));
+    EXPECT_EQ(textOf(form, "ProfessionList"), QStringLiteral("Physical passive"));
+    enter(form, "ATH:LASTNAME", QStringLiteral("Berg"));
+    enter(form, "ATH:FIRSTNAME", QStringLiteral("Ola"));
+    EXPECT_EQ(textOf(form, "ATH:ATHNAME"), QStringLiteral("Berg, Ola"));
+    enter(form, "WEIGHTPOUNDS", QStringLiteral("100"));
+    EXPECT_EQ(textOf(form, "ATH:BODYWEIGHT"), QStringLiteral("45.359"));
+    enter(form, "ATH:BODYWEIGHT", QStringLiteral("80"));
+    EXPECT_EQ(textOf(form, "WEIGHTPOUNDS"), QStringLiteral("176.4"));
+    EXPECT_EQ(textOf(form, "ATH:BWDATE"), Picture::parse(u"@D6").format(double(daytime::today())).trimmed());
+    enter(form, "HEIGHTFEET", QStringLiteral("5"));
+    enter(form, "HEIGHTINCH", QStringLiteral("11"));
+    EXPECT_EQ(textOf(form, "ATH:SUBJECTHEIGHT"), QStringLiteral("180.34"));
+    EXPECT_EQ(textOf(form, "BMI"), QStringLiteral("24.6"));
+    click(form, "OK");
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_FALSE(prompts_.shown().empty());
+    EXPECT_EQ(prompts_.shown().back().text, QStringLiteral("Select subject gender"));
+    EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("Error"));
+    pick(form, "SexOption2");
+    click(form, "OK");
+  });
+  browse.insertRecord();
+  EXPECT_EQ(context_.response, Response::Completed);
+  const tables::Record& stored = table("ATHLETE").record();
+  EXPECT_EQ(stored.text(stored.table().field(u"ATH:ATHNAME")), QStringLiteral("Berg, Ola"));
+  EXPECT_EQ(stored.get<int>(u"ATH:SEX"), 2);
+  EXPECT_EQ(stored.get<int>(u"ATH:SHORTFORM"), 1);
+  EXPECT_EQ(stored.get<int>(u"ATH:RANK"), 6);
+  EXPECT_EQ(stored.get<int>(u"ATH:MAJOREXERCISE"), 6);
+  EXPECT_EQ(stored.get<int>(u"ATH:PROFESSION"), 2);
+  EXPECT_EQ(stored.get<int>(u"ATH:BWRECORDED"), 2);
+  EXPECT_EQ(stored.get<int>(u"ATH:LEGLENGHTRECORDED"), 2);
+  EXPECT_NEAR(stored.get<double>(u"ATH:SUBJECTHEIGHT"), 180.34, 0.001);
+  EXPECT_NE(stored.get<int32_t>(u"ATH:ATHID"), 0);
+  EXPECT_EQ(count("ATHLETE"), 1);
+  EXPECT_EQ(browse.model().rowCount(), 1);
+}
+
+TEST_F(PersonRegister, CancellingANewPersonStoresNothing) {
+  BrowseWindow browse(athleteBrowse());
+  ModalScript script;
+  script.then([&](QWidget* form) {
+    enter(form, "ATH:LASTNAME", QStringLiteral("Moe"));
+    prompts_.then(ButtonNo);
+    click(form, "Cancel");
+  });
+  browse.insertRecord();
+  EXPECT_EQ(context_.response, Response::Cancelled);
+  EXPECT_EQ(count("ATHLETE"), 0);
+}
+
+TEST_F(PersonRegister, ChangingAStoredPersonFillsEmptyListsWithTheirDefaults) {
+  store("ATHLETE", [](tables::Record& r) {
+    r.setText(r.table().field(u"ATH:ATHNAME"), QStringLiteral("Moe, Lars"));
+    r.set(u"ATH:SEX", 1);
+    r.set(u"ATH:BWRECORDED", 1);
+    r.set(u"ATH:HEIGHTRECORDED", 1);
+    r.set(u"ATH:SUBJECTHEIGHT", 180.0);
+    r.set(u"ATH:PROFESSION", 3);
+  });
+  BrowseWindow browse(athleteBrowse());
+  ModalScript script;
+  script.then([&](QWidget* form) {
+    EXPECT_EQ(textOf(form, "HEIGHTFEET"), QStringLiteral("5"));
+    EXPECT_EQ(textOf(form, "HEIGHTINCH"), QStringLiteral("10.9"));
+    EXPECT_EQ(textOf(form, "RankList"), QStringLiteral("Not active"));
+    EXPECT_EQ(textOf(form, "ProfessionList"), QStringLiteral("Retired"));
+    EXPECT_EQ(textOf(form, "SUBJECTAGE"), QStringLiteral("0"));  // no birth date
+    click(form, "OK");
+  });
+  browse.changeRecord();
+  EXPECT_EQ(context_.response, Response::Completed);
+  EXPECT_EQ(table("ATHLETE").record().get<int>(u"ATH:RANK"), 6);
+  EXPECT_EQ(table("ATHLETE").record().get<int>(u"ATH:PROFESSION"), 3);
+}
+
+TEST_F(PersonRegister, DeletingAPersonRemovesItsLinksTestsAndLevels) {
+  const int32_t kept = addPerson(QStringLiteral("Aas, Kari"));
+  const int32_t person = addPerson(QStringLiteral("Berg, Ola"));
+  const int32_t exercise = addExercise(QStringLiteral("Leg press"));
+  addLevel(person, exercise, 900);
+  addLevel(kept, exercise, 800);
+  for (int32_t who : {person, kept}) {
+    store("Group2", [who](tables::Record& r) {
+      r.set(u"GRO2:GROUPNO", 1);
+      r.set(u"GRO2:ATHID", who);
+    });
+    store("JumpTest1", [who](tables::Record& r) { r.set(u"JUMP1:ATHID", who); });
+  }
+  BrowseWindow browse(athleteBrowse());
+  browse.list()->setCurrentIndex(browse.model().index(1, 0));  // by id: the second person
+  prompts_.then(ButtonYes);
+  browse.deleteRecord();
+  EXPECT_EQ(count("ATHLETE"), 1);
+  for (const char* label : {"Group2", "RefLevel", "JumpTest1"}) EXPECT_EQ(count(label), 1) << label;
+  EXPECT_EQ(storedTexts("ATHLETE", "ATH:ATHNAME"), QStringList{QStringLiteral("Aas, Kari")});
+}
+
+TEST_F(PersonRegister, PickerLeavesTheChosenPerson) {
+  addPerson(QStringLiteral("Moe, Lars"));
+  const int32_t berg = addPerson(QStringLiteral("Berg, Ola"));
+  context_.request = Request::Select;
+  {
+    BrowseWindow picker(selectAthleteBrowse());
+    EXPECT_FALSE(picker.findChild<QPushButton*>(QStringLiteral("Insert")));
+    picker.list()->setCurrentIndex(picker.model().index(0, 0));  // by name: Berg first
+    picker.selectRecord();
+  }
+  EXPECT_EQ(context_.response, Response::Completed);
+  EXPECT_EQ(table("ATHLETE").record().get<int32_t>(u"ATH:ATHID"), berg);
+}
+
+TEST_F(PersonRegister, EarlierTestsFromEveryKindSorted) {
+  const int32_t person = addPerson(QStringLiteral("Berg, Ola"));
+  const int32_t other = addPerson(QStringLiteral("Moe, Lars"));
+  const int32_t press = addExercise(QStringLiteral("Leg press"));
+  EXPECT_TRUE(collectEarlierTests(person).empty());
+  store("JumpTest1", [&](tables::Record& r) {
+    r.set(u"JUMP1:ATHID", person);
+    r.set(u"JUMP1:JUMPTYPE", 7);
+    r.setText(r.table().field(u"JUMP1:JUMPDESCR"), QStringLiteral("Series 15 s"));
+    r.set(u"JUMP1:LOAD", 20.0);
+  });
+  store("JumpTest1", [&](tables::Record& r) { r.set(u"JUMP1:ATHID", other); });
+  store("TESTDATA", [&](tables::Record& r) {
+    r.set(u"TES:ATHLETEID", person);
+    r.set(u"TES:MACHINEID", press);
+    r.set(u"TES:TESTTYPE", 99);
+    r.set(u"TES:PERCENTBW", 50.0);
+    r.set(u"TES:EXTERNALLOAD", 40.0);
+    r.set(u"TES:LOAD", 80.0);
+  });
+  store("Rehab1", [&](tables::Record& r) {
+    r.set(u"REH1:SUBJECTIDCODE", person);
+    r.set(u"REH1:TESTTYPE", 1);
+    r.set(u"REH1:SUBTYPE", 13);
+    r.set(u"REH1:EXTERNALLOAD", 12.5);
+  });
+  store("SprintTest1", [&](tables::Record& r) {
+    r.set(u"SPRT1:ATHLETEID", person);
+    r.set(u"SPRT1:TOTALDISTANCE", 30.0);
+  });
+  const auto rows = collectEarlierTests(person);
+  ASSERT_EQ(rows.size(), 4u);
+  struct Expected {
+    const char* type;
+    const char* exercise;
+    const char* condition;
+    double load;
+  };
+  const Expected expected[] = {{"Jump", "Series 15 s", "", 0.0},
+                               {"Max power", "Leg press", "", 40.0},
+                               {"Rehab", "", "Ecc-Con", 12.5},
+                               {"Sprint", "", "30m", 0.0}};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].testType, QString::fromLatin1(expected[i].type)) << i;
+    EXPECT_EQ(rows[i].exercise, QString::fromLatin1(expected[i].exercise)) << i;
+    EXPECT_EQ(rows[i].condition, QString::fromLatin1(expected[i].condition)) << i;
+    EXPECT_DOUBLE_EQ(rows[i].externalLoad, expected[i].load) << i;
+  }
+}
+
+}  // namespace
+}  // namespace kinovar::records::testing
