@@ -69,7 +69,7 @@ struct PersonFields {
 // language's table of standard exercises, or its own name when that table lacks it.
 class ExerciseRowBuilder {
  public:
-  ExerciseRowBuilder(const Reader& machines)
+  explicit ExerciseRowBuilder(const Reader& machines)
       : standard_(u"STDMachine"),
         id_(machines.field(u"MAC:MACHINEID")),
         standardId_(machines.field(u"MAC:STDMACHINEID")),
@@ -135,13 +135,13 @@ void FillGroupQueue() {
     const FieldDef* description = groups.field(u"GRO:GROUPDESCR");
     const FieldDef* memberGroup = members.field(u"GRO2:GROUPNO");
     const KeyDef* byGroup = members.key(u"GRO2:KeyGroupNo");
-    groups->setOrder(nullptr);
-    while (groups->next()) {
-      const int32_t groupNo = groups.record().get<int32_t>(number);
+    groups->scan([&](const Record& g) {
+      const int32_t groupNo = g.get<int32_t>(number);
       members.record().set(memberGroup, groupNo);
-      if (!members->fetch(byGroup)) continue;  // only groups with a member
-      queue.rows.push_back(GroupRow{groups.record().text(description), groupNo});
-    }
+      if (members->fetch(byGroup))  // only groups with a member
+        queue.rows.push_back(GroupRow{g.text(description), groupNo});
+      return true;
+    });
   }
 
   const GroupRow all{TranslateString(QStringLiteral("All persons")), kAllPersonsGroup};
@@ -163,8 +163,10 @@ void FillPersonQueue(int32_t group) {
   if (persons.open()) {
     const PersonFields fields(persons);
     if (group == kAllPersonsGroup) {
-      persons->setOrder(nullptr);
-      while (persons->next()) queue.rows.push_back(fields.row(persons.record()));
+      persons->scan([&](const Record& p) {
+        queue.rows.push_back(fields.row(p));
+        return true;
+      });
     } else {
       Reader members(u"Group2");
       if (members.open()) {
@@ -172,13 +174,12 @@ void FillPersonQueue(int32_t group) {
         const FieldDef* memberPerson = members.field(u"GRO2:ATHID");
         const FieldDef* personId = persons.field(u"ATH:ATHID");
         const KeyDef* byId = persons.key(u"ATH:AthIdCodeKey");
-        members.record().clear();
-        members.record().set(memberGroup, group);
-        members->setPosition(members.key(u"GRO2:KeyGroupNo"));
-        while (members->next() && members.record().get<int32_t>(memberGroup) == group) {
-          persons.record().set(personId, members.record().get<int32_t>(memberPerson));
+        members->scan([&](const Record& link) {
+          if (link.get<int32_t>(memberGroup) != group) return true;
+          persons.record().set(personId, link.get<int32_t>(memberPerson));
           if (persons->fetch(byId)) queue.rows.push_back(fields.row(persons.record()));
-        }
+          return true;  // a link whose person is gone is passed over
+        });
       }
     }
   }
@@ -201,19 +202,12 @@ void FillExerciseQueue(int kind, int mode) {
   if (mode == 0 && (encoderKinds || oneType || all) && machines.open()) {
     ExerciseRowBuilder build(machines);
     const FieldDef* type = machines.field(u"MAC:MACHINETYPE");
-    if (oneType) {
-      machines.record().clear();
-      machines.record().set(type, kind);
-      machines->setPosition(machines.key(u"MAC:KeyMachineType"));
-      while (machines->next() && machines.record().get<int>(type) == kind)
-        queue.rows.push_back(build(machines.record()));
-    } else {
-      machines->setOrder(nullptr);
-      while (machines->next()) {
-        const int machineType = machines.record().get<int>(type);
-        if (all || machineType == 1 || machineType == 2) queue.rows.push_back(build(machines.record()));
-      }
-    }
+    machines->scan([&](const Record& machine) {
+      const int machineType = machine.get<int>(type);
+      const bool listed = all || (encoderKinds ? machineType == 1 || machineType == 2 : machineType == kind);
+      if (listed) queue.rows.push_back(build(machine));
+      return true;
+    });
   }
 
   if (!queue.rows.empty()) queue.buffer = queue.rows.back();

@@ -18,6 +18,7 @@
 #include "core/tables/record.h"
 
 #include <QFile>
+#include <functional>
 #include <memory>
 
 namespace kinovar {
@@ -71,6 +72,11 @@ class TableAccess {
   // The last record in `key`'s order (record order for null) into the buffer.
   bool last(const KeyDef* key);
   qint64 records();
+  // Reads every record in record order through one statement (a whole pass at a fraction of the
+  // cost of next() per record), each into the buffer before `each` sees it; `each` answers false
+  // to stop. Afterwards next() goes on after the last record read. `each` must not scan this
+  // table again.
+  bool scan(const std::function<bool(Record&)>& each);
 
   // Stores the buffer as a new record; every numbered key component gets the next number.
   bool insert(bool report = true);
