@@ -1,26 +1,33 @@
 // Kinovar: the main program.
 #include <QApplication>
-#include <QMainWindow>
 
+#include "core/shell/main_frame.h"
+#include "core/shell/shell.h"
+#include "core/shell/termination.h"
 #include "platform/program_folder.h"
-#include "platform/prompt.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kinovar"));
   QApplication::setOrganizationName(QStringLiteral("Tavrix"));
+  // The program ends with its frame, whatever other windows are open.
+  QApplication::setQuitOnLastWindowClosed(false);
 
   kinovar::ProgramFolder::select(kinovar::ProgramFolder::chooseRoot(QApplication::arguments()));
-  QString error;
-  if (!kinovar::ProgramFolder::prepare(&error)) {
-    kinovar::PromptService::tell(error, QStringLiteral("Kinovar"), kinovar::PromptIcon::Hand);
-    return 1;
-  }
 
-  QMainWindow frame;
-  frame.setObjectName(QStringLiteral("Main"));
-  frame.setWindowTitle(QStringLiteral("Kinovar"));
-  frame.resize(1024, 700);
-  frame.show();
+  kinovar::Shell shell;
+  QObject::connect(&shell, &kinovar::Shell::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+  kinovar::closeOnTerminationSignal(&app, [&shell] {
+    if (shell.frame() && !shell.isShutDown())
+      shell.frame()->close();
+    else
+      QCoreApplication::quit();
+  });
+  switch (shell.start()) {
+    case kinovar::StartOutcome::Running: break;
+    case kinovar::StartOutcome::Failed: return 1;
+    case kinovar::StartOutcome::HandedOver:
+    case kinovar::StartOutcome::Closed: return 0;
+  }
   return QApplication::exec();
 }

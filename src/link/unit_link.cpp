@@ -257,4 +257,12 @@ void CloseUnitLink() {
   link.unitLinkOpen = 0;
 }
 
+void ReleaseUnitPort() {
+  std::lock_guard lock(linkMutex());
+  closePort();
+  UnitLinkState& link = unitLink();
+  link.unitHandle = 0;
+  link.unitLinkOpen = 0;
+}
+
 }  // namespace kinovar

@@ -70,5 +70,7 @@ size_t SendUnitText(std::string_view text);
 void PurgeUnit();
 // The end of the program: when a link is open, one line feed to the unit, then close it.
 void CloseUnitLink();
+// Closes the port without a word to the unit, so that it can be probed; the link counts as closed.
+void ReleaseUnitPort();
 
 }  // namespace kinovar

@@ -2,6 +2,7 @@
 // runs until interrupted.
 //
 //   unitsim [--script FILE] [--model 1..6] [--check-station] [--id N] [--fast] [--link PATH]
+//           [--loader byte|boot] [--wrong-echo N] [--no-echo N]
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,16 +12,21 @@
 #include <string>
 
 #include "simulated_unit.h"
+#include "unit_loaders.h"
 
 namespace {
 
 void usage() {
   std::cerr << "usage: unitsim [--script FILE] [--model 1..6] [--check-station] [--id N] [--fast]"
                " [--link PATH]\n"
+               "               [--loader byte|boot] [--wrong-echo N] [--no-echo N]\n"
                "  --model 1        the serial unit (text commands); 2..6 the USB unit (default)\n"
                "  --check-station  format G sends check-station frames\n"
                "  --fast           send one pass of the script as fast as the port takes it\n"
-               "  --link PATH      also make PATH a symbolic link to the device\n";
+               "  --link PATH      also make PATH a symbolic link to the device\n"
+               "  --loader KIND    the program loader behind ('N','O'): byte (byte by byte) or boot\n"
+               "  --wrong-echo N   the loader echoes image byte N (1 = the first) wrongly\n"
+               "  --no-echo N      the loader never echoes image byte N\n";
 }
 
 }  // namespace
@@ -29,6 +35,8 @@ int main(int argc, char** argv) {
   using namespace kinovar::unitsim;
   Options options;
   std::string linkPath;
+  std::string loaderKind;
+  LoaderFaults faults;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto next = [&]() -> std::string {
@@ -60,11 +68,24 @@ int main(int argc, char** argv) {
       options.fast = true;
     } else if (arg == "--link") {
       linkPath = next();
+    } else if (arg == "--loader") {
+      loaderKind = next();
+      if (loaderKind != "byte" && loaderKind != "boot") {
+        usage();
+        return 2;
+      }
+    } else if (arg == "--wrong-echo") {
+      faults.wrongEchoAt = std::strtoul(next().c_str(), nullptr, 10);
+    } else if (arg == "--no-echo") {
+      faults.missingEchoAt = std::strtoul(next().c_str(), nullptr, 10);
     } else {
       usage();
       return arg == "--help" || arg == "-h" ? 0 : 2;
     }
   }
+
+  if (loaderKind == "byte") options.loader = std::make_shared<ByteByByteLoader>(faults);
+  if (loaderKind == "boot") options.loader = std::make_shared<BootLoader>(faults);
 
   // Block the stop signals before the unit's thread starts, then wait for one here.
   sigset_t stopSignals;

@@ -236,6 +236,8 @@ double SimulatedUnit::frameRate() const {
 
 void SimulatedUnit::produce() {
   std::unique_lock lock(mutex_);
+  // The stream may have been stopped by the bytes just read.
+  if (options_.personality == Personality::Usb ? state_.stream == 'I' : state_.serialMode.empty()) return;
   const bool events = options_.personality == Personality::Usb ? state_.stream == 'D'
                                                                : isEventMode(state_.serialMode);
   const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - streamStart_).count();

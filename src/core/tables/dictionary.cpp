@@ -76,29 +76,19 @@ Dictionary::Dictionary(const std::vector<TableDecl>& declarations) {
     buildTable(*table, decl);
     tables_.push_back(std::move(table));
   }
-  // Aliases and relations name other tables, so they are resolved once all tables exist.
-  for (size_t i = 0; i < declarations.size() && i < tables_.size(); ++i) {
-    const auto& decl = declarations[i];
-    TableDef* table = tables_[i].get();
-    if (table->label != QString::fromLatin1(decl.label)) continue;  // a skipped duplicate
+  // Aliases, relations and lookup checks name other tables, so they are resolved once all
+  // tables exist; each declaration is paired with the table built from it (a duplicate built none).
+  for (const auto& decl : declarations) {
+    TableDef* table = const_cast<TableDef*>(this->table(QString::fromLatin1(decl.label)));
+    if (!table || table->declaration_ != &decl) continue;
     if (decl.aliasOf) {
       table->aliasOf = this->table(QString::fromLatin1(decl.aliasOf));
       if (!table->aliasOf)
         problems_ << QStringLiteral("%1: alias of unknown table %2").arg(table->label, decl.aliasOf);
     }
     buildRelations(*table, decl);
-    for (size_t c = 0, kept = 0; c < decl.checks.size() && kept < table->checks.size(); ++c) {
-      if (decl.checks[c].kind != CheckKind::InTable) {
-        ++kept;
-        continue;
-      }
-      CheckDef& check = table->checks[kept++];
-      check.lookupTable = this->table(QString::fromLatin1(decl.checks[c].lookupTable));
-      check.lookupKey = check.lookupTable ? check.lookupTable->key(QString::fromLatin1(decl.checks[c].lookupKey)) : nullptr;
-      if (!check.lookupKey)
-        problems_ << QStringLiteral("%1: check looks up unknown table or key %2 %3")
-                         .arg(table->label, decl.checks[c].lookupTable, decl.checks[c].lookupKey);
-    }
+    buildChecks(*table, decl);
+    table->declaration_ = nullptr;
   }
 }
 
@@ -124,6 +114,7 @@ void Dictionary::buildTable(TableDef& table, const TableDecl& decl) {
   table.storage = decl.storage;
   table.recordSize = decl.recordSize;
   table.processWideBuffer = decl.processWideBuffer;
+  table.declaration_ = &decl;
   if (!isPlainName(table.label)) problems_ << QStringLiteral("%1: label is not a plain name").arg(table.label);
   if (!table.prefix.endsWith(u':')) problems_ << QStringLiteral("%1: prefix must end in ':'").arg(table.label);
   if (table.declaredFile.isEmpty() && !table.fileNameVariable)
@@ -210,6 +201,20 @@ void Dictionary::buildTable(TableDef& table, const TableDecl& decl) {
   if (std::count_if(table.keys.begin(), table.keys.end(), [](const KeyDef& k) { return k.primary; }) > 1)
     problems_ << QStringLiteral("%1: more than one primary key").arg(table.label);
 
+  for (const auto& d : decl.defaults) {
+    DefaultDef def;
+    def.field = resolveField(table, d.field, table.label + QStringLiteral(" default"));
+    if (const double* number = std::get_if<double>(&d.value))
+      def.value = *number;
+    else
+      def.value = QString::fromLatin1(std::get<const char*>(d.value));
+    if (def.field) table.defaults.push_back(std::move(def));
+  }
+}
+
+// Each check resolves its own field and, for a lookup, its own table and key; a check whose
+// field is unknown is dropped and reported, and never shifts another check's declaration.
+void Dictionary::buildChecks(TableDef& table, const TableDecl& decl) {
   for (const auto& c : decl.checks) {
     CheckDef check;
     check.kind = c.kind;
@@ -219,16 +224,14 @@ void Dictionary::buildTable(TableDef& table, const TableDecl& decl) {
     check.low = c.low;
     check.high = c.high;
     check.message = QString::fromLatin1(c.message);
+    if (c.kind == CheckKind::InTable) {
+      check.lookupTable = this->table(QString::fromLatin1(c.lookupTable));
+      check.lookupKey = check.lookupTable ? check.lookupTable->key(QString::fromLatin1(c.lookupKey)) : nullptr;
+      if (!check.lookupKey)
+        problems_ << QStringLiteral("%1: check looks up unknown table or key %2 %3")
+                         .arg(table.label, c.lookupTable, c.lookupKey);
+    }
     if (check.field) table.checks.push_back(std::move(check));
-  }
-  for (const auto& d : decl.defaults) {
-    DefaultDef def;
-    def.field = resolveField(table, d.field, table.label + QStringLiteral(" default"));
-    if (const double* number = std::get_if<double>(&d.value))
-      def.value = *number;
-    else
-      def.value = QString::fromLatin1(std::get<const char*>(d.value));
-    if (def.field) table.defaults.push_back(std::move(def));
   }
 }
 

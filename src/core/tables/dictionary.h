@@ -115,6 +115,7 @@ class TableDef {
  private:
   friend class Dictionary;
   std::vector<const FieldDef*> columns_;
+  const TableDecl* declaration_ = nullptr;  // while the dictionary is being built
 };
 
 class Dictionary {
@@ -138,6 +139,7 @@ class Dictionary {
  private:
   void buildTable(TableDef& table, const TableDecl& decl);
   void buildRelations(TableDef& parent, const TableDecl& decl);
+  void buildChecks(TableDef& table, const TableDecl& decl);
   const FieldDef* resolveField(const TableDef& table, const char* label, const QString& where);
 
   std::vector<std::unique_ptr<TableDef>> tables_;

@@ -51,7 +51,7 @@ bool TableAccess::primeNewRecord() {
     succeed();
     return true;
   }
-  if (db_->readOnly()) return fail(error::AccessDenied, QStringLiteral("Access Denied"));
+  if (db_->readOnly()) return refuseWrite();
   for (;;) {
     QString reason;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {

@@ -77,13 +77,18 @@ bool SqliteDatabase::open(const QString& path, Mode mode) {
     // The handle holds the reason; it is kept until the next open.
     return false;
   }
+  // A write-protected file is opened for reading only; the tables on it say so when they open.
+  if (mode == Mode::ReadWrite && sqlite3_db_readonly(db_, "main") == 1) {
+    mode_ = Mode::ReadOnly;
+    writeRefused_ = true;
+  }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   sqlite3_create_collation_v2(db_, kTextCollation, SQLITE_UTF8, nullptr, collate, nullptr);
   // Files are opened as data, never as code: no triggers or views from a file run with trust.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  if (mode == Mode::ReadWrite) {
+  if (mode_ == Mode::ReadWrite) {
     // WAL keeps readers of other contexts and processes going while one writes; a crash leaves
     // each transaction whole or absent.
     exec("PRAGMA journal_mode=WAL");
@@ -103,6 +108,8 @@ void SqliteDatabase::close() {
   }
   db_ = nullptr;
   depth_ = 0;
+  writeRefused_ = false;
+  tables_.clear();
 }
 
 Statement* SqliteDatabase::prepare(const std::string& sql) {
@@ -126,6 +133,15 @@ bool SqliteDatabase::tableExists(const QString& name) {
   if (!s) return false;
   const QByteArray utf8 = name.toUtf8();
   sqlite3_bind_text(s->get(), 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+  const bool found = s->step() == SQLITE_ROW;
+  s->reset();
+  return found;
+}
+
+bool SqliteDatabase::indexExists(const std::string& name) {
+  Statement* s = prepare("SELECT 1 FROM sqlite_schema WHERE type='index' AND name=?1");
+  if (!s) return false;
+  sqlite3_bind_text(s->get(), 1, name.c_str(), int(name.size()), SQLITE_TRANSIENT);
   const bool found = s->step() == SQLITE_ROW;
   s->reset();
   return found;

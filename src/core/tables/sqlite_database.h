@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -48,12 +49,23 @@ class SqliteDatabase {
   void close();
   bool isOpen() const { return db_ != nullptr; }
   bool readOnly() const { return mode_ == Mode::ReadOnly; }
+  // Opened for writing, but the file refused it (write-protected): the connection reads only.
+  bool writeRefused() const { return writeRefused_; }
   const QString& path() const { return path_; }
 
   // A cached prepared statement for `sql`; null when it cannot be prepared (errorText()).
   Statement* prepare(const std::string& sql);
   bool exec(const std::string& sql);
   bool tableExists(const QString& name);
+  bool indexExists(const std::string& name);
+
+  // What this connection has learnt about one stored table.
+  struct TableState {
+    bool keysChecked = false;       // the declared keys were looked for once
+    bool keysDamaged = false;       // the storage reported them damaged: rebuild before the next use
+    bool toldReadOnly = false;      // the user was told that it opens for reading only
+  };
+  TableState& state(const QString& table) { return tables_[table]; }
 
   // Transactions nest: the outermost takes the write lock at once (BEGIN IMMEDIATE), inner ones
   // are savepoints. Returns false (errorText()) when the lock is not had within the busy timeout.
@@ -71,7 +83,9 @@ class SqliteDatabase {
   Mode mode_ = Mode::ReadWrite;
   QString path_;
   int depth_ = 0;
+  bool writeRefused_ = false;
   std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+  std::map<QString, TableState> tables_;
 };
 
 // The databases of the process, opened on first need in the current program folder.

@@ -60,9 +60,24 @@ TableAccess& TableAccess::of(const TableDef& table, ThreadContext& context) {
 }
 
 TableAccess& TableAccess::of(QStringView label) {
-  const TableDef* table = Dictionary::instance().table(label);
-  Q_ASSERT_X(table, "TableAccess::of", "table not declared");
-  return of(*table);
+  if (const TableDef* table = Dictionary::instance().table(label)) return of(*table);
+  // A label that no catalogue declares (a slip in the calling code) must not stop the program:
+  // it gets a stand-in whose every operation fails with "not declared".
+  static std::map<QString, std::unique_ptr<TableDef>, std::less<>> standIns;
+  auto& standIn = standIns[label.toString().toUpper()];
+  if (!standIn) {
+    standIn = std::make_unique<TableDef>();
+    standIn->label = label.toString();
+    standIn->declaredFile = standIn->label;
+  }
+  TableAccess& access = of(*standIn);
+  access.declared_ = false;
+  access.fail(error::NotDeclared, access.notDeclaredText());
+  return access;
+}
+
+QString TableAccess::notDeclaredText() const {
+  return QStringLiteral("Table %1 is not declared").arg(table_->label);
 }
 
 QString TableAccess::messageName() const {
@@ -85,12 +100,52 @@ void TableAccess::succeed() {
 }
 
 bool TableAccess::storageFailure(const char* what) {
+  noteDamage();
   return fail(error::StorageFailed, QStringLiteral("%1: %2").arg(QLatin1StringView(what), db_->errorText()));
 }
 
 bool TableAccess::isReadOnly() const { return db_ && db_->readOnly(); }
 
+bool TableAccess::refuseWrite() {
+  return fail(error::AccessDenied, QStringLiteral("Access Denied: %1 is open for reading only").arg(messageName()));
+}
+
+void TableAccess::noteDamage() {
+  if (db_ && (db_->errorCode() & 0xff) == SQLITE_CORRUPT) db_->state(table_->storedName()).keysDamaged = true;
+}
+
+bool TableAccess::checkKeys() {
+  SqliteDatabase::TableState& state = db_->state(table_->storedName());
+  if (!state.keysChecked && !db_->readOnly()) {
+    state.keysChecked = true;
+    for (const KeySql& key : TableSql::of(*table_).keys)
+      if (!db_->indexExists(key.indexName)) state.keysDamaged = true;
+  }
+  return repairKeys();
+}
+
+bool TableAccess::repairKeys() {
+  SqliteDatabase::TableState& state = db_->state(table_->storedName());
+  // Outside a transaction only, so that a caller's rollback cannot undo the repair; a read-only
+  // connection cannot repair, and reads do not need the keys.
+  if (!state.keysDamaged || db_->depth() > 0 || db_->readOnly()) return true;
+  showMessage(TableMessage::InvalidKey, {messageName()});
+  const TableSql& sql = TableSql::of(*table_);
+  bool built = db_->begin();
+  for (const KeySql& key : sql.keys) built = built && db_->exec(key.createIndex);
+  built = built && db_->exec(sql.reindex) && db_->commit();
+  if (built) {
+    state.keysDamaged = false;
+    return true;
+  }
+  const QString reason = db_->errorText();
+  db_->rollback();
+  showMessage(TableMessage::KeyNotBuilt, {messageName(), reason});
+  return fail(error::StorageFailed, reason);
+}
+
 bool TableAccess::exists() {
+  if (!declared_) return fail(error::NotDeclared, notDeclaredText());
   if (table_->storage == Storage::TextLines) {
     if (QFileInfo::exists(ProgramFolder::resolve(table_->fileName()))) return true;
   } else {
@@ -115,6 +170,10 @@ bool TableAccess::open() {
     return true;
   }
   useCount_ = 0;
+  if (!declared_) {
+    showMessage(TableMessage::FileAccess, {messageName(), notDeclaredText()});
+    return fail(error::NotDeclared, notDeclaredText());
+  }
   if (table_->storage == Storage::TextLines) return openText();
 
   QString why;
@@ -135,6 +194,15 @@ bool TableAccess::open() {
       db_ = nullptr;
       return fail(error::FileNotFound, reason);
     }
+  }
+  SqliteDatabase::TableState& state = db_->state(table_->storedName());
+  if (db_->writeRefused() && !state.toldReadOnly) {
+    state.toldReadOnly = true;
+    showMessage(TableMessage::AccessDenied, {messageName()});
+  }
+  if (!checkKeys()) {
+    db_ = nullptr;
+    return false;
   }
   generation_ = Databases::generation();
   useCount_ = 1;
@@ -167,6 +235,7 @@ void TableAccess::close() {
 }
 
 bool TableAccess::ensureOpen() {
+  if (!declared_) return fail(error::NotDeclared, notDeclaredText());
   if (useCount_ == 0) return fail(error::NotOpen, QStringLiteral("File Not Open"));
   if (table_->storage == Storage::TextLines) return textFile_ != nullptr;
   if (generation_ != Databases::generation()) {
@@ -181,7 +250,7 @@ bool TableAccess::ensureOpen() {
     }
     generation_ = Databases::generation();
   }
-  return true;
+  return repairKeys();
 }
 
 bool TableAccess::fetch(const KeyDef* key) {
@@ -317,7 +386,10 @@ bool TableAccess::insertRow() {
   if (!s) return storageFailure("insert");
   OneRow one(s);
   bindColumns(one.get(), 1, *record_);
-  if (one.step() != SQLITE_DONE) return fail(error::StorageFailed, db_->errorText());
+  if (one.step() != SQLITE_DONE) {
+    noteDamage();
+    return fail(error::StorageFailed, db_->errorText());
+  }
   record_->rowId = sqlite3_last_insert_rowid(db_->handle());
   record_->revision = 0;
   return true;
@@ -335,7 +407,11 @@ bool TableAccess::insert(bool report) {
     succeed();
     return true;
   }
-  if (db_->readOnly()) return fail(error::AccessDenied, QStringLiteral("Access Denied"));
+  if (db_->readOnly()) {
+    refuseWrite();
+    if (report) showMessage(TableMessage::RecordInsert, {messageName(), errorText_});
+    return false;
+  }
   // One INSERT is atomic by itself; numbering (highest + 1, then the insert) needs the write
   // lock around both, unless a transaction of the caller already holds it.
   const bool numbered = std::any_of(table_->keys.begin(), table_->keys.end(), [](const KeyDef& k) { return k.numbered > 0; });
@@ -367,7 +443,7 @@ bool TableAccess::update() {
   if (!ensureOpen()) return false;
   if (table_->storage == Storage::TextLines || record_->rowId == 0)
     return fail(error::RecordNotFound, QStringLiteral("No record to write"));
-  if (db_->readOnly()) return fail(error::AccessDenied, QStringLiteral("Access Denied"));
+  if (db_->readOnly()) return refuseWrite();
   Statement* s = db_->prepare(TableSql::of(*table_).update);
   if (!s) return storageFailure("update");
   OneRow one(s);
@@ -387,6 +463,7 @@ bool TableAccess::update() {
     return fail(error::RecordChanged, QStringLiteral("Record Changed By Another Window"));
   }
   const QString reason = db_->errorText();
+  noteDamage();
   if (duplicateKey(&duplicate)) {
     showMessage(TableMessage::DuplicateKey, {messageName(), reason, {}, {}, duplicate->description});
     return fail(error::DuplicateKey, QStringLiteral("Creates Duplicate Key"));
@@ -410,6 +487,7 @@ bool TableAccess::remove(bool confirm) {
   if (!ensureOpen()) return false;
   if (table_->storage == Storage::TextLines || record_->rowId == 0)
     return fail(error::RecordNotFound, QStringLiteral("No record to delete"));
+  if (db_->readOnly()) return refuseWrite();
   if (confirm && showMessage(TableMessage::ConfirmDelete, {messageName()}) != ButtonYes) return false;
   for (;;) {
     if (deleteRow()) {

@@ -39,7 +39,8 @@ class TableAccess {
   // The object of `table` on the current context, created on first use.
   static TableAccess& of(const TableDef& table);
   static TableAccess& of(const TableDef& table, ThreadContext& context);
-  // By label, from the dictionary of every catalogue; the label must be declared.
+  // By label, from the dictionary of every catalogue. A label that is not declared gives a
+  // stand-in whose every operation fails with error::NotDeclared (open() also shows why).
   static TableAccess& of(QStringView label);
 
   const TableDef& table() const { return *table_; }
@@ -54,6 +55,8 @@ class TableAccess {
   void close();
   bool isOpen() const { return useCount_ > 0; }
   int useCount() const { return useCount_; }
+  // A write-protected file is opened for reading only (the user is told once); writes are then
+  // refused with error::AccessDenied.
   bool isReadOnly() const;
   // Whether the table's stored file exists, without creating it; a missing table sets
   // error::FileNotFound ("missing" and "empty" stay apart).
@@ -116,6 +119,12 @@ class TableAccess {
   bool deleteRow();
   bool duplicateKey(const KeyDef** which);
   bool storageFailure(const char* what);
+  bool refuseWrite();
+  QString notDeclaredText() const;
+  // Keys: a missing index, or one the storage reports damaged, is rebuilt before the next use.
+  void noteDamage();
+  bool checkKeys();
+  bool repairKeys();
 
   const TableDef* table_;
   ThreadContext* context_;
@@ -126,6 +135,7 @@ class TableAccess {
   qint64 textPos_ = 0;  // reading position in the text file
   std::unique_ptr<QFile> textFile_;  // the line-oriented text file
   int useCount_ = 0;
+  bool declared_ = true;
 
   const KeyDef* order_ = nullptr;
   Place place_ = Place::Start;

@@ -19,6 +19,7 @@ inline constexpr int DuplicateKey = 40;    // a unique key already holds the val
 inline constexpr int RecordChanged = 41;   // another context changed or deleted the record since it was read
 inline constexpr int NumberingFailed = 42; // automatic numbering gave up
 inline constexpr int StorageFailed = 43;   // any other failure of the storage engine
+inline constexpr int NotDeclared = 44;     // a table label that no catalogue declares
 inline constexpr int AlreadyOpen = 52;
 }  // namespace error
 

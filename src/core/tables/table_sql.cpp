@@ -66,6 +66,7 @@ TableSql build(const TableDef& table) {
   sql.previousInRecordOrder = select + " WHERE \"_row\"<? ORDER BY \"_row\" DESC LIMIT 1";
   sql.allInRecordOrder = select + " ORDER BY \"_row\"";
   sql.revisionOf = "SELECT \"_rev\" FROM " + name + " WHERE \"_row\"=?";
+  sql.reindex = "REINDEX " + name;
 
   for (const KeyDef& key : table.keys) {
     KeySql k;
@@ -77,6 +78,7 @@ TableSql build(const TableDef& table) {
     std::string keyColumns;
     for (const FieldDef* f : key.components) keyColumns += (keyColumns.empty() ? "" : ",") + quoted(f->name);
     const QString indexName = table.storedName() + QStringLiteral("__") + key.label.section(u':', 1);
+    k.indexName = indexName.toStdString();
     k.createIndex = std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
                     quoted(indexName) + " ON " + name + " (" + keyColumns + ")" +
                     (key.excludeEmpty ? " WHERE " + filter : "");

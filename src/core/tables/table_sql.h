@@ -15,6 +15,7 @@ namespace kinovar::tables {
 class Record;
 
 struct KeySql {
+  std::string indexName;     // as stored in the schema (unquoted)
   std::string createIndex;
   std::string fetch;         // WHERE every component = ?
   std::string next;          // after (components, _row)
@@ -35,6 +36,7 @@ struct TableSql {
   std::string previousInRecordOrder;
   std::string allInRecordOrder;  // one statement for a whole pass (TableAccess::scan)
   std::string revisionOf;    // _rev of a _row
+  std::string reindex;       // rebuilds every index of the table
   std::vector<KeySql> keys;  // by key index
 
   static const TableSql& of(const TableDef& table);

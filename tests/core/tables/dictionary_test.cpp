@@ -73,5 +73,37 @@ TEST(DictionaryTest, ReportsTranscriptionErrors) {
   EXPECT_TRUE(problems.contains(u"child key does not start with the link fields")) << problems.toStdString();
 }
 
+// A check that names an unknown field is dropped; the checks after it keep their own
+// declarations (a lookup stays a lookup of its own table and key).
+TEST(DictionaryTest, ChecksAfterAnUnknownFieldKeepTheirOwnDeclaration) {
+  const Dictionary dictionary({
+      TableDecl{.label = "Person",
+                .prefix = "PER:",
+                .file = "data\\p.tps",
+                .recordSize = 8,
+                .fields = {Long("SPORT"), Long("ENCODER")},
+                .checks = {ListCheck("MISSING", "PER:Missing", {"1"}, "'One'"),
+                           LookupCheck("SPORT", "PER:Sport", "Sport", "SPO:KeySportId", "Sport"),
+                           RangeCheck("ENCODER", "PER:Encoder", 1, 16, "1 .. 16")}},
+      TableDecl{.label = "Sport",
+                .prefix = "SPO:",
+                .file = "data\\s.tps",
+                .recordSize = 4,
+                .fields = {Long("SPORTID")},
+                .keys = {Key("KeySportId", {"SPORTID"}).unique()}},
+  });
+  EXPECT_TRUE(dictionary.problems().join(u'\n').contains(u"unknown field MISSING"));
+  const TableDef& person = *dictionary.table(u"Person");
+  ASSERT_EQ(person.checks.size(), 2u);
+  const CheckDef& lookup = person.checks[0];
+  EXPECT_EQ(lookup.field, person.field(u"SPORT"));
+  EXPECT_EQ(lookup.lookupTable, dictionary.table(u"Sport"));
+  EXPECT_EQ(lookup.lookupKey, dictionary.table(u"Sport")->key(u"KeySportId"));
+  const CheckDef& range = person.checks[1];
+  EXPECT_EQ(range.field, person.field(u"ENCODER"));
+  EXPECT_EQ(range.lookupTable, nullptr);
+  EXPECT_EQ(range.high, 16);
+}
+
 }  // namespace
 }  // namespace kinovar::tables

@@ -26,6 +26,31 @@ class ReportTablesTest : public ::testing::Test {
   ScriptedPrompts prompts_;
 };
 
+// Every header-to-detail relation of the work tables is registered on both tables, through the
+// detail's key, and leaves the details alone when the header changes or goes.
+TEST(ReportTableRelationsTest, HeadersKnowTheirDetailRowsWithoutActions) {
+  const Dictionary& dictionary = Dictionary::instance();
+  const std::pair<const char*, const char*> relations[] = {
+      {"TRAIN1Rep", "TRAIN3Rep"},  {"TRAIN1Rep", "TRAIN2Rep"},     {"JumpRep3a", "JumpRep3b"},
+      {"MaxPowRep1a", "MaxPowRep1b"}, {"BioFeedback1", "BioFeedback2"}, {"ReactRep1", "ReactRep2"},
+      {"RunRep1", "RunRep2"},      {"SprintCol1", "SprintCol2"},   {"SprintCol1", "SprintCol3"},
+      {"StairRep1", "StairRep3"},  {"StairRep1", "StairRep2"}};
+  for (const auto& [parentLabel, childLabel] : relations) {
+    const TableDef* parent = dictionary.table(QString::fromLatin1(parentLabel));
+    const TableDef* child = dictionary.table(QString::fromLatin1(childLabel));
+    ASSERT_TRUE(parent && child) << parentLabel << " " << childLabel;
+    const auto found = std::find_if(parent->children.begin(), parent->children.end(),
+                                    [child](const RelationDef* r) { return r->child == child; });
+    ASSERT_NE(found, parent->children.end()) << parentLabel << " -> " << childLabel;
+    const RelationDef& relation = **found;
+    EXPECT_NE(std::find(child->parents.begin(), child->parents.end(), &relation), child->parents.end());
+    EXPECT_EQ(relation.onUpdate, Action::None);
+    EXPECT_EQ(relation.onDelete, Action::None);
+    ASSERT_EQ(relation.links.size(), 1u);
+    EXPECT_EQ(relation.childKey->components.front(), relation.links.front().second);
+  }
+}
+
 TEST_F(ReportTablesTest, StairTestTypeCheckComparesTrimmedText) {
   TableAccess& stair = table("StairRep1");
   ASSERT_TRUE(stair.open());

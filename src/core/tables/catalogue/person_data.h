@@ -1,11 +1,12 @@
-// The copy of a person's data that a test record takes when it is stored: the same fifteen
-// fields, in the same order and types, as the person register's GENERALDATA group (44 bytes).
+// A person's data that may change over time (sex, sport, rank, main exercise, height, body weight
+// and leg length with how and when each was recorded, profession): the person register's
+// GENERALDATA group, and the copy of it that a test record takes when it is stored (44 bytes).
 #pragma once
 #include "core/tables/declaration.h"
 
 namespace kinovar::tables::catalogue {
 
-inline FieldDecl personDataGroup() {
+inline FieldDecl personGeneralData() {
   using namespace decl;
   return Group("GENERALDATA",
                {Short("SEX"), Long("SPORTIDCODE"), Short("RANK"), Short("MAJOREXERCISE"),

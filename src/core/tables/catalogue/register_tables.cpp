@@ -3,6 +3,7 @@
 // set-ups. A person and an exercise own their tests: deleting or renumbering either carries
 // through to every test header that names it (and from there to the header's rows).
 #include "core/tables/catalogue/catalogue.h"
+#include "core/tables/catalogue/person_data.h"
 
 namespace kinovar::tables::catalogue {
 
@@ -39,12 +40,7 @@ TableDecl athlete() {
                  String("FIRSTNAME", 20), String("ADRESS1", 30), String("ADRESS2", 30),
                  String("POSTALCODE", 6), String("PLACE", 30), Long("BIRTH"),
                  // Copied as a whole into every test header when a test is saved.
-                 Group("GENERALDATA",
-                       {Short("SEX"), Long("SPORTIDCODE"), Short("RANK"), Short("MAJOREXERCISE"),
-                        SReal("SUBJECTHEIGHT"), Short("HEIGHTRECORDED"), Long("HEIGHTDATE"),
-                        SReal("BODYWEIGHT"), Short("BWRECORDED"), Long("BWDATE"),
-                        SReal("LEGLENGTH"), Short("LEGLENGHTRECORDED"), Long("LEGLENGHTDATE"),
-                        Short("PROFESSION"), Short("SHORTFORM")}),
+                 personGeneralData(),
                  Memo("ATHMEMO", 800)},
       .keys = {Key("AthIdCodeKey", {"ATHID"}).unique().primary().emptyOut().numbered(1),
                Key("AthNameKey", {"ATHNAME"}),

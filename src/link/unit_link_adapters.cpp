@@ -1,0 +1,47 @@
+// The program loaders and the communication monitors on the unit link.
+#include "link/comm_monitor.h"
+#include "link/link_clock.h"
+#include "link/program_loaders.h"
+#include "link/unit_link.h"
+
+namespace kinovar {
+namespace {
+
+class UnitLinkLoaderIo final : public LoaderIo {
+ public:
+  void command(uint8_t code, uint8_t argument) override { SendUnitCommand(code, argument); }
+  void write(uint8_t byte) override {
+    ClearUnitError();
+    WriteUnit(&byte, 1);
+  }
+  uint32_t waiting() override { return ClearUnitError(); }
+  bool read(uint8_t& byte) override { return ReadUnit(&byte, 1) == 1; }
+  void purge() override { PurgeUnit(); }
+  void wait(double seconds) override { WaitSeconds(seconds); }
+  int32_t hundredths() override { return linkClock().hundredths(); }
+  void yield() override { linkClock().yield(); }
+};
+
+class UnitLinkMonitorSource final : public CommMonitor::Source {
+ public:
+  uint32_t waiting() override { return ClearUnitError(); }
+  size_t read(uint8_t* data, size_t size) override {
+    const size_t n = ReadUnit(data, size);
+    if (size == 1 && n == 1) unitLink().syncByte = data[0];
+    return n;
+  }
+};
+
+}  // namespace
+
+CommMonitor::Source& unitLinkMonitorSource() {
+  static UnitLinkMonitorSource source;
+  return source;
+}
+
+LoaderIo& unitLinkLoaderIo() {
+  static UnitLinkLoaderIo io;
+  return io;
+}
+
+}  // namespace kinovar

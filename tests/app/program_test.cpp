@@ -1,0 +1,93 @@
+// Starts the real program twice: the second start hands over to the first and ends; the first
+// ends cleanly when terminated and closes the unit link with its line feed.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "simulated_unit.h"
+
+namespace kinovar {
+namespace {
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("run")));
+    QFile::setPermissions(dir_.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert(QStringLiteral("KINOVAR_HOME"), dir_.filePath(QStringLiteral("home")));
+    env_.insert(QStringLiteral("KINOVAR_SETTINGS"), dir_.filePath(QStringLiteral("settings.ini")));
+    env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("run")));
+    env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env_.insert(QStringLiteral("KINOVAR_SILENT"), QStringLiteral("1"));
+  }
+
+  void setting(const QString& key, const QString& value) {
+    QSettings ini(dir_.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("SOFTWARE/Tavrix/Kinovar/") + key, value);
+  }
+
+  void start(QProcess& process) {
+    process.setProcessEnvironment(env_);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QStringLiteral(KINOVAR_EXECUTABLE), {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+  }
+
+  bool waitForService(QProcess& process) {
+    const QString socket = dir_.filePath(QStringLiteral("run/KINOVAR"));
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired() && process.state() == QProcess::Running) {
+      if (QFileInfo::exists(socket)) return true;
+      QThread::msleep(20);
+    }
+    return false;
+  }
+
+  QTemporaryDir dir_;
+  QProcessEnvironment env_;
+};
+
+TEST_F(Program, ASecondStartHandsOverAndTheFirstEndsCleanly) {
+  unitsim::SimulatedUnit unit(unitsim::Options{});
+  std::string error;
+  ASSERT_TRUE(unit.start(&error)) << error;
+  setting(QStringLiteral("Globals/KVType"), QStringLiteral("2"));
+  setting(QStringLiteral("Globals/Version"), QStringLiteral("8.31"));
+  setting(QStringLiteral("Link/UsbDevice"), QString::fromStdString(unit.devicePath()));
+
+  QProcess first;
+  start(first);
+  ASSERT_TRUE(waitForService(first)) << "the first copy did not open its frame";
+  EXPECT_TRUE(QFileInfo(dir_.filePath(QStringLiteral("home/data"))).isDir());
+
+  QProcess second;
+  start(second);
+  ASSERT_TRUE(second.waitForFinished(20000));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  unit.clearReceived();
+  first.terminate();
+  ASSERT_TRUE(first.waitForFinished(20000));
+  EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(first.exitCode(), 0);
+  // The link was open and was closed with one line feed to the unit.
+  const std::vector<uint8_t> received = unit.received();
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(received.back(), 0x0A);
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("run/KINOVAR"))));
+}
+
+}  // namespace
+}  // namespace kinovar
