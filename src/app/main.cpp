@@ -1,6 +1,7 @@
 // Kinovar: the main program.
 #include <QApplication>
 
+#include "core/setup/default_setting.h"
 #include "core/shell/main_frame.h"
 #include "core/shell/shell.h"
 #include "core/shell/termination.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
 
   kinovar::ProgramFolder::select(kinovar::ProgramFolder::chooseRoot(QApplication::arguments()));
 
+  kinovar::provideSetupWindows();
   kinovar::Shell shell;
   QObject::connect(&shell, &kinovar::Shell::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   kinovar::closeOnTerminationSignal(&app, [&shell] {

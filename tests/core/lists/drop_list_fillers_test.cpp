@@ -1,6 +1,6 @@
 #include "core/lists/drop_list_fillers.h"
 #include "core/lists/drop_lists.h"
-#include "register_fixture.h"
+#include "support/register_fixture.h"
 
 namespace kinovar::testing {
 namespace {
