@@ -1,7 +1,7 @@
 // Kinovar: the main program.
 #include <QApplication>
 
-#include "core/setup/default_setting.h"
+#include "app/provided_windows.h"
 #include "core/shell/main_frame.h"
 #include "core/shell/shell.h"
 #include "core/shell/termination.h"
@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
   // The program ends with its frame, whatever other windows are open.
   QApplication::setQuitOnLastWindowClosed(false);
 
+  kinovar::provideWindows();
   kinovar::ProgramFolder::select(kinovar::ProgramFolder::chooseRoot(QApplication::arguments()));
 
-  kinovar::provideSetupWindows();
   kinovar::Shell shell;
   QObject::connect(&shell, &kinovar::Shell::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   kinovar::closeOnTerminationSignal(&app, [&shell] {

@@ -217,9 +217,4 @@ bool DefaultSetting(QWidget* parent) {
   return true;
 }
 
-void provideSetupWindows() {
-  if (!WindowEntryPoints::provided(QStringLiteral("DefaultSetting")))
-    WindowEntryPoints::provide(QStringLiteral("DefaultSetting"), DefaultSetting);
-}
-
 }  // namespace kinovar

@@ -44,7 +44,4 @@ class DefaultSettingWindow : public QDialog {
 // Runs the window on the caller's logical thread until it closes.
 bool DefaultSetting(QWidget* parent);
 
-// Makes DefaultSetting the window of its menu item.
-void provideSetupWindows();
-
 }  // namespace kinovar

@@ -9,6 +9,8 @@
 #include "core/shell/shell_services.h"
 #include "core/shell/version_check.h"
 #include "core/shell/window_entry_points.h"
+#include "core/tables/reference_files.h"
+#include "core/tables/relation_tree.h"
 #include "core/thread_context.h"
 #include "link/unit_link.h"
 #include "platform/program_folder.h"
@@ -62,10 +64,11 @@ StartOutcome Shell::start() {
   if (handOverToRunningCopy(serviceName_)) return StartOutcome::HandedOver;
 
   QString error;
-  if (!ProgramFolder::prepare(&error)) {
+  if (!ProgramFolder::prepare(&error) || !tables::installReferenceTables(&error)) {
     PromptService::tell(error, QStringLiteral("Kinovar"), PromptIcon::Hand);
     return StartOutcome::Failed;
   }
+  tables::StartThreadTables();
 
   started_ = true;
   frame_ = std::make_unique<MainFrame>();

@@ -19,6 +19,19 @@ QString withoutPrefix(QStringView label) {
   return (colon < 0 ? label : label.mid(colon + 1)).toString();
 }
 
+// An alias reads and writes another table's rows: the same columns, types, sizes and database.
+bool sameRows(const TableDef& alias, const TableDef& table) {
+  if (alias.database != table.database || alias.columns().size() != table.columns().size()) return false;
+  for (size_t i = 0; i < alias.columns().size(); ++i) {
+    const FieldDef& a = *alias.columns()[i];
+    const FieldDef& t = *table.columns()[i];
+    if (a.name.compare(t.name, Qt::CaseInsensitive) != 0 || a.type != t.type || a.size != t.size ||
+        a.places != t.places)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int elementSize(FieldType type, int length, int digits) {
@@ -85,6 +98,8 @@ Dictionary::Dictionary(const std::vector<TableDecl>& declarations) {
       table->aliasOf = this->table(QString::fromLatin1(decl.aliasOf));
       if (!table->aliasOf)
         problems_ << QStringLiteral("%1: alias of unknown table %2").arg(table->label, decl.aliasOf);
+      else if (!sameRows(*table, *table->aliasOf))
+        problems_ << QStringLiteral("%1: an alias must store the rows of %2 alike").arg(table->label, decl.aliasOf);
     }
     buildRelations(*table, decl);
     buildChecks(*table, decl);

@@ -88,6 +88,10 @@ bool SqliteDatabase::open(const QString& path, Mode mode) {
   // Files are opened as data, never as code: no triggers or views from a file run with trust.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  // A quoted name is always a name: without this, a column missing from a damaged or foreign
+  // table would read as the text of its own name instead of failing.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   if (mode_ == Mode::ReadWrite) {
     // WAL keeps readers of other contexts and processes going while one writes; a crash leaves
     // each transaction whole or absent.

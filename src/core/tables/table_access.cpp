@@ -80,6 +80,10 @@ QString TableAccess::notDeclaredText() const {
   return QStringLiteral("Table %1 is not declared").arg(table_->label);
 }
 
+void TableAccess::releaseAll(ThreadContext& context) {
+  if (context.hasSlot<ContextTables>()) context.slot<ContextTables>().byTable.clear();
+}
+
 QString TableAccess::messageName() const {
   return table_->fileNameVariable ? table_->fileName() : table_->label;
 }
@@ -271,6 +275,20 @@ bool TableAccess::fetch(const KeyDef* key) {
   return fail(error::RecordNotFound, QStringLiteral("Record Not Found"));
 }
 
+bool TableAccess::readStored(Record& into) {
+  Statement* s = db_->prepare(TableSql::of(*table_).fetchRow);
+  if (!s) return storageFailure("read");
+  OneRow row(s);
+  sqlite3_bind_int64(row.get(), 1, record_->rowId);
+  const int rc = row.step();
+  if (rc == SQLITE_ROW) {
+    readRow(row.get(), into);
+    return true;
+  }
+  if (rc != SQLITE_DONE) return storageFailure("read");
+  return fail(error::RecordChanged, QStringLiteral("Record Changed By Another Window"));
+}
+
 void TableAccess::setOrder(const KeyDef* key) {
   order_ = key;
   place_ = Place::Start;
@@ -436,6 +454,21 @@ bool TableAccess::insert(bool report) {
     return fail(error::DuplicateKey, QStringLiteral("Creates Duplicate Key"));
   }
   if (report) showMessage(TableMessage::RecordInsert, {messageName(), reason});
+  return fail(error::StorageFailed, reason);
+}
+
+bool TableAccess::add() {
+  if (!ensureOpen()) return false;
+  if (table_->storage == Storage::TextLines) return insert(false);
+  if (db_->readOnly()) return fail(error::AccessDenied, QStringLiteral("Access Denied"));
+  if (insertRow()) {
+    succeed();
+    return true;
+  }
+  const QString reason = errorText_;
+  const KeyDef* duplicate = nullptr;
+  record_->rowId = 0;
+  if (duplicateKey(&duplicate)) return fail(error::DuplicateKey, QStringLiteral("Creates Duplicate Key"));
   return fail(error::StorageFailed, reason);
 }
 

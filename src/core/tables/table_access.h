@@ -42,6 +42,8 @@ class TableAccess {
   // By label, from the dictionary of every catalogue. A label that is not declared gives a
   // stand-in whose every operation fails with error::NotDeclared (open() also shows why).
   static TableAccess& of(QStringView label);
+  // Frees every table object of `context` (the end of a logical thread); open tables close.
+  static void releaseAll(ThreadContext& context);
 
   const TableDef& table() const { return *table_; }
   Record& record() { return *record_; }
@@ -83,6 +85,10 @@ class TableAccess {
 
   // Stores the buffer as a new record; every numbered key component gets the next number.
   bool insert(bool report = true);
+  // Stores the buffer as a new record exactly as it is, numbered key components included, and
+  // shows no message: for code that moves stored records between tables (the version conversion)
+  // and must keep their numbers, since other tables refer to them. A duplicate key refuses it.
+  bool add();
   // Writes the buffer over the record it was read from; refused when another context or program
   // changed or deleted that record since it was read.
   bool update();
@@ -106,6 +112,10 @@ class TableAccess {
   QString messageName() const;
 
  private:
+  // The relation tree and its cascades work on the same storage below the buffer.
+  friend class RelationTree;
+  friend class Cascade;
+
   enum class Place { Start, End, AtRecord, AtValues };
 
   bool ensureOpen();
@@ -119,6 +129,8 @@ class TableAccess {
   bool deleteRow();
   bool duplicateKey(const KeyDef** which);
   bool storageFailure(const char* what);
+  // The stored row of the buffer's record (by its row) into `into`; false when it is gone.
+  bool readStored(Record& into);
   bool refuseWrite();
   QString notDeclaredText() const;
   // Keys: a missing index, or one the storage reports damaged, is rebuilt before the next use.

@@ -20,6 +20,8 @@ inline constexpr int RecordChanged = 41;   // another context changed or deleted
 inline constexpr int NumberingFailed = 42; // automatic numbering gave up
 inline constexpr int StorageFailed = 43;   // any other failure of the storage engine
 inline constexpr int NotDeclared = 44;     // a table label that no catalogue declares
+inline constexpr int Restricted = 45;      // a relation with the action restrict has children
+inline constexpr int LinkOutOfRange = 46;  // a new link value cannot be held by a child's field
 inline constexpr int AlreadyOpen = 52;
 }  // namespace error
 

@@ -66,6 +66,7 @@ TableSql build(const TableDef& table) {
   sql.previousInRecordOrder = select + " WHERE \"_row\"<? ORDER BY \"_row\" DESC LIMIT 1";
   sql.allInRecordOrder = select + " ORDER BY \"_row\"";
   sql.revisionOf = "SELECT \"_rev\" FROM " + name + " WHERE \"_row\"=?";
+  sql.fetchRow = select + " WHERE \"_row\"=?";
   sql.reindex = "REINDEX " + name;
 
   for (const KeyDef& key : table.keys) {
@@ -98,6 +99,14 @@ TableSql build(const TableDef& table) {
     sql.keys.push_back(std::move(k));
   }
   return sql;
+}
+
+// The rows of `key` whose first `count` components equal parameters `first`, first+1, ...
+std::string linkedRows(const KeyDef& key, int count, int first) {
+  std::string where = inKey(key);
+  for (int i = 0; i < count; ++i)
+    where += " AND " + quoted(key.components[size_t(i)]->name) + "=?" + std::to_string(first + i);
+  return where;
 }
 
 void bindField(sqlite3_stmt* stmt, int index, const Record& record, const FieldDef* f) {
@@ -136,6 +145,26 @@ void bindField(sqlite3_stmt* stmt, int index, const Record& record, const FieldD
 }
 
 }  // namespace
+
+std::string selectLinked(const TableDef& table, const KeyDef& key, int count) {
+  std::string columns;
+  for (const FieldDef* f : table.columns()) columns += "," + quoted(f->name);
+  return "SELECT \"_row\",\"_rev\"" + columns + " FROM " + quoted(table.storedName()) + " WHERE " +
+         linkedRows(key, count, 1) + " ORDER BY " + componentList(key);
+}
+
+std::string deleteLinked(const TableDef& table, const KeyDef& key, int count) {
+  return "DELETE FROM " + quoted(table.storedName()) + " WHERE " + linkedRows(key, count, 1);
+}
+
+std::string updateLinked(const TableDef& table, const KeyDef& key, int count) {
+  std::string assignments;
+  for (int i = 0; i < count; ++i)
+    assignments += quoted(key.components[size_t(i)]->name) + "=?" + std::to_string(count + 1 + i) + ",";
+  // The write counter moves on, so a buffer read before the cascade cannot overwrite it.
+  return "UPDATE " + quoted(table.storedName()) + " SET " + assignments + "\"_rev\"=\"_rev\"+1 WHERE " +
+         linkedRows(key, count, 1);
+}
 
 const TableSql& TableSql::of(const TableDef& table) {
   if (!table.sql) table.sql = std::make_shared<const TableSql>(build(table));

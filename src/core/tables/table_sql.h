@@ -36,11 +36,19 @@ struct TableSql {
   std::string previousInRecordOrder;
   std::string allInRecordOrder;  // one statement for a whole pass (TableAccess::scan)
   std::string revisionOf;    // _rev of a _row
+  std::string fetchRow;      // the row with a given _row
   std::string reindex;       // rebuilds every index of the table
   std::vector<KeySql> keys;  // by key index
 
   static const TableSql& of(const TableDef& table);
 };
+
+// Statements over the rows of `key` whose first `count` components equal the bound values (the
+// children of one parent), for the cascades of the relation tree. Parameters 1..count are those
+// values; updateLinked sets the first `count` components to parameters count+1..2*count.
+std::string selectLinked(const TableDef& table, const KeyDef& key, int count);
+std::string deleteLinked(const TableDef& table, const KeyDef& key, int count);
+std::string updateLinked(const TableDef& table, const KeyDef& key, int count);
 
 // Binds the record's columns to parameters first, first+1, ... in column order.
 void bindColumns(sqlite3_stmt* stmt, int first, const Record& record);

@@ -6,6 +6,8 @@ class QDialog;
 
 namespace kinovar {
 
+class ThreadContext;
+
 // The COM port of the serial unit: lists the ports that can be opened, stores the one chosen in
 // GLO:COMPORT and the setting Globals/ComPort, and opens the link on it when the window closes.
 void SelectComPort();
@@ -22,8 +24,9 @@ void KinovarDownload_V4();
 void KV5_Download();
 
 // The video capture window, which only says that the function does not exist in this version.
-// It runs on a context of its own, beside the other windows; the caller may close it through the
+// It runs as a logical thread of its own: start it with WindowEntryPoints::start, which gives it
+// its context, shows it and ends the context when it closes; the caller may close it through the
 // returned window (null once it is gone: keep it in a QPointer).
-QDialog* RuzevaCaptureOCX();
+QDialog* RuzevaCaptureOCX(ThreadContext& context);
 
 }  // namespace kinovar

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/thread_context.h"
 #include "core/translation/window_translator.h"
 #include "link/windows/link_windows.h"
 #include "link/windows/window_help.h"
@@ -15,7 +14,7 @@ namespace {
 
 class VideoCaptureWindow : public QDialog {
  public:
-  VideoCaptureWindow() : context_(QStringLiteral("RuzevaCaptureOCX")) {
+  VideoCaptureWindow() {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("No function"));
     auto* text = new QLabel(QStringLiteral("The function does not exist in this version"), this);
@@ -27,22 +26,19 @@ class VideoCaptureWindow : public QDialog {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
-    ContextActivation active(context_);
     help_ = std::make_unique<WindowHelp>(this);
     TranslateWhenShown(this);
   }
 
  private:
-  ThreadContext context_;  // a logical thread of its own; it touches no shared state
   std::unique_ptr<WindowHelp> help_;
 };
 
 }  // namespace
 
-QDialog* RuzevaCaptureOCX() {
-  auto* window = new VideoCaptureWindow;
-  window->show();
-  return window;
+QDialog* RuzevaCaptureOCX(ThreadContext& /*context*/) {
+  // Built while its own context is current; it keeps no per-thread state of its own.
+  return new VideoCaptureWindow;
 }
 
 }  // namespace kinovar

@@ -1,5 +1,6 @@
 // A process killed in the middle of a write transaction leaves the database intact, with that
 // transaction either whole or absent.
+#include "relation_fixture.h"
 #include "table_fixture.h"
 
 #include <csignal>
@@ -70,6 +71,44 @@ TEST_P(CrashTest, KilledWriterLeavesTheTransactionWholeOrAbsent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommittedOrNot, CrashTest, ::testing::Bool());
+
+// Kills its own process at the 150th row a statement deletes.
+void killAtDelete(void*, int operation, const char*, const char*, sqlite3_int64) {
+  static int deleted = 0;
+  if (operation == SQLITE_DELETE && ++deleted == 150) raise(SIGKILL);
+}
+
+TEST_F(RelationTest, AProcessKilledInTheMiddleOfACascadeLeavesEverythingInPlace) {
+  add("Person", {});
+  for (int test = 1; test <= 50; ++test) {
+    add("Test", {{"TST:PERSONID", 1}});
+    for (int step = 1; step <= 10; ++step) add("Detail", {{"DET:TESTNO", test}, {"DET:STEP", step}});
+  }
+  EndThreadTables(context_);
+  Databases::closeAll();  // the child must not share the parent's connection
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ThreadContext remover(QStringLiteral("remover"));
+    RelationTree& person = RelationTree::of(def("Person"), remover);
+    if (!person.open()) _exit(2);
+    person.access().record().set(person.access().field(u"ID"), 1);
+    if (!person.access().fetch(person.access().key(u"KeyId"))) _exit(2);
+    sqlite3_update_hook(Databases::forKind(Database::Main, {}, nullptr)->handle(), killAtDelete, nullptr);
+    person.remove();
+    _exit(3);  // the cascade should not have got this far
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+
+  EXPECT_EQ(count("Person", "PRS:ID", 1), 1);
+  EXPECT_EQ(count("Test", "TST:PERSONID", 1), 50);
+  TableAccess& detail = table("Detail");
+  ASSERT_TRUE(detail.open());
+  EXPECT_EQ(detail.records(), 500);
+}
 
 }  // namespace
 }  // namespace kinovar::tables::testing

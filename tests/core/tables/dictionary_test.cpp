@@ -107,3 +107,58 @@ TEST(DictionaryTest, ChecksAfterAnUnknownFieldKeepTheirOwnDeclaration) {
 
 }  // namespace
 }  // namespace kinovar::tables
+
+namespace kinovar::tables {
+namespace {
+
+// The whole dictionary against the figures the table layer is designed around: a table lost or
+// doubled in a merge, or a key flag mistyped anywhere, shows here.
+TEST(DictionaryTest, WholeCatalogueCounts) {
+  const Dictionary& dictionary = Dictionary::instance();
+  int keys = 0, keyless = 0, primary = 0, numbered = 0, unique = 0, excludeEmpty = 0;
+  int withChecks = 0, withDefaults = 0, memos = 0, blobs = 0;
+  for (const auto& table : dictionary.tables()) {
+    keys += int(table->keys.size());
+    keyless += table->keys.empty();
+    withChecks += !table->checks.empty();
+    withDefaults += !table->defaults.empty();
+    for (const KeyDef& key : table->keys) {
+      primary += key.primary;
+      numbered += key.numbered != 0;
+      unique += key.unique;
+      excludeEmpty += key.excludeEmpty;
+    }
+    for (const FieldDef& field : table->fields) {
+      memos += field.type == FieldType::Memo;
+      blobs += field.type == FieldType::Blob;
+    }
+  }
+  int cascade = 0, none = 0;
+  for (const auto& relation : dictionary.relations()) {
+    cascade += relation->onUpdate == Action::Cascade && relation->onDelete == Action::Cascade;
+    none += relation->onUpdate == Action::None && relation->onDelete == Action::None;
+  }
+  struct Count {
+    const char* what;
+    int actual, expected;
+  } counts[] = {
+      {"tables", int(dictionary.tables().size()), 97},
+      {"keys", keys, 249},
+      {"keyless tables", keyless, 5},
+      {"primary keys", primary, 44},
+      {"numbered keys", numbered, 27},
+      {"unique keys", unique, 54},
+      {"exclude-empty keys", excludeEmpty, 201},
+      {"relations", int(dictionary.relations().size()), 69},
+      {"cascade relations", cascade, 53},
+      {"relations without action", none, 16},
+      {"tables with checks", withChecks, 16},
+      {"tables with defaults", withDefaults, 5},
+      {"memos", memos, 7},
+      {"blobs", blobs, 1},
+  };
+  for (const Count& c : counts) EXPECT_EQ(c.actual, c.expected) << c.what;
+}
+
+}  // namespace
+}  // namespace kinovar::tables

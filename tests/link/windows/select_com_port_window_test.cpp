@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPointer>
 
+#include "core/thread_context.h"
 #include "platform/prompt.h"
 #include "link/windows/link_windows.h"
 #include "window_link_fixture.h"
@@ -93,9 +94,10 @@ TEST_F(SelectComPortTest, ClosingWithoutAPortSaysSo) {
 }
 
 TEST_F(SelectComPortTest, TheVideoCaptureWindowOnlySaysThereIsNoFunction) {
-  QPointer<QDialog> window = RuzevaCaptureOCX();
+  ThreadContext context(QStringLiteral("RuzevaCaptureOCX"));
+  QPointer<QDialog> window = RuzevaCaptureOCX(context);
   ASSERT_TRUE(window);
-  EXPECT_TRUE(window->isVisible());
+  window->show();
   EXPECT_EQ(window->windowTitle(), QStringLiteral("No function"));
   EXPECT_EQ(text(window, "NOFUNCTION"), QStringLiteral("The function does not exist in this version"));
   window->close();  // what a test window's close request does

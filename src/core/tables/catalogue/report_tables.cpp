@@ -2,6 +2,7 @@
 // the same context) and the curve scratch tables of a running test. They live in the scratch
 // database, which start-up deletes.
 #include "core/tables/catalogue/catalogue.h"
+#include "core/tables/catalogue/test_table_fields.h"
 
 namespace kinovar::tables::catalogue {
 
@@ -13,21 +14,6 @@ QString& asciiFileName() {
 }
 
 namespace {
-
-// The raw curve block of a multichannel test: 640 samples of one channel (or, on the force
-// platform, of its four load cells).
-std::vector<FieldDecl> curveBlock(int channels) {
-  return {Long("TESTNO"), Long("SUBTESTNO"), Short("DATACODE"), UShort("DATA").dim(640, channels)};
-}
-
-// The person's data that a test header copies as a whole when it is saved (44 bytes).
-FieldDecl generalData() {
-  return Group("GENERALDATA",
-               {Short("SEX"), Long("SPORTIDCODE"), Short("RANK"), Short("MAJOREXERCISE"), SReal("SUBJECTHEIGHT"),
-                Short("HEIGHTRECORDED"), Long("HEIGHTDATE"), SReal("BODYWEIGHT"), Short("BWRECORDED"), Long("BWDATE"),
-                SReal("LEGLENGTH"), Short("LEGLENGHTRECORDED"), Long("LEGLENGHTDATE"), Short("PROFESSION"),
-                Short("SHORTFORM")});
-}
 
 TableDecl scratch(const char* label, const char* prefix, const char* file, int recordSize) {
   TableDecl t;
@@ -52,11 +38,11 @@ std::vector<TableDecl> reportTables() {
   };
   const auto none = Action::None;
 
-  add(scratch("Advanced2D", "ADV2D:", R"(data\adv2D.TPS)", 1290), curveBlock(1),
+  add(scratch("Advanced2D", "ADV2D:", R"(data\adv2D.TPS)", 1290), rawCurveBlock(1),
       {Key("KeyTestNo", {"TESTNO", "SUBTESTNO", "DATACODE"})});
-  add(scratch("ForcePlatformTest2D", "FPLT2D:", R"(data\Plt2D.TPS)", 5130), curveBlock(4),
+  add(scratch("ForcePlatformTest2D", "FPLT2D:", R"(data\Plt2D.TPS)", 5130), rawCurveBlock(4),
       {Key("KeyTestNo", {"TESTNO", "SUBTESTNO", "DATACODE"})});
-  add(scratch("ForcePlatformTest3D", "FPLT3D:", R"(data\Plt3D.TPS)", 1290), curveBlock(1),
+  add(scratch("ForcePlatformTest3D", "FPLT3D:", R"(data\Plt3D.TPS)", 1290), rawCurveBlock(1),
       {Key("KeyTestNo", {"TESTNO", "SUBTESTNO", "DATACODE"})});
 
   add(scratch("AdvRep", "ADVR:", R"(data\adv.rep)", 180), {String("ITEM", 20), String("TEXTDATA", 8).dim(20)});
@@ -170,7 +156,7 @@ std::vector<TableDecl> reportTables() {
   add(scratch("ReactRep1", "RCTREP1:", R"(data\RctRep1.rep)", 150),
       {Long("TESTNO"), String("NAME", 30), Long("DATE"), Long("TIME"), Long("ATHLETEID"), Long("GROUPNO"),
        String("SIDE", 10), String("DOMINANTSIDE", 10), Long("NOOFRUNS"), SReal("AVERAGETIME"), SReal("STD"), SReal("CV"),
-       Long("VISUAL"), Long("AUDIBLE"), Long("FAILURES"), Long("PROTOCOL"), Long("AGE"), generalData()},
+       Long("VISUAL"), Long("AUDIBLE"), Long("FAILURES"), Long("PROTOCOL"), Long("AGE"), personGeneralData()},
       {Key("KeyTestNo", {"TESTNO"}).unique().emptyOut(), Key("KeyAthleteId", {"ATHLETEID"}).emptyOut(),
        Key("KeyProtNo", {"PROTOCOL"}).emptyOut()},
       {Child("ReactRep2", "RCTREP2:KeyTestNo", {{"RCTREP1:TESTNO", "RCTREP2:TESTNO"}}, none, none)});
@@ -195,7 +181,7 @@ std::vector<TableDecl> reportTables() {
 
   add(scratch("ShuttleReport", "SHUTREP:", R"(data\shut1.rep)", 150),
       {Long("TESTNO"), Long("ATHLETEID"), String("NAME", 30), Long("GROUPNO"), Long("TIME"), Long("DATE"),
-       String("DESCRIPTION", 40), Long("LEVEL"), Long("SHUTTLE"), SReal("VO2"), Long("AGE"), generalData()},
+       String("DESCRIPTION", 40), Long("LEVEL"), Long("SHUTTLE"), SReal("VO2"), Long("AGE"), personGeneralData()},
       {Key("KeyTestNo", {"TESTNO"}).unique().primary().emptyOut(), Key("KeyVO2", {"VO2"}).emptyOut()});
 
   add(scratch("SprRep", "SPRP:", R"(data\SprRep.Rep)", 76),

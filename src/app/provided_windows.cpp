@@ -1,0 +1,48 @@
+#include "app/provided_windows.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include "core/conversion/conversion.h"
+#include "core/setup/default_setting.h"
+#include "core/shell/window_entry_points.h"
+#include "link/windows/link_windows.h"
+
+namespace kinovar {
+
+namespace {
+
+// A window called directly that has no result of its own for the caller.
+template <void (*Window)()>
+bool callWindow(QWidget*) {
+  Window();
+  return true;
+}
+
+}  // namespace
+
+void provideWindows() {
+  using W = WindowEntryPoints;
+  // Measuring-unit link service windows.
+  W::provide(QStringLiteral("SelectComPort"), callWindow<SelectComPort>);
+  W::provide(QStringLiteral("TestComm"), callWindow<TestComm>);
+  W::provide(QStringLiteral("TestCommV5"), callWindow<TestCommV5>);
+  W::provide(QStringLiteral("TestCommCheckStation"), callWindow<TestCommCheckStation>);
+  W::provide(QStringLiteral("KinovarDownload_V4"), callWindow<KinovarDownload_V4>);
+  W::provide(QStringLiteral("KV5_Download"), callWindow<KV5_Download>);
+  W::provideThread(QStringLiteral("RuzevaCaptureOCX"), [](ThreadContext& context) -> QWidget* {
+    return static_cast<QWidget*>(RuzevaCaptureOCX(context));
+  });
+
+  // Data check and conversion at a version change, and the copy of an earlier data folder.
+  W::provide(QStringLiteral("CheckFilesConsistency"), [](QWidget* parent) { return CheckFilesConsistency(parent); });
+  W::provide(QStringLiteral("AskCopyDataFolder"), [](QWidget* parent) {
+    AskCopyDataFolder(parent);
+    return true;
+  });
+
+  // Global application setup.
+  W::provide(QStringLiteral("DefaultSetting"), DefaultSetting);
+}
+
+}  // namespace kinovar

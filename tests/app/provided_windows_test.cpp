@@ -1,0 +1,37 @@
+#include "app/provided_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+
+#include "core/shell/window_entry_points.h"
+
+namespace kinovar {
+namespace {
+
+TEST(ProvidedWindows, BuiltWindowsReplaceTheNote) {
+  provideWindows();
+  for (const char* procedure : {"SelectComPort", "TestComm", "TestCommV5", "TestCommCheckStation",
+                                "KinovarDownload_V4", "KV5_Download", "RuzevaCaptureOCX",
+                                "CheckFilesConsistency", "AskCopyDataFolder"})
+    EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
+}
+
+TEST(ProvidedWindows, TheVideoWindowRunsAsALogicalThreadOfItsOwn) {
+  provideWindows();
+  QPointer<QWidget> window = WindowEntryPoints::start(QStringLiteral("RuzevaCaptureOCX"));
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(WindowEntryPoints::threadWindows().contains(window.data()));
+  auto* text = window->findChild<QLabel*>(QStringLiteral("NOFUNCTION"));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text(), QStringLiteral("The function does not exist in this version"));
+  window->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window);
+}
+
+}  // namespace
+}  // namespace kinovar
