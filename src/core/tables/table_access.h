@@ -78,6 +78,11 @@ class TableAccess {
   // The last record in `key`'s order (record order for null) into the buffer.
   bool last(const KeyDef* key);
   qint64 records();
+  // Reads every record in record order through one statement (a whole pass at a fraction of the
+  // cost of next() per record), each into the buffer before `each` sees it; `each` answers false
+  // to stop. Afterwards next() goes on after the last record read. `each` must not scan this
+  // table again.
+  bool scan(const std::function<bool(Record&)>& each);
 
   // How an insert treats numbered key components.
   enum class Numbering {
