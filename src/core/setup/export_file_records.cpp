@@ -39,9 +39,10 @@ int AddMissingExportFileRecords() {
     files.record().clear();
     files.record().set(fileId, exercise);
     if (files.fetch(byId)) continue;  // the exercise has its record
-    // The key numbers every insert; the record then takes the exercise's number.
+    // A blank record under the exercise's own number (an insert keeps a number it is given).
     files.record().clear();
-    ok = files.insert() && (files.record().set(fileId, exercise), files.update());
+    files.record().set(fileId, exercise);
+    ok = files.insert();
     added += ok;
   }
   if (ok) ok = files.commit();
