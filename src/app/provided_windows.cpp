@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/conversion/conversion.h"
+#include "core/setup/default_setting.h"
 #include "core/shell/window_entry_points.h"
 #include "link/windows/link_windows.h"
 #include "records/record_windows.h"
@@ -40,6 +41,9 @@ void provideWindows() {
     AskCopyDataFolder(parent);
     return true;
   });
+
+  // Global application setup.
+  W::provide(QStringLiteral("DefaultSetting"), DefaultSetting);
 
   // Registers and stored-data browses.
   records::provideRecordWindows();

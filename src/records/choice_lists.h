@@ -1,6 +1,5 @@
-// The person and exercise lists that a form offers in its drop combos, read when the form opens.
-// These stand where the program's shared drop-list fillers will be called from (every person;
-// every exercise with its standard exercise).
+// The person and exercise lists that a form offers in its drop combos, filled when the form opens
+// by the program's shared drop-list fillers (GLO:PERSONQUEUE, GLO:EXERCISEQUEUE).
 #pragma once
 #include <QStringList>
 #include <cstdint>
@@ -13,9 +12,10 @@ struct Choice {
   QStringList texts;  // the combo's columns
 };
 
-// Every person by name: id ATH:ATHID, text the name.
+// Every person by name: id IDPQ (ATH:ATHID), text the name.
 std::vector<Choice> everyPerson();
-// Every exercise by name: id MAC:MACHINEID, texts the exercise and its standard exercise.
+// Every exercise by name: id IDEQ (MAC:MACHINEID), texts the exercise and whether it is a
+// standard exercise ("Yes" or "No", translated).
 std::vector<Choice> everyExercise();
 
 }  // namespace kinovar::records

@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <memory>
 
+#include "core/lists/drop_list_fillers.h"
 #include "core/tables/dictionary.h"
 #include "core/tables/record.h"
 #include "core/tables/table_access.h"
 #include "core/thread_context.h"
 #include "platform/prompt.h"
-#include "records/choice_lists.h"
 #include "records/framework/browse_window.h"
 #include "records/framework/record_form.h"
 #include "records/person_register.h"
@@ -26,11 +26,6 @@ using tables::TableAccess;
 
 constexpr int kPersonRole = Qt::UserRole;
 constexpr int kLinkRole = Qt::UserRole + 1;
-
-std::function<void()>& groupListRefresh() {
-  static std::function<void()> refresh;
-  return refresh;
-}
 
 // What the form remembers between the operator's choices.
 struct GroupFormState {
@@ -48,12 +43,19 @@ QListWidget* list(RecordForm& form, const char* name) {
   return static_cast<QListWidget*>(form.control(QString::fromLatin1(name)));
 }
 
+// Every person by name, read by a table object of the list's own (the program's person drop list
+// belongs to the windows that show it, so the form leaves it alone).
 void fillPersons(RecordForm& form) {
   QListWidget* persons = list(form, "AllPersons");
   persons->clear();
-  for (const Choice& person : everyPerson()) {
-    auto* item = new QListWidgetItem(person.texts.value(0), persons);
-    item->setData(kPersonRole, person.id);
+  TableAccess people(*tables::Dictionary::instance().table(u"ATHLETE"), form.primary().context());
+  if (people.open()) {
+    people.setOrder(people.key(u"ATH:AthNameKey"));
+    while (people.next()) {
+      auto* item = new QListWidgetItem(people.record().text(people.field(u"ATH:ATHNAME")), persons);
+      item->setData(kPersonRole, people.record().get<int32_t>(u"ATH:ATHID"));
+    }
+    people.close();
   }
   persons->setCurrentRow(-1);
 }
@@ -232,9 +234,7 @@ QWidget* BrowseGroupWindow() { return openBrowseWindow(groupBrowse()); }
 
 void UpdateGroup(QWidget* parent) {
   runForm(groupForm(), parent);
-  if (groupListRefresh()) groupListRefresh()();
+  FillGroupQueue();
 }
-
-void setGroupListRefresh(std::function<void()> refresh) { groupListRefresh() = std::move(refresh); }
 
 }  // namespace kinovar::records

@@ -15,7 +15,8 @@ TEST(ProvidedWindows, BuiltWindowsReplaceTheNote) {
   provideWindows();
   for (const char* procedure : {"SelectComPort", "TestComm", "TestCommV5", "TestCommCheckStation",
                                 "KinovarDownload_V4", "KV5_Download", "RuzevaCaptureOCX",
-                                "CheckFilesConsistency", "AskCopyDataFolder"})
+                                "CheckFilesConsistency", "AskCopyDataFolder", "DefaultSetting",
+                                "BrowseJumpTestDescription"})
     EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
 }
 

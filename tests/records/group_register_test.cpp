@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QTableView>
 
+#include "core/lists/drop_lists.h"
 #include "core/tables/record.h"
 #include "records/framework/browse_model.h"
 #include "records/framework/browse_window.h"
@@ -15,9 +16,18 @@ namespace {
 class GroupRegister : public RecordsTest {
  protected:
   GroupRegister() {
-    setGroupListRefresh([this] { ++refreshes_; });
+    dropLists().reset();
+    dropLists().person = QStringLiteral("chosen before");
   }
-  ~GroupRegister() override { setGroupListRefresh({}); }
+  ~GroupRegister() override { dropLists().reset(); }
+
+  // The group drop list as the test windows offer it after a group form ended.
+  static QStringList groupChoices() {
+    EXPECT_TRUE(dropLists().person.isEmpty());
+    QStringList texts;
+    for (const GroupRow& row : dropLists().groupQueue.rows) texts << row.NGQ;
+    return texts;
+  }
 
   int32_t addGroup(const QString& name) {
     return store("Group", [&](tables::Record& r) { r.setText(r.table().field(u"GRO:GROUPDESCR"), name); })
@@ -29,7 +39,6 @@ class GroupRegister : public RecordsTest {
       r.set(u"GRO2:ATHID", person);
     });
   }
-  int refreshes_ = 0;
 };
 
 QListWidget* listOf(QWidget* form, const char* name) { return form->findChild<QListWidget*>(QString::fromLatin1(name)); }
@@ -80,13 +89,12 @@ TEST_F(GroupRegister, MembersOfANewGroupAreWrittenAtOnceAndOnlyOnce) {
   EXPECT_EQ(storedTexts("Group", "GRO:GROUPDESCR"), QStringList{QStringLiteral("Juniors")});
   EXPECT_EQ(count("Group2"), 1);
   EXPECT_EQ(count("ATHLETE"), 2);  // removing a member keeps the person
-  EXPECT_EQ(refreshes_, 1);
+  EXPECT_EQ(groupChoices(), (QStringList{QStringLiteral("All persons"), QStringLiteral("Juniors")}));
 }
 
 TEST_F(GroupRegister, ANewGroupClosedUnsavedLeavesNoGroupAndNoMembers) {
-  addPerson(QStringLiteral("Berg, Ola"));
-  const int32_t other = addGroup(QStringLiteral("Seniors"));
-  link(other, 1);
+  const int32_t berg = addPerson(QStringLiteral("Berg, Ola"));
+  link(addGroup(QStringLiteral("Seniors")), berg);
   BrowseWindow browse(groupBrowse());
   ModalScript script;
   script.then([&](QWidget* form) {
@@ -100,7 +108,7 @@ TEST_F(GroupRegister, ANewGroupClosedUnsavedLeavesNoGroupAndNoMembers) {
   EXPECT_TRUE(prompts_.shown().empty());
   EXPECT_EQ(count("Group"), 1);
   EXPECT_EQ(count("Group2"), 1);
-  EXPECT_EQ(refreshes_, 1);
+  EXPECT_EQ(groupChoices(), (QStringList{QStringLiteral("All persons"), QStringLiteral("Seniors")}));
 }
 
 TEST_F(GroupRegister, DeletingAGroupRemovesItsLinksButNotItsPersons) {
@@ -116,7 +124,8 @@ TEST_F(GroupRegister, DeletingAGroupRemovesItsLinksButNotItsPersons) {
   EXPECT_EQ(storedTexts("Group", "GRO:GROUPDESCR"), QStringList{QStringLiteral("Seniors")});
   EXPECT_EQ(count("Group2"), 1);
   EXPECT_EQ(count("ATHLETE"), 1);
-  EXPECT_EQ(refreshes_, 1);  // a delete opens no window, yet the list is rebuilt
+  // A delete opens no window, yet the list is rebuilt.
+  EXPECT_EQ(groupChoices(), (QStringList{QStringLiteral("All persons"), QStringLiteral("Seniors")}));
 }
 
 TEST_F(GroupRegister, ChangingShowsTheGroupsMembers) {

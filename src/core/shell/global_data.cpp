@@ -1,5 +1,7 @@
 #include "core/shell/global_data.h"
 
+#include "core/lists/drop_lists.h"
+
 namespace kinovar {
 
 GlobalData& glo() {
@@ -7,6 +9,9 @@ GlobalData& glo() {
   return data;
 }
 
-void resetGlobalData() { glo() = GlobalData{}; }
+void resetGlobalData() {
+  glo() = GlobalData{};
+  dropLists().reset();
+}
 
 }  // namespace kinovar

@@ -2,7 +2,8 @@
 // that windows on every logical thread read without a lock. The unit model and COM port
 // (GLO:KVTYPE, GLO:COMPORT) belong to the link state, unitLink(); the language code and the
 // reference table names (LanguageCode, SportFileName, StdFileName) to the table layer's name
-// variables (core/tables/name_variables.h).
+// variables (core/tables/name_variables.h); the person, group and exercise drop lists with their
+// choices (GLO:PERSONQUEUE ... GLO:PERSON) to dropLists() (core/lists/drop_lists.h).
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -23,7 +24,7 @@ struct GlobalData {
 };
 
 GlobalData& glo();
-// Every text blank and every number 0, as before the first start-up step.
+// Every text blank and every number 0, the drop lists empty, as before the first start-up step.
 void resetGlobalData();
 
 }  // namespace kinovar

@@ -20,10 +20,11 @@ bool hasNumberedKey(const TableDef& table) {
 
 }  // namespace
 
-bool TableAccess::numberKeys() {
+bool TableAccess::numberKeys(Numbering numbering) {
   const TableSql& sql = TableSql::of(*table_);
   for (const KeyDef& key : table_->keys) {
     if (!key.numbered) continue;
+    if (numbering == Numbering::KeepGiven && record_->get<int64_t>(key.numberedField()) != 0) continue;
     Statement* s = db_->prepare(sql.keys[size_t(key.index)].maxNumbered);
     if (!s) return storageFailure("numbering");
     s->reset();

@@ -413,7 +413,7 @@ bool TableAccess::insertRow() {
   return true;
 }
 
-bool TableAccess::insert(bool report) {
+bool TableAccess::insert(bool report, Numbering numbering) {
   if (!ensureOpen()) return false;
   if (table_->storage == Storage::TextLines) {
     const QByteArray line =
@@ -439,7 +439,7 @@ bool TableAccess::insert(bool report) {
     if (report) showMessage(TableMessage::TransactionCancelled, {messageName(), reason});
     return fail(error::AccessDenied, reason);
   }
-  const bool rowAdded = numberKeys() && insertRow();
+  const bool rowAdded = numberKeys(numbering) && insertRow();
   if (rowAdded && (!own || db_->commit())) {
     succeed();
     return true;

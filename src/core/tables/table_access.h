@@ -78,9 +78,24 @@ class TableAccess {
   // The last record in `key`'s order (record order for null) into the buffer.
   bool last(const KeyDef* key);
   qint64 records();
+  // Reads every record in record order through one statement (a whole pass at a fraction of the
+  // cost of next() per record), each into the buffer before `each` sees it; `each` answers false
+  // to stop. Afterwards next() goes on after the last record read. `each` must not scan this
+  // table again.
+  bool scan(const std::function<bool(Record&)>& each);
 
-  // Stores the buffer as a new record; every numbered key component gets the next number.
-  bool insert(bool report = true);
+  // How an insert treats numbered key components.
+  enum class Numbering {
+    // A number the caller gave is kept (a test window numbers its header from LastTestNumbers
+    // and its detail rows with the same number, so the two must never disagree); a component
+    // left at 0 gets the next number.
+    KeepGiven,
+    // Every numbered component gets the next number, whatever the buffer held (records brought
+    // in from elsewhere, whose own numbers mean nothing here).
+    Next,
+  };
+  // Stores the buffer as a new record, numbering it as `numbering` says.
+  bool insert(bool report = true, Numbering numbering = Numbering::KeepGiven);
   // Stores the buffer as a new record exactly as it is, numbered key components included, and
   // shows no message: for code that moves stored records between tables (the version conversion)
   // and must keep their numbers, since other tables refer to them. A duplicate key refuses it.
@@ -130,7 +145,7 @@ class TableAccess {
   void succeed();
   bool step(bool forward);
   bool stepText();
-  bool numberKeys();
+  bool numberKeys(Numbering numbering = Numbering::Next);
   bool insertRow();
   bool deleteRow();
   bool duplicateKey(const KeyDef** which);

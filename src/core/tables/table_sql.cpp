@@ -64,6 +64,7 @@ TableSql build(const TableDef& table) {
   sql.count = "SELECT COUNT(*) FROM " + name;
   sql.nextInRecordOrder = select + " WHERE \"_row\">? ORDER BY \"_row\" LIMIT 1";
   sql.previousInRecordOrder = select + " WHERE \"_row\"<? ORDER BY \"_row\" DESC LIMIT 1";
+  sql.allInRecordOrder = select + " ORDER BY \"_row\"";
   sql.revisionOf = "SELECT \"_rev\" FROM " + name + " WHERE \"_row\"=?";
   sql.fetchRow = select + " WHERE \"_row\"=?";
   sql.rowsInRecordOrder = "SELECT \"_row\" FROM " + name + " ORDER BY \"_row\"";

@@ -36,6 +36,7 @@ struct TableSql {
   std::string count;
   std::string nextInRecordOrder;
   std::string previousInRecordOrder;
+  std::string allInRecordOrder;  // one statement for a whole pass (TableAccess::scan)
   std::string revisionOf;    // _rev of a _row
   std::string fetchRow;      // the row with a given _row
   std::string rowsInRecordOrder;

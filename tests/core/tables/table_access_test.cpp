@@ -139,11 +139,28 @@ TEST_F(TableTest, NumberingTakesHighestPlusOneAndStoresAtOnce) {
   ASSERT_TRUE(person.remove());
   ASSERT_TRUE(person.primeNewRecord());
   EXPECT_EQ(person.record().get<int>(id), 2);
-  // An insert that was not prepared is numbered whatever the buffer held.
+  // An insert that was not prepared keeps a number it was given and numbers one left at 0 ...
+  struct Case {
+    int given;
+    TableAccess::Numbering numbering;
+    int stored;
+  } cases[] = {
+      {50, TableAccess::Numbering::KeepGiven, 50},
+      {0, TableAccess::Numbering::KeepGiven, 51},
+      // ... or, for records from elsewhere, takes the next number whatever the buffer held.
+      {1, TableAccess::Numbering::Next, 52},
+  };
+  for (const Case& c : cases) {
+    person.record().clear();
+    person.record().set(id, c.given);
+    ASSERT_TRUE(person.insert(true, c.numbering)) << c.given;
+    EXPECT_EQ(person.record().get<int>(id), c.stored) << c.given;
+  }
+  // A number that is taken already is refused, never silently changed.
   person.record().clear();
-  person.record().set(id, 1);
-  ASSERT_TRUE(person.insert());
-  EXPECT_EQ(person.record().get<int>(id), 3);
+  person.record().set(id, 50);
+  EXPECT_FALSE(person.insert(true, TableAccess::Numbering::KeepGiven));
+  EXPECT_EQ(person.records(), 5);
 }
 
 TEST_F(TableTest, NumberingWithinTheGroupOfLeadingComponents) {
@@ -158,6 +175,7 @@ TEST_F(TableTest, NumberingWithinTheGroupOfLeadingComponents) {
     ASSERT_TRUE(step.primeNewRecord());  // clears the buffer: the group comes from the caller after
     step.remove();
     step.record().set(test, t);
+    step.record().set(no, 0);  // left for the layer to number within the test
     ASSERT_TRUE(step.insert());
     EXPECT_EQ(step.record().get<int>(no), n) << t;
   }
@@ -283,6 +301,7 @@ TEST_F(TableTest, BulkInsertInOneTransactionRollsBackWhole) {
   ASSERT_TRUE(step.open());
   ASSERT_TRUE(step.beginTransaction());
   for (int i = 0; i < 10; ++i) {
+    step.record().clear();
     step.record().set(step.field(u"TESTNO"), 1);
     ASSERT_TRUE(step.insert()) << step.errorText().toStdString() << prompts_.texts().join(u"/").toStdString();
   }
