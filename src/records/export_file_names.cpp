@@ -4,11 +4,11 @@
 
 namespace kinovar::records {
 
-BrowseSpec exportFileNameBrowse() {
+BrowseLayout exportFileNameBrowse() {
   auto fileName = [](const char* header, const char* field) {
-    return ColumnSpec{QString::fromLatin1(header), QString::fromLatin1(field), QStringLiteral("@s50"), true};
+    return ColumnLayout{QString::fromLatin1(header), QString::fromLatin1(field), QStringLiteral("@s50"), true};
   };
-  return BrowseSpec{
+  return BrowseLayout{
       .procedure = QStringLiteral("BrowseExportFileName"),
       .caption = QStringLiteral("Browse the ExcersiseExportFile file"),
       .primary = QStringLiteral("ExcersiseExportFile"),

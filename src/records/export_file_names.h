@@ -1,13 +1,13 @@
 // Per exercise, the names of the files the automatic exports write (table ExcersiseExportFile),
 // edited in place in the list; the global setup adds the record of each new exercise.
 #pragma once
-#include "records/framework/browse_spec.h"
+#include "records/framework/browse_layout.h"
 
 class QWidget;
 
 namespace kinovar::records {
 
-BrowseSpec exportFileNameBrowse();
+BrowseLayout exportFileNameBrowse();
 void BrowseExportFileName(QWidget* parent = nullptr);
 
 }  // namespace kinovar::records

@@ -187,8 +187,8 @@ void buildGroupControls(RecordForm& form, const std::shared_ptr<GroupFormState>&
 
 }  // namespace
 
-BrowseSpec groupBrowse() {
-  return BrowseSpec{
+BrowseLayout groupBrowse() {
+  return BrowseLayout{
       .procedure = QStringLiteral("BrowseGroup"),
       .caption = QStringLiteral("Browse file"),
       .primary = QStringLiteral("Group"),
@@ -204,9 +204,9 @@ BrowseSpec groupBrowse() {
   };
 }
 
-FormSpec groupForm() {
+FormLayout groupForm() {
   auto state = std::make_shared<GroupFormState>();
-  return FormSpec{
+  return FormLayout{
       .procedure = QStringLiteral("UpdateGroup"),
       .caption = QStringLiteral("Update file"),
       .insertTitle = QStringLiteral("Adding a Group Record"),

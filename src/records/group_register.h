@@ -1,15 +1,15 @@
 // The group register: named groups of persons (table Group) and their members (table Group2),
 // which the test and report windows offer in their group and person drop lists.
 #pragma once
-#include "records/framework/browse_spec.h"
-#include "records/framework/form_spec.h"
+#include "records/framework/browse_layout.h"
+#include "records/framework/form_layout.h"
 
 class QWidget;
 
 namespace kinovar::records {
 
-BrowseSpec groupBrowse();
-FormSpec groupForm();
+BrowseLayout groupBrowse();
+FormLayout groupForm();
 
 void BrowseGroup(QWidget* parent = nullptr);
 // The list as the window of a logical thread of its own (the main menu's "&Groups").

@@ -5,8 +5,8 @@
 
 namespace kinovar::records {
 
-BrowseSpec jumpTestDescriptionBrowse() {
-  return BrowseSpec{
+BrowseLayout jumpTestDescriptionBrowse() {
+  return BrowseLayout{
       .procedure = QStringLiteral("BrowseJumpTestDescription"),
       .caption = QStringLiteral("Browse file"),
       .primary = QStringLiteral("JumpTestDescr"),
@@ -20,8 +20,8 @@ BrowseSpec jumpTestDescriptionBrowse() {
   };
 }
 
-FormSpec jumpTestDescriptionForm() {
-  return FormSpec{
+FormLayout jumpTestDescriptionForm() {
+  return FormLayout{
       .procedure = QStringLiteral("UpdateJumpTestDescription"),
       .caption = QStringLiteral("Update file"),
       .insertTitle = QStringLiteral("Adding a JumpTestDescr Record"),

@@ -1,14 +1,14 @@
 // The register of named jump series descriptions (table JumpTestDescr), chosen in the jump test.
 #pragma once
-#include "records/framework/browse_spec.h"
-#include "records/framework/form_spec.h"
+#include "records/framework/browse_layout.h"
+#include "records/framework/form_layout.h"
 
 class QWidget;
 
 namespace kinovar::records {
 
-BrowseSpec jumpTestDescriptionBrowse();
-FormSpec jumpTestDescriptionForm();
+BrowseLayout jumpTestDescriptionBrowse();
+FormLayout jumpTestDescriptionForm();
 
 // The register's browse, called directly (modal on the caller's logical thread).
 void BrowseJumpTestDescription(QWidget* parent = nullptr);

@@ -318,8 +318,8 @@ void refreshPerson(RecordForm& form, const PersonFormState& state) {
 
 }  // namespace
 
-BrowseSpec athleteBrowse() {
-  return BrowseSpec{
+BrowseLayout athleteBrowse() {
+  return BrowseLayout{
       .procedure = QStringLiteral("BrowseAthletes"),
       .caption = QStringLiteral("Browse file"),
       .primary = QStringLiteral("ATHLETE"),
@@ -340,11 +340,11 @@ BrowseSpec athleteBrowse() {
   };
 }
 
-FormSpec athleteForm() {
+FormLayout athleteForm() {
   auto state = std::make_shared<PersonFormState>();
   const QString general = QStringLiteral("General");
   const QString address = QStringLiteral("Address");
-  return FormSpec{
+  return FormLayout{
       .procedure = QStringLiteral("UpdateATHLETE"),
       .caption = QStringLiteral("Update file"),
       .insertTitle = QStringLiteral("Adding a ATHLETE Record"),
@@ -378,8 +378,8 @@ FormSpec athleteForm() {
   };
 }
 
-BrowseSpec selectAthleteBrowse() {
-  return BrowseSpec{
+BrowseLayout selectAthleteBrowse() {
+  return BrowseLayout{
       .procedure = QStringLiteral("SelectAthlete"),
       .caption = QStringLiteral("Select"),
       .primary = QStringLiteral("ATHLETE"),

@@ -1,16 +1,16 @@
 // The person register (table ATHLETE): the list of every person, the form of one person, and the
 // person picker of the stored-result browses.
 #pragma once
-#include "records/framework/browse_spec.h"
-#include "records/framework/form_spec.h"
+#include "records/framework/browse_layout.h"
+#include "records/framework/form_layout.h"
 
 class QWidget;
 
 namespace kinovar::records {
 
-BrowseSpec athleteBrowse();
-FormSpec athleteForm();
-BrowseSpec selectAthleteBrowse();
+BrowseLayout athleteBrowse();
+FormLayout athleteForm();
+BrowseLayout selectAthleteBrowse();
 
 void BrowseAthletes(QWidget* parent = nullptr);
 // The list as the window of a logical thread of its own (the main menu's "&Person file").

@@ -61,8 +61,8 @@ void bindChoice(RecordForm& form, QComboBox* combo, const char* field) {
 
 }  // namespace
 
-BrowseSpec refLevelBrowse() {
-  return BrowseSpec{
+BrowseLayout refLevelBrowse() {
+  return BrowseLayout{
       .procedure = QStringLiteral("BrowseRefLevel"),
       .caption = QStringLiteral("Browse file"),
       .primary = QStringLiteral("RefLevel"),
@@ -85,8 +85,8 @@ BrowseSpec refLevelBrowse() {
   };
 }
 
-FormSpec refLevelForm() {
-  return FormSpec{
+FormLayout refLevelForm() {
+  return FormLayout{
       .procedure = QStringLiteral("UpdateRefLevel"),
       .caption = QStringLiteral("Update file"),
       .insertTitle = QStringLiteral("Adding a RefLevel Record"),

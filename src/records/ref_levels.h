@@ -1,15 +1,15 @@
 // One reference level per person and exercise (table RefLevel), which the flywheel test and the
 // reports draw as a target.
 #pragma once
-#include "records/framework/browse_spec.h"
-#include "records/framework/form_spec.h"
+#include "records/framework/browse_layout.h"
+#include "records/framework/form_layout.h"
 
 class QWidget;
 
 namespace kinovar::records {
 
-BrowseSpec refLevelBrowse();
-FormSpec refLevelForm();
+BrowseLayout refLevelBrowse();
+FormLayout refLevelForm();
 
 void BrowseRefLevel(QWidget* parent = nullptr);
 // The form, by the request flag; an insert stays open for the next level until Cancel.

@@ -134,8 +134,8 @@ TEST_F(Framework, UnchangedFormClosesWithoutAQuestion) {
   EXPECT_EQ(context_.response, Response::Cancelled);
 }
 
-FormSpec groupForm() {
-  return FormSpec{.procedure = QStringLiteral("UpdateGroupSample"),
+FormLayout groupForm() {
+  return FormLayout{.procedure = QStringLiteral("UpdateGroupSample"),
                   .caption = QStringLiteral("Update file"),
                   .insertTitle = QStringLiteral("Adding a Group Record"),
                   .changeTitle = QStringLiteral("Changing a Group Record"),

@@ -10,7 +10,7 @@
 namespace kinovar::records {
 
 BrowseModel::BrowseModel(ViewReader& reader, QObject* parent) : QAbstractTableModel(parent), reader_(reader) {
-  for (const ColumnSpec& column : reader.spec().columns) headers_ << column.header;
+  for (const ColumnLayout& column : reader.definition().columns) headers_ << column.header;
 }
 
 void BrowseModel::reload(int tab) {
@@ -83,7 +83,7 @@ bool BrowseModel::setHeaderData(int section, Qt::Orientation orientation, const 
 
 Qt::ItemFlags BrowseModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-  if (editable_ && index.isValid() && reader_.spec().columns[size_t(index.column())].editable)
+  if (editable_ && index.isValid() && reader_.definition().columns[size_t(index.column())].editable)
     flags |= Qt::ItemIsEditable;
   return flags;
 }
@@ -95,7 +95,7 @@ bool BrowseModel::setData(const QModelIndex& index, const QVariant& value, int r
   reader_.makeCurrent();
   const tables::FieldDef* field = reader_.columnField(index.column());
   tables::TableAccess& table =
-      tables::TableAccess::of(*tables::Dictionary::instance().table(reader_.spec().primary), reader_.context());
+      tables::TableAccess::of(*tables::Dictionary::instance().table(reader_.definition().primary), reader_.context());
   table.record().setValue(field, value);
   // A refused write (a record another window changed meanwhile) has been reported; the cell
   // shows the stored value again.

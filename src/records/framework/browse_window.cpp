@@ -47,29 +47,29 @@ class CellEditor : public QStyledItemDelegate {
   }
 };
 
-std::vector<const tables::TableDef*> viewTables(const BrowseSpec& spec) {
-  std::vector<const tables::TableDef*> defs{tables::Dictionary::instance().table(spec.primary)};
-  for (const JoinSpec& join : spec.joins) defs.push_back(tables::Dictionary::instance().table(join.table));
+std::vector<const tables::TableDef*> viewTables(const BrowseLayout& definition) {
+  std::vector<const tables::TableDef*> defs{tables::Dictionary::instance().table(definition.primary)};
+  for (const JoinLayout& join : definition.joins) defs.push_back(tables::Dictionary::instance().table(join.table));
   return defs;
 }
 
 }  // namespace
 
-BrowseWindow::BrowseWindow(BrowseSpec spec, QWidget* parent)
-    : QDialog(parent), spec_(std::move(spec)), controller_(spec_.procedure) {
+BrowseWindow::BrowseWindow(BrowseLayout definition, QWidget* parent)
+    : QDialog(parent), definition_(std::move(definition)), controller_(definition_.procedure) {
   ContextActivation active(context());
-  reader_ = std::make_unique<ViewReader>(spec_, context());
+  reader_ = std::make_unique<ViewReader>(definition_, context());
   model_ = std::make_unique<BrowseModel>(*reader_);
   // The context's own use of the view's tables, for the writes made from the list itself.
   ready_ = reader_->open();
-  for (const tables::TableDef* def : viewTables(spec_))
+  for (const tables::TableDef* def : viewTables(definition_))
     ready_ = ready_ && controller_.openTable(tables::TableAccess::of(*def, context()));
   if (isPicker()) {
-    for (const tables::TableDef* def : viewTables(spec_))
+    for (const tables::TableDef* def : viewTables(definition_))
       pickerStart_.push_back(std::make_unique<tables::Record>(tables::TableAccess::of(*def, context()).record()));
   }
   buildWindow();
-  controller_.setHelpTopic(spec_.helpTopic);
+  controller_.setHelpTopic(definition_.helpTopic);
   if (ready_) refresh(0);
   TranslateWhenShown(this);
 }
@@ -82,14 +82,14 @@ BrowseWindow::~BrowseWindow() {
 }
 
 void BrowseWindow::buildWindow() {
-  setObjectName(spec_.procedure);
-  setWindowTitle(spec_.caption);
-  setSizeGripEnabled(spec_.resizable);
+  setObjectName(definition_.procedure);
+  setWindowTitle(definition_.caption);
+  setSizeGripEnabled(definition_.resizable);
   auto* layout = new QVBoxLayout(this);
 
   tabs_ = new QTabBar;
   tabs_->setObjectName(QStringLiteral("CurrentTab"));
-  for (const SortTabSpec& tab : spec_.tabs) tabs_->addTab(tab.title);
+  for (const SortTabLayout& tab : definition_.tabs) tabs_->addTab(tab.title);
   layout->addWidget(tabs_);
   entryLocator_ = new QLineEdit;
   entryLocator_->setObjectName(QStringLiteral("Locator"));
@@ -114,11 +114,11 @@ void BrowseWindow::buildWindow() {
   select_ = addButton(buttons, QStringLiteral("&Select"), QStringLiteral("Select"));
   select_->setVisible(isPicker());
   select_->setDefault(isPicker());
-  const bool editInPlace = !spec_.update;
+  const bool editInPlace = !definition_.update;
   if (offersUpdates()) {
-    if (spec_.buttons & InsertButton && !editInPlace) insert_ = addButton(buttons, QStringLiteral("&Insert"), QStringLiteral("Insert"));
-    if (spec_.buttons & ChangeButton) change_ = addButton(buttons, QStringLiteral("&Change"), QStringLiteral("Change"));
-    if (spec_.buttons & DeleteButton && !editInPlace) delete_ = addButton(buttons, QStringLiteral("&Delete"), QStringLiteral("Delete"));
+    if (definition_.buttons & InsertButton && !editInPlace) insert_ = addButton(buttons, QStringLiteral("&Insert"), QStringLiteral("Insert"));
+    if (definition_.buttons & ChangeButton) change_ = addButton(buttons, QStringLiteral("&Change"), QStringLiteral("Change"));
+    if (definition_.buttons & DeleteButton && !editInPlace) delete_ = addButton(buttons, QStringLiteral("&Delete"), QStringLiteral("Delete"));
   }
   model_->setEditable(editInPlace && change_);
   if (editInPlace && change_) {
@@ -127,15 +127,15 @@ void BrowseWindow::buildWindow() {
   } else {
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   }
-  for (const OwnButtonSpec& own : spec_.ownButtons) {
+  for (const OwnButtonLayout& own : definition_.ownButtons) {
     QPushButton* button = addButton(buttons, own.text, own.objectName);
     connect(button, &QPushButton::clicked, this, [this, &own] { callStep(own); });
   }
   buttons->addStretch();
-  if (spec_.buttons & HelpButton) connect(addButton(buttons, QStringLiteral("&Help"), QStringLiteral("Help")), &QPushButton::clicked, this, &BrowseWindow::showHelp);
-  QPushButton* close = addButton(buttons, spec_.closeShowsIconOnly ? QString() : QStringLiteral("&Close"), QStringLiteral("Close"));
+  if (definition_.buttons & HelpButton) connect(addButton(buttons, QStringLiteral("&Help"), QStringLiteral("Help")), &QPushButton::clicked, this, &BrowseWindow::showHelp);
+  QPushButton* close = addButton(buttons, definition_.closeShowsIconOnly ? QString() : QStringLiteral("&Close"), QStringLiteral("Close"));
   close->setToolTip(QStringLiteral("Close Window"));
-  if (spec_.closeShowsIconOnly) close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  if (definition_.closeShowsIconOnly) close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
   connect(select_, &QPushButton::clicked, this, &BrowseWindow::selectRecord);
   if (insert_) connect(insert_, &QPushButton::clicked, this, &BrowseWindow::insertRecord);
@@ -146,7 +146,7 @@ void BrowseWindow::buildWindow() {
   connect(entryLocator_, &QLineEdit::textEdited, this, [this](const QString& text) { locate(text); });
   connect(list_, &QAbstractItemView::doubleClicked, this, [this] {
     if (isPicker()) selectRecord();
-    else if (spec_.update && change_) changeRecord();
+    else if (definition_.update && change_) changeRecord();
   });
   connect(list_, &QWidget::customContextMenuRequested, this, &BrowseWindow::showPopup);
   // The thumb shows the key value it stands on while it is dragged.
@@ -171,7 +171,7 @@ void BrowseWindow::enableButtons() {
 void BrowseWindow::refresh(int64_t rowId, int fallbackRow) {
   ContextActivation active(context());
   const int tab = std::max(0, tabs_->currentIndex());
-  entryLocator_->setVisible(spec_.tabs[size_t(tab)].locator == Locator::Entry);
+  entryLocator_->setVisible(definition_.tabs[size_t(tab)].locator == Locator::Entry);
   typed_.clear();
   model_->reload(tab);
   const qint64 found = rowId ? reader_->indexOf(rowId) : -1;
@@ -189,17 +189,17 @@ bool BrowseWindow::takeHighlighted() {
 }
 
 Response BrowseWindow::updateStep(Request request) {
-  if (!offersUpdates() || !spec_.update) return Response::Cancelled;
+  if (!offersUpdates() || !definition_.update) return Response::Cancelled;
   ContextActivation active(context());
   const int row = std::max(0, currentRow());
   if (request == Request::Insert) {
-    for (const tables::TableDef* def : viewTables(spec_)) tables::TableAccess::of(*def, context()).record().clear();
+    for (const tables::TableDef* def : viewTables(definition_)) tables::TableAccess::of(*def, context()).record().clear();
     seedNextInsert([this](tables::Record& record) { reader_->seedNewRecord(record); });
   } else if (!takeHighlighted()) {
     return Response::Cancelled;
   }
-  const Response response = callWithRequest(request, spec_.update);
-  const auto& current = tables::TableAccess::of(*tables::Dictionary::instance().table(spec_.primary), context()).record();
+  const Response response = callWithRequest(request, definition_.update);
+  const auto& current = tables::TableAccess::of(*tables::Dictionary::instance().table(definition_.primary), context()).record();
   refresh(request == Request::Delete ? 0 : current.rowId, row);
   return response;
 }
@@ -210,12 +210,12 @@ void BrowseWindow::insertRecord() {
 
 void BrowseWindow::changeRecord() {
   if (!change_ || model_->rowCount() == 0) return;
-  if (spec_.update) {
+  if (definition_.update) {
     updateStep(Request::Change);
     return;
   }
   for (int c = 0; c < model_->columnCount(); ++c) {
-    if (spec_.columns[size_t(c)].editable) {
+    if (definition_.columns[size_t(c)].editable) {
       const QModelIndex cell = model_->index(std::max(0, currentRow()), c);
       list_->setCurrentIndex(cell);
       list_->edit(cell);
@@ -240,7 +240,7 @@ void BrowseWindow::closeBrowse() {
   ContextActivation active(context());
   if (isPicker()) {
     // Closing a picker leaves the buffers as the picker found them.
-    const auto defs = viewTables(spec_);
+    const auto defs = viewTables(definition_);
     for (size_t i = 0; i < defs.size() && i < pickerStart_.size(); ++i)
       tables::TableAccess::of(*defs[i], context()).record() = *pickerStart_[i];
     controller_.setResponse(Response::Cancelled);
@@ -260,7 +260,7 @@ void BrowseWindow::locate(const QString& typed) {
   if (row >= 0) list_->setCurrentIndex(model_->index(int(row), 0));
 }
 
-void BrowseWindow::callStep(const OwnButtonSpec& button) {
+void BrowseWindow::callStep(const OwnButtonLayout& button) {
   ContextActivation active(context());
   takeHighlighted();
   const int row = std::max(0, currentRow());
@@ -280,7 +280,7 @@ void BrowseWindow::showPopup(const QPoint& at) {
   add(select_, &BrowseWindow::selectRecord);
   add(insert_, &BrowseWindow::insertRecord);
   // In-place editing is reached by the Change button and the keys, not by the popup menu.
-  if (spec_.update) add(change_, &BrowseWindow::changeRecord);
+  if (definition_.update) add(change_, &BrowseWindow::changeRecord);
   add(delete_, &BrowseWindow::deleteRecord);
   if (!menu.isEmpty()) menu.exec(list_->viewport()->mapToGlobal(at));
 }
@@ -306,7 +306,7 @@ bool BrowseWindow::eventFilter(QObject* watched, QEvent* event) {
     default: break;
   }
   const QString text = key->text();
-  const SortTabSpec& tab = reader_->tabSpec();
+  const SortTabLayout& tab = reader_->tabLayout();
   if (tab.locator == Locator::Step && !text.isEmpty() && text.at(0).isPrint() &&
       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     typed_ += text;
@@ -317,16 +317,16 @@ bool BrowseWindow::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-Response runBrowse(const BrowseSpec& spec, QWidget* parent) {
+Response runBrowse(const BrowseLayout& definition, QWidget* parent) {
   {
-    BrowseWindow window(spec, parent);
+    BrowseWindow window(definition, parent);
     if (window.ready()) window.exec();
   }
   return ThreadContext::current().response;
 }
 
-QWidget* openBrowseWindow(const BrowseSpec& spec) {
-  auto* window = new BrowseWindow(spec);
+QWidget* openBrowseWindow(const BrowseLayout& definition) {
+  auto* window = new BrowseWindow(definition);
   if (!window->ready()) {
     delete window;
     return nullptr;

@@ -1,6 +1,6 @@
 // A browse (a list of one table's records with sort tabs and Insert, Change and Delete) or, when
 // its caller asks for a selection, a picker. Everything that differs between browses is in its
-// BrowseSpec; a register's browse procedure is one call:
+// BrowseLayout; a register's browse procedure is one call:
 //
 //   void BrowseRefLevel() { runBrowse(refLevelBrowse()); }
 //
@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "records/framework/browse_spec.h"
+#include "records/framework/browse_layout.h"
 #include "records/framework/window_controller.h"
 
 class QLineEdit;
@@ -34,11 +34,11 @@ class BrowseWindow : public QDialog {
   Q_OBJECT
  public:
   // Opens the view's tables on the current context; ready() tells whether that worked.
-  explicit BrowseWindow(BrowseSpec spec, QWidget* parent = nullptr);
+  explicit BrowseWindow(BrowseLayout definition, QWidget* parent = nullptr);
   ~BrowseWindow() override;
 
   bool ready() const { return ready_; }
-  const BrowseSpec& spec() const { return spec_; }
+  const BrowseLayout& definition() const { return definition_; }
   ThreadContext& context() const { return controller_.context(); }
   QTableView* list() const { return list_; }
   BrowseModel& model() const { return *model_; }
@@ -66,12 +66,12 @@ class BrowseWindow : public QDialog {
   // Reads the highlighted row into the context's record buffers; false on an empty list.
   bool takeHighlighted();
   Response updateStep(Request request);
-  void callStep(const OwnButtonSpec& button);
+  void callStep(const OwnButtonLayout& button);
   void enableButtons();
   void showPopup(const QPoint& at);
   void buildWindow();
 
-  const BrowseSpec spec_;
+  const BrowseLayout definition_;
   WindowController controller_;
   std::unique_ptr<ViewReader> reader_;
   std::unique_ptr<BrowseModel> model_;
@@ -88,10 +88,10 @@ class BrowseWindow : public QDialog {
 };
 
 // Runs a browse modally on the current context and returns its response.
-Response runBrowse(const BrowseSpec& spec, QWidget* parent = nullptr);
+Response runBrowse(const BrowseLayout& definition, QWidget* parent = nullptr);
 
 // Builds a browse as the window of a logical thread: modeless, on the current context (the one
 // made for the thread), deleted when closed. Null when its tables cannot be opened.
-QWidget* openBrowseWindow(const BrowseSpec& spec);
+QWidget* openBrowseWindow(const BrowseLayout& definition);
 
 }  // namespace kinovar::records

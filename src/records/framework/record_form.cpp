@@ -36,8 +36,8 @@ struct PendingSeed {
 struct FormHistory {
   std::map<QString, std::unique_ptr<Record>> saved;
 
-  Record& of(const FormSpec& spec, const tables::TableDef& table) {
-    auto& slot = saved[spec.procedure];
+  Record& of(const FormLayout& definition, const tables::TableDef& table) {
+    auto& slot = saved[definition.procedure];
     if (!slot) slot = std::make_unique<Record>(table);
     return *slot;
   }
@@ -49,8 +49,8 @@ TableAccess& tableOf(const QString& label, ThreadContext& context) {
   return TableAccess::of(*def, context);
 }
 
-QString pictureOf(const FieldSpec& spec, const FieldDef& field) {
-  if (!spec.picture.isEmpty()) return spec.picture;
+QString pictureOf(const FieldLayout& definition, const FieldDef& field) {
+  if (!definition.picture.isEmpty()) return definition.picture;
   if (field.isText()) return QStringLiteral("@s%1").arg(field.length);
   return {};
 }
@@ -66,11 +66,11 @@ bool isRecallKey(const QKeyEvent& event) {
          (event.key() == Qt::Key_Apostrophe || event.key() == Qt::Key_QuoteDbl);
 }
 
-RecordForm::RecordForm(const FormSpec& spec, WindowController& controller, QWidget* parent)
+RecordForm::RecordForm(const FormLayout& definition, WindowController& controller, QWidget* parent)
     : QDialog(parent),
-      spec_(spec),
+      definition_(definition),
       controller_(controller),
-      primary_(tableOf(spec.primary, controller.context())) {
+      primary_(tableOf(definition.primary, controller.context())) {
   seed_ = std::move(controller.context().slot<PendingSeed>().seed);
   controller.context().slot<PendingSeed>().seed = nullptr;
   buildWindow();
@@ -99,27 +99,27 @@ void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* 
 }
 
 void RecordForm::buildWindow() {
-  setObjectName(spec_.procedure);
-  setSizeGripEnabled(spec_.resizable);
+  setObjectName(definition_.procedure);
+  setSizeGripEnabled(definition_.resizable);
   const Request request = controller_.request();
-  setWindowTitle(request == Request::View     ? spec_.viewTitle
-                 : request == Request::Insert ? spec_.insertTitle
-                                              : spec_.changeTitle);
+  setWindowTitle(request == Request::View     ? definition_.viewTitle
+                 : request == Request::Insert ? definition_.insertTitle
+                                              : definition_.changeTitle);
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("Sheet"));
   layout->addWidget(tabs_, 1);
   const bool readOnly = request == Request::View;
 
-  for (const FieldSpec& field : spec_.fields) {
+  for (const FieldLayout& field : definition_.fields) {
     TableAccess* table = &primary_;
     const FieldDef* def = primary_.field(field.field);
-    for (size_t i = 0; !def && i < spec_.lookups.size(); ++i) {
-      table = &tableOf(spec_.lookups[i].table, controller_.context());
+    for (size_t i = 0; !def && i < definition_.lookups.size(); ++i) {
+      table = &tableOf(definition_.lookups[i].table, controller_.context());
       def = table->field(field.field);
     }
-    for (size_t i = 0; !def && i < spec_.otherTables.size(); ++i) {
-      table = &tableOf(spec_.otherTables[i], controller_.context());
+    for (size_t i = 0; !def && i < definition_.otherTables.size(); ++i) {
+      table = &tableOf(definition_.otherTables[i], controller_.context());
       def = table->field(field.field);
     }
     Q_ASSERT_X(def, "RecordForm", qPrintable(field.field));
@@ -151,7 +151,7 @@ void RecordForm::buildWindow() {
     entries_.push_back({&field, def, table, widget});
     addControl(field.tab, field.prompt, widget);
   }
-  if (spec_.build) spec_.build(*this);
+  if (definition_.build) definition_.build(*this);
 
   auto* buttons = new QDialogButtonBox;
   QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
@@ -162,7 +162,7 @@ void RecordForm::buildWindow() {
   cancel->setObjectName(QStringLiteral("Cancel"));
   connect(ok, &QPushButton::clicked, this, [this] { save(); });
   connect(cancel, &QPushButton::clicked, this, &RecordForm::reject);
-  if (spec_.helpButton) {
+  if (definition_.helpButton) {
     QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("Help"));
     connect(help, &QPushButton::clicked, this, [this] {
@@ -176,7 +176,7 @@ void RecordForm::buildWindow() {
 
 bool RecordForm::prepareNewRecord() {
   if (!primary_.primeNewRecord(seed_)) return false;
-  if (spec_.prime) spec_.prime(primary_.record());
+  if (definition_.prime) definition_.prime(primary_.record());
   // A numbered table stored the record already; it is removed again unless OK saves it.
   unsavedNew_ = primary_.record().rowId != 0;
   changed_ = false;
@@ -186,7 +186,7 @@ bool RecordForm::prepareNewRecord() {
 void RecordForm::display() {
   displaying_ = true;
   if (!accepting_) {
-    for (const LookupSpec& lookup : spec_.lookups) {
+    for (const LookupLayout& lookup : definition_.lookups) {
       TableAccess& table = tableOf(lookup.table, controller_.context());
       const tables::KeyDef* key = table.key(lookup.key);
       table.record().clear();
@@ -195,7 +195,7 @@ void RecordForm::display() {
       if (key && table.isOpen()) table.fetch(key);
     }
     for (const Entry& entry : entries_) showEntry(entry);
-    if (spec_.refreshed) spec_.refreshed(*this);
+    if (definition_.refreshed) definition_.refreshed(*this);
   }
   displaying_ = false;
 }
@@ -241,7 +241,7 @@ void RecordForm::takeControls() {
 }
 
 void RecordForm::focusFirstField() {
-  QWidget* first = spec_.firstField.isEmpty() ? nullptr : control(spec_.firstField);
+  QWidget* first = definition_.firstField.isEmpty() ? nullptr : control(definition_.firstField);
   if (!first && !entries_.empty()) first = entries_.front().widget;
   if (!first) return;
   for (QWidget* page = first; page; page = page->parentWidget())
@@ -255,7 +255,7 @@ bool RecordForm::save() {
     finish(Response::Completed);
     return true;
   }
-  if (spec_.check && !spec_.check(*this)) {
+  if (definition_.check && !definition_.check(*this)) {
     focusFirstField();
     return false;
   }
@@ -275,8 +275,8 @@ bool RecordForm::save() {
     return false;
   }
   unsavedNew_ = false;
-  controller_.context().slot<FormHistory>().of(spec_, primary_.table()) = record();
-  if (request == Request::Insert && spec_.insertAction == InsertAction::StayOpen) {
+  controller_.context().slot<FormHistory>().of(definition_, primary_.table()) = record();
+  if (request == Request::Insert && definition_.insertAction == InsertAction::StayOpen) {
     controller_.setResponse(Response::Completed);
     if (!prepareNewRecord()) {
       finish(Response::Completed);
@@ -322,7 +322,7 @@ void RecordForm::showEvent(QShowEvent* event) {
 bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && isRecallKey(*static_cast<QKeyEvent*>(event))) {
     for (const Entry& entry : entries_) {
-      if (entry.widget == watched && entry.table == &primary_ && entry.spec->recall) {
+      if (entry.widget == watched && entry.table == &primary_ && entry.definition->recall) {
         recall(entry);
         return true;
       }
@@ -333,31 +333,31 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
 
 void RecordForm::recall(const Entry& entry) {
   if (controller_.request() == Request::View) return;
-  const Record& saved = controller_.context().slot<FormHistory>().of(spec_, primary_.table());
+  const Record& saved = controller_.context().slot<FormHistory>().of(definition_, primary_.table());
   if (entry.field->type == tables::FieldType::Memo) record().setText(entry.field, saved.text(entry.field));
   else record().setBytes(entry.field, saved.bytes(entry.field));
   showEntry(entry);
   changed_ = true;
 }
 
-Response runForm(const FormSpec& spec, QWidget* parent) {
+Response runForm(const FormLayout& definition, QWidget* parent) {
   Response response = Response::Cancelled;
   {
-    WindowController controller(spec.procedure);
-    TableAccess& primary = controller.table(spec.primary);
+    WindowController controller(definition.procedure);
+    TableAccess& primary = controller.table(definition.primary);
     bool opened = controller.openTable(primary);
-    for (const QString& other : spec.otherTables) opened = opened && controller.openTable(controller.table(other));
-    for (const LookupSpec& lookup : spec.lookups) opened = opened && controller.openTable(controller.table(lookup.table));
+    for (const QString& other : definition.otherTables) opened = opened && controller.openTable(controller.table(other));
+    for (const LookupLayout& lookup : definition.lookups) opened = opened && controller.openTable(controller.table(lookup.table));
     const Request request = controller.request();
     if (!opened) {
       controller.setResponse(Response::Cancelled);
     } else if (request == Request::Delete) {
       controller.setResponse(deleteRecord(primary, true) ? Response::Completed : Response::Cancelled);
     } else {
-      controller.setHelpTopic(spec.helpTopic);
-      RecordForm form(spec, controller, parent);
+      controller.setHelpTopic(definition.helpTopic);
+      RecordForm form(definition, controller, parent);
       if (request != Request::Insert || form.prepareNewRecord()) {
-        if (spec.opened) spec.opened(form);
+        if (definition.opened) definition.opened(form);
         form.display();
         form.exec();
       } else {

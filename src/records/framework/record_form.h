@@ -1,5 +1,5 @@
 // A record form: one record of its primary table, opened to insert, change, delete or view it by
-// the caller's request. Everything that differs between forms is in its FormSpec; a register's
+// the caller's request. Everything that differs between forms is in its FormLayout; a register's
 // form procedure is one call:
 //
 //   void UpdateRefLevel() { runForm(refLevelForm()); }
@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "records/framework/form_spec.h"
+#include "records/framework/form_layout.h"
 #include "records/framework/window_controller.h"
 
 class QKeyEvent;
@@ -31,10 +31,10 @@ namespace kinovar::records {
 class RecordForm : public QDialog {
   Q_OBJECT
  public:
-  RecordForm(const FormSpec& spec, WindowController& controller, QWidget* parent = nullptr);
+  RecordForm(const FormLayout& definition, WindowController& controller, QWidget* parent = nullptr);
   ~RecordForm() override;
 
-  const FormSpec& spec() const { return spec_; }
+  const FormLayout& definition() const { return definition_; }
   Request request() const { return controller_.request(); }
   tables::TableAccess& primary() const { return primary_; }
   tables::Record& record() const;
@@ -69,7 +69,7 @@ class RecordForm : public QDialog {
 
  private:
   struct Entry {
-    const FieldSpec* spec;
+    const FieldLayout* definition;
     const tables::FieldDef* field;
     tables::TableAccess* table;
     QWidget* widget;
@@ -80,7 +80,7 @@ class RecordForm : public QDialog {
   void recall(const Entry& entry);
   void finish(Response response);
 
-  const FormSpec& spec_;
+  const FormLayout& definition_;
   WindowController& controller_;
   tables::TableAccess& primary_;
   QTabWidget* tabs_ = nullptr;
@@ -94,7 +94,7 @@ class RecordForm : public QDialog {
 };
 
 // Runs a form procedure on the current context by the request flag, and returns its response.
-Response runForm(const FormSpec& spec, QWidget* parent = nullptr);
+Response runForm(const FormLayout& definition, QWidget* parent = nullptr);
 
 // Values the next form opened for insert on this context gives its new record before numbering
 // (a browse's range). Taken by that form.

@@ -33,12 +33,12 @@ int compareText(const QString& stored, const QString& typed) {
 
 }  // namespace
 
-ViewReader::ViewReader(const BrowseSpec& spec, ThreadContext& context) : spec_(spec), context_(context) {
+ViewReader::ViewReader(const BrowseLayout& definition, ThreadContext& context) : definition_(definition), context_(context) {
   auto primary = std::make_unique<Source>();
-  primary->def = &declared(spec.primary);
+  primary->def = &declared(definition.primary);
   primary->access = std::make_unique<TableAccess>(*primary->def, context);
   sources_.push_back(std::move(primary));
-  for (const JoinSpec& join : spec.joins) {
+  for (const JoinLayout& join : definition.joins) {
     auto source = std::make_unique<Source>();
     source->def = &declared(join.table);
     source->access = std::make_unique<TableAccess>(*source->def, context);
@@ -52,7 +52,7 @@ ViewReader::ViewReader(const BrowseSpec& spec, ThreadContext& context) : spec_(s
     }
     sources_.push_back(std::move(source));
   }
-  for (const ColumnSpec& column : spec.columns) {
+  for (const ColumnLayout& column : definition.columns) {
     columns_.push_back(resolve(column.field));
     Q_ASSERT_X(columns_.back().field, "ViewReader", qPrintable(column.field));
   }
@@ -85,12 +85,12 @@ void ViewReader::close() {
 }
 
 QVariantList ViewReader::rangeValues() const {
-  const SortTabSpec& tab = tabSpec();
+  const SortTabLayout& tab = tabLayout();
   return tab.range ? tab.range() : QVariantList{};
 }
 
 void ViewReader::seedNewRecord(Record& record) const {
-  const KeyDef* key = sources_[0]->def->key(tabSpec().key);
+  const KeyDef* key = sources_[0]->def->key(tabLayout().key);
   const QVariantList values = rangeValues();
   for (int i = 0; key && i < values.size() && i < int(key->components.size()); ++i)
     record.setValue(key->components[size_t(i)], values[i]);
@@ -98,18 +98,18 @@ void ViewReader::seedNewRecord(Record& record) const {
 
 bool ViewReader::reload(int tab) {
   rows_.clear();
-  tab_ = std::clamp(tab, 0, int(spec_.tabs.size()) - 1);
+  tab_ = std::clamp(tab, 0, int(definition_.tabs.size()) - 1);
   if (!open_) return false;
   TableAccess& primary = *sources_[0]->access;
-  const KeyDef* key = primary.key(tabSpec().key);
-  Q_ASSERT_X(key, "ViewReader", qPrintable(tabSpec().key));
+  const KeyDef* key = primary.key(tabLayout().key);
+  Q_ASSERT_X(key, "ViewReader", qPrintable(tabLayout().key));
   primary.record().clear();
   seedNewRecord(primary.record());
   if (!primary.rowsInOrder(key, int(rangeValues().size()), rows_)) return false;
-  if (spec_.filter) {
+  if (definition_.filter) {
     std::vector<int64_t> kept;
     for (qint64 i = 0; i < count(); ++i)
-      if (read(i) && spec_.filter(*this)) kept.push_back(rows_[size_t(i)]);
+      if (read(i) && definition_.filter(*this)) kept.push_back(rows_[size_t(i)]);
     rows_.swap(kept);
   }
   return true;
@@ -149,7 +149,7 @@ void ViewReader::readJoins() {
 QString ViewReader::cell(int column) const {
   const FieldRef& ref = columns_[size_t(column)];
   const Record& record = sources_[size_t(ref.source)]->access->record();
-  const QString& picture = spec_.columns[size_t(column)].picture;
+  const QString& picture = definition_.columns[size_t(column)].picture;
   if (ref.field->isText()) {
     const QString text = record.text(ref.field);
     return picture.isEmpty() ? text : formatPicture(picture, text);
@@ -174,17 +174,17 @@ void ViewReader::makeCurrent() const {
 }
 
 QString ViewReader::thumbText() const {
-  const KeyDef* key = sources_[0]->def->key(tabSpec().key);
+  const KeyDef* key = sources_[0]->def->key(tabLayout().key);
   if (!key || key->components.empty()) return {};
   const Record& record = sources_[0]->access->record();
   const FieldDef* first = key->components[std::min(size_t(rangeValues().size()), key->components.size() - 1)];
-  if (first->isText()) return record.text(first).left(tabSpec().thumb == ThumbSteps::Alphabetic ? 1 : 40);
+  if (first->isText()) return record.text(first).left(tabLayout().thumb == ThumbSteps::Alphabetic ? 1 : 40);
   return QString::number(record.number(first));
 }
 
 qint64 ViewReader::locate(const QString& typed) {
   if (typed.isEmpty() || rows_.empty()) return -1;
-  const FieldRef ref = resolve(tabSpec().locatorField);
+  const FieldRef ref = resolve(tabLayout().locatorField);
   if (!ref.field) return -1;
   bool isNumber = true;
   const double wanted = ref.field->isText() ? 0 : typed.toDouble(&isNumber);
@@ -197,7 +197,7 @@ qint64 ViewReader::locate(const QString& typed) {
     const double stored = record.number(ref.field);
     return stored < wanted ? -1 : stored > wanted ? 1 : 0;
   };
-  const KeyDef* key = sources_[0]->def->key(tabSpec().key);
+  const KeyDef* key = sources_[0]->def->key(tabLayout().key);
   const size_t leading = size_t(rangeValues().size());
   const bool keyOrder = ref.source == 0 && key && leading < key->components.size() &&
                         key->components[leading] == ref.field;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "records/framework/browse_spec.h"
+#include "records/framework/browse_layout.h"
 
 namespace kinovar::tables {
 struct FieldDef;
@@ -24,7 +24,7 @@ namespace kinovar::records {
 
 class ViewReader {
  public:
-  ViewReader(const BrowseSpec& spec, ThreadContext& context);
+  ViewReader(const BrowseLayout& definition, ThreadContext& context);
   ~ViewReader();
   ViewReader(const ViewReader&) = delete;
   ViewReader& operator=(const ViewReader&) = delete;
@@ -36,7 +36,7 @@ class ViewReader {
   // Reads the order of sort tab `tab`, limited by its range and the filter.
   bool reload(int tab);
   int tab() const { return tab_; }
-  const SortTabSpec& tabSpec() const { return spec_.tabs[size_t(tab_)]; }
+  const SortTabLayout& tabLayout() const { return definition_.tabs[size_t(tab_)]; }
 
   qint64 count() const { return qint64(rows_.size()); }
   int64_t rowId(qint64 index) const { return rows_[size_t(index)]; }
@@ -60,7 +60,7 @@ class ViewReader {
   // The first key component of the row last read, as the thumb shows it.
   QString thumbText() const;
 
-  const BrowseSpec& spec() const { return spec_; }
+  const BrowseLayout& definition() const { return definition_; }
   ThreadContext& context() const { return context_; }
 
  private:
@@ -73,7 +73,7 @@ class ViewReader {
   void readJoins();
   QVariantList rangeValues() const;
 
-  const BrowseSpec& spec_;
+  const BrowseLayout& definition_;
   ThreadContext& context_;
   std::vector<std::unique_ptr<Source>> sources_;  // [0] the primary table, then the joins
   std::vector<FieldRef> columns_;

@@ -15,7 +15,7 @@ namespace kinovar::records {
 
 class RecordForm;
 
-struct FieldSpec {
+struct FieldLayout {
   QString tab;      // the tab the entry is on ("General")
   QString prompt;   // the label before it ("Ref Level:")
   QString field;    // "REF:REFLEVEL"; a field of another table is shown read-only
@@ -25,7 +25,7 @@ struct FieldSpec {
 
 // A related record the form reads on every refresh: `table`'s record whose `key` components
 // equal the primary record's link fields; a miss clears its buffer.
-struct LookupSpec {
+struct LookupLayout {
   QString table;
   QString key;
   std::vector<std::pair<QString, QString>> links;  // (field of the primary record, component of `key`)
@@ -33,7 +33,7 @@ struct LookupSpec {
 
 enum class InsertAction { Close, StayOpen };
 
-struct FormSpec {
+struct FormLayout {
   QString procedure;
   QString caption;
   // Window titles by request.
@@ -42,12 +42,12 @@ struct FormSpec {
   QString changeTitle;
   QString primary;
   std::vector<QString> otherTables{};
-  std::vector<FieldSpec> fields{};
+  std::vector<FieldLayout> fields{};
   QString firstField{};  // the field (or own control's objectName) that gets the focus
   InsertAction insertAction = InsertAction::Close;
   // Sets the form's own values on a new record, after the table's defaults and numbering.
   std::function<void(tables::Record&)> prime{};
-  std::vector<LookupSpec> lookups{};
+  std::vector<LookupLayout> lookups{};
   // The form's own checks on OK; a failing check shows its message and returns false.
   std::function<bool(RecordForm&)> check{};
   // Own controls: added when the window is built, set up when the record is ready, and

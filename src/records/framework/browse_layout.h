@@ -17,13 +17,13 @@ class ViewReader;
 // A table joined to the view: one of its records belongs to a row when its key components equal
 // the link fields (of the primary table or an earlier join). A row without such a record shows
 // the joined fields blank.
-struct JoinSpec {
+struct JoinLayout {
   QString table;
   QString key;
   std::vector<std::pair<QString, QString>> links;  // (field of the row, component of `key`)
 };
 
-struct ColumnSpec {
+struct ColumnLayout {
   QString header;
   QString field;          // any field of the view's tables ("REF:REFLEVEL")
   QString picture{};      // display picture ("@n-7.1"); empty shows the value as stored
@@ -34,7 +34,7 @@ enum class ThumbSteps { Alphabetic, Numeric };
 enum class Locator { None, Step, Entry };
 
 // One tab of the sort tab sheet: the order of its key, limited by an optional range.
-struct SortTabSpec {
+struct SortTabLayout {
   QString title;
   QString key;
   ThumbSteps thumb = ThumbSteps::Alphabetic;
@@ -56,25 +56,25 @@ enum BrowseButton : unsigned {
 
 // A button of the browse's own; it runs through the call step (controls taken, the procedure
 // called with `request` set when it is not None, then the list read again).
-struct OwnButtonSpec {
+struct OwnButtonLayout {
   QString text;
   QString objectName;
   Request request = Request::None;
   std::function<void()> procedure;
 };
 
-struct BrowseSpec {
+struct BrowseLayout {
   QString procedure;  // the name messages show, and the window's objectName
   QString caption;
   QString primary;                       // the primary table
-  std::vector<JoinSpec> joins{};         // in the order they are read
-  std::vector<ColumnSpec> columns{};
-  std::vector<SortTabSpec> tabs{};       // at least one
+  std::vector<JoinLayout> joins{};         // in the order they are read
+  std::vector<ColumnLayout> columns{};
+  std::vector<SortTabLayout> tabs{};       // at least one
   // A condition on each row; rows that fail it are not listed.
   std::function<bool(const ViewReader&)> filter{};
   unsigned buttons = InsertButton | ChangeButton | DeleteButton | CloseButton;
   bool closeShowsIconOnly = false;
-  std::vector<OwnButtonSpec> ownButtons{};
+  std::vector<OwnButtonLayout> ownButtons{};
   // The form Insert, Change and Delete call; without one, Change edits the row in place.
   std::function<void()> update{};
   QString helpTopic{};
