@@ -460,7 +460,7 @@ bool TableAccess::insert(bool report, Numbering numbering) {
 bool TableAccess::add() {
   if (!ensureOpen()) return false;
   if (table_->storage == Storage::TextLines) return insert(false);
-  if (db_->readOnly()) return fail(error::AccessDenied, QStringLiteral("Access Denied"));
+  if (db_->readOnly()) return refuseWrite();
   if (insertRow()) {
     succeed();
     return true;
