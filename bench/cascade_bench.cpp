@@ -1,9 +1,9 @@
 // Deleting a person through the relation tree: the person's tests and their detail rows go in
 // one transaction.
-#include "core/tables/dictionary.h"
-#include "core/tables/relation_tree.h"
-#include "core/tables/sqlite_database.h"
-#include "core/tables/table_access.h"
+#include "tables/dictionary.h"
+#include "tables/relation_tree.h"
+#include "tables/sqlite_database.h"
+#include "tables/table_access.h"
 #include "core/thread_context.h"
 #include "platform/program_folder.h"
 

@@ -1,9 +1,9 @@
 // The data check on a large older-version data set: 10,000 persons of the oldest register and
 // 50,000 jump tests of the older jump table, through both person steps, the jump step and the
 // group links. Target: well under 10 s.
-#include "core/conversion/conversion_chain.h"
-#include "core/tables/sqlite_database.h"
-#include "core/tables/table_access.h"
+#include "conversion/conversion_chain.h"
+#include "tables/sqlite_database.h"
+#include "tables/table_access.h"
 #include "core/thread_context.h"
 #include "platform/program_folder.h"
 

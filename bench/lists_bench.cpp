@@ -1,9 +1,9 @@
 // Drop-list fillers over a person register of 10,000 persons; the person list of a window that
 // opens must fill in under 50 ms.
-#include "core/lists/drop_list_fillers.h"
-#include "core/lists/drop_lists.h"
-#include "core/tables/sqlite_database.h"
-#include "core/tables/table_access.h"
+#include "lists/drop_list_fillers.h"
+#include "lists/drop_lists.h"
+#include "tables/sqlite_database.h"
+#include "tables/table_access.h"
 #include "core/thread_context.h"
 #include "platform/program_folder.h"
 

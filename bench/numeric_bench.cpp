@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "link/numeric/smoothing_kit.h"
-#include "link/numeric/statistics.h"
+#include "numeric/smoothing_kit.h"
+#include "numeric/statistics.h"
 
 namespace {
 

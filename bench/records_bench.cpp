@@ -1,12 +1,12 @@
 // A register browse over 100,000 records: opening it (the row order and the first screen of
 // rows) and scrolling to any place, which reads one page, never the whole table.
-#include "core/tables/sqlite_database.h"
-#include "core/tables/table_access.h"
+#include "tables/sqlite_database.h"
+#include "tables/table_access.h"
 #include "core/thread_context.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
-#include "records/framework/browse_model.h"
-#include "records/framework/browse_window.h"
+#include "browse_form/browse_model.h"
+#include "browse_form/browse_window.h"
 #include "records/jump_test_descriptions.h"
 
 #include <QTemporaryDir>

@@ -4,10 +4,10 @@
 
 #include <QTemporaryDir>
 
-#include "core/shell/main_frame.h"
-#include "core/shell/shell.h"
-#include "core/shell/shell_services.h"
-#include "core/shell/window_entry_points.h"
+#include "shell/main_frame.h"
+#include "shell/shell.h"
+#include "shell/shell_services.h"
+#include "shell/window_entry_points.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 

@@ -1,7 +1,7 @@
 // Table layer against bare SQLite: bulk insert, fetch by key, open.
-#include "core/tables/dictionary.h"
-#include "core/tables/sqlite_database.h"
-#include "core/tables/table_access.h"
+#include "tables/dictionary.h"
+#include "tables/sqlite_database.h"
+#include "tables/table_access.h"
 #include "core/thread_context.h"
 #include "platform/program_folder.h"
 

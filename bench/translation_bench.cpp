@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/translation/tp_str.h"
-#include "core/translation/window_translator.h"
+#include "translation/tp_str.h"
+#include "translation/window_translator.h"
 
 namespace {
 

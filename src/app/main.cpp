@@ -2,9 +2,9 @@
 #include <QApplication>
 
 #include "app/provided_windows.h"
-#include "core/shell/main_frame.h"
-#include "core/shell/shell.h"
-#include "core/shell/termination.h"
+#include "shell/main_frame.h"
+#include "shell/shell.h"
+#include "shell/termination.h"
 #include "platform/program_folder.h"
 
 int main(int argc, char** argv) {

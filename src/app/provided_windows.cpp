@@ -3,10 +3,10 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "core/conversion/conversion.h"
-#include "core/setup/default_setting.h"
-#include "core/shell/window_entry_points.h"
-#include "link/windows/link_windows.h"
+#include "conversion/conversion.h"
+#include "setup/default_setting.h"
+#include "shell/window_entry_points.h"
+#include "link_windows/link_windows.h"
 #include "records/record_windows.h"
 
 namespace kinovar {

@@ -1,7 +1,7 @@
 #include "records/choice_lists.h"
 
-#include "core/lists/drop_list_fillers.h"
-#include "core/lists/drop_lists.h"
+#include "lists/drop_list_fillers.h"
+#include "lists/drop_lists.h"
 
 namespace kinovar::records {
 

@@ -12,14 +12,14 @@
 #include <tuple>
 
 #include "core/day_time.h"
-#include "core/shell/fixed_texts.h"
-#include "core/shell/global_data.h"
-#include "core/tables/dictionary.h"
-#include "core/tables/record.h"
-#include "core/tables/table_access.h"
+#include "shell/fixed_texts.h"
+#include "shell/global_data.h"
+#include "tables/dictionary.h"
+#include "tables/record.h"
+#include "tables/table_access.h"
 #include "core/thread_context.h"
-#include "core/translation/tp_str.h"
-#include "link/numeric/person_maths.h"
+#include "translation/tp_str.h"
+#include "numeric/person_maths.h"
 
 namespace kinovar::records {
 

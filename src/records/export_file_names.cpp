@@ -1,6 +1,6 @@
 #include "records/export_file_names.h"
 
-#include "records/framework/browse_window.h"
+#include "browse_form/browse_window.h"
 
 namespace kinovar::records {
 

@@ -1,7 +1,7 @@
 // Per exercise, the names of the files the automatic exports write (table ExcersiseExportFile),
 // edited in place in the list; the global setup adds the record of each new exercise.
 #pragma once
-#include "records/framework/browse_layout.h"
+#include "browse_form/browse_layout.h"
 
 class QWidget;
 

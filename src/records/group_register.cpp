@@ -7,14 +7,14 @@
 #include <QPushButton>
 #include <memory>
 
-#include "core/lists/drop_list_fillers.h"
-#include "core/tables/dictionary.h"
-#include "core/tables/record.h"
-#include "core/tables/table_access.h"
+#include "lists/drop_list_fillers.h"
+#include "tables/dictionary.h"
+#include "tables/record.h"
+#include "tables/table_access.h"
 #include "core/thread_context.h"
 #include "platform/prompt.h"
-#include "records/framework/browse_window.h"
-#include "records/framework/record_form.h"
+#include "browse_form/browse_window.h"
+#include "browse_form/record_form.h"
 #include "records/person_register.h"
 
 namespace kinovar::records {

@@ -1,8 +1,8 @@
 // The group register: named groups of persons (table Group) and their members (table Group2),
 // which the test and report windows offer in their group and person drop lists.
 #pragma once
-#include "records/framework/browse_layout.h"
-#include "records/framework/form_layout.h"
+#include "browse_form/browse_layout.h"
+#include "browse_form/form_layout.h"
 
 class QWidget;
 

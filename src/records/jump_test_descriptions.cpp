@@ -1,7 +1,7 @@
 #include "records/jump_test_descriptions.h"
 
-#include "records/framework/browse_window.h"
-#include "records/framework/record_form.h"
+#include "browse_form/browse_window.h"
+#include "browse_form/record_form.h"
 
 namespace kinovar::records {
 

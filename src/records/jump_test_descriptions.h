@@ -1,7 +1,7 @@
 // The register of named jump series descriptions (table JumpTestDescr), chosen in the jump test.
 #pragma once
-#include "records/framework/browse_layout.h"
-#include "records/framework/form_layout.h"
+#include "browse_form/browse_layout.h"
+#include "browse_form/form_layout.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/day_time.h"
-#include "link/numeric/person_maths.h"
+#include "numeric/person_maths.h"
 
 namespace kinovar::records {
 

@@ -15,16 +15,16 @@
 
 #include "core/day_time.h"
 #include "core/picture.h"
-#include "core/tables/dictionary.h"
-#include "core/tables/record.h"
-#include "core/tables/table_access.h"
+#include "tables/dictionary.h"
+#include "tables/record.h"
+#include "tables/table_access.h"
 #include "core/thread_context.h"
-#include "core/translation/tp_str.h"
-#include "link/numeric/person_maths.h"
+#include "translation/tp_str.h"
+#include "numeric/person_maths.h"
 #include "platform/prompt.h"
 #include "records/earlier_tests.h"
-#include "records/framework/browse_window.h"
-#include "records/framework/record_form.h"
+#include "browse_form/browse_window.h"
+#include "browse_form/record_form.h"
 #include "records/person_figures.h"
 
 namespace kinovar::records {

@@ -1,8 +1,8 @@
 // The person register (table ATHLETE): the list of every person, the form of one person, and the
 // person picker of the stored-result browses.
 #pragma once
-#include "records/framework/browse_layout.h"
-#include "records/framework/form_layout.h"
+#include "browse_form/browse_layout.h"
+#include "browse_form/form_layout.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #include "records/record_windows.h"
 
-#include "core/shell/window_entry_points.h"
+#include "shell/window_entry_points.h"
 #include "records/export_file_names.h"
 #include "records/group_register.h"
 #include "records/jump_test_descriptions.h"

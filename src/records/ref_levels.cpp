@@ -5,11 +5,11 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
-#include "core/tables/record.h"
+#include "tables/record.h"
 #include "platform/prompt.h"
 #include "records/choice_lists.h"
-#include "records/framework/browse_window.h"
-#include "records/framework/record_form.h"
+#include "browse_form/browse_window.h"
+#include "browse_form/record_form.h"
 
 namespace kinovar::records {
 

@@ -1,8 +1,8 @@
 // One reference level per person and exercise (table RefLevel), which the flywheel test and the
 // reports draw as a target.
 #pragma once
-#include "records/framework/browse_layout.h"
-#include "records/framework/form_layout.h"
+#include "browse_form/browse_layout.h"
+#include "browse_form/form_layout.h"
 
 class QWidget;
 

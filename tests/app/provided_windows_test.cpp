@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "core/shell/window_entry_points.h"
+#include "shell/window_entry_points.h"
 
 namespace kinovar {
 namespace {

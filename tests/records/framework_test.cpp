@@ -3,10 +3,10 @@
 #include <QKeyEvent>
 #include <QTableView>
 
-#include "records/framework/browse_model.h"
-#include "records/framework/browse_window.h"
-#include "records/framework/record_form.h"
-#include "core/shell/window_entry_points.h"
+#include "browse_form/browse_model.h"
+#include "browse_form/browse_window.h"
+#include "browse_form/record_form.h"
+#include "shell/window_entry_points.h"
 #include "records/jump_test_descriptions.h"
 #include "records/record_windows.h"
 #include "records_fixture.h"

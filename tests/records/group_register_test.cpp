@@ -3,10 +3,10 @@
 #include <QListWidget>
 #include <QTableView>
 
-#include "core/lists/drop_lists.h"
-#include "core/tables/record.h"
-#include "records/framework/browse_model.h"
-#include "records/framework/browse_window.h"
+#include "lists/drop_lists.h"
+#include "tables/record.h"
+#include "browse_form/browse_model.h"
+#include "browse_form/browse_window.h"
 #include "records/group_register.h"
 #include "records_fixture.h"
 

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/tables/name_variables.h"
-#include "core/tables/sqlite_database.h"
-#include "core/tables/table_access.h"
+#include "tables/name_variables.h"
+#include "tables/sqlite_database.h"
+#include "tables/table_access.h"
 #include "core/thread_context.h"
 #include "platform/help_viewer.h"
 #include "platform/prompt.h"

@@ -2,8 +2,8 @@
 #include <QTableView>
 
 #include "records/export_file_names.h"
-#include "records/framework/browse_model.h"
-#include "records/framework/browse_window.h"
+#include "browse_form/browse_model.h"
+#include "browse_form/browse_window.h"
 #include "records/jump_test_descriptions.h"
 #include "records/ref_levels.h"
 #include "records_fixture.h"

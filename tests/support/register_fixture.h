@@ -1,9 +1,9 @@
 // A scratch program folder with the real dictionary's registers, on a context of its own, and
 // short ways to store persons, groups, memberships and exercises.
 #pragma once
-#include "core/tables/name_variables.h"
-#include "core/tables/sqlite_database.h"
-#include "core/tables/table_access.h"
+#include "tables/name_variables.h"
+#include "tables/sqlite_database.h"
+#include "tables/table_access.h"
 #include "core/thread_context.h"
 #include "platform/prompt.h"
 #include "support/temp_home.h"

@@ -1,0 +1,338 @@
+#include "browse_form/browse_window.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "tables/dictionary.h"
+#include "tables/table_access.h"
+#include "translation/window_translator.h"
+#include "browse_form/browse_model.h"
+#include "browse_form/record_form.h"
+#include "browse_form/view_reader.h"
+
+namespace kinovar::records {
+
+namespace {
+
+QPushButton* addButton(QHBoxLayout* row, const QString& text, const QString& name) {
+  auto* button = new QPushButton(text);
+  button->setObjectName(name);
+  row->addWidget(button);
+  return button;
+}
+
+// The in-place editor of a text cell takes no more characters than its field holds.
+class CellEditor : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    const int length = index.data(BrowseModel::kLengthRole).toInt();
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && length > 0) line->setMaxLength(length);
+    return editor;
+  }
+};
+
+std::vector<const tables::TableDef*> viewTables(const BrowseLayout& definition) {
+  std::vector<const tables::TableDef*> defs{tables::Dictionary::instance().table(definition.primary)};
+  for (const JoinLayout& join : definition.joins) defs.push_back(tables::Dictionary::instance().table(join.table));
+  return defs;
+}
+
+}  // namespace
+
+BrowseWindow::BrowseWindow(BrowseLayout definition, QWidget* parent)
+    : QDialog(parent), definition_(std::move(definition)), controller_(definition_.procedure) {
+  ContextActivation active(context());
+  reader_ = std::make_unique<ViewReader>(definition_, context());
+  model_ = std::make_unique<BrowseModel>(*reader_);
+  // The context's own use of the view's tables, for the writes made from the list itself.
+  ready_ = reader_->open();
+  for (const tables::TableDef* def : viewTables(definition_))
+    ready_ = ready_ && controller_.openTable(tables::TableAccess::of(*def, context()));
+  if (isPicker()) {
+    for (const tables::TableDef* def : viewTables(definition_))
+      pickerStart_.push_back(std::make_unique<tables::Record>(tables::TableAccess::of(*def, context()).record()));
+  }
+  buildWindow();
+  controller_.setHelpTopic(definition_.helpTopic);
+  if (ready_) refresh(0);
+  TranslateWhenShown(this);
+}
+
+BrowseWindow::~BrowseWindow() {
+  ContextActivation active(context());
+  list_->setModel(nullptr);
+  model_.reset();
+  reader_.reset();
+}
+
+void BrowseWindow::buildWindow() {
+  setObjectName(definition_.procedure);
+  setWindowTitle(definition_.caption);
+  setSizeGripEnabled(definition_.resizable);
+  auto* layout = new QVBoxLayout(this);
+
+  tabs_ = new QTabBar;
+  tabs_->setObjectName(QStringLiteral("CurrentTab"));
+  for (const SortTabLayout& tab : definition_.tabs) tabs_->addTab(tab.title);
+  layout->addWidget(tabs_);
+  entryLocator_ = new QLineEdit;
+  entryLocator_->setObjectName(QStringLiteral("Locator"));
+  layout->addWidget(entryLocator_);
+
+  list_ = new QTableView;
+  list_->setObjectName(QStringLiteral("Browse"));
+  list_->setModel(model_.get());
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  list_->verticalHeader()->hide();
+  list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  list_->horizontalHeader()->setStretchLastSection(true);
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  list_->setItemDelegate(new CellEditor(list_));
+  list_->installEventFilter(this);
+  layout->addWidget(list_, 1);
+
+  auto* buttons = new QHBoxLayout;
+  layout->addLayout(buttons);
+  select_ = addButton(buttons, QStringLiteral("&Select"), QStringLiteral("Select"));
+  select_->setVisible(isPicker());
+  select_->setDefault(isPicker());
+  const bool editInPlace = !definition_.update;
+  if (offersUpdates()) {
+    if (definition_.buttons & InsertButton && !editInPlace) insert_ = addButton(buttons, QStringLiteral("&Insert"), QStringLiteral("Insert"));
+    if (definition_.buttons & ChangeButton) change_ = addButton(buttons, QStringLiteral("&Change"), QStringLiteral("Change"));
+    if (definition_.buttons & DeleteButton && !editInPlace) delete_ = addButton(buttons, QStringLiteral("&Delete"), QStringLiteral("Delete"));
+  }
+  model_->setEditable(editInPlace && change_);
+  if (editInPlace && change_) {
+    change_->setToolTip(QStringLiteral("Change the Record"));
+    list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  } else {
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  }
+  for (const OwnButtonLayout& own : definition_.ownButtons) {
+    QPushButton* button = addButton(buttons, own.text, own.objectName);
+    connect(button, &QPushButton::clicked, this, [this, &own] { callStep(own); });
+  }
+  buttons->addStretch();
+  if (definition_.buttons & HelpButton) connect(addButton(buttons, QStringLiteral("&Help"), QStringLiteral("Help")), &QPushButton::clicked, this, &BrowseWindow::showHelp);
+  QPushButton* close = addButton(buttons, definition_.closeShowsIconOnly ? QString() : QStringLiteral("&Close"), QStringLiteral("Close"));
+  close->setToolTip(QStringLiteral("Close Window"));
+  if (definition_.closeShowsIconOnly) close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+
+  connect(select_, &QPushButton::clicked, this, &BrowseWindow::selectRecord);
+  if (insert_) connect(insert_, &QPushButton::clicked, this, &BrowseWindow::insertRecord);
+  if (change_) connect(change_, &QPushButton::clicked, this, &BrowseWindow::changeRecord);
+  if (delete_) connect(delete_, &QPushButton::clicked, this, &BrowseWindow::deleteRecord);
+  connect(close, &QPushButton::clicked, this, &BrowseWindow::closeBrowse);
+  connect(tabs_, &QTabBar::currentChanged, this, [this] { refresh(0); });
+  connect(entryLocator_, &QLineEdit::textEdited, this, [this](const QString& text) { locate(text); });
+  connect(list_, &QAbstractItemView::doubleClicked, this, [this] {
+    if (isPicker()) selectRecord();
+    else if (definition_.update && change_) changeRecord();
+  });
+  connect(list_, &QWidget::customContextMenuRequested, this, &BrowseWindow::showPopup);
+  // The thumb shows the key value it stands on while it is dragged.
+  connect(list_->verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
+    ContextActivation active(context());
+    if (reader_->read(value)) QToolTip::showText(QCursor::pos(), reader_->thumbText(), list_);
+  });
+}
+
+int BrowseWindow::currentRow() const {
+  const QModelIndex index = list_->currentIndex();
+  return index.isValid() ? index.row() : -1;
+}
+
+void BrowseWindow::enableButtons() {
+  const bool rows = model_->rowCount() > 0;
+  select_->setEnabled(rows);
+  if (change_) change_->setEnabled(rows);
+  if (delete_) delete_->setEnabled(rows);
+}
+
+void BrowseWindow::refresh(int64_t rowId, int fallbackRow) {
+  ContextActivation active(context());
+  const int tab = std::max(0, tabs_->currentIndex());
+  entryLocator_->setVisible(definition_.tabs[size_t(tab)].locator == Locator::Entry);
+  typed_.clear();
+  model_->reload(tab);
+  const qint64 found = rowId ? reader_->indexOf(rowId) : -1;
+  const int rows = model_->rowCount();
+  const int row = found >= 0 ? int(found) : std::clamp(fallbackRow, 0, std::max(0, rows - 1));
+  if (rows > 0) list_->setCurrentIndex(model_->index(row, 0));
+  enableButtons();
+}
+
+bool BrowseWindow::takeHighlighted() {
+  const int row = currentRow();
+  if (row < 0 || !reader_->read(row)) return false;
+  reader_->makeCurrent();
+  return true;
+}
+
+Response BrowseWindow::updateStep(Request request) {
+  if (!offersUpdates() || !definition_.update) return Response::Cancelled;
+  ContextActivation active(context());
+  const int row = std::max(0, currentRow());
+  if (request == Request::Insert) {
+    for (const tables::TableDef* def : viewTables(definition_)) tables::TableAccess::of(*def, context()).record().clear();
+    seedNextInsert([this](tables::Record& record) { reader_->seedNewRecord(record); });
+  } else if (!takeHighlighted()) {
+    return Response::Cancelled;
+  }
+  const Response response = callWithRequest(request, definition_.update);
+  const auto& current = tables::TableAccess::of(*tables::Dictionary::instance().table(definition_.primary), context()).record();
+  refresh(request == Request::Delete ? 0 : current.rowId, row);
+  return response;
+}
+
+void BrowseWindow::insertRecord() {
+  if (insert_) updateStep(Request::Insert);
+}
+
+void BrowseWindow::changeRecord() {
+  if (!change_ || model_->rowCount() == 0) return;
+  if (definition_.update) {
+    updateStep(Request::Change);
+    return;
+  }
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    if (definition_.columns[size_t(c)].editable) {
+      const QModelIndex cell = model_->index(std::max(0, currentRow()), c);
+      list_->setCurrentIndex(cell);
+      list_->edit(cell);
+      return;
+    }
+  }
+}
+
+void BrowseWindow::deleteRecord() {
+  if (delete_ && model_->rowCount() > 0) updateStep(Request::Delete);
+}
+
+void BrowseWindow::selectRecord() {
+  if (!isPicker() || model_->rowCount() == 0) return;
+  ContextActivation active(context());
+  if (!takeHighlighted()) return;
+  controller_.setResponse(Response::Completed);
+  done(QDialog::Accepted);
+}
+
+void BrowseWindow::closeBrowse() {
+  ContextActivation active(context());
+  if (isPicker()) {
+    // Closing a picker leaves the buffers as the picker found them.
+    const auto defs = viewTables(definition_);
+    for (size_t i = 0; i < defs.size() && i < pickerStart_.size(); ++i)
+      tables::TableAccess::of(*defs[i], context()).record() = *pickerStart_[i];
+    controller_.setResponse(Response::Cancelled);
+  } else {
+    controller_.setResponse(Response::Completed);
+  }
+  done(QDialog::Rejected);
+}
+
+void BrowseWindow::reject() { closeBrowse(); }
+
+void BrowseWindow::showHelp() { controller_.showHelp(); }
+
+void BrowseWindow::locate(const QString& typed) {
+  ContextActivation active(context());
+  const qint64 row = reader_->locate(typed);
+  if (row >= 0) list_->setCurrentIndex(model_->index(int(row), 0));
+}
+
+void BrowseWindow::callStep(const OwnButtonLayout& button) {
+  ContextActivation active(context());
+  takeHighlighted();
+  const int row = std::max(0, currentRow());
+  if (button.request != Request::None) callWithRequest(button.request, button.procedure);
+  else if (button.procedure) button.procedure();
+  refresh(reader_->count() > row ? reader_->rowId(row) : 0, row);
+}
+
+void BrowseWindow::showPopup(const QPoint& at) {
+  QMenu menu(QStringLiteral("Browse Actions"), this);
+  menu.setObjectName(QStringLiteral("BrowseActions"));
+  auto add = [&](QPushButton* button, void (BrowseWindow::*action)()) {
+    if (!button || !button->isVisible()) return;
+    QAction* item = menu.addAction(button->text(), this, action);
+    item->setEnabled(button->isEnabled());
+  };
+  add(select_, &BrowseWindow::selectRecord);
+  add(insert_, &BrowseWindow::insertRecord);
+  // In-place editing is reached by the Change button and the keys, not by the popup menu.
+  if (definition_.update) add(change_, &BrowseWindow::changeRecord);
+  add(delete_, &BrowseWindow::deleteRecord);
+  if (!menu.isEmpty()) menu.exec(list_->viewport()->mapToGlobal(at));
+}
+
+bool BrowseWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Keys typed into an in-place editor go to the editor, not to the list.
+  if (watched != list_ || event->type() != QEvent::KeyPress)
+    return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  switch (key->key()) {
+    case Qt::Key_Insert: insertRecord(); return true;
+    case Qt::Key_Delete: deleteRecord(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (isPicker()) selectRecord();
+      else changeRecord();
+      return true;
+    case Qt::Key_Backspace:
+      if (typed_.isEmpty()) break;
+      typed_.chop(1);
+      locate(typed_);
+      return true;
+    default: break;
+  }
+  const QString text = key->text();
+  const SortTabLayout& tab = reader_->tabLayout();
+  if (tab.locator == Locator::Step && !text.isEmpty() && text.at(0).isPrint() &&
+      !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    typed_ += text;
+    locate(typed_);
+    return true;
+  }
+  typed_.clear();
+  return QDialog::eventFilter(watched, event);
+}
+
+Response runBrowse(const BrowseLayout& definition, QWidget* parent) {
+  {
+    BrowseWindow window(definition, parent);
+    if (window.ready()) window.exec();
+  }
+  return ThreadContext::current().response;
+}
+
+QWidget* openBrowseWindow(const BrowseLayout& definition) {
+  auto* window = new BrowseWindow(definition);
+  if (!window->ready()) {
+    delete window;
+    return nullptr;
+  }
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  return window;
+}
+
+}  // namespace kinovar::records

@@ -1,0 +1,106 @@
+// A record form: one record of its primary table, opened to insert, change, delete or view it by
+// the caller's request. Everything that differs between forms is in its FormLayout; a register's
+// form procedure is one call:
+//
+//   void UpdateRefLevel() { runForm(refLevelForm()); }
+//
+// Insert prepares a new record (defaults, the browse's range values, numbering, which stores a
+// numbered record at once, then the form's primed fields); a form that closes without saving it
+// deletes such a record again, so a cancelled insert leaves the table as it was. Delete asks and
+// deletes without opening the window. Cancel after a change asks whether to save.
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <functional>
+#include <vector>
+
+#include "browse_form/form_layout.h"
+#include "browse_form/window_controller.h"
+
+class QKeyEvent;
+class QTabWidget;
+
+namespace kinovar::tables {
+struct FieldDef;
+class Record;
+class TableAccess;
+}  // namespace kinovar::tables
+
+namespace kinovar::records {
+
+class RecordForm : public QDialog {
+  Q_OBJECT
+ public:
+  RecordForm(const FormLayout& definition, WindowController& controller, QWidget* parent = nullptr);
+  ~RecordForm() override;
+
+  const FormLayout& definition() const { return definition_; }
+  Request request() const { return controller_.request(); }
+  tables::TableAccess& primary() const { return primary_; }
+  tables::Record& record() const;
+  // A control by its objectName (a field's label, or an own control's name).
+  QWidget* control(const QString& name) const;
+  // Adds an own control to a tab, after the tab's entries.
+  void addControl(const QString& tab, const QString& prompt, QWidget* control);
+
+  // What an own control does when the user changes it: the entries are taken into the record
+  // first (so nothing typed is lost), then `change` sets the record, and the form is redisplayed.
+  void changeRecord(const std::function<void(tables::Record&)>& change);
+  void markChanged() { changed_ = true; }
+  bool changed() const { return changed_; }
+
+  // Reads the related records and shows the record in every control.
+  void display();
+  // Takes every entry's text into the record buffer.
+  void takeControls();
+  // OK: checks, then writes; true when the record was written (or the form is a view).
+  bool save();
+  void focusFirstField();
+
+  // Whether the form holds a new record that is stored but not yet saved by OK.
+  bool holdsUnsavedNew() const { return unsavedNew_; }
+  // Prepares the next new record (after defaults and numbering, the form's primed fields).
+  bool prepareNewRecord();
+
+ protected:
+  void reject() override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Entry {
+    const FieldLayout* definition;
+    const tables::FieldDef* field;
+    tables::TableAccess* table;
+    QWidget* widget;
+  };
+  void buildWindow();
+  QWidget* tabPage(const QString& title);
+  void showEntry(const Entry& entry);
+  void recall(const Entry& entry);
+  void finish(Response response);
+
+  const FormLayout& definition_;
+  WindowController& controller_;
+  tables::TableAccess& primary_;
+  QTabWidget* tabs_ = nullptr;
+  QHash<QString, QWidget*> pages_;
+  std::vector<Entry> entries_;
+  std::function<void(tables::Record&)> seed_;
+  bool changed_ = false;
+  bool displaying_ = false;
+  bool accepting_ = false;
+  bool unsavedNew_ = false;
+};
+
+// Runs a form procedure on the current context by the request flag, and returns its response.
+Response runForm(const FormLayout& definition, QWidget* parent = nullptr);
+
+// Values the next form opened for insert on this context gives its new record before numbering
+// (a browse's range). Taken by that form.
+void seedNextInsert(std::function<void(tables::Record&)> seed);
+
+// The recall key: Ctrl with the quote key.
+bool isRecallKey(const QKeyEvent& event);
+
+}  // namespace kinovar::records

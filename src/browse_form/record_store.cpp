@@ -1,0 +1,27 @@
+#include "browse_form/record_store.h"
+
+#include "tables/relation_tree.h"
+#include "tables/table_access.h"
+
+namespace kinovar::records {
+
+namespace {
+
+// The relation tree that works on the same buffer as `table`, so children follow their parent.
+tables::RelationTree& treeOf(tables::TableAccess& table) {
+  return tables::RelationTree::of(table.table(), table.context());
+}
+
+}  // namespace
+
+bool insertRecord(tables::TableAccess& table) {
+  // A numbered table stored the record when it was prepared: what is left is to write it, and a
+  // new record has no children yet whose links could change.
+  return table.record().rowId != 0 ? treeOf(table).update() : table.insert();
+}
+
+bool updateRecord(tables::TableAccess& table) { return treeOf(table).update(); }
+
+bool deleteRecord(tables::TableAccess& table, bool confirm) { return treeOf(table).remove(confirm); }
+
+}  // namespace kinovar::records

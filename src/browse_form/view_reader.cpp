@@ -1,0 +1,218 @@
+#include "browse_form/view_reader.h"
+
+#include "core/picture.h"
+#include "tables/dictionary.h"
+#include "tables/table_access.h"
+
+namespace kinovar::records {
+
+using tables::FieldDef;
+using tables::KeyDef;
+using tables::Record;
+using tables::TableAccess;
+using tables::TableDef;
+
+struct ViewReader::Source {
+  const TableDef* def = nullptr;
+  std::unique_ptr<TableAccess> access;
+  const KeyDef* key = nullptr;  // joins: the key the row's link fields fetch by
+  std::vector<std::pair<FieldRef, const FieldDef*>> links;
+};
+
+namespace {
+
+const TableDef& declared(const QString& label) {
+  const TableDef* def = tables::Dictionary::instance().table(label);
+  Q_ASSERT_X(def, "ViewReader", qPrintable(QStringLiteral("table %1 not declared").arg(label)));
+  return *def;
+}
+
+int compareText(const QString& stored, const QString& typed) {
+  return QString::compare(stored.left(typed.size()), typed, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+ViewReader::ViewReader(const BrowseLayout& definition, ThreadContext& context) : definition_(definition), context_(context) {
+  auto primary = std::make_unique<Source>();
+  primary->def = &declared(definition.primary);
+  primary->access = std::make_unique<TableAccess>(*primary->def, context);
+  sources_.push_back(std::move(primary));
+  for (const JoinLayout& join : definition.joins) {
+    auto source = std::make_unique<Source>();
+    source->def = &declared(join.table);
+    source->access = std::make_unique<TableAccess>(*source->def, context);
+    source->key = source->def->key(join.key);
+    Q_ASSERT_X(source->key, "ViewReader", qPrintable(join.key));
+    for (const auto& [from, to] : join.links) {
+      const FieldRef ref = resolve(from);
+      const FieldDef* component = source->def->field(to);
+      Q_ASSERT_X(ref.field && component, "ViewReader", qPrintable(from + u" / " + to));
+      source->links.emplace_back(ref, component);
+    }
+    sources_.push_back(std::move(source));
+  }
+  for (const ColumnLayout& column : definition.columns) {
+    columns_.push_back(resolve(column.field));
+    Q_ASSERT_X(columns_.back().field, "ViewReader", qPrintable(column.field));
+  }
+}
+
+ViewReader::~ViewReader() { close(); }
+
+ViewReader::FieldRef ViewReader::resolve(QStringView label) const {
+  for (size_t i = 0; i < sources_.size(); ++i)
+    if (const FieldDef* field = sources_[i]->def->field(label)) return {int(i), field};
+  return {};
+}
+
+bool ViewReader::open() {
+  if (open_) return true;
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    if (!sources_[i]->access->open()) {
+      for (size_t j = 0; j < i; ++j) sources_[j]->access->close();
+      return false;
+    }
+  }
+  open_ = true;
+  return true;
+}
+
+void ViewReader::close() {
+  if (!open_) return;
+  for (auto& source : sources_) source->access->close();
+  open_ = false;
+}
+
+QVariantList ViewReader::rangeValues() const {
+  const SortTabLayout& tab = tabLayout();
+  return tab.range ? tab.range() : QVariantList{};
+}
+
+void ViewReader::seedNewRecord(Record& record) const {
+  const KeyDef* key = sources_[0]->def->key(tabLayout().key);
+  const QVariantList values = rangeValues();
+  for (int i = 0; key && i < values.size() && i < int(key->components.size()); ++i)
+    record.setValue(key->components[size_t(i)], values[i]);
+}
+
+bool ViewReader::reload(int tab) {
+  rows_.clear();
+  tab_ = std::clamp(tab, 0, int(definition_.tabs.size()) - 1);
+  if (!open_) return false;
+  TableAccess& primary = *sources_[0]->access;
+  const KeyDef* key = primary.key(tabLayout().key);
+  Q_ASSERT_X(key, "ViewReader", qPrintable(tabLayout().key));
+  primary.record().clear();
+  seedNewRecord(primary.record());
+  if (!primary.rowsInOrder(key, int(rangeValues().size()), rows_)) return false;
+  if (definition_.filter) {
+    std::vector<int64_t> kept;
+    for (qint64 i = 0; i < count(); ++i)
+      if (read(i) && definition_.filter(*this)) kept.push_back(rows_[size_t(i)]);
+    rows_.swap(kept);
+  }
+  return true;
+}
+
+qint64 ViewReader::indexOf(int64_t rowId) const {
+  const auto found = std::find(rows_.begin(), rows_.end(), rowId);
+  return found == rows_.end() ? -1 : qint64(found - rows_.begin());
+}
+
+bool ViewReader::read(qint64 index) {
+  if (index < 0 || index >= count()) return false;
+  if (!sources_[0]->access->fetchRow(rows_[size_t(index)])) {
+    for (auto& source : sources_) source->access->record().clear();
+    return false;
+  }
+  readJoins();
+  return true;
+}
+
+void ViewReader::readJoins() {
+  for (size_t i = 1; i < sources_.size(); ++i) {
+    Source& join = *sources_[i];
+    Record& record = join.access->record();
+    record.clear();
+    bool linked = false;
+    for (const auto& [from, component] : join.links) {
+      const Record& row = sources_[size_t(from.source)]->access->record();
+      record.setValue(component, row.value(from.field));
+      linked = linked || !row.isEmpty(from.field);
+    }
+    // An empty link names no record: the joined fields stay blank.
+    if (linked) join.access->fetch(join.key);
+  }
+}
+
+QString ViewReader::cell(int column) const {
+  const FieldRef& ref = columns_[size_t(column)];
+  const Record& record = sources_[size_t(ref.source)]->access->record();
+  const QString& picture = definition_.columns[size_t(column)].picture;
+  if (ref.field->isText()) {
+    const QString text = record.text(ref.field);
+    return picture.isEmpty() ? text : formatPicture(picture, text);
+  }
+  const double number = record.number(ref.field);
+  return picture.isEmpty() ? QString::number(number) : formatPicture(picture, number).trimmed();
+}
+
+QVariant ViewReader::value(QStringView label) const {
+  const FieldRef ref = resolve(label);
+  if (!ref.field) return {};
+  return sources_[size_t(ref.source)]->access->record().value(ref.field);
+}
+
+const FieldDef* ViewReader::columnField(int column) const { return columns_[size_t(column)].field; }
+
+void ViewReader::makeCurrent() const {
+  for (const auto& source : sources_) {
+    TableAccess& current = TableAccess::of(*source->def, context_);
+    current.record() = source->access->record();
+  }
+}
+
+QString ViewReader::thumbText() const {
+  const KeyDef* key = sources_[0]->def->key(tabLayout().key);
+  if (!key || key->components.empty()) return {};
+  const Record& record = sources_[0]->access->record();
+  const FieldDef* first = key->components[std::min(size_t(rangeValues().size()), key->components.size() - 1)];
+  if (first->isText()) return record.text(first).left(tabLayout().thumb == ThumbSteps::Alphabetic ? 1 : 40);
+  return QString::number(record.number(first));
+}
+
+qint64 ViewReader::locate(const QString& typed) {
+  if (typed.isEmpty() || rows_.empty()) return -1;
+  const FieldRef ref = resolve(tabLayout().locatorField);
+  if (!ref.field) return -1;
+  bool isNumber = true;
+  const double wanted = ref.field->isText() ? 0 : typed.toDouble(&isNumber);
+  if (!isNumber) return -1;
+  // Negative while the row stands before the typed value, zero at a match.
+  auto order = [&](qint64 index) {
+    if (!read(index)) return -1;
+    const Record& record = sources_[size_t(ref.source)]->access->record();
+    if (ref.field->isText()) return compareText(record.text(ref.field), typed);
+    const double stored = record.number(ref.field);
+    return stored < wanted ? -1 : stored > wanted ? 1 : 0;
+  };
+  const KeyDef* key = sources_[0]->def->key(tabLayout().key);
+  const size_t leading = size_t(rangeValues().size());
+  const bool keyOrder = ref.source == 0 && key && leading < key->components.size() &&
+                        key->components[leading] == ref.field;
+  if (keyOrder) {
+    qint64 low = 0, high = count();
+    while (low < high) {
+      const qint64 middle = (low + high) / 2;
+      if (order(middle) < 0) low = middle + 1;
+      else high = middle;
+    }
+    return low < count() ? low : count() - 1;
+  }
+  for (qint64 i = 0; i < count(); ++i)
+    if (order(i) == 0) return i;
+  return -1;
+}
+
+}  // namespace kinovar::records

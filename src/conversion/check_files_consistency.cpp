@@ -1,0 +1,44 @@
+#include "conversion/conversion.h"
+#include "conversion/progress_window.h"
+
+#include "core/thread_context.h"
+#include "translation/tp_str.h"
+#include "translation/window_translator.h"
+#include "platform/help_viewer.h"
+#include "platform/prompt.h"
+
+#include <QCoreApplication>
+
+namespace kinovar {
+
+bool CheckFilesConsistency(QWidget* parent) {
+  ThreadContext& context = ThreadContext::current();
+  // Called from the copy window too: give its name back afterwards.
+  const QString caller = context.procedureName;
+  context.procedureName = QStringLiteral("CheckFilesConsistency");
+  conversion::ConversionProgressWindow window(parent);
+  TranslateWhenShown(&window);
+  HelpViewer help;
+  help.Init(QStringLiteral("kvq75x.chm"), 123);
+  window.show();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+  const conversion::ConversionOutcome outcome = conversion::runConversionChain(window);
+
+  window.finish();
+  help.Kill();
+  if (!outcome.succeeded()) {
+    PromptRequest request;
+    // The table names and reasons are shown as they are; only the sentence is translated.
+    request.title = TranslateString(QStringLiteral("Checking files..."));
+    request.text = TranslateString(QStringLiteral("Some data could not be converted:")) + QStringLiteral("\n\n") +
+                   outcome.problems.join(QLatin1Char('\n'));
+    request.translateTexts = false;
+    request.icon = PromptIcon::Exclamation;
+    PromptService::ask(request);
+  }
+  context.procedureName = caller;
+  return outcome.succeeded();
+}
+
+}  // namespace kinovar

@@ -1,0 +1,70 @@
+#include "numeric/person_maths.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace kinovar {
+
+float ConvertLoad(int32_t kind, float value, int32_t loadUnit) {
+  const bool pounds = loadUnit == kLoadUnitPounds;
+  switch (kind) {
+    case kLoadToKilograms: return pounds ? float(value * kKilogramsPerPound) : value;
+    case kLoadFromKilograms: return pounds ? float(value * kPoundsPerKilogram) : value;
+    case kLoadFromOtherUnit:
+      return float(value * (pounds ? kPoundsPerKilogram : kKilogramsPerPound));
+    default: return 0;
+  }
+}
+
+float BodyMassIndex(float heightCm, float weightKg) {
+  if (heightCm == 0 || weightKg == 0) return 0;
+  const double metres = double(heightCm) / 100.0;
+  return float(double(weightKg) / (metres * metres));
+}
+
+int32_t RoundUpMinOne(float x) {
+  if (!(x >= 1)) return 1;  // also NaN
+  if (x >= 2147483647.0f) return 2147483647;
+  const double whole = std::floor(double(x));
+  return int32_t(whole) + (double(x) > whole ? 1 : 0);
+}
+
+namespace {
+
+// Age factors at the ages 0, 5, ..., 60, and 65 from where the factor stays 1.
+using AgeTable = std::array<double, 14>;
+constexpr std::array<AgeTable, 4> kAgeFactors{{
+    {0.0, 0.813, 1.156, 1.609, 2.056, 2.242, 2.176, 1.85, 1.574, 1.321, 1.156, 1.042, 1.0, 1.0},
+    {0.0, 0.756, 1.121, 1.625, 2.241, 2.6, 2.407, 2.031, 1.667, 1.354, 1.161, 1.032, 1.0, 1.0},
+    {0.0, 0.874, 1.152, 1.462, 1.727, 1.854, 1.767, 1.617, 1.407, 1.267, 1.134, 1.041, 1.0, 1.0},
+    {0.0, 0.847, 1.161, 1.532, 1.895, 2.057, 1.946, 1.756, 1.5, 1.309, 1.143, 1.043, 1.0, 1.0},
+}};
+
+struct Line {
+  double slope, intercept;
+};
+constexpr std::array<Line, 4> kEstimates{{
+    {3.574, -41.851}, {3.972, -45.723}, {3.972, -46.723}, {4.17, -48.659}}};
+
+double ageFactor(const AgeTable& table, double age) {
+  if (age >= 65) return 1.0;
+  if (!(age > 0)) return table[0];  // a birth date in the future counts as age 0
+  const double steps = age / 5;
+  const auto k = size_t(steps);
+  const double f = steps - double(k);
+  return table[k] + f * (table[k + 1] - table[k]);
+}
+
+}  // namespace
+
+float EstimateFTPercent(int32_t sex, int32_t flag, float age, float height1, float height2) {
+  const size_t which = (sex == 1 ? 0 : 2) + (flag == 1 ? 0 : 1);
+  const double meanHeight = (double(height1) + double(height2)) / 2;
+  const double estimate = kEstimates[which].slope * meanHeight + kEstimates[which].intercept;
+  const double factor = ageFactor(kAgeFactors[which], double(age));
+  if (factor == 0) return -1.0f;
+  return float(std::min(estimate / factor, 100.0));
+}
+
+}  // namespace kinovar

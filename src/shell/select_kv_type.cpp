@@ -1,0 +1,70 @@
+#include "shell/select_kv_type.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "shell/global_settings.h"
+#include "shell/procedure_scope.h"
+#include "shell/shell_services.h"
+#include "link/unit_link.h"
+#include "platform/help_viewer.h"
+#include "platform/settings_store.h"
+
+namespace kinovar {
+
+SelectKVTypeDialog::SelectKVTypeDialog(QWidget* parent) : QDialog(parent), models_(new QButtonGroup(this)) {
+  setObjectName(QStringLiteral("SelectKVType"));
+  setWindowTitle(QStringLiteral("Select Kinovar model"));
+
+  auto* box = new QGroupBox(QStringLiteral("Model"), this);
+  box->setObjectName(QStringLiteral("GLO:KVTYPE"));
+  auto* boxLayout = new QVBoxLayout(box);
+  // The order on the window is not the order of the model numbers.
+  const std::pair<const char*, int> radios[] = {{"Q62x", 1}, {"Q75x", 5}, {"Q71", 2},
+                                                {"Q78", 6},  {"Q71x", 3}, {"Q73", 4}};
+  for (const auto& [text, model] : radios) {
+    auto* radio = new QRadioButton(QString::fromLatin1(text), box);
+    radio->setObjectName(QStringLiteral("KVTYPE%1").arg(model));
+    models_->addButton(radio, model);
+    boxLayout->addWidget(radio);
+  }
+  if (QAbstractButton* current = models_->button(unitLink().kvType)) current->setChecked(true);
+  models_->buttons().first()->setFocus();
+  connect(models_, &QButtonGroup::idClicked, this, &SelectKVTypeDialog::choose);
+
+  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+  ok->setObjectName(QStringLiteral("BUTTONOK"));
+  ok->setAutoDefault(false);
+  connect(ok, &QPushButton::clicked, this, &SelectKVTypeDialog::confirm);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(box);
+  layout->addWidget(ok);
+}
+
+void SelectKVTypeDialog::choose(int model) {
+  unitLink().kvType = model;
+  SettingsStore::writeInt(QString::fromLatin1(kGlobalsKey), QStringLiteral("KVType"), model);
+  SettingsStore::sync();
+}
+
+void SelectKVTypeDialog::confirm() {
+  if (unitLink().kvType != 0) accept();
+}
+
+bool SelectKVType(QWidget* parent) {
+  ProcedureScope scope(QStringLiteral("SelectKVType"));
+  HelpViewer help;
+  help.Init(QStringLiteral("kvq75x.chm"), 123);
+  SelectKVTypeDialog dialog(parent);
+  callHook(shellServices().translateWindow, &dialog);
+  dialog.exec();
+  help.Kill();
+  return unitLink().kvType != 0;
+}
+
+}  // namespace kinovar

@@ -1,0 +1,108 @@
+#include "shell/shell.h"
+
+#include "shell/about_window.h"
+#include "shell/global_data.h"
+#include "shell/global_settings.h"
+#include "shell/instance_channel.h"
+#include "shell/main_frame.h"
+#include "shell/select_kv_type.h"
+#include "shell/shell_services.h"
+#include "shell/version_check.h"
+#include "shell/window_entry_points.h"
+#include "tables/reference_files.h"
+#include "tables/relation_tree.h"
+#include "core/thread_context.h"
+#include "link/unit_link.h"
+#include "platform/program_folder.h"
+#include "platform/prompt.h"
+#include "platform/settings_store.h"
+
+namespace kinovar {
+
+void provideShellWindows() {
+  if (!WindowEntryPoints::provided(QStringLiteral("SelectKVType")))
+    WindowEntryPoints::provide(QStringLiteral("SelectKVType"), SelectKVType);
+  if (!WindowEntryPoints::provided(QStringLiteral("AboutWindow")))
+    WindowEntryPoints::provideThread(QStringLiteral("AboutWindow"), AboutWindow);
+}
+
+Shell::Shell(QObject* parent) : QObject(parent), serviceName_(instanceServiceName()) { buildSteps(); }
+
+Shell::~Shell() { shutdown(); }
+
+void Shell::buildSteps() {
+  // The frame's opening, in order; the frame is shown first so the dialogs of the later steps
+  // (model choice, port choice, language progress, conversion) stand over it.
+  steps_ = {
+      {QStringLiteral("OpenFrame"),
+       [this] {
+         ThreadContext::first().procedureName = QStringLiteral("Main");
+         ThreadContext::first().request = Request::None;
+         ThreadContext::first().response = Response::None;
+         frame_->show();
+         PromptService::setParentWindow(frame_.get());
+       }},
+      {QStringLiteral("HelpObject"), [this] { frame_->help().Init(QStringLiteral("kvq75x.chm"), 123); }},
+      {QStringLiteral("ClearReportScratch"), [] { callHook(shellServices().clearReportScratch); }},
+      {QStringLiteral("GlobalSettings"), [this] { applyGlobalSettings(frame_.get()); }},
+      {QStringLiteral("ProgramVersion"), [] { glo().programVersion = QString::fromLatin1(kProgramVersion); }},
+      {QStringLiteral("VersionCheck"), [this] { runVersionCheck(frame_.get()); }},
+      {QStringLiteral("StartClock"), [this] { frame_->startClock(); }},
+  };
+}
+
+void Shell::replaceStep(const QString& name, std::function<void()> run) {
+  for (Step& step : steps_)
+    if (step.name == name) step.run = std::move(run);
+}
+
+StartOutcome Shell::start() {
+  if (started_) return StartOutcome::Running;
+  resetGlobalData();
+  provideShellWindows();
+
+  if (handOverToRunningCopy(serviceName_)) return StartOutcome::HandedOver;
+
+  QString error;
+  if (!ProgramFolder::prepare(&error) || !tables::installReferenceTables(&error)) {
+    PromptService::tell(error, QStringLiteral("Kinovar"), PromptIcon::Hand);
+    return StartOutcome::Failed;
+  }
+  tables::StartThreadTables();
+
+  started_ = true;
+  frame_ = std::make_unique<MainFrame>();
+  // The frame serves the second-start check from the moment it opens.
+  server_ = std::make_unique<InstanceServer>();
+  connect(server_.get(), &InstanceServer::inFrontRequested, frame_.get(), &MainFrame::bringToFront);
+  server_->listen(serviceName_);
+  connect(frame_.get(), &MainFrame::closing, this, &Shell::shutdown);
+
+  for (const Step& step : steps_) {
+    if (shutDown_) break;  // the frame was closed while a step's dialog was open
+    if (step.run) step.run();
+  }
+  return shutDown_ ? StartOutcome::Closed : StartOutcome::Running;
+}
+
+void Shell::shutdown() {
+  if (!started_ || shutDown_) return;
+  shutDown_ = true;
+  const ShellServices& services = shellServices();
+
+  if (unitLink().unitHandle > 0) callHook(services.closeUnitLink);
+  callHook(services.closeDisplayPort);
+  callHook(services.releaseTranslations);
+  if (server_) server_->close();
+  // Windows of other logical threads end with the program.
+  WindowEntryPoints::closeThreadWindows();
+  if (frame_) {
+    frame_->help().Kill();
+    PromptService::setParentWindow(nullptr);
+  }
+  ThreadContext::first().procedureName.clear();
+  SettingsStore::sync();
+  emit finished();
+}
+
+}  // namespace kinovar

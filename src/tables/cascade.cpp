@@ -1,0 +1,308 @@
+// Cascaded update and delete through the relation tree. One transaction covers the parent and
+// every table that the relations' actions can reach, so a failure (or a killed process) leaves
+// everything as it was. Children are found through the child key by the parent's link values,
+// converted into the child fields' own types; a level whose tables have no further children is
+// changed by one statement, so a person with a thousand tests is removed quickly.
+#include "tables/relation_tree.h"
+#include "tables/sqlite_database.h"
+#include "tables/table_access.h"
+#include "tables/table_messages.h"
+#include "tables/table_sql.h"
+#include "core/thread_context.h"
+
+#include <algorithm>
+#include <limits>
+#include <sqlite3.h>
+
+namespace kinovar::tables {
+
+class Cascade {
+ public:
+  explicit Cascade(RelationTree& root) : root_(root), context_(root.context_) {}
+  ~Cascade() {
+    rollback();
+    for (TableAccess* table : opened_) table->close();
+  }
+  Cascade(const Cascade&) = delete;
+  Cascade& operator=(const Cascade&) = delete;
+
+  // Opens every table the actions can reach and frames one transaction per database.
+  bool begin() {
+    if (!collect(root_.table())) return false;
+    for (TableAccess* table : opened_) {
+      const bool framed = std::any_of(transactions_.begin(), transactions_.end(),
+                                      [table](TableAccess* t) { return t->db_ == table->db_; });
+      if (framed) continue;
+      if (!table->beginTransaction()) return false;
+      transactions_.push_back(table);
+    }
+    return true;
+  }
+
+  bool commit() {
+    while (!transactions_.empty()) {
+      if (!transactions_.back()->commit()) return false;
+      transactions_.pop_back();
+    }
+    return true;
+  }
+
+  void rollback() {
+    while (!transactions_.empty()) {
+      transactions_.back()->rollback();
+      transactions_.pop_back();
+    }
+  }
+
+  // The parent record changes from `before` to `after`: its children follow the update action.
+  bool followUpdate(const RelationDef& relation, const Record& before, const Record& after) {
+    if (relation.onUpdate == Action::None || !linksChanged(relation, before, after)) return true;
+    Record from(*relation.child);
+    // Values a child field cannot hold name no child.
+    if (!copyLinkValues(relation, before, from)) return true;
+    Record to(*relation.child);
+    switch (relation.onUpdate) {
+      case Action::None: return true;
+      case Action::Restrict: return refuseChildren(relation, from);
+      case Action::Clear: return changeLinks(relation, from, to);
+      case Action::Cascade:
+        if (copyLinkValues(relation, after, to)) return changeLinks(relation, from, to);
+        // Without children nothing would point elsewhere; with them the update is refused.
+        {
+          std::vector<Record> rows;
+          return childRows(relation, from, rows) && (rows.empty() || doesNotFit(relation, after));
+        }
+    }
+    return true;
+  }
+
+  // The parent record is deleted: its children follow the delete action.
+  bool followDelete(const RelationDef& relation, const Record& parent) {
+    if (relation.onDelete == Action::None) return true;
+    Record links(*relation.child);
+    if (!copyLinkValues(relation, parent, links)) return true;
+    switch (relation.onDelete) {
+      case Action::None: return true;
+      case Action::Restrict: return refuseChildren(relation, links);
+      case Action::Clear: {
+        Record blank(*relation.child);
+        return changeLinks(relation, links, blank);
+      }
+      case Action::Cascade: return deleteChildren(relation, links);
+    }
+    return true;
+  }
+
+ private:
+  TableAccess& access(const TableDef& table) { return TableAccess::of(table, *context_); }
+  const std::vector<const RelationDef*>& childrenOf(const TableDef& table) {
+    return RelationTree::of(table, *context_).children();
+  }
+
+  // The root and every table below it through relations with an action.
+  bool collect(const TableDef& table) {
+    TableAccess& a = access(table);
+    if (std::find(opened_.begin(), opened_.end(), &a) != opened_.end()) return true;
+    if (!a.open()) return false;
+    opened_.push_back(&a);
+    for (const RelationDef* relation : childrenOf(table))
+      if (relation->onUpdate != Action::None || relation->onDelete != Action::None)
+        if (!collect(*relation->child)) return false;
+    return true;
+  }
+
+  static bool linksChanged(const RelationDef& relation, const Record& before, const Record& after) {
+    return std::any_of(relation.links.begin(), relation.links.end(), [&](const auto& link) {
+      return before.value(link.first) != after.value(link.first);
+    });
+  }
+
+  int linkCount(const RelationDef& relation) const { return int(relation.links.size()); }
+
+  Statement* prepared(TableAccess& table, const std::string& sql) {
+    Statement* s = table.db_->prepare(sql);
+    if (!s) table.storageFailure("cascade");
+    return s;
+  }
+
+  bool execute(TableAccess& table, const std::string& sql, const KeyDef& key, int n, const Record& first,
+               const Record* second = nullptr) {
+    Statement* s = prepared(table, sql);
+    if (!s) return false;
+    bindComponents(s->get(), 1, first, key, n);
+    if (second) bindComponents(s->get(), n + 1, *second, key, n);
+    const int rc = s->step();
+    s->reset();
+    return rc == SQLITE_DONE || table.storageFailure("cascade");
+  }
+
+  // The children of one parent, read whole before any of them is changed.
+  bool childRows(const RelationDef& relation, const Record& links, std::vector<Record>& rows) {
+    TableAccess& child = access(*relation.child);
+    const int n = linkCount(relation);
+    Statement* s = prepared(child, selectLinked(*relation.child, *relation.childKey, n));
+    if (!s) return false;
+    bindComponents(s->get(), 1, links, *relation.childKey, n);
+    int rc;
+    while ((rc = s->step()) == SQLITE_ROW) {
+      rows.emplace_back(*relation.child);
+      readRow(s->get(), rows.back());
+    }
+    s->reset();
+    return rc == SQLITE_DONE || child.storageFailure("cascade");
+  }
+
+  // The action restrict: children with these link values stop the change.
+  bool refuseChildren(const RelationDef& relation, const Record& links) {
+    std::vector<Record> rows;
+    if (!childRows(relation, links, rows)) return false;
+    if (rows.empty()) return true;
+    TableAccess& child = access(*relation.child);
+    return child.fail(error::Restricted, QStringLiteral("Records of %1 refer to this record").arg(child.messageName()));
+  }
+
+  // Deletes the children with these link values, each with its own children first.
+  bool deleteChildren(const RelationDef& relation, const Record& links) {
+    const TableDef& child = *relation.child;
+    const auto& below = childrenOf(child);
+    if (std::any_of(below.begin(), below.end(), [](const RelationDef* r) { return r->onDelete != Action::None; })) {
+      std::vector<Record> rows;
+      if (!childRows(relation, links, rows)) return false;
+      for (const Record& row : rows)
+        for (const RelationDef* next : below)
+          if (!followDelete(*next, row)) return false;
+    }
+    return execute(access(child), deleteLinked(child, *relation.childKey, linkCount(relation)), *relation.childKey,
+                   linkCount(relation), links);
+  }
+
+  // Moves the children with the link values `from` to the values `to`; where the changed fields
+  // link a child to its own children, those follow their update action first.
+  bool changeLinks(const RelationDef& relation, const Record& from, const Record& to) {
+    const TableDef& child = *relation.child;
+    std::vector<const RelationDef*> affected;
+    for (const RelationDef* next : childrenOf(child)) {
+      if (next->onUpdate == Action::None) continue;
+      const bool shares = std::any_of(next->links.begin(), next->links.end(), [&](const auto& nextLink) {
+        return std::any_of(relation.links.begin(), relation.links.end(),
+                           [&](const auto& link) { return link.second == nextLink.first; });
+      });
+      if (shares) affected.push_back(next);
+    }
+    if (!affected.empty()) {
+      std::vector<Record> rows;
+      if (!childRows(relation, from, rows)) return false;
+      for (const Record& row : rows) {
+        Record moved = row;
+        for (const auto& link : relation.links) moved.setValue(link.second, to.value(link.second));
+        for (const RelationDef* next : affected)
+          if (!followUpdate(*next, row, moved)) return false;
+      }
+    }
+    return execute(access(child), updateLinked(child, *relation.childKey, linkCount(relation)), *relation.childKey,
+                   linkCount(relation), from, &to);
+  }
+
+  // A new parent value that a child's link field cannot hold would point the children at
+  // another record: the update is refused.
+  bool doesNotFit(const RelationDef& relation, const Record& after) {
+    auto failing = relation.links.front();
+    for (const auto& link : relation.links) {
+      RelationDef single = relation;
+      single.links = {link};
+      Record probe(*relation.child);
+      if (!copyLinkValues(single, after, probe)) {
+        failing = link;
+        break;
+      }
+    }
+    const auto& [parentField, childField] = failing;
+    showMessage(TableMessage::RangeError, {root_.access().messageName(), {}, {}, parentField->label,
+                                           rangeOf(*childField)});
+    return access(*relation.child).fail(error::LinkOutOfRange, QStringLiteral("Value does not fit %1").arg(childField->label));
+  }
+
+  static QString rangeOf(const FieldDef& field) {
+    auto range = [](auto low, auto high) { return QStringLiteral("%1 .. %2").arg(low).arg(high); };
+    switch (field.type) {
+      case FieldType::Byte: return range(0, 255);
+      case FieldType::Short: return range(std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
+      case FieldType::UShort: return range(0, std::numeric_limits<uint16_t>::max());
+      case FieldType::Long: return range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+      case FieldType::ULong: return range(0, std::numeric_limits<uint32_t>::max());
+      case FieldType::Decimal: {
+        const QString nines(field.length - field.places, u'9');
+        return range(QStringLiteral("-") + nines, nines);
+      }
+      default: return field.label;
+    }
+  }
+
+  RelationTree& root_;
+  ThreadContext* context_;
+  std::vector<TableAccess*> opened_;
+  std::vector<TableAccess*> transactions_;
+};
+
+bool RelationTree::update() {
+  TableAccess& a = *access_;
+  const auto& entries = children();
+  const bool cascades =
+      std::any_of(entries.begin(), entries.end(), [](const RelationDef* r) { return r->onUpdate != Action::None; });
+  if (!cascades || !a.ensureOpen() || table_->storage == Storage::TextLines || a.record().rowId == 0)
+    return a.update();
+  Cascade cascade(*this);
+  if (!cascade.begin()) return false;
+  Record before(*table_);
+  if (!a.readStored(before)) {
+    cascade.rollback();
+    return a.update();  // reports the record that changed or went meanwhile
+  }
+  const int64_t revision = a.record().revision;
+  bool ok = a.update();
+  for (const RelationDef* relation : entries) ok = ok && cascade.followUpdate(*relation, before, a.record());
+  if (ok && cascade.commit()) return true;
+  cascade.rollback();
+  a.record().revision = revision;
+  return false;
+}
+
+bool RelationTree::remove(bool confirm) {
+  TableAccess& a = *access_;
+  if (!a.ensureOpen()) return false;
+  if (table_->storage == Storage::TextLines || a.record().rowId == 0)
+    return a.fail(error::RecordNotFound, QStringLiteral("No record to delete"));
+  if (confirm && showMessage(TableMessage::ConfirmDelete, {a.messageName()}) != ButtonYes) return false;
+  for (;;) {
+    bool mayRetry = false;
+    if (removeOnce(mayRetry)) return true;
+    if (!mayRetry) return false;
+    if (showMessage(TableMessage::RecordDelete, {a.messageName(), a.errorText()}) != ButtonYes) return false;
+  }
+}
+
+bool RelationTree::removeOnce(bool& mayRetry) {
+  TableAccess& a = *access_;
+  Cascade cascade(*this);
+  if (!cascade.begin()) return false;  // shown; nothing changed
+  // The children hang on the stored values, not on what the buffer may hold unsaved.
+  Record stored(*table_);
+  const bool read = a.readStored(stored);
+  mayRetry = !read && a.errorCode() == error::StorageFailed;
+  if (mayRetry) return false;
+  if (!read || stored.revision != a.record().revision) {
+    showMessage(TableMessage::RecordChanged, {a.messageName()});
+    return a.fail(error::RecordChanged, QStringLiteral("Record Changed By Another Window"));
+  }
+  mayRetry = true;
+  bool ok = true;
+  for (const RelationDef* relation : children()) ok = ok && cascade.followDelete(*relation, stored);
+  if (ok && a.deleteRow() && cascade.commit()) {
+    a.record().rowId = 0;
+    a.succeed();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace kinovar::tables

@@ -1,0 +1,25 @@
+// The reference tables shipped in the lang folder: the standard exercises and the sports of each
+// language (lang\STD and lang\SPO followed by the language code) and the pictures of the standard
+// exercises (lang\STDPic.tps). The first start creates every one that is missing, through the
+// table layer and the tables' own declarations; a file that exists is never touched.
+#pragma once
+#include "tables/declaration.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kinovar::tables {
+
+// The language codes that name reference files: one per language the settings offer a code for,
+// and the blank code of the languages that have none (their files are lang\STD and lang\SPO).
+const QStringList& referenceLanguageCodes();
+
+// Creates the missing reference files in the program folder. The tables STDMachine, Sport and
+// STDMacPic are taken from `declarations` (the whole catalogue by default). Returns false with a
+// reason when a file cannot be written; a half-written file is removed, so the next start tries
+// again.
+bool installReferenceTables(QString* error = nullptr);
+bool installReferenceTables(const std::vector<TableDecl>& declarations, QString* error);
+
+}  // namespace kinovar::tables

@@ -1,0 +1,108 @@
+// One SQLite database file with its connection, shared by every context of the process (all
+// windows run on the GUI thread). Text columns compare through our own Latin-1 case-insensitive
+// collation; writers wait up to 2 seconds for another process's lock; prepared statements are
+// cached by their text, which always comes from the dictionary, never from a file or a user.
+#pragma once
+#include "tables/declaration.h"
+
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kinovar::tables {
+
+// The collation every text key uses.
+inline constexpr const char* kTextCollation = "LATIN1_NOCASE";
+
+// Compares two UTF-8 texts letter by letter, folding the case of all Latin-1 letters.
+int compareLatin1NoCase(const unsigned char* a, int lengthA, const unsigned char* b, int lengthB);
+
+class Statement {
+ public:
+  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  sqlite3_stmt* get() const { return stmt_; }
+  // Resets and clears bindings, ready for the next use.
+  void reset();
+  int step();
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_;
+};
+
+class SqliteDatabase {
+ public:
+  enum class Mode { ReadWrite, ReadOnly };
+
+  SqliteDatabase() = default;
+  ~SqliteDatabase();
+  SqliteDatabase(const SqliteDatabase&) = delete;
+  SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+  // Opens (and with ReadWrite creates) the file. Returns false with errorText() set.
+  bool open(const QString& path, Mode mode);
+  void close();
+  bool isOpen() const { return db_ != nullptr; }
+  bool readOnly() const { return mode_ == Mode::ReadOnly; }
+  // Opened for writing, but the file refused it (write-protected): the connection reads only.
+  bool writeRefused() const { return writeRefused_; }
+  const QString& path() const { return path_; }
+
+  // A cached prepared statement for `sql`; null when it cannot be prepared (errorText()).
+  Statement* prepare(const std::string& sql);
+  bool exec(const std::string& sql);
+  bool tableExists(const QString& name);
+  bool indexExists(const std::string& name);
+
+  // What this connection has learnt about one stored table.
+  struct TableState {
+    bool keysChecked = false;       // the declared keys were looked for once
+    bool keysDamaged = false;       // the storage reported them damaged: rebuild before the next use
+    bool toldReadOnly = false;      // the user was told that it opens for reading only
+  };
+  TableState& state(const QString& table) { return tables_[table]; }
+
+  // Transactions nest: the outermost takes the write lock at once (BEGIN IMMEDIATE), inner ones
+  // are savepoints. Returns false (errorText()) when the lock is not had within the busy timeout.
+  bool begin();
+  bool commit();
+  void rollback();
+  int depth() const { return depth_; }
+
+  QString errorText() const;
+  int errorCode() const;
+  sqlite3* handle() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  Mode mode_ = Mode::ReadWrite;
+  QString path_;
+  int depth_ = 0;
+  bool writeRefused_ = false;
+  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+  std::map<QString, TableState> tables_;
+};
+
+// The databases of the process, opened on first need in the current program folder.
+class Databases {
+ public:
+  // The database that holds `kind`'s tables; a lang table has a file of its own, named by
+  // `langFile` (a declared name such as "lang\STDENU").
+  static SqliteDatabase* forKind(Database kind, const QString& langFile, QString* error);
+  // Closes every connection (tests switch program folders; shut-down). Table objects that had a
+  // table open find their database again on their next operation.
+  static void closeAll();
+  // Counts the closings, so a table object knows its database pointer is stale.
+  static int generation();
+  // The declared names of the database files (relative to the program folder).
+  static QString mainFile();
+  static QString scratchFile();
+  static QString moduleFile();
+};
+
+}  // namespace kinovar::tables

@@ -1,0 +1,565 @@
+#include "tables/table_access.h"
+
+#include "tables/sqlite_database.h"
+#include "tables/table_messages.h"
+#include "tables/table_sql.h"
+#include "core/thread_context.h"
+#include "platform/program_folder.h"
+
+#include <QFileInfo>
+#include <limits>
+#include <map>
+#include <sqlite3.h>
+
+namespace kinovar::tables {
+
+namespace {
+
+struct ContextTables {
+  std::map<const TableDef*, std::unique_ptr<TableAccess>> byTable;
+};
+
+// Buffers of tables that every context reads through one record (a shared reference table).
+Record& processWideRecord(const TableDef& table) {
+  if (!table.sharedRecord) table.sharedRecord = std::make_shared<Record>(table);
+  return *table.sharedRecord;
+}
+
+// Steps a statement that returns at most one row, then resets it.
+class OneRow {
+ public:
+  explicit OneRow(Statement* statement) : statement_(statement) {}
+  ~OneRow() { statement_->reset(); }
+  sqlite3_stmt* get() const { return statement_->get(); }
+  int step() { return statement_->step(); }
+
+ private:
+  Statement* statement_;
+};
+
+}  // namespace
+
+TableAccess::TableAccess(const TableDef& table, ThreadContext& context)
+    : table_(&table), context_(&context), position_(std::make_unique<Record>(table)) {
+  if (table.processWideBuffer) {
+    record_ = &processWideRecord(table);
+  } else {
+    ownRecord_ = std::make_unique<Record>(table);
+    record_ = ownRecord_.get();
+  }
+}
+
+TableAccess::~TableAccess() = default;
+
+TableAccess& TableAccess::of(const TableDef& table) { return of(table, ThreadContext::current()); }
+
+TableAccess& TableAccess::of(const TableDef& table, ThreadContext& context) {
+  auto& slot = context.slot<ContextTables>().byTable[&table];
+  if (!slot) slot = std::make_unique<TableAccess>(table, context);
+  return *slot;
+}
+
+TableAccess& TableAccess::of(QStringView label) {
+  if (const TableDef* table = Dictionary::instance().table(label)) return of(*table);
+  // A label that no catalogue declares (a slip in the calling code) must not stop the program:
+  // it gets a stand-in whose every operation fails with "not declared".
+  static std::map<QString, std::unique_ptr<TableDef>, std::less<>> standIns;
+  auto& standIn = standIns[label.toString().toUpper()];
+  if (!standIn) {
+    standIn = std::make_unique<TableDef>();
+    standIn->label = label.toString();
+    standIn->declaredFile = standIn->label;
+  }
+  TableAccess& access = of(*standIn);
+  access.declared_ = false;
+  access.fail(error::NotDeclared, access.notDeclaredText());
+  return access;
+}
+
+QString TableAccess::notDeclaredText() const {
+  return QStringLiteral("Table %1 is not declared").arg(table_->label);
+}
+
+void TableAccess::releaseAll(ThreadContext& context) {
+  if (context.hasSlot<ContextTables>()) context.slot<ContextTables>().byTable.clear();
+}
+
+QString TableAccess::messageName() const {
+  return table_->fileNameVariable ? table_->fileName() : table_->label;
+}
+
+bool TableAccess::fail(int code, const QString& text) {
+  errorCode_ = code;
+  errorText_ = text;
+  context_->error.code = code;
+  context_->error.text = text;
+  context_->error.file = table_->fileName();
+  return false;
+}
+
+void TableAccess::succeed() {
+  errorCode_ = 0;
+  errorText_.clear();
+  if (context_->error.failed()) context_->error.clear();
+}
+
+bool TableAccess::storageFailure(const char* what) {
+  noteDamage();
+  return fail(error::StorageFailed, QStringLiteral("%1: %2").arg(QLatin1StringView(what), db_->errorText()));
+}
+
+bool TableAccess::isReadOnly() const { return db_ && db_->readOnly(); }
+
+bool TableAccess::refuseWrite() {
+  return fail(error::AccessDenied, QStringLiteral("Access Denied: %1 is open for reading only").arg(messageName()));
+}
+
+void TableAccess::noteDamage() {
+  if (db_ && (db_->errorCode() & 0xff) == SQLITE_CORRUPT) db_->state(table_->storedName()).keysDamaged = true;
+}
+
+bool TableAccess::checkKeys() {
+  SqliteDatabase::TableState& state = db_->state(table_->storedName());
+  if (!state.keysChecked && !db_->readOnly()) {
+    state.keysChecked = true;
+    for (const KeySql& key : TableSql::of(*table_).keys)
+      if (!db_->indexExists(key.indexName)) state.keysDamaged = true;
+  }
+  return repairKeys();
+}
+
+bool TableAccess::repairKeys() {
+  SqliteDatabase::TableState& state = db_->state(table_->storedName());
+  // Outside a transaction only, so that a caller's rollback cannot undo the repair; a read-only
+  // connection cannot repair, and reads do not need the keys.
+  if (!state.keysDamaged || db_->depth() > 0 || db_->readOnly()) return true;
+  showMessage(TableMessage::InvalidKey, {messageName()});
+  const TableSql& sql = TableSql::of(*table_);
+  bool built = db_->begin();
+  for (const KeySql& key : sql.keys) built = built && db_->exec(key.createIndex);
+  built = built && db_->exec(sql.reindex) && db_->commit();
+  if (built) {
+    state.keysDamaged = false;
+    return true;
+  }
+  const QString reason = db_->errorText();
+  db_->rollback();
+  showMessage(TableMessage::KeyNotBuilt, {messageName(), reason});
+  return fail(error::StorageFailed, reason);
+}
+
+bool TableAccess::exists() {
+  if (!declared_) return fail(error::NotDeclared, notDeclaredText());
+  if (table_->storage == Storage::TextLines) {
+    if (QFileInfo::exists(ProgramFolder::resolve(table_->fileName()))) return true;
+  } else {
+    QString why;
+    const QString path = ProgramFolder::resolve(table_->database == Database::Lang
+                                                    ? table_->fileName()
+                                                    : table_->database == Database::Main    ? Databases::mainFile()
+                                                      : table_->database == Database::Scratch ? Databases::scratchFile()
+                                                                                              : Databases::moduleFile());
+    // A database file that is not there holds no table; opening it would create it.
+    if (QFileInfo::exists(path)) {
+      SqliteDatabase* db = Databases::forKind(table_->database, table_->fileName(), &why);
+      if (db && db->tableExists(table_->storedName())) return true;
+    }
+  }
+  return fail(error::FileNotFound, QStringLiteral("File Not Found"));
+}
+
+bool TableAccess::open() {
+  if (useCount_ > 0 && ensureOpen()) {
+    ++useCount_;
+    return true;
+  }
+  useCount_ = 0;
+  if (!declared_) {
+    showMessage(TableMessage::FileAccess, {messageName(), notDeclaredText()});
+    return fail(error::NotDeclared, notDeclaredText());
+  }
+  if (table_->storage == Storage::TextLines) return openText();
+
+  QString why;
+  db_ = Databases::forKind(table_->database, table_->fileName(), &why);
+  if (!db_) {
+    showMessage(TableMessage::FileAccess, {messageName(), why});
+    return fail(error::FileNotFound, why);
+  }
+  const TableSql& sql = TableSql::of(*table_);
+  if (!db_->tableExists(table_->storedName())) {
+    bool created = !db_->readOnly() && db_->begin() && db_->exec(sql.create);
+    for (const KeySql& key : sql.keys) created = created && db_->exec(key.createIndex);
+    if (created) created = db_->commit();
+    if (!created) {
+      const QString reason = db_->readOnly() ? QStringLiteral("read-only file") : db_->errorText();
+      db_->rollback();
+      showMessage(TableMessage::FileCreation, {messageName(), reason});
+      db_ = nullptr;
+      return fail(error::FileNotFound, reason);
+    }
+  }
+  SqliteDatabase::TableState& state = db_->state(table_->storedName());
+  if (db_->writeRefused() && !state.toldReadOnly) {
+    state.toldReadOnly = true;
+    showMessage(TableMessage::AccessDenied, {messageName()});
+  }
+  if (!checkKeys()) {
+    db_ = nullptr;
+    return false;
+  }
+  generation_ = Databases::generation();
+  useCount_ = 1;
+  order_ = nullptr;
+  place_ = Place::Start;
+  succeed();
+  return true;
+}
+
+bool TableAccess::openText() {
+  const QString path = ProgramFolder::resolve(table_->fileName());
+  textFile_ = std::make_unique<QFile>(path);
+  if (!textFile_->open(QIODevice::ReadWrite)) {
+    const QString reason = textFile_->errorString();
+    textFile_.reset();
+    showMessage(TableMessage::FileCreation, {messageName(), reason});
+    return fail(error::FileNotFound, reason);
+  }
+  textPos_ = 0;
+  useCount_ = 1;
+  succeed();
+  return true;
+}
+
+void TableAccess::close() {
+  if (useCount_ == 0) return;
+  if (--useCount_ > 0) return;
+  textFile_.reset();
+  db_ = nullptr;
+}
+
+bool TableAccess::ensureOpen() {
+  if (!declared_) return fail(error::NotDeclared, notDeclaredText());
+  if (useCount_ == 0) return fail(error::NotOpen, QStringLiteral("File Not Open"));
+  if (table_->storage == Storage::TextLines) return textFile_ != nullptr;
+  if (generation_ != Databases::generation()) {
+    // The connections were closed under us (a new program folder, or the scratch tables were
+    // deleted): find the database again.
+    QString why;
+    db_ = Databases::forKind(table_->database, table_->fileName(), &why);
+    if (!db_ || !db_->tableExists(table_->storedName())) {
+      useCount_ = 0;
+      db_ = nullptr;
+      return fail(error::NotOpen, QStringLiteral("File Not Open"));
+    }
+    generation_ = Databases::generation();
+  }
+  return repairKeys();
+}
+
+bool TableAccess::fetch(const KeyDef* key) {
+  if (!ensureOpen()) return false;
+  if (!key || table_->storage == Storage::TextLines) return fail(error::RecordNotFound, QStringLiteral("No key"));
+  Statement* s = db_->prepare(TableSql::of(*table_).keys[size_t(key->index)].fetch);
+  if (!s) return storageFailure("fetch");
+  OneRow row(s);
+  bindComponents(row.get(), 1, *record_, *key, int(key->components.size()));
+  const int rc = row.step();
+  if (rc == SQLITE_ROW) {
+    readRow(row.get(), *record_);
+    succeed();
+    return true;
+  }
+  if (rc != SQLITE_DONE) return storageFailure("fetch");
+  record_->clear();
+  return fail(error::RecordNotFound, QStringLiteral("Record Not Found"));
+}
+
+bool TableAccess::readStored(Record& into) {
+  Statement* s = db_->prepare(TableSql::of(*table_).fetchRow);
+  if (!s) return storageFailure("read");
+  OneRow row(s);
+  sqlite3_bind_int64(row.get(), 1, record_->rowId);
+  const int rc = row.step();
+  if (rc == SQLITE_ROW) {
+    readRow(row.get(), into);
+    return true;
+  }
+  if (rc != SQLITE_DONE) return storageFailure("read");
+  return fail(error::RecordChanged, QStringLiteral("Record Changed By Another Window"));
+}
+
+void TableAccess::setOrder(const KeyDef* key) {
+  order_ = key;
+  place_ = Place::Start;
+  textPos_ = 0;
+}
+
+void TableAccess::setPosition(const KeyDef* key) {
+  order_ = key;
+  *position_ = *record_;
+  place_ = key ? Place::AtValues : Place::Start;
+  textPos_ = 0;
+}
+
+bool TableAccess::next() { return step(true); }
+bool TableAccess::previous() { return step(false); }
+
+bool TableAccess::step(bool forward) {
+  if (!ensureOpen()) return false;
+  if (table_->storage == Storage::TextLines) {
+    if (!forward) return fail(error::NoMoreRecords, QStringLiteral("No Records"));
+    return stepText();
+  }
+  const TableSql& sql = TableSql::of(*table_);
+  constexpr auto lowest = std::numeric_limits<sqlite3_int64>::min();
+  constexpr auto highest = std::numeric_limits<sqlite3_int64>::max();
+  Statement* s = nullptr;
+  sqlite3_int64 row = forward ? lowest : highest;
+  if (place_ == Place::AtRecord) row = position_->rowId;
+  if (!order_) {
+    s = db_->prepare(forward ? sql.nextInRecordOrder : sql.previousInRecordOrder);
+    if (!s) return storageFailure("next");
+    sqlite3_bind_int64(s->get(), 1, row);
+  } else {
+    const KeySql& k = sql.keys[size_t(order_->index)];
+    const int n = int(order_->components.size());
+    if (place_ == Place::Start) {
+      s = db_->prepare(forward ? k.first : k.last);
+      if (!s) return storageFailure("next");
+    } else {
+      s = db_->prepare(forward ? k.next : k.previous);
+      if (!s) return storageFailure("next");
+      bindComponents(s->get(), 1, *position_, *order_, n);
+      sqlite3_bind_int64(s->get(), n + 1, row);
+    }
+  }
+  OneRow one(s);
+  const int rc = one.step();
+  if (rc == SQLITE_ROW) {
+    readRow(one.get(), *record_);
+    *position_ = *record_;
+    place_ = Place::AtRecord;
+    succeed();
+    return true;
+  }
+  if (rc != SQLITE_DONE) return storageFailure("next");
+  return fail(error::NoMoreRecords, QStringLiteral("No More Records"));
+}
+
+bool TableAccess::last(const KeyDef* key) {
+  setOrder(key);
+  return previous();
+}
+
+qint64 TableAccess::records() {
+  if (!ensureOpen()) return 0;
+  if (table_->storage == Storage::TextLines) {
+    textFile_->seek(0);
+    qint64 lines = 0;
+    while (!textFile_->atEnd()) {
+      textFile_->readLine();
+      ++lines;
+    }
+    return lines;
+  }
+  Statement* s = db_->prepare(TableSql::of(*table_).count);
+  if (!s) return storageFailure("count"), 0;
+  OneRow one(s);
+  return one.step() == SQLITE_ROW ? sqlite3_column_int64(one.get(), 0) : 0;
+}
+
+bool TableAccess::stepText() {
+  textFile_->seek(textPos_);
+  if (textFile_->atEnd()) return fail(error::NoMoreRecords, QStringLiteral("No More Records"));
+  QByteArray line = textFile_->readLine();
+  textPos_ = textFile_->pos();
+  while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+  record_->clear();
+  if (!table_->columns().empty()) record_->setText(table_->columns().front(), QString::fromLatin1(line));
+  succeed();
+  return true;
+}
+
+bool TableAccess::duplicateKey(const KeyDef** which) {
+  const TableSql& sql = TableSql::of(*table_);
+  for (const KeyDef& key : table_->keys) {
+    if (!key.unique) continue;
+    Statement* s = db_->prepare(sql.keys[size_t(key.index)].countEqual);
+    if (!s) continue;
+    OneRow one(s);
+    const int n = int(key.components.size());
+    bindComponents(one.get(), 1, *record_, key, n);
+    sqlite3_bind_int64(one.get(), n + 1, record_->rowId);
+    if (one.step() == SQLITE_ROW && sqlite3_column_int64(one.get(), 0) > 0) {
+      *which = &key;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TableAccess::insertRow() {
+  Statement* s = db_->prepare(TableSql::of(*table_).insert);
+  if (!s) return storageFailure("insert");
+  OneRow one(s);
+  bindColumns(one.get(), 1, *record_);
+  if (one.step() != SQLITE_DONE) {
+    noteDamage();
+    return fail(error::StorageFailed, db_->errorText());
+  }
+  record_->rowId = sqlite3_last_insert_rowid(db_->handle());
+  record_->revision = 0;
+  return true;
+}
+
+bool TableAccess::insert(bool report, Numbering numbering) {
+  if (!ensureOpen()) return false;
+  if (table_->storage == Storage::TextLines) {
+    const QByteArray line =
+        (table_->columns().empty() ? QString() : record_->text(table_->columns().front())).toLatin1() + '\n';
+    if (!textFile_->seek(textFile_->size()) || textFile_->write(line) != line.size() || !textFile_->flush()) {
+      if (report) showMessage(TableMessage::RecordInsert, {messageName(), textFile_->errorString()});
+      return fail(error::StorageFailed, textFile_->errorString());
+    }
+    succeed();
+    return true;
+  }
+  if (db_->readOnly()) {
+    refuseWrite();
+    if (report) showMessage(TableMessage::RecordInsert, {messageName(), errorText_});
+    return false;
+  }
+  // One INSERT is atomic by itself; numbering (highest + 1, then the insert) needs the write
+  // lock around both, unless a transaction of the caller already holds it.
+  const bool numbered = std::any_of(table_->keys.begin(), table_->keys.end(), [](const KeyDef& k) { return k.numbered > 0; });
+  const bool own = numbered && db_->depth() == 0;
+  if (own && !db_->begin()) {
+    const QString reason = db_->errorText();
+    if (report) showMessage(TableMessage::TransactionCancelled, {messageName(), reason});
+    return fail(error::AccessDenied, reason);
+  }
+  const bool rowAdded = numberKeys(numbering) && insertRow();
+  if (rowAdded && (!own || db_->commit())) {
+    succeed();
+    return true;
+  }
+  const QString reason = rowAdded ? db_->errorText() : errorText_;
+  const KeyDef* duplicate = nullptr;
+  const bool isDuplicate = !rowAdded && duplicateKey(&duplicate);
+  if (own) db_->rollback();
+  record_->rowId = 0;
+  if (isDuplicate) {
+    if (report) showMessage(TableMessage::DuplicateKey, {messageName(), reason, {}, {}, duplicate->description});
+    return fail(error::DuplicateKey, QStringLiteral("Creates Duplicate Key"));
+  }
+  if (report) showMessage(TableMessage::RecordInsert, {messageName(), reason});
+  return fail(error::StorageFailed, reason);
+}
+
+bool TableAccess::add() {
+  if (!ensureOpen()) return false;
+  if (table_->storage == Storage::TextLines) return insert(false);
+  if (db_->readOnly()) return refuseWrite();
+  if (insertRow()) {
+    succeed();
+    return true;
+  }
+  const QString reason = errorText_;
+  const KeyDef* duplicate = nullptr;
+  record_->rowId = 0;
+  if (duplicateKey(&duplicate)) return fail(error::DuplicateKey, QStringLiteral("Creates Duplicate Key"));
+  return fail(error::StorageFailed, reason);
+}
+
+bool TableAccess::update() {
+  if (!ensureOpen()) return false;
+  if (table_->storage == Storage::TextLines || record_->rowId == 0)
+    return fail(error::RecordNotFound, QStringLiteral("No record to write"));
+  if (db_->readOnly()) return refuseWrite();
+  Statement* s = db_->prepare(TableSql::of(*table_).update);
+  if (!s) return storageFailure("update");
+  OneRow one(s);
+  const int n = int(table_->columns().size());
+  bindColumns(one.get(), 1, *record_);
+  sqlite3_bind_int64(one.get(), n + 1, record_->rowId);
+  sqlite3_bind_int64(one.get(), n + 2, record_->revision);
+  const int rc = one.step();
+  if (rc == SQLITE_DONE && sqlite3_changes(db_->handle()) == 1) {
+    ++record_->revision;
+    succeed();
+    return true;
+  }
+  const KeyDef* duplicate = nullptr;
+  if (rc == SQLITE_DONE) {
+    showMessage(TableMessage::RecordChanged, {messageName()});
+    return fail(error::RecordChanged, QStringLiteral("Record Changed By Another Window"));
+  }
+  const QString reason = db_->errorText();
+  noteDamage();
+  if (duplicateKey(&duplicate)) {
+    showMessage(TableMessage::DuplicateKey, {messageName(), reason, {}, {}, duplicate->description});
+    return fail(error::DuplicateKey, QStringLiteral("Creates Duplicate Key"));
+  }
+  return fail(error::StorageFailed, reason);
+}
+
+bool TableAccess::deleteRow() {
+  Statement* s = db_->prepare(TableSql::of(*table_).remove);
+  if (!s) return storageFailure("delete");
+  OneRow one(s);
+  sqlite3_bind_int64(one.get(), 1, record_->rowId);
+  sqlite3_bind_int64(one.get(), 2, record_->revision);
+  if (one.step() != SQLITE_DONE) return storageFailure("delete");
+  if (sqlite3_changes(db_->handle()) != 1)
+    return fail(error::RecordChanged, QStringLiteral("Record Changed By Another Window"));
+  return true;
+}
+
+bool TableAccess::remove(bool confirm) {
+  if (!ensureOpen()) return false;
+  if (table_->storage == Storage::TextLines || record_->rowId == 0)
+    return fail(error::RecordNotFound, QStringLiteral("No record to delete"));
+  if (db_->readOnly()) return refuseWrite();
+  if (confirm && showMessage(TableMessage::ConfirmDelete, {messageName()}) != ButtonYes) return false;
+  for (;;) {
+    if (deleteRow()) {
+      record_->rowId = 0;
+      succeed();
+      return true;
+    }
+    if (errorCode_ == error::RecordChanged) {
+      showMessage(TableMessage::RecordChanged, {messageName()});
+      return false;
+    }
+    if (showMessage(TableMessage::RecordDelete, {messageName(), errorText_}) != ButtonYes) return false;
+  }
+}
+
+bool TableAccess::beginTransaction() {
+  if (!ensureOpen()) return false;
+  if (!db_ || db_->begin()) return true;
+  const QString reason = db_->errorText();
+  showMessage(TableMessage::TransactionCancelled, {messageName(), reason});
+  return fail(error::AccessDenied, reason);
+}
+
+bool TableAccess::commit() {
+  if (!db_) return false;
+  if (db_->commit()) return true;
+  const QString reason = db_->errorText();
+  db_->rollback();
+  return fail(error::StorageFailed, reason);
+}
+
+void TableAccess::rollback() {
+  if (db_) db_->rollback();
+}
+
+void deleteScratchTables() {
+  Databases::closeAll();
+  const QString path = ProgramFolder::resolve(Databases::scratchFile());
+  for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + suffix);
+}
+
+}  // namespace kinovar::tables

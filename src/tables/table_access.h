@@ -1,0 +1,185 @@
+// TableAccess: one declared table as one context sees it: its record buffer, its position in a
+// key's order, its use count. Every context (core/thread_context.h) has its own objects, so two
+// register windows never share a buffer or a position; the stored rows are shared through the
+// process-wide database connections.
+//
+//   TableAccess& stair = TableAccess::of(u"StairRep1");
+//   if (!stair.open()) return;                        // creates a missing table, counts the use
+//   stair.primeNewRecord();                           // defaults, then the next STRREP1:TESTNO
+//   stair.record().setText(name, u"Smith"_s);
+//   stair.update();
+//   stair.setPosition(key); while (stair.next()) ...  // key order from the buffer's values
+//   stair.close();
+//
+// A failed operation returns false and leaves its code and text in the context's ErrorStatus
+// (and in errorCode()/errorText()); the failures the user must see are shown as messages.
+#pragma once
+#include "tables/dictionary.h"
+#include "tables/record.h"
+
+#include <QFile>
+#include <functional>
+#include <memory>
+
+namespace kinovar {
+class ThreadContext;
+}
+
+namespace kinovar::tables {
+
+class SqliteDatabase;
+
+class TableAccess {
+ public:
+  TableAccess(const TableDef& table, ThreadContext& context);
+  ~TableAccess();
+  TableAccess(const TableAccess&) = delete;
+  TableAccess& operator=(const TableAccess&) = delete;
+
+  // The object of `table` on the current context, created on first use.
+  static TableAccess& of(const TableDef& table);
+  static TableAccess& of(const TableDef& table, ThreadContext& context);
+  // By label, from the dictionary of every catalogue. A label that is not declared gives a
+  // stand-in whose every operation fails with error::NotDeclared (open() also shows why).
+  static TableAccess& of(QStringView label);
+  // Frees every table object of `context` (the end of a logical thread); open tables close.
+  static void releaseAll(ThreadContext& context);
+
+  const TableDef& table() const { return *table_; }
+  ThreadContext& context() const { return *context_; }
+  Record& record() { return *record_; }
+  const FieldDef* field(QStringView label) const { return table_->field(label); }
+  const KeyDef* key(QStringView label) const { return table_->key(label); }
+
+  // Opens the table (the name variable is read now); a missing table is created empty with its
+  // keys. Opening an open table only counts the use.
+  bool open();
+  // Counts a use down; the table closes when no use is left.
+  void close();
+  bool isOpen() const { return useCount_ > 0; }
+  int useCount() const { return useCount_; }
+  // A write-protected file is opened for reading only (the user is told once); writes are then
+  // refused with error::AccessDenied.
+  bool isReadOnly() const;
+  // Whether the table's stored file exists, without creating it; a missing table sets
+  // error::FileNotFound ("missing" and "empty" stay apart).
+  bool exists();
+
+  // The record whose key components equal the buffer's; a miss clears the buffer.
+  bool fetch(const KeyDef* key);
+  // Reading order for next()/previous(): a key's order, or record order for null. Positions
+  // before the first record (next) and after the last (previous).
+  void setOrder(const KeyDef* key);
+  // Positions in `key`'s order at the buffer's component values: next() gives the first record
+  // at or after them, previous() the last at or before them.
+  void setPosition(const KeyDef* key);
+  bool next();
+  bool previous();
+  // The last record in `key`'s order (record order for null) into the buffer.
+  bool last(const KeyDef* key);
+  qint64 records();
+  // Reads every record in record order through one statement (a whole pass at a fraction of the
+  // cost of next() per record), each into the buffer before `each` sees it; `each` answers false
+  // to stop. Afterwards next() goes on after the last record read. `each` must not scan this
+  // table again.
+  bool scan(const std::function<bool(Record&)>& each);
+
+  // How an insert treats numbered key components.
+  enum class Numbering {
+    // A number the caller gave is kept (a test window numbers its header from LastTestNumbers
+    // and its detail rows with the same number, so the two must never disagree); a component
+    // left at 0 gets the next number.
+    KeepGiven,
+    // Every numbered component gets the next number, whatever the buffer held (records brought
+    // in from elsewhere, whose own numbers mean nothing here).
+    Next,
+  };
+  // Stores the buffer as a new record, numbering it as `numbering` says.
+  bool insert(bool report = true, Numbering numbering = Numbering::KeepGiven);
+  // Stores the buffer as a new record exactly as it is, numbered key components included, and
+  // shows no message: for code that moves stored records between tables (the version conversion)
+  // and must keep their numbers, since other tables refer to them. A duplicate key refuses it.
+  bool add();
+  // Writes the buffer over the record it was read from; refused when another context or program
+  // changed or deleted that record since it was read.
+  bool update();
+  // Deletes the record the buffer was read from; with `confirm` the user is asked first.
+  bool remove(bool confirm = false);
+  // A new record: cleared, the declared defaults, then automatic numbering, which stores the
+  // record at once (a later update() saves it, remove() cancels it).
+  bool primeNewRecord();
+  // The same, with `seed` setting fields after the defaults and before numbering (the values a
+  // browse's range gives a new record, which numbering within a group needs).
+  bool primeNewRecord(const std::function<void(Record&)>& seed);
+
+  // For lists that page through a table without reading it whole (browses): the row ids of the
+  // records in `key`'s order (record order for null), limited to the records whose first
+  // `rangeComponents` key components equal the buffer's; and the record of one row id.
+  bool rowsInOrder(const KeyDef* key, int rangeComponents, std::vector<int64_t>& rows);
+  bool fetchRow(int64_t rowId);
+
+  // The declared check of one field; with `report` a failure is shown.
+  bool checkField(const FieldDef* field, bool report);
+
+  // A transaction over this table's database (others of the same database join it).
+  bool beginTransaction();
+  bool commit();
+  void rollback();
+
+  int errorCode() const { return errorCode_; }
+  const QString& errorText() const { return errorText_; }
+
+  // The name %File stands for in messages: the label, or the name variable's current value.
+  QString messageName() const;
+
+ private:
+  // The relation tree and its cascades work on the same storage below the buffer.
+  friend class RelationTree;
+  friend class Cascade;
+
+  enum class Place { Start, End, AtRecord, AtValues };
+
+  bool ensureOpen();
+  bool openText();
+  bool fail(int code, const QString& text);
+  void succeed();
+  bool step(bool forward);
+  bool stepText();
+  bool numberKeys(Numbering numbering = Numbering::Next);
+  bool insertRow();
+  bool deleteRow();
+  bool duplicateKey(const KeyDef** which);
+  bool storageFailure(const char* what);
+  // The stored row of the buffer's record (by its row) into `into`; false when it is gone.
+  bool readStored(Record& into);
+  bool refuseWrite();
+  QString notDeclaredText() const;
+  // Keys: a missing index, or one the storage reports damaged, is rebuilt before the next use.
+  void noteDamage();
+  bool checkKeys();
+  bool repairKeys();
+
+  const TableDef* table_;
+  ThreadContext* context_;
+  std::unique_ptr<Record> ownRecord_;
+  Record* record_;
+  SqliteDatabase* db_ = nullptr;
+  int generation_ = 0;  // of the database connections db_ belongs to
+  qint64 textPos_ = 0;  // reading position in the text file
+  std::unique_ptr<QFile> textFile_;  // the line-oriented text file
+  int useCount_ = 0;
+  bool declared_ = true;
+
+  const KeyDef* order_ = nullptr;
+  Place place_ = Place::Start;
+  std::unique_ptr<Record> position_;  // key values (and row) the reading order stands on
+
+  int errorCode_ = 0;
+  QString errorText_;
+};
+
+// Deletes the scratch database that holds the report work and curve scratch tables, as start-up
+// does before any window opens; a missing file is no error.
+void deleteScratchTables();
+
+}  // namespace kinovar::tables

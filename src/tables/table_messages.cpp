@@ -1,0 +1,91 @@
+#include "tables/table_messages.h"
+
+namespace kinovar::tables {
+
+namespace {
+
+struct Text {
+  const char* title;
+  const char* text;
+  bool question;
+};
+
+Text textOf(TableMessage message) {
+  switch (message) {
+    case TableMessage::FileCreation: return {"File Creation Error", "Error: (%ErrorText) creating %File.", false};
+    case TableMessage::FileAccess:
+      return {"File Access Error", "File %File could not be opened.  Error: %ErrorText.", false};
+    case TableMessage::AccessDenied:
+      return {"Access Denied", "Could not get write access to %File so trying read-only.", false};
+    case TableMessage::InvalidKey: return {"Invalid Key", "%File key file is invalid. Key must be rebuilt.", false};
+    case TableMessage::KeyNotBuilt: return {"Key was not built", "Error: (%ErrorText) repairing key for %File.", false};
+    case TableMessage::TransactionCancelled:
+      return {"Transaction cancelled", "Error: (%ErrorText) attempting to frame the transaction on %File.", false};
+    case TableMessage::AutoIncrement:
+      return {"Auto Increment Error",
+              "Attempts to automatically number this record have failed.|File: %File|Key: %Key|Error: "
+              "%ErrorText.|Try Again?",
+              true};
+    case TableMessage::DuplicateKey:
+      return {"Duplicate Key Error", "Adding this record creates a duplicate entry for the key: %Message", false};
+    case TableMessage::RecordInsert:
+      return {"Record Insert Error",
+              "An error was experienced during the creation of a record.|File: %File|Error: %ErrorText.", false};
+    case TableMessage::RecordDelete:
+      return {"Record Delete Error",
+              "An error was experienced deleting this record. Do you want to try to delete it again?", true};
+    case TableMessage::ConfirmDelete:
+      return {"Confirm Delete", "Are you sure you want to delete the highlighted record?", true};
+    case TableMessage::RecordChanged:
+      return {"Record Changed",
+              "This record was changed by another window or program since it was read. Your changes were not "
+              "saved.|File: %File",
+              false};
+    case TableMessage::ValueError: return {"Value Error", "The value of %Field must be in the list : %Message.", false};
+    case TableMessage::RangeError: return {"Range Error", "The value of %Field must be in range %Message.", false};
+    case TableMessage::FieldContents:
+      return {"Field contents error", "The value of %Field must be found in the %Message file.", false};
+  }
+  return {"", "", false};
+}
+
+}  // namespace
+
+QString messageTitle(TableMessage message) { return QString::fromLatin1(textOf(message).title); }
+
+QString messageText(TableMessage message, const MessageFill& fill) {
+  QString text = QString::fromLatin1(textOf(message).text);
+  // %ErrorText first: a filled-in value may itself hold a '%' word and must not be replaced again.
+  const std::pair<const char*, const QString*> places[] = {{"%ErrorText", &fill.errorText},
+                                                           {"%File", &fill.file},
+                                                           {"%Key", &fill.key},
+                                                           {"%Field", &fill.field},
+                                                           {"%Message", &fill.message}};
+  QString result;
+  for (qsizetype i = 0; i < text.size();) {
+    bool replaced = false;
+    for (const auto& [name, value] : places) {
+      const QLatin1StringView token(name);
+      if (QStringView(text).mid(i).startsWith(token)) {
+        result += *value;
+        i += token.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) result += text[i++];
+  }
+  return result;
+}
+
+PromptButton showMessage(TableMessage message, const MessageFill& fill) {
+  const Text t = textOf(message);
+  const QString text = messageText(message, fill);
+  if (t.question)
+    return PromptService::ask(text, QString::fromLatin1(t.title), PromptIcon::Question, ButtonYes | ButtonNo,
+                              message == TableMessage::ConfirmDelete ? ButtonNo : ButtonYes);
+  PromptService::tell(text, QString::fromLatin1(t.title), PromptIcon::Exclamation);
+  return ButtonOk;
+}
+
+}  // namespace kinovar::tables

@@ -1,0 +1,232 @@
+#include "tables/table_sql.h"
+
+#include "tables/record.h"
+#include "tables/sqlite_database.h"
+
+#include <sqlite3.h>
+
+namespace kinovar::tables {
+
+namespace {
+
+std::string quoted(const QString& name) { return '"' + name.toStdString() + '"'; }
+
+const char* columnType(const FieldDef& f) {
+  if (f.isArray() || f.type == FieldType::Blob) return "BLOB";
+  switch (f.type) {
+    case FieldType::String: return "TEXT NOT NULL DEFAULT '' COLLATE LATIN1_NOCASE";
+    case FieldType::Memo: return "TEXT NOT NULL DEFAULT ''";
+    case FieldType::SReal:
+    case FieldType::Real: return "REAL NOT NULL DEFAULT 0";
+    default: return "INTEGER NOT NULL DEFAULT 0";
+  }
+}
+
+std::string componentList(const KeyDef& key, const char* order = "") {
+  std::string list;
+  for (const FieldDef* f : key.components) list += quoted(f->name) + order + ",";
+  return list + "\"_row\"" + order;
+}
+
+// The condition a record must meet to be in an "exclude empty" key: not every component empty.
+std::string inKey(const KeyDef& key) {
+  if (!key.excludeEmpty) return "1";
+  std::string all;
+  for (const FieldDef* f : key.components) {
+    if (!all.empty()) all += " AND ";
+    all += quoted(f->name) + (f->type == FieldType::String ? "=''" : "=0");
+  }
+  return "NOT (" + all + ")";
+}
+
+std::string placeholders(size_t n) {
+  std::string text;
+  for (size_t i = 0; i < n; ++i) text += i ? ",?" : "?";
+  return text;
+}
+
+TableSql build(const TableDef& table) {
+  TableSql sql;
+  const std::string name = quoted(table.storedName());
+  std::string columns;
+  std::string definitions = "\"_row\" INTEGER PRIMARY KEY, \"_rev\" INTEGER NOT NULL DEFAULT 0";
+  std::string assignments;
+  for (const FieldDef* f : table.columns()) {
+    columns += (columns.empty() ? "" : ",") + quoted(f->name);
+    definitions += ", " + quoted(f->name) + " " + columnType(*f);
+    assignments += quoted(f->name) + "=?,";
+  }
+  const std::string select = "SELECT \"_row\",\"_rev\"" + (columns.empty() ? "" : "," + columns) + " FROM " + name;
+  sql.create = "CREATE TABLE " + name + " (" + definitions + ")";
+  sql.insert = "INSERT INTO " + name + " (" + columns + ") VALUES (" + placeholders(table.columns().size()) + ")";
+  sql.update = "UPDATE " + name + " SET " + assignments + "\"_rev\"=\"_rev\"+1 WHERE \"_row\"=? AND \"_rev\"=?";
+  sql.remove = "DELETE FROM " + name + " WHERE \"_row\"=? AND \"_rev\"=?";
+  sql.count = "SELECT COUNT(*) FROM " + name;
+  sql.nextInRecordOrder = select + " WHERE \"_row\">? ORDER BY \"_row\" LIMIT 1";
+  sql.previousInRecordOrder = select + " WHERE \"_row\"<? ORDER BY \"_row\" DESC LIMIT 1";
+  sql.allInRecordOrder = select + " ORDER BY \"_row\"";
+  sql.revisionOf = "SELECT \"_rev\" FROM " + name + " WHERE \"_row\"=?";
+  sql.fetchRow = select + " WHERE \"_row\"=?";
+  sql.rowsInRecordOrder = "SELECT \"_row\" FROM " + name + " ORDER BY \"_row\"";
+  sql.reindex = "REINDEX " + name;
+
+  for (const KeyDef& key : table.keys) {
+    KeySql k;
+    const std::string filter = inKey(key);
+    const std::string tuple = "(" + componentList(key) + ")";
+    const std::string holders = "(" + placeholders(key.components.size() + 1) + ")";
+    std::string equal;
+    for (const FieldDef* f : key.components) equal += " AND " + quoted(f->name) + "=?";
+    std::string keyColumns;
+    for (const FieldDef* f : key.components) keyColumns += (keyColumns.empty() ? "" : ",") + quoted(f->name);
+    const QString indexName = table.storedName() + QStringLiteral("__") + key.label.section(u':', 1);
+    k.indexName = indexName.toStdString();
+    k.createIndex = std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+                    quoted(indexName) + " ON " + name + " (" + keyColumns + ")" +
+                    (key.excludeEmpty ? " WHERE " + filter : "");
+    k.fetch = select + " WHERE " + filter + equal + " ORDER BY " + componentList(key) + " LIMIT 1";
+    k.next = select + " WHERE " + filter + " AND " + tuple + ">" + holders + " ORDER BY " + componentList(key) +
+             " LIMIT 1";
+    k.previous = select + " WHERE " + filter + " AND " + tuple + "<" + holders + " ORDER BY " +
+                 componentList(key, " DESC") + " LIMIT 1";
+    k.first = select + " WHERE " + filter + " ORDER BY " + componentList(key) + " LIMIT 1";
+    k.last = select + " WHERE " + filter + " ORDER BY " + componentList(key, " DESC") + " LIMIT 1";
+    if (const FieldDef* numbered = key.numberedField()) {
+      std::string group;
+      for (int i = 0; i < key.numbered - 1; ++i) group += " AND " + quoted(key.components[size_t(i)]->name) + "=?";
+      k.maxNumbered = "SELECT MAX(" + quoted(numbered->name) + ") FROM " + name + " WHERE 1" + group;
+    }
+    k.countEqual = "SELECT COUNT(*) FROM " + name + " WHERE " + filter + equal + " AND \"_row\"<>?";
+    std::string leading;
+    for (size_t n = 0; n <= key.components.size(); ++n) {
+      if (n > 0) leading += " AND " + quoted(key.components[n - 1]->name) + "=?";
+      k.rowsInOrder.push_back("SELECT \"_row\" FROM " + name + " WHERE " + filter + leading + " ORDER BY " +
+                              componentList(key));
+    }
+    sql.keys.push_back(std::move(k));
+  }
+  return sql;
+}
+
+// The rows of `key` whose first `count` components equal parameters `first`, first+1, ...
+std::string linkedRows(const KeyDef& key, int count, int first) {
+  std::string where = inKey(key);
+  for (int i = 0; i < count; ++i)
+    where += " AND " + quoted(key.components[size_t(i)]->name) + "=?" + std::to_string(first + i);
+  return where;
+}
+
+void bindField(sqlite3_stmt* stmt, int index, const Record& record, const FieldDef* f) {
+  if (f->isArray()) {
+    const auto& raw = record.raw();
+    sqlite3_bind_blob(stmt, index, raw.data() + f->offset, f->size, SQLITE_TRANSIENT);
+    return;
+  }
+  switch (f->type) {
+    case FieldType::String: {
+      // Plain ASCII is the same in Latin-1 and UTF-8: bind the record's bytes as they are.
+      const unsigned char* p = record.raw().data() + f->offset;
+      int n = f->size;
+      while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0')) --n;
+      if (std::all_of(p, p + n, [](unsigned char c) { return c < 0x80; })) {
+        sqlite3_bind_text(stmt, index, reinterpret_cast<const char*>(p), n, SQLITE_TRANSIENT);
+        break;
+      }
+      [[fallthrough]];
+    }
+    case FieldType::Memo: {
+      const QByteArray utf8 = record.text(f).toUtf8();
+      sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    case FieldType::Blob: {
+      const QByteArray bytes = record.blob(f);
+      sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    case FieldType::SReal:
+    case FieldType::Real: sqlite3_bind_double(stmt, index, record.number(f)); break;
+    case FieldType::Decimal: sqlite3_bind_int64(stmt, index, record.scaled(f)); break;
+    default: sqlite3_bind_int64(stmt, index, sqlite3_int64(record.number(f))); break;
+  }
+}
+
+}  // namespace
+
+std::string selectLinked(const TableDef& table, const KeyDef& key, int count) {
+  std::string columns;
+  for (const FieldDef* f : table.columns()) columns += "," + quoted(f->name);
+  return "SELECT \"_row\",\"_rev\"" + columns + " FROM " + quoted(table.storedName()) + " WHERE " +
+         linkedRows(key, count, 1) + " ORDER BY " + componentList(key);
+}
+
+std::string deleteLinked(const TableDef& table, const KeyDef& key, int count) {
+  return "DELETE FROM " + quoted(table.storedName()) + " WHERE " + linkedRows(key, count, 1);
+}
+
+std::string updateLinked(const TableDef& table, const KeyDef& key, int count) {
+  std::string assignments;
+  for (int i = 0; i < count; ++i)
+    assignments += quoted(key.components[size_t(i)]->name) + "=?" + std::to_string(count + 1 + i) + ",";
+  // The write counter moves on, so a buffer read before the cascade cannot overwrite it.
+  return "UPDATE " + quoted(table.storedName()) + " SET " + assignments + "\"_rev\"=\"_rev\"+1 WHERE " +
+         linkedRows(key, count, 1);
+}
+
+const TableSql& TableSql::of(const TableDef& table) {
+  if (!table.sql) table.sql = std::make_shared<const TableSql>(build(table));
+  return *table.sql;
+}
+
+void bindColumns(sqlite3_stmt* stmt, int first, const Record& record) {
+  for (const FieldDef* f : record.table().columns()) bindField(stmt, first++, record, f);
+}
+
+void bindComponents(sqlite3_stmt* stmt, int first, const Record& record, const KeyDef& key, int count) {
+  for (int i = 0; i < count; ++i) bindField(stmt, first + i, record, key.components[size_t(i)]);
+}
+
+void readRow(sqlite3_stmt* stmt, Record& record) {
+  record.clear();
+  record.rowId = sqlite3_column_int64(stmt, 0);
+  record.revision = sqlite3_column_int64(stmt, 1);
+  int column = 2;
+  for (const FieldDef* f : record.table().columns()) {
+    const int c = column++;
+    if (f->isArray()) {
+      const int n = std::min(sqlite3_column_bytes(stmt, c), f->size);
+      const void* data = sqlite3_column_blob(stmt, c);
+      if (data && n > 0) record.setBytes(f, QByteArray(static_cast<const char*>(data), n));
+      continue;
+    }
+    switch (f->type) {
+      case FieldType::String: {
+        const auto* text = sqlite3_column_text(stmt, c);
+        const int n = sqlite3_column_bytes(stmt, c);
+        if (n <= f->size && std::all_of(text, text + n, [](unsigned char ch) { return ch < 0x80; })) {
+          record.setBytes(f, QByteArray::fromRawData(reinterpret_cast<const char*>(text), n));
+          break;
+        }
+        record.setText(f, QString::fromUtf8(reinterpret_cast<const char*>(text), n));
+        break;
+      }
+      case FieldType::Memo: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+        record.setText(f, QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
+        break;
+      }
+      case FieldType::Blob: {
+        const void* data = sqlite3_column_blob(stmt, c);
+        record.setBlob(f, data ? QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt, c))
+                               : QByteArray());
+        break;
+      }
+      case FieldType::SReal:
+      case FieldType::Real: record.setNumber(f, sqlite3_column_double(stmt, c)); break;
+      case FieldType::Decimal: record.setScaled(f, sqlite3_column_int64(stmt, c)); break;
+      default: record.setNumber(f, double(sqlite3_column_int64(stmt, c))); break;
+    }
+  }
+}
+
+}  // namespace kinovar::tables

@@ -1,0 +1,42 @@
+// The item model behind a MarkedList: rows and cells read from the window's queue on demand.
+#pragma once
+#include "widgets/marking_rules.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace kinovar {
+
+class MarkedListModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  MarkedListModel(MarkedQueue queue, int columns, QObject* parent);
+
+  void setColumn(int column, const QString& picture, std::function<QVariant(int)> field,
+                 const QString& title);
+  // Resets the view when the queue's change count moved (always, for a queue without one).
+  void refresh();
+  // Every cell's colours are asked again.
+  void marksChanged();
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  struct Column {
+    QString picture;
+    std::function<QVariant(int)> field;
+    QString title;
+  };
+
+  MarkedQueue queue_;
+  std::vector<Column> columns_;
+  int rows_ = 0;  // the row count the view knows
+  uint64_t seenChanges_ = 0;
+};
+
+}  // namespace kinovar

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "shell/version_check.h"
+#include "platform/program_folder.h"
+#include "shell_fixture.h"
+
+namespace kinovar {
+namespace {
+
+using testing::ShellFixture;
+
+TEST(VersionCheck, DecidesByStoredVersionAndPersonTables) {
+  struct Case {
+    const char* stored;
+    bool current, older;
+    VersionAction expected;
+  };
+  const Case cases[] = {
+      {"8.31", true, true, VersionAction::None},
+      {"", false, false, VersionAction::CopyDataFolder},
+      {"8.20", false, false, VersionAction::CopyDataFolder},
+      {"8.20", true, false, VersionAction::ConvertTables},
+      // Only tables of an earlier version in the folder: they are converted in place.
+      {"8.20", false, true, VersionAction::ConvertTables},
+      {"8.31 ", true, false, VersionAction::ConvertTables},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(decideVersionAction(QString::fromLatin1(c.stored), QStringLiteral("8.31"), {c.current, c.older}),
+              c.expected)
+        << c.stored << c.current << c.older;
+}
+
+struct RunCase {
+  const char* name;
+  const char* stored;
+  PersonTables persons;
+  bool conversionSucceeds;
+  QStringList calls;
+  const char* versionAfter;
+  bool lastPathWritten;
+};
+
+TEST(VersionCheck, StoresTheNewVersionOnlyWhenTheDataIsReady) {
+  const RunCase cases[] = {
+      {"same version", "8.31", {true, false}, true, {}, "8.31", false},
+      {"fresh folder", "", {false, false}, true, {"AskCopyDataFolder"}, "8.31", true},
+      {"converted", "8.20", {true, false}, true, {"CheckFilesConsistency"}, "8.31", true},
+      // An interrupted or failed conversion runs again at the next start.
+      {"conversion failed", "8.20", {true, false}, false, {"CheckFilesConsistency"}, "8.20", false},
+      {"older tables only", "8.20", {false, true}, true, {"CheckFilesConsistency"}, "8.31", true},
+  };
+  for (const RunCase& c : cases) {
+    ShellFixture f;
+    f.provideRecorder(QStringLiteral("AskCopyDataFolder"));
+    f.provideRecorder(QStringLiteral("CheckFilesConsistency"), c.conversionSucceeds);
+    f.persons = c.persons;
+    if (*c.stored) f.setGlobal("Version", QString::fromLatin1(c.stored));
+    glo().programVersion = QStringLiteral("8.31");
+    runVersionCheck(nullptr);
+    EXPECT_EQ(f.calls, c.calls) << c.name;
+    EXPECT_EQ(f.global("Version"), QString::fromLatin1(c.versionAfter)) << c.name;
+    EXPECT_EQ(f.global("LastPath"), c.lastPathWritten ? ProgramFolder::root() : QString()) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kinovar

@@ -1,0 +1,163 @@
+// Files the table layer cannot use as they are: write-protected, with damaged keys, or named by
+// a label that no catalogue declares. None of them may stop the program or change stored rows.
+#include "tables/table_messages.h"
+#include "platform/program_folder.h"
+#include "table_fixture.h"
+
+#include <linux/capability.h>
+#include <sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace kinovar::tables::testing {
+namespace {
+
+// Root passes every permission check; for its own scope the test gives that privilege up, so a
+// write-protected file is write-protected for it as for any user.
+class WithoutPermissionOverride {
+ public:
+  WithoutPermissionOverride() {
+    syscall(SYS_capget, &header_, saved_);
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    syscall(SYS_capset, &header_, lowered);
+  }
+  ~WithoutPermissionOverride() { syscall(SYS_capset, &header_, saved_); }
+  WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+  WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+};
+
+QString mainDatabase() { return ProgramFolder::resolve(Databases::mainFile()); }
+
+// Another program working on the main database behind the layer's back.
+class RawConnection {
+ public:
+  RawConnection() {
+    sqlite3_open_v2(mainDatabase().toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_create_collation_v2(db_, kTextCollation, SQLITE_UTF8, nullptr, &compare, nullptr);
+  }
+  ~RawConnection() { sqlite3_close_v2(db_); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  qint64 number(const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    const qint64 value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return value;
+  }
+
+ private:
+  static int compare(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    return compareLatin1NoCase(static_cast<const unsigned char*>(a), lengthA, static_cast<const unsigned char*>(b),
+                               lengthB);
+  }
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(TableTest, WriteProtectedFileOpensForReadingOnly) {
+  TableAccess& person = table("Person");
+  ASSERT_TRUE(person.open());
+  ASSERT_TRUE(person.primeNewRecord());
+  person.close();
+  Databases::closeAll();
+  ASSERT_TRUE(QFile::setPermissions(mainDatabase(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  WithoutPermissionOverride asUser;
+
+  ASSERT_TRUE(person.open());
+  EXPECT_TRUE(person.isReadOnly());
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(prompts_.shown()[0].title, QStringLiteral("Access Denied"));
+  EXPECT_EQ(prompts_.texts()[0], QStringLiteral("Could not get write access to Person so trying read-only."));
+  person.record().set(person.field(u"ID"), 1);
+  ASSERT_TRUE(person.fetch(person.key(u"KeyId")));
+
+  const std::pair<const char*, std::function<bool()>> writes[] = {
+      {"update", [&] { return person.update(); }},
+      {"remove", [&] { return person.remove(); }},
+      {"insert", [&] { return person.insert(false); }},
+      {"primeNewRecord", [&] { return person.primeNewRecord(); }}};
+  for (const auto& [what, write] : writes) {
+    EXPECT_FALSE(write()) << what;
+    EXPECT_EQ(person.errorCode(), error::AccessDenied) << what;
+    EXPECT_EQ(person.errorText(), QStringLiteral("Access Denied: Person is open for reading only")) << what;
+  }
+  // Told once per table; a table the file does not hold yet cannot be created in it.
+  person.close();
+  ASSERT_TRUE(person.open());
+  EXPECT_EQ(person.records(), 1);
+  EXPECT_FALSE(table("Step").open());
+  ASSERT_EQ(prompts_.shown().size(), 2u);
+  EXPECT_EQ(prompts_.shown()[1].title, QStringLiteral("File Creation Error"));
+}
+
+TEST_F(TableTest, DamagedKeysAreRebuiltWhenTheTableOpens) {
+  struct Case {
+    const char* damage;
+    bool opens;
+    QStringList titles;
+    QString lastText;
+  };
+  const Case cases[] = {
+      {R"(DROP INDEX "Person__KeyName")", true, {"Invalid Key"}, "Person key file is invalid. Key must be rebuilt."},
+      // Rows that a unique key cannot take: the key cannot be built, the rows stay as they are.
+      {R"(DROP INDEX "Person__KeyCode"; INSERT INTO "Person"("CODE") VALUES ('Ab'), ('aB'))",
+       false,
+       {"Invalid Key", "Key was not built"},
+       "Error: (UNIQUE constraint failed: Person.CODE) repairing key for Person."},
+  };
+  for (const Case& c : cases) {
+    Databases::closeAll();
+    QFile::remove(mainDatabase());
+    ASSERT_TRUE(table("Person").open());
+    table("Person").close();
+    Databases::closeAll();
+    const size_t before = prompts_.shown().size();
+    {
+      RawConnection other;
+      ASSERT_TRUE(other.exec(c.damage)) << c.damage;
+    }
+    EXPECT_EQ(table("Person").open(), c.opens) << c.damage;
+    QStringList titles;
+    for (size_t i = before; i < prompts_.shown().size(); ++i) titles << prompts_.shown()[i].title;
+    EXPECT_EQ(titles, c.titles) << c.damage;
+    EXPECT_EQ(prompts_.texts().last(), c.lastText) << c.damage;
+    table("Person").close();
+    Databases::closeAll();
+    RawConnection after;
+    EXPECT_EQ(after.number(R"(SELECT COUNT(*) FROM sqlite_schema WHERE type='index' AND tbl_name='Person')"),
+              c.opens ? 4 : 3)
+        << c.damage;
+    EXPECT_EQ(after.number(R"(SELECT COUNT(*) FROM "Person")"), c.opens ? 0 : 2) << c.damage;
+  }
+}
+
+TEST_F(TableTest, UndeclaredLabelFailsWithAMessageInsteadOfStopping) {
+  ContextActivation active(context_);
+  TableAccess& missing = TableAccess::of(u"NoSuchTable");
+  EXPECT_EQ(context_.error.code, error::NotDeclared);
+  EXPECT_FALSE(missing.open());
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(prompts_.shown()[0].title, QStringLiteral("File Access Error"));
+  EXPECT_EQ(prompts_.texts()[0],
+            QStringLiteral("File NoSuchTable could not be opened.  Error: Table NoSuchTable is not declared."));
+  const std::function<bool()> operations[] = {[&] { return missing.exists(); }, [&] { return missing.next(); },
+                                              [&] { return missing.insert(); },
+                                              [&] { return missing.primeNewRecord(); },
+                                              [&] { return missing.fetch(missing.key(u"KeyId")); }};
+  for (const auto& operation : operations) {
+    EXPECT_FALSE(operation());
+    EXPECT_EQ(missing.errorCode(), error::NotDeclared);
+  }
+  EXPECT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(&TableAccess::of(u"nosuchtable"), &missing);
+}
+
+}  // namespace
+}  // namespace kinovar::tables::testing
