@@ -1,12 +1,20 @@
-# kinovar_library(<name> SOURCES ... [DEPS ...])
-#   A static library of one subsystem; its folder's parent (src/) is the include root,
-#   so code includes "core/day_time.h", "platform/prompt.h", ...
+# kinovar_library(<name> [QT_FREE] SOURCES ... [PUBLIC ...] [PRIVATE ...])
+#   A static library of one folder; src/ is the include root, so code includes "core/day_time.h",
+#   "platform/prompt.h", ... PUBLIC lists what the library's headers need, PRIVATE what only its
+#   sources need.
+#   QT_FREE: the library makes no windows. It builds on the precompiled header without widget
+#   headers, and any QtWidgets header included in it stops the build with an error.
 function(kinovar_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT_FREE" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE kinovar_warnings)
-  target_precompile_headers(${name} REUSE_FROM kinovar_pch)
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} kinovar_warnings)
+  if(ARG_QT_FREE)
+    target_include_directories(${name} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/no_widgets)
+    target_precompile_headers(${name} REUSE_FROM kinovar_pch_core)
+  else()
+    target_precompile_headers(${name} REUSE_FROM kinovar_pch)
+  endif()
 endfunction()
 
 # kinovar_test(<name> SOURCES ... DEPS ...)
