@@ -11,6 +11,8 @@ std::vector<TableDecl> all() {
   add(multichannelTestTables());
   add(jumpLoadTestTables());
   add(fieldTestTables());
+  add(parkedJumpTables());
+  add(parkedLoadTables());
   add(declaredOnlyTables());
   add(importOnlyTables());
   add(olderVersionTables());

@@ -22,6 +22,11 @@ std::vector<TableDecl> multichannelTestTables();
 std::vector<TableDecl> jumpLoadTestTables();
 std::vector<TableDecl> fieldTestTables();
 
+// Trials parked per person in the module database while a test window changes person: the jump
+// test's lists, and the load test's lists.
+std::vector<TableDecl> parkedJumpTables();
+std::vector<TableDecl> parkedLoadTables();
+
 // Tables declared for person deletion only: no window reads or writes them.
 std::vector<TableDecl> declaredOnlyTables();
 
