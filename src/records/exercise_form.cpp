@@ -21,7 +21,9 @@
 #include "core/picture.h"
 #include "records/exercise_kinds.h"
 #include "records/exercise_register.h"
+#include "link/link_hold.h"
 #include "link/unit_link.h"
+#include "platform/prompt.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
@@ -48,6 +50,7 @@ struct ExerciseFormState {
   QComboBox* sensors = nullptr;
   QLineEdit* bodyWeight = nullptr;
   QButtonGroup* angle = nullptr;
+  LinkHold link{LinkHold::Kind::Register, "UpdateExercise"};
 };
 using State = std::shared_ptr<ExerciseFormState>;
 
@@ -59,6 +62,14 @@ const Record& readStandard(const Record& machine) {
   standard.record().set(u"STDMAC1:STDMACHINEID", machine.get<int32_t>(u"MAC:STDMACHINEID"));
   standard.fetch(standard.key(u"STDMAC1:KeySTDMachineId"));
   return standard.record();
+}
+
+// The unit selects the encoder input at once, unless a test holds the link (the user is told once
+// per test).
+void selectEncoderInput(LinkHold& link, int number) {
+  const LinkHold::Access access = link.ask();
+  if (access.tell) PromptService::tell(QString::fromLatin1(kLinkHeldByTestText));
+  if (access.granted) SendUnitCommand('Q', uint8_t(std::clamp(number, 0, 255)));
 }
 
 // The encoder sensors (rotary and linear) in the table's record order.
@@ -183,7 +194,7 @@ void addEncoderGroup(RecordForm& form, const State& state) {
     if (state->showing) return;
     form.record().set(u"MAC:ENCODERNO", number);
     form.markChanged();
-    if (form.request() != Request::View) SendUnitCommand('Q', uint8_t(std::clamp(number, 0, 255)));
+    if (form.request() != Request::View) selectEncoderInput(state->link, number);
   });
   QObject::connect(state->encoder, &QSpinBox::editingFinished, &form, [&form] {
     TableAccess& machine = form.primary();

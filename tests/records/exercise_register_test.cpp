@@ -13,6 +13,7 @@
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
 #include "link/link_fixture.h"
+#include "link/link_hold.h"
 #include "records/exercise_kinds.h"
 #include "records/exercise_register.h"
 #include "records_fixture.h"
@@ -352,8 +353,24 @@ TEST_F(ExerciseEncoder, ChangingTheEncoderNumberSelectsTheInput) {
     click(form, "Cancel");
   });
   UpdateExercise();
+
+  // A test holds the link: the form sends nothing and says why, once.
+  context_.request = Request::Change;
+  const size_t before = prompts_.shown().size();
+  {
+    LinkHold test(LinkHold::Kind::Test, "TestLoadBasic");
+    script.then([&](QWidget* form) {
+      form->findChild<QSpinBox*>(QStringLiteral("MAC:ENCODERNO"))->setValue(8);
+      form->findChild<QSpinBox*>(QStringLiteral("MAC:ENCODERNO"))->setValue(9);
+      prompts_.then(ButtonNo);
+      click(form, "Cancel");
+    });
+    UpdateExercise();
+  }
   std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(unit_->received().empty());
+  ASSERT_EQ(prompts_.shown().size(), before + 2);  // the one notice, then the question on Cancel
+  EXPECT_EQ(prompts_.shown()[before].text, QString::fromLatin1(kLinkHeldByTestText));
 }
 
 }  // namespace
