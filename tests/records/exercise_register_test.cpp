@@ -323,8 +323,7 @@ class ExerciseEncoder : public ExerciseRegister {
     unit_->clearReceived();
   }
   ~ExerciseEncoder() override {
-    CloseUnitLink();
-    unitLink() = {};
+    resetUnitLink();
     setLinkClock(nullptr);
   }
 
