@@ -84,6 +84,8 @@ void LiveGraph::open(QWidget* parent) {
   fresh_ = false;
 }
 
+LiveGraphWindow* LiveGraph::window() const { return static_cast<LiveGraphWindow*>(window_.data()); }
+
 bool LiveGraph::status() const { return !window_.isNull(); }
 
 void LiveGraph::scaleY(float lower, float upper) {

@@ -99,7 +99,7 @@ class LiveGraph {
 
   // Paints of the window since the graph was made (tests: nothing paints while closed).
   int paints() const { return paints_; }
-  LiveGraphWindow* window() const { return window_; }
+  LiveGraphWindow* window() const;
 
  private:
   friend class LiveGraphWindow;
@@ -121,7 +121,7 @@ class LiveGraph {
   double rate_ = 100;
   bool fresh_ = false;  // samples came since the last paint
   int paints_ = 0;
-  QPointer<LiveGraphWindow> window_;
+  QPointer<QWidget> window_;  // a LiveGraphWindow
 };
 
 }  // namespace kinovar::charts
