@@ -1,21 +1,10 @@
 #include "testkit/test_helpers.h"
 
 #include <QApplication>
-#include <QDate>
 
-#include "core/day_time.h"
 #include "platform/prompt.h"
 
 namespace kinovar::testkit {
-
-int32_t AgeInYears(int32_t birthDay, int32_t day) {
-  const QDate birth = daytime::toDate(birthDay);
-  const QDate on = daytime::toDate(day);
-  if (!birth.isValid() || !on.isValid() || birth > on) return 0;
-  int32_t years = on.year() - birth.year();
-  if (on.month() < birth.month() || (on.month() == birth.month() && on.day() < birth.day())) --years;
-  return years;
-}
 
 namespace {
 int beepCount = 0;
