@@ -48,8 +48,8 @@ struct Extent {
 
   void add(double v) {
     if (!std::isfinite(v)) return;
-    low = std::min(low, v);
-    high = std::max(high, v);
+    if (v < low) low = v;
+    if (v > high) high = v;
   }
   bool any() const { return low <= high; }
 };
@@ -70,7 +70,27 @@ void rangesOf(const ChartModel& model, AxisRange& x, AxisRange& y, AxisRange& y2
   Extent ex, ey, ey2;
   for (const ChartCurve& curve : model.curves) {
     Extent& vertical = curve.secondAxis ? ey2 : ey;
-    for (size_t i = 0; i < curve.y.size(); ++i) {
+    const size_t n = curve.y.size();
+    const double* xs = curve.x.size() >= n ? curve.x.data() : curve.x.empty() && model.sharedX.size() >= n ? model.sharedX.data() : nullptr;
+    if (xs && curve.hidden.empty() && n > 0) {
+      // The common case, and the long one: plain arrays, compared without branches; NaN
+      // compares false and drops out by itself, an infinite value sends it the long way.
+      double xl = xs[0], xh = xs[0], yl = curve.y[0], yh = curve.y[0];
+      for (size_t i = 1; i < n; ++i) {
+        xl = xs[i] < xl ? xs[i] : xl;
+        xh = xs[i] > xh ? xs[i] : xh;
+        yl = curve.y[i] < yl ? curve.y[i] : yl;
+        yh = curve.y[i] > yh ? curve.y[i] : yh;
+      }
+      if (std::isfinite(xl) && std::isfinite(xh) && std::isfinite(yl) && std::isfinite(yh)) {
+        ex.add(xl);
+        ex.add(xh);
+        vertical.add(yl);
+        vertical.add(yh);
+        continue;
+      }
+    }
+    for (size_t i = 0; i < n; ++i) {
       if (i < curve.hidden.size() && curve.hidden[i]) continue;
       if (!std::isfinite(curve.y[i])) continue;
       ex.add(pointX(model, curve, i));

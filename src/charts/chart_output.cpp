@@ -9,6 +9,7 @@
 
 #include "charts/chart_frame.h"
 #include "charts/chart_painter.h"
+#include "charts/curve_path.h"
 #include "platform/program_folder.h"
 
 namespace kinovar::charts {
@@ -16,7 +17,8 @@ namespace kinovar::charts {
 QImage renderChart(const ChartModel& model, QSize size) {
   QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
-  paintChart(painter, model, layoutChart(model, QRectF(QPointF(0, 0), QSizeF(image.size())), &image));
+  const ChartModel shown = reducedModel(model, image.width());
+  paintChart(painter, shown, layoutChart(shown, QRectF(QPointF(0, 0), QSizeF(image.size())), &image));
   return image;
 }
 
@@ -42,7 +44,8 @@ bool printChart(const ChartModel& model, QPrinter& printer) {
   if (!painter.begin(&printer)) return false;
   const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution()).translated(
       -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
-  paintChart(painter, model, layoutChart(model, page, &printer));
+  const ChartModel shown = reducedModel(model, int(page.width()));
+  paintChart(painter, shown, layoutChart(shown, page, &printer));
   return painter.end();
 }
 

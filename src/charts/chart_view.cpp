@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "charts/chart_painter.h"
+#include "charts/curve_path.h"
 
 namespace kinovar::charts {
 
@@ -13,13 +14,22 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
 
 void ChartView::setModel(ChartModel model) {
   model_ = std::move(model);
+  shownValid_ = false;
   frameValid_ = false;
   update();
 }
 
+const ChartModel& ChartView::shown() const {
+  if (!shownValid_) {
+    shown_ = reducedModel(model_, std::max(1, width()));
+    shownValid_ = true;
+  }
+  return shown_;
+}
+
 const PlotFrame& ChartView::frame() const {
   if (!frameValid_) {
-    frame_ = layoutChart(model_, QRectF(rect()), const_cast<ChartView*>(this));
+    frame_ = layoutChart(shown(), QRectF(rect()), const_cast<ChartView*>(this));
     frameValid_ = true;
   }
   return frame_;
@@ -32,10 +42,11 @@ QPointF ChartView::positionOf(QPointF value, bool secondAxis) const { return fra
 void ChartView::paintEvent(QPaintEvent*) {
   ++paints_;
   QPainter painter(this);
-  paintChart(painter, model_, frame());
+  paintChart(painter, shown(), frame());
 }
 
 void ChartView::resizeEvent(QResizeEvent* event) {
+  shownValid_ = false;
   frameValid_ = false;
   QWidget::resizeEvent(event);
 }

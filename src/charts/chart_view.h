@@ -35,7 +35,11 @@ class ChartView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  const ChartModel& shown() const;
+
   ChartModel model_;
+  mutable ChartModel shown_;  // the model reduced for the view's width
+  mutable bool shownValid_ = false;
   mutable PlotFrame frame_;
   mutable bool frameValid_ = false;
   int paints_ = 0;

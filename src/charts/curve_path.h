@@ -6,11 +6,17 @@
 #include <QPolygonF>
 #include <vector>
 
+#include "charts/chart_model.h"
+
 namespace kinovar::charts {
 
-struct ChartModel;
-struct ChartCurve;
 class PlotFrame;
+
+// A copy of the model in which every long curve whose X rises (more than four points per column)
+// keeps only the lowest and highest point of each of `columns` equal stretches of its X range.
+// Laying out and painting the copy gives the same picture at a fraction of the cost: a window
+// reduces once for its width and repaints from the copy.
+ChartModel reducedModel(const ChartModel& model, int columns);
 
 std::vector<QPolygonF> curvePolylines(const ChartModel& model, const ChartCurve& curve, const PlotFrame& frame);
 

@@ -17,7 +17,36 @@ namespace {
 
 constexpr double kTraceSeconds = 10;  // the time a trace shows
 
-ChartModel traceModel(const LiveGraph& graph) {
+// The samples [first, first + count) of a ring as a curve; with `columns`, only the lowest and
+// highest sample of each of that many stretches are kept, in their order (a window of 10 s at
+// 1,000 frames per second is 10,000 samples for a plot of a few hundred pixels); a negative
+// `columns` leaves the curve empty.
+void fillCurve(ChartCurve& curve, const SampleRing& ring, size_t first, size_t count, double startTime,
+               double rate, int columns) {
+  const auto add = [&](size_t i) {
+    curve.x.push_back(startTime + double(i + 1) / rate);
+    curve.y.push_back(ring.at(first + i));
+  };
+  if (columns < 0) return;  // the chart's frame only
+  if (columns == 0 || count <= size_t(columns) * 2) {
+    for (size_t i = 0; i < count; ++i) add(i);
+    return;
+  }
+  for (size_t c = 0; c < size_t(columns); ++c) {
+    const size_t begin = count * c / size_t(columns);
+    const size_t end = count * (c + 1) / size_t(columns);
+    size_t low = begin, high = begin;
+    for (size_t i = begin + 1; i < end; ++i) {
+      const float v = ring.at(first + i);
+      if (v < ring.at(first + low)) low = i;
+      else if (v > ring.at(first + high)) high = i;
+    }
+    add(std::min(low, high));
+    if (low != high) add(std::max(low, high));
+  }
+}
+
+ChartModel traceModel(const LiveGraph& graph, int columns) {
   ChartModel model;
   model.x.title = graph.text(1);
   const bool percent = graph.shape() == LiveShape::Emg && graph.emgMode() == EmgMode::Percent;
@@ -34,15 +63,11 @@ ChartModel traceModel(const LiveGraph& graph) {
   model.x.low = std::max(0.0, end - kTraceSeconds);
   model.x.high = std::max(kTraceSeconds, end);
   const double startTime = end - double(shown) / graph.sampleRate();
-  model.sharedX.resize(shown);
-  for (size_t i = 0; i < shown; ++i) model.sharedX[i] = startTime + double(i + 1) / graph.sampleRate();
   for (int c = 0; c < graph.channels(); ++c) {
     ChartCurve curve;
     curve.color = graph.channels() > 1 ? c + 1 : 1;
     curve.name = graph.channels() > 1 ? QStringLiteral("EMG%1").arg(c + 1) : QString();
-    curve.y.resize(shown);
-    const SampleRing& ring = graph.channel(c);
-    for (size_t i = 0; i < shown; ++i) curve.y[i] = ring.at(skip + i);
+    fillCurve(curve, graph.channel(c), skip, shown, startTime, graph.sampleRate(), columns);
     model.curves.push_back(std::move(curve));
   }
   model.legend = graph.channels() > 1;
@@ -103,8 +128,8 @@ void paintGauge(QPainter& p, const LiveGraph& graph, const QRect& area) {
 
 }  // namespace
 
-ChartModel liveChartModel(const LiveGraph& graph) {
-  return graph.shape() == LiveShape::Sway ? swayModel(graph) : traceModel(graph);
+ChartModel liveChartModel(const LiveGraph& graph, int columns) {
+  return graph.shape() == LiveShape::Sway ? swayModel(graph) : traceModel(graph, columns);
 }
 
 LiveGraphWindow::LiveGraphWindow(LiveGraph& graph, QWidget* parent)
@@ -113,22 +138,30 @@ LiveGraphWindow::LiveGraphWindow(LiveGraph& graph, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void LiveGraphWindow::paintEvent(QPaintEvent*) {
-  graph_.painted();
-  QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
-  switch (graph_.shape()) {
+void paintLiveGraph(QPainter& painter, const LiveGraph& graph, const QRect& area) {
+  switch (graph.shape()) {
     case LiveShape::Trace:
     case LiveShape::Emg:
     case LiveShape::Sway: {
-      const ChartModel model = liveChartModel(graph_);
-      paintChart(painter, model, layoutChart(model, QRectF(rect()), this));
+      // The plot's width does not depend on the samples: lay out once, then reduce to it.
+      const PlotFrame frame = layoutChart(liveChartModel(graph, -1), QRectF(area), painter.device());
+      paintChart(painter, liveChartModel(graph, int(frame.plot.width())), frame);
       break;
     }
-    case LiveShape::Bar: paintBar(painter, graph_, rect(), true); break;
-    case LiveShape::Position: paintBar(painter, graph_, rect(), false); break;
-    case LiveShape::Gauge: paintGauge(painter, graph_, rect()); break;
+    case LiveShape::Bar:
+    case LiveShape::Position:
+    case LiveShape::Gauge:
+      painter.fillRect(area, Qt::white);
+      if (graph.shape() == LiveShape::Gauge) paintGauge(painter, graph, area);
+      else paintBar(painter, graph, area, graph.shape() == LiveShape::Bar);
+      break;
   }
+}
+
+void LiveGraphWindow::paintEvent(QPaintEvent*) {
+  graph_.painted();
+  QPainter painter(this);
+  paintLiveGraph(painter, graph_, rect());
 }
 
 void LiveGraphWindow::closeEvent(QCloseEvent* event) {

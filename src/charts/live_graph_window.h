@@ -3,6 +3,8 @@
 #pragma once
 #include <QWidget>
 
+class QPainter;
+
 namespace kinovar::charts {
 
 class LiveGraph;
@@ -21,7 +23,10 @@ class LiveGraphWindow : public QWidget {
   LiveGraph& graph_;
 };
 
-// The chart a scrolling trace, the EMG traces or the sway track show now (the newest samples).
-ChartModel liveChartModel(const LiveGraph& graph);
+// The chart a scrolling trace, the EMG traces or the sway track show now (the newest samples);
+// with `columns`, a trace keeps only the lowest and highest sample of each of that many stretches.
+ChartModel liveChartModel(const LiveGraph& graph, int columns = 0);
+// What the window shows, painted in `area`.
+void paintLiveGraph(QPainter& painter, const LiveGraph& graph, const QRect& area);
 
 }  // namespace kinovar::charts

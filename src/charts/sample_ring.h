@@ -30,8 +30,11 @@ class SampleRing {
   uint64_t total() const { return total_; }
   // The i-th oldest of the samples held (0 .. size() - 1).
   float at(size_t i) const {
-    const size_t start = next_ + values_.size() - size_;
-    return values_[(start + i) % values_.size()];
+    // No division: this runs for every sample a trace shows, at every repaint.
+    size_t k = next_ + i + (values_.size() - size_);
+    if (k >= values_.size()) k -= values_.size();
+    if (k >= values_.size()) k -= values_.size();
+    return values_[k];
   }
   float newest() const { return size_ ? at(size_ - 1) : 0.0f; }
 

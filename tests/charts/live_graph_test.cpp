@@ -113,7 +113,11 @@ TEST_F(LiveGraphTest, ATraceScrollsTheNewestTenSeconds) {
   EXPECT_DOUBLE_EQ(model.x.high, 15);
   ASSERT_EQ(model.curves[0].y.size(), 1000u);
   EXPECT_EQ(model.curves[0].y.back(), 1500);
-  EXPECT_DOUBLE_EQ(model.sharedX.back(), 15);
+  EXPECT_DOUBLE_EQ(model.curves[0].x.back(), 15);
+  // Reduced to 100 stretches, each keeps its lowest and highest sample: the newest is still there.
+  const ChartModel reduced = liveChartModel(vel, 100);
+  EXPECT_EQ(reduced.curves[0].y.size(), 200u);
+  EXPECT_EQ(reduced.curves[0].y.back(), 1500);
   VelResetTime();
   EXPECT_TRUE(liveChartModel(vel).curves[0].y.empty());
 }
