@@ -13,7 +13,7 @@
 #include "charts/live_graph_calls.h"
 #include "charts/live_graph_window.h"
 #include "link/frames.h"
-#include "testkit/frame_reader.h"
+#include "link/frame_reader.h"
 
 namespace {
 
@@ -35,18 +35,6 @@ std::vector<uint8_t> tickBytes(uint32_t tick) {
   }
   return bytes;
 }
-
-// A link that always has one tick's bytes queued.
-struct TickLink {
-  std::vector<uint8_t> bytes = tickBytes(0);
-  testkit::ByteSource source() {
-    return {[this] { return bytes.size(); },
-            [this](uint8_t* data, size_t size) {
-              std::memcpy(data, bytes.data(), size);
-              return size;
-            }};
-  }
-};
 
 void feed(std::span<const uint8_t> payload) {
   const auto f = decodeFrameF(payload);
@@ -72,12 +60,14 @@ void BM_CopyTickBaseline(benchmark::State& state) {
 BENCHMARK(BM_CopyTickBaseline);
 
 void BM_ReadAndDecodeTick(benchmark::State& state) {
-  TickLink link;
-  testkit::FrameReader reader({.format = FrameFormat::F}, link.source());
+  const std::vector<uint8_t> bytes = tickBytes(0);
+  QueuedBytes link;
+  FrameReader reader({.format = FrameFormat::F}, link);
   uint32_t sum = 0;
   for (auto _ : state) {
-    const size_t frames = reader.tick([&](std::span<const uint8_t> p) { sum += decodeFrameF(p)->encoder; });
-    if (frames != kFramesPerTick) state.SkipWithError("a tick must give 50 frames");
+    link.add(bytes);  // what the reader thread queued meanwhile
+    const int frames = reader.tick([&](std::span<const uint8_t> p) { sum += decodeFrameF(p)->encoder; }).frames;
+    if (frames != int(kFramesPerTick)) state.SkipWithError("a tick must give 50 frames");
   }
   benchmark::DoNotOptimize(sum);
 }
@@ -93,13 +83,18 @@ void BM_WholeTickWithOpenGraphs(benchmark::State& state) {
     graph.putPos({0, 0, family == LiveFamily::EMGs ? 520 : 360, family == LiveFamily::EMGs ? 420 : 240});
     graph.open(&testWindow);
   }
-  TickLink link;
-  testkit::FrameReader reader({.format = FrameFormat::F}, link.source());
+  const std::vector<uint8_t> bytes = tickBytes(0);
+  QueuedBytes link;
+  FrameReader reader({.format = FrameFormat::F}, link);
   // The graphs hold ten seconds already, as in a running test.
-  for (int i = 0; i < 200; ++i) reader.tick(feed);
+  for (int i = 0; i < 200; ++i) {
+    link.add(bytes);
+    reader.tick(feed);
+  }
   QImage canvas(520, 420, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    if (reader.tick(feed) != kFramesPerTick) state.SkipWithError("a tick must give 50 frames");
+    link.add(bytes);
+    if (reader.tick(feed).frames != int(kFramesPerTick)) state.SkipWithError("a tick must give 50 frames");
     // What refreshAll asks for, painted at once instead of on the next paint event.
     QPainter painter(&canvas);
     for (LiveFamily family : {LiveFamily::EMGs, LiveFamily::Vel, LiveFamily::Loadtrace, LiveFamily::Gtrace,

@@ -39,6 +39,7 @@ void TestWindow::open() {
     help_.Init(QStringLiteral("kvq75x.chm"));
     help_.SetTopic(spec_.helpTopic);
   }
+  if (spec_.usesUnit) hold_ = std::make_unique<LinkHold>(LinkHold::Kind::Test, spec_.procedure.toStdString());
   if (spec_.usesUnit && !startLink()) {
     // Without a link there is nothing to poll: the window goes as soon as its loop runs.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -87,7 +88,7 @@ bool TestWindow::startLink() {
     if (link.unitLinkOpen == 0) return false;
     for (const auto& [code, argument] : spec_.link.usbCommands) SendUnitCommand(code, argument);
   }
-  reader_.reset();
+  reader_.clear();
   linkStarted_ = true;
   return true;
 }
@@ -97,9 +98,9 @@ void TestWindow::tick() {
   if (ticking_ || finished_) return;
   ticking_ = true;
   if (spec_.usesUnit) {
-    reader_.tick([this](std::span<const uint8_t> payload) { onFrame(payload); });
+    const ReadTick read = reader_.tick([this](std::span<const uint8_t> payload) { onFrame(payload); });
     // A unit that went away was reported once by the link; there is nothing more to poll.
-    if (unitLink().unitHandle <= 0) timer_.stop();
+    if (read.lost || unitLink().unitHandle <= 0) timer_.stop();
   }
   afterTick();
   charts::LiveGraph::refreshAll();
@@ -134,6 +135,7 @@ void TestWindow::finish() {
   }
   settings_.writeBack();
   if (spec_.usesUnit && spec_.resetUnitOnClose && linkStarted_) ResetUnit();
+  hold_.reset();
   help_.Kill();
 }
 

@@ -1,12 +1,14 @@
 // The base of every live test window. A test window is called directly from the main menu and
 // runs modally on the frame's logical thread. Its life:
 //   opening  its LastTestNumbers element from the highest stored test number, its drop lists,
-//            its settings subkey (bound variables, see window_settings.h), the link started by
-//            the plan for the unit model in use, and the timer armed; a window whose link cannot
-//            be opened posts itself a queued close and never polls;
-//   tick     the frame reader takes what the link's reader thread queued and hands each frame
-//            to onFrame(); a modal box inside a tick holds the next tick back; the open live
-//            graphs then repaint once; a unit that vanished is reported once and polled no more;
+//            its settings subkey (bound variables, see window_settings.h), the link held for the
+//            test (link/link_hold.h) and started by the plan for the unit model in use, and the
+//            timer armed; a window whose link cannot be opened posts itself a queued close and
+//            never polls;
+//   tick     the link's frame reader (link/frame_reader.h) takes what the reader thread queued
+//            and hands each frame to onFrame(); a modal box inside a tick holds the next tick
+//            back; the open live graphs then repaint once; a unit that vanished is reported once
+//            (by the link) and polled no more;
 //   closing  "Unsaved data will be lost, OK?" while unsaved rows are held (No keeps it open),
 //            then closing() (parking...), the rectangles of the open live graphs read back, the
 //            settings written, ResetUnit (unless the window opts out) and the window's children
@@ -25,8 +27,9 @@
 
 #include "charts/live_graph.h"
 #include "core/last_test_numbers.h"
+#include "link/frame_reader.h"
+#include "link/link_hold.h"
 #include "platform/help_viewer.h"
-#include "testkit/frame_reader.h"
 #include "testkit/window_settings.h"
 
 namespace kinovar::testkit {
@@ -51,7 +54,7 @@ struct TestWindowSpec {
   LinkStartPlan link{};
   int tickHundredths = 5;  // 5 or 10
   bool resetUnitOnClose = true;  // the Fitts test leaves the unit streaming
-  FrameRule frames{};      // serial windows take FrameFormat::Com
+  FrameRule frames{};      // link/frame_reader.h; serial windows take FrameFormat::Com
   QString helpTopic{};     // "1084.htm"
 };
 
@@ -101,6 +104,7 @@ class TestWindow : public QDialog {
   HelpViewer help_;
   QTimer timer_;
   std::vector<std::pair<charts::LiveFamily, charts::GraphRect*>> graphs_;
+  std::unique_ptr<LinkHold> hold_;
   bool opened_ = false;
   bool linkStarted_ = false;
   bool ticking_ = false;

@@ -1,5 +1,5 @@
 // The helpers of the test windows: group and person choice, registering a person from a test
-// window, saving a test in one transaction, the frame reader's rules, and the window settings.
+// window, saving a test in one transaction, and the window settings.
 #include <QComboBox>
 #include <QFile>
 #include <QRadioButton>
@@ -11,7 +11,6 @@
 #include "platform/settings_store.h"
 #include "records/records_fixture.h"
 #include "support/without_permission_override.h"
-#include "testkit/frame_reader.h"
 #include "testkit/person_choice.h"
 #include "testkit/test_save.h"
 #include "testkit/window_settings.h"
@@ -165,61 +164,6 @@ TEST_F(Helpers, AReadOnlyDatabaseSaysTheTestWasNotSaved) {
   ASSERT_TRUE(QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   EXPECT_TRUE(prompts_.texts().back().contains(QStringLiteral("not saved")));
   EXPECT_EQ(count("JumpTest1"), 0);
-}
-
-// Bytes handed out as a link would: everything queued so far.
-struct FakeLink {
-  std::vector<uint8_t> queued;
-  ByteSource source() {
-    return {[this] { return queued.size(); },
-            [this](uint8_t* data, size_t size) {
-              const size_t n = std::min(size, queued.size());
-              std::copy_n(queued.begin(), n, data);
-              queued.erase(queued.begin(), queued.begin() + std::ptrdiff_t(n));
-              return n;
-            }};
-  }
-  void frame(uint8_t first, size_t payload) {
-    queued.push_back(kUnitSyncByte);
-    queued.push_back(first);
-    queued.insert(queued.end(), payload - 1, uint8_t(0));
-  }
-};
-
-TEST(FrameReader, FramesCutBetweenTicksComeWholeAndDamagedBytesAreCounted) {
-  FakeLink link;
-  FrameReader reader({.format = FrameFormat::F}, link.source());
-  std::vector<uint8_t> firsts;
-  const auto take = [&](std::span<const uint8_t> p) {
-    ASSERT_EQ(p.size(), kPayloadF);
-    firsts.push_back(p[0]);
-  };
-  link.queued = {1, 2, 3};  // noise before the first sync byte
-  link.frame(10, kPayloadF);
-  link.frame(11, kPayloadF);
-  link.queued.resize(link.queued.size() - 5);  // the second frame's end is still on its way
-  EXPECT_EQ(reader.tick(take), 1u);
-  link.queued.insert(link.queued.end(), 5, uint8_t(0));
-  EXPECT_EQ(reader.tick(take), 1u);
-  EXPECT_EQ(firsts, (std::vector<uint8_t>{10, 11}));
-  EXPECT_EQ(reader.droppedBytes(), 3u);
-}
-
-TEST(FrameReader, OneEventPerTickAndBytesLeftQueued) {
-  FakeLink link;
-  FrameReader oneByOne({.format = FrameFormat::F, .framesPerTick = 1}, link.source());
-  for (uint8_t i = 0; i < 3; ++i) link.frame(i, kPayloadF);
-  size_t handed = 0;
-  const auto count = [&](std::span<const uint8_t>) { ++handed; };
-  EXPECT_EQ(oneByOne.tick(count), 1u);
-  EXPECT_EQ(oneByOne.pendingFrames(), 2u);
-  EXPECT_EQ(oneByOne.tick(count) + oneByOne.tick(count) + oneByOne.tick(count), 2u);
-
-  FakeLink residue;
-  FrameReader leaving({.format = FrameFormat::Com, .leaveQueued = 38}, residue.source());
-  for (uint8_t i = 0; i < 4; ++i) residue.frame(i, kPayloadCom);  // 76 bytes
-  EXPECT_EQ(leaving.tick(count), 2u);
-  EXPECT_EQ(residue.queued.size(), 38u);
 }
 
 TEST_F(Helpers, SettingsOutOfRangeOrNotNumbersReadAsDefaultsAndAllAreWrittenBack) {

@@ -187,6 +187,18 @@ TEST_F(TestWindowTest, UnsavedRowsAskBeforeClosingAndNoKeepsTheWindow) {
                                           QStringLiteral("Unsaved data will be lost, OK?")}));
 }
 
+TEST_F(TestWindowTest, AnOpenTestHoldsTheLinkAgainstRegisterWindows) {
+  startScripted("multichannel.txt", false);
+  unitLink().kvType = 4;
+  LinkHold sensorForm(LinkHold::Kind::Register, "UpdateSensor");
+  open(QStringLiteral("TestProbe"));
+  EXPECT_EQ(LinkHold::testHolder(), "TestProbe");
+  EXPECT_FALSE(sensorForm.ask().granted);
+  window->close();
+  EXPECT_TRUE(LinkHold::testHolder().empty());
+  EXPECT_TRUE(sensorForm.ask().granted);
+}
+
 TEST_F(TestWindowTest, WithoutALinkTheWindowClosesItselfNeverPollsAndSaysItOnce) {
   struct Case {
     const char* name;
