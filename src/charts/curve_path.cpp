@@ -152,18 +152,18 @@ ChartModel reducedModel(const ChartModel& model, int columns) {
   reduced.bars = model.bars;
   reduced.lines = model.lines;
   reduced.markers = model.markers;
-  const bool shared = !model.sharedX.empty();
-  if (shared) reduced.sharedX = model.sharedX;
   for (const ChartCurve& curve : model.curves) {
     const size_t n = curve.y.size();
     const double* x = curve.x.size() >= n ? curve.x.data() : curve.x.empty() && model.sharedX.size() >= n ? model.sharedX.data() : nullptr;
     const bool reducible = columns > 0 && x && n > 4 * size_t(columns) && curve.symbol == PointSymbol::None &&
                            curve.labels.empty() && x[n - 1] > x[0] && curve.hidden.empty();
+    // Columns over the curve's own X range; Y stays in data units.
+    const double ax = reducible ? double(columns) / (x[n - 1] - x[0]) : 0;
     const std::vector<QPolygonF> lines =
-        reducible ? reduceByColumns(x, curve.y.data(), n, double(columns) / (x[n - 1] - x[0]),
-                                    -double(columns) / (x[n - 1] - x[0]) * x[0], 1, 0)
-                  : std::vector<QPolygonF>{};
+        reducible ? reduceByColumns(x, curve.y.data(), n, ax, -ax * x[0], 1, 0) : std::vector<QPolygonF>{};
     if (lines.empty()) {
+      // Only a curve kept whole may still need the shared X values (a long copy: made once).
+      if (curve.x.empty() && reduced.sharedX.empty()) reduced.sharedX = model.sharedX;
       reduced.curves.push_back(curve);
       continue;
     }
@@ -173,7 +173,6 @@ ChartModel reducedModel(const ChartModel& model, int columns) {
     small.width = curve.width;
     small.line = curve.line;
     small.secondAxis = curve.secondAxis;
-    const double ax = double(columns) / (x[n - 1] - x[0]);
     // The first and the last point stay, so the curve keeps its X range.
     small.x.push_back(x[0]);
     small.y.push_back(curve.y[0]);
