@@ -111,7 +111,9 @@ void TestWindow::trackGraph(charts::LiveFamily family, charts::GraphRect* rect) 
 
 void TestWindow::done(int result) {
   // Every way out (the close box, Esc, a button, a posted close) comes here.
-  if (!finished_ && linkStarted_ && !MayDropUnsavedData(hasUnsavedData())) return;
+  // A window that closes itself for want of a link has taken no trials yet.
+  const bool running = opened_ && (linkStarted_ || !spec_.usesUnit);
+  if (!finished_ && running && !MayDropUnsavedData(hasUnsavedData())) return;
   finish();
   QDialog::done(result);
 }

@@ -67,6 +67,23 @@ TEST_F(Helpers, TheChosenPersonIsExplicitAndAGroupChangeClearsIt) {
   EXPECT_EQ(chosen[1], (QList<QVariant>{bo, 0}));
 }
 
+TEST_F(Helpers, AnExerciseIsChosenByItsIdAndARefillClearsIt) {
+  const int32_t squat = addExercise(QStringLiteral("Squat"));
+  addExercise(QStringLiteral("Bench press"));
+  auto* list = new QComboBox(&window);
+  ExerciseChoice choice(list, 10);
+  QSignalSpy chosen(&choice, &ExerciseChoice::exerciseChosen);
+  choice.fill();
+  EXPECT_EQ(list->count(), 2);
+  EXPECT_EQ(choice.exercise(), 0);
+  ASSERT_TRUE(choice.chooseExercise(squat));
+  EXPECT_EQ(choice.exercise(), squat);
+  choice.fill();
+  EXPECT_EQ(choice.exercise(), 0);
+  ASSERT_EQ(chosen.size(), 2);
+  EXPECT_EQ(chosen[1], (QList<QVariant>{squat, 0}));
+}
+
 // The person form: a last name and a sex, then OK.
 void fillPersonForm(QWidget* form, const QString& lastName) {
   records::testing::type(form, "ATH:LASTNAME", lastName);
