@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "link/link_outcome.h"
+#include "link/link_plan.h"
 #include "link/unit_link.h"
 #include "platform/prompt.h"
 #include "shell/window_entry_points.h"
@@ -40,12 +42,12 @@ void TestWindow::open() {
     help_.SetTopic(spec_.helpTopic);
   }
   if (spec_.usesUnit) hold_ = std::make_unique<LinkHold>(LinkHold::Kind::Test, spec_.procedure.toStdString());
-  if (spec_.usesUnit && !startLink()) {
+  if (!spec_.usesUnit) {
+    timer_.start();
+  } else if (!startLink()) {
     // Without a link there is nothing to poll: the window goes as soon as its loop runs.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    return;
   }
-  timer_.start();
 }
 
 // The highest stored test number of the header table: its last record in the number's order.
@@ -71,25 +73,38 @@ void TestWindow::setTestNumber() {
   LastTestNumbers::set(*spec_.family, highest);
 }
 
+// The start runs on the link worker; the window polls once it is done. A window without a link
+// says why (through the link's outcome) and closes itself, never having polled.
 bool TestWindow::startLink() {
-  UnitLinkState& link = unitLink();
-  ResetUnit();
+  const UnitLinkState& link = unitLink();
+  LinkPlan plan;
+  plan.reset();
   if (link.kvType == int32_t(UnitModel::Q62x)) {
-    if (link.comPort == 0 || link.unitHandle <= 0) WindowEntryPoints::call(QStringLiteral("SelectComPort"), this);
-    if (link.comPort == 0 || link.unitHandle <= 0) {
-      // A picker closed without a choice says nothing; a port that failed to open was reported.
-      if (link.comPort == 0)
-        PromptService::tell(QStringLiteral("The selected COM port is not available or Kinovar is not connected"));
+    bool picked = false;
+    if (link.comPort == 0 || link.unitHandle <= 0) picked = WindowEntryPoints::call(QStringLiteral("SelectComPort"), this);
+    if (link.comPort == 0) {
+      // A picker closed without a choice says nothing itself.
+      tellLinkOutcome(LinkOutcome::PortUnavailable);
       return false;
     }
-    for (const std::string& text : spec_.link.serialTexts) SendUnitText(text);
+    // The picker queued the opening of the port it stored; without it, the port is opened here.
+    if (!picked && link.unitHandle <= 0) plan.openCom();
+    for (const std::string& text : spec_.link.serialTexts) plan.text(text);
   } else {
-    OpenUsbUnit();  // says "Kinovar is not connected" itself when no unit answers
-    if (link.unitLinkOpen == 0) return false;
-    for (const auto& [code, argument] : spec_.link.usbCommands) SendUnitCommand(code, argument);
+    plan.openUsb();
+    for (const auto& [code, argument] : spec_.link.usbCommands) plan.command(code, argument);
   }
-  reader_.clear();
-  linkStarted_ = true;
+  start_ = plan.run(spec_.procedure.toStdString() + " start");
+  start_.then(this, [this](LinkOutcome outcome) {
+    if (finished_) return;
+    if (outcome != LinkOutcome::Done) {
+      tellLinkOutcome(outcome);
+      QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+      return;
+    }
+    linkStarted_ = true;
+    timer_.start();
+  });
   return true;
 }
 
@@ -99,7 +114,8 @@ void TestWindow::tick() {
   ticking_ = true;
   if (spec_.usesUnit) {
     const ReadTick read = reader_.tick([this](std::span<const uint8_t> payload) { onFrame(payload); });
-    // A unit that went away was reported once by the link; there is nothing more to poll.
+    // A unit that went away is said once; there is nothing more to poll.
+    if (read.lost) tellLinkOutcome(LinkOutcome::Lost);
     if (read.lost || unitLink().unitHandle <= 0) timer_.stop();
   }
   afterTick();
@@ -130,6 +146,7 @@ void TestWindow::finish() {
   if (finished_) return;
   finished_ = true;
   timer_.stop();
+  start_.cancel();
   closing();
   for (const auto& [family, rect] : graphs_) {
     charts::LiveGraph& graph = charts::LiveGraph::of(family);

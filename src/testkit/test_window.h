@@ -29,6 +29,7 @@
 #include "core/last_test_numbers.h"
 #include "link/frame_reader.h"
 #include "link/link_hold.h"
+#include "link/link_worker.h"
 #include "platform/help_viewer.h"
 #include "testkit/window_settings.h"
 
@@ -73,6 +74,7 @@ class TestWindow : public QDialog {
 
   const TestWindowSpec& spec() const { return spec_; }
   bool polling() const { return timer_.isActive(); }
+  // Whether the link start has gone through (it runs on the link worker; polling begins then).
   bool linkStarted() const { return linkStarted_; }
   FrameReader& reader() { return reader_; }
   WindowSettings& settings() { return settings_; }
@@ -105,6 +107,7 @@ class TestWindow : public QDialog {
   QTimer timer_;
   std::vector<std::pair<charts::LiveFamily, charts::GraphRect*>> graphs_;
   std::unique_ptr<LinkHold> hold_;
+  LinkTicket start_ = LinkTicket::finished(LinkOutcome::Done);
   bool opened_ = false;
   bool linkStarted_ = false;
   bool ticking_ = false;

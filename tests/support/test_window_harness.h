@@ -43,25 +43,39 @@ class TestWindowHarness : public LinkTest {
     return QDir(QStringLiteral(KINOVAR_UNITSIM_SCRIPTS)).filePath(QString::fromLatin1(script)).toStdString();
   }
 
-  // Opens the window of `procedure` as the menu would, without its modal loop.
+  // Opens the window of `procedure` as the menu would, without its modal loop, and lets its link
+  // start (on the link worker) go through: afterwards the window polls, or has closed itself.
   testkit::TestWindow& open(const QString& procedure) {
     window.reset(testkit::makeTestWindow(procedure, nullptr));
     EXPECT_TRUE(window) << procedure.toStdString();
     window->open();
     window->show();
+    EXPECT_TRUE(waitFor([&] { return window->polling() || !window->isVisible(); }));
     return *window;
   }
 
-  // Ticks until `done` holds or `limit` has passed; true when it held.
+  // Runs the event loop until `done` holds or `limit` has passed; true when it held.
   template <class Done>
-  bool tickUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  bool waitFor(Done done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
-      window->tick();
+      QApplication::processEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+  }
+
+  // Ticks until `done` holds or `limit` has passed; true when it held. The window's own timer is
+  // not waited on: the test ticks it.
+  template <class Done>
+  bool tickUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    return waitFor(
+        [&] {
+          window->tick();
+          return done();
+        },
+        limit);
   }
 
   // The words of frames 0 .. count - 1 as the reference reader works them out, one line each.

@@ -9,6 +9,7 @@
 #include "charts/live_graph_calls.h"
 #include "charts/live_graph_window.h"
 #include "core/thread_context.h"
+#include "link/link_outcome.h"
 #include "link/unit_commands.h"
 #include "platform/prompt.h"
 #include "shell/window_entry_points.h"
@@ -101,7 +102,7 @@ TEST_F(TestWindowTest, AMinuteOfMultichannelFramesAt1kHzIsReadWholeThroughAHeldP
   open(QStringLiteral("TestProbe"));
   held = &probe();
   EXPECT_EQ(LastTestNumbers::get(TestFamily::Advanced1), 41);
-  EXPECT_TRUE(held->polling());
+  ASSERT_TRUE(held->polling());
 
   // The start commands went to the unit in order, after the reset's stream-off.
   std::vector<uint8_t> wire;
@@ -206,7 +207,7 @@ TEST_F(TestWindowTest, WithoutALinkTheWindowClosesItselfNeverPollsAndSaysItOnce)
   };
   for (const Case& c : {Case{"serial unit without a port", 1}, Case{"USB unit without a device", 4}}) {
     SCOPED_TRACE(c.name);
-    CloseUnitLink();
+    resetUnitLink();
     unitLink().kvType = c.model;
     unitLink().comPort = 0;
     SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), home.path(QStringLiteral("no-such-tty")));
@@ -214,9 +215,8 @@ TEST_F(TestWindowTest, WithoutALinkTheWindowClosesItselfNeverPollsAndSaysItOnce)
     WindowEntryPoints::provide(QStringLiteral("SelectComPort"), [](QWidget*) { return false; });
     ScriptedPrompts prompts;
     open(QStringLiteral("TestProbe"));
+    EXPECT_TRUE(waitFor([&] { return !window->isVisible(); }));
     EXPECT_FALSE(window->polling());
-    QApplication::processEvents();
-    EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(prompts.shown().size(), 1u) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
     WindowEntryPoints::withdraw(QStringLiteral("SelectComPort"));
   }
@@ -238,7 +238,7 @@ TEST_F(TestWindowTest, TheSerialUnitStreamsItsMuscleFramesAfterItsStartText) {
   unitsim::SimulatedUnit& sim = startScripted("multichannel_muscle.txt", true);
   unitLink().kvType = 1;
   unitLink().comPort = 1;
-  OpenComUnit();
+  ASSERT_EQ(kinovar::testing::finish(OpenComUnit()), LinkOutcome::Done);
   open(QStringLiteral("TestProbe"));
   ASSERT_TRUE(tickUntil([&] { return sim.waitUntilFinished(std::chrono::milliseconds(0)) &&
                                      probe().reader().framesRead() == sim.framesSent(); }));
