@@ -36,7 +36,7 @@ bool TestSave::store(QString& reason) {
   bool ok = true;
   for (const Part& part : parts_) {
     TableAccess& table = TableAccess::of(*part.table);
-    ok = table.open() && table.beginTransaction();
+    ok = table.open() && table.beginTransaction(tables::Prompting::Silent);
     if (!ok) {
       reason = table.errorText();
       break;
@@ -46,7 +46,7 @@ bool TestSave::store(QString& reason) {
     for (int i = 0; ok && i < part.count; ++i) {
       table.record().clear();
       part.fill(table.record(), i);
-      ok = table.insert(false, TableAccess::Numbering::KeepGiven);
+      ok = table.insert(tables::Prompting::Silent, TableAccess::Numbering::KeepGiven);
       if (!ok) reason = table.errorText();
     }
     if (!ok) break;
