@@ -324,7 +324,7 @@ class ExerciseEncoder : public ExerciseRegister {
   }
   ~ExerciseEncoder() override {
     CloseUnitLink();
-    unitLink() = {};
+    resetUnitLink();
     setLinkClock(nullptr);
   }
 
