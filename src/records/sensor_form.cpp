@@ -13,6 +13,8 @@
 #include "browse_form/record_form.h"
 #include "core/day_time.h"
 #include "core/picture.h"
+#include "link/link_outcome.h"
+#include "link/link_plan.h"
 #include "link/unit_commands.h"
 #include "link/unit_link.h"
 #include "platform/prompt.h"
@@ -235,15 +237,17 @@ void SensorForm::checkDefaultAllowed() {
 LinkHold::Access SensorForm::askLink() {
   if (form_.request() == Request::View) return {};
   const LinkHold::Access access = link_.ask();
-  if (access.tell) PromptService::tell(QString::fromLatin1(kLinkHeldByTestText));
+  if (access.tell) tellLinkOutcome(LinkOutcome::HeldByTest);
   return access;
 }
 
 void SensorForm::sendTypeCommands() {
   const TypeShape* shape = shapeOf(record().get<int32_t>(u"SEN:SENSORTYPE"));
   if (!shape || shape->analogue == 0 || !askLink().granted) return;
-  SendUnitCommand(unitcmd::AnalogueInput1, shape->analogue);
-  SendUnitCommand(unitcmd::AnalogueInput2, shape->analogue);
+  LinkPlan()
+      .command(unitcmd::AnalogueInput1, shape->analogue)
+      .command(unitcmd::AnalogueInput2, shape->analogue)
+      .run("UpdateSensor sensor kind");
 }
 
 void SensorForm::startUnit() {
@@ -257,7 +261,8 @@ void SensorForm::setUpUnit() {
   const int model = unitLink().kvType;
   reader_.setRule(SensorLive::frameRule(type, model), FrameReader::From::NextPurge);
   live_.restart();
-  ResetUnit();
+  LinkPlan plan;
+  plan.reset();
   if (model == int(UnitModel::Q62x)) {
     if (unitLink().comPort == 0) WindowEntryPoints::call(QStringLiteral("SelectComPort"), &form_);
     if (unitLink().comPort == 0) {
@@ -265,22 +270,17 @@ void SensorForm::setUpUnit() {
       unitWanted_ = false;  // nothing more until the tabs are switched again
       return;
     }
-    if (type == kSensorForcePlatform) {
-      SendUnitText(comtext::Platform);
-    } else {
-      SendUnitText(comtext::Vuve);
-      SendUnitText(comtext::SensorSuffix);
-    }
+    if (type == kSensorForcePlatform) plan.text(comtext::Platform);
+    else plan.text(comtext::Vuve).text(comtext::SensorSuffix);
   } else {
-    OpenUsbUnit();
-    SendUnitCommand(unitcmd::Hello, 0);
+    plan.openUsb().command(unitcmd::Hello, 0);
     if (model >= int(UnitModel::Q73)) {
       const bool pad = model == int(UnitModel::Q75x) && type == kSensorFittsPad;
-      SendUnitCommand(unitcmd::FrameFormat, pad ? 'G' : 'F');
-      SendUnitCommand(unitcmd::FrameRate, 9);
+      plan.command(unitcmd::FrameFormat, pad ? 'G' : 'F').command(unitcmd::FrameRate, 9);
     }
-    SendUnitCommand(unitcmd::StreamMode, unitcmd::StreamContinuous);
+    plan.command(unitcmd::StreamMode, unitcmd::StreamContinuous);
   }
+  plan.run("UpdateSensor start").then(this, [](LinkOutcome outcome) { tellLinkOutcome(outcome); });
   unitStarted_ = true;
 }
 

@@ -58,7 +58,7 @@ class SensorRegister : public RecordsTest {
   ~SensorRegister() override {
     CloseUnitLink();
     unit_.reset();
-    unitLink() = {};
+    resetUnitLink();
     setLinkClock(nullptr);
   }
 
