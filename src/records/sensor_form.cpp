@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -208,6 +209,11 @@ void SensorForm::showType() {
   const TypeShape* shape = shapeOf(type);
   const bool editable = form_.request() != Request::View;
   for (const TypeShape& each : kTypes) form_.setControlVisible(QString::fromLatin1(each.group), shape == &each);
+  // The live reader follows the channel chosen in the type's own group.
+  live_.setChannel(1);
+  if (QWidget* group = shape ? form_.control(QString::fromLatin1(shape->group)) : nullptr)
+    for (const QRadioButton* radio : group->findChildren<QRadioButton*>())
+      if (radio->isChecked()) live_.setChannel(radio->objectName().back().digitValue());
   const bool platform = type == kSensorForcePlatform;
   const bool pad = type == kSensorFittsPad;
   for (const char* field : {"SEN:GAIN", "SEN:OFFSET", "SEN:ENCODERTICKSREV", "SEN:ENCODERTICKSMETER"}) {

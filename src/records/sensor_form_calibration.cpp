@@ -61,8 +61,8 @@ QLineEdit* setValue(QGridLayout* grid, int row, const char* prompt, const char* 
   return entry;
 }
 
-// Channel radios CH1 .. CHn; the first is chosen.
-QButtonGroup* channels(QGridLayout* grid, int row, const char* prompt, const char* name, int count) {
+// Channel radios CH1 .. CHn, the first chosen; a choice sets the channel `live` reads.
+void channels(QGridLayout* grid, int row, const char* prompt, const char* name, int count, SensorLive& live) {
   auto* box = new QWidget;
   auto* line = new QHBoxLayout(box);
   line->setContentsMargins(0, 0, 0, 0);
@@ -76,7 +76,7 @@ QButtonGroup* channels(QGridLayout* grid, int row, const char* prompt, const cha
   }
   grid->addWidget(new QLabel(QString::fromLatin1(prompt)), row, 0);
   grid->addWidget(box, row, 1, 1, 2);
-  return group;
+  QObject::connect(group, &QButtonGroup::idClicked, box, [&live](int ch) { live.setChannel(ch); });
 }
 
 QGroupBox* group(const char* title, const char* name, QGridLayout*& grid) {
@@ -120,12 +120,11 @@ void SensorForm::buildCalibration() {
 QWidget* SensorForm::angleGroup() {
   QGridLayout* grid;
   QGroupBox* box = group("Angle sensor calibration", "AngleCalibration", grid);
-  QButtonGroup* channel = channels(grid, 0, "Angle Channel", "AngleChannel", 2);
+  channels(grid, 0, "Angle Channel", "AngleChannel", 2, live_);
   liveValue(grid, 1, "Angle", "ANGLE", "deg");
   QPushButton* at90 = button(grid, 2, 0, "90 deg", "Button90");
   QPushButton* at180 = button(grid, 2, 1, "180 deg", "Button180");
   at180->setEnabled(false);
-  connect(channel, &QButtonGroup::idClicked, this, [this](int ch) { live_.setChannel(ch); });
   connect(at90, &QPushButton::clicked, this, &SensorForm::angle90);
   connect(at180, &QPushButton::clicked, this, &SensorForm::angle180);
   return box;
@@ -134,13 +133,12 @@ QWidget* SensorForm::angleGroup() {
 QWidget* SensorForm::forceGroup() {
   QGridLayout* grid;
   QGroupBox* box = group("Force sensor calibration", "ForceCalibration", grid);
-  QButtonGroup* channel = channels(grid, 0, "Analog Input Channel", "ForceChannel", 2);
+  channels(grid, 0, "Analog Input Channel", "ForceChannel", 2, live_);
   liveValue(grid, 1, "Load", "FORCE", "kg");
   setValue(grid, 2, "Calibration Load[kg]", "CalibrationLoad");
   QPushButton* zero = button(grid, 3, 0, "Load = 0", "ForceZero");
   QPushButton* loaded = button(grid, 3, 1, "Load = Calibration Load", "ForceLoad");
   loaded->setEnabled(false);
-  connect(channel, &QButtonGroup::idClicked, this, [this](int ch) { live_.setChannel(ch); });
   connect(zero, &QPushButton::clicked, this, &SensorForm::forceZero);
   connect(loaded, &QPushButton::clicked, this, &SensorForm::forceLoaded);
   return box;
@@ -167,7 +165,7 @@ QWidget* SensorForm::encoderGroup(bool rotary) {
 QWidget* SensorForm::accelerometerGroup() {
   QGridLayout* grid;
   QGroupBox* box = group("Accelerometer calibration", "AccelerometerCalibration", grid);
-  QButtonGroup* channel = channels(grid, 0, "Analog Input Channel", "AccelerometerChannel", 2);
+  channels(grid, 0, "Analog Input Channel", "AccelerometerChannel", 2, live_);
   liveValue(grid, 1, "Acceleration", "ACCELERATION", "m/s2");
   QPushButton* up = button(grid, 2, 0, "", "AccelerometerUp");
   up->setIcon(form_.style()->standardIcon(QStyle::SP_ArrowUp));
@@ -175,7 +173,6 @@ QWidget* SensorForm::accelerometerGroup() {
   QPushButton* down = button(grid, 2, 1, "", "AccelerometerDown");
   down->setIcon(form_.style()->standardIcon(QStyle::SP_ArrowDown));
   down->setToolTip(QStringLiteral("Sensor pointing down"));
-  connect(channel, &QButtonGroup::idClicked, this, [this](int ch) { live_.setChannel(ch); });
   connect(up, &QPushButton::clicked, this, &SensorForm::accelerometerUp);
   connect(down, &QPushButton::clicked, this, &SensorForm::accelerometerDown);
   return box;
@@ -206,11 +203,10 @@ QWidget* SensorForm::platformGroup() {
 QWidget* SensorForm::fittsGroup() {
   QGridLayout* grid;
   QGroupBox* box = group("Fitts Pad", "FittsPad", grid);
-  QButtonGroup* channel = channels(grid, 0, "Angle channel input", "PadChannel", 4);
+  channels(grid, 0, "Angle channel input", "PadChannel", 4, live_);
   liveValue(grid, 1, "Position", "PADPOSITION");
   QPushButton* max = button(grid, 2, 0, "Max", "PadMax");
   QPushButton* min = button(grid, 2, 1, "Min", "PadMin");
-  connect(channel, &QButtonGroup::idClicked, this, [this](int ch) { live_.setChannel(ch); });
   connect(max, &QPushButton::clicked, this, [this] { padLimit(true); });
   connect(min, &QPushButton::clicked, this, [this] { padLimit(false); });
   return box;
