@@ -328,7 +328,7 @@ void SensorForm::saved() {
                        : type == kSensorRotaryEncoder ? sensor.get<double>(u"SEN:ENCODERTICKSREV")
                                                       : 0.0;
   row.set(u"SEL:ENCODERTICKSREV", ticks);
-  log.insert();
+  log.insert(tables::Prompting::Interactive);
   log.close();
 }
 
