@@ -7,6 +7,7 @@
 #include "records/jump_test_descriptions.h"
 #include "records/person_register.h"
 #include "records/ref_levels.h"
+#include "records/sensor_register.h"
 
 namespace kinovar::records {
 
@@ -23,6 +24,8 @@ void provideRecordWindows() {
                                    [](ThreadContext&) { return BrowseAthletesWindow(); });
   WindowEntryPoints::provideThread(QStringLiteral("BrowseGroup"), [](ThreadContext&) { return BrowseGroupWindow(); });
   WindowEntryPoints::provideThread(QStringLiteral("BrowseExercise"), [](ThreadContext&) { return BrowseExerciseWindow(); });
+  WindowEntryPoints::provideThread(QStringLiteral("BrowseSensor"), [](ThreadContext&) { return BrowseSensorWindow(); });
+  WindowEntryPoints::provideThread(QStringLiteral("BrowseSensorLog"), [](ThreadContext&) { return BrowseSensorLogWindow(); });
   WindowEntryPoints::provide(QStringLiteral("BrowseRefLevel"), [](QWidget* parent) {
     BrowseRefLevel(parent);
     return completed();
