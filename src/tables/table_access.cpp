@@ -178,7 +178,7 @@ bool TableAccess::open() {
     showMessage(TableMessage::FileAccess, {messageName(), notDeclaredText()});
     return fail(error::NotDeclared, notDeclaredText());
   }
-  if (table_->storage == Storage::TextLines) return openText();
+  if (table_->storage == Storage::TextLines) return openText(QIODevice::ReadWrite);
 
   QString why;
   db_ = Databases::forKind(table_->database, table_->fileName(), &why);
@@ -216,10 +216,18 @@ bool TableAccess::open() {
   return true;
 }
 
-bool TableAccess::openText() {
+bool TableAccess::create() {
+  if (!declared_) return fail(error::NotDeclared, notDeclaredText());
+  if (table_->storage != Storage::TextLines) return fail(error::StorageFailed, QStringLiteral("Not a text table"));
+  textFile_.reset();
+  useCount_ = 0;
+  return openText(QIODevice::ReadWrite | QIODevice::Truncate);
+}
+
+bool TableAccess::openText(QIODevice::OpenMode mode) {
   const QString path = ProgramFolder::resolve(table_->fileName());
   textFile_ = std::make_unique<QFile>(path);
-  if (!textFile_->open(QIODevice::ReadWrite)) {
+  if (!textFile_->open(mode)) {
     const QString reason = textFile_->errorString();
     textFile_.reset();
     showMessage(TableMessage::FileCreation, {messageName(), reason});
@@ -416,14 +424,9 @@ bool TableAccess::insertRow() {
 bool TableAccess::insert(bool report, Numbering numbering) {
   if (!ensureOpen()) return false;
   if (table_->storage == Storage::TextLines) {
-    const QByteArray line =
-        (table_->columns().empty() ? QString() : record_->text(table_->columns().front())).toLatin1() + '\n';
-    if (!textFile_->seek(textFile_->size()) || textFile_->write(line) != line.size() || !textFile_->flush()) {
-      if (report) showMessage(TableMessage::RecordInsert, {messageName(), textFile_->errorString()});
-      return fail(error::StorageFailed, textFile_->errorString());
-    }
-    succeed();
-    return true;
+    const bool written = writeText(table_->columns().empty() ? QString() : record_->text(table_->columns().front()));
+    if (!written && report) showMessage(TableMessage::RecordInsert, {messageName(), errorText_});
+    return written;
   }
   if (db_->readOnly()) {
     refuseWrite();
@@ -455,6 +458,21 @@ bool TableAccess::insert(bool report, Numbering numbering) {
   }
   if (report) showMessage(TableMessage::RecordInsert, {messageName(), reason});
   return fail(error::StorageFailed, reason);
+}
+
+bool TableAccess::appendLine(const QString& line) {
+  if (!ensureOpen()) return false;
+  if (table_->storage != Storage::TextLines) return fail(error::StorageFailed, QStringLiteral("Not a text table"));
+  return writeText(line);
+}
+
+bool TableAccess::writeText(const QString& text) {
+  const QByteArray line = text.toLatin1() + '\n';
+  const bool atEnd = textFile_->isSequential() || textFile_->seek(textFile_->size());
+  if (!atEnd || textFile_->write(line) != line.size() || !textFile_->flush())
+    return fail(error::StorageFailed, textFile_->errorString());
+  succeed();
+  return true;
 }
 
 bool TableAccess::add() {
