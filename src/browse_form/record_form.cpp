@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +97,42 @@ void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* 
   auto* label = new QLabel(prompt);
   label->setBuddy(widget);
   form->addRow(label, widget);
+}
+
+void RecordForm::addBeside(const QString& name, QWidget* extra) {
+  QWidget* widget = control(name);
+  for (QWidget* page : std::as_const(pages_)) {
+    auto* form = static_cast<QFormLayout*>(page->layout());
+    int row = -1;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(widget, &row, &role);
+    if (row < 0) continue;
+    form->removeWidget(widget);
+    auto* both = new QWidget;
+    auto* line = new QHBoxLayout(both);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(widget, 1);
+    line->addWidget(extra);
+    form->setWidget(row, role, both);
+    return;
+  }
+}
+
+void RecordForm::setControlVisible(const QString& name, bool visible) {
+  QWidget* widget = control(name);
+  if (!widget) return;
+  for (QWidget* page : std::as_const(pages_)) {
+    auto* form = static_cast<QFormLayout*>(page->layout());
+    if (form->indexOf(widget) >= 0) {
+      form->setRowVisible(widget, visible);
+      return;
+    }
+  }
+  widget->setVisible(visible);
+}
+
+void RecordForm::setTabVisible(const QString& title, bool visible) {
+  if (QWidget* page = pages_.value(title)) tabs_->setTabVisible(tabs_->indexOf(page), visible);
 }
 
 void RecordForm::buildWindow() {

@@ -3,6 +3,7 @@
 #include "shell/window_entry_points.h"
 #include "spreadsheet/excel_session.h"
 #include "records/excel_control.h"
+#include "records/exercise_register.h"
 #include "records/export_file_names.h"
 #include "records/group_register.h"
 #include "records/jump_test_descriptions.h"
@@ -23,6 +24,7 @@ void provideRecordWindows() {
   WindowEntryPoints::provideThread(QStringLiteral("BrowseAthletes"),
                                    [](ThreadContext&) { return BrowseAthletesWindow(); });
   WindowEntryPoints::provideThread(QStringLiteral("BrowseGroup"), [](ThreadContext&) { return BrowseGroupWindow(); });
+  WindowEntryPoints::provideThread(QStringLiteral("BrowseExercise"), [](ThreadContext&) { return BrowseExerciseWindow(); });
   WindowEntryPoints::provide(QStringLiteral("BrowseRefLevel"), [](QWidget* parent) {
     BrowseRefLevel(parent);
     return completed();
