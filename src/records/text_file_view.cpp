@@ -25,6 +25,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "records/export_names.h"
+#include "records/text_file_print.h"
 #include "records/text_lines.h"
 #include "tables/table_messages.h"
 #include "translation/tp_str.h"
@@ -196,13 +197,16 @@ TextFileViewWindow::TextFileViewWindow(std::unique_ptr<TextLines> lines, QWidget
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this, &TextFileViewWindow::showMenu);
 
+  QPushButton* print = button("&Print", "ASCIIPRINT", this);
   QPushButton* search = button("&Find...", "ASCIISEARCH", this);
   QPushButton* repeat = button("Find Next", "ASCIIREPEAT", this);
   QPushButton* close = button("&Close", "CLOSE", this);
+  connect(print, &QPushButton::clicked, this, &TextFileViewWindow::print);
   connect(search, &QPushButton::clicked, this, &TextFileViewWindow::findFirst);
   connect(repeat, &QPushButton::clicked, this, &TextFileViewWindow::findNext);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(print);
   buttons->addWidget(search);
   buttons->addWidget(repeat);
   buttons->addStretch();
@@ -215,7 +219,8 @@ TextFileViewWindow::TextFileViewWindow(std::unique_ptr<TextLines> lines, QWidget
   const std::pair<QKeySequence, void (TextFileViewWindow::*)()> keys[] = {
       {QKeySequence::Find, &TextFileViewWindow::findFirst},
       {QKeySequence::FindNext, &TextFileViewWindow::findNext},
-      {QKeySequence(Qt::CTRL | Qt::Key_G), &TextFileViewWindow::goToLine}};
+      {QKeySequence(Qt::CTRL | Qt::Key_G), &TextFileViewWindow::goToLine},
+      {QKeySequence::Print, &TextFileViewWindow::print}};
   for (const auto& [key, action] : keys) connect(new QShortcut(key, this), &QShortcut::activated, this, action);
   connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] { help_.ShowTopic(); });
 
@@ -290,11 +295,18 @@ void TextFileViewWindow::goToLine() {
   setCurrentLine(std::min(line, lines_->count()) - 1);
 }
 
+void TextFileViewWindow::print() {
+  scanner_->stop();
+  printTextFile(*lines_, this);
+  model_->grow();
+}
+
 void TextFileViewWindow::showMenu(const QPoint& at) {
   QMenu menu(this);
   menu.addAction(TranslateString(QStringLiteral("&Find...")), this, &TextFileViewWindow::findFirst);
   menu.addAction(TranslateString(QStringLiteral("Find &Next")), this, &TextFileViewWindow::findNext);
   menu.addAction(TranslateString(QStringLiteral("&Go to line...")), this, &TextFileViewWindow::goToLine);
+  menu.addAction(TranslateString(QStringLiteral("&Print")), this, &TextFileViewWindow::print);
   menu.exec(list_->viewport()->mapToGlobal(at));
 }
 

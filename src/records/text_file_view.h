@@ -55,6 +55,8 @@ class TextFileViewWindow : public QDialog {
   void findNext();
   // Asks for a line number and goes there (the last line when the file is shorter).
   void goToLine();
+  // "&Print": the whole file through the report preview.
+  void print();
 
   // The chosen line, 0-based; -1 when none.
   int currentLine() const;

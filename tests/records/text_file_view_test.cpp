@@ -2,6 +2,8 @@
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QInputDialog>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -10,6 +12,7 @@
 #include "records/export_names.h"
 #include "records/text_file_view.h"
 #include "records/text_lines.h"
+#include "report/report_run.h"
 #include "records_fixture.h"
 
 namespace kinovar::records::testing {
@@ -180,6 +183,29 @@ TEST_F(TextViewTest, FindFindNextAndGoToLineMoveTheChosenLine) {
   EXPECT_EQ(prompts_.shown()[0].text, QStringLiteral("The text was not found."));
   window.goToLine();
   EXPECT_EQ(window.currentLine(), 44);
+}
+
+TEST_F(TextViewTest, PrintingGivesEveryLineWholeUnderTheFileName) {
+  const QString longLine = QStringLiteral("Berg;") + QStringList(45, QStringLiteral("123,45")).join(u';') + QStringLiteral(";END");
+  ASSERT_GT(longLine.size(), 2 * TextFileViewWindow::kShownChars);
+  const QString path = write(QStringLiteral("mascii/print.txt"), "Name: Berg Anna\n\n" + longLine.toLatin1() + "\nlast\n");
+  auto lines = std::make_unique<TextLines>();
+  ASSERT_TRUE(lines->open(path));
+  TextFileViewWindow window(std::move(lines));
+  report::ReportRun::writePdfInstead(home_.path(QStringLiteral("pdf")));
+  click(&window, "ASCIIPRINT");
+  report::ReportRun::writePdfInstead({});
+
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {home_.path(QStringLiteral("pdf/TextFileView.pdf")), QStringLiteral("-")});
+  ASSERT_TRUE(pdftotext.waitForFinished(30000));
+  const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  EXPECT_TRUE(printed.contains(path)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QStringLiteral("Page 1 of 1")));
+  EXPECT_TRUE(printed.contains(QStringLiteral("Name: Berg Anna")));
+  QString joined = printed;
+  joined.remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_TRUE(joined.contains(longLine + QStringLiteral("last"))) << printed.toStdString();
 }
 
 TEST_F(TextViewTest, ABinaryFileWithoutLineEndsShowsItsBeginning) {
