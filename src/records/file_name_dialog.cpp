@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
 
 #include "browse_form/window_controller.h"
 #include "platform/prompt.h"
 #include "records/export_names.h"
+#include "records/ok_icon_button.h"
 #include "tables/catalogue/catalogue.h"
 #include "translation/window_translator.h"
 
@@ -41,10 +41,7 @@ class FileNameDialog : public QDialog {
     entry_->setObjectName(QStringLiteral("FILENAME"));
     entry_->setMaxLength(kNameLength);
     prompt->setBuddy(entry_);
-    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString(), this);
-    ok->setObjectName(QStringLiteral("BUTTONOK"));
-    ok->setToolTip(QStringLiteral("OK"));
-    ok->setDefault(true);
+    QPushButton* ok = okIconButton(this);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(prompt);
     layout->addWidget(entry_);

@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "records/export_names.h"
+#include "records/ok_icon_button.h"
 #include "records/text_file_print.h"
 #include "records/text_lines.h"
 #include "tables/table_messages.h"
@@ -99,10 +99,7 @@ class SelectTextFileDialog : public QDialog {
     entry_->setMinimumWidth(320);
     prompt->setBuddy(entry_);
     QPushButton* lookup = button("...", "LOOKUPFILE", this);
-    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString(), this);
-    ok->setObjectName(QStringLiteral("BUTTONOK"));
-    ok->setToolTip(QStringLiteral("OK"));
-    ok->setDefault(true);
+    QPushButton* ok = okIconButton(this);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(prompt);
     layout->addWidget(entry_, 1);
