@@ -212,7 +212,7 @@ void RecordForm::buildWindow() {
 }
 
 bool RecordForm::prepareNewRecord() {
-  if (!primary_.primeNewRecord(seed_)) return false;
+  if (!primary_.primeNewRecord(tables::Prompting::Interactive, seed_)) return false;
   if (definition_.prime) definition_.prime(primary_.record());
   // A numbered table stored the record already; it is removed again unless OK saves it.
   unsavedNew_ = primary_.record().rowId != 0;
@@ -389,7 +389,7 @@ Response runForm(const FormLayout& definition, QWidget* parent) {
     if (!opened) {
       controller.setResponse(Response::Cancelled);
     } else if (request == Request::Delete) {
-      controller.setResponse(deleteRecord(primary, true) ? Response::Completed : Response::Cancelled);
+      controller.setResponse(deleteRecord(primary, tables::Prompting::Confirm) ? Response::Completed : Response::Cancelled);
     } else {
       controller.setHelpTopic(definition.helpTopic);
       RecordForm form(definition, controller, parent);
@@ -401,7 +401,7 @@ Response runForm(const FormLayout& definition, QWidget* parent) {
         controller.setResponse(Response::Cancelled);
       }
       // A new record that numbering stored goes again, with whatever was linked to it meanwhile.
-      if (form.holdsUnsavedNew()) deleteRecord(primary, false);
+      if (form.holdsUnsavedNew()) deleteRecord(primary, tables::Prompting::Interactive);
     }
     response = controller.response();
   }

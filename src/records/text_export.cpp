@@ -26,10 +26,9 @@ TextExport::~TextExport() {
 
 bool TextExport::add(const QString& line) {
   if (!ok_) return false;
-  if (table_->appendLine(line)) return true;
-  ok_ = false;
-  tables::showMessage(tables::TableMessage::RecordInsert, {table_->messageName(), table_->errorText()});
-  return false;
+  // The first line lost is told; the lines after it are not tried.
+  ok_ = table_->appendLine(line, tables::Prompting::Interactive);
+  return ok_;
 }
 
 bool TextExport::finish() {

@@ -324,7 +324,7 @@ class ExerciseEncoder : public ExerciseRegister {
   }
   ~ExerciseEncoder() override {
     CloseUnitLink();
-    resetUnitLink();  // the state holds atomics now: reset, not assigned
+    resetUnitLink();
     setLinkClock(nullptr);
   }
 
