@@ -1,6 +1,8 @@
 #include "records/record_windows.h"
 
 #include "shell/window_entry_points.h"
+#include "spreadsheet/excel_session.h"
+#include "records/excel_control.h"
 #include "records/exercise_register.h"
 #include "records/export_file_names.h"
 #include "records/group_register.h"
@@ -34,6 +36,9 @@ void provideRecordWindows() {
     BrowseExportFileName(parent);
     return completed();
   });
+  // The Excel session window: an export that finds no session open starts one, and with it this.
+  WindowEntryPoints::provideThread(QStringLiteral("ExcelControl"), ExcelControl);
+  spreadsheet::ExcelSession::setWindowStarter([] { WindowEntryPoints::start(QStringLiteral("ExcelControl")); });
 }
 
 }  // namespace kinovar::records
