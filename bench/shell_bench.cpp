@@ -17,6 +17,7 @@
 namespace {
 
 constexpr const char* kPainted = "frame painted";
+constexpr const char* kLinkStarted = "unit link started";
 
 // A program folder, a settings file and a private runtime folder of the benchmark's own.
 class ProgramHome {
@@ -46,20 +47,37 @@ class ProgramHome {
 };
 
 // Starts `program` and waits for its paint line; the seconds it took, or a negative value.
-double startToPaint(const QString& program, const ProgramHome& home, QProcess& process) {
+// `afterPaint` gets what the program wrote after that line.
+double startToPaint(const QString& program, const ProgramHome& home, QProcess& process,
+                    QByteArray* afterPaint = nullptr) {
   process.setProcessEnvironment(home.environment());
   process.setReadChannel(QProcess::StandardError);
   QElapsedTimer timer;
   timer.start();
   process.start(program, {});
   QByteArray seen;
-  while (timer.elapsed() < 30000 && process.state() != QProcess::NotRunning) {
-    process.waitForReadyRead(5);
+  double seconds = -1;
+  while (timer.elapsed() < 30000 && seconds < 0) {
+    const bool running = process.state() != QProcess::NotRunning;
+    if (running) process.waitForReadyRead(5);
     seen += process.readAllStandardError();
-    if (seen.contains(kPainted)) return double(timer.nsecsElapsed()) * 1e-9;
+    if (seen.contains(kPainted)) seconds = double(timer.nsecsElapsed()) * 1e-9;
+    else if (!running) break;
   }
-  seen += process.readAllStandardError();
-  return seen.contains(kPainted) ? double(timer.nsecsElapsed()) * 1e-9 : -1;
+  if (afterPaint && seconds >= 0) *afterPaint = seen.mid(seen.indexOf(kPainted));
+  return seconds;
+}
+
+// Whether the unit heard a byte before the frame was painted. Bytes heard once the paint line has
+// been read may be the link's own start, which the program logs before it sends anything: then
+// that line follows the paint line on the error output, and there is no fault.
+bool touchedBeforePaint(const kinovar::unitsim::SimulatedUnit& unit, QProcess& process, QByteArray rest) {
+  if (unit.received().empty()) return false;
+  for (int wait = 0; wait < 50 && !rest.contains(kLinkStarted); ++wait) {
+    process.waitForReadyRead(100);
+    rest += process.readAllStandardError();
+  }
+  return !rest.contains(kLinkStarted);
 }
 
 void end(QProcess& process) {
@@ -102,9 +120,11 @@ void BM_StartToShownFrame(benchmark::State& state) {
   for (auto _ : state) {
     if (unit) unit->clearReceived();
     QProcess program;
-    const double seconds = startToPaint(QStringLiteral(KINOVAR_EXECUTABLE), home, program);
+    QByteArray afterPaint;
+    const double seconds = startToPaint(QStringLiteral(KINOVAR_EXECUTABLE), home, program, &afterPaint);
     if (seconds < 0) state.SkipWithError("the frame was never painted");
-    if (unit && !unit->received().empty()) state.SkipWithError("the unit was touched before the first paint");
+    if (unit && touchedBeforePaint(*unit, program, afterPaint))
+      state.SkipWithError("the unit was touched before the first paint");
     state.SetIterationTime(seconds);
     end(program);
   }
