@@ -7,14 +7,11 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
-#include <cmath>
-#include <map>
-#include <random>
-#include <map>
-#include <random>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <random>
 
 #include "charts/chart_frame.h"
 #include "charts/chart_output.h"
