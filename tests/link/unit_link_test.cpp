@@ -204,6 +204,10 @@ TEST_F(LinkTest, ReadComFrameGetsInStepWithTheSerialUnit) {
   serial.script.addPoint("encoder", 0, 1234).addPoint("ad2", 0, 777);
   auto unit = openSerial(1, serial);
   EXPECT_EQ(finish(SendUnitText(comtext::Muscle)), LinkOutcome::Done);
+  // Two frames queued, so a unit that a loaded machine holds back is not taken for a silent one.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (ClearUnitError() < 2 * (kPayloadCom + 1) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(5ms);
   unitLink().syncByte = kUnitSyncByte;  // left over from an earlier frame
   ASSERT_EQ(ReadComFrame(), 1);
   const ComFrame f = *decodeComFrame(unitLink().comPayload);
