@@ -116,6 +116,18 @@ class HostRoad : public ::testing::Test {
       ::usleep(500);
     }
   }
+  // Chooses the kind, starts it, plays the whole script, presses stop (ending a set) and closes.
+  void runKind(int command, const HostSetup& setup) {
+    ASSERT_TRUE(openPage(setup));
+    choose(command);
+    press("startStop0");
+    tickToTheEnd();
+    press("startStop1");
+    closePage();
+    expectStartedAndStopped();
+    ASSERT_EQ(tests().size(), 1u);
+    EXPECT_EQ(tests()[0].kind, command - 699);
+  }
   qulonglong pageSamples() const { return host.page()->property("samples").toULongLong(); }
   void closePage() {
     host.page()->close();
@@ -198,14 +210,7 @@ TEST_F(HostRoad, AConcentricLiftWritesSixCurvesAndOneTest) {
 
 TEST_F(HostRoad, AnEccentricConcentricRepetition) {
   startUnit(scriptFile("muscle_eccentric_concentric.txt"));
-  ASSERT_TRUE(openPage(baseSetup()));
-  choose(701);
-  press("startStop0");
-  tickToTheEnd();
-  closePage();
-  expectStartedAndStopped();
-  ASSERT_EQ(tests().size(), 1u);
-  EXPECT_EQ(tests()[0].kind, 2);
+  runKind(701, baseSetup());
   const auto records = curves();
   ASSERT_EQ(records.size(), 2u) << "velocity and displacement";
   // 100 samples down, 100 up: the pause after the rise ends it.
@@ -221,16 +226,8 @@ TEST_F(HostRoad, AnEnduranceSetOfFourIsOneTestWithFourRepetitions) {
   HostSetup setup = baseSetup();
   setup.emg[1] = {100, "Biceps"};
   setup.axis = {1, 1, 1, 1, 2, 0, 0};
-  ASSERT_TRUE(openPage(setup));
-  choose(702);
-  press("startStop0");
-  tickToTheEnd();
-  press("startStop1");
-  closePage();
-  expectStartedAndStopped();
+  runKind(702, setup);
   const auto tests = this->tests();
-  ASSERT_EQ(tests.size(), 1u);
-  EXPECT_EQ(tests[0].kind, 3);
   const auto records = curves();
   ASSERT_EQ(records.size(), 12u) << "velocity, displacement and EMG 1 per repetition";
   for (size_t r = 0; r < records.size(); ++r) {
@@ -251,14 +248,7 @@ TEST_F(HostRoad, AnIsoMaxHoldStopsByItselfAfterSixSeconds) {
   setup.sensors[5] = {0.1f, -10, 0, "Knee", "deg"};
   setup.emg[1] = {100, "Biceps"};
   setup.axis = {2, 1, 1, 1, 2, 0, 0};
-  ASSERT_TRUE(openPage(setup));
-  choose(704);
-  press("startStop0");
-  tickToTheEnd();
-  closePage();
-  expectStartedAndStopped();
-  ASSERT_EQ(tests().size(), 1u);
-  EXPECT_EQ(tests()[0].kind, 5);
+  runKind(704, setup);
   const auto records = curves();
   ASSERT_EQ(records.size(), 3u) << "force, angle 1 and EMG 1: no velocity, displacement or power";
   EXPECT_EQ(records[0].channel, 2);

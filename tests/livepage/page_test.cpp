@@ -168,6 +168,13 @@ TEST_F(PageTest, ThePageRendersToPngInEveryGraphMode) {
   }
 }
 
+TEST_F(PageTest, ATestThatCannotBeWrittenIsShownOnThePage) {
+  LivePage& p = open();  // the writer's files are not open: every write fails
+  EXPECT_TRUE(text("recordStatus").isEmpty());
+  p.recordDue(RecordWrite{.kind = kConcentric, .testNumber = 7, .samples = 1}, session->history());
+  EXPECT_TRUE(text("recordStatus").contains("7"));
+}
+
 TEST_F(PageTest, DeleteAndFillPageActOnTheSelectedGraph) {
   setAxis(config, kForceGraphNone, kModeTime, kForceFromSensor, 1, 2, 0, 0);
   LivePage& p = open();
