@@ -27,7 +27,14 @@ bool Plugin::open(void* parent, int32_t fd) {
     open_ = false;
     return false;
   }
-  page_ = new LivePage(static_cast<QWidget*>(parent), *session_, config_);
+  // Nothing could be recorded: the unit stops streaming and the host gets 0.
+  if (!records_.open()) {
+    session_->close();
+    session_.reset();
+    open_ = false;
+    return false;
+  }
+  page_ = new LivePage(static_cast<QWidget*>(parent), *session_, config_, records_);
   closedConnection_ = QObject::connect(page_, &LivePage::closed, page_, [this] { pageClosed(); });
   // The host may delete its parent window with the page still open.
   destroyedConnection_ = QObject::connect(page_, &QObject::destroyed, [this] { pageClosed(); });
@@ -62,6 +69,7 @@ void Plugin::finishClose() {
   if (timer_) timer_->stop();
   session_->close();
   session_.reset();
+  records_.close();
   if (page_) page_->deleteLater();
   page_ = nullptr;
   open_ = false;

@@ -8,6 +8,7 @@
 
 #include "livepage/config.h"
 #include "livepage/live_page.h"
+#include "livepage/record_files.h"
 #include "livepage/session.h"
 
 namespace kinovar::livepage {
@@ -17,8 +18,12 @@ class Plugin final : public SessionEvents {
   static Plugin& instance();
 
   Config& config() { return config_; }
+  // The record writer: the files are open while a page is (tests replace its clock).
+  RecordWriter& records() { return records_; }
+  LivePage* page() const { return page_; }
   // Opens the page on the host's serial descriptor; false when a page is open, there is no
-  // QApplication on this thread, or the unit does not answer.
+  // QApplication on this thread, the unit does not answer, or the record files in the current
+  // folder's data/ cannot be opened (the unit is then told to stop).
   bool open(void* parent, int32_t fd);
   bool isOpen() const { return open_; }
   // One timer tick.
@@ -35,6 +40,7 @@ class Plugin final : public SessionEvents {
   void finishClose();
 
   Config config_;
+  RecordWriter records_;
   std::unique_ptr<Session> session_;
   QPointer<LivePage> page_;
   QPointer<QTimer> timer_;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWidget>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 #include "livepage/livepage32.h"
@@ -60,6 +61,11 @@ Api& api() {
 class Livepage32Test : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The page records into data/ of the host's current folder.
+    home = std::filesystem::temp_directory_path() / ("livepage32_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home / "data");
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(home);
     ASSERT_NE(api().handle, nullptr) << dlerror();
     ASSERT_TRUE(api().complete());
     api().init();
@@ -72,10 +78,13 @@ class Livepage32Test : public ::testing::Test {
   void TearDown() override {
     if (QWidget* page = this->page()) page->close();
     QCoreApplication::processEvents();
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(home);
   }
 
   QWidget* page() const { return parent.findChild<QWidget*>(QStringLiteral("PAGEMuscle")); }
 
+  std::filesystem::path home, previous;
   QWidget parent;
   UnitEnd line;
 };
@@ -138,6 +147,15 @@ TEST_F(Livepage32Test, ThePageOpensReadsOnItsTimerAndClosesWithTheStopByte) {
   UnitEnd again;
   again.send(encoderPackets({0}));
   EXPECT_EQ(api().go(&parent, again.host), 1);
+}
+
+TEST_F(Livepage32Test, WithoutADataFolderNothingOpensAndTheUnitIsStopped) {
+  std::filesystem::remove_all(home / "data");
+  line.send(encoderPackets({0}));
+  EXPECT_EQ(api().go(&parent, line.host), 0);
+  EXPECT_EQ(line.received(), (Bytes{'M', 'U', 'S', 'C', 'L', 'E', '\r', 0x0A}));
+  EXPECT_EQ(api().status(), 0);
+  EXPECT_EQ(page(), nullptr);
 }
 
 TEST_F(Livepage32Test, DeletingTheParentClosesThePage) {

@@ -2,7 +2,7 @@
 // runs until interrupted.
 //
 //   unitsim [--script FILE] [--model 1..6] [--check-station] [--id N] [--fast] [--link PATH]
-//           [--loader byte|boot] [--wrong-echo N] [--no-echo N]
+//           [--loader byte|boot] [--wrong-echo N] [--no-echo N] [--silent | --garbage]
 #include <signal.h>
 #include <unistd.h>
 
@@ -26,7 +26,9 @@ void usage() {
                "  --link PATH      also make PATH a symbolic link to the device\n"
                "  --loader KIND    the program loader behind ('N','O'): byte (byte by byte) or boot\n"
                "  --wrong-echo N   the loader echoes image byte N (1 = the first) wrongly\n"
-               "  --no-echo N      the loader never echoes image byte N\n";
+               "  --no-echo N      the loader never echoes image byte N\n"
+               "  --silent         accept commands but never send a frame\n"
+               "  --garbage        send only bytes that never start a frame\n";
 }
 
 }  // namespace
@@ -64,6 +66,10 @@ int main(int argc, char** argv) {
       options.checkStation = true;
     } else if (arg == "--id") {
       options.unitId = static_cast<uint8_t>(std::atoi(next().c_str()));
+    } else if (arg == "--silent") {
+      options.fault = Fault::Silent;
+    } else if (arg == "--garbage") {
+      options.fault = Fault::Garbage;
     } else if (arg == "--fast") {
       options.fast = true;
     } else if (arg == "--link") {

@@ -129,6 +129,14 @@ void SimulatedUnit::run() {
     }
     if (streaming) produce();
     flush();
+    if (passProduced_ && output_.empty()) {
+      passProduced_ = false;
+      {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+      }
+      changed_.notify_all();
+    }
   }
 }
 
@@ -185,7 +193,7 @@ void SimulatedUnit::onUsbByte(uint8_t byte) {
         state_.stream = char(byte);
         streamStart_ = std::chrono::steady_clock::now();
         frameIndex_ = nextEvent_ = pass_ = 0;
-        finished_ = false;
+        finished_ = passProduced_ = false;
       }
       break;
     case 'H': state_.rateDivisor = byte; break;
@@ -223,7 +231,7 @@ void SimulatedUnit::onSerialByte(uint8_t byte) {
       state_.serialMode = text;
       streamStart_ = std::chrono::steady_clock::now();
       frameIndex_ = nextEvent_ = pass_ = 0;
-      finished_ = false;
+      finished_ = passProduced_ = false;
     }
   }
   // "500", "3" and anything else: accepted without effect.
@@ -240,11 +248,13 @@ void SimulatedUnit::produce() {
   if (options_.personality == Personality::Usb ? state_.stream == 'I' : state_.serialMode.empty()) return;
   const bool events = options_.personality == Personality::Usb ? state_.stream == 'D'
                                                                : isEventMode(state_.serialMode);
-  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - streamStart_).count();
+  const double now = options_.speed *
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - streamStart_).count();
   const UnitScript& script = options_.script;
   const bool fast = options_.fast;
   bool done = false;
 
+  if (options_.fault == Fault::Silent) return;
   if (!events) {
     const double rate = frameRate();
     while (output_.size() < kOutputLimit) {
@@ -278,11 +288,8 @@ void SimulatedUnit::produce() {
       ++nextEvent_;
     }
   }
-  if (done && !finished_) {
-    finished_ = true;
-    lock.unlock();
-    changed_.notify_all();
-  }
+  // Finished once the pass has also left the unit's own buffer (run() sees it flushed).
+  if (done) passProduced_ = true;
 }
 
 size_t SimulatedUnit::emitFrame(double t) {
@@ -290,7 +297,13 @@ size_t SimulatedUnit::emitFrame(double t) {
   const auto v = [&](const std::string& channel) { return s.value(channel, t); };
   const auto n = [](const char* prefix, int i) { return prefix + std::to_string(i); };
   const size_t before = output_.size();
-  output_.push_back(kUnitSyncByte);
+  if (options_.fault == Fault::Garbage) {
+    // Bytes 0 .. 232, never the start byte 0xE9 = 233.
+    for (size_t i = 0; i < 19; ++i) output_.push_back(uint8_t((frameIndex_ * 37 + i * 11) % 233));
+    ++framesSent_;
+    return output_.size() - before;
+  }
+  output_.push_back(s.badStartAt(t, frameRate()) ? uint8_t(kUnitSyncByte ^ 0xFF) : kUnitSyncByte);
   if (options_.personality == Personality::Usb) {
     if (state_.format == 'F') {
       put16(output_, v("encoder"));

@@ -41,6 +41,10 @@ class ProgramLoader {
   virtual bool onByte(uint8_t byte, std::vector<uint8_t>& reply) = 0;
 };
 
+// A unit that answers wrongly: it never sends after a start command, or sends only bytes that are
+// never a frame's start byte.
+enum class Fault { None, Silent, Garbage };
+
 struct Options {
   Personality personality = Personality::Usb;
   bool checkStation = false;  // format G sends check-station frames
@@ -48,7 +52,10 @@ struct Options {
   // Virtual time: frames are sent as fast as the pty takes them, and one pass of the script ends
   // the stream. Otherwise frames follow the wall clock and the script plays on.
   bool fast = false;
+  // Without `fast`: script seconds per wall-clock second (tests play a long session quicker).
+  double speed = 1.0;
   UnitScript script;
+  Fault fault = Fault::None;
   std::shared_ptr<ProgramLoader> loader;  // none: ('N', 'O') is accepted and ignored
 };
 
@@ -74,7 +81,7 @@ class SimulatedUnit {
   UnitState state() const;
   uint64_t framesSent() const { return framesSent_; }
   uint64_t framesDropped() const { return framesDropped_; }
-  // Fast mode: whether the pass of the script has been written out completely.
+  // Fast mode: whether the pass of the script has been written out completely (to the pty).
   bool waitUntilFinished(std::chrono::milliseconds timeout) const;
 
  private:
@@ -113,6 +120,7 @@ class SimulatedUnit {
   uint64_t frameIndex_ = 0;
   size_t nextEvent_ = 0;
   uint64_t pass_ = 0;
+  bool passProduced_ = false;  // fast mode: the pass is in output_, maybe not yet written out
   std::atomic<uint64_t> framesSent_{0};
   std::atomic<uint64_t> framesDropped_{0};
 };

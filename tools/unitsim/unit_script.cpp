@@ -79,6 +79,12 @@ bool UnitScript::parse(const std::string& text, std::string* error) {
         return fail("unknown event '" + what + "'");
       }
       events_.push_back(event);
+    } else if (keyword == "fault") {
+      double t = 0;
+      std::string what;
+      if (!(words >> t) || !(t >= 0) || !(words >> what) || what != "badstart")
+        return fail("a fault is a time and badstart");
+      badStarts_.push_back(t);
     } else {
       return fail("unknown keyword '" + keyword + "'");
     }
@@ -120,6 +126,17 @@ uint16_t UnitScript::value(const std::string& channel, double t) const {
                  : after->second;
   }
   return static_cast<uint16_t>(static_cast<int64_t>(std::llround(v)) & 0xFFFF);
+}
+
+bool UnitScript::badStartAt(double t, double rate) const {
+  const double pass = passTime(t);
+  return std::any_of(badStarts_.begin(), badStarts_.end(),
+                     [&](double at) { return std::llround(at * rate) == std::llround(pass * rate); });
+}
+
+UnitScript& UnitScript::addBadStart(double t) {
+  badStarts_.push_back(t);
+  return *this;
 }
 
 UnitScript& UnitScript::setDuration(double seconds) {

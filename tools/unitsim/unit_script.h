@@ -8,6 +8,7 @@
 //   event 1.25 mat release            contact mat or switch: contact | release
 //   event 2.10 photocell              a photocell beam broken
 //   event 2.50 velocity 120           a velocity-meter sample with its pulse count (serial unit)
+//   fault 2.0 badstart                the continuous frame at that time has a wrong start byte
 //
 // Channels: encoder, enc2, emg1..emg8, ad1..ad16, ang1..ang8, left, right (stair contacts).
 // Values are raw unit words; the encoder wraps at 2^16 as the unit's counter does.
@@ -36,6 +37,8 @@ class UnitScript {
   double duration() const { return duration_; }
   bool loops() const { return loop_; }
   const std::vector<ScriptEvent>& events() const { return events_; }
+  // Whether the continuous frame sent at time t (one of `rate` per second) has a wrong start byte.
+  bool badStartAt(double t, double rate) const;
 
   // The raw word of a channel at time t since the stream started (0 for a channel not given).
   uint16_t value(const std::string& channel, double t) const;
@@ -45,6 +48,7 @@ class UnitScript {
   UnitScript& setLoop(bool loop);
   UnitScript& addPoint(const std::string& channel, double t, double value);
   UnitScript& addEvent(double t, EventKind kind, uint16_t count = 0);
+  UnitScript& addBadStart(double t);
 
  private:
   double passTime(double t) const;
@@ -53,6 +57,7 @@ class UnitScript {
   bool loop_ = false;
   std::map<std::string, std::vector<std::pair<double, double>>> signals_;
   std::vector<ScriptEvent> events_;
+  std::vector<double> badStarts_;
 };
 
 bool isKnownChannel(const std::string& channel);
