@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -96,6 +97,27 @@ void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* 
   auto* label = new QLabel(prompt);
   label->setBuddy(widget);
   form->addRow(label, widget);
+}
+
+QWidget* RecordForm::takeEntry(const QString& field) {
+  const auto entry = std::find_if(entries_.begin(), entries_.end(),
+                                  [&field](const Entry& e) { return e.definition->field == field; });
+  Q_ASSERT_X(entry != entries_.end(), "RecordForm::takeEntry", qPrintable(field));
+  QWidget* widget = entry->widget;
+  if (auto* rows = qobject_cast<QFormLayout*>(widget->parentWidget()->layout())) {
+    const QFormLayout::TakeRowResult taken = rows->takeRow(widget);
+    if (taken.labelItem) delete taken.labelItem->widget();
+    delete taken.labelItem;
+    delete taken.fieldItem;
+  }
+  return widget;
+}
+
+void RecordForm::enableRecall(QWidget* control, const QString& field) {
+  const FieldDef* def = primary_.field(field);
+  Q_ASSERT_X(def, "RecordForm::enableRecall", qPrintable(field));
+  ownRecalls_.emplace_back(control, def);
+  control->installEventFilter(this);
 }
 
 void RecordForm::buildWindow() {
@@ -327,13 +349,23 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
+    for (const auto& [control, field] : ownRecalls_) {
+      if (control != watched) continue;
+      const QByteArray saved = lastSaved().bytes(field);
+      changeRecord([field, &saved](Record& record) { record.setBytes(field, saved); });
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }
 
+const Record& RecordForm::lastSaved() const {
+  return controller_.context().slot<FormHistory>().of(definition_, primary_.table());
+}
+
 void RecordForm::recall(const Entry& entry) {
   if (controller_.request() == Request::View) return;
-  const Record& saved = controller_.context().slot<FormHistory>().of(definition_, primary_.table());
+  const Record& saved = lastSaved();
   if (entry.field->type == tables::FieldType::Memo) record().setText(entry.field, saved.text(entry.field));
   else record().setBytes(entry.field, saved.bytes(entry.field));
   showEntry(entry);
@@ -351,6 +383,10 @@ Response runForm(const FormLayout& definition, QWidget* parent) {
     const Request request = controller.request();
     if (!opened) {
       controller.setResponse(Response::Cancelled);
+    } else if (request == Request::Insert && definition.insertAction == InsertAction::Refuse) {
+      PromptService::tell(QStringLiteral("This form cannot be used to insert a record"),
+                          QStringLiteral("Invalid Request"));
+      controller.setResponse(Response::Cancelled);
     } else if (request == Request::Delete) {
       controller.setResponse(deleteRecord(primary, true) ? Response::Completed : Response::Cancelled);
     } else {
@@ -367,6 +403,8 @@ Response runForm(const FormLayout& definition, QWidget* parent) {
       if (form.holdsUnsavedNew()) deleteRecord(primary, false);
     }
     response = controller.response();
+    // A browse's range values are for this form only, whether or not it prepared a record.
+    controller.context().slot<PendingSeed>().seed = nullptr;
   }
   return response;
 }

@@ -42,11 +42,18 @@ class RecordForm : public QDialog {
   QWidget* control(const QString& name) const;
   // Adds an own control to a tab, after the tab's entries.
   void addControl(const QString& tab, const QString& prompt, QWidget* control);
+  // Takes the entry of `field` out of its row (its prompt goes with the row), so that an own
+  // control can hold it: a number entry beside its drop list, a name beside its check box.
+  QWidget* takeEntry(const QString& field);
+  // The recall key in an own control fills `field` of the primary record from the record saved
+  // last, as it does in an entry with recall.
+  void enableRecall(QWidget* control, const QString& field);
 
   // What an own control does when the user changes it: the entries are taken into the record
   // first (so nothing typed is lost), then `change` sets the record, and the form is redisplayed.
   void changeRecord(const std::function<void(tables::Record&)>& change);
-  void markChanged() { changed_ = true; }
+  // Whether Cancel asks to save: set by every edit; a form that wrote its record itself clears it.
+  void markChanged(bool changed = true) { changed_ = changed; }
   bool changed() const { return changed_; }
 
   // Reads the related records and shows the record in every control.
@@ -78,6 +85,7 @@ class RecordForm : public QDialog {
   QWidget* tabPage(const QString& title);
   void showEntry(const Entry& entry);
   void recall(const Entry& entry);
+  const tables::Record& lastSaved() const;
   void finish(Response response);
 
   const FormLayout& definition_;
@@ -86,6 +94,7 @@ class RecordForm : public QDialog {
   QTabWidget* tabs_ = nullptr;
   QHash<QString, QWidget*> pages_;
   std::vector<Entry> entries_;
+  std::vector<std::pair<QWidget*, const tables::FieldDef*>> ownRecalls_;
   std::function<void(tables::Record&)> seed_;
   bool changed_ = false;
   bool displaying_ = false;

@@ -101,8 +101,8 @@ bool ViewReader::reload(int tab) {
   tab_ = std::clamp(tab, 0, int(definition_.tabs.size()) - 1);
   if (!open_) return false;
   TableAccess& primary = *sources_[0]->access;
-  const KeyDef* key = primary.key(tabLayout().key);
-  Q_ASSERT_X(key, "ViewReader", qPrintable(tabLayout().key));
+  const KeyDef* key = tabLayout().key.isEmpty() ? nullptr : primary.key(tabLayout().key);
+  Q_ASSERT_X(key || tabLayout().key.isEmpty(), "ViewReader", qPrintable(tabLayout().key));
   primary.record().clear();
   seedNewRecord(primary.record());
   if (!primary.rowsInOrder(key, int(rangeValues().size()), rows_)) return false;
