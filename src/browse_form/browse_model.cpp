@@ -35,6 +35,8 @@ const QList<QStringList>& BrowseModel::page(int number) const {
     recent_.append(number);
     return *found;
   }
+  // Each page shows the joined records as they are when it is read.
+  reader_.forgetJoined();
   QList<QStringList> rows;
   const qint64 first = qint64(number) * kPageRows;
   const qint64 end = std::min(first + kPageRows, reader_.count());
