@@ -33,11 +33,11 @@ constexpr int kChannels = 12;
 void insertAll(const char* label, int n, const std::function<void(tables::Record&, int)>& fill) {
   tables::TableAccess& table = tables::TableAccess::of(QString::fromLatin1(label));
   table.open();
-  table.beginTransaction();
+  table.beginTransaction(tables::Prompting::Silent);
   for (int i = 1; i <= n; ++i) {
     table.record().clear();
     fill(table.record(), i);
-    table.insert(false);
+    table.insert(tables::Prompting::Silent);
   }
   table.commit();
   table.close();
@@ -149,9 +149,9 @@ void BM_DeleteAdvancedTest(benchmark::State& state) {
     header.record().clear();
     header.record().set(u"ADV1:TESTNO", testNo);
     header.record().set(u"ADV1:SIDE", 1);
-    header.insert(false);
+    header.insert(tables::Prompting::Silent);
     state.ResumeTiming();
-    if (!deleteRecord(header, false)) state.SkipWithError("delete failed");
+    if (!deleteRecord(header, tables::Prompting::Silent)) state.SkipWithError("delete failed");
   }
   tables::TableAccess& rawBlocks = tables::TableAccess::of(u"Advanced2");
   rawBlocks.open();

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,25 +93,64 @@ QWidget* RecordForm::tabPage(const QString& title) {
   return page;
 }
 
-void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* widget) {
+namespace {
+
+// The row of `form` that holds `widget`, or the composite row that holds it; -1 when none does.
+int rowOf(QFormLayout* form, QWidget* widget) {
+  for (; widget; widget = widget->parentWidget()) {
+    int row = -1;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(widget, &row, &role);
+    if (row >= 0) return row;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* widget, const QString& before) {
   auto* form = static_cast<QFormLayout*>(tabPage(tab)->layout());
   auto* label = new QLabel(prompt);
   label->setBuddy(widget);
-  form->addRow(label, widget);
+  const int row = before.isEmpty() ? -1 : rowOf(form, control(before));
+  form->insertRow(row, label, widget);
 }
 
-QWidget* RecordForm::takeEntry(const QString& field) {
-  const auto entry = std::find_if(entries_.begin(), entries_.end(),
-                                  [&field](const Entry& e) { return e.definition->field == field; });
-  Q_ASSERT_X(entry != entries_.end(), "RecordForm::takeEntry", qPrintable(field));
-  QWidget* widget = entry->widget;
-  if (auto* rows = qobject_cast<QFormLayout*>(widget->parentWidget()->layout())) {
-    const QFormLayout::TakeRowResult taken = rows->takeRow(widget);
-    if (taken.labelItem) delete taken.labelItem->widget();
-    delete taken.labelItem;
-    delete taken.fieldItem;
+void RecordForm::addBeside(const QString& name, QWidget* extra, Side side) {
+  QWidget* widget = control(name);
+  for (QWidget* page : std::as_const(pages_)) {
+    auto* form = static_cast<QFormLayout*>(page->layout());
+    int row = -1;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(widget, &row, &role);
+    if (row < 0) continue;
+    form->removeWidget(widget);
+    auto* both = new QWidget;
+    auto* line = new QHBoxLayout(both);
+    line->setContentsMargins(0, 0, 0, 0);
+    if (side == Side::Left) line->addWidget(extra);
+    line->addWidget(widget, 1);
+    if (side == Side::Right) line->addWidget(extra);
+    form->setWidget(row, role, both);
+    return;
   }
-  return widget;
+}
+
+void RecordForm::setControlVisible(const QString& name, bool visible) {
+  QWidget* widget = control(name);
+  if (!widget) return;
+  for (QWidget* page : std::as_const(pages_)) {
+    auto* form = static_cast<QFormLayout*>(page->layout());
+    if (form->indexOf(widget) >= 0) {
+      form->setRowVisible(widget, visible);
+      return;
+    }
+  }
+  widget->setVisible(visible);
+}
+
+void RecordForm::setTabVisible(const QString& title, bool visible) {
+  if (QWidget* page = pages_.value(title)) tabs_->setTabVisible(tabs_->indexOf(page), visible);
 }
 
 void RecordForm::enableRecall(QWidget* control, const QString& field) {
@@ -197,7 +237,7 @@ void RecordForm::buildWindow() {
 }
 
 bool RecordForm::prepareNewRecord() {
-  if (!primary_.primeNewRecord(seed_)) return false;
+  if (!primary_.primeNewRecord(tables::Prompting::Interactive, seed_)) return false;
   if (definition_.prime) definition_.prime(primary_.record());
   // A numbered table stored the record already; it is removed again unless OK saves it.
   unsavedNew_ = primary_.record().rowId != 0;
@@ -388,7 +428,7 @@ Response runForm(const FormLayout& definition, QWidget* parent) {
                           QStringLiteral("Invalid Request"));
       controller.setResponse(Response::Cancelled);
     } else if (request == Request::Delete) {
-      controller.setResponse(deleteRecord(primary, true) ? Response::Completed : Response::Cancelled);
+      controller.setResponse(deleteRecord(primary, tables::Prompting::Confirm) ? Response::Completed : Response::Cancelled);
     } else {
       controller.setHelpTopic(definition.helpTopic);
       RecordForm form(definition, controller, parent);
@@ -400,7 +440,7 @@ Response runForm(const FormLayout& definition, QWidget* parent) {
         controller.setResponse(Response::Cancelled);
       }
       // A new record that numbering stored goes again, with whatever was linked to it meanwhile.
-      if (form.holdsUnsavedNew()) deleteRecord(primary, false);
+      if (form.holdsUnsavedNew()) deleteRecord(primary, tables::Prompting::Interactive);
     }
     response = controller.response();
     // A browse's range values are for this form only, whether or not it prepared a record.

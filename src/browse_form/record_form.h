@@ -40,11 +40,17 @@ class RecordForm : public QDialog {
   tables::Record& record() const;
   // A control by its objectName (a field's label, or an own control's name).
   QWidget* control(const QString& name) const;
-  // Adds an own control to a tab, after the tab's entries.
-  void addControl(const QString& tab, const QString& prompt, QWidget* control);
-  // Takes the entry of `field` out of its row (its prompt goes with the row), so that an own
-  // control can hold it: a number entry beside its drop list, a name beside its check box.
-  QWidget* takeEntry(const QString& field);
+  // Adds an own control to a tab, after the tab's entries, or on a row of its own above the
+  // control named `before`.
+  void addControl(const QString& tab, const QString& prompt, QWidget* control, const QString& before = {});
+  // Puts an own control on the row of entry `name`, right of it (or left: a check box before the
+  // name it enables, a drop list before the number it chooses); the entry takes the room left.
+  enum class Side { Right, Left };
+  void addBeside(const QString& name, QWidget* control, Side side = Side::Right);
+  // Shows or hides an entry or own control together with its prompt.
+  void setControlVisible(const QString& name, bool visible);
+  // Shows or hides a tab of the sheet.
+  void setTabVisible(const QString& title, bool visible);
   // The recall key in an own control fills `field` of the primary record from the record saved
   // last, as it does in an entry with recall.
   void enableRecall(QWidget* control, const QString& field);

@@ -28,11 +28,10 @@ const TestHeaderLayout& header() {
 void buildAdvancedControls(RecordForm& form) {
   const QString general = QStringLiteral("General");
   buildTestHeaderChoices(form, header());
-  buildEmgChannels(form, header());
+  buildChannelFlags(form, header());
   addChoice(form, general, QStringLiteral("Side"), QStringLiteral("ADV1:SIDE"), {{1, "Both"}, {2, "Left"}, {3, "Right"}},
-            "ADV1:SIDE");
+            "ADV1:SIDE", QString(), QStringLiteral("ADV1:ANGLE1DESCR"));
   form.enableRecall(form.control(QStringLiteral("ADV1:SIDE")), QStringLiteral("ADV1:SIDE"));
-  buildAngleChannels(form, header());
   // The header keeps no results derived from the load: the figures and the total are all.
   addCorrectLoadButton(form, general,
                        {QStringLiteral("ADV1:BODYWEIGHT"), QStringLiteral("ADV1:PERCENTBW"),

@@ -62,8 +62,7 @@ FormLayout forcePlatformForm() {
       .build =
           [](RecordForm& form) {
             buildTestHeaderChoices(form, header());
-            buildEmgChannels(form, header());
-            buildAngleChannels(form, header());
+            buildChannelFlags(form, header());
           },
       .opened = [](RecordForm& form) { openTestHeader(form, header()); },
       .refreshed = [](RecordForm& form) { showTestHeader(form, header()); },

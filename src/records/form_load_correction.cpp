@@ -5,13 +5,10 @@
 
 #include "browse_form/record_form.h"
 #include "browse_form/record_store.h"
-#include "platform/prompt.h"
 #include "records/correct_load_dialog.h"
 #include "records/load_correction.h"
 #include "shell/global_data.h"
 #include "tables/record.h"
-#include "tables/table_access.h"
-#include "tables/table_messages.h"
 
 namespace kinovar::records {
 
@@ -29,20 +26,6 @@ void setFigures(tables::Record& record, const LoadFields& fields, const LoadFigu
   record.set(fields.total, figures.total);
 }
 
-// Writes the corrected record over the stored one. The table layer tells the user of a record
-// that another window changed meanwhile; every other failure is told here, so no failed write
-// passes for a correction that was stored.
-bool writeAtOnce(tables::TableAccess& table) {
-  if (updateRecord(table)) return true;
-  const int code = table.errorCode();
-  if (code != tables::error::RecordChanged && code != tables::error::DuplicateKey)
-    PromptService::tell(
-        QStringLiteral("The corrected load could not be stored: %1\nThe corrected figures stay in the form.")
-            .arg(table.errorText()),
-        QStringLiteral("Record Update Error"));
-  return false;
-}
-
 void correctLoad(RecordForm& form, const LoadFields& fields, const LoadAdjustment& adjust, LoadAnswer& answer) {
   const int32_t loadUnit = glo().loadUnit;
   const LoadFigures shown = shownLoadFigures(figuresOf(form.record(), fields), loadUnit);
@@ -54,7 +37,8 @@ void correctLoad(RecordForm& form, const LoadFields& fields, const LoadAdjustmen
     setFigures(form.record(), fields, correction.figures);
     if (adjust) adjust(form, stored.total, correction.figures.total);
     // A stored record that was written holds everything the form had; anything else waits for OK.
-    const bool written = form.request() == Request::Change && writeAtOnce(form.primary());
+    // A failed write has been told by the table layer.
+    const bool written = form.request() == Request::Change && updateRecord(form.primary());
     form.markChanged(!written);
   }
   form.display();

@@ -2,6 +2,7 @@
 
 #include "shell/window_entry_points.h"
 #include "records/advanced_tests.h"
+#include "records/exercise_register.h"
 #include "records/export_file_names.h"
 #include "records/force_platform_tests.h"
 #include "records/group_register.h"
@@ -24,6 +25,7 @@ void provideRecordWindows() {
   WindowEntryPoints::provideThread(QStringLiteral("BrowseAthletes"),
                                    [](ThreadContext&) { return BrowseAthletesWindow(); });
   WindowEntryPoints::provideThread(QStringLiteral("BrowseGroup"), [](ThreadContext&) { return BrowseGroupWindow(); });
+  WindowEntryPoints::provideThread(QStringLiteral("BrowseExercise"), [](ThreadContext&) { return BrowseExerciseWindow(); });
   WindowEntryPoints::provide(QStringLiteral("BrowseRefLevel"), [](QWidget* parent) {
     BrowseRefLevel(parent);
     return completed();

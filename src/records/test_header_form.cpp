@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 
 #include "browse_form/record_form.h"
@@ -42,39 +41,18 @@ QComboBox* dropList(RecordForm& form, const IdChoice& choice) {
   return static_cast<QComboBox*>(form.control(QString::fromLatin1(choice.list)));
 }
 
-// Widgets side by side on one row of the tab; the one at `wide` takes the room left.
-void addRow(RecordForm& form, const QString& prompt, std::initializer_list<QWidget*> parts, size_t wide = 0) {
-  auto* line = new QWidget;
-  auto* row = new QHBoxLayout(line);
-  row->setContentsMargins(0, 0, 0, 0);
-  size_t at = 0;
-  for (QWidget* part : parts) row->addWidget(part, at++ == wide ? 1 : 0);
-  form.addControl(kGeneral, prompt, line);
-}
-
 void addIdChoice(RecordForm& form, const TestHeaderLayout& header, const IdChoice& choice, const QStringList& columns,
                  QString& shown) {
   QComboBox* list = makeLookupDropList(QString::fromLatin1(choice.list), columns);
   bindDropList(form, list, field(header, choice.field), shown);
   if (!header.numberEntries) {
-    addRow(form, QString::fromLatin1(choice.prompt) + u':', {list});
+    form.addControl(kGeneral, QString::fromLatin1(choice.prompt) + u':', list, field(header, "TESTDESCR"));
     return;
   }
-  auto* entry = static_cast<QLineEdit*>(form.takeEntry(field(header, choice.field)));
+  auto* entry = static_cast<QLineEdit*>(form.control(field(header, choice.field)));
   entry->setMaxLength(choice.digits + (&choice == &kGroupChoice ? 1 : 0));  // the group may be -599
   entry->setMaximumWidth(entry->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (choice.digits + 3));
-  addRow(form, QString::fromLatin1(choice.prompt) + u':', {list, entry});
-}
-
-void buildChannels(RecordForm& form, const TestHeaderLayout& header, const std::vector<QString>& names,
-                   const std::vector<QString>& texts) {
-  for (size_t i = 0; i < names.size(); ++i) {
-    const QString flagField = field(header, names[i]);
-    QCheckBox* flag = makeFlag(form, texts[i], flagField);
-    QWidget* name = form.takeEntry(flagField + QStringLiteral("DESCR"));
-    form.enableRecall(flag, flagField);
-    addRow(form, QString(), {flag, name}, 1);
-  }
+  form.addBeside(field(header, choice.field), list, RecordForm::Side::Left);
 }
 
 }  // namespace
@@ -84,7 +62,7 @@ std::vector<FieldLayout> testHeaderFields(const TestHeaderLayout& header) {
   std::vector<FieldLayout> fields;
   if (header.numberEntries) {
     for (const IdChoice* choice : {&kGroupChoice, &kPersonChoice, &kExerciseChoice})
-      fields.push_back({kGeneral, QString::fromLatin1(choice->prompt), field(header, choice->field),
+      fields.push_back({kGeneral, QString::fromLatin1(choice->prompt) + u':', field(header, choice->field),
                         QStringLiteral("@n-_%1").arg(choice->digits + 1), recall});
   }
   fields.push_back({kGeneral, QStringLiteral("Description:"), field(header, "TESTDESCR"), QString(), recall});
@@ -98,21 +76,22 @@ void buildTestHeaderChoices(RecordForm& form, const TestHeaderLayout& header) {
   addIdChoice(form, header, kGroupChoice, {QStringLiteral("Group")}, lists.group);
   addIdChoice(form, header, kPersonChoice, {QStringLiteral("Name")}, lists.person);
   addIdChoice(form, header, kExerciseChoice, header.exerciseColumns, lists.exercise);
-  QWidget* description = form.takeEntry(field(header, "TESTDESCR"));
-  form.addControl(kGeneral, QStringLiteral("Description:"), description);
 }
 
-void buildEmgChannels(RecordForm& form, const TestHeaderLayout& header) {
+void buildChannelFlags(RecordForm& form, const TestHeaderLayout& header) {
   std::vector<QString> names, texts;
   for (int n = 1; n <= 8; ++n) {
     names.push_back(emg(n));
     texts.push_back(QStringLiteral("EMG %1").arg(n));
   }
-  buildChannels(form, header, names, texts);
-}
-
-void buildAngleChannels(RecordForm& form, const TestHeaderLayout& header) {
-  buildChannels(form, header, {angle(1), angle(2)}, {QStringLiteral("Angle 1"), header.angle2Text});
+  names.insert(names.end(), {angle(1), angle(2)});
+  texts.insert(texts.end(), {QStringLiteral("Angle 1"), header.angle2Text});
+  for (size_t i = 0; i < names.size(); ++i) {
+    const QString flagField = field(header, names[i]);
+    QCheckBox* flag = makeFlag(form, texts[i], flagField);
+    form.enableRecall(flag, flagField);
+    form.addBeside(flagField + QStringLiteral("DESCR"), flag, RecordForm::Side::Left);
+  }
 }
 
 void openTestHeader(RecordForm& form, const TestHeaderLayout& header) {

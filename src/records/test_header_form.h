@@ -27,11 +27,10 @@ struct TestHeaderLayout {
 // the recall key serves each of them, and the channel flags.
 std::vector<FieldLayout> testHeaderFields(const TestHeaderLayout& header);
 
-// The drop lists (with their number entries) and the description, in that order on tab "General".
+// The drop lists: beside their number entries, or (without them) above the description.
 void buildTestHeaderChoices(RecordForm& form, const TestHeaderLayout& header);
-// The EMG channels, then (a separate call, so a form can put controls between) the angle channels.
-void buildEmgChannels(RecordForm& form, const TestHeaderLayout& header);
-void buildAngleChannels(RecordForm& form, const TestHeaderLayout& header);
+// The EMG and angle flags, each before the entry of its channel's name.
+void buildChannelFlags(RecordForm& form, const TestHeaderLayout& header);
 
 // Opening: the three queues filled, then GLO:PERSON, GLO:EXERCISE and GLO:GROUP looked up for the
 // header's ids (an id without a record shows an empty text, the group -599 "All persons").

@@ -219,7 +219,7 @@ TEST_F(MaxPowerTrials, ARewriteOfATrialChangedMeanwhileIsReportedAndKeptInTheFor
         persons.access().record().set(u"ATH:ATHID", anna_);
         ASSERT_TRUE(persons.access().fetch(persons.access().key(u"ATH:AthIdCodeKey")));
         persons.access().record().set(u"ATH:ATHID", 500);
-        ASSERT_TRUE(persons.update());
+        ASSERT_TRUE(persons.update(tables::Prompting::Silent));
         persons.close();
         click(form, "CorrectLoadButton");
         prompts_.then(ButtonNo);  // the save question: the corrected figures are still unsaved
