@@ -93,27 +93,24 @@ QWidget* RecordForm::tabPage(const QString& title) {
   return page;
 }
 
-namespace {
-
-// The row of `form` that holds `widget`, or the composite row that holds it; -1 when none does.
-int rowOf(QFormLayout* form, QWidget* widget) {
-  for (; widget; widget = widget->parentWidget()) {
-    int row = -1;
-    QFormLayout::ItemRole role;
-    form->getWidgetPosition(widget, &row, &role);
-    if (row >= 0) return row;
-  }
-  return -1;
-}
-
-}  // namespace
-
-void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* widget, const QString& before) {
+void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* widget, int row) {
   auto* form = static_cast<QFormLayout*>(tabPage(tab)->layout());
   auto* label = new QLabel(prompt);
   label->setBuddy(widget);
-  const int row = before.isEmpty() ? -1 : rowOf(form, control(before));
   form->insertRow(row, label, widget);
+}
+
+int RecordForm::rowOf(const QString& name) const {
+  // A control that shares its row with another (addBeside) is found through the row's holder.
+  for (QWidget* widget = control(name); widget; widget = widget->parentWidget()) {
+    for (QWidget* page : std::as_const(pages_)) {
+      int row = -1;
+      QFormLayout::ItemRole role;
+      static_cast<QFormLayout*>(page->layout())->getWidgetPosition(widget, &row, &role);
+      if (row >= 0) return row;
+    }
+  }
+  return -1;
 }
 
 void RecordForm::addBeside(const QString& name, QWidget* extra, Side side) {
@@ -338,6 +335,7 @@ bool RecordForm::save() {
   }
   unsavedNew_ = false;
   controller_.context().slot<FormHistory>().of(definition_, primary_.table()) = record();
+  if (definition_.saved) definition_.saved(*this);
   if (request == Request::Insert && definition_.insertAction == InsertAction::StayOpen) {
     controller_.setResponse(Response::Completed);
     if (!prepareNewRecord()) {

@@ -40,9 +40,11 @@ class RecordForm : public QDialog {
   tables::Record& record() const;
   // A control by its objectName (a field's label, or an own control's name).
   QWidget* control(const QString& name) const;
-  // Adds an own control to a tab, after the tab's entries, or on a row of its own above the
-  // control named `before`.
-  void addControl(const QString& tab, const QString& prompt, QWidget* control, const QString& before = {});
+  // Adds an own control to a tab, after the tab's entries (or as row `row` of the tab).
+  void addControl(const QString& tab, const QString& prompt, QWidget* control, int row = -1);
+  // The row of its tab that holds control `name` (alone or beside another), -1 when none does:
+  // addControl(tab, prompt, control, rowOf(name)) puts a control on a row of its own above it.
+  int rowOf(const QString& name) const;
   // Puts an own control on the row of entry `name`, right of it (or left: a check box before the
   // name it enables, a drop list before the number it chooses); the entry takes the room left.
   enum class Side { Right, Left };

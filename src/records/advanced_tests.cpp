@@ -30,7 +30,7 @@ void buildAdvancedControls(RecordForm& form) {
   buildTestHeaderChoices(form, header());
   buildChannelFlags(form, header());
   addChoice(form, general, QStringLiteral("Side"), QStringLiteral("ADV1:SIDE"), {{1, "Both"}, {2, "Left"}, {3, "Right"}},
-            "ADV1:SIDE", QString(), QStringLiteral("ADV1:ANGLE1DESCR"));
+            "ADV1:SIDE", QString(), form.rowOf(QStringLiteral("ADV1:ANGLE1DESCR")));
   form.enableRecall(form.control(QStringLiteral("ADV1:SIDE")), QStringLiteral("ADV1:SIDE"));
   // The header keeps no results derived from the load: the figures and the total are all.
   addCorrectLoadButton(form, general,

@@ -24,7 +24,7 @@ constexpr int kIdRole = Qt::UserRole;
 
 QButtonGroup* addChoice(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
                         const std::vector<std::pair<int, const char*>>& options, const char* field,
-                        const QString& tip, const QString& before) {
+                        const QString& tip, int at) {
   auto* box = new QWidget;
   box->setObjectName(name);
   box->setToolTip(tip);
@@ -39,7 +39,7 @@ QButtonGroup* addChoice(RecordForm& form, const QString& tab, const QString& pro
     row->addWidget(radio);
   }
   row->addStretch();
-  form.addControl(tab, prompt, box, before);
+  form.addControl(tab, prompt, box, at);
   QObject::connect(group, &QButtonGroup::idClicked, &form, [&form, field](int value) {
     form.changeRecord([field, value](tables::Record& record) { record.set(QString::fromLatin1(field), int16_t(value)); });
   });

@@ -21,10 +21,10 @@ namespace kinovar::records {
 class RecordForm;
 
 // An option: one radio per (value, text), named `name` + value, writing the value to the SHORT
-// `field` when clicked; on a row of its own after the tab's controls, or above `before`.
+// `field` when clicked; on a row of its own after the tab's controls, or as row `at` of the tab.
 QButtonGroup* addChoice(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
                         const std::vector<std::pair<int, const char*>>& options, const char* field,
-                        const QString& tip = {}, const QString& before = {});
+                        const QString& tip = {}, int at = -1);
 void showChoice(QWidget* option, int value);
 
 // A check box named `field` that stores 1 (ticked) or 0 in that SHORT field. Not yet placed on a

@@ -1,7 +1,9 @@
 #include "records/record_windows.h"
 
 #include "shell/window_entry_points.h"
+#include "spreadsheet/excel_session.h"
 #include "records/advanced_tests.h"
+#include "records/excel_control.h"
 #include "records/exercise_register.h"
 #include "records/export_file_names.h"
 #include "records/force_platform_tests.h"
@@ -10,6 +12,7 @@
 #include "records/max_power_trials.h"
 #include "records/person_register.h"
 #include "records/ref_levels.h"
+#include "records/sensor_register.h"
 
 namespace kinovar::records {
 
@@ -26,6 +29,8 @@ void provideRecordWindows() {
                                    [](ThreadContext&) { return BrowseAthletesWindow(); });
   WindowEntryPoints::provideThread(QStringLiteral("BrowseGroup"), [](ThreadContext&) { return BrowseGroupWindow(); });
   WindowEntryPoints::provideThread(QStringLiteral("BrowseExercise"), [](ThreadContext&) { return BrowseExerciseWindow(); });
+  WindowEntryPoints::provideThread(QStringLiteral("BrowseSensor"), [](ThreadContext&) { return BrowseSensorWindow(); });
+  WindowEntryPoints::provideThread(QStringLiteral("BrowseSensorLog"), [](ThreadContext&) { return BrowseSensorLogWindow(); });
   WindowEntryPoints::provide(QStringLiteral("BrowseRefLevel"), [](QWidget* parent) {
     BrowseRefLevel(parent);
     return completed();
@@ -47,6 +52,9 @@ void provideRecordWindows() {
     BrowseMaxPowerTest(parent);
     return completed();
   });
+  // The Excel session window: an export that finds no session open starts one, and with it this.
+  WindowEntryPoints::provideThread(QStringLiteral("ExcelControl"), ExcelControl);
+  spreadsheet::ExcelSession::setWindowStarter([] { WindowEntryPoints::start(QStringLiteral("ExcelControl")); });
 }
 
 }  // namespace kinovar::records

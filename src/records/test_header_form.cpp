@@ -46,7 +46,7 @@ void addIdChoice(RecordForm& form, const TestHeaderLayout& header, const IdChoic
   QComboBox* list = makeLookupDropList(QString::fromLatin1(choice.list), columns);
   bindDropList(form, list, field(header, choice.field), shown);
   if (!header.numberEntries) {
-    form.addControl(kGeneral, QString::fromLatin1(choice.prompt) + u':', list, field(header, "TESTDESCR"));
+    form.addControl(kGeneral, QString::fromLatin1(choice.prompt) + u':', list, form.rowOf(field(header, "TESTDESCR")));
     return;
   }
   auto* entry = static_cast<QLineEdit*>(form.control(field(header, choice.field)));

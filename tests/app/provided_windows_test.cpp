@@ -16,8 +16,9 @@ TEST(ProvidedWindows, BuiltWindowsReplaceTheNote) {
   for (const char* procedure : {"SelectComPort", "TestComm", "TestCommV5", "TestCommCheckStation",
                                 "KinovarDownload_V4", "KV5_Download", "RuzevaCaptureOCX",
                                 "CheckFilesConsistency", "AskCopyDataFolder", "DefaultSetting",
-                                "BrowseJumpTestDescription", "PrintSetup", "BrowseAdvanced",
-                                "BrowseForcePlatform", "BrowseMaxPowerTest"})
+                                "BrowseJumpTestDescription", "PrintSetup", "BrowseExercise",
+                                "BrowseSensor", "BrowseSensorLog", "BrowseAdvanced", "BrowseForcePlatform",
+                                "BrowseMaxPowerTest"})
     EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
 }
 
