@@ -1,12 +1,15 @@
 // The stored max power trials: the list, the form of one trial and its load correction with the
 // rescaled results, read back from the database. Expected figures are worked out by hand from the
 // trial's loads (80 kg, 50 %, 20 kg: total 60 kg).
+#include <QFile>
 #include <QPushButton>
 
 #include "numeric/person_maths.h"
+#include "platform/program_folder.h"
 #include "records/load_correction.h"
 #include "records/max_power_trials.h"
 #include "stored_tests_fixture.h"
+#include "support/without_permission_override.h"
 #include "tables/relation_tree.h"
 
 namespace kinovar::records::testing {
@@ -231,6 +234,39 @@ TEST_F(MaxPowerTrials, ARewriteOfATrialChangedMeanwhileIsReportedAndKeptInTheFor
   EXPECT_EQ(titles, (QStringList{"Record Changed", "Save Record"}));
   const tables::Record after = storedTrial(testNo);
   EXPECT_EQ(after.get<uint32_t>(u"TES:ATHLETEID"), 500u);
+  EXPECT_FLOAT_EQ(after.get<float>(u"TES:LOAD"), 60);
+  EXPECT_FLOAT_EQ(after.get<float>(u"TES:AVGP"), 600);
+}
+
+
+TEST_F(MaxPowerTrials, ARewriteRefusedByAWriteProtectedDatabaseIsReportedAndStoresNothing) {
+  const int32_t testNo = trial(anna_, legPress_);
+  other_.releaseSlots();
+  context_.releaseSlots();
+  tables::Databases::closeAll();
+  const QString database = ProgramFolder::resolve(tables::Databases::mainFile());
+  ASSERT_TRUE(QFile::setPermissions(database, QFileDevice::ReadOwner));
+  {
+    kinovar::testing::WithoutPermissionOverride asUser;
+    change(
+        testNo,
+        [&](QWidget* form) {
+          click(form, "CorrectLoadButton");
+          prompts_.then(ButtonNo);  // the save question: nothing was stored
+          click(form, "Cancel");
+        },
+        correction(kCorrectPercentage, QStringLiteral("100")));
+    other_.releaseSlots();
+    context_.releaseSlots();
+    tables::Databases::closeAll();
+  }
+  ASSERT_TRUE(QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  QStringList titles;
+  for (const PromptRequest& shown : prompts_.shown())
+    if (shown.title != u"Access Denied") titles << shown.title;  // the database opened read-only
+  EXPECT_EQ(titles, (QStringList{"Record Update Error", "Save Record"}));
+  const tables::Record after = storedTrial(testNo);
+  EXPECT_FLOAT_EQ(after.get<float>(u"TES:PERCENTBW"), 50);
   EXPECT_FLOAT_EQ(after.get<float>(u"TES:LOAD"), 60);
   EXPECT_FLOAT_EQ(after.get<float>(u"TES:AVGP"), 600);
 }
