@@ -85,6 +85,7 @@ struct BrowseLayout {
   std::function<bool(const ViewReader&)> filter{};
   unsigned buttons = InsertButton | ChangeButton | DeleteButton | CloseButton;
   bool closeShowsIconOnly = false;
+  bool changeShowsIconOnly = false;
   std::vector<OwnButtonLayout> ownButtons{};
   // The form Insert, Change and Delete call; without one, Change edits the row in place.
   std::function<void()> update{};

@@ -12,8 +12,10 @@ std::vector<Choice> everyPerson() {
   return choices;
 }
 
-std::vector<Choice> everyExercise() {
-  FillExerciseQueue(10);
+std::vector<Choice> everyExercise() { return exercisesOf(exercise_kind::kAll); }
+
+std::vector<Choice> exercisesOf(int kind) {
+  FillExerciseQueue(kind);
   std::vector<Choice> choices;
   for (const ExerciseRow& row : dropLists().exerciseQueue.rows) choices.push_back({row.IDEQ, {row.EEQ, row.STDTXTEQ}});
   return choices;

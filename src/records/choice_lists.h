@@ -17,5 +17,7 @@ std::vector<Choice> everyPerson();
 // Every exercise by name: id IDEQ (MAC:MACHINEID), texts the exercise and whether it is a
 // standard exercise ("Yes" or "No", translated).
 std::vector<Choice> everyExercise();
+// The same for the exercises of one kind (lists/drop_list_fillers.h, exercise_kind).
+std::vector<Choice> exercisesOf(int kind);
 
 }  // namespace kinovar::records
