@@ -29,7 +29,7 @@ void addPersonList(RecordForm& form, const char* field) {
 }
 
 void fillPersons(RecordForm& form) {
-  fillDropList(form.findChild<QComboBox*>(s("GLO:PERSON")), everyPerson());
+  fillChoices(form.findChild<QComboBox*>(s("GLO:PERSON")), everyPerson());
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ FormLayout rehabForm() {
           [](RecordForm& form) {
             fillPersons(form);
             const int kind = rehabExerciseKind(form.record().get<int32_t>(u"REH1:TESTTYPE"));
-            fillDropList(form.findChild<QComboBox*>(s("GLO:EXERCISE")), kind ? exercisesOf(kind) : std::vector<Choice>{});
+            fillChoices(form.findChild<QComboBox*>(s("GLO:EXERCISE")), kind ? exercisesOf(kind) : std::vector<Choice>{});
           },
       .refreshed = showControls,
       .helpTopic = s("1071.htm"),

@@ -26,7 +26,7 @@ void addPersonList(RecordForm& form, const char* field) {
 }
 
 void fillPersons(RecordForm& form) {
-  fillDropList(form.findChild<QComboBox*>(s("GLO:PERSON")), everyPerson());
+  fillChoices(form.findChild<QComboBox*>(s("GLO:PERSON")), everyPerson());
 }
 
 // The entry's text as a level or shuttle: a whole number of at least 1.

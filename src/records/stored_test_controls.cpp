@@ -59,7 +59,7 @@ QComboBox* addDropList(RecordForm& form, const QString& tab, const QString& prom
   return list;
 }
 
-void fillDropList(QComboBox* list, const std::vector<Choice>& choices) {
+void fillChoices(QComboBox* list, const std::vector<Choice>& choices) {
   auto* model = static_cast<QStandardItemModel*>(list->model());
   model->removeRows(0, model->rowCount());
   for (const Choice& choice : choices) {

@@ -22,7 +22,7 @@ class RecordForm;
 QComboBox* addDropList(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
                        const QStringList& headers, const QString& field);
 // The rows of a drop list; none is chosen afterwards.
-void fillDropList(QComboBox* list, const std::vector<Choice>& choices);
+void fillChoices(QComboBox* list, const std::vector<Choice>& choices);
 
 // An option named `name`: one radio per (value, text), named `name` + value, storing the value in
 // `field`.
