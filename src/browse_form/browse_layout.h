@@ -90,6 +90,7 @@ struct BrowseLayout {
   bool selectEndsBrowse = false;
   QString insertText = QStringLiteral("&Insert");
   bool closeShowsIconOnly = false;
+  bool changeShowsIconOnly = false;
   std::vector<OwnButtonLayout> ownButtons{};
   // The form Insert, Change and Delete call; without one, Change edits the row in place.
   std::function<void()> update{};

@@ -127,7 +127,13 @@ void BrowseWindow::buildWindow() {
   const bool editInPlace = !definition_.update;
   if (offersUpdates()) {
     if (definition_.buttons & InsertButton && !editInPlace) insert_ = addButton(buttons, definition_.insertText, QStringLiteral("Insert"));
-    if (definition_.buttons & ChangeButton) change_ = addButton(buttons, QStringLiteral("&Change"), QStringLiteral("Change"));
+    if (definition_.buttons & ChangeButton) {
+      change_ = addButton(buttons, definition_.changeShowsIconOnly ? QString() : QStringLiteral("&Change"), QStringLiteral("Change"));
+      if (definition_.changeShowsIconOnly) {
+        change_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        change_->setToolTip(QStringLiteral("Change the Record"));
+      }
+    }
     if (definition_.buttons & DeleteButton && !editInPlace) delete_ = addButton(buttons, QStringLiteral("&Delete"), QStringLiteral("Delete"));
   }
   model_->setEditable(editInPlace && change_);

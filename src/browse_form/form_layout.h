@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "browse_form/form_list.h"
+
 namespace kinovar::tables {
 class Record;
 }
@@ -50,6 +52,8 @@ struct FormLayout {
   // Sets the form's own values on a new record, after the table's defaults and numbering.
   std::function<void(tables::Record&)> prime{};
   std::vector<LookupLayout> lookups{};
+  // Lists of the record's rows in other tables, each on a tab of its own (form_list.h).
+  std::vector<FormListLayout> lists{};
   // The form's own checks on OK; a failing check shows its message and returns false.
   std::function<bool(RecordForm&)> check{};
   // After OK has written the record (not after a write that was refused).

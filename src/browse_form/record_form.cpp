@@ -210,6 +210,11 @@ void RecordForm::buildWindow() {
     entries_.push_back({&field, def, table, widget});
     addControl(field.tab, field.prompt, widget);
   }
+  for (const FormListLayout& list : definition_.lists) {
+    auto* widget = new FormList(list, *this);
+    static_cast<QFormLayout*>(tabPage(list.tab)->layout())->addRow(widget);
+    lists_.push_back(widget);
+  }
   if (definition_.build) definition_.build(*this);
 
   auto* buttons = new QDialogButtonBox;
@@ -255,6 +260,7 @@ void RecordForm::display() {
     }
     for (const Entry& entry : entries_) showEntry(entry);
     if (definition_.refreshed) definition_.refreshed(*this);
+    for (FormList* list : lists_) list->reload();
   }
   displaying_ = false;
 }

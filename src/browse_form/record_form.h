@@ -28,6 +28,8 @@ class TableAccess;
 
 namespace kinovar::records {
 
+class FormList;
+
 class RecordForm : public QDialog {
   Q_OBJECT
  public:
@@ -71,6 +73,8 @@ class RecordForm : public QDialog {
   // OK: checks, then writes; true when the record was written (or the form is a view).
   bool save();
   void focusFirstField();
+  // The lists inside the form, in the order of the layout's `lists`.
+  const std::vector<FormList*>& lists() const { return lists_; }
 
   // Whether the form holds a new record that is stored but not yet saved by OK.
   bool holdsUnsavedNew() const { return unsavedNew_; }
@@ -103,6 +107,7 @@ class RecordForm : public QDialog {
   QHash<QString, QWidget*> pages_;
   std::vector<Entry> entries_;
   std::vector<std::pair<QWidget*, const tables::FieldDef*>> ownRecalls_;
+  std::vector<FormList*> lists_;
   std::function<void(tables::Record&)> seed_;
   bool changed_ = false;
   bool displaying_ = false;

@@ -13,6 +13,8 @@
 #include "records/person_register.h"
 #include "records/ref_levels.h"
 #include "records/sensor_register.h"
+#include "records/stored_rehab_reaction.h"
+#include "records/stored_shuttle_running.h"
 
 namespace kinovar::records {
 
@@ -52,6 +54,15 @@ void provideRecordWindows() {
     BrowseMaxPowerTest(parent);
     return completed();
   });
+  // Stored rehab, reaction, shuttle-run and running-analysis tests, on the frame's thread.
+  for (const auto& [name, browse] : {std::pair{"BrowseRehab", &BrowseRehab}, std::pair{"BrowseReaction", &BrowseReaction},
+                                     std::pair{"BrowseShuttle", &BrowseShuttle},
+                                     std::pair{"BrowseRunAnalyse", &BrowseRunAnalyse}}) {
+    WindowEntryPoints::provide(QString::fromLatin1(name), [browse](QWidget* parent) {
+      browse(parent);
+      return completed();
+    });
+  }
   // The Excel session window: an export that finds no session open starts one, and with it this.
   WindowEntryPoints::provideThread(QStringLiteral("ExcelControl"), ExcelControl);
   spreadsheet::ExcelSession::setWindowStarter([] { WindowEntryPoints::start(QStringLiteral("ExcelControl")); });

@@ -2,6 +2,7 @@
 
 #include "tables/catalogue/catalogue.h"
 #include "tables/dictionary.h"
+#include "tables/shuttle_levels.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
 #include "core/thread_context.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <optional>
+#include <sqlite3.h>
 
 namespace kinovar::tables {
 
@@ -106,6 +108,45 @@ bool fillPictures(TableAccess& table) {
   return true;
 }
 
+bool fillShuttleLevels(TableAccess& table) {
+  for (const ShuttleLevelRow& row : shuttleLevelRows()) {
+    table.record().clear();
+    put(table.record(), "SHUD:LEVEL", row.level);
+    put(table.record(), "SHUD:SHUTTLE", row.shuttle);
+    put(table.record(), "SHUD:TOTSHUTTLES", row.totalShuttles);
+    put(table.record(), "SHUD:TIMEINTERVAL", row.interval);
+    put(table.record(), "SHUD:TOTALTIME", row.totalTime);
+    put(table.record(), "SHUD:VO2", row.vo2);
+    if (!table.insert(Prompting::Silent)) return false;
+  }
+  return true;
+}
+
+enum class Stored { Records, Empty, Unreadable };
+
+// What a file that exists holds of `table`. Opening a lang table that is missing creates it empty
+// (a window that ran before the install, or an install that was cut short), and such a file must
+// not stand in for the shipped one for good.
+Stored storedIn(const QString& path, const TableDef& table) {
+  SqliteDatabase database;
+  if (!database.open(path, SqliteDatabase::Mode::ReadOnly)) return Stored::Unreadable;
+  // A file that is no database at all (or cannot be read) is someone's own: it stays.
+  Statement* schema = database.prepare("SELECT 1 FROM sqlite_schema LIMIT 1");
+  const int read = schema ? schema->step() : SQLITE_ERROR;
+  if (schema) schema->reset();
+  if (read != SQLITE_ROW && read != SQLITE_DONE) return Stored::Unreadable;
+  if (!database.tableExists(table.storedName())) return Stored::Empty;
+  Statement* any = database.prepare("SELECT 1 FROM \"" + table.storedName().toStdString() + "\" LIMIT 1");
+  if (!any) return Stored::Unreadable;
+  const int step = any->step();
+  any->reset();
+  return step == SQLITE_ROW ? Stored::Records : step == SQLITE_DONE ? Stored::Empty : Stored::Unreadable;
+}
+
+void removeDatabaseFile(const QString& path) {
+  for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + suffix);
+}
+
 // The declaration of `label` bound to one fixed file name, without relations to tables that
 // the installer does not hold.
 std::optional<TableDecl> boundTo(const std::vector<TableDecl>& declarations, const char* label, const QString& file) {
@@ -124,8 +165,13 @@ std::optional<TableDecl> boundTo(const std::vector<TableDecl>& declarations, con
 bool install(const TableDecl& decl, Filler fill, QString* error) {
   const QString file = decl.fileNameVariable();
   const QString path = ProgramFolder::resolve(file);
-  if (QFileInfo::exists(path)) return true;
   Dictionary dictionary({decl});
+  if (QFileInfo::exists(path)) {
+    if (storedIn(path, *dictionary.tables().front()) != Stored::Empty) return true;
+    // Written again from scratch: the empty file may be open (read-only) on any context.
+    Databases::closeAll();
+    removeDatabaseFile(path);
+  }
   ThreadContext context(QStringLiteral("install"));
   bool written = false;
   {
@@ -139,8 +185,7 @@ bool install(const TableDecl& decl, Filler fill, QString* error) {
   context.releaseSlots();
   // Closed now, the file is opened read-only from here on, as every shipped file is.
   Databases::closeAll();
-  if (!written)
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + suffix);
+  if (!written) removeDatabaseFile(path);
   return written;
 }
 
@@ -166,6 +211,7 @@ bool installReferenceTables(const std::vector<TableDecl>& declarations, QString*
     targets.push_back({"Sport", QStringLiteral("lang\\SPO") + code, fillSports});
   }
   targets.push_back({"STDMacPic", QStringLiteral("lang\\STDPic.tps"), fillPictures});
+  targets.push_back({"ShuttleData", QStringLiteral("lang\\shutdat.dat"), fillShuttleLevels});
   for (const Target& target : targets) {
     const std::optional<TableDecl> decl = boundTo(declarations, target.label, target.file);
     if (!decl) continue;  // not declared in this dictionary

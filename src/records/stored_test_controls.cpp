@@ -1,0 +1,119 @@
+#include "records/stored_test_controls.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include "tables/record.h"
+#include "tables/table_access.h"
+#include "browse_form/record_form.h"
+
+namespace kinovar::records {
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+// The field a control shows and stores, as a dynamic property of the control.
+constexpr const char* kBoundField = "boundField";
+
+void bind(RecordForm& form, QWidget* control, const QString& field) {
+  control->setProperty(kBoundField, field);
+  control->setEnabled(form.request() != Request::View);
+}
+
+int32_t valueOf(RecordForm& form, const QString& field) {
+  return int32_t(form.record().number(form.primary().field(field)));
+}
+
+void store(RecordForm& form, const QString& field, int32_t value) {
+  form.changeRecord([&form, field, value](tables::Record& record) {
+    record.setNumber(form.primary().field(field), value);
+  });
+}
+
+}  // namespace
+
+QComboBox* addDropList(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
+                       const QStringList& headers, const QString& field) {
+  auto* list = new QComboBox;
+  list->setObjectName(name);
+  auto* model = new QStandardItemModel(0, int(headers.size()), list);
+  model->setHorizontalHeaderLabels(headers);
+  list->setModel(model);
+  if (headers.size() > 1) {
+    auto* view = new QTreeView;
+    view->setRootIsDecorated(false);
+    view->header()->setStretchLastSection(true);
+    list->setView(view);
+  }
+  bind(form, list, field);
+  form.addControl(tab, prompt, list);
+  QObject::connect(list, &QComboBox::activated, &form, [&form, list, field](int row) {
+    if (row >= 0) store(form, field, list->itemData(row, kIdRole).toInt());
+  });
+  return list;
+}
+
+void fillChoices(QComboBox* list, const std::vector<Choice>& choices) {
+  auto* model = static_cast<QStandardItemModel*>(list->model());
+  model->removeRows(0, model->rowCount());
+  for (const Choice& choice : choices) {
+    QList<QStandardItem*> row;
+    for (const QString& text : choice.texts) row << new QStandardItem(text);
+    row.front()->setData(choice.id, kIdRole);
+    model->appendRow(row);
+  }
+  list->setCurrentIndex(-1);
+}
+
+void addOption(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
+               const std::vector<std::pair<int, QString>>& options, const QString& field) {
+  auto* box = new QWidget;
+  box->setObjectName(name);
+  auto* line = new QHBoxLayout(box);
+  line->setContentsMargins(0, 0, 0, 0);
+  auto* group = new QButtonGroup(box);
+  for (const auto& [value, text] : options) {
+    auto* radio = new QRadioButton(text);
+    radio->setObjectName(name + QString::number(value));
+    group->addButton(radio, value);
+    line->addWidget(radio);
+  }
+  line->addStretch();
+  bind(form, box, field);
+  form.addControl(tab, prompt, box);
+  QObject::connect(group, &QButtonGroup::idClicked, &form, [&form, field](int value) { store(form, field, value); });
+}
+
+void addFlag(RecordForm& form, const QString& tab, const QString& text, const QString& field) {
+  auto* flag = new QCheckBox(text);
+  flag->setObjectName(field);
+  bind(form, flag, field);
+  form.addControl(tab, QString(), flag);
+  QObject::connect(flag, &QCheckBox::clicked, &form, [&form, field](bool ticked) { store(form, field, ticked ? 1 : 0); });
+}
+
+void showControls(RecordForm& form) {
+  for (QWidget* control : form.findChildren<QWidget*>()) {
+    const QString field = control->property(kBoundField).toString();
+    if (field.isEmpty()) continue;
+    const int32_t value = valueOf(form, field);
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+      list->setCurrentIndex(value == 0 ? -1 : list->findData(value, kIdRole));
+    } else if (auto* flag = qobject_cast<QCheckBox*>(control)) {
+      flag->setChecked(value != 0);
+    } else if (auto* group = control->findChild<QButtonGroup*>()) {
+      // No radio stands for a value the option does not offer.
+      group->setExclusive(false);
+      for (QAbstractButton* radio : group->buttons()) radio->setChecked(group->id(radio) == value);
+      group->setExclusive(true);
+    }
+  }
+}
+
+}  // namespace kinovar::records

@@ -1,0 +1,38 @@
+// The controls that the forms of stored tests add beside their entries: the person and exercise
+// drop lists, options of radio buttons and check boxes, each bound to one number field of the
+// form's record. Each writes its field through RecordForm::changeRecord (the entries are taken
+// first, then the form is redisplayed), and showControls() shows the record in them again from the
+// form's `refreshed` hook.
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "records/choice_lists.h"
+
+class QComboBox;
+
+namespace kinovar::records {
+
+class RecordForm;
+
+// A drop list named `name` ("GLO:PERSON") with one column per header, on `tab` with `prompt`;
+// choosing a row stores its id in `field`.
+QComboBox* addDropList(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
+                       const QStringList& headers, const QString& field);
+// The rows of a drop list; none is chosen afterwards.
+void fillChoices(QComboBox* list, const std::vector<Choice>& choices);
+
+// An option named `name`: one radio per (value, text), named `name` + value, storing the value in
+// `field`.
+void addOption(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
+               const std::vector<std::pair<int, QString>>& options, const QString& field);
+// A check box named `field` storing 1 (ticked) or 0.
+void addFlag(RecordForm& form, const QString& tab, const QString& text, const QString& field);
+
+// Shows the record in every drop list, option and check box added above. A drop list whose id is
+// not among its rows shows nothing, never the row shown before.
+void showControls(RecordForm& form);
+
+}  // namespace kinovar::records
