@@ -2,6 +2,7 @@
 
 #include "shell/window_entry_points.h"
 #include "spreadsheet/excel_session.h"
+#include "records/data_file_import.h"
 #include "records/excel_control.h"
 #include "records/exercise_register.h"
 #include "records/export_file_names.h"
@@ -35,6 +36,10 @@ void provideRecordWindows() {
   WindowEntryPoints::provide(QStringLiteral("BrowseExportFileName"), [](QWidget* parent) {
     BrowseExportFileName(parent);
     return completed();
+  });
+  WindowEntryPoints::provide(QStringLiteral("DataFileImport"), [](QWidget* parent) {
+    DataFileImport(parent);
+    return true;
   });
   // The Excel session window: an export that finds no session open starts one, and with it this.
   WindowEntryPoints::provideThread(QStringLiteral("ExcelControl"), ExcelControl);
