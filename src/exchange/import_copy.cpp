@@ -129,29 +129,25 @@ QString ImportCopy::insertNumbered(OwnTable& into, const Record& record, int32_t
   return {};
 }
 
-QString ImportCopy::mapPerson(int32_t fileId, int32_t& databaseId) {
-  if (const IdPair* pair = pairOf(personPairs_, fileId)) {
+QString ImportCopy::mapRegister(std::vector<IdPair>& pairs, const TwinRow* fileRecord, const QString& label,
+                                int32_t fileId, int32_t& databaseId) {
+  if (const IdPair* pair = pairOf(pairs, fileId)) {
     databaseId = pair->database;
     return {};
   }
-  const TwinRow* person = contents_.person(fileId);
-  if (!person) return QStringLiteral("its person %1 is not in the file").arg(fileId);
-  if (QString why = insertNumbered(table(QStringLiteral("ATHLETE")), person->record, databaseId); !why.isEmpty()) return why;
-  personPairs_.push_back({fileId, databaseId});
+  if (!fileRecord)
+    return QStringLiteral("its %1 %2 is not in the file").arg(label == u"ATHLETE" ? u"person" : u"exercise").arg(fileId);
+  if (QString why = insertNumbered(table(label), fileRecord->record, databaseId); !why.isEmpty()) return why;
+  pairs.push_back({fileId, databaseId});
   return {};
 }
 
+QString ImportCopy::mapPerson(int32_t fileId, int32_t& databaseId) {
+  return mapRegister(personPairs_, contents_.person(fileId), QStringLiteral("ATHLETE"), fileId, databaseId);
+}
+
 QString ImportCopy::mapExercise(int32_t fileId, int32_t& databaseId) {
-  if (const IdPair* pair = pairOf(exercisePairs_, fileId)) {
-    databaseId = pair->database;
-    return {};
-  }
-  const TwinRow* exercise = contents_.exercise(fileId);
-  if (!exercise) return QStringLiteral("its exercise %1 is not in the file").arg(fileId);
-  if (QString why = insertNumbered(table(QStringLiteral("MACHINE")), exercise->record, databaseId); !why.isEmpty())
-    return why;
-  exercisePairs_.push_back({fileId, databaseId});
-  return {};
+  return mapRegister(exercisePairs_, contents_.exercise(fileId), QStringLiteral("MACHINE"), fileId, databaseId);
 }
 
 QString ImportCopy::importRefLevel(int32_t oldPerson, int32_t oldExercise, int32_t newPerson, int32_t newExercise) {

@@ -26,6 +26,9 @@ class ImportCopy {
  private:
   // Each step returns the reason the test cannot come in, empty when it went through.
   QString copyTest(const tables::Record& fileTest, QStringList& notes);
+  // A person or exercise: its pair, else the file's record stored under a new number and paired.
+  QString mapRegister(std::vector<IdPair>& pairs, const TwinRow* fileRecord, const QString& label, int32_t fileId,
+                      int32_t& databaseId);
   QString mapPerson(int32_t fileId, int32_t& databaseId);
   QString mapExercise(int32_t fileId, int32_t& databaseId);
   QString importRefLevel(int32_t oldPerson, int32_t oldExercise, int32_t newPerson, int32_t newExercise);

@@ -349,6 +349,34 @@ TEST_F(ExchangeImportTest, MaxPowerTestsMapExercisesLevelsAndTheirPersonsGroup) 
   EXPECT_EQ(sql(u"SELECT group_concat(GROUPNO || ':' || ATHID) FROM Group2"_s).toString(), u"1:1"_s);
 }
 
+TEST_F(ExchangeImportTest, AnsweredQuestionsMapFileRecordsToTheDatabasesOwn) {
+  const QString file = exportFrom(u"MP5"_s, [] {
+    const int anna = store("ATHLETE", {{"ATH:ATHNAME", u"Anna"_s}, {"ATH:BIRTH", 60000}, {"ATH:SEX", 2}});
+    const int beth = store("ATHLETE", {{"ATH:ATHNAME", u"Beth"_s}, {"ATH:BIRTH", 60000}, {"ATH:SEX", 2}});
+    const int row = store("MACHINE", {{"MAC:MACHINE", u"Row"_s}, {"MAC:MACHINETYPE", 2},
+                                      {"MAC:BODYWEIGHTPERCENT", 50}, {"MAC:ENCODERNO", 1}});
+    level(anna, row, 70);
+    return std::vector<int32_t>{maxPowerTest(anna, row, 0, 70000), maxPowerTest(beth, row, 0, 70001)};
+  });
+  addAsIs("ATHLETE", {{"ATH:ATHID", 1}, {"ATH:ATHNAME", u"Dora"_s}, {"ATH:BIRTH", 60000}, {"ATH:SEX", 2}});
+  addAsIs("MACHINE", {{"MAC:MACHINEID", 1}, {"MAC:MACHINE", u"Rowing machine"_s}, {"MAC:MACHINETYPE", 2},
+                      {"MAC:BODYWEIGHTPERCENT", 50}});
+  level(1, 1, 99);
+  context.releaseSlots();
+  dialogue.personAnswers = {true, true};  // both file persons are Dora
+  dialogue.exerciseAnswers = {true};
+
+  ASSERT_EQ(import(file).imported, 2);
+
+  EXPECT_EQ(dialogue.asked, (QStringList{u"person 1=1"_s, u"person 2=1"_s, u"exercise 1=1"_s}));
+  EXPECT_EQ(sql(u"SELECT group_concat(ATHLETEID || ':' || MACHINEID) FROM TESTDATA"_s).toString(), u"1:1,1:1"_s);
+  EXPECT_EQ(count(u"ATHLETE"_s), 1);
+  EXPECT_EQ(count(u"MACHINE"_s), 1);
+  // The database's own reference level stays.
+  EXPECT_EQ(sql(u"SELECT group_concat(PERSONID || ':' || EXERCISEID || ':' || REFLEVEL) FROM RefLevel"_s).toString(),
+            u"1:1:99.0"_s);
+}
+
 TEST_F(ExchangeImportTest, MaxPowerTestWhoseExerciseNumberPassesSixteenBitsIsLeftOut) {
   const QString file = exportFrom(u"MP5"_s, [] {
     const int anna = person(u"Anna"_s);
