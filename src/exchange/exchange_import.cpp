@@ -96,7 +96,7 @@ class ImportRun {
   }
 
   static QString unknownKind(const QString& chosenFile) {
-    if (chosenFile.trimmed().isEmpty()) return QStringLiteral("Please choose a file to import.");
+    if (chosenFile.trimmed().isEmpty()) return {};  // a cancelled chooser: nothing to do
     const QString extension = chosenFile.right(3);
     const bool known = std::any_of(chooserKinds().begin(), chooserKinds().end(),
                                    [&](const ChooserKind& k) { return k.extension == extension.toUpper(); });

@@ -78,7 +78,7 @@ void ImportCopy::run(const std::vector<size_t>& tests, ImportOutcome& outcome) {
       outcome.listed << describe(kind_, fileTest, why);
       continue;
     }
-    outcome.listed << notes;
+    for (const QString& note : notes) outcome.listed << describe(kind_, fileTest, note);
     dialogue_.imported(++outcome.imported);
   }
   if (!header->commit()) {
@@ -188,7 +188,7 @@ QString ImportCopy::mapGroupAndLink(int32_t newPerson, int32_t& group, QStringLi
     xref.push_back({stored, group});
     group = stored;
   } else {
-    notes << QStringLiteral("Test imported without its group %1, which is not in the file").arg(group);
+    notes << QStringLiteral("imported without its group %1, which is not in the file").arg(group);
     group = 0;
     return {};
   }

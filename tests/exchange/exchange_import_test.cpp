@@ -288,8 +288,19 @@ TEST_F(ExchangeImportTest, AGroupMissingFromTheFileLeavesTheTestWithoutOne) {
   ASSERT_TRUE(sqlExec(file, u"DELETE FROM GroupEXP WHERE GROUPDESCR='Juniors'"_s));
   const ImportOutcome outcome = import(file);
   EXPECT_EQ(outcome.imported, 3);
-  EXPECT_EQ(outcome.listed, QStringList{u"Test imported without its group 1, which is not in the file"_s});
+  EXPECT_EQ(outcome.listed, QStringList{u"Test 3: imported without its group 1, which is not in the file"_s});
   EXPECT_EQ(sql(u"SELECT GROUPNO FROM JumpTest1 WHERE TESTNO=3"_s).toInt(), 0);
+}
+
+TEST_F(ExchangeImportTest, PairsOfAnEarlierRunNeverMapAFileWithoutGroups) {
+  const QString file = jumpFile();
+  ASSERT_TRUE(sqlExec(file, u"DROP TABLE GroupEXP"_s));
+  groupXrefQueue() = {{7, 1}, {8, 2}};  // left by an earlier run
+  const ImportOutcome outcome = import(file);
+  EXPECT_EQ(outcome.imported, 3);
+  EXPECT_EQ(dialogue.groupWindows, 0);
+  EXPECT_EQ(sql(u"SELECT group_concat(GROUPNO) FROM JumpTest1"_s).toString(), u"0,0,0"_s);
+  EXPECT_EQ(outcome.listed.size(), 2);
 }
 
 TEST_F(ExchangeImportTest, KilledDuringTheCopyStoresNothing) {

@@ -143,6 +143,8 @@ TEST_F(DataFileImportTest, ChooserOffersTheTwelveKindsInOrderAndTheMenuReachesTh
 
 TEST_F(DataFileImportTest, AnUnknownKindIsToldAndNothingIsRead) {
   DataFileImportWindow window(nullptr);
+  click(&window, "BUTTONSTARTIMPORT");  // no file chosen: nothing happens
+  EXPECT_TRUE(prompts_.shown().empty());
   type(&window, "IMPORTFILENAME", home_.path(u"export/Data.Mp5"_s));
   click(&window, "BUTTONSTARTIMPORT");
   ASSERT_EQ(prompts_.shown().size(), 1u);

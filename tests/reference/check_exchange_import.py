@@ -132,7 +132,7 @@ def main():
             got = [values(r, (test_field,)) for r in rows(after, table, '"%s", "%s"' % (test_field, further))
                    if r[test_field] == new[k["test"]]]
             if wanted != got:
-                fail("%s: %d rows of %s, %d expected" % (name, len(got), table, len(wanted)))
+                fail("%s: its rows of %s differ from the file's (%d rows, %d expected)" % (name, table, len(got), len(wanted)))
 
     for p in problems:
         print(p)
