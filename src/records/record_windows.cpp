@@ -3,6 +3,7 @@
 #include "shell/window_entry_points.h"
 #include "spreadsheet/excel_session.h"
 #include "records/advanced_tests.h"
+#include "records/data_file_import.h"
 #include "records/excel_control.h"
 #include "records/exercise_register.h"
 #include "records/export_file_names.h"
@@ -63,6 +64,10 @@ void provideRecordWindows() {
       return completed();
     });
   }
+  WindowEntryPoints::provide(QStringLiteral("DataFileImport"), [](QWidget* parent) {
+    DataFileImport(parent);
+    return true;
+  });
   // The Excel session window: an export that finds no session open starts one, and with it this.
   WindowEntryPoints::provideThread(QStringLiteral("ExcelControl"), ExcelControl);
   spreadsheet::ExcelSession::setWindowStarter([] { WindowEntryPoints::start(QStringLiteral("ExcelControl")); });

@@ -45,9 +45,9 @@ std::string placeholders(size_t n) {
   return text;
 }
 
-TableSql build(const TableDef& table) {
+TableSql build(const TableDef& table, const QString& storedName) {
   TableSql sql;
-  const std::string name = quoted(table.storedName());
+  const std::string name = quoted(storedName);
   std::string columns;
   std::string definitions = "\"_row\" INTEGER PRIMARY KEY, \"_rev\" INTEGER NOT NULL DEFAULT 0";
   std::string assignments;
@@ -79,7 +79,7 @@ TableSql build(const TableDef& table) {
     for (const FieldDef* f : key.components) equal += " AND " + quoted(f->name) + "=?";
     std::string keyColumns;
     for (const FieldDef* f : key.components) keyColumns += (keyColumns.empty() ? "" : ",") + quoted(f->name);
-    const QString indexName = table.storedName() + QStringLiteral("__") + key.label.section(u':', 1);
+    const QString indexName = storedName + QStringLiteral("__") + key.label.section(u':', 1);
     k.indexName = indexName.toStdString();
     k.createIndex = std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
                     quoted(indexName) + " ON " + name + " (" + keyColumns + ")" +
@@ -174,9 +174,11 @@ std::string updateLinked(const TableDef& table, const KeyDef& key, int count) {
 }
 
 const TableSql& TableSql::of(const TableDef& table) {
-  if (!table.sql) table.sql = std::make_shared<const TableSql>(build(table));
+  if (!table.sql) table.sql = std::make_shared<const TableSql>(build(table, table.storedName()));
   return *table.sql;
 }
+
+TableSql TableSql::twin(const TableDef& table, const QString& storedName) { return build(table, storedName); }
 
 void bindColumns(sqlite3_stmt* stmt, int first, const Record& record) {
   for (const FieldDef* f : record.table().columns()) bindField(stmt, first++, record, f);

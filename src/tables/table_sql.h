@@ -44,6 +44,9 @@ struct TableSql {
   std::vector<KeySql> keys;  // by key index
 
   static const TableSql& of(const TableDef& table);
+  // The same table stored under another name (an exchange file's twin of a database table):
+  // the same columns, types and keys, its own table and index names.
+  static TableSql twin(const TableDef& table, const QString& storedName);
 };
 
 // Statements over the rows of `key` whose first `count` components equal the bound values (the

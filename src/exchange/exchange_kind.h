@@ -1,0 +1,77 @@
+// What one kind of exchange file holds, as data: the writer and the import both read it, so a
+// kind is added by describing it here and nowhere else.
+//
+// Tables are named by their database labels; each travels in the file as its twin ("ATHLETE"
+// as "AthleteEXP"), with the same columns and keys.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kinovar::exchange {
+
+// How the import writes a test header: as it stands with the next test number (Add), or through
+// the table layer's insert with its field rules (Insert). Both number it after the highest
+// stored test number.
+enum class HeaderWrite { Add, Insert };
+
+// One table of the file and its twin's name there.
+struct ExchangeTable {
+  QString table;  // database label: "ATHLETE"
+  QString twin;   // name in the file: "AthleteEXP"
+};
+
+// A table of rows that belong to one test header (the jumps of a jump test).
+struct ChildTable {
+  QString table;  // "JumpTest2"
+  QString key;    // its key that begins with the test number: "JUMP2:KeyTestNo"
+  // The import copies the rows whose further key values are at or after `start`; rows before
+  // it are left behind (a squat jump numbered 0). Where `whenField` of the header equals
+  // `whenValue`, `whenStart` applies instead (a rebound jump test counts its jumps from 0).
+  std::vector<int> start;
+  QString whenField;
+  int whenValue = 0;
+  std::vector<int> whenStart;
+};
+
+struct ExchangeKind {
+  QString extension;    // "JM5", as written; the import also takes it in lower case
+  QString chooserText;  // "Jump tests"
+  QString header;       // the test header table: "JumpTest1"
+  HeaderWrite headerWrite = HeaderWrite::Insert;
+  QString testNumberField;  // "JUMP1:TESTNO"
+  QString personField;      // "JUMP1:ATHID"
+  QString exerciseField;    // empty: the kind's tests name no exercise
+  QString groupField;       // "JUMP1:GROUPNO"
+  // Fields that are all equal when a test of the file is already in the database.
+  QStringList duplicateFields;
+  std::vector<ChildTable> children;
+  // Every table of the file, in the order the writer creates them.
+  std::vector<ExchangeTable> tables;
+  // File exercises are matched with the database's (by standard exercise or by asking).
+  bool exerciseCheck = false;
+  // The file carries the reference level of each test's person and exercise.
+  bool referenceLevels = false;
+  // A test without a group takes the first group of its person's memberships in the file.
+  bool groupFromMembership = false;
+  // The field of the test's EMG calibration project (older kinds), empty for none.
+  QString projectField;
+
+  bool has(const QString& table) const;
+  QString twinOf(const QString& table) const;
+};
+
+// Every kind this program reads and writes, in the order the import's file chooser offers them.
+const std::vector<ExchangeKind>& exchangeKinds();
+// The twelve kinds the import's file chooser offers, in its order, whether built here or not.
+struct ChooserKind {
+  QString extension;
+  QString text;
+};
+const std::vector<ChooserKind>& chooserKinds();
+// The kind of a file name: its last three characters, all upper or all lower case, among the
+// kinds built; null otherwise.
+const ExchangeKind* kindOfFile(const QString& fileName);
+const ExchangeKind* kindOfExtension(const QString& extension);
+
+}  // namespace kinovar::exchange

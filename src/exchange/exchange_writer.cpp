@@ -1,0 +1,155 @@
+#include "exchange/exchange_writer.h"
+
+#include "exchange/exchange_file.h"
+#include "exchange/own_table.h"
+#include "platform/program_folder.h"
+#include "platform/prompt.h"
+
+#include <QDir>
+
+namespace kinovar::exchange {
+
+using tables::Record;
+
+namespace {
+
+// Writes one kind's tests into an open file; each step notes what it could not write.
+class Writer {
+ public:
+  Writer(const ExchangeKind& kind, ExchangeFile& file) : kind_(kind), file_(file) {
+    for (const ExchangeTable& t : kind.tables) tables_.emplace(t.table, std::make_unique<OwnTable>(t.table));
+    for (auto& [label, table] : tables_) open_ = (*table)->open() && open_;
+  }
+
+  bool opened() const { return open_; }
+  const QStringList& problems() const { return problems_; }
+
+  void writeTest(int32_t testNumber) {
+    OwnTable& header = table(kind_.header);
+    const auto* testKey = header->table().primaryKey();
+    if (!header.fetchBy(testKey, testNumber)) return note(QStringLiteral("Test %1 not found").arg(testNumber));
+    const Record test = header.record();
+    write(kind_.header, test, false);
+    for (const ChildTable& child : kind_.children) writeChildren(child, testNumber);
+    const qint64 person = test.get<qint64>(test.table().field(kind_.personField));
+    copyOne(u"ATHLETE", u"ATH:AthIdCodeKey", person);
+    if (!kind_.exerciseField.isEmpty() && kind_.has(QStringLiteral("MACHINE")))
+      copyOne(u"MACHINE", u"MAC:MachineIdKey", test.get<qint64>(test.table().field(kind_.exerciseField)));
+    const qint64 group = test.get<qint64>(test.table().field(kind_.groupField));
+    if (group != 0) copyOne(u"Group", u"GRO:KeyGroupNo", group);
+    copyLinks(person);
+    if (kind_.referenceLevels) copyLevel(person, test.get<qint64>(test.table().field(kind_.exerciseField)));
+  }
+
+ private:
+  OwnTable& table(const QString& label) { return *tables_.at(label); }
+
+  void note(const QString& problem) { problems_ << problem; }
+
+  void write(const QString& label, const Record& record, bool unlessThere) {
+    const QString twin = kind_.twinOf(label);
+    const bool written = unlessThere ? file_.addUnlessThere(twin, record) != ExchangeFile::Added::Failed
+                                     : file_.add(twin, record);
+    if (!written) note(QStringLiteral("%1: %2").arg(twin, file_.errorText()));
+  }
+
+  // Every row of the test, whatever its further key values.
+  void writeChildren(const ChildTable& child, int32_t testNumber) {
+    OwnTable& rows = table(child.table);
+    for (int64_t row : rows.rowsWith(rows.key(child.key), testNumber))
+      if (rows->fetchRow(row)) write(child.table, rows.record(), false);
+  }
+
+  void copyOne(QStringView label, QStringView key, qint64 value) {
+    OwnTable& source = table(label.toString());
+    if (!source.fetchBy(source.key(key), value))
+      return note(QStringLiteral("%1 %2 not found").arg(label).arg(value));
+    write(label.toString(), source.record(), true);
+  }
+
+  void copyLinks(qint64 person) {
+    OwnTable& links = table(QStringLiteral("Group2"));
+    const auto* groupNo = links.field(u"GRO2:GROUPNO");
+    for (int64_t row : links.rowsWith(links.key(u"GRO2:KeyAthId"), person)) {
+      if (!links->fetchRow(row)) continue;
+      write(QStringLiteral("Group2"), links.record(), true);
+      copyOne(u"Group", u"GRO:KeyGroupNo", links.record().get<qint64>(groupNo));
+    }
+  }
+
+  void copyLevel(qint64 person, qint64 exercise) {
+    OwnTable& levels = table(QStringLiteral("RefLevel"));
+    levels.record().clear();
+    levels.record().set(levels.field(u"REF:PERSONID"), person);
+    levels.record().set(levels.field(u"REF:EXERCISEID"), exercise);
+    // A person without a reference level for the exercise is nothing missing.
+    if (levels->fetch(levels.key(u"REF:KeyPerExe"))) write(QStringLiteral("RefLevel"), levels.record(), true);
+  }
+
+  const ExchangeKind& kind_;
+  ExchangeFile& file_;
+  std::map<QString, std::unique_ptr<OwnTable>> tables_;
+  bool open_ = true;
+  QStringList problems_;
+};
+
+void tellCreateError(const QString& twin, int code, const QString& text) {
+  PromptService::tell(QStringLiteral("Error creating %1: %2, %3").arg(twin).arg(code).arg(text), QString(),
+                      PromptIcon::None);
+}
+
+}  // namespace
+
+QString exchangeFilePath(const QString& exchangeName, const ExchangeKind& kind) {
+  QString name = exchangeName;
+  while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+  name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QString folder = QStringLiteral("export/");
+  if (!name.startsWith(folder, Qt::CaseInsensitive)) return {};
+  const QString base = name.mid(folder.size());
+  if (base.trimmed().isEmpty() || base.contains(QLatin1Char('/')) || base.startsWith(QLatin1Char('.')))
+    return {};
+  return QDir(ProgramFolder::root()).filePath(folder + base + QLatin1Char('.') + kind.extension);
+}
+
+WriteOutcome writeExchangeFile(const ExchangeKind& kind, const QString& exchangeName,
+                               const std::vector<int32_t>& testNumbers) {
+  WriteOutcome outcome;
+  outcome.path = exchangeFilePath(exchangeName, kind);
+  if (outcome.path.isEmpty()) {
+    outcome.problems << QStringLiteral("No file name given");
+    return outcome;
+  }
+  QDir().mkpath(QFileInfo(outcome.path).absolutePath());
+  ExchangeFile file;
+  if (!file.create(outcome.path)) {
+    // Nothing can be written: one message for the file, not one per table.
+    tellCreateError(kind.tables.front().twin, file.errorCode(), file.errorText());
+    outcome.problems << file.errorText();
+    return outcome;
+  }
+  bool created = true;
+  for (const ExchangeTable& t : kind.tables) {
+    if (file.createTwin(*tables::Dictionary::instance().table(t.table), t.twin)) continue;
+    created = false;
+    tellCreateError(t.twin, file.errorCode(), file.errorText());
+    outcome.problems << QStringLiteral("Error creating %1").arg(t.twin);
+  }
+  Writer writer(kind, file);
+  if (!writer.opened()) outcome.problems << QStringLiteral("The database tables could not be opened");
+  if (!file.begin()) {
+    outcome.problems << file.errorText();
+    return outcome;
+  }
+  for (int32_t test : testNumbers) writer.writeTest(test);
+  outcome.problems << writer.problems();
+  if (!file.commit()) {
+    outcome.problems << file.errorText();
+    file.rollback();
+    return outcome;
+  }
+  outcome.complete = created && writer.opened() && outcome.problems.isEmpty();
+  return outcome;
+}
+
+}  // namespace kinovar::exchange

@@ -1,0 +1,33 @@
+// The one writer of every exchange file: the tests of one kind, with the persons, exercises,
+// groups, memberships and reference levels they refer to, into export/<name>.<KIND>.
+#pragma once
+#include "exchange/exchange_kind.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace kinovar::exchange {
+
+// The file of an exchange name (GLO:EXCHANGENAME, "export\<name>"): <program folder>/export/
+// <name>.<KIND>. Empty when the name is blank or would leave the export folder.
+QString exchangeFilePath(const QString& exchangeName, const ExchangeKind& kind);
+
+struct WriteOutcome {
+  QString path;
+  // Every table created and every record of every test written.
+  bool complete = false;
+  // What is missing from the file, one line each (tests or records not found, failed writes).
+  QStringList problems;
+};
+
+// Writes the tests (by test number, in the order given) into a file of `kind`; the file's tables
+// of that kind are made anew, other tables in it stay. A table that cannot be created is told
+// at once ("Error creating <table>: <code>, <text>") and the rest is written all the same; the
+// records go in one transaction. Persons, exercises, groups, memberships and reference levels
+// are written once, however many tests name them.
+WriteOutcome writeExchangeFile(const ExchangeKind& kind, const QString& exchangeName,
+                               const std::vector<int32_t>& testNumbers);
+
+}  // namespace kinovar::exchange
