@@ -18,6 +18,7 @@ struct PortSlot {
   std::unique_ptr<UnitPort> port;
   int32_t nextHandle = 1;
   bool lossReported = false;
+  uint64_t generation = 0;  // purges of the receive queue, and port changes
 };
 
 PortSlot& slot() {
@@ -35,6 +36,7 @@ UnitPort* port() { return slot().port.get(); }
 
 void closePort() {
   slot().port.reset();
+  ++slot().generation;
   unitLink().lineStatus = {};
 }
 
@@ -46,6 +48,7 @@ bool attach(std::unique_ptr<UnitPort> opened) {
   }
   slot().port = std::move(opened);
   slot().lossReported = false;
+  ++slot().generation;
   link.unitHandle = slot().nextHandle++;
   return true;
 }
@@ -112,6 +115,19 @@ size_t ReadUnit(uint8_t* data, size_t size) {
   return n;
 }
 
+size_t ReadUnitQueued(uint8_t* data, size_t max, uint64_t* generation) {
+  std::lock_guard lock(linkMutex());
+  UnitPort* p = port();
+  const size_t n = p ? p->readAvailable(data, max) : 0;
+  if (generation) *generation = slot().generation;
+  return n;
+}
+
+uint64_t UnitReceiveGeneration() {
+  std::lock_guard lock(linkMutex());
+  return slot().generation;
+}
+
 size_t WriteUnit(const uint8_t* data, size_t size) {
   std::lock_guard lock(linkMutex());
   UnitPort* p = port();
@@ -128,6 +144,7 @@ size_t SendUnitText(std::string_view text) {
 void PurgeUnit() {
   std::lock_guard lock(linkMutex());
   if (UnitPort* p = port()) p->purge();
+  ++slot().generation;
 }
 
 void OpenUsbUnit() {

@@ -62,6 +62,12 @@ uint16_t ProbeComPorts();
 uint32_t ClearUnitError();
 // Reads up to size bytes, waiting at most the read time-out; returns the count read.
 size_t ReadUnit(uint8_t* data, size_t size);
+// Takes up to max bytes of those queued without waiting; generation (when given) gets the count of
+// purges the receive queue had when they were taken (see UnitReceiveGeneration).
+size_t ReadUnitQueued(uint8_t* data, size_t max, uint64_t* generation = nullptr);
+// How often the receive queue has been emptied: purged, or the port opened or closed. Bytes taken
+// under an older count were purged since; frame readers drop them.
+uint64_t UnitReceiveGeneration();
 // Writes; returns the count written (0 without an open port).
 size_t WriteUnit(const uint8_t* data, size_t size);
 // A text command of the serial unit, followed by CR.

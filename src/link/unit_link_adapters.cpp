@@ -1,5 +1,6 @@
 // The program loaders and the communication monitors on the unit link.
 #include "link/comm_monitor.h"
+#include "link/frame_reader.h"
 #include "link/link_clock.h"
 #include "link/program_loaders.h"
 #include "link/unit_link.h"
@@ -32,7 +33,26 @@ class UnitLinkMonitorSource final : public CommMonitor::Source {
   }
 };
 
+class UnitLinkByteSource final : public ByteSource {
+ public:
+  Take take(uint8_t* data, size_t max) override {
+    const uint32_t waiting = ClearUnitError();
+    const uint32_t errors = unitLink().lineStatus.errors;
+    Take taken;
+    taken.bytes = ReadUnitQueued(data, max, &taken.generation);
+    taken.lost = (errors & LineLost) != 0 && waiting == 0;  // the bytes it sent before come first
+    taken.overrun = (errors & LineOverrun) != 0;
+    return taken;
+  }
+  uint64_t generation() override { return UnitReceiveGeneration(); }
+};
+
 }  // namespace
+
+ByteSource& unitLinkSource() {
+  static UnitLinkByteSource source;
+  return source;
+}
 
 CommMonitor::Source& unitLinkMonitorSource() {
   static UnitLinkMonitorSource source;

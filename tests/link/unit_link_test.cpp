@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "link/frame_reader.h"
 #include "link/unit_commands.h"
 #include "link_fixture.h"
 #include "platform/prompt.h"
@@ -207,19 +208,23 @@ TEST_F(LinkTest, NoFrameIsLostWhileTheProgramDoesNotRead) {
   EXPECT_EQ(unit->framesSent(), 60000u);
 
   const Bytes all = drainAll(60000 * 31, 10s);
-  FrameSplitter splitter(FrameFormat::F);
+  QueuedBytes bytes;
+  bytes.add(all);
+  FrameReader reader({FrameFormat::F}, bytes);
   int frames = 0;
   int gaps = 0;
   uint16_t previous = 0;
-  splitter.feed(all, [&](std::span<const uint8_t> p) {
+  const auto onFrame = [&](std::span<const uint8_t> p) {
     const uint16_t encoder = decodeFrameF(p)->encoder;
     if (frames > 0 && encoderStep(previous, encoder) != 1) ++gaps;
     previous = encoder;
     ++frames;
-  });
+  };
+  while (reader.tick(onFrame).frames > 0) {
+  }
   EXPECT_EQ(frames, 60000);
   EXPECT_EQ(gaps, 0);
-  EXPECT_EQ(splitter.droppedBytes(), 0u);
+  EXPECT_EQ(reader.droppedBytes(), 0u);
   EXPECT_FALSE(unitLink().lineStatus.errors & LineOverrun);
 }
 
@@ -236,8 +241,10 @@ TEST_F(LinkTest, EventFramesCarryStampsFromTheStreamStart) {
     const FrameFormat kind = format == 'F' ? FrameFormat::F : FrameFormat::G;
     const Bytes all = drainAll(3 * (payloadSize(kind) + 1));
     std::vector<UnitEventFrame> events;
-    FrameSplitter splitter(kind);
-    splitter.feed(all, [&](std::span<const uint8_t> p) {
+    QueuedBytes bytes;
+    bytes.add(all);
+    FrameReader reader({kind}, bytes);
+    reader.tick([&](std::span<const uint8_t> p) {
       events.push_back(format == 'F' ? *decodeEventF(p) : *decodeEventG(p));
     });
     ASSERT_EQ(events.size(), 3u) << format;
