@@ -100,16 +100,16 @@ void BM_JumpTickWithNewRow(benchmark::State& state) {
   jumps.lists.sj.add(SingleJumpRow{.hcg = 25, .sideCode = 1});
   int charts = 0;
   jumps.hooks.listChanged = [&charts](JumpType) { ++charts; };
-  MatReadCounts counts;
+  FrameReader reader;
   uint32_t stamp = 1000;
   for (auto _ : state) {
     state.PauseTiming();
     if (jumps.lists.cmj.size() == 50) jumps.lists.cmj.reset();  // a long session's list
     link.send(MatEvent::Release, stamp += 3000);
-    ReadJumpEvent(jumps, counts);
+    ReadJumpEvent(jumps, reader);
     link.send(MatEvent::Contact, stamp += 7200);
     state.ResumeTiming();
-    ReadJumpEvent(jumps, counts);
+    ReadJumpEvent(jumps, reader);
   }
   if (charts != state.iterations() || jumps.beeps() != state.iterations())
     state.SkipWithError("a landing was not listed");

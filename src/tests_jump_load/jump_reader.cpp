@@ -1,9 +1,6 @@
 #include "tests_jump_load/jump_reader.h"
 
-#include <array>
-
 #include "link/frames.h"
-#include "link/unit_link.h"
 
 namespace kinovar::tests_jump_load {
 namespace {
@@ -31,22 +28,19 @@ MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit) {
   return {eventOf(frame->event, kUsbContact, kUsbRelease), frame->stamp};
 }
 
-void ReadJumpEvent(JumpTest& test, MatReadCounts& counts) {
+FrameRule matEventRule(EventClock unit) {
+  return FrameRule{.format = unit == EventClock::Serial ? FrameFormat::Com : FrameFormat::F, .minQueued = 0, .maxFrames = 1};
+}
+
+ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader) {
   test.updateRunningTime();
   const EventClock unit = test.eventClock();
-  const size_t payloadSize = unit == EventClock::Serial ? kPayloadCom : kPayloadF;
-  if (ClearUnitError() < payloadSize + 1) return;  // a frame not yet whole waits
-  uint8_t sync = 0;
-  if (ReadUnit(&sync, 1) != 1) return;
-  if (sync != kUnitSyncByte) {
-    ++counts.droppedBytes;
-    return;
-  }
-  std::array<uint8_t, kPayloadF> payload{};
-  if (ReadUnit(payload.data(), payloadSize) != payloadSize) return;
-  ++counts.frames;
-  const MatEventFrame frame = matEventOf(std::span(payload.data(), payloadSize), unit);
-  test.onMatEvent(frame.event, frame.stamp);
+  const FrameRule rule = matEventRule(unit);
+  if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
+  return reader.tick([&](std::span<const uint8_t> payload) {
+    const MatEventFrame frame = matEventOf(payload, unit);
+    test.onMatEvent(frame.event, frame.stamp);
+  });
 }
 
 }  // namespace kinovar::tests_jump_load

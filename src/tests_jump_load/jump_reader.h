@@ -1,10 +1,11 @@
-// The jump test's reader of mat events: at most one event per timer tick, taken from the link
-// only when a whole frame waits (serial unit 19 bytes, USB units 31), in front of the pure event
-// handler of JumpTest.
+// The jump test's reading of mat events: at most one event per timer tick, taken once a whole frame
+// waits (serial unit 19 bytes, USB units 31), through the window's frame reader (link/frame_reader.h)
+// and into the pure event handler of JumpTest.
 #pragma once
 #include <cstdint>
 #include <span>
 
+#include "link/frame_reader.h"
 #include "tests_jump_load/jump_test.h"
 
 namespace kinovar::tests_jump_load {
@@ -19,14 +20,11 @@ struct MatEventFrame {
 // and a payload too short for its layout, is Other.
 MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit);
 
-// What the reader has taken from the link so far.
-struct MatReadCounts {
-  uint64_t frames = 0;        // event frames read
-  uint64_t droppedBytes = 0;  // bytes that were not a sync byte, one per tick
-};
+// The reading rule of the mat: the unit's event frame, one per tick.
+FrameRule matEventRule(EventClock unit);
 
-// One timer tick of the jump test: the rebound running time, then at most one event frame from
-// the link to the test. A byte other than the sync byte is dropped and ends the tick.
-void ReadJumpEvent(JumpTest& test, MatReadCounts& counts);
+// One timer tick of the jump test: the rebound running time, then at most one event from the link
+// to the test. The reader follows the unit in use (GLO:KVTYPE).
+ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader);
 
 }  // namespace kinovar::tests_jump_load

@@ -63,13 +63,10 @@ class JumpUnitTest : public JumpFixture, public ::testing::WithParamInterface<in
   // The window's timer: one read a tick until every event sent was read.
   void readAll() {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (counts_.frames < events_ && std::chrono::steady_clock::now() < deadline) {
-      const uint64_t before = counts_.frames;
-      ReadJumpEvent(jumps, counts_);
-      if (counts_.frames == before) QThread::msleep(1);
-    }
-    ASSERT_EQ(counts_.frames, events_);
-    EXPECT_EQ(counts_.droppedBytes, 0u);
+    while (reader_.framesRead() < events_ && std::chrono::steady_clock::now() < deadline)
+      if (ReadJumpEvent(jumps, reader_).frames == 0) QThread::msleep(1);
+    ASSERT_EQ(reader_.framesRead(), events_);
+    EXPECT_EQ(reader_.droppedBytes(), 0u);
   }
 
   // What the unit received since the start, as text.
@@ -94,7 +91,7 @@ class JumpUnitTest : public JumpFixture, public ::testing::WithParamInterface<in
 
   kinovar::testing::SteppingClock clock_;
   std::unique_ptr<unitsim::SimulatedUnit> unit_;
-  MatReadCounts counts_;
+  FrameReader reader_;
   uint64_t events_ = 0;
 };
 
@@ -192,15 +189,15 @@ std::vector<uint8_t> eventFrame(bool serial, MatEvent event, uint32_t stamp) {
   return frame;
 }
 
-// Noise is dropped a byte a tick; a frame not yet whole waits for the rest.
+// Noise before a frame is dropped; a frame not yet whole waits for the rest.
 TEST_P(JumpUnitTest, NoiseIsDroppedAndAShortFrameWaits) {
   choose(JumpType::CounterMovementJump);
   start("jump_series.txt");
   readAll();
   jumps.lists.cmj.reset();
   const auto tick = [&] {
-    ReadJumpEvent(jumps, counts_);
-    return counts_;
+    ReadJumpEvent(jumps, reader_);
+    return reader_.framesRead();
   };
   const auto waitFor = [&](size_t bytes) {
     for (int i = 0; i < 2000 && ClearUnitError() < bytes; ++i) QThread::msleep(1);
@@ -212,13 +209,12 @@ TEST_P(JumpUnitTest, NoiseIsDroppedAndAShortFrameWaits) {
   bytes.insert(bytes.end(), contact.begin(), contact.begin() + 10);
   unit_->inject(bytes);
   waitFor(bytes.size());
-  EXPECT_EQ(tick().droppedBytes, 1u);
-  EXPECT_EQ(tick().droppedBytes, 2u);
-  EXPECT_EQ(tick().frames, events_ + 1);
-  EXPECT_EQ(tick().frames, events_ + 1);  // 10 bytes of the landing: they wait
+  EXPECT_EQ(tick(), events_ + 1);
+  EXPECT_EQ(reader_.droppedBytes(), 2u);
+  EXPECT_EQ(tick(), events_ + 1);  // 10 bytes of the landing: they wait
   unit_->inject(std::vector<uint8_t>(contact.begin() + 10, contact.end()));
-  waitFor(contact.size());
-  EXPECT_EQ(tick().frames, events_ + 2);
+  waitFor(contact.size() - 10);
+  EXPECT_EQ(tick(), events_ + 2);
   ASSERT_EQ(jumps.lists.cmj.size(), 1u);
   EXPECT_EQ(jumps.lists.cmj[0].tf, 500);
 }

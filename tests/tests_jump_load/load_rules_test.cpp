@@ -166,7 +166,9 @@ TEST_F(LoadFixture, ControlsAreKeptWithinTheirSpinRanges) {
 // left, at most a frame, waits for the next tick. Noise before a frame is dropped byte by byte.
 TEST_F(LoadFixture, TheReaderTakesFramesByTheRule) {
   for (const bool serial : {false, true}) {
-    LoadFrameReader reader;
+    unitLink().kvType = serial ? 1 : 4;
+    QueuedBytes queue;
+    FrameReader reader(encoderFrameRule(serial), queue);
     const size_t frameSize = 1 + (serial ? kPayloadCom : kPayloadF);
     std::vector<uint8_t> bytes{0x11, 0x22};
     for (uint16_t encoder : {100, 200, 300}) {
@@ -175,13 +177,16 @@ TEST_F(LoadFixture, TheReaderTakesFramesByTheRule) {
       bytes.push_back(uint8_t(encoder >> 8));
       bytes.resize(bytes.size() + frameSize - 3, 0x5A);
     }
-    reader.feed(load, bytes, serial);
+    queue.add(bytes);
+    ReadLoadFrames(load, reader);
     EXPECT_EQ(reader.droppedBytes(), 2u) << serial;
-    EXPECT_EQ(reader.frames(), 2u) << serial;
-    EXPECT_EQ(reader.waiting(), frameSize) << serial;
+    EXPECT_EQ(reader.framesRead(), 2u) << serial;
+    EXPECT_EQ(reader.pendingBytes(), frameSize) << serial;
     EXPECT_EQ(load.track.previousWord, 200) << serial;
-    reader.feed(load, std::vector<uint8_t>(serial ? 19 : 1, 0x5A), serial);  // enough for one more
-    EXPECT_EQ(reader.frames(), 3u) << serial;
+    const std::vector<uint8_t> more(serial ? 19 : 1, 0x5A);  // enough for one more
+    queue.add(more);
+    ReadLoadFrames(load, reader);
+    EXPECT_EQ(reader.framesRead(), 3u) << serial;
     EXPECT_EQ(load.track.previousWord, 300) << serial;
   }
 }

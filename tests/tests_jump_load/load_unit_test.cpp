@@ -79,13 +79,13 @@ class LoadUnitTest : public LoadFixture, public ::testing::WithParamInterface<in
     ASSERT_TRUE(unit_->waitUntilFinished(10s));
     ASSERT_EQ(unit_->framesSent(), reference.frames);
     const size_t all = reference.frames * frameSize();
-    for (int i = 0; i < 5000 && reader_.frames() + reader_.waiting() / frameSize() < reference.frames; ++i) {
-      reader_.read(load);
+    for (int i = 0; i < 5000 && reader_.framesRead() * frameSize() + reader_.pendingBytes() < all; ++i) {
+      ReadLoadFrames(load, reader_);
       QThread::msleep(1);
     }
     // The rule leaves the last frame waiting: a still one at the end of every script.
-    EXPECT_EQ(reader_.frames(), reference.frames - 1);
-    EXPECT_EQ(reader_.frames() * frameSize() + reader_.waiting(), all);
+    EXPECT_EQ(reader_.framesRead(), reference.frames - 1);
+    EXPECT_EQ(reader_.pendingBytes(), frameSize());
     EXPECT_EQ(reader_.droppedBytes(), 0u);
   }
 
@@ -110,7 +110,7 @@ class LoadUnitTest : public LoadFixture, public ::testing::WithParamInterface<in
   kinovar::testing::TempHome home_;
   kinovar::testing::SteppingClock clock_;
   std::unique_ptr<unitsim::SimulatedUnit> unit_;
-  LoadFrameReader reader_;
+  FrameReader reader_;
 };
 
 TEST_P(LoadUnitTest, ConcentricLifts) {
@@ -166,10 +166,12 @@ TEST_P(LoadUnitTest, DisplayDigitsOneATick) {
     frames.resize(frames.size() + frameSize() - 3, 0);
   }
   // The window's timer at 100 frames a second: the display first, then ten frames.
+  QueuedBytes queue;
+  FrameReader reader(encoderFrameRule(serial()), queue);
   for (size_t at = 0; at < frames.size(); at += 10 * frameSize()) {
     load.SendDisplayDigit();
-    const size_t n = std::min(10 * frameSize(), frames.size() - at);
-    reader_.feed(load, std::span(frames.data() + at, n), serial());
+    queue.add(std::span(frames.data() + at, std::min(10 * frameSize(), frames.size() - at)));
+    ReadLoadFrames(load, reader);
   }
   EXPECT_EQ(load.endurance.size(), 6u);
   const std::string expected = serial() ? "24\r24\r24\r24\r5\r5\r600\r500\r" : "";
