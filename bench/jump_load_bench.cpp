@@ -1,7 +1,9 @@
-// The jump test's tick and save. Targets: a tick that reads a landing, lists the jump and runs the
-// hooks under 50 us; a rebound test of 200 jumps saved (header and 200 rows, one transaction)
-// under 20 ms. Each has its baseline in the same run: the bare read of one frame from the link,
-// and the same 201 records stored through the table layer alone.
+// The jump test's and the load test's ticks, saves and parking. Targets: a jump tick that reads a
+// landing, lists the jump and runs the hooks under 50 us; a rebound test of 200 jumps saved (header
+// and 200 rows, one transaction) under 20 ms; a load tick of 10 frames (100 Hz) and of 100 frames
+// (1 kHz) with the hooks under 0.2 ms; parking and restoring 50 + 50 + 200 rows under 50 ms. Each
+// has its baseline in the same run: the bare read of the same frames, and the same records stored
+// and read back through the table layer alone.
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -21,6 +23,9 @@
 #include "tables/table_access.h"
 #include "tests_jump_load/jump_reader.h"
 #include "tests_jump_load/jump_save.h"
+#include "tests_jump_load/load_parking.h"
+#include "tests_jump_load/load_reader.h"
+#include "shell/global_data.h"
 
 namespace kinovar::tests_jump_load {
 namespace {
@@ -178,6 +183,128 @@ void BM_SaveRebound200Jumps(benchmark::State& state) {
   if (storedJumps() != state.iterations() * 200) state.SkipWithError("rows missing");
 }
 BENCHMARK(BM_SaveRebound200Jumps)->Unit(benchmark::kMillisecond);
+
+// Encoder frames of lifts of 40 cm and lowerings, over and over.
+std::vector<uint8_t> liftFrames(size_t frames) {
+  std::vector<uint8_t> bytes;
+  uint16_t word = 0;
+  for (size_t k = 0; k < frames; ++k) {
+    const size_t phase = k % 100;
+    word = uint16_t(word + (phase < 10 ? 50 : phase < 20 ? 100 : phase < 30 ? 50 : phase < 40 ? 0 : phase < 80 ? -50 : 0));
+    bytes.push_back(kUnitSyncByte);
+    bytes.push_back(uint8_t(word));
+    bytes.push_back(uint8_t(word >> 8));
+    bytes.resize(bytes.size() + kPayloadF - 2, 0);
+  }
+  return bytes;
+}
+
+// The frames of one tick taken and decoded, nothing more.
+void BM_LoadTickBareFrames(benchmark::State& state) {
+  const size_t perTick = size_t(state.range(0));
+  const std::vector<uint8_t> stream = liftFrames(100 * perTick);
+  QueuedBytes queue;
+  FrameReader reader(encoderFrameRule(false), queue);
+  size_t at = 0;
+  uint32_t sum = 0;
+  for (auto _ : state) {
+    queue.add(std::span(stream.data() + at, perTick * (1 + kPayloadF)));
+    at = (at + perTick * (1 + kPayloadF)) % stream.size();
+    reader.tick([&](std::span<const uint8_t> p) { sum += decodeFrameF(p)->encoder; });
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadTickBareFrames)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same frames through the concentric test's rules, lifts listed, position graph, chart and
+// redisplay hooks.
+void BM_LoadTickWithRules(benchmark::State& state) {
+  const size_t perTick = size_t(state.range(0));
+  const std::vector<uint8_t> stream = liftFrames(100 * perTick);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  glo().loadUnit = 1;
+  fixedTexts().fill({});
+  LoadTest load;
+  load.personId = load.exerciseId = 1;
+  load.setControls(LoadControls{.testType = LoadTestType::Concentric, .lowerPos = -30, .totalLoad = 60, .ticksPerMetre = 5000});
+  int hooks = 0;
+  load.hooks.position = [&hooks](double) { ++hooks; };
+  load.hooks.chartChanged = [&hooks] { ++hooks; };
+  load.hooks.redisplay = [&hooks] { ++hooks; };
+  QueuedBytes queue;
+  FrameReader reader(encoderFrameRule(false), queue);
+  size_t at = 0;
+  for (auto _ : state) {
+    if (load.concentric.size() >= 50) load.concentric.reset();  // the chart's longest list
+    queue.add(std::span(stream.data() + at, perTick * (1 + kPayloadF)));
+    at = (at + perTick * (1 + kPayloadF)) % stream.size();
+    ReadLoadFrames(load, reader);
+  }
+  const uint64_t sent = uint64_t(state.iterations()) * perTick;
+  if (reader.framesRead() + 1 < sent || (sent >= 100 && hooks == 0)) state.SkipWithError("frames or lifts missing");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadTickWithRules)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void fillLoadLists(LoadTest& load) {
+  for (uint16_t i = 1; i <= 50; ++i) {
+    load.concentric.add(LiftRow{.trialNo = i, .load = 60, .side = "Both", .avgPower = 100.0f + i});
+    load.eccCon.add(LiftRow{.trialNo = i, .load = 60, .side = "Both", .avgPower = 200.0f + i});
+  }
+  for (uint16_t i = 1; i <= 200; ++i) load.endurance.add(EnduranceRow{.time = i * 1.0f, .repNo = i, .avgPower = 300});
+}
+
+// The same 300 records stored in one transaction and read back and deleted in another, through
+// the table layer alone.
+void BM_ParkAndRestoreTableLayerAlone(benchmark::State& state) {
+  Folder folder;
+  tables::TableAccess& rows = tables::TableAccess::of(u"DTra2");
+  rows.open();
+  for (auto _ : state) {
+    rows.beginTransaction();
+    for (int i = 0; i < 300; ++i) {
+      rows.record().clear();
+      rows.record().set(u"DTRA2:DUMPID", 5);
+      rows.record().set(u"DTRA2:REPNOT", i);
+      rows.add();
+    }
+    rows.commit();
+    rows.beginTransaction();
+    std::vector<int64_t> ids;
+    rows.record().set(u"DTRA2:DUMPID", 5);
+    rows.rowsInOrder(rows.key(u"DTRA2:KEYDUMPID"), 1, ids);
+    for (int64_t id : ids)
+      if (rows.fetchRow(id)) rows.remove();
+    rows.commit();
+    if (ids.size() != 300) state.SkipWithError("rows missing");
+  }
+  rows.close();
+}
+BENCHMARK(BM_ParkAndRestoreTableLayerAlone)->Unit(benchmark::kMillisecond);
+
+// Another person chosen and the first one chosen again: 50 + 50 + 200 rows parked, then restored.
+void BM_ParkAndRestore300Rows(benchmark::State& state) {
+  Folder folder;
+  glo().loadUnit = 1;
+  LoadTest load;
+  load.personId = folder.person;
+  load.exerciseId = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fillLoadLists(load);
+    state.ResumeTiming();
+    SwapParkedTrials(load, folder.person + 1, 1, false);
+    SwapParkedTrials(load, folder.person, 1, false);
+    state.PauseTiming();
+    if (load.endurance.size() != 200 || load.concentric.size() != 50) state.SkipWithError("rows missing");
+    load.concentric.reset();
+    load.eccCon.reset();
+    load.endurance.clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ParkAndRestore300Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kinovar::tests_jump_load
