@@ -86,6 +86,20 @@ TEST_F(EnduranceTest, LowRepetitionsInARow) {
   EXPECT_EQ(SoundCues::requested() - before, 5);  // a cue for each repetition, and the end
 }
 
+// Held at the top, the lift is closed by its first still sample (the short lowering of a pause
+// made it ready); the lowering that follows closes nothing more.
+TEST_F(EnduranceTest, ALiftHeldAtTheTopIsClosedThere) {
+  repeat(30, 0);
+  repeat(20, kWeak);
+  repeat(10, 0);
+  ASSERT_EQ(load.endurance.size(), 1u);
+  EXPECT_FLOAT_EQ(load.endurance[0].displacement, 19.0f);  // the lift without its first sample
+  EXPECT_FLOAT_EQ(load.endurance[0].timeCon, 0.2f);        // 19 lifting samples and the still one
+  repeat(20, -kWeak);
+  repeat(30, 0);
+  EXPECT_EQ(load.endurance.size(), 1u);
+}
+
 TEST_F(EnduranceTest, AShortLiftStillMovesTheSetTime) {
   rep(kWeak);
   EXPECT_FLOAT_EQ(load.set.summary.totTime, 0.2f);

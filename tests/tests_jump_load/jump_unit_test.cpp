@@ -6,10 +6,8 @@
 #include <string>
 
 #include "jump_fixture.h"
-#include "link/link_fixture.h"
 #include "link/unit_commands.h"
-#include "platform/settings_store.h"
-#include "simulated_unit.h"
+#include "unit_fixture.h"
 #include "tables/table_access.h"
 #include "tests_jump_load/jump_reader.h"
 #include "tests_jump_load/jump_save.h"
@@ -21,43 +19,26 @@ using namespace std::chrono_literals;
 
 double heightOf(double flight) { return 9.81 * flight * flight / 8 * 100; }
 
-class JumpUnitTest : public JumpFixture, public ::testing::WithParamInterface<int> {
+class JumpUnitTest : public JumpFixture, public UnitRoad {
  protected:
-  JumpUnitTest() { setLinkClock(&clock_); }
-  ~JumpUnitTest() override {
-    CloseUnitLink();
-    setLinkClock(nullptr);
-  }
-
-  bool serial() const { return GetParam() == 1; }
-
   // Starts the unit on `script` and the link as the jump test window does for a mat.
   void start(const char* script) {
-    unitsim::Options options;
-    options.fast = true;
-    options.personality = serial() ? unitsim::Personality::Serial : unitsim::Personality::Usb;
-    std::string error;
-    const QString file = QStringLiteral(KINOVAR_UNITSIM_SCRIPTS "/") + QString::fromLatin1(script);
-    ASSERT_TRUE(options.script.load(file.toStdString(), &error)) << error;
-    events_ = options.script.events().size();
-    unit_ = std::make_unique<unitsim::SimulatedUnit>(options);
-    ASSERT_TRUE(unit_->start(&error)) << error;
-    const QString device = QString::fromStdString(unit_->devicePath());
-    unitLink().kvType = GetParam();
+    openUnit(script, true);
+    events_ = scriptEvents(script);
     if (serial()) {
-      SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("ComPort1"), device);
-      unitLink().comPort = 1;
-      OpenComUnit();
       SendUnitText(comtext::Idle);
       SendUnitText(comtext::Jump);
     } else {
-      SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), device);
-      OpenUsbUnit();
       for (auto [code, argument] : {std::pair{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'D'}})
         SendUnitCommand(uint8_t(code), uint8_t(argument));
     }
     ASSERT_TRUE(unit_->waitUntilFinished(10s));
     unit_->clearReceived();
+  }
+  static uint64_t scriptEvents(const char* script) {
+    unitsim::UnitScript events;
+    events.load(scriptFile(script).toStdString(), nullptr);
+    return events.events().size();
   }
 
   // The window's timer: one read a tick until every event sent was read.
@@ -67,12 +48,6 @@ class JumpUnitTest : public JumpFixture, public ::testing::WithParamInterface<in
       if (ReadJumpEvent(jumps, reader_).frames == 0) QThread::msleep(1);
     ASSERT_EQ(reader_.framesRead(), events_);
     EXPECT_EQ(reader_.droppedBytes(), 0u);
-  }
-
-  // What the unit received since the start, as text.
-  std::string received() const {
-    const std::vector<uint8_t> bytes = unit_->received();
-    return std::string(bytes.begin(), bytes.end());
   }
 
   std::vector<std::map<QString, double>> stored(const char* label) {
@@ -89,8 +64,6 @@ class JumpUnitTest : public JumpFixture, public ::testing::WithParamInterface<in
     return rows;
   }
 
-  kinovar::testing::SteppingClock clock_;
-  std::unique_ptr<unitsim::SimulatedUnit> unit_;
   FrameReader reader_;
   uint64_t events_ = 0;
 };
@@ -219,10 +192,7 @@ TEST_P(JumpUnitTest, NoiseIsDroppedAndAShortFrameWaits) {
   EXPECT_EQ(jumps.lists.cmj[0].tf, 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothUnits, JumpUnitTest, ::testing::Values(4, 1),
-                         [](const ::testing::TestParamInfo<int>& unit) {
-                           return unit.param == 1 ? std::string("Serial") : std::string("Usb");
-                         });
+INSTANTIATE_TEST_SUITE_P(BothUnits, JumpUnitTest, ::testing::Values(4, 1), modelName);
 
 }  // namespace
 }  // namespace kinovar::tests_jump_load::testing

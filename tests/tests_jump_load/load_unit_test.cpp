@@ -5,11 +5,9 @@
 #include <chrono>
 
 #include "link/frames.h"
-#include "link/link_fixture.h"
 #include "link/unit_commands.h"
 #include "load_fixture.h"
-#include "platform/settings_store.h"
-#include "simulated_unit.h"
+#include "unit_fixture.h"
 #include "support/temp_home.h"
 #include "tests_jump_load/load_reader.h"
 
@@ -28,45 +26,22 @@ struct LoadReferenceCase {
 };
 #include "reference/load_reference.inc"
 
-QString scriptFile(const char* script) { return QStringLiteral(KINOVAR_UNITSIM_SCRIPTS "/") + QString::fromLatin1(script); }
-
-class LoadUnitTest : public LoadFixture, public ::testing::WithParamInterface<int> {
+class LoadUnitTest : public LoadFixture, public UnitRoad {
  protected:
   LoadUnitTest() {
-    setLinkClock(&clock_);
     controls.totalLoad = 40;
     controls.externalLoad = 40;
     apply();
   }
-  ~LoadUnitTest() override {
-    CloseUnitLink();
-    setLinkClock(nullptr);
-  }
 
-  bool serial() const { return GetParam() == 1; }
   size_t frameSize() const { return 1 + (serial() ? kPayloadCom : kPayloadF); }
 
   // The unit on `script` (or silent), with the link started as the load test window starts it.
   void startUnit(const char* script, bool fast) {
-    unitsim::Options options;
-    options.fast = fast;
-    options.personality = serial() ? unitsim::Personality::Serial : unitsim::Personality::Usb;
-    std::string error;
-    if (script) {
-      ASSERT_TRUE(options.script.load(scriptFile(script).toStdString(), &error)) << error;
-    }
-    unit_ = std::make_unique<unitsim::SimulatedUnit>(options);
-    ASSERT_TRUE(unit_->start(&error)) << error;
-    const QString device = QString::fromStdString(unit_->devicePath());
-    unitLink().kvType = GetParam();
+    openUnit(script, fast);
     if (serial()) {
-      SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("ComPort1"), device);
-      unitLink().comPort = 1;
-      OpenComUnit();
       if (script) SendUnitText(comtext::Muscle);
     } else {
-      SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), device);
-      OpenUsbUnit();
       for (auto [code, argument] : {std::pair{'J', 0}, {'m', 'F'}, {'H', 9}})
         SendUnitCommand(uint8_t(code), uint8_t(argument));
       if (script) SendUnitCommand('A', 'C');
@@ -108,8 +83,6 @@ class LoadUnitTest : public LoadFixture, public ::testing::WithParamInterface<in
   }
 
   kinovar::testing::TempHome home_;
-  kinovar::testing::SteppingClock clock_;
-  std::unique_ptr<unitsim::SimulatedUnit> unit_;
   FrameReader reader_;
 };
 
@@ -179,14 +152,10 @@ TEST_P(LoadUnitTest, DisplayDigitsOneATick) {
     ASSERT_TRUE(unit_->waitForReceived(expected.size(), 2s));
   }
   QThread::msleep(50);
-  const std::vector<uint8_t> bytes = unit_->received();
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+  EXPECT_EQ(received(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothUnits, LoadUnitTest, ::testing::Values(4, 1),
-                         [](const ::testing::TestParamInfo<int>& unit) {
-                           return unit.param == 1 ? std::string("Serial") : std::string("Usb");
-                         });
+INSTANTIATE_TEST_SUITE_P(BothUnits, LoadUnitTest, ::testing::Values(4, 1), modelName);
 
 }  // namespace
 }  // namespace kinovar::tests_jump_load::testing
