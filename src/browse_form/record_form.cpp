@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +99,42 @@ void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* 
   form->addRow(label, widget);
 }
 
+void RecordForm::addBeside(const QString& name, QWidget* extra) {
+  QWidget* widget = control(name);
+  for (QWidget* page : std::as_const(pages_)) {
+    auto* form = static_cast<QFormLayout*>(page->layout());
+    int row = -1;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(widget, &row, &role);
+    if (row < 0) continue;
+    form->removeWidget(widget);
+    auto* both = new QWidget;
+    auto* line = new QHBoxLayout(both);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(widget, 1);
+    line->addWidget(extra);
+    form->setWidget(row, role, both);
+    return;
+  }
+}
+
+void RecordForm::setControlVisible(const QString& name, bool visible) {
+  QWidget* widget = control(name);
+  if (!widget) return;
+  for (QWidget* page : std::as_const(pages_)) {
+    auto* form = static_cast<QFormLayout*>(page->layout());
+    if (form->indexOf(widget) >= 0) {
+      form->setRowVisible(widget, visible);
+      return;
+    }
+  }
+  widget->setVisible(visible);
+}
+
+void RecordForm::setTabVisible(const QString& title, bool visible) {
+  if (QWidget* page = pages_.value(title)) tabs_->setTabVisible(tabs_->indexOf(page), visible);
+}
+
 void RecordForm::buildWindow() {
   setObjectName(definition_.procedure);
   setSizeGripEnabled(definition_.resizable);
@@ -175,7 +212,7 @@ void RecordForm::buildWindow() {
 }
 
 bool RecordForm::prepareNewRecord() {
-  if (!primary_.primeNewRecord(seed_)) return false;
+  if (!primary_.primeNewRecord(tables::Prompting::Interactive, seed_)) return false;
   if (definition_.prime) definition_.prime(primary_.record());
   // A numbered table stored the record already; it is removed again unless OK saves it.
   unsavedNew_ = primary_.record().rowId != 0;
@@ -352,7 +389,7 @@ Response runForm(const FormLayout& definition, QWidget* parent) {
     if (!opened) {
       controller.setResponse(Response::Cancelled);
     } else if (request == Request::Delete) {
-      controller.setResponse(deleteRecord(primary, true) ? Response::Completed : Response::Cancelled);
+      controller.setResponse(deleteRecord(primary, tables::Prompting::Confirm) ? Response::Completed : Response::Cancelled);
     } else {
       controller.setHelpTopic(definition.helpTopic);
       RecordForm form(definition, controller, parent);
@@ -364,7 +401,7 @@ Response runForm(const FormLayout& definition, QWidget* parent) {
         controller.setResponse(Response::Cancelled);
       }
       // A new record that numbering stored goes again, with whatever was linked to it meanwhile.
-      if (form.holdsUnsavedNew()) deleteRecord(primary, false);
+      if (form.holdsUnsavedNew()) deleteRecord(primary, tables::Prompting::Interactive);
     }
     response = controller.response();
   }

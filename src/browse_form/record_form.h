@@ -42,6 +42,12 @@ class RecordForm : public QDialog {
   QWidget* control(const QString& name) const;
   // Adds an own control to a tab, after the tab's entries.
   void addControl(const QString& tab, const QString& prompt, QWidget* control);
+  // Puts an own control on the row of entry `name`, right of it.
+  void addBeside(const QString& name, QWidget* control);
+  // Shows or hides an entry or own control together with its prompt.
+  void setControlVisible(const QString& name, bool visible);
+  // Shows or hides a tab of the sheet.
+  void setTabVisible(const QString& title, bool visible);
 
   // What an own control does when the user changes it: the entries are taken into the record
   // first (so nothing typed is lost), then `change` sets the record, and the form is redisplayed.

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "translation/window_translator.h"
+#include "link/link_plan.h"
 #include "link/unit_commands.h"
 #include "link/unit_link.h"
 #include "link_windows/link_windows.h"
@@ -166,7 +167,7 @@ QPushButton* CommMonitorWindow::button(const char* name, const char* text, void 
 }
 
 void CommMonitorWindow::tick() {
-  if (!running_) return;
+  if (!running_ || switching_) return;
   const int frames = monitor_.tick(source_, [this] {
     ++beeps_;
     QApplication::beep();  // one short beep per event frame
@@ -187,26 +188,27 @@ void CommMonitorWindow::showCounters() {
 }
 
 // Frames of the old mode still queued would be read as frames of the new one: events in place of
-// samples, and the other way round. They go once the stream is off.
-void CommMonitorWindow::streamOff() {
-  send(unitcmd::StreamMode, unitcmd::StreamOff);
-  PurgeUnit();
+// samples, and the other way round. They go with the purge after the stream-off, and nothing is
+// read until then.
+void CommMonitorWindow::switchMode(char mode, const LinkPlan& start) {
+  switching_ = true;
+  LinkPlan().command(unitcmd::StreamMode, unitcmd::StreamOff).purge().run("monitor stream off")
+      .then(this, [this, mode, start](LinkOutcome) {
+        monitor_.setMode(mode);
+        switching_ = false;
+        start.run("monitor stream on");
+      });
 }
 
 void CommMonitorWindow::modeStandard() {
-  streamOff();
-  send(unitcmd::StreamMode, unitcmd::StreamContinuous);
-  monitor_.setMode('C');
+  switchMode('C', LinkPlan().command(unitcmd::StreamMode, unitcmd::StreamContinuous));
 }
 
 void CommMonitorWindow::modeTimer() {
-  streamOff();
-  send(unitcmd::StreamMode, unitcmd::StreamEvents);
-  if (monitor_.kind() == MonitorKind::F) {
-    send(unitcmd::Hello, 0);
-    send(unitcmd::Hello, 0);
-  }
-  monitor_.setMode('D');
+  LinkPlan start;
+  start.command(unitcmd::StreamMode, unitcmd::StreamEvents);
+  if (monitor_.kind() == MonitorKind::F) start.command(unitcmd::Hello, 0).command(unitcmd::Hello, 0);
+  switchMode('D', start);
 }
 
 void CommMonitorWindow::analogueAcceleration() {

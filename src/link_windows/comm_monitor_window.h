@@ -15,6 +15,7 @@ class QTableView;
 
 namespace kinovar {
 
+class LinkPlan;
 class WindowHelp;
 class MonitorTableModel;
 
@@ -37,7 +38,7 @@ class CommMonitorWindow : public QDialog {
  private:
   QPushButton* button(const char* name, const char* text, void (CommMonitorWindow::*action)());
   void startStop() { running_ = !running_; }
-  void streamOff();
+  void switchMode(char mode, const LinkPlan& start);
   void modeStandard();
   void modeTimer();
   void analogueAcceleration();
@@ -59,6 +60,7 @@ class CommMonitorWindow : public QDialog {
   std::array<QLabel*, CommMonitor::kShownChannels> difference_{};
   QTimer timer_;
   bool running_ = true;
+  bool switching_ = false;  // a mode change waits for its stream-off
   int beeps_ = 0;
   bool closed_ = false;
 };

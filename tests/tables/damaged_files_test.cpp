@@ -45,7 +45,7 @@ class RawConnection {
 TEST_F(TableTest, WriteProtectedFileOpensForReadingOnly) {
   TableAccess& person = table("Person");
   ASSERT_TRUE(person.open());
-  ASSERT_TRUE(person.primeNewRecord());
+  ASSERT_TRUE(person.primeNewRecord(Prompting::Interactive));
   person.close();
   Databases::closeAll();
   ASSERT_TRUE(QFile::setPermissions(mainDatabase(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
@@ -59,23 +59,33 @@ TEST_F(TableTest, WriteProtectedFileOpensForReadingOnly) {
   person.record().set(person.field(u"ID"), 1);
   ASSERT_TRUE(person.fetch(person.key(u"KeyId")));
 
-  const std::pair<const char*, std::function<bool()>> writes[] = {
-      {"update", [&] { return person.update(); }},
-      {"remove", [&] { return person.remove(); }},
-      {"insert", [&] { return person.insert(false); }},
-      {"primeNewRecord", [&] { return person.primeNewRecord(); }}};
-  for (const auto& [what, write] : writes) {
-    EXPECT_FALSE(write()) << what;
-    EXPECT_EQ(person.errorCode(), error::AccessDenied) << what;
-    EXPECT_EQ(person.errorText(), QStringLiteral("Access Denied: Person is open for reading only")) << what;
+  // Refused alike; a user's write is told why, a silent one leaves it to its caller.
+  const std::tuple<const char*, std::function<bool(Prompting)>, const char*> writes[] = {
+      {"update", [&](Prompting p) { return person.update(p); }, "Record Update Error"},
+      {"remove", [&](Prompting p) { return person.remove(p); }, "Record Delete Error"},
+      {"insert", [&](Prompting p) { return person.insert(p); }, "Record Insert Error"},
+      {"primeNewRecord", [&](Prompting p) { return person.primeNewRecord(p); }, "Record Insert Error"}};
+  for (const auto& [what, write, title] : writes) {
+    for (const Prompting prompting : {Prompting::Silent, Prompting::Interactive}) {
+      const size_t before = prompts_.shown().size();
+      EXPECT_FALSE(write(prompting)) << what;
+      EXPECT_EQ(person.errorCode(), error::AccessDenied) << what;
+      EXPECT_EQ(person.errorText(), QStringLiteral("Access Denied: Person is open for reading only")) << what;
+      if (prompting == Prompting::Interactive) {
+        ASSERT_EQ(prompts_.shown().size(), before + 1) << what;
+        EXPECT_EQ(prompts_.shown().back().title, QString::fromLatin1(title)) << what;
+      } else {
+        EXPECT_EQ(prompts_.shown().size(), before) << what;
+      }
+    }
   }
   // Told once per table; a table the file does not hold yet cannot be created in it.
   person.close();
   ASSERT_TRUE(person.open());
   EXPECT_EQ(person.records(), 1);
   EXPECT_FALSE(table("Step").open());
-  ASSERT_EQ(prompts_.shown().size(), 2u);
-  EXPECT_EQ(prompts_.shown()[1].title, QStringLiteral("File Creation Error"));
+  ASSERT_EQ(prompts_.shown().size(), 6u);
+  EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("File Creation Error"));
 }
 
 TEST_F(TableTest, DamagedKeysAreRebuiltWhenTheTableOpens) {
@@ -129,8 +139,8 @@ TEST_F(TableTest, UndeclaredLabelFailsWithAMessageInsteadOfStopping) {
   EXPECT_EQ(prompts_.texts()[0],
             QStringLiteral("File NoSuchTable could not be opened.  Error: Table NoSuchTable is not declared."));
   const std::function<bool()> operations[] = {[&] { return missing.exists(); }, [&] { return missing.next(); },
-                                              [&] { return missing.insert(); },
-                                              [&] { return missing.primeNewRecord(); },
+                                              [&] { return missing.insert(Prompting::Interactive); },
+                                              [&] { return missing.primeNewRecord(Prompting::Interactive); },
                                               [&] { return missing.fetch(missing.key(u"KeyId")); }};
   for (const auto& operation : operations) {
     EXPECT_FALSE(operation());
