@@ -45,9 +45,9 @@ struct Folder {
     fixedTexts().fill({});
     tables::TableAccess& persons = tables::TableAccess::of(u"ATHLETE");
     persons.open();
-    persons.primeNewRecord();
+    persons.primeNewRecord(tables::Prompting::Silent);
     persons.record().setText(persons.field(u"ATH:ATHNAME"), QStringLiteral("Bench, Bo"));
-    persons.update();
+    persons.update(tables::Prompting::Silent);
     person = persons.record().get<int32_t>(u"ATH:ATHID");
     persons.close();
   }
@@ -65,7 +65,7 @@ struct Link {
     SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"),
                              QString::fromStdString(unit.devicePath()));
     unitLink().kvType = int32_t(UnitModel::Q73);
-    OpenUsbUnit();
+    OpenUsbUnit().wait(std::chrono::seconds(10));
   }
   ~Link() { CloseUnitLink(); }
 
@@ -146,18 +146,18 @@ void BM_SaveReboundTableLayerAlone(benchmark::State& state) {
   rows.open();
   int32_t testNo = 0;
   for (auto _ : state) {
-    headers.beginTransaction();
+    headers.beginTransaction(tables::Prompting::Silent);
     headers.record().clear();
     headers.record().set(u"JUMP1:TESTNO", ++testNo);
     headers.record().set(u"JUMP1:ATHID", folder.person);
-    headers.insert(false);
+    headers.insert(tables::Prompting::Silent);
     for (int i = 0; i < 200; ++i) {
       tables::Record& r = rows.record();
       r.clear();
       r.set(u"JUMP2:TESTNO", testNo);
       r.set(u"JUMP2:JUMPNO", i);
       r.set(u"JUMP2:HCG", 24.8);
-      rows.insert(false);
+      rows.insert(tables::Prompting::Silent);
     }
     headers.commit();
   }
@@ -262,7 +262,7 @@ void BM_ParkAndRestoreTableLayerAlone(benchmark::State& state) {
   tables::TableAccess& rows = tables::TableAccess::of(u"DTra2");
   rows.open();
   for (auto _ : state) {
-    rows.beginTransaction();
+    rows.beginTransaction(tables::Prompting::Silent);
     for (int i = 0; i < 300; ++i) {
       rows.record().clear();
       rows.record().set(u"DTRA2:DUMPID", 5);
@@ -270,12 +270,12 @@ void BM_ParkAndRestoreTableLayerAlone(benchmark::State& state) {
       rows.add();
     }
     rows.commit();
-    rows.beginTransaction();
+    rows.beginTransaction(tables::Prompting::Silent);
     std::vector<int64_t> ids;
     rows.record().set(u"DTRA2:DUMPID", 5);
     rows.rowsInOrder(rows.key(u"DTRA2:KEYDUMPID"), 1, ids);
     for (int64_t id : ids)
-      if (rows.fetchRow(id)) rows.remove();
+      if (rows.fetchRow(id)) rows.remove(tables::Prompting::Silent);
     rows.commit();
     if (ids.size() != 300) state.SkipWithError("rows missing");
   }

@@ -35,7 +35,7 @@ struct Log {
     QDir(dir.path()).mkpath(QStringLiteral("data"));
     tables::TableAccess& log = tables::TableAccess::of(u"SensorLog");
     log.open();
-    log.beginTransaction();
+    log.beginTransaction(tables::Prompting::Silent);
     for (int i = 0; i < kRows; ++i) {
       log.record().clear();
       log.record().set(u"SEL:DATE", 80000 + i / 10);
@@ -45,7 +45,7 @@ struct Log {
       log.record().set(u"SEL:GAIN", 0.01 + i * 1e-5);
       log.record().set(u"SEL:OFFSET", 1000 + i);
       log.record().set(u"SEL:ENCODERTICKSREV", i % 3 ? 0 : 2000 + i);
-      log.insert(false);
+      log.insert(tables::Prompting::Silent);
     }
     log.commit();
     log.close();

@@ -32,7 +32,7 @@ class ParkSession {
     if (std::find(opened_.begin(), opened_.end(), &table) != opened_.end()) return &table;
     if (!table.open()) return nullptr;
     opened_.push_back(&table);
-    if (!table.beginTransaction()) return nullptr;
+    if (!table.beginTransaction(tables::Prompting::Silent)) return nullptr;
     begun_.push_back(&table);
     return &table;
   }
@@ -131,7 +131,7 @@ bool addRecord(TableAccess& table) { return table.add(); }
 bool removeAll(TableAccess& table, const std::vector<Record>& records) {
   for (const Record& record : records) {
     table.record() = record;
-    if (!table.remove(false)) return false;
+    if (!table.remove(tables::Prompting::Silent)) return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "tests_jump_load/jump_reader.h"
 
 #include "link/frames.h"
+#include "link/unit_link.h"
 
 namespace kinovar::tests_jump_load {
 namespace {
@@ -37,10 +38,12 @@ ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader) {
   const EventClock unit = test.eventClock();
   const FrameRule rule = matEventRule(unit);
   if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
-  return reader.tick([&](std::span<const uint8_t> payload) {
+  const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) {
     const MatEventFrame frame = matEventOf(payload, unit);
     test.onMatEvent(frame.event, frame.stamp);
   });
+  if (tick.lost) tellNotConnectedOnce();
+  return tick;
 }
 
 }  // namespace kinovar::tests_jump_load

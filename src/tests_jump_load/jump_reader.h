@@ -24,7 +24,8 @@ MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit);
 FrameRule matEventRule(EventClock unit);
 
 // One timer tick of the jump test: the rebound running time, then at most one event from the link
-// to the test. The reader follows the unit in use (GLO:KVTYPE).
+// to the test. The reader follows the unit in use (GLO:KVTYPE); a unit that went away is told
+// once ("Kinovar is not connected").
 ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader);
 
 }  // namespace kinovar::tests_jump_load

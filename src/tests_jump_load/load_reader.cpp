@@ -1,6 +1,7 @@
 #include "tests_jump_load/load_reader.h"
 
 #include "link/frames.h"
+#include "link/unit_link.h"
 #include "tests_jump_load/serial_unit.h"
 
 namespace kinovar::tests_jump_load {
@@ -22,9 +23,11 @@ ReadTick ReadLoadFrames(LoadTest& test, FrameReader& reader) {
   const bool serial = isSerialUnit();
   const FrameRule rule = encoderFrameRule(serial);
   if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
-  return reader.tick([&](std::span<const uint8_t> payload) {
+  const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) {
     test.onFrame(serial ? decodeComFrame(payload)->encoder() : decodeFrameF(payload)->encoder);
   });
+  if (tick.lost) tellNotConnectedOnce();
+  return tick;
 }
 
 }  // namespace kinovar::tests_jump_load

@@ -13,7 +13,8 @@ namespace kinovar::tests_jump_load {
 FrameRule encoderFrameRule(bool serialUnit);
 
 // ReadLoadFrames: one timer tick; each frame's encoder word (word 0) goes to the test. The reader
-// follows the unit in use (GLO:KVTYPE).
+// follows the unit in use (GLO:KVTYPE); a unit that went away is told once ("Kinovar is not
+// connected").
 ReadTick ReadLoadFrames(LoadTest& test, FrameReader& reader);
 
 }  // namespace kinovar::tests_jump_load

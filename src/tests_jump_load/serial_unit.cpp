@@ -1,5 +1,7 @@
 #include "tests_jump_load/serial_unit.h"
 
+#include <vector>
+
 #include "link/unit_commands.h"
 #include "link/unit_link.h"
 
@@ -12,7 +14,7 @@ void sendSerialText(std::string_view text) {
 }
 
 void sendSerialBytes(std::string_view bytes) {
-  if (isSerialUnit()) WriteUnit(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (isSerialUnit()) SendUnitBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 }  // namespace kinovar::tests_jump_load

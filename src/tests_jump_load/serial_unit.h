@@ -1,5 +1,6 @@
 // Writes to the serial unit (model 1): its stream-off "500", the end of an endurance set "600" and
-// the digits for its display are plain writes on the link that a USB unit never receives.
+// the digits for its display are plain writes on the link that a USB unit never receives. They
+// are queued on the link worker in the order given; their outcome is not waited for.
 #pragma once
 #include <string_view>
 

@@ -15,7 +15,7 @@ bool TestSave::run(const std::function<bool(TestSave&)>& write) {
     tellFailure();
     return false;
   }
-  bool stored = header_.beginTransaction();
+  bool stored = header_.beginTransaction(tables::Prompting::Silent);
   if (stored) {
     stored = raiseCounter() && write(*this);
     if (stored && !header_.commit()) {
@@ -46,7 +46,7 @@ bool TestSave::raiseCounter() {
 }
 
 bool TestSave::insert(tables::TableAccess& table) {
-  if (table.insert(false, tables::TableAccess::Numbering::KeepGiven)) return true;
+  if (table.insert(tables::Prompting::Silent, tables::TableAccess::Numbering::KeepGiven)) return true;
   reason_ = table.errorText();
   return false;
 }

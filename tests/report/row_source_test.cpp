@@ -35,7 +35,7 @@ class TableRowsTest : public ::testing::Test {
     ASSERT_TRUE(table.open());
     table.record().clear();
     for (const auto& [field, value] : fields) table.record().set(QString::fromLatin1(field), value);
-    ASSERT_TRUE(table.insert());
+    ASSERT_TRUE(table.insert(tables::Prompting::Silent));
     table.close();
   }
 

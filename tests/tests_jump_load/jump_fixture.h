@@ -14,7 +14,7 @@ inline constexpr int32_t kNoon = 12 * 360000;   // hundredths since midnight
 class JumpFixture : public kinovar::testing::RegisterFixture {
  protected:
   JumpFixture() {
-    unitLink() = {};
+    resetUnitLink();
     unitLink().kvType = int32_t(UnitModel::Q73);
     fixedTexts().fill({});
     jumps.person.id = person(QStringLiteral("Jumper, Jo"));
@@ -22,7 +22,7 @@ class JumpFixture : public kinovar::testing::RegisterFixture {
     jumps.person.sex = 1;
     jumps.person.age = 25;
   }
-  ~JumpFixture() override { unitLink() = {}; }
+  ~JumpFixture() override { resetUnitLink(); }
 
   // USB ticks: 14400 a second.
   static uint32_t usb(double seconds) { return uint32_t(seconds * 14400 + 0.5); }

@@ -31,7 +31,7 @@ class JumpSaveTest : public JumpFixture {
     p.set(u"ATH:MAJOREXERCISE", 2);
     p.set(u"ATH:SPORTIDCODE", 17);
     p.set(u"ATH:PROFESSION", 4);
-    EXPECT_TRUE(persons.update());
+    EXPECT_TRUE(persons.update(tables::Prompting::Silent));
     persons.close();
     jumps.choices.group = 7;
     LastTestNumbers::clear();

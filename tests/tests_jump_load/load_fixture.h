@@ -17,7 +17,7 @@ namespace kinovar::tests_jump_load::testing {
 class LoadFixture : public ::testing::Test {
  protected:
   LoadFixture() {
-    unitLink() = {};
+    resetUnitLink();
     unitLink().kvType = int32_t(UnitModel::Q73);
     glo().loadUnit = 1;
     fixedTexts().fill({});
@@ -31,7 +31,7 @@ class LoadFixture : public ::testing::Test {
     apply();
   }
   ~LoadFixture() override {
-    unitLink() = {};
+    resetUnitLink();
     glo().loadUnit = 0;
   }
 

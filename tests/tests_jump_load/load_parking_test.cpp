@@ -17,7 +17,7 @@ namespace {
 class LoadParkingTest : public kinovar::testing::RegisterFixture {
  protected:
   LoadParkingTest() {
-    unitLink() = {};
+    resetUnitLink();
     glo().loadUnit = 1;
     fixedTexts().fill({});
     anna = person(QStringLiteral("Anna"));
@@ -28,7 +28,7 @@ class LoadParkingTest : public kinovar::testing::RegisterFixture {
     exercises.record().set(u"MAC:MACHINEID", squat);
     EXPECT_TRUE(exercises.fetch(exercises.key(u"MAC:MachineIdKey")));
     exercises.record().set(u"MAC:BODYWEIGHTPERCENT", 70);
-    EXPECT_TRUE(exercises.update());
+    EXPECT_TRUE(exercises.update(tables::Prompting::Silent));
     exercises.close();
     load.personId = anna;
     load.exerciseId = squat;

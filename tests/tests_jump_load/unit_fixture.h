@@ -47,10 +47,10 @@ class UnitRoad : public ::testing::WithParamInterface<int> {
     if (serial()) {
       SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("ComPort1"), device);
       unitLink().comPort = 1;
-      OpenComUnit();
+      ASSERT_EQ(kinovar::testing::finish(OpenComUnit()), LinkOutcome::Done);
     } else {
       SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), device);
-      OpenUsbUnit();
+      ASSERT_EQ(kinovar::testing::finish(OpenUsbUnit()), LinkOutcome::Done);
     }
   }
 
