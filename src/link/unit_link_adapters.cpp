@@ -1,5 +1,4 @@
-// The unit link as the frame readers, the communication monitors and the program loaders see it.
-#include "link/comm_monitor.h"
+// The unit link as the frame readers and the program loaders see it.
 #include "link/frame_reader.h"
 #include "link/link_clock.h"
 #include "link/link_plan.h"
@@ -22,16 +21,6 @@ class UnitLinkByteSource final : public ByteSource {
     return taken;
   }
   uint64_t generation() override { return UnitReceiveGeneration(); }
-};
-
-class UnitLinkMonitorSource final : public CommMonitor::Source {
- public:
-  uint32_t waiting() override { return ClearUnitError(); }
-  size_t read(uint8_t* data, size_t size) override {
-    const size_t n = ReadUnit(data, size);
-    if (size == 1 && n == 1) unitLink().syncByte = data[0];
-    return n;
-  }
 };
 
 // A loader's view of the link from inside a job of the worker: it writes and waits there, and
@@ -64,11 +53,6 @@ class JobLoaderIo final : public LoaderIo {
 
 ByteSource& unitLinkSource() {
   static UnitLinkByteSource source;
-  return source;
-}
-
-CommMonitor::Source& unitLinkMonitorSource() {
-  static UnitLinkMonitorSource source;
   return source;
 }
 

@@ -68,8 +68,7 @@ void setNumber(QLabel* field, qint64 value) {
 
 }  // namespace
 
-CommMonitorWindow::CommMonitorWindow(MonitorKind kind, QWidget* parent, CommMonitor::Source* source)
-    : QDialog(parent), monitor_(kind), source_(source ? *source : unitLinkMonitorSource()) {
+CommMonitorWindow::CommMonitorWindow(MonitorKind kind, QWidget* parent) : QDialog(parent), monitor_(kind) {
   setWindowTitle(QStringLiteral("Communication test"));
 
   model_ = new MonitorTableModel(monitor_, this);
@@ -148,10 +147,11 @@ CommMonitorWindow::CommMonitorWindow(MonitorKind kind, QWidget* parent, CommMoni
   resize(980, 760);
 
   help_ = std::make_unique<WindowHelp>(this);
-  send(unitcmd::Hello, 0);
-  send(unitcmd::FrameFormat, kind == MonitorKind::F ? 'F' : 'G');
-  send(unitcmd::StreamMode, unitcmd::StreamContinuous);
-  monitor_.setMode('C');
+  LinkPlan()
+      .command(unitcmd::Hello, 0)
+      .command(unitcmd::FrameFormat, kind == MonitorKind::F ? 'F' : 'G')
+      .command(unitcmd::StreamMode, unitcmd::StreamContinuous)
+      .run("Communication test");
   connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
   timer_.start(10);
   TranslateWhenShown(this);
@@ -167,8 +167,8 @@ QPushButton* CommMonitorWindow::button(const char* name, const char* text, void 
 }
 
 void CommMonitorWindow::tick() {
-  if (!running_ || switching_) return;
-  const int frames = monitor_.tick(source_, [this] {
+  if (!running_) return;
+  const int frames = monitor_.tick([this] {
     ++beeps_;
     QApplication::beep();  // one short beep per event frame
   });
@@ -188,27 +188,23 @@ void CommMonitorWindow::showCounters() {
 }
 
 // Frames of the old mode still queued would be read as frames of the new one: events in place of
-// samples, and the other way round. They go with the purge after the stream-off, and nothing is
-// read until then.
-void CommMonitorWindow::switchMode(char mode, const LinkPlan& start) {
-  switching_ = true;
-  LinkPlan().command(unitcmd::StreamMode, unitcmd::StreamOff).purge().run("monitor stream off")
-      .then(this, [this, mode, start](LinkOutcome) {
-        monitor_.setMode(mode);
-        switching_ = false;
-        start.run("monitor stream on");
-      });
-}
-
+// samples, and the other way round. The monitor takes its new mode at the purge after the
+// stream-off, and reads nothing until then.
 void CommMonitorWindow::modeStandard() {
-  switchMode('C', LinkPlan().command(unitcmd::StreamMode, unitcmd::StreamContinuous));
+  monitor_.setMode('C', FrameReader::From::NextPurge);
+  LinkPlan()
+      .command(unitcmd::StreamMode, unitcmd::StreamOff)
+      .purge()
+      .command(unitcmd::StreamMode, unitcmd::StreamContinuous)
+      .run("Mode STD");
 }
 
 void CommMonitorWindow::modeTimer() {
-  LinkPlan start;
-  start.command(unitcmd::StreamMode, unitcmd::StreamEvents);
-  if (monitor_.kind() == MonitorKind::F) start.command(unitcmd::Hello, 0).command(unitcmd::Hello, 0);
-  switchMode('D', start);
+  monitor_.setMode('D', FrameReader::From::NextPurge);
+  LinkPlan plan;
+  plan.command(unitcmd::StreamMode, unitcmd::StreamOff).purge().command(unitcmd::StreamMode, unitcmd::StreamEvents);
+  if (monitor_.kind() == MonitorKind::F) plan.command(unitcmd::Hello, 0).command(unitcmd::Hello, 0);
+  plan.run("Mode Timer");
 }
 
 void CommMonitorWindow::analogueAcceleration() {

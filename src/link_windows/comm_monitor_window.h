@@ -15,14 +15,12 @@ class QTableView;
 
 namespace kinovar {
 
-class LinkPlan;
 class WindowHelp;
 class MonitorTableModel;
 
 class CommMonitorWindow : public QDialog {
  public:
-  explicit CommMonitorWindow(MonitorKind kind, QWidget* parent = nullptr,
-                             CommMonitor::Source* source = nullptr);
+  explicit CommMonitorWindow(MonitorKind kind, QWidget* parent = nullptr);
   ~CommMonitorWindow() override;
 
   // The window timer (every hundredth of a second): reads the frames queued while running.
@@ -38,7 +36,6 @@ class CommMonitorWindow : public QDialog {
  private:
   QPushButton* button(const char* name, const char* text, void (CommMonitorWindow::*action)());
   void startStop() { running_ = !running_; }
-  void switchMode(char mode, const LinkPlan& start);
   void modeStandard();
   void modeTimer();
   void analogueAcceleration();
@@ -48,7 +45,6 @@ class CommMonitorWindow : public QDialog {
   void showCounters();
 
   CommMonitor monitor_;
-  CommMonitor::Source& source_;
   std::unique_ptr<WindowHelp> help_;
   MonitorTableModel* model_ = nullptr;
   QTableView* list_ = nullptr;
@@ -60,7 +56,6 @@ class CommMonitorWindow : public QDialog {
   std::array<QLabel*, CommMonitor::kShownChannels> difference_{};
   QTimer timer_;
   bool running_ = true;
-  bool switching_ = false;  // a mode change waits for its stream-off
   int beeps_ = 0;
   bool closed_ = false;
 };

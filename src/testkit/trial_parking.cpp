@@ -12,6 +12,7 @@ namespace kinovar::testkit {
 
 using tables::FieldDef;
 using tables::KeyDef;
+using tables::Prompting;
 using tables::Record;
 using tables::TableAccess;
 using tables::TableDef;
@@ -32,7 +33,7 @@ class ParkSession {
     if (std::find(opened_.begin(), opened_.end(), &table) != opened_.end()) return &table;
     if (!table.open()) return nullptr;
     opened_.push_back(&table);
-    if (!table.beginTransaction(tables::Prompting::Silent)) return nullptr;
+    if (!table.beginTransaction(Prompting::Silent)) return nullptr;
     begun_.push_back(&table);
     return &table;
   }
@@ -131,7 +132,7 @@ bool addRecord(TableAccess& table) { return table.add(); }
 bool removeAll(TableAccess& table, const std::vector<Record>& records) {
   for (const Record& record : records) {
     table.record() = record;
-    if (!table.remove(tables::Prompting::Silent)) return false;
+    if (!table.remove(Prompting::Silent)) return false;
   }
   return true;
 }

@@ -323,7 +323,6 @@ class ExerciseEncoder : public ExerciseRegister {
     unit_->clearReceived();
   }
   ~ExerciseEncoder() override {
-    CloseUnitLink();
     resetUnitLink();
     setLinkClock(nullptr);
   }
