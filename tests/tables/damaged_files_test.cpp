@@ -2,7 +2,7 @@
 // a label that no catalogue declares. None of them may stop the program or change stored rows.
 #include "tables/table_messages.h"
 #include "platform/program_folder.h"
-#include "support/permissions.h"
+#include "support/without_permission_override.h"
 #include "table_fixture.h"
 
 #include <sqlite3.h>

@@ -5,7 +5,7 @@
 #include "core/last_test_numbers.h"
 #include "jump_fixture.h"
 #include "platform/program_folder.h"
-#include "support/permissions.h"
+#include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
 #include "tests_jump_load/jump_save.h"
 

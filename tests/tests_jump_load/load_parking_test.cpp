@@ -6,7 +6,7 @@
 
 #include "load_fixture.h"
 #include "platform/program_folder.h"
-#include "support/permissions.h"
+#include "support/without_permission_override.h"
 #include "support/register_fixture.h"
 #include "tables/sqlite_database.h"
 #include "tests_jump_load/load_parking.h"
