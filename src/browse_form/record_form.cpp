@@ -92,11 +92,11 @@ QWidget* RecordForm::tabPage(const QString& title) {
   return page;
 }
 
-void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* widget) {
+void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* widget, int row) {
   auto* form = static_cast<QFormLayout*>(tabPage(tab)->layout());
   auto* label = new QLabel(prompt);
   label->setBuddy(widget);
-  form->addRow(label, widget);
+  form->insertRow(row, label, widget);
 }
 
 void RecordForm::addBeside(const QString& name, QWidget* extra) {
@@ -313,6 +313,7 @@ bool RecordForm::save() {
   }
   unsavedNew_ = false;
   controller_.context().slot<FormHistory>().of(definition_, primary_.table()) = record();
+  if (definition_.saved) definition_.saved(*this);
   if (request == Request::Insert && definition_.insertAction == InsertAction::StayOpen) {
     controller_.setResponse(Response::Completed);
     if (!prepareNewRecord()) {
