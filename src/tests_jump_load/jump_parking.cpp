@@ -7,27 +7,16 @@
 
 #include "numeric/person_maths.h"
 #include "shell/global_data.h"
-#include "tables/dictionary.h"
 #include "tables/record.h"
 #include "testkit/trial_parking.h"
+#include "tests_jump_load/parked_fields.h"
 
 namespace kinovar::tests_jump_load {
 namespace {
 
 using tables::Record;
 
-const tables::TableDef* tableOf(const char* label) {
-  return tables::Dictionary::instance().table(QString::fromLatin1(label));
-}
-
-// A field of a parked table: prefix + name (+ the list's ending).
-struct Fields {
-  QString prefix;
-  QString ending;
-  QString operator()(const char* name) const { return prefix + QLatin1String(name) + ending; }
-};
-
-void put(Record& r, const Fields& f, const SingleJumpRow& row) {
+void put(Record& r, const ParkedFields& f, const SingleJumpRow& row) {
   r.set(f("TRIALNO"), row.trialNo);
   r.set(f("HCG"), row.hcg);
   r.set(f("TF"), row.tf);
@@ -39,7 +28,7 @@ void put(Record& r, const Fields& f, const SingleJumpRow& row) {
   r.set(f("MARK"), row.mark);
 }
 
-void take(const Record& r, const Fields& f, SingleJumpRow& row) {
+void take(const Record& r, const ParkedFields& f, SingleJumpRow& row) {
   row = SingleJumpRow{.trialNo = r.get<uint16_t>(f("TRIALNO")),
                       .hcg = r.get<double>(f("HCG")),
                       .tf = r.get<uint16_t>(f("TF")),
@@ -51,7 +40,7 @@ void take(const Record& r, const Fields& f, SingleJumpRow& row) {
                       .mark = r.get<uint8_t>(f("MARK"))};
 }
 
-void put(Record& r, const Fields& f, const DropJumpRow& row) {
+void put(Record& r, const ParkedFields& f, const DropJumpRow& row) {
   r.set(f("TRIALNO"), row.trialNo);
   r.set(f("DROPHEIGHT"), row.dropHeight);
   r.set(f("HCG"), row.hcg);
@@ -66,7 +55,7 @@ void put(Record& r, const Fields& f, const DropJumpRow& row) {
   r.set(f("MARK"), row.mark);
 }
 
-void take(const Record& r, const Fields& f, DropJumpRow& row) {
+void take(const Record& r, const ParkedFields& f, DropJumpRow& row) {
   row = DropJumpRow{.trialNo = r.get<uint16_t>(f("TRIALNO")),
                     .dropHeight = r.get<double>(f("DROPHEIGHT")),
                     .hcg = r.get<double>(f("HCG")),
@@ -81,7 +70,7 @@ void take(const Record& r, const Fields& f, DropJumpRow& row) {
                     .mark = r.get<uint8_t>(f("MARK"))};
 }
 
-void put(Record& r, const Fields& f, const LoadJumpRow& row) {
+void put(Record& r, const ParkedFields& f, const LoadJumpRow& row) {
   r.set(f("JUMPNO"), row.jumpNo);
   r.set(f("LOAD"), row.load);
   r.set(f("HCG"), row.hcg);
@@ -93,7 +82,7 @@ void put(Record& r, const Fields& f, const LoadJumpRow& row) {
   r.set(f("MARK"), row.mark);
 }
 
-void take(const Record& r, const Fields& f, LoadJumpRow& row) {
+void take(const Record& r, const ParkedFields& f, LoadJumpRow& row) {
   row = LoadJumpRow{.jumpNo = r.get<uint16_t>(f("JUMPNO")),
                     .load = r.get<double>(f("LOAD")),
                     .hcg = r.get<double>(f("HCG")),
@@ -105,7 +94,7 @@ void take(const Record& r, const Fields& f, LoadJumpRow& row) {
                     .mark = r.get<uint8_t>(f("MARK"))};
 }
 
-void put(Record& r, const Fields& f, const ReboundRow& row) {
+void put(Record& r, const ParkedFields& f, const ReboundRow& row) {
   r.set(f("JUMPNO"), row.jumpNo);
   r.set(f("TIME"), row.time);
   r.set(f("HCG"), row.hcg);
@@ -115,7 +104,7 @@ void put(Record& r, const Fields& f, const ReboundRow& row) {
   r.set(f("MARK"), row.mark);
 }
 
-void take(const Record& r, const Fields& f, ReboundRow& row) {
+void take(const Record& r, const ParkedFields& f, ReboundRow& row) {
   row = ReboundRow{.jumpNo = r.get<uint16_t>(f("JUMPNO")),
                    .time = r.get<double>(f("TIME")),
                    .hcg = r.get<double>(f("HCG")),
@@ -125,7 +114,7 @@ void take(const Record& r, const Fields& f, ReboundRow& row) {
                    .mark = r.get<uint8_t>(f("MARK"))};
 }
 
-void put(Record& r, const Fields& f, const SeriesRow& row) {
+void put(Record& r, const ParkedFields& f, const SeriesRow& row) {
   r.set(f("JUMPNO"), row.jumpNo);
   r.set(f("TIME"), row.time);
   r.set(f("HCG"), row.hcg);
@@ -134,7 +123,7 @@ void put(Record& r, const Fields& f, const SeriesRow& row) {
   r.set(f("MARK"), row.mark);
 }
 
-void take(const Record& r, const Fields& f, SeriesRow& row) {
+void take(const Record& r, const ParkedFields& f, SeriesRow& row) {
   row = SeriesRow{.jumpNo = r.get<uint16_t>(f("JUMPNO")),
                   .time = r.get<double>(f("TIME")),
                   .hcg = r.get<double>(f("HCG")),
@@ -144,7 +133,7 @@ void take(const Record& r, const Fields& f, SeriesRow& row) {
 }
 
 void putState(Record& r, const ReboundState& s) {
-  const Fields f{QStringLiteral("DRJ1:"), {}};
+  const ParkedFields f{QStringLiteral("DRJ1:"), {}};
   r.set(f("JUMPTIME"), float(s.jumpTime));
   r.set(f("RJNOOFJUMPS"), s.noOfJumps);
   r.set(f("RJTOTTIME"), s.totTime);
@@ -160,7 +149,7 @@ void putState(Record& r, const ReboundState& s) {
 
 // The running clock is not parked: a restored test shows its time and goes on from its rows.
 void takeState(const Record& r, ReboundState& s) {
-  const Fields f{QStringLiteral("DRJ1:"), {}};
+  const ParkedFields f{QStringLiteral("DRJ1:"), {}};
   s = ReboundState{.jumpTime = r.get<float>(f("JUMPTIME")),
                    .noOfJumps = r.get<uint16_t>(f("RJNOOFJUMPS")),
                    .totTime = r.get<double>(f("RJTOTTIME")),
@@ -175,7 +164,7 @@ void takeState(const Record& r, ReboundState& s) {
 }
 
 void putState(Record& r, const SeriesState& s) {
-  const Fields f{QStringLiteral("DSER1:"), {}};
+  const ParkedFields f{QStringLiteral("DSER1:"), {}};
   r.set(f("USEFEEDBACK"), s.useFeedback);
   r.set(f("FEEDBACKPERCENT"), s.feedbackPercent);
   r.setText(r.table().field(f("JUMPDESCR")), s.jumpDescr);
@@ -190,7 +179,7 @@ void putState(Record& r, const SeriesState& s) {
 }
 
 void takeState(const Record& r, SeriesState& s) {
-  const Fields f{QStringLiteral("DSER1:"), {}};
+  const ParkedFields f{QStringLiteral("DSER1:"), {}};
   s.useFeedback = r.get<int16_t>(f("USEFEEDBACK"));
   s.feedbackPercent = r.get<int32_t>(f("FEEDBACKPERCENT"));
   s.jumpDescr = r.text(r.table().field(f("JUMPDESCR"))).trimmed();
@@ -216,9 +205,9 @@ struct Restored {
 template <class Row>
 testkit::ParkedList parkedList(const char* label, const char* prefix, const char* ending, const TrialList<Row>& list,
                                Restored<Row>& restored, std::function<void(Record&)> extra = {}) {
-  const Fields f{QString::fromLatin1(prefix), QString::fromLatin1(ending)};
+  const ParkedFields f{QString::fromLatin1(prefix), QString::fromLatin1(ending)};
   return testkit::ParkedList{
-      .table = tableOf(label),
+      .table = parkedTable(label),
       .rowCount = int(list.size()),
       .writeRow =
           [&list, f, extra](Record& r, int row) {
@@ -241,10 +230,10 @@ template <class Row, class State>
 testkit::ParkedSet parkedSet(const char* head, const char* rows, const char* rowPrefix, const char* ending,
                              int32_t idOffset, const TrialList<Row>& list, const State& state,
                              Restored<Row>& restored, std::optional<State>& restoredState) {
-  const Fields f{QString::fromLatin1(rowPrefix), QString::fromLatin1(ending)};
+  const ParkedFields f{QString::fromLatin1(rowPrefix), QString::fromLatin1(ending)};
   return testkit::ParkedSet{
-      .head = tableOf(head),
-      .rows = tableOf(rows),
+      .head = parkedTable(head),
+      .rows = parkedTable(rows),
       .idOffset = idOffset,
       .present = !list.empty(),
       .rowCount = int(list.size()),
