@@ -1,7 +1,6 @@
 #include "link_windows/comm_monitor_window.h"
 
 #include <QAbstractTableModel>
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +14,8 @@
 #include "link/unit_link.h"
 #include "link_windows/link_windows.h"
 #include "link_windows/window_help.h"
+#include "platform/window_owner.h"
+#include "platform/sound_cues.h"
 
 namespace kinovar {
 
@@ -169,7 +170,7 @@ void CommMonitorWindow::tick() {
   if (!running_) return;
   const int frames = monitor_.tick(source_, [this] {
     ++beeps_;
-    QApplication::beep();  // one short beep per event frame
+    SoundCues::tone(150, 16);  // one short beep per event frame
   });
   if (frames > 0) model_->refresh();
   showCounters();
@@ -242,7 +243,7 @@ void CommMonitorWindow::done(int result) {
 
 namespace {
 void runMonitor(MonitorKind kind) {
-  CommMonitorWindow window(kind, QApplication::activeWindow());
+  CommMonitorWindow window(kind, dialogOwner());
   window.setWindowModality(Qt::WindowModal);
   window.exec();
 }

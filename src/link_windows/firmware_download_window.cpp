@@ -1,6 +1,5 @@
 #include "link_windows/firmware_download_window.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +14,7 @@
 #include "link/unit_link.h"
 #include "link_windows/link_windows.h"
 #include "link_windows/window_help.h"
+#include "platform/window_owner.h"
 #include "platform/prompt.h"
 
 namespace kinovar {
@@ -249,7 +249,7 @@ void FirmwareDownloadWindow::closeByButton() {
 
 namespace {
 void runDownload(FirmwareLoader kind) {
-  FirmwareDownloadWindow window(kind, QApplication::activeWindow());
+  FirmwareDownloadWindow window(kind, dialogOwner());
   if (!window.openLink()) return;  // the link has said "Kinovar is not connected"
   window.setWindowModality(Qt::WindowModal);
   window.exec();
