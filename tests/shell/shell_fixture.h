@@ -28,6 +28,7 @@ class ShellFixture {
     s.translate = {};
     s.translateWindow = {};
     s.personTables = [this] { return persons; };
+    s.earlierDataFolder = [this] { return earlierData; };
     unitLink() = UnitLinkState{};
     resetGlobalData();
   }
@@ -58,6 +59,7 @@ class ShellFixture {
   TempHome home;
   QStringList calls;
   PersonTables persons;
+  QString earlierData;  // an earlier installation's data folder, none by default
 
  private:
   ShellServices saved_;
