@@ -30,7 +30,9 @@ struct ColumnLayout {
   bool editable = false;  // a cell the in-place editor may change
 };
 
-enum class ThumbSteps { Alphabetic, Numeric };
+// What the scroll thumb shows of the key while it is dragged: the first letter, the number, or
+// nothing.
+enum class ThumbSteps { Alphabetic, Numeric, None };
 enum class Locator { None, Step, Entry };
 
 // One tab of the sort tab sheet: the order of its key, limited by an optional range.
@@ -40,6 +42,7 @@ struct SortTabLayout {
   ThumbSteps thumb = ThumbSteps::Alphabetic;
   Locator locator = Locator::Step;
   QString locatorField{};
+  QString locatorTip{};  // the entry locator's tool tip
   // The values the leading key components must equal (read each time the list is reset); a new
   // record inserted from this tab gets them too.
   std::function<QVariantList()> range{};
@@ -63,6 +66,16 @@ struct OwnButtonLayout {
   std::function<void()> procedure;
 };
 
+// The captions of the standard buttons, where a browse names them otherwise ("Insert new"). Each
+// window's buttons get distinct Alt letters when it is shown.
+struct BrowseButtonTexts {
+  QString select = QStringLiteral("&Select");
+  QString insert = QStringLiteral("&Insert");
+  QString change = QStringLiteral("&Change");
+  QString remove = QStringLiteral("&Delete");
+  QString close = QStringLiteral("&Close");
+};
+
 struct BrowseLayout {
   QString procedure;  // the name messages show, and the window's objectName
   QString caption;
@@ -73,12 +86,16 @@ struct BrowseLayout {
   // A condition on each row; rows that fail it are not listed.
   std::function<bool(const ViewReader&)> filter{};
   unsigned buttons = InsertButton | ChangeButton | DeleteButton | CloseButton;
+  BrowseButtonTexts texts{};
   bool closeShowsIconOnly = false;
   std::vector<OwnButtonLayout> ownButtons{};
   // The form Insert, Change and Delete call; without one, Change edits the row in place.
   std::function<void()> update{};
   QString helpTopic{};
   bool resizable = true;
+  // Fields of the view's tables whose value in the thread's record buffers, when it changes, has
+  // the list read again (an entry locator writes its text into its field).
+  std::vector<QString> resetFields{};
 };
 
 }  // namespace kinovar::records

@@ -11,12 +11,15 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
+#include <QList>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
 #include "browse_form/form_layout.h"
 #include "browse_form/window_controller.h"
 
+class QDialogButtonBox;
 class QKeyEvent;
 class QTabWidget;
 
@@ -40,8 +43,12 @@ class RecordForm : public QDialog {
   tables::Record& record() const;
   // A control by its objectName (a field's label, or an own control's name).
   QWidget* control(const QString& name) const;
-  // Adds an own control to a tab, after the tab's entries.
-  void addControl(const QString& tab, const QString& prompt, QWidget* control);
+  // Adds an own control to a tab with its prompt: after the tab's rows, or in a row of its own
+  // right below the row of the control named `after`.
+  void addControl(const QString& tab, const QString& prompt, QWidget* control, const QString& after = {});
+  // Puts an own control at the end of the row of the control named `name`, with an optional
+  // caption after it (the weight in pounds, then "lb").
+  void addBeside(const QString& name, QWidget* control, const QString& caption = {});
 
   // What an own control does when the user changes it: the entries are taken into the record
   // first (so nothing typed is lost), then `change` sets the record, and the form is redisplayed.
@@ -55,6 +62,7 @@ class RecordForm : public QDialog {
   void takeControls();
   // OK: checks, then writes; true when the record was written (or the form is a view).
   bool save();
+  // The first control the user can type in, from the form's first field on.
   void focusFirstField();
 
   // Whether the form holds a new record that is stored but not yet saved by OK.
@@ -75,7 +83,15 @@ class RecordForm : public QDialog {
     QWidget* widget;
   };
   void buildWindow();
+  void addEntry(const FieldLayout& field);
+  void buildButtons();
   QWidget* tabPage(const QString& title);
+  // The control named `name`, or the row box it stands in; null when there is none.
+  QWidget* rowWidget(const QString& name) const;
+  // Every control that takes the focus: the tab pages in order, then the buttons.
+  QList<QWidget*> focusOrder() const;
+  void focusControl(QWidget* widget);
+  bool entriesReadable();
   void showEntry(const Entry& entry);
   void recall(const Entry& entry);
   void finish(Response response);
@@ -84,8 +100,11 @@ class RecordForm : public QDialog {
   WindowController& controller_;
   tables::TableAccess& primary_;
   QTabWidget* tabs_ = nullptr;
+  QDialogButtonBox* buttons_ = nullptr;
   QHash<QString, QWidget*> pages_;
   std::vector<Entry> entries_;
+  // Entries whose text read as no value when last taken, with their field's value then.
+  QHash<QWidget*, QVariant> unreadable_;
   std::function<void(tables::Record&)> seed_;
   bool changed_ = false;
   bool displaying_ = false;
