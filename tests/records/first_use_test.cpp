@@ -73,14 +73,6 @@ QString focusName() {
   return focus ? focus->objectName() : QStringLiteral("<none>");
 }
 
-// Types into an entry and leaves it, as the operator does.
-void enter(QWidget* form, const char* field, const QString& text) {
-  type(form, field, text);
-  auto* line = form->findChild<QLineEdit*>(QString::fromLatin1(field));
-  ASSERT_TRUE(line) << field;
-  emit line->editingFinished();
-}
-
 QString dayText(int32_t day) { return formatPicture(u"@D6", double(day)).trimmed(); }
 
 TEST_F(FirstUse, DatesAreTypedAsPeopleTypeThem) {

@@ -20,14 +20,6 @@ namespace {
 
 using PersonRegister = RecordsTest;
 
-// Types into an entry and leaves it, as the operator does.
-void enter(QWidget* form, const char* field, const QString& text) {
-  type(form, field, text);
-  auto* line = form->findChild<QLineEdit*>(QString::fromLatin1(field));
-  ASSERT_TRUE(line) << field;
-  emit line->editingFinished();
-}
-
 void pick(QWidget* form, const char* radio) {
   auto* button = form->findChild<QRadioButton*>(QString::fromLatin1(radio));
   ASSERT_TRUE(button) << radio;
