@@ -59,25 +59,25 @@ void BM_DeletePersonWithTests(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     TableAccess& p = person.access();
-    p.beginTransaction();
+    p.beginTransaction(Prompting::Interactive);
     p.record().clear();
-    p.insert();
+    p.insert(Prompting::Interactive);
     const int id = p.record().get<int>(u"PRS:ID");
     for (int t = 0; t < kTests; ++t) {
       test.record().clear();
       test.record().set(u"TST:PERSONID", id);
-      test.insert();
+      test.insert(Prompting::Interactive);
       const int testNo = test.record().get<int>(u"TST:TESTNO");
       for (int d = 1; d <= kDetails; ++d) {
         detail.record().clear();
         detail.record().set(u"DET:TESTNO", testNo);
         detail.record().set(u"DET:STEP", d);
-        detail.insert();
+        detail.insert(Prompting::Interactive);
       }
     }
     p.commit();
     state.ResumeTiming();
-    if (!person.remove()) state.SkipWithError("delete failed");
+    if (!person.remove(Prompting::Interactive)) state.SkipWithError("delete failed");
   }
   person.close();
   EndThreadTables(context);

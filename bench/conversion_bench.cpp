@@ -26,7 +26,7 @@ class QuietView : public ConversionView {
 void fill(const char* label, int count, const std::function<void(tables::Record&, int)>& set) {
   tables::TableAccess& t = tables::TableAccess::of(QString::fromLatin1(label));
   t.open();
-  t.beginTransaction();
+  t.beginTransaction(tables::Prompting::Interactive);
   for (int i = 1; i <= count; ++i) {
     t.record().clear();
     set(t.record(), i);

@@ -32,21 +32,21 @@ struct Register {
     persons.open();
     groups.open();
     members.open();
-    groups.primeNewRecord();
+    groups.primeNewRecord(tables::Prompting::Interactive);
     group = groups.record().get<int32_t>(u"GRO:GROUPNO");
-    persons.beginTransaction();
+    persons.beginTransaction(tables::Prompting::Interactive);
     for (int i = 0; i < kPersons; ++i) {
       persons.record().clear();
       // Names in no particular order, so the sort has work to do.
       persons.record().setText(persons.field(u"ATH:ATHNAME"),
                                QStringLiteral("Person %1").arg((i * 7919) % kPersons));
       persons.record().set(persons.field(u"ATH:BIRTH"), 60000 + i);
-      persons.insert(false);
+      persons.insert(tables::Prompting::Silent);
       if (i < kGroupMembers) {
         members.record().clear();
         members.record().set(members.field(u"GRO2:GROUPNO"), group);
         members.record().set(members.field(u"GRO2:ATHID"), persons.record().get<int32_t>(u"ATH:ATHID"));
-        members.insert(false);
+        members.insert(tables::Prompting::Silent);
       }
     }
     persons.commit();

@@ -30,13 +30,13 @@ struct Register {
     QDir(dir.path()).mkpath(QStringLiteral("data"));
     tables::TableAccess& jtd = tables::TableAccess::of(u"JumpTestDescr");
     jtd.open();
-    jtd.beginTransaction();
+    jtd.beginTransaction(tables::Prompting::Interactive);
     const auto* name = jtd.field(u"JTD:JUMPTESTDESCRIPTION");
     std::mt19937 random(7);
     for (int i = 0; i < kRecords; ++i) {
       jtd.record().clear();
       jtd.record().setText(name, QStringLiteral("Series %1 %2").arg(random() % 100000, 5, 10, QLatin1Char('0')).arg(i));
-      jtd.insert(false);
+      jtd.insert(tables::Prompting::Silent);
     }
     jtd.commit();
     jtd.close();

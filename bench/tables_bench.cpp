@@ -55,10 +55,10 @@ void BM_BulkInsertTableAccess(benchmark::State& state) {
     ThreadContext context(QStringLiteral("bench"));
     TableAccess& access = TableAccess::of(setup.table, context);
     access.open();
-    access.beginTransaction();
+    access.beginTransaction(Prompting::Interactive);
     for (int i = 1; i <= kRecords; ++i) {
       fill(access.record(), setup.table, i);
-      access.insert();
+      access.insert(Prompting::Interactive);
     }
     access.commit();
     access.close();
@@ -106,10 +106,10 @@ void BM_FetchByKey(benchmark::State& state) {
   ThreadContext context(QStringLiteral("bench"));
   TableAccess& access = TableAccess::of(setup.table, context);
   access.open();
-  access.beginTransaction();
+  access.beginTransaction(Prompting::Interactive);
   for (int i = 1; i <= kRecords; ++i) {
     fill(access.record(), setup.table, i);
-    access.insert();
+    access.insert(Prompting::Interactive);
   }
   access.commit();
   const KeyDef* key = &setup.table.keys.front();

@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libxlsxwriter-dev libeigen3-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  poppler-utils libqt6opengl6-dev
 )
 
 missing=()

@@ -136,6 +136,24 @@ QWidget* RecordForm::rowWidget(const QString& name) const {
   return widget && widget->parentWidget() ? widget : nullptr;
 }
 
+void RecordForm::setControlVisible(const QString& name, bool visible) {
+  QWidget* widget = control(name);
+  if (!widget) return;
+  // The row goes with the control that leads it; a control put beside another goes alone.
+  QWidget* row = rowWidget(name);
+  const bool leads = row == widget || (row && row->objectName() == QLatin1String("Row") &&
+                                       row->layout()->itemAt(0)->widget() == widget);
+  if (leads) {
+    auto* form = static_cast<QFormLayout*>(row->parentWidget()->layout());
+    if (form->indexOf(row) >= 0) return form->setRowVisible(row, visible);
+  }
+  widget->setVisible(visible);
+}
+
+void RecordForm::setTabVisible(const QString& title, bool visible) {
+  if (QWidget* page = pages_.value(title)) tabs_->setTabVisible(tabs_->indexOf(page), visible);
+}
+
 void RecordForm::buildWindow() {
   setObjectName(definition_.procedure);
   setSizeGripEnabled(definition_.resizable);
@@ -212,7 +230,7 @@ void RecordForm::buildButtons() {
 }
 
 bool RecordForm::prepareNewRecord() {
-  if (!primary_.primeNewRecord(seed_)) return false;
+  if (!primary_.primeNewRecord(tables::Prompting::Interactive, seed_)) return false;
   if (definition_.prime) definition_.prime(primary_.record());
   // A numbered table stored the record already; it is removed again unless OK saves it.
   unsavedNew_ = primary_.record().rowId != 0;
@@ -437,7 +455,7 @@ Response runForm(const FormLayout& definition, QWidget* parent) {
     if (!opened) {
       controller.setResponse(Response::Cancelled);
     } else if (request == Request::Delete) {
-      controller.setResponse(deleteRecord(primary, true) ? Response::Completed : Response::Cancelled);
+      controller.setResponse(deleteRecord(primary, tables::Prompting::Confirm) ? Response::Completed : Response::Cancelled);
     } else {
       controller.setHelpTopic(definition.helpTopic);
       RecordForm form(definition, controller, parent ? parent : dialogOwner());
@@ -449,7 +467,7 @@ Response runForm(const FormLayout& definition, QWidget* parent) {
         controller.setResponse(Response::Cancelled);
       }
       // A new record that numbering stored goes again, with whatever was linked to it meanwhile.
-      if (form.holdsUnsavedNew()) deleteRecord(primary, false);
+      if (form.holdsUnsavedNew()) deleteRecord(primary, tables::Prompting::Interactive);
     }
     response = controller.response();
   }

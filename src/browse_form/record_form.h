@@ -49,6 +49,10 @@ class RecordForm : public QDialog {
   // Puts an own control at the end of the row of the control named `name`, with an optional
   // caption after it (the weight in pounds, then "lb").
   void addBeside(const QString& name, QWidget* control, const QString& caption = {});
+  // Shows or hides an entry or own control together with its prompt.
+  void setControlVisible(const QString& name, bool visible);
+  // Shows or hides a tab of the sheet.
+  void setTabVisible(const QString& title, bool visible);
 
   // What an own control does when the user changes it: the entries are taken into the record
   // first (so nothing typed is lost), then `change` sets the record, and the form is redisplayed.

@@ -17,11 +17,12 @@ tables::RelationTree& treeOf(tables::TableAccess& table) {
 bool insertRecord(tables::TableAccess& table) {
   // A numbered table stored the record when it was prepared: what is left is to write it, and a
   // new record has no children yet whose links could change.
-  return table.record().rowId != 0 ? treeOf(table).update() : table.insert();
+  using tables::Prompting;
+  return table.record().rowId != 0 ? treeOf(table).update(Prompting::Interactive) : table.insert(Prompting::Interactive);
 }
 
-bool updateRecord(tables::TableAccess& table) { return treeOf(table).update(); }
+bool updateRecord(tables::TableAccess& table) { return treeOf(table).update(tables::Prompting::Interactive); }
 
-bool deleteRecord(tables::TableAccess& table, bool confirm) { return treeOf(table).remove(confirm); }
+bool deleteRecord(tables::TableAccess& table, tables::Prompting prompting) { return treeOf(table).remove(prompting); }
 
 }  // namespace kinovar::records

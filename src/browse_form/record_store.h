@@ -3,6 +3,7 @@
 // removed with their parent, in one transaction) apply to every window alike, and a write over
 // a record that another window changed meanwhile is refused with the table layer's message.
 #pragma once
+#include "tables/table_messages.h"
 
 namespace kinovar::tables {
 class TableAccess;
@@ -13,8 +14,7 @@ namespace kinovar::records {
 // Stores the buffer as a new record (or writes the record that numbering already stored).
 bool insertRecord(tables::TableAccess& table);
 bool updateRecord(tables::TableAccess& table);
-// Deletes the record the buffer was read from, with its children; with `confirm` the user is
-// asked first.
-bool deleteRecord(tables::TableAccess& table, bool confirm);
+// Deletes the record the buffer was read from, with its children (Prompting::Confirm asks first).
+bool deleteRecord(tables::TableAccess& table, tables::Prompting prompting);
 
 }  // namespace kinovar::records

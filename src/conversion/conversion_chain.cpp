@@ -158,7 +158,7 @@ bool Chain::convert(const Step& step) {
   view_.showInfo(QString::fromLatin1(step.text));
   // One transaction per step: a step that fails half-way leaves its target empty, so the next
   // start converts it again.
-  if (!target.beginTransaction()) {
+  if (!target.beginTransaction(tables::Prompting::Silent)) {
     unreadable(target);
     return true;
   }
@@ -237,7 +237,7 @@ void Chain::rebuildLinks() {
     view_.showInfo(QString::fromLatin1(pass.text));
     const tables::FieldDef* group = tests.field(QString::fromLatin1(pass.group));
     const tables::FieldDef* person = tests.field(QString::fromLatin1(pass.person));
-    if (!links.beginTransaction()) {
+    if (!links.beginTransaction(tables::Prompting::Silent)) {
       unreadable(links);
       return;
     }

@@ -100,7 +100,7 @@ void addToGroup(RecordForm& form, GroupFormState& state) {
   links.record().clear();
   links.record().set(u"GRO2:GROUPNO", groupNumber(form));
   links.record().set(u"GRO2:ATHID", state.chosenPerson);
-  if (!links.insert(false)) {
+  if (!links.insert(tables::Prompting::Silent)) {
     PromptService::tell(QStringLiteral("Person already in group"));
     return;
   }
@@ -114,7 +114,7 @@ void removeFromGroup(RecordForm& form, GroupFormState& state) {
   TableAccess& links = tableOf(form, u"Group2");
   links.record().clear();
   links.record().set(u"GRO2:IDNO", state.currentLink);
-  if (links.fetch(links.key(u"GRO2:KeyIdNo"))) links.remove();
+  if (links.fetch(links.key(u"GRO2:KeyIdNo"))) links.remove(tables::Prompting::Interactive);
   fillMembers(form, list(form, "Members")->currentRow());
   state.currentLink = 0;
 }

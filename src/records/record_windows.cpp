@@ -1,6 +1,7 @@
 #include "records/record_windows.h"
 
 #include "shell/window_entry_points.h"
+#include "records/exercise_register.h"
 #include "records/export_file_names.h"
 #include "records/group_register.h"
 #include "records/jump_test_descriptions.h"
@@ -21,6 +22,7 @@ void provideRecordWindows() {
   WindowEntryPoints::provideThread(QStringLiteral("BrowseAthletes"),
                                    [](ThreadContext&) { return BrowseAthletesWindow(); });
   WindowEntryPoints::provideThread(QStringLiteral("BrowseGroup"), [](ThreadContext&) { return BrowseGroupWindow(); });
+  WindowEntryPoints::provideThread(QStringLiteral("BrowseExercise"), [](ThreadContext&) { return BrowseExerciseWindow(); });
   WindowEntryPoints::provide(QStringLiteral("BrowseRefLevel"), [](QWidget* parent) {
     BrowseRefLevel(parent);
     return completed();

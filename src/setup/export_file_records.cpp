@@ -33,7 +33,7 @@ int AddMissingExportFileRecords() {
   const FieldDef* fileId = files.field(u"EXPFILE:ID");
   const tables::KeyDef* byId = files.key(u"EXPFILE:KeyId");
   int added = 0;
-  bool ok = files.beginTransaction();
+  bool ok = files.beginTransaction(tables::Prompting::Interactive);
   for (int32_t exercise : exercises) {
     if (!ok) break;
     files.record().clear();
@@ -42,7 +42,7 @@ int AddMissingExportFileRecords() {
     // A blank record under the exercise's own number (an insert keeps a number it is given).
     files.record().clear();
     files.record().set(fileId, exercise);
-    ok = files.insert();
+    ok = files.insert(tables::Prompting::Interactive);  // the first failure ends the loop: one message
     added += ok;
   }
   if (ok) ok = files.commit();

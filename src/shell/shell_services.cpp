@@ -41,9 +41,9 @@ ShellServices defaultServices() {
   services.clearReportScratch = [] { tables::deleteScratchTables(); };
   services.personTables = readPersonTables;
   services.earlierDataFolder = [] { return ProgramFolder::earlierDataFolder(); };
-  services.resetUnit = [] { ResetUnit(); };
-  services.openUsbUnit = [] { OpenUsbUnit(); };
-  services.openComUnit = [] { OpenComUnit(); };
+  services.resetUnit = [] { return ResetUnit(); };
+  services.openUsbUnit = [] { return OpenUsbUnit(); };
+  services.openComUnit = [] { return OpenComUnit(); };
   services.closeUnitLink = [] { CloseUnitLink(); };
   return services;
 }

@@ -18,7 +18,7 @@ namespace kinovar::tables {
 
 class Cascade {
  public:
-  explicit Cascade(RelationTree& root) : root_(root), context_(root.context_) {}
+  Cascade(RelationTree& root, Prompting prompting) : root_(root), context_(root.context_), prompting_(prompting) {}
   ~Cascade() {
     rollback();
     for (TableAccess* table : opened_) table->close();
@@ -33,7 +33,7 @@ class Cascade {
       const bool framed = std::any_of(transactions_.begin(), transactions_.end(),
                                       [table](TableAccess* t) { return t->db_ == table->db_; });
       if (framed) continue;
-      if (!table->beginTransaction()) return false;
+      if (!table->beginTransaction(prompting_)) return false;
       transactions_.push_back(table);
     }
     return true;
@@ -217,8 +217,8 @@ class Cascade {
       }
     }
     const auto& [parentField, childField] = failing;
-    showMessage(TableMessage::RangeError, {root_.access().messageName(), {}, {}, parentField->label,
-                                           rangeOf(*childField)});
+    showMessage(prompting_, TableMessage::RangeError,
+                {root_.access().messageName(), {}, {}, parentField->label, rangeOf(*childField)});
     return access(*relation.child).fail(error::LinkOutOfRange, QStringLiteral("Value does not fit %1").arg(childField->label));
   }
 
@@ -240,69 +240,59 @@ class Cascade {
 
   RelationTree& root_;
   ThreadContext* context_;
+  Prompting prompting_;
   std::vector<TableAccess*> opened_;
   std::vector<TableAccess*> transactions_;
 };
 
-bool RelationTree::update() {
+bool RelationTree::update(Prompting prompting) {
   TableAccess& a = *access_;
   const auto& entries = children();
   const bool cascades =
       std::any_of(entries.begin(), entries.end(), [](const RelationDef* r) { return r->onUpdate != Action::None; });
   if (!cascades || !a.ensureOpen() || table_->storage == Storage::TextLines || a.record().rowId == 0)
-    return a.update();
-  Cascade cascade(*this);
-  if (!cascade.begin()) return false;
+    return a.update(prompting);
+  Cascade cascade(*this, prompting);
+  if (!cascade.begin()) return a.fail(context_->error.code, context_->error.text);
   Record before(*table_);
   if (!a.readStored(before)) {
     cascade.rollback();
-    return a.update();  // reports the record that changed or went meanwhile
+    return a.update(prompting);  // reports the record that changed or went meanwhile
   }
   const int64_t revision = a.record().revision;
-  bool ok = a.update();
+  bool ok = a.update(prompting);
   for (const RelationDef* relation : entries) ok = ok && cascade.followUpdate(*relation, before, a.record());
   if (ok && cascade.commit()) return true;
   cascade.rollback();
   a.record().revision = revision;
-  return false;
+  // The failure may have been a child's: the tree's own table carries it for the caller.
+  return a.fail(context_->error.code, context_->error.text);
 }
 
-bool RelationTree::remove(bool confirm) {
+bool RelationTree::remove(Prompting prompting) {
   TableAccess& a = *access_;
   if (!a.ensureOpen()) return false;
   if (table_->storage == Storage::TextLines || a.record().rowId == 0)
     return a.fail(error::RecordNotFound, QStringLiteral("No record to delete"));
-  if (confirm && showMessage(TableMessage::ConfirmDelete, {a.messageName()}) != ButtonYes) return false;
-  for (;;) {
-    bool mayRetry = false;
-    if (removeOnce(mayRetry)) return true;
-    if (!mayRetry) return false;
-    if (showMessage(TableMessage::RecordDelete, {a.messageName(), a.errorText()}) != ButtonYes) return false;
-  }
+  return a.deleteRecord(prompting, [&](bool& mayRetry) { return removeOnce(prompting, mayRetry); });
 }
 
-bool RelationTree::removeOnce(bool& mayRetry) {
+bool RelationTree::removeOnce(Prompting prompting, bool& mayRetry) {
   TableAccess& a = *access_;
-  Cascade cascade(*this);
-  if (!cascade.begin()) return false;  // shown; nothing changed
+  Cascade cascade(*this, prompting);
+  if (!cascade.begin()) return a.fail(context_->error.code, context_->error.text);  // told; nothing changed
   // The children hang on the stored values, not on what the buffer may hold unsaved.
   Record stored(*table_);
   const bool read = a.readStored(stored);
   mayRetry = !read && a.errorCode() == error::StorageFailed;
   if (mayRetry) return false;
-  if (!read || stored.revision != a.record().revision) {
-    showMessage(TableMessage::RecordChanged, {a.messageName()});
+  if (!read || stored.revision != a.record().revision)
     return a.fail(error::RecordChanged, QStringLiteral("Record Changed By Another Window"));
-  }
   mayRetry = true;
   bool ok = true;
   for (const RelationDef* relation : children()) ok = ok && cascade.followDelete(*relation, stored);
-  if (ok && a.deleteRow() && cascade.commit()) {
-    a.record().rowId = 0;
-    a.succeed();
-    return true;
-  }
-  return false;
+  if (ok && a.deleteRow() && cascade.commit()) return true;
+  return a.fail(context_->error.code, context_->error.text);
 }
 
 }  // namespace kinovar::tables

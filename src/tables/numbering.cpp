@@ -38,9 +38,7 @@ bool TableAccess::numberKeys(Numbering numbering) {
   return true;
 }
 
-bool TableAccess::primeNewRecord() { return primeNewRecord({}); }
-
-bool TableAccess::primeNewRecord(const std::function<void(Record&)>& seed) {
+bool TableAccess::primeNewRecord(Prompting prompting, const std::function<void(Record&)>& seed) {
   if (!ensureOpen()) return false;
   record_->clear();
   for (const DefaultDef& d : table_->defaults) {
@@ -55,7 +53,7 @@ bool TableAccess::primeNewRecord(const std::function<void(Record&)>& seed) {
     succeed();
     return true;
   }
-  if (db_->readOnly()) return refuseWrite();
+  if (db_->readOnly()) return refuseWrite(prompting, TableMessage::RecordInsert);
   for (;;) {
     QString reason;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -74,8 +72,9 @@ bool TableAccess::primeNewRecord(const std::function<void(Record&)>& seed) {
     const KeyDef* numbered = nullptr;
     for (const KeyDef& key : table_->keys)
       if (key.numbered && !numbered) numbered = &key;
-    if (showMessage(TableMessage::AutoIncrement, {messageName(), reason, numbered->description}) != ButtonYes)
-      return fail(error::NumberingFailed, reason);
+    fail(error::NumberingFailed, reason);
+    if (showMessage(prompting, TableMessage::AutoIncrement, {messageName(), reason, numbered->description}) != ButtonYes)
+      return false;
   }
 }
 

@@ -79,7 +79,7 @@ bool fillExercises(TableAccess& table) {
     put(table.record(), "STDMAC1:MACHINE", QString::fromLatin1(e.name));
     put(table.record(), "STDMAC1:MACHINETYPE", qint64(e.kind));
     put(table.record(), "STDMAC1:EXERCISEDETAILS", QString::fromLatin1(e.details));
-    if (!table.insert(false)) return false;
+    if (!table.insert(Prompting::Silent)) return false;
   }
   return true;
 }
@@ -90,7 +90,7 @@ bool fillSports(TableAccess& table) {
     table.record().clear();
     put(table.record(), "SPO:SPORTID", ++number);
     put(table.record(), "SPO:SPORT", QString::fromLatin1(sport));
-    if (!table.insert(false)) return false;
+    if (!table.insert(Prompting::Silent)) return false;
   }
   return true;
 }
@@ -101,7 +101,7 @@ bool fillPictures(TableAccess& table) {
     table.record().clear();
     put(table.record(), "STDMAC2:STDMACHINEID", ++number);
     put(table.record(), "STDMAC2:BLOB1", pictureOf(QString::fromLatin1(e.name)));
-    if (!table.insert(false)) return false;
+    if (!table.insert(Prompting::Silent)) return false;
   }
   return true;
 }
@@ -130,7 +130,7 @@ bool install(const TableDecl& decl, Filler fill, QString* error) {
   bool written = false;
   {
     TableAccess& table = TableAccess::of(*dictionary.tables().front(), context);
-    written = table.open() && table.beginTransaction() && fill(table) && table.commit();
+    written = table.open() && table.beginTransaction(Prompting::Silent) && fill(table) && table.commit();
     if (!written) {
       if (error) *error = QStringLiteral("Cannot write %1: %2").arg(path, table.errorText());
       table.rollback();

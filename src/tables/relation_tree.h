@@ -6,15 +6,17 @@
 //   if (!persons.open()) return;             // ATHLETE and every table related to it
 //   TableAccess& athlete = persons.access(); // the buffer, keys and reading order as usual
 //   ...
-//   persons.update();                        // a changed ATH:ATHID reaches every linked record
-//   persons.remove(true);                    // asks first; the person's tests go with it
+//   persons.update(Prompting::Interactive);  // a changed ATH:ATHID reaches every linked record
+//   persons.remove(Prompting::Confirm);      // asks first; the person's tests go with it
 //   persons.close();                         // closes what open() opened
 //
 // Child entries (this table as parent) and lookup entries (this table as child) are added in
 // declared order on first need and kept until the context ends. A failed operation returns false
-// and leaves its code and text in the context's ErrorStatus, as TableAccess does.
+// and leaves its code and text in access() and the context's ErrorStatus, as TableAccess does;
+// whether the user hears of it is the caller's choice (Prompting, tables/table_messages.h).
 #pragma once
 #include "tables/dictionary.h"
+#include "tables/table_messages.h"
 
 #include <vector>
 
@@ -63,10 +65,10 @@ class RelationTree {
   // Writes the buffer over its record; where a relation cascades and its link fields changed,
   // the new values go into every child (and on into the children's own children), all in one
   // transaction that waits at most 2 seconds for its locks.
-  bool update();
-  // Deletes the buffer's record with its children as the relations say, in one transaction;
-  // with `confirm` the user is asked first. A failure undoes everything and offers to try again.
-  bool remove(bool confirm = false);
+  bool update(Prompting prompting);
+  // Deletes the buffer's record with its children as the relations say, in one transaction
+  // (Prompting::Confirm asks first). A failure undoes everything; Interactive offers to try again.
+  bool remove(Prompting prompting);
 
   // Positions the child table of `relation` (one of children()) at the first child of the
   // buffer's record in the child key's order; the child's next() then reads the children, and
@@ -79,7 +81,7 @@ class RelationTree {
   friend class Cascade;
 
   bool openInto(std::vector<RelationTree*>& reached);
-  bool removeOnce(bool& mayRetry);
+  bool removeOnce(Prompting prompting, bool& mayRetry);
 
   const TableDef* table_;
   ThreadContext* context_;

@@ -97,6 +97,13 @@ bool TableAccess::fail(int code, const QString& text) {
   return false;
 }
 
+bool TableAccess::failAndTell(Prompting prompting, int code, const QString& text, TableMessage message,
+                              const MessageFill& fill) {
+  fail(code, text);
+  showMessage(prompting, message, fill);
+  return false;
+}
+
 void TableAccess::succeed() {
   errorCode_ = 0;
   errorText_.clear();
@@ -110,8 +117,9 @@ bool TableAccess::storageFailure(const char* what) {
 
 bool TableAccess::isReadOnly() const { return db_ && db_->readOnly(); }
 
-bool TableAccess::refuseWrite() {
-  return fail(error::AccessDenied, QStringLiteral("Access Denied: %1 is open for reading only").arg(messageName()));
+bool TableAccess::refuseWrite(Prompting prompting, TableMessage message) {
+  const QString text = QStringLiteral("Access Denied: %1 is open for reading only").arg(messageName());
+  return failAndTell(prompting, error::AccessDenied, text, message, {messageName(), text});
 }
 
 void TableAccess::noteDamage() {
@@ -413,31 +421,28 @@ bool TableAccess::insertRow() {
   return true;
 }
 
-bool TableAccess::insert(bool report, Numbering numbering) {
+bool TableAccess::insertLine(Prompting prompting) {
+  const QByteArray line =
+      (table_->columns().empty() ? QString() : record_->text(table_->columns().front())).toLatin1() + '\n';
+  if (!textFile_->seek(textFile_->size()) || textFile_->write(line) != line.size() || !textFile_->flush()) {
+    const QString reason = textFile_->errorString();
+    return failAndTell(prompting, error::StorageFailed, reason, TableMessage::RecordInsert, {messageName(), reason});
+  }
+  succeed();
+  return true;
+}
+
+bool TableAccess::insert(Prompting prompting, Numbering numbering) {
   if (!ensureOpen()) return false;
-  if (table_->storage == Storage::TextLines) {
-    const QByteArray line =
-        (table_->columns().empty() ? QString() : record_->text(table_->columns().front())).toLatin1() + '\n';
-    if (!textFile_->seek(textFile_->size()) || textFile_->write(line) != line.size() || !textFile_->flush()) {
-      if (report) showMessage(TableMessage::RecordInsert, {messageName(), textFile_->errorString()});
-      return fail(error::StorageFailed, textFile_->errorString());
-    }
-    succeed();
-    return true;
-  }
-  if (db_->readOnly()) {
-    refuseWrite();
-    if (report) showMessage(TableMessage::RecordInsert, {messageName(), errorText_});
-    return false;
-  }
+  if (table_->storage == Storage::TextLines) return insertLine(prompting);
+  if (db_->readOnly()) return refuseWrite(prompting, TableMessage::RecordInsert);
   // One INSERT is atomic by itself; numbering (highest + 1, then the insert) needs the write
   // lock around both, unless a transaction of the caller already holds it.
   const bool numbered = std::any_of(table_->keys.begin(), table_->keys.end(), [](const KeyDef& k) { return k.numbered > 0; });
   const bool own = numbered && db_->depth() == 0;
   if (own && !db_->begin()) {
     const QString reason = db_->errorText();
-    if (report) showMessage(TableMessage::TransactionCancelled, {messageName(), reason});
-    return fail(error::AccessDenied, reason);
+    return failAndTell(prompting, error::AccessDenied, reason, TableMessage::TransactionCancelled, {messageName(), reason});
   }
   const bool rowAdded = numberKeys(numbering) && insertRow();
   if (rowAdded && (!own || db_->commit())) {
@@ -449,18 +454,16 @@ bool TableAccess::insert(bool report, Numbering numbering) {
   const bool isDuplicate = !rowAdded && duplicateKey(&duplicate);
   if (own) db_->rollback();
   record_->rowId = 0;
-  if (isDuplicate) {
-    if (report) showMessage(TableMessage::DuplicateKey, {messageName(), reason, {}, {}, duplicate->description});
-    return fail(error::DuplicateKey, QStringLiteral("Creates Duplicate Key"));
-  }
-  if (report) showMessage(TableMessage::RecordInsert, {messageName(), reason});
-  return fail(error::StorageFailed, reason);
+  if (isDuplicate)
+    return failAndTell(prompting, error::DuplicateKey, QStringLiteral("Creates Duplicate Key"), TableMessage::DuplicateKey,
+                       {messageName(), reason, {}, {}, duplicate->description});
+  return failAndTell(prompting, error::StorageFailed, reason, TableMessage::RecordInsert, {messageName(), reason});
 }
 
 bool TableAccess::add() {
   if (!ensureOpen()) return false;
-  if (table_->storage == Storage::TextLines) return insert(false);
-  if (db_->readOnly()) return refuseWrite();
+  if (table_->storage == Storage::TextLines) return insertLine(Prompting::Silent);
+  if (db_->readOnly()) return refuseWrite(Prompting::Silent, TableMessage::RecordInsert);
   if (insertRow()) {
     succeed();
     return true;
@@ -472,11 +475,11 @@ bool TableAccess::add() {
   return fail(error::StorageFailed, reason);
 }
 
-bool TableAccess::update() {
+bool TableAccess::update(Prompting prompting) {
   if (!ensureOpen()) return false;
   if (table_->storage == Storage::TextLines || record_->rowId == 0)
     return fail(error::RecordNotFound, QStringLiteral("No record to write"));
-  if (db_->readOnly()) return refuseWrite();
+  if (db_->readOnly()) return refuseWrite(prompting, TableMessage::RecordUpdate);
   Statement* s = db_->prepare(TableSql::of(*table_).update);
   if (!s) return storageFailure("update");
   OneRow one(s);
@@ -490,18 +493,16 @@ bool TableAccess::update() {
     succeed();
     return true;
   }
-  const KeyDef* duplicate = nullptr;
-  if (rc == SQLITE_DONE) {
-    showMessage(TableMessage::RecordChanged, {messageName()});
-    return fail(error::RecordChanged, QStringLiteral("Record Changed By Another Window"));
-  }
+  if (rc == SQLITE_DONE)
+    return failAndTell(prompting, error::RecordChanged, QStringLiteral("Record Changed By Another Window"),
+                       TableMessage::RecordChanged, {messageName()});
   const QString reason = db_->errorText();
   noteDamage();
-  if (duplicateKey(&duplicate)) {
-    showMessage(TableMessage::DuplicateKey, {messageName(), reason, {}, {}, duplicate->description});
-    return fail(error::DuplicateKey, QStringLiteral("Creates Duplicate Key"));
-  }
-  return fail(error::StorageFailed, reason);
+  const KeyDef* duplicate = nullptr;
+  if (duplicateKey(&duplicate))
+    return failAndTell(prompting, error::DuplicateKey, QStringLiteral("Creates Duplicate Key"), TableMessage::DuplicateKey,
+                       {messageName(), reason, {}, {}, duplicate->description});
+  return failAndTell(prompting, error::StorageFailed, reason, TableMessage::RecordUpdate, {messageName(), reason});
 }
 
 bool TableAccess::deleteRow() {
@@ -516,32 +517,43 @@ bool TableAccess::deleteRow() {
   return true;
 }
 
-bool TableAccess::remove(bool confirm) {
+bool TableAccess::remove(Prompting prompting) {
   if (!ensureOpen()) return false;
   if (table_->storage == Storage::TextLines || record_->rowId == 0)
     return fail(error::RecordNotFound, QStringLiteral("No record to delete"));
-  if (db_->readOnly()) return refuseWrite();
-  if (confirm && showMessage(TableMessage::ConfirmDelete, {messageName()}) != ButtonYes) return false;
+  return deleteRecord(prompting, [this](bool& mayRetry) {
+    if (deleteRow()) return true;
+    mayRetry = true;
+    return false;
+  });
+}
+
+bool TableAccess::deleteRecord(Prompting prompting, const std::function<bool(bool& mayRetry)>& once) {
+  if (db_->readOnly()) return refuseWrite(prompting, TableMessage::RecordNotDeleted);
+  if (prompting == Prompting::Confirm && showMessage(TableMessage::ConfirmDelete, {messageName()}) != ButtonYes)
+    return false;
   for (;;) {
-    if (deleteRow()) {
+    bool mayRetry = false;
+    if (once(mayRetry)) {
       record_->rowId = 0;
       succeed();
       return true;
     }
+    // Trying again cannot bring back a record that another window changed.
     if (errorCode_ == error::RecordChanged) {
-      showMessage(TableMessage::RecordChanged, {messageName()});
+      showMessage(prompting, TableMessage::RecordChanged, {messageName()});
       return false;
     }
-    if (showMessage(TableMessage::RecordDelete, {messageName(), errorText_}) != ButtonYes) return false;
+    if (!mayRetry || showMessage(prompting, TableMessage::RecordDelete, {messageName(), errorText_}) != ButtonYes)
+      return false;
   }
 }
 
-bool TableAccess::beginTransaction() {
+bool TableAccess::beginTransaction(Prompting prompting) {
   if (!ensureOpen()) return false;
   if (!db_ || db_->begin()) return true;
   const QString reason = db_->errorText();
-  showMessage(TableMessage::TransactionCancelled, {messageName(), reason});
-  return fail(error::AccessDenied, reason);
+  return failAndTell(prompting, error::AccessDenied, reason, TableMessage::TransactionCancelled, {messageName(), reason});
 }
 
 bool TableAccess::commit() {

@@ -5,17 +5,20 @@
 //
 //   TableAccess& stair = TableAccess::of(u"StairRep1");
 //   if (!stair.open()) return;                        // creates a missing table, counts the use
-//   stair.primeNewRecord();                           // defaults, then the next STRREP1:TESTNO
+//   stair.primeNewRecord(Prompting::Interactive);    // defaults, then the next STRREP1:TESTNO
 //   stair.record().setText(name, u"Smith"_s);
-//   stair.update();
+//   stair.update(Prompting::Interactive);
 //   stair.setPosition(key); while (stair.next()) ...  // key order from the buffer's values
 //   stair.close();
 //
 // A failed operation returns false and leaves its code and text in the context's ErrorStatus
-// (and in errorCode()/errorText()); the failures the user must see are shown as messages.
+// (and in errorCode()/errorText()). Every write says whether it talks to the user (Prompting):
+// a window the user drives writes Interactive and the layer shows its messages; a save, export,
+// import or any batch of writes runs Silent and reports the failure once itself.
 #pragma once
 #include "tables/dictionary.h"
 #include "tables/record.h"
+#include "tables/table_messages.h"
 
 #include <QFile>
 #include <functional>
@@ -28,6 +31,7 @@ class ThreadContext;
 namespace kinovar::tables {
 
 class SqliteDatabase;
+
 
 class TableAccess {
  public:
@@ -95,22 +99,21 @@ class TableAccess {
     Next,
   };
   // Stores the buffer as a new record, numbering it as `numbering` says.
-  bool insert(bool report = true, Numbering numbering = Numbering::KeepGiven);
+  bool insert(Prompting prompting, Numbering numbering = Numbering::KeepGiven);
   // Stores the buffer as a new record exactly as it is, numbered key components included, and
   // shows no message: for code that moves stored records between tables (the version conversion)
   // and must keep their numbers, since other tables refer to them. A duplicate key refuses it.
   bool add();
   // Writes the buffer over the record it was read from; refused when another context or program
   // changed or deleted that record since it was read.
-  bool update();
-  // Deletes the record the buffer was read from; with `confirm` the user is asked first.
-  bool remove(bool confirm = false);
-  // A new record: cleared, the declared defaults, then automatic numbering, which stores the
-  // record at once (a later update() saves it, remove() cancels it).
-  bool primeNewRecord();
-  // The same, with `seed` setting fields after the defaults and before numbering (the values a
-  // browse's range gives a new record, which numbering within a group needs).
-  bool primeNewRecord(const std::function<void(Record&)>& seed);
+  bool update(Prompting prompting);
+  // Deletes the record the buffer was read from (its children stay: RelationTree::remove
+  // follows the relations).
+  bool remove(Prompting prompting);
+  // A new record: cleared, the declared defaults, `seed` (the values a browse's range gives a
+  // new record, which numbering within a group needs), then automatic numbering, which stores
+  // the record at once (a later update() saves it, remove() cancels it).
+  bool primeNewRecord(Prompting prompting, const std::function<void(Record&)>& seed = {});
 
   // For lists that page through a table without reading it whole (browses): the row ids of the
   // records in `key`'s order (record order for null), limited to the records whose first
@@ -121,8 +124,9 @@ class TableAccess {
   // The declared check of one field; with `report` a failure is shown.
   bool checkField(const FieldDef* field, bool report);
 
-  // A transaction over this table's database (others of the same database join it).
-  bool beginTransaction();
+  // A transaction over this table's database (others of the same database join it); waits at
+  // most 2 seconds for the write lock.
+  bool beginTransaction(Prompting prompting);
   bool commit();
   void rollback();
 
@@ -142,17 +146,25 @@ class TableAccess {
   bool ensureOpen();
   bool openText();
   bool fail(int code, const QString& text);
+  // Fails with `code` and `text` and, unless `prompting` is Silent, shows `message`.
+  bool failAndTell(Prompting prompting, int code, const QString& text, TableMessage message,
+                   const MessageFill& fill);
   void succeed();
   bool step(bool forward);
   bool stepText();
   bool numberKeys(Numbering numbering = Numbering::Next);
   bool insertRow();
+  bool insertLine(Prompting prompting);
   bool deleteRow();
+  // The delete road of remove() here and in the relation tree: refused on a read-only file,
+  // confirmed first when asked, then `once` until it succeeds or the user declines to try again
+  // (`once` sets mayRetry when trying again could help).
+  bool deleteRecord(Prompting prompting, const std::function<bool(bool& mayRetry)>& once);
   bool duplicateKey(const KeyDef** which);
   bool storageFailure(const char* what);
   // The stored row of the buffer's record (by its row) into `into`; false when it is gone.
   bool readStored(Record& into);
-  bool refuseWrite();
+  bool refuseWrite(Prompting prompting, TableMessage message);
   QString notDeclaredText() const;
   // Keys: a missing index, or one the storage reports damaged, is rebuilt before the next use.
   void noteDamage();

@@ -31,9 +31,15 @@ Text textOf(TableMessage message) {
     case TableMessage::RecordInsert:
       return {"Record Insert Error",
               "An error was experienced during the creation of a record.|File: %File|Error: %ErrorText.", false};
+    case TableMessage::RecordUpdate:
+      return {"Record Update Error",
+              "An error was experienced while writing this record.|File: %File|Error: %ErrorText.", false};
     case TableMessage::RecordDelete:
       return {"Record Delete Error",
               "An error was experienced deleting this record. Do you want to try to delete it again?", true};
+    // A delete that trying again cannot mend (the file is open for reading only).
+    case TableMessage::RecordNotDeleted:
+      return {"Record Delete Error", "This record could not be deleted.|File: %File|Error: %ErrorText.", false};
     case TableMessage::ConfirmDelete:
       return {"Confirm Delete", "Are you sure you want to delete the highlighted record?", true};
     case TableMessage::RecordChanged:
@@ -86,6 +92,11 @@ PromptButton showMessage(TableMessage message, const MessageFill& fill) {
                               message == TableMessage::ConfirmDelete ? ButtonNo : ButtonYes);
   PromptService::tell(text, QString::fromLatin1(t.title), PromptIcon::Exclamation);
   return ButtonOk;
+}
+
+PromptButton showMessage(Prompting prompting, TableMessage message, const MessageFill& fill) {
+  if (prompting != Prompting::Silent) return showMessage(message, fill);
+  return textOf(message).question ? ButtonNo : ButtonOk;
 }
 
 }  // namespace kinovar::tables

@@ -25,6 +25,18 @@ inline constexpr int LinkOutOfRange = 46;  // a new link value cannot be held by
 inline constexpr int AlreadyOpen = 52;
 }  // namespace error
 
+// Whether a write (insert, update, delete, a new numbered record, a transaction) talks to the
+// user. There is no default: each caller chooses.
+enum class Prompting {
+  // A failure shows the table layer's message; a failed delete or numbering offers to try again.
+  Interactive,
+  // As Interactive, and a delete first asks "Confirm Delete".
+  Confirm,
+  // Nothing is shown or asked: the failure stays in errorCode()/errorText() and the context's
+  // ErrorStatus, and the caller reports it once (a save, an export, an import, a conversion).
+  Silent,
+};
+
 enum class TableMessage {
   FileCreation,
   FileAccess,
@@ -35,7 +47,9 @@ enum class TableMessage {
   AutoIncrement,
   DuplicateKey,
   RecordInsert,
+  RecordUpdate,
   RecordDelete,
+  RecordNotDeleted,
   ConfirmDelete,
   RecordChanged,
   ValueError,
@@ -58,5 +72,7 @@ QString messageText(TableMessage message, const MessageFill& fill);
 
 // Shows the message through the prompt service; questions answer Yes or No.
 PromptButton showMessage(TableMessage message, const MessageFill& fill);
+// The same unless `prompting` is Silent, where nothing is shown and a question answers No.
+PromptButton showMessage(Prompting prompting, TableMessage message, const MessageFill& fill);
 
 }  // namespace kinovar::tables

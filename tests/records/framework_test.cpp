@@ -162,9 +162,9 @@ TEST_F(Framework, CancelledNewRecordOfANumberedTableLeavesTheTableAsItWas) {
   // The number is free again for the next new group.
   tables::TableAccess& groups = table("Group");
   ASSERT_TRUE(groups.open());
-  ASSERT_TRUE(groups.primeNewRecord());
+  ASSERT_TRUE(groups.primeNewRecord(tables::Prompting::Interactive));
   EXPECT_EQ(groups.record().get<int32_t>(u"GRO:GROUPNO"), 3);
-  groups.remove();
+  groups.remove(tables::Prompting::Interactive);
   groups.close();
 }
 

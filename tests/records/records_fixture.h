@@ -124,9 +124,9 @@ class RecordsTest : public ::testing::Test {
   tables::Record store(const char* label, const std::function<void(tables::Record&)>& fill) {
     tables::TableAccess& t = table(label);
     EXPECT_TRUE(t.open());
-    EXPECT_TRUE(t.primeNewRecord());
+    EXPECT_TRUE(t.primeNewRecord(tables::Prompting::Interactive));
     fill(t.record());
-    const bool stored = t.record().rowId ? t.update() : t.insert();
+    const bool stored = t.record().rowId ? t.update(tables::Prompting::Interactive) : t.insert(tables::Prompting::Interactive);
     EXPECT_TRUE(stored) << label;
     tables::Record copy = t.record();
     t.close();
@@ -170,7 +170,7 @@ class RecordsTest : public ::testing::Test {
     tables::TableAccess& t = table(label);
     EXPECT_TRUE(t.open());
     t.setOrder(nullptr);
-    while (t.next()) t.remove();
+    while (t.next()) t.remove(tables::Prompting::Interactive);
     t.close();
   }
   qint64 count(const char* label) {

@@ -22,10 +22,10 @@ class ExportFileRecords : public RegisterFixture {
   void fileRecord(int exercise, const QString& name) {
     tables::TableAccess& files = table("ExcersiseExportFile");
     files.record().clear();
-    ASSERT_TRUE(files.insert(false));
+    ASSERT_TRUE(files.insert(tables::Prompting::Silent));
     files.record().set(files.field(u"EXPFILE:ID"), exercise);
     files.record().setText(files.field(u"EXPFILE:FILENAME1"), name);
-    ASSERT_TRUE(files.update());
+    ASSERT_TRUE(files.update(tables::Prompting::Interactive));
     files.close();
   }
 };
@@ -55,7 +55,7 @@ TEST_F(ExportFileRecords, EqualCountsDoNotHideANewExercise) {
   tables::TableAccess& machines = table("MACHINE");
   machines.record().set(machines.field(u"MAC:MACHINEID"), gone);
   ASSERT_TRUE(machines.fetch(machines.key(u"MAC:MachineIdKey")));
-  ASSERT_TRUE(machines.remove());
+  ASSERT_TRUE(machines.remove(tables::Prompting::Interactive));
   const int added = exercise(QStringLiteral("New"), 1);
   ASSERT_NE(added, gone);
 

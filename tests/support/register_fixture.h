@@ -35,13 +35,13 @@ class RegisterFixture : public ::testing::Test {
   // key's value.
   static int store(const char* label, std::initializer_list<std::pair<const char*, QVariant>> fields) {
     tables::TableAccess& access = table(label);
-    EXPECT_TRUE(access.primeNewRecord()) << label;
+    EXPECT_TRUE(access.primeNewRecord(tables::Prompting::Interactive)) << label;
     for (const auto& [field, value] : fields) {
       const tables::FieldDef* def = access.field(QString::fromLatin1(field));
       EXPECT_NE(def, nullptr) << field;
       access.record().setValue(def, value);
     }
-    EXPECT_TRUE(access.update()) << label << access.errorText().toStdString();
+    EXPECT_TRUE(access.update(tables::Prompting::Interactive)) << label << access.errorText().toStdString();
     const tables::KeyDef* primary = access.table().primaryKey();
     return primary && primary->numberedField() ? access.record().get<int>(primary->numberedField()) : 0;
   }

@@ -15,11 +15,11 @@ class CrashTest : public TableTest, public ::testing::WithParamInterface<bool> {
  protected:
   // Inserts `count` steps of test `testNo`, in one transaction.
   static bool addSteps(TableAccess& step, int testNo, int count, bool commit) {
-    if (!step.beginTransaction()) return false;
+    if (!step.beginTransaction(Prompting::Interactive)) return false;
     for (int i = 0; i < count; ++i) {
       step.record().clear();
       step.record().set(step.field(u"TESTNO"), testNo);
-      if (!step.insert()) return false;
+      if (!step.insert(Prompting::Interactive)) return false;
     }
     return !commit || step.commit();
   }
@@ -96,7 +96,7 @@ TEST_F(RelationTest, AProcessKilledInTheMiddleOfACascadeLeavesEverythingInPlace)
     person.access().record().set(person.access().field(u"ID"), 1);
     if (!person.access().fetch(person.access().key(u"KeyId"))) _exit(2);
     sqlite3_update_hook(Databases::forKind(Database::Main, {}, nullptr)->handle(), killAtDelete, nullptr);
-    person.remove();
+    person.remove(Prompting::Interactive);
     _exit(3);  // the cascade should not have got this far
   }
   int status = 0;

@@ -2,34 +2,15 @@
 // a label that no catalogue declares. None of them may stop the program or change stored rows.
 #include "tables/table_messages.h"
 #include "platform/program_folder.h"
+#include "support/without_permission_override.h"
 #include "table_fixture.h"
 
-#include <linux/capability.h>
 #include <sqlite3.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace kinovar::tables::testing {
 namespace {
 
-// Root passes every permission check; for its own scope the test gives that privilege up, so a
-// write-protected file is write-protected for it as for any user.
-class WithoutPermissionOverride {
- public:
-  WithoutPermissionOverride() {
-    syscall(SYS_capget, &header_, saved_);
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-    syscall(SYS_capset, &header_, lowered);
-  }
-  ~WithoutPermissionOverride() { syscall(SYS_capset, &header_, saved_); }
-  WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
-  WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-};
+using kinovar::testing::WithoutPermissionOverride;
 
 QString mainDatabase() { return ProgramFolder::resolve(Databases::mainFile()); }
 
@@ -64,7 +45,7 @@ class RawConnection {
 TEST_F(TableTest, WriteProtectedFileOpensForReadingOnly) {
   TableAccess& person = table("Person");
   ASSERT_TRUE(person.open());
-  ASSERT_TRUE(person.primeNewRecord());
+  ASSERT_TRUE(person.primeNewRecord(Prompting::Interactive));
   person.close();
   Databases::closeAll();
   ASSERT_TRUE(QFile::setPermissions(mainDatabase(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
@@ -78,23 +59,33 @@ TEST_F(TableTest, WriteProtectedFileOpensForReadingOnly) {
   person.record().set(person.field(u"ID"), 1);
   ASSERT_TRUE(person.fetch(person.key(u"KeyId")));
 
-  const std::pair<const char*, std::function<bool()>> writes[] = {
-      {"update", [&] { return person.update(); }},
-      {"remove", [&] { return person.remove(); }},
-      {"insert", [&] { return person.insert(false); }},
-      {"primeNewRecord", [&] { return person.primeNewRecord(); }}};
-  for (const auto& [what, write] : writes) {
-    EXPECT_FALSE(write()) << what;
-    EXPECT_EQ(person.errorCode(), error::AccessDenied) << what;
-    EXPECT_EQ(person.errorText(), QStringLiteral("Access Denied: Person is open for reading only")) << what;
+  // Refused alike; a user's write is told why, a silent one leaves it to its caller.
+  const std::tuple<const char*, std::function<bool(Prompting)>, const char*> writes[] = {
+      {"update", [&](Prompting p) { return person.update(p); }, "Record Update Error"},
+      {"remove", [&](Prompting p) { return person.remove(p); }, "Record Delete Error"},
+      {"insert", [&](Prompting p) { return person.insert(p); }, "Record Insert Error"},
+      {"primeNewRecord", [&](Prompting p) { return person.primeNewRecord(p); }, "Record Insert Error"}};
+  for (const auto& [what, write, title] : writes) {
+    for (const Prompting prompting : {Prompting::Silent, Prompting::Interactive}) {
+      const size_t before = prompts_.shown().size();
+      EXPECT_FALSE(write(prompting)) << what;
+      EXPECT_EQ(person.errorCode(), error::AccessDenied) << what;
+      EXPECT_EQ(person.errorText(), QStringLiteral("Access Denied: Person is open for reading only")) << what;
+      if (prompting == Prompting::Interactive) {
+        ASSERT_EQ(prompts_.shown().size(), before + 1) << what;
+        EXPECT_EQ(prompts_.shown().back().title, QString::fromLatin1(title)) << what;
+      } else {
+        EXPECT_EQ(prompts_.shown().size(), before) << what;
+      }
+    }
   }
   // Told once per table; a table the file does not hold yet cannot be created in it.
   person.close();
   ASSERT_TRUE(person.open());
   EXPECT_EQ(person.records(), 1);
   EXPECT_FALSE(table("Step").open());
-  ASSERT_EQ(prompts_.shown().size(), 2u);
-  EXPECT_EQ(prompts_.shown()[1].title, QStringLiteral("File Creation Error"));
+  ASSERT_EQ(prompts_.shown().size(), 6u);
+  EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("File Creation Error"));
 }
 
 TEST_F(TableTest, DamagedKeysAreRebuiltWhenTheTableOpens) {
@@ -148,8 +139,8 @@ TEST_F(TableTest, UndeclaredLabelFailsWithAMessageInsteadOfStopping) {
   EXPECT_EQ(prompts_.texts()[0],
             QStringLiteral("File NoSuchTable could not be opened.  Error: Table NoSuchTable is not declared."));
   const std::function<bool()> operations[] = {[&] { return missing.exists(); }, [&] { return missing.next(); },
-                                              [&] { return missing.insert(); },
-                                              [&] { return missing.primeNewRecord(); },
+                                              [&] { return missing.insert(Prompting::Interactive); },
+                                              [&] { return missing.primeNewRecord(Prompting::Interactive); },
                                               [&] { return missing.fetch(missing.key(u"KeyId")); }};
   for (const auto& operation : operations) {
     EXPECT_FALSE(operation());

@@ -215,11 +215,11 @@ TEST(OlderImportTablesTest, EveryTableIsCreatedAndTakesANewRecord) {
   for (const TableDef* t : area()) {
     TableAccess& access = TableAccess::of(*t);
     ASSERT_TRUE(access.open()) << t->label.toStdString() << ": " << access.errorText().toStdString();
-    ASSERT_TRUE(access.primeNewRecord()) << t->label.toStdString();
+    ASSERT_TRUE(access.primeNewRecord(Prompting::Interactive)) << t->label.toStdString();
     const bool numbered = std::any_of(t->keys.begin(), t->keys.end(),
                                       [](const KeyDef& k) { return k.numbered != 0; });
     if (!numbered) {  // a numbered table stores the primed record at once
-      EXPECT_TRUE(access.insert(false)) << t->label.toStdString();
+      EXPECT_TRUE(access.insert(Prompting::Silent)) << t->label.toStdString();
     }
     EXPECT_EQ(access.records(), 1) << t->label.toStdString();
     access.close();

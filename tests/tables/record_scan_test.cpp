@@ -9,9 +9,9 @@ TEST_F(TableTest, ScanReadsEveryRecordInRecordOrderAndNextGoesOn) {
   ASSERT_TRUE(person.open());
   const FieldDef* name = person.field(u"NAME");
   for (const char* n : {"Cid", "Ann", "Bob", "Dan"}) {
-    ASSERT_TRUE(person.primeNewRecord());
+    ASSERT_TRUE(person.primeNewRecord(Prompting::Interactive));
     person.record().setText(name, QString::fromLatin1(n));
-    ASSERT_TRUE(person.update());
+    ASSERT_TRUE(person.update(Prompting::Interactive));
   }
   QStringList seen;
   ASSERT_TRUE(person.scan([&](Record& r) {

@@ -41,7 +41,7 @@ class RegisterCascade : public ::testing::Test {
       for (const FieldDef* f : key.components)
         if (!f->isText() && a.record().isEmpty(f)) a.record().setNumber(f, ++serial_);
     }
-    EXPECT_TRUE(a.insert()) << t.label.toStdString() << " " << a.errorText().toStdString();
+    EXPECT_TRUE(a.insert(Prompting::Interactive)) << t.label.toStdString() << " " << a.errorText().toStdString();
     Record stored = a.record();
     a.close();
     return stored;
@@ -105,7 +105,7 @@ TEST_F(RegisterCascade, DeletingAPersonTakesEverythingLinkedToItAndNothingElse) 
   RelationTree& athlete = RelationTree::of(def("ATHLETE"), context_);
   ASSERT_TRUE(athlete.open());
   athlete.access().record() = first;
-  ASSERT_TRUE(athlete.remove());
+  ASSERT_TRUE(athlete.remove(Prompting::Interactive));
   athlete.close();
   std::map<QString, qint64> after = rows();
   int halved = 0;
@@ -124,7 +124,7 @@ TEST_F(RegisterCascade, ChangingThePersonIdReachesEveryLinkedRecord) {
   ASSERT_TRUE(athlete.open());
   athlete.access().record() = first;
   athlete.access().record().set(u"ATH:ATHID", 5000);
-  ASSERT_TRUE(athlete.update()) << prompts_.texts().join(u'\n').toStdString();
+  ASSERT_TRUE(athlete.update(Prompting::Interactive)) << prompts_.texts().join(u'\n').toStdString();
   for (const RelationDef* r : def("ATHLETE").children) {
     TableAccess& child = table(*r->child);
     const FieldDef* link = r->links.front().second;
@@ -151,7 +151,7 @@ TEST_F(RegisterCascade, DeletingAGroupTakesOnlyItsMemberships) {
   RelationTree& groups = RelationTree::of(def("Group"), context_);
   ASSERT_TRUE(groups.open());
   groups.access().record() = group;
-  ASSERT_TRUE(groups.remove());
+  ASSERT_TRUE(groups.remove(Prompting::Interactive));
   groups.close();
   std::map<QString, qint64> after = rows();
   for (const auto& [label, n] : before) {

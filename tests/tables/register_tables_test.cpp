@@ -249,7 +249,7 @@ TEST_F(RegisterTablesStoredTest, StandardExerciseMustBeInTheCurrentLanguageFile)
   ASSERT_TRUE(standard.open());
   standard.record().clear();
   standard.record().setText(standard.field(u"STDMAC1:MACHINE"), QStringLiteral("Leg press"));
-  ASSERT_TRUE(standard.insert(false));  // numbered on insert
+  ASSERT_TRUE(standard.insert(Prompting::Silent));  // numbered on insert
   const int stored = standard.record().get<int>(u"STDMAC1:STDMACHINEID");
   standard.close();
 
@@ -275,7 +275,7 @@ TEST_F(RegisterTablesStoredTest, NewEmgSetupsStartWithMaximaOne) {
                         Case{"EMGCalibration3", 8}}) {
     TableAccess& setups = TableAccess::of(QString::fromLatin1(c.table));
     ASSERT_TRUE(setups.open()) << c.table;
-    ASSERT_TRUE(setups.primeNewRecord()) << c.table;
+    ASSERT_TRUE(setups.primeNewRecord(Prompting::Interactive)) << c.table;
     const QString prefix = setups.table().prefix;
     for (int n = 1; n <= c.channels; ++n)
       EXPECT_EQ(setups.record().get<int>(prefix + QStringLiteral("EMG%1MAX").arg(n)), 1)
@@ -291,7 +291,7 @@ TEST_F(RegisterTablesStoredTest, SensorAliasReadsTheSensorRegister) {
   sensor.record().clear();
   sensor.record().set(u"SEN:SENSORTYPE", 4);
   sensor.record().setText(sensor.field(u"SEN:SENSORDESCR"), QStringLiteral("Encoder A"));
-  ASSERT_TRUE(sensor.insert(false));
+  ASSERT_TRUE(sensor.insert(Prompting::Silent));
 
   TableAccess& alias = TableAccess::of(u"SensorAlias");
   ASSERT_TRUE(alias.open());
@@ -304,7 +304,7 @@ TEST_F(RegisterTablesStoredTest, SensorAliasReadsTheSensorRegister) {
 
   // Descriptions are unique regardless of letter case.
   sensor.record().setText(sensor.field(u"SEN:SENSORDESCR"), QStringLiteral("ENCODER A"));
-  EXPECT_FALSE(sensor.insert(false));
+  EXPECT_FALSE(sensor.insert(Prompting::Silent));
   alias.close();
   sensor.close();
 }

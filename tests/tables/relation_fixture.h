@@ -137,7 +137,7 @@ class RelationTest : public ::testing::Test {
     ASSERT_TRUE(t.open());
     t.record().clear();
     for (const auto& [field, value] : values) t.record().setNumber(t.field(QString::fromLatin1(field)), value);
-    ASSERT_TRUE(t.insert()) << label << " " << t.errorText().toStdString();
+    ASSERT_TRUE(t.insert(Prompting::Interactive)) << label << " " << t.errorText().toStdString();
     t.close();
   }
 

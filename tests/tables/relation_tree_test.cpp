@@ -41,11 +41,11 @@ class Register : public RelationTest {
   const std::vector<qint64> everything_{1, 2, 1, 2, 2, 3, 9};
 
   // Deletes the record of `label` with key value `id` through its tree.
-  bool removeThroughTree(const char* label, double id, bool confirm = false) {
+  bool removeThroughTree(const char* label, double id, Prompting prompting = Prompting::Interactive) {
     RelationTree& t = tree(label);
     EXPECT_TRUE(t.open());
     EXPECT_TRUE(fetch(label, id));
-    const bool removed = t.remove(confirm);
+    const bool removed = t.remove(prompting);
     t.close();
     return removed;
   }
@@ -80,9 +80,9 @@ TEST_F(RelationTest, AFailedOpeningLeavesNothingOpen) {
 
 TEST_F(Register, DeletingAPersonTakesItsLinksTestsAndDetailsOnly) {
   prompts_.then(ButtonNo).then(ButtonYes);
-  EXPECT_FALSE(removeThroughTree("Person", 1, true));
+  EXPECT_FALSE(removeThroughTree("Person", 1, Prompting::Confirm));
   EXPECT_EQ(rows(), everything_);
-  EXPECT_TRUE(removeThroughTree("Person", 1, true));
+  EXPECT_TRUE(removeThroughTree("Person", 1, Prompting::Confirm));
   EXPECT_EQ(prompts_.shown().size(), 2u);
   EXPECT_EQ(rows(), (std::vector<qint64>{1, 1, 1, 1, 2, 1, 3}));
   EXPECT_EQ(count("Member", "MEM:PERSONID", 2), 1);
@@ -121,7 +121,7 @@ TEST_F(Register, ChangingAPersonIdMovesEveryLinkedRecord) {
   ASSERT_TRUE(person.open());
   ASSERT_TRUE(fetch("Person", 1));
   person.access().record().set(person.access().field(u"ID"), 7);
-  ASSERT_TRUE(person.update());
+  ASSERT_TRUE(person.update(Prompting::Interactive));
   person.close();
   EXPECT_EQ(count("Member", "MEM:PERSONID", 7), 1);
   EXPECT_EQ(count("Test", "TST:PERSONID", 7), 2);
@@ -129,7 +129,7 @@ TEST_F(Register, ChangingAPersonIdMovesEveryLinkedRecord) {
   EXPECT_EQ(count("Member", "MEM:PERSONID", 1), 0);
   EXPECT_EQ(rows(), everything_);
   // Its copy is out of date now: writing it back would undo the move.
-  EXPECT_FALSE(theirs.update());
+  EXPECT_FALSE(theirs.update(Prompting::Interactive));
   EXPECT_EQ(theirs.errorCode(), error::RecordChanged);
 
   // Changing the sport's number leaves the persons' sport as it was.
@@ -137,7 +137,7 @@ TEST_F(Register, ChangingAPersonIdMovesEveryLinkedRecord) {
   ASSERT_TRUE(sport.open());
   ASSERT_TRUE(fetch("Sport", 1));
   sport.access().record().set(sport.access().field(u"SPORTID"), 9);
-  ASSERT_TRUE(sport.update());
+  ASSERT_TRUE(sport.update(Prompting::Interactive));
   sport.close();
   EXPECT_EQ(count("Person", "PRS:SPORT", 1), 1);
 }
@@ -157,20 +157,20 @@ TEST_F(Register, LinkValuesAreHeldInTheChildFieldsOwnType) {
   ASSERT_TRUE(exercise.open());
   ASSERT_TRUE(fetch("Exercise", 5));
   exercise.access().record().set(exercise.access().field(u"ID"), 70001);
-  EXPECT_FALSE(exercise.update());
+  EXPECT_FALSE(exercise.update(Prompting::Interactive));
   EXPECT_EQ(context_.error.code, error::LinkOutOfRange);
   EXPECT_EQ(prompts_.texts().last(), QStringLiteral("The value of EXE:ID must be in range 0 .. 65535."));
   EXPECT_EQ(count("Exercise", "EXE:ID", 5), 1);
   EXPECT_EQ(count("Test", "TST:EXERCISE", 5), 2);
   // Written back in range, the same buffer is accepted (the failed attempt left no trace).
   exercise.access().record().set(exercise.access().field(u"ID"), 65000);
-  EXPECT_TRUE(exercise.update());
+  EXPECT_TRUE(exercise.update(Prompting::Interactive));
   EXPECT_EQ(count("Test", "TST:EXERCISE", 65000), 2);
   // An exercise without tests may take any number.
   ASSERT_TRUE(removeThroughTree("Person", 2));
   ASSERT_TRUE(fetch("Exercise", 6));
   exercise.access().record().set(exercise.access().field(u"ID"), 80000);
-  EXPECT_TRUE(exercise.update());
+  EXPECT_TRUE(exercise.update(Prompting::Interactive));
   exercise.close();
 }
 
@@ -194,17 +194,34 @@ TEST_F(Register, AFailedCascadeRollsBackAndOffersToTryAgain) {
   EXPECT_EQ(count("Detail", "DET:TESTNO", 1), 0);
 }
 
+// A silent delete (a batch, an import) asks nothing and shows nothing: the tree's table holds
+// the cause for the caller's one report, and nothing changed.
+TEST_F(Register, ASilentDeleteThatFailsAsksNothing) {
+  sqlite3* db = Databases::forKind(Database::Main, {}, nullptr)->handle();
+  sqlite3_set_authorizer(db, denyDetailDeletes, nullptr);
+  EXPECT_FALSE(removeThroughTree("Person", 1, Prompting::Silent));
+  sqlite3_set_authorizer(db, nullptr, nullptr);
+  EXPECT_TRUE(prompts_.shown().empty());
+  EXPECT_EQ(tree("Person").access().errorCode(), error::StorageFailed);
+  EXPECT_EQ(tree("Person").access().errorText(), QStringLiteral("cascade: not authorized"));
+  EXPECT_EQ(context_.error.code, error::StorageFailed);
+  EXPECT_EQ(rows(), everything_);
+}
+
 TEST_F(Register, ADeleteThatCannotGetTheLockChangesNothing) {
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(home_.path(QStringLiteral("data/kinovar.db")).toUtf8().constData(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  QElapsedTimer waited;
-  waited.start();
-  EXPECT_FALSE(removeThroughTree("Person", 1));
-  EXPECT_GE(waited.elapsed(), 1500);
+  for (const Prompting prompting : {Prompting::Interactive, Prompting::Silent}) {
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(removeThroughTree("Person", 1, prompting));
+    EXPECT_GE(waited.elapsed(), 1500);
+    EXPECT_EQ(tree("Person").access().errorCode(), error::AccessDenied);
+  }
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
-  ASSERT_EQ(prompts_.shown().size(), 1u);
+  ASSERT_EQ(prompts_.shown().size(), 1u);  // the interactive one only
   EXPECT_EQ(prompts_.shown()[0].title, QStringLiteral("Transaction cancelled"));
   EXPECT_EQ(rows(), everything_);
 }
@@ -231,7 +248,7 @@ TEST_F(RelationTest, AnAliasReadsTheSameRowsThroughItsOwnBuffer) {
   for (const char* name : {"Force", "Encoder"}) {
     sensor.record().clear();
     sensor.record().setText(sensor.field(u"SENSORDESCR"), QString::fromLatin1(name));
-    ASSERT_TRUE(sensor.insert());
+    ASSERT_TRUE(sensor.insert(Prompting::Interactive));
   }
   sensor.setOrder(sensor.key(u"SensorDescrKey"));
   alias.setOrder(alias.key(u"SensorDescrKey"));
@@ -242,7 +259,7 @@ TEST_F(RelationTest, AnAliasReadsTheSameRowsThroughItsOwnBuffer) {
   EXPECT_EQ(alias.record().text(alias.field(u"SENSORDESCR")), QStringLiteral("Force"));
   // The key is one: the alias cannot add what the table already holds.
   alias.record().setText(alias.field(u"SENSORDESCR"), QStringLiteral("FORCE"));
-  EXPECT_FALSE(alias.insert(false));
+  EXPECT_FALSE(alias.insert(Prompting::Silent));
   EXPECT_EQ(sensor.records(), 2);
 }
 

@@ -67,7 +67,7 @@ TEST_F(ReportTablesTest, StairTestTypeCheckComparesTrimmedText) {
 TEST_F(ReportTablesTest, WorkTablesStartEmptyAfterEveryStart) {
   TableAccess& stair = table("StairRep1");
   ASSERT_TRUE(stair.open());
-  ASSERT_TRUE(stair.primeNewRecord());
+  ASSERT_TRUE(stair.primeNewRecord(Prompting::Interactive));
   EXPECT_EQ(stair.record().get<int>(u"STRREP1:TESTNO"), 1);
   stair.close();
   deleteScratchTables();
@@ -83,7 +83,7 @@ TEST_F(ReportTablesTest, TextExportGoesToTheNamedFile) {
   TableAccess& ascii = table("ASCII2");
   ASSERT_TRUE(ascii.open());
   ascii.record().setText(ascii.field(u"ASC2:DATASTRING"), QStringLiteral("Name;Height"));
-  ASSERT_TRUE(ascii.insert());
+  ASSERT_TRUE(ascii.insert(Prompting::Interactive));
   ascii.close();
   QFile file(home_.path(QStringLiteral("mascii/result.txt")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -34,14 +34,14 @@ TEST_F(TableTest, EveryFieldTypeSurvivesTheRoundTrip) {
   ASSERT_TRUE(person.open());
   Record& r = person.record();
   const TableDef& t = person.table();
-  ASSERT_TRUE(person.primeNewRecord());
+  ASSERT_TRUE(person.primeNewRecord(Prompting::Interactive));
   r.setText(t.field(u"NAME"), QStringLiteral("Jørgen Ærø  "));
   r.set(t.field(u"SIDE"), 300);  // saturates at 255
   r.set(t.field(u"HEIGHT"), 12.36);
   r.set(t.field(u"CURVE"), 1.5, 0);
   r.set(t.field(u"CURVE"), -2.25, 3);
   r.setText(t.field(u"NOTES"), QStringLiteral("a memo"));
-  ASSERT_TRUE(person.update());
+  ASSERT_TRUE(person.update(Prompting::Interactive));
 
   r.clear();
   r.set(t.field(u"ID"), 1);
@@ -77,7 +77,7 @@ TEST_F(TableTest, TextKeysIgnoreLatin1CaseAndUniqueKeysAllowManyEmpties) {
   for (const Row& row : {Row{"", true}, Row{"", true}, Row{"ÄBCÖ", true}, Row{"äbcö", false}, Row{"abco", true}}) {
     person.record().clear();
     person.record().setText(code, QString::fromUtf8(row.code));
-    EXPECT_EQ(person.insert(), row.stored) << row.code;
+    EXPECT_EQ(person.insert(Prompting::Interactive), row.stored) << row.code;
   }
   EXPECT_EQ(person.records(), 4);
   EXPECT_TRUE(prompts_.texts().contains(
@@ -98,7 +98,7 @@ TEST_F(TableTest, KeyOrderPartialPositionAndExcludedEmpties) {
     person.record().clear();
     person.record().setText(name, QString::fromUtf8(n));
     person.record().set(sport, s);
-    ASSERT_TRUE(person.insert());
+    ASSERT_TRUE(person.insert(Prompting::Interactive));
   }
   auto walk = [&](bool forward) {
     QStringList seen;
@@ -130,14 +130,14 @@ TEST_F(TableTest, NumberingTakesHighestPlusOneAndStoresAtOnce) {
   TableAccess& person = table("Person");
   ASSERT_TRUE(person.open());
   const FieldDef* id = person.field(u"ID");
-  ASSERT_TRUE(person.primeNewRecord());
+  ASSERT_TRUE(person.primeNewRecord(Prompting::Interactive));
   EXPECT_EQ(person.record().get<int>(id), 1);
-  ASSERT_TRUE(person.primeNewRecord());
+  ASSERT_TRUE(person.primeNewRecord(Prompting::Interactive));
   EXPECT_EQ(person.record().get<int>(id), 2);
   EXPECT_EQ(person.records(), 2);
   // A cancelled form deletes its prepared record; the number is free again.
-  ASSERT_TRUE(person.remove());
-  ASSERT_TRUE(person.primeNewRecord());
+  ASSERT_TRUE(person.remove(Prompting::Interactive));
+  ASSERT_TRUE(person.primeNewRecord(Prompting::Interactive));
   EXPECT_EQ(person.record().get<int>(id), 2);
   // An insert that was not prepared keeps a number it was given and numbers one left at 0 ...
   struct Case {
@@ -153,13 +153,13 @@ TEST_F(TableTest, NumberingTakesHighestPlusOneAndStoresAtOnce) {
   for (const Case& c : cases) {
     person.record().clear();
     person.record().set(id, c.given);
-    ASSERT_TRUE(person.insert(true, c.numbering)) << c.given;
+    ASSERT_TRUE(person.insert(Prompting::Interactive, c.numbering)) << c.given;
     EXPECT_EQ(person.record().get<int>(id), c.stored) << c.given;
   }
   // A number that is taken already is refused, never silently changed.
   person.record().clear();
   person.record().set(id, 50);
-  EXPECT_FALSE(person.insert(true, TableAccess::Numbering::KeepGiven));
+  EXPECT_FALSE(person.insert(Prompting::Interactive, TableAccess::Numbering::KeepGiven));
   EXPECT_EQ(person.records(), 5);
 }
 
@@ -172,11 +172,11 @@ TEST_F(TableTest, NumberingWithinTheGroupOfLeadingComponents) {
   for (const auto& [t, n] : expected) {
     step.record().clear();
     step.record().set(test, t);
-    ASSERT_TRUE(step.primeNewRecord());  // clears the buffer: the group comes from the caller after
-    step.remove();
+    ASSERT_TRUE(step.primeNewRecord(Prompting::Interactive));  // clears the buffer: the group comes from the caller after
+    step.remove(Prompting::Interactive);
     step.record().set(test, t);
     step.record().set(no, 0);  // left for the layer to number within the test
-    ASSERT_TRUE(step.insert());
+    ASSERT_TRUE(step.insert(Prompting::Interactive));
     EXPECT_EQ(step.record().get<int>(no), n) << t;
   }
 }
@@ -186,18 +186,18 @@ TEST_F(TableTest, AWriteOverARecordChangedElsewhereIsRefused) {
   TableAccess& theirs = inOther("Person");
   ASSERT_TRUE(mine.open());
   ASSERT_TRUE(theirs.open()) << theirs.errorText().toStdString() << prompts_.texts().join(u"/").toStdString();
-  ASSERT_TRUE(mine.primeNewRecord());
+  ASSERT_TRUE(mine.primeNewRecord(Prompting::Interactive));
   const FieldDef* name = mine.field(u"NAME");
   theirs.record().set(theirs.field(u"ID"), 1);
   ASSERT_TRUE(theirs.fetch(theirs.key(u"KeyId")));
 
   mine.record().setText(name, QStringLiteral("mine"));
-  ASSERT_TRUE(mine.update());
+  ASSERT_TRUE(mine.update(Prompting::Interactive));
   theirs.record().setText(name, QStringLiteral("theirs"));
-  EXPECT_FALSE(theirs.update());
+  EXPECT_FALSE(theirs.update(Prompting::Interactive));
   EXPECT_EQ(theirs.errorCode(), error::RecordChanged);
   EXPECT_EQ(other_.error.code, error::RecordChanged);
-  EXPECT_FALSE(theirs.remove());
+  EXPECT_FALSE(theirs.remove(Prompting::Interactive));
   ASSERT_EQ(prompts_.shown().size(), 2u);
   EXPECT_EQ(prompts_.shown()[0].title, QStringLiteral("Record Changed"));
 
@@ -206,25 +206,83 @@ TEST_F(TableTest, AWriteOverARecordChangedElsewhereIsRefused) {
   EXPECT_EQ(mine.record().text(name), QStringLiteral("mine"));
   // Read again, the other window may write.
   ASSERT_TRUE(theirs.fetch(theirs.key(u"KeyId")));
-  EXPECT_TRUE(theirs.update());
+  EXPECT_TRUE(theirs.update(Prompting::Interactive));
 }
 
 TEST_F(TableTest, DeleteAsksForConfirmationWhenTheCallerWantsIt) {
   TableAccess& person = table("Person");
   ASSERT_TRUE(person.open());
-  ASSERT_TRUE(person.primeNewRecord());
+  ASSERT_TRUE(person.primeNewRecord(Prompting::Interactive));
   prompts_.then(ButtonNo).then(ButtonYes);
-  EXPECT_FALSE(person.remove(true));
+  EXPECT_FALSE(person.remove(Prompting::Confirm));
   EXPECT_EQ(person.records(), 1);
-  EXPECT_TRUE(person.remove(true));
+  EXPECT_TRUE(person.remove(Prompting::Confirm));
   EXPECT_EQ(person.records(), 0);
   EXPECT_EQ(prompts_.texts().front(), QStringLiteral("Are you sure you want to delete the highlighted record?"));
+}
+
+// Each failing write, asked interactively, shows its message; asked silently, it shows nothing
+// and leaves the same code for the caller.
+TEST_F(TableTest, SilentWritesShowNothingAndLeaveTheCause) {
+  TableAccess& mine = table("Person");
+  TableAccess& theirs = inOther("Person");
+  ASSERT_TRUE(mine.open());
+  ASSERT_TRUE(theirs.open());
+  ASSERT_TRUE(mine.primeNewRecord(Prompting::Silent));
+  mine.record().setText(mine.field(u"CODE"), QStringLiteral("A1"));
+  ASSERT_TRUE(mine.update(Prompting::Silent));
+  theirs.record() = mine.record();
+  ASSERT_TRUE(mine.update(Prompting::Silent));  // `theirs` now holds a stale copy
+
+  struct Case {
+    const char* what;
+    std::function<bool(Prompting)> write;
+    int code;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"duplicate insert",
+       [&](Prompting p) {
+         theirs.record().rowId = 0;
+         return theirs.insert(p);
+       },
+       error::DuplicateKey, "Duplicate Key Error"},
+      {"stale update",
+       [&](Prompting p) {
+         theirs.record() = mine.record();
+         --theirs.record().revision;
+         return theirs.update(p);
+       },
+       error::RecordChanged, "Record Changed"},
+      {"stale delete",
+       [&](Prompting p) {
+         theirs.record() = mine.record();
+         --theirs.record().revision;
+         return theirs.remove(p);
+       },
+       error::RecordChanged, "Record Changed"},
+  };
+  for (const Case& c : cases) {
+    for (const Prompting prompting : {Prompting::Silent, Prompting::Interactive}) {
+      const size_t before = prompts_.shown().size();
+      EXPECT_FALSE(c.write(prompting)) << c.what;
+      EXPECT_EQ(theirs.errorCode(), c.code) << c.what;
+      EXPECT_EQ(other_.error.code, c.code) << c.what;
+      if (prompting == Prompting::Silent) {
+        EXPECT_EQ(prompts_.shown().size(), before) << c.what;
+      } else {
+        ASSERT_EQ(prompts_.shown().size(), before + 1) << c.what;
+        EXPECT_EQ(prompts_.shown().back().title, QString::fromLatin1(c.title)) << c.what;
+      }
+    }
+  }
+  EXPECT_EQ(mine.records(), 1);
 }
 
 TEST_F(TableTest, FieldChecks) {
   TableAccess& sport = table("Sport");
   ASSERT_TRUE(sport.open());
-  ASSERT_TRUE(sport.primeNewRecord());  // sport 1
+  ASSERT_TRUE(sport.primeNewRecord(Prompting::Interactive));  // sport 1
   sport.record().setText(sport.field(u"SPORT"), QStringLiteral("kept"));
   TableAccess& person = table("Person");
   ASSERT_TRUE(person.open());
@@ -257,7 +315,7 @@ TEST_F(TableTest, FieldChecks) {
 TEST_F(TableTest, NameVariableIsReadAtEveryOpen) {
   TableAccess& sport = table("Sport");
   ASSERT_TRUE(sport.open());
-  ASSERT_TRUE(sport.primeNewRecord());
+  ASSERT_TRUE(sport.primeNewRecord(Prompting::Interactive));
   sport.close();
   sampleLanguage() = QStringLiteral("DEU");
   ASSERT_TRUE(sport.open());
@@ -275,7 +333,7 @@ TEST_F(TableTest, TextLineTableAppendsAndReadsLines) {
   const FieldDef* text = lines.field(u"DATASTRING");
   for (const char* line : {"a;1,5", "b;2"}) {
     lines.record().setText(text, QString::fromLatin1(line));
-    ASSERT_TRUE(lines.insert());
+    ASSERT_TRUE(lines.insert(Prompting::Interactive));
   }
   EXPECT_EQ(lines.records(), 2);
   lines.setOrder(nullptr);
@@ -287,7 +345,7 @@ TEST_F(TableTest, TextLineTableAppendsAndReadsLines) {
 TEST_F(TableTest, ScratchTablesAreGoneAfterDeletion) {
   TableAccess& work = table("Work");
   ASSERT_TRUE(work.open());
-  ASSERT_TRUE(work.insert());
+  ASSERT_TRUE(work.insert(Prompting::Interactive));
   work.close();
   deleteScratchTables();
   EXPECT_FALSE(work.exists());
@@ -299,11 +357,11 @@ TEST_F(TableTest, ScratchTablesAreGoneAfterDeletion) {
 TEST_F(TableTest, BulkInsertInOneTransactionRollsBackWhole) {
   TableAccess& step = table("Step");
   ASSERT_TRUE(step.open());
-  ASSERT_TRUE(step.beginTransaction());
+  ASSERT_TRUE(step.beginTransaction(Prompting::Interactive));
   for (int i = 0; i < 10; ++i) {
     step.record().clear();
     step.record().set(step.field(u"TESTNO"), 1);
-    ASSERT_TRUE(step.insert()) << step.errorText().toStdString() << prompts_.texts().join(u"/").toStdString();
+    ASSERT_TRUE(step.insert(Prompting::Interactive)) << step.errorText().toStdString() << prompts_.texts().join(u"/").toStdString();
   }
   step.rollback();
   EXPECT_EQ(step.records(), 0);

@@ -212,7 +212,7 @@ TEST(TestTables, DetailKeysAllowRepeatedValues) {
     for (int copy = 0; copy < 2; ++copy) {
       access.record().clear();
       access.record().set(u"TESTNO", 7);
-      EXPECT_TRUE(access.insert(false)) << label;
+      EXPECT_TRUE(access.insert(Prompting::Silent)) << label;
     }
     EXPECT_EQ(access.records(), 2) << label;
     access.close();
