@@ -94,18 +94,22 @@ QWidget* RecordForm::tabPage(const QString& title) {
   return page;
 }
 
-void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* widget, const QString& after) {
+void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* widget, int row) {
   auto* label = new QLabel(prompt);
   label->setBuddy(widget);
-  if (QWidget* anchor = rowWidget(after)) {
-    auto* form = static_cast<QFormLayout*>(anchor->parentWidget()->layout());
-    int row = 0;
-    QFormLayout::ItemRole role;
-    form->getWidgetPosition(anchor, &row, &role);
-    form->insertRow(row + 1, label, widget);
-    return;
-  }
-  static_cast<QFormLayout*>(tabPage(tab)->layout())->addRow(label, widget);
+  static_cast<QFormLayout*>(tabPage(tab)->layout())->insertRow(row, label, widget);
+}
+
+void RecordForm::addControlBelow(const QString& above, const QString& prompt, QWidget* widget) {
+  QWidget* anchor = rowWidget(above);
+  Q_ASSERT_X(anchor, "RecordForm::addControlBelow", qPrintable(above));
+  auto* form = static_cast<QFormLayout*>(anchor->parentWidget()->layout());
+  int row = 0;
+  QFormLayout::ItemRole role;
+  form->getWidgetPosition(anchor, &row, &role);
+  auto* label = new QLabel(prompt);
+  label->setBuddy(widget);
+  form->insertRow(row + 1, label, widget);
 }
 
 void RecordForm::addBeside(const QString& name, QWidget* widget, const QString& caption) {
@@ -374,6 +378,7 @@ bool RecordForm::save() {
   }
   unsavedNew_ = false;
   controller_.context().slot<FormHistory>().of(definition_, primary_.table()) = record();
+  if (definition_.saved) definition_.saved(*this);
   if (request == Request::Insert && definition_.insertAction == InsertAction::StayOpen) {
     controller_.setResponse(Response::Completed);
     if (!prepareNewRecord()) {

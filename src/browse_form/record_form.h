@@ -43,9 +43,11 @@ class RecordForm : public QDialog {
   tables::Record& record() const;
   // A control by its objectName (a field's label, or an own control's name).
   QWidget* control(const QString& name) const;
-  // Adds an own control to a tab with its prompt: after the tab's rows, or in a row of its own
-  // right below the row of the control named `after`.
-  void addControl(const QString& tab, const QString& prompt, QWidget* control, const QString& after = {});
+  // Adds an own control with its prompt to a tab: after the tab's rows, or as row `row` of the tab.
+  void addControl(const QString& tab, const QString& prompt, QWidget* control, int row = -1);
+  // Adds an own control with its prompt in a row of its own, right below the row of the control
+  // named `above`.
+  void addControlBelow(const QString& above, const QString& prompt, QWidget* control);
   // Puts an own control at the end of the row of the control named `name`, with an optional
   // caption after it (the weight in pounds, then "lb").
   void addBeside(const QString& name, QWidget* control, const QString& caption = {});

@@ -1,6 +1,7 @@
 #include "platform/prompt.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -11,6 +12,11 @@
 namespace kinovar {
 
 namespace {
+
+// Each prompt as it is asked (enable with QT_LOGGING_RULES="kinovar.prompt.info=true").
+Q_LOGGING_CATEGORY(promptLog, "kinovar.prompt", QtWarningMsg)
+
+bool closing = false;
 
 PromptService::Answerer& answerer() {
   static PromptService::Answerer instance;
@@ -66,6 +72,13 @@ class FocusKeeper {
   QPointer<QWidget> window_;
 };
 
+// The choice that cancels a prompt: what closing its window would choose.
+PromptButton cancellingChoice(const PromptRequest& request) {
+  for (PromptButton fallback : {ButtonCancel, ButtonNo, ButtonOk})
+    if (request.buttons & fallback) return fallback;
+  return request.defaultButton;
+}
+
 PromptButton showMessageBox(const PromptRequest& request) {
   const FocusKeeper keeper;
   QMessageBox box(dialogOwner(request.window));
@@ -84,14 +97,14 @@ PromptButton showMessageBox(const PromptRequest& request) {
   for (const auto& [widget, button] : buttons)
     if (box.clickedButton() == widget) return button;
   // Closed with Escape or the window's close box: the cancelling choice, if offered.
-  for (PromptButton fallback : {ButtonCancel, ButtonNo, ButtonOk})
-    if (request.buttons & fallback) return fallback;
-  return request.defaultButton;
+  return cancellingChoice(request);
 }
 
 }  // namespace
 
 PromptButton PromptService::ask(const PromptRequest& request) {
+  qCInfo(promptLog).noquote() << "prompt:" << request.text;
+  if (closing) return cancellingChoice(request);
   return answerer() ? answerer()(request) : showMessageBox(request);
 }
 
@@ -128,6 +141,8 @@ QString PromptService::caption(PromptButton button) {
 }
 
 void PromptService::setParentWindow(QWidget* parent) { setMainWindow(parent); }
+
+void PromptService::setClosing(bool isClosing) { closing = isClosing; }
 
 ScriptedPrompts::ScriptedPrompts() {
   PromptService::setAnswerer([this](const PromptRequest& request) {

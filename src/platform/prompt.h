@@ -63,6 +63,10 @@ class PromptService {
 
   // The program's main window, the owner of last resort (see window_owner.h).
   static void setParentWindow(QWidget* parent);
+
+  // The program is ending (the session closed it): no more message boxes; every prompt is answered
+  // with its cancelling choice at once.
+  static void setClosing(bool closing);
 };
 
 // Answers prompts from a script for the lifetime of the object and records every request.

@@ -22,8 +22,8 @@
 #include "records/exercise_kinds.h"
 #include "records/exercise_register.h"
 #include "link/link_hold.h"
+#include "link/link_outcome.h"
 #include "link/unit_link.h"
-#include "platform/prompt.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
@@ -68,7 +68,7 @@ const Record& readStandard(const Record& machine) {
 // per test).
 void selectEncoderInput(LinkHold& link, int number) {
   const LinkHold::Access access = link.ask();
-  if (access.tell) PromptService::tell(QString::fromLatin1(kLinkHeldByTestText));
+  if (access.tell) tellLinkOutcome(LinkOutcome::HeldByTest);
   if (access.granted) SendUnitCommand('Q', uint8_t(std::clamp(number, 0, 255)));
 }
 

@@ -86,7 +86,7 @@ QButtonGroup* addChoice(RecordForm& form, const QString& after, const QString& p
     row->addWidget(radio);
   }
   row->addStretch();
-  form.addControl(QStringLiteral("General"), prompt, box, after);
+  form.addControlBelow(after, prompt, box);
   QObject::connect(group, &QButtonGroup::idClicked, &form, [&form, field](int value) {
     form.changeRecord([field, value](Record& record) { record.set(QString::fromLatin1(field), int16_t(value)); });
   });
@@ -207,8 +207,8 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
     const int32_t chosen = pickDate(form.record().get<int32_t>(u"ATH:BIRTH"), &form);
     if (chosen > 0) form.changeRecord([chosen](Record& record) { record.set(u"ATH:BIRTH", chosen); });
   });
-  form.addControl(QStringLiteral("General"), QStringLiteral("Age"), makeFigure(form, QStringLiteral("SUBJECTAGE"), false),
-                  QStringLiteral("ATH:BIRTH"));
+  form.addControlBelow(QStringLiteral("ATH:BIRTH"), QStringLiteral("Age"),
+                       makeFigure(form, QStringLiteral("SUBJECTAGE"), false));
   addChoice(form, QStringLiteral("SUBJECTAGE"), QStringLiteral("Sex"), QStringLiteral("SexOption"),
             {{1, "Male"}, {2, "Female"}}, "ATH:SEX", QStringLiteral("Male or female"));
   QLineEdit* pounds = makeFigure(form, QStringLiteral("WEIGHTPOUNDS"), true);

@@ -156,6 +156,8 @@ std::vector<BandPlacer::Pending>& BandPlacer::pendingOf(Scope scope, int groupLe
     case Scope::Page: return pendingPage_;
     case Scope::Group: break;
   }
+  // A group figure in a layout without groups runs over the whole report.
+  if (pendingGroup_.empty()) return pendingReport_;
   const size_t level = std::min(size_t(std::max(groupLevel, 0)), pendingGroup_.size() - 1);
   return pendingGroup_[level];
 }
@@ -166,10 +168,7 @@ void BandPlacer::fill(std::vector<Pending>& pending) {
   pending.clear();
 }
 
-void BandPlacer::resolve(Scope scope, int groupLevel) {
-  if (scope == Scope::Group && pendingGroup_.empty()) return;
-  fill(pendingOf(scope, groupLevel));
-}
+void BandPlacer::resolve(Scope scope, int groupLevel) { fill(pendingOf(scope, groupLevel)); }
 
 void BandPlacer::resolveAll(int pageCount) {
   fill(pendingPage_);

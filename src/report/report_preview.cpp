@@ -120,6 +120,7 @@ bool ReportPreview::showDocument(const ReportDocument& document, QWidget* parent
     return false;
   }
   ReportPreview preview(document, parent);
+  if (parent) preview.setWindowModality(Qt::WindowModal);
   preview.exec();
   return preview.printed();
 }

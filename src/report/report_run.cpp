@@ -1,5 +1,6 @@
 #include "report/report_run.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -103,6 +104,9 @@ ReportRun::Laid ReportRun::layOut(QWidget* parent) {
 }
 
 ReportOutcome ReportRun::run(QWidget* parent) {
+  // A report belongs to the window that asked for it: its progress window and preview block
+  // that window only.
+  if (!parent) parent = QApplication::activeWindow();
   const ProcedureName named(procedure_);
   translateLayout(layout_);
   ReportOutcome outcome;

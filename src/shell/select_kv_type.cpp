@@ -9,6 +9,7 @@
 
 #include "shell/global_settings.h"
 #include "shell/procedure_scope.h"
+#include "shell/shell.h"
 #include "shell/shell_services.h"
 #include "link/unit_link.h"
 #include "platform/help_viewer.h"
@@ -65,6 +66,7 @@ bool SelectKVType(QWidget* parent) {
   SelectKVTypeDialog dialog(parent ? parent : dialogOwner());
   callHook(shellServices().translateWindow, &dialog);
   fitTitle(&dialog);
+  qCInfo(startLog) << "question: the unit model";
   dialog.exec();
   help.Kill();
   return unitLink().kvType != 0;

@@ -1,6 +1,7 @@
 // The exercise register: the kind states, the derived-exercise rule, the form over its whole
 // road, the encoder choice sent to the (simulated) unit, the list's colours, the standard
 // exercise picker and the printed list.
+#include <QAction>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
@@ -263,6 +264,23 @@ TEST_F(ExerciseRegister, ThePickerShowsThePictureAndDetailsOfTheHighlightedRow) 
   }
   EXPECT_EQ(context_.response, Response::Completed);
   EXPECT_EQ(table("STDMachine").record().get<int>(u"STDMAC1:STDMACHINEID"), 2);
+}
+
+// The picker's menu item "&Cloas" closes it, as its name means, leaving the buffers as they were.
+TEST_F(ExerciseRegister, ThePickersMenuItemCloses) {
+  const int before = table("STDMachine").record().get<int>(u"STDMAC1:STDMACHINEID");
+  context_.request = Request::Select;
+  {
+    BrowseWindow window(standardExercisePicker());
+    window.show();
+    window.list()->setCurrentIndex(window.model().index(2, 0));
+    auto* item = window.findChild<QAction*>(QStringLiteral("Cloas"));
+    ASSERT_TRUE(item);
+    item->trigger();
+    EXPECT_FALSE(window.isVisible());
+  }
+  EXPECT_EQ(context_.response, Response::Cancelled);
+  EXPECT_EQ(table("STDMachine").record().get<int>(u"STDMAC1:STDMACHINEID"), before);
 }
 
 TEST_F(ExerciseRegister, TheLookupButtonTakesTheChosenStandard) {
