@@ -33,7 +33,9 @@ struct ColumnLayout {
   bool editable = false;  // a cell the in-place editor may change
 };
 
-enum class ThumbSteps { Alphabetic, Numeric };
+// What the scroll thumb shows of the key while it is dragged: the first letter, the number, or
+// nothing.
+enum class ThumbSteps { Alphabetic, Numeric, None };
 enum class Locator { None, Step, Entry };
 
 // One tab of the sort tab sheet: the order of its key, limited by an optional range. A tab
@@ -44,6 +46,7 @@ struct SortTabLayout {
   ThumbSteps thumb = ThumbSteps::Alphabetic;
   Locator locator = Locator::Step;
   QString locatorField{};
+  QString locatorTip{};  // the entry locator's tool tip
   // The values the leading key components must equal (read each time the list is reset); a new
   // record inserted from this tab gets them too.
   std::function<QVariantList()> range{};
@@ -67,6 +70,16 @@ struct OwnButtonLayout {
   std::function<void()> procedure;
 };
 
+// The captions of the standard buttons, where a browse names them otherwise ("Insert new"). Each
+// window's buttons get distinct Alt letters when it is shown.
+struct BrowseButtonTexts {
+  QString select = QStringLiteral("&Select");
+  QString insert = QStringLiteral("&Insert");
+  QString change = QStringLiteral("&Change");
+  QString remove = QStringLiteral("&Delete");
+  QString close = QStringLiteral("&Close");
+};
+
 // A cell in colours of its own: its text and background, and the two while its row is highlighted.
 struct CellColours {
   QColor text;
@@ -88,7 +101,7 @@ struct BrowseLayout {
   // With SelectButton, Select is shown outside a picker too, where it ends the browse as Close
   // does (response 1).
   bool selectEndsBrowse = false;
-  QString insertText = QStringLiteral("&Insert");
+  BrowseButtonTexts texts{};
   bool closeShowsIconOnly = false;
   bool changeShowsIconOnly = false;
   std::vector<OwnButtonLayout> ownButtons{};
@@ -102,6 +115,9 @@ struct BrowseLayout {
   std::function<void(BrowseWindow& window, const ViewReader& row)> highlighted{};
   QString helpTopic{};
   bool resizable = true;
+  // Fields of the view's tables whose value in the thread's record buffers, when it changes, has
+  // the list read again (an entry locator writes its text into its field).
+  std::vector<QString> resetFields{};
 };
 
 }  // namespace kinovar::records

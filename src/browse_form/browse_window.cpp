@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "platform/window_owner.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 #include "translation/window_translator.h"
@@ -121,20 +122,21 @@ void BrowseWindow::buildWindow() {
 
   auto* buttons = new QHBoxLayout;
   layout->addLayout(buttons);
-  select_ = addButton(buttons, QStringLiteral("&Select"), QStringLiteral("Select"));
+  const BrowseButtonTexts& texts = definition_.texts;
+  select_ = addButton(buttons, texts.select, QStringLiteral("Select"));
   select_->setVisible(isPicker() || (definition_.selectEndsBrowse && definition_.buttons & SelectButton));
   select_->setDefault(isPicker());
   const bool editInPlace = !definition_.update;
   if (offersUpdates()) {
-    if (definition_.buttons & InsertButton && !editInPlace) insert_ = addButton(buttons, definition_.insertText, QStringLiteral("Insert"));
+    if (definition_.buttons & InsertButton && !editInPlace) insert_ = addButton(buttons, texts.insert, QStringLiteral("Insert"));
     if (definition_.buttons & ChangeButton) {
-      change_ = addButton(buttons, definition_.changeShowsIconOnly ? QString() : QStringLiteral("&Change"), QStringLiteral("Change"));
+      change_ = addButton(buttons, definition_.changeShowsIconOnly ? QString() : texts.change, QStringLiteral("Change"));
       if (definition_.changeShowsIconOnly) {
         change_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
         change_->setToolTip(QStringLiteral("Change the Record"));
       }
     }
-    if (definition_.buttons & DeleteButton && !editInPlace) delete_ = addButton(buttons, QStringLiteral("&Delete"), QStringLiteral("Delete"));
+    if (definition_.buttons & DeleteButton && !editInPlace) delete_ = addButton(buttons, texts.remove, QStringLiteral("Delete"));
   }
   model_->setEditable(editInPlace && change_);
   if (editInPlace && change_) {
@@ -149,7 +151,7 @@ void BrowseWindow::buildWindow() {
   }
   buttons->addStretch();
   if (definition_.buttons & HelpButton) connect(addButton(buttons, QStringLiteral("&Help"), QStringLiteral("Help")), &QPushButton::clicked, this, &BrowseWindow::showHelp);
-  QPushButton* close = addButton(buttons, definition_.closeShowsIconOnly ? QString() : QStringLiteral("&Close"), QStringLiteral("Close"));
+  QPushButton* close = addButton(buttons, definition_.closeShowsIconOnly ? QString() : texts.close, QStringLiteral("Close"));
   close->setToolTip(QStringLiteral("Close Window"));
   if (definition_.closeShowsIconOnly) close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
@@ -159,7 +161,7 @@ void BrowseWindow::buildWindow() {
   if (delete_) connect(delete_, &QPushButton::clicked, this, &BrowseWindow::deleteRecord);
   connect(close, &QPushButton::clicked, this, &BrowseWindow::closeBrowse);
   connect(tabs_, &QTabBar::currentChanged, this, [this] { refresh(0); });
-  connect(entryLocator_, &QLineEdit::textEdited, this, [this](const QString& text) { locate(text); });
+  connect(entryLocator_, &QLineEdit::textEdited, this, &BrowseWindow::typeInEntryLocator);
   connect(list_, &QAbstractItemView::doubleClicked, this, [this] {
     if (isPicker()) selectRecord();
     else if (definition_.update && change_) changeRecord();
@@ -175,7 +177,8 @@ void BrowseWindow::buildWindow() {
   // The thumb shows the key value it stands on while it is dragged.
   connect(list_->verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
     ContextActivation active(context());
-    if (reader_->read(value)) QToolTip::showText(QCursor::pos(), reader_->thumbText(), list_);
+    if (!reader_->read(value)) return;
+    if (const QString thumb = reader_->thumbText(); !thumb.isEmpty()) QToolTip::showText(QCursor::pos(), thumb, list_);
   });
 }
 
@@ -196,8 +199,11 @@ void BrowseWindow::enableButtons() {
 void BrowseWindow::refresh(int64_t rowId, int fallbackRow) {
   ContextActivation active(context());
   const int tab = std::max(0, tabs_->currentIndex());
-  entryLocator_->setVisible(definition_.tabs[size_t(tab)].locator == Locator::Entry);
+  const SortTabLayout& layout = definition_.tabs[size_t(tab)];
+  entryLocator_->setVisible(layout.locator == Locator::Entry);
+  entryLocator_->setToolTip(layout.locatorTip);
   typed_.clear();
+  resetSeen_ = resetValues();
   model_->reload(tab);
   const qint64 found = rowId ? reader_->indexOf(rowId) : -1;
   const int rows = model_->rowCount();
@@ -289,6 +295,36 @@ void BrowseWindow::locate(const QString& typed) {
   if (row >= 0) list_->setCurrentIndex(model_->index(int(row), 0));
 }
 
+void BrowseWindow::typeInEntryLocator(const QString& text) {
+  ContextActivation active(context());
+  // The entry stands for its field: what is typed there is the field's value in the thread's
+  // buffer, and a browse that is read again when that field changes is read again now.
+  const QString& bound = reader_->tabLayout().locatorField;
+  for (const tables::TableDef* def : viewTables(definition_)) {
+    tables::TableAccess& table = tables::TableAccess::of(*def, context());
+    if (const tables::FieldDef* field = table.field(bound)) table.record().setValue(field, text);
+  }
+  resetIfChanged();
+  locate(text);
+}
+
+std::vector<QVariant> BrowseWindow::resetValues() const {
+  std::vector<QVariant> values;
+  for (const QString& label : definition_.resetFields) {
+    for (const tables::TableDef* def : viewTables(definition_)) {
+      tables::TableAccess& table = tables::TableAccess::of(*def, context());
+      if (const tables::FieldDef* field = table.field(label)) values.push_back(table.record().value(field));
+    }
+  }
+  return values;
+}
+
+void BrowseWindow::resetIfChanged() {
+  if (definition_.resetFields.empty() || resetValues() == resetSeen_) return;
+  const int row = std::max(0, currentRow());
+  refresh(reader_->count() > row ? reader_->rowId(row) : 0, row);
+}
+
 void BrowseWindow::callStep(const OwnButtonLayout& button) {
   ContextActivation active(context());
   takeHighlighted();
@@ -314,6 +350,20 @@ void BrowseWindow::showPopup(const QPoint& at) {
   if (!menu.isEmpty()) menu.exec(list_->viewport()->mapToGlobal(at));
 }
 
+void BrowseWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) list_->setFocus(Qt::OtherFocusReason);
+}
+
+bool BrowseWindow::event(QEvent* event) {
+  // Another window on this thread may have changed the fields the list is read again on.
+  if (event->type() == QEvent::WindowActivate && ready_) {
+    ContextActivation active(context());
+    resetIfChanged();
+  }
+  return QDialog::event(event);
+}
+
 bool BrowseWindow::eventFilter(QObject* watched, QEvent* event) {
   // Keys typed into an in-place editor go to the editor, not to the list.
   if (watched != list_ || event->type() != QEvent::KeyPress)
@@ -336,10 +386,18 @@ bool BrowseWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   const QString text = key->text();
   const SortTabLayout& tab = reader_->tabLayout();
-  if (tab.locator == Locator::Step && !text.isEmpty() && text.at(0).isPrint() &&
-      !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+  const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
+                         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  if (printable && tab.locator == Locator::Step) {
     typed_ += text;
     locate(typed_);
+    return true;
+  }
+  if (printable && tab.locator == Locator::Entry) {
+    // Typing into the list goes on in the tab's locator entry.
+    entryLocator_->setFocus(Qt::OtherFocusReason);
+    entryLocator_->insert(text);
+    typeInEntryLocator(entryLocator_->text());
     return true;
   }
   typed_.clear();
@@ -348,7 +406,7 @@ bool BrowseWindow::eventFilter(QObject* watched, QEvent* event) {
 
 Response runBrowse(const BrowseLayout& definition, QWidget* parent) {
   {
-    BrowseWindow window(definition, parent);
+    BrowseWindow window(definition, parent ? parent : dialogOwner());
     if (window.ready()) window.exec();
   }
   return ThreadContext::current().response;

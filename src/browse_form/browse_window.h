@@ -59,7 +59,9 @@ class BrowseWindow : public QDialog {
   void addBesideList(QWidget* widget);
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void reject() override;
 
  private:
@@ -70,6 +72,11 @@ class BrowseWindow : public QDialog {
   bool takeHighlighted();
   Response updateStep(Request request);
   void callStep(const OwnButtonLayout& button);
+  void typeInEntryLocator(const QString& text);
+  // The reset fields' values in the context's buffers, and a new read of the list when they
+  // differ from those of the last read.
+  std::vector<QVariant> resetValues() const;
+  void resetIfChanged();
   void enableButtons();
   void showPopup(const QPoint& at);
   void buildWindow();
@@ -88,6 +95,7 @@ class BrowseWindow : public QDialog {
   QPushButton* change_ = nullptr;
   QPushButton* delete_ = nullptr;
   QString typed_;  // the step locator's characters
+  std::vector<QVariant> resetSeen_;
   bool ready_ = false;
 };
 

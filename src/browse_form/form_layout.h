@@ -23,6 +23,7 @@ struct FieldLayout {
   QString field;    // "REF:REFLEVEL"; a field of another table is shown read-only
   QString picture{};  // "@n-7.1"; empty: the field's own width (text) or a plain number
   bool recall = false;  // the recall key fills it from the last saved record
+  QString tip{};        // the entry's tool tip
 };
 
 // A related record the form reads on every refresh: `table`'s record whose `key` components

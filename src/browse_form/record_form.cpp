@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,6 +19,9 @@
 #include "tables/table_access.h"
 #include "translation/window_translator.h"
 #include "platform/prompt.h"
+#include "platform/window_owner.h"
+#include "browse_form/focus_order.h"
+#include "browse_form/form_entries.h"
 #include "browse_form/record_store.h"
 
 namespace kinovar::records {
@@ -94,10 +96,9 @@ QWidget* RecordForm::tabPage(const QString& title) {
 }
 
 void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* widget, int row) {
-  auto* form = static_cast<QFormLayout*>(tabPage(tab)->layout());
   auto* label = new QLabel(prompt);
   label->setBuddy(widget);
-  form->insertRow(row, label, widget);
+  static_cast<QFormLayout*>(tabPage(tab)->layout())->insertRow(row, label, widget);
 }
 
 int RecordForm::rowOf(const QString& name) const {
@@ -113,35 +114,68 @@ int RecordForm::rowOf(const QString& name) const {
   return -1;
 }
 
-void RecordForm::addBeside(const QString& name, QWidget* extra, Side side) {
-  QWidget* widget = control(name);
-  for (QWidget* page : std::as_const(pages_)) {
-    auto* form = static_cast<QFormLayout*>(page->layout());
-    int row = -1;
-    QFormLayout::ItemRole role;
-    form->getWidgetPosition(widget, &row, &role);
-    if (row < 0) continue;
-    form->removeWidget(widget);
-    auto* both = new QWidget;
-    auto* line = new QHBoxLayout(both);
-    line->setContentsMargins(0, 0, 0, 0);
-    if (side == Side::Left) line->addWidget(extra);
-    line->addWidget(widget, 1);
-    if (side == Side::Right) line->addWidget(extra);
-    form->setWidget(row, role, both);
-    return;
+void RecordForm::addControlBelow(const QString& above, const QString& prompt, QWidget* widget) {
+  QWidget* anchor = rowWidget(above);
+  Q_ASSERT_X(anchor, "RecordForm::addControlBelow", qPrintable(above));
+  auto* form = static_cast<QFormLayout*>(anchor->parentWidget()->layout());
+  int row = 0;
+  QFormLayout::ItemRole role;
+  form->getWidgetPosition(anchor, &row, &role);
+  auto* label = new QLabel(prompt);
+  label->setBuddy(widget);
+  form->insertRow(row + 1, label, widget);
+}
+
+void RecordForm::addBeside(const QString& name, QWidget* widget, const QString& caption) {
+  placeBeside(name, widget, Side::Right, caption);
+}
+
+void RecordForm::addBeside(const QString& name, QWidget* widget, Side side) { placeBeside(name, widget, side, {}); }
+
+void RecordForm::placeBeside(const QString& name, QWidget* widget, Side side, const QString& caption) {
+  QWidget* anchor = rowWidget(name);
+  Q_ASSERT_X(anchor, "RecordForm::placeBeside", qPrintable(name));
+  QHBoxLayout* row = nullptr;
+  if (anchor->objectName() == QLatin1String("Row")) {
+    row = static_cast<QHBoxLayout*>(anchor->layout());
+    delete row->takeAt(row->count() - 1);  // the stretch goes last again
+  } else {
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("Row"));
+    delete anchor->parentWidget()->layout()->replaceWidget(anchor, box);
+    row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(anchor);
   }
+  if (side == Side::Left) {
+    // Before the control it belongs to: a check box before the name it enables, a drop list
+    // before the number it chooses.
+    row->insertWidget(row->indexOf(control(name)) < 0 ? 0 : row->indexOf(control(name)), widget);
+  } else {
+    row->addWidget(widget);
+  }
+  if (!caption.isEmpty()) row->addWidget(new QLabel(caption));
+  row->addStretch();
+}
+
+QWidget* RecordForm::rowWidget(const QString& name) const {
+  QWidget* widget = name.isEmpty() ? nullptr : control(name);
+  // The control itself, or the row box it was put into beside another.
+  while (widget && widget->parentWidget() && !pages_.values().contains(widget->parentWidget()))
+    widget = widget->parentWidget();
+  return widget && widget->parentWidget() ? widget : nullptr;
 }
 
 void RecordForm::setControlVisible(const QString& name, bool visible) {
   QWidget* widget = control(name);
   if (!widget) return;
-  for (QWidget* page : std::as_const(pages_)) {
-    auto* form = static_cast<QFormLayout*>(page->layout());
-    if (form->indexOf(widget) >= 0) {
-      form->setRowVisible(widget, visible);
-      return;
-    }
+  // The row goes with the control that leads it; a control put beside another goes alone.
+  QWidget* row = rowWidget(name);
+  const bool leads = row == widget || (row && row->objectName() == QLatin1String("Row") &&
+                                       row->layout()->itemAt(0)->widget() == widget);
+  if (leads) {
+    auto* form = static_cast<QFormLayout*>(row->parentWidget()->layout());
+    if (form->indexOf(row) >= 0) return form->setRowVisible(row, visible);
   }
   widget->setVisible(visible);
 }
@@ -168,74 +202,73 @@ void RecordForm::buildWindow() {
   tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("Sheet"));
   layout->addWidget(tabs_, 1);
-  const bool readOnly = request == Request::View;
-
-  for (const FieldLayout& field : definition_.fields) {
-    TableAccess* table = &primary_;
-    const FieldDef* def = primary_.field(field.field);
-    for (size_t i = 0; !def && i < definition_.lookups.size(); ++i) {
-      table = &tableOf(definition_.lookups[i].table, controller_.context());
-      def = table->field(field.field);
-    }
-    for (size_t i = 0; !def && i < definition_.otherTables.size(); ++i) {
-      table = &tableOf(definition_.otherTables[i], controller_.context());
-      def = table->field(field.field);
-    }
-    Q_ASSERT_X(def, "RecordForm", qPrintable(field.field));
-    const bool editable = !readOnly && table == &primary_;
-    QWidget* widget = nullptr;
-    if (def->type == tables::FieldType::Memo) {
-      auto* memo = new QPlainTextEdit;
-      memo->setReadOnly(!editable);
-      connect(memo, &QPlainTextEdit::textChanged, this, [this] {
-        if (!displaying_) changed_ = true;
-      });
-      widget = memo;
-    } else {
-      auto* entry = new QLineEdit;
-      const QString picture = pictureOf(field, *def);
-      entry->setProperty(kPictureProperty, picture.isEmpty() ? QStringLiteral("@n-14") : picture);
-      if (def->isText()) {
-        entry->setMaxLength(def->length);
-      } else {
-        entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9,]*[.]?[0-9]*")), entry));
-        entry->setAlignment(Qt::AlignRight);
-      }
-      entry->setReadOnly(!editable);
-      connect(entry, &QLineEdit::textEdited, this, [this] { changed_ = true; });
-      widget = entry;
-    }
-    widget->setObjectName(def->label);
-    if (field.recall) widget->installEventFilter(this);
-    entries_.push_back({&field, def, table, widget});
-    addControl(field.tab, field.prompt, widget);
-  }
+  for (const FieldLayout& field : definition_.fields) addEntry(field);
   for (const FormListLayout& list : definition_.lists) {
     auto* widget = new FormList(list, *this);
     static_cast<QFormLayout*>(tabPage(list.tab)->layout())->addRow(widget);
     lists_.push_back(widget);
   }
   if (definition_.build) definition_.build(*this);
+  // Enter in any field presses OK: a button of the form's own (a calendar, Add) that was used
+  // last does not take Enter over.
+  for (QPushButton* own : findChildren<QPushButton*>()) own->setAutoDefault(false);
+  buildButtons();
+  layout->addWidget(buttons_);
+  TranslateWhenShown(this);
+}
 
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+void RecordForm::addEntry(const FieldLayout& field) {
+  TableAccess* table = &primary_;
+  const FieldDef* def = primary_.field(field.field);
+  for (size_t i = 0; !def && i < definition_.lookups.size(); ++i) {
+    table = &tableOf(definition_.lookups[i].table, controller_.context());
+    def = table->field(field.field);
+  }
+  for (size_t i = 0; !def && i < definition_.otherTables.size(); ++i) {
+    table = &tableOf(definition_.otherTables[i], controller_.context());
+    def = table->field(field.field);
+  }
+  Q_ASSERT_X(def, "RecordForm", qPrintable(field.field));
+  const bool editable = controller_.request() != Request::View && table == &primary_;
+  QWidget* widget = nullptr;
+  if (def->type == tables::FieldType::Memo) {
+    auto* memo = new QPlainTextEdit;
+    memo->setReadOnly(!editable);
+    connect(memo, &QPlainTextEdit::textChanged, this, [this] {
+      if (!displaying_) changed_ = true;
+    });
+    widget = memo;
+  } else {
+    auto* entry = makeEntry(*def, pictureOf(field, *def));
+    entry->setReadOnly(!editable);
+    connect(entry, &QLineEdit::textEdited, this, [this] { changed_ = true; });
+    widget = entry;
+  }
+  widget->setObjectName(def->label);
+  widget->setToolTip(field.tip);
+  if (field.recall) widget->installEventFilter(this);
+  entries_.push_back({&field, def, table, widget});
+  addControl(field.tab, field.prompt, widget);
+}
+
+void RecordForm::buildButtons() {
+  buttons_ = new QDialogButtonBox;
+  QPushButton* ok = buttons_->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("OK"));
   ok->setDefault(true);
-  ok->setVisible(!readOnly);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+  ok->setVisible(controller_.request() != Request::View);
+  QPushButton* cancel = buttons_->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("Cancel"));
   connect(ok, &QPushButton::clicked, this, [this] { save(); });
   connect(cancel, &QPushButton::clicked, this, &RecordForm::reject);
   if (definition_.helpButton) {
-    QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    QPushButton* help = buttons_->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("Help"));
     connect(help, &QPushButton::clicked, this, [this] {
       takeControls();
       controller_.showHelp();
     });
   }
-  layout->addWidget(buttons);
-  TranslateWhenShown(this);
 }
 
 bool RecordForm::prepareNewRecord() {
@@ -275,6 +308,11 @@ void RecordForm::showEntry(const Entry& entry) {
     return;
   }
   auto* line = static_cast<QLineEdit*>(entry.widget);
+  // Text that reads as no value stays for the user to mend, unless the record's value changed
+  // meanwhile (a date chosen in the calendar).
+  const auto kept = unreadable_.constFind(line);
+  if (kept != unreadable_.cend() && *kept == source.value(entry.field)) return;
+  unreadable_.remove(line);
   const QString picture = line->property(kPictureProperty).toString();
   if (entry.field->isText()) line->setText(source.text(entry.field));
   else line->setText(formatPicture(picture, source.number(entry.field)).trimmed());
@@ -289,6 +327,7 @@ void RecordForm::changeRecord(const std::function<void(Record&)>& change) {
 }
 
 void RecordForm::takeControls() {
+  unreadable_.clear();
   for (const Entry& entry : entries_) {
     if (entry.table != &primary_) continue;
     if (auto* memo = qobject_cast<QPlainTextEdit*>(entry.widget)) {
@@ -296,10 +335,11 @@ void RecordForm::takeControls() {
     } else if (auto* line = qobject_cast<QLineEdit*>(entry.widget)) {
       if (entry.field->isText()) {
         record().setText(entry.field, line->text());
+      } else if (entryReadable(*line)) {
+        record().setNumber(entry.field, entryValue(*line));
       } else {
-        // Text that is no number (a lone sign) reads as 0, as an empty entry does.
-        const Picture picture = Picture::parse(line->property(kPictureProperty).toString());
-        record().setNumber(entry.field, picture.read(line->text()).value_or(0.0));
+        // The field keeps its value; OK refuses the text until it is mended.
+        unreadable_.insert(line, record().value(entry.field));
       }
     }
   }
@@ -309,9 +349,43 @@ void RecordForm::focusFirstField() {
   QWidget* first = definition_.firstField.isEmpty() ? nullptr : control(definition_.firstField);
   if (!first && !entries_.empty()) first = entries_.front().widget;
   if (!first) return;
-  for (QWidget* page = first; page; page = page->parentWidget())
+  // The named field may only show a value (the person form's name line): the focus goes on to
+  // the first control after it that the user can type in.
+  const QList<QWidget*> order = focusOrder();
+  const qsizetype from = std::max<qsizetype>(0, order.indexOf(first));
+  for (qsizetype i = from; i < order.size(); ++i) {
+    if (takesTyping(order[i])) {
+      first = order[i];
+      break;
+    }
+  }
+  focusControl(first);
+}
+
+void RecordForm::focusControl(QWidget* widget) {
+  for (QWidget* page = widget; page; page = page->parentWidget())
     if (tabs_->indexOf(page) >= 0) tabs_->setCurrentWidget(page);
-  first->setFocus();
+  widget->setFocus(Qt::OtherFocusReason);
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) line->selectAll();
+}
+
+QList<QWidget*> RecordForm::focusOrder() const {
+  QList<QWidget*> order;
+  for (int i = 0; i < tabs_->count(); ++i) order += focusOrderOf(tabs_->widget(i)->layout());
+  order += focusOrderOf(buttons_->layout());
+  return order;
+}
+
+// Text that reads as no value of its entry's picture is refused before anything is taken.
+bool RecordForm::entriesReadable() {
+  for (const Entry& entry : entries_) {
+    auto* line = qobject_cast<QLineEdit*>(entry.widget);
+    if (!line || entry.table != &primary_ || entryReadable(*line)) continue;
+    PromptService::tell(unreadableEntryMessage(*line), QStringLiteral("Error"), PromptIcon::Information);
+    focusControl(line);
+    return false;
+  }
+  return true;
 }
 
 bool RecordForm::save() {
@@ -320,12 +394,14 @@ bool RecordForm::save() {
     finish(Response::Completed);
     return true;
   }
+  if (!entriesReadable()) return false;
+  // The checks see what the entries show, also a value typed but not yet left.
+  takeControls();
   if (definition_.check && !definition_.check(*this)) {
     focusFirstField();
     return false;
   }
   accepting_ = true;
-  takeControls();
   bool written = true;
   for (const tables::CheckDef& check : primary_.table().checks) {
     if (!primary_.checkField(check.field, true)) {
@@ -382,7 +458,12 @@ void RecordForm::finish(Response response) {
 
 void RecordForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  focusFirstField();
+  if (!event->spontaneous()) {
+    // The own controls are set up by now: Tab follows the layout and passes over what only shows.
+    keepReadOnlyEntriesOffTab(this);
+    chainFocus(focusOrder());
+    focusFirstField();
+  }
 }
 
 bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
@@ -435,7 +516,7 @@ Response runForm(const FormLayout& definition, QWidget* parent) {
       controller.setResponse(deleteRecord(primary, tables::Prompting::Confirm) ? Response::Completed : Response::Cancelled);
     } else {
       controller.setHelpTopic(definition.helpTopic);
-      RecordForm form(definition, controller, parent);
+      RecordForm form(definition, controller, parent ? parent : dialogOwner());
       if (request != Request::Insert || form.prepareNewRecord()) {
         if (definition.opened) definition.opened(form);
         form.display();

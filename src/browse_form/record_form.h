@@ -11,12 +11,15 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
+#include <QList>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
 #include "browse_form/form_layout.h"
 #include "browse_form/window_controller.h"
 
+class QDialogButtonBox;
 class QKeyEvent;
 class QTabWidget;
 
@@ -42,7 +45,7 @@ class RecordForm : public QDialog {
   tables::Record& record() const;
   // A control by its objectName (a field's label, or an own control's name).
   QWidget* control(const QString& name) const;
-  // Adds an own control to a tab, after the tab's entries (or as row `row` of the tab).
+  // Adds an own control with its prompt to a tab: after the tab's rows, or as row `row` of the tab.
   void addControl(const QString& tab, const QString& prompt, QWidget* control, int row = -1);
   // The row of its tab that holds control `name` (alone or beside another), -1 when none does:
   // addControl(tab, prompt, control, rowOf(name)) puts a control on a row of its own above it.
@@ -50,7 +53,13 @@ class RecordForm : public QDialog {
   // Puts an own control on the row of entry `name`, right of it (or left: a check box before the
   // name it enables, a drop list before the number it chooses); the entry takes the room left.
   enum class Side { Right, Left };
-  void addBeside(const QString& name, QWidget* control, Side side = Side::Right);
+  void addBeside(const QString& name, QWidget* control, Side side);
+  // Adds an own control with its prompt in a row of its own, right below the row of the control
+  // named `above`.
+  void addControlBelow(const QString& above, const QString& prompt, QWidget* control);
+  // Puts an own control at the end of the row of the control named `name`, with an optional
+  // caption after it (the weight in pounds, then "lb").
+  void addBeside(const QString& name, QWidget* control, const QString& caption = {});
   // Shows or hides an entry or own control together with its prompt.
   void setControlVisible(const QString& name, bool visible);
   // Shows or hides a tab of the sheet.
@@ -72,6 +81,7 @@ class RecordForm : public QDialog {
   void takeControls();
   // OK: checks, then writes; true when the record was written (or the form is a view).
   bool save();
+  // The first control the user can type in, from the form's first field on.
   void focusFirstField();
   // The lists inside the form, in the order of the layout's `lists`.
   const std::vector<FormList*>& lists() const { return lists_; }
@@ -94,7 +104,16 @@ class RecordForm : public QDialog {
     QWidget* widget;
   };
   void buildWindow();
+  void addEntry(const FieldLayout& field);
+  void buildButtons();
   QWidget* tabPage(const QString& title);
+  // The control named `name`, or the row box it stands in; null when there is none.
+  QWidget* rowWidget(const QString& name) const;
+  void placeBeside(const QString& name, QWidget* control, Side side, const QString& caption);
+  // Every control that takes the focus: the tab pages in order, then the buttons.
+  QList<QWidget*> focusOrder() const;
+  void focusControl(QWidget* widget);
+  bool entriesReadable();
   void showEntry(const Entry& entry);
   void recall(const Entry& entry);
   const tables::Record& lastSaved() const;
@@ -104,10 +123,13 @@ class RecordForm : public QDialog {
   WindowController& controller_;
   tables::TableAccess& primary_;
   QTabWidget* tabs_ = nullptr;
+  QDialogButtonBox* buttons_ = nullptr;
   QHash<QString, QWidget*> pages_;
   std::vector<Entry> entries_;
   std::vector<std::pair<QWidget*, const tables::FieldDef*>> ownRecalls_;
   std::vector<FormList*> lists_;
+  // Entries whose text read as no value when last taken, with their field's value then.
+  QHash<QWidget*, QVariant> unreadable_;
   std::function<void(tables::Record&)> seed_;
   bool changed_ = false;
   bool displaying_ = false;

@@ -193,6 +193,7 @@ void ViewReader::makeCurrent() const {
 }
 
 QString ViewReader::thumbText() const {
+  if (tabLayout().thumb == ThumbSteps::None) return {};
   const KeyDef* key = sources_[0]->def->key(tabLayout().key);
   if (!key || key->components.empty()) return {};
   const Record& record = sources_[0]->access->record();

@@ -9,6 +9,7 @@
 #include "platform/prompt.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -26,9 +27,17 @@ CopyDataFolderWindow::FileChooser& fileChooser() {
   return chooser;
 }
 
-QString askForFile(QWidget* parent, const QString& title, const QString& filter) {
-  if (fileChooser()) return fileChooser()(parent, title, filter);
-  return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+QString askForFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
+  if (fileChooser()) return fileChooser()(parent, title, folder, filter);
+  return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
+// Where the data of an earlier installation is found, as this system has it; the line is left out
+// when the program knows of no other installation.
+QString whereEarlierDataIs(const QString& folder) {
+  if (folder.isEmpty()) return {};
+  return TranslateString(QStringLiteral("If you are upgrading, the previous data is most likely found under '%1'."))
+      .arg(QDir::toNativeSeparators(folder));
 }
 
 // A source names a data file: a database file of ours, or a name with "TPS" in it as the data
@@ -48,18 +57,22 @@ QString canonicalFolder(const QString& folder) {
 void CopyDataFolderWindow::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
 
 CopyDataFolderWindow::CopyDataFolderWindow(QWidget* parent)
-    : QDialog(parent), destination_(ProgramFolder::resolve(QStringLiteral("data"))) {
+    : QDialog(parent),
+      destination_(ProgramFolder::resolve(QStringLiteral("data"))),
+      suggested_(ProgramFolder::earlierDataFolder()) {
   setObjectName(QStringLiteral("AskCopyDataFolder"));
   setWindowTitle(QStringLiteral("Copy database"));
   auto* layout = new QVBoxLayout(this);
-  for (const char* line :
-       {"This procedure allows you to COPY the entire database from a selected source",
-        "This is especially useful if you are upgrading from an earlier version",
-        "The source data will remain untouched. Select any file from the source below and press COPY DATA button",
-        "If you are upgrading, the previous data is most likely found under 'Program files\\kinv32\\data' or "
-        "'kinv32\\data'.",
-        "Press EXIT to skip this process and start with a blank database"}) {
-    auto* label = new QLabel(QString::fromLatin1(line), this);
+  const QString lines[] = {
+      QStringLiteral("This procedure allows you to COPY the entire database from a selected source"),
+      QStringLiteral("This is especially useful if you are upgrading from an earlier version"),
+      QStringLiteral(
+          "The source data will remain untouched. Select any file from the source below and press COPY DATA button"),
+      whereEarlierDataIs(suggested_),
+      QStringLiteral("Press EXIT to skip this process and start with a blank database")};
+  for (const QString& line : lines) {
+    if (line.isEmpty()) continue;
+    auto* label = new QLabel(line, this);
     label->setWordWrap(true);
     layout->addWidget(label);
   }
@@ -111,7 +124,7 @@ void CopyDataFolderWindow::setStatus(const QString& text) {
 
 void CopyDataFolderWindow::chooseSource() {
   setStatus(QString());
-  const QString chosen = askForFile(this, TranslateString(QStringLiteral("Find directory")),
+  const QString chosen = askForFile(this, TranslateString(QStringLiteral("Find directory")), suggested_,
                                     TranslateString(QStringLiteral("Data files")) + QStringLiteral(" (*.db *.tps)"));
   if (!chosen.isEmpty()) source_->setText(chosen);
 }

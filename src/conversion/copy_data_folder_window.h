@@ -14,8 +14,10 @@ namespace kinovar::conversion {
 
 class CopyDataFolderWindow : public QDialog {
  public:
-  // Asks for a file; an empty answer means the user cancelled. Replaced in tests.
-  using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+  // Asks for a file, starting in `folder`; an empty answer means the user cancelled. Replaced in
+  // tests.
+  using FileChooser =
+      std::function<QString(QWidget* parent, const QString& title, const QString& folder, const QString& filter)>;
   static void setFileChooser(FileChooser chooser);
 
   explicit CopyDataFolderWindow(QWidget* parent = nullptr);
@@ -31,11 +33,14 @@ class CopyDataFolderWindow : public QDialog {
   void setSourcePath(const QString& path);
   // This program folder's data folder.
   const QString& destinationFolder() const { return destination_; }
+  // Where the file chooser starts: an earlier installation's data folder, when there is one.
+  const QString& suggestedFolder() const { return suggested_; }
 
  private:
   void setStatus(const QString& text);
 
   QString destination_;
+  QString suggested_;
   QLabel* status_;
   QLineEdit* source_;
   HelpViewer help_;

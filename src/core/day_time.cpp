@@ -26,6 +26,12 @@ QTime toTime(int32_t value) {
   return QTime::fromMSecsSinceStartOfDay(value * 10);
 }
 
+QString monthName(int month) {
+  static const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                      "July",    "August",   "September", "October", "November", "December"};
+  return month >= 1 && month <= 12 ? QString::fromLatin1(names[month - 1]) : QString();
+}
+
 int32_t today() { return dayNumber(QDate::currentDate()); }
 
 int32_t now() { return hundredths(QTime::currentTime()); }

@@ -24,6 +24,9 @@ QTime toTime(int32_t hundredthsSinceMidnight);
 int32_t today();
 int32_t now();
 
+// The English name of a month, 1 January .. 12 December; empty outside.
+QString monthName(int month);
+
 // 0 Sunday .. 6 Saturday.
 inline int weekday(int32_t day) { return ((day % 7) + 7) % 7; }
 

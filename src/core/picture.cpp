@@ -6,15 +6,11 @@
 #include <limits>
 
 #include "core/day_time.h"
+#include "core/typed_date.h"
 
 namespace kinovar {
 
 namespace {
-
-const char* const kMonthAbbreviations[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
 
 QChar separatorOf(QChar indicator) {
   switch (indicator.unicode()) {
@@ -36,6 +32,20 @@ QString groupThousands(const QString& digits) {
     result += digits[i];
   }
   return result;
+}
+
+// The locale's long time format, which shows the seconds, without its time zone ("t"): a time of
+// day in a table carries no zone.
+QString timeFormatWithoutZone(const QLocale& locale) {
+  const QString format = locale.timeFormat(QLocale::LongFormat);
+  QString result;
+  bool quoted = false;
+  for (const QChar c : format) {
+    if (c == u'\'') quoted = !quoted;
+    if (!quoted && c == u't') continue;
+    result += c;
+  }
+  return result.trimmed();
 }
 
 }  // namespace
@@ -160,8 +170,8 @@ QString Picture::formatDate(int32_t day) const {
     for (const QString& part : parts) result += (result.isEmpty() ? QString() : QString(sep)) + part;
     return result;
   };
-  const QString mmm = QString::fromLatin1(kMonthAbbreviations[m - 1]);
-  const QString month = QString::fromLatin1(kMonthNames[m - 1]);
+  const QString month = daytime::monthName(m);
+  const QString mmm = month.left(3);
   const QChar slash = QLatin1Char('/');
   switch (code_) {
     case 1: return join({two(m), two(d), yy}, slash);
@@ -186,6 +196,15 @@ QString Picture::formatDate(int32_t day) const {
   }
 }
 
+DateOrder Picture::dateOrder() const {
+  if (code_ <= 4) return DateOrder::MonthDayYear;
+  if (code_ <= 8) return DateOrder::DayMonthYear;
+  if (code_ <= 12) return DateOrder::YearMonthDay;
+  if (code_ <= 14) return DateOrder::MonthYear;
+  if (code_ <= 16) return DateOrder::YearMonth;
+  return localeDateOrder();
+}
+
 QString Picture::formatTime(int32_t value) const {
   const QTime time = daytime::toTime(value);
   if (!time.isValid()) return {};
@@ -201,7 +220,7 @@ QString Picture::formatTime(int32_t value) const {
     case 5: return two(h) + two(m) + two(s);
     case 6: return two(h12) + sep + two(m) + sep + two(s) + xm;
     case 7: return QLocale().toString(time, QLocale::ShortFormat);
-    case 8: return QLocale().toString(time, QLocale::LongFormat);
+    case 8: return QLocale().toString(time, timeFormatWithoutZone(QLocale()));
     default: return {};
   }
 }
@@ -229,21 +248,9 @@ std::optional<double> Picture::read(QStringView typed) const {
         const QDate date = QLocale().toDate(text, code_ == 17 ? QLocale::ShortFormat : QLocale::LongFormat);
         if (date.isValid()) return double(daytime::dayNumber(date));
       }
-      static const QRegularExpression numbers(QStringLiteral("\\d+"));
-      QList<int> parts;
-      for (auto it = numbers.globalMatch(text); it.hasNext();) parts << it.next().captured().toInt();
-      if (parts.size() != 3) return std::nullopt;
-      int d = parts[0], m = parts[1], y = parts[2];
-      if (code_ == 1 || code_ == 2) std::swap(d, m);
-      if (code_ == 9 || code_ == 10) {
-        y = parts[0];
-        m = parts[1];
-        d = parts[2];
-      }
-      if (y < 100) y += y < 50 ? 2000 : 1900;  // two-digit years as a person means them
-      const QDate date(y, m, d);
-      if (!date.isValid()) return std::nullopt;
-      return double(daytime::dayNumber(date));
+      const std::optional<int32_t> day = readTypedDate(text, dateOrder());
+      if (!day) return std::nullopt;
+      return double(*day);
     }
     case Kind::Time: {
       static const QRegularExpression clock(

@@ -4,7 +4,8 @@
 //   @n_W   no thousands grouping; "@n-_6" combines both; a trailing B blanks a zero
 //   @sW    text of at most W characters
 //   @D1..@D18 dates (day numbers), @D6 dd/mm/yyyy, @D8 dd mmm yyyy, @D17/@D18 locale short/long
-//   @T1..@T8 times (hundredths since midnight), @T4 hh:mm:ss, @T7/@T8 locale short/long
+//   @T1..@T8 times (hundredths since midnight), @T4 hh:mm:ss, @T7/@T8 locale short/long (without
+//            a time zone)
 // The leading '@' is optional, so "n5.1" and "@n5.1" are the same picture.
 #pragma once
 #include <QString>
@@ -12,6 +13,8 @@
 #include <optional>
 
 namespace kinovar {
+
+enum class DateOrder;
 
 class Picture {
  public:
@@ -30,13 +33,15 @@ class Picture {
   QString format(const QString& text) const;
 
   // The reverse, for values typed into a form: a number, a day number or hundredths.
-  // Empty input reads as 0; text that does not fit the picture gives nothing.
+  // Empty input reads as 0; text that does not fit the picture gives nothing. A date is read in
+  // the order of the picture's components, however it is separated (see core/typed_date.h).
   std::optional<double> read(QStringView typed) const;
 
  private:
   QString formatNumber(double value) const;
   QString formatDate(int32_t day) const;
   QString formatTime(int32_t hundredths) const;
+  DateOrder dateOrder() const;
 
   Kind kind_ = Kind::Invalid;
   int code_ = 0;  // date or time picture number

@@ -1,7 +1,6 @@
 #include "link_windows/comm_monitor_window.h"
 
 #include <QAbstractTableModel>
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +15,8 @@
 #include "link/unit_link.h"
 #include "link_windows/link_windows.h"
 #include "link_windows/window_help.h"
+#include "platform/window_owner.h"
+#include "platform/sound_cues.h"
 
 namespace kinovar {
 
@@ -170,7 +171,7 @@ void CommMonitorWindow::tick() {
   if (!running_) return;
   const int frames = monitor_.tick([this] {
     ++beeps_;
-    QApplication::beep();  // one short beep per event frame
+    SoundCues::tone(150, 16);  // one short beep per event frame
   });
   if (frames > 0) model_->refresh();
   showCounters();
@@ -240,7 +241,7 @@ void CommMonitorWindow::done(int result) {
 
 namespace {
 void runMonitor(MonitorKind kind) {
-  CommMonitorWindow window(kind, QApplication::activeWindow());
+  CommMonitorWindow window(kind, dialogOwner());
   window.setWindowModality(Qt::WindowModal);
   window.exec();
 }

@@ -1,6 +1,5 @@
 #include "link_windows/firmware_download_window.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +14,7 @@
 #include "link_windows/link_windows.h"
 #include "link_windows/window_help.h"
 #include "platform/prompt.h"
+#include "platform/window_owner.h"
 #include "translation/tp_str.h"
 #include "translation/window_translator.h"
 
@@ -309,7 +309,7 @@ void FirmwareDownloadWindow::reject() {
 
 namespace {
 void runDownload(FirmwareLoader kind) {
-  FirmwareDownloadWindow window(kind, QApplication::activeWindow());
+  FirmwareDownloadWindow window(kind, dialogOwner());
   window.openLink();  // the window closes itself when the link does not open
   window.setWindowModality(Qt::WindowModal);
   window.exec();

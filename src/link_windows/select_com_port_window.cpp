@@ -1,6 +1,6 @@
 #include "link_windows/select_com_port_window.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -16,6 +16,7 @@
 #include "link_windows/link_windows.h"
 #include "link_windows/window_help.h"
 #include "platform/settings_store.h"
+#include "platform/window_owner.h"
 
 namespace kinovar {
 
@@ -125,7 +126,8 @@ void SelectComPortWindow::done(int result) {
 }
 
 void SelectComPort() {
-  SelectComPortWindow window(QApplication::activeWindow());
+  // Over the window it was chosen from, or over the frame at start, before any window is active.
+  SelectComPortWindow window(dialogOwner());
   window.setWindowModality(Qt::WindowModal);
   window.exec();
 }

@@ -33,7 +33,20 @@ QString ProgramFolder::chooseRoot(const QStringList& arguments) {
   }
   const QString fromEnvironment = qEnvironmentVariable("KINOVAR_HOME");
   if (!fromEnvironment.isEmpty()) return QDir(fromEnvironment).absolutePath();
-  return QDir::home().filePath(QStringLiteral("Kinovar"));
+  return defaultRoot();
+}
+
+QString ProgramFolder::defaultRoot() { return QDir::home().filePath(QStringLiteral("Kinovar")); }
+
+QString ProgramFolder::earlierDataFolder() {
+  const QFileInfo earlier(QDir(defaultRoot()).filePath(QStringLiteral("data")));
+  const QFileInfo own(resolve(QStringLiteral("data")));
+  if (!earlier.isDir() || earlier.canonicalFilePath() == own.canonicalFilePath()) return {};
+  // Data files: the database of this program, or the table files of the versions before it.
+  const QDir folder(earlier.absoluteFilePath());
+  for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.db"), QStringLiteral("*.tps")}, QDir::Files))
+    if (file.size() > 0) return folder.absolutePath();
+  return {};
 }
 
 void ProgramFolder::select(const QString& root) { currentRoot() = QDir(root).absolutePath(); }

@@ -9,8 +9,13 @@ namespace kinovar {
 
 class ProgramFolder {
  public:
-  // The folder chosen by --home DIR, else KINOVAR_HOME, else ~/Kinovar.
+  // The folder chosen by --home DIR, else KINOVAR_HOME, else defaultRoot().
   static QString chooseRoot(const QStringList& arguments);
+  // ~/Kinovar: where an installation keeps its folder unless told otherwise.
+  static QString defaultRoot();
+  // The data folder of an earlier installation on this system (the one in the default program
+  // folder) when it is not this program's own and holds data files; empty otherwise.
+  static QString earlierDataFolder();
 
   // Makes `root` the program folder of this process.
   static void select(const QString& root);

@@ -1,10 +1,13 @@
 #include "platform/prompt.h"
 
+#include <QApplication>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+
+#include "platform/window_owner.h"
 
 namespace kinovar {
 
@@ -23,11 +26,6 @@ PromptService::Answerer& answerer() {
 PromptService::Translator& translator() {
   static PromptService::Translator instance;
   return instance;
-}
-
-QPointer<QWidget>& parentWindow() {
-  static QPointer<QWidget> parent;
-  return parent;
 }
 
 constexpr PromptButton kAllButtons[] = {ButtonOk,    ButtonYes,    ButtonNo,     ButtonAbort,
@@ -56,6 +54,24 @@ QMessageBox::ButtonRole roleOf(PromptButton button) {
   }
 }
 
+// Puts the focus back where it was before a box took it, so the user's window is in front and
+// typing goes on in the same field.
+class FocusKeeper {
+ public:
+  FocusKeeper() : focus_(QApplication::focusWidget()), window_(QApplication::activeWindow()) {}
+  ~FocusKeeper() {
+    QWidget* window = focus_ ? focus_->window() : window_.data();
+    if (!window || !window->isVisible()) return;
+    window->raise();
+    window->activateWindow();
+    if (focus_) focus_->setFocus(Qt::OtherFocusReason);
+  }
+
+ private:
+  QPointer<QWidget> focus_;
+  QPointer<QWidget> window_;
+};
+
 // The choice that cancels a prompt: what closing its window would choose.
 PromptButton cancellingChoice(const PromptRequest& request) {
   for (PromptButton fallback : {ButtonCancel, ButtonNo, ButtonOk})
@@ -64,7 +80,8 @@ PromptButton cancellingChoice(const PromptRequest& request) {
 }
 
 PromptButton showMessageBox(const PromptRequest& request) {
-  QMessageBox box(parentWindow());
+  const FocusKeeper keeper;
+  QMessageBox box(dialogOwner(request.window));
   box.setWindowTitle(request.translateTexts ? PromptService::translate(request.title) : request.title);
   box.setText(request.translateTexts ? PromptService::translate(request.text) : request.text);
   box.setIcon(boxIcon(request.icon));
@@ -123,7 +140,7 @@ QString PromptService::caption(PromptButton button) {
   return {};
 }
 
-void PromptService::setParentWindow(QWidget* parent) { parentWindow() = parent; }
+void PromptService::setParentWindow(QWidget* parent) { setMainWindow(parent); }
 
 void PromptService::setClosing(bool isClosing) { closing = isClosing; }
 

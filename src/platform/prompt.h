@@ -35,7 +35,10 @@ struct PromptRequest {
   // False for texts that must reach the user exactly as defined (the error reporter's); the
   // button captions are translated all the same.
   bool translateTexts = true;
+  // The caller's window: the box stands over it when no window of the program is active.
+  QWidget* window = nullptr;
 };
+
 
 class PromptService {
  public:
@@ -58,6 +61,7 @@ class PromptService {
   // The untranslated caption of a button ("&OK", "&Yes", ...).
   static QString caption(PromptButton button);
 
+  // The program's main window, the owner of last resort (see window_owner.h).
   static void setParentWindow(QWidget* parent);
 
   // The program is ending (the session closed it): no more message boxes; every prompt is answered

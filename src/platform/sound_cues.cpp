@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/program_folder.h"
+#include "platform/tone.h"
 
 namespace kinovar {
 
@@ -72,10 +73,16 @@ class Player {
     if (worker_.joinable()) worker_.join();
   }
 
-  void play(const QString& path) {
+  // A cue file, read on the worker, or samples ready to play.
+  struct Cue {
+    QString path;
+    Pcm pcm;
+  };
+
+  void play(Cue cue) {
     std::lock_guard lock(mutex_);
     if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
-    pending_ = path;
+    pending_ = std::move(cue);
     cancel_ = true;
     wake_.notify_all();
   }
@@ -94,12 +101,13 @@ class Player {
     while (true) {
       wake_.wait(lock, [this] { return quit_ || pending_.has_value(); });
       if (quit_) return;
-      const QString path = *pending_;
+      const Cue cue = std::move(*pending_);
       pending_.reset();
       cancel_ = false;
       busy_ = true;
       lock.unlock();
-      if (const std::optional<Pcm> pcm = readWav(path)) output(*pcm);
+      if (cue.path.isEmpty()) output(cue.pcm);
+      else if (const std::optional<Pcm> pcm = readWav(cue.path)) output(*pcm);
       lock.lock();
       busy_ = false;
       idle_.notify_all();
@@ -132,7 +140,7 @@ class Player {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::optional<QString> pending_;
+  std::optional<Cue> pending_;
   std::atomic<bool> cancel_ = false;
   bool quit_ = false;
   bool busy_ = false;
@@ -151,7 +159,20 @@ std::atomic<int> requestCount = 0;
 void SoundCues::play(const QString& declaredName) {
   ++requestCount;
   if (!qEnvironmentVariableIsEmpty("KINOVAR_SILENT")) return;
-  player().play(ProgramFolder::resolve(declaredName));
+  player().play({ProgramFolder::resolve(declaredName), {}});
+}
+
+void SoundCues::tone(double hz, int milliseconds) {
+  ++requestCount;
+  if (!qEnvironmentVariableIsEmpty("KINOVAR_SILENT")) return;
+  std::vector<int16_t> samples;
+  appendTone(samples, hz, milliseconds / 1000.0, 0.6);
+  Pcm pcm{1, unsigned(kToneRate), {}};
+  for (int16_t sample : samples) {
+    pcm.samples.append(char(sample & 0xFF));
+    pcm.samples.append(char((sample >> 8) & 0xFF));
+  }
+  player().play({QString(), std::move(pcm)});
 }
 
 void SoundCues::stop() {

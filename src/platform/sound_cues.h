@@ -9,9 +9,12 @@ class SoundCues {
  public:
   // Plays a WAV file named as the system names it ("snd\msg0.wav"). Returns at once.
   static void play(const QString& declaredName);
+  // Plays a short tone of `hz` for `milliseconds`, made on the spot (the beep of an event).
+  static void tone(double hz, int milliseconds);
   // Stops the cue playing and waits for the player to be idle (shut-down and tests).
   static void stop();
-  // How many cues were asked for since start; lets tests see a cue was given without sound.
+  // How many cues and tones were asked for since start; lets tests see one was given without
+  // sound.
   static int requested();
 };
 

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <tuple>
 
 #include "core/day_time.h"
+#include "core/picture.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
 #include "tables/dictionary.h"
@@ -144,15 +144,10 @@ void collectFrom(const Source& source, int32_t personId, RegisterLookup& names, 
   table->close();
 }
 
-QString shortDate(int32_t day) {
-  const QDate date = daytime::toDate(day);
-  return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
-}
+// The system's short date and its time of day (with seconds, without a time zone).
+QString shortDate(int32_t day) { return formatPicture(u"@D17", double(day)); }
 
-QString timeOfDay(int32_t hundredths) {
-  const QTime time = daytime::toTime(hundredths);
-  return time.isValid() ? QLocale().toString(time, QLocale::LongFormat) : QString();
-}
+QString timeOfDay(int32_t hundredths) { return formatPicture(u"@T8", double(hundredths)); }
 
 }  // namespace
 

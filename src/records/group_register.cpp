@@ -150,6 +150,10 @@ void buildGroupControls(RecordForm& form, const std::shared_ptr<GroupFormState>&
   grid->addWidget(add, 1, 1);
   grid->addWidget(remove, 2, 1);
   grid->addWidget(members, 1, 2, 3, 1);
+  // Both lists equally wide, room for most names.
+  for (QListWidget* names : {persons, members}) names->setMinimumWidth(names->fontMetrics().averageCharWidth() * 24);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(2, 1);
   form.addControl(QStringLiteral("General"), QString(), panel);
 
   QObject::connect(persons, &QListWidget::currentRowChanged, &form, [&form, persons, state](int row) {
@@ -199,6 +203,7 @@ BrowseLayout groupBrowse() {
                {QStringLiteral("Sort on Description"), QStringLiteral("GRO:KeyGroupDescr"), ThumbSteps::Alphabetic,
                 Locator::Step, QStringLiteral("GRO:GROUPDESCR")}},
       .buttons = SelectButton | InsertButton | ChangeButton | DeleteButton | CloseButton,
+      .texts = {.insert = QStringLiteral("Insert new")},
       .update = [] { UpdateGroup(); },
       .helpTopic = QStringLiteral("1070.htm"),
   };
@@ -214,7 +219,7 @@ FormLayout groupForm() {
       .primary = QStringLiteral("Group"),
       .otherTables = {QStringLiteral("ATHLETE"), QStringLiteral("Group2")},
       .fields = {{QStringLiteral("General"), QStringLiteral("Group name:"), QStringLiteral("GRO:GROUPDESCR")}},
-      .firstField = QStringLiteral("AllPersons"),
+      .firstField = QStringLiteral("Members"),
       .build = [state](RecordForm& form) { buildGroupControls(form, state); },
       .opened =
           [](RecordForm& form) {

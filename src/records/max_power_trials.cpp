@@ -96,7 +96,7 @@ BrowseLayout maxPowerBrowse() {
       .tabs = {{QStringLiteral("Show all"), QStringLiteral("TES:KeyTestNo"), ThumbSteps::Numeric, Locator::None}},
       .buttons = SelectButton | InsertButton | ChangeButton | DeleteButton | CloseButton,
       .selectEndsBrowse = true,
-      .insertText = QStringLiteral("&Insert new"),
+      .texts = {.insert = QStringLiteral("&Insert new")},
       .update = [] { UpdateTESTDATA(); },
       .helpTopic = QStringLiteral("1070.htm"),
   };

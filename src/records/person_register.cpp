@@ -1,12 +1,15 @@
 #include "records/person_register.h"
 
+#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -22,7 +25,6 @@
 #include "records/earlier_tests.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
-#include "records/form_controls.h"
 #include "records/person_figures.h"
 
 namespace kinovar::records {
@@ -66,12 +68,44 @@ double readNumber(const QLineEdit* line) {
   return Picture::parse(u"@n-9.2").read(line->text()).value_or(0.0);
 }
 
-QLineEdit* addFigure(RecordForm& form, const QString& prompt, const QString& name, bool editable) {
+// An option of radios in a row of its own, below the row of `after`.
+QButtonGroup* addChoice(RecordForm& form, const QString& after, const QString& prompt, const QString& name,
+                        const std::vector<std::pair<int, const char*>>& options, const char* field,
+                        const QString& tip = {}) {
+  auto* box = new QWidget;
+  box->setObjectName(name);
+  box->setToolTip(tip);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* group = new QButtonGroup(box);
+  for (const auto& [value, text] : options) {
+    auto* radio = new QRadioButton(QString::fromLatin1(text));
+    radio->setObjectName(name + QString::number(value));
+    radio->setEnabled(form.request() != Request::View);
+    group->addButton(radio, value);
+    row->addWidget(radio);
+  }
+  row->addStretch();
+  form.addControlBelow(after, prompt, box);
+  QObject::connect(group, &QButtonGroup::idClicked, &form, [&form, field](int value) {
+    form.changeRecord([field, value](Record& record) { record.set(QString::fromLatin1(field), int16_t(value)); });
+  });
+  return group;
+}
+
+void showChoice(QWidget* box, int value) {
+  for (auto* radio : box->findChildren<QRadioButton*>()) {
+    radio->setAutoExclusive(false);
+    radio->setChecked(radio->objectName() == box->objectName() + QString::number(value));
+    radio->setAutoExclusive(true);
+  }
+}
+
+QLineEdit* makeFigure(RecordForm& form, const QString& name, bool editable) {
   auto* line = new QLineEdit;
   line->setObjectName(name);
   line->setAlignment(Qt::AlignRight);
   line->setReadOnly(!editable || form.request() == Request::View);
-  form.addControl(QStringLiteral("General"), prompt, line);
   return line;
 }
 
@@ -119,8 +153,9 @@ void showEarlierTests() {
   AllEarlierTests(person.record().text(person.field(u"ATH:ATHNAME")), person.record().get<int32_t>(u"ATH:ATHID"));
 }
 
-bool checkPerson(RecordForm& form) {
-  static const std::vector<std::pair<const char*, const char*>> checks{
+// The first value of the person that the form refuses, with its message; empty when there is none.
+QString refusal(const Record& record) {
+  static const std::vector<std::pair<const char*, const char*>> unset{
       {"ATH:SEX", "Select subject gender"},
       {"ATH:BWRECORDED", "Set how body weight was found"},
       {"ATH:HEIGHTRECORDED", "Set how height was found"},
@@ -128,12 +163,23 @@ bool checkPerson(RecordForm& form) {
       {"ATH:MAJOREXERCISE", "Set major exercise type"},
       {"ATH:PROFESSION", "Set activity level in work"},
   };
-  for (const auto& [field, message] : checks) {
-    if (form.record().get<int16_t>(QString::fromLatin1(field)) != 0) continue;
-    PromptService::tell(QString::fromLatin1(message), QStringLiteral("Error"), PromptIcon::Information);
-    return false;
-  }
-  return true;
+  for (const auto& [field, message] : unset)
+    if (record.get<int16_t>(QString::fromLatin1(field)) == 0) return QString::fromLatin1(message);
+  // Values no person can have.
+  if (record.get<double>(u"ATH:BODYWEIGHT") < 0) return QStringLiteral("Body weight cannot be negative");
+  if (record.get<double>(u"ATH:SUBJECTHEIGHT") < 0) return QStringLiteral("Height cannot be negative");
+  const int32_t today = daytime::today();
+  if (record.get<int32_t>(u"ATH:BIRTH") > today) return QStringLiteral("Birth date cannot be in the future");
+  if (record.get<int32_t>(u"ATH:BWDATE") > today) return QStringLiteral("Weight date cannot be in the future");
+  if (record.get<int32_t>(u"ATH:HEIGHTDATE") > today) return QStringLiteral("Height date cannot be in the future");
+  return {};
+}
+
+bool checkPerson(RecordForm& form) {
+  const QString message = refusal(form.record());
+  if (message.isEmpty()) return true;
+  PromptService::tell(message, QStringLiteral("Error"), PromptIcon::Information);
+  return false;
 }
 
 void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState>& state) {
@@ -155,23 +201,27 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
   auto* calendar = new QPushButton(QStringLiteral("..."));
   calendar->setObjectName(QStringLiteral("CalendarButton"));
   calendar->setEnabled(editable);
-  form.addControl(QStringLiteral("General"), QString(), calendar);
+  form.addBeside(QStringLiteral("ATH:BIRTH"), calendar);
   QObject::connect(calendar, &QPushButton::clicked, &form, [&form] {
     form.takeControls();
     const int32_t chosen = pickDate(form.record().get<int32_t>(u"ATH:BIRTH"), &form);
     if (chosen > 0) form.changeRecord([chosen](Record& record) { record.set(u"ATH:BIRTH", chosen); });
   });
-  addFigure(form, QStringLiteral("Age"), QStringLiteral("SUBJECTAGE"), false);
-  addChoice(form, QStringLiteral("General"), QStringLiteral("Sex"), QStringLiteral("SexOption"),
+  form.addControlBelow(QStringLiteral("ATH:BIRTH"), QStringLiteral("Age"),
+                       makeFigure(form, QStringLiteral("SUBJECTAGE"), false));
+  addChoice(form, QStringLiteral("SUBJECTAGE"), QStringLiteral("Sex"), QStringLiteral("SexOption"),
             {{1, "Male"}, {2, "Female"}}, "ATH:SEX", QStringLiteral("Male or female"));
-  QLineEdit* pounds = addFigure(form, QStringLiteral("lb"), QStringLiteral("WEIGHTPOUNDS"), true);
-  addChoice(form, QStringLiteral("General"), QStringLiteral("How found?"), QStringLiteral("WeightFound"),
+  QLineEdit* pounds = makeFigure(form, QStringLiteral("WEIGHTPOUNDS"), true);
+  form.addBeside(QStringLiteral("ATH:BODYWEIGHT"), pounds, QStringLiteral("lb"));
+  addChoice(form, QStringLiteral("ATH:BODYWEIGHT"), QStringLiteral("How found?"), QStringLiteral("WeightFound"),
             {{1, "Weighted"}, {2, "Estimated"}}, "ATH:BWRECORDED");
-  QLineEdit* feet = addFigure(form, QStringLiteral("feet"), QStringLiteral("HEIGHTFEET"), true);
-  QLineEdit* inches = addFigure(form, QStringLiteral("Inches"), QStringLiteral("HEIGHTINCH"), true);
-  addChoice(form, QStringLiteral("General"), QStringLiteral("How found?"), QStringLiteral("HeightFound"),
+  QLineEdit* feet = makeFigure(form, QStringLiteral("HEIGHTFEET"), true);
+  QLineEdit* inches = makeFigure(form, QStringLiteral("HEIGHTINCH"), true);
+  form.addBeside(QStringLiteral("ATH:SUBJECTHEIGHT"), feet, QStringLiteral("feet"));
+  form.addBeside(QStringLiteral("ATH:SUBJECTHEIGHT"), inches, QStringLiteral("Inches"));
+  addChoice(form, QStringLiteral("ATH:SUBJECTHEIGHT"), QStringLiteral("How found?"), QStringLiteral("HeightFound"),
             {{1, "Measured"}, {2, "Estimated"}}, "ATH:HEIGHTRECORDED");
-  addFigure(form, QStringLiteral("BMI:"), QStringLiteral("BMI"), false);
+  form.addControl(QStringLiteral("General"), QStringLiteral("BMI:"), makeFigure(form, QStringLiteral("BMI"), false));
 
   for (const ValueList& list : valueLists()) {
     auto* combo = new QComboBox;
@@ -299,6 +349,7 @@ BrowseLayout athleteBrowse() {
                {QStringLiteral("Sort on Name"), QStringLiteral("ATH:AthNameKey"), ThumbSteps::Alphabetic,
                 Locator::Step, QStringLiteral("ATH:ATHNAME")}},
       .buttons = SelectButton | InsertButton | ChangeButton | DeleteButton | CloseButton,
+      .texts = {.insert = QStringLiteral("Insert new")},
       .ownButtons = {{QStringLiteral("Show earlier tests"), QStringLiteral("ShowEarlierTests"), Request::None,
                       [] { showEarlierTests(); }}},
       .update = [] { UpdateATHLETE(); },
@@ -310,6 +361,7 @@ FormLayout athleteForm() {
   auto state = std::make_shared<PersonFormState>();
   const QString general = QStringLiteral("General");
   const QString address = QStringLiteral("Address");
+  const QString addressTip = QStringLiteral("Address of subject");
   return FormLayout{
       .procedure = QStringLiteral("UpdateATHLETE"),
       .caption = QStringLiteral("Update file"),
@@ -319,20 +371,24 @@ FormLayout athleteForm() {
       // Every entry is read back into the record before a change, so the weight and height
       // entries show enough places to keep a converted figure (100 lb = 45.359 kg) exact.
       .fields = {{general, QString(), QStringLiteral("ATH:ATHNAME")},
-                 {general, QStringLiteral("Id"), QStringLiteral("ATH:ATHID"), QStringLiteral("@n6")},
+                 {general, QStringLiteral("Id"), QStringLiteral("ATH:ATHID"), QStringLiteral("@n6"), false,
+                  QStringLiteral("Athelete identification number")},
                  {general, QStringLiteral("Last Name"), QStringLiteral("ATH:LASTNAME")},
                  {general, QStringLiteral("First Name"), QStringLiteral("ATH:FIRSTNAME")},
-                 {general, QStringLiteral("Birth"), QStringLiteral("ATH:BIRTH"), QStringLiteral("@D6")},
+                 {general, QStringLiteral("Birth"), QStringLiteral("ATH:BIRTH"), QStringLiteral("@D6"), false,
+                  QStringLiteral("Day, month and year of birth")},
                  {general, QStringLiteral("Body Weight"), QStringLiteral("ATH:BODYWEIGHT"), QStringLiteral("@n-9.3")},
                  {general, QStringLiteral("Weight date"), QStringLiteral("ATH:BWDATE"), QStringLiteral("@D6")},
                  {general, QStringLiteral("Person Height"), QStringLiteral("ATH:SUBJECTHEIGHT"),
                   QStringLiteral("@n-8.2")},
                  {general, QStringLiteral("Height date"), QStringLiteral("ATH:HEIGHTDATE"), QStringLiteral("@D6")},
-                 {address, QStringLiteral("Address"), QStringLiteral("ATH:ADRESS1")},
-                 {address, QString(), QStringLiteral("ATH:ADRESS2")},
+                 {address, QStringLiteral("Address"), QStringLiteral("ATH:ADRESS1"), {}, false, addressTip},
+                 {address, QString(), QStringLiteral("ATH:ADRESS2"), {}, false, addressTip},
                  {address, QStringLiteral("Postal code"), QStringLiteral("ATH:POSTALCODE")},
-                 {address, QStringLiteral("Place"), QStringLiteral("ATH:PLACE")},
-                 {QStringLiteral("Memo"), QStringLiteral("Additional information"), QStringLiteral("ATH:ATHMEMO")}},
+                 {address, QStringLiteral("Place"), QStringLiteral("ATH:PLACE"), {}, false,
+                  QStringLiteral("City, town or place")},
+                 {QStringLiteral("Memo"), QStringLiteral("Additional information"), QStringLiteral("ATH:ATHMEMO"), {},
+                  false, QStringLiteral("Various notes")}},
       .firstField = QStringLiteral("ATH:ATHNAME"),
       .prime = [](Record& record) { record.set(u"ATH:SHORTFORM", int16_t(1)); },
       .check = checkPerson,
@@ -351,12 +407,13 @@ BrowseLayout selectAthleteBrowse() {
       .primary = QStringLiteral("ATHLETE"),
       .columns = {{QStringLiteral("Id"), QStringLiteral("ATH:ATHID"), QStringLiteral("@n6")},
                   {QStringLiteral("Name"), QStringLiteral("ATH:ATHNAME"), QStringLiteral("@s20")}},
-      .tabs = {{QStringLiteral("Sort on Name"), QStringLiteral("ATH:AthNameKey"), ThumbSteps::Alphabetic,
-                Locator::Entry, QStringLiteral("ATH:ATHNAME")},
+      .tabs = {{QStringLiteral("Sort on Name"), QStringLiteral("ATH:AthNameKey"), ThumbSteps::None, Locator::Entry,
+                QStringLiteral("ATH:ATHNAME"), QStringLiteral("Name of subject")},
                {QStringLiteral("Sort on Id code"), QStringLiteral("ATH:AthIdCodeKey"), ThumbSteps::Numeric,
                 Locator::None}},
       .buttons = SelectButton | CloseButton,
       .helpTopic = QStringLiteral("1072.htm"),
+      .resetFields = {QStringLiteral("ATH:ATHID"), QStringLiteral("ATH:ATHNAME")},
   };
 }
 

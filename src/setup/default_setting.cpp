@@ -15,6 +15,8 @@
 
 #include <QButtonGroup>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -92,16 +94,19 @@ DefaultSettingWindow::DefaultSettingWindow(QWidget* parent)
 
   auto* languageBox = new QGroupBox(QStringLiteral("Language"));
   languageBox->setObjectName(QStringLiteral("LANGUAGEID"));
-  auto* languageLayout = new QHBoxLayout(languageBox);
+  auto* languageLayout = new QGridLayout(languageBox);
   languages_ = new QButtonGroup(this);
-  const char* const flags[] = {"ENU", "DEU", "ITA", "FRA", "NOR", "SWE"};
+  // Each language by its own name: the flag pictures the radios may carry are not shipped.
+  const std::pair<const char*, QString> languages[] = {
+      {"ENU", QStringLiteral("English")},  {"DEU", QStringLiteral("Deutsch")}, {"ITA", QStringLiteral("Italiano")},
+      {"FRA", QStringLiteral("Français")}, {"NOR", QStringLiteral("Norsk")},   {"SWE", QStringLiteral("Svenska")}};
   for (int i = 0; i < 6; ++i) {
-    auto* radio = new QRadioButton;
+    auto* radio = new QRadioButton(languages[i].second);
     radio->setObjectName(QStringLiteral("LANGUAGEID:RADIO%1").arg(i + 1));
-    radio->setIcon(QIcon(ProgramFolder::resolve(QString::fromLatin1(flags[i]) + QStringLiteral(".ico"))));
-    radio->setToolTip(QString::fromLatin1(flags[i]));  // names the flag where its picture is missing
+    const QString flag = ProgramFolder::resolve(QString::fromLatin1(languages[i].first) + QStringLiteral(".ico"));
+    if (QFileInfo::exists(flag)) radio->setIcon(QIcon(flag));  // a missing picture leaves no gap
     languages_->addButton(radio, i + 1);
-    languageLayout->addWidget(radio);
+    languageLayout->addWidget(radio, i / 3, i % 3);
   }
   if (QAbstractButton* current = languages_->button(g.languageId + 1)) current->setChecked(true);
   connect(languages_, &QButtonGroup::idClicked, this, &DefaultSettingWindow::chooseLanguage);

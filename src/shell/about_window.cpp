@@ -1,5 +1,6 @@
 #include "shell/about_window.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -8,15 +9,17 @@
 #include "shell/procedure_scope.h"
 #include "shell/shell_services.h"
 #include "platform/help_viewer.h"
+#include "platform/window_owner.h"
 
 namespace kinovar {
 
 namespace {
 
-class AboutDialog : public QWidget {
+// A dialog, shown without blocking anything: Enter and Escape close it as its button does, and it
+// opens centred over its owner.
+class AboutDialog : public QDialog {
  public:
-  explicit AboutDialog(ThreadContext& context)
-      : QWidget(nullptr, Qt::Window), scope_(QStringLiteral("AboutWindow"), context) {
+  explicit AboutDialog(ThreadContext& context) : scope_(QStringLiteral("AboutWindow"), context) {
     setObjectName(QStringLiteral("AboutWindow"));
     setWindowTitle(QStringLiteral("About Kinovar"));
     auto* layout = new QVBoxLayout(this);
@@ -33,10 +36,12 @@ class AboutDialog : public QWidget {
     add(QStringLiteral("All rights reserved."));
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("BUTTONCLOSE"));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    layout->addWidget(close);
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(close, 0, Qt::AlignHCenter);
     help_.Init(QStringLiteral("kvq75x.chm"), 123);
     callHook(shellServices().translateWindow, this);
+    fitTitle(this);
   }
   ~AboutDialog() override { help_.Kill(); }
 

@@ -81,6 +81,8 @@ void MainFrame::buildToolbar() {
   QToolBar* bar = addToolBar(QStringLiteral("Toolbar"));
   bar->setObjectName(QStringLiteral("Toolbar"));
   bar->setMovable(false);
+  // Its buttons show their text: the icons the program names are not shipped.
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   QAction* exit = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Exit"));
   exit->setObjectName(QStringLiteral("BUTTONEXIT"));
   exit->setProperty("control", -63);
@@ -121,7 +123,7 @@ void MainFrame::choose(int control) {
   if (!item) return;
   switch (item->action) {
     case MenuAction::Call: WindowEntryPoints::call(QString::fromLatin1(item->procedure), this); break;
-    case MenuAction::Thread: WindowEntryPoints::start(QString::fromLatin1(item->procedure)); break;
+    case MenuAction::Thread: WindowEntryPoints::start(QString::fromLatin1(item->procedure), this); break;
     case MenuAction::Exit: close(); break;
     case MenuAction::HelpContents: help_.ShowTOC(); break;
     case MenuAction::Menu:

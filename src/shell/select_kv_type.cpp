@@ -14,6 +14,7 @@
 #include "link/unit_link.h"
 #include "platform/help_viewer.h"
 #include "platform/settings_store.h"
+#include "platform/window_owner.h"
 
 namespace kinovar {
 
@@ -37,14 +38,15 @@ SelectKVTypeDialog::SelectKVTypeDialog(QWidget* parent) : QDialog(parent), model
   models_->buttons().first()->setFocus();
   connect(models_, &QButtonGroup::idClicked, this, &SelectKVTypeDialog::choose);
 
+  // Enter presses OK from the radios; Escape is the close box.
   auto* ok = new QPushButton(QStringLiteral("&OK"), this);
   ok->setObjectName(QStringLiteral("BUTTONOK"));
-  ok->setAutoDefault(false);
+  ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &SelectKVTypeDialog::confirm);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(box);
-  layout->addWidget(ok);
+  layout->addWidget(ok, 0, Qt::AlignRight);
 }
 
 void SelectKVTypeDialog::choose(int model) {
@@ -61,8 +63,9 @@ bool SelectKVType(QWidget* parent) {
   ProcedureScope scope(QStringLiteral("SelectKVType"));
   HelpViewer help;
   help.Init(QStringLiteral("kvq75x.chm"), 123);
-  SelectKVTypeDialog dialog(parent);
+  SelectKVTypeDialog dialog(parent ? parent : dialogOwner());
   callHook(shellServices().translateWindow, &dialog);
+  fitTitle(&dialog);
   qCInfo(startLog) << "question: the unit model";
   dialog.exec();
   help.Kill();

@@ -4,6 +4,7 @@
 #include "translation/tp_str.h"
 #include "translation/window_translator.h"
 #include "link/unit_link.h"
+#include "platform/program_folder.h"
 
 namespace kinovar {
 
@@ -39,6 +40,7 @@ ShellServices defaultServices() {
   services.releaseTranslations = [] { TPStr::instance().TPStrKill(); };
   services.clearReportScratch = [] { tables::deleteScratchTables(); };
   services.personTables = readPersonTables;
+  services.earlierDataFolder = [] { return ProgramFolder::earlierDataFolder(); };
   services.resetUnit = [] { return ResetUnit(); };
   services.openUsbUnit = [] { return OpenUsbUnit(); };
   services.openComUnit = [] { return OpenComUnit(); };

@@ -32,6 +32,8 @@ struct ShellServices {
   // as the version check sees them.
   std::function<void()> clearReportScratch;
   std::function<PersonTables()> personTables;
+  // The data folder of an earlier installation that the folder copy can offer; empty for none.
+  std::function<QString()> earlierDataFolder;
 
   // The unit link. Resets and opens run on the link worker; their tickets say how they ended.
   std::function<LinkTicket()> resetUnit;

@@ -9,10 +9,11 @@
 namespace kinovar {
 
 VersionAction decideVersionAction(const QString& storedVersion, const QString& programVersion,
-                                  const PersonTables& persons) {
+                                  const PersonTables& persons, bool earlierDataFound) {
   if (storedVersion == programVersion) return VersionAction::None;
   if (persons.currentHasRecords || persons.olderTablesExist) return VersionAction::ConvertTables;
-  return VersionAction::CopyDataFolder;
+  // A first installation has nothing to copy: the question would only puzzle its user.
+  return earlierDataFound ? VersionAction::CopyDataFolder : VersionAction::NewVersionOnly;
 }
 
 VersionAction runVersionCheck(QWidget* frame) {
@@ -20,7 +21,8 @@ VersionAction runVersionCheck(QWidget* frame) {
   const QString stored = SettingsStore::readText(globals, QStringLiteral("Version"));
   const ShellServices& services = shellServices();
   const PersonTables persons = services.personTables ? services.personTables() : PersonTables{};
-  const VersionAction action = decideVersionAction(stored, glo().programVersion, persons);
+  const bool earlierData = services.earlierDataFolder && !services.earlierDataFolder().isEmpty();
+  const VersionAction action = decideVersionAction(stored, glo().programVersion, persons, earlierData);
 
   bool done = true;
   if (action == VersionAction::ConvertTables)

@@ -61,7 +61,7 @@ bool WindowEntryPoints::call(const QString& procedure, QWidget* parent) {
   return opener(parent);
 }
 
-QWidget* WindowEntryPoints::start(const QString& procedure) {
+QWidget* WindowEntryPoints::start(const QString& procedure, QWidget* owner) {
   const auto found = registry().threads.constFind(procedure);
   if (found == registry().threads.constEnd() || !*found) {
     tellNotYetAvailable();
@@ -81,6 +81,9 @@ QWidget* WindowEntryPoints::start(const QString& procedure) {
     endContext();
     return nullptr;
   }
+  // Owned, the window stays a window of its own but never falls behind its owner, also not after
+  // a message box over it has closed.
+  if (owner) window->setParent(owner, window->windowFlags() | Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(window, &QObject::destroyed, endContext);
   registry().open.append(window);

@@ -32,8 +32,9 @@ class WindowEntryPoints {
 
   // Calls a window directly; false when it is not provided (after the note) or did not complete.
   static bool call(const QString& procedure, QWidget* parent);
-  // Starts a window on a logical thread of its own; nullptr when it is not provided.
-  static QWidget* start(const QString& procedure);
+  // Starts a window on a logical thread of its own; nullptr when it is not provided. An `owner`
+  // (the main frame) keeps the window in front of it and opens it over it.
+  static QWidget* start(const QString& procedure, QWidget* owner = nullptr);
 
   // The windows of logical threads still open.
   static QList<QWidget*> threadWindows();

@@ -1,8 +1,7 @@
 #include "testkit/test_helpers.h"
 
-#include <QApplication>
-
 #include "platform/prompt.h"
+#include "platform/sound_cues.h"
 
 namespace kinovar::testkit {
 
@@ -12,9 +11,9 @@ int beepCount = 0;
 
 void AcceptedTrialBeep() {
   ++beepCount;
-  // The system's bell has no pitch or length of its own to set; frequency code 150 and duration
-  // 16 are what the trial logic asks for.
-  if (qEnvironmentVariableIsEmpty("KINOVAR_SILENT")) QApplication::beep();
+  // A tone of its own: the desktop's bell is silent on most Linux desktops. Silent without a
+  // sound device or with KINOVAR_SILENT set.
+  SoundCues::tone(150, 16);
 }
 
 int beeps() { return beepCount; }

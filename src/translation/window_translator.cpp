@@ -18,8 +18,10 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "translation/alt_letters.h"
 #include "translation/tp_str.h"
 #include "platform/prompt.h"
+#include "platform/window_owner.h"
 
 namespace kinovar {
 
@@ -38,7 +40,8 @@ class WindowPass {
 
  private:
   // Writes the translation back only when it differs, so an untouched control is not disturbed
-  // (a label's picture, a button's size).
+  // (a label's picture, a button's size). A text the table does not hold comes back without its
+  // trailing blanks, and is written back so.
   template <class Setter>
   void apply(const QString& value, Setter&& set) const {
     const QString translated = tp_.TranslateString(value);
@@ -161,23 +164,15 @@ class TranslateOnShow : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && watched == parent()) {
       watched->removeEventFilter(this);
-      TranslateWindow(static_cast<QWidget*>(watched));
+      auto* window = static_cast<QWidget*>(watched);
+      TranslateWindow(window);
+      // The final texts decide the Alt letters and the width the title needs.
+      GiveDistinctAltLetters(window);
+      fitTitle(window);
       deleteLater();
     }
     return false;
   }
-};
-
-struct ToolbarTip {
-  int button;
-  const char* tip;
-};
-
-constexpr ToolbarTip kBrowseToolbarTips[] = {
-    {ToolbarNextRecord, "Go to the Next Record"}, {ToolbarLastPage, "Go to the Last Page"},
-    {ToolbarFirstPage, "Go to the First Page"},   {ToolbarNextPage, "Go to the Next Page"},
-    {ToolbarPriorPage, "Go to the Prior Page"},   {ToolbarPriorRecord, "Go to the Prior Record"},
-    {ToolbarInsert, "Insert a new Record"},
 };
 
 }  // namespace
@@ -199,13 +194,6 @@ void TranslateWhenShown(QWidget* window) {
 }
 
 void TranslateReport(QWidget* report) { TranslateWindow(report); }
-
-void SetBrowseToolbarTips(const QHash<int, QAction*>& buttons) {
-  for (const ToolbarTip& entry : kBrowseToolbarTips) {
-    QAction* action = buttons.value(entry.button);
-    if (action) action->setToolTip(TranslateString(QString::fromLatin1(entry.tip)));
-  }
-}
 
 QString TranslatePromptText(const QString& text) {
   // Message boxes show "&OK" and "&Cancel"; the language table knows them as "OK" and "Cancel".

@@ -19,10 +19,8 @@
 // panels, pictures and custom widgets are not translated. Dialogs that are children of the window
 // are windows of their own and are translated when they are shown.
 #pragma once
-#include <QHash>
 #include <QString>
 
-class QAction;
 class QWidget;
 
 namespace kinovar {
@@ -35,26 +33,14 @@ inline constexpr const char* kPictureProperty = "picture";
 // switched off).
 void TranslateWindow(QWidget* window);
 
-// Translates `window` when it is first shown, once; the program's windows call this when they
-// are built.
+// Translates `window` when it is first shown, once; then, its texts being final, gives its
+// buttons distinct Alt letters (alt_letters.h) and makes it wide enough for its title
+// (platform/window_owner.h). The program's windows call this when they are built.
 void TranslateWhenShown(QWidget* window);
 
 // Translates a report built as a widget tree when it has been opened. A report that draws its
 // texts itself passes each constant text through TranslateString instead.
 void TranslateReport(QWidget* report);
-
-// The tool tips of the navigation and insert buttons of a browse's tool bar, by button number.
-// A browse sets and translates them every time it takes the tool bar.
-enum BrowseToolbarButton : int {
-  ToolbarInsert = 3001,
-  ToolbarLastPage = 3005,
-  ToolbarFirstPage = 3006,
-  ToolbarNextPage = 3007,
-  ToolbarPriorPage = 3008,
-  ToolbarNextRecord = 3009,
-  ToolbarPriorRecord = 3010,
-};
-void SetBrowseToolbarTips(const QHash<int, QAction*>& buttons);
 
 // Puts message boxes through TPStr: titles, texts and the button captions (sought in the
 // language table as "OK", "&Yes", "&No", "&Abort", "&Ignore", "&Retry", "Cancel", "&Help").

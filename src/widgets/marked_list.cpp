@@ -173,17 +173,34 @@ void MarkedList::kill() {
 
 bool MarkedList::eventFilter(QObject* watched, QEvent* event) {
   if (!list_ || !rules_) return false;
-  if (watched == list_->viewport() &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+  if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton) return false;
     const QModelIndex at = list_->indexAt(mouse->position().toPoint());
+    pressedRow_ = at.isValid() ? at.row() : -1;
     if (!at.isValid()) return false;
     const Qt::KeyboardModifiers held = mouse->modifiers();
     rules_->click(at.row(), held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier));
     list_->setCurrentIndex(at);
     redraw();
     emit marksChanged();
+    return true;
+  }
+  // The press of a double click has marked already; its second click changes nothing (a Ctrl
+  // double click would otherwise take its own mark back).
+  if (watched == list_->viewport() && event->type() == QEvent::MouseButtonDblClick)
+    return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+  if (watched == list_->viewport() && event->type() == QEvent::MouseMove) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (!(mouse->buttons() & Qt::LeftButton) || pressedRow_ < 0) return false;
+    // The highlight follows the mouse; leaving the pressed row is the drag.
+    const QModelIndex at = list_->indexAt(mouse->position().toPoint());
+    if (!at.isValid() || at.row() == list_->currentIndex().row()) return true;
+    list_->setCurrentIndex(at);
+    if (rules_->drag(at.row())) {
+      redraw();
+      emit marksChanged();
+    }
     return true;
   }
   if (watched == list_ && event->type() == QEvent::KeyPress) {

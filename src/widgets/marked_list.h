@@ -77,6 +77,7 @@ class MarkedList : public QObject {
   std::unique_ptr<MarkingRules> rules_;
   MarkedListModel* model_ = nullptr;
   QAbstractItemDelegate* delegate_ = nullptr;
+  int pressedRow_ = -1;  // the row of the last left button press, -1 outside the rows
 };
 
 }  // namespace kinovar

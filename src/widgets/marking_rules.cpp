@@ -55,6 +55,14 @@ void MarkingRules::click(int row, bool shift, bool ctrl) {
   }
 }
 
+bool MarkingRules::drag(int row) {
+  if (singleMark_ < 0 || !valid(row)) return false;
+  setMark(singleMark_, false);
+  toggle(row);
+  singleMark_ = -1;
+  return true;
+}
+
 bool MarkingRules::key(Qt::Key key) {
   if (key != Qt::Key_Home && key != Qt::Key_End) return false;
   clearAll();

@@ -36,6 +36,10 @@ class MarkingRules {
   // A mouse click on `row`: Shift (with or without Ctrl) marks the range from the last plain or
   // Ctrl click; Ctrl alone toggles the row; a plain click leaves only that row marked.
   void click(int row, bool shift, bool ctrl);
+  // The mouse dragged, with the button held since a plain click, onto `row` (the row the list's
+  // highlight now stands on): the mark of that click moves to `row`, once; after it the drag
+  // changes no mark. True when marks changed.
+  bool drag(int row);
   // A key pressed in the list: Home and End clear every mark (true); Up, Down, Page Up, Page Down
   // and any other key leave the marks alone (false).
   bool key(Qt::Key key);
@@ -58,9 +62,10 @@ class MarkingRules {
   int current_ = -1;
   int rangeExtent_ = -1;  // where the last range ended; moves with every Shift+click
   int rangeOrigin_ = -1;  // the fixed end of a Shift range: the last plain or Ctrl click
-  // The row of the last plain click. None at first, so the first plain click also clears any
-  // marks the window put into the queue.
-  int singleMark_ = -1;
+  // The row of the last plain click, which the next plain click unmarks; -1 when there is none,
+  // and the next plain click unmarks every row. The first row counts as that row at first, so a
+  // first plain click leaves the marks the window put into the queue on other rows alone.
+  int singleMark_ = 0;
 };
 
 }  // namespace kinovar

@@ -57,6 +57,22 @@ TEST(Picture, TextDatesAndTimes) {
   EXPECT_EQ(formatPicture(u"@D17", day), QLocale().toString(QDate(2026, 3, 7), QLocale::ShortFormat));
 }
 
+TEST(Picture, TheLocalesLongTimeShowsNoTimeZone) {
+  const double time = daytime::hundredths(QTime(14, 5, 7));
+  const QLocale before;
+  struct Case {
+    const char* locale;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"en_US", "2:05:07 PM"}, Case{"de_DE", "14:05:07"}, Case{"nb_NO", "14:05:07"}}) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+    // Some locale data put a narrow blank before the day half.
+    EXPECT_EQ(formatPicture(u"@T8", time).replace(QChar(0x202F), u' '), QString::fromLatin1(c.shown)) << c.locale;
+    EXPECT_EQ(Picture::parse(u"@T8").read(formatPicture(u"@T8", time).replace(QChar(0x202F), u' ')), time);
+  }
+  QLocale::setDefault(before);
+}
+
 TEST(Picture, InvalidPicturesAreRecognised) {
   for (const char* bad : {"", "@", "@x5", "@n", "@n5.", "@D0", "@D19", "@T9", "@s", "@n5.1q", "@s5x"})
     EXPECT_FALSE(Picture::parse(QString(bad)).valid()) << bad;
@@ -93,7 +109,6 @@ TEST(Picture, FormatThenReadRoundTrips) {
     const double value = p.kind() == Picture::Kind::Date   ? daytime::dayNumber(QDate(1999, 12, 31))
                          : p.kind() == Picture::Kind::Time ? daytime::hundredths(QTime(23, 59, 58))
                                                            : -12345.0;
-    if (QString(picture) == "@D8") continue;  // month names are for reading, not typing
     EXPECT_EQ(p.read(p.format(value)), value) << picture;
   }
 }

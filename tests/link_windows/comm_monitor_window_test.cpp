@@ -1,4 +1,5 @@
 #include "link_windows/comm_monitor_window.h"
+#include "platform/sound_cues.h"
 
 #include <QTableView>
 
@@ -80,6 +81,7 @@ TEST_F(CommMonitorWindowTest, FormatFEventModeShowsEveryEventAndBeeps) {
   while (ClearUnitError() < 5 * 31 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(2ms);
   ASSERT_EQ(ClearUnitError(), 5u * 31);
   unit->clearReceived();
+  const int cues = SoundCues::requested();
   click(&window, "BUTTONMODETIMER");  // the samples sent so far are dropped with the stream-off
   settle();
   ASSERT_TRUE(unit->waitForReceived(10, 2s));
@@ -88,6 +90,7 @@ TEST_F(CommMonitorWindowTest, FormatFEventModeShowsEveryEventAndBeeps) {
   std::this_thread::sleep_for(20ms);
   window.tick();
   EXPECT_EQ(window.beeps(), 2);
+  EXPECT_EQ(SoundCues::requested(), cues + 2);  // the short tone, through the sound cues
   EXPECT_EQ(window.monitor().comErrors(), 0);
   EXPECT_EQ(cell(window, 0, 0), QStringLiteral("0.500"));
   EXPECT_EQ(cell(window, 1, 0), QStringLiteral("1.250"));

@@ -1,11 +1,15 @@
 #include "link_windows/select_com_port_window.h"
 
 #include <QDialog>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QListWidget>
 #include <QPointer>
 
 #include "core/thread_context.h"
 #include "platform/prompt.h"
+#include "platform/window_owner.h"
 #include "link_windows/link_windows.h"
 #include "window_link_fixture.h"
 
@@ -95,6 +99,32 @@ TEST_F(SelectComPortTest, ClosingWithoutAPortSaysSo) {
   EXPECT_EQ(prompts.texts(),
             QStringList{QStringLiteral("The selected COM port is not available or Kinovar is not connected")});
   EXPECT_LT(unitLink().unitHandle, 0);
+}
+
+TEST_F(SelectComPortTest, StandsCentredOverTheFrameAndClosesWithEnterOrEscape) {
+  QWidget frame;
+  frame.setWindowTitle(QStringLiteral("Kinovar - Tavrix"));
+  frame.setGeometry(60, 40, 640, 480);
+  frame.show();
+  setMainWindow(&frame);
+  ScriptedPrompts prompts;  // every close tries the port, which is not there
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+      auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(window);
+      EXPECT_EQ(window->parentWidget(), &frame);
+      EXPECT_LE((window->geometry().center() - frame.geometry().center()).manhattanLength(), 2);
+      EXPECT_GT(window->width(), QFontMetrics(window->font()).horizontalAdvance(window->windowTitle()));
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : window, &press);
+      closed = !window->isVisible();
+      if (!closed) window->reject();
+    });
+    SelectComPort();
+    EXPECT_TRUE(closed) << key;
+  }
+  setMainWindow(nullptr);
 }
 
 TEST_F(SelectComPortTest, TheVideoCaptureWindowOnlySaysThereIsNoFunction) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "platform/shipped_files.h"
 #include "support/temp_home.h"
@@ -38,6 +39,39 @@ TEST(ProgramFolder, RootComesFromArgumentThenEnvironmentThenHome) {
   EXPECT_EQ(ProgramFolder::chooseRoot({"kinovar"}), "/tmp/kinovar-env-home");
   qunsetenv("KINOVAR_HOME");
   EXPECT_EQ(ProgramFolder::chooseRoot({"kinovar"}), QDir::home().filePath("Kinovar"));
+}
+
+TEST(ProgramFolder, AnEarlierInstallationIsTheDefaultFolderWhenItHoldsData) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, QByteArray>> files;  // in <home>/Kinovar/data
+    bool ownFolder;  // this program runs in the default folder itself
+    bool found;
+  };
+  const Case cases[] = {
+      {"no earlier installation", {}, false, false},
+      {"a database", {{"kinovar.db", "data"}}, false, true},
+      {"tables of an earlier version", {{"ATHV3.TPS", "data"}}, false, true},
+      {"only empty files", {{"kinovar.db", ""}}, false, false},
+      {"no data files", {{"notes.txt", "data"}}, false, false},
+      {"this program's own folder", {{"kinovar.db", "data"}}, true, false},
+  };
+  const QByteArray previousHome = qgetenv("HOME");
+  for (const Case& c : cases) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    const QString data = QDir(home.path()).filePath(QStringLiteral("Kinovar/data"));
+    if (!c.files.empty()) QDir().mkpath(data);
+    for (const auto& [name, bytes] : c.files) {
+      QFile file(QDir(data).filePath(QString::fromLatin1(name)));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(bytes);
+    }
+    testing::TempHome own;
+    if (c.ownFolder) ProgramFolder::select(ProgramFolder::defaultRoot());
+    EXPECT_EQ(ProgramFolder::earlierDataFolder(), c.found ? data : QString()) << c.name;
+  }
+  qputenv("HOME", previousHome);
 }
 
 TEST(ProgramFolder, PrepareCreatesSubfoldersAndInstallsCues) {

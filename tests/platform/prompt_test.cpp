@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/window_owner.h"
 
 namespace kinovar {
 namespace {
@@ -47,6 +52,55 @@ TEST(Prompt, MessageBoxShowsTranslatedCaptionsAndReturnsTheClickedButton) {
   EXPECT_EQ(answer, ButtonNo);
   EXPECT_TRUE(captions.contains("&Ja"));
   EXPECT_TRUE(captions.contains("&Nein"));
+}
+
+// A register window owned by the main window, with the focus in its second entry.
+struct Desk {
+  Desk() {
+    setMainWindow(&frame);
+    frame.resize(600, 400);
+    frame.show();
+    register_.setParent(&frame, Qt::Window);
+    auto* layout = new QVBoxLayout(&register_);
+    layout->addWidget(new QLineEdit);
+    layout->addWidget(second);
+    register_.show();
+    QApplication::setActiveWindow(&register_);
+    second->setFocus();
+  }
+  ~Desk() { setMainWindow(nullptr); }
+  QWidget frame;
+  QDialog register_;
+  QLineEdit* second = new QLineEdit;
+};
+
+TEST(Prompt, AMessageBoxStandsOverTheUsersWindowAndGivesTheFocusBack) {
+  Desk desk;
+  ASSERT_EQ(QApplication::focusWidget(), desk.second);
+  QWidget* owner = nullptr;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(box);
+    owner = box->parentWidget();
+    box->buttons().front()->click();
+  });
+  PromptService::tell(QStringLiteral("Kinovar is not connected"));
+  QApplication::processEvents();  // the activation goes through the window system
+  EXPECT_EQ(owner, &desk.register_);
+  EXPECT_EQ(QApplication::activeWindow(), &desk.register_);
+  EXPECT_EQ(QApplication::focusWidget(), desk.second);
+}
+
+TEST(Prompt, WithoutAnActiveWindowTheCallersWindowThenTheMainWindowOwnsTheBox) {
+  Desk desk;
+  QWidget hidden;
+  QApplication::setActiveWindow(nullptr);
+  EXPECT_EQ(dialogOwner(&desk.register_), &desk.register_);
+  EXPECT_EQ(dialogOwner(&hidden), &desk.frame);  // a caller's window not shown is passed over
+  EXPECT_EQ(dialogOwner(), &desk.frame);
+  desk.frame.hide();
+  desk.register_.hide();
+  EXPECT_EQ(dialogOwner(), nullptr);
 }
 
 }  // namespace

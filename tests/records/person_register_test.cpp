@@ -1,5 +1,6 @@
 // The person register: the figures the form derives, the form's own checks and defaults, the
 // picker, deleting a person with everything linked to it, and the earlier tests of a person.
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -18,14 +19,6 @@ namespace kinovar::records::testing {
 namespace {
 
 using PersonRegister = RecordsTest;
-
-// Types into an entry and leaves it, as the operator does.
-void enter(QWidget* form, const char* field, const QString& text) {
-  type(form, field, text);
-  auto* line = form->findChild<QLineEdit*>(QString::fromLatin1(field));
-  ASSERT_TRUE(line) << field;
-  emit line->editingFinished();
-}
 
 void pick(QWidget* form, const char* radio) {
   auto* button = form->findChild<QRadioButton*>(QString::fromLatin1(radio));
@@ -173,6 +166,31 @@ TEST_F(PersonRegister, PickerLeavesTheChosenPerson) {
   }
   EXPECT_EQ(context_.response, Response::Completed);
   EXPECT_EQ(table("ATHLETE").record().get<int32_t>(u"ATH:ATHID"), berg);
+}
+
+TEST_F(PersonRegister, PickerLocatesByNameAndIsReadAgainWhenThePersonChanges) {
+  addPerson(QStringLiteral("Moe, Lars"));
+  addPerson(QStringLiteral("Berg, Ola"));
+  context_.request = Request::Select;
+  BrowseWindow picker(selectAthleteBrowse());
+  auto* locator = picker.findChild<QLineEdit*>(QStringLiteral("Locator"));
+  ASSERT_TRUE(locator);
+  EXPECT_FALSE(locator->isHidden());
+  EXPECT_EQ(locator->toolTip(), QStringLiteral("Name of subject"));
+  for (const QChar c : QStringLiteral("Mo")) {
+    QKeyEvent key(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+    QApplication::sendEvent(locator, &key);
+  }
+  EXPECT_EQ(picker.list()->currentIndex().row(), 1);
+  EXPECT_EQ(table("ATHLETE").record().text(table("ATHLETE").field(u"ATH:ATHNAME")), QStringLiteral("Mo"));
+
+  // Another window of this thread stores a person: its buffer now holds another person, and the
+  // picker reads its list again when it comes to the front.
+  addPerson(QStringLiteral("Aas, Kari"));
+  EXPECT_EQ(picker.model().rowCount(), 2);
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&picker, &activate);
+  EXPECT_EQ(picker.model().rowCount(), 3);
 }
 
 TEST_F(PersonRegister, EarlierTestsFromEveryKindSorted) {

@@ -81,6 +81,14 @@ inline void type(QWidget* window, const char* field, const QString& text) {
   }
 }
 
+// Types into an entry and leaves it, as the operator does.
+inline void enter(QWidget* form, const char* field, const QString& text) {
+  type(form, field, text);
+  auto* line = form->findChild<QLineEdit*>(QString::fromLatin1(field));
+  ASSERT_TRUE(line) << field;
+  emit line->editingFinished();
+}
+
 inline QString textOf(QWidget* window, const char* field) {
   QWidget* control = window->findChild<QWidget*>(QString::fromLatin1(field));
   if (auto* line = qobject_cast<QLineEdit*>(control)) return line->text();

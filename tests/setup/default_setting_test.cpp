@@ -6,6 +6,7 @@
 #include "platform/settings_store.h"
 #include "support/register_fixture.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +45,19 @@ class DefaultSettingTest : public RegisterFixture {
 
   std::vector<const char*> provided_;
 };
+
+TEST_F(DefaultSettingTest, TheLanguagesAreNamedNotOnlyPictured) {
+  DefaultSettingWindow window;
+  const char* const names[] = {"English", "Deutsch", "Italiano", "Fran\u00e7ais", "Norsk", "Svenska"};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(control<QRadioButton>(window, qPrintable(QStringLiteral("LANGUAGEID:RADIO%1").arg(i + 1)))->text(),
+              QString::fromUtf8(names[i]));
+  // A picture of the window for a person to look at, in the build folder.
+  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  window.show();
+  EXPECT_TRUE(window.grab().save(QDir(folder).filePath(QStringLiteral("setup_window.png"))));
+}
 
 TEST_F(DefaultSettingTest, PoundsAreStoredAtOnce) {
   DefaultSettingWindow window;

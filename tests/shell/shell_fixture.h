@@ -34,6 +34,7 @@ class ShellFixture {
     s.translate = {};
     s.translateWindow = {};
     s.personTables = [this] { return persons; };
+    s.earlierDataFolder = [this] { return earlierData; };
     resetUnitLink();
     resetGlobalData();
   }
@@ -64,6 +65,7 @@ class ShellFixture {
   TempHome home;
   QStringList calls;
   PersonTables persons;
+  QString earlierData;  // an earlier installation's data folder, none by default
 
  private:
   ShellServices saved_;

@@ -62,8 +62,8 @@ TEST_F(ShellRoad, AFreshProgramFolderStartsShowsTheFrameAndClosesCleanly) {
   EXPECT_FALSE(frame->timeZone()->text().isEmpty());
   // The version check opened the person table, which a fresh folder gets empty.
   EXPECT_TRUE(tables::TableAccess::of(u"ATHLETE").exists());
-  // The copy offer of a fresh folder is not built yet: its note was the only message.
-  EXPECT_EQ(prompts.texts(), QStringList({WindowEntryPoints::notYetAvailableText()}));
+  // A first installation, with no earlier one on the system, is asked nothing.
+  EXPECT_EQ(prompts.texts(), QStringList());
   EXPECT_TRUE(f.calls.isEmpty());  // the unit is touched once the frame is painted
   EXPECT_TRUE(waitUntil([&] { return !f.calls.isEmpty(); }));
   EXPECT_TRUE(frame->painted());

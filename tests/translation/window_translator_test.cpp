@@ -63,6 +63,7 @@ TEST_F(WindowTranslatorTest, TranslatesEveryTextOfAWindowOnceAndLeavesDataAlone)
   auto* layout = new QVBoxLayout(central);
   auto* start = new QPushButton("Start");
   start->setToolTip("Start the test");
+  auto* untranslated = new QPushButton("Stop   ");  // not in the table: kept, without its blanks
   auto* mark = new QCheckBox("Mark all");
   auto* group = new QGroupBox("Both sides");
   auto* prompt = new QLabel("Name");
@@ -89,8 +90,8 @@ TEST_F(WindowTranslatorTest, TranslatesEveryTextOfAWindowOnceAndLeavesDataAlone)
   notes->setToolTip("Notes");
   auto* toolButton = new QToolButton;
   toolButton->setDefaultAction(print);
-  for (QWidget* w : std::initializer_list<QWidget*>{start, mark, group, prompt, value, entry, spin, dropList,
-                                                    combo, table, tabs, notes, toolButton})
+  for (QWidget* w : std::initializer_list<QWidget*>{start, untranslated, mark, group, prompt, value, entry, spin,
+                                                    dropList, combo, table, tabs, notes, toolButton})
     layout->addWidget(w);
   window.setCentralWidget(central);
   auto* dialog = new QDialog(&window);  // a window of its own
@@ -107,6 +108,7 @@ TEST_F(WindowTranslatorTest, TranslatesEveryTextOfAWindowOnceAndLeavesDataAlone)
   EXPECT_EQ(toolButton->text(), "Print de");
   EXPECT_EQ(start->text(), "Start de");
   EXPECT_EQ(start->toolTip(), "Start the test de");
+  EXPECT_EQ(untranslated->text(), "Stop");
   EXPECT_EQ(mark->text(), "Mark all de");
   EXPECT_EQ(group->title(), "Both sides de");
   EXPECT_EQ(prompt->text(), "Name de");
@@ -157,18 +159,6 @@ TEST_F(WindowTranslatorTest, AWindowOpenedAfterTheReleaseStaysEnglish) {
   TranslateWindow(&window);
   EXPECT_EQ(window.windowTitle(), "Persons");
   EXPECT_EQ(button->text(), "Start");
-}
-
-TEST_F(WindowTranslatorTest, BrowseToolbarTipsAreSetAndTranslated) {
-  tp.AddTranslation("Insert a new Record", "Neuen Datensatz einfügen");
-  QAction insert;
-  QAction nextRecord;
-  QAction other;
-  other.setToolTip("unchanged");
-  SetBrowseToolbarTips({{ToolbarInsert, &insert}, {ToolbarNextRecord, &nextRecord}, {3002, &other}});
-  EXPECT_EQ(insert.toolTip(), "Neuen Datensatz einfügen");
-  EXPECT_EQ(nextRecord.toolTip(), "Go to the Next Record");
-  EXPECT_EQ(other.toolTip(), "unchanged");
 }
 
 TEST_F(WindowTranslatorTest, PromptCaptionsAreSoughtUnderTheirMessageBoxNames) {

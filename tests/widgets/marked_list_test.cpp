@@ -44,6 +44,12 @@ class MarkedListTest : public ::testing::Test {
     QApplication::sendEvent(view.viewport(), &release);
   }
 
+  void mouse(QEvent::Type type, int row, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPoint at = view.visualRect(view.model()->index(row, 1)).center();
+    QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, held, modifiers);
+    QApplication::sendEvent(view.viewport(), &event);
+  }
+
   void key(Qt::Key k) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
     QApplication::sendEvent(&view, &press);
@@ -92,6 +98,30 @@ TEST_F(MarkedListTest, MouseClicksMarkRowsAndColourThem) {
   EXPECT_EQ(marked(), (std::vector<int>{0, 1, 2}));
   marks.clearAll();
   EXPECT_TRUE(marked().empty());
+}
+
+TEST_F(MarkedListTest, ACtrlDoubleClickTogglesOnce) {
+  click(0);
+  // A double click arrives as press, release, double click, release.
+  mouse(QEvent::MouseButtonPress, 2, Qt::LeftButton, Qt::ControlModifier);
+  mouse(QEvent::MouseButtonRelease, 2, Qt::NoButton, Qt::ControlModifier);
+  mouse(QEvent::MouseButtonDblClick, 2, Qt::LeftButton, Qt::ControlModifier);
+  mouse(QEvent::MouseButtonRelease, 2, Qt::NoButton, Qt::ControlModifier);
+  EXPECT_EQ(marked(), (std::vector<int>{0, 2}));
+}
+
+TEST_F(MarkedListTest, DraggingFromAClickMovesItsMark) {
+  mouse(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+  mouse(QEvent::MouseMove, 0, Qt::LeftButton);  // still on the pressed row: no drag yet
+  EXPECT_EQ(marked(), (std::vector<int>{0}));
+  mouse(QEvent::MouseMove, 1, Qt::LeftButton);
+  EXPECT_EQ(marked(), (std::vector<int>{1}));
+  mouse(QEvent::MouseMove, 2, Qt::LeftButton);
+  EXPECT_EQ(marked(), (std::vector<int>{1}));
+  EXPECT_EQ(view.currentIndex().row(), 2);  // the highlight followed the mouse
+  mouse(QEvent::MouseButtonRelease, 2, Qt::NoButton);
+  mouse(QEvent::MouseMove, 0, Qt::NoButton);  // moving without the button marks nothing
+  EXPECT_EQ(marked(), (std::vector<int>{1}));
 }
 
 TEST_F(MarkedListTest, AGrownQueueIsShownAfterRefresh) {

@@ -15,8 +15,8 @@ struct Row {
 
 // One step of the user: a click (row, Shift, Ctrl) or a key, and the marked rows afterwards.
 struct Step {
-  enum Kind { Click, Shift, Ctrl, ShiftCtrl, Key, MarkAll, ClearAll } kind;
-  int row;  // the row clicked, or the key
+  enum Kind { Click, Shift, Ctrl, ShiftCtrl, Drag, Key, MarkAll, ClearAll } kind;
+  int row;  // the row clicked or dragged onto, or the key
   std::set<int> marked;
 };
 
@@ -57,9 +57,17 @@ TEST(MarkingRules, Sequences) {
         {Step::Key, Qt::Key_Home, {}},
         {Step::MarkAll, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
         {Step::Key, Qt::Key_End, {}}}},
-      {"the first plain click clears the window's own marks",
-       {{Step::Click, 4, {4}}},
+      // The first row stands for the last plain click at first: only its mark goes.
+      {"the first plain click unmarks the first row only", {{Step::Click, 4, {1, 4, 7}}}, {0, 1, 7}},
+      {"a second plain click unmarks the first",
+       {{Step::Click, 4, {1, 4, 7}}, {Step::Click, 5, {1, 5, 7}}},
        {0, 1, 7}},
+      {"a drag after a click moves its mark once",
+       {{Step::Click, 3, {3}}, {Step::Drag, 4, {4}}, {Step::Drag, 6, {4}}, {Step::Click, 8, {8}}}},
+      {"a drag after a Ctrl click changes nothing",
+       {{Step::Click, 1, {1}}, {Step::Ctrl, 3, {1, 3}}, {Step::Drag, 5, {1, 3}}}},
+      {"a plain click after a drag clears every mark",
+       {{Step::Click, 2, {2}}, {Step::Drag, 3, {3}}, {Step::Ctrl, 6, {3, 6}}, {Step::Click, 9, {9}}}},
       {"after mark all a plain click leaves one row",
        {{Step::MarkAll, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}, {Step::Click, 9, {9}}}},
       {"clicks outside the queue change nothing",
@@ -76,6 +84,7 @@ TEST(MarkingRules, Sequences) {
         case Step::Shift: rules.click(step.row, true, false); break;
         case Step::Ctrl: rules.click(step.row, false, true); break;
         case Step::ShiftCtrl: rules.click(step.row, true, true); break;
+        case Step::Drag: rules.drag(step.row); break;
         case Step::Key: rules.key(Qt::Key(step.row)); break;
         case Step::MarkAll: rules.markAll(); break;
         case Step::ClearAll: rules.clearAll(); break;

@@ -1,17 +1,17 @@
 // Generates the shipped sound cues at build time: short, distinct tones written as
 // 16-bit mono PCM WAV data into a C++ source that the platform library compiles in.
 // Usage: make_cues <output.cpp>
-#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
-#include <numbers>
 #include <string>
 #include <vector>
 
+#include "platform/tone.h"
+
 namespace {
 
-constexpr int kRate = 22050;
+using kinovar::kToneRate;
 
 struct Tone {
   double hz;
@@ -26,17 +26,7 @@ struct Cue {
 
 std::vector<int16_t> synthesize(const Cue& cue) {
   std::vector<int16_t> samples;
-  for (const Tone& tone : cue.tones) {
-    const int count = static_cast<int>(tone.seconds * kRate);
-    const int fade = std::min(count / 4, kRate / 200);  // 5 ms ramps avoid clicks
-    for (int i = 0; i < count; ++i) {
-      double envelope = 1.0;
-      if (i < fade) envelope = double(i) / fade;
-      if (count - i < fade) envelope = double(count - i) / fade;
-      const double value = std::sin(2.0 * std::numbers::pi * tone.hz * i / kRate);
-      samples.push_back(static_cast<int16_t>(value * envelope * cue.volume * 32767.0));
-    }
-  }
+  for (const Tone& tone : cue.tones) kinovar::appendTone(samples, tone.hz, tone.seconds, cue.volume);
   return samples;
 }
 
@@ -58,8 +48,8 @@ std::vector<uint8_t> wav(const std::vector<int16_t>& samples) {
   put32(out, 16);
   put16(out, 1);  // PCM
   put16(out, 1);  // mono
-  put32(out, kRate);
-  put32(out, kRate * 2);
+  put32(out, kToneRate);
+  put32(out, kToneRate * 2);
   put16(out, 2);
   put16(out, 16);
   out.insert(out.end(), {'d', 'a', 't', 'a'});

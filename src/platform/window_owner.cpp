@@ -1,0 +1,40 @@
+#include "platform/window_owner.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QWidget>
+
+namespace kinovar {
+
+namespace {
+
+QPointer<QWidget>& mainWindow() {
+  static QPointer<QWidget> window;
+  return window;
+}
+
+// Room a window manager takes from a title bar for its icon and buttons.
+constexpr int kTitleBarFurniture = 160;
+
+}  // namespace
+
+void setMainWindow(QWidget* window) { mainWindow() = window; }
+
+QWidget* dialogOwner(QWidget* caller) {
+  for (QWidget* candidate : {QApplication::activeWindow(), QApplication::activeModalWidget(), caller,
+                             static_cast<QWidget*>(mainWindow())}) {
+    if (candidate && candidate->isVisible()) return candidate->window();
+  }
+  return nullptr;
+}
+
+void fitTitle(QWidget* window) {
+  // Title bars often use a bold face; measured so, the title fits either way.
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const int needed = QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kTitleBarFurniture;
+  if (window->minimumWidth() < needed) window->setMinimumWidth(needed);
+}
+
+}  // namespace kinovar

@@ -1,0 +1,282 @@
+// A new user's first forms and lists: dates typed as people type them, the focus where typing
+// starts, Tab passing over what only shows, Enter and Escape, the browse's keys and Alt letters,
+// values no person can have, and pictures of the forms rendered for a person to look at.
+#include <QDir>
+#include <QKeyEvent>
+#include <QTableView>
+
+#include "core/day_time.h"
+#include "core/picture.h"
+#include "translation/alt_letters.h"
+#include "browse_form/browse_model.h"
+#include "browse_form/browse_window.h"
+#include "records/group_register.h"
+#include "records/person_figures.h"
+#include "records/person_register.h"
+#include "records_fixture.h"
+
+namespace kinovar::records::testing {
+namespace {
+
+class FirstUse : public RecordsTest {
+ protected:
+  // A stored person the form can save as it is.
+  int32_t completePerson() {
+    return store("ATHLETE", [](tables::Record& r) {
+             r.setText(r.table().field(u"ATH:ATHNAME"), QStringLiteral("Berg, Ola"));
+             r.setText(r.table().field(u"ATH:LASTNAME"), QStringLiteral("Berg"));
+             r.setText(r.table().field(u"ATH:FIRSTNAME"), QStringLiteral("Ola"));
+             r.set(u"ATH:SEX", 1);
+             r.set(u"ATH:BWRECORDED", 1);
+             r.set(u"ATH:HEIGHTRECORDED", 1);
+             r.set(u"ATH:BODYWEIGHT", 80.0);
+             r.set(u"ATH:SUBJECTHEIGHT", 180.0);
+           })
+        .get<int32_t>(u"ATH:ATHID");
+  }
+  // Opens the person form on the stored person, runs `step` in it, and returns the response.
+  Response changePerson(const std::function<void(QWidget*)>& step) {
+    BrowseWindow browse(athleteBrowse());
+    ModalScript script;
+    script.then(step);
+    browse.changeRecord();
+    EXPECT_EQ(script.pending(), 0);
+    return context_.response;
+  }
+  tables::Record storedPerson() {
+    tables::TableAccess& t = table("ATHLETE");
+    EXPECT_TRUE(t.open());
+    t.setOrder(nullptr);
+    EXPECT_TRUE(t.next());
+    tables::Record copy = t.record();
+    t.close();
+    return copy;
+  }
+};
+
+void press(QWidget* to, Qt::Key key) {
+  ASSERT_TRUE(to);
+  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(to, &down);
+}
+
+// Lets `window` become the active window, as a window manager makes a window just shown.
+void activate(QWidget* window) {
+  window->activateWindow();
+  for (int i = 0; i < 500 && QApplication::activeWindow() != window; ++i)
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_EQ(QApplication::activeWindow(), window);
+}
+
+QString focusName() {
+  QWidget* focus = QApplication::focusWidget();
+  return focus ? focus->objectName() : QStringLiteral("<none>");
+}
+
+QString dayText(int32_t day) { return formatPicture(u"@D6", double(day)).trimmed(); }
+
+TEST_F(FirstUse, DatesAreTypedAsPeopleTypeThem) {
+  completePerson();
+  const int32_t march12 = daytime::dayNumber(QDate(1998, 3, 12));
+  const char* const typings[] = {"12/03/1998", "12.3.98", "12-03-1998", "12,3,1998", "12031998", "120398",
+                                 "12 Mar 1998"};
+  changePerson([&](QWidget* form) {
+    for (const char* typed : typings) {
+      enter(form, "ATH:BIRTH", QString::fromLatin1("01/01/2000"));  // a change for each typing to show
+      enter(form, "ATH:BIRTH", QString::fromLatin1(typed));
+      EXPECT_EQ(textOf(form, "ATH:BIRTH"), QStringLiteral("12/03/1998")) << typed;
+      EXPECT_EQ(textOf(form, "SUBJECTAGE"), QString::number(completedYears(march12, daytime::today()))) << typed;
+    }
+    click(form, "OK");
+  });
+  EXPECT_EQ(storedPerson().get<int32_t>(u"ATH:BIRTH"), march12);
+}
+
+TEST_F(FirstUse, AnUnreadableDateIsRefusedWithTheFormOpen) {
+  completePerson();
+  const Response response = changePerson([&](QWidget* form) {
+    activate(form);
+    for (const char* typed : {"31/02/1998", "12/03/998", "1203"}) {
+      enter(form, "ATH:BIRTH", QString::fromLatin1(typed));
+      EXPECT_EQ(textOf(form, "ATH:BIRTH"), QString::fromLatin1(typed));  // kept as typed, to be mended
+      click(form, "OK");
+      EXPECT_TRUE(form->isVisible()) << typed;
+      ASSERT_FALSE(prompts_.shown().empty());
+      EXPECT_EQ(prompts_.shown().back().text, QStringLiteral("Enter a valid date")) << typed;
+      EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("Error"));
+      EXPECT_EQ(focusName(), QStringLiteral("ATH:BIRTH"));
+    }
+    enter(form, "ATH:BIRTH", QStringLiteral("1.2.1990"));
+    click(form, "OK");
+  });
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_EQ(storedPerson().get<int32_t>(u"ATH:BIRTH"), daytime::dayNumber(QDate(1990, 2, 1)));
+}
+
+TEST_F(FirstUse, ValuesNoPersonCanHaveAreRefused) {
+  const QString tomorrow = dayText(daytime::today() + 1);
+  struct Case {
+    const char* field;
+    QString typed;
+    const char* message;
+  } cases[] = {
+      {"ATH:BODYWEIGHT", QStringLiteral("-80"), "Body weight cannot be negative"},
+      {"WEIGHTPOUNDS", QStringLiteral("-10"), "Body weight cannot be negative"},
+      {"ATH:SUBJECTHEIGHT", QStringLiteral("-1"), "Height cannot be negative"},
+      {"HEIGHTINCH", QStringLiteral("-70"), "Height cannot be negative"},
+      {"ATH:BIRTH", tomorrow, "Birth date cannot be in the future"},
+      {"ATH:BWDATE", tomorrow, "Weight date cannot be in the future"},
+      {"ATH:HEIGHTDATE", tomorrow, "Height date cannot be in the future"},
+  };
+  completePerson();
+  const tables::Record before = storedPerson();
+  for (const Case& c : cases) {
+    const Response response = changePerson([&](QWidget* form) {
+      enter(form, c.field, c.typed);
+      click(form, "OK");
+      EXPECT_TRUE(form->isVisible()) << c.field;
+      ASSERT_FALSE(prompts_.shown().empty());
+      EXPECT_EQ(prompts_.shown().back().text, QString::fromLatin1(c.message)) << c.field;
+      EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("Error"));
+      EXPECT_EQ(prompts_.shown().back().icon, PromptIcon::Information);
+      prompts_.then(ButtonNo);  // not saved
+      click(form, "Cancel");
+    });
+    EXPECT_EQ(response, Response::Cancelled) << c.field;
+    const tables::Record after = storedPerson();
+    for (const char16_t* field : {u"ATH:BODYWEIGHT", u"ATH:SUBJECTHEIGHT", u"ATH:BIRTH", u"ATH:BWDATE", u"ATH:HEIGHTDATE"})
+      EXPECT_EQ(after.get<double>(field), before.get<double>(field)) << c.field;
+  }
+  // Today itself is no future date.
+  EXPECT_EQ(changePerson([&](QWidget* form) {
+              enter(form, "ATH:BIRTH", dayText(daytime::today()));
+              click(form, "OK");
+            }),
+            Response::Completed);
+}
+
+TEST_F(FirstUse, TheFocusStartsWhereTypingDoesAndTabPassesOverWhatOnlyShows) {
+  BrowseWindow browse(athleteBrowse());
+  ModalScript script;
+  script.then([&](QWidget* form) {
+    activate(form);
+    EXPECT_EQ(focusName(), QStringLiteral("ATH:LASTNAME"));  // the name line only shows
+    QStringList visited{focusName()};
+    for (int i = 0; i < 40; ++i) {
+      press(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << focusName();
+      if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        EXPECT_FALSE(line->isReadOnly()) << line->objectName().toStdString();
+      }
+    }
+    // Tab follows the rows as they stand: the names, the birth date with its calendar button.
+    EXPECT_EQ(visited.mid(0, 4), QStringList({"ATH:LASTNAME", "ATH:FIRSTNAME", "ATH:BIRTH", "CalendarButton"}));
+    for (const char* onlyShows : {"ATH:ATHNAME", "ATH:ATHID", "SUBJECTAGE", "BMI"})
+      EXPECT_FALSE(visited.contains(QString::fromLatin1(onlyShows))) << onlyShows;
+    EXPECT_TRUE(visited.contains(QStringLiteral("WEIGHTPOUNDS")));
+    EXPECT_TRUE(visited.contains(QStringLiteral("OK")));
+    press(QApplication::focusWidget(), Qt::Key_Escape);  // nothing typed: closes at once
+  });
+  browse.insertRecord();
+  EXPECT_EQ(context_.response, Response::Cancelled);
+  EXPECT_EQ(count("ATHLETE"), 0);
+}
+
+TEST_F(FirstUse, EnterPressesOkEvenAfterTheCalendarButtonWasUsed) {
+  completePerson();
+  BrowseWindow browse(athleteBrowse());
+  ModalScript script;
+  script
+      .then([&](QWidget* form) {
+        activate(form);
+        auto* calendar = form->findChild<QPushButton*>(QStringLiteral("CalendarButton"));
+        calendar->setFocus();
+        calendar->click();  // the calendar opens and is closed below
+        activate(form);     // back in front, as the window manager puts it
+        EXPECT_EQ(focusName(), QStringLiteral("CalendarButton"));
+        press(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(form->isVisible());  // saved and closed by OK, no second calendar
+        if (form->isVisible()) static_cast<QDialog*>(form)->reject();
+      })
+      .then([](QWidget* calendar) { static_cast<QDialog*>(calendar)->reject(); });
+  browse.changeRecord();
+  EXPECT_EQ(context_.response, Response::Completed);
+
+  // Enter from an entry, after a change, saves as well.
+  script.then([&](QWidget* form) {
+    enter(form, "ATH:FIRSTNAME", QStringLiteral("Olav"));
+    press(form->findChild<QLineEdit*>(QStringLiteral("ATH:FIRSTNAME")), Qt::Key_Return);
+  });
+  browse.changeRecord();
+  EXPECT_EQ(context_.response, Response::Completed);
+  EXPECT_EQ(storedPerson().text(storedPerson().table().field(u"ATH:ATHNAME")), QStringLiteral("Berg, Olav"));
+}
+
+TEST_F(FirstUse, BrowseKeysAndAltLetters) {
+  completePerson();
+  BrowseWindow browse(athleteBrowse());
+  browse.show();
+  activate(&browse);
+  EXPECT_EQ(QApplication::focusWidget(), browse.list());
+
+  QList<QChar> letters;
+  for (QPushButton* button : browse.findChildren<QPushButton*>()) {
+    if (button->isHidden()) continue;
+    const QChar letter = altLetter(button->text());
+    if (letter.isNull()) continue;
+    EXPECT_FALSE(letters.contains(letter)) << button->text().toStdString();
+    letters << letter;
+  }
+  EXPECT_EQ(browse.findChild<QPushButton*>(QStringLiteral("Insert"))->text(), QStringLiteral("Insert new"));
+  EXPECT_EQ(altLetter(browse.findChild<QPushButton*>(QStringLiteral("Change"))->text()), QChar(u'C'));
+
+  ModalScript script;
+  script.then([](QWidget* form) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Adding a ATHLETE Record"));
+    click(form, "Cancel");
+  });
+  press(browse.list(), Qt::Key_Insert);
+  EXPECT_EQ(script.opened(), 1);
+  prompts_.then(ButtonNo);
+  press(browse.list(), Qt::Key_Delete);
+  EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("Confirm Delete"));
+  EXPECT_EQ(count("ATHLETE"), 1);
+  prompts_.then(ButtonYes);
+  press(browse.list(), Qt::Key_Delete);
+  EXPECT_EQ(count("ATHLETE"), 0);
+}
+
+TEST_F(FirstUse, TheGroupFormOpensOnItsMembers) {
+  store("Group", [](tables::Record& r) { r.setText(r.table().field(u"GRO:GROUPDESCR"), QStringLiteral("Team")); });
+  BrowseWindow browse(groupBrowse());
+  ModalScript script;
+  script.then([](QWidget* form) {
+    activate(form);
+    EXPECT_EQ(focusName(), QStringLiteral("Members"));
+    click(form, "OK");
+  });
+  browse.changeRecord();
+  EXPECT_EQ(context_.response, Response::Completed);
+}
+
+// Pictures of the forms as a new user first sees them, in the build folder.
+TEST_F(FirstUse, PicturesOfTheForms) {
+  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  completePerson();
+  store("Group", [](tables::Record& r) { r.setText(r.table().field(u"GRO:GROUPDESCR"), QStringLiteral("Team")); });
+  auto picture = [&](const BrowseLayout& layout, const char* name) {
+    BrowseWindow browse(layout);
+    ModalScript script;
+    script.then([&](QWidget* form) {
+      EXPECT_TRUE(form->grab().save(QDir(folder).filePath(QString::fromLatin1(name)))) << name;
+      click(form, "OK");
+    });
+    browse.changeRecord();
+  };
+  picture(athleteBrowse(), "person_form.png");
+  picture(groupBrowse(), "group_form.png");
+}
+
+}  // namespace
+}  // namespace kinovar::records::testing
