@@ -28,7 +28,14 @@ std::vector<TableDecl> benchTables() {
                     .file = R"(data\Bench.tps)",
                     .recordSize = 10 * 4 + 5 * 4 + 5 * 20,
                     .fields = fields,
-                    .keys = {Key("KeyF1", {"F1"}).unique().primary()}}};
+                    .keys = {Key("KeyF1", {"F1"}).unique().primary()}},
+          // Numbered as persons, groups and test headers are.
+          TableDecl{.label = "Numbered",
+                    .prefix = "NUM:",
+                    .file = R"(data\Numbered.tps)",
+                    .recordSize = 4 + 30,
+                    .fields = {Long("NO"), String("NAME", 30)},
+                    .keys = {Key("KeyNo", {"NO"}).unique().primary().emptyOut().numbered(1), Key("KeyName", {"NAME"})}}};
 }
 
 struct Setup {
@@ -122,6 +129,44 @@ void BM_FetchByKey(benchmark::State& state) {
   access.close();
 }
 BENCHMARK(BM_FetchByKey)->Unit(benchmark::kMicrosecond);
+
+// One numbered insert (and its delete, so the table keeps its size) among `rows` records: the
+// next number must come off the key's index, as fast at 50,000 records as at 50. The baseline
+// inserts with a number it gives.
+void insertAmong(benchmark::State& state, TableAccess::Numbering numbering) {
+  Setup setup;
+  ThreadContext context(QStringLiteral("bench"));
+  const TableDef& table = *setup.dictionary.table(u"Numbered");
+  TableAccess& access = TableAccess::of(table, context);
+  const FieldDef* no = table.field(u"NO");
+  const FieldDef* name = table.field(u"NAME");
+  const auto rows = int(state.range(0));
+  access.open();
+  access.beginTransaction(Prompting::Silent);
+  for (int i = 1; i <= rows; ++i) {
+    access.record().clear();
+    access.record().setText(name, QStringLiteral("Person %1").arg(i));
+    access.insert(Prompting::Silent);
+  }
+  for (auto _ : state) {
+    access.record().clear();
+    access.record().setText(name, QStringLiteral("New person"));
+    if (numbering == TableAccess::Numbering::KeepGiven) access.record().set(no, rows + 1);
+    if (!access.insert(Prompting::Silent, numbering) || access.record().get<int>(no) != rows + 1) {
+      state.SkipWithError("the new record did not get the highest number + 1");
+      break;
+    }
+    access.remove(Prompting::Silent);
+  }
+  access.rollback();
+  access.close();
+}
+
+void BM_InsertNumbered(benchmark::State& state) { insertAmong(state, TableAccess::Numbering::Next); }
+BENCHMARK(BM_InsertNumbered)->Arg(50)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_InsertGivenNumber(benchmark::State& state) { insertAmong(state, TableAccess::Numbering::KeepGiven); }
+BENCHMARK(BM_InsertGivenNumber)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 // First open of a table on a new context (the database connection already exists).
 void BM_OpenTable(benchmark::State& state) {

@@ -94,7 +94,9 @@ TableSql build(const TableDef& table) {
     if (const FieldDef* numbered = key.numberedField()) {
       std::string group;
       for (int i = 0; i < key.numbered - 1; ++i) group += " AND " + quoted(key.components[size_t(i)]->name) + "=?";
-      k.maxNumbered = "SELECT MAX(" + quoted(numbered->name) + ") FROM " + name + " WHERE 1" + group;
+      // With the key's own condition, so that SQLite reads the highest value off the key's
+      // (partial) index instead of scanning the table.
+      k.maxNumbered = "SELECT MAX(" + quoted(numbered->name) + ") FROM " + name + " WHERE " + filter + group;
     }
     k.countEqual = "SELECT COUNT(*) FROM " + name + " WHERE " + filter + equal + " AND \"_row\"<>?";
     std::string leading;
