@@ -129,8 +129,8 @@ class Cascade {
                const Record* second = nullptr) {
     Statement* s = prepared(table, sql);
     if (!s) return false;
-    bindComponents(s->get(), 1, first, key, n);
-    if (second) bindComponents(s->get(), n + 1, *second, key, n);
+    if (second) bindLinkedUpdate(s->get(), first, *second, key, n);
+    else bindComponents(s->get(), 1, first, key, n);
     const int rc = s->step();
     s->reset();
     return rc == SQLITE_DONE || table.storageFailure("cascade");

@@ -170,7 +170,12 @@ bool TableAccess::exists() {
     // A database file that is not there holds no table; opening it would create it.
     if (QFileInfo::exists(path)) {
       SqliteDatabase* db = Databases::forKind(table_->database, table_->fileName(), &why);
-      if (db && db->tableExists(table_->storedName())) return true;
+      if (!db) return fail(error::StorageFailed, why);
+      switch (db->table(table_->storedName())) {
+        case SqliteDatabase::Presence::Present: return true;
+        case SqliteDatabase::Presence::Unreadable: return fail(error::StorageFailed, db->failureText());
+        case SqliteDatabase::Presence::Missing: break;
+      }
     }
   }
   return fail(error::FileNotFound, QStringLiteral("File Not Found"));
@@ -194,22 +199,10 @@ bool TableAccess::open() {
     showMessage(TableMessage::FileAccess, {messageName(), why});
     return fail(error::FileNotFound, why);
   }
-  const TableSql& sql = TableSql::of(*table_);
-  if (!db_->tableExists(table_->storedName())) {
-    bool created = !db_->readOnly() && db_->begin() && db_->exec(sql.create);
-    for (const KeySql& key : sql.keys) created = created && db_->exec(key.createIndex);
-    if (created) created = db_->commit();
-    if (!created) {
-      const QString reason = db_->readOnly() ? QStringLiteral("read-only file") : db_->errorText();
-      db_->rollback();
-      showMessage(TableMessage::FileCreation, {messageName(), reason});
-      db_ = nullptr;
-      return fail(error::FileNotFound, reason);
-    }
-  }
-  SqliteDatabase::TableState& state = db_->state(table_->storedName());
-  if (db_->writeRefused() && !state.toldReadOnly) {
-    state.toldReadOnly = true;
+  if (!prepareStored()) return false;
+  // Told once per file: every table on it reads only.
+  if (db_->writeRefused() && !db_->toldReadOnly) {
+    db_->toldReadOnly = true;
     showMessage(TableMessage::AccessDenied, {messageName()});
   }
   if (!checkKeys()) {
@@ -483,10 +476,9 @@ bool TableAccess::update(Prompting prompting) {
   Statement* s = db_->prepare(TableSql::of(*table_).update);
   if (!s) return storageFailure("update");
   OneRow one(s);
-  const int n = int(table_->columns().size());
-  bindColumns(one.get(), 1, *record_);
-  sqlite3_bind_int64(one.get(), n + 1, record_->rowId);
-  sqlite3_bind_int64(one.get(), n + 2, record_->revision);
+  const int next = bindColumns(one.get(), 1, *record_);
+  sqlite3_bind_int64(one.get(), next, record_->rowId);
+  sqlite3_bind_int64(one.get(), next + 1, record_->revision);
   const int rc = one.step();
   if (rc == SQLITE_DONE && sqlite3_changes(db_->handle()) == 1) {
     ++record_->revision;

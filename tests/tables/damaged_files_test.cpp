@@ -2,6 +2,9 @@
 // a label that no catalogue declares. None of them may stop the program or change stored rows.
 #include "tables/table_messages.h"
 #include "platform/program_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include "table_fixture.h"
 
 #include <linux/capability.h>
@@ -98,13 +101,111 @@ TEST_F(TableTest, WriteProtectedFileOpensForReadingOnly) {
       }
     }
   }
-  // Told once per table; a table the file does not hold yet cannot be created in it.
+  // Told once per file; a table the file does not hold yet reads as empty.
   person.close();
   ASSERT_TRUE(person.open());
   EXPECT_EQ(person.records(), 1);
-  EXPECT_FALSE(table("Step").open());
-  ASSERT_EQ(prompts_.shown().size(), 6u);
-  EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("File Creation Error"));
+  ASSERT_TRUE(table("Step").open());
+  EXPECT_EQ(table("Step").records(), 0);
+  EXPECT_EQ(prompts_.shown().size(), 5u);
+}
+
+// A data folder that cannot be written, alone or with its files (a read-only disk, a copy from
+// one): the data shows, the user is told once, and nothing is written there, not even the
+// files SQLite keeps beside a database.
+TEST_F(TableTest, ADataFolderThatCannotBeWrittenIsReadAsItStands) {
+  const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
+  const QFileDevice::Permissions enterable = readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup;
+  const QString data = QFileInfo(mainDatabase()).absolutePath();
+  struct Case {
+    const char* what;
+    bool fileToo;
+  };
+  for (const Case& c : {Case{"folder", false}, Case{"folder and file", true}}) {
+    QFile::remove(mainDatabase());
+    TableAccess& person = table("Person");
+    ASSERT_TRUE(person.open());
+    for (const char* name : {"Bo", "anna"}) {
+      ASSERT_TRUE(person.primeNewRecord(Prompting::Silent));
+      person.record().setText(person.field(u"NAME"), QString::fromLatin1(name));
+      ASSERT_TRUE(person.update(Prompting::Silent));
+    }
+    person.close();
+    Databases::closeAll();
+    const QStringList before = QDir(data).entryList(QDir::Files);
+    if (c.fileToo) {
+      ASSERT_TRUE(QFile::setPermissions(mainDatabase(), readable));
+    }
+    ASSERT_TRUE(QFile::setPermissions(data, enterable));
+    const size_t told = prompts_.shown().size();
+    {
+      WithoutPermissionOverride asUser;
+      ASSERT_TRUE(person.open()) << c.what << " " << prompts_.texts().join(u'/').toStdString();
+      EXPECT_TRUE(person.isReadOnly()) << c.what;
+      QStringList names;
+      person.setOrder(person.key(u"KeyName"));
+      while (person.next()) names << person.record().text(person.field(u"NAME"));
+      EXPECT_EQ(names, (QStringList{"anna", "Bo"})) << c.what;
+      // A table the file does not hold reads as empty, without a second notice.
+      ASSERT_TRUE(table("Step").open()) << c.what;
+      EXPECT_EQ(table("Step").records(), 0) << c.what;
+      EXPECT_FALSE(person.primeNewRecord(Prompting::Silent)) << c.what;
+      EXPECT_EQ(person.errorCode(), error::AccessDenied) << c.what;
+      table("Step").close();
+      person.close();
+      Databases::closeAll();
+    }
+    ASSERT_EQ(prompts_.shown().size(), told + 1) << c.what;
+    EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("Access Denied")) << c.what;
+    EXPECT_EQ(QDir(data).entryList(QDir::Files), before) << c.what;
+    ASSERT_TRUE(QFile::setPermissions(data, enterable | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(mainDatabase(), readable | QFileDevice::WriteOwner));
+  }
+}
+
+// A database that cannot be read is never taken for one without the table: the message names
+// the file, the cause and what the user can do, and the file is left exactly as it was.
+TEST_F(TableTest, ADamagedDatabaseIsReportedNeverRecreated) {
+  struct Case {
+    const char* what;
+    qint64 at;  // where garbage overwrites the file
+    const char* cause;
+  };
+  const Case cases[] = {{"no database at all", 0, "file is not a database"},
+                        {"damaged schema page", 100, "database disk image is malformed"}};
+  for (const Case& c : cases) {
+    Databases::closeAll();
+    QFile::remove(mainDatabase());
+    ASSERT_TRUE(table("Person").open());
+    ASSERT_TRUE(table("Person").primeNewRecord(Prompting::Silent));
+    table("Person").close();
+    Databases::closeAll();
+    {
+      QFile file(mainDatabase());
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      file.seek(c.at);
+      file.write(QByteArray(400, '\x5a'));
+    }
+    const QByteArray damaged = [] {
+      QFile file(mainDatabase());
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const size_t before = prompts_.shown().size();
+    EXPECT_FALSE(table("Person").exists()) << c.what;
+    EXPECT_EQ(table("Person").errorCode(), error::StorageFailed) << c.what;
+    EXPECT_FALSE(table("Person").open()) << c.what;
+    ASSERT_EQ(prompts_.shown().size(), before + 1) << c.what;
+    EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("File Access Error")) << c.what;
+    const QString text = prompts_.texts().last();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("File Person could not be opened.  Error: ") + QString::fromLatin1(c.cause)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(mainDatabase()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"put back a copy of the data folder")) << text.toStdString();
+    Databases::closeAll();
+    QFile file(mainDatabase());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged) << c.what;
+  }
 }
 
 TEST_F(TableTest, DamagedKeysAreRebuiltWhenTheTableOpens) {
@@ -117,10 +218,10 @@ TEST_F(TableTest, DamagedKeysAreRebuiltWhenTheTableOpens) {
   const Case cases[] = {
       {R"(DROP INDEX "Person__KeyName")", true, {"Invalid Key"}, "Person key file is invalid. Key must be rebuilt."},
       // Rows that a unique key cannot take: the key cannot be built, the rows stay as they are.
-      {R"(DROP INDEX "Person__KeyCode"; INSERT INTO "Person"("CODE") VALUES ('Ab'), ('aB'))",
+      {R"(DROP INDEX "Person__KeyCode"; INSERT INTO "Person"("CODE", "_key_CODE") VALUES ('Ab', 'ab'), ('aB', 'ab'))",
        false,
        {"Invalid Key", "Key was not built"},
-       "Error: (UNIQUE constraint failed: Person.CODE) repairing key for Person."},
+       "Error: (UNIQUE constraint failed: Person._key_CODE) repairing key for Person."},
   };
   for (const Case& c : cases) {
     Databases::closeAll();

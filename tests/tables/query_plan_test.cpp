@@ -53,6 +53,7 @@ TEST_F(QueryPlan, EveryKeyIsReadThroughItsIndex) {
         const QString plan = planOf(db, statement);
         EXPECT_TRUE(plan.contains(QStringLiteral("INDEX ") + index))
             << key.label.toStdString() << " " << what << ": " << plan.toStdString();
+        EXPECT_FALSE(plan.contains(u"TEMP B-TREE")) << key.label.toStdString() << " " << what << ": " << plan.toStdString();
       }
     }
     access.close();
