@@ -1,53 +1,119 @@
-// Decoding speed of the unit's frames: a 1 kHz F stream is 31 kB/s, so the target of 50 MB/s
-// leaves the window tick more than a thousand times the line rate.
+// Reading the unit's frames as a window does, beside the least work that can find them: memchr
+// hopping from sync byte to sync byte over the same bytes. A 1 kHz stream of F frames is 31 kB/s;
+// the target is that a window's reading and decoding take under 5% of one core.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "link/frame_reader.h"
 #include "link/frames.h"
 
 namespace {
 
+using kinovar::kPayloadF;
+using kinovar::kUnitSyncByte;
+
+constexpr size_t kFrames = 32 * 1024;
+
+// F frames whose payload never holds the sync byte, with a stray byte after every 100th.
 std::vector<uint8_t> fStream(size_t frames) {
   std::vector<uint8_t> bytes;
   for (size_t i = 0; i < frames; ++i) {
-    bytes.push_back(kinovar::kUnitSyncByte);
-    for (size_t b = 0; b < kinovar::kPayloadF; ++b) bytes.push_back(uint8_t(i * 7 + b));
-    if (i % 100 == 0) bytes.push_back(0x11);  // a little noise
+    bytes.push_back(kUnitSyncByte);
+    for (size_t b = 0; b < kPayloadF; ++b) bytes.push_back(uint8_t((i * 7 + b) % 200));
+    if (i % 100 == 99) bytes.push_back(0x11);
   }
   return bytes;
 }
 
-void BM_DecodeFrameFStream(benchmark::State& state) {
-  const std::vector<uint8_t> bytes = fStream(32 * 1024);
-  for (auto _ : state) {
-    kinovar::FrameSplitter splitter(kinovar::FrameFormat::F);
-    uint32_t sum = 0;
-    splitter.feed(std::span<const uint8_t>(bytes.data(), bytes.size()), [&](std::span<const uint8_t> p) {
-      const auto f = kinovar::decodeFrameF(p);
-      sum += f->encoder + f->ad[2];
-    });
-    benchmark::DoNotOptimize(sum);
+// The receive buffer as the link gives it: memcpy out of memory that is already there.
+class BufferSource final : public kinovar::ByteSource {
+ public:
+  explicit BufferSource(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  void refill(size_t upTo) { end_ = std::min(upTo, bytes_.size()); }
+  void rewind() { at_ = end_ = 0; }
+  Take take(uint8_t* data, size_t max) override {
+    const size_t n = std::min(max, end_ - at_);
+    std::memcpy(data, bytes_.data() + at_, n);
+    at_ += n;
+    return {n, 0, false, false};
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
-}
-BENCHMARK(BM_DecodeFrameFStream);
+  uint64_t generation() override { return 0; }
 
-// The same stream arriving in small reads, as a window tick takes it from the receive buffer.
-void BM_DecodeFrameFChunks(benchmark::State& state) {
-  const std::vector<uint8_t> bytes = fStream(32 * 1024);
+ private:
+  const std::vector<uint8_t>& bytes_;
+  size_t at_ = 0;
+  size_t end_ = 0;
+};
+
+void BM_MemchrFindsEverySync(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = fStream(kFrames);
+  size_t found = 0;
   for (auto _ : state) {
-    kinovar::FrameSplitter splitter(kinovar::FrameFormat::F);
-    uint32_t sum = 0;
-    for (size_t at = 0; at < bytes.size(); at += 100) {
-      const size_t n = std::min<size_t>(100, bytes.size() - at);
-      splitter.feed(std::span<const uint8_t>(bytes.data() + at, n),
-                    [&](std::span<const uint8_t> p) { sum += kinovar::decodeFrameF(p)->encoder; });
+    found = 0;
+    const uint8_t* at = bytes.data();
+    const uint8_t* end = at + bytes.size();
+    while ((at = static_cast<const uint8_t*>(std::memchr(at, kUnitSyncByte, size_t(end - at))))) {
+      ++found;
+      at += kPayloadF + 1;
+      if (at >= end) break;
     }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(found);
   }
+  if (found != kFrames) state.SkipWithError("memchr did not find every frame");
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
-BENCHMARK(BM_DecodeFrameFChunks);
+BENCHMARK(BM_MemchrFindsEverySync);
+
+// Everything queued at once: the reader takes it in bulk and decodes every frame.
+void BM_FrameReaderDecodesAStream(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = fStream(kFrames);
+  BufferSource source(bytes);
+  uint64_t frames = 0;
+  for (auto _ : state) {
+    source.rewind();
+    source.refill(bytes.size());
+    kinovar::FrameReader reader({kinovar::FrameFormat::F}, source);
+    uint32_t sum = 0;
+    reader.tick([&](std::span<const uint8_t> p) { sum += kinovar::decodeFrameF(p)->encoder; });
+    frames = reader.framesRead();
+    benchmark::DoNotOptimize(sum);
+  }
+  if (frames != kFrames) state.SkipWithError("the reader lost frames");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_FrameReaderDecodesAStream);
+
+// The window's road: a tick every 50 ms at 1 kHz finds 50 frames (and a partial one) queued. A
+// stream of 1,000 frames per second takes 1000 / frames_per_s of one core.
+void BM_FrameReaderTickAt1kHz(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = fStream(kFrames);
+  constexpr size_t kTickBytes = 50 * (kPayloadF + 1) + 15;
+  BufferSource source(bytes);
+  kinovar::FrameReader reader({kinovar::FrameFormat::F}, source);
+  size_t queued = 0;
+  uint32_t sum = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    if (queued + kTickBytes > bytes.size()) {
+      state.PauseTiming();
+      source.rewind();
+      reader.clear();
+      queued = 0;
+      state.ResumeTiming();
+    }
+    queued += kTickBytes;
+    source.refill(queued);
+    const kinovar::ReadTick tick =
+        reader.tick([&](std::span<const uint8_t> p) { sum += kinovar::decodeFrameF(p)->ad[2]; });
+    if (tick.frames < 49) state.SkipWithError("a tick found too few frames");
+    frames += tick.frames;
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameReaderTickAt1kHz);
 
 }  // namespace

@@ -20,8 +20,8 @@ void BM_StartToShownFrame(benchmark::State& state) {
   kinovar::SettingsStore::writeText(QStringLiteral("Globals"), QStringLiteral("KVType"), QStringLiteral("2"));
   kinovar::SettingsStore::writeText(QStringLiteral("Globals"), QStringLiteral("Version"), QStringLiteral("8.31"));
   kinovar::ShellServices& services = kinovar::shellServices();
-  services.openUsbUnit = [] {};
-  services.resetUnit = [] {};
+  services.openUsbUnit = [] { return kinovar::LinkTicket::finished(kinovar::LinkOutcome::Done); };
+  services.resetUnit = [] { return kinovar::LinkTicket::finished(kinovar::LinkOutcome::Done); };
   for (auto _ : state) {
     kinovar::Shell shell;
     shell.setServiceName(home.filePath(QStringLiteral("KINOVAR")));

@@ -1,16 +1,23 @@
-# kinovar_library(<name> [QT_FREE] SOURCES ... [PUBLIC ...] [PRIVATE ...])
+# kinovar_library(<name> [QT_FREE] [PIC] SOURCES ... [PUBLIC ...] [PRIVATE ...])
 #   A static library of one folder; src/ is the include root, so code includes "core/day_time.h",
 #   "platform/prompt.h", ... PUBLIC lists what the library's headers need, PRIVATE what only its
 #   sources need.
 #   QT_FREE: the library makes no windows. It builds on the precompiled header without widget
 #   headers, and any QtWidgets header included in it stops the build with an error.
+#   PIC: a library without Qt that goes into a shared library: built position-independent (Qt's
+#   targets already make every library that links them so) and without the precompiled headers,
+#   which carry Qt's.
 function(kinovar_library name)
-  cmake_parse_arguments(ARG "QT_FREE" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "QT_FREE;PIC" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} kinovar_warnings)
   if(ARG_QT_FREE)
     target_include_directories(${name} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/no_widgets)
+  endif()
+  if(ARG_PIC)
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  elseif(ARG_QT_FREE)
     target_precompile_headers(${name} REUSE_FROM kinovar_pch_core)
   else()
     target_precompile_headers(${name} REUSE_FROM kinovar_pch)

@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3
   clang libclang-rt-14-dev
+  poppler-utils libqt6opengl6-dev
+  python3-openpyxl
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "shell/window_entry_points.h"
 #include "link_windows/link_windows.h"
 #include "records/record_windows.h"
+#include "report/report_printer.h"
 
 namespace kinovar {
 
@@ -47,6 +48,9 @@ void provideWindows() {
 
   // Registers and stored-data browses.
   records::provideRecordWindows();
+
+  // The printer set-up of the report engine ("P&rint Setup...").
+  W::provide(QStringLiteral("PrintSetup"), [](QWidget* parent) { return report::PrintSetup(parent); });
 }
 
 }  // namespace kinovar

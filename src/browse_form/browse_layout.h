@@ -2,9 +2,11 @@
 // stored-result lists is written here as data, and BrowseWindow does the rest (see
 // docs/architecture.md, "Browses and forms", for a worked example).
 #pragma once
+#include <QColor>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@
 
 namespace kinovar::records {
 
+class BrowseWindow;
 class ViewReader;
 
 // A table joined to the view: one of its records belongs to a row when its key components equal
@@ -63,6 +66,14 @@ struct OwnButtonLayout {
   std::function<void()> procedure;
 };
 
+// A cell in colours of its own: its text and background, and the two while its row is highlighted.
+struct CellColours {
+  QColor text;
+  QColor background;
+  QColor selectedText;
+  QColor selectedBackground;
+};
+
 struct BrowseLayout {
   QString procedure;  // the name messages show, and the window's objectName
   QString caption;
@@ -77,6 +88,12 @@ struct BrowseLayout {
   std::vector<OwnButtonLayout> ownButtons{};
   // The form Insert, Change and Delete call; without one, Change edits the row in place.
   std::function<void()> update{};
+  // The colours of a cell of the row just read, by column; none keeps the list's own.
+  std::function<std::optional<CellColours>(const ViewReader& row, int column)> cellColours{};
+  // Own controls: made once when the window is built (BrowseWindow::addBesideList), and shown
+  // anew for every row the list highlights.
+  std::function<void(BrowseWindow& window)> build{};
+  std::function<void(BrowseWindow& window, const ViewReader& row)> highlighted{};
   QString helpTopic{};
   bool resizable = true;
 };

@@ -16,6 +16,7 @@ BrowseModel::BrowseModel(ViewReader& reader, QObject* parent) : QAbstractTableMo
 void BrowseModel::reload(int tab) {
   beginResetModel();
   pages_.clear();
+  pageColours_.clear();
   recent_.clear();
   pagesRead_ = 0;
   reader_.reload(tab);
@@ -36,26 +37,58 @@ const QList<QStringList>& BrowseModel::page(int number) const {
     return *found;
   }
   QList<QStringList> rows;
+  QList<QList<std::optional<CellColours>>> colours;
+  const auto& colourOf = reader_.definition().cellColours;
   const qint64 first = qint64(number) * kPageRows;
   const qint64 end = std::min(first + kPageRows, reader_.count());
   rows.reserve(int(end - first));
   for (qint64 i = first; i < end; ++i) {
     QStringList cells;
+    QList<std::optional<CellColours>> rowColours;
     // A row deleted by another window since the list was read shows blank until the next reset.
     const bool present = reader_.read(i);
-    for (int c = 0; c < columnCount(); ++c) cells << (present ? reader_.cell(c) : QString());
+    for (int c = 0; c < columnCount(); ++c) {
+      cells << (present ? reader_.cell(c) : QString());
+      if (colourOf) rowColours << (present ? colourOf(reader_, c) : std::nullopt);
+    }
     rows.append(cells);
+    if (colourOf) colours.append(rowColours);
   }
   ++pagesRead_;
-  if (recent_.size() >= kPagesKept) pages_.remove(recent_.takeFirst());
+  if (recent_.size() >= kPagesKept) {
+    const int dropped = recent_.takeFirst();
+    pages_.remove(dropped);
+    pageColours_.remove(dropped);
+  }
   recent_.append(number);
+  if (colourOf) pageColours_.insert(number, colours);
   return *pages_.insert(number, rows);
+}
+
+const std::optional<CellColours>& BrowseModel::colours(const QModelIndex& index) const {
+  static const std::optional<CellColours> none;
+  if (!reader_.definition().cellColours) return none;
+  const int number = index.row() / kPageRows;
+  page(number);
+  const auto found = pageColours_.constFind(number);
+  return found == pageColours_.constEnd() ? none : (*found)[index.row() % kPageRows][index.column()];
 }
 
 QVariant BrowseModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const tables::FieldDef* field = reader_.columnField(index.column());
   switch (role) {
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+    case kSelectedTextRole:
+    case kSelectedBackgroundRole: {
+      const std::optional<CellColours>& own = colours(index);
+      if (!own) return {};
+      return role == Qt::ForegroundRole   ? own->text
+             : role == Qt::BackgroundRole ? own->background
+             : role == kSelectedTextRole  ? own->selectedText
+                                          : own->selectedBackground;
+    }
     case Qt::DisplayRole:
     case Qt::EditRole: {
       const QList<QStringList>& rows = page(index.row() / kPageRows);
@@ -102,6 +135,7 @@ bool BrowseModel::setData(const QModelIndex& index, const QVariant& value, int r
   const bool written = updateRecord(table);
   const int number = index.row() / kPageRows;
   pages_.remove(number);
+  pageColours_.remove(number);
   recent_.removeOne(number);
   emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
   return written;

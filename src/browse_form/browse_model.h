@@ -6,6 +6,9 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <optional>
+
+#include "browse_form/browse_layout.h"
 
 namespace kinovar::records {
 
@@ -18,6 +21,9 @@ class BrowseModel : public QAbstractTableModel {
   static constexpr int kPagesKept = 16;
   // The most characters an editable cell takes (its text field's length).
   static constexpr int kLengthRole = Qt::UserRole + 1;
+  // A cell's own text and background colours while its row is highlighted.
+  static constexpr int kSelectedTextRole = Qt::UserRole + 2;
+  static constexpr int kSelectedBackgroundRole = Qt::UserRole + 3;
 
   BrowseModel(ViewReader& reader, QObject* parent = nullptr);
 
@@ -38,11 +44,14 @@ class BrowseModel : public QAbstractTableModel {
 
  private:
   const QList<QStringList>& page(int number) const;
+  const std::optional<CellColours>& colours(const QModelIndex& index) const;
 
   ViewReader& reader_;
   QStringList headers_;
   bool editable_ = false;
   mutable QHash<int, QList<QStringList>> pages_;
+  // Of the pages kept, the cells' own colours (only where the layout gives any).
+  mutable QHash<int, QList<QList<std::optional<CellColours>>>> pageColours_;
   mutable QList<int> recent_;  // page numbers, most recent last
   mutable int pagesRead_ = 0;
 };

@@ -35,10 +35,18 @@ QPushButton* addButton(QHBoxLayout* row, const QString& text, const QString& nam
   return button;
 }
 
-// The in-place editor of a text cell takes no more characters than its field holds.
+// The in-place editor of a text cell takes no more characters than its field holds; a cell in
+// colours of its own keeps them, in their highlighted form, on a highlighted row.
 class CellEditor : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant text = index.data(BrowseModel::kSelectedTextRole);
+    const QVariant background = index.data(BrowseModel::kSelectedBackgroundRole);
+    if (text.isValid()) option->palette.setColor(QPalette::HighlightedText, text.value<QColor>());
+    if (background.isValid()) option->palette.setColor(QPalette::Highlight, background.value<QColor>());
+  }
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     const int length = index.data(BrowseModel::kLengthRole).toInt();
@@ -107,7 +115,9 @@ void BrowseWindow::buildWindow() {
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   list_->setItemDelegate(new CellEditor(list_));
   list_->installEventFilter(this);
-  layout->addWidget(list_, 1);
+  listRow_ = new QHBoxLayout;
+  listRow_->addWidget(list_, 1);
+  layout->addLayout(listRow_, 1);
 
   auto* buttons = new QHBoxLayout;
   layout->addLayout(buttons);
@@ -149,12 +159,21 @@ void BrowseWindow::buildWindow() {
     else if (definition_.update && change_) changeRecord();
   });
   connect(list_, &QWidget::customContextMenuRequested, this, &BrowseWindow::showPopup);
+  if (definition_.highlighted) {
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+      ContextActivation active(context());
+      if (current.isValid() && reader_->read(current.row())) definition_.highlighted(*this, *reader_);
+    });
+  }
+  if (definition_.build) definition_.build(*this);
   // The thumb shows the key value it stands on while it is dragged.
   connect(list_->verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
     ContextActivation active(context());
     if (reader_->read(value)) QToolTip::showText(QCursor::pos(), reader_->thumbText(), list_);
   });
 }
+
+void BrowseWindow::addBesideList(QWidget* widget) { listRow_->addWidget(widget); }
 
 int BrowseWindow::currentRow() const {
   const QModelIndex index = list_->currentIndex();

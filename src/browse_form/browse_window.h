@@ -16,6 +16,7 @@
 #include "browse_form/browse_layout.h"
 #include "browse_form/window_controller.h"
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
@@ -54,6 +55,8 @@ class BrowseWindow : public QDialog {
   void locate(const QString& typed);
   // Reads the list again and highlights the record of `rowId` (or the row at `fallbackRow`).
   void refresh(int64_t rowId, int fallbackRow = 0);
+  // An own control to the right of the list (the layout's build hook adds them).
+  void addBesideList(QWidget* widget);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +80,7 @@ class BrowseWindow : public QDialog {
   std::unique_ptr<BrowseModel> model_;
   std::vector<std::unique_ptr<tables::Record>> pickerStart_;  // buffers as the picker found them
   QTableView* list_ = nullptr;
+  QHBoxLayout* listRow_ = nullptr;
   QTabBar* tabs_ = nullptr;
   QLineEdit* entryLocator_ = nullptr;
   QPushButton* select_ = nullptr;

@@ -50,6 +50,8 @@ struct FormLayout {
   std::vector<LookupLayout> lookups{};
   // The form's own checks on OK; a failing check shows its message and returns false.
   std::function<bool(RecordForm&)> check{};
+  // After OK has written the record (not after a write that was refused).
+  std::function<void(RecordForm&)> saved{};
   // Own controls: added when the window is built, set up when the record is ready, and
   // redisplayed with the standard entries.
   std::function<void(RecordForm&)> build{};

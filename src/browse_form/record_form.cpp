@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,11 +92,47 @@ QWidget* RecordForm::tabPage(const QString& title) {
   return page;
 }
 
-void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* widget) {
+void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* widget, int row) {
   auto* form = static_cast<QFormLayout*>(tabPage(tab)->layout());
   auto* label = new QLabel(prompt);
   label->setBuddy(widget);
-  form->addRow(label, widget);
+  form->insertRow(row, label, widget);
+}
+
+void RecordForm::addBeside(const QString& name, QWidget* extra) {
+  QWidget* widget = control(name);
+  for (QWidget* page : std::as_const(pages_)) {
+    auto* form = static_cast<QFormLayout*>(page->layout());
+    int row = -1;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(widget, &row, &role);
+    if (row < 0) continue;
+    form->removeWidget(widget);
+    auto* both = new QWidget;
+    auto* line = new QHBoxLayout(both);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(widget, 1);
+    line->addWidget(extra);
+    form->setWidget(row, role, both);
+    return;
+  }
+}
+
+void RecordForm::setControlVisible(const QString& name, bool visible) {
+  QWidget* widget = control(name);
+  if (!widget) return;
+  for (QWidget* page : std::as_const(pages_)) {
+    auto* form = static_cast<QFormLayout*>(page->layout());
+    if (form->indexOf(widget) >= 0) {
+      form->setRowVisible(widget, visible);
+      return;
+    }
+  }
+  widget->setVisible(visible);
+}
+
+void RecordForm::setTabVisible(const QString& title, bool visible) {
+  if (QWidget* page = pages_.value(title)) tabs_->setTabVisible(tabs_->indexOf(page), visible);
 }
 
 void RecordForm::buildWindow() {
@@ -276,6 +313,7 @@ bool RecordForm::save() {
   }
   unsavedNew_ = false;
   controller_.context().slot<FormHistory>().of(definition_, primary_.table()) = record();
+  if (definition_.saved) definition_.saved(*this);
   if (request == Request::Insert && definition_.insertAction == InsertAction::StayOpen) {
     controller_.setResponse(Response::Completed);
     if (!prepareNewRecord()) {

@@ -40,8 +40,14 @@ class RecordForm : public QDialog {
   tables::Record& record() const;
   // A control by its objectName (a field's label, or an own control's name).
   QWidget* control(const QString& name) const;
-  // Adds an own control to a tab, after the tab's entries.
-  void addControl(const QString& tab, const QString& prompt, QWidget* control);
+  // Adds an own control to a tab, after the tab's entries (or as row `row` of the tab).
+  void addControl(const QString& tab, const QString& prompt, QWidget* control, int row = -1);
+  // Puts an own control on the row of entry `name`, right of it.
+  void addBeside(const QString& name, QWidget* control);
+  // Shows or hides an entry or own control together with its prompt.
+  void setControlVisible(const QString& name, bool visible);
+  // Shows or hides a tab of the sheet.
+  void setTabVisible(const QString& title, bool visible);
 
   // What an own control does when the user changes it: the entries are taken into the record
   // first (so nothing typed is lost), then `change` sets the record, and the form is redisplayed.

@@ -1,13 +1,11 @@
 #include "link/comm_monitor.h"
 
-#include <span>
-
 #include "link/frames.h"
 
 namespace kinovar {
 namespace {
 
-uint16_t word(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t word(std::span<const uint8_t> p, size_t offset) { return uint16_t(p[offset] | (p[offset + 1] << 8)); }
 
 void numbered(std::vector<std::string>& titles, const char* prefix, int count) {
   for (int i = 1; i <= count; ++i) titles.push_back(prefix + std::to_string(i));
@@ -15,25 +13,31 @@ void numbered(std::vector<std::string>& titles, const char* prefix, int count) {
 
 }  // namespace
 
-CommMonitor::CommMonitor(MonitorKind kind) : kind_(kind) {
+CommMonitor::CommMonitor(MonitorKind kind, ByteSource& source) : kind_(kind), reader_({}, source) {
   switch (kind) {
-    case MonitorKind::F:  // Encoder, EMG1..8, AD1..4, ANG1, ANG2
-      columns_ = 15, firstTracked_ = 1, tracked_ = 14;
-      continuousPayload_ = eventPayload_ = kPayloadF;
-      continuousThreshold_ = 62, eventThreshold_ = 31;
-      break;
-    case MonitorKind::G:  // Id, Enc1, Enc2, EMG1..8, ANG1..8, AD1..6
-      columns_ = 25, firstTracked_ = 3, tracked_ = 22;
-      continuousPayload_ = eventPayload_ = kPayloadG;
-      continuousThreshold_ = 100, eventThreshold_ = 50;
-      break;
-    case MonitorKind::CheckStation:  // Id, Enc1, Enc2, AD1..16
-      columns_ = 19, firstTracked_ = 3, tracked_ = 16;
-      continuousPayload_ = kPayloadCheckStation;
-      eventPayload_ = kPayloadG;
-      continuousThreshold_ = 100, eventThreshold_ = 50;
-      break;
+    case MonitorKind::F: columns_ = 15, firstTracked_ = 1, tracked_ = 14; break;  // Encoder, EMG1..8, AD1..4, ANG1, ANG2
+    case MonitorKind::G: columns_ = 25, firstTracked_ = 3, tracked_ = 22; break;  // Id, Enc1, Enc2, EMG1..8, ANG1..8, AD1..6
+    case MonitorKind::CheckStation: columns_ = 19, firstTracked_ = 3, tracked_ = 16; break;  // Id, Enc1, Enc2, AD1..16
   }
+  reader_.setRule(ruleFor(mode_));
+}
+
+// Continuous frames are read while two frames wait, so the one still arriving stays for the next
+// tick; event frames as soon as one is whole. The check station's event frames are G's.
+FrameRule CommMonitor::ruleFor(char mode) const {
+  const bool events = mode == 'D';
+  switch (kind_) {
+    case MonitorKind::F: return {FrameFormat::F, events ? 31u : 62u};
+    case MonitorKind::G: return {FrameFormat::G, events ? 50u : 100u};
+    case MonitorKind::CheckStation:
+      return events ? FrameRule{FrameFormat::G, 50} : FrameRule{FrameFormat::CheckStation, 100};
+  }
+  return {};
+}
+
+void CommMonitor::setMode(char mode, FrameReader::From from) {
+  mode_ = mode;
+  reader_.setRule(ruleFor(mode), from);
 }
 
 std::vector<std::string> CommMonitor::columnTitles() const {
@@ -63,29 +67,16 @@ void CommMonitor::resetStats() {
   packages_ = 0;
 }
 
-int CommMonitor::tick(Source& source, const std::function<void()>& onEvent) {
+int CommMonitor::tick(const std::function<void()>& onEvent) {
   const bool events = mode_ == 'D';
-  const size_t payload = events ? eventPayload_ : continuousPayload_;
-  const size_t threshold = events ? eventThreshold_ : continuousThreshold_;
-  std::array<uint8_t, kPayloadG> buffer{};
-  int frames = 0;
-  while (source.waiting() >= threshold) {
-    uint8_t sync = 0;
-    if (source.read(&sync, 1) != 1) break;
-    if (sync != kUnitSyncByte) {
-      ++comErrors_;
-      continue;
-    }
-    if (events && onEvent) onEvent();
-    if (source.read(buffer.data(), payload) != payload) break;
-    if (events) eventFrame(buffer.data());
-    else continuousFrame(buffer.data());
-    ++frames;
-  }
-  return frames;
+  return reader_.tick([&](std::span<const uint8_t> payload) {
+    if (!events) return continuousFrame(payload);
+    if (onEvent) onEvent();
+    eventFrame(payload);
+  }).frames;
 }
 
-void CommMonitor::continuousFrame(const uint8_t* payload) {
+void CommMonitor::continuousFrame(std::span<const uint8_t> payload) {
   if (kind_ == MonitorKind::F) {
     ++packages_;
   } else if (++frameCounter_ == 100) {
@@ -94,11 +85,11 @@ void CommMonitor::continuousFrame(const uint8_t* payload) {
   }
   Row& row = rows_[size_t(position_)];
   if (kind_ == MonitorKind::F) {
-    for (int i = 0; i < columns_; ++i) row.values[size_t(i)] = word(payload + 2 * i);
+    for (int i = 0; i < columns_; ++i) row.values[size_t(i)] = word(payload, size_t(2 * i));
     encoder_ = row.values[0];
   } else {
     row.values[0] = payload[0];
-    for (int i = 1; i < columns_; ++i) row.values[size_t(i)] = word(payload + 1 + 2 * (i - 1));
+    for (int i = 1; i < columns_; ++i) row.values[size_t(i)] = word(payload, size_t(1 + 2 * (i - 1)));
     encoder_ = row.values[1];
   }
   for (int c = 0; c < tracked_; ++c) {
@@ -111,9 +102,8 @@ void CommMonitor::continuousFrame(const uint8_t* payload) {
   advance();
 }
 
-void CommMonitor::eventFrame(const uint8_t* payload) {
-  const std::span<const uint8_t> bytes(payload, eventPayload_);
-  const auto event = kind_ == MonitorKind::F ? decodeEventF(bytes) : decodeEventG(bytes);
+void CommMonitor::eventFrame(std::span<const uint8_t> payload) {
+  const auto event = kind_ == MonitorKind::F ? decodeEventF(payload) : decodeEventG(payload);
   Row& row = rows_[size_t(position_)];
   row.time = event->seconds();
   // Channel and event land in the first two channel columns; the others keep what they held.

@@ -1,5 +1,7 @@
 #include "link/frames.h"
 
+#include <cstring>
+
 namespace kinovar {
 namespace {
 
@@ -89,17 +91,49 @@ std::optional<StairFrame> decodeStairFrame(std::span<const uint8_t> p) {
   return StairFrame{p[0] != 0, p[1] != 0};
 }
 
+namespace {
+
+// Whether a frame that starts at `frame[0]` and is followed by a byte other than a sync byte was
+// cut short: true when a sync byte inside its payload starts a frame followed by a sync byte; no
+// value when a candidate's follower has not arrived yet.
+std::optional<size_t> cutShortAt(std::span<const uint8_t> frame, size_t frameBytes, bool& undecided) {
+  const uint8_t* at = frame.data() + 1;
+  const uint8_t* end = frame.data() + frameBytes;
+  while ((at = static_cast<const uint8_t*>(std::memchr(at, kUnitSyncByte, size_t(end - at))))) {
+    const size_t q = size_t(at - frame.data());
+    if (q + frameBytes >= frame.size()) {
+      undecided = true;
+      return std::nullopt;
+    }
+    if (frame[q + frameBytes] == kUnitSyncByte) return q;
+    ++at;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize) {
   FrameScan scan;
-  const uint8_t* begin = bytes.data();
-  const uint8_t* sync = std::find(begin, begin + bytes.size(), kUnitSyncByte);
-  scan.dropped = static_cast<size_t>(sync - begin);
+  if (bytes.empty() || payloadSize == 0) return scan;
+  const void* sync = std::memchr(bytes.data(), kUnitSyncByte, bytes.size());
+  scan.dropped = sync ? size_t(static_cast<const uint8_t*>(sync) - bytes.data()) : bytes.size();
   scan.consumed = scan.dropped;
-  const size_t left = bytes.size() - scan.dropped;
-  if (left >= payloadSize + 1 && payloadSize > 0) {
-    scan.payload = bytes.subspan(scan.dropped + 1, payloadSize);
-    scan.consumed += payloadSize + 1;
+  const std::span<const uint8_t> frame = bytes.subspan(scan.dropped);
+  const size_t frameBytes = payloadSize + 1;
+  if (frame.size() < frameBytes) return scan;
+  if (frame.size() > frameBytes && frame[frameBytes] != kUnitSyncByte) {
+    bool undecided = false;
+    const std::optional<size_t> next = cutShortAt(frame, frameBytes, undecided);
+    if (undecided) return scan;
+    if (next) {
+      scan.damaged = *next;
+      scan.consumed += *next;
+      return scan;
+    }
   }
+  scan.payload = frame.subspan(1, payloadSize);
+  scan.consumed += frameBytes;
   return scan;
 }
 

@@ -4,7 +4,6 @@
 // Every frame is the sync byte 0xE9 followed by a fixed-size payload whose size depends on the
 // frame format chosen by command. Multi-byte values are little-endian and packed without alignment.
 #pragma once
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -134,66 +133,23 @@ inline double eventInterval(uint32_t first, uint32_t second, double tickSeconds)
 
 // The outcome of looking for one frame at the front of a byte range.
 struct FrameScan {
-  size_t dropped = 0;   // bytes before the sync byte, skipped (readers count them as errors)
-  size_t consumed = 0;  // bytes the caller is done with: the dropped ones and the frame, if found
-  std::span<const uint8_t> payload;  // the frame's payload; empty when more bytes are needed
+  size_t dropped = 0;   // stray bytes before the sync byte (readers count them as errors)
+  size_t damaged = 0;   // bytes of a frame cut short: the next frame began inside its payload
+  size_t consumed = 0;  // bytes the caller is done with: the dropped and damaged ones, and the frame
+  std::span<const uint8_t> payload;  // the frame's payload; empty when no whole frame was found
 
   bool found() const { return !payload.empty(); }
+  // Nothing could be decided: a frame is still arriving.
+  bool needsMore() const { return consumed == 0; }
 };
 
-// Skips to the first sync byte and takes the payload after it without looking at it, so a 0xE9
-// inside a payload is data. When the frame is not complete yet, nothing from the sync byte on is
-// consumed.
+// Looks for one frame at the front of `bytes`: skips to the first sync byte and takes the payload
+// after it without looking at it, so a 0xE9 inside a payload is data. There is no checksum, so a
+// frame that lost bytes on the line is told by what follows it: when the byte after the payload is
+// not a sync byte and a sync byte inside the payload starts a whole frame that is followed by one,
+// the frame was cut short; its bytes are skipped (damaged) and the next frame is found in the next
+// scan. Stray bytes after a whole frame leave it whole. When that cannot be told yet, or the frame
+// is not complete, nothing from the sync byte on is consumed.
 FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize);
-
-// Splits a byte stream that arrives in chunks of any size into frames of one payload size.
-class FrameSplitter {
- public:
-  explicit FrameSplitter(FrameFormat format) : payloadSize_(kinovar::payloadSize(format)) {}
-
-  // Calls onPayload(std::span<const uint8_t>) for every complete frame; keeps a partial frame
-  // for the next call.
-  template <class OnPayload>
-  void feed(std::span<const uint8_t> bytes, OnPayload&& onPayload) {
-    while (!bytes.empty()) {
-      if (pendingSize_ == 0) {
-        const FrameScan scan = scanFrame(bytes, payloadSize_);
-        dropped_ += scan.dropped;
-        if (scan.found()) {
-          ++frames_;
-          onPayload(scan.payload);
-          bytes = bytes.subspan(scan.consumed);
-          continue;
-        }
-        bytes = bytes.subspan(scan.dropped);
-        if (bytes.empty()) return;
-      }
-      // A frame begun in an earlier chunk (or at the end of this one): collect it.
-      const size_t want = payloadSize_ + 1 - pendingSize_;
-      const size_t take = want < bytes.size() ? want : bytes.size();
-      std::copy_n(bytes.data(), take, pending_.data() + pendingSize_);
-      pendingSize_ += take;
-      bytes = bytes.subspan(take);
-      if (pendingSize_ == payloadSize_ + 1) {
-        pendingSize_ = 0;
-        ++frames_;
-        onPayload(std::span<const uint8_t>(pending_.data() + 1, payloadSize_));
-      }
-    }
-  }
-
-  size_t payloadSize() const { return payloadSize_; }
-  uint64_t frames() const { return frames_; }
-  uint64_t droppedBytes() const { return dropped_; }
-  // Forgets a partial frame (after the receive queue was purged).
-  void reset() { pendingSize_ = 0; }
-
- private:
-  size_t payloadSize_;
-  std::array<uint8_t, kPayloadG + 1> pending_{};
-  size_t pendingSize_ = 0;
-  uint64_t frames_ = 0;
-  uint64_t dropped_ = 0;
-};
 
 }  // namespace kinovar

@@ -1,6 +1,7 @@
 #include "link/link_clock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -26,7 +27,7 @@ class SystemClock final : public LinkClock {
   void yield() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 };
 
-LinkClock* installed = nullptr;
+std::atomic<LinkClock*> installed{nullptr};
 
 }  // namespace
 
@@ -35,11 +36,16 @@ LinkClock& systemLinkClock() {
   return clock;
 }
 
-LinkClock& linkClock() { return installed ? *installed : systemLinkClock(); }
+LinkClock& linkClock() {
+  LinkClock* clock = installed.load();
+  return clock ? *clock : systemLinkClock();
+}
 
 void setLinkClock(LinkClock* clock) { installed = clock; }
 
-void WaitSeconds(double seconds) {
+void WaitSeconds(double seconds) { WaitSecondsUnless(seconds, {}); }
+
+bool WaitSecondsUnless(double seconds, const std::function<bool()>& stop) {
   if (!(seconds > 0)) seconds = 0;  // also NaN
   seconds = std::min(seconds, 86000.0);
   LinkClock& clock = linkClock();
@@ -52,8 +58,10 @@ void WaitSeconds(double seconds) {
       wrapped = true;
       if (reading >= target) break;
     }
+    if (stop && stop()) return false;
     clock.yield();
   }
+  return !(stop && stop());
 }
 
 }  // namespace kinovar

@@ -17,6 +17,7 @@ int32_t since(int32_t start, int32_t now) {
 bool pollFor(LoaderIo& io, uint32_t count, int32_t timeoutHundredths) {
   const int32_t start = io.hundredths();
   while (io.waiting() < count) {
+    if (io.cancelled()) return false;
     if (since(start, io.hundredths()) > timeoutHundredths) return false;
     io.yield();
   }
@@ -51,6 +52,7 @@ const char* loaderStatusText(LoaderStatus status) {
     case LoaderStatus::Failed: return "Failed!";
     case LoaderStatus::TimeoutError: return "Timeout error!";
     case LoaderStatus::VerifyError: return "Verify error!";
+    case LoaderStatus::Cancelled: return "Cancelled";
   }
   return "";
 }
@@ -64,6 +66,7 @@ LoaderStatus ByteLoader::contact() {
   io_.purge();
   io_.command(unitcmd::IdentifyLoader, 0);
   io_.wait(1.0);
+  if (io_.cancelled()) return LoaderStatus::Cancelled;
   uint8_t answer = 0;
   if (io_.read(answer) && answer == loader::kIdentityAnswer) return LoaderStatus::Ready;
   return LoaderStatus::NoContact;
@@ -84,6 +87,7 @@ LoaderStatus ByteLoader::transfer(std::span<const uint8_t> image, const LoaderOb
   size_t& transferred = report.progress.bytesTransferred;
   size_t pageMark = 0;
   for (const uint8_t byte : image) {
+    if (io_.cancelled()) return report.end(LoaderStatus::Cancelled);
     if (transferred % kProgressEvery == 0) report();
     if (transferred != 0 && transferred % loader::kPageBytes == 0) {
       io_.command(unitcmd::WritePage, 0);
@@ -93,7 +97,7 @@ LoaderStatus ByteLoader::transfer(std::span<const uint8_t> image, const LoaderOb
     ++transferred;
     io_.command(transferred % 2 == 1 ? unitcmd::OddImageByte : unitcmd::EvenImageByte, byte);
     uint8_t echo = 0;
-    if (!awaitEcho(echo)) return report.end(LoaderStatus::TimeoutError);
+    if (!awaitEcho(echo)) return report.end(io_.cancelled() ? LoaderStatus::Cancelled : LoaderStatus::TimeoutError);
     if (echo != byte) return report.end(LoaderStatus::VerifyError);
   }
   if (image.empty()) return LoaderStatus::Programming;  // nothing was sent after 'G'
@@ -120,6 +124,7 @@ LoaderStatus BootLoader::contact(std::string* received) {
   io_.wait(0.5);
   io_.purge();
   io_.wait(2.0);
+  if (io_.cancelled()) return LoaderStatus::Cancelled;
   io_.write(loader::kBootIdentify);
   const size_t size = loader::kBootIdentification.size();
   pollFor(io_, uint32_t(size), kAnswerTimeoutHundredths);
@@ -144,25 +149,28 @@ bool BootLoader::sendChar(uint8_t byte, uint8_t& answer) {
 LoaderStatus BootLoader::transfer(std::span<const uint8_t> image, const LoaderObserver& observer) {
   Reporter report{observer, {LoaderStatus::Programming, (image.size() + 1) / 2 * 2, 0, 0}};
   uint8_t answer = 0;
+  // An answer that did not come: the unit's, or the user stopped waiting.
+  const auto timedOut = [this] { return io_.cancelled() ? LoaderStatus::Cancelled : LoaderStatus::TimeoutError; };
   io_.write(loader::kBootErase);
-  if (!awaitAnswer(answer)) return report.end(LoaderStatus::TimeoutError);
+  if (!awaitAnswer(answer)) return report.end(timedOut());
 
   size_t& transferred = report.progress.bytesTransferred;
   // Sends one byte after its command and checks the echo; false stops the transfer.
   const auto put = [&](uint8_t command, uint8_t byte, LoaderStatus& failure) {
     io_.write(command);
     io_.write(byte);
-    if (!awaitAnswer(answer)) failure = LoaderStatus::TimeoutError;
+    if (!awaitAnswer(answer)) failure = timedOut();
     else if (answer != byte) failure = LoaderStatus::VerifyError;
     else return true;
-    ++report.progress.errors;
+    if (failure != LoaderStatus::Cancelled) ++report.progress.errors;
     return false;
   };
   for (size_t at = 0; at < image.size(); at += 2) {
+    if (io_.cancelled()) return report.end(LoaderStatus::Cancelled);
     report();
     if (transferred != 0 && transferred % loader::kPageBytes == 0) {
       io_.write(loader::kBootPageMark);
-      if (!awaitAnswer(answer)) return report.end(LoaderStatus::TimeoutError);
+      if (!awaitAnswer(answer)) return report.end(timedOut());
     }
     const uint8_t low = image[at];
     const uint8_t high = at + 1 < image.size() ? image[at + 1] : kErasedByte;
@@ -174,7 +182,7 @@ LoaderStatus BootLoader::transfer(std::span<const uint8_t> image, const LoaderOb
   report.progress.status = LoaderStatus::Checking;
   report();
   io_.write(loader::kBootPageMark);
-  if (!awaitAnswer(answer)) return report.end(LoaderStatus::TimeoutError);
+  if (!awaitAnswer(answer)) return report.end(timedOut());
   leave();
   return report.end(LoaderStatus::Complete);
 }

@@ -12,9 +12,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "link/link_worker.h"
 
 namespace kinovar {
 
@@ -47,6 +51,7 @@ enum class LoaderStatus {
   Failed,        // "Failed!"
   TimeoutError,  // "Timeout error!"
   VerifyError,   // "Verify error!"
+  Cancelled,     // "Cancelled": the user stopped the transfer
 };
 const char* loaderStatusText(LoaderStatus status);
 // Whether a transfer that ended in this status put a whole, verified image into the unit.
@@ -69,6 +74,8 @@ class LoaderIo {
   // The clock in hundredths of a second since midnight, and a pause while polling.
   virtual int32_t hundredths() = 0;
   virtual void yield() = 0;
+  // Whether the user has cancelled: a loader stops at the next byte and says Cancelled.
+  virtual bool cancelled() { return false; }
 };
 
 // How far a transfer has got; handed to the window as it goes.
@@ -131,8 +138,31 @@ class BootLoader {
   LoaderIo& io_;
 };
 
-// The unit link as a LoaderIo: SendUnitCommand, WriteUnit, ClearUnitError, ReadUnit, PurgeUnit,
-// WaitSeconds and the link clock.
-LoaderIo& unitLinkLoaderIo();
+// The progress of a loader running on the link worker, as the window's timer reads it.
+class SharedLoaderProgress {
+ public:
+  void set(const LoaderProgress& progress) {
+    std::lock_guard lock(mutex_);
+    progress_ = progress;
+  }
+  LoaderProgress get() const {
+    std::lock_guard lock(mutex_);
+    return progress_;
+  }
+  void setStatus(LoaderStatus status) {
+    std::lock_guard lock(mutex_);
+    progress_.status = status;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  LoaderProgress progress_;
+};
+
+// Runs a loader on the link worker: `run` gets the unit link as a LoaderIo (its waits on the link
+// clock; Cancel through the ticket) and tells `progress` how far it got; the status it ends in is
+// the progress's last status.
+LinkTicket runLoaderOnLink(const char* name, std::function<LoaderStatus(LoaderIo&)> run,
+                           std::shared_ptr<SharedLoaderProgress> progress);
 
 }  // namespace kinovar

@@ -107,6 +107,11 @@ class TtyPort final : public UnitPort {
     return ring_.pop(data, size);
   }
 
+  size_t readAvailable(uint8_t* data, size_t size) override {
+    std::lock_guard lock(mutex_);
+    return ring_.pop(data, size);
+  }
+
   bool waitForBytes(size_t count, std::chrono::milliseconds timeout) override {
     std::unique_lock lock(mutex_);
     return arrived_.wait_for(lock, timeout, [&] { return ring_.size() >= count || lost_; }) &&

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "translation/window_translator.h"
+#include "link/link_plan.h"
 #include "link/unit_commands.h"
 #include "link/unit_link.h"
 #include "link_windows/link_windows.h"
@@ -67,8 +68,7 @@ void setNumber(QLabel* field, qint64 value) {
 
 }  // namespace
 
-CommMonitorWindow::CommMonitorWindow(MonitorKind kind, QWidget* parent, CommMonitor::Source* source)
-    : QDialog(parent), monitor_(kind), source_(source ? *source : unitLinkMonitorSource()) {
+CommMonitorWindow::CommMonitorWindow(MonitorKind kind, QWidget* parent) : QDialog(parent), monitor_(kind) {
   setWindowTitle(QStringLiteral("Communication test"));
 
   model_ = new MonitorTableModel(monitor_, this);
@@ -147,10 +147,11 @@ CommMonitorWindow::CommMonitorWindow(MonitorKind kind, QWidget* parent, CommMoni
   resize(980, 760);
 
   help_ = std::make_unique<WindowHelp>(this);
-  send(unitcmd::Hello, 0);
-  send(unitcmd::FrameFormat, kind == MonitorKind::F ? 'F' : 'G');
-  send(unitcmd::StreamMode, unitcmd::StreamContinuous);
-  monitor_.setMode('C');
+  LinkPlan()
+      .command(unitcmd::Hello, 0)
+      .command(unitcmd::FrameFormat, kind == MonitorKind::F ? 'F' : 'G')
+      .command(unitcmd::StreamMode, unitcmd::StreamContinuous)
+      .run("Communication test");
   connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
   timer_.start(10);
   TranslateWhenShown(this);
@@ -167,7 +168,7 @@ QPushButton* CommMonitorWindow::button(const char* name, const char* text, void 
 
 void CommMonitorWindow::tick() {
   if (!running_) return;
-  const int frames = monitor_.tick(source_, [this] {
+  const int frames = monitor_.tick([this] {
     ++beeps_;
     QApplication::beep();  // one short beep per event frame
   });
@@ -187,26 +188,23 @@ void CommMonitorWindow::showCounters() {
 }
 
 // Frames of the old mode still queued would be read as frames of the new one: events in place of
-// samples, and the other way round. They go once the stream is off.
-void CommMonitorWindow::streamOff() {
-  send(unitcmd::StreamMode, unitcmd::StreamOff);
-  PurgeUnit();
-}
-
+// samples, and the other way round. The monitor takes its new mode at the purge after the
+// stream-off, and reads nothing until then.
 void CommMonitorWindow::modeStandard() {
-  streamOff();
-  send(unitcmd::StreamMode, unitcmd::StreamContinuous);
-  monitor_.setMode('C');
+  monitor_.setMode('C', FrameReader::From::NextPurge);
+  LinkPlan()
+      .command(unitcmd::StreamMode, unitcmd::StreamOff)
+      .purge()
+      .command(unitcmd::StreamMode, unitcmd::StreamContinuous)
+      .run("Mode STD");
 }
 
 void CommMonitorWindow::modeTimer() {
-  streamOff();
-  send(unitcmd::StreamMode, unitcmd::StreamEvents);
-  if (monitor_.kind() == MonitorKind::F) {
-    send(unitcmd::Hello, 0);
-    send(unitcmd::Hello, 0);
-  }
-  monitor_.setMode('D');
+  monitor_.setMode('D', FrameReader::From::NextPurge);
+  LinkPlan plan;
+  plan.command(unitcmd::StreamMode, unitcmd::StreamOff).purge().command(unitcmd::StreamMode, unitcmd::StreamEvents);
+  if (monitor_.kind() == MonitorKind::F) plan.command(unitcmd::Hello, 0).command(unitcmd::Hello, 0);
+  plan.run("Mode Timer");
 }
 
 void CommMonitorWindow::analogueAcceleration() {

@@ -20,8 +20,7 @@ class MonitorTableModel;
 
 class CommMonitorWindow : public QDialog {
  public:
-  explicit CommMonitorWindow(MonitorKind kind, QWidget* parent = nullptr,
-                             CommMonitor::Source* source = nullptr);
+  explicit CommMonitorWindow(MonitorKind kind, QWidget* parent = nullptr);
   ~CommMonitorWindow() override;
 
   // The window timer (every hundredth of a second): reads the frames queued while running.
@@ -37,7 +36,6 @@ class CommMonitorWindow : public QDialog {
  private:
   QPushButton* button(const char* name, const char* text, void (CommMonitorWindow::*action)());
   void startStop() { running_ = !running_; }
-  void streamOff();
   void modeStandard();
   void modeTimer();
   void analogueAcceleration();
@@ -47,7 +45,6 @@ class CommMonitorWindow : public QDialog {
   void showCounters();
 
   CommMonitor monitor_;
-  CommMonitor::Source& source_;
   std::unique_ptr<WindowHelp> help_;
   MonitorTableModel* model_ = nullptr;
   QTableView* list_ = nullptr;

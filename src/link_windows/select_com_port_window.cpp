@@ -10,6 +10,7 @@
 #include "translation/tp_str.h"
 #include "translation/window_translator.h"
 #include "link/link_clock.h"
+#include "link/link_outcome.h"
 #include "link/port_paths.h"
 #include "link/unit_link.h"
 #include "link_windows/link_windows.h"
@@ -118,7 +119,8 @@ void SelectComPortWindow::done(int result) {
   timer_.stop();
   filling_ = true;
   list_->clear();
-  OpenComUnit();  // with the link's own message when the port does not open
+  // The link's own message when the port does not open, once the open has been tried.
+  OpenComUnit().then(QCoreApplication::instance(), tellLinkOutcome);
   QDialog::done(result);
 }
 

@@ -1,11 +1,15 @@
 #include "records/record_windows.h"
 
 #include "shell/window_entry_points.h"
+#include "spreadsheet/excel_session.h"
+#include "records/excel_control.h"
+#include "records/exercise_register.h"
 #include "records/export_file_names.h"
 #include "records/group_register.h"
 #include "records/jump_test_descriptions.h"
 #include "records/person_register.h"
 #include "records/ref_levels.h"
+#include "records/sensor_register.h"
 
 namespace kinovar::records {
 
@@ -21,6 +25,9 @@ void provideRecordWindows() {
   WindowEntryPoints::provideThread(QStringLiteral("BrowseAthletes"),
                                    [](ThreadContext&) { return BrowseAthletesWindow(); });
   WindowEntryPoints::provideThread(QStringLiteral("BrowseGroup"), [](ThreadContext&) { return BrowseGroupWindow(); });
+  WindowEntryPoints::provideThread(QStringLiteral("BrowseExercise"), [](ThreadContext&) { return BrowseExerciseWindow(); });
+  WindowEntryPoints::provideThread(QStringLiteral("BrowseSensor"), [](ThreadContext&) { return BrowseSensorWindow(); });
+  WindowEntryPoints::provideThread(QStringLiteral("BrowseSensorLog"), [](ThreadContext&) { return BrowseSensorLogWindow(); });
   WindowEntryPoints::provide(QStringLiteral("BrowseRefLevel"), [](QWidget* parent) {
     BrowseRefLevel(parent);
     return completed();
@@ -29,6 +36,9 @@ void provideRecordWindows() {
     BrowseExportFileName(parent);
     return completed();
   });
+  // The Excel session window: an export that finds no session open starts one, and with it this.
+  WindowEntryPoints::provideThread(QStringLiteral("ExcelControl"), ExcelControl);
+  spreadsheet::ExcelSession::setWindowStarter([] { WindowEntryPoints::start(QStringLiteral("ExcelControl")); });
 }
 
 }  // namespace kinovar::records

@@ -1,10 +1,13 @@
 #include "shell/global_settings.h"
 
+#include <QCoreApplication>
+
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
 #include "shell/shell_services.h"
 #include "shell/window_entry_points.h"
 #include "tables/name_variables.h"
+#include "link/link_outcome.h"
 #include "link/unit_link.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
@@ -16,21 +19,23 @@ namespace {
 const QString kGlobals = QString::fromLatin1(kGlobalsKey);
 
 // The unit model decides the link: the serial unit needs its COM port, every other value
-// (a USB model, or none chosen) tries the USB unit.
+// (a USB model, or none chosen) tries the USB unit. The link's steps run on the link worker; a
+// link that does not come up is said when its open has ended.
 void bringLinkUp(QWidget* frame) {
   const ShellServices& services = shellServices();
   UnitLinkState& link = unitLink();
+  QObject* context = frame ? static_cast<QObject*>(frame) : QCoreApplication::instance();
   if (link.kvType == int32_t(UnitModel::Q62x)) {
-    callHook(services.resetUnit);
+    callLinkHook(services.resetUnit);
     link.comPort = int16_t(SettingsStore::readInt(kGlobals, QStringLiteral("ComPort")));
     // With a stored port the link is opened here, as the port choice would open it: the test
     // windows of the serial unit use the port without opening it themselves.
     if (link.comPort == 0)
       WindowEntryPoints::call(QStringLiteral("SelectComPort"), frame);
     else
-      callHook(services.openComUnit);
+      callLinkHook(services.openComUnit).then(context, tellLinkOutcome);
   } else {
-    callHook(services.openUsbUnit);
+    callLinkHook(services.openUsbUnit).then(context, tellLinkOutcome);
   }
 }
 

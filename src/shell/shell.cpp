@@ -90,7 +90,8 @@ void Shell::shutdown() {
   shutDown_ = true;
   const ShellServices& services = shellServices();
 
-  if (unitLink().unitHandle > 0) callHook(services.closeUnitLink);
+  // Also when no link is open yet: an open still under way is stopped before it ends.
+  callHook(services.closeUnitLink);
   callHook(services.closeDisplayPort);
   callHook(services.releaseTranslations);
   if (server_) server_->close();

@@ -39,9 +39,9 @@ ShellServices defaultServices() {
   services.releaseTranslations = [] { TPStr::instance().TPStrKill(); };
   services.clearReportScratch = [] { tables::deleteScratchTables(); };
   services.personTables = readPersonTables;
-  services.resetUnit = [] { ResetUnit(); };
-  services.openUsbUnit = [] { OpenUsbUnit(); };
-  services.openComUnit = [] { OpenComUnit(); };
+  services.resetUnit = [] { return ResetUnit(); };
+  services.openUsbUnit = [] { return OpenUsbUnit(); };
+  services.openComUnit = [] { return OpenComUnit(); };
   services.closeUnitLink = [] { CloseUnitLink(); };
   return services;
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+#include "link/link_worker.h"
+
 class QWidget;
 
 namespace kinovar {
@@ -31,10 +33,10 @@ struct ShellServices {
   std::function<void()> clearReportScratch;
   std::function<PersonTables()> personTables;
 
-  // The unit link.
-  std::function<void()> resetUnit;
-  std::function<void()> openUsbUnit;
-  std::function<void()> openComUnit;
+  // The unit link. Resets and opens run on the link worker; their tickets say how they ended.
+  std::function<LinkTicket()> resetUnit;
+  std::function<LinkTicket()> openUsbUnit;
+  std::function<LinkTicket()> openComUnit;
   std::function<void()> closeUnitLink;
   // The external sprint display's port, closed at the end when it is open.
   std::function<void()> closeDisplayPort;
@@ -53,6 +55,11 @@ ShellServices defaultServices();
 template <class F, class... A>
 void callHook(const F& hook, A&&... args) {
   if (hook) hook(std::forward<A>(args)...);
+}
+
+// Calls a link hook when it is set; without one there was nothing to do.
+inline LinkTicket callLinkHook(const std::function<LinkTicket()>& hook) {
+  return hook ? hook() : LinkTicket::finished(LinkOutcome::Done);
 }
 
 }  // namespace kinovar

@@ -191,7 +191,7 @@ bool TableAccess::open() {
     showMessage(TableMessage::FileAccess, {messageName(), notDeclaredText()});
     return fail(error::NotDeclared, notDeclaredText());
   }
-  if (table_->storage == Storage::TextLines) return openText();
+  if (table_->storage == Storage::TextLines) return openText(QIODevice::ReadWrite);
 
   QString why;
   db_ = Databases::forKind(table_->database, table_->fileName(), &why);
@@ -217,10 +217,18 @@ bool TableAccess::open() {
   return true;
 }
 
-bool TableAccess::openText() {
+bool TableAccess::create() {
+  if (!declared_) return fail(error::NotDeclared, notDeclaredText());
+  if (table_->storage != Storage::TextLines) return fail(error::StorageFailed, QStringLiteral("Not a text table"));
+  textFile_.reset();
+  useCount_ = 0;
+  return openText(QIODevice::ReadWrite | QIODevice::Truncate);
+}
+
+bool TableAccess::openText(QIODevice::OpenMode mode) {
   const QString path = ProgramFolder::resolve(table_->fileName());
   textFile_ = std::make_unique<QFile>(path);
-  if (!textFile_->open(QIODevice::ReadWrite)) {
+  if (!textFile_->open(mode)) {
     const QString reason = textFile_->errorString();
     textFile_.reset();
     showMessage(TableMessage::FileCreation, {messageName(), reason});
@@ -415,14 +423,7 @@ bool TableAccess::insertRow() {
 }
 
 bool TableAccess::insertLine(Prompting prompting) {
-  const QByteArray line =
-      (table_->columns().empty() ? QString() : record_->text(table_->columns().front())).toLatin1() + '\n';
-  if (!textFile_->seek(textFile_->size()) || textFile_->write(line) != line.size() || !textFile_->flush()) {
-    const QString reason = textFile_->errorString();
-    return failAndTell(prompting, error::StorageFailed, reason, TableMessage::RecordInsert, {messageName(), reason});
-  }
-  succeed();
-  return true;
+  return appendLine(table_->columns().empty() ? QString() : record_->text(table_->columns().front()), prompting);
 }
 
 bool TableAccess::insert(Prompting prompting, Numbering numbering) {
@@ -451,6 +452,19 @@ bool TableAccess::insert(Prompting prompting, Numbering numbering) {
     return failAndTell(prompting, error::DuplicateKey, QStringLiteral("Creates Duplicate Key"), TableMessage::DuplicateKey,
                        {messageName(), reason, {}, {}, duplicate->description});
   return failAndTell(prompting, error::StorageFailed, reason, TableMessage::RecordInsert, {messageName(), reason});
+}
+
+bool TableAccess::appendLine(const QString& line, Prompting prompting) {
+  if (!ensureOpen()) return false;
+  if (table_->storage != Storage::TextLines) return fail(error::StorageFailed, QStringLiteral("Not a text table"));
+  const QByteArray bytes = line.toLatin1() + '\n';
+  const bool atEnd = textFile_->isSequential() || textFile_->seek(textFile_->size());
+  if (!atEnd || textFile_->write(bytes) != bytes.size() || !textFile_->flush()) {
+    const QString reason = textFile_->errorString();
+    return failAndTell(prompting, error::StorageFailed, reason, TableMessage::RecordInsert, {messageName(), reason});
+  }
+  succeed();
+  return true;
 }
 
 bool TableAccess::add() {

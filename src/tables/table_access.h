@@ -58,6 +58,9 @@ class TableAccess {
   // Opens the table (the name variable is read now); a missing table is created empty with its
   // keys. Opening an open table only counts the use.
   bool open();
+  // A text table only: creates its file anew, empty (an existing file is emptied), and opens it
+  // for one use. A failure is shown as open() shows it.
+  bool create();
   // Counts a use down; the table closes when no use is left.
   void close();
   bool isOpen() const { return useCount_ > 0; }
@@ -101,6 +104,9 @@ class TableAccess {
   };
   // Stores the buffer as a new record, numbering it as `numbering` says.
   bool insert(Prompting prompting, Numbering numbering = Numbering::KeepGiven);
+  // A text table only: appends `line` whole as one record. The record buffer holds the declared
+  // width and would cut a longer line.
+  bool appendLine(const QString& line, Prompting prompting);
   // Stores the buffer as a new record exactly as it is, numbered key components included, and
   // shows no message: for code that moves stored records between tables (the version conversion)
   // and must keep their numbers, since other tables refer to them. A duplicate key refuses it.
@@ -145,7 +151,7 @@ class TableAccess {
   enum class Place { Start, End, AtRecord, AtValues };
 
   bool ensureOpen();
-  bool openText();
+  bool openText(QIODevice::OpenMode mode);
   bool fail(int code, const QString& text);
   // Fails with `code` and `text` and, unless `prompting` is Silent, shows `message`.
   bool failAndTell(Prompting prompting, int code, const QString& text, TableMessage message,

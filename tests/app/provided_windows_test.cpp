@@ -16,7 +16,8 @@ TEST(ProvidedWindows, BuiltWindowsReplaceTheNote) {
   for (const char* procedure : {"SelectComPort", "TestComm", "TestCommV5", "TestCommCheckStation",
                                 "KinovarDownload_V4", "KV5_Download", "RuzevaCaptureOCX",
                                 "CheckFilesConsistency", "AskCopyDataFolder", "DefaultSetting",
-                                "BrowseJumpTestDescription"})
+                                "BrowseJumpTestDescription", "PrintSetup", "BrowseExercise",
+                                "BrowseSensor", "BrowseSensorLog"})
     EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
 }
 

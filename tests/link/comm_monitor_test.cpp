@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <vector>
 
 #include "link/frames.h"
@@ -11,23 +10,6 @@ namespace kinovar::testing {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-class QueueSource : public CommMonitor::Source {
- public:
-  std::deque<uint8_t> bytes;
-  uint32_t arriving = 0;  // bytes said to be waiting beyond those queued (the next frames)
-
-  uint32_t waiting() override { return uint32_t(bytes.size()) + arriving; }
-  size_t read(uint8_t* data, size_t size) override {
-    size_t n = 0;
-    for (; n < size && !bytes.empty(); ++n) {
-      data[n] = bytes.front();
-      bytes.pop_front();
-    }
-    return n;
-  }
-  void add(const Bytes& b) { bytes.insert(bytes.end(), b.begin(), b.end()); }
-};
 
 void put16(Bytes& out, uint16_t v) {
   out.push_back(uint8_t(v));
@@ -62,18 +44,21 @@ Bytes eventFrame(MonitorKind kind, uint8_t channel, uint8_t event, uint32_t stam
 
 const MonitorKind kKinds[] = {MonitorKind::F, MonitorKind::G, MonitorKind::CheckStation};
 
-// Reads every frame queued, as if more frames were arriving behind them.
-int drain(CommMonitor& monitor, QueueSource& source) {
-  source.arriving = 1000;
-  const int frames = monitor.tick(source);
-  source.arriving = 0;
+// Reads every frame queued, as if more were arriving behind them: one byte short of what the
+// continuous reader waits for (two frames, or 100 bytes), purged afterwards.
+int drain(CommMonitor& monitor, QueuedBytes& source) {
+  Bytes arriving(monitor.kind() == MonitorKind::F ? 61 : 99, 0);
+  arriving[0] = kUnitSyncByte;
+  source.add(arriving);
+  const int frames = monitor.tick();
+  source.purge();
   return frames;
 }
 
 TEST(CommMonitor, TheRingWrapsAndPackagesFollowEachKind) {
   for (const MonitorKind kind : kKinds) {
-    CommMonitor monitor(kind);
-    QueueSource source;
+    QueuedBytes source;
+    CommMonitor monitor(kind, source);
     for (uint16_t i = 1; i <= 100; ++i) source.add(continuousFrame(kind, 100, i));
     EXPECT_EQ(drain(monitor, source), 100);
     const int encoderColumn = kind == MonitorKind::F ? 0 : 1;
@@ -84,8 +69,8 @@ TEST(CommMonitor, TheRingWrapsAndPackagesFollowEachKind) {
 
 TEST(CommMonitor, LowestShowsZeroUntilTheFirstResetThenEachChannelsOwnValues) {
   for (const MonitorKind kind : kKinds) {
-    CommMonitor monitor(kind);
-    QueueSource source;
+    QueuedBytes source;
+    CommMonitor monitor(kind, source);
     for (const uint16_t v : {500, 900, 700}) source.add(continuousFrame(kind, v));
     drain(monitor, source);
     EXPECT_EQ(monitor.lowest(0), 0) << int(kind);
@@ -94,7 +79,6 @@ TEST(CommMonitor, LowestShowsZeroUntilTheFirstResetThenEachChannelsOwnValues) {
 
     monitor.resetStats();
     EXPECT_EQ(monitor.packages(), 0u);
-    source.bytes.clear();
     for (const uint16_t v : {65530, 65520}) source.add(continuousFrame(kind, v));
     drain(monitor, source);
     EXPECT_EQ(monitor.lowest(0), CommMonitor::kLowestAfterReset) << int(kind);  // stayed above 65500
@@ -108,8 +92,8 @@ TEST(CommMonitor, LowestShowsZeroUntilTheFirstResetThenEachChannelsOwnValues) {
 
 TEST(CommMonitor, StrayBytesAreCountedWithoutLosingTheFrameAfterThem) {
   for (const MonitorKind kind : kKinds) {
-    CommMonitor monitor(kind);
-    QueueSource source;
+    QueuedBytes source;
+    CommMonitor monitor(kind, source);
     for (uint16_t i = 1; i <= 5; ++i) {
       source.add(Bytes(size_t(i), 0x11));  // i stray bytes before frame i
       source.add(continuousFrame(kind, 40, i));
@@ -124,26 +108,45 @@ TEST(CommMonitor, StrayBytesAreCountedWithoutLosingTheFrameAfterThem) {
 }
 
 TEST(CommMonitor, ContinuousFramesWaitUntilTwoAreQueued) {
-  CommMonitor monitor(MonitorKind::F);
-  QueueSource source;
+  QueuedBytes source;
+  CommMonitor monitor(MonitorKind::F, source);
   const Bytes frame = continuousFrame(MonitorKind::F, 1);
   source.add(frame);
   source.add(Bytes(frame.begin(), frame.begin() + 30));  // 61 bytes: one frame and most of one
-  EXPECT_EQ(monitor.tick(source), 0);
+  EXPECT_EQ(monitor.tick(), 0);
   source.add(Bytes{frame.back()});
-  EXPECT_EQ(monitor.tick(source), 1);
-  EXPECT_EQ(source.waiting(), 31u);
+  EXPECT_EQ(monitor.tick(), 1);
+  EXPECT_EQ(monitor.tick(), 0);  // the second waits for a third
+}
+
+// The mode buttons change the monitor's mode before the stream-off goes out: samples still
+// queued, or still arriving before the purge, are never read as events.
+TEST(CommMonitor, AModeChangeReadsNothingOfTheOldModeUntilThePurge) {
+  QueuedBytes source;
+  CommMonitor monitor(MonitorKind::F, source);
+  for (uint16_t i = 1; i <= 3; ++i) source.add(continuousFrame(MonitorKind::F, 100, i));
+  monitor.setMode('D', FrameReader::From::NextPurge);
+  int beeps = 0;
+  EXPECT_EQ(monitor.tick([&] { ++beeps; }), 0);
+  source.add(continuousFrame(MonitorKind::F, 100, 4));
+  EXPECT_EQ(monitor.tick([&] { ++beeps; }), 0);
+  source.purge();
+  source.add(eventFrame(MonitorKind::F, 0, 1, 14400));
+  EXPECT_EQ(monitor.tick([&] { ++beeps; }), 1);
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(monitor.comErrors(), 0);
+  EXPECT_DOUBLE_EQ(monitor.row(0).time, 1.0);
 }
 
 TEST(CommMonitor, EventFramesShowTimeChannelAndEventAndBeepOnce) {
   for (const MonitorKind kind : kKinds) {
-    CommMonitor monitor(kind);
+    QueuedBytes source;
+    CommMonitor monitor(kind, source);
     monitor.setMode('D');
-    QueueSource source;
     source.add(eventFrame(kind, 1, 0, 14400 * 3 / 2));
     source.add(eventFrame(kind, 0, 1, 14400 * 2));
     int beeps = 0;
-    EXPECT_EQ(monitor.tick(source, [&] { ++beeps; }), 2) << int(kind);
+    EXPECT_EQ(monitor.tick([&] { ++beeps; }), 2) << int(kind);
     EXPECT_EQ(beeps, 2);
     const int first = kind == MonitorKind::F ? 1 : 3;  // EMG1 (F, G) or AD1 (check station)
     EXPECT_DOUBLE_EQ(monitor.row(0).time, 1.5) << int(kind);
@@ -158,11 +161,13 @@ TEST(CommMonitor, EventFramesShowTimeChannelAndEventAndBeepOnce) {
 
 TEST(CommMonitor, ColumnTitlesMatchTheRow) {
   for (const MonitorKind kind : kKinds) {
-    CommMonitor monitor(kind);
+    QueuedBytes source;
+    CommMonitor monitor(kind, source);
     EXPECT_EQ(int(monitor.columnTitles().size()), monitor.columnCount() + 1) << int(kind);
   }
-  EXPECT_EQ(CommMonitor(MonitorKind::F).columnTitles()[1], "Encoder");
-  EXPECT_EQ(CommMonitor(MonitorKind::CheckStation).columnTitles().back(), "AD16");
+  QueuedBytes source;
+  EXPECT_EQ(CommMonitor(MonitorKind::F, source).columnTitles()[1], "Encoder");
+  EXPECT_EQ(CommMonitor(MonitorKind::CheckStation, source).columnTitles().back(), "AD16");
 }
 
 }  // namespace

@@ -120,61 +120,46 @@ TEST(FrameDecode, EncoderStepWrapsAtSixteenBits) {
   }
 }
 
-// Streams cut into chunks of every size must give the same frames and the same dropped count.
-TEST(FrameSplitter, FindsFramesInNoisyStreams) {
-  struct Case {
-    const char* name;
-    FrameFormat format;
-    Bytes stream;
-    size_t frames;
-    size_t dropped;
-  };
-  const auto join = [](std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-  };
-  Bytes cutShort = frame(kPayloadG, 2);
-  cutShort.resize(20);
-  Bytes syncInside = frame(kPayloadF, 0);
-  syncInside[5] = kUnitSyncByte;
-  syncInside[30] = kUnitSyncByte;  // the last payload byte
-  const std::vector<Case> cases = {
-      {"clean", FrameFormat::F, join({frame(30, 1), frame(30, 2)}), 2, 0},
-      {"noise before and between", FrameFormat::F, join({{1, 2, 3}, frame(30, 1), {0xFF}, frame(30, 9)}), 2, 4},
-      {"sync inside payload", FrameFormat::F, join({syncInside, frame(30, 3)}), 2, 0},
-      {"partial frame at end", FrameFormat::G, join({frame(49, 1), cutShort}), 1, 0},
-      {"only noise", FrameFormat::Com, Bytes(100, 0x00), 0, 100},
-      {"serial frames", FrameFormat::Com, join({{0x42}, frame(18, 0xE0), frame(18, 0xE9)}), 2, 1},
-      {"check station", FrameFormat::CheckStation, join({frame(37, 0), {7, 7}, frame(37, 1)}), 2, 2},
-  };
-  for (const Case& c : cases) {
-    for (size_t chunk : {size_t(1), size_t(2), size_t(7), size_t(31), size_t(1000)}) {
-      FrameSplitter splitter(c.format);
-      std::vector<Bytes> payloads;
-      for (size_t at = 0; at < c.stream.size(); at += chunk) {
-        const size_t n = std::min(chunk, c.stream.size() - at);
-        splitter.feed(std::span(c.stream).subspan(at, n),
-                      [&](std::span<const uint8_t> p) { payloads.emplace_back(p.begin(), p.end()); });
-      }
-      EXPECT_EQ(payloads.size(), c.frames) << c.name << ", chunks of " << chunk;
-      EXPECT_EQ(splitter.droppedBytes(), c.dropped) << c.name << ", chunks of " << chunk;
-      for (const Bytes& p : payloads) EXPECT_EQ(p.size(), payloadSize(c.format)) << c.name;
-    }
-  }
-  // A 0xE9 inside a payload is data: the payload comes through unchanged.
-  FrameSplitter splitter(FrameFormat::F);
-  Bytes seen;
-  splitter.feed(syncInside, [&](std::span<const uint8_t> p) { seen.assign(p.begin(), p.end()); });
-  EXPECT_EQ(seen, Bytes(syncInside.begin() + 1, syncInside.end()));
-}
-
 TEST(FrameScan, StopsAtAnIncompleteFrameWithoutConsumingIt) {
   const Bytes bytes = {1, 2, kUnitSyncByte, 5, 6};
   const FrameScan scan = scanFrame(bytes, kPayloadCom);
   EXPECT_FALSE(scan.found());
   EXPECT_EQ(scan.dropped, 2u);
   EXPECT_EQ(scan.consumed, 2u);
+}
+
+// Without a checksum, a frame that lost bytes is told by the next frame starting inside it.
+TEST(FrameScan, AFrameCutShortIsSkippedAndStrayBytesAfterAWholeFrameAreNot) {
+  const auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  Bytes cut = frame(kPayloadF, 1);
+  cut.erase(cut.begin() + 10);  // one byte lost on the line
+  Bytes syncInside = frame(kPayloadF, 0);
+  syncInside[5] = kUnitSyncByte;
+  const Bytes next = frame(kPayloadF, 2);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool found;
+    size_t damaged;
+    size_t consumed;
+  };
+  const Case cases[] = {
+      {"cut short, next frame follows", join({cut, frame(30, 2), frame(30, 3)}), false, 30, 30},
+      {"stray byte after a whole frame", join({frame(30, 1), {0x42}, frame(30, 2)}), true, 0, 31},
+      {"sync inside, stray after, the candidate's frame is no frame",
+       join({syncInside, {0x42}, frame(30, 2), frame(30, 3)}), true, 0, 31},
+      {"cut short, the next frame not complete yet: undecided", join({cut, Bytes(next.begin(), next.begin() + 5)}), false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const FrameScan scan = scanFrame(c.bytes, kPayloadF);
+    EXPECT_EQ(scan.found(), c.found) << c.name;
+    EXPECT_EQ(scan.damaged, c.damaged) << c.name;
+    EXPECT_EQ(scan.consumed, c.consumed) << c.name;
+  }
 }
 
 TEST(ByteRing, WrapsAroundAndRefusesWhatDoesNotFit) {

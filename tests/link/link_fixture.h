@@ -1,6 +1,8 @@
 // A link test with its own settings, a clock that runs as fast as the code waits on it, and
 // helpers to start the simulated unit.
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <memory>
 
 #include "link/link_clock.h"
@@ -11,11 +13,12 @@
 
 namespace kinovar::testing {
 
-// Every yield moves the clock on by one hundredth, wrapping at midnight.
+// Every yield moves the clock on by one hundredth, wrapping at midnight. The link worker yields,
+// the test reads.
 class SteppingClock : public LinkClock {
  public:
-  int32_t now = 12 * 3600 * 100;
-  int64_t yields = 0;
+  std::atomic<int32_t> now{12 * 3600 * 100};
+  std::atomic<int64_t> yields{0};
 
   int32_t hundredths() override { return now; }
   void yield() override {
@@ -24,15 +27,20 @@ class SteppingClock : public LinkClock {
   }
 };
 
+// Waits for a link job and gives its outcome.
+inline LinkOutcome finish(const LinkTicket& ticket) {
+  EXPECT_TRUE(ticket.wait(std::chrono::seconds(10))) << "the link job did not end";
+  return ticket.outcome();
+}
+
 class LinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    unitLink() = {};
+    resetUnitLink();
     setLinkClock(&clock);
   }
   void TearDown() override {
-    CloseUnitLink();
-    unitLink() = {};
+    resetUnitLink();
     setLinkClock(nullptr);
   }
 
@@ -49,9 +57,21 @@ class LinkTest : public ::testing::Test {
     SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"),
                              QString::fromStdString(unit->devicePath()));
     unitLink().kvType = model;
-    OpenUsbUnit();
+    EXPECT_EQ(finish(OpenUsbUnit()), LinkOutcome::Done);
     unit->waitForReceived(3, std::chrono::seconds(2));  // the stream-off of the reset
     unit->clearReceived();
+    return unit;
+  }
+
+  // Opens COM port k on a simulated serial unit.
+  std::unique_ptr<unitsim::SimulatedUnit> openSerial(int k = 1, unitsim::Options options = {}) {
+    options.personality = unitsim::Personality::Serial;
+    auto unit = startUnit(std::move(options));
+    SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("ComPort%1").arg(k),
+                             QString::fromStdString(unit->devicePath()));
+    unitLink().kvType = 1;
+    unitLink().comPort = int16_t(k);
+    EXPECT_EQ(finish(OpenComUnit()), LinkOutcome::Done);
     return unit;
   }
 

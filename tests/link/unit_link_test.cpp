@@ -1,7 +1,12 @@
 #include "link/unit_link.h"
 
+#include <QCoreApplication>
+#include <QObject>
 #include <thread>
 
+#include "link/frame_reader.h"
+#include "link/link_outcome.h"
+#include "link/link_plan.h"
 #include "link/unit_commands.h"
 #include "link_fixture.h"
 #include "platform/prompt.h"
@@ -33,29 +38,32 @@ TEST_F(LinkTest, OpenUsbUnitFindsTheUnitAndStopsItsStream) {
   auto unit = startUnit();
   SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), QString::fromStdString(unit->devicePath()));
   unitLink().kvType = 4;
-  OpenUsbUnit();
+  EXPECT_EQ(finish(OpenUsbUnit()), LinkOutcome::Done);
   EXPECT_GT(unitLink().unitHandle, 0);
   EXPECT_EQ(unitLink().unitLinkOpen, 1);
   ASSERT_TRUE(unit->waitForReceived(3, 2s));
   EXPECT_EQ(unit->received(), (Bytes{'A', 'B', 'I'}));
-  EXPECT_TRUE(prompts.shown().empty());
 
   // Opening again closes the first port (its exclusive hold is released) and ends the same way.
   const int32_t first = unitLink().unitHandle;
-  OpenUsbUnit();
+  EXPECT_EQ(finish(OpenUsbUnit()), LinkOutcome::Done);
   EXPECT_GT(unitLink().unitHandle, first);
   EXPECT_EQ(unitLink().unitLinkOpen, 1);
   EXPECT_TRUE(prompts.shown().empty());
 }
 
-TEST_F(LinkTest, OpenUsbUnitWithoutUnitSaysNotConnected) {
+// The link says what happened; the caller says it to the user.
+TEST_F(LinkTest, WithoutAUnitTheOpenEndsNotConnectedAndCommandsAreNotSent) {
   ScriptedPrompts prompts;
   SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), home.path(QStringLiteral("nothing")));
-  OpenUsbUnit();
+  EXPECT_EQ(finish(OpenUsbUnit()), LinkOutcome::NotConnected);
   EXPECT_LT(unitLink().unitHandle, 0);
   EXPECT_EQ(unitLink().unitLinkOpen, 0);
+  EXPECT_EQ(finish(SendUnitCommand('A', 'C')), LinkOutcome::NotOpen);
+  EXPECT_TRUE(prompts.shown().empty());
+  tellLinkOutcome(LinkOutcome::NotConnected);
+  tellNotConnectedOnce();  // a reader noticing nothing afterwards says nothing more
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
-  EXPECT_EQ(SendUnitCommand('A', 'C'), 0);  // ignored, no crash
 }
 
 TEST_F(LinkTest, EveryCommandReachesTheUnitAsItsBytes) {
@@ -69,7 +77,7 @@ TEST_F(LinkTest, EveryCommandReachesTheUnitAsItsBytes) {
     unit->clearReceived();
     const int64_t yieldsBefore = clock.yields;
     const auto expected = unitCommandBytes(c.code, c.argument);
-    EXPECT_EQ(SendUnitCommand(c.code, c.argument), 0);
+    EXPECT_EQ(finish(SendUnitCommand(c.code, c.argument)), LinkOutcome::Done);
     ASSERT_TRUE(unit->waitForReceived(expected.size(), 2s)) << "code " << int(c.code);
     EXPECT_EQ(unit->received(), expected) << "code " << int(c.code);
     size_t waits = 0;
@@ -80,13 +88,10 @@ TEST_F(LinkTest, EveryCommandReachesTheUnitAsItsBytes) {
 
 TEST_F(LinkTest, TheSimulatedUnitFollowsTheSetUpSequence) {
   auto unit = openUsb();
-  SendUnitCommand('J', 0);
-  SendUnitCommand('m', 'G');
-  SendUnitCommand('H', 4);
-  SendUnitCommand('U', 2);
-  SendUnitCommand('W', 5);
-  SendUnitCommand('Q', 16);
-  SendUnitCommand('A', 'D');
+  LinkPlan plan;
+  plan.command('J', 0).command('m', 'G').command('H', 4).command('U', 2).command('W', 5).command('Q', 16)
+      .command('A', 'D');
+  EXPECT_EQ(finish(plan.run("set-up")), LinkOutcome::Done);
   ASSERT_TRUE(unit->waitForReceived(20, 2s));
   std::this_thread::sleep_for(20ms);
   const unitsim::UnitState s = unit->state();
@@ -99,40 +104,103 @@ TEST_F(LinkTest, TheSimulatedUnitFollowsTheSetUpSequence) {
   EXPECT_EQ(s.stream, 'D');
 }
 
+// A command takes 0.2 s on the unit's clock; the caller goes on at once, and what two callers
+// ask for reaches the unit one after the other, never mixed.
+TEST_F(LinkTest, CommandWaitsRunOnTheWorkerAndNeverInterleave) {
+  auto unit = openUsb();
+  setLinkClock(nullptr);  // the wall clock
+  const auto before = std::chrono::steady_clock::now();
+  const LinkTicket first = SendUnitCommand('A', 'C');
+  const LinkTicket second = LinkPlan().command('H', 9).command('m', 'G').run("second caller");
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 50ms);
+  EXPECT_FALSE(second.done());
+  EXPECT_EQ(finish(first), LinkOutcome::Done);
+  EXPECT_EQ(finish(second), LinkOutcome::Done);
+  EXPECT_GE(std::chrono::steady_clock::now() - before, 500ms);  // three commands of two 0.1 s waits each
+  ASSERT_TRUE(unit->waitForReceived(9, 2s));
+  EXPECT_EQ(unit->received(), (Bytes{'A', 'B', 'C', 'H', 'I', 9, 'm', 'n', 'G'}));
+}
+
+TEST_F(LinkTest, ACancelledPlanStopsAtItsNextWaitAndAQueuedOneNeverRuns) {
+  auto unit = openUsb();
+  setLinkClock(nullptr);
+  const LinkTicket slow = LinkPlan().wait(60).command('A', 'C').run("slow");
+  const LinkTicket queued = SendUnitCommand('H', 0);
+  std::this_thread::sleep_for(20ms);
+  const auto before = std::chrono::steady_clock::now();
+  slow.cancel();
+  queued.cancel();
+  EXPECT_EQ(finish(slow), LinkOutcome::Cancelled);
+  EXPECT_EQ(finish(queued), LinkOutcome::Cancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
+  std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(unit->received().empty());
+}
+
+TEST_F(LinkTest, APlanEndsAtItsFirstFailure) {
+  ScriptedPrompts prompts;
+  SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), home.path(QStringLiteral("nothing")));
+  unitLink().kvType = 4;
+  EXPECT_EQ(finish(LinkPlan().reset().openUsb().command('J', 0).run("start")), LinkOutcome::NotConnected);
+  EXPECT_EQ(unitLink().lastWritten, 0u);
+}
+
+// The call back runs on the event loop, after the job, and not at all when its window is gone.
+TEST_F(LinkTest, ACallBackComesFromTheEventLoopWhileItsWindowLives) {
+  auto unit = openUsb();
+  QObject window;
+  auto gone = std::make_unique<QObject>();
+  std::vector<LinkOutcome> seen;
+  const LinkTicket ticket = SendUnitCommand('A', 'C');
+  ticket.then(&window, [&](LinkOutcome o) { seen.push_back(o); });
+  ticket.then(gone.get(), [&](LinkOutcome o) { seen.push_back(o); });
+  finish(ticket);
+  EXPECT_TRUE(seen.empty());  // not from the worker's thread
+  gone.reset();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(seen, std::vector<LinkOutcome>{LinkOutcome::Done});
+  ticket.then(&window, [&](LinkOutcome o) { seen.push_back(o); });  // done already: still posted
+  EXPECT_EQ(seen.size(), 1u);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(LinkTest, CloseUnitLinkStopsWhatWaitsAndEndsWithALineFeed) {
+  auto unit = openUsb();
+  setLinkClock(nullptr);
+  const LinkTicket slow = LinkPlan().wait(60).command('A', 'C').run("slow");
+  const auto before = std::chrono::steady_clock::now();
+  CloseUnitLink();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+  EXPECT_EQ(slow.outcome(), LinkOutcome::Cancelled);
+  EXPECT_EQ(unitLink().unitHandle, 0);
+  ASSERT_TRUE(unit->waitForReceived(1, 2s));
+  EXPECT_EQ(unit->received(), Bytes{'\n'});
+}
+
 TEST_F(LinkTest, CommandsAreIgnoredWithoutAnOpenUsbLink) {
-  unitsim::Options serial;
-  serial.personality = unitsim::Personality::Serial;
-  auto unit = startUnit(serial);
-  SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("ComPort2"), QString::fromStdString(unit->devicePath()));
-  unitLink().kvType = 1;
-  unitLink().comPort = 2;
-  OpenComUnit();
+  auto unit = openSerial(2);
   ASSERT_GT(unitLink().unitHandle, 0);
   EXPECT_EQ(unitLink().unitLinkOpen, 0);
   ASSERT_TRUE(unit->waitForReceived(5, 2s));
   EXPECT_EQ(unit->received(), (Bytes{'5', '0', '0', '\r', '\n'}));  // the reset of the serial unit
   unit->clearReceived();
-  SendUnitCommand('A', 'C');
+  EXPECT_EQ(finish(SendUnitCommand('A', 'C')), LinkOutcome::NotOpen);
   std::this_thread::sleep_for(50ms);
   EXPECT_TRUE(unit->received().empty());
 }
 
 TEST_F(LinkTest, SerialResetWithoutAPortDoesNotFail) {
   unitLink().kvType = 1;
-  ResetUnit();
+  EXPECT_EQ(finish(ResetUnit()), LinkOutcome::Done);
   EXPECT_EQ(unitLink().lastWritten, 0u);
 }
 
 TEST_F(LinkTest, ReadComFrameGetsInStepWithTheSerialUnit) {
   unitsim::Options serial;
-  serial.personality = unitsim::Personality::Serial;
   serial.script.addPoint("encoder", 0, 1234).addPoint("ad2", 0, 777);
-  auto unit = startUnit(serial);
-  SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("ComPort1"), QString::fromStdString(unit->devicePath()));
-  unitLink().kvType = 1;
-  unitLink().comPort = 1;
-  OpenComUnit();
-  SendUnitText(comtext::Muscle);
+  auto unit = openSerial(1, serial);
+  EXPECT_EQ(finish(SendUnitText(comtext::Muscle)), LinkOutcome::Done);
   unitLink().syncByte = kUnitSyncByte;  // left over from an earlier frame
   ASSERT_EQ(ReadComFrame(), 1);
   const ComFrame f = *decodeComFrame(unitLink().comPayload);
@@ -140,18 +208,22 @@ TEST_F(LinkTest, ReadComFrameGetsInStepWithTheSerialUnit) {
   EXPECT_EQ(f.analogue2(), 777);
 }
 
-TEST_F(LinkTest, ASilentSerialUnitNeverFreezesTheProgram) {
+// A silent serial unit: each ReadComFrame gives up within its time-out, the unit is stopped once,
+// and the readers say "Kinovar is not connected" once, however often they try.
+TEST_F(LinkTest, ASilentSerialUnitNeverFreezesTheProgramAndIsToldOnce) {
   ScriptedPrompts prompts;
-  unitsim::Options serial;
-  serial.personality = unitsim::Personality::Serial;
-  auto unit = startUnit(serial);  // never told to stream
-  SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("ComPort1"), QString::fromStdString(unit->devicePath()));
-  unitLink().kvType = 1;
-  unitLink().comPort = 1;
-  OpenComUnit();
+  auto unit = openSerial();  // never told to stream
+  ASSERT_TRUE(unit->waitForReceived(5, 2s));
+  unit->clearReceived();
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(ReadComFrame(), 0);
+  for (int tick = 0; tick < 5; ++tick) {
+    EXPECT_EQ(ReadComFrame(), 0);
+    EXPECT_TRUE(unitLink().lineStatus.errors & LineSilent);
+    tellNotConnectedOnce();
+  }
   EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+  ASSERT_TRUE(waitForLinkIdle(5s));
+  EXPECT_EQ(unit->received(), (Bytes{'5', '0', '0', '\r', '\n'}));  // one reset, not five
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
 }
 
@@ -168,30 +240,38 @@ TEST_F(LinkTest, ProbeComPortsMarksPortsThatCannotBeOpened) {
 
   unitLink().kvType = 1;
   unitLink().comPort = 3;
-  OpenComUnit();
-  ASSERT_GT(unitLink().unitHandle, 0);
+  EXPECT_EQ(finish(OpenComUnit()), LinkOutcome::Done);
   EXPECT_EQ(ProbeComPorts(), 0x03FF);  // the link's own port is busy
 }
 
-TEST_F(LinkTest, AUnitThatVanishesMidStreamIsReportedOnce) {
+// The unit goes away mid-stream: every frame it sent is read, then the readers are told once.
+TEST_F(LinkTest, AUnitThatVanishesMidStreamIsReadToTheEndAndToldOnce) {
   ScriptedPrompts prompts;
   unitsim::Options options;
-  options.script.addPoint("encoder", 0, 0).addPoint("encoder", 100, 10000);
+  options.fast = true;
+  options.script.setDuration(0.5).addPoint("encoder", 0, 0).addPoint("encoder", 0.5, 500);
   auto unit = openUsb(options);
-  SendUnitCommand('A', 'C');
-  const Bytes before = drainAll(31 * 3);
-  EXPECT_GE(before.size(), 31u * 3);
+  finish(LinkPlan().command('H', 0).command('A', 'C').run("stream"));
+  ASSERT_TRUE(unit->waitUntilFinished(5s));
+  std::this_thread::sleep_for(50ms);
+  const uint64_t sent = unit->framesSent();
   unit->stop();
-  for (int i = 0; i < 200 && unitLink().unitHandle > 0; ++i) {
-    Bytes rest(4096);
-    ReadUnit(rest.data(), ClearUnitError());
+  FrameReader reader({FrameFormat::F});
+  int lostTicks = 0;
+  for (int tick = 0; tick < 200 && unitLink().unitHandle > 0; ++tick) {
+    if (reader.tick([](auto) {}).lost) {
+      ++lostTicks;
+      tellNotConnectedOnce();
+    }
     std::this_thread::sleep_for(5ms);
   }
+  for (int tick = 0; tick < 5; ++tick)
+    if (reader.tick([](auto) {}).lost) tellNotConnectedOnce();
+  EXPECT_EQ(reader.framesRead(), sent);
+  EXPECT_EQ(lostTicks, 1);
   EXPECT_LT(unitLink().unitHandle, 0);
   EXPECT_EQ(unitLink().unitLinkOpen, 0);
-  EXPECT_TRUE(unitLink().lineStatus.errors & LineLost);
-  ClearUnitError();
-  EXPECT_EQ(SendUnitCommand('A', 'I'), 0);
+  EXPECT_EQ(finish(SendUnitCommand('A', 'I')), LinkOutcome::NotOpen);
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
 }
 
@@ -201,25 +281,28 @@ TEST_F(LinkTest, NoFrameIsLostWhileTheProgramDoesNotRead) {
   options.fast = true;
   options.script.setDuration(60.0).addPoint("encoder", 0, 0).addPoint("encoder", 60, 60000);
   auto unit = openUsb(options);
-  SendUnitCommand('H', 0);
-  SendUnitCommand('A', 'C');
+  finish(LinkPlan().command('H', 0).command('A', 'C').run("stream"));
   ASSERT_TRUE(unit->waitUntilFinished(20s));
   EXPECT_EQ(unit->framesSent(), 60000u);
 
   const Bytes all = drainAll(60000 * 31, 10s);
-  FrameSplitter splitter(FrameFormat::F);
+  QueuedBytes bytes;
+  bytes.add(all);
+  FrameReader reader({FrameFormat::F}, bytes);
   int frames = 0;
   int gaps = 0;
   uint16_t previous = 0;
-  splitter.feed(all, [&](std::span<const uint8_t> p) {
+  const auto onFrame = [&](std::span<const uint8_t> p) {
     const uint16_t encoder = decodeFrameF(p)->encoder;
     if (frames > 0 && encoderStep(previous, encoder) != 1) ++gaps;
     previous = encoder;
     ++frames;
-  });
+  };
+  while (reader.tick(onFrame).frames > 0) {
+  }
   EXPECT_EQ(frames, 60000);
   EXPECT_EQ(gaps, 0);
-  EXPECT_EQ(splitter.droppedBytes(), 0u);
+  EXPECT_EQ(reader.droppedBytes(), 0u);
   EXPECT_FALSE(unitLink().lineStatus.errors & LineOverrun);
 }
 
@@ -230,14 +313,15 @@ TEST_F(LinkTest, EventFramesCarryStampsFromTheStreamStart) {
     options.script.addEvent(1.2, unitsim::EventKind::Release).addEvent(1.7, unitsim::EventKind::Contact)
         .addEvent(2.0, unitsim::EventKind::Photocell);
     auto unit = openUsb(options);
-    SendUnitCommand('m', uint8_t(format));
-    SendUnitCommand('A', 'D');
+    finish(LinkPlan().command('m', uint8_t(format)).command('A', 'D').run("events"));
     ASSERT_TRUE(unit->waitUntilFinished(5s));
     const FrameFormat kind = format == 'F' ? FrameFormat::F : FrameFormat::G;
     const Bytes all = drainAll(3 * (payloadSize(kind) + 1));
     std::vector<UnitEventFrame> events;
-    FrameSplitter splitter(kind);
-    splitter.feed(all, [&](std::span<const uint8_t> p) {
+    QueuedBytes bytes;
+    bytes.add(all);
+    FrameReader reader({kind}, bytes);
+    reader.tick([&](std::span<const uint8_t> p) {
       events.push_back(format == 'F' ? *decodeEventF(p) : *decodeEventG(p));
     });
     ASSERT_EQ(events.size(), 3u) << format;
@@ -252,22 +336,16 @@ TEST_F(LinkTest, EventFramesCarryStampsFromTheStreamStart) {
 }
 
 TEST_F(LinkTest, SerialUnitModesEndWithALineFeed) {
-  unitsim::Options serial;
-  serial.personality = unitsim::Personality::Serial;
-  auto unit = startUnit(serial);
-  SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("ComPort1"), QString::fromStdString(unit->devicePath()));
-  unitLink().kvType = 1;
-  unitLink().comPort = 1;
-  OpenComUnit();
-  SendUnitText(comtext::Platform);
+  auto unit = openSerial();
+  finish(SendUnitText(comtext::Platform));
   ASSERT_TRUE(unit->waitForReceived(5 + 9, 2s));
   std::this_thread::sleep_for(20ms);
   EXPECT_EQ(unit->state().serialMode, "PLATFORM");
-  SendUnitText(comtext::Idle);  // accepted without effect
+  finish(SendUnitText(comtext::Idle));  // accepted without effect
   ASSERT_TRUE(unit->waitForReceived(5 + 9 + 4, 2s));
   std::this_thread::sleep_for(20ms);
   EXPECT_EQ(unit->state().serialMode, "PLATFORM");
-  ResetUnit();
+  finish(ResetUnit());
   ASSERT_TRUE(unit->waitForReceived(5 + 9 + 4 + 5, 2s));
   std::this_thread::sleep_for(20ms);
   EXPECT_EQ(unit->state().serialMode, "");

@@ -81,6 +81,7 @@ TEST_F(CommMonitorWindowTest, FormatFEventModeShowsEveryEventAndBeeps) {
   ASSERT_EQ(ClearUnitError(), 5u * 31);
   unit->clearReceived();
   click(&window, "BUTTONMODETIMER");  // the samples sent so far are dropped with the stream-off
+  settle();
   ASSERT_TRUE(unit->waitForReceived(10, 2s));
   EXPECT_EQ(unit->received(), commands({{'A', 'I'}, {'A', 'D'}, {'J', 0}, {'J', 0}}));
   ASSERT_TRUE(tickUntil(window, [&] { return window.beeps() >= 2; }));
@@ -119,6 +120,7 @@ TEST_F(CommMonitorWindowTest, TheButtonsSendTheirCommands) {
   for (const Case& c : cases) {
     unit->clearReceived();
     click(&window, c.button);
+    settle();
     ASSERT_TRUE(unit->waitForReceived(c.bytes.size(), 2s)) << c.button;
     EXPECT_EQ(unit->received(), c.bytes) << c.button;
   }

@@ -40,14 +40,16 @@ TEST_F(FirmwareWindowTest, TheByteLoaderTakesAConfirmedImage) {
   auto unit = unitWith(loader);
   ScriptedPrompts prompts;
   FirmwareDownloadWindow window(FirmwareLoader::ByteByByte);
-  ASSERT_TRUE(window.openLink());
+  ASSERT_EQ(finish(window.openLink()), LinkOutcome::Done);
   const QString path = imageFile(QStringLiteral("kvq71_831.bin"), 130);
   window.chooseFile(path);
+  settle();
   EXPECT_EQ(text(&window, "STATUS"), QStringLiteral("Ready"));
   EXPECT_TRUE(child<QPushButton>(&window, "BUTTONSTART")->isEnabled());
 
   prompts.then(ButtonYes);
   window.startTransfer();
+  settle();
   EXPECT_EQ(window.status(), LoaderStatus::Complete);
   EXPECT_EQ(text(&window, "STATUS"), QStringLiteral("Complete"));
   EXPECT_EQ(text(&window, "BYTESTRANSFERRED"), QStringLiteral("130"));
@@ -66,11 +68,13 @@ TEST_F(FirmwareWindowTest, TheBootLoaderGetsAnOddImageWithItsLastByteKept) {
   auto unit = unitWith(loader);
   ScriptedPrompts prompts;
   FirmwareDownloadWindow window(FirmwareLoader::Boot);
-  ASSERT_TRUE(window.openLink());
+  ASSERT_EQ(finish(window.openLink()), LinkOutcome::Done);
   window.chooseFile(imageFile(QStringLiteral("kvq5.bin"), 131));
+  settle();
   EXPECT_EQ(text(&window, "RECEIVEDTEXT"), QString::fromLatin1(loader::kBootIdentification.data(), 7));
   prompts.then(ButtonYes);
   window.startTransfer();
+  settle();
   EXPECT_EQ(window.status(), LoaderStatus::Complete);
   EXPECT_EQ(text(&window, "BYTESTOTRANSFER"), QStringLiteral("132"));
   EXPECT_EQ(text(&window, "ERRORCOUNTER"), QStringLiteral("0"));
@@ -95,11 +99,13 @@ TEST_F(FirmwareWindowTest, ABadEchoEndsInAFailureNeverInComplete) {
     auto unit = unitWith(loader);
     ScriptedPrompts prompts;
     FirmwareDownloadWindow window(c.kind);
-    ASSERT_TRUE(window.openLink());
+    ASSERT_EQ(finish(window.openLink()), LinkOutcome::Done);
     window.chooseFile(imageFile(QStringLiteral("kvq.bin"), 64));
+    settle();
     ASSERT_EQ(window.status(), LoaderStatus::Ready) << c.name;
     prompts.then(ButtonYes);
     window.startTransfer();
+    settle();
     EXPECT_EQ(window.status(), c.status) << c.name;
     EXPECT_FALSE(loader->completed()) << c.name;
     ASSERT_EQ(prompts.shown().size(), 2u) << c.name;  // the confirmation and the failure
@@ -117,7 +123,7 @@ TEST_F(FirmwareWindowTest, NothingReachesTheUnitBeforeTheFileAndTheUnitAreConfir
   auto unit = unitWith(loader);
   ScriptedPrompts prompts;
   FirmwareDownloadWindow window(FirmwareLoader::ByteByByte);
-  ASSERT_TRUE(window.openLink());
+  ASSERT_EQ(finish(window.openLink()), LinkOutcome::Done);
   struct Case { const char* name; QString path; QString message; };
   const Case cases[] = {
       {"name", imageFile(QStringLiteral("update.bin"), 10), QStringLiteral("No valid file selected")},
@@ -127,7 +133,7 @@ TEST_F(FirmwareWindowTest, NothingReachesTheUnitBeforeTheFileAndTheUnitAreConfir
   for (const Case& c : cases) {
     unit->clearReceived();
     window.chooseFile(c.path);
-    std::this_thread::sleep_for(20ms);
+    settle();
     EXPECT_TRUE(unit->received().empty()) << c.name;
     ASSERT_FALSE(prompts.shown().empty()) << c.name;
     EXPECT_TRUE(prompts.shown().back().text.startsWith(c.message)) << c.name;
@@ -136,11 +142,12 @@ TEST_F(FirmwareWindowTest, NothingReachesTheUnitBeforeTheFileAndTheUnitAreConfir
   EXPECT_EQ(prompts.shown().front().title, QStringLiteral("Error"));
 
   window.chooseFile(imageFile(QStringLiteral("kvq_ok.bin"), 10));
+  settle();
   ASSERT_EQ(window.status(), LoaderStatus::Ready);
   unit->clearReceived();
   prompts.then(ButtonNo);
   window.startTransfer();
-  std::this_thread::sleep_for(20ms);
+  settle();
   EXPECT_TRUE(unit->received().empty());
   EXPECT_TRUE(loader->programmed().empty());
   EXPECT_EQ(window.status(), LoaderStatus::Ready);
@@ -154,12 +161,46 @@ TEST_F(FirmwareWindowTest, WithoutAUnitTheWindowDoesNotOpen) {
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
 }
 
+// The transfer runs on the link worker: the window's timer shows it going, and Cancel stops it
+// at the next byte, as a failed transfer ends.
+TEST_F(FirmwareWindowTest, TheWindowLivesWhileItLoadsAndCancelStopsTheTransfer) {
+  auto loader = std::make_shared<unitsim::ByteByByteLoader>();
+  auto unit = unitWith(loader);
+  ScriptedPrompts prompts;
+  FirmwareDownloadWindow window(FirmwareLoader::ByteByByte);
+  window.show();
+  ASSERT_EQ(finish(window.openLink()), LinkOutcome::Done);
+  window.chooseFile(imageFile(QStringLiteral("kvq_big.bin"), 4000));
+  settle();
+  ASSERT_EQ(window.status(), LoaderStatus::Ready);
+  prompts.then(ButtonYes);
+  window.startTransfer();
+  EXPECT_TRUE(window.busy());
+  EXPECT_TRUE(child<QPushButton>(&window, "BUTTONCANCEL")->isEnabled());
+  EXPECT_FALSE(child<QPushButton>(&window, "BUTTONCLOSE")->isEnabled());
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (text(&window, "BYTESTRANSFERRED").toInt() < 24 && std::chrono::steady_clock::now() < deadline)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_GE(text(&window, "BYTESTRANSFERRED").toInt(), 24);  // the timer showed it going
+  window.reject();  // Escape while loading cancels, the window stays
+  settle();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.busy());
+  EXPECT_EQ(window.status(), LoaderStatus::Cancelled);
+  EXPECT_FALSE(loader->completed());
+  EXPECT_LT(loader->programmed().size(), 4000u);
+  ASSERT_EQ(prompts.shown().size(), 2u);
+  EXPECT_TRUE(prompts.shown()[1].text.contains(QStringLiteral("not loaded completely")));
+  EXPECT_TRUE(child<QPushButton>(&window, "BUTTONCLOSE")->isEnabled());
+}
+
 TEST_F(FirmwareWindowTest, NoLoaderMeansNoContact) {
   auto unit = unitWith(nullptr);
   ScriptedPrompts prompts;
   FirmwareDownloadWindow window(FirmwareLoader::Boot);
-  ASSERT_TRUE(window.openLink());
+  ASSERT_EQ(finish(window.openLink()), LinkOutcome::Done);
   window.chooseFile(imageFile(QStringLiteral("kvq.bin"), 8));
+  settle();
   EXPECT_EQ(text(&window, "STATUS"), QStringLiteral("No contact"));
   EXPECT_FALSE(child<QPushButton>(&window, "BUTTONSTART")->isEnabled());
 }

@@ -48,6 +48,7 @@ TEST_F(SelectComPortTest, AQuickProbeRefreshesEverySecondASlowOneWaitsForTheButt
     EXPECT_EQ(child<QPushButton>(&window, "BUTTONREFRESH")->isVisible(), !c.automatic) << c.probeTime;
     ScriptedPrompts prompts;  // the close tries COM0
     window.reject();
+    settle();
   }
 }
 
@@ -58,11 +59,12 @@ TEST_F(SelectComPortTest, TheChosenPortIsStoredAndOpenedWhenTheWindowCloses) {
   SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("ComPort3"), QString::fromStdString(unit->devicePath()));
   unitLink().kvType = 1;
   unitLink().comPort = 3;
-  OpenComUnit();
+  ASSERT_EQ(finish(OpenComUnit()), LinkOutcome::Done);
   ASSERT_GT(unitLink().unitHandle, 0);
 
   ScriptedPrompts prompts;
   SelectComPortWindow window;
+  settle();
   EXPECT_EQ(unitLink().unitHandle, 0);  // released, so the probe finds the link's own port free
   window.refreshList();
   ASSERT_EQ(rows(&window), QStringList{QStringLiteral("COM3")});
@@ -76,6 +78,7 @@ TEST_F(SelectComPortTest, TheChosenPortIsStoredAndOpenedWhenTheWindowCloses) {
   EXPECT_EQ(text(&window, "GLO:COMPORT"), QStringLiteral("3"));
   unit->clearReceived();
   window.accept();
+  settle();
   EXPECT_GT(unitLink().unitHandle, 0);
   EXPECT_TRUE(unit->waitForReceived(5, 2s));  // the serial unit's reset after the open
   EXPECT_TRUE(prompts.shown().empty());
@@ -88,6 +91,7 @@ TEST_F(SelectComPortTest, ClosingWithoutAPortSaysSo) {
   window.refreshList();
   EXPECT_TRUE(rows(&window).isEmpty());
   window.reject();
+  settle();
   EXPECT_EQ(prompts.texts(),
             QStringList{QStringLiteral("The selected COM port is not available or Kinovar is not connected")});
   EXPECT_LT(unitLink().unitHandle, 0);

@@ -17,12 +17,12 @@ class DefaultSettingTest : public RegisterFixture {
  protected:
   DefaultSettingTest() {
     resetGlobalData();
-    unitLink() = UnitLinkState{};
+    resetUnitLink();
   }
   ~DefaultSettingTest() override {
     for (const char* procedure : provided_) WindowEntryPoints::withdraw(QString::fromLatin1(procedure));
     DefaultSettingWindow::setFolderChooser({});
-    unitLink() = UnitLinkState{};
+    resetUnitLink();
   }
 
   template <class W>

@@ -18,9 +18,15 @@ class ShellFixture {
     ShellServices& s = shellServices();
     s = defaultServices();
     auto record = [this](const char* what) { return [this, what] { calls.append(QString::fromLatin1(what)); }; };
-    s.resetUnit = record("resetUnit");
-    s.openUsbUnit = record("openUsbUnit");
-    s.openComUnit = record("openComUnit");
+    auto recordLink = [this](const char* what) {
+      return [this, what] {
+        calls.append(QString::fromLatin1(what));
+        return LinkTicket::finished(LinkOutcome::Done);
+      };
+    };
+    s.resetUnit = recordLink("resetUnit");
+    s.openUsbUnit = recordLink("openUsbUnit");
+    s.openComUnit = recordLink("openComUnit");
     s.closeUnitLink = record("closeUnitLink");
     s.closeDisplayPort = record("closeDisplayPort");
     s.releaseTranslations = record("releaseTranslations");
@@ -28,13 +34,13 @@ class ShellFixture {
     s.translate = {};
     s.translateWindow = {};
     s.personTables = [this] { return persons; };
-    unitLink() = UnitLinkState{};
+    resetUnitLink();
     resetGlobalData();
   }
   ~ShellFixture() {
     for (const QString& procedure : provided_) WindowEntryPoints::withdraw(procedure);
     shellServices() = saved_;
-    unitLink() = UnitLinkState{};
+    resetUnitLink();
   }
   ShellFixture(const ShellFixture&) = delete;
   ShellFixture& operator=(const ShellFixture&) = delete;

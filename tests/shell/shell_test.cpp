@@ -56,7 +56,6 @@ TEST_F(ShellRoad, AFreshProgramFolderStartsShowsTheFrameAndClosesCleanly) {
   EXPECT_EQ(f.calls, QStringList({"openUsbUnit"}));
 
   f.calls.clear();
-  unitLink().unitHandle = 7;  // as if the USB unit had answered
   QSignalSpy finished(&shell, &Shell::finished);
   frame->close();
   EXPECT_EQ(finished.count(), 1);

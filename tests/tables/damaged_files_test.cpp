@@ -2,37 +2,17 @@
 // a label that no catalogue declares. None of them may stop the program or change stored rows.
 #include "tables/table_messages.h"
 #include "platform/program_folder.h"
+#include "support/without_permission_override.h"
+#include "table_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include "table_fixture.h"
-
-#include <linux/capability.h>
 #include <sqlite3.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace kinovar::tables::testing {
 namespace {
 
-// Root passes every permission check; for its own scope the test gives that privilege up, so a
-// write-protected file is write-protected for it as for any user.
-class WithoutPermissionOverride {
- public:
-  WithoutPermissionOverride() {
-    syscall(SYS_capget, &header_, saved_);
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-    syscall(SYS_capset, &header_, lowered);
-  }
-  ~WithoutPermissionOverride() { syscall(SYS_capset, &header_, saved_); }
-  WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
-  WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-};
+using kinovar::testing::WithoutPermissionOverride;
 
 QString mainDatabase() { return ProgramFolder::resolve(Databases::mainFile()); }
 

@@ -1,0 +1,193 @@
+#include "charts/chart_frame.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "charts/chart_model.h"
+
+namespace kinovar::charts {
+
+std::vector<double> AxisRange::ticks() const {
+  std::vector<double> out;
+  if (!(step > 0) || !(span() > 0)) return out;
+  const int count = int(std::floor(span() / step + 1e-9));
+  if (count > 200) return {low, high};
+  for (int i = 0; i <= count; ++i) out.push_back(low + i * step);
+  return out;
+}
+
+int AxisRange::decimals() const {
+  if (!(step > 0)) return 0;
+  return std::clamp(int(std::ceil(-std::log10(step) - 1e-9)), 0, 9);
+}
+
+AxisRange niceRange(double low, double high, int intervals) {
+  if (!std::isfinite(low) || !std::isfinite(high)) return {};
+  if (low > high) std::swap(low, high);
+  if (high - low < 1e-12 * std::max(1.0, std::abs(high))) {
+    const double pad = low == 0 ? 1.0 : std::abs(low) * 0.1;
+    low -= pad;
+    high += pad;
+  }
+  const double raw = (high - low) / std::max(1, intervals);
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  const double fraction = raw / magnitude;
+  const double nice = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
+  const double step = nice * magnitude;
+  return {std::floor(low / step + 1e-9) * step, std::ceil(high / step - 1e-9) * step, step};
+}
+
+namespace {
+
+struct Extent {
+  double low = std::numeric_limits<double>::infinity();
+  double high = -std::numeric_limits<double>::infinity();
+
+  void add(double v) {
+    if (!std::isfinite(v)) return;
+    if (v < low) low = v;
+    if (v > high) high = v;
+  }
+  bool any() const { return low <= high; }
+};
+
+AxisRange resolve(const ChartAxis& axis, Extent extent) {
+  if (!axis.automatic) {
+    const double step = niceRange(axis.low, axis.high).step;
+    return {axis.low, axis.high == axis.low ? axis.low + 1 : axis.high, step};
+  }
+  if (axis.includeZero) extent.add(0);
+  if (!extent.any()) return niceRange(0, 1);
+  return niceRange(extent.low, extent.high);
+}
+
+}  // namespace
+
+void rangesOf(const ChartModel& model, AxisRange& x, AxisRange& y, AxisRange& y2) {
+  Extent ex, ey, ey2;
+  for (const ChartCurve& curve : model.curves) {
+    Extent& vertical = curve.secondAxis ? ey2 : ey;
+    const size_t n = curve.y.size();
+    const double* xs = curve.x.size() >= n ? curve.x.data() : curve.x.empty() && model.sharedX.size() >= n ? model.sharedX.data() : nullptr;
+    if (xs && curve.hidden.empty() && n > 0) {
+      // The common case, and the long one: plain arrays, compared without branches; NaN
+      // compares false and drops out by itself, an infinite value sends it the long way.
+      double xl = xs[0], xh = xs[0], yl = curve.y[0], yh = curve.y[0];
+      for (size_t i = 1; i < n; ++i) {
+        xl = xs[i] < xl ? xs[i] : xl;
+        xh = xs[i] > xh ? xs[i] : xh;
+        yl = curve.y[i] < yl ? curve.y[i] : yl;
+        yh = curve.y[i] > yh ? curve.y[i] : yh;
+      }
+      if (std::isfinite(xl) && std::isfinite(xh) && std::isfinite(yl) && std::isfinite(yh)) {
+        ex.add(xl);
+        ex.add(xh);
+        vertical.add(yl);
+        vertical.add(yh);
+        continue;
+      }
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (i < curve.hidden.size() && curve.hidden[i]) continue;
+      if (!std::isfinite(curve.y[i])) continue;
+      ex.add(pointX(model, curve, i));
+      vertical.add(curve.y[i]);
+    }
+  }
+  if (!model.bars.empty()) {
+    ex.add(0);
+    ex.add(model.bars.count());
+    ey.add(0);
+    for (const BarSet& set : model.bars.sets)
+      for (double v : set.values) ey.add(v);
+  }
+  for (const ChartLine& line : model.lines) {
+    Extent& vertical = line.secondAxis ? ey2 : ey;
+    vertical.add(line.from.y());
+    vertical.add(line.to.y());
+  }
+  for (const ChartMarker& marker : model.markers) {
+    ex.add(marker.at.x());
+    ey.add(marker.at.y());
+  }
+  // Symbols and their labels need room inside the plot, also at the ends of the data.
+  const bool symbols = std::any_of(model.curves.begin(), model.curves.end(),
+                                   [](const ChartCurve& c) { return c.symbol != PointSymbol::None; });
+  if (symbols) {
+    for (Extent* e : {&ex, &ey, &ey2}) {
+      if (!e->any()) continue;
+      const double pad = (e->high - e->low) * 0.05;
+      e->low -= pad;
+      e->high += pad;
+    }
+  }
+  x = resolve(model.x, ex);
+  // Bars fill their categories exactly: no widening of the X range.
+  if (model.x.automatic && !model.bars.empty() && model.curves.empty())
+    x = {0, double(std::max(1, model.bars.count())), 1};
+  y = resolve(model.y, ey);
+  y2 = resolve(model.y2, ey2);
+}
+
+QPointF PlotFrame::toPixel(QPointF value, bool secondAxis) const {
+  const AxisRange& vertical = secondAxis ? y2 : y;
+  const double px = plot.left() + (value.x() - x.low) / x.span() * plot.width();
+  const double py = plot.bottom() - (value.y() - vertical.low) / vertical.span() * plot.height();
+  return {px, py};
+}
+
+QPointF PlotFrame::toValue(QPointF pixel, bool secondAxis) const {
+  const AxisRange& vertical = secondAxis ? y2 : y;
+  const double vx = x.low + (pixel.x() - plot.left()) / plot.width() * x.span();
+  const double vy = vertical.low + (plot.bottom() - pixel.y()) / plot.height() * vertical.span();
+  return {vx, vy};
+}
+
+double PlotFrame::info(FrameItem item) const {
+  switch (item) {
+    case FrameItem::XHigh: return x.high;
+    case FrameItem::XLow: return x.low;
+    case FrameItem::YHigh: return y.high;
+    case FrameItem::YLow: return y.low;
+    case FrameItem::Width: return plot.width();
+    case FrameItem::Height: return plot.height();
+    case FrameItem::Left: return plot.left();
+    case FrameItem::Bottom: return plot.bottom();
+  }
+  return 0;
+}
+
+namespace {
+
+double widestTick(const AxisRange& range, const QFontMetricsF& metrics) {
+  double widest = 0;
+  for (double t : range.ticks())
+    widest = std::max(widest, metrics.horizontalAdvance(QString::number(t, 'f', range.decimals())));
+  return widest;
+}
+
+}  // namespace
+
+PlotFrame layoutChart(const ChartModel& model, const QRectF& area, QPaintDevice* device) {
+  PlotFrame frame;
+  frame.area = area;
+  rangesOf(model, frame.x, frame.y, frame.y2);
+  const QFontMetricsF title(model.titleFont, device);
+  const QFontMetricsF axis(model.axisFont, device);
+  const double pad = axis.height() * 0.5;
+  double top = pad + (model.title.isEmpty() ? 0 : title.height() + pad);
+  if (model.legend) top += axis.height() + pad;
+  double left = pad + widestTick(frame.y, axis) + pad + (model.y.title.isEmpty() ? 0 : axis.height() + pad);
+  double right = pad + axis.horizontalAdvance(QStringLiteral("0")) * 2;
+  if (model.secondAxisShown)
+    right = pad + widestTick(frame.y2, axis) + pad + (model.y2.title.isEmpty() ? 0 : axis.height() + pad);
+  const double bottom = pad + axis.height() + pad + (model.x.title.isEmpty() ? 0 : axis.height() + pad);
+  frame.plot = QRectF(area.left() + left, area.top() + top, std::max(1.0, area.width() - left - right),
+                      std::max(1.0, area.height() - top - bottom));
+  return frame;
+}
+
+}  // namespace kinovar::charts

@@ -1,0 +1,58 @@
+// Where a chart's plot lies and how data values map to it: the axis ranges with their tick steps,
+// the plot rectangle inside the chart, and the two mappings between data values and positions.
+// A window reads the frame of the chart it shows to place the mouse on the data (the value under
+// the cursor), and the read-back of the shown plot (axis limits and plot area) is info().
+#pragma once
+#include <QPointF>
+#include <QRectF>
+#include <vector>
+
+class QPaintDevice;
+
+namespace kinovar::charts {
+
+struct ChartModel;
+
+struct AxisRange {
+  double low = 0;
+  double high = 1;
+  double step = 0.2;  // between ticks
+
+  double span() const { return high - low; }
+  // The tick values from low to high (at most a few dozen).
+  std::vector<double> ticks() const;
+  // Decimals that tell the ticks apart.
+  int decimals() const;
+};
+
+// A range covering [low, high] whose ends are multiples of a round step (1, 2 or 5 times a power
+// of ten) and that has about `intervals` steps. An empty range is widened around its value.
+AxisRange niceRange(double low, double high, int intervals = 5);
+
+// The read-back items of a shown plot.
+enum class FrameItem { XHigh = 0, XLow = 1, YHigh = 2, YLow = 3, Width = 4, Height = 5, Left = 6, Bottom = 7 };
+
+class PlotFrame {
+ public:
+  QRectF area;  // the whole chart
+  QRectF plot;  // in the chart's own pixels (y grows downwards)
+  AxisRange x;
+  AxisRange y;
+  AxisRange y2;
+
+  QPointF toPixel(QPointF value, bool secondAxis = false) const;
+  QPointF toValue(QPointF pixel, bool secondAxis = false) const;
+  bool contains(QPointF pixel) const { return plot.contains(pixel); }
+  // The axis limits and plot area of the shown plot; the bottom edge in the chart's pixels.
+  double info(FrameItem item) const;
+};
+
+// The axis ranges a model asks for: fixed limits as given, automatic ones around its data (and 0
+// where asked, and for bars).
+void rangesOf(const ChartModel& model, AxisRange& x, AxisRange& y, AxisRange& y2);
+
+// Lays the chart out in `area` of a paint device (a widget, a picture, a printer page), leaving
+// room for the titles, the legend and the tick labels in the model's fonts.
+PlotFrame layoutChart(const ChartModel& model, const QRectF& area, QPaintDevice* device);
+
+}  // namespace kinovar::charts

@@ -1,0 +1,52 @@
+#include "charts/chart_output.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+
+#include "charts/chart_frame.h"
+#include "charts/chart_painter.h"
+#include "charts/curve_path.h"
+#include "platform/program_folder.h"
+
+namespace kinovar::charts {
+
+QImage renderChart(const ChartModel& model, QSize size) {
+  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  const ChartModel shown = reducedModel(model, image.width());
+  paintChart(painter, shown, layoutChart(shown, QRectF(QPointF(0, 0), QSizeF(image.size())), &image));
+  return image;
+}
+
+void copyToClipboard(const ChartModel& model, QSize size) {
+  QGuiApplication::clipboard()->setImage(renderChart(model, size));
+}
+
+QString pictureFileName(const QString& declaredName) {
+  const QFileInfo info(declaredName);
+  if (info.suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0) return declaredName;
+  const QString base = declaredName.left(declaredName.size() - info.suffix().size() - (info.suffix().isEmpty() ? 0 : 1));
+  return base + QStringLiteral(".png");
+}
+
+bool writePicture(const ChartModel& model, QSize size, const QString& fileName) {
+  const QString path = ProgramFolder::resolve(pictureFileName(fileName));
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  return renderChart(model, size).save(path, "PNG");
+}
+
+bool printChart(const ChartModel& model, QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution()).translated(
+      -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
+  const ChartModel shown = reducedModel(model, int(page.width()));
+  paintChart(painter, shown, layoutChart(shown, page, &printer));
+  return painter.end();
+}
+
+}  // namespace kinovar::charts

@@ -1,0 +1,26 @@
+// A chart out of the window: onto the clipboard, into a picture file, onto a printer page. The
+// pictures are PNG, also where a caller names its file with another extension.
+#pragma once
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QPrinter;
+
+namespace kinovar::charts {
+
+struct ChartModel;
+
+// The chart drawn at `size` pixels.
+QImage renderChart(const ChartModel& model, QSize size);
+// The chart on the clipboard as a picture.
+void copyToClipboard(const ChartModel& model, QSize size);
+// The chart as a PNG file; `fileName` as the system names it (resolved in the program folder, a
+// ".WMF" name written as ".png"). False when the file cannot be written.
+bool writePicture(const ChartModel& model, QSize size, const QString& fileName);
+// The name writePicture() gives a declared file name.
+QString pictureFileName(const QString& declaredName);
+// The chart on one page of `printer` (a PDF file or a printer), filling the page's printable area.
+bool printChart(const ChartModel& model, QPrinter& printer);
+
+}  // namespace kinovar::charts

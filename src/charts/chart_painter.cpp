@@ -1,0 +1,226 @@
+#include "charts/chart_painter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+#include "charts/chart_frame.h"
+#include "charts/chart_model.h"
+#include "charts/curve_path.h"
+#include "lists/curve_helpers.h"
+
+namespace kinovar::charts {
+
+namespace {
+
+Qt::PenStyle penStyle(LineStyle style) {
+  switch (style) {
+    case LineStyle::Solid: return Qt::SolidLine;
+    case LineStyle::Dash: return Qt::DashLine;
+    case LineStyle::Dot: return Qt::DotLine;
+    case LineStyle::DashDot: return Qt::DashDotLine;
+    case LineStyle::None: return Qt::NoPen;
+  }
+  return Qt::SolidLine;
+}
+
+QPen curvePen(int color, double width, LineStyle style) {
+  QPen pen(CurveColor(color), width, penStyle(style));
+  pen.setCosmetic(true);
+  return pen;
+}
+
+void drawSymbol(QPainter& p, PointSymbol symbol, QPointF at, double r) {
+  switch (symbol) {
+    case PointSymbol::None: return;
+    case PointSymbol::Circle: p.drawEllipse(at, r, r); return;
+    case PointSymbol::Square: p.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r)); return;
+    case PointSymbol::Triangle:
+      p.drawPolygon(QPolygonF{{at.x(), at.y() - r}, {at.x() + r, at.y() + r}, {at.x() - r, at.y() + r}});
+      return;
+    case PointSymbol::Diamond:
+      p.drawPolygon(QPolygonF{{at.x(), at.y() - r}, {at.x() + r, at.y()}, {at.x(), at.y() + r}, {at.x() - r, at.y()}});
+      return;
+    case PointSymbol::Cross:
+      p.drawLine(at + QPointF(-r, -r), at + QPointF(r, r));
+      p.drawLine(at + QPointF(-r, r), at + QPointF(r, -r));
+      return;
+  }
+}
+
+void drawTitles(QPainter& p, const ChartModel& m, const PlotFrame& f) {
+  const QFontMetricsF axis(m.axisFont, p.device());
+  const double pad = axis.height() * 0.5;
+  p.setPen(Qt::black);
+  if (!m.title.isEmpty()) {
+    p.setFont(m.titleFont);
+    const QFontMetricsF title(m.titleFont, p.device());
+    p.drawText(QRectF(f.area.left(), f.area.top() + pad, f.area.width(), title.height()), Qt::AlignCenter, m.title);
+  }
+  p.setFont(m.axisFont);
+  if (!m.x.title.isEmpty())
+    p.drawText(QRectF(f.plot.left(), f.area.bottom() - pad - axis.height(), f.plot.width(), axis.height()),
+               Qt::AlignCenter, m.x.title);
+  const auto vertical = [&](const QString& text, double x) {
+    p.save();
+    p.translate(x, f.plot.center().y());
+    p.rotate(-90);
+    p.drawText(QRectF(-f.plot.height() / 2, 0, f.plot.height(), axis.height()), Qt::AlignCenter, text);
+    p.restore();
+  };
+  if (!m.y.title.isEmpty()) vertical(m.y.title, f.area.left() + pad);
+  if (m.secondAxisShown && !m.y2.title.isEmpty()) vertical(m.y2.title, f.area.right() - pad - axis.height());
+}
+
+void drawLegend(QPainter& p, const ChartModel& m, const PlotFrame& f) {
+  if (!m.legend) return;
+  const QFontMetricsF axis(m.axisFont, p.device());
+  double x = f.plot.left();
+  const double y = f.plot.top() - axis.height() * 1.5;
+  for (const ChartCurve& curve : m.curves) {
+    if (curve.name.isEmpty()) continue;
+    p.setPen(curvePen(curve.color, std::max(2.0, curve.width), LineStyle::Solid));
+    p.drawLine(QPointF(x, y + axis.height() / 2), QPointF(x + axis.height() * 1.5, y + axis.height() / 2));
+    x += axis.height() * 2;
+    p.setPen(Qt::black);
+    p.drawText(QPointF(x, y + axis.ascent()), curve.name);
+    x += axis.horizontalAdvance(curve.name) + axis.height();
+  }
+}
+
+void drawAxes(QPainter& p, const ChartModel& m, const PlotFrame& f) {
+  const QFontMetricsF axis(m.axisFont, p.device());
+  const double tick = axis.height() * 0.3;
+  p.setFont(m.axisFont);
+  QPen grid(QColor(0, 0, 0, 40), 0, Qt::DotLine);
+  QPen ink(Qt::black, 0);
+  const bool bars = !m.bars.empty() && m.curves.empty();
+  if (!bars) {
+    for (double t : f.x.ticks()) {
+      const double px = f.toPixel({t, f.y.low}).x();
+      p.setPen(grid);
+      p.drawLine(QPointF(px, f.plot.top()), QPointF(px, f.plot.bottom()));
+      p.setPen(ink);
+      p.drawLine(QPointF(px, f.plot.bottom()), QPointF(px, f.plot.bottom() + tick));
+      const QString text = QString::number(t, 'f', f.x.decimals());
+      p.drawText(QRectF(px - 50, f.plot.bottom() + tick, 100, axis.height()), Qt::AlignHCenter | Qt::AlignTop, text);
+    }
+  }
+  const auto yTicks = [&](const AxisRange& range, bool right) {
+    for (double t : range.ticks()) {
+      const double py = f.plot.bottom() - (t - range.low) / range.span() * f.plot.height();
+      if (!right) {
+        p.setPen(grid);
+        p.drawLine(QPointF(f.plot.left(), py), QPointF(f.plot.right(), py));
+      }
+      p.setPen(ink);
+      const double edge = right ? f.plot.right() : f.plot.left();
+      p.drawLine(QPointF(edge, py), QPointF(edge + (right ? tick : -tick), py));
+      const QString text = QString::number(t, 'f', range.decimals());
+      const QRectF box = right ? QRectF(edge + tick * 2, py - axis.height() / 2, 200, axis.height())
+                               : QRectF(edge - tick * 2 - 200, py - axis.height() / 2, 200, axis.height());
+      p.drawText(box, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, text);
+    }
+  };
+  yTicks(f.y, false);
+  if (m.secondAxisShown) yTicks(f.y2, true);
+  p.setPen(ink);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(f.plot);
+}
+
+void drawBars(QPainter& p, const ChartModel& m, const PlotFrame& f) {
+  const ChartBars& bars = m.bars;
+  const int n = bars.count();
+  if (n == 0 || bars.sets.empty()) return;
+  const QFontMetricsF axis(m.axisFont, p.device());
+  const double sets = double(bars.sets.size());
+  for (int i = 0; i < n; ++i) {
+    for (size_t s = 0; s < bars.sets.size(); ++s) {
+      const BarSet& set = bars.sets[s];
+      if (size_t(i) >= set.values.size() || !std::isfinite(set.values[size_t(i)])) continue;
+      const double left = i + 0.15 + 0.7 * s / sets;
+      const double right = left + 0.7 / sets;
+      const QPointF top = f.toPixel({left, set.values[size_t(i)]});
+      const QPointF base = f.toPixel({right, std::clamp(0.0, f.y.low, f.y.high)});
+      const int color = size_t(i) < set.colors.size() ? set.colors[size_t(i)] : set.color;
+      p.setPen(QPen(Qt::black, 0));
+      p.setBrush(CurveColor(color));
+      p.drawRect(QRectF(top, base).normalized());
+      if (bars.valueDecimals >= 0) {
+        const QString text = QString::number(set.values[size_t(i)], 'f', bars.valueDecimals);
+        p.drawText(QRectF(top.x() - 40, top.y() - axis.height(), base.x() - top.x() + 80, axis.height()),
+                   Qt::AlignHCenter | Qt::AlignBottom, text);
+      }
+    }
+  }
+}
+
+void drawCategories(QPainter& p, const ChartModel& m, const PlotFrame& f) {
+  const QFontMetricsF axis(m.axisFont, p.device());
+  p.setPen(Qt::black);
+  p.setFont(m.axisFont);
+  for (size_t i = 0; i < m.bars.categories.size(); ++i) {
+    const double left = f.toPixel({double(i), 0}).x();
+    const double right = f.toPixel({double(i + 1), 0}).x();
+    const QString label = axis.elidedText(m.bars.categories[i], Qt::ElideRight, right - left);
+    p.drawText(QRectF(left, f.plot.bottom() + 2, right - left, axis.height()), Qt::AlignHCenter | Qt::AlignTop, label);
+  }
+}
+
+void drawCurve(QPainter& p, const ChartModel& m, const ChartCurve& c, const PlotFrame& f) {
+  if (c.line != LineStyle::None) {
+    p.setPen(curvePen(c.color, c.width, c.line));
+    p.setBrush(Qt::NoBrush);
+    for (const QPolygonF& line : curvePolylines(m, c, f)) p.drawPolyline(line);
+  }
+  if (c.symbol == PointSymbol::None && c.labels.empty()) return;
+  const QFontMetricsF axis(m.axisFont, p.device());
+  p.setPen(curvePen(c.color, 1, LineStyle::Solid));
+  for (size_t i = 0; i < c.y.size(); ++i) {
+    if ((i < c.hidden.size() && c.hidden[i]) || !std::isfinite(c.y[i])) continue;
+    const QPointF at = f.toPixel({pointX(m, c, i), c.y[i]}, c.secondAxis);
+    drawSymbol(p, c.symbol, at, axis.height() * 0.25);
+    if (i < c.labels.size()) p.drawText(at + QPointF(axis.height() * 0.4, -axis.height() * 0.2), c.labels[i]);
+  }
+}
+
+void drawLinesAndMarkers(QPainter& p, const ChartModel& m, const PlotFrame& f) {
+  // An end beyond every value reaches the edge of the plot (a level drawn across it).
+  const auto edge = [&](QPointF v) {
+    return QPointF(std::isfinite(v.x()) ? v.x() : v.x() < 0 ? f.x.low : f.x.high, v.y());
+  };
+  for (const ChartLine& line : m.lines) {
+    p.setPen(curvePen(line.color, line.width, line.style));
+    p.drawLine(f.toPixel(edge(line.from), line.secondAxis), f.toPixel(edge(line.to), line.secondAxis));
+  }
+  const QFontMetricsF axis(m.axisFont, p.device());
+  for (const ChartMarker& marker : m.markers) {
+    const QPointF at = f.toPixel(marker.at);
+    p.setPen(curvePen(marker.color, 1, LineStyle::Solid));
+    drawSymbol(p, marker.symbol, at, axis.height() * 0.3);
+    if (!marker.text.isEmpty()) p.drawText(at + QPointF(axis.height() * 0.4, -axis.height() * 0.3), marker.text);
+  }
+}
+
+}  // namespace
+
+void paintChart(QPainter& painter, const ChartModel& model, const PlotFrame& frame) {
+  painter.save();
+  painter.fillRect(frame.area, model.background);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  drawTitles(painter, model, frame);
+  drawLegend(painter, model, frame);
+  drawAxes(painter, model, frame);
+  drawCategories(painter, model, frame);
+  painter.save();
+  painter.setClipRect(frame.plot.adjusted(-1, -1, 1, 1));
+  drawBars(painter, model, frame);
+  for (const ChartCurve& curve : model.curves) drawCurve(painter, model, curve, frame);
+  drawLinesAndMarkers(painter, model, frame);
+  painter.restore();
+  painter.restore();
+}
+
+}  // namespace kinovar::charts

@@ -1,0 +1,218 @@
+#include "charts/curve_path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "charts/chart_frame.h"
+#include "charts/chart_model.h"
+
+namespace kinovar::charts {
+
+namespace {
+
+// Collects the points of one unbroken stretch, keeping the extremes of each pixel column.
+class ColumnReducer {
+ public:
+  explicit ColumnReducer(std::vector<QPolygonF>& out) : out_(out) {}
+
+  void add(double px, double py, bool reduce) {
+    if (!reduce) {
+      flushColumn();
+      line_.append({px, py});
+      return;
+    }
+    // floor() without a library call: this runs once per point of curves of 600,000 points.
+    int64_t column = static_cast<int64_t>(px);
+    if (px < double(column)) --column;
+    if (!open_ || column != column_) {
+      flushColumn();
+      open_ = true;
+      column_ = column;
+      low_ = high_ = {px, py};
+      lowFirst_ = true;
+      return;
+    }
+    if (py < low_.y()) {
+      low_ = {px, py};
+      lowFirst_ = false;
+    } else if (py > high_.y()) {
+      high_ = {px, py};
+      lowFirst_ = true;
+    }
+  }
+
+  void breakLine() {
+    flushColumn();
+    if (line_.size() > 0) out_.push_back(std::move(line_));
+    line_ = QPolygonF();
+  }
+
+ private:
+  void flushColumn() {
+    if (!open_) return;
+    open_ = false;
+    const QPointF& first = lowFirst_ ? low_ : high_;
+    const QPointF& second = lowFirst_ ? high_ : low_;
+    line_.append(first);
+    if (second != first) line_.append(second);
+  }
+
+  std::vector<QPolygonF>& out_;
+  QPolygonF line_;
+  bool open_ = false;
+  int64_t column_ = 0;
+  QPointF low_;   // smallest py (highest on screen)
+  QPointF high_;  // largest py
+  bool lowFirst_ = true;
+};
+
+// The plain rising case, column by column: the stretch of points in a column is found by a
+// binary search on X, and its extremes by a loop without branches on the data.
+// Empty when a value is not finite or X falls somewhere: that curve goes the long way.
+std::vector<QPolygonF> reduceByColumns(const double* x, const double* y, size_t count, double ax, double bx, double ay,
+                                       double by) {
+  bool plain = count > 0 && x[0] - x[0] == 0 && y[0] - y[0] == 0;  // x - x is 0 only when x is finite
+  std::vector<QPolygonF> out(1);
+  QPolygonF& line = out.front();
+  size_t i = 0;
+  const auto columnOf = [&](double v) {
+    const double px = ax * v + bx;
+    int64_t column = static_cast<int64_t>(px);
+    return px < double(column) ? column - 1 : column;
+  };
+  while (i < count) {
+    const int64_t column = columnOf(x[i]);
+    // The first point of the next column, found with the same arithmetic that placed this one.
+    const size_t end =
+        size_t(std::partition_point(x + i + 1, x + count, [&](double v) { return columnOf(v) <= column; }) - x);
+    double low = y[i], high = y[i];
+    if (i > 0) plain &= x[i] >= x[i - 1];
+    for (size_t k = i + 1; k < end; ++k) {
+      plain &= y[k] - y[k] == 0 && x[k] >= x[k - 1];
+      low = y[k] < low ? y[k] : low;
+      high = y[k] > high ? y[k] : high;
+    }
+    if (!plain) return {};
+    size_t lowAt = i, highAt = i;
+    while (y[lowAt] != low) ++lowAt;
+    while (y[highAt] != high) ++highAt;
+    const size_t firstAt = std::min(lowAt, highAt), secondAt = std::max(lowAt, highAt);
+    line.append({ax * x[firstAt] + bx, ay * y[firstAt] + by});
+    if (secondAt != firstAt) line.append({ax * x[secondAt] + bx, ay * y[secondAt] + by});
+    i = end;
+  }
+  return out;
+}
+
+bool rising(const double* x, const bool* hidden, size_t count) {
+  double previous = -INFINITY;
+  for (size_t i = 0; i < count; ++i) {
+    if ((hidden && hidden[i]) || !std::isfinite(x[i])) continue;
+    if (x[i] < previous) return false;
+    previous = x[i];
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<QPolygonF> columnPolylines(const double* x, const double* y, const bool* hidden, size_t count,
+                                       double ax, double bx, double ay, double by) {
+  // Many points per pixel column (a long curve in a plot of ordinary width): by columns.
+  if (!hidden && ax > 0 && count > 0 && double(count) > 4 * std::abs(ax * (x[count - 1] - x[0]))) {
+    std::vector<QPolygonF> reduced = reduceByColumns(x, y, count, ax, bx, ay, by);
+    if (!reduced.empty()) return reduced;
+  }
+  std::vector<QPolygonF> out;
+  const bool reduce = rising(x, hidden, count);
+  ColumnReducer reducer(out);
+  for (size_t i = 0; i < count; ++i) {
+    if ((hidden && hidden[i]) || !std::isfinite(x[i]) || !std::isfinite(y[i])) {
+      reducer.breakLine();
+      continue;
+    }
+    reducer.add(ax * x[i] + bx, ay * y[i] + by, reduce);
+  }
+  reducer.breakLine();
+  return out;
+}
+
+ChartModel reducedModel(const ChartModel& model, int columns) {
+  ChartModel reduced;
+  reduced.title = model.title;
+  reduced.titleFont = model.titleFont;
+  reduced.axisFont = model.axisFont;
+  reduced.legend = model.legend;
+  reduced.background = model.background;
+  reduced.x = model.x;
+  reduced.y = model.y;
+  reduced.y2 = model.y2;
+  reduced.secondAxisShown = model.secondAxisShown;
+  reduced.bars = model.bars;
+  reduced.lines = model.lines;
+  reduced.markers = model.markers;
+  for (const ChartCurve& curve : model.curves) {
+    const size_t n = curve.y.size();
+    const double* x = curve.x.size() >= n ? curve.x.data() : curve.x.empty() && model.sharedX.size() >= n ? model.sharedX.data() : nullptr;
+    const bool reducible = columns > 0 && x && n > 4 * size_t(columns) && curve.symbol == PointSymbol::None &&
+                           curve.labels.empty() && x[n - 1] > x[0] && curve.hidden.empty();
+    // Columns over the curve's own X range; Y stays in data units.
+    const double ax = reducible ? double(columns) / (x[n - 1] - x[0]) : 0;
+    const std::vector<QPolygonF> lines =
+        reducible ? reduceByColumns(x, curve.y.data(), n, ax, -ax * x[0], 1, 0) : std::vector<QPolygonF>{};
+    if (lines.empty()) {
+      // Only a curve kept whole may still need the shared X values (a long copy: made once).
+      if (curve.x.empty() && reduced.sharedX.empty()) reduced.sharedX = model.sharedX;
+      reduced.curves.push_back(curve);
+      continue;
+    }
+    ChartCurve small;
+    small.name = curve.name;
+    small.color = curve.color;
+    small.width = curve.width;
+    small.line = curve.line;
+    small.secondAxis = curve.secondAxis;
+    // The first and the last point stay, so the curve keeps its X range.
+    small.x.push_back(x[0]);
+    small.y.push_back(curve.y[0]);
+    for (const QPolygonF& line : lines) {
+      for (const QPointF& p : line) {
+        small.x.push_back(p.x() / ax + x[0]);
+        small.y.push_back(p.y());
+      }
+    }
+    small.x.push_back(x[n - 1]);
+    small.y.push_back(curve.y[n - 1]);
+    reduced.curves.push_back(std::move(small));
+  }
+  return reduced;
+}
+
+std::vector<QPolygonF> curvePolylines(const ChartModel& model, const ChartCurve& curve, const PlotFrame& frame) {
+  const size_t count = curve.y.size();
+  std::vector<double> xs;
+  const double* x = nullptr;
+  if (!curve.x.empty() && curve.x.size() >= count) {
+    x = curve.x.data();
+  } else if (curve.x.empty() && model.sharedX.size() >= count) {
+    x = model.sharedX.data();
+  } else {
+    xs.resize(count);
+    for (size_t i = 0; i < count; ++i) xs[i] = pointX(model, curve, i);
+    x = xs.data();
+  }
+  std::unique_ptr<bool[]> hidden;
+  if (!curve.hidden.empty()) {
+    hidden.reset(new bool[count]);
+    for (size_t i = 0; i < count; ++i) hidden[i] = i < curve.hidden.size() && curve.hidden[i];
+  }
+  const AxisRange& vertical = curve.secondAxis ? frame.y2 : frame.y;
+  const double ax = frame.plot.width() / frame.x.span();
+  const double bx = frame.plot.left() - frame.x.low * ax;
+  const double ay = -frame.plot.height() / vertical.span();
+  const double by = frame.plot.bottom() - vertical.low * ay;
+  return columnPolylines(x, curve.y.data(), hidden.get(), count, ax, bx, ay, by);
+}
+
+}  // namespace kinovar::charts

@@ -1,0 +1,136 @@
+// The one frame reader of every window that reads the unit: on each tick it takes what the port's
+// reader thread queued, in bulk, and hands over the frames its rule allows, decoded by nobody but
+// the caller (frames.h). Plain C++ without Qt.
+//
+// A rule says how a window reads: the frame format, how many bytes must be queued before a frame
+// is read (a window that leaves the frame still arriving for its next tick asks for two frames),
+// and at most how many frames one tick takes (one mat event per tick, or every frame queued). A
+// payload is never read short: a frame is handed over only when all its bytes have come. Bytes
+// that are not part of a frame are dropped and counted, and so are frames the line cut short.
+//
+// One reader belongs to one window and is used on that window's thread only.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "link/frames.h"
+
+namespace kinovar {
+
+// Where a reader takes its bytes from: the unit link in the program (unitLinkSource()), a queue of
+// bytes in tests and benchmarks (QueuedBytes).
+class ByteSource {
+ public:
+  struct Take {
+    size_t bytes = 0;         // bytes moved into the caller's buffer
+    uint64_t generation = 0;  // the purge count of the receive queue when they were taken
+    bool lost = false;        // the unit went away and every byte it sent has been read
+    bool overrun = false;     // bytes were lost because the receive buffer was full
+  };
+  virtual ~ByteSource() = default;
+  // Moves up to `max` queued bytes into `data` without waiting.
+  virtual Take take(uint8_t* data, size_t max) = 0;
+  // How often the receive queue has been emptied (purged, or the port changed) so far.
+  virtual uint64_t generation() = 0;
+};
+
+// The unit link as a byte source: the clear-error call, then the bytes queued (unit_link.h).
+ByteSource& unitLinkSource();
+
+// A byte source fed by hand.
+class QueuedBytes final : public ByteSource {
+ public:
+  void add(std::span<const uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+  void purge() {
+    bytes_.clear();
+    ++generation_;
+  }
+  void setLost(bool lost) { lost_ = lost; }
+  size_t size() const { return bytes_.size(); }
+
+  Take take(uint8_t* data, size_t max) override;
+  uint64_t generation() override { return generation_; }
+
+ private:
+  std::deque<uint8_t> bytes_;
+  uint64_t generation_ = 0;
+  bool lost_ = false;
+};
+
+struct FrameRule {
+  FrameFormat format = FrameFormat::F;
+  // A frame is read only while at least this many bytes are queued; 0 (or less than one frame)
+  // means one whole frame.
+  size_t minQueued = 0;
+  // At most this many frames are handed over per tick; 0 means every frame queued.
+  int maxFrames = 0;
+};
+
+// What one tick brought.
+struct ReadTick {
+  int frames = 0;        // frames handed over
+  bool lost = false;     // the unit went away: say "Kinovar is not connected" once (unit_link.h)
+  bool overrun = false;  // the receive buffer overflowed since the last tick: frames were lost
+};
+
+class FrameReader {
+ public:
+  explicit FrameReader(FrameRule rule = {}, ByteSource& source = unitLinkSource());
+
+  // One tick: takes what is queued and calls onFrame(std::span<const uint8_t> payload) for each
+  // frame the rule allows. The payload is valid during the call only.
+  template <class OnFrame>
+  ReadTick tick(OnFrame&& onFrame) {
+    ReadTick result = pull();
+    while (const std::optional<std::span<const uint8_t>> payload = next()) {
+      onFrame(*payload);
+      ++result.frames;
+    }
+    return result;
+  }
+
+  // The two halves of a tick, for readers that stop early: pull() takes what is queued, next()
+  // gives the tick's frames one by one (valid until the next pull()).
+  ReadTick pull();
+  std::optional<std::span<const uint8_t>> next();
+
+  enum class From {
+    Now,        // the bytes already taken are read by the new rule too
+    NextPurge,  // they are dropped, and so is everything until the receive queue is next purged
+  };
+  // A new rule. From::NextPurge is for a mode change: the stream-off command and its purge go to
+  // the unit after this call, and no frame of the old mode is read as one of the new.
+  void setRule(FrameRule rule, From from = From::Now);
+  const FrameRule& rule() const { return rule_; }
+
+  // Forgets the bytes taken and not read yet.
+  void clear();
+
+  uint64_t framesRead() const { return frames_; }
+  uint64_t droppedBytes() const { return dropped_; }  // stray bytes where a frame should start
+  uint64_t damagedFrames() const { return damaged_; }  // frames cut short, skipped
+  size_t pendingBytes() const { return buffer_.size() - begin_; }
+
+ private:
+  void compact();
+  void dropStrays();
+
+  FrameRule rule_;
+  ByteSource& source_;
+  size_t payloadSize_ = 0;
+  size_t threshold_ = 0;
+  std::vector<uint8_t> buffer_;
+  size_t begin_ = 0;  // the first byte not read yet
+  uint64_t generation_ = 0;
+  uint64_t awaitedGeneration_ = 0;  // bytes of an older generation are dropped unread
+  int tickFrames_ = 0;
+  uint64_t frames_ = 0;
+  uint64_t dropped_ = 0;
+  uint64_t damaged_ = 0;
+};
+
+}  // namespace kinovar

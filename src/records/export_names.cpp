@@ -1,0 +1,51 @@
+#include "records/export_names.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/program_folder.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::records {
+
+namespace {
+
+QString clipped(const QString& name) {
+  qsizetype n = name.size();
+  while (n > 0 && name[n - 1] == QLatin1Char(' ')) --n;
+  return name.left(n);
+}
+
+}  // namespace
+
+QString& exchangeName() {
+  static QString name;
+  return name;
+}
+
+QString& readAscii1() {
+  static QString name;
+  return name;
+}
+
+QString exportNameProblem(const QString& typed) {
+  const QString name = clipped(typed);
+  if (name.isEmpty()) return TranslateString(QStringLiteral("Please give the file a name."));
+  static const QString refused = QStringLiteral("\\/:*?\"<>|");
+  for (QChar c : name)
+    if (c.unicode() < 0x20 || refused.contains(c))
+      return TranslateString(QStringLiteral("A file name cannot hold any of the characters \\ / : * ? \" < > | ."));
+  if (name.contains(QLatin1String(".."))) return TranslateString(QStringLiteral("A file name cannot hold \"..\"."));
+  if (name.startsWith(QLatin1Char('.'))) return TranslateString(QStringLiteral("A file name cannot begin with a dot."));
+  return {};
+}
+
+QString textExportName(const QString& name) { return QStringLiteral("mascii\\") + clipped(name) + QStringLiteral(".txt"); }
+
+QString exchangeBaseName(const QString& name) { return QStringLiteral("export\\") + clipped(name); }
+
+bool makeFolderOf(const QString& declaredName) {
+  return QDir().mkpath(QFileInfo(ProgramFolder::resolve(declaredName)).absolutePath());
+}
+
+}  // namespace kinovar::records

@@ -1,0 +1,39 @@
+#include "records/text_export.h"
+
+#include "records/export_names.h"
+#include "tables/catalogue/catalogue.h"
+#include "tables/table_access.h"
+#include "tables/table_messages.h"
+
+namespace kinovar::records {
+
+using tables::TableAccess;
+
+TextExport::TextExport() : table_(&TableAccess::of(u"ASCII2")) {
+  const QString& name = tables::catalogue::asciiFileName();
+  if (name.trimmed().isEmpty()) {
+    // An empty name would name the program folder itself.
+    tables::showMessage(tables::TableMessage::FileCreation, {QStringLiteral("ASCII2"), QStringLiteral("no file name")});
+    return;
+  }
+  makeFolderOf(name);  // a failure shows as the file's own below
+  ok_ = table_->create();
+}
+
+TextExport::~TextExport() {
+  if (table_->isOpen()) table_->close();
+}
+
+bool TextExport::add(const QString& line) {
+  if (!ok_) return false;
+  // The first line lost is told; the lines after it are not tried.
+  ok_ = table_->appendLine(line, tables::Prompting::Interactive);
+  return ok_;
+}
+
+bool TextExport::finish() {
+  if (table_->isOpen()) table_->close();
+  return ok_;
+}
+
+}  // namespace kinovar::records

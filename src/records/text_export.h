@@ -1,0 +1,42 @@
+// The writer of every text export: it creates the text export table ASCII2 anew under the name
+// in GLO:ASCIIFILENAME (its folder made when missing) and adds one line per call. Lines are
+// written whole, however long: the table's record would cut them at 300 characters, which
+// silently dropped exported values.
+//
+//   tables::catalogue::asciiFileName().clear();
+//   if (!AsciiName(this)) return;            // no name given
+//   TextExport out;
+//   out.add(u"Name: "_s + name); ...
+//   out.finish();                            // false when a line was lost; the user was told
+//
+// Runs on the caller's logical thread (the table object is that context's).
+#pragma once
+#include <QString>
+
+namespace kinovar::tables {
+class TableAccess;
+}
+
+namespace kinovar::records {
+
+class TextExport {
+ public:
+  // Creates the file; a failure is shown at once (add() then writes nothing).
+  TextExport();
+  // Closes the file as finish() does, without a message of its own.
+  ~TextExport();
+  TextExport(const TextExport&) = delete;
+  TextExport& operator=(const TextExport&) = delete;
+
+  // Appends one line; false when it was not written. The first line that fails is reported,
+  // with the file and the reason; later lines are not tried.
+  bool add(const QString& line);
+  // Closes the file; true when the file was created and every line was written.
+  bool finish();
+
+ private:
+  tables::TableAccess* table_ = nullptr;
+  bool ok_ = false;
+};
+
+}  // namespace kinovar::records

@@ -1,0 +1,270 @@
+#include "report/band_placer.h"
+
+#include <QFile>
+#include <limits>
+
+#include "platform/program_folder.h"
+
+namespace kinovar::report {
+
+namespace {
+
+constexpr int kBlank = -1;
+const RowValues kNoRow;
+
+Qt::Alignment alignmentOf(Align align, bool number) {
+  switch (align) {
+    case Align::Left: return Qt::AlignLeft | Qt::AlignVCenter;
+    case Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Auto: break;
+  }
+  return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+bool isNumber(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool: return true;
+    default: return false;
+  }
+}
+
+bool truthy(const QVariant& value) {
+  if (!value.isValid()) return false;
+  if (isNumber(value)) return value.toDouble() != 0;
+  const QString text = value.toString().trimmed();
+  return !text.isEmpty() && text != QLatin1String("0");
+}
+
+}  // namespace
+
+// ---- Figures ----------------------------------------------------------------------------------
+
+void BandPlacer::Accumulator::add(const QVariant& value) {
+  if (function == FigureFunction::Count) {
+    ++count;
+    return;
+  }
+  if (!value.isValid()) return;  // a row without the value (a parent without joined rows)
+  const double v = value.toDouble();
+  minimum = count ? std::min(minimum, v) : v;
+  maximum = count ? std::max(maximum, v) : v;
+  sum += v;
+  ++count;
+}
+
+double BandPlacer::Accumulator::result() const {
+  switch (function) {
+    case FigureFunction::Count: return double(count);
+    case FigureFunction::Sum: return sum;
+    case FigureFunction::Average: return count ? sum / double(count) : 0;
+    case FigureFunction::Minimum: return minimum;
+    case FigureFunction::Maximum: return maximum;
+  }
+  return 0;
+}
+
+// ---- Preparing the layout ---------------------------------------------------------------------
+
+BandPlacer::BandPlacer(const ReportLayout& layout, ReportDocument& document) : layout_(layout), document_(document) {
+  pendingGroup_.resize(layout.groups.size());
+  for (const GroupLayout& group : layout.groups) addField(group.field, group.element);
+  for (const Band* band : {&layout.reportHeader, &layout.pageHeader, &layout.detail, &layout.pageFooter, &layout.closing})
+    prepare(*band);
+  for (const GroupLayout& group : layout.groups) {
+    prepare(group.header);
+    prepare(group.footer);
+  }
+}
+
+static QString slotKey(const QString& label, int element) { return label + u'[' + QString::number(element) + u']'; }
+
+int BandPlacer::addField(const QString& label, int element) {
+  if (label.isEmpty()) return kBlank;
+  const QString key = slotKey(label, element);
+  if (const auto known = slotByName_.constFind(key); known != slotByName_.constEnd()) return *known;
+  int slot;
+  if (const auto variable = layout_.variables.constFind(label); variable != layout_.variables.constEnd()) {
+    constants_.push_back(*variable);
+    slot = -2 - int(constants_.size() - 1);
+  } else {
+    fields_.push_back(FieldRef{label, element});
+    slot = int(fields_.size() - 1);
+  }
+  slotByName_.insert(key, slot);
+  return slot;
+}
+
+int BandPlacer::slotOf(const QString& label, int element) const {
+  return slotByName_.value(slotKey(label, element), kBlank);
+}
+
+const BandPlacer::ItemInfo& BandPlacer::infoOf(const ReportItem& item) const { return *info_.constFind(&item); }
+
+void BandPlacer::prepare(const Band& band) {
+  for (const ReportItem& item : band.items) {
+    ItemInfo info;
+    const bool readsField = item.kind == ItemKind::Field || item.kind == ItemKind::CheckBox ||
+                            item.kind == ItemKind::Figure || item.kind == ItemKind::Image;
+    if (readsField) info.slot = addField(item.field, item.element);
+    if (!item.picture.isEmpty()) {
+      const Picture picture = Picture::parse(item.picture);
+      if (picture.valid()) info.picture = picture;
+    }
+    if (item.kind == ItemKind::Figure) {
+      Accumulator accumulator;
+      accumulator.function = item.function;
+      accumulator.slot = info.slot;
+      accumulator.scope = item.scope == FigureScope::Report ? Scope::Report
+                          : item.scope == FigureScope::Page ? Scope::Page
+                                                            : Scope::Group;
+      accumulator.groupLevel = item.groupLevel;
+      accumulators_.push_back(accumulator);
+      info.accumulator = int(accumulators_.size() - 1);
+    }
+    info_.insert(&item, info);
+  }
+}
+
+QVariant BandPlacer::value(int slot, const RowValues& row) const {
+  if (slot >= 0) return size_t(slot) < row.size() ? row[size_t(slot)] : QVariant();
+  if (slot <= -2) return constants_[size_t(-2 - slot)];
+  return {};
+}
+
+// ---- Figures over the rows --------------------------------------------------------------------
+
+void BandPlacer::accumulate(const RowValues& row) {
+  for (Accumulator& accumulator : accumulators_) accumulator.add(value(accumulator.slot, row));
+}
+
+void BandPlacer::restart(Scope scope, int groupLevel) {
+  for (Accumulator& accumulator : accumulators_)
+    if (accumulator.scope == scope && (scope != Scope::Group || accumulator.groupLevel == groupLevel))
+      accumulator.reset();
+}
+
+std::vector<BandPlacer::Pending>& BandPlacer::pendingOf(Scope scope, int groupLevel) {
+  switch (scope) {
+    case Scope::Report: return pendingReport_;
+    case Scope::Page: return pendingPage_;
+    case Scope::Group: break;
+  }
+  // A group figure in a layout without groups runs over the whole report.
+  if (pendingGroup_.empty()) return pendingReport_;
+  const size_t level = std::min(size_t(std::max(groupLevel, 0)), pendingGroup_.size() - 1);
+  return pendingGroup_[level];
+}
+
+void BandPlacer::fill(std::vector<Pending>& pending) {
+  for (const Pending& p : pending)
+    std::get<PlacedText>(document_.pages[p.page].items[p.item]).text = figureText(*p.source);
+  pending.clear();
+}
+
+void BandPlacer::resolve(Scope scope, int groupLevel) { fill(pendingOf(scope, groupLevel)); }
+
+void BandPlacer::resolveAll(int pageCount) {
+  fill(pendingPage_);
+  for (auto& group : pendingGroup_) fill(group);
+  fill(pendingReport_);
+  for (const Pending& p : pendingPageCount_) {
+    QString& text = std::get<PlacedText>(document_.pages[p.page].items[p.item]).text;
+    text = text.arg(pageCount);
+  }
+  pendingPageCount_.clear();
+}
+
+QString BandPlacer::figureText(const ReportItem& item) const {
+  const ItemInfo& info = infoOf(item);
+  const Accumulator& accumulator = accumulators_[size_t(info.accumulator)];
+  const double result = accumulator.result();
+  if (info.picture) return info.picture->format(result).trimmed();
+  if (accumulator.function == FigureFunction::Count) return QString::number(accumulator.count);
+  return QString::number(result, 'g', 12);
+}
+
+// ---- Placing ------------------------------------------------------------------------------------
+
+void BandPlacer::add(PlacedItem item) { document_.pages.back().items.push_back(std::move(item)); }
+
+void BandPlacer::place(const Band& band, QPointF origin, const RowValues* row, int pageNumber) {
+  for (const ReportItem& item : band.items) placeItem(item, item.rect.translated(origin), row, pageNumber);
+}
+
+QString BandPlacer::formatted(const ReportItem& item, const QVariant& value) const {
+  if (!value.isValid()) return {};
+  const ItemInfo& info = infoOf(item);
+  QString text;
+  if (!info.picture) text = isNumber(value) ? QString::number(value.toDouble(), 'g', 12) : value.toString();
+  else if (info.picture->kind() == Picture::Kind::Text || !isNumber(value)) text = info.picture->format(value.toString());
+  else text = info.picture->format(value.toDouble());
+  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+  return info.picture && info.picture->kind() == Picture::Kind::Text ? text : text.trimmed();
+}
+
+void BandPlacer::placeItem(const ReportItem& item, const QRectF& rect, const RowValues* row, int pageNumber) {
+  const ReportFont font = item.font.value_or(layout_.font);
+  const ItemInfo& info = infoOf(item);
+  const auto rowValue = [&] { return value(info.slot, row ? *row : kNoRow); };
+  switch (item.kind) {
+    case ItemKind::Text:
+      add(PlacedText{rect, item.text, font, alignmentOf(item.align, false)});
+      return;
+    case ItemKind::Field: {
+      const QVariant v = rowValue();
+      const bool number = info.picture ? info.picture->kind() == Picture::Kind::Number : isNumber(v);
+      add(PlacedText{rect, formatted(item, v), font, alignmentOf(item.align, number)});
+      return;
+    }
+    case ItemKind::CheckBox:
+      add(PlacedCheckBox{rect, truthy(rowValue()), item.text, font});
+      return;
+    case ItemKind::Line:
+      add(PlacedLine{QLineF(rect.topLeft(), rect.bottomRight()), item.penWidth});
+      return;
+    case ItemKind::Box:
+      add(PlacedBox{rect, item.penWidth});
+      return;
+    case ItemKind::Image:
+      placeImage(item, rect, row);
+      return;
+    case ItemKind::PageNumber: {
+      add(PlacedText{rect, item.text.arg(pageNumber), font, alignmentOf(item.align, false)});
+      if (item.text.contains(QLatin1String("%2")))
+        pendingPageCount_.push_back({document_.pages.size() - 1, document_.pages.back().items.size() - 1, &item});
+      return;
+    }
+    case ItemKind::Figure: {
+      add(PlacedText{rect, item.soFar ? figureText(item) : QString(), font, alignmentOf(item.align, true)});
+      if (!item.soFar) {
+        const Accumulator& accumulator = accumulators_[size_t(info.accumulator)];
+        pendingOf(accumulator.scope, accumulator.groupLevel)
+            .push_back({document_.pages.size() - 1, document_.pages.back().items.size() - 1, &item});
+      }
+      return;
+    }
+  }
+}
+
+// A picture file is read once per report; one that cannot be read is drawn as an empty frame
+// with its name. The bytes of a BLOB that are no picture show nothing.
+void BandPlacer::placeImage(const ReportItem& item, const QRectF& rect, const RowValues* row) {
+  if (!item.field.isEmpty()) {
+    const QImage image = QImage::fromData(value(infoOf(item).slot, row ? *row : kNoRow).toByteArray());
+    if (!image.isNull()) add(PlacedImage{rect, image, {}});
+    return;
+  }
+  auto cached = pictureFiles_.constFind(item.text);
+  if (cached == pictureFiles_.constEnd())
+    cached = pictureFiles_.insert(item.text, QImage(ProgramFolder::resolve(item.text)));
+  add(PlacedImage{rect, *cached, cached->isNull() ? item.text : QString()});
+}
+
+}  // namespace kinovar::report

@@ -1,0 +1,17 @@
+// Where a window stood when it last closed, kept in the settings store under
+// "SOFTWARE\Tavrix\Kinovar\App\<name>" (X, Y, Width, Height, Maximized). A window with no stored
+// place keeps the place the window system gives it.
+#pragma once
+#include <QString>
+
+class QWidget;
+
+namespace kinovar::report {
+
+void restorePlacement(QWidget* window, const QString& name);
+void savePlacement(const QWidget* window, const QString& name);
+
+inline constexpr const char* kPreviewPlacement = "_PreviewWindow_";
+inline constexpr const char* kAskPagesPlacement = "_PreviewAskPagesWindow_";
+
+}  // namespace kinovar::report

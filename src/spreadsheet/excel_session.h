@@ -1,0 +1,91 @@
+// The Excel session: several exports collected one below the other in one workbook while the
+// session window is open. The exporters read the start place (row and column) from here and
+// leave the row below what they wrote; the session window lets the user move the start place,
+// ask the open curve or report window for its next export (Ctrl+E), and end the session.
+//
+// One process-wide object, used on the GUI thread only. In the system's other words:
+// GLO:EXCELOPEN is ExcelSessionOpen, GLO:EXCELCOLUMN is ExcelStartColumn, the GLO:EXCELSHEETNAME
+// list is ExcelSheetNames; GLO:EXCELTHREAD and the posted events 1621 and 1622 are the signals
+// below.
+//
+// An export run in the session (see easy_excel.h for the operations):
+//   ExcelSession& session = ExcelSession::instance();
+//   EasyExcel excel;
+//   if (session.isOpen()) excel.ACTIVATEWORKBOOK();
+//   else { excel.ADDWORKBOOK(); session.begin(); }
+//   int row = session.row();
+//   excel.WRITE(row, session.column(), u"Name"_s); ...
+//   session.setRow(row + 1);
+//   excel.KILL();
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace kinovar::spreadsheet {
+
+class Workbook;
+
+// The highest start column the session window offers (HZ).
+inline constexpr int kSessionColumns = 234;
+
+// Column letters: 1 "A" ... 26 "Z", 27 "AA" ... 234 "HZ" ... 16384 "XFD"; empty outside.
+QString columnLetters(int column);
+// The column of its letters (any letter case); 0 when they name none.
+int columnNumber(QStringView letters);
+
+class ExcelSession : public QObject {
+  Q_OBJECT
+
+ public:
+  static ExcelSession& instance();
+
+  // Whether a session is open (its window is open).
+  bool isOpen() const { return open_; }
+  // Starts a session: start place A1, the session window opened. Exports call it when they
+  // find no session open.
+  void begin();
+  // Ends the session ("Terminate Excel session"): the sheet names are emptied and the session's
+  // workbook is forgotten (its file stays); the next export starts a new session.
+  void end();
+
+  // Start row of the next export, 1 = first row; start column, 1 = column A.
+  int row() const { return row_; }
+  int column() const { return column_; }
+  void setRow(int row);
+  void setColumn(int column);
+
+  // The names of the result sheets made in this session.
+  QStringList& sheetNames() { return sheetNames_; }
+
+  // The session's workbook: the first one an export added for the session; null before.
+  const std::shared_ptr<Workbook>& workbook() const { return workbook_; }
+  // Makes `workbook` the session's when it has none yet.
+  void adopt(const std::shared_ptr<Workbook>& workbook);
+
+  // Ctrl+E in the session window: the open window that exports to Excel does it again.
+  void requestNextExport() { emit nextExportRequested(); }
+
+  // Opens the session window; installed where the windows are provided.
+  static void setWindowStarter(std::function<void()> starter);
+
+ signals:
+  // The start place changed (by an export or in the session window).
+  void startPlaceChanged();
+  void nextExportRequested();
+  void workbookChanged();
+  void ended();
+
+ private:
+  ExcelSession() = default;
+
+  bool open_ = false;
+  int row_ = 1;
+  int column_ = 1;
+  QStringList sheetNames_;
+  std::shared_ptr<Workbook> workbook_;
+};
+
+}  // namespace kinovar::spreadsheet

@@ -1,0 +1,115 @@
+#include "spreadsheet/workbook_files.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+
+#include "platform/program_folder.h"
+#include "platform/prompt.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/xlsx_file.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::spreadsheet {
+
+namespace {
+
+struct Store {
+  QSet<QString> givenNames;
+  std::vector<std::shared_ptr<Workbook>> unsaved;
+  WorkbookFiles::Opener opener;
+};
+
+Store& store() {
+  static Store instance;
+  return instance;
+}
+
+void openOnDesktop(const QString& path) {
+  // Without a desktop (headless runs) there is nobody to show the file to.
+  const QString platform = QGuiApplication::platformName();
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || platform == QLatin1String("offscreen") ||
+      platform == QLatin1String("minimal"))
+    return;
+  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void open(const QString& path) {
+  if (store().opener)
+    store().opener(path);
+  else
+    openOnDesktop(path);
+}
+
+QString exportFolder() { return ProgramFolder::resolve(QStringLiteral("export")); }
+
+QString freeFileName() {
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+  const QDir folder(exportFolder());
+  QString name = QStringLiteral("Kinovar-%1.xlsx").arg(stamp);
+  for (int n = 2; store().givenNames.contains(name) || folder.exists(name); ++n)
+    name = QStringLiteral("Kinovar-%1-%2.xlsx").arg(stamp).arg(n);
+  store().givenNames.insert(name);
+  return folder.filePath(name);
+}
+
+void tellUnwritten(const QStringList& failures) {
+  const QString text = TranslateString(QStringLiteral("The workbook could not be written:")) + QLatin1Char('\n') +
+                       failures.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                       TranslateString(QStringLiteral("It is kept and written again after the next Excel export."));
+  PromptRequest request;
+  request.title = TranslateString(QStringLiteral("Excel export"));
+  request.text = text;
+  request.icon = PromptIcon::Exclamation;
+  request.translateTexts = false;
+  PromptService::ask(request);
+}
+
+}  // namespace
+
+std::shared_ptr<Workbook> WorkbookFiles::create() {
+  auto workbook = std::make_shared<Workbook>();
+  workbook->file = freeFileName();
+  return workbook;
+}
+
+bool WorkbookFiles::save(const std::vector<std::shared_ptr<Workbook>>& changed) {
+  Store& s = store();
+  std::vector<std::shared_ptr<Workbook>> due = std::move(s.unsaved);
+  s.unsaved.clear();
+  for (const auto& workbook : changed)
+    if (workbook && std::find(due.begin(), due.end(), workbook) == due.end()) due.push_back(workbook);
+
+  QStringList failures;
+  for (const auto& workbook : due) {
+    QString reason;
+    if (!writeXlsx(*workbook, workbook->file, &reason)) {
+      failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(workbook->file), reason);
+      s.unsaved.push_back(workbook);
+      continue;
+    }
+    if (!workbook->written) {
+      workbook->written = true;
+      open(workbook->file);
+    }
+  }
+  if (!failures.isEmpty()) tellUnwritten(failures);
+  return failures.isEmpty();
+}
+
+int WorkbookFiles::unsaved() { return int(store().unsaved.size()); }
+
+void WorkbookFiles::setOpener(Opener opener) { store().opener = std::move(opener); }
+
+bool WorkbookFiles::show(const Workbook& workbook) {
+  if (!QFileInfo::exists(workbook.file)) return false;
+  open(workbook.file);
+  return true;
+}
+
+}  // namespace kinovar::spreadsheet

@@ -1,0 +1,130 @@
+#include "spreadsheet/xlsx_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <xlsxwriter.h>
+
+#include "spreadsheet/workbook.h"
+
+namespace kinovar::spreadsheet {
+
+namespace {
+
+// The system keeps colours as 0x00BBGGRR; the file wants 0xRRGGBB, and black spelled apart
+// from "no colour".
+lxw_color_t fileColour(uint32_t systemColour) {
+  const uint32_t red = systemColour & 0xFF;
+  const uint32_t green = (systemColour >> 8) & 0xFF;
+  const uint32_t blue = (systemColour >> 16) & 0xFF;
+  const uint32_t rgb = (red << 16) | (green << 8) | blue;
+  return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : rgb;
+}
+
+// The formats of one workbook's style table, made as the cells need them (style 0: none).
+class Formats {
+ public:
+  Formats(lxw_workbook* file, const Workbook& workbook)
+      : file_(file), styles_(workbook.styles()), made_(styles_.size(), nullptr) {}
+
+  lxw_format* of(int style) {
+    if (style <= 0 || size_t(style) >= styles_.size()) return nullptr;
+    lxw_format*& format = made_[size_t(style)];
+    if (!format) format = make(styles_[size_t(style)]);
+    return format;
+  }
+
+ private:
+  lxw_format* make(const CellStyle& style) {
+    lxw_format* format = workbook_add_format(file_);
+    if (style.colour) format_set_font_color(format, fileColour(*style.colour));
+    if (style.bold) format_set_bold(format);
+    if (style.italic) format_set_italic(format);
+    if (!style.numberFormat.isEmpty()) format_set_num_format(format, style.numberFormat.toUtf8().constData());
+    return format;
+  }
+
+  lxw_workbook* file_;
+  const std::vector<CellStyle>& styles_;
+  std::vector<lxw_format*> made_;
+};
+
+void writeCell(lxw_worksheet* sheet, int row, int column, const CellValue& value, lxw_format* format) {
+  const lxw_row_t r = lxw_row_t(row - 1);
+  const lxw_col_t c = lxw_col_t(column - 1);
+  if (const double* number = std::get_if<double>(&value)) {
+    worksheet_write_number(sheet, r, c, *number, format);
+  } else if (const QString* text = std::get_if<QString>(&value); text && !text->isEmpty()) {
+    worksheet_write_string(sheet, r, c, text->toUtf8().constData(), format);
+  } else if (format) {
+    worksheet_write_blank(sheet, r, c, format);
+  }
+}
+
+bool writeSheet(lxw_workbook* file, const Worksheet& sheet, Formats& formats, bool active) {
+  lxw_worksheet* out = workbook_add_worksheet(file, sheet.name().toUtf8().constData());
+  if (!out) return false;
+  if (active) worksheet_activate(out);
+  for (int column : sheet.formattedColumns()) {
+    const lxw_col_t c = lxw_col_t(column - 1);
+    worksheet_set_column(out, c, c, sheet.columnWidth(column).value_or(LXW_DEF_COL_WIDTH),
+                         formats.of(sheet.columnStyle(column)));
+  }
+  for (const auto& [place, cell] : sheet.cells()) {
+    // A cell without a style of its own shows its column's, as in the spreadsheet program.
+    const int style = cell.style ? cell.style : sheet.columnStyle(place.second);
+    writeCell(out, place.first, place.second, cell.value, formats.of(style));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool writeXlsx(const Workbook& workbook, const QString& path, QString* reason) {
+  const QFileInfo target(path);
+  if (!QDir().mkpath(target.absolutePath())) {
+    if (reason) *reason = QStringLiteral("the folder %1 cannot be created").arg(target.absolutePath());
+    return false;
+  }
+  // The library names no reason when it cannot create its file; trying first gives one.
+  const QString part = path + QStringLiteral(".part");
+  {
+    QFile probe(part);
+    if (!probe.open(QIODevice::WriteOnly)) {
+      if (reason) *reason = probe.errorString();
+      return false;
+    }
+  }
+  const QByteArray partName = QFile::encodeName(part);
+  lxw_workbook_options options{};
+  lxw_workbook* file = workbook_new_opt(partName.constData(), &options);
+  if (!file) {
+    QFile::remove(part);
+    if (reason) *reason = QStringLiteral("out of memory");
+    return false;
+  }
+  Formats formats(file, workbook);
+  QString refusedSheet;
+  for (int i = 0; i < workbook.sheetCount() && refusedSheet.isEmpty(); ++i)
+    if (!writeSheet(file, workbook.sheet(i), formats, i == workbook.activeIndex())) refusedSheet = workbook.sheet(i).name();
+  const lxw_error closed = workbook_close(file);
+  if (closed != LXW_NO_ERROR || !refusedSheet.isEmpty()) {
+    QFile::remove(part);
+    if (reason)
+      *reason = refusedSheet.isEmpty() ? QString::fromUtf8(lxw_strerror(closed))
+                                       : QStringLiteral("the sheet name %1 is refused").arg(refusedSheet);
+    return false;
+  }
+  if (std::rename(partName.constData(), QFile::encodeName(path).constData()) != 0) {
+    const int error = errno;
+    QFile::remove(part);
+    if (reason) *reason = QString::fromLocal8Bit(std::strerror(error));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kinovar::spreadsheet

@@ -1,0 +1,159 @@
+#include "testkit/person_choice.h"
+
+#include <QComboBox>
+
+#include "core/thread_context.h"
+#include "lists/drop_list_fillers.h"
+#include "lists/drop_lists.h"
+#include "platform/prompt.h"
+#include "records/person_register.h"
+#include "browse_form/record_store.h"
+#include "tables/table_access.h"
+
+namespace kinovar::testkit {
+
+PersonChoice::PersonChoice(QComboBox* group, QComboBox* person, QWidget* window)
+    : QObject(window), groupList_(group), personList_(person), window_(window), group_(kAllPersonsGroup) {
+  groupList_->setObjectName(QStringLiteral("GLO:GROUP"));
+  personList_->setObjectName(QStringLiteral("GLO:PERSON"));
+  connect(groupList_, &QComboBox::currentIndexChanged, this, &PersonChoice::onGroupIndex);
+  connect(personList_, &QComboBox::currentIndexChanged, this, &PersonChoice::onPersonIndex);
+}
+
+void PersonChoice::fill() {
+  FillGroupQueue();
+  group_ = kAllPersonsGroup;
+  showGroups();
+  const int32_t previous = person_;
+  person_ = 0;
+  refillPersons();
+  if (previous != 0) emit personChosen(previous, 0);
+}
+
+void PersonChoice::showGroups() {
+  filling_ = true;
+  groupList_->clear();
+  const auto& rows = dropLists().groupQueue.rows;
+  int chosen = -1;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    groupList_->addItem(rows[i].NGQ, rows[i].IDGQ);
+    if (rows[i].IDGQ == group_) chosen = int(i);
+  }
+  groupList_->setCurrentIndex(chosen);
+  filling_ = false;
+}
+
+// The person list of the chosen group, with the chosen person still shown when listed.
+void PersonChoice::refillPersons() {
+  FillPersonQueue(group_);
+  filling_ = true;
+  personList_->clear();
+  const auto& rows = dropLists().personQueue.rows;
+  int chosen = -1;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    personList_->addItem(rows[i].NPQ, rows[i].IDPQ);
+    if (person_ != 0 && rows[i].IDPQ == person_) chosen = int(i);
+  }
+  personList_->setCurrentIndex(chosen);
+  dropLists().person = chosen >= 0 ? rows[size_t(chosen)].NPQ : QString();
+  filling_ = false;
+}
+
+void PersonChoice::onGroupIndex(int index) {
+  if (filling_ || !dropLists().groupQueue.choose(index)) return;
+  group_ = dropLists().groupQueue.buffer.IDGQ;
+  dropLists().group = dropLists().groupQueue.buffer.NGQ;
+  const int32_t previous = person_;
+  person_ = 0;
+  refillPersons();
+  emit groupChosen(group_);
+  if (previous != 0) emit personChosen(previous, 0);
+}
+
+void PersonChoice::onPersonIndex(int index) {
+  if (filling_ || !dropLists().personQueue.choose(index)) return;
+  const int32_t previous = person_;
+  person_ = dropLists().personQueue.buffer.IDPQ;
+  dropLists().person = dropLists().personQueue.buffer.NPQ;
+  if (person_ != previous) emit personChosen(previous, person_);
+}
+
+bool PersonChoice::chooseGroup(int32_t group) {
+  const int index = groupList_->findData(group);
+  if (index < 0) return false;
+  if (index == groupList_->currentIndex()) onGroupIndex(index);
+  else groupList_->setCurrentIndex(index);
+  return true;
+}
+
+bool PersonChoice::choosePerson(int32_t person) {
+  const int index = personList_->findData(person);
+  if (index < 0) return false;
+  personList_->setCurrentIndex(index);
+  return true;
+}
+
+int32_t PersonChoice::addPerson() {
+  ThreadContext& context = ThreadContext::current();
+  tables::TableAccess& athlete = tables::TableAccess::of(u"ATHLETE");
+  athlete.record().clear();
+  context.request = Request::Insert;
+  context.response = Response::None;
+  records::UpdateATHLETE(window_);
+  // The form leaves the stored person in the buffer when it saved one.
+  const int32_t added =
+      context.response == Response::Completed ? athlete.record().get<int32_t>(u"ATH:ATHID") : 0;
+  if (added != 0 && group_ != kAllPersonsGroup) {
+    const QString text = PromptService::translate(QStringLiteral("Do you also want add the new person in")) +
+                         QLatin1Char(' ') + groupList_->currentText().trimmed();
+    PromptRequest ask{.title = QStringLiteral("Question"), .text = text, .icon = PromptIcon::Exclamation,
+                      .buttons = ButtonYes | ButtonNo, .defaultButton = ButtonYes, .translateTexts = false};
+    ask.title = PromptService::translate(ask.title);
+    if (PromptService::ask(ask) == ButtonYes) {
+      tables::TableAccess& link = tables::TableAccess::of(u"Group2");
+      if (link.open()) {
+        link.record().clear();
+        link.record().set(u"GRO2:GROUPNO", group_);
+        link.record().set(u"GRO2:ATHID", added);
+        records::insertRecord(link);
+        link.close();
+      }
+    }
+  }
+  refillPersons();
+  return added;
+}
+
+ExerciseChoice::ExerciseChoice(QComboBox* list, int kind) : QObject(list), list_(list), kind_(kind) {
+  list_->setObjectName(QStringLiteral("GLO:EXERCISE"));
+  connect(list_, &QComboBox::currentIndexChanged, this, &ExerciseChoice::onIndex);
+}
+
+void ExerciseChoice::fill() {
+  FillExerciseQueue(kind_, 0);
+  filling_ = true;
+  list_->clear();
+  for (const ExerciseRow& row : dropLists().exerciseQueue.rows) list_->addItem(row.EEQ, row.IDEQ);
+  list_->setCurrentIndex(-1);
+  filling_ = false;
+  const int32_t previous = exercise_;
+  exercise_ = 0;
+  if (previous != 0) emit exerciseChosen(previous, 0);
+}
+
+bool ExerciseChoice::chooseExercise(int32_t exercise) {
+  const int index = list_->findData(exercise);
+  if (index < 0) return false;
+  list_->setCurrentIndex(index);
+  return true;
+}
+
+void ExerciseChoice::onIndex(int index) {
+  if (filling_ || !dropLists().exerciseQueue.choose(index)) return;
+  const int32_t previous = exercise_;
+  exercise_ = dropLists().exerciseQueue.buffer.IDEQ;
+  dropLists().exercise = dropLists().exerciseQueue.buffer.EEQ;
+  if (exercise_ != previous) emit exerciseChosen(previous, exercise_);
+}
+
+}  // namespace kinovar::testkit

@@ -1,0 +1,76 @@
+// The group, person and exercise drop lists of a test window, over the process-wide queues
+// (lists/drop_lists.h). The chosen person is an explicit id, 0 while none is chosen: a group
+// change empties it, and the queue's row buffer (which after a refill holds the last row built)
+// is never taken for a choice. The lists carry the object names of their use variables
+// ("GLO:GROUP", "GLO:PERSON", "GLO:EXERCISE").
+#pragma once
+#include <QObject>
+#include <cstdint>
+
+class QComboBox;
+class QWidget;
+
+namespace kinovar::testkit {
+
+class PersonChoice : public QObject {
+  Q_OBJECT
+ public:
+  PersonChoice(QComboBox* group, QComboBox* person, QWidget* window);
+
+  // Refills both lists ("All persons" chosen, no person), as a window does when it opens.
+  void fill();
+  int32_t group() const { return group_; }
+  int32_t person() const { return person_; }
+
+  // Chooses by id, as the user would in the list; false when the list does not hold it.
+  bool chooseGroup(int32_t group);
+  bool choosePerson(int32_t person);
+
+  // Registers a new person: the person form with the insert request; when a person was stored
+  // and a group other than "All persons" is chosen, asks whether to add them to it and adds the
+  // group link on Yes; then the person list is refilled. Returns the new person's id, 0 when
+  // the form was cancelled. The choice stays as it was.
+  int32_t addPerson();
+
+ signals:
+  // After the choice changed; `previous` is the person chosen before (0 for none).
+  void personChosen(int32_t previous, int32_t person);
+  void groupChosen(int32_t group);
+
+ private:
+  void refillPersons();
+  void showGroups();
+  void onGroupIndex(int index);
+  void onPersonIndex(int index);
+
+  QComboBox* groupList_;
+  QComboBox* personList_;
+  QWidget* window_;
+  int32_t group_;
+  int32_t person_ = 0;
+  bool filling_ = false;
+};
+
+class ExerciseChoice : public QObject {
+  Q_OBJECT
+ public:
+  // `kind` as FillExerciseQueue takes it.
+  ExerciseChoice(QComboBox* list, int kind);
+
+  void fill();
+  int32_t exercise() const { return exercise_; }
+  bool chooseExercise(int32_t exercise);
+
+ signals:
+  void exerciseChosen(int32_t previous, int32_t exercise);
+
+ private:
+  void onIndex(int index);
+
+  QComboBox* list_;
+  int kind_;
+  int32_t exercise_ = 0;
+  bool filling_ = false;
+};
+
+}  // namespace kinovar::testkit

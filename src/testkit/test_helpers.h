@@ -1,0 +1,18 @@
+// Small things every test window does alike: the beep of an accepted trial and the question
+// before unsaved trials are dropped. (A person's age in whole years on the day of a test is
+// records::completedYears, records/person_figures.h.)
+#pragma once
+#include <cstdint>
+
+namespace kinovar::testkit {
+
+// The beep of an accepted trial (frequency code 150, duration 16); silent in tests
+// (KINOVAR_SILENT), where beeps() still counts it.
+void AcceptedTrialBeep();
+int beeps();
+
+// Asks "Unsaved data will be lost, OK?" when there are unsaved rows; true when the window may
+// close (nothing unsaved, or Yes).
+bool MayDropUnsavedData(bool unsaved);
+
+}  // namespace kinovar::testkit

@@ -1,0 +1,125 @@
+// The base of every live test window. A test window is called directly from the main menu and
+// runs modally on the frame's logical thread. Its life:
+//   opening  its LastTestNumbers element from the highest stored test number, its drop lists,
+//            its settings subkey (bound variables, see window_settings.h), the link held for the
+//            test (link/link_hold.h) and started by the plan for the unit model in use, and the
+//            timer armed; a window whose link cannot be opened posts itself a queued close and
+//            never polls;
+//   tick     the link's frame reader (link/frame_reader.h) takes what the reader thread queued
+//            and hands each frame to onFrame(); a modal box inside a tick holds the next tick
+//            back; the open live graphs then repaint once; a unit that vanished is reported once
+//            (by the link) and polled no more;
+//   closing  "Unsaved data will be lost, OK?" while unsaved rows are held (No keeps it open),
+//            then closing() (parking...), the rectangles of the open live graphs read back, the
+//            settings written, ResetUnit (unless the window opts out) and the window's children
+//            (result chart, help) released with it.
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "charts/live_graph.h"
+#include "core/last_test_numbers.h"
+#include "link/frame_reader.h"
+#include "link/link_hold.h"
+#include "link/link_worker.h"
+#include "platform/help_viewer.h"
+#include "testkit/window_settings.h"
+
+namespace kinovar::testkit {
+
+// How a window starts the unit, per model.
+struct LinkStartPlan {
+  // Model 1 (serial unit): ResetUnit, the COM port picker when no port is chosen, these texts
+  // (each followed by CR).
+  std::vector<std::string> serialTexts{};
+  // Models 2 to 6 (USB units): ResetUnit, OpenUsbUnit, these commands (code, argument).
+  std::vector<std::pair<uint8_t, uint8_t>> usbCommands{};
+};
+
+struct TestWindowSpec {
+  QString procedure;       // "TestJump"
+  QString caption;         // translated when shown
+  QString settingsKey;     // "JumpSetup"
+  std::optional<TestFamily> family{};  // the LastTestNumbers element the window numbers from
+  QString headerTable{};   // whose highest test number sets it
+  QString numberField{};   // "JUMP1:TESTNO"
+  bool usesUnit = true;    // the shuttle run and the reaction test need none
+  LinkStartPlan link{};
+  int tickHundredths = 5;  // 5 or 10
+  bool resetUnitOnClose = true;  // the Fitts test leaves the unit streaming
+  FrameRule frames{};      // link/frame_reader.h; serial windows take FrameFormat::Com
+  QString helpTopic{};     // "1084.htm"
+};
+
+class TestWindow : public QDialog {
+  Q_OBJECT
+ public:
+  TestWindow(TestWindowSpec spec, QWidget* parent = nullptr);
+  ~TestWindow() override;
+
+  // Opens as the menu does and runs modally until the window closes.
+  int run();
+  // The opening steps alone (the test harness shows the window itself and ticks it).
+  void open();
+  // One timer tick; public so that tests tick without waiting on the clock.
+  void tick();
+
+  const TestWindowSpec& spec() const { return spec_; }
+  bool polling() const { return timer_.isActive(); }
+  // Whether the link start has gone through (it runs on the link worker; polling begins then).
+  bool linkStarted() const { return linkStarted_; }
+  FrameReader& reader() { return reader_; }
+  WindowSettings& settings() { return settings_; }
+  HelpViewer& help() { return help_; }
+
+ protected:
+  // What a window adds to the common life; every one is optional.
+  virtual void fillDropLists() {}
+  virtual void bindSettings(WindowSettings&) {}
+  virtual void onFrame(std::span<const uint8_t> payload) { (void)payload; }
+  virtual void afterTick() {}
+  virtual bool hasUnsavedData() const { return false; }
+  virtual void closing() {}
+
+  // A live graph whose rectangle the window keeps: read back into `rect` at close when open.
+  void trackGraph(charts::LiveFamily family, charts::GraphRect* rect);
+
+  void done(int result) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void setTestNumber();
+  bool startLink();
+  void finish();
+
+  TestWindowSpec spec_;
+  WindowSettings settings_;
+  FrameReader reader_;
+  HelpViewer help_;
+  QTimer timer_;
+  std::vector<std::pair<charts::LiveFamily, charts::GraphRect*>> graphs_;
+  std::unique_ptr<LinkHold> hold_;
+  LinkTicket start_ = LinkTicket::finished(LinkOutcome::Done);
+  bool opened_ = false;
+  bool linkStarted_ = false;
+  bool ticking_ = false;
+  bool finished_ = false;
+};
+
+// Test windows by procedure name: the menu's entry points and the test harness make them here.
+using TestWindowFactory = std::function<TestWindow*(QWidget* parent)>;
+void provideTestWindow(const QString& procedure, TestWindowFactory factory);
+// A new window of that procedure (owned by the caller); null when none is provided.
+TestWindow* makeTestWindow(const QString& procedure, QWidget* parent);
+// Runs it modally as the menu does; false when none is provided.
+bool runTestWindow(const QString& procedure, QWidget* parent);
+
+}  // namespace kinovar::testkit

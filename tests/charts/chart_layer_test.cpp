@@ -1,0 +1,237 @@
+// The chart layer: ranges and the plot frame, the column reduction of long curves, rendering of
+// every kind to pictures, the clipboard and a printed page.
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "charts/chart_frame.h"
+#include "charts/chart_output.h"
+#include "charts/curve_path.h"
+#include "charts/result_chart.h"
+#include "lists/curve_helpers.h"
+#include "support/temp_home.h"
+
+namespace kinovar::charts {
+namespace {
+
+TEST(NiceRange, CoversTheDataWithRoundSteps) {
+  struct Case {
+    double low, high;
+    double wantLow, wantHigh, wantStep;
+  };
+  const Case cases[] = {
+      {0, 9.3, 0, 10, 2},
+      {52.1, 58.7, 52, 60, 2},
+      {-1.2, 4.7, -2, 6, 2},
+      {0, 0.0042, 0, 0.005, 0.001},
+      {3, 3, 2.6, 3.4, 0.2},   // one value: widened around it
+      {0, 0, -1, 1, 0.5},
+  };
+  for (const Case& c : cases) {
+    const AxisRange r = niceRange(c.low, c.high);
+    EXPECT_NEAR(r.low, c.wantLow, 1e-9) << c.low << ".." << c.high;
+    EXPECT_NEAR(r.high, c.wantHigh, 1e-9) << c.low << ".." << c.high;
+    EXPECT_NEAR(r.step, c.wantStep, 1e-12) << c.low << ".." << c.high;
+    EXPECT_LE(r.low, c.low);
+    EXPECT_GE(r.high, c.high);
+  }
+}
+
+ChartModel curveModel(std::vector<double> y, std::vector<double> x = {}) {
+  ChartModel model;
+  model.title = QStringLiteral("Curve");
+  ChartCurve curve;
+  curve.x = std::move(x);
+  curve.y = std::move(y);
+  model.curves.push_back(curve);
+  return model;
+}
+
+TEST(PlotFrame, FixedAndAutomaticLimitsAndAPointThroughThePlotAndBack) {
+  ChartModel model = curveModel({12, 18, 15}, {0.5, 1.0, 1.5});
+  model.x.automatic = false;
+  model.x.low = 0;
+  model.x.high = 2;
+  QImage device(640, 480, QImage::Format_ARGB32);
+  const PlotFrame frame = layoutChart(model, QRectF(0, 0, 640, 480), &device);
+  EXPECT_EQ(frame.info(FrameItem::XLow), 0);
+  EXPECT_EQ(frame.info(FrameItem::XHigh), 2);
+  EXPECT_LE(frame.info(FrameItem::YLow), 12);
+  EXPECT_GE(frame.info(FrameItem::YHigh), 18);
+  EXPECT_GT(frame.info(FrameItem::Width), 400);
+  EXPECT_EQ(frame.info(FrameItem::Bottom), frame.plot.bottom());
+
+  const QPointF value(1.25, 16.5);
+  const QPointF pixel = frame.toPixel(value);
+  EXPECT_TRUE(frame.contains(pixel));
+  EXPECT_NEAR(frame.toValue(pixel).x(), 1.25, 1e-9);
+  EXPECT_NEAR(frame.toValue(pixel).y(), 16.5, 1e-9);
+  // The low end of the axes is the plot's lower left corner.
+  EXPECT_NEAR(frame.toPixel({0, frame.y.low}).x(), frame.plot.left(), 1e-9);
+  EXPECT_NEAR(frame.toPixel({0, frame.y.low}).y(), frame.plot.bottom(), 1e-9);
+}
+
+TEST(ColumnPolylines, KeepAtMostTwoPointsPerColumnAndEveryPeak) {
+  const size_t n = 600000;
+  std::vector<double> x(n), y(n);
+  for (size_t i = 0; i < n; ++i) {
+    x[i] = double(i);
+    y[i] = std::sin(double(i) * 0.001);
+  }
+  y[123457] = 50;  // one sample's spike must still be drawn
+  // 1000 pixel columns over the 600,000 samples; y scaled by -10 around 500.
+  const auto lines = columnPolylines(x.data(), y.data(), nullptr, n, 1000.0 / n, 0, -10, 500);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_LE(lines[0].size(), 2 * 1001);
+  double highest = 1e9;
+  for (const QPointF& p : lines[0]) highest = std::min(highest, p.y());
+  EXPECT_DOUBLE_EQ(highest, 500 - 10 * 50);
+}
+
+TEST(ColumnPolylines, LeftOutPointsBreakTheLineAndUnorderedXKeepsEveryPoint) {
+  const double x[] = {1, 2, 3, 4, 5};
+  const double y[] = {1, 2, 3, 4, 5};
+  const bool hidden[] = {false, false, true, false, false};
+  EXPECT_EQ(columnPolylines(x, y, hidden, 5, 100, 0, 1, 0).size(), 2u);
+  const double nan[] = {1, NAN, 3, 4, 5};
+  EXPECT_EQ(columnPolylines(x, nan, nullptr, 5, 100, 0, 1, 0).size(), 2u);
+  // A sway track goes back and forth: nothing may be merged.
+  const double track[] = {0, 0.001, 0.0005, 0.002, 0.0001};
+  EXPECT_EQ(columnPolylines(track, y, nullptr, 5, 100, 0, 1, 0)[0].size(), 5);
+}
+
+class ChartPictures : public ::testing::Test {
+ protected:
+  static QString buildPicture(const QString& name) {
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.mkpath(QStringLiteral("chart_pictures"));
+    return dir.filePath(QStringLiteral("chart_pictures/") + name);
+  }
+  // How many pixels of the image have exactly this colour.
+  static int pixelsOf(const QImage& image, QColor color, int row = -1) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      if (row >= 0 && y != row) continue;
+      for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == color;
+    }
+    return n;
+  }
+};
+
+ResultData sampleOf(ResultKind kind) {
+  ResultData data;
+  data.kind = kind;
+  data.title = QStringLiteral("Jump height [cm]");
+  switch (kind) {
+    case ResultKind::Bars:
+      data.values = {31.2, 33.8, 30.1, 35.4};
+      data.colors = {1, 1, 12, 1};
+      data.labels = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+      data.valueDecimals = 1;
+      break;
+    case ResultKind::Curve:
+      data.values = {1.2, 1.9, 2.4, 2.6, 2.7};
+      data.x = {0, 5, 10, 20, 30};
+      data.xTitle = QStringLiteral("Distance[m]");
+      break;
+    case ResultKind::LongCurve:
+      for (int i = 0; i < 60; ++i) data.values.push_back(30 + 5 * std::sin(i * 0.3));
+      break;
+    case ResultKind::Sets:
+      data.sets = {ResultSet{.name = QStringLiteral("Both"), .color = 9, .x = {0.5, 0.8, 1.1}, .y = {900, 750, 600},
+                             .labels = {QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3")}},
+                   ResultSet{.name = QStringLiteral("Right"), .color = 12, .x = {0.6, 0.9}, .y = {800, 640},
+                             .hidden = {false, true}},
+                   ResultSet{.name = QStringLiteral("Left"), .color = 10, .x = {0.7}, .y = {700}}};
+      data.xTitle = QStringLiteral("Velocity[m/s]");
+      data.yTitle = QStringLiteral("Force[N]");
+      break;
+  }
+  return data;
+}
+
+TEST_F(ChartPictures, EveryResultKindRendersToAPicture) {
+  const std::pair<ResultKind, const char*> kinds[] = {{ResultKind::Bars, "bars.png"},
+                                                       {ResultKind::Curve, "curve.png"},
+                                                       {ResultKind::LongCurve, "long_curve.png"},
+                                                       {ResultKind::Sets, "sets.png"}};
+  for (const auto& [kind, file] : kinds) {
+    const ChartModel model = resultChartModel(sampleOf(kind));
+    const QString path = buildPicture(QString::fromLatin1(file));
+    ASSERT_TRUE(writePicture(model, QSize(640, 400), path)) << file;
+    QImage image(path);
+    ASSERT_EQ(image.size(), QSize(640, 400)) << file;
+    EXPECT_GT(pixelsOf(image, Qt::black), 500) << file << ": axes and texts";
+  }
+  // A bar of colour 12 is red.
+  QImage bars(buildPicture(QStringLiteral("bars.png")));
+  EXPECT_GT(pixelsOf(bars, CurveColor(12)), 200);
+}
+
+TEST_F(ChartPictures, TheReferenceLineSitsAtItsDataLevelWhenTheAxisDoesNotStartAtZero) {
+  ResultData data = sampleOf(ResultKind::Curve);
+  data.values = {52, 54, 58, 57, 53};
+  data.referenceLevel = 55;
+  data.referenceColor = 12;
+  const ChartModel model = resultChartModel(data);
+  QImage image = renderChart(model, QSize(640, 400));
+  const PlotFrame frame = layoutChart(model, QRectF(0, 0, 640, 400), &image);
+  ASSERT_GT(frame.y.low, 0);  // the case where the level's naive placement goes wrong
+  const int row = int(std::round(frame.toPixel({0, 55}).y()));
+  int red = 0;
+  for (int r = row - 1; r <= row + 1; ++r) red += pixelsOf(image, CurveColor(12), r);
+  EXPECT_GT(red, frame.plot.width() * 0.4);  // dashed, across the plot
+  // Nowhere else.
+  EXPECT_EQ(pixelsOf(image, CurveColor(12)) - red, 0);
+}
+
+TEST_F(ChartPictures, AnEmptyChartShowsItsAxes) {
+  const ChartModel empty;
+  QImage image = renderChart(empty, QSize(300, 200));
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) dark += image.pixelColor(x, y).lightness() < 128;
+  EXPECT_GT(dark, 400);  // the plot's frame and tick labels
+  ResultData none;
+  none.kind = ResultKind::Bars;
+  EXPECT_NO_FATAL_FAILURE(renderChart(resultChartModel(none), QSize(300, 200)));
+}
+
+TEST_F(ChartPictures, TheClipboardGetsThePicture) {
+  QGuiApplication::clipboard()->clear();
+  copyToClipboard(resultChartModel(sampleOf(ResultKind::Bars)), QSize(320, 200));
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(320, 200));
+}
+
+TEST_F(ChartPictures, ADeclaredPictureNameIsWrittenAsPng) {
+  kinovar::testing::TempHome home;
+  EXPECT_EQ(pictureFileName(QStringLiteral("TMPGRP.WMF")), QStringLiteral("TMPGRP.png"));
+  ASSERT_TRUE(writePicture(resultChartModel(sampleOf(ResultKind::Bars)), QSize(200, 150), QStringLiteral("TMPGRP1.WMF")));
+  EXPECT_FALSE(QImage(home.path(QStringLiteral("tmpgrp1.png"))).isNull());
+}
+
+TEST_F(ChartPictures, APrintedPageCarriesTheTitleAsText) {
+  kinovar::testing::TempHome home;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(home.path(QStringLiteral("chart.pdf")));
+  ResultData data = sampleOf(ResultKind::Sets);
+  data.title = QStringLiteral("Force velocity of Smith");
+  ASSERT_TRUE(printChart(resultChartModel(data), printer));
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {home.path(QStringLiteral("chart.pdf")), QStringLiteral("-")});
+  ASSERT_TRUE(pdftotext.waitForFinished(10000));
+  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QStringLiteral("Force velocity of Smith"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Velocity[m/s]")));
+}
+
+}  // namespace
+}  // namespace kinovar::charts

@@ -1,0 +1,141 @@
+// Naming exports: the two "Give the file a name" dialogs, the name check and the text export
+// writer.
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+
+#include "platform/program_folder.h"
+#include "records/export_names.h"
+#include "records/file_name_dialog.h"
+#include "records/text_export.h"
+#include "records_fixture.h"
+#include "tables/catalogue/catalogue.h"
+
+namespace kinovar::records::testing {
+namespace {
+
+using ExportNames = RecordsTest;
+
+QString& asciiFileName() { return tables::catalogue::asciiFileName(); }
+
+QByteArray contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+TEST(ExportNameCheck, RefusesWhatCannotNameAFileEverywhere) {
+  for (const char* good : {"test", "a b", "Jump-1", "x.y", "Æøå_2", "abc   "})
+    EXPECT_EQ(exportNameProblem(QString::fromUtf8(good)), QString()) << good;
+  for (const char* bad : {"", "   ", "a/b", "a\\b", "..", "a..b", ".hidden", ".", "a:b", "a*b", "a?b", "a\"b",
+                          "a<b", "a>b", "a|b", "a\tb", "a\x01"})
+    EXPECT_NE(exportNameProblem(QString::fromUtf8(bad)), QString()) << bad;
+}
+
+TEST_F(ExportNames, EachDialogGivesItsNameAndShowsItAgainNextTime) {
+  struct Dialog {
+    bool (*ask)(QWidget*);
+    QString& global;
+    const char* typed;
+    const char* given;
+    const char* prompt;
+  };
+  const Dialog dialogs[] = {
+      {AsciiName, asciiFileName(), "test", "mascii\\test.txt", "File Name:"},
+      {ExportDataFileName, exchangeName(), "tests1", "export\\tests1", "File name (without extension):"},
+  };
+  for (const Dialog& d : dialogs) {
+    d.global.clear();
+    QString shownAgain;
+    ModalScript script;
+    script
+        .then([&](QWidget* dialog) {
+          EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Give the file a name"));
+          EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("FILENAME:PROMPT"))->text(), QString::fromLatin1(d.prompt));
+          type(dialog, "FILENAME", QString::fromLatin1(d.typed));
+          click(dialog, "BUTTONOK");
+        })
+        .then([&](QWidget* dialog) {
+          shownAgain = textOf(dialog, "FILENAME");
+          dialog->close();  // the close box: no name given
+        });
+    EXPECT_TRUE(d.ask(nullptr)) << d.typed;
+    EXPECT_EQ(d.global, QString::fromLatin1(d.given));
+    d.global.clear();  // as every caller does before asking
+    EXPECT_FALSE(d.ask(nullptr)) << d.typed;
+    EXPECT_EQ(shownAgain, QString::fromLatin1(d.typed));
+    EXPECT_EQ(d.global, QString());
+  }
+  EXPECT_TRUE(QFileInfo(home_.path(QStringLiteral("mascii"))).isDir());  // made for the export
+  EXPECT_TRUE(QFileInfo(home_.path(QStringLiteral("export"))).isDir());
+}
+
+TEST_F(ExportNames, ABadNameIsRefusedAndTheDialogStaysOpen) {
+  asciiFileName().clear();
+  QStringList typedBack;
+  ModalScript script;
+  script.then([&](QWidget* dialog) {
+    type(dialog, "FILENAME", QStringLiteral("abcdefghi"));
+    typedBack << textOf(dialog, "FILENAME");  // a ninth character cannot be typed
+    for (const QString& bad : {QString(), QStringLiteral("..\\..\\x"), QStringLiteral("a/b")}) {
+      type(dialog, "FILENAME", bad);
+      click(dialog, "BUTTONOK");
+      EXPECT_TRUE(dialog->isVisible()) << bad.toStdString();
+    }
+    type(dialog, "FILENAME", QStringLiteral("ok"));
+    click(dialog, "BUTTONOK");
+  });
+  EXPECT_TRUE(AsciiName(nullptr));
+  EXPECT_EQ(typedBack, QStringList{QStringLiteral("abcdefgh")});
+  EXPECT_EQ(prompts_.shown().size(), 3u);
+  EXPECT_EQ(asciiFileName(), QStringLiteral("mascii\\ok.txt"));
+}
+
+TEST_F(ExportNames, ATextExportReplacesTheFileAndWritesLongLinesWhole) {
+  asciiFileName() = QStringLiteral("mascii\\jumps.txt");
+  const QString path = ProgramFolder::resolve(asciiFileName());
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile old(path);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write(QByteArray(5000, 'x'));  // an earlier, longer export
+  old.close();
+
+  const QString longLine = QStringLiteral("Berg Anna;") + QStringList(60, QStringLiteral("123,45")).join(QLatin1Char(';'));
+  ASSERT_GT(longLine.size(), 300);
+  TextExport out;
+  EXPECT_TRUE(out.add(QStringLiteral("Name: Berg Anna")));
+  EXPECT_TRUE(out.add(QString()));
+  EXPECT_TRUE(out.add(longLine));
+  EXPECT_TRUE(out.finish());
+  EXPECT_EQ(contents(path), "Name: Berg Anna\n\n" + longLine.toLatin1() + "\n");
+  EXPECT_TRUE(prompts_.shown().empty());
+}
+
+TEST_F(ExportNames, AFolderThatCannotBeWrittenIsToldOnce) {
+  // mascii is a file, so nothing can be made in it; /dev/full takes no byte.
+  QDir(home_.root()).rmdir(QStringLiteral("mascii"));
+  QFile blocker(home_.path(QStringLiteral("mascii")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  asciiFileName() = QStringLiteral("mascii\\test.txt");
+  {
+    TextExport out;
+    EXPECT_FALSE(out.add(QStringLiteral("a")));
+    EXPECT_FALSE(out.add(QStringLiteral("b")));
+    EXPECT_FALSE(out.finish());
+  }
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(prompts_.shown()[0].title, QStringLiteral("File Creation Error"));
+  EXPECT_TRUE(prompts_.shown()[0].text.contains(QStringLiteral("mascii\\test.txt")));
+
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), home_.path(QStringLiteral("full.txt"))));
+  asciiFileName() = QStringLiteral("full.txt");
+  TextExport full;
+  EXPECT_FALSE(full.add(QStringLiteral("a")));
+  EXPECT_FALSE(full.add(QStringLiteral("b")));
+  EXPECT_FALSE(full.finish());
+  ASSERT_EQ(prompts_.shown().size(), 2u);
+  EXPECT_EQ(prompts_.shown()[1].title, QStringLiteral("Record Insert Error"));
+}
+
+}  // namespace
+}  // namespace kinovar::records::testing

@@ -1,0 +1,223 @@
+// Choosing and viewing exported text files.
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QInputDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include "platform/program_folder.h"
+#include "records/export_names.h"
+#include "records/text_file_view.h"
+#include "records/text_lines.h"
+#include "report/report_run.h"
+#include "records_fixture.h"
+
+namespace kinovar::records::testing {
+namespace {
+
+class TextViewTest : public RecordsTest {
+ protected:
+  TextViewTest() {
+    QDir(home_.root()).mkpath(QStringLiteral("mascii"));
+    setTextFileChooser([this](QWidget*, const QString& title, const QString& folder, const QString& filter) {
+      chooserCalls << QStringList{title, folder, filter};
+      return chosen;
+    });
+    readAscii1().clear();
+  }
+  ~TextViewTest() override { setTextFileChooser({}); }
+
+  QString write(const QString& relative, const QByteArray& bytes) {
+    const QString path = home_.path(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+
+  // Runs TextFileView; the rows its list showed, or nothing when no window opened.
+  QStringList view() {
+    QStringList rows;
+    ModalScript script;
+    script.then([&](QWidget* window) {
+      auto* list = window->findChild<QTableView*>(QStringLiteral("ASCIIBOX"));
+      for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
+      click(window, "CLOSE");
+    });
+    TextFileView(nullptr);
+    if (rows.isEmpty()) {
+      EXPECT_EQ(script.pending(), 1);  // the window must not have opened
+    }
+    return rows;
+  }
+
+  QString chosen;
+  QList<QStringList> chooserCalls;
+};
+
+TEST(TextLines, FindLinesInAnyStepsAsAWholeReadWould) {
+  struct Case {
+    const char* bytes;
+    std::vector<const char*> lines;  // UTF-8
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a;1\nb;2\n", {"a;1", "b;2"}},
+      {"a\r\nb", {"a", "b"}},           // Windows line ends; a last line without its end
+      {"\n\n", {"", ""}},
+      {"x\ty\x01z", {"x y\xEF\xBF\xBDz"}},  // a tab as a blank, a control character shown
+      {"Ber\xE9 Lin", {"Ber\xC3\xA9 Lin"}},  // Latin-1, as the exports write
+      {"Ber\xC3\xA9 Lin", {"Ber\xC3\xA9 Lin"}},  // UTF-8
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    const QString path = dir.filePath(QStringLiteral("f.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    for (qint64 step : {1, 3, 1 << 20}) {
+      TextLines lines;
+      ASSERT_TRUE(lines.open(path));
+      while (!lines.complete()) lines.scan(step);
+      QStringList read;
+      for (int i = 0; i < lines.count(); ++i) read << lines.text(i, 100);
+      QStringList expected;
+      for (const char* line : c.lines) expected << QString::fromUtf8(line);
+      EXPECT_EQ(read, expected) << c.bytes << " step " << step;
+    }
+  }
+}
+
+TEST_F(TextViewTest, TheListShowsTheFirstHundredCharactersOfEachLine) {
+  const QByteArray wide(250, 'w');
+  write(QStringLiteral("mascii/test.txt"), "Name: Berg\n" + wide + "\nlast");
+  readAscii1() = QStringLiteral("test.txt");  // a bare name is looked for in mascii
+  const QStringList rows = view();
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[1], QString(100, QLatin1Char('w')));
+  EXPECT_EQ(rows[2], QStringLiteral("last"));
+  EXPECT_TRUE(chooserCalls.isEmpty());
+}
+
+TEST_F(TextViewTest, APathLongerThanFortyCharactersOpens) {
+  const QString path = write(QStringLiteral("exports of the spring season/group a/jumps.txt"), "one\n");
+  ASSERT_GT(path.size(), 40);
+  chosen = path;
+  {
+    ModalScript script;
+    script.then([](QWidget* dialog) {
+      click(dialog, "LOOKUPFILE");
+      click(dialog, "BUTTONOK");
+    });
+    SelectASCIIFile(nullptr);
+  }
+  ASSERT_EQ(chooserCalls.size(), 1);
+  EXPECT_EQ(chooserCalls[0], (QStringList{QStringLiteral("Choose a File"), ProgramFolder::resolve(QStringLiteral("mascii")),
+                                          QStringLiteral("All Files (*.txt)")}));
+  EXPECT_EQ(readAscii1(), path);
+  EXPECT_EQ(view(), QStringList{QStringLiteral("one")});
+}
+
+TEST_F(TextViewTest, ACancelledChooserEmptiesTheName) {
+  readAscii1() = QStringLiteral("old.txt");
+  chosen.clear();
+  {
+    ModalScript script;
+    script.then([](QWidget* dialog) {
+      EXPECT_EQ(textOf(dialog, "GLO:READASCII1"), QStringLiteral("old.txt"));
+      click(dialog, "LOOKUPFILE");
+      dialog->close();
+    });
+    SelectASCIIFile(nullptr);
+  }
+  EXPECT_EQ(readAscii1(), QString());
+  // The viewer then asks first; cancelled again, no window opens.
+  EXPECT_TRUE(view().isEmpty());
+  EXPECT_EQ(chooserCalls.size(), 2);
+}
+
+TEST_F(TextViewTest, AFileThatCannotBeOpenedIsAskedAboutUntilGivenUp) {
+  readAscii1() = QStringLiteral("missing.txt");
+  prompts_.then(ButtonRetry).then(ButtonCancel);
+  EXPECT_TRUE(view().isEmpty());
+  ASSERT_EQ(prompts_.shown().size(), 2u);
+  EXPECT_EQ(prompts_.shown()[0].title, QStringLiteral("File Access Error"));
+  EXPECT_TRUE(prompts_.shown()[0].text.contains(QStringLiteral("missing.txt")));
+  EXPECT_EQ(prompts_.shown()[0].buttons, unsigned(ButtonRetry | ButtonCancel));
+
+  readAscii1() = home_.path(QStringLiteral("mascii"));  // a folder is no file either
+  prompts_.then(ButtonCancel);
+  EXPECT_TRUE(view().isEmpty());
+  EXPECT_EQ(prompts_.shown().size(), 3u);
+}
+
+TEST_F(TextViewTest, FindFindNextAndGoToLineMoveTheChosenLine) {
+  QByteArray text;
+  for (int i = 1; i <= 50; ++i) text += "row " + QByteArray::number(i) + (i % 20 == 0 ? ";Peak" : "") + "\n";
+  auto lines = std::make_unique<TextLines>();
+  ASSERT_TRUE(lines->open(write(QStringLiteral("mascii/rows.txt"), text)));
+  TextFileViewWindow window(std::move(lines));
+  auto answer = [](const QString& reply) {
+    return [reply](QWidget* dialog) {
+      if (auto* spin = dialog->findChild<QSpinBox*>())
+        spin->setValue(reply.toInt());
+      else
+        dialog->findChild<QLineEdit*>()->setText(reply);
+      static_cast<QDialog*>(dialog)->accept();
+    };
+  };
+  ModalScript script;
+  script.then(answer(QStringLiteral("peak"))).then(answer(QStringLiteral("45")));
+  window.findFirst();
+  EXPECT_EQ(window.currentLine(), 19);
+  window.findNext();
+  EXPECT_EQ(window.currentLine(), 39);
+  window.findNext();  // no further line: told, and the chosen line stays
+  EXPECT_EQ(window.currentLine(), 39);
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(prompts_.shown()[0].text, QStringLiteral("The text was not found."));
+  window.goToLine();
+  EXPECT_EQ(window.currentLine(), 44);
+}
+
+TEST_F(TextViewTest, PrintingGivesEveryLineWholeUnderTheFileName) {
+  const QString longLine = QStringLiteral("Berg;") + QStringList(45, QStringLiteral("123,45")).join(u';') + QStringLiteral(";END");
+  ASSERT_GT(longLine.size(), 2 * TextFileViewWindow::kShownChars);
+  const QString path = write(QStringLiteral("mascii/print.txt"), "Name: Berg Anna\n\n" + longLine.toLatin1() + "\nlast\n");
+  auto lines = std::make_unique<TextLines>();
+  ASSERT_TRUE(lines->open(path));
+  TextFileViewWindow window(std::move(lines));
+  report::ReportRun::writePdfInstead(home_.path(QStringLiteral("pdf")));
+  click(&window, "ASCIIPRINT");
+  report::ReportRun::writePdfInstead({});
+
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {home_.path(QStringLiteral("pdf/TextFileView.pdf")), QStringLiteral("-")});
+  ASSERT_TRUE(pdftotext.waitForFinished(30000));
+  const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  EXPECT_TRUE(printed.contains(path)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QStringLiteral("Page 1 of 1")));
+  EXPECT_TRUE(printed.contains(QStringLiteral("Name: Berg Anna")));
+  QString joined = printed;
+  joined.remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_TRUE(joined.contains(longLine + QStringLiteral("last"))) << printed.toStdString();
+}
+
+TEST_F(TextViewTest, ABinaryFileWithoutLineEndsShowsItsBeginning) {
+  QByteArray bytes(3 << 20, '\0');
+  for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(i % 251 == 10 ? 0 : i % 251);  // no '\n'
+  auto lines = std::make_unique<TextLines>();
+  ASSERT_TRUE(lines->open(write(QStringLiteral("mascii/image.bin"), bytes)));
+  TextFileViewWindow window(std::move(lines));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.lines().complete(); }));
+  EXPECT_EQ(window.lines().count(), 1);
+  EXPECT_EQ(window.lines().text(0, 100).size(), 100);
+}
+
+}  // namespace
+}  // namespace kinovar::records::testing

@@ -1,0 +1,144 @@
+// The preview window: paging, zoom, its places kept in the settings, printing through the
+// system's printer dialog, and the printer set-up whose choice later reports use.
+#include <QApplication>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "platform/settings_store.h"
+#include "report/report_builder.h"
+#include "report/report_preview.h"
+#include "report/report_printer.h"
+#include "report_fixture.h"
+#include "support/temp_home.h"
+
+namespace kinovar::report::testing {
+namespace {
+
+ReportDocument pagesOf(int pages) {
+  ReportLayout layout = a4Layout();
+  layout.pageHeader = band(10, {pageNumber({0, 0, 60, 6}, QStringLiteral("Page %1 of %2"))});
+  layout.detail = band(200, {field({0, 0, 40, 5}, QStringLiteral("NAME"))});
+  std::vector<FixtureRow> rows;
+  addRows(rows, QStringLiteral("r"), pages);
+  auto source = rowsOf(rows);
+  return ReportBuilder::build(layout, *source, printerPage());
+}
+
+// Runs `step` on the next modal window that opens.
+void onNextModal(std::function<void(QWidget*)> step) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [poll, step = std::move(step)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) {
+      QTimer::singleShot(5, *poll);
+      return;
+    }
+    step(modal);
+  };
+  QTimer::singleShot(5, *poll);
+}
+
+class Preview : public ::testing::Test {
+ protected:
+  kinovar::testing::TempHome home_;
+};
+
+TEST_F(Preview, PagesAreShownOneByOne) {
+  const ReportDocument document = pagesOf(5);
+  ASSERT_EQ(document.pages.size(), 5u);
+  ReportPreview preview(document);
+  EXPECT_EQ(preview.currentPage(), 1);
+  preview.findChild<QPushButton*>(QStringLiteral("Next"))->click();
+  EXPECT_EQ(preview.currentPage(), 2);
+  preview.findChild<QPushButton*>(QStringLiteral("Last"))->click();
+  EXPECT_EQ(preview.currentPage(), 5);
+  preview.findChild<QPushButton*>(QStringLiteral("Next"))->click();  // stays on the last page
+  EXPECT_EQ(preview.currentPage(), 5);
+  preview.findChild<QSpinBox*>(QStringLiteral("PageNumber"))->setValue(3);
+  EXPECT_EQ(preview.currentPage(), 3);
+  preview.setZoom(100);
+  // A4 at 96 dots per inch.
+  EXPECT_NEAR(preview.renderedPage().width(), 210 / 25.4 * 96, 1);
+  preview.setZoom(200);
+  EXPECT_NEAR(preview.renderedPage().height(), 297 / 25.4 * 192, 1);
+  // The page is painted: not a blank sheet.
+  const QImage& page = preview.renderedPage();
+  bool inked = false;
+  for (int y = 0; y < page.height() / 8 && !inked; ++y)
+    for (int x = 0; x < page.width() && !inked; ++x) inked = page.pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_TRUE(inked);
+}
+
+TEST_F(Preview, TheWindowAndItsPageWindowKeepTheirPlaces) {
+  const ReportDocument document = pagesOf(4);
+  {
+    ReportPreview preview(document);
+    preview.setGeometry(40, 50, 640, 480);
+    onNextModal([](QWidget* ask) {
+      ask->setGeometry(100, 110, 300, 90);
+      ask->findChild<QSpinBox*>(QStringLiteral("AskPageNumber"))->setValue(4);
+      static_cast<QDialog*>(ask)->accept();
+    });
+    preview.askPage();
+    EXPECT_EQ(preview.currentPage(), 4);
+    preview.reject();
+  }
+  const QString key = QStringLiteral("App\\_PreviewWindow_");
+  EXPECT_EQ(SettingsStore::readInt(key, QStringLiteral("Width")), 640);
+  EXPECT_EQ(SettingsStore::readInt(key, QStringLiteral("Height")), 480);
+  EXPECT_EQ(SettingsStore::readInt(QStringLiteral("App\\_PreviewAskPagesWindow_"), QStringLiteral("Width")), 300);
+  ReportPreview again(document);
+  EXPECT_EQ(again.size(), QSize(640, 480));
+}
+
+TEST_F(Preview, PrintingThroughThePrinterDialogTellsTheCaller) {
+  const ReportDocument document = pagesOf(3);
+  const QString file = home_.path(QStringLiteral("printed.pdf"));
+  reportPrinter().setOutputFileName(file);
+  onNextModal([](QWidget* dialog) {
+    EXPECT_TRUE(qobject_cast<QPrintDialog*>(dialog));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  bool printed = false;
+  QTimer::singleShot(0, [&] {
+    auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(preview);
+    preview->findChild<QPushButton*>(QStringLiteral("Print"))->click();
+  });
+  printed = ReportPreview::showDocument(document);
+  reportPrinter().setOutputFileName({});
+  EXPECT_TRUE(printed);
+  EXPECT_GT(QFileInfo(file).size(), 0);
+}
+
+TEST_F(Preview, ClosingWithoutPrintingTellsTheCallerSo) {
+  const ReportDocument document = pagesOf(1);
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("Close"))->click(); });
+  EXPECT_FALSE(ReportPreview::showDocument(document));
+}
+
+TEST_F(Preview, PrintSetupChoosesThePaperOfLaterReports) {
+  const QPageLayout before = printerPage();
+  onNextModal([](QWidget* dialog) {
+    ASSERT_TRUE(qobject_cast<QPageSetupDialog*>(dialog));
+    auto* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape"));
+    ASSERT_TRUE(landscape);
+    landscape->click();
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_TRUE(PrintSetup());
+  EXPECT_EQ(printerPage().orientation(), QPageLayout::Landscape);
+  // A layout that leaves the orientation open prints as set up.
+  ReportLayout open = a4Layout();
+  open.page.orientation.reset();
+  EXPECT_EQ(pageFor(open, printerPage()).orientation(), QPageLayout::Landscape);
+  reportPrinter().setPageLayout(before);
+}
+
+}  // namespace
+}  // namespace kinovar::report::testing

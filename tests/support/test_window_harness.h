@@ -1,0 +1,95 @@
+// Drives a test window against the simulated unit, headless: the unit on a pseudo-terminal, the
+// window opened offscreen by its procedure name and ticked by the test (no wall-clock timer), the
+// link's waits on a stepping clock, prompts answered from a script. The frames a window read are
+// compared with framesSent() of the unit and with an independent reading of the unit's script
+// (tests/reference/unitsim_frames.py).
+#pragma once
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "charts/live_graph.h"
+#include "link/link_fixture.h"
+#include "testkit/test_window.h"
+
+namespace kinovar::testing {
+
+class TestWindowHarness : public LinkTest {
+ protected:
+  void TearDown() override {
+    window.reset();
+    charts::LiveGraph::resetAll();
+    LinkTest::TearDown();
+  }
+
+  // A simulated unit playing a script of tools/unitsim/scripts; the link settings point at it.
+  unitsim::SimulatedUnit& startScripted(const char* script, bool serial, bool fast = true) {
+    unitsim::Options options;
+    options.fast = fast;
+    options.personality = serial ? unitsim::Personality::Serial : unitsim::Personality::Usb;
+    std::string error;
+    EXPECT_TRUE(options.script.load(scriptPath(script), &error)) << error;
+    unit = startUnit(std::move(options));
+    const QString path = QString::fromStdString(unit->devicePath());
+    SettingsStore::writeText(QStringLiteral("Link"), serial ? QStringLiteral("ComPort1") : QStringLiteral("UsbDevice"), path);
+    return *unit;
+  }
+
+  static std::string scriptPath(const char* script) {
+    return QDir(QStringLiteral(KINOVAR_UNITSIM_SCRIPTS)).filePath(QString::fromLatin1(script)).toStdString();
+  }
+
+  // Opens the window of `procedure` as the menu would, without its modal loop, and lets its link
+  // start (on the link worker) go through: afterwards the window polls, or has closed itself.
+  testkit::TestWindow& open(const QString& procedure) {
+    window.reset(testkit::makeTestWindow(procedure, nullptr));
+    EXPECT_TRUE(window) << procedure.toStdString();
+    window->open();
+    window->show();
+    EXPECT_TRUE(waitFor([&] { return window->polling() || !window->isVisible(); }));
+    return *window;
+  }
+
+  // Runs the event loop until `done` holds or `limit` has passed; true when it held.
+  template <class Done>
+  bool waitFor(Done done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  // Ticks until `done` holds or `limit` has passed; true when it held. The window's own timer is
+  // not waited on: the test ticks it.
+  template <class Done>
+  bool tickUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    return waitFor(
+        [&] {
+          window->tick();
+          return done();
+        },
+        limit);
+  }
+
+  // The words of frames 0 .. count - 1 as the reference reader works them out, one line each.
+  static QStringList referenceFrames(const char* script, const char* format, double rate, uint64_t count) {
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral(KINOVAR_REFERENCE_DIR "/unitsim_frames.py"),
+                                             QString::fromStdString(scriptPath(script)), QString::fromLatin1(format),
+                                             QString::number(rate), QString::number(count)});
+    if (!python.waitForFinished(120000)) return {};
+    return QString::fromLatin1(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+
+  std::unique_ptr<unitsim::SimulatedUnit> unit;
+  std::unique_ptr<testkit::TestWindow> window;
+};
+
+}  // namespace kinovar::testing

@@ -1,0 +1,181 @@
+// Parking unsaved trials in module tables and bringing them back, on small tables declared here
+// in the pattern the test windows use.
+#include "testkit/trial_parking.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "core/thread_context.h"
+#include "platform/prompt.h"
+#include "support/temp_home.h"
+#include "tables/dictionary.h"
+#include "tables/sqlite_database.h"
+#include "tables/table_access.h"
+
+namespace kinovar::testkit {
+namespace {
+
+using namespace tables;
+
+std::vector<TableDecl> parkedTables() {
+  using namespace decl;
+  return {
+      TableDecl{.label = "DumpTrial",
+                .prefix = "DTR:",
+                .file = R"(data\DumpTrial.tps)",
+                .database = Database::Module,
+                .recordSize = 4 + 4 + 2 + 2 + 8,
+                .fields = {Long("PERSONID"), Long("EXERCISEID"), UShort("REPNO"),
+                           Group("DUMPQUEUE", {UShort("TRIAL"), Real("HEIGHT")})},
+                .keys = {Key("KeyPersonExercise", {"PERSONID", "EXERCISEID"})}},
+      // Trial numbers unique per person: lets a test make a park fail halfway.
+      TableDecl{.label = "DumpUnique",
+                .prefix = "DUN:",
+                .file = R"(data\DumpUnique.tps)",
+                .database = Database::Module,
+                .recordSize = 6,
+                .fields = {Long("PERSONID"), UShort("TRIAL")},
+                .keys = {Key("KeyPersonTrial", {"PERSONID", "TRIAL"}).unique()}},
+      TableDecl{.label = "DumpSet1",
+                .prefix = "DS1:",
+                .file = R"(data\DumpSet1.tps)",
+                .database = Database::Module,
+                .recordSize = 10,
+                .fields = {Long("DUMPID"), Long("PERSONID"), Group("DUMPGROUP", {UShort("JUMPS")})},
+                .keys = {Key("KeyPerson", {"PERSONID"}), Key("KeyDumpId", {"DUMPID"}).unique()}},
+      TableDecl{.label = "DumpSet2",
+                .prefix = "DS2:",
+                .file = R"(data\DumpSet2.tps)",
+                .database = Database::Module,
+                .recordSize = 6,
+                .fields = {Long("DUMPID"), UShort("JUMPNO")},
+                .keys = {Key("KeyDumpId", {"DUMPID"})}},
+  };
+}
+
+struct Trial {
+  int trial = 0;
+  double height = 0;
+  bool operator==(const Trial&) const = default;
+};
+
+// A window's lists: trials with a trial counter, and a rebound set with its jump numbers.
+struct Lists {
+  std::vector<Trial> trials{};
+  int counter = 0;
+  std::vector<int> jumps{};
+  int setJumps = -1;  // the set's state; -1: no set
+};
+
+class TrialParkingTest : public ::testing::Test {
+ protected:
+  TrialParkingTest() { QDir(home.root()).mkpath(QStringLiteral("data")); }
+  ~TrialParkingTest() override {
+    context.releaseSlots();
+    Databases::closeAll();
+  }
+
+  const TableDef* def(const char* label) { return dictionary.table(QString::fromLatin1(label)); }
+
+  TrialParking parkingOf(Lists& lists) {
+    TrialParking parking;
+    parking.list({.table = def("DumpTrial"),
+                  .rowCount = int(lists.trials.size()),
+                  .writeRow = [&lists](Record& r, int row) {
+                    r.set(u"REPNO", lists.counter);
+                    r.set(u"TRIAL", lists.trials[size_t(row)].trial);
+                    r.set(u"HEIGHT", lists.trials[size_t(row)].height);
+                  },
+                  .takeRow = [&lists](const Record& r) {
+                    lists.counter = r.get<int>(u"REPNO");
+                    lists.trials.push_back({r.get<int>(u"TRIAL"), r.get<double>(u"HEIGHT")});
+                  }});
+    parking.set({.head = def("DumpSet1"),
+                 .rows = def("DumpSet2"),
+                 .present = lists.setJumps >= 0,
+                 .rowCount = int(lists.jumps.size()),
+                 .writeHead = [&lists](Record& r) { r.set(u"JUMPS", lists.setJumps); },
+                 .writeRow = [&lists](Record& r, int row) { r.set(u"JUMPNO", lists.jumps[size_t(row)]); },
+                 .takeHead = [&lists](const Record& r) { lists.setJumps = r.get<int>(u"JUMPS"); },
+                 .takeRow = [&lists](const Record& r) { lists.jumps.push_back(r.get<int>(u"JUMPNO")); }});
+    return parking;
+  }
+
+  qint64 stored(const char* label) {
+    TableAccess& table = TableAccess::of(*def(label));
+    table.open();
+    const qint64 n = table.records();
+    table.close();
+    return n;
+  }
+
+  kinovar::testing::TempHome home;
+  Dictionary dictionary{parkedTables()};
+  ThreadContext context{QStringLiteral("parking")};
+  ContextActivation active{context};
+  ScriptedPrompts prompts;
+};
+
+TEST_F(TrialParkingTest, RowsComeBackToTheirOwnerInParkedOrderAndLeaveTheTable) {
+  Lists anna{.trials = {{1, 30.5}, {2, 31.25}, {3, 29.0}}, .counter = 3};
+  Lists ben{.trials = {{1, 40.0}}, .counter = 1};
+  ASSERT_TRUE(parkingOf(anna).park({.person = 7, .exercise = 2}));
+  ASSERT_TRUE(parkingOf(ben).park({.person = 8, .exercise = 2}));
+  EXPECT_EQ(stored("DumpTrial"), 4);
+
+  Lists back;
+  ASSERT_TRUE(parkingOf(back).restore({.person = 7, .exercise = 2}));
+  EXPECT_EQ(back.trials, anna.trials);
+  EXPECT_EQ(back.counter, 3);
+  EXPECT_EQ(stored("DumpTrial"), 1);  // only Ben's row is left
+
+  Lists again;
+  ASSERT_TRUE(parkingOf(again).restore({.person = 7, .exercise = 2}));
+  EXPECT_TRUE(again.trials.empty());
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(TrialParkingTest, AnotherExerciseOfThePersonKeepsItsRowsParked) {
+  Lists squat{.trials = {{1, 30.0}}, .counter = 1};
+  ASSERT_TRUE(parkingOf(squat).park({.person = 7, .exercise = 2}));
+  Lists other;
+  ASSERT_TRUE(parkingOf(other).restore({.person = 7, .exercise = 3}));
+  EXPECT_TRUE(other.trials.empty());
+  EXPECT_EQ(stored("DumpTrial"), 1);
+}
+
+TEST_F(TrialParkingTest, SetsParkedInTheSameSecondGetTheirOwnIdsAndRows) {
+  Lists first{.jumps = {1, 2, 3}, .setJumps = 3};
+  Lists second{.jumps = {1, 2}, .setJumps = 2};
+  ASSERT_TRUE(parkingOf(first).park({.person = 7}));
+  ASSERT_TRUE(parkingOf(second).park({.person = 8}));
+  EXPECT_EQ(stored("DumpSet1"), 2);
+
+  Lists back;
+  ASSERT_TRUE(parkingOf(back).restore({.person = 8}));
+  EXPECT_EQ(back.setJumps, 2);
+  EXPECT_EQ(back.jumps, (std::vector<int>{1, 2}));
+  EXPECT_EQ(stored("DumpSet2"), 3);  // the first set's rows stay with it
+  Lists firstBack;
+  ASSERT_TRUE(parkingOf(firstBack).restore({.person = 7}));
+  EXPECT_EQ(firstBack.jumps, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(TrialParkingTest, AFailedParkStoresNothingAndSaysSo) {
+  Lists lists{.trials = {{1, 30.0}}, .counter = 1, .jumps = {1}, .setJumps = 1};
+  TrialParking parking = parkingOf(lists);
+  const std::vector<int> clashing{4, 4};  // the second row breaks the unique key
+  parking.list({.table = def("DumpUnique"),
+                .rowCount = 2,
+                .writeRow = [&](Record& r, int row) { r.set(u"TRIAL", clashing[size_t(row)]); },
+                .takeRow = [](const Record&) {}});
+  EXPECT_FALSE(parking.park({.person = 7}));
+  EXPECT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(stored("DumpTrial"), 0);
+  EXPECT_EQ(stored("DumpUnique"), 0);
+  EXPECT_EQ(stored("DumpSet1"), 0);
+  EXPECT_EQ(stored("DumpSet2"), 0);
+}
+
+}  // namespace
+}  // namespace kinovar::testkit
