@@ -158,7 +158,9 @@ int SqliteDatabase::setJournal(Journal journal) {
   }
   sqlite3_finalize(stmt);
   if (rc != SQLITE_OK) return rc;
-  if (wal) exec("PRAGMA synchronous=NORMAL");
+  // A commit that returned is on the disk, through a power cut too; a batch of writes in one
+  // transaction pays a single sync.
+  if (wal) exec("PRAGMA synchronous=FULL");
   return probe();
 }
 

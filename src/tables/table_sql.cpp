@@ -203,7 +203,52 @@ void bindField(sqlite3_stmt* stmt, int index, const Record& record, const FieldD
   }
 }
 
+bool isIntegral(FieldType type) {
+  return type == FieldType::Byte || type == FieldType::Short || type == FieldType::UShort || type == FieldType::Long ||
+         type == FieldType::ULong;
+}
+
+// Two fields whose stored values are equal exactly when copying one into the other keeps it.
+bool storedAlike(const FieldDef& parent, const FieldDef& child) {
+  if (parent.isArray() || child.isArray()) return false;
+  return (isFolded(parent) && isFolded(child)) || (isIntegral(parent.type) && isIntegral(child.type));
+}
+
+const FieldDef* parentFieldOf(const RelationDef& relation, const FieldDef* child) {
+  for (const auto& [from, to] : relation.links)
+    if (to == child) return from;
+  return nullptr;
+}
+
 }  // namespace
+
+bool linksCompareInSql(const RelationDef& relation) {
+  const auto n = relation.links.size();
+  if (n == 0 || relation.childKey->components.size() < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    const FieldDef* parent = parentFieldOf(relation, relation.childKey->components[i]);
+    if (!parent || !storedAlike(*parent, *relation.childKey->components[i])) return false;
+  }
+  return true;
+}
+
+std::string linkedToRows(const RelationDef& relation, const std::string& parentRows) {
+  const KeyDef& key = *relation.childKey;
+  std::string columns;
+  std::string sources;
+  for (size_t i = 0; i < relation.links.size(); ++i) {
+    const FieldDef* child = key.components[i];
+    const FieldDef* parent = parentFieldOf(relation, child);
+    const std::string source =
+        isFolded(*parent) ? std::string(kFoldFunction) + "(" + quoted(parent->name) + ")" : quoted(parent->name);
+    columns += (i ? "," : "") + compared(*child);
+    sources += (i ? "," : "") + source;
+  }
+  return inKey(key) + " AND (" + columns + ") IN (SELECT " + sources + " FROM " +
+         quoted(relation.parent->storedName()) + " WHERE " + parentRows + ")";
+}
+
+std::string linkedCondition(const KeyDef& key, int count) { return linkedRows(key, count, 1); }
 
 std::string selectLinked(const TableDef& table, const KeyDef& key, int count) {
   std::string columns;

@@ -67,6 +67,15 @@ std::string selectLinked(const TableDef& table, const KeyDef& key, int count);
 std::string deleteLinked(const TableDef& table, const KeyDef& key, int count);
 std::string updateLinked(const TableDef& table, const KeyDef& key, int count);
 
+// The condition "`relation`'s child rows linked to a parent row that `parentRows` selects" (a
+// condition on the parent table, whose parameters it keeps), so a whole level of a cascade is one
+// statement. Exact only where linksCompareInSql(): every link joins fields that store a value
+// alike (whole numbers with whole numbers, texts with texts) and leads the child key.
+bool linksCompareInSql(const RelationDef& relation);
+std::string linkedToRows(const RelationDef& relation, const std::string& parentRows);
+// The condition "the first `count` components of `key` equal parameters 1..count" (as compared).
+std::string linkedCondition(const KeyDef& key, int count);
+
 // Binds the record's columns to parameters first, first+1, ... in column order, then the folded
 // twins; returns the next parameter.
 int bindColumns(sqlite3_stmt* stmt, int first, const Record& record);
