@@ -88,6 +88,7 @@ class SqliteDatabase {
     bool keysChecked = false;       // the declared keys were looked for once
     bool keysDamaged = false;       // the storage reported them damaged: rebuild before the next use
     bool prepared = false;          // found (or made, or converted) once
+    bool repairFailed = false;      // a key could not be rebuilt: told once, not tried again this run
   };
   TableState& state(const QString& table) { return tables_[table]; }
 

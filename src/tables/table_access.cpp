@@ -139,21 +139,24 @@ bool TableAccess::checkKeys() {
 bool TableAccess::repairKeys() {
   SqliteDatabase::TableState& state = db_->state(table_->storedName());
   // Outside a transaction only, so that a caller's rollback cannot undo the repair; a read-only
-  // connection cannot repair, and reads do not need the keys.
-  if (!state.keysDamaged || db_->depth() > 0 || db_->readOnly()) return true;
+  // connection cannot repair, and reads do not need the keys. A repair that failed is not tried
+  // (nor told) again in this run.
+  if (!state.keysDamaged || state.repairFailed || db_->depth() > 0 || db_->readOnly()) return true;
   showMessage(TableMessage::InvalidKey, {messageName()});
-  const TableSql& sql = TableSql::of(*table_);
-  bool built = db_->begin();
-  for (const KeySql& key : sql.keys) built = built && db_->exec(key.createIndex);
-  built = built && db_->exec(sql.reindex) && db_->commit();
-  if (built) {
-    state.keysDamaged = false;
-    return true;
+  // Key by key, so one key that cannot be built leaves the others built.
+  QString reason;
+  for (const KeySql& key : TableSql::of(*table_).keys) {
+    const std::string name = '"' + key.indexName + '"';
+    if (db_->begin() && db_->exec(key.createIndex) && db_->exec("REINDEX " + name) && db_->commit()) continue;
+    if (reason.isEmpty()) reason = db_->errorText();
+    db_->rollback();
   }
-  const QString reason = db_->errorText();
-  db_->rollback();
+  state.keysDamaged = false;
+  if (reason.isEmpty()) return true;
+  // The rows stay readable in record order and by the keys that were built.
+  state.repairFailed = true;
   showMessage(TableMessage::KeyNotBuilt, {messageName(), reason});
-  return fail(error::StorageFailed, reason);
+  return true;
 }
 
 bool TableAccess::exists() {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace kinovar::tables::testing {
@@ -191,17 +192,22 @@ TEST_F(TableTest, ADamagedDatabaseIsReportedNeverRecreated) {
 TEST_F(TableTest, DamagedKeysAreRebuiltWhenTheTableOpens) {
   struct Case {
     const char* damage;
-    bool opens;
     QStringList titles;
     QString lastText;
+    qint64 keys;  // indexes of the table afterwards
+    qint64 rows;
   };
   const Case cases[] = {
-      {R"(DROP INDEX "Person__KeyName")", true, {"Invalid Key"}, "Person key file is invalid. Key must be rebuilt."},
-      // Rows that a unique key cannot take: the key cannot be built, the rows stay as they are.
-      {R"(DROP INDEX "Person__KeyCode"; INSERT INTO "Person"("CODE", "_key_CODE") VALUES ('Ab', 'ab'), ('aB', 'ab'))",
-       false,
+      {R"(DROP INDEX "Person__KeyName")", {"Invalid Key"}, "Person key file is invalid. Key must be rebuilt.", 4, 0},
+      // Rows that a unique key cannot take: that key cannot be built; the rows stay as they are
+      // and readable, in record order and by the other keys, and the user is told once per run.
+      {R"(DROP INDEX "Person__KeyCode"; DROP INDEX "Person__KeyName";
+          INSERT INTO "Person"("CODE", "_key_CODE", "NAME", "_key_NAME") VALUES ('Ab', 'ab', 'b', 'b'),
+                                                                               ('aB', 'ab', 'a', 'a'))",
        {"Invalid Key", "Key was not built"},
-       "Error: (UNIQUE constraint failed: Person._key_CODE) repairing key for Person."},
+       "Error: (UNIQUE constraint failed: Person._key_CODE) repairing key for Person.",
+       3,
+       2},
   };
   for (const Case& c : cases) {
     Databases::closeAll();
@@ -214,18 +220,29 @@ TEST_F(TableTest, DamagedKeysAreRebuiltWhenTheTableOpens) {
       RawConnection other;
       ASSERT_TRUE(other.exec(c.damage)) << c.damage;
     }
-    EXPECT_EQ(table("Person").open(), c.opens) << c.damage;
+    for (int use = 0; use < 2; ++use) {
+      TableAccess& person = table("Person");
+      ASSERT_TRUE(person.open()) << c.damage;
+      QStringList names;
+      person.setOrder(person.key(u"KeyName"));
+      while (person.next()) names << person.record().text(person.field(u"NAME"));
+      EXPECT_EQ(names.size(), c.rows) << c.damage;
+      EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << c.damage;
+      person.setOrder(nullptr);
+      qint64 inRecordOrder = 0;
+      while (person.next()) ++inRecordOrder;
+      EXPECT_EQ(inRecordOrder, c.rows) << c.damage;
+      person.close();
+    }
     QStringList titles;
     for (size_t i = before; i < prompts_.shown().size(); ++i) titles << prompts_.shown()[i].title;
     EXPECT_EQ(titles, c.titles) << c.damage;
     EXPECT_EQ(prompts_.texts().last(), c.lastText) << c.damage;
-    table("Person").close();
     Databases::closeAll();
     RawConnection after;
-    EXPECT_EQ(after.number(R"(SELECT COUNT(*) FROM sqlite_schema WHERE type='index' AND tbl_name='Person')"),
-              c.opens ? 4 : 3)
+    EXPECT_EQ(after.number(R"(SELECT COUNT(*) FROM sqlite_schema WHERE type='index' AND tbl_name='Person')"), c.keys)
         << c.damage;
-    EXPECT_EQ(after.number(R"(SELECT COUNT(*) FROM "Person")"), c.opens ? 0 : 2) << c.damage;
+    EXPECT_EQ(after.number(R"(SELECT COUNT(*) FROM "Person")"), c.rows) << c.damage;
   }
 }
 
