@@ -19,6 +19,8 @@
 namespace kinovar::tables {
 
 class Cascade {
+  static constexpr int kSqlDepth = 6;  // deeper than any chain of tables the catalogue declares
+
  public:
   Cascade(RelationTree& root, Prompting prompting) : root_(root), context_(root.context_), prompting_(prompting) {}
   ~Cascade() {
@@ -182,11 +184,14 @@ class Cascade {
 
   // Whether a delete of rows of `table` can follow every delete action below it with one
   // statement per table: cascades and restrictions only, over links that compare in SQL.
-  bool deletesInSql(const TableDef& table) {
+  // Relations that lead back to a table above are followed record by record, where the records
+  // run out.
+  bool deletesInSql(const TableDef& table, int depth = 0) {
+    if (depth > kSqlDepth) return false;
     for (const RelationDef* next : childrenOf(table)) {
       if (next->onDelete == Action::None) continue;
       if (next->onDelete == Action::Clear || !linksCompareInSql(*next)) return false;
-      if (next->onDelete == Action::Cascade && !deletesInSql(*next->child)) return false;
+      if (next->onDelete == Action::Cascade && !deletesInSql(*next->child, depth + 1)) return false;
     }
     return true;
   }
