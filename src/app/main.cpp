@@ -19,12 +19,7 @@ int main(int argc, char** argv) {
 
   kinovar::Shell shell;
   QObject::connect(&shell, &kinovar::Shell::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-  kinovar::closeOnTerminationSignal(&app, [&shell] {
-    if (shell.frame() && !shell.isShutDown())
-      shell.frame()->close();
-    else
-      QCoreApplication::quit();
-  });
+  kinovar::closeOnTerminationSignal(&app, [&shell] { shell.terminate(); });
   switch (shell.start()) {
     case kinovar::StartOutcome::Running: break;
     case kinovar::StartOutcome::Failed: return 1;

@@ -83,20 +83,41 @@ std::vector<QPolygonF> reduceByColumns(const double* x, const double* y, size_t 
   };
   while (i < count) {
     const int64_t column = columnOf(x[i]);
-    // The first point of the next column, found with the same arithmetic that placed this one.
-    const size_t end =
-        size_t(std::partition_point(x + i + 1, x + count, [&](double v) { return columnOf(v) <= column; }) - x);
-    double low = y[i], high = y[i];
+    // The first point of the next column, found with the same arithmetic that placed this one:
+    // galloping from here, then halving, so the search stays among the points it is about to read
+    // instead of leaping across the whole curve.
+    const auto inColumn = [&](double v) { return columnOf(v) <= column; };
+    size_t step = 1;
+    while (i + step < count && inColumn(x[i + step])) step *= 2;
+    const size_t end = size_t(
+        std::partition_point(x + i + 1 + step / 2, x + std::min(count, i + step), inColumn) - x);
     if (i > 0) plain &= x[i] >= x[i - 1];
-    for (size_t k = i + 1; k < end; ++k) {
-      plain &= y[k] - y[k] == 0 && x[k] >= x[k - 1];
-      low = y[k] < low ? y[k] : low;
-      high = y[k] > high ? y[k] : high;
+    // Every point of a ten-minute curve passes here: two independent lanes without branches on
+    // the data, so the loop runs at the speed of memory rather than of one compare chain.
+    double low0 = y[i], low1 = y[i], high0 = y[i], high1 = y[i];
+    bool ok = true;
+    size_t k = i + 1;
+    for (; k + 2 <= end; k += 2) {
+      const double a = y[k], b = y[k + 1];
+      ok &= (a - a == 0) & (b - b == 0) & (x[k] >= x[k - 1]) & (x[k + 1] >= x[k]);
+      low0 = a < low0 ? a : low0;
+      high0 = a > high0 ? a : high0;
+      low1 = b < low1 ? b : low1;
+      high1 = b > high1 ? b : high1;
     }
+    if (k < end) {
+      const double a = y[k];
+      ok &= (a - a == 0) & (x[k] >= x[k - 1]);
+      low0 = a < low0 ? a : low0;
+      high0 = a > high0 ? a : high0;
+    }
+    plain &= ok;
     if (!plain) return {};
+    const double lowest = std::min(low0, low1);
+    const double highest = std::max(high0, high1);
     size_t lowAt = i, highAt = i;
-    while (y[lowAt] != low) ++lowAt;
-    while (y[highAt] != high) ++highAt;
+    while (y[lowAt] != lowest) ++lowAt;
+    while (y[highAt] != highest) ++highAt;
     const size_t firstAt = std::min(lowAt, highAt), secondAt = std::max(lowAt, highAt);
     line.append({ax * x[firstAt] + bx, ay * y[firstAt] + by});
     if (secondAt != firstAt) line.append({ax * x[secondAt] + bx, ay * y[secondAt] + by});

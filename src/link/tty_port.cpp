@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "link/byte_ring.h"
+#include "link/tty_device.h"
 #include "link/unit_port.h"
 
 namespace kinovar {
@@ -189,16 +191,21 @@ class TtyPort final : public UnitPort {
   std::thread reader_;
 };
 
-// Opens a tty for exclusive use; -1 with the reason in error.
+// Opens a tty for exclusive use; -1 with the reason in error. The path comes from the settings:
+// only a serial line is opened, without becoming the program's controlling terminal and without
+// waiting for a modem line, and what was opened is checked to be what was looked at.
 int openExclusive(const std::string& path, std::string* error) {
   const auto fail = [&](const std::string& why) {
     if (error) *error = path + ": " + why;
     return -1;
   };
   if (path.empty()) return fail("no device");
+  const std::optional<dev_t> device = serialDeviceAt(path);
+  if (!device) return fail("not a serial port");
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail(std::strerror(errno));
-  if (!isatty(fd)) {
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISCHR(opened.st_mode) || opened.st_rdev != *device || !isatty(fd)) {
     ::close(fd);
     return fail("not a serial port");
   }

@@ -7,7 +7,8 @@
 //    ticket at once (link_worker.h, link_plan.h). A window never waits for the unit.
 //  - Everything read comes from the port's receive buffer, which its reader thread keeps filling:
 //    windows take it on their own tick through a FrameReader (frame_reader.h), or through
-//    ClearUnitError() and the reads below. Nothing here opens a message box: callers report.
+//    ClearUnitError() and the reads below. No routine opens a message box by itself: the caller
+//    says an outcome (tellLinkOutcome, tellNotConnectedOnce).
 #pragma once
 #include <array>
 #include <atomic>

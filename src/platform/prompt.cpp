@@ -1,5 +1,6 @@
 #include "platform/prompt.h"
 
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -8,6 +9,11 @@
 namespace kinovar {
 
 namespace {
+
+// Each prompt as it is asked (enable with QT_LOGGING_RULES="kinovar.prompt.info=true").
+Q_LOGGING_CATEGORY(promptLog, "kinovar.prompt", QtWarningMsg)
+
+bool closing = false;
 
 PromptService::Answerer& answerer() {
   static PromptService::Answerer instance;
@@ -50,6 +56,13 @@ QMessageBox::ButtonRole roleOf(PromptButton button) {
   }
 }
 
+// The choice that cancels a prompt: what closing its window would choose.
+PromptButton cancellingChoice(const PromptRequest& request) {
+  for (PromptButton fallback : {ButtonCancel, ButtonNo, ButtonOk})
+    if (request.buttons & fallback) return fallback;
+  return request.defaultButton;
+}
+
 PromptButton showMessageBox(const PromptRequest& request) {
   QMessageBox box(parentWindow());
   box.setWindowTitle(request.translateTexts ? PromptService::translate(request.title) : request.title);
@@ -67,14 +80,14 @@ PromptButton showMessageBox(const PromptRequest& request) {
   for (const auto& [widget, button] : buttons)
     if (box.clickedButton() == widget) return button;
   // Closed with Escape or the window's close box: the cancelling choice, if offered.
-  for (PromptButton fallback : {ButtonCancel, ButtonNo, ButtonOk})
-    if (request.buttons & fallback) return fallback;
-  return request.defaultButton;
+  return cancellingChoice(request);
 }
 
 }  // namespace
 
 PromptButton PromptService::ask(const PromptRequest& request) {
+  qCInfo(promptLog).noquote() << "prompt:" << request.text;
+  if (closing) return cancellingChoice(request);
   return answerer() ? answerer()(request) : showMessageBox(request);
 }
 
@@ -111,6 +124,8 @@ QString PromptService::caption(PromptButton button) {
 }
 
 void PromptService::setParentWindow(QWidget* parent) { parentWindow() = parent; }
+
+void PromptService::setClosing(bool isClosing) { closing = isClosing; }
 
 ScriptedPrompts::ScriptedPrompts() {
   PromptService::setAnswerer([this](const PromptRequest& request) {

@@ -59,6 +59,10 @@ class PromptService {
   static QString caption(PromptButton button);
 
   static void setParentWindow(QWidget* parent);
+
+  // The program is ending (the session closed it): no more message boxes; every prompt is answered
+  // with its cancelling choice at once.
+  static void setClosing(bool closing);
 };
 
 // Answers prompts from a script for the lifetime of the object and records every request.

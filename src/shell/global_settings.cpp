@@ -18,10 +18,11 @@ namespace {
 
 const QString kGlobals = QString::fromLatin1(kGlobalsKey);
 
+}  // namespace
+
 // The unit model decides the link: the serial unit needs its COM port, every other value
-// (a USB model, or none chosen) tries the USB unit. The link's steps run on the link worker; a
-// link that does not come up is said when its open has ended.
-void bringLinkUp(QWidget* frame) {
+// (a USB model, or none chosen) tries the USB unit.
+void bringUnitLinkUp(QWidget* frame) {
   const ShellServices& services = shellServices();
   UnitLinkState& link = unitLink();
   QObject* context = frame ? static_cast<QObject*>(frame) : QCoreApplication::instance();
@@ -38,8 +39,6 @@ void bringLinkUp(QWidget* frame) {
     callLinkHook(services.openUsbUnit).then(context, tellLinkOutcome);
   }
 }
-
-}  // namespace
 
 QString languageCodeFor(int languageId) {
   switch (languageId) {
@@ -65,7 +64,6 @@ void applyGlobalSettings(QWidget* frame) {
 
   link.kvType = int32_t(SettingsStore::readInt(kGlobals, QStringLiteral("KVType")));
   if (link.kvType == 0) WindowEntryPoints::call(QStringLiteral("SelectKVType"), frame);
-  bringLinkUp(frame);
 
   g.loadUnit = int16_t(SettingsStore::readInt(kGlobals, QStringLiteral("LoadUnit")));
   if (g.loadUnit == 0) g.loadUnit = 1;

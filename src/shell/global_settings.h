@@ -18,6 +18,12 @@ QString languageCodeFor(int languageId);
 QString languageTableFor(int languageId);
 
 // The whole step, run once while the main frame opens; dialogs it opens take `frame` as parent.
+// Without a unit model it asks for one. The unit link comes up apart, once the frame is painted.
 void applyGlobalSettings(QWidget* frame);
+
+// Brings the unit link up by the model: the serial unit's reset and its COM port (chosen first
+// when none is stored), or the USB unit. The steps run on the link worker; a link that does not
+// come up is said once its open has ended.
+void bringUnitLinkUp(QWidget* frame);
 
 }  // namespace kinovar

@@ -1,9 +1,12 @@
 #include "shell/instance_channel.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kinovar {
@@ -13,22 +16,47 @@ namespace {
 constexpr int kConnectMs = 1000;
 constexpr int kCommandBytes = 64;  // a command longer than this is not one of ours
 
+// A folder only this user can enter: a real folder (no link to one), owned by the user, closed
+// to everybody else.
+bool privateFolder(const QString& path) {
+  struct stat info {};
+  if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return false;
+  return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
+
+// The user id at the other end of a connected local socket; -1 when it cannot be told.
+long peerUser(const QLocalSocket& socket) {
+  ucred credentials{};
+  socklen_t size = sizeof credentials;
+  if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return -1;
+  return long(credentials.uid);
+}
+
+bool sameUser(const QLocalSocket& socket) { return peerUser(socket) == long(::getuid()); }
+
 }  // namespace
 
 QString instanceServiceName() {
-  // The runtime folder is the user's own; without one, the temporary folder with the user's id
-  // keeps two users' copies apart.
+  const QString service = QString::fromLatin1(kInstanceService);
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-    return QDir(runtime).filePath(QString::fromLatin1(kInstanceService));
-  return QDir(QDir::tempPath())
-      .filePath(QString::fromLatin1(kInstanceService) + QLatin1Char('-') + QString::number(::getuid()));
+  if (!runtime.isEmpty() && privateFolder(runtime)) return QDir(runtime).filePath(service);
+  // Without one, a folder of our own in the temporary folder. A name in a folder anybody can
+  // write is one another user can take first: when the folder is not ours alone, there is no
+  // second-start check at all.
+  const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("kinovar-") + QString::number(::getuid()));
+  if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) return {};
+  return privateFolder(folder) ? QDir(folder).filePath(service) : QString();
 }
 
 bool handOverToRunningCopy(const QString& serviceName) {
+  if (serviceName.isEmpty()) return false;
   QLocalSocket socket;
   socket.connectToServer(serviceName);
   if (!socket.waitForConnected(kConnectMs)) return false;  // the normal case of a first start
+  if (!sameUser(socket)) {  // not our program: this one starts as if it were the first
+    socket.abort();
+    return false;
+  }
   socket.write(QByteArray(kInFrontCommand) + '\n');
   socket.waitForBytesWritten(kConnectMs);
   socket.disconnectFromServer();
@@ -44,6 +72,7 @@ InstanceServer::InstanceServer(QObject* parent) : QObject(parent), server_(new Q
 InstanceServer::~InstanceServer() { close(); }
 
 bool InstanceServer::listen(const QString& serviceName) {
+  if (serviceName.isEmpty()) return false;
   if (server_->listen(serviceName)) return true;
   if (server_->serverError() != QAbstractSocket::AddressInUseError) return false;
   // Nobody answered the hand-over, so the socket is a leftover.
@@ -59,6 +88,11 @@ bool InstanceServer::isListening() const { return server_->isListening(); }
 
 void InstanceServer::accept() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    if (!sameUser(*socket)) {  // only this user's second start may bring the frame forward
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
     auto readCommands = [this, socket](bool ended) {
       while (socket->canReadLine()) {
         if (socket->readLine(kCommandBytes + 1).trimmed() == kInFrontCommand) emit inFrontRequested();

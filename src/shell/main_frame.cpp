@@ -129,6 +129,13 @@ void MainFrame::choose(int control) {
   }
 }
 
+void MainFrame::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  if (painted_) return;
+  painted_ = true;
+  emit firstPainted();
+}
+
 void MainFrame::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;

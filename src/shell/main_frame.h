@@ -37,6 +37,9 @@ class MainFrame : public QMainWindow {
   // Leaves the minimised state and comes to the top (a second start hands over to us).
   void bringToFront();
 
+  // Whether the frame has been painted once.
+  bool painted() const { return painted_; }
+
   // The key chords of the service item.
   static QKeySequence showServiceChord();
   static QKeySequence hideServiceChord();
@@ -44,9 +47,12 @@ class MainFrame : public QMainWindow {
  signals:
   // The frame is closing: the program ends after this.
   void closing();
+  // The frame has been painted for the first time: the user sees the program.
+  void firstPainted();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void buildMenu();
@@ -60,6 +66,7 @@ class MainFrame : public QMainWindow {
   QLabel* timeZone_ = nullptr;
   QTimer* clock_ = nullptr;
   bool closed_ = false;
+  bool painted_ = false;
 };
 
 }  // namespace kinovar

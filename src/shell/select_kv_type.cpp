@@ -9,6 +9,7 @@
 
 #include "shell/global_settings.h"
 #include "shell/procedure_scope.h"
+#include "shell/shell.h"
 #include "shell/shell_services.h"
 #include "link/unit_link.h"
 #include "platform/help_viewer.h"
@@ -62,6 +63,7 @@ bool SelectKVType(QWidget* parent) {
   help.Init(QStringLiteral("kvq75x.chm"), 123);
   SelectKVTypeDialog dialog(parent);
   callHook(shellServices().translateWindow, &dialog);
+  qCInfo(startLog) << "question: the unit model";
   dialog.exec();
   help.Kill();
   return unitLink().kvType != 0;

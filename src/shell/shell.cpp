@@ -1,5 +1,9 @@
 #include "shell/shell.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
 #include "shell/about_window.h"
 #include "shell/global_data.h"
 #include "shell/global_settings.h"
@@ -19,6 +23,22 @@
 
 namespace kinovar {
 
+Q_LOGGING_CATEGORY(startLog, "kinovar.start", QtWarningMsg)
+
+namespace {
+
+// A question open now ends as if it had been cancelled; the code that asked it goes on.
+void closeModalWindows() {
+  for (int guard = 0; guard < 32; ++guard) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+    else modal->close();
+  }
+}
+
+}  // namespace
+
 void provideShellWindows() {
   if (!WindowEntryPoints::provided(QStringLiteral("SelectKVType")))
     WindowEntryPoints::provide(QStringLiteral("SelectKVType"), SelectKVType);
@@ -28,7 +48,10 @@ void provideShellWindows() {
 
 Shell::Shell(QObject* parent) : QObject(parent), serviceName_(instanceServiceName()) { buildSteps(); }
 
-Shell::~Shell() { shutdown(); }
+Shell::~Shell() {
+  shutdown();
+  PromptService::setClosing(false);
+}
 
 void Shell::buildSteps() {
   // The frame's opening, in order; the frame is shown first so the dialogs of the later steps
@@ -48,7 +71,33 @@ void Shell::buildSteps() {
       {QStringLiteral("ProgramVersion"), [] { glo().programVersion = QString::fromLatin1(kProgramVersion); }},
       {QStringLiteral("VersionCheck"), [this] { runVersionCheck(frame_.get()); }},
       {QStringLiteral("StartClock"), [this] { frame_->startClock(); }},
+      // The unit is touched only once the user sees the frame: its waits never hold the first paint.
+      {QStringLiteral("UnitLink"), [this] { startLinkAfterFirstPaint(); }},
   };
+}
+
+void Shell::startLinkAfterFirstPaint() {
+  if (frame_->painted()) {
+    QTimer::singleShot(0, this, &Shell::startLink);
+    return;
+  }
+  connect(frame_.get(), &MainFrame::firstPainted, this, &Shell::startLink,
+          Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void Shell::startLink() {
+  if (shutDown_ || linkStarted_) return;
+  linkStarted_ = true;
+  qCInfo(startLog) << "unit link started";
+  bringUnitLinkUp(frame_.get());
+}
+
+void Shell::terminate() {
+  terminated_ = true;
+  PromptService::setClosing(true);
+  closeModalWindows();
+  if (frame_ && !shutDown_) frame_->close();
+  else QCoreApplication::quit();
 }
 
 void Shell::replaceStep(const QString& name, std::function<void()> run) {
@@ -70,6 +119,7 @@ StartOutcome Shell::start() {
   }
   tables::StartThreadTables();
 
+  if (terminated_) return StartOutcome::Closed;
   started_ = true;
   frame_ = std::make_unique<MainFrame>();
   // The frame serves the second-start check from the moment it opens.
@@ -77,6 +127,7 @@ StartOutcome Shell::start() {
   connect(server_.get(), &InstanceServer::inFrontRequested, frame_.get(), &MainFrame::bringToFront);
   server_->listen(serviceName_);
   connect(frame_.get(), &MainFrame::closing, this, &Shell::shutdown);
+  connect(frame_.get(), &MainFrame::firstPainted, this, [] { qCInfo(startLog) << "frame painted"; });
 
   for (const Step& step : steps_) {
     if (shutDown_) break;  // the frame was closed while a step's dialog was open

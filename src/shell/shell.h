@@ -2,6 +2,7 @@
 // the program folder, the main frame with its opening steps, and the shut-down when the frame
 // closes. main() runs it around QApplication::exec(); tests drive the same road in-process.
 #pragma once
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -9,6 +10,11 @@
 #include <vector>
 
 namespace kinovar {
+
+// The start road's milestones (enable with QT_LOGGING_RULES="kinovar.start.info=true"): the first
+// paint of the frame, a question asked, the unit link started. Tests and the start benchmark
+// watch for them.
+Q_DECLARE_LOGGING_CATEGORY(startLog)
 
 class InstanceServer;
 class MainFrame;
@@ -47,12 +53,18 @@ class Shell : public QObject {
   void shutdown();
   bool isShutDown() const { return shutDown_; }
 
+  // The session ends the program (SIGTERM, SIGINT): a question open now is closed unanswered,
+  // none is asked any more, and the frame closes.
+  void terminate();
+
  signals:
   // The frame has closed and everything is released: the program can end.
   void finished();
 
  private:
   void buildSteps();
+  void startLinkAfterFirstPaint();
+  void startLink();
 
   QString serviceName_;
   std::vector<Step> steps_;
@@ -60,6 +72,8 @@ class Shell : public QObject {
   std::unique_ptr<InstanceServer> server_;
   bool started_ = false;
   bool shutDown_ = false;
+  bool linkStarted_ = false;
+  bool terminated_ = false;
 };
 
 // Makes the frame's own entry points known (SelectKVType, AboutWindow); start() does this too.

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -36,11 +37,28 @@ class Program : public ::testing::Test {
     ini.setValue(QStringLiteral("SOFTWARE/Tavrix/Kinovar/") + key, value);
   }
 
-  void start(QProcess& process) {
+  void start(QProcess& process, QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels) {
     process.setProcessEnvironment(env_);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessChannelMode(channels);
     process.start(QStringLiteral(KINOVAR_EXECUTABLE), {});
     ASSERT_TRUE(process.waitForStarted(10000));
+  }
+
+  // Starts the program with its start-up milestones and prompts on its error output, and waits
+  // until it shows `line`.
+  bool startUntil(QProcess& process, const QString& line) {
+    env_.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kinovar.start.info=true;kinovar.prompt.info=true"));
+    process.setReadChannel(QProcess::StandardError);
+    start(process, QProcess::SeparateChannels);
+    QString seen;
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && process.state() == QProcess::Running) {
+      process.waitForReadyRead(100);
+      seen += QString::fromLocal8Bit(process.readAllStandardError());
+      if (seen.contains(line)) return true;
+    }
+    ADD_FAILURE() << "not seen: " << line.toStdString() << "\n" << seen.toStdString();
+    return false;
   }
 
   bool waitForService(QProcess& process) {
@@ -87,6 +105,49 @@ TEST_F(Program, ASecondStartHandsOverAndTheFirstEndsCleanly) {
   ASSERT_FALSE(received.empty());
   EXPECT_EQ(received.back(), 0x0A);
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("run/KINOVAR"))));
+}
+
+// A desktop session that ends sends SIGTERM; an open question must not hold the program.
+TEST_F(Program, TerminatedWhileAQuestionIsOpenItEndsAtOnce) {
+  struct Case {
+    const char* name;
+    const char* kvType;  // none: the first start asks for the model
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"the model question of a first start", nullptr, "question: the unit model"},
+      {"the message that no unit is connected", "2", "prompt: Kinovar is not connected"},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir home;
+    env_.insert(QStringLiteral("KINOVAR_HOME"), home.filePath(QStringLiteral("home")));
+    env_.insert(QStringLiteral("KINOVAR_SETTINGS"), home.filePath(QStringLiteral("settings.ini")));
+    QSettings ini(home.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("SOFTWARE/Tavrix/Kinovar/Globals/Version"), QStringLiteral("8.31"));
+    ini.setValue(QStringLiteral("SOFTWARE/Tavrix/Kinovar/Link/UsbDevice"), home.filePath(QStringLiteral("no-unit")));
+    if (c.kvType) ini.setValue(QStringLiteral("SOFTWARE/Tavrix/Kinovar/Globals/KVType"), QString::fromLatin1(c.kvType));
+    ini.sync();
+
+    QProcess program;
+    ASSERT_TRUE(startUntil(program, QString::fromLatin1(c.shown))) << c.name;
+    QElapsedTimer ending;
+    ending.start();
+    program.terminate();  // SIGTERM
+    EXPECT_TRUE(program.waitForFinished(1000)) << c.name;
+    EXPECT_LT(ending.elapsed(), 1000) << c.name;
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.name;
+    EXPECT_EQ(program.exitCode(), 0) << c.name;
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished(5000);
+    }
+    // The program folder is whole: the data folder and the settings as the program left them.
+    EXPECT_TRUE(QFileInfo(home.filePath(QStringLiteral("home/data"))).isDir()) << c.name;
+    QSettings after(home.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    EXPECT_EQ(after.status(), QSettings::NoError) << c.name;
+    EXPECT_EQ(after.value(QStringLiteral("SOFTWARE/Tavrix/Kinovar/Globals/Version")).toString(), QStringLiteral("8.31"))
+        << c.name;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <random>
 
 #include "charts/chart_frame.h"
 #include "charts/chart_output.h"
@@ -93,6 +95,36 @@ TEST(ColumnPolylines, KeepAtMostTwoPointsPerColumnAndEveryPeak) {
   double highest = 1e9;
   for (const QPointF& p : lines[0]) highest = std::min(highest, p.y());
   EXPECT_DOUBLE_EQ(highest, 500 - 10 * 50);
+}
+
+// Uneven spacing, repeated X values and runs of empty columns: each column keeps exactly its
+// lowest and highest value, as a plain scan of the points finds them.
+TEST(ColumnPolylines, EachColumnKeepsTheExtremesAPlainScanFinds) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> gap(0, 3), value(-100, 100);
+  const size_t n = 50000;
+  std::vector<double> x(n), y(n);
+  for (size_t i = 0; i < n; ++i) {
+    x[i] = i == 0 ? 0 : x[i - 1] + (i % 97 == 0 ? 400 : i % 5 == 0 ? 0 : gap(random));
+    y[i] = value(random);
+  }
+  const double ax = 900 / (x[n - 1] - x[0]);
+  std::map<int64_t, std::pair<double, double>> scanned;
+  for (size_t i = 0; i < n; ++i) {
+    const auto column = int64_t(std::floor(ax * x[i]));
+    auto [at, fresh] = scanned.try_emplace(column, y[i], y[i]);
+    if (!fresh) at->second = {std::min(at->second.first, y[i]), std::max(at->second.second, y[i])};
+  }
+  const auto lines = columnPolylines(x.data(), y.data(), nullptr, n, ax, 0, 1, 0);
+  ASSERT_EQ(lines.size(), 1u);
+  std::map<int64_t, std::pair<double, double>> kept;
+  for (const QPointF& p : lines[0]) {
+    const auto column = int64_t(std::floor(p.x() + 1e-9));
+    auto [at, fresh] = kept.try_emplace(column, p.y(), p.y());
+    if (!fresh) at->second = {std::min(at->second.first, p.y()), std::max(at->second.second, p.y())};
+  }
+  EXPECT_EQ(kept, scanned);
+  EXPECT_LE(size_t(lines[0].size()), 2 * scanned.size());
 }
 
 TEST(ColumnPolylines, LeftOutPointsBreakTheLineAndUnorderedXKeepsEveryPoint) {

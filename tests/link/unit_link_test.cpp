@@ -1,5 +1,8 @@
 #include "link/unit_link.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QObject>
 #include <thread>
@@ -201,6 +204,10 @@ TEST_F(LinkTest, ReadComFrameGetsInStepWithTheSerialUnit) {
   serial.script.addPoint("encoder", 0, 1234).addPoint("ad2", 0, 777);
   auto unit = openSerial(1, serial);
   EXPECT_EQ(finish(SendUnitText(comtext::Muscle)), LinkOutcome::Done);
+  // Two frames queued, so a unit that a loaded machine holds back is not taken for a silent one.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (ClearUnitError() < 2 * (kPayloadCom + 1) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(5ms);
   unitLink().syncByte = kUnitSyncByte;  // left over from an earlier frame
   ASSERT_EQ(ReadComFrame(), 1);
   const ComFrame f = *decodeComFrame(unitLink().comPayload);
@@ -275,35 +282,83 @@ TEST_F(LinkTest, AUnitThatVanishesMidStreamIsReadToTheEndAndToldOnce) {
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
 }
 
-// 60 s of frames at 1 kHz, sent while the program does not read: the receive buffer keeps all.
+// The serial unit unplugged mid-stream: the readers, and a frame search after it, say so once.
+TEST_F(LinkTest, ASerialUnitKilledMidStreamIsToldOnce) {
+  ScriptedPrompts prompts;
+  unitsim::Options options;
+  options.script.addPoint("encoder", 0, 0).addPoint("encoder", 10, 1000);
+  auto unit = openSerial(1, options);
+  finish(SendUnitText(comtext::Muscle));
+  FrameReader reader({FrameFormat::Com, 38});
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (reader.framesRead() < 10 && std::chrono::steady_clock::now() < deadline) {
+    reader.tick([](auto) {});
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_GE(reader.framesRead(), 10u);
+  unit->stop();
+  for (int tick = 0; tick < 40; ++tick) {
+    if (reader.tick([](auto) {}).lost) tellNotConnectedOnce();
+    if (tick % 10 == 9 && ReadComFrame() == 0 && (unitLink().lineStatus.errors & (LineSilent | LineLost)))
+      tellNotConnectedOnce();
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_LT(unitLink().unitHandle, 0);
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
+}
+
+// The unit streams 1 kHz in real time and drops frames when its own buffer fills; the program's
+// reader thread keeps draining the port while the window does not read (a modal box open 5 s).
+// Every frame the unit sent is read, and the unit dropped none.
 TEST_F(LinkTest, NoFrameIsLostWhileTheProgramDoesNotRead) {
   unitsim::Options options;
-  options.fast = true;
-  options.script.setDuration(60.0).addPoint("encoder", 0, 0).addPoint("encoder", 60, 60000);
+  options.script.addPoint("encoder", 0, 0).addPoint("encoder", 65.535, 65535);  // one count a frame
   auto unit = openUsb(options);
-  finish(LinkPlan().command('H', 0).command('A', 'C').run("stream"));
-  ASSERT_TRUE(unit->waitUntilFinished(20s));
-  EXPECT_EQ(unit->framesSent(), 60000u);
-
-  const Bytes all = drainAll(60000 * 31, 10s);
-  QueuedBytes bytes;
-  bytes.add(all);
-  FrameReader reader({FrameFormat::F}, bytes);
-  int frames = 0;
+  finish(LinkPlan().command('H', 0).command('A', 'C').run("1 kHz"));
+  FrameReader reader({FrameFormat::F});
   int gaps = 0;
   uint16_t previous = 0;
   const auto onFrame = [&](std::span<const uint8_t> p) {
     const uint16_t encoder = decodeFrameF(p)->encoder;
-    if (frames > 0 && encoderStep(previous, encoder) != 1) ++gaps;
+    if (reader.framesRead() > 1 && encoderStep(previous, encoder) != 1) ++gaps;
     previous = encoder;
-    ++frames;
   };
+  const auto readFor = [&](std::chrono::milliseconds span) {
+    const auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until) {
+      reader.tick(onFrame);
+      std::this_thread::sleep_for(50ms);  // the window's timer
+    }
+  };
+  readFor(1500ms);
+  std::this_thread::sleep_for(5s);  // nobody reads
+  readFor(1500ms);
+  finish(SendUnitCommand('A', 'I'));
+  std::this_thread::sleep_for(200ms);
   while (reader.tick(onFrame).frames > 0) {
   }
-  EXPECT_EQ(frames, 60000);
+  EXPECT_GT(unit->framesSent(), 7000u);
+  EXPECT_EQ(unit->framesDropped(), 0u);
+  EXPECT_EQ(reader.framesRead(), unit->framesSent());
   EXPECT_EQ(gaps, 0);
   EXPECT_EQ(reader.droppedBytes(), 0u);
-  EXPECT_FALSE(unitLink().lineStatus.errors & LineOverrun);
+  EXPECT_EQ(reader.damagedFrames(), 0u);
+}
+
+// The control of the test above: with nobody draining the port, the unit's buffer fills and it
+// drops frames, so a lost frame would show.
+TEST_F(LinkTest, WithNobodyDrainingThePortTheUnitDropsFrames) {
+  auto unit = startUnit();
+  const int port = ::open(unit->devicePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(port, 0);
+  Bytes start = unitCommandBytes('H', 0);
+  const Bytes stream = unitCommandBytes('A', 'C');
+  start.insert(start.end(), stream.begin(), stream.end());
+  ASSERT_EQ(::write(port, start.data(), start.size()), ssize_t(start.size()));
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (unit->framesDropped() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+  EXPECT_GT(unit->framesDropped(), 0u);
+  ::close(port);
 }
 
 TEST_F(LinkTest, EventFramesCarryStampsFromTheStreamStart) {

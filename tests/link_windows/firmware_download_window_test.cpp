@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <algorithm>
+#include <mutex>
 
 #include "link_windows/link_windows.h"
 #include "platform/prompt.h"
@@ -13,6 +15,29 @@ namespace {
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
+
+// Time moves only in yields: half a hundredth for a yield that came after its millisecond, at most
+// one hundredth however long the yield took.
+class LoadFollowingClock : public LinkClock {
+ public:
+  int32_t hundredths() override {
+    std::lock_guard lock(mutex_);
+    return int32_t(12 * 360000 + int64_t(now_)) % 8640000;
+  }
+  void yield() override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::lock_guard lock(mutex_);
+    const auto at = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(at - last_).count();
+    now_ += std::min(ms / 2, 1.0);
+    last_ = at;
+  }
+
+ private:
+  std::mutex mutex_;
+  double now_ = 0;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
 
 class FirmwareWindowTest : public WindowLinkTest {
  protected:
@@ -31,11 +56,17 @@ class FirmwareWindowTest : public WindowLinkTest {
     options.loader = std::move(loader);
     return openUsb(std::move(options), 5);
   }
+  // A transfer that must succeed runs on a clock that never outruns the unit: five times the wall
+  // clock while yields come on time, at most the wall clock when a loaded machine holds the threads
+  // back, so a unit that answers late is not taken for one that stopped answering.
+  void onALoadFollowingClock() { setLinkClock(&following); }
 
   Bytes image;
+  LoadFollowingClock following;
 };
 
 TEST_F(FirmwareWindowTest, TheByteLoaderTakesAConfirmedImage) {
+  onALoadFollowingClock();
   auto loader = std::make_shared<unitsim::ByteByByteLoader>();
   auto unit = unitWith(loader);
   ScriptedPrompts prompts;
@@ -64,6 +95,7 @@ TEST_F(FirmwareWindowTest, TheByteLoaderTakesAConfirmedImage) {
 }
 
 TEST_F(FirmwareWindowTest, TheBootLoaderGetsAnOddImageWithItsLastByteKept) {
+  onALoadFollowingClock();
   auto loader = std::make_shared<unitsim::BootLoader>();
   auto unit = unitWith(loader);
   ScriptedPrompts prompts;
@@ -164,6 +196,7 @@ TEST_F(FirmwareWindowTest, WithoutAUnitTheWindowDoesNotOpen) {
 // The transfer runs on the link worker: the window's timer shows it going, and Cancel stops it
 // at the next byte, as a failed transfer ends.
 TEST_F(FirmwareWindowTest, TheWindowLivesWhileItLoadsAndCancelStopsTheTransfer) {
+  onALoadFollowingClock();
   auto loader = std::make_shared<unitsim::ByteByByteLoader>();
   auto unit = unitWith(loader);
   ScriptedPrompts prompts;

@@ -47,6 +47,8 @@ TEST(GlobalSettings, EmptySettingsAskForTheModelThenTryTheUsbUnitInKilogramsAndE
   f.provideRecorder(QStringLiteral("SelectKVType"));
   QWidget frame;
   applyGlobalSettings(&frame);
+  EXPECT_EQ(f.calls, QStringList({"SelectKVType"}));  // the link comes up apart
+  bringUnitLinkUp(&frame);
   EXPECT_EQ(f.calls, QStringList({"SelectKVType", "openUsbUnit"}));
   EXPECT_EQ(glo().loadUnit, 1);
   EXPECT_EQ(glo().loadUnitText, QStringLiteral("kg"));
@@ -79,6 +81,7 @@ TEST(GlobalSettings, TheModelDecidesHowTheLinkComesUp) {
     f.setGlobal("ComPort", QString::fromLatin1(c.comPort));
     QWidget frame;
     applyGlobalSettings(&frame);
+    bringUnitLinkUp(&frame);
     EXPECT_EQ(f.calls, c.calls) << c.kvType << " " << c.comPort;
     EXPECT_EQ(unitLink().kvType, QString::fromLatin1(c.kvType).toInt());
     if (QString::fromLatin1(c.kvType) == QLatin1String("1")) {
@@ -113,7 +116,7 @@ TEST(GlobalSettings, AnotherLanguageIsLoadedAndTranslatesFrameFixedTextsAndMessa
   };
   shellServices().installPromptTranslation = [&] { f.calls.append(QStringLiteral("translatePrompts")); };
   applyGlobalSettings(&frame);
-  EXPECT_EQ(f.calls, QStringList({"openUsbUnit", "loadLanguage 1", "translateFrame", "translatePrompts"}));
+  EXPECT_EQ(f.calls, QStringList({"loadLanguage 1", "translateFrame", "translatePrompts"}));
   EXPECT_EQ(glo().languageFile, ProgramFolder::resolve(QStringLiteral("lang\\deu.tps")));
   EXPECT_EQ(glo().exportPath, QStringLiteral("/srv/exports"));
   EXPECT_EQ(tables::StdFileName(), QStringLiteral("lang\\STDDEU"));

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "shell/global_data.h"
@@ -16,11 +17,21 @@
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "shell_fixture.h"
+#include "simulated_unit.h"
 
 namespace kinovar {
 namespace {
 
 using testing::ShellFixture;
+
+// Runs the event loop until `done` holds or the time is up.
+template <class Done>
+bool waitUntil(Done done, int ms = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
 
 class ShellRoad : public ::testing::Test {
  protected:
@@ -53,6 +64,9 @@ TEST_F(ShellRoad, AFreshProgramFolderStartsShowsTheFrameAndClosesCleanly) {
   EXPECT_TRUE(tables::TableAccess::of(u"ATHLETE").exists());
   // The copy offer of a fresh folder is not built yet: its note was the only message.
   EXPECT_EQ(prompts.texts(), QStringList({WindowEntryPoints::notYetAvailableText()}));
+  EXPECT_TRUE(f.calls.isEmpty());  // the unit is touched once the frame is painted
+  EXPECT_TRUE(waitUntil([&] { return !f.calls.isEmpty(); }));
+  EXPECT_TRUE(frame->painted());
   EXPECT_EQ(f.calls, QStringList({"openUsbUnit"}));
 
   f.calls.clear();
@@ -67,7 +81,7 @@ TEST_F(ShellRoad, OpeningRunsItsStepsInOrder) {
   QStringList names;
   for (const Shell::Step& step : shell.openingSteps()) names.append(step.name);
   EXPECT_EQ(names, QStringList({"OpenFrame", "HelpObject", "ClearReportScratch", "GlobalSettings", "ProgramVersion",
-                                "VersionCheck", "StartClock"}));
+                                "VersionCheck", "StartClock", "UnitLink"}));
 }
 
 TEST_F(ShellRoad, ASecondStartHandsOverToTheRunningCopyAndEnds) {
@@ -100,7 +114,61 @@ TEST_F(ShellRoad, WithoutAModelTheModelChoiceOpensFirstAndItsModelIsUsed) {
   EXPECT_EQ(shownTitle, QStringLiteral("Select Kinovar model"));
   EXPECT_EQ(unitLink().kvType, 2);
   EXPECT_EQ(f.global("KVType"), QStringLiteral("2"));
-  EXPECT_TRUE(f.calls.contains(QStringLiteral("openUsbUnit")));
+  EXPECT_TRUE(waitUntil([&] { return f.calls.contains(QStringLiteral("openUsbUnit")); }));
+}
+
+// The start road never waits for the unit: the frame is painted before the first byte reaches
+// it, and a unit that is not there is said once the frame shows.
+TEST_F(ShellRoad, TheFrameIsPaintedBeforeTheUnitHearsAByte) {
+  ShellServices& services = shellServices();
+  services.openUsbUnit = defaultServices().openUsbUnit;
+  unitsim::SimulatedUnit unit(unitsim::Options{});
+  std::string error;
+  ASSERT_TRUE(unit.start(&error)) << error;
+  f.setGlobal("KVType", QStringLiteral("4"));
+  f.setGlobal("Version", QStringLiteral("8.31"));
+  SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), QString::fromStdString(unit.devicePath()));
+
+  ASSERT_EQ(shell.start(), StartOutcome::Running);
+  size_t heardAtFirstPaint = 999;
+  QObject::connect(shell.frame(), &MainFrame::firstPainted, shell.frame(),
+                   [&] { heardAtFirstPaint = unit.received().size(); });
+  EXPECT_TRUE(waitUntil([&] { return unit.received().size() >= 3; }));
+  EXPECT_TRUE(shell.frame()->painted());
+  EXPECT_EQ(heardAtFirstPaint, 0u);
+  EXPECT_EQ(unit.received(), (std::vector<uint8_t>{'A', 'B', 'I'}));  // the open's reset
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(ShellRoad, WithoutAUnitTheMessageComesOnceTheFrameShows) {
+  shellServices().openUsbUnit = defaultServices().openUsbUnit;
+  f.setGlobal("KVType", QStringLiteral("2"));
+  f.setGlobal("Version", QStringLiteral("8.31"));
+  SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), f.home.path(QStringLiteral("no-unit")));
+  ASSERT_EQ(shell.start(), StartOutcome::Running);
+  EXPECT_TRUE(prompts.shown().empty());
+  EXPECT_TRUE(waitUntil([&] { return !prompts.shown().empty(); }));
+  EXPECT_TRUE(shell.frame()->painted());
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
+}
+
+// Ended by the session while the model question is open: the question closes unanswered, nothing
+// more is asked, the link is never started, and the road ends.
+TEST_F(ShellRoad, TerminatedDuringTheFirstQuestionTheRoadEndsAndAsksNothingMore) {
+  f.setGlobal("Version", QStringLiteral("8.31"));
+  QString asked;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) asked = dialog->windowTitle();
+    shell.terminate();
+  });
+  EXPECT_EQ(shell.start(), StartOutcome::Closed);
+  EXPECT_EQ(asked, QStringLiteral("Select Kinovar model"));
+  EXPECT_TRUE(shell.isShutDown());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(f.calls.contains(QStringLiteral("openUsbUnit")));
+  EXPECT_TRUE(prompts.shown().empty());
+  EXPECT_EQ(f.global("KVType"), QString());  // nothing chosen, nothing stored
 }
 
 TEST_F(ShellRoad, ClosingTheFrameWhileItOpensEndsTheRoad) {

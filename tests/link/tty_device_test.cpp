@@ -1,0 +1,87 @@
+#include "link/tty_device.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "link/unit_port.h"
+#include "link_fixture.h"
+
+namespace kinovar::testing {
+namespace {
+
+constexpr const char* kDrivers =
+    "/dev/tty             /dev/tty        5       0 system:/dev/tty\n"
+    "/dev/ptmx            /dev/ptmx       5       2 system\n"
+    "usbserial            /dev/ttyUSB   188 0-511 serial\n"
+    "serial               /dev/ttyS       4 64-111 serial\n"
+    "pty_slave            /dev/pts      136 0-1048575 pty:slave\n"
+    "pty_master           /dev/ptm      128 0-1048575 pty:master\n"
+    "unknown              /dev/tty        4 1-63 console\n"
+    "a line that is no driver\n";
+
+TEST(TtyDevice, OnlySerialLinesAndPseudoTerminalSlavesAreSerialDevices) {
+  const std::vector<TtyDriver> drivers = parseTtyDrivers(kDrivers);
+  ASSERT_EQ(drivers.size(), 7u);
+  struct Case { const char* name; unsigned major, minor; bool listed, known; };
+  const Case cases[] = {
+      {"COM1", 4, 64, true, true},        {"a console", 4, 1, false, false},
+      {"the multiplexer", 5, 2, false, false}, {"the controlling tty", 5, 0, false, false},
+      {"a pseudo-terminal", 136, 3, true, true}, {"a pty master", 128, 3, false, false},
+      {"a USB converter", 188, 0, true, true},  {"/dev/null", 1, 3, false, false},
+      {"a watchdog", 10, 130, false, false},     {"an ACM modem, not loaded", 166, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isSerialDevice(makedev(c.major, c.minor), drivers), c.listed) << c.name;
+    EXPECT_EQ(isSerialDevice(makedev(c.major, c.minor), {}), c.known) << c.name << " without the list";
+  }
+}
+
+class DevicePath : public LinkTest {};
+
+// A device path from the settings that names anything but a serial line is never opened.
+TEST_F(DevicePath, AnythingButASerialLineIsRefusedAndLeftAlone) {
+  const std::string file = home.path(QStringLiteral("notes.txt")).toStdString();
+  {
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep me");
+  }
+  const std::string fifo = home.path(QStringLiteral("fifo")).toStdString();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string toNull = home.path(QStringLiteral("to-null")).toStdString();
+  ASSERT_EQ(symlink("/dev/null", toNull.c_str()), 0);
+  for (const std::string& path : {file, fifo, std::string("/dev/null"), toNull, home.root().toStdString(),
+                                  home.path(QStringLiteral("missing")).toStdString(), std::string("/dev/ptmx")}) {
+    std::string why;
+    EXPECT_EQ(openTtyPort(path, &why), nullptr) << path;
+    EXPECT_FALSE(why.empty()) << path;
+  }
+  EXPECT_EQ(QFileInfo(QString::fromStdString(file)).size(), 7);
+
+  SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), QString::fromStdString(file));
+  unitLink().kvType = 4;
+  EXPECT_EQ(finish(OpenUsbUnit()), LinkOutcome::NotConnected);
+  SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("ComPort1"), QString::fromStdString(fifo));
+  unitLink().kvType = 1;
+  unitLink().comPort = 1;
+  EXPECT_EQ(finish(OpenComUnit()), LinkOutcome::PortUnavailable);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(file)).size(), 7);
+}
+
+TEST_F(DevicePath, TheSimulatedUnitAndALinkToItOpen) {
+  auto unit = startUnit();
+  const std::string link = home.path(QStringLiteral("kinovar-unit")).toStdString();
+  ASSERT_EQ(symlink(unit->devicePath().c_str(), link.c_str()), 0);
+  for (const std::string& path : {unit->devicePath(), link}) {
+    std::string why;
+    EXPECT_NE(openTtyPort(path, &why), nullptr) << path << ": " << why;
+  }
+}
+
+}  // namespace
+}  // namespace kinovar::testing
