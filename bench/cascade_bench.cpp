@@ -1,6 +1,6 @@
-// Deleting a person through the relation tree: the person's tests and their detail rows go in
-// one transaction.
-#include "tables/dictionary.h"
+// Deleting a person through the relation tree of the real catalogue: 1,000 tests with their detail
+// rows go in one transaction. Spread over every test-header table (each with the tables below
+// it), against the same number of jump tests alone, which reach only one table below.
 #include "tables/relation_tree.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
@@ -14,76 +14,124 @@
 namespace kinovar::tables {
 namespace {
 
-std::vector<TableDecl> personTables() {
-  using namespace decl;
-  return {
-      TableDecl{.label = "Person",
-                .prefix = "PRS:",
-                .file = R"(data\Person.tps)",
-                .recordSize = 24,
-                .fields = {Long("ID"), String("NAME", 20)},
-                .keys = {Key("KeyId", {"ID"}).unique().primary().emptyOut().numbered(1)},
-                .children = {Child("Test", "TST:KeyPerson", {{"PRS:ID", "TST:PERSONID"}}, Action::Cascade,
-                                   Action::Cascade)}},
-      TableDecl{.label = "Test",
-                .prefix = "TST:",
-                .file = R"(data\Test.tps)",
-                .recordSize = 48,
-                .fields = {Long("TESTNO"), ULong("PERSONID"), String("DESCR", 40)},
-                .keys = {Key("KeyTestNo", {"TESTNO"}).unique().primary().emptyOut().numbered(1),
-                         Key("KeyPerson", {"PERSONID"})},
-                .children = {Child("Detail", "DET:KeyTestNo", {{"TST:TESTNO", "DET:TESTNO"}}, Action::Cascade,
-                                   Action::Cascade)}},
-      TableDecl{.label = "Detail",
-                .prefix = "DET:",
-                .file = R"(data\Detail.tps)",
-                .recordSize = 88,
-                .fields = {Long("TESTNO"), Long("STEP"), SReal("VALUE").dim(20)},
-                .keys = {Key("KeyTestNo", {"TESTNO", "STEP"})}},
-  };
-}
-
 constexpr int kTests = 1000;
-constexpr int kDetails = 10;
+constexpr int kDetails = 4;  // rows in each table below a test header
+
+class PersonWithTests {
+ public:
+  explicit PersonWithTests(ThreadContext& context) : context_(context) {
+    ProgramFolder::select(dir_.path());
+    QDir(dir_.path()).mkpath(QStringLiteral("data"));
+    QDir(dir_.path()).mkpath(QStringLiteral("lang"));
+  }
+  ~PersonWithTests() {
+    EndThreadTables(context_);
+    Databases::closeAll();
+  }
+
+  // A person with kTests test headers taken in turn from `headers`, each with kDetails rows in
+  // every table that a delete of the header reaches. Returns the rows stored.
+  int store(Record& person, const std::vector<const RelationDef*>& headers) {
+    int rows = 0;
+    TableAccess& a = access(person.table());
+    a.beginTransaction(Prompting::Silent);
+    person = add(person, rows);
+    for (int t = 0; t < kTests; ++t) {
+      const RelationDef& header = *headers[size_t(t) % headers.size()];
+      Record test(*header.child);
+      copyLinkValues(header, person, test);
+      const Record stored = add(test, rows);
+      for (const RelationDef* r : header.child->children)
+        for (int d = 0; d < kDetails; ++d) fillBelow(*r, stored, rows);
+    }
+    a.commit();
+    return rows;
+  }
+
+  // Rows in every table of the main database.
+  qint64 storedRows() {
+    qint64 n = 0;
+    for (const auto& t : Dictionary::instance().tables()) {
+      if (t->database != Database::Main || t->storage != Storage::Indexed || t->aliasOf) continue;
+      TableAccess& a = access(*t);
+      if (a.open()) n += a.records();
+      a.close();
+    }
+    return n;
+  }
+
+ private:
+  TableAccess& access(const TableDef& t) { return TableAccess::of(t, context_); }
+
+  // Stores `links` with every empty unique key component numbered, so rows find their own.
+  Record add(const Record& links, int& rows) {
+    TableAccess& a = access(links.table());
+    a.open();
+    a.record() = links;
+    a.record().rowId = 0;
+    for (const KeyDef& key : links.table().keys)
+      if (key.unique)
+        for (const FieldDef* f : key.components)
+          if (!f->isText() && a.record().isEmpty(f)) a.record().setNumber(f, ++serial_);
+    rows += a.insert(Prompting::Silent);
+    Record stored = a.record();
+    a.close();
+    return stored;
+  }
+
+  // A row of `relation`'s child linked to `parent`, and one in every table a delete of it reaches.
+  void fillBelow(const RelationDef& relation, const Record& parent, int& rows) {
+    if (relation.onDelete != Action::Cascade) return;
+    Record child(*relation.child);
+    if (!copyLinkValues(relation, parent, child)) return;
+    const Record stored = add(child, rows);
+    for (const RelationDef* r : relation.child->children) fillBelow(*r, stored, rows);
+  }
+
+  QTemporaryDir dir_;
+  ThreadContext& context_;
+  int serial_ = 100;
+};
+
+// The person's test-header relations: every table a person delete reaches, but its group
+// memberships and reference levels.
+std::vector<const RelationDef*> testHeaders(const TableDef& person, bool spread) {
+  std::vector<const RelationDef*> headers;
+  for (const RelationDef* r : person.children) {
+    const QString& label = r->child->label;
+    if (spread ? label != u"Group2" && label != u"RefLevel" : label == u"JumpTest1") headers.push_back(r);
+  }
+  return headers;
+}
 
 void BM_DeletePersonWithTests(benchmark::State& state) {
-  QTemporaryDir dir;
-  ProgramFolder::select(dir.path());
-  QDir(dir.path()).mkpath(QStringLiteral("data"));
-  Dictionary dictionary(personTables());
+  const bool spread = state.range(0) == 1;
   ThreadContext context(QStringLiteral("bench"));
-  RelationTree& person = RelationTree::of(*dictionary.table(u"Person"), context);
-  TableAccess& test = TableAccess::of(*dictionary.table(u"Test"), context);
-  TableAccess& detail = TableAccess::of(*dictionary.table(u"Detail"), context);
+  PersonWithTests data(context);
+  const TableDef& athlete = *Dictionary::instance().table(u"ATHLETE");
+  const std::vector<const RelationDef*> headers = testHeaders(athlete, spread);
+  RelationTree& person = RelationTree::of(athlete, context);
   person.open();
+  int rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    TableAccess& p = person.access();
-    p.beginTransaction(Prompting::Interactive);
-    p.record().clear();
-    p.insert(Prompting::Interactive);
-    const int id = p.record().get<int>(u"PRS:ID");
-    for (int t = 0; t < kTests; ++t) {
-      test.record().clear();
-      test.record().set(u"TST:PERSONID", id);
-      test.insert(Prompting::Interactive);
-      const int testNo = test.record().get<int>(u"TST:TESTNO");
-      for (int d = 1; d <= kDetails; ++d) {
-        detail.record().clear();
-        detail.record().set(u"DET:TESTNO", testNo);
-        detail.record().set(u"DET:STEP", d);
-        detail.insert(Prompting::Interactive);
-      }
-    }
-    p.commit();
+    Record stored(athlete);
+    rows = data.store(stored, headers);
+    person.access().record() = stored;
     state.ResumeTiming();
-    if (!person.remove(Prompting::Interactive)) state.SkipWithError("delete failed");
+    if (!person.remove(Prompting::Silent)) {
+      state.SkipWithError("the delete failed");
+      break;
+    }
+    state.PauseTiming();
+    if (data.storedRows() != 0) state.SkipWithError("rows of the person were left");
+    state.ResumeTiming();
   }
   person.close();
-  EndThreadTables(context);
-  Databases::closeAll();
+  state.SetLabel(QStringLiteral("%1 rows in %2 header tables").arg(rows).arg(headers.size()).toStdString());
 }
-BENCHMARK(BM_DeletePersonWithTests)->Unit(benchmark::kMillisecond)->Iterations(5);
+// 1: over every test-header table; 0: jump tests only (the baseline).
+BENCHMARK(BM_DeletePersonWithTests)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 }  // namespace kinovar::tables

@@ -1,4 +1,5 @@
-// Table layer against bare SQLite: bulk insert, fetch by key, open.
+// Table layer against bare SQLite with the same settings: bulk insert, one save, fetch by key,
+// numbering, open. Timed on the wall clock, since the syncs are part of the cost.
 #include "tables/dictionary.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
@@ -28,7 +29,14 @@ std::vector<TableDecl> benchTables() {
                     .file = R"(data\Bench.tps)",
                     .recordSize = 10 * 4 + 5 * 4 + 5 * 20,
                     .fields = fields,
-                    .keys = {Key("KeyF1", {"F1"}).unique().primary()}}};
+                    .keys = {Key("KeyF1", {"F1"}).unique().primary()}},
+          // Numbered as persons, groups and test headers are.
+          TableDecl{.label = "Numbered",
+                    .prefix = "NUM:",
+                    .file = R"(data\Numbered.tps)",
+                    .recordSize = 4 + 30,
+                    .fields = {Long("NO"), String("NAME", 30)},
+                    .keys = {Key("KeyNo", {"NO"}).unique().primary().emptyOut().numbered(1), Key("KeyName", {"NAME"})}}};
 }
 
 struct Setup {
@@ -49,23 +57,61 @@ void fill(Record& r, const TableDef& t, int i) {
   for (int f = 15; f < 20; ++f) r.setText(&t.fields[size_t(f)], text);
 }
 
+// The layer commits with synchronous=FULL (a commit that returned survives a power cut); the
+// argument 1 sets NORMAL, as earlier versions committed, to show what the sync costs.
+void setSynchronous(const TableDef& table, int64_t mode) {
+  Databases::forKind(table.database, {}, nullptr)->exec("PRAGMA synchronous=" + std::to_string(mode));
+}
+
+const char* kSynchronous[] = {"OFF", "NORMAL", "FULL"};
+
+// Inserts `count` records in one transaction and checks that they are stored.
+bool insertInOneTransaction(TableAccess& access, const TableDef& table, int first, int count) {
+  if (!access.beginTransaction(Prompting::Silent)) return false;
+  for (int i = first; i < first + count; ++i) {
+    fill(access.record(), table, i);
+    if (!access.insert(Prompting::Silent)) return false;
+  }
+  return access.commit();
+}
+
 void BM_BulkInsertTableAccess(benchmark::State& state) {
   for (auto _ : state) {
     Setup setup;
     ThreadContext context(QStringLiteral("bench"));
     TableAccess& access = TableAccess::of(setup.table, context);
     access.open();
-    access.beginTransaction(Prompting::Interactive);
-    for (int i = 1; i <= kRecords; ++i) {
-      fill(access.record(), setup.table, i);
-      access.insert(Prompting::Interactive);
+    setSynchronous(setup.table, state.range(0));
+    if (!insertInOneTransaction(access, setup.table, 1, kRecords) || access.records() != kRecords) {
+      state.SkipWithError("the records were not stored");
+      break;
     }
-    access.commit();
     access.close();
   }
+  state.SetLabel(kSynchronous[state.range(0)]);
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(BM_BulkInsertTableAccess)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BulkInsertTableAccess)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// One save: one record in a transaction of its own, as a test's header is stored.
+void BM_SaveOneRecord(benchmark::State& state) {
+  Setup setup;
+  ThreadContext context(QStringLiteral("bench"));
+  TableAccess& access = TableAccess::of(setup.table, context);
+  access.open();
+  setSynchronous(setup.table, state.range(0));
+  int next = 1;
+  for (auto _ : state) {
+    if (!insertInOneTransaction(access, setup.table, next++, 1)) {
+      state.SkipWithError("the save failed");
+      break;
+    }
+  }
+  if (access.records() != next - 1) state.SkipWithError("a save is missing");
+  state.SetLabel(kSynchronous[state.range(0)]);
+  access.close();
+}
+BENCHMARK(BM_SaveOneRecord)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same rows through one prepared statement, values bound directly.
 void BM_BulkInsertBareSqlite(benchmark::State& state) {
@@ -73,7 +119,9 @@ void BM_BulkInsertBareSqlite(benchmark::State& state) {
     Setup setup;
     sqlite3* db = nullptr;
     sqlite3_open(ProgramFolder::resolve(QStringLiteral("data\\bare.db")).toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // The layer's own settings: the same log, sync and page cache.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-16384", nullptr, nullptr,
+                 nullptr);
     std::string create = "CREATE TABLE t (_row INTEGER PRIMARY KEY, _rev INTEGER NOT NULL DEFAULT 0";
     std::string insert = "INSERT INTO t VALUES (NULL, 0";
     for (int f = 1; f <= 20; ++f) {
@@ -95,11 +143,19 @@ void BM_BulkInsertBareSqlite(benchmark::State& state) {
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_finalize(stmt);
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM t", -1, &stmt, nullptr);
+    const bool stored = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == kRecords;
+    sqlite3_finalize(stmt);
     sqlite3_close(db);
+    if (!stored) {
+      state.SkipWithError("the rows were not stored");
+      break;
+    }
   }
+  state.SetLabel("FULL");
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(BM_BulkInsertBareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BulkInsertBareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_FetchByKey(benchmark::State& state) {
   Setup setup;
@@ -116,12 +172,54 @@ void BM_FetchByKey(benchmark::State& state) {
   const FieldDef* f1 = &setup.table.fields.front();
   int i = 0;
   for (auto _ : state) {
-    access.record().set(f1, 1 + (i++ * 7919) % kRecords);
-    benchmark::DoNotOptimize(access.fetch(key));
+    const int wanted = 1 + (i++ * 7919) % kRecords;
+    access.record().set(f1, wanted);
+    if (!access.fetch(key) || access.record().get<int>(f1) != wanted) {
+      state.SkipWithError("the record was not found");
+      break;
+    }
   }
   access.close();
 }
-BENCHMARK(BM_FetchByKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FetchByKey)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One numbered insert (and its delete, so the table keeps its size) among `rows` records: the
+// next number must come off the key's index, as fast at 50,000 records as at 50. The baseline
+// inserts with a number it gives.
+void insertAmong(benchmark::State& state, TableAccess::Numbering numbering) {
+  Setup setup;
+  ThreadContext context(QStringLiteral("bench"));
+  const TableDef& table = *setup.dictionary.table(u"Numbered");
+  TableAccess& access = TableAccess::of(table, context);
+  const FieldDef* no = table.field(u"NO");
+  const FieldDef* name = table.field(u"NAME");
+  const auto rows = int(state.range(0));
+  access.open();
+  access.beginTransaction(Prompting::Silent);
+  for (int i = 1; i <= rows; ++i) {
+    access.record().clear();
+    access.record().setText(name, QStringLiteral("Person %1").arg(i));
+    access.insert(Prompting::Silent);
+  }
+  for (auto _ : state) {
+    access.record().clear();
+    access.record().setText(name, QStringLiteral("New person"));
+    if (numbering == TableAccess::Numbering::KeepGiven) access.record().set(no, rows + 1);
+    if (!access.insert(Prompting::Silent, numbering) || access.record().get<int>(no) != rows + 1) {
+      state.SkipWithError("the new record did not get the highest number + 1");
+      break;
+    }
+    access.remove(Prompting::Silent);
+  }
+  access.rollback();
+  access.close();
+}
+
+void BM_InsertNumbered(benchmark::State& state) { insertAmong(state, TableAccess::Numbering::Next); }
+BENCHMARK(BM_InsertNumbered)->Arg(50)->Arg(50000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_InsertGivenNumber(benchmark::State& state) { insertAmong(state, TableAccess::Numbering::KeepGiven); }
+BENCHMARK(BM_InsertGivenNumber)->Arg(50000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // First open of a table on a new context (the database connection already exists).
 void BM_OpenTable(benchmark::State& state) {
@@ -137,7 +235,7 @@ void BM_OpenTable(benchmark::State& state) {
     access.close();
   }
 }
-BENCHMARK(BM_OpenTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenTable)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kinovar::tables

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libgl-dev
   libsqlite3-dev libxlsxwriter-dev libeigen3-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  sqlite3
   clang libclang-rt-14-dev
   poppler-utils libqt6opengl6-dev
   python3-openpyxl

@@ -1,9 +1,11 @@
 #include "browse_form/view_reader.h"
 
 #include "core/picture.h"
+#include "platform/prompt.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 
+#include <QSet>
 #include <string>
 #include <unordered_map>
 
@@ -30,6 +32,49 @@ const TableDef& declared(const QString& label) {
   const TableDef* def = tables::Dictionary::instance().table(label);
   Q_ASSERT_X(def, "ViewReader", qPrintable(QStringLiteral("table %1 not declared").arg(label)));
   return *def;
+}
+
+// Whether the record's first `count` components of `key` equal those of `seed` (texts as keys
+// compare them, whatever the case).
+bool inRange(const Record& record, const Record& seed, const KeyDef& key, int count) {
+  for (int i = 0; i < count; ++i) {
+    const FieldDef* f = key.components[size_t(i)];
+    const bool equal = f->isText() ? record.text(f).compare(seed.text(f), Qt::CaseInsensitive) == 0
+                                   : record.value(f) == seed.value(f);
+    if (!equal) return false;
+  }
+  return true;
+}
+
+// The rows of a tab's order. A key that cannot be read (a damaged index that the table layer
+// could not rebuild) hides no record: the list falls back to record order, keeping the tab's
+// range, and says so once per table and key in a run.
+bool rowsOfTab(TableAccess& table, const KeyDef* key, int range, std::vector<int64_t>& rows) {
+  const Record seed = table.record();
+  // A key found damaged is rebuilt before the table's next use: the second read may go through.
+  if (table.rowsInOrder(key, range, rows) || table.rowsInOrder(key, range, rows)) return true;
+  const QString reason = table.errorText();
+  static QSet<QString> told;
+  const bool tell = !told.contains(table.messageName() + u'/' + key->label);
+  told.insert(table.messageName() + u'/' + key->label);
+  if (!table.rowsInOrder(nullptr, 0, rows)) {
+    if (tell) PromptService::tell(QStringLiteral("%1 could not be read.  Error: %2").arg(table.messageName(), reason),
+                                  QStringLiteral("File Access Error"), PromptIcon::Exclamation);
+    return false;
+  }
+  if (range > 0) {
+    std::vector<int64_t> kept;
+    for (int64_t row : rows)
+      if (table.fetchRow(row) && inRange(table.record(), seed, *key, range)) kept.push_back(row);
+    rows.swap(kept);
+  }
+  table.record() = seed;
+  if (tell)
+    PromptService::tell(QStringLiteral("The order of %1 by %2 cannot be read (%3). The list shows the records in the "
+                                       "order they were stored; run the data check to repair it.")
+                            .arg(table.messageName(), key->label.section(u':', 1), reason),
+                        QStringLiteral("Invalid Key"), PromptIcon::Exclamation);
+  return true;
 }
 
 int compareText(const QString& stored, const QString& typed) {
@@ -112,7 +157,7 @@ bool ViewReader::reload(int tab) {
   Q_ASSERT_X(key || tabLayout().key.isEmpty(), "ViewReader", qPrintable(tabLayout().key));
   primary.record().clear();
   seedNewRecord(primary.record());
-  if (!primary.rowsInOrder(key, int(rangeValues().size()), rows_)) return false;
+  if (!rowsOfTab(primary, key, int(rangeValues().size()), rows_)) return false;
   if (definition_.filter) {
     std::vector<int64_t> kept;
     for (qint64 i = 0; i < count(); ++i)

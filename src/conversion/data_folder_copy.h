@@ -20,10 +20,13 @@ struct FolderCopyResult {
 // and module tables of the other installation) are not.
 bool isCopiedFile(const QString& fileName);
 
-// Replaces the files of `destination` (subfolders are not touched) by copies of the files of
-// `source`, except those isCopiedFile() leaves out. `progress` hears each file name as it is
-// handled ("SKIP" for a file left out). Closes the program's database connections before the
-// swap. On failure the destination holds what it held before.
+// Replaces files of `destination` (subfolders are not touched) by copies of the files of
+// `source`, except those isCopiedFile() leaves out and the -wal/-shm/-journal files SQLite keeps
+// beside a database. A database is copied whole and consistent (with what its log holds), never
+// as a raw file beside a log; a replaced database's own -wal/-shm files go with it. Files of the
+// destination that nothing replaces stay. `progress` hears each file name as it is handled
+// ("SKIP" for a file left out). Closes the program's database connections before the swap. On
+// failure the destination holds what it held before.
 FolderCopyResult replaceFolderFiles(const QString& source, const QString& destination,
                                     const std::function<void(const QString&)>& progress = {});
 

@@ -1,8 +1,10 @@
 // Cascaded update and delete through the relation tree. One transaction covers the parent and
 // every table that the relations' actions can reach, so a failure (or a killed process) leaves
 // everything as it was. Children are found through the child key by the parent's link values,
-// converted into the child fields' own types; a level whose tables have no further children is
-// changed by one statement, so a person with a thousand tests is removed quickly.
+// converted into the child fields' own types. A delete takes each table below with one statement
+// (its rows chosen through the rows of the level above), so a person with a thousand tests over
+// every test table is removed quickly; only links that SQL cannot compare exactly, and the
+// action clear, are followed record by record.
 #include "tables/relation_tree.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
@@ -17,6 +19,8 @@
 namespace kinovar::tables {
 
 class Cascade {
+  static constexpr int kSqlDepth = 6;  // deeper than any chain of tables the catalogue declares
+
  public:
   Cascade(RelationTree& root, Prompting prompting) : root_(root), context_(root.context_), prompting_(prompting) {}
   ~Cascade() {
@@ -129,8 +133,8 @@ class Cascade {
                const Record* second = nullptr) {
     Statement* s = prepared(table, sql);
     if (!s) return false;
-    bindComponents(s->get(), 1, first, key, n);
-    if (second) bindComponents(s->get(), n + 1, *second, key, n);
+    if (second) bindLinkedUpdate(s->get(), first, *second, key, n);
+    else bindComponents(s->get(), 1, first, key, n);
     const int rc = s->step();
     s->reset();
     return rc == SQLITE_DONE || table.storageFailure("cascade");
@@ -164,6 +168,8 @@ class Cascade {
   // Deletes the children with these link values, each with its own children first.
   bool deleteChildren(const RelationDef& relation, const Record& links) {
     const TableDef& child = *relation.child;
+    const int n = linkCount(relation);
+    if (deletesInSql(child)) return deleteSelected(child, linkedCondition(*relation.childKey, n), relation, links);
     const auto& below = childrenOf(child);
     if (std::any_of(below.begin(), below.end(), [](const RelationDef* r) { return r->onDelete != Action::None; })) {
       std::vector<Record> rows;
@@ -174,6 +180,49 @@ class Cascade {
     }
     return execute(access(child), deleteLinked(child, *relation.childKey, linkCount(relation)), *relation.childKey,
                    linkCount(relation), links);
+  }
+
+  // Whether a delete of rows of `table` can follow every delete action below it with one
+  // statement per table: cascades and restrictions only, over links that compare in SQL.
+  // Relations that lead back to a table above are followed record by record, where the records
+  // run out.
+  bool deletesInSql(const TableDef& table, int depth = 0) {
+    if (depth > kSqlDepth) return false;
+    for (const RelationDef* next : childrenOf(table)) {
+      if (next->onDelete == Action::None) continue;
+      if (next->onDelete == Action::Clear || !linksCompareInSql(*next)) return false;
+      if (next->onDelete == Action::Cascade && !deletesInSql(*next->child, depth + 1)) return false;
+    }
+    return true;
+  }
+
+  // Deletes the rows of `table` that the condition `rows` selects (its parameters are the first
+  // link values of `top` in `links`), and first what hangs on them, while they are still there
+  // for the conditions below: one statement per table, whatever the number of records.
+  bool deleteSelected(const TableDef& table, const std::string& rows, const RelationDef& top, const Record& links) {
+    for (const RelationDef* next : childrenOf(table)) {
+      if (next->onDelete == Action::None) continue;
+      const std::string below = linkedToRows(*next, rows);
+      const bool followed = next->onDelete == Action::Cascade ? deleteSelected(*next->child, below, top, links)
+                                                              : noneSelected(*next->child, below, top, links);
+      if (!followed) return false;
+    }
+    const std::string remove = "DELETE FROM \"" + table.storedName().toStdString() + "\" WHERE " + rows;
+    return execute(access(table), remove, *top.childKey, linkCount(top), links);
+  }
+
+  // The action restrict below a deleted level: no row may hang on the rows going.
+  bool noneSelected(const TableDef& table, const std::string& rows, const RelationDef& top, const Record& links) {
+    TableAccess& child = access(table);
+    const std::string any = "SELECT 1 FROM \"" + table.storedName().toStdString() + "\" WHERE " + rows + " LIMIT 1";
+    Statement* s = prepared(child, any);
+    if (!s) return false;
+    bindComponents(s->get(), 1, links, *top.childKey, linkCount(top));
+    const int rc = s->step();
+    s->reset();
+    if (rc == SQLITE_DONE) return true;
+    if (rc != SQLITE_ROW) return child.storageFailure("cascade");
+    return child.fail(error::Restricted, QStringLiteral("Records of %1 refer to this record").arg(child.messageName()));
   }
 
   // Moves the children with the link values `from` to the values `to`; where the changed fields

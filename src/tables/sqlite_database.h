@@ -1,7 +1,8 @@
 // One SQLite database file with its connection, shared by every context of the process (all
-// windows run on the GUI thread). Text columns compare through our own Latin-1 case-insensitive
-// collation; writers wait up to 2 seconds for another process's lock; prepared statements are
-// cached by their text, which always comes from the dictionary, never from a file or a user.
+// windows run on the GUI thread). Writers wait up to 2 seconds for another process's lock;
+// prepared statements are cached by their text, which always comes from the dictionary, never
+// from a file or a user. A file or folder that cannot be written (a write-protected folder, a
+// read-only disk, a copy from one) is opened for reading only.
 #pragma once
 #include "tables/declaration.h"
 
@@ -16,11 +17,15 @@ struct sqlite3_stmt;
 
 namespace kinovar::tables {
 
-// The collation every text key uses.
+// The collation that text keys of earlier versions named in the schema. Our connections still
+// know it, so such a file can be read before it is converted (tables/schema_upgrade.h).
 inline constexpr const char* kTextCollation = "LATIN1_NOCASE";
 
 // Compares two UTF-8 texts letter by letter, folding the case of all Latin-1 letters.
 int compareLatin1NoCase(const unsigned char* a, int lengthA, const unsigned char* b, int lengthB);
+// A text as a key compares it: the capitals of Latin-1 (A to Z, À to Þ except ×) made small,
+// exactly as the folded key columns compute it.
+QString foldKeyText(const QString& text);
 
 class Statement {
  public:
@@ -37,7 +42,24 @@ class Statement {
 
 class SqliteDatabase {
  public:
-  enum class Mode { ReadWrite, ReadOnly };
+  enum class Mode {
+    // Created when missing, with a write-ahead log; a file or folder that refuses writing falls
+    // back to ReadOnly (writeRefused()).
+    ReadWrite,
+    // Never written. Where SQLite cannot even read without writing beside the file (a log left
+    // open on a write-protected folder), the file is read as it stands (immutable).
+    ReadOnly,
+    // A shipped file that does not change while the program runs: read as it stands, so no
+    // -wal or -shm file is ever made beside it.
+    Shipped,
+  };
+  // How a database that this connection creates keeps its changes: a write-ahead log lets other
+  // contexts and programs read while one writes; a rollback journal leaves nothing beside the
+  // file once the connection is closed (the shipped reference files).
+  enum class Journal { WriteAhead, Rollback };
+  // Whether a table is in the file; Unreadable when the file cannot tell (damaged, not a
+  // database, cannot be read): "missing" and "cannot read" never mix.
+  enum class Presence { Present, Missing, Unreadable };
 
   SqliteDatabase() = default;
   ~SqliteDatabase();
@@ -45,10 +67,10 @@ class SqliteDatabase {
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
   // Opens (and with ReadWrite creates) the file. Returns false with errorText() set.
-  bool open(const QString& path, Mode mode);
+  bool open(const QString& path, Mode mode, Journal journal = Journal::WriteAhead);
   void close();
   bool isOpen() const { return db_ != nullptr; }
-  bool readOnly() const { return mode_ == Mode::ReadOnly; }
+  bool readOnly() const { return mode_ != Mode::ReadWrite; }
   // Opened for writing, but the file refused it (write-protected): the connection reads only.
   bool writeRefused() const { return writeRefused_; }
   const QString& path() const { return path_; }
@@ -56,14 +78,17 @@ class SqliteDatabase {
   // A cached prepared statement for `sql`; null when it cannot be prepared (errorText()).
   Statement* prepare(const std::string& sql);
   bool exec(const std::string& sql);
-  bool tableExists(const QString& name);
+  // Whether table `name` is stored, and (when `createSql` is given) the statement that made it.
+  Presence table(const QString& name, QString* createSql = nullptr);
+  bool tableExists(const QString& name) { return table(name) == Presence::Present; }
   bool indexExists(const std::string& name);
 
   // What this connection has learnt about one stored table.
   struct TableState {
     bool keysChecked = false;       // the declared keys were looked for once
     bool keysDamaged = false;       // the storage reported them damaged: rebuild before the next use
-    bool toldReadOnly = false;      // the user was told that it opens for reading only
+    bool prepared = false;          // found (or made, or converted) once
+    bool repairFailed = false;      // a key could not be rebuilt: told once, not tried again this run
   };
   TableState& state(const QString& table) { return tables_[table]; }
 
@@ -76,9 +101,22 @@ class SqliteDatabase {
 
   QString errorText() const;
   int errorCode() const;
+  // The reason of the last failure for the user: what SQLite said, the file, and what can be
+  // done when the file is damaged.
+  QString failureText() const;
+  // Whether the user was told that this file opens for reading only (once per file and run).
+  bool toldReadOnly = false;
   sqlite3* handle() const { return db_; }
 
  private:
+  bool connect(int flags, bool immutable);
+  void disconnect();
+  // Sets the journal of a connection that may write: an SQLite result code.
+  int setJournal(Journal journal);
+  bool openForReading();
+  // Reads the schema: an SQLite result code.
+  int probe();
+
   sqlite3* db_ = nullptr;
   Mode mode_ = Mode::ReadWrite;
   QString path_;

@@ -139,21 +139,24 @@ bool TableAccess::checkKeys() {
 bool TableAccess::repairKeys() {
   SqliteDatabase::TableState& state = db_->state(table_->storedName());
   // Outside a transaction only, so that a caller's rollback cannot undo the repair; a read-only
-  // connection cannot repair, and reads do not need the keys.
-  if (!state.keysDamaged || db_->depth() > 0 || db_->readOnly()) return true;
+  // connection cannot repair, and reads do not need the keys. A repair that failed is not tried
+  // (nor told) again in this run.
+  if (!state.keysDamaged || state.repairFailed || db_->depth() > 0 || db_->readOnly()) return true;
   showMessage(TableMessage::InvalidKey, {messageName()});
-  const TableSql& sql = TableSql::of(*table_);
-  bool built = db_->begin();
-  for (const KeySql& key : sql.keys) built = built && db_->exec(key.createIndex);
-  built = built && db_->exec(sql.reindex) && db_->commit();
-  if (built) {
-    state.keysDamaged = false;
-    return true;
+  // Key by key, so one key that cannot be built leaves the others built.
+  QString reason;
+  for (const KeySql& key : TableSql::of(*table_).keys) {
+    const std::string name = '"' + key.indexName + '"';
+    if (db_->begin() && db_->exec(key.createIndex) && db_->exec("REINDEX " + name) && db_->commit()) continue;
+    if (reason.isEmpty()) reason = db_->errorText();
+    db_->rollback();
   }
-  const QString reason = db_->errorText();
-  db_->rollback();
+  state.keysDamaged = false;
+  if (reason.isEmpty()) return true;
+  // The rows stay readable in record order and by the keys that were built.
+  state.repairFailed = true;
   showMessage(TableMessage::KeyNotBuilt, {messageName(), reason});
-  return fail(error::StorageFailed, reason);
+  return true;
 }
 
 bool TableAccess::exists() {
@@ -170,7 +173,12 @@ bool TableAccess::exists() {
     // A database file that is not there holds no table; opening it would create it.
     if (QFileInfo::exists(path)) {
       SqliteDatabase* db = Databases::forKind(table_->database, table_->fileName(), &why);
-      if (db && db->tableExists(table_->storedName())) return true;
+      if (!db) return fail(error::StorageFailed, why);
+      switch (db->table(table_->storedName())) {
+        case SqliteDatabase::Presence::Present: return true;
+        case SqliteDatabase::Presence::Unreadable: return fail(error::StorageFailed, db->failureText());
+        case SqliteDatabase::Presence::Missing: break;
+      }
     }
   }
   return fail(error::FileNotFound, QStringLiteral("File Not Found"));
@@ -194,22 +202,10 @@ bool TableAccess::open() {
     showMessage(TableMessage::FileAccess, {messageName(), why});
     return fail(error::FileNotFound, why);
   }
-  const TableSql& sql = TableSql::of(*table_);
-  if (!db_->tableExists(table_->storedName())) {
-    bool created = !db_->readOnly() && db_->begin() && db_->exec(sql.create);
-    for (const KeySql& key : sql.keys) created = created && db_->exec(key.createIndex);
-    if (created) created = db_->commit();
-    if (!created) {
-      const QString reason = db_->readOnly() ? QStringLiteral("read-only file") : db_->errorText();
-      db_->rollback();
-      showMessage(TableMessage::FileCreation, {messageName(), reason});
-      db_ = nullptr;
-      return fail(error::FileNotFound, reason);
-    }
-  }
-  SqliteDatabase::TableState& state = db_->state(table_->storedName());
-  if (db_->writeRefused() && !state.toldReadOnly) {
-    state.toldReadOnly = true;
+  if (!prepareStored()) return false;
+  // Told once per file: every table on it reads only.
+  if (db_->writeRefused() && !db_->toldReadOnly) {
+    db_->toldReadOnly = true;
     showMessage(TableMessage::AccessDenied, {messageName()});
   }
   if (!checkKeys()) {
@@ -497,10 +493,9 @@ bool TableAccess::update(Prompting prompting) {
   Statement* s = db_->prepare(TableSql::of(*table_).update);
   if (!s) return storageFailure("update");
   OneRow one(s);
-  const int n = int(table_->columns().size());
-  bindColumns(one.get(), 1, *record_);
-  sqlite3_bind_int64(one.get(), n + 1, record_->rowId);
-  sqlite3_bind_int64(one.get(), n + 2, record_->revision);
+  const int next = bindColumns(one.get(), 1, *record_);
+  sqlite3_bind_int64(one.get(), next, record_->rowId);
+  sqlite3_bind_int64(one.get(), next + 1, record_->revision);
   const int rc = one.step();
   if (rc == SQLITE_DONE && sqlite3_changes(db_->handle()) == 1) {
     ++record_->revision;

@@ -65,11 +65,12 @@ class TableAccess {
   void close();
   bool isOpen() const { return useCount_ > 0; }
   int useCount() const { return useCount_; }
-  // A write-protected file is opened for reading only (the user is told once); writes are then
-  // refused with error::AccessDenied.
+  // A file (or data folder) that cannot be written is opened for reading only (the user is told
+  // once per file); writes are then refused with error::AccessDenied.
   bool isReadOnly() const;
   // Whether the table's stored file exists, without creating it; a missing table sets
-  // error::FileNotFound ("missing" and "empty" stay apart).
+  // error::FileNotFound ("missing" and "empty" stay apart), a file that cannot tell (damaged,
+  // unreadable) error::StorageFailed.
   bool exists();
 
   // The record whose key components equal the buffer's; a miss clears the buffer.
@@ -172,6 +173,12 @@ class TableAccess {
   bool readStored(Record& into);
   bool refuseWrite(Prompting prompting, TableMessage message);
   QString notDeclaredText() const;
+  // The stored table (tables/stored_table.cpp): made when missing, converted once when an
+  // earlier version wrote it; a failure is shown and leaves the table closed.
+  bool prepareStored();
+  bool createStored(bool copyEarlier);
+  bool convertStored();
+  bool tellOpenFailure(TableMessage message, const QString& reason);
   // Keys: a missing index, or one the storage reports damaged, is rebuilt before the next use.
   void noteDamage();
   bool checkKeys();

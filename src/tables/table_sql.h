@@ -1,6 +1,9 @@
 // The SQL text of one declared table, made once from its declaration: one row per record with
 // "_row" (the record's place in record order) and "_rev" (counts the writes, so a write over a
-// record that another context changed meanwhile is noticed), then one column per field. Every
+// record that another context changed meanwhile is noticed), then one column per field, then
+// for each text field that a key compares its folded twin "_key_<field>", which the layer writes
+// with the row and the key's index holds (case-insensitive for all of Latin-1, in SQLite's own
+// order: no collation of ours is named in the schema, so any SQLite tool reads the file). Every
 // name in it comes from the dictionary; every value is bound.
 #pragma once
 #include "tables/dictionary.h"
@@ -28,8 +31,17 @@ struct KeySql {
   std::vector<std::string> rowsInOrder;
 };
 
+// The name of the function our connections give SQL to fold a text as a key compares it (for
+// statements that copy rows of an earlier form; never named in a schema).
+inline constexpr const char* kFoldFunction = "kinovar_fold";
+
 struct TableSql {
   std::string create;
+  // Every column of a row ("_row", "_rev", the fields, the folded twins) and, in the same order,
+  // what a copy from a table of the same fields selects for them (the twins folded from their
+  // fields): INSERT INTO t (copyColumns) SELECT copyValues FROM earlier.
+  std::string copyColumns;
+  std::string copyValues;
   std::string insert;
   std::string update;        // ... WHERE _row = ? AND _rev = ?
   std::string remove;        // ... WHERE _row = ? AND _rev = ?
@@ -42,6 +54,7 @@ struct TableSql {
   std::string rowsInRecordOrder;
   std::string reindex;       // rebuilds every index of the table
   std::vector<KeySql> keys;  // by key index
+  std::vector<const FieldDef*> folded;  // the text fields with a folded twin, in column order
 
   static const TableSql& of(const TableDef& table);
   // The same table stored under another name (an exchange file's twin of a database table):
@@ -51,14 +64,28 @@ struct TableSql {
 
 // Statements over the rows of `key` whose first `count` components equal the bound values (the
 // children of one parent), for the cascades of the relation tree. Parameters 1..count are those
-// values; updateLinked sets the first `count` components to parameters count+1..2*count.
+// values; updateLinked sets the first `count` components to new values, bound with
+// bindLinkedUpdate().
 std::string selectLinked(const TableDef& table, const KeyDef& key, int count);
 std::string deleteLinked(const TableDef& table, const KeyDef& key, int count);
 std::string updateLinked(const TableDef& table, const KeyDef& key, int count);
 
-// Binds the record's columns to parameters first, first+1, ... in column order.
-void bindColumns(sqlite3_stmt* stmt, int first, const Record& record);
-// Binds a key's components from the record to parameters first, first+1, ...
+// The condition "`relation`'s child rows linked to a parent row that `parentRows` selects" (a
+// condition on the parent table, whose parameters it keeps), so a whole level of a cascade is one
+// statement. Exact only where linksCompareInSql(): every link joins fields that store a value
+// alike (whole numbers with whole numbers, texts with texts) and leads the child key.
+bool linksCompareInSql(const RelationDef& relation);
+std::string linkedToRows(const RelationDef& relation, const std::string& parentRows);
+// The condition "the first `count` components of `key` equal parameters 1..count" (as compared).
+std::string linkedCondition(const KeyDef& key, int count);
+
+// Binds the record's columns to parameters first, first+1, ... in column order, then the folded
+// twins; returns the next parameter.
+int bindColumns(sqlite3_stmt* stmt, int first, const Record& record);
+// Binds updateLinked(): the children of `from` get the link values of `to`.
+void bindLinkedUpdate(sqlite3_stmt* stmt, const Record& from, const Record& to, const KeyDef& key, int count);
+// Binds a key's components from the record to parameters first, first+1, ... as the key compares
+// them (texts folded), for conditions on the key.
 void bindComponents(sqlite3_stmt* stmt, int first, const Record& record, const KeyDef& key, int count);
 // Reads a selected row (_row, _rev, columns...) into the record.
 void readRow(sqlite3_stmt* stmt, Record& record);

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 namespace kinovar::conversion {
 namespace {
@@ -46,20 +48,59 @@ class DataFolderCopyTest : public ::testing::Test {
   QTemporaryDir home_;
 };
 
-TEST_F(DataFolderCopyTest, ReplacesTheFilesButLeavesOutNamesBeginningWithD) {
+TEST_F(DataFolderCopyTest, ReplacesWhatItCopiesAndLeavesOutNamesBeginningWithD) {
   QStringList shown;
   const FolderCopyResult result =
       replaceFolderFiles(source(), destination(), [&](const QString& name) { shown << name; });
 
   EXPECT_TRUE(result.succeeded()) << result.failures.join(u'\n').toStdString();
-  EXPECT_EQ(entries(destination()), (QStringList{"AdvTest.Dat", "kinovar.db", "sub"}));
+  // This installation's parked trials and other files stay where nothing replaces them.
+  EXPECT_EQ(entries(destination()), (QStringList{"AdvTest.Dat", "DModules.db", "kinovar.db", "notes.txt", "sub"}));
   EXPECT_EQ(read(destination(QStringLiteral("kinovar.db"))), "new persons");
+  EXPECT_EQ(read(destination(QStringLiteral("DModules.db"))), "current parked trials");
   EXPECT_EQ(read(destination(QStringLiteral("sub/keep.txt"))), "in a subfolder");
   EXPECT_EQ(result.skipped, (QStringList{"DModules.db", "dump.tps"}));
   EXPECT_TRUE(shown.contains(QStringLiteral("SKIP")));
   // The source is untouched and no staging folder is left behind.
   EXPECT_EQ(entries(source()).size(), 4);
   EXPECT_EQ(entries(home_.path()), QStringList{"data"});
+}
+
+// The other installation's database with committed rows still in its log, and the files SQLite
+// keeps beside it: the copy holds every row and is a database on its own, with no log beside it;
+// the log of the database it replaces goes with it.
+TEST_F(DataFolderCopyTest, ADatabaseIsCopiedWholeWithWhatItsLogHolds) {
+  QFile::remove(source(QStringLiteral("kinovar.db")));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(source(QStringLiteral("kinovar.db"))).constData(), &other), SQLITE_OK);
+  sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE t (x);"
+                         "INSERT INTO t VALUES (1), (2), (3);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  ASSERT_TRUE(QFileInfo::exists(source(QStringLiteral("kinovar.db-wal"))));
+  write(source(QStringLiteral("kinovar.db-shm")), "shared memory of the other program");
+  write(destination(QStringLiteral("kinovar.db-wal")), "log of the current persons");
+  const QStringList sourceBefore = entries(source());
+
+  const FolderCopyResult result = replaceFolderFiles(source(), destination());
+
+  EXPECT_TRUE(result.succeeded()) << result.failures.join(u'\n').toStdString();
+  EXPECT_EQ(entries(destination()), (QStringList{"AdvTest.Dat", "DModules.db", "kinovar.db", "notes.txt", "sub"}));
+  EXPECT_TRUE(result.skipped.contains(QStringLiteral("kinovar.db-wal")));
+  EXPECT_EQ(entries(source()), sourceBefore);
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(destination(QStringLiteral("kinovar.db"))).constData(), &copy,
+                            SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* count = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(copy, "SELECT COUNT(*) FROM t", -1, &count, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(count, 0), 3);
+  sqlite3_finalize(count);
+  sqlite3_close(copy);
 }
 
 TEST_F(DataFolderCopyTest, AFailedCopyNamesEveryFileAndLeavesTheDestinationAsItWas) {

@@ -2,6 +2,7 @@
 // form over the numbered group table).
 #include <QKeyEvent>
 #include <QTableView>
+#include <sqlite3.h>
 
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
@@ -252,6 +253,38 @@ TEST_F(Framework, StepLocatorJumpsToTheFirstRowAtOrAfterTheTypedText) {
     }
     EXPECT_EQ(browse.list()->currentIndex().row(), c.row) << c.typed;
   }
+}
+
+// One index page of the list's order overwritten: the list still shows every record (in the order
+// they were stored, when the key cannot be rebuilt), and a second list tells nothing again.
+TEST_F(Framework, ADamagedKeyHidesNoRecordAndIsToldOnce) {
+  for (int i = 0; i < 300; ++i) addDescription(QStringLiteral("Description %1").arg(i, 3, 10, QLatin1Char('0')));
+  context_.releaseSlots();
+  tables::Databases::closeAll();
+  const QString file = home_.path(QStringLiteral("data/kinovar.db"));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+  sqlite3_stmt* root = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name='JumpTestDescr__KeyDescription'", -1, &root,
+                     nullptr);
+  ASSERT_EQ(sqlite3_step(root), SQLITE_ROW);
+  const qint64 page = sqlite3_column_int64(root, 0);
+  sqlite3_finalize(root);
+  sqlite3_close(db);
+  {
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(damaged.seek((page - 1) * 4096));
+    damaged.write(QByteArray(4096, '\x5a'));
+  }
+  BrowseWindow first(jumpTestDescriptionBrowse());
+  EXPECT_EQ(first.model().rowCount(), 300);
+  EXPECT_FALSE(prompts_.shown().empty());
+  const size_t told = prompts_.shown().size();
+  BrowseWindow second(jumpTestDescriptionBrowse());
+  EXPECT_EQ(second.model().rowCount(), 300);
+  EXPECT_EQ(prompts_.shown().size(), told) << prompts_.texts().join(u'\n').toStdString();
+  EXPECT_EQ(count("JumpTestDescr"), 300);
 }
 
 TEST_F(Framework, HelpShowsTheWindowsTopic) {

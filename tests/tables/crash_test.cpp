@@ -72,6 +72,19 @@ TEST_P(CrashTest, KilledWriterLeavesTheTransactionWholeOrAbsent) {
 
 INSTANTIATE_TEST_SUITE_P(CommittedOrNot, CrashTest, ::testing::Bool());
 
+// A killed process loses nothing that was committed (above); a power cut neither, because every
+// commit of a database that keeps a write-ahead log waits for that log to reach the disk.
+TEST_F(TableTest, ACommitThatReturnedIsOnTheDisk) {
+  ASSERT_TRUE(table("Step").open());
+  SqliteDatabase* db = Databases::forKind(Database::Main, {}, nullptr);
+  ASSERT_NE(db, nullptr);
+  Statement* s = db->prepare("PRAGMA synchronous");
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->step(), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s->get(), 0), 2) << "FULL";
+  s->reset();
+}
+
 // Kills its own process at the 150th row a statement deletes.
 void killAtDelete(void*, int operation, const char*, const char*, sqlite3_int64) {
   static int deleted = 0;

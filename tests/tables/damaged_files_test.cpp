@@ -5,6 +5,9 @@
 #include "support/without_permission_override.h"
 #include "table_fixture.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace kinovar::tables::testing {
@@ -79,29 +82,132 @@ TEST_F(TableTest, WriteProtectedFileOpensForReadingOnly) {
       }
     }
   }
-  // Told once per table; a table the file does not hold yet cannot be created in it.
+  // Told once per file; a table the file does not hold yet reads as empty.
   person.close();
   ASSERT_TRUE(person.open());
   EXPECT_EQ(person.records(), 1);
-  EXPECT_FALSE(table("Step").open());
-  ASSERT_EQ(prompts_.shown().size(), 6u);
-  EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("File Creation Error"));
+  ASSERT_TRUE(table("Step").open());
+  EXPECT_EQ(table("Step").records(), 0);
+  EXPECT_EQ(prompts_.shown().size(), 5u);
+}
+
+// A data folder that cannot be written, alone or with its files (a read-only disk, a copy from
+// one): the data shows, the user is told once, and nothing is written there, not even the
+// files SQLite keeps beside a database.
+TEST_F(TableTest, ADataFolderThatCannotBeWrittenIsReadAsItStands) {
+  const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
+  const QFileDevice::Permissions enterable = readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup;
+  const QString data = QFileInfo(mainDatabase()).absolutePath();
+  struct Case {
+    const char* what;
+    bool fileToo;
+  };
+  for (const Case& c : {Case{"folder", false}, Case{"folder and file", true}}) {
+    QFile::remove(mainDatabase());
+    TableAccess& person = table("Person");
+    ASSERT_TRUE(person.open());
+    for (const char* name : {"Bo", "anna"}) {
+      ASSERT_TRUE(person.primeNewRecord(Prompting::Silent));
+      person.record().setText(person.field(u"NAME"), QString::fromLatin1(name));
+      ASSERT_TRUE(person.update(Prompting::Silent));
+    }
+    person.close();
+    Databases::closeAll();
+    const QStringList before = QDir(data).entryList(QDir::Files);
+    if (c.fileToo) {
+      ASSERT_TRUE(QFile::setPermissions(mainDatabase(), readable));
+    }
+    ASSERT_TRUE(QFile::setPermissions(data, enterable));
+    const size_t told = prompts_.shown().size();
+    {
+      WithoutPermissionOverride asUser;
+      ASSERT_TRUE(person.open()) << c.what << " " << prompts_.texts().join(u'/').toStdString();
+      EXPECT_TRUE(person.isReadOnly()) << c.what;
+      QStringList names;
+      person.setOrder(person.key(u"KeyName"));
+      while (person.next()) names << person.record().text(person.field(u"NAME"));
+      EXPECT_EQ(names, (QStringList{"anna", "Bo"})) << c.what;
+      // A table the file does not hold reads as empty, without a second notice.
+      ASSERT_TRUE(table("Step").open()) << c.what;
+      EXPECT_EQ(table("Step").records(), 0) << c.what;
+      EXPECT_FALSE(person.primeNewRecord(Prompting::Silent)) << c.what;
+      EXPECT_EQ(person.errorCode(), error::AccessDenied) << c.what;
+      table("Step").close();
+      person.close();
+      Databases::closeAll();
+    }
+    ASSERT_EQ(prompts_.shown().size(), told + 1) << c.what;
+    EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("Access Denied")) << c.what;
+    EXPECT_EQ(QDir(data).entryList(QDir::Files), before) << c.what;
+    ASSERT_TRUE(QFile::setPermissions(data, enterable | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(mainDatabase(), readable | QFileDevice::WriteOwner));
+  }
+}
+
+// A database that cannot be read is never taken for one without the table: the message names
+// the file, the cause and what the user can do, and the file is left exactly as it was.
+TEST_F(TableTest, ADamagedDatabaseIsReportedNeverRecreated) {
+  struct Case {
+    const char* what;
+    qint64 at;  // where garbage overwrites the file
+    const char* cause;
+  };
+  const Case cases[] = {{"no database at all", 0, "file is not a database"},
+                        {"damaged schema page", 100, "database disk image is malformed"}};
+  for (const Case& c : cases) {
+    Databases::closeAll();
+    QFile::remove(mainDatabase());
+    ASSERT_TRUE(table("Person").open());
+    ASSERT_TRUE(table("Person").primeNewRecord(Prompting::Silent));
+    table("Person").close();
+    Databases::closeAll();
+    {
+      QFile file(mainDatabase());
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      file.seek(c.at);
+      file.write(QByteArray(400, '\x5a'));
+    }
+    const QByteArray damaged = [] {
+      QFile file(mainDatabase());
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const size_t before = prompts_.shown().size();
+    EXPECT_FALSE(table("Person").exists()) << c.what;
+    EXPECT_EQ(table("Person").errorCode(), error::StorageFailed) << c.what;
+    EXPECT_FALSE(table("Person").open()) << c.what;
+    ASSERT_EQ(prompts_.shown().size(), before + 1) << c.what;
+    EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("File Access Error")) << c.what;
+    const QString text = prompts_.texts().last();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("File Person could not be opened.  Error: ") + QString::fromLatin1(c.cause)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(mainDatabase()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"put back a copy of the data folder")) << text.toStdString();
+    Databases::closeAll();
+    QFile file(mainDatabase());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged) << c.what;
+  }
 }
 
 TEST_F(TableTest, DamagedKeysAreRebuiltWhenTheTableOpens) {
   struct Case {
     const char* damage;
-    bool opens;
     QStringList titles;
     QString lastText;
+    qint64 keys;  // indexes of the table afterwards
+    qint64 rows;
   };
   const Case cases[] = {
-      {R"(DROP INDEX "Person__KeyName")", true, {"Invalid Key"}, "Person key file is invalid. Key must be rebuilt."},
-      // Rows that a unique key cannot take: the key cannot be built, the rows stay as they are.
-      {R"(DROP INDEX "Person__KeyCode"; INSERT INTO "Person"("CODE") VALUES ('Ab'), ('aB'))",
-       false,
+      {R"(DROP INDEX "Person__KeyName")", {"Invalid Key"}, "Person key file is invalid. Key must be rebuilt.", 4, 0},
+      // Rows that a unique key cannot take: that key cannot be built; the rows stay as they are
+      // and readable, in record order and by the other keys, and the user is told once per run.
+      {R"(DROP INDEX "Person__KeyCode"; DROP INDEX "Person__KeyName";
+          INSERT INTO "Person"("CODE", "_key_CODE", "NAME", "_key_NAME") VALUES ('Ab', 'ab', 'b', 'b'),
+                                                                               ('aB', 'ab', 'a', 'a'))",
        {"Invalid Key", "Key was not built"},
-       "Error: (UNIQUE constraint failed: Person.CODE) repairing key for Person."},
+       "Error: (UNIQUE constraint failed: Person._key_CODE) repairing key for Person.",
+       3,
+       2},
   };
   for (const Case& c : cases) {
     Databases::closeAll();
@@ -114,18 +220,29 @@ TEST_F(TableTest, DamagedKeysAreRebuiltWhenTheTableOpens) {
       RawConnection other;
       ASSERT_TRUE(other.exec(c.damage)) << c.damage;
     }
-    EXPECT_EQ(table("Person").open(), c.opens) << c.damage;
+    for (int use = 0; use < 2; ++use) {
+      TableAccess& person = table("Person");
+      ASSERT_TRUE(person.open()) << c.damage;
+      QStringList names;
+      person.setOrder(person.key(u"KeyName"));
+      while (person.next()) names << person.record().text(person.field(u"NAME"));
+      EXPECT_EQ(names.size(), c.rows) << c.damage;
+      EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << c.damage;
+      person.setOrder(nullptr);
+      qint64 inRecordOrder = 0;
+      while (person.next()) ++inRecordOrder;
+      EXPECT_EQ(inRecordOrder, c.rows) << c.damage;
+      person.close();
+    }
     QStringList titles;
     for (size_t i = before; i < prompts_.shown().size(); ++i) titles << prompts_.shown()[i].title;
     EXPECT_EQ(titles, c.titles) << c.damage;
     EXPECT_EQ(prompts_.texts().last(), c.lastText) << c.damage;
-    table("Person").close();
     Databases::closeAll();
     RawConnection after;
-    EXPECT_EQ(after.number(R"(SELECT COUNT(*) FROM sqlite_schema WHERE type='index' AND tbl_name='Person')"),
-              c.opens ? 4 : 3)
+    EXPECT_EQ(after.number(R"(SELECT COUNT(*) FROM sqlite_schema WHERE type='index' AND tbl_name='Person')"), c.keys)
         << c.damage;
-    EXPECT_EQ(after.number(R"(SELECT COUNT(*) FROM "Person")"), c.opens ? 0 : 2) << c.damage;
+    EXPECT_EQ(after.number(R"(SELECT COUNT(*) FROM "Person")"), c.rows) << c.damage;
   }
 }
 

@@ -1,0 +1,74 @@
+#include "tables/schema_upgrade.h"
+
+#include "tables/dictionary.h"
+#include "tables/sqlite_database.h"
+#include "tables/table_sql.h"
+
+#include <QFile>
+#include <sqlite3.h>
+#include <vector>
+
+namespace kinovar::tables {
+
+namespace {
+
+std::string quoted(const QString& name) { return '"' + name.toStdString() + '"'; }
+
+}  // namespace
+
+bool isEarlierSchema(const QString& createSql) {
+  return createSql.contains(QLatin1String("COLLATE ") + QLatin1String(kTextCollation));
+}
+
+bool upgradeTable(SqliteDatabase& db, const TableDef& table, QString* why) {
+  const TableSql& sql = TableSql::of(table);
+  const std::string name = quoted(table.storedName());
+  const std::string earlier = quoted(table.storedName() + QStringLiteral("__earlier"));
+  // Renamed first, so today's statement creates the table under its own name; dropping the
+  // earlier table drops its indexes, whose names the new keys take.
+  bool done = db.begin() && db.exec("ALTER TABLE " + name + " RENAME TO " + earlier) && db.exec(sql.create) &&
+              db.exec("INSERT INTO " + name + " (" + sql.copyColumns + ") SELECT " + sql.copyValues + " FROM " +
+                      earlier) &&
+              db.exec("DROP TABLE " + earlier);
+  for (const KeySql& key : sql.keys) done = done && db.exec(key.createIndex);
+  if (done && db.commit()) return true;
+  if (why) *why = db.errorText();
+  db.rollback();
+  return false;
+}
+
+int upgradeTables(SqliteDatabase& db, const Dictionary& dictionary) {
+  std::vector<QString> names;
+  if (Statement* s = db.prepare("SELECT name, sql FROM sqlite_schema WHERE type='table'")) {
+    while (s->step() == SQLITE_ROW) {
+      const auto text = [&](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s->get(), column)));
+      };
+      if (isEarlierSchema(text(1))) names.push_back(text(0));
+    }
+    s->reset();
+  }
+  int failed = 0;
+  for (const QString& name : names) {
+    const TableDef* table = dictionary.table(name);
+    // A table no declaration names is left to whoever declares it: it is rebuilt when opened.
+    if (table && table->storedName() == name && !upgradeTable(db, *table, nullptr)) ++failed;
+  }
+  return failed;
+}
+
+bool isEarlierShippedFile(SqliteDatabase& db) {
+  // Byte 18 of the header is 2 for a file in write-ahead mode.
+  QFile file(db.path());
+  const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
+  if (header.size() == 20 && header[18] == 2) return true;
+  bool earlier = false;
+  if (Statement* s = db.prepare("SELECT sql FROM sqlite_schema WHERE type='table'")) {
+    while (!earlier && s->step() == SQLITE_ROW)
+      earlier = isEarlierSchema(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s->get(), 0))));
+    s->reset();
+  }
+  return earlier;
+}
+
+}  // namespace kinovar::tables
