@@ -3,6 +3,7 @@
 #include "tables/sqlite_database.h"
 #include "tables/table_sql.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sqlite3.h>
@@ -94,7 +95,11 @@ std::map<QString, IndexShape> declaredIndexes(const TableDef& table, const QStri
   std::map<QString, IndexShape> shapes;
   for (const tables::KeyDef& key : table.keys) {
     IndexShape shape{key.unique, key.excludeEmpty, {}};
-    for (const FieldDef* f : key.components) shape.columns << f->name;
+    // A text component is indexed through its folded twin column, as in the database.
+    const auto& folded = TableSql::of(table).folded;
+    for (const FieldDef* f : key.components)
+      shape.columns << (std::find(folded.begin(), folded.end(), f) != folded.end() ? QStringLiteral("_key_") + f->name
+                                                                                    : f->name);
     shapes[twin + QStringLiteral("__") + key.label.section(u':', 1)] = shape;
   }
   return shapes;
@@ -158,6 +163,7 @@ bool ExchangeFile::schemaAccepted(const ExchangeKind& kind) {
     if (!def) return false;
     QStringList expected{QStringLiteral("_row"), QStringLiteral("_rev")};
     for (const FieldDef* f : def->columns()) expected << f->name;
+    for (const FieldDef* f : TableSql::of(*def).folded) expected << QStringLiteral("_key_") + f->name;
     QStringList stored;
     Statement* info = db_->prepare("SELECT name FROM pragma_table_info(?1)");
     if (!info) return false;
