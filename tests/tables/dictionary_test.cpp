@@ -142,12 +142,12 @@ TEST(DictionaryTest, WholeCatalogueCounts) {
     const char* what;
     int actual, expected;
   } counts[] = {
-      {"tables", int(dictionary.tables().size()), 97},
-      {"keys", keys, 249},
+      {"tables", int(dictionary.tables().size()), 101},
+      {"keys", keys, 254},
       {"keyless tables", keyless, 5},
       {"primary keys", primary, 44},
       {"numbered keys", numbered, 27},
-      {"unique keys", unique, 54},
+      {"unique keys", unique, 55},
       {"exclude-empty keys", excludeEmpty, 201},
       {"relations", int(dictionary.relations().size()), 69},
       {"cascade relations", cascade, 53},

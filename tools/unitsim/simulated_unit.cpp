@@ -81,6 +81,15 @@ void SimulatedUnit::stop() {
   changed_.notify_all();
 }
 
+void SimulatedUnit::inject(const std::vector<uint8_t>& bytes) {
+  {
+    std::lock_guard lock(mutex_);
+    injected_.insert(injected_.end(), bytes.begin(), bytes.end());
+  }
+  const uint64_t one = 1;
+  (void)::write(wake_, &one, sizeof one);
+}
+
 std::vector<uint8_t> SimulatedUnit::received() const {
   std::lock_guard lock(mutex_);
   return received_;
@@ -127,7 +136,16 @@ void SimulatedUnit::run() {
         for (ssize_t i = 0; i < n; ++i) onByte(input[size_t(i)]);
       }
     }
+    if (fds[1].revents & POLLIN) {
+      uint64_t wakes = 0;
+      (void)::read(wake_, &wakes, sizeof wakes);
+    }
     if (streaming) produce();
+    {
+      std::lock_guard lock(mutex_);
+      output_.insert(output_.end(), injected_.begin(), injected_.end());
+      injected_.clear();
+    }
     flush();
   }
 }

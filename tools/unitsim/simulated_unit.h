@@ -65,6 +65,9 @@ class SimulatedUnit {
   const std::string& devicePath() const { return path_; }
   // Closes the pseudo-terminal: to the program the unit has vanished.
   void stop();
+  // Sends these bytes as they stand, after what the unit has queued so far: noise on the line, a
+  // frame cut short, a frame of the tests' own making.
+  void inject(const std::vector<uint8_t>& bytes);
 
   // Every byte the program wrote, in order.
   std::vector<uint8_t> received() const;
@@ -100,6 +103,7 @@ class SimulatedUnit {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::vector<uint8_t> received_;
+  std::vector<uint8_t> injected_;
   UnitState state_;
   bool finished_ = false;
 

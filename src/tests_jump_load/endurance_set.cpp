@@ -1,0 +1,174 @@
+// The muscle endurance set: every closed lift may end the set (by its duration or by low-power
+// repetitions in a row) before it is counted; a counted lift becomes a row, with a cue against the
+// target power and, on the serial unit, a value for the unit's display.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "link/unit_commands.h"
+#include "numeric/person_maths.h"
+#include "platform/sound_cues.h"
+#include "shell/global_data.h"
+#include "tests_jump_load/event_timing.h"
+#include "tests_jump_load/load_test.h"
+#include "tests_jump_load/repetition.h"
+#include "tests_jump_load/serial_unit.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::tests_jump_load {
+namespace {
+
+constexpr float kFeedbackTop = 1.3f;  // above 1.3 x FEEDBACKPOWER a repetition is well above target
+constexpr int kFullBar = 24;          // the display's bar at 150 % of the target
+constexpr double kFullBarPercent = 150;
+
+}  // namespace
+
+void LoadTest::CloseEnduranceLift() {
+  if (!set.running || !choicesMade()) return;
+  SetSummary& s = set.summary;
+  const double liftStart = track.liftStartSamples / 100.0;
+  bool ended = false;
+  if (endurance_.durationOn) {
+    // Against the time the lift began: a lift begun within the duration still counts.
+    if (liftStart > endurance_.duration) {
+      SoundCues::play(QStringLiteral("snd\\msg3.wav"));
+      showStatus("Finished!");
+      ended = true;
+    }
+  } else if (endurance_.terminateOn && set.lowReps >= endurance_.terminateReps) {
+    if (s.repNo > 0) {
+      SoundCues::play(QStringLiteral("snd\\msg3.wav"));
+      showStatus("Finished!");
+    }
+    ended = true;
+  }
+  if (ended) {
+    FinishEnduranceSet();
+    sendSerialText(comtext::Idle);
+    return;
+  }
+  set.statusShown = false;
+  s.totTime = float(totalTime());
+  const double mass = ConvertLoad(kLoadToKilograms, controls_.totalLoad, glo().loadUnit);
+  const Repetition r = repetitionOf({track.phase, track.phaseSamples, track.peakStep, track.peakSamples},
+                                    controls_.ticksPerMetre, mass);
+  if (!(r.displacement > controls_.displFilter)) return changed();
+
+  ++s.repNo;
+  s.displAcc += float(r.displacement);
+  if (endurance_.feedbackOn) {
+    if (r.power < feedbackPower) {
+      SoundCues::play(QStringLiteral("snd\\msg4.wav"));
+      ++set.lowReps;
+    } else {
+      if (r.power > kFeedbackTop * feedbackPower) SoundCues::play(QStringLiteral("snd\\msg2.wav"));
+      set.lowReps = 0;
+    }
+  }
+  if (s.repNo == 1) {
+    // The first repetition has no lowering of the set before it.
+    track.eccDispl = 0;
+    track.eccTime = 0;
+    takeSnapshot();
+  }
+  endurance.add(EnduranceRow{.time = float(liftStart),
+                             .repNo = s.repNo,
+                             .avgPower = float(r.power),
+                             .avgForce = float(r.force),
+                             .avgVelocity = r.velocity,
+                             .displacement = float(r.displacement),
+                             .peakVelocity = float(r.peakVelocity),
+                             .timeToPeak = float(r.timeToPeak),
+                             .timeCon = float(r.time),
+                             .displEcc = float(track.eccDispl),
+                             .timeEcc = float(track.eccTime)});
+  if (s.usedEnduranceFeedback && feedbackPower > 0) {
+    const double bar = std::fabs(r.power * 100 / feedbackPower * kFullBar / kFullBarPercent);
+    set.displayValue = int16_t(std::lround(std::min(bar, double(INT16_MAX))));
+    set.displayState = set.displayValue >= 10 ? 3 : 2;
+    set.sendPending = true;
+  }
+  if (hooks.chartChanged) hooks.chartChanged();
+  changed();
+}
+
+void LoadTest::takeSnapshot() {
+  SetSummary& s = set.summary;
+  s.loadUsed = controls_.totalLoad;
+  s.externalLoadUsed = controls_.externalLoad;
+  set.usedPercentBw = controls_.bwPercentInclude;
+  s.sideUsed = controls_.side;
+  s.usedFeedbackPower = feedbackPower;
+  s.usedFeedbackBase = endurance_.feedbackBase;
+  s.usedEnduranceDuration = endurance_.duration;
+  s.usedTerminateReps = endurance_.terminateReps;
+  s.usedFeedbackPercent = endurance_.feedbackPercent;
+  s.usedEnduranceTime = endurance_.durationOn;
+  s.usedEnduranceFeedback = endurance_.feedbackOn;
+  s.usedEnduranceTerminate = endurance_.terminateOn;
+  s.usedTrainTime = clock_.now();
+  s.usedTrainDate = clock_.today();
+  s.usedGroup = controls_.group;
+}
+
+// The work against gravity over the set's time, with the load in kilograms.
+void LoadTest::FinishEnduranceSet() {
+  SetSummary& s = set.summary;
+  set.running = false;
+  const double mass = ConvertLoad(kLoadToKilograms, s.loadUsed, glo().loadUnit);
+  s.totAvgPower = s.totTime != 0 ? float(s.displAcc / 100.0 * mass * kGravity / s.totTime) : 0.0f;
+  sendSerialText(kSetEndText);
+}
+
+void LoadTest::completeEnduranceSet() {
+  if (!set.running) return;
+  sendSerialText(comtext::Idle);
+  FinishEnduranceSet();
+  showStatus("Terminated!");
+}
+
+void LoadTest::resetEnduranceList() {
+  endurance.clear();
+  if (hooks.chartChanged) hooks.chartChanged();
+  ResetEnduranceSet();
+}
+
+void LoadTest::ResetEnduranceSet() {
+  SetSummary& s = set.summary;
+  s.repNo = 0;
+  track.totalSamples = 0;
+  set.running = true;
+  s.totTime = 0;
+  set.lowReps = 0;
+  s.sideUsed = 0;
+  s.loadUsed = 0;
+  s.totAvgPower = 0;
+  s.displAcc = 0;
+  set.status.clear();
+  set.statusShown = false;
+  sendSerialText(comtext::Idle);
+  changed();
+}
+
+// One character per tick: the tens digit (three to send), the units digit, then CR. A new
+// repetition starts the sequence again with its own value.
+void LoadTest::SendDisplayDigit() {
+  if (!set.sendPending) return;
+  const int value = set.displayValue;
+  char next = '\r';
+  if (set.displayState == 3) next = std::to_string(value / 10).front();
+  else if (set.displayState == 2) next = char('0' + std::abs(value % 10));
+  sendSerialBytes(std::string_view(&next, 1));
+  if (--set.displayState <= 0) {
+    set.displayState = 0;
+    set.sendPending = false;
+  }
+}
+
+void LoadTest::showStatus(const char* text) {
+  set.status = TranslateString(QString::fromLatin1(text));
+  set.statusShown = true;
+}
+
+}  // namespace kinovar::tests_jump_load

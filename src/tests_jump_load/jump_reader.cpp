@@ -1,0 +1,49 @@
+#include "tests_jump_load/jump_reader.h"
+
+#include "link/frames.h"
+#include "link/unit_link.h"
+
+namespace kinovar::tests_jump_load {
+namespace {
+
+constexpr uint8_t kComContact = 1, kComRelease = 2;
+constexpr uint8_t kUsbMatChannel = 0, kUsbContact = 0, kUsbRelease = 1;
+
+MatEvent eventOf(uint8_t code, uint8_t contact, uint8_t release) {
+  if (code == contact) return MatEvent::Contact;
+  if (code == release) return MatEvent::Release;
+  return MatEvent::Other;
+}
+
+}  // namespace
+
+MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit) {
+  if (unit == EventClock::Serial) {
+    const auto frame = decodeComEvent(payload);
+    if (!frame) return {};
+    return {eventOf(frame->event, kComContact, kComRelease), frame->stamp};
+  }
+  const auto frame = decodeEventF(payload);
+  if (!frame) return {};
+  if (frame->channel != kUsbMatChannel) return {MatEvent::Other, frame->stamp};
+  return {eventOf(frame->event, kUsbContact, kUsbRelease), frame->stamp};
+}
+
+FrameRule matEventRule(EventClock unit) {
+  return FrameRule{.format = unit == EventClock::Serial ? FrameFormat::Com : FrameFormat::F, .minQueued = 0, .maxFrames = 1};
+}
+
+ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader) {
+  test.updateRunningTime();
+  const EventClock unit = test.eventClock();
+  const FrameRule rule = matEventRule(unit);
+  if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
+  const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) {
+    const MatEventFrame frame = matEventOf(payload, unit);
+    test.onMatEvent(frame.event, frame.stamp);
+  });
+  if (tick.lost) tellNotConnectedOnce();
+  return tick;
+}
+
+}  // namespace kinovar::tests_jump_load

@@ -1,0 +1,31 @@
+// The jump test's reading of mat events: at most one event per timer tick, taken once a whole frame
+// waits (serial unit 19 bytes, USB units 31), through the window's frame reader (link/frame_reader.h)
+// and into the pure event handler of JumpTest.
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "link/frame_reader.h"
+#include "tests_jump_load/jump_test.h"
+
+namespace kinovar::tests_jump_load {
+
+struct MatEventFrame {
+  MatEvent event = MatEvent::Other;
+  uint32_t stamp = 0;
+};
+
+// The event of one frame's payload (after the sync byte): the serial unit's event codes 1 contact
+// and 2 release; on the USB units channel 0 (the mat) with 0 contact and 1 release. Anything else,
+// and a payload too short for its layout, is Other.
+MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit);
+
+// The reading rule of the mat: the unit's event frame, one per tick.
+FrameRule matEventRule(EventClock unit);
+
+// One timer tick of the jump test: the rebound running time, then at most one event from the link
+// to the test. The reader follows the unit in use (GLO:KVTYPE); a unit that went away is told
+// once ("Kinovar is not connected").
+ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader);
+
+}  // namespace kinovar::tests_jump_load

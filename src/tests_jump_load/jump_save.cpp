@@ -1,0 +1,225 @@
+#include "tests_jump_load/jump_save.h"
+
+#include <optional>
+
+#include "tables/table_access.h"
+#include "tests_jump_load/list_actions.h"
+#include "tests_jump_load/person_copy.h"
+#include "tests_jump_load/test_save.h"
+
+namespace kinovar::tests_jump_load {
+namespace {
+
+using tables::Record;
+using tables::TableAccess;
+
+constexpr int16_t kNoSide = 1;  // LJ, rebound and series store side code 1
+
+TableAccess& jumpTests() { return TableAccess::of(u"JumpTest1"); }
+
+// The type's own fields of a single-jump row.
+void fillTrial(Record& r, const SingleJumpRow& row) {
+  r.set(u"JUMP1:DATE", row.date);
+  r.set(u"JUMP1:TIME", row.clock);
+  r.set(u"JUMP1:SIDE", row.sideCode);
+  r.set(u"JUMP1:HCG", row.hcg);
+  r.set(u"JUMP1:TF", row.tf);
+  r.set(u"JUMP1:SENSORTYPE", row.sensorType);
+}
+
+void fillTrial(Record& r, const DropJumpRow& row) {
+  r.set(u"JUMP1:DATE", row.date);
+  r.set(u"JUMP1:TIME", row.clock);
+  r.set(u"JUMP1:SIDE", row.sideCode);
+  r.set(u"JUMP1:DROPHEIGHT", row.dropHeight);
+  r.set(u"JUMP1:HCG", row.hcg);
+  r.set(u"JUMP1:TC", row.tc);
+  r.set(u"JUMP1:TF", row.tf);
+  r.set(u"JUMP1:AVGPOWER", row.power);
+  r.set(u"JUMP1:SENSORTYPE", row.sensorType);
+}
+
+void fillTrial(Record& r, const LoadJumpRow& row) {
+  r.set(u"JUMP1:DATE", row.date);
+  r.set(u"JUMP1:TIME", row.clock);
+  r.set(u"JUMP1:SIDE", kNoSide);
+  r.set(u"JUMP1:LJJUMPTYPE", row.jumpType.toInt());
+  r.set(u"JUMP1:LOAD", row.load);  // the load unit of the moment, as the trial was made
+  r.set(u"JUMP1:HCG", row.hcg);
+  r.set(u"JUMP1:TF", row.tf);
+  r.set(u"JUMP1:SENSORTYPE", row.sensorType);
+}
+
+std::optional<PersonCopy> personOf(const JumpTest& test) { return readPerson(test.person.id, test.clock().today()); }
+
+QString personMissing() { return QStringLiteral("The person is not in the register."); }
+
+// Stores one JumpTest1 record per row, each with the next test number.
+template <class Row>
+bool storeTrials(TestSave& save, const JumpTest& test, JumpType type, const std::vector<Row>& rows) {
+  const std::optional<PersonCopy> person = personOf(test);
+  if (!person) return save.fail(personMissing());
+  TableAccess& headers = jumpTests();
+  for (const Row& row : rows) {
+    FillJumpHeader(headers.record(), test, *person, save.nextNumber());
+    headers.record().set(u"JUMP1:JUMPTYPE", int16_t(type));
+    fillTrial(headers.record(), row);
+    if (!save.insert(headers)) return false;
+  }
+  return true;
+}
+
+template <class Row>
+bool saveTrials(JumpTest& test, JumpType type, TrialList<Row>& list) {
+  if (!confirmSaveAll(PromptIcon::Question)) return false;
+  TestSave save(TestFamily::JumpTest1, jumpTests());
+  if (!save.run([&](TestSave& s) { return storeTrials(s, test, type, list.rows()); })) return false;
+  list.reset();
+  test.listChanged(type);
+  return true;
+}
+
+struct JumpRowValues {
+  uint16_t jumpNo;
+  double time, hcg;
+  uint16_t tc, tf;
+  double power;
+};
+
+// One header and one JumpTest2 row per jump, under the header's number.
+bool storeJumpSet(TestSave& save, const JumpTest& test, const std::function<void(Record&)>& fillSet,
+                  const std::vector<JumpRowValues>& jumps) {
+  const std::optional<PersonCopy> person = personOf(test);
+  if (!person) return save.fail(personMissing());
+  TableAccess& headers = jumpTests();
+  const int32_t testNo = save.nextNumber();
+  FillJumpHeader(headers.record(), test, *person, testNo);
+  headers.record().set(u"JUMP1:SIDE", kNoSide);
+  fillSet(headers.record());
+  if (!save.insert(headers)) return false;
+  TableAccess& rows = TableAccess::of(u"JumpTest2");
+  if (!rows.open()) return save.fail(rows.errorText());
+  bool stored = true;
+  for (const JumpRowValues& jump : jumps) {
+    Record& r = rows.record();
+    r.clear();
+    r.set(u"JUMP2:TESTNO", testNo);
+    r.set(u"JUMP2:JUMPNO", jump.jumpNo);
+    r.set(u"JUMP2:JUMPTIME", jump.time);
+    r.set(u"JUMP2:HCG", jump.hcg);
+    r.set(u"JUMP2:TC", jump.tc);
+    r.set(u"JUMP2:TF", jump.tf);
+    r.set(u"JUMP2:POWER", jump.power);
+    if (!(stored = save.insert(rows))) break;
+  }
+  rows.close();
+  return stored;
+}
+
+// Asks, and stores the set when the answer is Yes and it has jumps; false only when a save
+// failed (then nothing is stored and the caller keeps its state).
+bool saveJumpSet(JumpTest& test, const std::function<void(Record&)>& fillSet,
+                 const std::vector<JumpRowValues>& jumps, bool* stored) {
+  *stored = false;
+  if (!confirmSaveTest(PromptIcon::Question) || jumps.empty()) return true;
+  TestSave save(TestFamily::JumpTest1, jumpTests());
+  *stored = save.run([&](TestSave& s) { return storeJumpSet(s, test, fillSet, jumps); });
+  return *stored;
+}
+
+}  // namespace
+
+void LoadJumpTestCounter() {
+  TableAccess& headers = jumpTests();
+  int32_t last = 0;
+  if (headers.open()) {
+    headers.record().clear();
+    if (headers.last(headers.key(u"JUMP1:KeyTestNo"))) last = headers.record().get<int32_t>(u"JUMP1:TESTNO");
+    headers.close();
+  }
+  LastTestNumbers::set(TestFamily::JumpTest1, last);
+}
+
+void FillJumpHeader(Record& r, const JumpTest& test, const PersonCopy& person, int32_t testNo) {
+  r.clear();
+  r.set(u"JUMP1:TESTNO", testNo);
+  r.set(u"JUMP1:ATHID", test.person.id);
+  r.set(u"JUMP1:GROUPNO", test.choices.group);
+  r.set(u"JUMP1:AGE", person.age);
+  r.set(u"JUMP1:SEX", person.sex);
+  r.set(u"JUMP1:BODYWEIGHT", person.bodyWeight);
+  r.set(u"JUMP1:BWRECORDED", person.bwRecorded);
+  r.set(u"JUMP1:SUBJECTHEIGHT", person.height);
+  r.set(u"JUMP1:HEIGHTRECORDED", person.heightRecorded);
+  r.set(u"JUMP1:RANK", person.rank);
+  r.set(u"JUMP1:MAJOREXERCISE", person.majorExercise);
+  r.set(u"JUMP1:SPORT", person.sport);
+  r.set(u"JUMP1:PROFESSION", person.profession);
+  if (test.series.useFeedback) {
+    r.set(u"JUMP1:FEEDBACKBASE", test.series.feedbackBase);
+    r.set(u"JUMP1:FEEDBACKPERCENT", test.series.feedbackPercent);
+  }
+}
+
+bool SaveJumpList(JumpTest& test, JumpType type) {
+  if (test.person.id == 0) return tellSelectPerson(), false;
+  JumpLists& l = test.lists;
+  switch (type) {
+    case JumpType::SquatJump: return saveTrials(test, type, l.sj);
+    case JumpType::CounterMovementJump: return saveTrials(test, type, l.cmj);
+    case JumpType::ArmSwingJump: return saveTrials(test, type, l.cmjas);
+    case JumpType::DropJump: return saveTrials(test, type, l.dj);
+    case JumpType::LoadJump: return saveTrials(test, type, l.lj);
+    default: return false;
+  }
+}
+
+bool SaveReboundTest(JumpTest& test) {
+  if (test.person.id == 0) return tellSelectPerson(), false;
+  std::vector<JumpRowValues> jumps;
+  for (const ReboundRow& row : test.lists.rj.rows())
+    jumps.push_back({row.jumpNo, row.time, row.hcg, row.tc, row.tf, row.power});
+  const ReboundState& rj = test.rebound;
+  const auto fill = [&rj](Record& r) {
+    r.set(u"JUMP1:JUMPTYPE", int16_t(JumpType::ReboundJump));
+    r.set(u"JUMP1:DATE", rj.date);
+    r.set(u"JUMP1:TIME", rj.clock);
+    r.set(u"JUMP1:TESTDURATION", rj.duration);  // the set duration, not the time measured
+    r.set(u"JUMP1:NOOFJUMPS", rj.noOfJumps);
+    r.set(u"JUMP1:AVGHCG", rj.avgHcg);
+    r.set(u"JUMP1:AVGPOWER", rj.avgPower);
+    r.set(u"JUMP1:STIFFNESS", rj.stiffness);
+    r.set(u"JUMP1:SENSORTYPE", rj.sensorType);
+  };
+  bool stored = false;
+  if (!saveJumpSet(test, fill, jumps, &stored)) return false;
+  if (stored) test.lists.rj.clear();
+  test.rearmReboundTest();
+  return stored;
+}
+
+bool SaveSeries(JumpTest& test) {
+  if (test.person.id == 0) return tellSelectPerson(), false;
+  std::vector<JumpRowValues> jumps;
+  for (const SeriesRow& row : test.lists.series.rows())
+    jumps.push_back({row.jumpNo, row.time, row.hcg, row.tc, row.tf, 0.0});
+  const SeriesState& ser = test.series;
+  // The series has no duration of its own: the time of its last jump stands for it.
+  const double duration = test.lists.series.empty() ? 0.0 : test.lists.series.back().time;
+  const auto fill = [&ser, &jumps, duration](Record& r) {
+    r.set(u"JUMP1:JUMPTYPE", int16_t(JumpType::Series));
+    r.setText(r.table().field(u"JUMP1:JUMPDESCR"), ser.testDescription);
+    r.set(u"JUMP1:DATE", ser.date);
+    r.set(u"JUMP1:TIME", ser.clock);
+    r.set(u"JUMP1:TESTDURATION", duration);
+    r.set(u"JUMP1:NOOFJUMPS", uint16_t(jumps.size()));
+    r.set(u"JUMP1:SENSORTYPE", ser.sensorType);
+  };
+  bool stored = false;
+  if (!saveJumpSet(test, fill, jumps, &stored)) return false;
+  if (stored) test.lists.series.clear();
+  test.restartSeries();
+  return stored;
+}
+
+}  // namespace kinovar::tests_jump_load

@@ -1,0 +1,36 @@
+// "Save test" under each list of the jump test: a single-jump list becomes one JumpTest1 record
+// per trial; a rebound test or a series one JumpTest1 header with one JumpTest2 row per jump.
+// Each save asks first, stores the whole list in one transaction or nothing, and keeps the list
+// (with its counter and the rebound or series state) when it fails.
+#pragma once
+#include <cstdint>
+
+#include "tests_jump_load/jump_test.h"
+
+namespace kinovar::tables {
+class Record;
+}
+
+namespace kinovar::tests_jump_load {
+
+struct PersonCopy;
+
+// Sets the jump tests' counter (LastTestNumbers element 12) from the last stored test, when the
+// window opens.
+void LoadJumpTestCounter();
+
+// The common part of every JumpTest1 record: test number, person, group, the person's copy and
+// the feedback fields. Fields the jump type does not set stay 0 or blank.
+void FillJumpHeader(tables::Record& record, const JumpTest& test, const PersonCopy& person, int32_t testNo);
+
+// "All tests in list will be saved. OK?", then every row of SJ, CMJ, CMJas, DJ or LJ, marked or
+// not; the list is emptied and its counter reset. True when the list was stored.
+bool SaveJumpList(JumpTest& test, JumpType type);
+// "Save the test?", then the rebound test; stored or not, the test is armed again (unless the
+// save failed).
+bool SaveReboundTest(JumpTest& test);
+// "Save the test?", then the series; stored or not, the series starts again (unless the save
+// failed).
+bool SaveSeries(JumpTest& test);
+
+}  // namespace kinovar::tests_jump_load

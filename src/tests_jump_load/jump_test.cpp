@@ -1,0 +1,204 @@
+#include "tests_jump_load/jump_test.h"
+
+#include "numeric/person_maths.h"
+#include "platform/prompt.h"
+#include "shell/fixed_texts.h"
+#include "tests_jump_load/serial_unit.h"
+
+namespace kinovar::tests_jump_load {
+namespace {
+
+constexpr int kSideTextLength = 5;
+
+bool between(double value, double low, double high) { return low < value && value < high; }
+
+// The best height of an SJ or CMJ list, and whether a both-legs row ever became the running best.
+struct ListBest {
+  double height = 0;
+  int bothLegsBests = 0;
+};
+
+ListBest bestOf(const TrialList<SingleJumpRow>& list) {
+  ListBest best;
+  for (const SingleJumpRow& row : list.rows()) {
+    if (row.hcg > best.height) {
+      best.height = row.hcg;
+      // On the side code: the translated side text may be cut in the row and never match.
+      if (row.sideCode == kBothLegs) ++best.bothLegsBests;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+bool JumpLists::anyRows() const {
+  return !sj.empty() || !cmj.empty() || !cmjas.empty() || !dj.empty() || !lj.empty() || !rj.empty() ||
+         !series.empty();
+}
+
+JumpTest::JumpTest(TestClock clock) : clock_(std::move(clock)) {}
+
+EventClock JumpTest::eventClock() const { return isSerialUnit() ? EventClock::Serial : EventClock::Usb; }
+
+void JumpTest::onMatEvent(MatEvent event, uint32_t stamp) {
+  if (person.id == 0) return;
+  switch (choices.jumpType) {
+    case JumpType::SquatJump:
+    case JumpType::CounterMovementJump:
+    case JumpType::ArmSwingJump:
+    case JumpType::LoadJump: onSingleJump(event, stamp); break;
+    case JumpType::DropJump: onDropJump(event, stamp); break;
+    case JumpType::ReboundJump: onReboundJump(event, stamp); break;
+    case JumpType::Series: onSeriesJump(event, stamp); break;
+    case JumpType::None: break;
+  }
+}
+
+void JumpTest::onSingleJump(MatEvent event, uint32_t stamp) {
+  if (event == MatEvent::Release) {
+    timing.release = stamp;
+    return;
+  }
+  if (event == MatEvent::Contact && timing.release > 0) {
+    const Span flight = spanBetween(eventClock(), timing.release, stamp);
+    if (between(flight.seconds(), limits.minFlight, limits.maxFlight)) acceptSingleJump(flight);
+  }
+  timing.release = 0;
+}
+
+void JumpTest::acceptSingleJump(const Span& flight) {
+  accepted();
+  const double tf = flight.seconds();
+  const int32_t day = clock_.today(), time = clock_.now();
+  const auto sensor = int32_t(choices.sensor);
+  if (choices.jumpType == JumpType::LoadJump) {
+    lists.lj.add(LoadJumpRow{.jumpNo = lists.lj.nextTrial(),
+                             .load = choices.loadJumpLoad,
+                             .hcg = jumpHeight(tf),
+                             .tf = flight.milliseconds(),
+                             .jumpType = QString::number(choices.loadJumpKind),
+                             .sensorType = sensor,
+                             .clock = time,
+                             .date = day});
+  } else {
+    TrialList<SingleJumpRow>& list = choices.jumpType == JumpType::SquatJump ? lists.sj
+                                     : choices.jumpType == JumpType::CounterMovementJump ? lists.cmj
+                                                                                          : lists.cmjas;
+    list.add(SingleJumpRow{.trialNo = list.nextTrial(),
+                           .hcg = jumpHeight(tf),
+                           .tf = flight.milliseconds(),
+                           .side = sideText(),
+                           .sideCode = choices.side,
+                           .sensorType = sensor,
+                           .clock = time,
+                           .date = day});
+  }
+  listChanged(choices.jumpType);
+}
+
+// A drop jump begins with the landing from the box; the take-off that follows it more than the
+// minimum contact time later, and the landing after that, make the jump.
+void JumpTest::onDropJump(MatEvent event, uint32_t stamp) {
+  const EventClock unit = eventClock();
+  if (event == MatEvent::Contact) {
+    const bool fromBox = timing.release == 0 || spanBetween(unit, timing.release, stamp).seconds() > limits.maxFlight;
+    if (fromBox) {
+      if (spanBetween(unit, timing.contact, stamp).seconds() > limits.minContact) timing.contact = stamp;
+      return;
+    }
+    const Span contact = spanBetween(unit, timing.contact, timing.release);
+    const Span flight = spanBetween(unit, timing.release, stamp);
+    const double tc = contact.seconds(), tf = flight.seconds();
+    if (between(tf, limits.minFlight, limits.maxFlight) && tc > limits.minContact) {
+      accepted();
+      lists.dj.add(DropJumpRow{.trialNo = lists.dj.nextTrial(),
+                               .dropHeight = choices.dropHeight,
+                               .hcg = jumpHeight(tf),
+                               .tc = contact.milliseconds(),
+                               .tf = flight.milliseconds(),
+                               .power = dropJumpPower(choices.dropHeight, tc, tf),
+                               .side = sideText(),
+                               .sideCode = choices.side,
+                               .sensorType = int32_t(choices.sensor),
+                               .clock = clock_.now(),
+                               .date = clock_.today()});
+      listChanged(JumpType::DropJump);
+    }
+    timing.contact = timing.release = 0;
+  } else if (event == MatEvent::Release && timing.contact > 0) {
+    if (spanBetween(unit, timing.contact, stamp).seconds() > limits.minContact) timing.release = stamp;
+  } else {
+    timing.release = 0;
+  }
+}
+
+void JumpTest::updateRunningTime() {
+  if (rebound.clockRunning) rebound.jumpTime = secondsSince(rebound.clockStart, clock_.now());
+}
+
+void JumpTest::chooseJumpType(JumpType type) {
+  choices.jumpType = type;
+  timing.release = 0;
+  if (type == JumpType::ReboundJump && lists.rj.empty()) rebound.ready = 1;
+}
+
+bool JumpTest::setDropHeight(double centimetres) {
+  if (!(centimetres > 0)) {
+    PromptService::tell(QStringLiteral("The drop height must be more than 0 cm."));
+    return false;
+  }
+  choices.dropHeight = centimetres;
+  updateFeedbackHeight();
+  return true;
+}
+
+bool JumpTest::setReboundDuration(double seconds) {
+  if (!(seconds > 0)) {
+    PromptService::tell(QStringLiteral("The test duration must be more than 0 seconds."));
+    return false;
+  }
+  rebound.duration = seconds;
+  return true;
+}
+
+void JumpTest::updateFeedbackHeight() {
+  series.feedbackHeight = double(series.feedbackBase) * series.feedbackPercent / 100;
+}
+
+void JumpTest::UpdateBestJumps() {
+  const auto none = [this] {
+    best.ftPercent = 0;
+    best.difference = 0;
+    changed();
+  };
+  if (lists.sj.empty()) return none();
+  const ListBest squat = bestOf(lists.sj);
+  best.squat = squat.height;
+  if (lists.cmj.empty()) return none();
+  const ListBest counter = bestOf(lists.cmj);
+  best.counterMovement = counter.height;
+  best.difference = best.counterMovement > 0 ? (best.counterMovement - best.squat) * 100 / best.counterMovement : 0;
+  if (person.complete && squat.bothLegsBests > 0 && counter.bothLegsBests > 0)
+    best.ftPercent = int16_t(EstimateFTPercent(person.sex, person.flag, float(person.age),
+                                               float(best.counterMovement), float(best.squat)));
+  changed();
+}
+
+void JumpTest::accepted() {
+  ++beeps_;
+  if (hooks.beep) hooks.beep();
+}
+
+void JumpTest::listChanged(JumpType type) {
+  if (type == JumpType::SquatJump || type == JumpType::CounterMovementJump) UpdateBestJumps();
+  if (hooks.listChanged) hooks.listChanged(type);
+}
+
+QString JumpTest::sideText() const { return SideNames(choices.side).left(kSideTextLength); }
+
+void JumpTest::changed() {
+  if (hooks.stateChanged) hooks.stateChanged();
+}
+
+}  // namespace kinovar::tests_jump_load

@@ -1,0 +1,190 @@
+// The state and logic of the jump test on a contact mat or light mat: the seven trial lists, the
+// take-off and landing stamps paired into contact and flight times, the acceptance limits, the
+// rebound test and the series of jumps, and the best heights with the FT% estimate. No window:
+// the jump test window sets the choices and the person, feeds mat events through ReadJumpEvent
+// (jump_reader.h) and connects the hooks to its chart, its beep and its redisplay.
+//
+// Everything runs on the window's thread, in its timer event or its button handlers.
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "tests_jump_load/event_timing.h"
+#include "tests_jump_load/jump_rows.h"
+#include "tests_jump_load/test_clock.h"
+#include "tests_jump_load/trial_list.h"
+
+namespace kinovar::tests_jump_load {
+
+enum class MatEvent : uint8_t { Contact, Release, Other };
+
+struct JumpLists {
+  TrialList<SingleJumpRow> sj, cmj, cmjas;
+  TrialList<DropJumpRow> dj;
+  TrialList<LoadJumpRow> lj;
+  TrialList<ReboundRow> rj;
+  TrialList<SeriesRow> series;
+
+  bool anyRows() const;
+};
+
+// The acceptance limits, in seconds: a contact above minContact, a flight above minFlight and
+// below maxFlight (both strict).
+struct JumpLimits {
+  double minContact = 0.05;
+  double minFlight = 0.1;
+  double maxFlight = 1.2;
+};
+
+// The choices and entries of the window that the rows take.
+struct JumpChoices {
+  JumpType jumpType = JumpType::None;
+  JumpSensor sensor = JumpSensor::LightMat;
+  int16_t side = kBothLegs;
+  double dropHeight = 10.0;  // cm, above 0
+  double loadJumpLoad = 0;   // ?LJLOAD, current load unit
+  int16_t loadJumpKind = 1;  // 1 "bw", 2 "1/2 bw", 3 "Other"
+  int32_t group = 0;         // the group chosen in the window, stored with the tests
+};
+
+// What the FT% estimate needs of the chosen person; set by the window when a person is chosen.
+// No jump is taken and nothing is saved while id is 0.
+struct JumpPerson {
+  int32_t id = 0;
+  int16_t sex = 0;
+  int32_t flag = 0;  // 1 when the person's main exercise is of kind 2
+  int32_t age = 0;   // whole years today
+  bool complete = false;  // sex and main exercise known
+};
+
+struct BestJumps {
+  double squat = 0;           // best SJ, cm
+  double counterMovement = 0;  // best CMJ, cm
+  double difference = 0;      // (CMJ - SJ) in % of CMJ
+  int16_t ftPercent = 0;      // FT% estimate
+};
+
+// The rebound test, named as its parked table keeps it.
+struct ReboundState {
+  double jumpTime = 0;      // JUMPTIME: running time, s
+  uint16_t noOfJumps = 0;   // RJNOOFJUMPS
+  double totTime = 0;       // RJTOTTIME: test time the summary uses, s
+  double avgPower = 0;      // RJAVGP, W/kg
+  double avgHcg = 0;        // RJAVGHCG, cm
+  double stiffness = 0;     // RJSTIFFNESS
+  uint8_t ready = 0;        // RJREADY: armed
+  double duration = 15.0;   // RJTIME: set duration, s, above 0
+  int32_t clock = 0;        // RJCLOCK, RJDATE, RJSENSORTYPE: when and on what the test began
+  int32_t date = 0;
+  int32_t sensorType = 0;
+  bool clockRunning = false;
+  int32_t clockStart = 0;   // time of day at the first listed jump
+  double rowTime = 0;       // TIMERJ of the row being built
+};
+
+// The series of jumps, named as its parked table keeps it.
+struct SeriesState {
+  int16_t useFeedback = 0;       // USEFEEDBACK
+  int32_t feedbackPercent = 90;  // FEEDBACKPERCENT
+  QString jumpDescr;             // JUMPDESCR, kept with the parked state only
+  int32_t finished = 0;          // SERFINISHED: stopped, waiting to be saved
+  int16_t start = 1;             // SERSTART: 1 time from the take-off, 2 from the landing
+  float feedbackBase = 0;        // FEEDBACKBASE, cm
+  double feedbackHeight = 0;     // F = base x percent / 100, cm
+  int32_t clock = 0;             // SERCLOCK, SERDATE, SERSENSORTYPE
+  int32_t date = 0;
+  int32_t sensorType = 0;
+  QString testDescription;       // SERTESTDESCRIPTION
+  uint16_t lastJumpNo = 0;       // of the previous row; 0 before the first and after save or reset
+  double time = 0;               // TIMESER of the row being built
+  int16_t barValue = 0;          // the last value for the unit's display
+  int32_t digitsToSend = 0;
+};
+
+// The mat's stamps and the times of the last accepted rebound or series jump.
+struct MatTiming {
+  uint32_t release = 0;  // unit stamp of the last take-off; 0 none
+  uint32_t contact = 0;  // unit stamp of the last landing taken; 0 none
+  double previousContact = 0;  // C, s
+  double previousFlight = 0;   // D, s
+};
+
+struct JumpHooks {
+  std::function<void(JumpType)> listChanged;  // a list changed: its chart is drawn again
+  std::function<void()> beep;                 // an accepted jump
+  std::function<void()> stateChanged;         // best heights, rebound figures, save buttons
+};
+
+class JumpTest {
+ public:
+  explicit JumpTest(TestClock clock = TestClock::system());
+
+  JumpLists lists;
+  JumpChoices choices;
+  JumpLimits limits;
+  JumpPerson person;
+  BestJumps best;
+  ReboundState rebound;
+  SeriesState series;
+  MatTiming timing;
+  JumpHooks hooks;
+
+  const TestClock& clock() const { return clock_; }
+  // The unit's clock: the serial unit's when GLO:KVTYPE is 1.
+  EventClock eventClock() const;
+
+  // One event of the mat with its stamp, for the chosen jump type.
+  void onMatEvent(MatEvent event, uint32_t stamp);
+  // The rebound test's running time, at the start of every read of the link.
+  void updateRunningTime();
+
+  // A jump type chosen: the release stamp is cleared; the rebound test is armed when its list is
+  // empty.
+  void chooseJumpType(JumpType type);
+  // Entries that refuse values of 0 or less with a message; false when refused.
+  bool setDropHeight(double centimetres);
+  bool setReboundDuration(double seconds);
+  // F after the base, percentage or feedback switch changed.
+  void updateFeedbackHeight();
+  // After the rebound list was saved or reset: the running clock stops, the figures go to 0 and
+  // the test is armed for its next start contact.
+  void rearmReboundTest();
+  // After the series was saved or reset: it is open again and numbers from the start; the serial
+  // unit's stream is stopped.
+  void restartSeries();
+  // ?BUTTONCOMPLETESER: the series is stopped and can be saved.
+  void stopSeries();
+
+  // Best SJ and CMJ, their difference and the FT% estimate, after the SJ or CMJ list changed.
+  void UpdateBestJumps();
+  // The rebound figures from the rows, when a rebound test ends.
+  void SummariseReboundTest();
+  // The bar value to the serial unit's display.
+  void SendFeedbackDigits();
+
+  // Accepted jumps so far (each one beeps).
+  int beeps() const { return beeps_; }
+  // A list changed: UpdateBestJumps for SJ and CMJ, then the list's chart.
+  void listChanged(JumpType type);
+
+ private:
+  void onSingleJump(MatEvent event, uint32_t stamp);
+  void onDropJump(MatEvent event, uint32_t stamp);
+  void onReboundJump(MatEvent event, uint32_t stamp);
+  void onSeriesJump(MatEvent event, uint32_t stamp);
+  void acceptSingleJump(const Span& flight);
+  void startReboundTest(uint32_t stamp);
+  void addReboundJump(const Span& contact, const Span& flight, uint32_t stamp);
+  void endReboundTest(double jumpTime);
+  void addSeriesJump(const Span& contact, const Span& flight, uint32_t stamp);
+  void giveSeriesFeedback(double hcg);
+  void accepted();
+  QString sideText() const;
+  void changed();
+
+  TestClock clock_;
+  int beeps_ = 0;
+};
+
+}  // namespace kinovar::tests_jump_load

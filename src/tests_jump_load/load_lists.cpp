@@ -1,0 +1,47 @@
+#include "tests_jump_load/load_lists.h"
+
+#include "tests_jump_load/list_actions.h"
+
+namespace kinovar::tests_jump_load {
+namespace {
+
+void chartChanged(LoadTest& test) {
+  if (test.hooks.chartChanged) test.hooks.chartChanged();
+}
+
+}  // namespace
+
+TrialList<LiftRow>* liftList(LoadTest& test, LoadTestType type) {
+  if (type == LoadTestType::Concentric) return &test.concentric;
+  if (type == LoadTestType::EccentricConcentric) return &test.eccCon;
+  return nullptr;
+}
+
+void DeleteMarkedLifts(LoadTest& test, LoadTestType type) {
+  TrialList<LiftRow>* list = liftList(test, type);
+  if (!list) return;
+  deleteMarkedRows(*list, &LiftRow::mark, PromptIcon::Information);
+  test.UpdateBestPower();
+  chartChanged(test);
+}
+
+void ResetLiftList(LoadTest& test, LoadTestType type) {
+  TrialList<LiftRow>* list = liftList(test, type);
+  if (!list || !confirmDeleteAll()) return;
+  list->reset();
+  chartChanged(test);
+}
+
+void KeepBestLifts(LoadTest& test, LoadTestType type) {
+  TrialList<LiftRow>* list = liftList(test, type);
+  if (!list) return;
+  list->keepBest([](const LiftRow& a, const LiftRow& b) { return a.load == b.load && a.sideCode == b.sideCode; },
+                 [](const LiftRow& row) { return row.avgPower; });
+  chartChanged(test);
+}
+
+void ResetEnduranceList(LoadTest& test) {
+  if (confirmDeleteTest()) test.resetEnduranceList();
+}
+
+}  // namespace kinovar::tests_jump_load

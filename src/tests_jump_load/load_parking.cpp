@@ -1,0 +1,275 @@
+#include "tests_jump_load/load_parking.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "core/thread_context.h"
+#include "numeric/person_maths.h"
+#include "shell/fixed_texts.h"
+#include "shell/global_data.h"
+#include "tables/dictionary.h"
+#include "tables/record.h"
+#include "tables/table_access.h"
+#include "testkit/trial_parking.h"
+
+namespace kinovar::tests_jump_load {
+namespace {
+
+using tables::Record;
+
+const tables::TableDef* tableOf(const char* label) {
+  return tables::Dictionary::instance().table(QString::fromLatin1(label));
+}
+
+// Fields of one parked table by name: prefix + name (+ the list's ending).
+struct Fields {
+  QString prefix;
+  QString ending;
+  QString operator()(const char* name) const { return prefix + QLatin1String(name) + ending; }
+};
+
+// Loads parked in the other unit come back in the current one.
+float inCurrentUnit(float load, int16_t parkedUnit) {
+  return parkedUnit == glo().loadUnit ? load : ConvertLoad(kLoadFromOtherUnit, load, glo().loadUnit);
+}
+
+void putLift(Record& r, const Fields& f, const LiftRow& row) {
+  r.set(f("TRIALNO"), row.trialNo);
+  r.set(f("LOAD"), row.load);
+  r.setText(r.table().field(f("SIDE")), row.side);
+  r.set(f("AVGP"), row.avgPower);
+  r.set(f("AVGF"), row.avgForce);
+  r.set(f("AVGV"), row.avgVelocity);
+  r.set(f("DISPL"), row.displacement);
+  r.set(f("PEAKV"), row.peakVelocity);
+  r.set(f("TIMETOPEAKV"), row.timeToPeak);
+  r.set(f("TIMECON"), row.timeCon);
+  r.set(f("DISPLECC"), row.displEcc);
+  r.set(f("TIMEECC"), row.timeEcc);
+  r.set(f("SIDECODE"), row.sideCode);
+  r.set(f("EXTERNALLOAD"), row.externalLoad);
+  r.set(f("PERCENTBW"), row.percentBw);
+  r.set(f("REFPOS"), row.refPos);
+  r.set(f("DATE"), row.date);
+  r.set(f("TIME"), row.time);
+  r.set(f("GROUP"), row.group);
+  r.set(f("MARK"), row.mark);
+}
+
+LiftRow takeLift(const Record& r, const Fields& f, int16_t parkedUnit) {
+  LiftRow row{.trialNo = r.get<uint16_t>(f("TRIALNO")),
+              .load = inCurrentUnit(r.get<float>(f("LOAD")), parkedUnit),
+              .avgPower = r.get<float>(f("AVGP")),
+              .avgForce = r.get<float>(f("AVGF")),
+              .avgVelocity = r.get<float>(f("AVGV")),
+              .displacement = r.get<float>(f("DISPL")),
+              .peakVelocity = r.get<float>(f("PEAKV")),
+              .timeToPeak = r.get<float>(f("TIMETOPEAKV")),
+              .timeCon = r.get<float>(f("TIMECON")),
+              .displEcc = r.get<float>(f("DISPLECC")),
+              .timeEcc = r.get<float>(f("TIMEECC")),
+              .sideCode = r.get<int16_t>(f("SIDECODE")),
+              .externalLoad = inCurrentUnit(r.get<float>(f("EXTERNALLOAD")), parkedUnit),
+              .percentBw = r.get<float>(f("PERCENTBW")),
+              .refPos = r.get<float>(f("REFPOS")),
+              .date = r.get<int32_t>(f("DATE")),
+              .time = r.get<int32_t>(f("TIME")),
+              .group = r.get<int32_t>(f("GROUP")),
+              .mark = r.get<uint8_t>(f("MARK"))};
+  row.side = SideNames(row.sideCode);  // in the language of today
+  return row;
+}
+
+void putSummary(Record& r, const SetSummary& s) {
+  const Fields f{QStringLiteral("DTRA1:"), {}};
+  r.set(f("LOADUNIT"), glo().loadUnit);
+  r.set(f("REPNOT1"), s.repNo);
+  r.set(f("TOTTIMET"), s.totTime);
+  r.set(f("EXTERNALLOADUSEDT"), s.externalLoadUsed);
+  r.set(f("TOTAVGPOWT"), s.totAvgPower);
+  r.set(f("DISPLACCT"), s.displAcc);
+  r.set(f("LOADUSEDT"), s.loadUsed);
+  r.set(f("SIDEUSEDT"), s.sideUsed);
+  r.set(f("USEDENDURANCETIME"), s.usedEnduranceTime);
+  r.set(f("USEDENDURANCEFEEDBACK"), s.usedEnduranceFeedback);
+  r.set(f("USEDENDURANCETERMINATE"), s.usedEnduranceTerminate);
+  r.set(f("USEDENDURANCETERMINATEREPS"), s.usedTerminateReps);
+  r.set(f("USEDFEEDBACKPERCENT"), s.usedFeedbackPercent);
+  r.set(f("USEDFEEDBACKBASE"), s.usedFeedbackBase);
+  r.set(f("USEDFEEDBACKPOWER"), s.usedFeedbackPower);
+  r.set(f("USEDENDURANCEDURATION"), s.usedEnduranceDuration);
+  r.set(f("USEDTRAINTIME"), s.usedTrainTime);
+  r.set(f("USEDTRAINDATE"), s.usedTrainDate);
+  r.set(f("USEDLOADUNIT"), s.usedLoadUnit);
+  r.set(f("USEDGROUP"), s.usedGroup);
+}
+
+SetSummary takeSummary(const Record& r) {
+  const Fields f{QStringLiteral("DTRA1:"), {}};
+  const auto unit = r.get<int16_t>(f("LOADUNIT"));
+  return SetSummary{.repNo = r.get<uint16_t>(f("REPNOT1")),
+                    .totTime = r.get<float>(f("TOTTIMET")),
+                    .externalLoadUsed = inCurrentUnit(r.get<float>(f("EXTERNALLOADUSEDT")), unit),
+                    .totAvgPower = r.get<float>(f("TOTAVGPOWT")),
+                    .displAcc = r.get<float>(f("DISPLACCT")),
+                    .loadUsed = inCurrentUnit(r.get<float>(f("LOADUSEDT")), unit),
+                    .sideUsed = r.get<int16_t>(f("SIDEUSEDT")),
+                    .usedEnduranceTime = r.get<uint8_t>(f("USEDENDURANCETIME")),
+                    .usedEnduranceFeedback = r.get<uint8_t>(f("USEDENDURANCEFEEDBACK")),
+                    .usedEnduranceTerminate = r.get<uint8_t>(f("USEDENDURANCETERMINATE")),
+                    .usedTerminateReps = r.get<uint16_t>(f("USEDENDURANCETERMINATEREPS")),
+                    .usedFeedbackPercent = r.get<uint16_t>(f("USEDFEEDBACKPERCENT")),
+                    .usedFeedbackBase = r.get<float>(f("USEDFEEDBACKBASE")),
+                    .usedFeedbackPower = r.get<float>(f("USEDFEEDBACKPOWER")),
+                    .usedEnduranceDuration = r.get<uint16_t>(f("USEDENDURANCEDURATION")),
+                    .usedTrainTime = r.get<int32_t>(f("USEDTRAINTIME")),
+                    .usedTrainDate = r.get<int32_t>(f("USEDTRAINDATE")),
+                    .usedLoadUnit = r.get<int32_t>(f("USEDLOADUNIT")),
+                    .usedGroup = r.get<int32_t>(f("USEDGROUP"))};
+}
+
+void putRepetition(Record& r, const EnduranceRow& row) {
+  const Fields f{QStringLiteral("DTRA2:"), {}};
+  r.set(f("TIMET"), row.time);
+  r.set(f("REPNOT"), row.repNo);
+  r.set(f("AVGPT"), row.avgPower);
+  r.set(f("AVGFT"), row.avgForce);
+  r.set(f("AVGVT"), row.avgVelocity);
+  r.set(f("DISPLT"), row.displacement);
+  r.set(f("PEAKVT"), row.peakVelocity);
+  r.set(f("TIMETOPEAKVT"), row.timeToPeak);
+  r.set(f("TIMECONT"), row.timeCon);
+  r.set(f("DISPLECCT"), row.displEcc);
+  r.set(f("TIMEECCT"), row.timeEcc);
+  r.set(f("MARKT"), row.mark);
+  r.set(f("CLOCKT"), row.clock);
+  r.set(f("DATET"), row.date);
+}
+
+EnduranceRow takeRepetition(const Record& r) {
+  const Fields f{QStringLiteral("DTRA2:"), {}};
+  return EnduranceRow{.time = r.get<float>(f("TIMET")),
+                      .repNo = r.get<uint16_t>(f("REPNOT")),
+                      .avgPower = r.get<float>(f("AVGPT")),
+                      .avgForce = r.get<float>(f("AVGFT")),
+                      .avgVelocity = r.get<double>(f("AVGVT")),
+                      .displacement = r.get<float>(f("DISPLT")),
+                      .peakVelocity = r.get<float>(f("PEAKVT")),
+                      .timeToPeak = r.get<float>(f("TIMETOPEAKVT")),
+                      .timeCon = r.get<float>(f("TIMECONT")),
+                      .displEcc = r.get<float>(f("DISPLECCT")),
+                      .timeEcc = r.get<float>(f("TIMEECCT")),
+                      .mark = r.get<uint8_t>(f("MARKT")),
+                      .clock = r.get<int32_t>(f("CLOCKT")),
+                      .date = r.get<int32_t>(f("DATET"))};
+}
+
+// What a restore brings back for one lift list.
+struct RestoredLifts {
+  std::vector<LiftRow> rows;
+  uint16_t counter = 0;
+  std::optional<float> lowerPos;
+};
+
+testkit::ParkedList liftList(const char* label, const char* prefix, const char* ending, const TrialList<LiftRow>& list,
+                             const LoadTest& test, RestoredLifts& restored) {
+  const Fields f{QString::fromLatin1(prefix), QString::fromLatin1(ending)};
+  return testkit::ParkedList{
+      .table = tableOf(label),
+      .rowCount = int(list.size()),
+      .writeRow =
+          [&list, &test, f](Record& r, int row) {
+            r.set(f.prefix + QStringLiteral("LOADUNIT"), glo().loadUnit);
+            r.set(f.prefix + QStringLiteral("LOWERPOS"), test.controls().lowerPos);
+            r.set(f.prefix + QStringLiteral("REPNO"), list.counter());
+            putLift(r, f, list[size_t(row)]);
+          },
+      .takeRow =
+          [&restored, f](const Record& r) {
+            restored.rows.push_back(takeLift(r, f, r.get<int16_t>(f.prefix + QStringLiteral("LOADUNIT"))));
+            restored.counter = r.get<uint16_t>(f.prefix + QStringLiteral("REPNO"));
+            restored.lowerPos = r.get<float>(f.prefix + QStringLiteral("LOWERPOS"));
+          },
+  };
+}
+
+// The percent of body weight the exercise includes now.
+float bodyWeightPercentOf(int32_t exerciseId) {
+  const tables::TableDef* def = tableOf("MACHINE");
+  if (!def || exerciseId == 0) return 0;
+  tables::TableAccess exercises(*def, ThreadContext::current());
+  if (!exercises.open()) return 0;
+  exercises.record().set(u"MAC:MACHINEID", exerciseId);
+  const bool found = exercises.fetch(exercises.key(u"MAC:MachineIdKey"));
+  const float percent = found ? exercises.record().get<float>(u"MAC:BODYWEIGHTPERCENT") : 0;
+  exercises.close();
+  return percent;
+}
+
+// The restored rows into their list, with the list's counter; 0 when nothing was parked.
+void takeLifts(TrialList<LiftRow>& list, const RestoredLifts& restored, float* lowerPos) {
+  for (const LiftRow& row : restored.rows) list.add(row);
+  list.setCounter(restored.counter);
+  if (restored.lowerPos) *lowerPos = *restored.lowerPos;
+}
+
+}  // namespace
+
+bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool closing) {
+  if (personId == test.personId && exerciseId == test.exerciseId && !closing) return true;
+  RestoredLifts concentric, eccCon;
+  SetSummary summary;
+  bool setRestored = false;
+  std::vector<EnduranceRow> repetitions;
+  testkit::TrialParking parking;
+  parking.list(liftList("DCon", "DCON:", "MPC", test.concentric, test, concentric))
+      .list(liftList("DEccCon", "DECON:", "MPE", test.eccCon, test, eccCon))
+      .set(testkit::ParkedSet{
+          .head = tableOf("DTra1"),
+          .rows = tableOf("DTra2"),
+          .present = !test.endurance.empty(),
+          .rowCount = int(test.endurance.size()),
+          .writeHead = [&test](Record& head) { putSummary(head, test.set.summary); },
+          .writeRow = [&test](Record& r, int row) { putRepetition(r, test.endurance[size_t(row)]); },
+          .takeHead =
+              [&](const Record& head) {
+                summary = takeSummary(head);
+                setRestored = true;
+              },
+          .takeRow = [&repetitions](const Record& r) { repetitions.push_back(takeRepetition(r)); },
+      });
+  if (!parking.park({test.personId, test.exerciseId})) return false;
+  test.concentric.clear();
+  test.eccCon.clear();
+  test.endurance.clear();
+  if (closing) return true;
+
+  parking.restore({personId, exerciseId});  // a failure is told, and the rows stay parked
+  if (personId != 0) test.personId = personId;
+  if (exerciseId != 0) test.exerciseId = exerciseId;
+  LoadControls controls = test.controls();
+  takeLifts(test.concentric, concentric, &controls.lowerPos);
+  takeLifts(test.eccCon, eccCon, &controls.lowerPos);
+  test.setControls(controls);
+  if (concentric.rows.empty() || eccCon.rows.empty()) {
+    // A list without parked rows has no best power to propose a base from.
+    EnduranceControls endurance = test.enduranceControls();
+    endurance.feedbackBase = 0;
+    test.setEnduranceControls(endurance);
+  }
+  if (setRestored && !repetitions.empty()) {
+    for (const EnduranceRow& row : repetitions) test.endurance.add(row);
+    test.set.summary = summary;
+    test.set.running = false;
+    test.set.lowReps = 0;
+    test.set.usedPercentBw = bodyWeightPercentOf(test.exerciseId);
+  } else {
+    test.ResetEnduranceSet();
+  }
+  if (test.hooks.chartChanged) test.hooks.chartChanged();
+  test.recompute();
+  return true;
+}
+
+}  // namespace kinovar::tests_jump_load

@@ -1,0 +1,21 @@
+// Parking the load test's unsaved lists per person and exercise: when another person or exercise
+// is chosen, or the window closes, the concentric, eccentric-concentric and endurance lists go into
+// the tables DCon, DEccCon, DTra1 and DTra2 under the current person and exercise, and the lists of
+// the new choice come back (loads in the current load unit, the lower position and the counters
+// with them). Each way is one transaction (testkit/trial_parking.h).
+#pragma once
+#include <cstdint>
+
+#include "tests_jump_load/load_test.h"
+
+namespace kinovar::tests_jump_load {
+
+// SwapParkedTrials. Choosing the person and exercise already in the window does nothing (unless
+// the window is closing). False, after telling the user, when the lists could not be parked: the
+// window then keeps its rows and its previous choice. A new id of 0 leaves that choice as it was.
+//
+// A restored endurance set comes back ended, to be saved or reset: its times belong to the session
+// it was measured in. Its percent of body weight is the exercise's current one.
+bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool closing);
+
+}  // namespace kinovar::tests_jump_load

@@ -1,0 +1,169 @@
+// The state and logic of the load test on a barbell or training machine with a linear encoder: the
+// encoder count followed frame by frame, split into lifts and lowerings by the rules of the test
+// type, repetitions closed into the concentric, eccentric-concentric or endurance list, the best
+// powers, and the endurance set with its power feedback. No window: the load test window sets the
+// controls, person and exercise, feeds frames through LoadFrameReader (load_reader.h) and connects
+// the hooks to its position graph, chart and redisplay.
+//
+// Everything runs on the window's thread, in its timer event or its button handlers.
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "tests_jump_load/load_rows.h"
+#include "tests_jump_load/test_clock.h"
+#include "tests_jump_load/trial_list.h"
+
+namespace kinovar::tests_jump_load {
+
+// The values the rules read live from the window. setControls() keeps them within the ranges of
+// their spin boxes.
+struct LoadControls {
+  LoadTestType testType = LoadTestType::None;
+  int16_t side = 1;            // 1 both, 2 left, 3 right
+  uint16_t displFilter = 10;   // DisplFilter: least displacement of a repetition, cm, 1 to 100
+  float lowerPos = 0;          // LOWERPOS: the lower position below the top, cm, -200 to 0
+  float externalLoad = 0;      // EXTERNALLOAD, load unit of the moment, 0 to 1000
+  float totalLoad = 0;         // TOTALLOAD: external load and the included body weight
+  float bwPercentInclude = 0;  // BWPERCENTINCLUDE
+  int32_t group = 0;           // the group chosen in the window
+  uint32_t ticksPerMetre = 0;  // the encoder's resolution; 0: no encoder
+};
+
+// The controls of the group "Muscle Endurance/Training".
+struct EnduranceControls {
+  uint8_t durationOn = 0;       // ENDURANCETIME "Set duration"
+  uint16_t duration = 10;       // ENDURANCEDURATION, s, 5 to 900
+  uint8_t feedbackOn = 0;       // ENDURANCEFEEDBACK "Set feedback"
+  uint16_t feedbackPercent = 100;  // FEEDBACKPERCENT, 5 to 200
+  float feedbackBase = 0;       // FEEDBACKBASE, W
+  uint8_t terminateOn = 0;      // ENDURANCETERMINATE "Terminate on"
+  uint16_t terminateReps = 0;   // ENDURANCETERMINATEREPS, 0 to 10
+};
+
+// The encoder followed frame by frame. Times are counted in samples of 0.01 s.
+struct EncoderTrack {
+  uint16_t previousWord = 0;
+  int32_t position = 0;        // sum of every step since the window opened
+  int32_t phase = 0;           // count of the phase being followed
+  int32_t previousPhase = 0;
+  int32_t phaseSamples = 0;
+  int32_t totalSamples = 0;    // held at 0 until the first repetition of a set is counted
+  uint8_t direction = 0;       // 0 still, 1 lifting, 2 lowering
+  int16_t peakStep = 0;        // the largest single step of the current lift
+  int32_t peakSamples = 0;     // phase time at its first sample
+  double top = 0;              // cm: where the current lowering began
+  double descent = 0;          // cm: top minus the position, kept after the lowering
+  bool cueArmed = false;       // the lower-position cue, once per lowering
+  double eccDispl = 0;         // cm, of the last lowering recorded (negative in type 2)
+  double eccTime = 0;          // s
+  int32_t liftStartSamples = 0;  // total time at the first sample of the current lift (type 3)
+  bool liftReady = false;
+  bool loweringClosed = false;
+  bool enduranceLiftClosed = false;
+};
+
+// The endurance set besides its summary.
+struct EnduranceSet {
+  bool running = true;       // repetitions are taken
+  uint8_t lowReps = 0;       // low-power repetitions in a row
+  SetSummary summary;
+  float usedPercentBw = 0;   // the percent of body weight included at the first repetition
+  QString status;            // TRAINSTATUS: "Finished!", "Terminated!" or blank
+  bool statusShown = false;
+  int16_t displayValue = 0;  // for the serial unit's display, one character per tick
+  int displayState = 0;      // 3 tens digit next, 2 units digit next, 1 CR next, 0 nothing
+  bool sendPending = false;
+};
+
+struct LoadHooks {
+  std::function<void(double)> position;  // PosUpdate: centimetres still to go to the lower position
+  std::function<void()> chartChanged;    // the chart of the test type is drawn again
+  std::function<void()> redisplay;
+};
+
+// Which controls of the endurance group are shown, from its three check boxes.
+struct EnduranceVisibility {
+  bool duration = false;         // ?ENDURANCEDURATION and "s"
+  bool hideTrainStatus = false;  // ?TRAINSTATUS goes when "Set duration" is cleared
+  bool feedback = false;         // percentage, base, target power and their texts
+  bool terminate = false;        // "Terminate on"
+  bool terminateReps = false;    // ?ENDURANCETERMINATEREPS and "low reps"
+};
+EnduranceVisibility enduranceVisibility(bool durationOn, bool feedbackOn, bool terminateOn);
+
+class LoadTest {
+ public:
+  explicit LoadTest(TestClock clock = TestClock::system());
+
+  TrialList<LiftRow> concentric;
+  TrialList<LiftRow> eccCon;
+  TrialList<EnduranceRow> endurance;
+  float bestConcentric = 0;  // W, at the current load and side
+  float bestEccCon = 0;
+  float feedbackPower = 0;   // FEEDBACKPOWER, W
+  EnduranceSet set;
+  EncoderTrack track;
+  LoadHooks hooks;
+  int32_t personId = 0;      // 0 until chosen; no repetition is listed without person and exercise
+  int32_t exerciseId = 0;
+
+  const LoadControls& controls() const { return controls_; }
+  void setControls(const LoadControls& controls);
+  const EnduranceControls& enduranceControls() const { return endurance_; }
+  // Switching "Set feedback" on plays its cue and proposes a base.
+  void setEnduranceControls(const EnduranceControls& controls);
+  const TestClock& clock() const { return clock_; }
+
+  // One frame's encoder word, by the rules of the test type.
+  void onFrame(uint16_t encoderWord);
+
+  // Best power of a list among its rows at the current total load and side.
+  void UpdateBestPower();
+  // FEEDBACKBASE from the best powers (eccentric-concentric first), when one is above 0.
+  void proposeFeedbackBase();
+  void updateFeedbackPower();
+  // After the load, side, test type, person, exercise or settings changed: best powers, proposed
+  // base and FEEDBACKPOWER.
+  void recompute();
+
+  // The endurance set (endurance_set.cpp).
+  void CloseEnduranceLift();
+  void FinishEnduranceSet();
+  void ResetEnduranceSet();
+  // "Test completed", while the set runs.
+  void completeEnduranceSet();
+  // "Reset" of the endurance list, after "The test will be deleted, OK?".
+  void resetEnduranceList();
+  // On every timer tick, before the frames: the next character for the serial unit's display.
+  void SendDisplayDigit();
+
+  // Seconds of the phase and of the set.
+  double phaseTime() const { return track.phaseSamples / 100.0; }
+  double totalTime() const { return track.totalSamples / 100.0; }
+  // Encoder counts in cm; 0 without an encoder.
+  double centimetres(int32_t counts) const;
+  bool choicesMade() const { return personId != 0 && exerciseId != 0; }
+
+ private:
+  void concentricRules(int16_t step, bool lifting, bool lowering);
+  void eccConRules(int16_t step, bool lifting, bool lowering);
+  void enduranceRules(int16_t step, bool lifting, bool lowering);
+  void followLowering(bool withCue);
+  void notePeak(int16_t step);
+  void resetPhase();
+  void CloseLowering();
+  void CloseConcentricLift();
+  void CloseEccConLift();
+  void closeLift(TrialList<LiftRow>& list);
+  void takeSnapshot();
+  void showStatus(const char* text);
+  void changed();
+
+  TestClock clock_;
+  LoadControls controls_;
+  EnduranceControls endurance_;
+};
+
+}  // namespace kinovar::tests_jump_load

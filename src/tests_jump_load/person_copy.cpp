@@ -1,0 +1,35 @@
+#include "tests_jump_load/person_copy.h"
+
+#include "core/thread_context.h"
+#include "records/person_figures.h"
+#include "tables/dictionary.h"
+#include "tables/table_access.h"
+
+namespace kinovar::tests_jump_load {
+
+std::optional<PersonCopy> readPerson(int32_t id, int32_t today) {
+  const tables::TableDef* def = tables::Dictionary::instance().table(u"ATHLETE");
+  if (!def || id == 0) return std::nullopt;
+  // A table object of its own: the window's person buffer and position stay as they are.
+  tables::TableAccess persons(*def, ThreadContext::current());
+  if (!persons.open()) return std::nullopt;
+  tables::Record& r = persons.record();
+  r.set(u"ATH:ATHID", id);
+  std::optional<PersonCopy> copy;
+  if (persons.fetch(persons.key(u"ATH:AthIdCodeKey"))) {
+    copy = PersonCopy{.age = records::completedYears(r.get<int32_t>(u"ATH:BIRTH"), today),
+                      .sex = r.get<int16_t>(u"ATH:SEX"),
+                      .bodyWeight = r.get<float>(u"ATH:BODYWEIGHT"),
+                      .bwRecorded = r.get<int16_t>(u"ATH:BWRECORDED"),
+                      .height = r.get<float>(u"ATH:SUBJECTHEIGHT"),
+                      .heightRecorded = r.get<int16_t>(u"ATH:HEIGHTRECORDED"),
+                      .rank = r.get<int16_t>(u"ATH:RANK"),
+                      .majorExercise = r.get<int16_t>(u"ATH:MAJOREXERCISE"),
+                      .sport = r.get<int32_t>(u"ATH:SPORTIDCODE"),
+                      .profession = r.get<int16_t>(u"ATH:PROFESSION")};
+  }
+  persons.close();
+  return copy;
+}
+
+}  // namespace kinovar::tests_jump_load

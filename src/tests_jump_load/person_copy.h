@@ -1,0 +1,25 @@
+// The copy of a person's data that every stored test keeps: what the person register holds on
+// the day the test is saved, and the age in whole years on that day.
+#pragma once
+#include <cstdint>
+#include <optional>
+
+namespace kinovar::tests_jump_load {
+
+struct PersonCopy {
+  int32_t age = 0;
+  int16_t sex = 0;
+  float bodyWeight = 0;  // kg
+  int16_t bwRecorded = 0;
+  float height = 0;  // cm
+  int16_t heightRecorded = 0;
+  int16_t rank = 0;
+  int16_t majorExercise = 0;
+  int32_t sport = 0;
+  int16_t profession = 0;
+};
+
+// The person `id` as the register holds it now; nothing when there is no such person.
+std::optional<PersonCopy> readPerson(int32_t id, int32_t today);
+
+}  // namespace kinovar::tests_jump_load

@@ -1,0 +1,204 @@
+// The two continuous jump types: the rebound test, which runs for a set duration from its first
+// landing and is summarised when it ends, and the series of jumps, which lists jumps until the
+// operator stops it and can give feedback against a target height.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/sound_cues.h"
+#include "tests_jump_load/jump_test.h"
+#include "tests_jump_load/serial_unit.h"
+
+namespace kinovar::tests_jump_load {
+namespace {
+
+constexpr double kFeedbackTop = 1.3;   // above 1.3 F the jump is too high
+constexpr int kFullBar = 24;           // the display's bar at 150 % of the target
+constexpr double kFullBarPercent = 150;
+constexpr double kNoMinimum = 1000.0;  // running minimum of the stiffness' power search
+
+// 0 where a figure would divide by zero.
+double ratio(double numerator, double denominator) {
+  return denominator != 0 ? numerator / denominator : 0.0;
+}
+
+}  // namespace
+
+void JumpTest::onReboundJump(MatEvent event, uint32_t stamp) {
+  if (!rebound.ready) return;
+  const EventClock unit = eventClock();
+  if (event == MatEvent::Contact) {
+    const bool longFlight =
+        spanBetween(unit, timing.release, stamp).seconds() > limits.maxFlight && rebound.jumpTime > rebound.rowTime;
+    if (timing.release == 0 || longFlight) return startReboundTest(stamp);
+    const Span contact = spanBetween(unit, timing.contact, timing.release);
+    const Span flight = spanBetween(unit, timing.release, stamp);
+    // A short bounce merges into the contact: both stamps stay. No upper limit applies.
+    if (contact.seconds() > limits.minContact && flight.seconds() > limits.minFlight)
+      addReboundJump(contact, flight, stamp);
+  } else if (event == MatEvent::Release) {
+    timing.release = stamp;
+    const double sinceLanding = spanBetween(unit, timing.contact, stamp).seconds();
+    const double elapsed = rebound.rowTime + timing.previousContact + timing.previousFlight;
+    if (stamp != 0 && sinceLanding + elapsed > rebound.duration) endReboundTest(elapsed);
+  }
+}
+
+void JumpTest::startReboundTest(uint32_t stamp) {
+  timing.contact = stamp;
+  timing.release = 0;
+  rebound.sensorType = int32_t(choices.sensor);
+  rebound.clock = clock_.now();
+  rebound.date = clock_.today();
+  rebound.clockRunning = false;
+  rebound.clockStart = 0;
+  rebound.jumpTime = 0;
+  lists.rj.clear();
+  listChanged(JumpType::ReboundJump);
+  changed();
+}
+
+void JumpTest::addReboundJump(const Span& contact, const Span& flight, uint32_t stamp) {
+  accepted();
+  const double tc = contact.seconds(), tf = flight.seconds();
+  rebound.rowTime += timing.previousContact + timing.previousFlight;
+  timing.previousContact = tc;
+  timing.previousFlight = tf;
+  const auto n = uint16_t(lists.rj.size());
+  if (n == 0) {
+    rebound.rowTime = -(tc + tf);
+    rebound.clockRunning = true;
+    rebound.clockStart = clock_.now();
+  }
+  if (rebound.rowTime >= rebound.duration) {
+    // The set duration has passed at this landing: the jump it began is not listed.
+    return endReboundTest(eventClock() == EventClock::Serial ? rebound.rowTime : rebound.rowTime + tc + tf);
+  }
+  lists.rj.add(ReboundRow{.jumpNo = n,
+                          .time = rebound.rowTime,
+                          .hcg = jumpHeight(tf),
+                          .tc = contact.milliseconds(),
+                          .tf = flight.milliseconds(),
+                          .power = n > 0 ? reboundPower(tc, tf) : 0.0});
+  timing.contact = stamp;
+  listChanged(JumpType::ReboundJump);
+}
+
+// Ends the test with the running time shown; the test time is the row time with the last jump.
+void JumpTest::endReboundTest(double jumpTime) {
+  rebound.ready = 0;
+  timing.release = 0;
+  rebound.clockRunning = false;
+  rebound.totTime = rebound.rowTime + timing.previousContact + timing.previousFlight;
+  rebound.jumpTime = jumpTime;
+  SummariseReboundTest();
+  changed();
+}
+
+// Jump 0 (the first row) only starts the clock and takes part in no figure.
+void JumpTest::SummariseReboundTest() {
+  const std::vector<ReboundRow>& rows = lists.rj.rows();
+  rebound.noOfJumps = 0;
+  rebound.avgPower = rebound.avgHcg = rebound.stiffness = 0;
+  if (rows.size() < 2) return;
+  double flights = 0, heights = 0;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    flights += rows[i].tf / 1000.0;
+    heights += rows[i].hcg;
+  }
+  rebound.noOfJumps = uint16_t(rows.size() - 1);
+  const double t = rebound.totTime;
+  rebound.avgPower = ratio(kGravity * kGravity * flights * t, (t - flights) * 4 * rebound.noOfJumps);
+  rebound.avgHcg = heights / rebound.noOfJumps;
+
+  // Of the first five rebound jumps, the two of lowest power are left out.
+  const size_t end = std::min<size_t>(rows.size(), 6);
+  const auto lowest = [&](size_t skip) {
+    size_t found = 0;
+    double minimum = kNoMinimum;
+    for (size_t i = 1; i < end; ++i)
+      if (i != skip && rows[i].power < minimum) {
+        minimum = rows[i].power;
+        found = i;
+      }
+    return found;
+  };
+  const size_t first = lowest(0), second = lowest(first);
+  double sum = 0;
+  for (size_t i = 1; i < end; ++i) {
+    if (i == first || i == second) continue;
+    const double tc = rows[i].tc / 1000.0;
+    sum += ratio(4, tc * tc);
+  }
+  rebound.stiffness = sum / 3.0;
+}
+
+void JumpTest::onSeriesJump(MatEvent event, uint32_t stamp) {
+  if (series.finished) return;
+  if (event == MatEvent::Release) {
+    timing.release = stamp;
+  } else if (event == MatEvent::Contact) {
+    if (timing.release == 0) {
+      timing.contact = stamp;  // the series begins on the mat
+      return;
+    }
+    const EventClock unit = eventClock();
+    const Span contact = spanBetween(unit, timing.contact, timing.release);
+    const Span flight = spanBetween(unit, timing.release, stamp);
+    if (contact.seconds() > limits.minContact && flight.seconds() > limits.minFlight)
+      addSeriesJump(contact, flight, stamp);
+  }
+}
+
+void JumpTest::addSeriesJump(const Span& contact, const Span& flight, uint32_t stamp) {
+  accepted();
+  const uint16_t previous = series.lastJumpNo;
+  if (previous == 0) {
+    series.sensorType = int32_t(choices.sensor);
+    series.clock = clock_.now();
+    series.date = clock_.today();
+    series.time = 0;
+  } else if (previous == 1) {
+    series.time = series.start == 1 ? timing.previousFlight : timing.previousContact + timing.previousFlight;
+  } else {
+    series.time += timing.previousContact + timing.previousFlight;
+  }
+  timing.previousContact = contact.seconds();
+  timing.previousFlight = flight.seconds();
+  const double hcg = jumpHeight(flight.seconds());
+  const auto jumpNo = uint16_t(lists.series.size() + 1);
+  if (series.useFeedback && series.feedbackHeight != 0) giveSeriesFeedback(hcg);
+  lists.series.add(SeriesRow{.jumpNo = jumpNo,
+                             .time = series.time,
+                             .hcg = hcg,
+                             .tc = contact.milliseconds(),
+                             .tf = flight.milliseconds()});
+  series.lastJumpNo = jumpNo;
+  timing.contact = stamp;
+  listChanged(JumpType::Series);
+}
+
+// Below the target one cue, well above it another; the serial unit also shows a bar.
+void JumpTest::giveSeriesFeedback(double hcg) {
+  const double target = series.feedbackHeight;
+  const double bar = std::fabs(hcg * 100 / target * kFullBar / kFullBarPercent);
+  series.barValue = int16_t(std::lround(std::min(bar, double(INT16_MAX))));
+  series.digitsToSend = series.barValue >= 10 ? 3 : 2;
+  if (hcg < target) SoundCues::play(QStringLiteral("snd\\msg4.wav"));
+  else if (hcg > kFeedbackTop * target) SoundCues::play(QStringLiteral("snd\\msg2.wav"));
+  SendFeedbackDigits();
+}
+
+// The tens digit (when there are three to send: a value of 100 or more sends the first digit of
+// value / 10), the units digit, then CR.
+void JumpTest::SendFeedbackDigits() {
+  if (!isSerialUnit()) return;
+  std::string bytes;
+  if (series.digitsToSend == 3) bytes += std::to_string(series.barValue / 10).front();
+  bytes += char('0' + std::abs(series.barValue % 10));
+  bytes += '\r';
+  sendSerialBytes(bytes);
+  series.digitsToSend = 0;
+}
+
+}  // namespace kinovar::tests_jump_load

@@ -1,0 +1,30 @@
+#include "tests_jump_load/repetition.h"
+
+#include "tests_jump_load/event_timing.h"
+
+namespace kinovar::tests_jump_load {
+
+namespace {
+constexpr double kSamplesPerSecond = 100;  // every frame is one sample of 0.01 s, on every model
+}
+
+double countsToCentimetres(int32_t counts, uint32_t ticksPerMetre) {
+  if (ticksPerMetre == 0) return 0.0;
+  return counts / (ticksPerMetre / 100.0);
+}
+
+Repetition repetitionOf(const PhaseCounts& phase, uint32_t ticksPerMetre, double massKg) {
+  Repetition r;
+  r.displacement = countsToCentimetres(phase.count, ticksPerMetre);
+  r.time = phase.samples / kSamplesPerSecond;
+  r.timeToPeak = phase.peakSamples / kSamplesPerSecond;
+  if (r.time > 0) {
+    r.velocity = r.displacement / 100 / r.time;
+    r.force = (r.velocity / r.time + kGravity) * massKg;
+    r.power = r.force * r.velocity;
+  }
+  if (ticksPerMetre > 0) r.peakVelocity = phase.peakStep / double(ticksPerMetre) * kSamplesPerSecond;
+  return r;
+}
+
+}  // namespace kinovar::tests_jump_load

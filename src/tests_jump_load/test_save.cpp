@@ -1,0 +1,65 @@
+#include "tests_jump_load/test_save.h"
+
+#include "platform/prompt.h"
+#include "tables/table_access.h"
+
+namespace kinovar::tests_jump_load {
+
+TestSave::TestSave(TestFamily family, tables::TableAccess& header) : family_(family), header_(header) {}
+
+bool TestSave::run(const std::function<bool(TestSave&)>& write) {
+  const int32_t before = LastTestNumbers::get(family_);
+  reason_.clear();
+  if (!header_.open()) {
+    reason_ = header_.errorText();
+    tellFailure();
+    return false;
+  }
+  bool stored = header_.beginTransaction(tables::Prompting::Silent);
+  if (stored) {
+    stored = raiseCounter() && write(*this);
+    if (stored && !header_.commit()) {
+      reason_ = header_.errorText();
+      stored = false;
+    }
+    if (!stored) header_.rollback();
+  } else {
+    reason_ = header_.errorText();
+  }
+  if (!stored) {
+    LastTestNumbers::set(family_, before);
+    tellFailure();
+  }
+  header_.close();
+  return stored;
+}
+
+// Inside the transaction, so no other writer can store a higher number before this save ends.
+bool TestSave::raiseCounter() {
+  const tables::KeyDef* key = header_.table().primaryKey();
+  if (!key || !key->numberedField()) return true;
+  header_.record().clear();
+  if (!header_.last(key)) return true;  // an empty table
+  const auto highest = header_.record().get<int32_t>(key->numberedField());
+  if (highest > LastTestNumbers::get(family_)) LastTestNumbers::set(family_, highest);
+  return true;
+}
+
+bool TestSave::insert(tables::TableAccess& table) {
+  if (table.insert(tables::Prompting::Silent, tables::TableAccess::Numbering::KeepGiven)) return true;
+  reason_ = table.errorText();
+  return false;
+}
+
+bool TestSave::fail(const QString& reason) {
+  reason_ = reason;
+  return false;
+}
+
+void TestSave::tellFailure() const {
+  QString text = QStringLiteral("The test was not saved; its trials stay in the list.");
+  if (!reason_.isEmpty()) text += QLatin1Char('\n') + reason_;
+  PromptService::tell(text, QStringLiteral("Kinovar"), PromptIcon::Hand);
+}
+
+}  // namespace kinovar::tests_jump_load

@@ -1,0 +1,190 @@
+// The muscle endurance set: when it ends, which repetitions it counts, its feedback and totals.
+#include "load_fixture.h"
+#include "platform/sound_cues.h"
+#include "tests_jump_load/load_lists.h"
+
+namespace kinovar::tests_jump_load::testing {
+namespace {
+
+class EnduranceTest : public LoadFixture {
+ protected:
+  EnduranceTest() {
+    controls.testType = LoadTestType::Endurance;
+    apply();
+  }
+  void set(EnduranceControls c) { load.setEnduranceControls(c); }
+  // One repetition a second: 20 frames up and 20 down at `step` counts a frame, then a pause.
+  void rep(int step, int liftFrames = 20) {
+    repeat(liftFrames, step);
+    repeat(liftFrames, -step);
+    repeat(100 - 2 * liftFrames, 0);
+  }
+  // 20 frames at 50 counts (18 cm counted) make about 773 W with 60 kg; at 150 counts, 3776 W.
+  static constexpr int kWeak = 50, kStrong = 150;
+};
+
+TEST_F(EnduranceTest, RepetitionsOfASet) {
+  repeat(30, 0);
+  rep(kWeak);
+  rep(kStrong);
+  ASSERT_EQ(load.endurance.size(), 2u);
+  const EnduranceRow& first = load.endurance[0];
+  EXPECT_EQ(first.repNo, 1);
+  EXPECT_EQ(first.time, 0.0f);  // the set's time starts with its first lift
+  EXPECT_FLOAT_EQ(first.displacement, 18.0f);
+  EXPECT_FLOAT_EQ(first.timeCon, 0.2f);
+  EXPECT_NEAR(first.avgPower, 772.7, 0.05);
+  EXPECT_EQ(first.displEcc, 0.0f);  // no lowering of the set before the first lift
+  const EnduranceRow& second = load.endurance[1];
+  EXPECT_FLOAT_EQ(second.time, 1.0f);
+  EXPECT_NEAR(second.avgPower, 3776.2, 0.05);
+  EXPECT_FLOAT_EQ(second.displEcc, -19.0f);  // the lowering before it
+  EXPECT_FLOAT_EQ(second.timeEcc, 0.2f);
+  EXPECT_FLOAT_EQ(load.set.summary.totTime, 1.2f);
+  EXPECT_EQ(load.set.summary.loadUsed, 60.0f);
+  EXPECT_EQ(load.set.summary.usedTrainDate, 81234);
+  EXPECT_TRUE(load.set.running);
+}
+
+// A lift begun within the duration counts; the first one begun after it ends the set.
+TEST_F(EnduranceTest, TheDurationIsCheckedAgainstTheLiftStart) {
+  set({.durationOn = 1, .duration = 5});
+  const int cues = SoundCues::requested();
+  for (int i = 0; i < 8; ++i) rep(kWeak);
+  EXPECT_EQ(load.endurance.size(), 6u);  // lifts begun at 0 to 5 s
+  EXPECT_EQ(load.endurance.rows().back().time, 5.0f);
+  EXPECT_FALSE(load.set.running);
+  EXPECT_EQ(load.set.status, QStringLiteral("Finished!"));
+  EXPECT_TRUE(load.set.statusShown);
+  EXPECT_EQ(SoundCues::requested() - cues, 1);
+  EXPECT_FLOAT_EQ(load.set.summary.totTime, 5.2f);
+  // Work against gravity over the set's time.
+  float displacements = 0;
+  for (const EnduranceRow& row : load.endurance.rows()) displacements += row.displacement;
+  EXPECT_NEAR(load.set.summary.totAvgPower, displacements / 100 * 60 * 9.81 / 5.2, 1e-3);
+}
+
+// With no low repetitions allowed the first closed lift ends the set, uncounted and without
+// "Finished!".
+TEST_F(EnduranceTest, TerminateOnWithZeroLowRepsEndsAtTheFirstLift) {
+  set({.feedbackOn = 1, .feedbackBase = 1000, .terminateOn = 1, .terminateReps = 0});
+  rep(kStrong);
+  EXPECT_TRUE(load.endurance.empty());
+  EXPECT_FALSE(load.set.running);
+  EXPECT_FALSE(load.set.statusShown);
+  EXPECT_EQ(load.set.summary.totAvgPower, 0.0f);
+}
+
+// Low repetitions count only in a row; two in a row end the set at the next lift.
+TEST_F(EnduranceTest, LowRepetitionsInARow) {
+  set({.feedbackOn = 1, .feedbackBase = 1000, .terminateOn = 1, .terminateReps = 2});
+  const int before = SoundCues::requested();
+  for (int step : {kWeak, kStrong, kWeak, kWeak, kStrong}) rep(step);
+  EXPECT_EQ(load.endurance.size(), 4u);
+  EXPECT_EQ(load.set.lowReps, 2);
+  EXPECT_EQ(load.set.status, QStringLiteral("Finished!"));
+  EXPECT_EQ(SoundCues::requested() - before, 5);  // a cue for each repetition, and the end
+}
+
+// Held at the top, the lift is closed by its first still sample (the short lowering of a pause
+// made it ready); the lowering that follows closes nothing more.
+TEST_F(EnduranceTest, ALiftHeldAtTheTopIsClosedThere) {
+  repeat(30, 0);
+  repeat(20, kWeak);
+  repeat(10, 0);
+  ASSERT_EQ(load.endurance.size(), 1u);
+  EXPECT_FLOAT_EQ(load.endurance[0].displacement, 19.0f);  // the lift without its first sample
+  EXPECT_FLOAT_EQ(load.endurance[0].timeCon, 0.2f);        // 19 lifting samples and the still one
+  repeat(20, -kWeak);
+  repeat(30, 0);
+  EXPECT_EQ(load.endurance.size(), 1u);
+}
+
+TEST_F(EnduranceTest, AShortLiftStillMovesTheSetTime) {
+  rep(kWeak);
+  EXPECT_FLOAT_EQ(load.set.summary.totTime, 0.2f);
+  rep(25, 3);  // 1 cm: not a repetition
+  EXPECT_EQ(load.endurance.size(), 1u);
+  EXPECT_FLOAT_EQ(load.set.summary.totTime, 1.03f);
+}
+
+// The display value is 24 at 150 % of the target: one digit below 10, two from 10 on.
+TEST_F(EnduranceTest, DisplayValueAgainstTheTarget) {
+  set({.feedbackOn = 1, .feedbackBase = 3776.2f * 3.2f});  // the strong lift shows 5
+  rep(kStrong);
+  EXPECT_EQ(load.set.displayValue, 5);
+  EXPECT_EQ(load.set.displayState, 2);
+  set({.feedbackOn = 1, .feedbackBase = 3776.2f / 1.5f});
+  rep(kStrong);
+  EXPECT_EQ(load.set.displayValue, 24);
+  EXPECT_EQ(load.set.displayState, 3);
+  for (int state : {2, 1, 0}) {
+    load.SendDisplayDigit();
+    EXPECT_EQ(load.set.displayState, state);
+  }
+  EXPECT_FALSE(load.set.sendPending);
+}
+
+TEST_F(EnduranceTest, CompletedAndReset) {
+  rep(kWeak);
+  load.completeEnduranceSet();
+  EXPECT_FALSE(load.set.running);
+  EXPECT_EQ(load.set.status, QStringLiteral("Terminated!"));
+  EXPECT_GT(load.set.summary.totAvgPower, 0.0f);
+  rep(kWeak);  // an ended set takes no repetitions
+  EXPECT_EQ(load.endurance.size(), 1u);
+
+  prompts.then(ButtonNo).then(ButtonYes);
+  ResetEnduranceList(load);
+  EXPECT_EQ(load.endurance.size(), 1u);
+  ResetEnduranceList(load);
+  EXPECT_TRUE(load.endurance.empty());
+  EXPECT_TRUE(load.set.running);
+  EXPECT_EQ(load.set.summary.repNo, 0);
+  EXPECT_EQ(prompts.texts().front(), QStringLiteral("The test will be deleted, OK?"));
+}
+
+TEST(EnduranceVisibility, FromTheThreeCheckBoxes) {
+  struct Case {
+    bool duration, feedback, terminate;
+    EnduranceVisibility shown;
+  } cases[] = {
+      {false, false, false, {.hideTrainStatus = true}},
+      {true, false, true, {.duration = true}},
+      {false, true, false, {.hideTrainStatus = true, .feedback = true, .terminate = true}},
+      {false, true, true, {.hideTrainStatus = true, .feedback = true, .terminate = true, .terminateReps = true}},
+      {true, true, true, {.duration = true, .feedback = true}},
+  };
+  for (const Case& c : cases) {
+    const EnduranceVisibility v = enduranceVisibility(c.duration, c.feedback, c.terminate);
+    EXPECT_EQ(v.duration, c.shown.duration);
+    EXPECT_EQ(v.hideTrainStatus, c.shown.hideTrainStatus);
+    EXPECT_EQ(v.feedback, c.shown.feedback);
+    EXPECT_EQ(v.terminate, c.shown.terminate);
+    EXPECT_EQ(v.terminateReps, c.shown.terminateReps);
+  }
+}
+
+// The base comes from the best eccentric-concentric lift at the load and side in use, else the
+// best concentric one, else stays.
+TEST_F(LoadFixture, FeedbackPowerAndProposedBase) {
+  load.setEnduranceControls({.feedbackPercent = 90, .feedbackBase = 50});
+  EXPECT_FLOAT_EQ(load.feedbackPower, 45.0f);
+  load.concentric.add(LiftRow{.load = 60, .avgPower = 100, .sideCode = 1});
+  load.concentric.add(LiftRow{.load = 60, .avgPower = 300, .sideCode = 2});
+  load.recompute();
+  EXPECT_FLOAT_EQ(load.enduranceControls().feedbackBase, 100.0f);
+  load.eccCon.add(LiftRow{.load = 60, .avgPower = 120, .sideCode = 1});
+  load.eccCon.add(LiftRow{.load = 70, .avgPower = 500, .sideCode = 1});
+  load.recompute();
+  EXPECT_FLOAT_EQ(load.enduranceControls().feedbackBase, 120.0f);
+  EXPECT_FLOAT_EQ(load.feedbackPower, 108.0f);
+  controls.totalLoad = 80;
+  apply();
+  load.recompute();
+  EXPECT_FLOAT_EQ(load.enduranceControls().feedbackBase, 120.0f);
+  EXPECT_EQ(load.bestConcentric, 0.0f);
+}
+
+}  // namespace
+}  // namespace kinovar::tests_jump_load::testing

@@ -1,0 +1,187 @@
+// Mat timing of single jumps and drop jumps: the limits, the heights and times of accepted jumps,
+// and the events that must not make a jump.
+#include <array>
+
+#include "jump_fixture.h"
+#include "tests_jump_load/jump_reader.h"
+
+namespace kinovar::tests_jump_load::testing {
+namespace {
+
+TEST_F(JumpFixture, FlightsAreAcceptedStrictlyInsideTheLimits) {
+  struct Case {
+    const char* what;
+    int model;
+    uint32_t ticks;
+    bool accepted;
+  } cases[] = {
+      {"USB 0.1 s exactly", 4, 1440, false},
+      {"USB just above 0.1 s", 4, 1441, true},
+      {"USB just below 1.2 s", 4, 17279, true},
+      {"USB 1.2 s exactly", 4, 17280, false},
+      {"serial 0.0999 s", 1, 15345, false},
+      {"serial 0.5 s", 1, 76800, true},
+      {"serial above 1.2 s", 1, 184320, false},
+  };
+  choose(JumpType::CounterMovementJump);
+  for (const Case& c : cases) {
+    unitLink().kvType = c.model;
+    const size_t before = jumps.lists.cmj.size();
+    jump(100000, c.ticks);
+    EXPECT_EQ(jumps.lists.cmj.size() - before, c.accepted ? 1u : 0u) << c.what;
+    EXPECT_EQ(jumps.timing.release, 0u) << c.what;
+  }
+  EXPECT_EQ(jumps.beeps(), 3);
+}
+
+TEST_F(JumpFixture, HalfASecondOfFlightIsThirtyCentimetres) {
+  choose(JumpType::SquatJump);
+  jumps.choices.side = 3;
+  jump(5000, 7200);
+  unitLink().kvType = 1;
+  jump(5000, 76800);
+  ASSERT_EQ(jumps.lists.sj.size(), 2u);
+  for (const SingleJumpRow& row : jumps.lists.sj.rows()) {
+    EXPECT_NEAR(row.hcg, 9.81 * 0.5 * 0.5 / 8 * 100, 1e-6);  // 30.656 cm
+    EXPECT_EQ(row.tf, 500);
+    EXPECT_EQ(row.sideCode, 3);
+    EXPECT_EQ(row.side, QStringLiteral("Right"));
+    EXPECT_EQ(row.date, kDay);
+    EXPECT_EQ(row.clock, kNoon);
+    EXPECT_EQ(row.sensorType, int32_t(JumpSensor::LightMat));
+  }
+  EXPECT_EQ(jumps.lists.sj[0].trialNo, 1);
+  EXPECT_EQ(jumps.lists.sj[1].trialNo, 2);
+}
+
+// 6480 USB ticks are 0.45 s exactly: a 4-byte tick would make that 449 ms.
+TEST_F(JumpFixture, MillisecondsAreTruncatedFromTheExactSpan) {
+  choose(JumpType::CounterMovementJump);
+  jump(1000, 6480);
+  jump(1000, 1441);  // 100.069 ms
+  ASSERT_EQ(jumps.lists.cmj.size(), 2u);
+  EXPECT_EQ(jumps.lists.cmj[0].tf, 450);
+  EXPECT_EQ(jumps.lists.cmj[1].tf, 100);
+}
+
+TEST_F(JumpFixture, AJumpAcrossTheCounterWrapIsMeasured) {
+  choose(JumpType::CounterMovementJump);
+  jump(0xFFFFFFFFu - 3599, 7200);  // the landing's stamp has wrapped to 3600
+  ASSERT_EQ(jumps.lists.cmj.size(), 1u);
+  EXPECT_EQ(jumps.lists.cmj[0].tf, 500);
+}
+
+TEST_F(JumpFixture, EventsThatMakeNoJump) {
+  choose(JumpType::CounterMovementJump);
+  contact(20000);  // a contact without a take-off
+  release(30000);
+  jumps.onMatEvent(MatEvent::Other, 31000);  // another channel or code clears the take-off
+  contact(37200);
+  release(40000);
+  contact(40300);  // a bounce: 21 ms off the mat
+  release(50000);
+  contact(40000);  // the stream restarted between take-off and landing: a huge span
+  EXPECT_TRUE(jumps.lists.cmj.empty());
+  EXPECT_EQ(jumps.beeps(), 0);
+}
+
+TEST_F(JumpFixture, NoJumpIsTakenWithoutAPerson) {
+  choose(JumpType::CounterMovementJump);
+  jumps.person.id = 0;
+  jump(1000, 7200);
+  EXPECT_TRUE(jumps.lists.cmj.empty());
+}
+
+TEST_F(JumpFixture, ALoadJumpKeepsTheLoadAndItsKind) {
+  choose(JumpType::LoadJump);
+  jumps.choices.loadJumpLoad = 40;
+  jumps.choices.loadJumpKind = 2;
+  jump(1000, 5760);
+  ASSERT_EQ(jumps.lists.lj.size(), 1u);
+  EXPECT_EQ(jumps.lists.lj[0].jumpNo, 1);
+  EXPECT_EQ(jumps.lists.lj[0].load, 40);
+  EXPECT_EQ(jumps.lists.lj[0].jumpType, QStringLiteral("2"));
+  EXPECT_EQ(jumps.lists.lj[0].tf, 400);
+}
+
+// Box landing, take-off 0.25 s later, landing 0.45 s after that, from 40 cm.
+TEST_F(JumpFixture, DropJumpFromTheBox) {
+  choose(JumpType::DropJump);
+  ASSERT_TRUE(jumps.setDropHeight(40));
+  contact(100000);
+  release(100000 + usb(0.25));
+  contact(100000 + usb(0.25) + usb(0.45));
+  ASSERT_EQ(jumps.lists.dj.size(), 1u);
+  const DropJumpRow& row = jumps.lists.dj[0];
+  EXPECT_EQ(row.tc, 250);
+  EXPECT_EQ(row.tf, 450);
+  EXPECT_EQ(row.dropHeight, 40);
+  EXPECT_NEAR(row.hcg, 24.8316, 1e-4);
+  EXPECT_NEAR(row.power, 27.10, 0.005);
+  EXPECT_EQ(jumps.timing.contact, 0u);
+  EXPECT_EQ(jumps.timing.release, 0u);
+}
+
+TEST_F(JumpFixture, ATakeOffTooSoonAfterTheBoxLandingStartsOver) {
+  choose(JumpType::DropJump);
+  contact(100000);
+  release(100000 + usb(0.05));  // 0.05 s or less: not a take-off
+  EXPECT_EQ(jumps.timing.release, 0u);
+  contact(100000 + usb(0.5));  // taken as a new landing from the box
+  EXPECT_EQ(jumps.timing.contact, 100000 + usb(0.5));
+  release(100000 + usb(0.8));
+  contact(100000 + usb(1.3));
+  ASSERT_EQ(jumps.lists.dj.size(), 1u);
+  EXPECT_EQ(jumps.lists.dj[0].tc, 300);
+}
+
+TEST_F(JumpFixture, EntriesRefuseValuesOfZeroOrLess) {
+  for (double bad : {0.0, -5.0}) {
+    EXPECT_FALSE(jumps.setDropHeight(bad));
+    EXPECT_FALSE(jumps.setReboundDuration(bad));
+  }
+  EXPECT_EQ(jumps.choices.dropHeight, 10.0);
+  EXPECT_EQ(jumps.rebound.duration, 15.0);
+  EXPECT_EQ(prompts.shown().size(), 4u);
+  EXPECT_EQ(prompts.texts()[0], QStringLiteral("The drop height must be more than 0 cm."));
+}
+
+TEST(MatEventOf, DecodesBothUnitsAndRefusesTheRest) {
+  const auto usbFrame = [](uint8_t channel, uint8_t event) {
+    std::array<uint8_t, 30> p{};
+    p[0] = channel;
+    p[1] = event;
+    p[2] = 0x10;
+    p[3] = 0x27;  // stamp 10000
+    return p;
+  };
+  const auto comFrame = [](uint8_t event) {
+    std::array<uint8_t, 18> p{};
+    p[0] = event;
+    p[1] = 0x10;
+    p[2] = 0x27;
+    return p;
+  };
+  struct Case {
+    const char* what;
+    MatEventFrame frame;
+    MatEvent expected;
+  } cases[] = {
+      {"USB contact", matEventOf(usbFrame(0, 0), EventClock::Usb), MatEvent::Contact},
+      {"USB release", matEventOf(usbFrame(0, 1), EventClock::Usb), MatEvent::Release},
+      {"USB photocell", matEventOf(usbFrame(1, 1), EventClock::Usb), MatEvent::Other},
+      {"USB other code", matEventOf(usbFrame(0, 7), EventClock::Usb), MatEvent::Other},
+      {"serial contact", matEventOf(comFrame(1), EventClock::Serial), MatEvent::Contact},
+      {"serial release", matEventOf(comFrame(2), EventClock::Serial), MatEvent::Release},
+      {"serial photocell", matEventOf(comFrame(3), EventClock::Serial), MatEvent::Other},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.frame.event, c.expected) << c.what;
+    EXPECT_EQ(c.frame.stamp, 10000u) << c.what;
+  }
+  const std::array<uint8_t, 10> tooShort{};
+  EXPECT_EQ(matEventOf(tooShort, EventClock::Usb).event, MatEvent::Other);
+}
+
+}  // namespace
+}  // namespace kinovar::tests_jump_load::testing

@@ -1,0 +1,199 @@
+// Parking the load test's lists per person and exercise, and bringing them back: in the same
+// window, after a change of load unit, in another process, and into a database that refuses.
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+
+#include "load_fixture.h"
+#include "platform/program_folder.h"
+#include "support/without_permission_override.h"
+#include "support/register_fixture.h"
+#include "tables/sqlite_database.h"
+#include "tests_jump_load/load_parking.h"
+
+namespace kinovar::tests_jump_load::testing {
+namespace {
+
+class LoadParkingTest : public kinovar::testing::RegisterFixture {
+ protected:
+  LoadParkingTest() {
+    resetUnitLink();
+    glo().loadUnit = 1;
+    fixedTexts().fill({});
+    anna = person(QStringLiteral("Anna"));
+    ben = person(QStringLiteral("Ben"));
+    press = exercise(QStringLiteral("Bench press"), 2);
+    squat = exercise(QStringLiteral("Squat"), 2);
+    tables::TableAccess& exercises = table("MACHINE");
+    exercises.record().set(u"MAC:MACHINEID", squat);
+    EXPECT_TRUE(exercises.fetch(exercises.key(u"MAC:MachineIdKey")));
+    exercises.record().set(u"MAC:BODYWEIGHTPERCENT", 70);
+    EXPECT_TRUE(exercises.update(tables::Prompting::Silent));
+    exercises.close();
+    load.personId = anna;
+    load.exerciseId = squat;
+    LoadControls c;
+    c.lowerPos = -42;
+    load.setControls(c);
+  }
+  ~LoadParkingTest() override { glo().loadUnit = 0; }
+
+  // A set of rows in every list, as a session with Anna on the squat leaves them.
+  void fillLists() {
+    load.concentric.add(LiftRow{.trialNo = 1, .load = 80, .side = "Both", .avgPower = 100, .sideCode = 1,
+                                .externalLoad = 60, .refPos = -42, .date = 81000, .time = 4000, .group = 7});
+    load.concentric.add(LiftRow{.trialNo = 2, .load = 80, .avgPower = 120, .sideCode = 2, .mark = 1});
+    load.concentric.setCounter(2);
+    load.eccCon.add(LiftRow{.trialNo = 5, .load = 90, .avgPower = 300, .displEcc = -30, .timeEcc = 0.4f});
+    load.eccCon.setCounter(5);
+    for (uint16_t rep = 1; rep <= 3; ++rep)
+      load.endurance.add(EnduranceRow{.time = float(rep), .repNo = rep, .avgPower = 200.0f + rep, .avgVelocity = 0.75});
+    load.set.summary = SetSummary{.repNo = 3, .totTime = 3.2f, .externalLoadUsed = 50, .totAvgPower = 180,
+                                  .displAcc = 150, .loadUsed = 100, .sideUsed = 1, .usedEnduranceTime = 1,
+                                  .usedEnduranceDuration = 30, .usedTrainDate = 81000, .usedGroup = 7};
+  }
+  static qint64 parked(const char* label) {
+    tables::TableAccess& access = table(label);
+    const qint64 n = access.records();
+    access.close();
+    return n;
+  }
+
+  int anna = 0, ben = 0, press = 0, squat = 0;
+  LoadTest load;
+};
+
+TEST_F(LoadParkingTest, ListsGoWithTheirPersonAndExerciseAndComeBack) {
+  fillLists();
+  ASSERT_TRUE(SwapParkedTrials(load, ben, squat, false));
+  EXPECT_TRUE(load.concentric.empty() && load.eccCon.empty() && load.endurance.empty());
+  EXPECT_EQ(load.concentric.counter(), 0);  // Ben has nothing parked
+  EXPECT_TRUE(load.set.running);
+  EXPECT_EQ(load.personId, ben);
+  EXPECT_EQ(parked("DCon"), 2);
+  EXPECT_EQ(parked("DEccCon"), 1);
+  EXPECT_EQ(parked("DTra1"), 1);
+  EXPECT_EQ(parked("DTra2"), 3);
+
+  load.setControls(LoadControls{.lowerPos = -10, .group = 9});  // another group parks nothing
+  EXPECT_TRUE(SwapParkedTrials(load, ben, squat, false));
+  EXPECT_EQ(parked("DCon"), 2);
+
+  ASSERT_TRUE(SwapParkedTrials(load, anna, squat, false));
+  ASSERT_EQ(load.concentric.size(), 2u);
+  EXPECT_EQ(load.concentric[0].load, 80.0f);
+  EXPECT_EQ(load.concentric[0].externalLoad, 60.0f);
+  EXPECT_EQ(load.concentric[0].group, 7);
+  EXPECT_EQ(load.concentric[1].side, QStringLiteral("Left"));
+  EXPECT_EQ(load.concentric[1].mark, 1);
+  EXPECT_EQ(load.concentric.counter(), 2);
+  EXPECT_EQ(load.eccCon.counter(), 5);
+  EXPECT_EQ(load.eccCon[0].timeEcc, 0.4f);
+  EXPECT_EQ(load.controls().lowerPos, -42.0f);
+  ASSERT_EQ(load.endurance.size(), 3u);
+  EXPECT_EQ(load.endurance[2].avgPower, 203.0f);
+  EXPECT_EQ(load.endurance[2].avgVelocity, 0.75);
+  EXPECT_EQ(load.set.summary.totTime, 3.2f);
+  EXPECT_EQ(load.set.summary.usedEnduranceDuration, 30);
+  EXPECT_FALSE(load.set.running);  // to be saved or reset, never to count on
+  EXPECT_EQ(load.set.usedPercentBw, 70.0f);
+  EXPECT_EQ(parked("DCon") + parked("DEccCon") + parked("DTra1") + parked("DTra2"), 0);
+}
+
+TEST_F(LoadParkingTest, LoadsComeBackInTheCurrentUnit) {
+  struct Case {
+    int16_t parkedIn, restoredIn;
+    double factor;
+  } cases[] = {{1, 2, 2.204634141}, {2, 1, 0.45359}};
+  for (const Case& c : cases) {
+    glo().loadUnit = c.parkedIn;
+    fillLists();
+    ASSERT_TRUE(SwapParkedTrials(load, anna, press, false));
+    glo().loadUnit = c.restoredIn;
+    ASSERT_TRUE(SwapParkedTrials(load, anna, squat, false));
+    EXPECT_FLOAT_EQ(load.concentric[0].load, float(80 * c.factor));
+    EXPECT_FLOAT_EQ(load.concentric[0].externalLoad, float(60 * c.factor));
+    EXPECT_FLOAT_EQ(load.set.summary.loadUsed, float(100 * c.factor));
+    EXPECT_FLOAT_EQ(load.set.summary.externalLoadUsed, float(50 * c.factor));
+    load.concentric.reset();
+    load.eccCon.reset();
+    load.endurance.clear();
+  }
+}
+
+TEST_F(LoadParkingTest, TwoSetsParkedWithinOneSecondKeepTheirOwnRows) {
+  fillLists();
+  ASSERT_TRUE(SwapParkedTrials(load, ben, squat, false));
+  load.endurance.add(EnduranceRow{.repNo = 1, .avgPower = 999});
+  ASSERT_TRUE(SwapParkedTrials(load, anna, press, false));
+  ASSERT_TRUE(SwapParkedTrials(load, ben, squat, false));
+  ASSERT_EQ(load.endurance.size(), 1u);
+  EXPECT_EQ(load.endurance[0].avgPower, 999.0f);
+  ASSERT_TRUE(SwapParkedTrials(load, anna, squat, false));
+  EXPECT_EQ(load.endurance.size(), 3u);
+}
+
+TEST_F(LoadParkingTest, ClosingParksAndRestoresNothing) {
+  fillLists();
+  ASSERT_TRUE(SwapParkedTrials(load, anna, squat, true));
+  EXPECT_TRUE(load.concentric.empty());
+  EXPECT_EQ(parked("DCon"), 2);
+  EXPECT_EQ(load.personId, anna);
+}
+
+// Parked rows live in the module database: another run of the program gets them back.
+TEST_F(LoadParkingTest, RestoreInAnotherProcess) {
+  fillLists();
+  ASSERT_TRUE(SwapParkedTrials(load, anna, squat, true));
+  tables::Databases::closeAll();
+  QProcess other;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("KINOVAR_PARKED_HOME"), home.root());
+  env.insert(QStringLiteral("KINOVAR_PARKED_IDS"), QStringLiteral("%1 %2").arg(anna).arg(squat));
+  other.setProcessEnvironment(env);
+  other.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=LoadParkingElsewhere.RestoresWhatAnotherRunParked")});
+  ASSERT_TRUE(other.waitForFinished(60000));
+  EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardOutput().toStdString();
+  EXPECT_EQ(parked("DCon") + parked("DTra2"), 0);
+}
+
+// Run only by RestoreInAnotherProcess, in a process of its own.
+TEST(LoadParkingElsewhere, RestoresWhatAnotherRunParked) {
+  const QString folder = qEnvironmentVariable("KINOVAR_PARKED_HOME");
+  if (folder.isEmpty()) GTEST_SKIP() << "run by RestoreInAnotherProcess";
+  ProgramFolder::select(folder);
+  ThreadContext context(QStringLiteral("elsewhere"));
+  ContextActivation active(context);
+  fixedTexts().fill({});
+  const QStringList ids = qEnvironmentVariable("KINOVAR_PARKED_IDS").split(QLatin1Char(' '));
+  LoadTest load;
+  EXPECT_TRUE(SwapParkedTrials(load, ids[0].toInt(), ids[1].toInt(), false));
+  EXPECT_EQ(load.concentric.size(), 2u);
+  EXPECT_EQ(load.eccCon.size(), 1u);
+  EXPECT_EQ(load.endurance.size(), 3u);
+  context.releaseSlots();
+  tables::Databases::closeAll();
+}
+
+TEST_F(LoadParkingTest, AParkThatCannotBeStoredKeepsTheRowsAndTheChoice) {
+  fillLists();
+  ASSERT_TRUE(SwapParkedTrials(load, anna, press, false));  // the tables now exist
+  fillLists();
+  tables::Databases::closeAll();
+  const QString file = ProgramFolder::resolve(tables::Databases::moduleFile());
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+  {
+    kinovar::testing::WithoutPermissionOverride asUser;
+    EXPECT_FALSE(SwapParkedTrials(load, ben, squat, false));
+  }
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  EXPECT_EQ(load.personId, anna);
+  EXPECT_EQ(load.exerciseId, press);
+  EXPECT_EQ(load.concentric.size(), 2u);
+  EXPECT_EQ(load.endurance.size(), 3u);
+  EXPECT_TRUE(prompts.texts().contains(QStringLiteral("The unsaved trials could not be parked. They stay in the window.")));
+}
+
+}  // namespace
+}  // namespace kinovar::tests_jump_load::testing

@@ -1,0 +1,195 @@
+// The load test's rules from sequences of encoder words: which lifts count, the figures of a lift,
+// the position graph and cue while lowering.
+#include "link/frames.h"
+#include "load_fixture.h"
+#include "platform/sound_cues.h"
+#include "tests_jump_load/load_reader.h"
+
+namespace kinovar::tests_jump_load::testing {
+namespace {
+
+// 5000 ticks per metre, 60 kg: 2000 counts (40 cm) in 31 samples, the fastest step of 100 counts.
+TEST_F(LoadFixture, TheReferenceLift) {
+  steps({0, 0});
+  referenceLift();
+  ASSERT_EQ(load.concentric.size(), 1u);
+  const LiftRow& row = load.concentric[0];
+  EXPECT_EQ(row.trialNo, 1);
+  EXPECT_FLOAT_EQ(row.displacement, 40.0f);
+  EXPECT_FLOAT_EQ(row.timeCon, 0.31f);
+  EXPECT_NEAR(row.avgVelocity, 1.290, 0.0005);
+  EXPECT_NEAR(row.avgForce, 838.3, 0.05);
+  EXPECT_NEAR(row.avgPower, 1081.7, 0.05);
+  EXPECT_FLOAT_EQ(row.peakVelocity, 2.0f);
+  EXPECT_FLOAT_EQ(row.timeToPeak, 0.11f);
+  EXPECT_EQ(row.load, 60.0f);
+  EXPECT_EQ(row.side, QStringLiteral("Both"));
+  EXPECT_EQ(row.date, 81234);
+  EXPECT_EQ(row.timeEcc, 0.0f);
+  EXPECT_EQ(load.bestConcentric, row.avgPower);
+}
+
+TEST_F(LoadFixture, LiftsThatDoNotCount) {
+  struct Case {
+    const char* what;
+    std::vector<int> lift;  // steps, ended by a still sample
+    bool counts;
+  } cases[] = {
+      {"D equal to the filter", {10, 100, 100, 100, 100, 90}, false},  // exactly 500 counts: 10 cm
+      {"D above the filter", {10, 100, 100, 100, 100, 95}, true},
+      {"fastest step first", {200, 100, 100, 100}, false},  // time to peak 0.01 s
+  };
+  for (const Case& c : cases) {
+    load.concentric.reset();
+    frame(0);
+    for (int d : c.lift) frame(d);
+    frame(0);
+    EXPECT_EQ(load.concentric.size(), c.counts ? 1u : 0u) << c.what;
+  }
+}
+
+// Type 1: one still sample ends the lift; the rest of the movement is a lift of its own.
+TEST_F(LoadFixture, AStillSampleSplitsALift) {
+  frame(0);
+  steps({10, 50, 100, 100, 100, 100, 100, 50});
+  frame(0);
+  steps({10, 50, 100, 100, 100, 100, 100, 50});
+  frame(0);
+  ASSERT_EQ(load.concentric.size(), 2u);
+  EXPECT_FLOAT_EQ(load.concentric[0].displacement, 12.2f);
+  EXPECT_FLOAT_EQ(load.concentric[0].timeCon, 0.09f);
+  EXPECT_FLOAT_EQ(load.concentric[1].displacement, 12.2f);
+}
+
+// The first frame after the window opened is compared with a word of 0; the counter wraps at 2^16
+// without harm.
+TEST_F(LoadFixture, FirstFrameAndCounterWrap) {
+  steps({200, 300, 400, 0});  // the first word, 200, is a step of 200 from 0
+  ASSERT_EQ(load.concentric.size(), 1u);
+  EXPECT_FLOAT_EQ(load.concentric[0].displacement, 18.0f);
+
+  word = 65000;
+  load.onFrame(word);  // a lowering step from 900
+  frame(0);
+  steps({100, 200, 300, 300, 300, 200, 100});  // across 65535
+  frame(0);
+  ASSERT_EQ(load.concentric.size(), 2u);
+  EXPECT_FLOAT_EQ(load.concentric[1].displacement, 30.0f);
+}
+
+// Type 2: a lift counts only after a lowering deeper than the filter, which it then carries.
+TEST_F(LoadFixture, EccentricConcentricNeedsALoweringBeyondTheFilter) {
+  controls.testType = LoadTestType::EccentricConcentric;
+  apply();
+  struct Case {
+    int lowering;  // counts a frame for 5 frames
+    bool counts;
+  } cases[] = {{-100, false}, {-101, true}};  // 10 cm is not beyond a filter of 10 cm
+  for (const Case& c : cases) {
+    load.track = {};
+    word = 0;
+    frame(0);
+    repeat(5, c.lowering);
+    frame(0);
+    steps({50, 100, 150, 200, 150, 100, 50});
+    frame(-10);
+    EXPECT_EQ(load.eccCon.size(), c.counts ? 1u : 0u) << c.lowering;
+  }
+  const LiftRow& row = load.eccCon[0];
+  EXPECT_FLOAT_EQ(row.displEcc, -10.1f);
+  EXPECT_FLOAT_EQ(row.timeEcc, 0.06f);  // the five lowering samples and the still one
+  EXPECT_FLOAT_EQ(row.displacement, 15.8f);  // closed by the first lowering sample after it
+  EXPECT_FLOAT_EQ(row.timeCon, 0.08f);
+}
+
+TEST_F(LoadFixture, PositionGraphAndCueWhileLowering) {
+  controls.lowerPos = -30;
+  apply();
+  referenceLift();  // 40 cm up
+  const int before = SoundCues::requested();
+  repeat(30, -50);  // 30 cm down in 1 cm steps
+  ASSERT_FALSE(positions.empty());
+  EXPECT_NEAR(positions.front(), 19.0, 1e-9);  // the graph starts below 20 cm
+  EXPECT_NEAR(positions.back(), 1.0, 1e-9);
+  EXPECT_EQ(SoundCues::requested() - before, 1);  // once, just before the lower position
+
+  controls.lowerPos = 0;  // no lower position: no cue, and h is minus the descent
+  apply();
+  positions.clear();
+  referenceLift();
+  const int again = SoundCues::requested();
+  repeat(3, -50);
+  EXPECT_EQ(positions, (std::vector<double>{0.0, -1.0, -2.0}));
+  EXPECT_EQ(SoundCues::requested(), again);
+}
+
+TEST_F(LoadFixture, NoEncoderOrNoLoadCountsNothingAndDividesByNothing) {
+  controls.ticksPerMetre = 0;
+  apply();
+  referenceLift();
+  EXPECT_TRUE(load.concentric.empty());
+
+  controls.ticksPerMetre = 5000;
+  controls.totalLoad = 0;
+  apply();
+  referenceLift();
+  ASSERT_EQ(load.concentric.size(), 1u);
+  EXPECT_EQ(load.concentric[0].avgForce, 0.0f);
+  EXPECT_EQ(load.concentric[0].avgPower, 0.0f);
+  EXPECT_GT(load.concentric[0].avgVelocity, 0.0f);
+}
+
+TEST_F(LoadFixture, RowsNeedAPersonAndAnExercise) {
+  load.exerciseId = 0;
+  referenceLift();
+  EXPECT_TRUE(load.concentric.empty());
+  EXPECT_EQ(load.track.position, 2000);  // the encoder is still followed
+}
+
+TEST_F(LoadFixture, ControlsAreKeptWithinTheirSpinRanges) {
+  controls.displFilter = 0;
+  controls.lowerPos = -500;
+  controls.externalLoad = 5000;
+  controls.side = 9;
+  apply();
+  EXPECT_EQ(load.controls().displFilter, 1);
+  EXPECT_EQ(load.controls().lowerPos, -200.0f);
+  EXPECT_EQ(load.controls().externalLoad, 1000.0f);
+  EXPECT_EQ(load.controls().side, 3);
+  load.setEnduranceControls(EnduranceControls{.duration = 2, .feedbackPercent = 900, .terminateReps = 50});
+  EXPECT_EQ(load.enduranceControls().duration, 5);
+  EXPECT_EQ(load.enduranceControls().feedbackPercent, 200);
+  EXPECT_EQ(load.enduranceControls().terminateReps, 10);
+}
+
+// Frames are taken while the rule's count of bytes waits (serial 38, USB more than 31); what is
+// left, at most a frame, waits for the next tick. Noise before a frame is dropped byte by byte.
+TEST_F(LoadFixture, TheReaderTakesFramesByTheRule) {
+  for (const bool serial : {false, true}) {
+    unitLink().kvType = serial ? 1 : 4;
+    QueuedBytes queue;
+    FrameReader reader(encoderFrameRule(serial), queue);
+    const size_t frameSize = 1 + (serial ? kPayloadCom : kPayloadF);
+    std::vector<uint8_t> bytes{0x11, 0x22};
+    for (uint16_t encoder : {100, 200, 300}) {
+      bytes.push_back(kUnitSyncByte);
+      bytes.push_back(uint8_t(encoder));
+      bytes.push_back(uint8_t(encoder >> 8));
+      bytes.resize(bytes.size() + frameSize - 3, 0x5A);
+    }
+    queue.add(bytes);
+    ReadLoadFrames(load, reader);
+    EXPECT_EQ(reader.droppedBytes(), 2u) << serial;
+    EXPECT_EQ(reader.framesRead(), 2u) << serial;
+    EXPECT_EQ(reader.pendingBytes(), frameSize) << serial;
+    EXPECT_EQ(load.track.previousWord, 200) << serial;
+    const std::vector<uint8_t> more(serial ? 19 : 1, 0x5A);  // enough for one more
+    queue.add(more);
+    ReadLoadFrames(load, reader);
+    EXPECT_EQ(reader.framesRead(), 3u) << serial;
+    EXPECT_EQ(load.track.previousWord, 300) << serial;
+  }
+}
+
+}  // namespace
+}  // namespace kinovar::tests_jump_load::testing

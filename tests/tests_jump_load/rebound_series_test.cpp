@@ -1,0 +1,183 @@
+// The rebound test against a reference worked by hand, its summary with too few jumps, and the
+// series of jumps with its time base and feedback.
+#include "jump_fixture.h"
+#include "platform/sound_cues.h"
+#include "tests_jump_load/jump_lists.h"
+
+namespace kinovar::tests_jump_load::testing {
+namespace {
+
+constexpr uint32_t kContact = 2592;  // 0.18 s
+constexpr uint32_t kFlight = 6480;   // 0.45 s
+
+class ReboundTest : public JumpFixture {
+ protected:
+  ReboundTest() {
+    choose(JumpType::ReboundJump);
+    EXPECT_TRUE(jumps.setReboundDuration(5.0));
+  }
+  // A start contact, then take-offs 0.18 s after each landing and landings 0.45 s later, until the
+  // test ends or `jumpsAtMost` jumps were made.
+  void play(int jumpsAtMost) {
+    uint32_t s = 50000;
+    contact(s);
+    for (int i = 0; i < jumpsAtMost && jumps.rebound.ready; ++i) {
+      release(s += kContact);
+      if (!jumps.rebound.ready) break;
+      contact(s += kFlight);
+    }
+  }
+};
+
+TEST_F(ReboundTest, ReferenceWorkedByHand) {
+  play(100);
+  const auto& rows = jumps.lists.rj.rows();
+  ASSERT_EQ(rows.size(), 9u);
+  for (size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_EQ(rows[k].jumpNo, k);
+    EXPECT_NEAR(rows[k].time, -0.63 + 0.63 * double(k), 1e-9) << k;
+    EXPECT_EQ(rows[k].tc, 180);
+    EXPECT_EQ(rows[k].tf, 450);
+    EXPECT_NEAR(rows[k].hcg, 24.8316, 1e-4);
+  }
+  EXPECT_EQ(rows[0].power, 0.0);
+  const double bosco = 9.81 * 9.81 * 0.45 * (0.18 + 0.45) / (4 * 0.18);
+  EXPECT_NEAR(rows[1].power, bosco, 1e-9);
+
+  // Ended at the take-off after row 8: 0.18 + 4.41 + 0.63 = 5.22 s > 5 s.
+  EXPECT_EQ(jumps.rebound.ready, 0);
+  EXPECT_NEAR(jumps.rebound.totTime, 5.04, 1e-9);
+  EXPECT_NEAR(jumps.rebound.jumpTime, 5.04, 1e-9);
+  EXPECT_EQ(jumps.rebound.noOfJumps, 8);
+  EXPECT_NEAR(jumps.rebound.avgPower, 37.89, 0.005);
+  EXPECT_NEAR(jumps.rebound.avgPower, bosco, 1e-6);
+  EXPECT_NEAR(jumps.rebound.avgHcg, 24.83, 0.005);
+  EXPECT_NEAR(jumps.rebound.stiffness, 123.46, 0.005);
+  EXPECT_EQ(jumps.beeps(), 9);
+
+  // Ended: further events are not taken until the list is saved or reset.
+  contact(900000);
+  EXPECT_EQ(jumps.lists.rj.size(), 9u);
+}
+
+TEST_F(ReboundTest, TheRunningTimeFollowsTheClockFromTheFirstJump) {
+  contact(1000);
+  release(1000 + kContact);
+  time += 50;  // half a second before the first landing: not counted
+  contact(1000 + kContact + kFlight);
+  time += 150;
+  jumps.updateRunningTime();
+  EXPECT_NEAR(jumps.rebound.jumpTime, 1.5, 1e-9);
+}
+
+TEST_F(ReboundTest, ASummaryOfFewerThanTwoRowsIsZero) {
+  jumps.rebound.duration = 0.1;
+  contact(1000);
+  release(1000 + kContact);  // 0.18 s on the mat: over before the first jump
+  EXPECT_EQ(jumps.rebound.ready, 0);
+  EXPECT_TRUE(jumps.lists.rj.empty());
+  EXPECT_EQ(jumps.rebound.noOfJumps, 0);
+  EXPECT_EQ(jumps.rebound.avgPower, 0.0);
+  EXPECT_EQ(jumps.rebound.avgHcg, 0.0);
+  EXPECT_EQ(jumps.rebound.stiffness, 0.0);
+
+  jumps.lists.rj.add(ReboundRow{.tc = 180, .tf = 450});
+  jumps.SummariseReboundTest();
+  EXPECT_EQ(jumps.rebound.noOfJumps, 0);
+  EXPECT_EQ(jumps.rebound.avgPower, 0.0);
+}
+
+// With fewer than five rebound jumps the stiffness sum is still divided by 3.
+TEST_F(ReboundTest, StiffnessLeavesOutTheTwoWeakestOfTheFirstFive) {
+  jumps.rebound.totTime = 3.0;
+  jumps.lists.rj.add(ReboundRow{.jumpNo = 0, .tc = 100, .tf = 400, .power = 0});
+  for (auto [tc, power] : {std::pair{200, 30.0}, {250, 20.0}, {100, 40.0}, {125, 25.0}})
+    jumps.lists.rj.add(ReboundRow{.tc = uint16_t(tc), .tf = 400, .power = power});
+  jumps.SummariseReboundTest();
+  EXPECT_NEAR(jumps.rebound.stiffness, (4 / (0.2 * 0.2) + 4 / (0.1 * 0.1)) / 3.0, 1e-9);
+  EXPECT_EQ(jumps.rebound.noOfJumps, 4);
+}
+
+TEST_F(ReboundTest, ABounceMergesIntoTheContact) {
+  contact(1000);
+  release(1000 + kContact);
+  contact(1000 + kContact + 300);  // 21 ms in the air: ignored, both stamps stay
+  EXPECT_TRUE(jumps.lists.rj.empty());
+  contact(1000 + kContact + kFlight);
+  ASSERT_EQ(jumps.lists.rj.size(), 1u);
+  EXPECT_EQ(jumps.lists.rj[0].tf, 450);
+}
+
+class SeriesTest : public JumpFixture {
+ protected:
+  SeriesTest() { choose(JumpType::Series); }
+  // Jumps of the given flight times, each after 0.2 s on the mat.
+  void play(std::initializer_list<uint32_t> flights) {
+    uint32_t s = 10000;
+    contact(s);
+    for (uint32_t f : flights) {
+      release(s += 2880);
+      contact(s += f);
+    }
+  }
+};
+
+TEST_F(SeriesTest, TimesFromTheTakeOffOrTheLanding) {
+  for (int16_t start : {1, 2}) {
+    ResetJumpList(jumps, JumpType::Series);
+    jumps.series.start = start;
+    play({7200, 7200, 7200});
+    const auto& rows = jumps.lists.series.rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].jumpNo, 1);
+    EXPECT_EQ(rows[0].time, 0.0);
+    EXPECT_NEAR(rows[1].time, start == 1 ? 0.5 : 0.7, 1e-9);
+    EXPECT_NEAR(rows[2].time, start == 1 ? 1.2 : 1.4, 1e-9);
+    EXPECT_EQ(rows[2].tc, 200);
+  }
+}
+
+TEST_F(SeriesTest, CuesByTheFeedbackBand) {
+  jumps.series.useFeedback = 1;
+  jumps.series.feedbackBase = 25;
+  jumps.series.feedbackPercent = 100;
+  jumps.updateFeedbackHeight();
+  struct Case {
+    uint32_t flight;
+    int cues;  // cues asked for by this jump
+    int16_t bar;
+  } cases[] = {
+      {5760, 1, 13},  // 0.4 s: 19.62 cm, below the target of 25 cm
+      {6480, 1, 16},  // 0.45 s: 24.83 cm, just below it
+      {7200, 0, 20},  // 0.5 s: 30.66 cm, inside the band up to 1.3 x 25 = 32.5 cm
+      {8640, 1, 28},  // 0.6 s: 44.15 cm, above it
+  };
+  for (const Case& c : cases) {
+    const int before = SoundCues::requested();
+    play({c.flight});
+    EXPECT_EQ(SoundCues::requested() - before, c.cues) << c.flight;
+    EXPECT_EQ(jumps.series.barValue, c.bar) << c.flight;
+    ResetJumpList(jumps, JumpType::Series);
+  }
+  // No target: nothing is played.
+  jumps.series.feedbackBase = 0;
+  jumps.updateFeedbackHeight();
+  const int before = SoundCues::requested();
+  play({5760, 8640});
+  EXPECT_EQ(SoundCues::requested(), before);
+}
+
+TEST_F(SeriesTest, AStoppedSeriesTakesNoJumpsUntilItStartsAgain) {
+  play({7200});
+  jumps.stopSeries();
+  play({7200});
+  EXPECT_EQ(jumps.lists.series.size(), 1u);
+  ResetJumpList(jumps, JumpType::Series);
+  EXPECT_EQ(jumps.series.finished, 0);
+  play({7200});
+  ASSERT_EQ(jumps.lists.series.size(), 1u);
+  EXPECT_EQ(jumps.lists.series[0].jumpNo, 1);
+}
+
+}  // namespace
+}  // namespace kinovar::tests_jump_load::testing
