@@ -36,7 +36,8 @@ struct ColumnLayout {
 enum class ThumbSteps { Alphabetic, Numeric };
 enum class Locator { None, Step, Entry };
 
-// One tab of the sort tab sheet: the order of its key, limited by an optional range.
+// One tab of the sort tab sheet: the order of its key, limited by an optional range. A tab
+// without a key lists the records in the order the table stores them.
 struct SortTabLayout {
   QString title;
   QString key;
@@ -84,6 +85,10 @@ struct BrowseLayout {
   // A condition on each row; rows that fail it are not listed.
   std::function<bool(const ViewReader&)> filter{};
   unsigned buttons = InsertButton | ChangeButton | DeleteButton | CloseButton;
+  // With SelectButton, Select is shown outside a picker too, where it ends the browse as Close
+  // does (response 1).
+  bool selectEndsBrowse = false;
+  QString insertText = QStringLiteral("&Insert");
   bool closeShowsIconOnly = false;
   std::vector<OwnButtonLayout> ownButtons{};
   // The form Insert, Change and Delete call; without one, Change edits the row in place.

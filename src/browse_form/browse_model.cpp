@@ -36,6 +36,8 @@ const QList<QStringList>& BrowseModel::page(int number) const {
     recent_.append(number);
     return *found;
   }
+  // Each page shows the joined records as they are when it is read.
+  reader_.forgetJoined();
   QList<QStringList> rows;
   QList<QList<std::optional<CellColours>>> colours;
   const auto& colourOf = reader_.definition().cellColours;

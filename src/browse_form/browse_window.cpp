@@ -122,11 +122,11 @@ void BrowseWindow::buildWindow() {
   auto* buttons = new QHBoxLayout;
   layout->addLayout(buttons);
   select_ = addButton(buttons, QStringLiteral("&Select"), QStringLiteral("Select"));
-  select_->setVisible(isPicker());
+  select_->setVisible(isPicker() || (definition_.selectEndsBrowse && definition_.buttons & SelectButton));
   select_->setDefault(isPicker());
   const bool editInPlace = !definition_.update;
   if (offersUpdates()) {
-    if (definition_.buttons & InsertButton && !editInPlace) insert_ = addButton(buttons, QStringLiteral("&Insert"), QStringLiteral("Insert"));
+    if (definition_.buttons & InsertButton && !editInPlace) insert_ = addButton(buttons, definition_.insertText, QStringLiteral("Insert"));
     if (definition_.buttons & ChangeButton) change_ = addButton(buttons, QStringLiteral("&Change"), QStringLiteral("Change"));
     if (definition_.buttons & DeleteButton && !editInPlace) delete_ = addButton(buttons, QStringLiteral("&Delete"), QStringLiteral("Delete"));
   }
@@ -182,7 +182,7 @@ int BrowseWindow::currentRow() const {
 
 void BrowseWindow::enableButtons() {
   const bool rows = model_->rowCount() > 0;
-  select_->setEnabled(rows);
+  select_->setEnabled(rows || !isPicker());  // outside a picker it only ends the browse
   if (change_) change_->setEnabled(rows);
   if (delete_) delete_->setEnabled(rows);
 }
@@ -248,6 +248,10 @@ void BrowseWindow::deleteRecord() {
 }
 
 void BrowseWindow::selectRecord() {
+  if (!isPicker() && select_->isVisible()) {
+    closeBrowse();
+    return;
+  }
   if (!isPicker() || model_->rowCount() == 0) return;
   ContextActivation active(context());
   if (!takeHighlighted()) return;

@@ -31,7 +31,9 @@ struct LookupLayout {
   std::vector<std::pair<QString, QString>> links;  // (field of the primary record, component of `key`)
 };
 
-enum class InsertAction { Close, StayOpen };
+// After a successful insert the form closes or stays open on a freshly primed record; a form
+// that refuses inserts says so ("Invalid Request") without preparing a record or opening.
+enum class InsertAction { Close, StayOpen, Refuse };
 
 struct FormLayout {
   QString procedure;

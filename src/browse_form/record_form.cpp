@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -99,7 +100,20 @@ void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* 
   form->insertRow(row, label, widget);
 }
 
-void RecordForm::addBeside(const QString& name, QWidget* extra) {
+int RecordForm::rowOf(const QString& name) const {
+  // A control that shares its row with another (addBeside) is found through the row's holder.
+  for (QWidget* widget = control(name); widget; widget = widget->parentWidget()) {
+    for (QWidget* page : std::as_const(pages_)) {
+      int row = -1;
+      QFormLayout::ItemRole role;
+      static_cast<QFormLayout*>(page->layout())->getWidgetPosition(widget, &row, &role);
+      if (row >= 0) return row;
+    }
+  }
+  return -1;
+}
+
+void RecordForm::addBeside(const QString& name, QWidget* extra, Side side) {
   QWidget* widget = control(name);
   for (QWidget* page : std::as_const(pages_)) {
     auto* form = static_cast<QFormLayout*>(page->layout());
@@ -111,8 +125,9 @@ void RecordForm::addBeside(const QString& name, QWidget* extra) {
     auto* both = new QWidget;
     auto* line = new QHBoxLayout(both);
     line->setContentsMargins(0, 0, 0, 0);
+    if (side == Side::Left) line->addWidget(extra);
     line->addWidget(widget, 1);
-    line->addWidget(extra);
+    if (side == Side::Right) line->addWidget(extra);
     form->setWidget(row, role, both);
     return;
   }
@@ -133,6 +148,13 @@ void RecordForm::setControlVisible(const QString& name, bool visible) {
 
 void RecordForm::setTabVisible(const QString& title, bool visible) {
   if (QWidget* page = pages_.value(title)) tabs_->setTabVisible(tabs_->indexOf(page), visible);
+}
+
+void RecordForm::enableRecall(QWidget* control, const QString& field) {
+  const FieldDef* def = primary_.field(field);
+  Q_ASSERT_X(def, "RecordForm::enableRecall", qPrintable(field));
+  ownRecalls_.emplace_back(control, def);
+  control->installEventFilter(this);
 }
 
 void RecordForm::buildWindow() {
@@ -365,13 +387,23 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
+    for (const auto& [control, field] : ownRecalls_) {
+      if (control != watched) continue;
+      const QByteArray saved = lastSaved().bytes(field);
+      changeRecord([field, &saved](Record& record) { record.setBytes(field, saved); });
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }
 
+const Record& RecordForm::lastSaved() const {
+  return controller_.context().slot<FormHistory>().of(definition_, primary_.table());
+}
+
 void RecordForm::recall(const Entry& entry) {
   if (controller_.request() == Request::View) return;
-  const Record& saved = controller_.context().slot<FormHistory>().of(definition_, primary_.table());
+  const Record& saved = lastSaved();
   if (entry.field->type == tables::FieldType::Memo) record().setText(entry.field, saved.text(entry.field));
   else record().setBytes(entry.field, saved.bytes(entry.field));
   showEntry(entry);
@@ -389,6 +421,10 @@ Response runForm(const FormLayout& definition, QWidget* parent) {
     const Request request = controller.request();
     if (!opened) {
       controller.setResponse(Response::Cancelled);
+    } else if (request == Request::Insert && definition.insertAction == InsertAction::Refuse) {
+      PromptService::tell(QStringLiteral("This form cannot be used to insert a record"),
+                          QStringLiteral("Invalid Request"));
+      controller.setResponse(Response::Cancelled);
     } else if (request == Request::Delete) {
       controller.setResponse(deleteRecord(primary, tables::Prompting::Confirm) ? Response::Completed : Response::Cancelled);
     } else {
@@ -405,6 +441,8 @@ Response runForm(const FormLayout& definition, QWidget* parent) {
       if (form.holdsUnsavedNew()) deleteRecord(primary, tables::Prompting::Interactive);
     }
     response = controller.response();
+    // A browse's range values are for this form only, whether or not it prepared a record.
+    controller.context().slot<PendingSeed>().seed = nullptr;
   }
   return response;
 }

@@ -42,17 +42,26 @@ class RecordForm : public QDialog {
   QWidget* control(const QString& name) const;
   // Adds an own control to a tab, after the tab's entries (or as row `row` of the tab).
   void addControl(const QString& tab, const QString& prompt, QWidget* control, int row = -1);
-  // Puts an own control on the row of entry `name`, right of it.
-  void addBeside(const QString& name, QWidget* control);
+  // The row of its tab that holds control `name` (alone or beside another), -1 when none does:
+  // addControl(tab, prompt, control, rowOf(name)) puts a control on a row of its own above it.
+  int rowOf(const QString& name) const;
+  // Puts an own control on the row of entry `name`, right of it (or left: a check box before the
+  // name it enables, a drop list before the number it chooses); the entry takes the room left.
+  enum class Side { Right, Left };
+  void addBeside(const QString& name, QWidget* control, Side side = Side::Right);
   // Shows or hides an entry or own control together with its prompt.
   void setControlVisible(const QString& name, bool visible);
   // Shows or hides a tab of the sheet.
   void setTabVisible(const QString& title, bool visible);
+  // The recall key in an own control fills `field` of the primary record from the record saved
+  // last, as it does in an entry with recall.
+  void enableRecall(QWidget* control, const QString& field);
 
   // What an own control does when the user changes it: the entries are taken into the record
   // first (so nothing typed is lost), then `change` sets the record, and the form is redisplayed.
   void changeRecord(const std::function<void(tables::Record&)>& change);
-  void markChanged() { changed_ = true; }
+  // Whether Cancel asks to save: set by every edit; a form that wrote its record itself clears it.
+  void markChanged(bool changed = true) { changed_ = changed; }
   bool changed() const { return changed_; }
 
   // Reads the related records and shows the record in every control.
@@ -84,6 +93,7 @@ class RecordForm : public QDialog {
   QWidget* tabPage(const QString& title);
   void showEntry(const Entry& entry);
   void recall(const Entry& entry);
+  const tables::Record& lastSaved() const;
   void finish(Response response);
 
   const FormLayout& definition_;
@@ -92,6 +102,7 @@ class RecordForm : public QDialog {
   QTabWidget* tabs_ = nullptr;
   QHash<QString, QWidget*> pages_;
   std::vector<Entry> entries_;
+  std::vector<std::pair<QWidget*, const tables::FieldDef*>> ownRecalls_;
   std::function<void(tables::Record&)> seed_;
   bool changed_ = false;
   bool displaying_ = false;

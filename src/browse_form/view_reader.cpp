@@ -4,6 +4,9 @@
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace kinovar::records {
 
 using tables::FieldDef;
@@ -17,6 +20,8 @@ struct ViewReader::Source {
   std::unique_ptr<TableAccess> access;
   const KeyDef* key = nullptr;  // joins: the key the row's link fields fetch by
   std::vector<std::pair<FieldRef, const FieldDef*>> links;
+  // Joins: the records read since forgetJoined(), by their link values (a miss as a cleared record).
+  std::unordered_map<std::string, Record> joined;
 };
 
 namespace {
@@ -55,6 +60,7 @@ ViewReader::ViewReader(const BrowseLayout& definition, ThreadContext& context) :
   for (const ColumnLayout& column : definition.columns) {
     columns_.push_back(resolve(column.field));
     Q_ASSERT_X(columns_.back().field, "ViewReader", qPrintable(column.field));
+    pictures_.push_back(Picture::parse(column.picture));
   }
 }
 
@@ -98,11 +104,12 @@ void ViewReader::seedNewRecord(Record& record) const {
 
 bool ViewReader::reload(int tab) {
   rows_.clear();
+  forgetJoined();
   tab_ = std::clamp(tab, 0, int(definition_.tabs.size()) - 1);
   if (!open_) return false;
   TableAccess& primary = *sources_[0]->access;
-  const KeyDef* key = primary.key(tabLayout().key);
-  Q_ASSERT_X(key, "ViewReader", qPrintable(tabLayout().key));
+  const KeyDef* key = tabLayout().key.isEmpty() ? nullptr : primary.key(tabLayout().key);
+  Q_ASSERT_X(key || tabLayout().key.isEmpty(), "ViewReader", qPrintable(tabLayout().key));
   primary.record().clear();
   seedNewRecord(primary.record());
   if (!primary.rowsInOrder(key, int(rangeValues().size()), rows_)) return false;
@@ -130,32 +137,44 @@ bool ViewReader::read(qint64 index) {
   return true;
 }
 
+void ViewReader::forgetJoined() {
+  for (auto& source : sources_) source->joined.clear();
+}
+
 void ViewReader::readJoins() {
   for (size_t i = 1; i < sources_.size(); ++i) {
     Source& join = *sources_[i];
     Record& record = join.access->record();
     record.clear();
     bool linked = false;
+    std::string links;
     for (const auto& [from, component] : join.links) {
       const Record& row = sources_[size_t(from.source)]->access->record();
       record.setValue(component, row.value(from.field));
       linked = linked || !row.isEmpty(from.field);
+      links += record.bytes(component).toStdString();
     }
     // An empty link names no record: the joined fields stay blank.
-    if (linked) join.access->fetch(join.key);
+    if (!linked) continue;
+    if (const auto known = join.joined.find(links); known != join.joined.end()) {
+      record = known->second;
+      continue;
+    }
+    join.access->fetch(join.key);
+    join.joined.emplace(std::move(links), record);
   }
 }
 
 QString ViewReader::cell(int column) const {
   const FieldRef& ref = columns_[size_t(column)];
   const Record& record = sources_[size_t(ref.source)]->access->record();
-  const QString& picture = definition_.columns[size_t(column)].picture;
+  const Picture& picture = pictures_[size_t(column)];
   if (ref.field->isText()) {
     const QString text = record.text(ref.field);
-    return picture.isEmpty() ? text : formatPicture(picture, text);
+    return picture.valid() ? picture.format(text) : text;
   }
   const double number = record.number(ref.field);
-  return picture.isEmpty() ? QString::number(number) : formatPicture(picture, number).trimmed();
+  return picture.valid() ? picture.format(number).trimmed() : QString::number(number);
 }
 
 QVariant ViewReader::value(QStringView label) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "browse_form/browse_layout.h"
+#include "core/picture.h"
 
 namespace kinovar::tables {
 struct FieldDef;
@@ -42,9 +43,13 @@ class ViewReader {
   int64_t rowId(qint64 index) const { return rows_[size_t(index)]; }
   qint64 indexOf(int64_t rowId) const;
 
-  // Reads the row into the reader's buffers: the primary record and each join's record.
+  // Reads the row into the reader's buffers: the primary record and each join's record. A joined
+  // record already read since forgetJoined() (or the last reload) is taken from memory, so a page
+  // of rows that share a person or an exercise reads it once.
   // False when the record is gone (another window deleted it since the list was read).
   bool read(qint64 index);
+  // The joined records are read from their tables again from here on.
+  void forgetJoined();
   // Column `column` of the row last read, formatted by its picture.
   QString cell(int column) const;
   // A field of the row last read, by label, from any of the view's tables (for filters).
@@ -77,6 +82,7 @@ class ViewReader {
   ThreadContext& context_;
   std::vector<std::unique_ptr<Source>> sources_;  // [0] the primary table, then the joins
   std::vector<FieldRef> columns_;
+  std::vector<Picture> pictures_;  // of the columns, parsed once
   std::vector<int64_t> rows_;
   int tab_ = 0;
   bool open_ = false;

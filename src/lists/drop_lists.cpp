@@ -11,6 +11,20 @@ void DropLists::reset() {
   exercise.clear();
 }
 
+void DropLists::emptyQueues() {
+  auto empty = [](auto& queue) {
+    queue.rows.clear();
+    queue.buffer = {};
+    ++queue.changes;
+  };
+  empty(personQueue);
+  empty(groupQueue);
+  empty(exerciseQueue);
+  emit personQueueFilled();
+  emit groupQueueFilled();
+  emit exerciseQueueFilled();
+}
+
 DropLists& dropLists() {
   static DropLists lists;
   return lists;

@@ -68,6 +68,8 @@ class DropLists : public QObject {
 
   // Empty queues, cleared buffers and blank choices, as at program start.
   void reset();
+  // The three queues emptied (a window that filled them closes); the choice texts stay.
+  void emptyQueues();
 
  signals:
   void personQueueFilled();

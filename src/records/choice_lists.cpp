@@ -12,10 +12,19 @@ std::vector<Choice> everyPerson() {
   return choices;
 }
 
-std::vector<Choice> everyExercise() {
-  FillExerciseQueue(10);
+std::vector<Choice> everyExercise() { return exercisesOf(exercise_kind::kAll); }
+
+std::vector<Choice> exercisesOf(int kind) {
+  FillExerciseQueue(kind);
   std::vector<Choice> choices;
   for (const ExerciseRow& row : dropLists().exerciseQueue.rows) choices.push_back({row.IDEQ, {row.EEQ, row.STDTXTEQ}});
+  return choices;
+}
+
+std::vector<Choice> everyGroup() {
+  FillGroupQueue();
+  std::vector<Choice> choices;
+  for (const GroupRow& row : dropLists().groupQueue.rows) choices.push_back({row.IDGQ, {row.NGQ}});
   return choices;
 }
 

@@ -20,6 +20,7 @@
 #include "core/thread_context.h"
 #include "translation/tp_str.h"
 #include "numeric/person_maths.h"
+#include "records/register_lookups.h"
 
 namespace kinovar::records {
 
@@ -44,41 +45,10 @@ float loadShown(double kilograms) {
   return kilograms == 0 ? 0.0f : ConvertLoad(kLoadFromKilograms, float(kilograms), glo().loadUnit);
 }
 
-// Exercise names by id: the standard exercise's name where the exercise stands for one.
-class ExerciseNames {
- public:
-  ExerciseNames() : exercises_(ownAccess(u"MACHINE")), standards_(ownAccess(u"STDMachine")) {
-    haveExercises_ = exercises_ && exercises_->open();
-    haveStandards_ = standards_ && standards_->open();
-  }
-  ~ExerciseNames() {
-    if (haveExercises_) exercises_->close();
-    if (haveStandards_) standards_->close();
-  }
-  QString of(int32_t id) {
-    if (!haveExercises_) return {};
-    Record& exercise = exercises_->record();
-    exercise.clear();
-    exercise.set(u"MAC:MACHINEID", id);
-    if (!exercises_->fetch(exercises_->key(u"MAC:MachineIdKey"))) return {};
-    const int32_t standardId = exercise.get<int32_t>(u"MAC:STDMACHINEID");
-    QString name = textOf(exercise, "MAC:MACHINE");
-    if (standardId >= 2) {
-      name.clear();
-      if (haveStandards_) {
-        standards_->record().clear();
-        standards_->record().set(u"STDMAC1:STDMACHINEID", standardId);
-        if (standards_->fetch(standards_->key(u"STDMAC1:KeySTDMachineId")))
-          name = textOf(standards_->record(), "STDMAC1:MACHINE");
-      }
-    }
-    return name.left(kTextWidth);
-  }
-
- private:
-  std::unique_ptr<TableAccess> exercises_, standards_;
-  bool haveExercises_ = false, haveStandards_ = false;
-};
+// An exercise's name as the list shows it: the standard exercise's where it stands for one.
+QString exerciseOf(RegisterLookup& names, int32_t id) {
+  return names.exercise(id, ExerciseName::Standard).left(kTextWidth);
+}
 
 QString rehabCondition(int32_t type, int32_t subtype) {
   switch (type) {
@@ -95,7 +65,7 @@ struct Source {
   const char* personField;
   const char* prefix;  // of the date and time fields
   const char* testType;
-  std::function<void(const Record&, ExerciseNames&, EarlierTest&)> fill;
+  std::function<void(const Record&, RegisterLookup&, EarlierTest&)> fill;
 };
 
 double loadOrExternal(const Record& r, const char* p) {
@@ -107,52 +77,52 @@ double loadOrExternal(const Record& r, const char* p) {
 const std::vector<Source>& sources() {
   static const std::vector<Source> list{
       {"TESTDATA", "TES:AthMacKey", "TES:ATHLETEID", "TES:", "Max power",
-       [](const Record& r, ExerciseNames& names, EarlierTest& row) {
-         row.exercise = names.of(r.get<int32_t>(u"TES:MACHINEID"));
+       [](const Record& r, RegisterLookup& names, EarlierTest& row) {
+         row.exercise = exerciseOf(names, r.get<int32_t>(u"TES:MACHINEID"));
          row.condition = LoadTestTypeNames(r.get<int16_t>(u"TES:TESTTYPE"));
          row.externalLoad = loadShown(loadOrExternal(r, "TES:"));
        }},
       {"TRAIN1", "TR1:AthMacKey", "TR1:ATHLETEID", "TR1:", "Training",
-       [](const Record& r, ExerciseNames& names, EarlierTest& row) {
-         row.exercise = names.of(r.get<int32_t>(u"TR1:MACHINEID"));
+       [](const Record& r, RegisterLookup& names, EarlierTest& row) {
+         row.exercise = exerciseOf(names, r.get<int32_t>(u"TR1:MACHINEID"));
          row.externalLoad = loadShown(loadOrExternal(r, "TR1:"));
        }},
       {"Rehab1", "REH1:KeyPersonExe", "REH1:SUBJECTIDCODE", "REH1:", "Rehab",
-       [](const Record& r, ExerciseNames& names, EarlierTest& row) {
+       [](const Record& r, RegisterLookup& names, EarlierTest& row) {
          const int32_t type = r.get<int32_t>(u"REH1:TESTTYPE");
-         row.exercise = names.of(r.get<int32_t>(u"REH1:EXERCISENO"));
+         row.exercise = exerciseOf(names, r.get<int32_t>(u"REH1:EXERCISENO"));
          row.condition = TranslateString(rehabCondition(type, r.get<int32_t>(u"REH1:SUBTYPE")));
          row.externalLoad = type == 1 ? loadShown(r.get<float>(u"REH1:EXTERNALLOAD")) : 0.0;
          row.comments = textOf(r, "REH1:TESTDESCR");
        }},
       {"JumpTest1", "JUMP1:AthKey", "JUMP1:ATHID", "JUMP1:", "Jump",
-       [](const Record& r, ExerciseNames&, EarlierTest& row) {
+       [](const Record& r, RegisterLookup&, EarlierTest& row) {
          const int type = r.get<int16_t>(u"JUMP1:JUMPTYPE");
          row.exercise = (type == 7 ? textOf(r, "JUMP1:JUMPDESCR") : JumpTypeNames(type)).left(kTextWidth);
          row.externalLoad = type == 5 ? loadShown(r.get<float>(u"JUMP1:LOAD")) : 0.0;
        }},
       {"SprintTest1", "SPRT1:KeyAthleteId", "SPRT1:ATHLETEID", "SPRT1:", "Sprint",
-       [](const Record& r, ExerciseNames&, EarlierTest& row) {
+       [](const Record& r, RegisterLookup&, EarlierTest& row) {
          row.condition = QString::number(double(r.get<float>(u"SPRT1:TOTALDISTANCE"))) + QStringLiteral("m");
        }},
       {"RunAnalyse1", "RUN1:KeyAthleteId", "RUN1:ATHLETEID", "RUN1:", "Running analysis",
-       [](const Record&, ExerciseNames&, EarlierTest&) {}},
+       [](const Record&, RegisterLookup&, EarlierTest&) {}},
       {"Advanced1", "ADV1:KeySubjectIdCode", "ADV1:SUBJECTIDCODE", "ADV1:", "Advanced",
-       [](const Record& r, ExerciseNames& names, EarlierTest& row) {
-         row.exercise = names.of(r.get<int32_t>(u"ADV1:EXERCISENO"));
+       [](const Record& r, RegisterLookup& names, EarlierTest& row) {
+         row.exercise = exerciseOf(names, r.get<int32_t>(u"ADV1:EXERCISENO"));
          row.externalLoad = loadShown(r.get<float>(u"ADV1:EXTERNALLOAD"));
          row.comments = textOf(r, "ADV1:TESTDESCR");
        }},
       {"ForcePlatformTest1", "FPLT1:KeySubjectIdCode", "FPLT1:SUBJECTIDCODE", "FPLT1:", "Force plate",
-       [](const Record& r, ExerciseNames& names, EarlierTest& row) {
-         row.exercise = names.of(r.get<int32_t>(u"FPLT1:EXERCISENO"));
+       [](const Record& r, RegisterLookup& names, EarlierTest& row) {
+         row.exercise = exerciseOf(names, r.get<int32_t>(u"FPLT1:EXERCISENO"));
          row.comments = textOf(r, "FPLT1:TESTDESCR");
        }},
   };
   return list;
 }
 
-void collectFrom(const Source& source, int32_t personId, ExerciseNames& names, std::vector<EarlierTest>& rows) {
+void collectFrom(const Source& source, int32_t personId, RegisterLookup& names, std::vector<EarlierTest>& rows) {
   auto table = ownAccess(QString::fromLatin1(source.table));
   if (!table || !table->open()) return;
   const tables::KeyDef* key = table->key(QString::fromLatin1(source.key));
@@ -188,7 +158,7 @@ QString timeOfDay(int32_t hundredths) {
 
 std::vector<EarlierTest> collectEarlierTests(int32_t personId) {
   std::vector<EarlierTest> rows;
-  ExerciseNames names;
+  RegisterLookup names;
   for (const Source& source : sources()) collectFrom(source, personId, names, rows);
   std::stable_sort(rows.begin(), rows.end(), [](const EarlierTest& a, const EarlierTest& b) {
     return std::tie(a.testType, a.exercise, a.date, a.time, a.externalLoad) <

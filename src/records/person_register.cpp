@@ -1,15 +1,12 @@
 #include "records/person_register.h"
 
-#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -25,6 +22,7 @@
 #include "records/earlier_tests.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
+#include "records/form_controls.h"
 #include "records/person_figures.h"
 
 namespace kinovar::records {
@@ -66,38 +64,6 @@ QString oneDecimal(double value) { return QString::number(value, 'f', 1); }
 
 double readNumber(const QLineEdit* line) {
   return Picture::parse(u"@n-9.2").read(line->text()).value_or(0.0);
-}
-
-QButtonGroup* addChoice(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
-                        const std::vector<std::pair<int, const char*>>& options, const char* field,
-                        const QString& tip = {}) {
-  auto* box = new QWidget;
-  box->setObjectName(name);
-  box->setToolTip(tip);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  auto* group = new QButtonGroup(box);
-  for (const auto& [value, text] : options) {
-    auto* radio = new QRadioButton(QString::fromLatin1(text));
-    radio->setObjectName(name + QString::number(value));
-    radio->setEnabled(form.request() != Request::View);
-    group->addButton(radio, value);
-    row->addWidget(radio);
-  }
-  row->addStretch();
-  form.addControl(tab, prompt, box);
-  QObject::connect(group, &QButtonGroup::idClicked, &form, [&form, field](int value) {
-    form.changeRecord([field, value](Record& record) { record.set(QString::fromLatin1(field), int16_t(value)); });
-  });
-  return group;
-}
-
-void showChoice(QWidget* box, int value) {
-  for (auto* radio : box->findChildren<QRadioButton*>()) {
-    radio->setAutoExclusive(false);
-    radio->setChecked(radio->objectName() == box->objectName() + QString::number(value));
-    radio->setAutoExclusive(true);
-  }
 }
 
 QLineEdit* addFigure(RecordForm& form, const QString& prompt, const QString& name, bool editable) {

@@ -2,11 +2,14 @@
 
 #include "shell/window_entry_points.h"
 #include "spreadsheet/excel_session.h"
+#include "records/advanced_tests.h"
 #include "records/excel_control.h"
 #include "records/exercise_register.h"
 #include "records/export_file_names.h"
+#include "records/force_platform_tests.h"
 #include "records/group_register.h"
 #include "records/jump_test_descriptions.h"
+#include "records/max_power_trials.h"
 #include "records/person_register.h"
 #include "records/ref_levels.h"
 #include "records/sensor_register.h"
@@ -34,6 +37,19 @@ void provideRecordWindows() {
   });
   WindowEntryPoints::provide(QStringLiteral("BrowseExportFileName"), [](QWidget* parent) {
     BrowseExportFileName(parent);
+    return completed();
+  });
+  // The stored tests, called from the menu on the main frame's thread.
+  WindowEntryPoints::provide(QStringLiteral("BrowseAdvanced"), [](QWidget* parent) {
+    BrowseAdvanced(parent);
+    return completed();
+  });
+  WindowEntryPoints::provide(QStringLiteral("BrowseForcePlatform"), [](QWidget* parent) {
+    BrowseForcePlatform(parent);
+    return completed();
+  });
+  WindowEntryPoints::provide(QStringLiteral("BrowseMaxPowerTest"), [](QWidget* parent) {
+    BrowseMaxPowerTest(parent);
     return completed();
   });
   // The Excel session window: an export that finds no session open starts one, and with it this.

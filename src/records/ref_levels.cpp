@@ -1,13 +1,11 @@
 #include "records/ref_levels.h"
 
 #include <QComboBox>
-#include <QHeaderView>
-#include <QStandardItemModel>
-#include <QTreeView>
 
 #include "tables/record.h"
 #include "platform/prompt.h"
 #include "records/choice_lists.h"
+#include "records/form_controls.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
 
@@ -15,46 +13,10 @@ namespace kinovar::records {
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
-
-QComboBox* choiceCombo(const QString& name, const QStringList& headers) {
-  auto* combo = new QComboBox;
-  combo->setObjectName(name);
-  auto* model = new QStandardItemModel(0, int(headers.size()), combo);
-  model->setHorizontalHeaderLabels(headers);
-  combo->setModel(model);
-  if (headers.size() > 1) {
-    auto* view = new QTreeView;
-    view->setRootIsDecorated(false);
-    view->header()->setStretchLastSection(true);
-    combo->setView(view);
-  }
-  return combo;
-}
-
-void fill(QComboBox* combo, const std::vector<Choice>& choices) {
-  auto* model = static_cast<QStandardItemModel*>(combo->model());
-  model->removeRows(0, model->rowCount());
-  for (const Choice& choice : choices) {
-    QList<QStandardItem*> row;
-    for (const QString& text : choice.texts) row << new QStandardItem(text);
-    row.front()->setData(choice.id, kIdRole);
-    model->appendRow(row);
-  }
-  combo->setCurrentIndex(-1);
-}
-
-// Selects the row of `id`; an id of 0 or one no longer listed leaves the combo as it is.
-void select(QComboBox* combo, int32_t id) {
-  if (id == 0) return;
-  const int row = combo->findData(id, kIdRole);
-  if (row >= 0) combo->setCurrentIndex(row);
-}
-
 void bindChoice(RecordForm& form, QComboBox* combo, const char* field) {
   QObject::connect(combo, &QComboBox::activated, &form, [&form, combo, field](int row) {
     if (row < 0) return;
-    const int id = combo->itemData(row, kIdRole).toInt();
+    const int id = dropListId(combo, row);
     form.changeRecord([field, id](tables::Record& record) { record.set(QString::fromLatin1(field), id); });
   });
 }
@@ -117,9 +79,9 @@ FormLayout refLevelForm() {
           },
       .build =
           [](RecordForm& form) {
-            QComboBox* person = choiceCombo(QStringLiteral("GLO:PERSON"), {QStringLiteral("Name")});
+            QComboBox* person = makeDropList(QStringLiteral("GLO:PERSON"), {QStringLiteral("Name")});
             QComboBox* exercise =
-                choiceCombo(QStringLiteral("GLO:EXERCISE"), {QStringLiteral("Exercise"), QStringLiteral("Standard")});
+                makeDropList(QStringLiteral("GLO:EXERCISE"), {QStringLiteral("Exercise"), QStringLiteral("Standard")});
             form.addControl(QStringLiteral("General"), QStringLiteral("Person:"), person);
             form.addControl(QStringLiteral("General"), QStringLiteral("Exercise:"), exercise);
             const bool readOnly = form.request() == Request::View;
@@ -132,10 +94,10 @@ FormLayout refLevelForm() {
           [](RecordForm& form) {
             auto* person = static_cast<QComboBox*>(form.control(QStringLiteral("GLO:PERSON")));
             auto* exercise = static_cast<QComboBox*>(form.control(QStringLiteral("GLO:EXERCISE")));
-            fill(person, everyPerson());
-            fill(exercise, everyExercise());
-            select(person, form.record().get<int32_t>(u"REF:PERSONID"));
-            select(exercise, form.record().get<int32_t>(u"REF:EXERCISEID"));
+            fillDropList(person, everyPerson());
+            fillDropList(exercise, everyExercise());
+            selectDropListRow(person, form.record().get<int32_t>(u"REF:PERSONID"));
+            selectDropListRow(exercise, form.record().get<int32_t>(u"REF:EXERCISEID"));
           },
       .helpTopic = QStringLiteral("1071.htm"),
   };

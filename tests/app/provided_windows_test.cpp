@@ -17,7 +17,8 @@ TEST(ProvidedWindows, BuiltWindowsReplaceTheNote) {
                                 "KinovarDownload_V4", "KV5_Download", "RuzevaCaptureOCX",
                                 "CheckFilesConsistency", "AskCopyDataFolder", "DefaultSetting",
                                 "BrowseJumpTestDescription", "PrintSetup", "BrowseExercise",
-                                "BrowseSensor", "BrowseSensorLog"})
+                                "BrowseSensor", "BrowseSensorLog", "BrowseAdvanced", "BrowseForcePlatform",
+                                "BrowseMaxPowerTest"})
     EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
 }
 

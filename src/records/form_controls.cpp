@@ -1,0 +1,140 @@
+#include "records/form_controls.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include "browse_form/record_form.h"
+#include "platform/prompt.h"
+#include "tables/record.h"
+
+namespace kinovar::records {
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+
+}  // namespace
+
+QButtonGroup* addChoice(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
+                        const std::vector<std::pair<int, const char*>>& options, const char* field,
+                        const QString& tip, int at) {
+  auto* box = new QWidget;
+  box->setObjectName(name);
+  box->setToolTip(tip);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* group = new QButtonGroup(box);
+  for (const auto& [value, text] : options) {
+    auto* radio = new QRadioButton(QString::fromLatin1(text));
+    radio->setObjectName(name + QString::number(value));
+    radio->setEnabled(form.request() != Request::View);
+    group->addButton(radio, value);
+    row->addWidget(radio);
+  }
+  row->addStretch();
+  form.addControl(tab, prompt, box, at);
+  QObject::connect(group, &QButtonGroup::idClicked, &form, [&form, field](int value) {
+    form.changeRecord([field, value](tables::Record& record) { record.set(QString::fromLatin1(field), int16_t(value)); });
+  });
+  return group;
+}
+
+void showChoice(QWidget* option, int value) {
+  for (auto* radio : option->findChildren<QRadioButton*>()) {
+    radio->setAutoExclusive(false);
+    radio->setChecked(radio->objectName() == option->objectName() + QString::number(value));
+    radio->setAutoExclusive(true);
+  }
+}
+
+QCheckBox* makeFlag(RecordForm& form, const QString& text, const QString& field) {
+  auto* flag = new QCheckBox(text);
+  flag->setObjectName(field);
+  flag->setEnabled(form.request() != Request::View);
+  QObject::connect(flag, &QCheckBox::clicked, &form, [&form, field](bool ticked) {
+    form.changeRecord([&field, ticked](tables::Record& record) { record.set(field, int16_t(ticked)); });
+  });
+  return flag;
+}
+
+void showFlag(RecordForm& form, const QString& field) {
+  if (auto* flag = qobject_cast<QCheckBox*>(form.control(field)))
+    flag->setChecked(form.record().get<int16_t>(field) != 0);
+}
+
+QComboBox* makeDropList(const QString& name, const QStringList& headers) {
+  auto* list = new QComboBox;
+  list->setObjectName(name);
+  auto* model = new QStandardItemModel(0, int(headers.size()), list);
+  model->setHorizontalHeaderLabels(headers);
+  list->setModel(model);
+  if (headers.size() > 1) {
+    auto* view = new QTreeView;
+    view->setRootIsDecorated(false);
+    view->header()->setStretchLastSection(true);
+    list->setView(view);
+  }
+  return list;
+}
+
+void fillDropList(QComboBox* list, const std::vector<Choice>& choices) {
+  auto* model = static_cast<QStandardItemModel*>(list->model());
+  model->removeRows(0, model->rowCount());
+  for (const Choice& choice : choices) {
+    QList<QStandardItem*> row;
+    for (int column = 0; column < model->columnCount(); ++column)
+      row << new QStandardItem(column < choice.texts.size() ? choice.texts[column] : QString());
+    row.front()->setData(choice.id, kIdRole);
+    model->appendRow(row);
+  }
+  list->setCurrentIndex(-1);
+}
+
+int32_t dropListId(const QComboBox* list, int row) { return list->itemData(row, kIdRole).toInt(); }
+
+void selectDropListRow(QComboBox* list, int32_t id) {
+  if (id == 0) return;
+  const int row = list->findData(id, kIdRole);
+  if (row >= 0) list->setCurrentIndex(row);
+}
+
+QComboBox* makeLookupDropList(const QString& name, const QStringList& headers) {
+  QComboBox* list = makeDropList(name, headers);
+  list->setEditable(true);
+  list->lineEdit()->setReadOnly(true);
+  list->setInsertPolicy(QComboBox::NoInsert);
+  return list;
+}
+
+void showDropListText(QComboBox* list, int32_t id, const QString& text) {
+  list->setCurrentIndex(id == 0 ? -1 : list->findData(id, kIdRole));
+  list->setEditText(text);
+}
+
+void bindDropList(RecordForm& form, QComboBox* list, const QString& field, QString& shown) {
+  list->setEnabled(form.request() != Request::View);
+  QObject::connect(list, &QComboBox::activated, &form, [&form, list, field, &shown](int row) {
+    if (row < 0) return;
+    const int32_t id = dropListId(list, row);
+    tables::Record probe = form.record();
+    probe.set(field, id);
+    if (probe.get<int64_t>(field) != id) {
+      PromptService::tell(QStringLiteral("The number %1 of \"%2\" is too large to be stored in this record.")
+                              .arg(id)
+                              .arg(list->itemText(row)));
+      form.display();
+      return;
+    }
+    shown = list->itemText(row);
+    form.changeRecord([&field, id](tables::Record& record) { record.set(field, id); });
+  });
+}
+
+}  // namespace kinovar::records

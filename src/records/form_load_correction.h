@@ -1,0 +1,36 @@
+// The button "Correct Load" of a record form over a strength test: it hands the record's load
+// figures (in the display unit) and the form's last answer to CorrectLoad, applies the new answer
+// by the rule of load_correction.h, lets the form adjust its own load-dependent results, and
+// writes a record that is already stored (the form was opened to change it) at once, before and
+// independently of OK. A new record keeps the corrected figures until OK stores it.
+//
+//   addCorrectLoadButton(form, u"General"_s, {"TES:BODYWEIGHT", "TES:PERCENTBW", "TES:EXTERNALLOAD", "TES:LOAD"},
+//                        [](RecordForm& form, float oldTotal, float newTotal) { ... });
+#pragma once
+#include <QString>
+#include <functional>
+
+class QPushButton;
+
+namespace kinovar::records {
+
+class RecordForm;
+
+// The record's fields of the three figures and of the total load.
+struct LoadFields {
+  QString bodyWeight;
+  QString percentage;
+  QString externalLoad;
+  QString total;
+};
+
+// What a form adjusts after a correction changed the record's total load from `oldTotal` to
+// `newTotal` (both as stored), before the record is written.
+using LoadAdjustment = std::function<void(RecordForm& form, float oldTotal, float newTotal)>;
+
+// Adds the button (objectName "CorrectLoadButton") to `tab` in the form's `build` hook; the answer it
+// keeps starts at no correction and lives as long as the form. Disabled in a view.
+QPushButton* addCorrectLoadButton(RecordForm& form, const QString& tab, LoadFields fields,
+                                  LoadAdjustment adjust = {});
+
+}  // namespace kinovar::records

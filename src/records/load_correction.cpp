@@ -1,0 +1,47 @@
+#include "records/load_correction.h"
+
+#include <cmath>
+
+#include "numeric/person_maths.h"
+
+namespace kinovar::records {
+
+float totalLoad(float bodyWeight, float percentage, float externalLoad) {
+  return float(double(percentage) * double(bodyWeight) / 100.0 + double(externalLoad));
+}
+
+LoadFigures shownLoadFigures(const LoadFigures& stored, int32_t loadUnit) {
+  LoadFigures shown = stored;
+  shown.bodyWeight = ConvertLoad(kLoadFromKilograms, stored.bodyWeight, loadUnit);
+  shown.externalLoad = ConvertLoad(kLoadFromKilograms, stored.externalLoad, loadUnit);
+  shown.total = ConvertLoad(kLoadFromKilograms, stored.total, loadUnit);
+  return shown;
+}
+
+LoadCorrection applyLoadCorrection(const LoadFigures& stored, const LoadAnswer& answer, int32_t loadUnit) {
+  LoadCorrection result{stored, false};
+  LoadFigures& figures = result.figures;
+  switch (answer.type) {
+    case kCorrectBodyWeight:
+      if (answer.value == 0) return result;
+      figures.bodyWeight = ConvertLoad(kLoadToKilograms, answer.value, loadUnit);
+      break;
+    case kCorrectPercentage: figures.percentage = answer.value; break;
+    case kCorrectExternalLoad:
+      if (answer.value == 0) return result;
+      figures.externalLoad = ConvertLoad(kLoadToKilograms, answer.value, loadUnit);
+      break;
+    default: return result;
+  }
+  figures.total = totalLoad(figures.bodyWeight, figures.percentage, figures.externalLoad);
+  result.applied = true;
+  return result;
+}
+
+bool rescaleByTotal(std::span<float> results, float oldTotal, float newTotal) {
+  if (oldTotal == 0 || !std::isfinite(oldTotal)) return false;
+  for (float& result : results) result = float(double(result) / double(oldTotal) * double(newTotal));
+  return true;
+}
+
+}  // namespace kinovar::records
