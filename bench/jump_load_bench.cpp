@@ -1,6 +1,7 @@
 // The jump test's and the load test's ticks, saves and parking. Targets: a jump tick that reads a
 // landing, lists the jump and runs the hooks under 50 us; a rebound test of 200 jumps saved (header
-// and 200 rows, one transaction) under 20 ms; a load tick of 10 frames (100 Hz) and of 100 frames
+// and 200 rows, one transaction) under 20 ms; a force-platform tick of 5 frames (100 Hz) with the
+// graph fed under 0.5 ms; seven jump lists of 100 rows parked and restored under 50 ms; a load tick of 10 frames (100 Hz) and of 100 frames
 // (1 kHz) with the hooks under 0.2 ms; parking and restoring 50 + 50 + 200 rows under 50 ms. Each
 // has its baseline in the same run: the bare read of the same frames, and the same records stored
 // and read back through the table layer alone.
@@ -21,6 +22,8 @@
 #include "tables/name_variables.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
+#include "tests_jump_load/force_platform.h"
+#include "tests_jump_load/jump_parking.h"
 #include "tests_jump_load/jump_reader.h"
 #include "tests_jump_load/jump_save.h"
 #include "tests_jump_load/load_parking.h"
@@ -255,15 +258,16 @@ void fillLoadLists(LoadTest& load) {
   for (uint16_t i = 1; i <= 200; ++i) load.endurance.add(EnduranceRow{.time = i * 1.0f, .repNo = i, .avgPower = 300});
 }
 
-// The same 300 records stored in one transaction and read back and deleted in another, through
-// the table layer alone.
+// The same records (300 of the load test, 700 of the jump test) stored in one transaction and read
+// back and deleted in another, through the table layer alone.
 void BM_ParkAndRestoreTableLayerAlone(benchmark::State& state) {
+  const int count = int(state.range(0));
   Folder folder;
   tables::TableAccess& rows = tables::TableAccess::of(u"DTra2");
   rows.open();
   for (auto _ : state) {
     rows.beginTransaction(tables::Prompting::Silent);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < count; ++i) {
       rows.record().clear();
       rows.record().set(u"DTRA2:DUMPID", 5);
       rows.record().set(u"DTRA2:REPNOT", i);
@@ -277,11 +281,11 @@ void BM_ParkAndRestoreTableLayerAlone(benchmark::State& state) {
     for (int64_t id : ids)
       if (rows.fetchRow(id)) rows.remove(tables::Prompting::Silent);
     rows.commit();
-    if (ids.size() != 300) state.SkipWithError("rows missing");
+    if (ids.size() != size_t(count)) state.SkipWithError("rows missing");
   }
   rows.close();
 }
-BENCHMARK(BM_ParkAndRestoreTableLayerAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParkAndRestoreTableLayerAlone)->Arg(300)->Arg(700)->Unit(benchmark::kMillisecond);
 
 // Another person chosen and the first one chosen again: 50 + 50 + 200 rows parked, then restored.
 void BM_ParkAndRestore300Rows(benchmark::State& state) {
@@ -305,6 +309,87 @@ void BM_ParkAndRestore300Rows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ParkAndRestore300Rows)->Unit(benchmark::kMillisecond);
+
+void fillJumpLists(JumpTest& jumps) {
+  JumpLists& l = jumps.lists;
+  for (uint16_t i = 1; i <= 100; ++i) {
+    const SingleJumpRow single{.trialNo = i, .hcg = 30, .tf = 495, .side = "Both"};
+    l.sj.add(single);
+    l.cmj.add(single);
+    l.cmjas.add(single);
+    l.dj.add(DropJumpRow{.trialNo = i, .dropHeight = 40, .hcg = 25, .tc = 250, .tf = 450, .power = 27});
+    l.lj.add(LoadJumpRow{.jumpNo = i, .load = 40, .hcg = 20, .tf = 400, .jumpType = "2"});
+    l.rj.add(ReboundRow{.jumpNo = uint16_t(i - 1), .time = i * 0.6, .hcg = 24, .tc = 180, .tf = 450});
+    l.series.add(SeriesRow{.jumpNo = i, .time = i * 0.7, .hcg = 30, .tc = 200, .tf = 500});
+  }
+}
+
+// Another person chosen and the first one chosen again: seven lists of 100 rows parked, then
+// restored.
+void BM_ParkAndRestoreSevenJumpLists(benchmark::State& state) {
+  Folder folder;
+  glo().loadUnit = 1;
+  fixedTexts().fill({});
+  JumpTest jumps;
+  jumps.listsPerson = folder.person;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fillJumpLists(jumps);
+    state.ResumeTiming();
+    ParkJumpTrials(jumps, folder.person + 1, false);
+    ParkJumpTrials(jumps, folder.person, false);
+    state.PauseTiming();
+    if (jumps.lists.series.size() != 100 || jumps.lists.sj.size() != 100) state.SkipWithError("rows missing");
+    jumps.lists = JumpLists{};
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ParkAndRestoreSevenJumpLists)->Unit(benchmark::kMillisecond);
+
+// Platform frames of a person standing at 700 N (cell A, one newton a count).
+std::vector<uint8_t> platformFrames(size_t frames) {
+  constexpr size_t kCellA = 1 + 22;  // AD3 in the frame, after the sync byte
+  std::vector<uint8_t> bytes;
+  for (size_t k = 0; k < frames; ++k) {
+    std::vector<uint8_t> frame(1 + kPayloadF, 0);
+    const auto force = uint16_t(700 + k % 3);
+    frame[0] = kUnitSyncByte;
+    frame[kCellA] = uint8_t(force);
+    frame[kCellA + 1] = uint8_t(force >> 8);
+    bytes.insert(bytes.end(), frame.begin(), frame.end());
+  }
+  return bytes;
+}
+
+// Five frames a tick (100 Hz), taken and decoded, nothing more; then the same through the
+// recording platform with its graph fed.
+void BM_PlatformTick(benchmark::State& state) {
+  const bool bare = state.range(0) == 0;
+  constexpr size_t kPerTick = 5;
+  const std::vector<uint8_t> stream = platformFrames(1000 * kPerTick);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  fixedTexts().fill({});
+  JumpTest jumps;
+  ForcePlatform platform(jumps);
+  platform.cells.gain = {1, 0, 0, 0};
+  int fed = 0;
+  platform.hooks.graphUpdate = [&fed](float) { ++fed; };
+  platform.StartStopPlatformJump();
+  QueuedBytes queue;
+  FrameReader reader(platformFrameRule(false), queue);
+  size_t at = 0;
+  uint32_t sum = 0;
+  for (auto _ : state) {
+    queue.add(std::span(stream.data() + at, kPerTick * (1 + kPayloadF)));
+    at = (at + kPerTick * (1 + kPayloadF)) % stream.size();
+    if (bare) reader.tick([&](std::span<const uint8_t> p) { sum += decodeFrameF(p)->cellA(); });
+    else ReadPlatformFrames(platform, reader);
+  }
+  benchmark::DoNotOptimize(sum);
+  if (!bare && fed == 0) state.SkipWithError("the graph was never fed");
+  state.SetLabel(bare ? "bare frames" : "platform and graph");
+}
+BENCHMARK(BM_PlatformTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kinovar::tests_jump_load

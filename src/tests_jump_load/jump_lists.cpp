@@ -84,13 +84,17 @@ void JumpTest::rearmReboundTest() {
 }
 
 void JumpTest::restartSeries() {
+  resetSeries();
+  sendSerialText(comtext::Idle);
+}
+
+void JumpTest::resetSeries() {
   series.finished = 0;
   series.lastJumpNo = 0;
   series.time = 0;
   timing.release = 0;
   listChanged(JumpType::Series);
   changed();
-  sendSerialText(comtext::Idle);
 }
 
 void JumpTest::stopSeries() {

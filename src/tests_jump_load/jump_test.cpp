@@ -70,31 +70,36 @@ void JumpTest::onSingleJump(MatEvent event, uint32_t stamp) {
 void JumpTest::acceptSingleJump(const Span& flight) {
   accepted();
   const double tf = flight.seconds();
-  const int32_t day = clock_.today(), time = clock_.now();
-  const auto sensor = int32_t(choices.sensor);
-  if (choices.jumpType == JumpType::LoadJump) {
-    lists.lj.add(LoadJumpRow{.jumpNo = lists.lj.nextTrial(),
-                             .load = choices.loadJumpLoad,
-                             .hcg = jumpHeight(tf),
-                             .tf = flight.milliseconds(),
-                             .jumpType = QString::number(choices.loadJumpKind),
-                             .sensorType = sensor,
-                             .clock = time,
-                             .date = day});
-  } else {
-    TrialList<SingleJumpRow>& list = choices.jumpType == JumpType::SquatJump ? lists.sj
-                                     : choices.jumpType == JumpType::CounterMovementJump ? lists.cmj
-                                                                                          : lists.cmjas;
-    list.add(SingleJumpRow{.trialNo = list.nextTrial(),
+  if (choices.jumpType != JumpType::LoadJump) return addSingleJump(jumpHeight(tf), flight.milliseconds());
+  lists.lj.add(LoadJumpRow{.jumpNo = lists.lj.nextTrial(),
+                           .load = choices.loadJumpLoad,
                            .hcg = jumpHeight(tf),
                            .tf = flight.milliseconds(),
-                           .side = sideText(),
-                           .sideCode = choices.side,
-                           .sensorType = sensor,
-                           .clock = time,
-                           .date = day});
-  }
+                           .jumpType = QString::number(choices.loadJumpKind),
+                           .sensorType = int32_t(choices.sensor),
+                           .clock = clock_.now(),
+                           .date = clock_.today()});
+  listChanged(JumpType::LoadJump);
+}
+
+void JumpTest::addSingleJump(double hcg, uint16_t tf) {
+  TrialList<SingleJumpRow>& list = choices.jumpType == JumpType::SquatJump             ? lists.sj
+                                   : choices.jumpType == JumpType::CounterMovementJump ? lists.cmj
+                                                                                        : lists.cmjas;
+  list.add(SingleJumpRow{.trialNo = list.nextTrial(),
+                         .hcg = hcg,
+                         .tf = tf,
+                         .side = sideText(),
+                         .sideCode = choices.side,
+                         .sensorType = int32_t(choices.sensor),
+                         .clock = clock_.now(),
+                         .date = clock_.today()});
   listChanged(choices.jumpType);
+}
+
+void JumpTest::addPlatformJump(double hcg, uint16_t tf) {
+  accepted();
+  addSingleJump(hcg, tf);
 }
 
 // A drop jump begins with the landing from the box; the take-off that follows it more than the

@@ -124,6 +124,9 @@ class JumpTest {
   JumpChoices choices;
   JumpLimits limits;
   JumpPerson person;
+  // Whose trials the lists hold: the person in the window. A group change clears the choice
+  // (person.id) but leaves the lists with their person, until another person is chosen.
+  int32_t listsPerson = 0;
   BestJumps best;
   ReboundState rebound;
   SeriesState series;
@@ -153,6 +156,8 @@ class JumpTest {
   // After the series was saved or reset: it is open again and numbers from the start; the serial
   // unit's stream is stopped.
   void restartSeries();
+  // The series open again and numbered from the start, without a word to the unit.
+  void resetSeries();
   // ?BUTTONCOMPLETESER: the series is stopped and can be saved.
   void stopSeries();
 
@@ -162,6 +167,9 @@ class JumpTest {
   void SummariseReboundTest();
   // The bar value to the serial unit's display.
   void SendFeedbackDigits();
+
+  // A jump measured on the force platform, into the list of the chosen SJ, CMJ or CMJas type.
+  void addPlatformJump(double hcg, uint16_t tf);
 
   // Accepted jumps so far (each one beeps).
   int beeps() const { return beeps_; }
@@ -174,6 +182,7 @@ class JumpTest {
   void onReboundJump(MatEvent event, uint32_t stamp);
   void onSeriesJump(MatEvent event, uint32_t stamp);
   void acceptSingleJump(const Span& flight);
+  void addSingleJump(double hcg, uint16_t tf);
   void startReboundTest(uint32_t stamp);
   void addReboundJump(const Span& contact, const Span& flight, uint32_t stamp);
   void endReboundTest(double jumpTime);

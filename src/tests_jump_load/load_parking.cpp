@@ -8,33 +8,22 @@
 #include "numeric/person_maths.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
-#include "tables/dictionary.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "testkit/trial_parking.h"
+#include "tests_jump_load/parked_fields.h"
 
 namespace kinovar::tests_jump_load {
 namespace {
 
 using tables::Record;
 
-const tables::TableDef* tableOf(const char* label) {
-  return tables::Dictionary::instance().table(QString::fromLatin1(label));
-}
-
-// Fields of one parked table by name: prefix + name (+ the list's ending).
-struct Fields {
-  QString prefix;
-  QString ending;
-  QString operator()(const char* name) const { return prefix + QLatin1String(name) + ending; }
-};
-
 // Loads parked in the other unit come back in the current one.
 float inCurrentUnit(float load, int16_t parkedUnit) {
   return parkedUnit == glo().loadUnit ? load : ConvertLoad(kLoadFromOtherUnit, load, glo().loadUnit);
 }
 
-void putLift(Record& r, const Fields& f, const LiftRow& row) {
+void putLift(Record& r, const ParkedFields& f, const LiftRow& row) {
   r.set(f("TRIALNO"), row.trialNo);
   r.set(f("LOAD"), row.load);
   r.setText(r.table().field(f("SIDE")), row.side);
@@ -57,7 +46,7 @@ void putLift(Record& r, const Fields& f, const LiftRow& row) {
   r.set(f("MARK"), row.mark);
 }
 
-LiftRow takeLift(const Record& r, const Fields& f, int16_t parkedUnit) {
+LiftRow takeLift(const Record& r, const ParkedFields& f, int16_t parkedUnit) {
   LiftRow row{.trialNo = r.get<uint16_t>(f("TRIALNO")),
               .load = inCurrentUnit(r.get<float>(f("LOAD")), parkedUnit),
               .avgPower = r.get<float>(f("AVGP")),
@@ -82,7 +71,7 @@ LiftRow takeLift(const Record& r, const Fields& f, int16_t parkedUnit) {
 }
 
 void putSummary(Record& r, const SetSummary& s) {
-  const Fields f{QStringLiteral("DTRA1:"), {}};
+  const ParkedFields f{QStringLiteral("DTRA1:"), {}};
   r.set(f("LOADUNIT"), glo().loadUnit);
   r.set(f("REPNOT1"), s.repNo);
   r.set(f("TOTTIMET"), s.totTime);
@@ -106,7 +95,7 @@ void putSummary(Record& r, const SetSummary& s) {
 }
 
 SetSummary takeSummary(const Record& r) {
-  const Fields f{QStringLiteral("DTRA1:"), {}};
+  const ParkedFields f{QStringLiteral("DTRA1:"), {}};
   const auto unit = r.get<int16_t>(f("LOADUNIT"));
   return SetSummary{.repNo = r.get<uint16_t>(f("REPNOT1")),
                     .totTime = r.get<float>(f("TOTTIMET")),
@@ -130,7 +119,7 @@ SetSummary takeSummary(const Record& r) {
 }
 
 void putRepetition(Record& r, const EnduranceRow& row) {
-  const Fields f{QStringLiteral("DTRA2:"), {}};
+  const ParkedFields f{QStringLiteral("DTRA2:"), {}};
   r.set(f("TIMET"), row.time);
   r.set(f("REPNOT"), row.repNo);
   r.set(f("AVGPT"), row.avgPower);
@@ -148,7 +137,7 @@ void putRepetition(Record& r, const EnduranceRow& row) {
 }
 
 EnduranceRow takeRepetition(const Record& r) {
-  const Fields f{QStringLiteral("DTRA2:"), {}};
+  const ParkedFields f{QStringLiteral("DTRA2:"), {}};
   return EnduranceRow{.time = r.get<float>(f("TIMET")),
                       .repNo = r.get<uint16_t>(f("REPNOT")),
                       .avgPower = r.get<float>(f("AVGPT")),
@@ -174,9 +163,9 @@ struct RestoredLifts {
 
 testkit::ParkedList liftList(const char* label, const char* prefix, const char* ending, const TrialList<LiftRow>& list,
                              const LoadTest& test, RestoredLifts& restored) {
-  const Fields f{QString::fromLatin1(prefix), QString::fromLatin1(ending)};
+  const ParkedFields f{QString::fromLatin1(prefix), QString::fromLatin1(ending)};
   return testkit::ParkedList{
-      .table = tableOf(label),
+      .table = parkedTable(label),
       .rowCount = int(list.size()),
       .writeRow =
           [&list, &test, f](Record& r, int row) {
@@ -196,7 +185,7 @@ testkit::ParkedList liftList(const char* label, const char* prefix, const char* 
 
 // The percent of body weight the exercise includes now.
 float bodyWeightPercentOf(int32_t exerciseId) {
-  const tables::TableDef* def = tableOf("MACHINE");
+  const tables::TableDef* def = tables::Dictionary::instance().table(u"MACHINE");
   if (!def || exerciseId == 0) return 0;
   tables::TableAccess exercises(*def, ThreadContext::current());
   if (!exercises.open()) return 0;
@@ -226,8 +215,8 @@ bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool
   parking.list(liftList("DCon", "DCON:", "MPC", test.concentric, test, concentric))
       .list(liftList("DEccCon", "DECON:", "MPE", test.eccCon, test, eccCon))
       .set(testkit::ParkedSet{
-          .head = tableOf("DTra1"),
-          .rows = tableOf("DTra2"),
+          .head = parkedTable("DTra1"),
+          .rows = parkedTable("DTra2"),
           .present = !test.endurance.empty(),
           .rowCount = int(test.endurance.size()),
           .writeHead = [&test](Record& head) { putSummary(head, test.set.summary); },

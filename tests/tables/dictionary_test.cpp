@@ -142,12 +142,12 @@ TEST(DictionaryTest, WholeCatalogueCounts) {
     const char* what;
     int actual, expected;
   } counts[] = {
-      {"tables", int(dictionary.tables().size()), 101},
-      {"keys", keys, 254},
+      {"tables", int(dictionary.tables().size()), 110},
+      {"keys", keys, 265},
       {"keyless tables", keyless, 5},
       {"primary keys", primary, 44},
       {"numbered keys", numbered, 27},
-      {"unique keys", unique, 55},
+      {"unique keys", unique, 57},
       {"exclude-empty keys", excludeEmpty, 201},
       {"relations", int(dictionary.relations().size()), 69},
       {"cascade relations", cascade, 53},

@@ -1,0 +1,20 @@
+// Parking the jump test's unsaved trials per person: when another person is chosen, or the window
+// closes, the seven lists (with the rebound test's and the series' state) go into the tables
+// DumpSJ ... DumpSER2 under the person in the window, and the chosen person's parked trials come
+// back with their trial counters. Each way is one transaction (testkit/trial_parking.h).
+#pragma once
+#include <cstdint>
+
+#include "tests_jump_load/jump_test.h"
+
+namespace kinovar::tests_jump_load {
+
+// ParkJumpTrials. Choosing the person whose trials the lists hold does nothing (unless the window
+// is closing). False, after telling the user, when the lists could not be parked: the window then
+// keeps its rows and the person in it. Otherwise the lists belong to `chosen` afterwards (a
+// `chosen` of 0 leaves that as it was) and every list's chart and the best heights are redone.
+//
+// A load jump parked in the other load unit comes back converted, and so does the load entry.
+bool ParkJumpTrials(JumpTest& test, int32_t chosen, bool closing);
+
+}  // namespace kinovar::tests_jump_load

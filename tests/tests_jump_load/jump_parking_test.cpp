@@ -1,0 +1,195 @@
+// Parking the jump test's lists per person and bringing them back: every list with its counter,
+// the rebound test's and the series' state, loads after a change of load unit, a window opened
+// again, and a module database that refuses.
+#include <QFile>
+
+#include "jump_fixture.h"
+#include "platform/program_folder.h"
+#include "shell/global_data.h"
+#include "support/without_permission_override.h"
+#include "tables/sqlite_database.h"
+#include "tests_jump_load/jump_parking.h"
+
+namespace kinovar::tests_jump_load::testing {
+namespace {
+
+class JumpParkingTest : public JumpFixture {
+ protected:
+  JumpParkingTest() {
+    glo().loadUnit = 1;
+    anna = jumps.person.id;
+    ben = person(QStringLiteral("Ben"));
+    jumps.listsPerson = anna;
+  }
+  ~JumpParkingTest() override { glo().loadUnit = 0; }
+
+  // What a session with Anna leaves in the lists of `test`.
+  static void fillLists(JumpTest& test) {
+    JumpLists& l = test.lists;
+    l.sj.add(SingleJumpRow{.trialNo = 1, .hcg = 30.5, .tf = 498, .side = "Both", .sensorType = 2, .clock = 4000,
+                           .date = kDay});
+    l.sj.add(SingleJumpRow{.trialNo = 2, .hcg = 28.25, .tf = 480, .side = "Left", .sideCode = 2, .mark = 1});
+    l.sj.setCounter(2);
+    l.cmj.add(SingleJumpRow{.trialNo = 4, .hcg = 35.0, .tf = 534, .side = "Both"});
+    l.cmj.setCounter(4);
+    l.cmjas.add(SingleJumpRow{.trialNo = 1, .hcg = 40.0, .tf = 571});
+    l.cmjas.setCounter(1);
+    l.dj.add(DropJumpRow{.trialNo = 1, .dropHeight = 40, .hcg = 24.83, .tc = 250, .tf = 450, .power = 27.1});
+    l.dj.setCounter(1);
+    l.lj.add(LoadJumpRow{.jumpNo = 1, .load = 80, .hcg = 20, .tf = 403, .jumpType = "3"});
+    l.lj.setCounter(1);
+    for (uint16_t n = 0; n < 3; ++n)
+      l.rj.add(ReboundRow{.jumpNo = n, .time = -0.63 + 0.63 * n, .hcg = 24.83, .tc = 180, .tf = 450, .power = n ? 37.9 : 0});
+    test.rebound = ReboundState{.jumpTime = 5.04, .noOfJumps = 2, .totTime = 5.04, .avgPower = 37.89,
+                                .avgHcg = 24.83, .stiffness = 123.46, .ready = 0, .duration = 5, .clock = 4100,
+                                .date = kDay, .sensorType = 2};
+    l.series.add(SeriesRow{.jumpNo = 1, .time = 0, .hcg = 30, .tc = 200, .tf = 495});
+    l.series.add(SeriesRow{.jumpNo = 2, .time = 0.69, .hcg = 31, .tc = 210, .tf = 502});
+    test.series.useFeedback = 1;
+    test.series.feedbackBase = 30;
+    test.series.feedbackPercent = 90;
+    test.series.feedbackHeight = 27;
+    test.series.testDescription = QStringLiteral("Pre-season");
+    test.series.lastJumpNo = 2;
+    test.choices.loadJumpLoad = 80;
+  }
+  static qint64 parked(const char* label) {
+    tables::TableAccess& access = table(label);
+    const qint64 n = access.records();
+    access.close();
+    return n;
+  }
+  static qint64 parkedRows() {
+    qint64 n = 0;
+    for (const char* label : {"DumpSJ", "DumpCMJ", "DumpCMJa", "DumpDJ", "DumpLJ", "DumpRJ1", "DumpRJ2", "DumpSER1",
+                              "DumpSER2"})
+      n += parked(label);
+    return n;
+  }
+
+  int anna = 0, ben = 0;
+};
+
+TEST_F(JumpParkingTest, ListsGoWithTheirPersonAndComeBack) {
+  fillLists(jumps);
+  ASSERT_TRUE(ParkJumpTrials(jumps, ben, false));
+  EXPECT_FALSE(jumps.lists.anyRows());
+  EXPECT_EQ(jumps.lists.sj.counter(), 0);  // Ben's trials are numbered from his own
+  EXPECT_EQ(jumps.listsPerson, ben);
+  EXPECT_EQ(jumps.rebound.ready, 1);       // armed for Ben
+  EXPECT_EQ(jumps.best.squat, 0.0);
+  struct Count {
+    const char* table;
+    qint64 rows;
+  } counts[] = {{"DumpSJ", 2}, {"DumpCMJ", 1}, {"DumpCMJa", 1}, {"DumpDJ", 1}, {"DumpLJ", 1},
+                {"DumpRJ1", 1}, {"DumpRJ2", 3}, {"DumpSER1", 1}, {"DumpSER2", 2}};
+  for (const Count& c : counts) EXPECT_EQ(parked(c.table), c.rows) << c.table;
+
+  EXPECT_TRUE(ParkJumpTrials(jumps, ben, false));  // the same person again moves nothing
+  EXPECT_EQ(parked("DumpSJ"), 2);
+
+  ASSERT_TRUE(ParkJumpTrials(jumps, anna, false));
+  EXPECT_EQ(parkedRows(), 0);
+  const JumpLists& l = jumps.lists;
+  ASSERT_EQ(l.sj.size(), 2u);
+  EXPECT_EQ(l.sj[0].hcg, 30.5);
+  EXPECT_EQ(l.sj[0].side, QStringLiteral("Both"));
+  EXPECT_EQ(l.sj[0].clock, 4000);
+  EXPECT_EQ(l.sj[1].sideCode, 2);
+  EXPECT_EQ(l.sj[1].mark, 1);
+  EXPECT_EQ(l.cmj.counter(), 4);
+  EXPECT_EQ(l.dj[0].power, 27.1);
+  EXPECT_EQ(l.lj[0].jumpType, QStringLiteral("3"));
+  ASSERT_EQ(l.rj.size(), 3u);
+  EXPECT_DOUBLE_EQ(l.rj[2].time, 0.63);
+  EXPECT_EQ(jumps.rebound.stiffness, 123.46);
+  EXPECT_EQ(jumps.rebound.ready, 0);
+  EXPECT_EQ(jumps.series.testDescription, QStringLiteral("Pre-season"));
+  EXPECT_FLOAT_EQ(float(jumps.series.feedbackHeight), 27);
+  EXPECT_EQ(jumps.best.squat, 30.5);  // best heights follow the restored lists
+  EXPECT_EQ(jumps.best.counterMovement, 35.0);
+
+  // The next SJ goes on from the parked counter, the next series jump from the parked rows.
+  choose(JumpType::SquatJump);
+  jump(usb(1), usb(0.5));
+  EXPECT_EQ(l.sj.back().trialNo, 3);
+  choose(JumpType::Series);
+  contact(usb(3));
+  jump(usb(3.2), usb(0.5));
+  EXPECT_EQ(l.series.back().jumpNo, 3);
+  EXPECT_NEAR(l.series.back().time, 0.69 + 0.21 + 0.502, 1e-9);
+}
+
+TEST_F(JumpParkingTest, LoadJumpsComeBackInTheCurrentUnit) {
+  struct Case {
+    int16_t parkedIn, restoredIn;
+    double factor;
+  } cases[] = {{1, 2, 2.204634141}, {2, 1, 0.45359}, {1, 1, 1.0}};
+  for (const Case& c : cases) {
+    glo().loadUnit = c.parkedIn;
+    jumps.lists.lj.add(LoadJumpRow{.jumpNo = 1, .load = 80, .hcg = 20, .tf = 403, .jumpType = "1"});
+    jumps.choices.loadJumpLoad = 75;
+    ASSERT_TRUE(ParkJumpTrials(jumps, ben, false));
+    glo().loadUnit = c.restoredIn;
+    jumps.choices.loadJumpLoad = 1;  // what the window shows for Ben
+    ASSERT_TRUE(ParkJumpTrials(jumps, anna, false));
+    ASSERT_EQ(jumps.lists.lj.size(), 1u);
+    EXPECT_NEAR(jumps.lists.lj[0].load, 80 * c.factor, 1e-4);
+    // The entry is taken from the park only when the unit changed.
+    EXPECT_NEAR(jumps.choices.loadJumpLoad, c.factor == 1.0 ? 1.0 : 75 * c.factor, 1e-4);
+    jumps.lists.lj.reset();
+  }
+}
+
+TEST_F(JumpParkingTest, TwoReboundTestsParkedWithinOneSecondKeepTheirOwnRows) {
+  fillLists(jumps);
+  ASSERT_TRUE(ParkJumpTrials(jumps, ben, false));
+  jumps.lists.rj.add(ReboundRow{.jumpNo = 0, .hcg = 11});
+  jumps.lists.series.add(SeriesRow{.jumpNo = 1, .hcg = 12});
+  ASSERT_TRUE(ParkJumpTrials(jumps, anna, false));
+  ASSERT_TRUE(ParkJumpTrials(jumps, ben, false));
+  ASSERT_EQ(jumps.lists.rj.size(), 1u);
+  EXPECT_EQ(jumps.lists.rj[0].hcg, 11.0);
+  ASSERT_EQ(jumps.lists.series.size(), 1u);
+  ASSERT_TRUE(ParkJumpTrials(jumps, anna, false));
+  EXPECT_EQ(jumps.lists.rj.size(), 3u);
+  EXPECT_EQ(jumps.lists.series.size(), 2u);
+}
+
+// Closing parks without asking; the rows return to a window opened later for that person.
+TEST_F(JumpParkingTest, ClosedWindowsTrialsReturnToTheNextWindow) {
+  fillLists(jumps);
+  ASSERT_TRUE(ParkJumpTrials(jumps, anna, true));
+  EXPECT_FALSE(jumps.lists.anyRows());
+  EXPECT_EQ(parked("DumpSJ"), 2);
+  tables::Databases::closeAll();
+
+  JumpTest reopened;
+  ASSERT_TRUE(ParkJumpTrials(reopened, anna, false));
+  EXPECT_EQ(reopened.listsPerson, anna);
+  EXPECT_EQ(reopened.lists.sj.size(), 2u);
+  EXPECT_EQ(reopened.lists.sj.counter(), 2);
+  EXPECT_EQ(reopened.lists.series.size(), 2u);
+  EXPECT_EQ(parkedRows(), 0);
+}
+
+TEST_F(JumpParkingTest, AParkThatCannotBeStoredKeepsTheRowsAndThePerson) {
+  fillLists(jumps);
+  ASSERT_TRUE(ParkJumpTrials(jumps, ben, false));  // the tables now exist
+  fillLists(jumps);
+  tables::Databases::closeAll();
+  const QString file = ProgramFolder::resolve(tables::Databases::moduleFile());
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+  {
+    kinovar::testing::WithoutPermissionOverride asUser;
+    EXPECT_FALSE(ParkJumpTrials(jumps, anna, false));
+  }
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  EXPECT_EQ(jumps.listsPerson, ben);
+  EXPECT_EQ(jumps.lists.sj.size(), 2u);
+  EXPECT_EQ(jumps.lists.rj.size(), 3u);
+  EXPECT_TRUE(prompts.texts().contains(QStringLiteral("The unsaved trials could not be parked. They stay in the window.")));
+}
+
+}  // namespace
+}  // namespace kinovar::tests_jump_load::testing
