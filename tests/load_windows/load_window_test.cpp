@@ -5,6 +5,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "charts/chart_model.h"
 #include "core/last_test_numbers.h"
 #include "core/thread_context.h"
 #include "link/unit_commands.h"
@@ -69,8 +70,16 @@ class LoadWindowTest : public kinovar::testing::TestWindowHarness {
     return id;
   }
   static void defaultEncoder() {
-    store("Sensor", {{"SEN:SENSORTYPE", 4}, {"SEN:SENSORDESCR", QStringLiteral("Encoder A")}, {"SEN:DEFAULT", 1},
-                     {"SEN:ENCODERTICKSMETER", 5000}});
+    tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
+    ASSERT_TRUE(sensors.open());
+    tables::Record& r = sensors.record();
+    r.clear();
+    r.set(u"SEN:SENSORTYPE", 4);
+    r.setText(r.table().field(u"SEN:SENSORDESCR"), QStringLiteral("Encoder A"));
+    r.set(u"SEN:DEFAULT", uint8_t(1));
+    r.set(u"SEN:ENCODERTICKSMETER", uint32_t(5000));
+    EXPECT_TRUE(sensors.add());
+    sensors.close();
   }
 
   LoadTestWindow& loadWindow() { return static_cast<LoadTestWindow&>(*window); }
