@@ -7,6 +7,7 @@
 #include "setup/default_setting.h"
 #include "shell/window_entry_points.h"
 #include "link_windows/link_windows.h"
+#include "load_windows/load_test_window.h"
 #include "records/record_windows.h"
 #include "report/report_printer.h"
 
@@ -48,6 +49,9 @@ void provideWindows() {
 
   // Registers and stored-data browses.
   records::provideRecordWindows();
+
+  // The load test window and the stored endurance sets.
+  load_windows::provideLoadWindows();
 
   // The printer set-up of the report engine ("P&rint Setup...").
   W::provide(QStringLiteral("PrintSetup"), [](QWidget* parent) { return report::PrintSetup(parent); });

@@ -10,6 +10,7 @@
 #include "records/force_platform_tests.h"
 #include "records/group_register.h"
 #include "records/jump_test_descriptions.h"
+#include "records/endurance_sets.h"
 #include "records/max_power_trials.h"
 #include "records/person_register.h"
 #include "records/ref_levels.h"
@@ -67,6 +68,10 @@ void provideRecordWindows() {
   WindowEntryPoints::provide(QStringLiteral("DataFileImport"), [](QWidget* parent) {
     DataFileImport(parent);
     return true;
+  });
+  WindowEntryPoints::provide(QStringLiteral("BrowseTRAIN1"), [](QWidget* parent) {
+    BrowseTRAIN1(parent);
+    return completed();
   });
   // The Excel session window: an export that finds no session open starts one, and with it this.
   WindowEntryPoints::provideThread(QStringLiteral("ExcelControl"), ExcelControl);

@@ -37,6 +37,10 @@ void TestWindow::open() {
   setTestNumber();
   fillDropLists();
   bindSettings(settings_);
+  if (!readyToStart()) {
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return;
+  }
   if (!spec_.helpTopic.isEmpty()) {
     help_.Init(QStringLiteral("kvq75x.chm"));
     help_.SetTopic(spec_.helpTopic);
@@ -110,8 +114,9 @@ bool TestWindow::startLink() {
 
 void TestWindow::tick() {
   // A message box opened inside a tick runs its own loop, in which the timer fires again.
-  if (ticking_ || finished_) return;
+  if (ticking_ || finished_ || held_) return;
   ticking_ = true;
+  beforeTick();
   if (spec_.usesUnit) {
     const ReadTick read = reader_.tick([this](std::span<const uint8_t> payload) { onFrame(payload); });
     // A unit that went away is said once; there is nothing more to poll.

@@ -76,6 +76,8 @@ class TestWindow : public QDialog {
   bool polling() const { return timer_.isActive(); }
   // Whether the link start has gone through (it runs on the link worker; polling begins then).
   bool linkStarted() const { return linkStarted_; }
+  // Holds the ticks back while a dialog of the window reads the stream itself.
+  void holdTicks(bool held) { held_ = held; }
   FrameReader& reader() { return reader_; }
   WindowSettings& settings() { return settings_; }
   HelpViewer& help() { return help_; }
@@ -83,7 +85,12 @@ class TestWindow : public QDialog {
  protected:
   // What a window adds to the common life; every one is optional.
   virtual void fillDropLists() {}
+  // Checked after the settings are bound, before the link starts: false leaves the link alone and
+  // closes the window (the window has told the user why).
+  virtual bool readyToStart() { return true; }
   virtual void bindSettings(WindowSettings&) {}
+  // At the start of a tick, before the frames are read (what the unit is sent first).
+  virtual void beforeTick() {}
   virtual void onFrame(std::span<const uint8_t> payload) { (void)payload; }
   virtual void afterTick() {}
   virtual bool hasUnsavedData() const { return false; }
@@ -111,6 +118,7 @@ class TestWindow : public QDialog {
   bool opened_ = false;
   bool linkStarted_ = false;
   bool ticking_ = false;
+  bool held_ = false;
   bool finished_ = false;
 };
 

@@ -22,6 +22,12 @@ TEST(ProvidedWindows, BuiltWindowsReplaceTheNote) {
     EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
 }
 
+TEST(ProvidedWindows, TheLoadTestAndItsStoredSetsAreOnTheMenu) {
+  provideWindows();
+  for (const char* procedure : {"TestLoadBasic", "BrowseTRAIN1"})
+    EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
+}
+
 TEST(ProvidedWindows, TheVideoWindowRunsAsALogicalThreadOfItsOwn) {
   provideWindows();
   QPointer<QWidget> window = WindowEntryPoints::start(QStringLiteral("RuzevaCaptureOCX"));

@@ -1,0 +1,231 @@
+#include "load_windows/load_dialogs.h"
+
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/picture.h"
+#include "core/thread_context.h"
+#include "link/frame_reader.h"
+#include "link/frames.h"
+#include "numeric/person_maths.h"
+#include "platform/help_viewer.h"
+#include "shell/fixed_texts.h"
+#include "shell/global_data.h"
+#include "tables/dictionary.h"
+#include "tables/table_access.h"
+#include "tests_jump_load/load_reader.h"
+#include "tests_jump_load/serial_unit.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::load_windows {
+namespace {
+
+QString tr_(const char* text) { return TranslateString(QString::fromLatin1(text)); }
+
+// The help of a dialog, from its opening to its closing.
+struct DialogHelp {
+  explicit DialogHelp(const char* topic) {
+    help.Init(QStringLiteral("kvq75x.chm"));
+    help.SetTopic(QString::fromLatin1(topic));
+  }
+  ~DialogHelp() { help.Kill(); }
+  HelpViewer help;
+};
+
+QPushButton* okButton(QDialog& dialog, const char* name, const char* text) {
+  auto* ok = new QPushButton(tr_(text));
+  ok->setObjectName(QString::fromLatin1(name));
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  return ok;
+}
+
+// Reads the records of `table` whose `idField` and `exerciseField` hold the two ids, through the
+// key on both.
+template <class Take>
+void readOwned(QStringView label, QStringView key, const QString& prefix, int32_t person, int32_t exercise, Take take) {
+  const tables::TableDef* def = tables::Dictionary::instance().table(label);
+  if (!def) return;
+  tables::TableAccess table(*def, ThreadContext::current());
+  if (!table.open()) return;
+  tables::Record& r = table.record();
+  r.clear();
+  r.set(prefix + QStringLiteral("ATHLETEID"), person);
+  r.set(prefix + QStringLiteral("MACHINEID"), exercise);
+  table.setPosition(table.key(key));
+  while (table.next() && r.get<int32_t>(prefix + QStringLiteral("ATHLETEID")) == person &&
+         r.get<int32_t>(prefix + QStringLiteral("MACHINEID")) == exercise)
+    take(r);
+  table.close();
+}
+
+QTableWidget* table(const char* name, const QStringList& titles) {
+  auto* t = new QTableWidget(0, int(titles.size()));
+  t->setObjectName(QString::fromLatin1(name));
+  t->setHorizontalHeaderLabels(titles);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->verticalHeader()->hide();
+  return t;
+}
+
+void addRow(QTableWidget* t, const QStringList& cells) {
+  const int row = t->rowCount();
+  t->insertRow(row);
+  for (int c = 0; c < cells.size(); ++c) t->setItem(row, c, new QTableWidgetItem(cells[c]));
+}
+
+}  // namespace
+
+void SetLoadStep(float& loadStep, int32_t& displFilter, QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("SetLoadStep"));
+  dialog.setWindowTitle(tr_("Set load step and filter"));
+  const DialogHelp help("1009.htm");
+  auto* form = new QFormLayout(&dialog);
+  auto* step = new QDoubleSpinBox;
+  step->setObjectName(QStringLiteral("LOC:STEP"));
+  step->setRange(0, 100);
+  step->setSingleStep(0.5);
+  step->setDecimals(1);
+  step->setSuffix(QLatin1Char(' ') + glo().loadUnitText);
+  step->setValue(loadStep);
+  auto* filter = new QSpinBox;
+  filter->setObjectName(QStringLiteral("LOC:FILTER"));
+  filter->setRange(1, 100);
+  filter->setSuffix(QStringLiteral(" cm"));
+  filter->setValue(displFilter);
+  QObject::connect(step, &QDoubleSpinBox::valueChanged, &dialog, [&loadStep](double v) { loadStep = v > 0 ? float(v) : 0.5F; });
+  QObject::connect(filter, &QSpinBox::valueChanged, &dialog, [&displFilter](int v) { displFilter = v; });
+  form->addRow(tr_("Load step:"), step);
+  form->addRow(tr_("Minimum load displacement required:"), filter);
+  form->addRow(okButton(dialog, "BUTTON1", "OK"));
+  if (loadStep <= 0) loadStep = 0.5F;
+  dialog.exec();
+}
+
+void LowerPositionMeter::onWord(uint16_t word) {
+  // The first word read only sets where the count goes on from.
+  if (started_) count_ += int16_t(uint16_t(word - previous_));
+  started_ = true;
+  previous_ = word;
+}
+
+double LowerPositionMeter::centimetres() const {
+  return ticksPerMetre_ == 0 ? 0 : count_ * 100.0 / ticksPerMetre_;
+}
+
+uint16_t SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("SetLowerPosition"));
+  dialog.setWindowTitle(tr_("Define lower starting position"));
+  const DialogHelp help("1007.htm");
+  LowerPositionMeter meter(ticksPerMetre);
+  FrameReader reader(tests_jump_load::encoderFrameRule(tests_jump_load::isSerialUnit()));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* extended = new QPushButton(tr_("Press when in extended position"));
+  extended->setObjectName(QStringLiteral("BUTTONEXTENDED"));
+  auto* lower = new QPushButton(tr_("Press when in lower position"));
+  lower->setObjectName(QStringLiteral("BUTTONLOWER"));
+  lower->setEnabled(false);
+  auto* reset = new QPushButton(tr_("Reset"));
+  reset->setObjectName(QStringLiteral("BUTTONRESET"));
+  auto* current = new QLabel;
+  current->setObjectName(QStringLiteral("DISPLACEMENT"));
+  auto* shown = new QLabel(QString::number(lowerPos, 'f', 1));
+  shown->setObjectName(QStringLiteral("LOWERPOS"));
+  for (QWidget* w : std::initializer_list<QWidget*>{extended, lower, reset}) layout->addWidget(w);
+  auto* figures = new QFormLayout;
+  figures->addRow(tr_("Current") + QStringLiteral(" [cm]"), current);
+  figures->addRow(tr_("Lower") + QStringLiteral(" [cm]"), shown);
+  layout->addWidget(new QLabel(tr_("Position: ")));
+  layout->addLayout(figures);
+  layout->addWidget(okButton(dialog, "BUTTONOK", "OK"));
+  QObject::connect(extended, &QPushButton::clicked, &dialog, [&] {
+    meter.atExtended();
+    lower->setEnabled(true);
+    extended->setEnabled(false);
+  });
+  QObject::connect(lower, &QPushButton::clicked, &dialog, [&] {
+    lowerPos = float(meter.centimetres());
+    shown->setText(QString::number(lowerPos, 'f', 1));
+    lower->setEnabled(false);
+    extended->setEnabled(false);
+  });
+  QObject::connect(reset, &QPushButton::clicked, &dialog, [&] { extended->setEnabled(true); });
+  const bool serial = tests_jump_load::isSerialUnit();
+  QTimer timer;
+  timer.setInterval(200);
+  QObject::connect(&timer, &QTimer::timeout, &dialog, [&] {
+    reader.tick([&](std::span<const uint8_t> payload) {
+      meter.onWord(serial ? decodeComFrame(payload)->encoder() : decodeFrameF(payload)->encoder);
+    });
+    current->setText(QString::number(meter.centimetres(), 'f', 1));
+  });
+  timer.start();
+  dialog.exec();
+  return meter.lastWord();
+}
+
+EarlierLoadTests collectEarlierLoadTests(int32_t person, int32_t exercise) {
+  EarlierLoadTests found;
+  const int32_t unit = glo().loadUnit;
+  readOwned(u"TESTDATA", u"TES:AthMacKey", QStringLiteral("TES:"), person, exercise, [&](const tables::Record& r) {
+    found.lifts.push_back({.date = r.get<int32_t>(u"TES:DATE"),
+                           .testType = LoadTestTypeNames(r.get<int16_t>(u"TES:TESTTYPE")),
+                           .side = SideNames(r.get<int16_t>(u"TES:SIDE")),
+                           .load = ConvertLoad(kLoadFromKilograms, r.get<float>(u"TES:EXTERNALLOAD"), unit),
+                           .refDispl = r.get<float>(u"TES:REFDISPL")});
+  });
+  readOwned(u"TRAIN1", u"TR1:AthMacKey", QStringLiteral("TR1:"), person, exercise, [&](const tables::Record& r) {
+    found.sets.push_back({.date = r.get<int32_t>(u"TR1:DATE"),
+                          .side = SideNames(r.get<int16_t>(u"TR1:SIDE")),
+                          .load = ConvertLoad(kLoadFromKilograms, r.get<float>(u"TR1:EXTERNALLOAD"), unit),
+                          .duration = float(r.get<uint16_t>(u"TR1:SETTESTDURATION"))});
+  });
+  return found;
+}
+
+void EarlierBasicLoadTests(const QString& personName, const QString& exerciseName, int32_t person, int32_t exercise,
+                           QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("EarlierBasicLoadTests"));
+  dialog.setWindowTitle(tr_("Earlier tests made"));
+  const DialogHelp help("1091.htm");
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* names = new QHBoxLayout;
+  auto* athlete = new QLabel(personName.left(30));
+  athlete->setObjectName(QStringLiteral("ATHLETENAME"));
+  auto* machine = new QLabel(exerciseName.left(30));
+  machine->setObjectName(QStringLiteral("MACHINENAME"));
+  names->addWidget(athlete);
+  names->addWidget(machine);
+  layout->addLayout(names);
+  // The loads are shown in the display unit, and the titles say so.
+  const QString load = tr_("Load") + QLatin1Char('[') + glo().loadUnitText + QLatin1Char(']');
+  QTableWidget* lifts = table("LIST1", {tr_("Date"), tr_("Test Type"), tr_("Side"), load, tr_("Ref Displ") + QStringLiteral("[cm]")});
+  QTableWidget* sets = table("LIST2", {tr_("Date"), tr_("Side"), load, tr_("Duration") + QStringLiteral("[s]")});
+  const EarlierLoadTests found = collectEarlierLoadTests(person, exercise);
+  for (const EarlierLift& l : found.lifts)
+    addRow(lifts, {formatPicture(u"@d6", l.date), l.testType.left(10), l.side.left(10), QString::number(l.load, 'f', 1),
+                   QString::number(l.refDispl, 'f', 1)});
+  for (const EarlierSet& s : found.sets)
+    addRow(sets, {formatPicture(u"@d6", s.date), s.side.left(10), QString::number(s.load, 'f', 1), QString::number(s.duration, 'f', 1)});
+  auto* sheet = new QTabWidget;
+  sheet->setObjectName(QStringLiteral("SHEET1"));
+  sheet->addTab(lifts, tr_("Max power tests"));
+  sheet->addTab(sets, tr_("Muscle endurance tests"));
+  layout->addWidget(sheet);
+  layout->addWidget(okButton(dialog, "BUTTONOK", "OK"));
+  dialog.exec();
+}
+
+}  // namespace kinovar::load_windows

@@ -1,0 +1,588 @@
+#include "load_windows/load_test_window.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <functional>
+#include <initializer_list>
+
+#include "charts/live_graph_calls.h"
+#include "charts/result_chart.h"
+#include "link/frames.h"
+#include "link/unit_link.h"
+#include "load_windows/load_chart.h"
+#include "load_windows/load_dialogs.h"
+#include "load_windows/load_window_lists.h"
+#include "platform/prompt.h"
+#include "shell/global_data.h"
+#include "shell/window_entry_points.h"
+#include "testkit/person_choice.h"
+#include "tests_jump_load/list_actions.h"
+#include "tests_jump_load/load_lists.h"
+#include "tests_jump_load/load_parking.h"
+#include "tests_jump_load/load_reader.h"
+#include "tests_jump_load/load_save.h"
+#include "tests_jump_load/serial_unit.h"
+#include "translation/tp_str.h"
+#include "translation/window_translator.h"
+#include "widgets/chart_region.h"
+#include "widgets/marked_list.h"
+
+namespace kinovar::load_windows {
+namespace {
+
+using namespace tests_jump_load;
+
+constexpr int kAllPersons = -599;
+
+QString tr_(const char* text) { return TranslateString(QString::fromLatin1(text)); }
+
+// How the window starts the unit: the serial unit's muscle mode and its 500 Hz stream; the USB
+// units' stream of F frames with the encoder, the newer models in their force mode first.
+testkit::TestWindowSpec loadSpec() {
+  const int32_t model = unitLink().kvType;
+  testkit::TestWindowSpec s{.procedure = QStringLiteral("TestLoadBasic"),
+                            .caption = QStringLiteral("Test with barbell or training machine using gravitational load"),
+                            .settingsKey = QStringLiteral("MaxPowSetup"),
+                            .family = TestFamily::TESTDATA,
+                            .headerTable = QStringLiteral("TESTDATA"),
+                            .numberField = QStringLiteral("TES:TESTNO")};
+  s.usesUnit = model >= int32_t(UnitModel::Q62x) && model <= int32_t(UnitModel::Q78);
+  s.link.serialTexts = {"MUSCLE", "500"};
+  s.link.usbCommands = {{'J', 0}};
+  if (model >= int32_t(UnitModel::Q73)) s.link.usbCommands.insert(s.link.usbCommands.end(), {{'m', 'F'}, {'H', 9}});
+  s.link.usbCommands.push_back({'A', 'C'});
+  s.tickHundredths = 10;
+  s.frames = encoderFrameRule(model == int32_t(UnitModel::Q62x));
+  s.helpTopic = QStringLiteral("1002.htm");
+  return s;
+}
+
+QDoubleSpinBox* spin(const char* name, double low, double high, double step, int decimals) {
+  auto* box = new QDoubleSpinBox;
+  box->setObjectName(QString::fromLatin1(name));
+  box->setRange(low, high);
+  box->setSingleStep(step);
+  box->setDecimals(decimals);
+  return box;
+}
+
+QSpinBox* intSpin(const char* name, int low, int high, int value) {
+  auto* box = new QSpinBox;
+  box->setObjectName(QString::fromLatin1(name));
+  box->setRange(low, high);
+  box->setValue(value);
+  return box;
+}
+
+QLabel* figure(const char* name) {
+  auto* label = new QLabel;
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
+// A radio group: the buttons numbered 1, 2, 3 in a box titled `title`.
+QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,
+                  QWidget* owner) {
+  auto* box = new QGroupBox(tr_(title));
+  box->setObjectName(QString::fromLatin1(name));
+  auto* row = new QVBoxLayout(box);
+  group = new QButtonGroup(owner);
+  int id = 0;
+  for (const char* text : texts) {
+    auto* button = new QRadioButton(tr_(text));
+    group->addButton(button, ++id);
+    row->addWidget(button);
+  }
+  return box;
+}
+
+QPushButton* button(const char* name, const char* text, QWidget* owner, std::function<void()> action) {
+  auto* b = new QPushButton(tr_(text));
+  b->setObjectName(QString::fromLatin1(name));
+  QObject::connect(b, &QPushButton::clicked, owner, std::move(action));
+  return b;
+}
+
+uint16_t encoderWord(std::span<const uint8_t> payload) {
+  return isSerialUnit() ? decodeComFrame(payload)->encoder() : decodeFrameF(payload)->encoder;
+}
+
+}  // namespace
+
+LoadTestWindow::LoadTestWindow(QWidget* parent) : TestWindow(loadSpec(), parent) {
+  test_.hooks.chartChanged = [this] { drawChart(); };
+  test_.hooks.redisplay = [this] { refreshLists(); };
+  test_.hooks.position = [](double centimetres) { charts::PosUpdate(float(centimetres)); };
+  build();
+}
+
+LoadTestWindow::~LoadTestWindow() = default;
+
+const charts::ChartModel& LoadTestWindow::chart() const { return chart_->model(); }
+
+void LoadTestWindow::build() {
+  auto* layout = new QVBoxLayout(this);
+  buildMenus();
+  layout->setMenuBar(menuBar_);
+  auto* top = new QHBoxLayout;
+  top->addWidget(buildSetup());
+  auto* region = new ChartRegion(kTestChartRegion);
+  region->setObjectName(QStringLiteral("GRAPHBASIC1"));
+  region->setMinimumSize(360, 240);
+  top->addWidget(region, 1);
+  layout->addLayout(top, 1);
+  layout->addWidget(buildLists(), 1);
+  chart_ = std::make_unique<charts::ResultChart>(region);
+  TranslateWhenShown(this);
+}
+
+QWidget* LoadTestWindow::buildSetup() {
+  auto* box = new QGroupBox(tr_("Test setup"));
+  box->setObjectName(QStringLiteral("GROUP3"));
+  auto* grid = new QGridLayout(box);
+  groupList_ = new QComboBox;
+  personList_ = new QComboBox;
+  exerciseList_ = new QComboBox;
+  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
+  exercises_ = new testkit::ExerciseChoice(exerciseList_, 1);
+  exercises_->setParent(this);
+  connect(persons_, &testkit::PersonChoice::personChosen, this, &LoadTestWindow::onPersonChosen);
+  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { onGroupChosen(); });
+  connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this, &LoadTestWindow::onExerciseChosen);
+  auto* quick = button("BUTTONADDQUICK", "", this, [this] { addQuickPerson(); });
+  quick->setToolTip(tr_("Register a new person"));
+  quick->setIcon(QIcon(QStringLiteral(":/icons/athlete.ico")));
+  grid->addWidget(new QLabel(tr_("Exercise:")), 0, 0);
+  grid->addWidget(exerciseList_, 0, 1, 1, 2);
+  grid->addWidget(new QLabel(tr_("Group:")), 1, 0);
+  grid->addWidget(groupList_, 1, 1, 1, 2);
+  grid->addWidget(new QLabel(tr_("Person:")), 2, 0);
+  grid->addWidget(personList_, 2, 1);
+  grid->addWidget(quick, 2, 2);
+  lowerPos_ = spin("LOWERPOS", -200, 0, 1, 0);
+  connect(lowerPos_, &QDoubleSpinBox::valueChanged, this, [this](double v) { setLowerPosition(v); });
+  grid->addWidget(new QLabel(tr_("Lower position")), 3, 0);
+  grid->addWidget(lowerPos_, 3, 1);
+  grid->addWidget(radios("TESTTYPE", "Test Type", {"Concentric", "Eccentric-Concentric", "Muscle Endurance"}, testType_, this),
+                  4, 0, 1, 2);
+  grid->addWidget(radios("SIDE", "Side", {"Both", "Left", "Right"}, side_, this), 4, 2);
+  side_->button(1)->setChecked(true);
+  side_->button(1)->parentWidget()->setToolTip(tr_("Select which side (arm, leg etc.) to test"));
+  connect(testType_, &QButtonGroup::idClicked, this, [this](int id) { chooseTestType(id); });
+  connect(side_, &QButtonGroup::idClicked, this, [this](int) {
+    applyControls();
+    test_.recompute();
+  });
+  auto* load = new QGroupBox(tr_("Set Load"));
+  load->setObjectName(QStringLiteral("GROUP4"));
+  auto* loads = new QGridLayout(load);
+  externalLoad_ = spin("EXTERNALLOAD", 0, 1000, 0.5, 2);
+  externalLoad_->setToolTip(tr_("Spin to desired load or input manually"));
+  connect(externalLoad_, &QDoubleSpinBox::valueChanged, this, [this](double v) { setExternalLoad(v); });
+  const QString unit = glo().loadUnitText;
+  loads->addWidget(new QLabel(tr_("External Load:")), 0, 0);
+  loads->addWidget(externalLoad_, 0, 1);
+  loads->addWidget(new QLabel(unit), 0, 2);
+  loads->addWidget(bwInclude_ = figure("BWPERCENTINCLUDE"), 1, 0);
+  loads->addWidget(new QLabel(tr_("% of bw")), 1, 1);
+  loads->addWidget(bwLoad_ = figure("BWPERCENTLOAD"), 1, 2);
+  loads->addWidget(new QLabel(unit), 1, 3);
+  loads->addWidget(new QLabel(tr_("Total load")), 2, 0);
+  loads->addWidget(totalLoad_ = figure("TOTALLOAD"), 2, 1);
+  loads->addWidget(new QLabel(unit), 2, 2);
+  loads->addWidget(bwPercent_ = figure("BWPERCENT"), 3, 0);
+  loads->addWidget(new QLabel(tr_("% of bw")), 3, 1);
+  grid->addWidget(load, 5, 0, 1, 3);
+  return box;
+}
+
+QGroupBox* LoadTestWindow::buildLiftGroup(LoadTestType type, const char* name, const char* title) {
+  auto* box = new QGroupBox(tr_(title));
+  box->setObjectName(QString::fromLatin1(name));
+  auto* layout = new QVBoxLayout(box);
+  auto* view = new QTableView;
+  view->setObjectName(type == LoadTestType::Concentric ? QStringLiteral("LIST1") : QStringLiteral("LIST2"));
+  layout->addWidget(view);
+  (type == LoadTestType::Concentric ? mpcList_ : mpeList_) =
+      liftListView(view, type == LoadTestType::Concentric ? test_.concentric : test_.eccCon);
+  const QString end = type == LoadTestType::Concentric ? QStringLiteral("MPC") : QStringLiteral("MPE");
+  auto* buttons = new QHBoxLayout;
+  const auto named = [&end](const char* base) { return QString::fromLatin1(base) + end; };
+  const auto add = [&](const char* base, const char* text, std::function<void()> action) {
+    QPushButton* b = button("", text, this, std::move(action));
+    b->setObjectName(named(base));
+    buttons->addWidget(b);
+  };
+  add("BUTTONSAVE", "Save test", [this, type] { saveList(type); });
+  add("BUTTONCLEAR", "Reset", [this, type] { ResetLiftList(test_, type); });
+  add("BUTTONSMARTERASE", "Delete all except best trials", [this, type] { KeepBestLifts(test_, type); });
+  add("BUTTONDELETE", "Delete Marked test", [this, type] { DeleteMarkedLifts(test_, type); });
+  layout->addLayout(buttons);
+  return box;
+}
+
+QGroupBox* LoadTestWindow::buildEnduranceGroup() {
+  auto* box = new QGroupBox(tr_("Muscle Endurance/Training"));
+  box->setObjectName(QStringLiteral("GROUPENDURANCE"));
+  auto* layout = new QVBoxLayout(box);
+  auto* settings = new QGridLayout;
+  const auto check = [this](const char* name, const char* text) {
+    auto* c = new QCheckBox(tr_(text));
+    c->setObjectName(QString::fromLatin1(name));
+    connect(c, &QCheckBox::toggled, this, [this] { applyEnduranceControls(); });
+    return c;
+  };
+  durationOn_ = check("ENDURANCETIME", "Set duration");
+  feedbackOn_ = check("ENDURANCEFEEDBACK", "Set feedback");
+  terminateOn_ = check("ENDURANCETERMINATE", "Terminate on");
+  duration_ = intSpin("ENDURANCEDURATION", 5, 900, 10);
+  feedbackPercent_ = intSpin("FEEDBACKPERCENT", 5, 200, 100);
+  terminateReps_ = intSpin("ENDURANCETERMINATEREPS", 0, 10, 0);
+  feedbackBase_ = spin("FEEDBACKBASE", 0, 10000, 1, 1);
+  for (QAbstractSpinBox* s : std::initializer_list<QAbstractSpinBox*>{duration_, feedbackPercent_, terminateReps_, feedbackBase_})
+    connect(s, &QAbstractSpinBox::editingFinished, this, [this] { applyEnduranceControls(); });
+  settings->addWidget(durationOn_, 0, 0);
+  settings->addWidget(duration_, 0, 1);
+  settings->addWidget(new QLabel(QStringLiteral("s")), 0, 2);
+  settings->addWidget(feedbackOn_, 1, 0);
+  settings->addWidget(feedbackPercent_, 1, 1);
+  settings->addWidget(new QLabel(tr_("% of")), 1, 2);
+  settings->addWidget(feedbackBase_, 1, 3);
+  settings->addWidget(trainPower_ = figure("TRAINPOWER"), 1, 4);
+  settings->addWidget(terminateOn_, 2, 0);
+  settings->addWidget(terminateReps_, 2, 1);
+  settings->addWidget(new QLabel(tr_("low reps")), 2, 2);
+  settings->addWidget(trainStatus_ = figure("TRAINSTATUS"), 3, 0, 1, 3);
+  layout->addLayout(settings);
+  auto* view = new QTableView;
+  view->setObjectName(QStringLiteral("LIST3"));
+  layout->addWidget(view);
+  enduranceList_ = enduranceListView(view, test_.endurance);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(button("BUTTONSAVEENDURANCE", "Save test", this, [this] { saveList(LoadTestType::Endurance); }));
+  buttons->addWidget(button("BUTTONCLEARENDURANCE", "Reset", this, [this] { ResetEnduranceList(test_); }));
+  buttons->addWidget(button("BUTTONCOMPLETED", "Test completed", this, [this] { test_.completeEnduranceSet(); }));
+  layout->addLayout(buttons);
+  return box;
+}
+
+QWidget* LoadTestWindow::buildLists() {
+  auto* holder = new QWidget;
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(groupMpc_ = buildLiftGroup(LoadTestType::Concentric, "GROUPMPC", "Concentric"));
+  layout->addWidget(groupMpe_ = buildLiftGroup(LoadTestType::EccentricConcentric, "GROUPMPE", "Eccentric-Concentric"));
+  layout->addWidget(groupEndurance_ = buildEnduranceGroup());
+  for (QGroupBox* g : {groupMpc_, groupMpe_, groupEndurance_}) g->hide();
+  return holder;
+}
+
+void LoadTestWindow::buildMenus() {
+  menuBar_ = new QMenuBar(this);
+  QMenu* options = menuBar_->addMenu(tr_("&Options"));
+  const auto checkable = [options](const char* name, const char* text) {
+    QAction* a = options->addAction(tr_(text));
+    a->setObjectName(QString::fromLatin1(name));
+    a->setCheckable(true);
+    a->setVisible(false);
+    return a;
+  };
+  barGraph1_ = checkable("MBARGRAPH1", "&Bar graph");
+  barGraph2_ = checkable("MBARGRAPH2", "&Bar graph");
+  forceVelGraph_ = checkable("MFORCEVELGRAPH", "&Force velocity graph");
+  lineGraph_ = checkable("MLINEGRAPH", "&Line graph");
+  connect(barGraph1_, &QAction::triggered, this, [this] { chooseChart(false, setup_.lineGraph != 0, true); });
+  connect(forceVelGraph_, &QAction::triggered, this, [this] { chooseChart(true, setup_.lineGraph != 0, true); });
+  connect(barGraph2_, &QAction::triggered, this, [this] { chooseChart(setup_.forceVelGraph != 0, false, false); });
+  connect(lineGraph_, &QAction::triggered, this, [this] { chooseChart(setup_.forceVelGraph != 0, true, false); });
+  options->addAction(tr_("Cop&y graph to clipboard"), this, [this] { chart_->copyToClipboard(); });
+  options->addAction(tr_("&Earlier tests made"), this, [this] {
+    EarlierBasicLoadTests(personList_->currentText(), exerciseList_->currentText(), test_.personId, test_.exerciseId, this);
+  });
+  options->addAction(tr_("&Close"), this, &QWidget::close);
+  QMenu* setupMenu = menuBar_->addMenu(tr_("&Setup"));
+  setupMenu->addAction(tr_("Set load &step and displacement filter"), this, [this] {
+    setup_.loadStep = float(externalLoad_->singleStep());
+    SetLoadStep(setup_.loadStep, setup_.displFilter, this);
+    externalLoad_->setSingleStep(setup_.loadStep);
+    externalLoad_->setValue(setup_.loadStep);
+    setExternalLoad(setup_.loadStep);
+  });
+  setupMenu->addAction(tr_("Set lower p&osition"), this, [this] {
+    float lower = float(lowerPos_->value());
+    holdTicks(true);
+    const uint16_t last = SetLowerPosition(lower, ticksPerMetre_, this);
+    holdTicks(false);
+    // The movement made while the dialog read the stream is no lift of this window's.
+    test_.track.previousWord = last;
+    lowerPos_->setValue(lower);
+    setLowerPosition(lower);
+  });
+  setupMenu->addAction(tr_("Show position &graph"), this, [this] { charts::GOPos(this); });
+}
+
+void LoadTestWindow::fillDropLists() {
+  LoadLoadTestCounters();
+  persons_->fill();
+  exercises_->fill();
+}
+
+void LoadTestWindow::bindSettings(testkit::WindowSettings& settings) {
+  settings.bind(QStringLiteral("LoadStep"), &setup_.loadStep, 0.5F, 0.01F, 100.0F);
+  settings.bind(QStringLiteral("MForceVelGraph"), &setup_.forceVelGraph, 0, 0, 1);
+  settings.bind(QStringLiteral("MBarGraph1"), &setup_.barGraph1, 0, 0, 1);
+  settings.bind(QStringLiteral("MLineGraph"), &setup_.lineGraph, 0, 0, 1);
+  settings.bind(QStringLiteral("MBarGraph2"), &setup_.barGraph2, 0, 0, 1);
+  settings.bind(QStringLiteral("DisplFilter"), &setup_.displFilter, 10, 1, 100);
+  if (!setup_.barGraph1 && !setup_.forceVelGraph) setup_.barGraph1 = 1;
+  if (!setup_.barGraph2 && !setup_.lineGraph) setup_.barGraph2 = 1;
+  externalLoad_->setSingleStep(setup_.loadStep);
+  const QSignalBlocker quiet(externalLoad_);
+  externalLoad_->setValue(setup_.loadStep);
+  test_.ResetEnduranceSet();
+  updateLoads();
+}
+
+bool LoadTestWindow::readyToStart() {
+  const std::optional<uint32_t> ticks = FindDefaultEncoder();
+  if (!ticks) {
+    PromptService::tell(QStringLiteral("Register linear encoder and set to default"), QString(), PromptIcon::Exclamation);
+    return false;
+  }
+  ticksPerMetre_ = uint16_t(*ticks);
+  applyControls();
+  return true;
+}
+
+void LoadTestWindow::beforeTick() { test_.SendDisplayDigit(); }
+
+void LoadTestWindow::onFrame(std::span<const uint8_t> payload) {
+  const uint16_t word = encoderWord(payload);
+  if (acquiring_ && choicesShown()) {
+    test_.onFrame(word);
+  } else {
+    test_.track.previousWord = word;  // in step, so the first frame measured is no jump
+  }
+}
+
+void LoadTestWindow::afterTick() { refreshLists(); }
+
+bool LoadTestWindow::hasUnsavedData() const {
+  return !parked_ && (!test_.concentric.empty() || !test_.eccCon.empty() || !test_.endurance.empty());
+}
+
+void LoadTestWindow::done(int result) {
+  // Closing parks the lists; only a failed park asks whether they may be lost.
+  if (!parked_ && hasUnsavedData()) parked_ = SwapParkedTrials(test_, test_.personId, test_.exerciseId, true);
+  TestWindow::done(result);
+}
+
+void LoadTestWindow::closing() { acquiring_ = false; }
+
+void LoadTestWindow::resizeEvent(QResizeEvent* event) {
+  TestWindow::resizeEvent(event);
+  if (chart_) drawChart();
+}
+
+void LoadTestWindow::onGroupChosen() {
+  // The person choice is blanked; the lists stay with the person they belong to, unparked.
+  personShown_ = false;
+}
+
+void LoadTestWindow::onPersonChosen(int32_t previous, int32_t person) {
+  if (person == 0) {
+    personShown_ = false;
+    return;
+  }
+  if (!SwapParkedTrials(test_, person, test_.exerciseId, false)) {
+    persons_->choosePerson(previous);
+    return;
+  }
+  personShown_ = true;
+  bodyWeight_ = bodyWeightOf(person);
+  lowerPos_->setValue(test_.controls().lowerPos);
+  updateLoads();
+  drawChart();
+}
+
+void LoadTestWindow::onExerciseChosen(int32_t previous, int32_t exercise) {
+  const std::optional<ExerciseFacts> facts = readExercise(exercise);
+  if (!facts) return;
+  const int32_t model = unitLink().kvType;
+  if (model == int32_t(UnitModel::Q71) || model == int32_t(UnitModel::Q71x)) {
+    if (!facts->sensor.isEmpty()) {
+      if (const std::optional<uint32_t> ticks = encoderOfSensor(facts->sensor)) {
+        ticksPerMetre_ = *ticks;
+      } else {
+        PromptService::tell(QStringLiteral("Register linear encoder in exercise file"), QString(), PromptIcon::Exclamation);
+      }
+    }
+    SendUnitCommand('Q', facts->encoderNo);
+  }
+  if (!SwapParkedTrials(test_, test_.personId, exercise, false)) {
+    exercises_->chooseExercise(previous);
+    return;
+  }
+  bwIncludePercent_ = facts->bodyWeightPercent;
+  lowerPos_->setValue(test_.controls().lowerPos);
+  updateLoads();
+  drawChart();
+}
+
+void LoadTestWindow::addQuickPerson() { persons_->addPerson(); }
+
+void LoadTestWindow::applyControls() {
+  LoadControls c = test_.controls();
+  c.testType = LoadTestType(shownType_);
+  c.side = int16_t(std::max(1, side_->checkedId()));
+  c.displFilter = uint16_t(setup_.displFilter);
+  c.lowerPos = float(lowerPos_->value());
+  c.externalLoad = float(externalLoad_->value());
+  c.totalLoad = loads_.totalLoad;
+  c.bwPercentInclude = loads_.bwPercentInclude;
+  c.group = persons_->group();
+  c.ticksPerMetre = ticksPerMetre_;
+  test_.setControls(c);
+}
+
+void LoadTestWindow::applyEnduranceControls() {
+  test_.setEnduranceControls({.durationOn = uint8_t(durationOn_->isChecked()),
+                              .duration = uint16_t(duration_->value()),
+                              .feedbackOn = uint8_t(feedbackOn_->isChecked()),
+                              .feedbackPercent = uint16_t(feedbackPercent_->value()),
+                              .feedbackBase = float(feedbackBase_->value()),
+                              .terminateOn = uint8_t(terminateOn_->isChecked()),
+                              .terminateReps = uint16_t(terminateReps_->value())});
+  const EnduranceVisibility shown = enduranceVisibility(durationOn_->isChecked(), feedbackOn_->isChecked(),
+                                                        terminateOn_->isChecked());
+  duration_->setVisible(shown.duration);
+  for (QWidget* w : std::initializer_list<QWidget*>{feedbackPercent_, feedbackBase_, trainPower_}) w->setVisible(shown.feedback);
+  terminateOn_->setVisible(shown.terminate);
+  terminateReps_->setVisible(shown.terminateReps);
+  if (shown.hideTrainStatus) trainStatus_->clear();
+  refreshLists();
+}
+
+void LoadTestWindow::updateLoads() {
+  loads_ = UpdateLoads(float(externalLoad_->value()), bodyWeight_, bwIncludePercent_);
+  applyControls();
+  test_.recompute();
+  showLoads();
+}
+
+void LoadTestWindow::showLoads() {
+  bwInclude_->setText(QString::number(loads_.bwPercentInclude, 'f', 1));
+  bwLoad_->setText(QString::number(loads_.bwPercentLoad, 'f', 1));
+  totalLoad_->setText(QString::number(loads_.totalLoad, 'f', 1));
+  bwPercent_->setText(QString::number(loads_.bwPercent, 'f', 1));
+}
+
+void LoadTestWindow::setExternalLoad(double load) {
+  if (externalLoad_->value() != load) {
+    const QSignalBlocker quiet(externalLoad_);
+    externalLoad_->setValue(load);
+  }
+  updateLoads();
+}
+
+void LoadTestWindow::setLowerPosition(double centimetres) {
+  if (lowerPos_->value() != centimetres) {
+    const QSignalBlocker quiet(lowerPos_);
+    lowerPos_->setValue(centimetres);
+  }
+  applyControls();
+}
+
+void LoadTestWindow::chooseTestType(int type) {
+  const auto refuse = [this](const char* text) {
+    PromptService::tell(QString::fromLatin1(text), QStringLiteral("Error"), PromptIcon::Information);
+    testType_->setExclusive(false);
+    for (QAbstractButton* b : testType_->buttons()) b->setChecked(false);
+    testType_->setExclusive(true);
+    shownType_ = 0;
+    applyControls();
+  };
+  if (!personShown_) return refuse("Select person");
+  if (test_.exerciseId == 0) return refuse("Select exercise");
+  shownType_ = type;
+  if (QAbstractButton* b = testType_->button(type)) b->setChecked(true);
+  applyControls();
+  showTypeGroups();
+  drawChart();
+  acquiring_ = true;
+  test_.recompute();
+}
+
+void LoadTestWindow::showTypeGroups() {
+  groupMpc_->setVisible(shownType_ == 1);
+  groupMpe_->setVisible(shownType_ == 2);
+  groupEndurance_->setVisible(shownType_ == 3);
+  trainStatus_->clear();
+  const bool lifts = shownType_ == 1 || shownType_ == 2;
+  barGraph1_->setVisible(lifts);
+  forceVelGraph_->setVisible(lifts);
+  barGraph2_->setVisible(!lifts);
+  lineGraph_->setVisible(!lifts);
+  barGraph1_->setChecked(setup_.barGraph1 != 0);
+  forceVelGraph_->setChecked(setup_.forceVelGraph != 0);
+  barGraph2_->setChecked(setup_.barGraph2 != 0);
+  lineGraph_->setChecked(setup_.lineGraph != 0);
+}
+
+void LoadTestWindow::chooseChart(bool forceVelocity, bool line, bool lifts) {
+  if (lifts) {
+    setup_.forceVelGraph = forceVelocity;
+    setup_.barGraph1 = !forceVelocity;
+  } else {
+    setup_.lineGraph = line;
+    setup_.barGraph2 = !line;
+  }
+  showTypeGroups();
+  drawChart();
+}
+
+void LoadTestWindow::drawChart() {
+  if (!chart_) return;
+  const std::optional<charts::ChartModel> model = DrawLoadChart(
+      test_, LoadTestType(shownType_), {.forceVelocity = setup_.forceVelGraph != 0, .line = setup_.lineGraph != 0});
+  if (model) chart_->show(*model);
+}
+
+void LoadTestWindow::refreshLists() {
+  for (MarkedList* list : {mpcList_.get(), mpeList_.get(), enduranceList_.get()})
+    if (list) list->refresh();
+  if (trainPower_) trainPower_->setText(QString::number(test_.feedbackPower, 'f', 1));
+  if (trainStatus_ && test_.set.statusShown) trainStatus_->setText(TranslateString(test_.set.status));
+}
+
+void LoadTestWindow::saveList(LoadTestType type) {
+  if (!personShown_) return tellSelectPerson();
+  if (type == LoadTestType::Endurance) {
+    SaveEnduranceSet(test_);
+  } else {
+    SaveLiftList(test_, type);
+  }
+  refreshLists();
+}
+
+void provideLoadWindows() {
+  const QString procedure = QStringLiteral("TestLoadBasic");
+  testkit::provideTestWindow(procedure, [](QWidget* parent) { return new LoadTestWindow(parent); });
+  WindowEntryPoints::provide(procedure, [procedure](QWidget* parent) { return testkit::runTestWindow(procedure, parent); });
+}
+
+}  // namespace kinovar::load_windows

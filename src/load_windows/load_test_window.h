@@ -1,0 +1,133 @@
+// TestLoadBasic, "Test with barbell or training machine using gravitational load": the operator
+// chooses a group, a person and an exercise, sets the load, side and lower position and a test
+// type; the window then reads the encoder every tick into the load test (tests_jump_load), lists
+// the lifts or repetitions, draws the result chart and saves. Unsaved lists are parked per person
+// and exercise when another is chosen or the window closes.
+#pragma once
+#include <QPointer>
+#include <memory>
+
+#include "testkit/test_window.h"
+#include "tests_jump_load/load_choices.h"
+#include "tests_jump_load/load_test.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QMenuBar;
+class QSpinBox;
+
+namespace kinovar {
+class MarkedList;
+namespace charts {
+class ResultChart;
+struct ChartModel;
+}
+namespace testkit {
+class PersonChoice;
+class ExerciseChoice;
+}  // namespace testkit
+}  // namespace kinovar
+
+namespace kinovar::load_windows {
+
+// The MaxPowSetup settings.
+struct MaxPowSetup {
+  float loadStep = 0.5F;
+  int32_t forceVelGraph = 0;
+  int32_t barGraph1 = 1;
+  int32_t lineGraph = 0;
+  int32_t barGraph2 = 1;
+  int32_t displFilter = 10;
+};
+
+class LoadTestWindow : public testkit::TestWindow {
+  Q_OBJECT
+ public:
+  explicit LoadTestWindow(QWidget* parent = nullptr);
+  ~LoadTestWindow() override;
+
+  tests_jump_load::LoadTest& test() { return test_; }
+  const MaxPowSetup& setup() const { return setup_; }
+  const tests_jump_load::LoadFigures& loads() const { return loads_; }
+  double bodyWeight() const { return bodyWeight_; }
+  bool acquiring() const { return acquiring_; }
+  const charts::ChartModel& chart() const;
+  testkit::PersonChoice& persons() { return *persons_; }
+  testkit::ExerciseChoice& exercises() { return *exercises_; }
+
+  // The handlers, as the controls call them (public for the tests that drive the window).
+  void chooseTestType(int type);
+  void setExternalLoad(double load);
+  void setLowerPosition(double centimetres);
+  void saveList(tests_jump_load::LoadTestType type);
+  void drawChart();
+
+ protected:
+  void fillDropLists() override;
+  void bindSettings(testkit::WindowSettings& settings) override;
+  bool readyToStart() override;
+  void beforeTick() override;
+  void afterTick() override;
+  void onFrame(std::span<const uint8_t> payload) override;
+  bool hasUnsavedData() const override;
+  void closing() override;
+  void done(int result) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void build();
+  QWidget* buildSetup();
+  QWidget* buildLists();
+  QGroupBox* buildLiftGroup(tests_jump_load::LoadTestType type, const char* name, const char* title);
+  QGroupBox* buildEnduranceGroup();
+  void buildMenus();
+  void onPersonChosen(int32_t previous, int32_t person);
+  void onExerciseChosen(int32_t previous, int32_t exercise);
+  void onGroupChosen();
+  void addQuickPerson();
+  void applyControls();
+  void applyEnduranceControls();
+  void updateLoads();
+  void showLoads();
+  void showTypeGroups();
+  void refreshLists();
+  void chooseChart(bool forceVelocity, bool line, bool lifts);
+  bool choicesShown() const { return personShown_ && test_.exerciseId != 0; }
+
+  tests_jump_load::LoadTest test_;
+  MaxPowSetup setup_;
+  tests_jump_load::LoadFigures loads_;
+  double bodyWeight_ = 0;  // current load unit
+  float bwIncludePercent_ = 0;  // the exercise's share of body weight moved with the load
+  uint32_t ticksPerMetre_ = 0;
+  bool acquiring_ = false;
+  bool personShown_ = false;  // a group change blanks the person; the lists stay with it
+  bool parked_ = false;       // the lists went into the parking tables at close
+  int shownType_ = 0;
+
+  QMenuBar* menuBar_ = nullptr;
+  QComboBox *groupList_ = nullptr, *personList_ = nullptr, *exerciseList_ = nullptr;
+  testkit::PersonChoice* persons_ = nullptr;
+  testkit::ExerciseChoice* exercises_ = nullptr;
+  QDoubleSpinBox *lowerPos_ = nullptr, *externalLoad_ = nullptr;
+  QButtonGroup *testType_ = nullptr, *side_ = nullptr;
+  QLabel *bwInclude_ = nullptr, *bwLoad_ = nullptr, *totalLoad_ = nullptr, *bwPercent_ = nullptr;
+  QGroupBox *groupMpc_ = nullptr, *groupMpe_ = nullptr, *groupEndurance_ = nullptr;
+  QCheckBox *durationOn_ = nullptr, *feedbackOn_ = nullptr, *terminateOn_ = nullptr;
+  QSpinBox *duration_ = nullptr, *feedbackPercent_ = nullptr, *terminateReps_ = nullptr;
+  QDoubleSpinBox* feedbackBase_ = nullptr;
+  QLabel *trainPower_ = nullptr, *trainStatus_ = nullptr;
+  std::unique_ptr<MarkedList> mpcList_, mpeList_, enduranceList_;
+  QAction *barGraph1_ = nullptr, *barGraph2_ = nullptr, *forceVelGraph_ = nullptr, *lineGraph_ = nullptr;
+  std::unique_ptr<charts::ResultChart> chart_;
+};
+
+// Hands TestLoadBasic to the menu.
+void provideLoadWindows();
+
+}  // namespace kinovar::load_windows

@@ -1,0 +1,66 @@
+#include "load_windows/load_window_lists.h"
+
+#include "translation/tp_str.h"
+#include "widgets/marked_list.h"
+
+namespace kinovar::load_windows {
+namespace {
+
+using tests_jump_load::EnduranceRow;
+using tests_jump_load::LiftRow;
+using tests_jump_load::TrialList;
+
+template <class Row>
+MarkedQueue queueOf(TrialList<Row>& list) {
+  MarkedQueue queue = MarkedQueue::of(list.rowsForMarking(), &Row::mark);
+  queue.changes = [&list] { return list.changes(); };
+  return queue;
+}
+
+template <class Row, class T>
+std::function<QVariant(int)> column(TrialList<Row>& list, T Row::*field) {
+  return MarkedList::fieldOf(list.rowsForMarking(), field);
+}
+
+QString title(const char* text) { return TranslateString(QString::fromLatin1(text)); }
+
+}  // namespace
+
+std::unique_ptr<MarkedList> liftListView(QAbstractItemView* view, TrialList<LiftRow>& list) {
+  auto marks = std::make_unique<MarkedList>();
+  marks->init(view, queueOf(list), 12);
+  int c = 0;
+  marks->addColumn(++c, QStringLiteral("@n3"), column(list, &LiftRow::trialNo), title("Trial"));
+  marks->addColumn(++c, QStringLiteral("@n7.1"), column(list, &LiftRow::load), title("Load"));
+  marks->addColumn(++c, QStringLiteral("@s10"), column(list, &LiftRow::side), title("Side"));
+  marks->addColumn(++c, QStringLiteral("@n7.1"), column(list, &LiftRow::avgPower), QStringLiteral("AP[W]"));
+  marks->addColumn(++c, QStringLiteral("@n7.1"), column(list, &LiftRow::avgForce), QStringLiteral("AF[N]"));
+  marks->addColumn(++c, QStringLiteral("@n6.2"), column(list, &LiftRow::avgVelocity), QStringLiteral("AV[m/s]"));
+  marks->addColumn(++c, QStringLiteral("@n6.1"), column(list, &LiftRow::displacement), QStringLiteral("D[cm]"));
+  marks->addColumn(++c, QStringLiteral("@n6.2"), column(list, &LiftRow::peakVelocity), QStringLiteral("pV[m/s]"));
+  marks->addColumn(++c, QStringLiteral("@n6.2"), column(list, &LiftRow::timeToPeak), QStringLiteral("tpV[s]"));
+  marks->addColumn(++c, QStringLiteral("@n6.2"), column(list, &LiftRow::timeCon), QStringLiteral("t[s]"));
+  marks->addColumn(++c, QStringLiteral("@n-7.1"), column(list, &LiftRow::displEcc), QStringLiteral("D[cm]"));
+  marks->addColumn(++c, QStringLiteral("@n6.2"), column(list, &LiftRow::timeEcc), QStringLiteral("t[s]"));
+  return marks;
+}
+
+std::unique_ptr<MarkedList> enduranceListView(QAbstractItemView* view, TrialList<EnduranceRow>& list) {
+  auto marks = std::make_unique<MarkedList>();
+  marks->init(view, queueOf(list), 11);
+  int c = 0;
+  marks->addColumn(++c, QStringLiteral("@n7.2"), column(list, &EnduranceRow::time), QStringLiteral("Time[s]"));
+  marks->addColumn(++c, QStringLiteral("@n3"), column(list, &EnduranceRow::repNo), title("Rep"));
+  marks->addColumn(++c, QStringLiteral("@n7.1"), column(list, &EnduranceRow::avgPower), QStringLiteral("AP[W]"));
+  marks->addColumn(++c, QStringLiteral("@n7.1"), column(list, &EnduranceRow::avgForce), QStringLiteral("AF[N]"));
+  marks->addColumn(++c, QStringLiteral("@n6.2"), column(list, &EnduranceRow::avgVelocity), QStringLiteral("AV[m/s]"));
+  marks->addColumn(++c, QStringLiteral("@n6.1"), column(list, &EnduranceRow::displacement), QStringLiteral("D[cm]"));
+  marks->addColumn(++c, QStringLiteral("@n6.2"), column(list, &EnduranceRow::peakVelocity), QStringLiteral("pV[m/s]"));
+  marks->addColumn(++c, QStringLiteral("@n6.2"), column(list, &EnduranceRow::timeToPeak), QStringLiteral("tpV[s]"));
+  marks->addColumn(++c, QStringLiteral("@n6.2"), column(list, &EnduranceRow::timeCon), QStringLiteral("t[s]"));
+  marks->addColumn(++c, QStringLiteral("@n-7.1"), column(list, &EnduranceRow::displEcc), QStringLiteral("D[cm]"));
+  marks->addColumn(++c, QStringLiteral("@n6.2"), column(list, &EnduranceRow::timeEcc), QStringLiteral("t[s]"));
+  return marks;
+}
+
+}  // namespace kinovar::load_windows

@@ -1,0 +1,258 @@
+#include "tests_jump_load/load_save.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/thread_context.h"
+#include "numeric/person_maths.h"
+#include "platform/prompt.h"
+#include "shell/global_data.h"
+#include "tables/dictionary.h"
+#include "tables/table_access.h"
+#include "tests_jump_load/list_actions.h"
+#include "tests_jump_load/load_lists.h"
+#include "tests_jump_load/person_copy.h"
+#include "tests_jump_load/test_save.h"
+
+namespace kinovar::tests_jump_load {
+namespace {
+
+using tables::Record;
+using tables::TableAccess;
+
+constexpr double kGravity = 9.81;
+
+TableAccess& liftTests() { return TableAccess::of(u"TESTDATA"); }
+TableAccess& sets() { return TableAccess::of(u"TRAIN1"); }
+
+float kilograms(float load) { return ConvertLoad(kLoadToKilograms, load, glo().loadUnit); }
+
+// The standard exercise of an exercise (MAC:STDMACHINEID), through a table object of its own.
+int32_t standardExercise(int32_t exercise) {
+  const tables::TableDef* def = tables::Dictionary::instance().table(u"MACHINE");
+  if (!def) return 0;
+  TableAccess machines(*def, ThreadContext::current());
+  if (!machines.open()) return 0;
+  machines.record().set(u"MAC:MACHINEID", exercise);
+  const int32_t standard =
+      machines.fetch(machines.key(u"MAC:MachineIdKey")) ? machines.record().get<int32_t>(u"MAC:STDMACHINEID") : 0;
+  machines.close();
+  return standard;
+}
+
+// What every record of a save shares: who, on what, in which group, and the person's copy.
+struct Header {
+  int32_t person, exercise, standard, group;
+  PersonCopy copy;
+};
+
+std::optional<Header> headerOf(const LoadTest& test) {
+  const std::optional<PersonCopy> copy = readPerson(test.personId, test.clock().today());
+  if (!copy) return std::nullopt;
+  return Header{test.personId, test.exerciseId, standardExercise(test.exerciseId), test.controls().group, *copy};
+}
+
+// The person part of a record; `p` is the table's prefix ("TES:" or "TR1:").
+void fillPerson(Record& r, const QString& p, const Header& h) {
+  const auto f = [&p](const char* name) { return p + QLatin1String(name); };
+  r.set(f("ATHLETEID"), h.person);
+  r.set(f("MACHINEID"), h.exercise);
+  r.set(f("STDMACHINEID"), h.standard);
+  r.set(f("GROUPNO"), h.group);
+  r.set(f("BODYWEIGHT"), h.copy.bodyWeight);
+  r.set(f("BWRECORDED"), h.copy.bwRecorded);
+  r.set(f("SUBJECTHEIGHT"), h.copy.height);
+  r.set(f("HEIGHTRECORDED"), h.copy.heightRecorded);
+  r.set(f("MAJOREXERCISE"), h.copy.majorExercise);
+  r.set(f("RANK"), h.copy.rank);
+  r.set(f("AGE"), h.copy.age);
+  r.set(f("SEX"), h.copy.sex);
+  r.set(f("SPORT"), h.copy.sport);
+  r.set(f("PROFESSION"), h.copy.profession);
+}
+
+// The lowering before a lift: velocity from its displacement and time, and the force and power
+// of moving `load` (kg) that way. All 0 when the lift had no lowering before it.
+struct Lowering {
+  float time = 0, displacement = 0, velocity = 0, force = 0, power = 0;
+};
+Lowering loweringOf(float timeEcc, float displEcc, float load) {
+  Lowering e{.time = std::fabs(timeEcc), .displacement = std::fabs(displEcc)};
+  if (e.time <= 0) return e;
+  const double v = e.displacement / 100.0 / e.time;
+  const double f = (v / e.time + kGravity) * load;
+  e.velocity = float(v);
+  e.force = float(f);
+  e.power = float(f * v);
+  return e;
+}
+
+void fillLift(Record& r, const LiftRow& row, LoadTestType type) {
+  const float load = kilograms(row.load);
+  r.set(u"TES:DATE", row.date);
+  r.set(u"TES:TIME", row.time);
+  r.set(u"TES:SIDE", row.sideCode);
+  r.set(u"TES:LOAD", load);
+  r.set(u"TES:EXTERNALLOAD", kilograms(row.externalLoad));
+  r.set(u"TES:PERCENTBW", row.percentBw);
+  r.set(u"TES:TESTTYPE", int16_t(type));
+  r.set(u"TES:AVGP", row.avgPower);
+  r.set(u"TES:AVGF", row.avgForce);
+  r.set(u"TES:AVGV", row.avgVelocity);
+  r.set(u"TES:DISPLACEMENT", row.displacement);
+  r.set(u"TES:PEAKVEL", std::fabs(row.peakVelocity));
+  r.set(u"TES:TIMETOPEAKVEL", row.timeToPeak);
+  r.set(u"TES:TIMECON", row.timeCon);
+  r.set(u"TES:REFDISPL", row.refPos);
+  if (type == LoadTestType::Concentric) {
+    r.set(u"TES:DISPLECC", row.displEcc);
+    return;
+  }
+  const Lowering e = loweringOf(row.timeEcc, row.displEcc, load);
+  r.set(u"TES:TIMEECC", e.time);
+  r.set(u"TES:DISPLECC", e.displacement);
+  r.set(u"TES:AVGVECC", e.velocity);
+  r.set(u"TES:AVGFECC", e.force);
+  r.set(u"TES:AVGPECC", e.power);
+}
+
+bool storeLifts(TestSave& save, const LoadTest& test, LoadTestType type, const std::vector<LiftRow>& rows) {
+  const std::optional<Header> header = headerOf(test);
+  if (!header) return save.fail(QStringLiteral("The person is not in the register."));
+  TableAccess& table = liftTests();
+  for (const LiftRow& row : rows) {
+    Record& r = table.record();
+    r.clear();
+    r.set(u"TES:TESTNO", save.nextNumber());
+    fillPerson(r, QStringLiteral("TES:"), *header);
+    fillLift(r, row, type);
+    if (!save.insert(table)) return false;
+  }
+  return true;
+}
+
+void fillSet(Record& r, const LoadTest& test, int32_t testNo) {
+  const SetSummary& s = test.set.summary;
+  r.set(u"TR1:TESTNO", testNo);
+  r.set(u"TR1:DATE", s.usedTrainDate);
+  r.set(u"TR1:TIME", s.usedTrainTime);
+  r.set(u"TR1:SIDE", s.sideUsed);
+  r.set(u"TR1:LOAD", kilograms(s.loadUsed));
+  r.set(u"TR1:EXTERNALLOAD", kilograms(s.externalLoadUsed));
+  r.set(u"TR1:PERCENTBW", test.set.usedPercentBw);
+  if (s.usedEnduranceTime) {
+    r.set(u"TR1:TIMETERMINATION", uint8_t(1));
+    r.set(u"TR1:SETTESTDURATION", s.usedEnduranceDuration);
+    r.set(u"TR1:ACTUALTESTDURATION", s.totTime);
+    r.set(u"TR1:TOTAVGPOW", s.totAvgPower);
+  }
+  if (s.usedEnduranceFeedback) {
+    r.set(u"TR1:FEEDBACK", uint8_t(1));
+    r.set(u"TR1:TRAINPOWER", s.usedFeedbackPower);
+    r.set(u"TR1:FEEDBACKBASE", s.usedFeedbackBase);
+    r.set(u"TR1:FEEDBACKPERCENT", s.usedFeedbackPercent);
+    if (s.usedEnduranceTerminate) {
+      r.set(u"TR1:ENDURANCETERMINATE", uint8_t(1));
+      r.set(u"TR1:TERMINATEREPS", s.usedTerminateReps);
+    }
+  }
+}
+
+void fillRepetition(Record& r, int32_t testNo, const EnduranceRow& row, float load) {
+  r.set(u"TR2:TESTNO", testNo);
+  r.set(u"TR2:TIME", row.time);
+  r.set(u"TR2:REPNO", row.repNo);
+  r.set(u"TR2:AVGP", row.avgPower);
+  r.set(u"TR2:AVGF", row.avgForce);
+  r.set(u"TR2:AVGV", float(row.avgVelocity));
+  r.set(u"TR2:PEAKVEL", std::fabs(row.peakVelocity));
+  r.set(u"TR2:TIMETOPEAKVEL", row.timeToPeak);
+  r.set(u"TR2:DISPLACEMENT", row.displacement);
+  r.set(u"TR2:TIMECON", row.timeCon);
+  const Lowering e = loweringOf(row.timeEcc, row.displEcc, load);
+  r.set(u"TR2:TIMEECC", e.time);
+  r.set(u"TR2:DISPLECC", e.displacement);
+  r.set(u"TR2:AVGVECC", e.velocity);
+  r.set(u"TR2:AVGFECC", e.force);
+  r.set(u"TR2:AVGPECC", e.power);
+}
+
+bool storeSet(TestSave& save, const LoadTest& test) {
+  const std::optional<Header> header = headerOf(test);
+  if (!header) return save.fail(QStringLiteral("The person is not in the register."));
+  TableAccess& table = sets();
+  const int32_t testNo = save.nextNumber();
+  table.record().clear();
+  fillPerson(table.record(), QStringLiteral("TR1:"), *header);
+  fillSet(table.record(), test, testNo);
+  if (!save.insert(table)) return false;
+  TableAccess& rows = TableAccess::of(u"TRAIN2");
+  if (!rows.open()) return save.fail(rows.errorText());
+  const float load = kilograms(test.set.summary.loadUsed);
+  bool stored = true;
+  for (const EnduranceRow& row : test.endurance.rows()) {
+    rows.record().clear();
+    fillRepetition(rows.record(), testNo, row, load);
+    if (!(stored = save.insert(rows))) break;
+  }
+  rows.close();
+  return stored;
+}
+
+// No save without a person and an exercise; a lift record cannot hold a large exercise id.
+bool mayStore(const LoadTest& test, bool lifts) {
+  if (test.personId == 0) return tellSelectPerson(), false;
+  if (test.exerciseId == 0) {
+    PromptService::tell(QStringLiteral("Select exercise"), QStringLiteral("Error"), PromptIcon::Information);
+    return false;
+  }
+  if (lifts && (test.exerciseId < 0 || test.exerciseId > kLargestLiftExercise)) {
+    PromptService::tell(QStringLiteral("The exercise number %1 is too large to be stored with a load test; the "
+                                       "test was not saved.")
+                            .arg(test.exerciseId),
+                        QStringLiteral("Error"), PromptIcon::Exclamation);
+    return false;
+  }
+  return true;
+}
+
+int32_t lastStored(TableAccess& table, QStringView key, QStringView field) {
+  int32_t last = 0;
+  if (table.open()) {
+    table.record().clear();
+    if (table.last(table.key(key))) last = table.record().get<int32_t>(field);
+    table.close();
+  }
+  return last;
+}
+
+}  // namespace
+
+void LoadLoadTestCounters() {
+  LastTestNumbers::set(TestFamily::TESTDATA, lastStored(liftTests(), u"TES:KeyTestNo", u"TES:TESTNO"));
+  LastTestNumbers::set(TestFamily::TRAIN1, lastStored(sets(), u"TR1:TestNoKey", u"TR1:TESTNO"));
+}
+
+bool SaveLiftList(LoadTest& test, LoadTestType type) {
+  TrialList<LiftRow>* list = liftList(test, type);
+  if (!list || list->empty() || !mayStore(test, true)) return false;
+  if (!confirmSaveAll(PromptIcon::Exclamation)) return false;
+  TestSave save(TestFamily::TESTDATA, liftTests());
+  if (!save.run([&](TestSave& s) { return storeLifts(s, test, type, list->rows()); })) return false;
+  list->clear();
+  if (test.hooks.chartChanged) test.hooks.chartChanged();
+  return true;
+}
+
+bool SaveEnduranceSet(LoadTest& test) {
+  if (test.set.running || test.endurance.empty() || !mayStore(test, false)) return false;
+  if (!confirmSaveTest(PromptIcon::Exclamation)) return false;
+  TestSave save(TestFamily::TRAIN1, sets());
+  if (!save.run([&](TestSave& s) { return storeSet(s, test); })) return false;
+  test.endurance.clear();
+  test.ResetEnduranceSet();
+  if (test.hooks.chartChanged) test.hooks.chartChanged();
+  return true;
+}
+
+}  // namespace kinovar::tests_jump_load

@@ -1,0 +1,222 @@
+// Saving the load test's lists into TESTDATA, TRAIN1 and TRAIN2: the records field by field with
+// loads in kilograms, the numbers, the eccentric figures, the set with and without a duration, and
+// the saves that must not happen or cannot be stored.
+#include <QFile>
+#include <cmath>
+#include <map>
+
+#include "core/last_test_numbers.h"
+#include "platform/program_folder.h"
+#include "shell/fixed_texts.h"
+#include "shell/global_data.h"
+#include "support/register_fixture.h"
+#include "support/without_permission_override.h"
+#include "tables/sqlite_database.h"
+#include "tests_jump_load/load_save.h"
+
+namespace kinovar::tests_jump_load::testing {
+namespace {
+
+using tables::TableAccess;
+using Row = std::map<QString, QVariant>;
+
+constexpr int32_t kDay = 81234;
+
+class LoadSaveTest : public kinovar::testing::RegisterFixture {
+ protected:
+  LoadSaveTest() {
+    fixedTexts().fill({});
+    glo().loadUnit = 1;
+    load.personId = person(QStringLiteral("Lifter, Lee"), kDay - 365 * 30);
+    TableAccess& persons = table("ATHLETE");
+    persons.record().set(u"ATH:ATHID", load.personId);
+    EXPECT_TRUE(persons.fetch(persons.key(u"ATH:AthIdCodeKey")));
+    persons.record().set(u"ATH:BODYWEIGHT", 80.0);
+    persons.record().set(u"ATH:SEX", 1);
+    EXPECT_TRUE(persons.update(tables::Prompting::Silent));
+    persons.close();
+    load.exerciseId = exercise(QStringLiteral("Bench press"), 1, 4);
+    LoadControls c;
+    c.group = 7;
+    load.setControls(c);
+    LastTestNumbers::clear();
+    LoadLoadTestCounters();
+  }
+  ~LoadSaveTest() override { glo().loadUnit = 0; }
+
+  static std::vector<Row> stored(const char* label) {
+    std::vector<Row> rows;
+    TableAccess& access = table(label);
+    access.setOrder(&access.table().keys.front());
+    if (QLatin1String(label) == QLatin1String("TRAIN1")) access.setOrder(access.key(u"TR1:TestNoKey"));
+    while (access.next()) {
+      Row row;
+      for (const tables::FieldDef* field : access.table().columns()) row[field->label] = access.record().value(field);
+      rows.push_back(row);
+    }
+    access.close();
+    return rows;
+  }
+
+  LiftRow lift(float power, float load, int32_t time) {
+    return LiftRow{.trialNo = this->load.concentric.counter(), .load = load, .side = QStringLiteral("Left"),
+                   .avgPower = power, .avgForce = 500, .avgVelocity = 1.25F, .displacement = 40,
+                   .peakVelocity = -2.0F, .timeToPeak = 0.11F, .timeCon = 0.31F, .displEcc = -38.2F, .timeEcc = -0.5F,
+                   .sideCode = 2, .externalLoad = load, .percentBw = 0, .refPos = -12, .date = kDay - 1, .time = time,
+                   .group = 3};
+  }
+
+  LoadTest load{TestClock{.today = [] { return kDay; }, .now = [] { return 4000; }}};
+};
+
+TEST_F(LoadSaveTest, AConcentricListBecomesOneRecordPerLiftInListOrder) {
+  for (int32_t t : {100, 300, 200}) load.concentric.add(lift(float(t), 40, t));
+  prompts.then(ButtonYes);
+  ASSERT_TRUE(SaveLiftList(load, LoadTestType::Concentric));
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("All tests in list will be saved. OK?")});
+  EXPECT_TRUE(load.concentric.empty());
+  const std::vector<Row> rows = stored("TESTDATA");
+  ASSERT_EQ(rows.size(), 3u);
+  const int32_t times[] = {100, 300, 200};
+  for (size_t i = 0; i < 3; ++i) {
+    Row r = rows[i];
+    EXPECT_EQ(r["TES:TESTNO"].toInt(), int(i) + 1);
+    EXPECT_EQ(r["TES:TIME"].toInt(), times[i]);  // the trial's own time, not the save's
+    EXPECT_EQ(r["TES:DATE"].toInt(), kDay - 1);
+    EXPECT_EQ(r["TES:GROUPNO"].toInt(), 7);      // the group at save
+    EXPECT_EQ(r["TES:STDMACHINEID"].toInt(), 4);
+    EXPECT_EQ(r["TES:AGE"].toInt(), 29);  // a week short of 30 years
+    EXPECT_FLOAT_EQ(r["TES:BODYWEIGHT"].toFloat(), 80);
+    EXPECT_EQ(r["TES:TESTTYPE"].toInt(), 1);
+    EXPECT_EQ(r["TES:SIDE"].toInt(), 2);
+    EXPECT_FLOAT_EQ(r["TES:AVGP"].toFloat(), float(times[i]));
+    EXPECT_FLOAT_EQ(r["TES:PEAKVEL"].toFloat(), 2.0F);  // absolute
+    EXPECT_FLOAT_EQ(r["TES:DISPLECC"].toFloat(), -38.2F);
+    EXPECT_FLOAT_EQ(r["TES:TIMEECC"].toFloat(), 0);
+    EXPECT_FLOAT_EQ(r["TES:AVGPECC"].toFloat(), 0);
+    EXPECT_FLOAT_EQ(r["TES:REFDISPL"].toFloat(), -12);
+  }
+}
+
+TEST_F(LoadSaveTest, EccentricFiguresComeFromTheLoweringAndPoundsAreStoredAsKilograms) {
+  glo().loadUnit = 2;
+  load.eccCon.add(lift(735, 88.18F, 10));
+  prompts.then(ButtonYes);
+  ASSERT_TRUE(SaveLiftList(load, LoadTestType::EccentricConcentric));
+  Row r = stored("TESTDATA").at(0);
+  const double kg = 88.18 * 0.45359;
+  EXPECT_NEAR(r["TES:LOAD"].toDouble(), kg, 1e-3);
+  EXPECT_NEAR(r["TES:EXTERNALLOAD"].toDouble(), kg, 1e-3);
+  EXPECT_EQ(r["TES:TESTTYPE"].toInt(), 2);
+  const double te = 0.5, de = 38.2, ve = de / 100 / te, fe = (ve / te + 9.81) * kg;
+  EXPECT_NEAR(r["TES:TIMEECC"].toDouble(), te, 1e-6);
+  EXPECT_NEAR(r["TES:DISPLECC"].toDouble(), de, 1e-4);
+  EXPECT_NEAR(r["TES:AVGVECC"].toDouble(), ve, 1e-5);
+  EXPECT_NEAR(r["TES:AVGFECC"].toDouble(), fe, 1e-2);
+  EXPECT_NEAR(r["TES:AVGPECC"].toDouble(), fe * ve, 1e-2);
+}
+
+TEST_F(LoadSaveTest, NothingIsSavedWithoutAnswerRowsChoicesOrARoomyExerciseNumber) {
+  EXPECT_FALSE(SaveLiftList(load, LoadTestType::Concentric));  // empty list: not even a question
+  load.concentric.add(lift(100, 40, 1));
+  prompts.then(ButtonNo);
+  EXPECT_FALSE(SaveLiftList(load, LoadTestType::Concentric));
+  load.exerciseId = 70000;
+  EXPECT_FALSE(SaveLiftList(load, LoadTestType::Concentric));
+  EXPECT_TRUE(prompts.texts().last().contains(QStringLiteral("70000")));
+  load.exerciseId = 0;
+  EXPECT_FALSE(SaveLiftList(load, LoadTestType::Concentric));
+  EXPECT_EQ(prompts.texts().last(), QStringLiteral("Select exercise"));
+  EXPECT_EQ(load.concentric.size(), 1u);
+  EXPECT_TRUE(stored("TESTDATA").empty());
+  EXPECT_EQ(LastTestNumbers::get(TestFamily::TESTDATA), 0);
+}
+
+void addRepetitions(LoadTest& load) {
+  for (uint16_t rep = 1; rep <= 3; ++rep)
+    load.endurance.add(EnduranceRow{.time = float(rep - 1), .repNo = rep, .avgPower = 1000.0F + rep, .avgForce = 600,
+                                    .avgVelocity = 1.8, .displacement = 56.5F, .peakVelocity = -2, .timeToPeak = 0.1F,
+                                    .timeCon = 0.3F, .displEcc = rep == 1 ? 0.0F : -58.5F,
+                                    .timeEcc = rep == 1 ? 0.0F : 0.4F});
+  SetSummary& s = load.set.summary;
+  s.repNo = 3;
+  s.totTime = 8.4F;
+  s.totAvgPower = 153.8F;
+  s.loadUsed = 40;
+  s.externalLoadUsed = 40;
+  s.sideUsed = 3;
+  s.usedEnduranceDuration = 10;
+  s.usedTrainDate = kDay;
+  s.usedTrainTime = 5000;
+  s.usedFeedbackPower = 800;
+  s.usedFeedbackBase = 800;
+  s.usedFeedbackPercent = 100;
+  load.set.running = false;
+}
+
+TEST_F(LoadSaveTest, AnEnduranceSetIsOneHeaderWithItsRepetitions) {
+  struct Case {
+    bool duration, feedback;
+    float actual, average, trainPower;
+  };
+  for (const Case& c : {Case{true, true, 8.4F, 153.8F, 800}, Case{false, false, 0, 0, 0}}) {
+    addRepetitions(load);
+    load.set.summary.usedEnduranceTime = c.duration;
+    load.set.summary.usedEnduranceFeedback = c.feedback;
+    prompts.then(ButtonYes);
+    ASSERT_TRUE(SaveEnduranceSet(load));
+    EXPECT_TRUE(load.endurance.empty());
+    EXPECT_TRUE(load.set.running);  // a new set begins
+    const Row set = stored("TRAIN1").back();
+    const int testNo = set.at("TR1:TESTNO").toInt();
+    EXPECT_EQ(set.at("TR1:TIMETERMINATION").toInt(), c.duration ? 1 : 0);
+    EXPECT_FLOAT_EQ(set.at("TR1:ACTUALTESTDURATION").toFloat(), c.actual);
+    EXPECT_FLOAT_EQ(set.at("TR1:TOTAVGPOW").toFloat(), c.average);
+    EXPECT_FLOAT_EQ(set.at("TR1:TRAINPOWER").toFloat(), c.trainPower);
+    EXPECT_EQ(set.at("TR1:SIDE").toInt(), 3);
+    EXPECT_EQ(set.at("TR1:DATE").toInt(), kDay);
+    EXPECT_EQ(set.at("TR1:TIME").toInt(), 5000);
+    EXPECT_EQ(set.at("TR1:GROUPNO").toInt(), 7);
+    std::vector<Row> reps;
+    for (const Row& r : stored("TRAIN2"))
+      if (r.at("TR2:TESTNO").toInt() == testNo) reps.push_back(r);
+    ASSERT_EQ(reps.size(), 3u);
+    EXPECT_FLOAT_EQ(reps[0].at("TR2:AVGVECC").toFloat(), 0);  // no lowering before the first
+    EXPECT_FLOAT_EQ(reps[0].at("TR2:AVGPECC").toFloat(), 0);
+    const double ve = 58.5 / 100 / 0.4, fe = (ve / 0.4 + 9.81) * 40;
+    EXPECT_NEAR(reps[2].at("TR2:AVGFECC").toDouble(), fe, 1e-2);
+    EXPECT_NEAR(reps[2].at("TR2:AVGPECC").toDouble(), fe * ve, 1e-2);
+    EXPECT_FLOAT_EQ(reps[2].at("TR2:PEAKVEL").toFloat(), 2);
+    EXPECT_EQ(reps[2].at("TR2:REPNO").toInt(), 3);
+  }
+  EXPECT_EQ(stored("TRAIN1").size(), 2u);
+  EXPECT_EQ(LastTestNumbers::get(TestFamily::TRAIN1), 2);
+}
+
+TEST_F(LoadSaveTest, ARunningSetIsNotSaved) {
+  addRepetitions(load);
+  load.set.running = true;
+  EXPECT_FALSE(SaveEnduranceSet(load));
+  EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+TEST_F(LoadSaveTest, AWriteProtectedDatabaseKeepsTheListAndTheNumber) {
+  load.concentric.add(lift(100, 40, 1));
+  stored("TESTDATA");
+  tables::Databases::closeAll();
+  const QString file = ProgramFolder::resolve(tables::Databases::mainFile());
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  {
+    kinovar::testing::WithoutPermissionOverride asUser;
+    prompts.then(ButtonYes);
+    EXPECT_FALSE(SaveLiftList(load, LoadTestType::Concentric));
+  }
+  EXPECT_TRUE(prompts.texts().last().startsWith(QStringLiteral("The test was not saved")));
+  EXPECT_EQ(load.concentric.size(), 1u);
+  EXPECT_EQ(LastTestNumbers::get(TestFamily::TESTDATA), 0);
+  tables::Databases::closeAll();
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+}  // namespace
+}  // namespace kinovar::tests_jump_load::testing
