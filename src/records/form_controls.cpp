@@ -22,9 +22,8 @@ constexpr int kIdRole = Qt::UserRole;
 
 }  // namespace
 
-QButtonGroup* addChoice(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
-                        const std::vector<std::pair<int, const char*>>& options, const char* field,
-                        const QString& tip, int at) {
+QWidget* makeChoice(RecordForm& form, const QString& name, const std::vector<std::pair<int, const char*>>& options,
+                    const char* field, const QString& tip) {
   auto* box = new QWidget;
   box->setObjectName(name);
   box->setToolTip(tip);
@@ -39,11 +38,18 @@ QButtonGroup* addChoice(RecordForm& form, const QString& tab, const QString& pro
     row->addWidget(radio);
   }
   row->addStretch();
-  form.addControl(tab, prompt, box, at);
   QObject::connect(group, &QButtonGroup::idClicked, &form, [&form, field](int value) {
     form.changeRecord([field, value](tables::Record& record) { record.set(QString::fromLatin1(field), int16_t(value)); });
   });
-  return group;
+  return box;
+}
+
+QButtonGroup* addChoice(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
+                        const std::vector<std::pair<int, const char*>>& options, const char* field,
+                        const QString& tip, int at) {
+  QWidget* box = makeChoice(form, name, options, field, tip);
+  form.addControl(tab, prompt, box, at);
+  return box->findChild<QButtonGroup*>();
 }
 
 void showChoice(QWidget* option, int value) {

@@ -20,8 +20,11 @@ namespace kinovar::records {
 
 class RecordForm;
 
-// An option: one radio per (value, text), named `name` + value, writing the value to the SHORT
-// `field` when clicked; on a row of its own after the tab's controls, or as row `at` of the tab.
+// An option: one radio per (value, text) in a box named `name`, each named `name` + value,
+// writing the value to the SHORT `field` when clicked. Not yet placed: the caller puts it.
+QWidget* makeChoice(RecordForm& form, const QString& name, const std::vector<std::pair<int, const char*>>& options,
+                    const char* field, const QString& tip = {});
+// The same option on a row of its own after the tab's controls, or as row `at` of the tab.
 QButtonGroup* addChoice(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
                         const std::vector<std::pair<int, const char*>>& options, const char* field,
                         const QString& tip = {}, int at = -1);

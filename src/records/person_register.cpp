@@ -1,15 +1,12 @@
 #include "records/person_register.h"
 
-#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -25,6 +22,7 @@
 #include "records/earlier_tests.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
+#include "records/form_controls.h"
 #include "records/person_figures.h"
 
 namespace kinovar::records {
@@ -69,36 +67,10 @@ double readNumber(const QLineEdit* line) {
 }
 
 // An option of radios in a row of its own, below the row of `after`.
-QButtonGroup* addChoice(RecordForm& form, const QString& after, const QString& prompt, const QString& name,
-                        const std::vector<std::pair<int, const char*>>& options, const char* field,
-                        const QString& tip = {}) {
-  auto* box = new QWidget;
-  box->setObjectName(name);
-  box->setToolTip(tip);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  auto* group = new QButtonGroup(box);
-  for (const auto& [value, text] : options) {
-    auto* radio = new QRadioButton(QString::fromLatin1(text));
-    radio->setObjectName(name + QString::number(value));
-    radio->setEnabled(form.request() != Request::View);
-    group->addButton(radio, value);
-    row->addWidget(radio);
-  }
-  row->addStretch();
-  form.addControlBelow(after, prompt, box);
-  QObject::connect(group, &QButtonGroup::idClicked, &form, [&form, field](int value) {
-    form.changeRecord([field, value](Record& record) { record.set(QString::fromLatin1(field), int16_t(value)); });
-  });
-  return group;
-}
-
-void showChoice(QWidget* box, int value) {
-  for (auto* radio : box->findChildren<QRadioButton*>()) {
-    radio->setAutoExclusive(false);
-    radio->setChecked(radio->objectName() == box->objectName() + QString::number(value));
-    radio->setAutoExclusive(true);
-  }
+void addChoiceBelow(RecordForm& form, const QString& after, const QString& prompt, const QString& name,
+                    const std::vector<std::pair<int, const char*>>& options, const char* field,
+                    const QString& tip = {}) {
+  form.addControlBelow(after, prompt, makeChoice(form, name, options, field, tip));
 }
 
 QLineEdit* makeFigure(RecordForm& form, const QString& name, bool editable) {
@@ -209,17 +181,17 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
   });
   form.addControlBelow(QStringLiteral("ATH:BIRTH"), QStringLiteral("Age"),
                        makeFigure(form, QStringLiteral("SUBJECTAGE"), false));
-  addChoice(form, QStringLiteral("SUBJECTAGE"), QStringLiteral("Sex"), QStringLiteral("SexOption"),
+  addChoiceBelow(form, QStringLiteral("SUBJECTAGE"), QStringLiteral("Sex"), QStringLiteral("SexOption"),
             {{1, "Male"}, {2, "Female"}}, "ATH:SEX", QStringLiteral("Male or female"));
   QLineEdit* pounds = makeFigure(form, QStringLiteral("WEIGHTPOUNDS"), true);
   form.addBeside(QStringLiteral("ATH:BODYWEIGHT"), pounds, QStringLiteral("lb"));
-  addChoice(form, QStringLiteral("ATH:BODYWEIGHT"), QStringLiteral("How found?"), QStringLiteral("WeightFound"),
+  addChoiceBelow(form, QStringLiteral("ATH:BODYWEIGHT"), QStringLiteral("How found?"), QStringLiteral("WeightFound"),
             {{1, "Weighted"}, {2, "Estimated"}}, "ATH:BWRECORDED");
   QLineEdit* feet = makeFigure(form, QStringLiteral("HEIGHTFEET"), true);
   QLineEdit* inches = makeFigure(form, QStringLiteral("HEIGHTINCH"), true);
   form.addBeside(QStringLiteral("ATH:SUBJECTHEIGHT"), feet, QStringLiteral("feet"));
   form.addBeside(QStringLiteral("ATH:SUBJECTHEIGHT"), inches, QStringLiteral("Inches"));
-  addChoice(form, QStringLiteral("ATH:SUBJECTHEIGHT"), QStringLiteral("How found?"), QStringLiteral("HeightFound"),
+  addChoiceBelow(form, QStringLiteral("ATH:SUBJECTHEIGHT"), QStringLiteral("How found?"), QStringLiteral("HeightFound"),
             {{1, "Measured"}, {2, "Estimated"}}, "ATH:HEIGHTRECORDED");
   form.addControl(QStringLiteral("General"), QStringLiteral("BMI:"), makeFigure(form, QStringLiteral("BMI"), false));
 
