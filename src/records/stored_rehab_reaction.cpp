@@ -7,6 +7,7 @@
 #include "platform/prompt.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
+#include "records/form_controls.h"
 #include "records/stored_test_controls.h"
 
 namespace kinovar::records {
@@ -29,7 +30,7 @@ void addPersonList(RecordForm& form, const char* field) {
 }
 
 void fillPersons(RecordForm& form) {
-  fillChoices(form.findChild<QComboBox*>(s("GLO:PERSON")), everyPerson());
+  fillDropList(form.findChild<QComboBox*>(s("GLO:PERSON")), everyPerson());
 }
 
 }  // namespace
@@ -95,7 +96,7 @@ FormLayout rehabForm() {
           [](RecordForm& form) {
             fillPersons(form);
             const int kind = rehabExerciseKind(form.record().get<int32_t>(u"REH1:TESTTYPE"));
-            fillChoices(form.findChild<QComboBox*>(s("GLO:EXERCISE")), kind ? exercisesOf(kind) : std::vector<Choice>{});
+            fillDropList(form.findChild<QComboBox*>(s("GLO:EXERCISE")), kind ? exercisesOf(kind) : std::vector<Choice>{});
           },
       .refreshed = showControls,
       .helpTopic = s("1071.htm"),

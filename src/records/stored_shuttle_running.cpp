@@ -11,6 +11,7 @@
 #include "translation/tp_str.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
+#include "records/form_controls.h"
 #include "records/stored_test_controls.h"
 
 namespace kinovar::records {
@@ -26,7 +27,7 @@ void addPersonList(RecordForm& form, const char* field) {
 }
 
 void fillPersons(RecordForm& form) {
-  fillChoices(form.findChild<QComboBox*>(s("GLO:PERSON")), everyPerson());
+  fillDropList(form.findChild<QComboBox*>(s("GLO:PERSON")), everyPerson());
 }
 
 // The entry's text as a level or shuttle: a whole number of at least 1.

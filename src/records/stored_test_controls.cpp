@@ -12,6 +12,7 @@
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "browse_form/record_form.h"
+#include "records/form_controls.h"
 
 namespace kinovar::records {
 
@@ -40,35 +41,13 @@ void store(RecordForm& form, const QString& field, int32_t value) {
 
 QComboBox* addDropList(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
                        const QStringList& headers, const QString& field) {
-  auto* list = new QComboBox;
-  list->setObjectName(name);
-  auto* model = new QStandardItemModel(0, int(headers.size()), list);
-  model->setHorizontalHeaderLabels(headers);
-  list->setModel(model);
-  if (headers.size() > 1) {
-    auto* view = new QTreeView;
-    view->setRootIsDecorated(false);
-    view->header()->setStretchLastSection(true);
-    list->setView(view);
-  }
+  QComboBox* list = makeDropList(name, headers);
   bind(form, list, field);
   form.addControl(tab, prompt, list);
   QObject::connect(list, &QComboBox::activated, &form, [&form, list, field](int row) {
     if (row >= 0) store(form, field, list->itemData(row, kIdRole).toInt());
   });
   return list;
-}
-
-void fillChoices(QComboBox* list, const std::vector<Choice>& choices) {
-  auto* model = static_cast<QStandardItemModel*>(list->model());
-  model->removeRows(0, model->rowCount());
-  for (const Choice& choice : choices) {
-    QList<QStandardItem*> row;
-    for (const QString& text : choice.texts) row << new QStandardItem(text);
-    row.front()->setData(choice.id, kIdRole);
-    model->appendRow(row);
-  }
-  list->setCurrentIndex(-1);
 }
 
 void addOption(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,

@@ -21,8 +21,7 @@ class RecordForm;
 // choosing a row stores its id in `field`.
 QComboBox* addDropList(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
                        const QStringList& headers, const QString& field);
-// The rows of a drop list; none is chosen afterwards.
-void fillChoices(QComboBox* list, const std::vector<Choice>& choices);
+// Its rows are filled with fillDropList (records/form_controls.h).
 
 // An option named `name`: one radio per (value, text), named `name` + value, storing the value in
 // `field`.
