@@ -91,6 +91,10 @@ FormLayout rehabForm() {
             addDropList(form, kGeneral, s("Exercise:"), s("GLO:EXERCISE"), {s("Exercise"), s("Standard")},
                         s("REH1:EXERCISENO"));
             addOption(form, kGeneral, s("Side"), s("REH1:SIDE"), kSides, s("REH1:SIDE"));
+            // The recall key works in the lists and the option as in the entries.
+            form.enableRecall(form.control(s("GLO:PERSON")), s("REH1:SUBJECTIDCODE"));
+            form.enableRecall(form.control(s("GLO:EXERCISE")), s("REH1:EXERCISENO"));
+            form.enableRecall(form.control(s("REH1:SIDE")), s("REH1:SIDE"));
           },
       .opened =
           [](RecordForm& form) {

@@ -1,5 +1,7 @@
 // The stored rehab and reaction tests, and the list inside a form through the reaction form's
 // trials: every outcome read back from the tables.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 #include "browse_form/record_form.h"
@@ -192,6 +194,39 @@ TEST_F(StoredRehab, TheExerciseListFollowsTheTestType) {
     browse.changeRecord();
     EXPECT_EQ(script.pending(), 0);
   }
+}
+
+TEST_F(StoredRehab, TheRecallKeyFillsPersonExerciseAndSideFromTheTestSavedLast) {
+  const int32_t anna = addPerson(QStringLiteral("Berg Anna"));
+  add("MACHINE", {{"MAC:MACHINE", QStringLiteral("Leg press")}, {"MAC:MACHINETYPE", 1}, {"MAC:ENCODERNO", 1}});
+  add("Rehab1", {{"REH1:TESTNO", 5}, {"REH1:TESTTYPE", 1}, {"REH1:SIDE", 1}});
+  add("Rehab1", {{"REH1:TESTNO", 6}, {"REH1:TESTTYPE", 1}, {"REH1:SIDE", 1}});
+  BrowseWindow browse(rehabBrowse());
+  const auto recall = [](QWidget* form, const char* control) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Apostrophe, Qt::ControlModifier, QStringLiteral("'"));
+    QApplication::sendEvent(form->findChild<QWidget*>(QString::fromLatin1(control)), &key);
+  };
+  ModalScript script;
+  script
+      .then([&](QWidget* form) {
+        choose(form, "GLO:PERSON", QStringLiteral("Berg Anna"));
+        choose(form, "GLO:EXERCISE", QStringLiteral("Leg press"));
+        form->findChild<QRadioButton*>(QStringLiteral("REH1:SIDE3"))->click();
+        click(form, "OK");
+      })
+      .then([&](QWidget* form) {
+        for (const char* control : {"GLO:PERSON", "GLO:EXERCISE", "REH1:SIDE"}) recall(form, control);
+        EXPECT_EQ(textOf(form, "GLO:PERSON"), QStringLiteral("Berg Anna"));
+        click(form, "OK");
+      });
+  for (int row = 0; row < 2; ++row) {
+    browse.list()->setCurrentIndex(browse.model().index(row, 0));
+    browse.changeRecord();
+  }
+  EXPECT_EQ(script.pending(), 0);
+  EXPECT_EQ(stored("Rehab1", "REH1:SUBJECTIDCODE"), (std::vector<double>{double(anna), double(anna)}));
+  EXPECT_EQ(stored("Rehab1", "REH1:EXERCISENO"), (std::vector<double>{1, 1}));
+  EXPECT_EQ(stored("Rehab1", "REH1:SIDE"), (std::vector<double>{3, 3}));
 }
 
 TEST_F(StoredRehab, ANewTestNeedsANumberNotYetStored) {
