@@ -57,6 +57,7 @@ BrowseLayout rehabBrowse() {
                   {s("Date"), s("REH1:DATE"), s("@D6")},
                   {s("Time"), s("REH1:TIME"), s("@T4")}},
       .tabs = {{s("KeyTestNo"), s("REH1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, s("REH1:TESTNO")}},
+      .texts = {.insert = s("Insert new")},
       .update = [] { UpdateRehab(); },
       .helpTopic = s("1070.htm"),
   };
@@ -91,9 +92,6 @@ FormLayout rehabForm() {
             addDropList(form, kGeneral, s("Exercise:"), s("GLO:EXERCISE"), {s("Exercise"), s("Standard")},
                         s("REH1:EXERCISENO"));
             addOption(form, kGeneral, s("Side"), s("REH1:SIDE"), kSides, s("REH1:SIDE"));
-            // The recall key works in the lists and the option as in the entries.
-            form.enableRecall(form.control(s("GLO:PERSON")), s("REH1:SUBJECTIDCODE"));
-            form.enableRecall(form.control(s("GLO:EXERCISE")), s("REH1:EXERCISENO"));
             form.enableRecall(form.control(s("REH1:SIDE")), s("REH1:SIDE"));
           },
       .opened =
@@ -160,6 +158,8 @@ FormLayout reactionForm() {
                       s("REA1:DOMINANTSIDE"));
             addFlag(form, kGeneral, s("Audible"), s("REA1:AUDIBLE"));
             addFlag(form, kGeneral, s("Visual"), s("REA1:VISUAL"));
+            for (const char* field : {"REA1:SIDE", "REA1:DOMINANTSIDE", "REA1:AUDIBLE", "REA1:VISUAL"})
+              form.enableRecall(form.control(s(field)), s(field));
           },
       .opened = fillPersons,
       .refreshed = showControls,

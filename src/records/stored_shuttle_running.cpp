@@ -81,6 +81,7 @@ BrowseLayout shuttleBrowse() {
                   {s("Shuttle"), s("SHUT:SHUTTLE"), s("@n_3")},
                   {s("VO2"), s("SHUT:VO2"), s("@n-7.1")}},
       .tabs = {{s("Tests"), s("SHUT:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, s("SHUT:TESTNO")}},
+      .texts = {.insert = s("Insert new")},
       .update = [] { UpdateShuttle(); },
       .helpTopic = s("1070.htm"),
   };

@@ -2,6 +2,7 @@
 // trials: every outcome read back from the tables.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "browse_form/record_form.h"
@@ -196,7 +197,7 @@ TEST_F(StoredRehab, TheExerciseListFollowsTheTestType) {
   }
 }
 
-TEST_F(StoredRehab, TheRecallKeyFillsPersonExerciseAndSideFromTheTestSavedLast) {
+TEST_F(StoredRehab, TheRecallKeyFillsTheSideFromTheTestSavedLast) {
   const int32_t anna = addPerson(QStringLiteral("Berg Anna"));
   add("MACHINE", {{"MAC:MACHINE", QStringLiteral("Leg press")}, {"MAC:MACHINETYPE", 1}, {"MAC:ENCODERNO", 1}});
   add("Rehab1", {{"REH1:TESTNO", 5}, {"REH1:TESTTYPE", 1}, {"REH1:SIDE", 1}});
@@ -215,8 +216,7 @@ TEST_F(StoredRehab, TheRecallKeyFillsPersonExerciseAndSideFromTheTestSavedLast) 
         click(form, "OK");
       })
       .then([&](QWidget* form) {
-        for (const char* control : {"GLO:PERSON", "GLO:EXERCISE", "REH1:SIDE"}) recall(form, control);
-        EXPECT_EQ(textOf(form, "GLO:PERSON"), QStringLiteral("Berg Anna"));
+        recall(form, "REH1:SIDE");
         click(form, "OK");
       });
   for (int row = 0; row < 2; ++row) {
@@ -224,9 +224,9 @@ TEST_F(StoredRehab, TheRecallKeyFillsPersonExerciseAndSideFromTheTestSavedLast) 
     browse.changeRecord();
   }
   EXPECT_EQ(script.pending(), 0);
-  EXPECT_EQ(stored("Rehab1", "REH1:SUBJECTIDCODE"), (std::vector<double>{double(anna), double(anna)}));
-  EXPECT_EQ(stored("Rehab1", "REH1:EXERCISENO"), (std::vector<double>{1, 1}));
+  EXPECT_EQ(stored("Rehab1", "REH1:SUBJECTIDCODE"), (std::vector<double>{double(anna), 0}));  // only what was recalled
   EXPECT_EQ(stored("Rehab1", "REH1:SIDE"), (std::vector<double>{3, 3}));
+  EXPECT_EQ(browse.findChild<QPushButton*>(QStringLiteral("Insert"))->text(), QStringLiteral("Insert new"));
 }
 
 TEST_F(StoredRehab, ANewTestNeedsANumberNotYetStored) {
