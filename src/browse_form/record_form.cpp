@@ -102,16 +102,12 @@ void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* 
 }
 
 int RecordForm::rowOf(const QString& name) const {
-  // A control that shares its row with another (addBeside) is found through the row's holder.
-  for (QWidget* widget = control(name); widget; widget = widget->parentWidget()) {
-    for (QWidget* page : std::as_const(pages_)) {
-      int row = -1;
-      QFormLayout::ItemRole role;
-      static_cast<QFormLayout*>(page->layout())->getWidgetPosition(widget, &row, &role);
-      if (row >= 0) return row;
-    }
-  }
-  return -1;
+  QWidget* widget = rowWidget(name);
+  if (!widget) return -1;
+  int row = -1;
+  QFormLayout::ItemRole role;
+  static_cast<QFormLayout*>(widget->parentWidget()->layout())->getWidgetPosition(widget, &row, &role);
+  return row;
 }
 
 void RecordForm::addControlBelow(const QString& above, const QString& prompt, QWidget* widget) {
