@@ -73,6 +73,18 @@ bool rowsOfTab(TableAccess& table, const KeyDef* key, int range, std::vector<int
   return true;
 }
 
+// A row whose record cannot be read (a damaged page of the table) shows blank; the list says so
+// once per table in a run, not once per row or per page.
+void tellUnreadableRows(const TableAccess& table) {
+  static QSet<QString> told;
+  if (told.contains(table.messageName())) return;
+  told.insert(table.messageName());
+  PromptService::tell(QStringLiteral("Some records of %1 cannot be read (%2). They show blank in the list; run the data "
+                                     "check, or put back a copy of the data folder.")
+                          .arg(table.messageName(), table.errorText()),
+                      QStringLiteral("File Access Error"), PromptIcon::Exclamation);
+}
+
 int compareText(const QString& stored, const QString& typed) {
   return QString::compare(stored.left(typed.size()), typed, Qt::CaseInsensitive);
 }
@@ -169,7 +181,10 @@ qint64 ViewReader::indexOf(int64_t rowId) const {
 
 bool ViewReader::read(qint64 index) {
   if (index < 0 || index >= count()) return false;
-  if (!sources_[0]->access->fetchRow(rows_[size_t(index)])) {
+  TableAccess& primary = *sources_[0]->access;
+  if (!primary.fetchRow(rows_[size_t(index)])) {
+    // A row another window deleted since the list was read is no fault; a read that fails is.
+    if (primary.errorCode() == tables::error::StorageFailed) tellUnreadableRows(primary);
     for (auto& source : sources_) source->access->record().clear();
     return false;
   }
