@@ -305,11 +305,13 @@ TEST_F(HostRoad, ABadStartByteBeepsOnceAndLaterRepetitionsAreWritten) {
     script.addPoint("encoder", t + 0.3, -3000).addPoint("encoder", t + 0.6, 0).addPoint("encoder", t + 2.0, 0);
   }
   script.addBadStart(1.0);
-  startUnit(script, unitsim::Fault::None, 10);
+  // Played at three times real speed: the purge drops whatever is queued when the bad packet is
+  // read, and at higher speeds one late tick on a busy machine queues a whole repetition.
+  startUnit(script, unitsim::Fault::None, 3);
   ASSERT_TRUE(openPage(baseSetup()));
   choose(702);
   press("startStop0");
-  tickFor(1100);
+  tickFor(3300);
   EXPECT_EQ(host.page()->property("badPackets").toInt(), 1);
   press("startStop1");
   closePage();
