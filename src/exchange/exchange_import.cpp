@@ -97,11 +97,6 @@ class ImportRun {
 
   static QString unknownKind(const QString& chosenFile) {
     if (chosenFile.trimmed().isEmpty()) return {};  // a cancelled chooser: nothing to do
-    const QString extension = chosenFile.right(3);
-    const bool known = std::any_of(chooserKinds().begin(), chooserKinds().end(),
-                                   [&](const ChooserKind& k) { return k.extension == extension.toUpper(); });
-    if (known && (extension == extension.toUpper() || extension == extension.toLower()))
-      return QStringLiteral("Files of the kind .%1 cannot be imported yet.").arg(extension.toUpper());
     return QStringLiteral("%1 is not an exchange file: its name must end in one of the exchange kinds "
                           "(such as .JM5 or .jm5).")
         .arg(nameOf(chosenFile));
