@@ -102,6 +102,17 @@ class ImportRun {
         .arg(nameOf(chosenFile));
   }
 
+  // The kind of the working copy when its name says another: its tables are another kind's.
+  const ExchangeKind* actualKind() const {
+    for (const ExchangeKind& other : exchangeKinds()) {
+      ExchangeFile probe;
+      if (&other != kind_ && probe.openForeign(importWorkingCopy(), other) == ExchangeFile::Verdict::Accepted &&
+          probe.hasTwin(other.twinOf(other.header)))
+        return &other;
+    }
+    return nullptr;
+  }
+
   // The working copy made afresh (one a killed run left is replaced), checked and read whole.
   bool readFile(const QString& chosenFile) {
     removeImportWorkingCopy();
@@ -111,11 +122,14 @@ class ImportRun {
     }
     ExchangeFile file;
     const QString twin = kind_->twinOf(kind_->header);
+    const QString holdsNone = QStringLiteral("%1 holds no %2 (no table %3)").arg(nameOf(chosenFile), kind_->chooserText, twin);
     if (file.openForeign(importWorkingCopy(), *kind_) != ExchangeFile::Verdict::Accepted) {
-      refuse(ImportOutcome::Ended::NotRead, QStringLiteral("%1 is not an exchange file.").arg(nameOf(chosenFile)));
-    } else if (!file.hasTwin(twin)) {
+      const ExchangeKind* other = actualKind();
       refuse(ImportOutcome::Ended::NotRead,
-             QStringLiteral("%1 holds no %2 (no table %3).").arg(nameOf(chosenFile), kind_->chooserText, twin));
+             other ? holdsNone + QStringLiteral(": it is a file of %1.").arg(other->chooserText)
+                   : QStringLiteral("%1 is not an exchange file.").arg(nameOf(chosenFile)));
+    } else if (!file.hasTwin(twin)) {
+      refuse(ImportOutcome::Ended::NotRead, holdsNone + u'.');
     } else if (!contents_.read(file, *kind_)) {
       refuse(ImportOutcome::Ended::NotRead, QStringLiteral("%1 could not be read: %2").arg(nameOf(chosenFile), file.errorText()));
     }

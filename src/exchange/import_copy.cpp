@@ -7,6 +7,7 @@ using tables::FieldType;
 using tables::Prompting;
 using tables::Record;
 using Numbering = tables::TableAccess::Numbering;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -53,6 +54,11 @@ QString ImportCopy::describe(const ExchangeKind& kind, const Record& test, const
 }
 
 void ImportCopy::run(const std::vector<size_t>& tests, ImportOutcome& outcome) {
+  // Every table the copy may write is opened (made when missing) before the transaction: one
+  // made inside a test's savepoint would go again with a test rolled back.
+  for (const QString& label : {u"ATHLETE"_s, u"MACHINE"_s, u"Group"_s, u"Group2"_s, u"RefLevel"_s, u"EMGCalibration"_s})
+    if (kind_.has(label) || label == u"Group2") table(label);
+  for (const ChildTable& child : kind_.children) table(child.table);
   OwnTable& header = table(kind_.header);
   if (!header->beginTransaction(Prompting::Silent)) {
     outcome.ended = ImportOutcome::Ended::NotStored;

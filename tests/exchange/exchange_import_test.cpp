@@ -157,7 +157,8 @@ TEST_F(ExchangeImportTest, BadFilesAreToldAndChangeNothing) {
       {home.path(u"incoming/Mistyped.JM5"_s), u"The file "_s + home.path(u"incoming/Mistyped.JM5"_s) + u" could not be read."_s},
       {variant(u"Data.Jm5"_s, {}), u"Data.Jm5 is not an exchange file: its name must end in one of the exchange kinds (such as .JM5 or .jm5)."_s},
       {variant(u"Data.txt"_s, {}), u"Data.txt is not an exchange file: its name must end in one of the exchange kinds (such as .JM5 or .jm5)."_s},
-      {variant(u"Power.JM5.MP5"_s, {}), u"Power.JM5.MP5 is not an exchange file."_s},
+      {variant(u"Power.JM5.MP5"_s, {}),
+       u"Power.JM5.MP5 holds no Max power tests (no table TestEXP): it is a file of Jump tests."_s},
   };
   const QString before = sql(u"SELECT (SELECT COUNT(*) FROM ATHLETE) || (SELECT COUNT(*) FROM JumpTest1) || "
                              "(SELECT COUNT(*) FROM \"Group\") || (SELECT COUNT(*) FROM Group2)"_s).toString();
@@ -234,6 +235,8 @@ TEST_F(ExchangeImportTest, PairsOfAnEarlierRunNeverMapAFileWithoutGroups) {
 TEST_F(ExchangeImportTest, KilledDuringTheCopyStoresNothing) {
   const QString file = jumpFile();
   targetDatabase();
+  table("JumpTest2");  // so the counts below can be read before the import as after it
+  context.releaseSlots();
   const QString before = sql(u"SELECT (SELECT COUNT(*) FROM ATHLETE) || (SELECT COUNT(*) FROM JumpTest1) || "
                              "(SELECT COUNT(*) FROM JumpTest2) || (SELECT COUNT(*) FROM \"Group\")"_s).toString();
   tables::Databases::closeAll();
@@ -248,6 +251,7 @@ TEST_F(ExchangeImportTest, KilledDuringTheCopyStoresNothing) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(before, u"2202"_s);
   EXPECT_EQ(sql(u"SELECT (SELECT COUNT(*) FROM ATHLETE) || (SELECT COUNT(*) FROM JumpTest1) || "
                 "(SELECT COUNT(*) FROM JumpTest2) || (SELECT COUNT(*) FROM \"Group\")"_s).toString(),
             before);

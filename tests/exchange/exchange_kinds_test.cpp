@@ -94,6 +94,16 @@ class ExchangeKindTest : public ImportFixture {
     });
   }
 
+  // Anna (in Juniors, then Seniors), the exercise Press and a calibration project of hers.
+  static Refs basics() {
+    const int anna = person(u"Anna"_s);
+    const int juniors = group(u"Juniors"_s), seniors = group(u"Seniors"_s);
+    member(juniors, anna);
+    member(seniors, anna);
+    const int press = exercise(u"Press"_s, 1);
+    return {anna, press, 0, store("EMGCalibration", {{"EMGCAL:SUBJECTIDCODE", anna}, {"EMGCAL:MACHINEIDCODE", press}})};
+  }
+
   // A database with persons, groups, exercises, projects and tests of the kind, whose highest
   // numbers are not stored last; its test 5 is the file's test 3.
   void kindTarget(const ExchangeKind& kind) {
@@ -155,6 +165,122 @@ TEST_P(EveryKind, TheSameFileTwiceThenOneChangedDuplicateField) {
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind,
                          ::testing::Values("MP5", "TR5", "RE5", "JM5", "SP5", "RU5", "AD5", "PL5", "YM5", "IS5", "YO5",
                                            "AV5"));
+
+// The cases where a kind's own rules decide, one import each.
+class KindCase : public ExchangeKindTest, public ::testing::WithParamInterface<size_t> {
+ public:
+  using Fill = std::function<std::vector<int32_t>(const ExchangeKind&)>;
+  struct Case {
+    const char* name;
+    const char* kind;
+    Fill fill;
+    QString fileChange;  // SQL on the file before the import
+    QString query;       // on the database after it
+    QString expected;
+    QStringList listed = {};
+    std::function<void()> target = {};
+  };
+  static const std::vector<Case>& cases() {
+    static const std::vector<Case> all{
+      {"blocks 1 to 25 come in key order under the new number", "PL5",
+       [](const ExchangeKind& k) { return std::vector<int32_t>{kindTest(k, 1, 1, basics(), 25)}; },
+       u"UPDATE ForcePlatformTest2EXP SET SUBTESTNO = 25 - SUBTESTNO, DATACODE = 1"_s,
+       u"SELECT group_concat(TESTNO || '/' || SUBTESTNO) FROM (SELECT * FROM ForcePlatformTest2 ORDER BY _row)"_s,
+       [] {
+         QStringList blocks;
+         for (int b = 1; b <= 25; ++b) blocks << u"1/%1"_s.arg(b);
+         return blocks.join(u',');
+       }()},
+      {"two tests of one project make one project record", "YO5",
+       [](const ExchangeKind& k) {
+         const Refs refs = basics();
+         return std::vector<int32_t>{kindTest(k, 1, 1, refs), kindTest(k, 2, 2, refs)};
+       },
+       {}, u"SELECT group_concat(t.PROJECTNO || ':' || p.SUBJECTIDCODE || ':' || p.MACHINEIDCODE) "
+           "FROM VuVeTest1 t JOIN EMGCalibration p ON p.PROJECTNO = t.PROJECTNO"_s,
+       u"21:51:10,21:51:10"_s, {},
+       [] {
+         addAsIs("EMGCalibration", {{"EMGCAL:PROJECTNO", 20}});
+         addAsIs("ATHLETE", {{"ATH:ATHID", 50}});
+         addAsIs("MACHINE", {{"MAC:MACHINEID", 9}, {"MAC:MACHINETYPE", 7}});
+       }},
+      {"project 0 stays 0", "AV5",
+       [](const ExchangeKind& k) {
+         Refs refs = basics();
+         refs.project = 0;
+         return std::vector<int32_t>{kindTest(k, 1, 1, refs)};
+       },
+       {}, u"SELECT EMGPROJECTNO || ':' || (SELECT COUNT(*) FROM EMGCalibration) FROM AdvTest1"_s, u"0:0"_s},
+      {"exercise 65 is mapped into the packed field; one past five digits is left out", "YO5",
+       [](const ExchangeKind& k) {
+         Refs refs = basics();
+         refs.project = 0;
+         addAsIs("MACHINE", {{"MAC:MACHINEID", 65}, {"MAC:MACHINETYPE", 1}});
+         addAsIs("MACHINE", {{"MAC:MACHINEID", 66}, {"MAC:MACHINETYPE", 2}});
+         return std::vector<int32_t>{kindTest(k, 1, 1, {refs.person, 65, 0, 0}),
+                                     kindTest(k, 2, 2, {refs.person, 66, 0, 0})};
+       },
+       {}, u"SELECT group_concat(MACHINEIDCODE) || ':' || (SELECT MAX(MACHINEID) FROM MACHINE) FROM VuVeTest1"_s,
+       u"99999:99999"_s,
+       {u"Test 2: its exercise would be number 100000, more than this kind of test can hold"_s},
+       [] { addAsIs("MACHINE", {{"MAC:MACHINEID", 99998}, {"MAC:MACHINETYPE", 9}}); }},
+      {"group 0 of an older kind stays 0, without a membership", "IS5",
+       [](const ExchangeKind& k) { return std::vector<int32_t>{kindTest(k, 1, 1, basics())}; },
+       {}, u"SELECT GROUPNO || ':' || (SELECT COUNT(*) FROM Group2) FROM IsoTest"_s, u"0:0"_s},
+      {"group 0 of a training takes the person's first group", "TR5",
+       [](const ExchangeKind& k) { return std::vector<int32_t>{kindTest(k, 1, 1, basics())}; },
+       {}, u"SELECT g.GROUPDESCR FROM TRAIN1 t JOIN \"Group\" g ON g.GROUPNO = t.GROUPNO"_s, u"Juniors"_s},
+      {"a missing and an empty child table leave the test without rows", "SP5",
+       [](const ExchangeKind& k) { return std::vector<int32_t>{kindTest(k, 1, 1, basics())}; },
+       u"DROP TABLE SprintTest2EXP; DELETE FROM SprintTest3EXP"_s,
+       u"SELECT COUNT(*) || ':' || (SELECT COUNT(*) FROM SprintTest2) || ':' || (SELECT COUNT(*) FROM SprintTest3) "
+       "FROM SprintTest1"_s,
+       u"1:0:0"_s},
+      {"rows of no test in the file are ignored", "RU5",
+       [](const ExchangeKind& k) { return std::vector<int32_t>{kindTest(k, 1, 1, basics())}; },
+       u"UPDATE RunAnalyse2EXP SET TESTNO = 99 WHERE _row IN (SELECT _row FROM RunAnalyse2EXP LIMIT 3)"_s,
+       u"SELECT (SELECT COUNT(*) FROM RunAnalyse1) || ':' || COUNT(*) FROM RunAnalyse2"_s, u"1:1"_s},
+      {"a curve block of the wrong length leaves its test out", "AV5",
+       [](const ExchangeKind& k) {
+         Refs refs = basics();
+         refs.project = 0;
+         return std::vector<int32_t>{kindTest(k, 1, 1, refs), kindTest(k, 2, 2, refs)};
+       },
+       u"UPDATE AdvTest2EXP SET DATA = zeroblob(2396) WHERE TESTNO = 1 AND REPNO = 2"_s,
+       u"SELECT group_concat(TESTNO) || ':' || (SELECT COUNT(*) FROM AdvTest2) FROM AdvTest1"_s, u"1:4"_s,
+       {u"Test 1: a row of it in AdvTest2EXP is damaged"_s}},
+      {"a damaged packed decimal leaves its test out", "YO5",
+       [](const ExchangeKind& k) {
+         Refs refs = basics();
+         refs.project = 0;
+         return std::vector<int32_t>{kindTest(k, 1, 1, refs), kindTest(k, 2, 2, refs)};
+       },
+       u"UPDATE VuVeTest1EXP SET MACHINEIDCODE = 123456 WHERE TESTNO = 2"_s,
+       u"SELECT COUNT(*) FROM VuVeTest1"_s, u"1"_s, {u"Test 2: a value of it is damaged"_s}},
+  };
+    return all;
+  }
+};
+
+TEST_P(KindCase, ComesInAsItsKindSays) {
+  const auto& c = cases()[GetParam()];
+  SCOPED_TRACE(c.name);
+  const ExchangeKind& kind = *kindOfExtension(QString::fromLatin1(c.kind));
+  const QString file = exportFrom(kind.extension, [&] { return c.fill(kind); });
+  if (!c.fileChange.isEmpty()) {
+    ASSERT_TRUE(sqlExec(file, c.fileChange));
+  }
+  if (c.target) c.target();
+  context.releaseSlots();
+
+  const ImportOutcome outcome = import(file);
+
+  EXPECT_EQ(outcome.ended, Ended::Copied) << outcome.message.toStdString();
+  EXPECT_EQ(outcome.listed, c.listed);
+  EXPECT_EQ(sql(c.query).toString(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KindCase, ::testing::Range(size_t(0), KindCase::cases().size()));
 
 TEST(ExchangeKinds, NameOnlyFieldsAndKeysOfTheirTables) {
   const auto& dictionary = tables::Dictionary::instance();
