@@ -13,6 +13,9 @@ const ExchangeTable kLinks{u"Group2"_s, u"Group2EXP"_s};
 const ExchangeTable kLevels{u"RefLevel"_s, u"RefLevelEXP"_s};
 const ExchangeTable kProjects{u"EMGCalibration"_s, u"EMGCalibrationEXP"_s};
 
+// Each kind names what differs from an ExchangeKind's defaults: inserted headers and rows, no
+// exercise, no project, the flags off.
+
 // A test table and its twin of the same name.
 ExchangeTable twin(const QString& label) { return {label, label + u"EXP"_s}; }
 
@@ -28,12 +31,10 @@ ExchangeKind maxPower() {
       .exerciseField = u"TES:MACHINEID"_s,
       .groupField = u"TES:GROUPNO"_s,
       .duplicateFields = {u"TES:DATE"_s, u"TES:TIME"_s, u"TES:AVGV"_s},
-      .children = {},
       .tables = {{u"TESTDATA"_s, u"TestEXP"_s}, kPersons, kExercises, kGroups, kLinks, kLevels},
       .exerciseCheck = true,
       .referenceLevels = true,
       .groupFromMembership = true,
-      .projectField = {},
   };
 }
 
@@ -55,7 +56,6 @@ ExchangeKind training() {
       .exerciseCheck = true,
       .referenceLevels = true,
       .groupFromMembership = true,
-      .projectField = {},
   };
 }
 
@@ -71,12 +71,9 @@ ExchangeKind rehab() {
       .exerciseField = u"REH1:EXERCISENO"_s,
       .groupField = u"REH1:GROUPNO"_s,
       .duplicateFields = {u"REH1:DATE"_s, u"REH1:TIME"_s, u"REH1:MAXCON"_s},
-      .children = {},
       .tables = {twin(u"Rehab1"_s), kPersons, kExercises, kGroups, kLinks},
       .exerciseCheck = true,
-      .referenceLevels = false,
       .groupFromMembership = true,
-      .projectField = {},
   };
 }
 
@@ -85,19 +82,13 @@ ExchangeKind jumps() {
       .extension = u"JM5"_s,
       .chooserText = u"Jump tests"_s,
       .header = u"JumpTest1"_s,
-      .headerWrite = HeaderWrite::Insert,
       .testNumberField = u"JUMP1:TESTNO"_s,
       .testKey = u"JUMP1:KeyTestNo"_s,
       .personField = u"JUMP1:ATHID"_s,
-      .exerciseField = {},
       .groupField = u"JUMP1:GROUPNO"_s,
       .duplicateFields = {u"JUMP1:DATE"_s, u"JUMP1:TIME"_s, u"JUMP1:TF"_s, u"JUMP1:AVGHCG"_s},
       .children = {{u"JumpTest2"_s, u"JUMP2:KeyTestNo"_s}},
       .tables = {twin(u"JumpTest1"_s), twin(u"JumpTest2"_s), kPersons, kGroups, kLinks},
-      .exerciseCheck = false,
-      .referenceLevels = false,
-      .groupFromMembership = false,
-      .projectField = {},
   };
 }
 
@@ -106,19 +97,13 @@ ExchangeKind sprints() {
       .extension = u"SP5"_s,
       .chooserText = u"Sprint tests"_s,
       .header = u"SprintTest1"_s,
-      .headerWrite = HeaderWrite::Insert,
       .testNumberField = u"SPRT1:TESTNO"_s,
       .testKey = u"SPRT1:KeyTestNo"_s,
       .personField = u"SPRT1:ATHLETEID"_s,
-      .exerciseField = {},
       .groupField = u"SPRT1:GROUPNO"_s,
       .duplicateFields = {u"SPRT1:DATE"_s, u"SPRT1:TIME"_s, u"SPRT1:BODYWEIGHT"_s, u"SPRT1:AGE"_s},
       .children = {{u"SprintTest2"_s, u"SPRT2:KeyTestNo"_s}, {u"SprintTest3"_s, u"SPRT3:KeyTestNo"_s}},
       .tables = {twin(u"SprintTest1"_s), twin(u"SprintTest2"_s), twin(u"SprintTest3"_s), kPersons, kGroups, kLinks},
-      .exerciseCheck = false,
-      .referenceLevels = false,
-      .groupFromMembership = false,
-      .projectField = {},
   };
 }
 
@@ -127,19 +112,13 @@ ExchangeKind runningAnalysis() {
       .extension = u"RU5"_s,
       .chooserText = u"Running analysis"_s,
       .header = u"RunAnalyse1"_s,
-      .headerWrite = HeaderWrite::Insert,
       .testNumberField = u"RUN1:TESTNO"_s,
       .testKey = u"RUN1:KeyTestNo"_s,
       .personField = u"RUN1:ATHLETEID"_s,
-      .exerciseField = {},
       .groupField = u"RUN1:GROUPNO"_s,
       .duplicateFields = {u"RUN1:DATE"_s, u"RUN1:TIME"_s, u"RUN1:BODYWEIGHT"_s, u"RUN1:AGE"_s},
       .children = {{u"RunAnalyse2"_s, u"RUN2:KeyTestNo"_s}},
       .tables = {twin(u"RunAnalyse1"_s), twin(u"RunAnalyse2"_s), kPersons, kGroups, kLinks},
-      .exerciseCheck = false,
-      .referenceLevels = false,
-      .groupFromMembership = false,
-      .projectField = {},
   };
 }
 
@@ -148,7 +127,6 @@ ExchangeKind advanced() {
       .extension = u"AD5"_s,
       .chooserText = u"Advanced tests"_s,
       .header = u"Advanced1"_s,
-      .headerWrite = HeaderWrite::Insert,
       .testNumberField = u"ADV1:TESTNO"_s,
       .testKey = u"ADV1:KeyTestNo"_s,
       .personField = u"ADV1:SUBJECTIDCODE"_s,
@@ -158,9 +136,6 @@ ExchangeKind advanced() {
       .children = {{u"Advanced2"_s, u"ADV2:KeyTestNo"_s}},
       .tables = {twin(u"Advanced1"_s), twin(u"Advanced2"_s), kPersons, kExercises, kGroups, kLinks},
       .exerciseCheck = true,
-      .referenceLevels = false,
-      .groupFromMembership = false,
-      .projectField = {},
   };
 }
 
@@ -169,7 +144,6 @@ ExchangeKind forcePlatform() {
       .extension = u"PL5"_s,
       .chooserText = u"Force platform tests"_s,
       .header = u"ForcePlatformTest1"_s,
-      .headerWrite = HeaderWrite::Insert,
       .testNumberField = u"FPLT1:TESTNO"_s,
       .testKey = u"FPLT1:KeyTestNo"_s,
       .personField = u"FPLT1:SUBJECTIDCODE"_s,
@@ -180,9 +154,6 @@ ExchangeKind forcePlatform() {
       .tables = {twin(u"ForcePlatformTest1"_s), twin(u"ForcePlatformTest2"_s), twin(u"ForcePlatformTest3"_s), kPersons,
                  kExercises, kGroups, kLinks},
       .exerciseCheck = true,
-      .referenceLevels = false,
-      .groupFromMembership = false,
-      .projectField = {},
   };
 }
 
@@ -191,7 +162,6 @@ ExchangeKind flywheel() {
       .extension = u"YM5"_s,
       .chooserText = u"VuVe MultiGym"_s,
       .header = u"VuVeSpin1"_s,
-      .headerWrite = HeaderWrite::Insert,
       .testNumberField = u"YOSP1:TESTNO"_s,
       .testKey = u"YOSP1:KeyTestNo"_s,
       .personField = u"YOSP1:PERSONID"_s,
@@ -203,7 +173,6 @@ ExchangeKind flywheel() {
       .exerciseCheck = true,
       .referenceLevels = true,
       .groupFromMembership = true,
-      .projectField = {},
   };
 }
 
@@ -212,19 +181,14 @@ ExchangeKind isometric() {
       .extension = u"IS5"_s,
       .chooserText = u"Obsolete Isometric tests"_s,
       .header = u"IsoTest"_s,
-      .headerWrite = HeaderWrite::Insert,
       .testNumberField = u"ISO1:TESTNO"_s,
       .testKey = u"ISO1:KeyTestNo"_s,
       .personField = u"ISO1:ATHLETEID"_s,
       .exerciseField = u"ISO1:MACHINEID"_s,
       .groupField = u"ISO1:GROUPNO"_s,
       .duplicateFields = {u"ISO1:DATE"_s, u"ISO1:TIME"_s, u"ISO1:BODYWEIGHT"_s},
-      .children = {},
       .tables = {twin(u"IsoTest"_s), kPersons, kExercises, kGroups},
       .exerciseCheck = true,
-      .referenceLevels = false,
-      .groupFromMembership = false,
-      .projectField = {},
   };
 }
 
@@ -233,7 +197,6 @@ ExchangeKind olderFlywheel() {
       .extension = u"YO5"_s,
       .chooserText = u"Obsolete VuVe tests"_s,
       .header = u"VuVeTest1"_s,
-      .headerWrite = HeaderWrite::Insert,
       .testNumberField = u"YOTE1:TESTNO"_s,
       .testKey = u"YOTE1:KeyTestNo"_s,
       .personField = u"YOTE1:SUBJECTIDCODE"_s,
@@ -243,8 +206,6 @@ ExchangeKind olderFlywheel() {
       .children = {{u"VuVeTest2"_s, u"YOTE2:KeyTestNo"_s}},
       .tables = {twin(u"VuVeTest1"_s), twin(u"VuVeTest2"_s), kPersons, kExercises, kGroups, kProjects},
       .exerciseCheck = true,
-      .referenceLevels = false,
-      .groupFromMembership = false,
       .projectField = u"YOTE1:PROJECTNO"_s,
   };
 }
@@ -254,7 +215,6 @@ ExchangeKind olderAdvanced() {
       .extension = u"AV5"_s,
       .chooserText = u"Obsolete Advanced tests"_s,
       .header = u"AdvTest1"_s,
-      .headerWrite = HeaderWrite::Insert,
       .testNumberField = u"ADVT1:TESTNO"_s,
       .testKey = u"ADVT1:KeyTestNo"_s,
       .personField = u"ADVT1:SUBJECTIDCODE"_s,
@@ -264,8 +224,6 @@ ExchangeKind olderAdvanced() {
       .children = {{u"AdvTest2"_s, u"ADVT2:KeyTestNo"_s}},
       .tables = {twin(u"AdvTest1"_s), twin(u"AdvTest2"_s), kPersons, kExercises, kGroups, kProjects},
       .exerciseCheck = true,
-      .referenceLevels = false,
-      .groupFromMembership = false,
       .projectField = u"ADVT1:EMGPROJECTNO"_s,
   };
 }

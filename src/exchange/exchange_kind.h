@@ -31,21 +31,21 @@ struct ChildTable {
 };
 
 struct ExchangeKind {
-  QString extension;    // "JM5", as written; the import also takes it in lower case
-  QString chooserText;  // "Jump tests"
-  QString header;       // the test header table: "JumpTest1"
+  QString extension{};    // "JM5", as written; the import also takes it in lower case
+  QString chooserText{};  // "Jump tests"
+  QString header{};       // the test header table: "JumpTest1"
   HeaderWrite headerWrite = HeaderWrite::Insert;
-  QString testNumberField;  // "JUMP1:TESTNO"
-  QString testKey;          // the header's unique key of the test number: "JUMP1:KeyTestNo"
-  QString personField;      // "JUMP1:ATHID"
-  QString exerciseField;    // empty: the kind's tests name no exercise (a packed decimal is read as its integer)
-  QString groupField;       // "JUMP1:GROUPNO"
+  QString testNumberField{};  // "JUMP1:TESTNO"
+  QString testKey{};          // the header's unique key of the test number: "JUMP1:KeyTestNo"
+  QString personField{};      // "JUMP1:ATHID"
+  QString exerciseField{};    // empty: the kind's tests name no exercise (a packed decimal is read as its integer)
+  QString groupField{};       // "JUMP1:GROUPNO"
   // Fields that are all equal when a test of the file is already in the database.
-  QStringList duplicateFields;
-  std::vector<ChildTable> children;
+  QStringList duplicateFields{};
+  std::vector<ChildTable> children{};
   // Every table of the file, in the order the writer creates them: the tests, their rows, then
   // what they refer to.
-  std::vector<ExchangeTable> tables;
+  std::vector<ExchangeTable> tables{};
   // File exercises are matched with the database's (by standard exercise or by asking).
   bool exerciseCheck = false;
   // The file carries the reference level of each test's person and exercise.
@@ -54,7 +54,7 @@ struct ExchangeKind {
   bool groupFromMembership = false;
   // The field of the test's EMG calibration project (the older kinds), empty for none; the file
   // then carries the projects the tests name, with their persons and exercises.
-  QString projectField;
+  QString projectField{};
 
   bool has(const QString& table) const;
   QString twinOf(const QString& table) const;
