@@ -277,7 +277,8 @@ QString ImportCopy::mapProject(Record& test, QStringList& notes) {
                                     std::pair{u"EMGCAL:MACHINEIDCODE", &ImportCopy::mapExercise}}) {
     const FieldDef* f = record.table().field(label);
     if (record.get<int32_t>(f) != 0)
-      if (QString why = mapNumber(f, record, step, mapped); !why.isEmpty()) return why;
+      if (QString why = mapNumber(f, record, step, mapped); !why.isEmpty())
+        return QStringLiteral("its EMG calibration project %1: %2").arg(fileProject).arg(why);
   }
   int32_t stored = 0;
   if (QString why = insertNumbered(table(QStringLiteral("EMGCalibration")), record, stored); !why.isEmpty()) return why;

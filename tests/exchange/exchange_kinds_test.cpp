@@ -204,6 +204,11 @@ class KindCase : public ExchangeKindTest, public ::testing::WithParamInterface<s
          addAsIs("ATHLETE", {{"ATH:ATHID", 50}});
          addAsIs("MACHINE", {{"MAC:MACHINEID", 9}, {"MAC:MACHINETYPE", 7}});
        }},
+      {"a project the file lacks leaves the test without one", "AV5",
+       [](const ExchangeKind& k) { return std::vector<int32_t>{kindTest(k, 1, 1, basics())}; },
+       u"DELETE FROM EMGCalibrationEXP"_s,
+       u"SELECT EMGPROJECTNO || ':' || (SELECT COUNT(*) FROM EMGCalibration) FROM AdvTest1"_s, u"0:0"_s,
+       {u"Test 1: imported without its EMG calibration project 1, which is not in the file"_s}},
       {"project 0 stays 0", "AV5",
        [](const ExchangeKind& k) {
          Refs refs = basics();
