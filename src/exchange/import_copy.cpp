@@ -55,7 +55,8 @@ QString ImportCopy::describe(const ExchangeKind& kind, const Record& test, const
 
 void ImportCopy::run(const std::vector<size_t>& tests, ImportOutcome& outcome) {
   // Every table the copy may write is opened (made when missing) before the transaction: one
-  // made inside a test's savepoint would go again with a test rolled back.
+  // made inside a test's savepoint would go again with a test rolled back. Memberships are
+  // made for every kind, whether its files carry them or not.
   for (const QString& label : {u"ATHLETE"_s, u"MACHINE"_s, u"Group"_s, u"Group2"_s, u"RefLevel"_s, u"EMGCalibration"_s})
     if (kind_.has(label) || label == u"Group2") table(label);
   for (const ChildTable& child : kind_.children) table(child.table);
