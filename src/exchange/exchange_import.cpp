@@ -97,14 +97,20 @@ class ImportRun {
 
   static QString unknownKind(const QString& chosenFile) {
     if (chosenFile.trimmed().isEmpty()) return {};  // a cancelled chooser: nothing to do
-    const QString extension = chosenFile.right(3);
-    const bool known = std::any_of(chooserKinds().begin(), chooserKinds().end(),
-                                   [&](const ChooserKind& k) { return k.extension == extension.toUpper(); });
-    if (known && (extension == extension.toUpper() || extension == extension.toLower()))
-      return QStringLiteral("Files of the kind .%1 cannot be imported yet.").arg(extension.toUpper());
     return QStringLiteral("%1 is not an exchange file: its name must end in one of the exchange kinds "
                           "(such as .JM5 or .jm5).")
         .arg(nameOf(chosenFile));
+  }
+
+  // The kind of the working copy when its name says another: its tables are another kind's.
+  const ExchangeKind* actualKind() const {
+    for (const ExchangeKind& other : exchangeKinds()) {
+      ExchangeFile probe;
+      if (&other != kind_ && probe.openForeign(importWorkingCopy(), other) == ExchangeFile::Verdict::Accepted &&
+          probe.hasTwin(other.twinOf(other.header)))
+        return &other;
+    }
+    return nullptr;
   }
 
   // The working copy made afresh (one a killed run left is replaced), checked and read whole.
@@ -116,11 +122,14 @@ class ImportRun {
     }
     ExchangeFile file;
     const QString twin = kind_->twinOf(kind_->header);
+    const QString holdsNone = QStringLiteral("%1 holds no %2 (no table %3)").arg(nameOf(chosenFile), kind_->chooserText, twin);
     if (file.openForeign(importWorkingCopy(), *kind_) != ExchangeFile::Verdict::Accepted) {
-      refuse(ImportOutcome::Ended::NotRead, QStringLiteral("%1 is not an exchange file.").arg(nameOf(chosenFile)));
-    } else if (!file.hasTwin(twin)) {
+      const ExchangeKind* other = actualKind();
       refuse(ImportOutcome::Ended::NotRead,
-             QStringLiteral("%1 holds no %2 (no table %3).").arg(nameOf(chosenFile), kind_->chooserText, twin));
+             other ? holdsNone + QStringLiteral(": it is a file of %1.").arg(other->chooserText)
+                   : QStringLiteral("%1 is not an exchange file.").arg(nameOf(chosenFile)));
+    } else if (!file.hasTwin(twin)) {
+      refuse(ImportOutcome::Ended::NotRead, holdsNone + u'.');
     } else if (!contents_.read(file, *kind_)) {
       refuse(ImportOutcome::Ended::NotRead, QStringLiteral("%1 could not be read: %2").arg(nameOf(chosenFile), file.errorText()));
     }

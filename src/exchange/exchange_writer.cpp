@@ -26,19 +26,20 @@ class Writer {
 
   void writeTest(int32_t testNumber) {
     OwnTable& header = table(kind_.header);
-    const auto* testKey = header->table().primaryKey();
-    if (!header.fetchBy(testKey, testNumber)) return note(QStringLiteral("Test %1 not found").arg(testNumber));
+    if (!header.fetchBy(header.key(kind_.testKey), testNumber))
+      return note(QStringLiteral("Test %1 not found").arg(testNumber));
     const Record test = header.record();
     write(kind_.header, test, false);
     for (const ChildTable& child : kind_.children) writeChildren(child, testNumber);
     const qint64 person = test.get<qint64>(test.table().field(kind_.personField));
     copyOne(u"ATHLETE", u"ATH:AthIdCodeKey", person);
-    if (!kind_.exerciseField.isEmpty() && kind_.has(QStringLiteral("MACHINE")))
+    if (!kind_.exerciseField.isEmpty())
       copyOne(u"MACHINE", u"MAC:MachineIdKey", test.get<qint64>(test.table().field(kind_.exerciseField)));
     const qint64 group = test.get<qint64>(test.table().field(kind_.groupField));
     if (group != 0) copyOne(u"Group", u"GRO:KeyGroupNo", group);
-    copyLinks(person);
+    if (kind_.has(QStringLiteral("Group2"))) copyLinks(person);
     if (kind_.referenceLevels) copyLevel(person, test.get<qint64>(test.table().field(kind_.exerciseField)));
+    if (!kind_.projectField.isEmpty()) copyProject(test.get<qint64>(test.table().field(kind_.projectField)));
   }
 
  private:
@@ -84,6 +85,20 @@ class Writer {
     levels.record().set(levels.field(u"REF:EXERCISEID"), exercise);
     // A person without a reference level for the exercise is nothing missing.
     if (levels->fetch(levels.key(u"REF:KeyPerExe"))) write(QStringLiteral("RefLevel"), levels.record(), true);
+  }
+
+  // The test's EMG calibration project, with the person and exercise it names.
+  void copyProject(qint64 project) {
+    if (project == 0) return;
+    OwnTable& projects = table(QStringLiteral("EMGCalibration"));
+    if (!projects.fetchBy(projects.key(u"EMGCAL:ProjectNoKey"), project))
+      return note(QStringLiteral("EMGCalibration %1 not found").arg(project));
+    const Record record = projects.record();
+    write(QStringLiteral("EMGCalibration"), record, true);
+    if (const qint64 person = record.get<qint64>(u"EMGCAL:SUBJECTIDCODE"); person != 0)
+      copyOne(u"ATHLETE", u"ATH:AthIdCodeKey", person);
+    if (const qint64 exercise = record.get<qint64>(u"EMGCAL:MACHINEIDCODE"); exercise != 0)
+      copyOne(u"MACHINE", u"MAC:MachineIdKey", exercise);
   }
 
   const ExchangeKind& kind_;

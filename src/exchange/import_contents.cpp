@@ -11,11 +11,12 @@ using tables::Record;
 
 const std::vector<TwinRow> kNoRows;
 
-// Row positions by the value of one field, first row of each value.
-std::map<int32_t, size_t> firstBy(const std::vector<TwinRow>& rows, QStringView field) {
+// Row positions by the value of one field, first row of each value; damaged rows only where
+// `damagedToo` (a damaged row whose number was read then stands for its number).
+std::map<int32_t, size_t> firstBy(const std::vector<TwinRow>& rows, QStringView field, bool damagedToo = false) {
   std::map<int32_t, size_t> found;
   for (size_t i = 0; i < rows.size(); ++i)
-    if (!rows[i].damaged) found.emplace(rows[i].record.get<int32_t>(field), i);
+    if (damagedToo || !rows[i].damaged) found.emplace(rows[i].record.get<int32_t>(field), i);
   return found;
 }
 
@@ -49,6 +50,11 @@ const TwinRow* ImportContents::group(int32_t number) const {
   return found == groups.end() ? nullptr : &of(QStringLiteral("Group"))[found->second];
 }
 
+const TwinRow* ImportContents::project(int32_t number) const {
+  const auto found = projects.find(number);
+  return found == projects.end() ? nullptr : &of(QStringLiteral("EMGCalibration"))[found->second];
+}
+
 bool ImportContents::read(ExchangeFile& file, const ExchangeKind& ofKind) {
   kind = &ofKind;
   for (const ExchangeTable& t : ofKind.tables)
@@ -56,6 +62,7 @@ bool ImportContents::read(ExchangeFile& file, const ExchangeKind& ofKind) {
   persons = firstBy(of(QStringLiteral("ATHLETE")), u"ATH:ATHID");
   exercises = firstBy(of(QStringLiteral("MACHINE")), u"MAC:MACHINEID");
   groups = firstBy(of(QStringLiteral("Group")), u"GRO:GROUPNO");
+  projects = firstBy(of(QStringLiteral("EMGCalibration")), u"EMGCAL:PROJECTNO", true);
   const auto& memberships = of(QStringLiteral("Group2"));
   for (size_t i = 0; i < memberships.size(); ++i)
     if (!memberships[i].damaged) links.emplace(memberships[i].record.get<int32_t>(u"GRO2:ATHID"), i);

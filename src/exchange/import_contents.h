@@ -14,7 +14,7 @@ struct ImportContents {
   // The rows of each twin, by database label; empty for a twin the file does not hold.
   std::map<QString, std::vector<TwinRow>> rows;
   // Row positions by number: the first row of each person, exercise and group.
-  std::map<int32_t, size_t> persons, exercises, groups;
+  std::map<int32_t, size_t> persons, exercises, groups, projects;
   // Memberships by person, in the person key's order.
   std::multimap<int32_t, size_t> links;
   std::map<std::pair<int32_t, int32_t>, size_t> levels;
@@ -25,6 +25,7 @@ struct ImportContents {
   const TwinRow* person(int32_t id) const;
   const TwinRow* exercise(int32_t id) const;
   const TwinRow* group(int32_t number) const;
+  const TwinRow* project(int32_t number) const;  // may be damaged
 
   // Reads every twin of `file`'s kind and builds the look-ups.
   bool read(ExchangeFile& file, const ExchangeKind& ofKind);

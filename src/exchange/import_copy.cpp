@@ -7,6 +7,7 @@ using tables::FieldType;
 using tables::Prompting;
 using tables::Record;
 using Numbering = tables::TableAccess::Numbering;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -23,17 +24,14 @@ bool fits(const FieldDef* field, qint64 value) {
     case FieldType::Short: return value >= INT16_MIN && value <= INT16_MAX;
     case FieldType::UShort: return value >= 0 && value <= 0xFFFF;
     case FieldType::ULong: return value >= 0 && value <= UINT32_MAX;
+    case FieldType::Decimal: {
+      // Whole numbers of a packed decimal: as many digits as it has before its places.
+      qint64 limit = 1;
+      for (int d = field->places; d < field->length; ++d) limit *= 10;
+      return value > -limit && value < limit;
+    }
     default: return value >= INT32_MIN && value <= INT32_MAX;
   }
-}
-
-// Whether the further key values of a child row (after the test number) lie before `start`.
-bool beforeStart(const tables::KeyDef& key, const Record& row, const std::vector<int>& start) {
-  for (size_t i = 0; i < start.size() && i + 1 < key.components.size(); ++i) {
-    const double value = row.number(key.components[i + 1]);
-    if (value != start[i]) return value < start[i];
-  }
-  return false;
 }
 
 }  // namespace
@@ -56,6 +54,12 @@ QString ImportCopy::describe(const ExchangeKind& kind, const Record& test, const
 }
 
 void ImportCopy::run(const std::vector<size_t>& tests, ImportOutcome& outcome) {
+  // Every table the copy may write is opened (made when missing) before the transaction: one
+  // made inside a test's savepoint would go again with a test rolled back. Memberships are
+  // made for every kind, whether its files carry them or not.
+  for (const QString& label : {u"ATHLETE"_s, u"MACHINE"_s, u"Group"_s, u"Group2"_s, u"RefLevel"_s, u"EMGCalibration"_s})
+    if (kind_.has(label) || label == u"Group2") table(label);
+  for (const ChildTable& child : kind_.children) table(child.table);
   OwnTable& header = table(kind_.header);
   if (!header->beginTransaction(Prompting::Silent)) {
     outcome.ended = ImportOutcome::Ended::NotStored;
@@ -65,7 +69,8 @@ void ImportCopy::run(const std::vector<size_t>& tests, ImportOutcome& outcome) {
   const auto& rows = contents_.of(kind_.header);
   for (size_t position : tests) {
     const Record& fileTest = rows[position].record;
-    const size_t persons = personPairs_.size(), exercises = exercisePairs_.size(), groups = groupXrefQueue().size();
+    const size_t persons = personPairs_.size(), exercises = exercisePairs_.size(), groups = groupXrefQueue().size(),
+                 projects = projectPairs_.size();
     QStringList notes;
     QString why = header->beginTransaction(Prompting::Silent) ? copyTest(fileTest, notes) : header->errorText();
     if (why.isEmpty() && !header->commit()) why = header->errorText();
@@ -75,6 +80,7 @@ void ImportCopy::run(const std::vector<size_t>& tests, ImportOutcome& outcome) {
       personPairs_.resize(persons);
       exercisePairs_.resize(exercises);
       groupXrefQueue().resize(groups);
+      projectPairs_.resize(projects);
       outcome.listed << describe(kind_, fileTest, why);
       continue;
     }
@@ -97,16 +103,13 @@ QString ImportCopy::copyTest(const Record& fileTest, QStringList& notes) {
   const FieldDef* personField = test.table().field(kind_.personField);
   const int32_t oldPerson = test.get<int32_t>(personField);
   int32_t newPerson = 0;
-  if (QString why = mapPerson(oldPerson, newPerson); !why.isEmpty()) return why;
-  test.set(personField, newPerson);
+  if (QString why = mapNumber(personField, test, &ImportCopy::mapPerson, newPerson); !why.isEmpty()) return why;
   int32_t oldExercise = 0, newExercise = 0;
   if (!kind_.exerciseField.isEmpty()) {
     const FieldDef* exerciseField = test.table().field(kind_.exerciseField);
     oldExercise = test.get<int32_t>(exerciseField);
-    if (QString why = mapExercise(oldExercise, newExercise); !why.isEmpty()) return why;
-    if (!fits(exerciseField, newExercise))
-      return QStringLiteral("its exercise would be number %1, more than this kind of test can hold").arg(newExercise);
-    test.set(exerciseField, newExercise);
+    if (QString why = mapNumber(exerciseField, test, &ImportCopy::mapExercise, newExercise); !why.isEmpty())
+      return why;
   }
   if (kind_.referenceLevels)
     if (QString why = importRefLevel(oldPerson, oldExercise, newPerson, newExercise); !why.isEmpty()) return why;
@@ -114,10 +117,11 @@ QString ImportCopy::copyTest(const Record& fileTest, QStringList& notes) {
   int32_t group = test.get<int32_t>(groupField);
   if (QString why = mapTestGroup(oldPerson, newPerson, group, notes); !why.isEmpty()) return why;
   test.set(groupField, group);
+  if (QString why = mapProject(test, notes); !why.isEmpty()) return why;
   const int32_t oldTest = test.get<int32_t>(test.table().field(kind_.testNumberField));
   int32_t newTest = 0;
   if (QString why = writeHeader(test, newTest); !why.isEmpty()) return why;
-  return writeChildren(fileTest, oldTest, newTest);
+  return writeChildren(oldTest, newTest);
 }
 
 QString ImportCopy::insertNumbered(OwnTable& into, const Record& record, int32_t& number) {
@@ -205,38 +209,82 @@ QString ImportCopy::mapGroupAndLink(int32_t newPerson, int32_t& group, QStringLi
 QString ImportCopy::writeHeader(Record test, int32_t& testNumber) {
   OwnTable& header = table(kind_.header);
   const FieldDef* numberField = test.table().field(kind_.testNumberField);
-  if (kind_.headerWrite == HeaderWrite::Insert) return insertNumbered(header, test, testNumber);
-  // Written as it stands: the number is the only thing the import gives it.
-  testNumber = header->last(header->table().primaryKey()) ? header.record().get<int32_t>(numberField) + 1 : 1;
+  // Numbered here for both ways: not every header's key is numbered by the table layer.
+  testNumber = header->last(header.key(kind_.testKey)) ? header.record().get<int32_t>(numberField) + 1 : 1;
   header.record() = test;
   header.record().rowId = 0;
   header.record().set(numberField, testNumber);
-  if (!header->add()) return QStringLiteral("it could not be written: %1").arg(header->errorText());
+  // Added as it stands, or inserted through the table layer's insert.
+  const bool written = kind_.headerWrite == HeaderWrite::Add ? header->add()
+                                                             : header->insert(Prompting::Silent, Numbering::KeepGiven);
+  if (!written) return QStringLiteral("it could not be written: %1").arg(header->errorText());
   return {};
 }
 
-QString ImportCopy::writeChildren(const Record& fileTest, int32_t oldTest, int32_t newTest) {
+QString ImportCopy::writeChildren(int32_t oldTest, int32_t newTest) {
   for (const ChildTable& child : kind_.children) {
     const auto byTest = contents_.children.find(child.table);
     if (byTest == contents_.children.end()) continue;
     const auto rows = byTest->second.find(oldTest);
     if (rows == byTest->second.end()) continue;
-    const bool when = !child.whenField.isEmpty() &&
-                      fileTest.get<int32_t>(fileTest.table().field(child.whenField)) == child.whenValue;
-    const std::vector<int>& start = when ? child.whenStart : child.start;
     OwnTable& into = table(child.table);
-    const tables::KeyDef& key = *into.key(child.key);
+    const FieldDef* testField = into.key(child.key)->components.front();
     for (size_t position : rows->second) {
       const TwinRow& row = contents_.of(child.table)[position];
       if (row.damaged) return QStringLiteral("a row of it in %1 is damaged").arg(kind_.twinOf(child.table));
-      if (beforeStart(key, row.record, start)) continue;
       into.record() = row.record;
       into.record().rowId = 0;
-      into.record().set(key.components.front(), newTest);
-      if (!into->insert(Prompting::Silent, Numbering::KeepGiven))
-        return QStringLiteral("a row of it could not be written: %1").arg(into->errorText());
+      into.record().set(testField, newTest);
+      const bool written = child.write == HeaderWrite::Add ? into->add()
+                                                           : into->insert(Prompting::Silent, Numbering::KeepGiven);
+      if (!written) return QStringLiteral("a row of it could not be written: %1").arg(into->errorText());
     }
   }
+  return {};
+}
+
+QString ImportCopy::mapNumber(const FieldDef* field, Record& record, MapStep step, int32_t& mapped) {
+  const int32_t fileNumber = record.get<int32_t>(field);
+  if (QString why = (this->*step)(fileNumber, mapped); !why.isEmpty()) return why;
+  if (!fits(field, mapped))
+    return QStringLiteral("its %1 would be number %2, more than this kind of test can hold")
+        .arg(step == &ImportCopy::mapPerson ? u"person" : u"exercise")
+        .arg(mapped);
+  record.set(field, mapped);
+  return {};
+}
+
+QString ImportCopy::mapProject(Record& test, QStringList& notes) {
+  if (kind_.projectField.isEmpty()) return {};
+  const FieldDef* field = test.table().field(kind_.projectField);
+  const int32_t fileProject = test.get<int32_t>(field);
+  if (fileProject == 0) return {};
+  if (const IdPair* pair = pairOf(projectPairs_, fileProject)) {
+    test.set(field, pair->database);
+    return {};
+  }
+  const TwinRow* project = contents_.project(fileProject);
+  if (!project) {
+    notes << QStringLiteral("imported without its EMG calibration project %1, which is not in the file").arg(fileProject);
+    test.set(field, 0);
+    return {};
+  }
+  if (project->damaged) return QStringLiteral("its EMG calibration project %1 is damaged").arg(fileProject);
+  // The project names its own person and exercise: mapped like the test's, so it never points at
+  // whichever local person or exercise happens to have the file's number.
+  Record record = project->record;
+  int32_t mapped = 0;
+  for (const auto& [label, step] : {std::pair{u"EMGCAL:SUBJECTIDCODE", &ImportCopy::mapPerson},
+                                    std::pair{u"EMGCAL:MACHINEIDCODE", &ImportCopy::mapExercise}}) {
+    const FieldDef* f = record.table().field(label);
+    if (record.get<int32_t>(f) != 0)
+      if (QString why = mapNumber(f, record, step, mapped); !why.isEmpty())
+        return QStringLiteral("its EMG calibration project %1: %2").arg(fileProject).arg(why);
+  }
+  int32_t stored = 0;
+  if (QString why = insertNumbered(table(QStringLiteral("EMGCalibration")), record, stored); !why.isEmpty()) return why;
+  projectPairs_.push_back({fileProject, stored});
+  test.set(field, stored);
   return {};
 }
 

@@ -1,5 +1,5 @@
 // The copy step of an import: the tests left after the checks, each with its rows, its new
-// person, exercise, group, membership and reference level, in one transaction of the database
+// person, exercise, group, membership, reference level and EMG calibration project, in one transaction of the database
 // and one savepoint per test.
 #pragma once
 #include "exchange/exchange_import.h"
@@ -35,7 +35,14 @@ class ImportCopy {
   QString mapTestGroup(int32_t oldPerson, int32_t newPerson, int32_t& group, QStringList& notes);
   QString mapGroupAndLink(int32_t newPerson, int32_t& group, QStringList& notes);
   QString writeHeader(tables::Record test, int32_t& testNumber);
-  QString writeChildren(const tables::Record& fileTest, int32_t oldTest, int32_t newTest);
+  QString writeChildren(int32_t oldTest, int32_t newTest);
+  // A person or exercise number of `record` mapped by `step` and stored back, unless its field
+  // cannot hold the mapped number (a packed field of five digits).
+  using MapStep = QString (ImportCopy::*)(int32_t, int32_t&);
+  QString mapNumber(const tables::FieldDef* field, tables::Record& record, MapStep step, int32_t& mapped);
+  // The test's EMG calibration project: its pair, else the file's project stored under a new
+  // number with its person and exercise mapped; a project the file lacks leaves the test without.
+  QString mapProject(tables::Record& test, QStringList& notes);
   // Stores `record` as a new record of `table` numbered after the highest stored number.
   QString insertNumbered(OwnTable& table, const tables::Record& record, int32_t& number);
   OwnTable& table(const QString& label);
@@ -44,6 +51,7 @@ class ImportCopy {
   const ImportContents& contents_;
   std::vector<IdPair>& personPairs_;
   std::vector<IdPair>& exercisePairs_;
+  std::vector<IdPair> projectPairs_;  // ProjectPairQueue: emptied with every run
   ImportDialogue& dialogue_;
   std::map<QString, std::unique_ptr<OwnTable>> tables_;
 };

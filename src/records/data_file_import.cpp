@@ -66,8 +66,8 @@ void setImportFileChooser(ImportFileChooser newChooser) { chooser() = std::move(
 
 QString importFileFilter() {
   QStringList masks;
-  for (const exchange::ChooserKind& kind : exchange::chooserKinds())
-    masks << QStringLiteral("%1 (*.%2 *.%3)").arg(TranslateString(kind.text), kind.extension, kind.extension.toLower());
+  for (const exchange::ExchangeKind& kind : exchange::exchangeKinds())
+    masks << QStringLiteral("%1 (*.%2 *.%3)").arg(TranslateString(kind.chooserText), kind.extension, kind.extension.toLower());
   return masks.join(QStringLiteral(";;"));
 }
 

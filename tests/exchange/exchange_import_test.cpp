@@ -1,10 +1,5 @@
-#include "exchange/exchange_import.h"
-#include "exchange/exchange_writer.h"
-#include "exchange_fixture.h"
-#include "scripted_dialogue.h"
+#include "import_fixture.h"
 
-#include <QFile>
-#include <QProcess>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,77 +10,11 @@ namespace {
 using namespace Qt::StringLiterals;
 using Ended = ImportOutcome::Ended;
 
-class ExchangeImportTest : public ExchangeTest {
+class ExchangeImportTest : public ImportFixture {
  protected:
-  ExchangeImportTest() { QDir(home.root()).mkpath(u"incoming"_s); }
-
-  // Writes a file of `kind` in a program folder of its own, filled by `fill` (which returns the
-  // tests to export), and hands back its copy in this folder's "incoming".
-  QString exportFrom(const QString& extension, const std::function<std::vector<int32_t>()>& fill,
-                     const QString& name = u"Squad"_s) {
-    const QString target = home.path(u"incoming/"_s + name + u"."_s + extension);
-    {
-      kinovar::testing::TempHome source;
-      QDir(source.root()).mkpath(u"data"_s);
-      const std::vector<int32_t> tests = fill();
-      const WriteOutcome written = writeExchangeFile(*kindOfExtension(extension), u"export\\"_s + name, tests);
-      EXPECT_TRUE(written.complete) << written.problems.join(u"; "_s).toStdString();
-      QFile::remove(target);
-      EXPECT_TRUE(QFile::copy(written.path, target));
-      context.releaseSlots();
-      tables::Databases::closeAll();
-      QFile::remove(sourceDatabase());
-      EXPECT_TRUE(QFile::copy(source.path(u"data/kinovar.db"_s), sourceDatabase()));
-    }
-    context.releaseSlots();
-    return target;
-  }
-
-  // A record stored exactly as given (numbers included), so that the highest number need not be
-  // the last one stored.
-  static void addAsIs(const char* label, std::initializer_list<std::pair<const char*, QVariant>> fields) {
-    tables::TableAccess& access = table(label);
-    access.record().clear();
-    for (const auto& [field, value] : fields) access.record().setValue(access.field(QString::fromLatin1(field)), value);
-    EXPECT_TRUE(access.add()) << label << access.errorText().toStdString();
-  }
-
-  QString db() const { return home.path(u"data/kinovar.db"_s); }
-  QString sourceDatabase() const { return home.path(u"incoming/source.db"_s); }
-
-  // The database as it is now, for the independent check.
-  QString keepTarget() {
-    context.releaseSlots();
-    tables::Databases::closeAll();
-    const QString copy = home.path(u"incoming/before.db"_s);
-    QFile::remove(copy);
-    EXPECT_TRUE(QFile::copy(db(), copy));
-    return copy;
-  }
-
-  // Runs the reference check over source, file, target before and after; its complaints.
-  QString independentCheck(const QString& kind, const QString& file, const QString& before) {
-    tables::Databases::closeAll();
-    QProcess check;
-    check.start(u"python3"_s, {QString::fromUtf8(CHECK_IMPORT_SCRIPT), kind, sourceDatabase(), file, before, db()});
-    if (!check.waitForFinished(60000)) return u"the check did not finish"_s;
-    return QString::fromUtf8(check.readAllStandardOutput() + check.readAllStandardError()) +
-           (check.exitCode() == 0 ? QString() : u"exit %1"_s.arg(check.exitCode()));
-  }
-  QVariant sql(const QString& query) const { return sqlValue(db(), query); }
-  qlonglong count(const QString& tableName) const { return rows(db(), tableName); }
-
-  ImportOutcome import(const QString& file) {
-    context.releaseSlots();
-    ExchangeImport run(dialogue);
-    ImportOutcome outcome = run.run(file);
-    context.releaseSlots();
-    return outcome;
-  }
-
   // A jump file: Anna (born day 60000, in Juniors and Seniors) with a counter-movement test in
-  // Seniors and a rebound test (jumps from 0) without group; Bert with a squat jump (a row 0
-  // that stays behind) in Juniors.
+  // Seniors and a rebound test (jumps from 0) without group; Bert with a squat jump (its jumps
+  // from 0 as well) in Juniors.
   QString jumpFile() {
     return exportFrom(u"JM5"_s, [] {
       const int anna = store("ATHLETE", {{"ATH:ATHNAME", u"Anna"_s}, {"ATH:BIRTH", 60000}, {"ATH:SEX", 2}});
@@ -112,7 +41,6 @@ class ExchangeImportTest : public ExchangeTest {
     context.releaseSlots();
   }
 
-  ScriptedDialogue dialogue;
 };
 
 TEST_F(ExchangeImportTest, JumpTestsComeInNumberedAfterTheHighestStoredNumbers) {
@@ -137,10 +65,10 @@ TEST_F(ExchangeImportTest, JumpTestsComeInNumberedAfterTheHighestStoredNumbers) 
   EXPECT_EQ(count(u"Group"_s), 3);  // Seniors paired by its description
   EXPECT_EQ(sql(u"SELECT group_concat(IDNO || ':' || GROUPNO || ':' || ATHID) FROM Group2 WHERE IDNO > 20"_s).toString(),
             u"21:30:51,22:31:52"_s);
-  // Every jump of the rebound test from 0; the squat jump's row 0 stays behind.
+  // Every jump of every test, the squat jump's row 0 too.
   EXPECT_EQ(sql(u"SELECT group_concat(TESTNO || '/' || JUMPNO) FROM (SELECT * FROM JumpTest2 ORDER BY TESTNO, JUMPNO)"_s)
                 .toString(),
-            u"41/1,41/2,41/3,42/0,42/1,42/2,42/3,42/4,43/1,43/2"_s);
+            u"41/1,41/2,41/3,42/0,42/1,42/2,42/3,42/4,43/0,43/1,43/2"_s);
   EXPECT_EQ(groupXrefQueue(), (std::vector<GroupXref>{{30, 2}, {31, 1}}));
   EXPECT_FALSE(QFile::exists(importWorkingCopy()));
 }
@@ -229,7 +157,8 @@ TEST_F(ExchangeImportTest, BadFilesAreToldAndChangeNothing) {
       {home.path(u"incoming/Mistyped.JM5"_s), u"The file "_s + home.path(u"incoming/Mistyped.JM5"_s) + u" could not be read."_s},
       {variant(u"Data.Jm5"_s, {}), u"Data.Jm5 is not an exchange file: its name must end in one of the exchange kinds (such as .JM5 or .jm5)."_s},
       {variant(u"Data.txt"_s, {}), u"Data.txt is not an exchange file: its name must end in one of the exchange kinds (such as .JM5 or .jm5)."_s},
-      {variant(u"Power.JM5.MP5"_s, {}), u"Power.JM5.MP5 is not an exchange file."_s},
+      {variant(u"Power.JM5.MP5"_s, {}),
+       u"Power.JM5.MP5 holds no Max power tests (no table TestEXP): it is a file of Jump tests."_s},
   };
   const QString before = sql(u"SELECT (SELECT COUNT(*) FROM ATHLETE) || (SELECT COUNT(*) FROM JumpTest1) || "
                              "(SELECT COUNT(*) FROM \"Group\") || (SELECT COUNT(*) FROM Group2)"_s).toString();
@@ -306,6 +235,8 @@ TEST_F(ExchangeImportTest, PairsOfAnEarlierRunNeverMapAFileWithoutGroups) {
 TEST_F(ExchangeImportTest, KilledDuringTheCopyStoresNothing) {
   const QString file = jumpFile();
   targetDatabase();
+  table("JumpTest2");  // so the counts below can be read before the import as after it
+  context.releaseSlots();
   const QString before = sql(u"SELECT (SELECT COUNT(*) FROM ATHLETE) || (SELECT COUNT(*) FROM JumpTest1) || "
                              "(SELECT COUNT(*) FROM JumpTest2) || (SELECT COUNT(*) FROM \"Group\")"_s).toString();
   tables::Databases::closeAll();
@@ -320,6 +251,7 @@ TEST_F(ExchangeImportTest, KilledDuringTheCopyStoresNothing) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(before, u"2202"_s);
   EXPECT_EQ(sql(u"SELECT (SELECT COUNT(*) FROM ATHLETE) || (SELECT COUNT(*) FROM JumpTest1) || "
                 "(SELECT COUNT(*) FROM JumpTest2) || (SELECT COUNT(*) FROM \"Group\")"_s).toString(),
             before);

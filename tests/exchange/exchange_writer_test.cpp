@@ -103,7 +103,7 @@ TEST_F(ExchangeWriterTest, WriteProtectedFileIsToldAndNotComplete) {
 
   EXPECT_FALSE(outcome.complete);
   ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_TRUE(prompts.shown().front().text.startsWith(u"Error creating AthleteEXP: "_s))
+  EXPECT_TRUE(prompts.shown().front().text.startsWith(u"Error creating JumpTest1EXP: "_s))
       << prompts.shown().front().text.toStdString();
   EXPECT_EQ(rows(path, u"JumpTest1EXP"_s), 1);  // the earlier file is as it was
 }

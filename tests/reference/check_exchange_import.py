@@ -3,24 +3,20 @@
 
     check_exchange_import.py KIND SOURCE_DB EXCHANGE_FILE TARGET_BEFORE TARGET_AFTER
 
-The exchange file must hold exactly the source's rows of the tests it carries; the target after
-the import must hold every row it held before, unchanged, plus: each file test not already in
-the target, numbered after the highest test number before (in file order), with its person,
-exercise and group mapped to rows that carry the file's values (new ones numbered after the
-highest number before), its child rows from the kind's start on, and a membership of its person
-in its group. Prints what differs and exits 1, or exits 0.
+The kinds are read from exchange_kinds.json beside this script. The exchange file must hold
+exactly the source's rows of the tests it carries; the target after the import must hold every
+row it held before, unchanged, plus: each file test not already in the target, numbered after the
+highest test number before (in file order), with its person, exercise, group and EMG calibration
+project mapped to rows that carry the file's values (new ones numbered after the highest number
+before), every child row of it in key order, a membership of its person in its group, and its
+reference level. Prints what differs and exits 1, or exits 0.
 """
+import json
+import os
 import sqlite3
 import sys
 
-KINDS = {
-    "JM5": dict(header="JumpTest1", twin="JumpTest1EXP", test="TESTNO", person="ATHID", exercise=None,
-                group="GROUPNO", duplicate=["DATE", "TIME", "TF", "AVGHCG"],
-                children=[("JumpTest2", "JumpTest2EXP", "TESTNO", "JUMPNO",
-                           lambda t: 0 if t["JUMPTYPE"] == 4 else 1)]),
-    "MP5": dict(header="TESTDATA", twin="TestEXP", test="TESTNO", person="ATHLETEID", exercise="MACHINEID",
-                group="GROUPNO", duplicate=["DATE", "TIME", "AVGV"], children=[]),
-}
+KINDS = json.load(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "exchange_kinds.json")))
 problems = []
 
 
@@ -45,6 +41,46 @@ def highest(db, table, field):
     return max([r[field] for r in rows(db, table)], default=0)
 
 
+def by(db, table, field):
+    found = {}
+    for r in rows(db, table):
+        found.setdefault(r[field], r)
+    return found
+
+
+def numbered_after(before, after, table, field, what):
+    """The numbers new in `after` follow the highest number of `before` without a gap."""
+    old = {r[field] for r in rows(before, table)}
+    new = sorted({r[field] for r in rows(after, table)} - old)
+    first = highest(before, table, field) + 1
+    if new != list(range(first, first + len(new))):
+        fail("%s numbers %s do not follow %d" % (what, new, first - 1))
+    return old
+
+
+class Mapping:
+    """Checks that one file number always maps to one stored row carrying the file row's values."""
+
+    def __init__(self, what, table, twin, field, file, before, after):
+        self.what, self.field = what, field
+        self.file = by(file, twin, field)
+        self.after = by(after, table, field)
+        self.old = {r[field] for r in rows(before, table)}
+        self.pairs = {}
+
+    def check(self, name, file_number, new_number):
+        if self.pairs.setdefault(file_number, new_number) != new_number:
+            fail("%s: its %s %s maps to %s, elsewhere to %s" % (name, self.what, file_number, new_number,
+                                                                self.pairs[file_number]))
+        stored = self.after.get(new_number)
+        if stored is None:
+            fail("%s: its %s %s is not stored" % (name, self.what, new_number))
+            return None
+        if new_number not in self.old and file_number in self.file:
+            return stored
+        return None
+
+
 def main():
     kind, source_path, file_path, before_path, after_path = sys.argv[1:6]
     k = KINDS[kind]
@@ -55,82 +91,97 @@ def main():
         db.create_collation("LATIN1_NOCASE", lambda a, b: (a.lower() > b.lower()) - (a.lower() < b.lower()))
 
     # The file carries the source's rows as they are.
-    source_tests = {r[k["test"]]: r for r in rows(source, k["header"])}
+    source_tests = {r["TESTNO"]: r for r in rows(source, k["header"])}
     file_tests = rows(file, k["twin"])
     for t in file_tests:
-        if values(t) != values(source_tests.get(t[k["test"]], {})):
-            fail("file test %s differs from the source" % t[k["test"]])
-    file_persons = {r["ATHID"]: r for r in rows(file, "AthleteEXP")}
-    source_persons = {r["ATHID"]: r for r in rows(source, "ATHLETE")}
-    for pid, p in file_persons.items():
+        if values(t) != values(source_tests.get(t["TESTNO"], {})):
+            fail("file test %s differs from the source" % t["TESTNO"])
+    source_persons = by(source, "ATHLETE", "ATHID")
+    for pid, p in by(file, "AthleteEXP", "ATHID").items():
         if values(p) != values(source_persons.get(pid, {})):
             fail("file person %s differs from the source" % pid)
 
     # Everything stored before is still there, unchanged.
-    for table in ("ATHLETE", "MACHINE", "Group", "Group2", "RefLevel", k["header"]) + tuple(c[0] for c in k["children"]):
+    for table in ("ATHLETE", "MACHINE", "Group", "Group2", "RefLevel", "EMGCalibration", k["header"]) + \
+            tuple(c[0] for c in k["children"]):
         after_rows = {r["_row"]: values(r) for r in rows(after, table)}
         for r in rows(before, table):
             if after_rows.get(r["_row"]) != values(r):
                 fail("%s row %s changed" % (table, r["_row"]))
 
-    def key(t):
-        return tuple(t[f] for f in k["duplicate"])
-    stored = {key(t) for t in rows(before, k["header"])}
-    expected = [t for t in file_tests if key(t) not in stored]
-    old_tests = {t[k["test"]] for t in rows(before, k["header"])}
-    new_tests = [t for t in rows(after, k["header"], '"%s"' % k["test"]) if t[k["test"]] not in old_tests]
+    stored = {tuple(t[f] for f in k["duplicate"]) for t in rows(before, k["header"])}
+    expected = [t for t in file_tests if tuple(t[f] for f in k["duplicate"]) not in stored]
+    old_tests = numbered_after(before, after, k["header"], "TESTNO", "test")
+    new_tests = [t for t in rows(after, k["header"], '"TESTNO"') if t["TESTNO"] not in old_tests]
     if len(new_tests) != len(expected):
         fail("%d tests imported, %d expected" % (len(new_tests), len(expected)))
-    first = highest(before, k["header"], k["test"]) + 1
-    if [t[k["test"]] for t in new_tests] != list(range(first, first + len(new_tests))):
-        fail("test numbers %s do not follow %d" % ([t[k["test"]] for t in new_tests], first - 1))
+    numbered_after(before, after, "ATHLETE", "ATHID", "person")
+    numbered_after(before, after, "MACHINE", "MACHINEID", "exercise")
+    numbered_after(before, after, "Group", "GROUPNO", "group")
+    numbered_after(before, after, "Group2", "IDNO", "link")
+    numbered_after(before, after, "EMGCalibration", "PROJECTNO", "project")
 
-    persons_after = {r["ATHID"]: r for r in rows(after, "ATHLETE")}
-    groups_after = {r["GROUPNO"]: r for r in rows(after, "Group")}
-    file_groups = {r["GROUPNO"]: r for r in rows(file, "GroupEXP")}
+    persons = Mapping("person", "ATHLETE", "AthleteEXP", "ATHID", file, before, after)
+    exercises = Mapping("exercise", "MACHINE", "MachineEXP", "MACHINEID", file, before, after)
+    groups = Mapping("group", "Group", "GroupEXP", "GROUPNO", file, before, after)
+    projects = Mapping("project", "EMGCalibration", "EMGCalibrationEXP", "PROJECTNO", file, before, after)
     links_after = {(r["GROUPNO"], r["ATHID"]) for r in rows(after, "Group2")}
-    persons_before = {r["ATHID"] for r in rows(before, "ATHLETE")}
-    new_persons = sorted(set(persons_after) - persons_before)
-    first_person = highest(before, "ATHLETE", "ATHID") + 1
-    if new_persons != list(range(first_person, first_person + len(new_persons))):
-        fail("person numbers %s do not follow %d" % (new_persons, first_person - 1))
-    groups_before = {r["GROUPNO"] for r in rows(before, "Group")}
-    new_groups = sorted(set(groups_after) - groups_before)
-    first_group = highest(before, "Group", "GROUPNO") + 1
-    if new_groups != list(range(first_group, first_group + len(new_groups))):
-        fail("group numbers %s do not follow %d" % (new_groups, first_group - 1))
-    new_links = sorted(r["IDNO"] for r in rows(after, "Group2") if r["_row"] not in {b["_row"] for b in rows(before, "Group2")})
-    first_link = highest(before, "Group2", "IDNO") + 1
-    if new_links != list(range(first_link, first_link + len(new_links))):
-        fail("link numbers %s do not follow %d" % (new_links, first_link - 1))
+    file_links = rows(file, "Group2EXP", '"ATHID", _row')
+    file_levels = {(r["PERSONID"], r["EXERCISEID"]): r for r in rows(file, "RefLevelEXP")}
+    levels_after = {(r["PERSONID"], r["EXERCISEID"]): r for r in rows(after, "RefLevel")}
+    levels_before = {(r["PERSONID"], r["EXERCISEID"]) for r in rows(before, "RefLevel")}
 
-    for old, new in zip(expected, new_tests):
-        name = "test %s (file %s)" % (new[k["test"]], old[k["test"]])
-        if values(new, (k["test"], k["person"], k["group"], k["exercise"])) != \
-           values(old, (k["test"], k["person"], k["group"], k["exercise"])):
-            fail(name + ": values differ from the file")
-        person = persons_after.get(new[k["person"]])
-        if person is None:
-            fail(name + ": its person is not stored")
-        elif person["ATHID"] not in persons_before and \
-                values(person, ("ATHID",)) != values(file_persons[old[k["person"]]], ("ATHID",)):
+    def person_of(name, file_number, new_number):
+        new = persons.check(name, file_number, new_number)
+        if new is not None and values(new, ("ATHID",)) != values(persons.file[file_number], ("ATHID",)):
             fail(name + ": its new person differs from the file's")
-        if old[k["group"]] == 0:
+
+    def exercise_of(name, file_number, new_number):
+        new = exercises.check(name, file_number, new_number)
+        if new is not None and values(new, ("MACHINEID",)) != values(exercises.file[file_number], ("MACHINEID",)):
+            fail(name + ": its new exercise differs from the file's")
+
+    mapped = tuple(f for f in ("TESTNO", k["person"], k["group"], k["exercise"], k["project"]) if f)
+    for old, new in zip(expected, new_tests):
+        name = "test %s (file %s)" % (new["TESTNO"], old["TESTNO"])
+        if values(new, mapped) != values(old, mapped):
+            fail(name + ": values differ from the file")
+        person_of(name, old[k["person"]], new[k["person"]])
+        if k["exercise"]:
+            exercise_of(name, old[k["exercise"]], new[k["exercise"]])
+        if k["levels"] and (old[k["person"]], old[k["exercise"]]) in file_levels:
+            level = levels_after.get((new[k["person"]], new[k["exercise"]]))
+            if level is None:
+                fail(name + ": its reference level is not stored")
+            elif (new[k["person"]], new[k["exercise"]]) not in levels_before and \
+                    values(level, ("PERSONID", "EXERCISEID")) != \
+                    values(file_levels[(old[k["person"]], old[k["exercise"]])], ("PERSONID", "EXERCISEID")):
+                fail(name + ": its new reference level differs from the file's")
+        file_group = old[k["group"]]
+        if file_group == 0 and k["membership_group"]:
+            file_group = next((r["GROUPNO"] for r in file_links if r["ATHID"] == old[k["person"]]), 0)
+        if file_group == 0 or file_group not in groups.file:
             if new[k["group"]] != 0:
                 fail(name + ": a group it did not have")
-        elif old[k["group"]] in file_groups:
-            group = groups_after.get(new[k["group"]])
-            if group is None:
-                fail(name + ": its group is not stored")
-            elif group["GROUPNO"] not in groups_before and group["GROUPDESCR"] != file_groups[old[k["group"]]]["GROUPDESCR"]:
+        else:
+            group = groups.check(name, file_group, new[k["group"]])
+            if group is not None and group["GROUPDESCR"] != groups.file[file_group]["GROUPDESCR"]:
                 fail(name + ": its new group differs from the file's")
             if (new[k["group"]], new[k["person"]]) not in links_after:
                 fail(name + ": its person is not linked to its group")
-        for table, twin, test_field, further, start in k["children"]:
-            wanted = [values(r, (test_field,)) for r in rows(file, twin, '"%s", "%s"' % (test_field, further))
-                      if r[test_field] == old[k["test"]] and r[further] >= start(old)]
-            got = [values(r, (test_field,)) for r in rows(after, table, '"%s", "%s"' % (test_field, further))
-                   if r[test_field] == new[k["test"]]]
+        if k["project"] and old[k["project"]] != 0:
+            project = projects.check(name, old[k["project"]], new[k["project"]])
+            if project is not None:
+                file_project = projects.file[old[k["project"]]]
+                leave = ("PROJECTNO", "SUBJECTIDCODE", "MACHINEIDCODE")
+                if values(project, leave) != values(file_project, leave):
+                    fail(name + ": its new project differs from the file's")
+                person_of(name + " project", file_project["SUBJECTIDCODE"], project["SUBJECTIDCODE"])
+                exercise_of(name + " project", file_project["MACHINEIDCODE"], project["MACHINEIDCODE"])
+        for table, twin, order in k["children"]:
+            columns = ", ".join('"%s"' % c for c in order) + ", _row"
+            wanted = [values(r, ("TESTNO",)) for r in rows(file, twin, columns) if r["TESTNO"] == old["TESTNO"]]
+            got = [values(r, ("TESTNO",)) for r in rows(after, table, columns) if r["TESTNO"] == new["TESTNO"]]
             if wanted != got:
                 fail("%s: its rows of %s differ from the file's (%d rows, %d expected)" % (name, table, len(got), len(wanted)))
 
