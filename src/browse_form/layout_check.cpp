@@ -16,26 +16,36 @@ class NameCheck {
  public:
   explicit NameCheck(const QString& procedure) : procedure_(procedure) {}
 
-  const TableDef* table(const QString& label, const char* role) {
+  const TableDef* table(const QString& label, const QString& role) {
     const TableDef* def = Dictionary::instance().table(label);
     if (!def) problem(role, label);
     return def;
   }
-  void key(const TableDef* def, const QString& label, const char* role) {
+  void key(const TableDef* def, const QString& label, const QString& role) {
     if (def && !label.isEmpty() && !def->key(label)) problem(role, label);
   }
-  void field(const TableDef* def, const QString& label, const char* role) {
+  void field(const TableDef* def, const QString& label, const QString& role) {
     if (def && !def->field(label)) problem(role, label);
   }
   // A field of any of `tables`, looked up as the window does: the first that has it.
-  void fieldOfAny(const std::vector<const TableDef*>& tables, const QString& label, const char* role) {
+  void fieldOfAny(const std::vector<const TableDef*>& tables, const QString& label, const QString& role) {
     for (const TableDef* def : tables)
       if (!def || def->field(label)) return;  // an unknown table is told once, where it is named
     problem(role, label);
   }
-  void problem(const char* role, const QString& name) {
-    problems_ << QStringLiteral("%1: %2 %3").arg(procedure_, QLatin1String(role), name);
+  // A table read by a key whose components take fields of `from` (a join, a lookup).
+  const TableDef* linked(const QString& label, const QString& keyLabel,
+                         const std::vector<std::pair<QString, QString>>& links, const std::vector<const TableDef*>& from,
+                         const QString& kind) {
+    const TableDef* def = table(label, kind + QStringLiteral(" table"));
+    key(def, keyLabel, kind + QStringLiteral(" key"));
+    for (const auto& [source, component] : links) {
+      fieldOfAny(from, source, kind + QStringLiteral(" link field"));
+      field(def, component, kind + QStringLiteral(" key component"));
+    }
+    return def;
   }
+  void problem(const QString& role, const QString& name) { problems_ << QStringLiteral("%1: %2 %3").arg(procedure_, role, name); }
   QStringList take() { return std::move(problems_); }
 
  private:
@@ -47,48 +57,34 @@ class NameCheck {
 
 QStringList layoutNameProblems(const BrowseLayout& layout) {
   NameCheck check(layout.procedure);
-  const TableDef* primary = check.table(layout.primary, "primary table");
+  const TableDef* primary = check.table(layout.primary, QStringLiteral("primary table"));
   std::vector<const TableDef*> view{primary};
-  for (const JoinLayout& join : layout.joins) {
-    const TableDef* joined = check.table(join.table, "joined table");
-    check.key(joined, join.key, "join key");
-    for (const auto& [from, component] : join.links) {
-      check.fieldOfAny(view, from, "join link field");
-      check.field(joined, component, "join key component");
-    }
-    view.push_back(joined);
-  }
-  for (const ColumnLayout& column : layout.columns) check.fieldOfAny(view, column.field, "column field");
+  for (const JoinLayout& join : layout.joins)
+    view.push_back(check.linked(join.table, join.key, join.links, view, QStringLiteral("join")));
+  for (const ColumnLayout& column : layout.columns) check.fieldOfAny(view, column.field, QStringLiteral("column field"));
   for (const SortTabLayout& tab : layout.tabs) {
-    check.key(primary, tab.key, "sort key");
-    if (!tab.locatorField.isEmpty()) check.fieldOfAny(view, tab.locatorField, "locator field");
+    check.key(primary, tab.key, QStringLiteral("sort key"));
+    if (!tab.locatorField.isEmpty()) check.fieldOfAny(view, tab.locatorField, QStringLiteral("locator field"));
   }
-  for (const QString& field : layout.resetFields) check.fieldOfAny(view, field, "reset field");
-  if (layout.tabs.empty()) check.problem("no", QStringLiteral("sort tab"));
+  for (const QString& field : layout.resetFields) check.fieldOfAny(view, field, QStringLiteral("reset field"));
+  if (layout.tabs.empty()) check.problem(QStringLiteral("no"), QStringLiteral("sort tab"));
   return check.take();
 }
 
 QStringList layoutNameProblems(const FormLayout& layout) {
   NameCheck check(layout.procedure);
-  const TableDef* primary = check.table(layout.primary, "primary table");
+  const TableDef* primary = check.table(layout.primary, QStringLiteral("primary table"));
   // Entries are looked up as the form does: its record, then its lookups, then the other tables.
   std::vector<const TableDef*> tables{primary};
-  for (const LookupLayout& lookup : layout.lookups) {
-    const TableDef* looked = check.table(lookup.table, "lookup table");
-    check.key(looked, lookup.key, "lookup key");
-    for (const auto& [from, component] : lookup.links) {
-      check.field(primary, from, "lookup link field");
-      check.field(looked, component, "lookup key component");
-    }
-    tables.push_back(looked);
-  }
-  for (const QString& other : layout.otherTables) tables.push_back(check.table(other, "other table"));
-  for (const FieldLayout& field : layout.fields) check.fieldOfAny(tables, field.field, "entry field");
+  for (const LookupLayout& lookup : layout.lookups)
+    tables.push_back(check.linked(lookup.table, lookup.key, lookup.links, {primary}, QStringLiteral("lookup")));
+  for (const QString& other : layout.otherTables) tables.push_back(check.table(other, QStringLiteral("other table")));
+  for (const FieldLayout& field : layout.fields) check.fieldOfAny(tables, field.field, QStringLiteral("entry field"));
   QStringList problems = check.take();
   for (const FormListLayout& list : layout.lists) {
     problems << layoutNameProblems(list.view);
     NameCheck range(layout.procedure);
-    for (const QString& field : list.rangeFields) range.field(primary, field, "list range field");
+    for (const QString& field : list.rangeFields) range.field(primary, field, QStringLiteral("list range field"));
     problems << range.take();
   }
   return problems;

@@ -15,7 +15,28 @@
 namespace kinovar::records::testing {
 namespace {
 
-using Framework = RecordsTest;
+class Framework : public RecordsTest {
+ protected:
+  // Closes the database and overwrites with garbage the page that `pageQuery` names.
+  void overwritePage(const char* pageQuery) {
+    context_.releaseSlots();
+    tables::Databases::closeAll();
+    const QString file = home_.path(QStringLiteral("data/kinovar.db"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, pageQuery, -1, &query, nullptr);
+    const bool found = sqlite3_step(query) == SQLITE_ROW;
+    const qint64 page = found ? sqlite3_column_int64(query, 0) : 0;
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    ASSERT_TRUE(found) << pageQuery;
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(damaged.seek((page - 1) * 4096));
+    damaged.write(QByteArray(4096, '\x5a'));
+  }
+};
 
 QString storedDescription(tables::TableAccess& t) { return t.record().text(t.field(u"JTD:JUMPTESTDESCRIPTION")); }
 
@@ -259,24 +280,7 @@ TEST_F(Framework, StepLocatorJumpsToTheFirstRowAtOrAfterTheTypedText) {
 // they were stored, when the key cannot be rebuilt), and a second list tells nothing again.
 TEST_F(Framework, ADamagedKeyHidesNoRecordAndIsToldOnce) {
   for (int i = 0; i < 300; ++i) addDescription(QStringLiteral("Description %1").arg(i, 3, 10, QLatin1Char('0')));
-  context_.releaseSlots();
-  tables::Databases::closeAll();
-  const QString file = home_.path(QStringLiteral("data/kinovar.db"));
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-  sqlite3_stmt* root = nullptr;
-  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name='JumpTestDescr__KeyDescription'", -1, &root,
-                     nullptr);
-  ASSERT_EQ(sqlite3_step(root), SQLITE_ROW);
-  const qint64 page = sqlite3_column_int64(root, 0);
-  sqlite3_finalize(root);
-  sqlite3_close(db);
-  {
-    QFile damaged(file);
-    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(damaged.seek((page - 1) * 4096));
-    damaged.write(QByteArray(4096, '\x5a'));
-  }
+  overwritePage("SELECT rootpage FROM sqlite_schema WHERE name='JumpTestDescr__KeyDescription'");
   BrowseWindow first(jumpTestDescriptionBrowse());
   EXPECT_EQ(first.model().rowCount(), 300);
   EXPECT_FALSE(prompts_.shown().empty());
@@ -292,24 +296,7 @@ TEST_F(Framework, ADamagedKeyHidesNoRecordAndIsToldOnce) {
 // nothing again.
 TEST_F(Framework, AnUnreadablePageOfRecordsShowsBlankRowsAndIsToldOnce) {
   for (int i = 0; i < 300; ++i) addDescription(QStringLiteral("Description %1").arg(i, 3, 10, QLatin1Char('0')));
-  context_.releaseSlots();
-  tables::Databases::closeAll();
-  const QString file = home_.path(QStringLiteral("data/kinovar.db"));
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-  sqlite3_stmt* leaf = nullptr;
-  sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name='JumpTestDescr' AND pagetype='leaf' ORDER BY pageno LIMIT 1",
-                     -1, &leaf, nullptr);
-  ASSERT_EQ(sqlite3_step(leaf), SQLITE_ROW);
-  const qint64 page = sqlite3_column_int64(leaf, 0);
-  sqlite3_finalize(leaf);
-  sqlite3_close(db);
-  {
-    QFile damaged(file);
-    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(damaged.seek((page - 1) * 4096));
-    damaged.write(QByteArray(4096, '\x5a'));
-  }
+  overwritePage("SELECT pageno FROM dbstat WHERE name='JumpTestDescr' AND pagetype='leaf' ORDER BY pageno LIMIT 1");
   const auto shownRows = [](BrowseWindow& browse) {
     int blank = 0;
     for (int row = 0; row < browse.model().rowCount(); ++row)
