@@ -258,21 +258,29 @@ void BM_SaveTableLayerAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveTableLayerAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_SaveLiftList50(benchmark::State& state) {
+// A load test with the folder's person and exercise chosen, its counters read, ready to save.
+struct Saving {
   Folder folder;
   ScriptedPrompts prompts;
-  LastTestNumbers::clear();
   tests_jump_load::LoadTest load;
-  load.personId = folder.person;
-  load.exerciseId = folder.exercise;
-  tests_jump_load::LoadLoadTestCounters();
+  Saving() {
+    LastTestNumbers::clear();
+    load.personId = folder.person;
+    load.exerciseId = folder.exercise;
+    tests_jump_load::LoadLoadTestCounters();
+  }
+};
+
+void BM_SaveLiftList50(benchmark::State& state) {
+  Saving saving;
+  tests_jump_load::LoadTest& load = saving.load;
   for (auto _ : state) {
     state.PauseTiming();
     for (uint16_t i = 1; i <= 50; ++i)
       load.concentric.add(tests_jump_load::LiftRow{.trialNo = i, .load = 40, .side = QStringLiteral("Both"),
                                                    .avgPower = 700.0F + i, .avgForce = 560, .avgVelocity = 1.29F,
                                                    .displacement = 40, .sideCode = 1, .externalLoad = 40});
-    prompts.then(ButtonYes);
+    saving.prompts.then(ButtonYes);
     state.ResumeTiming();
     tests_jump_load::SaveLiftList(load, LoadTestType::Concentric);
   }
@@ -281,13 +289,8 @@ void BM_SaveLiftList50(benchmark::State& state) {
 BENCHMARK(BM_SaveLiftList50)->Unit(benchmark::kMillisecond);
 
 void BM_SaveEnduranceSet200(benchmark::State& state) {
-  Folder folder;
-  ScriptedPrompts prompts;
-  LastTestNumbers::clear();
-  tests_jump_load::LoadTest load;
-  load.personId = folder.person;
-  load.exerciseId = folder.exercise;
-  tests_jump_load::LoadLoadTestCounters();
+  Saving saving;
+  tests_jump_load::LoadTest& load = saving.load;
   for (auto _ : state) {
     state.PauseTiming();
     for (uint16_t i = 1; i <= 200; ++i)
@@ -296,7 +299,7 @@ void BM_SaveEnduranceSet200(benchmark::State& state) {
     load.set.summary.repNo = 200;
     load.set.summary.loadUsed = 40;
     load.set.running = false;
-    prompts.then(ButtonYes);
+    saving.prompts.then(ButtonYes);
     state.ResumeTiming();
     tests_jump_load::SaveEnduranceSet(load);
   }
