@@ -391,7 +391,11 @@ void LoadTestWindow::done(int result) {
   TestWindow::done(result);
 }
 
-void LoadTestWindow::closing() { acquiring_ = false; }
+void LoadTestWindow::closing() {
+  acquiring_ = false;
+  // After the last park: the space of the rows restored in this window is given back.
+  PackParkedTrials();
+}
 
 void LoadTestWindow::resizeEvent(QResizeEvent* event) {
   TestWindow::resizeEvent(event);

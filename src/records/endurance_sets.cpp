@@ -79,19 +79,25 @@ void showRepetitions(RecordForm& form) {
 }
 
 // After a correction of the set's load: its average power and every repetition follow the total.
-void rescaleSet(RecordForm& form, float oldTotal, float newTotal) {
+// The repetitions are written inside the correction's transaction, so a header that cannot be
+// written afterwards takes them back with it.
+Adjusted rescaleSet(RecordForm& form, float oldTotal, float newTotal) {
   tables::Record& set = form.record();
   std::array<float, 1> average{set.get<float>(u"TR1:TOTAVGPOW")};
-  if (!rescaleByTotal(average, oldTotal, newTotal) ||
-      !rescaleSetRepetitions(set.get<int32_t>(u"TR1:TESTNO"), oldTotal, newTotal)) {
-    PromptService::tell(QStringLiteral("The power and force of this set could not be rescaled (its stored total "
-                                       "load is 0, or its repetitions could not be written). The load figures were "
-                                       "corrected."),
+  if (!rescaleByTotal(average, oldTotal, newTotal)) {
+    PromptService::tell(QStringLiteral("The stored total load of this set is 0, so its power and force could not be "
+                                       "rescaled. The load figures were corrected."),
                         QStringLiteral("Correct Load"), PromptIcon::Information);
-    return;
+    return Adjusted::InRecord;
+  }
+  if (!rescaleSetRepetitions(set.get<int32_t>(u"TR1:TESTNO"), oldTotal, newTotal)) {
+    PromptService::tell(QStringLiteral("The repetitions of this set could not be written, so the correction was not "
+                                       "stored. The set is as it was."),
+                        QStringLiteral("Correct Load"), PromptIcon::Exclamation);
+    return Adjusted::Refused;
   }
   set.set(u"TR1:TOTAVGPOW", average[0]);
-  showRepetitions(form);
+  return Adjusted::WithDetailRows;
 }
 
 void buildSetControls(RecordForm& form) {

@@ -9,6 +9,7 @@
 #include "records/load_correction.h"
 #include "shell/global_data.h"
 #include "tables/record.h"
+#include "tables/table_access.h"
 
 namespace kinovar::records {
 
@@ -26,20 +27,43 @@ void setFigures(tables::Record& record, const LoadFields& fields, const LoadFigu
   record.set(fields.total, figures.total);
 }
 
+enum class Outcome { Stored, Unsaved, Undone };
+
+// Applies the correction to the form's record; a stored record is written with whatever the
+// adjustment rewrote, in one transaction.
+Outcome applyCorrection(RecordForm& form, const LoadFields& fields, const LoadAdjustment& adjust,
+                        const LoadCorrection& correction) {
+  const bool stored = form.request() == Request::Change;
+  tables::TableAccess& table = form.primary();
+  if (stored && !table.beginTransaction(tables::Prompting::Interactive)) return Outcome::Undone;
+  const tables::Record before = form.record();
+  setFigures(form.record(), fields, correction.figures);
+  const Adjusted adjusted =
+      adjust ? adjust(form, before.get<float>(fields.total), correction.figures.total) : Adjusted::InRecord;
+  // A failed write has been told by the table layer, a refused adjustment by the form.
+  const bool written = adjusted != Adjusted::Refused && stored && updateRecord(table);
+  if (written && table.commit()) return Outcome::Stored;
+  if (stored && !written) table.rollback();  // a failed commit has undone everything itself
+  if (adjusted == Adjusted::InRecord) return Outcome::Unsaved;
+  // Rows rewritten with the record went back with it: so does the record.
+  form.record() = before;
+  return Outcome::Undone;
+}
+
 void correctLoad(RecordForm& form, const LoadFields& fields, const LoadAdjustment& adjust, LoadAnswer& answer) {
   const int32_t loadUnit = glo().loadUnit;
   const LoadFigures shown = shownLoadFigures(figuresOf(form.record(), fields), loadUnit);
   form.takeControls();
   CorrectLoad(answer.type, answer.value, shown.bodyWeight, shown.percentage, shown.externalLoad, &form);
-  const LoadFigures stored = figuresOf(form.record(), fields);
-  const LoadCorrection correction = applyLoadCorrection(stored, answer, loadUnit);
+  const LoadCorrection correction = applyLoadCorrection(figuresOf(form.record(), fields), answer, loadUnit);
   if (correction.applied) {
-    setFigures(form.record(), fields, correction.figures);
-    if (adjust) adjust(form, stored.total, correction.figures.total);
-    // A stored record that was written holds everything the form had; anything else waits for OK.
-    // A failed write has been told by the table layer.
-    const bool written = form.request() == Request::Change && updateRecord(form.primary());
-    form.markChanged(!written);
+    // A stored record that was written holds everything the form had; an undone correction
+    // leaves the form as it was, edits and all.
+    switch (applyCorrection(form, fields, adjust, correction)) {
+      case Outcome::Stored: form.markChanged(false); break;
+      case Outcome::Unsaved: form.markChanged(true); break;
+      case Outcome::Undone: break;
+    }
   }
   form.display();
 }

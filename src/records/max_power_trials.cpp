@@ -49,6 +49,7 @@ void buildTrialControls(RecordForm& form) {
                                QStringLiteral("The stored total load of this trial is 0, so its power and force "
                                               "could not be rescaled. The load figures were corrected."),
                                QStringLiteral("Correct Load"), PromptIcon::Information);
+                         return Adjusted::InRecord;
                        });
 }
 

@@ -1,11 +1,13 @@
 #include "testkit/trial_parking.h"
 
 #include <QString>
+#include <sqlite3.h>
 #include <algorithm>
 #include <optional>
 
 #include "core/day_time.h"
 #include "platform/prompt.h"
+#include "tables/sqlite_database.h"
 #include "tables/table_access.h"
 
 namespace kinovar::testkit {
@@ -18,6 +20,21 @@ using tables::TableAccess;
 using tables::TableDef;
 
 namespace {
+
+// Rebuilds the tables' file without its free pages, when it has any and nothing holds it: a
+// transaction under way, or a read another window left open, refuses the rebuild (SQLite says
+// so), and another program's lock makes it wait at most the busy timeout.
+void compact(tables::SqliteDatabase& db) {
+  if (db.readOnly() || db.depth() > 0) return;
+  tables::Statement* count = db.prepare("PRAGMA freelist_count");
+  if (!count) return;
+  const bool read = count->step() == SQLITE_ROW;
+  const int64_t freePages = read ? sqlite3_column_int64(count->get(), 0) : 0;
+  count->reset();
+  if (freePages == 0 || !db.exec("VACUUM")) return;
+  // The rebuilt pages went through the log: its space goes back to the file system too.
+  db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+}
 
 // The tables of one park or restore, opened once and inside one transaction each (savepoints of
 // the one module database). Whatever is not committed is rolled back when it ends.
@@ -187,6 +204,20 @@ TrialParking& TrialParking::set(ParkedSet set) {
 }
 
 int32_t TrialParking::idBase() { return daytime::today() + daytime::now() / 100; }
+
+void TrialParking::pack() const {
+  std::vector<const TableDef*> tables;
+  for (const ParkedList& l : lists_) tables.push_back(l.table);
+  for (const ParkedSet& s : sets_) tables.insert(tables.end(), {s.head, s.rows});
+  std::vector<tables::SqliteDatabase*> packed;
+  for (const TableDef* def : tables) {
+    QString why;
+    tables::SqliteDatabase* db = def ? tables::Databases::forKind(def->database, def->fileName(), &why) : nullptr;
+    if (!db || std::find(packed.begin(), packed.end(), db) != packed.end()) continue;
+    packed.push_back(db);
+    compact(*db);
+  }
+}
 
 bool TrialParking::park(const ParkOwner& owner) const {
   const bool anything = std::any_of(lists_.begin(), lists_.end(), [](const ParkedList& l) { return l.rowCount > 0; }) ||

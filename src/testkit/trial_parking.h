@@ -74,6 +74,11 @@ class TrialParking {
   // after the rows were deleted for good; on failure (told to the user) they do not run at all.
   bool restore(const ParkOwner& owner) const;
 
+  // Gives back the space of the rows restored or deleted meanwhile in the tables (a window's
+  // close): their file is rebuilt without its free pages. Only when nothing else is using it at
+  // the moment; otherwise it is left for the next close, since nothing is lost by waiting.
+  void pack() const;
+
   // The park id's base now: day number plus seconds since midnight.
   static int32_t idBase();
 

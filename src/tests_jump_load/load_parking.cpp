@@ -261,4 +261,12 @@ bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool
   return true;
 }
 
+void PackParkedTrials() {
+  testkit::TrialParking parking;
+  parking.list({.table = parkedTable("DCon")})
+      .list({.table = parkedTable("DEccCon")})
+      .set({.head = parkedTable("DTra1"), .rows = parkedTable("DTra2")});
+  parking.pack();
+}
+
 }  // namespace kinovar::tests_jump_load

@@ -18,4 +18,8 @@ namespace kinovar::tests_jump_load {
 // it was measured in. Its percent of body weight is the exercise's current one.
 bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool closing);
 
+// At the window's close, after the last park: the four parked-trial tables give back the space of
+// the rows restored meanwhile.
+void PackParkedTrials();
+
 }  // namespace kinovar::tests_jump_load

@@ -3,10 +3,12 @@
 // repetitions with it. A set of 50 kg total (80 kg, 0 %, 50 kg) corrected to 60 kg scales by 1.2.
 #include <QPushButton>
 
+#include "browse_form/record_form.h"
 #include "numeric/person_maths.h"
 #include "records/endurance_sets.h"
 #include "records/load_correction.h"
 #include "stored_tests_fixture.h"
+#include "tables/sqlite_database.h"
 
 namespace kinovar::records::testing {
 namespace {
@@ -108,6 +110,74 @@ TEST_F(EnduranceSets, ACorrectionInPoundsIsStoredInKilograms) {
   EXPECT_NEAR(kg, 132.3 * 0.45359, 1e-3);
   EXPECT_NEAR(stored("TRAIN1", "TR1:TESTNO", testNo).get<float>(u"TR1:EXTERNALLOAD"), kg, 1e-4);
   EXPECT_NEAR(stored("TRAIN2", "TR2:REPNO", 1).get<float>(u"TR2:AVGP"), 1000.0 * kg / 50.0, 1e-2);
+}
+
+// The header and the repetitions are written together or not at all: a header that another window
+// changed meanwhile takes the already rescaled repetitions back with it, and a repetition that cannot
+// be written leaves the header as stored.
+TEST_F(EnduranceSets, AFailedCorrectionLeavesHeaderAndRepetitionsAsStored) {
+  const std::pair<const char*, std::function<void(int32_t)>> failures[] = {
+      {"header changed by another window",
+       [this](int32_t testNo) {
+         tables::TableAccess& t = table("TRAIN1", &other_);
+         ASSERT_TRUE(t.open());
+         t.record().clear();
+         t.record().set(u"TR1:TESTNO", testNo);
+         ASSERT_TRUE(t.fetch(t.key(u"TR1:TestNoKey")));
+         t.record().set(u"TR1:TRAINPOWER", 900.0f);
+         ASSERT_TRUE(t.update(tables::Prompting::Silent));
+         t.close();
+       }},
+      {"repetitions refused by the storage",
+       [](int32_t) {
+         QString why;
+         tables::SqliteDatabase* db =
+             tables::Databases::forKind(tables::Database::Main, tables::Databases::mainFile(), &why);
+         ASSERT_TRUE(db) << why.toStdString();
+         ASSERT_TRUE(db->exec("CREATE TRIGGER refuse_reps BEFORE UPDATE ON TRAIN2 BEGIN SELECT RAISE(ABORT, 'refused'); "
+                              "END"));
+       }},
+  };
+  for (const auto& [name, fail] : failures) {
+    SCOPED_TRACE(name);
+    const int32_t testNo = set({1, 2});
+    const size_t toldBefore = prompts_.shown().size();
+    change(
+        testNo,
+        [&](QWidget* form) {
+          fail(testNo);
+          click(form, "CorrectLoadButton");
+          // The form shows the set as it was, not a correction that was never stored.
+          EXPECT_FLOAT_EQ(static_cast<RecordForm*>(form)->record().get<float>(u"TR1:EXTERNALLOAD"), 50);
+          click(form, "Cancel");
+        },
+        correction(kCorrectExternalLoad, QStringLiteral("60")));
+    const tables::Record header = stored("TRAIN1", "TR1:TESTNO", testNo);
+    EXPECT_FLOAT_EQ(header.get<float>(u"TR1:EXTERNALLOAD"), 50);
+    EXPECT_FLOAT_EQ(header.get<float>(u"TR1:LOAD"), 50);
+    EXPECT_FLOAT_EQ(header.get<float>(u"TR1:TOTAVGPOW"), 500);
+    tables::TableAccess& reps = table("TRAIN2", &other_);
+    ASSERT_TRUE(reps.open());
+    reps.setOrder(nullptr);
+    while (reps.next()) {
+      EXPECT_FLOAT_EQ(reps.record().get<float>(u"TR2:AVGP"), 1000);
+      EXPECT_FLOAT_EQ(reps.record().get<float>(u"TR2:AVGF"), 600);
+    }
+    reps.close();
+    EXPECT_GT(prompts_.shown().size(), toldBefore);
+  }
+}
+
+TEST_F(EnduranceSets, DeletingASetTakesItsRepetitionsWithIt) {
+  const int32_t kept = set({1, 2});
+  const int32_t deleted = set({1, 2, 4});
+  BrowseWindow browse(enduranceSetBrowse());
+  highlight(browse, QString::number(deleted));
+  prompts_.then(ButtonYes);
+  browse.deleteRecord();
+  EXPECT_EQ(count("TRAIN1"), 1);
+  EXPECT_EQ(rowsWith("TRAIN2", "TR2:TESTNO", deleted), 0);
+  EXPECT_EQ(rowsWith("TRAIN2", "TR2:TESTNO", kept), 2);
 }
 
 TEST_F(EnduranceSets, AnOldTotalOfZeroCorrectsTheFiguresButScalesNothing) {

@@ -3,9 +3,12 @@
 #include "testkit/trial_parking.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 #include "core/thread_context.h"
+#include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "support/temp_home.h"
 #include "tables/dictionary.h"
@@ -175,6 +178,51 @@ TEST_F(TrialParkingTest, AFailedParkStoresNothingAndSaysSo) {
   EXPECT_EQ(stored("DumpUnique"), 0);
   EXPECT_EQ(stored("DumpSet1"), 0);
   EXPECT_EQ(stored("DumpSet2"), 0);
+}
+
+// Packing gives back the space of restored rows: the free pages of the tables' file go and the file
+// (with its log) shrinks, the rows still parked stay; while a transaction holds the file nothing
+// is touched.
+TEST_F(TrialParkingTest, PackingGivesBackTheSpaceOfRestoredRows) {
+  const auto freePages = [] {
+    QString why;
+    SqliteDatabase* db = Databases::forKind(Database::Module, QString(), &why);
+    Statement* s = db->prepare("PRAGMA freelist_count");
+    EXPECT_EQ(s->step(), SQLITE_ROW);
+    const int64_t pages = sqlite3_column_int64(s->get(), 0);
+    s->reset();
+    return pages;
+  };
+  const auto fileSize = [] {
+    const QString path = ProgramFolder::resolve(Databases::moduleFile());
+    return QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
+  };
+  Lists many;
+  for (int i = 1; i <= 3000; ++i) many.trials.push_back({i, 30.0 + i});
+  ASSERT_TRUE(parkingOf(many).park({.person = 7, .exercise = 2}));
+  Lists kept{.trials = {{1, 40.0}}, .counter = 1};
+  ASSERT_TRUE(parkingOf(kept).park({.person = 8, .exercise = 2}));
+  Lists back;
+  ASSERT_TRUE(parkingOf(back).restore({.person = 7, .exercise = 2}));
+  const int64_t freeBefore = freePages();
+  ASSERT_GT(freeBefore, 0);
+
+  TableAccess& table = TableAccess::of(*def("DumpTrial"));
+  ASSERT_TRUE(table.open());
+  ASSERT_TRUE(table.beginTransaction(Prompting::Silent));
+  parkingOf(back).pack();
+  EXPECT_EQ(freePages(), freeBefore);
+  table.rollback();
+  table.close();
+
+  const qint64 sizeBefore = fileSize();
+  parkingOf(back).pack();
+  EXPECT_EQ(freePages(), 0);
+  EXPECT_LT(fileSize(), sizeBefore);
+  EXPECT_EQ(stored("DumpTrial"), 1);
+  Lists ben;
+  ASSERT_TRUE(parkingOf(ben).restore({.person = 8, .exercise = 2}));
+  EXPECT_EQ(ben.trials, kept.trials);
 }
 
 }  // namespace

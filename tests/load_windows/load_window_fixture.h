@@ -1,0 +1,193 @@
+// The load test window's harness: a person in a group, an exercise on the default encoder, the
+// window opened from its entry point against the simulated unit, and the stored rows read back.
+#pragma once
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "charts/chart_model.h"
+#include "core/last_test_numbers.h"
+#include "core/thread_context.h"
+#include "link/unit_commands.h"
+#include "load_windows/load_test_window.h"
+#include "platform/prompt.h"
+#include "platform/settings_store.h"
+#include "shell/fixed_texts.h"
+#include "shell/global_data.h"
+#include "support/test_window_harness.h"
+#include "tables/name_variables.h"
+#include "tables/sqlite_database.h"
+#include "tables/table_access.h"
+#include "testkit/person_choice.h"
+
+namespace kinovar::load_windows::testing {
+
+using tests_jump_load::LoadTestType;
+
+struct LoadReferenceCase {
+  const char* script;
+  size_t frames;
+  std::vector<std::array<double, 10>> rows;  // D, t, AV, AF, AP, pV, tpV, eccentric D and t, start
+  double totalAveragePower;
+  double totalTime;
+  bool finished;
+};
+#include "reference/load_reference.inc"
+
+class LoadWindowTest : public kinovar::testing::TestWindowHarness {
+ protected:
+  void SetUp() override {
+    TestWindowHarness::SetUp();
+    QDir(home.root()).mkpath(QStringLiteral("data"));
+    QDir(home.root()).mkpath(QStringLiteral("lang"));
+    tables::setLanguageCode(QStringLiteral("ENU"));
+    fixedTexts().fill({});
+    glo().loadUnit = 1;
+    glo().loadUnitText = QStringLiteral("kg");
+    provideLoadWindows();
+    personId = store("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Lifter, Lee")}, {"ATH:BODYWEIGHT", 80.0}});
+    exerciseId = store("MACHINE", {{"MAC:MACHINE", QStringLiteral("Squat")}, {"MAC:MACHINETYPE", 1}, {"MAC:ENCODERNO", 1}});
+    groupId = store("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});
+    store("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", personId}});
+  }
+  void TearDown() override {
+    TestWindowHarness::TearDown();
+    glo().loadUnit = 0;
+    ThreadContext::current().releaseSlots();
+    tables::Databases::closeAll();
+  }
+
+  static int store(const char* label, std::initializer_list<std::pair<const char*, QVariant>> fields) {
+    tables::TableAccess& access = tables::TableAccess::of(QString::fromLatin1(label));
+    EXPECT_TRUE(access.open());
+    EXPECT_TRUE(access.primeNewRecord(tables::Prompting::Silent));
+    for (const auto& [field, value] : fields) access.record().setValue(access.field(QString::fromLatin1(field)), value);
+    EXPECT_TRUE(access.update(tables::Prompting::Silent)) << label;
+    const tables::KeyDef* primary = access.table().primaryKey();
+    const int id = primary && primary->numberedField() ? access.record().get<int>(primary->numberedField()) : 0;
+    access.close();
+    return id;
+  }
+  static void defaultEncoder() {
+    tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
+    ASSERT_TRUE(sensors.open());
+    tables::Record& r = sensors.record();
+    r.clear();
+    r.set(u"SEN:SENSORTYPE", 4);
+    r.setText(r.table().field(u"SEN:SENSORDESCR"), QStringLiteral("Encoder A"));
+    r.set(u"SEN:DEFAULT", uint8_t(1));
+    r.set(u"SEN:ENCODERTICKSMETER", uint32_t(5000));
+    EXPECT_TRUE(sensors.add());
+    sensors.close();
+  }
+
+  LoadTestWindow& loadWindow() { return static_cast<LoadTestWindow&>(*window); }
+
+  // Opens the window and makes the choices before its first tick, so every frame is measured.
+  LoadTestWindow& openChosen(LoadTestType type) {
+    window.reset(testkit::makeTestWindow(QStringLiteral("TestLoadBasic"), nullptr));
+    window->open();
+    window->show();
+    LoadTestWindow& w = loadWindow();
+    EXPECT_TRUE(w.persons().chooseGroup(groupId));
+    EXPECT_TRUE(w.persons().choosePerson(personId));
+    EXPECT_TRUE(w.exercises().chooseExercise(exerciseId));
+    w.setExternalLoad(40);
+    w.chooseTestType(int(type));
+    EXPECT_TRUE(waitFor([&] { return window->polling() || !window->isVisible(); }));
+    return w;
+  }
+
+  // Ticks until every frame but the last (the rule leaves it waiting) has been read.
+  void readAll(unitsim::SimulatedUnit& sim, size_t frames) {
+    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_EQ(sim.framesSent(), frames);
+    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == frames - 1; }));
+    EXPECT_EQ(window->reader().droppedBytes(), 0u);
+  }
+
+  static std::vector<std::map<QString, QVariant>> stored(const char* label) {
+    std::vector<std::map<QString, QVariant>> rows;
+    tables::TableAccess& access = tables::TableAccess::of(QString::fromLatin1(label));
+    EXPECT_TRUE(access.open());
+    access.setOrder(&access.table().keys.front());
+    while (access.next()) {
+      std::map<QString, QVariant> row;
+      for (const tables::FieldDef* field : access.table().columns()) row[field->label] = access.record().value(field);
+      rows.push_back(row);
+    }
+    access.close();
+    return rows;
+  }
+
+  static std::vector<uint8_t> bytesOf(std::initializer_list<std::pair<uint8_t, uint8_t>> commands) {
+    std::vector<uint8_t> wire;
+    for (auto [code, argument] : commands)
+      for (uint8_t b : unitCommandBytes(code, argument)) wire.push_back(b);
+    return wire;
+  }
+  static bool endsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& tail) {
+    return bytes.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), bytes.rbegin());
+  }
+
+  // The stored TESTDATA rows against the reference lifts, each made with the total load `load(i)`
+  // (kg): force and power grow with the load, the movement does not.
+  void expectStoredLifts(const LoadReferenceCase& reference, const std::function<double(size_t)>& load) {
+    const auto rows = stored("TESTDATA");
+    ASSERT_EQ(rows.size(), reference.rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(i);
+      auto r = rows[i];
+      const auto& ref = reference.rows[i];
+      const double scale = load(i) / 40;  // the reference was worked out at 40 kg
+      EXPECT_EQ(r["TES:TESTNO"].toInt(), int(i) + 1);
+      EXPECT_EQ(r["TES:ATHLETEID"].toInt(), personId);
+      EXPECT_EQ(r["TES:MACHINEID"].toInt(), exerciseId);
+      EXPECT_EQ(r["TES:GROUPNO"].toInt(), groupId);
+      EXPECT_FLOAT_EQ(r["TES:LOAD"].toFloat(), float(load(i)));
+      EXPECT_NEAR(r["TES:DISPLACEMENT"].toDouble(), ref[0], 1e-4);
+      EXPECT_NEAR(r["TES:TIMECON"].toDouble(), ref[1], 1e-5);
+      EXPECT_NEAR(r["TES:AVGV"].toDouble(), ref[2], 1e-5);
+      EXPECT_NEAR(r["TES:AVGF"].toDouble(), ref[3] * scale, 1e-3);
+      EXPECT_NEAR(r["TES:AVGP"].toDouble(), ref[4] * scale, 1e-3);
+      EXPECT_NEAR(r["TES:PEAKVEL"].toDouble(), std::fabs(ref[5]), 1e-5);
+      EXPECT_NEAR(r["TES:TIMETOPEAKVEL"].toDouble(), ref[6], 1e-5);
+      EXPECT_GT(r["TES:DATE"].toInt(), 0);
+    }
+  }
+
+  // Runs `step` on the next modal window that opens (a side dialog), inside its own event loop.
+  void whenModal(std::function<void(QWidget*)> step) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [this, poll, step = std::move(step)] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !modal->isVisible()) {
+        QTimer::singleShot(1, window.get(), *poll);
+        return;
+      }
+      step(modal);
+    };
+    QTimer::singleShot(1, window.get(), *poll);
+  }
+  // The window's menu item whose text is `text`.
+  QAction* menuItem(const char* text) {
+    for (QAction* action : window->findChildren<QAction*>())
+      if (action->text() == QLatin1StringView(text)) return action;
+    ADD_FAILURE() << "no menu item " << text;
+    return nullptr;
+  }
+  static void click(QWidget* dialog, const char* button) {
+    auto* found = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_TRUE(found) << button;
+    found->click();
+  }
+
+  int personId = 0, exerciseId = 0, groupId = 0;
+};
+
+}  // namespace kinovar::load_windows::testing

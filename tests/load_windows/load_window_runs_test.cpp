@@ -1,0 +1,90 @@
+// TestLoadBasic over the roads the first tests do not take: the serial unit started with "MUSCLE"
+// then "500", lifts at two loads with the load changed between them (played in real time), and an
+// endurance set that a set duration ends, stored as TRAIN1 and TRAIN2 rows. Every stored figure
+// is checked against the numpy reference of the same script.
+#include <QCheckBox>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+#include "link/link_outcome.h"
+#include "link/unit_link.h"
+#include "load_window_fixture.h"
+
+namespace kinovar::load_windows::testing {
+namespace {
+
+TEST_F(LoadWindowTest, TheSerialUnitStreamsAfterMuscleAnd500AndItsLiftsAreStored) {
+  defaultEncoder();
+  unitsim::SimulatedUnit& sim = startScripted("encoder_concentric.txt", true);
+  unitLink().kvType = int32_t(UnitModel::Q62x);
+  unitLink().comPort = 1;
+  ASSERT_EQ(kinovar::testing::finish(OpenComUnit()), LinkOutcome::Done);
+  ScriptedPrompts prompts;
+  LoadTestWindow& w = openChosen(LoadTestType::Concentric);
+  ASSERT_TRUE(w.polling());
+  readAll(sim, kConcentric.frames);
+  const std::vector<uint8_t>& wire = sim.received();
+  EXPECT_NE(std::string(wire.begin(), wire.end()).find("MUSCLE\r500\r"), std::string::npos);
+  EXPECT_EQ(sim.state().serialMode, "MUSCLE");  // "500" left the stream running
+  ASSERT_EQ(w.test().concentric.size(), kConcentric.rows.size());
+  prompts.then(ButtonYes);
+  w.saveList(LoadTestType::Concentric);
+  expectStoredLifts(kConcentric, [](size_t) { return 40.0; });
+}
+
+TEST_F(LoadWindowTest, LiftsAtTwoLoadsAreStoredWithTheLoadEachWasMadeWith) {
+  defaultEncoder();
+  startScripted("encoder_two_loads.txt", false, false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  LoadTestWindow& w = openChosen(LoadTestType::Concentric);
+  ASSERT_TRUE(tickUntil([&] { return w.test().concentric.size() == 2; }));
+  w.setExternalLoad(60);  // in the pause between the second and the third lift
+  ASSERT_TRUE(tickUntil([&] { return w.test().concentric.size() == kTwoLoads.rows.size(); }));
+  prompts.then(ButtonYes);
+  w.saveList(LoadTestType::Concentric);
+  expectStoredLifts(kTwoLoads, [](size_t i) { return i < 2 ? 40.0 : 60.0; });
+}
+
+TEST_F(LoadWindowTest, AnEnduranceSetEndedByItsDurationIsStoredWithItsRepetitions) {
+  defaultEncoder();
+  unitsim::SimulatedUnit& sim = startScripted("encoder_endurance_timed.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  LoadTestWindow& w = openChosen(LoadTestType::Endurance);
+  auto* duration = window->findChild<QSpinBox*>(QStringLiteral("ENDURANCEDURATION"));
+  ASSERT_TRUE(duration);
+  duration->setValue(5);
+  window->findChild<QCheckBox*>(QStringLiteral("ENDURANCETIME"))->setChecked(true);
+  readAll(sim, kTimedEndurance.frames);
+  ASSERT_EQ(w.test().endurance.size(), kTimedEndurance.rows.size());
+  EXPECT_FALSE(w.test().set.running);
+  prompts.then(ButtonYes);
+  w.saveList(LoadTestType::Endurance);
+
+  const auto sets = stored("TRAIN1");
+  ASSERT_EQ(sets.size(), 1u);
+  auto set = sets[0];
+  EXPECT_EQ(set["TR1:ATHLETEID"].toInt(), personId);
+  EXPECT_EQ(set["TR1:TIMETERMINATION"].toInt(), 1);
+  EXPECT_EQ(set["TR1:SETTESTDURATION"].toInt(), 5);
+  EXPECT_NEAR(set["TR1:ACTUALTESTDURATION"].toDouble(), kTimedEndurance.totalTime, 1e-5);
+  EXPECT_NEAR(set["TR1:TOTAVGPOW"].toDouble(), kTimedEndurance.totalAveragePower, 1e-2);
+  EXPECT_FLOAT_EQ(set["TR1:LOAD"].toFloat(), 40);
+  const auto repetitions = stored("TRAIN2");
+  ASSERT_EQ(repetitions.size(), kTimedEndurance.rows.size());
+  for (size_t i = 0; i < repetitions.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto r = repetitions[i];
+    const auto& ref = kTimedEndurance.rows[i];
+    EXPECT_EQ(r["TR2:TESTNO"], set["TR1:TESTNO"]);
+    EXPECT_EQ(r["TR2:REPNO"].toInt(), int(i) + 1);
+    EXPECT_NEAR(r["TR2:TIME"].toDouble(), ref[9], 1e-5);
+    EXPECT_NEAR(r["TR2:AVGP"].toDouble(), ref[4], 1e-3);
+    EXPECT_NEAR(r["TR2:AVGF"].toDouble(), ref[3], 1e-3);
+    EXPECT_NEAR(r["TR2:DISPLACEMENT"].toDouble(), ref[0], 1e-4);
+  }
+}
+
+}  // namespace
+}  // namespace kinovar::load_windows::testing
