@@ -93,7 +93,10 @@ class HostRoad : public ::testing::Test {
   void tickToTheEnd() {
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 30000 && !(unit->waitUntilFinished(0ms) && queued() <= 19)) {
+    // A pty hands the bytes written to it on to its reader a little later: the end is when every
+    // packet the unit sent has been taken (or is the sync packet) or waits in the queue.
+    const auto allArrived = [this] { return (pageSamples() + 1) * 19 + queued() >= unit->framesSent() * 19; };
+    while (waited.elapsed() < 30000 && !(unit->waitUntilFinished(0ms) && queued() <= 19 && allArrived())) {
       host.library().TimerRoutine();
       ::usleep(500);
     }

@@ -60,7 +60,13 @@ TEST(UnitRoad, AConcentricLiftFromTheSerialUnitIsWritten) {
   session.kinds().start();
 
   const auto deadline = Clock::now() + 20s;
-  while (Clock::now() < deadline && !(unit.waitUntilFinished(0ms) && SerialLine(fd).queued() <= kPacketSize)) {
+  // A pty hands the bytes written to it on to its reader a little later: the end is when every
+  // packet sent has been taken (or is the sync packet) or waits in the queue.
+  const auto allArrived = [&] {
+    return (session.history().appended() + 1) * kPacketSize + SerialLine(fd).queued() >= unit.framesSent() * kPacketSize;
+  };
+  while (Clock::now() < deadline &&
+         !(unit.waitUntilFinished(0ms) && SerialLine(fd).queued() <= kPacketSize && allArrived())) {
     session.tick();
     std::this_thread::sleep_for(2ms);
   }
