@@ -1,0 +1,308 @@
+// TestJump end to end against the simulated unit: opened from its entry point on each unit model,
+// a group, a person and a jump type chosen, the scripted jumps read tick by tick, saved, and the
+// stored rows compared with g t^2 / 8 of the scripted flights; the bytes on the wire at start and
+// close; what the window refuses without a person or a unit; closing parks instead of asking.
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "charts/chart_model.h"
+#include "core/thread_context.h"
+#include "jump_windows/earlier_jump_tests.h"
+#include "jump_windows/jump_test_window.h"
+#include "link/unit_commands.h"
+#include "platform/prompt.h"
+#include "platform/settings_store.h"
+#include "shell/fixed_texts.h"
+#include "shell/global_data.h"
+#include "support/test_window_harness.h"
+#include "tables/name_variables.h"
+#include "tables/sqlite_database.h"
+#include "tables/table_access.h"
+#include "testkit/person_choice.h"
+#include "unit_script.h"
+
+namespace kinovar::jump_windows {
+namespace {
+
+using tests_jump_load::JumpSensor;
+using tests_jump_load::JumpType;
+
+double heightOf(double flight) { return 9.81 * flight * flight / 8 * 100; }
+
+class JumpWindowTest : public kinovar::testing::TestWindowHarness {
+ protected:
+  void SetUp() override {
+    TestWindowHarness::SetUp();
+    QDir(home.root()).mkpath(QStringLiteral("data"));
+    QDir(home.root()).mkpath(QStringLiteral("lang"));
+    tables::setLanguageCode(QStringLiteral("ENU"));
+    fixedTexts().fill({});
+    glo().loadUnit = 1;
+    glo().loadUnitText = QStringLiteral("kg");
+    provideJumpWindows();
+    personId = store("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Jumper, Jo")}, {"ATH:BODYWEIGHT", 73.0}});
+    otherId = store("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 60.0}});
+    groupId = store("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});
+    store("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", personId}});
+    store("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", otherId}});
+  }
+  void TearDown() override {
+    TestWindowHarness::TearDown();
+    glo().loadUnit = 0;
+    ThreadContext::current().releaseSlots();
+    tables::Databases::closeAll();
+  }
+
+  static int store(const char* label, std::initializer_list<std::pair<const char*, QVariant>> fields) {
+    tables::TableAccess& access = tables::TableAccess::of(QString::fromLatin1(label));
+    EXPECT_TRUE(access.open());
+    EXPECT_TRUE(access.primeNewRecord(tables::Prompting::Silent));
+    for (const auto& [field, value] : fields) access.record().setValue(access.field(QString::fromLatin1(field)), value);
+    EXPECT_TRUE(access.update(tables::Prompting::Silent)) << label;
+    const tables::KeyDef* primary = access.table().primaryKey();
+    const int id = primary && primary->numberedField() ? access.record().get<int>(primary->numberedField()) : 0;
+    access.close();
+    return id;
+  }
+
+  static std::vector<std::map<QString, QVariant>> stored(const char* label) {
+    std::vector<std::map<QString, QVariant>> rows;
+    tables::TableAccess& access = tables::TableAccess::of(QString::fromLatin1(label));
+    EXPECT_TRUE(access.open());
+    access.setOrder(&access.table().keys.front());
+    while (access.next()) {
+      std::map<QString, QVariant> row;
+      for (const tables::FieldDef* field : access.table().columns()) row[field->label] = access.record().value(field);
+      rows.push_back(row);
+    }
+    access.close();
+    return rows;
+  }
+
+  static size_t scriptEvents(const char* script) {
+    unitsim::UnitScript events;
+    events.load(scriptPath(script), nullptr);
+    return events.events().size();
+  }
+
+  // The unit of `model` playing `script`; the serial unit on COM1.
+  unitsim::SimulatedUnit& startModel(const char* script, int model) {
+    unitsim::SimulatedUnit& sim = startScripted(script, model == 1);
+    unitLink().kvType = model;
+    if (model == 1) unitLink().comPort = 1;
+    return sim;
+  }
+
+  JumpTestWindow& jumpWindow() { return static_cast<JumpTestWindow&>(*window); }
+
+  // Opens the window and makes the choices before its first tick, so every event is measured.
+  JumpTestWindow& openChosen(JumpType type, int32_t person) {
+    window.reset(testkit::makeTestWindow(QStringLiteral("TestJump"), nullptr));
+    window->open();
+    window->show();
+    JumpTestWindow& w = jumpWindow();
+    EXPECT_TRUE(w.persons().chooseGroup(groupId));
+    EXPECT_TRUE(w.persons().choosePerson(person));
+    w.chooseJumpType(type);
+    EXPECT_TRUE(waitFor([&] { return w.reading() || !window->isVisible(); }));
+    return w;
+  }
+
+  void readAll(unitsim::SimulatedUnit& sim, size_t events) {
+    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == events; }));
+    EXPECT_EQ(window->reader().droppedBytes(), 0u);
+  }
+
+  static std::vector<uint8_t> bytesOf(std::initializer_list<std::pair<uint8_t, uint8_t>> commands) {
+    std::vector<uint8_t> wire;
+    for (auto [code, argument] : commands)
+      for (uint8_t b : unitCommandBytes(code, argument)) wire.push_back(b);
+    return wire;
+  }
+  static std::vector<uint8_t> textOf(const char* text) { return {text, text + std::strlen(text)}; }
+  static bool contains(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& part) {
+    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+  }
+  static bool endsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& tail) {
+    return bytes.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), bytes.rbegin());
+  }
+
+  int personId = 0, otherId = 0, groupId = 0;
+};
+
+// The start of each model, the mat's start command last.
+struct ModelStart {
+  int model;
+  std::vector<uint8_t> start;
+  std::vector<uint8_t> reset;
+};
+
+class JumpWindowRoad : public JumpWindowTest, public ::testing::WithParamInterface<int> {
+ protected:
+  ModelStart expected() const {
+    switch (GetParam()) {
+      case 1: return {1, textOf("500\rJUMP\r"), textOf("500\r\n")};
+      case 2: return {2, bytesOf({{'J', 0}, {'U', 2}, {'W', 2}, {'A', 'D'}}), bytesOf({{'A', 'I'}})};
+      case 4:
+        return {4, bytesOf({{'J', 0}, {'m', 'F'}, {'H', 9}, {'U', 2}, {'W', 2}, {'A', 'D'}, {'J', 0}, {'J', 0}, {'J', 0}}),
+                bytesOf({{'A', 'I'}})};
+      default: return {6, bytesOf({{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'D'}}), bytesOf({{'A', 'I'}})};
+    }
+  }
+};
+
+TEST_P(JumpWindowRoad, ScriptedJumpsAreReadSavedAndStoredWithTheirFlights) {
+  const ModelStart model = expected();
+  unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", model.model);
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openChosen(JumpType::CounterMovementJump, personId);
+  ASSERT_TRUE(w.reading());
+  ASSERT_TRUE(sim.waitForReceived(model.start.size(), std::chrono::seconds(5)));
+  EXPECT_TRUE(contains(sim.received(), model.start));
+  readAll(sim, scriptEvents("jump_singles.txt"));
+  EXPECT_EQ(window->reader().framesRead(), sim.framesSent());
+
+  const double flights[] = {0.5, 0.1025, 1.1975, 0.45};
+  ASSERT_EQ(w.test().lists.cmj.size(), std::size(flights));
+  EXPECT_EQ(w.chart().bars.count(), int(std::size(flights)));
+  prompts.then(ButtonYes);
+  w.save(JumpType::CounterMovementJump);
+  EXPECT_TRUE(w.test().lists.cmj.empty());
+  const auto rows = stored("JumpTest1");
+  ASSERT_EQ(rows.size(), std::size(flights));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    auto r = rows[i];
+    EXPECT_EQ(r["JUMP1:TESTNO"].toInt(), int(i) + 1);
+    EXPECT_EQ(r["JUMP1:ATHID"].toInt(), personId);
+    EXPECT_EQ(r["JUMP1:GROUPNO"].toInt(), groupId);
+    EXPECT_EQ(r["JUMP1:JUMPTYPE"].toInt(), 2);
+    EXPECT_EQ(r["JUMP1:SENSORTYPE"].toInt(), 2);
+    EXPECT_FLOAT_EQ(r["JUMP1:BODYWEIGHT"].toFloat(), 73.0F);
+    EXPECT_NEAR(r["JUMP1:HCG"].toDouble(), heightOf(flights[i]), 0.01);
+    EXPECT_NEAR(r["JUMP1:TF"].toDouble(), flights[i] * 1000, 1.0);
+  }
+
+  sim.clearReceived();
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  ASSERT_TRUE(sim.waitForReceived(model.reset.size(), std::chrono::seconds(5)));
+  EXPECT_TRUE(endsWith(sim.received(), model.reset));
+  EXPECT_EQ(SettingsStore::readText(QStringLiteral("JumpSetup"), QStringLiteral("SensorType")), QStringLiteral("2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, JumpWindowRoad, ::testing::Values(1, 2, 4, 6));
+
+TEST_F(JumpWindowTest, DropJumpsAndLoadJumpsAreStored) {
+  unitsim::SimulatedUnit& sim = startModel("drop_jumps.txt", 4);
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openChosen(JumpType::DropJump, personId);
+  readAll(sim, scriptEvents("drop_jumps.txt"));
+  ASSERT_EQ(w.test().lists.dj.size(), 2u);
+  EXPECT_EQ(w.pictureShown(), QStringLiteral("DJ1.gif"));
+  prompts.then(ButtonYes);
+  w.save(JumpType::DropJump);
+  auto rows = stored("JumpTest1");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["JUMP1:JUMPTYPE"].toInt(), 3);
+  EXPECT_NEAR(rows[0]["JUMP1:HCG"].toDouble(), heightOf(0.45), 0.01);
+  EXPECT_NEAR(rows[0]["JUMP1:TC"].toDouble(), 250, 1.0);
+  window->close();
+
+  unitsim::SimulatedUnit& again = startModel("jump_singles.txt", 4);
+  JumpTestWindow& lj = openChosen(JumpType::LoadJump, personId);
+  EXPECT_DOUBLE_EQ(lj.test().choices.loadJumpLoad, 75.0);  // 73 kg: the next 5 kg step
+  readAll(again, scriptEvents("jump_singles.txt"));
+  ASSERT_EQ(lj.test().lists.lj.size(), 4u);
+  prompts.then(ButtonYes);
+  lj.save(JumpType::LoadJump);
+  rows = stored("JumpTest1");
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[2]["JUMP1:JUMPTYPE"].toInt(), 5);
+  EXPECT_FLOAT_EQ(rows[2]["JUMP1:LOAD"].toFloat(), 75.0F);
+
+  // The earlier tests list: every stored test of the person, with its date and short type name.
+  QStringList types;
+  for (const EarlierJump& jump : collectEarlierJumpTests(personId)) {
+    types << jump.jumpType;
+    EXPECT_EQ(jump.date, rows[0]["JUMP1:DATE"].toInt());
+  }
+  types.sort();
+  EXPECT_EQ(types, (QStringList{"DJ", "DJ", "LJ", "LJ", "LJ", "LJ"}));
+  EXPECT_TRUE(collectEarlierJumpTests(otherId).empty());
+}
+
+TEST_F(JumpWindowTest, NoJumpIsTakenWithoutAPersonAndAGroupChangeClearsThePerson) {
+  unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", 4);
+  ScriptedPrompts prompts;
+  window.reset(testkit::makeTestWindow(QStringLiteral("TestJump"), nullptr));
+  window->open();
+  window->show();
+  JumpTestWindow& w = jumpWindow();
+  w.chooseJumpType(JumpType::CounterMovementJump);
+  EXPECT_EQ(prompts.texts().last(), QStringLiteral("Select subject to test"));
+  EXPECT_TRUE(w.pictureShown().isEmpty());
+  readAll(sim, scriptEvents("jump_singles.txt"));
+  EXPECT_TRUE(w.test().lists.cmj.empty());
+
+  EXPECT_TRUE(w.persons().choosePerson(personId));
+  w.test().lists.cmj.add({.trialNo = 1, .hcg = 30});
+  EXPECT_TRUE(w.persons().chooseGroup(groupId));
+  EXPECT_EQ(w.test().person.id, 0);
+  EXPECT_EQ(w.test().listsPerson, personId);
+  w.save(JumpType::CounterMovementJump);
+  EXPECT_EQ(prompts.texts().last(), QStringLiteral("Select subject to test"));
+  EXPECT_TRUE(w.persons().choosePerson(personId));
+  EXPECT_EQ(w.test().lists.cmj.size(), 1u);  // the same person again: nothing moves
+}
+
+TEST_F(JumpWindowTest, ClosingParksTheListsAndTheyComeBackInANewWindow) {
+  startModel("jump_singles.txt", 4);
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openChosen(JumpType::SquatJump, personId);
+  w.test().lists.sj.add({.trialNo = 1, .hcg = 25});
+  w.test().lists.sj.setCounter(1);
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(prompts.texts().isEmpty());  // parked, not asked
+
+  startModel("jump_singles.txt", 4);
+  JumpTestWindow& again = openChosen(JumpType::SquatJump, otherId);
+  EXPECT_TRUE(again.test().lists.sj.empty());
+  EXPECT_TRUE(again.persons().choosePerson(personId));
+  ASSERT_EQ(again.test().lists.sj.size(), 1u);
+  EXPECT_DOUBLE_EQ(again.test().lists.sj[0].hcg, 25);
+  EXPECT_EQ(again.test().lists.sj.counter(), 1);
+}
+
+TEST_F(JumpWindowTest, TheTypeListFollowsTheSensorAndAStoredPlatformWithoutSensorOpensOnTheLightMat) {
+  startModel("jump_singles.txt", 4);
+  SettingsStore::writeText(QStringLiteral("JumpSetup"), QStringLiteral("SensorType"), QStringLiteral("3"));
+  SettingsStore::writeText(QStringLiteral("JumpSetup"), QStringLiteral("YMaxF"), QStringLiteral("0.5"));
+  JumpTestWindow& w = openChosen(JumpType::DropJump, personId);
+  EXPECT_EQ(w.sensor(), JumpSensor::LightMat);
+  EXPECT_EQ(w.typeList().size(), 7u);
+  w.ApplySensor(JumpSensor::ForcePlatform);
+  EXPECT_EQ(w.typeList(), (std::vector<JumpType>{JumpType::SquatJump, JumpType::CounterMovementJump, JumpType::ArmSwingJump}));
+  EXPECT_EQ(w.test().choices.jumpType, JumpType::DropJump);  // kept although no longer offered
+  EXPECT_TRUE(waitFor([&] { return w.reading(); }));
+  window->close();
+  const auto setting = [](const char* name) { return SettingsStore::readText(QStringLiteral("JumpSetup"), QString::fromLatin1(name)); };
+  EXPECT_EQ(setting("SensorType"), QStringLiteral("3"));
+  EXPECT_EQ(setting("YMaxF"), QStringLiteral("4000"));
+  EXPECT_EQ(setting("PlatformPosX1"), QStringLiteral("22"));
+  EXPECT_EQ(setting("PlatformPosY2"), QStringLiteral("386"));
+}
+
+TEST_F(JumpWindowTest, WithoutAUnitTheWindowSaysSoAndCloses) {
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), home.root() + QStringLiteral("/no-unit"));
+  ScriptedPrompts prompts;
+  prompts.then(ButtonOk);
+  open(QStringLiteral("TestJump"));
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
+}
+
+}  // namespace
+}  // namespace kinovar::jump_windows
