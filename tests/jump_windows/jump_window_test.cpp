@@ -2,134 +2,13 @@
 // a group, a person and a jump type chosen, the scripted jumps read tick by tick, saved, and the
 // stored rows compared with g t^2 / 8 of the scripted flights; the bytes on the wire at start and
 // close; what the window refuses without a person or a unit; closing parks instead of asking.
-#include <QDir>
-#include <gtest/gtest.h>
-
 #include "charts/chart_model.h"
-#include "core/thread_context.h"
+#include "jump_window_fixture.h"
 #include "jump_windows/earlier_jump_tests.h"
-#include "jump_windows/jump_test_window.h"
-#include "link/unit_commands.h"
 #include "platform/prompt.h"
-#include "platform/settings_store.h"
-#include "shell/fixed_texts.h"
-#include "shell/global_data.h"
-#include "support/test_window_harness.h"
-#include "tables/name_variables.h"
-#include "tables/sqlite_database.h"
-#include "tables/table_access.h"
-#include "testkit/person_choice.h"
-#include "unit_script.h"
 
 namespace kinovar::jump_windows {
 namespace {
-
-using tests_jump_load::JumpSensor;
-using tests_jump_load::JumpType;
-
-double heightOf(double flight) { return 9.81 * flight * flight / 8 * 100; }
-
-class JumpWindowTest : public kinovar::testing::TestWindowHarness {
- protected:
-  void SetUp() override {
-    TestWindowHarness::SetUp();
-    QDir(home.root()).mkpath(QStringLiteral("data"));
-    QDir(home.root()).mkpath(QStringLiteral("lang"));
-    tables::setLanguageCode(QStringLiteral("ENU"));
-    fixedTexts().fill({});
-    glo().loadUnit = 1;
-    glo().loadUnitText = QStringLiteral("kg");
-    provideJumpWindows();
-    personId = store("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Jumper, Jo")}, {"ATH:BODYWEIGHT", 73.0}});
-    otherId = store("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 60.0}});
-    groupId = store("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});
-    store("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", personId}});
-    store("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", otherId}});
-  }
-  void TearDown() override {
-    TestWindowHarness::TearDown();
-    glo().loadUnit = 0;
-    ThreadContext::current().releaseSlots();
-    tables::Databases::closeAll();
-  }
-
-  static int store(const char* label, std::initializer_list<std::pair<const char*, QVariant>> fields) {
-    tables::TableAccess& access = tables::TableAccess::of(QString::fromLatin1(label));
-    EXPECT_TRUE(access.open());
-    EXPECT_TRUE(access.primeNewRecord(tables::Prompting::Silent));
-    for (const auto& [field, value] : fields) access.record().setValue(access.field(QString::fromLatin1(field)), value);
-    EXPECT_TRUE(access.update(tables::Prompting::Silent)) << label;
-    const tables::KeyDef* primary = access.table().primaryKey();
-    const int id = primary && primary->numberedField() ? access.record().get<int>(primary->numberedField()) : 0;
-    access.close();
-    return id;
-  }
-
-  static std::vector<std::map<QString, QVariant>> stored(const char* label) {
-    std::vector<std::map<QString, QVariant>> rows;
-    tables::TableAccess& access = tables::TableAccess::of(QString::fromLatin1(label));
-    EXPECT_TRUE(access.open());
-    access.setOrder(&access.table().keys.front());
-    while (access.next()) {
-      std::map<QString, QVariant> row;
-      for (const tables::FieldDef* field : access.table().columns()) row[field->label] = access.record().value(field);
-      rows.push_back(row);
-    }
-    access.close();
-    return rows;
-  }
-
-  static size_t scriptEvents(const char* script) {
-    unitsim::UnitScript events;
-    events.load(scriptPath(script), nullptr);
-    return events.events().size();
-  }
-
-  // The unit of `model` playing `script`; the serial unit on COM1.
-  unitsim::SimulatedUnit& startModel(const char* script, int model) {
-    unitsim::SimulatedUnit& sim = startScripted(script, model == 1);
-    unitLink().kvType = model;
-    if (model == 1) unitLink().comPort = 1;
-    return sim;
-  }
-
-  JumpTestWindow& jumpWindow() { return static_cast<JumpTestWindow&>(*window); }
-
-  // Opens the window and makes the choices before its first tick, so every event is measured.
-  JumpTestWindow& openChosen(JumpType type, int32_t person) {
-    window.reset(testkit::makeTestWindow(QStringLiteral("TestJump"), nullptr));
-    window->open();
-    window->show();
-    JumpTestWindow& w = jumpWindow();
-    EXPECT_TRUE(w.persons().chooseGroup(groupId));
-    EXPECT_TRUE(w.persons().choosePerson(person));
-    w.chooseJumpType(type);
-    EXPECT_TRUE(waitFor([&] { return w.reading() || !window->isVisible(); }));
-    return w;
-  }
-
-  void readAll(unitsim::SimulatedUnit& sim, size_t events) {
-    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == events; }));
-    EXPECT_EQ(window->reader().droppedBytes(), 0u);
-  }
-
-  static std::vector<uint8_t> bytesOf(std::initializer_list<std::pair<uint8_t, uint8_t>> commands) {
-    std::vector<uint8_t> wire;
-    for (auto [code, argument] : commands)
-      for (uint8_t b : unitCommandBytes(code, argument)) wire.push_back(b);
-    return wire;
-  }
-  static std::vector<uint8_t> textOf(const char* text) { return {text, text + std::strlen(text)}; }
-  static bool contains(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& part) {
-    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
-  }
-  static bool endsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& tail) {
-    return bytes.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), bytes.rbegin());
-  }
-
-  int personId = 0, otherId = 0, groupId = 0;
-};
 
 // The start of each model, the mat's start command last.
 struct ModelStart {
@@ -276,7 +155,7 @@ TEST_F(JumpWindowTest, ClosingParksTheListsAndTheyComeBackInANewWindow) {
 }
 
 TEST_F(JumpWindowTest, TheTypeListFollowsTheSensorAndAStoredPlatformWithoutSensorOpensOnTheLightMat) {
-  startModel("jump_singles.txt", 4);
+  unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", 4);
   SettingsStore::writeText(QStringLiteral("JumpSetup"), QStringLiteral("SensorType"), QStringLiteral("3"));
   SettingsStore::writeText(QStringLiteral("JumpSetup"), QStringLiteral("YMaxF"), QStringLiteral("0.5"));
   JumpTestWindow& w = openChosen(JumpType::DropJump, personId);
@@ -286,6 +165,7 @@ TEST_F(JumpWindowTest, TheTypeListFollowsTheSensorAndAStoredPlatformWithoutSenso
   EXPECT_EQ(w.typeList(), (std::vector<JumpType>{JumpType::SquatJump, JumpType::CounterMovementJump, JumpType::ArmSwingJump}));
   EXPECT_EQ(w.test().choices.jumpType, JumpType::DropJump);  // kept although no longer offered
   EXPECT_TRUE(waitFor([&] { return w.reading(); }));
+  EXPECT_TRUE(endsWith(sim.received(), bytesOf({{'A', 'C'}})));  // the platform's stream
   window->close();
   const auto setting = [](const char* name) { return SettingsStore::readText(QStringLiteral("JumpSetup"), QString::fromLatin1(name)); };
   EXPECT_EQ(setting("SensorType"), QStringLiteral("3"));
