@@ -5,7 +5,11 @@
 #include "charts/chart_model.h"
 #include "jump_window_fixture.h"
 #include "jump_windows/earlier_jump_tests.h"
+#include <QFile>
+
+#include "platform/program_folder.h"
 #include "platform/prompt.h"
+#include "support/without_permission_override.h"
 
 namespace kinovar::jump_windows {
 namespace {
@@ -152,6 +156,50 @@ TEST_F(JumpWindowTest, ClosingParksTheListsAndTheyComeBackInANewWindow) {
   ASSERT_EQ(again.test().lists.sj.size(), 1u);
   EXPECT_DOUBLE_EQ(again.test().lists.sj[0].hcg, 25);
   EXPECT_EQ(again.test().lists.sj.counter(), 1);
+}
+
+TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonAndClosingAsksBeforeTheRowsAreLost) {
+  startModel("jump_singles.txt", 4);
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openChosen(JumpType::SquatJump, otherId);
+  EXPECT_TRUE(w.persons().choosePerson(personId));  // the parking tables now exist
+  w.test().lists.sj.add({.trialNo = 1, .hcg = 25});
+  tables::Databases::closeAll();
+  const QString file = ProgramFolder::resolve(tables::Databases::moduleFile());
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+  {
+    kinovar::testing::WithoutPermissionOverride asUser;
+    prompts.then(ButtonOk);
+    EXPECT_TRUE(w.persons().choosePerson(otherId));
+    EXPECT_EQ(w.test().person.id, personId);  // back to the person the rows belong to
+    EXPECT_EQ(w.persons().person(), personId);
+    EXPECT_EQ(w.test().lists.sj.size(), 1u);
+    prompts.then(ButtonOk).then(ButtonNo);
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Unsaved data will be lost, OK?"));
+  }
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  tables::Databases::closeAll();
+  const qsizetype asked = prompts.texts().size();
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(prompts.texts().mid(asked), QStringList{});  // parked this time, not asked
+}
+
+TEST_F(JumpWindowTest, TheLoadJumpLoadIsProposedFromTheBodyWeightAndNotWithoutOne) {
+  const int noWeight = store("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Nobody, Ned")}});
+  store("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", noWeight}});
+  startModel("jump_singles.txt", 4);
+  JumpTestWindow& w = openChosen(JumpType::LoadJump, personId);
+  EXPECT_DOUBLE_EQ(w.test().choices.loadJumpLoad, 75.0);
+  w.chooseLoadKind(2);
+  EXPECT_DOUBLE_EQ(w.test().choices.loadJumpLoad, 40.0);  // 36.5 kg up to the next 5 kg
+  w.chooseLoadKind(3);
+  EXPECT_DOUBLE_EQ(w.test().choices.loadJumpLoad, 40.0);  // "Other": the entry stays as typed
+  EXPECT_TRUE(w.persons().choosePerson(noWeight));
+  EXPECT_DOUBLE_EQ(w.bodyWeight(), 0.0);
+  EXPECT_DOUBLE_EQ(w.test().choices.loadJumpLoad, 40.0);  // no body weight: nothing proposed
 }
 
 TEST_F(JumpWindowTest, TheTypeListFollowsTheSensorAndAStoredPlatformWithoutSensorOpensOnTheLightMat) {
