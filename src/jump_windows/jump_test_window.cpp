@@ -12,23 +12,17 @@
 
 #include "charts/live_graph_calls.h"
 #include "charts/result_chart.h"
-#include "core/day_time.h"
-#include "core/thread_context.h"
 #include "jump_windows/jump_pictures.h"
+#include "jump_windows/jump_window_controls.h"
 #include "link/unit_link.h"
-#include "numeric/person_maths.h"
-#include "records/jump_test_descriptions.h"
 #include "shell/global_data.h"
 #include "shell/window_entry_points.h"
-#include "tables/table_access.h"
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
-#include "tests_jump_load/jump_chart.h"
 #include "tests_jump_load/jump_parking.h"
 #include "tests_jump_load/jump_reader.h"
 #include "tests_jump_load/jump_save.h"
 #include "tests_jump_load/list_actions.h"
-#include "tests_jump_load/person_copy.h"
 #include "tests_jump_load/serial_unit.h"
 #include "translation/tp_str.h"
 #include "widgets/marked_list.h"
@@ -37,8 +31,7 @@ namespace kinovar::jump_windows {
 namespace {
 
 using namespace tests_jump_load;
-
-QString tr_(const char* text) { return TranslateString(QString::fromLatin1(text)); }
+using controls::tr_;
 
 bool modelIs(std::initializer_list<UnitModel> models) {
   const int32_t model = unitLink().kvType;
@@ -204,52 +197,6 @@ void JumpTestWindow::chooseJumpType(JumpType type) {
   test_.timing.release = 0;
   const QSignalBlocker quiet(typeList_);
   typeList_->setCurrentIndex(typeList_->findData(int(type)));
-}
-
-void JumpTestWindow::onPersonChosen(int32_t previous, int32_t person) {
-  if (person == 0) {
-    // A group change: the lists stay with their person, but nothing is taken until one is chosen.
-    test_.person = {};
-    updateStartStop();
-    return;
-  }
-  if (!ParkJumpTrials(test_, person, false)) {
-    persons_->choosePerson(previous);
-    return;
-  }
-  TakeOverPerson(person);
-  test_.updateFeedbackHeight();
-  updateStartStop();
-  showState();
-}
-
-void JumpTestWindow::TakeOverPerson(int32_t person) {
-  const std::optional<PersonCopy> copy = readPerson(person, daytime::today());
-  if (!copy) {
-    test_.person = {};
-    return;
-  }
-  test_.person = JumpPerson{.id = person,
-                            .sex = copy->sex,
-                            .flag = copy->majorExercise == 2 ? 1 : 0,
-                            .age = copy->age,
-                            .complete = copy->sex != 0 && copy->majorExercise != 0};
-  ftMessage_->setText(tr_(test_.person.complete ? "FT% estimate: Perform SJ and CMJ" : "Missing data about subject!"));
-  bodyWeight_ = ConvertLoad(2, copy->bodyWeight, glo().loadUnit);
-  loadKind_->button(1)->setChecked(true);
-  chooseLoadKind(1);
-}
-
-void JumpTestWindow::chooseLoadKind(int kind) {
-  test_.choices.loadJumpKind = int16_t(kind);
-  if (QAbstractButton* b = loadKind_->button(kind)) b->setChecked(true);
-  SetJumpLoad();
-}
-
-void JumpTestWindow::SetJumpLoad() {
-  const std::optional<double> load = tests_jump_load::SetJumpLoad(bodyWeight_, test_.choices.loadJumpKind, glo().loadUnit);
-  if (load) ljLoad_->setValue(*load);
-  test_.choices.loadJumpLoad = ljLoad_->value();
 }
 
 void JumpTestWindow::applyControls() {

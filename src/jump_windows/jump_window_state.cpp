@@ -11,6 +11,7 @@
 #include "core/thread_context.h"
 #include "jump_windows/jump_result_chart.h"
 #include "jump_windows/jump_test_window.h"
+#include "jump_windows/jump_window_controls.h"
 #include "records/jump_test_descriptions.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
@@ -20,11 +21,11 @@ namespace kinovar::jump_windows {
 namespace {
 
 using namespace tests_jump_load;
+using controls::tr_;
 
 constexpr int kInsertNew = -1;
 constexpr int kDescriptionLength = 40;
 
-QString tr_(const char* text) { return TranslateString(QString::fromLatin1(text)); }
 QString number(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
 }  // namespace
