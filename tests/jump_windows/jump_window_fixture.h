@@ -11,14 +11,13 @@
 
 #include "core/thread_context.h"
 #include "jump_windows/jump_test_window.h"
-#include "link/unit_commands.h"
 #include "platform/settings_store.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
+#include "support/stored_rows.h"
 #include "support/test_window_harness.h"
 #include "tables/name_variables.h"
 #include "tables/sqlite_database.h"
-#include "tables/table_access.h"
 #include "testkit/person_choice.h"
 #include "unit_script.h"
 
@@ -54,30 +53,9 @@ class JumpWindowTest : public kinovar::testing::TestWindowHarness {
   }
 
   static int store(const char* label, std::initializer_list<std::pair<const char*, QVariant>> fields) {
-    tables::TableAccess& access = tables::TableAccess::of(QString::fromLatin1(label));
-    EXPECT_TRUE(access.open());
-    EXPECT_TRUE(access.primeNewRecord(tables::Prompting::Silent));
-    for (const auto& [field, value] : fields) access.record().setValue(access.field(QString::fromLatin1(field)), value);
-    EXPECT_TRUE(access.update(tables::Prompting::Silent)) << label;
-    const tables::KeyDef* primary = access.table().primaryKey();
-    const int id = primary && primary->numberedField() ? access.record().get<int>(primary->numberedField()) : 0;
-    access.close();
-    return id;
+    return kinovar::testing::storeRecord(label, fields);
   }
-
-  static std::vector<std::map<QString, QVariant>> stored(const char* label) {
-    std::vector<std::map<QString, QVariant>> rows;
-    tables::TableAccess& access = tables::TableAccess::of(QString::fromLatin1(label));
-    EXPECT_TRUE(access.open());
-    access.setOrder(&access.table().keys.front());
-    while (access.next()) {
-      std::map<QString, QVariant> row;
-      for (const tables::FieldDef* field : access.table().columns()) row[field->label] = access.record().value(field);
-      rows.push_back(row);
-    }
-    access.close();
-    return rows;
-  }
+  static std::vector<std::map<QString, QVariant>> stored(const char* label) { return kinovar::testing::storedRows(label); }
 
   static size_t scriptEvents(const char* script) {
     unitsim::UnitScript events;
@@ -115,17 +93,14 @@ class JumpWindowTest : public kinovar::testing::TestWindowHarness {
   }
 
   static std::vector<uint8_t> bytesOf(std::initializer_list<std::pair<uint8_t, uint8_t>> commands) {
-    std::vector<uint8_t> wire;
-    for (auto [code, argument] : commands)
-      for (uint8_t b : unitCommandBytes(code, argument)) wire.push_back(b);
-    return wire;
+    return kinovar::testing::commandBytes(commands);
   }
   static std::vector<uint8_t> textOf(const char* text) { return {text, text + std::strlen(text)}; }
   static bool contains(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& part) {
     return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
   }
   static bool endsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& tail) {
-    return bytes.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), bytes.rbegin());
+    return kinovar::testing::endsWith(bytes, tail);
   }
 
   int personId = 0, otherId = 0, groupId = 0;

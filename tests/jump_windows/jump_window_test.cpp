@@ -5,6 +5,7 @@
 #include "charts/chart_model.h"
 #include "jump_window_fixture.h"
 #include "jump_windows/earlier_jump_tests.h"
+#include <QComboBox>
 #include <QFile>
 
 #include "platform/program_folder.h"
@@ -220,6 +221,24 @@ TEST_F(JumpWindowTest, TheTypeListFollowsTheSensorAndAStoredPlatformWithoutSenso
   EXPECT_EQ(setting("YMaxF"), QStringLiteral("4000"));
   EXPECT_EQ(setting("PlatformPosX1"), QStringLiteral("22"));
   EXPECT_EQ(setting("PlatformPosY2"), QStringLiteral("386"));
+}
+
+TEST_F(JumpWindowTest, TheSeriesTakesItsDescriptionFromTheStoredOnes) {
+  tables::TableAccess& stored = tables::TableAccess::of(u"JumpTestDescr");
+  ASSERT_TRUE(stored.open());
+  stored.record().clear();
+  stored.record().setText(stored.field(QStringLiteral("JTD:JUMPTESTDESCRIPTION")), QStringLiteral("Hops"));
+  ASSERT_TRUE(stored.add());
+  stored.close();
+  startModel("jump_series.txt", 4);
+  JumpTestWindow& w = openChosen(JumpType::Series, personId);
+  auto* descriptions = w.findChild<QComboBox*>(QStringLiteral("SERTESTDESCRIPTION"));
+  ASSERT_TRUE(descriptions);
+  ASSERT_EQ(descriptions->count(), 2);
+  EXPECT_EQ(descriptions->itemText(1), QStringLiteral("Insert new"));
+  descriptions->activated(0);
+  EXPECT_EQ(w.test().series.testDescription, QStringLiteral("Hops"));
+  EXPECT_TRUE(w.pictureShown().isEmpty());  // a series has no picture
 }
 
 TEST_F(JumpWindowTest, WithoutAUnitTheWindowSaysSoAndCloses) {
