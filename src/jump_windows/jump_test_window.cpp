@@ -105,6 +105,7 @@ bool JumpTestWindow::readyToStart() {
   if (cells) platform_.cells = *cells;
   forcePlatform_->setEnabled(cells.has_value());
   showSensor(openingSensor(setup_.sensorType, cells && cells->offset[0] != 0.0F));
+  startSensor_ = sensor_;
   const testkit::LinkStartPlan start = sensorStart(sensor_);
   testkit::LinkStartPlan& plan = linkStart();
   plan.serialTexts.insert(plan.serialTexts.end(), start.serialTexts.begin(), start.serialTexts.end());
@@ -112,7 +113,11 @@ bool JumpTestWindow::readyToStart() {
   return true;
 }
 
-void JumpTestWindow::linkReady() { polling_ = true; }
+// A sensor chosen while the start was on its way still needs its own stream command.
+void JumpTestWindow::linkReady() {
+  if (sensor_ != startSensor_) return ApplySensor(sensor_);
+  polling_ = true;
+}
 
 testkit::LinkStartPlan JumpTestWindow::sensorStart(JumpSensor sensor) const {
   const bool platform = sensor == JumpSensor::ForcePlatform;

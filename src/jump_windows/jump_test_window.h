@@ -113,6 +113,7 @@ class JumpTestWindow : public testkit::TestWindow {
   tests_jump_load::ForcePlatform platform_{test_};
   tests_jump_load::JumpSetup setup_;
   tests_jump_load::JumpSensor sensor_ = tests_jump_load::JumpSensor::LightMat;
+  tests_jump_load::JumpSensor startSensor_ = tests_jump_load::JumpSensor::LightMat;  // whose command the start sends
   bool platformRegistered_ = false;
   bool polling_ = false;
   bool typeChosen_ = false;  // a list is shown

@@ -34,8 +34,11 @@ JumpTestWindow::ListGroup& JumpTestWindow::groupOf(JumpType type) { return group
 
 void JumpTestWindow::showState() {
   const BestJumps& best = test_.best;
-  bestFigures_->setText(best.ftPercent > 0 ? tr_("FT%:") + QLatin1Char(' ') + QString::number(best.ftPercent)
-                                           : QString());
+  // The best heights and their difference always; the FT% estimate once there is one.
+  QString figures = QStringLiteral("SJ %1 cm   CMJ %2 cm   %3 %").arg(number(best.squat, 1), number(best.counterMovement, 1),
+                                                                     number(best.difference, 1));
+  if (best.ftPercent > 0) figures += QStringLiteral("   FT% ") + QString::number(best.ftPercent);
+  bestFigures_->setText(figures);
   const ReboundState& rj = test_.rebound;
   jumpTime_->setText(number(rj.jumpTime, 2));
   noOfJumps_->setText(QString::number(rj.noOfJumps));

@@ -241,6 +241,18 @@ TEST_F(JumpWindowTest, TheSeriesTakesItsDescriptionFromTheStoredOnes) {
   EXPECT_TRUE(w.pictureShown().isEmpty());  // a series has no picture
 }
 
+TEST_F(JumpWindowTest, ASensorChosenWhileTheUnitStartsGetsItsOwnStreamCommand) {
+  unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", 4);
+  window.reset(testkit::makeTestWindow(QStringLiteral("TestJump"), nullptr));
+  window->open();
+  window->show();
+  JumpTestWindow& w = jumpWindow();
+  w.ApplySensor(JumpSensor::ForcePlatform);  // the start (with the mat's command) is on its way
+  EXPECT_FALSE(w.reading());
+  ASSERT_TRUE(waitFor([&] { return w.reading(); }));
+  EXPECT_TRUE(endsWith(sim.received(), bytesOf({{'A', 'C'}})));
+}
+
 TEST_F(JumpWindowTest, WithoutAUnitTheWindowSaysSoAndCloses) {
   unitLink().kvType = int32_t(UnitModel::Q73);
   SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), home.root() + QStringLiteral("/no-unit"));
