@@ -214,7 +214,8 @@ TEST_F(JumpWindowTest, TheTypeListFollowsTheSensorAndAStoredPlatformWithoutSenso
   EXPECT_EQ(w.typeList(), (std::vector<JumpType>{JumpType::SquatJump, JumpType::CounterMovementJump, JumpType::ArmSwingJump}));
   EXPECT_EQ(w.test().choices.jumpType, JumpType::DropJump);  // kept although no longer offered
   EXPECT_TRUE(waitFor([&] { return w.reading(); }));
-  EXPECT_TRUE(endsWith(sim.received(), bytesOf({{'A', 'C'}})));  // the platform's stream
+  // The platform's stream command (the unit reads the line on its own thread).
+  EXPECT_TRUE(waitFor([&] { return endsWith(sim.received(), bytesOf({{'A', 'C'}})); }, std::chrono::seconds(5)));
   window->close();
   const auto setting = [](const char* name) { return SettingsStore::readText(QStringLiteral("JumpSetup"), QString::fromLatin1(name)); };
   EXPECT_EQ(setting("SensorType"), QStringLiteral("3"));
@@ -250,7 +251,7 @@ TEST_F(JumpWindowTest, ASensorChosenWhileTheUnitStartsGetsItsOwnStreamCommand) {
   w.ApplySensor(JumpSensor::ForcePlatform);  // the start (with the mat's command) is on its way
   EXPECT_FALSE(w.reading());
   ASSERT_TRUE(waitFor([&] { return w.reading(); }));
-  EXPECT_TRUE(endsWith(sim.received(), bytesOf({{'A', 'C'}})));
+  EXPECT_TRUE(waitFor([&] { return endsWith(sim.received(), bytesOf({{'A', 'C'}})); }, std::chrono::seconds(5)));
 }
 
 TEST_F(JumpWindowTest, WithoutAUnitTheWindowSaysSoAndCloses) {
