@@ -6,6 +6,7 @@
 #include "conversion/conversion.h"
 #include "setup/default_setting.h"
 #include "shell/window_entry_points.h"
+#include "jump_windows/jump_test_window.h"
 #include "link_windows/link_windows.h"
 #include "load_windows/load_test_window.h"
 #include "records/record_windows.h"
@@ -52,6 +53,9 @@ void provideWindows() {
 
   // The load test window and the stored endurance sets.
   load_windows::provideLoadWindows();
+
+  // The jump test window.
+  jump_windows::provideJumpWindows();
 
   // The printer set-up of the report engine ("P&rint Setup...").
   W::provide(QStringLiteral("PrintSetup"), [](QWidget* parent) { return report::PrintSetup(parent); });

@@ -107,9 +107,39 @@ bool TestWindow::startLink() {
       return;
     }
     linkStarted_ = true;
+    linkReady();
     timer_.start();
   });
   return true;
+}
+
+void TestWindow::changeMode(const LinkStartPlan& commands, std::function<void()> sent) {
+  LinkPlan plan;
+  if (unitLink().kvType == int32_t(UnitModel::Q62x)) {
+    for (const std::string& text : commands.serialTexts) plan.text(text);
+  } else {
+    for (const auto& [code, argument] : commands.usbCommands) plan.command(code, argument);
+  }
+  plan.purge();
+  // Changes follow one another on the worker; only the last one resumes the reading.
+  const int change = ++modeChanges_;
+  changingMode_ = true;
+  mode_ = plan.run(spec_.procedure.toStdString() + " mode");
+  mode_.then(this, [this, change, sent = std::move(sent)](LinkOutcome outcome) {
+    if (finished_ || change != modeChanges_) return;
+    changingMode_ = false;
+    if (outcome != LinkOutcome::Done) {
+      tellLinkOutcome(outcome);
+      QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+      return;
+    }
+    reader_.clear();
+    if (sent) sent();
+  });
+}
+
+ReadTick TestWindow::readFrames() {
+  return reader_.tick([this](std::span<const uint8_t> payload) { onFrame(payload); });
 }
 
 void TestWindow::tick() {
@@ -117,8 +147,8 @@ void TestWindow::tick() {
   if (ticking_ || finished_ || held_) return;
   ticking_ = true;
   beforeTick();
-  if (spec_.usesUnit) {
-    const ReadTick read = reader_.tick([this](std::span<const uint8_t> payload) { onFrame(payload); });
+  if (spec_.usesUnit && !changingMode_) {
+    const ReadTick read = readFrames();
     // A unit that went away is said once; there is nothing more to poll.
     if (read.lost) tellLinkOutcome(LinkOutcome::Lost);
     if (read.lost || unitLink().unitHandle <= 0) timer_.stop();
@@ -152,6 +182,7 @@ void TestWindow::finish() {
   finished_ = true;
   timer_.stop();
   start_.cancel();
+  mode_.cancel();
   closing();
   for (const auto& [family, rect] : graphs_) {
     charts::LiveGraph& graph = charts::LiveGraph::of(family);

@@ -91,6 +91,12 @@ class TestWindow : public QDialog {
   virtual void bindSettings(WindowSettings&) {}
   // At the start of a tick, before the frames are read (what the unit is sent first).
   virtual void beforeTick() {}
+  // After the link start went through, before the first tick (the commands of the mode the
+  // window opens in can go out here).
+  virtual void linkReady() {}
+  // Reads the tick's frames: by default every frame the rule allows goes to onFrame(); a window
+  // whose readers take the frame reader themselves overrides it.
+  virtual ReadTick readFrames();
   virtual void onFrame(std::span<const uint8_t> payload) { (void)payload; }
   virtual void afterTick() {}
   virtual bool hasUnsavedData() const { return false; }
@@ -98,6 +104,14 @@ class TestWindow : public QDialog {
 
   // A live graph whose rectangle the window keeps: read back into `rect` at close when open.
   void trackGraph(charts::LiveFamily family, charts::GraphRect* rect);
+  // The start plan, for a window whose start commands depend on its settings (readyToStart()).
+  LinkStartPlan& linkStart() { return spec_.link; }
+  // A mode change while the window runs: the serial texts (model 1) or the USB commands go out on
+  // the link worker followed by a purge, and the ticks read nothing until then; the bytes of the
+  // old mode are dropped. `sent` runs once they went out; a link that fails is told and the
+  // window closes.
+  void changeMode(const LinkStartPlan& commands, std::function<void()> sent = {});
+  bool changingMode() const { return changingMode_; }
 
   void done(int result) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -115,6 +129,9 @@ class TestWindow : public QDialog {
   std::vector<std::pair<charts::LiveFamily, charts::GraphRect*>> graphs_;
   std::unique_ptr<LinkHold> hold_;
   LinkTicket start_ = LinkTicket::finished(LinkOutcome::Done);
+  LinkTicket mode_ = LinkTicket::finished(LinkOutcome::Done);
+  bool changingMode_ = false;
+  int modeChanges_ = 0;
   bool opened_ = false;
   bool linkStarted_ = false;
   bool ticking_ = false;

@@ -1,0 +1,264 @@
+#include "jump_windows/jump_test_window.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "charts/live_graph_calls.h"
+#include "charts/result_chart.h"
+#include "jump_windows/jump_pictures.h"
+#include "jump_windows/jump_window_controls.h"
+#include "link/unit_link.h"
+#include "shell/global_data.h"
+#include "shell/window_entry_points.h"
+#include "testkit/person_choice.h"
+#include "testkit/test_helpers.h"
+#include "tests_jump_load/jump_parking.h"
+#include "tests_jump_load/jump_reader.h"
+#include "tests_jump_load/jump_save.h"
+#include "tests_jump_load/list_actions.h"
+#include "tests_jump_load/serial_unit.h"
+#include "translation/tp_str.h"
+#include "widgets/marked_list.h"
+
+namespace kinovar::jump_windows {
+namespace {
+
+using namespace tests_jump_load;
+using controls::tr_;
+
+bool modelIs(std::initializer_list<UnitModel> models) {
+  const int32_t model = unitLink().kvType;
+  for (UnitModel m : models)
+    if (model == int32_t(m)) return true;
+  return false;
+}
+
+// How the window starts the unit, per model; the start command of the sensor follows
+// (sensorStart), added once the settings are read.
+testkit::TestWindowSpec jumpSpec() {
+  testkit::TestWindowSpec s{.procedure = QStringLiteral("TestJump"),
+                            .caption = QStringLiteral("Jump test "),
+                            .settingsKey = QStringLiteral("JumpSetup"),
+                            .family = TestFamily::JumpTest1,
+                            .headerTable = QStringLiteral("JumpTest1"),
+                            .numberField = QStringLiteral("JUMP1:TESTNO")};
+  s.link.serialTexts = {"500"};
+  if (modelIs({UnitModel::Q71, UnitModel::Q71x})) s.link.usbCommands = {{'J', 0}, {'U', 2}, {'W', 2}};
+  if (modelIs({UnitModel::Q73, UnitModel::Q75x}))
+    s.link.usbCommands = {{'J', 0}, {'m', 'F'}, {'H', 9}, {'U', 2}, {'W', 2}};
+  if (modelIs({UnitModel::Q78})) s.link.usbCommands = {{'J', 0}, {'m', 'F'}, {'H', 9}};
+  s.tickHundredths = 5;
+  s.frames = matEventRule(modelIs({UnitModel::Q62x}) ? EventClock::Serial : EventClock::Usb);
+  s.helpTopic = QStringLiteral("1019.htm");
+  return s;
+}
+
+template <class Box>
+void setQuietly(Box* box, double value) {
+  const QSignalBlocker quiet(box);
+  box->setValue(value);
+}
+
+}  // namespace
+
+JumpTestWindow::JumpTestWindow(QWidget* parent) : TestWindow(jumpSpec(), parent) {
+  build();
+  connectHooks();
+}
+
+JumpTestWindow::~JumpTestWindow() = default;
+
+const charts::ChartModel& JumpTestWindow::chart() const { return chart_->model(); }
+
+void JumpTestWindow::connectHooks() {
+  test_.hooks.listChanged = [this](JumpType type) { DrawJumpChart(type); };
+  test_.hooks.beep = [] { testkit::AcceptedTrialBeep(); };
+  test_.hooks.stateChanged = [this] { showState(); };
+  platform_.hooks.openGraph = [this] { OpenPlatformGraph(); };
+  platform_.hooks.graphUpdate = [](float force) { charts::PlatformUpdate(force); };
+  platform_.hooks.stateChanged = [this] { showPlatform(); };
+}
+
+void JumpTestWindow::fillDropLists() {
+  persons_->fill();
+  fillDescriptions(QString());
+}
+
+void JumpTestWindow::bindSettings(testkit::WindowSettings& settings) {
+  bindJumpSetup(settings, setup_);
+  setQuietly(yMin_, setup_.yMinF);
+  setQuietly(yMax_, setup_.yMaxF);
+  applyFeedback();
+  showPlatform();
+}
+
+// The sensor the window opens on, and its start command after the model's.
+bool JumpTestWindow::readyToStart() {
+  const std::optional<PlatformCells> cells = LoadPlatformSensor();
+  if (cells) platform_.cells = *cells;
+  forcePlatform_->setEnabled(cells.has_value());
+  showSensor(openingSensor(setup_.sensorType, cells && cells->offset[0] != 0.0F));
+  startSensor_ = sensor_;
+  const testkit::LinkStartPlan start = sensorStart(sensor_);
+  testkit::LinkStartPlan& plan = linkStart();
+  plan.serialTexts.insert(plan.serialTexts.end(), start.serialTexts.begin(), start.serialTexts.end());
+  plan.usbCommands.insert(plan.usbCommands.end(), start.usbCommands.begin(), start.usbCommands.end());
+  return true;
+}
+
+// A sensor chosen while the start was on its way still needs its own stream command.
+void JumpTestWindow::linkReady() {
+  if (sensor_ != startSensor_) return ApplySensor(sensor_);
+  polling_ = true;
+}
+
+testkit::LinkStartPlan JumpTestWindow::sensorStart(JumpSensor sensor) const {
+  const bool platform = sensor == JumpSensor::ForcePlatform;
+  testkit::LinkStartPlan start{.serialTexts = {platform ? "PLATFORM" : "JUMP"}};
+  start.usbCommands = {{'A', platform ? 'C' : 'D'}};
+  if (!platform && modelIs({UnitModel::Q73, UnitModel::Q75x}))
+    start.usbCommands.insert(start.usbCommands.end(), {{'J', 0}, {'J', 0}, {'J', 0}});
+  return start;
+}
+
+void JumpTestWindow::ApplySensor(JumpSensor sensor) {
+  polling_ = false;
+  showSensor(sensor);
+  if (linkStarted()) changeMode(sensorStart(sensor), [this] { polling_ = true; });
+}
+
+void JumpTestWindow::showSensor(JumpSensor sensor) {
+  sensor_ = sensor;
+  setup_.sensorType = int32_t(sensor);
+  test_.choices.sensor = sensor;
+  platformGroup_->setVisible(sensor == JumpSensor::ForcePlatform);
+  lightMat_->setChecked(sensor == JumpSensor::LightMat);
+  contactMat_->setChecked(sensor == JumpSensor::ContactMat);
+  forcePlatform_->setChecked(sensor == JumpSensor::ForcePlatform);
+  updateStartStop();
+  fillTypeList();
+}
+
+// The list follows the sensor; a type chosen before stays chosen, even one the list no longer
+// offers.
+void JumpTestWindow::fillTypeList() {
+  const QSignalBlocker quiet(typeList_);
+  typeList_->clear();
+  static const char* const kTexts[] = {"",
+                                       "Squat Jump (SJ)",
+                                       "Counter Movement Jump (CMJ)",
+                                       "Drop Jump (DJ)",
+                                       "Rebound Jump (RJ)",
+                                       "Load Jump (LJ)",
+                                       "Counter Movement Jump with arm swing (CMJas)",
+                                       "Series of Jumps"};
+  for (JumpType type : jumpTypesFor(sensor_)) typeList_->addItem(tr_(kTexts[int(type)]), int(type));
+  typeList_->setCurrentIndex(typeList_->findData(int(test_.choices.jumpType)));
+}
+
+std::vector<JumpType> JumpTestWindow::typeList() const {
+  std::vector<JumpType> types;
+  for (int i = 0; i < typeList_->count(); ++i) types.push_back(JumpType(typeList_->itemData(i).toInt()));
+  return types;
+}
+
+ReadTick JumpTestWindow::readFrames() {
+  if (!polling_) return {};
+  if (sensor_ == JumpSensor::ForcePlatform) return ReadPlatformFrames(platform_, reader());
+  return ReadJumpEvent(test_, reader());
+}
+
+void JumpTestWindow::afterTick() {
+  for (ListGroup& group : groups_)
+    if (group.view) group.view->refresh();
+  if (test_.rebound.clockRunning) jumpTime_->setText(QString::number(test_.rebound.jumpTime, 'f', 2));
+  if (sensor_ == JumpSensor::ForcePlatform) platformForce_->setText(QString::number(platform_.force(), 'f', 1));
+}
+
+void JumpTestWindow::chooseJumpType(JumpType type) {
+  if (test_.person.id == 0) {
+    test_.choices.jumpType = type;
+    tellSelectPerson();
+  } else {
+    test_.chooseJumpType(type);
+    typeChosen_ = true;
+    for (int code = 1; code <= 7; ++code) groupOf(JumpType(code)).box->setVisible(code == int(type));
+    sideBox_->setVisible(type == JumpType::SquatJump || type == JumpType::CounterMovementJump ||
+                         type == JumpType::DropJump || type == JumpType::ArmSwingJump);
+    picture_ = jumpPictureName(type);
+    image_->setPixmap(jumpPicture(picture_));
+    DrawJumpChart(type);
+    updateStartStop();
+    showState();
+  }
+  sendSerialText("500");
+  test_.timing.release = 0;
+  const QSignalBlocker quiet(typeList_);
+  typeList_->setCurrentIndex(typeList_->findData(int(type)));
+}
+
+void JumpTestWindow::applyControls() {
+  if (!test_.setDropHeight(dropHeight_->value())) setQuietly(dropHeight_, test_.choices.dropHeight);
+  if (!test_.setReboundDuration(reboundTime_->value())) setQuietly(reboundTime_, test_.rebound.duration);
+}
+
+void JumpTestWindow::applyFeedback() {
+  test_.series.useFeedback = int16_t(useFeedback_->isChecked());
+  test_.series.feedbackBase = float(feedbackBase_->value());
+  test_.series.feedbackPercent = feedbackPercent_->value();
+  test_.updateFeedbackHeight();
+  for (QWidget* w : feedbackControls_) w->setVisible(useFeedback_->isChecked());
+  DrawJumpChart(charted_);
+}
+
+void JumpTestWindow::updateStartStop() {
+  startStop_->setEnabled(typeChosen_ && test_.person.id != 0 && platformGroup_->isVisibleTo(this));
+}
+
+void JumpTestWindow::save(JumpType list) {
+  if (test_.person.id == 0) return tellSelectPerson();
+  if (list == JumpType::ReboundJump) SaveReboundTest(test_);
+  else if (list == JumpType::Series) SaveSeries(test_);
+  else SaveJumpList(test_, list);
+  showState();
+}
+
+bool JumpTestWindow::hasUnsavedData() const { return !parked_ && test_.lists.anyRows(); }
+
+void JumpTestWindow::done(int result) {
+  // Closing parks the lists; only a failed park asks whether they may be lost.
+  if (!parked_ && hasUnsavedData()) parked_ = ParkJumpTrials(test_, 0, true);
+  TestWindow::done(result);
+}
+
+void JumpTestWindow::closing() {
+  polling_ = false;
+  if (charts::PlatformStatus()) {
+    const charts::GraphRect rect = charts::PlatformGetPos();
+    setup_.platformX1 = rect.x1;
+    setup_.platformY1 = rect.y1;
+    setup_.platformX2 = rect.x2;
+    setup_.platformY2 = rect.y2;
+  }
+  setup_.sensorType = int32_t(sensor_);
+}
+
+void JumpTestWindow::resizeEvent(QResizeEvent* event) {
+  TestWindow::resizeEvent(event);
+  if (chart_) DrawJumpChart(charted_);
+}
+
+void provideJumpWindows() {
+  const QString procedure = QStringLiteral("TestJump");
+  testkit::provideTestWindow(procedure, [](QWidget* parent) { return new JumpTestWindow(parent); });
+  WindowEntryPoints::provide(procedure, [procedure](QWidget* parent) { return testkit::runTestWindow(procedure, parent); });
+}
+
+}  // namespace kinovar::jump_windows

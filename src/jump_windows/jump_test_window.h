@@ -1,0 +1,147 @@
+// TestJump, "Jump test ": the operator chooses the sensor (light mat, contact mat or force
+// platform), a group, a person and a jump type; the window then reads the mat's events or the
+// platform's frames every tick into the jump test (tests_jump_load), lists the jumps of the type,
+// draws the result chart and saves. Unsaved lists are parked per person when another person is
+// chosen or the window closes. No jump is taken while no person is chosen.
+#pragma once
+#include <QPointer>
+#include <array>
+#include <memory>
+
+#include "testkit/test_window.h"
+#include "tests_jump_load/force_platform.h"
+#include "tests_jump_load/jump_setup.h"
+#include "tests_jump_load/jump_test.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QMenuBar;
+class QPushButton;
+class QSpinBox;
+
+namespace kinovar {
+class MarkedList;
+namespace charts {
+class ResultChart;
+struct ChartModel;
+}  // namespace charts
+namespace testkit {
+class PersonChoice;
+}
+}  // namespace kinovar
+
+namespace kinovar::jump_windows {
+
+class JumpTestWindow : public testkit::TestWindow {
+  Q_OBJECT
+ public:
+  explicit JumpTestWindow(QWidget* parent = nullptr);
+  ~JumpTestWindow() override;
+
+  tests_jump_load::JumpTest& test() { return test_; }
+  tests_jump_load::ForcePlatform& platform() { return platform_; }
+  const tests_jump_load::JumpSetup& setup() const { return setup_; }
+  tests_jump_load::JumpSensor sensor() const { return sensor_; }
+  testkit::PersonChoice& persons() { return *persons_; }
+  const charts::ChartModel& chart() const;
+  // The codes of the jump type list, in list order; the name of the picture shown.
+  std::vector<tests_jump_load::JumpType> typeList() const;
+  const QString& pictureShown() const { return picture_; }
+  // Whether the start command of the sensor has gone out and the ticks read it.
+  bool reading() const { return polling_; }
+  double bodyWeight() const { return bodyWeight_; }
+
+  // The handlers, as the controls call them (public for the tests that drive the window).
+  void ApplySensor(tests_jump_load::JumpSensor sensor);
+  void chooseJumpType(tests_jump_load::JumpType type);
+  void chooseLoadKind(int kind);
+  void save(tests_jump_load::JumpType list);
+  void DrawJumpChart(tests_jump_load::JumpType list);
+
+ protected:
+  void fillDropLists() override;
+  void bindSettings(testkit::WindowSettings& settings) override;
+  bool readyToStart() override;
+  void linkReady() override;
+  ReadTick readFrames() override;
+  void afterTick() override;
+  bool hasUnsavedData() const override;
+  void done(int result) override;
+  void closing() override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct ListGroup {
+    QGroupBox* box = nullptr;
+    std::unique_ptr<MarkedList> view;
+    QPushButton* save = nullptr;
+  };
+
+  void build();
+  void buildMenus();
+  QWidget* buildChoices();
+  QWidget* buildPlatformGroup();
+  QWidget* buildLists();
+  QGroupBox* buildListGroup(tests_jump_load::JumpType type);
+  QWidget* buildListExtras(tests_jump_load::JumpType type);
+  QWidget* buildReboundFigures();
+  QWidget* buildSeriesSettings();
+  void connectHooks();
+  void showSensor(tests_jump_load::JumpSensor sensor);
+  void fillTypeList();
+  void fillDescriptions(const QString& chosen);
+  void onDescriptionIndex(int index);
+  void onPersonChosen(int32_t previous, int32_t person);
+  void TakeOverPerson(int32_t person);
+  void SetJumpLoad();
+  void applyFeedback();
+  void applyControls();
+  void showState();
+  void showPlatform();
+  void updateStartStop();
+  void OpenPlatformGraph();
+  void applyGraphRange();
+  ListGroup& groupOf(tests_jump_load::JumpType type);
+  testkit::LinkStartPlan sensorStart(tests_jump_load::JumpSensor sensor) const;
+
+  tests_jump_load::JumpTest test_;
+  tests_jump_load::ForcePlatform platform_{test_};
+  tests_jump_load::JumpSetup setup_;
+  tests_jump_load::JumpSensor sensor_ = tests_jump_load::JumpSensor::LightMat;
+  tests_jump_load::JumpSensor startSensor_ = tests_jump_load::JumpSensor::LightMat;  // whose command the start sends
+  bool platformRegistered_ = false;
+  bool polling_ = false;
+  bool typeChosen_ = false;  // a list is shown
+  tests_jump_load::JumpType charted_ = tests_jump_load::JumpType::None;
+  bool parked_ = false;  // the lists went into the parking tables at close
+  double bodyWeight_ = 0;  // current load unit
+  QString picture_;
+
+  QMenuBar* menuBar_ = nullptr;
+  QAction *lightMat_ = nullptr, *contactMat_ = nullptr, *forcePlatform_ = nullptr;
+  QComboBox *groupList_ = nullptr, *personList_ = nullptr, *typeList_ = nullptr, *description_ = nullptr;
+  testkit::PersonChoice* persons_ = nullptr;
+  QLabel *ftMessage_ = nullptr, *image_ = nullptr, *bestFigures_ = nullptr;
+  QGroupBox *sideBox_ = nullptr, *platformGroup_ = nullptr;
+  QButtonGroup *side_ = nullptr, *loadKind_ = nullptr, *seriesStart_ = nullptr;
+  QDoubleSpinBox *dropHeight_ = nullptr, *ljLoad_ = nullptr, *reboundTime_ = nullptr, *feedbackBase_ = nullptr;
+  QDoubleSpinBox *yMax_ = nullptr, *yMin_ = nullptr;
+  QSpinBox* feedbackPercent_ = nullptr;
+  QCheckBox* useFeedback_ = nullptr;
+  QList<QWidget*> feedbackControls_;
+  QLabel *jumpTime_ = nullptr, *noOfJumps_ = nullptr, *avgPower_ = nullptr, *avgHcg_ = nullptr, *stiffness_ = nullptr;
+  QLabel *platformForce_ = nullptr, *platformInfo_ = nullptr;
+  QPushButton *startStop_ = nullptr, *zeroPlate_ = nullptr;
+  std::array<ListGroup, 8> groups_;  // by jump type code 1..7
+  std::unique_ptr<charts::ResultChart> chart_;
+};
+
+// Hands TestJump to the menu.
+void provideJumpWindows();
+
+}  // namespace kinovar::jump_windows

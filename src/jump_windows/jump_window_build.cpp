@@ -1,0 +1,133 @@
+// The controls and menus of the jump test window, named after the use variables they stand for.
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "charts/result_chart.h"
+#include "jump_windows/earlier_jump_tests.h"
+#include "jump_windows/jump_test_window.h"
+#include "jump_windows/jump_window_controls.h"
+#include "shell/global_data.h"
+#include "testkit/person_choice.h"
+#include "translation/tp_str.h"
+#include "translation/window_translator.h"
+#include "widgets/chart_region.h"
+#include "widgets/marked_list.h"
+
+namespace kinovar::jump_windows {
+
+using namespace tests_jump_load;
+using namespace controls;
+
+void JumpTestWindow::build() {
+  auto* layout = new QVBoxLayout(this);
+  buildMenus();
+  layout->setMenuBar(menuBar_);
+  auto* top = new QHBoxLayout;
+  top->addWidget(buildChoices());
+  auto* region = named(new ChartRegion(kTestChartRegion), "GRAPHJMP1");
+  region->setMinimumSize(360, 240);
+  top->addWidget(region, 1);
+  layout->addLayout(top, 1);
+  layout->addWidget(buildPlatformGroup());
+  layout->addWidget(buildLists(), 1);
+  chart_ = std::make_unique<charts::ResultChart>(region);
+  TranslateWhenShown(this);
+}
+
+void JumpTestWindow::buildMenus() {
+  menuBar_ = new QMenuBar(this);
+  QMenu* options = menuBar_->addMenu(tr_("&Options"));
+  named(options->addAction(tr_("&Copy graph to clipboard"), this, [this] { chart_->copyToClipboard(); }),
+        "OPTIONSCOPYGRAPHTOCLIPBOARD");
+  named(options->addAction(tr_("&Earlier tests"), this,
+                           [this] { EarlierJumpTests(personList_->currentText(), test_.person.id, this); }),
+        "OPTIONSEARLIERTESTS");
+  named(options->addAction(tr_("&Close"), this, &QWidget::close), "CLOSE");
+  QMenu* sensors = menuBar_->addMenu(tr_("&Select sensor"));
+  const auto sensor = [this, sensors](const char* name, const char* text, JumpSensor code) {
+    QAction* a = named(sensors->addAction(tr_(text), this, [this, code] { ApplySensor(code); }), name);
+    a->setCheckable(true);
+    return a;
+  };
+  lightMat_ = sensor("SELECTSENSORLIGHTMAT", "&Light mat", JumpSensor::LightMat);
+  contactMat_ = sensor("SELECTSENSORCONTACTMAT", "&Contact mat", JumpSensor::ContactMat);
+  forcePlatform_ = sensor("SELECTSENSORFORCEPLATFORM", "&Force platform", JumpSensor::ForcePlatform);
+}
+
+QWidget* JumpTestWindow::buildChoices() {
+  auto* box = new QWidget;
+  auto* grid = new QGridLayout(box);
+  groupList_ = new QComboBox;
+  personList_ = new QComboBox;
+  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
+  connect(persons_, &testkit::PersonChoice::personChosen, this, &JumpTestWindow::onPersonChosen);
+  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this](int32_t group) {
+    test_.choices.group = group;
+    updateStartStop();
+  });
+  auto* newPerson = named(new QPushButton, "BUTTONNEWPERSON");
+  newPerson->setToolTip(tr_("Register a new person"));
+  newPerson->setIcon(QIcon(QStringLiteral(":/icons/athlete.ico")));
+  connect(newPerson, &QPushButton::clicked, this, [this] { persons_->addPerson(); });
+  typeList_ = named(new QComboBox, "COMBO1");
+  connect(typeList_, &QComboBox::activated, this,
+          [this](int index) { chooseJumpType(JumpType(typeList_->itemData(index).toInt())); });
+  grid->addWidget(new QLabel(tr_("Group")), 0, 0);
+  grid->addWidget(groupList_, 0, 1, 1, 2);
+  grid->addWidget(new QLabel(tr_("Name")), 1, 0);
+  grid->addWidget(personList_, 1, 1);
+  grid->addWidget(newPerson, 1, 2);
+  grid->addWidget(new QLabel(tr_("Jump type")), 2, 0);
+  grid->addWidget(typeList_, 2, 1, 1, 2);
+  grid->addWidget(ftMessage_ = named(new QLabel, "FTMESSAGE"), 3, 0, 1, 3);
+  grid->addWidget(bestFigures_ = named(new QLabel, "BESTJUMPS"), 4, 0, 1, 3);
+  grid->addWidget(sideBox_ = radios("SIDE", "Leg(s) to test", {"Both", "Left", "Right"}, side_, this), 5, 0, 1, 3);
+  connect(side_, &QButtonGroup::idClicked, this, [this](int id) { test_.choices.side = int16_t(id); });
+  grid->addWidget(image_ = named(new QLabel, "IMAGE1"), 6, 0, 1, 3);
+  image_->setMinimumSize(120, 120);
+  return box;
+}
+
+QWidget* JumpTestWindow::buildPlatformGroup() {
+  platformGroup_ = named(new QGroupBox(tr_("Force platform")), "GROUPFORCEPLATFORM");
+  auto* row = new QHBoxLayout(platformGroup_);
+  startStop_ = named(new QPushButton(tr_("START")), "BUTTONSTARTSTOP");
+  zeroPlate_ = named(new QPushButton(tr_("Zero plate")), "BUTTONZEROPLATE");
+  connect(startStop_, &QPushButton::clicked, this, [this] { platform_.StartStopPlatformJump(); });
+  connect(zeroPlate_, &QPushButton::clicked, this, [this] { platform_.ZeroPlate(); });
+  yMax_ = spin("YMAXF", -100000, 100000, 100, 0);
+  yMin_ = spin("YMINF", -100000, 100000, 100, 0);
+  for (QDoubleSpinBox* s : {yMax_, yMin_}) connect(s, &QDoubleSpinBox::editingFinished, this, [this] { applyGraphRange(); });
+  row->addWidget(startStop_);
+  row->addWidget(zeroPlate_);
+  row->addWidget(new QLabel(tr_("Y-axis Max:")));
+  row->addWidget(yMax_);
+  row->addWidget(new QLabel(tr_("Y-axis Min:")));
+  row->addWidget(yMin_);
+  row->addWidget(new QLabel(tr_("Force[N]")));
+  row->addWidget(platformForce_ = named(new QLabel, "PLATFORMFORCE"));
+  row->addWidget(platformInfo_ = named(new QLabel, "FPINFO"), 1);
+  return platformGroup_;
+}
+
+QWidget* JumpTestWindow::buildLists() {
+  auto* holder = new QWidget;
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (int code = 1; code <= 7; ++code) {
+    QGroupBox* box = buildListGroup(JumpType(code));
+    box->hide();
+    layout->addWidget(box);
+  }
+  return holder;
+}
+
+}  // namespace kinovar::jump_windows

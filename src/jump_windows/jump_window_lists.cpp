@@ -1,0 +1,98 @@
+#include "jump_windows/jump_window_lists.h"
+
+#include "translation/tp_str.h"
+#include "widgets/marked_list.h"
+
+namespace kinovar::jump_windows {
+namespace {
+
+using namespace tests_jump_load;
+
+// Heights, drop heights and loads with one decimal, times in s and powers with two, milliseconds
+// whole.
+const QString kNumber = QStringLiteral("@n3");
+const QString kHeight = QStringLiteral("@n6.1");
+const QString kMillis = QStringLiteral("@n5");
+const QString kSeconds = QStringLiteral("@n7.2");
+const QString kPower = QStringLiteral("@n7.2");
+const QString kSide = QStringLiteral("@s5");
+
+// Adds the columns of one list in order.
+template <class Row>
+class Columns {
+ public:
+  Columns(QAbstractItemView* view, TrialList<Row>& list, int count) : list_(list), marks_(std::make_unique<MarkedList>()) {
+    MarkedQueue queue = MarkedQueue::of(list.rowsForMarking(), &Row::mark);
+    queue.changes = [&list] { return list.changes(); };
+    marks_->init(view, std::move(queue), count);
+  }
+  template <class T>
+  Columns& add(const QString& picture, T Row::*field, const char* title) {
+    marks_->addColumn(++column_, picture, MarkedList::fieldOf(list_.rowsForMarking(), field),
+                      TranslateString(QString::fromLatin1(title)));
+    return *this;
+  }
+  std::unique_ptr<MarkedList> done() { return std::move(marks_); }
+
+ private:
+  TrialList<Row>& list_;
+  std::unique_ptr<MarkedList> marks_;
+  int column_ = 0;
+};
+
+std::unique_ptr<MarkedList> singleJumps(QAbstractItemView* view, TrialList<SingleJumpRow>& list) {
+  return Columns(view, list, 4)
+      .add(kNumber, &SingleJumpRow::trialNo, "Jump")
+      .add(kHeight, &SingleJumpRow::hcg, "hcg[cm]")
+      .add(kMillis, &SingleJumpRow::tf, "tf[ms]")
+      .add(kSide, &SingleJumpRow::side, "Side")
+      .done();
+}
+
+}  // namespace
+
+std::unique_ptr<MarkedList> jumpListView(QAbstractItemView* view, JumpLists& lists, JumpType type) {
+  switch (type) {
+    case JumpType::SquatJump: return singleJumps(view, lists.sj);
+    case JumpType::CounterMovementJump: return singleJumps(view, lists.cmj);
+    case JumpType::ArmSwingJump: return singleJumps(view, lists.cmjas);
+    case JumpType::DropJump:
+      return Columns(view, lists.dj, 7)
+          .add(kNumber, &DropJumpRow::trialNo, "Jump")
+          .add(kHeight, &DropJumpRow::dropHeight, "DH[cm]")
+          .add(kHeight, &DropJumpRow::hcg, "hcg[cm]")
+          .add(kMillis, &DropJumpRow::tc, "tc[ms]")
+          .add(kMillis, &DropJumpRow::tf, "tf[ms]")
+          .add(kPower, &DropJumpRow::power, "AP[W/kg]")
+          .add(kSide, &DropJumpRow::side, "Side")
+          .done();
+    case JumpType::ReboundJump:
+      return Columns(view, lists.rj, 6)
+          .add(kNumber, &ReboundRow::jumpNo, "Jump")
+          .add(kSeconds, &ReboundRow::time, "Time[s]")
+          .add(kHeight, &ReboundRow::hcg, "hcg[cm]")
+          .add(kMillis, &ReboundRow::tc, "tc[ms]")
+          .add(kMillis, &ReboundRow::tf, "tf[ms]")
+          .add(kPower, &ReboundRow::power, "AP[W/kg]")
+          .done();
+    case JumpType::LoadJump:
+      return Columns(view, lists.lj, 4)
+          .add(kNumber, &LoadJumpRow::jumpNo, "Jump")
+          .add(kHeight, &LoadJumpRow::load, "Load[kg]")
+          .add(kHeight, &LoadJumpRow::hcg, "hcg[cm]")
+          .add(kMillis, &LoadJumpRow::tf, "tf[ms]")
+          .done();
+    case JumpType::Series:
+    case JumpType::None:
+      break;
+  }
+  return Columns(view, lists.series, 5)
+      .add(kNumber, &SeriesRow::jumpNo, "Jump")
+      .add(kSeconds, &SeriesRow::time, "Time[s]")
+      .add(kHeight, &SeriesRow::hcg, "hcg[cm]")
+      .add(kMillis, &SeriesRow::tc, "tc[ms]")
+      .add(kMillis, &SeriesRow::tf, "tf[ms]")
+      .done();
+}
+
+}  // namespace kinovar::jump_windows

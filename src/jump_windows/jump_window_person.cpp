@@ -1,0 +1,67 @@
+// The person in the jump test window: the parking of the lists when another is chosen, the
+// person's data the results take over, and the load proposed for a load jump.
+#include <QButtonGroup>
+#include <QDoubleSpinBox>
+#include <QLabel>
+
+#include "core/day_time.h"
+#include "jump_windows/jump_test_window.h"
+#include "jump_windows/jump_window_controls.h"
+#include "numeric/person_maths.h"
+#include "shell/global_data.h"
+#include "testkit/person_choice.h"
+#include "tests_jump_load/jump_parking.h"
+#include "tests_jump_load/person_copy.h"
+
+namespace kinovar::jump_windows {
+
+using namespace tests_jump_load;
+using controls::tr_;
+
+void JumpTestWindow::onPersonChosen(int32_t previous, int32_t person) {
+  if (person == 0) {
+    // A group change: the lists stay with their person, but nothing is taken until one is chosen.
+    test_.person = {};
+    updateStartStop();
+    return;
+  }
+  if (!ParkJumpTrials(test_, person, false)) {
+    persons_->choosePerson(previous);
+    return;
+  }
+  TakeOverPerson(person);
+  test_.updateFeedbackHeight();
+  updateStartStop();
+  showState();
+}
+
+void JumpTestWindow::TakeOverPerson(int32_t person) {
+  const std::optional<PersonCopy> copy = readPerson(person, daytime::today());
+  if (!copy) {
+    test_.person = {};
+    return;
+  }
+  test_.person = JumpPerson{.id = person,
+                            .sex = copy->sex,
+                            .flag = copy->majorExercise == 2 ? 1 : 0,
+                            .age = copy->age,
+                            .complete = copy->sex != 0 && copy->majorExercise != 0};
+  ftMessage_->setText(tr_(test_.person.complete ? "FT% estimate: Perform SJ and CMJ" : "Missing data about subject!"));
+  bodyWeight_ = ConvertLoad(2, copy->bodyWeight, glo().loadUnit);
+  loadKind_->button(1)->setChecked(true);
+  chooseLoadKind(1);
+}
+
+void JumpTestWindow::chooseLoadKind(int kind) {
+  test_.choices.loadJumpKind = int16_t(kind);
+  if (QAbstractButton* b = loadKind_->button(kind)) b->setChecked(true);
+  SetJumpLoad();
+}
+
+void JumpTestWindow::SetJumpLoad() {
+  const std::optional<double> load = tests_jump_load::SetJumpLoad(bodyWeight_, test_.choices.loadJumpKind, glo().loadUnit);
+  if (load) ljLoad_->setValue(*load);
+  test_.choices.loadJumpLoad = ljLoad_->value();
+}
+
+}  // namespace kinovar::jump_windows

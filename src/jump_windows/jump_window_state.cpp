@@ -1,0 +1,129 @@
+// What the jump test window shows of its test: the figures, the force platform's state and graph,
+// the result chart, and the test descriptions of the series.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "charts/live_graph_calls.h"
+#include "charts/result_chart.h"
+#include "core/thread_context.h"
+#include "jump_windows/jump_result_chart.h"
+#include "jump_windows/jump_test_window.h"
+#include "jump_windows/jump_window_controls.h"
+#include "records/jump_test_descriptions.h"
+#include "tables/table_access.h"
+#include "translation/tp_str.h"
+#include "widgets/marked_list.h"
+
+namespace kinovar::jump_windows {
+namespace {
+
+using namespace tests_jump_load;
+using controls::tr_;
+
+constexpr int kInsertNew = -1;
+constexpr int kDescriptionLength = 40;
+
+QString number(double value, int decimals) { return QString::number(value, 'f', decimals); }
+
+}  // namespace
+
+JumpTestWindow::ListGroup& JumpTestWindow::groupOf(JumpType type) { return groups_[size_t(type)]; }
+
+void JumpTestWindow::showState() {
+  const BestJumps& best = test_.best;
+  // The best heights and their difference always; the FT% estimate once there is one.
+  QString figures = QStringLiteral("SJ %1 cm   CMJ %2 cm   %3 %").arg(number(best.squat, 1), number(best.counterMovement, 1),
+                                                                     number(best.difference, 1));
+  if (best.ftPercent > 0) figures += QStringLiteral("   FT% ") + QString::number(best.ftPercent);
+  bestFigures_->setText(figures);
+  const ReboundState& rj = test_.rebound;
+  jumpTime_->setText(number(rj.jumpTime, 2));
+  noOfJumps_->setText(QString::number(rj.noOfJumps));
+  avgPower_->setText(number(rj.avgPower, 2));
+  avgHcg_->setText(number(rj.avgHcg, 1));
+  stiffness_->setText(number(rj.stiffness, 0));
+  groupOf(JumpType::ReboundJump).save->setEnabled(rj.ready == 0 && !test_.lists.rj.empty());
+  groupOf(JumpType::Series).save->setEnabled(test_.series.finished != 0);
+  for (ListGroup& group : groups_)
+    if (group.view) group.view->refresh();
+}
+
+void JumpTestWindow::showPlatform() {
+  const bool recording = platform_.recording();
+  startStop_->setText(tr_(recording ? "STOP" : "START"));
+  zeroPlate_->setEnabled(!recording);
+  platformForce_->setText(number(platform_.force(), 1));
+  platformInfo_->setText(platform_.status());
+}
+
+void JumpTestWindow::OpenPlatformGraph() {
+  if (!charts::PlatformStatus()) {
+    charts::TranslatePlatform(0, tr_("Force Platform"));
+    charts::TranslatePlatform(1, tr_("Time[s]"));
+    charts::TranslatePlatform(2, tr_("Force[N]"));
+    charts::PlatformPutPos({setup_.platformX1, setup_.platformY1, setup_.platformX2, setup_.platformY2});
+    charts::GOPlatform(this, 0);
+    applyGraphRange();
+  }
+  if (charts::PlatformStatus()) charts::PlatformResetTime();
+}
+
+// ScalePlatformGraph after a new Y-axis entry: a range below 200 N is widened upwards.
+void JumpTestWindow::applyGraphRange() {
+  setup_.yMinF = float(yMin_->value());
+  setup_.yMaxF = float(yMax_->value());
+  ScalePlatformGraph(setup_);
+  const QSignalBlocker quiet(yMax_);
+  yMax_->setValue(setup_.yMaxF);
+  if (charts::PlatformStatus()) charts::PlatformScaleY(setup_.yMinF, setup_.yMaxF);
+}
+
+void JumpTestWindow::DrawJumpChart(JumpType list) {
+  if (!chart_) return;
+  charted_ = list;
+  if (const std::optional<charts::ResultData> shown = jumpResultChart(test_, list)) {
+    chart_->show(*shown);
+  } else {
+    chart_->clear();
+  }
+}
+
+// The stored descriptions in their key's order, then "Insert new"; `chosen` is shown.
+void JumpTestWindow::fillDescriptions(const QString& chosen) {
+  const QSignalBlocker quiet(description_);
+  description_->clear();
+  tables::TableAccess& table = tables::TableAccess::of(u"JumpTestDescr");
+  if (table.open()) {
+    const tables::FieldDef* text = table.field(QStringLiteral("JTD:JUMPTESTDESCRIPTION"));
+    table.setOrder(table.key(u"JTD:KeyDescription"));
+    while (table.next()) description_->addItem(table.record().text(text).trimmed());
+    table.close();
+  }
+  description_->addItem(tr_("Insert new"), kInsertNew);
+  description_->setCurrentIndex(-1);
+  description_->setEditText(chosen);
+  test_.series.testDescription = chosen.left(kDescriptionLength);
+}
+
+// "Insert new" runs the description form with the insert request; a description stored there is
+// chosen.
+void JumpTestWindow::onDescriptionIndex(int index) {
+  if (description_->itemData(index).toInt() != kInsertNew) {
+    test_.series.testDescription = description_->itemText(index).left(kDescriptionLength);
+    return;
+  }
+  ThreadContext& context = ThreadContext::current();
+  tables::TableAccess& table = tables::TableAccess::of(u"JumpTestDescr");
+  table.record().clear();
+  context.request = Request::Insert;
+  context.response = Response::None;
+  records::UpdateJumpTestDescription(this);
+  const bool stored = context.response == Response::Completed;
+  const QString added = table.record().text(table.field(QStringLiteral("JTD:JUMPTESTDESCRIPTION"))).trimmed();
+  fillDescriptions(stored ? added : test_.series.testDescription);
+}
+
+}  // namespace kinovar::jump_windows

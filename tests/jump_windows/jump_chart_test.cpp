@@ -1,0 +1,94 @@
+// The jump test window's plain parts: the result chart of a list (pictures in the build folder for
+// a look), the pictures of the jump types, and the earlier tests of a person.
+#include <QCoreApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "charts/chart_model.h"
+#include "charts/chart_output.h"
+#include "jump_windows/jump_pictures.h"
+#include "jump_windows/jump_result_chart.h"
+
+namespace kinovar::jump_windows {
+namespace {
+
+using namespace tests_jump_load;
+
+QString picture(const char* name) {
+  QDir dir(QCoreApplication::applicationDirPath());
+  dir.mkpath(QStringLiteral("jump_charts"));
+  return dir.filePath(QStringLiteral("jump_charts/") + QString::fromLatin1(name));
+}
+
+void addJumps(JumpTest& test, int count) {
+  for (int i = 0; i < count; ++i)
+    test.lists.sj.add({.trialNo = test.lists.sj.nextTrial(), .hcg = 25.0 + (i * 7) % 11});
+}
+
+struct ChartCase {
+  const char* name;
+  int jumps;
+  bool feedback;
+  int bars;        // bars drawn; 0 for the curve
+  size_t points;   // points of the curve
+  bool valueLabels;
+};
+
+class JumpChartTest : public ::testing::TestWithParam<ChartCase> {};
+
+TEST_P(JumpChartTest, BarsUpTo20WithTheirValuesThenACurveAndTheTargetLineWhileFeedbackIsOn) {
+  const ChartCase c = GetParam();
+  JumpTest test;
+  addJumps(test, c.jumps);
+  test.series.useFeedback = c.feedback;
+  test.series.feedbackBase = 30;
+  test.series.feedbackPercent = 90;
+  test.updateFeedbackHeight();
+  const std::optional<charts::ResultData> data = jumpResultChart(test, JumpType::SquatJump);
+  ASSERT_TRUE(data);
+  const charts::ChartModel model = charts::resultChartModel(*data);
+  EXPECT_EQ(model.bars.count(), c.bars);
+  if (c.points > 0) {
+    ASSERT_EQ(model.curves.size(), 1u);
+  }
+  EXPECT_EQ(data->valueDecimals >= 0, c.valueLabels);
+  EXPECT_EQ(data->referenceLevel.has_value(), c.feedback);
+  if (c.feedback) {
+    EXPECT_DOUBLE_EQ(*data->referenceLevel, 27.0);
+  }
+  EXPECT_TRUE(charts::writePicture(model, QSize(640, 400), picture(c.name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, JumpChartTest,
+                         ::testing::Values(ChartCase{"bars5.png", 5, false, 5, 0, true},
+                                           ChartCase{"curve21.png", 21, false, 0, 21, false},
+                                           ChartCase{"feedback.png", 5, true, 5, 0, true}),
+                         [](const ::testing::TestParamInfo<ChartCase>& c) {
+                           const std::string name = c.param.name;
+                           return name.substr(0, name.find('.'));
+                         });
+
+TEST(JumpChart, AReboundListWithOnlyJumpZeroAndALongListLeaveTheChartEmpty) {
+  JumpTest test;
+  test.lists.rj.add({.jumpNo = 0});
+  EXPECT_FALSE(jumpResultChart(test, JumpType::ReboundJump));
+  test.lists.rj.add({.jumpNo = 1, .hcg = 30});
+  ASSERT_TRUE(jumpResultChart(test, JumpType::ReboundJump));
+  EXPECT_EQ(jumpResultChart(test, JumpType::ReboundJump)->labels, std::vector<QString>{QStringLiteral("1")});
+  addJumps(test, 101);
+  EXPECT_FALSE(jumpResultChart(test, JumpType::SquatJump));
+}
+
+TEST(JumpPictures, FiveTypesHaveAPictureAndAnyOtherNameNone) {
+  for (int code = 1; code <= 7; ++code) {
+    const QString name = jumpPictureName(JumpType(code));
+    EXPECT_EQ(name.isEmpty(), code > 5) << code;
+    if (code <= 5) {
+      EXPECT_FALSE(jumpPicture(name).isNull()) << code;
+    }
+  }
+  EXPECT_TRUE(jumpPicture(QStringLiteral("XX1.gif")).isNull());
+}
+
+}  // namespace
+}  // namespace kinovar::jump_windows

@@ -1,0 +1,109 @@
+// The jump test window against the simulated unit: the registers it needs (a person of 73 kg in
+// a group, another person), the window opened by its procedure name with the choices made before
+// its first tick, and the stored rows read back.
+#pragma once
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "core/thread_context.h"
+#include "jump_windows/jump_test_window.h"
+#include "platform/settings_store.h"
+#include "shell/fixed_texts.h"
+#include "shell/global_data.h"
+#include "support/stored_rows.h"
+#include "support/test_window_harness.h"
+#include "tables/name_variables.h"
+#include "tables/sqlite_database.h"
+#include "testkit/person_choice.h"
+#include "unit_script.h"
+
+namespace kinovar::jump_windows {
+
+using tests_jump_load::JumpSensor;
+using tests_jump_load::JumpType;
+
+inline double heightOf(double flight) { return 9.81 * flight * flight / 8 * 100; }
+
+class JumpWindowTest : public kinovar::testing::TestWindowHarness {
+ protected:
+  void SetUp() override {
+    TestWindowHarness::SetUp();
+    QDir(home.root()).mkpath(QStringLiteral("data"));
+    QDir(home.root()).mkpath(QStringLiteral("lang"));
+    tables::setLanguageCode(QStringLiteral("ENU"));
+    fixedTexts().fill({});
+    glo().loadUnit = 1;
+    glo().loadUnitText = QStringLiteral("kg");
+    provideJumpWindows();
+    personId = store("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Jumper, Jo")}, {"ATH:BODYWEIGHT", 73.0}});
+    otherId = store("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 60.0}});
+    groupId = store("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});
+    store("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", personId}});
+    store("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", otherId}});
+  }
+  void TearDown() override {
+    TestWindowHarness::TearDown();
+    glo().loadUnit = 0;
+    ThreadContext::current().releaseSlots();
+    tables::Databases::closeAll();
+  }
+
+  static int store(const char* label, std::initializer_list<std::pair<const char*, QVariant>> fields) {
+    return kinovar::testing::storeRecord(label, fields);
+  }
+  static std::vector<std::map<QString, QVariant>> stored(const char* label) { return kinovar::testing::storedRows(label); }
+
+  static size_t scriptEvents(const char* script) {
+    unitsim::UnitScript events;
+    events.load(scriptPath(script), nullptr);
+    return events.events().size();
+  }
+
+  // The unit of `model` playing `script`; the serial unit on COM1.
+  unitsim::SimulatedUnit& startModel(const char* script, int model) {
+    unitsim::SimulatedUnit& sim = startScripted(script, model == 1);
+    unitLink().kvType = model;
+    if (model == 1) unitLink().comPort = 1;
+    return sim;
+  }
+
+  JumpTestWindow& jumpWindow() { return static_cast<JumpTestWindow&>(*window); }
+
+  // Opens the window and makes the choices before its first tick, so every event is measured.
+  JumpTestWindow& openChosen(JumpType type, int32_t person) {
+    window.reset(testkit::makeTestWindow(QStringLiteral("TestJump"), nullptr));
+    window->open();
+    window->show();
+    JumpTestWindow& w = jumpWindow();
+    EXPECT_TRUE(w.persons().chooseGroup(groupId));
+    EXPECT_TRUE(w.persons().choosePerson(person));
+    w.chooseJumpType(type);
+    EXPECT_TRUE(waitFor([&] { return w.reading() || !window->isVisible(); }));
+    return w;
+  }
+
+  void readAll(unitsim::SimulatedUnit& sim, size_t events) {
+    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == events; }));
+    EXPECT_EQ(window->reader().droppedBytes(), 0u);
+  }
+
+  static std::vector<uint8_t> bytesOf(std::initializer_list<std::pair<uint8_t, uint8_t>> commands) {
+    return kinovar::testing::commandBytes(commands);
+  }
+  static std::vector<uint8_t> textOf(const char* text) { return {text, text + std::strlen(text)}; }
+  static bool contains(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& part) {
+    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+  }
+  static bool endsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& tail) {
+    return kinovar::testing::endsWith(bytes, tail);
+  }
+
+  int personId = 0, otherId = 0, groupId = 0;
+};
+
+}  // namespace kinovar::jump_windows
