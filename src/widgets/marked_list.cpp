@@ -70,9 +70,25 @@ void MarkedListModel::refresh() {
     if (now == seenChanges_ && queue_.count() == rows_) return;
     seenChanges_ = now;
   }
-  beginResetModel();
-  rows_ = queue_.count();
-  endResetModel();
+  // Rows added at the end are inserted and the rows shown are told to read again: the view keeps
+  // its scroll position and highlighted row, and lays out only what is new. A list that shrank is
+  // read anew.
+  const int count = queue_.count();
+  if (count < rows_) {
+    beginResetModel();
+    rows_ = count;
+    endResetModel();
+    return;
+  }
+  if (count > rows_) {
+    beginInsertRows({}, rows_, count - 1);
+    const int known = rows_;
+    rows_ = count;
+    endInsertRows();
+    if (known > 0) emit dataChanged(index(0, 0), index(known - 1, columnCount() - 1));
+    return;
+  }
+  marksChanged();
 }
 
 void MarkedListModel::marksChanged() {
