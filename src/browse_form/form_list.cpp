@@ -21,7 +21,7 @@ namespace {
 
 // The list's key order, limited to the form record's values of `fields`.
 BrowseLayout rangedTo(BrowseLayout view, const std::vector<QString>& fields, RecordForm& form) {
-  Q_ASSERT_X(!view.tabs.empty(), "FormList", qPrintable(view.procedure));
+  if (view.tabs.empty()) tables::failOnUnknownName(QStringLiteral("the key order of list %1").arg(view.procedure));
   view.tabs.resize(1);
   view.tabs.front().range = [&form, fields] {
     QVariantList values;

@@ -29,6 +29,7 @@ namespace kinovar::records {
 using tables::FieldDef;
 using tables::Record;
 using tables::TableAccess;
+using tables::failOnUnknownName;
 
 namespace {
 
@@ -48,9 +49,7 @@ struct FormHistory {
 };
 
 TableAccess& tableOf(const QString& label, ThreadContext& context) {
-  const tables::TableDef* def = tables::Dictionary::instance().table(label);
-  Q_ASSERT_X(def, "RecordForm", qPrintable(label));
-  return TableAccess::of(*def, context);
+  return TableAccess::of(tables::Dictionary::instance().requireTable(label), context);
 }
 
 QString pictureOf(const FieldLayout& definition, const FieldDef& field) {
@@ -111,8 +110,7 @@ int RecordForm::rowOf(const QString& name) const {
 }
 
 void RecordForm::addControlBelow(const QString& above, const QString& prompt, QWidget* widget) {
-  QWidget* anchor = rowWidget(above);
-  Q_ASSERT_X(anchor, "RecordForm::addControlBelow", qPrintable(above));
+  QWidget* anchor = requireRow(above);
   auto* form = static_cast<QFormLayout*>(anchor->parentWidget()->layout());
   int row = 0;
   QFormLayout::ItemRole role;
@@ -129,8 +127,7 @@ void RecordForm::addBeside(const QString& name, QWidget* widget, const QString& 
 void RecordForm::addBeside(const QString& name, QWidget* widget, Side side) { placeBeside(name, widget, side, {}); }
 
 void RecordForm::placeBeside(const QString& name, QWidget* widget, Side side, const QString& caption) {
-  QWidget* anchor = rowWidget(name);
-  Q_ASSERT_X(anchor, "RecordForm::placeBeside", qPrintable(name));
+  QWidget* anchor = requireRow(name);
   QHBoxLayout* row = nullptr;
   if (anchor->objectName() == QLatin1String("Row")) {
     row = static_cast<QHBoxLayout*>(anchor->layout());
@@ -162,6 +159,18 @@ QWidget* RecordForm::rowWidget(const QString& name) const {
   return widget && widget->parentWidget() ? widget : nullptr;
 }
 
+QWidget* RecordForm::requireRow(const QString& name) const {
+  if (QWidget* row = rowWidget(name)) return row;
+  failOnUnknownName(QStringLiteral("control %1 on form %2").arg(name, definition_.procedure));
+}
+
+QWidget* RecordForm::requireControl(const QString& name, const char* kind) const {
+  QWidget* widget = control(name);
+  if (!widget || !widget->inherits(kind))
+    failOnUnknownName(QStringLiteral("%1 %2 on form %3").arg(QLatin1String(kind), name, definition_.procedure));
+  return widget;
+}
+
 void RecordForm::setControlVisible(const QString& name, bool visible) {
   QWidget* widget = control(name);
   if (!widget) return;
@@ -181,9 +190,7 @@ void RecordForm::setTabVisible(const QString& title, bool visible) {
 }
 
 void RecordForm::enableRecall(QWidget* control, const QString& field) {
-  const FieldDef* def = primary_.field(field);
-  Q_ASSERT_X(def, "RecordForm::enableRecall", qPrintable(field));
-  ownRecalls_.emplace_back(control, def);
+  ownRecalls_.emplace_back(control, &primary_.table().requireField(field));
   control->installEventFilter(this);
 }
 
@@ -225,7 +232,7 @@ void RecordForm::addEntry(const FieldLayout& field) {
     table = &tableOf(definition_.otherTables[i], controller_.context());
     def = table->field(field.field);
   }
-  Q_ASSERT_X(def, "RecordForm", qPrintable(field.field));
+  if (!def) failOnUnknownName(QStringLiteral("field %1 on form %2").arg(field.field, definition_.procedure));
   const bool editable = controller_.request() != Request::View && table == &primary_;
   QWidget* widget = nullptr;
   if (def->type == tables::FieldType::Memo) {

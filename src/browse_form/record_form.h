@@ -43,8 +43,15 @@ class RecordForm : public QDialog {
   Request request() const { return controller_.request(); }
   tables::TableAccess& primary() const { return primary_; }
   tables::Record& record() const;
-  // A control by its objectName (a field's label, or an own control's name).
+  // A control by its objectName (a field's label, or an own control's name); null when the form
+  // has none, for controls a form builds only sometimes.
   QWidget* control(const QString& name) const;
+  // A control the form's code relies on, as the kind it is: a name the form lacks, or a control
+  // of another kind, stops the program with both named rather than hand on a null pointer.
+  template <class Control>
+  Control* controlAs(const QString& name) const {
+    return static_cast<Control*>(requireControl(name, Control::staticMetaObject.className()));
+  }
   // Adds an own control with its prompt to a tab: after the tab's rows, or as row `row` of the tab.
   void addControl(const QString& tab, const QString& prompt, QWidget* control, int row = -1);
   // The row of its tab that holds control `name` (alone or beside another), -1 when none does:
@@ -109,6 +116,8 @@ class RecordForm : public QDialog {
   QWidget* tabPage(const QString& title);
   // The control named `name`, or the row box it stands in; null when there is none.
   QWidget* rowWidget(const QString& name) const;
+  QWidget* requireRow(const QString& name) const;
+  QWidget* requireControl(const QString& name, const char* kind) const;
   void placeBeside(const QString& name, QWidget* control, Side side, const QString& caption);
   // Every control that takes the focus: the tab pages in order, then the buttons.
   QList<QWidget*> focusOrder() const;

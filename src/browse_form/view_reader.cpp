@@ -28,11 +28,7 @@ struct ViewReader::Source {
 
 namespace {
 
-const TableDef& declared(const QString& label) {
-  const TableDef* def = tables::Dictionary::instance().table(label);
-  Q_ASSERT_X(def, "ViewReader", qPrintable(QStringLiteral("table %1 not declared").arg(label)));
-  return *def;
-}
+const TableDef& declared(const QString& label) { return tables::Dictionary::instance().requireTable(label); }
 
 // Whether the record's first `count` components of `key` equal those of `seed` (texts as keys
 // compare them, whatever the case).
@@ -77,6 +73,18 @@ bool rowsOfTab(TableAccess& table, const KeyDef* key, int range, std::vector<int
   return true;
 }
 
+// A row whose record cannot be read (a damaged page of the table) shows blank; the list says so
+// once per table in a run, not once per row or per page.
+void tellUnreadableRows(const TableAccess& table) {
+  static QSet<QString> told;
+  if (told.contains(table.messageName())) return;
+  told.insert(table.messageName());
+  PromptService::tell(QStringLiteral("Some records of %1 cannot be read (%2). They show blank in the list; run the data "
+                                     "check, or put back a copy of the data folder.")
+                          .arg(table.messageName(), table.errorText()),
+                      QStringLiteral("File Access Error"), PromptIcon::Exclamation);
+}
+
 int compareText(const QString& stored, const QString& typed) {
   return QString::compare(stored.left(typed.size()), typed, Qt::CaseInsensitive);
 }
@@ -92,24 +100,24 @@ ViewReader::ViewReader(const BrowseLayout& definition, ThreadContext& context) :
     auto source = std::make_unique<Source>();
     source->def = &declared(join.table);
     source->access = std::make_unique<TableAccess>(*source->def, context);
-    source->key = source->def->key(join.key);
-    Q_ASSERT_X(source->key, "ViewReader", qPrintable(join.key));
-    for (const auto& [from, to] : join.links) {
-      const FieldRef ref = resolve(from);
-      const FieldDef* component = source->def->field(to);
-      Q_ASSERT_X(ref.field && component, "ViewReader", qPrintable(from + u" / " + to));
-      source->links.emplace_back(ref, component);
-    }
+    source->key = &source->def->requireKey(join.key);
+    for (const auto& [from, to] : join.links)
+      source->links.emplace_back(requireView(from), &source->def->requireField(to));
     sources_.push_back(std::move(source));
   }
   for (const ColumnLayout& column : definition.columns) {
-    columns_.push_back(resolve(column.field));
-    Q_ASSERT_X(columns_.back().field, "ViewReader", qPrintable(column.field));
+    columns_.push_back(requireView(column.field));
     pictures_.push_back(Picture::parse(column.picture));
   }
 }
 
 ViewReader::~ViewReader() { close(); }
+
+ViewReader::FieldRef ViewReader::requireView(const QString& label) const {
+  const FieldRef ref = resolve(label);
+  if (!ref.field) tables::failOnUnknownName(QStringLiteral("field %1 in the view of %2").arg(label, definition_.procedure));
+  return ref;
+}
 
 ViewReader::FieldRef ViewReader::resolve(QStringView label) const {
   for (size_t i = 0; i < sources_.size(); ++i)
@@ -153,8 +161,7 @@ bool ViewReader::reload(int tab) {
   tab_ = std::clamp(tab, 0, int(definition_.tabs.size()) - 1);
   if (!open_) return false;
   TableAccess& primary = *sources_[0]->access;
-  const KeyDef* key = tabLayout().key.isEmpty() ? nullptr : primary.key(tabLayout().key);
-  Q_ASSERT_X(key || tabLayout().key.isEmpty(), "ViewReader", qPrintable(tabLayout().key));
+  const KeyDef* key = tabLayout().key.isEmpty() ? nullptr : &primary.table().requireKey(tabLayout().key);
   primary.record().clear();
   seedNewRecord(primary.record());
   if (!rowsOfTab(primary, key, int(rangeValues().size()), rows_)) return false;
@@ -174,7 +181,10 @@ qint64 ViewReader::indexOf(int64_t rowId) const {
 
 bool ViewReader::read(qint64 index) {
   if (index < 0 || index >= count()) return false;
-  if (!sources_[0]->access->fetchRow(rows_[size_t(index)])) {
+  TableAccess& primary = *sources_[0]->access;
+  if (!primary.fetchRow(rows_[size_t(index)])) {
+    // A row another window deleted since the list was read is no fault; a read that fails is.
+    if (primary.errorCode() == tables::error::StorageFailed) tellUnreadableRows(primary);
     for (auto& source : sources_) source->access->record().clear();
     return false;
   }

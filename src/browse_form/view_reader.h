@@ -75,6 +75,7 @@ class ViewReader {
     const tables::FieldDef* field = nullptr;
   };
   FieldRef resolve(QStringView label) const;
+  FieldRef requireView(const QString& label) const;
   void readJoins();
   QVariantList rangeValues() const;
 

@@ -21,9 +21,7 @@ WindowController::~WindowController() {
 }
 
 tables::TableAccess& WindowController::table(const QString& label) const {
-  const tables::TableDef* def = tables::Dictionary::instance().table(label);
-  Q_ASSERT_X(def, "WindowController::table", "table not declared");
-  return tables::TableAccess::of(*def, context_);
+  return tables::TableAccess::of(tables::Dictionary::instance().requireTable(label), context_);
 }
 
 bool WindowController::openTable(tables::TableAccess& table) {

@@ -33,7 +33,7 @@ const QString kRepetitions = QStringLiteral("Single Rep");
 constexpr const char* kScaledRepetitionResults[] = {"TR2:AVGP", "TR2:AVGF", "TR2:AVGPECC", "TR2:AVGFECC"};
 
 QComboBox* dropList(RecordForm& form, const char* name) {
-  return static_cast<QComboBox*>(form.control(QString::fromLatin1(name)));
+  return form.controlAs<QComboBox>(QString::fromLatin1(name));
 }
 
 // The set's repetitions through a table object of their own (the form's buffers stay put).
@@ -54,7 +54,7 @@ std::unique_ptr<tables::TableAccess> repetitionTable() {
 }
 
 void showRepetitions(RecordForm& form) {
-  auto* list = static_cast<QTableWidget*>(form.control(QStringLiteral("BROWSE:2")));
+  auto* list = form.controlAs<QTableWidget>(QStringLiteral("BROWSE:2"));
   list->setRowCount(0);
   const std::unique_ptr<tables::TableAccess> rows = repetitionTable();
   if (!rows || !rows->open()) return;
@@ -95,7 +95,7 @@ void rescaleSet(RecordForm& form, float oldTotal, float newTotal) {
 }
 
 void buildSetControls(RecordForm& form) {
-  static_cast<QLineEdit*>(form.control(QStringLiteral("TR1:TESTNO")))->setReadOnly(true);
+  form.controlAs<QLineEdit>(QStringLiteral("TR1:TESTNO"))->setReadOnly(true);
   DropLists& lists = dropLists();
   QComboBox* person = makeLookupDropList(QStringLiteral("GLO:PERSON"), {QStringLiteral("Name")});
   bindDropList(form, person, QStringLiteral("TR1:ATHLETEID"), lists.person);

@@ -95,11 +95,11 @@ void applyKindStates(RecordForm& form, const ExerciseFormState& state) {
   if (kind.isometricTab) form.setTabVisible(kIsometric, *kind.isometricTab);
   if (kind.inertiaEditable) {
     const bool editable = *kind.inertiaEditable && form.request() != Request::View;
-    static_cast<QLineEdit*>(form.control(QStringLiteral("MAC:INERTIAOFWHEEL")))->setReadOnly(!editable);
+    form.controlAs<QLineEdit>(QStringLiteral("MAC:INERTIAOFWHEEL"))->setReadOnly(!editable);
     for (QAbstractButton* radio : state.angle->buttons()) radio->setEnabled(editable);
   }
-  form.control(QStringLiteral("BodyWeightGroup"))->setVisible(kind.bodyWeightGroup);
-  form.control(QStringLiteral("WingateGroup"))->setVisible(kind.wingateGroup);
+  form.controlAs<QWidget>(QStringLiteral("BodyWeightGroup"))->setVisible(kind.bodyWeightGroup);
+  form.controlAs<QWidget>(QStringLiteral("WingateGroup"))->setVisible(kind.wingateGroup);
   form.setControlVisible(QStringLiteral("BodyWeight"), kind.bodyWeightEntry || kind.bodyWeightGroup || kind.wingateGroup);
   state.bodyWeight->setVisible(kind.bodyWeightEntry);
   form.setControlVisible(QStringLiteral("Encoder"), kind.encoderGroup);
@@ -198,7 +198,7 @@ void addEncoderGroup(RecordForm& form, const State& state) {
   });
   QObject::connect(state->encoder, &QSpinBox::editingFinished, &form, [&form] {
     TableAccess& machine = form.primary();
-    if (!machine.checkField(machine.field(u"MAC:ENCODERNO"), true)) form.control(QStringLiteral("MAC:ENCODERNO"))->setFocus();
+    if (!machine.checkField(machine.field(u"MAC:ENCODERNO"), true)) form.controlAs<QWidget>(QStringLiteral("MAC:ENCODERNO"))->setFocus();
   });
   QObject::connect(state->sensors, &QComboBox::activated, &form, [&form, state](int index) {
     const QString name = state->sensors->itemText(index);
@@ -265,7 +265,7 @@ void addStandardLookup(RecordForm& form, const State& state) {
     standardChanged(form, *state);
   });
 
-  auto* entry = static_cast<QLineEdit*>(form.control(QStringLiteral("MAC:STDMACHINEID")));
+  auto* entry = form.controlAs<QLineEdit>(QStringLiteral("MAC:STDMACHINEID"));
   // An id that names no standard exercise offers the picker as soon as the entry is entered.
   new FocusAction(entry, [&form, state] {
     if (form.request() == Request::View) return;
@@ -291,7 +291,7 @@ void addStandardLookup(RecordForm& form, const State& state) {
 
 void buildControls(RecordForm& form, const State& state) {
   for (const char* name : {"MAC:MACHINEID", "STDMAC1:MACHINE"})
-    static_cast<QLineEdit*>(form.control(QString::fromLatin1(name)))->setReadOnly(true);
+    form.controlAs<QLineEdit>(QString::fromLatin1(name))->setReadOnly(true);
   addStandardLookup(form, state);
   state->kinds = addKindList(form, state);
   addEncoderGroup(form, state);

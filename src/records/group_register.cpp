@@ -40,7 +40,7 @@ TableAccess& tableOf(RecordForm& form, QStringView label) {
 int32_t groupNumber(RecordForm& form) { return form.record().get<int32_t>(u"GRO:GROUPNO"); }
 
 QListWidget* list(RecordForm& form, const char* name) {
-  return static_cast<QListWidget*>(form.control(QString::fromLatin1(name)));
+  return form.controlAs<QListWidget>(QString::fromLatin1(name));
 }
 
 // Every person by name, read by a table object of the list's own (the program's person drop list

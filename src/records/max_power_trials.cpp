@@ -25,11 +25,11 @@ const QString kGeneral = QStringLiteral("General");
 constexpr const char* kLoadScaledResults[] = {"TES:AVGP", "TES:AVGF", "TES:AVGPECC", "TES:AVGFECC"};
 
 QComboBox* dropList(RecordForm& form, const char* name) {
-  return static_cast<QComboBox*>(form.control(QString::fromLatin1(name)));
+  return form.controlAs<QComboBox>(QString::fromLatin1(name));
 }
 
 void buildTrialControls(RecordForm& form) {
-  static_cast<QLineEdit*>(form.control(QStringLiteral("TES:TESTNO")))->setReadOnly(true);
+  form.controlAs<QLineEdit>(QStringLiteral("TES:TESTNO"))->setReadOnly(true);
   DropLists& lists = dropLists();
   QComboBox* person = makeLookupDropList(QStringLiteral("GLO:PERSON"), {QStringLiteral("Name")});
   bindDropList(form, person, QStringLiteral("TES:ATHLETEID"), lists.person);

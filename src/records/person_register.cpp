@@ -168,7 +168,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
   form.layout()->setMenuBar(menuBar);
 
   for (const char* readOnly : {"ATH:ATHNAME", "ATH:ATHID"})
-    static_cast<QLineEdit*>(form.control(QString::fromLatin1(readOnly)))->setReadOnly(true);
+    form.controlAs<QLineEdit>(QString::fromLatin1(readOnly))->setReadOnly(true);
 
   auto* calendar = new QPushButton(QStringLiteral("..."));
   calendar->setObjectName(QStringLiteral("CalendarButton"));
@@ -224,7 +224,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
   // The names build the list name; each weight or height entry converts to the other unit and
   // stamps today's date on the figure.
   for (const char* name : {"ATH:LASTNAME", "ATH:FIRSTNAME"}) {
-    onAccepted(static_cast<QLineEdit*>(form.control(QString::fromLatin1(name))), &form, [&form] {
+    onAccepted(form.controlAs<QLineEdit>(QString::fromLatin1(name)), &form, [&form] {
       form.changeRecord([](Record& record) {
         record.setText(record.table().field(u"ATH:ATHNAME"),
                        personName(record.text(record.table().field(u"ATH:LASTNAME")),
@@ -232,9 +232,9 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
       });
     });
   }
-  onAccepted(static_cast<QLineEdit*>(form.control(QStringLiteral("ATH:BIRTH"))), &form,
+  onAccepted(form.controlAs<QLineEdit>(QStringLiteral("ATH:BIRTH")), &form,
              [&form] { form.changeRecord({}); });
-  onAccepted(static_cast<QLineEdit*>(form.control(QStringLiteral("ATH:BODYWEIGHT"))), &form, [&form, state] {
+  onAccepted(form.controlAs<QLineEdit>(QStringLiteral("ATH:BODYWEIGHT")), &form, [&form, state] {
     form.changeRecord([state](Record& record) {
       state->pounds = poundsOfKilograms(record.get<float>(u"ATH:BODYWEIGHT"));
       record.set(u"ATH:BWDATE", daytime::today());
@@ -247,7 +247,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
       record.set(u"ATH:BWDATE", daytime::today());
     });
   });
-  onAccepted(static_cast<QLineEdit*>(form.control(QStringLiteral("ATH:SUBJECTHEIGHT"))), &form, [&form, state] {
+  onAccepted(form.controlAs<QLineEdit>(QStringLiteral("ATH:SUBJECTHEIGHT")), &form, [&form, state] {
     form.changeRecord([state](Record& record) {
       state->height = feetInchesOfCentimetres(record.get<float>(u"ATH:SUBJECTHEIGHT"));
       record.set(u"ATH:HEIGHTDATE", daytime::today());
@@ -286,7 +286,7 @@ void openPerson(RecordForm& form, const std::shared_ptr<PersonFormState>& state)
 
 void refreshPerson(RecordForm& form, const PersonFormState& state) {
   const Record& record = form.record();
-  auto line = [&form](const char* name) { return static_cast<QLineEdit*>(form.control(QString::fromLatin1(name))); };
+  auto line = [&form](const char* name) { return form.controlAs<QLineEdit>(QString::fromLatin1(name)); };
   line("SUBJECTAGE")->setText(QString::number(completedYears(record.get<int32_t>(u"ATH:BIRTH"), daytime::today())));
   line("WEIGHTPOUNDS")->setText(oneDecimal(state.pounds));
   line("HEIGHTFEET")->setText(QString::number(state.height.feet));
@@ -297,10 +297,10 @@ void refreshPerson(RecordForm& form, const PersonFormState& state) {
   showChoice(form.control(QStringLiteral("WeightFound")), record.get<int16_t>(u"ATH:BWRECORDED"));
   showChoice(form.control(QStringLiteral("HeightFound")), record.get<int16_t>(u"ATH:HEIGHTRECORDED"));
   for (const ValueList& list : valueLists()) {
-    auto* combo = static_cast<QComboBox*>(form.control(QString::fromLatin1(list.objectName)));
+    auto* combo = form.controlAs<QComboBox>(QString::fromLatin1(list.objectName));
     combo->setCurrentIndex(combo->findData(int(record.get<int16_t>(QString::fromLatin1(list.field)))));
   }
-  auto* sport = static_cast<QComboBox*>(form.control(QStringLiteral("SportList")));
+  auto* sport = form.controlAs<QComboBox>(QStringLiteral("SportList"));
   sport->setCurrentIndex(sport->findData(record.get<int32_t>(u"ATH:SPORTIDCODE")));
 }
 

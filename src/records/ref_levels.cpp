@@ -92,8 +92,8 @@ FormLayout refLevelForm() {
           },
       .opened =
           [](RecordForm& form) {
-            auto* person = static_cast<QComboBox*>(form.control(QStringLiteral("GLO:PERSON")));
-            auto* exercise = static_cast<QComboBox*>(form.control(QStringLiteral("GLO:EXERCISE")));
+            auto* person = form.controlAs<QComboBox>(QStringLiteral("GLO:PERSON"));
+            auto* exercise = form.controlAs<QComboBox>(QStringLiteral("GLO:EXERCISE"));
             fillDropList(person, everyPerson());
             fillDropList(exercise, everyExercise());
             selectDropListRow(person, form.record().get<int32_t>(u"REF:PERSONID"));

@@ -222,7 +222,7 @@ void SensorForm::showType() {
     const bool mayChange = shape && (QLatin1String(shape->editable) == name ||
                                      (QLatin1String(shape->editable) == QLatin1String("GainOffset") &&
                                       (name == QLatin1String("SEN:GAIN") || name == QLatin1String("SEN:OFFSET"))));
-    static_cast<QLineEdit*>(form_.control(name))->setReadOnly(!mayChange || !editable);
+    form_.controlAs<QLineEdit>(name)->setReadOnly(!mayChange || !editable);
   }
   for (const char* field : {"SEN:XP", "SEN:ZP", "PlatformFields"}) form_.setControlVisible(QString::fromLatin1(field), platform);
   form_.setControlVisible(QStringLiteral("FittsHint"), pad);

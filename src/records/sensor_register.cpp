@@ -57,8 +57,6 @@ FormLayout sensorForm() {
   };
 }
 
-namespace {
-
 // The log's rows are deleted from its list; nothing else changes them.
 FormLayout sensorLogForm() {
   return FormLayout{.procedure = QStringLiteral("UpdateSensorLog"),
@@ -67,8 +65,6 @@ FormLayout sensorLogForm() {
                     .changeTitle = {},
                     .primary = QStringLiteral("SensorLog")};
 }
-
-}  // namespace
 
 BrowseLayout sensorLogBrowse() {
   return BrowseLayout{

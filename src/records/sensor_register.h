@@ -13,6 +13,7 @@ namespace kinovar::records {
 BrowseLayout sensorBrowse();
 FormLayout sensorForm();
 BrowseLayout sensorLogBrowse();
+FormLayout sensorLogForm();
 report::ReportLayout sensorLogLayout();
 
 void BrowseSensor(QWidget* parent = nullptr);

@@ -38,7 +38,7 @@ QString emg(int n) { return QStringLiteral("EMG%1").arg(n); }
 QString angle(int n) { return QStringLiteral("ANGLE%1").arg(n); }
 
 QComboBox* dropList(RecordForm& form, const IdChoice& choice) {
-  return static_cast<QComboBox*>(form.control(QString::fromLatin1(choice.list)));
+  return form.controlAs<QComboBox>(QString::fromLatin1(choice.list));
 }
 
 void addIdChoice(RecordForm& form, const TestHeaderLayout& header, const IdChoice& choice, const QStringList& columns,
@@ -49,7 +49,7 @@ void addIdChoice(RecordForm& form, const TestHeaderLayout& header, const IdChoic
     form.addControl(kGeneral, QString::fromLatin1(choice.prompt) + u':', list, form.rowOf(field(header, "TESTDESCR")));
     return;
   }
-  auto* entry = static_cast<QLineEdit*>(form.control(field(header, choice.field)));
+  auto* entry = form.controlAs<QLineEdit>(field(header, choice.field));
   entry->setMaxLength(choice.digits + (&choice == &kGroupChoice ? 1 : 0));  // the group may be -599
   entry->setMaximumWidth(entry->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (choice.digits + 3));
   form.addBeside(field(header, choice.field), list, RecordForm::Side::Left);

@@ -24,18 +24,9 @@ struct TableRows::Cursor {
 
 namespace {
 
-const TableDef& declared(const QString& label) {
-  const TableDef* def = tables::Dictionary::instance().table(label);
-  Q_ASSERT_X(def, "TableRows", qPrintable(QStringLiteral("table %1 not declared").arg(label)));
-  return *def;
-}
+const TableDef& declared(const QString& label) { return tables::Dictionary::instance().requireTable(label); }
 
-const KeyDef* keyOf(const TableDef& def, const QString& key) {
-  if (key.isEmpty()) return nullptr;
-  const KeyDef* found = def.key(key);
-  Q_ASSERT_X(found, "TableRows", qPrintable(QStringLiteral("key %1 not declared").arg(key)));
-  return found;
-}
+const KeyDef* keyOf(const TableDef& def, const QString& key) { return key.isEmpty() ? nullptr : &def.requireKey(key); }
 
 }  // namespace
 
@@ -57,10 +48,7 @@ bool TableRows::open(const std::vector<FieldRef>& fields) {
     cursor->key = keyOf(*cursor->def, join.key);
     cursor->many = join.many;
     for (const auto& [from, component] : join.links) {
-      const FieldDef* parentField = cursors_.front()->def->field(from);
-      const FieldDef* keyField = cursor->def->field(component);
-      Q_ASSERT_X(parentField && keyField, "TableRows", qPrintable(from + u" / " + component));
-      cursor->links.emplace_back(parentField, keyField);
+      cursor->links.emplace_back(&cursors_.front()->def->requireField(from), &cursor->def->requireField(component));
     }
     if (cursor->many) many_ = cursor.get();
     cursors_.push_back(std::move(cursor));

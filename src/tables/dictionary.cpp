@@ -73,6 +73,16 @@ const KeyDef* TableDef::key(QStringView label) const {
   return nullptr;
 }
 
+const FieldDef& TableDef::requireField(QStringView label) const {
+  if (const FieldDef* found = field(label)) return *found;
+  failOnUnknownName(QStringLiteral("field %1 of table %2").arg(label, this->label));
+}
+
+const KeyDef& TableDef::requireKey(QStringView label) const {
+  if (const KeyDef* found = key(label)) return *found;
+  failOnUnknownName(QStringLiteral("key %1 of table %2").arg(label, this->label));
+}
+
 const KeyDef* TableDef::primaryKey() const {
   for (const auto& k : keys)
     if (k.primary) return &k;
@@ -118,6 +128,15 @@ const TableDef* Dictionary::table(QStringView label) const {
   for (const auto& t : tables_)
     if (t->label.compare(label, Qt::CaseInsensitive) == 0) return t.get();
   return nullptr;
+}
+
+const TableDef& Dictionary::requireTable(QStringView label) const {
+  if (const TableDef* found = table(label)) return *found;
+  failOnUnknownName(QStringLiteral("table %1").arg(label));
+}
+
+void failOnUnknownName(const QString& what) {
+  qFatal("Kinovar names %s, which does not exist: a fault of the program", qPrintable(what));
 }
 
 void Dictionary::buildTable(TableDef& table, const TableDecl& decl) {

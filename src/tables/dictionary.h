@@ -104,6 +104,10 @@ class TableDef {
   // A field by its label, with or without the prefix, in any letter case; null when unknown.
   const FieldDef* field(QStringView label) const;
   const KeyDef* key(QStringView label) const;
+  // The same, for a name the program's own code gives (a layout, a save): an unknown one stops
+  // the program with the name (failOnUnknownName), in every build.
+  const FieldDef& requireField(QStringView label) const;
+  const KeyDef& requireKey(QStringView label) const;
   const KeyDef* primaryKey() const;
   // Fields with a column of their own, in column order.
   const std::vector<const FieldDef*>& columns() const { return columns_; }
@@ -131,6 +135,8 @@ class Dictionary {
   static const Dictionary& instance();
 
   const TableDef* table(QStringView label) const;
+  // A table the program's own code names; an unknown one stops the program (failOnUnknownName).
+  const TableDef& requireTable(QStringView label) const;
   const std::vector<std::unique_ptr<TableDef>>& tables() const { return tables_; }
   const std::vector<std::unique_ptr<RelationDef>>& relations() const { return relations_; }
   // Every declaration error found: unknown fields, duplicate labels, record sizes that differ.
@@ -146,6 +152,12 @@ class Dictionary {
   std::vector<std::unique_ptr<RelationDef>> relations_;
   QStringList problems_;
 };
+
+// A table, key, field or control that the program's own code names and that does not exist is a
+// fault of the program, never of the data: going on would read through a null pointer, so the
+// program stops at once with what was missing and where ("field ATH:NAME of table ATHLETE"). It
+// holds in every build, unlike an assertion; the layout test meets every such name first.
+[[noreturn]] void failOnUnknownName(const QString& what);
 
 // Size in bytes of one element of a field type (0 for groups, memos and blobs).
 int elementSize(FieldType type, int length, int digits);

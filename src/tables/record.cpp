@@ -60,9 +60,7 @@ void Record::clear() {
 }
 
 const FieldDef* Record::require(QStringView label) const {
-  const FieldDef* f = table_->field(label);
-  Q_ASSERT_X(f, "Record", "unknown field label");
-  return f;
+  return &table_->requireField(label);
 }
 
 unsigned char* Record::at(const FieldDef* field, int element) {

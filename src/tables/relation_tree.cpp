@@ -34,9 +34,7 @@ RelationTree& RelationTree::of(const TableDef& table, ThreadContext& context) {
 }
 
 RelationTree& RelationTree::of(QStringView label) {
-  const TableDef* table = Dictionary::instance().table(label);
-  Q_ASSERT_X(table, "RelationTree::of", "table not declared");
-  return of(*table);
+  return of(Dictionary::instance().requireTable(label));
 }
 
 void RelationTree::releaseAll(ThreadContext& context) {

@@ -122,6 +122,11 @@ bool SqliteDatabase::connect(int flags, bool immutable) {
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   // Keys are read at random (browses, lookups): keep a good part of the file in memory.
   exec("PRAGMA cache_size=-16384");
+  // Some SQLite builds (Debian's among them) zero every freed page by default, which writes each
+  // page a large delete frees once more: a person with a thousand tests took four times as long
+  // to delete. FAST still zeroes deleted content on every page the delete writes anyway; only
+  // pages that go to the free list keep their old bytes until they are used again.
+  exec("PRAGMA secure_delete=FAST");
   return true;
 }
 

@@ -112,7 +112,7 @@ void TableAccess::succeed() {
 
 bool TableAccess::storageFailure(const char* what) {
   noteDamage();
-  return fail(error::StorageFailed, QStringLiteral("%1: %2").arg(QLatin1StringView(what), db_->errorText()));
+  return rowReadFailure(what);
 }
 
 bool TableAccess::isReadOnly() const { return db_ && db_->readOnly(); }
@@ -120,6 +120,10 @@ bool TableAccess::isReadOnly() const { return db_ && db_->readOnly(); }
 bool TableAccess::refuseWrite(Prompting prompting, TableMessage message) {
   const QString text = QStringLiteral("Access Denied: %1 is open for reading only").arg(messageName());
   return failAndTell(prompting, error::AccessDenied, text, message, {messageName(), text});
+}
+
+bool TableAccess::rowReadFailure(const char* what) {
+  return fail(error::StorageFailed, QStringLiteral("%1: %2").arg(QLatin1StringView(what), db_->errorText()));
 }
 
 void TableAccess::noteDamage() {
@@ -297,7 +301,7 @@ bool TableAccess::readStored(Record& into) {
     readRow(row.get(), into);
     return true;
   }
-  if (rc != SQLITE_DONE) return storageFailure("read");
+  if (rc != SQLITE_DONE) return rowReadFailure("read");
   return fail(error::RecordChanged, QStringLiteral("Record Changed By Another Window"));
 }
 

@@ -168,7 +168,11 @@ class TableAccess {
   // (`once` sets mayRetry when trying again could help).
   bool deleteRecord(Prompting prompting, const std::function<bool(bool& mayRetry)>& once);
   bool duplicateKey(const KeyDef** which);
+  // A failed statement; a damaged page may be in a key, which is then rebuilt at the next use.
   bool storageFailure(const char* what);
+  // A failed read of a row by its row id, which reads the table's own pages and no key: a damaged
+  // page there is no reason to rebuild the keys (which would only fail on the same page).
+  bool rowReadFailure(const char* what);
   // The stored row of the buffer's record (by its row) into `into`; false when it is gone.
   bool readStored(Record& into);
   bool refuseWrite(Prompting prompting, TableMessage message);

@@ -48,7 +48,7 @@ bool TableAccess::fetchRow(int64_t rowId) {
     succeed();
     return true;
   }
-  if (rc != SQLITE_DONE) return storageFailure("fetch");
+  if (rc != SQLITE_DONE) return rowReadFailure("fetch");
   record_->clear();
   return fail(error::RecordNotFound, QStringLiteral("Record Not Found"));
 }

@@ -287,6 +287,48 @@ TEST_F(Framework, ADamagedKeyHidesNoRecordAndIsToldOnce) {
   EXPECT_EQ(count("JumpTestDescr"), 300);
 }
 
+// One page of the table's own records overwritten: the rows on it show blank, every other row
+// reads as stored, the user is told once (not once per row or page), and a second list tells
+// nothing again.
+TEST_F(Framework, AnUnreadablePageOfRecordsShowsBlankRowsAndIsToldOnce) {
+  for (int i = 0; i < 300; ++i) addDescription(QStringLiteral("Description %1").arg(i, 3, 10, QLatin1Char('0')));
+  context_.releaseSlots();
+  tables::Databases::closeAll();
+  const QString file = home_.path(QStringLiteral("data/kinovar.db"));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+  sqlite3_stmt* leaf = nullptr;
+  sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name='JumpTestDescr' AND pagetype='leaf' ORDER BY pageno LIMIT 1",
+                     -1, &leaf, nullptr);
+  ASSERT_EQ(sqlite3_step(leaf), SQLITE_ROW);
+  const qint64 page = sqlite3_column_int64(leaf, 0);
+  sqlite3_finalize(leaf);
+  sqlite3_close(db);
+  {
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(damaged.seek((page - 1) * 4096));
+    damaged.write(QByteArray(4096, '\x5a'));
+  }
+  const auto shownRows = [](BrowseWindow& browse) {
+    int blank = 0;
+    for (int row = 0; row < browse.model().rowCount(); ++row)
+      if (browse.model().index(row, 0).data().toString().trimmed().isEmpty()) ++blank;
+    return blank;
+  };
+  BrowseWindow first(jumpTestDescriptionBrowse());
+  ASSERT_EQ(first.model().rowCount(), 300);
+  const int blank = shownRows(first);
+  EXPECT_GT(blank, 0);
+  EXPECT_LT(blank, 300);
+  ASSERT_EQ(prompts_.shown().size(), 1u) << prompts_.texts().join(u'\n').toStdString();
+  EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("File Access Error"));
+  EXPECT_TRUE(prompts_.texts().last().startsWith(u"Some records of")) << prompts_.texts().last().toStdString();
+  BrowseWindow second(jumpTestDescriptionBrowse());
+  EXPECT_EQ(shownRows(second), blank);
+  EXPECT_EQ(prompts_.shown().size(), 1u) << prompts_.texts().join(u'\n').toStdString();
+}
+
 TEST_F(Framework, HelpShowsTheWindowsTopic) {
   QDir(home_.root()).mkpath(QStringLiteral("help"));
   QFile page(home_.path(QStringLiteral("help/1070.htm")));

@@ -162,3 +162,23 @@ TEST(DictionaryTest, WholeCatalogueCounts) {
 
 }  // namespace
 }  // namespace kinovar::tables
+
+#include "tables/record.h"
+
+namespace kinovar::tables {
+namespace {
+
+// An assertion is compiled out of the builds users run; a name the code gets wrong must stop the
+// program with the name in every build instead of reading through a null pointer.
+TEST(DictionaryDeathTest, AnUnknownNameStopsTheProgramWithTheName) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const Dictionary& dictionary = Dictionary::instance();
+  const TableDef& athletes = dictionary.requireTable(u"ATHLETE");
+  EXPECT_DEATH(dictionary.requireTable(u"NOTABLE"), "table NOTABLE");
+  EXPECT_DEATH(athletes.requireKey(u"ATH:NOKEY"), "key ATH:NOKEY of table ATHLETE");
+  const Record record(athletes);
+  EXPECT_DEATH(record.get<int32_t>(u"ATH:NOFIELD"), "field ATH:NOFIELD of table ATHLETE");
+}
+
+}  // namespace
+}  // namespace kinovar::tables

@@ -128,12 +128,14 @@ void SimulatedUnit::run() {
     if (fds[0].revents & POLLIN) {
       const ssize_t n = ::read(master_, input.data(), input.size());
       if (n > 0) {
+        // The bytes take effect before they count as received, so whoever waits for them sees the
+        // unit's state after them.
+        for (ssize_t i = 0; i < n; ++i) onByte(input[size_t(i)]);
         {
           std::lock_guard lock(mutex_);
           received_.insert(received_.end(), input.begin(), input.begin() + n);
         }
         changed_.notify_all();
-        for (ssize_t i = 0; i < n; ++i) onByte(input[size_t(i)]);
       }
     }
     if (fds[1].revents & POLLIN) {
