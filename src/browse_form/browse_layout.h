@@ -68,6 +68,7 @@ struct OwnButtonLayout {
   QString objectName;
   Request request = Request::None;
   std::function<void()> procedure;
+  QString tab{};  // the sort tab whose title it is shown on; empty: every tab
 };
 
 // The captions of the standard buttons, where a browse names them otherwise ("Insert new"). Each

@@ -148,6 +148,7 @@ void BrowseWindow::buildWindow() {
   for (const OwnButtonLayout& own : definition_.ownButtons) {
     QPushButton* button = addButton(buttons, own.text, own.objectName);
     connect(button, &QPushButton::clicked, this, [this, &own] { callStep(own); });
+    if (!own.tab.isEmpty()) tabButtons_.emplace_back(button, own.tab);
   }
   buttons->addStretch();
   if (definition_.buttons & HelpButton) connect(addButton(buttons, QStringLiteral("&Help"), QStringLiteral("Help")), &QPushButton::clicked, this, &BrowseWindow::showHelp);
@@ -202,6 +203,7 @@ void BrowseWindow::refresh(int64_t rowId, int fallbackRow) {
   const SortTabLayout& layout = definition_.tabs[size_t(tab)];
   entryLocator_->setVisible(layout.locator == Locator::Entry);
   entryLocator_->setToolTip(layout.locatorTip);
+  for (const auto& [button, title] : tabButtons_) button->setVisible(title == layout.title);
   typed_.clear();
   resetSeen_ = resetValues();
   model_->reload(tab);

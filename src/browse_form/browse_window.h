@@ -11,6 +11,7 @@
 #pragma once
 #include <QDialog>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "browse_form/browse_layout.h"
@@ -94,6 +95,7 @@ class BrowseWindow : public QDialog {
   QPushButton* insert_ = nullptr;
   QPushButton* change_ = nullptr;
   QPushButton* delete_ = nullptr;
+  std::vector<std::pair<QPushButton*, QString>> tabButtons_;  // own buttons of one tab, with its title
   QString typed_;  // the step locator's characters
   std::vector<QVariant> resetSeen_;
   bool ready_ = false;

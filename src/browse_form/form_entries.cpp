@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <optional>
+#include <utility>
 
 #include "core/picture.h"
 #include "tables/dictionary.h"
@@ -12,6 +14,25 @@ namespace kinovar::records {
 namespace {
 
 Picture pictureOf(const QLineEdit& entry) { return Picture::parse(entry.property(kPictureProperty).toString()); }
+
+// The smallest and largest value of a whole-number field; none for other fields.
+std::optional<std::pair<double, double>> wholeRange(const tables::FieldDef& field) {
+  using tables::FieldType;
+  switch (field.type) {
+    case FieldType::Byte: return std::pair{0.0, 255.0};
+    case FieldType::Short: return std::pair{-32768.0, 32767.0};
+    case FieldType::UShort: return std::pair{0.0, 65535.0};
+    case FieldType::Long: return std::pair{-2147483648.0, 2147483647.0};
+    case FieldType::ULong: return std::pair{0.0, 4294967295.0};
+    default: return std::nullopt;
+  }
+}
+
+bool fits(const QLineEdit& entry, const tables::FieldDef& field) {
+  const std::optional<double> value = pictureOf(entry).read(entry.text());
+  const auto range = wholeRange(field);
+  return !value || !range || (*value >= range->first && *value <= range->second);
+}
 
 // Shows a readable date in the entry's own picture; the entry still counts as edited, so what
 // the form does when a date is accepted still happens.
@@ -38,6 +59,9 @@ QLineEdit* makeEntry(const tables::FieldDef& field, const QString& picture) {
     // Digits, the separators people put between day, month and year, and month names.
     entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z/.,\\- ]*")), entry));
     QObject::connect(entry, &QLineEdit::editingFinished, entry, [entry] { showDateInPicture(entry); });
+  } else if (Picture::parse(picture).kind() == Picture::Kind::Time) {
+    // Hours, minutes and seconds with the separators of a clock, and AM or PM.
+    entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9:.\\- APMapm]*")), entry));
   } else {
     entry->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9,]*[.]?[0-9]*")), entry));
@@ -45,9 +69,9 @@ QLineEdit* makeEntry(const tables::FieldDef& field, const QString& picture) {
   return entry;
 }
 
-bool entryReadable(const QLineEdit& entry) {
+bool entryReadable(const QLineEdit& entry, const tables::FieldDef& field) {
   if (!entry.validator()) return true;  // a text entry
-  return pictureOf(entry).read(entry.text()).has_value();
+  return pictureOf(entry).read(entry.text()).has_value() && fits(entry, field);
 }
 
 double entryValue(const QLineEdit& entry) {
@@ -55,9 +79,14 @@ double entryValue(const QLineEdit& entry) {
   return pictureOf(entry).read(entry.text()).value_or(0.0);
 }
 
-QString unreadableEntryMessage(const QLineEdit& entry) {
-  return pictureOf(entry).kind() == Picture::Kind::Date ? QStringLiteral("Enter a valid date")
-                                                        : QStringLiteral("Enter a valid number");
+QString unreadableEntryMessage(const QLineEdit& entry, const tables::FieldDef& field) {
+  if (pictureOf(entry).kind() == Picture::Kind::Date) return QStringLiteral("Enter a valid date");
+  if (pictureOf(entry).kind() == Picture::Kind::Time) return QStringLiteral("Enter a valid time");
+  if (!fits(entry, field)) {
+    const auto range = wholeRange(field);
+    return QStringLiteral("Enter a number from %1 to %2").arg(qint64(range->first)).arg(qint64(range->second));
+  }
+  return QStringLiteral("Enter a valid number");
 }
 
 }  // namespace kinovar::records

@@ -16,13 +16,15 @@ namespace kinovar::records {
 // An entry for `field`, showing its value with `picture`.
 QLineEdit* makeEntry(const tables::FieldDef& field, const QString& picture);
 
-// Whether the entry's text reads as a value of its picture (an empty entry does).
-bool entryReadable(const QLineEdit& entry);
+// Whether the entry's text reads as a value of its picture (an empty entry does) that `field`
+// can hold: a whole number beyond its field's range is refused, never stored cut to another.
+bool entryReadable(const QLineEdit& entry, const tables::FieldDef& field);
 
 // The value the entry holds (0 for an empty entry or text that reads as no value).
 double entryValue(const QLineEdit& entry);
 
-// The message shown when an entry holds text that is no value of its picture.
-QString unreadableEntryMessage(const QLineEdit& entry);
+// The message shown when an entry holds text that is no value of its picture, or one its field
+// cannot hold.
+QString unreadableEntryMessage(const QLineEdit& entry, const tables::FieldDef& field);
 
 }  // namespace kinovar::records

@@ -206,12 +206,13 @@ void RecordForm::buildWindow() {
   tabs_->setObjectName(QStringLiteral("Sheet"));
   layout->addWidget(tabs_, 1);
   for (const FieldLayout& field : definition_.fields) addEntry(field);
+  if (definition_.build) definition_.build(*this);
+  // After the own controls, so a form whose controls are all its own still opens on their tab.
   for (const FormListLayout& list : definition_.lists) {
     auto* widget = new FormList(list, *this);
     static_cast<QFormLayout*>(tabPage(list.tab)->layout())->addRow(widget);
     lists_.push_back(widget);
   }
-  if (definition_.build) definition_.build(*this);
   // Enter in any field presses OK: a button of the form's own (a calendar, Add) that was used
   // last does not take Enter over.
   for (QPushButton* own : findChildren<QPushButton*>()) own->setAutoDefault(false);
@@ -319,6 +320,7 @@ void RecordForm::showEntry(const Entry& entry) {
   const QString picture = line->property(kPictureProperty).toString();
   if (entry.field->isText()) line->setText(source.text(entry.field));
   else line->setText(formatPicture(picture, source.number(entry.field)).trimmed());
+  shown_.insert(line, line->text());
 }
 
 void RecordForm::changeRecord(const std::function<void(Record&)>& change) {
@@ -338,8 +340,11 @@ void RecordForm::takeControls() {
     } else if (auto* line = qobject_cast<QLineEdit*>(entry.widget)) {
       if (entry.field->isText()) {
         record().setText(entry.field, line->text());
-      } else if (entryReadable(*line)) {
+      } else if (const auto shown = shown_.constFind(line); shown != shown_.cend() && *shown == line->text()) {
+        // Untouched since it was shown: the field keeps every place the picture does not show.
+      } else if (entryReadable(*line, *entry.field)) {
         record().setNumber(entry.field, entryValue(*line));
+        shown_.insert(line, line->text());  // the record now holds what the entry says
       } else {
         // The field keeps its value; OK refuses the text until it is mended.
         unreadable_.insert(line, record().value(entry.field));
@@ -383,8 +388,8 @@ QList<QWidget*> RecordForm::focusOrder() const {
 bool RecordForm::entriesReadable() {
   for (const Entry& entry : entries_) {
     auto* line = qobject_cast<QLineEdit*>(entry.widget);
-    if (!line || entry.table != &primary_ || entryReadable(*line)) continue;
-    PromptService::tell(unreadableEntryMessage(*line), QStringLiteral("Error"), PromptIcon::Information);
+    if (!line || entry.table != &primary_ || entryReadable(*line, *entry.field)) continue;
+    PromptService::tell(unreadableEntryMessage(*line, *entry.field), QStringLiteral("Error"), PromptIcon::Information);
     focusControl(line);
     return false;
   }

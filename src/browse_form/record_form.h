@@ -139,6 +139,8 @@ class RecordForm : public QDialog {
   std::vector<FormList*> lists_;
   // Entries whose text read as no value when last taken, with their field's value then.
   QHash<QWidget*, QVariant> unreadable_;
+  // Number entries with the text they were last shown with.
+  QHash<QWidget*, QString> shown_;
   std::function<void(tables::Record&)> seed_;
   bool changed_ = false;
   bool displaying_ = false;

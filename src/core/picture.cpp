@@ -277,4 +277,12 @@ QString formatPicture(QStringView picture, const QString& text) {
   return Picture::parse(picture).format(text);
 }
 
+QString localeDatePicture() {
+  switch (localeDateOrder()) {
+    case DateOrder::MonthDayYear: return QStringLiteral("@D2");
+    case DateOrder::YearMonthDay: return QStringLiteral("@D10");
+    default: return QStringLiteral("@D6");
+  }
+}
+
 }  // namespace kinovar

@@ -58,4 +58,9 @@ class Picture {
 QString formatPicture(QStringView picture, double value);
 QString formatPicture(QStringView picture, const QString& text);
 
+// The date picture in the locale's order of day, month and year with a four-digit year (@D6,
+// @D2 or @D10): where a form would show the locale's short date, whose two-digit year would move
+// a date typed back into another century.
+QString localeDatePicture();
+
 }  // namespace kinovar

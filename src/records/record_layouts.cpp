@@ -11,8 +11,11 @@
 #include "records/person_register.h"
 #include "records/ref_levels.h"
 #include "records/sensor_register.h"
+#include "records/stored_flywheel_tests.h"
+#include "records/stored_jump_tests.h"
 #include "records/stored_rehab_reaction.h"
 #include "records/stored_shuttle_running.h"
+#include "records/stored_sprint_tests.h"
 
 namespace kinovar::records {
 
@@ -21,10 +24,11 @@ RecordLayouts recordLayouts() {
       .browses = {jumpTestDescriptionBrowse, athleteBrowse, selectAthleteBrowse, groupBrowse, exerciseBrowse,
                   standardExercisePicker, sensorBrowse, sensorLogBrowse, refLevelBrowse, exportFileNameBrowse,
                   advancedBrowse, forcePlatformBrowse, maxPowerBrowse, rehabBrowse, reactionBrowse, shuttleBrowse,
-                  runAnalyseBrowse, enduranceSetBrowse},
+                  runAnalyseBrowse, enduranceSetBrowse, jumpBrowse, flywheelBrowse, flywheelLogBrowse, sprintBrowse},
       .forms = {jumpTestDescriptionForm, athleteForm, groupForm, exerciseForm, sensorForm, sensorLogForm, refLevelForm,
                 advancedForm, forcePlatformForm, maxPowerTrialForm, rehabForm, reactionForm, reactionTrialForm,
-                shuttleForm, runAnalyseForm, enduranceSetForm},
+                shuttleForm, runAnalyseForm, enduranceSetForm, jumpForm, flywheelForm, flywheelRepForm, flywheelLogForm,
+                sprintForm, velocityCurveForm},
   };
 }
 

@@ -15,8 +15,11 @@
 #include "records/person_register.h"
 #include "records/ref_levels.h"
 #include "records/sensor_register.h"
+#include "records/stored_flywheel_tests.h"
+#include "records/stored_jump_tests.h"
 #include "records/stored_rehab_reaction.h"
 #include "records/stored_shuttle_running.h"
+#include "records/stored_sprint_tests.h"
 
 namespace kinovar::records {
 
@@ -56,10 +59,14 @@ void provideRecordWindows() {
     BrowseMaxPowerTest(parent);
     return completed();
   });
-  // Stored rehab, reaction, shuttle-run and running-analysis tests, on the frame's thread.
+  // Stored rehab, reaction, shuttle-run, running-analysis, jump, flywheel and sprint tests, on the
+  // frame's thread.
   for (const auto& [name, browse] : {std::pair{"BrowseRehab", &BrowseRehab}, std::pair{"BrowseReaction", &BrowseReaction},
                                      std::pair{"BrowseShuttle", &BrowseShuttle},
-                                     std::pair{"BrowseRunAnalyse", &BrowseRunAnalyse}}) {
+                                     std::pair{"BrowseRunAnalyse", &BrowseRunAnalyse}, std::pair{"BrowseJumpData", &BrowseJumpData},
+                                     std::pair{"BrowseVuVeSpin1", &BrowseVuVeSpin1},
+                                     std::pair{"BrowseVuVeSpinLog", &BrowseVuVeSpinLog},
+                                     std::pair{"BrowseSprintData", &BrowseSprintData}}) {
     WindowEntryPoints::provide(QString::fromLatin1(name), [browse](QWidget* parent) {
       browse(parent);
       return completed();

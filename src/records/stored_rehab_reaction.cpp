@@ -8,6 +8,7 @@
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
 #include "records/form_controls.h"
+#include "records/stored_test_browse.h"
 #include "records/stored_test_controls.h"
 
 namespace kinovar::records {
@@ -19,19 +20,7 @@ const QString kDetail = QStringLiteral("Detail");
 
 QString s(const char* text) { return QString::fromLatin1(text); }
 
-JoinLayout personJoin(const char* idField) {
-  return {s("ATHLETE"), s("ATH:AthIdCodeKey"), {{s(idField), s("ATH:ATHID")}}};
-}
-
-const std::vector<std::pair<int, QString>> kSides = {{1, s("Both")}, {2, s("Left")}, {3, s("Right")}};
-
-void addPersonList(RecordForm& form, const char* field) {
-  addDropList(form, kGeneral, s("Person:"), s("GLO:PERSON"), {s("Name")}, s(field));
-}
-
-void fillPersons(RecordForm& form) {
-  fillDropList(form.findChild<QComboBox*>(s("GLO:PERSON")), everyPerson());
-}
+void addPersonList(RecordForm& form, const char* field) { records::addPersonList(form, kGeneral, s(field)); }
 
 }  // namespace
 
@@ -50,7 +39,7 @@ BrowseLayout rehabBrowse() {
       .caption = s("Browse the Rehab1 File"),
       .primary = s("Rehab1"),
       .joins = {{s("MACHINE"), s("MAC:MachineIdKey"), {{s("REH1:EXERCISENO"), s("MAC:MACHINEID")}}},
-                personJoin("REH1:SUBJECTIDCODE")},
+                personJoin(s("REH1:SUBJECTIDCODE"))},
       .columns = {{s("Test No"), s("REH1:TESTNO"), s("@n_5")},
                   {s("Name"), s("ATH:ATHNAME"), s("@s30")},
                   {s("Exercise"), s("MAC:MACHINE"), s("@s30")},
@@ -91,12 +80,12 @@ FormLayout rehabForm() {
             addPersonList(form, "REH1:SUBJECTIDCODE");
             addDropList(form, kGeneral, s("Exercise:"), s("GLO:EXERCISE"), {s("Exercise"), s("Standard")},
                         s("REH1:EXERCISENO"));
-            addOption(form, kGeneral, s("Side"), s("REH1:SIDE"), kSides, s("REH1:SIDE"));
+            addOption(form, kGeneral, s("Side"), s("REH1:SIDE"), sideOptions(), s("REH1:SIDE"));
             form.enableRecall(form.control(s("REH1:SIDE")), s("REH1:SIDE"));
           },
       .opened =
           [](RecordForm& form) {
-            fillPersons(form);
+            fillPersonList(form);
             const int kind = rehabExerciseKind(form.record().get<int32_t>(u"REH1:TESTTYPE"));
             fillDropList(form.findChild<QComboBox*>(s("GLO:EXERCISE")), kind ? exercisesOf(kind) : std::vector<Choice>{});
           },
@@ -110,7 +99,7 @@ BrowseLayout reactionBrowse() {
       .procedure = s("BrowseReaction"),
       .caption = s("Browse the React1 File"),
       .primary = s("React1"),
-      .joins = {personJoin("REA1:ATHLETEID")},
+      .joins = {personJoin(s("REA1:ATHLETEID"))},
       .columns = {{s("Name"), s("ATH:ATHNAME"), s("@s30")},
                   {s("Test No"), s("REA1:TESTNO"), s("@n_6")},
                   {s("Date"), s("REA1:DATE"), s("@D6")},
@@ -153,7 +142,7 @@ FormLayout reactionForm() {
       .build =
           [](RecordForm& form) {
             addPersonList(form, "REA1:ATHLETEID");
-            addOption(form, kGeneral, s("Side"), s("REA1:SIDE"), kSides, s("REA1:SIDE"));
+            addOption(form, kGeneral, s("Side"), s("REA1:SIDE"), sideOptions(), s("REA1:SIDE"));
             addOption(form, kGeneral, s("Dominant Side"), s("REA1:DOMINANTSIDE"), {{2, s("Left")}, {3, s("Right")}},
                       s("REA1:DOMINANTSIDE"));
             addFlag(form, kGeneral, s("Audible"), s("REA1:AUDIBLE"));
@@ -161,7 +150,7 @@ FormLayout reactionForm() {
             for (const char* field : {"REA1:SIDE", "REA1:DOMINANTSIDE", "REA1:AUDIBLE", "REA1:VISUAL"})
               form.enableRecall(form.control(s(field)), s(field));
           },
-      .opened = fillPersons,
+      .opened = fillPersonList,
       .refreshed = showControls,
       .helpTopic = s("1071.htm"),
   };

@@ -1,6 +1,5 @@
 #include "records/stored_shuttle_running.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -11,7 +10,7 @@
 #include "translation/tp_str.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
-#include "records/form_controls.h"
+#include "records/stored_test_browse.h"
 #include "records/stored_test_controls.h"
 
 namespace kinovar::records {
@@ -22,13 +21,7 @@ const QString kGeneral = QStringLiteral("General");
 
 QString s(const char* text) { return QString::fromLatin1(text); }
 
-void addPersonList(RecordForm& form, const char* field) {
-  addDropList(form, kGeneral, s("Person:"), s("GLO:PERSON"), {s("Name")}, s(field));
-}
-
-void fillPersons(RecordForm& form) {
-  fillDropList(form.findChild<QComboBox*>(s("GLO:PERSON")), everyPerson());
-}
+void addPersonList(RecordForm& form, const char* field) { records::addPersonList(form, kGeneral, s(field)); }
 
 // The entry's text as a level or shuttle: a whole number of at least 1.
 std::optional<int> positiveWhole(const RecordForm& form, const char* entry) {
@@ -71,7 +64,7 @@ BrowseLayout shuttleBrowse() {
       .procedure = s("BrowseShuttle"),
       .caption = s("Browse the ShuttleRun File"),
       .primary = s("ShuttleRun"),
-      .joins = {{s("ATHLETE"), s("ATH:AthIdCodeKey"), {{s("SHUT:ATHLETEID"), s("ATH:ATHID")}}}},
+      .joins = {personJoin(s("SHUT:ATHLETEID"))},
       .columns = {{s("Test No"), s("SHUT:TESTNO"), s("@n_6")},
                   {s("Name"), s("ATH:ATHNAME"), s("@s30")},
                   {s("Date"), s("SHUT:DATE"), s("@D6")},
@@ -113,7 +106,7 @@ FormLayout shuttleForm() {
             form.addControl(kGeneral, QString(), calculate);
             QObject::connect(calculate, &QPushButton::clicked, &form, [&form] { calculateVO2(form); });
           },
-      .opened = fillPersons,
+      .opened = fillPersonList,
       .refreshed = showControls,
       .helpTopic = s("1071.htm"),
   };
@@ -124,7 +117,7 @@ BrowseLayout runAnalyseBrowse() {
       .procedure = s("BrowseRunAnalyse"),
       .caption = s("Browse file"),
       .primary = s("RunAnalyse1"),
-      .joins = {{s("ATHLETE"), s("ATH:AthIdCodeKey"), {{s("RUN1:ATHLETEID"), s("ATH:ATHID")}}}},
+      .joins = {personJoin(s("RUN1:ATHLETEID"))},
       .columns = {{s("Test No"), s("RUN1:TESTNO"), s("@n_6")},
                   {s("Group No"), s("RUN1:GROUPNO"), s("@n_5")},
                   {s("Name"), s("ATH:ATHNAME"), s("@s20")},
@@ -157,7 +150,7 @@ FormLayout runAnalyseForm() {
       .firstField = s("RUN1:TESTNO"),
       .lists = {{s("RunAnalyse2"), std::move(rows), {s("RUN1:TESTNO")}}},
       .build = [](RecordForm& form) { addPersonList(form, "RUN1:ATHLETEID"); },
-      .opened = fillPersons,
+      .opened = fillPersonList,
       .refreshed = showControls,
       .helpTopic = s("1071.htm"),
   };

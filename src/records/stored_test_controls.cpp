@@ -40,18 +40,33 @@ void store(RecordForm& form, const QString& field, int32_t value) {
 }  // namespace
 
 QComboBox* addDropList(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
-                       const QStringList& headers, const QString& field) {
+                       const QStringList& headers, const QString& field, int row) {
   QComboBox* list = makeDropList(name, headers);
   bind(form, list, field);
-  form.addControl(tab, prompt, list);
-  QObject::connect(list, &QComboBox::activated, &form, [&form, list, field](int row) {
-    if (row >= 0) store(form, field, list->itemData(row, kIdRole).toInt());
+  form.addControl(tab, prompt, list, row);
+  QObject::connect(list, &QComboBox::activated, &form, [&form, list, field](int chosen) {
+    if (chosen >= 0) store(form, field, list->itemData(chosen, kIdRole).toInt());
   });
   return list;
 }
 
+QComboBox* addPersonList(RecordForm& form, const QString& tab, const QString& field, int row) {
+  return addDropList(form, tab, QStringLiteral("Person:"), QStringLiteral("GLO:PERSON"), {QStringLiteral("Name")}, field,
+                     row);
+}
+
+void fillPersonList(RecordForm& form) {
+  fillDropList(form.findChild<QComboBox*>(QStringLiteral("GLO:PERSON")), everyPerson());
+}
+
+const std::vector<std::pair<int, QString>>& sideOptions() {
+  static const std::vector<std::pair<int, QString>> sides = {
+      {1, QStringLiteral("Both")}, {2, QStringLiteral("Left")}, {3, QStringLiteral("Right")}};
+  return sides;
+}
+
 void addOption(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
-               const std::vector<std::pair<int, QString>>& options, const QString& field) {
+               const std::vector<std::pair<int, QString>>& options, const QString& field, int row) {
   auto* box = new QWidget;
   box->setObjectName(name);
   auto* line = new QHBoxLayout(box);
@@ -65,7 +80,7 @@ void addOption(RecordForm& form, const QString& tab, const QString& prompt, cons
   }
   line->addStretch();
   bind(form, box, field);
-  form.addControl(tab, prompt, box);
+  form.addControl(tab, prompt, box, row);
   QObject::connect(group, &QButtonGroup::idClicked, &form, [&form, field](int value) { store(form, field, value); });
 }
 

@@ -17,16 +17,23 @@ namespace kinovar::records {
 
 class RecordForm;
 
-// A drop list named `name` ("GLO:PERSON") with one column per header, on `tab` with `prompt`;
-// choosing a row stores its id in `field`.
+// A drop list named `name` ("GLO:PERSON") with one column per header, on `tab` with `prompt`
+// (after the tab's rows, or as row `row`); choosing a row stores its id in `field`.
 QComboBox* addDropList(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
-                       const QStringList& headers, const QString& field);
+                       const QStringList& headers, const QString& field, int row = -1);
 // Its rows are filled with fillDropList (records/form_controls.h).
+
+// The person list "Person:" (GLO:PERSON, column "Name") storing the person's id in `field`, and
+// its rows: every person, filled when the form opens.
+QComboBox* addPersonList(RecordForm& form, const QString& tab, const QString& field, int row = -1);
+void fillPersonList(RecordForm& form);
 
 // An option named `name`: one radio per (value, text), named `name` + value, storing the value in
 // `field`.
 void addOption(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
-               const std::vector<std::pair<int, QString>>& options, const QString& field);
+               const std::vector<std::pair<int, QString>>& options, const QString& field, int row = -1);
+// The sides a test is made on: "Both", "Left", "Right" (1, 2, 3).
+const std::vector<std::pair<int, QString>>& sideOptions();
 // A check box named `field` storing 1 (ticked) or 0.
 void addFlag(RecordForm& form, const QString& tab, const QString& text, const QString& field);
 

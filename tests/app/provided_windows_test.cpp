@@ -28,6 +28,12 @@ TEST(ProvidedWindows, TheLoadTestAndItsStoredSetsAreOnTheMenu) {
     EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
 }
 
+TEST(ProvidedWindows, TheStoredJumpFlywheelAndSprintTestsAreOnTheMenu) {
+  provideWindows();
+  for (const char* procedure : {"BrowseJumpData", "BrowseVuVeSpin1", "BrowseVuVeSpinLog", "BrowseSprintData"})
+    EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
+}
+
 TEST(ProvidedWindows, TheVideoWindowRunsAsALogicalThreadOfItsOwn) {
   provideWindows();
   QPointer<QWidget> window = WindowEntryPoints::start(QStringLiteral("RuzevaCaptureOCX"));

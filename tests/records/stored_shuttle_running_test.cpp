@@ -46,8 +46,8 @@ TEST_F(StoredShuttle, TypedLevelAndShuttleGiveTheirVO2) {
   });
   EXPECT_EQ(stored("ShuttleRun", "SHUT:LEVEL"), (std::vector<double>{5}));
   EXPECT_EQ(stored("ShuttleRun", "SHUT:SHUTTLE"), (std::vector<double>{9}));
-  // Stored as the entry shows it, to one decimal.
-  EXPECT_FLOAT_EQ(float(stored("ShuttleRun", "SHUT:VO2")[0]), std::round(vo2AtLevel(5) * 10) / 10);
+  // Stored as the level table gives it; the entry, left as it was shown, rounds nothing.
+  EXPECT_FLOAT_EQ(float(stored("ShuttleRun", "SHUT:VO2")[0]), float(vo2AtLevel(5)));
 }
 
 TEST_F(StoredShuttle, APairNotInTheTableOrNoWholeNumberChangesNothing) {

@@ -9,6 +9,7 @@
 
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
+#include "browse_form/form_list.h"
 #include "core/day_time.h"
 #include "lists/drop_lists.h"
 #include "records_fixture.h"
@@ -99,6 +100,22 @@ class StoredTestsTest : public RecordsTest {
     for (int c = 0; c < browse.model().columnCount(); ++c) cells << browse.model().index(r, c).data().toString();
     return cells;
   }
+  static QStringList modelRow(const QAbstractItemModel& model, int r) {
+    QStringList cells;
+    for (int c = 0; c < model.columnCount(); ++c) cells << model.index(r, c).data().toString();
+    return cells;
+  }
+  // The step that chooses the person `name` in the person picker.
+  static std::function<void(QWidget*)> pickPerson(const QString& name) {
+    return [name](QWidget* picker) {
+      auto* people = qobject_cast<BrowseWindow*>(picker);
+      ASSERT_TRUE(people);
+      for (int r = 0; r < people->model().rowCount(); ++r)
+        if (people->model().index(r, 1).data().toString() == name) people->list()->setCurrentIndex(people->model().index(r, 0));
+      click(picker, "Select");
+    };
+  }
+  static void highlight(FormList* list, int r) { list->list()->setCurrentIndex(list->model().index(r, 0)); }
   // Highlights the row whose first column shows `first`.
   static void highlight(BrowseWindow& browse, const QString& first) {
     for (int r = 0; r < browse.model().rowCount(); ++r) {
