@@ -109,7 +109,10 @@ TEST_F(TestWindowTest, AMinuteOfMultichannelFramesAt1kHzIsReadWholeThroughAHeldP
   for (auto [code, arg] : std::vector<std::pair<uint8_t, uint8_t>>{{'J', 0}, {'m', 'F'}, {'H', 0}, {'A', 'C'}})
     for (const CommandStep& step : encodeUnitCommand(code, arg))
       if (step.kind == CommandStep::Byte) wire.push_back(step.value);
-  ASSERT_TRUE(sim.waitForReceived(wire.size(), std::chrono::seconds(5)));
+  // The reset's bytes come first, so the start is whole when the bytes received end with it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!endsWith(sim.received(), wire) && std::chrono::steady_clock::now() < deadline)
+    sim.waitForReceived(sim.received().size() + 1, std::chrono::milliseconds(100));
   EXPECT_TRUE(endsWith(sim.received(), wire));
 
   // Halfway, a message box stays open until the unit has sent the rest of the minute; the timer
