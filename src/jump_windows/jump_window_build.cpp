@@ -89,7 +89,7 @@ QWidget* JumpTestWindow::buildChoices() {
   grid->addWidget(typeList_, 2, 1, 1, 2);
   grid->addWidget(ftMessage_ = named(new QLabel, "FTMESSAGE"), 3, 0, 1, 3);
   grid->addWidget(bestFigures_ = named(new QLabel, "BESTJUMPS"), 4, 0, 1, 3);
-  grid->addWidget(sideBox_ = radios("SIDE", "Leg(s) to test", {"Both", "Left", "Right"}, side_, this), 5, 0, 1, 3);
+  grid->addWidget(sideBox_ = radioRow("SIDE", "Leg(s) to test", {"Both", "Left", "Right"}, side_, this), 5, 0, 1, 3);
   connect(side_, &QButtonGroup::idClicked, this, [this](int id) { test_.choices.side = int16_t(id); });
   grid->addWidget(image_ = named(new QLabel, "IMAGE1"), 6, 0, 1, 3);
   image_->setMinimumSize(120, 120);

@@ -105,7 +105,7 @@ QWidget* JumpTestWindow::buildListExtras(JumpType type) {
   grid->addWidget(new QLabel(tr_("External load:")), 0, 0);
   grid->addWidget(ljLoad_, 0, 1);
   grid->addWidget(named(new QLabel(glo().loadUnitText), "GLO:LOADUNITTEXT"), 0, 2);
-  grid->addWidget(radios("LJJUMPTYPE", "External load", {"bw", "1/2 bw", "Other"}, loadKind_, this), 1, 0, 1, 3);
+  grid->addWidget(radioRow("LJJUMPTYPE", "External load", {"bw", "1/2 bw", "Other"}, loadKind_, this), 1, 0, 1, 3);
   connect(loadKind_, &QButtonGroup::idClicked, this, [this](int id) { chooseLoadKind(id); });
   return box;
 }
@@ -157,7 +157,7 @@ QWidget* JumpTestWindow::buildSeriesSettings() {
   grid->addWidget(feedbackBase_, 1, 1);
   grid->addWidget(percentText, 2, 0);
   grid->addWidget(feedbackPercent_, 2, 1);
-  grid->addWidget(radios("SERSTART", "Start at", {"Take off", "Landing"}, seriesStart_, this), 3, 0, 1, 2);
+  grid->addWidget(radioRow("SERSTART", "Start at", {"Take off", "Landing"}, seriesStart_, this), 3, 0, 1, 2);
   connect(seriesStart_, &QButtonGroup::idClicked, this, [this](int id) { test_.series.start = int16_t(id); });
   grid->addWidget(new QLabel(tr_("Test description:")), 4, 0);
   grid->addWidget(description_, 4, 1);

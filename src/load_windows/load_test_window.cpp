@@ -29,6 +29,7 @@
 #include "platform/prompt.h"
 #include "shell/global_data.h"
 #include "shell/window_entry_points.h"
+#include "testkit/window_controls.h"
 #include "testkit/person_choice.h"
 #include "tests_jump_load/list_actions.h"
 #include "tests_jump_load/load_lists.h"
@@ -45,6 +46,11 @@ namespace kinovar::load_windows {
 namespace {
 
 using namespace tests_jump_load;
+using testkit::button;
+using testkit::figure;
+using testkit::intSpin;
+using testkit::radios;
+using testkit::spin;
 
 constexpr int kAllPersons = -599;
 
@@ -69,52 +75,6 @@ testkit::TestWindowSpec loadSpec() {
   s.frames = encoderFrameRule(model == int32_t(UnitModel::Q62x));
   s.helpTopic = QStringLiteral("1002.htm");
   return s;
-}
-
-QDoubleSpinBox* spin(const char* name, double low, double high, double step, int decimals) {
-  auto* box = new QDoubleSpinBox;
-  box->setObjectName(QString::fromLatin1(name));
-  box->setRange(low, high);
-  box->setSingleStep(step);
-  box->setDecimals(decimals);
-  return box;
-}
-
-QSpinBox* intSpin(const char* name, int low, int high, int value) {
-  auto* box = new QSpinBox;
-  box->setObjectName(QString::fromLatin1(name));
-  box->setRange(low, high);
-  box->setValue(value);
-  return box;
-}
-
-QLabel* figure(const char* name) {
-  auto* label = new QLabel;
-  label->setObjectName(QString::fromLatin1(name));
-  return label;
-}
-
-// A radio group: the buttons numbered 1, 2, 3 in a box titled `title`.
-QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,
-                  QWidget* owner) {
-  auto* box = new QGroupBox(tr_(title));
-  box->setObjectName(QString::fromLatin1(name));
-  auto* row = new QVBoxLayout(box);
-  group = new QButtonGroup(owner);
-  int id = 0;
-  for (const char* text : texts) {
-    auto* button = new QRadioButton(tr_(text));
-    group->addButton(button, ++id);
-    row->addWidget(button);
-  }
-  return box;
-}
-
-QPushButton* button(const char* name, const char* text, QWidget* owner, std::function<void()> action) {
-  auto* b = new QPushButton(tr_(text));
-  b->setObjectName(QString::fromLatin1(name));
-  QObject::connect(b, &QPushButton::clicked, owner, std::move(action));
-  return b;
 }
 
 uint16_t encoderWord(std::span<const uint8_t> payload) {

@@ -92,11 +92,11 @@ TEST_F(LoadDialogsTest, EarlierTestsListTheLiftsAndSetsOfThePersonOnTheExerciseI
   };
   EXPECT_TRUE(shownLists().first.empty());
 
-  const int otherExercise = store("MACHINE", {{"MAC:MACHINE", QStringLiteral("Bench")}, {"MAC:MACHINETYPE", 1}});
+  const int otherExercise = storeRecord("MACHINE", {{"MAC:MACHINE", QStringLiteral("Bench")}, {"MAC:MACHINETYPE", 1}});
   for (auto [exercise, type] : {std::pair{exerciseId, 1}, {exerciseId, 3}, {exerciseId, 4}, {otherExercise, 1}})
-    store("TESTDATA", {{"TES:ATHLETEID", personId}, {"TES:MACHINEID", exercise}, {"TES:TESTTYPE", type},
+    storeRecord("TESTDATA", {{"TES:ATHLETEID", personId}, {"TES:MACHINEID", exercise}, {"TES:TESTTYPE", type},
                        {"TES:SIDE", 1}, {"TES:DATE", 81000}, {"TES:EXTERNALLOAD", 40.0}, {"TES:REFDISPL", -40.0}});
-  store("TRAIN1", {{"TR1:ATHLETEID", personId}, {"TR1:MACHINEID", exerciseId}, {"TR1:SIDE", 2}, {"TR1:DATE", 81000},
+  storeRecord("TRAIN1", {{"TR1:ATHLETEID", personId}, {"TR1:MACHINEID", exerciseId}, {"TR1:SIDE", 2}, {"TR1:DATE", 81000},
                    {"TR1:EXTERNALLOAD", 50.0}, {"TR1:SETTESTDURATION", 30}});
   glo().loadUnit = kLoadUnitPounds;
   glo().loadUnitText = QStringLiteral("lb");

@@ -19,6 +19,7 @@
 #include "platform/settings_store.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
+#include "support/stored_rows.h"
 #include "support/test_window_harness.h"
 #include "tables/name_variables.h"
 #include "tables/sqlite_database.h"
@@ -26,6 +27,11 @@
 #include "testkit/person_choice.h"
 
 namespace kinovar::load_windows::testing {
+
+using kinovar::testing::commandBytes;
+using kinovar::testing::endsWith;
+using kinovar::testing::storedRows;
+using kinovar::testing::storeRecord;
 
 using tests_jump_load::LoadTestType;
 
@@ -50,10 +56,10 @@ class LoadWindowTest : public kinovar::testing::TestWindowHarness {
     glo().loadUnit = 1;
     glo().loadUnitText = QStringLiteral("kg");
     provideLoadWindows();
-    personId = store("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Lifter, Lee")}, {"ATH:BODYWEIGHT", 80.0}});
-    exerciseId = store("MACHINE", {{"MAC:MACHINE", QStringLiteral("Squat")}, {"MAC:MACHINETYPE", 1}, {"MAC:ENCODERNO", 1}});
-    groupId = store("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});
-    store("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", personId}});
+    personId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Lifter, Lee")}, {"ATH:BODYWEIGHT", 80.0}});
+    exerciseId = storeRecord("MACHINE", {{"MAC:MACHINE", QStringLiteral("Squat")}, {"MAC:MACHINETYPE", 1}, {"MAC:ENCODERNO", 1}});
+    groupId = storeRecord("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});
+    storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", personId}});
   }
   void TearDown() override {
     TestWindowHarness::TearDown();
@@ -62,17 +68,6 @@ class LoadWindowTest : public kinovar::testing::TestWindowHarness {
     tables::Databases::closeAll();
   }
 
-  static int store(const char* label, std::initializer_list<std::pair<const char*, QVariant>> fields) {
-    tables::TableAccess& access = tables::TableAccess::of(QString::fromLatin1(label));
-    EXPECT_TRUE(access.open());
-    EXPECT_TRUE(access.primeNewRecord(tables::Prompting::Silent));
-    for (const auto& [field, value] : fields) access.record().setValue(access.field(QString::fromLatin1(field)), value);
-    EXPECT_TRUE(access.update(tables::Prompting::Silent)) << label;
-    const tables::KeyDef* primary = access.table().primaryKey();
-    const int id = primary && primary->numberedField() ? access.record().get<int>(primary->numberedField()) : 0;
-    access.close();
-    return id;
-  }
   static void defaultEncoder() {
     tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
     ASSERT_TRUE(sensors.open());
@@ -111,34 +106,12 @@ class LoadWindowTest : public kinovar::testing::TestWindowHarness {
     EXPECT_EQ(window->reader().droppedBytes(), 0u);
   }
 
-  static std::vector<std::map<QString, QVariant>> stored(const char* label) {
-    std::vector<std::map<QString, QVariant>> rows;
-    tables::TableAccess& access = tables::TableAccess::of(QString::fromLatin1(label));
-    EXPECT_TRUE(access.open());
-    access.setOrder(&access.table().keys.front());
-    while (access.next()) {
-      std::map<QString, QVariant> row;
-      for (const tables::FieldDef* field : access.table().columns()) row[field->label] = access.record().value(field);
-      rows.push_back(row);
-    }
-    access.close();
-    return rows;
-  }
 
-  static std::vector<uint8_t> bytesOf(std::initializer_list<std::pair<uint8_t, uint8_t>> commands) {
-    std::vector<uint8_t> wire;
-    for (auto [code, argument] : commands)
-      for (uint8_t b : unitCommandBytes(code, argument)) wire.push_back(b);
-    return wire;
-  }
-  static bool endsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& tail) {
-    return bytes.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), bytes.rbegin());
-  }
 
   // The stored TESTDATA rows against the reference lifts, each made with the total load `load(i)`
   // (kg): force and power grow with the load, the movement does not.
   void expectStoredLifts(const LoadReferenceCase& reference, const std::function<double(size_t)>& load) {
-    const auto rows = stored("TESTDATA");
+    const auto rows = storedRows("TESTDATA");
     ASSERT_EQ(rows.size(), reference.rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE(i);

@@ -62,7 +62,7 @@ TEST_F(LoadWindowTest, AnEnduranceSetEndedByItsDurationIsStoredWithItsRepetition
   prompts.then(ButtonYes);
   w.saveList(LoadTestType::Endurance);
 
-  const auto sets = stored("TRAIN1");
+  const auto sets = storedRows("TRAIN1");
   ASSERT_EQ(sets.size(), 1u);
   auto set = sets[0];
   EXPECT_EQ(set["TR1:ATHLETEID"].toInt(), personId);
@@ -71,7 +71,7 @@ TEST_F(LoadWindowTest, AnEnduranceSetEndedByItsDurationIsStoredWithItsRepetition
   EXPECT_NEAR(set["TR1:ACTUALTESTDURATION"].toDouble(), kTimedEndurance.totalTime, 1e-5);
   EXPECT_NEAR(set["TR1:TOTAVGPOW"].toDouble(), kTimedEndurance.totalAveragePower, 1e-2);
   EXPECT_FLOAT_EQ(set["TR1:LOAD"].toFloat(), 40);
-  const auto repetitions = stored("TRAIN2");
+  const auto repetitions = storedRows("TRAIN2");
   ASSERT_EQ(repetitions.size(), kTimedEndurance.rows.size());
   for (size_t i = 0; i < repetitions.size(); ++i) {
     SCOPED_TRACE(i);

@@ -18,7 +18,7 @@ TEST_F(LoadWindowTest, ConcentricLiftsAreMeasuredSavedAndStoredAsTheReferenceHas
   ScriptedPrompts prompts;
   LoadTestWindow& w = openChosen(LoadTestType::Concentric);
   ASSERT_TRUE(w.polling());
-  const std::vector<uint8_t> start = bytesOf({{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'C'}});
+  const std::vector<uint8_t> start = commandBytes({{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'C'}});
   ASSERT_TRUE(sim.waitForReceived(start.size(), std::chrono::seconds(5)));
   EXPECT_TRUE(endsWith(sim.received(), start));
   readAll(sim, kConcentric.frames);
@@ -56,7 +56,7 @@ TEST_F(LoadWindowTest, ClosingParksUnsavedLiftsAndTheyComeBackWithThePerson) {
   EXPECT_EQ(again.test().eccCon.size(), kEccentricConcentric.rows.size());
   prompts.then(ButtonYes);
   again.saveList(LoadTestType::EccentricConcentric);
-  const auto rows = stored("TESTDATA");
+  const auto rows = storedRows("TESTDATA");
   ASSERT_EQ(rows.size(), kEccentricConcentric.rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     auto r = rows[i];

@@ -1,0 +1,59 @@
+#include "testkit/window_controls.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "translation/tp_str.h"
+
+namespace kinovar::testkit {
+
+namespace {
+
+QString translated(const char* text) { return TranslateString(QString::fromLatin1(text)); }
+
+}  // namespace
+
+QDoubleSpinBox* spin(const char* name, double low, double high, double step, int decimals) {
+  auto* box = named(new QDoubleSpinBox, name);
+  box->setRange(low, high);
+  box->setSingleStep(step);
+  box->setDecimals(decimals);
+  return box;
+}
+
+QSpinBox* intSpin(const char* name, int low, int high, int value) {
+  auto* box = named(new QSpinBox, name);
+  box->setRange(low, high);
+  box->setValue(value);
+  return box;
+}
+
+QLabel* figure(const char* name) { return named(new QLabel, name); }
+
+QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,
+                  QWidget* owner, Qt::Orientation orientation) {
+  auto* box = named(new QGroupBox(translated(title)), name);
+  auto* row = new QBoxLayout(orientation == Qt::Vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, box);
+  group = new QButtonGroup(owner);
+  int id = 0;
+  for (const char* text : texts) {
+    auto* radio = new QRadioButton(translated(text));
+    group->addButton(radio, ++id);
+    row->addWidget(radio);
+  }
+  return box;
+}
+
+QPushButton* button(const char* name, const char* text, QObject* owner, std::function<void()> action) {
+  auto* pushed = named(new QPushButton(translated(text)), name);
+  QObject::connect(pushed, &QPushButton::clicked, owner, std::move(action));
+  return pushed;
+}
+
+}  // namespace kinovar::testkit

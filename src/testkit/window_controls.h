@@ -1,0 +1,35 @@
+// Makers of a test window's own controls, each named after its use variable (the objectName that
+// tests, settings and the translation find it by), with its texts translated.
+#pragma once
+#include <QString>
+#include <Qt>
+#include <functional>
+#include <initializer_list>
+
+class QButtonGroup;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QObject;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+namespace kinovar::testkit {
+
+template <class Widget>
+Widget* named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QDoubleSpinBox* spin(const char* name, double low, double high, double step, int decimals);
+QSpinBox* intSpin(const char* name, int low, int high, int value);
+// A label that shows a figure the window works out.
+QLabel* figure(const char* name);
+// A radio group: the buttons numbered 1, 2, 3 ... in a box titled `title`, none chosen yet.
+QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,
+                  QWidget* owner, Qt::Orientation orientation = Qt::Vertical);
+QPushButton* button(const char* name, const char* text, QObject* owner, std::function<void()> action);
+
+}  // namespace kinovar::testkit
