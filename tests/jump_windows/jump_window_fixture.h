@@ -15,7 +15,7 @@
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
 #include "support/stored_rows.h"
-#include "support/test_window_harness.h"
+#include "support/program_window_harness.h"
 #include "tables/name_variables.h"
 #include "tables/sqlite_database.h"
 #include "testkit/person_choice.h"
@@ -23,39 +23,24 @@
 
 namespace kinovar::jump_windows {
 
+using kinovar::testing::storedRows;
+using kinovar::testing::storeRecord;
 using tests_jump_load::JumpSensor;
 using tests_jump_load::JumpType;
 
 inline double heightOf(double flight) { return 9.81 * flight * flight / 8 * 100; }
 
-class JumpWindowTest : public kinovar::testing::TestWindowHarness {
+class JumpWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
   void SetUp() override {
-    TestWindowHarness::SetUp();
-    QDir(home.root()).mkpath(QStringLiteral("data"));
-    QDir(home.root()).mkpath(QStringLiteral("lang"));
-    tables::setLanguageCode(QStringLiteral("ENU"));
-    fixedTexts().fill({});
-    glo().loadUnit = 1;
-    glo().loadUnitText = QStringLiteral("kg");
+    ProgramWindowHarness::SetUp();
     provideJumpWindows();
-    personId = store("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Jumper, Jo")}, {"ATH:BODYWEIGHT", 73.0}});
-    otherId = store("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 60.0}});
-    groupId = store("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});
-    store("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", personId}});
-    store("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", otherId}});
+    personId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Jumper, Jo")}, {"ATH:BODYWEIGHT", 73.0}});
+    otherId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 60.0}});
+    groupId = storeRecord("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});
+    storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", personId}});
+    storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", otherId}});
   }
-  void TearDown() override {
-    TestWindowHarness::TearDown();
-    glo().loadUnit = 0;
-    ThreadContext::current().releaseSlots();
-    tables::Databases::closeAll();
-  }
-
-  static int store(const char* label, std::initializer_list<std::pair<const char*, QVariant>> fields) {
-    return kinovar::testing::storeRecord(label, fields);
-  }
-  static std::vector<std::map<QString, QVariant>> stored(const char* label) { return kinovar::testing::storedRows(label); }
 
   static size_t scriptEvents(const char* script) {
     unitsim::UnitScript events;

@@ -53,7 +53,7 @@ TEST_P(JumpWindowRoad, ScriptedJumpsAreReadSavedAndStoredWithTheirFlights) {
   prompts.then(ButtonYes);
   w.save(JumpType::CounterMovementJump);
   EXPECT_TRUE(w.test().lists.cmj.empty());
-  const auto rows = stored("JumpTest1");
+  const auto rows = storedRows("JumpTest1");
   ASSERT_EQ(rows.size(), std::size(flights));
   for (size_t i = 0; i < rows.size(); ++i) {
     auto r = rows[i];
@@ -86,7 +86,7 @@ TEST_F(JumpWindowTest, DropJumpsAndLoadJumpsAreStored) {
   EXPECT_EQ(w.pictureShown(), QStringLiteral("DJ1.gif"));
   prompts.then(ButtonYes);
   w.save(JumpType::DropJump);
-  auto rows = stored("JumpTest1");
+  auto rows = storedRows("JumpTest1");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]["JUMP1:JUMPTYPE"].toInt(), 3);
   EXPECT_NEAR(rows[0]["JUMP1:HCG"].toDouble(), heightOf(0.45), 0.01);
@@ -100,7 +100,7 @@ TEST_F(JumpWindowTest, DropJumpsAndLoadJumpsAreStored) {
   ASSERT_EQ(lj.test().lists.lj.size(), 4u);
   prompts.then(ButtonYes);
   lj.save(JumpType::LoadJump);
-  rows = stored("JumpTest1");
+  rows = storedRows("JumpTest1");
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[2]["JUMP1:JUMPTYPE"].toInt(), 5);
   EXPECT_FLOAT_EQ(rows[2]["JUMP1:LOAD"].toFloat(), 75.0F);
@@ -189,8 +189,8 @@ TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonAndClosingAsksBeforeTheRowsAr
 }
 
 TEST_F(JumpWindowTest, TheLoadJumpLoadIsProposedFromTheBodyWeightAndNotWithoutOne) {
-  const int noWeight = store("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Nobody, Ned")}});
-  store("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", noWeight}});
+  const int noWeight = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Nobody, Ned")}});
+  storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", noWeight}});
   startModel("jump_singles.txt", 4);
   JumpTestWindow& w = openChosen(JumpType::LoadJump, personId);
   EXPECT_DOUBLE_EQ(w.test().choices.loadJumpLoad, 75.0);

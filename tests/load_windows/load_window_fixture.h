@@ -20,7 +20,7 @@
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
 #include "support/stored_rows.h"
-#include "support/test_window_harness.h"
+#include "support/program_window_harness.h"
 #include "tables/name_variables.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
@@ -45,29 +45,16 @@ struct LoadReferenceCase {
 };
 #include "reference/load_reference.inc"
 
-class LoadWindowTest : public kinovar::testing::TestWindowHarness {
+class LoadWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
   void SetUp() override {
-    TestWindowHarness::SetUp();
-    QDir(home.root()).mkpath(QStringLiteral("data"));
-    QDir(home.root()).mkpath(QStringLiteral("lang"));
-    tables::setLanguageCode(QStringLiteral("ENU"));
-    fixedTexts().fill({});
-    glo().loadUnit = 1;
-    glo().loadUnitText = QStringLiteral("kg");
+    ProgramWindowHarness::SetUp();
     provideLoadWindows();
     personId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Lifter, Lee")}, {"ATH:BODYWEIGHT", 80.0}});
     exerciseId = storeRecord("MACHINE", {{"MAC:MACHINE", QStringLiteral("Squat")}, {"MAC:MACHINETYPE", 1}, {"MAC:ENCODERNO", 1}});
     groupId = storeRecord("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});
     storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", personId}});
   }
-  void TearDown() override {
-    TestWindowHarness::TearDown();
-    glo().loadUnit = 0;
-    ThreadContext::current().releaseSlots();
-    tables::Databases::closeAll();
-  }
-
   static void defaultEncoder() {
     tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
     ASSERT_TRUE(sensors.open());
