@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "core/thread_context.h"
+#include "exchange_bench_support.h"
 #include "exchange/exchange_import.h"
 #include "exchange/exchange_writer.h"
 #include "platform/program_folder.h"
@@ -25,17 +26,10 @@ using tables::TableAccess;
 constexpr int kTests = 1000;
 constexpr int kJumps = 10;
 
-// Every person is a new one; groups stay unpaired.
-class NewEverything : public ImportDialogue {
- public:
-  bool samePerson(const tables::Record&, const tables::Record&) override { return false; }
-  bool sameExercise(const tables::Record&, const tables::Record&) override { return false; }
-  void synchroniseGroups(std::vector<GroupRow>, std::vector<GroupRow>) override {}
-};
+using bench::NewEverything;
 
 void store(TableAccess& table, std::initializer_list<std::pair<const char*, double>> values) {
-  table.record().clear();
-  for (const auto& [field, value] : values) table.record().setNumber(table.field(QString::fromLatin1(field)), value);
+  bench::setValues(table, values);
   table.insert(Prompting::Silent, TableAccess::Numbering::KeepGiven);
 }
 

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "core/thread_context.h"
+#include "exchange_bench_support.h"
 #include "exchange/exchange_import.h"
 #include "exchange/exchange_writer.h"
 #include "platform/program_folder.h"
@@ -24,16 +25,8 @@ using tables::TableAccess;
 constexpr int kTests = 100;
 constexpr int kBlocks = 10;
 
-class NoQuestions : public ImportDialogue {
- public:
-  bool samePerson(const tables::Record&, const tables::Record&) override { return false; }
-  bool sameExercise(const tables::Record&, const tables::Record&) override { return false; }
-  void synchroniseGroups(std::vector<GroupRow>, std::vector<GroupRow>) override {}
-};
-
 void add(TableAccess& table, std::initializer_list<std::pair<const char*, double>> values, int curve = 0) {
-  table.record().clear();
-  for (const auto& [field, value] : values) table.record().setNumber(table.field(QString::fromLatin1(field)), value);
+  bench::setValues(table, values);
   if (curve) {
     const tables::FieldDef* data = table.field(u"DATA");
     for (int e = 0; e < data->elements; ++e) table.record().setNumber(data, (e * curve) % 4000, e);
@@ -102,7 +95,7 @@ void BM_ImportForcePlatformTests(benchmark::State& state) {
     QFile::remove(f.targetDatabase);
     QFile::copy(f.targetDatabase + QStringLiteral(".orig"), f.targetDatabase);
     state.ResumeTiming();
-    NoQuestions dialogue;
+    bench::NewEverything dialogue;
     const ImportOutcome outcome = ExchangeImport(dialogue).run(f.file);
     state.PauseTiming();
     if (outcome.imported != kTests) state.SkipWithError("not every test was imported");
