@@ -2,6 +2,7 @@
 // person's tests through the window's ranged key order, beside the ranged key order alone; and
 // the rows of a sprint test's velocity-meter curve (1,500 samples with their three texts),
 // beside a plain copy of the curve's bytes.
+#include "bench_rows.h"
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
 #include "core/thread_context.h"
@@ -35,12 +36,12 @@ struct JumpTests {
     ProgramFolder::select(dir.path());
     QDir(dir.path()).mkpath(QStringLiteral("data"));
     tables::setLanguageCode(QStringLiteral("ENU"));
-    insert("ATHLETE", kPersons, [](tables::Record& r, int i) {
+    bench::insertRows("ATHLETE", kPersons, [](tables::Record& r, int i) {
       r.set(u"ATH:ATHID", i);
       r.setText(r.table().field(u"ATH:ATHNAME"), QStringLiteral("Person %1").arg(i));
     });
     std::mt19937 random(3);
-    insert("JumpTest1", kTests, [&](tables::Record& r, int i) {
+    bench::insertRows("JumpTest1", kTests, [&](tables::Record& r, int i) {
       const int person = int(random() % kPersons) + 1;
       ++testsOf[size_t(person)];
       r.set(u"JUMP1:TESTNO", i);
@@ -52,18 +53,6 @@ struct JumpTests {
   ~JumpTests() {
     context.releaseSlots();
     tables::Databases::closeAll();
-  }
-  static void insert(const char* label, int n, const std::function<void(tables::Record&, int)>& fill) {
-    tables::TableAccess& table = tables::TableAccess::of(QString::fromLatin1(label));
-    table.open();
-    table.beginTransaction(tables::Prompting::Silent);
-    for (int i = 1; i <= n; ++i) {
-      table.record().clear();
-      fill(table.record(), i);
-      table.insert(tables::Prompting::Silent);
-    }
-    table.commit();
-    table.close();
   }
 };
 

@@ -2,6 +2,7 @@
 // standard exercise): opening it and paging to any place, beside the bare row order every list
 // needs; and deleting an advanced test of 10 minutes of twelve 100 Hz channels (1,128 raw curve
 // blocks) through the window's delete, beside deleting a test that has no blocks.
+#include "bench_rows.h"
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_store.h"
@@ -30,18 +31,7 @@ constexpr int kScreenRows = 30;
 constexpr int kBlocksPerChannel = (10 * 60 * 100 + 639) / 640;
 constexpr int kChannels = 12;
 
-void insertAll(const char* label, int n, const std::function<void(tables::Record&, int)>& fill) {
-  tables::TableAccess& table = tables::TableAccess::of(QString::fromLatin1(label));
-  table.open();
-  table.beginTransaction(tables::Prompting::Silent);
-  for (int i = 1; i <= n; ++i) {
-    table.record().clear();
-    fill(table.record(), i);
-    table.insert(tables::Prompting::Silent);
-  }
-  table.commit();
-  table.close();
-}
+using bench::insertRows;
 
 struct StoredTests {
   QTemporaryDir dir;
@@ -58,18 +48,18 @@ struct StoredTests {
     for (const tables::TableDecl& decl : tables::catalogue::all())
       if (QLatin1StringView(decl.label) == u"STDMachine") standards.push_back(decl);
     tables::installReferenceTables(standards, nullptr);
-    insertAll("ATHLETE", kPersons, [](tables::Record& r, int i) {
+    insertRows("ATHLETE", kPersons, [](tables::Record& r, int i) {
       r.set(u"ATH:ATHID", i);
       r.setText(r.table().field(u"ATH:ATHNAME"), QStringLiteral("Person %1").arg(i, 4, 10, QLatin1Char('0')));
     });
-    insertAll("MACHINE", kExercises, [](tables::Record& r, int i) {
+    insertRows("MACHINE", kExercises, [](tables::Record& r, int i) {
       r.set(u"MAC:MACHINEID", i);
       r.set(u"MAC:STDMACHINEID", i % 8);  // most stand for a standard exercise
       r.set(u"MAC:ENCODERNO", 1);
       r.setText(r.table().field(u"MAC:MACHINE"), QStringLiteral("Exercise %1").arg(i));
     });
     std::mt19937 random(5);
-    insertAll("Advanced1", kHeaders, [&random](tables::Record& r, int i) {
+    insertRows("Advanced1", kHeaders, [&random](tables::Record& r, int i) {
       r.set(u"ADV1:TESTNO", i);
       r.set(u"ADV1:SUBJECTIDCODE", int(random() % kPersons) + 1);
       r.set(u"ADV1:EXERCISENO", int(random() % kExercises) + 1);
@@ -140,7 +130,7 @@ void BM_DeleteAdvancedTest(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ++testNo;
-    insertAll("Advanced2", blocks, [&](tables::Record& r, int i) {
+    insertRows("Advanced2", blocks, [&](tables::Record& r, int i) {
       r.set(u"ADV2:TESTNO", testNo);
       r.set(u"ADV2:SUBTESTNO", (i - 1) / kChannels + 1);
       r.set(u"ADV2:DATACODE", (i - 1) % kChannels + 1);
