@@ -13,8 +13,8 @@
 #include "core/day_time.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
-#include "records/text_file_view.h"
-#include "records/text_lines.h"
+#include "file_windows/text_file_view.h"
+#include "file_windows/text_lines.h"
 #include "spreadsheet/easy_excel.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook.h"
@@ -157,7 +157,7 @@ BENCHMARK(BM_TenthExcelExportOfASession)->Unit(benchmark::kMillisecond)->UseReal
 }  // namespace
 }  // namespace kinovar::spreadsheet
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
 namespace {
 
 constexpr int kLines = 100000;
@@ -200,4 +200,4 @@ void BM_TextFileViewOpens100kLineFile(benchmark::State& state) {
 BENCHMARK(BM_TextFileViewOpens100kLineFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

@@ -9,14 +9,16 @@
 #include "browse_form/browse_model.h"
 #include "browse_form/form_list.h"
 #include "browse_form/record_form.h"
-#include "records/stored_rehab_reaction.h"
+#include "stored_tests/stored_rehab_reaction.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 namespace {
+
+using namespace browse_form;
 
 constexpr int kTests = 100000;
 constexpr int kTrials = 10;
@@ -95,4 +97,4 @@ void BM_BaselineReadWholeChildTable(benchmark::State& state) {
 BENCHMARK(BM_BaselineReadWholeChildTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

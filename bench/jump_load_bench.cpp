@@ -22,16 +22,20 @@
 #include "tables/name_variables.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
-#include "tests_jump_load/force_platform.h"
-#include "tests_jump_load/jump_parking.h"
-#include "tests_jump_load/jump_reader.h"
-#include "tests_jump_load/jump_save.h"
-#include "tests_jump_load/load_parking.h"
-#include "tests_jump_load/load_reader.h"
+#include "jump_test/force_platform.h"
+#include "jump_test/jump_parking.h"
+#include "jump_test/jump_reader.h"
+#include "jump_test/jump_save.h"
+#include "load_test/load_parking.h"
+#include "load_test/load_reader.h"
 #include "shell/global_data.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar {
 namespace {
+
+using namespace jump_test;
+using namespace load_test;
+using namespace trials;
 
 // A program folder and settings of its own, with one person.
 struct Folder {
@@ -392,4 +396,4 @@ void BM_PlatformTick(benchmark::State& state) {
 BENCHMARK(BM_PlatformTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar

@@ -22,7 +22,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
-#include "records/endurance_sets.h"
+#include "stored_tests/endurance_sets.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
 #include "simulated_unit.h"
@@ -30,13 +30,13 @@
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
 #include "testkit/person_choice.h"
-#include "tests_jump_load/load_reader.h"
-#include "tests_jump_load/load_save.h"
+#include "load_test/load_reader.h"
+#include "load_test/load_save.h"
 
 namespace kinovar::load_windows {
 namespace {
 
-using tests_jump_load::LoadTestType;
+using load_test::LoadTestType;
 
 int32_t storeOne(const char* label, const std::function<void(tables::Record&)>& fill) {
   tables::TableAccess& table = tables::TableAccess::of(QString::fromLatin1(label));
@@ -159,7 +159,7 @@ void BM_LoadWindowTickBareFrames(benchmark::State& state) {
   ScriptedPrompts prompts;
   const std::unique_ptr<testkit::TestWindow> window = openWindow(folder);  // the same link, started
   window->holdTicks(true);
-  FrameReader reader(tests_jump_load::encoderFrameRule(false));
+  FrameReader reader(load_test::encoderFrameRule(false));
   uint16_t word = 0;
   uint32_t sum = 0;
   for (auto _ : state) {
@@ -262,27 +262,27 @@ BENCHMARK(BM_SaveTableLayerAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 struct Saving {
   Folder folder;
   ScriptedPrompts prompts;
-  tests_jump_load::LoadTest load;
+  load_test::LoadTest load;
   Saving() {
     LastTestNumbers::clear();
     load.personId = folder.person;
     load.exerciseId = folder.exercise;
-    tests_jump_load::LoadLoadTestCounters();
+    load_test::LoadLoadTestCounters();
   }
 };
 
 void BM_SaveLiftList50(benchmark::State& state) {
   Saving saving;
-  tests_jump_load::LoadTest& load = saving.load;
+  load_test::LoadTest& load = saving.load;
   for (auto _ : state) {
     state.PauseTiming();
     for (uint16_t i = 1; i <= 50; ++i)
-      load.concentric.add(tests_jump_load::LiftRow{.trialNo = i, .load = 40, .side = QStringLiteral("Both"),
+      load.concentric.add(load_test::LiftRow{.trialNo = i, .load = 40, .side = QStringLiteral("Both"),
                                                    .avgPower = 700.0F + i, .avgForce = 560, .avgVelocity = 1.29F,
                                                    .displacement = 40, .sideCode = 1, .externalLoad = 40});
     saving.prompts.then(ButtonYes);
     state.ResumeTiming();
-    tests_jump_load::SaveLiftList(load, LoadTestType::Concentric);
+    load_test::SaveLiftList(load, LoadTestType::Concentric);
   }
   if (recordsOf("TESTDATA") != state.iterations() * 50) state.SkipWithError("lifts missing");
 }
@@ -290,18 +290,18 @@ BENCHMARK(BM_SaveLiftList50)->Unit(benchmark::kMillisecond);
 
 void BM_SaveEnduranceSet200(benchmark::State& state) {
   Saving saving;
-  tests_jump_load::LoadTest& load = saving.load;
+  load_test::LoadTest& load = saving.load;
   for (auto _ : state) {
     state.PauseTiming();
     for (uint16_t i = 1; i <= 200; ++i)
-      load.endurance.add(tests_jump_load::EnduranceRow{.time = i * 1.5F, .repNo = i, .avgPower = 300, .avgForce = 500,
+      load.endurance.add(load_test::EnduranceRow{.time = i * 1.5F, .repNo = i, .avgPower = 300, .avgForce = 500,
                                                        .avgVelocity = 0.6, .displacement = 50, .timeCon = 0.8F});
     load.set.summary.repNo = 200;
     load.set.summary.loadUsed = 40;
     load.set.running = false;
     saving.prompts.then(ButtonYes);
     state.ResumeTiming();
-    tests_jump_load::SaveEnduranceSet(load);
+    load_test::SaveEnduranceSet(load);
   }
   if (recordsOf("TRAIN2") != state.iterations() * 200 || recordsOf("TRAIN1") != state.iterations())
     state.SkipWithError("set or repetitions missing");
@@ -344,7 +344,7 @@ BENCHMARK(BM_RowOrderOf1000Sets)->Unit(benchmark::kMillisecond);
 void BM_OpenEnduranceSetBrowseOf1000Sets(benchmark::State& state) {
   storedSets();
   for (auto _ : state) {
-    records::BrowseWindow browse(records::enduranceSetBrowse());
+    browse_form::BrowseWindow browse(stored_tests::enduranceSetBrowse());
     for (int r = 0; r < 30; ++r)
       for (int c = 0; c < browse.model().columnCount(); ++c) benchmark::DoNotOptimize(browse.model().index(r, c).data());
     if (browse.model().rowCount() != 1000 || browse.model().index(0, 1).data().toString().trimmed() != QStringLiteral("Bench, Bo"))

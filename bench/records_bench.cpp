@@ -11,7 +11,7 @@
 #include "platform/prompt.h"
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
-#include "records/person_register.h"
+#include "registers/person_register.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,8 +19,10 @@
 #include <random>
 #include <sqlite3.h>
 
-namespace kinovar::records {
+namespace kinovar::registers {
 namespace {
+
+using namespace browse_form;
 
 constexpr int kPersons = 100000;
 constexpr int kSports = 50;
@@ -215,4 +217,4 @@ void BM_InsertNumberedPersonFromBrowse(benchmark::State& state) {
 BENCHMARK(BM_InsertNumberedPersonFromBrowse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -8,8 +8,8 @@
 #include "core/thread_context.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
-#include "records/stored_jump_tests.h"
-#include "records/stored_sprint_tests.h"
+#include "stored_tests/stored_jump_tests.h"
+#include "stored_tests/stored_sprint_tests.h"
 #include "tables/name_variables.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
@@ -19,8 +19,10 @@
 #include <benchmark/benchmark.h>
 #include <random>
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 namespace {
+
+using namespace browse_form;
 
 constexpr int kTests = 100000;
 constexpr int kPersons = 1000;
@@ -137,4 +139,4 @@ void BM_VelocityCurveRows(benchmark::State& state) {
 BENCHMARK(BM_VelocityCurveRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

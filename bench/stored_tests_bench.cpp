@@ -9,7 +9,7 @@
 #include "core/thread_context.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
-#include "records/advanced_tests.h"
+#include "stored_tests/advanced_tests.h"
 #include "tables/catalogue/catalogue.h"
 #include "tables/name_variables.h"
 #include "tables/reference_files.h"
@@ -20,8 +20,10 @@
 #include <benchmark/benchmark.h>
 #include <random>
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 namespace {
+
+using namespace browse_form;
 
 constexpr int kHeaders = 100000;
 constexpr int kPersons = 1000;
@@ -152,4 +154,4 @@ void BM_DeleteAdvancedTest(benchmark::State& state) {
 BENCHMARK(BM_DeleteAdvancedTest)->Arg(0)->Arg(kBlocksPerChannel * kChannels)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

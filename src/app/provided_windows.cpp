@@ -9,7 +9,9 @@
 #include "jump_windows/jump_test_window.h"
 #include "link_windows/link_windows.h"
 #include "load_windows/load_test_window.h"
-#include "records/record_windows.h"
+#include "file_windows/file_windows.h"
+#include "registers/register_windows.h"
+#include "stored_tests/stored_test_windows.h"
 #include "report/report_printer.h"
 
 namespace kinovar {
@@ -48,10 +50,12 @@ void provideWindows() {
   // Global application setup.
   W::provide(QStringLiteral("DefaultSetting"), DefaultSetting);
 
-  // Registers and stored-data browses.
-  records::provideRecordWindows();
+  // Registers, stored-test browses and forms, and the windows around files.
+  registers::provideRegisterWindows();
+  stored_tests::provideStoredTestWindows();
+  file_windows::provideFileWindows();
 
-  // The load test window and the stored endurance sets.
+  // The load test window.
   load_windows::provideLoadWindows();
 
   // The jump test window.

@@ -12,7 +12,7 @@
 
 #include "core/thread_context.h"
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 class BrowseWindow;
 class ViewReader;
@@ -121,4 +121,4 @@ struct BrowseLayout {
   std::vector<QString> resetFields{};
 };
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

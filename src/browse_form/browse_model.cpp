@@ -7,7 +7,7 @@
 #include "browse_form/record_store.h"
 #include "browse_form/view_reader.h"
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 BrowseModel::BrowseModel(ViewReader& reader, QObject* parent) : QAbstractTableModel(parent), reader_(reader) {
   for (const ColumnLayout& column : reader.definition().columns) headers_ << column.header;
@@ -143,4 +143,4 @@ bool BrowseModel::setData(const QModelIndex& index, const QVariant& value, int r
   return written;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

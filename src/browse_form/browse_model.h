@@ -10,7 +10,7 @@
 
 #include "browse_form/browse_layout.h"
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 class ViewReader;
 
@@ -56,4 +56,4 @@ class BrowseModel : public QAbstractTableModel {
   mutable int pagesRead_ = 0;
 };
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

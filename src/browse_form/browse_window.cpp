@@ -25,7 +25,7 @@
 #include "browse_form/record_form.h"
 #include "browse_form/view_reader.h"
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 namespace {
 
@@ -424,4 +424,4 @@ QWidget* openBrowseWindow(const BrowseLayout& definition) {
   return window;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

@@ -27,7 +27,7 @@ namespace kinovar::tables {
 class Record;
 }
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 class BrowseModel;
 class ViewReader;
@@ -108,4 +108,4 @@ Response runBrowse(const BrowseLayout& definition, QWidget* parent = nullptr);
 // made for the thread), deleted when closed. Null when its tables cannot be opened.
 QWidget* openBrowseWindow(const BrowseLayout& definition);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

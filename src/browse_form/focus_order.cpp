@@ -7,7 +7,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 namespace {
 
@@ -62,4 +62,4 @@ void keepReadOnlyEntriesOffTab(QWidget* window) {
     if (readOnly(widget) && (widget->focusPolicy() & Qt::TabFocus)) widget->setFocusPolicy(Qt::ClickFocus);
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

@@ -7,7 +7,7 @@
 class QLayout;
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 // Whether the user can type into or operate `widget` with the keyboard now: enabled, Tab reaches
 // it, and it is no read-only entry. Widgets on a tab page that is not shown count as shown.
@@ -23,4 +23,4 @@ void chainFocus(const QList<QWidget*>& widgets);
 // Read-only entries of `window` take the focus by a click only, so Tab passes over them.
 void keepReadOnlyEntriesOffTab(QWidget* window);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

@@ -9,7 +9,7 @@
 #include "tables/dictionary.h"
 #include "translation/window_translator.h"
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 namespace {
 
@@ -89,4 +89,4 @@ QString unreadableEntryMessage(const QLineEdit& entry, const tables::FieldDef& f
   return QStringLiteral("Enter a valid number");
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

@@ -11,7 +11,7 @@ namespace kinovar::tables {
 struct FieldDef;
 }
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 // An entry for `field`, showing its value with `picture`.
 QLineEdit* makeEntry(const tables::FieldDef& field, const QString& picture);
@@ -27,4 +27,4 @@ double entryValue(const QLineEdit& entry);
 // cannot hold.
 QString unreadableEntryMessage(const QLineEdit& entry, const tables::FieldDef& field);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

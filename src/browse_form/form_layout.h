@@ -13,7 +13,7 @@ namespace kinovar::tables {
 class Record;
 }
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 class RecordForm;
 
@@ -69,4 +69,4 @@ struct FormLayout {
   bool resizable = true;
 };
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

@@ -15,7 +15,7 @@
 #include "browse_form/view_reader.h"
 #include "browse_form/window_controller.h"
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 namespace {
 
@@ -170,4 +170,4 @@ bool FormList::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

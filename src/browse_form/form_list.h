@@ -19,7 +19,7 @@
 class QPushButton;
 class QTableView;
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 class BrowseModel;
 class RecordForm;
@@ -74,4 +74,4 @@ class FormList : public QWidget {
   bool ready_ = false;
 };
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

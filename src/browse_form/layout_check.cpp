@@ -4,7 +4,7 @@
 
 #include "tables/dictionary.h"
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 using tables::Dictionary;
 using tables::TableDef;
@@ -90,4 +90,4 @@ QStringList layoutNameProblems(const FormLayout& layout) {
   return problems;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

@@ -24,7 +24,7 @@
 #include "browse_form/form_entries.h"
 #include "browse_form/record_store.h"
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 using tables::FieldDef;
 using tables::Record;
@@ -542,4 +542,4 @@ Response runForm(const FormLayout& definition, QWidget* parent) {
   return response;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

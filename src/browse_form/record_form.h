@@ -29,7 +29,7 @@ class Record;
 class TableAccess;
 }  // namespace kinovar::tables
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 class FormList;
 
@@ -158,4 +158,4 @@ void seedNextInsert(std::function<void(tables::Record&)> seed);
 // The recall key: Ctrl with the quote key.
 bool isRecallKey(const QKeyEvent& event);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

@@ -3,7 +3,7 @@
 #include "tables/relation_tree.h"
 #include "tables/table_access.h"
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 namespace {
 
@@ -25,4 +25,4 @@ bool updateRecord(tables::TableAccess& table) { return treeOf(table).update(tabl
 
 bool deleteRecord(tables::TableAccess& table, tables::Prompting prompting) { return treeOf(table).remove(prompting); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

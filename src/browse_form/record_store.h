@@ -9,7 +9,7 @@ namespace kinovar::tables {
 class TableAccess;
 }
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 // Stores the buffer as a new record (or writes the record that numbering already stored).
 bool insertRecord(tables::TableAccess& table);
@@ -17,4 +17,4 @@ bool updateRecord(tables::TableAccess& table);
 // Deletes the record the buffer was read from, with its children (Prompting::Confirm asks first).
 bool deleteRecord(tables::TableAccess& table, tables::Prompting prompting);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

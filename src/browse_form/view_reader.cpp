@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 using tables::FieldDef;
 using tables::KeyDef;
@@ -290,4 +290,4 @@ qint64 ViewReader::locate(const QString& typed) {
   return -1;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

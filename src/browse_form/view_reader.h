@@ -21,7 +21,7 @@ class TableAccess;
 class TableDef;
 }  // namespace kinovar::tables
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 class ViewReader {
  public:
@@ -89,4 +89,4 @@ class ViewReader {
   bool open_ = false;
 };
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

@@ -3,7 +3,7 @@
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 WindowController::WindowController(const QString& procedure, ThreadContext& context)
     : context_(context), request_(context.request), callerProcedure_(context.procedureName) {
@@ -45,4 +45,4 @@ Response callWithRequest(Request request, const std::function<void()>& procedure
   return context.response;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

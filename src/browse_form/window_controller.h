@@ -15,7 +15,7 @@ class TableAccess;
 class TableDef;
 }  // namespace kinovar::tables
 
-namespace kinovar::records {
+namespace kinovar::browse_form {
 
 class WindowController {
  public:
@@ -56,4 +56,4 @@ Response callWithRequest(Request request, const std::function<void()>& procedure
 // The help file every window's help object opens.
 inline constexpr const char* kHelpFile = "kvq75x.chm";
 
-}  // namespace kinovar::records
+}  // namespace kinovar::browse_form

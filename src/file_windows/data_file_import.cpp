@@ -1,4 +1,4 @@
-#include "records/data_file_import.h"
+#include "file_windows/data_file_import.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -13,11 +13,13 @@
 #include "core/day_time.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
-#include "records/import_groups.h"
+#include "file_windows/import_groups.h"
 #include "translation/tp_str.h"
 #include "translation/window_translator.h"
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
+
+using namespace browse_form;
 
 using tables::Record;
 
@@ -205,4 +207,4 @@ void DataFileImport(QWidget* parent) {
   window.exec();
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

@@ -12,7 +12,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
 
 // The file chooser of the window (title, start folder, masks); returns the path, empty when
 // cancelled. Tests replace it.
@@ -56,4 +56,4 @@ class DataFileImportWindow : public QDialog, private exchange::ImportDialogue {
 
 void DataFileImport(QWidget* parent);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

@@ -1,4 +1,4 @@
-#include "records/excel_control.h"
+#include "file_windows/excel_control.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,7 +19,9 @@
 #include "translation/tp_str.h"
 #include "translation/window_translator.h"
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
+
+using namespace browse_form;
 
 using spreadsheet::ExcelSession;
 
@@ -107,4 +109,4 @@ void ExcelControlWindow::showWorkbook() {
 
 QWidget* ExcelControl(ThreadContext& context) { return new ExcelControlWindow(context); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

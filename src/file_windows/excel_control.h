@@ -16,9 +16,11 @@ namespace kinovar {
 class ThreadContext;
 }
 
-namespace kinovar::records {
-
+namespace kinovar::browse_form {
 class WindowController;
+}  // namespace kinovar::browse_form
+
+namespace kinovar::file_windows {
 
 class ExcelControlWindow : public QWidget {
  public:
@@ -35,7 +37,7 @@ class ExcelControlWindow : public QWidget {
   void follow();
   void showWorkbook();
 
-  std::unique_ptr<WindowController> controller_;
+  std::unique_ptr<browse_form::WindowController> controller_;
   QSpinBox* row_ = nullptr;
   QComboBox* column_ = nullptr;
   QLabel* file_ = nullptr;
@@ -45,4 +47,4 @@ class ExcelControlWindow : public QWidget {
 // The opener of the session window's logical thread (provided as "ExcelControl").
 QWidget* ExcelControl(ThreadContext& context);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

@@ -1,4 +1,4 @@
-#include "records/export_names.h"
+#include "file_windows/export_names.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 #include "platform/program_folder.h"
 #include "translation/tp_str.h"
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
 
 namespace {
 
@@ -48,4 +48,4 @@ bool makeFolderOf(const QString& declaredName) {
   return QDir().mkpath(QFileInfo(ProgramFolder::resolve(declaredName)).absolutePath());
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

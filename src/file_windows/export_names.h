@@ -7,7 +7,7 @@
 #pragma once
 #include <QString>
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
 
 // GLO:ASCIIFILENAME is tables::catalogue::asciiFileName(), read each time ASCII2 opens.
 // GLO:EXCHANGENAME: the base name of the next exchange file, "export\" and the name.
@@ -27,4 +27,4 @@ QString exchangeBaseName(const QString& name);
 // Creates the folder a declared file name lies in when it is missing; false when it cannot be.
 bool makeFolderOf(const QString& declaredName);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

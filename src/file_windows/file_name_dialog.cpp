@@ -1,4 +1,4 @@
-#include "records/file_name_dialog.h"
+#include "file_windows/file_name_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,12 +11,14 @@
 
 #include "browse_form/window_controller.h"
 #include "platform/prompt.h"
-#include "records/export_names.h"
-#include "records/ok_icon_button.h"
+#include "file_windows/export_names.h"
+#include "file_windows/ok_icon_button.h"
 #include "tables/catalogue/catalogue.h"
 #include "translation/window_translator.h"
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
+
+using namespace browse_form;
 
 namespace {
 
@@ -102,4 +104,4 @@ bool ExportDataFileName(QWidget* parent) {
   return true;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

@@ -10,11 +10,11 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
 
 // Text export: GLO:ASCIIFILENAME := "mascii\<name>.txt".
 bool AsciiName(QWidget* parent = nullptr);
 // Exchange file: GLO:EXCHANGENAME := "export\<name>", the kind's extension still to come.
 bool ExportDataFileName(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

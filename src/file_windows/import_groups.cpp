@@ -1,4 +1,4 @@
-#include "records/import_groups.h"
+#include "file_windows/import_groups.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -9,7 +9,9 @@
 #include "browse_form/window_controller.h"
 #include "translation/window_translator.h"
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
+
+using namespace browse_form;
 
 using exchange::GroupLists;
 using exchange::GroupPair;
@@ -135,4 +137,4 @@ void ImportGroups(std::vector<GroupRow> database, std::vector<GroupRow> file, QW
   window.exec();
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

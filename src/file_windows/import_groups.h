@@ -10,7 +10,7 @@
 class QPushButton;
 class QTableWidget;
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
 
 class ImportGroupsWindow : public QDialog {
  public:
@@ -36,4 +36,4 @@ class ImportGroupsWindow : public QDialog {
 // modally over `parent`.
 void ImportGroups(std::vector<exchange::GroupRow> database, std::vector<exchange::GroupRow> file, QWidget* parent);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
 
 inline QPushButton* okIconButton(QWidget* dialog) {
   auto* ok = new QPushButton(dialog->style()->standardIcon(QStyle::SP_DialogOkButton), QString(), dialog);
@@ -14,4 +14,4 @@ inline QPushButton* okIconButton(QWidget* dialog) {
   return ok;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

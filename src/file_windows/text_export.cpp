@@ -1,11 +1,11 @@
-#include "records/text_export.h"
+#include "file_windows/text_export.h"
 
-#include "records/export_names.h"
+#include "file_windows/export_names.h"
 #include "tables/catalogue/catalogue.h"
 #include "tables/table_access.h"
 #include "tables/table_messages.h"
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
 
 using tables::TableAccess;
 
@@ -36,4 +36,4 @@ bool TextExport::finish() {
   return ok_;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

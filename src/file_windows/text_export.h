@@ -17,7 +17,7 @@ namespace kinovar::tables {
 class TableAccess;
 }
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
 
 class TextExport {
  public:
@@ -39,4 +39,4 @@ class TextExport {
   bool ok_ = false;
 };
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

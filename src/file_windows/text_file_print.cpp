@@ -1,16 +1,16 @@
-#include "records/text_file_print.h"
+#include "file_windows/text_file_print.h"
 
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <climits>
 
-#include "records/text_lines.h"
+#include "file_windows/text_lines.h"
 #include "report/report_layout.h"
 #include "report/report_run.h"
 #include "report/row_source.h"
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
 
 namespace {
 
@@ -58,4 +58,4 @@ void printTextFile(TextLines& lines, QWidget* parent) {
   report::ReportRun(QStringLiteral("TextFileView"), layoutFor(lines.path()), std::move(rows)).run(parent);
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

@@ -5,11 +5,11 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
 
 class TextLines;
 
 // Prints (previews) the whole file; reads on to its end first.
 void printTextFile(TextLines& lines, QWidget* parent);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

@@ -1,4 +1,4 @@
-#include "records/text_file_view.h"
+#include "file_windows/text_file_view.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -23,15 +23,17 @@
 #include "browse_form/window_controller.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
-#include "records/export_names.h"
-#include "records/ok_icon_button.h"
-#include "records/text_file_print.h"
-#include "records/text_lines.h"
+#include "file_windows/export_names.h"
+#include "file_windows/ok_icon_button.h"
+#include "file_windows/text_file_print.h"
+#include "file_windows/text_lines.h"
 #include "tables/table_messages.h"
 #include "translation/tp_str.h"
 #include "translation/window_translator.h"
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
+
+using namespace browse_form;
 
 // The list's rows: the lines found so far, each shown by its first characters.
 class TextLinesModel : public QAbstractTableModel {
@@ -307,4 +309,4 @@ void TextFileViewWindow::showMenu(const QPoint& at) {
   menu.exec(list_->viewport()->mapToGlobal(at));
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

@@ -19,7 +19,7 @@ class QLabel;
 class QTableView;
 class QTimer;
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
 
 class TextLines;
 class TextLinesModel;
@@ -76,4 +76,4 @@ class TextFileViewWindow : public QDialog {
   QString searched_;
 };
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

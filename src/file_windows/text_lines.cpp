@@ -1,10 +1,10 @@
-#include "records/text_lines.h"
+#include "file_windows/text_lines.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <cstring>
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
 
 namespace {
 
@@ -93,4 +93,4 @@ int TextLines::find(const QString& what, int from) {
   return -1;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-namespace kinovar::records {
+namespace kinovar::file_windows {
 
 class TextLines {
  public:
@@ -45,4 +45,4 @@ class TextLines {
   bool complete_ = false;
 };
 
-}  // namespace kinovar::records
+}  // namespace kinovar::file_windows

@@ -1,4 +1,4 @@
-#include "tests_jump_load/force_platform.h"
+#include "jump_test/force_platform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include "numeric/regression.h"
 #include "platform/prompt.h"
 #include "tables/table_access.h"
-#include "tests_jump_load/serial_unit.h"
+#include "trials/serial_unit.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 namespace {
 
 constexpr double kG = 9.81;
@@ -163,7 +163,7 @@ FrameRule platformFrameRule(bool serialUnit) {
 }
 
 ReadTick ReadPlatformFrames(ForcePlatform& platform, FrameReader& reader) {
-  const bool serial = isSerialUnit();
+  const bool serial = trials::isSerialUnit();
   const FrameRule rule = platformFrameRule(serial);
   if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
   const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) {
@@ -179,4 +179,4 @@ ReadTick ReadPlatformFrames(ForcePlatform& platform, FrameReader& reader) {
   return tick;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

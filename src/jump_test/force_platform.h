@@ -12,9 +12,9 @@
 #include <span>
 
 #include "link/frame_reader.h"
-#include "tests_jump_load/jump_test.h"
+#include "jump_test/jump_test.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 
 // The cell words A, B, C, D of one frame.
 using CellWords = std::array<uint16_t, 4>;
@@ -99,4 +99,4 @@ FrameRule platformFrameRule(bool serialUnit);
 // ReadPlatformFrames: one timer tick; each frame's cell words go to the platform.
 ReadTick ReadPlatformFrames(ForcePlatform& platform, FrameReader& reader);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

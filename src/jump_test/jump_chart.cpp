@@ -1,13 +1,13 @@
-#include "tests_jump_load/jump_chart.h"
+#include "jump_test/jump_chart.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 namespace {
 
 constexpr size_t kMostBars = 100;
 constexpr size_t kMostValueLabels = 20;
 
 template <class Row, class Number>
-void take(JumpChartData& chart, const TrialList<Row>& list, Number Row::*number, size_t first = 0) {
+void take(JumpChartData& chart, const trials::TrialList<Row>& list, Number Row::*number, size_t first = 0) {
   if (list.size() <= first || list.size() - first > kMostBars) return;
   for (size_t i = first; i < list.size(); ++i) {
     chart.heights.push_back(list[i].hcg);
@@ -36,4 +36,4 @@ JumpChartData jumpChartData(const JumpTest& test, JumpType list) {
   return chart;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "tests_jump_load/jump_test.h"
+#include "jump_test/jump_test.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 
 struct JumpChartData {
   std::vector<double> heights;  // cm; empty: the chart is cleared
@@ -22,4 +22,4 @@ struct JumpChartData {
 // of more than 100 shown rows, or of none, leaves the chart empty.
 JumpChartData jumpChartData(const JumpTest& test, JumpType list);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

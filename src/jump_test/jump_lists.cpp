@@ -1,22 +1,22 @@
-#include "tests_jump_load/jump_lists.h"
+#include "jump_test/jump_lists.h"
 
 #include "link/unit_commands.h"
-#include "tests_jump_load/list_actions.h"
-#include "tests_jump_load/serial_unit.h"
+#include "trials/list_actions.h"
+#include "trials/serial_unit.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 namespace {
 
 constexpr PromptIcon kNoneMarkedIcon = PromptIcon::Exclamation;
 
 template <class Row>
-void deleteMarked(JumpTest& test, JumpType type, TrialList<Row>& list) {
-  deleteMarkedRows(list, &Row::mark, kNoneMarkedIcon);
+void deleteMarked(JumpTest& test, JumpType type, trials::TrialList<Row>& list) {
+  trials::deleteMarkedRows(list, &Row::mark, kNoneMarkedIcon);
   test.listChanged(type);
 }
 
 template <class Row, class SameGroup>
-void keepBest(JumpTest& test, JumpType type, TrialList<Row>& list, SameGroup sameGroup) {
+void keepBest(JumpTest& test, JumpType type, trials::TrialList<Row>& list, SameGroup sameGroup) {
   list.keepBest(sameGroup, [](const Row& row) { return row.hcg; });
   test.listChanged(type);
 }
@@ -85,7 +85,7 @@ void JumpTest::rearmReboundTest() {
 
 void JumpTest::restartSeries() {
   resetSeries();
-  sendSerialText(comtext::Idle);
+  trials::sendSerialText(comtext::Idle);
 }
 
 void JumpTest::resetSeries() {
@@ -102,4 +102,4 @@ void JumpTest::stopSeries() {
   changed();
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

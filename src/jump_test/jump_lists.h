@@ -2,9 +2,9 @@
 // best trials" and "Reset" of each list. Each ends with the best heights (SJ and CMJ) and the
 // list's chart brought up to date.
 #pragma once
-#include "tests_jump_load/jump_test.h"
+#include "jump_test/jump_test.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 
 // The marked rows of SJ, CMJ, CMJas, DJ or LJ are deleted; "No tests marked" when none is.
 void DeleteMarkedJumps(JumpTest& test, JumpType type);
@@ -15,4 +15,4 @@ void KeepBestJumps(JumpTest& test, JumpType type);
 // series starting again.
 void ResetJumpList(JumpTest& test, JumpType type);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

@@ -1,196 +1,89 @@
-#include "tests_jump_load/jump_parking.h"
+#include "jump_test/jump_parking.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "numeric/person_maths.h"
 #include "shell/global_data.h"
 #include "tables/record.h"
-#include "testkit/trial_parking.h"
-#include "tests_jump_load/parked_fields.h"
+#include "trials/trial_parking.h"
+#include "trials/parked_fields.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 namespace {
 
 using tables::Record;
 
-void put(Record& r, const ParkedFields& f, const SingleJumpRow& row) {
-  r.set(f("TRIALNO"), row.trialNo);
-  r.set(f("HCG"), row.hcg);
-  r.set(f("TF"), row.tf);
-  r.setText(r.table().field(f("SIDE")), row.side);
-  r.set(f("SIDECODE"), row.sideCode);
-  r.set(f("SENSORTYPE"), row.sensorType);
-  r.set(f("CLOCK"), row.clock);
-  r.set(f("DATE"), row.date);
-  r.set(f("MARK"), row.mark);
-}
+// The fields of each parked row and state, as their tables name them.
+using trials::ParkedField;
 
-void take(const Record& r, const ParkedFields& f, SingleJumpRow& row) {
-  row = SingleJumpRow{.trialNo = r.get<uint16_t>(f("TRIALNO")),
-                      .hcg = r.get<double>(f("HCG")),
-                      .tf = r.get<uint16_t>(f("TF")),
-                      .side = r.text(r.table().field(f("SIDE"))).trimmed(),
-                      .sideCode = r.get<int16_t>(f("SIDECODE")),
-                      .sensorType = r.get<int32_t>(f("SENSORTYPE")),
-                      .clock = r.get<int32_t>(f("CLOCK")),
-                      .date = r.get<int32_t>(f("DATE")),
-                      .mark = r.get<uint8_t>(f("MARK"))};
-}
+const ParkedField<SingleJumpRow> kSingleJumpFields[] = {
+    {"TRIALNO", &SingleJumpRow::trialNo},   {"HCG", &SingleJumpRow::hcg},
+    {"TF", &SingleJumpRow::tf},             {"SIDE", &SingleJumpRow::side},
+    {"SIDECODE", &SingleJumpRow::sideCode}, {"SENSORTYPE", &SingleJumpRow::sensorType},
+    {"CLOCK", &SingleJumpRow::clock},       {"DATE", &SingleJumpRow::date},
+    {"MARK", &SingleJumpRow::mark}};
 
-void put(Record& r, const ParkedFields& f, const DropJumpRow& row) {
-  r.set(f("TRIALNO"), row.trialNo);
-  r.set(f("DROPHEIGHT"), row.dropHeight);
-  r.set(f("HCG"), row.hcg);
-  r.set(f("TC"), row.tc);
-  r.set(f("TF"), row.tf);
-  r.set(f("POWER"), row.power);
-  r.setText(r.table().field(f("SIDE")), row.side);
-  r.set(f("SIDECODE"), row.sideCode);
-  r.set(f("SENSORTYPE"), row.sensorType);
-  r.set(f("CLOCK"), row.clock);
-  r.set(f("DATE"), row.date);
-  r.set(f("MARK"), row.mark);
-}
+const ParkedField<DropJumpRow> kDropJumpFields[] = {
+    {"TRIALNO", &DropJumpRow::trialNo},     {"DROPHEIGHT", &DropJumpRow::dropHeight},
+    {"HCG", &DropJumpRow::hcg},             {"TC", &DropJumpRow::tc},
+    {"TF", &DropJumpRow::tf},               {"POWER", &DropJumpRow::power},
+    {"SIDE", &DropJumpRow::side},           {"SIDECODE", &DropJumpRow::sideCode},
+    {"SENSORTYPE", &DropJumpRow::sensorType}, {"CLOCK", &DropJumpRow::clock},
+    {"DATE", &DropJumpRow::date},           {"MARK", &DropJumpRow::mark}};
 
-void take(const Record& r, const ParkedFields& f, DropJumpRow& row) {
-  row = DropJumpRow{.trialNo = r.get<uint16_t>(f("TRIALNO")),
-                    .dropHeight = r.get<double>(f("DROPHEIGHT")),
-                    .hcg = r.get<double>(f("HCG")),
-                    .tc = r.get<uint16_t>(f("TC")),
-                    .tf = r.get<uint16_t>(f("TF")),
-                    .power = r.get<double>(f("POWER")),
-                    .side = r.text(r.table().field(f("SIDE"))).trimmed(),
-                    .sideCode = r.get<int16_t>(f("SIDECODE")),
-                    .sensorType = r.get<int32_t>(f("SENSORTYPE")),
-                    .clock = r.get<int32_t>(f("CLOCK")),
-                    .date = r.get<int32_t>(f("DATE")),
-                    .mark = r.get<uint8_t>(f("MARK"))};
-}
+const ParkedField<LoadJumpRow> kLoadJumpFields[] = {
+    {"JUMPNO", &LoadJumpRow::jumpNo},         {"LOAD", &LoadJumpRow::load},
+    {"HCG", &LoadJumpRow::hcg},               {"TF", &LoadJumpRow::tf},
+    {"JUMPTYPE", &LoadJumpRow::jumpType},     {"SENSORTYPE", &LoadJumpRow::sensorType},
+    {"CLOCK", &LoadJumpRow::clock},           {"DATE", &LoadJumpRow::date},
+    {"MARK", &LoadJumpRow::mark}};
 
-void put(Record& r, const ParkedFields& f, const LoadJumpRow& row) {
-  r.set(f("JUMPNO"), row.jumpNo);
-  r.set(f("LOAD"), row.load);
-  r.set(f("HCG"), row.hcg);
-  r.set(f("TF"), row.tf);
-  r.setText(r.table().field(f("JUMPTYPE")), row.jumpType);
-  r.set(f("SENSORTYPE"), row.sensorType);
-  r.set(f("CLOCK"), row.clock);
-  r.set(f("DATE"), row.date);
-  r.set(f("MARK"), row.mark);
-}
+const ParkedField<ReboundRow> kReboundFields[] = {
+    {"JUMPNO", &ReboundRow::jumpNo}, {"TIME", &ReboundRow::time}, {"HCG", &ReboundRow::hcg},
+    {"TC", &ReboundRow::tc},         {"TF", &ReboundRow::tf},     {"POWER", &ReboundRow::power},
+    {"MARK", &ReboundRow::mark}};
 
-void take(const Record& r, const ParkedFields& f, LoadJumpRow& row) {
-  row = LoadJumpRow{.jumpNo = r.get<uint16_t>(f("JUMPNO")),
-                    .load = r.get<double>(f("LOAD")),
-                    .hcg = r.get<double>(f("HCG")),
-                    .tf = r.get<uint16_t>(f("TF")),
-                    .jumpType = r.text(r.table().field(f("JUMPTYPE"))).trimmed(),
-                    .sensorType = r.get<int32_t>(f("SENSORTYPE")),
-                    .clock = r.get<int32_t>(f("CLOCK")),
-                    .date = r.get<int32_t>(f("DATE")),
-                    .mark = r.get<uint8_t>(f("MARK"))};
-}
-
-void put(Record& r, const ParkedFields& f, const ReboundRow& row) {
-  r.set(f("JUMPNO"), row.jumpNo);
-  r.set(f("TIME"), row.time);
-  r.set(f("HCG"), row.hcg);
-  r.set(f("TC"), row.tc);
-  r.set(f("TF"), row.tf);
-  r.set(f("POWER"), row.power);
-  r.set(f("MARK"), row.mark);
-}
-
-void take(const Record& r, const ParkedFields& f, ReboundRow& row) {
-  row = ReboundRow{.jumpNo = r.get<uint16_t>(f("JUMPNO")),
-                   .time = r.get<double>(f("TIME")),
-                   .hcg = r.get<double>(f("HCG")),
-                   .tc = r.get<uint16_t>(f("TC")),
-                   .tf = r.get<uint16_t>(f("TF")),
-                   .power = r.get<double>(f("POWER")),
-                   .mark = r.get<uint8_t>(f("MARK"))};
-}
-
-void put(Record& r, const ParkedFields& f, const SeriesRow& row) {
-  r.set(f("JUMPNO"), row.jumpNo);
-  r.set(f("TIME"), row.time);
-  r.set(f("HCG"), row.hcg);
-  r.set(f("TC"), row.tc);
-  r.set(f("TF"), row.tf);
-  r.set(f("MARK"), row.mark);
-}
-
-void take(const Record& r, const ParkedFields& f, SeriesRow& row) {
-  row = SeriesRow{.jumpNo = r.get<uint16_t>(f("JUMPNO")),
-                  .time = r.get<double>(f("TIME")),
-                  .hcg = r.get<double>(f("HCG")),
-                  .tc = r.get<uint16_t>(f("TC")),
-                  .tf = r.get<uint16_t>(f("TF")),
-                  .mark = r.get<uint8_t>(f("MARK"))};
-}
-
-void putState(Record& r, const ReboundState& s) {
-  const ParkedFields f{QStringLiteral("DRJ1:"), {}};
-  r.set(f("JUMPTIME"), float(s.jumpTime));
-  r.set(f("RJNOOFJUMPS"), s.noOfJumps);
-  r.set(f("RJTOTTIME"), s.totTime);
-  r.set(f("RJAVGP"), s.avgPower);
-  r.set(f("RJAVGHCG"), s.avgHcg);
-  r.set(f("RJSTIFFNESS"), s.stiffness);
-  r.set(f("RJREADY"), s.ready);
-  r.set(f("RJTIME"), s.duration);
-  r.set(f("RJCLOCK"), s.clock);
-  r.set(f("RJDATE"), s.date);
-  r.set(f("RJSENSORTYPE"), s.sensorType);
-}
+const ParkedField<SeriesRow> kSeriesFields[] = {
+    {"JUMPNO", &SeriesRow::jumpNo}, {"TIME", &SeriesRow::time}, {"HCG", &SeriesRow::hcg},
+    {"TC", &SeriesRow::tc},         {"TF", &SeriesRow::tf},     {"MARK", &SeriesRow::mark}};
 
 // The running clock is not parked: a restored test shows its time and goes on from its rows.
-void takeState(const Record& r, ReboundState& s) {
-  const ParkedFields f{QStringLiteral("DRJ1:"), {}};
-  s = ReboundState{.jumpTime = r.get<float>(f("JUMPTIME")),
-                   .noOfJumps = r.get<uint16_t>(f("RJNOOFJUMPS")),
-                   .totTime = r.get<double>(f("RJTOTTIME")),
-                   .avgPower = r.get<double>(f("RJAVGP")),
-                   .avgHcg = r.get<double>(f("RJAVGHCG")),
-                   .stiffness = r.get<double>(f("RJSTIFFNESS")),
-                   .ready = r.get<uint8_t>(f("RJREADY")),
-                   .duration = r.get<double>(f("RJTIME")),
-                   .clock = r.get<int32_t>(f("RJCLOCK")),
-                   .date = r.get<int32_t>(f("RJDATE")),
-                   .sensorType = r.get<int32_t>(f("RJSENSORTYPE"))};
+const ParkedField<ReboundState> kReboundStateFields[] = {
+    {"JUMPTIME", &ReboundState::jumpTime},       {"RJNOOFJUMPS", &ReboundState::noOfJumps},
+    {"RJTOTTIME", &ReboundState::totTime},       {"RJAVGP", &ReboundState::avgPower},
+    {"RJAVGHCG", &ReboundState::avgHcg},         {"RJSTIFFNESS", &ReboundState::stiffness},
+    {"RJREADY", &ReboundState::ready},           {"RJTIME", &ReboundState::duration},
+    {"RJCLOCK", &ReboundState::clock},           {"RJDATE", &ReboundState::date},
+    {"RJSENSORTYPE", &ReboundState::sensorType}};
+
+const ParkedField<SeriesState> kSeriesStateFields[] = {
+    {"USEFEEDBACK", &SeriesState::useFeedback},   {"FEEDBACKPERCENT", &SeriesState::feedbackPercent},
+    {"JUMPDESCR", &SeriesState::jumpDescr},       {"SERFINISHED", &SeriesState::finished},
+    {"SERSTART", &SeriesState::start},            {"FEEDBACKBASE", &SeriesState::feedbackBase},
+    {"FEEDBACKHEIGHT", &SeriesState::feedbackHeight}, {"SERCLOCK", &SeriesState::clock},
+    {"SERDATE", &SeriesState::date},              {"SERSENSORTYPE", &SeriesState::sensorType},
+    {"SERTESTDESCRIPTION", &SeriesState::testDescription}};
+
+std::span<const ParkedField<SingleJumpRow>> fieldsOf(const SingleJumpRow&) { return kSingleJumpFields; }
+std::span<const ParkedField<DropJumpRow>> fieldsOf(const DropJumpRow&) { return kDropJumpFields; }
+std::span<const ParkedField<LoadJumpRow>> fieldsOf(const LoadJumpRow&) { return kLoadJumpFields; }
+std::span<const ParkedField<ReboundRow>> fieldsOf(const ReboundRow&) { return kReboundFields; }
+std::span<const ParkedField<SeriesRow>> fieldsOf(const SeriesRow&) { return kSeriesFields; }
+std::span<const ParkedField<ReboundState>> fieldsOf(const ReboundState&) { return kReboundStateFields; }
+std::span<const ParkedField<SeriesState>> fieldsOf(const SeriesState&) { return kSeriesStateFields; }
+
+template <class Row>
+void put(Record& r, const trials::ParkedFields& f, const Row& row) {
+  trials::putFields(r, f, row, fieldsOf(row));
 }
 
-void putState(Record& r, const SeriesState& s) {
-  const ParkedFields f{QStringLiteral("DSER1:"), {}};
-  r.set(f("USEFEEDBACK"), s.useFeedback);
-  r.set(f("FEEDBACKPERCENT"), s.feedbackPercent);
-  r.setText(r.table().field(f("JUMPDESCR")), s.jumpDescr);
-  r.set(f("SERFINISHED"), s.finished);
-  r.set(f("SERSTART"), s.start);
-  r.set(f("FEEDBACKBASE"), s.feedbackBase);
-  r.set(f("FEEDBACKHEIGHT"), float(s.feedbackHeight));
-  r.set(f("SERCLOCK"), s.clock);
-  r.set(f("SERDATE"), s.date);
-  r.set(f("SERSENSORTYPE"), s.sensorType);
-  r.setText(r.table().field(f("SERTESTDESCRIPTION")), s.testDescription);
-}
-
-void takeState(const Record& r, SeriesState& s) {
-  const ParkedFields f{QStringLiteral("DSER1:"), {}};
-  s.useFeedback = r.get<int16_t>(f("USEFEEDBACK"));
-  s.feedbackPercent = r.get<int32_t>(f("FEEDBACKPERCENT"));
-  s.jumpDescr = r.text(r.table().field(f("JUMPDESCR"))).trimmed();
-  s.finished = r.get<int32_t>(f("SERFINISHED"));
-  s.start = r.get<int16_t>(f("SERSTART"));
-  s.feedbackBase = r.get<float>(f("FEEDBACKBASE"));
-  s.feedbackHeight = r.get<float>(f("FEEDBACKHEIGHT"));
-  s.clock = r.get<int32_t>(f("SERCLOCK"));
-  s.date = r.get<int32_t>(f("SERDATE"));
-  s.sensorType = r.get<int32_t>(f("SERSENSORTYPE"));
-  s.testDescription = r.text(r.table().field(f("SERTESTDESCRIPTION"))).trimmed();
+template <class Row>
+void take(const Record& r, const trials::ParkedFields& f, Row& row) {
+  trials::takeFields(r, f, row, fieldsOf(row));
 }
 
 // What a restore brings back for one list, handed over only once the restore committed.
@@ -203,11 +96,11 @@ struct Restored {
 // A list of one row per record, with the list's trial counter in REPNO; `extra` writes the
 // table's own fields (the load jump's unit and entry).
 template <class Row>
-testkit::ParkedList parkedList(const char* label, const char* prefix, const char* ending, const TrialList<Row>& list,
+trials::ParkedList parkedList(const char* label, const char* prefix, const char* ending, const trials::TrialList<Row>& list,
                                Restored<Row>& restored, std::function<void(Record&)> extra = {}) {
-  const ParkedFields f{QString::fromLatin1(prefix), QString::fromLatin1(ending)};
-  return testkit::ParkedList{
-      .table = parkedTable(label),
+  const trials::ParkedFields f{QString::fromLatin1(prefix), QString::fromLatin1(ending)};
+  return trials::ParkedList{
+      .table = trials::parkedTable(label),
       .rowCount = int(list.size()),
       .writeRow =
           [&list, f, extra](Record& r, int row) {
@@ -227,22 +120,23 @@ testkit::ParkedList parkedList(const char* label, const char* prefix, const char
 
 // A set: its state in the head table, its rows by park id in the row table.
 template <class Row, class State>
-testkit::ParkedSet parkedSet(const char* head, const char* rows, const char* rowPrefix, const char* ending,
-                             int32_t idOffset, const TrialList<Row>& list, const State& state,
+trials::ParkedSet parkedSet(const char* head, const char* headPrefix, const char* rows, const char* rowPrefix, const char* ending,
+                             int32_t idOffset, const trials::TrialList<Row>& list, const State& state,
                              Restored<Row>& restored, std::optional<State>& restoredState) {
-  const ParkedFields f{QString::fromLatin1(rowPrefix), QString::fromLatin1(ending)};
-  return testkit::ParkedSet{
-      .head = parkedTable(head),
-      .rows = parkedTable(rows),
+  const trials::ParkedFields h{QString::fromLatin1(headPrefix), {}};
+  const trials::ParkedFields f{QString::fromLatin1(rowPrefix), QString::fromLatin1(ending)};
+  return trials::ParkedSet{
+      .head = trials::parkedTable(head),
+      .rows = trials::parkedTable(rows),
       .idOffset = idOffset,
       .present = !list.empty(),
       .rowCount = int(list.size()),
-      .writeHead = [&state](Record& r) { putState(r, state); },
+      .writeHead = [&state, h](Record& r) { put(r, h, state); },
       .writeRow = [&list, f](Record& r, int row) { put(r, f, list[size_t(row)]); },
       .takeHead =
-          [&restoredState](const Record& r) {
+          [&restoredState, h](const Record& r) {
             State s{};
-            takeState(r, s);
+            take(r, h, s);
             restoredState = s;
           },
       .takeRow =
@@ -255,7 +149,7 @@ testkit::ParkedSet parkedSet(const char* head, const char* rows, const char* row
 }
 
 template <class Row>
-void giveBack(TrialList<Row>& list, const Restored<Row>& restored) {
+void giveBack(trials::TrialList<Row>& list, const Restored<Row>& restored) {
   for (const Row& row : restored.rows) list.add(row);
   if (!restored.rows.empty()) list.setCounter(restored.counter);
 }
@@ -273,7 +167,7 @@ void inCurrentUnit(Restored<LoadJumpRow>& restored, const std::vector<int16_t>& 
 // A restored series goes on from its last row: numbering, time and the last jump's times.
 void takeSeries(JumpTest& test, const SeriesState& parked) {
   test.series = parked;
-  const TrialList<SeriesRow>& rows = test.lists.series;
+  const trials::TrialList<SeriesRow>& rows = test.lists.series;
   test.series.lastJumpNo = rows.empty() ? 0 : rows.back().jumpNo;
   test.series.time = rows.empty() ? 0 : rows.back().time;
   test.timing.previousContact = rows.empty() ? 0 : rows.back().tc / 1000.0;
@@ -295,11 +189,11 @@ bool ParkJumpTrials(JumpTest& test, int32_t chosen, bool closing) {
   std::optional<SeriesState> seriesState;
   std::vector<int16_t> ljUnits;
   float ljEntry = 0;
-  testkit::TrialParking parking;
+  trials::TrialParking parking;
   parking.list(parkedList("DumpSJ", "DSJ:", "SJ", l.sj, sj))
       .list(parkedList("DumpCMJ", "DCMJ:", "CMJ", l.cmj, cmj))
       .list(parkedList("DumpDJ", "DDJ:", "DJ", l.dj, dj));
-  testkit::ParkedList loadJumps = parkedList("DumpLJ", "DLJ:", "LJ", l.lj, lj, [&test](Record& r) {
+  trials::ParkedList loadJumps = parkedList("DumpLJ", "DLJ:", "LJ", l.lj, lj, [&test](Record& r) {
     r.set(u"DLJ:LOADUNIT", glo().loadUnit);
     r.set(u"DLJ:LJLOAD", float(test.choices.loadJumpLoad));
   });
@@ -310,8 +204,8 @@ bool ParkJumpTrials(JumpTest& test, int32_t chosen, bool closing) {
   };
   parking.list(std::move(loadJumps))
       .list(parkedList("DumpCMJa", "DCMJA:", "CMJAS", l.cmjas, cmjas))
-      .set(parkedSet("DumpRJ1", "DumpRJ2", "DRJ2:", "RJ", 0, l.rj, test.rebound, rj, reboundState))
-      .set(parkedSet("DumpSER1", "DumpSER2", "DSER2:", "SER", 1, l.series, test.series, series, seriesState));
+      .set(parkedSet("DumpRJ1", "DRJ1:", "DumpRJ2", "DRJ2:", "RJ", 0, l.rj, test.rebound, rj, reboundState))
+      .set(parkedSet("DumpSER1", "DSER1:", "DumpSER2", "DSER2:", "SER", 1, l.series, test.series, series, seriesState));
   if (!parking.park({test.listsPerson})) return false;
   // The counters went with the rows: the next person's trials are numbered from their own.
   for (auto* list : {&l.sj, &l.cmj, &l.cmjas}) list->reset();
@@ -342,4 +236,4 @@ bool ParkJumpTrials(JumpTest& test, int32_t chosen, bool closing) {
   return true;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

@@ -1,13 +1,13 @@
 // Parking the jump test's unsaved trials per person: when another person is chosen, or the window
 // closes, the seven lists (with the rebound test's and the series' state) go into the tables
 // DumpSJ ... DumpSER2 under the person in the window, and the chosen person's parked trials come
-// back with their trial counters. Each way is one transaction (testkit/trial_parking.h).
+// back with their trial counters. Each way is one transaction (trials/trial_parking.h).
 #pragma once
 #include <cstdint>
 
-#include "tests_jump_load/jump_test.h"
+#include "jump_test/jump_test.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 
 // ParkJumpTrials. Choosing the person whose trials the lists hold does nothing (unless the window
 // is closing). False, after telling the user, when the lists could not be parked: the window then
@@ -17,4 +17,4 @@ namespace kinovar::tests_jump_load {
 // A load jump parked in the other load unit comes back converted, and so does the load entry.
 bool ParkJumpTrials(JumpTest& test, int32_t chosen, bool closing);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

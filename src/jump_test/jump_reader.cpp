@@ -1,9 +1,9 @@
-#include "tests_jump_load/jump_reader.h"
+#include "jump_test/jump_reader.h"
 
 #include "link/frames.h"
 #include "link/unit_link.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 namespace {
 
 constexpr uint8_t kComContact = 1, kComRelease = 2;
@@ -46,4 +46,4 @@ ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader) {
   return tick;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

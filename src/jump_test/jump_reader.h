@@ -6,9 +6,9 @@
 #include <span>
 
 #include "link/frame_reader.h"
-#include "tests_jump_load/jump_test.h"
+#include "jump_test/jump_test.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 
 struct MatEventFrame {
   MatEvent event = MatEvent::Other;
@@ -28,4 +28,4 @@ FrameRule matEventRule(EventClock unit);
 // once ("Kinovar is not connected").
 ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 
 enum class JumpType : int16_t {
   None = 0,
@@ -82,4 +82,4 @@ struct SeriesRow {
   uint8_t mark = 0;
 };
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

@@ -1,13 +1,13 @@
-#include "tests_jump_load/jump_save.h"
+#include "jump_test/jump_save.h"
 
 #include <optional>
 
 #include "tables/table_access.h"
-#include "tests_jump_load/list_actions.h"
-#include "tests_jump_load/person_copy.h"
-#include "tests_jump_load/test_save.h"
+#include "trials/list_actions.h"
+#include "trials/person_copy.h"
+#include "trials/test_save.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 namespace {
 
 using tables::Record;
@@ -50,30 +50,27 @@ void fillTrial(Record& r, const LoadJumpRow& row) {
   r.set(u"JUMP1:SENSORTYPE", row.sensorType);
 }
 
-std::optional<PersonCopy> personOf(const JumpTest& test) { return readPerson(test.person.id, test.clock().today()); }
+std::optional<trials::PersonCopy> personOf(const JumpTest& test) { return trials::readPerson(test.person.id, test.clock().today()); }
 
 QString personMissing() { return QStringLiteral("The person is not in the register."); }
 
 // Stores one JumpTest1 record per row, each with the next test number.
 template <class Row>
-bool storeTrials(TestSave& save, const JumpTest& test, JumpType type, const std::vector<Row>& rows) {
-  const std::optional<PersonCopy> person = personOf(test);
+bool storeTrials(trials::TestSave& save, const JumpTest& test, JumpType type, const std::vector<Row>& rows) {
+  const std::optional<trials::PersonCopy> person = personOf(test);
   if (!person) return save.fail(personMissing());
-  TableAccess& headers = jumpTests();
-  for (const Row& row : rows) {
-    FillJumpHeader(headers.record(), test, *person, save.nextNumber());
-    headers.record().set(u"JUMP1:JUMPTYPE", int16_t(type));
-    fillTrial(headers.record(), row);
-    if (!save.insert(headers)) return false;
-  }
-  return true;
+  return save.add(jumpTests(), int(rows.size()), [&](Record& r, int i) {
+    FillJumpHeader(r, test, *person, save.nextNumber());
+    r.set(u"JUMP1:JUMPTYPE", int16_t(type));
+    fillTrial(r, rows[size_t(i)]);
+  });
 }
 
 template <class Row>
-bool saveTrials(JumpTest& test, JumpType type, TrialList<Row>& list) {
-  if (!confirmSaveAll(PromptIcon::Question)) return false;
-  TestSave save(TestFamily::JumpTest1, jumpTests());
-  if (!save.run([&](TestSave& s) { return storeTrials(s, test, type, list.rows()); })) return false;
+bool saveTrials(JumpTest& test, JumpType type, trials::TrialList<Row>& list) {
+  if (!trials::confirmSaveAll(PromptIcon::Question)) return false;
+  trials::TestSave save(TestFamily::JumpTest1, jumpTests(), test.person.id);
+  if (!save.run([&](trials::TestSave& s) { return storeTrials(s, test, type, list.rows()); })) return false;
   list.reset();
   test.listChanged(type);
   return true;
@@ -87,9 +84,9 @@ struct JumpRowValues {
 };
 
 // One header and one JumpTest2 row per jump, under the header's number.
-bool storeJumpSet(TestSave& save, const JumpTest& test, const std::function<void(Record&)>& fillSet,
+bool storeJumpSet(trials::TestSave& save, const JumpTest& test, const std::function<void(Record&)>& fillSet,
                   const std::vector<JumpRowValues>& jumps) {
-  const std::optional<PersonCopy> person = personOf(test);
+  const std::optional<trials::PersonCopy> person = personOf(test);
   if (!person) return save.fail(personMissing());
   TableAccess& headers = jumpTests();
   const int32_t testNo = save.nextNumber();
@@ -97,12 +94,8 @@ bool storeJumpSet(TestSave& save, const JumpTest& test, const std::function<void
   headers.record().set(u"JUMP1:SIDE", kNoSide);
   fillSet(headers.record());
   if (!save.insert(headers)) return false;
-  TableAccess& rows = TableAccess::of(u"JumpTest2");
-  if (!rows.open()) return save.fail(rows.errorText());
-  bool stored = true;
-  for (const JumpRowValues& jump : jumps) {
-    Record& r = rows.record();
-    r.clear();
+  return save.add(TableAccess::of(u"JumpTest2"), int(jumps.size()), [&](Record& r, int i) {
+    const JumpRowValues& jump = jumps[size_t(i)];
     r.set(u"JUMP2:TESTNO", testNo);
     r.set(u"JUMP2:JUMPNO", jump.jumpNo);
     r.set(u"JUMP2:JUMPTIME", jump.time);
@@ -110,10 +103,7 @@ bool storeJumpSet(TestSave& save, const JumpTest& test, const std::function<void
     r.set(u"JUMP2:TC", jump.tc);
     r.set(u"JUMP2:TF", jump.tf);
     r.set(u"JUMP2:POWER", jump.power);
-    if (!(stored = save.insert(rows))) break;
-  }
-  rows.close();
-  return stored;
+  });
 }
 
 // Asks, and stores the set when the answer is Yes and it has jumps; false only when a save
@@ -121,9 +111,9 @@ bool storeJumpSet(TestSave& save, const JumpTest& test, const std::function<void
 bool saveJumpSet(JumpTest& test, const std::function<void(Record&)>& fillSet,
                  const std::vector<JumpRowValues>& jumps, bool* stored) {
   *stored = false;
-  if (!confirmSaveTest(PromptIcon::Question) || jumps.empty()) return true;
-  TestSave save(TestFamily::JumpTest1, jumpTests());
-  *stored = save.run([&](TestSave& s) { return storeJumpSet(s, test, fillSet, jumps); });
+  if (!trials::confirmSaveTest(PromptIcon::Question) || jumps.empty()) return true;
+  trials::TestSave save(TestFamily::JumpTest1, jumpTests(), test.person.id);
+  *stored = save.run([&](trials::TestSave& s) { return storeJumpSet(s, test, fillSet, jumps); });
   return *stored;
 }
 
@@ -140,7 +130,7 @@ void LoadJumpTestCounter() {
   LastTestNumbers::set(TestFamily::JumpTest1, last);
 }
 
-void FillJumpHeader(Record& r, const JumpTest& test, const PersonCopy& person, int32_t testNo) {
+void FillJumpHeader(Record& r, const JumpTest& test, const trials::PersonCopy& person, int32_t testNo) {
   r.clear();
   r.set(u"JUMP1:TESTNO", testNo);
   r.set(u"JUMP1:ATHID", test.person.id);
@@ -162,7 +152,7 @@ void FillJumpHeader(Record& r, const JumpTest& test, const PersonCopy& person, i
 }
 
 bool SaveJumpList(JumpTest& test, JumpType type) {
-  if (test.person.id == 0) return tellSelectPerson(), false;
+  if (test.person.id == 0) return trials::tellSelectPerson(), false;
   JumpLists& l = test.lists;
   switch (type) {
     case JumpType::SquatJump: return saveTrials(test, type, l.sj);
@@ -175,7 +165,7 @@ bool SaveJumpList(JumpTest& test, JumpType type) {
 }
 
 bool SaveReboundTest(JumpTest& test) {
-  if (test.person.id == 0) return tellSelectPerson(), false;
+  if (test.person.id == 0) return trials::tellSelectPerson(), false;
   std::vector<JumpRowValues> jumps;
   for (const ReboundRow& row : test.lists.rj.rows())
     jumps.push_back({row.jumpNo, row.time, row.hcg, row.tc, row.tf, row.power});
@@ -199,7 +189,7 @@ bool SaveReboundTest(JumpTest& test) {
 }
 
 bool SaveSeries(JumpTest& test) {
-  if (test.person.id == 0) return tellSelectPerson(), false;
+  if (test.person.id == 0) return trials::tellSelectPerson(), false;
   std::vector<JumpRowValues> jumps;
   for (const SeriesRow& row : test.lists.series.rows())
     jumps.push_back({row.jumpNo, row.time, row.hcg, row.tc, row.tf, 0.0});
@@ -222,4 +212,4 @@ bool SaveSeries(JumpTest& test) {
   return stored;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

@@ -5,15 +5,17 @@
 #pragma once
 #include <cstdint>
 
-#include "tests_jump_load/jump_test.h"
+#include "jump_test/jump_test.h"
 
 namespace kinovar::tables {
 class Record;
 }
 
-namespace kinovar::tests_jump_load {
-
+namespace kinovar::trials {
 struct PersonCopy;
+}  // namespace kinovar::trials
+
+namespace kinovar::jump_test {
 
 // Sets the jump tests' counter (LastTestNumbers element 12) from the last stored test, when the
 // window opens.
@@ -21,7 +23,7 @@ void LoadJumpTestCounter();
 
 // The common part of every JumpTest1 record: test number, person, group, the person's copy and
 // the feedback fields. Fields the jump type does not set stay 0 or blank.
-void FillJumpHeader(tables::Record& record, const JumpTest& test, const PersonCopy& person, int32_t testNo);
+void FillJumpHeader(tables::Record& record, const JumpTest& test, const trials::PersonCopy& person, int32_t testNo);
 
 // "All tests in list will be saved. OK?", then every row of SJ, CMJ, CMJas, DJ or LJ, marked or
 // not; the list is emptied and its counter reset. True when the list was stored.
@@ -33,4 +35,4 @@ bool SaveReboundTest(JumpTest& test);
 // failed).
 bool SaveSeries(JumpTest& test);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

@@ -1,14 +1,14 @@
-#include "tests_jump_load/jump_setup.h"
+#include "jump_test/jump_setup.h"
 
 #include <QString>
 #include <cmath>
 #include <limits>
 
-#include "testkit/window_settings.h"
+#include "trials/window_settings.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 
-void bindJumpSetup(testkit::WindowSettings& settings, JumpSetup& setup) {
+void bindJumpSetup(trials::WindowSettings& settings, JumpSetup& setup) {
   constexpr int32_t kAnyPosition = std::numeric_limits<int32_t>::max();
   constexpr float kAnyForce = std::numeric_limits<float>::max();
   const JumpSetup defaults;
@@ -48,4 +48,4 @@ void ScalePlatformGraph(JumpSetup& setup) {
   if (setup.yMinF + 200 > setup.yMaxF) setup.yMaxF += 200;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

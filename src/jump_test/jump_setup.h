@@ -6,13 +6,13 @@
 #include <optional>
 #include <vector>
 
-#include "tests_jump_load/jump_rows.h"
+#include "jump_test/jump_rows.h"
 
-namespace kinovar::testkit {
+namespace kinovar::trials {
 class WindowSettings;
 }
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 
 // The settings of the subkey JumpSetup, read when the window opens and written when it closes.
 struct JumpSetup {
@@ -23,7 +23,7 @@ struct JumpSetup {
 };
 
 // Binds every value to its name; missing or out-of-range values read as the defaults above.
-void bindJumpSetup(testkit::WindowSettings& settings, JumpSetup& setup);
+void bindJumpSetup(trials::WindowSettings& settings, JumpSetup& setup);
 
 // The jump types of the type list with this sensor, in list order.
 std::vector<JumpType> jumpTypesFor(JumpSensor sensor);
@@ -41,4 +41,4 @@ std::optional<double> SetJumpLoad(double bodyWeight, int16_t kind, int32_t loadU
 // ScalePlatformGraph: a Y range shorter than 200 N is widened upwards by 200 N.
 void ScalePlatformGraph(JumpSetup& setup);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

@@ -1,11 +1,11 @@
-#include "tests_jump_load/jump_test.h"
+#include "jump_test/jump_test.h"
 
 #include "numeric/person_maths.h"
 #include "platform/prompt.h"
 #include "shell/fixed_texts.h"
-#include "tests_jump_load/serial_unit.h"
+#include "trials/serial_unit.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 namespace {
 
 constexpr int kSideTextLength = 5;
@@ -18,7 +18,7 @@ struct ListBest {
   int bothLegsBests = 0;
 };
 
-ListBest bestOf(const TrialList<SingleJumpRow>& list) {
+ListBest bestOf(const trials::TrialList<SingleJumpRow>& list) {
   ListBest best;
   for (const SingleJumpRow& row : list.rows()) {
     if (row.hcg > best.height) {
@@ -37,9 +37,9 @@ bool JumpLists::anyRows() const {
          !series.empty();
 }
 
-JumpTest::JumpTest(TestClock clock) : clock_(std::move(clock)) {}
+JumpTest::JumpTest(trials::TestClock clock) : clock_(std::move(clock)) {}
 
-EventClock JumpTest::eventClock() const { return isSerialUnit() ? EventClock::Serial : EventClock::Usb; }
+EventClock JumpTest::eventClock() const { return trials::isSerialUnit() ? EventClock::Serial : EventClock::Usb; }
 
 void JumpTest::onMatEvent(MatEvent event, uint32_t stamp) {
   if (person.id == 0) return;
@@ -83,7 +83,7 @@ void JumpTest::acceptSingleJump(const Span& flight) {
 }
 
 void JumpTest::addSingleJump(double hcg, uint16_t tf) {
-  TrialList<SingleJumpRow>& list = choices.jumpType == JumpType::SquatJump             ? lists.sj
+  trials::TrialList<SingleJumpRow>& list = choices.jumpType == JumpType::SquatJump             ? lists.sj
                                    : choices.jumpType == JumpType::CounterMovementJump ? lists.cmj
                                                                                         : lists.cmjas;
   list.add(SingleJumpRow{.trialNo = list.nextTrial(),
@@ -139,7 +139,7 @@ void JumpTest::onDropJump(MatEvent event, uint32_t stamp) {
 }
 
 void JumpTest::updateRunningTime() {
-  if (rebound.clockRunning) rebound.jumpTime = secondsSince(rebound.clockStart, clock_.now());
+  if (rebound.clockRunning) rebound.jumpTime = trials::secondsSince(rebound.clockStart, clock_.now());
 }
 
 void JumpTest::chooseJumpType(JumpType type) {
@@ -206,4 +206,4 @@ void JumpTest::changed() {
   if (hooks.stateChanged) hooks.stateChanged();
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

@@ -10,21 +10,21 @@
 #include <cstdint>
 #include <functional>
 
-#include "tests_jump_load/event_timing.h"
-#include "tests_jump_load/jump_rows.h"
-#include "tests_jump_load/test_clock.h"
-#include "tests_jump_load/trial_list.h"
+#include "jump_test/event_timing.h"
+#include "jump_test/jump_rows.h"
+#include "trials/test_clock.h"
+#include "trials/trial_list.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 
 enum class MatEvent : uint8_t { Contact, Release, Other };
 
 struct JumpLists {
-  TrialList<SingleJumpRow> sj, cmj, cmjas;
-  TrialList<DropJumpRow> dj;
-  TrialList<LoadJumpRow> lj;
-  TrialList<ReboundRow> rj;
-  TrialList<SeriesRow> series;
+  trials::TrialList<SingleJumpRow> sj, cmj, cmjas;
+  trials::TrialList<DropJumpRow> dj;
+  trials::TrialList<LoadJumpRow> lj;
+  trials::TrialList<ReboundRow> rj;
+  trials::TrialList<SeriesRow> series;
 
   bool anyRows() const;
 };
@@ -118,7 +118,7 @@ struct JumpHooks {
 
 class JumpTest {
  public:
-  explicit JumpTest(TestClock clock = TestClock::system());
+  explicit JumpTest(trials::TestClock clock = trials::TestClock::system());
 
   JumpLists lists;
   JumpChoices choices;
@@ -133,7 +133,7 @@ class JumpTest {
   MatTiming timing;
   JumpHooks hooks;
 
-  const TestClock& clock() const { return clock_; }
+  const trials::TestClock& clock() const { return clock_; }
   // The unit's clock: the serial unit's when GLO:KVTYPE is 1.
   EventClock eventClock() const;
 
@@ -192,8 +192,8 @@ class JumpTest {
   QString sideText() const;
   void changed();
 
-  TestClock clock_;
+  trials::TestClock clock_;
   int beeps_ = 0;
 };
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

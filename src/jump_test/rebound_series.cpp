@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/sound_cues.h"
-#include "tests_jump_load/jump_test.h"
-#include "tests_jump_load/serial_unit.h"
+#include "jump_test/jump_test.h"
+#include "trials/serial_unit.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 namespace {
 
 constexpr double kFeedbackTop = 1.3;   // above 1.3 F the jump is too high
@@ -192,13 +192,13 @@ void JumpTest::giveSeriesFeedback(double hcg) {
 // The tens digit (when there are three to send: a value of 100 or more sends the first digit of
 // value / 10), the units digit, then CR.
 void JumpTest::SendFeedbackDigits() {
-  if (!isSerialUnit()) return;
+  if (!trials::isSerialUnit()) return;
   std::string bytes;
   if (series.digitsToSend == 3) bytes += std::to_string(series.barValue / 10).front();
   bytes += char('0' + std::abs(series.barValue % 10));
   bytes += '\r';
-  sendSerialBytes(bytes);
+  trials::sendSerialBytes(bytes);
   series.digitsToSend = 0;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

@@ -7,7 +7,7 @@
 namespace kinovar::jump_windows {
 namespace {
 
-using tests_jump_load::JumpType;
+using jump_test::JumpType;
 
 constexpr int kSize = 120;
 constexpr std::array<const char*, 5> kNames = {"SJ1.gif", "CMJ1.gif", "DJ1.gif", "RJ1.gif", "LJ1.gif"};

@@ -4,12 +4,12 @@
 #include <QPixmap>
 #include <QString>
 
-#include "tests_jump_load/jump_rows.h"
+#include "jump_test/jump_rows.h"
 
 namespace kinovar::jump_windows {
 
 // "SJ1.gif", "CMJ1.gif", "DJ1.gif", "RJ1.gif" or "LJ1.gif" for types 1 to 5; empty for the others.
-QString jumpPictureName(tests_jump_load::JumpType type);
+QString jumpPictureName(jump_test::JumpType type);
 // The picture of that name; a null pixmap for a name that is none of the five.
 QPixmap jumpPicture(const QString& name);
 

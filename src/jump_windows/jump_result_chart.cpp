@@ -1,12 +1,12 @@
 #include "jump_windows/jump_result_chart.h"
 
-#include "tests_jump_load/jump_chart.h"
+#include "jump_test/jump_chart.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::jump_windows {
 
-std::optional<charts::ResultData> jumpResultChart(const tests_jump_load::JumpTest& test, tests_jump_load::JumpType list) {
-  const tests_jump_load::JumpChartData data = tests_jump_load::jumpChartData(test, list);
+std::optional<charts::ResultData> jumpResultChart(const jump_test::JumpTest& test, jump_test::JumpType list) {
+  const jump_test::JumpChartData data = jump_test::jumpChartData(test, list);
   if (data.heights.empty()) return std::nullopt;
   return charts::ResultData{.kind = data.valueLabels ? charts::ResultKind::Bars : charts::ResultKind::LongCurve,
                             .title = TranslateString(QStringLiteral("Jump height [cm]")),

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "charts/result_chart.h"
-#include "tests_jump_load/jump_test.h"
+#include "jump_test/jump_test.h"
 
 namespace kinovar::jump_windows {
 
 // Nothing when the list has no height to show (the chart is cleared then).
-std::optional<charts::ResultData> jumpResultChart(const tests_jump_load::JumpTest& test, tests_jump_load::JumpType list);
+std::optional<charts::ResultData> jumpResultChart(const jump_test::JumpTest& test, jump_test::JumpType list);
 
 }  // namespace kinovar::jump_windows

@@ -19,18 +19,18 @@
 #include "shell/window_entry_points.h"
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
-#include "tests_jump_load/jump_parking.h"
-#include "tests_jump_load/jump_reader.h"
-#include "tests_jump_load/jump_save.h"
-#include "tests_jump_load/list_actions.h"
-#include "tests_jump_load/serial_unit.h"
+#include "jump_test/jump_parking.h"
+#include "jump_test/jump_reader.h"
+#include "jump_test/jump_save.h"
+#include "trials/list_actions.h"
+#include "trials/serial_unit.h"
 #include "translation/tp_str.h"
 #include "widgets/marked_list.h"
 
 namespace kinovar::jump_windows {
 namespace {
 
-using namespace tests_jump_load;
+using namespace jump_test;
 using controls::tr_;
 
 bool modelIs(std::initializer_list<UnitModel> models) {
@@ -91,7 +91,7 @@ void JumpTestWindow::fillDropLists() {
   fillDescriptions(QString());
 }
 
-void JumpTestWindow::bindSettings(testkit::WindowSettings& settings) {
+void JumpTestWindow::bindSettings(trials::WindowSettings& settings) {
   bindJumpSetup(settings, setup_);
   setQuietly(yMin_, setup_.yMinF);
   setQuietly(yMax_, setup_.yMaxF);
@@ -185,7 +185,7 @@ void JumpTestWindow::afterTick() {
 void JumpTestWindow::chooseJumpType(JumpType type) {
   if (test_.person.id == 0) {
     test_.choices.jumpType = type;
-    tellSelectPerson();
+    trials::tellSelectPerson();
   } else {
     test_.chooseJumpType(type);
     typeChosen_ = true;
@@ -198,7 +198,7 @@ void JumpTestWindow::chooseJumpType(JumpType type) {
     updateStartStop();
     showState();
   }
-  sendSerialText("500");
+  trials::sendSerialText("500");
   test_.timing.release = 0;
   const QSignalBlocker quiet(typeList_);
   typeList_->setCurrentIndex(typeList_->findData(int(type)));
@@ -223,7 +223,7 @@ void JumpTestWindow::updateStartStop() {
 }
 
 void JumpTestWindow::save(JumpType list) {
-  if (test_.person.id == 0) return tellSelectPerson();
+  if (test_.person.id == 0) return trials::tellSelectPerson();
   if (list == JumpType::ReboundJump) SaveReboundTest(test_);
   else if (list == JumpType::Series) SaveSeries(test_);
   else SaveJumpList(test_, list);

@@ -1,6 +1,6 @@
 // TestJump, "Jump test ": the operator chooses the sensor (light mat, contact mat or force
 // platform), a group, a person and a jump type; the window then reads the mat's events or the
-// platform's frames every tick into the jump test (tests_jump_load), lists the jumps of the type,
+// platform's frames every tick into the jump test (jump_test), lists the jumps of the type,
 // draws the result chart and saves. Unsaved lists are parked per person when another person is
 // chosen or the window closes. No jump is taken while no person is chosen.
 #pragma once
@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "testkit/test_window.h"
-#include "tests_jump_load/force_platform.h"
-#include "tests_jump_load/jump_setup.h"
-#include "tests_jump_load/jump_test.h"
+#include "jump_test/force_platform.h"
+#include "jump_test/jump_setup.h"
+#include "jump_test/jump_test.h"
 
 class QAction;
 class QButtonGroup;
@@ -43,29 +43,29 @@ class JumpTestWindow : public testkit::TestWindow {
   explicit JumpTestWindow(QWidget* parent = nullptr);
   ~JumpTestWindow() override;
 
-  tests_jump_load::JumpTest& test() { return test_; }
-  tests_jump_load::ForcePlatform& platform() { return platform_; }
-  const tests_jump_load::JumpSetup& setup() const { return setup_; }
-  tests_jump_load::JumpSensor sensor() const { return sensor_; }
+  jump_test::JumpTest& test() { return test_; }
+  jump_test::ForcePlatform& platform() { return platform_; }
+  const jump_test::JumpSetup& setup() const { return setup_; }
+  jump_test::JumpSensor sensor() const { return sensor_; }
   testkit::PersonChoice& persons() { return *persons_; }
   const charts::ChartModel& chart() const;
   // The codes of the jump type list, in list order; the name of the picture shown.
-  std::vector<tests_jump_load::JumpType> typeList() const;
+  std::vector<jump_test::JumpType> typeList() const;
   const QString& pictureShown() const { return picture_; }
   // Whether the start command of the sensor has gone out and the ticks read it.
   bool reading() const { return polling_; }
   double bodyWeight() const { return bodyWeight_; }
 
   // The handlers, as the controls call them (public for the tests that drive the window).
-  void ApplySensor(tests_jump_load::JumpSensor sensor);
-  void chooseJumpType(tests_jump_load::JumpType type);
+  void ApplySensor(jump_test::JumpSensor sensor);
+  void chooseJumpType(jump_test::JumpType type);
   void chooseLoadKind(int kind);
-  void save(tests_jump_load::JumpType list);
-  void DrawJumpChart(tests_jump_load::JumpType list);
+  void save(jump_test::JumpType list);
+  void DrawJumpChart(jump_test::JumpType list);
 
  protected:
   void fillDropLists() override;
-  void bindSettings(testkit::WindowSettings& settings) override;
+  void bindSettings(trials::WindowSettings& settings) override;
   bool readyToStart() override;
   void linkReady() override;
   ReadTick readFrames() override;
@@ -87,12 +87,12 @@ class JumpTestWindow : public testkit::TestWindow {
   QWidget* buildChoices();
   QWidget* buildPlatformGroup();
   QWidget* buildLists();
-  QGroupBox* buildListGroup(tests_jump_load::JumpType type);
-  QWidget* buildListExtras(tests_jump_load::JumpType type);
+  QGroupBox* buildListGroup(jump_test::JumpType type);
+  QWidget* buildListExtras(jump_test::JumpType type);
   QWidget* buildReboundFigures();
   QWidget* buildSeriesSettings();
   void connectHooks();
-  void showSensor(tests_jump_load::JumpSensor sensor);
+  void showSensor(jump_test::JumpSensor sensor);
   void fillTypeList();
   void fillDescriptions(const QString& chosen);
   void onDescriptionIndex(int index);
@@ -106,18 +106,18 @@ class JumpTestWindow : public testkit::TestWindow {
   void updateStartStop();
   void OpenPlatformGraph();
   void applyGraphRange();
-  ListGroup& groupOf(tests_jump_load::JumpType type);
-  testkit::LinkStartPlan sensorStart(tests_jump_load::JumpSensor sensor) const;
+  ListGroup& groupOf(jump_test::JumpType type);
+  testkit::LinkStartPlan sensorStart(jump_test::JumpSensor sensor) const;
 
-  tests_jump_load::JumpTest test_;
-  tests_jump_load::ForcePlatform platform_{test_};
-  tests_jump_load::JumpSetup setup_;
-  tests_jump_load::JumpSensor sensor_ = tests_jump_load::JumpSensor::LightMat;
-  tests_jump_load::JumpSensor startSensor_ = tests_jump_load::JumpSensor::LightMat;  // whose command the start sends
+  jump_test::JumpTest test_;
+  jump_test::ForcePlatform platform_{test_};
+  jump_test::JumpSetup setup_;
+  jump_test::JumpSensor sensor_ = jump_test::JumpSensor::LightMat;
+  jump_test::JumpSensor startSensor_ = jump_test::JumpSensor::LightMat;  // whose command the start sends
   bool platformRegistered_ = false;
   bool polling_ = false;
   bool typeChosen_ = false;  // a list is shown
-  tests_jump_load::JumpType charted_ = tests_jump_load::JumpType::None;
+  jump_test::JumpType charted_ = jump_test::JumpType::None;
   bool parked_ = false;  // the lists went into the parking tables at close
   double bodyWeight_ = 0;  // current load unit
   QString picture_;

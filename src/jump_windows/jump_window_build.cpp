@@ -23,7 +23,7 @@
 
 namespace kinovar::jump_windows {
 
-using namespace tests_jump_load;
+using namespace jump_test;
 using namespace controls;
 
 void JumpTestWindow::build() {

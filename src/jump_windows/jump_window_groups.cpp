@@ -13,13 +13,13 @@
 #include "jump_windows/jump_window_controls.h"
 #include "jump_windows/jump_window_lists.h"
 #include "shell/global_data.h"
-#include "tests_jump_load/jump_lists.h"
+#include "jump_test/jump_lists.h"
 #include "widgets/marked_list.h"
 
 namespace kinovar::jump_windows {
 namespace {
 
-using namespace tests_jump_load;
+using namespace jump_test;
 using namespace controls;
 
 struct ListNames {

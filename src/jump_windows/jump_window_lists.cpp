@@ -6,7 +6,7 @@
 namespace kinovar::jump_windows {
 namespace {
 
-using namespace tests_jump_load;
+using namespace jump_test;
 
 // Heights, drop heights and loads with one decimal, times in s and powers with two, milliseconds
 // whole.
@@ -21,7 +21,7 @@ const QString kSide = QStringLiteral("@s5");
 template <class Row>
 class Columns {
  public:
-  Columns(QAbstractItemView* view, TrialList<Row>& list, int count) : list_(list), marks_(std::make_unique<MarkedList>()) {
+  Columns(QAbstractItemView* view, trials::TrialList<Row>& list, int count) : list_(list), marks_(std::make_unique<MarkedList>()) {
     MarkedQueue queue = MarkedQueue::of(list.rowsForMarking(), &Row::mark);
     queue.changes = [&list] { return list.changes(); };
     marks_->init(view, std::move(queue), count);
@@ -35,12 +35,12 @@ class Columns {
   std::unique_ptr<MarkedList> done() { return std::move(marks_); }
 
  private:
-  TrialList<Row>& list_;
+  trials::TrialList<Row>& list_;
   std::unique_ptr<MarkedList> marks_;
   int column_ = 0;
 };
 
-std::unique_ptr<MarkedList> singleJumps(QAbstractItemView* view, TrialList<SingleJumpRow>& list) {
+std::unique_ptr<MarkedList> singleJumps(QAbstractItemView* view, trials::TrialList<SingleJumpRow>& list) {
   return Columns(view, list, 4)
       .add(kNumber, &SingleJumpRow::trialNo, "Jump")
       .add(kHeight, &SingleJumpRow::hcg, "hcg[cm]")

@@ -1,9 +1,9 @@
 // The seven trial lists of the jump test window as marked lists: their columns over the rows the
-// jump test keeps (tests_jump_load/jump_test.h), the marks living in the rows.
+// jump test keeps (jump_test/jump_test.h), the marks living in the rows.
 #pragma once
 #include <memory>
 
-#include "tests_jump_load/jump_test.h"
+#include "jump_test/jump_test.h"
 
 class QAbstractItemView;
 
@@ -14,7 +14,7 @@ class MarkedList;
 namespace kinovar::jump_windows {
 
 // The list view of `type` over its list in `lists` (series: JumpType::Series).
-std::unique_ptr<MarkedList> jumpListView(QAbstractItemView* view, tests_jump_load::JumpLists& lists,
-                                         tests_jump_load::JumpType type);
+std::unique_ptr<MarkedList> jumpListView(QAbstractItemView* view, jump_test::JumpLists& lists,
+                                         jump_test::JumpType type);
 
 }  // namespace kinovar::jump_windows

@@ -10,12 +10,12 @@
 #include "numeric/person_maths.h"
 #include "shell/global_data.h"
 #include "testkit/person_choice.h"
-#include "tests_jump_load/jump_parking.h"
-#include "tests_jump_load/person_copy.h"
+#include "jump_test/jump_parking.h"
+#include "trials/person_copy.h"
 
 namespace kinovar::jump_windows {
 
-using namespace tests_jump_load;
+using namespace jump_test;
 using controls::tr_;
 
 void JumpTestWindow::onPersonChosen(int32_t previous, int32_t person) {
@@ -36,7 +36,7 @@ void JumpTestWindow::onPersonChosen(int32_t previous, int32_t person) {
 }
 
 void JumpTestWindow::TakeOverPerson(int32_t person) {
-  const std::optional<PersonCopy> copy = readPerson(person, daytime::today());
+  const std::optional<trials::PersonCopy> copy = trials::readPerson(person, daytime::today());
   if (!copy) {
     test_.person = {};
     return;
@@ -59,7 +59,7 @@ void JumpTestWindow::chooseLoadKind(int kind) {
 }
 
 void JumpTestWindow::SetJumpLoad() {
-  const std::optional<double> load = tests_jump_load::SetJumpLoad(bodyWeight_, test_.choices.loadJumpKind, glo().loadUnit);
+  const std::optional<double> load = jump_test::SetJumpLoad(bodyWeight_, test_.choices.loadJumpKind, glo().loadUnit);
   if (load) ljLoad_->setValue(*load);
   test_.choices.loadJumpLoad = ljLoad_->value();
 }

@@ -12,7 +12,7 @@
 #include "jump_windows/jump_result_chart.h"
 #include "jump_windows/jump_test_window.h"
 #include "jump_windows/jump_window_controls.h"
-#include "records/jump_test_descriptions.h"
+#include "registers/jump_test_descriptions.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
 #include "widgets/marked_list.h"
@@ -20,7 +20,7 @@
 namespace kinovar::jump_windows {
 namespace {
 
-using namespace tests_jump_load;
+using namespace jump_test;
 using controls::tr_;
 
 constexpr int kInsertNew = -1;
@@ -120,7 +120,7 @@ void JumpTestWindow::onDescriptionIndex(int index) {
   table.record().clear();
   context.request = Request::Insert;
   context.response = Response::None;
-  records::UpdateJumpTestDescription(this);
+  registers::UpdateJumpTestDescription(this);
   const bool stored = context.response == Response::Completed;
   const QString added = table.record().text(table.field(QStringLiteral("JTD:JUMPTESTDESCRIPTION"))).trimmed();
   fillDescriptions(stored ? added : test_.series.testDescription);

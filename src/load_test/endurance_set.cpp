@@ -9,13 +9,12 @@
 #include "numeric/person_maths.h"
 #include "platform/sound_cues.h"
 #include "shell/global_data.h"
-#include "tests_jump_load/event_timing.h"
-#include "tests_jump_load/load_test.h"
-#include "tests_jump_load/repetition.h"
-#include "tests_jump_load/serial_unit.h"
+#include "load_test/load_test.h"
+#include "load_test/repetition.h"
+#include "trials/serial_unit.h"
 #include "translation/tp_str.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 namespace {
 
 constexpr float kFeedbackTop = 1.3f;  // above 1.3 x FEEDBACKPOWER a repetition is well above target
@@ -45,7 +44,7 @@ void LoadTest::CloseEnduranceLift() {
   }
   if (ended) {
     FinishEnduranceSet();
-    sendSerialText(comtext::Idle);
+    trials::sendSerialText(comtext::Idle);
     return;
   }
   set.statusShown = false;
@@ -118,12 +117,12 @@ void LoadTest::FinishEnduranceSet() {
   set.running = false;
   const double mass = ConvertLoad(kLoadToKilograms, s.loadUsed, glo().loadUnit);
   s.totAvgPower = s.totTime != 0 ? float(s.displAcc / 100.0 * mass * kGravity / s.totTime) : 0.0f;
-  sendSerialText(kSetEndText);
+  trials::sendSerialText(trials::kSetEndText);
 }
 
 void LoadTest::completeEnduranceSet() {
   if (!set.running) return;
-  sendSerialText(comtext::Idle);
+  trials::sendSerialText(comtext::Idle);
   FinishEnduranceSet();
   showStatus("Terminated!");
 }
@@ -147,7 +146,7 @@ void LoadTest::ResetEnduranceSet() {
   s.displAcc = 0;
   set.status.clear();
   set.statusShown = false;
-  sendSerialText(comtext::Idle);
+  trials::sendSerialText(comtext::Idle);
   changed();
 }
 
@@ -159,7 +158,7 @@ void LoadTest::SendDisplayDigit() {
   char next = '\r';
   if (set.displayState == 3) next = std::to_string(value / 10).front();
   else if (set.displayState == 2) next = char('0' + std::abs(value % 10));
-  sendSerialBytes(std::string_view(&next, 1));
+  trials::sendSerialBytes(std::string_view(&next, 1));
   if (--set.displayState <= 0) {
     set.displayState = 0;
     set.sendPending = false;
@@ -171,4 +170,4 @@ void LoadTest::showStatus(const char* text) {
   set.statusShown = true;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

@@ -1,4 +1,4 @@
-#include "tests_jump_load/load_choices.h"
+#include "load_test/load_choices.h"
 
 #include <functional>
 
@@ -8,7 +8,7 @@
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 namespace {
 
 using tables::TableAccess;
@@ -84,4 +84,4 @@ LoadFigures UpdateLoads(float externalLoad, double bodyWeight, float bwPercentIn
   return f;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 
 // SEN:SENSORTYPE of a linear encoder.
 inline constexpr int32_t kLinearEncoder = 4;
@@ -39,4 +39,4 @@ struct LoadFigures {
 // load, never the figures of the person chosen before.
 LoadFigures UpdateLoads(float externalLoad, double bodyWeight, float bwPercentInclude);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

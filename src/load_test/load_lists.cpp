@@ -1,8 +1,8 @@
-#include "tests_jump_load/load_lists.h"
+#include "load_test/load_lists.h"
 
-#include "tests_jump_load/list_actions.h"
+#include "trials/list_actions.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 namespace {
 
 void chartChanged(LoadTest& test) {
@@ -11,29 +11,29 @@ void chartChanged(LoadTest& test) {
 
 }  // namespace
 
-TrialList<LiftRow>* liftList(LoadTest& test, LoadTestType type) {
+trials::TrialList<LiftRow>* liftList(LoadTest& test, LoadTestType type) {
   if (type == LoadTestType::Concentric) return &test.concentric;
   if (type == LoadTestType::EccentricConcentric) return &test.eccCon;
   return nullptr;
 }
 
 void DeleteMarkedLifts(LoadTest& test, LoadTestType type) {
-  TrialList<LiftRow>* list = liftList(test, type);
+  trials::TrialList<LiftRow>* list = liftList(test, type);
   if (!list) return;
-  deleteMarkedRows(*list, &LiftRow::mark, PromptIcon::Information);
+  trials::deleteMarkedRows(*list, &LiftRow::mark, PromptIcon::Information);
   test.UpdateBestPower();
   chartChanged(test);
 }
 
 void ResetLiftList(LoadTest& test, LoadTestType type) {
-  TrialList<LiftRow>* list = liftList(test, type);
-  if (!list || !confirmDeleteAll()) return;
+  trials::TrialList<LiftRow>* list = liftList(test, type);
+  if (!list || !trials::confirmDeleteAll()) return;
   list->reset();
   chartChanged(test);
 }
 
 void KeepBestLifts(LoadTest& test, LoadTestType type) {
-  TrialList<LiftRow>* list = liftList(test, type);
+  trials::TrialList<LiftRow>* list = liftList(test, type);
   if (!list) return;
   list->keepBest([](const LiftRow& a, const LiftRow& b) { return a.load == b.load && a.sideCode == b.sideCode; },
                  [](const LiftRow& row) { return row.avgPower; });
@@ -41,7 +41,7 @@ void KeepBestLifts(LoadTest& test, LoadTestType type) {
 }
 
 void ResetEnduranceList(LoadTest& test) {
-  if (confirmDeleteTest()) test.resetEnduranceList();
+  if (trials::confirmDeleteTest()) test.resetEnduranceList();
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

@@ -1,12 +1,12 @@
 // The list buttons of the load test: "Delete Marked test", "Reset" and "Delete all except best
 // trials" of the concentric and eccentric-concentric lists, and "Reset" of the endurance list.
 #pragma once
-#include "tests_jump_load/load_test.h"
+#include "load_test/load_test.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 
 // The list of a test type (concentric or eccentric-concentric); null for any other.
-TrialList<LiftRow>* liftList(LoadTest& test, LoadTestType type);
+trials::TrialList<LiftRow>* liftList(LoadTest& test, LoadTestType type);
 
 // The marked rows go ("No tests marked" when none is); best powers and chart follow.
 void DeleteMarkedLifts(LoadTest& test, LoadTestType type);
@@ -18,4 +18,4 @@ void KeepBestLifts(LoadTest& test, LoadTestType type);
 // "The test will be deleted, OK?"; Yes empties the endurance list and starts a new set.
 void ResetEnduranceList(LoadTest& test);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

@@ -1,4 +1,4 @@
-#include "tests_jump_load/load_parking.h"
+#include "load_test/load_parking.h"
 
 #include <QString>
 #include <optional>
@@ -10,10 +10,10 @@
 #include "shell/global_data.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
-#include "testkit/trial_parking.h"
-#include "tests_jump_load/parked_fields.h"
+#include "trials/trial_parking.h"
+#include "trials/parked_fields.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 namespace {
 
 using tables::Record;
@@ -23,7 +23,7 @@ float inCurrentUnit(float load, int16_t parkedUnit) {
   return parkedUnit == glo().loadUnit ? load : ConvertLoad(kLoadFromOtherUnit, load, glo().loadUnit);
 }
 
-void putLift(Record& r, const ParkedFields& f, const LiftRow& row) {
+void putLift(Record& r, const trials::ParkedFields& f, const LiftRow& row) {
   r.set(f("TRIALNO"), row.trialNo);
   r.set(f("LOAD"), row.load);
   r.setText(r.table().field(f("SIDE")), row.side);
@@ -46,7 +46,7 @@ void putLift(Record& r, const ParkedFields& f, const LiftRow& row) {
   r.set(f("MARK"), row.mark);
 }
 
-LiftRow takeLift(const Record& r, const ParkedFields& f, int16_t parkedUnit) {
+LiftRow takeLift(const Record& r, const trials::ParkedFields& f, int16_t parkedUnit) {
   LiftRow row{.trialNo = r.get<uint16_t>(f("TRIALNO")),
               .load = inCurrentUnit(r.get<float>(f("LOAD")), parkedUnit),
               .avgPower = r.get<float>(f("AVGP")),
@@ -71,7 +71,7 @@ LiftRow takeLift(const Record& r, const ParkedFields& f, int16_t parkedUnit) {
 }
 
 void putSummary(Record& r, const SetSummary& s) {
-  const ParkedFields f{QStringLiteral("DTRA1:"), {}};
+  const trials::ParkedFields f{QStringLiteral("DTRA1:"), {}};
   r.set(f("LOADUNIT"), glo().loadUnit);
   r.set(f("REPNOT1"), s.repNo);
   r.set(f("TOTTIMET"), s.totTime);
@@ -95,7 +95,7 @@ void putSummary(Record& r, const SetSummary& s) {
 }
 
 SetSummary takeSummary(const Record& r) {
-  const ParkedFields f{QStringLiteral("DTRA1:"), {}};
+  const trials::ParkedFields f{QStringLiteral("DTRA1:"), {}};
   const auto unit = r.get<int16_t>(f("LOADUNIT"));
   return SetSummary{.repNo = r.get<uint16_t>(f("REPNOT1")),
                     .totTime = r.get<float>(f("TOTTIMET")),
@@ -119,7 +119,7 @@ SetSummary takeSummary(const Record& r) {
 }
 
 void putRepetition(Record& r, const EnduranceRow& row) {
-  const ParkedFields f{QStringLiteral("DTRA2:"), {}};
+  const trials::ParkedFields f{QStringLiteral("DTRA2:"), {}};
   r.set(f("TIMET"), row.time);
   r.set(f("REPNOT"), row.repNo);
   r.set(f("AVGPT"), row.avgPower);
@@ -137,7 +137,7 @@ void putRepetition(Record& r, const EnduranceRow& row) {
 }
 
 EnduranceRow takeRepetition(const Record& r) {
-  const ParkedFields f{QStringLiteral("DTRA2:"), {}};
+  const trials::ParkedFields f{QStringLiteral("DTRA2:"), {}};
   return EnduranceRow{.time = r.get<float>(f("TIMET")),
                       .repNo = r.get<uint16_t>(f("REPNOT")),
                       .avgPower = r.get<float>(f("AVGPT")),
@@ -161,11 +161,11 @@ struct RestoredLifts {
   std::optional<float> lowerPos;
 };
 
-testkit::ParkedList liftList(const char* label, const char* prefix, const char* ending, const TrialList<LiftRow>& list,
+trials::ParkedList liftList(const char* label, const char* prefix, const char* ending, const trials::TrialList<LiftRow>& list,
                              const LoadTest& test, RestoredLifts& restored) {
-  const ParkedFields f{QString::fromLatin1(prefix), QString::fromLatin1(ending)};
-  return testkit::ParkedList{
-      .table = parkedTable(label),
+  const trials::ParkedFields f{QString::fromLatin1(prefix), QString::fromLatin1(ending)};
+  return trials::ParkedList{
+      .table = trials::parkedTable(label),
       .rowCount = int(list.size()),
       .writeRow =
           [&list, &test, f](Record& r, int row) {
@@ -197,7 +197,7 @@ float bodyWeightPercentOf(int32_t exerciseId) {
 }
 
 // The restored rows into their list, with the list's counter; 0 when nothing was parked.
-void takeLifts(TrialList<LiftRow>& list, const RestoredLifts& restored, float* lowerPos) {
+void takeLifts(trials::TrialList<LiftRow>& list, const RestoredLifts& restored, float* lowerPos) {
   for (const LiftRow& row : restored.rows) list.add(row);
   list.setCounter(restored.counter);
   if (restored.lowerPos) *lowerPos = *restored.lowerPos;
@@ -211,12 +211,12 @@ bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool
   SetSummary summary;
   bool setRestored = false;
   std::vector<EnduranceRow> repetitions;
-  testkit::TrialParking parking;
+  trials::TrialParking parking;
   parking.list(liftList("DCon", "DCON:", "MPC", test.concentric, test, concentric))
       .list(liftList("DEccCon", "DECON:", "MPE", test.eccCon, test, eccCon))
-      .set(testkit::ParkedSet{
-          .head = parkedTable("DTra1"),
-          .rows = parkedTable("DTra2"),
+      .set(trials::ParkedSet{
+          .head = trials::parkedTable("DTra1"),
+          .rows = trials::parkedTable("DTra2"),
           .present = !test.endurance.empty(),
           .rowCount = int(test.endurance.size()),
           .writeHead = [&test](Record& head) { putSummary(head, test.set.summary); },
@@ -262,11 +262,11 @@ bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool
 }
 
 void PackParkedTrials() {
-  testkit::TrialParking parking;
-  parking.list({.table = parkedTable("DCon")})
-      .list({.table = parkedTable("DEccCon")})
-      .set({.head = parkedTable("DTra1"), .rows = parkedTable("DTra2")});
+  trials::TrialParking parking;
+  parking.list({.table = trials::parkedTable("DCon")})
+      .list({.table = trials::parkedTable("DEccCon")})
+      .set({.head = trials::parkedTable("DTra1"), .rows = trials::parkedTable("DTra2")});
   parking.pack();
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

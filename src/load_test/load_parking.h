@@ -2,13 +2,13 @@
 // is chosen, or the window closes, the concentric, eccentric-concentric and endurance lists go into
 // the tables DCon, DEccCon, DTra1 and DTra2 under the current person and exercise, and the lists of
 // the new choice come back (loads in the current load unit, the lower position and the counters
-// with them). Each way is one transaction (testkit/trial_parking.h).
+// with them). Each way is one transaction (trials/trial_parking.h).
 #pragma once
 #include <cstdint>
 
-#include "tests_jump_load/load_test.h"
+#include "load_test/load_test.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 
 // SwapParkedTrials. Choosing the person and exercise already in the window does nothing (unless
 // the window is closing). False, after telling the user, when the lists could not be parked: the
@@ -22,4 +22,4 @@ bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool
 // the rows restored meanwhile.
 void PackParkedTrials();
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

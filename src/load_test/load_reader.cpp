@@ -1,10 +1,10 @@
-#include "tests_jump_load/load_reader.h"
+#include "load_test/load_reader.h"
 
 #include "link/frames.h"
 #include "link/unit_link.h"
-#include "tests_jump_load/serial_unit.h"
+#include "trials/serial_unit.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 namespace {
 
 // A frame is taken while at least this many bytes wait: the serial unit's two frames, the USB
@@ -20,7 +20,7 @@ FrameRule encoderFrameRule(bool serialUnit) {
 }
 
 ReadTick ReadLoadFrames(LoadTest& test, FrameReader& reader) {
-  const bool serial = isSerialUnit();
+  const bool serial = trials::isSerialUnit();
   const FrameRule rule = encoderFrameRule(serial);
   if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
   const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) {
@@ -30,4 +30,4 @@ ReadTick ReadLoadFrames(LoadTest& test, FrameReader& reader) {
   return tick;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

@@ -5,9 +5,9 @@
 // step again on the next 0xE9.
 #pragma once
 #include "link/frame_reader.h"
-#include "tests_jump_load/load_test.h"
+#include "load_test/load_test.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 
 // The reading rule of the encoder stream on the serial unit or a USB unit.
 FrameRule encoderFrameRule(bool serialUnit);
@@ -17,4 +17,4 @@ FrameRule encoderFrameRule(bool serialUnit);
 // connected").
 ReadTick ReadLoadFrames(LoadTest& test, FrameReader& reader);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

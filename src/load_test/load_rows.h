@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 
 enum class LoadTestType : int16_t { None = 0, Concentric = 1, EccentricConcentric = 2, Endurance = 3 };
 
@@ -75,4 +75,4 @@ struct SetSummary {
   int32_t usedGroup = 0;
 };
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

@@ -8,10 +8,10 @@
 #include "platform/sound_cues.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
-#include "tests_jump_load/load_test.h"
-#include "tests_jump_load/repetition.h"
+#include "load_test/load_test.h"
+#include "load_test/repetition.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 namespace {
 
 constexpr uint8_t kStill = 0, kLifting = 1, kLowering = 2;
@@ -209,7 +209,7 @@ void LoadTest::CloseConcentricLift() {
 
 void LoadTest::CloseEccConLift() { closeLift(eccCon); }
 
-void LoadTest::closeLift(TrialList<LiftRow>& list) {
+void LoadTest::closeLift(trials::TrialList<LiftRow>& list) {
   const EncoderTrack& t = track;
   if (!(centimetres(t.phase) > controls_.displFilter) || !choicesMade()) return;
   const double mass = ConvertLoad(kLoadToKilograms, controls_.totalLoad, glo().loadUnit);
@@ -238,4 +238,4 @@ void LoadTest::closeLift(TrialList<LiftRow>& list) {
   changed();
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

@@ -1,4 +1,4 @@
-#include "tests_jump_load/load_save.h"
+#include "load_test/load_save.h"
 
 #include <cmath>
 #include <optional>
@@ -9,18 +9,18 @@
 #include "shell/global_data.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
-#include "tests_jump_load/list_actions.h"
-#include "tests_jump_load/load_lists.h"
-#include "tests_jump_load/person_copy.h"
-#include "tests_jump_load/test_save.h"
+#include "trials/list_actions.h"
+#include "load_test/load_lists.h"
+#include "load_test/repetition.h"
+#include "trials/person_copy.h"
+#include "trials/test_save.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 namespace {
 
 using tables::Record;
 using tables::TableAccess;
 
-constexpr double kGravity = 9.81;
 
 TableAccess& liftTests() { return TableAccess::of(u"TESTDATA"); }
 TableAccess& sets() { return TableAccess::of(u"TRAIN1"); }
@@ -43,11 +43,11 @@ int32_t standardExercise(int32_t exercise) {
 // What every record of a save shares: who, on what, in which group, and the person's copy.
 struct Header {
   int32_t person, exercise, standard, group;
-  PersonCopy copy;
+  trials::PersonCopy copy;
 };
 
 std::optional<Header> headerOf(const LoadTest& test) {
-  const std::optional<PersonCopy> copy = readPerson(test.personId, test.clock().today());
+  const std::optional<trials::PersonCopy> copy = trials::readPerson(test.personId, test.clock().today());
   if (!copy) return std::nullopt;
   return Header{test.personId, test.exerciseId, standardExercise(test.exerciseId), test.controls().group, *copy};
 }
@@ -116,19 +116,14 @@ void fillLift(Record& r, const LiftRow& row, LoadTestType type) {
   r.set(u"TES:AVGPECC", e.power);
 }
 
-bool storeLifts(TestSave& save, const LoadTest& test, LoadTestType type, const std::vector<LiftRow>& rows) {
+bool storeLifts(trials::TestSave& save, const LoadTest& test, LoadTestType type, const std::vector<LiftRow>& rows) {
   const std::optional<Header> header = headerOf(test);
   if (!header) return save.fail(QStringLiteral("The person is not in the register."));
-  TableAccess& table = liftTests();
-  for (const LiftRow& row : rows) {
-    Record& r = table.record();
-    r.clear();
+  return save.add(liftTests(), int(rows.size()), [&](Record& r, int i) {
     r.set(u"TES:TESTNO", save.nextNumber());
     fillPerson(r, QStringLiteral("TES:"), *header);
-    fillLift(r, row, type);
-    if (!save.insert(table)) return false;
-  }
-  return true;
+    fillLift(r, rows[size_t(i)], type);
+  });
 }
 
 void fillSet(Record& r, const LoadTest& test, int32_t testNo) {
@@ -177,7 +172,7 @@ void fillRepetition(Record& r, int32_t testNo, const EnduranceRow& row, float lo
   r.set(u"TR2:AVGPECC", e.power);
 }
 
-bool storeSet(TestSave& save, const LoadTest& test) {
+bool storeSet(trials::TestSave& save, const LoadTest& test) {
   const std::optional<Header> header = headerOf(test);
   if (!header) return save.fail(QStringLiteral("The person is not in the register."));
   TableAccess& table = sets();
@@ -186,22 +181,15 @@ bool storeSet(TestSave& save, const LoadTest& test) {
   fillPerson(table.record(), QStringLiteral("TR1:"), *header);
   fillSet(table.record(), test, testNo);
   if (!save.insert(table)) return false;
-  TableAccess& rows = TableAccess::of(u"TRAIN2");
-  if (!rows.open()) return save.fail(rows.errorText());
   const float load = kilograms(test.set.summary.loadUsed);
-  bool stored = true;
-  for (const EnduranceRow& row : test.endurance.rows()) {
-    rows.record().clear();
-    fillRepetition(rows.record(), testNo, row, load);
-    if (!(stored = save.insert(rows))) break;
-  }
-  rows.close();
-  return stored;
+  const auto& repetitions = test.endurance.rows();
+  return save.add(TableAccess::of(u"TRAIN2"), int(repetitions.size()),
+                  [&](Record& r, int i) { fillRepetition(r, testNo, repetitions[size_t(i)], load); });
 }
 
 // No save without a person and an exercise; a lift record cannot hold a large exercise id.
 bool mayStore(const LoadTest& test, bool lifts) {
-  if (test.personId == 0) return tellSelectPerson(), false;
+  if (test.personId == 0) return trials::tellSelectPerson(), false;
   if (test.exerciseId == 0) {
     PromptService::tell(QStringLiteral("Select exercise"), QStringLiteral("Error"), PromptIcon::Information);
     return false;
@@ -234,11 +222,11 @@ void LoadLoadTestCounters() {
 }
 
 bool SaveLiftList(LoadTest& test, LoadTestType type) {
-  TrialList<LiftRow>* list = liftList(test, type);
+  trials::TrialList<LiftRow>* list = liftList(test, type);
   if (!list || list->empty() || !mayStore(test, true)) return false;
-  if (!confirmSaveAll(PromptIcon::Exclamation)) return false;
-  TestSave save(TestFamily::TESTDATA, liftTests());
-  if (!save.run([&](TestSave& s) { return storeLifts(s, test, type, list->rows()); })) return false;
+  if (!trials::confirmSaveAll(PromptIcon::Exclamation)) return false;
+  trials::TestSave save(TestFamily::TESTDATA, liftTests(), test.personId);
+  if (!save.run([&](trials::TestSave& s) { return storeLifts(s, test, type, list->rows()); })) return false;
   list->clear();
   if (test.hooks.chartChanged) test.hooks.chartChanged();
   return true;
@@ -246,13 +234,13 @@ bool SaveLiftList(LoadTest& test, LoadTestType type) {
 
 bool SaveEnduranceSet(LoadTest& test) {
   if (test.set.running || test.endurance.empty() || !mayStore(test, false)) return false;
-  if (!confirmSaveTest(PromptIcon::Exclamation)) return false;
-  TestSave save(TestFamily::TRAIN1, sets());
-  if (!save.run([&](TestSave& s) { return storeSet(s, test); })) return false;
+  if (!trials::confirmSaveTest(PromptIcon::Exclamation)) return false;
+  trials::TestSave save(TestFamily::TRAIN1, sets(), test.personId);
+  if (!save.run([&](trials::TestSave& s) { return storeSet(s, test); })) return false;
   test.endurance.clear();
   test.ResetEnduranceSet();
   if (test.hooks.chartChanged) test.hooks.chartChanged();
   return true;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

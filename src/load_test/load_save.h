@@ -6,9 +6,9 @@
 #pragma once
 #include <cstdint>
 
-#include "tests_jump_load/load_test.h"
+#include "load_test/load_test.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 
 // Sets the counters of TESTDATA (LastTestNumbers element 9) and TRAIN1 (element 10) from the last
 // stored test, when the window opens.
@@ -25,4 +25,4 @@ bool SaveLiftList(LoadTest& test, LoadTestType type);
 // Nothing happens while the set runs or when it has no repetitions.
 bool SaveEnduranceSet(LoadTest& test);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

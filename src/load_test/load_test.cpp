@@ -1,11 +1,11 @@
-#include "tests_jump_load/load_test.h"
+#include "load_test/load_test.h"
 
 #include <algorithm>
 
 #include "platform/sound_cues.h"
-#include "tests_jump_load/repetition.h"
+#include "load_test/repetition.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 namespace {
 
 // The ranges of the window's spin boxes; a value typed outside them is taken at the nearest end.
@@ -31,7 +31,7 @@ EnduranceVisibility enduranceVisibility(bool durationOn, bool feedbackOn, bool t
   return v;
 }
 
-LoadTest::LoadTest(TestClock clock) : clock_(std::move(clock)) {}
+LoadTest::LoadTest(trials::TestClock clock) : clock_(std::move(clock)) {}
 
 void LoadTest::setControls(const LoadControls& c) {
   controls_ = c;
@@ -59,7 +59,7 @@ void LoadTest::setEnduranceControls(const EnduranceControls& c) {
 double LoadTest::centimetres(int32_t counts) const { return countsToCentimetres(counts, controls_.ticksPerMetre); }
 
 void LoadTest::UpdateBestPower() {
-  const auto bestOf = [this](const TrialList<LiftRow>& list) {
+  const auto bestOf = [this](const trials::TrialList<LiftRow>& list) {
     float best = 0;
     for (const LiftRow& row : list.rows())
       if (row.load == controls_.totalLoad && row.sideCode == controls_.side && row.avgPower > best)
@@ -90,4 +90,4 @@ void LoadTest::changed() {
   if (hooks.redisplay) hooks.redisplay();
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

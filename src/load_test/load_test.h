@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "tests_jump_load/load_rows.h"
-#include "tests_jump_load/test_clock.h"
-#include "tests_jump_load/trial_list.h"
+#include "load_test/load_rows.h"
+#include "trials/test_clock.h"
+#include "trials/trial_list.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 
 // The values the rules read live from the window. setControls() keeps them within the ranges of
 // their spin boxes.
@@ -95,11 +95,11 @@ EnduranceVisibility enduranceVisibility(bool durationOn, bool feedbackOn, bool t
 
 class LoadTest {
  public:
-  explicit LoadTest(TestClock clock = TestClock::system());
+  explicit LoadTest(trials::TestClock clock = trials::TestClock::system());
 
-  TrialList<LiftRow> concentric;
-  TrialList<LiftRow> eccCon;
-  TrialList<EnduranceRow> endurance;
+  trials::TrialList<LiftRow> concentric;
+  trials::TrialList<LiftRow> eccCon;
+  trials::TrialList<EnduranceRow> endurance;
   float bestConcentric = 0;  // W, at the current load and side
   float bestEccCon = 0;
   float feedbackPower = 0;   // FEEDBACKPOWER, W
@@ -114,7 +114,7 @@ class LoadTest {
   const EnduranceControls& enduranceControls() const { return endurance_; }
   // Switching "Set feedback" on plays its cue and proposes a base.
   void setEnduranceControls(const EnduranceControls& controls);
-  const TestClock& clock() const { return clock_; }
+  const trials::TestClock& clock() const { return clock_; }
 
   // One frame's encoder word, by the rules of the test type.
   void onFrame(uint16_t encoderWord);
@@ -156,14 +156,14 @@ class LoadTest {
   void CloseLowering();
   void CloseConcentricLift();
   void CloseEccConLift();
-  void closeLift(TrialList<LiftRow>& list);
+  void closeLift(trials::TrialList<LiftRow>& list);
   void takeSnapshot();
   void showStatus(const char* text);
   void changed();
 
-  TestClock clock_;
+  trials::TestClock clock_;
   LoadControls controls_;
   EnduranceControls endurance_;
 };
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

@@ -1,8 +1,7 @@
-#include "tests_jump_load/repetition.h"
+#include "load_test/repetition.h"
 
-#include "tests_jump_load/event_timing.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
 
 namespace {
 constexpr double kSamplesPerSecond = 100;  // every frame is one sample of 0.01 s, on every model
@@ -27,4 +26,4 @@ Repetition repetitionOf(const PhaseCounts& phase, uint32_t ticksPerMetre, double
   return r;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

@@ -2,7 +2,10 @@
 #pragma once
 #include <cstdint>
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::load_test {
+
+// m/s^2: the force of a repetition and the power of a set are worked out with it.
+inline constexpr double kGravity = 9.81;
 
 // What the encoder gave for one phase: its count, its length and its largest single step, all in
 // samples of 0.01 s.
@@ -29,4 +32,4 @@ double countsToCentimetres(int32_t counts, uint32_t ticksPerMetre);
 // The repetition of a phase moving `massKg`; a total load of 0 gives forces and powers of 0.
 Repetition repetitionOf(const PhaseCounts& phase, uint32_t ticksPerMetre, double massKg);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::load_test

@@ -9,10 +9,10 @@
 namespace kinovar::load_windows {
 namespace {
 
-using tests_jump_load::EnduranceRow;
-using tests_jump_load::LiftRow;
-using tests_jump_load::LoadTest;
-using tests_jump_load::LoadTestType;
+using load_test::EnduranceRow;
+using load_test::LiftRow;
+using load_test::LoadTest;
+using load_test::LoadTestType;
 
 constexpr double kUpperFeedback = 1.3;  // the second dashed line, above the target
 
@@ -100,7 +100,7 @@ std::optional<charts::ChartModel> DrawLoadChart(const LoadTest& test, LoadTestTy
     if (test.endurance.empty()) return charts::ChartModel{};
     return endurance(test, choice.line);
   }
-  const tests_jump_load::TrialList<LiftRow>& list = type == LoadTestType::Concentric ? test.concentric : test.eccCon;
+  const trials::TrialList<LiftRow>& list = type == LoadTestType::Concentric ? test.concentric : test.eccCon;
   if (type == LoadTestType::None) return charts::ChartModel{};
   if (list.size() > kLiftsDrawn) return std::nullopt;
   if (list.empty()) return charts::ChartModel{};

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "charts/chart_model.h"
-#include "tests_jump_load/load_test.h"
+#include "load_test/load_test.h"
 
 namespace kinovar::load_windows {
 
@@ -20,7 +20,7 @@ inline constexpr size_t kRepetitionsDrawn = 200;
 
 // The chart of `type`; nothing when the list is too long to draw again. An empty list gives an
 // empty chart.
-std::optional<charts::ChartModel> DrawLoadChart(const tests_jump_load::LoadTest& test,
-                                                tests_jump_load::LoadTestType type, LoadChartChoice choice);
+std::optional<charts::ChartModel> DrawLoadChart(const load_test::LoadTest& test,
+                                                load_test::LoadTestType type, LoadChartChoice choice);
 
 }  // namespace kinovar::load_windows

@@ -23,8 +23,8 @@
 #include "shell/global_data.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
-#include "tests_jump_load/load_reader.h"
-#include "tests_jump_load/serial_unit.h"
+#include "load_test/load_reader.h"
+#include "trials/serial_unit.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::load_windows {
@@ -129,7 +129,7 @@ uint16_t SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, QWidget* pare
   dialog.setWindowTitle(tr_("Define lower starting position"));
   const DialogHelp help("1007.htm");
   LowerPositionMeter meter(ticksPerMetre);
-  FrameReader reader(tests_jump_load::encoderFrameRule(tests_jump_load::isSerialUnit()));
+  FrameReader reader(load_test::encoderFrameRule(trials::isSerialUnit()));
   auto* layout = new QVBoxLayout(&dialog);
   auto* extended = new QPushButton(tr_("Press when in extended position"));
   extended->setObjectName(QStringLiteral("BUTTONEXTENDED"));
@@ -161,7 +161,7 @@ uint16_t SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, QWidget* pare
     extended->setEnabled(false);
   });
   QObject::connect(reset, &QPushButton::clicked, &dialog, [&] { extended->setEnabled(true); });
-  const bool serial = tests_jump_load::isSerialUnit();
+  const bool serial = trials::isSerialUnit();
   QTimer timer;
   timer.setInterval(200);
   QObject::connect(&timer, &QTimer::timeout, &dialog, [&] {

@@ -31,12 +31,12 @@
 #include "shell/window_entry_points.h"
 #include "testkit/window_controls.h"
 #include "testkit/person_choice.h"
-#include "tests_jump_load/list_actions.h"
-#include "tests_jump_load/load_lists.h"
-#include "tests_jump_load/load_parking.h"
-#include "tests_jump_load/load_reader.h"
-#include "tests_jump_load/load_save.h"
-#include "tests_jump_load/serial_unit.h"
+#include "trials/list_actions.h"
+#include "load_test/load_lists.h"
+#include "load_test/load_parking.h"
+#include "load_test/load_reader.h"
+#include "load_test/load_save.h"
+#include "trials/serial_unit.h"
 #include "translation/tp_str.h"
 #include "translation/window_translator.h"
 #include "widgets/chart_region.h"
@@ -45,7 +45,7 @@
 namespace kinovar::load_windows {
 namespace {
 
-using namespace tests_jump_load;
+using namespace load_test;
 using testkit::button;
 using testkit::figure;
 using testkit::intSpin;
@@ -78,7 +78,7 @@ testkit::TestWindowSpec loadSpec() {
 }
 
 uint16_t encoderWord(std::span<const uint8_t> payload) {
-  return isSerialUnit() ? decodeComFrame(payload)->encoder() : decodeFrameF(payload)->encoder;
+  return trials::isSerialUnit() ? decodeComFrame(payload)->encoder() : decodeFrameF(payload)->encoder;
 }
 
 }  // namespace
@@ -301,7 +301,7 @@ void LoadTestWindow::fillDropLists() {
   exercises_->fill();
 }
 
-void LoadTestWindow::bindSettings(testkit::WindowSettings& settings) {
+void LoadTestWindow::bindSettings(trials::WindowSettings& settings) {
   settings.bind(QStringLiteral("LoadStep"), &setup_.loadStep, 0.5F, 0.01F, 100.0F);
   settings.bind(QStringLiteral("MForceVelGraph"), &setup_.forceVelGraph, 0, 0, 1);
   settings.bind(QStringLiteral("MBarGraph1"), &setup_.barGraph1, 0, 0, 1);
@@ -534,7 +534,7 @@ void LoadTestWindow::refreshLists() {
 }
 
 void LoadTestWindow::saveList(LoadTestType type) {
-  if (!personShown_) return tellSelectPerson();
+  if (!personShown_) return trials::tellSelectPerson();
   if (type == LoadTestType::Endurance) {
     SaveEnduranceSet(test_);
   } else {

@@ -1,6 +1,6 @@
 // TestLoadBasic, "Test with barbell or training machine using gravitational load": the operator
 // chooses a group, a person and an exercise, sets the load, side and lower position and a test
-// type; the window then reads the encoder every tick into the load test (tests_jump_load), lists
+// type; the window then reads the encoder every tick into the load test (load_test), lists
 // the lifts or repetitions, draws the result chart and saves. Unsaved lists are parked per person
 // and exercise when another is chosen or the window closes.
 #pragma once
@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "testkit/test_window.h"
-#include "tests_jump_load/load_choices.h"
-#include "tests_jump_load/load_test.h"
+#include "load_test/load_choices.h"
+#include "load_test/load_test.h"
 
 class QAction;
 class QButtonGroup;
@@ -51,9 +51,9 @@ class LoadTestWindow : public testkit::TestWindow {
   explicit LoadTestWindow(QWidget* parent = nullptr);
   ~LoadTestWindow() override;
 
-  tests_jump_load::LoadTest& test() { return test_; }
+  load_test::LoadTest& test() { return test_; }
   const MaxPowSetup& setup() const { return setup_; }
-  const tests_jump_load::LoadFigures& loads() const { return loads_; }
+  const load_test::LoadFigures& loads() const { return loads_; }
   double bodyWeight() const { return bodyWeight_; }
   bool acquiring() const { return acquiring_; }
   const charts::ChartModel& chart() const;
@@ -64,12 +64,12 @@ class LoadTestWindow : public testkit::TestWindow {
   void chooseTestType(int type);
   void setExternalLoad(double load);
   void setLowerPosition(double centimetres);
-  void saveList(tests_jump_load::LoadTestType type);
+  void saveList(load_test::LoadTestType type);
   void drawChart();
 
  protected:
   void fillDropLists() override;
-  void bindSettings(testkit::WindowSettings& settings) override;
+  void bindSettings(trials::WindowSettings& settings) override;
   bool readyToStart() override;
   void beforeTick() override;
   void afterTick() override;
@@ -83,7 +83,7 @@ class LoadTestWindow : public testkit::TestWindow {
   void build();
   QWidget* buildSetup();
   QWidget* buildLists();
-  QGroupBox* buildLiftGroup(tests_jump_load::LoadTestType type, const char* name, const char* title);
+  QGroupBox* buildLiftGroup(load_test::LoadTestType type, const char* name, const char* title);
   QGroupBox* buildEnduranceGroup();
   void buildMenus();
   void onPersonChosen(int32_t previous, int32_t person);
@@ -99,9 +99,9 @@ class LoadTestWindow : public testkit::TestWindow {
   void chooseChart(bool forceVelocity, bool line, bool lifts);
   bool choicesShown() const { return personShown_ && test_.exerciseId != 0; }
 
-  tests_jump_load::LoadTest test_;
+  load_test::LoadTest test_;
   MaxPowSetup setup_;
-  tests_jump_load::LoadFigures loads_;
+  load_test::LoadFigures loads_;
   double bodyWeight_ = 0;  // current load unit
   float bwIncludePercent_ = 0;  // the exercise's share of body weight moved with the load
   uint32_t ticksPerMetre_ = 0;

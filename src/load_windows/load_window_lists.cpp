@@ -6,19 +6,19 @@
 namespace kinovar::load_windows {
 namespace {
 
-using tests_jump_load::EnduranceRow;
-using tests_jump_load::LiftRow;
-using tests_jump_load::TrialList;
+using load_test::EnduranceRow;
+using load_test::LiftRow;
+using trials::TrialList;
 
 template <class Row>
-MarkedQueue queueOf(TrialList<Row>& list) {
+MarkedQueue queueOf(trials::TrialList<Row>& list) {
   MarkedQueue queue = MarkedQueue::of(list.rowsForMarking(), &Row::mark);
   queue.changes = [&list] { return list.changes(); };
   return queue;
 }
 
 template <class Row, class T>
-std::function<QVariant(int)> column(TrialList<Row>& list, T Row::*field) {
+std::function<QVariant(int)> column(trials::TrialList<Row>& list, T Row::*field) {
   return MarkedList::fieldOf(list.rowsForMarking(), field);
 }
 
@@ -26,7 +26,7 @@ QString title(const char* text) { return TranslateString(QString::fromLatin1(tex
 
 }  // namespace
 
-std::unique_ptr<MarkedList> liftListView(QAbstractItemView* view, TrialList<LiftRow>& list) {
+std::unique_ptr<MarkedList> liftListView(QAbstractItemView* view, trials::TrialList<LiftRow>& list) {
   auto marks = std::make_unique<MarkedList>();
   marks->init(view, queueOf(list), 12);
   int c = 0;
@@ -45,7 +45,7 @@ std::unique_ptr<MarkedList> liftListView(QAbstractItemView* view, TrialList<Lift
   return marks;
 }
 
-std::unique_ptr<MarkedList> enduranceListView(QAbstractItemView* view, TrialList<EnduranceRow>& list) {
+std::unique_ptr<MarkedList> enduranceListView(QAbstractItemView* view, trials::TrialList<EnduranceRow>& list) {
   auto marks = std::make_unique<MarkedList>();
   marks->init(view, queueOf(list), 11);
   int c = 0;

@@ -1,9 +1,9 @@
-#include "records/choice_lists.h"
+#include "registers/choice_lists.h"
 
 #include "lists/drop_list_fillers.h"
 #include "lists/drop_lists.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
 std::vector<Choice> everyPerson() {
   FillPersonQueue(kAllPersonsGroup);
@@ -28,4 +28,4 @@ std::vector<Choice> everyGroup() {
   return choices;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
 struct Choice {
   int32_t id = 0;
@@ -22,4 +22,4 @@ std::vector<Choice> exercisesOf(int kind);
 // Every group with members and "All persons" (kAllPersonsGroup) by text: id IDGQ (GRO:GROUPNO).
 std::vector<Choice> everyGroup();
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

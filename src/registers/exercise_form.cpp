@@ -19,8 +19,8 @@
 #include "browse_form/record_form.h"
 #include "browse_form/window_controller.h"
 #include "core/picture.h"
-#include "records/exercise_kinds.h"
-#include "records/exercise_register.h"
+#include "registers/exercise_kinds.h"
+#include "registers/exercise_register.h"
 #include "link/link_hold.h"
 #include "link/link_outcome.h"
 #include "link/unit_link.h"
@@ -29,7 +29,9 @@
 #include "translation/tp_str.h"
 #include "translation/window_translator.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
+
+using namespace browse_form;
 
 namespace {
 
@@ -363,4 +365,4 @@ FormLayout exerciseForm() {
 
 void UpdateExercise(QWidget* parent) { runForm(exerciseForm(), parent); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -1,8 +1,8 @@
-#include "records/exercise_kinds.h"
+#include "registers/exercise_kinds.h"
 
 #include "tables/record.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
 const QStringList& exerciseKindTexts() {
   static const QStringList texts{QStringLiteral("Standard load machine"), QStringLiteral("Barbell - free load"),
@@ -39,4 +39,4 @@ bool applyDerivedRule(tables::Record& machine, const tables::Record& standard) {
   return true;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

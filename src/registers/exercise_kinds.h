@@ -9,7 +9,7 @@ namespace kinovar::tables {
 class Record;
 }
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
 // The rows of "Type of exercise"; the stored kind is the row number (1-based).
 const QStringList& exerciseKindTexts();
@@ -40,4 +40,4 @@ inline bool isDerivedExercise(int standardId) { return standardId >= 2; }
 // operator's own (standard id 1) and keeps its values. Returns whether it is derived.
 bool applyDerivedRule(tables::Record& machine, const tables::Record& standard);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -1,4 +1,4 @@
-#include "records/exercise_register.h"
+#include "registers/exercise_register.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -10,7 +10,9 @@
 #include "report/report_run.h"
 #include "report/row_source.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
+
+using namespace browse_form;
 
 namespace {
 
@@ -126,4 +128,4 @@ void PrintMachines(QWidget* parent) {
       .run(parent);
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

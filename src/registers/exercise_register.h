@@ -8,11 +8,11 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
-BrowseLayout exerciseBrowse();
-FormLayout exerciseForm();
-BrowseLayout standardExercisePicker();
+browse_form::BrowseLayout exerciseBrowse();
+browse_form::FormLayout exerciseForm();
+browse_form::BrowseLayout standardExercisePicker();
 report::ReportLayout machineListLayout();
 
 void BrowseExercise(QWidget* parent = nullptr);
@@ -26,4 +26,4 @@ void SelectSTDMachine(QWidget* parent = nullptr);
 // "List of machines / exercise", every exercise by name.
 void PrintMachines(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -1,8 +1,10 @@
-#include "records/export_file_names.h"
+#include "registers/export_file_names.h"
 
 #include "browse_form/browse_window.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
+
+using namespace browse_form;
 
 BrowseLayout exportFileNameBrowse() {
   auto fileName = [](const char* header, const char* field) {
@@ -30,4 +32,4 @@ BrowseLayout exportFileNameBrowse() {
 
 void BrowseExportFileName(QWidget* parent) { runBrowse(exportFileNameBrowse(), parent); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -5,9 +5,9 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
-BrowseLayout exportFileNameBrowse();
+browse_form::BrowseLayout exportFileNameBrowse();
 void BrowseExportFileName(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -1,4 +1,4 @@
-#include "records/form_controls.h"
+#include "registers/form_controls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,7 +14,9 @@
 #include "platform/prompt.h"
 #include "tables/record.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
+
+using namespace browse_form;
 
 namespace {
 
@@ -143,4 +145,4 @@ void bindDropList(RecordForm& form, QComboBox* list, const QString& field, QStri
   });
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -9,31 +9,33 @@
 #include <utility>
 #include <vector>
 
-#include "records/choice_lists.h"
+#include "registers/choice_lists.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QWidget;
 
-namespace kinovar::records {
-
+namespace kinovar::browse_form {
 class RecordForm;
+}  // namespace kinovar::browse_form
+
+namespace kinovar::registers {
 
 // An option: one radio per (value, text) in a box named `name`, each named `name` + value,
 // writing the value to the SHORT `field` when clicked. Not yet placed: the caller puts it.
-QWidget* makeChoice(RecordForm& form, const QString& name, const std::vector<std::pair<int, const char*>>& options,
+QWidget* makeChoice(browse_form::RecordForm& form, const QString& name, const std::vector<std::pair<int, const char*>>& options,
                     const char* field, const QString& tip = {});
 // The same option on a row of its own after the tab's controls, or as row `at` of the tab.
-QButtonGroup* addChoice(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
+QButtonGroup* addChoice(browse_form::RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
                         const std::vector<std::pair<int, const char*>>& options, const char* field,
                         const QString& tip = {}, int at = -1);
 void showChoice(QWidget* option, int value);
 
 // A check box named `field` that stores 1 (ticked) or 0 in that SHORT field. Not yet placed on a
 // tab: the caller puts it where it belongs.
-QCheckBox* makeFlag(RecordForm& form, const QString& text, const QString& field);
-void showFlag(RecordForm& form, const QString& field);
+QCheckBox* makeFlag(browse_form::RecordForm& form, const QString& text, const QString& field);
+void showFlag(browse_form::RecordForm& form, const QString& field);
 
 // A drop list named `name` with one column per header (a multi-column list opens as a table).
 QComboBox* makeDropList(const QString& name, const QStringList& headers);
@@ -52,6 +54,6 @@ void showDropListText(QComboBox* list, int32_t id, const QString& text);
 // Choosing a row sets the number `field` of the form's record to the row's id and `shown` (the
 // drop list's text, GLO:PERSON ...) to the row's text. An id that the field cannot hold is refused
 // with a message, never cut to another id.
-void bindDropList(RecordForm& form, QComboBox* list, const QString& field, QString& shown);
+void bindDropList(browse_form::RecordForm& form, QComboBox* list, const QString& field, QString& shown);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -1,4 +1,4 @@
-#include "records/group_register.h"
+#include "registers/group_register.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -15,9 +15,11 @@
 #include "platform/prompt.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
-#include "records/person_register.h"
+#include "registers/person_register.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
+
+using namespace browse_form;
 
 namespace {
 
@@ -242,4 +244,4 @@ void UpdateGroup(QWidget* parent) {
   FillGroupQueue();
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

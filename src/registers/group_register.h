@@ -6,10 +6,10 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
-BrowseLayout groupBrowse();
-FormLayout groupForm();
+browse_form::BrowseLayout groupBrowse();
+browse_form::FormLayout groupForm();
 
 void BrowseGroup(QWidget* parent = nullptr);
 // The list as the window of a logical thread of its own (the main menu's "&Groups").
@@ -19,4 +19,4 @@ QWidget* BrowseGroupWindow();
 // chosen group and person are reset.
 void UpdateGroup(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -1,9 +1,11 @@
-#include "records/jump_test_descriptions.h"
+#include "registers/jump_test_descriptions.h"
 
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
+
+using namespace browse_form;
 
 BrowseLayout jumpTestDescriptionBrowse() {
   return BrowseLayout{
@@ -42,4 +44,4 @@ QWidget* BrowseJumpTestDescriptionWindow() { return openBrowseWindow(jumpTestDes
 
 void UpdateJumpTestDescription(QWidget* parent) { runForm(jumpTestDescriptionForm(), parent); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -5,10 +5,10 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
-BrowseLayout jumpTestDescriptionBrowse();
-FormLayout jumpTestDescriptionForm();
+browse_form::BrowseLayout jumpTestDescriptionBrowse();
+browse_form::FormLayout jumpTestDescriptionForm();
 
 // The register's browse, called directly (modal on the caller's logical thread).
 void BrowseJumpTestDescription(QWidget* parent = nullptr);
@@ -17,4 +17,4 @@ QWidget* BrowseJumpTestDescriptionWindow();
 // The form, by the request flag; leaves the response flag.
 void UpdateJumpTestDescription(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -1,11 +1,11 @@
-#include "records/person_figures.h"
+#include "registers/person_figures.h"
 
 #include <cmath>
 
 #include "core/day_time.h"
 #include "numeric/person_maths.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
 namespace {
 
@@ -53,4 +53,4 @@ int completedYears(int32_t birthDay, int32_t today) {
   return years > 0 ? years : 0;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

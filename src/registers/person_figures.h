@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
 // "Last, First" with trailing blanks dropped, cut to the 30 characters of ATH:ATHNAME.
 QString personName(const QString& lastName, const QString& firstName);
@@ -23,4 +23,4 @@ double centimetresOfFeetInches(int feet, double inches);
 // after `today`, and for persons younger than a year.
 int completedYears(int32_t birthDay, int32_t today);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

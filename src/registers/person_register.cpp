@@ -1,4 +1,4 @@
-#include "records/person_register.h"
+#include "registers/person_register.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -19,13 +19,15 @@
 #include "translation/tp_str.h"
 #include "numeric/person_maths.h"
 #include "platform/prompt.h"
-#include "records/earlier_tests.h"
+#include "shell/window_entry_points.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
-#include "records/form_controls.h"
-#include "records/person_figures.h"
+#include "registers/form_controls.h"
+#include "registers/person_figures.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
+
+using namespace browse_form;
 
 namespace {
 
@@ -120,10 +122,8 @@ std::vector<std::pair<int32_t, QString>> everySport() {
   return sports;
 }
 
-void showEarlierTests() {
-  tables::TableAccess& person = tables::TableAccess::of(u"ATHLETE");
-  AllEarlierTests(person.record().text(person.field(u"ATH:ATHNAME")), person.record().get<int32_t>(u"ATH:ATHID"));
-}
+// The list is one of the stored tests' windows, above the registers.
+void showEarlierTests() { WindowEntryPoints::call(QStringLiteral("AllEarlierTests"), nullptr); }
 
 // The first value of the person that the form refuses, with its message; empty when there is none.
 QString refusal(const Record& record) {
@@ -397,4 +397,4 @@ void UpdateATHLETE(QWidget* parent) { runForm(athleteForm(), parent); }
 
 void SelectAthlete(QWidget* parent) { runBrowse(selectAthleteBrowse(), parent); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -6,11 +6,11 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
-BrowseLayout athleteBrowse();
-FormLayout athleteForm();
-BrowseLayout selectAthleteBrowse();
+browse_form::BrowseLayout athleteBrowse();
+browse_form::FormLayout athleteForm();
+browse_form::BrowseLayout selectAthleteBrowse();
 
 void BrowseAthletes(QWidget* parent = nullptr);
 // The list as the window of a logical thread of its own (the main menu's "&Person file").
@@ -21,4 +21,4 @@ void UpdateATHLETE(QWidget* parent = nullptr);
 // ATHLETE record.
 void SelectAthlete(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -1,15 +1,17 @@
-#include "records/ref_levels.h"
+#include "registers/ref_levels.h"
 
 #include <QComboBox>
 
 #include "tables/record.h"
 #include "platform/prompt.h"
-#include "records/choice_lists.h"
-#include "records/form_controls.h"
+#include "registers/choice_lists.h"
+#include "registers/form_controls.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
+
+using namespace browse_form;
 
 namespace {
 
@@ -107,4 +109,4 @@ void BrowseRefLevel(QWidget* parent) { runBrowse(refLevelBrowse(), parent); }
 
 void UpdateRefLevel(QWidget* parent) { runForm(refLevelForm(), parent); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

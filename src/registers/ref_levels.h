@@ -6,13 +6,13 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
-BrowseLayout refLevelBrowse();
-FormLayout refLevelForm();
+browse_form::BrowseLayout refLevelBrowse();
+browse_form::FormLayout refLevelForm();
 
 void BrowseRefLevel(QWidget* parent = nullptr);
 // The form, by the request flag; an insert stays open for the next level until Cancel.
 void UpdateRefLevel(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -1,20 +1,10 @@
-// Every browse and form layout of the registers and stored tests, so one test can check each
-// name they give against the dictionary and build each form (tests/records/layout_names_test.cpp).
-// A new browse or form adds its layout here.
+// Every browse and form layout of the registers, for the check of the names they give
+// (app/record_layouts.h). A new register browse or form adds its layout here.
 #pragma once
-#include <functional>
-#include <vector>
+#include "browse_form/layout_check.h"
 
-#include "browse_form/browse_layout.h"
-#include "browse_form/form_layout.h"
+namespace kinovar::registers {
 
-namespace kinovar::records {
+browse_form::RecordLayouts registerLayouts();
 
-struct RecordLayouts {
-  std::vector<std::function<BrowseLayout()>> browses;
-  std::vector<std::function<FormLayout()>> forms;
-};
-
-RecordLayouts recordLayouts();
-
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -1,4 +1,4 @@
-#include "records/register_lookups.h"
+#include "registers/register_lookups.h"
 
 #include "core/thread_context.h"
 #include "lists/drop_lists.h"
@@ -7,7 +7,7 @@
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
 // One register read by one key, opened on first use and closed with the lookup.
 class RegisterLookup::Table {
@@ -78,4 +78,4 @@ bool RegisterLookup::hasGroup(int32_t number) { return groups_->find(number); }
 
 bool RegisterLookup::hasExercise(int32_t id) { return exercises_->find(id); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

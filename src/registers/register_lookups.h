@@ -11,7 +11,7 @@ namespace kinovar::tables {
 class TableAccess;
 }
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
 enum class ExerciseName {
   Standard,  // an exercise that stands for a standard exercise (MAC:STDMACHINEID 2 or more) shows that one's name
@@ -42,4 +42,4 @@ class RegisterLookup {
   std::unique_ptr<Table> persons_, groups_, exercises_, standards_;
 };
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

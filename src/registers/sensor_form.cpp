@@ -1,4 +1,4 @@
-#include "records/sensor_form.h"
+#include "registers/sensor_form.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,7 +25,9 @@
 #include "translation/tp_str.h"
 #include "translation/window_translator.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
+
+using namespace browse_form;
 
 namespace {
 
@@ -337,4 +339,4 @@ const SensorLive* sensorLiveOf(const QWidget* form) {
   return sensor ? &sensor->live_ : nullptr;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

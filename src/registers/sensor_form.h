@@ -10,7 +10,7 @@
 
 #include "link/frame_reader.h"
 #include "link/link_hold.h"
-#include "records/sensor_live.h"
+#include "registers/sensor_live.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -26,16 +26,18 @@ namespace kinovar::tables {
 class Record;
 }
 
-namespace kinovar::records {
-
+namespace kinovar::browse_form {
 class RecordForm;
+}  // namespace kinovar::browse_form
+
+namespace kinovar::registers {
 
 class SensorForm : public QObject {
  public:
   static constexpr int kTimerMs = 200;
 
   // Adds the own controls to `form`, which owns the object from then on.
-  static SensorForm* build(RecordForm& form);
+  static SensorForm* build(browse_form::RecordForm& form);
   // Resets the unit if the form started it.
   ~SensorForm() override;
 
@@ -52,7 +54,7 @@ class SensorForm : public QObject {
   void startUnit();
 
  private:
-  explicit SensorForm(RecordForm& form);
+  explicit SensorForm(browse_form::RecordForm& form);
   void buildGeneral();
   void buildCalibration();
   void buildPvm();
@@ -92,7 +94,7 @@ class SensorForm : public QObject {
   double typedNumber(const QString& name) const;
   tables::Record& record() const;
 
-  RecordForm& form_;
+  browse_form::RecordForm& form_;
   SensorLive live_;
   LinkHold link_{LinkHold::Kind::Register, "UpdateSensor"};
   FrameReader reader_;
@@ -112,4 +114,4 @@ class SensorForm : public QObject {
 // The live reader of an open sensor form, for tests (frames read equal frames sent).
 const SensorLive* sensorLiveOf(const QWidget* form);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

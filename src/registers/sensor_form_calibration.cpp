@@ -18,11 +18,11 @@
 #include "core/picture.h"
 #include "platform/prompt.h"
 #include "platform/sound_cues.h"
-#include "records/sensor_form.h"
+#include "registers/sensor_form.h"
 #include "tables/record.h"
 #include "translation/window_translator.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
 namespace {
 
@@ -358,4 +358,4 @@ void SensorForm::showMarker(const PlatformAutoCalibration::Step& step) {
   }
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

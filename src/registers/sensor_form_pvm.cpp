@@ -9,10 +9,10 @@
 #include "browse_form/record_form.h"
 #include "core/picture.h"
 #include "platform/prompt.h"
-#include "records/sensor_form.h"
+#include "registers/sensor_form.h"
 #include "translation/window_translator.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
 namespace {
 
@@ -106,4 +106,4 @@ void SensorForm::pvmTry() {
   }
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

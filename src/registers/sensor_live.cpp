@@ -1,10 +1,10 @@
-#include "records/sensor_live.h"
+#include "registers/sensor_live.h"
 
 #include <algorithm>
 
 #include "link/unit_link.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
 FrameRule SensorLive::frameRule(int32_t type, int32_t model) {
   if (model == int32_t(UnitModel::Q62x)) {
@@ -85,4 +85,4 @@ void SensorLive::takeCells(const CellValues& cells, const SensorValues& values, 
   if (onAutoStep) onAutoStep(step);
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

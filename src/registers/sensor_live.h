@@ -11,7 +11,7 @@
 #include "link/frames.h"
 #include "numeric/sensor_calibration.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
 // The calibration values of a sensor record that turn its raw readings into values.
 struct SensorValues {
@@ -88,4 +88,4 @@ class SensorLive {
   PlatformAutoCalibration autoCalibration_;
 };
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

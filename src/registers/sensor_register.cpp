@@ -1,15 +1,17 @@
-#include "records/sensor_register.h"
+#include "registers/sensor_register.h"
 
 #include <memory>
 
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
-#include "records/sensor_form.h"
+#include "registers/sensor_form.h"
 #include "report/report_run.h"
 #include "report/row_source.h"
 #include "shell/window_entry_points.h"
 
-namespace kinovar::records {
+namespace kinovar::registers {
+
+using namespace browse_form;
 
 BrowseLayout sensorBrowse() {
   return BrowseLayout{
@@ -140,4 +142,4 @@ void ReportSensorLog(QWidget* parent) {
       .run(parent);
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

@@ -8,12 +8,12 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::registers {
 
-BrowseLayout sensorBrowse();
-FormLayout sensorForm();
-BrowseLayout sensorLogBrowse();
-FormLayout sensorLogForm();
+browse_form::BrowseLayout sensorBrowse();
+browse_form::FormLayout sensorForm();
+browse_form::BrowseLayout sensorLogBrowse();
+browse_form::FormLayout sensorLogForm();
 report::ReportLayout sensorLogLayout();
 
 void BrowseSensor(QWidget* parent = nullptr);
@@ -29,4 +29,4 @@ QWidget* BrowseSensorLogWindow();
 // largest and smallest values of all rows printed so far.
 void ReportSensorLog(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::registers

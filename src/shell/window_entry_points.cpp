@@ -37,6 +37,13 @@ void WindowEntryPoints::provide(const QString& procedure, CallOpener opener) {
   registry().calls.insert(procedure, std::move(opener));
 }
 
+void WindowEntryPoints::provideRespondingWindow(const QString& procedure, void (*window)(QWidget* parent)) {
+  provide(procedure, [window](QWidget* parent) {
+    window(parent);
+    return ThreadContext::current().response == Response::Completed;
+  });
+}
+
 void WindowEntryPoints::provideThread(const QString& procedure, ThreadOpener opener) {
   registry().threads.insert(procedure, std::move(opener));
 }

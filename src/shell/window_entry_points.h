@@ -25,6 +25,9 @@ class WindowEntryPoints {
   using ThreadOpener = std::function<QWidget*(ThreadContext& context)>;
 
   static void provide(const QString& procedure, CallOpener opener);
+  // A window called directly that says through its caller's response flag whether it completed
+  // (a browse or form: Completed after OK or Select).
+  static void provideRespondingWindow(const QString& procedure, void (*window)(QWidget* parent));
   static void provideThread(const QString& procedure, ThreadOpener opener);
   static bool provided(const QString& procedure);
   // Forgets a window's opener: choosing it shows the note again.

@@ -1,15 +1,17 @@
-#include "records/advanced_tests.h"
+#include "stored_tests/advanced_tests.h"
 
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
 #include "lists/drop_list_fillers.h"
 #include "lists/drop_lists.h"
-#include "records/form_controls.h"
-#include "records/form_load_correction.h"
-#include "records/test_header_form.h"
+#include "registers/form_controls.h"
+#include "stored_tests/form_load_correction.h"
+#include "stored_tests/test_header_form.h"
 #include "tables/record.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
+using namespace browse_form;
 
 namespace {
 
@@ -17,7 +19,7 @@ const TestHeaderLayout& header() {
   static const TestHeaderLayout layout{
       .prefix = QStringLiteral("ADV1:"),
       .exerciseKind = exercise_kind::kAll,
-      .exerciseName = ExerciseName::Standard,
+      .exerciseName = registers::ExerciseName::Standard,
       .exerciseColumns = {QStringLiteral("Exercise"), QStringLiteral("Standard")},
       .numberEntries = true,
       .angle2Text = QStringLiteral("Angle2"),
@@ -29,7 +31,7 @@ void buildAdvancedControls(RecordForm& form) {
   const QString general = QStringLiteral("General");
   buildTestHeaderChoices(form, header());
   buildChannelFlags(form, header());
-  addChoice(form, general, QStringLiteral("Side"), QStringLiteral("ADV1:SIDE"), {{1, "Both"}, {2, "Left"}, {3, "Right"}},
+  registers::addChoice(form, general, QStringLiteral("Side"), QStringLiteral("ADV1:SIDE"), {{1, "Both"}, {2, "Left"}, {3, "Right"}},
             "ADV1:SIDE", QString(), form.rowOf(QStringLiteral("ADV1:ANGLE1DESCR")));
   form.enableRecall(form.control(QStringLiteral("ADV1:SIDE")), QStringLiteral("ADV1:SIDE"));
   // The header keeps no results derived from the load: the figures and the total are all.
@@ -83,7 +85,7 @@ FormLayout advancedForm() {
       .refreshed =
           [](RecordForm& form) {
             showTestHeader(form, header());
-            showChoice(form.control(QStringLiteral("ADV1:SIDE")), form.record().get<int16_t>(u"ADV1:SIDE"));
+            registers::showChoice(form.control(QStringLiteral("ADV1:SIDE")), form.record().get<int16_t>(u"ADV1:SIDE"));
           },
       .helpTopic = QStringLiteral("1071.htm"),
   };
@@ -96,4 +98,4 @@ void UpdateAdvanced(QWidget* parent) {
   dropLists().emptyQueues();
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -8,13 +8,13 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
-BrowseLayout advancedBrowse();
-FormLayout advancedForm();
+browse_form::BrowseLayout advancedBrowse();
+browse_form::FormLayout advancedForm();
 
 void BrowseAdvanced(QWidget* parent = nullptr);
 // The form by the request flag; it empties the three drop-list queues when it closes.
 void UpdateAdvanced(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

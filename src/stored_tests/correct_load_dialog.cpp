@@ -1,4 +1,4 @@
-#include "records/correct_load_dialog.h"
+#include "stored_tests/correct_load_dialog.h"
 
 #include <QDialog>
 #include <QFormLayout>
@@ -16,11 +16,13 @@
 #include "browse_form/window_controller.h"
 #include "core/picture.h"
 #include "platform/prompt.h"
-#include "records/load_correction.h"
+#include "stored_tests/load_correction.h"
 #include "shell/global_data.h"
 #include "translation/window_translator.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
+using namespace browse_form;
 
 namespace {
 
@@ -174,4 +176,4 @@ void CorrectLoad(int16_t& type, float& value, float currentBW, float currentPerc
   dialog.exec();
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

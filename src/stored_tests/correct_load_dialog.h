@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
 // Runs the dialog modally on the caller's logical thread and returns when it closes. It opens no
 // table and writes only through its two references: "Perform corrections" leaves the chosen type
@@ -19,4 +19,4 @@ namespace kinovar::records {
 void CorrectLoad(int16_t& type, float& value, float currentBW, float currentPercentage, float currentExternalLoad,
                  QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -1,4 +1,4 @@
-#include "records/earlier_tests.h"
+#include "stored_tests/earlier_tests.h"
 
 #include <QDialog>
 #include <QHeaderView>
@@ -20,9 +20,9 @@
 #include "core/thread_context.h"
 #include "translation/tp_str.h"
 #include "numeric/person_maths.h"
-#include "records/register_lookups.h"
+#include "registers/register_lookups.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
 namespace {
 
@@ -46,8 +46,8 @@ float loadShown(double kilograms) {
 }
 
 // An exercise's name as the list shows it: the standard exercise's where it stands for one.
-QString exerciseOf(RegisterLookup& names, int32_t id) {
-  return names.exercise(id, ExerciseName::Standard).left(kTextWidth);
+QString exerciseOf(registers::RegisterLookup& names, int32_t id) {
+  return names.exercise(id, registers::ExerciseName::Standard).left(kTextWidth);
 }
 
 QString rehabCondition(int32_t type, int32_t subtype) {
@@ -65,7 +65,7 @@ struct Source {
   const char* personField;
   const char* prefix;  // of the date and time fields
   const char* testType;
-  std::function<void(const Record&, RegisterLookup&, EarlierTest&)> fill;
+  std::function<void(const Record&, registers::RegisterLookup&, EarlierTest&)> fill;
 };
 
 double loadOrExternal(const Record& r, const char* p) {
@@ -77,18 +77,18 @@ double loadOrExternal(const Record& r, const char* p) {
 const std::vector<Source>& sources() {
   static const std::vector<Source> list{
       {"TESTDATA", "TES:AthMacKey", "TES:ATHLETEID", "TES:", "Max power",
-       [](const Record& r, RegisterLookup& names, EarlierTest& row) {
+       [](const Record& r, registers::RegisterLookup& names, EarlierTest& row) {
          row.exercise = exerciseOf(names, r.get<int32_t>(u"TES:MACHINEID"));
          row.condition = LoadTestTypeNames(r.get<int16_t>(u"TES:TESTTYPE"));
          row.externalLoad = loadShown(loadOrExternal(r, "TES:"));
        }},
       {"TRAIN1", "TR1:AthMacKey", "TR1:ATHLETEID", "TR1:", "Training",
-       [](const Record& r, RegisterLookup& names, EarlierTest& row) {
+       [](const Record& r, registers::RegisterLookup& names, EarlierTest& row) {
          row.exercise = exerciseOf(names, r.get<int32_t>(u"TR1:MACHINEID"));
          row.externalLoad = loadShown(loadOrExternal(r, "TR1:"));
        }},
       {"Rehab1", "REH1:KeyPersonExe", "REH1:SUBJECTIDCODE", "REH1:", "Rehab",
-       [](const Record& r, RegisterLookup& names, EarlierTest& row) {
+       [](const Record& r, registers::RegisterLookup& names, EarlierTest& row) {
          const int32_t type = r.get<int32_t>(u"REH1:TESTTYPE");
          row.exercise = exerciseOf(names, r.get<int32_t>(u"REH1:EXERCISENO"));
          row.condition = TranslateString(rehabCondition(type, r.get<int32_t>(u"REH1:SUBTYPE")));
@@ -96,25 +96,25 @@ const std::vector<Source>& sources() {
          row.comments = textOf(r, "REH1:TESTDESCR");
        }},
       {"JumpTest1", "JUMP1:AthKey", "JUMP1:ATHID", "JUMP1:", "Jump",
-       [](const Record& r, RegisterLookup&, EarlierTest& row) {
+       [](const Record& r, registers::RegisterLookup&, EarlierTest& row) {
          const int type = r.get<int16_t>(u"JUMP1:JUMPTYPE");
          row.exercise = (type == 7 ? textOf(r, "JUMP1:JUMPDESCR") : JumpTypeNames(type)).left(kTextWidth);
          row.externalLoad = type == 5 ? loadShown(r.get<float>(u"JUMP1:LOAD")) : 0.0;
        }},
       {"SprintTest1", "SPRT1:KeyAthleteId", "SPRT1:ATHLETEID", "SPRT1:", "Sprint",
-       [](const Record& r, RegisterLookup&, EarlierTest& row) {
+       [](const Record& r, registers::RegisterLookup&, EarlierTest& row) {
          row.condition = QString::number(double(r.get<float>(u"SPRT1:TOTALDISTANCE"))) + QStringLiteral("m");
        }},
       {"RunAnalyse1", "RUN1:KeyAthleteId", "RUN1:ATHLETEID", "RUN1:", "Running analysis",
-       [](const Record&, RegisterLookup&, EarlierTest&) {}},
+       [](const Record&, registers::RegisterLookup&, EarlierTest&) {}},
       {"Advanced1", "ADV1:KeySubjectIdCode", "ADV1:SUBJECTIDCODE", "ADV1:", "Advanced",
-       [](const Record& r, RegisterLookup& names, EarlierTest& row) {
+       [](const Record& r, registers::RegisterLookup& names, EarlierTest& row) {
          row.exercise = exerciseOf(names, r.get<int32_t>(u"ADV1:EXERCISENO"));
          row.externalLoad = loadShown(r.get<float>(u"ADV1:EXTERNALLOAD"));
          row.comments = textOf(r, "ADV1:TESTDESCR");
        }},
       {"ForcePlatformTest1", "FPLT1:KeySubjectIdCode", "FPLT1:SUBJECTIDCODE", "FPLT1:", "Force plate",
-       [](const Record& r, RegisterLookup& names, EarlierTest& row) {
+       [](const Record& r, registers::RegisterLookup& names, EarlierTest& row) {
          row.exercise = exerciseOf(names, r.get<int32_t>(u"FPLT1:EXERCISENO"));
          row.comments = textOf(r, "FPLT1:TESTDESCR");
        }},
@@ -122,7 +122,7 @@ const std::vector<Source>& sources() {
   return list;
 }
 
-void collectFrom(const Source& source, int32_t personId, RegisterLookup& names, std::vector<EarlierTest>& rows) {
+void collectFrom(const Source& source, int32_t personId, registers::RegisterLookup& names, std::vector<EarlierTest>& rows) {
   auto table = ownAccess(QString::fromLatin1(source.table));
   if (!table || !table->open()) return;
   const tables::KeyDef* key = table->key(QString::fromLatin1(source.key));
@@ -153,7 +153,7 @@ QString timeOfDay(int32_t hundredths) { return formatPicture(u"@T8", double(hund
 
 std::vector<EarlierTest> collectEarlierTests(int32_t personId) {
   std::vector<EarlierTest> rows;
-  RegisterLookup names;
+  registers::RegisterLookup names;
   for (const Source& source : sources()) collectFrom(source, personId, names, rows);
   std::stable_sort(rows.begin(), rows.end(), [](const EarlierTest& a, const EarlierTest& b) {
     return std::tie(a.testType, a.exercise, a.date, a.time, a.externalLoad) <
@@ -195,4 +195,10 @@ void AllEarlierTests(const QString& name, int32_t personId, QWidget* parent) {
   window.exec();
 }
 
-}  // namespace kinovar::records
+void AllEarlierTestsOfCurrentPerson(QWidget* parent) {
+  tables::TableAccess& person = tables::TableAccess::of(u"ATHLETE");
+  AllEarlierTests(person.record().text(person.field(u"ATH:ATHNAME")), person.record().get<int32_t>(u"ATH:ATHID"),
+                  parent);
+}
+
+}  // namespace kinovar::stored_tests

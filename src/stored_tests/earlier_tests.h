@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
 struct EarlierTest {
   QString testType;
@@ -25,5 +25,7 @@ std::vector<EarlierTest> collectEarlierTests(int32_t personId);
 
 // Shows the list of one person; it only shows and closes.
 void AllEarlierTests(const QString& name, int32_t personId, QWidget* parent = nullptr);
+// The same for the current ATHLETE record (the person register's "Earlier tests made").
+void AllEarlierTestsOfCurrentPerson(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

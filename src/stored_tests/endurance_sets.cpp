@@ -1,4 +1,4 @@
-#include "records/endurance_sets.h"
+#include "stored_tests/endurance_sets.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -14,16 +14,18 @@
 #include "lists/drop_list_fillers.h"
 #include "lists/drop_lists.h"
 #include "platform/prompt.h"
-#include "records/choice_lists.h"
-#include "records/form_controls.h"
-#include "records/form_load_correction.h"
-#include "records/load_correction.h"
-#include "records/register_lookups.h"
+#include "registers/choice_lists.h"
+#include "registers/form_controls.h"
+#include "stored_tests/form_load_correction.h"
+#include "stored_tests/load_correction.h"
+#include "registers/register_lookups.h"
 #include "tables/dictionary.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
+using namespace browse_form;
 
 namespace {
 
@@ -103,14 +105,14 @@ Adjusted rescaleSet(RecordForm& form, float oldTotal, float newTotal) {
 void buildSetControls(RecordForm& form) {
   form.controlAs<QLineEdit>(QStringLiteral("TR1:TESTNO"))->setReadOnly(true);
   DropLists& lists = dropLists();
-  QComboBox* person = makeLookupDropList(QStringLiteral("GLO:PERSON"), {QStringLiteral("Name")});
-  bindDropList(form, person, QStringLiteral("TR1:ATHLETEID"), lists.person);
+  QComboBox* person = registers::makeLookupDropList(QStringLiteral("GLO:PERSON"), {QStringLiteral("Name")});
+  registers::bindDropList(form, person, QStringLiteral("TR1:ATHLETEID"), lists.person);
   form.addControl(kGeneral, QStringLiteral("Person:"), person);
   QComboBox* exercise =
-      makeLookupDropList(QStringLiteral("GLO:EXERCISE"), {QStringLiteral("Exercise"), QStringLiteral("Standard")});
-  bindDropList(form, exercise, QStringLiteral("TR1:MACHINEID"), lists.exercise);
+      registers::makeLookupDropList(QStringLiteral("GLO:EXERCISE"), {QStringLiteral("Exercise"), QStringLiteral("Standard")});
+  registers::bindDropList(form, exercise, QStringLiteral("TR1:MACHINEID"), lists.exercise);
   form.addControl(kGeneral, QStringLiteral("Exercise:"), exercise);
-  addChoice(form, kGeneral, QStringLiteral("Side"), QStringLiteral("TR1:SIDE"), {{1, "Both"}, {2, "Left"}, {3, "Right"}},
+  registers::addChoice(form, kGeneral, QStringLiteral("Side"), QStringLiteral("TR1:SIDE"), {{1, "Both"}, {2, "Left"}, {3, "Right"}},
             "TR1:SIDE");
   addCorrectLoadButton(form, kGeneral,
                        {QStringLiteral("TR1:BODYWEIGHT"), QStringLiteral("TR1:PERCENTBW"),
@@ -127,20 +129,20 @@ void buildSetControls(RecordForm& form) {
 }
 
 void openSet(RecordForm& form) {
-  fillDropList(dropList(form, "GLO:PERSON"), everyPerson());
-  fillDropList(dropList(form, "GLO:EXERCISE"), exercisesOf(exercise_kind::kEncoder));
-  RegisterLookup lookup;
+  registers::fillDropList(dropList(form, "GLO:PERSON"), registers::everyPerson());
+  registers::fillDropList(dropList(form, "GLO:EXERCISE"), registers::exercisesOf(exercise_kind::kEncoder));
+  registers::RegisterLookup lookup;
   DropLists& lists = dropLists();
   lists.person = lookup.person(form.record().get<int32_t>(u"TR1:ATHLETEID"));
-  lists.exercise = lookup.exercise(form.record().get<int32_t>(u"TR1:MACHINEID"), ExerciseName::Standard);
+  lists.exercise = lookup.exercise(form.record().get<int32_t>(u"TR1:MACHINEID"), registers::ExerciseName::Standard);
 }
 
 void showSet(RecordForm& form) {
   const tables::Record& record = form.record();
   const DropLists& lists = dropLists();
-  showDropListText(dropList(form, "GLO:PERSON"), record.get<int32_t>(u"TR1:ATHLETEID"), lists.person);
-  showDropListText(dropList(form, "GLO:EXERCISE"), record.get<int32_t>(u"TR1:MACHINEID"), lists.exercise);
-  showChoice(form.control(QStringLiteral("TR1:SIDE")), record.get<int16_t>(u"TR1:SIDE"));
+  registers::showDropListText(dropList(form, "GLO:PERSON"), record.get<int32_t>(u"TR1:ATHLETEID"), lists.person);
+  registers::showDropListText(dropList(form, "GLO:EXERCISE"), record.get<int32_t>(u"TR1:MACHINEID"), lists.exercise);
+  registers::showChoice(form.control(QStringLiteral("TR1:SIDE")), record.get<int16_t>(u"TR1:SIDE"));
   showRepetitions(form);
 }
 
@@ -231,4 +233,4 @@ void BrowseTRAIN1(QWidget* parent) { runBrowse(enduranceSetBrowse(), parent); }
 
 void UpdateTRAIN1(QWidget* parent) { runForm(enduranceSetForm(), parent); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

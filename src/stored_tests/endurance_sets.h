@@ -9,10 +9,10 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
-BrowseLayout enduranceSetBrowse();
-FormLayout enduranceSetForm();
+browse_form::BrowseLayout enduranceSetBrowse();
+browse_form::FormLayout enduranceSetForm();
 
 void BrowseTRAIN1(QWidget* parent = nullptr);
 void UpdateTRAIN1(QWidget* parent = nullptr);
@@ -22,4 +22,4 @@ void UpdateTRAIN1(QWidget* parent = nullptr);
 // nothing changed, when the old total is 0 or a row could not be written.
 bool rescaleSetRepetitions(int32_t testNo, float oldTotal, float newTotal);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

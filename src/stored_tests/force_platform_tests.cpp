@@ -1,13 +1,15 @@
-#include "records/force_platform_tests.h"
+#include "stored_tests/force_platform_tests.h"
 
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
 #include "lists/drop_list_fillers.h"
 #include "lists/drop_lists.h"
-#include "records/test_header_form.h"
+#include "stored_tests/test_header_form.h"
 #include "tables/record.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
+using namespace browse_form;
 
 namespace {
 
@@ -15,7 +17,7 @@ const TestHeaderLayout& header() {
   static const TestHeaderLayout layout{
       .prefix = QStringLiteral("FPLT1:"),
       .exerciseKind = exercise_kind::kForcePlatform,
-      .exerciseName = ExerciseName::Own,
+      .exerciseName = registers::ExerciseName::Own,
       .exerciseColumns = {QStringLiteral("Exercise")},
       .numberEntries = false,
       .angle2Text = QStringLiteral("Angle 2"),
@@ -77,4 +79,4 @@ void UpdateForcePlatform(QWidget* parent) {
   dropLists().emptyQueues();
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

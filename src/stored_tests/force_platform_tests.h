@@ -8,13 +8,13 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
-BrowseLayout forcePlatformBrowse();
-FormLayout forcePlatformForm();
+browse_form::BrowseLayout forcePlatformBrowse();
+browse_form::FormLayout forcePlatformForm();
 
 void BrowseForcePlatform(QWidget* parent = nullptr);
 // The form by the request flag; it empties the three drop-list queues when it closes.
 void UpdateForcePlatform(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -1,17 +1,19 @@
-#include "records/form_load_correction.h"
+#include "stored_tests/form_load_correction.h"
 
 #include <QPushButton>
 #include <memory>
 
 #include "browse_form/record_form.h"
 #include "browse_form/record_store.h"
-#include "records/correct_load_dialog.h"
-#include "records/load_correction.h"
+#include "stored_tests/correct_load_dialog.h"
+#include "stored_tests/load_correction.h"
 #include "shell/global_data.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
+using namespace browse_form;
 
 namespace {
 
@@ -83,4 +85,4 @@ QPushButton* addCorrectLoadButton(RecordForm& form, const QString& tab, LoadFiel
   return button;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -16,9 +16,11 @@
 
 class QPushButton;
 
-namespace kinovar::records {
-
+namespace kinovar::browse_form {
 class RecordForm;
+}  // namespace kinovar::browse_form
+
+namespace kinovar::stored_tests {
 
 // The record's fields of the three figures and of the total load.
 struct LoadFields {
@@ -36,11 +38,11 @@ enum class Adjusted {
 };
 // What a form adjusts after a correction changed the record's total load from `oldTotal` to
 // `newTotal` (both as stored), before the record is written.
-using LoadAdjustment = std::function<Adjusted(RecordForm& form, float oldTotal, float newTotal)>;
+using LoadAdjustment = std::function<Adjusted(browse_form::RecordForm& form, float oldTotal, float newTotal)>;
 
 // Adds the button (objectName "CorrectLoadButton") to `tab` in the form's `build` hook; the answer it
 // keeps starts at no correction and lives as long as the form. Disabled in a view.
-QPushButton* addCorrectLoadButton(RecordForm& form, const QString& tab, LoadFields fields,
+QPushButton* addCorrectLoadButton(browse_form::RecordForm& form, const QString& tab, LoadFields fields,
                                   LoadAdjustment adjust = {});
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

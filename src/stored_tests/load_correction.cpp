@@ -1,10 +1,10 @@
-#include "records/load_correction.h"
+#include "stored_tests/load_correction.h"
 
 #include <cmath>
 
 #include "numeric/person_maths.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
 float totalLoad(float bodyWeight, float percentage, float externalLoad) {
   return float(double(percentage) * double(bodyWeight) / 100.0 + double(externalLoad));
@@ -44,4 +44,4 @@ bool rescaleByTotal(std::span<float> results, float oldTotal, float newTotal) {
   return true;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

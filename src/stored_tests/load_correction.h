@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
 // The kind of correction the dialog answers with (the caller's SHORT).
 enum LoadCorrectionType : int16_t {
@@ -56,4 +56,4 @@ LoadCorrection applyLoadCorrection(const LoadFigures& stored, const LoadAnswer& 
 // that is no number) cannot scale anything: the results stay as they are and the answer is false.
 bool rescaleByTotal(std::span<float> results, float oldTotal, float newTotal);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -1,4 +1,4 @@
-#include "records/max_power_trials.h"
+#include "stored_tests/max_power_trials.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,14 +9,16 @@
 #include "lists/drop_list_fillers.h"
 #include "lists/drop_lists.h"
 #include "platform/prompt.h"
-#include "records/choice_lists.h"
-#include "records/form_controls.h"
-#include "records/form_load_correction.h"
-#include "records/load_correction.h"
-#include "records/register_lookups.h"
+#include "registers/choice_lists.h"
+#include "registers/form_controls.h"
+#include "stored_tests/form_load_correction.h"
+#include "stored_tests/load_correction.h"
+#include "registers/register_lookups.h"
 #include "tables/record.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
+using namespace browse_form;
 
 namespace {
 
@@ -31,14 +33,14 @@ QComboBox* dropList(RecordForm& form, const char* name) {
 void buildTrialControls(RecordForm& form) {
   form.controlAs<QLineEdit>(QStringLiteral("TES:TESTNO"))->setReadOnly(true);
   DropLists& lists = dropLists();
-  QComboBox* person = makeLookupDropList(QStringLiteral("GLO:PERSON"), {QStringLiteral("Name")});
-  bindDropList(form, person, QStringLiteral("TES:ATHLETEID"), lists.person);
+  QComboBox* person = registers::makeLookupDropList(QStringLiteral("GLO:PERSON"), {QStringLiteral("Name")});
+  registers::bindDropList(form, person, QStringLiteral("TES:ATHLETEID"), lists.person);
   form.addControl(kGeneral, QStringLiteral("Person:"), person);
   QComboBox* exercise =
-      makeLookupDropList(QStringLiteral("GLO:EXERCISE"), {QStringLiteral("Exercise"), QStringLiteral("Standard")});
-  bindDropList(form, exercise, QStringLiteral("TES:MACHINEID"), lists.exercise);
+      registers::makeLookupDropList(QStringLiteral("GLO:EXERCISE"), {QStringLiteral("Exercise"), QStringLiteral("Standard")});
+  registers::bindDropList(form, exercise, QStringLiteral("TES:MACHINEID"), lists.exercise);
   form.addControl(kGeneral, QStringLiteral("Exercise:"), exercise);
-  addChoice(form, kGeneral, QStringLiteral("Side"), QStringLiteral("TES:SIDE"), {{1, "Both"}, {2, "Left"}, {3, "Right"}},
+  registers::addChoice(form, kGeneral, QStringLiteral("Side"), QStringLiteral("TES:SIDE"), {{1, "Both"}, {2, "Left"}, {3, "Right"}},
             "TES:SIDE");
   addCorrectLoadButton(form, kGeneral,
                        {QStringLiteral("TES:BODYWEIGHT"), QStringLiteral("TES:PERCENTBW"),
@@ -54,20 +56,20 @@ void buildTrialControls(RecordForm& form) {
 }
 
 void openTrial(RecordForm& form) {
-  fillDropList(dropList(form, "GLO:PERSON"), everyPerson());
-  fillDropList(dropList(form, "GLO:EXERCISE"), exercisesOf(exercise_kind::kEncoder));
-  RegisterLookup lookup;
+  registers::fillDropList(dropList(form, "GLO:PERSON"), registers::everyPerson());
+  registers::fillDropList(dropList(form, "GLO:EXERCISE"), registers::exercisesOf(exercise_kind::kEncoder));
+  registers::RegisterLookup lookup;
   DropLists& lists = dropLists();
   lists.person = lookup.person(int32_t(form.record().get<uint32_t>(u"TES:ATHLETEID")));
-  lists.exercise = lookup.exercise(form.record().get<int32_t>(u"TES:MACHINEID"), ExerciseName::Standard);
+  lists.exercise = lookup.exercise(form.record().get<int32_t>(u"TES:MACHINEID"), registers::ExerciseName::Standard);
 }
 
 void showTrial(RecordForm& form) {
   const tables::Record& record = form.record();
   const DropLists& lists = dropLists();
-  showDropListText(dropList(form, "GLO:PERSON"), int32_t(record.get<uint32_t>(u"TES:ATHLETEID")), lists.person);
-  showDropListText(dropList(form, "GLO:EXERCISE"), record.get<int32_t>(u"TES:MACHINEID"), lists.exercise);
-  showChoice(form.control(QStringLiteral("TES:SIDE")), record.get<int16_t>(u"TES:SIDE"));
+  registers::showDropListText(dropList(form, "GLO:PERSON"), int32_t(record.get<uint32_t>(u"TES:ATHLETEID")), lists.person);
+  registers::showDropListText(dropList(form, "GLO:EXERCISE"), record.get<int32_t>(u"TES:MACHINEID"), lists.exercise);
+  registers::showChoice(form.control(QStringLiteral("TES:SIDE")), record.get<int16_t>(u"TES:SIDE"));
 }
 
 }  // namespace
@@ -129,4 +131,4 @@ void BrowseMaxPowerTest(QWidget* parent) { runBrowse(maxPowerBrowse(), parent); 
 
 void UpdateTESTDATA(QWidget* parent) { runForm(maxPowerTrialForm(), parent); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

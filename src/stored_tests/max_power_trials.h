@@ -13,10 +13,10 @@ namespace kinovar::tables {
 class Record;
 }
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
-BrowseLayout maxPowerBrowse();
-FormLayout maxPowerTrialForm();
+browse_form::BrowseLayout maxPowerBrowse();
+browse_form::FormLayout maxPowerTrialForm();
 
 // "Select" ends the list as Close does.
 void BrowseMaxPowerTest(QWidget* parent = nullptr);
@@ -27,4 +27,4 @@ void UpdateTESTDATA(QWidget* parent = nullptr);
 // the old; false, nothing changed, when the old total is 0.
 bool rescaleTrialResults(tables::Record& trial, float oldTotal, float newTotal);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

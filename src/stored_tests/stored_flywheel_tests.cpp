@@ -1,4 +1,4 @@
-#include "records/stored_flywheel_tests.h"
+#include "stored_tests/stored_flywheel_tests.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -14,12 +14,14 @@
 #include "lists/drop_lists.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
-#include "records/form_controls.h"
-#include "records/register_lookups.h"
-#include "records/stored_test_browse.h"
-#include "records/stored_test_controls.h"
+#include "registers/form_controls.h"
+#include "registers/register_lookups.h"
+#include "stored_tests/stored_test_browse.h"
+#include "stored_tests/stored_test_controls.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
+using namespace browse_form;
 
 namespace {
 
@@ -46,21 +48,21 @@ void buildTestControls(RecordForm& form) {
   addOption(form, kGeneral, s("Side"), s("YOSP1:SIDE"), sideOptions(), s("YOSP1:SIDE"), form.rowOf(s("YOSP1:TIME")));
   form.enableRecall(form.control(s("YOSP1:SIDE")), s("YOSP1:SIDE"));
   addPersonList(form, kGeneral, s("YOSP1:PERSONID"));
-  QComboBox* exercise = makeLookupDropList(kExercise, {s("Exercise"), s("Standard")});
-  bindDropList(form, exercise, s("YOSP1:EXERCISEID"), dropLists().exercise);
+  QComboBox* exercise = registers::makeLookupDropList(kExercise, {s("Exercise"), s("Standard")});
+  registers::bindDropList(form, exercise, s("YOSP1:EXERCISEID"), dropLists().exercise);
   form.addControl(kGeneral, s("Exercise:"), exercise);
 }
 
 // The exercise shows the name of the standard exercise it stands for, if any.
 void openTest(RecordForm& form) {
   fillPersonList(form);
-  fillDropList(exerciseList(form), exercisesOf(exercise_kind::kFlywheel));
-  dropLists().exercise = RegisterLookup().exercise(form.record().get<int32_t>(u"YOSP1:EXERCISEID"), ExerciseName::Standard);
+  registers::fillDropList(exerciseList(form), registers::exercisesOf(exercise_kind::kFlywheel));
+  dropLists().exercise = registers::RegisterLookup().exercise(form.record().get<int32_t>(u"YOSP1:EXERCISEID"), registers::ExerciseName::Standard);
 }
 
 void showTest(RecordForm& form) {
   showControls(form);
-  showDropListText(exerciseList(form), form.record().get<int32_t>(u"YOSP1:EXERCISEID"), dropLists().exercise);
+  registers::showDropListText(exerciseList(form), form.record().get<int32_t>(u"YOSP1:EXERCISEID"), dropLists().exercise);
 }
 
 BrowseLayout repetitionList() {
@@ -84,7 +86,7 @@ BrowseLayout repetitionList() {
 // leave a row no list can name and no removal reaches.
 bool checkLogIds(RecordForm& form) {
   form.takeControls();
-  RegisterLookup lookup;
+  registers::RegisterLookup lookup;
   const bool person = lookup.hasPerson(form.record().get<int32_t>(u"YOSP3:PERSONID"));
   if (person && lookup.hasExercise(form.record().get<int32_t>(u"YOSP3:EXERCISEID"))) return true;
   tables::showMessage(tables::TableMessage::FieldContents,
@@ -217,4 +219,4 @@ void UpdateVuVeSpin2(QWidget* parent) { runForm(flywheelRepForm(), parent); }
 void BrowseVuVeSpinLog(QWidget* parent) { runBrowse(flywheelLogBrowse(), parent); }
 void UpdateVuVeSpinLog(QWidget* parent) { runForm(flywheelLogForm(), parent); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -10,13 +10,13 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
-BrowseLayout flywheelBrowse();
-FormLayout flywheelForm();
-FormLayout flywheelRepForm();
-BrowseLayout flywheelLogBrowse();
-FormLayout flywheelLogForm();
+browse_form::BrowseLayout flywheelBrowse();
+browse_form::FormLayout flywheelForm();
+browse_form::FormLayout flywheelRepForm();
+browse_form::BrowseLayout flywheelLogBrowse();
+browse_form::FormLayout flywheelLogForm();
 
 void BrowseVuVeSpin1(QWidget* parent = nullptr);
 void UpdateVuVeSpin1(QWidget* parent = nullptr);
@@ -24,4 +24,4 @@ void UpdateVuVeSpin2(QWidget* parent = nullptr);
 void BrowseVuVeSpinLog(QWidget* parent = nullptr);
 void UpdateVuVeSpinLog(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -1,12 +1,14 @@
-#include "records/stored_jump_tests.h"
+#include "stored_tests/stored_jump_tests.h"
 
 #include "tables/record.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
-#include "records/stored_test_browse.h"
-#include "records/stored_test_controls.h"
+#include "stored_tests/stored_test_browse.h"
+#include "stored_tests/stored_test_controls.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
+using namespace browse_form;
 
 namespace {
 
@@ -123,4 +125,4 @@ FormLayout jumpForm() {
 void BrowseJumpData(QWidget* parent) { runBrowse(jumpBrowse(), parent); }
 void UpdateJumpTest1(QWidget* parent) { runForm(jumpForm(), parent); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

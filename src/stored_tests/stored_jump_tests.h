@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
 // What the stored jump type sets on the form when it opens (once; picking another type later
 // changes nothing). Nothing in `detailShown` leaves the tab as the window defines it.
@@ -25,10 +25,10 @@ struct JumpTypeControls {
 // hidden, type fixed; 4 RJ, 7 SER: detail shown, type fixed; any other type: nothing changes.
 JumpTypeControls jumpTypeControls(int jumpType);
 
-BrowseLayout jumpBrowse();
-FormLayout jumpForm();
+browse_form::BrowseLayout jumpBrowse();
+browse_form::FormLayout jumpForm();
 
 void BrowseJumpData(QWidget* parent = nullptr);
 void UpdateJumpTest1(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -1,4 +1,4 @@
-#include "records/stored_rehab_reaction.h"
+#include "stored_tests/stored_rehab_reaction.h"
 
 #include <QComboBox>
 
@@ -7,11 +7,13 @@
 #include "platform/prompt.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
-#include "records/form_controls.h"
-#include "records/stored_test_browse.h"
-#include "records/stored_test_controls.h"
+#include "registers/form_controls.h"
+#include "stored_tests/stored_test_browse.h"
+#include "stored_tests/stored_test_controls.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
+using namespace browse_form;
 
 namespace {
 
@@ -20,7 +22,7 @@ const QString kDetail = QStringLiteral("Detail");
 
 QString s(const char* text) { return QString::fromLatin1(text); }
 
-void addPersonList(RecordForm& form, const char* field) { records::addPersonList(form, kGeneral, s(field)); }
+void addPersonList(RecordForm& form, const char* field) { stored_tests::addPersonList(form, kGeneral, s(field)); }
 
 }  // namespace
 
@@ -87,7 +89,7 @@ FormLayout rehabForm() {
           [](RecordForm& form) {
             fillPersonList(form);
             const int kind = rehabExerciseKind(form.record().get<int32_t>(u"REH1:TESTTYPE"));
-            fillDropList(form.findChild<QComboBox*>(s("GLO:EXERCISE")), kind ? exercisesOf(kind) : std::vector<Choice>{});
+            registers::fillDropList(form.findChild<QComboBox*>(s("GLO:EXERCISE")), kind ? registers::exercisesOf(kind) : std::vector<registers::Choice>{});
           },
       .refreshed = showControls,
       .helpTopic = s("1071.htm"),
@@ -177,4 +179,4 @@ void BrowseReaction(QWidget* parent) { runBrowse(reactionBrowse(), parent); }
 void UpdateReact(QWidget* parent) { runForm(reactionForm(), parent); }
 void UpdateReact2(QWidget* parent) { runForm(reactionTrialForm(), parent); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -9,13 +9,13 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
-BrowseLayout rehabBrowse();
-FormLayout rehabForm();
-BrowseLayout reactionBrowse();
-FormLayout reactionForm();
-FormLayout reactionTrialForm();
+browse_form::BrowseLayout rehabBrowse();
+browse_form::FormLayout rehabForm();
+browse_form::BrowseLayout reactionBrowse();
+browse_form::FormLayout reactionForm();
+browse_form::FormLayout reactionTrialForm();
 
 // The exercise kind (lists/drop_list_fillers.h) a rehab test of `testType` offers; 0 for a type
 // that offers none.
@@ -27,4 +27,4 @@ void BrowseReaction(QWidget* parent = nullptr);
 void UpdateReact(QWidget* parent = nullptr);
 void UpdateReact2(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -1,4 +1,4 @@
-#include "records/stored_shuttle_running.h"
+#include "stored_tests/stored_shuttle_running.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,10 +10,12 @@
 #include "translation/tp_str.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
-#include "records/stored_test_browse.h"
-#include "records/stored_test_controls.h"
+#include "stored_tests/stored_test_browse.h"
+#include "stored_tests/stored_test_controls.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
+using namespace browse_form;
 
 namespace {
 
@@ -21,7 +23,7 @@ const QString kGeneral = QStringLiteral("General");
 
 QString s(const char* text) { return QString::fromLatin1(text); }
 
-void addPersonList(RecordForm& form, const char* field) { records::addPersonList(form, kGeneral, s(field)); }
+void addPersonList(RecordForm& form, const char* field) { stored_tests::addPersonList(form, kGeneral, s(field)); }
 
 // The entry's text as a level or shuttle: a whole number of at least 1.
 std::optional<int> positiveWhole(const RecordForm& form, const char* entry) {
@@ -168,4 +170,4 @@ void UpdateShuttle(QWidget* parent) {
 void BrowseRunAnalyse(QWidget* parent) { runBrowse(runAnalyseBrowse(), parent); }
 void UpdateRunAnalyse(QWidget* parent) { runForm(runAnalyseForm(), parent); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

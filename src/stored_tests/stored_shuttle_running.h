@@ -10,12 +10,12 @@
 
 class QWidget;
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
-BrowseLayout shuttleBrowse();
-FormLayout shuttleForm();
-BrowseLayout runAnalyseBrowse();
-FormLayout runAnalyseForm();
+browse_form::BrowseLayout shuttleBrowse();
+browse_form::FormLayout shuttleForm();
+browse_form::BrowseLayout runAnalyseBrowse();
+browse_form::FormLayout runAnalyseForm();
 
 // The VO2 of `level` and `shuttle` in the level table (opened on the current context), or
 // nothing when the table holds no such row.
@@ -26,4 +26,4 @@ void UpdateShuttle(QWidget* parent = nullptr);
 void BrowseRunAnalyse(QWidget* parent = nullptr);
 void UpdateRunAnalyse(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

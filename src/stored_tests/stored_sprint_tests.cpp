@@ -1,4 +1,4 @@
-#include "records/stored_sprint_tests.h"
+#include "stored_tests/stored_sprint_tests.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -8,10 +8,12 @@
 #include "tables/table_access.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
-#include "records/stored_test_browse.h"
-#include "records/stored_test_controls.h"
+#include "stored_tests/stored_test_browse.h"
+#include "stored_tests/stored_test_controls.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
+using namespace browse_form;
 
 namespace {
 
@@ -170,4 +172,4 @@ void BrowseSprintData(QWidget* parent) { runBrowse(sprintBrowse(), parent); }
 void UpdateSprintTest1(QWidget* parent) { runForm(sprintForm(), parent); }
 void UpdateSprintTest3(QWidget* parent) { runForm(velocityCurveForm(), parent); }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

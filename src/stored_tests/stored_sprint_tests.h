@@ -15,7 +15,7 @@ namespace kinovar::tables {
 class Record;
 }
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
 // One sample of a velocity-meter curve: sample i (from 1) is taken at i x 0.01 s.
 struct VelocitySample {
@@ -28,12 +28,12 @@ inline constexpr int kVelocitySamples = 1500;
 // Every sample of a SprintTest3 record, zeros included.
 std::vector<VelocitySample> velocitySamples(const tables::Record& curve);
 
-BrowseLayout sprintBrowse();
-FormLayout sprintForm();
-FormLayout velocityCurveForm();
+browse_form::BrowseLayout sprintBrowse();
+browse_form::FormLayout sprintForm();
+browse_form::FormLayout velocityCurveForm();
 
 void BrowseSprintData(QWidget* parent = nullptr);
 void UpdateSprintTest1(QWidget* parent = nullptr);
 void UpdateSprintTest3(QWidget* parent = nullptr);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

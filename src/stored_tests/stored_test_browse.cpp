@@ -1,10 +1,12 @@
-#include "records/stored_test_browse.h"
+#include "stored_tests/stored_test_browse.h"
 
 #include "tables/record.h"
 #include "tables/table_access.h"
-#include "records/person_register.h"
+#include "registers/person_register.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
+using namespace browse_form;
 
 JoinLayout personJoin(const QString& personField) {
   return {QStringLiteral("ATHLETE"), QStringLiteral("ATH:AthIdCodeKey"), {{personField, QStringLiteral("ATH:ATHID")}}};
@@ -22,11 +24,11 @@ OwnButtonLayout selectPersonButton(const QString& text, const QString& objectNam
       .request = Request::Select,
       .procedure =
           [chosen = std::move(chosen)] {
-            SelectAthlete();
+            registers::SelectAthlete();
             if (chosen && ThreadContext::current().response == Response::Completed) chosen();
           },
       .tab = tab,
   };
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -7,18 +7,18 @@
 
 #include "browse_form/browse_layout.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
 
 // ATHLETE joined by its id to the test's `personField`; a test whose person is gone lists with
 // an empty name.
-JoinLayout personJoin(const QString& personField);
+browse_form::JoinLayout personJoin(const QString& personField);
 
 // The range of a tab keyed by person id: the id of the current ATHLETE record on the context.
 QVariantList currentPersonRange();
 
 // An own button that runs the person picker with the select request, shown on the sort tab
 // `tab`; `chosen` runs after the picker ended with a person chosen.
-OwnButtonLayout selectPersonButton(const QString& text, const QString& objectName, const QString& tab,
+browse_form::OwnButtonLayout selectPersonButton(const QString& text, const QString& objectName, const QString& tab,
                                    std::function<void()> chosen = {});
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -1,4 +1,4 @@
-#include "records/stored_test_controls.h"
+#include "stored_tests/stored_test_controls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -12,9 +12,11 @@
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "browse_form/record_form.h"
-#include "records/form_controls.h"
+#include "registers/form_controls.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
+using namespace browse_form;
 
 namespace {
 
@@ -41,7 +43,7 @@ void store(RecordForm& form, const QString& field, int32_t value) {
 
 QComboBox* addDropList(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
                        const QStringList& headers, const QString& field, int row) {
-  QComboBox* list = makeDropList(name, headers);
+  QComboBox* list = registers::makeDropList(name, headers);
   bind(form, list, field);
   form.addControl(tab, prompt, list, row);
   QObject::connect(list, &QComboBox::activated, &form, [&form, list, field](int chosen) {
@@ -56,7 +58,7 @@ QComboBox* addPersonList(RecordForm& form, const QString& tab, const QString& fi
 }
 
 void fillPersonList(RecordForm& form) {
-  fillDropList(form.findChild<QComboBox*>(QStringLiteral("GLO:PERSON")), everyPerson());
+  registers::fillDropList(form.findChild<QComboBox*>(QStringLiteral("GLO:PERSON")), registers::everyPerson());
 }
 
 const std::vector<std::pair<int, QString>>& sideOptions() {
@@ -110,4 +112,4 @@ void showControls(RecordForm& form) {
   }
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

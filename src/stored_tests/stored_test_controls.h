@@ -9,36 +9,38 @@
 #include <utility>
 #include <vector>
 
-#include "records/choice_lists.h"
+#include "registers/choice_lists.h"
 
 class QComboBox;
 
-namespace kinovar::records {
-
+namespace kinovar::browse_form {
 class RecordForm;
+}  // namespace kinovar::browse_form
+
+namespace kinovar::stored_tests {
 
 // A drop list named `name` ("GLO:PERSON") with one column per header, on `tab` with `prompt`
 // (after the tab's rows, or as row `row`); choosing a row stores its id in `field`.
-QComboBox* addDropList(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
+QComboBox* addDropList(browse_form::RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
                        const QStringList& headers, const QString& field, int row = -1);
-// Its rows are filled with fillDropList (records/form_controls.h).
+// Its rows are filled with fillDropList (registers/form_controls.h).
 
 // The person list "Person:" (GLO:PERSON, column "Name") storing the person's id in `field`, and
 // its rows: every person, filled when the form opens.
-QComboBox* addPersonList(RecordForm& form, const QString& tab, const QString& field, int row = -1);
-void fillPersonList(RecordForm& form);
+QComboBox* addPersonList(browse_form::RecordForm& form, const QString& tab, const QString& field, int row = -1);
+void fillPersonList(browse_form::RecordForm& form);
 
 // An option named `name`: one radio per (value, text), named `name` + value, storing the value in
 // `field`.
-void addOption(RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
+void addOption(browse_form::RecordForm& form, const QString& tab, const QString& prompt, const QString& name,
                const std::vector<std::pair<int, QString>>& options, const QString& field, int row = -1);
 // The sides a test is made on: "Both", "Left", "Right" (1, 2, 3).
 const std::vector<std::pair<int, QString>>& sideOptions();
 // A check box named `field` storing 1 (ticked) or 0.
-void addFlag(RecordForm& form, const QString& tab, const QString& text, const QString& field);
+void addFlag(browse_form::RecordForm& form, const QString& tab, const QString& text, const QString& field);
 
 // Shows the record in every drop list, option and check box added above. A drop list whose id is
 // not among its rows shows nothing, never the row shown before.
-void showControls(RecordForm& form);
+void showControls(browse_form::RecordForm& form);
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -1,4 +1,4 @@
-#include "records/test_header_form.h"
+#include "stored_tests/test_header_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -6,13 +6,15 @@
 
 #include "browse_form/record_form.h"
 #include "lists/drop_lists.h"
-#include "records/choice_lists.h"
-#include "records/form_controls.h"
+#include "registers/choice_lists.h"
+#include "registers/form_controls.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "tables/table_messages.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
+using namespace browse_form;
 
 namespace {
 
@@ -43,8 +45,8 @@ QComboBox* dropList(RecordForm& form, const IdChoice& choice) {
 
 void addIdChoice(RecordForm& form, const TestHeaderLayout& header, const IdChoice& choice, const QStringList& columns,
                  QString& shown) {
-  QComboBox* list = makeLookupDropList(QString::fromLatin1(choice.list), columns);
-  bindDropList(form, list, field(header, choice.field), shown);
+  QComboBox* list = registers::makeLookupDropList(QString::fromLatin1(choice.list), columns);
+  registers::bindDropList(form, list, field(header, choice.field), shown);
   if (!header.numberEntries) {
     form.addControl(kGeneral, QString::fromLatin1(choice.prompt) + u':', list, form.rowOf(field(header, "TESTDESCR")));
     return;
@@ -88,18 +90,18 @@ void buildChannelFlags(RecordForm& form, const TestHeaderLayout& header) {
   texts.insert(texts.end(), {QStringLiteral("Angle 1"), header.angle2Text});
   for (size_t i = 0; i < names.size(); ++i) {
     const QString flagField = field(header, names[i]);
-    QCheckBox* flag = makeFlag(form, texts[i], flagField);
+    QCheckBox* flag = registers::makeFlag(form, texts[i], flagField);
     form.enableRecall(flag, flagField);
     form.addBeside(flagField + QStringLiteral("DESCR"), flag, RecordForm::Side::Left);
   }
 }
 
 void openTestHeader(RecordForm& form, const TestHeaderLayout& header) {
-  fillDropList(dropList(form, kPersonChoice), everyPerson());
-  fillDropList(dropList(form, kGroupChoice), everyGroup());
-  fillDropList(dropList(form, kExerciseChoice), exercisesOf(header.exerciseKind));
+  registers::fillDropList(dropList(form, kPersonChoice), registers::everyPerson());
+  registers::fillDropList(dropList(form, kGroupChoice), registers::everyGroup());
+  registers::fillDropList(dropList(form, kExerciseChoice), registers::exercisesOf(header.exerciseKind));
   const tables::Record& record = form.record();
-  RegisterLookup lookup;
+  registers::RegisterLookup lookup;
   DropLists& lists = dropLists();
   lists.person = lookup.person(record.get<int32_t>(field(header, kPersonChoice.field)));
   lists.exercise = lookup.exercise(record.get<int32_t>(field(header, kExerciseChoice.field)), header.exerciseName);
@@ -112,15 +114,15 @@ void showTestHeader(RecordForm& form, const TestHeaderLayout& header) {
   const std::pair<const IdChoice*, const QString*> shown[] = {
       {&kGroupChoice, &lists.group}, {&kPersonChoice, &lists.person}, {&kExerciseChoice, &lists.exercise}};
   for (const auto& [choice, text] : shown)
-    showDropListText(dropList(form, *choice), record.get<int32_t>(field(header, choice->field)), *text);
-  for (int n = 1; n <= 8; ++n) showFlag(form, field(header, emg(n)));
-  for (int n = 1; n <= 2; ++n) showFlag(form, field(header, angle(n)));
+    registers::showDropListText(dropList(form, *choice), record.get<int32_t>(field(header, choice->field)), *text);
+  for (int n = 1; n <= 8; ++n) registers::showFlag(form, field(header, emg(n)));
+  for (int n = 1; n <= 2; ++n) registers::showFlag(form, field(header, angle(n)));
 }
 
 bool checkTestHeaderIds(RecordForm& form, const TestHeaderLayout& header) {
   form.takeControls();
   const tables::Record& record = form.record();
-  RegisterLookup lookup;
+  registers::RegisterLookup lookup;
   const int32_t group = record.get<int32_t>(field(header, kGroupChoice.field));
   const bool groupFound = group == 0 || group == kAllPersonsGroup || lookup.hasGroup(group);
   const std::pair<const IdChoice*, bool> checks[] = {
@@ -157,4 +159,4 @@ bool refuseSecondUnnumberedHeader(RecordForm& form, const TestHeaderLayout& head
   return false;
 }
 
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -6,7 +6,7 @@
 #include "lists/drop_list_fillers.h"
 #include "lists/drop_lists.h"
 #include "platform/prompt.h"
-#include "records/person_register.h"
+#include "registers/person_register.h"
 #include "browse_form/record_store.h"
 #include "tables/table_access.h"
 
@@ -99,7 +99,7 @@ int32_t PersonChoice::addPerson() {
   athlete.record().clear();
   context.request = Request::Insert;
   context.response = Response::None;
-  records::UpdateATHLETE(window_);
+  registers::UpdateATHLETE(window_);
   // The form leaves the stored person in the buffer when it saved one.
   const int32_t added =
       context.response == Response::Completed ? athlete.record().get<int32_t>(u"ATH:ATHID") : 0;
@@ -115,7 +115,7 @@ int32_t PersonChoice::addPerson() {
         link.record().clear();
         link.record().set(u"GRO2:GROUPNO", group_);
         link.record().set(u"GRO2:ATHID", added);
-        records::insertRecord(link);
+        browse_form::insertRecord(link);
         link.close();
       }
     }

@@ -1,6 +1,6 @@
 // Small things every test window does alike: the beep of an accepted trial and the question
 // before unsaved trials are dropped. (A person's age in whole years on the day of a test is
-// records::completedYears, records/person_figures.h.)
+// registers::completedYears, registers/person_figures.h.)
 #pragma once
 #include <cstdint>
 

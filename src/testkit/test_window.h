@@ -31,7 +31,7 @@
 #include "link/link_hold.h"
 #include "link/link_worker.h"
 #include "platform/help_viewer.h"
-#include "testkit/window_settings.h"
+#include "trials/window_settings.h"
 
 namespace kinovar::testkit {
 
@@ -79,7 +79,7 @@ class TestWindow : public QDialog {
   // Holds the ticks back while a dialog of the window reads the stream itself.
   void holdTicks(bool held) { held_ = held; }
   FrameReader& reader() { return reader_; }
-  WindowSettings& settings() { return settings_; }
+  trials::WindowSettings& settings() { return settings_; }
   HelpViewer& help() { return help_; }
 
  protected:
@@ -88,7 +88,7 @@ class TestWindow : public QDialog {
   // Checked after the settings are bound, before the link starts: false leaves the link alone and
   // closes the window (the window has told the user why).
   virtual bool readyToStart() { return true; }
-  virtual void bindSettings(WindowSettings&) {}
+  virtual void bindSettings(trials::WindowSettings&) {}
   // At the start of a tick, before the frames are read (what the unit is sent first).
   virtual void beforeTick() {}
   // After the link start went through, before the first tick (the commands of the mode the
@@ -122,7 +122,7 @@ class TestWindow : public QDialog {
   void finish();
 
   TestWindowSpec spec_;
-  WindowSettings settings_;
+  trials::WindowSettings settings_;
   FrameReader reader_;
   HelpViewer help_;
   QTimer timer_;

@@ -1,6 +1,6 @@
-#include "tests_jump_load/list_actions.h"
+#include "trials/list_actions.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::trials {
 namespace {
 
 bool yes(const char* text, const char* caption, PromptIcon icon, PromptButton defaultButton) {
@@ -33,4 +33,4 @@ void tellSelectPerson() {
   PromptService::tell(QStringLiteral("Select subject to test"), QStringLiteral("Error"), PromptIcon::Exclamation);
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::trials

@@ -2,9 +2,9 @@
 // the load test. Each asks through the prompt service, so tests script the answers.
 #pragma once
 #include "platform/prompt.h"
-#include "tests_jump_load/trial_list.h"
+#include "trials/trial_list.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::trials {
 
 // "All tests in list will be saved. OK?" (caption "Question", Yes and No, Yes the default).
 bool confirmSaveAll(PromptIcon icon);
@@ -28,4 +28,4 @@ bool deleteMarkedRows(TrialList<Row>& list, Mark Row::*mark, PromptIcon noneMark
   return false;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::trials

@@ -1,11 +1,11 @@
-#include "tests_jump_load/person_copy.h"
+#include "trials/person_copy.h"
 
 #include "core/thread_context.h"
-#include "records/person_figures.h"
+#include "registers/person_figures.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::trials {
 
 std::optional<PersonCopy> readPerson(int32_t id, int32_t today) {
   const tables::TableDef* def = tables::Dictionary::instance().table(u"ATHLETE");
@@ -17,7 +17,7 @@ std::optional<PersonCopy> readPerson(int32_t id, int32_t today) {
   r.set(u"ATH:ATHID", id);
   std::optional<PersonCopy> copy;
   if (persons.fetch(persons.key(u"ATH:AthIdCodeKey"))) {
-    copy = PersonCopy{.age = records::completedYears(r.get<int32_t>(u"ATH:BIRTH"), today),
+    copy = PersonCopy{.age = registers::completedYears(r.get<int32_t>(u"ATH:BIRTH"), today),
                       .sex = r.get<int16_t>(u"ATH:SEX"),
                       .bodyWeight = r.get<float>(u"ATH:BODYWEIGHT"),
                       .bwRecorded = r.get<int16_t>(u"ATH:BWRECORDED"),
@@ -32,4 +32,4 @@ std::optional<PersonCopy> readPerson(int32_t id, int32_t today) {
   return copy;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::trials

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::trials {
 
 struct PersonCopy {
   int32_t age = 0;
@@ -22,4 +22,4 @@ struct PersonCopy {
 // The person `id` as the register holds it now; nothing when there is no such person.
 std::optional<PersonCopy> readPerson(int32_t id, int32_t today);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::trials

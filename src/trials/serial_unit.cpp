@@ -1,11 +1,11 @@
-#include "tests_jump_load/serial_unit.h"
+#include "trials/serial_unit.h"
 
 #include <vector>
 
 #include "link/unit_commands.h"
 #include "link/unit_link.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::trials {
 
 bool isSerialUnit() { return unitLink().kvType == int32_t(UnitModel::Q62x); }
 
@@ -17,4 +17,4 @@ void sendSerialBytes(std::string_view bytes) {
   if (isSerialUnit()) SendUnitBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::trials

@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::trials {
 
 inline constexpr std::string_view kSetEndText = "600";
 
@@ -15,4 +15,4 @@ void sendSerialText(std::string_view text);
 // The bytes as they stand, on the serial unit only.
 void sendSerialBytes(std::string_view bytes);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::trials

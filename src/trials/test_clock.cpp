@@ -1,8 +1,8 @@
-#include "tests_jump_load/test_clock.h"
+#include "trials/test_clock.h"
 
 #include "core/day_time.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::trials {
 
 TestClock TestClock::system() { return TestClock{.today = daytime::today, .now = daytime::now}; }
 
@@ -12,4 +12,4 @@ double secondsSince(int32_t fromHundredths, int32_t toHundredths) {
   return span / 100.0;
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::trials

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::trials {
 
 struct TestClock {
   std::function<int32_t()> today;  // day number
@@ -17,4 +17,4 @@ struct TestClock {
 // Seconds from one time of day to a later one, across midnight.
 double secondsSince(int32_t fromHundredths, int32_t toHundredths);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::trials

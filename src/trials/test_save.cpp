@@ -1,13 +1,19 @@
-#include "tests_jump_load/test_save.h"
+#include "trials/test_save.h"
 
 #include "platform/prompt.h"
 #include "tables/table_access.h"
+#include "trials/list_actions.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::trials {
 
-TestSave::TestSave(TestFamily family, tables::TableAccess& header) : family_(family), header_(header) {}
+TestSave::TestSave(TestFamily family, tables::TableAccess& header, int32_t person)
+    : family_(family), header_(header), person_(person) {}
 
 bool TestSave::run(const std::function<bool(TestSave&)>& write) {
+  if (person_ == 0) {
+    tellSelectPerson();
+    return false;
+  }
   const int32_t before = LastTestNumbers::get(family_);
   reason_.clear();
   if (!header_.open()) {
@@ -51,6 +57,19 @@ bool TestSave::insert(tables::TableAccess& table) {
   return false;
 }
 
+bool TestSave::add(tables::TableAccess& table, int count, const Fill& fill) {
+  if (count <= 0) return true;
+  if (!table.open()) return fail(table.errorText());
+  bool stored = true;
+  for (int i = 0; stored && i < count; ++i) {
+    table.record().clear();
+    fill(table.record(), i);
+    stored = insert(table);
+  }
+  table.close();
+  return stored;
+}
+
 bool TestSave::fail(const QString& reason) {
   reason_ = reason;
   return false;
@@ -62,4 +81,4 @@ void TestSave::tellFailure() const {
   PromptService::tell(text, QStringLiteral("Kinovar"), PromptIcon::Hand);
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::trials

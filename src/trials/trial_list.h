@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::trials {
 
 template <class Row>
 class TrialList {
@@ -77,4 +77,4 @@ class TrialList {
   uint64_t changes_ = 0;
 };
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::trials

@@ -1,4 +1,4 @@
-#include "testkit/trial_parking.h"
+#include "trials/trial_parking.h"
 
 #include <QString>
 #include <sqlite3.h>
@@ -10,7 +10,7 @@
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
 
-namespace kinovar::testkit {
+namespace kinovar::trials {
 
 using tables::FieldDef;
 using tables::KeyDef;
@@ -277,4 +277,4 @@ bool TrialParking::restore(const ParkOwner& owner) const {
   return true;
 }
 
-}  // namespace kinovar::testkit
+}  // namespace kinovar::trials

@@ -23,7 +23,7 @@ class Record;
 class TableDef;
 }  // namespace kinovar::tables
 
-namespace kinovar::testkit {
+namespace kinovar::trials {
 
 // Whose trials: the person, and the exercise where the window has one (0 otherwise).
 struct ParkOwner {
@@ -87,4 +87,4 @@ class TrialParking {
   std::vector<ParkedSet> sets_;
 };
 
-}  // namespace kinovar::testkit
+}  // namespace kinovar::trials

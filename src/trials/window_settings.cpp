@@ -1,8 +1,8 @@
-#include "testkit/window_settings.h"
+#include "trials/window_settings.h"
 
 #include "platform/settings_store.h"
 
-namespace kinovar::testkit {
+namespace kinovar::trials {
 
 namespace {
 
@@ -52,4 +52,4 @@ void WindowSettings::writeBack() const {
   SettingsStore::sync();
 }
 
-}  // namespace kinovar::testkit
+}  // namespace kinovar::trials

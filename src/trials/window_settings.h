@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace kinovar::testkit {
+namespace kinovar::trials {
 
 class WindowSettings {
  public:
@@ -33,4 +33,4 @@ class WindowSettings {
   std::vector<Entry> entries_;
 };
 
-}  // namespace kinovar::testkit
+}  // namespace kinovar::trials

@@ -6,12 +6,13 @@
 #include "browse_form/layout_check.h"
 #include "browse_form/record_form.h"
 #include "browse_form/window_controller.h"
-#include "records/record_layouts.h"
-#include "records_fixture.h"
+#include "app/record_layouts.h"
+#include "support/records_fixture.h"
 
-namespace kinovar::records {
+namespace kinovar {
 namespace {
 
+using namespace browse_form;
 using testing::RecordsTest;
 
 class LayoutNamesTest : public RecordsTest {};
@@ -69,4 +70,4 @@ TEST_F(LayoutNamesTest, TheCheckNamesEveryUnknownNameAndWhereItStands) {
 }
 
 }  // namespace
-}  // namespace kinovar::records
+}  // namespace kinovar

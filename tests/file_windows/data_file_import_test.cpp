@@ -4,13 +4,15 @@
 #include <QTableWidget>
 
 #include "exchange/exchange_writer.h"
-#include "records/data_file_import.h"
-#include "records/import_groups.h"
-#include "records/record_windows.h"
+#include "file_windows/data_file_import.h"
+#include "file_windows/import_groups.h"
+#include "file_windows/file_windows.h"
 #include "shell/window_entry_points.h"
-#include "records_fixture.h"
+#include "support/records_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::file_windows::testing {
+
+using namespace kinovar::testing;
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -137,7 +139,7 @@ TEST_F(DataFileImportTest, ChooserOffersTheTwelveKindsInOrderAndTheMenuReachesTh
   EXPECT_EQ(masks[0], u"Max power tests (*.MP5 *.mp5)"_s);
   EXPECT_EQ(masks[3], u"Jump tests (*.JM5 *.jm5)"_s);
   EXPECT_EQ(masks[11], u"Obsolete Advanced tests (*.AV5 *.av5)"_s);
-  provideRecordWindows();
+  provideFileWindows();
   EXPECT_TRUE(WindowEntryPoints::provided(u"DataFileImport"_s));
 }
 
@@ -161,4 +163,4 @@ TEST_F(DataFileImportTest, GroupWindowClosesByItselfWhenEveryFileGroupIsPaired) 
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::file_windows::testing

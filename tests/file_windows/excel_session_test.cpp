@@ -4,16 +4,19 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "records/excel_control.h"
-#include "records/record_windows.h"
+#include "file_windows/excel_control.h"
+#include "file_windows/file_windows.h"
 #include "shell/window_entry_points.h"
 #include "spreadsheet/easy_excel.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_files.h"
-#include "records_fixture.h"
+#include "support/records_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::file_windows::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 using namespace spreadsheet;
@@ -21,7 +24,7 @@ using namespace spreadsheet;
 class ExcelSessionTest : public RecordsTest {
  protected:
   ExcelSessionTest() {
-    provideRecordWindows();
+    provideFileWindows();
     WorkbookFiles::setOpener([this](const QString& path) { opened << path; });
   }
   ~ExcelSessionTest() override {
@@ -150,4 +153,4 @@ TEST_F(ExcelSessionTest, CtrlEAsksTheOpenWindowForItsNextExport) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::file_windows::testing

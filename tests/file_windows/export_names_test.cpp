@@ -5,13 +5,15 @@
 #include <QLabel>
 
 #include "platform/program_folder.h"
-#include "records/export_names.h"
-#include "records/file_name_dialog.h"
-#include "records/text_export.h"
-#include "records_fixture.h"
+#include "file_windows/export_names.h"
+#include "file_windows/file_name_dialog.h"
+#include "file_windows/text_export.h"
+#include "support/records_fixture.h"
 #include "tables/catalogue/catalogue.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::file_windows::testing {
+
+using namespace kinovar::testing;
 namespace {
 
 using ExportNames = RecordsTest;
@@ -138,4 +140,4 @@ TEST_F(ExportNames, AFolderThatCannotBeWrittenIsToldOnce) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::file_windows::testing

@@ -9,13 +9,15 @@
 #include <QTest>
 
 #include "platform/program_folder.h"
-#include "records/export_names.h"
-#include "records/text_file_view.h"
-#include "records/text_lines.h"
+#include "file_windows/export_names.h"
+#include "file_windows/text_file_view.h"
+#include "file_windows/text_lines.h"
 #include "report/report_run.h"
-#include "records_fixture.h"
+#include "support/records_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::file_windows::testing {
+
+using namespace kinovar::testing;
 namespace {
 
 class TextViewTest : public RecordsTest {
@@ -199,7 +201,9 @@ TEST_F(TextViewTest, PrintingGivesEveryLineWholeUnderTheFileName) {
   QProcess pdftotext;
   pdftotext.start(QStringLiteral("pdftotext"), {home_.path(QStringLiteral("pdf/TextFileView.pdf")), QStringLiteral("-")});
   ASSERT_TRUE(pdftotext.waitForFinished(30000));
-  const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  // Compatibility forms undone: the font draws "fi" of the path as one ligature.
+  const QString printed =
+      QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
   EXPECT_TRUE(printed.contains(path)) << printed.toStdString();
   EXPECT_TRUE(printed.contains(QStringLiteral("Page 1 of 1")));
   EXPECT_TRUE(printed.contains(QStringLiteral("Name: Berg Anna")));
@@ -220,4 +224,4 @@ TEST_F(TextViewTest, ABinaryFileWithoutLineEndsShowsItsBeginning) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::file_windows::testing

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "jump_fixture.h"
-#include "tests_jump_load/force_platform.h"
+#include "jump_test/force_platform.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::jump_test::testing {
+
+using namespace trials;
+using namespace kinovar::testing;
 namespace {
 
 constexpr float kWeight = 700;  // N
@@ -166,4 +169,4 @@ TEST_F(ForcePlatformTest, ZeroPlateTakesTheLastFramesCells) {
 }
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::jump_test::testing

@@ -2,9 +2,11 @@
 // test left out, an empty chart past 100 rows, and the feedback line on any list.
 #include <gtest/gtest.h>
 
-#include "tests_jump_load/jump_chart.h"
+#include "jump_test/jump_chart.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
+
+using namespace trials;
 namespace {
 
 JumpTest withRows(int sj, int rj) {
@@ -50,4 +52,4 @@ TEST(JumpChart, TheFeedbackLineShowsOnAnyList) {
 }
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

@@ -4,9 +4,12 @@
 #include "link/unit_link.h"
 #include "shell/fixed_texts.h"
 #include "support/register_fixture.h"
-#include "tests_jump_load/jump_test.h"
+#include "jump_test/jump_test.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::jump_test::testing {
+
+using namespace trials;
+using namespace kinovar::testing;
 
 inline constexpr int32_t kDay = 81234;          // the day every row is made on
 inline constexpr int32_t kNoon = 12 * 360000;   // hundredths since midnight
@@ -40,4 +43,4 @@ class JumpFixture : public kinovar::testing::RegisterFixture {
   JumpTest jumps{TestClock{.today = [] { return kDay; }, .now = [this] { return time; }}};
 };
 
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::jump_test::testing

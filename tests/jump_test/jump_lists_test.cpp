@@ -1,9 +1,12 @@
 // Best heights with the FT% estimate, and the list buttons that delete rows.
 #include "jump_fixture.h"
 #include "numeric/person_maths.h"
-#include "tests_jump_load/jump_lists.h"
+#include "jump_test/jump_lists.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::jump_test::testing {
+
+using namespace trials;
+using namespace kinovar::testing;
 namespace {
 
 SingleJumpRow single(double hcg, int16_t side, const QString& sideText = {}) {
@@ -113,4 +116,4 @@ TEST_F(JumpFixture, ResetStartsTheNumberingAgain) {
 }
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::jump_test::testing

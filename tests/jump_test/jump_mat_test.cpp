@@ -3,9 +3,12 @@
 #include <array>
 
 #include "jump_fixture.h"
-#include "tests_jump_load/jump_reader.h"
+#include "jump_test/jump_reader.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::jump_test::testing {
+
+using namespace trials;
+using namespace kinovar::testing;
 namespace {
 
 TEST_F(JumpFixture, FlightsAreAcceptedStrictlyInsideTheLimits) {
@@ -184,4 +187,4 @@ TEST(MatEventOf, DecodesBothUnitsAndRefusesTheRest) {
 }
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::jump_test::testing

@@ -8,9 +8,12 @@
 #include "shell/global_data.h"
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
-#include "tests_jump_load/jump_parking.h"
+#include "jump_test/jump_parking.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::jump_test::testing {
+
+using namespace trials;
+using namespace kinovar::testing;
 namespace {
 
 class JumpParkingTest : public JumpFixture {
@@ -192,4 +195,4 @@ TEST_F(JumpParkingTest, AParkThatCannotBeStoredKeepsTheRowsAndThePerson) {
 }
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::jump_test::testing

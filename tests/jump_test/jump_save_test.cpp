@@ -7,9 +7,12 @@
 #include "platform/program_folder.h"
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
-#include "tests_jump_load/jump_save.h"
+#include "jump_test/jump_save.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::jump_test::testing {
+
+using namespace trials;
+using namespace kinovar::testing;
 namespace {
 
 using tables::Record;
@@ -258,4 +261,4 @@ TEST_F(JumpSaveTest, ASeriesStoresItsDescriptionAndTheTimeOfItsLastJump) {
 }
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::jump_test::testing

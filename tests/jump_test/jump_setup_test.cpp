@@ -4,10 +4,13 @@
 
 #include "platform/settings_store.h"
 #include "support/register_fixture.h"
-#include "testkit/window_settings.h"
-#include "tests_jump_load/jump_setup.h"
+#include "trials/window_settings.h"
+#include "jump_test/jump_setup.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::jump_test::testing {
+
+using namespace trials;
+using namespace kinovar::testing;
 namespace {
 
 TEST(JumpLoad, ProposedFromTheBodyWeight) {
@@ -54,7 +57,7 @@ TEST_F(JumpSetupSettings, OutOfRangeValuesReadAsDefaultsAndAreWrittenBack) {
   SettingsStore::writeText(key, QStringLiteral("YMaxF"), QStringLiteral("0.5"));
   SettingsStore::writeText(key, QStringLiteral("YMinF"), QStringLiteral("-250"));
   JumpSetup setup;
-  testkit::WindowSettings settings(key);
+  trials::WindowSettings settings(key);
   bindJumpSetup(settings, setup);
   EXPECT_EQ(setup.sensorType, 2);
   EXPECT_EQ(setup.platformX1, 22);
@@ -69,4 +72,4 @@ TEST_F(JumpSetupSettings, OutOfRangeValuesReadAsDefaultsAndAreWrittenBack) {
 }
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::jump_test::testing

@@ -7,12 +7,15 @@
 
 #include "jump_fixture.h"
 #include "link/unit_commands.h"
-#include "unit_fixture.h"
+#include "support/unit_fixture.h"
 #include "tables/table_access.h"
-#include "tests_jump_load/jump_reader.h"
-#include "tests_jump_load/jump_save.h"
+#include "jump_test/jump_reader.h"
+#include "jump_test/jump_save.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::jump_test::testing {
+
+using namespace trials;
+using namespace kinovar::testing;
 namespace {
 
 using namespace std::chrono_literals;
@@ -195,4 +198,4 @@ TEST_P(JumpUnitTest, NoiseIsDroppedAndAShortFrameWaits) {
 INSTANTIATE_TEST_SUITE_P(BothUnits, JumpUnitTest, ::testing::Values(4, 1), modelName);
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::jump_test::testing

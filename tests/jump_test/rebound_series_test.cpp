@@ -2,9 +2,12 @@
 // series of jumps with its time base and feedback.
 #include "jump_fixture.h"
 #include "platform/sound_cues.h"
-#include "tests_jump_load/jump_lists.h"
+#include "jump_test/jump_lists.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::jump_test::testing {
+
+using namespace trials;
+using namespace kinovar::testing;
 namespace {
 
 constexpr uint32_t kContact = 2592;  // 0.18 s
@@ -180,4 +183,4 @@ TEST_F(SeriesTest, AStoppedSeriesTakesNoJumpsUntilItStartsAgain) {
 }
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::jump_test::testing

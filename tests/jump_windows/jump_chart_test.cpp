@@ -12,7 +12,7 @@
 namespace kinovar::jump_windows {
 namespace {
 
-using namespace tests_jump_load;
+using namespace jump_test;
 
 QString picture(const char* name) {
   QDir dir(QCoreApplication::applicationDirPath());

@@ -25,8 +25,8 @@ namespace kinovar::jump_windows {
 
 using kinovar::testing::storedRows;
 using kinovar::testing::storeRecord;
-using tests_jump_load::JumpSensor;
-using tests_jump_load::JumpType;
+using jump_test::JumpSensor;
+using jump_test::JumpType;
 
 inline double heightOf(double flight) { return 9.81 * flight * flight / 8 * 100; }
 

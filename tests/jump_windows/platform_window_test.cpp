@@ -62,7 +62,7 @@ TEST_P(PlatformWindowTest, TheRecordedJumpIsAnalysedAsTheReferenceDoes) {
   // The platform rule leaves the last two frames waiting for more.
   ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == c.frames - 2; }));
   const auto& list = type == JumpType::SquatJump ? w.test().lists.sj : w.test().lists.cmj;
-  const std::optional<tests_jump_load::PlatformResult> result = w.platform().lastResult();
+  const std::optional<jump_test::PlatformResult> result = w.platform().lastResult();
   if (c.kind < 0) {
     EXPECT_TRUE(w.platform().recording());
     EXPECT_EQ(w.platform().status(), QStringLiteral("Stand still.."));

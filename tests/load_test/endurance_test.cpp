@@ -1,9 +1,11 @@
 // The muscle endurance set: when it ends, which repetitions it counts, its feedback and totals.
 #include "load_fixture.h"
 #include "platform/sound_cues.h"
-#include "tests_jump_load/load_lists.h"
+#include "load_test/load_lists.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::load_test::testing {
+
+using namespace trials;
 namespace {
 
 class EnduranceTest : public LoadFixture {
@@ -187,4 +189,4 @@ TEST_F(LoadFixture, FeedbackPowerAndProposedBase) {
 }
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::load_test::testing

@@ -10,9 +10,11 @@
 #include "platform/prompt.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
-#include "tests_jump_load/load_test.h"
+#include "load_test/load_test.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::load_test::testing {
+
+using namespace trials;
 
 class LoadFixture : public ::testing::Test {
  protected:
@@ -63,4 +65,4 @@ class LoadFixture : public ::testing::Test {
   ScriptedPrompts prompts;
 };
 
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::load_test::testing

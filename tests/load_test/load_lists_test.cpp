@@ -1,8 +1,10 @@
 // The load test's list buttons: best power, best only, delete marked and reset.
 #include "load_fixture.h"
-#include "tests_jump_load/load_lists.h"
+#include "load_test/load_lists.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::load_test::testing {
+
+using namespace trials;
 namespace {
 
 LiftRow lift(float load, int16_t side, float power) {
@@ -52,4 +54,4 @@ TEST_F(LoadFixture, DeleteMarkedAndReset) {
 }
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::load_test::testing

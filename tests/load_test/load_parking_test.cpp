@@ -9,9 +9,12 @@
 #include "support/without_permission_override.h"
 #include "support/register_fixture.h"
 #include "tables/sqlite_database.h"
-#include "tests_jump_load/load_parking.h"
+#include "load_test/load_parking.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::load_test::testing {
+
+using namespace trials;
+using namespace kinovar::testing;
 namespace {
 
 class LoadParkingTest : public kinovar::testing::RegisterFixture {
@@ -196,4 +199,4 @@ TEST_F(LoadParkingTest, AParkThatCannotBeStoredKeepsTheRowsAndTheChoice) {
 }
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::load_test::testing

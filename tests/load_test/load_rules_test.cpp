@@ -3,9 +3,11 @@
 #include "link/frames.h"
 #include "load_fixture.h"
 #include "platform/sound_cues.h"
-#include "tests_jump_load/load_reader.h"
+#include "load_test/load_reader.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::load_test::testing {
+
+using namespace trials;
 namespace {
 
 // 5000 ticks per metre, 60 kg: 2000 counts (40 cm) in 31 samples, the fastest step of 100 counts.
@@ -192,4 +194,4 @@ TEST_F(LoadFixture, TheReaderTakesFramesByTheRule) {
 }
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::load_test::testing

@@ -12,9 +12,12 @@
 #include "support/register_fixture.h"
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
-#include "tests_jump_load/load_save.h"
+#include "load_test/load_save.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::load_test::testing {
+
+using namespace trials;
+using namespace kinovar::testing;
 namespace {
 
 using tables::TableAccess;
@@ -219,4 +222,4 @@ TEST_F(LoadSaveTest, AWriteProtectedDatabaseKeepsTheListAndTheNumber) {
 }
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::load_test::testing

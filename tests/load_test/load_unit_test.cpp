@@ -7,11 +7,14 @@
 #include "link/frames.h"
 #include "link/unit_commands.h"
 #include "load_fixture.h"
-#include "unit_fixture.h"
+#include "support/unit_fixture.h"
 #include "support/temp_home.h"
-#include "tests_jump_load/load_reader.h"
+#include "load_test/load_reader.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::load_test::testing {
+
+using namespace trials;
+using namespace kinovar::testing;
 namespace {
 
 using namespace std::chrono_literals;
@@ -158,4 +161,4 @@ TEST_P(LoadUnitTest, DisplayDigitsOneATick) {
 INSTANTIATE_TEST_SUITE_P(BothUnits, LoadUnitTest, ::testing::Values(4, 1), modelName);
 
 }  // namespace
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::load_test::testing

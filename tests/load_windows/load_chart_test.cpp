@@ -8,12 +8,12 @@
 #include "load_windows/load_chart.h"
 #include "load_windows/load_dialogs.h"
 #include "numeric/person_maths.h"
-#include "tests_jump_load/load_choices.h"
+#include "load_test/load_choices.h"
 
 namespace kinovar::load_windows {
 namespace {
 
-using namespace tests_jump_load;
+using namespace load_test;
 
 QString picture(const char* name) {
   QDir dir(QCoreApplication::applicationDirPath());

@@ -33,7 +33,7 @@ using kinovar::testing::endsWith;
 using kinovar::testing::storedRows;
 using kinovar::testing::storeRecord;
 
-using tests_jump_load::LoadTestType;
+using load_test::LoadTestType;
 
 struct LoadReferenceCase {
   const char* script;

@@ -15,12 +15,15 @@
 #include "browse_form/browse_window.h"
 #include "link/link_fixture.h"
 #include "link/link_hold.h"
-#include "records/exercise_kinds.h"
-#include "records/exercise_register.h"
-#include "records_fixture.h"
+#include "registers/exercise_kinds.h"
+#include "registers/exercise_register.h"
+#include "support/records_fixture.h"
 #include "report/report_run.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::registers::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 using namespace std::chrono_literals;
@@ -391,4 +394,4 @@ TEST_F(ExerciseEncoder, ChangingTheEncoderNumberSelectsTheInput) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::registers::testing

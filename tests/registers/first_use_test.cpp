@@ -10,12 +10,15 @@
 #include "translation/alt_letters.h"
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
-#include "records/group_register.h"
-#include "records/person_figures.h"
-#include "records/person_register.h"
-#include "records_fixture.h"
+#include "registers/group_register.h"
+#include "registers/person_figures.h"
+#include "registers/person_register.h"
+#include "support/records_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::registers::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 class FirstUse : public RecordsTest {
@@ -279,4 +282,4 @@ TEST_F(FirstUse, PicturesOfTheForms) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::registers::testing

@@ -8,11 +8,14 @@
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
 #include "shell/window_entry_points.h"
-#include "records/jump_test_descriptions.h"
-#include "records/record_windows.h"
-#include "records_fixture.h"
+#include "registers/jump_test_descriptions.h"
+#include "registers/register_windows.h"
+#include "support/records_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::registers::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 class Framework : public RecordsTest {
@@ -224,7 +227,7 @@ TEST_F(Framework, RecallKeyFillsAListedFieldFromTheLastSavedRecord) {
 TEST_F(Framework, SecondWriteOfARecordChangedInAnotherRegisterWindowIsReported) {
   addDescription(QStringLiteral("Drop jumps"));
   // Two register windows, each on a logical thread of its own, as the main menu starts them.
-  provideRecordWindows();
+  provideRegisterWindows();
   auto* firstBrowse = qobject_cast<BrowseWindow*>(WindowEntryPoints::start(QStringLiteral("BrowseJumpTestDescription")));
   auto* secondBrowse = qobject_cast<BrowseWindow*>(WindowEntryPoints::start(QStringLiteral("BrowseJumpTestDescription")));
   ASSERT_TRUE(firstBrowse && secondBrowse);
@@ -328,4 +331,4 @@ TEST_F(Framework, HelpShowsTheWindowsTopic) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::registers::testing

@@ -7,10 +7,13 @@
 #include "tables/record.h"
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
-#include "records/group_register.h"
-#include "records_fixture.h"
+#include "registers/group_register.h"
+#include "support/records_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::registers::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 class GroupRegister : public RecordsTest {
@@ -149,4 +152,4 @@ TEST_F(GroupRegister, ChangingShowsTheGroupsMembers) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::registers::testing

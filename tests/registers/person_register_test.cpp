@@ -1,5 +1,5 @@
 // The person register: the figures the form derives, the form's own checks and defaults, the
-// picker, deleting a person with everything linked to it, and the earlier tests of a person.
+// picker, and deleting a person with everything linked to it.
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QTableView>
@@ -7,15 +7,17 @@
 #include "core/day_time.h"
 #include "core/picture.h"
 #include "tables/record.h"
-#include "records/earlier_tests.h"
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
-#include "records/person_figures.h"
-#include "records/person_register.h"
-#include "records_fixture.h"
+#include "registers/person_figures.h"
+#include "registers/person_register.h"
+#include "support/records_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::registers::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 using PersonRegister = RecordsTest;
@@ -193,55 +195,5 @@ TEST_F(PersonRegister, PickerLocatesByNameAndIsReadAgainWhenThePersonChanges) {
   EXPECT_EQ(picker.model().rowCount(), 3);
 }
 
-TEST_F(PersonRegister, EarlierTestsFromEveryKindSorted) {
-  const int32_t person = addPerson(QStringLiteral("Berg, Ola"));
-  const int32_t other = addPerson(QStringLiteral("Moe, Lars"));
-  const int32_t press = addExercise(QStringLiteral("Leg press"));
-  EXPECT_TRUE(collectEarlierTests(person).empty());
-  store("JumpTest1", [&](tables::Record& r) {
-    r.set(u"JUMP1:ATHID", person);
-    r.set(u"JUMP1:JUMPTYPE", 7);
-    r.setText(r.table().field(u"JUMP1:JUMPDESCR"), QStringLiteral("Series 15 s"));
-    r.set(u"JUMP1:LOAD", 20.0);
-  });
-  store("JumpTest1", [&](tables::Record& r) { r.set(u"JUMP1:ATHID", other); });
-  store("TESTDATA", [&](tables::Record& r) {
-    r.set(u"TES:ATHLETEID", person);
-    r.set(u"TES:MACHINEID", press);
-    r.set(u"TES:TESTTYPE", 99);
-    r.set(u"TES:PERCENTBW", 50.0);
-    r.set(u"TES:EXTERNALLOAD", 40.0);
-    r.set(u"TES:LOAD", 80.0);
-  });
-  store("Rehab1", [&](tables::Record& r) {
-    r.set(u"REH1:SUBJECTIDCODE", person);
-    r.set(u"REH1:TESTTYPE", 1);
-    r.set(u"REH1:SUBTYPE", 13);
-    r.set(u"REH1:EXTERNALLOAD", 12.5);
-  });
-  store("SprintTest1", [&](tables::Record& r) {
-    r.set(u"SPRT1:ATHLETEID", person);
-    r.set(u"SPRT1:TOTALDISTANCE", 30.0);
-  });
-  const auto rows = collectEarlierTests(person);
-  ASSERT_EQ(rows.size(), 4u);
-  struct Expected {
-    const char* type;
-    const char* exercise;
-    const char* condition;
-    double load;
-  };
-  const Expected expected[] = {{"Jump", "Series 15 s", "", 0.0},
-                               {"Max power", "Leg press", "", 40.0},
-                               {"Rehab", "", "Ecc-Con", 12.5},
-                               {"Sprint", "", "30m", 0.0}};
-  for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].testType, QString::fromLatin1(expected[i].type)) << i;
-    EXPECT_EQ(rows[i].exercise, QString::fromLatin1(expected[i].exercise)) << i;
-    EXPECT_EQ(rows[i].condition, QString::fromLatin1(expected[i].condition)) << i;
-    EXPECT_DOUBLE_EQ(rows[i].externalLoad, expected[i].load) << i;
-  }
-}
-
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::registers::testing

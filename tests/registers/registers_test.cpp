@@ -1,14 +1,17 @@
 // The jump-description, reference-level and export-file-name registers.
 #include <QTableView>
 
-#include "records/export_file_names.h"
+#include "registers/export_file_names.h"
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
-#include "records/jump_test_descriptions.h"
-#include "records/ref_levels.h"
-#include "records_fixture.h"
+#include "registers/jump_test_descriptions.h"
+#include "registers/ref_levels.h"
+#include "support/records_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::registers::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 using Registers = RecordsTest;
@@ -156,4 +159,4 @@ TEST_F(Registers, ExportFileNamesAreEditedInTheList) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::registers::testing

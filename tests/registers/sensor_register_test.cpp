@@ -19,14 +19,17 @@
 #include "link/link_hold.h"
 #include "link/unit_link.h"
 #include "platform/sound_cues.h"
-#include "records/record_windows.h"
-#include "records/sensor_form.h"
+#include "registers/register_windows.h"
+#include "registers/sensor_form.h"
 #include "shell/window_entry_points.h"
-#include "records/sensor_register.h"
-#include "records_fixture.h"
+#include "registers/sensor_register.h"
+#include "support/records_fixture.h"
 #include "report/report_run.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::registers::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 using namespace std::chrono_literals;
@@ -474,7 +477,7 @@ TEST_F(SensorRegister, PvmCalSolvesTwoSensorsUnderOneLoad) {
 }
 
 TEST_F(SensorRegister, TheLogStartsOnAThreadOfItsOwn) {
-  provideRecordWindows();
+  provideRegisterWindows();
   BrowseWindow browse(sensorBrowse());
   click(&browse, "BrowseSensorLog");
   const QList<QWidget*> threads = WindowEntryPoints::threadWindows();
@@ -552,4 +555,4 @@ TEST_F(SensorRegister, TheHistoryEndsEveryPageWithFiguresSoFar) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::registers::testing

@@ -2,11 +2,13 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include "records/correct_load_dialog.h"
-#include "records/load_correction.h"
-#include "records_fixture.h"
+#include "stored_tests/correct_load_dialog.h"
+#include "stored_tests/load_correction.h"
+#include "support/records_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::stored_tests::testing {
+
+using namespace kinovar::testing;
 namespace {
 
 using CorrectLoadDialogTest = RecordsTest;
@@ -129,4 +131,4 @@ TEST_F(CorrectLoadDialogTest, TheEntriesTakeNumbersOnly) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::stored_tests::testing

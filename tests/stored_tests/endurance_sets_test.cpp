@@ -5,12 +5,15 @@
 
 #include "browse_form/record_form.h"
 #include "numeric/person_maths.h"
-#include "records/endurance_sets.h"
-#include "records/load_correction.h"
+#include "stored_tests/endurance_sets.h"
+#include "stored_tests/load_correction.h"
 #include "stored_tests_fixture.h"
 #include "tables/sqlite_database.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::stored_tests::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 class EnduranceSets : public StoredTestsTest {
@@ -188,4 +191,4 @@ TEST_F(EnduranceSets, AnOldTotalOfZeroCorrectsTheFiguresButScalesNothing) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::stored_tests::testing

@@ -6,9 +6,10 @@
 
 #include "core/picture.h"
 #include "numeric/person_maths.h"
-#include "records/load_correction.h"
+#include "stored_tests/load_correction.h"
 
-namespace kinovar::records {
+namespace kinovar::stored_tests {
+
 namespace {
 
 constexpr int32_t kKilograms = 1;
@@ -96,4 +97,4 @@ TEST(LoadCorrection, AnOldTotalOfZeroScalesNothing) {
 }
 
 }  // namespace
-}  // namespace kinovar::records
+}  // namespace kinovar::stored_tests

@@ -6,13 +6,16 @@
 
 #include "numeric/person_maths.h"
 #include "platform/program_folder.h"
-#include "records/load_correction.h"
-#include "records/max_power_trials.h"
+#include "stored_tests/load_correction.h"
+#include "stored_tests/max_power_trials.h"
 #include "stored_tests_fixture.h"
 #include "support/without_permission_override.h"
 #include "tables/relation_tree.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::stored_tests::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 class MaxPowerTrials : public StoredTestsTest {
@@ -272,4 +275,4 @@ TEST_F(MaxPowerTrials, ARewriteRefusedByAWriteProtectedDatabaseIsReportedAndStor
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::stored_tests::testing

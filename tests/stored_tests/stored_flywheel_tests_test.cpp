@@ -4,10 +4,13 @@
 #include <QPushButton>
 
 #include "browse_form/record_form.h"
-#include "records/stored_flywheel_tests.h"
+#include "stored_tests/stored_flywheel_tests.h"
 #include "stored_tests_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::stored_tests::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 class StoredFlywheel : public StoredTestsTest {
@@ -237,4 +240,4 @@ TEST_F(StoredFlywheel, EveryWindowResizesWithItsControlsInside) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::stored_tests::testing

@@ -7,9 +7,12 @@
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/form_list.h"
-#include "records_fixture.h"
+#include "support/records_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::stored_tests::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 
 class StoredFormListTest : public RecordsTest {
  protected:
@@ -67,4 +70,4 @@ class StoredFormListTest : public RecordsTest {
   }
 };
 
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::stored_tests::testing

@@ -6,10 +6,13 @@
 #include <QTabWidget>
 
 #include "browse_form/record_form.h"
-#include "records/stored_jump_tests.h"
+#include "stored_tests/stored_jump_tests.h"
 #include "stored_tests_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::stored_tests::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 using Option = JumpTypeControls::Option;
@@ -255,4 +258,4 @@ TEST_F(StoredJumps, ATestWhosePersonIsGoneShowsNoName) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::stored_tests::testing

@@ -5,12 +5,15 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 
-#include "records/advanced_tests.h"
-#include "records/force_platform_tests.h"
-#include "records/load_correction.h"
+#include "stored_tests/advanced_tests.h"
+#include "stored_tests/force_platform_tests.h"
+#include "stored_tests/load_correction.h"
 #include "stored_tests_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::stored_tests::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 class StoredMultichannelTests : public StoredTestsTest {
@@ -298,4 +301,4 @@ TEST_F(StoredMultichannelTests, DeletingATestTakesItsChildRowsAlone) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::stored_tests::testing

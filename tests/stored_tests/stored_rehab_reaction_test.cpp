@@ -6,10 +6,13 @@
 #include <QRadioButton>
 
 #include "browse_form/record_form.h"
-#include "records/stored_rehab_reaction.h"
+#include "stored_tests/stored_rehab_reaction.h"
 #include "stored_form_list_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::stored_tests::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 class StoredReaction : public StoredFormListTest {
@@ -279,4 +282,4 @@ TEST_F(StoredRehab, APersonNotFoundShowsNoName) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::stored_tests::testing

@@ -1,10 +1,13 @@
 // The stored shuttle-run tests with the VO2 taken from the level table, and the running analyses
 // with their rows: every outcome read back from the tables.
 #include "tables/reference_files.h"
-#include "records/stored_shuttle_running.h"
+#include "stored_tests/stored_shuttle_running.h"
 #include "stored_form_list_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::stored_tests::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 // The adult estimate of the protocol at a level's speed, worked out here apart from the table.
@@ -153,4 +156,4 @@ TEST_F(StoredRunAnalyse, TheFormShowsItsRowsReadOnlyAndRenumberingMovesThem) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::stored_tests::testing

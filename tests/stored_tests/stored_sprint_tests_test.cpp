@@ -4,10 +4,13 @@
 #include <QTabWidget>
 
 #include "browse_form/record_form.h"
-#include "records/stored_sprint_tests.h"
+#include "stored_tests/stored_sprint_tests.h"
 #include "stored_tests_fixture.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::stored_tests::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 namespace {
 
 class StoredSprints : public StoredTestsTest {
@@ -175,4 +178,4 @@ TEST_F(StoredSprints, ThePersonIsTheOnlyEntryOfTheTest) {
 }
 
 }  // namespace
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::stored_tests::testing

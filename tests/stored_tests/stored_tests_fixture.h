@@ -12,12 +12,15 @@
 #include "browse_form/form_list.h"
 #include "core/day_time.h"
 #include "lists/drop_lists.h"
-#include "records_fixture.h"
+#include "support/records_fixture.h"
 #include "shell/global_data.h"
 #include "tables/catalogue/catalogue.h"
 #include "tables/reference_files.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::stored_tests::testing {
+
+using namespace browse_form;
+using namespace kinovar::testing;
 
 class StoredTestsTest : public RecordsTest {
  protected:
@@ -141,7 +144,7 @@ class StoredTestsTest : public RecordsTest {
       auto* radio = dialog->findChild<QWidget*>(QStringLiteral("CORRTYPE%1").arg(type));
       ASSERT_TRUE(radio);
       static_cast<QAbstractButton*>(radio)->click();
-      records::testing::type(dialog, entries[type], value);
+      kinovar::testing::type(dialog, entries[type], value);
       click(dialog, "BUTTONEXECUTE");
     };
   }
@@ -151,4 +154,4 @@ class StoredTestsTest : public RecordsTest {
   const int32_t time_ = ((10 * 60 + 30) * 60 + 15) * 100;  // 10:30:15
 };
 
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::stored_tests::testing

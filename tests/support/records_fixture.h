@@ -22,7 +22,7 @@
 #include "platform/prompt.h"
 #include "support/temp_home.h"
 
-namespace kinovar::records::testing {
+namespace kinovar::testing {
 
 // Runs one step on each modal window that opens, in order; a step that opens another modal
 // window (a form from a browse) runs while its own step waits.
@@ -189,4 +189,4 @@ class RecordsTest : public ::testing::Test {
   QStringList helpShown_;
 };
 
-}  // namespace kinovar::records::testing
+}  // namespace kinovar::testing

@@ -14,7 +14,7 @@
 #include "platform/settings_store.h"
 #include "simulated_unit.h"
 
-namespace kinovar::tests_jump_load::testing {
+namespace kinovar::testing {
 
 inline QString scriptFile(const char* script) {
   return QStringLiteral(KINOVAR_UNITSIM_SCRIPTS "/") + QString::fromLatin1(script);
@@ -68,4 +68,4 @@ inline std::string modelName(const ::testing::TestParamInfo<int>& unit) {
   return unit.param == 1 ? std::string("Serial") : std::string("Usb");
 }
 
-}  // namespace kinovar::tests_jump_load::testing
+}  // namespace kinovar::testing

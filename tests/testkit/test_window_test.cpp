@@ -50,7 +50,7 @@ class ProbeWindow : public TestWindow {
   GraphRect velRect;
 
  protected:
-  void bindSettings(WindowSettings& s) override {
+  void bindSettings(trials::WindowSettings& s) override {
     s.bind(QStringLiteral("Threshold"), &threshold, 50, 0, 1000);
     s.bind(QStringLiteral("VelPosX1"), &velRect.x1, 0, -10000, 10000);
     s.bind(QStringLiteral("VelPosY1"), &velRect.y1, 0, -10000, 10000);

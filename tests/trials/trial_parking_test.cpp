@@ -1,6 +1,6 @@
 // Parking unsaved trials in module tables and bringing them back, on small tables declared here
 // in the pattern the test windows use.
-#include "testkit/trial_parking.h"
+#include "trials/trial_parking.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +15,7 @@
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
 
-namespace kinovar::testkit {
+namespace kinovar::trials {
 namespace {
 
 using namespace tables;
@@ -226,4 +226,4 @@ TEST_F(TrialParkingTest, PackingGivesBackTheSpaceOfRestoredRows) {
 }
 
 }  // namespace
-}  // namespace kinovar::testkit
+}  // namespace kinovar::trials

@@ -1,11 +1,11 @@
-#include "tests_jump_load/event_timing.h"
+#include "jump_test/event_timing.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "link/frames.h"
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 namespace {
 
 // Milliseconds per tick as an exact fraction: USB 1000 / 14400; serial 0.00651041667 ms.
@@ -54,4 +54,4 @@ double reboundPower(double contactSeconds, double flightSeconds) {
   return kGravity * kGravity * flightSeconds * (contactSeconds + flightSeconds) / (4 * contactSeconds);
 }
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-namespace kinovar::tests_jump_load {
+namespace kinovar::jump_test {
 
 inline constexpr double kGravity = 9.81;
 
@@ -36,4 +36,4 @@ double dropJumpPower(double dropHeightCm, double contactSeconds, double flightSe
 // Power of one rebound jump in W/kg: g^2 tf (tc + tf) / (4 tc); 0 for a contact time of 0.
 double reboundPower(double contactSeconds, double flightSeconds);
 
-}  // namespace kinovar::tests_jump_load
+}  // namespace kinovar::jump_test
