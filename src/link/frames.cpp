@@ -93,43 +93,49 @@ std::optional<StairFrame> decodeStairFrame(std::span<const uint8_t> p) {
 
 namespace {
 
-// Whether a frame that starts at `frame[0]` and is followed by a byte other than a sync byte was
-// cut short: true when a sync byte inside its payload starts a frame followed by a sync byte; no
-// value when a candidate's follower has not arrived yet.
-std::optional<size_t> cutShortAt(std::span<const uint8_t> frame, size_t frameBytes, bool& undecided) {
-  const uint8_t* at = frame.data() + 1;
-  const uint8_t* end = frame.data() + frameBytes;
-  while ((at = static_cast<const uint8_t*>(std::memchr(at, kUnitSyncByte, size_t(end - at))))) {
-    const size_t q = size_t(at - frame.data());
-    if (q + frameBytes >= frame.size()) {
-      undecided = true;
-      return std::nullopt;
-    }
-    if (frame[q + frameBytes] == kUnitSyncByte) return q;
-    ++at;
+enum class Verdict { Whole, CutShort, Undecided };
+
+// Looks for the next frame beginning inside the frame at `frame[0]`: a sync byte inside its payload
+// whose own frame is followed by a sync byte. Each candidate needs the byte one frame length after
+// it; while the line is sending, a candidate whose byte has not arrived leaves it undecided (the
+// candidates after it need even later bytes). Once the line is quiet, a byte that never came is no
+// sync byte, so that candidate and every later one start no frame.
+Verdict nextFrameInside(std::span<const uint8_t> frame, size_t frameBytes, LineState line, size_t& at) {
+  const uint8_t* candidate = frame.data() + 1;
+  const uint8_t* const payloadEnd = frame.data() + frameBytes;
+  while ((candidate = static_cast<const uint8_t*>(
+              std::memchr(candidate, kUnitSyncByte, size_t(payloadEnd - candidate))))) {
+    at = size_t(candidate - frame.data());
+    if (at + frameBytes >= frame.size()) return line == LineState::Quiet ? Verdict::Whole : Verdict::Undecided;
+    if (frame[at + frameBytes] == kUnitSyncByte) return Verdict::CutShort;
+    ++candidate;
   }
-  return std::nullopt;
+  return Verdict::Whole;
 }
 
 }  // namespace
 
-FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize) {
+FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize, LineState line) {
   FrameScan scan;
   if (bytes.empty() || payloadSize == 0) return scan;
-  const void* sync = std::memchr(bytes.data(), kUnitSyncByte, bytes.size());
+  const void* sync = bytes[0] == kUnitSyncByte ? bytes.data() : std::memchr(bytes.data(), kUnitSyncByte, bytes.size());
   scan.dropped = sync ? size_t(static_cast<const uint8_t*>(sync) - bytes.data()) : bytes.size();
   scan.consumed = scan.dropped;
   const std::span<const uint8_t> frame = bytes.subspan(scan.dropped);
   const size_t frameBytes = payloadSize + 1;
   if (frame.size() < frameBytes) return scan;
-  if (frame.size() > frameBytes && frame[frameBytes] != kUnitSyncByte) {
-    bool undecided = false;
-    const std::optional<size_t> next = cutShortAt(frame, frameBytes, undecided);
-    if (undecided) return scan;
-    if (next) {
-      scan.damaged = *next;
-      scan.consumed += *next;
-      return scan;
+  // A frame followed by a sync byte is whole: the common case, decided on one byte.
+  if (frame.size() == frameBytes || frame[frameBytes] != kUnitSyncByte) {
+    size_t next = 0;
+    switch (nextFrameInside(frame, frameBytes, line, next)) {
+      case Verdict::Undecided:
+        return scan;
+      case Verdict::CutShort:
+        scan.damaged = next;
+        scan.consumed += next;
+        return scan;
+      case Verdict::Whole:
+        break;
     }
   }
   scan.payload = frame.subspan(1, payloadSize);
