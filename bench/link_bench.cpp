@@ -67,24 +67,33 @@ void BM_MemchrFindsEverySync(benchmark::State& state) {
 }
 BENCHMARK(BM_MemchrFindsEverySync);
 
-// Everything queued at once: the reader takes it in bulk and decodes every frame.
-void BM_FrameReaderDecodesAStream(benchmark::State& state) {
+// A window's reader, kept for its life, finds a stream queued whole or in the 1,500-byte pieces a
+// USB line hands over, and decodes every frame. Targets: 1.3 GB/s, within 3x of memchr above, and
+// the pieces within 1.3x of the whole.
+void BM_KeptReaderDecodesAStream(benchmark::State& state) {
   const std::vector<uint8_t> bytes = fStream(kFrames);
+  const size_t piece = state.range(0) > 0 ? size_t(state.range(0)) : bytes.size();
   BufferSource source(bytes);
+  kinovar::FrameReader reader({kinovar::FrameFormat::F}, source);
   uint64_t frames = 0;
+  uint32_t sum = 0;
+  const auto decode = [&](std::span<const uint8_t> p) { sum += kinovar::decodeFrameF(p)->encoder; };
   for (auto _ : state) {
     source.rewind();
-    source.refill(bytes.size());
-    kinovar::FrameReader reader({kinovar::FrameFormat::F}, source);
-    uint32_t sum = 0;
-    reader.tick([&](std::span<const uint8_t> p) { sum += kinovar::decodeFrameF(p)->encoder; });
-    frames = reader.framesRead();
-    benchmark::DoNotOptimize(sum);
+    const uint64_t before = reader.framesRead();
+    for (size_t queued = 0; queued < bytes.size();) {
+      queued = std::min(queued + piece, bytes.size());
+      source.refill(queued);
+      reader.tick(decode);
+    }
+    frames = reader.framesRead() - before;
   }
+  benchmark::DoNotOptimize(sum);
+  // The last frame waits for a byte after it only when its payload holds a sync byte; here it never does.
   if (frames != kFrames) state.SkipWithError("the reader lost frames");
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
-BENCHMARK(BM_FrameReaderDecodesAStream);
+BENCHMARK(BM_KeptReaderDecodesAStream)->Arg(0)->Arg(1500);
 
 // The window's road: a tick every 50 ms at 1 kHz finds 50 frames (and a partial one) queued. A
 // stream of 1,000 frames per second takes 1000 / frames_per_s of one core.

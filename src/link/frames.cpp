@@ -1,17 +1,26 @@
 #include "link/frames.h"
 
+#include <bit>
 #include <cstring>
 
 namespace kinovar {
 namespace {
 
+// Little-endian values loaded whole (one load each on the usual little-endian host; byte-wise
+// shifts were compiled into slow shuffles).
 uint16_t word(std::span<const uint8_t> p, size_t offset) {
-  return static_cast<uint16_t>(p[offset] | (p[offset + 1] << 8));
+  uint16_t w;
+  std::memcpy(&w, p.data() + offset, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = uint16_t((w >> 8) | (w << 8));
+  return w;
 }
 
 uint32_t dword(std::span<const uint8_t> p, size_t offset) {
-  return uint32_t(p[offset]) | (uint32_t(p[offset + 1]) << 8) | (uint32_t(p[offset + 2]) << 16) |
-         (uint32_t(p[offset + 3]) << 24);
+  uint32_t d;
+  std::memcpy(&d, p.data() + offset, sizeof d);
+  if constexpr (std::endian::native == std::endian::big)
+    d = (d >> 24) | ((d >> 8) & 0xFF00u) | ((d << 8) & 0xFF0000u) | (d << 24);
+  return d;
 }
 
 template <size_t N>
@@ -32,14 +41,16 @@ size_t payloadSize(FrameFormat format) {
 }
 
 std::optional<UnitFrameF> decodeFrameF(std::span<const uint8_t> p) {
-  if (p.size() < kPayloadF) return std::nullopt;
-  UnitFrameF f;
+  std::optional<UnitFrameF> frame;
+  if (p.size() < kPayloadF) return frame;
+  // Filled in place: a local copied out was stored in pieces and loaded whole, which stalls.
+  UnitFrameF& f = frame.emplace();
   f.encoder = word(p, 0);
   words(p, 2, f.emg);
   words(p, 18, f.ad);
   f.ang1 = word(p, 26);
   f.ang2 = word(p, 28);
-  return f;
+  return frame;
 }
 
 std::optional<UnitFrameG> decodeFrameG(std::span<const uint8_t> p) {
