@@ -40,10 +40,11 @@ size_t payloadSize(FrameFormat format) {
   return kPayloadF;
 }
 
+// The frames of many words are filled in place: a local copied out was stored word by word and
+// loaded back whole, which stalls the load until the stores land.
 std::optional<UnitFrameF> decodeFrameF(std::span<const uint8_t> p) {
   std::optional<UnitFrameF> frame;
   if (p.size() < kPayloadF) return frame;
-  // Filled in place: a local copied out was stored in pieces and loaded whole, which stalls.
   UnitFrameF& f = frame.emplace();
   f.encoder = word(p, 0);
   words(p, 2, f.emg);
@@ -54,25 +55,27 @@ std::optional<UnitFrameF> decodeFrameF(std::span<const uint8_t> p) {
 }
 
 std::optional<UnitFrameG> decodeFrameG(std::span<const uint8_t> p) {
-  if (p.size() < kPayloadG) return std::nullopt;
-  UnitFrameG g;
+  std::optional<UnitFrameG> frame;
+  if (p.size() < kPayloadG) return frame;
+  UnitFrameG& g = frame.emplace();
   g.id = p[0];
   g.enc1 = word(p, 1);
   g.enc2 = word(p, 3);
   words(p, 5, g.emg);
   words(p, 21, g.ang);
   words(p, 37, g.ad);
-  return g;
+  return frame;
 }
 
 std::optional<CheckStationFrame> decodeCheckStation(std::span<const uint8_t> p) {
-  if (p.size() < kPayloadCheckStation) return std::nullopt;
-  CheckStationFrame c;
+  std::optional<CheckStationFrame> frame;
+  if (p.size() < kPayloadCheckStation) return frame;
+  CheckStationFrame& c = frame.emplace();
   c.id = p[0];
   c.enc1 = word(p, 1);
   c.enc2 = word(p, 3);
   words(p, 5, c.ad);
-  return c;
+  return frame;
 }
 
 std::optional<UnitEventFrame> decodeEventF(std::span<const uint8_t> p) {
@@ -86,10 +89,10 @@ std::optional<UnitEventFrame> decodeEventG(std::span<const uint8_t> p) {
 }
 
 std::optional<ComFrame> decodeComFrame(std::span<const uint8_t> p) {
-  if (p.size() < kPayloadCom) return std::nullopt;
-  ComFrame c;
-  words(p, 0, c.words);
-  return c;
+  std::optional<ComFrame> frame;
+  if (p.size() < kPayloadCom) return frame;
+  words(p, 0, frame.emplace().words);
+  return frame;
 }
 
 std::optional<ComEventFrame> decodeComEvent(std::span<const uint8_t> p) {
@@ -126,7 +129,7 @@ Verdict nextFrameInside(std::span<const uint8_t> frame, size_t frameBytes, LineS
 
 }  // namespace
 
-FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize, LineState line) {
+FrameScan detail::scanFrameFully(std::span<const uint8_t> bytes, size_t payloadSize, LineState line) {
   FrameScan scan;
   if (bytes.empty() || payloadSize == 0) return scan;
   const void* sync = bytes[0] == kUnitSyncByte ? bytes.data() : std::memchr(bytes.data(), kUnitSyncByte, bytes.size());
@@ -135,7 +138,7 @@ FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize, LineStat
   const std::span<const uint8_t> frame = bytes.subspan(scan.dropped);
   const size_t frameBytes = payloadSize + 1;
   if (frame.size() < frameBytes) return scan;
-  // A frame followed by a sync byte is whole: the common case, decided on one byte.
+  // A frame followed by a sync byte is whole; else a frame may have begun inside it.
   if (frame.size() == frameBytes || frame[frameBytes] != kUnitSyncByte) {
     size_t next = 0;
     switch (nextFrameInside(frame, frameBytes, line, next)) {

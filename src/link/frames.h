@@ -148,6 +148,10 @@ struct FrameScan {
 // nothing), bytes that never came are taken as no sync byte.
 enum class LineState { Sending, Quiet };
 
+namespace detail {
+FrameScan scanFrameFully(std::span<const uint8_t> bytes, size_t payloadSize, LineState line);
+}
+
 // Looks for one frame at the front of `bytes`: skips to the first sync byte and takes the payload
 // after it without looking at it, so a 0xE9 inside a payload is data. There is no checksum, so a
 // frame that lost bytes on the line is told by what follows it: it was cut short when the byte after
@@ -156,6 +160,13 @@ enum class LineState { Sending, Quiet };
 // there. Stray bytes after a whole frame leave it whole. The verdict rests only on bytes that have
 // arrived: while one it needs is missing, or the frame is not complete, nothing from the sync byte
 // on is consumed. So however the bytes of a stream are cut into reads, the frames are the same.
-FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize, LineState line = LineState::Sending);
+inline FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize, LineState line = LineState::Sending) {
+  // The common case, inline for the readers' every frame: a frame at the front followed by a sync
+  // byte is whole.
+  const size_t frameBytes = payloadSize + 1;
+  if (payloadSize > 0 && bytes.size() > frameBytes && bytes[0] == kUnitSyncByte && bytes[frameBytes] == kUnitSyncByte)
+    return {0, 0, frameBytes, bytes.subspan(1, payloadSize)};
+  return detail::scanFrameFully(bytes, payloadSize, line);
+}
 
 }  // namespace kinovar
