@@ -40,7 +40,7 @@ void FrameReader::clear() { begin_ = end_ = 0; }
 // take at most half the buffer, so each byte is moved at most about once; else the buffer doubles.
 void FrameReader::makeRoom() {
   if (begin_ == end_) begin_ = end_ = 0;
-  if (capacity_ - end_ >= capacity_ / 4 && capacity_ > 0) return;
+  if (capacity_ > 0 && capacity_ - end_ >= capacity_ / 4) return;
   const size_t unread = end_ - begin_;
   if (capacity_ > 0 && unread <= capacity_ / 2) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, unread);
@@ -101,8 +101,7 @@ std::optional<std::span<const uint8_t>> FrameReader::next() {
     if (scan.found()) {
       ++frames_;
       ++tickFrames_;
-      // Rebuilt from its start: loading the span whole from the scan, stored in halves, stalls.
-      return std::span<const uint8_t>(scan.payload.data(), payloadSize_);
+      return scan.payload;
     }
     if (scan.needsMore()) break;
   }

@@ -9,7 +9,7 @@
 // that are not part of a frame are dropped and counted, and so are frames the line cut short
 // (scanFrame in frames.h). A frame whose verdict needs bytes after it waits for them, so a stream
 // gives the same frames however its bytes arrive; when a tick brings no byte at all the line is
-// quiet, and the frames still waiting are judged on what came (an event stays no longer than a tick).
+// quiet, and a frame still waiting is judged on what came (so an event waits at most one tick).
 //
 // One reader belongs to one window and is used on that window's thread only.
 #pragma once

@@ -132,7 +132,7 @@ Verdict nextFrameInside(std::span<const uint8_t> frame, size_t frameBytes, LineS
 FrameScan detail::scanFrameFully(std::span<const uint8_t> bytes, size_t payloadSize, LineState line) {
   FrameScan scan;
   if (bytes.empty() || payloadSize == 0) return scan;
-  const void* sync = bytes[0] == kUnitSyncByte ? bytes.data() : std::memchr(bytes.data(), kUnitSyncByte, bytes.size());
+  const void* sync = std::memchr(bytes.data(), kUnitSyncByte, bytes.size());
   scan.dropped = sync ? size_t(static_cast<const uint8_t*>(sync) - bytes.data()) : bytes.size();
   scan.consumed = scan.dropped;
   const std::span<const uint8_t> frame = bytes.subspan(scan.dropped);
