@@ -101,7 +101,8 @@ std::optional<std::span<const uint8_t>> FrameReader::next() {
     if (scan.found()) {
       ++frames_;
       ++tickFrames_;
-      return scan.payload;
+      // Rebuilt from its start: the scan's span, stored in halves, stalls when loaded whole.
+      return std::span<const uint8_t>(scan.payload.data(), payloadSize_);
     }
     if (scan.needsMore()) break;
   }
