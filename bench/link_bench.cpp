@@ -4,11 +4,28 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "link/frame_reader.h"
 #include "link/frames.h"
+
+// Every allocation of this program is counted, so the tick benchmark can show that a running reader
+// makes none.
+namespace {
+std::atomic<uint64_t> allocations{0};
+}  // namespace
+
+void* operator new(size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,27 +84,37 @@ void BM_MemchrFindsEverySync(benchmark::State& state) {
 }
 BENCHMARK(BM_MemchrFindsEverySync);
 
-// Everything queued at once: the reader takes it in bulk and decodes every frame.
-void BM_FrameReaderDecodesAStream(benchmark::State& state) {
+// A window's reader, kept for its life, finds a stream queued whole or in the 1,500-byte pieces a
+// USB line hands over, and decodes every frame. Targets: 1.3 GB/s, within 3x of memchr above, and
+// the pieces within 1.3x of the whole.
+void BM_KeptReaderDecodesAStream(benchmark::State& state) {
   const std::vector<uint8_t> bytes = fStream(kFrames);
+  const size_t piece = state.range(0) > 0 ? size_t(state.range(0)) : bytes.size();
   BufferSource source(bytes);
+  kinovar::FrameReader reader({kinovar::FrameFormat::F}, source);
   uint64_t frames = 0;
+  uint32_t sum = 0;
+  const auto decode = [&](std::span<const uint8_t> p) { sum += kinovar::decodeFrameF(p)->encoder; };
   for (auto _ : state) {
     source.rewind();
-    source.refill(bytes.size());
-    kinovar::FrameReader reader({kinovar::FrameFormat::F}, source);
-    uint32_t sum = 0;
-    reader.tick([&](std::span<const uint8_t> p) { sum += kinovar::decodeFrameF(p)->encoder; });
-    frames = reader.framesRead();
-    benchmark::DoNotOptimize(sum);
+    const uint64_t before = reader.framesRead();
+    for (size_t queued = 0; queued < bytes.size();) {
+      queued = std::min(queued + piece, bytes.size());
+      source.refill(queued);
+      reader.tick(decode);
+    }
+    frames = reader.framesRead() - before;
   }
+  benchmark::DoNotOptimize(sum);
+  // The last frame waits for a byte after it only when its payload holds a sync byte; here it never does.
   if (frames != kFrames) state.SkipWithError("the reader lost frames");
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
-BENCHMARK(BM_FrameReaderDecodesAStream);
+BENCHMARK(BM_KeptReaderDecodesAStream)->Arg(0)->Arg(1500);
 
 // The window's road: a tick every 50 ms at 1 kHz finds 50 frames (and a partial one) queued. A
-// stream of 1,000 frames per second takes 1000 / frames_per_s of one core.
+// stream of 1,000 frames per second takes 1000 / frames_per_s of one core. Once the reader has
+// run, a tick allocates nothing (allocations_per_tick).
 void BM_FrameReaderTickAt1kHz(benchmark::State& state) {
   const std::vector<uint8_t> bytes = fStream(kFrames);
   constexpr size_t kTickBytes = 50 * (kPayloadF + 1) + 15;
@@ -96,6 +123,9 @@ void BM_FrameReaderTickAt1kHz(benchmark::State& state) {
   size_t queued = 0;
   uint32_t sum = 0;
   int64_t frames = 0;
+  uint64_t tickAllocations = 0;
+  const auto decode = [&](std::span<const uint8_t> p) { sum += kinovar::decodeFrameF(p)->ad[2]; };
+  reader.tick(decode);  // the window's first tick
   for (auto _ : state) {
     if (queued + kTickBytes > bytes.size()) {
       state.PauseTiming();
@@ -106,13 +136,15 @@ void BM_FrameReaderTickAt1kHz(benchmark::State& state) {
     }
     queued += kTickBytes;
     source.refill(queued);
-    const kinovar::ReadTick tick =
-        reader.tick([&](std::span<const uint8_t> p) { sum += kinovar::decodeFrameF(p)->ad[2]; });
+    const uint64_t allocatedBefore = allocations.load(std::memory_order_relaxed);
+    const kinovar::ReadTick tick = reader.tick(decode);
+    tickAllocations += allocations.load(std::memory_order_relaxed) - allocatedBefore;
     if (tick.frames < 49) state.SkipWithError("a tick found too few frames");
     frames += tick.frames;
   }
   benchmark::DoNotOptimize(sum);
   state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+  state.counters["allocations_per_tick"] = double(tickAllocations) / double(state.iterations());
 }
 BENCHMARK(BM_FrameReaderTickAt1kHz);
 

@@ -1,14 +1,16 @@
 #include "link/frame_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kinovar {
 namespace {
 
-// Bytes taken from the source in one go, and at most this many kept unread: a window that reads
-// one event per tick leaves the rest in the link's receive buffer, which counts what overflows.
-constexpr size_t kChunk = 64 * 1024;
+// At most this many bytes are kept unread: a window that reads one event per tick leaves the rest
+// in the link's receive buffer, which counts what overflows. The buffer starts at kFirstCapacity and
+// doubles only when what waits unread fills half of it.
 constexpr size_t kPullLimit = 1024 * 1024;
+constexpr size_t kFirstCapacity = 64 * 1024;
 
 }  // namespace
 
@@ -31,61 +33,76 @@ void FrameReader::setRule(FrameRule rule, From from) {
   }
 }
 
-void FrameReader::clear() {
-  buffer_.clear();
-  begin_ = 0;
-}
+void FrameReader::clear() { begin_ = end_ = 0; }
 
-void FrameReader::compact() {
-  if (begin_ == 0) return;
-  buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(begin_));
+// Free room behind the unread bytes, without touching bytes that are not there: the unread bytes
+// (a partial frame, as a rule) move to the front only when the room behind them runs short and they
+// take at most half the buffer, so each byte is moved at most about once; else the buffer doubles.
+void FrameReader::makeRoom() {
+  if (begin_ == end_) begin_ = end_ = 0;
+  if (capacity_ > 0 && capacity_ - end_ >= capacity_ / 4) return;
+  const size_t unread = end_ - begin_;
+  if (capacity_ > 0 && unread <= capacity_ / 2) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, unread);
+  } else {
+    const size_t capacity = std::max(kFirstCapacity, 2 * capacity_);
+    auto grown = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+    if (unread > 0) std::memcpy(grown.get(), buffer_.get() + begin_, unread);
+    buffer_ = std::move(grown);
+    capacity_ = capacity;
+  }
   begin_ = 0;
+  end_ = unread;
 }
 
 ReadTick FrameReader::pull() {
   tickFrames_ = 0;
-  compact();
   ReadTick result;
-  while (buffer_.size() < kPullLimit) {
-    const size_t at = buffer_.size();
-    buffer_.resize(at + kChunk);
-    const ByteSource::Take taken = source_.take(buffer_.data() + at, kChunk);
-    buffer_.resize(at + taken.bytes);
+  size_t arrived = 0;
+  while (pendingBytes() < kPullLimit) {
+    makeRoom();
+    const size_t room = std::min(capacity_ - end_, kPullLimit - pendingBytes());
+    const ByteSource::Take taken = source_.take(buffer_.get() + end_, room);
     result.lost = result.lost || taken.lost;
     result.overrun = result.overrun || taken.overrun;
-    if (taken.generation < awaitedGeneration_) {
-      buffer_.resize(at);  // still the old mode's bytes
-    } else if (taken.generation != generation_) {
-      // The queue was purged after the bytes kept here were taken: they went with it.
-      buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(at));
-      generation_ = taken.generation;
+    if (taken.generation >= awaitedGeneration_) {  // else still the old mode's bytes
+      if (taken.generation != generation_) {
+        // The queue was purged after the bytes kept here were taken: they went with it.
+        begin_ = end_;
+        generation_ = taken.generation;
+      }
+      end_ += taken.bytes;
+      arrived += taken.bytes;
     }
-    if (taken.bytes < kChunk) break;
+    if (taken.bytes < room) break;
   }
+  line_ = arrived > 0 ? LineState::Sending : LineState::Quiet;
   return result;
 }
 
 void FrameReader::dropStrays() {
-  const std::span<const uint8_t> rest = std::span(buffer_).subspan(begin_);
-  const auto sync = std::find(rest.begin(), rest.end(), kUnitSyncByte);
-  const size_t strays = size_t(sync - rest.begin());
+  const uint8_t* const rest = buffer_.get() + begin_;
+  const void* const sync = std::memchr(rest, kUnitSyncByte, pendingBytes());
+  const size_t strays = sync ? size_t(static_cast<const uint8_t*>(sync) - rest) : pendingBytes();
   dropped_ += strays;
   begin_ += strays;
 }
 
 std::optional<std::span<const uint8_t>> FrameReader::next() {
   if (rule_.maxFrames > 0 && tickFrames_ >= rule_.maxFrames) return std::nullopt;
-  // Bytes before the first sync byte belong to no frame, whatever comes after them.
-  dropStrays();
-  while (pendingBytes() >= threshold_) {
-    const FrameScan scan = scanFrame(std::span(buffer_).subspan(begin_), payloadSize_);
-    dropped_ += scan.dropped;
+  for (;;) {
+    // Bytes before a sync byte belong to no frame, whatever comes after them; the rule's count of
+    // bytes is counted from the sync byte, so strays never make a frame be read sooner.
+    if (pendingBytes() > 0 && buffer_[begin_] != kUnitSyncByte) dropStrays();
+    if (pendingBytes() < threshold_) break;
+    const FrameScan scan = scanFrame({buffer_.get() + begin_, pendingBytes()}, payloadSize_, line_);
     if (scan.damaged > 0) ++damaged_;
     begin_ += scan.consumed;
     if (scan.found()) {
       ++frames_;
       ++tickFrames_;
-      return scan.payload;
+      // Rebuilt from its start: the scan's span, stored in halves, stalls when loaded whole.
+      return std::span<const uint8_t>(scan.payload.data(), payloadSize_);
     }
     if (scan.needsMore()) break;
   }

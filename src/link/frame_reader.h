@@ -6,16 +6,19 @@
 // is read (a window that leaves the frame still arriving for its next tick asks for two frames),
 // and at most how many frames one tick takes (one mat event per tick, or every frame queued). A
 // payload is never read short: a frame is handed over only when all its bytes have come. Bytes
-// that are not part of a frame are dropped and counted, and so are frames the line cut short.
+// that are not part of a frame are dropped and counted, and so are frames the line cut short
+// (scanFrame in frames.h). A frame whose verdict needs bytes after it waits for them, so a stream
+// gives the same frames however its bytes arrive; when a tick brings no byte at all the line is
+// quiet, and a frame still waiting is judged on what came (so an event waits at most one tick).
 //
 // One reader belongs to one window and is used on that window's thread only.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "link/frames.h"
 
@@ -113,18 +116,22 @@ class FrameReader {
   uint64_t framesRead() const { return frames_; }
   uint64_t droppedBytes() const { return dropped_; }  // stray bytes where a frame should start
   uint64_t damagedFrames() const { return damaged_; }  // frames cut short, skipped
-  size_t pendingBytes() const { return buffer_.size() - begin_; }
+  size_t pendingBytes() const { return end_ - begin_; }
 
  private:
-  void compact();
+  void makeRoom();
   void dropStrays();
 
   FrameRule rule_;
   ByteSource& source_;
   size_t payloadSize_ = 0;
   size_t threshold_ = 0;
-  std::vector<uint8_t> buffer_;
-  size_t begin_ = 0;  // the first byte not read yet
+  // Bytes taken and not read yet are buffer_[begin_, end_); the source writes straight behind them.
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t capacity_ = 0;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  LineState line_ = LineState::Sending;  // whether the last pull brought any byte
   uint64_t generation_ = 0;
   uint64_t awaitedGeneration_ = 0;  // bytes of an older generation are dropped unread
   int tickFrames_ = 0;

@@ -1,17 +1,26 @@
 #include "link/frames.h"
 
+#include <bit>
 #include <cstring>
 
 namespace kinovar {
 namespace {
 
+// Little-endian values loaded whole (one load each on the usual little-endian host; byte-wise
+// shifts were compiled into slow shuffles).
 uint16_t word(std::span<const uint8_t> p, size_t offset) {
-  return static_cast<uint16_t>(p[offset] | (p[offset + 1] << 8));
+  uint16_t w;
+  std::memcpy(&w, p.data() + offset, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = uint16_t((w >> 8) | (w << 8));
+  return w;
 }
 
 uint32_t dword(std::span<const uint8_t> p, size_t offset) {
-  return uint32_t(p[offset]) | (uint32_t(p[offset + 1]) << 8) | (uint32_t(p[offset + 2]) << 16) |
-         (uint32_t(p[offset + 3]) << 24);
+  uint32_t d;
+  std::memcpy(&d, p.data() + offset, sizeof d);
+  if constexpr (std::endian::native == std::endian::big)
+    d = (d >> 24) | ((d >> 8) & 0xFF00u) | ((d << 8) & 0xFF0000u) | (d << 24);
+  return d;
 }
 
 template <size_t N>
@@ -31,37 +40,42 @@ size_t payloadSize(FrameFormat format) {
   return kPayloadF;
 }
 
+// The frames of many words are filled in place: a local copied out was stored word by word and
+// loaded back whole, which stalls the load until the stores land.
 std::optional<UnitFrameF> decodeFrameF(std::span<const uint8_t> p) {
-  if (p.size() < kPayloadF) return std::nullopt;
-  UnitFrameF f;
+  std::optional<UnitFrameF> frame;
+  if (p.size() < kPayloadF) return frame;
+  UnitFrameF& f = frame.emplace();
   f.encoder = word(p, 0);
   words(p, 2, f.emg);
   words(p, 18, f.ad);
   f.ang1 = word(p, 26);
   f.ang2 = word(p, 28);
-  return f;
+  return frame;
 }
 
 std::optional<UnitFrameG> decodeFrameG(std::span<const uint8_t> p) {
-  if (p.size() < kPayloadG) return std::nullopt;
-  UnitFrameG g;
+  std::optional<UnitFrameG> frame;
+  if (p.size() < kPayloadG) return frame;
+  UnitFrameG& g = frame.emplace();
   g.id = p[0];
   g.enc1 = word(p, 1);
   g.enc2 = word(p, 3);
   words(p, 5, g.emg);
   words(p, 21, g.ang);
   words(p, 37, g.ad);
-  return g;
+  return frame;
 }
 
 std::optional<CheckStationFrame> decodeCheckStation(std::span<const uint8_t> p) {
-  if (p.size() < kPayloadCheckStation) return std::nullopt;
-  CheckStationFrame c;
+  std::optional<CheckStationFrame> frame;
+  if (p.size() < kPayloadCheckStation) return frame;
+  CheckStationFrame& c = frame.emplace();
   c.id = p[0];
   c.enc1 = word(p, 1);
   c.enc2 = word(p, 3);
   words(p, 5, c.ad);
-  return c;
+  return frame;
 }
 
 std::optional<UnitEventFrame> decodeEventF(std::span<const uint8_t> p) {
@@ -75,10 +89,10 @@ std::optional<UnitEventFrame> decodeEventG(std::span<const uint8_t> p) {
 }
 
 std::optional<ComFrame> decodeComFrame(std::span<const uint8_t> p) {
-  if (p.size() < kPayloadCom) return std::nullopt;
-  ComFrame c;
-  words(p, 0, c.words);
-  return c;
+  std::optional<ComFrame> frame;
+  if (p.size() < kPayloadCom) return frame;
+  words(p, 0, frame.emplace().words);
+  return frame;
 }
 
 std::optional<ComEventFrame> decodeComEvent(std::span<const uint8_t> p) {
@@ -93,27 +107,29 @@ std::optional<StairFrame> decodeStairFrame(std::span<const uint8_t> p) {
 
 namespace {
 
-// Whether a frame that starts at `frame[0]` and is followed by a byte other than a sync byte was
-// cut short: true when a sync byte inside its payload starts a frame followed by a sync byte; no
-// value when a candidate's follower has not arrived yet.
-std::optional<size_t> cutShortAt(std::span<const uint8_t> frame, size_t frameBytes, bool& undecided) {
-  const uint8_t* at = frame.data() + 1;
-  const uint8_t* end = frame.data() + frameBytes;
-  while ((at = static_cast<const uint8_t*>(std::memchr(at, kUnitSyncByte, size_t(end - at))))) {
-    const size_t q = size_t(at - frame.data());
-    if (q + frameBytes >= frame.size()) {
-      undecided = true;
-      return std::nullopt;
-    }
-    if (frame[q + frameBytes] == kUnitSyncByte) return q;
-    ++at;
+enum class Verdict { Whole, CutShort, Undecided };
+
+// Looks for the next frame beginning inside the frame at `frame[0]`: a sync byte inside its payload
+// whose own frame is followed by a sync byte. Each candidate needs the byte one frame length after
+// it; while the line is sending, a candidate whose byte has not arrived leaves it undecided (the
+// candidates after it need even later bytes). Once the line is quiet, a byte that never came is no
+// sync byte, so that candidate and every later one start no frame.
+Verdict nextFrameInside(std::span<const uint8_t> frame, size_t frameBytes, LineState line, size_t& at) {
+  const uint8_t* candidate = frame.data() + 1;
+  const uint8_t* const payloadEnd = frame.data() + frameBytes;
+  while ((candidate = static_cast<const uint8_t*>(
+              std::memchr(candidate, kUnitSyncByte, size_t(payloadEnd - candidate))))) {
+    at = size_t(candidate - frame.data());
+    if (at + frameBytes >= frame.size()) return line == LineState::Quiet ? Verdict::Whole : Verdict::Undecided;
+    if (frame[at + frameBytes] == kUnitSyncByte) return Verdict::CutShort;
+    ++candidate;
   }
-  return std::nullopt;
+  return Verdict::Whole;
 }
 
 }  // namespace
 
-FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize) {
+FrameScan detail::scanFrameFully(std::span<const uint8_t> bytes, size_t payloadSize, LineState line) {
   FrameScan scan;
   if (bytes.empty() || payloadSize == 0) return scan;
   const void* sync = std::memchr(bytes.data(), kUnitSyncByte, bytes.size());
@@ -122,14 +138,18 @@ FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize) {
   const std::span<const uint8_t> frame = bytes.subspan(scan.dropped);
   const size_t frameBytes = payloadSize + 1;
   if (frame.size() < frameBytes) return scan;
-  if (frame.size() > frameBytes && frame[frameBytes] != kUnitSyncByte) {
-    bool undecided = false;
-    const std::optional<size_t> next = cutShortAt(frame, frameBytes, undecided);
-    if (undecided) return scan;
-    if (next) {
-      scan.damaged = *next;
-      scan.consumed += *next;
-      return scan;
+  // A frame followed by a sync byte is whole; else a frame may have begun inside it.
+  if (frame.size() == frameBytes || frame[frameBytes] != kUnitSyncByte) {
+    size_t next = 0;
+    switch (nextFrameInside(frame, frameBytes, line, next)) {
+      case Verdict::Undecided:
+        return scan;
+      case Verdict::CutShort:
+        scan.damaged = next;
+        scan.consumed += next;
+        return scan;
+      case Verdict::Whole:
+        break;
     }
   }
   scan.payload = frame.subspan(1, payloadSize);

@@ -143,13 +143,30 @@ struct FrameScan {
   bool needsMore() const { return consumed == 0; }
 };
 
+// Whether more bytes may still come after the ones scanned: while the line is sending, a frame whose
+// verdict hangs on a byte not yet arrived waits for it; once the line fell quiet (a tick brought
+// nothing), bytes that never came are taken as no sync byte.
+enum class LineState { Sending, Quiet };
+
+namespace detail {
+FrameScan scanFrameFully(std::span<const uint8_t> bytes, size_t payloadSize, LineState line);
+}
+
 // Looks for one frame at the front of `bytes`: skips to the first sync byte and takes the payload
 // after it without looking at it, so a 0xE9 inside a payload is data. There is no checksum, so a
-// frame that lost bytes on the line is told by what follows it: when the byte after the payload is
-// not a sync byte and a sync byte inside the payload starts a whole frame that is followed by one,
-// the frame was cut short; its bytes are skipped (damaged) and the next frame is found in the next
-// scan. Stray bytes after a whole frame leave it whole. When that cannot be told yet, or the frame
-// is not complete, nothing from the sync byte on is consumed.
-FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize);
+// frame that lost bytes on the line is told by what follows it: it was cut short when the byte after
+// its payload is not a sync byte and a sync byte inside its payload starts a frame that is followed
+// by one. Its bytes up to that sync byte are skipped (damaged) and the next scan finds the frame
+// there. Stray bytes after a whole frame leave it whole. The verdict rests only on bytes that have
+// arrived: while one it needs is missing, or the frame is not complete, nothing from the sync byte
+// on is consumed. So however the bytes of a stream are cut into reads, the frames are the same.
+inline FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize, LineState line = LineState::Sending) {
+  // The common case, inline for the readers' every frame: a frame at the front followed by a sync
+  // byte is whole.
+  const size_t frameBytes = payloadSize + 1;
+  if (payloadSize > 0 && bytes.size() > frameBytes && bytes[0] == kUnitSyncByte && bytes[frameBytes] == kUnitSyncByte)
+    return {0, 0, frameBytes, bytes.subspan(1, payloadSize)};
+  return detail::scanFrameFully(bytes, payloadSize, line);
+}
 
 }  // namespace kinovar

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <sstream>
 #include <vector>
+
+#include "plain_frame_reading.h"
 
 namespace kinovar {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using plain::Reading;
 
 Bytes frame(size_t payloadSize, uint8_t seed) {
   Bytes f{kUnitSyncByte};
@@ -19,25 +24,6 @@ Bytes join(std::initializer_list<Bytes> parts) {
   Bytes all;
   for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
   return all;
-}
-
-// Reads a stream that arrives in chunks of one size, a tick after each chunk.
-struct Reading {
-  std::vector<Bytes> payloads;
-  uint64_t dropped = 0;
-  uint64_t damaged = 0;
-};
-Reading readInChunks(FrameRule rule, const Bytes& stream, size_t chunk) {
-  QueuedBytes source;
-  FrameReader reader(rule, source);
-  Reading r;
-  for (size_t at = 0; at < stream.size(); at += chunk) {
-    source.add(std::span(stream).subspan(at, std::min(chunk, stream.size() - at)));
-    reader.tick([&](std::span<const uint8_t> p) { r.payloads.emplace_back(p.begin(), p.end()); });
-  }
-  r.dropped = reader.droppedBytes();
-  r.damaged = reader.damagedFrames();
-  return r;
 }
 
 // However the port cuts the stream, the frames and the counts are the same. A frame cut short is
@@ -74,8 +60,8 @@ TEST(FrameReader, FindsTheSameFramesInNoisyStreamsWhateverTheChunks) {
        join({frame(30, 5), {0x42}, frame(30, 6), {0x42}, frame(30, 7), {0x42}, frame(30, 8)}), 3, 3, 0},
   };
   for (const Case& c : cases) {
-    for (size_t chunk : {size_t(1), size_t(2), size_t(7), size_t(31), size_t(1000)}) {
-      const Reading r = readInChunks(c.rule, c.stream, chunk);
+    for (size_t chunk : plain::kPieceSizes) {
+      const Reading r = plain::readInPieces(c.rule, c.stream, chunk);
       EXPECT_EQ(r.payloads.size(), c.frames) << c.name << ", chunks of " << chunk;
       EXPECT_EQ(r.dropped, c.dropped) << c.name << ", chunks of " << chunk;
       EXPECT_EQ(r.damaged, c.damaged) << c.name << ", chunks of " << chunk;
@@ -83,14 +69,130 @@ TEST(FrameReader, FindsTheSameFramesInNoisyStreamsWhateverTheChunks) {
     }
   }
   // A 0xE9 inside a payload is data: the payload comes through unchanged.
-  const Reading r = readInChunks({FrameFormat::F}, syncInside, 1000);
+  const Reading r = plain::readInPieces({FrameFormat::F}, syncInside, 1000);
   ASSERT_EQ(r.payloads.size(), 1u);
   EXPECT_EQ(r.payloads[0], Bytes(syncInside.begin() + 1, syncInside.end()));
   // After a frame cut short, the frames behind it come through whole.
-  const Reading lost = readInChunks(twoFramesF, join({lostByte, frame(30, 7), frame(30, 8), frame(30, 9)}), 1000);
+  const Reading lost = plain::readInPieces(twoFramesF, join({lostByte, frame(30, 7), frame(30, 8), frame(30, 9)}), 1000);
   ASSERT_EQ(lost.payloads.size(), 2u);
   const Bytes seventh = frame(30, 7);
   EXPECT_EQ(lost.payloads[0], Bytes(seventh.begin() + 1, seventh.end()));
+}
+
+constexpr FrameFormat kFormats[] = {FrameFormat::F, FrameFormat::G, FrameFormat::CheckStation, FrameFormat::Com};
+
+std::string hex(const Bytes& bytes) {
+  std::ostringstream out;
+  out << std::hex;
+  for (uint8_t b : bytes) out << int(b) << ' ';
+  return out.str();
+}
+
+// Reads `stream` in every piece size and compares each reading with the plain one; false (and a
+// failure naming the case) at the first difference.
+bool readsAsThePlainReading(FrameRule rule, const Bytes& stream, const std::string& name) {
+  const Reading want = plain::readStream(stream, payloadSize(rule.format), rule.minQueued);
+  for (size_t piece : plain::kPieceSizes) {
+    const Reading got = plain::readInPieces(rule, stream, piece);
+    if (got == want) continue;
+    ADD_FAILURE() << name << ", format " << int(rule.format) << ", rule " << rule.minQueued << "/" << rule.maxFrames
+                  << ", pieces of " << piece << ": frames " << got.payloads.size() << " (plain " << want.payloads.size()
+                  << "), dropped " << got.dropped << " (" << want.dropped << "), damaged " << got.damaged << " ("
+                  << want.damaged << "), pending " << got.pending << " (" << want.pending << ")\n"
+                  << hex(stream);
+    return false;
+  }
+  return true;
+}
+
+// A stream as a noisy line gives it: whole frames (some with 0xE9 inside the payload, some all
+// 0xE9), runs of junk, frames cut short, and perhaps the end inside a frame.
+Bytes noisyStream(std::mt19937& rng, size_t payloadSize) {
+  const auto below = [&](size_t n) { return size_t(rng() % n); };
+  const auto payloadByte = [&](bool syncHeavy) {
+    return syncHeavy && below(4) == 0 ? kUnitSyncByte : uint8_t(rng());
+  };
+  const size_t frameBytes = payloadSize + 1;
+  Bytes s;
+  const size_t parts = below(14);
+  for (size_t part = 0; part < parts; ++part) {
+    const size_t kind = below(10);
+    if (kind == 0) {
+      for (size_t n = 1 + below(8); n > 0; --n) s.push_back(uint8_t(rng()));
+      continue;
+    }
+    Bytes f{kUnitSyncByte};
+    const bool syncHeavy = kind <= 3;
+    for (size_t i = 0; i < payloadSize; ++i) f.push_back(kind == 4 ? kUnitSyncByte : payloadByte(syncHeavy));
+    if (kind == 5) f.resize(1 + below(frameBytes - 1));  // cut short on the line
+    s.insert(s.end(), f.begin(), f.end());
+  }
+  if (below(3) == 0) {  // the stream ends inside a frame
+    s.push_back(kUnitSyncByte);
+    for (size_t n = below(frameBytes); n > 0; --n) s.push_back(payloadByte(true));
+  }
+  return s;
+}
+
+// Whatever pieces the bytes of a stream arrive in, the reader gives the frames, the counts and the
+// bytes left waiting that reading the whole stream plainly gives, in every frame format and rule.
+TEST(FrameReader, ReadsRandomNoisyStreamsAsThePlainReadingWhateverThePieces) {
+  std::mt19937 rng(20261214);
+  for (int stream = 0; stream < 1000; ++stream) {
+    for (FrameFormat format : kFormats) {
+      const size_t frameBytes = payloadSize(format) + 1;
+      const size_t minQueued[] = {0, frameBytes, frameBytes + 1, 2 * frameBytes};
+      const int maxFrames[] = {0, 1, 3};
+      const FrameRule rule{format, minQueued[rng() % 4], maxFrames[rng() % 3]};
+      if (!readsAsThePlainReading(rule, noisyStream(rng, payloadSize(format)), "stream " + std::to_string(stream)))
+        return;
+    }
+  }
+}
+
+TEST(FrameReader, BadStreamsReadAsThePlainReading) {
+  for (FrameFormat format : kFormats) {
+    const size_t payload = payloadSize(format);
+    const size_t frameBytes = payload + 1;
+    for (const FrameRule rule : {FrameRule{format}, FrameRule{format, 2 * frameBytes}, FrameRule{format, 0, 1}}) {
+      readsAsThePlainReading(rule, Bytes(7 * frameBytes + 3, kUnitSyncByte), "only sync bytes");
+      readsAsThePlainReading(rule, Bytes(500, 0x42), "only junk");
+    }
+    // A frame cut at every byte, between whole frames: the one after it tells it, so it is skipped
+    // and every whole frame comes through; a stream ending at every byte of a frame keeps the
+    // part that came waiting.
+    for (size_t kept = 1; kept < frameBytes; ++kept) {
+      Bytes cut = frame(payload, 1);
+      cut.resize(kept);
+      const Bytes stream = join({frame(payload, 2), cut, frame(payload, 3), frame(payload, 4), frame(payload, 5)});
+      const std::string name = "a frame cut to " + std::to_string(kept) + " bytes";
+      if (!readsAsThePlainReading({format}, stream, name)) return;
+      const Reading r = plain::readInPieces({format}, stream, 0);
+      EXPECT_EQ(r.payloads.size(), 4u) << name;
+      EXPECT_EQ(r.damaged, 1u) << name;
+      EXPECT_EQ(r.dropped, 0u) << name;
+      const Reading ending = plain::readInPieces({format}, join({frame(payload, 2), cut}), 1);
+      EXPECT_EQ(ending.payloads.size(), 1u) << name;
+      EXPECT_EQ(ending.pending, kept) << name;
+    }
+  }
+}
+
+// An event whose payload holds 0xE9 might be a frame cut short, which only the bytes after it can
+// tell: it waits for them while the line sends, and is read on the first tick that brings nothing.
+TEST(FrameReader, AFrameThatNeedsTheBytesAfterItWaitsForThemWhileTheLineSends) {
+  QueuedBytes source;
+  FrameReader reader({FrameFormat::F, 31, 1}, source);
+  Bytes event = frame(kPayloadF, 0);
+  event[4] = kUnitSyncByte;  // a byte of the time stamp
+  source.add(event);
+  EXPECT_EQ(reader.tick([](auto) {}).frames, 0);
+  EXPECT_EQ(reader.tick([](auto) {}).frames, 1);
+  // The next event tells it at once.
+  source.add(event);
+  source.add(std::span(event).first(1));
+  EXPECT_EQ(reader.tick([](auto) {}).frames, 1);
+  EXPECT_EQ(reader.damagedFrames(), 0u);
 }
 
 TEST(FrameReader, TheRuleSaysHowManyBytesWaitAndHowManyFramesATickTakes) {

@@ -1,10 +1,12 @@
-// Fuzz target: any bytes from the port must be read into frames and decoded without a fault, the
-// reader's counts must add up whatever the chunks, and a scan must never claim more than it saw.
+// Fuzz target: any bytes from the port must be read into frames and decoded without a fault, read
+// the same whatever pieces they arrive in, and read as the plain byte-by-byte reading of the wire
+// description reads them; a scan must never claim more than it saw.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
+#include "../plain_frame_reading.h"
 #include "link/frame_reader.h"
 #include "link/frames.h"
 
@@ -26,31 +28,27 @@ void decodeAll(std::span<const uint8_t> p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::span<const uint8_t> bytes(data, size);
+  if (size < 2) return 0;
+  // The first two bytes pick the rule; the rest is the stream.
+  const size_t minQueued = data[0] % 128;
+  const int maxFrames = data[1] % 4;
+  const std::span<const uint8_t> bytes(data + 2, size - 2);
   for (FrameFormat format : {FrameFormat::F, FrameFormat::G, FrameFormat::CheckStation, FrameFormat::Com}) {
-    // Two chunks split where the first byte says, as port reads would; the second byte picks the rule.
-    const size_t cut = size ? data[0] % (size + 1) : 0;
-    const FrameRule rule{format, size > 1 ? size_t(data[1] % 128) : 0, size > 2 ? int(data[2] % 4) : 0};
-    QueuedBytes source;
-    FrameReader reader(rule, source);
-    uint64_t frameBytes = 0;
-    const auto onPayload = [&](std::span<const uint8_t> p) {
-      if (p.size() != payloadSize(format)) std::abort();
-      frameBytes += p.size() + 1;
-      decodeAll(p);
-    };
-    source.add(bytes.first(cut));
-    reader.tick(onPayload);
-    source.add(bytes.subspan(cut));
-    for (int t = 0; t < 4; ++t) reader.tick(onPayload);
-    if (frameBytes + reader.droppedBytes() + reader.pendingBytes() > size) std::abort();
+    const FrameRule rule{format, minQueued, maxFrames};
+    const plain::Reading want = plain::readStream(bytes, payloadSize(format), minQueued);
+    for (size_t piece : plain::kPieceSizes) {
+      const plain::Reading got = plain::readInPieces(rule, bytes, piece);
+      if (!(got == want)) std::abort();
+    }
+    for (const auto& payload : want.payloads) decodeAll(payload);
 
-    const FrameScan scan = scanFrame(bytes, payloadSize(format));
-    if (scan.consumed > size || scan.dropped + scan.damaged > scan.consumed) std::abort();
-    if (scan.found() && scan.consumed != scan.dropped + payloadSize(format) + 1) std::abort();
+    for (LineState line : {LineState::Sending, LineState::Quiet}) {
+      const FrameScan scan = scanFrame(bytes, payloadSize(format), line);
+      if (scan.consumed > bytes.size() || scan.dropped + scan.damaged > scan.consumed) std::abort();
+      if (scan.found() && scan.consumed != scan.dropped + payloadSize(format) + 1) std::abort();
+    }
   }
   // The decoders also take payloads of any length.
-  (void)decodeFrameG(bytes);
-  (void)decodeComEvent(bytes);
+  decodeAll(bytes);
   return 0;
 }

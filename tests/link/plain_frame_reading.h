@@ -1,0 +1,84 @@
+// The frames of a whole stream, read plainly from the wire description one byte at a time, for the
+// frame reader's tests and its fuzzer to compare with:
+// - a frame is the sync byte 0xE9 and a payload of the format's size; a byte other than 0xE9 where a
+//   frame should start is a stray, dropped;
+// - a frame is cut short when the byte after its payload is not 0xE9 while a 0xE9 inside its payload
+//   starts a frame that is followed by 0xE9; reading goes on at the first such byte;
+// - a byte past the end of the stream is not 0xE9;
+// - a frame is read only while at least `minQueued` bytes (and one whole frame) are left from its
+//   sync byte on; the rest waits.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "link/frame_reader.h"
+#include "link/frames.h"
+
+namespace kinovar::plain {
+
+struct Reading {
+  std::vector<std::vector<uint8_t>> payloads;
+  uint64_t dropped = 0;
+  uint64_t damaged = 0;
+  size_t pending = 0;
+
+  bool operator==(const Reading&) const = default;
+};
+
+inline Reading readStream(std::span<const uint8_t> s, size_t payloadSize, size_t minQueued) {
+  const size_t frameBytes = payloadSize + 1;
+  const size_t wait = std::max(minQueued, frameBytes);
+  const auto syncAt = [&](size_t k) { return k < s.size() && s[k] == kUnitSyncByte; };
+  Reading r;
+  size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] != kUnitSyncByte) {
+      ++r.dropped;
+      ++i;
+      continue;
+    }
+    if (s.size() - i < wait) break;
+    size_t nextInside = 0;
+    if (!syncAt(i + frameBytes)) {
+      for (size_t q = 1; q < frameBytes && nextInside == 0; ++q)
+        if (s[i + q] == kUnitSyncByte && syncAt(i + q + frameBytes)) nextInside = q;
+    }
+    if (nextInside > 0) {
+      ++r.damaged;
+      i += nextInside;
+      continue;
+    }
+    r.payloads.emplace_back(s.begin() + std::ptrdiff_t(i + 1), s.begin() + std::ptrdiff_t(i + frameBytes));
+    i += frameBytes;
+  }
+  r.pending = s.size() - i;
+  return r;
+}
+
+// The same stream through a FrameReader, arriving in pieces of `piece` bytes (0: all at once) with a
+// tick after each, then ticks without new bytes until one reads nothing.
+inline Reading readInPieces(FrameRule rule, std::span<const uint8_t> s, size_t piece) {
+  QueuedBytes source;
+  FrameReader reader(rule, source);
+  Reading r;
+  const auto keep = [&](std::span<const uint8_t> p) { r.payloads.emplace_back(p.begin(), p.end()); };
+  if (piece == 0) piece = std::max<size_t>(s.size(), 1);
+  for (size_t at = 0; at < s.size(); at += piece) {
+    source.add(s.subspan(at, std::min(piece, s.size() - at)));
+    reader.tick(keep);
+  }
+  while (reader.tick(keep).frames > 0) {
+  }
+  r.dropped = reader.droppedBytes();
+  r.damaged = reader.damagedFrames();
+  r.pending = reader.pendingBytes();
+  return r;
+}
+
+// The pieces the port may hand a stream over in: all at once, USB packets, two F frames, odd sizes.
+inline constexpr size_t kPieceSizes[] = {0, 1500, 62, 7, 1};
+
+}  // namespace kinovar::plain
