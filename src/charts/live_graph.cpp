@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <memory>
 
 #include "charts/live_graph_window.h"
@@ -70,6 +71,7 @@ GraphRect LiveGraph::getPos() const { return window_ ? cornersOf(window_->geomet
 void LiveGraph::translate(int slot, const QString& text) {
   if (slot < 0 || slot >= int(texts_.size())) return;
   texts_[size_t(slot)] = text;
+  restyle();
   if (slot == 0 && window_) window_->setWindowTitle(text);
 }
 
@@ -88,28 +90,40 @@ LiveGraphWindow* LiveGraph::window() const { return static_cast<LiveGraphWindow*
 
 bool LiveGraph::status() const { return !window_.isNull(); }
 
-void LiveGraph::scaleY(float lower, float upper) {
-  lower_ = lower;
-  upper_ = upper > lower ? upper : lower + 1;
+void LiveGraph::restyle() {
+  ++style_;
   fresh_ = true;
+}
+
+void LiveGraph::scaleY(float lower, float upper) {
+  if (!std::isfinite(lower) || !std::isfinite(upper)) return;
+  lower_ = lower;
+  // A range too narrow for a float to tell its ends apart is one unit wide.
+  upper_ = upper > lower ? upper : lower + 1;
+  if (!(upper_ > lower_)) upper_ = std::nextafter(lower_, INFINITY);
+  restyle();
 }
 
 void LiveGraph::setEmgMode(EmgMode mode) {
   emgMode_ = mode;
-  fresh_ = true;
+  restyle();
 }
 
 void LiveGraph::setPlatformSize(int sizeX, int sizeZ) {
   sizeX_ = std::max(1, sizeX);
   sizeZ_ = std::max(1, sizeZ);
+  restyle();
 }
 
 void LiveGraph::zoomSway(int factor) {
   zoom_ = int(std::bit_floor(unsigned(std::clamp(factor, 1, 128))));
-  fresh_ = true;
+  restyle();
 }
 
-void LiveGraph::setSampleRate(double perSecond) { rate_ = perSecond > 0 ? perSecond : 100; }
+void LiveGraph::setSampleRate(double perSecond) {
+  rate_ = perSecond > 0 && std::isfinite(perSecond) ? perSecond : 100;
+  restyle();
+}
 
 void LiveGraph::update(float value) {
   rings_[0].push(value);
@@ -129,7 +143,7 @@ void LiveGraph::updateSway(float x, float z) {
 
 void LiveGraph::resetTime() {
   for (SampleRing& ring : rings_) ring.clear();
-  fresh_ = true;
+  restyle();
 }
 
 void LiveGraph::close() {
@@ -139,7 +153,7 @@ void LiveGraph::close() {
 void LiveGraph::refresh() {
   if (!window_ || !fresh_) return;
   fresh_ = false;
-  window_->update();
+  window()->advance();
 }
 
 void LiveGraph::windowClosing(const QRect& geometry) { rect_ = cornersOf(geometry); }
