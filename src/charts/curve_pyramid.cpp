@@ -59,7 +59,7 @@ void CurvePyramid::extend(const double* y, size_t from, size_t count) {
       high = v > highest ? i : high;
       highest = v > highest ? v : highest;
     }
-    base.push_back({uint32_t(low), uint32_t(high)});
+    base.push_back({lowest, highest, uint32_t(low), uint32_t(high)});
   }
   if (!finite) {
     clear();
@@ -70,42 +70,47 @@ void CurvePyramid::extend(const double* y, size_t from, size_t count) {
     if (levels_.size() <= k) levels_.emplace_back();
     const std::vector<Block>& below = levels_[k - 1];
     std::vector<Block>& level = levels_[k];
+    if (from == 0) level.reserve(count >> (kBaseShift + k));
     for (size_t b = from >> (kBaseShift + k); b < (count >> (kBaseShift + k)); ++b) {
       const Block& a = below[2 * b];
       const Block& c = below[2 * b + 1];
-      level.push_back({y[c.low] < y[a.low] ? c.low : a.low, y[c.high] > y[a.high] ? c.high : a.high});
+      const bool lowRight = c.lowest < a.lowest, highRight = c.highest > a.highest;
+      level.push_back({lowRight ? c.lowest : a.lowest, highRight ? c.highest : a.highest, lowRight ? c.low : a.low,
+                       highRight ? c.high : a.high});
     }
   }
 }
 
 CurvePyramid::Extremes CurvePyramid::extremes(const double* y, size_t begin, size_t end) const {
-  Extremes out{begin, begin};
-  const auto take = [&](size_t low, size_t high) {
-    if (y[low] < y[out.low] || (y[low] == y[out.low] && low < out.low)) out.low = low;
-    if (y[high] > y[out.high] || (y[high] == y[out.high] && high < out.high)) out.high = high;
+  Block best{y[begin], y[begin], uint32_t(begin), uint32_t(begin)};
+  const auto take = [&](double lowest, double highest, uint32_t low, uint32_t high) {
+    if (lowest < best.lowest || (lowest == best.lowest && low < best.low)) {
+      best.lowest = lowest;
+      best.low = low;
+    }
+    if (highest > best.highest || (highest == best.highest && high < best.high)) {
+      best.highest = highest;
+      best.high = high;
+    }
   };
+  const auto sample = [&](size_t i) { take(y[i], y[i], uint32_t(i), uint32_t(i)); };
+  const auto block = [&](const Block& b) { take(b.lowest, b.highest, b.low, b.high); };
   // The samples before the first whole block and after the last one, one by one.
   size_t b = begin, e = end;
   const size_t headEnd = std::min(e, (b + kBase - 1) / kBase * kBase);
-  for (; b < headEnd; ++b) take(b, b);
+  for (; b < headEnd; ++b) sample(b);
   const size_t tailStart = std::max(b, e / kBase * kBase);
-  for (size_t i = tailStart; i < e; ++i) take(i, i);
+  for (size_t i = tailStart; i < e; ++i) sample(i);
   e = tailStart;
   // The whole blocks between, climbing: at each level at most one block at either end, so a
   // stretch reads no level above the one just below its own length.
   size_t first = b / kBase, last = e / kBase;
   for (size_t k = 0; first < last; ++k, first /= 2, last /= 2) {
     const std::vector<Block>& level = levels_[k];
-    if (first & 1) {
-      take(level[first].low, level[first].high);
-      ++first;
-    }
-    if (last & 1) {
-      --last;
-      take(level[last].low, level[last].high);
-    }
+    if (first & 1) block(level[first++]);
+    if (last & 1) block(level[--last]);
   }
-  return out;
+  return {best.low, best.high};
 }
 
 size_t CurvePyramid::bytes() const {

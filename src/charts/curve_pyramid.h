@@ -4,9 +4,10 @@
 // two blocks of each level up to the one just below the stretch's length, so a pixel column of a
 // ten-minute curve reads about as much as one of a ten-second curve.
 //
-// Built once in one pass; samples appended later extend it without building it again. It holds
-// indices, not values: the caller passes the curve's values to every query (they may move in
-// memory as the curve grows). The values must be finite; ChartIndex (chart_index.h) makes
+// Built once in one pass; samples appended later extend it without building it again. Each block
+// keeps its two values beside their indices, so a query reads the blocks alone and touches the
+// curve only at the stretch's ends; the caller passes the curve's values to every query (they may
+// move in memory as the curve grows). The values must be finite; ChartIndex (chart_index.h) makes
 // pyramids only for such curves.
 #pragma once
 #include <cstddef>
@@ -40,6 +41,8 @@ class CurvePyramid {
 
  private:
   struct Block {
+    double lowest;
+    double highest;
     uint32_t low;
     uint32_t high;
   };

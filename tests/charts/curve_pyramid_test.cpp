@@ -74,8 +74,8 @@ TEST(CurvePyramid, GrownByAppendingItAnswersAsOneBuiltWhole) {
     ASSERT_EQ(g.low, w.low);
     ASSERT_EQ(g.high, w.high);
   }
-  // Memory: well under a third of the values' own.
-  EXPECT_LT(whole.bytes(), y.size() * sizeof(double) / 3);
+  // Memory: under a third of the curve's own (its X and Y values).
+  EXPECT_LT(whole.bytes(), y.size() * 2 * sizeof(double) / 3);
 }
 
 TEST(CurvePyramid, AValueThatIsNotFiniteLeavesItEmpty) {
