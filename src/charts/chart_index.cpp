@@ -86,12 +86,8 @@ ChartModel ChartIndex::shownModel(const ChartModel& model, const PlotFrame& fram
     const double* x = pointXs(model, curve);
     const std::vector<size_t> points =
         columnExtremes(x, curve.y.data(), curve.y.size(), pyramids_[c], ax, bx, firstColumn, lastColumn);
-    ChartCurve cut;
-    cut.name = curve.name;
-    cut.color = curve.color;
-    cut.width = curve.width;
-    cut.line = curve.line;
-    cut.secondAxis = curve.secondAxis;
+    ChartCurve cut{.name = curve.name, .color = curve.color, .width = curve.width, .line = curve.line,
+                   .secondAxis = curve.secondAxis};
     cut.x.reserve(points.size());
     cut.y.reserve(points.size());
     for (size_t i : points) {
