@@ -70,6 +70,7 @@ GraphRect LiveGraph::getPos() const { return window_ ? cornersOf(window_->geomet
 
 void LiveGraph::translate(int slot, const QString& text) {
   if (slot < 0 || slot >= int(texts_.size())) return;
+  if (texts_[size_t(slot)] == text) return;
   texts_[size_t(slot)] = text;
   restyle();
   if (slot == 0 && window_) window_->setWindowTitle(text);
@@ -90,6 +91,8 @@ LiveGraphWindow* LiveGraph::window() const { return static_cast<LiveGraphWindow*
 
 bool LiveGraph::status() const { return !window_.isNull(); }
 
+// A setter given the value it holds returns before this: a window that sets its scale at every
+// tick must not have its graphs drawn whole at every tick.
 void LiveGraph::restyle() {
   ++style_;
   fresh_ = true;
@@ -97,31 +100,39 @@ void LiveGraph::restyle() {
 
 void LiveGraph::scaleY(float lower, float upper) {
   if (!std::isfinite(lower) || !std::isfinite(upper)) return;
+  // An empty range is one unit wide, or as little wider as a float can be at its size.
+  float high = upper > lower ? upper : lower + 1;
+  if (!(high > lower)) high = std::nextafter(lower, INFINITY);
+  if (lower == lower_ && high == upper_) return;
   lower_ = lower;
-  // A range too narrow for a float to tell its ends apart is one unit wide.
-  upper_ = upper > lower ? upper : lower + 1;
-  if (!(upper_ > lower_)) upper_ = std::nextafter(lower_, INFINITY);
+  upper_ = high;
   restyle();
 }
 
 void LiveGraph::setEmgMode(EmgMode mode) {
+  if (mode == emgMode_) return;
   emgMode_ = mode;
   restyle();
 }
 
 void LiveGraph::setPlatformSize(int sizeX, int sizeZ) {
+  if (std::max(1, sizeX) == sizeX_ && std::max(1, sizeZ) == sizeZ_) return;
   sizeX_ = std::max(1, sizeX);
   sizeZ_ = std::max(1, sizeZ);
   restyle();
 }
 
 void LiveGraph::zoomSway(int factor) {
-  zoom_ = int(std::bit_floor(unsigned(std::clamp(factor, 1, 128))));
+  const int zoom = int(std::bit_floor(unsigned(std::clamp(factor, 1, 128))));
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
   restyle();
 }
 
 void LiveGraph::setSampleRate(double perSecond) {
-  rate_ = perSecond > 0 && std::isfinite(perSecond) ? perSecond : 100;
+  const double rate = perSecond > 0 && std::isfinite(perSecond) ? perSecond : 100;
+  if (rate == rate_) return;
+  rate_ = rate;
   restyle();
 }
 
