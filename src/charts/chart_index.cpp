@@ -8,11 +8,12 @@ namespace kinovar::charts {
 
 namespace {
 
-// X finite and never falling over [from, count), continuing from x[from - 1].
+// X finite and never falling over [from, count), continuing from x[from - 1]. An X-Y track
+// (a sway path, a force-velocity history) falls early and is not read to its end.
 bool risingFrom(const double* x, size_t from, size_t count) {
-  bool ok = true;
-  for (size_t i = from; i < count; ++i) ok &= (x[i] - x[i] == 0) & (i == 0 || x[i] >= x[i - 1]);
-  return ok;
+  for (size_t i = from; i < count; ++i)
+    if (!(x[i] - x[i] == 0) || (i > 0 && x[i] < x[i - 1])) return false;
+  return true;
 }
 
 bool servable(const ChartModel& model, const ChartCurve& curve) {

@@ -19,7 +19,7 @@ void ChartView::changed() {
 
 void ChartView::setModel(ChartModel model) {
   model_ = std::move(model);
-  index_.build(model_);
+  indexValid_ = false;
   changed();
 }
 
@@ -35,14 +35,22 @@ bool ChartView::appendPoints(size_t curve, std::span<const double> x, std::span<
   if (target.x.size() != before || (before == 0 && !model_.sharedX.empty())) return false;
   target.x.insert(target.x.end(), x.begin(), x.end());
   target.y.insert(target.y.end(), y.begin(), y.end());
-  index_.appended(model_, curve, before);
+  if (indexValid_) index_.appended(model_, curve, before);
   changed();
   return true;
 }
 
+const ChartIndex& ChartView::index() const {
+  if (!indexValid_) {
+    index_.build(model_);
+    indexValid_ = true;
+  }
+  return index_;
+}
+
 const ChartModel& ChartView::shown() const {
   if (!shownValid_) {
-    shown_ = index_.shownModel(model_, frame());
+    shown_ = index().shownModel(model_, frame());
     shownValid_ = true;
   }
   return shown_;
@@ -50,7 +58,7 @@ const ChartModel& ChartView::shown() const {
 
 const PlotFrame& ChartView::frame() const {
   if (!frameValid_) {
-    frame_ = layoutChart(model_, index_.extents(), QRectF(rect()), const_cast<ChartView*>(this));
+    frame_ = layoutChart(model_, index().extents(), QRectF(rect()), const_cast<ChartView*>(this));
     frameValid_ = true;
   }
   return frame_;

@@ -48,10 +48,12 @@ class ChartView : public QWidget {
 
  private:
   const ChartModel& shown() const;
+  const ChartIndex& index() const;
   void changed();
 
   ChartModel model_;
-  ChartIndex index_;
+  mutable ChartIndex index_;  // made at the first paint or read-back after setModel
+  mutable bool indexValid_ = false;
   mutable ChartModel shown_;  // the model cut down for the current frame
   mutable bool shownValid_ = false;
   mutable PlotFrame frame_;

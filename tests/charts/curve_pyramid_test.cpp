@@ -191,6 +191,7 @@ TEST(ChartView, PointsAppendedToACurveShowAsInAViewGivenThemAtOnce) {
   given.resize(900, 400);
   grown.setModel(start);
   for (size_t at = 5'000; at < 30'000; at += 50) {
+    if (at % 5'000 == 0) grown.grab();  // shown meanwhile: its index is made and then grows
     const std::span<const double> x(whole.curves[0].x.data() + at, 50), y(whole.curves[0].y.data() + at, 50);
     ASSERT_TRUE(grown.appendPoints(0, x, y));
   }
