@@ -48,7 +48,8 @@ void ChartIndex::appended(const ChartModel& model, size_t c, size_t before) {
   }
   CurvePyramid& pyramid = pyramids_[c];
   if (pyramid.empty()) {
-    index(model, c);
+    // Tried once, when the curve becomes long: one that could not be served then never can.
+    if (before < kLongCurve && count >= kLongCurve) index(model, c);
   } else if (!servable(model, curve) || !risingFrom(pointXs(model, curve), before, count)) {
     pyramid = CurvePyramid{};
   } else {
