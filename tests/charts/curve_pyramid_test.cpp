@@ -98,7 +98,7 @@ std::vector<size_t> scanColumns(const std::vector<double>& x, const std::vector<
   int64_t from = firstColumn, until = lastColumn;
   for (size_t i = 0; i < x.size(); ++i) {
     const int64_t c = pixelColumn(ax * x[i] + bx);
-    if (c < firstColumn) from = std::min(from, c), from = c;  // the last column before the plot
+    if (c < firstColumn) from = c;  // rising: the last one is the nearest column before the plot
   }
   for (size_t i = x.size(); i-- > 0;) {
     const int64_t c = pixelColumn(ax * x[i] + bx);
