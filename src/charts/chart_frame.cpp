@@ -13,9 +13,10 @@ namespace kinovar::charts {
 std::vector<double> AxisRange::ticks() const {
   std::vector<double> out;
   if (!(step > 0) || !(span() > 0)) return out;
-  const int count = int(std::floor(span() / step + 1e-9));
-  if (count > 200) return {low, high};
-  for (int i = 0; i <= count; ++i) out.push_back(low + i * step);
+  const double first = std::ceil(low / step - 1e-9);
+  const double last = std::floor(high / step + 1e-9);
+  if (!(last - first < 200)) return {low, high};
+  for (double i = first; i <= last; ++i) out.push_back(i * step);
   return out;
 }
 
@@ -40,25 +41,14 @@ AxisRange niceRange(double low, double high, int intervals) {
   return {std::floor(low / step + 1e-9) * step, std::ceil(high / step - 1e-9) * step, step};
 }
 
+AxisRange fixedRange(double low, double high) {
+  return {low, high == low ? low + 1 : high, niceRange(low, high).step};
+}
+
 namespace {
 
-struct Extent {
-  double low = std::numeric_limits<double>::infinity();
-  double high = -std::numeric_limits<double>::infinity();
-
-  void add(double v) {
-    if (!std::isfinite(v)) return;
-    if (v < low) low = v;
-    if (v > high) high = v;
-  }
-  bool any() const { return low <= high; }
-};
-
 AxisRange resolve(const ChartAxis& axis, Extent extent) {
-  if (!axis.automatic) {
-    const double step = niceRange(axis.low, axis.high).step;
-    return {axis.low, axis.high == axis.low ? axis.low + 1 : axis.high, step};
-  }
+  if (!axis.automatic) return fixedRange(axis.low, axis.high);
   if (axis.includeZero) extent.add(0);
   if (!extent.any()) return niceRange(0, 1);
   return niceRange(extent.low, extent.high);
@@ -66,12 +56,12 @@ AxisRange resolve(const ChartAxis& axis, Extent extent) {
 
 }  // namespace
 
-void rangesOf(const ChartModel& model, AxisRange& x, AxisRange& y, AxisRange& y2) {
+ChartExtents extentsOf(const ChartModel& model) {
   Extent ex, ey, ey2;
   for (const ChartCurve& curve : model.curves) {
     Extent& vertical = curve.secondAxis ? ey2 : ey;
     const size_t n = curve.y.size();
-    const double* xs = curve.x.size() >= n ? curve.x.data() : curve.x.empty() && model.sharedX.size() >= n ? model.sharedX.data() : nullptr;
+    const double* xs = pointXs(model, curve);
     if (xs && curve.hidden.empty() && n > 0) {
       // The common case, and the long one: plain arrays, compared without branches; NaN
       // compares false and drops out by itself, an infinite value sends it the long way.
@@ -113,6 +103,11 @@ void rangesOf(const ChartModel& model, AxisRange& x, AxisRange& y, AxisRange& y2
     ex.add(marker.at.x());
     ey.add(marker.at.y());
   }
+  return {ex, ey, ey2};
+}
+
+void rangesOf(const ChartModel& model, const ChartExtents& extents, AxisRange& x, AxisRange& y, AxisRange& y2) {
+  Extent ex = extents.x, ey = extents.y, ey2 = extents.y2;
   // Symbols and their labels need room inside the plot, also at the ends of the data.
   const bool symbols = std::any_of(model.curves.begin(), model.curves.end(),
                                    [](const ChartCurve& c) { return c.symbol != PointSymbol::None; });
@@ -172,9 +167,13 @@ double widestTick(const AxisRange& range, const QFontMetricsF& metrics) {
 }  // namespace
 
 PlotFrame layoutChart(const ChartModel& model, const QRectF& area, QPaintDevice* device) {
+  return layoutChart(model, extentsOf(model), area, device);
+}
+
+PlotFrame layoutChart(const ChartModel& model, const ChartExtents& extents, const QRectF& area, QPaintDevice* device) {
   PlotFrame frame;
   frame.area = area;
-  rangesOf(model, frame.x, frame.y, frame.y2);
+  rangesOf(model, extents, frame.x, frame.y, frame.y2);
   const QFontMetricsF title(model.titleFont, device);
   const QFontMetricsF axis(model.axisFont, device);
   const double pad = axis.height() * 0.5;

@@ -27,4 +27,11 @@ double pointX(const ChartModel& model, const ChartCurve& curve, size_t i) {
   return double(i + 1);
 }
 
+const double* pointXs(const ChartModel& model, const ChartCurve& curve) {
+  const size_t n = curve.y.size();
+  if (curve.x.size() >= n && !curve.x.empty()) return curve.x.data();
+  if (curve.x.empty() && model.sharedX.size() >= n && !model.sharedX.empty()) return model.sharedX.data();
+  return nullptr;
+}
+
 }  // namespace kinovar::charts

@@ -95,5 +95,8 @@ struct ChartModel {
 
 // The X value of point `i` of a curve.
 double pointX(const ChartModel& model, const ChartCurve& curve, size_t i);
+// The curve's X values as one array as long as its Y values (its own or the shared ones); null
+// when it has neither (1, 2, 3 ...) or they are too short.
+const double* pointXs(const ChartModel& model, const ChartCurve& curve);
 
 }  // namespace kinovar::charts

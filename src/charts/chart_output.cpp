@@ -9,16 +9,26 @@
 
 #include "charts/chart_frame.h"
 #include "charts/chart_painter.h"
-#include "charts/curve_path.h"
+#include "charts/chart_index.h"
 #include "platform/program_folder.h"
 
 namespace kinovar::charts {
 
+namespace {
+
+// The chart painted once in `area`, the way a view paints it.
+void paintOnce(QPainter& painter, const ChartModel& model, const QRectF& area) {
+  const ChartIndex index(model);
+  const PlotFrame frame = layoutChart(model, index.extents(), area, painter.device());
+  paintChart(painter, index.shownModel(model, frame), frame);
+}
+
+}  // namespace
+
 QImage renderChart(const ChartModel& model, QSize size) {
   QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
-  const ChartModel shown = reducedModel(model, image.width());
-  paintChart(painter, shown, layoutChart(shown, QRectF(QPointF(0, 0), QSizeF(image.size())), &image));
+  paintOnce(painter, model, QRectF(QPointF(0, 0), QSizeF(image.size())));
   return image;
 }
 
@@ -44,8 +54,7 @@ bool printChart(const ChartModel& model, QPrinter& printer) {
   if (!painter.begin(&printer)) return false;
   const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution()).translated(
       -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
-  const ChartModel shown = reducedModel(model, int(page.width()));
-  paintChart(painter, shown, layoutChart(shown, page, &printer));
+  paintOnce(painter, model, page);
   return painter.end();
 }
 

@@ -89,32 +89,43 @@ void drawLegend(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   }
 }
 
-void drawAxes(QPainter& p, const ChartModel& m, const PlotFrame& f) {
+const QPen kGridPen(QColor(0, 0, 0, 40), 0, Qt::DotLine);
+const QPen kInkPen(Qt::black, 0);
+
+// The X axis's tick marks and labels under the plot, and with `grid` its dotted lines across it.
+void drawXTicks(QPainter& p, const ChartModel& m, const PlotFrame& f, bool grid) {
   const QFontMetricsF axis(m.axisFont, p.device());
   const double tick = axis.height() * 0.3;
   p.setFont(m.axisFont);
-  QPen grid(QColor(0, 0, 0, 40), 0, Qt::DotLine);
-  QPen ink(Qt::black, 0);
-  const bool bars = !m.bars.empty() && m.curves.empty();
-  if (!bars) {
-    for (double t : f.x.ticks()) {
-      const double px = f.toPixel({t, f.y.low}).x();
-      p.setPen(grid);
+  for (double t : f.x.ticks()) {
+    const double px = f.toPixel({t, f.y.low}).x();
+    if (grid) {
+      p.setPen(kGridPen);
       p.drawLine(QPointF(px, f.plot.top()), QPointF(px, f.plot.bottom()));
-      p.setPen(ink);
-      p.drawLine(QPointF(px, f.plot.bottom()), QPointF(px, f.plot.bottom() + tick));
-      const QString text = QString::number(t, 'f', f.x.decimals());
-      p.drawText(QRectF(px - 50, f.plot.bottom() + tick, 100, axis.height()), Qt::AlignHCenter | Qt::AlignTop, text);
     }
+    p.setPen(kInkPen);
+    p.drawLine(QPointF(px, f.plot.bottom()), QPointF(px, f.plot.bottom() + tick));
+    const QString text = QString::number(t, 'f', f.x.decimals());
+    p.drawText(QRectF(px - 50, f.plot.bottom() + tick, 100, axis.height()), Qt::AlignHCenter | Qt::AlignTop, text);
   }
+}
+
+// The axes: the X axis's ticks when `xTicks` (bars have categories instead), the Y axes' with
+// their grid, and the plot's border.
+void drawAxes(QPainter& p, const ChartModel& m, const PlotFrame& f, bool xTicks) {
+  const QFontMetricsF axis(m.axisFont, p.device());
+  const double tick = axis.height() * 0.3;
+  const bool bars = !m.bars.empty() && m.curves.empty();
+  if (xTicks && !bars) drawXTicks(p, m, f, true);
+  p.setFont(m.axisFont);
   const auto yTicks = [&](const AxisRange& range, bool right) {
     for (double t : range.ticks()) {
       const double py = f.plot.bottom() - (t - range.low) / range.span() * f.plot.height();
       if (!right) {
-        p.setPen(grid);
+        p.setPen(kGridPen);
         p.drawLine(QPointF(f.plot.left(), py), QPointF(f.plot.right(), py));
       }
-      p.setPen(ink);
+      p.setPen(kInkPen);
       const double edge = right ? f.plot.right() : f.plot.left();
       p.drawLine(QPointF(edge, py), QPointF(edge + (right ? tick : -tick), py));
       const QString text = QString::number(t, 'f', range.decimals());
@@ -125,7 +136,7 @@ void drawAxes(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   };
   yTicks(f.y, false);
   if (m.secondAxisShown) yTicks(f.y2, true);
-  p.setPen(ink);
+  p.setPen(kInkPen);
   p.setBrush(Qt::NoBrush);
   p.drawRect(f.plot);
 }
@@ -206,13 +217,34 @@ void drawLinesAndMarkers(QPainter& p, const ChartModel& m, const PlotFrame& f) {
 
 }  // namespace
 
-void paintChart(QPainter& painter, const ChartModel& model, const PlotFrame& frame) {
-  painter.save();
+namespace {
+
+void drawBackdrop(QPainter& painter, const ChartModel& model, const PlotFrame& frame, bool xTicks) {
   painter.fillRect(frame.area, model.background);
   painter.setRenderHint(QPainter::Antialiasing, true);
   drawTitles(painter, model, frame);
   drawLegend(painter, model, frame);
-  drawAxes(painter, model, frame);
+  drawAxes(painter, model, frame, xTicks);
+}
+
+}  // namespace
+
+void paintChartBackdrop(QPainter& painter, const ChartModel& model, const PlotFrame& frame) {
+  painter.save();
+  drawBackdrop(painter, model, frame, false);
+  painter.restore();
+}
+
+void paintXAxisTicks(QPainter& painter, const ChartModel& model, const PlotFrame& frame) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  drawXTicks(painter, model, frame, false);
+  painter.restore();
+}
+
+void paintChart(QPainter& painter, const ChartModel& model, const PlotFrame& frame) {
+  painter.save();
+  drawBackdrop(painter, model, frame, true);
   drawCategories(painter, model, frame);
   painter.save();
   painter.setClipRect(frame.plot.adjusted(-1, -1, 1, 1));

@@ -12,4 +12,10 @@ class PlotFrame;
 // markers, in the frame that layoutChart() gave for the same model and device.
 void paintChart(QPainter& painter, const ChartModel& model, const PlotFrame& frame);
 
+// For a window that draws its curves itself (the live traces): everything of the chart that does
+// not move with the X range (background, titles, legend, the Y axes with their grid, the plot's
+// border), and apart from it the X axis's tick marks and labels under the plot.
+void paintChartBackdrop(QPainter& painter, const ChartModel& model, const PlotFrame& frame);
+void paintXAxisTicks(QPainter& painter, const ChartModel& model, const PlotFrame& frame);
+
 }  // namespace kinovar::charts

@@ -6,8 +6,18 @@
 
 #include "charts/chart_frame.h"
 #include "charts/chart_model.h"
+#include "charts/curve_pyramid.h"
 
 namespace kinovar::charts {
+
+int64_t pixelColumn(double px) {
+  // floor() without a library call: this runs once per point of curves of 600,000 points.
+  constexpr double kFar = 4.6e18;  // about 2^62
+  if (!(px > -kFar)) return -int64_t(kFar);  // also NaN
+  if (px > kFar) return int64_t(kFar);
+  const auto column = static_cast<int64_t>(px);
+  return px < double(column) ? column - 1 : column;
+}
 
 namespace {
 
@@ -22,9 +32,7 @@ class ColumnReducer {
       line_.append({px, py});
       return;
     }
-    // floor() without a library call: this runs once per point of curves of 600,000 points.
-    int64_t column = static_cast<int64_t>(px);
-    if (px < double(column)) --column;
+    const int64_t column = pixelColumn(px);
     if (!open_ || column != column_) {
       flushColumn();
       open_ = true;
@@ -76,11 +84,7 @@ std::vector<QPolygonF> reduceByColumns(const double* x, const double* y, size_t 
   std::vector<QPolygonF> out(1);
   QPolygonF& line = out.front();
   size_t i = 0;
-  const auto columnOf = [&](double v) {
-    const double px = ax * v + bx;
-    int64_t column = static_cast<int64_t>(px);
-    return px < double(column) ? column - 1 : column;
-  };
+  const auto columnOf = [&](double v) { return pixelColumn(ax * v + bx); };
   while (i < count) {
     const int64_t column = columnOf(x[i]);
     // The first point of the next column, found with the same arithmetic that placed this one:
@@ -159,66 +163,11 @@ std::vector<QPolygonF> columnPolylines(const double* x, const double* y, const b
   return out;
 }
 
-ChartModel reducedModel(const ChartModel& model, int columns) {
-  ChartModel reduced;
-  reduced.title = model.title;
-  reduced.titleFont = model.titleFont;
-  reduced.axisFont = model.axisFont;
-  reduced.legend = model.legend;
-  reduced.background = model.background;
-  reduced.x = model.x;
-  reduced.y = model.y;
-  reduced.y2 = model.y2;
-  reduced.secondAxisShown = model.secondAxisShown;
-  reduced.bars = model.bars;
-  reduced.lines = model.lines;
-  reduced.markers = model.markers;
-  for (const ChartCurve& curve : model.curves) {
-    const size_t n = curve.y.size();
-    const double* x = curve.x.size() >= n ? curve.x.data() : curve.x.empty() && model.sharedX.size() >= n ? model.sharedX.data() : nullptr;
-    const bool reducible = columns > 0 && x && n > 4 * size_t(columns) && curve.symbol == PointSymbol::None &&
-                           curve.labels.empty() && x[n - 1] > x[0] && curve.hidden.empty();
-    // Columns over the curve's own X range; Y stays in data units.
-    const double ax = reducible ? double(columns) / (x[n - 1] - x[0]) : 0;
-    const std::vector<QPolygonF> lines =
-        reducible ? reduceByColumns(x, curve.y.data(), n, ax, -ax * x[0], 1, 0) : std::vector<QPolygonF>{};
-    if (lines.empty()) {
-      // Only a curve kept whole may still need the shared X values (a long copy: made once).
-      if (curve.x.empty() && reduced.sharedX.empty()) reduced.sharedX = model.sharedX;
-      reduced.curves.push_back(curve);
-      continue;
-    }
-    ChartCurve small;
-    small.name = curve.name;
-    small.color = curve.color;
-    small.width = curve.width;
-    small.line = curve.line;
-    small.secondAxis = curve.secondAxis;
-    // The first and the last point stay, so the curve keeps its X range.
-    small.x.push_back(x[0]);
-    small.y.push_back(curve.y[0]);
-    for (const QPolygonF& line : lines) {
-      for (const QPointF& p : line) {
-        small.x.push_back(p.x() / ax + x[0]);
-        small.y.push_back(p.y());
-      }
-    }
-    small.x.push_back(x[n - 1]);
-    small.y.push_back(curve.y[n - 1]);
-    reduced.curves.push_back(std::move(small));
-  }
-  return reduced;
-}
-
 std::vector<QPolygonF> curvePolylines(const ChartModel& model, const ChartCurve& curve, const PlotFrame& frame) {
   const size_t count = curve.y.size();
   std::vector<double> xs;
-  const double* x = nullptr;
-  if (!curve.x.empty() && curve.x.size() >= count) {
-    x = curve.x.data();
-  } else if (curve.x.empty() && model.sharedX.size() >= count) {
-    x = model.sharedX.data();
-  } else {
+  const double* x = pointXs(model, curve);
+  if (!x) {
     xs.resize(count);
     for (size_t i = 0; i < count; ++i) xs[i] = pointX(model, curve, i);
     x = xs.data();
@@ -234,6 +183,32 @@ std::vector<QPolygonF> curvePolylines(const ChartModel& model, const ChartCurve&
   const double ay = -frame.plot.height() / vertical.span();
   const double by = frame.plot.bottom() - vertical.low * ay;
   return columnPolylines(x, curve.y.data(), hidden.get(), count, ax, bx, ay, by);
+}
+
+std::vector<size_t> columnExtremes(const double* x, const double* y, size_t count, const CurvePyramid& pyramid,
+                                   double ax, double bx, int64_t firstColumn, int64_t lastColumn) {
+  std::vector<size_t> out;
+  const auto columnOf = [&](double v) { return pixelColumn(ax * v + bx); };
+  // The first sample the plot shows, then back to the first of the nearest column before it.
+  size_t i = size_t(std::partition_point(x, x + count, [&](double v) { return columnOf(v) < firstColumn; }) - x);
+  if (i > 0) {
+    const int64_t before = columnOf(x[i - 1]);
+    i = size_t(std::partition_point(x, x + i, [&](double v) { return columnOf(v) < before; }) - x);
+  }
+  while (i < count) {
+    const int64_t column = columnOf(x[i]);
+    // The first sample of the next column: galloping from here, then halving (as reduceByColumns).
+    const auto inColumn = [&](double v) { return columnOf(v) <= column; };
+    size_t step = 1;
+    while (i + step < count && inColumn(x[i + step])) step *= 2;
+    const size_t end = size_t(std::partition_point(x + i + 1 + step / 2, x + std::min(count, i + step), inColumn) - x);
+    const CurvePyramid::Extremes e = pyramid.extremes(y, i, end);
+    out.push_back(std::min(e.low, e.high));
+    if (e.low != e.high) out.push_back(std::max(e.low, e.high));
+    i = end;
+    if (column > lastColumn) break;  // the column after the plot
+  }
+  return out;
 }
 
 }  // namespace kinovar::charts

@@ -4,19 +4,19 @@
 // points per column, and still shows every peak.
 #pragma once
 #include <QPolygonF>
+#include <cstdint>
 #include <vector>
 
 #include "charts/chart_model.h"
 
 namespace kinovar::charts {
 
+class CurvePyramid;
 class PlotFrame;
 
-// A copy of the model in which every long curve whose X rises (more than four points per column)
-// keeps only the lowest and highest point of each of `columns` equal stretches of its X range.
-// Laying out and painting the copy gives the same picture at a fraction of the cost: a window
-// reduces once for its width and repaints from the copy.
-ChartModel reducedModel(const ChartModel& model, int columns);
+// The pixel column a position falls in: floor(px), held to ±2^62 (so a point far outside the plot,
+// or at infinity, never overflows).
+int64_t pixelColumn(double px);
 
 std::vector<QPolygonF> curvePolylines(const ChartModel& model, const ChartCurve& curve, const PlotFrame& frame);
 
@@ -24,5 +24,13 @@ std::vector<QPolygonF> curvePolylines(const ChartModel& model, const ChartCurve&
 // py = ay·y + by; `hidden` (may be null) leaves points out.
 std::vector<QPolygonF> columnPolylines(const double* x, const double* y, const bool* hidden, size_t count,
                                        double ax, double bx, double ay, double by);
+
+// The samples a long curve draws in the pixel columns [firstColumn, lastColumn] of a plot where
+// sample i lies in column pixelColumn(ax·x[i] + bx): per column its first lowest and first
+// highest sample, in their order, found through the curve's pyramid; and the same for the nearest
+// column with samples on either side, so the line runs on to the plot's edges. X must not fall and
+// must be finite, and ax > 0 (ChartIndex checks both).
+std::vector<size_t> columnExtremes(const double* x, const double* y, size_t count, const CurvePyramid& pyramid,
+                                   double ax, double bx, int64_t firstColumn, int64_t lastColumn);
 
 }  // namespace kinovar::charts

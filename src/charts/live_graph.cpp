@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <memory>
 
 #include "charts/live_graph_window.h"
@@ -69,7 +70,9 @@ GraphRect LiveGraph::getPos() const { return window_ ? cornersOf(window_->geomet
 
 void LiveGraph::translate(int slot, const QString& text) {
   if (slot < 0 || slot >= int(texts_.size())) return;
+  if (texts_[size_t(slot)] == text) return;
   texts_[size_t(slot)] = text;
+  restyle();
   if (slot == 0 && window_) window_->setWindowTitle(text);
 }
 
@@ -88,28 +91,50 @@ LiveGraphWindow* LiveGraph::window() const { return static_cast<LiveGraphWindow*
 
 bool LiveGraph::status() const { return !window_.isNull(); }
 
-void LiveGraph::scaleY(float lower, float upper) {
-  lower_ = lower;
-  upper_ = upper > lower ? upper : lower + 1;
+// A setter given the value it holds returns before this: a window that sets its scale at every
+// tick must not have its graphs drawn whole at every tick.
+void LiveGraph::restyle() {
+  ++style_;
   fresh_ = true;
+}
+
+void LiveGraph::scaleY(float lower, float upper) {
+  if (!std::isfinite(lower) || !std::isfinite(upper)) return;
+  // An empty range is one unit wide, or as little wider as a float can be at its size.
+  float high = upper > lower ? upper : lower + 1;
+  if (!(high > lower)) high = std::nextafter(lower, INFINITY);
+  if (lower == lower_ && high == upper_) return;
+  lower_ = lower;
+  upper_ = high;
+  restyle();
 }
 
 void LiveGraph::setEmgMode(EmgMode mode) {
+  if (mode == emgMode_) return;
   emgMode_ = mode;
-  fresh_ = true;
+  restyle();
 }
 
 void LiveGraph::setPlatformSize(int sizeX, int sizeZ) {
+  if (std::max(1, sizeX) == sizeX_ && std::max(1, sizeZ) == sizeZ_) return;
   sizeX_ = std::max(1, sizeX);
   sizeZ_ = std::max(1, sizeZ);
+  restyle();
 }
 
 void LiveGraph::zoomSway(int factor) {
-  zoom_ = int(std::bit_floor(unsigned(std::clamp(factor, 1, 128))));
-  fresh_ = true;
+  const int zoom = int(std::bit_floor(unsigned(std::clamp(factor, 1, 128))));
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
+  restyle();
 }
 
-void LiveGraph::setSampleRate(double perSecond) { rate_ = perSecond > 0 ? perSecond : 100; }
+void LiveGraph::setSampleRate(double perSecond) {
+  const double rate = perSecond > 0 && std::isfinite(perSecond) ? perSecond : 100;
+  if (rate == rate_) return;
+  rate_ = rate;
+  restyle();
+}
 
 void LiveGraph::update(float value) {
   rings_[0].push(value);
@@ -129,7 +154,7 @@ void LiveGraph::updateSway(float x, float z) {
 
 void LiveGraph::resetTime() {
   for (SampleRing& ring : rings_) ring.clear();
-  fresh_ = true;
+  restyle();
 }
 
 void LiveGraph::close() {
@@ -139,7 +164,7 @@ void LiveGraph::close() {
 void LiveGraph::refresh() {
   if (!window_ || !fresh_) return;
   fresh_ = false;
-  window_->update();
+  window()->advance();
 }
 
 void LiveGraph::windowClosing(const QRect& geometry) { rect_ = cornersOf(geometry); }

@@ -66,14 +66,15 @@ class LiveGraph {
   // Opens the window over `parent`; an open window is left as it is.
   void open(QWidget* parent);
   bool status() const;
-  // The Y range shown (4-byte reals in the callers).
+  // The Y range shown (4-byte reals in the callers); a limit that is not finite is ignored.
   void scaleY(float lower, float upper);
   void setEmgMode(EmgMode mode);
   // The sway track's platform size (mm) and zoom (a power of two from 1 to 128; others are
   // taken to the nearest allowed one).
   void setPlatformSize(int sizeX, int sizeZ);
   void zoomSway(int factor);
-  // Frames per second of the samples, for the time axis (100 unless told).
+  // Frames per second of the samples, for the time axis (100 unless told; only finite rates
+  // above 0 are taken).
   void setSampleRate(double perSecond);
 
   void update(float value);
@@ -96,6 +97,9 @@ class LiveGraph {
   const SampleRing& channel(int index) const { return rings_[size_t(index)]; }
   int channels() const { return int(rings_.size()); }
   uint64_t samplesSinceReset() const { return rings_.empty() ? 0 : rings_[0].total(); }
+  // Counts the changes after which the window is drawn whole: texts, Y scale, EMG mode, sample
+  // rate, platform size, sway zoom, a reset of time.
+  uint64_t styleVersion() const { return style_; }
 
   // Paints of the window since the graph was made (tests: nothing paints while closed).
   int paints() const { return paints_; }
@@ -105,6 +109,7 @@ class LiveGraph {
   friend class LiveGraphWindow;
   explicit LiveGraph(LiveFamily family);
   void refresh();
+  void restyle();
   void windowClosing(const QRect& geometry);
   void painted() { ++paints_; }
 
@@ -119,6 +124,7 @@ class LiveGraph {
   int sizeX_ = 400;
   int sizeZ_ = 600;
   double rate_ = 100;
+  uint64_t style_ = 0;
   bool fresh_ = false;  // samples came since the last paint
   int paints_ = 0;
   QPointer<QWidget> window_;  // a LiveGraphWindow

@@ -1,6 +1,7 @@
 #include "charts/live_graph_window.h"
 
 #include <QCloseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -158,10 +159,31 @@ void paintLiveGraph(QPainter& painter, const LiveGraph& graph, const QRect& area
   }
 }
 
-void LiveGraphWindow::paintEvent(QPaintEvent*) {
+bool LiveGraphWindow::scrolls() const {
+  return graph_.shape() == LiveShape::Trace || graph_.shape() == LiveShape::Emg;
+}
+
+QRect LiveGraphWindow::advance() {
+  if (!scrolls()) {
+    update();
+    return rect();
+  }
+  const QRect changed = trace_.follow(graph_, size());
+  if (!changed.isEmpty()) update(changed);
+  return changed;
+}
+
+void LiveGraphWindow::paintEvent(QPaintEvent* event) {
   graph_.painted();
   QPainter painter(this);
-  paintLiveGraph(painter, graph_, rect());
+  if (!scrolls()) {
+    paintLiveGraph(painter, graph_, rect());
+    return;
+  }
+  // Up to date already after a tick; drawn whole here after a resize or at the first showing.
+  const QRect changed = trace_.follow(graph_, size());
+  painter.drawImage(event->rect(), trace_.image(), event->rect());
+  if (!event->rect().contains(changed)) update(changed);
 }
 
 void LiveGraphWindow::closeEvent(QCloseEvent* event) {

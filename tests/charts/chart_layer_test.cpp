@@ -46,6 +46,14 @@ TEST(NiceRange, CoversTheDataWithRoundSteps) {
   }
 }
 
+// A time axis that scrolls starts anywhere: its marks stay on multiples of the step, so each
+// label names the time at its mark.
+TEST(AxisRange, TicksOfAFixedRangeAreMultiplesOfTheStep) {
+  const AxisRange scrolled = fixedRange(1.3, 11.3);
+  EXPECT_EQ(scrolled.ticks(), (std::vector<double>{2, 4, 6, 8, 10}));
+  EXPECT_EQ(fixedRange(-4, 4).ticks(), (std::vector<double>{-4, -2, 0, 2, 4}));
+}
+
 ChartModel curveModel(std::vector<double> y, std::vector<double> x = {}) {
   ChartModel model;
   model.title = QStringLiteral("Curve");

@@ -1,7 +1,7 @@
 // The test-window base end to end against the simulated unit, with a probe window that exists
-// only here: link start by model, the one frame reader, re-entry held back while a prompt is
-// open, settings and graph rectangles kept, the unit stopped at close, and the windows whose
-// link cannot be opened.
+// only here: link start by model, the one frame reader (every frame read also while live graphs
+// are open), re-entry held back while a prompt is open, settings and graph rectangles kept, the
+// unit stopped at close, and the windows whose link cannot be opened.
 #include <QApplication>
 #include <QDir>
 #include <gtest/gtest.h>
@@ -62,6 +62,11 @@ class ProbeWindow : public TestWindow {
     std::vector<uint16_t> w(payload.size() / 2);
     for (size_t i = 0; i < w.size(); ++i) w[i] = uint16_t(payload[2 * i] | payload[2 * i + 1] << 8);
     charts::VelUpdate(float(w[0]));
+    if (w.size() > 8) {
+      float emg[8];
+      for (size_t c = 0; c < 8; ++c) emg[c] = float(w[c + 1]);
+      charts::EMGsUpdate(emg);
+    }
     words.push_back(std::move(w));
     if (midStream && words.size() == midStreamAt) std::exchange(midStream, nullptr)();
   }
@@ -103,6 +108,13 @@ TEST_F(TestWindowTest, AMinuteOfMultichannelFramesAt1kHzIsReadWholeThroughAHeldP
   held = &probe();
   EXPECT_EQ(LastTestNumbers::get(TestFamily::Advanced1), 41);
   ASSERT_TRUE(held->polling());
+  // Open graphs draw what each tick brought; the tick must still read every frame.
+  for (LiveFamily family : {LiveFamily::EMGs, LiveFamily::Vel}) {
+    charts::LiveGraph::of(family).setSampleRate(1000);
+    charts::LiveGraph::of(family).scaleY(0, 65535);
+  }
+  charts::GOEMGs(window.get(), 1);
+  charts::GOVel(window.get(), 0);
 
   // The start commands went to the unit in order, after the reset's stream-off.
   std::vector<uint8_t> wire;
@@ -136,6 +148,8 @@ TEST_F(TestWindowTest, AMinuteOfMultichannelFramesAt1kHzIsReadWholeThroughAHeldP
   EXPECT_EQ(readWhileHeld, 0u);
   EXPECT_EQ(sim.framesSent(), 60000u);
   EXPECT_EQ(held->reader().droppedBytes(), 0u);
+  EXPECT_EQ(charts::LiveGraph::of(LiveFamily::EMGs).samplesSinceReset(), sim.framesSent());
+  EXPECT_EQ(charts::LiveGraph::of(LiveFamily::Vel).samplesSinceReset(), sim.framesSent());
 
   const QStringList reference = referenceFrames("multichannel.txt", "F", 1000, sim.framesSent());
   ASSERT_EQ(size_t(reference.size()), held->words.size());
