@@ -69,10 +69,10 @@ ReportLayout logLayout() {
                                 pageNumber({140, 0, 40, 8}, QStringLiteral("Page %1 of %2")).aligned(Align::Right),
                                 text({0, 12, 30, 6}, QStringLiteral("Date")), text({30, 12, 30, 6}, QStringLiteral("Time")),
                                 text({60, 12, 30, 6}, QStringLiteral("Gain")), text({90, 12, 30, 6}, QStringLiteral("Offset"))});
-  layout.groups.push_back(GroupLayout{QStringLiteral("SEL:SENSORTYPE"), 0,
+  layout.groups.push_back(group(QStringLiteral("SEL:SENSORTYPE"),
                                       band(8, {text({0, 0, 20, 6}, QStringLiteral("Type:")), field({20, 0, 20, 6}, QStringLiteral("SEL:SENSORTYPE"))}),
                                       band(8, {text({0, 0, 20, 6}, QStringLiteral("Average")),
-                                               figure({60, 0, 30, 6}, FigureFunction::Average, QStringLiteral("SEL:GAIN"), QStringLiteral("@n12.5")).overScope(FigureScope::Group)})});
+                                               figure({60, 0, 30, 6}, FigureFunction::Average, QStringLiteral("SEL:GAIN"), QStringLiteral("@n12.5")).overScope(FigureScope::Group)})));
   layout.detail = band(5, {field({0, 0, 30, 5}, QStringLiteral("SEL:DATE"), QStringLiteral("@D6")),
                            field({30, 0, 30, 5}, QStringLiteral("SEL:TIME"), QStringLiteral("@T4")),
                            field({60, 0, 30, 5}, QStringLiteral("SEL:GAIN"), QStringLiteral("@n12.5")),

@@ -8,12 +8,17 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <variant>
 #include <vector>
 
 #include "report/report_layout.h"
 
 namespace kinovar::report {
+
+// The resolution of the PDF files, and of the pictures placed in a document: a picture keeps at
+// most this many dots per inch of its box, whatever its file holds.
+constexpr int kOutputDpi = 300;
 
 struct PlacedText {
   QRectF rect;
@@ -41,13 +46,20 @@ struct PlacedCheckBox {
 
 // A picture scaled into its box, keeping its proportions. A picture file that could not be read
 // leaves `image` null and names itself in `missingName`: an empty frame with that name is drawn.
+// `image` holds no more dots than the box at kOutputDpi.
 struct PlacedImage {
   QRectF rect;
   QImage image;
   QString missingName;
 };
 
-using PlacedItem = std::variant<PlacedText, PlacedLine, PlacedBox, PlacedCheckBox, PlacedImage>;
+// A chart filling its box, laid out and painted by the chart layer on the output device itself.
+struct PlacedChart {
+  QRectF rect;
+  std::shared_ptr<const charts::ChartModel> model;
+};
+
+using PlacedItem = std::variant<PlacedText, PlacedLine, PlacedBox, PlacedCheckBox, PlacedImage, PlacedChart>;
 
 struct ReportPage {
   std::vector<PlacedItem> items;

@@ -53,9 +53,9 @@ TEST(ReportBuilder, RowsBreakOntoTheNextPageWhenTheBodyIsFull) {
 
 TEST(ReportBuilder, AFooterThatDoesNotFitMovesWholeToTheNextPage) {
   ReportLayout layout = tallRows();
-  layout.groups.push_back(GroupLayout{QStringLiteral("GROUP"), 0,
+  layout.groups.push_back(group(QStringLiteral("GROUP"),
                                       band(10, {text({0, 0, 30, 6}, QStringLiteral("Group")), field({30, 0, 30, 6}, QStringLiteral("GROUP"))}),
-                                      band(40, {text({0, 0, 30, 6}, QStringLiteral("End of")), field({30, 0, 30, 6}, QStringLiteral("GROUP"))})});
+                                      band(40, {text({0, 0, 30, 6}, QStringLiteral("End of")), field({30, 0, 30, 6}, QStringLiteral("GROUP"))})));
   std::vector<FixtureRow> rows;
   addRows(rows, QStringLiteral("A"), 4);
   addRows(rows, QStringLiteral("B"), 1);
@@ -77,7 +77,7 @@ TEST(ReportBuilder, AFooterThatDoesNotFitMovesWholeToTheNextPage) {
 
 TEST(ReportBuilder, AHeaderThatFitsAloneWaitsForItsRowOnTheNextPage) {
   ReportLayout layout = tallRows();
-  layout.groups.push_back(GroupLayout{QStringLiteral("GROUP"), 0, band(10, {field({0, 0, 30, 6}, QStringLiteral("GROUP"))}), {}});
+  layout.groups.push_back(group(QStringLiteral("GROUP"), band(10, {field({0, 0, 30, 6}, QStringLiteral("GROUP"))})));
   std::vector<FixtureRow> rows;
   addRows(rows, QStringLiteral("A"), 4);  // 10 + 4 x 50 = 210 of 247 mm: 37 mm left
   addRows(rows, QStringLiteral("B"), 1);  // header and row need 60
@@ -93,7 +93,7 @@ TEST(ReportBuilder, AHeaderThatFitsAloneWaitsForItsRowOnTheNextPage) {
 ReportLayout figuresLayout() {
   ReportLayout layout = a4Layout();
   layout.pageHeader = band(12, {text({0, 0, 80, 6}, QStringLiteral("Figures"))});
-  GroupLayout group{QStringLiteral("GROUP"), 0, {}, {}};
+  GroupLayout group = report::group(QStringLiteral("GROUP"), {});
   group.header = band(8, {field({0, 0, 30, 6}, QStringLiteral("GROUP")),
                           figure({40, 0, 20, 6}, FigureFunction::Count, {}, QStringLiteral("@n_4")).overScope(FigureScope::Group).wholeScope(),
                           figure({60, 0, 30, 6}, FigureFunction::Sum, QStringLiteral("VALUE"), QStringLiteral("@n_10.2")).overScope(FigureScope::Group).wholeScope()});

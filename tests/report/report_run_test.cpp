@@ -98,7 +98,7 @@ TEST_F(ReportRunTest, PagesGroupsAndFootersReachThePdf) {
   layout.font.family = QStringLiteral("Impact");  // not on this machine: the default face stands in
   layout.pageHeader = band(14, {text({0, 0, 80, 7}, QStringLiteral("Calibration history")).withFont(boldFont(14)),
                                 pageNumber({150, 0, 40, 7}, QStringLiteral("Page %1 of %2")).aligned(Align::Right)});
-  layout.groups.push_back(GroupLayout{QStringLiteral("GROUP"), 0, band(8, {text({0, 0, 20, 6}, QStringLiteral("Type:")), field({20, 0, 40, 6}, QStringLiteral("GROUP"))}), {}});
+  layout.groups.push_back(group(QStringLiteral("GROUP"), band(8, {text({0, 0, 20, 6}, QStringLiteral("Type:")), field({20, 0, 40, 6}, QStringLiteral("GROUP"))})));
   layout.detail = band(6, {field({0, 0, 40, 5}, QStringLiteral("NAME")), field({60, 0, 30, 5}, QStringLiteral("VALUE"), QStringLiteral("@n_9.2"))});
   layout.pageFooter = band(8, {text({0, 0, 30, 6}, QStringLiteral("Average")),
                                figure({40, 0, 30, 6}, FigureFunction::Average, QStringLiteral("VALUE"), QStringLiteral("@n_9.3"))});
