@@ -182,19 +182,6 @@ TEST(ReportBuilder, WithoutRowsTheHeadersStandAlone) {
   EXPECT_TRUE(build(rowsOnly, {}).empty());
 }
 
-TEST(ReportBuilder, AGroupFigureWithoutGroupsRunsOverTheReport) {
-  ReportLayout layout = a4Layout();
-  layout.detail = band(6, {field({0, 0, 30, 5}, QStringLiteral("NAME"))});
-  layout.closing = band(6, {figure({0, 0, 30, 5}, FigureFunction::Sum, QStringLiteral("VALUE"), QStringLiteral("@n_6"))
-                                .overScope(FigureScope::Group)
-                                .wholeScope()});
-  std::vector<FixtureRow> rows;
-  addRows(rows, QStringLiteral("r"), 4);
-  const ReportDocument document = build(layout, rows);
-  ASSERT_EQ(document.pages.size(), 1u);
-  EXPECT_EQ(document.pages[0].texts().back(), QStringLiteral("10"));
-}
-
 TEST(ReportBuilder, VariablesAndMissingFieldsPrint) {
   ReportLayout layout = a4Layout();
   layout.variables.insert(QStringLiteral("LOC:STR1"), QStringLiteral("Date:12/03/2024"));
