@@ -8,17 +8,17 @@
 
 namespace kinovar::report {
 
-namespace {
-
-QSize dotsOf(const QSizeF& mm) {
-  const auto dots = [](double length) { return std::max(1, int(std::ceil(length / 25.4 * kOutputDpi))); };
+QSize pictureDots(const QSizeF& mm) {
+  const auto dots = [](double length) { return std::max(1, int(std::ceil(length / 25.4 * kPictureDpi))); };
   return QSize(dots(mm.width()), dots(mm.height()));
 }
+
+namespace {
 
 // A reader that knows the picture's size beforehand decodes it straight at the box's size (a
 // JPEG decoder then reads only what it needs); the rest are scaled down after reading.
 QImage readFitted(QImageReader& reader, const QSizeF& boxMm) {
-  const QSize box = dotsOf(boxMm);
+  const QSize box = pictureDots(boxMm);
   if (const QSize full = reader.size(); full.isValid()) {
     const QSize fitted = full.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     if (fitted.width() < full.width()) reader.setScaledSize(fitted);

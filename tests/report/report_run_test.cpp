@@ -12,6 +12,7 @@
 
 #include "core/thread_context.h"
 #include "platform/prompt.h"
+#include "report/picture_fit.h"
 #include "report/report_builder.h"
 #include "report/report_painter.h"
 #include "report/report_preview.h"
@@ -247,11 +248,17 @@ TEST_F(ReportRunTest, ALargePictureIsKeptAtTheSizeOfItsBox) {
   ASSERT_FALSE(outcome.pdfFile.isEmpty());
   const auto images = seen_.pages.at(0).all<PlacedImage>();
   ASSERT_EQ(images.size(), 3u);
-  // 30 mm at 300 dots per inch are 355 dots; the proportions stay 4:3.
-  for (const PlacedImage* image : images) EXPECT_EQ(image->image.size(), QSize(473, 355));
+  // No more dots than the box holds at the pictures' resolution, in the photograph's proportions.
+  QStringList sizes;
+  for (const PlacedImage* image : images) {
+    const QSize box = pictureDots(image->rect.size());
+    EXPECT_EQ(image->image.size(), QSize(4000, 3000).scaled(box, Qt::KeepAspectRatio)) << box.width() << "x" << box.height();
+    EXPECT_LT(image->image.width(), 4000 / 8);
+    sizes << QStringLiteral("%1 %2").arg(image->image.width()).arg(image->image.height());
+  }
   const QStringList listed = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), outcome.pdfFile}).split(u'\n', Qt::SkipEmptyParts).mid(2);
   ASSERT_FALSE(listed.isEmpty());
-  for (const QString& line : listed) EXPECT_EQ(line.simplified().section(u' ', 3, 4), QStringLiteral("473 355")) << line.toStdString();
+  for (const QString& line : listed) EXPECT_TRUE(sizes.contains(line.simplified().section(u' ', 3, 4))) << line.toStdString();
 }
 
 TEST_F(ReportRunTest, PrintingLeavesTheSharedPrinterAsItWas) {
