@@ -9,12 +9,6 @@
 namespace kinovar::report::testing {
 namespace {
 
-const QPageLayout kA4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-
-ReportDocument build(const ReportLayout& layout, std::vector<FixtureRow> rows) {
-  auto source = rowsOf(std::move(rows));
-  return ReportBuilder::build(layout, *source, kA4);
-}
 
 bool onPage(const ReportPage& page, const QString& text) { return page.texts().contains(text); }
 
@@ -38,7 +32,7 @@ TEST(ReportPagination, AGroupOfItsOwnPageStartsOneUnlessThePageIsStillEmpty) {
   std::vector<FixtureRow> rows;
   addRows(rows, QStringLiteral("A"), 2);
   addRows(rows, QStringLiteral("B"), 1);
-  const ReportDocument document = build(groupedTallRows(group(QStringLiteral("GROUP"), groupHeader()).startingPages()), rows);
+  const ReportDocument document = buildOnA4(groupedTallRows(group(QStringLiteral("GROUP"), groupHeader()).startingPages()), rows);
   ASSERT_EQ(document.pages.size(), 2u);
   EXPECT_EQ(document.pages[0].lineAt(30), QStringLiteral("Group A 2"));
   EXPECT_EQ(document.pages[1].lineAt(30), QStringLiteral("Group B 1"));
@@ -56,7 +50,7 @@ TEST(ReportPagination, ARepeatedHeaderOpensEveryPageTheGroupGoesOnTo) {
   for (const Case& c : {Case{false, QStringLiteral("A5"), {}}, Case{true, QStringLiteral("Group A 9"), QStringLiteral("A5")}}) {
     GroupLayout grouped = group(QStringLiteral("GROUP"), groupHeader());
     grouped.repeatHeader = c.repeat;
-    const ReportDocument document = build(groupedTallRows(grouped), rows);
+    const ReportDocument document = buildOnA4(groupedTallRows(grouped), rows);
     ASSERT_GE(document.pages.size(), 3u);
     const ReportPage& second = document.pages[1];
     // The repeated header's figure is still the whole group's: it does not start over.
@@ -86,7 +80,7 @@ TEST(ReportPagination, AGroupKeptTogetherMovesWholeWhenItFitsOnAPage) {
     addRows(rows, QStringLiteral("B"), c.bRows);
     GroupLayout grouped = group(QStringLiteral("GROUP"), groupHeader());
     grouped.keepTogether = c.keep;
-    const ReportDocument document = build(groupedTallRows(grouped), rows);
+    const ReportDocument document = buildOnA4(groupedTallRows(grouped), rows);
     EXPECT_EQ(onPage(document.pages[0], QStringLiteral("B1")), c.bStartsOnFirstPage) << c.what;
     if (!c.bStartsOnFirstPage) {
       EXPECT_EQ(document.pages[1].lineAt(30), QStringLiteral("Group B 2")) << c.what;
@@ -110,7 +104,7 @@ TEST(ReportPagination, ABandPrintsOnlyWhenItsConditionHolds) {
   layout.groups.push_back(grouped);
   layout.closing = band(6, {figure({0, 0, 30, 5}, FigureFunction::Count, {}, QStringLiteral("@n_4"))});
   // Values 0 hide their rows; group A ends on 3, group B on 1.
-  const ReportDocument document = build(layout, {{QStringLiteral("A"), QStringLiteral("a1"), 1},
+  const ReportDocument document = buildOnA4(layout, {{QStringLiteral("A"), QStringLiteral("a1"), 1},
                                                  {QStringLiteral("A"), QStringLiteral("a2"), 0},
                                                  {QStringLiteral("A"), QStringLiteral("a3"), 3},
                                                  {QStringLiteral("B"), QStringLiteral("b1"), 1}});
@@ -137,7 +131,7 @@ TEST(ReportPagination, APageNumberPatternReplacesOnlyItsPlaceholders) {
     layout.detail = band(200, {field({0, 0, 40, 5}, QStringLiteral("NAME"))});
     std::vector<FixtureRow> rows;
     addRows(rows, QStringLiteral("r"), 2);
-    const ReportDocument document = build(layout, rows);
+    const ReportDocument document = buildOnA4(layout, rows);
     ASSERT_EQ(document.pages.size(), 2u);
     EXPECT_EQ(document.pages[1].lineAt(10), second) << pattern.toStdString();
   }
@@ -156,7 +150,7 @@ TEST(ReportPagination, TheLeastAndGreatestOfNoRowsPrintBlank) {
   layout.detail = band(6, {field({0, 0, 30, 5}, QStringLiteral("NAME"))});
   layout.pageFooter = band(10, {text({0, 0, 20, 5}, QStringLiteral("After")), over(FigureFunction::Minimum), over(FigureFunction::Maximum)});
   for (std::size_t i = 1; i < layout.pageFooter.items.size(); ++i) layout.pageFooter.items[i].rect.moveLeft(30.0 * double(i));
-  const ReportDocument document = build(layout, {{{}, QStringLiteral("a"), 2.5}, {{}, QStringLiteral("b"), -1}});
+  const ReportDocument document = buildOnA4(layout, {{{}, QStringLiteral("a"), 2.5}, {{}, QStringLiteral("b"), -1}});
   ASSERT_EQ(document.pages.size(), 1u);
   EXPECT_EQ(document.pages[0].lineAt(10), QStringLiteral("Before 0 0.0"));
   EXPECT_EQ(document.pages[0].lineAt(297 - 10 - 10), QStringLiteral("After -1.0 2.5"));

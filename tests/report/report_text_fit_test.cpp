@@ -8,7 +8,6 @@
 namespace kinovar::report::testing {
 namespace {
 
-const QPageLayout kA4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
 constexpr double kMemoLeft = 10 + 40;  // the page margin and the memo's place in its band
 
 const QString kMemo = QStringLiteral(
@@ -24,7 +23,7 @@ ReportDocument build(const ReportLayout& layout, std::vector<std::pair<QString, 
     ++n;
     return true;
   });
-  return ReportBuilder::build(layout, source, kA4);
+  return buildOnA4(layout, source);
 }
 
 // A detail of 8 mm: the name, and the memo wrapped in a box 60 mm wide and `memoHeight` high.
