@@ -1,13 +1,17 @@
 // The report engine against its targets: a 1,000-row report with groups and page figures, read
-// from a table, laid out under its progress window and written to PDF in under 1 s; a 50-page
-// preview open in under 1 s. Beside each, a baseline: the same texts drawn straight into a PDF
-// by QPainter, and one page painted into an image.
+// from a table, laid out under its progress window and written to PDF in under 1 s; the same
+// rows in 100 groups with a chart each in under 1.5 s; a 50-page preview open in under 1 s; a
+// PDF of 50 pages with a 12-megapixel photograph each under 5 MB. Beside each, a baseline: the
+// same texts drawn straight into a PDF by QPainter, one page painted into an image, one such
+// photograph drawn whole into a PDF.
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 #include "core/thread_context.h"
 #include "platform/program_folder.h"
@@ -69,10 +73,10 @@ ReportLayout logLayout() {
                                 pageNumber({140, 0, 40, 8}, QStringLiteral("Page %1 of %2")).aligned(Align::Right),
                                 text({0, 12, 30, 6}, QStringLiteral("Date")), text({30, 12, 30, 6}, QStringLiteral("Time")),
                                 text({60, 12, 30, 6}, QStringLiteral("Gain")), text({90, 12, 30, 6}, QStringLiteral("Offset"))});
-  layout.groups.push_back(GroupLayout{QStringLiteral("SEL:SENSORTYPE"), 0,
+  layout.groups.push_back(group(QStringLiteral("SEL:SENSORTYPE"),
                                       band(8, {text({0, 0, 20, 6}, QStringLiteral("Type:")), field({20, 0, 20, 6}, QStringLiteral("SEL:SENSORTYPE"))}),
                                       band(8, {text({0, 0, 20, 6}, QStringLiteral("Average")),
-                                               figure({60, 0, 30, 6}, FigureFunction::Average, QStringLiteral("SEL:GAIN"), QStringLiteral("@n12.5")).overScope(FigureScope::Group)})});
+                                               figure({60, 0, 30, 6}, FigureFunction::Average, QStringLiteral("SEL:GAIN"), QStringLiteral("@n12.5")).overScope(FigureScope::Group)})));
   layout.detail = band(5, {field({0, 0, 30, 5}, QStringLiteral("SEL:DATE"), QStringLiteral("@D6")),
                            field({30, 0, 30, 5}, QStringLiteral("SEL:TIME"), QStringLiteral("@T4")),
                            field({60, 0, 30, 5}, QStringLiteral("SEL:GAIN"), QStringLiteral("@n12.5")),
@@ -101,6 +105,50 @@ void BM_ThousandRowReportToPdf(benchmark::State& state) {
   state.counters["pages"] = pages;
 }
 BENCHMARK(BM_ThousandRowReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A curve of 500 points for a group, shaped by its first row's gain.
+charts::ChartModel gainChart(const QVariantList& values) {
+  charts::ChartModel model;
+  model.title = QStringLiteral("Calibration of day %1").arg(values.value(0).toInt());
+  model.x.title = QStringLiteral("Time (s)");
+  model.y.title = QStringLiteral("Gain");
+  charts::ChartCurve curve;
+  const double gain = values.value(1).toDouble();
+  for (int i = 0; i < 500; ++i) {
+    curve.x.push_back(i / 100.0);
+    curve.y.push_back(gain * (1 + std::sin(i / 20.0)));
+  }
+  model.curves.push_back(curve);
+  return model;
+}
+
+// The whole road with a chart of 500 points in the header of each group: the report above (7
+// groups, one per sensor type; argument 0), and the same rows grouped by day (100 groups, 100
+// charts; argument 1).
+void BM_ThousandRowReportWithChartsToPdf(benchmark::State& state) {
+  Log& log = sharedLog();
+  ContextActivation active(log.context);
+  ReportRun::writePdfInstead(log.dir.filePath(QStringLiteral("pdf")));
+  const bool byDay = state.range(0) == 1;
+  const QString groupField = byDay ? QStringLiteral("SEL:DATE") : QStringLiteral("SEL:SENSORTYPE");
+  ReportLayout layout = logLayout();
+  layout.groups.front() = group(groupField,
+                                band(56, {field({0, 0, 40, 6}, groupField),
+                                          chart({0, 6, 150, 48}, {QStringLiteral("SEL:DATE"), QStringLiteral("SEL:GAIN")}, gainChart)}),
+                                layout.groups.front().footer);
+  const QString key = byDay ? QStringLiteral("SEL:DateKey") : QStringLiteral("SEL:SensorTypeKey");
+  int pages = 0;
+  for (auto _ : state) {
+    const ReportOutcome outcome =
+        ReportRun(QStringLiteral("ReportSensorCharts"), layout, std::make_unique<TableRows>(TableOrder{QStringLiteral("SensorLog"), key})).run();
+    if (outcome.pdfFile.isEmpty() || outcome.pages < 20) state.SkipWithError("no PDF of the report");
+    pages = outcome.pages;
+  }
+  ReportRun::writePdfInstead({});
+  state.counters["pages"] = pages;
+  state.counters["charts"] = byDay ? 100 : 7;
+}
+BENCHMARK(BM_ThousandRowReportWithChartsToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The baseline: the same 4,000 texts drawn by QPainter into a PDF, 50 lines a page.
 void BM_BaselineTextsToPdf(benchmark::State& state) {
@@ -156,6 +204,74 @@ void BM_BaselineOnePageImage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BaselineOnePageImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Five 12-megapixel photographs (4,000 x 3,000, JPEG), a gradient with rings like a picture of a
+// person rather than a flat colour that packs into nothing.
+const std::vector<QByteArray>& photographs() {
+  static const std::vector<QByteArray> photos = [] {
+    std::vector<QByteArray> made;
+    for (int p = 0; p < 5; ++p) {
+      QImage image(4000, 3000, QImage::Format_RGB32);
+      QPainter painter(&image);
+      QLinearGradient gradient(0, 0, 4000, 3000);
+      gradient.setColorAt(0, QColor::fromHsv(p * 60, 120, 230));
+      gradient.setColorAt(1, QColor::fromHsv(p * 60 + 30, 200, 90));
+      painter.fillRect(image.rect(), gradient);
+      for (int ring = 0; ring < 40; ++ring) {
+        painter.setPen(QPen(QColor::fromHsv((ring * 17 + p * 50) % 360, 180, 200), 12));
+        painter.drawEllipse(QPoint(2000, 1500), 60 * ring, 45 * ring);
+      }
+      painter.end();
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      image.save(&buffer, "JPG", 90);
+      made.push_back(bytes);
+    }
+    return made;
+  }();
+  return photos;
+}
+
+// 50 pages, each with one photograph in a 60 x 45 mm box: each is decoded, placed at its box's
+// size and written to the PDF.
+void BM_FiftyPhotographPagesToPdf(benchmark::State& state) {
+  const std::vector<QByteArray>& photos = photographs();
+  ReportLayout layout;
+  layout.page.size = QPageSize(QPageSize::A4);
+  layout.detail = band(250, {field({0, 0, 40, 6}, QStringLiteral("NAME")), imageBlob({0, 8, 60, 45}, QStringLiteral("PHOTO"))});
+  const QString file = sharedLog().dir.filePath(QStringLiteral("photos.pdf"));
+  qint64 bytes = 0;
+  for (auto _ : state) {
+    CallbackRows rows([&photos, n = 0](RowWriter& row) mutable {
+      if (n == 50) return false;
+      row.set(QStringLiteral("NAME"), QStringLiteral("Person %1").arg(n + 1));
+      row.set(QStringLiteral("PHOTO"), photos[std::size_t(n++) % photos.size()]);
+      return true;
+    });
+    const ReportDocument document = ReportBuilder::build(layout, rows, printerPage());
+    if (document.pages.size() != 50 || !writePdf(document, file)) state.SkipWithError("no 50-page PDF");
+    bytes = QFileInfo(file).size();
+  }
+  state.counters["pdf_MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_FiftyPhotographPagesToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline: one photograph decoded whole and drawn into a one-page PDF, as a report placed
+// it before pictures were scaled to their boxes.
+void BM_BaselineOnePhotographWholeToPdf(benchmark::State& state) {
+  const QString file = sharedLog().dir.filePath(QStringLiteral("whole.pdf"));
+  for (auto _ : state) {
+    const QImage photo = QImage::fromData(photographs().front());
+    QPdfWriter writer(file);
+    writer.setResolution(kOutputDpi);
+    QPainter painter(&writer);
+    painter.drawImage(QRectF(0, 0, 709, 531), photo);
+    painter.end();
+  }
+  state.counters["pdf_MB"] = double(QFileInfo(file).size()) / 1e6;
+}
+BENCHMARK(BM_BaselineOnePhotographWholeToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kinovar::report

@@ -1,18 +1,19 @@
 #include "report/band_placer.h"
 
-#include <QFile>
-#include <limits>
+#include <cmath>
 
 #include "platform/program_folder.h"
+#include "report/picture_fit.h"
 
 namespace kinovar::report {
 
 namespace {
 
 constexpr int kBlank = -1;
+constexpr double kEpsilonMm = 1e-6;
 const RowValues kNoRow;
 
-Qt::Alignment alignmentOf(Align align, bool number) {
+Qt::Alignment alignmentFor(Align align, bool number) {
   switch (align) {
     case Align::Left: return Qt::AlignLeft | Qt::AlignVCenter;
     case Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
@@ -34,6 +35,8 @@ bool isNumber(const QVariant& value) {
     default: return false;
   }
 }
+
+bool wraps(const ReportItem& item) { return item.wrap && (item.kind == ItemKind::Text || item.kind == ItemKind::Field); }
 
 bool truthy(const QVariant& value) {
   if (!value.isValid()) return false;
@@ -108,11 +111,13 @@ int BandPlacer::slotOf(const QString& label, int element) const {
 const BandPlacer::ItemInfo& BandPlacer::infoOf(const ReportItem& item) const { return *info_.constFind(&item); }
 
 void BandPlacer::prepare(const Band& band) {
+  if (band.printWhen) printWhenSlot_.insert(&band, addField(band.printWhen->field, band.printWhen->element));
   for (const ReportItem& item : band.items) {
     ItemInfo info;
     const bool readsField = item.kind == ItemKind::Field || item.kind == ItemKind::CheckBox ||
                             item.kind == ItemKind::Figure || item.kind == ItemKind::Image;
     if (readsField) info.slot = addField(item.field, item.element);
+    for (const QString& label : item.chartFields) info.chartSlots.push_back(addField(label, 0));
     if (!item.picture.isEmpty()) {
       const Picture picture = Picture::parse(item.picture);
       if (picture.valid()) info.picture = picture;
@@ -138,6 +143,8 @@ QVariant BandPlacer::value(int slot, const RowValues& row) const {
   return {};
 }
 
+QVariant BandPlacer::rowValue(int slot, const RowValues* row) const { return value(slot, row ? *row : kNoRow); }
+
 // ---- Figures over the rows --------------------------------------------------------------------
 
 void BandPlacer::accumulate(const RowValues& row) {
@@ -156,7 +163,8 @@ std::vector<BandPlacer::Pending>& BandPlacer::pendingOf(Scope scope, int groupLe
     case Scope::Page: return pendingPage_;
     case Scope::Group: break;
   }
-  // A group figure in a layout without groups runs over the whole report.
+  // layoutProblems() names a group level the layout does not have; should such a layout be
+  // built all the same, its figure runs over the nearest group, or the report.
   if (pendingGroup_.empty()) return pendingReport_;
   const size_t level = std::min(size_t(std::max(groupLevel, 0)), pendingGroup_.size() - 1);
   return pendingGroup_[level];
@@ -176,7 +184,7 @@ void BandPlacer::resolveAll(int pageCount) {
   fill(pendingReport_);
   for (const Pending& p : pendingPageCount_) {
     QString& text = std::get<PlacedText>(document_.pages[p.page].items[p.item]).text;
-    text = text.arg(pageCount);
+    text.replace(QLatin1String("%2"), QString::number(pageCount));
   }
   pendingPageCount_.clear();
 }
@@ -184,18 +192,65 @@ void BandPlacer::resolveAll(int pageCount) {
 QString BandPlacer::figureText(const ReportItem& item) const {
   const ItemInfo& info = infoOf(item);
   const Accumulator& accumulator = accumulators_[size_t(info.accumulator)];
+  // The least or greatest of nothing is no number: it prints blank, not 0.
+  const bool extreme = accumulator.function == FigureFunction::Minimum || accumulator.function == FigureFunction::Maximum;
+  if (extreme && accumulator.count == 0) return {};
   const double result = accumulator.result();
   if (info.picture) return info.picture->format(result).trimmed();
   if (accumulator.function == FigureFunction::Count) return QString::number(accumulator.count);
   return QString::number(result, 'g', 12);
 }
 
+// ---- Measuring ----------------------------------------------------------------------------------
+
+bool BandPlacer::prints(const Band& band, const RowValues* row) const {
+  if (!band.present()) return false;
+  if (!band.printWhen) return true;
+  const QVariant v = rowValue(printWhenSlot_.value(&band, kBlank), row);
+  return band.printWhen->holds ? band.printWhen->holds(v) : truthy(v);
+}
+
+BandFit BandPlacer::measure(const Band& band, const RowValues* row) {
+  BandFit fit{band.height, {}};
+  for (std::size_t i = 0; i < band.items.size(); ++i) {
+    const ReportItem& item = band.items[i];
+    if (!wraps(item)) continue;
+    if (fit.lines.empty()) fit.lines.resize(band.items.size());
+    const ReportFont font = item.font.value_or(layout_.font);
+    const double lineHeight = textFit_.lineHeight(font);
+    const int fits = std::max(1, int(std::floor(item.rect.height() / lineHeight + kEpsilonMm)));
+    fit.lines[i] = textFit_.wrapped(textOf(item, row), font, item.rect.width(), band.fixedHeight ? fits : 0);
+    // The band grows by what its lines need below the box, keeping the room under the box.
+    const double needed = item.rect.top() + double(fit.lines[i].size()) * lineHeight + (band.height - item.rect.bottom());
+    if (!band.fixedHeight) fit.height = std::max(fit.height, needed);
+  }
+  return fit;
+}
+
 // ---- Placing ------------------------------------------------------------------------------------
 
 void BandPlacer::add(PlacedItem item) { document_.pages.back().items.push_back(std::move(item)); }
 
-void BandPlacer::place(const Band& band, QPointF origin, const RowValues* row, int pageNumber) {
-  for (const ReportItem& item : band.items) placeItem(item, item.rect.translated(origin), row, pageNumber);
+BandPlacer::Pending BandPlacer::lastPlaced(const ReportItem& item) const {
+  return {document_.pages.size() - 1, document_.pages.back().items.size() - 1, &item};
+}
+
+std::size_t BandPlacer::place(const Band& band, const BandFit& fit, QPointF origin, const RowValues* row, int pageNumber) {
+  for (std::size_t i = 0; i < band.items.size(); ++i)
+    if (fit.lines.empty() || !wraps(band.items[i])) placeItem(band.items[i], band.items[i].rect.translated(origin), row, pageNumber);
+  // The wrapped lines last, one placed text each: a band taller than the page hands them on to
+  // the next page from the end of this one.
+  std::size_t lines = 0;
+  for (std::size_t i = 0; i < fit.lines.size(); ++i) {
+    const ReportItem& item = band.items[i];
+    const ReportFont font = item.font.value_or(layout_.font);
+    const double lineHeight = textFit_.lineHeight(font);
+    const Qt::Alignment align = (alignmentOf(item, row) & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    const QRectF box = item.rect.translated(origin);
+    for (qsizetype l = 0; l < fit.lines[i].size(); ++l, ++lines)
+      add(PlacedText{QRectF(box.left(), box.top() + double(l) * lineHeight, box.width(), lineHeight), fit.lines[i][l], font, align});
+  }
+  return lines;
 }
 
 QString BandPlacer::formatted(const ReportItem& item, const QVariant& value) const {
@@ -209,22 +264,28 @@ QString BandPlacer::formatted(const ReportItem& item, const QVariant& value) con
   return info.picture && info.picture->kind() == Picture::Kind::Text ? text : text.trimmed();
 }
 
+QString BandPlacer::textOf(const ReportItem& item, const RowValues* row) const {
+  if (item.kind == ItemKind::Field) return formatted(item, rowValue(infoOf(item).slot, row));
+  return item.text;
+}
+
+Qt::Alignment BandPlacer::alignmentOf(const ReportItem& item, const RowValues* row) const {
+  if (item.kind != ItemKind::Field) return alignmentFor(item.align, item.kind == ItemKind::Figure);
+  const ItemInfo& info = infoOf(item);
+  const bool number = info.picture ? info.picture->kind() == Picture::Kind::Number : isNumber(rowValue(info.slot, row));
+  return alignmentFor(item.align, number);
+}
+
 void BandPlacer::placeItem(const ReportItem& item, const QRectF& rect, const RowValues* row, int pageNumber) {
   const ReportFont font = item.font.value_or(layout_.font);
   const ItemInfo& info = infoOf(item);
-  const auto rowValue = [&] { return value(info.slot, row ? *row : kNoRow); };
   switch (item.kind) {
     case ItemKind::Text:
-      add(PlacedText{rect, item.text, font, alignmentOf(item.align, false)});
+    case ItemKind::Field:
+      add(PlacedText{rect, textFit_.elided(textOf(item, row), font, rect.width()), font, alignmentOf(item, row)});
       return;
-    case ItemKind::Field: {
-      const QVariant v = rowValue();
-      const bool number = info.picture ? info.picture->kind() == Picture::Kind::Number : isNumber(v);
-      add(PlacedText{rect, formatted(item, v), font, alignmentOf(item.align, number)});
-      return;
-    }
     case ItemKind::CheckBox:
-      add(PlacedCheckBox{rect, truthy(rowValue()), item.text, font});
+      add(PlacedCheckBox{rect, truthy(rowValue(info.slot, row)), item.text, font});
       return;
     case ItemKind::Line:
       add(PlacedLine{QLineF(rect.topLeft(), rect.bottomRight()), item.penWidth});
@@ -235,36 +296,52 @@ void BandPlacer::placeItem(const ReportItem& item, const QRectF& rect, const Row
     case ItemKind::Image:
       placeImage(item, rect, row);
       return;
+    case ItemKind::Chart:
+      placeChart(item, rect, row);
+      return;
     case ItemKind::PageNumber: {
-      add(PlacedText{rect, item.text.arg(pageNumber), font, alignmentOf(item.align, false)});
-      if (item.text.contains(QLatin1String("%2")))
-        pendingPageCount_.push_back({document_.pages.size() - 1, document_.pages.back().items.size() - 1, &item});
+      // Only the placeholders are replaced: a pattern without "%1" prints as written.
+      QString text = item.text;
+      text.replace(QLatin1String("%1"), QString::number(pageNumber));
+      add(PlacedText{rect, text, font, alignmentOf(item, row)});
+      if (item.text.contains(QLatin1String("%2"))) pendingPageCount_.push_back(lastPlaced(item));
       return;
     }
     case ItemKind::Figure: {
-      add(PlacedText{rect, item.soFar ? figureText(item) : QString(), font, alignmentOf(item.align, true)});
+      add(PlacedText{rect, item.soFar ? figureText(item) : QString(), font, alignmentOf(item, row)});
       if (!item.soFar) {
         const Accumulator& accumulator = accumulators_[size_t(info.accumulator)];
-        pendingOf(accumulator.scope, accumulator.groupLevel)
-            .push_back({document_.pages.size() - 1, document_.pages.back().items.size() - 1, &item});
+        pendingOf(accumulator.scope, accumulator.groupLevel).push_back(lastPlaced(item));
       }
       return;
     }
   }
 }
 
-// A picture file is read once per report; one that cannot be read is drawn as an empty frame
-// with its name. The bytes of a BLOB that are no picture show nothing.
+// A picture file is read once per report and box size; one that cannot be read is drawn as an
+// empty frame with its name. The bytes of a BLOB that are no picture show nothing.
 void BandPlacer::placeImage(const ReportItem& item, const QRectF& rect, const RowValues* row) {
   if (!item.field.isEmpty()) {
-    const QImage image = QImage::fromData(value(infoOf(item).slot, row ? *row : kNoRow).toByteArray());
+    const QImage image = pictureForBox(rowValue(infoOf(item).slot, row).toByteArray(), rect.size());
     if (!image.isNull()) add(PlacedImage{rect, image, {}});
     return;
   }
-  auto cached = pictureFiles_.constFind(item.text);
+  const QString key = QStringLiteral("%1|%2x%3").arg(item.text).arg(rect.width()).arg(rect.height());
+  auto cached = pictureFiles_.constFind(key);
   if (cached == pictureFiles_.constEnd())
-    cached = pictureFiles_.insert(item.text, QImage(ProgramFolder::resolve(item.text)));
+    cached = pictureFiles_.insert(key, pictureFileForBox(ProgramFolder::resolve(item.text), rect.size()));
   add(PlacedImage{rect, *cached, cached->isNull() ? item.text : QString()});
+}
+
+void BandPlacer::placeChart(const ReportItem& item, const QRectF& rect, const RowValues* row) {
+  if (item.chart) {
+    add(PlacedChart{rect, item.chart});
+    return;
+  }
+  if (!item.makeChart) return;
+  QVariantList values;
+  for (int slot : infoOf(item).chartSlots) values << rowValue(slot, row);
+  add(PlacedChart{rect, std::make_shared<const charts::ChartModel>(item.makeChart(values))});
 }
 
 }  // namespace kinovar::report

@@ -3,11 +3,15 @@
 // run it whole.
 //
 // The rules: the report header opens the first page, the page header every page (seeing the row
-// about to print); a group header prints before the first row of its group, kept on one page
-// with that row; a group footer after the group's last row; the detail once per row; the closing
-// band after the last footers; the page footer at the foot of every page (seeing the last row
-// printed). A band that does not fit below what the page holds starts the next page. Without any
-// row the report is its headers alone; a report of nothing but rows then has no page at all.
+// about to print), then the headers of the open groups that repeat theirs; a group header prints
+// before the first row of its group, kept on one page with that row (with the whole group when it
+// keeps together and fits on a page), on a page of its own when the group asks for one; a group
+// footer after the group's last row; the detail once per row; the closing band after the last
+// footers; the page footer at the foot of every page (seeing the last row printed). A band whose
+// condition does not hold takes no room. A band, grown to hold its wrapped texts, that does not
+// fit below what the page holds starts the next page; one taller than a whole page goes on over
+// the next pages. Without any row the report is its headers alone; a report of nothing but rows
+// then has no page at all.
 #pragma once
 #include <QPageLayout>
 #include <memory>

@@ -8,12 +8,21 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <variant>
 #include <vector>
 
 #include "report/report_layout.h"
 
 namespace kinovar::report {
+
+// The resolution of the PDF files: their texts, lines and charts are vectors placed to a 300th of
+// an inch.
+constexpr int kOutputDpi = 300;
+// A picture placed in a document keeps at most this many dots per inch of its box, whatever its
+// file holds: more than a printer's halftone screen shows of a photograph, while a 50-page report
+// with a photograph on each page stays a PDF of a few megabytes (at 300 it would be twice that).
+constexpr int kPictureDpi = 200;
 
 struct PlacedText {
   QRectF rect;
@@ -41,13 +50,20 @@ struct PlacedCheckBox {
 
 // A picture scaled into its box, keeping its proportions. A picture file that could not be read
 // leaves `image` null and names itself in `missingName`: an empty frame with that name is drawn.
+// `image` holds no more dots than the box at kPictureDpi.
 struct PlacedImage {
   QRectF rect;
   QImage image;
   QString missingName;
 };
 
-using PlacedItem = std::variant<PlacedText, PlacedLine, PlacedBox, PlacedCheckBox, PlacedImage>;
+// A chart filling its box, laid out and painted by the chart layer on the output device itself.
+struct PlacedChart {
+  QRectF rect;
+  std::shared_ptr<const charts::ChartModel> model;
+};
+
+using PlacedItem = std::variant<PlacedText, PlacedLine, PlacedBox, PlacedCheckBox, PlacedImage, PlacedChart>;
 
 struct ReportPage {
   std::vector<PlacedItem> items;

@@ -8,8 +8,10 @@
 //                            field({75, 0, 15, 5}, "MAC:MACHINEID", "@n_6")});
 //
 // Every length is in millimetres; an item's rectangle is measured from its band's top-left corner,
-// which stands at the page's left margin. A band keeps its height: it is never split over two
-// pages, and a band of height 0 is not printed.
+// which stands at the page's left margin. A band is never split over two pages and a band of
+// height 0 is not printed. A band grows to hold the lines of its wrapped texts (unless its height
+// is fixed); only a band grown taller than a page goes on over the next pages, its wrapped lines
+// continuing below the next page header.
 #pragma once
 #include <QHash>
 #include <QMarginsF>
@@ -17,9 +19,14 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include "charts/chart_model.h"
 
 namespace kinovar::report {
 
@@ -42,6 +49,7 @@ enum class ItemKind {
   Image,       // a picture file (declared name) or the bytes of a BLOB field, scaled into the box
   PageNumber,  // "%1" the page's number, "%2" the number of pages
   Figure,      // count, sum, average, minimum or maximum of a field
+  Chart,       // a chart of the chart layer, drawn as vectors at the output's own resolution
 };
 
 enum class Align { Auto, Left, Center, Right };  // Auto: numbers right, everything else left
@@ -50,6 +58,10 @@ enum class FigureFunction { Count, Sum, Average, Minimum, Maximum };
 
 // Where a figure starts again from nothing.
 enum class FigureScope { Report, Group, Page };
+
+// Makes the chart of a Chart item from the values of the fields it names (in that order), read
+// from the row its band prints.
+using ChartMaker = std::function<charts::ChartModel(const QVariantList& values)>;
 
 struct ReportItem {
   ItemKind kind = ItemKind::Text;
@@ -61,6 +73,15 @@ struct ReportItem {
   std::optional<ReportFont> font;  // the layout's font when none
   Align align = Align::Auto;
   double penWidth = 0.25;  // Line, Box: mm
+  // Text, Field: the text breaks into lines within the box's width (at words, a word longer than
+  // the line anywhere), and its band grows to hold them. Otherwise one line, cut with an ellipsis
+  // where it is wider than the box.
+  bool wrap = false;
+
+  // Chart: the same chart on every band (`chart`), or one made for each band from `chartFields`.
+  std::shared_ptr<const charts::ChartModel> chart;
+  QStringList chartFields;
+  ChartMaker makeChart;
 
   FigureFunction function = FigureFunction::Count;
   FigureScope scope = FigureScope::Report;
@@ -74,22 +95,48 @@ struct ReportItem {
   ReportItem& ofElement(int e) { element = e; return *this; }
   ReportItem& overScope(FigureScope s, int level = 0) { scope = s; groupLevel = level; return *this; }
   ReportItem& wholeScope() { soFar = false; return *this; }
+  ReportItem& wrapped() { wrap = true; return *this; }
+};
+
+// A band that prints only when the value of `field` (a field of the row the band sees, or a
+// variable of the layout) passes `holds`; without `holds`, when it is neither zero nor blank.
+struct PrintWhen {
+  QString field;
+  int element = 0;
+  std::function<bool(const QVariant&)> holds;
 };
 
 struct Band {
   double height = 0;  // mm; 0: the band is not printed
   std::vector<ReportItem> items;
+  // The band keeps its height: a wrapped text shows the lines its box holds, the last one ending
+  // in an ellipsis when more was left out.
+  bool fixedHeight = false;
+  std::optional<PrintWhen> printWhen;
 
   bool present() const { return height > 0; }
+  Band& fixed() { fixedHeight = true; return *this; }
+  Band& onlyWhen(const QString& field, std::function<bool(const QVariant&)> holds = {}) {
+    printWhen = PrintWhen{field, 0, std::move(holds)};
+    return *this;
+  }
 };
 
 // A group breaks whenever the value of its field differs from the row before: its footer closes
 // the group before (seeing that group's last row), its header opens the next (seeing its first).
+// The header always keeps with the group's first row.
 struct GroupLayout {
   QString field;
   int element = 0;
   Band header;
   Band footer;
+  bool newPage = false;       // each group starts a page of its own
+  bool repeatHeader = false;  // the header prints again below the page header of every page the group goes on to
+  bool keepTogether = false;  // the whole group moves to the next page when it fits there but not here
+
+  GroupLayout& startingPages() { newPage = true; return *this; }
+  GroupLayout& repeatingHeader() { repeatHeader = true; return *this; }
+  GroupLayout& keptTogether() { keepTogether = true; return *this; }
 };
 
 struct PageSetup {
@@ -124,10 +171,18 @@ ReportItem imageFile(const QRectF& rect, const QString& declaredName);
 ReportItem imageBlob(const QRectF& rect, const QString& blobField);
 ReportItem pageNumber(const QRectF& rect, const QString& pattern = QStringLiteral("%1"));
 ReportItem figure(const QRectF& rect, FigureFunction function, const QString& field, const QString& picture);
+ReportItem chart(const QRectF& rect, charts::ChartModel model);
+ReportItem chart(const QRectF& rect, QStringList fields, ChartMaker make);
 
 Band band(double height, std::vector<ReportItem> items);
+// A group breaking on `field`.
+GroupLayout group(const QString& field, Band header, Band footer = {});
 
 // The font of a bold title or heading in the layout's face.
 ReportFont boldFont(double pointSize = 9);
+
+// What is wrong with a layout, one line each: a group figure over a group the layout does not
+// have, a group without a field, a chart item without a chart. Empty when it can run.
+QStringList layoutProblems(const ReportLayout& layout);
 
 }  // namespace kinovar::report

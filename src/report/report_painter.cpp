@@ -7,6 +7,11 @@
 #include <QPrinter>
 #include <mutex>
 
+#include "charts/chart_frame.h"
+#include "charts/chart_painter.h"
+#include "charts/curve_path.h"
+#include "report/report_printer.h"
+
 namespace kinovar::report {
 
 namespace {
@@ -64,6 +69,19 @@ class PagePainter {
     small.pointSize = 7;
     painter_.setFont(qtFont(small));
     painter_.drawText(frame, Qt::AlignCenter | Qt::TextWrapAnywhere, i.missingName);
+  }
+  // The chart is laid out for this device: its fonts and pens at the device's resolution, its
+  // curves reduced to the device's own columns, all as vectors.
+  void operator()(const PlacedChart& c) const {
+    if (!c.model) return;
+    const QRectF frame = dots(c.rect);
+    painter_.save();
+    painter_.setClipRect(frame);
+    painter_.translate(frame.topLeft());
+    const QRectF area(QPointF(), frame.size());
+    const charts::ChartModel shown = charts::reducedModel(*c.model, std::max(1, int(area.width())));
+    charts::paintChart(painter_, shown, charts::layoutChart(shown, area, painter_.device()));
+    painter_.restore();
   }
 
  private:
@@ -124,7 +142,7 @@ bool writePdf(const ReportDocument& document, const QString& fileName) {
   if (document.empty()) return false;
   QPdfWriter writer(fileName);
   writer.setPageLayout(document.page);
-  writer.setResolution(300);
+  writer.setResolution(kOutputDpi);
   writer.setTitle(document.title);
   writer.setCreator(QStringLiteral("Kinovar"));
   QPainter painter;
@@ -138,6 +156,9 @@ bool printDocument(const ReportDocument& document, QPrinter& printer, int first,
   if (pages == 0) return false;
   if (last <= 0 || last > pages) last = pages;
   first = std::clamp(first, 1, last);
+  // The document's paper is this print's only: the next report and Print Setup find the printer
+  // as it was.
+  const KeptPrinterSettings kept(printer);
   printer.setFullPage(true);
   printer.setPageSize(document.page.pageSize());
   printer.setPageOrientation(document.page.orientation());

@@ -170,6 +170,8 @@ void ReportPreview::render() {
 bool ReportPreview::print() {
   if (pageCount() == 0) return false;
   QPrinter& printer = reportPrinter();
+  // The page range and paper chosen here are this report's: the next one starts afresh.
+  const KeptPrinterSettings kept(printer);
   QPrintDialog dialog(&printer, this);
   dialog.setObjectName(QStringLiteral("PrintDialog"));
   dialog.setMinMax(1, pageCount());

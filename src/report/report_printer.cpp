@@ -21,6 +21,23 @@ QPrinter& reportPrinter() {
 
 QPageLayout printerPage() { return reportPrinter().pageLayout(); }
 
+KeptPrinterSettings::KeptPrinterSettings(QPrinter& printer)
+    : printer_(printer),
+      page_(printer.pageLayout()),
+      fullPage_(printer.fullPage()),
+      range_(printer.printRange()),
+      fromPage_(printer.fromPage()),
+      toPage_(printer.toPage()),
+      docName_(printer.docName()) {}
+
+KeptPrinterSettings::~KeptPrinterSettings() {
+  printer_.setFullPage(fullPage_);
+  printer_.setPageLayout(page_);
+  printer_.setPrintRange(range_);
+  printer_.setFromTo(fromPage_, toPage_);
+  printer_.setDocName(docName_);
+}
+
 bool PrintSetup(QWidget* parent) {
   QPageSetupDialog dialog(&reportPrinter(), parent);
   dialog.setObjectName(QStringLiteral("PrintSetup"));

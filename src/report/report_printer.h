@@ -2,8 +2,9 @@
 // after that (and the paper of every report whose layout leaves it open) uses its choice.
 #pragma once
 #include <QPageLayout>
+#include <QPrinter>
+#include <QString>
 
-class QPrinter;
 class QWidget;
 
 namespace kinovar::report {
@@ -15,5 +16,23 @@ QPageLayout printerPage();
 // "P&rint Setup...": the printer set-up dialog on the engine's printer. True when the user
 // accepted it.
 bool PrintSetup(QWidget* parent = nullptr);
+
+// Keeps what one print changes on a printer (paper, orientation, margins, full page, the page
+// range chosen in the printer dialog, the document name) and puts it back when it goes.
+class KeptPrinterSettings {
+ public:
+  explicit KeptPrinterSettings(QPrinter& printer);
+  ~KeptPrinterSettings();
+  KeptPrinterSettings(const KeptPrinterSettings&) = delete;
+  KeptPrinterSettings& operator=(const KeptPrinterSettings&) = delete;
+
+ private:
+  QPrinter& printer_;
+  QPageLayout page_;
+  bool fullPage_;
+  QPrinter::PrintRange range_;
+  int fromPage_, toPage_;
+  QString docName_;
+};
 
 }  // namespace kinovar::report

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include "core/thread_context.h"
+#include "platform/prompt.h"
 #include "report/progress_run.h"
 #include "report/report_builder.h"
 #include "report/report_painter.h"
@@ -108,8 +109,15 @@ ReportOutcome ReportRun::run(QWidget* parent) {
   // that window only.
   if (!parent) parent = QApplication::activeWindow();
   const ProcedureName named(procedure_);
-  translateLayout(layout_);
   ReportOutcome outcome;
+  // A faulty layout would print wrong figures without a sign: it is named and not run.
+  if (const QStringList problems = layoutProblems(layout_); !problems.isEmpty()) {
+    PromptService::tell(QStringLiteral("The report %1 cannot be printed: its layout is faulty.\n%2")
+                            .arg(procedure_, problems.join(QLatin1Char('\n'))),
+                        layout_.title.isEmpty() ? procedure_ : layout_.title, PromptIcon::Hand);
+    return outcome;
+  }
+  translateLayout(layout_);
   const Laid laid = layOut(parent);
   if (laid == Laid::NotOpened) return outcome;  // the table layer has told the user why
   outcome.opened = true;

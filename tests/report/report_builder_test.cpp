@@ -11,12 +11,6 @@
 namespace kinovar::report::testing {
 namespace {
 
-const QPageLayout kA4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-
-ReportDocument build(const ReportLayout& layout, std::vector<FixtureRow> rows) {
-  auto source = rowsOf(std::move(rows));
-  return ReportBuilder::build(layout, *source, kA4);
-}
 
 // Every text of the page whose top edge is `top` mm.
 QString at(const ReportPage& page, double top) { return page.lineAt(top); }
@@ -34,7 +28,7 @@ ReportLayout tallRows() {
 TEST(ReportBuilder, RowsBreakOntoTheNextPageWhenTheBodyIsFull) {
   std::vector<FixtureRow> rows;
   addRows(rows, QStringLiteral("r"), 9);
-  const ReportDocument document = build(tallRows(), rows);
+  const ReportDocument document = buildOnA4(tallRows(), rows);
   ASSERT_EQ(document.pages.size(), 3u);
   EXPECT_EQ(document.rows, 9);
   const std::vector<std::pair<QStringList, QString>> expected{
@@ -53,13 +47,13 @@ TEST(ReportBuilder, RowsBreakOntoTheNextPageWhenTheBodyIsFull) {
 
 TEST(ReportBuilder, AFooterThatDoesNotFitMovesWholeToTheNextPage) {
   ReportLayout layout = tallRows();
-  layout.groups.push_back(GroupLayout{QStringLiteral("GROUP"), 0,
+  layout.groups.push_back(group(QStringLiteral("GROUP"),
                                       band(10, {text({0, 0, 30, 6}, QStringLiteral("Group")), field({30, 0, 30, 6}, QStringLiteral("GROUP"))}),
-                                      band(40, {text({0, 0, 30, 6}, QStringLiteral("End of")), field({30, 0, 30, 6}, QStringLiteral("GROUP"))})});
+                                      band(40, {text({0, 0, 30, 6}, QStringLiteral("End of")), field({30, 0, 30, 6}, QStringLiteral("GROUP"))})));
   std::vector<FixtureRow> rows;
   addRows(rows, QStringLiteral("A"), 4);
   addRows(rows, QStringLiteral("B"), 1);
-  const ReportDocument document = build(layout, rows);
+  const ReportDocument document = buildOnA4(layout, rows);
   ASSERT_EQ(document.pages.size(), 2u);
   // Page 1: group header at 30, four rows from 40 to 240; the footer would need 240 + 40 mm,
   // past the page footer at 277.
@@ -77,11 +71,11 @@ TEST(ReportBuilder, AFooterThatDoesNotFitMovesWholeToTheNextPage) {
 
 TEST(ReportBuilder, AHeaderThatFitsAloneWaitsForItsRowOnTheNextPage) {
   ReportLayout layout = tallRows();
-  layout.groups.push_back(GroupLayout{QStringLiteral("GROUP"), 0, band(10, {field({0, 0, 30, 6}, QStringLiteral("GROUP"))}), {}});
+  layout.groups.push_back(group(QStringLiteral("GROUP"), band(10, {field({0, 0, 30, 6}, QStringLiteral("GROUP"))})));
   std::vector<FixtureRow> rows;
   addRows(rows, QStringLiteral("A"), 4);  // 10 + 4 x 50 = 210 of 247 mm: 37 mm left
   addRows(rows, QStringLiteral("B"), 1);  // header and row need 60
-  const ReportDocument document = build(layout, rows);
+  const ReportDocument document = buildOnA4(layout, rows);
   ASSERT_EQ(document.pages.size(), 2u);
   EXPECT_FALSE(document.pages[0].texts().contains(QStringLiteral("B")));
   EXPECT_EQ(at(document.pages[1], 30), QStringLiteral("B"));
@@ -93,7 +87,7 @@ TEST(ReportBuilder, AHeaderThatFitsAloneWaitsForItsRowOnTheNextPage) {
 ReportLayout figuresLayout() {
   ReportLayout layout = a4Layout();
   layout.pageHeader = band(12, {text({0, 0, 80, 6}, QStringLiteral("Figures"))});
-  GroupLayout group{QStringLiteral("GROUP"), 0, {}, {}};
+  GroupLayout group = report::group(QStringLiteral("GROUP"), {});
   group.header = band(8, {field({0, 0, 30, 6}, QStringLiteral("GROUP")),
                           figure({40, 0, 20, 6}, FigureFunction::Count, {}, QStringLiteral("@n_4")).overScope(FigureScope::Group).wholeScope(),
                           figure({60, 0, 30, 6}, FigureFunction::Sum, QStringLiteral("VALUE"), QStringLiteral("@n_10.2")).overScope(FigureScope::Group).wholeScope()});
@@ -115,7 +109,7 @@ TEST(ReportBuilder, FiguresOverGroupsPagesAndSoFar) {
   addRows(rows, QStringLiteral("A"), 30, 1.5);
   addRows(rows, QStringLiteral("B"), 45, 0.25);
   addRows(rows, QStringLiteral("C"), 3, 10);
-  const ReportDocument document = build(figuresLayout(), rows);
+  const ReportDocument document = buildOnA4(figuresLayout(), rows);
   ASSERT_GE(document.pages.size(), 3u);
 
   // Worked out from the rows found on the pages, not from the engine's sums.
@@ -163,7 +157,7 @@ TEST(ReportBuilder, FiguresOverGroupsPagesAndSoFar) {
 TEST(ReportBuilder, NoBandCrossesThePageFooter) {
   std::vector<FixtureRow> rows;
   for (int g = 0; g < 12; ++g) addRows(rows, QStringLiteral("G%1").arg(g), 7 + g % 5);
-  const ReportDocument document = build(figuresLayout(), rows);
+  const ReportDocument document = buildOnA4(figuresLayout(), rows);
   const double footerTop = 297 - 10 - 8;
   for (const ReportPage& page : document.pages)
     for (const PlacedText* t : page.all<PlacedText>())
@@ -173,26 +167,13 @@ TEST(ReportBuilder, NoBandCrossesThePageFooter) {
 }
 
 TEST(ReportBuilder, WithoutRowsTheHeadersStandAlone) {
-  const ReportDocument headed = build(figuresLayout(), {});
+  const ReportDocument headed = buildOnA4(figuresLayout(), {});
   ASSERT_EQ(headed.pages.size(), 1u);
   EXPECT_EQ(headed.pages[0].texts(), QStringList{QStringLiteral("Figures")});
 
   ReportLayout rowsOnly = a4Layout();
   rowsOnly.detail = band(6, {field({0, 0, 30, 5}, QStringLiteral("NAME"))});
-  EXPECT_TRUE(build(rowsOnly, {}).empty());
-}
-
-TEST(ReportBuilder, AGroupFigureWithoutGroupsRunsOverTheReport) {
-  ReportLayout layout = a4Layout();
-  layout.detail = band(6, {field({0, 0, 30, 5}, QStringLiteral("NAME"))});
-  layout.closing = band(6, {figure({0, 0, 30, 5}, FigureFunction::Sum, QStringLiteral("VALUE"), QStringLiteral("@n_6"))
-                                .overScope(FigureScope::Group)
-                                .wholeScope()});
-  std::vector<FixtureRow> rows;
-  addRows(rows, QStringLiteral("r"), 4);
-  const ReportDocument document = build(layout, rows);
-  ASSERT_EQ(document.pages.size(), 1u);
-  EXPECT_EQ(document.pages[0].texts().back(), QStringLiteral("10"));
+  EXPECT_TRUE(buildOnA4(rowsOnly, {}).empty());
 }
 
 TEST(ReportBuilder, VariablesAndMissingFieldsPrint) {
@@ -204,7 +185,7 @@ TEST(ReportBuilder, VariablesAndMissingFieldsPrint) {
   layout.detail = band(6, {field({0, 0, 20, 5}, QStringLiteral("VALUE"), QStringLiteral("@n-7.2")),
                            field({20, 0, 10, 5}, QStringLiteral("GLO:LOADUNITTEXT")),
                            checkBox({40, 0, 40, 5}, QStringLiteral("VALUE"), QStringLiteral("Feedback"))});
-  const ReportDocument document = build(layout, {{{}, QStringLiteral("a"), -12.5}, {{}, QStringLiteral("b"), 0}});
+  const ReportDocument document = buildOnA4(layout, {{{}, QStringLiteral("a"), -12.5}, {{}, QStringLiteral("b"), 0}});
   ASSERT_EQ(document.pages.size(), 1u);
   const ReportPage& page = document.pages[0];
   EXPECT_EQ(page.lineAt(10), QStringLiteral("Date:12/03/2024"));  // a field nobody gives prints blank

@@ -4,6 +4,7 @@
 #include <QString>
 #include <vector>
 
+#include "report/report_builder.h"
 #include "report/report_layout.h"
 #include "report/row_source.h"
 
@@ -44,6 +45,15 @@ inline std::unique_ptr<CallbackRows> rowsOf(std::vector<FixtureRow> rows) {
 // `count` rows of `group`, named group + number, with values 1, 2, 3 ... times `step`.
 inline void addRows(std::vector<FixtureRow>& rows, const QString& group, int count, double step = 1) {
   for (int i = 1; i <= count; ++i) rows.push_back({group, group + QString::number(i), i * step});
+}
+
+// The rows laid out on plain A4 paper, as the printer would give it.
+inline ReportDocument buildOnA4(const ReportLayout& layout, RowSource& source) {
+  return ReportBuilder::build(layout, source, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+}
+
+inline ReportDocument buildOnA4(const ReportLayout& layout, std::vector<FixtureRow> rows) {
+  return buildOnA4(layout, *rowsOf(std::move(rows)));
 }
 
 }  // namespace kinovar::report::testing

@@ -99,6 +99,9 @@ TEST_F(Preview, TheWindowAndItsPageWindowKeepTheirPlaces) {
 TEST_F(Preview, PrintingThroughThePrinterDialogTellsTheCaller) {
   const ReportDocument document = pagesOf(3);
   const QString file = home_.path(QStringLiteral("printed.pdf"));
+  const QPageLayout before = printerPage();
+  const QPageLayout setUp(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(5, 5, 5, 5));
+  reportPrinter().setPageLayout(setUp);
   reportPrinter().setOutputFileName(file);
   onNextModal([](QWidget* dialog) {
     EXPECT_TRUE(qobject_cast<QPrintDialog*>(dialog));
@@ -114,6 +117,9 @@ TEST_F(Preview, PrintingThroughThePrinterDialogTellsTheCaller) {
   reportPrinter().setOutputFileName({});
   EXPECT_TRUE(printed);
   EXPECT_GT(QFileInfo(file).size(), 0);
+  // The report printed on its own A4 paper; Print Setup's choice stays for the next one.
+  EXPECT_TRUE(printerPage().isEquivalentTo(setUp));
+  reportPrinter().setPageLayout(before);
 }
 
 TEST_F(Preview, ClosingWithoutPrintingTellsTheCallerSo) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QPrinter>
+#include <cmath>
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
@@ -10,8 +12,11 @@
 
 #include "core/thread_context.h"
 #include "platform/prompt.h"
+#include "report/picture_fit.h"
+#include "report/report_builder.h"
 #include "report/report_painter.h"
 #include "report/report_preview.h"
+#include "report/report_printer.h"
 #include "report/report_run.h"
 #include "report_fixture.h"
 #include "support/temp_home.h"
@@ -37,13 +42,13 @@ int pdfImageCount(const QString& file) {
   return int(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file}).split(u'\n', Qt::SkipEmptyParts).size()) - 2;
 }
 
-QByteArray png(int width, int height, QColor colour) {
+QByteArray pictureBytes(int width, int height, QColor colour, const char* format = "PNG") {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(colour);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  image.save(&buffer, format);
   return bytes;
 }
 
@@ -98,7 +103,7 @@ TEST_F(ReportRunTest, PagesGroupsAndFootersReachThePdf) {
   layout.font.family = QStringLiteral("Impact");  // not on this machine: the default face stands in
   layout.pageHeader = band(14, {text({0, 0, 80, 7}, QStringLiteral("Calibration history")).withFont(boldFont(14)),
                                 pageNumber({150, 0, 40, 7}, QStringLiteral("Page %1 of %2")).aligned(Align::Right)});
-  layout.groups.push_back(GroupLayout{QStringLiteral("GROUP"), 0, band(8, {text({0, 0, 20, 6}, QStringLiteral("Type:")), field({20, 0, 40, 6}, QStringLiteral("GROUP"))}), {}});
+  layout.groups.push_back(group(QStringLiteral("GROUP"), band(8, {text({0, 0, 20, 6}, QStringLiteral("Type:")), field({20, 0, 40, 6}, QStringLiteral("GROUP"))})));
   layout.detail = band(6, {field({0, 0, 40, 5}, QStringLiteral("NAME")), field({60, 0, 30, 5}, QStringLiteral("VALUE"), QStringLiteral("@n_9.2"))});
   layout.pageFooter = band(8, {text({0, 0, 30, 6}, QStringLiteral("Average")),
                                figure({40, 0, 30, 6}, FigureFunction::Average, QStringLiteral("VALUE"), QStringLiteral("@n_9.3"))});
@@ -135,13 +140,13 @@ TEST_F(ReportRunTest, PicturesFromFilesAndBlobs) {
   QFile picture(home_.path(QStringLiteral("lang/logo.png")));
   QDir(home_.root()).mkpath(QStringLiteral("lang"));
   ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
-  picture.write(png(40, 20, Qt::red));
+  picture.write(pictureBytes(40, 20, Qt::red));
   picture.close();
   ReportLayout layout = a4Layout();
   layout.pageHeader = band(30, {imageFile({0, 0, 40, 20}, QStringLiteral("lang\\Logo.png")),
                                 imageFile({50, 0, 40, 20}, QStringLiteral("lang\\gone.png"))});
   layout.detail = band(25, {field({0, 0, 20, 5}, QStringLiteral("NAME")), imageBlob({30, 0, 40, 20}, QStringLiteral("BLOB"))});
-  const QByteArray goodBlob = png(10, 10, Qt::blue);
+  const QByteArray goodBlob = pictureBytes(10, 10, Qt::blue);
   auto rows = std::make_unique<CallbackRows>([&, n = 0](RowWriter& row) mutable {
     if (++n > 2) return false;
     row.set(QStringLiteral("NAME"), QStringLiteral("row%1").arg(n));
@@ -176,6 +181,128 @@ TEST_F(ReportRunTest, AnEmptyReportShowsItsHeadersOrNothing) {
   EXPECT_FALSE(ReportPreview::showDocument(seen_));
   ASSERT_EQ(prompts_.shown().size(), 1u);
   EXPECT_EQ(prompts_.shown()[0].text, QStringLiteral("The report is empty: there is nothing to preview."));
+}
+
+// A chart of 400 points of a damped swing, titled by its group.
+charts::ChartModel swingChart(const QString& title, double amplitude) {
+  charts::ChartModel model;
+  model.title = title;
+  model.x.title = QStringLiteral("Time (s)");
+  model.y.title = QStringLiteral("Force (N)");
+  charts::ChartCurve curve;
+  for (int i = 0; i < 400; ++i) {
+    curve.x.push_back(i / 100.0);
+    curve.y.push_back(amplitude * std::exp(-i / 150.0) * std::sin(i / 10.0));
+  }
+  model.curves.push_back(curve);
+  return model;
+}
+
+TEST_F(ReportRunTest, ChartsReachThePdfAsVectors) {
+  ReportLayout layout = a4Layout();
+  layout.pageHeader = band(60, {text({0, 0, 80, 7}, QStringLiteral("Swing tests")),
+                                chart({0, 8, 120, 50}, swingChart(QStringLiteral("Every swing"), 100))});
+  layout.groups.push_back(group(QStringLiteral("GROUP"),
+                                band(62, {chart({0, 0, 120, 60}, {QStringLiteral("GROUP"), QStringLiteral("VALUE")},
+                                                [](const QVariantList& values) {
+                                                  return swingChart(QStringLiteral("Swing of ") + values[0].toString(), values[1].toDouble());
+                                                })})));
+  layout.detail = band(6, {field({0, 0, 40, 5}, QStringLiteral("NAME"))});
+  std::vector<FixtureRow> rows;
+  addRows(rows, QStringLiteral("Left"), 3, 20);
+  addRows(rows, QStringLiteral("Right"), 3, 30);
+  const ReportOutcome outcome = ReportRun(QStringLiteral("Swings"), layout, rowsOf(rows)).run();
+  ASSERT_FALSE(outcome.pdfFile.isEmpty());
+  ASSERT_EQ(seen_.pages.size(), 1u);
+  EXPECT_EQ(seen_.pages[0].all<PlacedChart>().size(), 3u);
+
+  const QString text = pdfText(outcome.pdfFile);
+  for (const char* title : {"Every swing", "Swing of Left", "Swing of Right", "Time (s)", "Left3", "Right1"})
+    EXPECT_TRUE(text.contains(QString::fromLatin1(title))) << title << "\n" << text.toStdString();
+  // Drawn as vectors: not one picture in the file.
+  EXPECT_EQ(pdfImageCount(outcome.pdfFile), 0);
+  // A picture of the page beside the PDF, for a person to look at.
+  run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-singlefile"),
+                                   outcome.pdfFile, QDir(folder_).filePath(QStringLiteral("Swings-page1"))});
+  const QImage page(QDir(folder_).filePath(QStringLiteral("Swings-page1.png")));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(page.width(), int(std::lround(210 / 25.4 * 60)));
+}
+
+TEST_F(ReportRunTest, ALargePictureIsKeptAtTheSizeOfItsBox) {
+  QDir(home_.root()).mkpath(QStringLiteral("lang"));
+  const QByteArray photo = pictureBytes(4000, 3000, Qt::darkGreen, "JPG");  // 12 megapixels
+  QFile file(home_.path(QStringLiteral("lang/photo.jpg")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(photo);
+  file.close();
+  ReportLayout layout = a4Layout();
+  layout.pageHeader = band(32, {imageFile({0, 0, 40, 30}, QStringLiteral("lang\\photo.jpg"))});
+  layout.detail = band(32, {imageBlob({0, 0, 60, 30}, QStringLiteral("BLOB"))});
+  auto rows = std::make_unique<CallbackRows>([&, n = 0](RowWriter& row) mutable {
+    if (++n > 2) return false;
+    row.set(QStringLiteral("BLOB"), photo);
+    return true;
+  });
+  const ReportOutcome outcome = ReportRun(QStringLiteral("Photos"), layout, std::move(rows)).run();
+  ASSERT_FALSE(outcome.pdfFile.isEmpty());
+  const auto images = seen_.pages.at(0).all<PlacedImage>();
+  ASSERT_EQ(images.size(), 3u);
+  // No more dots than the box holds at the pictures' resolution, in the photograph's proportions.
+  QStringList sizes;
+  for (const PlacedImage* image : images) {
+    const QSize box = pictureDots(image->rect.size());
+    EXPECT_EQ(image->image.size(), QSize(4000, 3000).scaled(box, Qt::KeepAspectRatio)) << box.width() << "x" << box.height();
+    EXPECT_LT(image->image.width(), 4000 / 8);
+    sizes << QStringLiteral("%1 %2").arg(image->image.width()).arg(image->image.height());
+  }
+  const QStringList listed = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), outcome.pdfFile}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+  ASSERT_FALSE(listed.isEmpty());
+  for (const QString& line : listed) EXPECT_TRUE(sizes.contains(line.simplified().section(u' ', 3, 4))) << line.toStdString();
+}
+
+TEST_F(ReportRunTest, PrintingLeavesTheSharedPrinterAsItWas) {
+  QPrinter& printer = reportPrinter();
+  const QPageLayout before = printer.pageLayout();
+  const QPageLayout chosen(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(5, 6, 7, 8), QPageLayout::Millimeter);
+  printer.setPageLayout(chosen);
+  printer.setPrintRange(QPrinter::PageRange);
+  printer.setFromTo(2, 3);
+  const QString file = home_.path(QStringLiteral("printed.pdf"));
+  printer.setOutputFileName(file);
+
+  ReportLayout layout = a4Layout();  // A4 portrait of its own
+  layout.detail = band(6, {field({0, 0, 40, 5}, QStringLiteral("NAME"))});
+  auto source = rowsOf({{{}, QStringLiteral("printed"), 1}});
+  const ReportDocument document = ReportBuilder::build(layout, *source, printerPage());
+  EXPECT_TRUE(printDocument(document, printer));
+  printer.setOutputFileName({});
+
+  EXPECT_TRUE(printer.pageLayout().isEquivalentTo(chosen));
+  EXPECT_FALSE(printer.fullPage());
+  EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
+  EXPECT_EQ(printer.fromPage(), 2);
+  const QString info = run(QStringLiteral("pdfinfo"), {file});
+  EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+  EXPECT_TRUE(pdfText(file).contains(QStringLiteral("printed")));
+  printer.setPrintRange(QPrinter::AllPages);
+  printer.setPageLayout(before);
+}
+
+TEST_F(ReportRunTest, AFaultyLayoutIsNamedAndNotRun) {
+  ReportLayout layout = a4Layout();
+  layout.groups.push_back(group(QStringLiteral("GROUP"), {}));
+  layout.detail = band(6, {field({0, 0, 40, 5}, QStringLiteral("NAME"))});
+  layout.closing = band(6, {figure({0, 0, 30, 5}, FigureFunction::Sum, QStringLiteral("VALUE"), {}).overScope(FigureScope::Group, 2)});
+  bool read = false;
+  auto rows = std::make_unique<CallbackRows>([&](RowWriter&) { return !(read = true); });
+  const ReportOutcome outcome = ReportRun(QStringLiteral("Faulty"), layout, std::move(rows)).run();
+  EXPECT_FALSE(outcome.opened);
+  EXPECT_TRUE(outcome.pdfFile.isEmpty());
+  EXPECT_FALSE(read);
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_TRUE(prompts_.shown()[0].text.contains(QStringLiteral("closing band: a figure of VALUE over group level 2, but the layout has 1 group(s)")))
+      << prompts_.shown()[0].text.toStdString();
 }
 
 // Rows without end; the user cancels the progress window once `cancelAt` rows were given.

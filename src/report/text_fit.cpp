@@ -1,0 +1,81 @@
+#include "report/text_fit.h"
+
+#include <QImage>
+#include <QTextLayout>
+#include <cmath>
+
+#include "report/report_painter.h"
+
+namespace kinovar::report {
+
+namespace {
+
+constexpr double kMeasureDpi = 1200;
+constexpr double kMmPerDot = 25.4 / kMeasureDpi;
+const QChar kEllipsis(0x2026);
+
+// The device whose resolution the fonts are measured at.
+QPaintDevice* measuringDevice() {
+  static QImage device = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(kMeasureDpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(kMeasureDpi / 0.0254)));
+    return image;
+  }();
+  return &device;
+}
+
+QString withoutTrailingBlanks(QString text) {
+  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+  return text;
+}
+
+}  // namespace
+
+const QFontMetricsF& TextFit::metrics(const ReportFont& font) {
+  for (const auto& [known, measured] : metrics_)
+    if (known == font) return measured;
+  metrics_.emplace_back(font, QFontMetricsF(qtFont(font), measuringDevice()));
+  return metrics_.back().second;
+}
+
+double TextFit::lineHeight(const ReportFont& font) { return metrics(font).lineSpacing() * kMmPerDot; }
+
+QString TextFit::elided(const QString& text, const ReportFont& font, double widthMm) {
+  const QFontMetricsF& measured = metrics(font);
+  const double width = widthMm / kMmPerDot;
+  if (text.isEmpty() || measured.horizontalAdvance(text) <= width) return text;
+  return measured.elidedText(text, Qt::ElideRight, width);
+}
+
+QStringList TextFit::wrapped(const QString& text, const ReportFont& font, double widthMm, int maxLines) {
+  const double width = widthMm / kMmPerDot;
+  const QFont qt = qtFont(font);
+  QStringList lines;
+  QString paragraphs = text;
+  paragraphs.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  for (const QString& paragraph : paragraphs.split(QLatin1Char('\n'))) {
+    if (paragraph.trimmed().isEmpty()) {
+      lines << QString();
+      continue;
+    }
+    QTextLayout layout(paragraph, qt, measuringDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      lines << withoutTrailingBlanks(paragraph.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+  }
+  while (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  if (maxLines > 0 && lines.size() > maxLines) {
+    lines.resize(maxLines);
+    lines.back() = metrics(font).elidedText(lines.back() + kEllipsis, Qt::ElideRight, width);
+  }
+  return lines;
+}
+
+}  // namespace kinovar::report

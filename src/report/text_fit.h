@@ -1,0 +1,33 @@
+// Texts measured in millimetres while a report is laid out: one line cut with an ellipsis to its
+// box, or broken into the lines a box's width holds. The fonts are measured at a resolution finer
+// than any output's, so the preview, the printer and the PDF show the same lines; the painter
+// then draws each line as it was laid out.
+#pragma once
+#include <QFontMetricsF>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "report/report_layout.h"
+
+namespace kinovar::report {
+
+class TextFit {
+ public:
+  // The distance from one line's top to the next line's top.
+  double lineHeight(const ReportFont& font);
+  // The text as it fits `widthMm` on one line: whole, or cut with an ellipsis.
+  QString elided(const QString& text, const ReportFont& font, double widthMm);
+  // The text broken into lines of at most `widthMm` (at its line breaks, then at words, a word
+  // longer than a line anywhere). With `maxLines` > 0, at most that many lines, the last ending
+  // in an ellipsis when text was left out.
+  QStringList wrapped(const QString& text, const ReportFont& font, double widthMm, int maxLines = 0);
+
+ private:
+  const QFontMetricsF& metrics(const ReportFont& font);
+
+  std::vector<std::pair<ReportFont, QFontMetricsF>> metrics_;
+};
+
+}  // namespace kinovar::report
