@@ -14,21 +14,16 @@
 
 namespace kinovar::charts {
 
-namespace {
-
-// The chart painted once in `area`, the way a view paints it.
-void paintOnce(QPainter& painter, const ChartModel& model, const QRectF& area) {
+void paintChartOnce(QPainter& painter, const ChartModel& model, const QRectF& area) {
   const ChartIndex index(model);
   const PlotFrame frame = layoutChart(model, index.extents(), area, painter.device());
   paintChart(painter, index.shownModel(model, frame), frame);
 }
 
-}  // namespace
-
 QImage renderChart(const ChartModel& model, QSize size) {
   QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
-  paintOnce(painter, model, QRectF(QPointF(0, 0), QSizeF(image.size())));
+  paintChartOnce(painter, model, QRectF(QPointF(0, 0), QSizeF(image.size())));
   return image;
 }
 
@@ -54,7 +49,7 @@ bool printChart(const ChartModel& model, QPrinter& printer) {
   if (!painter.begin(&printer)) return false;
   const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution()).translated(
       -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
-  paintOnce(painter, model, page);
+  paintChartOnce(painter, model, page);
   return painter.end();
 }
 

@@ -5,13 +5,18 @@
 #include <QSize>
 #include <QString>
 
+class QPainter;
 class QPrinter;
+class QRectF;
 
 namespace kinovar::charts {
 
 struct ChartModel;
 
 // The chart drawn at `size` pixels.
+// The chart painted once in `area` of any device (a picture, a printed page, a report band), laid
+// out for that device and its long curves cut to the device's own columns, the way a view paints it.
+void paintChartOnce(QPainter& painter, const ChartModel& model, const QRectF& area);
 QImage renderChart(const ChartModel& model, QSize size);
 // The chart on the clipboard as a picture.
 void copyToClipboard(const ChartModel& model, QSize size);

@@ -7,9 +7,7 @@
 #include <QPrinter>
 #include <mutex>
 
-#include "charts/chart_frame.h"
-#include "charts/chart_painter.h"
-#include "charts/curve_path.h"
+#include "charts/chart_output.h"
 #include "report/report_printer.h"
 
 namespace kinovar::report {
@@ -78,9 +76,7 @@ class PagePainter {
     painter_.save();
     painter_.setClipRect(frame);
     painter_.translate(frame.topLeft());
-    const QRectF area(QPointF(), frame.size());
-    const charts::ChartModel shown = charts::reducedModel(*c.model, std::max(1, int(area.width())));
-    charts::paintChart(painter_, shown, charts::layoutChart(shown, area, painter_.device()));
+    charts::paintChartOnce(painter_, *c.model, QRectF(QPointF(), frame.size()));
     painter_.restore();
   }
 
