@@ -88,11 +88,20 @@ bool TableAccess::keyFoundDamaged(const KeyDef& key, const QString& cause) {
   const bool rebuilt = rebuildKey(key, &why);
   if (!rebuilt) db_->state(table_->storedName()).keysWithoutIndex.insert(key.index);
   const TableMessage message = rebuilt ? TableMessage::KeyRebuilt : TableMessage::KeyNotBuilt;
-  const MessageFill fill{messageName(), rebuilt ? cause : why, key.description};
+  return damageFound(message, {messageName(), rebuilt ? cause : why, key.description});
+}
+
+bool TableAccess::damageFound(TableMessage message, const MessageFill& fill) {
+  damageMessage_ = message;
+  damageFill_ = fill;
   fail(error::DamageFound, messageText(message, fill));
   if (readPrompting_ == Prompting::Silent) return false;
   showMessage(message, fill);
   return true;
+}
+
+void TableAccess::tellDamageFound() const {
+  if (errorCode_ == error::DamageFound) showMessage(damageMessage_, damageFill_);
 }
 
 bool TableAccess::rowsFoundDamaged(const QString& cause) {
@@ -102,11 +111,7 @@ bool TableAccess::rowsFoundDamaged(const QString& cause) {
     return true;
   }
   state.rowsDamaged = true;
-  const MessageFill fill{messageName(), cause};
-  fail(error::DamageFound, messageText(TableMessage::RecordsUnreadable, fill));
-  if (readPrompting_ == Prompting::Silent) return false;
-  showMessage(TableMessage::RecordsUnreadable, fill);
-  return true;
+  return damageFound(TableMessage::RecordsUnreadable, {messageName(), cause});
 }
 
 bool TableAccess::stepAfterDamage(bool forward) {

@@ -337,15 +337,19 @@ bool TableAccess::step(bool forward) {
       sqlite3_bind_int64(s->get(), n + 1, row);
     }
   }
-  OneRow one(s);
-  const int rc = one.step();
-  if (rc == SQLITE_ROW) {
-    readRow(one.get(), *record_);
-    *position_ = *record_;
-    place_ = Place::AtRecord;
-    succeed();
-    return true;
+  int rc = SQLITE_DONE;
+  {
+    OneRow one(s);
+    rc = one.step();
+    if (rc == SQLITE_ROW) {
+      readRow(one.get(), *record_);
+      *position_ = *record_;
+      place_ = Place::AtRecord;
+      succeed();
+      return true;
+    }
   }
+  // The statement is reset: going around the damage may rebuild the key.
   if (rc != SQLITE_DONE) return order_ && metDamage() ? stepAfterDamage(forward) : rowReadFailure("next");
   return fail(error::NoMoreRecords, QStringLiteral("No More Records"));
 }

@@ -150,6 +150,8 @@ class TableAccess {
   // default) or returns it to the caller, who tells it once (Silent): the read then fails with
   // error::DamageFound and the message as errorText(); the next read goes around the damage.
   void setReadPrompting(Prompting prompting) { readPrompting_ = prompting; }
+  // Shows the damage that a silent read returned (error::DamageFound) as the layer would have.
+  void tellDamageFound() const;
 
   // The name %File stands for in messages: the label, or the name variable's current value.
   QString messageName() const;
@@ -210,6 +212,8 @@ class TableAccess {
   // A read met a damaged page of the table's own rows; told once. False when the read must stop
   // here: always for the first meeting of a silent reader.
   bool rowsFoundDamaged(const QString& cause);
+  // Leaves error::DamageFound with `message` and shows it unless reads are silent; false when silent.
+  bool damageFound(TableMessage message, const MessageFill& fill);
   // step() in a key's order past damage: through the detour's row ids, read one by one.
   bool stepAfterDamage(bool forward);
   bool stepAround(bool forward);
@@ -240,6 +244,9 @@ class TableAccess {
   };
   std::optional<Detour> detour_;
   Prompting readPrompting_ = Prompting::Interactive;
+  // The message of the damage a read met first (error::DamageFound).
+  TableMessage damageMessage_ = TableMessage::RecordsUnreadable;
+  MessageFill damageFill_;
 
   int errorCode_ = 0;
   QString errorText_;
