@@ -75,14 +75,16 @@ class DamagedPages : public TableTest {
     ASSERT_GT(numberFromFile("PRAGMA freelist_count"), 0);
   }
 
-  // Overwrites page `page` of the closed main database with garbage.
-  static void overwritePage(qint64 page) {
+  // Overwrites page `page` of the closed main database with garbage: whole, or only its last
+  // `tail` bytes, where a leaf keeps its cells (the page still parses, its keys do not).
+  static void overwritePage(qint64 page, int tail = 0) {
     const qint64 size = numberFromFile("PRAGMA page_size");
     ASSERT_GT(page, 1);
     QFile file(mainDatabase());
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek((page - 1) * size));
-    file.write(QByteArray(int(size), '\x5a'));
+    const qint64 length = tail > 0 ? tail : size;
+    ASSERT_TRUE(file.seek(page * size - length));
+    file.write(QByteArray(int(length), tail > 0 ? '\x7f' : '\x5a'));
   }
 
   // The first trunk page of the free list, as the file's header names it.
@@ -120,18 +122,22 @@ TEST_F(DamagedPages, EveryOrderReadsWhatCanBeReadAndEachDamageIsToldOnce) {
   struct Case {
     const char* what;
     const char* page;        // the page overwritten; null: the first page of the free list
+    int tail;                // only the page's last bytes are overwritten
     bool rowsLost;           // the rows on the page cannot be read by any key
     const char* toldAt;      // the read that meets the damage; "" when none does
     const char* title;
   };
+  const char* nameLeaf = "SELECT pageno FROM dbstat WHERE name='Person__KeyName' AND pagetype='leaf' LIMIT 1 OFFSET 1";
   const Case cases[] = {
-      {"a leaf of the name key", "SELECT pageno FROM dbstat WHERE name='Person__KeyName' AND pagetype='leaf' LIMIT 1 OFFSET 1",
-       false, "KeyName", "Key was not built"},
+      {"a leaf of the name key", nameLeaf, 0, false, "KeyName", "Key was not built"},
+      // The key's rebuild only frees the page and writes the key anew: it works, and is the one
+      // write to the file.
+      {"the cells of a leaf of the name key", nameLeaf, 200, false, "KeyName", "Invalid Key"},
       {"a leaf of the id key", "SELECT pageno FROM dbstat WHERE name='Person__KeyId' AND pagetype='leaf' LIMIT 1 OFFSET 1",
-       false, "KeyId", "Key was not built"},
+       0, false, "KeyId", "Key was not built"},
       {"a page of the table's rows", "SELECT pageno FROM dbstat WHERE name='Person' AND pagetype='leaf' LIMIT 1 OFFSET 3",
-       true, "record order", "File Access Error"},
-      {"a page of the free list", nullptr, false, "", ""},
+       0, true, "record order", "File Access Error"},
+      {"a page of the free list", nullptr, 0, false, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,7 +145,7 @@ TEST_F(DamagedPages, EveryOrderReadsWhatCanBeReadAndEachDamageIsToldOnce) {
     const qint64 page = c.page ? numberFromFile(c.page) : freeListPage();
     const qint64 onPage =
         c.rowsLost ? numberFromFile(QByteArray(c.page).replace("SELECT pageno", "SELECT ncell").constData()) : 0;
-    overwritePage(page);
+    overwritePage(page, c.tail);
     const QByteArray damaged = fileBytes();
     const size_t promptsBefore = prompts_.shown().size();
 
@@ -185,7 +191,8 @@ TEST_F(DamagedPages, EveryOrderReadsWhatCanBeReadAndEachDamageIsToldOnce) {
     if (*c.title && prompts_.shown().size() > promptsBefore) {
       EXPECT_EQ(prompts_.shown().back().title, QString::fromLatin1(c.title));
       const QString text = prompts_.texts().last();
-      for (const char* part : {"Person", "malformed", "Run the data check, or put back a copy of the data folder"})
+      const bool rebuilt = c.tail > 0;
+      for (const char* part : {"Person", "malformed", rebuilt ? "It was rebuilt" : "Run the data check, or put back"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << text.toStdString();
       if (!c.rowsLost) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.toldAt))) << text.toStdString();
@@ -193,7 +200,11 @@ TEST_F(DamagedPages, EveryOrderReadsWhatCanBeReadAndEachDamageIsToldOnce) {
     }
     context_.releaseSlots();
     Databases::closeAll();
-    EXPECT_TRUE(fileBytes() == damaged) << "the damaged file was written to";
+    if (c.tail > 0) {
+      EXPECT_EQ(numberFromFile("SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"), 1);
+    } else {
+      EXPECT_TRUE(fileBytes() == damaged) << "the damaged file was written to";
+    }
   }
 }
 
