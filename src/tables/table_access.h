@@ -181,7 +181,8 @@ class TableAccess {
   // (`once` sets mayRetry when trying again could help).
   bool deleteRecord(Prompting prompting, const std::function<bool(bool& mayRetry)>& once);
   bool duplicateKey(const KeyDef** which);
-  // A failed write; a damaged page may be in a key, which is then rebuilt at the next use.
+  // A failed write (or a statement that could not be made); a damaged page may be in a key,
+  // which is then rebuilt at the next use.
   bool storageFailure(const char* what);
   // A failed read of the table's own pages (in record order, or of a row by its row id): a
   // damaged page there is told once and is no reason to rebuild the keys (which would only fail
