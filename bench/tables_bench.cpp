@@ -1,11 +1,13 @@
 // Table layer against bare SQLite with the same settings: bulk insert, one save, fetch by key,
-// numbering, open. Timed on the wall clock, since the syncs are part of the cost.
+// numbering, open; reads through a key whose index is damaged against the same reads through it
+// sound. Timed on the wall clock, since the syncs are part of the cost.
 #include "tables/dictionary.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
 #include "core/thread_context.h"
 #include "platform/program_folder.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -236,6 +238,87 @@ void BM_OpenTable(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenTable)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// kRecords persons in the numbered table, and (argument 1) the root page of its name key
+// overwritten, so that the key cannot be rebuilt and is read without its index.
+void fillPersons(Setup& setup, bool damageNameKey) {
+  const TableDef& table = *setup.dictionary.table(u"Numbered");
+  {
+    ThreadContext context(QStringLiteral("fill"));
+    TableAccess& access = TableAccess::of(table, context);
+    access.open();
+    access.beginTransaction(Prompting::Silent);
+    for (int i = 1; i <= kRecords; ++i) {
+      access.record().clear();
+      access.record().setText(table.field(u"NAME"), QStringLiteral("Person %1").arg((i * 7919) % kRecords));
+      access.insert(Prompting::Silent);
+    }
+    access.commit();
+    access.close();
+  }
+  Databases::closeAll();
+  if (!damageNameKey) return;
+  const QString path = ProgramFolder::resolve(Databases::mainFile());
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name='Numbered__KeyName'", -1, &stmt, nullptr);
+  const qint64 page = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+  sqlite3_finalize(stmt);
+  sqlite3_close_v2(db);
+  QFile file(path);
+  if (page > 1 && file.open(QIODevice::ReadWrite) && file.seek((page - 1) * 4096)) file.write(QByteArray(4096, 'Z'));
+}
+
+// The person table opened for a silent reader that has met the damage once already.
+TableAccess& openPersons(const Setup& setup, ThreadContext& context) {
+  TableAccess& access = TableAccess::of(*setup.dictionary.table(u"Numbered"), context);
+  access.open();
+  access.setReadPrompting(Prompting::Silent);
+  access.setOrder(access.key(u"KeyName"));
+  access.next();
+  return access;
+}
+
+// Every person read by next() in name order: sound, the key's index does it; damaged, one sort of
+// the table's rows, then each row by its row id.
+void BM_ReadAllInNameOrder(benchmark::State& state) {
+  Setup setup;
+  fillPersons(setup, state.range(0) == 1);
+  ThreadContext context(QStringLiteral("bench"));
+  TableAccess& access = openPersons(setup, context);
+  for (auto _ : state) {
+    access.setOrder(access.key(u"KeyName"));
+    int read = 0;
+    while (access.next()) ++read;
+    if (read != kRecords) {
+      state.SkipWithError("not every person was read");
+      break;
+    }
+  }
+  access.close();
+}
+BENCHMARK(BM_ReadAllInNameOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A look-up of one person by name: sound through the index, damaged a scan of the table's rows.
+void BM_LookUpByName(benchmark::State& state) {
+  Setup setup;
+  fillPersons(setup, state.range(0) == 1);
+  ThreadContext context(QStringLiteral("bench"));
+  TableAccess& access = openPersons(setup, context);
+  const FieldDef* name = access.field(u"NAME");
+  int i = 0;
+  for (auto _ : state) {
+    access.record().clear();
+    access.record().setText(name, QStringLiteral("Person %1").arg((i++ * 104729) % kRecords));
+    if (!access.fetch(access.key(u"KeyName"))) {
+      state.SkipWithError("the person was not found");
+      break;
+    }
+  }
+  access.close();
+}
+BENCHMARK(BM_LookUpByName)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kinovar::tables

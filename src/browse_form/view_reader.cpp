@@ -42,47 +42,44 @@ bool inRange(const Record& record, const Record& seed, const KeyDef& key, int co
   return true;
 }
 
-// The rows of a tab's order. A key that cannot be read (a damaged index that the table layer
-// could not rebuild) hides no record: the list falls back to record order, keeping the tab's
-// range, and says so once per table and key in a run.
+// The rows of a tab's order. A damaged key hides no record: told once, in the table layer's
+// words (tellDamageFound: the table, the key, SQLite's cause and the remedy), it is read again
+// without its index, in its own order. Only a key that cannot be read at all (the table's own
+// pages are damaged too) leaves the list to show the tab's rows in record order, said once per
+// table and key in a run.
 bool rowsOfTab(TableAccess& table, const KeyDef* key, int range, std::vector<int64_t>& rows) {
   const Record seed = table.record();
-  // A key found damaged is rebuilt before the table's next use: the second read may go through.
-  if (table.rowsInOrder(key, range, rows) || table.rowsInOrder(key, range, rows)) return true;
+  if (table.rowsInOrder(key, range, rows)) return true;
+  table.tellDamageFound();
+  table.record() = seed;
+  if (table.rowsInOrder(key, range, rows)) return true;
+  table.tellDamageFound();
   const QString reason = table.errorText();
   static QSet<QString> told;
   const bool tell = !told.contains(table.messageName() + u'/' + key->label);
   told.insert(table.messageName() + u'/' + key->label);
   if (!table.rowsInOrder(nullptr, 0, rows)) {
+    table.tellDamageFound();
     if (tell) PromptService::tell(QStringLiteral("%1 could not be read.  Error: %2").arg(table.messageName(), reason),
                                   QStringLiteral("File Access Error"), PromptIcon::Exclamation);
     return false;
   }
   if (range > 0) {
     std::vector<int64_t> kept;
-    for (int64_t row : rows)
-      if (table.fetchRow(row) && inRange(table.record(), seed, *key, range)) kept.push_back(row);
+    for (int64_t row : rows) {
+      if (!table.fetchRow(row)) table.tellDamageFound();
+      else if (inRange(table.record(), seed, *key, range)) kept.push_back(row);
+    }
     rows.swap(kept);
   }
   table.record() = seed;
   if (tell)
     PromptService::tell(QStringLiteral("The order of %1 by %2 cannot be read (%3). The list shows the records in the "
-                                       "order they were stored; run the data check to repair it.")
+                                       "order they were stored; run the data check, or put back a copy of the data "
+                                       "folder.")
                             .arg(table.messageName(), key->label.section(u':', 1), reason),
                         QStringLiteral("Invalid Key"), PromptIcon::Exclamation);
   return true;
-}
-
-// A row whose record cannot be read (a damaged page of the table) shows blank; the list says so
-// once per table in a run, not once per row or per page.
-void tellUnreadableRows(const TableAccess& table) {
-  static QSet<QString> told;
-  if (told.contains(table.messageName())) return;
-  told.insert(table.messageName());
-  PromptService::tell(QStringLiteral("Some records of %1 cannot be read (%2). They show blank in the list; run the data "
-                                     "check, or put back a copy of the data folder.")
-                          .arg(table.messageName(), table.errorText()),
-                      QStringLiteral("File Access Error"), PromptIcon::Exclamation);
 }
 
 int compareText(const QString& stored, const QString& typed) {
@@ -95,6 +92,8 @@ ViewReader::ViewReader(const BrowseLayout& definition, ThreadContext& context) :
   auto primary = std::make_unique<Source>();
   primary->def = &declared(definition.primary);
   primary->access = std::make_unique<TableAccess>(*primary->def, context);
+  // The list tells damage itself, once, where it meets it (rowsOfTab, read()).
+  primary->access->setReadPrompting(tables::Prompting::Silent);
   sources_.push_back(std::move(primary));
   for (const JoinLayout& join : definition.joins) {
     auto source = std::make_unique<Source>();
@@ -183,8 +182,9 @@ bool ViewReader::read(qint64 index) {
   if (index < 0 || index >= count()) return false;
   TableAccess& primary = *sources_[0]->access;
   if (!primary.fetchRow(rows_[size_t(index)])) {
-    // A row another window deleted since the list was read is no fault; a read that fails is.
-    if (primary.errorCode() == tables::error::StorageFailed) tellUnreadableRows(primary);
+    // A row another window deleted since the list was read is no fault; a damaged page is, told
+    // once (the row shows blank).
+    primary.tellDamageFound();
     for (auto& source : sources_) source->access->record().clear();
     return false;
   }

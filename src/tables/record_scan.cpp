@@ -23,6 +23,7 @@ bool TableAccess::scan(const std::function<bool(Record&)>& each) {
   s->reset();
   int rc = SQLITE_ROW;
   order_ = nullptr;
+  detour_.reset();
   place_ = Place::Start;
   while ((rc = s->step()) == SQLITE_ROW) {
     readRow(s->get(), *record_);
@@ -34,7 +35,7 @@ bool TableAccess::scan(const std::function<bool(Record&)>& each) {
     }
   }
   s->reset();
-  if (rc != SQLITE_DONE) return storageFailure("scan");
+  if (rc != SQLITE_DONE) return rowReadFailure("scan");
   succeed();
   return true;
 }

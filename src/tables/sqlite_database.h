@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 struct sqlite3;
@@ -86,9 +87,12 @@ class SqliteDatabase {
   // What this connection has learnt about one stored table.
   struct TableState {
     bool keysChecked = false;       // the declared keys were looked for once
-    bool keysDamaged = false;       // the storage reported them damaged: rebuild before the next use
+    bool keysDamaged = false;       // a write met a damaged page: rebuild the keys before the next use
     bool prepared = false;          // found (or made, or converted) once
-    bool repairFailed = false;      // a key could not be rebuilt: told once, not tried again this run
+    // Keys (by index) that could not be rebuilt: told once, read without their index for the
+    // rest of the run, never tried again.
+    std::set<int> keysWithoutIndex;
+    bool rowsDamaged = false;       // a page of the table's own rows could not be read: told once
   };
   TableState& state(const QString& table) { return tables_[table]; }
 

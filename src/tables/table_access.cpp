@@ -112,7 +112,7 @@ void TableAccess::succeed() {
 
 bool TableAccess::storageFailure(const char* what) {
   noteDamage();
-  return rowReadFailure(what);
+  return fail(error::StorageFailed, QStringLiteral("%1: %2").arg(QLatin1StringView(what), db_->errorText()));
 }
 
 bool TableAccess::isReadOnly() const { return db_ && db_->readOnly(); }
@@ -123,44 +123,12 @@ bool TableAccess::refuseWrite(Prompting prompting, TableMessage message) {
 }
 
 bool TableAccess::rowReadFailure(const char* what) {
-  return fail(error::StorageFailed, QStringLiteral("%1: %2").arg(QLatin1StringView(what), db_->errorText()));
-}
-
-void TableAccess::noteDamage() {
-  if (db_ && (db_->errorCode() & 0xff) == SQLITE_CORRUPT) db_->state(table_->storedName()).keysDamaged = true;
-}
-
-bool TableAccess::checkKeys() {
-  SqliteDatabase::TableState& state = db_->state(table_->storedName());
-  if (!state.keysChecked && !db_->readOnly()) {
-    state.keysChecked = true;
-    for (const KeySql& key : TableSql::of(*table_).keys)
-      if (!db_->indexExists(key.indexName)) state.keysDamaged = true;
+  const QString cause = db_->errorText();
+  if (metDamage()) {
+    rowsFoundDamaged(cause);
+    return false;
   }
-  return repairKeys();
-}
-
-bool TableAccess::repairKeys() {
-  SqliteDatabase::TableState& state = db_->state(table_->storedName());
-  // Outside a transaction only, so that a caller's rollback cannot undo the repair; a read-only
-  // connection cannot repair, and reads do not need the keys. A repair that failed is not tried
-  // (nor told) again in this run.
-  if (!state.keysDamaged || state.repairFailed || db_->depth() > 0 || db_->readOnly()) return true;
-  showMessage(TableMessage::InvalidKey, {messageName()});
-  // Key by key, so one key that cannot be built leaves the others built.
-  QString reason;
-  for (const KeySql& key : TableSql::of(*table_).keys) {
-    const std::string name = '"' + key.indexName + '"';
-    if (db_->begin() && db_->exec(key.createIndex) && db_->exec("REINDEX " + name) && db_->commit()) continue;
-    if (reason.isEmpty()) reason = db_->errorText();
-    db_->rollback();
-  }
-  state.keysDamaged = false;
-  if (reason.isEmpty()) return true;
-  // The rows stay readable in record order and by the keys that were built.
-  state.repairFailed = true;
-  showMessage(TableMessage::KeyNotBuilt, {messageName(), reason});
-  return true;
+  return fail(error::StorageFailed, QStringLiteral("%1: %2").arg(QLatin1StringView(what), cause));
 }
 
 bool TableAccess::exists() {
@@ -219,6 +187,7 @@ bool TableAccess::open() {
   generation_ = Databases::generation();
   useCount_ = 1;
   order_ = nullptr;
+  detour_.reset();
   place_ = Place::Start;
   succeed();
   return true;
@@ -276,17 +245,31 @@ bool TableAccess::ensureOpen() {
 bool TableAccess::fetch(const KeyDef* key) {
   if (!ensureOpen()) return false;
   if (!key || table_->storage == Storage::TextLines) return fail(error::RecordNotFound, QStringLiteral("No key"));
-  Statement* s = db_->prepare(TableSql::of(*table_).keys[size_t(key->index)].fetch);
-  if (!s) return storageFailure("fetch");
-  OneRow row(s);
-  bindComponents(row.get(), 1, *record_, *key, int(key->components.size()));
-  const int rc = row.step();
+  const KeySql& k = TableSql::of(*table_).keys[size_t(key->index)];
+  constexpr int notPrepared = -1;
+  const auto fetchWith = [&](const std::string& sql) {
+    Statement* s = db_->prepare(sql);
+    if (!s) return notPrepared;
+    OneRow row(s);
+    bindComponents(row.get(), 1, *record_, *key, int(key->components.size()));
+    const int rc = row.step();
+    if (rc == SQLITE_ROW) readRow(row.get(), *record_);
+    return rc;
+  };
+  const bool withoutIndex = readsWithoutIndex(*key);
+  int rc = fetchWith(withoutIndex ? k.withoutIndex.fetch : k.fetch);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != notPrepared && !withoutIndex && metDamage()) {
+    // Read again without the key's index: when that goes through, the index was at fault.
+    const QString cause = db_->errorText();
+    rc = fetchWith(k.withoutIndex.fetch);
+    if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && !keyFoundDamaged(*key, cause)) return false;
+  }
   if (rc == SQLITE_ROW) {
-    readRow(row.get(), *record_);
     succeed();
     return true;
   }
-  if (rc != SQLITE_DONE) return storageFailure("fetch");
+  if (rc == notPrepared) return storageFailure("fetch");
+  if (rc != SQLITE_DONE) return rowReadFailure("fetch");
   record_->clear();
   return fail(error::RecordNotFound, QStringLiteral("Record Not Found"));
 }
@@ -301,18 +284,21 @@ bool TableAccess::readStored(Record& into) {
     readRow(row.get(), into);
     return true;
   }
-  if (rc != SQLITE_DONE) return rowReadFailure("read");
+  // A write's own read: its caller tells the failure.
+  if (rc != SQLITE_DONE) return fail(error::StorageFailed, QStringLiteral("read: %1").arg(db_->errorText()));
   return fail(error::RecordChanged, QStringLiteral("Record Changed By Another Window"));
 }
 
 void TableAccess::setOrder(const KeyDef* key) {
   order_ = key;
+  detour_.reset();
   place_ = Place::Start;
   textPos_ = 0;
 }
 
 void TableAccess::setPosition(const KeyDef* key) {
   order_ = key;
+  detour_.reset();
   *position_ = *record_;
   place_ = key ? Place::AtValues : Place::Start;
   textPos_ = 0;
@@ -327,6 +313,7 @@ bool TableAccess::step(bool forward) {
     if (!forward) return fail(error::NoMoreRecords, QStringLiteral("No Records"));
     return stepText();
   }
+  if (order_ && (detour_ || readsWithoutIndex(*order_))) return stepAround(forward);
   const TableSql& sql = TableSql::of(*table_);
   constexpr auto lowest = std::numeric_limits<sqlite3_int64>::min();
   constexpr auto highest = std::numeric_limits<sqlite3_int64>::max();
@@ -350,16 +337,20 @@ bool TableAccess::step(bool forward) {
       sqlite3_bind_int64(s->get(), n + 1, row);
     }
   }
-  OneRow one(s);
-  const int rc = one.step();
-  if (rc == SQLITE_ROW) {
-    readRow(one.get(), *record_);
-    *position_ = *record_;
-    place_ = Place::AtRecord;
-    succeed();
-    return true;
+  int rc = SQLITE_DONE;
+  {
+    OneRow one(s);
+    rc = one.step();
+    if (rc == SQLITE_ROW) {
+      readRow(one.get(), *record_);
+      *position_ = *record_;
+      place_ = Place::AtRecord;
+      succeed();
+      return true;
+    }
   }
-  if (rc != SQLITE_DONE) return storageFailure("next");
+  // The statement is reset: going around the damage may rebuild the key.
+  if (rc != SQLITE_DONE) return order_ && metDamage() ? stepAfterDamage(forward) : rowReadFailure("next");
   return fail(error::NoMoreRecords, QStringLiteral("No More Records"));
 }
 
@@ -379,10 +370,19 @@ qint64 TableAccess::records() {
     }
     return lines;
   }
-  Statement* s = db_->prepare(TableSql::of(*table_).count);
-  if (!s) return storageFailure("count"), 0;
-  OneRow one(s);
-  return one.step() == SQLITE_ROW ? sqlite3_column_int64(one.get(), 0) : 0;
+  // SQLite may count through any index; a damaged one does not stop the count (the key is told
+  // when a read goes through it).
+  for (const std::string* sql : {&TableSql::of(*table_).count, &TableSql::of(*table_).countWithoutIndex}) {
+    Statement* s = db_->prepare(*sql);
+    if (!s) return storageFailure("count"), 0;
+    OneRow one(s);
+    if (one.step() == SQLITE_ROW) {
+      succeed();
+      return sqlite3_column_int64(one.get(), 0);
+    }
+    if (!metDamage()) break;
+  }
+  return rowReadFailure("count"), 0;
 }
 
 bool TableAccess::stepText() {

@@ -15,6 +15,11 @@
 // (and in errorCode()/errorText()). Every write says whether it talks to the user (Prompting):
 // a window the user drives writes Interactive and the layer shows its messages; a save, export,
 // import or any batch of writes runs Silent and reports the failure once itself.
+//
+// Reads go around damage (tables/damage.cpp): a key whose index SQLite reports malformed is
+// rebuilt once or else read without its index, in its order; a pass in a key's order goes on
+// past the rows it cannot read. The first read that meets the damage tells it once per key (or
+// table) and run; an object set to read silently returns it instead (error::DamageFound).
 #pragma once
 #include "tables/dictionary.h"
 #include "tables/record.h"
@@ -23,6 +28,7 @@
 #include <QFile>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kinovar {
 class ThreadContext;
@@ -140,6 +146,13 @@ class TableAccess {
   int errorCode() const { return errorCode_; }
   const QString& errorText() const { return errorText_; }
 
+  // Whether a read that meets a damaged key or page shows the message (Interactive, the
+  // default) or returns it to the caller, who tells it once (Silent): the read then fails with
+  // error::DamageFound and the message as errorText(); the next read goes around the damage.
+  void setReadPrompting(Prompting prompting) { readPrompting_ = prompting; }
+  // Shows the damage that a silent read returned (error::DamageFound) as the layer would have.
+  void tellDamageFound() const;
+
   // The name %File stands for in messages: the label, or the name variable's current value.
   QString messageName() const;
 
@@ -168,10 +181,12 @@ class TableAccess {
   // (`once` sets mayRetry when trying again could help).
   bool deleteRecord(Prompting prompting, const std::function<bool(bool& mayRetry)>& once);
   bool duplicateKey(const KeyDef** which);
-  // A failed statement; a damaged page may be in a key, which is then rebuilt at the next use.
+  // A failed write (or a statement that could not be made); a damaged page may be in a key,
+  // which is then rebuilt at the next use.
   bool storageFailure(const char* what);
-  // A failed read of a row by its row id, which reads the table's own pages and no key: a damaged
-  // page there is no reason to rebuild the keys (which would only fail on the same page).
+  // A failed read of the table's own pages (in record order, or of a row by its row id): a
+  // damaged page there is told once and is no reason to rebuild the keys (which would only fail
+  // on the same page).
   bool rowReadFailure(const char* what);
   // The stored row of the buffer's record (by its row) into `into`; false when it is gone.
   bool readStored(Record& into);
@@ -183,10 +198,28 @@ class TableAccess {
   bool createStored(bool copyEarlier);
   bool convertStored();
   bool tellOpenFailure(TableMessage message, const QString& reason);
-  // Keys: a missing index, or one the storage reports damaged, is rebuilt before the next use.
+  // Keys and pages that SQLite reports damaged (tables/damage.cpp). A missing index, or keys
+  // that a write found damaged, are rebuilt before the next use.
   void noteDamage();
   bool checkKeys();
   bool repairKeys();
+  // Whether the last statement failed on a damaged page.
+  bool metDamage() const;
+  bool readsWithoutIndex(const KeyDef& key) const;
+  // A read through `key` met damage (`cause`) and the same read without the key's index went
+  // through: the index is rebuilt once, or read without for the rest of the run; told once.
+  // False when the read must stop here (a silent reader, who tells it).
+  bool keyFoundDamaged(const KeyDef& key, const QString& cause);
+  // A read met a damaged page of the table's own rows; told once. False when the read must stop
+  // here: always for the first meeting of a silent reader.
+  bool rowsFoundDamaged(const QString& cause);
+  // Leaves error::DamageFound with `message` and shows it unless reads are silent; false when silent.
+  bool damageFound(TableMessage message, const MessageFill& fill);
+  // step() in a key's order past damage: through the detour's row ids, read one by one.
+  bool stepAfterDamage(bool forward);
+  bool stepAround(bool forward);
+  bool startDetour(bool forward, bool withoutIndex);
+  bool rebuildKey(const KeyDef& key, QString* why);
 
   const TableDef* table_;
   ThreadContext* context_;
@@ -202,6 +235,19 @@ class TableAccess {
   const KeyDef* order_ = nullptr;
   Place place_ = Place::Start;
   std::unique_ptr<Record> position_;  // key values (and row) the reading order stands on
+
+  // A pass in a key's order that goes around damage: the row ids still to read, in the pass's
+  // direction; dropped when the reading order or position is set again.
+  struct Detour {
+    bool forward = true;
+    std::vector<int64_t> rows;
+    size_t next = 0;
+  };
+  std::optional<Detour> detour_;
+  Prompting readPrompting_ = Prompting::Interactive;
+  // The message of the damage a read met first (error::DamageFound).
+  TableMessage damageMessage_ = TableMessage::RecordsUnreadable;
+  MessageFill damageFill_;
 
   int errorCode_ = 0;
   QString errorText_;

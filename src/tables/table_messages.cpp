@@ -18,7 +18,20 @@ Text textOf(TableMessage message) {
     case TableMessage::AccessDenied:
       return {"Access Denied", "Could not get write access to %File so trying read-only.", false};
     case TableMessage::InvalidKey: return {"Invalid Key", "%File key file is invalid. Key must be rebuilt.", false};
-    case TableMessage::KeyNotBuilt: return {"Key was not built", "Error: (%ErrorText) repairing key for %File.", false};
+    // A key that a read found damaged, rebuilt at once.
+    case TableMessage::KeyRebuilt:
+      return {"Invalid Key", "%File key file is invalid: the key %Key could not be read (%ErrorText). It was rebuilt.",
+              false};
+    case TableMessage::KeyNotBuilt:
+      return {"Key was not built",
+              "Error: (%ErrorText) repairing key %Key for %File. %File is read without that key's index, in the "
+              "key's order but more slowly. Run the data check, or put back a copy of the data folder.",
+              false};
+    case TableMessage::RecordsUnreadable:
+      return {"File Access Error",
+              "Some records of %File cannot be read.  Error: %ErrorText. Run the data check, or put back a copy of "
+              "the data folder.",
+              false};
     case TableMessage::TransactionCancelled:
       return {"Transaction cancelled", "Error: (%ErrorText) attempting to frame the transaction on %File.", false};
     case TableMessage::AutoIncrement:

@@ -22,6 +22,10 @@ inline constexpr int StorageFailed = 43;   // any other failure of the storage e
 inline constexpr int NotDeclared = 44;     // a table label that no catalogue declares
 inline constexpr int Restricted = 45;      // a relation with the action restrict has children
 inline constexpr int LinkOutOfRange = 46;  // a new link value cannot be held by a child's field
+// A read met a damaged page for the first time in this run: the text is the message for the
+// user, already shown unless the table object reads silently (setReadPrompting), whose caller
+// then tells it once. Later reads go around the damage, or fail with StorageFailed, untold.
+inline constexpr int DamageFound = 47;
 inline constexpr int AlreadyOpen = 52;
 }  // namespace error
 
@@ -42,7 +46,9 @@ enum class TableMessage {
   FileAccess,
   AccessDenied,
   InvalidKey,
+  KeyRebuilt,
   KeyNotBuilt,
+  RecordsUnreadable,
   TransactionCancelled,
   AutoIncrement,
   DuplicateKey,

@@ -14,22 +14,35 @@ bool TableAccess::rowsInOrder(const KeyDef* key, int rangeComponents, std::vecto
   if (!ensureOpen()) return false;
   if (table_->storage == Storage::TextLines) return fail(error::NoMoreRecords, QStringLiteral("No Records"));
   const TableSql& sql = TableSql::of(*table_);
-  Statement* s = nullptr;
-  if (key) {
-    const int n = std::clamp(rangeComponents, 0, int(key->components.size()));
-    s = db_->prepare(sql.keys[size_t(key->index)].rowsInOrder[size_t(n)]);
-    if (!s) return storageFailure("rows");
+  constexpr int notPrepared = -1;
+  const int n = key ? std::clamp(rangeComponents, 0, int(key->components.size())) : 0;
+  const auto rowsWith = [&](const std::string& statement) {
+    rows.clear();
+    Statement* s = db_->prepare(statement);
+    if (!s) return notPrepared;
     s->reset();
-    bindComponents(s->get(), 1, *record_, *key, n);
+    if (key) bindComponents(s->get(), 1, *record_, *key, n);
+    int rc = SQLITE_ROW;
+    while ((rc = s->step()) == SQLITE_ROW) rows.push_back(sqlite3_column_int64(s->get(), 0));
+    s->reset();
+    return rc;
+  };
+  int rc = SQLITE_DONE;
+  if (!key) {
+    rc = rowsWith(sql.rowsInRecordOrder);
   } else {
-    s = db_->prepare(sql.rowsInRecordOrder);
-    if (!s) return storageFailure("rows");
-    s->reset();
+    const KeySql& k = sql.keys[size_t(key->index)];
+    const bool withoutIndex = readsWithoutIndex(*key);
+    rc = rowsWith(withoutIndex ? k.withoutIndex.rowsInOrder[size_t(n)] : k.rowsInOrder[size_t(n)]);
+    if (rc != SQLITE_DONE && rc != notPrepared && !withoutIndex && metDamage()) {
+      // The key's index alone gives these rows: read again without it.
+      const QString cause = db_->errorText();
+      rc = rowsWith(k.withoutIndex.rowsInOrder[size_t(n)]);
+      if (rc == SQLITE_DONE && !keyFoundDamaged(*key, cause)) return false;
+    }
   }
-  int rc = SQLITE_ROW;
-  while ((rc = s->step()) == SQLITE_ROW) rows.push_back(sqlite3_column_int64(s->get(), 0));
-  s->reset();
-  if (rc != SQLITE_DONE) return storageFailure("rows");
+  if (rc == notPrepared) return storageFailure("rows");
+  if (rc != SQLITE_DONE) return rowReadFailure("rows");
   succeed();
   return true;
 }

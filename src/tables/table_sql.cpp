@@ -106,6 +106,10 @@ TableSql build(const TableDef& table, const QString& storedName) {
   sql.rowsInRecordOrder = "SELECT \"_row\" FROM " + name + " ORDER BY \"_row\"";
   sql.reindex = "REINDEX " + name;
 
+  const std::string unindexed = name + " NOT INDEXED";
+  const std::string selectUnindexed =
+      "SELECT \"_row\",\"_rev\"" + (columns.empty() ? "" : "," + columns) + " FROM " + unindexed;
+  sql.countWithoutIndex = "SELECT COUNT(*) FROM " + unindexed;
   for (const KeyDef& key : table.keys) {
     KeySql k;
     const std::string filter = inKey(key);
@@ -123,12 +127,25 @@ TableSql build(const TableDef& table, const QString& storedName) {
     // Every component equal: a unique key has at most one such record, which needs no sorting.
     const std::string firstOfEqual = key.unique ? "" : " ORDER BY " + componentList(key);
     k.fetch = select + " WHERE " + filter + equal + firstOfEqual + " LIMIT 1";
+    k.withoutIndex.fetch = selectUnindexed + " WHERE " + filter + equal + firstOfEqual + " LIMIT 1";
     k.next = select + " WHERE " + filter + " AND " + tuple + ">" + holders + " ORDER BY " + componentList(key) +
              " LIMIT 1";
     k.previous = select + " WHERE " + filter + " AND " + tuple + "<" + holders + " ORDER BY " +
                  componentList(key, " DESC") + " LIMIT 1";
     k.first = select + " WHERE " + filter + " ORDER BY " + componentList(key) + " LIMIT 1";
     k.last = select + " WHERE " + filter + " ORDER BY " + componentList(key, " DESC") + " LIMIT 1";
+    const auto rowsAfter = [&](const std::string& from) {
+      return "SELECT \"_row\" FROM " + from + " WHERE " + filter + " AND " + tuple + ">" + holders + " ORDER BY " +
+             componentList(key);
+    };
+    const auto rowsBefore = [&](const std::string& from) {
+      return "SELECT \"_row\" FROM " + from + " WHERE " + filter + " AND " + tuple + "<" + holders + " ORDER BY " +
+             componentList(key, " DESC");
+    };
+    k.rowsAfter = rowsAfter(name);
+    k.rowsBefore = rowsBefore(name);
+    k.withoutIndex.rowsAfter = rowsAfter(unindexed);
+    k.withoutIndex.rowsBefore = rowsBefore(unindexed);
     if (const FieldDef* numbered = key.numberedField()) {
       std::string group;
       for (int i = 0; i < key.numbered - 1; ++i) group += " AND " + compared(*key.components[size_t(i)]) + "=?";
@@ -141,8 +158,9 @@ TableSql build(const TableDef& table, const QString& storedName) {
     for (size_t n = 0; n <= key.components.size(); ++n) {
       if (n > 0) leading += " AND " + compared(*key.components[n - 1]) + "=?";
       const bool single = n == key.components.size() && key.unique;
-      k.rowsInOrder.push_back("SELECT \"_row\" FROM " + name + " WHERE " + filter + leading +
-                              (single ? "" : " ORDER BY " + componentList(key)));
+      const std::string rest = " WHERE " + filter + leading + (single ? "" : " ORDER BY " + componentList(key));
+      k.rowsInOrder.push_back("SELECT \"_row\" FROM " + name + rest);
+      k.withoutIndex.rowsInOrder.push_back("SELECT \"_row\" FROM " + unindexed + rest);
     }
     sql.keys.push_back(std::move(k));
   }

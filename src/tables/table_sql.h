@@ -29,6 +29,19 @@ struct KeySql {
   std::string countEqual;    // rows with the same component values (duplicate check)
   // Row ids in key order; element n limits them to the first n components equal to the bound values.
   std::vector<std::string> rowsInOrder;
+  // Row ids in key order after (components, _row), and before it last first: the rest of a pass
+  // that goes on past rows it cannot read (TableAccess's detour).
+  std::string rowsAfter;
+  std::string rowsBefore;
+  // The same reads with SQLite told to use no index of the table, for a key whose index is
+  // damaged and could not be rebuilt: SQLite reads the table's rows and sorts them, so the
+  // order stays the key's, only slower.
+  struct WithoutIndex {
+    std::string fetch;
+    std::string rowsAfter;
+    std::string rowsBefore;
+    std::vector<std::string> rowsInOrder;
+  } withoutIndex;
 };
 
 // The name of the function our connections give SQL to fold a text as a key compares it (for
@@ -46,6 +59,7 @@ struct TableSql {
   std::string update;        // ... WHERE _row = ? AND _rev = ?
   std::string remove;        // ... WHERE _row = ? AND _rev = ?
   std::string count;
+  std::string countWithoutIndex;  // SQLite may count through any index, a damaged one too
   std::string nextInRecordOrder;
   std::string previousInRecordOrder;
   std::string allInRecordOrder;  // one statement for a whole pass (TableAccess::scan)

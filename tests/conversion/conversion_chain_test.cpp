@@ -254,7 +254,9 @@ TEST_F(ConversionChainTest, ATargetThatCannotBeReadIsReportedAndKept) {
   // The table layer first says it could not rebuild the table's keys; the conversion then names
   // the table it left alone.
   ASSERT_FALSE(prompts_.shown().empty());
-  EXPECT_TRUE(prompts_.texts().join(u'\n').contains(QStringLiteral("repairing key for ATHLETE")))
+  EXPECT_TRUE(prompts_.texts().join(u'\n').contains(QStringLiteral("repairing key ATH:AthIdCodeKey")))
+      << prompts_.texts().join(u'\n').toStdString();
+  EXPECT_TRUE(prompts_.texts().join(u'\n').contains(QStringLiteral(" for ATHLETE.")))
       << prompts_.texts().join(u'\n').toStdString();
   EXPECT_TRUE(prompts_.texts().last().contains(QStringLiteral("ATHLETE (data\\ATHV3.TPS)")))
       << prompts_.texts().join(u'\n').toStdString();

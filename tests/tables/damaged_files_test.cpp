@@ -200,12 +200,15 @@ TEST_F(TableTest, DamagedKeysAreRebuiltWhenTheTableOpens) {
   const Case cases[] = {
       {R"(DROP INDEX "Person__KeyName")", {"Invalid Key"}, "Person key file is invalid. Key must be rebuilt.", 4, 0},
       // Rows that a unique key cannot take: that key cannot be built; the rows stay as they are
-      // and readable, in record order and by the other keys, and the user is told once per run.
+      // and readable, in record order and by every key, and the user is told once per run, in
+      // one message.
       {R"(DROP INDEX "Person__KeyCode"; DROP INDEX "Person__KeyName";
           INSERT INTO "Person"("CODE", "_key_CODE", "NAME", "_key_NAME") VALUES ('Ab', 'ab', 'b', 'b'),
                                                                                ('aB', 'ab', 'a', 'a'))",
-       {"Invalid Key", "Key was not built"},
-       "Error: (UNIQUE constraint failed: Person._key_CODE) repairing key for Person.",
+       {"Key was not built"},
+       "Error: (UNIQUE constraint failed: Person._key_CODE) repairing key Code key for Person. Person is read "
+       "without that key's index, in the key's order but more slowly. Run the data check, or put back a copy of "
+       "the data folder.",
        3,
        2},
   };

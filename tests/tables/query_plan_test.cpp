@@ -47,7 +47,9 @@ TEST_F(QueryPlan, EveryKeyIsReadThroughItsIndex) {
       const KeySql& k = sql.keys[size_t(key.index)];
       const QString index = QString::fromStdString(k.indexName);
       std::vector<std::pair<const char*, std::string>> statements = {
-          {"fetch", k.fetch}, {"next", k.next}, {"first", k.first}, {"rows", k.rowsInOrder.back()}};
+          {"fetch", k.fetch}, {"next", k.next}, {"first", k.first}, {"rows", k.rowsInOrder.back()},
+          // A pass past a damaged page of the rows reads the order off the index alone.
+          {"rows after", k.rowsAfter}, {"rows before", k.rowsBefore}};
       if (key.numbered) statements.emplace_back("numbering", k.maxNumbered);
       for (const auto& [what, statement] : statements) {
         const QString plan = planOf(db, statement);
