@@ -1,6 +1,7 @@
 // A process killed in the middle of a write transaction leaves the database intact, with that
 // transaction either whole or absent.
 #include "relation_fixture.h"
+#include "support/sqlite_integrity.h"
 #include "table_fixture.h"
 
 #include <csignal>
@@ -56,14 +57,7 @@ TEST_P(CrashTest, KilledWriterLeavesTheTransactionWholeOrAbsent) {
   close(ready[1]);
   ASSERT_EQ(byte, 'y');
 
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(home_.path(QStringLiteral("data/kinovar.db")).toUtf8().constData(), &db), SQLITE_OK);
-  sqlite3_stmt* check = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-  ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
-  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
-  sqlite3_finalize(check);
-  sqlite3_close(db);
+  EXPECT_EQ(kinovar::testing::integrityOf(home_.path(QStringLiteral("data/kinovar.db"))), "ok");
 
   TableAccess& step = table("Step");
   ASSERT_TRUE(step.open());

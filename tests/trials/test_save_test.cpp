@@ -6,12 +6,12 @@
 #include <QFile>
 #include <csignal>
 #include <functional>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/program_folder.h"
 #include "support/records_fixture.h"
+#include "support/sqlite_integrity.h"
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
 
@@ -189,14 +189,7 @@ TEST_F(TestSaveTest, AProcessKilledInTheMiddleOfASaveLeavesNothingOfIt) {
   close(ready[1]);
   ASSERT_EQ(byte, 'y');
 
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(ProgramFolder::resolve(tables::Databases::mainFile()).toUtf8().constData(), &db), SQLITE_OK);
-  sqlite3_stmt* check = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-  ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
-  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
-  sqlite3_finalize(check);
-  sqlite3_close(db);
+  EXPECT_EQ(kinovar::testing::integrityOf(ProgramFolder::resolve(tables::Databases::mainFile())), "ok");
   EXPECT_EQ(count("JumpTest1"), 1);
   EXPECT_EQ(count("JumpTest2"), 5);
 }
