@@ -92,6 +92,25 @@ void drawLegend(QPainter& p, const ChartModel& m, const PlotFrame& f) {
 const QPen kGridPen(QColor(0, 0, 0, 40), 0, Qt::DotLine);
 const QPen kInkPen(Qt::black, 0);
 
+// Grid lines and tick marks run along the pixel grid: drawn through pixel centres without
+// antialiasing they are crisp one-pixel lines, where antialiasing would smear each over two pixel
+// rows at half strength, and cost several times as much to paint (every pan and zoom repaints them).
+double pixelCentre(double at) { return double(pixelColumn(at)) + 0.5; }
+
+class CrispLines {
+ public:
+  explicit CrispLines(QPainter& p) : p_(p), was_(p.testRenderHint(QPainter::Antialiasing)) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+  }
+  ~CrispLines() { p_.setRenderHint(QPainter::Antialiasing, was_); }
+  CrispLines(const CrispLines&) = delete;
+  CrispLines& operator=(const CrispLines&) = delete;
+
+ private:
+  QPainter& p_;
+  bool was_;
+};
+
 // The X axis's tick marks and labels under the plot, and with `grid` its dotted lines across it.
 void drawXTicks(QPainter& p, const ChartModel& m, const PlotFrame& f, bool grid) {
   const QFontMetricsF axis(m.axisFont, p.device());
@@ -99,12 +118,16 @@ void drawXTicks(QPainter& p, const ChartModel& m, const PlotFrame& f, bool grid)
   p.setFont(m.axisFont);
   for (double t : f.x.ticks()) {
     const double px = f.toPixel({t, f.y.low}).x();
-    if (grid) {
-      p.setPen(kGridPen);
-      p.drawLine(QPointF(px, f.plot.top()), QPointF(px, f.plot.bottom()));
+    {
+      const CrispLines crisp(p);
+      const double column = pixelCentre(px);
+      if (grid) {
+        p.setPen(kGridPen);
+        p.drawLine(QPointF(column, f.plot.top()), QPointF(column, f.plot.bottom()));
+      }
+      p.setPen(kInkPen);
+      p.drawLine(QPointF(column, f.plot.bottom()), QPointF(column, f.plot.bottom() + tick));
     }
-    p.setPen(kInkPen);
-    p.drawLine(QPointF(px, f.plot.bottom()), QPointF(px, f.plot.bottom() + tick));
     const QString text = QString::number(t, 'f', f.x.decimals());
     p.drawText(QRectF(px - 50, f.plot.bottom() + tick, 100, axis.height()), Qt::AlignHCenter | Qt::AlignTop, text);
   }
@@ -121,13 +144,17 @@ void drawAxes(QPainter& p, const ChartModel& m, const PlotFrame& f, bool xTicks)
   const auto yTicks = [&](const AxisRange& range, bool right) {
     for (double t : range.ticks()) {
       const double py = f.plot.bottom() - (t - range.low) / range.span() * f.plot.height();
-      if (!right) {
-        p.setPen(kGridPen);
-        p.drawLine(QPointF(f.plot.left(), py), QPointF(f.plot.right(), py));
-      }
-      p.setPen(kInkPen);
       const double edge = right ? f.plot.right() : f.plot.left();
-      p.drawLine(QPointF(edge, py), QPointF(edge + (right ? tick : -tick), py));
+      {
+        const CrispLines crisp(p);
+        const double row = pixelCentre(py);
+        if (!right) {
+          p.setPen(kGridPen);
+          p.drawLine(QPointF(f.plot.left(), row), QPointF(f.plot.right(), row));
+        }
+        p.setPen(kInkPen);
+        p.drawLine(QPointF(edge, row), QPointF(edge + (right ? tick : -tick), row));
+      }
       const QString text = QString::number(t, 'f', range.decimals());
       const QRectF box = right ? QRectF(edge + tick * 2, py - axis.height() / 2, 200, axis.height())
                                : QRectF(edge - tick * 2 - 200, py - axis.height() / 2, 200, axis.height());
@@ -184,7 +211,14 @@ void drawCurve(QPainter& p, const ChartModel& m, const ChartCurve& c, const Plot
   if (c.line != LineStyle::None) {
     p.setPen(curvePen(c.color, c.width, c.line));
     p.setBrush(Qt::NoBrush);
-    for (const QPolygonF& line : curvePolylines(m, c, f)) p.drawPolyline(line);
+    for (const QPolygonF& line : curvePolylines(m, c, f)) {
+      // A band of ink (minutes of a noisy signal across a plot): crisp pixels, painted several
+      // times faster than antialiased ones and looking the same.
+      const bool band = isInkBand(line);
+      if (band) p.setRenderHint(QPainter::Antialiasing, false);
+      p.drawPolyline(line);
+      if (band) p.setRenderHint(QPainter::Antialiasing, true);
+    }
   }
   if (c.symbol == PointSymbol::None && c.labels.empty()) return;
   const QFontMetricsF axis(m.axisFont, p.device());

@@ -185,6 +185,19 @@ std::vector<QPolygonF> curvePolylines(const ChartModel& model, const ChartCurve&
   return columnPolylines(x, curve.y.data(), hidden.get(), count, ax, bx, ay, by);
 }
 
+bool isInkBand(const QPolygonF& line) {
+  constexpr double kBandHeight = 4;  // mean rise or fall per point, in pixels
+  if (line.size() < 3) return false;
+  const double columns = double(pixelColumn(line.back().x()) - pixelColumn(line.front().x()) + 1);
+  if (double(line.size()) < 1.5 * columns) return false;
+  double travel = 0;
+  for (qsizetype i = 1; i < line.size(); ++i) {
+    if (line[i].x() < line[i - 1].x()) return false;
+    travel += std::abs(line[i].y() - line[i - 1].y());
+  }
+  return travel > kBandHeight * double(line.size() - 1);
+}
+
 std::vector<size_t> columnExtremes(const double* x, const double* y, size_t count, const CurvePyramid& pyramid,
                                    double ax, double bx, int64_t firstColumn, int64_t lastColumn) {
   std::vector<size_t> out;

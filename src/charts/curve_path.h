@@ -25,6 +25,12 @@ std::vector<QPolygonF> curvePolylines(const ChartModel& model, const ChartCurve&
 std::vector<QPolygonF> columnPolylines(const double* x, const double* y, const bool* hidden, size_t count,
                                        double ax, double bx, double ay, double by);
 
+// Whether a polyline is a band of ink rather than a line: X never falls, there are clearly more
+// points than the pixel columns they span (a long curve cut to each column's extremes), and the
+// line climbs and falls on average more than a few pixels per point. Antialiasing such a band
+// changes nothing a reader sees, and costs most of a long curve's redraw.
+bool isInkBand(const QPolygonF& line);
+
 // The samples a long curve draws in the pixel columns [firstColumn, lastColumn] of a plot where
 // sample i lies in column pixelColumn(ax·x[i] + bx): per column its first lowest and first
 // highest sample, in their order, found through the curve's pyramid; and the same for the nearest

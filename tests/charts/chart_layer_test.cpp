@@ -147,6 +147,25 @@ TEST(ColumnPolylines, LeftOutPointsBreakTheLineAndUnorderedXKeepsEveryPoint) {
   EXPECT_EQ(columnPolylines(track, y, nullptr, 5, 100, 0, 1, 0)[0].size(), 5);
 }
 
+TEST(IsInkBand, OnlyADenseRisingLineThatClimbsAndFallsIsABand) {
+  const auto zigzag = [](int points, double perColumn, double height) {
+    QPolygonF line;
+    for (int i = 0; i < points; ++i) line.append({i / perColumn, (i % 2) * height});
+    return line;
+  };
+  QPolygonF falling = zigzag(400, 2, 50);
+  falling[200].setX(0);
+  const std::pair<QPolygonF, bool> cases[] = {
+      {zigzag(400, 2, 50), true},    // two points a column, 50 pixels apart: ink
+      {zigzag(400, 2, 1), false},    // a flat line: antialiasing shows
+      {zigzag(400, 0.5, 50), false}, // fewer points than columns: a line
+      {falling, false},              // a sway track
+      {zigzag(2, 2, 50), false},
+      {QPolygonF(), false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(isInkBand(cases[i].first), cases[i].second) << i;
+}
+
 class ChartPictures : public ::testing::Test {
  protected:
   static QString buildPicture(const QString& name) {
@@ -230,6 +249,29 @@ TEST_F(ChartPictures, TheReferenceLineSitsAtItsDataLevelWhenTheAxisDoesNotStartA
   EXPECT_GT(red, frame.plot.width() * 0.4);  // dashed, across the plot
   // Nowhere else.
   EXPECT_EQ(pixelsOf(image, CurveColor(12)) - red, 0);
+}
+
+TEST_F(ChartPictures, TenMinutesOfANoisySignalFillTheirBandWithoutGaps) {
+  ChartModel model;
+  model.title = QStringLiteral("Force");
+  ChartCurve curve;
+  for (int i = 0; i < 600'000; ++i) {
+    curve.x.push_back(i * 0.001);
+    curve.y.push_back(800 + 400 * std::sin(i * 0.0031) + 50 * std::sin(i * 0.37));
+  }
+  model.curves.push_back(std::move(curve));
+  const QString path = buildPicture(QStringLiteral("ten_minute_band.png"));
+  ASSERT_TRUE(writePicture(model, QSize(1100, 500), path));
+  QImage image(path);
+  const PlotFrame frame = layoutChart(model, QRectF(0, 0, 1100, 500), &image);
+  // Every pixel column of the plot has the curve's colour between its lowest and highest value.
+  int columnsWithoutInk = 0;
+  for (int x = int(frame.plot.left()) + 2; x < int(frame.plot.right()) - 2; ++x) {
+    int ink = 0;
+    for (int y = int(frame.plot.top()); y < int(frame.plot.bottom()); ++y) ink += image.pixelColor(x, y) == CurveColor(1);
+    columnsWithoutInk += ink < 10;
+  }
+  EXPECT_EQ(columnsWithoutInk, 0);
 }
 
 TEST_F(ChartPictures, AnEmptyChartShowsItsAxes) {
