@@ -340,8 +340,8 @@ void BM_ParkAndRestoreSevenJumpLists(benchmark::State& state) {
     state.PauseTiming();
     fillJumpLists(jumps);
     state.ResumeTiming();
-    ParkJumpTrials(jumps, folder.person + 1, false);
-    ParkJumpTrials(jumps, folder.person, false);
+    SwapParkedJumpTrials(jumps, folder.person + 1, false);
+    SwapParkedJumpTrials(jumps, folder.person, false);
     state.PauseTiming();
     if (jumps.lists.series.size() != 100 || jumps.lists.sj.size() != 100) state.SkipWithError("rows missing");
     jumps.lists = JumpLists{};

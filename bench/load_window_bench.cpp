@@ -138,7 +138,7 @@ std::vector<uint8_t> liftTick(uint16_t& word) {
 std::unique_ptr<testkit::TestWindow> openWindow(const Folder& folder) {
   provideLoadWindows();
   std::unique_ptr<testkit::TestWindow> window(testkit::makeTestWindow(QStringLiteral("TestLoadBasic"), nullptr));
-  window->open();
+  window->openTest();
   window->show();
   auto& w = static_cast<LoadTestWindow&>(*window);
   w.persons().chooseGroup(folder.group);
@@ -158,7 +158,7 @@ void BM_LoadWindowTickBareFrames(benchmark::State& state) {
   Unit unit;
   ScriptedPrompts prompts;
   const std::unique_ptr<testkit::TestWindow> window = openWindow(folder);  // the same link, started
-  window->holdTicks(true);
+  const testkit::TestWindow::TickHold held = window->holdTicks();
   FrameReader reader(load_test::encoderFrameRule(false));
   uint16_t word = 0;
   uint32_t sum = 0;

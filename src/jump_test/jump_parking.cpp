@@ -177,7 +177,7 @@ void takeSeries(JumpTest& test, const SeriesState& parked) {
 
 }  // namespace
 
-bool ParkJumpTrials(JumpTest& test, int32_t chosen, bool closing) {
+bool SwapParkedJumpTrials(JumpTest& test, int32_t chosen, bool closing) {
   if (chosen == test.listsPerson && !closing) return true;
   JumpLists& l = test.lists;
   Restored<SingleJumpRow> sj, cmj, cmjas;

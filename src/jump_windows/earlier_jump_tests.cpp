@@ -13,7 +13,7 @@
 #include "shell/fixed_texts.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
-#include "translation/tp_str.h"
+#include "testkit/window_controls.h"
 
 namespace kinovar::jump_windows {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 constexpr int kSeries = 7;
 constexpr int kShortNameLength = 5;
 
-QString tr_(const char* text) { return TranslateString(QString::fromLatin1(text)); }
+using testkit::tr_;
 
 }  // namespace
 

@@ -16,7 +16,6 @@
 #include "jump_windows/jump_window_controls.h"
 #include "link/unit_link.h"
 #include "shell/global_data.h"
-#include "shell/window_entry_points.h"
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
 #include "jump_test/jump_parking.h"
@@ -116,7 +115,7 @@ bool JumpTestWindow::readyToStart() {
 // A sensor chosen while the start was on its way still needs its own stream command.
 void JumpTestWindow::linkReady() {
   if (sensor_ != startSensor_) return ApplySensor(sensor_);
-  polling_ = true;
+  sensorStarted_ = true;
 }
 
 testkit::LinkStartPlan JumpTestWindow::sensorStart(JumpSensor sensor) const {
@@ -129,9 +128,9 @@ testkit::LinkStartPlan JumpTestWindow::sensorStart(JumpSensor sensor) const {
 }
 
 void JumpTestWindow::ApplySensor(JumpSensor sensor) {
-  polling_ = false;
+  sensorStarted_ = false;
   showSensor(sensor);
-  if (linkStarted()) changeMode(sensorStart(sensor), [this] { polling_ = true; });
+  if (linkStarted()) changeMode(sensorStart(sensor), [this] { sensorStarted_ = true; });
 }
 
 void JumpTestWindow::showSensor(JumpSensor sensor) {
@@ -170,7 +169,7 @@ std::vector<JumpType> JumpTestWindow::typeList() const {
 }
 
 ReadTick JumpTestWindow::readFrames() {
-  if (!polling_) return {};
+  if (!sensorStarted_) return {};
   if (sensor_ == JumpSensor::ForcePlatform) return ReadPlatformFrames(platform_, reader());
   return ReadJumpEvent(test_, reader());
 }
@@ -230,16 +229,10 @@ void JumpTestWindow::save(JumpType list) {
   showState();
 }
 
-bool JumpTestWindow::hasUnsavedData() const { return !parked_ && test_.lists.anyRows(); }
-
-void JumpTestWindow::done(int result) {
-  // Closing parks the lists; only a failed park asks whether they may be lost.
-  if (!parked_ && hasUnsavedData()) parked_ = ParkJumpTrials(test_, 0, true);
-  TestWindow::done(result);
-}
+bool JumpTestWindow::parkUnsaved() { return !test_.lists.anyRows() || SwapParkedJumpTrials(test_, 0, true); }
 
 void JumpTestWindow::closing() {
-  polling_ = false;
+  sensorStarted_ = false;
   if (charts::PlatformStatus()) {
     const charts::GraphRect rect = charts::PlatformGetPos();
     setup_.platformX1 = rect.x1;
@@ -256,9 +249,7 @@ void JumpTestWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void provideJumpWindows() {
-  const QString procedure = QStringLiteral("TestJump");
-  testkit::provideTestWindow(procedure, [](QWidget* parent) { return new JumpTestWindow(parent); });
-  WindowEntryPoints::provide(procedure, [procedure](QWidget* parent) { return testkit::runTestWindow(procedure, parent); });
+  testkit::provideTestWindow(QStringLiteral("TestJump"), [](QWidget* parent) { return new JumpTestWindow(parent); });
 }
 
 }  // namespace kinovar::jump_windows

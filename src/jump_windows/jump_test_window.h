@@ -53,7 +53,7 @@ class JumpTestWindow : public testkit::TestWindow {
   std::vector<jump_test::JumpType> typeList() const;
   const QString& pictureShown() const { return picture_; }
   // Whether the start command of the sensor has gone out and the ticks read it.
-  bool reading() const { return polling_; }
+  bool reading() const { return sensorStarted_; }
   double bodyWeight() const { return bodyWeight_; }
 
   // The handlers, as the controls call them (public for the tests that drive the window).
@@ -70,8 +70,7 @@ class JumpTestWindow : public testkit::TestWindow {
   void linkReady() override;
   ReadTick readFrames() override;
   void afterTick() override;
-  bool hasUnsavedData() const override;
-  void done(int result) override;
+  bool parkUnsaved() override;
   void closing() override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -96,7 +95,8 @@ class JumpTestWindow : public testkit::TestWindow {
   void fillTypeList();
   void fillDescriptions(const QString& chosen);
   void onDescriptionIndex(int index);
-  void onPersonChosen(int32_t previous, int32_t person);
+  bool mayChoosePerson(int32_t person);
+  void onPersonChosen(int32_t person);
   void TakeOverPerson(int32_t person);
   void SetJumpLoad();
   void applyFeedback();
@@ -115,10 +115,9 @@ class JumpTestWindow : public testkit::TestWindow {
   jump_test::JumpSensor sensor_ = jump_test::JumpSensor::LightMat;
   jump_test::JumpSensor startSensor_ = jump_test::JumpSensor::LightMat;  // whose command the start sends
   bool platformRegistered_ = false;
-  bool polling_ = false;
+  bool sensorStarted_ = false;
   bool typeChosen_ = false;  // a list is shown
   jump_test::JumpType charted_ = jump_test::JumpType::None;
-  bool parked_ = false;  // the lists went into the parking tables at close
   double bodyWeight_ = 0;  // current load unit
   QString picture_;
 

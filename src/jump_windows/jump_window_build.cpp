@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -48,7 +47,10 @@ void JumpTestWindow::buildMenus() {
   named(options->addAction(tr_("&Copy graph to clipboard"), this, [this] { chart_->copyToClipboard(); }),
         "OPTIONSCOPYGRAPHTOCLIPBOARD");
   named(options->addAction(tr_("&Earlier tests"), this,
-                           [this] { EarlierJumpTests(personList_->currentText(), test_.person.id, this); }),
+                           [this] {
+                             const TickHold hold = holdTicks();
+                             EarlierJumpTests(personList_->currentText(), test_.person.id, this);
+                           }),
         "OPTIONSEARLIERTESTS");
   named(options->addAction(tr_("&Close"), this, &QWidget::close), "CLOSE");
   QMenu* sensors = menuBar_->addMenu(tr_("&Select sensor"));
@@ -68,15 +70,13 @@ QWidget* JumpTestWindow::buildChoices() {
   groupList_ = new QComboBox;
   personList_ = new QComboBox;
   persons_ = new testkit::PersonChoice(groupList_, personList_, this);
-  connect(persons_, &testkit::PersonChoice::personChosen, this, &JumpTestWindow::onPersonChosen);
+  persons_->mayChange = [this](int32_t, int32_t person) { return mayChoosePerson(person); };
+  connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) { onPersonChosen(person); });
   connect(persons_, &testkit::PersonChoice::groupChosen, this, [this](int32_t group) {
     test_.choices.group = group;
     updateStartStop();
   });
-  auto* newPerson = named(new QPushButton, "BUTTONNEWPERSON");
-  newPerson->setToolTip(tr_("Register a new person"));
-  newPerson->setIcon(QIcon(QStringLiteral(":/icons/athlete.ico")));
-  connect(newPerson, &QPushButton::clicked, this, [this] { persons_->addPerson(); });
+  QPushButton* newPerson = testkit::newPersonButton("BUTTONNEWPERSON", persons_);
   typeList_ = named(new QComboBox, "COMBO1");
   connect(typeList_, &QComboBox::activated, this,
           [this](int index) { chooseJumpType(JumpType(typeList_->itemData(index).toInt())); });

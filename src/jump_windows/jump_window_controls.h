@@ -7,13 +7,11 @@
 #include <initializer_list>
 
 #include "testkit/window_controls.h"
-#include "translation/tp_str.h"
 
 namespace kinovar::jump_windows::controls {
 
-inline QString tr_(const char* text) { return TranslateString(QString::fromLatin1(text)); }
-
 using testkit::named;
+using testkit::tr_;
 using testkit::spin;
 
 // The window's radio groups run along a row, with the first choice taken.

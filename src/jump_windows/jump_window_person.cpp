@@ -18,15 +18,15 @@ namespace kinovar::jump_windows {
 using namespace jump_test;
 using controls::tr_;
 
-void JumpTestWindow::onPersonChosen(int32_t previous, int32_t person) {
+// The lists of the person chosen come back before the choice is taken; a park that fails refuses
+// it, and the person before stays in force.
+bool JumpTestWindow::mayChoosePerson(int32_t person) { return SwapParkedJumpTrials(test_, person, false); }
+
+void JumpTestWindow::onPersonChosen(int32_t person) {
   if (person == 0) {
     // A group change: the lists stay with their person, but nothing is taken until one is chosen.
     test_.person = {};
     updateStartStop();
-    return;
-  }
-  if (!ParkJumpTrials(test_, person, false)) {
-    persons_->choosePerson(previous);
     return;
   }
   TakeOverPerson(person);

@@ -120,7 +120,10 @@ void JumpTestWindow::onDescriptionIndex(int index) {
   table.record().clear();
   context.request = Request::Insert;
   context.response = Response::None;
-  registers::UpdateJumpTestDescription(this);
+  {
+    const TickHold hold = holdTicks();
+    registers::UpdateJumpTestDescription(this);
+  }
   const bool stored = context.response == Response::Completed;
   const QString added = table.record().text(table.field(QStringLiteral("JTD:JUMPTESTDESCRIPTION"))).trimmed();
   fillDescriptions(stored ? added : test_.series.testDescription);

@@ -19,13 +19,15 @@ FrameRule encoderFrameRule(bool serialUnit) {
                     : FrameRule{.format = FrameFormat::F, .minQueued = kUsbQueued, .maxFrames = 0};
 }
 
+uint16_t encoderWord(std::span<const uint8_t> payload, bool serialUnit) {
+  return serialUnit ? decodeComFrame(payload)->encoder() : decodeFrameF(payload)->encoder;
+}
+
 ReadTick ReadLoadFrames(LoadTest& test, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
   const FrameRule rule = encoderFrameRule(serial);
   if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
-  const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) {
-    test.onFrame(serial ? decodeComFrame(payload)->encoder() : decodeFrameF(payload)->encoder);
-  });
+  const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) { test.onFrame(encoderWord(payload, serial)); });
   if (tick.lost) tellNotConnectedOnce();
   return tick;
 }

@@ -11,6 +11,8 @@ namespace kinovar::load_test {
 
 // The reading rule of the encoder stream on the serial unit or a USB unit.
 FrameRule encoderFrameRule(bool serialUnit);
+// The encoder word of a frame read by that rule.
+uint16_t encoderWord(std::span<const uint8_t> payload, bool serialUnit);
 
 // ReadLoadFrames: one timer tick; each frame's encoder word (word 0) goes to the test. The reader
 // follows the unit in use (GLO:KVTYPE); a unit that went away is told once ("Kinovar is not

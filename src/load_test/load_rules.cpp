@@ -23,6 +23,7 @@ constexpr int kSideTextLength = 10;
 }  // namespace
 
 void LoadTest::onFrame(uint16_t encoderWord) {
+  if (resyncing(encoderWord)) return;
   EncoderTrack& t = track;
   const int16_t step = encoderStep(t.previousWord, encoderWord);
   t.phase += step;
@@ -38,6 +39,38 @@ void LoadTest::onFrame(uint16_t encoderWord) {
   }
   t.previousPhase = t.phase;
   t.previousWord = encoderWord;
+}
+
+void LoadTest::streamGap() {
+  EncoderTrack& t = track;
+  t.resync = GapResync::NextWord;
+  t.direction = kStill;
+  resetPhase();
+  t.previousPhase = 0;
+  t.peakStep = 0;
+  t.liftReady = false;
+  t.loweringClosed = false;
+  t.enduranceLiftClosed = true;  // a lowering after the gap closes no endurance lift
+}
+
+// True while a word after a gap is only followed; the still word that ends it goes on to the
+// rules, which then find nothing open.
+bool LoadTest::resyncing(uint16_t encoderWord) {
+  EncoderTrack& t = track;
+  if (t.resync == GapResync::None) return false;
+  if (t.resync == GapResync::NextWord) {
+    t.resync = GapResync::UntilStill;
+    t.previousWord = encoderWord;
+    return true;
+  }
+  const int16_t step = encoderStep(t.previousWord, encoderWord);
+  if (step == 0) {
+    t.resync = GapResync::None;
+    return false;
+  }
+  t.position += step;
+  t.previousWord = encoderWord;
+  return true;
 }
 
 void LoadTest::concentricRules(int16_t step, bool lifting, bool lowering) {

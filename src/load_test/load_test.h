@@ -42,6 +42,13 @@ struct EnduranceControls {
   uint16_t terminateReps = 0;   // ENDURANCETERMINATEREPS, 0 to 10
 };
 
+// Where the following stands after frames were lost (LoadTest::streamGap).
+enum class GapResync : uint8_t {
+  None,
+  NextWord,    // the next word read is where the encoder is now, not a step from the last one
+  UntilStill,  // a movement under way is followed in position only, until the encoder stands still
+};
+
 // The encoder followed frame by frame. Times are counted in samples of 0.01 s.
 struct EncoderTrack {
   uint16_t previousWord = 0;
@@ -62,6 +69,7 @@ struct EncoderTrack {
   bool liftReady = false;
   bool loweringClosed = false;
   bool enduranceLiftClosed = false;
+  GapResync resync = GapResync::None;
 };
 
 // The endurance set besides its summary.
@@ -118,6 +126,10 @@ class LoadTest {
 
   // One frame's encoder word, by the rules of the test type.
   void onFrame(uint16_t encoderWord);
+  // Frames were lost before the next one: the repetition under way is dropped, and the encoder is
+  // taken up again from the next word, with nothing open once it stands still. Summing across the
+  // gap would make one step of the lost movement (and the lost frames' time would be missing).
+  void streamGap();
 
   // Best power of a list among its rows at the current total load and side.
   void UpdateBestPower();
@@ -147,6 +159,7 @@ class LoadTest {
   bool choicesMade() const { return personId != 0 && exerciseId != 0; }
 
  private:
+  bool resyncing(uint16_t encoderWord);
   void concentricRules(int16_t step, bool lifting, bool lowering);
   void eccConRules(int16_t step, bool lifting, bool lowering);
   void enduranceRules(int16_t step, bool lifting, bool lowering);

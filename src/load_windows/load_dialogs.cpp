@@ -16,7 +16,6 @@
 #include "core/picture.h"
 #include "core/thread_context.h"
 #include "link/frame_reader.h"
-#include "link/frames.h"
 #include "numeric/person_maths.h"
 #include "platform/help_viewer.h"
 #include "shell/fixed_texts.h"
@@ -25,12 +24,12 @@
 #include "tables/table_access.h"
 #include "load_test/load_reader.h"
 #include "trials/serial_unit.h"
-#include "translation/tp_str.h"
+#include "testkit/window_controls.h"
 
 namespace kinovar::load_windows {
 namespace {
 
-QString tr_(const char* text) { return TranslateString(QString::fromLatin1(text)); }
+using testkit::tr_;
 
 // The help of a dialog, from its opening to its closing.
 struct DialogHelp {
@@ -123,13 +122,12 @@ double LowerPositionMeter::centimetres() const {
   return ticksPerMetre_ == 0 ? 0 : count_ * 100.0 / ticksPerMetre_;
 }
 
-uint16_t SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, QWidget* parent) {
+void SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, FrameReader& reader, QWidget* parent) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("SetLowerPosition"));
   dialog.setWindowTitle(tr_("Define lower starting position"));
   const DialogHelp help("1007.htm");
   LowerPositionMeter meter(ticksPerMetre);
-  FrameReader reader(load_test::encoderFrameRule(trials::isSerialUnit()));
   auto* layout = new QVBoxLayout(&dialog);
   auto* extended = new QPushButton(tr_("Press when in extended position"));
   extended->setObjectName(QStringLiteral("BUTTONEXTENDED"));
@@ -166,13 +164,12 @@ uint16_t SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, QWidget* pare
   timer.setInterval(200);
   QObject::connect(&timer, &QTimer::timeout, &dialog, [&] {
     reader.tick([&](std::span<const uint8_t> payload) {
-      meter.onWord(serial ? decodeComFrame(payload)->encoder() : decodeFrameF(payload)->encoder);
+      meter.onWord(load_test::encoderWord(payload, serial));
     });
     current->setText(QString::number(meter.centimetres(), 'f', 1));
   });
   timer.start();
   dialog.exec();
-  return meter.lastWord();
 }
 
 EarlierLoadTests collectEarlierLoadTests(int32_t person, int32_t exercise) {

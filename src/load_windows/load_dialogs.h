@@ -7,6 +7,10 @@
 
 class QWidget;
 
+namespace kinovar {
+class FrameReader;
+}
+
 namespace kinovar::load_windows {
 
 // "Set load step and filter": every change goes to the window's values at once (no cancel). A
@@ -29,10 +33,10 @@ class LowerPositionMeter {
   int32_t count_ = 0;
 };
 
-// "Define lower starting position": reads the stream the test window started (the window's own
-// reading is held meanwhile); "Press when in lower position" sets `lowerPos` at once. Returns the
-// last encoder word read, from which the test window goes on.
-uint16_t SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, QWidget* parent = nullptr);
+// "Define lower starting position": reads the stream the test window started with the window's
+// own reader (the window's ticks are held meanwhile), so what it leaves there follows what it
+// read; "Press when in lower position" sets `lowerPos` at once.
+void SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, FrameReader& reader, QWidget* parent = nullptr);
 
 struct EarlierLift {
   int32_t date = 0;

@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -21,14 +20,12 @@
 
 #include "charts/live_graph_calls.h"
 #include "charts/result_chart.h"
-#include "link/frames.h"
 #include "link/unit_link.h"
 #include "load_windows/load_chart.h"
 #include "load_windows/load_dialogs.h"
 #include "load_windows/load_window_lists.h"
 #include "platform/prompt.h"
 #include "shell/global_data.h"
-#include "shell/window_entry_points.h"
 #include "testkit/window_controls.h"
 #include "testkit/person_choice.h"
 #include "trials/list_actions.h"
@@ -51,10 +48,10 @@ using testkit::figure;
 using testkit::intSpin;
 using testkit::radios;
 using testkit::spin;
+using testkit::tr_;
 
 constexpr int kAllPersons = -599;
 
-QString tr_(const char* text) { return TranslateString(QString::fromLatin1(text)); }
 
 // How the window starts the unit: the serial unit's muscle mode and its 500 Hz stream; the USB
 // units' stream of F frames with the encoder, the newer models in their force mode first.
@@ -75,10 +72,6 @@ testkit::TestWindowSpec loadSpec() {
   s.frames = encoderFrameRule(model == int32_t(UnitModel::Q62x));
   s.helpTopic = QStringLiteral("1002.htm");
   return s;
-}
-
-uint16_t encoderWord(std::span<const uint8_t> payload) {
-  return trials::isSerialUnit() ? decodeComFrame(payload)->encoder() : decodeFrameF(payload)->encoder;
 }
 
 }  // namespace
@@ -120,12 +113,13 @@ QWidget* LoadTestWindow::buildSetup() {
   persons_ = new testkit::PersonChoice(groupList_, personList_, this);
   exercises_ = new testkit::ExerciseChoice(exerciseList_, 1);
   exercises_->setParent(this);
-  connect(persons_, &testkit::PersonChoice::personChosen, this, &LoadTestWindow::onPersonChosen);
+  persons_->mayChange = [this](int32_t, int32_t person) { return person == 0 || mayChoose(person, test_.exerciseId); };
+  exercises_->mayChange = [this](int32_t, int32_t exercise) { return mayChoose(test_.personId, exercise); };
+  connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) { onPersonChosen(person); });
   connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { onGroupChosen(); });
-  connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this, &LoadTestWindow::onExerciseChosen);
-  auto* quick = button("BUTTONADDQUICK", "", this, [this] { addQuickPerson(); });
-  quick->setToolTip(tr_("Register a new person"));
-  quick->setIcon(QIcon(QStringLiteral(":/icons/athlete.ico")));
+  connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this,
+          [this](int32_t, int32_t exercise) { onExerciseChosen(exercise); });
+  QPushButton* quick = testkit::newPersonButton("BUTTONADDQUICK", persons_);
   grid->addWidget(new QLabel(tr_("Exercise:")), 0, 0);
   grid->addWidget(exerciseList_, 0, 1, 1, 2);
   grid->addWidget(new QLabel(tr_("Group:")), 1, 0);
@@ -271,24 +265,30 @@ void LoadTestWindow::buildMenus() {
   connect(lineGraph_, &QAction::triggered, this, [this] { chooseChart(setup_.forceVelGraph != 0, true, false); });
   options->addAction(tr_("Cop&y graph to clipboard"), this, [this] { chart_->copyToClipboard(); });
   options->addAction(tr_("&Earlier tests made"), this, [this] {
+    const TickHold hold = holdTicks();
     EarlierBasicLoadTests(personList_->currentText(), exerciseList_->currentText(), test_.personId, test_.exerciseId, this);
   });
   options->addAction(tr_("&Close"), this, &QWidget::close);
   QMenu* setupMenu = menuBar_->addMenu(tr_("&Setup"));
   setupMenu->addAction(tr_("Set load &step and displacement filter"), this, [this] {
     setup_.loadStep = float(externalLoad_->singleStep());
-    SetLoadStep(setup_.loadStep, setup_.displFilter, this);
+    {
+      const TickHold hold = holdTicks();
+      SetLoadStep(setup_.loadStep, setup_.displFilter, this);
+    }
     externalLoad_->setSingleStep(setup_.loadStep);
     externalLoad_->setValue(setup_.loadStep);
     setExternalLoad(setup_.loadStep);
   });
   setupMenu->addAction(tr_("Set lower p&osition"), this, [this] {
     float lower = float(lowerPos_->value());
-    holdTicks(true);
-    const uint16_t last = SetLowerPosition(lower, ticksPerMetre_, this);
-    holdTicks(false);
-    // The movement made while the dialog read the stream is no lift of this window's.
-    test_.track.previousWord = last;
+    {
+      const TickHold hold = holdTicks();
+      SetLowerPosition(lower, ticksPerMetre_, reader(), this);
+    }
+    // The movement made while the dialog read the stream is no lift of this window's: the test
+    // takes the encoder up again where it is, as after a gap.
+    test_.streamGap();
     lowerPos_->setValue(lower);
     setLowerPosition(lower);
   });
@@ -331,7 +331,7 @@ bool LoadTestWindow::readyToStart() {
 void LoadTestWindow::beforeTick() { test_.SendDisplayDigit(); }
 
 void LoadTestWindow::onFrame(std::span<const uint8_t> payload) {
-  const uint16_t word = encoderWord(payload);
+  const uint16_t word = encoderWord(payload, trials::isSerialUnit());
   if (acquiring_ && choicesShown()) {
     test_.onFrame(word);
   } else {
@@ -341,14 +341,11 @@ void LoadTestWindow::onFrame(std::span<const uint8_t> payload) {
 
 void LoadTestWindow::afterTick() { refreshLists(); }
 
-bool LoadTestWindow::hasUnsavedData() const {
-  return !parked_ && (!test_.concentric.empty() || !test_.eccCon.empty() || !test_.endurance.empty());
-}
+void LoadTestWindow::onStreamGap() { test_.streamGap(); }
 
-void LoadTestWindow::done(int result) {
-  // Closing parks the lists; only a failed park asks whether they may be lost.
-  if (!parked_ && hasUnsavedData()) parked_ = SwapParkedTrials(test_, test_.personId, test_.exerciseId, true);
-  TestWindow::done(result);
+bool LoadTestWindow::parkUnsaved() {
+  const bool unsaved = !test_.concentric.empty() || !test_.eccCon.empty() || !test_.endurance.empty();
+  return !unsaved || SwapParkedTrials(test_, test_.personId, test_.exerciseId, true);
 }
 
 void LoadTestWindow::closing() {
@@ -367,13 +364,9 @@ void LoadTestWindow::onGroupChosen() {
   personShown_ = false;
 }
 
-void LoadTestWindow::onPersonChosen(int32_t previous, int32_t person) {
+void LoadTestWindow::onPersonChosen(int32_t person) {
   if (person == 0) {
     personShown_ = false;
-    return;
-  }
-  if (!SwapParkedTrials(test_, person, test_.exerciseId, false)) {
-    persons_->choosePerson(previous);
     return;
   }
   personShown_ = true;
@@ -383,7 +376,13 @@ void LoadTestWindow::onPersonChosen(int32_t previous, int32_t person) {
   drawChart();
 }
 
-void LoadTestWindow::onExerciseChosen(int32_t previous, int32_t exercise) {
+// The lists of the person and exercise chosen come back before the choice is taken; a park that
+// fails refuses it.
+bool LoadTestWindow::mayChoose(int32_t person, int32_t exercise) {
+  return SwapParkedTrials(test_, person, exercise, false);
+}
+
+void LoadTestWindow::onExerciseChosen(int32_t exercise) {
   const std::optional<ExerciseFacts> facts = readExercise(exercise);
   if (!facts) return;
   const int32_t model = unitLink().kvType;
@@ -397,17 +396,12 @@ void LoadTestWindow::onExerciseChosen(int32_t previous, int32_t exercise) {
     }
     SendUnitCommand('Q', facts->encoderNo);
   }
-  if (!SwapParkedTrials(test_, test_.personId, exercise, false)) {
-    exercises_->chooseExercise(previous);
-    return;
-  }
   bwIncludePercent_ = facts->bodyWeightPercent;
   lowerPos_->setValue(test_.controls().lowerPos);
   updateLoads();
   drawChart();
 }
 
-void LoadTestWindow::addQuickPerson() { persons_->addPerson(); }
 
 void LoadTestWindow::applyControls() {
   LoadControls c = test_.controls();
@@ -544,9 +538,7 @@ void LoadTestWindow::saveList(LoadTestType type) {
 }
 
 void provideLoadWindows() {
-  const QString procedure = QStringLiteral("TestLoadBasic");
-  testkit::provideTestWindow(procedure, [](QWidget* parent) { return new LoadTestWindow(parent); });
-  WindowEntryPoints::provide(procedure, [procedure](QWidget* parent) { return testkit::runTestWindow(procedure, parent); });
+  testkit::provideTestWindow(QStringLiteral("TestLoadBasic"), [](QWidget* parent) { return new LoadTestWindow(parent); });
 }
 
 }  // namespace kinovar::load_windows

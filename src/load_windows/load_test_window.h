@@ -74,9 +74,9 @@ class LoadTestWindow : public testkit::TestWindow {
   void beforeTick() override;
   void afterTick() override;
   void onFrame(std::span<const uint8_t> payload) override;
-  bool hasUnsavedData() const override;
+  void onStreamGap() override;
+  bool parkUnsaved() override;
   void closing() override;
-  void done(int result) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -86,10 +86,10 @@ class LoadTestWindow : public testkit::TestWindow {
   QGroupBox* buildLiftGroup(load_test::LoadTestType type, const char* name, const char* title);
   QGroupBox* buildEnduranceGroup();
   void buildMenus();
-  void onPersonChosen(int32_t previous, int32_t person);
-  void onExerciseChosen(int32_t previous, int32_t exercise);
+  bool mayChoose(int32_t person, int32_t exercise);
+  void onPersonChosen(int32_t person);
+  void onExerciseChosen(int32_t exercise);
   void onGroupChosen();
-  void addQuickPerson();
   void applyControls();
   void applyEnduranceControls();
   void updateLoads();
@@ -107,7 +107,6 @@ class LoadTestWindow : public testkit::TestWindow {
   uint32_t ticksPerMetre_ = 0;
   bool acquiring_ = false;
   bool personShown_ = false;  // a group change blanks the person; the lists stay with it
-  bool parked_ = false;       // the lists went into the parking tables at close
   int shownType_ = 0;
 
   QMenuBar* menuBar_ = nullptr;

@@ -102,11 +102,21 @@ PromptButton showMessageBox(const PromptRequest& request) {
 
 }  // namespace
 
+namespace {
+int openCount = 0;
+}
+
 PromptButton PromptService::ask(const PromptRequest& request) {
   qCInfo(promptLog).noquote() << "prompt:" << request.text;
   if (closing) return cancellingChoice(request);
+  struct Open {
+    Open() { ++openCount; }
+    ~Open() { --openCount; }
+  } open;
   return answerer() ? answerer()(request) : showMessageBox(request);
 }
+
+int PromptService::openPrompts() { return openCount; }
 
 PromptButton PromptService::ask(const QString& text, const QString& title, PromptIcon icon,
                                 unsigned buttons, PromptButton defaultButton) {

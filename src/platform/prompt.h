@@ -67,6 +67,9 @@ class PromptService {
   // The program is ending (the session closed it): no more message boxes; every prompt is answered
   // with its cancelling choice at once.
   static void setClosing(bool closing);
+  // How many prompts are open now (a box, or a scripted answer being given): a test window holds
+  // its ticks meanwhile.
+  static int openPrompts();
 };
 
 // Answers prompts from a script for the lifetime of the object and records every request.

@@ -9,6 +9,7 @@
 #include "registers/person_register.h"
 #include "browse_form/record_store.h"
 #include "tables/table_access.h"
+#include "testkit/test_window.h"
 
 namespace kinovar::testkit {
 
@@ -59,10 +60,17 @@ void PersonChoice::refillPersons() {
   filling_ = false;
 }
 
+// The list shows the person in force again (none when none is).
+void PersonChoice::showPerson() {
+  filling_ = true;
+  personList_->setCurrentIndex(person_ == 0 ? -1 : personList_->findData(person_));
+  filling_ = false;
+}
+
 void PersonChoice::onGroupIndex(int index) {
-  if (filling_ || !dropLists().groupQueue.choose(index)) return;
-  group_ = dropLists().groupQueue.buffer.IDGQ;
-  dropLists().group = dropLists().groupQueue.buffer.NGQ;
+  if (filling_ || index < 0) return;
+  group_ = groupList_->itemData(index).toInt();
+  dropLists().group = groupList_->itemText(index);
   const int32_t previous = person_;
   person_ = 0;
   refillPersons();
@@ -71,11 +79,14 @@ void PersonChoice::onGroupIndex(int index) {
 }
 
 void PersonChoice::onPersonIndex(int index) {
-  if (filling_ || !dropLists().personQueue.choose(index)) return;
+  if (filling_ || index < 0) return;
+  const int32_t next = personList_->itemData(index).toInt();
   const int32_t previous = person_;
-  person_ = dropLists().personQueue.buffer.IDPQ;
-  dropLists().person = dropLists().personQueue.buffer.NPQ;
-  if (person_ != previous) emit personChosen(previous, person_);
+  if (next == previous) return;
+  if (mayChange && !mayChange(previous, next)) return showPerson();
+  person_ = next;
+  dropLists().person = personList_->itemText(index);
+  emit personChosen(previous, person_);
 }
 
 bool PersonChoice::chooseGroup(int32_t group) {
@@ -99,7 +110,11 @@ int32_t PersonChoice::addPerson() {
   athlete.record().clear();
   context.request = Request::Insert;
   context.response = Response::None;
-  registers::UpdateATHLETE(window_);
+  {
+    std::optional<TestWindow::TickHold> hold;
+    if (auto* test = qobject_cast<TestWindow*>(window_)) hold.emplace(*test);
+    registers::UpdateATHLETE(window_);
+  }
   // The form leaves the stored person in the buffer when it saved one.
   const int32_t added =
       context.response == Response::Completed ? athlete.record().get<int32_t>(u"ATH:ATHID") : 0;
@@ -149,11 +164,19 @@ bool ExerciseChoice::chooseExercise(int32_t exercise) {
 }
 
 void ExerciseChoice::onIndex(int index) {
-  if (filling_ || !dropLists().exerciseQueue.choose(index)) return;
+  if (filling_ || index < 0) return;
+  const int32_t next = list_->itemData(index).toInt();
   const int32_t previous = exercise_;
-  exercise_ = dropLists().exerciseQueue.buffer.IDEQ;
-  dropLists().exercise = dropLists().exerciseQueue.buffer.EEQ;
-  if (exercise_ != previous) emit exerciseChosen(previous, exercise_);
+  if (next == previous) return;
+  if (mayChange && !mayChange(previous, next)) {
+    filling_ = true;
+    list_->setCurrentIndex(previous == 0 ? -1 : list_->findData(previous));
+    filling_ = false;
+    return;
+  }
+  exercise_ = next;
+  dropLists().exercise = list_->itemText(index);
+  emit exerciseChosen(previous, exercise_);
 }
 
 }  // namespace kinovar::testkit

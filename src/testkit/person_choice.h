@@ -1,16 +1,22 @@
-// The group, person and exercise drop lists of a test window, over the process-wide queues
-// (lists/drop_lists.h). The chosen person is an explicit id, 0 while none is chosen: a group
-// change empties it, and the queue's row buffer (which after a refill holds the last row built)
-// is never taken for a choice. The lists carry the object names of their use variables
+// The group, person and exercise drop lists of a test window, filled from the process-wide
+// queues (lists/drop_lists.h). The chosen person is an explicit id, 0 while none is chosen: a
+// group change empties it. A choice is read from the list's own item (its id and text), never
+// by its position in a queue, which a nested window may have refilled since. A window may refuse
+// a choice before it is taken (mayChange: its lists cannot be parked): the list then shows the
+// previous choice again, or none. The lists carry the object names of their use variables
 // ("GLO:GROUP", "GLO:PERSON", "GLO:EXERCISE").
 #pragma once
 #include <QObject>
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 class QWidget;
 
 namespace kinovar::testkit {
+
+// Asked before a choice is taken; false refuses it (the window has told the user why).
+using MayChange = std::function<bool(int32_t previous, int32_t next)>;
 
 class PersonChoice : public QObject {
   Q_OBJECT
@@ -32,6 +38,10 @@ class PersonChoice : public QObject {
   // the form was cancelled. The choice stays as it was.
   int32_t addPerson();
 
+  // Asked before another person is taken from the list (not for a group change, which leaves the
+  // person's rows where they are).
+  MayChange mayChange;
+
  signals:
   // After the choice changed; `previous` is the person chosen before (0 for none).
   void personChosen(int32_t previous, int32_t person);
@@ -42,6 +52,7 @@ class PersonChoice : public QObject {
   void showGroups();
   void onGroupIndex(int index);
   void onPersonIndex(int index);
+  void showPerson();
 
   QComboBox* groupList_;
   QComboBox* personList_;
@@ -60,6 +71,7 @@ class ExerciseChoice : public QObject {
   void fill();
   int32_t exercise() const { return exercise_; }
   bool chooseExercise(int32_t exercise);
+  MayChange mayChange;
 
  signals:
   void exerciseChosen(int32_t previous, int32_t exercise);

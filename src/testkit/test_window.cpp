@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QPushButton>
 #include <algorithm>
 
 #include "link/link_outcome.h"
@@ -11,12 +13,15 @@
 #include "shell/window_entry_points.h"
 #include "tables/table_access.h"
 #include "testkit/test_helpers.h"
+#include "testkit/test_window_services.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::testkit {
 
+Q_LOGGING_CATEGORY(streamLog, "kinovar.test.stream", QtWarningMsg)
+
 TestWindow::TestWindow(TestWindowSpec spec, QWidget* parent)
-    : QDialog(parent), spec_(std::move(spec)), settings_(spec_.settingsKey), reader_(spec_.frames) {
+    : QDialog(parent), spec_(std::move(spec)), settings_(spec_.settingsKey), reader_(spec_.frames, testWindowServices().bytes()) {
   setObjectName(spec_.procedure);
   setWindowTitle(TranslateString(spec_.caption));
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -27,11 +32,11 @@ TestWindow::TestWindow(TestWindowSpec spec, QWidget* parent)
 TestWindow::~TestWindow() = default;
 
 int TestWindow::run() {
-  open();
+  openTest();
   return exec();
 }
 
-void TestWindow::open() {
+void TestWindow::openTest() {
   if (opened_) return;
   opened_ = true;
   setTestNumber();
@@ -47,7 +52,7 @@ void TestWindow::open() {
   }
   if (spec_.usesUnit) hold_ = std::make_unique<LinkHold>(LinkHold::Kind::Test, spec_.procedure.toStdString());
   if (!spec_.usesUnit) {
-    timer_.start();
+    startPolling();
   } else if (!startLink()) {
     // Without a link there is nothing to poll: the window goes as soon as its loop runs.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -83,7 +88,7 @@ bool TestWindow::startLink() {
   const UnitLinkState& link = unitLink();
   LinkPlan plan;
   plan.reset();
-  if (link.kvType == int32_t(UnitModel::Q62x)) {
+  if (testWindowServices().unitModel() == int32_t(UnitModel::Q62x)) {
     bool picked = false;
     if (link.comPort == 0 || link.unitHandle <= 0) picked = WindowEntryPoints::call(QStringLiteral("SelectComPort"), this);
     if (link.comPort == 0) {
@@ -98,7 +103,7 @@ bool TestWindow::startLink() {
     plan.openUsb();
     for (const auto& [code, argument] : spec_.link.usbCommands) plan.command(code, argument);
   }
-  start_ = plan.run(spec_.procedure.toStdString() + " start");
+  start_ = testWindowServices().runPlan(plan, spec_.procedure.toStdString() + " start");
   start_.then(this, [this](LinkOutcome outcome) {
     if (finished_) return;
     if (outcome != LinkOutcome::Done) {
@@ -108,14 +113,14 @@ bool TestWindow::startLink() {
     }
     linkStarted_ = true;
     linkReady();
-    timer_.start();
+    startPolling();
   });
   return true;
 }
 
 void TestWindow::changeMode(const LinkStartPlan& commands, std::function<void()> sent) {
   LinkPlan plan;
-  if (unitLink().kvType == int32_t(UnitModel::Q62x)) {
+  if (testWindowServices().unitModel() == int32_t(UnitModel::Q62x)) {
     for (const std::string& text : commands.serialTexts) plan.text(text);
   } else {
     for (const auto& [code, argument] : commands.usbCommands) plan.command(code, argument);
@@ -124,7 +129,7 @@ void TestWindow::changeMode(const LinkStartPlan& commands, std::function<void()>
   // Changes follow one another on the worker; only the last one resumes the reading.
   const int change = ++modeChanges_;
   changingMode_ = true;
-  mode_ = plan.run(spec_.procedure.toStdString() + " mode");
+  mode_ = testWindowServices().runPlan(plan, spec_.procedure.toStdString() + " mode");
   mode_.then(this, [this, change, sent = std::move(sent)](LinkOutcome outcome) {
     if (finished_ || change != modeChanges_) return;
     changingMode_ = false;
@@ -139,48 +144,131 @@ void TestWindow::changeMode(const LinkStartPlan& commands, std::function<void()>
 }
 
 ReadTick TestWindow::readFrames() {
-  return reader_.tick([this](std::span<const uint8_t> payload) { onFrame(payload); });
+  ReadTick read = reader_.pull();
+  noteStreamGap(read.overrun);
+  while (const std::optional<std::span<const uint8_t>> payload = reader_.next()) {
+    // A frame skipped on the way to this one is a gap before it.
+    noteStreamGap(false);
+    onFrame(*payload);
+    ++read.frames;
+  }
+  return read;
 }
 
+// Counts and logs what the reader lost since it was last asked, and tells the window once.
+void TestWindow::noteStreamGap(bool overrun) {
+  const uint64_t damaged = reader_.damagedFrames() - damagedSeen_;
+  const uint64_t dropped = reader_.droppedBytes() - droppedSeen_;
+  if (!overrun && damaged == 0 && dropped == 0) return;
+  damagedSeen_ = reader_.damagedFrames();
+  droppedSeen_ = reader_.droppedBytes();
+  gaps_.overruns += overrun ? 1 : 0;
+  gaps_.damagedFrames += damaged;
+  gaps_.droppedBytes += dropped;
+  qCWarning(streamLog).noquote() << spec_.procedure << "stream gap:" << (overrun ? "receive buffer overrun," : "")
+                                 << damaged << "damaged frames," << dropped << "stray bytes";
+  onStreamGap();
+}
+
+void TestWindow::startPolling() {
+  polling_ = true;
+  if (testWindowServices().timerTicks) timer_.start();
+}
+
+void TestWindow::stopPolling() {
+  polling_ = false;
+  timer_.stop();
+}
+
+bool TestWindow::busy() const { return ticking_ || holds_ > 0 || PromptService::openPrompts() > 0; }
+
 void TestWindow::tick() {
-  // A message box opened inside a tick runs its own loop, in which the timer fires again.
-  if (ticking_ || finished_ || held_) return;
+  // A question, form or side dialog runs its own loop, in which the timer fires again.
+  if (finished_ || !polling_ || busy()) return;
   ticking_ = true;
   beforeTick();
   if (spec_.usesUnit && !changingMode_) {
     const ReadTick read = readFrames();
+    // A window whose readers take the frame reader themselves is told its gaps after the tick.
+    noteStreamGap(read.overrun);
     // A unit that went away is said once; there is nothing more to poll.
     if (read.lost) tellLinkOutcome(LinkOutcome::Lost);
-    if (read.lost || unitLink().unitHandle <= 0) timer_.stop();
+    if (read.lost || unitLink().unitHandle <= 0) stopPolling();
   }
   afterTick();
   charts::LiveGraph::refreshAll();
   ticking_ = false;
 }
 
+TestWindow::TickHold::TickHold(TestWindow& window) : window_(&window) { ++window.holds_; }
+
+TestWindow::TickHold::~TickHold() {
+  if (window_) --window_->holds_;
+}
+
+int TestWindow::execModal(QDialog& dialog) {
+  const TickHold hold(*this);
+  return dialog.exec();
+}
+
 void TestWindow::trackGraph(charts::LiveFamily family, charts::GraphRect* rect) { graphs_.emplace_back(family, rect); }
 
 void TestWindow::done(int result) {
   // Every way out (the close box, Esc, a button, a posted close) comes here.
+  if (finished_) return QDialog::done(result);
+  // Not under a tick or an open dialog: they would go on on a closed window.
+  if (busy()) return closeWhenFree(result);
   // A window that closes itself for want of a link has taken no trials yet.
   const bool running = opened_ && (linkStarted_ || !spec_.usesUnit);
-  if (!finished_ && running && !MayDropUnsavedData(hasUnsavedData())) return;
+  if (running && !parkUnsaved() && !MayDropUnsavedData(true)) return;
   finish();
   QDialog::done(result);
 }
 
+void TestWindow::closeWhenFree(int result) {
+  if (closeWaiting_) return;
+  closeWaiting_ = true;
+  QTimer::singleShot(spec_.tickHundredths * 10, this, [this, result] {
+    closeWaiting_ = false;
+    if (!finished_) done(result);
+  });
+}
+
 void TestWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1 && !spec_.helpTopic.isEmpty()) {
-    help_.ShowTopic();
-    return;
+  switch (event->key()) {
+    case Qt::Key_F1:
+      if (spec_.helpTopic.isEmpty()) break;
+      help_.ShowTopic();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Return ends an entry; it never clicks a button (there is no default button).
+      event->accept();
+      return;
+    case Qt::Key_Escape:
+      event->accept();
+      close();
+      return;
+    default: break;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TestWindow::showEvent(QShowEvent* event) {
+  // A dialog makes its first push button the default one, which Return in an entry would click.
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+  QDialog::showEvent(event);
 }
 
 void TestWindow::finish() {
   if (finished_) return;
   finished_ = true;
-  timer_.stop();
+  stopPolling();
+  // A start still on its way may already have set the unit streaming: it is stopped all the same.
+  const bool startUnderWay = !start_.done();
   start_.cancel();
   mode_.cancel();
   closing();
@@ -189,7 +277,7 @@ void TestWindow::finish() {
     if (graph.status()) *rect = graph.getPos();
   }
   settings_.writeBack();
-  if (spec_.usesUnit && spec_.resetUnitOnClose && linkStarted_) ResetUnit();
+  if (spec_.usesUnit && spec_.resetUnitOnClose && (linkStarted_ || startUnderWay)) ResetUnit();
   hold_.reset();
   help_.Kill();
 }
@@ -201,7 +289,10 @@ QHash<QString, TestWindowFactory>& factories() {
 }
 }  // namespace
 
-void provideTestWindow(const QString& procedure, TestWindowFactory factory) { factories().insert(procedure, std::move(factory)); }
+void provideTestWindow(const QString& procedure, TestWindowFactory factory) {
+  factories().insert(procedure, std::move(factory));
+  WindowEntryPoints::provide(procedure, [procedure](QWidget* parent) { return runTestWindow(procedure, parent); });
+}
 
 TestWindow* makeTestWindow(const QString& procedure, QWidget* parent) {
   const auto found = factories().constFind(procedure);

@@ -6,15 +6,25 @@
 //            timer armed; a window whose link cannot be opened posts itself a queued close and
 //            never polls;
 //   tick     the link's frame reader (link/frame_reader.h) takes what the reader thread queued
-//            and hands each frame to onFrame(); a modal box inside a tick holds the next tick
-//            back; the open live graphs then repaint once; a unit that vanished is reported once
-//            (by the link) and polled no more;
-//   closing  "Unsaved data will be lost, OK?" while unsaved rows are held (No keeps it open),
-//            then closing() (parking...), the rectangles of the open live graphs read back, the
-//            settings written, ResetUnit (unless the window opts out) and the window's children
-//            (result chart, help) released with it.
+//            and hands each frame to onFrame(); frames lost on the way (an overrun of the receive
+//            buffer, a damaged frame, stray bytes) are counted, logged and told to onStreamGap()
+//            before the next frame; the open live graphs then repaint once; a unit that vanished
+//            is reported once (by the link) and polled no more;
+//   holds    while a question, form or side dialog of the window is open (a prompt anywhere, or
+//            holdTicks()/execModal() of the window) no tick runs; the unit's bytes wait in the
+//            link's receive buffer and are read afterwards;
+//   closing  every way out (close box, Escape, the Close item, a posted close) ends in done():
+//            while a tick or a hold is open the close waits for it, so a tick never resumes on a
+//            closed window; then parkUnsaved() (the window moves its unsaved rows away), and only
+//            when something stays unsaved "Unsaved data will be lost, OK?" (No keeps it open);
+//            then closing(), the rectangles of the open live graphs read back, the settings
+//            written, ResetUnit (unless the window opts out) and the window's children (result
+//            chart, help) released with it.
+// Keys: no push button of a test window is a default button, Return and Enter click nothing, and
+// Escape takes the close road above.
 #pragma once
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -59,6 +69,13 @@ struct TestWindowSpec {
   QString helpTopic{};     // "1084.htm"
 };
 
+// Frames lost on the way since the window opened.
+struct StreamGaps {
+  uint64_t overruns = 0;       // ticks whose read found the receive buffer had overflowed
+  uint64_t damagedFrames = 0;  // frames the line cut short
+  uint64_t droppedBytes = 0;   // stray bytes where a frame should have started
+};
+
 class TestWindow : public QDialog {
   Q_OBJECT
  public:
@@ -68,16 +85,36 @@ class TestWindow : public QDialog {
   // Opens as the menu does and runs modally until the window closes.
   int run();
   // The opening steps alone (the test harness shows the window itself and ticks it).
-  void open();
+  void openTest();
   // One timer tick; public so that tests tick without waiting on the clock.
   void tick();
 
   const TestWindowSpec& spec() const { return spec_; }
-  bool polling() const { return timer_.isActive(); }
+  // Whether the window reads the unit on its ticks (from the link start on, until it vanished or
+  // the window closed).
+  bool polling() const { return polling_; }
   // Whether the link start has gone through (it runs on the link worker; polling begins then).
   bool linkStarted() const { return linkStarted_; }
-  // Holds the ticks back while a dialog of the window reads the stream itself.
-  void holdTicks(bool held) { held_ = held; }
+  // Whether the closing steps have run.
+  bool finished() const { return finished_; }
+
+  // Holds the ticks while it lives (holds count). A dialog that reads the stream itself borrows
+  // reader() meanwhile and leaves in it only bytes that follow what it read.
+  class TickHold {
+   public:
+    explicit TickHold(TestWindow& window);
+    ~TickHold();
+    TickHold(const TickHold&) = delete;
+    TickHold& operator=(const TickHold&) = delete;
+
+   private:
+    QPointer<TestWindow> window_;
+  };
+  [[nodiscard]] TickHold holdTicks() { return TickHold(*this); }
+  // Runs a dialog of the window modally with the ticks held.
+  int execModal(QDialog& dialog);
+
+  const StreamGaps& streamGaps() const { return gaps_; }
   FrameReader& reader() { return reader_; }
   trials::WindowSettings& settings() { return settings_; }
   HelpViewer& help() { return help_; }
@@ -98,7 +135,14 @@ class TestWindow : public QDialog {
   // whose readers take the frame reader themselves overrides it.
   virtual ReadTick readFrames();
   virtual void onFrame(std::span<const uint8_t> payload) { (void)payload; }
+  // Frames were lost before the next frame (or, for an overrun, somewhere in this tick's read):
+  // a window that sums the stream starts over from the next frame.
+  virtual void onStreamGap() {}
   virtual void afterTick() {}
+  // Called first when the window closes: moves the unsaved rows where the next opening finds
+  // them (parking); true when nothing unsaved is left. A window that cannot park says whether
+  // it holds unsaved rows.
+  virtual bool parkUnsaved() { return !hasUnsavedData(); }
   virtual bool hasUnsavedData() const { return false; }
   virtual void closing() {}
 
@@ -115,10 +159,16 @@ class TestWindow : public QDialog {
 
   void done(int result) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void setTestNumber();
   bool startLink();
+  void startPolling();
+  void stopPolling();
+  bool busy() const;
+  void closeWhenFree(int result);
+  void noteStreamGap(bool overrun);
   void finish();
 
   TestWindowSpec spec_;
@@ -134,13 +184,19 @@ class TestWindow : public QDialog {
   int modeChanges_ = 0;
   bool opened_ = false;
   bool linkStarted_ = false;
+  bool polling_ = false;
   bool ticking_ = false;
-  bool held_ = false;
+  int holds_ = 0;
+  bool closeWaiting_ = false;
   bool finished_ = false;
+  StreamGaps gaps_;
+  uint64_t damagedSeen_ = 0;
+  uint64_t droppedSeen_ = 0;
 };
 
 // Test windows by procedure name: the menu's entry points and the test harness make them here.
 using TestWindowFactory = std::function<TestWindow*(QWidget* parent)>;
+// Hands the window to the menu (its entry point runs it with runTestWindow) and to makeTestWindow.
 void provideTestWindow(const QString& procedure, TestWindowFactory factory);
 // A new window of that procedure (owned by the caller); null when none is provided.
 TestWindow* makeTestWindow(const QString& procedure, QWidget* parent);

@@ -4,20 +4,18 @@
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "testkit/person_choice.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::testkit {
 
-namespace {
-
-QString translated(const char* text) { return TranslateString(QString::fromLatin1(text)); }
-
-}  // namespace
+QString tr_(const char* text) { return TranslateString(QString::fromLatin1(text)); }
 
 QDoubleSpinBox* spin(const char* name, double low, double high, double step, int decimals) {
   auto* box = named(new QDoubleSpinBox, name);
@@ -38,12 +36,12 @@ QLabel* figure(const char* name) { return named(new QLabel, name); }
 
 QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,
                   QWidget* owner, Qt::Orientation orientation) {
-  auto* box = named(new QGroupBox(translated(title)), name);
+  auto* box = named(new QGroupBox(tr_(title)), name);
   auto* row = new QBoxLayout(orientation == Qt::Vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, box);
   group = new QButtonGroup(owner);
   int id = 0;
   for (const char* text : texts) {
-    auto* radio = new QRadioButton(translated(text));
+    auto* radio = new QRadioButton(tr_(text));
     group->addButton(radio, ++id);
     row->addWidget(radio);
   }
@@ -51,8 +49,15 @@ QGroupBox* radios(const char* name, const char* title, std::initializer_list<con
 }
 
 QPushButton* button(const char* name, const char* text, QObject* owner, std::function<void()> action) {
-  auto* pushed = named(new QPushButton(translated(text)), name);
+  auto* pushed = named(new QPushButton(tr_(text)), name);
   QObject::connect(pushed, &QPushButton::clicked, owner, std::move(action));
+  return pushed;
+}
+
+QPushButton* newPersonButton(const char* name, PersonChoice* persons) {
+  QPushButton* pushed = button(name, "", persons, [persons] { persons->addPerson(); });
+  pushed->setToolTip(tr_("Register a new person"));
+  pushed->setIcon(QIcon(QStringLiteral(":/icons/athlete.ico")));
   return pushed;
 }
 

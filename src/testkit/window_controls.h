@@ -17,6 +17,11 @@ class QWidget;
 
 namespace kinovar::testkit {
 
+class PersonChoice;
+
+// A text of the window, translated.
+QString tr_(const char* text);
+
 template <class Widget>
 Widget* named(Widget* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
@@ -31,5 +36,7 @@ QLabel* figure(const char* name);
 QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,
                   QWidget* owner, Qt::Orientation orientation = Qt::Vertical);
 QPushButton* button(const char* name, const char* text, QObject* owner, std::function<void()> action);
+// The button beside the person list that registers a new person (PersonChoice::addPerson).
+QPushButton* newPersonButton(const char* name, PersonChoice* persons);
 
 }  // namespace kinovar::testkit

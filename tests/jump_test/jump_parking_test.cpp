@@ -75,7 +75,7 @@ class JumpParkingTest : public JumpFixture {
 
 TEST_F(JumpParkingTest, ListsGoWithTheirPersonAndComeBack) {
   fillLists(jumps);
-  ASSERT_TRUE(ParkJumpTrials(jumps, ben, false));
+  ASSERT_TRUE(SwapParkedJumpTrials(jumps, ben, false));
   EXPECT_FALSE(jumps.lists.anyRows());
   EXPECT_EQ(jumps.lists.sj.counter(), 0);  // Ben's trials are numbered from his own
   EXPECT_EQ(jumps.listsPerson, ben);
@@ -88,10 +88,10 @@ TEST_F(JumpParkingTest, ListsGoWithTheirPersonAndComeBack) {
                 {"DumpRJ1", 1}, {"DumpRJ2", 3}, {"DumpSER1", 1}, {"DumpSER2", 2}};
   for (const Count& c : counts) EXPECT_EQ(parked(c.table), c.rows) << c.table;
 
-  EXPECT_TRUE(ParkJumpTrials(jumps, ben, false));  // the same person again moves nothing
+  EXPECT_TRUE(SwapParkedJumpTrials(jumps, ben, false));  // the same person again moves nothing
   EXPECT_EQ(parked("DumpSJ"), 2);
 
-  ASSERT_TRUE(ParkJumpTrials(jumps, anna, false));
+  ASSERT_TRUE(SwapParkedJumpTrials(jumps, anna, false));
   EXPECT_EQ(parkedRows(), 0);
   const JumpLists& l = jumps.lists;
   ASSERT_EQ(l.sj.size(), 2u);
@@ -132,10 +132,10 @@ TEST_F(JumpParkingTest, LoadJumpsComeBackInTheCurrentUnit) {
     glo().loadUnit = c.parkedIn;
     jumps.lists.lj.add(LoadJumpRow{.jumpNo = 1, .load = 80, .hcg = 20, .tf = 403, .jumpType = "1"});
     jumps.choices.loadJumpLoad = 75;
-    ASSERT_TRUE(ParkJumpTrials(jumps, ben, false));
+    ASSERT_TRUE(SwapParkedJumpTrials(jumps, ben, false));
     glo().loadUnit = c.restoredIn;
     jumps.choices.loadJumpLoad = 1;  // what the window shows for Ben
-    ASSERT_TRUE(ParkJumpTrials(jumps, anna, false));
+    ASSERT_TRUE(SwapParkedJumpTrials(jumps, anna, false));
     ASSERT_EQ(jumps.lists.lj.size(), 1u);
     EXPECT_NEAR(jumps.lists.lj[0].load, 80 * c.factor, 1e-4);
     // The entry is taken from the park only when the unit changed.
@@ -146,15 +146,15 @@ TEST_F(JumpParkingTest, LoadJumpsComeBackInTheCurrentUnit) {
 
 TEST_F(JumpParkingTest, TwoReboundTestsParkedWithinOneSecondKeepTheirOwnRows) {
   fillLists(jumps);
-  ASSERT_TRUE(ParkJumpTrials(jumps, ben, false));
+  ASSERT_TRUE(SwapParkedJumpTrials(jumps, ben, false));
   jumps.lists.rj.add(ReboundRow{.jumpNo = 0, .hcg = 11});
   jumps.lists.series.add(SeriesRow{.jumpNo = 1, .hcg = 12});
-  ASSERT_TRUE(ParkJumpTrials(jumps, anna, false));
-  ASSERT_TRUE(ParkJumpTrials(jumps, ben, false));
+  ASSERT_TRUE(SwapParkedJumpTrials(jumps, anna, false));
+  ASSERT_TRUE(SwapParkedJumpTrials(jumps, ben, false));
   ASSERT_EQ(jumps.lists.rj.size(), 1u);
   EXPECT_EQ(jumps.lists.rj[0].hcg, 11.0);
   ASSERT_EQ(jumps.lists.series.size(), 1u);
-  ASSERT_TRUE(ParkJumpTrials(jumps, anna, false));
+  ASSERT_TRUE(SwapParkedJumpTrials(jumps, anna, false));
   EXPECT_EQ(jumps.lists.rj.size(), 3u);
   EXPECT_EQ(jumps.lists.series.size(), 2u);
 }
@@ -162,13 +162,13 @@ TEST_F(JumpParkingTest, TwoReboundTestsParkedWithinOneSecondKeepTheirOwnRows) {
 // Closing parks without asking; the rows return to a window opened later for that person.
 TEST_F(JumpParkingTest, ClosedWindowsTrialsReturnToTheNextWindow) {
   fillLists(jumps);
-  ASSERT_TRUE(ParkJumpTrials(jumps, anna, true));
+  ASSERT_TRUE(SwapParkedJumpTrials(jumps, anna, true));
   EXPECT_FALSE(jumps.lists.anyRows());
   EXPECT_EQ(parked("DumpSJ"), 2);
   tables::Databases::closeAll();
 
   JumpTest reopened;
-  ASSERT_TRUE(ParkJumpTrials(reopened, anna, false));
+  ASSERT_TRUE(SwapParkedJumpTrials(reopened, anna, false));
   EXPECT_EQ(reopened.listsPerson, anna);
   EXPECT_EQ(reopened.lists.sj.size(), 2u);
   EXPECT_EQ(reopened.lists.sj.counter(), 2);
@@ -178,14 +178,14 @@ TEST_F(JumpParkingTest, ClosedWindowsTrialsReturnToTheNextWindow) {
 
 TEST_F(JumpParkingTest, AParkThatCannotBeStoredKeepsTheRowsAndThePerson) {
   fillLists(jumps);
-  ASSERT_TRUE(ParkJumpTrials(jumps, ben, false));  // the tables now exist
+  ASSERT_TRUE(SwapParkedJumpTrials(jumps, ben, false));  // the tables now exist
   fillLists(jumps);
   tables::Databases::closeAll();
   const QString file = ProgramFolder::resolve(tables::Databases::moduleFile());
   ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
   {
     kinovar::testing::WithoutPermissionOverride asUser;
-    EXPECT_FALSE(ParkJumpTrials(jumps, anna, false));
+    EXPECT_FALSE(SwapParkedJumpTrials(jumps, anna, false));
   }
   ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   EXPECT_EQ(jumps.listsPerson, ben);

@@ -61,7 +61,7 @@ class JumpWindowTest : public kinovar::testing::ProgramWindowHarness {
   // Opens the window and makes the choices before its first tick, so every event is measured.
   JumpTestWindow& openChosen(JumpType type, int32_t person) {
     window.reset(testkit::makeTestWindow(QStringLiteral("TestJump"), nullptr));
-    window->open();
+    window->openTest();
     window->show();
     JumpTestWindow& w = jumpWindow();
     EXPECT_TRUE(w.persons().chooseGroup(groupId));

@@ -120,7 +120,7 @@ TEST_F(JumpWindowTest, NoJumpIsTakenWithoutAPersonAndAGroupChangeClearsThePerson
   unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", 4);
   ScriptedPrompts prompts;
   window.reset(testkit::makeTestWindow(QStringLiteral("TestJump"), nullptr));
-  window->open();
+  window->openTest();
   window->show();
   JumpTestWindow& w = jumpWindow();
   w.chooseJumpType(JumpType::CounterMovementJump);
@@ -245,7 +245,7 @@ TEST_F(JumpWindowTest, TheSeriesTakesItsDescriptionFromTheStoredOnes) {
 TEST_F(JumpWindowTest, ASensorChosenWhileTheUnitStartsGetsItsOwnStreamCommand) {
   unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", 4);
   window.reset(testkit::makeTestWindow(QStringLiteral("TestJump"), nullptr));
-  window->open();
+  window->openTest();
   window->show();
   JumpTestWindow& w = jumpWindow();
   w.ApplySensor(JumpSensor::ForcePlatform);  // the start (with the mat's command) is on its way

@@ -79,6 +79,30 @@ TEST_F(LoadFixture, FirstFrameAndCounterWrap) {
   EXPECT_FLOAT_EQ(load.concentric[1].displacement, 30.0f);
 }
 
+// Frames lost in a gap of the stream: the lift under way is dropped, whatever the counter did
+// meanwhile, and the encoder is taken up again from the first word after the gap.
+TEST_F(LoadFixture, AGapDropsTheLiftUnderWayAndTheNextLiftIsWhole) {
+  struct Case {
+    const char* what;
+    int lost;  // counts moved by the frames lost in the gap
+  } cases[] = {{"lifting on", 1500}, {"a lost jump of the counter", 30000}, {"nothing moved", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load.concentric.reset();
+    frame(0);
+    repeat(10, 50);
+    load.streamGap();
+    frame(c.lost);  // where the encoder is now: no step
+    repeat(10, 100);
+    frame(0);  // still: the lift under way is not a lift
+    EXPECT_TRUE(load.concentric.empty());
+    referenceLift();
+    ASSERT_EQ(load.concentric.size(), 1u);
+    EXPECT_FLOAT_EQ(load.concentric[0].displacement, 40.0f);
+    EXPECT_FLOAT_EQ(load.concentric[0].timeCon, 0.31f);
+  }
+}
+
 // Type 2: a lift counts only after a lowering deeper than the filter, which it then carries.
 TEST_F(LoadFixture, EccentricConcentricNeedsALoweringBeyondTheFilter) {
   controls.testType = LoadTestType::EccentricConcentric;

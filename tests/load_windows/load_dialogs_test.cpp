@@ -1,7 +1,7 @@
 // The load window's side dialogs opened from its menu: a new load step and filter take effect in
 // the window at once (a step of 0 reads 0.5); the lower position measured on the stream of a 40 cm
-// lowering, after which the window goes on from the dialog's last word; the person's earlier tests
-// on the exercise, none at first, then in pounds with test types outside 1 and 2.
+// lowering, after which the window takes the encoder up where the dialog left it; the person's
+// earlier tests on the exercise, none at first, then in pounds with test types outside 1 and 2.
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -63,8 +63,8 @@ TEST_F(LoadDialogsTest, TheLowerPositionIsMeasuredOnTheStreamAndTheWindowGoesOnF
   menuItem("Set lower p&osition")->trigger();
   EXPECT_EQ(lower, QStringLiteral("-40.0"));
   EXPECT_FLOAT_EQ(w.test().controls().lowerPos, -40);
-  // The window continues from the word the dialog read last: the lowering is no movement of its own.
-  EXPECT_EQ(w.test().track.previousWord, 8000);
+  // The window takes the encoder up where the dialog left it: the lowering is no movement of its own.
+  ASSERT_TRUE(tickUntil([&] { return w.test().track.previousWord == 8000; }));
   for (int i = 0; i < 5; ++i) window->tick();
   EXPECT_EQ(w.test().track.position, 0);
 }

@@ -73,7 +73,7 @@ class LoadWindowTest : public kinovar::testing::ProgramWindowHarness {
   // Opens the window and makes the choices before its first tick, so every frame is measured.
   LoadTestWindow& openChosen(LoadTestType type) {
     window.reset(testkit::makeTestWindow(QStringLiteral("TestLoadBasic"), nullptr));
-    window->open();
+    window->openTest();
     window->show();
     LoadTestWindow& w = loadWindow();
     EXPECT_TRUE(w.persons().chooseGroup(groupId));

@@ -1,5 +1,5 @@
 // Drives a test window against the simulated unit, headless: the unit on a pseudo-terminal, the
-// window opened offscreen by its procedure name and ticked by the test (no wall-clock timer), the
+// window opened offscreen by its procedure name and ticked by the test only (its timer is off), the
 // link's waits on a stepping clock, prompts answered from a script. The frames a window read are
 // compared with framesSent() of the unit and with an independent reading of the unit's script
 // (tests/reference/unitsim_frames.py).
@@ -15,14 +15,20 @@
 #include "charts/live_graph.h"
 #include "link/link_fixture.h"
 #include "testkit/test_window.h"
+#include "testkit/test_window_services.h"
 
 namespace kinovar::testing {
 
 class TestWindowHarness : public LinkTest {
  protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    testkit::testWindowServices().timerTicks = false;  // the test ticks
+  }
   void TearDown() override {
     window.reset();
     charts::LiveGraph::resetAll();
+    testkit::testWindowServices() = testkit::defaultTestWindowServices();
     LinkTest::TearDown();
   }
 
@@ -48,7 +54,7 @@ class TestWindowHarness : public LinkTest {
   testkit::TestWindow& open(const QString& procedure) {
     window.reset(testkit::makeTestWindow(procedure, nullptr));
     EXPECT_TRUE(window) << procedure.toStdString();
-    window->open();
+    window->openTest();
     window->show();
     EXPECT_TRUE(waitFor([&] { return window->polling() || !window->isVisible(); }));
     return *window;

@@ -46,6 +46,7 @@ class ProbeWindow : public TestWindow {
   std::function<void()> midStream;  // runs once, at the frame given by midStreamAt
   size_t midStreamAt = 0;
   bool unsaved = false;
+  int ticksAfterClosing = 0;  // ticks that went on after the closing steps ran
   int32_t threshold = 0;
   GraphRect velRect;
 
@@ -70,6 +71,7 @@ class ProbeWindow : public TestWindow {
     words.push_back(std::move(w));
     if (midStream && words.size() == midStreamAt) std::exchange(midStream, nullptr)();
   }
+  void afterTick() override { ticksAfterClosing += finished() ? 1 : 0; }
   bool hasUnsavedData() const override { return unsaved; }
 };
 
@@ -167,6 +169,52 @@ TEST_F(TestWindowTest, AMinuteOfMultichannelFramesAt1kHzIsReadWholeThroughAHeldP
   EXPECT_FALSE(window->isVisible());
   ASSERT_TRUE(sim.waitForReceived(3, std::chrono::seconds(5)));
   EXPECT_TRUE(endsWith(sim.received(), {'A', 'B', 'I'}));  // ResetUnit: the stream stopped
+}
+
+TEST_F(TestWindowTest, AQuestionHoldsTheTicksAndACloseWaitsForTheTickItCameIn) {
+  startScripted("multichannel.txt", false);
+  unitLink().kvType = 4;
+  ProbeWindow* held = nullptr;
+  open(QStringLiteral("TestProbe"));
+  held = &probe();
+  ASSERT_TRUE(tickUntil([&] { return held->words.size() > 1000; }));
+
+  // A question of a button (outside a tick): the timer's ticks inside it read nothing, and the
+  // frames wait for the ticks after it.
+  size_t readWhileAsked = 0;
+  PromptService::setAnswerer([&](const PromptRequest&) {
+    const size_t before = held->words.size();
+    for (int i = 0; i < 20; ++i) held->tick();
+    readWhileAsked = held->words.size() - before;
+    return ButtonYes;
+  });
+  PromptService::tell(QStringLiteral("Save?"));
+  EXPECT_EQ(readWhileAsked, 0u);
+
+  // A close that comes while a question of a tick is open (a posted close of the link, the close
+  // box) waits until the tick is over.
+  bool finishedInside = true;
+  held->midStreamAt = held->words.size() + 100;
+  held->midStream = [&] {
+    PromptService::setAnswerer([&](const PromptRequest&) {
+      window->close();
+      QApplication::processEvents();
+      finishedInside = held->finished();
+      return ButtonOk;
+    });
+    PromptService::tell(QStringLiteral("Probe"));
+    PromptService::setAnswerer({});
+  };
+  ASSERT_TRUE(tickUntil([&] { return !held->midStream; }));
+  EXPECT_FALSE(finishedInside);
+  EXPECT_TRUE(waitFor([&] { return !window->isVisible(); }));
+  EXPECT_TRUE(held->finished());
+  EXPECT_EQ(held->ticksAfterClosing, 0);
+  // The frames that waited while the ticks were held were read afterwards, none lost.
+  EXPECT_EQ(held->words.size(), held->reader().framesRead());
+  EXPECT_EQ(held->reader().droppedBytes(), 0u);
+  EXPECT_EQ(held->reader().damagedFrames(), 0u);
+  EXPECT_EQ(held->streamGaps().overruns, 0u);
 }
 
 TEST_F(TestWindowTest, SettingsAndGraphRectanglesComeBackAtTheNextOpen) {
