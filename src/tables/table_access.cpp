@@ -541,6 +541,23 @@ bool TableAccess::remove(Prompting prompting) {
   });
 }
 
+bool TableAccess::removeAll(Prompting prompting) {
+  if (!ensureOpen()) return false;
+  if (table_->storage == Storage::TextLines) return fail(error::StorageFailed, QStringLiteral("Not a database table"));
+  if (db_->readOnly()) return refuseWrite(prompting, TableMessage::RecordNotDeleted);
+  Statement* s = db_->prepare(TableSql::of(*table_).removeAll);
+  if (!s) return storageFailure("delete");
+  OneRow one(s);
+  if (one.step() != SQLITE_DONE) {
+    storageFailure("delete");
+    showMessage(prompting, TableMessage::RecordNotDeleted, {messageName(), errorText_});
+    return false;
+  }
+  record_->rowId = 0;
+  succeed();
+  return true;
+}
+
 bool TableAccess::deleteRecord(Prompting prompting, const std::function<bool(bool& mayRetry)>& once) {
   if (db_->readOnly()) return refuseWrite(prompting, TableMessage::RecordNotDeleted);
   if (prompting == Prompting::Confirm && showMessage(TableMessage::ConfirmDelete, {messageName()}) != ButtonYes)

@@ -123,6 +123,9 @@ class TableAccess {
   // Deletes the record the buffer was read from (its children stay: RelationTree::remove
   // follows the relations).
   bool remove(Prompting prompting);
+  // Deletes every record of the table (a scratch twin emptied for a new recording); the table
+  // stays, with its keys.
+  bool removeAll(Prompting prompting);
   // A new record: cleared, the declared defaults, `seed` (the values a browse's range gives a
   // new record, which numbering within a group needs), then automatic numbering, which stores
   // the record at once (a later update() saves it, remove() cancels it).

@@ -97,6 +97,7 @@ TableSql build(const TableDef& table, const QString& storedName) {
                placeholders(table.columns().size() + sql.folded.size()) + ")";
   sql.update = "UPDATE " + name + " SET " + assignments + "\"_rev\"=\"_rev\"+1 WHERE \"_row\"=? AND \"_rev\"=?";
   sql.remove = "DELETE FROM " + name + " WHERE \"_row\"=? AND \"_rev\"=?";
+  sql.removeAll = "DELETE FROM " + name;
   sql.count = "SELECT COUNT(*) FROM " + name;
   sql.nextInRecordOrder = select + " WHERE \"_row\">? ORDER BY \"_row\" LIMIT 1";
   sql.previousInRecordOrder = select + " WHERE \"_row\"<? ORDER BY \"_row\" DESC LIMIT 1";

@@ -58,6 +58,7 @@ struct TableSql {
   std::string insert;
   std::string update;        // ... WHERE _row = ? AND _rev = ?
   std::string remove;        // ... WHERE _row = ? AND _rev = ?
+  std::string removeAll;     // every row
   std::string count;
   std::string countWithoutIndex;  // SQLite may count through any index, a damaged one too
   std::string nextInRecordOrder;

@@ -6,7 +6,6 @@
 #pragma once
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
 #include <QStringList>
 #include <chrono>
 #include <memory>
@@ -14,6 +13,7 @@
 
 #include "charts/live_graph.h"
 #include "link/link_fixture.h"
+#include "support/reference_frames.h"
 #include "testkit/test_window.h"
 #include "testkit/test_window_services.h"
 
@@ -86,12 +86,7 @@ class TestWindowHarness : public LinkTest {
 
   // The words of frames 0 .. count - 1 as the reference reader works them out, one line each.
   static QStringList referenceFrames(const char* script, const char* format, double rate, uint64_t count) {
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral(KINOVAR_REFERENCE_DIR "/unitsim_frames.py"),
-                                             QString::fromStdString(scriptPath(script)), QString::fromLatin1(format),
-                                             QString::number(rate), QString::number(count)});
-    if (!python.waitForFinished(120000)) return {};
-    return QString::fromLatin1(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return kinovar::testing::referenceFrames(QString::fromStdString(scriptPath(script)), format, rate, count);
   }
 
   std::unique_ptr<unitsim::SimulatedUnit> unit;

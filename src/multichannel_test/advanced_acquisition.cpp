@@ -1,0 +1,143 @@
+// The advanced test's work on each frame, in a fixed order: the sample limit, the block position
+// and the running time, the scaling of every channel, the EMG normalisation, the recording of the
+// raw words, and the live graphs. Nothing here allocates: the block arrays and live values live
+// as long as the test.
+#include <cmath>
+
+#include "multichannel_test/advanced_test.h"
+#include "numeric/angle_smoothing.h"
+
+namespace kinovar::multichannel_test {
+
+namespace {
+// 2π as the flywheel's energy has always been worked out.
+constexpr double kTurn = 6.283;
+}  // namespace
+
+void AdvancedTest::onFrame(const ChannelWords& words) {
+  // 1. The set duration: the frame after the last one stops the test, and the stop's save runs
+  // before this frame goes on (it is not recorded).
+  ++sampleCount_;
+  if (measuring_ && sampleCount_ > settings.durationSeconds * settings.rate) {
+    --sampleCount_;
+    ToggleAdvancedTest();
+  }
+  // 2. Block position and running time.
+  ++position_;
+  ++frameCounter_;
+  if (position_ > tables::kBlockSamples) {
+    ++block_;
+    position_ = 1;
+    if (recording_) writeBlocks();
+  }
+  if (frameCounter_ > settings.rate - 1) {
+    ++seconds_;
+    frameCounter_ = 0;
+  }
+  // 3 to 8. The channels.
+  scaleEncoder(words[Channel::Encoder]);
+  scaleAnalogue(words);
+  scaleAngle(1, words);
+  scaleAngle(2, words);
+  normalise(words);
+  scaleEmg(words);
+  // 9. The raw words of a recording.
+  if (recording_) {
+    for (size_t c = 0; c < size_t(kChannels); ++c) blocks_[c][size_t(position_ - 1)] = words.words[c];
+    pending_ = true;
+  }
+  // 10, 11.
+  if (!graphsPaused_) feedGraphs();
+  previousEncoder_ = words[Channel::Encoder];
+  lastWords_ = words;
+}
+
+void AdvancedTest::scaleEncoder(uint16_t word) {
+  live_.velocity = 0;
+  if (!settings.encoderInUse || calibration.ticksPerMetre == 0) return;
+  const double step = encoderStep(previousEncoder_, word);
+  const double ticks = calibration.ticksPerMetre;
+  if (settings.encoderType == 1) {
+    live_.velocity = float(step * settings.rate / ticks);  // m/s over one frame's interval
+    return;
+  }
+  double revolutions = std::fabs(step * settings.rate / ticks);  // rev/s
+  if (settings.flywheelEnergy) {
+    const double omega = revolutions * kTurn;
+    revolutions = settings.wheelInertia * omega * omega / 2;  // J
+  }
+  live_.velocity = float(revolutions);
+}
+
+void AdvancedTest::scaleAnalogue(const ChannelWords& words) {
+  const auto scaled = [&](int n) {
+    return (float(words[adChannel(n)]) - calibration.adOffset[size_t(n - 1)]) * calibration.adGain[size_t(n - 1)];
+  };
+  live_.force1 = live_.acceleration = 0;
+  if (settings.adInUse[0]) (settings.adType[0] == 5 ? live_.acceleration : live_.force1) = scaled(1);
+  live_.force2 = settings.adInUse[1] && settings.adType[1] != 5 ? scaled(2) : 0;
+  // Channels 3 and 4 are recorded only.
+}
+
+void AdvancedTest::scaleAngle(int n, const ChannelWords& words) {
+  const size_t i = size_t(n - 1);
+  if (!settings.angleInUse[i]) return;  // keeps its last value
+  const uint16_t word = words[n == 1 ? Channel::Angle1 : Channel::Angle2];
+  // The USB units' angle words are smoothed; the serial unit's are shown as they come.
+  const float reading = words.serial ? float(word) : float(n == 1 ? SmoothAngle1(word) : SmoothAngle2(word));
+  angleReading_[i] = reading;
+  AngleCalibration& angle = calibration.angle[i];
+  (n == 1 ? live_.angle1 : live_.angle2) = angle.degrees(reading);
+  if (calibrationRequest_[i]) {
+    angle.calibrate(reading, settings.angleTarget[i]);
+    calibrationRequest_[i] = false;
+  }
+}
+
+void AdvancedTest::normalise(const ChannelWords& words) {
+  const std::optional<std::array<int32_t, 8>> references = normalisation_.onFrame(words);
+  if (!references) return;
+  for (size_t i = 0; i < 8; ++i)
+    if (settings.emgInUse[i]) settings.emgReference[i] = (*references)[i];
+  emgInstruction_ = QStringLiteral("Finished!");
+  if (hooks.redisplay) hooks.redisplay();
+  if (hooks.normalisationFinished) hooks.normalisationFinished();
+}
+
+void AdvancedTest::scaleEmg(const ChannelWords& words) {
+  // The serial unit's EMG 5 to 8 keep their values.
+  for (int n = 1; n <= words.emgChannels(); ++n) {
+    const size_t i = size_t(n - 1);
+    live_.emg[i] = settings.emgInUse[i] ? emgValue(words[emgChannel(n)], settings.emgMode, settings.emgDivisor,
+                                                   settings.emgReference[i])
+                                        : 0.0f;
+  }
+}
+
+void AdvancedTest::feedGraphs() {
+  const auto feed = [](const std::function<void(float)>& graph, float value) {
+    if (graph) graph(value);
+  };
+  feed(hooks.velocity, live_.velocity);
+  feed(hooks.loadTrace, live_.force1);
+  feed(hooks.force1, live_.force1);
+  feed(hooks.force2, live_.force2);
+  feed(hooks.acceleration, live_.acceleration);
+  feed(hooks.angle1, live_.angle1);
+  feed(hooks.angle2, live_.angle2);
+  if (hooks.emgs) hooks.emgs(std::span<const float, 8>(live_.emg));
+}
+
+float AdvancedTest::ZeroAdChannel(int n, float sensorOffset) {
+  const float raw = lastWords_[adChannel(n)];
+  const float zeroCorrection = raw - sensorOffset;
+  calibration.adOffset[size_t(n - 1)] = zeroCorrection + sensorOffset;
+  return zeroCorrection;
+}
+
+void AdvancedTest::NormalizeSelected() {
+  normalisation_.start(3 * settings.rate);
+  emgInstruction_ = QStringLiteral("Hold...");
+}
+
+}  // namespace kinovar::multichannel_test

@@ -1,0 +1,125 @@
+// Saving an advanced test: the header in Advanced1 and the twin's blocks copied into Advanced2
+// under its number, in one call of the save helper, so the test is stored whole or not at all.
+#include <optional>
+
+#include "core/last_test_numbers.h"
+#include "core/thread_context.h"
+#include "platform/prompt.h"
+#include "registers/person_figures.h"
+#include "tables/dictionary.h"
+#include "tables/table_access.h"
+#include "multichannel_test/advanced_test.h"
+#include "trials/test_save.h"
+
+namespace kinovar::multichannel_test {
+namespace {
+
+using tables::Record;
+using tables::TableAccess;
+
+// What the header copies of the person on the day of the save.
+struct PersonAtSave {
+  QByteArray generalData;  // ATH:GENERALDATA as laid out in the record
+  int32_t age = 0;
+};
+
+std::optional<PersonAtSave> readPerson(int32_t id, int32_t today) {
+  const tables::TableDef* def = tables::Dictionary::instance().table(u"ATHLETE");
+  if (!def) return std::nullopt;
+  // A table object of its own: the window's person buffer stays as it is.
+  TableAccess persons(*def, ThreadContext::current());
+  if (!persons.open()) return std::nullopt;
+  Record& r = persons.record();
+  r.set(u"ATH:ATHID", id);
+  std::optional<PersonAtSave> person;
+  if (persons.fetch(persons.key(u"ATH:AthIdCodeKey")))
+    person = PersonAtSave{r.bytes(persons.field(u"ATH:GENERALDATA")),
+                          registers::completedYears(r.get<int32_t>(u"ATH:BIRTH"), today)};
+  persons.close();
+  return person;
+}
+
+bool askToSave() {
+  return PromptService::ask(QStringLiteral("Do you want to save the test?"), QStringLiteral("Question"),
+                            PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) == ButtonYes;
+}
+
+}  // namespace
+
+bool AdvancedTest::SaveAdvancedTest() {
+  graphsPaused_ = true;
+  bool stored = false;
+  // A failed save has told why; the twin keeps the blocks for another try.
+  while (!stored && askToSave()) stored = storeTest();
+  if (!stored) ResetAdvancedRecording();
+  graphsPaused_ = false;
+  return stored;
+}
+
+bool AdvancedTest::storeTest() {
+  TableAccess& header = TableAccess::of(u"Advanced1");
+  trials::TestSave save(TestFamily::Advanced1, header, person_);
+  int32_t testNo = 0;
+  const bool stored = save.run([&](trials::TestSave& s) {
+    if (!twinFailure_.isEmpty()) return s.fail(twinFailure_);
+    const int32_t today = clock_.today();
+    const std::optional<PersonAtSave> person = readPerson(person_, today);
+    if (!person) return s.fail(QStringLiteral("The person of the test is no longer in the register."));
+    testNo = s.nextNumber();
+    Record& r = header.record();
+    r.clear();
+    const auto f = [](const char* name) { return QStringLiteral("ADV1:") + QLatin1StringView(name); };
+    const auto n = [&f](const char* pattern, int k) { return f(pattern).replace(u'#', QString::number(k)); };
+    r.set(f("TESTNO"), testNo);
+    r.set(f("GROUPNO"), headerTexts.group);
+    for (int i = 0; i < 8; ++i) r.set(f("EMGMAX"), settings.emgReference[size_t(i)], i);
+    r.set(f("SUBJECTIDCODE"), person_);
+    r.set(f("EXERCISENO"), exercise_);
+    r.set(f("DATE"), today);
+    r.set(f("TIME"), clock_.now() + 1);
+    r.set(f("AGE"), person->age);
+    r.setBytes(header.field(u"ADV1:GENERALDATA"), person->generalData);
+    r.set(f("SAMPLERATE"), settings.rate);
+    r.set(f("SAMPLES"), sampleCount_);
+    r.setText(header.field(u"ADV1:TESTDESCR"), headerTexts.description);
+    r.set(f("SIDE"), headerTexts.side);
+    r.set(f("EXTERNALLOAD"), headerTexts.externalLoad);
+    r.set(f("TOTALLOAD"), headerTexts.totalLoad);
+    r.set(f("PERCENTBW"), headerTexts.percentBw);
+    r.set(f("ENCODER"), settings.encoderInUse ? settings.encoderType : int16_t(0));
+    r.set(f("ENCODERTICKSMETER"), calibration.ticksPerMetre);
+    r.set(f("FIRSTENCPOS"), firstEncoderPosition_);
+    // A channel switched off keeps the gain and offset of its sensor, with flag, type and text blank.
+    for (int k = 1; k <= 4; ++k) {
+      const bool used = settings.adInUse[size_t(k - 1)];
+      r.set(n("ADCH#", k), used ? 1 : 0);
+      if (k <= 2) r.set(n("AD#TYPE", k), used ? settings.adType[size_t(k - 1)] : int16_t(0));
+      r.set(n("AD#GAIN", k), calibration.adGain[size_t(k - 1)]);
+      r.set(n("AD#OFFSET", k), calibration.adOffset[size_t(k - 1)]);
+      r.setText(header.field(n("AD#DESCR", k)), used ? headerTexts.adDescription[size_t(k - 1)] : QString());
+    }
+    for (int k = 1; k <= 2; ++k) {
+      const bool used = settings.angleInUse[size_t(k - 1)];
+      const AngleCalibration& angle = calibration.angle[size_t(k - 1)];
+      r.set(n("ANGLE#", k), used ? 1 : 0);
+      r.setText(header.field(n("ANGLE#DESCR", k)), used ? headerTexts.angleJoint[size_t(k - 1)] : QString());
+      r.set(n("ANGG#", k), angle.gain);
+      r.set(n("ANG#O1", k), angle.sensorOffset);
+      r.set(n("ANG#O2", k), angle.calibration);
+    }
+    for (int k = 1; k <= 8; ++k) {
+      const bool used = settings.emgInUse[size_t(k - 1)];
+      r.set(n("EMG#", k), used ? 1 : 0);
+      r.setText(header.field(n("EMG#DESCR", k)), used ? headerTexts.emgMuscle[size_t(k - 1)] : QString());
+    }
+    if (!s.insert(header)) return false;
+    tables::RawCurveBlocks blocks(TableAccess::of(u"Advanced2"));
+    if (blocks.copyFrom(twin_, testNo)) return true;
+    const QString reason = blocks.table().errorCode() ? blocks.table().errorText() : twin_.table().errorText();
+    return s.fail(reason);
+  });
+  if (stored) lastTestNumber_ = testNo;
+  return stored;
+}
+
+}  // namespace kinovar::multichannel_test

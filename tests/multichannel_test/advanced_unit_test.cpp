@@ -1,0 +1,129 @@
+// The advanced test's whole road without a window: the simulated unit, started as model 2 starts
+// it, plays a script at 100 or 1000 frames a second; START comes before the stream, the set
+// duration stops the recording and the save question is answered Yes inside the tick. Every stored
+// sample equals the word that tests/reference/unitsim_frames.py works out from the script, and the
+// header is checked by hand against the script.
+#include <QThread>
+#include <chrono>
+
+#include "link/frames.h"
+#include "multichannel_test/advanced_reader.h"
+#include "support/reference_frames.h"
+#include "support/unit_fixture.h"
+#include "advanced_fixture.h"
+
+namespace kinovar::multichannel_test::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using kinovar::testing::UnitRoad;
+
+constexpr size_t kFrameSize = 1 + kPayloadF;
+// The words of a format F frame in the order the reference prints them, as channels.
+constexpr std::array<Channel, kChannels> kWordChannels{
+    Channel::Encoder, Channel::Emg1, Channel::Emg2, Channel::Emg3, Channel::Emg4, Channel::Emg5,
+    Channel::Emg6,    Channel::Emg7, Channel::Emg8, Channel::Ad1,  Channel::Ad2,  Channel::Ad3,
+    Channel::Ad4,     Channel::Angle1, Channel::Angle2};
+
+class AdvancedUnitTest : public AdvancedFixture, public UnitRoad {
+ protected:
+  AdvancedUnitTest() {
+    AdvancedSettings& s = test->settings;
+    s.encoderInUse = true;
+    s.adInUse.fill(true);
+    s.angleInUse.fill(true);
+    s.emgInUse.fill(true);
+    s.durationSeconds = 10;
+    test->headerTexts.angleJoint = {QStringLiteral("Knee"), QStringLiteral("Hip")};
+  }
+
+  // The unit on `script` at `rate` frames a second, as model 2 starts it, and everything it sends
+  // read tick by tick with a recording started before the first frame.
+  void record(const char* script, int rate) {
+    test->settings.rate = rate;
+    openUnit(script, true);
+    for (auto [code, argument] : {std::pair{'J', 0}, {'m', 'F'}, {'H', rate == 1000 ? 0 : 9}})
+      SendUnitCommand(uint8_t(code), uint8_t(argument));
+    press();
+    ASSERT_TRUE(test->measuring());
+    prompts.then(ButtonYes);
+    SendUnitCommand('A', 'C');
+    ASSERT_TRUE(unit_->waitUntilFinished(60s));
+    sent_ = unit_->framesSent();
+    const uint64_t all = sent_ * kFrameSize;
+    for (int i = 0; i < 20000 && reader_.framesRead() * kFrameSize + reader_.pendingBytes() < all; ++i) {
+      ReadAdvancedFrames(*test, reader_);
+      QThread::msleep(1);
+    }
+  }
+
+  void expectStoredAsTheScriptSays(const char* script, int rate) {
+    const int samples = test->settings.durationSeconds * rate;
+    // The rule leaves the last frame waiting.
+    EXPECT_EQ(reader_.framesRead(), sent_ - 1);
+    EXPECT_EQ(reader_.pendingBytes(), kFrameSize);
+    EXPECT_EQ(reader_.droppedBytes(), 0u);
+    EXPECT_FALSE(test->measuring());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Do you want to save the test?")});
+    const auto rows = headers();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at(QStringLiteral("ADV1:SAMPLES")).toInt(), samples);
+    EXPECT_EQ(rows[0].at(QStringLiteral("ADV1:SAMPLERATE")).toInt(), rate);
+    EXPECT_EQ(rows[0].at(QStringLiteral("ADV1:FIRSTENCPOS")).toInt(), 0);  // no frame before START
+    const QStringList reference =
+        kinovar::testing::referenceFrames(kinovar::testing::scriptFile(script), "F", rate, uint64_t(samples));
+    ASSERT_EQ(reference.size(), samples);
+    const tables::RawCurves curves = storedCurves(1);
+    ASSERT_EQ(curves.size(), size_t(kChannels));
+    const size_t blocks = size_t((samples + 639) / 640);
+    for (size_t w = 0; w < kWordChannels.size(); ++w) {
+      const std::vector<uint16_t>& curve = curves.at(kChannelCodes[size_t(kWordChannels[w])]);
+      ASSERT_EQ(curve.size(), blocks * 640) << w;
+      int wrong = 0;
+      for (int k = 0; k < samples; ++k)
+        wrong += curve[size_t(k)] != reference[k].split(QLatin1Char(' ')).at(qsizetype(w)).toUInt();
+      EXPECT_EQ(wrong, 0) << "word " << w;
+      EXPECT_TRUE(std::all_of(curve.begin() + samples, curve.end(), [](uint16_t s) { return s == 0; }));
+    }
+  }
+
+  FrameReader reader_{advancedFrameRule(false)};
+  uint64_t sent_ = 0;
+};
+
+TEST_P(AdvancedUnitTest, LiftsAtAHundredFramesASecond) {
+  record("advanced_lift.txt", 100);
+  EXPECT_EQ(sent_, 1200u);
+  expectStoredAsTheScriptSays("advanced_lift.txt", 100);
+}
+
+TEST_P(AdvancedUnitTest, LiftsAtAThousandFramesASecond) {
+  record("advanced_lift.txt", 1000);
+  EXPECT_EQ(sent_, 12000u);
+  expectStoredAsTheScriptSays("advanced_lift.txt", 1000);
+}
+
+// 400 ticks a revolution at 4000 ticks a second: 10 revolutions a second once it turns, whatever
+// the rate.
+TEST_P(AdvancedUnitTest, AFlywheelTurnsTenTimesASecond) {
+  for (const int rate : {100, 1000}) {
+    test->settings.encoderType = 2;
+    test->calibration.ticksPerMetre = 400;
+    std::vector<float> velocities;
+    test->hooks.velocity = [&velocities](float v) { velocities.push_back(v); };
+    record("advanced_flywheel.txt", rate);
+    ASSERT_GT(velocities.size(), size_t(11 * rate));
+    double turning = 0;
+    for (size_t k = size_t(3 * rate); k < size_t(11 * rate); ++k) turning += velocities[k];
+    EXPECT_NEAR(turning / (8 * rate), 10.0, 1e-3) << rate;
+    EXPECT_EQ(velocities[size_t(rate)], 0.0f);
+    CloseUnitLink();
+    reader_.clear();
+    test->settings.durationSeconds = 100;  // no stop, no question
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Model2, AdvancedUnitTest, ::testing::Values(2), kinovar::testing::modelName);
+
+}  // namespace
+}  // namespace kinovar::multichannel_test::testing
