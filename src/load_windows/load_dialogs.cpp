@@ -32,11 +32,12 @@ namespace {
 
 QString tr_(const char* text) { return TranslateString(QString::fromLatin1(text)); }
 
-// The help of a dialog, from its opening to its closing.
+// The help of a dialog, from its opening to its closing; F1 shows its page.
 struct DialogHelp {
-  explicit DialogHelp(const char* topic) {
+  DialogHelp(QDialog& dialog, const char* topic) {
     help.Init(QStringLiteral("kvq75x.chm"));
     help.SetTopic(QString::fromLatin1(topic));
+    showHelpOnF1(&dialog, [this] { help.ShowTopic(); });
   }
   ~DialogHelp() { help.Kill(); }
   HelpViewer help;
@@ -89,7 +90,7 @@ void SetLoadStep(float& loadStep, int32_t& displFilter, QWidget* parent) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("SetLoadStep"));
   dialog.setWindowTitle(tr_("Set load step and filter"));
-  const DialogHelp help("1009.htm");
+  const DialogHelp help(dialog, "1009.htm");
   auto* form = new QFormLayout(&dialog);
   auto* step = new QDoubleSpinBox;
   step->setObjectName(QStringLiteral("LOC:STEP"));
@@ -127,7 +128,7 @@ uint16_t SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, QWidget* pare
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("SetLowerPosition"));
   dialog.setWindowTitle(tr_("Define lower starting position"));
-  const DialogHelp help("1007.htm");
+  const DialogHelp help(dialog, "1007.htm");
   LowerPositionMeter meter(ticksPerMetre);
   FrameReader reader(load_test::encoderFrameRule(trials::isSerialUnit()));
   auto* layout = new QVBoxLayout(&dialog);
@@ -199,7 +200,7 @@ void EarlierBasicLoadTests(const QString& personName, const QString& exerciseNam
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("EarlierBasicLoadTests"));
   dialog.setWindowTitle(tr_("Earlier tests made"));
-  const DialogHelp help("1091.htm");
+  const DialogHelp help(dialog, "1091.htm");
   auto* layout = new QVBoxLayout(&dialog);
   auto* names = new QHBoxLayout;
   auto* athlete = new QLabel(personName.left(30));
