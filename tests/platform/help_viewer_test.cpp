@@ -24,6 +24,13 @@ class HelpViewerTest : public ::testing::Test {
   }
   ~HelpViewerTest() override { HelpViewer::setOpener({}); }
 
+  static HelpViewer viewerOn(const char* topic) {
+    HelpViewer help;
+    help.Init("kvq75x.chm", 123);
+    help.SetTopic(topic);
+    return help;
+  }
+
   testing::TempHome home;
   ScriptedPrompts prompts;
   QStringList opened;
@@ -43,9 +50,7 @@ TEST_F(HelpViewerTest, OpensTheTopicPageOfAnInitialisedViewer) {
 }
 
 TEST_F(HelpViewerTest, AMissingPageIsToldOnceNamingIt) {
-  HelpViewer help;
-  help.Init("kvq75x.chm", 123);
-  help.SetTopic("9999.htm");
+  const HelpViewer help = viewerOn("9999.htm");
   EXPECT_FALSE(help.ShowTopic());
   ASSERT_EQ(prompts.shown().size(), 1u);
   EXPECT_TRUE(prompts.texts().front().contains("9999.htm")) << prompts.texts().front().toStdString();
@@ -57,10 +62,7 @@ TEST_F(HelpViewerTest, AMissingPageIsToldOnceNamingIt) {
 
 TEST_F(HelpViewerTest, APageNoBrowserCouldOpenIsTold) {
   browserFound = false;
-  HelpViewer help;
-  help.Init("kvq75x.chm", 123);
-  help.SetTopic("1070.htm");
-  EXPECT_FALSE(help.ShowTopic());
+  EXPECT_FALSE(viewerOn("1070.htm").ShowTopic());
   ASSERT_EQ(prompts.shown().size(), 1u);
   EXPECT_TRUE(prompts.texts().front().contains("1070.htm")) << prompts.texts().front().toStdString();
 }
