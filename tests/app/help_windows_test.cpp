@@ -94,7 +94,7 @@ TEST_F(HelpWindows, ATestWindowShowsItsTopicByF1) {
 TEST_F(HelpWindows, HelpHelpOpensTheContents) {
   MainFrame frame;
   frame.help().Init(QStringLiteral("kvq75x.chm"), 123);
-  frame.choose(-55);
+  frame.menuAction(-55)->trigger();  // Help > Help
   EXPECT_EQ(opened, QStringList{"toc.htm"});
 }
 
