@@ -79,6 +79,7 @@ BrowseWindow::BrowseWindow(BrowseLayout definition, QWidget* parent)
   }
   buildWindow();
   controller_.setHelpTopic(definition_.helpTopic);
+  showHelpOnF1(this, [this] { showHelp(); });
   if (ready_) refresh(0);
   TranslateWhenShown(this);
 }

@@ -265,13 +265,15 @@ void RecordForm::buildButtons() {
   cancel->setObjectName(QStringLiteral("Cancel"));
   connect(ok, &QPushButton::clicked, this, [this] { save(); });
   connect(cancel, &QPushButton::clicked, this, &RecordForm::reject);
+  const auto showHelp = [this] {
+    takeControls();
+    controller_.showHelp();
+  };
+  showHelpOnF1(this, showHelp);
   if (definition_.helpButton) {
     QPushButton* help = buttons_->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("Help"));
-    connect(help, &QPushButton::clicked, this, [this] {
-      takeControls();
-      controller_.showHelp();
-    });
+    connect(help, &QPushButton::clicked, this, showHelp);
   }
 }
 

@@ -203,6 +203,7 @@ void DataFileImport(QWidget* parent) {
   WindowController controller(QStringLiteral("DataFileImport"));
   controller.setHelpTopic(QStringLiteral("1080.htm"));
   DataFileImportWindow window(parent ? parent : QApplication::activeWindow());
+  showHelpOnF1(&window, [&controller] { controller.showHelp(); });
   window.setWindowModality(Qt::WindowModal);
   window.exec();
 }

@@ -69,8 +69,7 @@ ExcelControlWindow::ExcelControlWindow(ThreadContext& context)
   connect(terminate, &QPushButton::clicked, this, &QWidget::close);
   auto* nextExport = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
   connect(nextExport, &QShortcut::activated, this, [] { ExcelSession::instance().requestNextExport(); });
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [this] { controller_->help().ShowTopic(); });
+  showHelpOnF1(this, [this] { controller_->help().ShowTopic(); });
 
   connect(&session, &ExcelSession::startPlaceChanged, this, &ExcelControlWindow::follow);
   connect(&session, &ExcelSession::workbookChanged, this, &ExcelControlWindow::showWorkbook);

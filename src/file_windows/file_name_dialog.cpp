@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "browse_form/window_controller.h"
 #include "platform/prompt.h"
@@ -49,8 +47,7 @@ class FileNameDialog : public QDialog {
     layout->addWidget(entry_);
     layout->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &FileNameDialog::tryAccept);
-    auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, [this] { controller_.showHelp(); });
+    showHelpOnF1(this, [this] { controller_.showHelp(); });
     TranslateWhenShown(this);
   }
 

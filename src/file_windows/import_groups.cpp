@@ -133,6 +133,7 @@ void ImportGroups(std::vector<GroupRow> database, std::vector<GroupRow> file, QW
   if (lists.imported.empty()) return;
   controller.setHelpTopic(QStringLiteral("1081.htm"));
   ImportGroupsWindow window(std::move(lists), parent);
+  showHelpOnF1(&window, [&controller] { controller.showHelp(); });
   window.setWindowModality(Qt::WindowModal);
   window.exec();
 }

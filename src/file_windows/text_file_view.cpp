@@ -221,7 +221,7 @@ TextFileViewWindow::TextFileViewWindow(std::unique_ptr<TextLines> lines, QWidget
       {QKeySequence(Qt::CTRL | Qt::Key_G), &TextFileViewWindow::goToLine},
       {QKeySequence::Print, &TextFileViewWindow::print}};
   for (const auto& [key, action] : keys) connect(new QShortcut(key, this), &QShortcut::activated, this, action);
-  connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] { help_.ShowTopic(); });
+  showHelpOnF1(this, [this] { help_.ShowTopic(); });
 
   // The rest of the file is scanned while the window waits for the user.
   scanner_ = new QTimer(this);

@@ -50,6 +50,7 @@ void EarlierJumpTests(const QString& name, int32_t person, QWidget* parent) {
   HelpViewer help;
   help.Init(QStringLiteral("kvq75x.chm"));
   help.SetTopic(QStringLiteral("1091.htm"));
+  showHelpOnF1(&dialog, [&help] { help.ShowTopic(); });
   auto* layout = new QVBoxLayout(&dialog);
   auto* athlete = new QLabel(name.left(30));
   athlete->setObjectName(QStringLiteral("ATHLETENAME"));

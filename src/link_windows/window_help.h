@@ -1,7 +1,5 @@
 // The help object every service window keeps: F1 shows its topic page.
 #pragma once
-#include <QKeySequence>
-#include <QShortcut>
 #include <QWidget>
 
 #include "platform/help_viewer.h"
@@ -15,8 +13,7 @@ class WindowHelp {
   WindowHelp(QWidget* window, const QString& topic = {}) {
     help_.Init(QString::fromLatin1(kHelpFile), 123);
     if (!topic.isEmpty()) help_.SetTopic(topic);
-    auto* f1 = new QShortcut(QKeySequence::HelpContents, window);
-    QObject::connect(f1, &QShortcut::activated, window, [this] { help_.ShowTopic(); });
+    showHelpOnF1(window, [this] { help_.ShowTopic(); });
   }
   ~WindowHelp() { help_.Kill(); }
   WindowHelp(const WindowHelp&) = delete;

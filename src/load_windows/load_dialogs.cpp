@@ -31,11 +31,12 @@ namespace {
 
 using testkit::tr_;
 
-// The help of a dialog, from its opening to its closing.
+// The help of a dialog, from its opening to its closing; F1 shows its page.
 struct DialogHelp {
-  explicit DialogHelp(const char* topic) {
+  DialogHelp(QDialog& dialog, const char* topic) {
     help.Init(QStringLiteral("kvq75x.chm"));
     help.SetTopic(QString::fromLatin1(topic));
+    showHelpOnF1(&dialog, [this] { help.ShowTopic(); });
   }
   ~DialogHelp() { help.Kill(); }
   HelpViewer help;
@@ -88,7 +89,7 @@ void SetLoadStep(float& loadStep, int32_t& displFilter, QWidget* parent) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("SetLoadStep"));
   dialog.setWindowTitle(tr_("Set load step and filter"));
-  const DialogHelp help("1009.htm");
+  const DialogHelp help(dialog, "1009.htm");
   auto* form = new QFormLayout(&dialog);
   auto* step = new QDoubleSpinBox;
   step->setObjectName(QStringLiteral("LOC:STEP"));
@@ -126,7 +127,7 @@ void SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, FrameReader& read
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("SetLowerPosition"));
   dialog.setWindowTitle(tr_("Define lower starting position"));
-  const DialogHelp help("1007.htm");
+  const DialogHelp help(dialog, "1007.htm");
   LowerPositionMeter meter(ticksPerMetre);
   auto* layout = new QVBoxLayout(&dialog);
   auto* extended = new QPushButton(tr_("Press when in extended position"));
@@ -196,7 +197,7 @@ void EarlierBasicLoadTests(const QString& personName, const QString& exerciseNam
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("EarlierBasicLoadTests"));
   dialog.setWindowTitle(tr_("Earlier tests made"));
-  const DialogHelp help("1091.htm");
+  const DialogHelp help(dialog, "1091.htm");
   auto* layout = new QVBoxLayout(&dialog);
   auto* names = new QHBoxLayout;
   auto* athlete = new QLabel(personName.left(30));

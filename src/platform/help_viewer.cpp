@@ -2,9 +2,13 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QUrl>
+#include <QWidget>
 
 #include "platform/program_folder.h"
+#include "platform/prompt.h"
 
 namespace kinovar {
 
@@ -15,6 +19,16 @@ HelpViewer::Opener& opener() {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   };
   return instance;
+}
+
+void tellHelp(const char* text, const QString& page) {
+  PromptRequest message;
+  message.title = PromptService::translate(QStringLiteral("Help"));
+  // Translated before the page's name goes in, so the name is shown as the window gave it.
+  message.text = PromptService::translate(QString::fromLatin1(text)).arg(page);
+  message.icon = PromptIcon::Information;
+  message.translateTexts = false;
+  PromptService::ask(message);
 }
 
 }  // namespace
@@ -42,8 +56,18 @@ void HelpViewer::Kill() {
 bool HelpViewer::show(const QString& page) const {
   if (!active_) return false;
   const QString path = ProgramFolder::resolve(QStringLiteral("help\\") + page);
-  if (!QFileInfo::exists(path)) return false;
-  return opener()(path);
+  if (!QFileInfo::exists(path)) {
+    tellHelp("The help page %1 is not in the program's help folder.", page);
+    return false;
+  }
+  if (opener()(path)) return true;
+  tellHelp("The help page %1 could not be opened in a web browser.", page);
+  return false;
+}
+
+void showHelpOnF1(QWidget* window, std::function<void()> show) {
+  auto* f1 = new QShortcut(QKeySequence::HelpContents, window);
+  QObject::connect(f1, &QShortcut::activated, window, std::move(show));
 }
 
 }  // namespace kinovar

@@ -1,8 +1,10 @@
-// One help object per window: topic pages are HTML files under help/ opened in the desktop's
-// browser. A missing page is not an error; the call simply shows nothing.
+// One help object per window: topic pages are HTML files under help/ of the program folder,
+// opened in the desktop's browser. A page that is not there is told in a message naming it.
 #pragma once
 #include <QString>
 #include <functional>
+
+class QWidget;
 
 namespace kinovar {
 
@@ -14,6 +16,7 @@ class HelpViewer {
 
   void Init(const QString& helpFile, int value = 0);
   void SetTopic(const QString& topic);
+  // The topic page, or the index while no topic is set.
   bool ShowTopic() const;
   bool ShowIndex() const;
   bool ShowTOC() const;
@@ -29,5 +32,8 @@ class HelpViewer {
   QString topic_;
   bool active_ = false;
 };
+
+// Makes F1 in `window` call `show` (the window's help, as its Help button or menu item shows it).
+void showHelpOnF1(QWidget* window, std::function<void()> show);
 
 }  // namespace kinovar

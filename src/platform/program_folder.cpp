@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QSaveFile>
 
 #include "platform/shipped_files.h"
 
@@ -65,16 +66,26 @@ QString ProgramFolder::resolve(const QString& declaredName) {
   return QDir::cleanPath(root() + QLatin1Char('/') + name.toLower());
 }
 
-bool installShippedFiles(const std::vector<ShippedFile>& files, QString* error) {
+namespace {
+
+bool sameContent(const QString& path, const ShippedFile& file) {
+  QFile installed(path);
+  if (installed.size() != qint64(file.size) || !installed.open(QIODevice::ReadOnly)) return false;
+  return installed.readAll() == QByteArray::fromRawData(reinterpret_cast<const char*>(file.data), qsizetype(file.size));
+}
+
+}  // namespace
+
+bool installShippedFiles(const std::vector<ShippedFile>& files, InstalledCopy existing, QString* error) {
   for (const ShippedFile& file : files) {
     const QString path = ProgramFolder::resolve(QString::fromLatin1(file.declaredName));
-    if (QFileInfo::exists(path)) continue;
+    if (QFileInfo::exists(path) && (existing == InstalledCopy::Keep || sameContent(path, file))) continue;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile out(path);
+    QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(file.data), qint64(file.size)) != qint64(file.size)) {
+        out.write(reinterpret_cast<const char*>(file.data), qint64(file.size)) != qint64(file.size) ||
+        !out.commit()) {
       if (error) *error = QStringLiteral("Cannot write %1: %2").arg(path, out.errorString());
-      out.remove();
       return false;
     }
   }
@@ -89,7 +100,8 @@ bool ProgramFolder::prepare(QString* error) {
       return false;
     }
   }
-  return installShippedFiles(shippedSoundCues(), error);
+  return installShippedFiles(shippedSoundCues(), InstalledCopy::Keep, error) &&
+         installShippedFiles(shippedHelpPages(), InstalledCopy::ReplaceWhenDifferent, error);
 }
 
 }  // namespace kinovar

@@ -21,7 +21,8 @@ class ProgramFolder {
   static void select(const QString& root);
   static QString root();
 
-  // Creates the folder and its subfolders and installs every shipped file that is missing.
+  // Creates the folder and its subfolders and installs every shipped file that is missing; a help
+  // page that differs from the one this build carries is replaced.
   // Returns false with a readable reason when the folder cannot be prepared.
   static bool prepare(QString* error = nullptr);
 

@@ -165,6 +165,7 @@ DefaultSettingWindow::DefaultSettingWindow(QWidget* parent)
   AddMissingExportFileRecords();
   help_.Init(QStringLiteral("kvq75x.chm"), 123);
   help_.SetTopic(QStringLiteral("1093.htm"));
+  showHelpOnF1(this, [this] { help_.ShowTopic(); });
   TranslateWhenShown(this);
 }
 

@@ -84,8 +84,8 @@ const std::vector<MenuItem>& mainMenu() {
       {-52, 0, "HELPSYSTEMMAINTENANCE", "&System", nullptr, A::Menu, nullptr},
       {-53, -52, "SYSTEMDEFAULTSETTINGS", "&System setup", nullptr, A::Call, "DefaultSetting"},
 
-      {-54, 0, "HELP", "&Help", "Windows Help", A::Menu, nullptr},
-      {-55, -54, "HELP", "&Help", "How to use Windows Help", A::HelpContents, nullptr},
+      {-54, 0, "HELP", "&Help", "Help pages", A::Menu, nullptr},
+      {-55, -54, "HELP", "&Help", "Contents of the help pages", A::HelpContents, nullptr},
       {-56, -54, "HELPABOUTKINOVAR", "&About Kinovar", nullptr, A::Thread, "AboutWindow"},
 
       // Service items on the bar itself; only the key chords ever show -58.

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <array>
 
@@ -134,8 +133,7 @@ class CorrectLoadDialog : public QDialog {
     buttons->addWidget(cancel);
     connect(execute, &QPushButton::clicked, this, [this] { perform(); });
     connect(cancel, &QPushButton::clicked, this, &CorrectLoadDialog::reject);
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
-            [this] { controller_.showHelp(); });
+    showHelpOnF1(this, [this] { controller_.showHelp(); });
     execute->setFocus();
   }
 

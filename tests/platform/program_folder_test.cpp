@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,6 +99,47 @@ TEST(ProgramFolder, PrepareKeepsFilesTheUserAlreadyHas) {
   ASSERT_TRUE(ProgramFolder::prepare());
   ASSERT_TRUE(own.open(QIODevice::ReadOnly));
   EXPECT_EQ(own.readAll(), "mine");
+}
+
+TEST(ProgramFolder, AFreshFolderGetsEveryHelpPage) {
+  testing::TempHome home;
+  ASSERT_TRUE(ProgramFolder::prepare());
+  const auto& pages = shippedHelpPages();
+  ASSERT_FALSE(pages.empty());
+  for (const ShippedFile& page : pages) {
+    QFile file(ProgramFolder::resolve(QString::fromLatin1(page.declaredName)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.declaredName;
+    EXPECT_EQ(file.readAll(), QByteArray(reinterpret_cast<const char*>(page.data), qsizetype(page.size)))
+        << page.declaredName;
+  }
+  for (const char* needed : {"help/toc.htm", "help/index.htm", "help/1070.htm", "help/1071.htm", "help/help.css"})
+    EXPECT_TRUE(QFileInfo::exists(home.path(needed))) << needed;
+}
+
+// The help folder is the program's: a page an earlier build installed, or one changed by hand,
+// gives way to this build's page at the next start; the same page is left untouched.
+TEST(ProgramFolder, AChangedHelpPageIsReplacedAtTheNextStart) {
+  testing::TempHome home;
+  ASSERT_TRUE(ProgramFolder::prepare());
+  QFile changed(home.path("help/1070.htm"));
+  ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+  changed.write("<html><title>old</title></html>");
+  changed.close();
+  // A page left as it is keeps its time stamp, set far back here so any rewrite would show.
+  const QDateTime untouched(QDate(2001, 2, 3), QTime(4, 5, 6));
+  {
+    QFile same(home.path("help/1071.htm"));
+    ASSERT_TRUE(same.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(same.setFileTime(untouched, QFileDevice::FileModificationTime));
+  }
+  ASSERT_TRUE(ProgramFolder::prepare());
+  const auto& pages = shippedHelpPages();
+  const auto shipped = std::find_if(pages.begin(), pages.end(),
+                                    [](const ShippedFile& f) { return QByteArray(f.declaredName) == "help\\1070.htm"; });
+  ASSERT_NE(shipped, pages.end());
+  ASSERT_TRUE(changed.open(QIODevice::ReadOnly));
+  EXPECT_EQ(changed.readAll(), QByteArray(reinterpret_cast<const char*>(shipped->data), qsizetype(shipped->size)));
+  EXPECT_EQ(QFileInfo(home.path("help/1071.htm")).lastModified(), untouched);
 }
 
 TEST(ProgramFolder, CuesAreDistinct) {
