@@ -13,6 +13,7 @@
 #include "registers/register_windows.h"
 #include "stored_tests/stored_test_windows.h"
 #include "report/report_printer.h"
+#include "reports_strength_jump/jump_report_window.h"
 
 namespace kinovar {
 
@@ -60,6 +61,9 @@ void provideWindows() {
 
   // The jump test window.
   jump_windows::provideJumpWindows();
+
+  // The jump report window.
+  reports_strength_jump::provideJumpReportWindow();
 
   // The printer set-up of the report engine ("P&rint Setup...").
   W::provide(QStringLiteral("PrintSetup"), [](QWidget* parent) { return report::PrintSetup(parent); });

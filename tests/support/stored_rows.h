@@ -23,7 +23,10 @@ inline int storeRecord(const char* label, std::initializer_list<std::pair<const 
   EXPECT_TRUE(access.open());
   EXPECT_TRUE(access.primeNewRecord(tables::Prompting::Silent));
   for (const auto& [field, value] : fields) access.record().setValue(access.field(QString::fromLatin1(field)), value);
-  EXPECT_TRUE(access.update(tables::Prompting::Silent)) << label;
+  // A numbered table stored the primed record already; any other gets its first write here.
+  const bool stored = access.record().rowId ? access.update(tables::Prompting::Silent)
+                                            : access.insert(tables::Prompting::Silent);
+  EXPECT_TRUE(stored) << label;
   const tables::KeyDef* primary = access.table().primaryKey();
   const int id = primary && primary->numberedField() ? access.record().get<int>(primary->numberedField()) : 0;
   access.close();

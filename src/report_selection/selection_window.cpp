@@ -1,0 +1,176 @@
+#include "report_selection/selection_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/day_time.h"
+#include "file_windows/text_file_view.h"
+#include "platform/program_folder.h"
+#include "testkit/person_choice.h"
+#include "testkit/window_controls.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::report_selection {
+
+namespace {
+
+using daytime::dayNumber;
+using daytime::epoch;
+using daytime::toDate;
+using daytime::today;
+
+QString s(const char* text) { return QString::fromLatin1(text); }
+
+QDateEdit* dateEdit(const char* name, int32_t day) {
+  auto* edit = testkit::named(new QDateEdit(toDate(day)), name);
+  edit->setDisplayFormat(s("dd/MM/yyyy"));
+  edit->setMinimumDate(epoch());
+  edit->setCalendarPopup(true);
+  return edit;
+}
+
+}  // namespace
+
+SelectionWindow::SelectionWindow(const SelectionSpec& spec, QWidget* parent)
+    : TestWindow({.procedure = spec.procedure, .caption = spec.caption, .settingsKey = spec.procedure,
+                  .usesUnit = false, .helpTopic = spec.helpTopic},
+                 parent) {
+  setWindowTitle(TranslateString(spec.caption));
+  // Window-modal rather than the kit's application-modal exec(): the Excel session window, a
+  // thread of its own, stays usable while a report window is open.
+  setWindowModality(Qt::WindowModal);
+  auto* layout = new QVBoxLayout(this);
+  menus_ = new QMenuBar(this);
+  layout->setMenuBar(menus_);
+  QMenu* options = menus_->addMenu(TranslateString(s("&Options")));
+  exportMenu_ = options->addMenu(TranslateString(s("&Export")));
+  QAction* close = options->addAction(TranslateString(s("&Close")), this, &QWidget::close);
+  close->setObjectName(s("EXIT"));
+  layout->addWidget(buildFilters(spec));
+  ownFilters_ = new QVBoxLayout;
+  layout->addLayout(ownFilters_);
+  auto* table = testkit::named(new QTableView(this), "LIST1");
+  table->verticalHeader()->hide();
+  table->horizontalHeader()->setStretchLastSection(true);
+  list_ = table;
+  layout->addWidget(list_, 1);
+  auto* bottom = new QHBoxLayout;
+  info_ = testkit::named(new QLabel(this), "INFOTEXT");
+  bottom->addWidget(info_, 1);
+  bottom->addWidget(testkit::button("BUTTONCLEARMARKS", "Clear Marks", this, [this] {
+    marks_.clearAll();
+    afterMarks();
+  }));
+  bottom->addWidget(testkit::button("BUTTON6", "Mark all", this, [this] {
+    marks_.markAll();
+    afterMarks();
+  }));
+  layout->addLayout(bottom);
+  connect(&marks_, &MarkedList::marksChanged, this, &SelectionWindow::afterMarks);
+  resize(720, 520);
+}
+
+SelectionWindow::~SelectionWindow() { marks_.kill(); }
+
+QWidget* SelectionWindow::buildFilters(const SelectionSpec& spec) {
+  auto* box = new QWidget(this);
+  auto* grid = new QHBoxLayout(box);
+  auto* groups = testkit::named(new QComboBox(box), "GLO:GROUP");
+  auto* personList = testkit::named(new QComboBox, "GLO:PERSON");
+  auto* groupColumn = new QVBoxLayout;
+  groupColumn->addWidget(new QLabel(TranslateString(s("Group:"))));
+  groupColumn->addWidget(groups);
+  grid->addLayout(groupColumn);
+
+  auto* personColumn = new QVBoxLayout;
+  usePerson_ = testkit::named(new QCheckBox(TranslateString(s("Limit to person")), box), spec.personCheck);
+  personBox_ = testkit::named(new QGroupBox(box), "GROUPPERSON");
+  (new QVBoxLayout(personBox_))->addWidget(personList);
+  personColumn->addWidget(usePerson_);
+  personColumn->addWidget(personBox_);
+  grid->addLayout(personColumn);
+
+  auto* dateColumn = new QVBoxLayout;
+  useDate_ = testkit::named(new QCheckBox(TranslateString(s("Limit to period")), box), "USEDATE");
+  dateBox_ = testkit::named(new QGroupBox(box), "GROUPDATE");
+  auto* dates = new QHBoxLayout(dateBox_);
+  dateFrom_ = dateEdit("DATEFROM", 0);
+  dateTo_ = dateEdit("DATETO", today());
+  dates->addWidget(new QLabel(TranslateString(s("From"))));
+  dates->addWidget(dateFrom_);
+  dates->addWidget(new QLabel(TranslateString(s("to"))));
+  dates->addWidget(dateTo_);
+  dateColumn->addWidget(useDate_);
+  dateColumn->addWidget(dateBox_);
+  grid->addLayout(dateColumn);
+  personBox_->hide();
+  dateBox_->hide();
+
+  persons_ = new testkit::PersonChoice(groups, personList, this);
+  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { refill(); });
+  // No person chosen is id 0, which lists nothing while "Limit to person" is on.
+  connect(persons_, &testkit::PersonChoice::personChosen, this, [this] { refill(); });
+  for (QCheckBox* check : {usePerson_, useDate_})
+    connect(check, &QCheckBox::toggled, this, [this] {
+      personBox_->setVisible(usePerson_->isChecked());
+      dateBox_->setVisible(useDate_->isChecked());
+      refill();
+    });
+  for (QDateEdit* edit : {dateFrom_, dateTo_}) connect(edit, &QDateEdit::editingFinished, this, [this] { refill(); });
+  return box;
+}
+
+void SelectionWindow::fillDropLists() {
+  persons_->fill();
+  opened_ = true;
+}
+
+SelectionFilters SelectionWindow::filters() const {
+  return {.groupId = persons_->group(),
+          .limitToPerson = usePerson_->isChecked(),
+          .personId = persons_->person(),
+          .limitToPeriod = useDate_->isChecked(),
+          .dateFrom = dayNumber(dateFrom_->date()),
+          .dateTo = dayNumber(dateTo_->date())};
+}
+
+void SelectionWindow::refill() {
+  if (!opened_) return;
+  info_->setText(TranslateString(s("Working...")));
+  info_->repaint();
+  fillRows(filters());
+  marks_.refresh();
+  info_->clear();
+  updateMenus(0);
+}
+
+int SelectionWindow::markedCount() const {
+  const MarkingRules* rules = marks_.rules();
+  if (!rules) return 0;
+  int marked = 0;
+  for (int row = 0; row < rowCount(); ++row) marked += rules->queue().marked(row);
+  return marked;
+}
+
+void SelectionWindow::afterMarks() { updateMenus(markedCount()); }
+
+void SelectionWindow::viewTextFile() {
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(ProgramFolder::resolve(s("mascii")));
+  file_windows::SelectASCIIFile(this);
+  file_windows::TextFileView(this);
+  QDir::setCurrent(before);
+}
+
+}  // namespace kinovar::report_selection

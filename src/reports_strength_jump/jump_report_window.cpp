@@ -1,0 +1,128 @@
+#include "reports_strength_jump/jump_report_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStringList>
+
+#include "platform/prompt.h"
+#include "reports_strength_jump/jump_report_build.h"
+#include "reports_strength_jump/jump_reports.h"
+#include "shell/global_data.h"
+#include "shell/window_entry_points.h"
+#include "testkit/window_controls.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::reports_strength_jump {
+
+namespace {
+
+QString s(const char* text) { return QString::fromLatin1(text); }
+
+QAction* item(QMenu* menu, const char* name, const char* text) {
+  QAction* action = menu->addAction(TranslateString(s(text)));
+  action->setObjectName(s(name));
+  return action;
+}
+
+}  // namespace
+
+JumpReportWindow::JumpReportWindow(QWidget* parent)
+    : SelectionWindow({.procedure = s("SetupJumpTestReport"), .caption = s("Create report from Jump tests"),
+                       .helpTopic = s("1047.htm")},
+                      parent) {
+  auto* row = new QHBoxLayout;
+  kinds_ = testkit::named(new QComboBox(this), "COMBO1");
+  for (const JumpKindChoice& choice : JumpTypeQueue()) kinds_->addItem(choice.text, int(choice.kind));
+  bestTrial_ = testkit::named(new QCheckBox(TranslateString(s("Show only best trial for each date in reports")), this),
+                              "DATEFILTER");
+  bestTrial_->setChecked(true);
+  // Its export comes with the window's other exports; shown, as ever, only with an export folder.
+  exportButton_ = testkit::named(new QPushButton(TranslateString(s("EXPORT")), this), "BUTTONEXPORT");
+  exportButton_->setEnabled(false);
+  exportButton_->setVisible(!glo().exportPath.isEmpty());
+  row->addWidget(new QLabel(TranslateString(s("Jump type"))));
+  row->addWidget(kinds_, 1);
+  row->addWidget(bestTrial_);
+  row->addWidget(exportButton_);
+  ownFilters()->addLayout(row);
+
+  QMenu* exports = exportMenu();
+  item(exports, "EXCELSENDRESULTSTOEXCEL", "Export to &Excel")->setEnabled(false);
+  item(exports, "OPTIONSEXPORTEXPORTTOASCII", "Export to &ASCII")->setEnabled(false);
+  connect(item(exports, "OPTIONSEXPORTVIEWANASCIIFILE", "&View an ASCII file"), &QAction::triggered, this,
+          [this] { viewTextFile(); });
+  exchangeExport_ = item(exports, "MENUEXPORTTESTS", "Export to &Kinovar format");
+  textMenu_ = menus()->addMenu(TranslateString(s("&Text reports")));
+  textMenu_->setObjectName(s("TEXTREPORTS"));
+  textReport_ = item(textMenu_, "MENUTXTJMP", "&Text report");
+  connect(textReport_, &QAction::triggered, this, &JumpReportWindow::textReport);
+  graphicMenu_ = menus()->addMenu(TranslateString(s("&Graphic reports")));
+  graphicMenu_->setObjectName(s("GRAPHICREPORTS"));
+  graphicReport_ = item(graphicMenu_, "MENUGRPJMP", "&Graphic report");
+  setUpColumns();
+  connect(kinds_, &QComboBox::currentIndexChanged, this, &JumpReportWindow::chooseKind);
+}
+
+void JumpReportWindow::setUpColumns() {
+  marks().init(list(), MarkedQueue::of(list_.rows, &JumpListRow::mark), 6);
+  marks().addColumn(1, s("@s20"), MarkedList::fieldOf(list_.rows, &JumpListRow::name), TranslateString(s("Name")));
+  marks().addColumn(2, s("@s10"), MarkedList::fieldOf(list_.rows, &JumpListRow::side), TranslateString(s("Side")));
+  marks().addColumn(3, s("@s20"), MarkedList::fieldOf(list_.rows, &JumpListRow::jumpType), TranslateString(s("Jump Type")));
+  marks().addColumn(4, s("@D6"), MarkedList::fieldOf(list_.rows, &JumpListRow::date), TranslateString(s("Date")));
+  marks().addColumn(5, s("@T4"), MarkedList::fieldOf(list_.rows, &JumpListRow::time), TranslateString(s("Time")));
+  marks().addColumn(6, s("@s20"), MarkedList::fieldOf(list_.rows, &JumpListRow::sensor), TranslateString(s("Sensor Type")));
+}
+
+void JumpReportWindow::fillDropLists() {
+  SelectionWindow::fillDropLists();
+  chooseKind(kinds_->currentIndex());
+}
+
+void JumpReportWindow::chooseKind(int index) {
+  kind_ = JumpReportKind(kinds_->itemData(index).toInt());
+  bestTrial_->setVisible(kind_ == JumpReportKind::SingleJumps || kind_ == JumpReportKind::DropJumps);
+  refill();
+}
+
+void JumpReportWindow::fillRows(const report_selection::SelectionFilters& filters) {
+  list_ = FillJumpList(filters, kind_);
+}
+
+void JumpReportWindow::updateMenus(int marked) {
+  const JumpMenuStates states = UpdateJumpMenus(kind_, marked);
+  textReport_->setEnabled(states.textReport);
+  textMenu_->setEnabled(states.textReport);
+  // The exchange export and the graphic report join with the window's exports and bar graphs.
+  exchangeExport_->setEnabled(false);
+  graphicReport_->setEnabled(false);
+  graphicMenu_->setEnabled(false);
+}
+
+void JumpReportWindow::textReport() {
+  if (markedCount() == 0) return;
+  const JumpBuildResult built = BuildJumpReports({list_.rows, list_.facts, kind_, bestTrial_->isChecked()});
+  if (!built.written) {
+    PromptService::tell(TranslateString(s("The report tables could not be written: %1")).arg(built.error));
+    return;
+  }
+  if (!built.gone.empty()) {
+    QStringList numbers;
+    for (int32_t testNo : built.gone) numbers << QString::number(testNo);
+    PromptService::tell(TranslateString(s("These tests are no longer stored and are left out: %1"))
+                            .arg(numbers.join(s(", "))));
+  }
+  runJumpReport(kind_, built.counts, this);
+}
+
+void provideJumpReportWindow() {
+  const QString procedure = s("SetupJumpTestReport");
+  testkit::provideTestWindow(procedure, [](QWidget* parent) { return new JumpReportWindow(parent); });
+  WindowEntryPoints::provide(procedure, [procedure](QWidget* parent) { return testkit::runTestWindow(procedure, parent); });
+}
+
+}  // namespace kinovar::reports_strength_jump

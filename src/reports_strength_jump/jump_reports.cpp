@@ -1,0 +1,227 @@
+#include "reports_strength_jump/jump_reports.h"
+
+#include <memory>
+
+#include "report/row_source.h"
+#include "shell/global_data.h"
+#include "tables/record.h"
+#include "tables/table_access.h"
+
+namespace kinovar::reports_strength_jump {
+
+using namespace report;
+
+namespace {
+
+QString s(const char* text) { return QString::fromLatin1(text); }
+
+ReportItem heading(const QRectF& rect, const char* title, Align align = Align::Auto) {
+  return text(rect, s(title)).withFont(boldFont(8)).aligned(align);
+}
+
+Band titleBand(const char* title) { return band(12, {text({0, 0, 180, 8}, s(title)).withFont(boldFont(14))}); }
+
+Band footerCircle() { return band(8, {text({0, 1, 180, 5}, s("--o--")).aligned(Align::Center)}); }
+
+std::unique_ptr<RowSource> rowsOf(const char* table, const char* key = "") {
+  return std::make_unique<TableRows>(TableOrder{s(table), s(key)});
+}
+
+std::unique_ptr<RowSource> testsWithJumps() {
+  return std::make_unique<TableRows>(
+      TableOrder{s("JumpRep3a"), s("JMPR3A:KeyTestNo")},
+      std::vector<JoinedTable>{{s("JumpRep3b"), s("JMPR3B:KeyTestNo"), {{s("JMPR3A:TESTNO"), s("JMPR3B:TESTNO")}}, true}});
+}
+
+ReportOutcome runReport(const char* procedure, ReportLayout layout, std::unique_ptr<RowSource> rows, QWidget* parent) {
+  return ReportRun(s(procedure), std::move(layout), std::move(rows)).run(parent);
+}
+
+// The drop-jump and load-jump reports: one group per person and date (the group number).
+ReportLayout personDateGroups(const char* title, std::vector<ReportItem> columnTitles, std::vector<ReportItem> detail) {
+  ReportLayout layout;
+  layout.title = s(title);
+  layout.pageHeader = titleBand(title);
+  std::vector<ReportItem> header{text({0, 0, 15, 5}, s("Name:")), field({16, 0, 50, 5}, s("JMPR2:ATHLETE"), s("@s20")),
+                                 text({70, 0, 12, 5}, s("Date:")), field({83, 0, 25, 5}, s("JMPR2:DATE"), s("@D6")),
+                                 line(0, 6, 180, 6)};
+  header.insert(header.end(), columnTitles.begin(), columnTitles.end());
+  layout.groups.push_back(group(s("JMPR2:TESTNO"), band(14, header), footerCircle()));
+  layout.detail = band(5, std::move(detail));
+  return layout;
+}
+
+// The header of a rebound test or a series: the left column, and the right one for rebounds.
+Band testHeader(bool rebound) {
+  std::vector<ReportItem> items{
+      text({0, 0, 35, 5}, s("Name:")), field({36, 0, 50, 5}, s("JMPR3A:ATHLETE"), s("@s20")),
+      text({0, 5, 35, 5}, s("Date / time:")), field({36, 5, 22, 5}, s("JMPR3A:DATE"), s("@D6")),
+      field({59, 5, 20, 5}, s("JMPR3A:TIME"), s("@T4")),
+      text({0, 10, 35, 5}, s("Test duration:")), field({36, 10, 15, 5}, s("JMPR3A:TESTDURATION"), s("@n6.2")),
+      text({52, 10, 10, 5}, s("s")),
+      text({0, 15, 35, 5}, s("Number of jumps:")), field({36, 15, 15, 5}, s("JMPR3A:NOOFJUMPS"), s("@n3")),
+      text({0, 20, 35, 5}, s("Average hcg:")), field({36, 20, 15, 5}, s("JMPR3A:AVGHCG"), s("@n6.2")),
+      text({52, 20, 10, 5}, s("cm"))};
+  double y = 25;
+  if (rebound) {
+    const std::vector<ReportItem> more{
+        text({0, 25, 35, 5}, s("Average power:")), field({36, 25, 15, 5}, s("JMPR3A:AVGPOWER"), s("@n6.2")),
+        text({52, 25, 10, 5}, s("W/kg")),
+        text({0, 30, 35, 5}, s("Stiffness:")), field({36, 30, 15, 5}, s("JMPR3A:STIFFNESS"), s("@n6.1")),
+        text({52, 30, 10, 5}, s("N/m")),
+        text({95, 0, 45, 5}, s("Reference CMJ jump:")), field({141, 0, 25, 5}, s("JMPR3A:REFHCMJ"), s("@s10")),
+        text({95, 5, 45, 5}, s("Effort level:")), field({141, 5, 25, 5}, s("JMPR3A:EFFORT"), s("@s10"))};
+    items.insert(items.end(), more.begin(), more.end());
+    const char* windows[] = {"Speed endurance 0-15s:", "Speed endurance 0-30s:", "Speed endurance 0-45s:",
+                             "Speed endurance 0-60s:"};
+    for (int w = 0; w < 4; ++w) {
+      items.push_back(text({95, 10.0 + 5 * w, 45, 5}, s(windows[w])));
+      items.push_back(field({141, 10.0 + 5 * w, 25, 5}, s("JMPR3A:SPEEDENDURANCE"), s("@s10")).ofElement(w));
+    }
+    y = 35;
+  } else {
+    items.push_back(text({0, 25, 35, 5}, s("Description:")));
+    items.push_back(field({36, 25, 80, 5}, s("JMPR3A:DESCRIPTION"), s("@s30")));
+    y = 30;
+  }
+  items.push_back(line(0, y + 1, 180, y + 1));
+  const char* titles[] = {"Time[s]", "Jump no", "hcg[cm]", "tc[ms]", "tf[ms]", "AP[W/kg]"};
+  for (int c = 0; c < (rebound ? 6 : 5); ++c) items.push_back(heading({25.0 * c, y + 2, 24, 5}, titles[c], Align::Right));
+  return band(y + 8, items);
+}
+
+Band jumpDetail(bool rebound) {
+  std::vector<ReportItem> items{field({0, 0, 24, 5}, s("JMPR3B:JUMPTIME"), s("@n-6.2")),
+                                field({25, 0, 24, 5}, s("JMPR3B:JUMPNO"), s("@n3")),
+                                field({50, 0, 24, 5}, s("JMPR3B:HCG"), s("@n6.2")),
+                                field({75, 0, 24, 5}, s("JMPR3B:TC"), s("@n_5")),
+                                field({100, 0, 24, 5}, s("JMPR3B:TF"), s("@n_5"))};
+  if (rebound) items.push_back(field({125, 0, 24, 5}, s("JMPR3B:POWER"), s("@n6.2")));
+  return band(5, items);
+}
+
+ReportLayout testsLayout(const char* title, bool rebound) {
+  ReportLayout layout;
+  layout.title = s(title);
+  layout.pageHeader = titleBand(title);
+  layout.groups.push_back(group(s("JMPR3A:TESTNO"), testHeader(rebound), footerCircle()));
+  layout.detail = jumpDetail(rebound);
+  return layout;
+}
+
+}  // namespace
+
+JumpSummaryAverages summaryAverages(const JumpSummaryCounts& counts) {
+  double sj = 0, cmj = 0, cmjAs = 0, ljBw = 0, ljBw2 = 0, ft = 0;
+  tables::TableAccess& rows = tables::TableAccess::of(u"JumpRep1");
+  if (rows.open()) {
+    rows.scan([&](tables::Record& r) {
+      sj += r.get<double>(u"JMPR1:HCGSJ");
+      cmj += r.get<double>(u"JMPR1:HCGCMJ");
+      cmjAs += r.get<double>(u"JMPR1:HCGCMJAS");
+      ljBw += r.get<double>(u"JMPR1:HCGLJBW");
+      ljBw2 += r.get<double>(u"JMPR1:HCGLJBW2");
+      ft += r.get<double>(u"JMPR1:FT");
+      return true;
+    });
+    rows.close();
+  }
+  const auto mean = [](double sum, int count) { return count ? sum / count : 0.0; };
+  return {mean(sj, counts.sj),     mean(cmj, counts.cmj),     mean(cmjAs, counts.cmjAs),
+          mean(ljBw, counts.ljBw), mean(ljBw2, counts.ljBw2), mean(ft, counts.ft)};
+}
+
+ReportLayout jumpSummaryLayout(const JumpSummaryAverages& averages) {
+  ReportLayout layout;
+  layout.title = s("Jump test - summary");
+  layout.page.orientation = QPageLayout::Landscape;
+  layout.font.pointSize = 8;
+  // Columns: x and width of each, left to right.
+  struct Column {
+    double x, w;
+  };
+  const Column name{0, 36}, date{37, 18}, side{56, 10}, sj{67, 14}, cmj{82, 14}, elastic{97, 14}, cmjAs{112, 14},
+      ljBw{127, 14}, ljBwPct{142, 14}, ljBw2{157, 14}, ljBw2Pct{172, 14}, ft{187, 10}, sensor{199, 40};
+  const auto at = [](Column c, double y, double h = 5) { return QRectF(c.x, y, c.w, h); };
+  layout.pageHeader = band(
+      24, {text({0, 0, 260, 8}, layout.title).withFont(boldFont(14)),
+           heading(at(name, 12), "Name"), heading(at(date, 12), "Date"), heading(at(side, 12), "Side"),
+           heading(at(sj, 12), "SJ", Align::Right), heading(at(sj, 17), "[cm]", Align::Right),
+           heading(at(cmj, 12), "CMJ", Align::Right), heading(at(cmj, 17), "[cm]", Align::Right),
+           heading(at(elastic, 12), "Elastic", Align::Right), heading(at(elastic, 17), "[%]", Align::Right),
+           heading(at(cmjAs, 12), "CMJas", Align::Right), heading(at(cmjAs, 17), "[cm]", Align::Right),
+           heading({ljBw.x, 8, 29, 4}, "LJ bw", Align::Center), heading(at(ljBw, 12), "[cm]", Align::Right),
+           heading(at(ljBwPct, 12), "[%]", Align::Right),
+           heading({ljBw2.x, 8, 29, 4}, "LJ 1/2 bw", Align::Center), heading(at(ljBw2, 12), "[cm]", Align::Right),
+           heading(at(ljBw2Pct, 12), "[%]", Align::Right),
+           heading(at(ft, 12), "FT", Align::Right), heading(at(ft, 17), "[%]", Align::Right),
+           heading(at(sensor, 12), "Sensor"), line(0, 23, 240, 23)});
+  const QString n51 = s("@n5.1");
+  layout.detail = band(5, {field(at(name, 0), s("JMPR1:ATHLETE"), s("@s20")), field(at(date, 0), s("JMPR1:DATE"), s("@D6")),
+                           field(at(side, 0), s("JMPR1:SIDE"), s("@s5")), field(at(sj, 0), s("JMPR1:HCGSJ"), n51),
+                           field(at(cmj, 0), s("JMPR1:HCGCMJ"), n51), field(at(elastic, 0), s("JMPR1:ELASTIC"), s("@n-5.1")),
+                           field(at(cmjAs, 0), s("JMPR1:HCGCMJAS"), n51), field(at(ljBw, 0), s("JMPR1:HCGLJBW"), n51),
+                           field(at(ljBwPct, 0), s("JMPR1:BWPERCENT"), n51),
+                           field(at(ljBw2, 0), s("JMPR1:HCGLJBW2"), n51),
+                           field(at(ljBw2Pct, 0), s("JMPR1:BW2PERCENT"), n51), field(at(ft, 0), s("JMPR1:FT"), s("@n3")),
+                           field(at(sensor, 0), s("JMPR1:SENSORTYPE"), s("@s20"))});
+  layout.closing = band(8, {line(0, 1, 240, 1), heading(at(name, 2), "Average"),
+                            field(at(sj, 2), s("AVG:SJ"), n51), field(at(cmj, 2), s("AVG:CMJ"), n51),
+                            field(at(cmjAs, 2), s("AVG:CMJAS"), n51), field(at(ljBw, 2), s("AVG:LJBW"), n51),
+                            field(at(ljBw2, 2), s("AVG:LJBW2"), n51), field(at(ft, 2), s("AVG:FT"), s("@n3"))});
+  layout.variables = {{s("AVG:SJ"), averages.sj},     {s("AVG:CMJ"), averages.cmj},     {s("AVG:CMJAS"), averages.cmjAs},
+                      {s("AVG:LJBW"), averages.ljBw}, {s("AVG:LJBW2"), averages.ljBw2}, {s("AVG:FT"), averages.ft}};
+  return layout;
+}
+
+ReportLayout dropJumpLayout() {
+  return personDateGroups(
+      "Drop jump - test results",
+      {heading({0, 8, 28, 5}, "Drop height[cm]", Align::Right), heading({30, 8, 22, 5}, "hcg[cm]", Align::Right),
+       heading({54, 8, 18, 5}, "tc[ms]", Align::Right), heading({74, 8, 18, 5}, "tf[ms]", Align::Right),
+       heading({94, 8, 22, 5}, "AP[W/kg]", Align::Right), heading({120, 8, 20, 5}, "Side")},
+      {field({0, 0, 28, 5}, s("JMPR2:DROPHEIGHT"), s("@n6.1")), field({30, 0, 22, 5}, s("JMPR2:HCG"), s("@n6.2")),
+       field({54, 0, 18, 5}, s("JMPR2:TC"), s("@n4")), field({74, 0, 18, 5}, s("JMPR2:TF"), s("@n4")),
+       field({94, 0, 22, 5}, s("JMPR2:POWER"), s("@n6.2")), field({120, 0, 20, 5}, s("JMPR2:SIDE"), s("@s5"))});
+}
+
+ReportLayout loadJumpLayout(const QString& loadUnitText) {
+  ReportLayout layout = personDateGroups(
+      "Jump with Load - results",
+      {heading({0, 8, 28, 5}, "Load", Align::Right), heading({30, 8, 22, 5}, "hcg[cm]", Align::Right),
+       heading({54, 8, 18, 5}, "tf[ms]", Align::Right)},
+      {field({0, 0, 28, 5}, s("JMPR2:LOAD"), s("@n6.2")), field({30, 0, 22, 5}, s("JMPR2:HCG"), s("@n6.2")),
+       field({54, 0, 18, 5}, s("JMPR2:TF"), s("@n4"))});
+  // The unit beside "Load" is a value, never translated.
+  layout.groups.front().header.items.push_back(field({0, 13, 28, 4}, s("LOC:LOADUNIT"), s("@s5")).aligned(Align::Right));
+  layout.groups.front().header.height = 18;
+  layout.variables.insert(s("LOC:LOADUNIT"), loadUnitText);
+  return layout;
+}
+
+ReportLayout reboundJumpLayout() { return testsLayout("Rebound jumps - results", true); }
+ReportLayout seriesLayout() { return testsLayout("Series of jumps - results", false); }
+
+ReportOutcome JumpReport1(const JumpSummaryCounts& counts, QWidget* parent) {
+  return runReport("JumpReport1", jumpSummaryLayout(summaryAverages(counts)), rowsOf("JumpRep1"), parent);
+}
+ReportOutcome JumpReport2(QWidget* parent) { return runReport("JumpReport2", dropJumpLayout(), rowsOf("JumpRep2"), parent); }
+ReportOutcome JumpReport3(QWidget* parent) { return runReport("JumpReport3", reboundJumpLayout(), testsWithJumps(), parent); }
+ReportOutcome JumpReport4(QWidget* parent) {
+  return runReport("JumpReport4", loadJumpLayout(glo().loadUnitText), rowsOf("JumpRep2"), parent);
+}
+ReportOutcome JumpReport5(QWidget* parent) { return runReport("JumpReport5", seriesLayout(), testsWithJumps(), parent); }
+
+ReportOutcome runJumpReport(JumpReportKind kind, const JumpSummaryCounts& counts, QWidget* parent) {
+  switch (kind) {
+    case JumpReportKind::SingleJumps: return JumpReport1(counts, parent);
+    case JumpReportKind::DropJumps: return JumpReport2(parent);
+    case JumpReportKind::ReboundJumps: return JumpReport3(parent);
+    case JumpReportKind::LoadJumps: return JumpReport4(parent);
+    case JumpReportKind::Series: return JumpReport5(parent);
+    case JumpReportKind::None: break;
+  }
+  return {};
+}
+
+}  // namespace kinovar::reports_strength_jump

@@ -1,0 +1,115 @@
+// The five jump reports as PDF files, read back with pdftotext: titles, groups, "n/a" cells and
+// the summary's averages, over work tables built from stored jump tests.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "report/report_run.h"
+#include "reports_strength_jump/jump_reports.h"
+#include "shell/fixed_texts.h"
+#include "shell/global_data.h"
+#include "support/register_fixture.h"
+#include "support/stored_jumps.h"
+
+namespace kinovar::reports_strength_jump {
+namespace {
+
+using namespace kinovar::testing;
+
+constexpr int32_t kDay = 80000;
+constexpr int32_t k9h = 9 * 360000;
+QString t(const char* text) { return QString::fromLatin1(text); }
+
+class JumpReportsTest : public RegisterFixture {
+ protected:
+  JumpReportsTest() {
+    fixedTexts().fill({});
+    report::ReportRun::writePdfInstead(home.path(t("pdf")));
+  }
+  ~JumpReportsTest() override { report::ReportRun::writePdfInstead({}); }
+
+  // Lists every stored test of `kind`, marks them all, builds and prints; the PDF's text.
+  QString print(JumpReportKind kind, bool bestTrialOnly = true) {
+    JumpList list = FillJumpList({}, kind);
+    for (JumpListRow& row : list.rows) row.mark = 1;
+    const JumpBuildResult built = BuildJumpReports({list.rows, list.facts, kind, bestTrialOnly});
+    EXPECT_TRUE(built.written);
+    const report::ReportOutcome outcome = runJumpReport(kind, built.counts);
+    EXPECT_FALSE(outcome.pdfFile.isEmpty());
+    QProcess pdftotext;
+    pdftotext.start(t("pdftotext"), {t("-layout"), outcome.pdfFile, t("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+  }
+};
+
+TEST_F(JumpReportsTest, TheSummaryAveragesEachColumnOverItsNonZeroValues) {
+  const int a = person(t("Anna"));
+  const int b = person(t("Bert"));
+  const int c = person(t("Carl"));
+  storeSingleJump({.person = a, .type = 1, .date = kDay, .time = k9h, .hcg = 30.0f, .age = 0});
+  storeSingleJump({.person = b, .type = 2, .date = kDay, .time = k9h, .hcg = 40.0f});
+  storeSingleJump({.person = c, .type = 1, .date = kDay, .time = k9h, .hcg = 34.0f, .age = 0});
+  const QString text = print(JumpReportKind::SingleJumps);
+  EXPECT_TRUE(text.contains(t("Jump test - summary")));
+  // SJ 30.0, 0.0 and 34.0 over a count of 2; CMJ 40.0 over 1; CMJas over a count of 0.
+  const QString average = text.section(t("Average"), 1);
+  EXPECT_TRUE(average.simplified().startsWith(t("32.0 40.0 0.0 0.0 0.0 0"))) << average.toStdString();
+}
+
+TEST_F(JumpReportsTest, ANegativeElasticShareKeepsItsSign) {
+  const int a = person(t("Anna"));
+  storeSingleJump({.person = a, .type = 1, .date = kDay, .time = k9h, .hcg = 33.0f});
+  storeSingleJump({.person = a, .type = 2, .date = kDay, .time = k9h, .hcg = 30.0f});
+  EXPECT_TRUE(print(JumpReportKind::SingleJumps).contains(t("-10.0")));
+}
+
+TEST_F(JumpReportsTest, DropJumpsPrintOneGroupPerPersonAndDate) {
+  const int a = person(t("Anna"));
+  const int b = person(t("Bert"));
+  storeSingleJump({.person = a, .type = 3, .date = kDay, .time = k9h, .hcg = 30, .dropHeight = 40, .tc = 200});
+  storeSingleJump({.person = b, .type = 3, .date = kDay, .time = k9h, .hcg = 28, .dropHeight = 60, .tc = 210});
+  const QString text = print(JumpReportKind::DropJumps);
+  EXPECT_TRUE(text.contains(t("Drop jump - test results")));
+  EXPECT_EQ(text.count(t("Name:")), 2);
+  EXPECT_EQ(text.count(t("--o--")), 2);
+  EXPECT_TRUE(text.contains(t("Anna")) && text.contains(t("Bert")));
+}
+
+TEST_F(JumpReportsTest, LoadJumpsNameTheLoadUnitInTheTitle) {
+  glo().loadUnitText = t("kg");
+  const int a = person(t("Anna"));
+  storeSingleJump({.person = a, .type = 5, .date = kDay, .time = k9h, .hcg = 22, .loadJumpKind = 3, .load = 20});
+  const QString text = print(JumpReportKind::LoadJumps);
+  EXPECT_TRUE(text.contains(t("Jump with Load - results")));
+  EXPECT_TRUE(text.contains(t("kg")));
+  EXPECT_TRUE(text.contains(t("20.00")));
+}
+
+TEST_F(JumpReportsTest, AReboundTestWithoutReferencePrintsNotAvailable) {
+  const int a = person(t("Anna"));
+  storeJumpSeries({.person = a, .type = 4, .date = kDay, .time = k9h, .duration = 15, .jumps = {{0.5f, 30}, {5, 31}}});
+  const QString text = print(JumpReportKind::ReboundJumps);
+  EXPECT_TRUE(text.contains(t("Rebound jumps - results")));
+  EXPECT_EQ(text.count(t("n/a")), 6);  // the reference, the effort and four speed-endurance cells
+  EXPECT_TRUE(text.contains(t("--o--")));
+}
+
+TEST_F(JumpReportsTest, ASeriesPrintsItsDescription) {
+  const int a = person(t("Anna"));
+  storeJumpSeries({.person = a, .type = 7, .date = kDay, .time = k9h, .duration = 10, .description = t("Five hops"),
+                   .jumps = {{1, 20}, {2, 21}}});
+  const QString text = print(JumpReportKind::Series);
+  EXPECT_TRUE(text.contains(t("Series of jumps - results")));
+  EXPECT_TRUE(text.contains(t("Five hops")));
+  EXPECT_FALSE(text.contains(t("Reference CMJ jump:")));
+}
+
+TEST_F(JumpReportsTest, AnEmptyTablePrintsThePageHeaderOnly) {
+  const QString text = print(JumpReportKind::DropJumps);
+  EXPECT_TRUE(text.contains(t("Drop jump - test results")));
+  EXPECT_FALSE(text.contains(t("Name:")));
+}
+
+}  // namespace
+}  // namespace kinovar::reports_strength_jump
