@@ -1,9 +1,11 @@
-# Unity builds: a library or test program compiles its sources in batches, one compiler run per
-# batch, so the Qt and standard headers every source pulls are parsed once a batch instead of once a
-# source. A source that cannot share a batch sets SKIP_UNITY_BUILD_INCLUSION in its folder's
-# CMakeLists.txt and says why there.
-option(KINOVAR_UNITY_BUILD "Compile the sources of each library and test program in batches" ON)
-set(KINOVAR_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+# Unity builds: a library or benchmark compiles its sources in batches, one compiler run per batch,
+# so the inline code of the Qt and standard headers every source uses is compiled once a batch
+# instead of once a source. Four sources a batch: eight table-layer sources took 36 s of CPU as
+# one batch against about 100 s one by one, but a change to one source recompiles its whole batch,
+# and that should stay well under 30 s. A source that cannot share a batch sets
+# SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt and says why there.
+option(KINOVAR_UNITY_BUILD "Compile the sources of each library in batches" ON)
+set(KINOVAR_UNITY_BATCH_SIZE 4)
 function(kinovar_unity_build target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${KINOVAR_UNITY_BUILD}
                                              UNITY_BUILD_BATCH_SIZE ${KINOVAR_UNITY_BATCH_SIZE})
@@ -41,7 +43,6 @@ endfunction()
 function(kinovar_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  kinovar_unity_build(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kinovar_test_main kinovar_warnings)
   target_precompile_headers(${name} REUSE_FROM kinovar_test_pch)
   gtest_discover_tests(${name}
