@@ -1,3 +1,16 @@
+# Unity builds: a library or benchmark compiles its sources in batches, one compiler run per batch,
+# so the inline code of the Qt and standard headers every source uses is compiled once a batch
+# instead of once a source. Four sources a batch: eight table-layer sources took 36 s of CPU as
+# one batch against about 100 s one by one, but a change to one source recompiles its whole batch,
+# and that should stay well under 30 s. A source that cannot share a batch sets
+# SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt and says why there.
+option(KINOVAR_UNITY_BUILD "Compile the sources of each library in batches" ON)
+set(KINOVAR_UNITY_BATCH_SIZE 4)
+function(kinovar_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${KINOVAR_UNITY_BUILD}
+                                             UNITY_BUILD_BATCH_SIZE ${KINOVAR_UNITY_BATCH_SIZE})
+endfunction()
+
 # kinovar_library(<name> [QT_FREE] [PIC] SOURCES ... [PUBLIC ...] [PRIVATE ...])
 #   A static library of one folder; src/ is the include root, so code includes "core/day_time.h",
 #   "platform/prompt.h", ... PUBLIC lists what the library's headers need, PRIVATE what only its
@@ -10,6 +23,7 @@
 function(kinovar_library name)
   cmake_parse_arguments(ARG "QT_FREE;PIC" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  kinovar_unity_build(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} kinovar_warnings)
   if(ARG_QT_FREE)

@@ -9,6 +9,17 @@ if(CCACHE_PROGRAM)
       ${CCACHE_PROGRAM})
 endif()
 
+# Linking the program and the test programs with the default linker took longer than compiling
+# most of their sources; mold (installed by scripts/install-deps.sh), else lld, links them in a
+# fraction of that. Without either, the compiler's default linker is used.
+find_program(KINOVAR_MOLD mold)
+find_program(KINOVAR_LLD ld.lld)
+if(KINOVAR_MOLD)
+  add_link_options(-fuse-ld=mold)
+elseif(KINOVAR_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 add_library(kinovar_warnings INTERFACE)
 target_compile_options(kinovar_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
 if(KINOVAR_WERROR)

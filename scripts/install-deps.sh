@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config mold
   qt6-base-dev qt6-charts-dev libgl-dev
   libsqlite3-dev libxlsxwriter-dev libeigen3-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev

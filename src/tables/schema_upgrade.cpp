@@ -10,12 +10,6 @@
 
 namespace kinovar::tables {
 
-namespace {
-
-std::string quoted(const QString& name) { return '"' + name.toStdString() + '"'; }
-
-}  // namespace
-
 bool isEarlierSchema(const QString& createSql) {
   return createSql.contains(QLatin1String("COLLATE ") + QLatin1String(kTextCollation));
 }

@@ -7,9 +7,9 @@
 
 namespace kinovar::tables {
 
-namespace {
-
 std::string quoted(const QString& name) { return '"' + name.toStdString() + '"'; }
+
+namespace {
 
 // A text key component is compared and indexed through its folded twin column.
 bool isFolded(const FieldDef& f) { return f.type == FieldType::String && !f.isArray(); }

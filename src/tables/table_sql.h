@@ -77,6 +77,9 @@ struct TableSql {
   static TableSql twin(const TableDef& table, const QString& storedName);
 };
 
+// A table, column or index name as an SQL identifier: in double quotes (dictionary names only).
+std::string quoted(const QString& name);
+
 // Statements over the rows of `key` whose first `count` components equal the bound values (the
 // children of one parent), for the cascades of the relation tree. Parameters 1..count are those
 // values; updateLinked sets the first `count` components to new values, bound with
