@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDebug>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -394,7 +395,11 @@ void LoadTestWindow::onExerciseChosen(int32_t exercise) {
         PromptService::tell(QStringLiteral("Register linear encoder in exercise file"), QString(), PromptIcon::Exclamation);
       }
     }
-    SendUnitCommand('Q', facts->encoderNo);
+    // The encoder input of the exercise. Chosen before the link is open it goes nowhere, which is
+    // no fault worth a box; it is logged.
+    SendUnitCommand('Q', facts->encoderNo).then(this, [](LinkOutcome outcome) {
+      if (outcome != LinkOutcome::Done) qWarning() << "TestLoadBasic: encoder input command not sent:" << int(outcome);
+    });
   }
   bwIncludePercent_ = facts->bodyWeightPercent;
   lowerPos_->setValue(test_.controls().lowerPos);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 
+#include "lists/drop_lists.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "support/without_permission_override.h"
@@ -159,7 +160,7 @@ TEST_F(JumpWindowTest, ClosingParksTheListsAndTheyComeBackInANewWindow) {
   EXPECT_EQ(again.test().lists.sj.counter(), 1);
 }
 
-TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonAndClosingAsksBeforeTheRowsAreLost) {
+TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonOrNoneAndClosingAsksBeforeTheRowsAreLost) {
   startModel("jump_singles.txt", 4);
   ScriptedPrompts prompts;
   JumpTestWindow& w = openChosen(JumpType::SquatJump, otherId);
@@ -175,6 +176,14 @@ TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonAndClosingAsksBeforeTheRowsAr
     EXPECT_EQ(w.test().person.id, personId);  // back to the person the rows belong to
     EXPECT_EQ(w.persons().person(), personId);
     EXPECT_EQ(w.test().lists.sj.size(), 1u);
+    // Without a person before (a group change blanks it) the list shows none again, and none is taken.
+    ASSERT_TRUE(w.persons().chooseGroup(kAllPersonsGroup));
+    prompts.then(ButtonOk);
+    w.persons().choosePerson(otherId);
+    EXPECT_EQ(w.persons().person(), 0);
+    EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("GLO:PERSON"))->currentIndex(), -1);
+    EXPECT_EQ(w.test().person.id, 0);
+    EXPECT_EQ(w.test().listsPerson, personId);
     prompts.then(ButtonOk).then(ButtonNo);
     window->close();
     EXPECT_TRUE(window->isVisible());

@@ -148,7 +148,10 @@ TEST_F(LoadWindowTest, TheLiftAfterTheLowerPositionDialogIsTheReferencesLift) {
   });
   menuItem("Set lower p&osition")->trigger();
   EXPECT_FLOAT_EQ(w.test().controls().lowerPos, -40);
-  ASSERT_TRUE(tickUntil([&] { return w.test().track.previousWord == 10000 && w.test().track.direction == 0; }));
+  ASSERT_TRUE(tickUntil([&] { return !w.test().concentric.empty(); }));
+  // The lowering the dialog read is none of the window's: the lift carries no descent, as in the
+  // reference, where nothing went before it.
+  EXPECT_FLOAT_EQ(w.test().concentric[0].displEcc, float(kConcentric.rows[0][7]));
   prompts.then(ButtonYes);
   w.saveList(LoadTestType::Concentric);
   LoadReferenceCase lift = kConcentric;
