@@ -123,6 +123,36 @@ TEST_P(AdvancedUnitTest, AFlywheelTurnsTenTimesASecond) {
   }
 }
 
+// Noise on the line between the unit's frames is dropped byte by byte and costs no frame, even
+// noise holding the sync byte followed by a frame.
+TEST_P(AdvancedUnitTest, NoiseOnTheLineCostsNoFrame) {
+  openUnit(nullptr, false);
+  std::vector<uint16_t> seen;
+  test->settings.adInUse = {true, false, false, false};
+  test->calibration.adGain = {1, 0, 0, 0};
+  test->hooks.force1 = [&seen](float v) { seen.push_back(uint16_t(v)); };
+  std::vector<uint8_t> line;
+  for (uint16_t k = 1; k <= 8; ++k) {
+    if (k % 3 == 0) line.insert(line.end(), {0x00, 0x55, 0xE9, 0x01, 0x02});
+    line.push_back(kUnitSyncByte);
+    for (int w = 0; w < kChannels; ++w) {
+      const uint16_t value = w == 9 ? uint16_t(k * 100) : uint16_t(0);
+      line.push_back(uint8_t(value));
+      line.push_back(uint8_t(value >> 8));
+    }
+  }
+  unit_->inject(line);
+  for (int i = 0; i < 2000 && seen.size() < 7; ++i) {
+    ReadAdvancedFrames(*test, reader_);
+    QThread::msleep(1);
+  }
+  EXPECT_EQ(seen, (std::vector<uint16_t>{100, 200, 300, 400, 500, 600, 700}));
+  // The stray bytes before each 0xE9 are dropped; the 0xE9 with two bytes behind it is a frame the
+  // line cut short.
+  EXPECT_EQ(reader_.droppedBytes(), 4u);
+  EXPECT_EQ(reader_.damagedFrames(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Model2, AdvancedUnitTest, ::testing::Values(2), kinovar::testing::modelName);
 
 }  // namespace
