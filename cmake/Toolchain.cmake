@@ -2,16 +2,18 @@
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # Precompiled headers need these sloppiness settings to stay cacheable; a base folder and no
-  # hashed working folder let clones of the repository in other folders share the cache.
+  # hashed working folder let clones of the repository share the cache. A precompiled header holds
+  # the paths of the clone it was built in, so the sources built on one hit only in a clone in the
+  # same folder (a CI workspace, a rebuild); in a clone elsewhere they miss.
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
       "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1
       ${CCACHE_PROGRAM})
 endif()
 
-# Linking the program and the test programs with the default linker took longer than compiling
-# most of their sources; mold (installed by scripts/install-deps.sh), else lld, links them in a
-# fraction of that. Without either, the compiler's default linker is used.
+# The program, about forty test programs and the benchmarks each link Qt and most of our libraries
+# with their debug information: mold (installed by scripts/install-deps.sh), else lld, links them
+# several times faster than the default linker, which is used when neither is found.
 find_program(KINOVAR_MOLD mold)
 find_program(KINOVAR_LLD ld.lld)
 if(KINOVAR_MOLD)
