@@ -109,6 +109,35 @@ TEST_F(JumpReportWindowTest, RecordedJumpsAreListedMarkedAndPrinted) {
   EXPECT_FALSE(action("MENUTXTJMP")->isEnabled());
 }
 
+TEST_F(JumpReportWindowTest, RecordedDropJumpsPrintInTheirGroup) {
+  unitsim::SimulatedUnit& sim = startModel("drop_jumps.txt", 4);
+  ScriptedPrompts prompts;
+  jump_windows::JumpTestWindow& dj = openChosen(JumpType::DropJump, personId);
+  readAll(sim, scriptEvents("drop_jumps.txt"));
+  prompts.then(ButtonYes);
+  dj.save(JumpType::DropJump);
+  window->close();
+  window.reset();
+
+  JumpReportWindow& w = openReport();
+  w.findChild<QComboBox*>(t("COMBO1"))->setCurrentIndex(1);
+  EXPECT_EQ(w.kind(), JumpReportKind::DropJumps);
+  EXPECT_TRUE(w.findChild<QCheckBox*>(t("DATEFILTER"))->isVisible());
+  ASSERT_EQ(w.jumpList().rows.size(), 2u);
+  w.findChild<QPushButton*>(t("BUTTON6"))->click();
+  EXPECT_FALSE(action("MENUGRPJMP")->isEnabled());
+  action("MENUTXTJMP")->trigger();
+  const QString pdf = home.path(t("pdf/JumpReport2.pdf"));
+  ASSERT_TRUE(QFile::exists(pdf));
+  QProcess pdftotext;
+  pdftotext.start(t("pdftotext"), {t("-layout"), pdf, t("-")});
+  ASSERT_TRUE(pdftotext.waitForFinished(30000));
+  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(t("Drop jump - test results")));
+  EXPECT_EQ(text.count(t("Jumper, Jo")), 1);  // one person and date: one group
+  EXPECT_EQ(text.count(t("--o--")), 1);
+}
+
 TEST_F(JumpReportWindowTest, ReboundTestsHideTheBestTrialBoxAndEnableOnlyTheTextReport) {
   storeJumpSeries({.person = personId, .type = 4, .date = 80000, .time = 100, .duration = 15, .jumps = {{0.5f, 30}, {5, 31}}});
   storeJumpSeries({.person = personId, .type = 4, .date = 80000, .time = 200, .duration = 15, .jumps = {{0.5f, 30}}});
