@@ -14,6 +14,7 @@
 #include "platform/program_folder.h"
 #include "rehab_fixture.h"
 #include "support/sqlite_integrity.h"
+#include "tables/sqlite_database.h"
 
 namespace kinovar::multichannel_test::testing {
 namespace {
@@ -31,6 +32,10 @@ class RawConnection {
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;
 
+  // The collation of text keys, which tables written by earlier versions name.
+  void collate() {
+    sqlite3_create_collation_v2(db_, tables::kTextCollation, SQLITE_UTF8, nullptr, &compare, nullptr);
+  }
   bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
   int64_t number(const char* sql) {
     sqlite3_stmt* stmt = nullptr;
@@ -41,6 +46,10 @@ class RawConnection {
   }
 
  private:
+  static int compare(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    return tables::compareLatin1NoCase(static_cast<const unsigned char*>(a), lengthA,
+                                       static_cast<const unsigned char*>(b), lengthB);
+  }
   sqlite3* db_ = nullptr;
 };
 
@@ -196,6 +205,34 @@ TEST_F(RehabSaveTest, TrialsStayBetweenRuns) {
   ASSERT_TRUE(openRehabTrials());
   EXPECT_EQ(TableAccess::of(u"Rehab1D").records(), 1);
   TableAccess::of(u"Rehab1D").close();
+}
+
+// A Rehab1D the table layer cannot open (an earlier layout it cannot convert) is made anew, and
+// the module database's other tables keep their rows.
+TEST_F(RehabSaveTest, ARehab1DThatCannotBeOpenedIsMadeAnew) {
+  {
+    TableAccess& parked = table("DCon");
+    parked.record().clear();
+    parked.record().set(u"DCON:PERSONID", 3);
+    ASSERT_TRUE(parked.insert(tables::Prompting::Silent));
+    parked.close();
+  }
+  context.releaseSlots();
+  tables::Databases::closeAll();
+  {
+    RawConnection module(tables::Databases::moduleFile());
+    module.collate();
+    const QByteArray earlier =
+        "CREATE TABLE \"Rehab1D\" (\"NAME\" TEXT COLLATE " + QByteArray(tables::kTextCollation) + ")";
+    ASSERT_TRUE(module.exec(earlier.constData()));
+  }
+  EXPECT_TRUE(openRehabTrials());
+  EXPECT_EQ(prompts.shown().size(), 1u);  // the failed open, as the table layer tells it
+  EXPECT_EQ(TableAccess::of(u"Rehab1D").records(), 0);
+  TableAccess::of(u"Rehab1D").close();
+  EXPECT_EQ(numbers("DCon", "DCON:PERSONID"), std::vector<int32_t>{3});
+  storeTrial(20);
+  EXPECT_EQ(list.rows.back().number, 1);
 }
 
 // A save killed after the Rehab1 commit, before the Rehab1D delete: the trial is in Rehab1 and
