@@ -79,6 +79,15 @@ class RehabFixture : public kinovar::testing::RegisterFixture {
   }
   ~RehabFixture() override { resetUnitLink(); }
 
+  // A record of `label` that holds only `value` in `field`.
+  static void insertRecord(const char* label, const char* field, int32_t value) {
+    tables::TableAccess& access = table(label);
+    access.record().clear();
+    access.record().set(QString::fromLatin1(field), value);
+    EXPECT_TRUE(access.insert(tables::Prompting::Silent)) << label;
+    access.close();
+  }
+
   void dynamic(RehabVariant variant) {
     rehab.choices.type = RehabType::Dynamic;
     rehab.choices.variant = variant;

@@ -2,7 +2,6 @@
 // curve field by field, the full list, a failed insert, and a save killed between its two
 // databases.
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,45 +12,15 @@
 #include "multichannel_test/rehab_save.h"
 #include "platform/program_folder.h"
 #include "rehab_fixture.h"
+#include "support/raw_connection.h"
 #include "support/sqlite_integrity.h"
-#include "tables/sqlite_database.h"
 
 namespace kinovar::multichannel_test::testing {
 namespace {
 
+using kinovar::testing::RawConnection;
 using tables::TableAccess;
 
-// Another program on one of the databases, behind the table layer's back.
-class RawConnection {
- public:
-  explicit RawConnection(const QString& declared) {
-    sqlite3_open_v2(ProgramFolder::resolve(declared).toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db_, 2000);
-  }
-  ~RawConnection() { sqlite3_close_v2(db_); }
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
-
-  // The collation of text keys, which tables written by earlier versions name.
-  void collate() {
-    sqlite3_create_collation_v2(db_, tables::kTextCollation, SQLITE_UTF8, nullptr, &compare, nullptr);
-  }
-  bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-  int64_t number(const char* sql) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
-    const int64_t value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
-    sqlite3_finalize(stmt);
-    return value;
-  }
-
- private:
-  static int compare(void*, int lengthA, const void* a, int lengthB, const void* b) {
-    return tables::compareLatin1NoCase(static_cast<const unsigned char*>(a), lengthA,
-                                       static_cast<const unsigned char*>(b), lengthB);
-  }
-  sqlite3* db_ = nullptr;
-};
 
 class RehabSaveTest : public RehabFixture {
  protected:
@@ -125,13 +94,7 @@ TEST_F(RehabSaveTest, TheHeaderAsStored) {
 }
 
 TEST_F(RehabSaveTest, SavingMovesTheTrialsInListOrder) {
-  {
-    TableAccess& stored = table("Rehab1");
-    stored.record().clear();
-    stored.record().set(u"REH1:TESTNO", 41);
-    ASSERT_TRUE(stored.insert(tables::Prompting::Silent));
-    stored.close();
-  }
+  insertRecord("Rehab1", "REH1:TESTNO", 41);
   for (int samples : {20, 30, 40}) storeTrial(samples);
   std::swap(list.rows[0], list.rows[2]);  // the list's order, not the numbers', decides
   std::vector<QString> infos;
@@ -210,18 +173,11 @@ TEST_F(RehabSaveTest, TrialsStayBetweenRuns) {
 // A Rehab1D the table layer cannot open (an earlier layout it cannot convert) is made anew, and
 // the module database's other tables keep their rows.
 TEST_F(RehabSaveTest, ARehab1DThatCannotBeOpenedIsMadeAnew) {
-  {
-    TableAccess& parked = table("DCon");
-    parked.record().clear();
-    parked.record().set(u"DCON:PERSONID", 3);
-    ASSERT_TRUE(parked.insert(tables::Prompting::Silent));
-    parked.close();
-  }
+  insertRecord("DCon", "DCON:PERSONID", 3);
   context.releaseSlots();
   tables::Databases::closeAll();
   {
     RawConnection module(tables::Databases::moduleFile());
-    module.collate();
     const QByteArray earlier =
         "CREATE TABLE \"Rehab1D\" (\"NAME\" TEXT COLLATE " + QByteArray(tables::kTextCollation) + ")";
     ASSERT_TRUE(module.exec(earlier.constData()));

@@ -105,16 +105,12 @@ class RehabUnitTest : public RehabFixture, public UnitRoad {
 
   // Save test(s): the trials go to Rehab1 above the highest stored number, in list order.
   void saveAll(size_t count) {
-    TableAccess& stored = table("Rehab1");
-    stored.record().clear();
-    stored.record().set(u"REH1:TESTNO", 41);
-    ASSERT_TRUE(stored.insert(tables::Prompting::Silent));
-    stored.close();
+    insertRecord("Rehab1", "REH1:TESTNO", 41);
     prompts.then(ButtonYes);
     EXPECT_EQ(SaveRehabTrials(list), int(count));
     std::vector<int32_t> numbers;
+    TableAccess& stored = table("Rehab1");
     stored.setOrder(stored.key(u"REH1:KeyTestNo"));
-    ASSERT_TRUE(stored.open());
     while (stored.next()) numbers.push_back(stored.record().get<int32_t>(u"REH1:TESTNO"));
     stored.close();
     std::vector<int32_t> expected{41};
