@@ -42,11 +42,15 @@ bool TestSave::run(const std::function<bool(TestSave&)>& write) {
 
 // Inside the transaction, so no other writer can store a higher number before this save ends.
 bool TestSave::raiseCounter() {
+  // The test number is the primary key's numbered component, or its only one where the key
+  // numbers nothing itself (a header whose form makes the user type the number).
   const tables::KeyDef* key = header_.table().primaryKey();
-  if (!key || !key->numberedField()) return true;
+  const tables::FieldDef* number =
+      !key ? nullptr : key->numberedField() ? key->numberedField() : key->components.size() == 1 ? key->components[0] : nullptr;
+  if (!number) return true;
   header_.record().clear();
   if (!header_.last(key)) return true;  // an empty table
-  const auto highest = header_.record().get<int32_t>(key->numberedField());
+  const auto highest = header_.record().get<int32_t>(number);
   if (highest > LastTestNumbers::get(family_)) LastTestNumbers::set(family_, highest);
   return true;
 }

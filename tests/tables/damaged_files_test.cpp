@@ -2,6 +2,7 @@
 // a label that no catalogue declares. None of them may stop the program or change stored rows.
 #include "tables/table_messages.h"
 #include "platform/program_folder.h"
+#include "support/raw_connection.h"
 #include "support/without_permission_override.h"
 #include "table_fixture.h"
 
@@ -13,37 +14,11 @@
 namespace kinovar::tables::testing {
 namespace {
 
+using kinovar::testing::RawConnection;
 using kinovar::testing::WithoutPermissionOverride;
 
 QString mainDatabase() { return ProgramFolder::resolve(Databases::mainFile()); }
 
-// Another program working on the main database behind the layer's back.
-class RawConnection {
- public:
-  RawConnection() {
-    sqlite3_open_v2(mainDatabase().toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_create_collation_v2(db_, kTextCollation, SQLITE_UTF8, nullptr, &compare, nullptr);
-  }
-  ~RawConnection() { sqlite3_close_v2(db_); }
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
-
-  bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-  qint64 number(const char* sql) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
-    const qint64 value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
-    sqlite3_finalize(stmt);
-    return value;
-  }
-
- private:
-  static int compare(void*, int lengthA, const void* a, int lengthB, const void* b) {
-    return compareLatin1NoCase(static_cast<const unsigned char*>(a), lengthA, static_cast<const unsigned char*>(b),
-                               lengthB);
-  }
-  sqlite3* db_ = nullptr;
-};
 
 TEST_F(TableTest, WriteProtectedFileOpensForReadingOnly) {
   TableAccess& person = table("Person");

@@ -142,13 +142,13 @@ TEST(DictionaryTest, WholeCatalogueCounts) {
     const char* what;
     int actual, expected;
   } counts[] = {
-      {"tables", int(dictionary.tables().size()), 110},
-      {"keys", keys, 265},
+      {"tables", int(dictionary.tables().size()), 111},
+      {"keys", keys, 271},
       {"keyless tables", keyless, 5},
-      {"primary keys", primary, 44},
-      {"numbered keys", numbered, 27},
-      {"unique keys", unique, 57},
-      {"exclude-empty keys", excludeEmpty, 201},
+      {"primary keys", primary, 45},
+      {"numbered keys", numbered, 28},
+      {"unique keys", unique, 58},
+      {"exclude-empty keys", excludeEmpty, 206},
       {"relations", int(dictionary.relations().size()), 69},
       {"cascade relations", cascade, 53},
       {"relations without action", none, 16},

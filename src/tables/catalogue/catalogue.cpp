@@ -13,6 +13,7 @@ std::vector<TableDecl> all() {
   add(fieldTestTables());
   add(parkedJumpTables());
   add(parkedLoadTables());
+  add(rehabTrialTables());
   add(declaredOnlyTables());
   add(importOnlyTables());
   add(olderVersionTables());

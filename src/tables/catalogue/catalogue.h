@@ -26,6 +26,8 @@ std::vector<TableDecl> fieldTestTables();
 // test's lists, and the load test's lists.
 std::vector<TableDecl> parkedJumpTables();
 std::vector<TableDecl> parkedLoadTables();
+// The rehab test's trials waiting to be saved, in the module database.
+std::vector<TableDecl> rehabTrialTables();
 
 // Tables declared for person deletion only: no window reads or writes them.
 std::vector<TableDecl> declaredOnlyTables();

@@ -1,0 +1,43 @@
+#include "multichannel_test/rehab_reader.h"
+
+#include "link/frames.h"
+#include "link/unit_link.h"
+#include "trials/serial_unit.h"
+
+namespace kinovar::multichannel_test {
+namespace {
+
+// A frame is read while at least this many bytes wait.
+constexpr size_t kSerialQueued = 39;
+constexpr size_t kUsbQueued = 32;
+
+}  // namespace
+
+FrameRule rehabFrameRule(bool serialUnit) {
+  return serialUnit ? FrameRule{.format = FrameFormat::Com, .minQueued = kSerialQueued, .maxFrames = 0}
+                    : FrameRule{.format = FrameFormat::F, .minQueued = kUsbQueued, .maxFrames = 0};
+}
+
+RehabWords rehabWords(const ComFrame& frame) {
+  return {.encoder = frame.encoder(), .ad1 = frame.analogue1(), .ad2 = frame.analogue2(), .angle = frame.angle1()};
+}
+
+RehabWords rehabWords(const UnitFrameF& frame) {
+  return {.encoder = frame.encoder, .ad1 = frame.ad[0], .ad2 = frame.ad[1], .angle = frame.ang1};
+}
+
+ReadTick ReadRehabFrames(RehabTest& test, FrameReader& reader) {
+  const bool serial = trials::isSerialUnit();
+  const FrameRule rule = rehabFrameRule(serial);
+  if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
+  const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) {
+    test.onFrame(serial ? rehabWords(*decodeComFrame(payload)) : rehabWords(*decodeFrameF(payload)));
+  });
+  if (tick.lost) {
+    tellNotConnectedOnce();
+    test.unitLost();
+  }
+  return tick;
+}
+
+}  // namespace kinovar::multichannel_test

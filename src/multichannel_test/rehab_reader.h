@@ -1,0 +1,22 @@
+// The rehab test's reading of the unit's frames through the window's frame reader
+// (link/frame_reader.h): each tick takes frames while more than 38 bytes (the serial unit) or
+// more than 31 bytes (a USB unit) wait, so what is left for the next tick is less than two serial
+// frames or one USB frame. Stray bytes before a frame are dropped.
+#pragma once
+#include "link/frame_reader.h"
+#include "multichannel_test/rehab_test.h"
+
+namespace kinovar::multichannel_test {
+
+FrameRule rehabFrameRule(bool serialUnit);
+
+// The words this test reads of the serial unit's "MUSCLE" frame and of a USB unit's F frame.
+RehabWords rehabWords(const ComFrame& frame);
+RehabWords rehabWords(const UnitFrameF& frame);
+
+// ReadRehabFrames: one timer tick. The reader follows the unit in use (GLO:KVTYPE); a unit that
+// went away is told once ("Kinovar is not connected") and ends the trial in progress
+// (RehabTest::unitLost).
+ReadTick ReadRehabFrames(RehabTest& test, FrameReader& reader);
+
+}  // namespace kinovar::multichannel_test

@@ -1,0 +1,268 @@
+#include "multichannel_test/rehab_test.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "link/frames.h"
+#include "numeric/sensor_calibration.h"
+#include "platform/prompt.h"
+
+namespace kinovar::multichannel_test {
+namespace {
+
+// The start values of the isometric trial's smallest and largest angle, and of the lowest point.
+constexpr float kAngleStartMark = 1000;
+constexpr float kAngleEndMark = -1000;
+constexpr float kLowestMark = 10000;
+
+}  // namespace
+
+RehabTest::RehabTest(trials::TestClock clock) : clock_(std::move(clock)) {}
+
+void RehabTest::onFrame(const RehabWords& words) {
+  last_ = words;
+  force_ = forceOf(words);
+  angle_ = angleOf(words);
+  switch (choices.type) {
+    case RehabType::Dynamic: dynamicStep(words); break;
+    case RehabType::Isometric: isometricStep(angle_); break;
+    case RehabType::None: break;
+  }
+  if (hooks.velocityUpdate) hooks.velocityUpdate(velocity_);
+  if (hooks.loadTraceUpdate) hooks.loadTraceUpdate(force_);
+  if (hooks.forceUpdate) hooks.forceUpdate(force_);
+  if (hooks.angleUpdate) hooks.angleUpdate(angle_);
+}
+
+// The active channel's force; an accelerometer on channel 1 gives the load's mass times its
+// acceleration with gravity.
+float RehabTest::forceOf(const RehabWords& words) const {
+  if (!choices.useAd) return 0;
+  if (choices.adChannel == 2) {
+    const RehabChannel& ch = calibration.channel2;
+    return float(double(int32_t(words.ad2) - ch.zero()) * ch.gain);
+  }
+  const RehabChannel& ch = calibration.channel1;
+  const double measured = double(int32_t(words.ad1) - ch.zero()) * ch.gain;
+  if (choices.ad1Type == 2) return float(measured);
+  return float((measured + kGravity) * choices.totalLoad);
+}
+
+// The joint angle; a pending calibration makes the target angle the one this frame measures,
+// from the next frame on.
+float RehabTest::angleOf(const RehabWords& words) {
+  const RehabCalibration& cal = calibration;
+  const float angle =
+      choices.useAngle1 ? (float(words.angle) - cal.angleSensorOffset - cal.angleCalibration) * cal.angleGain : 0.0f;
+  if (calibrationPending_ && cal.angleGain != 0) {
+    calibration.angleCalibration = (float(words.angle) - cal.angleSensorOffset) - choices.targetAngle / cal.angleGain;
+    calibrationPending_ = false;
+  }
+  return angle;
+}
+
+double RehabTest::displacement() const {
+  return choices.ticksPerMetre ? double(c_) / double(choices.ticksPerMetre) : 0.0;
+}
+
+void RehabTest::dynamicStep(const RehabWords& words) {
+  const int16_t diff = encoderStep(previousEncoder_, words.encoder);
+  c_ += diff;
+  velocity_ = choices.ticksPerMetre ? float(double(diff) / double(choices.ticksPerMetre) / double(kRehabInterval)) : 0.0f;
+  // Power from the active channel's force: the channel the window checked a sensor for.
+  const float value = choices.useAd ? force_ * velocity_ : velocity_;
+  if (choices.variant == RehabVariant::Concentric)
+    concentricStep(value, angle_);
+  else if (choices.variant == RehabVariant::EccentricConcentric)
+    eccentricConcentricStep(value, angle_);
+  previousEncoder_ = words.encoder;
+  d_ = c_;
+  if (n_ >= kRehabSamples) ResetRehabRecording();  // too long a trial is dropped
+}
+
+// A trial is one rise, ended by a still frame or by the lowering that follows it.
+void RehabTest::concentricStep(float value, float angle) {
+  const double threshold = choices.displacementThreshold / 100.0;
+  if (c_ < d_) {
+    phase_ = 2;
+    if (concentricReached_) {
+      trial_.angleEnd = angle;
+      trial_.angleShift = 0;
+      trial_.lowest = 0;
+      trial_.length = n_;
+      store();
+    }
+    concentricReached_ = false;
+    c_ = 0;
+    n_ = 0;
+    trial_.angleStart = angle;
+  } else if (c_ > d_) {
+    phase_ = 1;
+    if (++n_ == 1) trial_.angleStart = angle;
+    const double x = displacement();
+    trial_.values[size_t(n_ - 1)] = value;
+    trial_.positions[size_t(n_ - 1)] = float(x);
+    if (x >= threshold) concentricReached_ = true;
+  } else {
+    if (phase_ == 1 && concentricReached_) {
+      trial_.lowest = 0;
+      trial_.angleShift = 0;
+      trial_.angleEnd = angle;
+      trial_.length = n_;
+      store();
+    }
+    phase_ = 0;
+    concentricReached_ = false;
+    c_ = 0;
+    n_ = 0;
+  }
+}
+
+// A trial is a lowering of at least the threshold followed by a rise of at least the threshold
+// above the lowest point. The displacements run from 0 at the start of the lowering; the store
+// shifts them so that the lowest point is 0. A displacement is read when the sample is written,
+// so a lowering that follows a stored trial at once starts again from 0.
+void RehabTest::eccentricConcentricStep(float value, float angle) {
+  const double threshold = choices.displacementThreshold / 100.0;
+  const auto sample = [&] {
+    const double x = displacement();
+    trial_.values[size_t(n_ - 1)] = value;
+    trial_.positions[size_t(n_ - 1)] = float(x);
+    trial_.lowest = std::min(trial_.lowest, float(x));
+    return x;
+  };
+  if (c_ < d_) {
+    if (eccentricReached_ && concentricReached_) {
+      trial_.angleEnd = angle;
+      trial_.length = n_;
+      store();
+      c_ = 0;
+      n_ = 0;
+      trial_.lowest = kLowestMark;
+      stillCount_ = 0;
+      eccentricReached_ = false;
+    }
+    phase_ = 2;
+    if (++n_ == 1) trial_.angleStart = angle;
+    if (std::fabs(sample()) >= threshold) eccentricReached_ = true;
+    concentricReached_ = false;
+    stillCount_ = 0;
+  } else if (c_ > d_) {
+    if (phase_ == 2) trial_.angleShift = angle;
+    phase_ = 1;
+    if (eccentricReached_) {
+      ++n_;
+      if (sample() - trial_.lowest >= threshold) concentricReached_ = true;
+    } else {  // a rise without a lowering before it
+      c_ = 0;
+      n_ = 0;
+      trial_.lowest = kLowestMark;
+      stillCount_ = 0;
+    }
+  } else if (phase_ == 1) {
+    if (eccentricReached_ && concentricReached_) {
+      trial_.angleEnd = angle;
+      trial_.length = n_;
+      store();
+      phase_ = 0;
+      clearRepetition();
+    }
+  } else if (phase_ == 2) {
+    if (++stillCount_ > 1) phase_ = 0;  // the samples stay: a rise may still follow
+  } else {
+    clearRepetition();
+  }
+}
+
+void RehabTest::clearRepetition() {
+  eccentricReached_ = false;
+  concentricReached_ = false;
+  c_ = 0;
+  trial_.lowest = kLowestMark;
+  n_ = 0;
+  stillCount_ = 0;
+}
+
+// Between START and STOP, the force from the frame after the one that passed the threshold.
+void RehabTest::isometricStep(float angle) {
+  velocity_ = 0;
+  if (!recording_) return;
+  if (!measuring_) {
+    if (force_ >= choices.forceThreshold) {
+      measuring_ = true;
+      tell("Measuring...");
+    }
+    return;
+  }
+  ++n_;
+  trial_.values[size_t(n_ - 1)] = force_;
+  trial_.positions[size_t(n_ - 1)] = 0;
+  if (choices.useAngle1) {
+    trial_.angleEnd = std::max(trial_.angleEnd, angle);
+    trial_.angleStart = std::min(trial_.angleStart, angle);
+  } else {
+    trial_.angleEnd = 0;
+    trial_.angleStart = 0;
+  }
+  if (n_ >= kRehabSamples) {
+    startStop_ = kRunning;
+    ToggleRehabTest();
+  }
+}
+
+void RehabTest::unitLost() {
+  if (choices.type == RehabType::Isometric) {
+    if (!recording_) return;
+    startStop_ = kRunning;
+    ToggleRehabTest();
+    return;
+  }
+  phase_ = 0;
+  d_ = 0;
+  clearRepetition();
+}
+
+void RehabTest::ResetRehabRecording() {
+  recording_ = false;
+  concentricReached_ = false;
+  eccentricReached_ = false;
+  measuring_ = false;
+  n_ = 0;
+  trial_.angleStart = kAngleStartMark;
+  trial_.angleEnd = kAngleEndMark;
+}
+
+void RehabTest::ToggleRehabTest() {
+  startStop_ = startStop_ == kRunning ? kStopped : kRunning;
+  if (hooks.startStop) hooks.startStop(startStop_);
+  if (startStop_ == kRunning && !recording_) {
+    ResetRehabRecording();
+    recording_ = true;
+  } else if (startStop_ == kStopped && recording_) {
+    trial_.length = n_;
+    n_ = 0;
+    recording_ = false;
+    tell("Ready");
+    if (trial_.length > 10) store();
+  }
+}
+
+void RehabTest::zeroChannel1() {
+  calibration.channel1.zeroShift = int32_t(last_.ad1) - calibration.channel1.sensorOffset;
+}
+
+void RehabTest::zeroChannel2() {
+  calibration.channel2.zeroShift = int32_t(last_.ad2) - calibration.channel2.sensorOffset;
+}
+
+void RehabTest::store() {
+  if (!list) return;
+  if (StoreRehabTrial(trial_, choices, header, clock_, *list) == RehabStored::ListFull)
+    tell("Maximum number of tests reached");
+}
+
+void RehabTest::tell(const char* text) {
+  if (hooks.info) hooks.info(PromptService::translate(QString::fromLatin1(text)));
+}
+
+}  // namespace kinovar::multichannel_test

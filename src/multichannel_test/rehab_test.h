@@ -1,0 +1,111 @@
+// The rehab test's acquisition without its window: each frame's encoder, analogue and angle words
+// become the force, the joint angle and the velocity; the dynamic variants cut the encoder's
+// movement into trials (12: one rise; 13: a lowering followed by a rise), the isometric test
+// records the force between START and STOP from the moment it passes the force threshold; every
+// finished trial goes to StoreRehabTrial (rehab_store.h). The window sets the choices, header and
+// calibration, feeds frames through ReadRehabFrames (rehab_reader.h), calls the button
+// operations, and connects the hooks to its live graphs, information line and START/STOP button.
+//
+// Everything runs on the window's thread, in its timer event or its button handlers.
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "multichannel_test/rehab_choices.h"
+#include "multichannel_test/rehab_store.h"
+#include "trials/test_clock.h"
+
+namespace kinovar::multichannel_test {
+
+// The words of one frame this test reads.
+struct RehabWords {
+  uint16_t encoder = 0;
+  uint16_t ad1 = 0;
+  uint16_t ad2 = 0;
+  uint16_t angle = 0;
+};
+
+struct RehabHooks {
+  // The live graphs, fed every frame in this order whether their windows are open or not.
+  std::function<void(float)> velocityUpdate;   // VelUpdate, m/s
+  std::function<void(float)> loadTraceUpdate;  // LoadtraceUpdate, N
+  std::function<void(float)> forceUpdate;      // F1Update, N
+  std::function<void(float)> angleUpdate;      // ANG1Update, degrees
+  std::function<void(const QString&)> info;    // ?INFOSTRING
+  // ?BUTTONSTARTSTOP: 1 running (shows "STOP" in red), 2 stopped (shows "START" in green).
+  std::function<void(int32_t)> startStop;
+};
+
+class RehabTest {
+ public:
+  static constexpr int32_t kRunning = 1;
+  static constexpr int32_t kStopped = 2;
+
+  explicit RehabTest(trials::TestClock clock = trials::TestClock::system());
+
+  RehabChoices choices;
+  RehabHeader header;
+  RehabCalibration calibration;
+  RehabHooks hooks;
+  RehabTrialList* list = nullptr;  // the window's list; no trial is stored without one
+
+  // One frame: force, angle, the step of the test type, the live graphs.
+  void onFrame(const RehabWords& words);
+  // The unit went away: an isometric trial stops as STOP stops it, a dynamic one is dropped.
+  void unitLost();
+
+  // Clears the trial in progress; phase, position and the lowest point stay.
+  void ResetRehabRecording();
+  // START/STOP of the isometric test.
+  void ToggleRehabTest();
+  // Zero A/D CH1 and CH2: the channel's count of the last frame read becomes its 0.
+  void zeroChannel1();
+  void zeroChannel2();
+  // Calibrate: the next frame's angle becomes the target angle.
+  void calibrateAngle() { calibrationPending_ = true; }
+
+  float velocity() const { return velocity_; }
+  float force() const { return force_; }
+  float angle() const { return angle_; }
+  int32_t startStopState() const { return startStop_; }
+  bool recording() const { return recording_; }
+  bool measuring() const { return measuring_; }
+  int32_t samples() const { return n_; }
+  const RehabTrial& trial() const { return trial_; }
+  const trials::TestClock& clock() const { return clock_; }
+
+ private:
+  float forceOf(const RehabWords& words) const;
+  float angleOf(const RehabWords& words);
+  void dynamicStep(const RehabWords& words);
+  void concentricStep(float value, float angle);
+  void eccentricConcentricStep(float value, float angle);
+  void isometricStep(float angle);
+  double displacement() const;
+  void clearRepetition();
+  void store();
+  void tell(const char* text);
+
+  trials::TestClock clock_;
+  RehabTrial trial_;
+  RehabWords last_;
+  bool calibrationPending_ = false;
+
+  uint16_t previousEncoder_ = 0;
+  int32_t c_ = 0;  // encoder counts since the phase or repetition began
+  int32_t d_ = 0;  // c_ after the previous frame
+  int32_t phase_ = 0;  // 0 idle, 1 rising, 2 lowering
+  bool concentricReached_ = false;
+  bool eccentricReached_ = false;
+  int32_t stillCount_ = 0;
+  int32_t n_ = 0;  // samples in the trial buffers
+  bool recording_ = false;
+  bool measuring_ = false;
+  int32_t startStop_ = kStopped;
+  float velocity_ = 0;
+  float force_ = 0;
+  float angle_ = 0;
+};
+
+}  // namespace kinovar::multichannel_test
