@@ -105,7 +105,14 @@ PromptButton showMessageBox(const PromptRequest& request) {
 PromptButton PromptService::ask(const PromptRequest& request) {
   qCInfo(promptLog).noquote() << "prompt:" << request.text;
   if (closing) return cancellingChoice(request);
-  return answerer() ? answerer()(request) : showMessageBox(request);
+  // Translated here, once, so a scripted answer meets the words the box would show.
+  PromptRequest shown = request;
+  if (request.translateTexts) {
+    shown.title = translate(request.title);
+    shown.text = translate(request.text);
+    shown.translateTexts = false;
+  }
+  return answerer() ? answerer()(shown) : showMessageBox(shown);
 }
 
 PromptButton PromptService::ask(const QString& text, const QString& title, PromptIcon icon,
