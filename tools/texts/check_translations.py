@@ -28,7 +28,8 @@ import scan_texts  # noqa: E402
 from cpp_literals import literals  # noqa: E402
 from make_language_tables import LANGUAGES  # noqa: E402
 
-_PLACEHOLDER = re.compile(r"%%|%[1-9]|%[-+ 0#]*\d*(?:\.\d+)?[dfsuxgeic]")
+# %1 to %9 (QString::arg), printf's (%3.1f, %d), %% and the table layer's %File, %Key ...
+_PLACEHOLDER = re.compile(r"%%|%[1-9]|%[-+ 0#]*\d*(?:\.\d+)?[dfsuxgeic]\b|%[A-Z][A-Za-z]+")
 
 
 def placeholders(text: str) -> list[str]:

@@ -119,7 +119,7 @@ def literals(source: str) -> list[Literal]:
             else:
                 frames = [Frame(f.kind, f.name, f.argument, f.designator, f.assigned) for f in stack
                           if not (f.kind == "call" and f.name in WRAPPERS)]
-                last_literal = Literal(value, line, frames, stack[-1].assigned)
+                last_literal = Literal(value, line, frames, frames[-1].assigned)
                 found.append(last_literal)
             previous = [previous[-1], ("string", value)]
             continue
@@ -136,7 +136,8 @@ def literals(source: str) -> list[Literal]:
             elif value == "{":
                 prev_kind, prev_value = previous[-1]
                 before_kind, before_value = previous[-2]
-                if prev_kind == "ident" and before_value not in _TYPE_KEYWORDS and prev_value not in _BLOCK_AFTER:
+                if prev_kind == "ident" and before_value not in _TYPE_KEYWORDS and \
+                        prev_value not in _BLOCK_AFTER and prev_value not in _TYPE_KEYWORDS:
                     stack.append(Frame("init", prev_value))
                 elif prev_value in ("=", ",", "(", "{", "return", "[") and prev_kind != "string":
                     stack.append(Frame("init", ""))

@@ -30,7 +30,8 @@ SKIPPED_FOLDERS = {"livepage", "pch"}
 # Files that hold names and stored data, never shown texts: table declarations, SQL, device and
 # folder names, and the standard exercises and sports, which each language file holds in its own words.
 SKIPPED_FILES = {"src/link/port_paths.cpp", "src/platform/program_folder.cpp", "src/tables/reference_files.cpp",
-                 "src/tables/table_sql.cpp", "src/tables/cascade.cpp"}
+                 "src/tables/table_sql.cpp", "src/tables/cascade.cpp",
+                 "src/setup/window_positions.cpp"}
 SKIPPED_PREFIXES = ("src/tables/catalogue/",)
 # Tables whose members hold texts only at some positions: the menu's items (text, status-bar message).
 FILE_POSITIONS = {"src/shell/menu_definition.cpp": {3, 4}}
@@ -70,9 +71,15 @@ _FILE_NAME = re.compile(r"(\\|/|\.(tps|htm|html|png|gif|wav|txt|db|dat|rep|xlsx|
 _SQL = re.compile(r"^\s*(SELECT|INSERT|UPDATE|DELETE|CREATE|DROP|PRAGMA|ALTER|BEGIN|COMMIT|ROLLBACK|WITH)\b")
 
 
+# Names that read like words: a settings group, a property.
+NAMES = {"Globals", "picture"}
+
+
 def looks_shown(text: str) -> bool:
     """Whether a literal in a table member reads as words for a person rather than a name."""
     stripped = text.strip()
+    if stripped in NAMES:
+        return False
     if not stripped or not re.search(r"[A-Za-z]", stripped):
         return False
     if stripped.startswith("@") or _FIELD_LABEL.match(stripped) or _SQL.match(stripped):
@@ -86,8 +93,8 @@ def looks_shown(text: str) -> bool:
             return False
         if re.search(r"[a-z][A-Z]", stripped) or re.search(r"[A-Za-z]\d|\d[A-Za-z]", stripped):
             return False  # CamelCase procedure names, table names (TRAIN1, Advanced1)
-        if stripped.isupper() and len(stripped) > 3:
-            return False  # table and object names
+        if stripped.isupper() and len(stripped) >= 3 or re.match(r"^[A-Z]{2,}[a-z]+$", stripped):
+            return False  # table, object and language codes (STDMachine, DEU)
     return True
 
 
@@ -129,7 +136,8 @@ def shown(literal: Literal) -> bool:
         if positions is not None and innermost.argument not in positions:
             return False
         return looks_shown(text)
-    if innermost.kind == "block" and literal.assigned in SHOWN_MEMBERS:
+    # A text member set by assignment, or a named constant of a file (kAir = "Air machine details").
+    if innermost.kind == "block" and (literal.assigned in SHOWN_MEMBERS or re.match(r"^k[A-Z]", literal.assigned)):
         return looks_shown(text)
     return False
 
