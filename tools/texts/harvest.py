@@ -19,6 +19,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import po_files  # noqa: E402
+from cpp_literals import literals  # noqa: E402
 
 SKIPPED = 77
 
@@ -35,6 +36,19 @@ def harvested(folder: Path) -> tuple[dict[str, int], int]:
         finally:
             db.close()
     return texts, len(files)
+
+
+def literals_under(folder: Path) -> set[str]:
+    found: set[str] = set()
+    for path in folder.rglob("*"):
+        if path.suffix in (".cpp", ".h") and path.is_file():
+            found |= {po_files.source_key(l.text) for l in literals(path.read_text(encoding="utf-8", errors="replace"))}
+    return found
+
+
+def made_up_by_tests(texts: set[str], root: Path) -> set[str]:
+    """The texts a test writes itself (a scripted prompt, a window of its own) and the program never."""
+    return (texts & literals_under(root / "tests")) - literals_under(root / "src")
 
 
 def main() -> int:
@@ -55,8 +69,11 @@ def main() -> int:
         return 0
     texts, processes = harvested(folder)
     catalogue = {e.source for e in po_files.read(args.pot)}
-    missing = sorted(t for t in texts if po_files.source_key(t) not in catalogue)
-    print(f"{len(texts)} texts shown by {processes} test processes; {len(missing)} not in {args.pot.name}")
+    missing = {t for t in texts if po_files.source_key(t) not in catalogue}
+    own = made_up_by_tests(missing, Path(__file__).resolve().parent.parent.parent)
+    missing = sorted(missing - own)
+    print(f"{len(texts)} texts shown by {processes} test processes ({len(own)} of the tests' own left out); "
+          f"{len(missing)} not in {args.pot.name}")
     for text in missing:
         print(f"  not in the catalogue: {text!r}")
     if missing:
