@@ -3,6 +3,7 @@
 // language. A picture of each frame is left in the build folder (language_pictures/) to look at.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMenuBar>
 
@@ -76,6 +77,7 @@ TEST_P(LanguageStart, TheFrameMenusCaptionsAndFixedTextsReadInTheLanguage) {
   for (int code = 1; code <= 13; ++code) EXPECT_LE(fixedTexts().loadTestType(code).size(), 20);
   for (int code = 1; code <= 2; ++code) EXPECT_LE(fixedTexts().phase(code).size(), 20);
 
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // laid out with the translated texts
   QDir pictures(QDir::current().filePath(QStringLiteral("language_pictures")));
   pictures.mkpath(QStringLiteral("."));
   EXPECT_TRUE(frame->grab().save(pictures.filePath(QStringLiteral("main_frame_%1.png").arg(language.code))));
