@@ -30,6 +30,7 @@ SKIPPED_FOLDERS = {"livepage", "pch"}
 # Files that hold names and stored data, never shown texts: table declarations, SQL, device and
 # folder names, and the standard exercises and sports, which each language file holds in its own words.
 SKIPPED_FILES = {"src/link/port_paths.cpp", "src/platform/program_folder.cpp", "src/tables/reference_files.cpp",
+                 "src/tables/standard_exercises.cpp",
                  "src/tables/table_sql.cpp", "src/tables/cascade.cpp",
                  "src/setup/window_positions.cpp"}
 SKIPPED_PREFIXES = ("src/tables/catalogue/",)
