@@ -92,11 +92,8 @@ def tokens(source: str):
     """(kind, value, line) for every token that matters; comments and preprocessor lines dropped."""
     line = 1
     for m in _TOKEN.finditer(source):
-        kind = m.lastgroup if m.lastgroup not in ("delim", "body") else None
-        for name in ("comment", "preprocessor", "raw", "string", "char", "ident", "number", "punct", "space"):
-            if m.group(name) is not None:
-                kind = name
-                break
+        kind = next(name for name in ("comment", "preprocessor", "raw", "string", "char", "ident", "number", "punct",
+                                      "space") if m.group(name) is not None)
         text = m.group(0)
         if kind == "string":
             yield "string", _unescape(m.group("body")), line
@@ -123,8 +120,6 @@ def literals(source: str) -> list[Literal]:
                 found.append(last_literal)
             previous = [previous[-1], ("string", value)]
             continue
-        if kind == "ident" and previous[-1] == ("punct", "."):
-            pass
         if kind == "punct":
             if value == "(":
                 name = previous[-1][1] if previous[-1][0] == "ident" else ""

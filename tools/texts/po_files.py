@@ -86,7 +86,6 @@ def read_with_head(text: str) -> tuple[list[Entry], list[str]]:
     current: Entry | None = None
     target = None  # "msgid" or "msgstr" while continuation lines follow
     seen_entry = False
-    start = 0
     for number, raw in enumerate(text.splitlines(), start=1):
         line = raw.strip()
         if line.startswith('"'):
@@ -110,7 +109,6 @@ def read_with_head(text: str) -> tuple[list[Entry], list[str]]:
                 entries.append(current)
             current = Entry(_unquote(line[6:]), "", places, flags, number)
             places, flags, target = [], [], "msgid"
-            start = number
         elif line.startswith("msgstr "):
             if current is None:
                 raise ValueError(f"line {number}: msgstr without msgid")
@@ -120,7 +118,6 @@ def read_with_head(text: str) -> tuple[list[Entry], list[str]]:
             target = None if target == "msgstr" else target
     if current is not None and current.source:
         entries.append(current)
-    del start
     return entries, head
 
 

@@ -56,8 +56,7 @@ SHOWN_CALLS: dict[str, set[int] | None] = {
 
 # Members of layout tables and requests that hold shown texts (designated or assigned).
 SHOWN_MEMBERS = {
-    "caption", "title", "text", "prompt", "tip", "header", "viewTitle", "insertTitle", "changeTitle",
-    "insertTitle", "deleteTitle", "locatorTip", "chooserText", "select", "insert", "change", "remove",
+    "caption", "title", "text", "prompt", "tip", "header", "viewTitle", "insertTitle", "changeTitle", "deleteTitle", "locatorTip", "chooserText", "select", "insert", "change", "remove",
     "close", "statusTip", "toolTip", "message", "question", "negative", "label", "texts", "heading",
 }
 
@@ -107,10 +106,11 @@ def list_format_titles(text: str) -> list[str]:
     return [t for t in re.findall(r"~([^~]*)~", text) if t.strip()]
 
 
-def _call_argument(frame, text: str) -> bool:
-    positions = SHOWN_CALLS.get(frame.name, "absent")
-    if positions == "absent":
+def _call_argument(frame) -> bool:
+    """Whether the walk is in an argument of a call that takes shown texts there."""
+    if frame.name not in SHOWN_CALLS:
         return False
+    positions = SHOWN_CALLS[frame.name]
     return positions is None or frame.argument in positions
 
 
@@ -125,12 +125,12 @@ def shown(literal: Literal) -> bool:
         if innermost.name in TRANSLATING_CALLS:
             return innermost.argument in SHOWN_CALLS[innermost.name]
         # Makers and setters take names too (objectName, settings keys): only words count.
-        return _call_argument(innermost, text) and looks_shown(text)
+        return _call_argument(innermost) and looks_shown(text)
     if innermost.kind == "init":
         if innermost.designator:
             return innermost.designator in SHOWN_MEMBERS and looks_shown(text)
         # A list given directly to a call that takes texts: radios(name, title, {"A", "B"}).
-        if len(frames) >= 2 and frames[-2].kind == "call" and _call_argument(frames[-2], text):
+        if len(frames) >= 2 and frames[-2].kind == "call" and _call_argument(frames[-2]):
             return True
         # Members of a table given by position: the menu, columns, sort tabs, form entries.
         positions = FILE_POSITIONS.get(literal.file)
