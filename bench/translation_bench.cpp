@@ -9,6 +9,13 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "translation/language_install.h"
+#include "translation/language_table.h"
 #include "translation/tp_str.h"
 #include "translation/window_translator.h"
 
@@ -73,5 +80,60 @@ void BM_TranslateString(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tp.TranslateString(hit ? found : missing));
 }
 BENCHMARK(BM_TranslateString)->Arg(1)->Arg(0);
+
+// The largest shipped language table, written to a scratch file as the start installs it.
+class LargestTable {
+ public:
+  LargestTable() {
+    const kinovar::ShippedFile* largest = nullptr;
+    for (const kinovar::ShippedFile& file : kinovar::shippedLanguageTables())
+      if (!largest || file.size > largest->size) largest = &file;
+    path_ = dir_.filePath(QStringLiteral("largest.tps"));
+    QFile out(path_);
+    if (largest && out.open(QIODevice::WriteOnly))
+      out.write(reinterpret_cast<const char*>(largest->data), qint64(largest->size));
+  }
+  const QString& path() const { return path_; }
+
+ private:
+  QTemporaryDir dir_;
+  QString path_;
+};
+
+// The start's load of a language: the table opened, read in its own order and kept for lookups,
+// under its progress window (target 50 ms, wall time).
+void BM_LoadLargestLanguageTable(benchmark::State& state) {
+  const LargestTable table;
+  kinovar::TPStr tp;
+  for (auto _ : state) {
+    tp.TPStrInit(0);
+    tp.SetLanguageFile(table.path());
+    tp.LoadTranslations();
+    if (tp.size() == 0) state.SkipWithError("nothing loaded");
+  }
+  state.counters["texts"] = tp.size();
+}
+BENCHMARK(BM_LoadLargestLanguageTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline: bare SQLite reading the same rows into strings.
+void BM_BareSqliteReadingTheSameRows(benchmark::State& state) {
+  const LargestTable table;
+  int rows = 0;
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(table.path()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT SOURCE, REPLACEMENT FROM TP_ ORDER BY rowid", -1, &statement, nullptr);
+    QHash<QString, QString> texts;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+      texts.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))),
+                   QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1))));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    rows = int(texts.size());
+  }
+  state.counters["texts"] = rows;
+}
+BENCHMARK(BM_BareSqliteReadingTheSameRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -48,5 +48,6 @@ function(kinovar_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KINOVAR_SILENT=1"
-               TIMEOUT 300)
+               TIMEOUT 300
+               FIXTURES_REQUIRED text_harvest)
 endfunction()

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "platform/shown_text.h"
 #include "platform/window_owner.h"
 
 namespace kinovar {
@@ -113,7 +114,14 @@ PromptButton PromptService::ask(const PromptRequest& request) {
     Open() { ++openCount; }
     ~Open() { --openCount; }
   } open;
-  return answerer() ? answerer()(request) : showMessageBox(request);
+  // Translated here, once, so a scripted answer meets the words the box would show.
+  PromptRequest shown = request;
+  if (request.translateTexts) {
+    shown.title = translate(request.title);
+    shown.text = translate(request.text);
+    shown.translateTexts = false;
+  }
+  return answerer() ? answerer()(shown) : showMessageBox(shown);
 }
 
 int PromptService::openPrompts() { return openCount; }
@@ -137,14 +145,14 @@ QString PromptService::translate(const QString& text) {
 
 QString PromptService::caption(PromptButton button) {
   switch (button) {
-    case ButtonOk: return QStringLiteral("&OK");
-    case ButtonYes: return QStringLiteral("&Yes");
-    case ButtonNo: return QStringLiteral("&No");
-    case ButtonAbort: return QStringLiteral("&Abort");
-    case ButtonRetry: return QStringLiteral("&Retry");
-    case ButtonIgnore: return QStringLiteral("&Ignore");
-    case ButtonCancel: return QStringLiteral("&Cancel");
-    case ButtonHelp: return QStringLiteral("&Help");
+    case ButtonOk: return QString::fromLatin1(shownText("&OK"));
+    case ButtonYes: return QString::fromLatin1(shownText("&Yes"));
+    case ButtonNo: return QString::fromLatin1(shownText("&No"));
+    case ButtonAbort: return QString::fromLatin1(shownText("&Abort"));
+    case ButtonRetry: return QString::fromLatin1(shownText("&Retry"));
+    case ButtonIgnore: return QString::fromLatin1(shownText("&Ignore"));
+    case ButtonCancel: return QString::fromLatin1(shownText("&Cancel"));
+    case ButtonHelp: return QString::fromLatin1(shownText("&Help"));
     case ButtonNone: break;
   }
   return {};

@@ -13,6 +13,7 @@
 #include "shell/shell_services.h"
 #include "shell/version_check.h"
 #include "shell/window_entry_points.h"
+#include "translation/language_install.h"
 #include "tables/reference_files.h"
 #include "tables/relation_tree.h"
 #include "core/thread_context.h"
@@ -113,7 +114,7 @@ StartOutcome Shell::start() {
   if (handOverToRunningCopy(serviceName_)) return StartOutcome::HandedOver;
 
   QString error;
-  if (!ProgramFolder::prepare(&error) || !tables::installReferenceTables(&error)) {
+  if (!ProgramFolder::prepare(&error) || !tables::installReferenceTables(&error) || !installLanguageTables(&error)) {
     PromptService::tell(error, QStringLiteral("Kinovar"), PromptIcon::Hand);
     return StartOutcome::Failed;
   }

@@ -6,6 +6,7 @@
 
 #include "core/thread_context.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 
 namespace kinovar {
 
@@ -30,7 +31,7 @@ void tellNotYetAvailable() {
 }  // namespace
 
 QString WindowEntryPoints::notYetAvailableText() {
-  return QStringLiteral("This function is not yet available.");
+  return QString::fromLatin1(shownText("This function is not yet available."));
 }
 
 void WindowEntryPoints::provide(const QString& procedure, CallOpener opener) {

@@ -72,8 +72,10 @@ Text textOf(TableMessage message) {
 
 QString messageTitle(TableMessage message) { return QString::fromLatin1(textOf(message).title); }
 
-QString messageText(TableMessage message, const MessageFill& fill) {
-  QString text = QString::fromLatin1(textOf(message).text);
+namespace {
+
+// `text` with its places (%File, %Key ...) filled in.
+QString filled(const QString& text, const MessageFill& fill) {
   // %ErrorText first: a filled-in value may itself hold a '%' word and must not be replaced again.
   const std::pair<const char*, const QString*> places[] = {{"%ErrorText", &fill.errorText},
                                                            {"%File", &fill.file},
@@ -97,13 +99,27 @@ QString messageText(TableMessage message, const MessageFill& fill) {
   return result;
 }
 
+}  // namespace
+
+QString messageText(TableMessage message, const MessageFill& fill) {
+  return filled(QString::fromLatin1(textOf(message).text), fill);
+}
+
 PromptButton showMessage(TableMessage message, const MessageFill& fill) {
   const Text t = textOf(message);
-  const QString text = messageText(message, fill);
-  if (t.question)
-    return PromptService::ask(text, QString::fromLatin1(t.title), PromptIcon::Question, ButtonYes | ButtonNo,
-                              message == TableMessage::ConfirmDelete ? ButtonNo : ButtonYes);
-  PromptService::tell(text, QString::fromLatin1(t.title), PromptIcon::Exclamation);
+  // Translated before the values are filled in: the language table knows the text with its places.
+  PromptRequest request;
+  request.title = PromptService::translate(QString::fromLatin1(t.title));
+  request.text = filled(PromptService::translate(QString::fromLatin1(t.text)), fill);
+  request.translateTexts = false;
+  if (t.question) {
+    request.icon = PromptIcon::Question;
+    request.buttons = ButtonYes | ButtonNo;
+    request.defaultButton = message == TableMessage::ConfirmDelete ? ButtonNo : ButtonYes;
+    return PromptService::ask(request);
+  }
+  request.icon = PromptIcon::Exclamation;
+  PromptService::ask(request);
   return ButtonOk;
 }
 

@@ -113,6 +113,30 @@ bool LanguageTable::create(const QString& path, QString* error) {
   return true;
 }
 
+bool LanguageTable::addSources(const QString& path, const QStringList& sources, QString* error) {
+  if (!QFileInfo::exists(path) && !create(path, error)) return false;
+  const QByteArray name = QFile::encodeName(path);
+  sqlite3* db = nullptr;
+  sqlite3_stmt* insert = nullptr;
+  bool written = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                 sqlite3_busy_timeout(db, 2000) == SQLITE_OK &&
+                 sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                 sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO TP_ (SOURCE, REPLACEMENT) VALUES (?1, '')", -1,
+                                    &insert, nullptr) == SQLITE_OK;
+  for (const QString& source : sources) {
+    if (!written) break;
+    const QByteArray text = source.left(kFieldLength).toUtf8();
+    sqlite3_bind_text(insert, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    written = sqlite3_step(insert) == SQLITE_DONE;
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  written = written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!written && error) *error = lastError(db);
+  sqlite3_close(db);  // an open transaction is rolled back
+  return written;
+}
+
 int64_t LanguageTable::count() {
   if (!db_) return -1;
   sqlite3_stmt* statement = nullptr;

@@ -3,6 +3,7 @@
 // those two columns are accepted, and every statement is fixed text.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 struct sqlite3;
@@ -29,6 +30,9 @@ class LanguageTable {
 
   // Creates an empty language table at `path` (which must not exist yet).
   static bool create(const QString& path, QString* error);
+  // Adds each of `sources` with a blank replacement to the table at `path` (created when missing),
+  // leaving the records it holds; one transaction.
+  static bool addSources(const QString& path, const QStringList& sources, QString* error);
 
   // The number of records, or -1 when it cannot be counted.
   int64_t count();

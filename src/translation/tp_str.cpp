@@ -69,18 +69,43 @@ void TPStr::TPStrInit(unsigned flags) {
 
 void TPStr::TPStrKill() {
   std::lock_guard guard(lock_);
+  if (initialized_) PrepareExport();
   replacements_.clear();
+  notFound_.clear();
   initialized_ = false;
 }
 
 void TPStr::SetFlags(unsigned flags) {
   loadFlag_ = (flags & LoadFlag) != 0;
+  exportFlag_ = (flags & ExportFlag) != 0;
   offFlag_ = (flags & OffFlag) != 0;
+}
+
+QStringList TPStr::notFound() const {
+  std::lock_guard guard(lock_);
+  QStringList texts(notFound_.cbegin(), notFound_.cend());
+  texts.sort();
+  return texts;
+}
+
+bool TPStr::PrepareExport() {
+  std::lock_guard guard(lock_);
+  if (!exportFlag_ || notFound_.isEmpty()) return true;
+  const QString path = ProgramFolder::resolve(exportPath_.trimmed().isEmpty() ? fullPath_ : exportPath_);
+  if (path.isEmpty()) return false;
+  QString error;
+  if (!LanguageTable::addSources(path, notFound(), &error)) {
+    writeLog(QStringLiteral("Error 4: ") + error);
+    return false;
+  }
+  notFound_.clear();
+  return true;
 }
 
 void TPStr::InitQueues() {
   std::lock_guard guard(lock_);
   replacements_.clear();
+  notFound_.clear();
   initialized_ = true;
 }
 
@@ -184,8 +209,11 @@ QString TPStr::TranslateString(const QString& text) const {
   std::lock_guard guard(lock_);
   // Checked again under the lock: TPStrKill may have run on another thread meanwhile.
   if (!initialized_) return trimmed;
-  const auto found = replacements_.constFind(lookupKey(text));
-  return found != replacements_.cend() ? *found : trimmed;
+  const QString key = lookupKey(text);
+  const auto found = replacements_.constFind(key);
+  if (found != replacements_.cend()) return *found;
+  if (exportFlag_) notFound_.insert(key);
+  return trimmed;
 }
 
 QString TPStr::TranslateListFormat(const QString& format) const {

@@ -6,6 +6,7 @@
 // a window that asks for a text during the load gets it once the load has ended.
 #pragma once
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -21,8 +22,9 @@ class LanguageTable;
 class TPStr {
  public:
   enum Flag : unsigned {
-    LoadFlag = 0x01,  // load the language table while initialising
-    OffFlag = 0x10,   // translation switched off: texts pass through unchanged
+    LoadFlag = 0x01,    // load the language table while initialising
+    ExportFlag = 0x02,  // keep the texts that have no translation and write them out at release
+    OffFlag = 0x10,     // translation switched off: texts pass through unchanged
   };
 
   // Milliseconds from any fixed origin; paces the load (tests give their own).
@@ -43,7 +45,8 @@ class TPStr {
   // Sets the object up with `flags`; with LoadFlag the table named by DefaultExportName is
   // loaded at once (it is created empty when missing).
   void TPStrInit(unsigned flags);
-  // Releases the translations: afterwards every text passes unchanged.
+  // Releases the translations, writing out the texts kept without a translation first (ExportFlag):
+  // afterwards every text passes unchanged.
   void TPStrKill();
   void SetFlags(unsigned flags);
   // Makes the translations available (empty): lookups may run.
@@ -54,6 +57,15 @@ class TPStr {
   void SetLanguageFile(const QString& declaredName);
   void DefaultExportName();
   const QString& languageFile() const { return fullPath_; }
+  // Names the table the texts without a translation go to; empty: the language table itself.
+  void SetExportFile(const QString& path) { exportPath_ = path; }
+
+  // The texts asked for and not found while ExportFlag is set, each by its first 255 characters.
+  QStringList notFound() const;
+  // Writes the texts kept without a translation into the export table (a language table: each
+  // text a record with a blank replacement, added when the table lacks it) and forgets them.
+  // False when the table cannot be written; the texts are kept then.
+  bool PrepareExport();
 
   // Opens the language table for loading; logs the outcome to kLogFile. A missing table is
   // created empty.
@@ -87,9 +99,12 @@ class TPStr {
   mutable std::recursive_mutex lock_;
   std::atomic<bool> initialized_{false};
   bool loadFlag_ = false;
+  std::atomic<bool> exportFlag_{false};
   std::atomic<bool> offFlag_{false};
   QString fullPath_;
+  QString exportPath_;
   QHash<QString, QString> replacements_;
+  mutable QSet<QString> notFound_;
   Clock clock_;
 };
 

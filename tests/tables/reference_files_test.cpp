@@ -1,6 +1,7 @@
 // The reference files a first start installs in the lang folder.
 #include "tables/reference_files.h"
 #include "tables/sqlite_database.h"
+#include "tables/standard_exercises.h"
 #include "tables/table_access.h"
 #include "core/thread_context.h"
 #include "platform/prompt.h"
@@ -10,6 +11,9 @@
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <set>
 
 namespace kinovar::tables {
 namespace {
@@ -84,8 +88,6 @@ TEST_F(ReferenceFiles, EveryLanguageGetsItsFilesWithTheOwnExerciseFirst) {
     SCOPED_TRACE(code.toStdString());
     language() = code;
     ASSERT_TRUE(read("STDMachine", 1));
-    EXPECT_EQ(record("STDMachine").text(dictionary_.table(u"STDMachine")->field(u"MACHINE")),
-              QStringLiteral("Own exercise"));
     EXPECT_TRUE(read("STDMachine", 2));
     EXPECT_TRUE(read("Sport", 1));
   }
@@ -100,6 +102,62 @@ TEST_F(ReferenceFiles, EveryLanguageGetsItsFilesWithTheOwnExerciseFirst) {
   ASSERT_TRUE(sport.open());
   EXPECT_TRUE(sport.isReadOnly());
   sport.close();
+}
+
+TEST_F(ReferenceFiles, EveryLanguageHoldsTheSameExercisesAndSportsInItsOwnWords) {
+  ASSERT_TRUE(installReferenceTables(referenceTables(), nullptr));
+  const TableDef* exercises = dictionary_.table(u"STDMachine");
+  const TableDef* sports = dictionary_.table(u"Sport");
+  struct Expected {
+    QString code, ownExercise, legPress, football;
+  };
+  const Expected languages[] = {{"ENU", "Own exercise", "Leg press", "Football"},
+                                {"DEU", "Eigene Übung", "Beinpresse", "Fußball"},
+                                {"ITA", "Esercizio proprio", "Leg press", "Calcio"},
+                                {"NOR", "Egen øvelse", "Beinpress", "Fotball"},
+                                // French and Swedish read the files without a code: the English lists.
+                                {"", "Own exercise", "Leg press", "Football"}};
+  for (const Expected& expected : languages) {
+    SCOPED_TRACE(expected.code.toStdString());
+    language() = expected.code;
+    ASSERT_TRUE(read("STDMachine", 1));
+    EXPECT_EQ(record("STDMachine").text(exercises->field(u"MACHINE")), expected.ownExercise);
+    ASSERT_TRUE(read("STDMachine", 2));
+    EXPECT_EQ(record("STDMachine").text(exercises->field(u"MACHINE")), expected.legPress);
+    ASSERT_TRUE(read("Sport", 4));
+    EXPECT_EQ(record("Sport").text(sports->field(u"SPORT")), expected.football);
+    // Ids and kinds are those of the one source, in every file alike.
+    for (const StandardExerciseRow& row : standardExercises()) {
+      ASSERT_TRUE(read("STDMachine", row.id)) << row.id;
+      EXPECT_EQ(record("STDMachine").get<qint64>(exercises->field(u"MACHINETYPE")), row.kind) << row.id;
+      EXPECT_LE(record("STDMachine").text(exercises->field(u"MACHINE")).size(), 30);
+    }
+    for (const SportRow& row : standardSports()) EXPECT_TRUE(read("Sport", row.id)) << row.id;
+  }
+  EXPECT_GE(standardSports().size(), 30u);
+  EXPECT_LE(standardSports().size(), 40u);
+  std::set<int> kinds;
+  for (const StandardExerciseRow& row : standardExercises()) kinds.insert(row.kind);
+  EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(ReferenceFiles, AFileOfAnEarlierBuildIsWrittenAgain) {
+  ASSERT_TRUE(installReferenceTables(referenceTables(), nullptr));
+  // An earlier build wrote lang\STDDEU with the English names and no stamp.
+  const QString path = home_.path(QStringLiteral("lang/stddeu"));
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE \"STDMachine\" SET \"MACHINE\" = 'Leg press' WHERE \"STDMACHINEID\" = 2;"
+                           "PRAGMA user_version = 0;", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  Databases::closeAll();
+  ASSERT_TRUE(installReferenceTables(referenceTables(), nullptr));
+  language() = QStringLiteral("DEU");
+  ASSERT_TRUE(read("STDMachine", 2));
+  EXPECT_EQ(record("STDMachine").text(dictionary_.table(u"STDMachine")->field(u"MACHINE")), QStringLiteral("Beinpresse"));
 }
 
 TEST_F(ReferenceFiles, AFileThatExistsIsKeptAsItIs) {

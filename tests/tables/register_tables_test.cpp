@@ -1,6 +1,8 @@
 #include "tables/catalogue/catalogue.h"
 #include "tables/dictionary.h"
 #include "tables/name_variables.h"
+#include "tables/reference_files.h"
+#include "tables/standard_exercises.h"
 #include "tables/table_access.h"
 #include "core/thread_context.h"
 #include "support/temp_home.h"
@@ -264,6 +266,23 @@ TEST_F(RegisterTablesStoredTest, StandardExerciseMustBeInTheCurrentLanguageFile)
   setLanguageCode(QStringLiteral("DEU"));
   machine.record().set(id, stored);
   EXPECT_FALSE(machine.checkField(id, false));
+}
+
+TEST_F(RegisterTablesStoredTest, EveryShippedStandardExercisePassesTheCheckInEveryLanguage) {
+  QDir(home.root()).mkpath(QStringLiteral("lang"));
+  QString error;
+  ASSERT_TRUE(installReferenceTables(&error)) << error.toStdString();
+  const QString before = LanguageCode();
+  TableAccess& machine = TableAccess::of(u"MACHINE");
+  const FieldDef* id = machine.field(u"MAC:STDMACHINEID");
+  for (const QString& code : referenceLanguageCodes()) {
+    setLanguageCode(code.isEmpty() ? QStringLiteral("   ") : code);
+    for (const StandardExerciseRow& row : standardExercises()) {
+      machine.record().set(id, row.id);
+      EXPECT_TRUE(machine.checkField(id, false)) << code.toStdString() << " " << row.id;
+    }
+  }
+  setLanguageCode(before);
 }
 
 TEST_F(RegisterTablesStoredTest, NewEmgSetupsStartWithMaximaOne) {

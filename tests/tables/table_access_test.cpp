@@ -1,5 +1,6 @@
 #include "tables/table_messages.h"
 #include "table_fixture.h"
+#include "platform/prompt.h"
 
 namespace kinovar::tables::testing {
 namespace {
@@ -373,6 +374,22 @@ TEST(TableMessagesTest, PlaceHoldersAreFilledOnce) {
             QStringLiteral("Attempts to automatically number this record have failed.|File: ATHLETE|Key: "
                            "ATH:AthIdCodeKey|Error: disk %File full.|Try Again?"));
   EXPECT_EQ(messageTitle(TableMessage::TransactionCancelled), QStringLiteral("Transaction cancelled"));
+}
+
+TEST(TableMessagesTest, AreTranslatedWithTheirPlacesBeforeTheValuesGoIn) {
+  PromptService::setTranslator([](const QString& text) {
+    if (text == QLatin1String("File %File could not be opened.  Error: %ErrorText."))
+      return QStringLiteral("Die Datei %File konnte nicht geöffnet werden.  Fehler: %ErrorText.");
+    if (text == QLatin1String("File Access Error")) return QStringLiteral("Fehler beim Dateizugriff");
+    return text;
+  });
+  ScriptedPrompts prompts;
+  showMessage(TableMessage::FileAccess, MessageFill{QStringLiteral("lang\\STDENU"), QStringLiteral("no folder")});
+  PromptService::setTranslator({});
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].title, QStringLiteral("Fehler beim Dateizugriff"));
+  EXPECT_EQ(prompts.shown()[0].text,
+            QStringLiteral("Die Datei lang\\STDENU konnte nicht geöffnet werden.  Fehler: no folder."));
 }
 
 }  // namespace

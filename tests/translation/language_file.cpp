@@ -45,4 +45,12 @@ void writeLanguageFile(const QString& path, const std::vector<LanguageRow>& rows
   sqlite3_close(db);
 }
 
+void stampLanguageFile(const QString& path, int stamp) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+  const QByteArray sql = "PRAGMA user_version = " + QByteArray::number(stamp);
+  EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
 }  // namespace kinovar::testing

@@ -13,5 +13,7 @@ using LanguageRow = std::pair<QVariant, QVariant>;
 // Creates `path` with the table TP_ and the rows in order; `uniqueKey` false leaves out the key,
 // as a hand-made file might.
 void writeLanguageFile(const QString& path, const std::vector<LanguageRow>& rows, bool uniqueKey = true);
+// Sets the stamp a table carries (SQLite's user_version).
+void stampLanguageFile(const QString& path, int stamp);
 
 }  // namespace kinovar::testing

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "language_file.h"
+#include "translation/language_table.h"
 #include "platform/program_folder.h"
 #include "support/temp_home.h"
 
@@ -205,6 +206,38 @@ TEST_F(TPStrTest, StartUpLoadsTheConfiguredLanguageOnly) {
   global.TPStrKill();
   EXPECT_EQ(TranslateString("&Yes"), "&Yes");
   global.TPStrInit(0);
+}
+
+// Source texts of a language table, in key order.
+QStringList sourcesIn(const QString& path) {
+  LanguageTable table;
+  QStringList sources;
+  if (table.open(path) != LanguageTable::OpenStatus::Opened) return sources;
+  QString source, replacement;
+  while (table.next(&source, &replacement)) sources << source;
+  sources.sort();
+  return sources;
+}
+
+TEST_F(TPStrTest, WithTheExportFlagKeepsTheTextsNotFoundAndWritesThemOutAtRelease) {
+  const QString exportFile = home.path("harvest.tps");
+  writeLanguageFile(exportFile, {{"Kept", ""}});
+  const QString longText = QString(300, 'x');
+  tp.TPStrInit(TPStr::ExportFlag);
+  tp.SetExportFile(exportFile);
+  tp.AddTranslation("Both", "Beide");
+  for (const QString& text : {QString("Both"), QString("Left  "), QString("Left"), QString("   "), longText})
+    tp.TranslateString(text);
+  // Found texts and blank ones are not kept; a long one by its first 255 characters.
+  EXPECT_EQ(tp.notFound(), QStringList({"Left", QString(255, 'x')}));
+  tp.TPStrKill();
+  EXPECT_EQ(sourcesIn(exportFile), QStringList({"Kept", "Left", QString(255, 'x')}));
+  EXPECT_TRUE(tp.notFound().isEmpty());
+
+  // Without the flag nothing is kept.
+  tp.TPStrInit(0);
+  tp.TranslateString("Right");
+  EXPECT_TRUE(tp.notFound().isEmpty());
 }
 
 TEST_F(TPStrTest, TranslatesTitlesAndTextPicturesOfListFormats) {

@@ -1,0 +1,94 @@
+// A start in each language on a fresh program folder: the shipped language table is installed and
+// loaded, and the main frame, its menus, the message-box captions and the fixed texts read in that
+// language. A picture of each frame is left in the build folder (language_pictures/) to look at.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenuBar>
+
+#include "shell/fixed_texts.h"
+#include "shell/main_frame.h"
+#include "shell/shell.h"
+#include "platform/prompt.h"
+#include "shell_fixture.h"
+#include "translation/tp_str.h"
+
+namespace kinovar {
+namespace {
+
+struct Language {
+  int id;
+  const char* code;
+  QStringList menuBar;  // the visible titles of the menu bar, in order
+  QString yes, no, both, contactTime;
+};
+
+const Language kLanguages[] = {
+    {1, "deu", {"&Datei", "&Berichte", "&Neuer Test", "&System", "&Hilfe"}, "&Ja", "&Nein", "Beide", "Kontaktzeit"},
+    {2, "ita", {"&File", "&Rapporti", "&Nuovo test", "&Sistema", "&Guida"}, "&Sì", "&No", "Entrambi",
+     "Tempo di contatto"},
+    {3, "fra", {"&Fichier", "&Rapports", "&Nouveau test", "&Système", "&Aide"}, "&Oui", "&Non", "Les deux",
+     "Temps de contact"},
+    {4, "nor", {"&Fil", "&Rapporter", "&Ny test", "&System", "&Hjelp"}, "&Ja", "&Nei", "Begge", "Kontakttid"},
+    {5, "swe", {"&Arkiv", "&Rapporter", "&Nytt test", "&System", "&Hjälp"}, "&Ja", "&Nej", "Båda", "Kontakttid"},
+};
+
+void PrintTo(const Language& language, std::ostream* out) { *out << language.code; }
+
+QStringList visibleMenuTitles(MainFrame* frame) {
+  QStringList titles;
+  for (QAction* action : frame->menuBar()->actions())
+    if (action->isVisible() && !action->isSeparator()) titles << action->text();
+  return titles;
+}
+
+class LanguageStart : public ::testing::TestWithParam<Language> {};
+
+TEST_P(LanguageStart, TheFrameMenusCaptionsAndFixedTextsReadInTheLanguage) {
+  const Language& language = GetParam();
+  testing::ShellFixture f;
+  ShellServices& services = shellServices();
+  const ShellServices real = defaultServices();
+  services.loadLanguage = real.loadLanguage;
+  services.translate = real.translate;
+  services.translateWindow = real.translateWindow;
+  services.installPromptTranslation = real.installPromptTranslation;
+  f.setGlobal("KVType", QStringLiteral("2"));
+  f.setGlobal("LanguageId", QString::number(language.id));
+  ScriptedPrompts prompts;
+  Shell shell;
+  QTemporaryDir service;
+  shell.setServiceName(service.filePath(QStringLiteral("KINOVAR")));
+
+  ASSERT_EQ(shell.start(), StartOutcome::Running);
+  MainFrame* frame = shell.frame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_GT(TPStr::instance().size(), 500) << language.code;
+  EXPECT_EQ(visibleMenuTitles(frame), language.menuBar) << language.code;
+  EXPECT_EQ(PromptService::translate(PromptService::caption(ButtonYes)), language.yes);
+  EXPECT_EQ(PromptService::translate(PromptService::caption(ButtonNo)), language.no);
+  EXPECT_EQ(fixedTexts().side(1), language.both);
+  EXPECT_EQ(fixedTexts().phase(1), language.contactTime);
+
+  // Stored in fixed fields: every name fits its field in every language.
+  for (int code = 1; code <= 3; ++code) EXPECT_LE(fixedTexts().side(code).size(), 10) << fixedTexts().side(code).toStdString();
+  for (int code = 1; code <= 10; ++code) EXPECT_LE(fixedTexts().jumpType(code).size(), 5);
+  for (int code = 1; code <= 13; ++code) EXPECT_LE(fixedTexts().loadTestType(code).size(), 20);
+  for (int code = 1; code <= 2; ++code) EXPECT_LE(fixedTexts().phase(code).size(), 20);
+
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // laid out with the translated texts
+  QDir pictures(QDir::current().filePath(QStringLiteral("language_pictures")));
+  pictures.mkpath(QStringLiteral("."));
+  EXPECT_TRUE(frame->grab().save(pictures.filePath(QStringLiteral("main_frame_%1.png").arg(language.code))));
+
+  frame->close();
+  PromptService::setTranslator({});
+  TPStr::instance().TPStrKill();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageStart, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<Language>& param) { return std::string(param.param.code); });
+
+}  // namespace
+}  // namespace kinovar
