@@ -40,6 +40,9 @@ struct BuildCase {
   std::vector<std::map<QString, QVariant>> rows;
 };
 
+// The case's name where GoogleTest and CTest name the test.
+void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
+
 QVariant d(double v) { return v; }
 QString t(const char* text) { return QString::fromLatin1(text); }
 
@@ -140,6 +143,14 @@ const BuildCase kCases[] = {
        storeJumpSeries({.person = p, .type = 4, .date = kDay, .time = 10 * 360000, .duration = 15, .jumps = {{20, 30}}});
      },
      "JumpRep3a", {{{t("JMPR3A:EFFORT"), t("n/a")}, {t("JMPR3A:SPEEDENDURANCE"), t("n/a")}}}},
+    {"a rebound test of duration 0 has no speed-endurance value", JumpReportKind::ReboundJumps, true,
+     [](int p) {
+       storeSingleJump(cmj(p, 40.0f));
+       JumpSeries zero = rebound40(p);
+       zero.duration = 0;
+       storeJumpSeries(zero);
+     },
+     "JumpRep3a", {{{t("JMPR3A:EFFORT"), t("80.00")}, {t("JMPR3A:SPEEDENDURANCE"), t("n/a")}}}},
     {"a series: feedback level and mean height", JumpReportKind::Series, true,
      [](int p) {
        storeJumpSeries({.person = p, .type = 7, .date = kDay, .time = k9h, .duration = 10, .description = t("Five hops"),
