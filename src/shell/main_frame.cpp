@@ -13,18 +13,23 @@
 #include "core/picture.h"
 #include "shell/menu_definition.h"
 #include "shell/window_entry_points.h"
+#include "translation/tp_str.h"
+#include "platform/shown_text.h"
 
 namespace kinovar {
 
 namespace {
 
 // Seven names of nine characters from Sunday, as the weekday of a day number counts.
-constexpr const char kWeekdays[] = "Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ";
+// The status bar's day names, Sunday first (day % 7 == 0 is a Sunday), shown in the user's language.
+constexpr const char* kWeekdays[] = {shownText("Sunday"),   shownText("Monday"), shownText("Tuesday"),
+                                     shownText("Wednesday"), shownText("Thursday"), shownText("Friday"),
+                                     shownText("Saturday")};
 
 }  // namespace
 
 QString statusDateText(int32_t day) {
-  const QString name = QString::fromLatin1(kWeekdays + 9 * daytime::weekday(day), 9).trimmed();
+  const QString name = TranslateString(QString::fromLatin1(kWeekdays[daytime::weekday(day)]));
   return name + QStringLiteral(", ") + formatPicture(u"@D7", double(day));
 }
 

@@ -69,8 +69,9 @@ def main() -> int:
         return 0
     texts, processes = harvested(folder)
     catalogue = {e.source for e in po_files.read(args.pot)}
-    missing = {t for t in texts if po_files.source_key(t) not in catalogue}
-    own = made_up_by_tests(missing, Path(__file__).resolve().parent.parent.parent)
+    # "@S" pictures are looked up so a table can widen a text field; they are no texts to translate.
+    missing = {t for t in texts if po_files.source_key(t) not in catalogue and not t.upper().startswith("@S")}
+    own = made_up_by_tests(missing, Path(__file__).resolve().parent.parent.parent) if missing else set()
     missing = sorted(missing - own)
     print(f"{len(texts)} texts shown by {processes} test processes ({len(own)} of the tests' own left out); "
           f"{len(missing)} not in {args.pot.name}")
