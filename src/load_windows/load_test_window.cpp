@@ -53,7 +53,6 @@ using testkit::tr_;
 
 constexpr int kAllPersons = -599;
 
-
 // How the window starts the unit: the serial unit's muscle mode and its 500 Hz stream; the USB
 // units' stream of F frames with the encoder, the newer models in their force mode first.
 testkit::TestWindowSpec loadSpec() {

@@ -146,6 +146,7 @@ void TestWindow::changeMode(const LinkStartPlan& commands, std::function<void()>
 ReadTick TestWindow::readFrames() {
   ReadTick read = reader_.pull();
   noteStreamGap(read.overrun);
+  overrunTold_ = read.overrun;
   while (const std::optional<std::span<const uint8_t>> payload = reader_.next()) {
     // A frame skipped on the way to this one is a gap before it.
     noteStreamGap(false);
@@ -190,7 +191,7 @@ void TestWindow::tick() {
   if (spec_.usesUnit && !changingMode_) {
     const ReadTick read = readFrames();
     // A window whose readers take the frame reader themselves is told its gaps after the tick.
-    noteStreamGap(read.overrun);
+    noteStreamGap(read.overrun && !std::exchange(overrunTold_, false));
     // A unit that went away is said once; there is nothing more to poll.
     if (read.lost) tellLinkOutcome(LinkOutcome::Lost);
     if (read.lost || unitLink().unitHandle <= 0) stopPolling();

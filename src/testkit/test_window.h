@@ -190,6 +190,7 @@ class TestWindow : public QDialog {
   bool closeWaiting_ = false;
   bool finished_ = false;
   StreamGaps gaps_;
+  bool overrunTold_ = false;  // the base's readFrames() told this tick's overrun already
   uint64_t damagedSeen_ = 0;
   uint64_t droppedSeen_ = 0;
 };
