@@ -5,7 +5,8 @@
 // track of the force platform (Sway) and the position bar (Pos).
 //
 // A window stays open until the user closes it, whatever the test window does meanwhile; status()
-// is then false and open() opens it again. update() only appends to the graph's ring buffer, also
+// is then false and open() opens it again. When the test window finishes, the test kit forgets
+// every graph (resetAll), so samples and settings never pass from one test window to the next. update() only appends to the graph's ring buffer, also
 // while the window is closed, and never paints: the test window's tick calls refreshAll(), which
 // repaints each open window that got samples since its last paint, once. GUI thread only.
 #pragma once

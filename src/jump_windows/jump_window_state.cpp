@@ -65,7 +65,7 @@ void JumpTestWindow::OpenPlatformGraph() {
     charts::TranslatePlatform(1, tr_("Time[s]"));
     charts::TranslatePlatform(2, tr_("Force[N]"));
     charts::PlatformPutPos({setup_.platformX1, setup_.platformY1, setup_.platformX2, setup_.platformY2});
-    charts::GOPlatform(this, 0);
+    openGraph(charts::LiveFamily::Platform, {.lower = setup_.yMinF, .upper = setup_.yMaxF});
     applyGraphRange();
   }
   if (charts::PlatformStatus()) charts::PlatformResetTime();

@@ -214,6 +214,15 @@ int TestWindow::execModal(QDialog& dialog) {
 
 void TestWindow::trackGraph(charts::LiveFamily family, charts::GraphRect* rect) { graphs_.emplace_back(family, rect); }
 
+charts::LiveGraph& TestWindow::openGraph(charts::LiveFamily family, const GraphSetup& setup) {
+  charts::LiveGraph& graph = charts::LiveGraph::of(family);
+  graph.setSampleRate(setup.samplesPerSecond);
+  graph.scaleY(setup.lower, setup.upper);
+  if (graph.shape() == charts::LiveShape::Emg) graph.setEmgMode(setup.emgMode);
+  graph.open(this);
+  return graph;
+}
+
 void TestWindow::done(int result) {
   // Every way out (the close box, Esc, a button, a posted close) comes here.
   if (finished_) return QDialog::done(result);
@@ -277,6 +286,7 @@ void TestWindow::finish() {
     charts::LiveGraph& graph = charts::LiveGraph::of(family);
     if (graph.status()) *rect = graph.getPos();
   }
+  charts::LiveGraph::resetAll();
   settings_.writeBack();
   if (spec_.usesUnit && spec_.resetUnitOnClose && (linkStarted_ || startUnderWay)) ResetUnit();
   hold_.reset();

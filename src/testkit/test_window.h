@@ -148,6 +148,18 @@ class TestWindow : public QDialog {
 
   // A live graph whose rectangle the window keeps: read back into `rect` at close when open.
   void trackGraph(charts::LiveFamily family, charts::GraphRect* rect);
+  // What a live graph is told when a window opens it: the rate of its samples (the time axis) and
+  // the Y range, and for the EMG traces their mode.
+  struct GraphSetup {
+    double samplesPerSecond = 100;
+    float lower = 0;
+    float upper = 100;
+    charts::EmgMode emgMode = charts::EmgMode::Millivolt;
+  };
+  // Opens a live graph over the window, set up as told; an open one is set up again and left open.
+  // Every live graph is forgotten when the window finishes (samples, range, rate, mode), so nothing
+  // of one test carries into the next window's graphs.
+  charts::LiveGraph& openGraph(charts::LiveFamily family, const GraphSetup& setup);
   // The start plan, for a window whose start commands depend on its settings (readyToStart()).
   LinkStartPlan& linkStart() { return spec_.link; }
   // A mode change while the window runs: the serial texts (model 1) or the USB commands go out on

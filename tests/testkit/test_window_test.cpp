@@ -236,6 +236,28 @@ TEST_F(TestWindowTest, SettingsAndGraphRectanglesComeBackAtTheNextOpen) {
   EXPECT_EQ(probe().velRect, (GraphRect{60, 70, 360, 270}));
 }
 
+TEST_F(TestWindowTest, LiveGraphsOpenAsTheWindowSetsThemUpAndNothingOfThemCarriesIntoTheNextWindow) {
+  startScripted("multichannel.txt", false);
+  unitLink().kvType = 4;
+  open(QStringLiteral("TestProbe"));
+  charts::LiveGraph& emg = window->openGraph(
+      LiveFamily::EMGs, {.samplesPerSecond = 1000, .lower = -5, .upper = 5, .emgMode = charts::EmgMode::Percent});
+  EXPECT_TRUE(emg.status());
+  EXPECT_EQ(emg.sampleRate(), 1000);
+  EXPECT_EQ(emg.emgMode(), charts::EmgMode::Percent);
+  const float levels[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  emg.updateEmg(levels);
+  window->close();
+
+  const charts::LiveGraph& next = charts::LiveGraph::of(LiveFamily::EMGs);
+  EXPECT_FALSE(next.status());
+  EXPECT_EQ(next.samplesSinceReset(), 0u);
+  EXPECT_EQ(next.sampleRate(), 100);
+  EXPECT_EQ(next.emgMode(), charts::EmgMode::Millivolt);
+  EXPECT_EQ(next.lower(), 0);
+  EXPECT_EQ(next.upper(), 100);
+}
+
 TEST_F(TestWindowTest, UnsavedRowsAskBeforeClosingAndNoKeepsTheWindow) {
   startScripted("multichannel.txt", false);
   unitLink().kvType = 4;
