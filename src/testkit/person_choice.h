@@ -7,6 +7,8 @@
 #include <QObject>
 #include <cstdint>
 
+#include "platform/prompt.h"
+
 class QComboBox;
 class QWidget;
 
@@ -29,8 +31,8 @@ class PersonChoice : public QObject {
   // Registers a new person: the person form with the insert request; when a person was stored
   // and a group other than "All persons" is chosen, asks whether to add them to it and adds the
   // group link on Yes; then the person list is refilled. Returns the new person's id, 0 when
-  // the form was cancelled. The choice stays as it was.
-  int32_t addPerson();
+  // the form was cancelled. The choice stays as it was. The question's icon is the window's.
+  int32_t addPerson(PromptIcon groupQuestionIcon);
 
  signals:
   // After the choice changed; `previous` is the person chosen before (0 for none).
