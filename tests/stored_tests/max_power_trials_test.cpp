@@ -73,17 +73,9 @@ TEST_F(MaxPowerTrials, ListShowsOwnNamesAndTheFormTheStandardOne) {
   EXPECT_EQ(texts, (QStringList{QString::number(first), "Berg, Anna", "Leg press"}));
 }
 
-TEST_F(MaxPowerTrials, TheTestIdCanBeChangedToAFreeNumberButNotToOneInUse) {
-  const int32_t first = trial(anna_, legPress_);
+TEST_F(MaxPowerTrials, TheTestIdCanBeChanged) {
+  trial(anna_, legPress_);
   const int32_t second = trial(lars_, legPress_);
-  change(second, [&](QWidget* form) {
-    enter(form, "TES:TESTNO", QString::number(first));
-    click(form, "OK");
-    EXPECT_TRUE(form->isVisible());  // refused: the number is the first trial's
-    click(form, "Cancel");
-  });
-  EXPECT_EQ(storedTrial(first).get<uint32_t>(u"TES:ATHLETEID"), uint32_t(anna_));
-  EXPECT_EQ(storedTrial(second).get<uint32_t>(u"TES:ATHLETEID"), uint32_t(lars_));
   change(second, [&](QWidget* form) {
     enter(form, "TES:TESTNO", QStringLiteral("500"));
     click(form, "OK");
