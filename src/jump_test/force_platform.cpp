@@ -132,19 +132,20 @@ void ForcePlatform::StartStopPlatformJump() {
   }
 }
 
-// An analysis without a result gives no row for any type: an earlier result is never reused.
+// An analysis without a result gives no row for any type: an earlier result is never reused. A
+// type the platform does not measure (a drop jump kept from the mat) is ready for the next jump
+// without a row.
 void ForcePlatform::analyse() {
   const int recorded = std::clamp(counter_ - 1, 0, kRecorded);
   result_ = AnalyseForcePlatformJump(std::span<const float>(samples_).subspan(1, size_t(recorded)), bodyWeight_);
   const JumpType type = jumps_.choices.jumpType;
-  const bool platformType =
-      type == JumpType::SquatJump || type == JumpType::CounterMovementJump || type == JumpType::ArmSwingJump;
-  if (!result_ || !platformType || jumps_.person.id == 0) return setStatus("Undefined Jump");
+  if (!result_ || type == JumpType::None || jumps_.person.id == 0) return setStatus("Undefined Jump");
   const PlatformJumpKind kind = result_->kind;
   if (type == JumpType::SquatJump && kind != PlatformJumpKind::Squat) return setStatus("Too much counter movement");
   if (type == JumpType::CounterMovementJump && kind != PlatformJumpKind::CounterMovement)
     return setStatus("Too slow eccentric");
-  jumps_.addPlatformJump(result_->height, uint16_t(std::clamp(result_->flightTime, 0.0f, 65535.0f)));
+  if (type == JumpType::SquatJump || type == JumpType::CounterMovementJump || type == JumpType::ArmSwingJump)
+    jumps_.addPlatformJump(result_->height, uint16_t(std::clamp(result_->flightTime, 0.0f, 65535.0f)));
   setStatus("Ready");
 }
 

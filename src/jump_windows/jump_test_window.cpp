@@ -77,7 +77,10 @@ JumpTestWindow::~JumpTestWindow() = default;
 const charts::ChartModel& JumpTestWindow::chart() const { return chart_->model(); }
 
 void JumpTestWindow::connectHooks() {
-  test_.hooks.listChanged = [this](JumpType type) { DrawJumpChart(type); };
+  // Only the chosen type's list is charted: a park that restores every list leaves its chart.
+  test_.hooks.listChanged = [this](JumpType type) {
+    if (type == test_.choices.jumpType) DrawJumpChart(type);
+  };
   test_.hooks.beep = [] { testkit::AcceptedTrialBeep(); };
   test_.hooks.stateChanged = [this] { showState(); };
   platform_.hooks.openGraph = [this] { OpenPlatformGraph(); };

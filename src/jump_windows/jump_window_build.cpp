@@ -76,7 +76,7 @@ QWidget* JumpTestWindow::buildChoices() {
     test_.choices.group = group;
     updateStartStop();
   });
-  QPushButton* newPerson = testkit::newPersonButton("BUTTONNEWPERSON", persons_);
+  QPushButton* newPerson = testkit::newPersonButton("BUTTONNEWPERSON", persons_, PromptIcon::Question);
   typeList_ = named(new QComboBox, "COMBO1");
   connect(typeList_, &QComboBox::activated, this,
           [this](int index) { chooseJumpType(JumpType(typeList_->itemData(index).toInt())); });
@@ -90,6 +90,7 @@ QWidget* JumpTestWindow::buildChoices() {
   grid->addWidget(ftMessage_ = named(new QLabel, "FTMESSAGE"), 3, 0, 1, 3);
   grid->addWidget(bestFigures_ = named(new QLabel, "BESTJUMPS"), 4, 0, 1, 3);
   grid->addWidget(sideBox_ = radioRow("SIDE", "Leg(s) to test", {"Both", "Left", "Right"}, side_, this), 5, 0, 1, 3);
+  sideBox_->hide();  // until a jump type that has sides is chosen
   connect(side_, &QButtonGroup::idClicked, this, [this](int id) { test_.choices.side = int16_t(id); });
   grid->addWidget(image_ = named(new QLabel, "IMAGE1"), 6, 0, 1, 3);
   image_->setMinimumSize(120, 120);

@@ -45,7 +45,7 @@ void LoadTest::CloseEnduranceLift() {
   if (ended) {
     FinishEnduranceSet();
     trials::sendSerialText(comtext::Idle);
-    return;
+    return changed();
   }
   set.statusShown = false;
   s.totTime = float(totalTime());
@@ -125,6 +125,7 @@ void LoadTest::completeEnduranceSet() {
   trials::sendSerialText(comtext::Idle);
   FinishEnduranceSet();
   showStatus("Terminated!");
+  changed();
 }
 
 void LoadTest::resetEnduranceList() {

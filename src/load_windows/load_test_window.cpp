@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDoubleSpinBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@
 #include "translation/tp_str.h"
 #include "translation/window_translator.h"
 #include "widgets/chart_region.h"
+#include "widgets/focus_action.h"
 #include "widgets/marked_list.h"
 
 namespace kinovar::load_windows {
@@ -119,7 +121,8 @@ QWidget* LoadTestWindow::buildSetup() {
   connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { onGroupChosen(); });
   connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this,
           [this](int32_t, int32_t exercise) { onExerciseChosen(exercise); });
-  QPushButton* quick = testkit::newPersonButton("BUTTONADDQUICK", persons_);
+  // The group question carries a warning icon here, as the load test has always had it.
+  QPushButton* quick = testkit::newPersonButton("BUTTONADDQUICK", persons_, PromptIcon::Exclamation);
   grid->addWidget(new QLabel(tr_("Exercise:")), 0, 0);
   grid->addWidget(exerciseList_, 0, 1, 1, 2);
   grid->addWidget(new QLabel(tr_("Group:")), 1, 0);
@@ -127,7 +130,7 @@ QWidget* LoadTestWindow::buildSetup() {
   grid->addWidget(new QLabel(tr_("Person:")), 2, 0);
   grid->addWidget(personList_, 2, 1);
   grid->addWidget(quick, 2, 2);
-  lowerPos_ = spin("LOWERPOS", -200, 0, 1, 0);
+  lowerPos_ = spin("LOWERPOS", -200, 0, 1, 1);  // a measured position keeps its tenths
   connect(lowerPos_, &QDoubleSpinBox::valueChanged, this, [this](double v) { setLowerPosition(v); });
   grid->addWidget(new QLabel(tr_("Lower position")), 3, 0);
   grid->addWidget(lowerPos_, 3, 1);
@@ -160,6 +163,12 @@ QWidget* LoadTestWindow::buildSetup() {
   loads->addWidget(new QLabel(unit), 2, 2);
   loads->addWidget(bwPercent_ = figure("BWPERCENT"), 3, 0);
   loads->addWidget(new QLabel(tr_("% of bw")), 3, 1);
+  auto* feedback = new QLabel(tr_("Feedback:"));
+  auto* watts = new QLabel(QStringLiteral("W"));
+  loads->addWidget(feedback, 4, 0);
+  loads->addWidget(feedbackPower_ = figure("FEEDBACKPOWER"), 4, 1);
+  loads->addWidget(watts, 4, 2);
+  feedbackControls_ = {feedback, feedbackPower_, watts};
   grid->addWidget(load, 5, 0, 1, 3);
   return box;
 }
@@ -197,30 +206,54 @@ QGroupBox* LoadTestWindow::buildEnduranceGroup() {
   const auto check = [this](const char* name, const char* text) {
     auto* c = new QCheckBox(tr_(text));
     c->setObjectName(QString::fromLatin1(name));
-    connect(c, &QCheckBox::toggled, this, [this] { applyEnduranceControls(); });
+    connect(c, &QCheckBox::toggled, this, [this] {
+      applyEnduranceControls();
+      showEnduranceControls();
+    });
     return c;
   };
   durationOn_ = check("ENDURANCETIME", "Set duration");
   feedbackOn_ = check("ENDURANCEFEEDBACK", "Set feedback");
   terminateOn_ = check("ENDURANCETERMINATE", "Terminate on");
   duration_ = intSpin("ENDURANCEDURATION", 5, 900, 10);
+  duration_->setSingleStep(5);
   feedbackPercent_ = intSpin("FEEDBACKPERCENT", 5, 200, 100);
+  feedbackPercent_->setSingleStep(5);
   terminateReps_ = intSpin("ENDURANCETERMINATEREPS", 0, 10, 0);
-  feedbackBase_ = spin("FEEDBACKBASE", 0, 10000, 1, 1);
-  for (QAbstractSpinBox* s : std::initializer_list<QAbstractSpinBox*>{duration_, feedbackPercent_, terminateReps_, feedbackBase_})
+  for (QSpinBox* s : {duration_, feedbackPercent_, terminateReps_})
     connect(s, &QAbstractSpinBox::editingFinished, this, [this] { applyEnduranceControls(); });
+  feedbackBase_ = spin("FEEDBACKBASE", 0, 10000, 1, 1);
+  connect(feedbackBase_, &QAbstractSpinBox::editingFinished, this, [this] { takeFeedbackBase(); });
+  new FocusAction(feedbackBase_, [this] {
+    test_.proposeFeedbackBase();
+    test_.updateFeedbackPower();
+    showFeedbackBase();
+    refreshLists();
+  });
+  auto* seconds = new QLabel(QStringLiteral("s"));
+  auto* percent = new QLabel(QStringLiteral("%"));
+  auto* of = new QLabel(tr_("of"));
+  auto* watts = new QLabel(QStringLiteral("W"));
+  auto* lowReps = new QLabel(tr_("low reps"));
   settings->addWidget(durationOn_, 0, 0);
   settings->addWidget(duration_, 0, 1);
-  settings->addWidget(new QLabel(QStringLiteral("s")), 0, 2);
+  settings->addWidget(seconds, 0, 2);
   settings->addWidget(feedbackOn_, 1, 0);
   settings->addWidget(feedbackPercent_, 1, 1);
-  settings->addWidget(new QLabel(tr_("% of")), 1, 2);
-  settings->addWidget(feedbackBase_, 1, 3);
-  settings->addWidget(trainPower_ = figure("TRAINPOWER"), 1, 4);
+  settings->addWidget(percent, 1, 2);
+  settings->addWidget(of, 1, 3);
+  settings->addWidget(feedbackBase_, 1, 4);
+  settings->addWidget(watts, 1, 5);
   settings->addWidget(terminateOn_, 2, 0);
   settings->addWidget(terminateReps_, 2, 1);
-  settings->addWidget(new QLabel(tr_("low reps")), 2, 2);
+  settings->addWidget(lowReps, 2, 2);
   settings->addWidget(trainStatus_ = figure("TRAINSTATUS"), 3, 0, 1, 3);
+  QFont arial = trainStatus_->font();
+  arial.setFamily(QStringLiteral("Arial"));
+  trainStatus_->setFont(arial);
+  durationControls_ = {duration_, seconds};
+  feedbackControls_.insert(feedbackControls_.end(), {feedbackPercent_, percent, of, feedbackBase_, watts});
+  terminateRepsControls_ = {terminateReps_, lowReps};
   layout->addLayout(settings);
   auto* view = new QTableView;
   view->setObjectName(QStringLiteral("LIST3"));
@@ -229,7 +262,7 @@ QGroupBox* LoadTestWindow::buildEnduranceGroup() {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(button("BUTTONSAVEENDURANCE", "Save test", this, [this] { saveList(LoadTestType::Endurance); }));
   buttons->addWidget(button("BUTTONCLEARENDURANCE", "Reset", this, [this] { ResetEnduranceList(test_); }));
-  buttons->addWidget(button("BUTTONCOMPLETED", "Test completed", this, [this] { test_.completeEnduranceSet(); }));
+  buttons->addWidget(button("BUTTONENDURANCECOMPLETED", "Test completed", this, [this] { test_.completeEnduranceSet(); }));
   layout->addLayout(buttons);
   return box;
 }
@@ -242,6 +275,7 @@ QWidget* LoadTestWindow::buildLists() {
   layout->addWidget(groupMpe_ = buildLiftGroup(LoadTestType::EccentricConcentric, "GROUPMPE", "Eccentric-Concentric"));
   layout->addWidget(groupEndurance_ = buildEnduranceGroup());
   for (QGroupBox* g : {groupMpc_, groupMpe_, groupEndurance_}) g->hide();
+  showEnduranceControls();
   return holder;
 }
 
@@ -323,7 +357,7 @@ bool LoadTestWindow::readyToStart() {
     PromptService::tell(QStringLiteral("Register linear encoder and set to default"), QString(), PromptIcon::Exclamation);
     return false;
   }
-  ticksPerMetre_ = uint16_t(*ticks);
+  ticksPerMetre_ = *ticks;
   applyControls();
   return true;
 }
@@ -406,7 +440,6 @@ void LoadTestWindow::onExerciseChosen(int32_t exercise) {
   drawChart();
 }
 
-
 void LoadTestWindow::applyControls() {
   LoadControls c = test_.controls();
   c.testType = LoadTestType(shownType_);
@@ -421,21 +454,41 @@ void LoadTestWindow::applyControls() {
   test_.setControls(c);
 }
 
+// The base stays the test's own (a proposed one too) unless ?FEEDBACKBASE itself was edited.
 void LoadTestWindow::applyEnduranceControls() {
-  test_.setEnduranceControls({.durationOn = uint8_t(durationOn_->isChecked()),
-                              .duration = uint16_t(duration_->value()),
-                              .feedbackOn = uint8_t(feedbackOn_->isChecked()),
-                              .feedbackPercent = uint16_t(feedbackPercent_->value()),
-                              .feedbackBase = float(feedbackBase_->value()),
-                              .terminateOn = uint8_t(terminateOn_->isChecked()),
-                              .terminateReps = uint16_t(terminateReps_->value())});
+  EnduranceControls c = test_.enduranceControls();
+  c.durationOn = uint8_t(durationOn_->isChecked());
+  c.duration = uint16_t(duration_->value());
+  c.feedbackOn = uint8_t(feedbackOn_->isChecked());
+  c.feedbackPercent = uint16_t(feedbackPercent_->value());
+  c.terminateOn = uint8_t(terminateOn_->isChecked());
+  c.terminateReps = uint16_t(terminateReps_->value());
+  test_.setEnduranceControls(c);
+  refreshLists();
+}
+
+void LoadTestWindow::takeFeedbackBase() {
+  EnduranceControls c = test_.enduranceControls();
+  // Leaving the entry as it was shown keeps the base's own figures beyond the one decimal shown.
+  if (feedbackBase_->cleanText() == feedbackBase_->textFromValue(c.feedbackBase)) return;
+  c.feedbackBase = float(feedbackBase_->value());
+  test_.setEnduranceControls(c);
+  refreshLists();
+}
+
+void LoadTestWindow::showFeedbackBase() {
+  const QSignalBlocker quiet(feedbackBase_);
+  feedbackBase_->setValue(test_.enduranceControls().feedbackBase);
+}
+
+void LoadTestWindow::showEnduranceControls() {
   const EnduranceVisibility shown = enduranceVisibility(durationOn_->isChecked(), feedbackOn_->isChecked(),
                                                         terminateOn_->isChecked());
-  duration_->setVisible(shown.duration);
-  for (QWidget* w : std::initializer_list<QWidget*>{feedbackPercent_, feedbackBase_, trainPower_}) w->setVisible(shown.feedback);
+  for (QWidget* w : durationControls_) w->setVisible(shown.duration);
+  for (QWidget* w : feedbackControls_) w->setVisible(shown.feedback);
   terminateOn_->setVisible(shown.terminate);
-  terminateReps_->setVisible(shown.terminateReps);
-  if (shown.hideTrainStatus) trainStatus_->clear();
+  for (QWidget* w : terminateRepsControls_) w->setVisible(shown.terminateReps);
+  if (shown.hideTrainStatus) test_.set.statusShown = false;
   refreshLists();
 }
 
@@ -493,7 +546,8 @@ void LoadTestWindow::showTypeGroups() {
   groupMpc_->setVisible(shownType_ == 1);
   groupMpe_->setVisible(shownType_ == 2);
   groupEndurance_->setVisible(shownType_ == 3);
-  trainStatus_->clear();
+  test_.set.statusShown = false;
+  refreshLists();
   const bool lifts = shownType_ == 1 || shownType_ == 2;
   barGraph1_->setVisible(lifts);
   forceVelGraph_->setVisible(lifts);
@@ -527,8 +581,14 @@ void LoadTestWindow::drawChart() {
 void LoadTestWindow::refreshLists() {
   for (MarkedList* list : {mpcList_.get(), mpeList_.get(), enduranceList_.get()})
     if (list) list->refresh();
-  if (trainPower_) trainPower_->setText(QString::number(test_.feedbackPower, 'f', 1));
-  if (trainStatus_ && test_.set.statusShown) trainStatus_->setText(TranslateString(test_.set.status));
+  if (feedbackPower_) feedbackPower_->setText(QString::number(test_.feedbackPower, 'f', 1));
+  // The base the test works with, a proposed one too; not while it is being typed.
+  if (feedbackBase_ && !feedbackBase_->hasFocus()) showFeedbackBase();
+  if (trainStatus_) {
+    // Hidden as the set says: a new lift, a reset, a save or a new test type takes it away.
+    trainStatus_->setText(test_.set.statusShown ? test_.set.status : QString());
+    trainStatus_->setVisible(test_.set.statusShown);
+  }
 }
 
 void LoadTestWindow::saveList(LoadTestType type) {

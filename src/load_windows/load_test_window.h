@@ -6,6 +6,7 @@
 #pragma once
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "testkit/test_window.h"
 #include "load_test/load_choices.h"
@@ -92,6 +93,9 @@ class LoadTestWindow : public testkit::TestWindow {
   void onGroupChosen();
   void applyControls();
   void applyEnduranceControls();
+  void takeFeedbackBase();
+  void showFeedbackBase();
+  void showEnduranceControls();
   void updateLoads();
   void showLoads();
   void showTypeGroups();
@@ -120,7 +124,9 @@ class LoadTestWindow : public testkit::TestWindow {
   QCheckBox *durationOn_ = nullptr, *feedbackOn_ = nullptr, *terminateOn_ = nullptr;
   QSpinBox *duration_ = nullptr, *feedbackPercent_ = nullptr, *terminateReps_ = nullptr;
   QDoubleSpinBox* feedbackBase_ = nullptr;
-  QLabel *trainPower_ = nullptr, *trainStatus_ = nullptr;
+  QLabel *feedbackPower_ = nullptr, *trainStatus_ = nullptr;
+  // The controls with their texts that the endurance group's check boxes show and hide.
+  std::vector<QWidget*> durationControls_, feedbackControls_, terminateRepsControls_;
   std::unique_ptr<MarkedList> mpcList_, mpeList_, enduranceList_;
   QAction *barGraph1_ = nullptr, *barGraph2_ = nullptr, *forceVelGraph_ = nullptr, *lineGraph_ = nullptr;
   std::unique_ptr<charts::ResultChart> chart_;

@@ -1,6 +1,9 @@
 #include "load_windows/load_window_lists.h"
 
+#include <QTableView>
+
 #include "translation/tp_str.h"
+#include "widgets/grouped_header.h"
 #include "widgets/marked_list.h"
 
 namespace kinovar::load_windows {
@@ -24,9 +27,17 @@ std::function<QVariant(int)> column(trials::TrialList<Row>& list, T Row::*field)
 
 QString title(const char* text) { return TranslateString(QString::fromLatin1(text)); }
 
+// The concentric columns from `first` on, the two eccentric ones after them.
+void showGroups(QTableView* view, std::vector<GroupedHeader::Group> groups, int concentric) {
+  groups.push_back({title("Concentric"), concentric, 7});
+  groups.push_back({title("Eccentric"), concentric + 7, 2});
+  view->setHorizontalHeader(new GroupedHeader(std::move(groups), view));
+}
+
 }  // namespace
 
-std::unique_ptr<MarkedList> liftListView(QAbstractItemView* view, trials::TrialList<LiftRow>& list) {
+std::unique_ptr<MarkedList> liftListView(QTableView* view, trials::TrialList<LiftRow>& list) {
+  showGroups(view, {{title("General"), 0, 3}}, 3);
   auto marks = std::make_unique<MarkedList>();
   marks->init(view, queueOf(list), 12);
   int c = 0;
@@ -45,7 +56,8 @@ std::unique_ptr<MarkedList> liftListView(QAbstractItemView* view, trials::TrialL
   return marks;
 }
 
-std::unique_ptr<MarkedList> enduranceListView(QAbstractItemView* view, trials::TrialList<EnduranceRow>& list) {
+std::unique_ptr<MarkedList> enduranceListView(QTableView* view, trials::TrialList<EnduranceRow>& list) {
+  showGroups(view, {}, 2);
   auto marks = std::make_unique<MarkedList>();
   marks->init(view, queueOf(list), 11);
   int c = 0;

@@ -3,7 +3,6 @@
 // characteristic are own controls kept in step here.
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -28,6 +26,7 @@
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
 #include "translation/window_translator.h"
+#include "widgets/focus_action.h"
 
 namespace kinovar::registers {
 
@@ -128,26 +127,6 @@ void standardChanged(RecordForm& form, ExerciseFormState& state) {
   form.display();
   applyDerivedState(form, state);
 }
-
-// Runs an action when its entry gets the focus, once the focus has settled.
-class FocusAction : public QObject {
- public:
-  FocusAction(QWidget* entry, std::function<void()> action) : QObject(entry), action_(std::move(action)) {
-    entry->installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    // Entered by the user, not given back when a window over the form closes.
-    if (event->type() == QEvent::FocusIn) {
-      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::OtherFocusReason)
-        QTimer::singleShot(0, this, [this] { action_(); });
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> action_;
-};
 
 // The standard exercise picker on this form's thread; true with the chosen id in `id`.
 bool pickStandard(int32_t& id) {
@@ -344,9 +323,12 @@ FormLayout exerciseForm() {
       .primary = QStringLiteral("MACHINE"),
       .otherTables = {QStringLiteral("Sensor")},
       .fields = {{kRegistration, QStringLiteral("Standard Exercise"), QStringLiteral("MAC:STDMACHINEID"), QStringLiteral("@n_6")},
-                 {kRegistration, QStringLiteral("Id"), QStringLiteral("MAC:MACHINEID"), QStringLiteral("@n_6")},
-                 {kRegistration, QStringLiteral("Exercise"), QStringLiteral("STDMAC1:MACHINE"), QStringLiteral("@s30")},
-                 {kRegistration, QStringLiteral("Exercise"), QStringLiteral("MAC:MACHINE"), QStringLiteral("@s30")},
+                 {kRegistration, QStringLiteral("Id"), QStringLiteral("MAC:MACHINEID"), QStringLiteral("@n_6"), false,
+                  QStringLiteral("Machine Id code")},
+                 {kRegistration, QStringLiteral("Exercise"), QStringLiteral("STDMAC1:MACHINE"), QStringLiteral("@s30"), false,
+                  QStringLiteral("Machine description")},
+                 {kRegistration, QStringLiteral("Exercise"), QStringLiteral("MAC:MACHINE"), QStringLiteral("@s30"), false,
+                  QStringLiteral("Machine description")},
                  {kFlywheel, QStringLiteral("Inertia Of Wheel"), QStringLiteral("MAC:INERTIAOFWHEEL"), QStringLiteral("@n-12.4")},
                  {kDescription, QStringLiteral("Detailed description of exercise"), QStringLiteral("MAC:EXERCISEDETAILS")}},
       .firstField = QStringLiteral("OK"),

@@ -80,6 +80,11 @@ void showFlag(RecordForm& form, const QString& field) {
 QComboBox* makeDropList(const QString& name, const QStringList& headers) {
   auto* list = new QComboBox;
   list->setObjectName(name);
+  showDropListColumns(list, headers);
+  return list;
+}
+
+void showDropListColumns(QComboBox* list, const QStringList& headers) {
   auto* model = new QStandardItemModel(0, int(headers.size()), list);
   model->setHorizontalHeaderLabels(headers);
   list->setModel(model);
@@ -89,7 +94,6 @@ QComboBox* makeDropList(const QString& name, const QStringList& headers) {
     view->header()->setStretchLastSection(true);
     list->setView(view);
   }
-  return list;
 }
 
 void fillDropList(QComboBox* list, const std::vector<Choice>& choices) {

@@ -39,6 +39,8 @@ void showFlag(browse_form::RecordForm& form, const QString& field);
 
 // A drop list named `name` with one column per header (a multi-column list opens as a table).
 QComboBox* makeDropList(const QString& name, const QStringList& headers);
+// The same columns for a drop list made elsewhere; its rows go.
+void showDropListColumns(QComboBox* list, const QStringList& headers);
 // Its rows; none is chosen afterwards.
 void fillDropList(QComboBox* list, const std::vector<Choice>& choices);
 // The id of row `row`.

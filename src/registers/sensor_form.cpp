@@ -171,7 +171,7 @@ void SensorForm::buildGeneral() {
       });
     }
   }
-  form_.addControl(kGeneral, QString(), cells);
+  form_.addControl(kGeneral, QString(), cells, form_.rowOf(QStringLiteral("SEN:GAIN")));  // after "Description:"
   auto* hint = new QLabel(QStringLiteral("Select next TAB for calibration.."));
   hint->setObjectName(QStringLiteral("FittsHint"));
   form_.addControl(kGeneral, QString(), hint);

@@ -24,6 +24,7 @@ BrowseLayout sensorBrowse() {
                 QStringLiteral("SEN:SENSORDESCR")},
                {QStringLiteral("Sort on type"), QStringLiteral("SEN:SensorTypeKey"), ThumbSteps::Numeric, Locator::None}},
       .buttons = InsertButton | ChangeButton | DeleteButton | CloseButton,
+      .texts = {.insert = QStringLiteral("Insert new")},
       .ownButtons = {{QStringLiteral("Browse sensor log"), QStringLiteral("BrowseSensorLog"), Request::None,
                       [] { WindowEntryPoints::start(QStringLiteral("BrowseSensorLog")); }}},
       .update = [] { UpdateSensor(); },

@@ -59,7 +59,7 @@ BrowseLayout advancedBrowse() {
                   {QStringLiteral("Standard exercise"), QStringLiteral("STDMAC1:MACHINE"), QStringLiteral("@s30")},
                   {QStringLiteral("Date"), QStringLiteral("ADV1:DATE"), QStringLiteral("@D6")},
                   {QStringLiteral("Time"), QStringLiteral("ADV1:TIME"), QStringLiteral("@T4")}},
-      .tabs = {{QStringLiteral("Tests"), QString(), ThumbSteps::Numeric, Locator::None}},
+      .tabs = {{QStringLiteral("Tests"), QString(), ThumbSteps::None, Locator::None}},
       .update = [] { UpdateAdvanced(); },
       .helpTopic = QStringLiteral("1070.htm"),
   };

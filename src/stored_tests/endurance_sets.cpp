@@ -113,7 +113,7 @@ void buildSetControls(RecordForm& form) {
   registers::bindDropList(form, exercise, QStringLiteral("TR1:MACHINEID"), lists.exercise);
   form.addControl(kGeneral, QStringLiteral("Exercise:"), exercise);
   registers::addChoice(form, kGeneral, QStringLiteral("Side"), QStringLiteral("TR1:SIDE"), {{1, "Both"}, {2, "Left"}, {3, "Right"}},
-            "TR1:SIDE");
+            "TR1:SIDE", QStringLiteral("Side tested (Both, Left or Right)"));
   addCorrectLoadButton(form, kGeneral,
                        {QStringLiteral("TR1:BODYWEIGHT"), QStringLiteral("TR1:PERCENTBW"),
                         QStringLiteral("TR1:EXTERNALLOAD"), QStringLiteral("TR1:LOAD")},

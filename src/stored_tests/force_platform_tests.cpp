@@ -41,7 +41,7 @@ BrowseLayout forcePlatformBrowse() {
                   {QStringLiteral("Exercise"), QStringLiteral("MAC:MACHINE"), QStringLiteral("@s30")},
                   {QStringLiteral("Date"), QStringLiteral("FPLT1:DATE"), QStringLiteral("@D6")},
                   {QStringLiteral("Time"), QStringLiteral("FPLT1:TIME"), QStringLiteral("@T4")}},
-      .tabs = {{QStringLiteral("Tests"), QString(), ThumbSteps::Numeric, Locator::None}},
+      .tabs = {{QStringLiteral("Tests"), QString(), ThumbSteps::None, Locator::None}},
       .update = [] { UpdateForcePlatform(); },
       .helpTopic = QStringLiteral("1070.htm"),
   };

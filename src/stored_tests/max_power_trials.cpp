@@ -1,7 +1,6 @@
 #include "stored_tests/max_power_trials.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <array>
 
 #include "browse_form/browse_window.h"
@@ -31,7 +30,6 @@ QComboBox* dropList(RecordForm& form, const char* name) {
 }
 
 void buildTrialControls(RecordForm& form) {
-  form.controlAs<QLineEdit>(QStringLiteral("TES:TESTNO"))->setReadOnly(true);
   DropLists& lists = dropLists();
   QComboBox* person = registers::makeLookupDropList(QStringLiteral("GLO:PERSON"), {QStringLiteral("Name")});
   registers::bindDropList(form, person, QStringLiteral("TES:ATHLETEID"), lists.person);
@@ -96,7 +94,7 @@ BrowseLayout maxPowerBrowse() {
                   {QStringLiteral("Exercise"), QStringLiteral("MAC:MACHINE"), QStringLiteral("@s30")},
                   {QStringLiteral("Date"), QStringLiteral("TES:DATE"), QStringLiteral("@D6")},
                   {QStringLiteral("Time"), QStringLiteral("TES:TIME"), QStringLiteral("@T4")}},
-      .tabs = {{QStringLiteral("Show all"), QStringLiteral("TES:KeyTestNo"), ThumbSteps::Numeric, Locator::None}},
+      .tabs = {{QStringLiteral("Show all"), QStringLiteral("TES:KeyTestNo"), ThumbSteps::None, Locator::None}},
       .buttons = SelectButton | InsertButton | ChangeButton | DeleteButton | CloseButton,
       .selectEndsBrowse = true,
       .texts = {.insert = QStringLiteral("&Insert new")},

@@ -22,7 +22,8 @@ const QString kDetail = QStringLiteral("Detail");
 
 QString s(const char* text) { return QString::fromLatin1(text); }
 
-void addPersonList(RecordForm& form, const char* field) { stored_tests::addPersonList(form, kGeneral, s(field)); }
+// The person list as row `row` of the general tab.
+void addPersonList(RecordForm& form, const char* field, int row) { stored_tests::addPersonList(form, kGeneral, s(field), row); }
 
 }  // namespace
 
@@ -79,9 +80,10 @@ FormLayout rehabForm() {
           },
       .build =
           [](RecordForm& form) {
-            addPersonList(form, "REH1:SUBJECTIDCODE");
+            // Person and exercise between the test number and the date.
+            addPersonList(form, "REH1:SUBJECTIDCODE", form.rowOf(s("REH1:DATE")));
             addDropList(form, kGeneral, s("Exercise:"), s("GLO:EXERCISE"), {s("Exercise"), s("Standard")},
-                        s("REH1:EXERCISENO"));
+                        s("REH1:EXERCISENO"), form.rowOf(s("REH1:DATE")));
             addOption(form, kGeneral, s("Side"), s("REH1:SIDE"), sideOptions(), s("REH1:SIDE"));
             form.enableRecall(form.control(s("REH1:SIDE")), s("REH1:SIDE"));
           },
@@ -143,11 +145,12 @@ FormLayout reactionForm() {
       .lists = {{kDetail, std::move(trials), {s("REA1:TESTNO")}}},
       .build =
           [](RecordForm& form) {
-            addPersonList(form, "REA1:ATHLETEID");
-            addOption(form, kGeneral, s("Side"), s("REA1:SIDE"), sideOptions(), s("REA1:SIDE"));
+            // The person after the test number; the sides and "Audible" before the trials.
+            addPersonList(form, "REA1:ATHLETEID", form.rowOf(s("REA1:DATE")));
+            addOption(form, kGeneral, s("Side"), s("REA1:SIDE"), sideOptions(), s("REA1:SIDE"), form.rowOf(s("REA1:NOOFRUNS")));
             addOption(form, kGeneral, s("Dominant Side"), s("REA1:DOMINANTSIDE"), {{2, s("Left")}, {3, s("Right")}},
-                      s("REA1:DOMINANTSIDE"));
-            addFlag(form, kGeneral, s("Audible"), s("REA1:AUDIBLE"));
+                      s("REA1:DOMINANTSIDE"), form.rowOf(s("REA1:NOOFRUNS")));
+            addFlag(form, kGeneral, s("Audible"), s("REA1:AUDIBLE"), form.rowOf(s("REA1:NOOFRUNS")));
             addFlag(form, kGeneral, s("Visual"), s("REA1:VISUAL"));
             for (const char* field : {"REA1:SIDE", "REA1:DOMINANTSIDE", "REA1:AUDIBLE", "REA1:VISUAL"})
               form.enableRecall(form.control(s(field)), s(field));

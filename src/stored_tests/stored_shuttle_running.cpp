@@ -23,7 +23,10 @@ const QString kGeneral = QStringLiteral("General");
 
 QString s(const char* text) { return QString::fromLatin1(text); }
 
-void addPersonList(RecordForm& form, const char* field) { stored_tests::addPersonList(form, kGeneral, s(field)); }
+// The person list as row `row` of the general tab (after its rows by default).
+void addPersonList(RecordForm& form, const char* field, int row = -1) {
+  stored_tests::addPersonList(form, kGeneral, s(field), row);
+}
 
 // The entry's text as a level or shuttle: a whole number of at least 1.
 std::optional<int> positiveWhole(const RecordForm& form, const char* entry) {
@@ -101,7 +104,7 @@ FormLayout shuttleForm() {
       .firstField = s("SHUT:TESTNO"),
       .build =
           [](RecordForm& form) {
-            addPersonList(form, "SHUT:ATHLETEID");
+            addPersonList(form, "SHUT:ATHLETEID", form.rowOf(s("SHUT:TIME")));  // right after the test number
             auto* calculate = new QPushButton(s("Calculate VO2 from level and shuttle"));
             calculate->setObjectName(s("CalculateVO2"));
             calculate->setEnabled(form.request() != Request::View);

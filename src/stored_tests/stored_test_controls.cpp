@@ -86,11 +86,11 @@ void addOption(RecordForm& form, const QString& tab, const QString& prompt, cons
   QObject::connect(group, &QButtonGroup::idClicked, &form, [&form, field](int value) { store(form, field, value); });
 }
 
-void addFlag(RecordForm& form, const QString& tab, const QString& text, const QString& field) {
+void addFlag(RecordForm& form, const QString& tab, const QString& text, const QString& field, int row) {
   auto* flag = new QCheckBox(text);
   flag->setObjectName(field);
   bind(form, flag, field);
-  form.addControl(tab, QString(), flag);
+  form.addControl(tab, QString(), flag, row);
   QObject::connect(flag, &QCheckBox::clicked, &form, [&form, field](bool ticked) { store(form, field, ticked ? 1 : 0); });
 }
 

@@ -36,8 +36,8 @@ void addOption(browse_form::RecordForm& form, const QString& tab, const QString&
                const std::vector<std::pair<int, QString>>& options, const QString& field, int row = -1);
 // The sides a test is made on: "Both", "Left", "Right" (1, 2, 3).
 const std::vector<std::pair<int, QString>>& sideOptions();
-// A check box named `field` storing 1 (ticked) or 0.
-void addFlag(browse_form::RecordForm& form, const QString& tab, const QString& text, const QString& field);
+// A check box named `field` storing 1 (ticked) or 0, after the tab's rows or as row `row`.
+void addFlag(browse_form::RecordForm& form, const QString& tab, const QString& text, const QString& field, int row = -1);
 
 // Shows the record in every drop list, option and check box added above. A drop list whose id is
 // not among its rows shows nothing, never the row shown before.

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "browse_form/record_form.h"
@@ -78,6 +79,12 @@ void buildTestHeaderChoices(RecordForm& form, const TestHeaderLayout& header) {
   addIdChoice(form, header, kGroupChoice, {QStringLiteral("Group")}, lists.group);
   addIdChoice(form, header, kPersonChoice, {QStringLiteral("Name")}, lists.person);
   addIdChoice(form, header, kExerciseChoice, header.exerciseColumns, lists.exercise);
+  // The tab opens on a prompt of the test number without an entry of its own; its shortcut leads
+  // to the group that follows it.
+  auto* testNo = new QLabel(QStringLiteral("&Test No:"));
+  testNo->setObjectName(QStringLiteral("TestNoPrompt"));
+  testNo->setBuddy(dropList(form, kGroupChoice));
+  form.addControl(kGeneral, QString(), testNo, 0);
 }
 
 void buildChannelFlags(RecordForm& form, const TestHeaderLayout& header) {

@@ -2,10 +2,13 @@
 
 #include <QComboBox>
 
+#include "core/picture.h"
 #include "core/thread_context.h"
 #include "lists/drop_list_fillers.h"
 #include "lists/drop_lists.h"
 #include "platform/prompt.h"
+#include "registers/choice_lists.h"
+#include "registers/form_controls.h"
 #include "registers/person_register.h"
 #include "browse_form/record_store.h"
 #include "tables/table_access.h"
@@ -17,6 +20,8 @@ PersonChoice::PersonChoice(QComboBox* group, QComboBox* person, QWidget* window)
     : QObject(window), groupList_(group), personList_(person), window_(window), group_(kAllPersonsGroup) {
   groupList_->setObjectName(QStringLiteral("GLO:GROUP"));
   personList_->setObjectName(QStringLiteral("GLO:PERSON"));
+  registers::showDropListColumns(personList_, {PromptService::translate(QStringLiteral("Name")),
+                                               PromptService::translate(QStringLiteral("Birth"))});
   connect(groupList_, &QComboBox::currentIndexChanged, this, &PersonChoice::onGroupIndex);
   connect(personList_, &QComboBox::currentIndexChanged, this, &PersonChoice::onPersonIndex);
 }
@@ -48,13 +53,14 @@ void PersonChoice::showGroups() {
 void PersonChoice::refillPersons() {
   FillPersonQueue(group_);
   filling_ = true;
-  personList_->clear();
   const auto& rows = dropLists().personQueue.rows;
+  std::vector<registers::Choice> choices;
   int chosen = -1;
   for (size_t i = 0; i < rows.size(); ++i) {
-    personList_->addItem(rows[i].NPQ, rows[i].IDPQ);
+    choices.push_back({.id = rows[i].IDPQ, .texts = {rows[i].NPQ, formatPicture(u"@D6", rows[i].BPQ)}});
     if (person_ != 0 && rows[i].IDPQ == person_) chosen = int(i);
   }
+  registers::fillDropList(personList_, choices);
   personList_->setCurrentIndex(chosen);
   dropLists().person = chosen >= 0 ? rows[size_t(chosen)].NPQ : QString();
   filling_ = false;
@@ -104,7 +110,7 @@ bool PersonChoice::choosePerson(int32_t person) {
   return true;
 }
 
-int32_t PersonChoice::addPerson() {
+int32_t PersonChoice::addPerson(PromptIcon groupQuestionIcon) {
   ThreadContext& context = ThreadContext::current();
   tables::TableAccess& athlete = tables::TableAccess::of(u"ATHLETE");
   athlete.record().clear();
@@ -121,7 +127,7 @@ int32_t PersonChoice::addPerson() {
   if (added != 0 && group_ != kAllPersonsGroup) {
     const QString text = PromptService::translate(QStringLiteral("Do you also want add the new person in")) +
                          QLatin1Char(' ') + groupList_->currentText().trimmed();
-    PromptRequest ask{.title = QStringLiteral("Question"), .text = text, .icon = PromptIcon::Exclamation,
+    PromptRequest ask{.title = QStringLiteral("Question"), .text = text, .icon = groupQuestionIcon,
                       .buttons = ButtonYes | ButtonNo, .defaultButton = ButtonYes, .translateTexts = false};
     ask.title = PromptService::translate(ask.title);
     if (PromptService::ask(ask) == ButtonYes) {
@@ -141,15 +147,18 @@ int32_t PersonChoice::addPerson() {
 
 ExerciseChoice::ExerciseChoice(QComboBox* list, int kind) : QObject(list), list_(list), kind_(kind) {
   list_->setObjectName(QStringLiteral("GLO:EXERCISE"));
+  registers::showDropListColumns(list_, {PromptService::translate(QStringLiteral("Exercise")),
+                                         PromptService::translate(QStringLiteral("Standard"))});
   connect(list_, &QComboBox::currentIndexChanged, this, &ExerciseChoice::onIndex);
 }
 
 void ExerciseChoice::fill() {
   FillExerciseQueue(kind_, 0);
   filling_ = true;
-  list_->clear();
-  for (const ExerciseRow& row : dropLists().exerciseQueue.rows) list_->addItem(row.EEQ, row.IDEQ);
-  list_->setCurrentIndex(-1);
+  std::vector<registers::Choice> choices;
+  for (const ExerciseRow& row : dropLists().exerciseQueue.rows)
+    choices.push_back({.id = row.IDEQ, .texts = {row.EEQ, row.STDTXTEQ}});
+  registers::fillDropList(list_, choices);
   filling_ = false;
   const int32_t previous = exercise_;
   exercise_ = 0;

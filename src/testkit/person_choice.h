@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/prompt.h"
+
 class QComboBox;
 class QWidget;
 
@@ -35,8 +37,8 @@ class PersonChoice : public QObject {
   // Registers a new person: the person form with the insert request; when a person was stored
   // and a group other than "All persons" is chosen, asks whether to add them to it and adds the
   // group link on Yes; then the person list is refilled. Returns the new person's id, 0 when
-  // the form was cancelled. The choice stays as it was.
-  int32_t addPerson();
+  // the form was cancelled. The choice stays as it was. The question's icon is the window's.
+  int32_t addPerson(PromptIcon groupQuestionIcon);
 
   // Asked before another person is taken from the list (not for a group change, which leaves the
   // person's rows where they are).

@@ -54,8 +54,9 @@ QPushButton* button(const char* name, const char* text, QObject* owner, std::fun
   return pushed;
 }
 
-QPushButton* newPersonButton(const char* name, PersonChoice* persons) {
-  QPushButton* pushed = button(name, "", persons, [persons] { persons->addPerson(); });
+QPushButton* newPersonButton(const char* name, PersonChoice* persons, PromptIcon groupQuestionIcon) {
+  QPushButton* pushed =
+      button(name, "", persons, [persons, groupQuestionIcon] { persons->addPerson(groupQuestionIcon); });
   pushed->setToolTip(tr_("Register a new person"));
   pushed->setIcon(QIcon(QStringLiteral(":/icons/athlete.ico")));
   return pushed;

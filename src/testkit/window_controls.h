@@ -6,6 +6,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "platform/prompt.h"
+
 class QButtonGroup;
 class QDoubleSpinBox;
 class QGroupBox;
@@ -36,7 +38,8 @@ QLabel* figure(const char* name);
 QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,
                   QWidget* owner, Qt::Orientation orientation = Qt::Vertical);
 QPushButton* button(const char* name, const char* text, QObject* owner, std::function<void()> action);
-// The button beside the person list that registers a new person (PersonChoice::addPerson).
-QPushButton* newPersonButton(const char* name, PersonChoice* persons);
+// The button beside the person list that registers a new person (PersonChoice::addPerson, whose
+// question about the chosen group carries the window's own icon).
+QPushButton* newPersonButton(const char* name, PersonChoice* persons, PromptIcon groupQuestionIcon);
 
 }  // namespace kinovar::testkit

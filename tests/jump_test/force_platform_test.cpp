@@ -105,7 +105,8 @@ TEST_F(ForcePlatformTest, AStandingStartAndAThousandSamplesGiveARow) {
                {JumpType::SquatJump, 300, "Too much counter movement", 0},
                {JumpType::CounterMovementJump, 0, "Too slow eccentric", 0},
                {JumpType::CounterMovementJump, 300, "Ready", 1},
-               {JumpType::ArmSwingJump, 600, "Ready", 1}};  // unclassified, taken all the same
+               {JumpType::ArmSwingJump, 600, "Ready", 1},  // unclassified, taken all the same
+               {JumpType::DropJump, 300, "Ready", 0}};     // kept from the mat: no platform row
   for (const Case& c : cases) {
     jumps.lists = JumpLists{};
     choose(c.type);
@@ -122,6 +123,10 @@ TEST_F(ForcePlatformTest, AStandingStartAndAThousandSamplesGiveARow) {
     feed(0);
     EXPECT_FALSE(platform.recording());
     EXPECT_EQ(platform.status(), QString::fromLatin1(c.status)) << int(c.type) << " " << c.dip;
+    if (c.type == JumpType::DropJump) {
+      EXPECT_TRUE(jumps.lists.dj.empty());
+      continue;
+    }
     const TrialList<SingleJumpRow>& list = c.type == JumpType::SquatJump             ? jumps.lists.sj
                                            : c.type == JumpType::CounterMovementJump ? jumps.lists.cmj
                                                                                      : jumps.lists.cmjas;

@@ -55,7 +55,7 @@ class LoadWindowTest : public kinovar::testing::ProgramWindowHarness {
     groupId = storeRecord("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});
     storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", personId}});
   }
-  static void defaultEncoder() {
+  static void defaultEncoder(uint32_t ticksPerMetre = 5000) {
     tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
     ASSERT_TRUE(sensors.open());
     tables::Record& r = sensors.record();
@@ -63,7 +63,7 @@ class LoadWindowTest : public kinovar::testing::ProgramWindowHarness {
     r.set(u"SEN:SENSORTYPE", 4);
     r.setText(r.table().field(u"SEN:SENSORDESCR"), QStringLiteral("Encoder A"));
     r.set(u"SEN:DEFAULT", uint8_t(1));
-    r.set(u"SEN:ENCODERTICKSMETER", uint32_t(5000));
+    r.set(u"SEN:ENCODERTICKSMETER", ticksPerMetre);
     EXPECT_TRUE(sensors.add());
     sensors.close();
   }

@@ -3,6 +3,7 @@
 // endurance set that a set duration ends, stored as TRAIN1 and TRAIN2 rows. Every stored figure
 // is checked against the numpy reference of the same script.
 #include <QCheckBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -59,8 +60,12 @@ TEST_F(LoadWindowTest, AnEnduranceSetEndedByItsDurationIsStoredWithItsRepetition
   readAll(sim, kTimedEndurance.frames);
   ASSERT_EQ(w.test().endurance.size(), kTimedEndurance.rows.size());
   EXPECT_FALSE(w.test().set.running);
+  auto* status = window->findChild<QLabel*>(QStringLiteral("TRAINSTATUS"));
+  EXPECT_TRUE(status->isVisibleTo(window.get()));
+  EXPECT_EQ(status->text(), QStringLiteral("Finished!"));
   prompts.then(ButtonYes);
   w.saveList(LoadTestType::Endurance);
+  EXPECT_FALSE(status->isVisibleTo(window.get()));  // the next set starts without it
 
   const auto sets = storedRows("TRAIN1");
   ASSERT_EQ(sets.size(), 1u);

@@ -73,6 +73,17 @@ TEST_F(MaxPowerTrials, ListShowsOwnNamesAndTheFormTheStandardOne) {
   EXPECT_EQ(texts, (QStringList{QString::number(first), "Berg, Anna", "Leg press"}));
 }
 
+TEST_F(MaxPowerTrials, TheTestIdCanBeChanged) {
+  trial(anna_, legPress_);
+  const int32_t second = trial(lars_, legPress_);
+  change(second, [&](QWidget* form) {
+    enter(form, "TES:TESTNO", QStringLiteral("500"));
+    click(form, "OK");
+  });
+  EXPECT_EQ(storedTrial(500).get<uint32_t>(u"TES:ATHLETEID"), uint32_t(lars_));
+  EXPECT_EQ(count("TESTDATA"), 2);
+}
+
 TEST_F(MaxPowerTrials, SelectEndsTheListLikeClose) {
   trial(anna_, legPress_);
   ModalScript script;

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "core/picture.h"
 #include "lists/drop_lists.h"
 #include "support/records_fixture.h"
 #include "testkit/person_choice.h"
@@ -78,6 +79,33 @@ TEST_F(Helpers, AnExerciseIsChosenByItsIdAndARefillClearsIt) {
   EXPECT_EQ(chosen[1], (QList<QVariant>{squat, 0}));
 }
 
+TEST_F(Helpers, ThePersonListShowsTheBirthDateAndTheExerciseListWhetherTheExerciseIsStandard) {
+  store("ATHLETE", [](tables::Record& r) {
+    r.setText(r.table().field(u"ATH:ATHNAME"), QStringLiteral("Aas, Ann"));
+    r.set(u"ATH:BIRTH", 65000);
+  });
+  addExercise(QStringLiteral("Squat"));
+  PersonChoice choice(groups, persons, &window);
+  choice.fill();
+  auto* exercises = new QComboBox(&window);
+  ExerciseChoice exercise(exercises, 10);
+  exercise.fill();
+  struct Case {
+    QComboBox* list;
+    QStringList titles, row;
+  } cases[] = {{persons, {"Name", "Birth"}, {"Aas, Ann", formatPicture(u"@D6", 65000)}},
+               {exercises, {"Exercise", "Standard"}, {"Squat", PromptService::translate(QStringLiteral("No"))}}};
+  for (const Case& c : cases) {
+    QAbstractItemModel* model = c.list->model();
+    ASSERT_EQ(model->columnCount(), 2);
+    ASSERT_EQ(model->rowCount(), 1);
+    for (int column = 0; column < 2; ++column) {
+      EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), c.titles[column]);
+      EXPECT_EQ(model->index(0, column).data().toString(), c.row[column]);
+    }
+  }
+}
+
 // The person form: a last name and a sex, then OK.
 void fillPersonForm(QWidget* form, const QString& lastName) {
   kinovar::testing::type(form, "ATH:LASTNAME", lastName);
@@ -97,9 +125,10 @@ TEST_F(Helpers, ANewPersonJoinsTheChosenGroupOnYesAndTheListIsRefilled) {
   ModalScript script;
   script.then([](QWidget* form) { fillPersonForm(form, QStringLiteral("Nyberg")); });
   prompts_.then(ButtonYes);
-  const int32_t added = choice.addPerson();
+  const int32_t added = choice.addPerson(PromptIcon::Question);
   ASSERT_NE(added, 0);
   EXPECT_EQ(prompts_.texts().back(), QStringLiteral("Do you also want add the new person in Runners"));
+  EXPECT_EQ(prompts_.shown().back().icon, PromptIcon::Question);  // the window's own icon
   EXPECT_EQ(persons->count(), 2);
   EXPECT_GE(persons->findData(added), 0);
   EXPECT_EQ(choice.person(), ann);  // the choice stays
@@ -111,13 +140,13 @@ TEST_F(Helpers, ANewPersonUnderAllPersonsOrACancelledFormAsksNothing) {
   choice.fill();
   ModalScript script;
   script.then([](QWidget* form) { fillPersonForm(form, QStringLiteral("Nyberg")); });
-  EXPECT_NE(choice.addPerson(), 0);
+  EXPECT_NE(choice.addPerson(PromptIcon::Exclamation), 0);
   EXPECT_EQ(persons->count(), 1);
   script.then([&](QWidget* form) {
     prompts_.then(ButtonNo);
     kinovar::testing::click(form, "Cancel");
   });
-  EXPECT_EQ(choice.addPerson(), 0);
+  EXPECT_EQ(choice.addPerson(PromptIcon::Exclamation), 0);
   EXPECT_EQ(count("ATHLETE"), 1);
   EXPECT_EQ(count("Group2"), 0);
   for (const PromptRequest& shown : prompts_.shown()) EXPECT_NE(shown.title, QStringLiteral("Question"));
