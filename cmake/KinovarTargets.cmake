@@ -1,8 +1,8 @@
 # Unity builds: a library or benchmark compiles its sources in batches, one compiler run per batch,
 # so the inline code of the Qt and standard headers every source uses is compiled once a batch
 # instead of once a source. Four sources a batch: eight table-layer sources took 36 s of CPU as
-# one batch against about 100 s one by one, but a change to one source recompiles its whole batch,
-# and that should stay well under 30 s. A source that cannot share a batch sets
+# one batch, one of them alone 16 s; but a change to one source recompiles its whole batch,
+# and four take 26 s, under 30 s. A source that cannot share a batch sets
 # SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt and says why there.
 option(KINOVAR_UNITY_BUILD "Compile the sources of each library in batches" ON)
 set(KINOVAR_UNITY_BATCH_SIZE 4)
