@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "reports_strength_jump/jump_codes.h"
 #include "shell/fixed_texts.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -12,7 +13,6 @@ namespace kinovar::reports_strength_jump {
 
 namespace {
 
-enum JumpTypeCode : int16_t { SJ = 1, CMJ = 2, DJ = 3, RJ = 4, LJ = 5, CMJas = 6, SeriesOfJumps = 7 };
 
 QString sensorText(int32_t code) {
   switch (code) {

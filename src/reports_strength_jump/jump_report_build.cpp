@@ -5,6 +5,7 @@
 
 #include "numeric/number_text.h"
 #include "numeric/person_maths.h"
+#include "reports_strength_jump/jump_codes.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "tables/table_messages.h"
@@ -17,7 +18,6 @@ using tables::Prompting;
 using tables::Record;
 using tables::TableAccess;
 
-enum JumpTypeCode : int16_t { SJ = 1, CMJ = 2, LJ = 5, CMJas = 6 };
 
 double round1(double value) { return std::round(value * 10.0) / 10.0; }
 QString percentText(double value) { return FormatByMagnitude(round1(value)); }

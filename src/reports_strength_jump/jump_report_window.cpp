@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "platform/prompt.h"
+#include "reports_strength_jump/jump_codes.h"
 #include "reports_strength_jump/jump_report_build.h"
 #include "reports_strength_jump/jump_reports.h"
 #include "shell/global_data.h"
@@ -21,7 +22,6 @@ namespace kinovar::reports_strength_jump {
 
 namespace {
 
-QString s(const char* text) { return QString::fromLatin1(text); }
 
 QAction* item(QMenu* menu, const char* name, const char* text) {
   QAction* action = menu->addAction(TranslateString(s(text)));

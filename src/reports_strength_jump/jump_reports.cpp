@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "report/row_source.h"
+#include "reports_strength_jump/jump_codes.h"
 #include "shell/global_data.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -13,7 +14,6 @@ using namespace report;
 
 namespace {
 
-QString s(const char* text) { return QString::fromLatin1(text); }
 
 ReportItem heading(const QRectF& rect, const char* title, Align align = Align::Auto) {
   return text(rect, s(title)).withFont(boldFont(8)).aligned(align);
