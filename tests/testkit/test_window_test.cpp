@@ -27,6 +27,7 @@ using charts::LiveFamily;
 class ProbeWindow : public TestWindow {
  public:
   explicit ProbeWindow(QWidget* parent) : TestWindow(specFor(unitLink().kvType), parent) {}
+  using TestWindow::openGraph;
 
   static TestWindowSpec specFor(int model) {
     TestWindowSpec spec{.procedure = QStringLiteral("TestProbe"),
@@ -240,7 +241,7 @@ TEST_F(TestWindowTest, LiveGraphsOpenAsTheWindowSetsThemUpAndNothingOfThemCarrie
   startScripted("multichannel.txt", false);
   unitLink().kvType = 4;
   open(QStringLiteral("TestProbe"));
-  charts::LiveGraph& emg = window->openGraph(
+  charts::LiveGraph& emg = probe().openGraph(
       LiveFamily::EMGs, {.samplesPerSecond = 1000, .lower = -5, .upper = 5, .emgMode = charts::EmgMode::Percent});
   EXPECT_TRUE(emg.status());
   EXPECT_EQ(emg.sampleRate(), 1000);
