@@ -85,7 +85,7 @@ TEST_F(HelpWindows, ATestWindowShowsItsTopicByF1) {
                               .settingsKey = QStringLiteral("HelpProbeSetup"),
                               .usesUnit = false,
                               .helpTopic = QStringLiteral("1019.htm")});
-  window.open();
+  window.openTest();
   pressF1(window);
   window.close();
   EXPECT_EQ(opened, QStringList{"1019.htm"});

@@ -13,7 +13,7 @@ namespace {
 TEST_F(JumpWindowTest, TheSidesAndTheListGroupFollowTheChosenJumpType) {
   startModel("jump_singles.txt", 4);
   window.reset(testkit::makeTestWindow(QStringLiteral("TestJump"), nullptr));
-  window->open();
+  window->openTest();
   window->show();
   JumpTestWindow& w = jumpWindow();
   ASSERT_TRUE(w.persons().choosePerson(personId));

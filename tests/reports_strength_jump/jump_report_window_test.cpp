@@ -52,7 +52,7 @@ class JumpReportWindowTest : public jump_windows::JumpWindowTest {
 
   JumpReportWindow& openReport() {
     report_.reset(static_cast<JumpReportWindow*>(testkit::makeTestWindow(t("SetupJumpTestReport"), nullptr)));
-    report_->open();
+    report_->openTest();
     report_->show();
     return *report_;
   }
