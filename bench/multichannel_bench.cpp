@@ -4,21 +4,15 @@
 // blocks, 18 MB) copied from the twin into Advanced2 in one transaction under 1 s, and read back
 // per channel under 200 ms, wall time, each beside bare SQLite doing the same in the same run.
 // The peak resident size is reported, so a leak per iteration shows.
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
-#include "core/thread_context.h"
+#include "bench_folder.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
 #include "multichannel_test/advanced_reader.h"
-#include "platform/program_folder.h"
-#include "platform/settings_store.h"
-#include "tables/name_variables.h"
 #include "tables/raw_curve_blocks.h"
-#include "tables/sqlite_database.h"
 #include "tables/table_access.h"
 
 namespace kinovar {
@@ -31,21 +25,7 @@ using tables::TableAccess;
 constexpr int kBlocks = 938;  // 600,000 samples
 constexpr int kChannelsInUse = 15;
 
-struct Folder {
-  QTemporaryDir dir;
-  ThreadContext context{QStringLiteral("bench")};
-  ContextActivation active{context};
-  Folder() {
-    ProgramFolder::select(dir.path());
-    SettingsStore::redirect(dir.filePath(QStringLiteral("settings.ini")));
-    QDir(dir.path()).mkpath(QStringLiteral("data"));
-    tables::setLanguageCode(QStringLiteral("ENU"));
-  }
-  ~Folder() {
-    context.releaseSlots();
-    tables::Databases::closeAll();
-  }
-};
+using Folder = bench::BenchFolder;
 
 double peakResidentMegabytes() {
   rusage usage{};

@@ -3,22 +3,16 @@
 // 2 ms of CPU, as it runs inside the tick; a tick at 100 frames a second (5 frames) under 0.5 ms.
 // Baselines in the same run: the smoothing alone, the same record inserted by the table layer
 // alone, and the bare read of the same frames.
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <array>
 #include <cmath>
 #include <numbers>
 
-#include "core/thread_context.h"
+#include "bench_folder.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
 #include "multichannel_test/rehab_reader.h"
 #include "multichannel_test/rehab_smoothing.h"
-#include "platform/program_folder.h"
-#include "platform/settings_store.h"
-#include "tables/name_variables.h"
-#include "tables/sqlite_database.h"
 #include "tables/table_access.h"
 
 namespace kinovar {
@@ -26,23 +20,7 @@ namespace {
 
 using namespace multichannel_test;
 
-// A program folder of its own, on a context of its own.
-struct Folder {
-  QTemporaryDir dir;
-  ThreadContext context{QStringLiteral("bench")};
-  ContextActivation active{context};
-
-  Folder() {
-    ProgramFolder::select(dir.path());
-    SettingsStore::redirect(dir.filePath(QStringLiteral("settings.ini")));
-    QDir(dir.path()).mkpath(QStringLiteral("data"));
-    tables::setLanguageCode(QStringLiteral("ENU"));
-  }
-  ~Folder() {
-    context.releaseSlots();
-    tables::Databases::closeAll();
-  }
-};
+using Folder = bench::BenchFolder;
 
 // A list that takes every trial and keeps none, so it never fills.
 class EndlessList final : public RehabTrialList {
