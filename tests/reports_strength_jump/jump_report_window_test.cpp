@@ -1,7 +1,8 @@
 // The jump report window end to end: single, drop and rebound jumps and a series recorded by
 // TestJump against the simulated unit, then the report window opened by its menu entry's procedure,
 // the kind chosen, rows marked in the list view, the text report written as a PDF and read back with
-// pdftotext; the person filter; and a picture of the window.
+// pdftotext; the menu entry running the window over the main frame; the person filter; and a
+// picture of the window.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -10,12 +11,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTest>
 #include <QTableView>
 
 #include "jump_windows/jump_window_fixture.h"
 #include "platform/prompt.h"
 #include "report/report_run.h"
+#include "shell/main_frame.h"
 #include "reports_strength_jump/jump_report_window.h"
 #include "support/stored_jumps.h"
 
@@ -249,6 +252,27 @@ TEST_F(JumpReportWindowTest, ReboundTestsHideTheBestTrialBoxAndEnableOnlyTheText
   EXPECT_TRUE(action("MENUTXTJMP")->isEnabled());
   action("MENUTXTJMP")->trigger();
   EXPECT_TRUE(QFile::exists(home.path(t("pdf/JumpReport3.pdf"))));
+}
+
+TEST_F(JumpReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {
+  ScriptedPrompts prompts;
+  MainFrame frame;
+  frame.show();
+  JumpReportWindow* opened = nullptr;
+  QTimer watch;
+  // Inside the window's own loop: it is the modal one, standing over the frame; closing it ends the loop.
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    opened = qobject_cast<JumpReportWindow*>(QApplication::activeModalWidget());
+    if (!opened) return;
+    watch.stop();
+    EXPECT_EQ(opened->parentWidget(), &frame);
+    EXPECT_EQ(opened->windowModality(), Qt::WindowModal);
+    opened->close();
+  });
+  watch.start(5);
+  frame.findChild<QAction*>(t("REPORTSJUMP"))->trigger();
+  EXPECT_NE(opened, nullptr);
+  EXPECT_EQ(prompts.texts(), QStringList{});
 }
 
 TEST_F(JumpReportWindowTest, LimitedToPersonWithNoneChosenListsNothing) {
