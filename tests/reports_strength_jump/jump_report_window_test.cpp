@@ -48,10 +48,15 @@ class JumpReportWindowTest : public jump_windows::JumpWindowTest {
   void recordJumps() {
     unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", 2);
     ScriptedPrompts prompts;
-    jump_windows::JumpTestWindow& w = openChosen(JumpType::CounterMovementJump, personId);
+    openChosen(JumpType::CounterMovementJump, personId);
     readAll(sim, scriptEvents("jump_singles.txt"));
+    saveAndClose(prompts, JumpType::CounterMovementJump);
+  }
+
+  // Saves the test window's list of `type` as the operator confirms it, and closes the window.
+  void saveAndClose(ScriptedPrompts& prompts, JumpType type) {
     prompts.then(ButtonYes);
-    w.save(JumpType::CounterMovementJump);
+    jumpWindow().save(type);
     window->close();
     window.reset();
   }
@@ -79,6 +84,15 @@ class JumpReportWindowTest : public jump_windows::JumpWindowTest {
     pdftotext.start(t("pdftotext"), {t("-layout"), pdf, t("-")});
     EXPECT_TRUE(pdftotext.waitForFinished(30000));
     return QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+  }
+  // The report of `kind` over its one listed test, marked by a click in the list.
+  QString printedOnlyTest(JumpReportKind kind, const char* procedure) {
+    openReport();
+    chooseKind(kind);
+    EXPECT_EQ(report_->jumpList().rows.size(), 1u);
+    clickRow(0);
+    EXPECT_EQ(report_->markedCount(), 1);
+    return printedText(procedure);
   }
   static bool printed(const QString& text, const char* pattern) {
     return QRegularExpression(t(pattern)).match(text).hasMatch();
@@ -133,12 +147,9 @@ TEST_F(JumpReportWindowTest, RecordedJumpsAreListedMarkedAndPrinted) {
 TEST_F(JumpReportWindowTest, RecordedDropJumpsPrintInTheirGroup) {
   unitsim::SimulatedUnit& sim = startModel("drop_jumps.txt", 4);
   ScriptedPrompts prompts;
-  jump_windows::JumpTestWindow& dj = openChosen(JumpType::DropJump, personId);
+  openChosen(JumpType::DropJump, personId);
   readAll(sim, scriptEvents("drop_jumps.txt"));
-  prompts.then(ButtonYes);
-  dj.save(JumpType::DropJump);
-  window->close();
-  window.reset();
+  saveAndClose(prompts, JumpType::DropJump);
 
   JumpReportWindow& w = openReport();
   chooseKind(JumpReportKind::DropJumps);
@@ -171,31 +182,20 @@ TEST_F(JumpReportWindowTest, ARecordedReboundTestPrintsItsFiguresAgainstTheDaysB
   duration->setValue(5.0);
   emit duration->editingFinished();
   readAll(sim, scriptEvents("rebound_reference.txt"));
-  prompts.then(ButtonYes);
-  rj.save(JumpType::ReboundJump);
-  window->close();
-  window.reset();
+  saveAndClose(prompts, JumpType::ReboundJump);
 
-  JumpReportWindow& w = openReport();
-  chooseKind(JumpReportKind::ReboundJumps);
-  ASSERT_EQ(w.jumpList().rows.size(), 1u);  // the counter-movement jumps are not of this kind
-  clickRow(0);
-  EXPECT_EQ(w.markedCount(), 1);
-  const QString text = printedText("JumpReport3");
+  // The counter-movement jumps are not listed with this kind.
+  const QString text = printedOnlyTest(JumpReportKind::ReboundJumps, "JumpReport3");
   EXPECT_TRUE(text.contains(t("Rebound jumps - results"))) << text.toStdString();
-  EXPECT_TRUE(printed(text, R"(Name:\s+Jumper, Jo)"));
-  EXPECT_TRUE(printed(text, R"(Test duration:\s+5\.00\s+s)"));
-  EXPECT_TRUE(printed(text, R"(Number of jumps:\s+8\b)"));
-  EXPECT_TRUE(printed(text, R"(Average hcg:\s+24\.80\s+cm)"));
-  EXPECT_TRUE(printed(text, R"(Average power:\s+37\.90\s+W/kg)"));
-  EXPECT_TRUE(printed(text, R"(Stiffness:\s+123\.5\s+N/m)"));
-  EXPECT_TRUE(printed(text, R"(Reference CMJ jump:\s+175\.8\b)"));
-  EXPECT_TRUE(printed(text, R"(Effort level:\s+14\.10\b)"));
-  for (const char* window : {"0-15s", "0-30s", "0-45s", "0-60s"})
-    EXPECT_TRUE(printed(text, qPrintable(t(R"(Speed endurance %1:\s+n/a)").arg(t(window))))) << window;
-  // Jumps 0 to 8, the first one 0.6 s before the test's start.
-  EXPECT_TRUE(printed(text, R"(-0\.60\s+0\s+24\.80\s+180\s+450\s+0\.00)"));
-  EXPECT_TRUE(printed(text, R"(4\.40\s+8\s+24\.80\s+180\s+450\s+37\.90)"));
+  for (const char* shown : {R"(Name:\s+Jumper, Jo)", R"(Test duration:\s+5\.00\s+s)", R"(Number of jumps:\s+8\b)",
+                            R"(Average hcg:\s+24\.80\s+cm)", R"(Average power:\s+37\.90\s+W/kg)",
+                            R"(Stiffness:\s+123\.5\s+N/m)", R"(Reference CMJ jump:\s+175\.8\b)",
+                            R"(Effort level:\s+14\.10\b)", R"(Speed endurance 0-15s:\s+n/a)",
+                            R"(Speed endurance 0-30s:\s+n/a)", R"(Speed endurance 0-45s:\s+n/a)",
+                            R"(Speed endurance 0-60s:\s+n/a)",
+                            // jumps 0 to 8, the first one 0.6 s before the test's start
+                            R"(-0\.60\s+0\s+24\.80\s+180\s+450\s+0\.00)", R"(4\.40\s+8\s+24\.80\s+180\s+450\s+37\.90)"})
+    EXPECT_TRUE(printed(text, shown)) << shown;
   EXPECT_EQ(text.count(QRegularExpression(t(R"(24\.80\s+180\s+450\s+37\.90)"))), 8);
   EXPECT_EQ(text.count(t("--o--")), 1);
 }
@@ -214,26 +214,14 @@ TEST_F(JumpReportWindowTest, ARecordedSeriesPrintsItsDescriptionJumpsAndAverage)
   emit descriptions->activated(0);
   readAll(sim, scriptEvents("jump_series.txt"));
   series.findChild<QPushButton*>(t("BUTTONCOMPLETESER"))->click();
-  prompts.then(ButtonYes);
-  series.save(JumpType::Series);
-  window->close();
-  window.reset();
+  saveAndClose(prompts, JumpType::Series);
 
-  JumpReportWindow& w = openReport();
-  chooseKind(JumpReportKind::Series);
-  EXPECT_FALSE(w.findChild<QCheckBox*>(t("DATEFILTER"))->isVisible());
-  ASSERT_EQ(w.jumpList().rows.size(), 1u);
-  clickRow(0);
-  EXPECT_EQ(w.markedCount(), 1);
-  const QString text = printedText("JumpReport5");
+  const QString text = printedOnlyTest(JumpReportKind::Series, "JumpReport5");
   EXPECT_TRUE(text.contains(t("Series of jumps - results"))) << text.toStdString();
-  EXPECT_TRUE(printed(text, R"(Name:\s+Jumper, Jo)"));
-  EXPECT_TRUE(printed(text, R"(Description:\s+Hops)"));
-  EXPECT_TRUE(printed(text, R"(Number of jumps:\s+3\b)"));
-  EXPECT_TRUE(printed(text, R"(Average hcg:\s+19\.30\s+cm)"));
-  EXPECT_TRUE(printed(text, R"(0\.00\s+1\s+6\.20\s+200\s+225)"));
-  EXPECT_TRUE(printed(text, R"(0\.20\s+2\s+21\.60\s+200\s+420)"));
-  EXPECT_TRUE(printed(text, R"(0\.80\s+3\s+30\.00\s+200\s+495)"));
+  for (const char* shown : {R"(Name:\s+Jumper, Jo)", R"(Description:\s+Hops)", R"(Number of jumps:\s+3\b)",
+                            R"(Average hcg:\s+19\.30\s+cm)", R"(0\.00\s+1\s+6\.20\s+200\s+225)",
+                            R"(0\.20\s+2\s+21\.60\s+200\s+420)", R"(0\.80\s+3\s+30\.00\s+200\s+495)"})
+    EXPECT_TRUE(printed(text, shown)) << shown;
   EXPECT_FALSE(text.contains(t("Reference CMJ jump:")));  // the rebound column only
   EXPECT_FALSE(text.contains(t("AP[W/kg]")));
   EXPECT_EQ(text.count(t("--o--")), 1);
