@@ -1,18 +1,24 @@
-// The jump report window end to end: counter-movement jumps recorded by TestJump against the
-// simulated unit, then the report window opened from its menu entry, rows marked in the list view,
-// the text report written as a PDF, the kinds and the person filter; and a picture of the window.
+// The jump report window end to end: single, drop and rebound jumps and a series recorded by
+// TestJump against the simulated unit, then the report window opened by its menu entry's procedure,
+// the kind chosen, rows marked in the list view, the text report written as a PDF and read back with
+// pdftotext; the menu entry running the window over the main frame; the person filter; and a
+// picture of the window.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QTest>
 #include <QTableView>
 
 #include "jump_windows/jump_window_fixture.h"
 #include "platform/prompt.h"
 #include "report/report_run.h"
+#include "shell/main_frame.h"
 #include "reports_strength_jump/jump_report_window.h"
 #include "support/stored_jumps.h"
 
@@ -42,10 +48,15 @@ class JumpReportWindowTest : public jump_windows::JumpWindowTest {
   void recordJumps() {
     unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", 2);
     ScriptedPrompts prompts;
-    jump_windows::JumpTestWindow& w = openChosen(JumpType::CounterMovementJump, personId);
+    openChosen(JumpType::CounterMovementJump, personId);
     readAll(sim, scriptEvents("jump_singles.txt"));
+    saveAndClose(prompts, JumpType::CounterMovementJump);
+  }
+
+  // Saves the test window's list of `type` as the operator confirms it, and closes the window.
+  void saveAndClose(ScriptedPrompts& prompts, JumpType type) {
     prompts.then(ButtonYes);
-    w.save(JumpType::CounterMovementJump);
+    jumpWindow().save(type);
     window->close();
     window.reset();
   }
@@ -55,6 +66,36 @@ class JumpReportWindowTest : public jump_windows::JumpWindowTest {
     report_->openTest();
     report_->show();
     return *report_;
+  }
+
+  void chooseKind(JumpReportKind kind) {
+    auto* kinds = report_->findChild<QComboBox*>(t("COMBO1"));
+    kinds->setCurrentIndex(kinds->findData(int(kind)));
+    EXPECT_EQ(report_->kind(), kind);
+  }
+
+  // "&Text report" of the marked rows, written as pdf/<procedure>.pdf, as text laid out as printed
+  // (ligatures such as the "ff" of "Stiffness" taken apart again, as a reader reads them).
+  QString printedText(const char* procedure) {
+    action("MENUTXTJMP")->trigger();
+    const QString pdf = home.path(t("pdf/%1.pdf").arg(t(procedure)));
+    EXPECT_TRUE(QFile::exists(pdf)) << procedure;
+    QProcess pdftotext;
+    pdftotext.start(t("pdftotext"), {t("-layout"), pdf, t("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+  }
+  // The report of `kind` over its one listed test, marked by a click in the list.
+  QString printedOnlyTest(JumpReportKind kind, const char* procedure) {
+    openReport();
+    chooseKind(kind);
+    EXPECT_EQ(report_->jumpList().rows.size(), 1u);
+    clickRow(0);
+    EXPECT_EQ(report_->markedCount(), 1);
+    return printedText(procedure);
+  }
+  static bool printed(const QString& text, const char* pattern) {
+    return QRegularExpression(t(pattern)).match(text).hasMatch();
   }
 
   QTableView* list() { return report_->findChild<QTableView*>(t("LIST1")); }
@@ -91,13 +132,7 @@ TEST_F(JumpReportWindowTest, RecordedJumpsAreListedMarkedAndPrinted) {
   QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
   EXPECT_TRUE(w.grab().save(t(KINOVAR_SCREENSHOT_DIR "/jump_report_window.png")));
 
-  action("MENUTXTJMP")->trigger();
-  const QString pdf = home.path(t("pdf/JumpReport1.pdf"));
-  ASSERT_TRUE(QFile::exists(pdf));
-  QProcess pdftotext;
-  pdftotext.start(t("pdftotext"), {t("-layout"), pdf, t("-")});
-  ASSERT_TRUE(pdftotext.waitForFinished(30000));
-  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  const QString text = printedText("JumpReport1");
   EXPECT_TRUE(text.contains(t("Jump test - summary")));
   EXPECT_TRUE(text.contains(t("Jumper, Jo")));
   // The best of the four flights, 1.1975 s: 9.81 x 1.1975^2 / 8 = 175.8 cm.
@@ -112,29 +147,83 @@ TEST_F(JumpReportWindowTest, RecordedJumpsAreListedMarkedAndPrinted) {
 TEST_F(JumpReportWindowTest, RecordedDropJumpsPrintInTheirGroup) {
   unitsim::SimulatedUnit& sim = startModel("drop_jumps.txt", 4);
   ScriptedPrompts prompts;
-  jump_windows::JumpTestWindow& dj = openChosen(JumpType::DropJump, personId);
+  openChosen(JumpType::DropJump, personId);
   readAll(sim, scriptEvents("drop_jumps.txt"));
-  prompts.then(ButtonYes);
-  dj.save(JumpType::DropJump);
-  window->close();
-  window.reset();
+  saveAndClose(prompts, JumpType::DropJump);
 
   JumpReportWindow& w = openReport();
-  w.findChild<QComboBox*>(t("COMBO1"))->setCurrentIndex(1);
-  EXPECT_EQ(w.kind(), JumpReportKind::DropJumps);
+  chooseKind(JumpReportKind::DropJumps);
   EXPECT_TRUE(w.findChild<QCheckBox*>(t("DATEFILTER"))->isVisible());
   ASSERT_EQ(w.jumpList().rows.size(), 2u);
   w.findChild<QPushButton*>(t("BUTTON6"))->click();
   EXPECT_FALSE(action("MENUGRPJMP")->isEnabled());
-  action("MENUTXTJMP")->trigger();
-  const QString pdf = home.path(t("pdf/JumpReport2.pdf"));
-  ASSERT_TRUE(QFile::exists(pdf));
-  QProcess pdftotext;
-  pdftotext.start(t("pdftotext"), {t("-layout"), pdf, t("-")});
-  ASSERT_TRUE(pdftotext.waitForFinished(30000));
-  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  const QString text = printedText("JumpReport2");
   EXPECT_TRUE(text.contains(t("Drop jump - test results")));
   EXPECT_EQ(text.count(t("Jumper, Jo")), 1);  // one person and date: one group
+  EXPECT_EQ(text.count(t("--o--")), 1);
+}
+
+// rebound_reference.txt with a test duration of 5 s: jumps 0 to 8, each 0.18 s on the mat and
+// 0.45 s in the air, every 0.63 s from -0.63 s. The counter-movement jumps recorded before it are the
+// reference. Worked out by hand, as printed (heights, powers and times rounded to 0.1 by the work
+// tables):
+//   hcg = 9.81 x 0.45^2 / 8 = 24.83 cm -> 24.8; AP = 9.81^2 x 0.45 x 0.63 / (4 x 0.18) = 37.89 W/kg
+//   -> 37.9 for jumps 1 to 8 (jump 0, the start landing, has none); stiffness = 4 / 0.18^2 =
+//   123.5 N/m; reference = the best CMJ, 9.81 x 1.1975^2 / 8 = 175.845 cm -> "175.8"; effort =
+//   24.8 x 100 / 175.845 = 14.10 %; every speed-endurance window (15 s and more) is longer than the
+//   test: "n/a".
+TEST_F(JumpReportWindowTest, ARecordedReboundTestPrintsItsFiguresAgainstTheDaysBestCounterMovementJump) {
+  recordJumps();
+  unitsim::SimulatedUnit& sim = startModel("rebound_reference.txt", 4);
+  ScriptedPrompts prompts;
+  jump_windows::JumpTestWindow& rj = openChosen(JumpType::ReboundJump, personId);
+  auto* duration = rj.findChild<QDoubleSpinBox*>(t("RJTIME"));
+  ASSERT_TRUE(duration);
+  duration->setValue(5.0);
+  emit duration->editingFinished();
+  readAll(sim, scriptEvents("rebound_reference.txt"));
+  saveAndClose(prompts, JumpType::ReboundJump);
+
+  // The counter-movement jumps are not listed with this kind.
+  const QString text = printedOnlyTest(JumpReportKind::ReboundJumps, "JumpReport3");
+  EXPECT_TRUE(text.contains(t("Rebound jumps - results"))) << text.toStdString();
+  for (const char* shown : {R"(Name:\s+Jumper, Jo)", R"(Test duration:\s+5\.00\s+s)", R"(Number of jumps:\s+8\b)",
+                            R"(Average hcg:\s+24\.80\s+cm)", R"(Average power:\s+37\.90\s+W/kg)",
+                            R"(Stiffness:\s+123\.5\s+N/m)", R"(Reference CMJ jump:\s+175\.8\b)",
+                            R"(Effort level:\s+14\.10\b)", R"(Speed endurance 0-15s:\s+n/a)",
+                            R"(Speed endurance 0-30s:\s+n/a)", R"(Speed endurance 0-45s:\s+n/a)",
+                            R"(Speed endurance 0-60s:\s+n/a)",
+                            // jumps 0 to 8, the first one 0.6 s before the test's start
+                            R"(-0\.60\s+0\s+24\.80\s+180\s+450\s+0\.00)", R"(4\.40\s+8\s+24\.80\s+180\s+450\s+37\.90)"})
+    EXPECT_TRUE(printed(text, shown)) << shown;
+  EXPECT_EQ(text.count(QRegularExpression(t(R"(24\.80\s+180\s+450\s+37\.90)"))), 8);
+  EXPECT_EQ(text.count(t("--o--")), 1);
+}
+
+// jump_series.txt: three jumps, each after 0.2 s on the mat, with flights of 0.225, 0.42 and 0.495 s:
+// 6.21, 21.63 and 30.05 cm, rounded 6.2, 21.6 and 30.0; the average of the rounded heights
+// (6.2 + 21.6 + 30.0) / 3 = 19.27 is printed rounded as 19.30. Timed from the take-off (the
+// window's default), the jumps stand at 0, 0.225 and 0.225 + 0.2 + 0.42 = 0.845 s: 0.0, 0.2, 0.8.
+TEST_F(JumpReportWindowTest, ARecordedSeriesPrintsItsDescriptionJumpsAndAverage) {
+  kinovar::testing::storeRecord("JumpTestDescr", {{"JTD:JUMPTESTDESCRIPTION", t("Hops")}});
+  unitsim::SimulatedUnit& sim = startModel("jump_series.txt", 4);
+  ScriptedPrompts prompts;
+  jump_windows::JumpTestWindow& series = openChosen(JumpType::Series, personId);
+  auto* descriptions = series.findChild<QComboBox*>(t("SERTESTDESCRIPTION"));
+  ASSERT_TRUE(descriptions);
+  emit descriptions->activated(0);
+  readAll(sim, scriptEvents("jump_series.txt"));
+  series.findChild<QPushButton*>(t("BUTTONCOMPLETESER"))->click();
+  saveAndClose(prompts, JumpType::Series);
+
+  const QString text = printedOnlyTest(JumpReportKind::Series, "JumpReport5");
+  EXPECT_TRUE(text.contains(t("Series of jumps - results"))) << text.toStdString();
+  for (const char* shown : {R"(Name:\s+Jumper, Jo)", R"(Description:\s+Hops)", R"(Number of jumps:\s+3\b)",
+                            R"(Average hcg:\s+19\.30\s+cm)", R"(0\.00\s+1\s+6\.20\s+200\s+225)",
+                            R"(0\.20\s+2\s+21\.60\s+200\s+420)", R"(0\.80\s+3\s+30\.00\s+200\s+495)"})
+    EXPECT_TRUE(printed(text, shown)) << shown;
+  EXPECT_FALSE(text.contains(t("Reference CMJ jump:")));  // the rebound column only
+  EXPECT_FALSE(text.contains(t("AP[W/kg]")));
   EXPECT_EQ(text.count(t("--o--")), 1);
 }
 
@@ -142,8 +231,7 @@ TEST_F(JumpReportWindowTest, ReboundTestsHideTheBestTrialBoxAndEnableOnlyTheText
   storeJumpSeries({.person = personId, .type = 4, .date = 80000, .time = 100, .duration = 15, .jumps = {{0.5f, 30}, {5, 31}}});
   storeJumpSeries({.person = personId, .type = 4, .date = 80000, .time = 200, .duration = 15, .jumps = {{0.5f, 30}}});
   JumpReportWindow& w = openReport();
-  w.findChild<QComboBox*>(t("COMBO1"))->setCurrentIndex(2);
-  EXPECT_EQ(w.kind(), JumpReportKind::ReboundJumps);
+  chooseKind(JumpReportKind::ReboundJumps);
   EXPECT_FALSE(w.findChild<QCheckBox*>(t("DATEFILTER"))->isVisible());
   ASSERT_EQ(w.jumpList().rows.size(), 2u);
   w.marks().markAll();
@@ -152,6 +240,27 @@ TEST_F(JumpReportWindowTest, ReboundTestsHideTheBestTrialBoxAndEnableOnlyTheText
   EXPECT_TRUE(action("MENUTXTJMP")->isEnabled());
   action("MENUTXTJMP")->trigger();
   EXPECT_TRUE(QFile::exists(home.path(t("pdf/JumpReport3.pdf"))));
+}
+
+TEST_F(JumpReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {
+  ScriptedPrompts prompts;
+  MainFrame frame;
+  frame.show();
+  JumpReportWindow* opened = nullptr;
+  QTimer watch;
+  // Inside the window's own loop: it is the modal one, standing over the frame; closing it ends the loop.
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    opened = qobject_cast<JumpReportWindow*>(QApplication::activeModalWidget());
+    if (!opened) return;
+    watch.stop();
+    EXPECT_EQ(opened->parentWidget(), &frame);
+    EXPECT_EQ(opened->windowModality(), Qt::WindowModal);
+    opened->close();
+  });
+  watch.start(5);
+  frame.findChild<QAction*>(t("REPORTSJUMP"))->trigger();
+  EXPECT_NE(opened, nullptr);
+  EXPECT_EQ(prompts.texts(), QStringList{});
 }
 
 TEST_F(JumpReportWindowTest, LimitedToPersonWithNoneChosenListsNothing) {
