@@ -63,19 +63,15 @@ RawCurves RawCurveBlocks::read(int32_t testNo) {
   table_.record().clear();
   table_.record().set(testNo_, testNo);
   // The key orders a test's blocks by number, so each channel's blocks come in time order.
-  std::vector<int64_t> rows;
-  if (table_.rowsInOrder(key, 1, rows)) {
-    for (int64_t row : rows) {
-      if (!table_.fetchRow(row)) break;
-      const Record& r = table_.record();
-      std::vector<uint16_t>& curve = curves[r.get<int16_t>(code_)];
-      const QByteArray packed = r.bytes(data_);
-      const size_t at = curve.size();
-      curve.resize(at + size_t(packed.size() / 2));
-      for (size_t i = 0; i < size_t(packed.size() / 2); ++i)
-        curve[at + i] = qFromLittleEndian<uint16_t>(packed.constData() + 2 * i);
-    }
-  }
+  table_.scanInOrder(key, 1, [&](Record& r) {
+    std::vector<uint16_t>& curve = curves[r.get<int16_t>(code_)];
+    const QByteArray packed = r.bytes(data_);
+    const size_t at = curve.size();
+    curve.resize(at + size_t(packed.size() / 2));
+    for (size_t i = 0; i < size_t(packed.size() / 2); ++i)
+      curve[at + i] = qFromLittleEndian<uint16_t>(packed.constData() + 2 * i);
+    return true;
+  });
   table_.close();
   return curves;
 }

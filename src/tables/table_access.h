@@ -97,6 +97,10 @@ class TableAccess {
   // to stop. Afterwards next() goes on after the last record read. `each` must not scan this
   // table again.
   bool scan(const std::function<bool(Record&)>& each);
+  // The same in `key`'s order over the records whose first `rangeComponents` key components equal
+  // the buffer's (a test's blocks, say): one statement instead of a read per record. Afterwards
+  // next() starts again at the first record.
+  bool scanInOrder(const KeyDef* key, int rangeComponents, const std::function<bool(Record&)>& each);
 
   // How an insert treats numbered key components.
   enum class Numbering {

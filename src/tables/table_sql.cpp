@@ -162,6 +162,8 @@ TableSql build(const TableDef& table, const QString& storedName) {
       const std::string rest = " WHERE " + filter + leading + (single ? "" : " ORDER BY " + componentList(key));
       k.rowsInOrder.push_back("SELECT \"_row\" FROM " + name + rest);
       k.withoutIndex.rowsInOrder.push_back("SELECT \"_row\" FROM " + unindexed + rest);
+      k.recordsInOrder.push_back(select + rest);
+      k.withoutIndex.recordsInOrder.push_back(selectUnindexed + rest);
     }
     sql.keys.push_back(std::move(k));
   }

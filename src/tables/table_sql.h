@@ -29,6 +29,8 @@ struct KeySql {
   std::string countEqual;    // rows with the same component values (duplicate check)
   // Row ids in key order; element n limits them to the first n components equal to the bound values.
   std::vector<std::string> rowsInOrder;
+  // The same rows read whole, for a pass over them through one statement.
+  std::vector<std::string> recordsInOrder;
   // Row ids in key order after (components, _row), and before it last first: the rest of a pass
   // that goes on past rows it cannot read (TableAccess's detour).
   std::string rowsAfter;
@@ -41,6 +43,7 @@ struct KeySql {
     std::string rowsAfter;
     std::string rowsBefore;
     std::vector<std::string> rowsInOrder;
+    std::vector<std::string> recordsInOrder;
   } withoutIndex;
 };
 
