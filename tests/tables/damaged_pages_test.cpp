@@ -228,6 +228,9 @@ TEST_F(DamagedPages, ASilentReaderGetsTheDamageOnceAndReadsOn) {
   std::vector<int64_t> rows;
   ASSERT_TRUE(person.rowsInOrder(byName, 0, rows));
   EXPECT_EQ(rows.size(), size_t(kPersons));
+  int scanned = 0;
+  ASSERT_TRUE(person.scanInOrder(byName, 0, [&](Record&) { return ++scanned > 0; }));
+  EXPECT_EQ(scanned, kPersons);
   // Another reader of the table, which tells the user, is told nothing again.
   TableAccess& other = inOther("Person");
   ASSERT_TRUE(other.open());

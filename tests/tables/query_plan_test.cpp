@@ -48,6 +48,7 @@ TEST_F(QueryPlan, EveryKeyIsReadThroughItsIndex) {
       const QString index = QString::fromStdString(k.indexName);
       std::vector<std::pair<const char*, std::string>> statements = {
           {"fetch", k.fetch}, {"next", k.next}, {"first", k.first}, {"rows", k.rowsInOrder.back()},
+          {"records", k.recordsInOrder.front()},
           // A pass past a damaged page of the rows reads the order off the index alone.
           {"rows after", k.rowsAfter}, {"rows before", k.rowsBefore}};
       if (key.numbered) statements.emplace_back("numbering", k.maxNumbered);
