@@ -3,12 +3,8 @@
 # tool: run by hand after changing numeric_reference.py, not part of the build).
 set -euo pipefail
 cd "$(dirname "$0")"
-if ! /usr/bin/python3 -c 'import numpy, scipy' 2>/dev/null; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    python3-numpy python3-scipy
-fi
+source ./python_modules.sh
+need_python_modules numpy scipy
 # Debian's own interpreter, where its numpy and scipy are installed.
 /usr/bin/python3 numeric_reference.py > numeric_reference.inc
 echo "Wrote $(pwd)/numeric_reference.inc"

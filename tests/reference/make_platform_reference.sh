@@ -4,11 +4,8 @@
 # build).
 set -euo pipefail
 cd "$(dirname "$0")"
-if ! /usr/bin/python3 -c 'import numpy' 2>/dev/null; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends python3-numpy
-fi
+source ./python_modules.sh
+need_python_modules numpy
 # Debian's own interpreter, where its numpy is installed.
 /usr/bin/python3 platform_reference.py ../../tools/unitsim/scripts/sensor_platform.txt > platform_reference.inc
 echo "Wrote $(pwd)/platform_reference.inc and tools/unitsim/scripts/sensor_platform.txt"
