@@ -3,18 +3,15 @@
 // same table alone), BuildJumpReports of 1,000 marked rebound tests of 30 jumps (target under
 // 1 s), and "Jump test - summary" of 1,000 rows to PDF (target under 1 s; compare bench_report's
 // BM_BaselineTextsToPdf).
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "bench_folder.h"
 #include "core/thread_context.h"
-#include "platform/program_folder.h"
 #include "report/report_run.h"
 #include "reports_strength_jump/jump_report_build.h"
 #include "reports_strength_jump/jump_reports.h"
 #include "shell/fixed_texts.h"
 #include "tables/record.h"
-#include "tables/sqlite_database.h"
 #include "tables/table_access.h"
 
 namespace kinovar::reports_strength_jump {
@@ -29,14 +26,10 @@ constexpr int kReboundTests = 1000;
 constexpr int kJumpsPerTest = 30;
 
 struct Register {
-  QTemporaryDir dir;
-  ThreadContext context{QStringLiteral("bench")};
-  ContextActivation active{context};
+  bench::BenchFolder folder;
   int32_t group = 0;
 
   Register() {
-    ProgramFolder::select(dir.path());
-    QDir(dir.path()).mkpath(QStringLiteral("data"));
     fixedTexts().fill({});
     TableAccess& persons = TableAccess::of(u"ATHLETE");
     TableAccess& groups = TableAccess::of(u"Group");
@@ -89,10 +82,6 @@ struct Register {
     persons.commit();
     for (TableAccess* t : {&persons, &groups, &members, &tests, &jumps}) t->close();
   }
-  ~Register() {
-    context.releaseSlots();
-    tables::Databases::closeAll();
-  }
 };
 
 Register& sharedRegister() {
@@ -102,7 +91,7 @@ Register& sharedRegister() {
 
 void BM_ScanJumpTestsAlone(benchmark::State& state) {
   Register& reg = sharedRegister();
-  ContextActivation active(reg.context);
+  ContextActivation active(reg.folder.context);
   TableAccess& tests = TableAccess::of(u"JumpTest1");
   tests.open();
   int64_t read = 0;
@@ -118,7 +107,7 @@ BENCHMARK(BM_ScanJumpTestsAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FillJumpListOfAGroup(benchmark::State& state) {
   Register& reg = sharedRegister();
-  ContextActivation active(reg.context);
+  ContextActivation active(reg.folder.context);
   size_t rows = 0;
   for (auto _ : state) rows = FillJumpList({.groupId = reg.group}, JumpReportKind::SingleJumps).rows.size();
   state.counters["rows"] = double(rows);
@@ -127,7 +116,7 @@ BENCHMARK(BM_FillJumpListOfAGroup)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_BuildThousandReboundTests(benchmark::State& state) {
   Register& reg = sharedRegister();
-  ContextActivation active(reg.context);
+  ContextActivation active(reg.folder.context);
   JumpList list = FillJumpList({}, JumpReportKind::ReboundJumps);
   for (JumpListRow& row : list.rows) row.mark = 1;
   for (auto _ : state) {
@@ -140,12 +129,12 @@ BENCHMARK(BM_BuildThousandReboundTests)->Unit(benchmark::kMillisecond)->UseRealT
 
 void BM_ThousandRowSummaryToPdf(benchmark::State& state) {
   Register& reg = sharedRegister();
-  ContextActivation active(reg.context);
+  ContextActivation active(reg.folder.context);
   JumpList list = FillJumpList({}, JumpReportKind::SingleJumps);
   list.rows.resize(std::min<size_t>(list.rows.size(), 1000));
   for (JumpListRow& row : list.rows) row.mark = 1;
   const JumpBuildResult built = BuildJumpReports({list.rows, list.facts, JumpReportKind::SingleJumps, false});
-  report::ReportRun::writePdfInstead(reg.dir.filePath(QStringLiteral("pdf")));
+  report::ReportRun::writePdfInstead(reg.folder.dir.filePath(QStringLiteral("pdf")));
   for (auto _ : state) benchmark::DoNotOptimize(JumpReport1(built.counts).pages);
   report::ReportRun::writePdfInstead({});
 }
