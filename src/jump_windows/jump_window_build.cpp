@@ -47,10 +47,7 @@ void JumpTestWindow::buildMenus() {
   named(options->addAction(tr_("&Copy graph to clipboard"), this, [this] { chart_->copyToClipboard(); }),
         "OPTIONSCOPYGRAPHTOCLIPBOARD");
   named(options->addAction(tr_("&Earlier tests"), this,
-                           [this] {
-                             const TickHold hold = holdTicks();
-                             EarlierJumpTests(personList_->currentText(), test_.person.id, this);
-                           }),
+                           [this] { EarlierJumpTests(personList_->currentText(), test_.person.id, *this); }),
         "OPTIONSEARLIERTESTS");
   named(options->addAction(tr_("&Close"), this, &QWidget::close), "CLOSE");
   QMenu* sensors = menuBar_->addMenu(tr_("&Select sensor"));

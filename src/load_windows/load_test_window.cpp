@@ -299,8 +299,7 @@ void LoadTestWindow::buildMenus() {
   connect(lineGraph_, &QAction::triggered, this, [this] { chooseChart(setup_.forceVelGraph != 0, true, false); });
   options->addAction(tr_("Cop&y graph to clipboard"), this, [this] { chart_->copyToClipboard(); });
   options->addAction(tr_("&Earlier tests made"), this, [this] {
-    const TickHold hold = holdTicks();
-    EarlierBasicLoadTests(personList_->currentText(), exerciseList_->currentText(), test_.personId, test_.exerciseId, this);
+    EarlierBasicLoadTests(personList_->currentText(), exerciseList_->currentText(), test_.personId, test_.exerciseId, *this);
   });
   options->addAction(tr_("&Close"), this, &QWidget::close);
   QMenu* setupMenu = menuBar_->addMenu(tr_("&Setup"));

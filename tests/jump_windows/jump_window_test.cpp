@@ -108,13 +108,17 @@ TEST_F(JumpWindowTest, DropJumpsAndLoadJumpsAreStored) {
 
   // The earlier tests list: every stored test of the person, with its date and short type name.
   QStringList types;
-  for (const EarlierJump& jump : collectEarlierJumpTests(personId)) {
+  const std::optional<std::vector<EarlierJump>> earlier = collectEarlierJumpTests(personId);
+  ASSERT_TRUE(earlier.has_value());
+  for (const EarlierJump& jump : *earlier) {
     types << jump.jumpType;
     EXPECT_EQ(jump.date, rows[0]["JUMP1:DATE"].toInt());
   }
   types.sort();
   EXPECT_EQ(types, (QStringList{"DJ", "DJ", "LJ", "LJ", "LJ", "LJ"}));
-  EXPECT_TRUE(collectEarlierJumpTests(otherId).empty());
+  const std::optional<std::vector<EarlierJump>> none = collectEarlierJumpTests(otherId);
+  ASSERT_TRUE(none.has_value());
+  EXPECT_TRUE(none->empty());
 }
 
 TEST_F(JumpWindowTest, NoJumpIsTakenWithoutAPersonAndAGroupChangeClearsThePerson) {
