@@ -252,7 +252,7 @@ void JumpTestWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void provideJumpWindows() {
-  testkit::provideTestWindow(QStringLiteral("TestJump"), [](QWidget* parent) { return new JumpTestWindow(parent); });
+  testkit::provideTestWindow<JumpTestWindow>(QStringLiteral("TestJump"));
 }
 
 }  // namespace kinovar::jump_windows

@@ -591,7 +591,7 @@ void LoadTestWindow::saveList(LoadTestType type) {
 }
 
 void provideLoadWindows() {
-  testkit::provideTestWindow(QStringLiteral("TestLoadBasic"), [](QWidget* parent) { return new LoadTestWindow(parent); });
+  testkit::provideTestWindow<LoadTestWindow>(QStringLiteral("TestLoadBasic"));
 }
 
 }  // namespace kinovar::load_windows

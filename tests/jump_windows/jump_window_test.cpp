@@ -164,6 +164,21 @@ TEST_F(JumpWindowTest, ClosingParksTheListsAndTheyComeBackInANewWindow) {
   EXPECT_EQ(again.test().lists.sj.counter(), 1);
 }
 
+TEST_F(JumpWindowTest, AWindowDeletedWithoutClosingParksItsListsAsAClosedOneDoes) {
+  startModel("jump_singles.txt", 4);
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openChosen(JumpType::SquatJump, personId);
+  w.test().lists.sj.add({.trialNo = 1, .hcg = 25});
+  w.test().lists.sj.setCounter(1);
+  window.reset();  // as a parent that goes takes its children
+  EXPECT_TRUE(prompts.texts().isEmpty());
+
+  startModel("jump_singles.txt", 4);
+  JumpTestWindow& again = openChosen(JumpType::SquatJump, personId);
+  ASSERT_EQ(again.test().lists.sj.size(), 1u);
+  EXPECT_DOUBLE_EQ(again.test().lists.sj[0].hcg, 25);
+}
+
 TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonOrNoneAndClosingAsksBeforeTheRowsAreLost) {
   startModel("jump_singles.txt", 4);
   ScriptedPrompts prompts;
