@@ -246,11 +246,6 @@ void JumpTestWindow::closing() {
   setup_.sensorType = int32_t(sensor_);
 }
 
-void JumpTestWindow::resizeEvent(QResizeEvent* event) {
-  TestWindow::resizeEvent(event);
-  if (chart_) DrawJumpChart(charted_);
-}
-
 void provideJumpWindows() {
   testkit::provideTestWindow<JumpTestWindow>(QStringLiteral("TestJump"));
 }

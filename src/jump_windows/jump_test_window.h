@@ -72,7 +72,6 @@ class JumpTestWindow : public testkit::TestWindow {
   void afterTick() override;
   bool parkUnsaved() override;
   void closing() override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct ListGroup {

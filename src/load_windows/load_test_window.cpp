@@ -377,11 +377,6 @@ void LoadTestWindow::closing() {
   PackParkedTrials();
 }
 
-void LoadTestWindow::resizeEvent(QResizeEvent* event) {
-  TestWindow::resizeEvent(event);
-  if (chart_) drawChart();
-}
-
 void LoadTestWindow::onGroupChosen() {
   // The person choice is blanked; the lists stay with the person they belong to, unparked.
   personShown_ = false;

@@ -78,7 +78,6 @@ class LoadTestWindow : public testkit::TestWindow {
   void onStreamGap() override;
   bool parkUnsaved() override;
   void closing() override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void build();
