@@ -27,7 +27,7 @@ PortSettings displaySettings() {
 }
 
 void tellFailure(const char* what, const std::string& cause) {
-  PromptService::tell(PromptService::translate(QString::fromLatin1(what)) + QString::fromStdString(cause));
+  PromptService::tell(PromptService::translate(QString::fromLatin1(what)) + QLatin1Char(' ') + QString::fromStdString(cause));
 }
 
 }  // namespace
@@ -60,11 +60,11 @@ bool DisplayPort::open(int k) {
   std::string error;
   std::unique_ptr<UnitPort> port = openTtyPort(comPortPath(k).toStdString(), &error, kPortBuffer);
   if (!port) {
-    tellFailure(shownText("SetupCommError: "), error);
+    tellFailure(shownText("SetupCommError:"), error);
     return false;
   }
   if (!port->configure(displaySettings())) {
-    tellFailure(shownText("SetCommStateError: "), "9600 7E2");  // the port is closed again and never counts as open
+    tellFailure(shownText("SetCommStateError:"), "9600 7E2");  // the port is closed again and never counts as open
     return false;
   }
   port_ = std::move(port);
