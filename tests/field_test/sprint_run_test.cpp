@@ -9,13 +9,12 @@
 
 #include "field_test/sprint_reader.h"
 #include "field_test/sprint_run.h"
+#include "sprint_course.h"
 
 namespace kinovar::field_test {
 namespace {
 
 constexpr double kUsbTick = 1.0 / 14400;
-
-uint32_t usb(double seconds) { return uint32_t(seconds * 14400 + 0.5); }
 
 class SprintRunTest : public ::testing::Test {
  protected:
@@ -144,19 +143,14 @@ TEST_F(SprintRunTest, IgnoredEventsAreCountedAndChangeNothing) {
 }
 
 TEST_F(SprintRunTest, ClosedCourseLapsRunOnAndLaterLapsTakeTheirOwnIntervalVelocity) {
-  setup.distance[1] = 0;
-  setup.distance[2] = 20;
-  setup.distance[3] = 40;
-  setup.distance[4] = 60;
-  setup.lastEqualFirst = true;
-  setup.cycles = 2;
-  mode(StartMode::FirstPhotocell, 3);
+  closedCourse(setup);
+  run.ResetRun();
   ASSERT_EQ(run.cellPlan().cellsInUse, 4);
-  cell(2.0);  // the start: no row, no display
+  cell(kCoursePassages[0]);  // the start: no row, no display
   EXPECT_TRUE(run.rows().empty());
   EXPECT_TRUE(shown.empty());
-  const double times[] = {5.0, 8.0, 11.0, 14.5, 17.5, 20.5};
-  for (size_t i = 0; i < std::size(times); ++i) EXPECT_EQ(cell(times[i]), i + 1 == std::size(times));
+  for (size_t i = 1; i < std::size(kCoursePassages); ++i)
+    EXPECT_EQ(cell(kCoursePassages[i]), i + 1 == std::size(kCoursePassages));
   EXPECT_EQ(distances(), (std::vector<float>{20, 40, 60, 80, 100, 120}));
   EXPECT_FLOAT_EQ(run.rows()[0].intV, run.rows()[0].av);  // the first lap's first split
   EXPECT_FLOAT_EQ(run.rows()[3].intV, 20.0F / 3.5F);      // 80 m: its own segment, not the run's average

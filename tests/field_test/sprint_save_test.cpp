@@ -8,6 +8,7 @@
 #include "support/register_fixture.h"
 #include "support/stored_rows.h"
 #include "support/without_permission_override.h"
+#include "sprint_course.h"
 #include "tables/sqlite_database.h"
 
 namespace kinovar::field_test {
@@ -17,8 +18,6 @@ using tables::TableAccess;
 
 constexpr int32_t kDay = 81234;
 constexpr int32_t kNoon = 12 * 360000;
-
-uint32_t usb(double seconds) { return uint32_t(seconds * 14400 + 0.5); }
 
 class SprintSaveTest : public kinovar::testing::RegisterFixture {
  protected:
@@ -35,34 +34,15 @@ class SprintSaveTest : public kinovar::testing::RegisterFixture {
     LastTestNumbers::clear();
   }
 
-  // A closed course of two laps: cells at 0, 20 and 40 m, a lap of 60 m.
   void twoLaps() {
-    setup.startMode = 3;
-    setup.cells = 3;
-    setup.distance[1] = 0;
-    setup.distance[2] = 20;
-    setup.distance[3] = 40;
-    setup.distance[4] = 60;
-    setup.lastEqualFirst = true;
-    setup.cycles = 2;
+    closedCourse(setup);
     run.ResetRun();
-    for (double t : {2.0, 5.0, 8.0, 11.0, 14.5, 17.5, 20.5}) run.onEvent({SprintEventKind::Photocell, usb(t)});
+    for (double t : kCoursePassages) run.onEvent({SprintEventKind::Photocell, usb(t)});
   }
 
   SprintSaved save() { return SaveSprintTest({.person = runner, .group = 4, .setup = setup, .run = run}, clock); }
 
-  static std::vector<std::map<QString, QVariant>> stored(const char* label) {
-    std::vector<std::map<QString, QVariant>> rows;
-    TableAccess& access = table(label);
-    access.setOrder(&access.table().keys.front());
-    while (access.next()) {
-      std::map<QString, QVariant> row;
-      for (const tables::FieldDef* field : access.table().columns()) row[field->label] = access.record().value(field);
-      rows.push_back(row);
-    }
-    access.close();
-    return rows;
-  }
+  static std::vector<std::map<QString, QVariant>> stored(const char* label) { return kinovar::testing::storedRows(label); }
 
   int32_t runner = 0;
   SprintSetup setup;
