@@ -19,18 +19,9 @@ void fillHeader(Record& r, const SprintTestOf& test, const trials::PersonCopy& p
   r.set(u"SPRT1:TESTNO", testNo);
   r.set(u"SPRT1:GROUPNO", test.group);
   r.set(u"SPRT1:ATHLETEID", test.person);
-  r.set(u"SPRT1:AGE", person.age);
-  r.set(u"SPRT1:SEX", person.sex);
-  r.set(u"SPRT1:BODYWEIGHT", person.bodyWeight);
-  r.set(u"SPRT1:BWRECORDED", person.bwRecorded);
-  r.set(u"SPRT1:SUBJECTHEIGHT", person.height);
-  r.set(u"SPRT1:HEIGHTRECORDED", person.heightRecorded);
-  r.set(u"SPRT1:LEGLENGTH", person.legLength);
+  trials::writePersonCopy(r, u"SPRT1:", person);
+  r.set(u"SPRT1:LEGLENGTH", person.legLength);  // the sprint header keeps the leg length too
   r.set(u"SPRT1:LEGLENGTHRECORDED", person.legLengthRecorded);
-  r.set(u"SPRT1:RANK", person.rank);
-  r.set(u"SPRT1:MAJOREXERCISE", person.majorExercise);
-  r.set(u"SPRT1:SPORT", person.sport);
-  r.set(u"SPRT1:PROFESSION", person.profession);
   r.set(u"SPRT1:DATE", clock.today());
   r.set(u"SPRT1:TIME", clock.now());
   r.set(u"SPRT1:TOTALDISTANCE", last.dist);

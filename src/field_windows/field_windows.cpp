@@ -3,11 +3,9 @@
 
 #include "field_test/sprint_display.h"
 #include "field_windows/display_port_window.h"
-#include "field_windows/earlier_sprint_tests.h"
 #include "field_windows/sprint_test_window.h"
 #include "shell/shell_services.h"
 #include "shell/window_entry_points.h"
-#include "tables/table_access.h"
 
 namespace kinovar::field_windows {
 
@@ -15,13 +13,6 @@ void provideFieldWindows() {
   testkit::provideTestWindow(QStringLiteral("TestSprint"), [](QWidget* parent) { return new SprintTestWindow(parent); });
   WindowEntryPoints::provide(QStringLiteral("SelectCom2"), [](QWidget* parent) {
     SelectCom2(parent);
-    return true;
-  });
-  // By name, the window lists the current person's tests (the person record of the caller's thread).
-  WindowEntryPoints::provide(QStringLiteral("EarlierSprintTests"), [](QWidget* parent) {
-    const tables::Record& person = tables::TableAccess::of(u"ATHLETE").record();
-    EarlierSprintTests(person.text(&person.table().requireField(u"ATH:ATHNAME")), person.get<int32_t>(u"ATH:ATHID"),
-                       parent);
     return true;
   });
   shellServices().closeDisplayPort = [] { field_test::DisplayPort::instance().close(); };

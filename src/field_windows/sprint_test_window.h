@@ -17,7 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
-class QMenuBar;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -62,7 +62,7 @@ class SprintTestWindow : public testkit::TestWindow {
 
  private:
   void build();
-  void buildMenus();
+  void buildMenus(QMenu* options);
   QWidget* buildChoices();
   QWidget* buildCells();
   QWidget* buildResults();
@@ -85,7 +85,6 @@ class SprintTestWindow : public testkit::TestWindow {
   bool restoringChoice_ = false;         // a refused group change puts the lists back
   SprintGraph graph_ = SprintGraph::Time;
 
-  QMenuBar* menuBar_ = nullptr;
   QAction *timeGraph_ = nullptr, *velocityGraph_ = nullptr;
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *testType_ = nullptr;
   testkit::PersonChoice* persons_ = nullptr;
@@ -100,8 +99,8 @@ class SprintTestWindow : public testkit::TestWindow {
   std::unique_ptr<charts::ResultChart> chart_;
 };
 
-// Hands TestSprint, EarlierSprintTests and SelectCom2 to the menu, and the display port's close to
-// the end of the program.
+// Hands TestSprint and SelectCom2 to the menu, and the display port's close to the end of the
+// program. (EarlierSprintTests needs the person the sprint window has chosen; that window calls it.)
 void provideFieldWindows();
 
 }  // namespace kinovar::field_windows

@@ -7,7 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -19,32 +19,29 @@
 #include "field_windows/sprint_test_window.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
-#include "translation/window_translator.h"
-#include "widgets/chart_region.h"
+#include "testkit/window_frame.h"
 
 namespace kinovar::field_windows {
 
 using testkit::named;
 using testkit::tr_;
 
+// The choices and the cells on the left of the chart; the information line, the splits and the
+// buttons below.
 void SprintTestWindow::build() {
-  auto* layout = new QVBoxLayout(this);
-  buildMenus();
-  layout->setMenuBar(menuBar_);
-  auto* top = new QHBoxLayout;
-  auto* left = new QVBoxLayout;
+  auto* choices = new QWidget;
+  auto* left = new QVBoxLayout(choices);
+  left->setContentsMargins(0, 0, 0, 0);
   left->addWidget(buildChoices());
   left->addWidget(buildCells());
   left->addStretch(1);
-  top->addLayout(left);
-  top->addWidget(buildResults(), 1);
-  layout->addLayout(top, 1);
-  TranslateWhenShown(this);
+  testkit::WindowFrame frame = testkit::buildWindowFrame(*this, choices, "GRAPHSPR1");
+  chart_ = std::move(frame.chart);
+  buildMenus(frame.options);
+  frame.body->addWidget(buildResults(), 1);
 }
 
-void SprintTestWindow::buildMenus() {
-  menuBar_ = new QMenuBar(this);
-  QMenu* options = menuBar_->addMenu(tr_("&Options"));
+void SprintTestWindow::buildMenus(QMenu* options) {
   timeGraph_ = named(options->addAction(tr_("Show &Time graph"), this, [this] { showGraph(SprintGraph::Time); }),
                      "SHOWTIMEGRAPH");
   velocityGraph_ = named(
@@ -149,6 +146,7 @@ QWidget* SprintTestWindow::buildCells() {
 QWidget* SprintTestWindow::buildResults() {
   auto* box = new QWidget;
   auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
   info_ = testkit::figure("INFOSTRING");
   QFont big = info_->font();
   big.setPointSizeF(big.pointSizeF() * 1.5);
@@ -160,6 +158,8 @@ QWidget* SprintTestWindow::buildResults() {
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
   list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
+  list_->setMinimumHeight(list_->verticalHeader()->defaultSectionSize() * 7);  // a run of six cells at a glance
   layout->addWidget(list_, 1);
   auto* buttons = new QHBoxLayout;
   save_ = testkit::button("BUTTONSAVESPR", "Save Test", this, [this] { saveTest(); });
@@ -168,10 +168,6 @@ QWidget* SprintTestWindow::buildResults() {
   buttons->addWidget(reset_);
   buttons->addStretch(1);
   layout->addLayout(buttons);
-  auto* region = named(new ChartRegion(kTestChartRegion), "GRAPHSPR1");
-  region->setMinimumSize(360, 240);
-  layout->addWidget(region, 1);
-  chart_ = std::make_unique<charts::ResultChart>(region);
   return box;
 }
 
