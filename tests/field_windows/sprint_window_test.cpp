@@ -304,5 +304,32 @@ TEST_F(SprintWindowTest, AFirstStartShowsSixCellsAndADisplayPortThatCannotOpenSt
   EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral("SetupCommError: ")));
 }
 
+TEST_F(SprintWindowTest, WithoutAUnitOrAComPortTheWindowSaysSoAndCloses) {
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), home.root() + QStringLiteral("/no-unit"));
+  ScriptedPrompts prompts;
+  prompts.then(ButtonOk);
+  open(QStringLiteral("TestSprint"));
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
+}
+
+TEST_F(SprintWindowTest, StrayBytesAndUnknownEventsAreDroppedAndCounted) {
+  unitsim::SimulatedUnit& sim = startModel("sprint_mat.txt", 1);
+  ScriptedPrompts prompts;
+  SprintTestWindow& w = openChosen(1, personId);
+  readAll(sim, "sprint_mat.txt");
+  ASSERT_EQ(w.run().rows().size(), 6u);
+  std::vector<uint8_t> noise = {0x11, 0x22, 0x33, kUnitSyncByte, 9};  // stray bytes, then a frame of code 9
+  noise.resize(noise.size() + kPayloadCom - 1, 0);
+  w.resetTest();  // "The test will be deleted, OK?"
+  sim.inject(noise);
+  ASSERT_TRUE(tickUntil([&] { return window->reader().droppedBytes() == 3; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(tickUntil([&] { return w.run().ignoredEvents() == 1; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(w.run().rows().empty());
+  EXPECT_TRUE(w.run().armed());
+  EXPECT_EQ(prompts.texts().last(), QStringLiteral("The test will be deleted, OK?"));
+}
+
 }  // namespace
 }  // namespace kinovar::field_windows
