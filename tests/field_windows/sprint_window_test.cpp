@@ -108,6 +108,15 @@ class SprintWindowTest : public kinovar::testing::ProgramWindowHarness {
     EXPECT_EQ(window->reader().droppedBytes(), 0u);
   }
 
+  // The mat script run on `model` with the person chosen: six splits listed.
+  SprintTestWindow& runOnMat(int model) {
+    unitsim::SimulatedUnit& sim = startModel("sprint_mat.txt", model);
+    SprintTestWindow& w = openChosen(1, personId);
+    readAll(sim, "sprint_mat.txt");
+    EXPECT_EQ(w.run().rows().size(), 6u);
+    return w;
+  }
+
   template <size_t N>
   void expectRows(const SprintRow (&reference)[N]) {
     const auto& rows = sprintWindow().run().rows();
@@ -251,11 +260,8 @@ TEST_F(SprintWindowTest, TheVelocityMeterRecordsTheRunToItsMeasuringDistance) {
 }
 
 TEST_F(SprintWindowTest, TheRunKeepsItsPersonAndNoKeepsTheRun) {
-  unitsim::SimulatedUnit& sim = startModel("sprint_mat.txt", 4);
   ScriptedPrompts prompts;
-  SprintTestWindow& w = openChosen(1, personId);
-  readAll(sim, "sprint_mat.txt");
-  ASSERT_EQ(w.run().rows().size(), 6u);
+  SprintTestWindow& w = runOnMat(4);
 
   prompts.then(ButtonNo);  // "Session will be saved. OK?"
   w.saveTest();
@@ -315,15 +321,12 @@ TEST_F(SprintWindowTest, WithoutAUnitOrAComPortTheWindowSaysSoAndCloses) {
 }
 
 TEST_F(SprintWindowTest, StrayBytesAndUnknownEventsAreDroppedAndCounted) {
-  unitsim::SimulatedUnit& sim = startModel("sprint_mat.txt", 1);
   ScriptedPrompts prompts;
-  SprintTestWindow& w = openChosen(1, personId);
-  readAll(sim, "sprint_mat.txt");
-  ASSERT_EQ(w.run().rows().size(), 6u);
+  SprintTestWindow& w = runOnMat(1);
   std::vector<uint8_t> noise = {0x11, 0x22, 0x33, kUnitSyncByte, 9};  // stray bytes, then a frame of code 9
   noise.resize(noise.size() + kPayloadCom - 1, 0);
   w.resetTest();  // "The test will be deleted, OK?"
-  sim.inject(noise);
+  unit->inject(noise);
   ASSERT_TRUE(tickUntil([&] { return window->reader().droppedBytes() == 3; }, std::chrono::seconds(10)));
   ASSERT_TRUE(tickUntil([&] { return w.run().ignoredEvents() == 1; }, std::chrono::seconds(10)));
   EXPECT_TRUE(w.run().rows().empty());
