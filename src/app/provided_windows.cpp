@@ -7,6 +7,7 @@
 #include "setup/default_setting.h"
 #include "shell/window_entry_points.h"
 #include "jump_windows/jump_test_window.h"
+#include "field_windows/sprint_test_window.h"
 #include "link_windows/link_windows.h"
 #include "load_windows/load_test_window.h"
 #include "file_windows/file_windows.h"
@@ -61,6 +62,9 @@ void provideWindows() {
 
   // The jump test window.
   jump_windows::provideJumpWindows();
+
+  // The sprint test window, its earlier tests and the external display's port.
+  field_windows::provideFieldWindows();
 
   // The jump report window.
   reports_strength_jump::provideJumpReportWindow();

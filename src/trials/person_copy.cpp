@@ -24,6 +24,8 @@ std::optional<PersonCopy> readPerson(int32_t id, int32_t today) {
                       .bwRecorded = r.get<int16_t>(u"ATH:BWRECORDED"),
                       .height = r.get<float>(u"ATH:SUBJECTHEIGHT"),
                       .heightRecorded = r.get<int16_t>(u"ATH:HEIGHTRECORDED"),
+                      .legLength = r.get<float>(u"ATH:LEGLENGTH"),
+                      .legLengthRecorded = r.get<int16_t>(u"ATH:LEGLENGHTRECORDED"),
                       .rank = r.get<int16_t>(u"ATH:RANK"),
                       .majorExercise = r.get<int16_t>(u"ATH:MAJOREXERCISE"),
                       .sport = r.get<int32_t>(u"ATH:SPORTIDCODE"),

@@ -18,6 +18,8 @@ struct PersonCopy {
   int16_t bwRecorded = 0;
   float height = 0;  // cm
   int16_t heightRecorded = 0;
+  float legLength = 0;  // cm
+  int16_t legLengthRecorded = 0;
   int16_t rank = 0;
   int16_t majorExercise = 0;
   int32_t sport = 0;

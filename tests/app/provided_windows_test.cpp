@@ -34,6 +34,12 @@ TEST(ProvidedWindows, TheStoredJumpFlywheelAndSprintTestsAreOnTheMenu) {
     EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
 }
 
+TEST(ProvidedWindows, TheSprintTestAndItsDisplayChoiceAreOnTheMenu) {
+  provideWindows();
+  for (const char* procedure : {"TestSprint", "SelectCom2"})
+    EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
+}
+
 TEST(ProvidedWindows, TheVideoWindowRunsAsALogicalThreadOfItsOwn) {
   provideWindows();
   QPointer<QWidget> window = WindowEntryPoints::start(QStringLiteral("RuzevaCaptureOCX"));

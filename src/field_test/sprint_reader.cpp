@@ -1,0 +1,63 @@
+#include "field_test/sprint_reader.h"
+
+#include "jump_test/jump_reader.h"
+#include "link/frames.h"
+#include "link/unit_link.h"
+
+namespace kinovar::field_test {
+namespace {
+
+constexpr uint8_t kUsbMat = 0, kUsbPhotocell = 1;
+constexpr uint8_t kUsbContact = 0, kUsbRelease = 1;
+
+SprintEventKind serialKind(uint8_t code) {
+  switch (code) {
+    case 1: return SprintEventKind::Contact;
+    case 2: return SprintEventKind::Release;
+    case 3: return SprintEventKind::Photocell;
+    case 4: return SprintEventKind::VelocitySample;
+    default: return SprintEventKind::Other;
+  }
+}
+
+SprintEventKind usbKind(uint8_t channel, uint8_t event) {
+  if (channel == kUsbMat && event == kUsbContact) return SprintEventKind::Contact;
+  if (channel == kUsbMat && event == kUsbRelease) return SprintEventKind::Release;
+  if (channel == kUsbPhotocell && event == kUsbContact) return SprintEventKind::Photocell;
+  return SprintEventKind::Other;  // a photocell's beam restored among them
+}
+
+}  // namespace
+
+SprintEvent sprintEventOf(std::span<const uint8_t> payload, EventClock unit) {
+  if (unit == EventClock::Serial) {
+    const auto frame = decodeComEvent(payload);
+    if (!frame) return {};
+    return {serialKind(frame->event), frame->stamp, frame->velocityCount};
+  }
+  const auto frame = decodeEventF(payload);
+  if (!frame) return {};
+  return {usbKind(frame->channel, frame->event), frame->stamp, 0};
+}
+
+FrameRule sprintFrameRule(EventClock unit) {
+  if (unit == EventClock::Serial)
+    return FrameRule{.format = FrameFormat::Com, .minQueued = kPayloadCom + 1, .maxFrames = 0};
+  return jump_test::matEventRule(unit);
+}
+
+ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader) {
+  run.beginTick();
+  const EventClock unit = run.unit();
+  const FrameRule rule = sprintFrameRule(unit);
+  if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
+  ReadTick tick = reader.pull();
+  while (const auto payload = reader.next()) {
+    ++tick.frames;
+    if (run.onEvent(sprintEventOf(*payload, unit))) break;
+  }
+  if (tick.lost) tellNotConnectedOnce();
+  return tick;
+}
+
+}  // namespace kinovar::field_test

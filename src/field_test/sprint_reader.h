@@ -1,0 +1,25 @@
+// The sprint test's reading of the unit: the serial unit's event frames are drained on every tick
+// (while a whole frame waits), a USB unit's read one per tick as the jump test reads the mat, and
+// each frame's event goes to the run.
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "field_test/sprint_run.h"
+#include "link/frame_reader.h"
+
+namespace kinovar::field_test {
+
+// The event of one frame's payload (after the sync byte). Serial unit: 1 contact, 2 release,
+// 3 photocell, 4 velocity-meter sample. USB units: channel 0 (mat or switch) with 0 contact and
+// 1 release, channel 1 (photocell) with 0. Anything else, and a payload too short, is Other.
+SprintEvent sprintEventOf(std::span<const uint8_t> payload, EventClock unit);
+
+FrameRule sprintFrameRule(EventClock unit);
+
+// One timer tick: "Sprinting.." when due, then the frames the rule allows into the run; the
+// serial loop stops at the event that ended the run (the rest waits in the reader). A unit that
+// went away is told once ("Kinovar is not connected").
+ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader);
+
+}  // namespace kinovar::field_test

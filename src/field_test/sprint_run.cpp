@@ -1,0 +1,184 @@
+#include "field_test/sprint_run.h"
+
+#include "link/frames.h"
+
+namespace kinovar::field_test {
+namespace {
+
+constexpr double kMeterSampleSeconds = 0.01;
+
+}  // namespace
+
+void VelocityMeter::clear() {
+  velocity.fill(0);
+  position.fill(0);
+  samples = 0;
+  distance = 0;
+}
+
+const CellPlan& SprintRun::plan() {
+  plan_ = PlanCells(setup_);
+  return plan_;
+}
+
+void SprintRun::tell(RunInfo info) const {
+  if (hooks.info) hooks.info(info);
+}
+
+void SprintRun::changed() const {
+  if (hooks.rowsChanged) hooks.rowsChanged();
+}
+
+void SprintRun::emptyResults() {
+  rows_.clear();
+  meter_.clear();
+  changed();
+}
+
+void SprintRun::ResetRun() {
+  plan();
+  nextCell_ = 0;
+  showSprinting_ = false;
+  runStarted_ = false;
+  meter_.closed = true;  // it samples from the next start on
+  tell(RunInfo::Ready);
+  emptyResults();
+  runEnded_ = false;
+  endOfRun_ = false;
+  if (hooks.displayZero) hooks.displayZero();
+  armed_ = true;
+}
+
+void SprintRun::personChosen(bool chosen) {
+  if (!chosen) {
+    tell(RunInfo::SelectPerson);
+    armed_ = false;
+  } else if (setup_.mode() != StartMode::None && rows_.empty()) {
+    armed_ = true;
+    tell(RunInfo::Ready);
+  }
+}
+
+void SprintRun::beginTick() {
+  if (!showSprinting_) return;
+  showSprinting_ = false;
+  tell(RunInfo::Sprinting);
+}
+
+float SprintRun::secondsSinceStart(uint32_t stamp) const {
+  const double tick = unit_ == EventClock::Serial ? kComTickSeconds : kUsbTickSeconds;
+  return float(eventInterval(startStamp_, stamp, tick));
+}
+
+void SprintRun::StartRun(uint32_t stamp) {
+  startStamp_ = stamp;
+  lastSplit_ = 0;
+  endOfRun_ = setup_.cells == 0;
+  nextCell_ = 1;
+  emptyResults();
+  meter_.closed = setup_.useVelocityMeter == 0;
+}
+
+void SprintRun::EndRun() {
+  armed_ = false;
+  nextCell_ = 1;
+  runEnded_ = true;
+  tell(RunInfo::Finished);
+  if (hooks.ended) hooks.ended(unit_ == EventClock::Serial && setup_.useVelocityMeter != 0);
+}
+
+bool SprintRun::onEvent(const SprintEvent& event) {
+  // The meter's counter is followed also while no run is armed; it samples only within a run.
+  if (event.kind == SprintEventKind::VelocitySample && unit_ == EventClock::Serial) onVelocitySample(event.count);
+  if (!armed_) return false;
+  switch (event.kind) {
+    case SprintEventKind::Contact: onContact(event.stamp); break;
+    case SprintEventKind::Release: onRelease(event.stamp); break;
+    case SprintEventKind::Photocell: onPhotocell(event.stamp); break;
+    case SprintEventKind::VelocitySample: break;
+    case SprintEventKind::Other: ++ignored_; break;
+  }
+  afterFrame();
+  return !armed_;
+}
+
+void SprintRun::onContact(uint32_t stamp) {
+  if (setup_.mode() == StartMode::Contact && !runStarted_) {
+    StartRun(stamp);
+    tell(RunInfo::Sprinting);
+    runStarted_ = true;
+  } else if (setup_.mode() == StartMode::Release && !runEnded_) {
+    ResetRun();  // standing on the mat, or back on it during a run
+  }
+}
+
+void SprintRun::onRelease(uint32_t stamp) {
+  if (setup_.mode() != StartMode::Release || runEnded_) return;
+  StartRun(stamp);
+  if (runStarted_) {
+    ResetRun();  // a second release cancels the run
+  } else {
+    showSprinting_ = true;
+    runStarted_ = true;
+  }
+}
+
+void SprintRun::onPhotocell(uint32_t stamp) {
+  const float t = secondsSinceStart(stamp);
+  if (!(t - lastSplit_ > setup_.intervalFilter)) return;
+  if (setup_.mode() == StartMode::FirstPhotocell && nextCell_ == 0) {
+    StartRun(stamp);
+    nextCell_ = 2;
+    return;
+  }
+  if (nextCell_ < 1 || nextCell_ > plan_.cellsInUse) return;
+  const auto& cells = setup_.distance;
+  const int32_t lap = setup_.lastEqualFirst ? plan_.lapsDone * cells[size_t(plan_.cellsInUse)] : 0;
+  SplitRow row;
+  row.dist = float(cells[size_t(nextCell_)] + lap);
+  row.time = t;
+  row.av = float(double(row.dist) / double(t));
+  const bool firstSplit = nextCell_ == 1 || (setup_.mode() == StartMode::FirstPhotocell && nextCell_ == 2);
+  // The first split of a later lap has the segment from the first cell behind it, not the whole run.
+  const bool firstOfRun = firstSplit && (!setup_.closedCourse() || plan_.lapsDone == 0);
+  if (firstOfRun)
+    row.intV = row.av;
+  else
+    row.intV = float(double(cells[size_t(nextCell_)] - cells[size_t(nextCell_ - 1)]) / double(t - lastSplit_));
+  rows_.push_back(row);
+  if (hooks.displayTime) hooks.displayTime(t);
+  changed();
+  lastSplit_ = t;
+  ++nextCell_;
+}
+
+void SprintRun::onVelocitySample(uint16_t count) {
+  // The counter is followed on every sample, so the first one after a start measures from the one
+  // before it rather than from a count of an earlier run.
+  const int16_t step = encoderStep(meter_.lastCount, count);
+  meter_.lastCount = count;
+  if (meter_.closed) return;
+  const double metres = double(step) / meter_.ticksPerMeter;
+  meter_.distance += metres;
+  const size_t slot = size_t(meter_.samples++);
+  meter_.velocity[slot] = metres / kMeterSampleSeconds;
+  meter_.position[slot] = meter_.distance;
+}
+
+void SprintRun::afterFrame() {
+  if (unit_ == EventClock::Serial) {
+    // The record ends when its slots are full: later samples never overwrite the first ones.
+    if (meter_.samples >= VelocityMeter::kSlots) meter_.closed = true;
+    if (setup_.useVelocityMeter != 0 && meter_.distance >= double(setup_.measuringDistance)) meter_.closed = true;
+  }
+  if (setup_.cells != 0 && nextCell_ > plan_.cellsInUse && !endOfRun_) {
+    ++plan_.lapsDone;
+    if (plan_.lapsDone < setup_.cycles)
+      nextCell_ = 2;
+    else
+      endOfRun_ = true;
+  }
+  if (endOfRun_ && (unit_ != EventClock::Serial || meter_.closed)) EndRun();
+}
+
+}  // namespace kinovar::field_test

@@ -1,0 +1,128 @@
+// The sprint test's timing: the unit's time-stamped events start a run in one of three start
+// modes, photocell passages become split rows (distance, time, average and interval velocity),
+// laps run over a closed course, and the run ends after the last cell of the last lap. On the
+// serial unit a velocity meter samples the distance run (100 samples a second) from each start,
+// while the meter is in use, until the measuring distance or until its 1500 slots are full.
+// Plain logic on decoded events (sprint_reader.h feeds it); what the window shows comes back
+// through the hooks. Used on the window's thread only.
+//
+// Times are the difference of two 32-bit stamps modulo 2^32 (a run across the unit's counter
+// wrap times right), on the unit's own tick, kept as 4-byte reals as the rows store them.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "field_test/sprint_setup.h"
+#include "jump_test/event_timing.h"
+
+namespace kinovar::field_test {
+
+using jump_test::EventClock;
+
+enum class SprintEventKind : uint8_t { Contact, Release, Photocell, VelocitySample, Other };
+
+struct SprintEvent {
+  SprintEventKind kind = SprintEventKind::Other;
+  uint32_t stamp = 0;
+  uint16_t count = 0;  // the velocity meter's pulse counter
+};
+
+// One row of the result list.
+struct SplitRow {
+  float dist = 0;  // m
+  float time = 0;  // s
+  float av = 0;    // m/s
+  float intV = 0;  // m/s
+};
+
+// The velocity meter's record of one run: sample i at i x 0.01 s from the start.
+struct VelocityMeter {
+  static constexpr int kSlots = 1500;
+  std::array<double, kSlots> velocity{};  // m/s
+  std::array<double, kSlots> position{};  // m from the start
+  int samples = 0;
+  double distance = 0;       // m since the start
+  uint16_t lastCount = 0;    // the counter of the last sample
+  double ticksPerMeter = 1;  // the sensor's pulses per metre
+  bool closed = true;        // no sampling: before a start, and once the distance or the slots are reached
+
+  void clear();
+};
+
+enum class RunInfo { SelectPerson, Ready, Sprinting, Finished };
+
+struct SprintHooks {
+  std::function<void(RunInfo)> info;
+  std::function<void()> rowsChanged;  // the list emptied or a row added: list and chart follow
+  std::function<void(float seconds)> displayTime;  // a split for the external display
+  std::function<void()> displayZero;
+  std::function<void(bool showVelocity)> ended;    // the run ended; the chart's velocity view with the meter
+};
+
+class SprintRun {
+ public:
+  explicit SprintRun(SprintSetup& setup) : setup_(setup) {}
+
+  SprintHooks hooks;
+
+  void setUnit(EventClock unit) { unit_ = unit; }
+  EventClock unit() const { return unit_; }
+  VelocityMeter& meter() { return meter_; }
+  const VelocityMeter& meter() const { return meter_; }
+
+  // PlanCells on the settings as they are; the plan's figures are kept for the run.
+  const CellPlan& plan();
+  const CellPlan& cellPlan() const { return plan_; }
+
+  // Prepares a new run: the list and the meter emptied, "Ready", the display's zero, armed.
+  void ResetRun();
+  // The person check: no person disarms ("Select Person"); a person with an empty list arms
+  // ("Ready").
+  void personChosen(bool chosen);
+
+  // The start of a tick: "Sprinting.." when a release started the run on the tick before.
+  void beginTick();
+  // One event: handled while armed, then the checks after each frame. Returns true when the run
+  // ended with it (the serial loop stops there).
+  bool onEvent(const SprintEvent& event);
+
+  const std::vector<SplitRow>& rows() const { return rows_; }
+  bool armed() const { return armed_; }
+  bool runEnded() const { return runEnded_; }
+  bool runStarted() const { return runStarted_; }
+  int nextCell() const { return nextCell_; }
+  int lapsDone() const { return plan_.lapsDone; }
+  uint64_t ignoredEvents() const { return ignored_; }
+
+ private:
+  void StartRun(uint32_t stamp);
+  void EndRun();
+  void onContact(uint32_t stamp);
+  void onRelease(uint32_t stamp);
+  void onPhotocell(uint32_t stamp);
+  void onVelocitySample(uint16_t count);
+  void afterFrame();
+  float secondsSinceStart(uint32_t stamp) const;
+  void emptyResults();
+  void tell(RunInfo info) const;
+  void changed() const;
+
+  SprintSetup& setup_;
+  EventClock unit_ = EventClock::Usb;
+  CellPlan plan_;
+  VelocityMeter meter_;
+  std::vector<SplitRow> rows_;
+  int nextCell_ = 0;         // 0: no run yet (start mode 3: waiting for the first cell)
+  uint32_t startStamp_ = 0;
+  float lastSplit_ = 1.0F;   // s; 0 at each start
+  bool armed_ = false;
+  bool endOfRun_ = false;
+  bool runEnded_ = false;
+  bool runStarted_ = false;
+  bool showSprinting_ = false;
+  uint64_t ignored_ = 0;
+};
+
+}  // namespace kinovar::field_test

@@ -1,0 +1,21 @@
+// The field test windows handed to the menu, and the display port's close at the end.
+#include <QWidget>
+
+#include "field_test/sprint_display.h"
+#include "field_windows/display_port_window.h"
+#include "field_windows/sprint_test_window.h"
+#include "shell/shell_services.h"
+#include "shell/window_entry_points.h"
+
+namespace kinovar::field_windows {
+
+void provideFieldWindows() {
+  testkit::provideTestWindow(QStringLiteral("TestSprint"), [](QWidget* parent) { return new SprintTestWindow(parent); });
+  WindowEntryPoints::provide(QStringLiteral("SelectCom2"), [](QWidget* parent) {
+    SelectCom2(parent);
+    return true;
+  });
+  shellServices().closeDisplayPort = [] { field_test::DisplayPort::instance().close(); };
+}
+
+}  // namespace kinovar::field_windows

@@ -1,0 +1,267 @@
+#include "field_windows/sprint_test_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "charts/result_chart.h"
+#include "field_test/sprint_display.h"
+#include "field_test/sprint_reader.h"
+#include "field_test/sprint_save.h"
+#include "link/unit_link.h"
+#include "platform/prompt.h"
+#include "testkit/person_choice.h"
+#include "testkit/window_controls.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::field_windows {
+namespace {
+
+using field_test::RunInfo;
+using field_test::StartMode;
+using testkit::tr_;
+
+bool serialUnit() { return unitLink().kvType == int32_t(UnitModel::Q62x); }
+
+// How the window starts the unit, per model: the event mode after ResetUnit (and OpenUsbUnit).
+testkit::TestWindowSpec sprintSpec() {
+  testkit::TestWindowSpec s{.procedure = QStringLiteral("TestSprint"),
+                            .caption = QStringLiteral("Sprint test"),
+                            .settingsKey = QStringLiteral("SprintSetup"),
+                            .family = TestFamily::SprintTest1,
+                            .headerTable = QStringLiteral("SprintTest1"),
+                            .numberField = QStringLiteral("SPRT1:TESTNO")};
+  s.link.serialTexts = {"SPRINT"};
+  const auto model = UnitModel(unitLink().kvType);
+  if (model == UnitModel::Q71 || model == UnitModel::Q71x) s.link.usbCommands = {{'J', 0}, {'A', 'D'}};
+  if (model == UnitModel::Q73 || model == UnitModel::Q75x)
+    s.link.usbCommands = {{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'D'}, {'J', 0}, {'J', 0}, {'J', 0}};
+  if (model == UnitModel::Q78) s.link.usbCommands = {{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'D'}};
+  s.tickHundredths = 5;
+  s.frames = field_test::sprintFrameRule(serialUnit() ? field_test::EventClock::Serial : field_test::EventClock::Usb);
+  s.helpTopic = QStringLiteral("1028.htm");
+  return s;
+}
+
+template <class Box, class Value>
+void setQuietly(Box* box, Value value) {
+  const QSignalBlocker quiet(box);
+  box->setValue(value);
+}
+
+QTableWidgetItem* cell(double value, int decimals) {
+  auto* item = new QTableWidgetItem(QString::number(value, 'f', decimals));
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+}  // namespace
+
+SprintTestWindow::SprintTestWindow(QWidget* parent) : TestWindow(sprintSpec(), parent) {
+  build();
+  connectRun();
+  showGraph(SprintGraph::Time);
+}
+
+SprintTestWindow::~SprintTestWindow() = default;
+
+const charts::ChartModel& SprintTestWindow::chart() const { return chart_->model(); }
+
+void SprintTestWindow::connectRun() {
+  run_.hooks.info = [this](RunInfo info) { showInfo(info); };
+  run_.hooks.rowsChanged = [this] {
+    showRows();
+    RedrawSprintChart();
+  };
+  run_.hooks.displayTime = [](float seconds) { field_test::DisplayPort::instance().sendTime(seconds); };
+  run_.hooks.displayZero = [] { field_test::DisplayPort::instance().sendZero(); };
+  run_.hooks.ended = [this](bool showVelocity) {
+    if (showVelocity) showGraph(SprintGraph::Vel);
+  };
+}
+
+void SprintTestWindow::fillDropLists() {
+  persons_->fill();
+  group_ = persons_->group();
+}
+
+void SprintTestWindow::bindSettings(trials::WindowSettings& settings) {
+  showInfo(RunInfo::SelectPerson);
+  field_test::bindSprintSetup(settings, setup_);
+  run_.setUnit(serialUnit() ? field_test::EventClock::Serial : field_test::EventClock::Usb);
+  showSettings();
+  if (setup_.testTypePos >= 1 && setup_.testTypePos <= 3) chooseStartMode(setup_.testTypePos);
+  showPlan();
+}
+
+bool SprintTestWindow::readyToStart() {
+  run_.meter().ticksPerMeter = field_test::velocityMeterTicksPerMeter(setup_.sensorDescr);
+  return true;
+}
+
+ReadTick SprintTestWindow::readFrames() { return field_test::ReadSprintEvents(run_, reader()); }
+
+void SprintTestWindow::afterTick() {}
+
+void SprintTestWindow::showSettings() {
+  setQuietly(intervalFilter_, double(setup_.intervalFilter));
+  setQuietly(cells_, setup_.cells);
+  setQuietly(cycles_, setup_.cycles);
+  {
+    const QSignalBlocker quiet(lastEqualFirst_);
+    lastEqualFirst_->setChecked(setup_.lastEqualFirst);
+  }
+  for (int k = 1; k <= field_test::kMaxPhotocells; ++k) setQuietly(distances_[size_t(k)], setup_.distance[size_t(k)]);
+}
+
+void SprintTestWindow::chooseStartMode(int row) {
+  if (row < 1 || row > 3) return;
+  {
+    const QSignalBlocker quiet(testType_);
+    testType_->setCurrentIndex(row - 1);
+  }
+  setup_.testTypePos = row;
+  const bool wasFirstPhotocell = setup_.mode() == StartMode::FirstPhotocell;
+  setup_.startMode = row;
+  // The first cell is the start line in start mode 3; its distance comes back with another mode.
+  if (setup_.mode() == StartMode::FirstPhotocell) {
+    if (!wasFirstPhotocell) rememberedFirstDistance_ = setup_.distance[1];
+    setup_.distance[1] = 0;
+  } else if (setup_.distance[1] == 0) {
+    setup_.distance[1] = rememberedFirstDistance_;
+  }
+  setQuietly(distances_[1], setup_.distance[1]);
+  showPlan();
+  personCheck();
+}
+
+void SprintTestWindow::onSettingChanged() {
+  showPlan();
+}
+
+void SprintTestWindow::onDistanceChanged(int k, int value) {
+  if (k == 1 && setup_.mode() == StartMode::FirstPhotocell && value != 0) {
+    setQuietly(distances_[1], 0);
+    value = 0;
+  }
+  setup_.distance[size_t(k)] = value;
+  showPlan();
+}
+
+void SprintTestWindow::showPlan() {
+  const field_test::CellPlan& plan = run_.plan();
+  setQuietly(cells_, setup_.cells);
+  if (plan.cellsInUse >= 1 && plan.cellsInUse <= field_test::kMaxPhotocells) {
+    for (int k = 1; k <= field_test::kMaxPhotocells; ++k) {
+      const bool shown = k <= plan.cellsInUse;
+      cellLabels_[size_t(k)]->setVisible(shown);
+      distances_[size_t(k)]->setVisible(shown);
+      cellLabels_[size_t(k)]->setText(field_test::cellLabel(setup_, plan.cellsInUse, k));
+    }
+  }
+  const bool firstPhotocell = setup_.mode() == StartMode::FirstPhotocell;
+  {
+    const QSignalBlocker quiet(lastEqualFirst_);
+    lastEqualFirst_->setChecked(setup_.lastEqualFirst);
+  }
+  lastEqualFirst_->setVisible(firstPhotocell);
+  cyclesPrompt_->setVisible(setup_.closedCourse());
+  cycles_->setVisible(setup_.closedCourse());
+  totalDistance_->setText(QString::number(plan.totalDistance));
+}
+
+void SprintTestWindow::showInfo(RunInfo info) {
+  switch (info) {
+    case RunInfo::SelectPerson: info_->setText(tr_("Select Person")); break;
+    case RunInfo::Ready: info_->setText(tr_("Ready")); break;
+    case RunInfo::Sprinting: info_->setText(tr_("Sprinting..")); break;
+    case RunInfo::Finished: info_->setText(tr_("Finished!")); break;
+  }
+}
+
+void SprintTestWindow::showRows() {
+  const auto& rows = run_.rows();
+  // A split adds its row; anything else empties the list.
+  if (size_t(list_->rowCount()) > rows.size()) list_->setRowCount(0);
+  if (rows.empty()) list_->scrollToTop();
+  for (size_t i = size_t(list_->rowCount()); i < rows.size(); ++i) {
+    const int row = int(i);
+    list_->insertRow(row);
+    list_->setItem(row, 0, cell(rows[i].dist, 1));
+    list_->setItem(row, 1, cell(rows[i].time, 3));
+    list_->setItem(row, 2, cell(rows[i].av, 2));
+    list_->setItem(row, 3, cell(rows[i].intV, 2));
+  }
+}
+
+void SprintTestWindow::showGraph(SprintGraph graph) {
+  graph_ = graph;
+  timeGraph_->setChecked(graph == SprintGraph::Time);
+  velocityGraph_->setChecked(graph == SprintGraph::Vel);
+  RedrawSprintChart();
+}
+
+void SprintTestWindow::RedrawSprintChart() { chart_->show(sprintChartData(run_, graph_, tr_("Results"))); }
+
+// Another person takes the list only once the run's rows may go.
+bool SprintTestWindow::mayChoosePerson(int32_t next) {
+  if (run_.rows().empty() || next == runPerson_) return true;
+  const PromptButton answer = PromptService::ask(QStringLiteral("Unsaved test(s] will be lost!"), QStringLiteral("Warning"),
+                                                 PromptIcon::Exclamation, ButtonOk | ButtonCancel, ButtonCancel);
+  if (answer != ButtonOk) return false;
+  run_.ResetRun();
+  return true;
+}
+
+void SprintTestWindow::onGroupChosen(int32_t group) {
+  if (restoringChoice_) return;
+  const int32_t previousGroup = group_;
+  group_ = group;
+  if (!run_.rows().empty() && runPerson_ != 0 && !mayChoosePerson(0)) {
+    // Cancel: the lists show the run's group and person again.
+    restoringChoice_ = true;
+    persons_->chooseGroup(previousGroup);
+    group_ = previousGroup;
+    persons_->choosePerson(runPerson_);
+    restoringChoice_ = false;
+    return;
+  }
+  personCheck();
+}
+
+void SprintTestWindow::personCheck() {
+  if (restoringChoice_) return;
+  const int32_t person = persons_->person();
+  if (person == 0) {
+    run_.personChosen(false);
+    if (run_.rows().empty()) runPerson_ = 0;
+    return;
+  }
+  runPerson_ = person;
+  run_.personChosen(true);
+}
+
+void SprintTestWindow::saveTest() {
+  if (run_.rows().empty()) return;
+  const field_test::SprintSaved saved = field_test::SaveSprintTest(
+      {.person = runPerson_, .group = persons_->group(), .setup = setup_, .run = run_}, trials::TestClock::system());
+  if (saved != field_test::SprintSaved::Saved) return;  // No, or a failure already told: the run stays
+  run_.ResetRun();
+  if (persons_->person() == 0) run_.personChosen(false);
+}
+
+void SprintTestWindow::resetTest() {
+  if (!run_.rows().empty() &&
+      PromptService::ask(QStringLiteral("The test will be deleted, OK?"), QStringLiteral("Warning"), PromptIcon::Exclamation,
+                         ButtonYes | ButtonNo, ButtonYes) != ButtonYes)
+    return;
+  run_.ResetRun();
+  if (persons_->person() == 0) run_.personChosen(false);
+}
+
+}  // namespace kinovar::field_windows

@@ -1,0 +1,174 @@
+// The controls and menu of the sprint test window, named after the use variables they stand for.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "charts/result_chart.h"
+#include "field_windows/display_port_window.h"
+#include "field_windows/earlier_sprint_tests.h"
+#include "field_windows/sprint_test_window.h"
+#include "testkit/person_choice.h"
+#include "testkit/window_controls.h"
+#include "testkit/window_frame.h"
+
+namespace kinovar::field_windows {
+
+using testkit::named;
+using testkit::tr_;
+
+// The choices and the cells on the left of the chart; the information line, the splits and the
+// buttons below.
+void SprintTestWindow::build() {
+  auto* choices = new QWidget;
+  auto* left = new QVBoxLayout(choices);
+  left->setContentsMargins(0, 0, 0, 0);
+  left->addWidget(buildChoices());
+  left->addWidget(buildCells());
+  left->addStretch(1);
+  testkit::WindowFrame frame = testkit::buildWindowFrame(*this, choices, "GRAPHSPR1");
+  chart_ = std::move(frame.chart);
+  buildMenus(frame.options);
+  frame.body->addWidget(buildResults(), 1);
+}
+
+void SprintTestWindow::buildMenus(QMenu* options) {
+  timeGraph_ = named(options->addAction(tr_("Show &Time graph"), this, [this] { showGraph(SprintGraph::Time); }),
+                     "SHOWTIMEGRAPH");
+  velocityGraph_ = named(
+      options->addAction(tr_("Show &Velocity graph"), this, [this] { showGraph(SprintGraph::Vel); }), "SHOWVELOCITYGRAPH");
+  timeGraph_->setCheckable(true);
+  velocityGraph_->setCheckable(true);
+  options->addSeparator();
+  named(options->addAction(tr_("&Copy graph to clipboard"), this, [this] { chart_->copyToClipboard(); }),
+        "COPYGRAPHTOCLIPBOARD");
+  named(options->addAction(tr_("&Earlier tests made"), this,
+                           [this] { EarlierSprintTests(personList_->currentText(), persons_->person(), *this); }),
+        "OPTIONSEARLIERTESTSMADE");
+  named(options->addAction(tr_("External &Display "), this,
+                           [this] {
+                             const TickHold hold = holdTicks();
+                             SelectCom2(this);
+                           }),
+        "EXTERNALDISPLAY");
+  options->addSeparator();
+  named(options->addAction(tr_("&Close"), this, &QWidget::close), "OPTIONSEXIT");
+}
+
+QWidget* SprintTestWindow::buildChoices() {
+  auto* box = new QWidget;
+  auto* grid = new QGridLayout(box);
+  groupList_ = new QComboBox;
+  personList_ = new QComboBox;
+  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
+  persons_->mayChange = [this](int32_t, int32_t next) { return mayChoosePerson(next); };
+  connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { personCheck(); });
+  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this](int32_t group) { onGroupChosen(group); });
+  QPushButton* newPerson = testkit::newPersonButton("BUTTONADDQUICK", persons_, PromptIcon::Question);
+  testType_ = named(new QComboBox, "TESTTYPESTRING");
+  for (const char* type : {"Speed, start timer at mat/switch contact", "Speed, start timer at mat/switch release",
+                           "Speed, start timer at first photo cell"})
+    testType_->addItem(tr_(type));
+  connect(testType_, &QComboBox::activated, this, [this](int index) { chooseStartMode(index + 1); });
+  intervalFilter_ = testkit::spin("INTERVALFILTER", 0, 2.0, 0.05, 2);
+  connect(intervalFilter_, &QDoubleSpinBox::valueChanged, this,
+          [this](double value) { setup_.intervalFilter = float(value); });
+  grid->addWidget(new QLabel(tr_("Group")), 0, 0);
+  grid->addWidget(groupList_, 0, 1, 1, 2);
+  grid->addWidget(new QLabel(tr_("Name")), 1, 0);
+  grid->addWidget(personList_, 1, 1);
+  grid->addWidget(newPerson, 1, 2);
+  grid->addWidget(new QLabel(tr_("Test type")), 2, 0);
+  grid->addWidget(testType_, 2, 1, 1, 2);
+  auto* filter = new QHBoxLayout;
+  filter->addWidget(new QLabel(tr_("Ignore time intervals shorter than")));
+  filter->addWidget(intervalFilter_);
+  filter->addWidget(new QLabel(tr_("sec")));
+  filter->addStretch(1);
+  grid->addLayout(filter, 3, 0, 1, 3);
+  return box;
+}
+
+QWidget* SprintTestWindow::buildCells() {
+  auto* box = new QWidget;
+  auto* grid = new QGridLayout(box);
+  cells_ = testkit::intSpin("NOOFPHOTOCELLS", 1, field_test::kMaxPhotocells, 6);
+  cycles_ = testkit::intSpin("CYCLESTOGO", 1, 100, 1);
+  lastEqualFirst_ = named(new QCheckBox(tr_("Last photocell = first photocell")), "LASTEQUALFIRST");
+  cyclesPrompt_ = named(new QLabel(tr_("Number of runs:")), "CYCLES:PROMPT");
+  totalDistance_ = testkit::figure("TOTDISTANCE");
+  connect(cells_, &QSpinBox::valueChanged, this, [this](int value) {
+    setup_.cells = value;
+    onSettingChanged();
+  });
+  connect(cycles_, &QSpinBox::valueChanged, this, [this](int value) {
+    setup_.cycles = value;
+    onSettingChanged();
+  });
+  connect(lastEqualFirst_, &QCheckBox::toggled, this, [this](bool on) {
+    setup_.lastEqualFirst = on;
+    onSettingChanged();
+  });
+  grid->addWidget(new QLabel(tr_("Number of photo cells in use:")), 0, 0, 1, 2);
+  grid->addWidget(cells_, 0, 2);
+  grid->addWidget(lastEqualFirst_, 1, 0, 1, 3);
+  grid->addWidget(cyclesPrompt_, 2, 0, 1, 2);
+  grid->addWidget(cycles_, 2, 2);
+  grid->addWidget(new QLabel(tr_("Total distance:")), 3, 0, 1, 2);
+  auto* total = new QHBoxLayout;
+  total->addWidget(totalDistance_);
+  total->addWidget(new QLabel(QStringLiteral("m")));
+  grid->addLayout(total, 3, 2);
+  // Two columns of nine cells: label and distance.
+  for (int k = 1; k <= field_test::kMaxPhotocells; ++k) {
+    const int row = 4 + (k - 1) % 9, column = (k - 1) / 9 * 2;
+    cellLabels_[size_t(k)] = named(new QLabel, QStringLiteral("STRINGNO_%1").arg(k).toLatin1().constData());
+    QSpinBox* distance = new QSpinBox;
+    distance->setObjectName(QStringLiteral("PHOTOCELLS_%1").arg(k));
+    distance->setRange(0, 999);
+    distances_[size_t(k)] = distance;
+    connect(distance, &QSpinBox::valueChanged, this, [this, k](int value) { onDistanceChanged(k, value); });
+    grid->addWidget(cellLabels_[size_t(k)], row, column);
+    grid->addWidget(distance, row, column + 1);
+  }
+  return box;
+}
+
+QWidget* SprintTestWindow::buildResults() {
+  auto* box = new QWidget;
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  info_ = testkit::figure("INFOSTRING");
+  QFont big = info_->font();
+  big.setPointSizeF(big.pointSizeF() * 1.5);
+  big.setBold(true);
+  info_->setFont(big);
+  layout->addWidget(info_);
+  list_ = named(new QTableWidget(0, 4), "LIST1");
+  list_->setHorizontalHeaderLabels({tr_("Dist[m]"), tr_("Time[s]"), tr_("AV[m/s]"), tr_("Int V[m/s]")});
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->verticalHeader()->hide();
+  list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
+  list_->setMinimumHeight(list_->verticalHeader()->defaultSectionSize() * 7);  // a run of six cells at a glance
+  layout->addWidget(list_, 1);
+  auto* buttons = new QHBoxLayout;
+  save_ = testkit::button("BUTTONSAVESPR", "Save Test", this, [this] { saveTest(); });
+  reset_ = testkit::button("BUTTONCLEARSPR", "Reset", this, [this] { resetTest(); });
+  buttons->addWidget(save_);
+  buttons->addWidget(reset_);
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
+  return box;
+}
+
+}  // namespace kinovar::field_windows
