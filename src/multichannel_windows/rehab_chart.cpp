@@ -10,7 +10,6 @@
 namespace kinovar::multichannel_windows {
 namespace {
 
-using multichannel_test::kRehabInterval;
 using multichannel_test::kRehabSamples;
 using multichannel_test::RehabType;
 
@@ -50,7 +49,8 @@ RehabChartData rehabChartData(const std::vector<RehabRow>& rows, const std::vect
   chart.points = trials.empty() ? 0 : std::clamp(a + after, 0, kRehabSamples);
   const auto n = size_t(chart.points);
   chart.time.resize(n);
-  for (size_t k = 0; k < n; ++k) chart.time[k] = double(kRehabInterval) * (double(k) - a);
+  // 100 samples a second (kRehabInterval), worked out in double so that whole steps stay exact.
+  for (size_t k = 0; k < n; ++k) chart.time[k] = (double(k) - a) / 100.0;
   for (const RehabChartTrial& t : trials) {
     RehabChartData::Curve curve{.color = rehabCurveColour(*t.row)};
     curve.values.assign(n, 0);
