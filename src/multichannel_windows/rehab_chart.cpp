@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/shown_text.h"
 #include "platform/prompt.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -74,13 +75,15 @@ charts::ChartModel rehabChartModel(const RehabChartData& data, RehabType type, R
   charts::ChartModel model;
   model.background = QColor(0xC0, 0xC0, 0xC0);
   if (data.points < 1) return model;
-  model.title = text("Results");
+  model.title = text(shownText("Results"));
   QFont title = model.titleFont;
   title.setBold(true);
   model.titleFont = title;
   const bool overPosition = type != RehabType::Isometric && axis == RehabXAxis::Position;
-  model.y.title = type == RehabType::Isometric ? text("Force") + QStringLiteral("[N]") : text("Power") + QStringLiteral("[W]");
-  model.x.title = overPosition ? text("Position[m]") : text("Time[s]");
+  const bool isometric = type == RehabType::Isometric;
+  const QString unit = QString::fromLatin1(isometric ? "[N]" : "[W]");
+  model.y.title = (isometric ? text(shownText("Force")) : text(shownText("Power"))) + unit;
+  model.x.title = overPosition ? text(shownText("Position[m]")) : text(shownText("Time[s]"));
   if (!overPosition) model.sharedX = data.time;
   for (const RehabChartData::Curve& c : data.curves) {
     charts::ChartCurve curve{.color = c.color, .width = 1};

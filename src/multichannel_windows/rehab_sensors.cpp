@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/thread_context.h"
+#include "platform/shown_text.h"
 #include "platform/prompt.h"
 #include "tables/dictionary.h"
 #include "tables/record.h"
@@ -101,7 +102,7 @@ bool LookupRehabSensor(RehabSensorState& state, RehabSensor sensor) {
 bool CheckRehabEncoder(RehabSensorState& state) {
   if (!state.encoderRequired) return true;
   if (blank(state.setup->encoderDescr) || !LookupRehabSensor(state, RehabSensor::Encoder))
-    return fail("Select encoder to use");
+    return fail(shownText("Select encoder to use"));
   return true;
 }
 
@@ -109,7 +110,7 @@ bool CheckRehabChannel1Sensor(RehabSensorState& state) {
   const RehabSetup& s = *state.setup;
   if (!s.useAd || s.adChannel != 1) return true;
   if (blank(s.force1SensorDescr) || !LookupRehabSensor(state, RehabSensor::Channel1))
-    return fail("Select A/D CH1 sensor to use");
+    return fail(shownText("Select A/D CH1 sensor to use"));
   return true;
 }
 
@@ -117,15 +118,15 @@ bool CheckRehabChannel2Sensor(RehabSensorState& state) {
   const RehabSetup& s = *state.setup;
   if (!s.useAd || s.adChannel != 2) return true;
   if (blank(s.force2SensorDescr) || !LookupRehabSensor(state, RehabSensor::Channel2))
-    return fail("Select Force sensor on CH2");
+    return fail(shownText("Select Force sensor on CH2"));
   return true;
 }
 
 bool CheckRehabAngleSensor(RehabSensorState& state) {
   const RehabSetup& s = *state.setup;
   if (!s.useAngle1) return true;
-  if (blank(s.angle1SensorDescr)) return fail("Select Angle sensor to use");
-  if (blank(s.angle1Descr)) return fail("Name joint to measure");
+  if (blank(s.angle1SensorDescr)) return fail(shownText("Select Angle sensor to use"));
+  if (blank(s.angle1Descr)) return fail(shownText("Name joint to measure"));
   return LookupRehabSensor(state, RehabSensor::Angle);
 }
 

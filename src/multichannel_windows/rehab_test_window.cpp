@@ -26,6 +26,7 @@
 #include "load_test/load_choices.h"
 #include "multichannel_test/rehab_reader.h"
 #include "numeric/person_maths.h"
+#include "platform/shown_text.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
 #include "tables/dictionary.h"
@@ -114,7 +115,7 @@ void RehabTestWindow::fillDropLists() {
   showStartStop(RehabTest::kStopped);
   persons_->fill();
   showSide();
-  setInfo(tr_("Select person, test type and exercise"));
+  setInfo(tr_(shownText("Select person, test type and exercise")));
 }
 
 void RehabTestWindow::bindSettings(trials::WindowSettings& settings) {
@@ -210,9 +211,9 @@ void RehabTestWindow::ChangeRehabTestType() {
   graphControl_->setEnabled(dynamic);
   loadLine_->setVisible(dynamic);
   if (dynamic) {
-    showResultTitles({tr_("Load") + u' ' + glo().loadUnitText, tr_("TP Ecc[W]"), tr_("TP Con[W]")});
+    showResultTitles({tr_(shownText("Load")) + u' ' + glo().loadUnitText, tr_(shownText("TP Ecc[W]")), tr_(shownText("TP Con[W]"))});
   } else {
-    showResultTitles({tr_("RFD[N/s]"), tr_("Max[N]"), tr_("Max@[s]")});
+    showResultTitles({tr_(shownText("RFD[N/s]")), tr_(shownText("Max[N]")), tr_(shownText("Max@[s]"))});
   }
   lastType_ = int32_t(type_);
   ShowRehabChannelControls();
@@ -231,7 +232,7 @@ void RehabTestWindow::ApplyRehabSelection() {
   if (person != 0 && exercise != 0 && type_ != RehabType::None) {
     RehabSensorState state = sensorState();
     if (CheckRehabSensors(state)) {
-      setInfo(tr_("Ready"));
+      setInfo(tr_(shownText("Ready")));
       ComputeRehabLoads();
       test_.choices.ready = true;
       syncTest();
@@ -239,7 +240,7 @@ void RehabTestWindow::ApplyRehabSelection() {
       return;
     }
   } else {
-    setInfo(tr_("Select person, test type and exercise"));
+    setInfo(tr_(shownText("Select person, test type and exercise")));
   }
   syncTest();
 }
@@ -250,7 +251,7 @@ void RehabTestWindow::ComputeRehabLoads() {
   bwLoad_->setText(QString::number(share, 'f', 1));
   totalLoad_ = float(setup_.externalLoad + share);
   totalLoadLabel_->setText(QString::number(totalLoad_, 'f', 1));
-  loadLine_->setText(tr_("Load:") + u' ' + QString::number(totalLoad_, 'f', 1) + u' ' + glo().loadUnitText);
+  loadLine_->setText(tr_(shownText("Load:")) + u' ' + QString::number(totalLoad_, 'f', 1) + u' ' + glo().loadUnitText);
   syncTest();
 }
 
@@ -281,8 +282,8 @@ void RehabTestWindow::StartStopRehabTest() {
   charts::VelResetTime();
   // STOP always stops (and stores what was measured); only a start is checked.
   if (test_.startStopState() == RehabTest::kRunning) return test_.ToggleRehabTest();
-  if (persons_->person() == 0 || dropLists().person.trimmed().isEmpty()) return setInfo(tr_("Select person"));
-  if (exercises_->exercise() == 0 || dropLists().exercise.trimmed().isEmpty()) return setInfo(tr_("Select exercise"));
+  if (persons_->person() == 0 || dropLists().person.trimmed().isEmpty()) return setInfo(tr_(shownText("Select person")));
+  if (exercises_->exercise() == 0 || dropLists().exercise.trimmed().isEmpty()) return setInfo(tr_(shownText("Select exercise")));
   RehabSensorState state = sensorState();
   if (!CheckRehabChannel1Sensor(state) || !CheckRehabChannel2Sensor(state) || !CheckRehabAngleSensor(state))
     return showStartStop(RehabTest::kStopped);
@@ -347,7 +348,7 @@ void RehabTestWindow::chooseSensor(RehabSensor sensor, const QString& descriptio
 
 void RehabTestWindow::showSide() {
   const int side = std::max(1, side_->checkedId());
-  sideLine_->setText(tr_("Side:") + u' ' + SideNames(side));
+  sideLine_->setText(tr_(shownText("Side:")) + u' ' + SideNames(side));
   QPalette palette = sideLine_->palette();
   palette.setColor(QPalette::WindowText, CurveColor(side == 2 ? 2 : side == 3 ? 4 : 1));
   sideLine_->setPalette(palette);
@@ -358,7 +359,7 @@ void RehabTestWindow::setInfo(const QString& text) { infoLine_->setText(text); }
 
 void RehabTestWindow::showStartStop(int32_t state) {
   const bool running = state == RehabTest::kRunning;
-  startStop_->setText(running ? tr_("STOP") : tr_("START"));
+  startStop_->setText(running ? tr_(shownText("STOP")) : tr_(shownText("START")));
   QPalette palette = startStop_->palette();
   palette.setColor(QPalette::ButtonText, running ? QColor(Qt::red) : QColor(kGreen));
   startStop_->setPalette(palette);
@@ -387,9 +388,9 @@ void RehabTestWindow::applyVelocityScale() {
 
 void RehabTestWindow::openVelocityGraph() {
   if (charts::VelStatus()) return;
-  charts::TranslateVel(0, tr_("Velocity"));
-  charts::TranslateVel(1, tr_("Time[s]"));
-  charts::TranslateVel(2, tr_("Velocity[m/s]"));
+  charts::TranslateVel(0, tr_(shownText("Velocity")));
+  charts::TranslateVel(1, tr_(shownText("Time[s]")));
+  charts::TranslateVel(2, tr_(shownText("Velocity[m/s]")));
   charts::VelPutPos(setup_.velPos);
   openGraph(charts::LiveFamily::Vel, {.lower = setup_.yMinVel, .upper = setup_.yMaxVel});
   applyVelocityScale();
@@ -397,9 +398,9 @@ void RehabTestWindow::openVelocityGraph() {
 
 void RehabTestWindow::openLoadtraceGraph() {
   if (charts::LoadtraceStatus()) return;
-  charts::TranslateLoadtrace(0, tr_("Force"));
-  charts::TranslateLoadtrace(1, tr_("Time[s]"));
-  charts::TranslateLoadtrace(2, tr_("Force[N]"));
+  charts::TranslateLoadtrace(0, tr_(shownText("Force")));
+  charts::TranslateLoadtrace(1, tr_(shownText("Time[s]")));
+  charts::TranslateLoadtrace(2, tr_(shownText("Force[N]")));
   charts::LoadtracePutPos(setup_.loadtracePos);
   openGraph(charts::LiveFamily::Loadtrace, {.lower = setup_.yMinF, .upper = setup_.yMaxF});
   applyForceScale();
@@ -408,7 +409,7 @@ void RehabTestWindow::openLoadtraceGraph() {
 void RehabTestWindow::openForceGraph() {
   if (charts::F1Status()) return;
   charts::F1PutPos(setup_.f1Pos);
-  charts::LiveGraph::of(charts::LiveFamily::F1).translate(0, tr_("Force"));
+  charts::LiveGraph::of(charts::LiveFamily::F1).translate(0, tr_(shownText("Force")));
   openGraph(charts::LiveFamily::F1, {.lower = setup_.yMinF, .upper = setup_.yMaxF});
   applyForceScale();
 }
@@ -430,7 +431,7 @@ void RehabTestWindow::setXAxis(RehabXAxis axis) {
 
 void RehabTestWindow::afterListButton() {
   list_->list()->scrollToTop();
-  if (rows_.rowCount() < multichannel_test::kRehabListRows) setInfo(tr_("Ready"));
+  if (rows_.rowCount() < multichannel_test::kRehabListRows) setInfo(tr_(shownText("Ready")));
 }
 
 void RehabTestWindow::RefreshRehabResults() {

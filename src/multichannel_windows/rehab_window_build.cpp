@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "lists/curve_helpers.h"
 #include "multichannel_test/rehab_save.h"
 #include "multichannel_windows/rehab_test_window.h"
+#include "platform/shown_text.h"
 #include "shell/global_data.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
@@ -51,7 +53,8 @@ std::unique_ptr<MarkedList> rehabListView(QTableView* view, RehabTrialRows& rows
   marks->init(view, std::move(queue), 5);
   const auto column = [&list](QString RehabRow::*field) { return MarkedList::fieldOf(list.rowsForMarking(), field); };
   marks->addColumn(1, QStringLiteral("@s1"), column(&RehabRow::best));
-  marks->addColumn(2, QStringLiteral("@s10"), column(&RehabRow::sideText), tr_("Side"));
+  view->horizontalHeader()->resizeSection(0, 24);  // the best mark only
+  marks->addColumn(2, QStringLiteral("@s10"), column(&RehabRow::sideText), tr_(shownText("Side")));
   marks->setCellColours([&list](int row, int col) -> std::optional<MarkedList::CellColours> {
     if (col != 1 || size_t(row) >= list.size()) return std::nullopt;
     const RehabRowColours c = rehabRowColours(list[size_t(row)]);
@@ -120,7 +123,8 @@ QWidget* RehabTestWindow::buildRunTab() {
   choices->addWidget(personList_, 2, 1);
   choices->addWidget(testkit::newPersonButton("BUTTONNEWPERSON", persons_, PromptIcon::Exclamation), 2, 2);
   typeList_ = named(new QListWidget, "LIST1");
-  for (const char* type : {"Dynamic, Load, Concentric", "Dynamic, Load, Eccentric-Concentric", "Isometric"})
+  for (const char* type :
+       {shownText("Dynamic, Load, Concentric"), shownText("Dynamic, Load, Eccentric-Concentric"), shownText("Isometric")})
     typeList_->addItem(tr_(type));
   typeList_->setMaximumHeight(typeList_->sizeHintForRow(0) * 3 + 2 * typeList_->frameWidth() + 4);
   connect(typeList_, &QListWidget::currentRowChanged, this, [this](int row) { chooseTestType(row); });
