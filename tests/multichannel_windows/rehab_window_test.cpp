@@ -18,26 +18,14 @@
 #include "lists/drop_lists.h"
 #include "numeric/number_text.h"
 #include "rehab_window_fixture.h"
+#include "support/rehab_reference.h"
 
 namespace kinovar::multichannel_windows::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct RehabReferenceTrial {
-  int32_t samples;
-  int32_t shiftPoint;
-  std::array<double, 7> results;  // MAXECC, AVGECC, MAXCON, AVGCON, MAXECCAT, MAXCONAT, RFD
-  double angleStart, angleEnd;
-  std::vector<double> values;
-  std::vector<double> positions;
-};
-struct RehabReferenceCase {
-  const char* script;
-  size_t frames;
-  std::vector<RehabReferenceTrial> trials;
-};
-#include "reference/rehab_reference.inc"
+using kinovar::testing::kConcentric;
+using kinovar::testing::RehabReferenceTrial;
 
 template <class Widget>
 Widget* control(QWidget* window, const char* name) {
