@@ -197,8 +197,8 @@ void RehabTestWindow::chooseTestType(int row) {
 }
 
 void RehabTestWindow::ChangeRehabTestType() {
-  // The other dynamic variant keeps list and chart.
-  if (int32_t(type_) == lastType_) return ApplyRehabSelection();
+  // The other dynamic variant keeps list and chart (the test has taken the variant already).
+  if (int32_t(type_) == lastType_) return;
   rows_.rows.clear();
   chartData_ = {};
   DrawRehabChart();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "lists/drop_lists.h"
 #include "rehab_window_fixture.h"
 
 namespace kinovar::multichannel_windows::testing {
@@ -72,6 +73,34 @@ TEST_F(RehabWindowTest, TheOtherDynamicVariantKeepsTheListAndABodyWeightOf0Gives
   ASSERT_TRUE(w.persons().choosePerson(light));
   EXPECT_NEAR(w.test().choices.totalLoad, 5, 1e-5);  // no share without a body weight
   EXPECT_TRUE(w.trials().rows.empty());
+}
+
+TEST_F(RehabWindowTest, AGroupChangeClearsThePersonAndNoTrialIsTakenUntilOneIsChosenAgain) {
+  chooseSensors();
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  RehabTestWindow& w = openChosen(0);
+  ASSERT_TRUE(w.test().choices.ready);
+  ASSERT_TRUE(w.persons().chooseGroup(kAllPersonsGroup));
+  EXPECT_EQ(w.persons().person(), 0);
+  EXPECT_FALSE(w.test().choices.ready);
+  EXPECT_EQ(w.info(), QStringLiteral("Select person, test type and exercise"));
+  ASSERT_TRUE(w.persons().choosePerson(personId));
+  EXPECT_TRUE(w.test().choices.ready);
+}
+
+TEST_F(RehabWindowTest, StoredValuesOutOfRangeReadAsTheirDefaults) {
+  const std::pair<const char*, const char*> stored[] = {
+      {"DisplacementThreshold", "-3"}, {"ADCH", "7"}, {"AD1Type", "3"}, {"ForceThreshold", "zero"}, {"YMaxF", "0.5"}};
+  for (auto [name, value] : stored) setting(name, value);
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  const RehabSetup& s = openWindow().setup();
+  EXPECT_EQ(s.displacementThreshold, 10);
+  EXPECT_EQ(s.adChannel, 1);
+  EXPECT_EQ(s.ad1Type, 2);
+  EXPECT_FLOAT_EQ(s.forceThreshold, 10);
+  EXPECT_FLOAT_EQ(s.yMaxF, 4000);
 }
 
 TEST_F(RehabWindowTest, AnEncoderTheRegisterDoesNotHoldCountsTenThousandMillionCutTo32Bits) {
