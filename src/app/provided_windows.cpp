@@ -10,6 +10,7 @@
 #include "field_windows/sprint_test_window.h"
 #include "link_windows/link_windows.h"
 #include "load_windows/load_test_window.h"
+#include "multichannel_windows/rehab_test_window.h"
 #include "file_windows/file_windows.h"
 #include "registers/register_windows.h"
 #include "stored_tests/stored_test_windows.h"
@@ -65,6 +66,8 @@ void provideWindows() {
 
   // The sprint test window, its earlier tests and the external display's port.
   field_windows::provideFieldWindows();
+  // The rehab test window.
+  multichannel_windows::provideRehabWindow();
 
   // The jump report window.
   reports_strength_jump::provideJumpReportWindow();

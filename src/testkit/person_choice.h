@@ -71,6 +71,8 @@ class ExerciseChoice : public QObject {
   ExerciseChoice(QComboBox* list, int kind);
 
   void fill();
+  // Another kind for the next fill() (a window whose test type decides the exercises).
+  void setKind(int kind) { kind_ = kind; }
   int32_t exercise() const { return exercise_; }
   bool chooseExercise(int32_t exercise);
   MayChange mayChange;

@@ -33,6 +33,12 @@ class TrialList {
     rows_.push_back(row);
     ++changes_;
   }
+  // Takes one row out (a row whose trial left elsewhere).
+  void removeAt(size_t i) {
+    if (i >= rows_.size()) return;
+    rows_.erase(rows_.begin() + std::ptrdiff_t(i));
+    ++changes_;
+  }
   // Empties the list; the counter stays.
   void clear() {
     rows_.clear();

@@ -95,6 +95,11 @@ void MarkedListModel::marksChanged() {
   if (rows_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
 }
 
+void MarkedListModel::setCellColours(std::function<std::optional<std::pair<QColor, QColor>>(int, int)> colours) {
+  cellColours_ = std::move(colours);
+  marksChanged();
+}
+
 int MarkedListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int MarkedListModel::columnCount(const QModelIndex& parent) const {
@@ -106,6 +111,9 @@ QVariant MarkedListModel::data(const QModelIndex& index, int role) const {
   // A queue that shrank since the last refresh shows empty rows until the view is reset.
   if (!index.isValid() || row >= queue_.count()) return {};
   const bool marked = queue_.marked(row);
+  if (!marked && cellColours_ && (role == Qt::ForegroundRole || role == Qt::BackgroundRole)) {
+    if (const auto own = cellColours_(row, index.column() + 1)) return role == Qt::ForegroundRole ? own->first : own->second;
+  }
   switch (role) {
     case Qt::DisplayRole: {
       const Column& column = columns_[size_t(index.column())];
@@ -150,6 +158,15 @@ void MarkedList::init(QAbstractItemView* list, MarkedQueue queue, int columns) {
 void MarkedList::addColumn(int column, const QString& picture, std::function<QVariant(int)> field,
                            const QString& title) {
   if (model_) model_->setColumn(column, picture, std::move(field), title);
+}
+
+void MarkedList::setCellColours(CellColouring colours) {
+  if (!model_) return;
+  model_->setCellColours([colours = std::move(colours)](int row, int column) -> std::optional<std::pair<QColor, QColor>> {
+    const std::optional<CellColours> own = colours ? colours(row, column) : std::nullopt;
+    if (!own) return std::nullopt;
+    return std::pair{own->text, own->background};
+  });
 }
 
 void MarkedList::refresh() {

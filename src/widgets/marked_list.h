@@ -15,12 +15,14 @@
 #include "widgets/marking_rules.h"
 
 #include <QAbstractItemView>
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractItemDelegate;
 
@@ -47,6 +49,13 @@ class MarkedList : public QObject {
   // optional heading.
   void addColumn(int column, const QString& picture, std::function<QVariant(int row)> field,
                  const QString& title = {});
+  // Colours of its own for an unmarked cell (row 0-based, column 1-based); none: the normal ones.
+  struct CellColours {
+    QColor text;
+    QColor background;
+  };
+  using CellColouring = std::function<std::optional<CellColours>(int row, int column)>;
+  void setCellColours(CellColouring colours);
   // Redraws the list when the queue changed since the last time it was asked.
   void refresh();
   void clearAll();

@@ -3,8 +3,11 @@
 #include "widgets/marking_rules.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kinovar {
@@ -18,6 +21,7 @@ class MarkedListModel : public QAbstractTableModel {
                  const QString& title);
   // Resets the view when the queue's change count moved (always, for a queue without one).
   void refresh();
+  void setCellColours(std::function<std::optional<std::pair<QColor, QColor>>(int row, int column)> colours);
   // Every cell's colours are asked again.
   void marksChanged();
 
@@ -35,6 +39,7 @@ class MarkedListModel : public QAbstractTableModel {
 
   MarkedQueue queue_;
   std::vector<Column> columns_;
+  std::function<std::optional<std::pair<QColor, QColor>>(int, int)> cellColours_;  // text, background
   int rows_ = 0;  // the row count the view knows
   uint64_t seenChanges_ = 0;
 };

@@ -28,6 +28,11 @@ TEST(ProvidedWindows, TheLoadTestAndItsStoredSetsAreOnTheMenu) {
     EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
 }
 
+TEST(ProvidedWindows, TheRehabTestIsOnTheMenu) {
+  provideWindows();
+  EXPECT_TRUE(WindowEntryPoints::provided(QStringLiteral("TestRehab")));
+}
+
 TEST(ProvidedWindows, TheStoredJumpFlywheelAndSprintTestsAreOnTheMenu) {
   provideWindows();
   for (const char* procedure : {"BrowseJumpData", "BrowseVuVeSpin1", "BrowseVuVeSpinLog", "BrowseSprintData"})

@@ -13,6 +13,7 @@
 #include "multichannel_test/rehab_reader.h"
 #include "multichannel_test/rehab_save.h"
 #include "rehab_fixture.h"
+#include "support/rehab_reference.h"
 #include "support/unit_fixture.h"
 
 namespace kinovar::multichannel_test::testing {
@@ -22,22 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using tables::TableAccess;
-
-struct RehabReferenceTrial {
-  int32_t samples;
-  int32_t shiftPoint;
-  std::array<double, 7> results;  // MAXECC, AVGECC, MAXCON, AVGCON, MAXECCAT, MAXCONAT, RFD
-  double angleStart, angleEnd;
-  std::vector<double> values;
-  std::vector<double> positions;
-};
-
-struct RehabReferenceCase {
-  const char* script;
-  size_t frames;
-  std::vector<RehabReferenceTrial> trials;
-};
-#include "reference/rehab_reference.inc"
 
 class RehabUnitTest : public RehabFixture, public UnitRoad {
  protected:

@@ -1,0 +1,138 @@
+#include "multichannel_windows/rehab_sensors.h"
+
+#include <cmath>
+
+#include "core/thread_context.h"
+#include "platform/shown_text.h"
+#include "platform/prompt.h"
+#include "tables/dictionary.h"
+#include "tables/record.h"
+#include "tables/table_access.h"
+
+namespace kinovar::multichannel_windows {
+namespace {
+
+using tables::TableAccess;
+
+bool blank(const QString& text) { return text.trimmed().isEmpty(); }
+
+bool fail(const char* message) {
+  PromptService::tell(QString::fromLatin1(message), QStringLiteral("Error"), PromptIcon::Information);
+  return false;
+}
+
+const QString& descriptionOf(const RehabSetup& s, RehabSensor sensor) {
+  switch (sensor) {
+    case RehabSensor::Channel1: return s.force1SensorDescr;
+    case RehabSensor::Channel2: return s.force2SensorDescr;
+    case RehabSensor::Encoder: return s.encoderDescr;
+    case RehabSensor::Angle: break;
+  }
+  return s.angle1SensorDescr;
+}
+
+// Reads the register through a table object of its own, so no window buffer moves.
+template <class Each>
+void scanSensors(Each each) {
+  const tables::TableDef* def = tables::Dictionary::instance().table(u"Sensor");
+  if (!def) return;
+  TableAccess sensors(*def, ThreadContext::current());
+  if (!sensors.open()) return;
+  each(sensors);
+  sensors.close();
+}
+
+}  // namespace
+
+QStringList rehabSensorList(std::optional<int32_t> type, bool byTypeKey) {
+  QStringList names;
+  scanSensors([&](TableAccess& sensors) {
+    const auto take = [&](tables::Record& r) {
+      if (!type || r.get<int32_t>(u"SEN:SENSORTYPE") == *type) names << r.text(r.table().field(u"SEN:SENSORDESCR")).trimmed();
+      return true;
+    };
+    if (byTypeKey) {
+      sensors.scanInOrder(sensors.key(u"SEN:SensorTypeKey"), 0, take);
+    } else {
+      sensors.scan(take);
+    }
+  });
+  return names;
+}
+
+std::optional<SensorReading> readSensor(const QString& description) {
+  std::optional<SensorReading> found;
+  if (blank(description)) return found;
+  scanSensors([&](TableAccess& sensors) {
+    tables::Record& r = sensors.record();
+    r.clear();
+    r.setText(r.table().field(u"SEN:SENSORDESCR"), description.trimmed());
+    if (!sensors.fetch(sensors.key(u"SEN:SensorDescrKey"))) return;
+    found = SensorReading{.gain = r.get<float>(u"SEN:GAIN"),
+                          .offset = r.get<float>(u"SEN:OFFSET"),
+                          .ticksPerMetre = r.get<uint32_t>(u"SEN:ENCODERTICKSMETER")};
+  });
+  return found;
+}
+
+bool LookupRehabSensor(RehabSensorState& state, RehabSensor sensor) {
+  const std::optional<SensorReading> found = readSensor(descriptionOf(*state.setup, sensor));
+  multichannel_test::RehabCalibration& c = *state.calibration;
+  switch (sensor) {
+    case RehabSensor::Channel1:
+    case RehabSensor::Channel2: {
+      if (!found) return false;
+      multichannel_test::RehabChannel& channel = sensor == RehabSensor::Channel1 ? c.channel1 : c.channel2;
+      channel.gain = found->gain;
+      channel.sensorOffset = int32_t(std::trunc(found->offset));
+      return true;
+    }
+    case RehabSensor::Encoder:
+      state.choices->ticksPerMetre = found ? found->ticksPerMetre : kUnknownEncoderTicks;
+      return found.has_value();
+    case RehabSensor::Angle:
+      if (!found) return false;
+      c.angleGain = found->gain;
+      c.angleSensorOffset = found->offset;
+      return true;
+  }
+  return false;
+}
+
+bool CheckRehabEncoder(RehabSensorState& state) {
+  if (!state.encoderRequired) return true;
+  if (blank(state.setup->encoderDescr) || !LookupRehabSensor(state, RehabSensor::Encoder))
+    return fail(shownText("Select encoder to use"));
+  return true;
+}
+
+bool CheckRehabChannel1Sensor(RehabSensorState& state) {
+  const RehabSetup& s = *state.setup;
+  if (!s.useAd || s.adChannel != 1) return true;
+  if (blank(s.force1SensorDescr) || !LookupRehabSensor(state, RehabSensor::Channel1))
+    return fail(shownText("Select A/D CH1 sensor to use"));
+  return true;
+}
+
+bool CheckRehabChannel2Sensor(RehabSensorState& state) {
+  const RehabSetup& s = *state.setup;
+  if (!s.useAd || s.adChannel != 2) return true;
+  if (blank(s.force2SensorDescr) || !LookupRehabSensor(state, RehabSensor::Channel2))
+    return fail(shownText("Select Force sensor on CH2"));
+  return true;
+}
+
+bool CheckRehabAngleSensor(RehabSensorState& state) {
+  const RehabSetup& s = *state.setup;
+  if (!s.useAngle1) return true;
+  if (blank(s.angle1SensorDescr)) return fail(shownText("Select Angle sensor to use"));
+  if (blank(s.angle1Descr)) return fail(shownText("Name joint to measure"));
+  return LookupRehabSensor(state, RehabSensor::Angle);
+}
+
+bool CheckRehabSensors(RehabSensorState& state) {
+  return CheckRehabEncoder(state) && CheckRehabChannel1Sensor(state) && CheckRehabChannel2Sensor(state) &&
+         CheckRehabAngleSensor(state);
+}
+
+}  // namespace kinovar::multichannel_windows

@@ -1,0 +1,57 @@
+// The rehab window's sensors: the four sensor lists of the Sensor register, the look-ups that copy
+// a chosen sensor's calibration into the test, and the checks that the sensors the test needs are
+// given (each told in a box, "Error" with an information icon, in the order the window runs them).
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+#include "multichannel_test/rehab_choices.h"
+#include "multichannel_windows/rehab_setup.h"
+
+namespace kinovar::multichannel_windows {
+
+// SEN:SENSORTYPE of the sensors the lists offer.
+inline constexpr int32_t kAngleSensor = 1;
+inline constexpr int32_t kEncoderSensor = 4;
+
+// The counts per metre of an encoder the register does not hold: ten thousand million cut to 32
+// bits, so that no movement reaches a displacement threshold.
+inline constexpr uint32_t kUnknownEncoderTicks = 1410065408u;
+
+// The descriptions of the sensors of `type` (any type when none) in `byType` order or record order.
+QStringList rehabSensorList(std::optional<int32_t> type, bool byTypeKey);
+
+struct SensorReading {
+  float gain = 0;
+  float offset = 0;
+  uint32_t ticksPerMetre = 0;
+};
+// The sensor registered under `description` (blanks at the end do not count); none when there
+// is none.
+std::optional<SensorReading> readSensor(const QString& description);
+
+enum class RehabSensor { Channel1, Channel2, Encoder, Angle };
+
+// What the checks work on: the window's setup, the test's choices and calibration they fill.
+struct RehabSensorState {
+  RehabSetup* setup = nullptr;
+  multichannel_test::RehabChoices* choices = nullptr;
+  multichannel_test::RehabCalibration* calibration = nullptr;
+  bool encoderRequired = true;  // the dynamic test (and the window as it opens)
+};
+
+// LookupRehabSensor: copies the sensor's calibration; false when the register does not hold it
+// (an encoder then counts kUnknownEncoderTicks per metre, the others keep what they had).
+bool LookupRehabSensor(RehabSensorState& state, RehabSensor sensor);
+
+// The checks; each says why in a box and returns false.
+bool CheckRehabEncoder(RehabSensorState& state);
+bool CheckRehabChannel1Sensor(RehabSensorState& state);
+bool CheckRehabChannel2Sensor(RehabSensorState& state);
+bool CheckRehabAngleSensor(RehabSensorState& state);
+// Encoder, channel 1, channel 2, angle, stopping at the first that fails.
+bool CheckRehabSensors(RehabSensorState& state);
+
+}  // namespace kinovar::multichannel_windows

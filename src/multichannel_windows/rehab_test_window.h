@@ -1,0 +1,171 @@
+// TestRehab, "Rehab test": the operator chooses a person, a test type (two dynamic variants or
+// isometric), an exercise, a side and the sensors; the window reads the unit every 50 ms into the
+// rehab test (multichannel_test/rehab_test.h), which stores each finished trial in Rehab1D and
+// lists it here. The list marks the best trial of each side and the result chart draws the listed
+// trials. The trials wait in Rehab1D until "Save test(s)" or a delete, across windows and runs.
+// Built in rehab_window_build.cpp (controls, menus, tabs) and rehab_test_window.cpp (what they do).
+#pragma once
+#include <QPointer>
+#include <array>
+#include <memory>
+
+#include "charts/chart_model.h"
+#include "multichannel_test/rehab_test.h"
+#include "multichannel_windows/rehab_chart.h"
+#include "multichannel_windows/rehab_sensors.h"
+#include "multichannel_windows/rehab_setup.h"
+#include "multichannel_windows/rehab_trial_rows.h"
+#include "testkit/test_window.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace kinovar {
+class MarkedList;
+namespace charts {
+class ResultChart;
+}
+namespace testkit {
+class PersonChoice;
+class ExerciseChoice;
+}  // namespace testkit
+}  // namespace kinovar
+
+namespace kinovar::multichannel_windows {
+
+class RehabTestWindow : public testkit::TestWindow {
+  Q_OBJECT
+ public:
+  explicit RehabTestWindow(QWidget* parent = nullptr);
+  ~RehabTestWindow() override;
+
+  multichannel_test::RehabTest& test() { return test_; }
+  RehabTrialRows& trials() { return rows_; }
+  const RehabSetup& setup() const { return setup_; }
+  const charts::ChartModel& chart() const;
+  charts::ResultChart& resultChart() { return *chart_; }
+  testkit::PersonChoice& persons() { return *persons_; }
+  testkit::ExerciseChoice& exercises() { return *exercises_; }
+  QString info() const;
+  RehabXAxis xAxis() const { return xAxis_; }
+
+  // The handlers, as the controls call them (public for the tests that drive the window).
+  // A row of the test-type list: 0 "Dynamic, Load, Concentric", 1 "... Eccentric-Concentric", 2 "Isometric".
+  void chooseTestType(int row);
+  void ChangeRehabTestType();
+  void ApplyRehabSelection();
+  void ComputeRehabLoads();
+  void ShowRehabChannelControls();
+  void StartStopRehabTest();
+  void setXAxis(RehabXAxis axis);
+  void RefreshRehabResults();
+  void DrawRehabChart();
+
+ protected:
+  void fillDropLists() override;
+  void bindSettings(trials::WindowSettings& settings) override;
+  bool readyToStart() override;
+  ReadTick readFrames() override;
+  bool hasUnsavedData() const override { return !rows_.rows.empty(); }
+  void closing() override;
+
+ private:
+  // rehab_window_build.cpp
+  void build();
+  void buildMenus();
+  QWidget* buildRunTab();
+  QWidget* buildForceTab();
+  QWidget* buildAngleTab();
+  QWidget* buildEncoderTab();
+  QWidget* buildListGroup();
+  void showSetup();
+  void fillChannel1Sensors();
+  void fillSensorList(QComboBox* list, const QStringList& names, const QString& chosen);
+  void showResultTitles(const std::array<QString, 3>& titles);
+
+  // rehab_test_window.cpp
+  RehabSensorState sensorState();
+  void onPersonChosen(int32_t person);
+  void onExerciseChosen(int32_t exercise);
+  void onAd1Type(int type);
+  void chooseSensor(RehabSensor sensor, const QString& description);
+  void showSide();
+  void setInfo(const QString& text);
+  void showStartStop(int32_t state);
+  void applyForceScale();
+  void applyVelocityScale();
+  void openVelocityGraph();
+  void openLoadtraceGraph();
+  void openForceGraph();
+  void openAngleGraph();
+  void afterListButton();
+  void syncTest();
+  bool isometric() const { return type_ == multichannel_test::RehabType::Isometric; }
+
+  multichannel_test::RehabTest test_;
+  RehabTrialRows rows_;
+  RehabSetup setup_;
+  multichannel_test::RehabType type_ = multichannel_test::RehabType::None;
+  multichannel_test::RehabVariant variant_ = multichannel_test::RehabVariant::None;
+  int32_t lastType_ = 100000;  // so that the first choice always counts as a change
+  bool encoderRequired_ = true;
+  RehabXAxis xAxis_ = RehabXAxis::Position;
+  RehabChartData chartData_;
+  double bodyWeight_ = 0;  // display unit
+  float percentBw_ = 0;    // the exercise's
+  float totalLoad_ = 0;    // display unit
+
+  QMenuBar* menuBar_ = nullptr;
+  QMenu* graphControl_ = nullptr;
+  QAction *xAxisTime_ = nullptr, *xAxisPosition_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QLabel* infoLine_ = nullptr;
+  QComboBox *groupList_ = nullptr, *personList_ = nullptr, *exerciseList_ = nullptr;
+  testkit::PersonChoice* persons_ = nullptr;
+  testkit::ExerciseChoice* exercises_ = nullptr;
+  QListWidget* typeList_ = nullptr;
+  QLineEdit* description_ = nullptr;
+  QGroupBox* loadGroup_ = nullptr;
+  QDoubleSpinBox* externalLoad_ = nullptr;
+  QLabel *percentBwLabel_ = nullptr, *bwLoad_ = nullptr, *totalLoadLabel_ = nullptr;
+  QButtonGroup* side_ = nullptr;
+  QPushButton* startStop_ = nullptr;
+  QLabel *sideLine_ = nullptr, *loadLine_ = nullptr;
+  std::unique_ptr<MarkedList> list_;
+  std::unique_ptr<charts::ResultChart> chart_;
+  // Force sensors
+  QCheckBox* useAd_ = nullptr;
+  QGroupBox* adGroup_ = nullptr;
+  QButtonGroup *adChannel_ = nullptr, *ad1Type_ = nullptr;
+  QComboBox *force1Sensor_ = nullptr, *force2Sensor_ = nullptr;
+  QDoubleSpinBox *yMinF_ = nullptr, *yMaxF_ = nullptr, *forceThreshold_ = nullptr;
+  // Joint angle sensor
+  QCheckBox* useAngle_ = nullptr;
+  QDoubleSpinBox *startAngle_ = nullptr, *angleActual_ = nullptr;
+  std::vector<QWidget*> startAngleControls_;
+  QGroupBox* angleGroup_ = nullptr;
+  QComboBox* angleSensor_ = nullptr;
+  QLineEdit* jointName_ = nullptr;
+  QLabel* angleNote_ = nullptr;
+  // Velocity/Encoder
+  QComboBox* encoder_ = nullptr;
+  QSpinBox* displacementThreshold_ = nullptr;
+  QDoubleSpinBox *yMaxVel_ = nullptr, *yMinVel_ = nullptr;
+};
+
+// Hands TestRehab to the menu.
+void provideRehabWindow();
+
+}  // namespace kinovar::multichannel_windows

@@ -1,0 +1,391 @@
+// The rehab test window's controls, menus and tabs; what they do is in rehab_test_window.cpp.
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "charts/result_chart.h"
+#include "lists/curve_helpers.h"
+#include "multichannel_test/rehab_save.h"
+#include "multichannel_windows/rehab_test_window.h"
+#include "platform/shown_text.h"
+#include "shell/global_data.h"
+#include "testkit/person_choice.h"
+#include "testkit/window_controls.h"
+#include "translation/window_translator.h"
+#include "widgets/chart_region.h"
+#include "widgets/marked_list.h"
+
+namespace kinovar::multichannel_windows {
+namespace {
+
+using testkit::button;
+using testkit::figure;
+using testkit::named;
+using testkit::radios;
+using testkit::spin;
+using testkit::tr_;
+
+QColor colourOf(int index) { return CurveColor(index); }
+
+// The list's columns over the rows (the mark column in the row's own colours).
+std::unique_ptr<MarkedList> rehabListView(QTableView* view, RehabTrialRows& rows) {
+  auto marks = std::make_unique<MarkedList>();
+  trials::TrialList<RehabRow>& list = rows.rows;
+  MarkedQueue queue = MarkedQueue::of(list.rowsForMarking(), &RehabRow::mark);
+  queue.changes = [&list] { return list.changes(); };
+  marks->init(view, std::move(queue), 5);
+  const auto column = [&list](QString RehabRow::*field) { return MarkedList::fieldOf(list.rowsForMarking(), field); };
+  marks->addColumn(1, QStringLiteral("@s1"), column(&RehabRow::best));
+  view->horizontalHeader()->resizeSection(0, 24);  // the best mark only
+  marks->addColumn(2, QStringLiteral("@s10"), column(&RehabRow::sideText), tr_(shownText("Side")));
+  marks->setCellColours([&list](int row, int col) -> std::optional<MarkedList::CellColours> {
+    if (col != 1 || size_t(row) >= list.size()) return std::nullopt;
+    const RehabRowColours c = rehabRowColours(list[size_t(row)]);
+    return MarkedList::CellColours{.text = colourOf(c.foreground), .background = colourOf(c.background)};
+  });
+  return marks;
+}
+
+}  // namespace
+
+void RehabTestWindow::build() {
+  auto* layout = new QVBoxLayout(this);
+  buildMenus();
+  layout->setMenuBar(menuBar_);
+  tabs_ = named(new QTabWidget, "SHEET1");
+  tabs_->addTab(named(buildRunTab(), "TABTEST"), tr_("Run test"));
+  tabs_->addTab(named(buildForceTab(), "TABFORCE"), tr_("Force sensors"));
+  tabs_->addTab(named(buildAngleTab(), "TABANGLE"), tr_("Joint angle sensor"));
+  tabs_->addTab(named(buildEncoderTab(), "TABENCODER"), tr_("Velocity/Encoder"));
+  layout->addWidget(tabs_);
+  TranslateWhenShown(this);
+}
+
+void RehabTestWindow::buildMenus() {
+  menuBar_ = new QMenuBar(this);
+  QMenu* options = menuBar_->addMenu(tr_("&Options"));
+  named(options->addAction(tr_("&Close"), this, &QWidget::close), "CLOSE");
+  QMenu* graphs = menuBar_->addMenu(tr_("&Display graph"));
+  graphs->setObjectName(QStringLiteral("GRAPHS"));
+  named(graphs->addAction(tr_("&Velocity"), this, [this] { openVelocityGraph(); }), "DISPLAYGRAPHVELOCITY");
+  named(graphs->addAction(tr_("Force &Scrolling"), this, [this] { openLoadtraceGraph(); }), "GRAPHFORCE");
+  named(graphs->addAction(tr_("Force &Bargraph"), this, [this] { openForceGraph(); }), "DISPLAYGRAPHITEM11");
+  named(graphs->addAction(tr_("Angle CH&1"), this, [this] { openAngleGraph(); }), "GRAPHANGLE");
+  graphControl_ = menuBar_->addMenu(tr_("&Graph control"));
+  graphControl_->setObjectName(QStringLiteral("GRAPHCONTROL"));
+  xAxisTime_ = named(graphControl_->addAction(tr_("&Time as X-axis"), this, [this] { setXAxis(RehabXAxis::Time); }),
+                     "MENUXAXISTIME");
+  xAxisPosition_ = named(
+      graphControl_->addAction(tr_("&Position as X-axis"), this, [this] { setXAxis(RehabXAxis::Position); }),
+      "MENUXAXISPOS");
+  for (QAction* a : {xAxisTime_, xAxisPosition_}) a->setCheckable(true);
+}
+
+QWidget* RehabTestWindow::buildRunTab() {
+  auto* tab = new QWidget;
+  auto* layout = new QGridLayout(tab);
+  auto* choices = new QGridLayout;
+  infoLine_ = figure("INFOSTRING");
+  QFont bold = infoLine_->font();
+  bold.setBold(true);
+  infoLine_->setFont(bold);
+  choices->addWidget(infoLine_, 0, 0, 1, 3);
+  groupList_ = new QComboBox;
+  personList_ = new QComboBox;
+  exerciseList_ = new QComboBox;
+  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
+  exercises_ = new testkit::ExerciseChoice(exerciseList_, 1);
+  exercises_->setParent(this);
+  connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) { onPersonChosen(person); });
+  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { ApplyRehabSelection(); });
+  connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this,
+          [this](int32_t, int32_t exercise) { onExerciseChosen(exercise); });
+  choices->addWidget(new QLabel(tr_("Group:")), 1, 0);
+  choices->addWidget(groupList_, 1, 1, 1, 2);
+  choices->addWidget(new QLabel(tr_("Person:")), 2, 0);
+  choices->addWidget(personList_, 2, 1);
+  choices->addWidget(testkit::newPersonButton("BUTTONNEWPERSON", persons_, PromptIcon::Exclamation), 2, 2);
+  typeList_ = named(new QListWidget, "LIST1");
+  for (const char* type :
+       {shownText("Dynamic, Load, Concentric"), shownText("Dynamic, Load, Eccentric-Concentric"), shownText("Isometric")})
+    typeList_->addItem(tr_(type));
+  typeList_->setMaximumHeight(typeList_->sizeHintForRow(0) * 3 + 2 * typeList_->frameWidth() + 4);
+  connect(typeList_, &QListWidget::currentRowChanged, this, [this](int row) { chooseTestType(row); });
+  choices->addWidget(new QLabel(tr_("Test type")), 3, 0);
+  choices->addWidget(typeList_, 3, 1, 1, 2);
+  choices->addWidget(new QLabel(tr_("Exercise:")), 4, 0);
+  choices->addWidget(exerciseList_, 4, 1, 1, 2);
+  description_ = named(new QLineEdit, "REH1D:TESTDESCR");
+  description_->setMaxLength(40);
+  connect(description_, &QLineEdit::textChanged, this, [this] { syncTest(); });
+  choices->addWidget(new QLabel(tr_("Description:")), 5, 0);
+  choices->addWidget(description_, 5, 1, 1, 2);
+
+  loadGroup_ = named(new QGroupBox(tr_("Load")), "GROUPLOAD");
+  auto* loads = new QGridLayout(loadGroup_);
+  const QString unit = glo().loadUnitText;
+  externalLoad_ = spin("EXTERNALLOAD", 0, 9999.9, 0.5, 1);
+  externalLoad_->setToolTip(tr_("Not used for force sensor"));
+  connect(externalLoad_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+    setup_.externalLoad = float(v);
+    ComputeRehabLoads();
+  });
+  loads->addWidget(new QLabel(tr_("External Load:")), 0, 0);
+  loads->addWidget(externalLoad_, 0, 1);
+  loads->addWidget(new QLabel(unit), 0, 2);
+  loads->addWidget(percentBwLabel_ = figure("REHPERCENTBW"), 1, 0);
+  loads->addWidget(new QLabel(tr_("% of bw")), 1, 1);
+  loads->addWidget(bwLoad_ = figure("BWPERCENTLOAD"), 1, 2);
+  loads->addWidget(new QLabel(unit), 1, 3);
+  loads->addWidget(new QLabel(tr_("Total load")), 2, 0);
+  loads->addWidget(totalLoadLabel_ = figure("TOTALLOAD"), 2, 1);
+  loads->addWidget(new QLabel(unit), 2, 2);
+  choices->addWidget(loadGroup_, 6, 0, 1, 3);
+
+  choices->addWidget(radios("SIDE", "Side", {"Both", "Left", "Right"}, side_, this, Qt::Horizontal), 7, 0, 1, 3);
+  side_->button(1)->setChecked(true);
+  connect(side_, &QButtonGroup::idClicked, this, [this] { showSide(); });
+  startStop_ = button("BUTTONSTARTSTOP", "START", this, [this] { StartStopRehabTest(); });
+  choices->addWidget(startStop_, 8, 0);
+  sideLine_ = figure("SIDESTR");
+  loadLine_ = figure("LOADSTR");
+  choices->addWidget(sideLine_, 8, 1);
+  choices->addWidget(loadLine_, 8, 2);
+  choices->setRowStretch(9, 1);
+  layout->addLayout(choices, 0, 0);
+
+  auto* region = new ChartRegion(kTestChartRegion);
+  region->setObjectName(QStringLiteral("GRAPHREH"));
+  region->setMinimumSize(420, 300);
+  chart_ = std::make_unique<charts::ResultChart>(region);
+  layout->addWidget(region, 0, 1);
+  layout->addWidget(buildListGroup(), 1, 0, 1, 2);
+  layout->setColumnStretch(1, 1);
+  layout->setRowStretch(0, 3);
+  layout->setRowStretch(1, 2);
+  return tab;
+}
+
+QWidget* RehabTestWindow::buildListGroup() {
+  auto* box = new QWidget;
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new QLabel(tr_("Current test:")));
+  auto* view = named(new QTableView, "LISTRESULT");
+  list_ = rehabListView(view, rows_);
+  showResultTitles({});
+  layout->addWidget(view);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(button("BUTTONSAVE", "Save test(s)", this, [this] {
+    multichannel_test::SaveRehabTrials(rows_, [this](const QString& text) { setInfo(text); });
+  }));
+  buttons->addWidget(button("BUTTONERASE", "Delete Marked test", this, [this] {
+    DeleteMarkedRehabTrials(rows_);
+    afterListButton();
+  }));
+  buttons->addWidget(button("BUTTONSMRTERASE", "Delete all except best trials", this, [this] {
+    KeepBestRehabTrials(rows_);
+    afterListButton();
+  }));
+  buttons->addWidget(button("BUTTONERASE:2", "Reset", this, [this] {
+    ResetRehabTrials(rows_);
+    afterListButton();
+  }));
+  layout->addLayout(buttons);
+  return box;
+}
+
+QWidget* RehabTestWindow::buildForceTab() {
+  auto* tab = new QWidget;
+  auto* layout = new QVBoxLayout(tab);
+  useAd_ = named(new QCheckBox(tr_("Use A/D")), "USEAD");
+  connect(useAd_, &QCheckBox::toggled, this, [this](bool on) {
+    setup_.useAd = on;
+    ShowRehabChannelControls();
+    syncTest();
+  });
+  layout->addWidget(useAd_);
+  adGroup_ = named(new QGroupBox, "GROUPADCH1");
+  auto* grid = new QGridLayout(adGroup_);
+  grid->addWidget(radios("ADCH", "Active", {"CH1", "CH2"}, adChannel_, this, Qt::Horizontal), 0, 0);
+  connect(adChannel_, &QButtonGroup::idClicked, this, [this](int channel) {
+    setup_.adChannel = channel;
+    syncTest();
+  });
+  grid->addWidget(radios("AD1TYPE", "A/D CH1 type", {"Force", "Accelerometer"}, ad1Type_, this, Qt::Horizontal), 0, 1);
+  connect(ad1Type_, &QButtonGroup::idClicked, this, [this](int id) { onAd1Type(id == 2 ? 5 : 2); });
+  force1Sensor_ = named(new QComboBox, "FORCE1SENSORDESCR");
+  force1Sensor_->setToolTip(tr_("Sensor on A/D CH1"));
+  force2Sensor_ = named(new QComboBox, "FORCE2SENSORDESCR");
+  connect(force1Sensor_, &QComboBox::textActivated, this, [this](const QString& s) { chooseSensor(RehabSensor::Channel1, s); });
+  connect(force2Sensor_, &QComboBox::textActivated, this, [this](const QString& s) { chooseSensor(RehabSensor::Channel2, s); });
+  grid->addWidget(new QLabel(tr_("Sensor CH1")), 1, 0);
+  grid->addWidget(force1Sensor_, 1, 1);
+  grid->addWidget(new QLabel(tr_("Sensor CH2")), 2, 0);
+  grid->addWidget(force2Sensor_, 2, 1);
+  yMinF_ = spin("YMINF", -99999, 99999, 100, 0);
+  yMaxF_ = spin("YMAXF", -99999, 99999, 100, 0);
+  for (QDoubleSpinBox* s : {yMinF_, yMaxF_}) connect(s, &QAbstractSpinBox::editingFinished, this, [this] { applyForceScale(); });
+  grid->addWidget(new QLabel(tr_("Y-axis Min:")), 3, 0);
+  grid->addWidget(yMinF_, 3, 1);
+  grid->addWidget(new QLabel(tr_("Y-axis Max:")), 4, 0);
+  grid->addWidget(yMaxF_, 4, 1);
+  grid->addWidget(button("BUTTONZEROAD1", "Zero A/D CH1", this, [this] { test_.zeroChannel1(); }), 5, 0);
+  grid->addWidget(button("BUTTONZEROAD2", "Zero A/D CH2", this, [this] { test_.zeroChannel2(); }), 5, 1);
+  layout->addWidget(adGroup_);
+  auto* threshold = new QHBoxLayout;
+  forceThreshold_ = spin("FORCETHRESHOLD", 0, 99999.9, 1, 1);
+  connect(forceThreshold_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+    setup_.forceThreshold = float(v);
+    syncTest();
+  });
+  threshold->addWidget(new QLabel(tr_("Force Threshold [N]:")));
+  threshold->addWidget(forceThreshold_);
+  threshold->addStretch(1);
+  layout->addLayout(threshold);
+  layout->addStretch(1);
+  return tab;
+}
+
+QWidget* RehabTestWindow::buildAngleTab() {
+  auto* tab = new QWidget;
+  auto* layout = new QGridLayout(tab);
+  useAngle_ = named(new QCheckBox(tr_("Use Angle CH1")), "USEANGLE1");
+  connect(useAngle_, &QCheckBox::toggled, this, [this](bool on) {
+    setup_.useAngle1 = on;
+    ShowRehabChannelControls();
+    syncTest();
+  });
+  layout->addWidget(useAngle_, 0, 0, 1, 3);
+  startAngle_ = spin("STARTANGLE", -999.9, 999.9, 1, 1);
+  connect(startAngle_, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });
+  auto* startPrompt = new QLabel(tr_("Start Angle:"));
+  auto* startUnit = new QLabel(tr_("Degrees"));
+  startAngleControls_ = {startPrompt, startAngle_, startUnit};
+  layout->addWidget(startPrompt, 1, 0);
+  layout->addWidget(startAngle_, 1, 1);
+  layout->addWidget(startUnit, 1, 2);
+  angleGroup_ = named(new QGroupBox, "GROUPANGLE1");
+  auto* grid = new QGridLayout(angleGroup_);
+  angleSensor_ = named(new QComboBox, "ANGLE1SENSORDESCR");
+  angleSensor_->setToolTip(tr_("Angle sensor CH1"));
+  connect(angleSensor_, &QComboBox::textActivated, this, [this](const QString& s) { chooseSensor(RehabSensor::Angle, s); });
+  jointName_ = named(new QLineEdit, "ANGLE1DESCR");
+  jointName_->setMaxLength(20);
+  connect(jointName_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    setup_.angle1Descr = text;
+    syncTest();
+  });
+  angleActual_ = spin("ANGLE1ACTUAL", -999.9, 999.9, 1, 1);
+  connect(angleActual_, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });
+  grid->addWidget(new QLabel(tr_("Sensor")), 0, 0);
+  grid->addWidget(angleSensor_, 0, 1, 1, 2);
+  grid->addWidget(new QLabel(tr_("Joint")), 1, 0);
+  grid->addWidget(jointName_, 1, 1, 1, 2);
+  grid->addWidget(new QLabel(tr_("Angle should now be:")), 2, 0);
+  grid->addWidget(angleActual_, 2, 1);
+  grid->addWidget(new QLabel(tr_("Degrees")), 2, 2);
+  grid->addWidget(button("BUTTONCALIBRATEANGLE", "Calibrate", this, [this] { test_.calibrateAngle(); }), 3, 0);
+  layout->addWidget(angleGroup_, 2, 0, 1, 3);
+  angleNote_ = named(new QLabel(tr_("Note that only min and max will be stored for the angle measured in rehab test")),
+                     "STRINGANGINFO");
+  angleNote_->setWordWrap(true);
+  layout->addWidget(angleNote_, 3, 0, 1, 3);
+  layout->setRowStretch(4, 1);
+  layout->setColumnStretch(3, 1);
+  return tab;
+}
+
+QWidget* RehabTestWindow::buildEncoderTab() {
+  auto* tab = new QWidget;
+  auto* layout = new QVBoxLayout(tab);
+  auto* encoderBox = new QGroupBox(tr_("Encoder"));
+  auto* grid = new QGridLayout(encoderBox);
+  encoder_ = named(new QComboBox, "ENCODERDESCR");
+  encoder_->setToolTip(tr_("Select encoder"));
+  connect(encoder_, &QComboBox::textActivated, this, [this](const QString& s) { chooseSensor(RehabSensor::Encoder, s); });
+  displacementThreshold_ = testkit::intSpin("DISPLACEMENTTHRESHOLD", 1, 999, 10);
+  connect(displacementThreshold_, &QSpinBox::valueChanged, this, [this](int v) {
+    setup_.displacementThreshold = v;
+    syncTest();
+  });
+  grid->addWidget(new QLabel(tr_("Encoder:")), 0, 0);
+  grid->addWidget(encoder_, 0, 1);
+  grid->addWidget(new QLabel(tr_("Minimum load displacement required:")), 1, 0);
+  grid->addWidget(displacementThreshold_, 1, 1);
+  layout->addWidget(encoderBox);
+  auto* velocityBox = new QGroupBox(tr_("Velocity graph"));
+  auto* velocity = new QGridLayout(velocityBox);
+  yMaxVel_ = spin("YMAXVEL", -99999.9, 99999.9, 0.5, 1);
+  yMinVel_ = spin("YMINVEL", -99999.9, 99999.9, 0.5, 1);
+  for (QDoubleSpinBox* s : {yMaxVel_, yMinVel_})
+    connect(s, &QAbstractSpinBox::editingFinished, this, [this] { applyVelocityScale(); });
+  velocity->addWidget(new QLabel(tr_("Y-axis Max:")), 0, 0);
+  velocity->addWidget(yMaxVel_, 0, 1);
+  velocity->addWidget(new QLabel(tr_("Y-axis Min:")), 1, 0);
+  velocity->addWidget(yMinVel_, 1, 1);
+  layout->addWidget(velocityBox);
+  layout->addStretch(1);
+  return tab;
+}
+
+// Columns 3 to 5 under the titles of the test type.
+void RehabTestWindow::showResultTitles(const std::array<QString, 3>& titles) {
+  QString RehabRow::*const fields[] = {&RehabRow::result1, &RehabRow::result2, &RehabRow::result3};
+  for (int i = 0; i < 3; ++i)
+    list_->addColumn(3 + i, QStringLiteral("@s8"), MarkedList::fieldOf(rows_.rows.rowsForMarking(), fields[i]), titles[size_t(i)]);
+}
+
+void RehabTestWindow::fillSensorList(QComboBox* list, const QStringList& names, const QString& chosen) {
+  const QSignalBlocker quiet(list);
+  list->clear();
+  list->addItems(names);
+  list->setCurrentIndex(list->findText(chosen.trimmed()));
+}
+
+void RehabTestWindow::fillChannel1Sensors() {
+  fillSensorList(force1Sensor_, rehabSensorList(setup_.ad1Type, true), setup_.force1SensorDescr);
+}
+
+// The settings into the controls, without their handlers.
+void RehabTestWindow::showSetup() {
+  std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+  for (QObject* o : std::initializer_list<QObject*>{useAd_, adChannel_, ad1Type_, yMinF_, yMaxF_, forceThreshold_, useAngle_,
+                                                    jointName_, externalLoad_, displacementThreshold_, yMaxVel_, yMinVel_})
+    quiet.push_back(std::make_unique<QSignalBlocker>(o));
+  useAd_->setChecked(setup_.useAd != 0);
+  adChannel_->button(setup_.adChannel)->setChecked(true);
+  ad1Type_->button(setup_.ad1Type == 5 ? 2 : 1)->setChecked(true);
+  yMinF_->setValue(setup_.yMinF);
+  yMaxF_->setValue(setup_.yMaxF);
+  forceThreshold_->setValue(setup_.forceThreshold);
+  useAngle_->setChecked(setup_.useAngle1 != 0);
+  jointName_->setText(setup_.angle1Descr);
+  externalLoad_->setValue(setup_.externalLoad);
+  displacementThreshold_->setValue(setup_.displacementThreshold);
+  yMaxVel_->setValue(setup_.yMaxVel);
+  yMinVel_->setValue(setup_.yMinVel);
+  fillSensorList(angleSensor_, rehabSensorList(kAngleSensor, true), setup_.angle1SensorDescr);
+  fillChannel1Sensors();
+  fillSensorList(encoder_, rehabSensorList(kEncoderSensor, false), setup_.encoderDescr);
+  fillSensorList(force2Sensor_, rehabSensorList(std::nullopt, false), setup_.force2SensorDescr);
+}
+
+}  // namespace kinovar::multichannel_windows

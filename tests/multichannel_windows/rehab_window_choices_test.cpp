@@ -1,0 +1,116 @@
+// The rehab window's choices: each sensor check's message where the window runs it, in their
+// order; the dynamic variants sharing one list; the loads of a person without a body weight; an
+// encoder the register does not hold.
+#include <QCheckBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "lists/drop_lists.h"
+#include "rehab_window_fixture.h"
+
+namespace kinovar::multichannel_windows::testing {
+namespace {
+
+struct CheckCase {
+  const char* what;
+  std::vector<std::pair<const char*, const char*>> settings;
+  int typeRow;          // 0 dynamic (checked when chosen), 2 isometric (checked at START)
+  const char* message;  // the first box shown
+};
+
+TEST_F(RehabWindowTest, EachCheckSaysWhyInItsOrder) {
+  const CheckCase cases[] = {
+      {"no encoder", {{"EncoderDescr", ""}, {"USEAD", "0"}}, 0, "Select encoder to use"},
+      {"an encoder gone from the register", {{"EncoderDescr", "Encoder Z"}, {"USEAD", "0"}}, 0, "Select encoder to use"},
+      {"channel 1 without a sensor", {{"USEAD", "1"}, {"ADCH", "1"}}, 2, "Select A/D CH1 sensor to use"},
+      {"a channel-1 sensor gone", {{"USEAD", "1"}, {"ADCH", "1"}, {"Force1SensorDescr", "Force Z"}}, 2,
+       "Select A/D CH1 sensor to use"},
+      {"channel 2 without a sensor", {{"USEAD", "1"}, {"ADCH", "2"}}, 2, "Select Force sensor on CH2"},
+      {"a blank angle sensor before the joint", {{"UseAngle1", "1"}}, 2, "Select Angle sensor to use"},
+      {"a blank joint", {{"UseAngle1", "1"}, {"Angle1SensorDescr", "Force A"}}, 2, "Name joint to measure"},
+  };
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"Force1SensorDescr", "Force2SensorDescr", "Angle1SensorDescr", "Angle1Descr"}) setting(name, "");
+    setting("EncoderDescr", "Encoder A");
+    setting("UseAngle1", "0");
+    setting("USEAD", "0");
+    setting("ADCH", "1");
+    for (auto [name, value] : c.settings) setting(name, value);
+    startScripted("rehab_isometric.txt", false);
+    unitLink().kvType = int32_t(UnitModel::Q73);
+    ScriptedPrompts prompts;
+    prompts.then(ButtonOk).then(ButtonOk).then(ButtonOk);
+    RehabTestWindow& w = openChosen(c.typeRow);
+    if (c.typeRow == 2) {
+      window->findChild<QPushButton*>(QStringLiteral("BUTTONSTARTSTOP"))->click();
+      EXPECT_EQ(w.test().startStopState(), multichannel_test::RehabTest::kStopped);
+    }
+    ASSERT_FALSE(prompts.texts().isEmpty());
+    EXPECT_EQ(prompts.texts().back(), QString::fromLatin1(c.message));
+    EXPECT_NE(w.info(), QStringLiteral("Ready"));
+    window->close();
+    window.reset();
+    CloseUnitLink();
+  }
+}
+
+TEST_F(RehabWindowTest, TheOtherDynamicVariantKeepsTheListAndABodyWeightOf0GivesNoShare) {
+  chooseSensors();
+  waiting({.values = {1, 2}});
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  RehabTestWindow& w = openChosen(0);
+  ASSERT_EQ(w.trials().rows.size(), 1u);
+  w.chooseTestType(1);
+  EXPECT_EQ(w.trials().rows.size(), 1u);
+  EXPECT_EQ(w.test().choices.variant, multichannel_test::RehabVariant::EccentricConcentric);
+  // 80 kg and 10 % of it with the external load of 5 kg.
+  EXPECT_NEAR(w.test().choices.totalLoad, 13, 1e-5);
+
+  const int32_t light = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Nobody, No")}});
+  w.persons().fill();
+  ASSERT_TRUE(w.persons().choosePerson(light));
+  EXPECT_NEAR(w.test().choices.totalLoad, 5, 1e-5);  // no share without a body weight
+  EXPECT_TRUE(w.trials().rows.empty());
+}
+
+TEST_F(RehabWindowTest, AGroupChangeClearsThePersonAndNoTrialIsTakenUntilOneIsChosenAgain) {
+  chooseSensors();
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  RehabTestWindow& w = openChosen(0);
+  ASSERT_TRUE(w.test().choices.ready);
+  ASSERT_TRUE(w.persons().chooseGroup(kAllPersonsGroup));
+  EXPECT_EQ(w.persons().person(), 0);
+  EXPECT_FALSE(w.test().choices.ready);
+  EXPECT_EQ(w.info(), QStringLiteral("Select person, test type and exercise"));
+  ASSERT_TRUE(w.persons().choosePerson(personId));
+  EXPECT_TRUE(w.test().choices.ready);
+}
+
+TEST_F(RehabWindowTest, StoredValuesOutOfRangeReadAsTheirDefaults) {
+  const std::pair<const char*, const char*> stored[] = {
+      {"DisplacementThreshold", "-3"}, {"ADCH", "7"}, {"AD1Type", "3"}, {"ForceThreshold", "zero"}, {"YMaxF", "0.5"}};
+  for (auto [name, value] : stored) setting(name, value);
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  const RehabSetup& s = openWindow().setup();
+  EXPECT_EQ(s.displacementThreshold, 10);
+  EXPECT_EQ(s.adChannel, 1);
+  EXPECT_EQ(s.ad1Type, 2);
+  EXPECT_FLOAT_EQ(s.forceThreshold, 10);
+  EXPECT_FLOAT_EQ(s.yMaxF, 4000);
+}
+
+TEST_F(RehabWindowTest, AnEncoderTheRegisterDoesNotHoldCountsTenThousandMillionCutTo32Bits) {
+  setting("EncoderDescr", "Encoder Z");
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  RehabTestWindow& w = openWindow();
+  EXPECT_EQ(w.test().choices.ticksPerMetre, kUnknownEncoderTicks);
+  EXPECT_EQ(kUnknownEncoderTicks, uint32_t(10000000000ULL));
+}
+
+}  // namespace
+}  // namespace kinovar::multichannel_windows::testing
