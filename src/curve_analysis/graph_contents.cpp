@@ -77,7 +77,7 @@ std::optional<PowerCurve> powerCurveOf(const LoadedTest& test, const DisplayChoi
   }
   if (test.encoder == Encoder::Linear) {
     const int slot = test.adSlotOf(choices.calcPower);
-    if (slot >= 0) return PowerCurve{size_t(slot), power + u' ' + test.ad[size_t(slot)].description};
+    if (slot >= 0) return PowerCurve{size_t(slot), (power + u' ' + test.ad[size_t(slot)].description).trimmed()};
   }
   return std::nullopt;
 }

@@ -37,7 +37,7 @@ inline constexpr int16_t kExternalLoadPower = 7;  // exercise type whose power c
 struct AdSlot {
   int channel = 0;  // 1..4
   int16_t type = kForceChannel;
-  QString description;  // ADkDESCR, trailing blanks removed
+  QString description{};  // ADkDESCR, trailing blanks removed
   float gain = 0;
   float offset = 0;
   bool force() const { return type == kForceChannel; }
@@ -45,7 +45,7 @@ struct AdSlot {
 
 struct AngleSlot {
   int channel = 0;  // 1..2
-  QString description;
+  QString description{};
   float gain = 0;               // ANGGk
   float sensorOffset = 0;       // ANGkO1
   float calibrationOffset = 0;  // ANGkO2
@@ -54,7 +54,7 @@ struct AngleSlot {
 struct EmgSlot {
   int channel = 0;  // 1..8
   int32_t reference = 0;  // EMGMAX: the raw value that is 100 %
-  QString description;
+  QString description{};
 };
 
 struct LoadedTest {
