@@ -17,12 +17,11 @@ float inside(std::span<const float> v, int64_t i) {
   return v[size_t(std::clamp<int64_t>(i, 0, int64_t(v.size()) - 1))];
 }
 
-}  // namespace
-
-std::vector<float> paddedSeries(std::span<const float> v, SmoothingInput input, float interval, float mass) {
+// The padded series into `a`, which keeps its storage from one smoothing to the next.
+void padInto(std::vector<float>& a, std::span<const float> v, SmoothingInput input, float interval, float mass) {
   const int64_t n = int64_t(v.size());
-  std::vector<float> a(size_t(n + 2 * kSmoothingPadding), 0.0f);
-  if (n == 0) return a;
+  a.assign(size_t(n + 2 * kSmoothingPadding), 0.0f);
+  if (n == 0) return;
   std::copy(v.begin(), v.end(), a.begin() + kSmoothingPadding);
   for (int64_t i = 1; i <= kSmoothingPadding; ++i) {
     a[size_t(kSmoothingPadding - i)] = 2 * v[0] - inside(v, i);
@@ -34,15 +33,25 @@ std::vector<float> paddedSeries(std::span<const float> v, SmoothingInput input, 
       a[i] = input == SmoothingInput::Derivative ? slope : (slope + kGravity) * mass;
     }
   }
+}
+
+}  // namespace
+
+std::vector<float> paddedSeries(std::span<const float> v, SmoothingInput input, float interval, float mass) {
+  std::vector<float> a;
+  padInto(a, v, input, interval, mass);
   return a;
 }
 
 std::vector<float> smoothSeries(std::span<const float> values, int nl, SmoothingInput input, float interval,
                                 float mass) {
-  const std::vector<float> padded = paddedSeries(values, input, interval, mass);
+  // Work arrays kept for the thread: a long test smooths several curves of the same length, and
+  // fresh pages for each would cost more than the smoothing.
+  thread_local std::vector<float> padded, smoothed;
+  padInto(padded, values, input, interval, mass);
+  smoothed.resize(padded.size());
   const int32_t np = 2 * nl + 1;
   std::vector<float> coefficients(static_cast<size_t>(np));
-  std::vector<float> smoothed(padded.size());
   if (values.empty() || !SAVGOL(coefficients, np, nl, nl, 0, kSmoothingOrder) ||
       !CONVLV(padded, int32_t(padded.size()), coefficients, np, 1, smoothed))
     return std::vector<float>(values.size(), 0.0f);

@@ -29,13 +29,20 @@ class RowMaker {
   // |last - first| (the angle rows).
   void add(const QString& caption, const std::vector<float>& values, float factor, int slot, bool hasPath,
            bool differenceAsMean = false) {
-    for (size_t i = 0; i < work_.size(); ++i)
-      work_[i] = first_ + i < values.size() ? values[first_ + i] * factor : 0.0f;
+    // A column in its own unit is measured where it lies; a scaled one through the work array.
+    std::span<const float> interval;
+    if (factor == 1 && last_ < values.size()) {
+      interval = std::span(values).subspan(first_, work_.size());
+    } else {
+      for (size_t i = 0; i < work_.size(); ++i)
+        work_[i] = first_ + i < values.size() ? values[first_ + i] * factor : 0.0f;
+      interval = work_;
+    }
     ResultRow row;
     row.item = caption.left(kResultCaptionLength);
     SeriesStats stats;
     const size_t s = size_t(slot);
-    if (SeriesStatistics(work_, state_.timeAt1, test_.sampleInterval(), stats)) {
+    if (SeriesStatistics(interval, state_.timeAt1, test_.sampleInterval(), stats)) {
       FormatResultRow(stats, row);
       if (!hasPath) row.path = tr("n/a");
       state_.values.first[s] = stats.first;
@@ -43,8 +50,8 @@ class RowMaker {
       state_.values.mean[s] = differenceAsMean ? std::fabs(stats.last - stats.first) : stats.mean;
     } else {
       // One sample has no statistics: the cells stay blank rather than show another row's.
-      state_.values.first[s] = state_.values.last[s] = work_[0];
-      state_.values.mean[s] = differenceAsMean ? 0.0f : work_[0];
+      state_.values.first[s] = state_.values.last[s] = interval[0];
+      state_.values.mean[s] = differenceAsMean ? 0.0f : interval[0];
     }
     rows_.push_back(std::move(row));
   }
