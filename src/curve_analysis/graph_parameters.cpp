@@ -1,5 +1,6 @@
 #include "curve_analysis/graph_parameters.h"
 
+#include "platform/shown_text.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::curve_analysis {
@@ -23,15 +24,15 @@ void InitAdvancedGraphKinds(GraphParameters& graphs) {
     std::vector<int> colours;
   };
   const std::array<KindText, kGraphKinds> table{{
-      {"Force", "Force[N]", {1, 0, 2, 3}},
-      {"Joint angle", "Angle[degrees]", {5, 6}},
-      {"EMGrms", "EMG[mV]", {12, 9, 2, 1, 10, 5, 4, 0}},
-      {"Velocity", "Velocity[m/s]", {2}},
-      {"Power", "Power[W]", {4, 12}},
-      {"Position", "Position[m]", {1}},
-      {"Angular velocity", "Angular velocity[degrees/s]", {2, 10}},
-      {"Fatigue", "Fatigue[%]", {12, 9, 2, 1, 10, 5, 4, 0}},
-      {"Acceleration", "Acceleration m/s2", {1, 0, 2, 3}},
+      {shownText("Force"), shownText("Force[N]"), {1, 0, 2, 3}},
+      {shownText("Joint angle"), shownText("Angle[degrees]"), {5, 6}},
+      {shownText("EMGrms"), shownText("EMG[mV]"), {12, 9, 2, 1, 10, 5, 4, 0}},
+      {shownText("Velocity"), shownText("Velocity[m/s]"), {2}},
+      {shownText("Power"), shownText("Power[W]"), {4, 12}},
+      {shownText("Position"), shownText("Position[m]"), {1}},
+      {shownText("Angular velocity"), shownText("Angular velocity[degrees/s]"), {2, 10}},
+      {shownText("Fatigue"), shownText("Fatigue[%]"), {12, 9, 2, 1, 10, 5, 4, 0}},
+      {shownText("Acceleration"), shownText("Acceleration m/s2"), {1, 0, 2, 3}},
       {"", "", {}},
   }};
   graphs.windowKind = 2;

@@ -6,6 +6,7 @@
 
 #include "curve_analysis/curve_smoothing.h"
 #include "numeric/person_maths.h"
+#include "platform/shown_text.h"
 #include "tables/raw_curve_blocks.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
@@ -100,14 +101,15 @@ PowerSourceState powerSourceOf(const LoadedTest& test, const LoadChoices& choice
   return state;
 }
 
-QString refusal(const char* text, int32_t testNo, double value = 0) {
-  return TranslateString(QString::fromLatin1(text)).arg(testNo).arg(value);
+QString refusal(const char* text, int32_t testNo, std::optional<double> value = std::nullopt) {
+  const QString message = TranslateString(QString::fromLatin1(text)).arg(testNo);
+  return value ? message.arg(*value) : message;
 }
 
 // The header's figures and channels; a message when the header cannot describe curves.
 QString readHeader(const LoadChoices& choices, LoadedTest& test) {
   TableAccess& header = TableAccess::of(u"Advanced1");
-  if (!header.open()) return refusal("Test %1 cannot be read.", choices.testNo);
+  if (!header.open()) return refusal(shownText("Test %1 cannot be read."), choices.testNo);
   tables::Record& r = header.record();
   r.clear();
   r.set(header.field(u"ADV1:TESTNO"), choices.testNo);
@@ -117,7 +119,7 @@ QString readHeader(const LoadChoices& choices, LoadedTest& test) {
   };
   QString message;
   if (!found) {
-    message = refusal("Test %1 is not stored.", choices.testNo);
+    message = refusal(shownText("Test %1 is not stored."), choices.testNo);
   } else {
     test.testNo = choices.testNo;
     const double rate = number(QStringLiteral("ADV1:SAMPLERATE"));
@@ -126,13 +128,13 @@ QString readHeader(const LoadChoices& choices, LoadedTest& test) {
     test.encoder = encoder == 1 ? Encoder::Linear : encoder == 2 ? Encoder::Flywheel : Encoder::None;
     test.ticksPerMetre = uint32_t(number(QStringLiteral("ADV1:ENCODERTICKSMETER")));
     if (rate < 1 || rate > kHighestSampleRate)
-      message = refusal("Test %1 cannot be shown: its sample rate %2 is not 1 to 10000 per second.",
+      message = refusal(shownText("Test %1 cannot be shown: its sample rate %2 is not 1 to 10000 per second."),
                         choices.testNo, rate);
     else if (samples < 0 || samples > kMostSamples)
-      message = refusal("Test %1 cannot be shown: its sample count %2 is not 0 to 4000000.", choices.testNo,
+      message = refusal(shownText("Test %1 cannot be shown: its sample count %2 is not 0 to 4000000."), choices.testNo,
                         samples);
     else if (test.encoder != Encoder::None && test.ticksPerMetre == 0)
-      message = refusal("Test %1 cannot be shown: its encoder has no counts per metre.", choices.testNo);
+      message = refusal(shownText("Test %1 cannot be shown: its encoder has no counts per metre."), choices.testNo);
     test.sampleRate = int32_t(rate);
     test.samples = int32_t(samples);
   }
