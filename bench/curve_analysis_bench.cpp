@@ -103,20 +103,27 @@ void BM_LoadTenMinutesAt1kHz(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTenMinutesAt1kHz)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-const LoadedTest& loadedTest() {
-  static const LoadedTest test = *LoadTestCurves({.testNo = kTestNo, .calcPower = 1}).test;
-  return test;
-}
+// The stored test loaded once, with the graph state and cursors of a window that shows it.
+struct ShownTest {
+  const LoadedTest& test;
+  GraphParameters graphs;
+  const DisplayChoices choices{.calcPower = 1};
+  CursorState cursors;
+
+  ShownTest() : test(loadedTest()) { InitAdvancedGraphKinds(graphs); }
+
+  static const LoadedTest& loadedTest() {
+    storedTest();
+    static const LoadedTest loaded = *LoadTestCurves({.testNo = kTestNo, .calcPower = 1}).test;
+    return loaded;
+  }
+};
 
 // Arg 0: one pass over every column the graphs show, their least and greatest value and nothing
 // more (reading the data alone); arg 1: SetDisplayRange.
 void BM_SetDisplayRange(benchmark::State& state) {
-  storedTest();
-  const LoadedTest& test = loadedTest();
-  GraphParameters graphs;
-  InitAdvancedGraphKinds(graphs);
-  const DisplayChoices choices{.calcPower = 1};
-  CursorState cursors;
+  ShownTest shown;
+  auto& [test, graphs, choices, cursors] = shown;
   const SampleQueue& q = test.curves;
   std::vector<const std::vector<float>*> columns{&q.velocity, &q.position, &q.power[0]};
   const auto add = [&columns](const auto& family) {
@@ -146,12 +153,8 @@ void BM_SetDisplayRange(benchmark::State& state) {
 BENCHMARK(BM_SetDisplayRange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_IntervalStatisticsOverTheWholeTest(benchmark::State& state) {
-  storedTest();
-  const LoadedTest& test = loadedTest();
-  GraphParameters graphs;
-  InitAdvancedGraphKinds(graphs);
-  const DisplayChoices choices{.calcPower = 1};
-  CursorState cursors;
+  ShownTest shown;
+  auto& [test, graphs, choices, cursors] = shown;
   cursors.cursors = {0.001, 600, 1, kSamples};
   SetDisplayRange(test, choices, cursors, graphs);
   size_t rows = 0;
