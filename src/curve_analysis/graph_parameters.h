@@ -31,12 +31,12 @@ inline constexpr int32_t kEmgHidden = 256;  // point flag of an EMG curve whose 
 enum class XAxisMode : int { Time = 1, Distance = 2, JointAngle1 = 3, JointAngle2 = 4 };
 
 struct GraphCurve {
-  QString legend;
+  QString legend{};
   // In time mode each displayed point is the least and the greatest sample its step covers, at
   // their own times, in time order (one value where the step is 1 or both are one sample), so
   // x holds those times. In the other modes x is empty: the curve uses the shared X values.
-  std::vector<double> x;
-  std::vector<double> y;
+  std::vector<double> x{};
+  std::vector<double> y{};
   int32_t pointFlag = 0;  // EMG: 0 drawn, kEmgHidden hidden, the same for every point
 };
 
