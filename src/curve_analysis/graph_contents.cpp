@@ -116,12 +116,16 @@ std::optional<PowerCurve> powerCurveOf(const LoadedTest& test, const DisplayChoi
 void SetDisplayRange(const LoadedTest& test, const DisplayChoices& choices, const CursorState& cursors,
                      GraphParameters& graphs) {
   const int32_t n = int32_t(test.curves.size());
-  if (graphs.zoomFull) {
+  if (n == 0) {
+    graphs.start = 1;
+    graphs.end = 0;
+    graphs.step = 1;
+  } else if (graphs.zoomFull) {
     graphs.start = 1;
     graphs.end = n;
     graphs.step = RoundUpMinOne(float(n - 1) / kMostDisplayPoints);
   } else {
-    graphs.start = std::clamp(cursors.cursors.index1 - 10, 1, std::max(n, 1));
+    graphs.start = std::clamp(cursors.cursors.index1 - 10, 1, n);
     graphs.end = std::clamp(cursors.cursors.index2 + 10, graphs.start, n);
     graphs.step = RoundUpMinOne(float(graphs.end - graphs.start) / kMostDisplayPoints);
   }

@@ -8,7 +8,6 @@
 #pragma once
 #include <QString>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -76,8 +75,6 @@ struct LoadedTest {
   SampleQueue curves;
 
   float sampleInterval() const { return 1.0f / float(sampleRate); }
-  // The sample (1-based) that stands at time t.
-  int64_t sampleAt(double t) const { return std::llround(t * sampleRate); }
   // The slot of A/D channel (1..4) or angle channel (1..2); -1 when the channel is not used.
   int adSlotOf(int channel) const;
   int angleSlotOf(int channel) const;

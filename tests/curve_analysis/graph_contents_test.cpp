@@ -44,6 +44,7 @@ TEST_F(GraphContentsTest, TheDisplayedRange) {
            Case{"zoom target 5..200", 3000, false, 5, 200, 1, 210, 1, 210},
            Case{"zoom target at the end", 3000, false, 2950, 2995, 2940, 3000, 1, 61},
            Case{"no samples", 0, true, 1, 1, 1, 0, 1, 0},
+           Case{"no samples, zoom target", 0, false, 5, 9, 1, 0, 1, 0},
        }) {
     SCOPED_TRACE(c.name);
     const LoadedTest test = inMemory(c.samples);
