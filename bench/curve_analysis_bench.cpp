@@ -12,6 +12,7 @@
 #include "curve_analysis/graph_contents.h"
 #include "curve_analysis/interval_statistics.h"
 #include "curve_analysis/test_curves.h"
+#include "multichannel_test/advanced_channels.h"
 #include "tables/raw_curve_blocks.h"
 #include "tables/table_access.h"
 
@@ -24,7 +25,7 @@ using tables::TableAccess;
 constexpr int32_t kTestNo = 7;
 constexpr int kBlocks = 938;
 constexpr int32_t kSamples = 600000;
-constexpr std::array<int16_t, 15> kCodes{14, 12, 13, 21, 22, 5, 6, 7, 8, 9, 10, 17, 18, 19, 20};
+using multichannel_test::kChannelCodes;
 
 void storeHeader() {
   TableAccess& header = TableAccess::of(u"Advanced1");
@@ -59,13 +60,13 @@ void storeBlocks() {
   t.beginTransaction(tables::Prompting::Silent);
   std::vector<uint16_t> words(tables::kBlockSamples);
   for (int b = 1; b <= kBlocks; ++b)
-    for (size_t c = 0; c < kCodes.size(); ++c) {
+    for (size_t c = 0; c < kChannelCodes.size(); ++c) {
       for (size_t i = 0; i < words.size(); ++i) {
         const double seconds = double((b - 1) * tables::kBlockSamples + int(i)) / 1000;
         words[i] = c == 0 ? uint16_t(int(3000 * std::sin(seconds * 1.3)) & 0xffff)
                           : uint16_t(2000 + 1500 * std::sin(seconds * (0.7 + double(c) * 0.1)) + double((i * 37) % 11));
       }
-      blocks.append(kTestNo, b, kCodes[c], words);
+      blocks.append(kTestNo, b, kChannelCodes[c], words);
     }
   t.commit();
   t.close();

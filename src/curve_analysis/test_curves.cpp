@@ -5,6 +5,7 @@
 #include <map>
 
 #include "curve_analysis/curve_smoothing.h"
+#include "multichannel_test/advanced_channels.h"
 #include "numeric/person_maths.h"
 #include "platform/shown_text.h"
 #include "tables/raw_curve_blocks.h"
@@ -31,10 +32,13 @@ int LoadedTest::angleSlotOf(int channel) const {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr int16_t kEncoderCode = 14;
-constexpr std::array<int16_t, 4> kAdCodes{12, 13, 21, 22};
-constexpr std::array<int16_t, 2> kAngleCodes{5, 6};
-constexpr std::array<int16_t, 8> kEmgCodes{7, 8, 9, 10, 17, 18, 19, 20};
+using multichannel_test::Channel;
+
+// The raw curve block code of a channel; `number` counts from 1 within its family.
+int16_t codeOf(Channel first, int number = 1) {
+  return multichannel_test::kChannelCodes[size_t(int(first) + number - 1)];
+}
+const int16_t kEncoderCode = codeOf(Channel::Encoder);
 
 // One channel's raw words, sample by sample, and how many of them its blocks filled.
 struct RawChannel {
@@ -209,7 +213,7 @@ void adCurves(LoadedTest& test, std::map<int16_t, RawChannel>& raw) {
   const bool withPower = test.encoder == Encoder::Linear && test.exerciseType != kExternalLoadPower;
   for (size_t slot = 0; slot < test.ad.size(); ++slot) {
     const AdSlot& ad = test.ad[slot];
-    const RawChannel& channel = raw[kAdCodes[size_t(ad.channel - 1)]];
+    const RawChannel& channel = raw[codeOf(Channel::Ad1, ad.channel)];
     std::vector<float>& values = q.ad[slot];
     values.assign(size_t(test.samples), 0.0f);
     q.power[slot].resize(size_t(test.samples), 0.0f);
@@ -228,7 +232,7 @@ void angleAndEmgCurves(LoadedTest& test, std::map<int16_t, RawChannel>& raw) {
   for (int channel = 2; channel >= 1; --channel) {
     const int slot = test.angleSlotOf(channel);
     if (slot < 0) continue;
-    const RawChannel& words = raw[kAngleCodes[size_t(channel - 1)]];
+    const RawChannel& words = raw[codeOf(Channel::Angle1, channel)];
     const AngleSlot& angle = test.angles[size_t(slot)];
     std::vector<float>& values = q.angle[size_t(slot)];
     values.assign(size_t(test.samples), 0.0f);
@@ -238,7 +242,7 @@ void angleAndEmgCurves(LoadedTest& test, std::map<int16_t, RawChannel>& raw) {
     SmoothCurve(channel == 2 ? 16 : 15, test);
   }
   for (size_t slot = 0; slot < test.emg.size(); ++slot) {
-    const RawChannel& words = raw[kEmgCodes[size_t(test.emg[slot].channel - 1)]];
+    const RawChannel& words = raw[codeOf(Channel::Emg1, test.emg[slot].channel)];
     q.emg[slot].assign(words.words.begin(), words.words.end());
   }
 }
@@ -267,9 +271,9 @@ LoadOutcome LoadTestCurves(const LoadChoices& choices) {
 
   std::vector<int16_t> codes;
   if (test.encoder != Encoder::None) codes.push_back(kEncoderCode);
-  for (const AdSlot& ad : test.ad) codes.push_back(kAdCodes[size_t(ad.channel - 1)]);
-  for (const AngleSlot& angle : test.angles) codes.push_back(kAngleCodes[size_t(angle.channel - 1)]);
-  for (const EmgSlot& emg : test.emg) codes.push_back(kEmgCodes[size_t(emg.channel - 1)]);
+  for (const AdSlot& ad : test.ad) codes.push_back(codeOf(Channel::Ad1, ad.channel));
+  for (const AngleSlot& angle : test.angles) codes.push_back(codeOf(Channel::Angle1, angle.channel));
+  for (const EmgSlot& emg : test.emg) codes.push_back(codeOf(Channel::Emg1, emg.channel));
   std::map<int16_t, RawChannel> raw = readChannels(test.testNo, test.samples, codes);
 
   if (test.encoder != Encoder::None) encoderCurves(test, raw[kEncoderCode]);

@@ -7,17 +7,21 @@
 #include <map>
 #include <vector>
 
+#include "multichannel_test/advanced_channels.h"
 #include "support/stored_rows.h"
 #include "tables/raw_curve_blocks.h"
 #include "tables/table_access.h"
 
 namespace kinovar::testing {
 
-// Block codes of the channels.
-inline constexpr int16_t kEncoderBlocks = 14;
-inline constexpr std::array<int16_t, 4> kAdBlocks{12, 13, 21, 22};
-inline constexpr std::array<int16_t, 2> kAngleBlocks{5, 6};
-inline constexpr std::array<int16_t, 8> kEmgBlocks{7, 8, 9, 10, 17, 18, 19, 20};
+// Block codes of the channels, by family.
+using multichannel_test::kChannelCodes;
+inline constexpr int16_t kEncoderBlocks = kChannelCodes[0];
+inline constexpr std::array<int16_t, 4> kAdBlocks{kChannelCodes[1], kChannelCodes[2], kChannelCodes[3], kChannelCodes[4]};
+inline constexpr std::array<int16_t, 2> kAngleBlocks{kChannelCodes[5], kChannelCodes[6]};
+inline constexpr std::array<int16_t, 8> kEmgBlocks{kChannelCodes[7],  kChannelCodes[8],  kChannelCodes[9],
+                                                   kChannelCodes[10], kChannelCodes[11], kChannelCodes[12],
+                                                   kChannelCodes[13], kChannelCodes[14]};
 
 struct StoredAdvancedTest {
   int32_t testNo = 1;
