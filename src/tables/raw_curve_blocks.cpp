@@ -58,22 +58,29 @@ bool RawCurveBlocks::copyFrom(RawCurveBlocks& twin, int32_t testNo) {
 
 RawCurves RawCurveBlocks::read(int32_t testNo) {
   RawCurves curves;
-  const KeyDef* key = table_.key(u"KeyTestNo");
-  if (!data_ || !key || !table_.open()) return curves;
-  table_.record().clear();
-  table_.record().set(testNo_, testNo);
   // The key orders a test's blocks by number, so each channel's blocks come in time order.
-  table_.scanInOrder(key, 1, [&](Record& r) {
-    std::vector<uint16_t>& curve = curves[r.get<int16_t>(code_)];
-    const QByteArray packed = r.bytes(data_);
-    const size_t at = curve.size();
-    curve.resize(at + size_t(packed.size() / 2));
-    for (size_t i = 0; i < size_t(packed.size() / 2); ++i)
-      curve[at + i] = qFromLittleEndian<uint16_t>(packed.constData() + 2 * i);
+  forEachBlock(testNo, [&](int32_t, int16_t code, std::span<const uint16_t> words) {
+    std::vector<uint16_t>& curve = curves[code];
+    curve.insert(curve.end(), words.begin(), words.end());
     return true;
   });
-  table_.close();
   return curves;
+}
+
+bool RawCurveBlocks::forEachBlock(int32_t testNo, const BlockVisitor& each) {
+  const KeyDef* key = table_.key(u"KeyTestNo");
+  if (!data_ || !key || !table_.open()) return false;
+  table_.record().clear();
+  table_.record().set(testNo_, testNo);
+  std::vector<uint16_t> words;
+  const bool read = table_.scanInOrder(key, 1, [&](Record& r) {
+    const QByteArray packed = r.bytes(data_);
+    words.resize(size_t(packed.size() / 2));
+    for (size_t i = 0; i < words.size(); ++i) words[i] = qFromLittleEndian<uint16_t>(packed.constData() + 2 * i);
+    return each(r.get<int32_t>(block_), r.get<int16_t>(code_), words);
+  });
+  table_.close();
+  return read;
 }
 
 bool RawCurveBlocks::clear() {

@@ -18,6 +18,7 @@
 // nothing: the caller reports them once.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <vector>
@@ -51,6 +52,11 @@ class RawCurveBlocks {
   bool copyFrom(RawCurveBlocks& twin, int32_t testNo);
   // Every block of `testNo`, by channel code.
   RawCurves read(int32_t testNo);
+  // Every block of `testNo` in key order (block by block, a block's channels by code) with its
+  // number, code and words as stored, for a reader that checks each block; `each` answers false
+  // to stop. The words are valid during the call only.
+  using BlockVisitor = std::function<bool(int32_t block, int16_t code, std::span<const uint16_t> words)>;
+  bool forEachBlock(int32_t testNo, const BlockVisitor& each);
   // Deletes every block (the twin before a new recording).
   bool clear();
 

@@ -2,6 +2,7 @@
 // routines are checked against an independent implementation rather than against themselves.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace kinovar::reference {
@@ -53,6 +54,24 @@ struct RiseCase {
   std::vector<float> samples;
   float interval;
   double peak, peakTime, minimum, minimumTime, slope;
+};
+
+// The curve windows' smoothing and result rows (tests/curve_analysis).
+struct CurveSmoothingCase {
+  int rate;
+  float totalLoad, externalLoad;
+  std::vector<float> velocity, angle;
+  struct Kind {
+    int kind;
+    std::vector<double> smoothed;
+  };
+  std::vector<Kind> kinds;
+};
+struct CurveRowCase {
+  int rate;
+  std::vector<uint16_t> words;
+  int index1, index2;
+  std::array<double, 11> expected;  // first, last, min, its time, max, its time, mean, SD, RMS, slope, integral
 };
 
 #include "reference/numeric_reference.inc"

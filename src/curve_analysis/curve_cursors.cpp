@@ -1,0 +1,64 @@
+#include "curve_analysis/curve_cursors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kinovar::curve_analysis {
+
+CursorState& curveCursors() {
+  static CursorState state;
+  return state;
+}
+
+void resetCurveCursors() { curveCursors() = CursorState{}; }
+
+Cursors cursorFromEntry(Cursors c, int cursor, double t, int32_t samples, int32_t rate) {
+  const double sample = std::round(t * rate);
+  int32_t index = 0;
+  if (sample > samples) {
+    index = samples;
+    t = double(samples) / rate;
+  } else if (sample < 1) {
+    index = 1;
+    t = 1.0 / rate;
+  } else {
+    index = int32_t(sample);
+  }
+  if (cursor == 1) {
+    c.t1 = t;
+    c.index1 = index;
+    if (c.index2 < c.index1) {
+      c.index2 = c.index1;
+      c.t2 = c.t1;
+    }
+  } else {
+    c.t2 = t;
+    c.index2 = index;
+    if (c.index2 < c.index1) {
+      c.index1 = c.index2;
+      c.t1 = c.t2;
+    }
+  }
+  return c;
+}
+
+std::optional<Cursors> cursorFromMouse(Cursors c, int cursor, double t, double rangeStart, double rangeEnd,
+                                       int32_t samples, int32_t rate, bool timeAxis, bool xyGraph) {
+  if (!timeAxis || xyGraph) return std::nullopt;
+  t = std::clamp(t, rangeStart, std::max(rangeStart, rangeEnd));
+  if (cursor == 1) {
+    c.t1 = t;
+    if (c.t2 < c.t1) c.t2 = c.t1;
+  } else {
+    c.t2 = t;
+    if (c.t1 > c.t2) c.t1 = c.t2;
+  }
+  const auto row = [&](double time) {
+    return int32_t(std::clamp<int64_t>(std::llround(time * rate), 1, std::max(samples, 1)));
+  };
+  c.index1 = row(c.t1);
+  c.index2 = row(c.t2);
+  return c;
+}
+
+}  // namespace kinovar::curve_analysis

@@ -1,0 +1,263 @@
+#include "curve_analysis/graph_contents.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "curve_analysis/curve_cursors.h"
+#include "numeric/person_maths.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::curve_analysis {
+
+namespace {
+
+QString tr(const char* text) { return TranslateString(QString::fromLatin1(text)); }
+
+QString legendOf(const QString& name) { return name.left(kLegendLength); }
+
+// Value i of a column; an unused column reads as 0.
+float at(const std::vector<float>& values, size_t i) { return i < values.size() ? values[i] : 0.0f; }
+
+// Where the least and the greatest of v[first .. end - 1] first occur. The values come first, in
+// eight independent lanes the compiler turns into vector instructions, then their first places:
+// a step covers up to a few hundred samples and every cursor move redraws every curve.
+std::pair<size_t, size_t> firstExtremes(const float* v, size_t first, size_t end) {
+  constexpr size_t kLanes = 8;
+  std::array<float, kLanes> least, greatest;
+  least.fill(v[first]);
+  greatest.fill(v[first]);
+  size_t i = first;
+  for (; i + kLanes <= end; i += kLanes)
+    for (size_t k = 0; k < kLanes; ++k) {
+      least[k] = v[i + k] < least[k] ? v[i + k] : least[k];
+      greatest[k] = v[i + k] > greatest[k] ? v[i + k] : greatest[k];
+    }
+  float low = *std::min_element(least.begin(), least.end());
+  float high = *std::max_element(greatest.begin(), greatest.end());
+  for (; i < end; ++i) {
+    low = std::min(low, v[i]);
+    high = std::max(high, v[i]);
+  }
+  size_t lowAt = first, highAt = first;
+  while (lowAt < end && !(v[lowAt] == low)) ++lowAt;
+  while (highAt < end && !(v[highAt] == high)) ++highAt;
+  return {lowAt < end ? lowAt : first, highAt < end ? highAt : first};
+}
+
+// One curve over the displayed rows. In time mode each point stands for the samples its step
+// covers by their least and greatest value, so a one-sample spike between two displayed rows
+// still reaches the chart.
+GraphCurve displayed(const std::vector<float>& values, float factor, const LoadedTest& test,
+                     const GraphParameters& graphs, const QString& name) {
+  GraphCurve curve;
+  curve.legend = legendOf(name);
+  const bool time = graphs.xAxisMode == XAxisMode::Time;
+  curve.y.reserve(graphs.rows.size() * (time && graphs.step > 1 ? 2 : 1));
+  // An unused column reads as zeros.
+  const bool filled = values.size() >= size_t(graphs.end);
+  const std::vector<float>& times = test.curves.time;
+  for (int32_t row : graphs.rows) {
+    const size_t first = size_t(row - 1);
+    if (!filled) {
+      if (time) curve.x.push_back(times[first]);
+      curve.y.push_back(0);
+      continue;
+    }
+    if (!time) {
+      curve.y.push_back(double(values[first]) * factor);
+      continue;
+    }
+    const size_t end = std::min(first + size_t(graphs.step), size_t(graphs.end));
+    const float* v = values.data();
+    const auto [leastAt, greatestAt] = firstExtremes(v, first, end);
+    const size_t earlier = std::min(leastAt, greatestAt), later = std::max(leastAt, greatestAt);
+    curve.x.push_back(times[earlier]);
+    curve.y.push_back(double(v[earlier]) * factor);
+    if (later != earlier) {
+      curve.x.push_back(times[later]);
+      curve.y.push_back(double(v[later]) * factor);
+    }
+  }
+  return curve;
+}
+
+void clearKinds(GraphParameters& graphs, std::initializer_list<int> kinds) {
+  for (int k : kinds) graphs.kind(k).curves.clear();
+}
+
+}  // namespace
+
+float emgFactor(const LoadedTest& test, size_t slot, const DisplayChoices& choices) {
+  if (choices.emgScale == EmgScale::Millivolts) return choices.emgDivisor != 0 ? 1.0f / choices.emgDivisor : 0.0f;
+  const int32_t reference = slot < test.emg.size() ? test.emg[slot].reference : 0;
+  return reference != 0 ? 100.0f / float(reference) : 0.0f;
+}
+
+float positionFactor(const DisplayChoices& choices) {
+  return choices.positionUnit == PositionUnit::Centimetres ? 100.0f : 1.0f;
+}
+
+std::optional<PowerCurve> powerCurveOf(const LoadedTest& test, const DisplayChoices& choices) {
+  const QString power = tr("Power");
+  if (test.exerciseType == kExternalLoadPower) return PowerCurve{0, power};
+  if (test.calculatedForce) return PowerCurve{0, power + QStringLiteral("1")};
+  if (test.encoder == Encoder::Flywheel) {
+    const int slot = test.adSlotOf(1);
+    return PowerCurve{0, (power + u' ' + (slot >= 0 ? test.ad[size_t(slot)].description : QString())).trimmed()};
+  }
+  if (test.encoder == Encoder::Linear) {
+    const int slot = test.adSlotOf(choices.calcPower);
+    if (slot >= 0) return PowerCurve{size_t(slot), (power + u' ' + test.ad[size_t(slot)].description).trimmed()};
+  }
+  return std::nullopt;
+}
+
+void SetDisplayRange(const LoadedTest& test, const DisplayChoices& choices, const CursorState& cursors,
+                     GraphParameters& graphs) {
+  const int32_t n = int32_t(test.curves.size());
+  if (n == 0) {
+    graphs.start = 1;
+    graphs.end = 0;
+    graphs.step = 1;
+  } else if (graphs.zoomFull) {
+    graphs.start = 1;
+    graphs.end = n;
+    graphs.step = RoundUpMinOne(float(n - 1) / kMostDisplayPoints);
+  } else {
+    graphs.start = std::clamp(cursors.cursors.index1 - 10, 1, n);
+    graphs.end = std::clamp(cursors.cursors.index2 + 10, graphs.start, n);
+    graphs.step = RoundUpMinOne(float(graphs.end - graphs.start) / kMostDisplayPoints);
+  }
+  graphs.rows.clear();
+  for (int32_t row = graphs.start; row <= graphs.end && graphs.rows.size() < size_t(kMostDisplayPoints);
+       row += graphs.step)
+    graphs.rows.push_back(row);
+  graphs.timeStart = n > 0 ? test.curves.time[size_t(graphs.start - 1)] : 0;
+  graphs.timeEnd = n > 0 ? test.curves.time[size_t(graphs.end - 1)] : 0;
+  BuildXAxisData(test, choices, graphs);
+  BuildVelocityGraphData(test, choices, graphs);
+  BuildForcePowerGraphData(test, choices, graphs);
+  BuildAngleGraphData(test, graphs);
+  BuildEmgGraphData(test, choices, graphs);
+}
+
+void BuildXAxisData(const LoadedTest& test, const DisplayChoices& choices, GraphParameters& graphs) {
+  const SampleQueue& q = test.curves;
+  const std::vector<float>* column = &q.time;
+  float factor = 1;
+  QString title;
+  const auto angleColumn = [&](int channel) -> const std::vector<float>* {
+    static const std::vector<float> none;
+    const int slot = test.angleSlotOf(channel);
+    return slot >= 0 ? &q.angle[size_t(slot)] : &none;
+  };
+  const auto angleTitle = [&](int channel) {
+    const int slot = test.angleSlotOf(channel);
+    return tr("Joint Angle:") + (slot >= 0 ? test.angles[size_t(slot)].description : QString());
+  };
+  switch (graphs.xAxisMode) {
+    case XAxisMode::Time:
+      title = tr("Time[s]");
+      graphs.kind(kPositionGraph).yTitle =
+          tr(choices.positionUnit == PositionUnit::Centimetres ? "Position[cm]" : "Position[m]");
+      break;
+    case XAxisMode::Distance:
+      column = &q.position;
+      factor = positionFactor(choices);
+      title = tr(choices.positionUnit == PositionUnit::Centimetres ? "Load position[cm]" : "Position[m]");
+      break;
+    case XAxisMode::JointAngle1:
+    case XAxisMode::JointAngle2: {
+      const int channel = graphs.xAxisMode == XAxisMode::JointAngle1 ? 1 : 2;
+      column = angleColumn(channel);
+      title = angleTitle(channel);
+      break;
+    }
+  }
+  graphs.x.clear();
+  graphs.x.reserve(graphs.rows.size());
+  for (int32_t row : graphs.rows) graphs.x.push_back(double(at(*column, size_t(row - 1))) * factor);
+  for (KindGraph& kind : graphs.kinds) {
+    if (!kind.xy) kind.xTitle = title;
+    kind.points = int32_t(graphs.rows.size());
+  }
+  if (graphs.xAxisMode == XAxisMode::Distance) {
+    graphs.distanceLeast = 100000;
+    graphs.distanceGreatest = -100000;
+    for (double x : graphs.x) {
+      graphs.distanceLeast = std::min(graphs.distanceLeast, x);
+      graphs.distanceGreatest = std::max(graphs.distanceGreatest, x);
+    }
+  } else if (graphs.xAxisMode != XAxisMode::Time) {
+    // Kept as the window has always drawn it: in mode 3 the range reaches 0 even when every angle
+    // is negative, in mode 4 it does not.
+    graphs.angleLeast = 10000;
+    graphs.angleGreatest = graphs.xAxisMode == XAxisMode::JointAngle1 ? 0 : -10000;
+    for (const std::vector<float>& angle : q.angle)
+      for (int32_t row : graphs.rows)
+        if (size_t(row - 1) < angle.size()) {
+          graphs.angleLeast = std::min(graphs.angleLeast, double(angle[size_t(row - 1)]));
+          graphs.angleGreatest = std::max(graphs.angleGreatest, double(angle[size_t(row - 1)]));
+        }
+  }
+}
+
+void BuildVelocityGraphData(const LoadedTest& test, const DisplayChoices& choices, GraphParameters& graphs) {
+  clearKinds(graphs, {kVelocityGraph, kPositionGraph});
+  if (test.encoder == Encoder::None) return;
+  KindGraph& velocity = graphs.kind(kVelocityGraph);
+  const bool linear = test.encoder == Encoder::Linear;
+  velocity.title = tr(linear ? "Velocity" : "Flywheel Velocity");
+  velocity.yTitle = tr(linear ? "Velocity[m/s]" : "Rev/s");
+  velocity.curves.push_back(displayed(test.curves.velocity, 1, test, graphs, tr("Velocity")));
+  if (!linear) return;
+  KindGraph& position = graphs.kind(kPositionGraph);
+  position.yTitle = tr(choices.positionUnit == PositionUnit::Centimetres ? "Position[cm]" : "Position[m]");
+  position.curves.push_back(displayed(test.curves.position, positionFactor(choices), test, graphs, tr("Load pos")));
+}
+
+void BuildForcePowerGraphData(const LoadedTest& test, const DisplayChoices& choices, GraphParameters& graphs) {
+  clearKinds(graphs, {kForceGraph, kAccelerationGraph, kPowerGraph});
+  graphs.powerSourceTexts.fill(tr("n/a"));
+  const SampleQueue& q = test.curves;
+  if (test.exerciseType != kExternalLoadPower) {
+    for (size_t slot = 0; slot < test.ad.size(); ++slot) {
+      const AdSlot& ad = test.ad[slot];
+      KindGraph& kind = graphs.kind(ad.force() ? kForceGraph : kAccelerationGraph);
+      const QString name = !ad.description.isEmpty()
+                               ? ad.description
+                               : tr(ad.force() ? "Force" : "Acc") + QString::number(kind.curves.size() + 1);
+      kind.curves.push_back(displayed(q.ad[slot], 1, test, graphs, name));
+      graphs.powerSourceTexts[size_t(ad.channel - 1)] = kind.curves.back().legend;
+    }
+    if (test.calculatedForce)
+      graphs.kind(kForceGraph).curves.push_back(displayed(q.ad[0], 1, test, graphs, tr("Force") + QStringLiteral("1")));
+  }
+  if (const std::optional<PowerCurve> power = powerCurveOf(test, choices))
+    graphs.kind(kPowerGraph).curves.push_back(displayed(q.power[power->slot], 1, test, graphs, power->legend));
+}
+
+void BuildAngleGraphData(const LoadedTest& test, GraphParameters& graphs) {
+  clearKinds(graphs, {kJointAngleGraph, kAngularVelocityGraph});
+  for (size_t slot = 0; slot < test.angles.size(); ++slot) {
+    const QString& name = test.angles[slot].description;
+    graphs.kind(kJointAngleGraph).curves.push_back(displayed(test.curves.angle[slot], 1, test, graphs, name));
+    graphs.kind(kAngularVelocityGraph)
+        .curves.push_back(displayed(test.curves.angularVelocity[slot], 1, test, graphs, name));
+  }
+}
+
+void BuildEmgGraphData(const LoadedTest& test, const DisplayChoices& choices, GraphParameters& graphs) {
+  clearKinds(graphs, {kEmgGraph});
+  KindGraph& emg = graphs.kind(kEmgGraph);
+  emg.yTitle = tr(choices.emgScale == EmgScale::Percent ? "EMG[%]" : "EMG[mV]");
+  for (size_t slot = 0; slot < test.emg.size(); ++slot) {
+    const EmgSlot& channel = test.emg[slot];
+    GraphCurve curve = displayed(test.curves.emg[slot], emgFactor(test, slot, choices), test, graphs, channel.description);
+    curve.pointFlag = choices.emgShown[size_t(channel.channel - 1)] ? 0 : kEmgHidden;
+    emg.curves.push_back(std::move(curve));
+  }
+}
+
+}  // namespace kinovar::curve_analysis
