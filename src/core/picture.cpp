@@ -24,11 +24,11 @@ QChar separatorOf(QChar indicator) {
 
 QString two(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
-QString groupThousands(const QString& digits) {
+QString groupThousands(const QString& digits, QChar separator) {
   QString result;
   const int n = int(digits.size());
   for (int i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) result += QLatin1Char(',');
+    if (i > 0 && (n - i) % 3 == 0) result += separator;
     result += digits[i];
   }
   return result;
@@ -101,7 +101,8 @@ Picture Picture::parse(QStringView text) {
     ++i;
   }
   if (!readInt(p.width_) || p.width_ < 1) return {};
-  if (i < s.size() && s[i] == QLatin1Char('.')) {
+  if (i < s.size() && (s[i] == QLatin1Char('.') || s[i] == QLatin1Char('`'))) {
+    p.decimalComma_ = s[i] == QLatin1Char('`');
     ++i;
     if (!readInt(p.decimals_)) return {};
   }
@@ -148,8 +149,9 @@ QString Picture::formatNumber(double value) const {
   QString body = QString::number(rounded, 'f', decimals_);
   QString whole = body.section(QLatin1Char('.'), 0, 0);
   const QString fraction = decimals_ > 0 ? body.section(QLatin1Char('.'), 1, 1) : QString();
-  if (grouping_) whole = groupThousands(whole);
-  body = decimals_ > 0 ? whole + QLatin1Char('.') + fraction : whole;
+  // Beside a decimal comma the thousands are grouped with a point.
+  if (grouping_) whole = groupThousands(whole, decimalComma_ ? QLatin1Char('.') : QLatin1Char(','));
+  body = decimals_ > 0 ? whole + (decimalComma_ ? QLatin1Char(',') : QLatin1Char('.')) + fraction : whole;
 
   const bool showSign = negative && (leadingSign_ || trailingSign_);
   const int room = width_ - (showSign ? 1 : 0);
@@ -269,6 +271,14 @@ std::optional<double> Picture::read(QStringView typed) const {
     case Kind::Invalid: break;
   }
   return std::nullopt;
+}
+
+QString commaNumber(double value, int width, int decimals, Sign sign) {
+  const QString picture = QStringLiteral("@n%1_%2`%3")
+                              .arg(sign == Sign::Shown ? QStringLiteral("-") : QString())
+                              .arg(width)
+                              .arg(decimals);
+  return Picture::parse(picture).format(value);
 }
 
 QString formatPicture(QStringView picture, double value) { return Picture::parse(picture).format(value); }

@@ -2,6 +2,8 @@
 //   @nW.D  number right-aligned in W characters with D decimals, thousands grouped with ','
 //   @n-W.D the same with a leading minus position (without it a negative prints without sign)
 //   @n_W   no thousands grouping; "@n-_6" combines both; a trailing B blanks a zero
+//   @nW`D  a decimal comma in place of the point, thousands grouped with "." ("@n-_8`2": with
+//          sign, no grouping)
 //   @sW    text of at most W characters
 //   @D1..@D18 dates (day numbers), @D6 dd/mm/yyyy, @D8 dd mmm yyyy, @D17/@D18 locale short/long
 //   @T1..@T8 times (hundredths since midnight), @T4 hh:mm:ss, @T7/@T8 locale short/long (without
@@ -52,8 +54,15 @@ class Picture {
   bool grouping_ = true;
   bool zeroFill_ = false;
   bool blankZero_ = false;
+  bool decimalComma_ = false;
   QChar separator_;  // date or time separator override
 };
+
+// W/D as the text exports write numbers: right-aligned in `width` characters with `decimals`
+// decimals and a decimal comma, never grouped (so the comma stays the only separator); a negative
+// value shows its minus only with Sign::Shown ("with sign"). Callers clip the trailing blanks.
+enum class Sign { Hidden, Shown };
+QString commaNumber(double value, int width, int decimals, Sign sign = Sign::Hidden);
 
 QString formatPicture(QStringView picture, double value);
 QString formatPicture(QStringView picture, const QString& text);

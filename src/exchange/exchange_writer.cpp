@@ -54,11 +54,16 @@ class Writer {
     if (!written) note(QStringLiteral("%1: %2").arg(twin, file_.errorText()));
   }
 
-  // Every row of the test, whatever its further key values.
+  // Every row of the test, whatever its further key values, read in one pass over the key's range.
   void writeChildren(const ChildTable& child, int32_t testNumber) {
     OwnTable& rows = table(child.table);
-    for (int64_t row : rows.rowsWith(rows.key(child.key), testNumber))
-      if (rows->fetchRow(row)) write(child.table, rows.record(), false);
+    const tables::KeyDef* key = rows.key(child.key);
+    rows.record().clear();
+    rows.record().set(key->components.front(), testNumber);
+    rows->scanInOrder(key, 1, [&](const Record& row) {
+      write(child.table, row, false);
+      return true;
+    });
   }
 
   void copyOne(QStringView label, QStringView key, qint64 value) {

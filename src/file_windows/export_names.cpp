@@ -3,20 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "file_windows/text_line.h"
 #include "platform/program_folder.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::file_windows {
-
-namespace {
-
-QString clipped(const QString& name) {
-  qsizetype n = name.size();
-  while (n > 0 && name[n - 1] == QLatin1Char(' ')) --n;
-  return name.left(n);
-}
-
-}  // namespace
 
 QString& exchangeName() {
   static QString name;

@@ -8,15 +8,8 @@
 // list is ExcelSheetNames; GLO:EXCELTHREAD and the posted events 1621 and 1622 are the signals
 // below.
 //
-// An export run in the session (see easy_excel.h for the operations):
-//   ExcelSession& session = ExcelSession::instance();
-//   EasyExcel excel;
-//   if (session.isOpen()) excel.ACTIVATEWORKBOOK();
-//   else { excel.ADDWORKBOOK(); session.begin(); }
-//   int row = session.row();
-//   excel.WRITE(row, session.column(), u"Name"_s); ...
-//   session.setRow(row + 1);
-//   excel.KILL();
+// An export run in the session is an ExcelRun (excel_run.h), which reads and moves the start
+// place as its variant says.
 #pragma once
 #include <QObject>
 #include <QString>

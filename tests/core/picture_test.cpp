@@ -37,6 +37,30 @@ TEST(Picture, Numbers) {
   for (const Case& c : cases) EXPECT_EQ(formatPicture(QString(c.picture), c.value), c.shown) << c.picture << " " << c.value;
 }
 
+TEST(Picture, DecimalCommaNumbersOfTheTextExports) {
+  struct Case {
+    double value;
+    int width, decimals;
+    Sign sign;
+    const char* shown;
+  } cases[] = {
+      {0.75, 8, 2, Sign::Shown, "    0,75"},
+      {-1.5, 8, 2, Sign::Shown, "   -1,50"},
+      {-1.5, 8, 2, Sign::Hidden, "    1,50"},  // no sign position
+      {40.0, 5, 1, Sign::Hidden, " 40,0"},
+      {35.26, 5, 1, Sign::Hidden, " 35,3"},
+      {1000, 8, 2, Sign::Shown, " 1000,00"},  // never grouped: the comma is the only separator
+      {-123456.789, 10, 2, Sign::Shown, "-123456,79"},
+      {0.0005, 8, 3, Sign::Shown, "   0,001"},
+      {-0.001, 8, 2, Sign::Shown, "    0,00"},
+      {12345678, 8, 2, Sign::Shown, "########"},  // too wide, as every picture shows it
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(commaNumber(c.value, c.width, c.decimals, c.sign), QString::fromLatin1(c.shown)) << c.value;
+  EXPECT_EQ(formatPicture(u"@n-_8`2", 2.25), QStringLiteral("    2,25"));
+  EXPECT_EQ(formatPicture(u"@n8`2", 1234.5), QStringLiteral("1.234,50"));  // grouped with a point
+}
+
 TEST(Picture, TextDatesAndTimes) {
   const double day = daytime::dayNumber(QDate(2026, 3, 7));
   const double time = daytime::hundredths(QTime(9, 5, 3));

@@ -8,6 +8,8 @@
 #include "file_windows/export_names.h"
 #include "file_windows/file_name_dialog.h"
 #include "file_windows/text_export.h"
+#include "file_windows/text_line.h"
+#include "core/picture.h"
 #include "support/records_fixture.h"
 #include "tables/catalogue/catalogue.h"
 
@@ -110,6 +112,18 @@ TEST_F(ExportNames, ATextExportReplacesTheFileAndWritesLongLinesWhole) {
   EXPECT_TRUE(out.finish());
   EXPECT_EQ(contents(path), "Name: Berg Anna\n\n" + longLine.toLatin1() + "\n");
   EXPECT_TRUE(prompts_.shown().empty());
+}
+
+TEST(TextLines, ClipValuesJoinFieldsAndTranslateOnlyLabels) {
+  EXPECT_EQ(labelLine(QStringLiteral("Name:"), QStringLiteral("Berg Anna   ")), QStringLiteral("Name: Berg Anna"));
+  EXPECT_EQ(labelLine(QStringLiteral("External load:"), commaNumber(40, 5, 1) + QStringLiteral(" kg")),
+            QStringLiteral("External load:  40,0 kg"));
+  // Right-aligned numbers keep their leading blanks; trailing blanks of every field go.
+  EXPECT_EQ(fieldLine({commaNumber(0.01, 8, 2), commaNumber(-12.5, 8, 2, Sign::Shown), QStringLiteral("text  "), QString()}),
+            QStringLiteral("    0,01;  -12,50;text;"));
+  EXPECT_EQ(titleLine({QStringLiteral("Time[s]"), QStringLiteral("Force 1 ")}), QStringLiteral("Time[s];Force 1"));
+  EXPECT_EQ(titleLine({QStringLiteral("Date"), QStringLiteral("Name")}, Titles::AsGiven, u"; "),
+            QStringLiteral("Date; Name"));
 }
 
 TEST_F(ExportNames, AFolderThatCannotBeWrittenIsToldOnce) {

@@ -2,45 +2,18 @@
 #include "spreadsheet/xlsx_file.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include "core/day_time.h"
 #include "spreadsheet/easy_excel.h"
 #include "spreadsheet/workbook.h"
+#include "openpyxl_check.h"
 #include "spreadsheet_fixture.h"
 
 namespace kinovar::spreadsheet::testing {
 namespace {
 
 using XlsxFileTest = SpreadsheetTest;
-
-// Runs check_xlsx.py on `file`; its complaints, or empty when it found none.
-QString checkedByOpenpyxl(const QString& file, const QJsonObject& expected, const QString& folder) {
-  const QString expectations = folder + QStringLiteral("/expected.json");
-  QFile out(expectations);
-  if (!out.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write the expectations");
-  out.write(QJsonDocument(expected).toJson());
-  out.close();
-  // The system's interpreter, which python3-openpyxl belongs to, before any other on the path.
-  QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-  if (python.isEmpty()) python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-  if (python.isEmpty()) return QStringLiteral("python3 is missing (scripts/install-deps.sh installs it)");
-  QProcess check;
-  check.setProcessChannelMode(QProcess::MergedChannels);
-  check.start(python, {QStringLiteral(CHECK_XLSX_SCRIPT), file, expectations});
-  if (!check.waitForFinished(60000)) return QStringLiteral("the check did not finish");
-  const QString output = QString::fromUtf8(check.readAll());
-  return check.exitCode() == 0 ? QString() : output + QStringLiteral("(exit %1)").arg(check.exitCode());
-}
-
-QJsonObject cell(const char* sheet, const char* place, std::initializer_list<std::pair<const char*, QJsonValue>> more) {
-  QJsonObject spec{{QStringLiteral("sheet"), QString::fromUtf8(sheet)}, {QStringLiteral("cell"), QString::fromUtf8(place)}};
-  for (const auto& [key, value] : more) spec.insert(QString::fromLatin1(key), value);
-  return spec;
-}
 
 TEST_F(XlsxFileTest, AnExportReadsBackWithItsValuesTypesFormatsFontsAndWidths) {
   struct Test {

@@ -1,0 +1,127 @@
+#include "curve_windows/analysis_result_report.h"
+
+#include <memory>
+
+#include "core/picture.h"
+#include "lists/drop_lists.h"
+#include "platform/shown_text.h"
+#include "report/row_source.h"
+#include "shell/fixed_texts.h"
+#include "shell/global_data.h"
+#include "tables/table_access.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::curve_windows {
+
+using namespace report;
+using tables::Prompting;
+using tables::TableAccess;
+
+namespace {
+
+// The header texts are kept in 50 characters; a longer one is cut.
+constexpr int kHeaderTextLength = 50;
+
+const char* const kColumnTitles[] = {
+    shownText("Item"), shownText("Y1 Val"),  shownText("Y2 Val"),   shownText("Min"),  shownText("Min@"),
+    shownText("Max"),  shownText("Max@"),    shownText("Avg"),      shownText("Std Dev"), shownText("RMS"),
+    shownText("Slope"), shownText("Integral"), shownText("Span"),    shownText("Path")};
+
+// Landscape A4 holds the item and the 13 cells side by side at a readable size.
+constexpr double kItemWidth = 40;
+constexpr double kCellWidth = 17;
+constexpr double kLeft = 0;
+
+
+// A number as its picture shows it, without the blanks around it.
+QString number(QStringView picture, double value) { return formatPicture(picture, value).trimmed(); }
+
+QString load(double value) { return number(u"@n5.1", value) + QLatin1Char(' ') + glo().loadUnitText; }
+
+double cellLeft(int column) { return kLeft + kItemWidth + (column - 1) * kCellWidth; }
+
+}  // namespace
+
+std::array<QString, 9> analysisResultTexts(const PrintedTestFacts& test) {
+  // Each translated label followed directly by its value.
+  return {TranslateString(QStringLiteral("Date:")) + formatPicture(u"@D17", test.date),
+          TranslateString(QStringLiteral("Time:")) + formatPicture(u"@T8", test.time),
+          TranslateString(QStringLiteral("Side:")) + SideNames(test.side),
+          TranslateString(QStringLiteral("External load:")) + load(test.externalLoad),
+          TranslateString(QStringLiteral("Total load:")) + load(test.totalLoad),
+          TranslateString(QStringLiteral("Description:")) + test.description,
+          TranslateString(QStringLiteral("t1:")) + number(u"@n-8.2", test.t1),
+          TranslateString(QStringLiteral("t2:")) + number(u"@n-8.2", test.t2),
+          TranslateString(QStringLiteral("Interval:")) + number(u"@n-8.2", test.t2 - test.t1)};
+}
+
+ReportLayout analysisResultLayout(const std::array<QString, 9>& texts) {
+  ReportLayout layout;
+  layout.title = QStringLiteral("Analysis result");
+  layout.page.size = QPageSize(QPageSize::A4);
+  layout.page.orientation = QPageLayout::Landscape;
+  layout.font = ReportFont{};  // Arial
+  const QString person = QStringLiteral("GLO:PERSON"), exercise = QStringLiteral("GLO:EXERCISE");
+  layout.variables.insert(person, dropLists().person);
+  layout.variables.insert(exercise, dropLists().exercise);
+
+  std::vector<ReportItem> header{
+      text({kLeft, 0, 200, 8}, QStringLiteral("Analysis result")).withFont(boldFont(14)),
+      text({kLeft, 10, 20, 5}, QString::fromLatin1(shownText("Name:"))),
+      field({kLeft + 20, 10, 100, 5}, person),
+      text({kLeft, 15, 20, 5}, QString::fromLatin1(shownText("Exercise:"))),
+      field({kLeft + 20, 15, 100, 5}, exercise),
+  };
+  // The nine texts in three columns: the test, the loads and description, the interval.
+  for (int k = 0; k < 9; ++k) {
+    const QString variable = QStringLiteral("LOC:STR%1").arg(k + 1);
+    layout.variables.insert(variable, texts[size_t(k)].left(kHeaderTextLength));
+    header.push_back(field({kLeft + (k / 3) * 90.0, 22 + (k % 3) * 5.0, 88, 5}, variable));
+  }
+  constexpr double titles = 39;
+  header.push_back(text({kLeft, titles, kItemWidth, 5}, QString::fromLatin1(kColumnTitles[0])).withFont(boldFont()));
+  for (int c = 1; c <= kResultCells; ++c)
+    header.push_back(text({cellLeft(c), titles, kCellWidth - 1, 5}, QString::fromLatin1(kColumnTitles[c]))
+                         .withFont(boldFont())
+                         .aligned(Align::Right));
+  header.push_back(line(kLeft, titles + 5.5, cellLeft(kResultCells + 1), titles + 5.5));
+  layout.pageHeader = band(titles + 7, std::move(header));
+
+  std::vector<ReportItem> detail{field({kLeft, 0, kItemWidth, 5}, QStringLiteral("ADVR:ITEM"), QStringLiteral("@s20"))};
+  for (int c = 1; c <= kResultCells; ++c)
+    detail.push_back(field({cellLeft(c), 0, kCellWidth - 1, 5}, QStringLiteral("ADVR:TEXTDATA"), QStringLiteral("@s8"))
+                         .ofElement(c - 1)
+                         .aligned(Align::Right));
+  layout.detail = band(5, std::move(detail));
+  return layout;
+}
+
+ReportOutcome AdvResultReport(const std::array<QString, 9>& texts, QWidget* parent) {
+  return ReportRun(QStringLiteral("AdvResultReport"), analysisResultLayout(texts),
+                   std::make_unique<TableRows>(TableOrder{QStringLiteral("AdvRep")}))
+      .previewWhenCancelled()
+      .run(parent);
+}
+
+ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, const PrintedTestFacts& test,
+                                  QWidget* parent) {
+  TableAccess& advRep = TableAccess::of(u"AdvRep");
+  if (!advRep.open()) return {};
+  const tables::FieldDef* item = advRep.field(u"ADVR:ITEM");
+  const tables::FieldDef* cells = advRep.field(u"ADVR:TEXTDATA");
+  bool written = advRep.beginTransaction(Prompting::Interactive) && advRep.removeAll(Prompting::Interactive);
+  for (size_t r = 0; written && r < rows.size(); ++r) {
+    tables::Record& record = advRep.record();
+    record.clear();
+    record.setText(item, rows[r].item);
+    for (int c = 0; c < kResultCells; ++c) record.setText(cells, rows[r].cells[size_t(c)], c);
+    written = advRep.insert(Prompting::Interactive);
+  }
+  if (written) written = advRep.commit();
+  if (!written) advRep.rollback();
+  advRep.close();
+  if (!written) return {};
+  return AdvResultReport(analysisResultTexts(test), parent);
+}
+
+}  // namespace kinovar::curve_windows

@@ -1,0 +1,62 @@
+// "&Print result" of the curve windows: the interval result table of the loaded test, printed
+// with a page header naming the person, the exercise and the test. PrintAnalysisResult copies the
+// window's result rows into the report work table AdvRep and builds the nine header texts;
+// AdvResultReport prints AdvRep in stored order under them, through the report engine with its
+// progress window and preview.
+//
+//   PrintAnalysisResult(resultRows, {.date = day, .time = time, .side = side, ...}, this);
+//
+// GLO:PERSON and GLO:EXERCISE (lists/drop_lists.h) name the person and the exercise; the load
+// unit is GLO:LOADUNITTEXT. Runs modally on the caller's logical thread.
+#pragma once
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "report/report_layout.h"
+#include "report/report_run.h"
+
+class QWidget;
+
+namespace kinovar::curve_windows {
+
+// The cells of a result row, in the order of the result table: Y1 Val, Y2 Val, Min, Min@, Max,
+// Max@, Avg, Std Dev, RMS, Slope, Integral, Span, Path.
+inline constexpr int kResultCells = 13;
+
+// One row of the result table as the window lists it.
+struct PrintedResultRow {
+  QString item;                                // the curve's caption
+  std::array<QString, kResultCells> cells{};   // as shown, 8 characters each
+};
+
+// What the page header tells of the analysed test, its values as the window holds them.
+struct PrintedTestFacts {
+  int32_t date = 0;  // day number
+  int32_t time = 0;  // hundredths of a second since midnight
+  int side = 0;      // the side code (SideNames)
+  double externalLoad = 0;
+  double totalLoad = 0;
+  QString description;
+  double t1 = 0, t2 = 0;  // the cursor times in seconds
+};
+
+// The nine header texts, each translated label followed directly by its value: Date (short
+// date), Time (long time), Side, External load and Total load (one decimal, then the load
+// unit), Description, t1, t2 and Interval (two decimals).
+std::array<QString, 9> analysisResultTexts(const PrintedTestFacts& test);
+
+// The layout of the printed result: the nine texts are the variables LOC:STR1 .. LOC:STR9, each
+// cut to 50 characters.
+report::ReportLayout analysisResultLayout(const std::array<QString, 9>& texts);
+
+// Prints AdvRep under the nine texts; Cancel in the progress window previews the rows so far.
+report::ReportOutcome AdvResultReport(const std::array<QString, 9>& texts, QWidget* parent = nullptr);
+
+// Fills AdvRep with `rows` in their order, in one transaction (the table emptied first), and
+// prints it. When AdvRep cannot be written the user is told and nothing is printed.
+report::ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, const PrintedTestFacts& test,
+                                          QWidget* parent = nullptr);
+
+}  // namespace kinovar::curve_windows

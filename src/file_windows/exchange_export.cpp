@@ -1,0 +1,30 @@
+#include "file_windows/exchange_export.h"
+
+#include <QDir>
+
+#include "exchange/exchange_kind.h"
+#include "exchange/exchange_writer.h"
+#include "file_windows/export_names.h"
+#include "file_windows/file_name_dialog.h"
+#include "platform/prompt.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::file_windows {
+
+bool exportExchangeFile(const exchange::ExchangeKind& kind, const std::vector<int32_t>& testNumbers, QWidget* parent) {
+  exchangeName().clear();
+  if (!ExportDataFileName(parent)) return false;
+  const exchange::WriteOutcome outcome = exchange::writeExchangeFile(kind, exchangeName(), testNumbers);
+  if (outcome.complete) return true;
+  const QString file = outcome.path.isEmpty() ? exchangeName() : QDir::toNativeSeparators(outcome.path);
+  PromptService::tell(TranslateString(QStringLiteral("The exchange file is not complete:")) + QLatin1Char(' ') + file +
+                          QStringLiteral("\n\n") + outcome.problems.join(QLatin1Char('\n')),
+                      TranslateString(QStringLiteral("Export to Kinovar format")), PromptIcon::Exclamation);
+  return false;
+}
+
+bool ExportAdvancedExchange(const std::vector<int32_t>& markedTests, QWidget* parent) {
+  return exportExchangeFile(*exchange::kindOfExtension(QStringLiteral("AD5")), markedTests, parent);
+}
+
+}  // namespace kinovar::file_windows

@@ -1,0 +1,28 @@
+// "Export to Kinovar format": the one step every window's exchange export takes. The name is
+// asked afresh (a cancelled dialog writes nothing, so no export reuses an earlier name), the
+// marked tests are written in list order with what they name, and whatever the file lacks (a
+// test deleted since the list was filled, a person, exercise or group not found, a record not
+// written) is told in one message.
+//
+// Runs modally on the caller's logical thread.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class QWidget;
+
+namespace kinovar::exchange {
+struct ExchangeKind;
+}
+
+namespace kinovar::file_windows {
+
+// Asks for the name and writes export/<name>.<kind> with the tests; true when the file was
+// written complete, false when no name was given or the user was told what is missing.
+bool exportExchangeFile(const exchange::ExchangeKind& kind, const std::vector<int32_t>& testNumbers,
+                        QWidget* parent = nullptr);
+
+// The advanced tests' exchange file (.AD5).
+bool ExportAdvancedExchange(const std::vector<int32_t>& markedTests, QWidget* parent = nullptr);
+
+}  // namespace kinovar::file_windows

@@ -1,0 +1,97 @@
+#include "spreadsheet/excel_run.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/day_time.h"
+#include "spreadsheet/excel_session.h"
+
+namespace kinovar::spreadsheet {
+
+void beginSessionIfClosed() {
+  ExcelSession& session = ExcelSession::instance();
+  if (!session.isOpen()) session.begin();
+}
+
+double roundedTo(double value, double step) {
+  if (!(step > 0) || !std::isfinite(value)) return value;
+  const double scaled = value / step;
+  return std::round(scaled + scaled * 4 * std::numeric_limits<double>::epsilon()) * step;
+}
+
+ExcelRun::ExcelRun(ExcelVariant variant) : variant_(variant) {
+  ExcelSession& session = ExcelSession::instance();
+  switch (variant) {
+    case ExcelVariant::SessionWorkbook:
+      if (session.isOpen()) {
+        excel_.ACTIVATEWORKBOOK();
+      } else {
+        excel_.ADDWORKBOOK(WorkbookUse::Session);
+        session.begin();
+      }
+      break;
+    case ExcelVariant::CallerStartsSession:
+      excel_.ACTIVATEWORKBOOK();
+      break;
+    case ExcelVariant::OwnWorkbookInSession:
+      beginSessionIfClosed();
+      excel_.ADDWORKBOOK(WorkbookUse::Own);
+      break;
+    case ExcelVariant::OutsideSession:
+      excel_.ADDWORKBOOK(WorkbookUse::Own);
+      return;  // from A1, whatever the session holds
+  }
+  row_ = session.row();
+  column_ = session.column();
+}
+
+ExcelRun::~ExcelRun() {
+  if (!finished_) finish();
+}
+
+void ExcelRun::writeHeader(int row, const QStringList& texts, int firstK) {
+  if (texts.isEmpty()) return;
+  for (int i = 0; i < texts.size(); ++i) excel_.WRITE(row, columnAt(firstK + i), texts[i]);
+  excel_.SELECTRANGE(row, columnAt(firstK), row, columnAt(firstK + int(texts.size()) - 1));
+  excel_.SETFONT(kHeaderColour, kHeaderStyle);
+}
+
+void ExcelRun::setWidth(int k, double characters) {
+  excel_.SELECTRANGE(0, columnAt(k), 0, 0);
+  excel_.COLUMNWIDTH(characters);
+}
+
+void ExcelRun::writeText(int row, int k, const QString& text) { excel_.WRITE(row, columnAt(k), text); }
+
+void ExcelRun::writeNumber(int row, int k, double value, double step) {
+  excel_.WRITE(row, columnAt(k), roundedTo(value, step));
+}
+
+void ExcelRun::writeDate(int row, int k, int32_t day) {
+  excel_.WRITE(row, columnAt(k), double(daytime::toSpreadsheetDate(day)));
+  excel_.SETFORMAT(kDateFormat, QStringLiteral("dd"), QStringLiteral("mm"), QStringLiteral("yy"));
+}
+
+void ExcelRun::writeTime(int row, int k, int32_t hundredths) {
+  excel_.WRITE(row, columnAt(k), daytime::toSpreadsheetTime(hundredths));
+  excel_.SETFORMAT(kTimeFormat, QStringLiteral("hh"), QStringLiteral("mm"), QStringLiteral("ss"));
+}
+
+void ExcelRun::advanceRow(int rows) {
+  if (variant_ == ExcelVariant::OutsideSession || rows <= 0) return;
+  ExcelSession::instance().setRow(row_ + rows);
+}
+
+bool ExcelRun::finish() {
+  finished_ = true;
+  return excel_.KILL();
+}
+
+NextExportRepeat::NextExportRepeat(QObject* window, std::function<void()> exportAgain) {
+  connection_ = QObject::connect(&ExcelSession::instance(), &ExcelSession::nextExportRequested, window,
+                                 std::move(exportAgain));
+}
+
+NextExportRepeat::~NextExportRepeat() { QObject::disconnect(connection_); }
+
+}  // namespace kinovar::spreadsheet

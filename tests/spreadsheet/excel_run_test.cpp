@@ -1,0 +1,166 @@
+// The flow every Excel export follows: where a run writes, in which workbook, and how it leaves
+// the session for the next one.
+#include "spreadsheet/excel_run.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <cmath>
+#include <memory>
+
+#include "spreadsheet/excel_session.h"
+#include "spreadsheet/workbook.h"
+#include "openpyxl_check.h"
+#include "spreadsheet_fixture.h"
+
+namespace kinovar::spreadsheet::testing {
+namespace {
+
+using ExcelRunTest = SpreadsheetTest;
+
+// One export of a header row and one data row (a text, a date, a time, a number), advancing the
+// session by two rows. Returns the file of the workbook written to.
+QString exportTwoRows(ExcelVariant variant, const QString& name, int* startRow = nullptr, int* startColumn = nullptr) {
+  ExcelRun run(variant);
+  const int row = run.row();
+  if (startRow) *startRow = row;
+  if (startColumn) *startColumn = run.column();
+  run.writeHeader(row, {QStringLiteral("Name"), QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Power")});
+  run.setWidth(0, 25);
+  run.setWidth(3, 15);
+  run.writeText(row + 1, 0, name);
+  run.writeDate(row + 1, 1, 81512);       // 29.2.2024
+  run.writeTime(row + 1, 2, 4523456);     // 12:33:54.56
+  run.writeNumber(row + 1, 3, 1234.5678, 0.01);
+  run.advanceRow(2);
+  const QString file = run.excel().workbook()->file;
+  run.finish();
+  return file;
+}
+
+TEST_F(ExcelRunTest, ExportsFollowTheSessionFromRunToRun) {
+  ExcelSession& session = ExcelSession::instance();
+  int row = 0, column = 0;
+
+  // The first export adds a workbook, writes at A1 and opens the session.
+  const QString sessionFile = exportTwoRows(ExcelVariant::SessionWorkbook, QStringLiteral("First"), &row, &column);
+  EXPECT_TRUE(session.isOpen());
+  EXPECT_EQ(session.workbook()->file, sessionFile);
+  EXPECT_EQ(std::pair(row, column), std::pair(1, 1));
+  EXPECT_EQ(session.row(), 3);
+
+  // The second writes below it in the same workbook; a caller-started run does the same.
+  EXPECT_EQ(exportTwoRows(ExcelVariant::SessionWorkbook, QStringLiteral("Second"), &row), sessionFile);
+  EXPECT_EQ(row, 3);
+  beginSessionIfClosed();  // open already: the start place stays
+  EXPECT_EQ(exportTwoRows(ExcelVariant::CallerStartsSession, QStringLiteral("Third"), &row), sessionFile);
+  EXPECT_EQ(row, 5);
+
+  // The start place moved in the session window.
+  session.setRow(30);
+  session.setColumn(3);
+  EXPECT_EQ(exportTwoRows(ExcelVariant::SessionWorkbook, QStringLiteral("Moved"), &row, &column), sessionFile);
+  EXPECT_EQ(std::pair(row, column), std::pair(30, 3));
+
+  // Own-workbook runs: a new workbook each, written at the session's place.
+  const QString own1 = exportTwoRows(ExcelVariant::OwnWorkbookInSession, QStringLiteral("Own 1"), &row, &column);
+  EXPECT_EQ(std::pair(row, column), std::pair(32, 3));
+  const QString own2File = exportTwoRows(ExcelVariant::OwnWorkbookInSession, QStringLiteral("Own 2"), &row);
+  EXPECT_EQ(row, 34);
+  EXPECT_NE(own1, sessionFile);
+  EXPECT_NE(own2File, sessionFile);
+  EXPECT_NE(own1, own2File);
+
+  // Outside the session: A1 of a new workbook, the session's row left where it was.
+  const QString outside = exportTwoRows(ExcelVariant::OutsideSession, QStringLiteral("Outside"), &row, &column);
+  EXPECT_EQ(std::pair(row, column), std::pair(1, 1));
+  EXPECT_NE(outside, sessionFile);
+  EXPECT_EQ(session.row(), 36);
+  EXPECT_EQ(opened.size(), 4);  // every workbook opened once, when first written
+
+  QJsonArray cells;
+  for (const auto& [r, name] : {std::pair(1, "First"), std::pair(3, "Second"), std::pair(5, "Third")}) {
+    const QByteArray header = QByteArray::number(r), data = QByteArray::number(r + 1);
+    cells << cell("Sheet1", ("A" + header).constData(), {{"text", "Name"}, {"colour", "FF008000"}, {"bold", true}, {"italic", true}})
+          << cell("Sheet1", ("D" + header).constData(), {{"text", "Power"}, {"colour", "FF008000"}, {"bold", true}, {"italic", true}})
+          << cell("Sheet1", ("A" + data).constData(), {{"text", name}, {"bold", false}})
+          << cell("Sheet1", ("B" + data).constData(), {{"day", 81512}, {"format", "dd.mm.yy"}})
+          << cell("Sheet1", ("C" + data).constData(), {{"hundredths", 4523456}, {"format", "hh:mm:ss"}})
+          << cell("Sheet1", ("D" + data).constData(), {{"number", 1234.57}});
+  }
+  cells << cell("Sheet1", "C30", {{"text", "Name"}, {"colour", "FF008000"}}) << cell("Sheet1", "C31", {{"text", "Moved"}})
+        << cell("Sheet1", "F31", {{"number", 1234.57}}) << cell("Sheet1", "B30", {});
+  const QJsonObject expected{
+      {QStringLiteral("sheets"), QJsonArray{QStringLiteral("Sheet1")}},
+      {QStringLiteral("active"), QStringLiteral("Sheet1")},
+      {QStringLiteral("cells"), cells},
+      {QStringLiteral("widths"),
+       QJsonArray{QJsonObject{{QStringLiteral("sheet"), QStringLiteral("Sheet1")}, {QStringLiteral("column"), QStringLiteral("A")},
+                              {QStringLiteral("width"), 25}},
+                  QJsonObject{{QStringLiteral("sheet"), QStringLiteral("Sheet1")}, {QStringLiteral("column"), QStringLiteral("C")},
+                              {QStringLiteral("width"), 25}},
+                  QJsonObject{{QStringLiteral("sheet"), QStringLiteral("Sheet1")}, {QStringLiteral("column"), QStringLiteral("F")},
+                              {QStringLiteral("width"), 15}}}}};
+  EXPECT_EQ(checkedByOpenpyxl(sessionFile, expected, home.root()), QString());
+  const QJsonObject expectedOwn{{QStringLiteral("sheets"), QJsonArray{QStringLiteral("Sheet1")}},
+                                {QStringLiteral("active"), QStringLiteral("Sheet1")},
+                                {QStringLiteral("cells"), QJsonArray{cell("Sheet1", "C34", {{"text", "Name"}}),
+                                                                     cell("Sheet1", "C35", {{"text", "Own 2"}}),
+                                                                     cell("Sheet1", "A1", {})}}};
+  EXPECT_EQ(checkedByOpenpyxl(own2File, expectedOwn, home.root()), QString());
+
+  // After the session ends the next export starts a new one: a new workbook at A1.
+  session.sheetNames() << QStringLiteral("Force");
+  session.end();
+  beginSessionIfClosed();
+  const QString next = exportTwoRows(ExcelVariant::CallerStartsSession, QStringLiteral("Next"), &row, &column);
+  EXPECT_EQ(std::pair(row, column), std::pair(1, 1));
+  EXPECT_NE(next, sessionFile);
+  EXPECT_EQ(session.workbook()->file, next);
+  EXPECT_TRUE(session.sheetNames().isEmpty());
+}
+
+TEST_F(ExcelRunTest, AnEmptyBlockStillOpensTheWorkbookAndMovesTheRow) {
+  {
+    ExcelRun run(ExcelVariant::SessionWorkbook);
+    run.writeHeader(run.row(), {});  // nothing to write, nothing selected
+    run.advanceRow(1);
+  }
+  EXPECT_TRUE(ExcelSession::instance().isOpen());
+  EXPECT_EQ(ExcelSession::instance().row(), 2);
+  ASSERT_TRUE(ExcelSession::instance().workbook());
+  EXPECT_TRUE(ExcelSession::instance().workbook()->active().cells().empty());
+}
+
+TEST(RoundedTo, RoundsHalfAwayFromZeroToTheStep) {
+  struct Case {
+    double value, step, rounded;
+  };
+  const Case cases[] = {
+      {2.675, 0.01, 2.68},   {-2.675, 0.01, -2.68}, {1.005, 0.01, 1.01}, {0.0005, 0.001, 0.001},
+      {52.5, 1, 53},         {-0.004, 0.01, 0},     {1234.5678, 0.001, 1234.568},
+      {7.123456, 0, 7.123456},  // no step: as it is
+  };
+  for (const Case& c : cases) EXPECT_NEAR(roundedTo(c.value, c.step), c.rounded, 1e-12) << c.value << " to " << c.step;
+  EXPECT_TRUE(std::isnan(roundedTo(std::nan(""), 0.01)));
+}
+
+TEST_F(ExcelRunTest, TheNextExportRequestReachesTheWindowOnlyWhileItHoldsOn) {
+  int calls = 0;
+  auto window = std::make_unique<QObject>();
+  auto repeat = std::make_unique<NextExportRepeat>(window.get(), [&] { ++calls; });
+  ExcelSession::instance().requestNextExport();
+  EXPECT_EQ(calls, 1);
+
+  repeat.reset();  // the window let go
+  ExcelSession::instance().requestNextExport();
+  EXPECT_EQ(calls, 1);
+
+  repeat = std::make_unique<NextExportRepeat>(window.get(), [&] { ++calls; });
+  window.reset();  // the window is gone before its member
+  ExcelSession::instance().requestNextExport();
+  EXPECT_EQ(calls, 1);
+  repeat.reset();
+}
+
+}  // namespace
+}  // namespace kinovar::spreadsheet::testing
