@@ -20,17 +20,6 @@
 
 namespace kinovar::reports_strength_jump {
 
-namespace {
-
-
-QAction* item(QMenu* menu, const char* name, const char* text) {
-  QAction* action = menu->addAction(TranslateString(s(text)));
-  action->setObjectName(s(name));
-  return action;
-}
-
-}  // namespace
-
 JumpReportWindow::JumpReportWindow(QWidget* parent)
     : SelectionWindow({.procedure = s("SetupJumpTestReport"), .caption = s("Create report from Jump tests"),
                        .helpTopic = s("1047.htm")},
@@ -52,18 +41,18 @@ JumpReportWindow::JumpReportWindow(QWidget* parent)
   ownFilters()->addLayout(row);
 
   QMenu* exports = exportMenu();
-  item(exports, "EXCELSENDRESULTSTOEXCEL", "Export to &Excel")->setEnabled(false);
-  item(exports, "OPTIONSEXPORTEXPORTTOASCII", "Export to &ASCII")->setEnabled(false);
-  connect(item(exports, "OPTIONSEXPORTVIEWANASCIIFILE", "&View an ASCII file"), &QAction::triggered, this,
+  addItem(exports, "EXCELSENDRESULTSTOEXCEL", "Export to &Excel")->setEnabled(false);
+  addItem(exports, "OPTIONSEXPORTEXPORTTOASCII", "Export to &ASCII")->setEnabled(false);
+  connect(addItem(exports, "OPTIONSEXPORTVIEWANASCIIFILE", "&View an ASCII file"), &QAction::triggered, this,
           [this] { viewTextFile(); });
-  exchangeExport_ = item(exports, "MENUEXPORTTESTS", "Export to &Kinovar format");
+  exchangeExport_ = addItem(exports, "MENUEXPORTTESTS", "Export to &Kinovar format");
   textMenu_ = menus()->addMenu(TranslateString(s("&Text reports")));
   textMenu_->setObjectName(s("TEXTREPORTS"));
-  textReport_ = item(textMenu_, "MENUTXTJMP", "&Text report");
+  textReport_ = addItem(textMenu_, "MENUTXTJMP", "&Text report");
   connect(textReport_, &QAction::triggered, this, &JumpReportWindow::textReport);
   graphicMenu_ = menus()->addMenu(TranslateString(s("&Graphic reports")));
   graphicMenu_->setObjectName(s("GRAPHICREPORTS"));
-  graphicReport_ = item(graphicMenu_, "MENUGRPJMP", "&Graphic report");
+  graphicReport_ = addItem(graphicMenu_, "MENUGRPJMP", "&Graphic report");
   setUpColumns();
   connect(kinds_, &QComboBox::currentIndexChanged, this, &JumpReportWindow::chooseKind);
 }
