@@ -1,5 +1,6 @@
 #include "reports_strength_jump/biofeedback.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -50,11 +51,14 @@ double BioFeedbackVelocityLimit(const Coefficients& force) {
     if (c1 == 0) return noZero;
     return -c0 / c1;
   }
-  const double p = c1 / c2, q = c0 / c2;
-  const double discriminant = p * p / 4 - q;
+  const double discriminant = c1 * c1 - 4 * c2 * c0;
   if (!(discriminant >= 0)) return noZero;
-  const double root = std::sqrt(discriminant);
-  return c2 > 0 ? -p / 2 - root : -p / 2 + root;
+  // The roots without the cancellation of -p/2 +- sqrt(p^2/4 - q): a parabola that is nearly a
+  // line (every two-test set) has a huge p, and the near root would lose most of its digits.
+  const double q = -0.5 * (c1 + std::copysign(std::sqrt(discriminant), c1));
+  const double far = q / c2;
+  const double near = q == 0 ? 0.0 : c0 / q;
+  return c2 > 0 ? std::min(far, near) : std::max(far, near);
 }
 
 std::vector<BioFeedbackLoad> bioFeedbackLoads(const BioFeedbackSet& set, const TrainingTarget& target) {

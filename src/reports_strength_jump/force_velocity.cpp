@@ -166,9 +166,15 @@ ForceVelocityFit AnalyseForceVelocitySet(const std::vector<ForceVelocityTest>& t
 
 QString equationText(const Coefficients& c) {
   const auto sign = [](double value) { return value < 0 ? QStringLiteral(" - ") : QStringLiteral(" + "); };
-  const QString text = formatPicture(u"@n-8.2", c[2]) + QStringLiteral("V\u00B2") + sign(c[1]) +
-                       formatPicture(u"@n7.2", std::fabs(c[1])) + QStringLiteral("V") + sign(c[0]) +
-                       formatPicture(u"@n7.2", std::fabs(c[0]));
+  // Without thousands separators, and in full where even that does not fit: a force intercept
+  // above 999.99 N is common, and a field of "#" would hide it.
+  const auto number = [](const char16_t* picture, double value) {
+    const QString text = formatPicture(picture, value);
+    return text.contains(u'#') ? QString::number(value, 'f', 2) : text;
+  };
+  const QString text = number(u"@n-_8.2", c[2]) + QStringLiteral("V\u00B2") + sign(c[1]) +
+                       number(u"@n_7.2", std::fabs(c[1])) + QStringLiteral("V") + sign(c[0]) +
+                       number(u"@n_7.2", std::fabs(c[0]));
   return text.left(32);
 }
 
