@@ -109,11 +109,12 @@ void PowerReportWindow::buildOwnFilters() {
 
 void PowerReportWindow::buildMenus() {
   QMenu* exports = exportMenu();
-  addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", "Export to &Excel")->setShortcut(QKeySequence(s("Ctrl+E")));
+  QAction* excelExport = addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", "Export to &Excel");
+  excelExport->setShortcut(QKeySequence(s("Ctrl+E")));
   fvToExcel_ = addItem(exports, "EXPORTFVTOEXCEL", "&Force/Velocity summary to Excel");
   textExport_ = addItem(exports, "MEXPORTASCII", "Export to &ASCII");
   connect(addItem(exports, "MVIEWASCII", "&View an ASCII file"), &QAction::triggered, this, [this] { viewTextFile(); });
-  addItem(exports, "MEXPORT", "Export to &Kinovar format");
+  QAction* exchangeExport = addItem(exports, "MEXPORT", "Export to &Kinovar format");
 
   textMenu_ = menus()->addMenu(TranslateString(s("&Text reports")));
   textMenu_->setObjectName(s("TEXTREPORTS"));
@@ -128,12 +129,26 @@ void PowerReportWindow::buildMenus() {
   fvGraph_ = addItem(graphicMenu_, "MFVGRAPH", "&Force/velocity graph (Max 5 sets)");
   enduranceGraph_ = addItem(graphicMenu_, "MTRAGRAPH", "&Muscle endurance");
 
-  // Each command builds the tables its report, graph or export reads.
-  connect(maxPowerSummary_, &QAction::triggered, this, &PowerReportWindow::buildMaxPowerTables);
-  for (QAction* endurance : {enduranceDetail_, enduranceSummary_, enduranceGraph_})
-    connect(endurance, &QAction::triggered, this, &PowerReportWindow::buildEnduranceTables);
-  for (QAction* fv : {fvSummary_, fvGraph_, fvToExcel_})
-    connect(fv, &QAction::triggered, this, &PowerReportWindow::buildForceVelocityTables);
+  // Each command builds the tables its report, graph or export reads, then calls it by name;
+  // one not provided yet shows the note that it is not available.
+  const auto command = [this](QAction* action, bool (PowerReportWindow::*build)(), const char* procedure) {
+    connect(action, &QAction::triggered, this, [this, build, procedure] {
+      if (!build || (this->*build)()) WindowEntryPoints::call(s(procedure), this);
+    });
+  };
+  command(maxPowerSummary_, &PowerReportWindow::buildMaxPowerTables, "MaxPowReportText");
+  command(enduranceDetail_, &PowerReportWindow::buildEnduranceTables, "TRReportText");
+  command(enduranceSummary_, &PowerReportWindow::buildEnduranceTables, "TRReportSumText");
+  command(enduranceGraph_, &PowerReportWindow::buildEnduranceTables, "GraphWinBars");
+  command(fvSummary_, &PowerReportWindow::buildForceVelocityTables, "FVReportText");
+  command(fvGraph_, &PowerReportWindow::buildForceVelocityTables, "FVReportGraphR2");
+  command(fvToExcel_, &PowerReportWindow::buildForceVelocityTables, "FVSummaryToExcel");
+  command(excelExport, nullptr, "StartPowerExcelExport");
+  command(exchangeExport, nullptr, "ExportDataFileName");
+  connect(textExport_, &QAction::triggered, this, [this] {
+    WindowEntryPoints::call(s(options().kind == PowerTestKind::MaxPower ? "MaxPowerTextExport" : "EnduranceTextExport"),
+                            this);
+  });
 }
 
 void PowerReportWindow::setUpColumns() {

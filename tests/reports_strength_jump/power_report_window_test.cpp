@@ -21,6 +21,7 @@
 #include "reports_strength_jump/bio_feedback_window.h"
 #include "reports_strength_jump/power_report_window.h"
 #include "shell/main_frame.h"
+#include "shell/window_entry_points.h"
 #include "support/stored_power_tests.h"
 #include "testkit/person_choice.h"
 
@@ -129,6 +130,7 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAndSetsAreListedBuiltAndTheProgramPri
   EXPECT_EQ(w.markedCount(), int(lifts));
   EXPECT_TRUE(action("MFVTEXT")->isEnabled());
   EXPECT_FALSE(action("MTRADETAIL")->isEnabled());
+  ScriptedPrompts prompts;  // the reports themselves say they are not available yet
   action("MMPSUM")->trigger();
   const auto report = storedRows("TESTReport");
   ASSERT_EQ(report.size(), lifts);
@@ -188,6 +190,7 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAndSetsAreListedBuiltAndTheProgramPri
                             R"(90\.1\s+100\.6\s+kg\s+100\.6\s+kg\s+312\.05\s+W\s+346\.72\s+W)"})
     EXPECT_TRUE(QRegularExpression(t(shown)).match(text).hasMatch()) << shown << "\n" << text.toStdString();
   EXPECT_EQ(text.count(QRegularExpression(t(R"(\d\s+W\s+\d+\.\d\d\s+W)"))), 14);
+  EXPECT_EQ(prompts.texts(), QStringList(2, WindowEntryPoints::notYetAvailableText()));
 }
 
 TEST_F(PowerReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {
