@@ -172,10 +172,10 @@ QString equationText(const Coefficients& c) {
     const QString text = formatPicture(picture, value);
     return text.contains(u'#') ? QString::number(value, 'f', 2) : text;
   };
-  const QString text = number(u"@n-_8.2", c[2]) + QStringLiteral("V\u00B2") + sign(c[1]) +
+  const QString equation = number(u"@n-_8.2", c[2]) + QStringLiteral("V\u00B2") + sign(c[1]) +
                        number(u"@n_7.2", std::fabs(c[1])) + QStringLiteral("V") + sign(c[0]) +
                        number(u"@n_7.2", std::fabs(c[0]));
-  return text.left(32);
+  return equation.left(32);
 }
 
 }  // namespace kinovar::reports_strength_jump
