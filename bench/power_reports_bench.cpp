@@ -96,18 +96,7 @@ std::vector<PowerListRow> marked(PowerTestKind kind, size_t count) {
 }
 
 void BM_ScanTestDataAlone(benchmark::State& state) {
-  Register& reg = sharedRegister();
-  ContextActivation active(reg.folder.context);
-  TableAccess& tests = TableAccess::of(u"TESTDATA");
-  tests.open();
-  int64_t read = 0;
-  for (auto _ : state)
-    tests.scan([&](tables::Record&) {
-      ++read;
-      return true;
-    });
-  tests.close();
-  benchmark::DoNotOptimize(read);
+  bench::scanTableAlone(state, sharedRegister().folder.context, u"TESTDATA");
 }
 BENCHMARK(BM_ScanTestDataAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 

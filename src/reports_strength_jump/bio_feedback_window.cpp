@@ -47,7 +47,7 @@ void BioFeedbackProgramWindow::createProgram() {
   if (target() == 0) return;
   const WorkTableOutcome built = BuildBioFeedbackProgram(target());
   if (!built.written) {
-    PromptService::tell(TranslateString(QStringLiteral("The report tables could not be written: %1")).arg(built.error));
+    PromptService::tell(notWrittenText(built.error));
     return;
   }
   BiofeedbackReport(this);

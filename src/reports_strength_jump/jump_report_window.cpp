@@ -7,12 +7,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStringList>
 
 #include "platform/prompt.h"
 #include "reports_strength_jump/jump_codes.h"
 #include "reports_strength_jump/jump_report_build.h"
 #include "reports_strength_jump/jump_reports.h"
+#include "reports_strength_jump/work_table_write.h"
 #include "shell/global_data.h"
 #include "shell/window_entry_points.h"
 #include "testkit/window_controls.h"
@@ -96,15 +96,10 @@ void JumpReportWindow::textReport() {
   if (markedCount() == 0) return;
   const JumpBuildResult built = BuildJumpReports({list_.rows, list_.facts, kind_, bestTrial_->isChecked()});
   if (!built.written) {
-    PromptService::tell(TranslateString(s("The report tables could not be written: %1")).arg(built.error));
+    PromptService::tell(notWrittenText(built.error));
     return;
   }
-  if (!built.gone.empty()) {
-    QStringList numbers;
-    for (int32_t testNo : built.gone) numbers << QString::number(testNo);
-    PromptService::tell(TranslateString(s("These tests are no longer stored and are left out: %1"))
-                            .arg(numbers.join(s(", "))));
-  }
+  if (!built.gone.empty()) PromptService::tell(goneTestsText(built.gone));
   runJumpReport(kind_, built.counts, this);
 }
 

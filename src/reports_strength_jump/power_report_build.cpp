@@ -1,7 +1,5 @@
 #include "reports_strength_jump/power_report_build.h"
 
-#include <QStringList>
-
 #include "numeric/person_maths.h"
 #include "reports_strength_jump/train_summary.h"
 #include "reports_strength_jump/work_table_write.h"
@@ -9,7 +7,6 @@
 #include "shell/global_data.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
-#include "translation/tp_str.h"
 
 namespace kinovar::reports_strength_jump {
 
@@ -34,6 +31,18 @@ void copyFields(const Record& from, const QString& fromPrefix, Record& to, const
 
 float displayLoad(float kilograms) { return ConvertLoad(kLoadFromKilograms, kilograms, glo().loadUnit); }
 
+// What both header rows take alike: the listed name and side, the chosen exercise, and the loads
+// and body weight in the display unit.
+void setListedFields(Record& r, const QString& out, const char* nameField, const char* exerciseField,
+                     const PowerListRow& row, const Record& test, const QString& in, const QString& exercise) {
+  const tables::TableDef& table = r.table();
+  r.setText(table.field(out + l1(nameField)), row.name);
+  r.setText(table.field(out + QStringLiteral("SIDE")), row.side);
+  r.setText(table.field(out + l1(exerciseField)), exercise);
+  for (const char* load : {"LOAD", "EXTERNALLOAD", "BODYWEIGHT"})
+    r.set(table.field(out + l1(load)), displayLoad(test.get<float>(in + l1(load))));
+}
+
 bool addMaxPowerRow(TableAccess& rep, const PowerListRow& row, const Record& test, const QString& exercise) {
   Record& r = rep.record();
   r.clear();
@@ -45,12 +54,7 @@ bool addMaxPowerRow(TableAccess& rep, const PowerListRow& row, const Record& tes
               "EMG1DESCRIPTION", "EMG2DESCRIPTION", "EMG3DESCRIPTION", "EMG4DESCRIPTION", "ANGLE1DESCRIPTION",
               "ANGLE2DESCRIPTION", "EMG1", "EMG2", "EMG3", "EMG4", "ANGLE1MIN", "ANGLE1MAX", "ANGLE2MIN",
               "ANGLE2MAX"});
-  r.setText(rep.field(u"TESREP:NAME"), row.name);
-  r.setText(rep.field(u"TESREP:SIDE"), row.side);
-  r.setText(rep.field(u"TESREP:MACHINE"), exercise);
-  r.set(u"TESREP:LOAD", displayLoad(test.get<float>(u"TES:LOAD")));
-  r.set(u"TESREP:EXTERNALLOAD", displayLoad(test.get<float>(u"TES:EXTERNALLOAD")));
-  r.set(u"TESREP:BODYWEIGHT", displayLoad(test.get<float>(u"TES:BODYWEIGHT")));
+  setListedFields(r, out, "NAME", "MACHINE", row, test, tes, exercise);
   r.setText(rep.field(u"TESREP:TESTTYPE"), LoadTestTypeNames(test.get<int16_t>(u"TES:TESTTYPE")));
   return rep.insert(Prompting::Silent);
 }
@@ -58,16 +62,12 @@ bool addMaxPowerRow(TableAccess& rep, const PowerListRow& row, const Record& tes
 bool addTrainHeader(TableAccess& rep, const PowerListRow& row, const Record& test, const QString& exercise) {
   Record& r = rep.record();
   r.clear();
-  copyFields(test, QStringLiteral("TR1:"), r, QStringLiteral("TR1REP:"),
+  const QString tr1 = QStringLiteral("TR1:"), out = QStringLiteral("TR1REP:");
+  copyFields(test, tr1, r, out,
              {"TESTNO", "GROUPNO", "DATE", "TIME", "ATHLETEID", "MACHINEID", "PERCENTBW", "AGE", "TIMETERMINATION",
               "SETTESTDURATION", "ACTUALTESTDURATION", "TOTAVGPOW", "FEEDBACK", "FEEDBACKBASE", "FEEDBACKPERCENT",
               "TRAINPOWER"});
-  r.setText(rep.field(u"TR1REP:ATHLETENAME"), row.name);
-  r.setText(rep.field(u"TR1REP:SIDE"), row.side);
-  r.setText(rep.field(u"TR1REP:MACHINENAME"), exercise);
-  r.set(u"TR1REP:LOAD", displayLoad(test.get<float>(u"TR1:LOAD")));
-  r.set(u"TR1REP:EXTERNALLOAD", displayLoad(test.get<float>(u"TR1:EXTERNALLOAD")));
-  r.set(u"TR1REP:BODYWEIGHT", displayLoad(test.get<float>(u"TR1:BODYWEIGHT")));
+  setListedFields(r, out, "ATHLETENAME", "MACHINENAME", row, test, tr1, exercise);
   // The exports print the sex as the stored code.
   r.setText(rep.field(u"TR1REP:SEX"), QString::number(test.get<int16_t>(u"TR1:SEX")));
   return rep.insert(Prompting::Silent);
@@ -177,14 +177,6 @@ PowerBuildResult BuildTrainReports(const std::vector<PowerListRow>& rows, const 
   result.written = outcome.written;
   result.error = outcome.error;
   return result;
-}
-
-QString goneTestsText(const std::vector<int32_t>& gone) {
-  if (gone.empty()) return {};
-  QStringList numbers;
-  for (int32_t testNo : gone) numbers << QString::number(testNo);
-  return TranslateString(QStringLiteral("These tests are no longer stored and are left out: %1"))
-      .arg(numbers.join(QStringLiteral(", ")));
 }
 
 }  // namespace kinovar::reports_strength_jump

@@ -21,7 +21,4 @@ struct PowerBuildResult {
 PowerBuildResult BuildTESTReport(const std::vector<PowerListRow>& rows, const QString& exercise);
 PowerBuildResult BuildTrainReports(const std::vector<PowerListRow>& rows, const QString& exercise);
 
-// The message that names the tests left out; empty when none was.
-QString goneTestsText(const std::vector<int32_t>& gone);
-
 }  // namespace kinovar::reports_strength_jump

@@ -14,6 +14,7 @@
 #include "reports_strength_jump/bio_feedback_window.h"
 #include "reports_strength_jump/force_velocity.h"
 #include "reports_strength_jump/jump_codes.h"
+#include "reports_strength_jump/work_table_write.h"
 #include "shell/window_entry_points.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -217,7 +218,7 @@ void PowerReportWindow::updateMenus(int marked) {
 
 bool PowerReportWindow::told(const PowerBuildResult& built) {
   if (!built.written) {
-    PromptService::tell(TranslateString(s("The report tables could not be written: %1")).arg(built.error));
+    PromptService::tell(notWrittenText(built.error));
     return false;
   }
   if (!built.gone.empty()) PromptService::tell(goneTestsText(built.gone));

@@ -1,11 +1,25 @@
 #include "reports_strength_jump/work_table_write.h"
 
+#include <QStringList>
+
 #include "tables/record.h"
+#include "translation/tp_str.h"
 
 namespace kinovar::reports_strength_jump {
 
 using tables::Prompting;
 using tables::TableAccess;
+
+QString notWrittenText(const QString& error) {
+  return TranslateString(QStringLiteral("The report tables could not be written: %1")).arg(error);
+}
+
+QString goneTestsText(const std::vector<int32_t>& gone) {
+  QStringList numbers;
+  for (int32_t testNo : gone) numbers << QString::number(testNo);
+  return TranslateString(QStringLiteral("These tests are no longer stored and are left out: %1"))
+      .arg(numbers.join(QStringLiteral(", ")));
+}
 
 bool emptyWorkTable(TableAccess& table) {
   table.setOrder(nullptr);

@@ -23,6 +23,11 @@ bool emptyWorkTable(tables::TableAccess& table);
 // there is none.
 bool readByKey(tables::TableAccess& table, const char* field, const char* key, int32_t value);
 
+// The message that a build could not write its tables, with the reason.
+QString notWrittenText(const QString& error);
+// The message that names the marked tests a build left out because they are no longer stored.
+QString goneTestsText(const std::vector<int32_t>& gone);
+
 // Opens `labels`, empties them and runs `fill` with the opened tables in the order given; commits
 // when `fill` returns true, rolls everything back otherwise.
 WorkTableOutcome rewriteWorkTables(std::initializer_list<const char*> labels,

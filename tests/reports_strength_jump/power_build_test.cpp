@@ -4,6 +4,7 @@
 
 #include "reports_strength_jump/power_report_build.h"
 #include "reports_strength_jump/train_summary.h"
+#include "reports_strength_jump/work_table_write.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
 #include "support/register_fixture.h"
