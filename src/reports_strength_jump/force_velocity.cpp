@@ -60,6 +60,10 @@ bool extendFit(Points force, Points load, ForceVelocityFit& fit) {
   return true;
 }
 
+// A line through nearly equal forces has a slope of rounding size and a V0 of millions of m/s;
+// the scan down from it stops after this many steps (1,000 m/s) instead of running for hours.
+constexpr long kMaxEstimateSteps = 100000;
+
 // EstimateOneRMAndPower: scans the velocity down from 0.8 V0 in steps of 0.01 m/s for the first
 // velocity where the fitted force no longer lifts the fitted load (the 1RM) and for the greatest
 // power on each fit.
@@ -71,7 +75,7 @@ void estimate(ForceVelocityFit& fit) {
     const double f1 = fitValue(fit.force, v), f2 = fitValue(fit.force2, v);
     w1 = kGravity * fitValue(fit.load, v);
     w2 = kGravity * fitValue(fit.load2, v);
-    if (v <= 0) break;
+    if (v <= 0 || k >= kMaxEstimateSteps) break;
     if (f1 <= w1 && !rm1) {
       fit.oneRm1 = w1 / kGravity;
       rm1 = true;

@@ -105,10 +105,17 @@ TEST(ForceVelocityAnalysis, ASetWithoutAFitGetsZerosNeverAnotherSetsValues) {
   for (const Case& c : cases) {
     const ForceVelocityFit fit = AnalyseForceVelocitySet(c.tests);
     EXPECT_FALSE(fit.fitted) << c.name;
+    EXPECT_EQ(fit.v0, 0) << c.name;
     EXPECT_EQ(fit.force, Coefficients{}) << c.name;
     EXPECT_EQ(fit.oneRm1, 0) << c.name;
     EXPECT_EQ(fit.maxPower2, 0) << c.name;
   }
+}
+
+TEST(ForceVelocityAnalysis, ANearlyFlatLineEndsItsScan) {
+  // A slope of -1e-7 N per m/s puts V0 near 5e9 m/s: the analysis returns, fitted or not.
+  const ForceVelocityFit fit = AnalyseForceVelocitySet({{1.0, 500, 40, 40}, {0.5, 500.00000005, 80, 80}});
+  EXPECT_TRUE(!fit.fitted || (fit.v0 > 1e9 && fit.extendSteps <= kMaxExtendSteps));
 }
 
 TEST(ForceVelocityAnalysis, EquationTextsShowEachOperatorByItsSign) {
@@ -242,16 +249,12 @@ class ForceVelocityTablesTest : public RegisterFixture {
 };
 
 TEST_F(ForceVelocityTablesTest, SetsAreWrittenInPoundsWithTheirTestsAndProgram) {
+  storeSet(kForceVelocityReference[0], 100);
+  storeSet(kForceVelocityReference[2], 101);
   for (int16_t unit : {int16_t(1), int16_t(2)}) {
     SCOPED_TRACE(unit);
     glo().loadUnit = unit;
     const double scale = unit == 2 ? 2.204634141 : 1.0;
-    static bool stored = false;
-    if (!stored) {
-      storeSet(kForceVelocityReference[0], 100);
-      storeSet(kForceVelocityReference[2], 101);
-      stored = true;
-    }
     const PowerBuildResult built = ForceVelocityAnalysis(BuildForceVelocitySets(marked()));
     ASSERT_TRUE(built.written) << built.error.toStdString();
     const auto sets = storedRows("MaxPowRep1a");
@@ -274,6 +277,17 @@ TEST_F(ForceVelocityTablesTest, SetsAreWrittenInPoundsWithTheirTestsAndProgram) 
     EXPECT_EQ(storedRows("BioFeedback1").size(), 2u);
     EXPECT_EQ(int(storedRows("BioFeedback2").size()), ref.programs[0].rows + kForceVelocityReference[2].programs[0].rows);
   }
+}
+
+TEST_F(ForceVelocityTablesTest, WithoutABodyWeightTheRatiosAreZero) {
+  for (const auto& [v, f, m, ext] : kForceVelocityReference[0].tests)
+    storeLift({.person = anna, .exercise = squat, .date = 100, .load = float(m), .velocity = float(v), .force = float(f)});
+  ASSERT_TRUE(ForceVelocityAnalysis(BuildForceVelocitySets(marked())).written);
+  const auto sets = storedRows("MaxPowRep1a");
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_NEAR(sets[0].at(t("POWREP1A:ONERM1")).toDouble(), kForceVelocityReference[0].oneRm1, 1e-3);
+  for (const char* ratio : {"POWREP1A:ONERM1BW", "POWREP1A:ONERM2BW", "POWREP1A:MAXPOW1BW", "POWREP1A:MAXPOW2BW"})
+    EXPECT_EQ(sets[0].at(t(ratio)).toDouble(), 0) << ratio;
 }
 
 TEST_F(ForceVelocityTablesTest, NothingMarkedLeavesEveryTableEmpty) {
