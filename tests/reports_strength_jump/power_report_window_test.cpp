@@ -182,6 +182,8 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAndSetsAreListedBuiltAndTheProgramPri
   ASSERT_TRUE(ran);
   EXPECT_EQ(storedRows("MaxPowRep1a").size(), 1u);
   const QString text = pdfText("BiofeedbackReport");
+  QFile::remove(t(KINOVAR_SCREENSHOT_DIR "/biofeedback_report.pdf"));
+  QFile::copy(home.path(t("pdf/BiofeedbackReport.pdf")), t(KINOVAR_SCREENSHOT_DIR "/biofeedback_report.pdf"));
   EXPECT_TRUE(text.contains(t("Biofeedback training program"))) << text.toStdString();
   // The reference's "Maximal strength" rows of the three-load set: 14, from 111.5 kg (99.8 %)
   // at 0.21 m/s to 100.6 kg (90.1 %) at 0.34 m/s.
