@@ -143,7 +143,7 @@ bool addSetRow(TableAccess& rep, int32_t setNo, const Record& last, const ForceV
 PowerBuildResult ForceVelocityAnalysis(const ForceVelocitySetQueue& queue) {
   PowerBuildResult result;
   const int16_t loadUnit = glo().loadUnit;
-  const WorkTableOutcome outcome = rewriteWorkTables({"MaxPowRep1a", "MaxPowRep1b"}, [&](std::vector<TableAccess*>& out) {
+  static_cast<WorkTableOutcome&>(result) = rewriteWorkTables({"MaxPowRep1a", "MaxPowRep1b"}, [&](std::vector<TableAccess*>& out) {
     TableAccess& tests = TableAccess::of(u"TESTDATA");
     if (!tests.open()) return false;
     bool ok = true;
@@ -171,8 +171,6 @@ PowerBuildResult ForceVelocityAnalysis(const ForceVelocitySetQueue& queue) {
     tests.close();
     return ok;
   });
-  result.written = outcome.written;
-  result.error = outcome.error;
   return result;
 }
 

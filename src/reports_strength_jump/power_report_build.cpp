@@ -123,7 +123,7 @@ bool addTrainSummary(TableAccess& rep, int32_t testNo, const TrainSummary& s) {
 
 PowerBuildResult BuildTESTReport(const std::vector<PowerListRow>& rows, const QString& exercise) {
   PowerBuildResult result;
-  const WorkTableOutcome outcome = rewriteWorkTables({"TESTReport"}, [&](std::vector<TableAccess*>& out) {
+  static_cast<WorkTableOutcome&>(result) = rewriteWorkTables({"TESTReport"}, [&](std::vector<TableAccess*>& out) {
     TableAccess& tests = TableAccess::of(u"TESTDATA");
     if (!tests.open()) return false;
     bool ok = true;
@@ -138,14 +138,12 @@ PowerBuildResult BuildTESTReport(const std::vector<PowerListRow>& rows, const QS
     tests.close();
     return ok;
   });
-  result.written = outcome.written;
-  result.error = outcome.error;
   return result;
 }
 
 PowerBuildResult BuildTrainReports(const std::vector<PowerListRow>& rows, const QString& exercise) {
   PowerBuildResult result;
-  const WorkTableOutcome outcome =
+  static_cast<WorkTableOutcome&>(result) =
       rewriteWorkTables({"TRAIN1Rep", "TRAIN2Rep", "TRAIN3Rep"}, [&](std::vector<TableAccess*>& out) {
         TableAccess& tests = TableAccess::of(u"TRAIN1");
         TableAccess& repetitions = TableAccess::of(u"TRAIN2");
@@ -174,8 +172,6 @@ PowerBuildResult BuildTrainReports(const std::vector<PowerListRow>& rows, const 
         tests.close();
         return ok;
       });
-  result.written = outcome.written;
-  result.error = outcome.error;
   return result;
 }
 

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "reports_strength_jump/power_list.h"
+#include "reports_strength_jump/work_table_write.h"
 
 namespace kinovar::reports_strength_jump {
 
-struct PowerBuildResult {
-  bool written = false;  // the tables hold the build; otherwise `error` says why
-  QString error;
+struct PowerBuildResult : WorkTableOutcome {
   std::vector<int32_t> gone;
 };
 
