@@ -90,18 +90,7 @@ Register& sharedRegister() {
 }
 
 void BM_ScanJumpTestsAlone(benchmark::State& state) {
-  Register& reg = sharedRegister();
-  ContextActivation active(reg.folder.context);
-  TableAccess& tests = TableAccess::of(u"JumpTest1");
-  tests.open();
-  int64_t read = 0;
-  for (auto _ : state)
-    tests.scan([&](tables::Record&) {
-      ++read;
-      return true;
-    });
-  tests.close();
-  benchmark::DoNotOptimize(read);
+  bench::scanTableAlone(state, sharedRegister().folder.context, u"JumpTest1");
 }
 BENCHMARK(BM_ScanJumpTestsAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 

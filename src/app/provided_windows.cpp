@@ -16,6 +16,7 @@
 #include "stored_tests/stored_test_windows.h"
 #include "report/report_printer.h"
 #include "reports_strength_jump/jump_report_window.h"
+#include "reports_strength_jump/power_report_window.h"
 
 namespace kinovar {
 
@@ -71,6 +72,9 @@ void provideWindows() {
 
   // The jump report window.
   reports_strength_jump::provideJumpReportWindow();
+
+  // The power and endurance report window.
+  reports_strength_jump::providePowerReportWindow();
 
   // The printer set-up of the report engine ("P&rint Setup...").
   W::provide(QStringLiteral("PrintSetup"), [](QWidget* parent) { return report::PrintSetup(parent); });

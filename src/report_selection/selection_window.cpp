@@ -136,6 +136,12 @@ void SelectionWindow::fillDropLists() {
   opened_ = true;
 }
 
+QAction* SelectionWindow::addItem(QMenu* menu, const char* name, const char* text) {
+  QAction* action = menu->addAction(TranslateString(s(text)));
+  action->setObjectName(s(name));
+  return action;
+}
+
 SelectionFilters SelectionWindow::filters() const {
   return {.groupId = persons_->group(),
           .limitToPerson = usePerson_->isChecked(),

@@ -20,6 +20,7 @@
 #include "widgets/marked_list.h"
 
 class QAbstractItemView;
+class QAction;
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
@@ -66,6 +67,8 @@ class SelectionWindow : public testkit::TestWindow {
   // The list (LIST1) and where the window's own filters go, above it.
   QAbstractItemView* list() const { return list_; }
   QVBoxLayout* ownFilters() const { return ownFilters_; }
+  // An item of `menu` named after its use variable, its text translated.
+  static QAction* addItem(QMenu* menu, const char* name, const char* text);
   // "&Options" with its "&Export" submenu and "&Close".
   QMenu* exportMenu() const { return exportMenu_; }
   // "&View an ASCII file": the chooser and the viewer with mascii as the current folder; the

@@ -6,6 +6,7 @@
 #include "numeric/number_text.h"
 #include "numeric/person_maths.h"
 #include "reports_strength_jump/jump_codes.h"
+#include "reports_strength_jump/work_table_write.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "tables/table_messages.h"
@@ -53,14 +54,6 @@ double* columnOf(SummaryRow& row, const JumpListRow& trial) {
   }
 }
 
-// Empties a work table; the caller's transaction holds the deletes.
-bool empty(TableAccess& table) {
-  table.setOrder(nullptr);
-  while (table.next())
-    if (!table.remove(Prompting::Silent)) return false;
-  return true;
-}
-
 class Builder {
  public:
   explicit Builder(const JumpBuildInput& input) : in_(input) {}
@@ -76,7 +69,7 @@ class Builder {
     TableAccess& first = *opened_.front();
     if (!first.beginTransaction(Prompting::Silent)) return closeAll(fail(first));
     bool ok = true;
-    for (TableAccess* t : opened_) ok = ok && empty(*t);
+    for (TableAccess* t : opened_) ok = ok && emptyWorkTable(*t);
     if (ok) ok = build();
     if (!ok || !first.commit()) {
       first.rollback();

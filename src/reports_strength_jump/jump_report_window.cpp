@@ -7,29 +7,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStringList>
 
 #include "platform/prompt.h"
 #include "reports_strength_jump/jump_codes.h"
 #include "reports_strength_jump/jump_report_build.h"
 #include "reports_strength_jump/jump_reports.h"
+#include "reports_strength_jump/work_table_write.h"
 #include "shell/global_data.h"
 #include "shell/window_entry_points.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::reports_strength_jump {
-
-namespace {
-
-
-QAction* item(QMenu* menu, const char* name, const char* text) {
-  QAction* action = menu->addAction(TranslateString(s(text)));
-  action->setObjectName(s(name));
-  return action;
-}
-
-}  // namespace
 
 JumpReportWindow::JumpReportWindow(QWidget* parent)
     : SelectionWindow({.procedure = s("SetupJumpTestReport"), .caption = s("Create report from Jump tests"),
@@ -52,18 +41,18 @@ JumpReportWindow::JumpReportWindow(QWidget* parent)
   ownFilters()->addLayout(row);
 
   QMenu* exports = exportMenu();
-  item(exports, "EXCELSENDRESULTSTOEXCEL", "Export to &Excel")->setEnabled(false);
-  item(exports, "OPTIONSEXPORTEXPORTTOASCII", "Export to &ASCII")->setEnabled(false);
-  connect(item(exports, "OPTIONSEXPORTVIEWANASCIIFILE", "&View an ASCII file"), &QAction::triggered, this,
+  addItem(exports, "EXCELSENDRESULTSTOEXCEL", "Export to &Excel")->setEnabled(false);
+  addItem(exports, "OPTIONSEXPORTEXPORTTOASCII", "Export to &ASCII")->setEnabled(false);
+  connect(addItem(exports, "OPTIONSEXPORTVIEWANASCIIFILE", "&View an ASCII file"), &QAction::triggered, this,
           [this] { viewTextFile(); });
-  exchangeExport_ = item(exports, "MENUEXPORTTESTS", "Export to &Kinovar format");
+  exchangeExport_ = addItem(exports, "MENUEXPORTTESTS", "Export to &Kinovar format");
   textMenu_ = menus()->addMenu(TranslateString(s("&Text reports")));
   textMenu_->setObjectName(s("TEXTREPORTS"));
-  textReport_ = item(textMenu_, "MENUTXTJMP", "&Text report");
+  textReport_ = addItem(textMenu_, "MENUTXTJMP", "&Text report");
   connect(textReport_, &QAction::triggered, this, &JumpReportWindow::textReport);
   graphicMenu_ = menus()->addMenu(TranslateString(s("&Graphic reports")));
   graphicMenu_->setObjectName(s("GRAPHICREPORTS"));
-  graphicReport_ = item(graphicMenu_, "MENUGRPJMP", "&Graphic report");
+  graphicReport_ = addItem(graphicMenu_, "MENUGRPJMP", "&Graphic report");
   setUpColumns();
   connect(kinds_, &QComboBox::currentIndexChanged, this, &JumpReportWindow::chooseKind);
 }
@@ -107,15 +96,10 @@ void JumpReportWindow::textReport() {
   if (markedCount() == 0) return;
   const JumpBuildResult built = BuildJumpReports({list_.rows, list_.facts, kind_, bestTrial_->isChecked()});
   if (!built.written) {
-    PromptService::tell(TranslateString(s("The report tables could not be written: %1")).arg(built.error));
+    PromptService::tell(notWrittenText(built.error));
     return;
   }
-  if (!built.gone.empty()) {
-    QStringList numbers;
-    for (int32_t testNo : built.gone) numbers << QString::number(testNo);
-    PromptService::tell(TranslateString(s("These tests are no longer stored and are left out: %1"))
-                            .arg(numbers.join(s(", "))));
-  }
+  if (!built.gone.empty()) PromptService::tell(goneTestsText(built.gone));
   runJumpReport(kind_, built.counts, this);
 }
 

@@ -1,0 +1,226 @@
+// The power and endurance report window end to end: lifts at two loads and an endurance set
+// recorded by TestLoadBasic against the simulated unit, then the window opened by its menu
+// entry's procedure; marks chosen in the list view fill the work tables with the stored lifts and
+// repetitions; a target chosen in the bio-feedback window and "Create program" print the program
+// as a PDF, read back with pdftotext; and a picture of the window.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "load_windows/load_window_fixture.h"
+#include "report/report_run.h"
+#include "reports_strength_jump/bio_feedback_window.h"
+#include "reports_strength_jump/power_report_window.h"
+#include "shell/main_frame.h"
+#include "shell/window_entry_points.h"
+#include "support/stored_power_tests.h"
+#include "testkit/person_choice.h"
+
+namespace kinovar::reports_strength_jump {
+namespace {
+
+using load_windows::testing::kTimedEndurance;
+using load_windows::testing::kTwoLoads;
+using load_windows::testing::LoadWindowTest;
+using kinovar::testing::storedRows;
+using kinovar::testing::storeRecord;
+
+QString t(const char* text) { return QString::fromLatin1(text); }
+
+class PowerReportWindowTest : public LoadWindowTest {
+ protected:
+  void SetUp() override {
+    LoadWindowTest::SetUp();
+    providePowerReportWindow();
+    report::ReportRun::writePdfInstead(home.path(t("pdf")));
+  }
+  void TearDown() override {
+    report::ReportRun::writePdfInstead({});
+    report_.reset();
+    LoadWindowTest::TearDown();
+  }
+
+  // encoder_two_loads.txt: two lifts at 40 kg, then two at 60 kg, saved.
+  void recordLifts() {
+    defaultEncoder();
+    startScripted("encoder_two_loads.txt", false, false);
+    unitLink().kvType = int32_t(UnitModel::Q73);
+    ScriptedPrompts prompts;
+    load_windows::LoadTestWindow& w = openChosen(load_test::LoadTestType::Concentric);
+    ASSERT_TRUE(tickUntil([&] { return w.test().concentric.size() == 2; }));
+    w.setExternalLoad(60);
+    ASSERT_TRUE(tickUntil([&] { return w.test().concentric.size() == kTwoLoads.rows.size(); }));
+    prompts.then(ButtonYes);
+    w.saveList(load_test::LoadTestType::Concentric);
+    window->close();
+    window.reset();
+  }
+  // encoder_endurance_timed.txt: a set ended after 5 s, saved.
+  void recordEnduranceSet() {
+    unitsim::SimulatedUnit& sim = startScripted("encoder_endurance_timed.txt", false);
+    unitLink().kvType = int32_t(UnitModel::Q73);
+    ScriptedPrompts prompts;
+    load_windows::LoadTestWindow& w = openChosen(load_test::LoadTestType::Endurance);
+    window->findChild<QSpinBox*>(t("ENDURANCEDURATION"))->setValue(5);
+    window->findChild<QCheckBox*>(t("ENDURANCETIME"))->setChecked(true);
+    readAll(sim, kTimedEndurance.frames);
+    prompts.then(ButtonYes);
+    w.saveList(load_test::LoadTestType::Endurance);
+    window->close();
+    window.reset();
+  }
+
+  PowerReportWindow& openReport() {
+    report_.reset(static_cast<PowerReportWindow*>(testkit::makeTestWindow(t("SetupBasicLoadReport"), nullptr)));
+    report_->openTest();
+    report_->show();
+    return *report_;
+  }
+  QAction* action(const char* name) { return report_->findChild<QAction*>(t(name)); }
+  void clickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
+    QTableView* view = report_->findChild<QTableView*>(t("LIST1"));
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, cell.center());
+  }
+  QString pdfText(const char* procedure) {
+    const QString pdf = home.path(t("pdf/%1.pdf").arg(t(procedure)));
+    EXPECT_TRUE(QFile::exists(pdf)) << procedure;
+    QProcess pdftotext;
+    pdftotext.start(t("pdftotext"), {t("-layout"), pdf, t("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+  }
+
+  std::unique_ptr<PowerReportWindow> report_;
+};
+
+TEST_F(PowerReportWindowTest, RecordedLiftsAndSetsAreListedBuiltAndTheProgramPrinted) {
+  recordLifts();
+  recordEnduranceSet();
+  // Beside the recorded lifts (one velocity at both loads: no force-velocity set), three lifts
+  // of another person that make one: the numpy reference's three-load set.
+  const int anna = storeRecord("ATHLETE", {{"ATH:ATHNAME", t("Anna")}});
+  for (const auto& [v, f, m, ext] : std::vector<std::array<double, 4>>{
+           {1.2000000476837158, 512.4000244140625, 40, 40}, {0.8999999761581421, 708.5999755859375, 60, 60},
+           {0.6000000238418579, 864.7999877929688, 80, 80}})
+    kinovar::testing::storeLift({.person = anna, .exercise = exerciseId, .date = 90000, .load = float(m),
+                                 .bodyWeight = 70, .velocity = float(v), .force = float(f)});
+
+  PowerReportWindow& w = openReport();
+  EXPECT_EQ(w.windowModality(), Qt::WindowModal);
+  EXPECT_TRUE(w.rows().empty());  // no exercise chosen yet
+  ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
+  const size_t lifts = kTwoLoads.rows.size();
+  ASSERT_EQ(w.rows().size(), lifts + 3);
+  EXPECT_EQ(w.rows()[0].name, t("Anna"));
+  EXPECT_FALSE(action("MMPSUM")->isEnabled());
+  EXPECT_FALSE(w.findChild<QPushButton*>(t("BUTTONEXPORT"))->isVisibleTo(&w));  // no export files
+
+  clickRow(3);
+  clickRow(int(lifts) + 2, Qt::ShiftModifier);
+  EXPECT_EQ(w.markedCount(), int(lifts));
+  EXPECT_TRUE(action("MFVTEXT")->isEnabled());
+  EXPECT_FALSE(action("MTRADETAIL")->isEnabled());
+  ScriptedPrompts prompts;  // the reports themselves say they are not available yet
+  action("MMPSUM")->trigger();
+  const auto report = storedRows("TESTReport");
+  ASSERT_EQ(report.size(), lifts);
+  for (size_t i = 0; i < lifts; ++i) {
+    EXPECT_EQ(report[i].at(t("TESREP:NAME")).toString(), t("Lifter, Lee"));
+    EXPECT_NEAR(report[i].at(t("TESREP:AVGV")).toDouble(), kTwoLoads.rows[i][2], 1e-5);
+  }
+
+  QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
+  EXPECT_TRUE(w.grab().save(t(KINOVAR_SCREENSHOT_DIR "/power_report_window.png")));
+
+  // The endurance set: the type boxes go, the one set is listed and its repetitions built.
+  w.chooseKind(PowerTestKind::Endurance);
+  EXPECT_FALSE(w.findChild<QCheckBox*>(t("CON"))->isVisibleTo(&w));
+  ASSERT_EQ(w.rows().size(), 1u);
+  EXPECT_EQ(w.rows()[0].testType, t("Endurance"));
+  clickRow(0);
+  EXPECT_TRUE(action("MTRAGRAPH")->isEnabled());
+  action("MTRASUM")->trigger();
+  EXPECT_EQ(storedRows("TRAIN2Rep").size(), kTimedEndurance.rows.size());
+  const auto sums = storedRows("TRAIN3Rep");
+  ASSERT_EQ(sums.size(), 1u);
+  EXPECT_EQ(sums[0].at(t("TR3REP:NOOFREPS")).toInt(), int(kTimedEndurance.rows.size()));
+  double work = 0;
+  for (const auto& rep : kTimedEndurance.rows) work += 40 * 9.81 * rep[0] / 100;
+  EXPECT_NEAR(sums[0].at(t("TR3REP:TOTALWORK")).toDouble(), work, 1e-2);
+
+  // Every max power test marked; the bio-feedback window over them.
+  w.chooseKind(PowerTestKind::MaxPower);
+  w.findChild<QPushButton*>(t("BUTTON6"))->click();
+  bool ran = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* program = qobject_cast<BioFeedbackProgramWindow*>(QApplication::activeModalWidget());
+    if (!program) return;
+    watch.stop();
+    auto* create = program->findChild<QPushButton*>(t("BUTTONCREATEPROGRAM"));
+    EXPECT_FALSE(create->isEnabled());
+    program->findChildren<QRadioButton*>().front()->click();  // "Maximal strength"
+    EXPECT_TRUE(create->isEnabled());
+    QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
+    EXPECT_TRUE(program->grab().save(t(KINOVAR_SCREENSHOT_DIR "/bio_feedback_program.png")));
+    create->click();
+    ran = true;
+    program->close();
+  });
+  watch.start(5);
+  action("TEXTREPORTSBIOFEEDBACKTRAININGPROGRAM")->trigger();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(storedRows("MaxPowRep1a").size(), 1u);
+  const QString text = pdfText("BiofeedbackReport");
+  QFile::remove(t(KINOVAR_SCREENSHOT_DIR "/biofeedback_report.pdf"));
+  QFile::copy(home.path(t("pdf/BiofeedbackReport.pdf")), t(KINOVAR_SCREENSHOT_DIR "/biofeedback_report.pdf"));
+  EXPECT_TRUE(text.contains(t("Biofeedback training program"))) << text.toStdString();
+  // The reference's "Maximal strength" rows of the three-load set: 14, from 111.5 kg (99.8 %)
+  // at 0.21 m/s to 100.6 kg (90.1 %) at 0.34 m/s.
+  for (const char* shown : {R"(Name:\s+Anna)", R"(Target:\s+Maximal strength)", R"(1RM:\s+111\.7)",
+                            R"(99\.8\s+111\.5\s+kg\s+111\.5\s+kg\s+206\.84\s+W\s+229\.82\s+W)",
+                            R"(90\.1\s+100\.6\s+kg\s+100\.6\s+kg\s+312\.05\s+W\s+346\.72\s+W)"})
+    EXPECT_TRUE(QRegularExpression(t(shown)).match(text).hasMatch()) << shown << "\n" << text.toStdString();
+  EXPECT_EQ(text.count(QRegularExpression(t(R"(\d\s+W\s+\d+\.\d\d\s+W)"))), 14);
+  EXPECT_EQ(prompts.texts(), QStringList(2, WindowEntryPoints::notYetAvailableText()));
+}
+
+TEST_F(PowerReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {
+  ScriptedPrompts prompts;
+  MainFrame frame;
+  frame.show();
+  PowerReportWindow* opened = nullptr;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    opened = qobject_cast<PowerReportWindow*>(QApplication::activeModalWidget());
+    if (!opened) return;
+    watch.stop();
+    EXPECT_EQ(opened->parentWidget(), &frame);
+    opened->close();
+  });
+  watch.start(5);
+  frame.findChild<QAction*>(t("REPORTSITEM47"))->trigger();
+  EXPECT_NE(opened, nullptr);
+  EXPECT_EQ(prompts.texts(), QStringList{});
+}
+
+TEST_F(PowerReportWindowTest, TheExportButtonShowsForAnExerciseWithExportFiles) {
+  storeRecord("ExcersiseExportFile", {{"EXPFILE:ID", exerciseId}, {"EXPFILE:FILENAME2", t("squat_details")}});
+  PowerReportWindow& w = openReport();
+  ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
+  EXPECT_TRUE(w.findChild<QPushButton*>(t("BUTTONEXPORT"))->isVisibleTo(&w));
+  EXPECT_FALSE(w.findChild<QPushButton*>(t("BUTTONEXPORT"))->isEnabled());
+}
+
+}  // namespace
+}  // namespace kinovar::reports_strength_jump
