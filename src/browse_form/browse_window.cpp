@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/window_owner.h"
 #include "tables/dictionary.h"
@@ -114,6 +115,13 @@ void BrowseWindow::buildWindow() {
   list_->verticalHeader()->hide();
   list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   list_->horizontalHeader()->setStretchLastSection(true);
+  // A column is never narrower than its title, so no title is cut; a translated title refits it.
+  const auto fitTitles = [header = list_->horizontalHeader()] {
+    for (int c = 0; c < header->count(); ++c)
+      header->resizeSection(c, std::max(header->sectionSize(c), header->sectionSizeHint(c)));
+  };
+  fitTitles();
+  connect(model_.get(), &QAbstractItemModel::headerDataChanged, list_, fitTitles);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   list_->setItemDelegate(new CellEditor(list_));
   list_->installEventFilter(this);

@@ -32,9 +32,22 @@ ListBest bestOf(const trials::TrialList<SingleJumpRow>& list) {
 
 }  // namespace
 
-bool JumpLists::anyRows() const {
-  return !sj.empty() || !cmj.empty() || !cmjas.empty() || !dj.empty() || !lj.empty() || !rj.empty() ||
-         !series.empty();
+size_t JumpLists::rowsOf(JumpType type) const {
+  switch (type) {
+    case JumpType::SquatJump: return sj.size();
+    case JumpType::CounterMovementJump: return cmj.size();
+    case JumpType::DropJump: return dj.size();
+    case JumpType::ReboundJump: return rj.size();
+    case JumpType::LoadJump: return lj.size();
+    case JumpType::ArmSwingJump: return cmjas.size();
+    case JumpType::Series: return series.size();
+    case JumpType::None: break;
+  }
+  return 0;
+}
+
+size_t JumpLists::rowCount() const {
+  return sj.size() + cmj.size() + cmjas.size() + dj.size() + lj.size() + rj.size() + series.size();
 }
 
 JumpTest::JumpTest(trials::TestClock clock) : clock_(std::move(clock)) {}

@@ -26,7 +26,9 @@ struct JumpLists {
   trials::TrialList<ReboundRow> rj;
   trials::TrialList<SeriesRow> series;
 
-  bool anyRows() const;
+  size_t rowsOf(JumpType type) const;
+  size_t rowCount() const;  // of all seven lists
+  bool anyRows() const { return rowCount() > 0; }
 };
 
 // The acceptance limits, in seconds: a contact above minContact, a flight above minFlight and

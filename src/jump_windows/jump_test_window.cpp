@@ -91,6 +91,8 @@ void JumpTestWindow::connectHooks() {
 void JumpTestWindow::fillDropLists() {
   persons_->fill();
   fillDescriptions(QString());
+  groupList_->setFocus();  // the first choice the user makes
+  showReadiness();
 }
 
 void JumpTestWindow::bindSettings(trials::WindowSettings& settings) {
@@ -184,26 +186,44 @@ void JumpTestWindow::afterTick() {
   if (sensor_ == JumpSensor::ForcePlatform) platformForce_->setText(QString::number(platform_.force(), 'f', 1));
 }
 
+// Before a person is chosen the type is kept and shown when the person comes: the order of the two
+// choices does not matter.
 void JumpTestWindow::chooseJumpType(JumpType type) {
   if (test_.person.id == 0) {
     test_.choices.jumpType = type;
     trials::tellSelectPerson();
   } else {
-    test_.chooseJumpType(type);
-    typeChosen_ = true;
-    for (int code = 1; code <= 7; ++code) groupOf(JumpType(code)).box->setVisible(code == int(type));
-    sideBox_->setVisible(type == JumpType::SquatJump || type == JumpType::CounterMovementJump ||
-                         type == JumpType::DropJump || type == JumpType::ArmSwingJump);
-    picture_ = jumpPictureName(type);
-    image_->setPixmap(jumpPicture(picture_));
-    DrawJumpChart(type);
-    updateStartStop();
-    showState();
+    showJumpType(type);
   }
   trials::sendSerialText("500");
   test_.timing.release = 0;
   const QSignalBlocker quiet(typeList_);
   typeList_->setCurrentIndex(typeList_->findData(int(type)));
+  showReadiness();
+}
+
+void JumpTestWindow::showJumpType(JumpType type) {
+  test_.chooseJumpType(type);
+  typeChosen_ = true;
+  for (int code = 1; code <= 7; ++code) groupOf(JumpType(code)).box->setVisible(code == int(type));
+  sideBox_->setVisible(type == JumpType::SquatJump || type == JumpType::CounterMovementJump ||
+                       type == JumpType::DropJump || type == JumpType::ArmSwingJump);
+  picture_ = jumpPictureName(type);
+  image_->setPixmap(jumpPicture(picture_));
+  DrawJumpChart(type);
+  updateStartStop();
+  showState();
+}
+
+QString JumpTestWindow::status() const { return status_->text(); }
+
+void JumpTestWindow::showReadiness() {
+  QString text = test_.person.id == 0 ? tr_("Choose a person to start measuring")
+                 : !typeChosen_       ? tr_("Choose a jump type to start measuring")
+                                      : tr_("Ready: the jumps are measured");
+  if (restored_ > 0)
+    text += QStringLiteral("   ") + tr_("%1 unsaved trials of %2 came back").arg(restored_).arg(listsPersonName_);
+  status_->setText(text);
 }
 
 void JumpTestWindow::applyControls() {
@@ -232,7 +252,13 @@ void JumpTestWindow::save(JumpType list) {
   showState();
 }
 
-bool JumpTestWindow::parkUnsaved() { return !test_.lists.anyRows() || SwapParkedJumpTrials(test_, 0, true); }
+bool JumpTestWindow::parkUnsaved() {
+  const size_t rows = test_.lists.rowCount();
+  if (rows == 0) return true;
+  if (!SwapParkedJumpTrials(test_, 0, true)) return false;
+  noteParked(rows, listsPersonName_);
+  return true;
+}
 
 void JumpTestWindow::closing() {
   sensorStarted_ = false;

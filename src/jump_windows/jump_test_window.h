@@ -59,6 +59,8 @@ class JumpTestWindow : public testkit::TestWindow {
   // The handlers, as the controls call them (public for the tests that drive the window).
   void ApplySensor(jump_test::JumpSensor sensor);
   void chooseJumpType(jump_test::JumpType type);
+  // The status line: what the window waits for before it measures, and what came back.
+  QString status() const;
   void chooseLoadKind(int kind);
   void save(jump_test::JumpType list);
   void DrawJumpChart(jump_test::JumpType list);
@@ -96,6 +98,8 @@ class JumpTestWindow : public testkit::TestWindow {
   void onDescriptionIndex(int index);
   bool mayChoosePerson(int32_t person);
   void onPersonChosen(int32_t person);
+  void showJumpType(jump_test::JumpType type);
+  void showReadiness();
   void TakeOverPerson(int32_t person);
   void SetJumpLoad();
   void applyFeedback();
@@ -116,6 +120,8 @@ class JumpTestWindow : public testkit::TestWindow {
   bool platformRegistered_ = false;
   bool sensorStarted_ = false;
   bool typeChosen_ = false;  // a list is shown
+  size_t restored_ = 0;      // parked trials that came back with the person chosen last
+  QString listsPersonName_;  // whose lists the window holds
   jump_test::JumpType charted_ = jump_test::JumpType::None;
   double bodyWeight_ = 0;  // current load unit
   QString picture_;
@@ -123,7 +129,7 @@ class JumpTestWindow : public testkit::TestWindow {
   QAction *lightMat_ = nullptr, *contactMat_ = nullptr, *forcePlatform_ = nullptr;
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *typeList_ = nullptr, *description_ = nullptr;
   testkit::PersonChoice* persons_ = nullptr;
-  QLabel *ftMessage_ = nullptr, *image_ = nullptr, *bestFigures_ = nullptr;
+  QLabel *ftMessage_ = nullptr, *image_ = nullptr, *bestFigures_ = nullptr, *status_ = nullptr;
   QGroupBox *sideBox_ = nullptr, *platformGroup_ = nullptr;
   QButtonGroup *side_ = nullptr, *loadKind_ = nullptr, *seriesStart_ = nullptr;
   QDoubleSpinBox *dropHeight_ = nullptr, *ljLoad_ = nullptr, *reboundTime_ = nullptr, *feedbackBase_ = nullptr;

@@ -31,6 +31,7 @@ void JumpTestWindow::build() {
   frame.body->addWidget(buildPlatformGroup());
   frame.body->addWidget(buildLists(), 1);
   chart_ = std::move(frame.chart);
+  status_ = frame.status;
 }
 
 void JumpTestWindow::buildMenus(const testkit::WindowFrame& frame) {

@@ -14,6 +14,7 @@
 #include "jump_windows/jump_window_lists.h"
 #include "shell/global_data.h"
 #include "jump_test/jump_lists.h"
+#include "trials/list_actions.h"
 #include "widgets/marked_list.h"
 
 namespace kinovar::jump_windows {
@@ -50,6 +51,7 @@ QGroupBox* JumpTestWindow::buildListGroup(JumpType type) {
   auto* layout = new QHBoxLayout(group.box);
   auto* view = named(new QTableView, names.list);
   group.view = jumpListView(view, test_.lists, type);
+  testkit::showAtLeastRows(view, 5);
   layout->addWidget(view, 1);
   auto* buttons = new QVBoxLayout;
   const auto add = [&](const QString& name, const char* text, std::function<void()> action) {
@@ -72,6 +74,8 @@ QGroupBox* JumpTestWindow::buildListGroup(JumpType type) {
                         : type == JumpType::Series    ? QStringLiteral("BUTTONRESETSER")
                                                       : QStringLiteral("BUTTONCLEARLIST") + end;
   add(reset, "Reset", [this, type] {
+    // Unsaved trials go only when the user says so.
+    if (test_.lists.rowsOf(type) > 0 && !trials::confirmDeleteAll()) return;
     ResetJumpList(test_, type);
     showState();
   });

@@ -20,19 +20,30 @@ using controls::tr_;
 
 // The lists of the person chosen come back before the choice is taken; a park that fails refuses
 // it, and the person before stays in force.
-bool JumpTestWindow::mayChoosePerson(int32_t person) { return SwapParkedJumpTrials(test_, person, false); }
+bool JumpTestWindow::mayChoosePerson(int32_t person) {
+  const int32_t before = test_.listsPerson;
+  if (!SwapParkedJumpTrials(test_, person, false)) return false;
+  // What came back is told in the status line, and shown at once in the type's list.
+  if (test_.listsPerson != before) restored_ = test_.lists.rowCount();
+  return true;
+}
 
 void JumpTestWindow::onPersonChosen(int32_t person) {
   if (person == 0) {
     // A group change: the lists stay with their person, but nothing is taken until one is chosen.
     test_.person = {};
     updateStartStop();
+    showReadiness();
     return;
   }
+  listsPersonName_ = personList_->currentText();
   TakeOverPerson(person);
   test_.updateFeedbackHeight();
+  if (!typeChosen_ && test_.person.id != 0 && test_.choices.jumpType != JumpType::None)
+    showJumpType(test_.choices.jumpType);
   updateStartStop();
   showState();
+  showReadiness();
 }
 
 void JumpTestWindow::TakeOverPerson(int32_t person) {

@@ -94,6 +94,7 @@ void LoadTestWindow::build() {
   buildMenus(frame);
   frame.body->addWidget(buildLists(), 1);
   chart_ = std::move(frame.chart);
+  status_ = frame.status;
 }
 
 QWidget* LoadTestWindow::buildSetup() {
@@ -173,6 +174,7 @@ QGroupBox* LoadTestWindow::buildLiftGroup(LoadTestType type, const char* name, c
   layout->addWidget(view);
   (type == LoadTestType::Concentric ? mpcList_ : mpeList_) =
       liftListView(view, type == LoadTestType::Concentric ? test_.concentric : test_.eccCon);
+  testkit::showAtLeastRows(view, 5);
   const QString end = type == LoadTestType::Concentric ? QStringLiteral("MPC") : QStringLiteral("MPE");
   auto* buttons = new QHBoxLayout;
   const auto named = [&end](const char* base) { return QString::fromLatin1(base) + end; };
@@ -250,6 +252,7 @@ QGroupBox* LoadTestWindow::buildEnduranceGroup() {
   view->setObjectName(QStringLiteral("LIST3"));
   layout->addWidget(view);
   enduranceList_ = enduranceListView(view, test_.endurance);
+  testkit::showAtLeastRows(view, 5);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(button("BUTTONSAVEENDURANCE", "Save test", this, [this] { saveList(LoadTestType::Endurance); }));
   buttons->addWidget(button("BUTTONCLEARENDURANCE", "Reset", this, [this] { ResetEnduranceList(test_); }));
@@ -322,6 +325,8 @@ void LoadTestWindow::fillDropLists() {
   LoadLoadTestCounters();
   persons_->fill();
   exercises_->fill();
+  groupList_->setFocus();  // the first choice the user makes
+  showReadiness();
 }
 
 void LoadTestWindow::bindSettings(trials::WindowSettings& settings) {
@@ -367,8 +372,11 @@ void LoadTestWindow::afterTick() { refreshLists(); }
 void LoadTestWindow::onStreamGap() { test_.streamGap(); }
 
 bool LoadTestWindow::parkUnsaved() {
-  const bool unsaved = !test_.concentric.empty() || !test_.eccCon.empty() || !test_.endurance.empty();
-  return !unsaved || SwapParkedTrials(test_, test_.personId, test_.exerciseId, true);
+  const size_t rows = test_.concentric.size() + test_.eccCon.size() + test_.endurance.size();
+  if (rows == 0) return true;
+  if (!SwapParkedTrials(test_, test_.personId, test_.exerciseId, true)) return false;
+  noteParked(rows, listsPersonName_);
+  return true;
 }
 
 void LoadTestWindow::closing() {
@@ -380,24 +388,45 @@ void LoadTestWindow::closing() {
 void LoadTestWindow::onGroupChosen() {
   // The person choice is blanked; the lists stay with the person they belong to, unparked.
   personShown_ = false;
+  showReadiness();
 }
 
 void LoadTestWindow::onPersonChosen(int32_t person) {
   if (person == 0) {
     personShown_ = false;
+    showReadiness();
     return;
   }
   personShown_ = true;
+  listsPersonName_ = personList_->currentText();
   bodyWeight_ = bodyWeightOf(person);
   lowerPos_->setValue(test_.controls().lowerPos);
   updateLoads();
-  drawChart();
+  drawChart();  showReadiness();
 }
 
 // The lists of the person and exercise chosen come back before the choice is taken; a park that
 // fails refuses it.
 bool LoadTestWindow::mayChoose(int32_t person, int32_t exercise) {
-  return SwapParkedTrials(test_, person, exercise, false);
+  const std::pair before(test_.personId, test_.exerciseId);
+  if (!SwapParkedTrials(test_, person, exercise, false)) return false;
+  // What came back is told in the status line.
+  if (std::pair(test_.personId, test_.exerciseId) != before)
+    restored_ = test_.concentric.size() + test_.eccCon.size() + test_.endurance.size();
+  return true;
+}
+
+QString LoadTestWindow::status() const { return status_->text(); }
+
+void LoadTestWindow::showReadiness() {
+  if (!status_) return;
+  QString text = !personShown_              ? tr_("Choose a person to start measuring")
+                 : test_.exerciseId == 0    ? tr_("Choose an exercise to start measuring")
+                 : shownType_ == 0          ? tr_("Choose a test type to start measuring")
+                                            : tr_("Ready: the lifts are measured");
+  if (restored_ > 0)
+    text += QStringLiteral("   ") + tr_("%1 unsaved trials of %2 came back").arg(restored_).arg(listsPersonName_);
+  status_->setText(text);
 }
 
 void LoadTestWindow::onExerciseChosen(int32_t exercise) {
@@ -422,6 +451,7 @@ void LoadTestWindow::onExerciseChosen(int32_t exercise) {
   lowerPos_->setValue(test_.controls().lowerPos);
   updateLoads();
   drawChart();
+  showReadiness();
 }
 
 void LoadTestWindow::applyControls() {
@@ -514,6 +544,7 @@ void LoadTestWindow::chooseTestType(int type) {
     testType_->setExclusive(true);
     shownType_ = 0;
     applyControls();
+    showReadiness();
   };
   if (!personShown_) return refuse("Select person");
   if (test_.exerciseId == 0) return refuse("Select exercise");
@@ -524,6 +555,7 @@ void LoadTestWindow::chooseTestType(int type) {
   drawChart();
   acquiring_ = true;
   test_.recompute();
+  showReadiness();
 }
 
 void LoadTestWindow::showTypeGroups() {

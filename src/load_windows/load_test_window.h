@@ -63,6 +63,8 @@ class LoadTestWindow : public testkit::TestWindow {
 
   // The handlers, as the controls call them (public for the tests that drive the window).
   void chooseTestType(int type);
+  // The status line: what the window waits for before it measures, and what came back.
+  QString status() const;
   void setExternalLoad(double load);
   void setLowerPosition(double centimetres);
   void saveList(load_test::LoadTestType type);
@@ -87,6 +89,7 @@ class LoadTestWindow : public testkit::TestWindow {
   QGroupBox* buildEnduranceGroup();
   void buildMenus(const testkit::WindowFrame& frame);
   bool mayChoose(int32_t person, int32_t exercise);
+  void showReadiness();
   void onPersonChosen(int32_t person);
   void onExerciseChosen(int32_t exercise);
   void onGroupChosen();
@@ -110,6 +113,8 @@ class LoadTestWindow : public testkit::TestWindow {
   uint32_t ticksPerMetre_ = 0;
   bool acquiring_ = false;
   bool personShown_ = false;  // a group change blanks the person; the lists stay with it
+  size_t restored_ = 0;       // parked trials that came back with the choice made last
+  QString listsPersonName_;   // whose lists the window holds
   int shownType_ = 0;
 
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *exerciseList_ = nullptr;
@@ -122,7 +127,7 @@ class LoadTestWindow : public testkit::TestWindow {
   QCheckBox *durationOn_ = nullptr, *feedbackOn_ = nullptr, *terminateOn_ = nullptr;
   QSpinBox *duration_ = nullptr, *feedbackPercent_ = nullptr, *terminateReps_ = nullptr;
   QDoubleSpinBox* feedbackBase_ = nullptr;
-  QLabel *feedbackPower_ = nullptr, *trainStatus_ = nullptr;
+  QLabel *feedbackPower_ = nullptr, *trainStatus_ = nullptr, *status_ = nullptr;
   // The controls with their texts that the endurance group's check boxes show and hide.
   std::vector<QWidget*> durationControls_, feedbackControls_, terminateRepsControls_;
   std::unique_ptr<MarkedList> mpcList_, mpeList_, enduranceList_;

@@ -238,12 +238,16 @@ void addStandardLookup(RecordForm& form, const State& state) {
   auto* lookup = new QPushButton(QStringLiteral("..."));
   lookup->setObjectName(QStringLiteral("LookupStandard"));
   lookup->setEnabled(form.request() != Request::View);
+  // Return goes on meaning OK: the lookup is never the default button, and after the picker the
+  // focus is back in the entry rather than on a button.
+  lookup->setAutoDefault(false);
   form.addBeside(QStringLiteral("MAC:STDMACHINEID"), lookup);
   QObject::connect(lookup, &QPushButton::clicked, &form, [&form, state] {
     form.takeControls();
     int32_t id = form.record().get<int32_t>(u"MAC:STDMACHINEID");
     if (pickStandard(id)) form.record().set(u"MAC:STDMACHINEID", id);
     standardChanged(form, *state);
+    form.controlAs<QLineEdit>(QStringLiteral("MAC:STDMACHINEID"))->setFocus();
   });
 
   auto* entry = form.controlAs<QLineEdit>(QStringLiteral("MAC:STDMACHINEID"));

@@ -222,6 +222,13 @@ FormLayout groupForm() {
       .otherTables = {QStringLiteral("ATHLETE"), QStringLiteral("Group2")},
       .fields = {{QStringLiteral("General"), QStringLiteral("Group name:"), QStringLiteral("GRO:GROUPDESCR")}},
       .firstField = QStringLiteral("Members"),
+      .check = [](RecordForm& form) {
+        // Every list offers a group by its name: one without a name could never be chosen.
+        const tables::Record& r = form.record();
+        if (!r.text(r.table().field(u"GRO:GROUPDESCR")).trimmed().isEmpty()) return true;
+        PromptService::tell(QStringLiteral("Enter the group name"), QStringLiteral("Error"), PromptIcon::Information);
+        return false;
+      },
       .build = [state](RecordForm& form) { buildGroupControls(form, state); },
       .opened =
           [](RecordForm& form) {

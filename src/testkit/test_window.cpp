@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 
 #include "link/link_outcome.h"
@@ -47,6 +48,7 @@ void TestWindow::openTest() {
   setTestNumber();
   fillDropLists();
   bindSettings(settings_);
+  bindPlace();
   if (!readyToStart()) {
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return;
@@ -95,7 +97,9 @@ bool TestWindow::startLink() {
   plan.reset();
   if (testWindowServices().unitModel() == int32_t(UnitModel::Q62x)) {
     bool picked = false;
-    if (link.comPort == 0 || link.unitHandle <= 0) picked = WindowEntryPoints::call(QStringLiteral("SelectComPort"), this);
+    // The picker only while no port is chosen: a unit that went away and came back is opened again
+    // on the port it used, as the USB unit is found again by its description.
+    if (link.comPort == 0) picked = WindowEntryPoints::call(QStringLiteral("SelectComPort"), this);
     if (link.comPort == 0) {
       // A picker closed without a choice says nothing itself.
       tellLinkOutcome(LinkOutcome::PortUnavailable);
@@ -233,7 +237,14 @@ void TestWindow::done(int result) {
   if (finished_) return QDialog::done(result);
   // Not under a tick or an open dialog: they would go on on a closed window.
   if (busy()) return closeWhenFree(result);
+  parkedNote_.clear();
   if (mayHoldTrials() && !parkUnsaved() && !MayDropUnsavedData(true)) return;
+  if (!parkedNote_.isEmpty())
+    PromptService::ask({.title = TranslateString(QStringLiteral("Unsaved trials kept")),
+                        .text = parkedNote_,
+                        .icon = PromptIcon::Information,
+                        .translateTexts = false,
+                        .window = this});
   finish();
   QDialog::done(result);
 }
@@ -245,6 +256,8 @@ void TestWindow::closeUnclosed() {
   if (finished_) return;
   if (mayHoldTrials() && !parkUnsaved())
     qCWarning(closeLog).noquote() << spec_.procedure << "deleted with unsaved rows that could not be parked";
+  else if (!parkedNote_.isEmpty())
+    qCInfo(closeLog).noquote() << spec_.procedure << parkedNote_;
   finish();
 }
 
@@ -278,6 +291,15 @@ void TestWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void TestWindow::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    // A place on a screen that is no longer there is left to the window system.
+    const QRect kept(placeX_, placeY_, placeWidth_, placeHeight_);
+    if (!kept.isEmpty()) {
+      resize(kept.size());
+      if (screen() && screen()->availableGeometry().intersects(kept)) move(kept.topLeft());
+    }
+  }
   // A dialog makes its first push button the default one, which Return in an entry would click.
   for (QPushButton* button : findChildren<QPushButton*>()) {
     button->setAutoDefault(false);
@@ -286,10 +308,33 @@ void TestWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
+// The size and place of the window are kept in its subkey, as a user expects of a window that is
+// opened again and again.
+void TestWindow::bindPlace() {
+  settings_.bind(QStringLiteral("WindowX"), &placeX_, 0, -100000, 100000);
+  settings_.bind(QStringLiteral("WindowY"), &placeY_, 0, -100000, 100000);
+  settings_.bind(QStringLiteral("WindowWidth"), &placeWidth_, 0, 0, 100000);
+  settings_.bind(QStringLiteral("WindowHeight"), &placeHeight_, 0, 0, 100000);
+}
+
+void TestWindow::noteParked(size_t trials, const QString& person) {
+  parkedNote_ = trials == 0 ? QString()
+                            : TranslateString(QStringLiteral("%1 unsaved trials kept for %2; they come back when the "
+                                                             "person is chosen again"))
+                                  .arg(trials)
+                                  .arg(person);
+}
+
 void TestWindow::finish() {
   if (finished_) return;
   finished_ = true;
   stopPolling();
+  if (placed_) {
+    placeX_ = x();
+    placeY_ = y();
+    placeWidth_ = width();
+    placeHeight_ = height();
+  }
   // A start still on its way may already have set the unit streaming: it is stopped all the same.
   const bool startUnderWay = !start_.done();
   start_.cancel();

@@ -169,6 +169,10 @@ class TestWindow : public QDialog {
   void changeMode(const LinkStartPlan& commands, std::function<void()> sent = {});
   bool changingMode() const { return changingMode_; }
 
+  // Told once a close has parked the window's rows: how many trials were kept for whom, so that
+  // they do not seem lost (a window's parkUnsaved() notes it).
+  void noteParked(size_t trials, const QString& person);
+
   // The closing steps of a window deleted while it was never closed (its parent went, or its owner
   // dropped it): the unsaved rows parked as a close parks them, without the question, since the
   // window goes whatever the answer; then finish() as a close runs it. Called by the most derived
@@ -188,6 +192,7 @@ class TestWindow : public QDialog {
   bool mayHoldTrials() const;
   void closeWhenFree(int result);
   void noteStreamGap(bool overrun);
+  void bindPlace();
   void finish();
 
   TestWindowSpec spec_;
@@ -212,6 +217,10 @@ class TestWindow : public QDialog {
   bool overrunTold_ = false;  // the base's readFrames() told this tick's overrun already
   uint64_t damagedSeen_ = 0;
   uint64_t droppedSeen_ = 0;
+  QString parkedNote_;
+  // Where the window stood and how large it was when it last closed (0: never closed yet).
+  int32_t placeX_ = 0, placeY_ = 0, placeWidth_ = 0, placeHeight_ = 0;
+  bool placed_ = false;
 };
 
 // A test window as provideTestWindow<Window> makes it: deleted without having been closed, it runs

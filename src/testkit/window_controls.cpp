@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTableView>
 
 #include "testkit/person_choice.h"
 #include "translation/tp_str.h"
@@ -52,6 +55,13 @@ QPushButton* button(const char* name, const char* text, QObject* owner, std::fun
   auto* pushed = named(new QPushButton(tr_(text)), name);
   QObject::connect(pushed, &QPushButton::clicked, owner, std::move(action));
   return pushed;
+}
+
+void showAtLeastRows(QTableView* view, int rows) {
+  const int body = rows * view->verticalHeader()->defaultSectionSize();
+  const int titles = view->horizontalHeader()->sizeHint().height();
+  const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  view->setMinimumHeight(body + titles + scrollBar + 2 * view->frameWidth());
 }
 
 QPushButton* newPersonButton(const char* name, PersonChoice* persons, PromptIcon groupQuestionIcon) {

@@ -15,6 +15,7 @@ class QLabel;
 class QObject;
 class QPushButton;
 class QSpinBox;
+class QTableView;
 class QWidget;
 
 namespace kinovar::testkit {
@@ -38,6 +39,9 @@ QLabel* figure(const char* name);
 QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,
                   QWidget* owner, Qt::Orientation orientation = Qt::Vertical);
 QPushButton* button(const char* name, const char* text, QObject* owner, std::function<void()> action);
+// A result list shows at least `rows` rows under its titles, whatever the window's size; called
+// once the list has its header.
+void showAtLeastRows(QTableView* view, int rows);
 // The button beside the person list that registers a new person (PersonChoice::addPerson, whose
 // question about the chosen group carries the window's own icon).
 QPushButton* newPersonButton(const char* name, PersonChoice* persons, PromptIcon groupQuestionIcon);

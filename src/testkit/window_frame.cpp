@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -14,16 +15,22 @@ namespace kinovar::testkit {
 
 WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* chartRegion) {
   WindowFrame frame;
-  frame.body = new QVBoxLayout(&window);
+  auto* outer = new QVBoxLayout(&window);
   frame.menus = new QMenuBar(&window);
   frame.options = frame.menus->addMenu(tr_("&Options"));
-  frame.body->setMenuBar(frame.menus);
+  outer->setMenuBar(frame.menus);
   auto* top = new QHBoxLayout;
   top->addWidget(choices);
   auto* region = named(new ChartRegion(kTestChartRegion), chartRegion);
   region->setMinimumSize(360, 240);
   top->addWidget(region, 1);
-  frame.body->addLayout(top, 1);
+  outer->addLayout(top, 1);
+  frame.body = new QVBoxLayout;
+  frame.body->setContentsMargins(0, 0, 0, 0);
+  outer->addLayout(frame.body, 1);
+  frame.status = named(new QLabel, "STATUSLINE");
+  frame.status->setFrameShape(QFrame::StyledPanel);
+  outer->addWidget(frame.status);
   frame.chart = std::make_unique<charts::ResultChart>(region);
   TranslateWhenShown(&window);
   return frame;

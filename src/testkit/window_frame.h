@@ -1,11 +1,13 @@
 // The frame every test window is laid out in: the menu bar with its "&Options" menu, a top row
 // with the window's choices on the left and the result chart's region beside them taking the rest,
-// and below it the window's own groups and lists. The window's texts are translated when it is
-// shown.
+// below it the window's own groups and lists, and at the bottom the status line, where the window
+// says what it waits for before it measures, and what came back. The window's texts are translated
+// when it is shown.
 #pragma once
 #include <memory>
 
 class QDialog;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QVBoxLayout;
@@ -22,6 +24,7 @@ struct WindowFrame {
   QMenu* options = nullptr;     // "&Options", the first menu; the window adds its items
   QVBoxLayout* body = nullptr;  // the window adds what goes below the top row
   std::unique_ptr<charts::ResultChart> chart;  // in the region named `chartRegion`
+  QLabel* status = nullptr;     // STATUSLINE
 };
 
 WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* chartRegion);

@@ -20,8 +20,9 @@ TEST_F(JumpWindowTest, ReturnInAnEntryClicksNothingAndEscapeClosesByTheCloseRoad
   w.test().lists.dj.add({});
   ASSERT_TRUE(keys.press("DROPHEIGHT", Qt::Key_Escape));
   EXPECT_FALSE(window->isVisible());
-  EXPECT_FALSE(w.test().lists.anyRows());  // parked on the way out, not asked
-  EXPECT_TRUE(prompts.texts().isEmpty());
+  EXPECT_FALSE(w.test().lists.anyRows());  // parked on the way out, not asked, and told
+  ASSERT_EQ(prompts.texts().size(), 1);
+  EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral("1 unsaved trials kept for Jumper, Jo")));
 }
 
 }  // namespace

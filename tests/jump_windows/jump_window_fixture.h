@@ -58,12 +58,17 @@ class JumpWindowTest : public kinovar::testing::ProgramWindowHarness {
 
   JumpTestWindow& jumpWindow() { return static_cast<JumpTestWindow&>(*window); }
 
-  // Opens the window and makes the choices before its first tick, so every event is measured.
-  JumpTestWindow& openChosen(JumpType type, int32_t person) {
+  // Opens the window as the menu does, with nothing chosen yet.
+  JumpTestWindow& openUnchosen() {
     window.reset(testkit::makeTestWindow(QStringLiteral("TestJump"), nullptr));
     window->openTest();
     window->show();
-    JumpTestWindow& w = jumpWindow();
+    return jumpWindow();
+  }
+
+  // Opens the window and makes the choices before its first tick, so every event is measured.
+  JumpTestWindow& openChosen(JumpType type, int32_t person) {
+    JumpTestWindow& w = openUnchosen();
     EXPECT_TRUE(w.persons().chooseGroup(groupId));
     EXPECT_TRUE(w.persons().choosePerson(person));
     w.chooseJumpType(type);

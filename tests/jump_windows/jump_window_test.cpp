@@ -124,10 +124,7 @@ TEST_F(JumpWindowTest, DropJumpsAndLoadJumpsAreStored) {
 TEST_F(JumpWindowTest, NoJumpIsTakenWithoutAPersonAndAGroupChangeClearsThePerson) {
   unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", 4);
   ScriptedPrompts prompts;
-  window.reset(testkit::makeTestWindow(QStringLiteral("TestJump"), nullptr));
-  window->openTest();
-  window->show();
-  JumpTestWindow& w = jumpWindow();
+  JumpTestWindow& w = openUnchosen();
   w.chooseJumpType(JumpType::CounterMovementJump);
   EXPECT_EQ(prompts.texts().last(), QStringLiteral("Select subject to test"));
   EXPECT_TRUE(w.pictureShown().isEmpty());
@@ -145,38 +142,37 @@ TEST_F(JumpWindowTest, NoJumpIsTakenWithoutAPersonAndAGroupChangeClearsThePerson
   EXPECT_EQ(w.test().lists.cmj.size(), 1u);  // the same person again: nothing moves
 }
 
-TEST_F(JumpWindowTest, ClosingParksTheListsAndTheyComeBackInANewWindow) {
-  startModel("jump_singles.txt", 4);
-  ScriptedPrompts prompts;
-  JumpTestWindow& w = openChosen(JumpType::SquatJump, personId);
-  w.test().lists.sj.add({.trialNo = 1, .hcg = 25});
-  w.test().lists.sj.setCounter(1);
-  window->close();
-  EXPECT_FALSE(window->isVisible());
-  EXPECT_TRUE(prompts.texts().isEmpty());  // parked, not asked
+TEST_F(JumpWindowTest, ClosingOrDeletingParksTheListsAndTheyComeBackInANewWindow) {
+  const QString told = QStringLiteral("1 unsaved trials kept for Jumper, Jo; they come back when the person is chosen again");
+  struct Way {
+    const char* name;
+    bool closed;  // by the close road; otherwise deleted, as a parent that goes takes its children
+    QStringList prompts;
+  };
+  for (const Way& way : {Way{"closed", true, {told}}, Way{"deleted unclosed", false, {}}}) {
+    SCOPED_TRACE(way.name);
+    startModel("jump_singles.txt", 4);
+    ScriptedPrompts prompts;
+    JumpTestWindow& w = openChosen(JumpType::SquatJump, personId);
+    w.test().lists.sj.add({.trialNo = 1, .hcg = 25});
+    w.test().lists.sj.setCounter(1);
+    if (way.closed) {
+      window->close();
+      EXPECT_FALSE(window->isVisible());
+    } else {
+      window.reset();
+    }
+    EXPECT_EQ(prompts.texts(), way.prompts);  // parked, not asked
 
-  startModel("jump_singles.txt", 4);
-  JumpTestWindow& again = openChosen(JumpType::SquatJump, otherId);
-  EXPECT_TRUE(again.test().lists.sj.empty());
-  EXPECT_TRUE(again.persons().choosePerson(personId));
-  ASSERT_EQ(again.test().lists.sj.size(), 1u);
-  EXPECT_DOUBLE_EQ(again.test().lists.sj[0].hcg, 25);
-  EXPECT_EQ(again.test().lists.sj.counter(), 1);
-}
-
-TEST_F(JumpWindowTest, AWindowDeletedWithoutClosingParksItsListsAsAClosedOneDoes) {
-  startModel("jump_singles.txt", 4);
-  ScriptedPrompts prompts;
-  JumpTestWindow& w = openChosen(JumpType::SquatJump, personId);
-  w.test().lists.sj.add({.trialNo = 1, .hcg = 25});
-  w.test().lists.sj.setCounter(1);
-  window.reset();  // as a parent that goes takes its children
-  EXPECT_TRUE(prompts.texts().isEmpty());
-
-  startModel("jump_singles.txt", 4);
-  JumpTestWindow& again = openChosen(JumpType::SquatJump, personId);
-  ASSERT_EQ(again.test().lists.sj.size(), 1u);
-  EXPECT_DOUBLE_EQ(again.test().lists.sj[0].hcg, 25);
+    startModel("jump_singles.txt", 4);
+    JumpTestWindow& again = openChosen(JumpType::SquatJump, otherId);
+    EXPECT_TRUE(again.test().lists.sj.empty());
+    EXPECT_TRUE(again.persons().choosePerson(personId));
+    ASSERT_EQ(again.test().lists.sj.size(), 1u);
+    EXPECT_DOUBLE_EQ(again.test().lists.sj[0].hcg, 25);
+    EXPECT_EQ(again.test().lists.sj.counter(), 1);
+    again.test().lists.sj.reset();  // nothing left to park for the next way
+  }
 }
 
 TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonOrNoneAndClosingAsksBeforeTheRowsAreLost) {
@@ -213,7 +209,10 @@ TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonOrNoneAndClosingAsksBeforeThe
   const qsizetype asked = prompts.texts().size();
   window->close();
   EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(prompts.texts().mid(asked), QStringList{});  // parked this time, not asked
+  // Parked this time, not asked; the window says where the trial went.
+  EXPECT_EQ(prompts.texts().mid(asked), QStringList{QStringLiteral(
+                                            "1 unsaved trials kept for Jumper, Jo; they come back when the person "
+                                            "is chosen again")});
 }
 
 TEST_F(JumpWindowTest, TheLoadJumpLoadIsProposedFromTheBodyWeightAndNotWithoutOne) {

@@ -32,8 +32,9 @@ TEST_F(LoadWindowTest, ReturnInAnEntryClicksNothingAndEscapeClosesByTheCloseRoad
   w.test().concentric.add({});
   ASSERT_TRUE(keys.press("EXTERNALLOAD", Qt::Key_Escape));
   EXPECT_FALSE(window->isVisible());
-  EXPECT_TRUE(w.test().concentric.empty());  // parked on the way out, not asked
-  EXPECT_TRUE(prompts.texts().isEmpty());
+  EXPECT_TRUE(w.test().concentric.empty());  // parked on the way out, not asked, and told
+  ASSERT_EQ(prompts.texts().size(), 1);
+  EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral("1 unsaved trials kept for Lifter, Lee")));
 }
 
 TEST_F(LoadWindowTest, AChoiceWhoseParkFailsIsRefusedAndThePreviousOneStaysInForce) {
@@ -94,10 +95,7 @@ TEST_F(LoadWindowTest, ANestedWindowRefillingThePersonQueueLeavesTheRowsWithTheC
   unitLink().kvType = int32_t(UnitModel::Q73);
   const int aaronId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Aaron, Al")}, {"ATH:BODYWEIGHT", 80.0}});
   ScriptedPrompts prompts;
-  window.reset(testkit::makeTestWindow(QStringLiteral("TestLoadBasic"), nullptr));
-  window->openTest();
-  window->show();
-  LoadTestWindow& w = loadWindow();
+  LoadTestWindow& w = openUnchosen();
   // A form of another window fills the process-wide queue with one group's persons only.
   FillPersonQueue(groupId);
   ASSERT_TRUE(w.persons().choosePerson(aaronId));

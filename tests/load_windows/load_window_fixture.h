@@ -70,12 +70,17 @@ class LoadWindowTest : public kinovar::testing::ProgramWindowHarness {
 
   LoadTestWindow& loadWindow() { return static_cast<LoadTestWindow&>(*window); }
 
-  // Opens the window and makes the choices before its first tick, so every frame is measured.
-  LoadTestWindow& openChosen(LoadTestType type) {
+  // Opens the window as the menu does, with nothing chosen yet.
+  LoadTestWindow& openUnchosen() {
     window.reset(testkit::makeTestWindow(QStringLiteral("TestLoadBasic"), nullptr));
     window->openTest();
     window->show();
-    LoadTestWindow& w = loadWindow();
+    return loadWindow();
+  }
+
+  // Opens the window and makes the choices before its first tick, so every frame is measured.
+  LoadTestWindow& openChosen(LoadTestType type) {
+    LoadTestWindow& w = openUnchosen();
     EXPECT_TRUE(w.persons().chooseGroup(groupId));
     EXPECT_TRUE(w.persons().choosePerson(personId));
     EXPECT_TRUE(w.exercises().chooseExercise(exerciseId));

@@ -49,7 +49,8 @@ TEST_F(LoadWindowTest, ClosingParksUnsavedLiftsAndTheyComeBackWithThePerson) {
   ASSERT_EQ(loadWindow().test().eccCon.size(), kEccentricConcentric.rows.size());
   window->close();
   EXPECT_FALSE(window->isVisible());
-  EXPECT_TRUE(prompts.texts().isEmpty());  // parked, not asked
+  ASSERT_EQ(prompts.texts().size(), 1);  // parked, not asked; the window says where the lifts went
+  EXPECT_TRUE(prompts.texts()[0].endsWith(QStringLiteral("they come back when the person is chosen again")));
 
   startScripted("encoder_ecc_con.txt", false);
   LoadTestWindow& again = openChosen(LoadTestType::EccentricConcentric);

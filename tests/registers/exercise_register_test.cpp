@@ -3,6 +3,7 @@
 // exercise picker and the printed list.
 #include <QAction>
 #include <QBuffer>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -225,6 +226,17 @@ TEST_F(ExerciseRegister, KindsShowTheirControlsAndEncoder17IsRefused) {
   const tables::Record saved = stored(browse.model().index(0, 0).data().toInt());
   EXPECT_EQ(saved.get<int>(u"MAC:MACHINETYPE"), 1);
   EXPECT_EQ(saved.get<int>(u"MAC:ENCODERNO"), 16);
+}
+
+TEST_F(ExerciseRegister, NoColumnTitleIsCutAtTheBrowsesOpening) {
+  BrowseWindow browse(exerciseBrowse());
+  auto* list = browse.findChild<QTableView*>(QStringLiteral("Browse"));
+  ASSERT_NE(list, nullptr);
+  QHeaderView* header = list->horizontalHeader();
+  for (int column = 0; column < header->count(); ++column) {
+    SCOPED_TRACE(browse.model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+    EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+  }
 }
 
 TEST_F(ExerciseRegister, DerivedExercisesShowInBlueOnLightYellow) {

@@ -95,6 +95,22 @@ TEST_F(GroupRegister, MembersOfANewGroupAreWrittenAtOnceAndOnlyOnce) {
   EXPECT_EQ(groupChoices(), (QStringList{QStringLiteral("All persons"), QStringLiteral("Juniors")}));
 }
 
+TEST_F(GroupRegister, AGroupWithoutANameIsRefusedAndTheFormStaysOpen) {
+  BrowseWindow browse(groupBrowse());
+  ModalScript script;
+  script.then([&](QWidget* form) {
+    type(form, "GRO:GROUPDESCR", QStringLiteral("  "));
+    click(form, "OK");
+    ASSERT_EQ(prompts_.shown().size(), 1u);
+    EXPECT_EQ(prompts_.shown().back().text, QStringLiteral("Enter the group name"));
+    EXPECT_TRUE(form->isVisible());
+    type(form, "GRO:GROUPDESCR", QStringLiteral("Juniors"));
+    click(form, "OK");
+  });
+  browse.insertRecord();
+  EXPECT_EQ(storedTexts("Group", "GRO:GROUPDESCR"), QStringList{QStringLiteral("Juniors")});
+}
+
 TEST_F(GroupRegister, ANewGroupClosedUnsavedLeavesNoGroupAndNoMembers) {
   const int32_t berg = addPerson(QStringLiteral("Berg, Ola"));
   link(addGroup(QStringLiteral("Seniors")), berg);

@@ -322,6 +322,31 @@ TEST_F(TestWindowTest, AVanishedUnitIsToldOnceAndPolledNoMore) {
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
 }
 
+TEST_F(TestWindowTest, TheSerialUnitThatWentAwayIsOpenedAgainOnItsPortWithoutThePicker) {
+  unitsim::SimulatedUnit& unplugged = startScripted("multichannel_muscle.txt", true, false);
+  unitLink().kvType = 1;
+  unitLink().comPort = 1;
+  ASSERT_EQ(kinovar::testing::finish(OpenComUnit()), LinkOutcome::Done);
+  int picked = 0;
+  WindowEntryPoints::provide(QStringLiteral("SelectComPort"), [&picked](QWidget*) { return ++picked, false; });
+  ScriptedPrompts prompts;
+  open(QStringLiteral("TestProbe"));
+  ASSERT_TRUE(tickUntil([&] { return probe().words.size() > 10; }));
+  unplugged.stop();
+  ASSERT_TRUE(tickUntil([&] { return !window->polling(); }));
+  window->close();
+
+  startScripted("multichannel_muscle.txt", true);  // plugged back, on the port named for COM1
+  unitLink().kvType = 1;  // the model and port stay chosen in the settings
+  unitLink().comPort = 1;
+  open(QStringLiteral("TestProbe"));
+  EXPECT_TRUE(window->polling());
+  ASSERT_TRUE(tickUntil([&] { return probe().words.size() > 10; }));
+  EXPECT_EQ(picked, 0);
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});  // the loss, once
+  WindowEntryPoints::withdraw(QStringLiteral("SelectComPort"));
+}
+
 TEST_F(TestWindowTest, TheSerialUnitStreamsItsMuscleFramesAfterItsStartText) {
   unitsim::SimulatedUnit& sim = startScripted("multichannel_muscle.txt", true);
   unitLink().kvType = 1;

@@ -1,0 +1,132 @@
+// The jump test window as a user meets it: the choices made in any order before the jumps, the
+// status line saying what the window waits for, unsaved trials kept at close and coming back into
+// their own type's list, and Reset asking before it drops unsaved trials.
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "jump_window_fixture.h"
+#include "lists/drop_lists.h"
+#include "platform/prompt.h"
+
+namespace kinovar::jump_windows {
+namespace {
+
+enum class Step { Group, Person, Type, AllPersons };
+
+struct ChoiceOrder {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+class JumpChoiceOrder : public JumpWindowTest, public ::testing::WithParamInterface<ChoiceOrder> {};
+
+TEST_P(JumpChoiceOrder, TheJumpsAreListedShownAndSavedUnderTheChosenType) {
+  unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", 4);
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openUnchosen();
+  EXPECT_EQ(w.status(), QStringLiteral("Choose a person to start measuring"));
+  for (Step step : GetParam().steps) {
+    switch (step) {
+      case Step::Group: ASSERT_TRUE(w.persons().chooseGroup(groupId)); break;
+      case Step::AllPersons: ASSERT_TRUE(w.persons().chooseGroup(kAllPersonsGroup)); break;
+      case Step::Person: ASSERT_TRUE(w.persons().choosePerson(personId)); break;
+      case Step::Type: w.chooseJumpType(JumpType::CounterMovementJump); break;
+    }
+  }
+  EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured"));
+  EXPECT_TRUE(window->findChild<QGroupBox*>(QStringLiteral("GROUPCMJ"))->isVisible());
+  EXPECT_FALSE(window->findChild<QGroupBox*>(QStringLiteral("GROUPSJ"))->isVisible());
+  ASSERT_TRUE(waitFor([&] { return w.reading(); }));
+  readAll(sim, scriptEvents("jump_singles.txt"));
+  ASSERT_EQ(w.test().lists.cmj.size(), 4u);
+  EXPECT_TRUE(w.test().lists.sj.empty());
+
+  prompts.then(ButtonYes);
+  w.save(JumpType::CounterMovementJump);
+  const auto rows = storedRows("JumpTest1");
+  ASSERT_EQ(rows.size(), 4u);
+  for (auto r : rows) {
+    EXPECT_EQ(r["JUMP1:JUMPTYPE"].toInt(), 2);
+    EXPECT_EQ(r["JUMP1:ATHID"].toInt(), personId);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, JumpChoiceOrder,
+    ::testing::Values(ChoiceOrder{"TypeThenPerson", {Step::Type, Step::Group, Step::Person}},
+                      ChoiceOrder{"PersonThenType", {Step::Group, Step::Person, Step::Type}},
+                      ChoiceOrder{"GroupChangeInBetween",
+                                  {Step::Group, Step::Person, Step::Type, Step::AllPersons, Step::Person}}),
+    [](const ::testing::TestParamInfo<ChoiceOrder>& order) { return std::string(order.param.name); });
+
+TEST_F(JumpWindowTest, TheStatusLineSaysWhatTheWindowWaitsFor) {
+  startModel("jump_singles.txt", 4);
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openUnchosen();
+  EXPECT_EQ(w.status(), QStringLiteral("Choose a person to start measuring"));
+  ASSERT_TRUE(w.persons().choosePerson(personId));
+  EXPECT_EQ(w.status(), QStringLiteral("Choose a jump type to start measuring"));
+  w.chooseJumpType(JumpType::SquatJump);
+  EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured"));
+  ASSERT_TRUE(w.persons().chooseGroup(groupId));
+  EXPECT_EQ(w.status(), QStringLiteral("Choose a person to start measuring"));
+}
+
+TEST_F(JumpWindowTest, ParkedTrialsComeBackIntoTheirOwnListsAndAreSavedUnderTheirOwnTypeAndTime) {
+  unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", 4);
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openChosen(JumpType::SquatJump, personId);
+  readAll(sim, scriptEvents("jump_singles.txt"));
+  ASSERT_EQ(w.test().lists.sj.size(), 4u);
+  const int32_t sjTime = w.test().lists.sj[0].clock;
+  w.test().lists.dj.add({.trialNo = 1, .hcg = 20, .clock = sjTime - 500, .date = w.test().lists.sj[0].date});
+  window->close();
+  ASSERT_FALSE(window->isVisible());
+  EXPECT_EQ(prompts.texts().last(),
+            QStringLiteral("5 unsaved trials kept for Jumper, Jo; they come back when the person is chosen again"));
+
+  startModel("jump_singles.txt", 4);
+  JumpTestWindow& again = openChosen(JumpType::CounterMovementJump, otherId);
+  EXPECT_TRUE(again.test().lists.sj.empty());
+  ASSERT_TRUE(again.persons().choosePerson(personId));
+  // At once, before any new jump: in their own lists, and the window says so.
+  EXPECT_EQ(again.test().lists.sj.size(), 4u);
+  EXPECT_EQ(again.test().lists.dj.size(), 1u);
+  EXPECT_TRUE(again.test().lists.cmj.empty());
+  EXPECT_EQ(again.status(),
+            QStringLiteral("Ready: the jumps are measured   5 unsaved trials of Jumper, Jo came back"));
+  again.chooseJumpType(JumpType::SquatJump);
+  QDir().mkpath(QStringLiteral(KINOVAR_SCREENSHOT_DIR));
+  EXPECT_TRUE(window->grab().save(QStringLiteral(KINOVAR_SCREENSHOT_DIR "/jump_test_window.png")));
+  prompts.then(ButtonYes);
+  again.save(JumpType::SquatJump);
+  prompts.then(ButtonYes);
+  again.save(JumpType::DropJump);
+  auto rows = storedRows("JumpTest1");
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0]["JUMP1:JUMPTYPE"].toInt(), 1);
+  EXPECT_EQ(rows[0]["JUMP1:TIME"].toInt(), sjTime);
+  EXPECT_EQ(rows[4]["JUMP1:JUMPTYPE"].toInt(), 3);
+  EXPECT_EQ(rows[4]["JUMP1:TIME"].toInt(), sjTime - 500);
+}
+
+TEST_F(JumpWindowTest, ResetAsksBeforeItDropsUnsavedTrials) {
+  startModel("jump_singles.txt", 4);
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openChosen(JumpType::SquatJump, personId);
+  w.test().lists.sj.add({.trialNo = 1, .hcg = 25});
+  QPushButton* reset = window->findChild<QPushButton*>(QStringLiteral("BUTTONCLEARLISTSJ"));
+  ASSERT_NE(reset, nullptr);
+  prompts.then(ButtonNo);
+  reset->click();
+  EXPECT_EQ(prompts.texts().last(), QStringLiteral("All tests in list will be deleted, OK?"));
+  EXPECT_EQ(w.test().lists.sj.size(), 1u);
+  prompts.then(ButtonYes);
+  reset->click();
+  EXPECT_TRUE(w.test().lists.sj.empty());
+}
+
+}  // namespace
+}  // namespace kinovar::jump_windows

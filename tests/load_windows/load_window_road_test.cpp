@@ -1,0 +1,90 @@
+// The load test window as a user meets it: a save question held open while the unit goes on
+// sending stores the lifts listed when it asked, the status line says what the window waits for,
+// unsaved lifts kept at close are told and come back with what came back said, and the result
+// list shows five rows at the window's default size.
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLayout>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include "link/unit_link.h"
+#include "load_window_fixture.h"
+
+namespace kinovar::load_windows::testing {
+namespace {
+
+TEST_F(LoadWindowTest, ASaveStoresTheLiftsListedWhenItAskedAndLaterOnesStayListed) {
+  defaultEncoder();
+  unitsim::SimulatedUnit& sim = startScripted("encoder_two_loads.txt", false, false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  LoadTestWindow& w = openChosen(LoadTestType::Concentric);
+  ASSERT_TRUE(tickUntil([&] { return w.test().concentric.size() == 2; }));
+  size_t listedWhileAsked = 0;
+  PromptService::setAnswerer([&](const PromptRequest&) {
+    // The question stays open while the unit sends its last two lifts; the window ticks on.
+    EXPECT_TRUE(waitFor([&] { return sim.framesSent() >= kTwoLoads.frames; }, std::chrono::seconds(20)));
+    for (int i = 0; i < 20; ++i) window->tick();
+    listedWhileAsked = w.test().concentric.size();
+    return ButtonYes;
+  });
+  w.saveList(LoadTestType::Concentric);
+  PromptService::setAnswerer({});
+  EXPECT_EQ(listedWhileAsked, 2u);
+  EXPECT_EQ(storedRows("TESTDATA").size(), 2u);
+  ASSERT_TRUE(tickUntil([&] { return w.test().concentric.size() == kTwoLoads.rows.size() - 2; }));
+}
+
+TEST_F(LoadWindowTest, TheStatusLineSaysWhatTheWindowWaitsForAndWhatCameBack) {
+  defaultEncoder();
+  unitsim::SimulatedUnit& sim = startScripted("encoder_ecc_con.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  LoadTestWindow& w = openUnchosen();
+  EXPECT_EQ(w.status(), QStringLiteral("Choose a person to start measuring"));
+  ASSERT_TRUE(w.persons().choosePerson(personId));
+  EXPECT_EQ(w.status(), QStringLiteral("Choose an exercise to start measuring"));
+  ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
+  EXPECT_EQ(w.status(), QStringLiteral("Choose a test type to start measuring"));
+  w.chooseTestType(int(LoadTestType::EccentricConcentric));
+  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured"));
+  ASSERT_TRUE(waitFor([&] { return window->polling(); }));
+  readAll(sim, kEccentricConcentric.frames);
+  const size_t lifts = w.test().eccCon.size();
+  ASSERT_GT(lifts, 0u);
+  window->close();
+  ASSERT_FALSE(window->isVisible());
+  EXPECT_EQ(prompts.texts().last(), QStringLiteral("%1 unsaved trials kept for Lifter, Lee; they come back when the "
+                                                   "person is chosen again")
+                                        .arg(lifts));
+
+  startScripted("encoder_ecc_con.txt", false);
+  LoadTestWindow& again = openChosen(LoadTestType::EccentricConcentric);
+  EXPECT_EQ(again.test().eccCon.size(), lifts);
+  EXPECT_EQ(again.status(), QStringLiteral("Ready: the lifts are measured   %1 unsaved trials of Lifter, Lee came back")
+                                .arg(lifts));
+}
+
+TEST_F(LoadWindowTest, TheResultListsShowFiveRowsAtTheDefaultSize) {
+  defaultEncoder();
+  startScripted("encoder_concentric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  openChosen(LoadTestType::Concentric);
+  for (const char* name : {"LIST1", "LIST2", "LIST3"}) {
+    SCOPED_TRACE(name);
+    auto* list = window->findChild<QTableView*>(QString::fromLatin1(name));
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->minimumHeight(), 5 * list->verticalHeader()->defaultSectionSize());
+  }
+  window->layout()->activate();
+  QApplication::processEvents();
+  QTableView* shown = window->findChild<QTableView*>(QStringLiteral("LIST1"));
+  EXPECT_GE(shown->viewport()->height(), 5 * shown->verticalHeader()->defaultSectionSize());
+  QDir().mkpath(QStringLiteral(KINOVAR_SCREENSHOT_DIR));
+  EXPECT_TRUE(window->grab().save(QStringLiteral(KINOVAR_SCREENSHOT_DIR "/load_test_window.png")));
+}
+
+}  // namespace
+}  // namespace kinovar::load_windows::testing
