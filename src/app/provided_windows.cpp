@@ -9,6 +9,7 @@
 #include "jump_windows/jump_test_window.h"
 #include "link_windows/link_windows.h"
 #include "load_windows/load_test_window.h"
+#include "multichannel_windows/advanced_test_window.h"
 #include "file_windows/file_windows.h"
 #include "registers/register_windows.h"
 #include "stored_tests/stored_test_windows.h"
@@ -61,6 +62,9 @@ void provideWindows() {
 
   // The jump test window.
   jump_windows::provideJumpWindows();
+
+  // The advanced test window.
+  multichannel_windows::provideAdvancedWindows();
 
   // The jump report window.
   reports_strength_jump::provideJumpReportWindow();
