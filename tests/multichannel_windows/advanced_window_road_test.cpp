@@ -116,10 +116,14 @@ TEST_P(AdvancedWindowRoad, ARecordingIsStoppedSavedAndStoredAsTheScriptSays) {
   prompts.then(ButtonYes);
   ASSERT_TRUE(sim.waitUntilFinished(60s));
   const uint64_t sent = sim.framesSent();
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == sent - 1; }));
+  // The rule leaves what cannot be two frames waiting (the serial unit: up to 38 bytes).
+  const uint64_t frameSize = model.model == 1 ? 19 : 31;
+  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() * frameSize + window->reader().pendingBytes() == sent * frameSize; }));
+  EXPECT_LE(window->reader().pendingBytes(), model.model == 1 ? 38u : 61u);
   EXPECT_EQ(window->reader().droppedBytes(), 0u);
   EXPECT_FALSE(w.test().measuring());
-  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Do you want to save the test?")});
+  // (The serial unit's start offers the COM port choice first, which the tests do not provide.)
+  EXPECT_EQ(prompts.texts().count(QStringLiteral("Do you want to save the test?")), 1);
 
   const auto headers = storedRows("Advanced1");
   ASSERT_EQ(headers.size(), 1u);

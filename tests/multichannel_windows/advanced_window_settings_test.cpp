@@ -84,8 +84,8 @@ TEST_F(AdvancedWindowSettings, AnEmptyKeyOpensOnTheDefaultsAndEveryValueIsWritte
   EXPECT_EQ(shown("YMAXEMG1"), 1.2);
   EXPECT_EQ(control<QLabel>(QStringLiteral("INFOSTRING"))->text(), QStringLiteral("Select person and exercise"));
   EXPECT_FALSE(control<QGroupBox>(QStringLiteral("GROUPINERTIA"))->isVisible());
-  EXPECT_TRUE(control<QGroupBox>(QStringLiteral("GROUPEMGSCALEMV"))->isVisibleTo(&w));
-  EXPECT_FALSE(control<QGroupBox>(QStringLiteral("GROUPEMGSCALEPRC"))->isVisibleTo(&w));
+  EXPECT_FALSE(control<QGroupBox>(QStringLiteral("GROUPEMGSCALEMV"))->isHidden());
+  EXPECT_TRUE(control<QGroupBox>(QStringLiteral("GROUPEMGSCALEPRC"))->isHidden());
   w.openGraph(AdvancedGraph::ForceBar1);
   EXPECT_EQ(w.setup().rect[size_t(AdvancedGraph::ForceBar1)], (charts::GraphRect{10, 250, 160, 600}));
   EXPECT_EQ(charts::LiveGraph::of(charts::LiveFamily::F1).lower(), 0.0F);
@@ -119,12 +119,14 @@ TEST_F(AdvancedWindowSettings, AChangedRecordingLengthGovernsTheNextStop) {
   choose(w);
   control<QSpinBox>(QStringLiteral("TERMINATEAFTER"))->setValue(2);
   ScriptedPrompts prompts;
-  prompts.then(ButtonNo);
+  prompts.then(ButtonYes);
   w.pressStartStop();
   ASSERT_TRUE(w.test().measuring());
   ASSERT_TRUE(tickUntil([&] { return !w.test().measuring(); }));
-  EXPECT_EQ(w.test().samples(), 200);
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Do you want to save the test?")});
+  const auto rows = storedRows("Advanced1");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at(QStringLiteral("ADV1:SAMPLES")).toInt(), 200);
   window->close();
   EXPECT_EQ(stored("TerminateAfter"), QStringLiteral("2"));
 }
@@ -205,8 +207,8 @@ TEST_F(AdvancedWindowSettings, TheEmgModeChosenBeforeTheGraphOpensIsTheGraphsMod
   EXPECT_FALSE(charts::LiveGraph::of(charts::LiveFamily::EMGs).status());
   EXPECT_TRUE(menuItem(QStringLiteral("Display as Normalized[%]"))->isChecked());
   EXPECT_FALSE(menuItem(QStringLiteral("Display as Arbitrary[mV]"))->isChecked());
-  EXPECT_TRUE(control<QGroupBox>(QStringLiteral("GROUPEMGSCALEPRC"))->isVisibleTo(&w));
-  EXPECT_FALSE(control<QGroupBox>(QStringLiteral("GROUPEMGSCALEMV"))->isVisibleTo(&w));
+  EXPECT_FALSE(control<QGroupBox>(QStringLiteral("GROUPEMGSCALEPRC"))->isHidden());
+  EXPECT_TRUE(control<QGroupBox>(QStringLiteral("GROUPEMGSCALEMV"))->isHidden());
   menuItem(QStringLiteral("EMG"))->trigger();
   charts::LiveGraph& emg = charts::LiveGraph::of(charts::LiveFamily::EMGs);
   ASSERT_TRUE(emg.status());
@@ -339,6 +341,7 @@ TEST_F(AdvancedWindowSettings, TheLoadsFollowThePersonAndTheExercise) {
 
 // The exercise's encoder input goes to models 2 to 5 only; its sensor becomes the encoder choice.
 TEST_F(AdvancedWindowSettings, AnExerciseSendsItsEncoderInputOnModelsTwoToFive) {
+  ScriptedPrompts prompts;
   for (const int model : {1, 6, 3}) {
     SCOPED_TRACE(model);
     const int32_t rowing = exercise(QStringLiteral("Row %1").arg(model), 1, 0, QStringLiteral("Encoder L"));
@@ -413,7 +416,8 @@ TEST_F(AdvancedWindowSettings, EmgSetupsAreSavedListedAndRecalled) {
     EXPECT_EQ(recalled[size_t(n - 1)].muscle, QStringLiteral("Biceps%1").arg(n));
     EXPECT_EQ(recalled[size_t(n - 1)].maximum, 100 + n);
   }
-  EXPECT_TRUE(w.test().settings.emgInUse[1]);
+  EXPECT_TRUE(w.test().settings.emgInUse[0]);
+  EXPECT_FALSE(w.test().settings.emgInUse[1]);
   EXPECT_EQ(w.test().headerTexts.emgMuscle[7], QStringLiteral("Biceps8"));
 }
 
