@@ -63,6 +63,7 @@ void AdvancedTestWindow::build() {
   buildMenus();
   layout->setMenuBar(menuBar_);
   tabs_ = named(new QTabWidget, "SHEET1");
+  tabs_->setUsesScrollButtons(false);  // every tab title in sight
   tabs_->addTab(buildRunTab(), tr_("Run test"));
   tabs_->addTab(buildForceTab(), tr_("Force sensor and accelerometer"));
   tabs_->addTab(buildAngleTab(), tr_("Joint angle sensor"));
