@@ -10,21 +10,34 @@ constexpr int32_t kAnyInt = std::numeric_limits<int32_t>::max();
 
 struct GraphDefaults {
   charts::LiveFamily family;
-  const char* prefix;
   charts::GraphRect rect;
 };
 
 // By AdvancedGraph.
 constexpr std::array<GraphDefaults, kAdvancedGraphs> kGraphs{{
-    {charts::LiveFamily::Vel, "Vel", {485, 250, 985, 500}},
-    {charts::LiveFamily::Loadtrace, "Loadtrace", {485, 250, 985, 500}},
-    {charts::LiveFamily::F1, "F1", {10, 250, 160, 600}},
-    {charts::LiveFamily::F2, "F2", {10, 250, 160, 600}},
-    {charts::LiveFamily::Gtrace, "Gtrace", {485, 250, 985, 500}},
-    {charts::LiveFamily::ANG1, "ANG1", {310, 250, 485, 425}},
-    {charts::LiveFamily::ANG2, "ANG2", {310, 250, 485, 425}},
-    {charts::LiveFamily::EMGs, "EMGs", {485, 500, 985, 750}},
+    {charts::LiveFamily::Vel, {485, 250, 985, 500}},
+    {charts::LiveFamily::Loadtrace, {485, 250, 985, 500}},
+    {charts::LiveFamily::F1, {10, 250, 160, 600}},
+    {charts::LiveFamily::F2, {10, 250, 160, 600}},
+    {charts::LiveFamily::Gtrace, {485, 250, 985, 500}},
+    {charts::LiveFamily::ANG1, {310, 250, 485, 425}},
+    {charts::LiveFamily::ANG2, {310, 250, 485, 425}},
+    {charts::LiveFamily::EMGs, {485, 500, 985, 750}},
 }};
+
+// The names of a graph's rectangle values begin with its family's name ("VelPosX1").
+QString settingsPrefix(charts::LiveFamily family) {
+  switch (family) {
+    case charts::LiveFamily::Vel: return QStringLiteral("Vel");
+    case charts::LiveFamily::Loadtrace: return QStringLiteral("Loadtrace");
+    case charts::LiveFamily::F1: return QStringLiteral("F1");
+    case charts::LiveFamily::F2: return QStringLiteral("F2");
+    case charts::LiveFamily::Gtrace: return QStringLiteral("Gtrace");
+    case charts::LiveFamily::ANG1: return QStringLiteral("ANG1");
+    case charts::LiveFamily::ANG2: return QStringLiteral("ANG2");
+    default: return QStringLiteral("EMGs");
+  }
+}
 
 // A value of 0 takes `fallback` (the settings keep 0 for "not set").
 void orDefault(float& value, float fallback) {
@@ -82,7 +95,7 @@ void bindAdvancedSetup(trials::WindowSettings& s, AdvancedSetup& setup) {
   scale("YMinEMG2", &setup.yMinEmg2, 0);
   scale("YMaxEMG2", &setup.yMaxEmg2, 200);
   for (size_t g = 0; g < kGraphs.size(); ++g) {
-    const QString prefix = QString::fromLatin1(kGraphs[g].prefix);
+    const QString prefix = settingsPrefix(kGraphs[g].family);
     const charts::GraphRect& fallback = kGraphs[g].rect;
     charts::GraphRect& rect = setup.rect[g];
     const std::array<std::pair<const char*, std::pair<int32_t*, int32_t>>, 4> corners{{
