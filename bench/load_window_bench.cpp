@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <thread>
 
+#include "bench_rows.h"
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
 #include "charts/chart_model.h"
@@ -38,17 +39,7 @@ namespace {
 
 using load_test::LoadTestType;
 
-int32_t storeOne(const char* label, const std::function<void(tables::Record&)>& fill) {
-  tables::TableAccess& table = tables::TableAccess::of(QString::fromLatin1(label));
-  table.open();
-  table.primeNewRecord(tables::Prompting::Silent);
-  fill(table.record());
-  table.update(tables::Prompting::Silent);
-  const tables::KeyDef* primary = table.table().primaryKey();
-  const int32_t id = primary && primary->numberedField() ? table.record().get<int32_t>(primary->numberedField()) : 0;
-  table.close();
-  return id;
-}
+using bench::storeOne;
 
 // A program folder with a person in a group, an exercise and the default linear encoder.
 struct Folder {
