@@ -4,7 +4,8 @@
 // eight live graphs. Targets: the tick's own work (graphs fed but closed, so nothing is drawn)
 // under 5 % of one core, 2.5 ms per 50 ms; the same tick with the eight graphs open and painted
 // against 2 ms. Beside them the bare read and decode of the same frames off the same link; compare
-// with bench_testkit's BM_WholeTickWithOpenGraphs, run after it.
+// with bench_testkit's BM_WholeTickWithOpenGraphs, run after it. A tick waits for the pseudo-terminal
+// between iterations, so each runs a fixed count.
 #include <QApplication>
 #include <QCheckBox>
 #include <benchmark/benchmark.h>
@@ -12,12 +13,14 @@
 #include <thread>
 
 #include "bench_rows.h"
+#include "bench_unit.h"
 #include "bench_folder.h"
 #include "charts/live_graph.h"
 #include "charts/live_graph_window.h"
 #include "link/frame_reader.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
+#include "multichannel_test/advanced_reader.h"
 #include "multichannel_windows/advanced_test_window.h"
 #include "platform/prompt.h"
 #include "simulated_unit.h"
@@ -63,24 +66,9 @@ struct Folder : bench::BenchFolder {
   }
 };
 
-// The simulated unit as the link; the benchmark gives it each tick's frames.
-struct Unit {
-  unitsim::SimulatedUnit unit{[] {
-    unitsim::Options options;
-    options.fast = true;
-    options.script.setDuration(0.001);
-    return options;
-  }()};
-  Unit() {
-    unit.start();
-    SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), QString::fromStdString(unit.devicePath()));
-    unitLink().kvType = int32_t(UnitModel::Q75x);
-  }
-  void send(const std::vector<uint8_t>& frames) {
-    const uint32_t before = ClearUnitError();
-    unit.inject(frames);
-    while (ClearUnitError() < before + frames.size()) std::this_thread::yield();
-  }
+// The USB unit, simulated: model 5 takes every channel.
+struct Unit : bench::BenchUnit {
+  Unit() : BenchUnit(UnitModel::Q75x) {}
 };
 
 // 50 frames of format F, every word moving.
@@ -104,6 +92,10 @@ std::unique_ptr<AdvancedTestWindow> openRecording(const Folder& folder, bool gra
   std::unique_ptr<AdvancedTestWindow> window(static_cast<AdvancedTestWindow*>(made.release()));
   window->openTest();
   window->show();
+  const auto fail = [](const char* why) {
+    qWarning("advanced window bench: %s", why);
+    return std::unique_ptr<AdvancedTestWindow>();
+  };
   const auto waitFor = [](auto done) {
     for (int i = 0; i < 10000 && !done(); ++i) {
       QApplication::processEvents();
@@ -111,17 +103,30 @@ std::unique_ptr<AdvancedTestWindow> openRecording(const Folder& folder, bool gra
     }
     return done();
   };
-  if (!waitFor([&] { return window->polling(); })) return nullptr;
+  if (!waitFor([&] { return window->polling(); })) return fail("no link");
   window->chooseRate(1000);
-  if (!waitFor([&] { return window->test().settings.rate == 1000; })) return nullptr;
+  if (!waitFor([&] { return window->test().settings.rate == 1000; })) return fail("no 1 kHz");
   for (int n = 1; n <= 8; ++n) window->findChild<QCheckBox*>(QStringLiteral("USEEMG_%1").arg(n))->setChecked(true);
   window->persons().choosePerson(folder.person);
   window->exercises().chooseExercise(folder.exercise);
   if (graphs)
     for (int g = 0; g < kAdvancedGraphs; ++g) window->openGraph(AdvancedGraph(g));
   window->pressStartStop();
-  if (!window->test().measuring()) return nullptr;
+  if (!window->test().measuring()) return fail("no start");
   return window;
+}
+
+// Each iteration: a tick's frames sent (not timed), the window's tick, then `after`.
+template <class After>
+void runTicks(benchmark::State& state, Unit& unit, AdvancedTestWindow& window, After after) {
+  uint32_t tick = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    unit.send(tickBytes(tick++));
+    state.ResumeTiming();
+    window.tick();
+    after();
+  }
 }
 
 void BM_AdvancedTickBareFrames(benchmark::State& state) {
@@ -141,7 +146,7 @@ void BM_AdvancedTickBareFrames(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_AdvancedTickBareFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdvancedTickBareFrames)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // Read, scale, cut into blocks and feed the graphs, which are closed.
 void BM_AdvancedTickOwnWork(benchmark::State& state) {
@@ -150,20 +155,14 @@ void BM_AdvancedTickOwnWork(benchmark::State& state) {
   ScriptedPrompts prompts;
   const std::unique_ptr<AdvancedTestWindow> window = openRecording(folder, false);
   if (!window) return state.SkipWithError("the window did not start");
-  uint32_t tick = 0;
   const uint64_t before = window->reader().framesRead();
-  for (auto _ : state) {
-    state.PauseTiming();
-    unit.send(tickBytes(tick++));
-    state.ResumeTiming();
-    window->tick();
-  }
+  runTicks(state, unit, *window, [] {});
   if (window->reader().framesRead() - before + 2 < uint64_t(state.iterations()) * kFramesPerTick)
     state.SkipWithError("frames missing");
   if (!window->test().measuring() || (window->test().block() == 0 && state.iterations() > 20))
     state.SkipWithError("the recording did not run");
 }
-BENCHMARK(BM_AdvancedTickOwnWork)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdvancedTickOwnWork)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // The same with the eight graphs open, each painted after the tick as the event loop would.
 void BM_AdvancedTickPainted(benchmark::State& state) {
@@ -176,16 +175,11 @@ void BM_AdvancedTickPainted(benchmark::State& state) {
   for (int g = 0; g < kAdvancedGraphs; ++g)
     if (QWidget* w = charts::LiveGraph::of(familyOf(AdvancedGraph(g))).window()) graphs.push_back(w);
   if (graphs.size() != size_t(kAdvancedGraphs)) return state.SkipWithError("a graph did not open");
-  uint32_t tick = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    unit.send(tickBytes(tick++));
-    state.ResumeTiming();
-    window->tick();
+  runTicks(state, unit, *window, [&graphs] {
     for (QWidget* graph : graphs) graph->repaint();
-  }
+  });
 }
-BENCHMARK(BM_AdvancedTickPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdvancedTickPainted)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 }  // namespace
 }  // namespace kinovar::multichannel_windows

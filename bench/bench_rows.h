@@ -29,7 +29,9 @@ inline int32_t storeOne(const char* label, const std::function<void(tables::Reco
   table.open();
   table.primeNewRecord(tables::Prompting::Silent);
   fill(table.record());
-  table.update(tables::Prompting::Silent);
+  // A numbered table stored the primed record already; any other gets its first write here.
+  if (table.record().rowId) table.update(tables::Prompting::Silent);
+  else table.insert(tables::Prompting::Silent);
   const tables::KeyDef* primary = table.table().primaryKey();
   const int32_t id = primary && primary->numberedField() ? table.record().get<int32_t>(primary->numberedField()) : 0;
   table.close();

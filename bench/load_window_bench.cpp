@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "bench_rows.h"
+#include "bench_unit.h"
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
 #include "charts/chart_model.h"
@@ -87,26 +88,9 @@ struct Folder {
   }
 };
 
-// The USB unit, simulated: one frame of its own when the window starts it, then only the frames it
-// is given.
-struct Unit {
-  unitsim::SimulatedUnit unit{[] {
-    unitsim::Options options;
-    options.fast = true;
-    options.script.setDuration(0.01);
-    return options;
-  }()};
-  Unit() {
-    unit.start();
-    SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), QString::fromStdString(unit.devicePath()));
-    unitLink().kvType = int32_t(UnitModel::Q73);
-  }
-  // Sends the frames and waits until the link holds them all.
-  void send(const std::vector<uint8_t>& frames) {
-    const uint32_t before = ClearUnitError();
-    unit.inject(frames);
-    while (ClearUnitError() < before + frames.size()) std::this_thread::yield();
-  }
+// The USB unit, simulated.
+struct Unit : bench::BenchUnit {
+  Unit() : BenchUnit(UnitModel::Q73) {}
 };
 
 // One tick's frames: the bar still, lifted 40 cm in eight frames (fastest in the middle), still
