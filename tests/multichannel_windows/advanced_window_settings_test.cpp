@@ -99,18 +99,30 @@ TEST_F(AdvancedWindowSettings, AnEmptyKeyOpensOnTheDefaultsAndEveryValueIsWritte
   EXPECT_EQ(stored("EMGsPosY2"), QStringLiteral("750"));
 }
 
-TEST_F(AdvancedWindowSettings, StoredValuesOfZeroTakeTheirDefaults) {
+// Stored values of 0, unreadable ones and ones out of range take their defaults; a typed value
+// out of range is held at the entry's limit.
+TEST_F(AdvancedWindowSettings, StoredValuesOfZeroOrOutOfRangeTakeTheirDefaults) {
+  setting("EncoderType", QStringLiteral("7"));
+  setting("UseAD1", QStringLiteral("yes"));
+  setting("AD1Type", QStringLiteral("3"));
   setting("YMinVel", QStringLiteral("0"));
   setting("YMaxVel", QStringLiteral("2.5"));
   setting("TerminateAfter", QStringLiteral("0"));
   setting("FrictionLoad", QStringLiteral("0.4"));
   setting("YMinAcc", QStringLiteral("0"));
-  openOn(2);
+  AdvancedTestWindow& w = openOn(2);
   EXPECT_EQ(shown("YMINVEL"), -5.0);
   EXPECT_EQ(shown("YMAXVEL"), 2.5);
   EXPECT_EQ(shown("YMINACC"), -100.0);
   EXPECT_EQ(shown("FRICTIONLOAD"), 1.0);
   EXPECT_EQ(control<QSpinBox>(QStringLiteral("TERMINATEAFTER"))->value(), 5);
+  EXPECT_EQ(w.setup().encoderType, 0);
+  EXPECT_EQ(w.setup().ad[0].use, 0);
+  EXPECT_EQ(w.setup().ad[0].type, 2);
+  auto* seconds = control<QSpinBox>(QStringLiteral("TERMINATEAFTER"));
+  seconds->setValue(-3);
+  EXPECT_EQ(seconds->value(), 1);
+  EXPECT_EQ(w.test().settings.durationSeconds, 1);
 }
 
 // A changed recording length governs the next automatic stop without reopening.
