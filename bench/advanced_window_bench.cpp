@@ -116,47 +116,45 @@ std::unique_ptr<AdvancedTestWindow> openRecording(const Folder& folder, bool gra
   return window;
 }
 
-// Each iteration: a tick's frames sent (not timed), the window's tick, then `after`.
-template <class After>
-void runTicks(benchmark::State& state, Unit& unit, AdvancedTestWindow& window, After after) {
-  uint32_t tick = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    unit.send(tickBytes(tick++));
-    state.ResumeTiming();
-    window.tick();
-    after();
-  }
-}
-
-void BM_AdvancedTickBareFrames(benchmark::State& state) {
+// A folder, the unit and the window recording at 1 kHz (none when it did not start).
+struct Session {
   Folder folder;
   Unit unit;
   ScriptedPrompts prompts;
-  const std::unique_ptr<AdvancedTestWindow> window = openRecording(folder, false);  // the same link, started
-  if (!window) return state.SkipWithError("the window did not start");
-  const testkit::TestWindow::TickHold held = window->holdTicks();
-  FrameReader reader(multichannel_test::advancedFrameRule(false));
-  uint32_t tick = 0, sum = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    unit.send(tickBytes(tick++));
-    state.ResumeTiming();
-    reader.tick([&](std::span<const uint8_t> p) { sum += decodeFrameF(p)->encoder; });
+  std::unique_ptr<AdvancedTestWindow> window;
+  explicit Session(bool graphs) : window(openRecording(folder, graphs)) {}
+
+  // Each iteration: a tick's frames sent (not timed), then `work`.
+  template <class Work>
+  void run(benchmark::State& state, Work work) {
+    uint32_t tick = 0;
+    for (auto _ : state) {
+      state.PauseTiming();
+      unit.send(tickBytes(tick++));
+      state.ResumeTiming();
+      work();
+    }
   }
+};
+
+void BM_AdvancedTickBareFrames(benchmark::State& state) {
+  Session session(false);  // the same link, started
+  if (!session.window) return state.SkipWithError("the window did not start");
+  const testkit::TestWindow::TickHold held = session.window->holdTicks();
+  FrameReader reader(multichannel_test::advancedFrameRule(false));
+  uint32_t sum = 0;
+  session.run(state, [&] { reader.tick([&](std::span<const uint8_t> p) { sum += decodeFrameF(p)->encoder; }); });
   benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_AdvancedTickBareFrames)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // Read, scale, cut into blocks and feed the graphs, which are closed.
 void BM_AdvancedTickOwnWork(benchmark::State& state) {
-  Folder folder;
-  Unit unit;
-  ScriptedPrompts prompts;
-  const std::unique_ptr<AdvancedTestWindow> window = openRecording(folder, false);
+  Session session(false);
+  AdvancedTestWindow* window = session.window.get();
   if (!window) return state.SkipWithError("the window did not start");
   const uint64_t before = window->reader().framesRead();
-  runTicks(state, unit, *window, [] {});
+  session.run(state, [window] { window->tick(); });
   if (window->reader().framesRead() - before + 2 < uint64_t(state.iterations()) * kFramesPerTick)
     state.SkipWithError("frames missing");
   if (!window->test().measuring() || (window->test().block() == 0 && state.iterations() > 20))
@@ -166,16 +164,15 @@ BENCHMARK(BM_AdvancedTickOwnWork)->Unit(benchmark::kMicrosecond)->Iterations(200
 
 // The same with the eight graphs open, each painted after the tick as the event loop would.
 void BM_AdvancedTickPainted(benchmark::State& state) {
-  Folder folder;
-  Unit unit;
-  ScriptedPrompts prompts;
-  const std::unique_ptr<AdvancedTestWindow> window = openRecording(folder, true);
+  Session session(true);
+  AdvancedTestWindow* window = session.window.get();
   if (!window) return state.SkipWithError("the window did not start");
   std::vector<QWidget*> graphs;
   for (int g = 0; g < kAdvancedGraphs; ++g)
     if (QWidget* w = charts::LiveGraph::of(familyOf(AdvancedGraph(g))).window()) graphs.push_back(w);
   if (graphs.size() != size_t(kAdvancedGraphs)) return state.SkipWithError("a graph did not open");
-  runTicks(state, unit, *window, [&graphs] {
+  session.run(state, [window, &graphs] {
+    window->tick();
     for (QWidget* graph : graphs) graph->repaint();
   });
 }
