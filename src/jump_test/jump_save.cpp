@@ -135,16 +135,7 @@ void FillJumpHeader(Record& r, const JumpTest& test, const trials::PersonCopy& p
   r.set(u"JUMP1:TESTNO", testNo);
   r.set(u"JUMP1:ATHID", test.person.id);
   r.set(u"JUMP1:GROUPNO", test.choices.group);
-  r.set(u"JUMP1:AGE", person.age);
-  r.set(u"JUMP1:SEX", person.sex);
-  r.set(u"JUMP1:BODYWEIGHT", person.bodyWeight);
-  r.set(u"JUMP1:BWRECORDED", person.bwRecorded);
-  r.set(u"JUMP1:SUBJECTHEIGHT", person.height);
-  r.set(u"JUMP1:HEIGHTRECORDED", person.heightRecorded);
-  r.set(u"JUMP1:RANK", person.rank);
-  r.set(u"JUMP1:MAJOREXERCISE", person.majorExercise);
-  r.set(u"JUMP1:SPORT", person.sport);
-  r.set(u"JUMP1:PROFESSION", person.profession);
+  trials::writePersonCopy(r, u"JUMP1:", person);
   if (test.series.useFeedback) {
     r.set(u"JUMP1:FEEDBACKBASE", test.series.feedbackBase);
     r.set(u"JUMP1:FEEDBACKPERCENT", test.series.feedbackPercent);

@@ -3,9 +3,12 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-class QWidget;
+namespace kinovar::testkit {
+class TestWindow;
+}
 
 namespace kinovar::jump_windows {
 
@@ -14,10 +17,10 @@ struct EarlierJump {
   QString jumpType;   // short name ("SJ", "CMJ" ...); blank for a series
 };
 
-// The person's stored jump tests; none for person 0.
-std::vector<EarlierJump> collectEarlierJumpTests(int32_t person);
+// The person's stored jump tests; none for person 0; nothing when the table cannot be read.
+std::optional<std::vector<EarlierJump>> collectEarlierJumpTests(int32_t person);
 
-// The window: the name, the list (date, jump type) and OK; runs modally.
-void EarlierJumpTests(const QString& name, int32_t person, QWidget* parent);
+// The window: the name, the list (date, jump type) and OK; runs modally over the test window.
+void EarlierJumpTests(const QString& name, int32_t person, testkit::TestWindow& window);
 
 }  // namespace kinovar::jump_windows

@@ -246,13 +246,8 @@ void JumpTestWindow::closing() {
   setup_.sensorType = int32_t(sensor_);
 }
 
-void JumpTestWindow::resizeEvent(QResizeEvent* event) {
-  TestWindow::resizeEvent(event);
-  if (chart_) DrawJumpChart(charted_);
-}
-
 void provideJumpWindows() {
-  testkit::provideTestWindow(QStringLiteral("TestJump"), [](QWidget* parent) { return new JumpTestWindow(parent); });
+  testkit::provideTestWindow<JumpTestWindow>(QStringLiteral("TestJump"));
 }
 
 }  // namespace kinovar::jump_windows

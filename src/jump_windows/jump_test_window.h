@@ -20,7 +20,6 @@ class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
-class QMenuBar;
 class QPushButton;
 class QSpinBox;
 
@@ -32,7 +31,8 @@ struct ChartModel;
 }  // namespace charts
 namespace testkit {
 class PersonChoice;
-}
+struct WindowFrame;
+}  // namespace testkit
 }  // namespace kinovar
 
 namespace kinovar::jump_windows {
@@ -72,7 +72,6 @@ class JumpTestWindow : public testkit::TestWindow {
   void afterTick() override;
   bool parkUnsaved() override;
   void closing() override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct ListGroup {
@@ -82,7 +81,7 @@ class JumpTestWindow : public testkit::TestWindow {
   };
 
   void build();
-  void buildMenus();
+  void buildMenus(const testkit::WindowFrame& frame);
   QWidget* buildChoices();
   QWidget* buildPlatformGroup();
   QWidget* buildLists();
@@ -121,7 +120,6 @@ class JumpTestWindow : public testkit::TestWindow {
   double bodyWeight_ = 0;  // current load unit
   QString picture_;
 
-  QMenuBar* menuBar_ = nullptr;
   QAction *lightMat_ = nullptr, *contactMat_ = nullptr, *forcePlatform_ = nullptr;
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *typeList_ = nullptr, *description_ = nullptr;
   testkit::PersonChoice* persons_ = nullptr;

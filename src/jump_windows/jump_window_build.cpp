@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,9 +16,8 @@
 #include "jump_windows/jump_window_controls.h"
 #include "shell/global_data.h"
 #include "testkit/person_choice.h"
+#include "testkit/window_frame.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
-#include "widgets/chart_region.h"
 #include "widgets/marked_list.h"
 
 namespace kinovar::jump_windows {
@@ -26,34 +26,22 @@ using namespace jump_test;
 using namespace controls;
 
 void JumpTestWindow::build() {
-  auto* layout = new QVBoxLayout(this);
-  buildMenus();
-  layout->setMenuBar(menuBar_);
-  auto* top = new QHBoxLayout;
-  top->addWidget(buildChoices());
-  auto* region = named(new ChartRegion(kTestChartRegion), "GRAPHJMP1");
-  region->setMinimumSize(360, 240);
-  top->addWidget(region, 1);
-  layout->addLayout(top, 1);
-  layout->addWidget(buildPlatformGroup());
-  layout->addWidget(buildLists(), 1);
-  chart_ = std::make_unique<charts::ResultChart>(region);
-  TranslateWhenShown(this);
+  testkit::WindowFrame frame = testkit::buildWindowFrame(*this, buildChoices(), "GRAPHJMP1");
+  buildMenus(frame);
+  frame.body->addWidget(buildPlatformGroup());
+  frame.body->addWidget(buildLists(), 1);
+  chart_ = std::move(frame.chart);
 }
 
-void JumpTestWindow::buildMenus() {
-  menuBar_ = new QMenuBar(this);
-  QMenu* options = menuBar_->addMenu(tr_("&Options"));
+void JumpTestWindow::buildMenus(const testkit::WindowFrame& frame) {
+  QMenu* options = frame.options;
   named(options->addAction(tr_("&Copy graph to clipboard"), this, [this] { chart_->copyToClipboard(); }),
         "OPTIONSCOPYGRAPHTOCLIPBOARD");
   named(options->addAction(tr_("&Earlier tests"), this,
-                           [this] {
-                             const TickHold hold = holdTicks();
-                             EarlierJumpTests(personList_->currentText(), test_.person.id, this);
-                           }),
+                           [this] { EarlierJumpTests(personList_->currentText(), test_.person.id, *this); }),
         "OPTIONSEARLIERTESTS");
   named(options->addAction(tr_("&Close"), this, &QWidget::close), "CLOSE");
-  QMenu* sensors = menuBar_->addMenu(tr_("&Select sensor"));
+  QMenu* sensors = frame.menus->addMenu(tr_("&Select sensor"));
   const auto sensor = [this, sensors](const char* name, const char* text, JumpSensor code) {
     QAction* a = named(sensors->addAction(tr_(text), this, [this, code] { ApplySensor(code); }), name);
     a->setCheckable(true);

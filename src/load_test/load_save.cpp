@@ -59,16 +59,7 @@ void fillPerson(Record& r, const QString& p, const Header& h) {
   r.set(f("MACHINEID"), h.exercise);
   r.set(f("STDMACHINEID"), h.standard);
   r.set(f("GROUPNO"), h.group);
-  r.set(f("BODYWEIGHT"), h.copy.bodyWeight);
-  r.set(f("BWRECORDED"), h.copy.bwRecorded);
-  r.set(f("SUBJECTHEIGHT"), h.copy.height);
-  r.set(f("HEIGHTRECORDED"), h.copy.heightRecorded);
-  r.set(f("MAJOREXERCISE"), h.copy.majorExercise);
-  r.set(f("RANK"), h.copy.rank);
-  r.set(f("AGE"), h.copy.age);
-  r.set(f("SEX"), h.copy.sex);
-  r.set(f("SPORT"), h.copy.sport);
-  r.set(f("PROFESSION"), h.copy.profession);
+  trials::writePersonCopy(r, p, h.copy);
 }
 
 // The lowering before a lift: velocity from its displacement and time, and the force and power

@@ -3,13 +3,9 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,6 +20,7 @@
 #include "tables/table_access.h"
 #include "load_test/load_reader.h"
 #include "trials/serial_unit.h"
+#include "testkit/earlier_tests_window.h"
 #include "testkit/window_controls.h"
 
 namespace kinovar::load_windows {
@@ -50,13 +47,13 @@ QPushButton* okButton(QDialog& dialog, const char* name, const char* text) {
 }
 
 // Reads the records of `table` whose `idField` and `exerciseField` hold the two ids, through the
-// key on both.
+// key on both; false when the table cannot be read.
 template <class Take>
-void readOwned(QStringView label, QStringView key, const QString& prefix, int32_t person, int32_t exercise, Take take) {
+bool readOwned(QStringView label, QStringView key, const QString& prefix, int32_t person, int32_t exercise, Take take) {
   const tables::TableDef* def = tables::Dictionary::instance().table(label);
-  if (!def) return;
+  if (!def) return false;
   tables::TableAccess table(*def, ThreadContext::current());
-  if (!table.open()) return;
+  if (!table.open()) return false;
   tables::Record& r = table.record();
   r.clear();
   r.set(prefix + QStringLiteral("ATHLETEID"), person);
@@ -66,21 +63,7 @@ void readOwned(QStringView label, QStringView key, const QString& prefix, int32_
          r.get<int32_t>(prefix + QStringLiteral("MACHINEID")) == exercise)
     take(r);
   table.close();
-}
-
-QTableWidget* table(const char* name, const QStringList& titles) {
-  auto* t = new QTableWidget(0, int(titles.size()));
-  t->setObjectName(QString::fromLatin1(name));
-  t->setHorizontalHeaderLabels(titles);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  t->verticalHeader()->hide();
-  return t;
-}
-
-void addRow(QTableWidget* t, const QStringList& cells) {
-  const int row = t->rowCount();
-  t->insertRow(row);
-  for (int c = 0; c < cells.size(); ++c) t->setItem(row, c, new QTableWidgetItem(cells[c]));
+  return true;
 }
 
 }  // namespace
@@ -176,14 +159,14 @@ void SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, FrameReader& read
 EarlierLoadTests collectEarlierLoadTests(int32_t person, int32_t exercise) {
   EarlierLoadTests found;
   const int32_t unit = glo().loadUnit;
-  readOwned(u"TESTDATA", u"TES:AthMacKey", QStringLiteral("TES:"), person, exercise, [&](const tables::Record& r) {
+  found.complete &= readOwned(u"TESTDATA", u"TES:AthMacKey", QStringLiteral("TES:"), person, exercise, [&](const tables::Record& r) {
     found.lifts.push_back({.date = r.get<int32_t>(u"TES:DATE"),
                            .testType = LoadTestTypeNames(r.get<int16_t>(u"TES:TESTTYPE")),
                            .side = SideNames(r.get<int16_t>(u"TES:SIDE")),
                            .load = ConvertLoad(kLoadFromKilograms, r.get<float>(u"TES:EXTERNALLOAD"), unit),
                            .refDispl = r.get<float>(u"TES:REFDISPL")});
   });
-  readOwned(u"TRAIN1", u"TR1:AthMacKey", QStringLiteral("TR1:"), person, exercise, [&](const tables::Record& r) {
+  found.complete &= readOwned(u"TRAIN1", u"TR1:AthMacKey", QStringLiteral("TR1:"), person, exercise, [&](const tables::Record& r) {
     found.sets.push_back({.date = r.get<int32_t>(u"TR1:DATE"),
                           .side = SideNames(r.get<int16_t>(u"TR1:SIDE")),
                           .load = ConvertLoad(kLoadFromKilograms, r.get<float>(u"TR1:EXTERNALLOAD"), unit),
@@ -193,37 +176,29 @@ EarlierLoadTests collectEarlierLoadTests(int32_t person, int32_t exercise) {
 }
 
 void EarlierBasicLoadTests(const QString& personName, const QString& exerciseName, int32_t person, int32_t exercise,
-                           QWidget* parent) {
-  QDialog dialog(parent);
-  dialog.setObjectName(QStringLiteral("EarlierBasicLoadTests"));
-  dialog.setWindowTitle(tr_("Earlier tests made"));
-  const DialogHelp help(dialog, "1091.htm");
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* names = new QHBoxLayout;
-  auto* athlete = new QLabel(personName.left(30));
-  athlete->setObjectName(QStringLiteral("ATHLETENAME"));
-  auto* machine = new QLabel(exerciseName.left(30));
-  machine->setObjectName(QStringLiteral("MACHINENAME"));
-  names->addWidget(athlete);
-  names->addWidget(machine);
-  layout->addLayout(names);
+                           testkit::TestWindow& window) {
   // The loads are shown in the display unit, and the titles say so.
   const QString load = tr_("Load") + QLatin1Char('[') + glo().loadUnitText + QLatin1Char(']');
-  QTableWidget* lifts = table("LIST1", {tr_("Date"), tr_("Test Type"), tr_("Side"), load, tr_("Ref Displ") + QStringLiteral("[cm]")});
-  QTableWidget* sets = table("LIST2", {tr_("Date"), tr_("Side"), load, tr_("Duration") + QStringLiteral("[s]")});
   const EarlierLoadTests found = collectEarlierLoadTests(person, exercise);
+  testkit::EarlierTestsList lifts{.name = "LIST1",
+                                  .tab = tr_("Max power tests"),
+                                  .columns = {tr_("Date"), tr_("Test Type"), tr_("Side"), load,
+                                              tr_("Ref Displ") + QStringLiteral("[cm]")}};
   for (const EarlierLift& l : found.lifts)
-    addRow(lifts, {formatPicture(u"@d6", l.date), l.testType.left(10), l.side.left(10), QString::number(l.load, 'f', 1),
-                   QString::number(l.refDispl, 'f', 1)});
+    lifts.rows.push_back({formatPicture(u"@d6", l.date), l.testType.left(10), l.side.left(10),
+                          QString::number(l.load, 'f', 1), QString::number(l.refDispl, 'f', 1)});
+  testkit::EarlierTestsList sets{.name = "LIST2",
+                                 .tab = tr_("Muscle endurance tests"),
+                                 .columns = {tr_("Date"), tr_("Side"), load, tr_("Duration") + QStringLiteral("[s]")}};
   for (const EarlierSet& s : found.sets)
-    addRow(sets, {formatPicture(u"@d6", s.date), s.side.left(10), QString::number(s.load, 'f', 1), QString::number(s.duration, 'f', 1)});
-  auto* sheet = new QTabWidget;
-  sheet->setObjectName(QStringLiteral("SHEET1"));
-  sheet->addTab(lifts, tr_("Max power tests"));
-  sheet->addTab(sets, tr_("Muscle endurance tests"));
-  layout->addWidget(sheet);
-  layout->addWidget(okButton(dialog, "BUTTONOK", "OK"));
-  dialog.exec();
+    sets.rows.push_back({formatPicture(u"@d6", s.date), s.side.left(10), QString::number(s.load, 'f', 1),
+                         QString::number(s.duration, 'f', 1)});
+  testkit::showEarlierTests({.procedure = "EarlierBasicLoadTests",
+                             .caption = "Earlier tests made",
+                             .names = {{"ATHLETENAME", personName}, {"MACHINENAME", exerciseName}},
+                             .lists = {std::move(lifts), std::move(sets)},
+                             .complete = found.complete},
+                            window);
 }
 
 }  // namespace kinovar::load_windows

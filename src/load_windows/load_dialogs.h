@@ -9,7 +9,10 @@ class QWidget;
 
 namespace kinovar {
 class FrameReader;
+namespace testkit {
+class TestWindow;
 }
+}  // namespace kinovar
 
 namespace kinovar::load_windows {
 
@@ -53,12 +56,14 @@ struct EarlierSet {
 struct EarlierLoadTests {
   std::vector<EarlierLift> lifts;
   std::vector<EarlierSet> sets;
+  bool complete = true;  // false when a table could not be read
 };
 // The person's stored lifts (TESTDATA) and endurance sets (TRAIN1) on the exercise.
 EarlierLoadTests collectEarlierLoadTests(int32_t person, int32_t exercise);
 
-// "Earlier tests made": two tabs, "Max power tests" and "Muscle endurance tests".
+// "Earlier tests made": two tabs, "Max power tests" and "Muscle endurance tests"; modal over the
+// test window.
 void EarlierBasicLoadTests(const QString& personName, const QString& exerciseName, int32_t person, int32_t exercise,
-                           QWidget* parent = nullptr);
+                           testkit::TestWindow& window);
 
 }  // namespace kinovar::load_windows

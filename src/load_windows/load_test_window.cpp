@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +31,7 @@
 #include "shell/global_data.h"
 #include "testkit/window_controls.h"
 #include "testkit/person_choice.h"
+#include "testkit/window_frame.h"
 #include "trials/list_actions.h"
 #include "load_test/load_lists.h"
 #include "load_test/load_parking.h"
@@ -37,8 +39,6 @@
 #include "load_test/load_save.h"
 #include "trials/serial_unit.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
-#include "widgets/chart_region.h"
 #include "widgets/focus_action.h"
 #include "widgets/marked_list.h"
 
@@ -90,19 +90,10 @@ LoadTestWindow::~LoadTestWindow() = default;
 const charts::ChartModel& LoadTestWindow::chart() const { return chart_->model(); }
 
 void LoadTestWindow::build() {
-  auto* layout = new QVBoxLayout(this);
-  buildMenus();
-  layout->setMenuBar(menuBar_);
-  auto* top = new QHBoxLayout;
-  top->addWidget(buildSetup());
-  auto* region = new ChartRegion(kTestChartRegion);
-  region->setObjectName(QStringLiteral("GRAPHBASIC1"));
-  region->setMinimumSize(360, 240);
-  top->addWidget(region, 1);
-  layout->addLayout(top, 1);
-  layout->addWidget(buildLists(), 1);
-  chart_ = std::make_unique<charts::ResultChart>(region);
-  TranslateWhenShown(this);
+  testkit::WindowFrame frame = testkit::buildWindowFrame(*this, buildSetup(), "GRAPHBASIC1");
+  buildMenus(frame);
+  frame.body->addWidget(buildLists(), 1);
+  chart_ = std::move(frame.chart);
 }
 
 QWidget* LoadTestWindow::buildSetup() {
@@ -279,9 +270,8 @@ QWidget* LoadTestWindow::buildLists() {
   return holder;
 }
 
-void LoadTestWindow::buildMenus() {
-  menuBar_ = new QMenuBar(this);
-  QMenu* options = menuBar_->addMenu(tr_("&Options"));
+void LoadTestWindow::buildMenus(const testkit::WindowFrame& frame) {
+  QMenu* options = frame.options;
   const auto checkable = [options](const char* name, const char* text) {
     QAction* a = options->addAction(tr_(text));
     a->setObjectName(QString::fromLatin1(name));
@@ -299,11 +289,10 @@ void LoadTestWindow::buildMenus() {
   connect(lineGraph_, &QAction::triggered, this, [this] { chooseChart(setup_.forceVelGraph != 0, true, false); });
   options->addAction(tr_("Cop&y graph to clipboard"), this, [this] { chart_->copyToClipboard(); });
   options->addAction(tr_("&Earlier tests made"), this, [this] {
-    const TickHold hold = holdTicks();
-    EarlierBasicLoadTests(personList_->currentText(), exerciseList_->currentText(), test_.personId, test_.exerciseId, this);
+    EarlierBasicLoadTests(personList_->currentText(), exerciseList_->currentText(), test_.personId, test_.exerciseId, *this);
   });
   options->addAction(tr_("&Close"), this, &QWidget::close);
-  QMenu* setupMenu = menuBar_->addMenu(tr_("&Setup"));
+  QMenu* setupMenu = frame.menus->addMenu(tr_("&Setup"));
   setupMenu->addAction(tr_("Set load &step and displacement filter"), this, [this] {
     setup_.loadStep = float(externalLoad_->singleStep());
     {
@@ -386,11 +375,6 @@ void LoadTestWindow::closing() {
   acquiring_ = false;
   // After the last park: the space of the rows restored in this window is given back.
   PackParkedTrials();
-}
-
-void LoadTestWindow::resizeEvent(QResizeEvent* event) {
-  TestWindow::resizeEvent(event);
-  if (chart_) drawChart();
 }
 
 void LoadTestWindow::onGroupChosen() {
@@ -602,7 +586,7 @@ void LoadTestWindow::saveList(LoadTestType type) {
 }
 
 void provideLoadWindows() {
-  testkit::provideTestWindow(QStringLiteral("TestLoadBasic"), [](QWidget* parent) { return new LoadTestWindow(parent); });
+  testkit::provideTestWindow<LoadTestWindow>(QStringLiteral("TestLoadBasic"));
 }
 
 }  // namespace kinovar::load_windows

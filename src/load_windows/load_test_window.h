@@ -19,7 +19,6 @@ class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
-class QMenuBar;
 class QSpinBox;
 
 namespace kinovar {
@@ -31,6 +30,7 @@ struct ChartModel;
 namespace testkit {
 class PersonChoice;
 class ExerciseChoice;
+struct WindowFrame;
 }  // namespace testkit
 }  // namespace kinovar
 
@@ -78,7 +78,6 @@ class LoadTestWindow : public testkit::TestWindow {
   void onStreamGap() override;
   bool parkUnsaved() override;
   void closing() override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void build();
@@ -86,7 +85,7 @@ class LoadTestWindow : public testkit::TestWindow {
   QWidget* buildLists();
   QGroupBox* buildLiftGroup(load_test::LoadTestType type, const char* name, const char* title);
   QGroupBox* buildEnduranceGroup();
-  void buildMenus();
+  void buildMenus(const testkit::WindowFrame& frame);
   bool mayChoose(int32_t person, int32_t exercise);
   void onPersonChosen(int32_t person);
   void onExerciseChosen(int32_t exercise);
@@ -113,7 +112,6 @@ class LoadTestWindow : public testkit::TestWindow {
   bool personShown_ = false;  // a group change blanks the person; the lists stay with it
   int shownType_ = 0;
 
-  QMenuBar* menuBar_ = nullptr;
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *exerciseList_ = nullptr;
   testkit::PersonChoice* persons_ = nullptr;
   testkit::ExerciseChoice* exercises_ = nullptr;

@@ -19,6 +19,7 @@
 namespace kinovar::testkit {
 
 Q_LOGGING_CATEGORY(streamLog, "kinovar.test.stream", QtWarningMsg)
+Q_LOGGING_CATEGORY(closeLog, "kinovar.test.close", QtWarningMsg)
 
 TestWindow::TestWindow(TestWindowSpec spec, QWidget* parent)
     : QDialog(parent), spec_(std::move(spec)), settings_(spec_.settingsKey), reader_(spec_.frames, testWindowServices().bytes()) {
@@ -29,7 +30,11 @@ TestWindow::TestWindow(TestWindowSpec spec, QWidget* parent)
   connect(&timer_, &QTimer::timeout, this, &TestWindow::tick);
 }
 
-TestWindow::~TestWindow() = default;
+TestWindow::~TestWindow() {
+  // Here the window's own parts are gone already: only ClosedOnDelete could still have parked them.
+  if (opened_ && !finished_)
+    qCWarning(closeLog).noquote() << spec_.procedure << "deleted without closing: its closing steps did not run";
+}
 
 int TestWindow::run() {
   openTest();
@@ -228,11 +233,19 @@ void TestWindow::done(int result) {
   if (finished_) return QDialog::done(result);
   // Not under a tick or an open dialog: they would go on on a closed window.
   if (busy()) return closeWhenFree(result);
-  // A window that closes itself for want of a link has taken no trials yet.
-  const bool running = opened_ && (linkStarted_ || !spec_.usesUnit);
-  if (running && !parkUnsaved() && !MayDropUnsavedData(true)) return;
+  if (mayHoldTrials() && !parkUnsaved() && !MayDropUnsavedData(true)) return;
   finish();
   QDialog::done(result);
+}
+
+// A window that closes itself for want of a link has taken no trials yet.
+bool TestWindow::mayHoldTrials() const { return opened_ && (linkStarted_ || !spec_.usesUnit); }
+
+void TestWindow::closeUnclosed() {
+  if (finished_) return;
+  if (mayHoldTrials() && !parkUnsaved())
+    qCWarning(closeLog).noquote() << spec_.procedure << "deleted with unsaved rows that could not be parked";
+  finish();
 }
 
 void TestWindow::closeWhenFree(int result) {

@@ -169,6 +169,12 @@ class TestWindow : public QDialog {
   void changeMode(const LinkStartPlan& commands, std::function<void()> sent = {});
   bool changingMode() const { return changingMode_; }
 
+  // The closing steps of a window deleted while it was never closed (its parent went, or its owner
+  // dropped it): the unsaved rows parked as a close parks them, without the question, since the
+  // window goes whatever the answer; then finish() as a close runs it. Called by the most derived
+  // destructor (ClosedOnDelete), while every part of the window is still there.
+  void closeUnclosed();
+
   void done(int result) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -179,6 +185,7 @@ class TestWindow : public QDialog {
   void startPolling();
   void stopPolling();
   bool busy() const;
+  bool mayHoldTrials() const;
   void closeWhenFree(int result);
   void noteStreamGap(bool overrun);
   void finish();
@@ -207,10 +214,24 @@ class TestWindow : public QDialog {
   uint64_t droppedSeen_ = 0;
 };
 
+// A test window as provideTestWindow<Window> makes it: deleted without having been closed, it runs
+// its closing steps first (closeUnclosed), so no unsaved row is lost with it.
+template <class Window>
+class ClosedOnDelete final : public Window {
+ public:
+  using Window::Window;
+  ~ClosedOnDelete() override { this->closeUnclosed(); }
+};
+
 // Test windows by procedure name: the menu's entry points and the test harness make them here.
 using TestWindowFactory = std::function<TestWindow*(QWidget* parent)>;
 // Hands the window to the menu (its entry point runs it with runTestWindow) and to makeTestWindow.
 void provideTestWindow(const QString& procedure, TestWindowFactory factory);
+// The same for a window made from its parent alone, made so that a delete closes it first.
+template <class Window>
+void provideTestWindow(const QString& procedure) {
+  provideTestWindow(procedure, [](QWidget* parent) -> TestWindow* { return new ClosedOnDelete<Window>(parent); });
+}
 // A new window of that procedure (owned by the caller); null when none is provided.
 TestWindow* makeTestWindow(const QString& procedure, QWidget* parent);
 // Runs it modally as the menu does; false when none is provided.

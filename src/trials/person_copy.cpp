@@ -3,6 +3,7 @@
 #include "core/thread_context.h"
 #include "registers/person_figures.h"
 #include "tables/dictionary.h"
+#include "tables/record.h"
 #include "tables/table_access.h"
 
 namespace kinovar::trials {
@@ -30,6 +31,20 @@ std::optional<PersonCopy> readPerson(int32_t id, int32_t today) {
   }
   persons.close();
   return copy;
+}
+
+void writePersonCopy(tables::Record& r, QStringView prefix, const PersonCopy& copy) {
+  const auto field = [prefix](const char* name) { return prefix.toString() + QLatin1String(name); };
+  r.set(field("AGE"), copy.age);
+  r.set(field("SEX"), copy.sex);
+  r.set(field("BODYWEIGHT"), copy.bodyWeight);
+  r.set(field("BWRECORDED"), copy.bwRecorded);
+  r.set(field("SUBJECTHEIGHT"), copy.height);
+  r.set(field("HEIGHTRECORDED"), copy.heightRecorded);
+  r.set(field("RANK"), copy.rank);
+  r.set(field("MAJOREXERCISE"), copy.majorExercise);
+  r.set(field("SPORT"), copy.sport);
+  r.set(field("PROFESSION"), copy.profession);
 }
 
 }  // namespace kinovar::trials

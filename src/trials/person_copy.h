@@ -1,8 +1,13 @@
 // The copy of a person's data that every stored test keeps: what the person register holds on
 // the day the test is saved, and the age in whole years on that day.
 #pragma once
+#include <QStringView>
 #include <cstdint>
 #include <optional>
+
+namespace kinovar::tables {
+class Record;
+}
 
 namespace kinovar::trials {
 
@@ -21,5 +26,10 @@ struct PersonCopy {
 
 // The person `id` as the register holds it now; nothing when there is no such person.
 std::optional<PersonCopy> readPerson(int32_t id, int32_t today);
+
+// Writes the copy into a test record's person fields, which every test table names alike after
+// its prefix ("JUMP1:", "TES:"): AGE, SEX, BODYWEIGHT, BWRECORDED, SUBJECTHEIGHT, HEIGHTRECORDED,
+// RANK, MAJOREXERCISE, SPORT and PROFESSION.
+void writePersonCopy(tables::Record& record, QStringView prefix, const PersonCopy& copy);
 
 }  // namespace kinovar::trials

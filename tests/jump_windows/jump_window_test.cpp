@@ -108,13 +108,17 @@ TEST_F(JumpWindowTest, DropJumpsAndLoadJumpsAreStored) {
 
   // The earlier tests list: every stored test of the person, with its date and short type name.
   QStringList types;
-  for (const EarlierJump& jump : collectEarlierJumpTests(personId)) {
+  const std::optional<std::vector<EarlierJump>> earlier = collectEarlierJumpTests(personId);
+  ASSERT_TRUE(earlier.has_value());
+  for (const EarlierJump& jump : *earlier) {
     types << jump.jumpType;
     EXPECT_EQ(jump.date, rows[0]["JUMP1:DATE"].toInt());
   }
   types.sort();
   EXPECT_EQ(types, (QStringList{"DJ", "DJ", "LJ", "LJ", "LJ", "LJ"}));
-  EXPECT_TRUE(collectEarlierJumpTests(otherId).empty());
+  const std::optional<std::vector<EarlierJump>> none = collectEarlierJumpTests(otherId);
+  ASSERT_TRUE(none.has_value());
+  EXPECT_TRUE(none->empty());
 }
 
 TEST_F(JumpWindowTest, NoJumpIsTakenWithoutAPersonAndAGroupChangeClearsThePerson) {
@@ -158,6 +162,21 @@ TEST_F(JumpWindowTest, ClosingParksTheListsAndTheyComeBackInANewWindow) {
   ASSERT_EQ(again.test().lists.sj.size(), 1u);
   EXPECT_DOUBLE_EQ(again.test().lists.sj[0].hcg, 25);
   EXPECT_EQ(again.test().lists.sj.counter(), 1);
+}
+
+TEST_F(JumpWindowTest, AWindowDeletedWithoutClosingParksItsListsAsAClosedOneDoes) {
+  startModel("jump_singles.txt", 4);
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openChosen(JumpType::SquatJump, personId);
+  w.test().lists.sj.add({.trialNo = 1, .hcg = 25});
+  w.test().lists.sj.setCounter(1);
+  window.reset();  // as a parent that goes takes its children
+  EXPECT_TRUE(prompts.texts().isEmpty());
+
+  startModel("jump_singles.txt", 4);
+  JumpTestWindow& again = openChosen(JumpType::SquatJump, personId);
+  ASSERT_EQ(again.test().lists.sj.size(), 1u);
+  EXPECT_DOUBLE_EQ(again.test().lists.sj[0].hcg, 25);
 }
 
 TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonOrNoneAndClosingAsksBeforeTheRowsAreLost) {

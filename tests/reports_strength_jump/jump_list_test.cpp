@@ -6,6 +6,7 @@
 #include "shell/fixed_texts.h"
 #include "support/register_fixture.h"
 #include "support/stored_jumps.h"
+#include "report_test_values.h"
 
 namespace kinovar::reports_strength_jump {
 namespace {
@@ -14,7 +15,6 @@ using namespace kinovar::testing;
 using report_selection::kAllPersons;
 using report_selection::SelectionFilters;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
 
 class JumpListTest : public RegisterFixture {
  protected:

@@ -8,14 +8,13 @@
 #include "shell/fixed_texts.h"
 #include "support/register_fixture.h"
 #include "support/stored_jumps.h"
+#include "report_test_values.h"
 
 namespace kinovar::reports_strength_jump {
 namespace {
 
 using namespace kinovar::testing;
 
-constexpr int32_t kDay = 80000;
-constexpr int32_t k9h = 9 * 360000;
 
 class JumpBuildTest : public RegisterFixture {
  protected:
@@ -44,7 +43,6 @@ struct BuildCase {
 void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
 
 QVariant d(double v) { return v; }
-QString t(const char* text) { return QString::fromLatin1(text); }
 
 class BuildCases : public JumpBuildTest, public ::testing::WithParamInterface<BuildCase> {};
 

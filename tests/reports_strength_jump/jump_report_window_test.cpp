@@ -21,6 +21,7 @@
 #include "shell/main_frame.h"
 #include "reports_strength_jump/jump_report_window.h"
 #include "support/stored_jumps.h"
+#include "report_test_values.h"
 
 namespace kinovar::reports_strength_jump {
 namespace {
@@ -29,7 +30,6 @@ using jump_test::JumpType;
 using kinovar::testing::storeJumpSeries;
 using kinovar::testing::storeSingleJump;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
 
 class JumpReportWindowTest : public jump_windows::JumpWindowTest {
  protected:

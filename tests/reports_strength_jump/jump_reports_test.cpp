@@ -10,15 +10,13 @@
 #include "shell/global_data.h"
 #include "support/register_fixture.h"
 #include "support/stored_jumps.h"
+#include "report_test_values.h"
 
 namespace kinovar::reports_strength_jump {
 namespace {
 
 using namespace kinovar::testing;
 
-constexpr int32_t kDay = 80000;
-constexpr int32_t k9h = 9 * 360000;
-QString t(const char* text) { return QString::fromLatin1(text); }
 
 class JumpReportsTest : public RegisterFixture {
  protected:

@@ -52,6 +52,10 @@ SHOWN_CALLS: dict[str, set[int] | None] = {
     "button": {1}, "radios": {1, 2},
     # shell/fixed_texts.cpp: the lists of side, test-type, jump-type and phase names
     "translated": {0},
+    # browse_form/record_form.h: a form's own rows and captions beside its layout table's
+    "addControl": {1}, "addControlBelow": {1}, "addBeside": {2},
+    # registers/person_register.cpp: a row of choices under another row
+    "addChoiceBelow": {2},
 }
 
 # Members of layout tables and requests that hold shown texts (designated or assigned).
