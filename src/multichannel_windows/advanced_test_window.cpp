@@ -191,7 +191,7 @@ void AdvancedTestWindow::redisplay() {
 }
 
 void provideAdvancedWindows() {
-  testkit::provideTestWindow(QStringLiteral("TestAdvanced"), [](QWidget* parent) { return new AdvancedTestWindow(parent); });
+  testkit::provideTestWindow<AdvancedTestWindow>(QStringLiteral("TestAdvanced"));
 }
 
 }  // namespace kinovar::multichannel_windows

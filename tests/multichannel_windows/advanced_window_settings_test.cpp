@@ -370,6 +370,7 @@ TEST_F(AdvancedWindowSettings, AnExerciseSendsItsEncoderInputOnModelsTwoToFive) 
       EXPECT_TRUE(sim_->received().empty());
     }
     window->close();
+    waitForLinkIdle(5s);  // the unit's stop goes out to this unit, not the next one
     window.reset();
     unit.reset();
   }
