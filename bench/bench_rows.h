@@ -1,5 +1,6 @@
 // Rows a benchmark stores before it measures: `n` records of one table in one transaction, each
-// filled by `fill(record, i)` for i = 1 .. n on a cleared buffer.
+// filled by `fill(record, i)` for i = 1 .. n on a cleared buffer; or one record, numbered as the
+// table numbers a new one.
 #pragma once
 #include <QString>
 #include <functional>
@@ -20,6 +21,21 @@ inline void insertRows(const char* label, int n, const std::function<void(tables
   }
   table.commit();
   table.close();
+}
+
+// One new record filled by `fill`; its number when the table numbers its records, else 0.
+inline int32_t storeOne(const char* label, const std::function<void(tables::Record&)>& fill) {
+  tables::TableAccess& table = tables::TableAccess::of(QString::fromLatin1(label));
+  table.open();
+  table.primeNewRecord(tables::Prompting::Silent);
+  fill(table.record());
+  // A numbered table stored the primed record already; any other gets its first write here.
+  if (table.record().rowId) table.update(tables::Prompting::Silent);
+  else table.insert(tables::Prompting::Silent);
+  const tables::KeyDef* primary = table.table().primaryKey();
+  const int32_t id = primary && primary->numberedField() ? table.record().get<int32_t>(primary->numberedField()) : 0;
+  table.close();
+  return id;
 }
 
 }  // namespace kinovar::bench

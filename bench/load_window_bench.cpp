@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <thread>
 
+#include "bench_rows.h"
+#include "bench_unit.h"
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
 #include "charts/chart_model.h"
@@ -38,17 +40,7 @@ namespace {
 
 using load_test::LoadTestType;
 
-int32_t storeOne(const char* label, const std::function<void(tables::Record&)>& fill) {
-  tables::TableAccess& table = tables::TableAccess::of(QString::fromLatin1(label));
-  table.open();
-  table.primeNewRecord(tables::Prompting::Silent);
-  fill(table.record());
-  table.update(tables::Prompting::Silent);
-  const tables::KeyDef* primary = table.table().primaryKey();
-  const int32_t id = primary && primary->numberedField() ? table.record().get<int32_t>(primary->numberedField()) : 0;
-  table.close();
-  return id;
-}
+using bench::storeOne;
 
 // A program folder with a person in a group, an exercise and the default linear encoder.
 struct Folder {
@@ -96,26 +88,9 @@ struct Folder {
   }
 };
 
-// The USB unit, simulated: one frame of its own when the window starts it, then only the frames it
-// is given.
-struct Unit {
-  unitsim::SimulatedUnit unit{[] {
-    unitsim::Options options;
-    options.fast = true;
-    options.script.setDuration(0.01);
-    return options;
-  }()};
-  Unit() {
-    unit.start();
-    SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), QString::fromStdString(unit.devicePath()));
-    unitLink().kvType = int32_t(UnitModel::Q73);
-  }
-  // Sends the frames and waits until the link holds them all.
-  void send(const std::vector<uint8_t>& frames) {
-    const uint32_t before = ClearUnitError();
-    unit.inject(frames);
-    while (ClearUnitError() < before + frames.size()) std::this_thread::yield();
-  }
+// The USB unit, simulated.
+struct Unit : bench::BenchUnit {
+  Unit() : BenchUnit(UnitModel::Q73) {}
 };
 
 // One tick's frames: the bar still, lifted 40 cm in eight frames (fastest in the middle), still

@@ -10,6 +10,7 @@
 #include "field_windows/sprint_test_window.h"
 #include "link_windows/link_windows.h"
 #include "load_windows/load_test_window.h"
+#include "multichannel_windows/advanced_test_window.h"
 #include "multichannel_windows/rehab_test_window.h"
 #include "file_windows/file_windows.h"
 #include "registers/register_windows.h"
@@ -69,6 +70,8 @@ void provideWindows() {
   field_windows::provideFieldWindows();
   // The rehab test window.
   multichannel_windows::provideRehabWindow();
+  // The advanced test window.
+  multichannel_windows::provideAdvancedWindows();
 
   // The jump report window.
   reports_strength_jump::provideJumpReportWindow();

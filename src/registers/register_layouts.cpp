@@ -1,5 +1,6 @@
 #include "registers/register_layouts.h"
 
+#include "registers/emg_setups.h"
 #include "registers/exercise_register.h"
 #include "registers/export_file_names.h"
 #include "registers/group_register.h"
@@ -13,7 +14,8 @@ namespace kinovar::registers {
 browse_form::RecordLayouts registerLayouts() {
   return {
       .browses = {jumpTestDescriptionBrowse, athleteBrowse, selectAthleteBrowse, groupBrowse, exerciseBrowse,
-                  standardExercisePicker, sensorBrowse, sensorLogBrowse, refLevelBrowse, exportFileNameBrowse},
+                  standardExercisePicker, sensorBrowse, sensorLogBrowse, refLevelBrowse, exportFileNameBrowse,
+                  emgSetupPicker},
       .forms = {jumpTestDescriptionForm, athleteForm, groupForm, exerciseForm, sensorForm, sensorLogForm, refLevelForm},
   };
 }

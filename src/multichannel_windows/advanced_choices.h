@@ -1,0 +1,77 @@
+// What the advanced test window reads from the registers for its choices, without widgets: the
+// sensor lists by type and a sensor's calibration, the exercise and the person's body weight,
+// and the load figures worked out from them (ComputeAdvancedLoads).
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace kinovar::multichannel_windows {
+
+// SEN:SENSORTYPE.
+enum SensorType : int32_t {
+  kAngleSensor = 1,
+  kForceSensor = 2,
+  kRotaryEncoder = 3,
+  kLinearEncoder = 4,
+  kAccelerometer = 5,
+};
+
+// The descriptions of the registered sensors of one type, in the order of their descriptions.
+QStringList sensorDescriptions(int32_t type);
+
+struct SensorFacts {
+  int32_t type = 0;
+  float gain = 0;
+  float offset = 0;
+  uint32_t ticksPerMetre = 0;  // a linear encoder's
+  int32_t ticksPerRevolution = 0;  // a rotary encoder's
+};
+// The sensor registered under `description`; nothing when the register does not hold it.
+std::optional<SensorFacts> readSensor(const QString& description);
+
+// MAC:MACHINETYPE of the exercises whose loads the window shows otherwise.
+inline constexpr int32_t kFlywheelMachine = 3;
+inline constexpr int32_t kErgometer = 7;
+
+struct ExerciseFacts {
+  int32_t machineType = 0;
+  int32_t bodyWeightPercent = 0;  // per cent of body weight, per mille for an ergometer
+  QString sensor;                 // MAC:SENSORDESCR
+  uint8_t encoderNo = 0;          // the unit's encoder input
+};
+std::optional<ExerciseFacts> readExercise(int32_t id);
+// ATH:BODYWEIGHT in kg; 0 when the person is not registered.
+float bodyWeightKg(int32_t person);
+
+// The load entries the exercise shows: the external load, the flywheel's inertia or an
+// ergometer's resistance load.
+enum class LoadEntries { Load, Inertia, Resistance };
+LoadEntries loadEntriesOf(int32_t machineType);
+
+// An ergometer's resistance load preset from the person's body weight, in the current load unit.
+float ergometerResistance(float bodyWeightKg, int32_t perMille, int32_t loadUnit);
+
+struct LoadChoices {
+  int32_t machineType = 0;
+  int32_t bodyWeightPercent = 0;
+  float bodyWeightKg = 0;
+  float externalLoad = 0;  // ?EXTERNALLOAD, current load unit
+  float frictionLoad = 0;  // ?FRICTIONLOAD, current load unit
+  float wheelInertia = 0;
+  int32_t loadUnit = 1;
+};
+
+struct AdvancedLoads {
+  float percentBw = 0;      // ADV1:PERCENTBW
+  float bwPercentLoad = 0;  // ?BWPERCENTLOAD, current load unit
+  float totalShown = 0;     // ?TOTALLOAD, current load unit
+  float externalStored = 0;  // ADV1:EXTERNALLOAD: kg, or the inertia of a flywheel
+  float totalStored = 0;     // ADV1:TOTALLOAD, kg
+};
+
+// A body weight of 0 gives a share of 0, never the share of the person chosen before.
+AdvancedLoads ComputeAdvancedLoads(const LoadChoices& choices);
+
+}  // namespace kinovar::multichannel_windows

@@ -1,0 +1,197 @@
+#include "multichannel_windows/advanced_test_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "link/frames.h"
+#include "link/unit_link.h"
+#include "multichannel_test/advanced_reader.h"
+#include "shell/window_entry_points.h"
+#include "testkit/person_choice.h"
+#include "testkit/test_helpers.h"
+#include "testkit/window_controls.h"
+#include "trials/serial_unit.h"
+
+namespace kinovar::multichannel_windows {
+namespace {
+
+using testkit::tr_;
+
+bool serialUnit() { return unitLink().kvType == int32_t(UnitModel::Q62x); }
+
+testkit::TestWindowSpec advancedSpec() {
+  return testkit::TestWindowSpec{.procedure = QStringLiteral("TestAdvanced"),
+                                 .caption = QStringLiteral("Advanced test"),
+                                 .settingsKey = QStringLiteral("AdvancedSetup"),
+                                 .family = TestFamily::Advanced1,
+                                 .headerTable = QStringLiteral("Advanced1"),
+                                 .numberField = QStringLiteral("ADV1:TESTNO"),
+                                 .tickHundredths = 5,
+                                 .frames = multichannel_test::advancedFrameRule(serialUnit()),
+                                 .helpTopic = QStringLiteral("1016.htm")};
+}
+
+}  // namespace
+
+AdvancedTestWindow::AdvancedTestWindow(QWidget* parent) : TestWindow(advancedSpec(), parent) {
+  build();
+  connectChannels();
+  connectGraphs();
+  test_.hooks.redisplay = [this] { redisplay(); };
+  test_.hooks.normalisationFinished = [] { testkit::AcceptedTrialBeep(); };
+  test_.hooks.loadAdSensor = [this](int n) { return lookupAdSensor(n); };
+  test_.hooks.loadAngleSensor = [this](int n) { return lookupAngleSensor(n); };
+  connect(activateVideo_, &QCheckBox::toggled, this, [this](bool on) {
+    test_.settings.activateVideo = on;
+    if (on && !video_) video_ = WindowEntryPoints::start(QStringLiteral("RuzevaCaptureOCX"), this);
+    if (!on && video_) video_->close();
+  });
+}
+
+AdvancedTestWindow::~AdvancedTestWindow() = default;
+
+void AdvancedTestWindow::fillDropLists() {
+  persons_->fill();
+  exercises_->fill();
+}
+
+// LoadAdvancedSetup, then the opening state: the sensors in use looked up, the loads hidden
+// until an exercise says which, millivolts and both sides.
+void AdvancedTestWindow::bindSettings(trials::WindowSettings& settings) {
+  bindAdvancedSetup(settings, setup_);
+  showSetup();
+  for (int n = 1; n <= 4; ++n)
+    if (!setup_.ad[size_t(n - 1)].sensor.isEmpty()) lookupAdSensor(n);
+  for (int n = 1; n <= 2; ++n)
+    if (!setup_.angle[size_t(n - 1)].sensor.isEmpty()) lookupAngleSensor(n);
+  lookupEncoderSensor();
+  inertiaGroup_->hide();
+  resistanceGroup_->hide();
+  chooseSide(1);
+  chooseEmgMode(1);
+  applyModel();
+  applyUse();
+  setInfo(QStringLiteral("Select person and exercise"));
+}
+
+// The start by model, with the A/D types of channels 1 and 2 as the settings hold them.
+bool AdvancedTestWindow::readyToStart() {
+  const int32_t model = unitLink().kvType;
+  test_.settings.emgDivisor = multichannel_test::emgDivisor(model == int32_t(UnitModel::Q62x));
+  testkit::LinkStartPlan& plan = linkStart();
+  plan.serialTexts = {"MUSCLE"};
+  plan.usbCommands = {{'J', 0}, {'m', 'F'}};
+  const bool rateCommand = model >= int32_t(UnitModel::Q71x) && model <= int32_t(UnitModel::Q75x);
+  if (rateCommand) plan.usbCommands.push_back({'H', 9});
+  plan.usbCommands.push_back({'A', 'C'});
+  if (model != int32_t(UnitModel::Q78)) {
+    plan.usbCommands.push_back({'U', uint8_t(setup_.ad[0].type)});
+    plan.usbCommands.push_back({'W', uint8_t(setup_.ad[1].type)});
+  }
+  return true;
+}
+
+void AdvancedTestWindow::onFrame(std::span<const uint8_t> payload) {
+  if (trials::isSerialUnit()) {
+    if (const std::optional<ComFrame> frame = decodeComFrame(payload)) test_.onFrame(multichannel_test::channelWords(*frame));
+  } else if (const std::optional<UnitFrameF> frame = decodeFrameF(payload)) {
+    test_.onFrame(multichannel_test::channelWords(*frame));
+  }
+}
+
+void AdvancedTestWindow::afterTick() {
+  // A unit that went away (the base has said so) stops a recording as STOP does.
+  if (!polling() && test_.measuring()) test_.unitLost();
+  redisplay();
+}
+
+// Closing while recording has been agreed to ("Unsaved data will be lost"): the recording goes.
+void AdvancedTestWindow::closing() {
+  if (video_) video_->close();
+  // The unit goes back to its usual rate before it is stopped.
+  if (fastRateSent_ && linkStarted() && !serialUnit()) {
+    SendUnitCommand('H', 9).then(this, [](LinkOutcome outcome) {
+      if (outcome != LinkOutcome::Done) qWarning() << "TestAdvanced: rate not set back:" << int(outcome);
+    });
+  }
+}
+
+bool AdvancedTestWindow::event(QEvent* event) {
+  if (event->type() == QEvent::Type(multichannel_test::kVideoStartedEvent)) {
+    test_.VideoStarted();
+    return true;
+  }
+  return TestWindow::event(event);
+}
+
+void AdvancedTestWindow::pressStartStop() {
+  syncTest();
+  multichannel_test::StartChoices choices;
+  choices.person = persons_->person();
+  choices.exercise = exercises_->exercise();
+  for (size_t i = 0; i < 4; ++i) choices.adSensor[i] = setup_.ad[i].sensor;
+  for (size_t i = 0; i < 2; ++i) choices.angleSensor[i] = setup_.angle[i].sensor;
+  test_.PressStartStop(choices);
+  redisplay();
+}
+
+// The serial unit has one rate; a USB unit is told, and the test and graphs count at the rate
+// told once the command went out.
+void AdvancedTestWindow::chooseRate(int framesPerSecond) {
+  if (serialUnit() || test_.measuring() || !linkStarted()) return;
+  if (framesPerSecond == 1000) fastRateSent_ = true;
+  testkit::LinkStartPlan command;
+  command.usbCommands = {{'H', uint8_t(framesPerSecond == 1000 ? 0 : 9)}};
+  changeMode(command, [this, framesPerSecond] {
+    rate_ = framesPerSecond;
+    syncTest();
+    setGraphRate(framesPerSecond);
+  });
+}
+
+void AdvancedTestWindow::setInfo(const QString& text) { info_->setText(tr_(text.toLatin1().constData())); }
+
+// The test's texts and button, and the choices closed while it records.
+void AdvancedTestWindow::redisplay() {
+  if (test_.infoString() != testInfoSeen_) {
+    testInfoSeen_ = test_.infoString();
+    if (!testInfoSeen_.isEmpty()) setInfo(testInfoSeen_);
+  }
+  testTime_->setText(QString::number(test_.seconds()));
+  emgInstruction_->setText(test_.emgInstruction().isEmpty() ? QString() : tr_(test_.emgInstruction().toLatin1().constData()));
+  startStop_->setText(tr_(test_.buttonText().toLatin1().constData()));
+  const uint32_t bgr = test_.buttonColour();
+  const QColor colour(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+  if (startStop_->palette().color(QPalette::ButtonText) != colour) {
+    QPalette palette = startStop_->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    startStop_->setPalette(palette);
+  }
+  const bool free = !test_.measuring();
+  for (QWidget* w : std::initializer_list<QWidget*>{groupList_, personList_, exerciseList_, newPerson_})
+    w->setEnabled(free);
+  const bool rates = free && !serialUnit();
+  fastRate_->setEnabled(rates);
+  slowRate_->setEnabled(rates);
+  for (size_t i = 0; i < 8; ++i) {
+    QSpinBox* reference = emg_[i].reference;
+    if (reference->value() != test_.settings.emgReference[i]) {
+      const QSignalBlocker quiet(reference);
+      reference->setValue(test_.settings.emgReference[i]);
+    }
+  }
+}
+
+void provideAdvancedWindows() {
+  testkit::provideTestWindow<AdvancedTestWindow>(QStringLiteral("TestAdvanced"));
+}
+
+}  // namespace kinovar::multichannel_windows

@@ -1,0 +1,186 @@
+// TestAdvanced, "Advanced test": up to fifteen channels of the unit (encoder, four A/D channels,
+// two joint angles, eight EMG channels) shown in eight live graphs and recorded into raw curve
+// blocks. The window holds one multichannel_test::AdvancedTest and wires its controls, its tick
+// and its menus to it; its files follow the window's parts: advanced_window_build.cpp (tabs,
+// menus, controls), advanced_window_channels.cpp (sensor lists and look-ups, person and exercise,
+// loads, EMG set-ups), advanced_window_graphs.cpp (the live graphs, their scales, the EMG mode and
+// the side), advanced_test_window.cpp (settings, link start, tick, rate, START/STOP, closing).
+#pragma once
+#include <QPointer>
+#include <array>
+
+#include "multichannel_test/advanced_test.h"
+#include "multichannel_windows/advanced_choices.h"
+#include "multichannel_windows/advanced_setup.h"
+#include "registers/emg_setups.h"
+#include "testkit/test_window.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace kinovar::testkit {
+class PersonChoice;
+class ExerciseChoice;
+}  // namespace kinovar::testkit
+
+namespace kinovar::multichannel_windows {
+
+// The tabs, by index.
+enum class AdvancedTab : int { Run, Force, Angle, Emg, Encoder, Video };
+
+class AdvancedTestWindow : public testkit::TestWindow {
+  Q_OBJECT
+ public:
+  explicit AdvancedTestWindow(QWidget* parent = nullptr);
+  ~AdvancedTestWindow() override;
+
+  multichannel_test::AdvancedTest& test() { return test_; }
+  const AdvancedSetup& setup() const { return setup_; }
+  testkit::PersonChoice& persons() { return *persons_; }
+  testkit::ExerciseChoice& exercises() { return *exercises_; }
+  const AdvancedLoads& loads() const { return loads_; }
+  float frictionLoad() const;
+  int32_t emgMode() const { return int32_t(test_.settings.emgMode); }
+
+  // The handlers, as the controls and menus call them (public for the tests that drive the window).
+  void pressStartStop();
+  void chooseRate(int framesPerSecond);  // "1KHz", "100Hz"
+  void openGraph(AdvancedGraph graph);
+  void chooseEmgMode(int mode);  // 1 millivolts, 2 per cent
+  void chooseSide(int side);     // 1 both, 2 left, 3 right
+  void saveEmgSetup();
+  void recallEmgSetup();
+  registers::EmgSetup emgSetup() const;
+
+ protected:
+  void fillDropLists() override;
+  void bindSettings(trials::WindowSettings& settings) override;
+  bool readyToStart() override;
+  void onFrame(std::span<const uint8_t> payload) override;
+  void afterTick() override;
+  bool hasUnsavedData() const override { return test_.measuring(); }
+  void closing() override;
+  bool event(QEvent* event) override;
+
+ private:
+  struct AdControls {
+    QCheckBox* use = nullptr;
+    QGroupBox* group = nullptr;
+    QComboBox* sensor = nullptr;
+    QLineEdit* description = nullptr;
+    QButtonGroup* type = nullptr;  // channels 1 and 2
+  };
+  struct AngleControls {
+    QCheckBox* use = nullptr;
+    QGroupBox* group = nullptr;
+    QComboBox* sensor = nullptr;
+    QLineEdit* joint = nullptr;
+    QDoubleSpinBox* target = nullptr;
+  };
+  struct EmgControls {
+    QCheckBox* use = nullptr;
+    QLineEdit* muscle = nullptr;
+    QSpinBox* reference = nullptr;
+  };
+
+  // advanced_window_build.cpp
+  void build();
+  void buildMenus();
+  QWidget* buildRunTab();
+  QWidget* buildForceTab();
+  QWidget* buildAngleTab();
+  QWidget* buildEmgTab();
+  QWidget* buildEncoderTab();
+  QWidget* buildVideoTab();
+  QDoubleSpinBox* scaleEntry(const char* name, float* value, void (AdvancedTestWindow::*apply)());
+  void showSetup();
+  void applyModel();
+
+  // advanced_window_channels.cpp
+  void fillSensorList(QComboBox* list, int32_t type, const QString& chosen);
+  void connectChannels();
+  bool lookupAdSensor(int n);
+  bool lookupAngleSensor(int n);
+  bool lookupEncoderSensor();
+  void chooseAdSensor(int n);
+  void chooseAdType(int n, int type);
+  void chooseEncoderType(int type);
+  void onPersonChosen();
+  void onExerciseChosen();
+  void applyPersonExercise();
+  void computeLoads();
+  void markUsedTabs();
+  void applyUse();
+  void syncTest();
+
+  // advanced_window_graphs.cpp
+  void connectGraphs();
+  void handOverTexts(AdvancedGraph graph);
+  void applyForceScale();
+  void applyAccelerationScale();
+  void applyVelocityScale();
+  void applyEmgScale();
+  void takeYMaxVel();
+  void encoderTextsChanged();
+  void setGraphRate(int framesPerSecond);
+
+  void redisplay();
+  void setInfo(const QString& text);
+
+  multichannel_test::AdvancedTest test_;
+  AdvancedSetup setup_;
+  AdvancedLoads loads_;
+  std::array<float, 4> sensorOffset_{};
+  std::array<float, 4> zeroCorrection_{};
+  float bodyWeightKg_ = 0;
+  int32_t exerciseType_ = 0;
+  int32_t exercisePercent_ = 0;
+  int rate_ = 100;
+  bool fastRateSent_ = false;
+  QPointer<QWidget> video_;
+  QString testInfoSeen_;  // the test's own status line, shown when it changes
+
+  QMenuBar* menuBar_ = nullptr;
+  QMenu *emgMenu_ = nullptr, *sideMenu_ = nullptr;
+  QAction *millivolts_ = nullptr, *percent_ = nullptr;
+  QAction* emgGraph_ = nullptr;  // &EMG of &Display graph, the last item
+  std::array<QAction*, 3> sides_{};
+  QTabWidget* tabs_ = nullptr;
+  QLabel *info_ = nullptr, *testTime_ = nullptr, *percentBw_ = nullptr, *bwPercentLoad_ = nullptr,
+         *totalLoad_ = nullptr, *emgInstruction_ = nullptr;
+  QComboBox *groupList_ = nullptr, *personList_ = nullptr, *exerciseList_ = nullptr;
+  testkit::PersonChoice* persons_ = nullptr;
+  testkit::ExerciseChoice* exercises_ = nullptr;
+  QPushButton *startStop_ = nullptr, *fastRate_ = nullptr, *slowRate_ = nullptr, *newPerson_ = nullptr;
+  QLineEdit* description_ = nullptr;
+  QDoubleSpinBox *externalLoad_ = nullptr, *wheelInertia_ = nullptr, *friction_ = nullptr;
+  QSpinBox* terminateAfter_ = nullptr;
+  QGroupBox *loadGroup_ = nullptr, *inertiaGroup_ = nullptr, *resistanceGroup_ = nullptr;
+  std::array<AdControls, 4> ad_{};
+  QGroupBox* adGroupV4_ = nullptr;
+  std::array<AngleControls, 2> angle_{};
+  std::array<EmgControls, 8> emg_{};
+  QGroupBox *emgGroupV4_ = nullptr, *emgScaleMv_ = nullptr, *emgScalePercent_ = nullptr;
+  QCheckBox *useEncoder_ = nullptr, *showWork_ = nullptr, *activateVideo_ = nullptr;
+  QButtonGroup* encoderType_ = nullptr;
+  QComboBox *linearEncoder_ = nullptr, *rotaryEncoder_ = nullptr;
+  QGroupBox* encoderGroup_ = nullptr;
+  QDoubleSpinBox *yMinF_ = nullptr, *yMaxF_ = nullptr, *yMinAcc_ = nullptr, *yMaxAcc_ = nullptr, *yMinVel_ = nullptr,
+                 *yMaxVel_ = nullptr, *yMinEmg1_ = nullptr, *yMaxEmg1_ = nullptr, *yMinEmg2_ = nullptr, *yMaxEmg2_ = nullptr;
+};
+
+// Hands TestAdvanced to the menu.
+void provideAdvancedWindows();
+
+}  // namespace kinovar::multichannel_windows

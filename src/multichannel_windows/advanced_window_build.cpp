@@ -1,0 +1,418 @@
+// The advanced test window's tabs, menus and controls, and what the unit model shows of them.
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "link/unit_link.h"
+#include "multichannel_windows/advanced_test_window.h"
+#include "shell/global_data.h"
+#include "testkit/person_choice.h"
+#include "testkit/window_controls.h"
+#include "translation/window_translator.h"
+
+namespace kinovar::multichannel_windows {
+
+using testkit::button;
+using testkit::figure;
+using testkit::intSpin;
+using testkit::named;
+using testkit::radios;
+using testkit::spin;
+using testkit::tr_;
+
+namespace {
+
+QLineEdit* entry(const QString& name, int length) {
+  auto* line = new QLineEdit;
+  line->setObjectName(name);
+  line->setMaxLength(length);
+  return line;
+}
+
+QCheckBox* check(const QString& name, const QString& text) {
+  auto* box = new QCheckBox(text);
+  box->setObjectName(name);
+  return box;
+}
+
+QComboBox* sensorList(const QString& name) {
+  auto* list = new QComboBox;
+  list->setObjectName(name);
+  list->setMinimumContentsLength(20);
+  return list;
+}
+
+QGroupBox* group(const char* name, const QString& title = QString()) { return named(new QGroupBox(title), name); }
+
+}  // namespace
+
+void AdvancedTestWindow::build() {
+  auto* layout = new QVBoxLayout(this);
+  buildMenus();
+  layout->setMenuBar(menuBar_);
+  tabs_ = named(new QTabWidget, "SHEET1");
+  tabs_->setUsesScrollButtons(false);  // every tab title in sight
+  tabs_->addTab(buildRunTab(), tr_("Run test"));
+  tabs_->addTab(buildForceTab(), tr_("Force sensor and accelerometer"));
+  tabs_->addTab(buildAngleTab(), tr_("Joint angle sensor"));
+  tabs_->addTab(buildEmgTab(), tr_("EMG"));
+  tabs_->addTab(buildEncoderTab(), tr_("Velocity/Encoder"));
+  tabs_->addTab(buildVideoTab(), tr_("Video"));
+  layout->addWidget(tabs_);
+  TranslateWhenShown(this);
+}
+
+void AdvancedTestWindow::buildMenus() {
+  menuBar_ = new QMenuBar(this);
+  QMenu* options = menuBar_->addMenu(tr_("&Options"));
+  options->addAction(tr_("&Close"), this, &QWidget::close);
+  QMenu* display = menuBar_->addMenu(tr_("&Display graph"));
+  const std::array<std::pair<AdvancedGraph, const char*>, kAdvancedGraphs> items{{
+      {AdvancedGraph::Velocity, "&Velocity"},
+      {AdvancedGraph::ForceTrace, "Force &Scrolling"},
+      {AdvancedGraph::ForceBar1, "Force &Bargraph 1"},
+      {AdvancedGraph::ForceBar2, "Force B&argraph 2"},
+      {AdvancedGraph::Acceleration, "&Acceleration Scrolling"},
+      {AdvancedGraph::Angle1, "Angle CH&1"},
+      {AdvancedGraph::Angle2, "Angle CH&2"},
+      {AdvancedGraph::Emg, "&EMG"},
+  }};
+  for (const auto& [graph, text] : items) emgGraph_ = display->addAction(tr_(text), this, [this, graph] { openGraph(graph); });
+  emgMenu_ = menuBar_->addMenu(tr_("&EMG options"));
+  emgMenu_->setObjectName(QStringLiteral("EMGOPTIONS"));
+  emgMenu_->addAction(tr_("&Save current EMG Setup to file"), this, [this] { saveEmgSetup(); });
+  emgMenu_->addAction(tr_("&Recall EMG Setup from file"), this, [this] { recallEmgSetup(); });
+  millivolts_ = emgMenu_->addAction(tr_("Display as &Arbitrary[mV]"), this, [this] { chooseEmgMode(1); });
+  percent_ = emgMenu_->addAction(tr_("Display as &Normalized[%]"), this, [this] { chooseEmgMode(2); });
+  for (QAction* a : {millivolts_, percent_}) a->setCheckable(true);
+  sideMenu_ = menuBar_->addMenu(tr_("&Select side"));
+  int side = 0;
+  for (const char* text : {"&Both", "&Left", "&Right"}) {
+    const int chosen = ++side;
+    QAction* a = sideMenu_->addAction(tr_(text), this, [this, chosen] { chooseSide(chosen); });
+    a->setCheckable(true);
+    sides_[size_t(chosen - 1)] = a;
+  }
+}
+
+QWidget* AdvancedTestWindow::buildRunTab() {
+  auto* tab = new QWidget;
+  auto* grid = new QGridLayout(tab);
+  info_ = figure("INFOSTRING");
+  QFont big = info_->font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  info_->setFont(big);
+  grid->addWidget(info_, 0, 0, 1, 4);
+  groupList_ = new QComboBox;
+  personList_ = new QComboBox;
+  exerciseList_ = new QComboBox;
+  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
+  exercises_ = new testkit::ExerciseChoice(exerciseList_, 10);  // every exercise
+  exercises_->setParent(this);
+  newPerson_ = testkit::newPersonButton("BUTTONNEWPERSON", persons_, PromptIcon::Exclamation);
+  grid->addWidget(new QLabel(tr_("Group")), 1, 0);
+  grid->addWidget(groupList_, 1, 1, 1, 2);
+  grid->addWidget(new QLabel(tr_("Person")), 2, 0);
+  grid->addWidget(personList_, 2, 1, 1, 2);
+  grid->addWidget(newPerson_, 2, 3);
+  grid->addWidget(new QLabel(tr_("Exercise")), 3, 0);
+  grid->addWidget(exerciseList_, 3, 1, 1, 2);
+  startStop_ = button("BUTTONSTARTSTOP", "START", this, [this] { pressStartStop(); });
+  startStop_->setMinimumHeight(48);
+  QFont bold = startStop_->font();
+  bold.setPointSize(bold.pointSize() + 4);
+  bold.setBold(true);
+  startStop_->setFont(bold);
+  grid->addWidget(startStop_, 4, 0, 1, 2);
+  grid->addWidget(new QLabel(tr_("Time:")), 4, 2);
+  grid->addWidget(testTime_ = figure("TESTTIME"), 4, 3);
+  grid->addWidget(new QLabel(tr_("Description:")), 5, 0);
+  grid->addWidget(description_ = entry(QStringLiteral("ADV1:TESTDESCR"), 40), 5, 1, 1, 3);
+
+  const QString unit = glo().loadUnitText;
+  loadGroup_ = group("GROUPLOAD");
+  auto* loads = new QGridLayout(loadGroup_);
+  externalLoad_ = spin("EXTERNALLOAD", 0, 10000, 0.5, 2);
+  loads->addWidget(new QLabel(tr_("External Load:")), 0, 0);
+  loads->addWidget(externalLoad_, 0, 1);
+  loads->addWidget(new QLabel(unit), 0, 2);
+  loads->addWidget(percentBw_ = figure("ADV1:PERCENTBW"), 1, 0);
+  loads->addWidget(new QLabel(tr_("of bw")), 1, 1);
+  loads->addWidget(bwPercentLoad_ = figure("BWPERCENTLOAD"), 1, 2);
+  loads->addWidget(new QLabel(unit), 1, 3);
+  loads->addWidget(new QLabel(tr_("Total load")), 2, 0);
+  loads->addWidget(totalLoad_ = figure("TOTALLOAD"), 2, 1);
+  loads->addWidget(new QLabel(unit), 2, 2);
+  inertiaGroup_ = group("GROUPINERTIA");
+  auto* inertia = new QHBoxLayout(inertiaGroup_);
+  inertia->addWidget(new QLabel(tr_("Inertia Of Wheel")));
+  inertia->addWidget(wheelInertia_ = spin("WHEELINERTIA", 0, 1000, 0.01, 4));
+  resistanceGroup_ = group("GROUPRESISTANCE");
+  auto* resistance = new QHBoxLayout(resistanceGroup_);
+  resistance->addWidget(new QLabel(tr_("Resistance load:")));
+  resistance->addWidget(friction_ = spin("FRICTIONLOAD", 0, 10000, 0.5, 1));
+  resistance->addWidget(new QLabel(unit));
+  grid->addWidget(loadGroup_, 6, 0, 1, 4);
+  grid->addWidget(inertiaGroup_, 7, 0, 1, 4);
+  grid->addWidget(resistanceGroup_, 8, 0, 1, 4);
+  grid->addWidget(new QLabel(tr_("Terminate test automatically after[s]:")), 9, 0, 1, 2);
+  grid->addWidget(terminateAfter_ = intSpin("TERMINATEAFTER", 1, 86400, 5), 9, 2);
+  auto* rates = new QHBoxLayout;
+  rates->addWidget(fastRate_ = button("BUTTON1KHZ", "1KHz", this, [this] { chooseRate(1000); }));
+  rates->addWidget(slowRate_ = button("BUTTON100HZ", "100Hz", this, [this] { chooseRate(100); }));
+  grid->addLayout(rates, 10, 0, 1, 2);
+  grid->setRowStretch(11, 1);
+  return tab;
+}
+
+QWidget* AdvancedTestWindow::buildForceTab() {
+  auto* tab = new QWidget;
+  auto* grid = new QGridLayout(tab);
+  adGroupV4_ = group("GROUPAD_V4");
+  auto* v4 = new QVBoxLayout(adGroupV4_);
+  for (int n = 1; n <= 4; ++n) {
+    AdControls& c = ad_[size_t(n - 1)];
+    c.use = check(QStringLiteral("USEAD%1").arg(n), tr_("A/D CH%1").arg(n));
+    c.group = new QGroupBox;
+    c.group->setObjectName(QStringLiteral("GROUPAD%1").arg(n));
+    auto* g = new QGridLayout(c.group);
+    g->addWidget(new QLabel(tr_("Sensor on A/D CH%1").arg(n)), 0, 0);
+    g->addWidget(c.sensor = sensorList(QStringLiteral("FORCE%1SENSORDESCR").arg(n)), 0, 1);
+    g->addWidget(new QLabel(tr_("Description:")), 1, 0);
+    g->addWidget(c.description = entry(QStringLiteral("AD%1DESCR").arg(n), 20), 1, 1);
+    g->addWidget(button("", "= 0", this, [this, n] {
+                   zeroCorrection_[size_t(n - 1)] = test_.ZeroAdChannel(n, sensorOffset_[size_t(n - 1)]);
+                 }), 1, 2);
+    g->itemAtPosition(1, 2)->widget()->setObjectName(QStringLiteral("ZEROAD%1").arg(n));
+    if (n <= 2) {
+      const QByteArray name = QStringLiteral("AD%1TYPE").arg(n).toLatin1();
+      const QByteArray title = QStringLiteral("A/D CH%1 type").arg(n).toLatin1();
+      g->addWidget(radios(name.constData(), title.constData(), {"Force", "Accelerometer"}, c.type, this, Qt::Horizontal),
+                   2, 0, 1, 3);
+    }
+    auto* holder = new QVBoxLayout;
+    holder->addWidget(c.use);
+    holder->addWidget(c.group);
+    if (n <= 2) {
+      grid->addLayout(holder, n - 1, 0, 1, 2);
+    } else {
+      v4->addLayout(holder);
+    }
+  }
+  grid->addWidget(adGroupV4_, 2, 0, 1, 2);
+  auto* scales = group("GROUPFORCESCALE", tr_("Force graphs"));
+  auto* s = new QGridLayout(scales);
+  s->addWidget(new QLabel(tr_("Y-axis Min:")), 0, 0);
+  s->addWidget(yMinF_ = scaleEntry("YMINF", &setup_.yMinF, &AdvancedTestWindow::applyForceScale), 0, 1);
+  s->addWidget(new QLabel(tr_("Y-axis Max:")), 1, 0);
+  s->addWidget(yMaxF_ = scaleEntry("YMAXF", &setup_.yMaxF, &AdvancedTestWindow::applyForceScale), 1, 1);
+  auto* acc = group("GROUPACCSCALE", tr_("Acceleration graph"));
+  auto* a = new QGridLayout(acc);
+  a->addWidget(new QLabel(tr_("Y-axis Min:")), 0, 0);
+  a->addWidget(yMinAcc_ = scaleEntry("YMINACC", &setup_.yMinAcc, &AdvancedTestWindow::applyAccelerationScale), 0, 1);
+  a->addWidget(new QLabel(tr_("Y-axis Max:")), 1, 0);
+  a->addWidget(yMaxAcc_ = scaleEntry("YMAXACC", &setup_.yMaxAcc, &AdvancedTestWindow::applyAccelerationScale), 1, 1);
+  grid->addWidget(scales, 3, 0);
+  grid->addWidget(acc, 3, 1);
+  grid->setRowStretch(4, 1);
+  return tab;
+}
+
+QWidget* AdvancedTestWindow::buildAngleTab() {
+  auto* tab = new QWidget;
+  auto* layout = new QVBoxLayout(tab);
+  for (int n = 1; n <= 2; ++n) {
+    AngleControls& c = angle_[size_t(n - 1)];
+    c.use = check(QStringLiteral("USEANGLE%1").arg(n), tr_("Use Angle CH%1").arg(n));
+    c.group = new QGroupBox;
+    c.group->setObjectName(QStringLiteral("GROUPANGLE%1").arg(n));
+    auto* g = new QGridLayout(c.group);
+    g->addWidget(new QLabel(tr_("Angle sensor CH%1").arg(n)), 0, 0);
+    g->addWidget(c.sensor = sensorList(QStringLiteral("ANGLE%1SENSORDESCR").arg(n)), 0, 1);
+    g->addWidget(new QLabel(tr_("Joint:")), 1, 0);
+    g->addWidget(c.joint = entry(QStringLiteral("ANGLE%1DESCR").arg(n), 20), 1, 1);
+    g->addWidget(new QLabel(tr_("Angle should now be:")), 2, 0);
+    c.target = spin("", -360, 360, 1, 1);
+    c.target->setObjectName(QStringLiteral("ANGLE%1ACTUAL").arg(n));
+    c.target->setValue(90);
+    g->addWidget(c.target, 2, 1);
+    QPushButton* calibrate = button("", "Calibrate", this, [this, n] { test_.CalibrateAngle(n); });
+    calibrate->setObjectName(QStringLiteral("CALIBRATE%1").arg(n));
+    g->addWidget(calibrate, 2, 2);
+    layout->addWidget(c.use);
+    layout->addWidget(c.group);
+  }
+  layout->addStretch(1);
+  return tab;
+}
+
+QWidget* AdvancedTestWindow::buildEmgTab() {
+  auto* tab = new QWidget;
+  auto* layout = new QVBoxLayout(tab);
+  auto* first = new QGridLayout;
+  emgGroupV4_ = group("GROUPEMG_V4");
+  auto* second = new QGridLayout(emgGroupV4_);
+  for (int n = 1; n <= 8; ++n) {
+    EmgControls& c = emg_[size_t(n - 1)];
+    c.use = check(QStringLiteral("USEEMG_%1").arg(n), tr_("Use EMG CH%1").arg(n));
+    c.muscle = entry(QStringLiteral("EMGDESCR_%1").arg(n), 20);
+    c.reference = intSpin("", 0, 65535, 0);
+    c.reference->setObjectName(QStringLiteral("EMGMAX_%1").arg(n));
+    QGridLayout* grid = n <= 4 ? first : second;
+    const int row = (n - 1) % 4;
+    grid->addWidget(c.use, row, 0);
+    grid->addWidget(c.muscle, row, 1);
+    grid->addWidget(c.reference, row, 2);
+  }
+  layout->addLayout(first);
+  layout->addWidget(emgGroupV4_);
+  auto* normalisation = group("GROUPNORMALIZATION", tr_("Normalization (optional)"));
+  auto* n = new QHBoxLayout(normalisation);
+  n->addWidget(button("BUTTONNORMALIZE", "Normalize selected", this, [this] {
+    syncTest();
+    test_.NormalizeSelected();
+    redisplay();
+  }));
+  n->addWidget(emgInstruction_ = figure("EMGINSTRUCTION"), 1);
+  layout->addWidget(normalisation);
+  const auto scaleGroup = [this](const char* name, const char* title, const char* low, float* lowValue, const char* high,
+                                 float* highValue, QDoubleSpinBox*& lowBox, QDoubleSpinBox*& highBox) {
+    QGroupBox* box = group(name, tr_(title));
+    auto* g = new QGridLayout(box);
+    g->addWidget(new QLabel(tr_("Y-axis Min:")), 0, 0);
+    g->addWidget(lowBox = scaleEntry(low, lowValue, &AdvancedTestWindow::applyEmgScale), 0, 1);
+    g->addWidget(new QLabel(tr_("Y-axis Max:")), 1, 0);
+    g->addWidget(highBox = scaleEntry(high, highValue, &AdvancedTestWindow::applyEmgScale), 1, 1);
+    return box;
+  };
+  emgScaleMv_ = scaleGroup("GROUPEMGSCALEMV", "EMG scale [mV]", "YMINEMG1", &setup_.yMinEmg1, "YMAXEMG1", &setup_.yMaxEmg1,
+                           yMinEmg1_, yMaxEmg1_);
+  emgScalePercent_ = scaleGroup("GROUPEMGSCALEPRC", "EMG scale [%]", "YMINEMG2", &setup_.yMinEmg2, "YMAXEMG2",
+                                &setup_.yMaxEmg2, yMinEmg2_, yMaxEmg2_);
+  layout->addWidget(emgScaleMv_);
+  layout->addWidget(emgScalePercent_);
+  layout->addStretch(1);
+  return tab;
+}
+
+QWidget* AdvancedTestWindow::buildEncoderTab() {
+  auto* tab = new QWidget;
+  auto* layout = new QVBoxLayout(tab);
+  useEncoder_ = check(QStringLiteral("USEENCODER"), tr_("Use Encoder"));
+  layout->addWidget(useEncoder_);
+  encoderGroup_ = group("GROUPENCODER");
+  auto* g = new QGridLayout(encoderGroup_);
+  g->addWidget(radios("ENCODERTYPE", "Encoder Type", {"Linear Encoder", "Rotary Encoder"}, encoderType_, this), 0, 0, 2, 1);
+  g->addWidget(new QLabel(tr_("Select encoder")), 0, 1);
+  g->addWidget(linearEncoder_ = sensorList(QStringLiteral("ENCODERDESCR")), 0, 2);
+  g->addWidget(new QLabel(tr_("Sensor Descr")), 1, 1);
+  g->addWidget(rotaryEncoder_ = sensorList(QStringLiteral("ROTARYENCODERDESCR")), 1, 2);
+  g->addWidget(showWork_ = check(QStringLiteral("SHOWWORK"), tr_("Show flywheel energy")), 2, 0);
+  layout->addWidget(encoderGroup_);
+  auto* scale = group("GROUPVELSCALE", tr_("Velocity graph"));
+  auto* s = new QGridLayout(scale);
+  s->addWidget(new QLabel(tr_("Y-axis Min:")), 0, 0);
+  s->addWidget(yMinVel_ = scaleEntry("YMINVEL", &setup_.yMinVel, &AdvancedTestWindow::applyVelocityScale), 0, 1);
+  s->addWidget(new QLabel(tr_("Y-axis Max:")), 1, 0);
+  s->addWidget(yMaxVel_ = scaleEntry("YMAXVEL", &setup_.yMaxVel, &AdvancedTestWindow::takeYMaxVel), 1, 1);
+  layout->addWidget(scale);
+  layout->addStretch(1);
+  return tab;
+}
+
+QWidget* AdvancedTestWindow::buildVideoTab() {
+  auto* tab = new QWidget;
+  auto* layout = new QVBoxLayout(tab);
+  layout->addWidget(activateVideo_ = check(QStringLiteral("ACTIVATEVIDEO"), tr_("Activate Video")));
+  layout->addStretch(1);
+  return tab;
+}
+
+// A scale entry: what is typed is the setting once the entry is left, then the scale applies.
+QDoubleSpinBox* AdvancedTestWindow::scaleEntry(const char* name, float* value, void (AdvancedTestWindow::*apply)()) {
+  QDoubleSpinBox* box = spin(name, -1e6, 1e6, 1, 2);
+  box->setKeyboardTracking(false);
+  connect(box, &QAbstractSpinBox::editingFinished, this, [this, box, value, apply] {
+    *value = float(box->value());
+    (this->*apply)();
+  });
+  return box;
+}
+
+// The settings as read, into the controls (their signals quiet).
+void AdvancedTestWindow::showSetup() {
+  std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+  for (QObject* o : findChildren<QWidget*>()) quiet.push_back(std::make_unique<QSignalBlocker>(o));
+  for (size_t i = 0; i < 4; ++i) {
+    const AdChannelSetup& s = setup_.ad[i];
+    ad_[i].use->setChecked(s.use != 0);
+    ad_[i].description->setText(s.description);
+    if (ad_[i].type) ad_[i].type->button(s.type == 5 ? 2 : 1)->setChecked(true);
+  }
+  for (size_t i = 0; i < 2; ++i) {
+    angle_[i].use->setChecked(setup_.angle[i].use != 0);
+    angle_[i].joint->setText(setup_.angle[i].joint);
+  }
+  for (size_t i = 0; i < 8; ++i) emg_[i].muscle->setText(setup_.emgMuscle[i]);
+  useEncoder_->setChecked(setup_.useEncoder != 0);
+  if (QAbstractButton* type = encoderType_->button(setup_.encoderType)) type->setChecked(true);
+  showWork_->setChecked(setup_.showWork != 0);
+  terminateAfter_->setValue(setup_.terminateAfter);
+  externalLoad_->setValue(setup_.externalLoad);
+  friction_->setValue(setup_.frictionLoad);
+  wheelInertia_->setValue(setup_.wheelInertia);
+  const std::array<std::pair<QDoubleSpinBox*, float>, 10> scales{{{yMinF_, setup_.yMinF},
+                                                                  {yMaxF_, setup_.yMaxF},
+                                                                  {yMinAcc_, setup_.yMinAcc},
+                                                                  {yMaxAcc_, setup_.yMaxAcc},
+                                                                  {yMinVel_, setup_.yMinVel},
+                                                                  {yMaxVel_, setup_.yMaxVel},
+                                                                  {yMinEmg1_, setup_.yMinEmg1},
+                                                                  {yMaxEmg1_, setup_.yMaxEmg1},
+                                                                  {yMinEmg2_, setup_.yMinEmg2},
+                                                                  {yMaxEmg2_, setup_.yMaxEmg2}}};
+  for (const auto& [box, value] : scales) box->setValue(value);
+  fillSensorList(ad_[0].sensor, setup_.ad[0].type, setup_.ad[0].sensor);
+  fillSensorList(ad_[1].sensor, setup_.ad[1].type, setup_.ad[1].sensor);
+  fillSensorList(ad_[2].sensor, kForceSensor, setup_.ad[2].sensor);
+  fillSensorList(ad_[3].sensor, kForceSensor, setup_.ad[3].sensor);
+  fillSensorList(angle_[0].sensor, kAngleSensor, setup_.angle[0].sensor);
+  fillSensorList(angle_[1].sensor, kAngleSensor, setup_.angle[1].sensor);
+  fillSensorList(linearEncoder_, kLinearEncoder, setup_.linearEncoder);
+  fillSensorList(rotaryEncoder_, kRotaryEncoder, setup_.rotaryEncoder);
+}
+
+// What the unit model offers: the serial unit has four EMG and two A/D channels, models 4 and 6
+// no EMG at all.
+void AdvancedTestWindow::applyModel() {
+  const int32_t model = unitLink().kvType;
+  const bool serial = model == int32_t(UnitModel::Q62x);
+  const bool noEmg = model == int32_t(UnitModel::Q73) || model == int32_t(UnitModel::Q78);
+  tabs_->setTabVisible(int(AdvancedTab::Emg), !noEmg);
+  emgMenu_->menuAction()->setVisible(!noEmg);
+  emgGraph_->setVisible(!noEmg);
+  emgGroupV4_->setEnabled(!serial && !noEmg);
+  adGroupV4_->setEnabled(!serial);
+  if (serial) {
+    for (size_t i = 2; i < 4; ++i) {
+      setup_.ad[i].use = 0;
+      const QSignalBlocker quiet(ad_[i].use);
+      ad_[i].use->setChecked(false);
+    }
+  }
+}
+
+}  // namespace kinovar::multichannel_windows

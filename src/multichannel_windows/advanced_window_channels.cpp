@@ -1,0 +1,320 @@
+// The advanced test window's channel set-up: the sensor lists and the look-ups of their
+// calibration, the channels in use and the tabs marked by them, the person and exercise with the
+// loads worked out from them, and the EMG set-ups.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "link/unit_link.h"
+#include "multichannel_windows/advanced_test_window.h"
+#include "shell/global_data.h"
+#include "testkit/person_choice.h"
+
+namespace kinovar::multichannel_windows {
+namespace {
+
+// Models 2 to 5 take the A/D types and the exercise's encoder input.
+bool takesChannelCommands() {
+  const int32_t model = unitLink().kvType;
+  return model >= int32_t(UnitModel::Q71) && model <= int32_t(UnitModel::Q75x);
+}
+
+// A command that cannot go out (the link closed meanwhile) is no fault worth a box; it is logged.
+void send(QObject* context, uint8_t code, uint8_t argument) {
+  SendUnitCommand(code, argument).then(context, [code](LinkOutcome outcome) {
+    if (outcome != LinkOutcome::Done) qWarning() << "TestAdvanced: command" << char(code) << "not sent:" << int(outcome);
+  });
+}
+
+void setQuietly(QDoubleSpinBox* box, double value) {
+  const QSignalBlocker quiet(box);
+  box->setValue(value);
+}
+
+}  // namespace
+
+// A sensor the register no longer holds stays chosen, so that START names it as missing.
+void AdvancedTestWindow::fillSensorList(QComboBox* list, int32_t type, const QString& chosen) {
+  const QSignalBlocker quiet(list);
+  list->clear();
+  QStringList descriptions = sensorDescriptions(type);
+  if (!chosen.isEmpty() && !descriptions.contains(chosen, Qt::CaseInsensitive)) descriptions << chosen;
+  list->addItems(descriptions);
+  list->setCurrentIndex(chosen.isEmpty() ? -1 : int(descriptions.indexOf(chosen)));
+}
+
+void AdvancedTestWindow::connectChannels() {
+  for (int n = 1; n <= 4; ++n) {
+    AdControls& c = ad_[size_t(n - 1)];
+    AdChannelSetup& s = setup_.ad[size_t(n - 1)];
+    connect(c.use, &QCheckBox::toggled, this, [this, &s](bool on) {
+      s.use = on;
+      applyUse();
+    });
+    connect(c.sensor, &QComboBox::activated, this, [this, &s, &c, n] {
+      s.sensor = c.sensor->currentText();
+      chooseAdSensor(n);
+    });
+    connect(c.description, &QLineEdit::textChanged, this, [this, &s](const QString& text) {
+      s.description = text;
+      syncTest();
+    });
+    if (c.type) connect(c.type, &QButtonGroup::idClicked, this, [this, n](int id) { chooseAdType(n, id == 2 ? 5 : 2); });
+  }
+  for (int n = 1; n <= 2; ++n) {
+    AngleControls& c = angle_[size_t(n - 1)];
+    AngleSetup& s = setup_.angle[size_t(n - 1)];
+    connect(c.use, &QCheckBox::toggled, this, [this, &s](bool on) {
+      s.use = on;
+      applyUse();
+    });
+    connect(c.sensor, &QComboBox::activated, this, [this, &s, &c, n] {
+      s.sensor = c.sensor->currentText();
+      lookupAngleSensor(n);
+    });
+    connect(c.joint, &QLineEdit::textChanged, this, [this, &s](const QString& text) {
+      s.joint = text;
+      syncTest();
+    });
+    connect(c.target, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });
+  }
+  for (size_t i = 0; i < 8; ++i) {
+    EmgControls& c = emg_[i];
+    connect(c.use, &QCheckBox::toggled, this, [this] { applyUse(); });
+    connect(c.muscle, &QLineEdit::textChanged, this, [this, i](const QString& text) {
+      setup_.emgMuscle[i] = text;
+      syncTest();
+    });
+    connect(c.reference, &QSpinBox::valueChanged, this, [this, i](int value) { test_.settings.emgReference[i] = value; });
+  }
+  connect(useEncoder_, &QCheckBox::toggled, this, [this](bool on) {
+    setup_.useEncoder = on;
+    applyUse();
+  });
+  connect(encoderType_, &QButtonGroup::idClicked, this, [this](int type) { chooseEncoderType(type); });
+  connect(showWork_, &QCheckBox::toggled, this, [this](bool on) {
+    setup_.showWork = on;
+    encoderTextsChanged();
+  });
+  connect(linearEncoder_, &QComboBox::activated, this, [this] {
+    setup_.linearEncoder = linearEncoder_->currentText();
+    lookupEncoderSensor();
+  });
+  connect(rotaryEncoder_, &QComboBox::activated, this, [this] {
+    setup_.rotaryEncoder = rotaryEncoder_->currentText();
+    lookupEncoderSensor();
+  });
+  connect(terminateAfter_, &QSpinBox::valueChanged, this, [this](int seconds) {
+    setup_.terminateAfter = seconds;
+    syncTest();
+  });
+  connect(externalLoad_, &QDoubleSpinBox::valueChanged, this, [this](double load) {
+    setup_.externalLoad = float(load);
+    computeLoads();
+  });
+  connect(friction_, &QDoubleSpinBox::valueChanged, this, [this](double load) {
+    setup_.frictionLoad = float(load);
+    computeLoads();
+  });
+  connect(wheelInertia_, &QDoubleSpinBox::valueChanged, this, [this](double inertia) {
+    setup_.wheelInertia = float(inertia);
+    computeLoads();
+  });
+  connect(description_, &QLineEdit::textChanged, this, [this] { syncTest(); });
+  connect(persons_, &testkit::PersonChoice::personChosen, this, [this] { onPersonChosen(); });
+  connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this, [this] { onExerciseChosen(); });
+}
+
+// LookupAdSensor: the offset of the sensor with the channel's zero correction, and its gain.
+bool AdvancedTestWindow::lookupAdSensor(int n) {
+  const size_t i = size_t(n - 1);
+  const std::optional<SensorFacts> sensor = readSensor(setup_.ad[i].sensor);
+  if (!sensor) return false;
+  sensorOffset_[i] = sensor->offset;
+  test_.calibration.adOffset[i] = sensor->offset + zeroCorrection_[i];
+  test_.calibration.adGain[i] = sensor->gain;
+  return true;
+}
+
+bool AdvancedTestWindow::lookupAngleSensor(int n) {
+  const size_t i = size_t(n - 1);
+  const std::optional<SensorFacts> sensor = readSensor(setup_.angle[i].sensor);
+  if (!sensor) return false;
+  test_.calibration.angle[i].gain = sensor->gain;
+  test_.calibration.angle[i].sensorOffset = sensor->offset;
+  return true;
+}
+
+// The encoder of the chosen type: counts per metre of a linear encoder, per revolution of a rotary.
+bool AdvancedTestWindow::lookupEncoderSensor() {
+  const bool linear = setup_.encoderType == 1;
+  const std::optional<SensorFacts> sensor = readSensor(linear ? setup_.linearEncoder : setup_.rotaryEncoder);
+  if (!sensor) return false;
+  test_.calibration.ticksPerMetre = linear ? sensor->ticksPerMetre : uint32_t(sensor->ticksPerRevolution);
+  return true;
+}
+
+// Another sensor drops the zero of the one before.
+void AdvancedTestWindow::chooseAdSensor(int n) {
+  zeroCorrection_[size_t(n - 1)] = 0;
+  lookupAdSensor(n);
+}
+
+void AdvancedTestWindow::chooseAdType(int n, int type) {
+  AdChannelSetup& s = setup_.ad[size_t(n - 1)];
+  s.type = type;
+  fillSensorList(ad_[size_t(n - 1)].sensor, type, s.sensor);
+  if (takesChannelCommands()) send(this, n == 1 ? 'U' : 'W', uint8_t(type));
+  syncTest();
+}
+
+void AdvancedTestWindow::chooseEncoderType(int type) {
+  setup_.encoderType = type;
+  lookupEncoderSensor();
+  markUsedTabs();
+  encoderTextsChanged();
+  syncTest();
+}
+
+void AdvancedTestWindow::onPersonChosen() { applyPersonExercise(); }
+
+void AdvancedTestWindow::onExerciseChosen() {
+  const std::optional<ExerciseFacts> exercise = readExercise(exercises_->exercise());
+  if (exercise && takesChannelCommands()) {
+    if (const std::optional<SensorFacts> sensor = readSensor(exercise->sensor)) {
+      const bool linear = sensor->type == kLinearEncoder;
+      (linear ? setup_.linearEncoder : setup_.rotaryEncoder) = exercise->sensor;
+      fillSensorList(linear ? linearEncoder_ : rotaryEncoder_, linear ? kLinearEncoder : kRotaryEncoder, exercise->sensor);
+      lookupEncoderSensor();
+    }
+    send(this, 'Q', exercise->encoderNo);
+  }
+  applyPersonExercise();
+}
+
+// ApplyPersonExercise: the load entries of the exercise's machine, an ergometer's resistance
+// preset from the person's weight, and the loads once both are chosen.
+void AdvancedTestWindow::applyPersonExercise() {
+  bodyWeightKg_ = persons_->person() != 0 ? bodyWeightKg(persons_->person()) : 0;
+  if (exercises_->exercise() != 0) {
+    const std::optional<ExerciseFacts> exercise = readExercise(exercises_->exercise());
+    exerciseType_ = exercise ? exercise->machineType : 0;
+    exercisePercent_ = exercise ? exercise->bodyWeightPercent : 0;
+    const LoadEntries entries = loadEntriesOf(exerciseType_);
+    loadGroup_->setVisible(entries == LoadEntries::Load);
+    inertiaGroup_->setVisible(entries == LoadEntries::Inertia);
+    resistanceGroup_->setVisible(entries == LoadEntries::Resistance);
+    if (entries == LoadEntries::Resistance) {
+      setup_.frictionLoad = ergometerResistance(bodyWeightKg_, exercisePercent_, glo().loadUnit);
+      setQuietly(friction_, setup_.frictionLoad);
+    }
+  }
+  if (persons_->person() != 0 && exercises_->exercise() != 0) {
+    computeLoads();
+    setInfo(QStringLiteral("Ready"));
+  }
+}
+
+void AdvancedTestWindow::computeLoads() {
+  loads_ = ComputeAdvancedLoads({.machineType = exerciseType_,
+                                 .bodyWeightPercent = exercisePercent_,
+                                 .bodyWeightKg = bodyWeightKg_,
+                                 .externalLoad = setup_.externalLoad,
+                                 .frictionLoad = setup_.frictionLoad,
+                                 .wheelInertia = setup_.wheelInertia,
+                                 .loadUnit = glo().loadUnit});
+  percentBw_->setText(QString::number(loads_.percentBw, 'f', 1));
+  bwPercentLoad_->setText(QString::number(loads_.bwPercentLoad, 'f', 1));
+  totalLoad_->setText(QString::number(loads_.totalShown, 'f', 1));
+  syncTest();
+}
+
+float AdvancedTestWindow::frictionLoad() const { return setup_.frictionLoad; }
+
+// MarkUsedTabs: a tab with a channel in use shows its title in green; the encoder list of the
+// chosen type is the one that can be chosen from.
+void AdvancedTestWindow::markUsedTabs() {
+  const auto used = [](const auto& controls) {
+    return std::any_of(controls.begin(), controls.end(), [](const auto& c) { return c.use->isChecked(); });
+  };
+  const std::array<std::pair<AdvancedTab, bool>, 4> marks{{{AdvancedTab::Force, used(ad_)},
+                                                           {AdvancedTab::Angle, used(angle_)},
+                                                           {AdvancedTab::Emg, used(emg_)},
+                                                           {AdvancedTab::Encoder, useEncoder_->isChecked()}}};
+  for (const auto& [tab, inUse] : marks) tabs_->tabBar()->setTabTextColor(int(tab), inUse ? QColor(0, 128, 0) : QColor(Qt::black));
+  if (!useEncoder_->isChecked()) return;
+  linearEncoder_->setEnabled(setup_.encoderType == 1);
+  rotaryEncoder_->setEnabled(setup_.encoderType == 2);
+  showWork_->setEnabled(setup_.encoderType == 2);
+  lookupEncoderSensor();
+}
+
+// A "Use" box enables its channel's controls.
+void AdvancedTestWindow::applyUse() {
+  for (AdControls& c : ad_) c.group->setEnabled(c.use->isChecked());
+  for (AngleControls& c : angle_) c.group->setEnabled(c.use->isChecked());
+  encoderGroup_->setEnabled(useEncoder_->isChecked());
+  markUsedTabs();
+  syncTest();
+}
+
+// What the test reads from the window: the channels in use and the texts of the header.
+void AdvancedTestWindow::syncTest() {
+  multichannel_test::AdvancedSettings& s = test_.settings;
+  s.rate = rate_;
+  s.durationSeconds = setup_.terminateAfter;
+  s.encoderInUse = setup_.useEncoder != 0;
+  s.encoderType = int16_t(setup_.encoderType);
+  s.flywheelEnergy = setup_.showWork != 0;
+  s.wheelInertia = setup_.wheelInertia;
+  for (size_t i = 0; i < 4; ++i) s.adInUse[i] = setup_.ad[i].use != 0;
+  for (size_t i = 0; i < 2; ++i) {
+    s.adType[i] = int16_t(setup_.ad[i].type);
+    s.angleInUse[i] = setup_.angle[i].use != 0;
+    s.angleTarget[i] = float(angle_[i].target->value());
+  }
+  for (size_t i = 0; i < 8; ++i) s.emgInUse[i] = emg_[i].use->isChecked();
+  multichannel_test::AdvancedHeaderTexts& h = test_.headerTexts;
+  h.group = persons_->group();
+  h.description = description_->text();
+  h.externalLoad = loads_.externalStored;
+  h.totalLoad = loads_.totalStored;
+  h.percentBw = loads_.percentBw;
+  for (size_t i = 0; i < 4; ++i) h.adDescription[i] = setup_.ad[i].description;
+  for (size_t i = 0; i < 2; ++i) h.angleJoint[i] = setup_.angle[i].joint;
+  h.emgMuscle = setup_.emgMuscle;
+}
+
+registers::EmgSetup AdvancedTestWindow::emgSetup() const {
+  registers::EmgSetup setup;
+  for (size_t i = 0; i < 8; ++i)
+    setup[i] = {emg_[i].use->isChecked(), emg_[i].muscle->text(), uint16_t(emg_[i].reference->value())};
+  return setup;
+}
+
+void AdvancedTestWindow::saveEmgSetup() { registers::SaveEmgSetup(persons_->person(), emgSetup()); }
+
+// The picker holds the ticks; a chosen set-up fills all eight channels.
+void AdvancedTestWindow::recallEmgSetup() {
+  registers::EmgSetup setup = emgSetup();
+  {
+    const TickHold hold = holdTicks();
+    if (!registers::RecallEmgSetup(persons_->person(), setup, this)) return;
+  }
+  for (size_t i = 0; i < 8; ++i) {
+    emg_[i].use->setChecked(setup[i].used);
+    emg_[i].muscle->setText(setup[i].muscle);
+    emg_[i].reference->setValue(setup[i].maximum);
+  }
+  applyUse();
+}
+
+}  // namespace kinovar::multichannel_windows
