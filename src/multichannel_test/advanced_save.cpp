@@ -3,54 +3,21 @@
 #include <optional>
 
 #include "core/last_test_numbers.h"
-#include "core/thread_context.h"
-#include "platform/prompt.h"
-#include "registers/person_figures.h"
-#include "tables/dictionary.h"
-#include "tables/table_access.h"
 #include "multichannel_test/advanced_test.h"
+#include "multichannel_test/header_person.h"
+#include "tables/table_access.h"
 #include "trials/test_save.h"
 
 namespace kinovar::multichannel_test {
-namespace {
 
 using tables::Record;
 using tables::TableAccess;
-
-// What the header copies of the person on the day of the save.
-struct PersonAtSave {
-  QByteArray generalData;  // ATH:GENERALDATA as laid out in the record
-  int32_t age = 0;
-};
-
-std::optional<PersonAtSave> readPerson(int32_t id, int32_t today) {
-  const tables::TableDef* def = tables::Dictionary::instance().table(u"ATHLETE");
-  if (!def) return std::nullopt;
-  // A table object of its own: the window's person buffer stays as it is.
-  TableAccess persons(*def, ThreadContext::current());
-  if (!persons.open()) return std::nullopt;
-  Record& r = persons.record();
-  r.set(u"ATH:ATHID", id);
-  std::optional<PersonAtSave> person;
-  if (persons.fetch(persons.key(u"ATH:AthIdCodeKey")))
-    person = PersonAtSave{r.bytes(persons.field(u"ATH:GENERALDATA")),
-                          registers::completedYears(r.get<int32_t>(u"ATH:BIRTH"), today)};
-  persons.close();
-  return person;
-}
-
-bool askToSave() {
-  return PromptService::ask(QStringLiteral("Do you want to save the test?"), QStringLiteral("Question"),
-                            PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) == ButtonYes;
-}
-
-}  // namespace
 
 bool AdvancedTest::SaveAdvancedTest() {
   graphsPaused_ = true;
   bool stored = false;
   // A failed save has told why; the twin keeps the blocks for another try.
-  while (!stored && askToSave()) stored = storeTest();
+  while (!stored && askToSaveTest()) stored = storeTest();
   if (!stored) ResetAdvancedRecording();
   graphsPaused_ = false;
   return stored;
@@ -63,7 +30,7 @@ bool AdvancedTest::storeTest() {
   const bool stored = save.run([&](trials::TestSave& s) {
     if (!twinFailure_.isEmpty()) return s.fail(twinFailure_);
     const int32_t today = clock_.today();
-    const std::optional<PersonAtSave> person = readPerson(person_, today);
+    const std::optional<PersonAtSave> person = readPersonAtSave(person_, today);
     if (!person) return s.fail(QStringLiteral("The person of the test is no longer in the register."));
     testNo = s.nextNumber();
     Record& r = header.record();

@@ -100,10 +100,6 @@ struct AdvancedHooks {
   std::function<bool(int)> loadAngleSensor;
 };
 
-// Button colours as the window gives them to the font (0x00BBGGRR).
-inline constexpr uint32_t kStartColour = 0x008000;  // green
-inline constexpr uint32_t kStopColour = 0x0000FF;   // red
-
 class AdvancedTest {
  public:
   // Opens the twin Advanced2D for the window's life.
