@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include "bench_folder.h"
+#include "core/last_test_numbers.h"
 #include "jump_test/force_platform.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
@@ -96,7 +97,7 @@ int32_t storePerson() {
   tables::TableAccess& persons = tables::TableAccess::of(u"ATHLETE");
   persons.open();
   persons.primeNewRecord(tables::Prompting::Silent);
-  persons.record().setText(persons.field(u"ATH:NAME"), QStringLiteral("Bench, Bea"));
+  persons.record().setText(persons.field(u"ATH:ATHNAME"), QStringLiteral("Bench, Bea"));
   persons.update(tables::Prompting::Silent);
   const int32_t id = persons.record().get<int32_t>(u"ATH:ATHID");
   persons.close();
@@ -169,6 +170,7 @@ void BM_SavePlatformTenMinutes(benchmark::State& state) {
   const bool bare = state.range(0) == 0;
   resetUnitLink();
   unitLink().kvType = 5;
+  LastTestNumbers::clear();
   PromptService::setAnswerer([](const PromptRequest&) { return ButtonYes; });
   sqlite3* db = nullptr;
   std::unique_ptr<PlatformTest> test;
