@@ -53,7 +53,7 @@ void useEverything(PlatformTest& test) {
   s.angleInUse.fill(true);
   s.emgInUse.fill(true);
   s.emgMode = EmgMode::Percent;
-  s.emgMaximum.fill(1000);
+  s.emgReference.fill(1000);
   test.setPlatform({2000, 2000, 2000, 2000}, {0.5f, 0.5f, 0.5f, 0.5f}, 600, 400);
   test.calibration.angle = {AngleCalibration{0.1f, 2, 3}, AngleCalibration{0.1f, 2, 3}};
   test.headerTexts.angleJoint = {QStringLiteral("Knee"), QStringLiteral("Hip")};

@@ -4,7 +4,7 @@
 
 #include "core/last_test_numbers.h"
 #include "multichannel_test/advanced_test.h"
-#include "multichannel_test/header_person.h"
+#include "multichannel_test/multichannel_save.h"
 #include "tables/table_access.h"
 #include "trials/test_save.h"
 
@@ -15,26 +15,19 @@ using tables::TableAccess;
 
 bool AdvancedTest::SaveAdvancedTest() {
   graphsPaused_ = true;
-  bool stored = false;
   // A failed save has told why; the twin keeps the blocks for another try.
-  while (!stored && askToSaveTest()) stored = storeTest();
-  if (!stored) ResetAdvancedRecording();
+  const bool stored = askUntilSaved([this] { return storeTest(); }, [this] { ResetAdvancedRecording(); });
   graphsPaused_ = false;
   return stored;
 }
 
 bool AdvancedTest::storeTest() {
   TableAccess& header = TableAccess::of(u"Advanced1");
-  trials::TestSave save(TestFamily::Advanced1, header, person_);
-  int32_t testNo = 0;
-  const bool stored = save.run([&](trials::TestSave& s) {
-    if (!twinFailure_.isEmpty()) return s.fail(twinFailure_);
-    const int32_t today = clock_.today();
-    const std::optional<PersonAtSave> person = readPersonAtSave(person_, today);
-    if (!person) return s.fail(QStringLiteral("The person of the test is no longer in the register."));
-    testNo = s.nextNumber();
+  const int32_t today = clock_.today();
+  const std::optional<int32_t> stored = storeRecording(
+      TestFamily::Advanced1, header, person_, today, twinFailure_,
+      [&](trials::TestSave& s, const PersonAtSave& person, int32_t testNo) {
     Record& r = header.record();
-    r.clear();
     const auto f = [](const char* name) { return QStringLiteral("ADV1:") + QLatin1StringView(name); };
     const auto n = [&f](const char* pattern, int k) { return f(pattern).replace(u'#', QString::number(k)); };
     r.set(f("TESTNO"), testNo);
@@ -44,8 +37,8 @@ bool AdvancedTest::storeTest() {
     r.set(f("EXERCISENO"), exercise_);
     r.set(f("DATE"), today);
     r.set(f("TIME"), clock_.now() + 1);
-    r.set(f("AGE"), person->age);
-    r.setBytes(header.field(u"ADV1:GENERALDATA"), person->generalData);
+    r.set(f("AGE"), person.age);
+    r.setBytes(header.field(u"ADV1:GENERALDATA"), person.generalData);
     r.set(f("SAMPLERATE"), settings.rate);
     r.set(f("SAMPLES"), sampleCount_);
     r.setText(header.field(u"ADV1:TESTDESCR"), headerTexts.description);
@@ -85,8 +78,8 @@ bool AdvancedTest::storeTest() {
     const QString reason = blocks.table().errorCode() ? blocks.table().errorText() : twin_.table().errorText();
     return s.fail(reason);
   });
-  if (stored) lastTestNumber_ = testNo;
-  return stored;
+  if (stored) lastTestNumber_ = *stored;
+  return stored.has_value();
 }
 
 }  // namespace kinovar::multichannel_test

@@ -174,7 +174,6 @@ class AdvancedTest {
   ChannelWords lastWords_;
   uint16_t previousEncoder_ = 0;
   std::array<bool, 2> calibrationRequest_{};
-  std::array<float, 2> angleReading_{};
   EmgNormalisation normalisation_;
 
   bool measuring_ = false;

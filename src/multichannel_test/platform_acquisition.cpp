@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "multichannel_test/platform_test.h"
-#include "numeric/angle_smoothing.h"
 
 namespace kinovar::multichannel_test {
 
@@ -58,7 +57,7 @@ bool PlatformTest::onFrame(const PlatformWords& words) {
   // 9, 10.
   const ChannelWords& channels = words.channels;
   normalise(channels);
-  scaleEmg(channels);
+  frameEmg(channels, settings.emgInUse, settings.emgMode, settings.emgDivisor, settings.emgReference, live_.emg);
   // 11, 12. The serial unit has no second angle.
   scaleAngle(1, channels);
   if (!channels.serial) scaleAngle(2, channels);
@@ -126,35 +125,15 @@ void PlatformTest::centreOfPressure() {
 void PlatformTest::scaleAngle(int n, const ChannelWords& words) {
   const size_t i = size_t(n - 1);
   if (!settings.angleInUse[i]) return;  // keeps its last value
-  const uint16_t word = words[n == 1 ? Channel::Angle1 : Channel::Angle2];
-  // The USB units' angle words are smoothed; the serial unit's are shown as they come.
-  const float reading = words.serial ? float(word) : float(n == 1 ? SmoothAngle1(word) : SmoothAngle2(word));
-  AngleCalibration& angle = calibration.angle[i];
-  (n == 1 ? live_.angle1 : live_.angle2) = angle.degrees(reading);
-  if (calibrationRequest_[i]) {
-    angle.calibrate(reading, settings.angleTarget[i]);
-    calibrationRequest_[i] = false;
-  }
+  (n == 1 ? live_.angle1 : live_.angle2) =
+      frameAngle(n, words, calibration.angle[i], settings.angleTarget[i], calibrationRequest_[i]);
 }
 
 void PlatformTest::normalise(const ChannelWords& words) {
-  const std::optional<std::array<int32_t, 8>> maxima = normalisation_.onFrame(words);
-  if (!maxima) return;
-  for (size_t i = 0; i < 8; ++i)
-    if (settings.emgInUse[i]) settings.emgMaximum[i] = (*maxima)[i];
+  if (!normaliseEmg(normalisation_, words, settings.emgInUse, settings.emgReference)) return;
   emgInstruction_ = QStringLiteral("Finished!");
   redisplay();
   if (hooks.normalisationFinished) hooks.normalisationFinished();
-}
-
-void PlatformTest::scaleEmg(const ChannelWords& words) {
-  // The serial unit's EMG 5 to 8 stay 0.
-  for (int n = 1; n <= words.emgChannels(); ++n) {
-    const size_t i = size_t(n - 1);
-    live_.emg[i] = settings.emgInUse[i] ? emgValue(words[emgChannel(n)], settings.emgMode, settings.emgDivisor,
-                                                   settings.emgMaximum[i])
-                                        : 0.0f;
-  }
 }
 
 void PlatformTest::feedGraphs(bool serial) {

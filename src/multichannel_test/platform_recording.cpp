@@ -1,6 +1,7 @@
 // START and STOP of the force-platform test: the checks of a start, the standing check, the reset
 // of a new recording, and the raw curve blocks written to the twins while it runs.
 #include "multichannel_test/platform_test.h"
+#include "multichannel_test/start_checks.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
 #include "tables/table_access.h"
@@ -28,36 +29,16 @@ void PlatformTest::setButton(bool stop) {
   buttonColour_ = stop ? kStopColour : kStartColour;
 }
 
-namespace {
-void refuseStart(const QString& text) {
-  PromptService::ask(text, QStringLiteral("Error"), PromptIcon::Information, ButtonOk, ButtonOk);
-}
-}  // namespace
-
 bool PlatformTest::startChecksPass(const PlatformStartChoices& choices) {
-  if (choices.person == 0) {
-    infoString_ = QStringLiteral("Select person");
-    return false;
-  }
-  if (choices.exercise == 0) {
-    infoString_ = QStringLiteral("Select exercise");
+  if (const QString missing = missingPersonOrExercise(choices.person, choices.exercise); !missing.isEmpty()) {
+    infoString_ = missing;
     return false;
   }
   if (choices.platformSensor.trimmed().isEmpty() || !hooks.loadPlatformSensor || !hooks.loadPlatformSensor()) {
     refuseStart(QString::fromLatin1(shownText("Select force platform to use")));
     return false;
   }
-  for (int n = 1; n <= 2; ++n) {
-    if (!settings.angleInUse[size_t(n - 1)]) continue;
-    const char* reason = choices.angleSensor[size_t(n - 1)].trimmed().isEmpty()
-                             ? shownText("Select Angle sensor to use")
-                         : headerTexts.angleJoint[size_t(n - 1)].trimmed().isEmpty() ? shownText("Name joint to measure")
-                                                                                       : nullptr;
-    if (reason) refuseStart(QString::fromLatin1(reason));
-    // A sensor the register does not hold refuses without a word.
-    if (reason || !hooks.loadAngleSensor || !hooks.loadAngleSensor(n)) return false;
-  }
-  return true;
+  return anglesReady(settings.angleInUse, choices.angleSensor, headerTexts.angleJoint, hooks.loadAngleSensor);
 }
 
 void PlatformTest::StartPlatformTest(const PlatformStartChoices& choices) {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/last_test_numbers.h"
-#include "multichannel_test/header_person.h"
+#include "multichannel_test/multichannel_save.h"
 #include "multichannel_test/platform_test.h"
 #include "tables/table_access.h"
 #include "trials/test_save.h"
@@ -16,26 +16,19 @@ using tables::TableAccess;
 
 bool PlatformTest::SavePlatformTest() {
   graphsPaused_ = true;
-  bool stored = false;
   // A failed save has told why; the twins keep the blocks for another try.
-  while (!stored && askToSaveTest()) stored = storeTest();
-  if (!stored) ResetPlatformRecording();
+  const bool stored = askUntilSaved([this] { return storeTest(); }, [this] { ResetPlatformRecording(); });
   graphsPaused_ = false;
   return stored;
 }
 
 bool PlatformTest::storeTest() {
   TableAccess& header = TableAccess::of(u"ForcePlatformTest1");
-  trials::TestSave save(TestFamily::ForcePlatformTest1, header, person_);
-  int32_t testNo = 0;
-  const bool stored = save.run([&](trials::TestSave& s) {
-    if (!twinFailure_.isEmpty()) return s.fail(twinFailure_);
-    const int32_t today = clock_.today();
-    const std::optional<PersonAtSave> person = readPersonAtSave(person_, today);
-    if (!person) return s.fail(QStringLiteral("The person of the test is no longer in the register."));
-    testNo = s.nextNumber();
+  const int32_t today = clock_.today();
+  const std::optional<int32_t> stored = storeRecording(
+      TestFamily::ForcePlatformTest1, header, person_, today, twinFailure_,
+      [&](trials::TestSave& s, const PersonAtSave& person, int32_t testNo) {
     Record& r = header.record();
-    r.clear();
     const auto f = [](const char* name) { return QStringLiteral("FPLT1:") + QLatin1StringView(name); };
     const auto n = [&f](const char* pattern, int k) { return f(pattern).replace(u'#', QString::number(k)); };
     r.set(f("TESTNO"), testNo);
@@ -69,15 +62,15 @@ bool PlatformTest::storeTest() {
     r.set(f("DIMZ"), calibration.dimZ);
     r.set(f("EMGMODE"), int32_t(settings.emgMode));
     for (int k = 1; k <= 8; ++k) {
-      r.set(f("EMGMAX"), settings.emgMaximum[size_t(k - 1)], k - 1);
+      r.set(f("EMGMAX"), settings.emgReference[size_t(k - 1)], k - 1);
       const bool used = settings.emgInUse[size_t(k - 1)];
       r.set(n("EMG#", k), used ? 1 : 0);
       r.setText(header.field(n("EMG#DESCR", k)), used ? headerTexts.emgMuscle[size_t(k - 1)] : QString());
     }
     r.set(f("SUBJECTIDCODE"), person_);
-    r.set(f("AGE"), person->age);
+    r.set(f("AGE"), person.age);
     r.set(f("SAMPLERATE"), kPlatformRate);
-    r.setBytes(header.field(u"FPLT1:GENERALDATA"), person->generalData);
+    r.setBytes(header.field(u"FPLT1:GENERALDATA"), person.generalData);
     if (!s.insert(header)) return false;
     tables::RawCurveBlocks cells(TableAccess::of(u"ForcePlatformTest2"));
     if (!cells.copyFrom(cellTwin_, testNo))
@@ -87,8 +80,8 @@ bool PlatformTest::storeTest() {
       return s.fail(channels.table().errorCode() ? channels.table().errorText() : channelTwin_.table().errorText());
     return true;
   });
-  if (stored) lastTestNumber_ = testNo;
-  return stored;
+  if (stored) lastTestNumber_ = *stored;
+  return stored.has_value();
 }
 
 }  // namespace kinovar::multichannel_test

@@ -53,7 +53,7 @@ struct PlatformSettings {
   std::array<bool, 8> emgInUse{};
   EmgMode emgMode = EmgMode::Millivolts;
   float emgDivisor = 15000;  // emgDivisor(serial)
-  std::array<int32_t, 8> emgMaximum{};  // ?EMGMAX_1 .., raw units (100 % in percent mode)
+  std::array<int32_t, 8> emgReference{};  // ?EMGMAX_1 .., raw units (100 % in percent mode)
 };
 
 // The stored scaling (FPLT1 calibration fields).
@@ -185,7 +185,6 @@ class PlatformTest {
   void centreOfPressure();
   void scaleAngle(int n, const ChannelWords& words);
   void normalise(const ChannelWords& words);
-  void scaleEmg(const ChannelWords& words);
   void feedGraphs(bool serial);
   bool channelInUse(Channel c) const;
   void writeBlocks();

@@ -159,7 +159,7 @@ TEST_F(PlatformRecordingTest, TheHeaderTakesTheRecordingAndThePersonOfTheStart) 
   s.skipStandingCheck = false;
   s.angleInUse = {false, true};
   s.emgInUse = {true, false, false, false, false, false, false, true};
-  s.emgMaximum = {100, 200, 300, 400, 500, 600, 700, 800};
+  s.emgReference = {100, 200, 300, 400, 500, 600, 700, 800};
   s.emgMode = EmgMode::Percent;
   PlatformCalibration& c = test->calibration;
   c.angle[0] = {.gain = 0.5f, .sensorOffset = 7, .calibration = 3};

@@ -135,7 +135,7 @@ TEST_F(StandingCheckTest, ARefusedStartLeavesNoCheckPending) {
 TEST_F(PlatformValuesTest, EmgValuesByDisplayMode) {
   PlatformSettings& s = test->settings;
   s.emgInUse = {true, true, true, false, true, true, true, true};
-  s.emgMaximum = {1500, 3000, 0, 1500, 1500, 1500, 1500, 1500};
+  s.emgReference = {1500, 3000, 0, 1500, 1500, 1500, 1500, 1500};
   test->onFrame(loaded({}, 1500));
   EXPECT_FLOAT_EQ(test->live().emg[0], 0.1f);  // 1500 / 15000 mV
   EXPECT_EQ(test->live().emg[3], 0.0f);        // not in use
@@ -148,7 +148,7 @@ TEST_F(PlatformValuesTest, EmgValuesByDisplayMode) {
 
 TEST_F(PlatformValuesTest, NormalisingSetsTheMaximaOfTheChannelsInUse) {
   test->settings.emgInUse = {true, false, false, false, false, false, false, true};
-  test->settings.emgMaximum.fill(7);
+  test->settings.emgReference.fill(7);
   int beeps = 0;
   test->hooks.normalisationFinished = [&beeps] { ++beeps; };
   test->NormalizeSelected();
@@ -158,7 +158,7 @@ TEST_F(PlatformValuesTest, NormalisingSetsTheMaximaOfTheChannelsInUse) {
   test->onFrame(loaded({}, 9999));
   EXPECT_EQ(beeps, 1);
   EXPECT_EQ(test->emgInstruction(), QStringLiteral("Finished!"));
-  EXPECT_EQ(test->settings.emgMaximum, (std::array<int32_t, 8>{1000, 7, 7, 7, 7, 7, 7, 1000}));
+  EXPECT_EQ(test->settings.emgReference, (std::array<int32_t, 8>{1000, 7, 7, 7, 7, 7, 7, 1000}));
 }
 
 TEST_F(PlatformValuesTest, CalibrateMakesTheAngleReadItsTarget) {
