@@ -6,9 +6,9 @@
 // transaction in the same run. The peak resident size is reported, so a leak per iteration shows.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include "bench_folder.h"
+#include "peak_memory.h"
 #include "core/last_test_numbers.h"
 #include "jump_test/force_platform.h"
 #include "link/frames.h"
@@ -26,12 +26,6 @@ using namespace multichannel_test;
 constexpr int kTenMinutes = 60000;  // frames at 100 a second
 constexpr int kCellBlocks = (kTenMinutes + 639) / 640;
 constexpr int kChannelBlocks = kCellBlocks * 10;
-
-double peakResidentMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_maxrss) / 1024.0;
-}
 
 // F frames of a person swaying on the platform, every EMG and angle word moving.
 std::vector<uint8_t> platformFrames(size_t frames) {
@@ -89,7 +83,7 @@ void BM_PlatformCatchUpTick(benchmark::State& state) {
   if (reader.framesRead() + 3 < uint64_t(state.iterations()) * kPerTick) state.SkipWithError("frames missing");
   state.SetLabel(bare ? "bare frames" : "platform test and graph hooks");
   state.SetItemsProcessed(state.iterations() * int64_t(kPerTick));
-  state.counters["peak_rss_MB"] = peakResidentMegabytes();
+  state.counters["peak_rss_MB"] = bench::peakResidentMegabytes();
 }
 BENCHMARK(BM_PlatformCatchUpTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -219,7 +213,7 @@ void BM_SavePlatformTenMinutes(benchmark::State& state) {
   test.reset();
   if (db) sqlite3_close(db);
   PromptService::setAnswerer({});
-  state.counters["peak_rss_MB"] = peakResidentMegabytes();
+  state.counters["peak_rss_MB"] = bench::peakResidentMegabytes();
   state.SetLabel(bare ? "bare SQLite" : "SavePlatformTest");
 }
 BENCHMARK(BM_SavePlatformTenMinutes)->Arg(0)->Arg(1)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -38,10 +38,6 @@ struct ChannelWords {
 ChannelWords channelWords(const UnitFrameF& frame);
 ChannelWords channelWords(const ComFrame& frame);
 
-// The START/STOP button's font colours as the window gives them (0x00BBGGRR).
-inline constexpr uint32_t kStartColour = 0x008000;  // green
-inline constexpr uint32_t kStopColour = 0x0000FF;   // red
-
 // EMG display modes.
 enum class EmgMode : int16_t { Millivolts = 1, Percent = 2 };
 

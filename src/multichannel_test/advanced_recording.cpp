@@ -14,11 +14,6 @@ AdvancedTest::AdvancedTest(trials::TestClock clock)
 
 AdvancedTest::~AdvancedTest() { twin_.table().close(); }
 
-void AdvancedTest::setButton(bool stop) {
-  buttonText_ = stop ? QStringLiteral("STOP") : QStringLiteral("START");
-  buttonColour_ = stop ? kStopColour : kStartColour;
-}
-
 bool AdvancedTest::startChecksPass(const StartChoices& choices) {
   if (const QString missing = missingPersonOrExercise(choices.person, choices.exercise); !missing.isEmpty()) {
     infoString_ = missing;

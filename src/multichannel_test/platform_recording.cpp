@@ -24,11 +24,6 @@ PlatformTest::~PlatformTest() {
   cellTwin_.table().close();
 }
 
-void PlatformTest::setButton(bool stop) {
-  buttonText_ = stop ? QStringLiteral("STOP") : QStringLiteral("START");
-  buttonColour_ = stop ? kStopColour : kStartColour;
-}
-
 bool PlatformTest::startChecksPass(const PlatformStartChoices& choices) {
   if (const QString missing = missingPersonOrExercise(choices.person, choices.exercise); !missing.isEmpty()) {
     infoString_ = missing;

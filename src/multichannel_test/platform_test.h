@@ -22,6 +22,7 @@
 #include <span>
 
 #include "multichannel_test/advanced_channels.h"
+#include "multichannel_test/test_display.h"
 #include "tables/raw_curve_blocks.h"
 #include "trials/test_clock.h"
 
@@ -115,7 +116,7 @@ struct PlatformHooks {
   std::function<bool(int)> loadAngleSensor;
 };
 
-class PlatformTest {
+class PlatformTest : public TestDisplay {
  public:
   // Opens the twins for the test's life.
   explicit PlatformTest(trials::TestClock clock = trials::TestClock::system());
@@ -169,11 +170,6 @@ class PlatformTest {
   int32_t samples() const { return frameCounter_; }   // FPLT1:SAMPLES at the stop
   int32_t seconds() const { return seconds_; }        // ?TESTTIME
   int32_t block() const { return block_; }
-  const QString& infoString() const { return infoString_; }         // ?INFOSTRING
-  const QString& emgInstruction() const { return emgInstruction_; }  // ?EMGINSTRUCTION
-  const QString& buttonText() const { return buttonText_; }          // ?BUTTONSTARTSTOP, untranslated
-  uint32_t buttonColour() const { return buttonColour_; }
-  int32_t lastTestNumber() const { return lastTestNumber_; }
 
  private:
   // The channels of the angle and EMG blocks, in the order their blocks are written.
@@ -189,7 +185,6 @@ class PlatformTest {
   bool channelInUse(Channel c) const;
   void writeBlocks();
   bool storeTest();
-  void setButton(bool stop);
   void redisplay() const;
 
   trials::TestClock clock_;
@@ -239,12 +234,6 @@ class PlatformTest {
 
   int32_t person_ = 0;  // fixed at START
   int32_t exercise_ = 0;
-  int32_t lastTestNumber_ = 0;
-
-  QString infoString_;
-  QString emgInstruction_;
-  QString buttonText_ = QStringLiteral("START");
-  uint32_t buttonColour_ = kStartColour;
 };
 
 }  // namespace kinovar::multichannel_test

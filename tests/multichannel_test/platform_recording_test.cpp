@@ -1,14 +1,11 @@
 // START, STOP and the save of the force-platform test: the blocks a recording leaves, the stop at
 // the set duration, the answers to the save question, the header, the checks that refuse a start,
 // a save that fails, and twins that cannot be emptied.
-#include <sqlite3.h>
-
 #include "link/frame_reader.h"
 #include "multichannel_test/platform_reader.h"
-#include "platform/program_folder.h"
 #include "support/raw_connection.h"
-#include "tables/sqlite_database.h"
 #include "platform_fixture.h"
+#include "recording_checks.h"
 
 namespace kinovar::multichannel_test::testing {
 namespace {
@@ -243,13 +240,7 @@ TEST_F(PlatformRecordingTest, TheHeaderTakesTheRecordingAndThePersonOfTheStart) 
 }
 
 TEST_F(PlatformRecordingTest, RefusedStarts) {
-  struct Case {
-    const char* name;
-    std::function<void(PlatformTest&, PlatformStartChoices&)> change;
-    QString info;
-    QStringList messages;
-  };
-  const std::vector<Case> cases{
+  const std::vector<RefusedStart<PlatformTest, PlatformStartChoices>> cases{
       {"no person", [](PlatformTest&, PlatformStartChoices& ch) { ch.person = 0; }, QStringLiteral("Select person"),
        {}},
       {"no exercise", [](PlatformTest&, PlatformStartChoices& ch) { ch.exercise = 0; },
@@ -276,32 +267,7 @@ TEST_F(PlatformRecordingTest, RefusedStarts) {
        },
        {}, {}},
   };
-  for (const Case& c : cases) {
-    const PlatformSettings settings = test->settings;
-    const PlatformHooks hooks = test->hooks;
-    const PlatformStartChoices before = choices;
-    const size_t shownBefore = prompts.shown().size();
-    c.change(*test, choices);
-    press();
-    EXPECT_FALSE(test->recording()) << c.name;
-    EXPECT_EQ(test->buttonText(), QStringLiteral("START")) << c.name;
-    EXPECT_EQ(test->buttonColour(), kStartColour) << c.name;
-    if (!c.info.isEmpty()) {
-      EXPECT_EQ(test->infoString(), c.info) << c.name;
-    }
-    QStringList messages;
-    for (size_t i = shownBefore; i < prompts.shown().size(); ++i) {
-      const PromptRequest& r = prompts.shown()[i];
-      messages << r.text;
-      EXPECT_EQ(r.title, QStringLiteral("Error"));
-      EXPECT_EQ(r.icon, PromptIcon::Information);
-    }
-    EXPECT_EQ(messages, c.messages) << c.name;
-    test->settings = settings;
-    test->hooks = hooks;
-    test->headerTexts = {};
-    choices = before;
-  }
+  expectRefusedStarts(*test, choices, prompts, cases, [this] { press(); }, [this] { return test->recording(); });
   press();
   EXPECT_TRUE(test->recording());
   EXPECT_EQ(test->buttonText(), QStringLiteral("STOP"));
@@ -321,13 +287,11 @@ TEST_F(PlatformRecordingTest, TwinsThatCannotBeEmptiedRefuseTheStart) {
   feed(5);
   prompts.then(ButtonNo);
   press();
-  sqlite3* other = nullptr;
-  const QByteArray path = ProgramFolder::resolve(tables::Databases::scratchFile()).toLocal8Bit();
-  ASSERT_EQ(sqlite3_open(path.constData(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  press();
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
+  {
+    const ScratchLock lock;
+    ASSERT_TRUE(lock.held());
+    press();
+  }
   EXPECT_FALSE(test->recording());
   ASSERT_EQ(prompts.texts().size(), 2);
   EXPECT_TRUE(prompts.texts().at(1).startsWith(QStringLiteral("EMPTY ERROR CODE "))) << prompts.texts().at(1).toStdString();
@@ -340,15 +304,7 @@ TEST_F(PlatformRecordingTest, AVanishedUnitStopsTheRecording) {
   QueuedBytes queue;
   FrameReader reader({}, queue);
   press();
-  std::vector<uint8_t> frames;
-  for (int k = 0; k < 10; ++k) {
-    frames.push_back(kUnitSyncByte);
-    for (int w = 0; w < 15; ++w) {
-      frames.push_back(uint8_t(k));
-      frames.push_back(0);
-    }
-  }
-  queue.add(frames);
+  queue.add(countingFrames(10));
   queue.setLost(true);
   prompts.then(ButtonOk).then(ButtonYes);
   ReadPlatformTestFrames(*test, reader);
