@@ -263,35 +263,16 @@ TEST_F(AdvancedRecordingTest, WithVideoTheStartWaitsForTheVideo) {
 
 // The twin must be empty before a recording, or the last one's blocks would be saved with it.
 TEST_F(AdvancedRecordingTest, ATwinThatCannotBeEmptiedRefusesTheStart) {
-  press();
-  feed(5);
-  prompts.then(ButtonNo);
-  press();
-  {
-    const ScratchLock lock;
-    ASSERT_TRUE(lock.held());
-    press();
-  }
-  EXPECT_FALSE(test->measuring());
-  ASSERT_EQ(prompts.texts().size(), 2);
-  EXPECT_TRUE(prompts.texts().at(1).startsWith(QStringLiteral("EMPTY ERROR CODE "))) << prompts.texts().at(1).toStdString();
-  press();
-  EXPECT_TRUE(test->measuring());
+  expectLockedTwinsRefuseTheStart(
+      prompts, [this] { press(); }, [this] { feed(5); }, [this] { return test->measuring(); });
 }
 
 // A unit that goes away stops the recording as STOP does, with the question.
 TEST_F(AdvancedRecordingTest, AVanishedUnitStopsTheRecording) {
-  QueuedBytes queue;
-  FrameReader reader(advancedFrameRule(false), queue);
-  press();
-  queue.add(countingFrames(10));
-  queue.setLost(true);
-  prompts.then(ButtonOk).then(ButtonYes);
-  ReadAdvancedFrames(*test, reader);
-  EXPECT_FALSE(test->measuring());
-  ASSERT_EQ(prompts.texts().size(), 2);
-  EXPECT_EQ(prompts.texts().at(1), kQuestion);
-  EXPECT_EQ(headers().at(0).at(QStringLiteral("ADV1:SAMPLES")).toInt(), int(reader.framesRead()));
+  const uint64_t read = readUntilTheUnitVanishes(
+      prompts, [this] { press(); }, [this](FrameReader& reader) { ReadAdvancedFrames(*test, reader); },
+      [this] { return test->measuring(); });
+  EXPECT_EQ(headers().at(0).at(QStringLiteral("ADV1:SAMPLES")).toInt(), int(read));
 }
 
 }  // namespace

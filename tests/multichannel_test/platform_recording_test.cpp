@@ -283,35 +283,16 @@ TEST_F(PlatformRecordingTest, RefusedStarts) {
 
 // Twins that still held the last recording's blocks would mix them into the next save.
 TEST_F(PlatformRecordingTest, TwinsThatCannotBeEmptiedRefuseTheStart) {
-  press();
-  feed(5);
-  prompts.then(ButtonNo);
-  press();
-  {
-    const ScratchLock lock;
-    ASSERT_TRUE(lock.held());
-    press();
-  }
-  EXPECT_FALSE(test->recording());
-  ASSERT_EQ(prompts.texts().size(), 2);
-  EXPECT_TRUE(prompts.texts().at(1).startsWith(QStringLiteral("EMPTY ERROR CODE "))) << prompts.texts().at(1).toStdString();
-  press();
-  EXPECT_TRUE(test->recording());
+  expectLockedTwinsRefuseTheStart(
+      prompts, [this] { press(); }, [this] { feed(5); }, [this] { return test->recording(); });
 }
 
 // A unit that goes away stops the recording as STOP does, with the question.
 TEST_F(PlatformRecordingTest, AVanishedUnitStopsTheRecording) {
-  QueuedBytes queue;
-  FrameReader reader({}, queue);
-  press();
-  queue.add(countingFrames(10));
-  queue.setLost(true);
-  prompts.then(ButtonOk).then(ButtonYes);
-  ReadPlatformTestFrames(*test, reader);
-  EXPECT_FALSE(test->recording());
-  ASSERT_EQ(prompts.texts().size(), 2);
-  EXPECT_EQ(prompts.texts().at(1), kQuestion);
-  EXPECT_EQ(headers().at(0).at(QStringLiteral("FPLT1:SAMPLES")).toInt(), int(reader.framesRead()));
+  const uint64_t read = readUntilTheUnitVanishes(
+      prompts, [this] { press(); }, [this](FrameReader& reader) { ReadPlatformTestFrames(*test, reader); },
+      [this] { return test->recording(); });
+  EXPECT_EQ(headers().at(0).at(QStringLiteral("FPLT1:SAMPLES")).toInt(), int(read));
   EXPECT_EQ(headers().at(0).at(QStringLiteral("FPLT1:WEIGHT")).toFloat(), 0.0f);  // the check was skipped
 }
 

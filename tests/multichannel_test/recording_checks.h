@@ -1,6 +1,6 @@
 // What the advanced and force-platform tests' START/STOP tests share: a table of starts that
 // must be refused, the scratch database locked by another program (so the twins cannot be
-// emptied), and F frames for a unit that goes away.
+// emptied), and F frames of a unit that goes away while it records.
 #pragma once
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "link/frame_reader.h"
 #include "link/frames.h"
 #include "multichannel_test/test_display.h"
 #include "platform/program_folder.h"
@@ -82,6 +83,28 @@ class ScratchLock {
   bool held_ = false;
 };
 
+// A recording answered No, then START while another program holds the scratch database: the
+// twins cannot be emptied, so the start is refused with "EMPTY ERROR CODE n" (their old blocks
+// would be saved with the new ones); the next START records.
+inline void expectLockedTwinsRefuseTheStart(ScriptedPrompts& prompts, const std::function<void()>& press,
+                                            const std::function<void()>& record,
+                                            const std::function<bool()>& running) {
+  press();
+  record();
+  prompts.then(ButtonNo);
+  press();
+  {
+    const ScratchLock lock;
+    ASSERT_TRUE(lock.held());
+    press();
+  }
+  EXPECT_FALSE(running());
+  ASSERT_EQ(prompts.texts().size(), 2);
+  EXPECT_TRUE(prompts.texts().at(1).startsWith(QStringLiteral("EMPTY ERROR CODE "))) << prompts.texts().at(1).toStdString();
+  press();
+  EXPECT_TRUE(running());
+}
+
 // `count` F frames, every word of frame k being k.
 inline std::vector<uint8_t> countingFrames(int count) {
   std::vector<uint8_t> frames;
@@ -93,6 +116,25 @@ inline std::vector<uint8_t> countingFrames(int count) {
     }
   }
   return frames;
+}
+
+// Ten frames, then the unit goes away during a recording: one tick reads what the rule allows,
+// says "Kinovar is not connected" and stops the recording with the save question, answered Yes.
+// The frames read.
+inline uint64_t readUntilTheUnitVanishes(ScriptedPrompts& prompts, const std::function<void()>& press,
+                                         const std::function<void(FrameReader&)>& tick,
+                                         const std::function<bool()>& running) {
+  QueuedBytes queue;
+  FrameReader reader({}, queue);
+  press();
+  queue.add(countingFrames(10));
+  queue.setLost(true);
+  prompts.then(ButtonOk).then(ButtonYes);
+  tick(reader);
+  EXPECT_FALSE(running());
+  EXPECT_EQ(prompts.texts(),
+            (QStringList{prompts.texts().value(0), QStringLiteral("Do you want to save the test?")}));
+  return reader.framesRead();
 }
 
 }  // namespace kinovar::multichannel_test::testing
