@@ -6,9 +6,9 @@
 // The peak resident size is reported, so a leak per iteration shows.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include "bench_folder.h"
+#include "peak_memory.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
 #include "multichannel_test/advanced_reader.h"
@@ -26,12 +26,6 @@ constexpr int kBlocks = 938;  // 600,000 samples
 constexpr int kChannelsInUse = 15;
 
 using Folder = bench::BenchFolder;
-
-double peakResidentMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_maxrss) / 1024.0;
-}
 
 std::vector<uint8_t> framesOf15Channels(size_t frames) {
   std::vector<uint8_t> bytes;
@@ -201,7 +195,7 @@ void BM_SaveTenMinutesAt1kHz(benchmark::State& state) {
   if (db) sqlite3_close(db);
   state.counters["save_ms"] = 1000 * saveSeconds / double(state.iterations());
   state.counters["read_ms"] = 1000 * readSeconds / double(state.iterations());
-  state.counters["peak_rss_MB"] = peakResidentMegabytes();
+  state.counters["peak_rss_MB"] = bench::peakResidentMegabytes();
   state.SetLabel(bare ? "bare SQLite" : "raw curve blocks");
 }
 BENCHMARK(BM_SaveTenMinutesAt1kHz)->Arg(0)->Arg(1)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);

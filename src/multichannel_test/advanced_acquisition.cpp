@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "multichannel_test/advanced_test.h"
-#include "numeric/angle_smoothing.h"
 
 namespace kinovar::multichannel_test {
 
@@ -82,36 +81,19 @@ void AdvancedTest::scaleAnalogue(const ChannelWords& words) {
 void AdvancedTest::scaleAngle(int n, const ChannelWords& words) {
   const size_t i = size_t(n - 1);
   if (!settings.angleInUse[i]) return;  // keeps its last value
-  const uint16_t word = words[n == 1 ? Channel::Angle1 : Channel::Angle2];
-  // The USB units' angle words are smoothed; the serial unit's are shown as they come.
-  const float reading = words.serial ? float(word) : float(n == 1 ? SmoothAngle1(word) : SmoothAngle2(word));
-  angleReading_[i] = reading;
-  AngleCalibration& angle = calibration.angle[i];
-  (n == 1 ? live_.angle1 : live_.angle2) = angle.degrees(reading);
-  if (calibrationRequest_[i]) {
-    angle.calibrate(reading, settings.angleTarget[i]);
-    calibrationRequest_[i] = false;
-  }
+  (n == 1 ? live_.angle1 : live_.angle2) =
+      frameAngle(n, words, calibration.angle[i], settings.angleTarget[i], calibrationRequest_[i]);
 }
 
 void AdvancedTest::normalise(const ChannelWords& words) {
-  const std::optional<std::array<int32_t, 8>> references = normalisation_.onFrame(words);
-  if (!references) return;
-  for (size_t i = 0; i < 8; ++i)
-    if (settings.emgInUse[i]) settings.emgReference[i] = (*references)[i];
+  if (!normaliseEmg(normalisation_, words, settings.emgInUse, settings.emgReference)) return;
   emgInstruction_ = QStringLiteral("Finished!");
   if (hooks.redisplay) hooks.redisplay();
   if (hooks.normalisationFinished) hooks.normalisationFinished();
 }
 
 void AdvancedTest::scaleEmg(const ChannelWords& words) {
-  // The serial unit's EMG 5 to 8 keep their values.
-  for (int n = 1; n <= words.emgChannels(); ++n) {
-    const size_t i = size_t(n - 1);
-    live_.emg[i] = settings.emgInUse[i] ? emgValue(words[emgChannel(n)], settings.emgMode, settings.emgDivisor,
-                                                   settings.emgReference[i])
-                                        : 0.0f;
-  }
+  frameEmg(words, settings.emgInUse, settings.emgMode, settings.emgDivisor, settings.emgReference, live_.emg);
 }
 
 void AdvancedTest::feedGraphs() {

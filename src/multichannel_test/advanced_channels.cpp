@@ -1,5 +1,7 @@
 #include "multichannel_test/advanced_channels.h"
 
+#include "numeric/angle_smoothing.h"
+
 namespace kinovar::multichannel_test {
 
 ChannelWords channelWords(const UnitFrameF& frame) {
@@ -47,6 +49,35 @@ std::optional<std::array<int32_t, 8>> EmgNormalisation::onFrame(const ChannelWor
   std::array<int32_t, 8> references{};
   for (size_t i = 0; i < references.size(); ++i) references[i] = frames_ > 0 ? int32_t(sums_[i] / frames_) : 0;
   return references;
+}
+
+float frameAngle(int n, const ChannelWords& words, AngleCalibration& calibration, float target,
+                 bool& calibrationRequest) {
+  const uint16_t word = words[n == 1 ? Channel::Angle1 : Channel::Angle2];
+  const float reading = words.serial ? float(word) : float(n == 1 ? SmoothAngle1(word) : SmoothAngle2(word));
+  const float degrees = calibration.degrees(reading);
+  if (calibrationRequest) {
+    calibration.calibrate(reading, target);
+    calibrationRequest = false;
+  }
+  return degrees;
+}
+
+void frameEmg(const ChannelWords& words, const std::array<bool, 8>& inUse, EmgMode mode, float divisor,
+              const std::array<int32_t, 8>& references, std::array<float, 8>& values) {
+  for (int n = 1; n <= words.emgChannels(); ++n) {
+    const size_t i = size_t(n - 1);
+    values[i] = inUse[i] ? emgValue(words[emgChannel(n)], mode, divisor, references[i]) : 0.0f;
+  }
+}
+
+bool normaliseEmg(EmgNormalisation& normalisation, const ChannelWords& words, const std::array<bool, 8>& inUse,
+                  std::array<int32_t, 8>& references) {
+  const std::optional<std::array<int32_t, 8>> means = normalisation.onFrame(words);
+  if (!means) return false;
+  for (size_t i = 0; i < references.size(); ++i)
+    if (inUse[i]) references[i] = (*means)[i];
+  return true;
 }
 
 }  // namespace kinovar::multichannel_test

@@ -78,4 +78,19 @@ struct AngleCalibration {
   }
 };
 
+// Joint angle n (1..2) of a frame in degrees: the USB units' words smoothed (numeric/angle_smoothing.h),
+// the serial unit's as they come. A pending "Calibrate" request is met on this reading and
+// cleared, so the angle shows its target from the next frame.
+float frameAngle(int n, const ChannelWords& words, AngleCalibration& calibration, float target, bool& calibrationRequest);
+
+// The EMG values shown for a frame: each channel the frame carries in millivolts or percent of its
+// reference, 0 when not in use; the serial unit's EMG 5 to 8 keep their values.
+void frameEmg(const ChannelWords& words, const std::array<bool, 8>& inUse, EmgMode mode, float divisor,
+              const std::array<int32_t, 8>& references, std::array<float, 8>& values);
+
+// One frame of a running normalisation; true when it ended on this frame, which gave the channels
+// in use their new references (the others keep theirs).
+bool normaliseEmg(EmgNormalisation& normalisation, const ChannelWords& words, const std::array<bool, 8>& inUse,
+                  std::array<int32_t, 8>& references);
+
 }  // namespace kinovar::multichannel_test

@@ -1,6 +1,7 @@
 // START and STOP of the advanced test: the checks of a start, the video wait, the reset of a new
 // recording, and the raw curve blocks written to the twin while it runs.
 #include "multichannel_test/advanced_test.h"
+#include "multichannel_test/start_checks.h"
 #include "platform/prompt.h"
 #include "tables/table_access.h"
 
@@ -13,47 +14,22 @@ AdvancedTest::AdvancedTest(trials::TestClock clock)
 
 AdvancedTest::~AdvancedTest() { twin_.table().close(); }
 
-void AdvancedTest::setButton(bool stop) {
-  buttonText_ = stop ? QStringLiteral("STOP") : QStringLiteral("START");
-  buttonColour_ = stop ? kStopColour : kStartColour;
-}
-
-namespace {
-void refuse(const QString& text) {
-  PromptService::ask(text, QStringLiteral("Error"), PromptIcon::Information, ButtonOk, ButtonOk);
-}
-}  // namespace
-
 bool AdvancedTest::startChecksPass(const StartChoices& choices) {
-  if (choices.person == 0) {
-    infoString_ = QStringLiteral("Select person");
-    return false;
-  }
-  if (choices.exercise == 0) {
-    infoString_ = QStringLiteral("Select exercise");
+  if (const QString missing = missingPersonOrExercise(choices.person, choices.exercise); !missing.isEmpty()) {
+    infoString_ = missing;
     return false;
   }
   for (int n = 1; n <= 4; ++n) {
     if (!settings.adInUse[size_t(n - 1)]) continue;
     if (choices.adSensor[size_t(n - 1)].trimmed().isEmpty() || !hooks.loadAdSensor || !hooks.loadAdSensor(n)) {
-      refuse(QStringLiteral("Select A/D CH%1 sensor to use").arg(n));
+      refuseStart(QStringLiteral("Select A/D CH%1 sensor to use").arg(n));
       setButton(false);
       return false;
     }
   }
-  for (int n = 1; n <= 2; ++n) {
-    if (!settings.angleInUse[size_t(n - 1)]) continue;
-    const char* reason = choices.angleSensor[size_t(n - 1)].trimmed().isEmpty() ? "Select Angle sensor to use"
-                         : headerTexts.angleJoint[size_t(n - 1)].trimmed().isEmpty() ? "Name joint to measure"
-                                                                                       : nullptr;
-    if (reason) refuse(QString::fromLatin1(reason));
-    // A sensor the register does not hold refuses without a word.
-    if (reason || !hooks.loadAngleSensor || !hooks.loadAngleSensor(n)) {
-      setButton(false);
-      return false;
-    }
-  }
-  return true;
+  if (anglesReady(settings.angleInUse, choices.angleSensor, headerTexts.angleJoint, hooks.loadAngleSensor)) return true;
+  setButton(false);
+  return false;
 }
 
 void AdvancedTest::PressStartStop(const StartChoices& choices) {

@@ -3,71 +3,31 @@
 #include <optional>
 
 #include "core/last_test_numbers.h"
-#include "core/thread_context.h"
-#include "platform/prompt.h"
-#include "registers/person_figures.h"
-#include "tables/dictionary.h"
-#include "tables/table_access.h"
 #include "multichannel_test/advanced_test.h"
+#include "multichannel_test/multichannel_save.h"
+#include "tables/table_access.h"
 #include "trials/test_save.h"
 
 namespace kinovar::multichannel_test {
-namespace {
 
 using tables::Record;
 using tables::TableAccess;
 
-// What the header copies of the person on the day of the save.
-struct PersonAtSave {
-  QByteArray generalData;  // ATH:GENERALDATA as laid out in the record
-  int32_t age = 0;
-};
-
-std::optional<PersonAtSave> readPerson(int32_t id, int32_t today) {
-  const tables::TableDef* def = tables::Dictionary::instance().table(u"ATHLETE");
-  if (!def) return std::nullopt;
-  // A table object of its own: the window's person buffer stays as it is.
-  TableAccess persons(*def, ThreadContext::current());
-  if (!persons.open()) return std::nullopt;
-  Record& r = persons.record();
-  r.set(u"ATH:ATHID", id);
-  std::optional<PersonAtSave> person;
-  if (persons.fetch(persons.key(u"ATH:AthIdCodeKey")))
-    person = PersonAtSave{r.bytes(persons.field(u"ATH:GENERALDATA")),
-                          registers::completedYears(r.get<int32_t>(u"ATH:BIRTH"), today)};
-  persons.close();
-  return person;
-}
-
-bool askToSave() {
-  return PromptService::ask(QStringLiteral("Do you want to save the test?"), QStringLiteral("Question"),
-                            PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) == ButtonYes;
-}
-
-}  // namespace
-
 bool AdvancedTest::SaveAdvancedTest() {
   graphsPaused_ = true;
-  bool stored = false;
   // A failed save has told why; the twin keeps the blocks for another try.
-  while (!stored && askToSave()) stored = storeTest();
-  if (!stored) ResetAdvancedRecording();
+  const bool stored = askUntilSaved([this] { return storeTest(); }, [this] { ResetAdvancedRecording(); });
   graphsPaused_ = false;
   return stored;
 }
 
 bool AdvancedTest::storeTest() {
   TableAccess& header = TableAccess::of(u"Advanced1");
-  trials::TestSave save(TestFamily::Advanced1, header, person_);
-  int32_t testNo = 0;
-  const bool stored = save.run([&](trials::TestSave& s) {
-    if (!twinFailure_.isEmpty()) return s.fail(twinFailure_);
-    const int32_t today = clock_.today();
-    const std::optional<PersonAtSave> person = readPerson(person_, today);
-    if (!person) return s.fail(QStringLiteral("The person of the test is no longer in the register."));
-    testNo = s.nextNumber();
+  const int32_t today = clock_.today();
+  const std::optional<int32_t> stored = storeRecording(
+      TestFamily::Advanced1, header, person_, today, twinFailure_,
+      [&](trials::TestSave& s, const PersonAtSave& person, int32_t testNo) {
     Record& r = header.record();
-    r.clear();
     const auto f = [](const char* name) { return QStringLiteral("ADV1:") + QLatin1StringView(name); };
     const auto n = [&f](const char* pattern, int k) { return f(pattern).replace(u'#', QString::number(k)); };
     r.set(f("TESTNO"), testNo);
@@ -77,8 +37,8 @@ bool AdvancedTest::storeTest() {
     r.set(f("EXERCISENO"), exercise_);
     r.set(f("DATE"), today);
     r.set(f("TIME"), clock_.now() + 1);
-    r.set(f("AGE"), person->age);
-    r.setBytes(header.field(u"ADV1:GENERALDATA"), person->generalData);
+    r.set(f("AGE"), person.age);
+    r.setBytes(header.field(u"ADV1:GENERALDATA"), person.generalData);
     r.set(f("SAMPLERATE"), settings.rate);
     r.set(f("SAMPLES"), sampleCount_);
     r.setText(header.field(u"ADV1:TESTDESCR"), headerTexts.description);
@@ -118,8 +78,8 @@ bool AdvancedTest::storeTest() {
     const QString reason = blocks.table().errorCode() ? blocks.table().errorText() : twin_.table().errorText();
     return s.fail(reason);
   });
-  if (stored) lastTestNumber_ = testNo;
-  return stored;
+  if (stored) lastTestNumber_ = *stored;
+  return stored.has_value();
 }
 
 }  // namespace kinovar::multichannel_test

@@ -19,6 +19,7 @@
 #include <span>
 
 #include "multichannel_test/advanced_channels.h"
+#include "multichannel_test/test_display.h"
 #include "tables/raw_curve_blocks.h"
 #include "trials/test_clock.h"
 
@@ -100,11 +101,7 @@ struct AdvancedHooks {
   std::function<bool(int)> loadAngleSensor;
 };
 
-// Button colours as the window gives them to the font (0x00BBGGRR).
-inline constexpr uint32_t kStartColour = 0x008000;  // green
-inline constexpr uint32_t kStopColour = 0x0000FF;   // red
-
-class AdvancedTest {
+class AdvancedTest : public TestDisplay {
  public:
   // Opens the twin Advanced2D for the window's life.
   explicit AdvancedTest(trials::TestClock clock = trials::TestClock::system());
@@ -149,11 +146,6 @@ class AdvancedTest {
   int32_t seconds() const { return seconds_; }  // ?TESTTIME
   int32_t block() const { return block_; }
   uint16_t firstEncoderPosition() const { return firstEncoderPosition_; }
-  const QString& infoString() const { return infoString_; }         // ?INFOSTRING
-  const QString& emgInstruction() const { return emgInstruction_; }  // ?EMGINSTRUCTION
-  const QString& buttonText() const { return buttonText_; }          // ?BUTTONSTARTSTOP, untranslated
-  uint32_t buttonColour() const { return buttonColour_; }
-  int32_t lastTestNumber() const { return lastTestNumber_; }
 
  private:
   bool startChecksPass(const StartChoices& choices);
@@ -168,7 +160,6 @@ class AdvancedTest {
   bool channelInUse(Channel c) const;
   void writeBlocks();
   bool storeTest();
-  void setButton(bool stop);
 
   trials::TestClock clock_;
   tables::RawCurveBlocks twin_;
@@ -178,7 +169,6 @@ class AdvancedTest {
   ChannelWords lastWords_;
   uint16_t previousEncoder_ = 0;
   std::array<bool, 2> calibrationRequest_{};
-  std::array<float, 2> angleReading_{};
   EmgNormalisation normalisation_;
 
   bool measuring_ = false;
@@ -195,12 +185,6 @@ class AdvancedTest {
 
   int32_t person_ = 0;  // fixed at START
   int32_t exercise_ = 0;
-  int32_t lastTestNumber_ = 0;
-
-  QString infoString_;
-  QString emgInstruction_;
-  QString buttonText_ = QStringLiteral("START");
-  uint32_t buttonColour_ = kStartColour;
 };
 
 }  // namespace kinovar::multichannel_test

@@ -1,13 +1,10 @@
 // START, STOP and the save of the advanced test: the blocks a recording leaves, the stop at the
 // set duration, the answers to the save question, the header, the checks that refuse a start,
 // and the twin that cannot be emptied.
-#include <sqlite3.h>
-
 #include "link/frame_reader.h"
 #include "multichannel_test/advanced_reader.h"
-#include "platform/program_folder.h"
-#include "tables/sqlite_database.h"
 #include "advanced_fixture.h"
+#include "recording_checks.h"
 
 namespace kinovar::multichannel_test::testing {
 namespace {
@@ -209,13 +206,7 @@ TEST_F(AdvancedRecordingTest, TheHeaderTakesTheRecordingAndThePersonOfTheStart) 
 }
 
 TEST_F(AdvancedRecordingTest, RefusedStarts) {
-  struct Case {
-    const char* name;
-    std::function<void(AdvancedTest&, StartChoices&)> change;
-    QString info;
-    QStringList messages;
-  };
-  const std::vector<Case> cases{
+  const std::vector<RefusedStart<AdvancedTest, StartChoices>> cases{
       {"no person", []([[maybe_unused]] AdvancedTest& t, [[maybe_unused]] StartChoices& ch) { ch.person = 0; }, QStringLiteral("Select person"), {}},
       {"no exercise", []([[maybe_unused]] AdvancedTest& t, [[maybe_unused]] StartChoices& ch) { ch.exercise = 0; }, QStringLiteral("Select exercise"), {}},
       {"A/D 2 without sensor",
@@ -247,32 +238,7 @@ TEST_F(AdvancedRecordingTest, RefusedStarts) {
        },
        {}, {}},
   };
-  for (const Case& c : cases) {
-    const AdvancedSettings settings = test->settings;
-    const AdvancedHooks hooks = test->hooks;
-    const StartChoices before = choices;
-    const size_t shownBefore = prompts.shown().size();
-    c.change(*test, choices);
-    press();
-    EXPECT_FALSE(test->measuring()) << c.name;
-    EXPECT_EQ(test->buttonText(), QStringLiteral("START")) << c.name;
-    EXPECT_EQ(test->buttonColour(), kStartColour) << c.name;
-    if (!c.info.isEmpty()) {
-      EXPECT_EQ(test->infoString(), c.info) << c.name;
-    }
-    QStringList messages;
-    for (size_t i = shownBefore; i < prompts.shown().size(); ++i) {
-      const PromptRequest& r = prompts.shown()[i];
-      messages << r.text;
-      EXPECT_EQ(r.title, QStringLiteral("Error"));
-      EXPECT_EQ(r.icon, PromptIcon::Information);
-    }
-    EXPECT_EQ(messages, c.messages) << c.name;
-    test->settings = settings;
-    test->hooks = hooks;
-    test->headerTexts = {};
-    choices = before;
-  }
+  expectRefusedStarts(*test, choices, prompts, cases, [this] { press(); }, [this] { return test->measuring(); });
   press();
   EXPECT_TRUE(test->measuring());
   EXPECT_EQ(test->buttonText(), QStringLiteral("STOP"));
@@ -297,45 +263,16 @@ TEST_F(AdvancedRecordingTest, WithVideoTheStartWaitsForTheVideo) {
 
 // The twin must be empty before a recording, or the last one's blocks would be saved with it.
 TEST_F(AdvancedRecordingTest, ATwinThatCannotBeEmptiedRefusesTheStart) {
-  press();
-  feed(5);
-  prompts.then(ButtonNo);
-  press();
-  sqlite3* other = nullptr;
-  const QByteArray path = ProgramFolder::resolve(tables::Databases::scratchFile()).toLocal8Bit();
-  ASSERT_EQ(sqlite3_open(path.constData(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  press();
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  EXPECT_FALSE(test->measuring());
-  ASSERT_EQ(prompts.texts().size(), 2);
-  EXPECT_TRUE(prompts.texts().at(1).startsWith(QStringLiteral("EMPTY ERROR CODE "))) << prompts.texts().at(1).toStdString();
-  press();
-  EXPECT_TRUE(test->measuring());
+  expectLockedTwinsRefuseTheStart(
+      prompts, [this] { press(); }, [this] { feed(5); }, [this] { return test->measuring(); });
 }
 
 // A unit that goes away stops the recording as STOP does, with the question.
 TEST_F(AdvancedRecordingTest, AVanishedUnitStopsTheRecording) {
-  QueuedBytes queue;
-  FrameReader reader(advancedFrameRule(false), queue);
-  press();
-  std::vector<uint8_t> frames;
-  for (int k = 0; k < 10; ++k) {
-    frames.push_back(kUnitSyncByte);
-    for (int c = 0; c < kChannels; ++c) {
-      frames.push_back(uint8_t(k));
-      frames.push_back(0);
-    }
-  }
-  queue.add(frames);
-  queue.setLost(true);
-  prompts.then(ButtonOk).then(ButtonYes);
-  ReadAdvancedFrames(*test, reader);
-  EXPECT_FALSE(test->measuring());
-  ASSERT_EQ(prompts.texts().size(), 2);
-  EXPECT_EQ(prompts.texts().at(1), kQuestion);
-  EXPECT_EQ(headers().at(0).at(QStringLiteral("ADV1:SAMPLES")).toInt(), int(reader.framesRead()));
+  const uint64_t read = readUntilTheUnitVanishes(
+      prompts, [this] { press(); }, [this](FrameReader& reader) { ReadAdvancedFrames(*test, reader); },
+      [this] { return test->measuring(); });
+  EXPECT_EQ(headers().at(0).at(QStringLiteral("ADV1:SAMPLES")).toInt(), int(read));
 }
 
 }  // namespace

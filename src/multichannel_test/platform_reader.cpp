@@ -1,0 +1,45 @@
+#include "multichannel_test/platform_reader.h"
+
+#include "jump_test/force_platform.h"
+#include "link/unit_link.h"
+#include "trials/serial_unit.h"
+
+namespace kinovar::multichannel_test {
+
+PlatformWords platformWords(const UnitFrameF& frame) {
+  PlatformWords w{.cells = {frame.cellA(), frame.cellB(), frame.cellC(), frame.cellD()},
+                  .channels = channelWords(frame)};
+  return w;
+}
+
+PlatformWords platformWords(const ComFrame& frame) {
+  PlatformWords w{.cells = {frame.cellA(), frame.cellB(), frame.cellC(), frame.cellD()}, .channels = {}};
+  w.channels.serial = true;
+  w.channels.words[size_t(Channel::Angle1)] = frame.platformAngle1();
+  for (int n = 1; n <= 4; ++n) w.channels.words[size_t(emgChannel(n))] = frame.platformEmg(n);
+  return w;
+}
+
+ReadTick ReadPlatformTestFrames(PlatformTest& test, FrameReader& reader) {
+  const bool serial = trials::isSerialUnit();
+  const FrameRule rule = jump_test::platformFrameRule(serial);
+  if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
+  ReadTick tick = reader.pull();
+  while (const std::optional<std::span<const uint8_t>> payload = reader.next()) {
+    ++tick.frames;
+    bool goOn = true;
+    if (serial) {
+      if (const std::optional<ComFrame> f = decodeComFrame(*payload)) goOn = test.onFrame(platformWords(*f));
+    } else if (const std::optional<UnitFrameF> f = decodeFrameF(*payload)) {
+      goOn = test.onFrame(platformWords(*f));
+    }
+    if (!goOn) break;
+  }
+  if (tick.lost) {
+    tellNotConnectedOnce();
+    test.unitLost();
+  }
+  return tick;
+}
+
+}  // namespace kinovar::multichannel_test
