@@ -60,23 +60,9 @@ QStringList rehabSensorList(std::optional<int32_t> type, bool byTypeKey) {
   return names;
 }
 
-std::optional<SensorReading> readSensor(const QString& description) {
-  std::optional<SensorReading> found;
-  if (blank(description)) return found;
-  scanSensors([&](TableAccess& sensors) {
-    tables::Record& r = sensors.record();
-    r.clear();
-    r.setText(r.table().field(u"SEN:SENSORDESCR"), description.trimmed());
-    if (!sensors.fetch(sensors.key(u"SEN:SensorDescrKey"))) return;
-    found = SensorReading{.gain = r.get<float>(u"SEN:GAIN"),
-                          .offset = r.get<float>(u"SEN:OFFSET"),
-                          .ticksPerMetre = r.get<uint32_t>(u"SEN:ENCODERTICKSMETER")};
-  });
-  return found;
-}
-
 bool LookupRehabSensor(RehabSensorState& state, RehabSensor sensor) {
-  const std::optional<SensorReading> found = readSensor(descriptionOf(*state.setup, sensor));
+  // The sensors are registered without blanks around their descriptions.
+  const std::optional<SensorFacts> found = readSensor(descriptionOf(*state.setup, sensor).trimmed());
   multichannel_test::RehabCalibration& c = *state.calibration;
   switch (sensor) {
     case RehabSensor::Channel1:

@@ -8,13 +8,10 @@
 #include <optional>
 
 #include "multichannel_test/rehab_choices.h"
+#include "multichannel_windows/advanced_choices.h"
 #include "multichannel_windows/rehab_setup.h"
 
 namespace kinovar::multichannel_windows {
-
-// SEN:SENSORTYPE of the sensors the lists offer.
-inline constexpr int32_t kAngleSensor = 1;
-inline constexpr int32_t kEncoderSensor = 4;
 
 // The counts per metre of an encoder the register does not hold: ten thousand million cut to 32
 // bits, so that no movement reaches a displacement threshold.
@@ -22,15 +19,6 @@ inline constexpr uint32_t kUnknownEncoderTicks = 1410065408u;
 
 // The descriptions of the sensors of `type` (any type when none) in `byType` order or record order.
 QStringList rehabSensorList(std::optional<int32_t> type, bool byTypeKey);
-
-struct SensorReading {
-  float gain = 0;
-  float offset = 0;
-  uint32_t ticksPerMetre = 0;
-};
-// The sensor registered under `description` (blanks at the end do not count); none when there
-// is none.
-std::optional<SensorReading> readSensor(const QString& description);
 
 enum class RehabSensor { Channel1, Channel2, Encoder, Angle };
 

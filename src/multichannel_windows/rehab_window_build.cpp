@@ -384,7 +384,7 @@ void RehabTestWindow::showSetup() {
   yMinVel_->setValue(setup_.yMinVel);
   fillSensorList(angleSensor_, rehabSensorList(kAngleSensor, true), setup_.angle1SensorDescr);
   fillChannel1Sensors();
-  fillSensorList(encoder_, rehabSensorList(kEncoderSensor, false), setup_.encoderDescr);
+  fillSensorList(encoder_, rehabSensorList(kLinearEncoder, false), setup_.encoderDescr);
   fillSensorList(force2Sensor_, rehabSensorList(std::nullopt, false), setup_.force2SensorDescr);
 }
 
