@@ -46,7 +46,9 @@ namespace kinovar::load_windows {
 namespace {
 
 using namespace load_test;
+using testkit::addLoadRows;
 using testkit::button;
+using testkit::LoadRows;
 using testkit::figure;
 using testkit::intSpin;
 using testkit::radios;
@@ -142,17 +144,10 @@ QWidget* LoadTestWindow::buildSetup() {
   externalLoad_ = spin("EXTERNALLOAD", 0, 1000, 0.5, 2);
   externalLoad_->setToolTip(tr_("Spin to desired load or input manually"));
   connect(externalLoad_, &QDoubleSpinBox::valueChanged, this, [this](double v) { setExternalLoad(v); });
-  const QString unit = glo().loadUnitText;
-  loads->addWidget(new QLabel(tr_("External Load:")), 0, 0);
-  loads->addWidget(externalLoad_, 0, 1);
-  loads->addWidget(new QLabel(unit), 0, 2);
-  loads->addWidget(bwInclude_ = figure("BWPERCENTINCLUDE"), 1, 0);
-  loads->addWidget(new QLabel(tr_("% of bw")), 1, 1);
-  loads->addWidget(bwLoad_ = figure("BWPERCENTLOAD"), 1, 2);
-  loads->addWidget(new QLabel(unit), 1, 3);
-  loads->addWidget(new QLabel(tr_("Total load")), 2, 0);
-  loads->addWidget(totalLoad_ = figure("TOTALLOAD"), 2, 1);
-  loads->addWidget(new QLabel(unit), 2, 2);
+  const LoadRows rows = addLoadRows(loads, externalLoad_, "BWPERCENTINCLUDE");
+  bwInclude_ = rows.percent;
+  bwLoad_ = rows.bodyWeightLoad;
+  totalLoad_ = rows.total;
   loads->addWidget(bwPercent_ = figure("BWPERCENT"), 3, 0);
   loads->addWidget(new QLabel(tr_("% of bw")), 3, 1);
   auto* feedback = new QLabel(tr_("Feedback:"));

@@ -35,7 +35,9 @@
 namespace kinovar::multichannel_windows {
 namespace {
 
+using testkit::addLoadRows;
 using testkit::button;
+using testkit::LoadRows;
 using testkit::figure;
 using testkit::named;
 using testkit::radios;
@@ -140,23 +142,16 @@ QWidget* RehabTestWindow::buildRunTab() {
 
   loadGroup_ = named(new QGroupBox(tr_("Load")), "GROUPLOAD");
   auto* loads = new QGridLayout(loadGroup_);
-  const QString unit = glo().loadUnitText;
   externalLoad_ = spin("EXTERNALLOAD", 0, 9999.9, 0.5, 1);
   externalLoad_->setToolTip(tr_("Not used for force sensor"));
   connect(externalLoad_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
     setup_.externalLoad = float(v);
     ComputeRehabLoads();
   });
-  loads->addWidget(new QLabel(tr_("External Load:")), 0, 0);
-  loads->addWidget(externalLoad_, 0, 1);
-  loads->addWidget(new QLabel(unit), 0, 2);
-  loads->addWidget(percentBwLabel_ = figure("REHPERCENTBW"), 1, 0);
-  loads->addWidget(new QLabel(tr_("% of bw")), 1, 1);
-  loads->addWidget(bwLoad_ = figure("BWPERCENTLOAD"), 1, 2);
-  loads->addWidget(new QLabel(unit), 1, 3);
-  loads->addWidget(new QLabel(tr_("Total load")), 2, 0);
-  loads->addWidget(totalLoadLabel_ = figure("TOTALLOAD"), 2, 1);
-  loads->addWidget(new QLabel(unit), 2, 2);
+  const LoadRows rows = addLoadRows(loads, externalLoad_, "REHPERCENTBW");
+  percentBwLabel_ = rows.percent;
+  bwLoad_ = rows.bodyWeightLoad;
+  totalLoadLabel_ = rows.total;
   choices->addWidget(loadGroup_, 6, 0, 1, 3);
 
   choices->addWidget(radios("SIDE", "Side", {"Both", "Left", "Right"}, side_, this, Qt::Horizontal), 7, 0, 1, 3);

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QStyle>
 #include <QTableView>
 
+#include "shell/global_data.h"
 #include "testkit/person_choice.h"
 #include "translation/tp_str.h"
 
@@ -36,6 +38,22 @@ QSpinBox* intSpin(const char* name, int low, int high, int value) {
 }
 
 QLabel* figure(const char* name) { return named(new QLabel, name); }
+
+LoadRows addLoadRows(QGridLayout* grid, QDoubleSpinBox* externalLoad, const char* percentName) {
+  const QString unit = glo().loadUnitText;
+  LoadRows rows{figure(percentName), figure("BWPERCENTLOAD"), figure("TOTALLOAD")};
+  grid->addWidget(new QLabel(tr_("External Load:")), 0, 0);
+  grid->addWidget(externalLoad, 0, 1);
+  grid->addWidget(new QLabel(unit), 0, 2);
+  grid->addWidget(rows.percent, 1, 0);
+  grid->addWidget(new QLabel(tr_("% of bw")), 1, 1);
+  grid->addWidget(rows.bodyWeightLoad, 1, 2);
+  grid->addWidget(new QLabel(unit), 1, 3);
+  grid->addWidget(new QLabel(tr_("Total load")), 2, 0);
+  grid->addWidget(rows.total, 2, 1);
+  grid->addWidget(new QLabel(unit), 2, 2);
+  return rows;
+}
 
 QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,
                   QWidget* owner, Qt::Orientation orientation) {

@@ -10,6 +10,7 @@
 
 class QButtonGroup;
 class QDoubleSpinBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QObject;
@@ -42,6 +43,15 @@ QPushButton* button(const char* name, const char* text, QObject* owner, std::fun
 // A result list shows at least `rows` rows under its titles, whatever the window's size; called
 // once the list has its header.
 void showAtLeastRows(QTableView* view, int rows);
+// The rows a load group shows, in the unit of the loads: "External Load:" with its entry, the
+// share of body weight included ("% of bw") with the load it gives, and "Total load". The figures
+// are named `percentName`, "BWPERCENTLOAD" and "TOTALLOAD"; the rows start at row 0 of `grid`.
+struct LoadRows {
+  QLabel* percent;
+  QLabel* bodyWeightLoad;
+  QLabel* total;
+};
+LoadRows addLoadRows(QGridLayout* grid, QDoubleSpinBox* externalLoad, const char* percentName);
 // The button beside the person list that registers a new person (PersonChoice::addPerson, whose
 // question about the chosen group carries the window's own icon).
 QPushButton* newPersonButton(const char* name, PersonChoice* persons, PromptIcon groupQuestionIcon);
