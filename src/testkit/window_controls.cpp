@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QHeaderView>
@@ -82,11 +84,36 @@ void showAtLeastRows(QTableView* view, int rows) {
   view->setMinimumHeight(body + titles + scrollBar + 2 * view->frameWidth());
 }
 
+namespace {
+
+// A person with a plus beside it, drawn rather than loaded so the button never shows blank.
+QIcon newPersonIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32}) {
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 16.0, size / 16.0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(40, 90, 160));
+    painter.drawEllipse(QRectF(3, 1, 6, 6));                     // head
+    painter.drawRoundedRect(QRectF(1, 8, 10, 7), 3, 3);          // shoulders
+    painter.setBrush(QColor(30, 140, 60));
+    painter.drawRect(QRectF(12, 6, 2, 8));                       // plus, upright
+    painter.drawRect(QRectF(9, 9, 8, 2));                        // plus, across
+    icon.addPixmap(picture);
+  }
+  return icon;
+}
+
+}  // namespace
+
 QPushButton* newPersonButton(const char* name, PersonChoice* persons, PromptIcon groupQuestionIcon) {
   QPushButton* pushed =
       button(name, "", persons, [persons, groupQuestionIcon] { persons->addPerson(groupQuestionIcon); });
   pushed->setToolTip(tr_("Register a new person"));
-  pushed->setIcon(QIcon(QStringLiteral(":/icons/athlete.ico")));
+  pushed->setIcon(newPersonIcon());
   return pushed;
 }
 
