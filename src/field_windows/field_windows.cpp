@@ -10,7 +10,7 @@
 namespace kinovar::field_windows {
 
 void provideFieldWindows() {
-  testkit::provideTestWindow(QStringLiteral("TestSprint"), [](QWidget* parent) { return new SprintTestWindow(parent); });
+  testkit::provideTestWindow<SprintTestWindow>(QStringLiteral("TestSprint"));
   WindowEntryPoints::provide(QStringLiteral("SelectCom2"), [](QWidget* parent) {
     SelectCom2(parent);
     return true;

@@ -446,7 +446,7 @@ void RehabTestWindow::DrawRehabChart() {
 }
 
 void provideRehabWindow() {
-  testkit::provideTestWindow(QStringLiteral("TestRehab"), [](QWidget* parent) { return new RehabTestWindow(parent); });
+  testkit::provideTestWindow<RehabTestWindow>(QStringLiteral("TestRehab"));
 }
 
 }  // namespace kinovar::multichannel_windows

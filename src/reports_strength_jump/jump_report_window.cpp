@@ -14,7 +14,6 @@
 #include "reports_strength_jump/jump_reports.h"
 #include "reports_strength_jump/work_table_write.h"
 #include "shell/global_data.h"
-#include "shell/window_entry_points.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
 
@@ -104,9 +103,7 @@ void JumpReportWindow::textReport() {
 }
 
 void provideJumpReportWindow() {
-  const QString procedure = s("SetupJumpTestReport");
-  testkit::provideTestWindow(procedure, [](QWidget* parent) { return new JumpReportWindow(parent); });
-  WindowEntryPoints::provide(procedure, [procedure](QWidget* parent) { return testkit::runTestWindow(procedure, parent); });
+  testkit::provideTestWindow<JumpReportWindow>(s("SetupJumpTestReport"));
 }
 
 }  // namespace kinovar::reports_strength_jump

@@ -236,9 +236,7 @@ void PowerReportWindow::bioFeedbackProgram() {
 }
 
 void providePowerReportWindow() {
-  const QString procedure = s("SetupBasicLoadReport");
-  testkit::provideTestWindow(procedure, [](QWidget* parent) { return new PowerReportWindow(parent); });
-  WindowEntryPoints::provide(procedure, [procedure](QWidget* parent) { return testkit::runTestWindow(procedure, parent); });
+  testkit::provideTestWindow<PowerReportWindow>(s("SetupBasicLoadReport"));
 }
 
 }  // namespace kinovar::reports_strength_jump

@@ -46,12 +46,7 @@ QStringList labelTexts(const QWidget& window) {
 class LanguageWindows : public ::testing::TestWithParam<Language> {
  protected:
   void SetUp() override {
-    ShellServices& services = shellServices();
-    const ShellServices real = defaultServices();
-    services.loadLanguage = real.loadLanguage;
-    services.translate = real.translate;
-    services.translateWindow = real.translateWindow;
-    services.installPromptTranslation = real.installPromptTranslation;
+    fixture.translateForReal();
     fixture.setGlobal("KVType", QStringLiteral("2"));
     fixture.setGlobal("LanguageId", QString::number(GetParam().id));
     shell.setServiceName(service.filePath(QStringLiteral("KINOVAR")));

@@ -15,6 +15,7 @@
 
 #include "charts/result_chart.h"
 #include "link/link_outcome.h"
+#include "link/link_worker.h"
 #include "lists/drop_lists.h"
 #include "numeric/number_text.h"
 #include "rehab_window_fixture.h"
@@ -202,6 +203,10 @@ TEST_F(RehabWindowTest, EachModelIsStartedByItsPlanAndSentTheCommandsOfItsChoice
     }
     waitFor([] { return false; }, 300ms);  // anything else would have come by now
     EXPECT_EQ(sim.received(), sent);
+    // Closed as a user closes it, its unit reset gone out before the next model's unit starts.
+    window->close();
+    ASSERT_TRUE(waitForLinkIdle(5s));
+    setting("AD1Type", "2");  // the close wrote the accelerometer back: the next model starts on the force sensor
     window.reset();
     charts::LiveGraph::resetAll();
     CloseUnitLink();

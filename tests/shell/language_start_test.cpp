@@ -48,12 +48,7 @@ class LanguageStart : public ::testing::TestWithParam<Language> {};
 TEST_P(LanguageStart, TheFrameMenusCaptionsAndFixedTextsReadInTheLanguage) {
   const Language& language = GetParam();
   testing::ShellFixture f;
-  ShellServices& services = shellServices();
-  const ShellServices real = defaultServices();
-  services.loadLanguage = real.loadLanguage;
-  services.translate = real.translate;
-  services.translateWindow = real.translateWindow;
-  services.installPromptTranslation = real.installPromptTranslation;
+  f.translateForReal();
   f.setGlobal("KVType", QStringLiteral("2"));
   f.setGlobal("LanguageId", QString::number(language.id));
   ScriptedPrompts prompts;

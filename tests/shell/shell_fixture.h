@@ -46,6 +46,16 @@ class ShellFixture {
   ShellFixture(const ShellFixture&) = delete;
   ShellFixture& operator=(const ShellFixture&) = delete;
 
+  // The program's own translation services in place of the stand-ins, for a start in a language.
+  void translateForReal() {
+    ShellServices& s = shellServices();
+    const ShellServices real = defaultServices();
+    s.loadLanguage = real.loadLanguage;
+    s.translate = real.translate;
+    s.translateWindow = real.translateWindow;
+    s.installPromptTranslation = real.installPromptTranslation;
+  }
+
   void setGlobal(const char* name, const QString& value) {
     SettingsStore::writeText(QStringLiteral("Globals"), QString::fromLatin1(name), value);
   }
