@@ -31,6 +31,9 @@ struct ColumnLayout {
   QString field;          // any field of the view's tables ("REF:REFLEVEL")
   QString picture{};      // display picture ("@n-7.1"); empty shows the value as stored
   bool editable = false;  // a cell the in-place editor may change
+  // The cell's text where it is not the field's own (the field still gives the column its type
+  // and alignment); empty shows the field.
+  std::function<QString(const ViewReader& row)> text{};
 };
 
 // What the scroll thumb shows of the key while it is dragged: the first letter, the number, or

@@ -224,6 +224,10 @@ QString ViewReader::cell(int column) const {
   const FieldRef& ref = columns_[size_t(column)];
   const Record& record = sources_[size_t(ref.source)]->access->record();
   const Picture& picture = pictures_[size_t(column)];
+  if (const auto& own = definition_.columns[size_t(column)].text) {
+    const QString text = own(*this);
+    return picture.valid() ? picture.format(text) : text;
+  }
   if (ref.field->isText()) {
     const QString text = record.text(ref.field);
     return picture.valid() ? picture.format(text) : text;

@@ -12,7 +12,7 @@ using namespace jump_test;
 // whole.
 const QString kNumber = QStringLiteral("@n3");
 const QString kHeight = QStringLiteral("@n6.1");
-const QString kMillis = QStringLiteral("@n5");
+const QString kMillis = QStringLiteral("@n_5");  // a flight of 1197 ms is "1197", not "1,197"
 const QString kSeconds = QStringLiteral("@n7.2");
 const QString kPower = QStringLiteral("@n7.2");
 const QString kSide = QStringLiteral("@s5");

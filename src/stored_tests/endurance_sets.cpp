@@ -15,6 +15,7 @@
 #include "lists/drop_lists.h"
 #include "platform/prompt.h"
 #include "registers/choice_lists.h"
+#include "registers/exercise_name_column.h"
 #include "registers/form_controls.h"
 #include "stored_tests/form_load_correction.h"
 #include "stored_tests/load_correction.h"
@@ -192,10 +193,11 @@ BrowseLayout enduranceSetBrowse() {
       .joins = {{QStringLiteral("ATHLETE"), QStringLiteral("ATH:AthIdCodeKey"),
                  {{QStringLiteral("TR1:ATHLETEID"), QStringLiteral("ATH:ATHID")}}},
                 {QStringLiteral("MACHINE"), QStringLiteral("MAC:MachineIdKey"),
-                 {{QStringLiteral("TR1:MACHINEID"), QStringLiteral("MAC:MACHINEID")}}}},
+                 {{QStringLiteral("TR1:MACHINEID"), QStringLiteral("MAC:MACHINEID")}}},
+                registers::standardExerciseJoin()},
       .columns = {{QStringLiteral("Test"), QStringLiteral("TR1:TESTNO"), QStringLiteral("@n_6")},
                   {QStringLiteral("Name"), QStringLiteral("ATH:ATHNAME"), QStringLiteral("@s20")},
-                  {QStringLiteral("Exercise"), QStringLiteral("MAC:MACHINE"), QStringLiteral("@s30")},
+                  registers::exerciseNameColumn(QStringLiteral("@s30")),
                   {QStringLiteral("Date"), QStringLiteral("TR1:DATE"), QStringLiteral("@D6")},
                   {QStringLiteral("Time"), QStringLiteral("TR1:TIME"), QStringLiteral("@T4")},
                   {QStringLiteral("Load"), QStringLiteral("TR1:LOAD"), QStringLiteral("@n7.1")},

@@ -4,6 +4,7 @@
 #include "browse_form/record_form.h"
 #include "lists/drop_list_fillers.h"
 #include "lists/drop_lists.h"
+#include "registers/exercise_name_column.h"
 #include "stored_tests/test_header_form.h"
 #include "tables/record.h"
 
@@ -34,11 +35,12 @@ BrowseLayout forcePlatformBrowse() {
       .primary = QStringLiteral("ForcePlatformTest1"),
       .joins = {{QStringLiteral("MACHINE"), QStringLiteral("MAC:MachineIdKey"),
                  {{QStringLiteral("FPLT1:EXERCISENO"), QStringLiteral("MAC:MACHINEID")}}},
+                registers::standardExerciseJoin(),
                 {QStringLiteral("ATHLETE"), QStringLiteral("ATH:AthIdCodeKey"),
                  {{QStringLiteral("FPLT1:SUBJECTIDCODE"), QStringLiteral("ATH:ATHID")}}}},
       .columns = {{QStringLiteral("Test No"), QStringLiteral("FPLT1:TESTNO"), QStringLiteral("@n_5")},
                   {QStringLiteral("Name"), QStringLiteral("ATH:ATHNAME"), QStringLiteral("@s30")},
-                  {QStringLiteral("Exercise"), QStringLiteral("MAC:MACHINE"), QStringLiteral("@s30")},
+                  registers::exerciseNameColumn(QStringLiteral("@s30")),
                   {QStringLiteral("Date"), QStringLiteral("FPLT1:DATE"), QStringLiteral("@D6")},
                   {QStringLiteral("Time"), QStringLiteral("FPLT1:TIME"), QStringLiteral("@T4")}},
       .tabs = {{QStringLiteral("Tests"), QString(), ThumbSteps::None, Locator::None}},

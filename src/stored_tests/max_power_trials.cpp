@@ -9,6 +9,7 @@
 #include "lists/drop_lists.h"
 #include "platform/prompt.h"
 #include "registers/choice_lists.h"
+#include "registers/exercise_name_column.h"
 #include "registers/form_controls.h"
 #include "stored_tests/form_load_correction.h"
 #include "stored_tests/load_correction.h"
@@ -88,10 +89,11 @@ BrowseLayout maxPowerBrowse() {
       .joins = {{QStringLiteral("ATHLETE"), QStringLiteral("ATH:AthIdCodeKey"),
                  {{QStringLiteral("TES:ATHLETEID"), QStringLiteral("ATH:ATHID")}}},
                 {QStringLiteral("MACHINE"), QStringLiteral("MAC:MachineIdKey"),
-                 {{QStringLiteral("TES:MACHINEID"), QStringLiteral("MAC:MACHINEID")}}}},
+                 {{QStringLiteral("TES:MACHINEID"), QStringLiteral("MAC:MACHINEID")}}},
+                registers::standardExerciseJoin()},
       .columns = {{QStringLiteral("Test"), QStringLiteral("TES:TESTNO"), QStringLiteral("@n_6")},
                   {QStringLiteral("Name"), QStringLiteral("ATH:ATHNAME"), QStringLiteral("@s20")},
-                  {QStringLiteral("Exercise"), QStringLiteral("MAC:MACHINE"), QStringLiteral("@s30")},
+                  registers::exerciseNameColumn(QStringLiteral("@s30")),
                   {QStringLiteral("Date"), QStringLiteral("TES:DATE"), QStringLiteral("@D6")},
                   {QStringLiteral("Time"), QStringLiteral("TES:TIME"), QStringLiteral("@T4")}},
       .tabs = {{QStringLiteral("Show all"), QStringLiteral("TES:KeyTestNo"), ThumbSteps::None, Locator::None}},

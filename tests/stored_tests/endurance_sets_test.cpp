@@ -60,7 +60,7 @@ TEST_F(EnduranceSets, TheListShowsLoadAndTargetPower) {
   ASSERT_EQ(browse.model().rowCount(), 1);
   QStringList cells = row(browse, 0);
   for (QString& cell : cells) cell = cell.trimmed();
-  EXPECT_EQ(cells, (QStringList{QString::number(testNo), "Berg, Anna", "Leg press lab", "05/03/2024",
+  EXPECT_EQ(cells, (QStringList{QString::number(testNo), "Berg, Anna", "Leg press", "05/03/2024",
                                          "10:30:15", "50.0", "800.0"}));
 }
 

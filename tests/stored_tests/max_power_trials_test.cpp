@@ -56,13 +56,17 @@ class MaxPowerTrials : public StoredTestsTest {
   }
 };
 
-TEST_F(MaxPowerTrials, ListShowsOwnNamesAndTheFormTheStandardOne) {
+// A derived exercise stores "STD" as its own name: the list shows it by its standard's name, as
+// the form does; an own exercise by its own name.
+TEST_F(MaxPowerTrials, ListAndFormShowADerivedExerciseByItsStandardsName) {
   const int32_t first = trial(anna_, legPress_);
   trial(999, 77);
+  trial(lars_, rowing_);
   BrowseWindow browse(maxPowerBrowse());
-  ASSERT_EQ(browse.model().rowCount(), 2);
-  EXPECT_EQ(row(browse, 0), (QStringList{QString::number(first), "Berg, Anna", "Leg press lab", "05/03/2024", "10:30:15"}));
+  ASSERT_EQ(browse.model().rowCount(), 3);
+  EXPECT_EQ(row(browse, 0), (QStringList{QString::number(first), "Berg, Anna", "Leg press", "05/03/2024", "10:30:15"}));
   EXPECT_EQ(row(browse, 1), (QStringList{QString::number(first + 1), "", "", "05/03/2024", "10:30:15"}));
+  EXPECT_EQ(row(browse, 2), (QStringList{QString::number(first + 2), "Moe, Lars", "Rowing pull", "05/03/2024", "10:30:15"}));
   EXPECT_EQ(browse.findChild<QPushButton*>(QStringLiteral("Insert"))->text(), QStringLiteral("&Insert new"));
   QStringList texts;
   change(first, [&](QWidget* form) {

@@ -57,8 +57,9 @@ TEST_F(StoredMultichannelTests, ListsKeepStoredOrderAndShowMissingRecordsEmpty) 
   forcePlatformTest(3, 999, plate_);
   BrowseWindow platform(forcePlatformBrowse());
   ASSERT_EQ(platform.model().rowCount(), 2);
-  EXPECT_EQ(row(platform, 0), (QStringList{"5", "Moe, Lars", "Plate stand lab", date, time}));
-  EXPECT_EQ(row(platform, 1), (QStringList{"3", "", "Plate stand lab", date, time}));
+  // The derived exercise by its standard's name, as the exercise form shows it.
+  EXPECT_EQ(row(platform, 0), (QStringList{"5", "Moe, Lars", "Standing on force platform", date, time}));
+  EXPECT_EQ(row(platform, 1), (QStringList{"3", "", "Standing on force platform", date, time}));
 }
 
 TEST_F(StoredMultichannelTests, FormsShowLookedUpTextsAndNeverARecordReadBefore) {
