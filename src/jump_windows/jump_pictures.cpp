@@ -13,10 +13,11 @@ constexpr int kSize = 120;
 constexpr std::array<const char*, 5> kNames = {"SJ1.gif", "CMJ1.gif", "DJ1.gif", "RJ1.gif", "LJ1.gif"};
 
 // A stick figure: the head over the hip, the knees bent by `crouch` (0 straight, 1 deep), the feet
-// at `feet` (the floor is at 100).
+// at `feet` (the floor is at 100). A figure in the air (feet at 80) or on the box still has its
+// whole head inside the picture.
 void figure(QPainter& p, double x, double feet, double crouch, bool armsUp) {
-  const double knee = feet - 22 + crouch * 6, hip = knee - 22 + crouch * 10, neck = hip - 28, head = neck - 8;
-  p.drawEllipse(QPointF(x, head), 7, 7);
+  const double knee = feet - 18 + crouch * 6, hip = knee - 18 + crouch * 8, neck = hip - 24, head = neck - 9;
+  p.drawEllipse(QPointF(x, head), 6, 6);
   p.drawLine(QPointF(x, neck), QPointF(x, hip));
   p.drawLine(QPointF(x, hip), QPointF(x + 10 * crouch + 2, knee));
   p.drawLine(QPointF(x + 10 * crouch + 2, knee), QPointF(x, feet));
@@ -45,8 +46,8 @@ void draw(QPainter& p, int index) {
       figure(p, 95, 80, 0, false);
       break;
     case 2:  // drop jump: off a box, onto the mat, up
-      p.drawRect(QRectF(8, 70, 28, 30));
-      figure(p, 22, 70, 0, false);
+      p.drawRect(QRectF(8, 80, 28, 20));
+      figure(p, 22, 80, 0, false);
       figure(p, 65, 100, 0.7, false);
       arrowUp(p, 95, 90, 35);
       break;
@@ -55,9 +56,9 @@ void draw(QPainter& p, int index) {
       break;
     default:  // load jump: a bar on the shoulders
       figure(p, 60, 100, 0.6, false);
-      p.drawLine(QPointF(30, 42), QPointF(90, 42));
-      p.drawEllipse(QPointF(28, 42), 4, 9);
-      p.drawEllipse(QPointF(92, 42), 4, 9);
+      p.drawLine(QPointF(30, 50), QPointF(90, 50));
+      p.drawEllipse(QPointF(28, 50), 4, 9);
+      p.drawEllipse(QPointF(92, 50), 4, 9);
       break;
   }
 }

@@ -1,7 +1,9 @@
 // The jump test window's plain parts: the result chart of a list (pictures in the build folder for
 // a look), the pictures of the jump types, and the earlier tests of a person.
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include "charts/chart_model.h"
@@ -79,13 +81,18 @@ TEST(JumpChart, AReboundListWithOnlyJumpZeroAndALongListLeaveTheChartEmpty) {
   EXPECT_FALSE(jumpResultChart(test, JumpType::SquatJump));
 }
 
-TEST(JumpPictures, FiveTypesHaveAPictureAndAnyOtherNameNone) {
+// Every figure lies whole inside its picture: nothing is drawn on the outermost rows, where a
+// figure in the air used to lose its head.
+TEST(JumpPictures, FiveTypesHaveAWholePictureAndAnyOtherNameNone) {
   for (int code = 1; code <= 7; ++code) {
     const QString name = jumpPictureName(JumpType(code));
     EXPECT_EQ(name.isEmpty(), code > 5) << code;
-    if (code <= 5) {
-      EXPECT_FALSE(jumpPicture(name).isNull()) << code;
-    }
+    if (code > 5) continue;
+    const QImage picture = jumpPicture(name).toImage();
+    ASSERT_FALSE(picture.isNull()) << code;
+    for (int y : {0, 1, picture.height() - 1})
+      for (int x = 0; x < picture.width(); ++x)
+        ASSERT_EQ(picture.pixelColor(x, y), QColor(Qt::white)) << "type " << code << " at " << x << "," << y;
   }
   EXPECT_TRUE(jumpPicture(QStringLiteral("XX1.gif")).isNull());
 }
