@@ -4,9 +4,36 @@
 #include <QPrinter>
 #include <memory>
 
+#include "platform/settings_store.h"
 #include "translation/window_translator.h"
 
 namespace kinovar::report {
+namespace {
+
+// Print Setup's paper and orientation, kept for the next run of the program.
+const QString kPrintSetupKey = QStringLiteral("PrintSetup");
+const QString kPaperName = QStringLiteral("PaperSize");
+const QString kOrientationName = QStringLiteral("Orientation");
+
+void keepPrintSetup(const QPrinter& printer) {
+  SettingsStore::writeInt(kPrintSetupKey, kPaperName, int(printer.pageLayout().pageSize().id()));
+  SettingsStore::writeInt(kPrintSetupKey, kOrientationName, printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0);
+  SettingsStore::sync();
+}
+
+}  // namespace
+
+void restorePrintSetup(QPrinter& printer) {
+  if (SettingsStore::contains(kPrintSetupKey, kPaperName)) {
+    const int64_t id = SettingsStore::readInt(kPrintSetupKey, kPaperName, -1);
+    // A custom or unknown paper (or a value edited by hand) leaves the printer's own.
+    if (id >= 0 && id < QPageSize::LastPageSize && QPageSize::PageSizeId(id) != QPageSize::Custom)
+      printer.setPageSize(QPageSize(QPageSize::PageSizeId(id)));
+  }
+  if (SettingsStore::contains(kPrintSetupKey, kOrientationName))
+    printer.setPageOrientation(SettingsStore::readInt(kPrintSetupKey, kOrientationName) == 1 ? QPageLayout::Landscape
+                                                                                              : QPageLayout::Portrait);
+}
 
 QPrinter& reportPrinter() {
   // Made on first use: asking the print system for its printers is not free, and most runs of
@@ -14,6 +41,7 @@ QPrinter& reportPrinter() {
   static const std::unique_ptr<QPrinter> printer = [] {
     auto made = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!made->pageLayout().pageSize().isValid()) made->setPageSize(QPageSize(QPageSize::A4));
+    restorePrintSetup(*made);
     return made;
   }();
   return *printer;
@@ -43,7 +71,9 @@ bool PrintSetup(QWidget* parent) {
   dialog.setObjectName(QStringLiteral("PrintSetup"));
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
   TranslateWhenShown(&dialog);
-  return dialog.exec() == QDialog::Accepted;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  keepPrintSetup(reportPrinter());
+  return true;
 }
 
 }  // namespace kinovar::report

@@ -14,8 +14,11 @@ QPrinter& reportPrinter();
 QPageLayout printerPage();
 
 // "P&rint Setup...": the printer set-up dialog on the engine's printer. True when the user
-// accepted it.
+// accepted it; the paper and orientation chosen are kept in the settings for the next run.
 bool PrintSetup(QWidget* parent = nullptr);
+// Gives `printer` the paper and orientation Print Setup last kept (the engine's printer gets
+// them when it is made).
+void restorePrintSetup(QPrinter& printer);
 
 // Keeps what one print changes on a printer (paper, orientation, margins, full page, the page
 // range chosen in the printer dialog, the document name) and puts it back when it goes.

@@ -143,6 +143,12 @@ TEST_F(Preview, PrintSetupChoosesThePaperOfLaterReports) {
   ReportLayout open = a4Layout();
   open.page.orientation.reset();
   EXPECT_EQ(pageFor(open, printerPage()).orientation(), QPageLayout::Landscape);
+  // The next run of the program starts with the paper and orientation set up.
+  QPrinter nextRun;
+  nextRun.setPageSize(QPageSize(QPageSize::Letter));
+  restorePrintSetup(nextRun);
+  EXPECT_EQ(nextRun.pageLayout().orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(nextRun.pageLayout().pageSize().id(), printerPage().pageSize().id());
   reportPrinter().setPageLayout(before);
 }
 
