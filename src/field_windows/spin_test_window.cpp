@@ -18,6 +18,7 @@
 #include "field_test/spin_reader.h"
 #include "link/unit_link.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "shell/window_entry_points.h"
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
@@ -139,7 +140,7 @@ void SpinTestWindow::showSettings() {
 // call reads the three again, and the set is stored under what it read.
 void SpinTestWindow::StartSpinUnit() {
   const std::optional<field_test::SpinSensor> sensor = field_test::findSpinSensor(setup_.sensor);
-  if (!sensor) return setStatus("Select sensor");
+  if (!sensor) return setStatus(shownText("Select sensor"));
   const std::optional<field_test::SpinPerson> person = field_test::readSpinPerson(persons_->person());
   if (!person) return setStatus("Select person");
   const std::optional<field_test::SpinExercise> exercise = field_test::readSpinExercise(exercises_->exercise());
@@ -174,7 +175,7 @@ void SpinTestWindow::onFrameEvents(const field_test::SpinFrameEvents& events) {
   if (events.repetition) {
     if (events.firstOfList) {
       lockChoices(true);
-      setStatus("Reading..");
+      setStatus(shownText("Reading.."));
       if (setup_.autoSave == 0) save_->setEnabled(true);
     }
     addRow(detector_.rows().back());
@@ -232,7 +233,7 @@ void SpinTestWindow::ResetSpinSet() {
   detector_.resetSet();
   list_->setRowCount(0);
   save_->setEnabled(false);
-  reset_->setEnabled(true);
+  reset_->setEnabled(setup_.autoSave == 0);  // Auto Save keeps both buttons off
   lockChoices(false);
   setStatus("Ready");
   graph_ = SpinGraph::History;
