@@ -52,6 +52,7 @@ class SpinTestWindow : public testkit::TestWindow {
   testkit::ExerciseChoice& exercises() { return *exercises_; }
   const charts::ChartModel& chart() const;
   bool unitStarted() const { return started_; }
+  bool streaming() const { return streaming_; }
   int32_t setNo() const { return setNo_; }
   float referenceLevel() const { return refLevel_; }
   const QString& status() const;
