@@ -1,13 +1,15 @@
-// The flywheel test's tick on the serial unit. Target: a 100 ms tick of ten encoder frames that ends
+// The flywheel test's tick on a USB unit. Target: a 100 ms tick of ten encoder frames that ends
 // a repetition, lists it and paints the list and a chart of 500 bars, under 2 ms of CPU; beside it
 // the repetition detection alone on the same frames, and the bare read of them. Each run checks that
 // every tick ended a repetition.
 #include <QApplication>
 #include <QDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <thread>
 
 #include "bench_folder.h"
+#include "bench_unit.h"
 #include "field_test/spin_detector.h"
 #include "field_test/spin_reader.h"
 #include "field_windows/spin_test_window.h"
@@ -16,7 +18,6 @@
 #include "link/unit_link.h"
 #include "platform/prompt.h"
 #include "shell/fixed_texts.h"
-#include "simulated_unit.h"
 #include "tables/table_access.h"
 #include "testkit/person_choice.h"
 
@@ -34,21 +35,21 @@ std::vector<uint8_t> pullTick(uint16_t& word) {
     bytes.push_back(kUnitSyncByte);
     bytes.push_back(uint8_t(word));
     bytes.push_back(uint8_t(word >> 8));
-    bytes.resize(bytes.size() + kPayloadCom - 2, 0);
+    bytes.resize(bytes.size() + kPayloadF - 2, 0);
   }
   return bytes;
 }
 
 void BM_SpinTickBareRead(benchmark::State& state) {
   QueuedBytes source;
-  FrameReader reader(field_test::spinFrameRule(true), source);
+  FrameReader reader(field_test::spinFrameRule(false), source);
   uint16_t word = 0;
   uint32_t sum = 0;
   for (auto _ : state) {
     state.PauseTiming();
     source.add(pullTick(word));
     state.ResumeTiming();
-    reader.tick([&](std::span<const uint8_t> p) { sum += decodeComFrame(p)->encoder(); });
+    reader.tick([&](std::span<const uint8_t> p) { sum += decodeFrameF(p)->encoder; });
   }
   benchmark::DoNotOptimize(sum);
   if (reader.framesRead() + 1 < uint64_t(state.iterations()) * 10) state.SkipWithError("frames missing");
@@ -57,7 +58,7 @@ BENCHMARK(BM_SpinTickBareRead)->Unit(benchmark::kMicrosecond);
 
 void BM_SpinTickLogic(benchmark::State& state) {
   QueuedBytes source;
-  FrameReader reader(field_test::spinFrameRule(true), source);
+  FrameReader reader(field_test::spinFrameRule(false), source);
   field_test::SpinDetector detector;
   detector.setup = {.ticksPerRevolution = kTicksPerRev, .inertia = 0.05F, .spinFilter = 3.0F, .setPause = 60};
   uint16_t word = 0;
@@ -70,35 +71,13 @@ void BM_SpinTickLogic(benchmark::State& state) {
       detector.resetSet();
     }
     state.ResumeTiming();
-    field_test::ReadSpinFrames(detector, reader, true, [](const field_test::SpinFrameEvents&) {});
+    field_test::ReadSpinFrames(detector, reader, false, [](const field_test::SpinFrameEvents&) {});
   }
   repetitions += int64_t(detector.rows().size());
   if (repetitions + 1 < state.iterations()) state.SkipWithError("repetitions missing");
   state.counters["repetitions"] = double(repetitions);
 }
 BENCHMARK(BM_SpinTickLogic)->Unit(benchmark::kMicrosecond);
-
-// The serial unit, simulated: it sends only the frames it is given.
-struct SerialUnit {
-  unitsim::SimulatedUnit unit{[] {
-    unitsim::Options options;
-    options.personality = unitsim::Personality::Serial;
-    options.fast = true;
-    options.script.setDuration(0.01);
-    return options;
-  }()};
-  SerialUnit() {
-    unit.start();
-    SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("ComPort1"), QString::fromStdString(unit.devicePath()));
-    unitLink().kvType = int32_t(UnitModel::Q62x);
-    unitLink().comPort = 1;
-  }
-  void send(const std::vector<uint8_t>& frames) {
-    const uint32_t before = ClearUnitError();
-    unit.inject(frames);
-    while (ClearUnitError() < before + frames.size()) std::this_thread::yield();
-  }
-};
 
 int32_t storeRecord(const char* table, const std::function<void(tables::Record&)>& fill, const char* idField) {
   tables::TableAccess& access = tables::TableAccess::of(QString::fromLatin1(table));
@@ -138,7 +117,7 @@ void BM_SpinWindowTickWithRepetitionAndChart(benchmark::State& state) {
       },
       nullptr);
   SettingsStore::writeText(QStringLiteral("VuVeSpinSetup"), QStringLiteral("Sensor"), QStringLiteral("Wheel encoder"));
-  SerialUnit unit;
+  bench::BenchUnit unit(UnitModel::Q73);
   ScriptedPrompts prompts;
   provideSpinWindows();
   std::unique_ptr<testkit::TestWindow> window(testkit::makeTestWindow(QStringLiteral("TestVuVeSpin"), nullptr));
