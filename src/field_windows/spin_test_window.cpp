@@ -112,7 +112,6 @@ void SpinTestWindow::bindSettings(trials::WindowSettings& settings) {
   StartSpinUnit();
   // The group of the last opening, by its row; choosing it clears the person.
   if (setup_.groupPos >= 1 && setup_.groupPos <= groupList_->count()) groupList_->setCurrentIndex(setup_.groupPos - 1);
-  opening_ = false;
 }
 
 void SpinTestWindow::showSettings() {

@@ -111,7 +111,6 @@ class SpinTestWindow : public testkit::TestWindow {
   float refLevel_ = 0;
   bool started_ = false;       // StartSpinUnit got past its checks in this opening
   bool streaming_ = false;     // the stream commands went out
-  bool opening_ = true;
   bool tooManyTold_ = false;   // "To many records in log file" for the log last charted
   field_test::SpinLogOf toldLog_{};
   // The records StartSpinUnit read last: a set is stored under them.
