@@ -199,13 +199,9 @@ void drawCategories(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   const QFontMetricsF axis(m.axisFont, p.device());
   p.setPen(Qt::black);
   p.setFont(m.axisFont);
-  // A category too narrow for the ellipsis gets no label at all (eliding would give an empty
-  // text): charts of hundreds of bars skip the text layout of every one.
-  const double narrowest = axis.horizontalAdvance(QChar(0x2026));
   for (size_t i = 0; i < m.bars.categories.size(); ++i) {
     const double left = f.toPixel({double(i), 0}).x();
     const double right = f.toPixel({double(i + 1), 0}).x();
-    if (right - left < narrowest) continue;
     const QString label = axis.elidedText(m.bars.categories[i], Qt::ElideRight, right - left);
     p.drawText(QRectF(left, f.plot.bottom() + 2, right - left, axis.height()), Qt::AlignHCenter | Qt::AlignTop, label);
   }
