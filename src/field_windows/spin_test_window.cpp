@@ -16,12 +16,15 @@
 #include "charts/result_chart.h"
 #include "core/day_time.h"
 #include "field_test/spin_reader.h"
+#include "link/link_outcome.h"
+#include "link/link_plan.h"
 #include "link/unit_link.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
 #include "shell/window_entry_points.h"
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
+#include "testkit/test_window_services.h"
 #include "testkit/window_controls.h"
 #include "lists/drop_lists.h"
 #include "trials/list_actions.h"
@@ -158,8 +161,27 @@ void SpinTestWindow::linkReady() {
   if (started_) sendStreamCommands();
 }
 
+// The stream starts from silence: nothing of an old mode is left to purge, and a purge after the
+// command would drop the stream's first frames, so the commands go out alone (as a mode change
+// would, but without its purge) and the ticks read from the first frame on.
 void SpinTestWindow::sendStreamCommands() {
-  changeMode(streamCommands(), [this] { streaming_ = true; });
+  const testkit::LinkStartPlan commands = streamCommands();
+  LinkPlan plan;
+  if (trials::isSerialUnit()) {
+    for (const std::string& text : commands.serialTexts) plan.text(text);
+  } else {
+    for (const auto& [code, argument] : commands.usbCommands) plan.command(code, argument);
+  }
+  stream_ = testkit::testWindowServices().runPlan(plan, "TestVuVeSpin stream");
+  stream_.then(this, [this](LinkOutcome outcome) {
+    if (finished()) return;
+    if (outcome != LinkOutcome::Done) {
+      tellLinkOutcome(outcome);
+      QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+      return;
+    }
+    streaming_ = true;
+  });
 }
 
 ReadTick SpinTestWindow::readFrames() {

@@ -15,6 +15,7 @@
 #include "field_test/spin_save.h"
 #include "field_test/spin_setup.h"
 #include "field_windows/spin_chart.h"
+#include "link/link_worker.h"
 #include "testkit/test_window.h"
 
 class QButtonGroup;
@@ -78,6 +79,7 @@ class SpinTestWindow : public testkit::TestWindow {
   ReadTick readFrames() override;
   void afterTick() override;
   bool parkUnsaved() override;
+  void closing() override { stream_.cancel(); }
   bool hasUnsavedData() const override { return !detector_.rows().empty(); }
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -111,6 +113,7 @@ class SpinTestWindow : public testkit::TestWindow {
   float refLevel_ = 0;
   bool started_ = false;       // StartSpinUnit got past its checks in this opening
   bool streaming_ = false;     // the stream commands went out
+  LinkTicket stream_ = LinkTicket::finished(LinkOutcome::Done);
   bool tooManyTold_ = false;   // "To many records in log file" for the log last charted
   field_test::SpinLogOf toldLog_{};
   // The records StartSpinUnit read last: a set is stored under them.
