@@ -45,6 +45,11 @@ TEST(ProvidedWindows, TheSprintTestAndItsDisplayChoiceAreOnTheMenu) {
     EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
 }
 
+TEST(ProvidedWindows, TheFlywheelTestIsOnTheMenu) {
+  provideWindows();
+  EXPECT_TRUE(WindowEntryPoints::provided(QStringLiteral("TestVuVeSpin")));
+}
+
 TEST(ProvidedWindows, TheVideoWindowRunsAsALogicalThreadOfItsOwn) {
   provideWindows();
   QPointer<QWidget> window = WindowEntryPoints::start(QStringLiteral("RuzevaCaptureOCX"));

@@ -1,0 +1,90 @@
+#include "field_test/spin_detector.h"
+
+#include <cmath>
+
+#include "link/frames.h"
+
+namespace kinovar::field_test {
+namespace {
+
+// A list holds at most this many rows at once before the vector grows (a set is far shorter).
+constexpr size_t kRowsReserved = 512;
+constexpr double kRadiansPerRevolution = 6.283;  // as the stored works were computed
+
+}  // namespace
+
+SpinDetector::SpinDetector() { rows_.reserve(kRowsReserved); }
+
+void SpinDetector::arm() {
+  peak_ = 0;
+  armed_ = true;
+  startFrame_ = frameCounter_;
+}
+
+SpinFrameEvents SpinDetector::onFrame(uint16_t word) {
+  SpinFrameEvents events;
+  const int16_t step = encoderStep(previousWord_, word);
+  position_ += step;
+  // A reversal, or a frame at rest, starts the next repetition.
+  if (position_ < previousPosition_) {
+    if (rising_) arm();
+    rising_ = false;
+  } else if (position_ > previousPosition_) {
+    if (!rising_) arm();
+    rising_ = true;
+  } else {
+    arm();
+  }
+  speed_ = setup.ticksPerRevolution == 0
+               ? 0.0F
+               : float(std::fabs(double(step) * kFramesPerSecond / double(setup.ticksPerRevolution)));
+  if (speed_ > kSpeedLimit) speed_ = 0;
+  if (speed_ > peak_) {
+    peak_ = speed_;
+    timeToPeak_ = float(double(frameCounter_ - startFrame_) / kFramesPerSecond);
+  }
+  if (peak_ * 0.8F > speed_ && peak_ > setup.spinFilter && armed_) endRepetition(events);
+  if (setFrames_ > kFramesPerSecond * setup.setPause * 0.75 && framesSinceRepetition_ >= kQuietFrames) {
+    setFrames_ = 0;
+    framesSinceRepetition_ = 0;
+    events.setEnded = true;
+  }
+  ++frameCounter_;
+  if (++clockFrames_ >= kFramesPerSecond) {
+    timeClock_ = timeClock_ > kFramesPerSecond ? timeClock_ - kFramesPerSecond : 0;
+    clockFrames_ = 0;
+  }
+  ++setFrames_;
+  ++framesSinceRepetition_;
+  previousPosition_ = position_;
+  previousWord_ = word;
+  return events;
+}
+
+void SpinDetector::endRepetition(SpinFrameEvents& events) {
+  events.repetition = true;
+  if (++repNo_ == 1) {
+    events.firstOfList = true;
+    setFrames_ = 0;
+    timeClock_ = setup.setPause * 100;
+    clockFrames_ = kFramesPerSecond;
+  }
+  const double omega = kRadiansPerRevolution * double(peak_);
+  const double work = double(setup.inertia) * omega * omega / 2.0;
+  const double power = timeToPeak_ > 0 ? work / double(timeToPeak_) : 0.0;
+  rows_.push_back({.repNo = repNo_, .work = float(work), .time = timeToPeak_, .power = float(power)});
+  framesSinceRepetition_ = 0;
+  peak_ = 0;
+  armed_ = false;
+}
+
+void SpinDetector::resetSet() {
+  rows_.clear();
+  repNo_ = 0;
+  peak_ = 0;
+  armed_ = false;
+  setFrames_ = 0;
+  framesSinceRepetition_ = 0;
+}
+
+}  // namespace kinovar::field_test

@@ -1,0 +1,57 @@
+#include "field_windows/spin_chart.h"
+
+#include "charts/result_chart.h"
+#include "core/day_time.h"
+#include "lists/curve_helpers.h"
+#include "testkit/window_controls.h"
+
+namespace kinovar::field_windows {
+
+using field_test::SpinMeasure;
+
+std::vector<QString> spinHistoryLabels(const std::vector<field_test::SpinLogDay>& days) {
+  std::vector<QString> labels;
+  labels.reserve(days.size());
+  for (const field_test::SpinLogDay& day : days)
+    labels.push_back(labels.empty() ? daytime::toDate(day.date).toString(QStringLiteral("MM/dd/yyyy"))
+                                    : QString::number(day.date - days.front().date));
+  return labels;
+}
+
+charts::ChartModel spinChartModel(const SpinChartOf& chart) {
+  charts::ResultData data;
+  data.kind = charts::ResultKind::Bars;
+  if (chart.kind == SpinGraph::Normal) {
+    data.title = testkit::tr_(chart.measure == SpinMeasure::Power ? "Power[W]" : "Work[J]");
+    for (const field_test::SpinRepetition& row : chart.rows) {
+      if (data.values.size() == kMostSpinBars) break;
+      data.values.push_back(field_test::measureOf(row, chart.measure));
+      data.labels.push_back(QString::number(row.repNo));
+    }
+  } else {
+    data.title = testkit::tr_("History - best rep each day");
+    for (const field_test::SpinLogDay& day : chart.days) {
+      if (data.values.size() == kMostSpinBars) break;
+      data.values.push_back(chart.measure == SpinMeasure::Power ? day.power : day.work);
+    }
+    data.labels = spinHistoryLabels(chart.days);
+    data.labels.resize(data.values.size());
+  }
+  charts::ChartModel model;
+  if (!data.values.empty()) {
+    data.colors.assign(data.values.size(), chart.barColour);
+    data.referenceLevel = chart.referenceLevel;
+    model = charts::resultChartModel(data);
+    if (chart.referenceLevel && !model.lines.empty()) {
+      // The second line, 80 % of the level, is drawn as the first.
+      charts::ChartLine eighty = model.lines.back();
+      eighty.from.setY(*chart.referenceLevel * 0.8);
+      eighty.to.setY(*chart.referenceLevel * 0.8);
+      model.lines.push_back(eighty);
+    }
+  }
+  model.background = CurveColor(chart.background);
+  return model;
+}
+
+}  // namespace kinovar::field_windows

@@ -1,0 +1,399 @@
+#include "field_windows/spin_test_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "charts/result_chart.h"
+#include "core/day_time.h"
+#include "field_test/spin_reader.h"
+#include "link/link_outcome.h"
+#include "link/link_plan.h"
+#include "link/unit_link.h"
+#include "platform/prompt.h"
+#include "platform/shown_text.h"
+#include "shell/window_entry_points.h"
+#include "testkit/person_choice.h"
+#include "testkit/test_helpers.h"
+#include "testkit/test_window_services.h"
+#include "testkit/window_controls.h"
+#include "lists/drop_lists.h"
+#include "trials/list_actions.h"
+#include "trials/serial_unit.h"
+
+namespace kinovar::field_windows {
+namespace {
+
+using field_test::SpinMeasure;
+using field_test::SpinSaved;
+using testkit::tr_;
+
+// The days before today that a new log is built from unless the user says otherwise.
+constexpr int kLogDaysBack = 500;
+
+testkit::TestWindowSpec spinSpec() {
+  testkit::TestWindowSpec s{.procedure = QStringLiteral("TestVuVeSpin"),
+                            .caption = QStringLiteral("VuVe Multi Gym"),
+                            .settingsKey = QStringLiteral("VuVeSpinSetup"),
+                            .family = TestFamily::VuVeSpin1,
+                            .headerTable = QStringLiteral("VuVeSpin1"),
+                            .numberField = QStringLiteral("YOSP1:TESTNO")};
+  // The link is only reset and opened here: the stream starts once sensor, person and exercise
+  // are chosen (StartSpinUnit).
+  s.tickHundredths = 10;
+  s.frames = field_test::spinFrameRule(trials::isSerialUnit());
+  s.helpTopic = QStringLiteral("1030.htm");
+  return s;
+}
+
+// The encoder stream's commands per unit model.
+testkit::LinkStartPlan streamCommands() {
+  testkit::LinkStartPlan plan;
+  plan.serialTexts = {"VUVE"};
+  switch (UnitModel(unitLink().kvType)) {
+    case UnitModel::Q71: plan.usbCommands = {{'J', 0}, {'A', 'C'}}; break;
+    case UnitModel::Q71x: plan.usbCommands = {{'A', 'C'}}; break;
+    default: plan.usbCommands = {{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'C'}}; break;
+  }
+  return plan;
+}
+
+QTableWidgetItem* repetitionCell(double value, int decimals) {
+  auto* item = new QTableWidgetItem(QString::number(value, 'f', decimals));
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+QString clockText(int32_t hundredths) {
+  const int32_t seconds = hundredths / 100;
+  return QStringLiteral("%1:%2:%3")
+      .arg(seconds / 3600)
+      .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+SpinTestWindow::SpinTestWindow(QWidget* parent) : TestWindow(spinSpec(), parent) {
+  build();
+  connectChoices();
+}
+
+SpinTestWindow::~SpinTestWindow() = default;
+
+const charts::ChartModel& SpinTestWindow::chart() const { return chart_->model(); }
+
+const QString& SpinTestWindow::status() const { return statusText_; }
+
+void SpinTestWindow::setStatus(const char* text) {
+  statusText_ = QString::fromLatin1(text);
+  statusLine_->setText(tr_(text));
+}
+
+void SpinTestWindow::fillDropLists() {
+  persons_->fill();
+  exercises_->fill();
+}
+
+void SpinTestWindow::bindSettings(trials::WindowSettings& settings) {
+  field_test::bindSpinSetup(settings, setup_);
+  showSettings();
+  {
+    const QSignalBlocker quiet(fromDate_);
+    fromDate_->setDate(daytime::toDate(daytime::dayNumber(QDate::currentDate()) - kLogDaysBack));
+  }
+  ResetSpinSet();
+  StartSpinUnit();
+  // The group of the last opening, by its row; choosing it clears the person.
+  if (setup_.groupPos >= 1 && setup_.groupPos <= groupList_->count()) groupList_->setCurrentIndex(setup_.groupPos - 1);
+}
+
+void SpinTestWindow::showSettings() {
+  const QSignalBlocker a(setPause_), b(spinFilter_), c(barColour_), d(background_), e(firstAsRef_), f(autoSave_),
+      g(sensorList_);
+  setPause_->setValue(setup_.setPause);
+  spinFilter_->setValue(setup_.spinFilter);
+  barColour_->setValue(setup_.barColour);
+  background_->setValue(setup_.background);
+  firstAsRef_->setChecked(setup_.firstAsRef != 0);
+  autoSave_->setChecked(setup_.autoSave != 0);
+  save_->setEnabled(false);
+  reset_->setEnabled(setup_.autoSave == 0);
+  sensorList_->clear();
+  for (const field_test::SpinSensor& sensor : field_test::spinSensors(field_test::kRotaryEncoderType))
+    sensorList_->addItem(sensor.description);
+  sensorList_->setCurrentIndex(sensorList_->findText(setup_.sensor, Qt::MatchFixedString));
+  angleSensorList_->clear();
+  for (const field_test::SpinSensor& sensor : field_test::spinSensors(field_test::kAngleSensorType))
+    angleSensorList_->addItem(sensor.description);
+  angleSensorList_->setCurrentIndex(-1);
+}
+
+// Sensor, person and exercise must be chosen; the unit then streams, once per opening. Every
+// call reads the three again, and the set is stored under what it read.
+void SpinTestWindow::StartSpinUnit() {
+  const std::optional<field_test::SpinSensor> sensor = field_test::findSpinSensor(setup_.sensor);
+  if (!sensor) return setStatus(shownText("Select sensor"));
+  const std::optional<field_test::SpinPerson> person = field_test::readSpinPerson(persons_->person());
+  if (!person) return setStatus("Select person");
+  const std::optional<field_test::SpinExercise> exercise = field_test::readSpinExercise(exercises_->exercise());
+  if (!exercise) return setStatus("Select exercise");
+  person_ = *person;
+  exercise_ = *exercise;
+  detector_.setup.ticksPerRevolution = sensor->ticksPerRevolution;
+  detector_.setup.inertia = exercise_.inertia;
+  setStatus("Ready");
+  if (started_) return;
+  started_ = true;
+  if (linkStarted()) sendStreamCommands();
+}
+
+void SpinTestWindow::linkReady() {
+  if (started_) sendStreamCommands();
+}
+
+// The stream starts from silence: nothing of an old mode is left to purge, and a purge after the
+// command would drop the stream's first frames, so the commands go out alone (as a mode change
+// would, but without its purge) and the ticks read from the first frame on.
+void SpinTestWindow::sendStreamCommands() {
+  const testkit::LinkStartPlan commands = streamCommands();
+  LinkPlan plan;
+  if (trials::isSerialUnit()) {
+    for (const std::string& text : commands.serialTexts) plan.text(text);
+  } else {
+    for (const auto& [code, argument] : commands.usbCommands) plan.command(code, argument);
+  }
+  stream_ = testkit::testWindowServices().runPlan(plan, "TestVuVeSpin stream");
+  stream_.then(this, [this](LinkOutcome outcome) {
+    if (finished()) return;
+    if (outcome != LinkOutcome::Done) {
+      tellLinkOutcome(outcome);
+      QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+      return;
+    }
+    streaming_ = true;
+  });
+}
+
+ReadTick SpinTestWindow::readFrames() {
+  if (!streaming_) return {};
+  detector_.setup.spinFilter = setup_.spinFilter;
+  detector_.setup.setPause = setup_.setPause;
+  return field_test::ReadSpinFrames(detector_, reader(), trials::isSerialUnit(),
+                                    [this](const field_test::SpinFrameEvents& events) { onFrameEvents(events); });
+}
+
+void SpinTestWindow::onFrameEvents(const field_test::SpinFrameEvents& events) {
+  if (events.repetition) {
+    if (events.firstOfList) {
+      lockChoices(true);
+      setStatus(shownText("Reading.."));
+      if (setup_.autoSave == 0) save_->setEnabled(true);
+    }
+    addRow(detector_.rows().back());
+    graph_ = SpinGraph::Normal;
+    {
+      const QSignalBlocker quiet(graphs_);
+      graphs_->button(int(graph_))->setChecked(true);
+    }
+    DrawSpinChart();
+  }
+  if (events.setEnded && setup_.autoSave != 0) SaveSpinSet();
+}
+
+void SpinTestWindow::afterTick() { showCounters(); }
+
+void SpinTestWindow::showCounters() {
+  setNoLabel_->setText(QString::number(setNo_));
+  repNoLabel_->setText(QString::number(detector_.repNo()));
+  clockLabel_->setText(clockText(detector_.timeClock()));
+}
+
+void SpinTestWindow::addRow(const field_test::SpinRepetition& row) {
+  const int at = list_->rowCount();
+  list_->insertRow(at);
+  list_->setItem(at, 0, repetitionCell(row.repNo, 0));
+  list_->setItem(at, 1, repetitionCell(row.work, 1));
+  list_->setItem(at, 2, repetitionCell(row.time, 2));
+  list_->setItem(at, 3, repetitionCell(row.power, 1));
+  list_->scrollToBottom();
+}
+
+void SpinTestWindow::lockChoices(bool locked) {
+  for (QWidget* choice : {static_cast<QWidget*>(sideBox_), static_cast<QWidget*>(groupList_),
+                          static_cast<QWidget*>(personList_), static_cast<QWidget*>(exerciseList_)})
+    choice->setEnabled(!locked);
+}
+
+void SpinTestWindow::SaveSpinSet() {
+  const SpinSaved saved =
+      field_test::SaveSpinSet({.person = person_,
+                               .exercise = exercise_,
+                               .group = persons_->group() == kAllPersonsGroup ? 0 : persons_->group(),
+                               .side = side_,
+                               .measure = measure_,
+                               .rows = detector_.rows()},
+                              trials::TestClock::system());
+  if (saved == SpinSaved::Failed) return;  // told; the list stays for another try
+  if (saved == SpinSaved::SavedNoBest)
+    PromptService::tell(QStringLiteral("REGET ERROR #1"), QString(), PromptIcon::None);
+  if (saved != SpinSaved::Empty) ++setNo_;
+  ResetSpinSet();
+}
+
+void SpinTestWindow::ResetSpinSet() {
+  detector_.resetSet();
+  list_->setRowCount(0);
+  save_->setEnabled(false);
+  reset_->setEnabled(setup_.autoSave == 0);  // Auto Save keeps both buttons off
+  lockChoices(false);
+  setStatus("Ready");
+  graph_ = SpinGraph::History;
+  {
+    const QSignalBlocker quiet(graphs_);
+    graphs_->button(int(graph_))->setChecked(true);
+  }
+  showCounters();
+  DrawSpinChart();
+}
+
+void SpinTestWindow::LoadSpinRefLevel() {
+  refLevel_ = field_test::readSpinRefLevel(persons_->person(), exercises_->exercise());
+  if (setup_.autoSave != 0) SaveSpinSet();
+  else ResetSpinSet();
+  setNo_ = 1;
+  showCounters();
+}
+
+field_test::SpinLogOf SpinTestWindow::chosenLog() const {
+  return {persons_->person(), exercises_->exercise(), side_};
+}
+
+void SpinTestWindow::DrawSpinChart() {
+  std::vector<field_test::SpinLogDay> days;
+  if (graph_ == SpinGraph::History) {
+    bool more = false;
+    const field_test::SpinLogOf log = chosenLog();
+    days = field_test::readSpinLog(log, kMostSpinBars, &more);
+    const bool sameLog = log.person == toldLog_.person && log.exercise == toldLog_.exercise && log.side == toldLog_.side;
+    // Said once per person, exercise and side, not at every redraw of the set's end.
+    if (more && !(tooManyTold_ && sameLog)) {
+      tooManyTold_ = true;
+      toldLog_ = log;
+      PromptService::tell(QStringLiteral("To many records in log file"), QString(), PromptIcon::None);
+    }
+  }
+  std::optional<float> level;
+  if (setup_.firstAsRef != 0) level = refLevel_;
+  chart_->show(spinChartModel({.kind = graph_,
+                               .measure = measure_,
+                               .rows = detector_.rows(),
+                               .days = days,
+                               .barColour = setup_.barColour,
+                               .background = setup_.background,
+                               .referenceLevel = level}));
+}
+
+void SpinTestWindow::chooseMeasure(SpinMeasure measure) {
+  if (measure == measure_) return;
+  // Without AutoSave the listed repetitions would go unsaved.
+  if (setup_.autoSave == 0 && !detector_.rows().empty() && !testkit::MayDropUnsavedData(true)) {
+    const QSignalBlocker quiet(measures_);
+    measures_->button(int(measure_))->setChecked(true);
+    return;
+  }
+  measure_ = measure;
+  {
+    const QSignalBlocker quiet(measures_);
+    measures_->button(int(measure_))->setChecked(true);
+  }
+  LoadSpinRefLevel();
+  StartSpinUnit();
+}
+
+void SpinTestWindow::chooseGraph(SpinGraph graph) {
+  graph_ = graph;
+  {
+    const QSignalBlocker quiet(graphs_);
+    graphs_->button(int(graph_))->setChecked(true);
+  }
+  DrawSpinChart();
+}
+
+void SpinTestWindow::chooseSide(int16_t side) {
+  side_ = side;
+  const QSignalBlocker quiet(sides_);
+  sides_->button(side)->setChecked(true);
+}
+
+void SpinTestWindow::stepPerson() {
+  if (!personList_->isEnabled() || personList_->count() == 0) return;
+  personList_->setCurrentIndex((personList_->currentIndex() + 1) % personList_->count());
+}
+
+void SpinTestWindow::stepExercise() {
+  if (!exerciseList_->isEnabled() || exerciseList_->count() == 0) return;
+  exerciseList_->setCurrentIndex((exerciseList_->currentIndex() + 1) % exerciseList_->count());
+}
+
+void SpinTestWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F11 || event->key() == Qt::Key_F12) {
+    event->key() == Qt::Key_F11 ? stepPerson() : stepExercise();
+    event->accept();
+    return;
+  }
+  TestWindow::keyPressEvent(event);
+}
+
+void SpinTestWindow::showPicture() {
+  QPixmap image;
+  if (const std::optional<field_test::SpinExercise> exercise = field_test::readSpinExercise(exercises_->exercise()))
+    image.loadFromData(field_test::standardExercisePicture(*exercise));
+  if (image.isNull()) picture_->clear();
+  else picture_->setPixmap(image.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void SpinTestWindow::browseRefLevel() {
+  {
+    const TickHold hold = holdTicks();
+    WindowEntryPoints::call(QStringLiteral("BrowseRefLevel"), this);
+  }
+  // The level may have changed: read the chosen person's again, and only redraw.
+  refLevel_ = field_test::readSpinRefLevel(persons_->person(), exercises_->exercise());
+  DrawSpinChart();
+}
+
+void SpinTestWindow::RebuildSpinLog() {
+  if (persons_->person() == 0) return trials::tellSelectPerson();
+  field_test::RebuildSpinLog(chosenLog(), daytime::dayNumber(fromDate_->date()), measure_);
+  DrawSpinChart();
+}
+
+void SpinTestWindow::DeleteSpinLog() {
+  if (persons_->person() == 0) return trials::tellSelectPerson();
+  if (PromptService::ask(QStringLiteral("Are sure you want to delete the history log?"), QStringLiteral("Question"),
+                         PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonNo) == ButtonYes)
+    field_test::DeleteSpinLogRecords(chosenLog());
+  DrawSpinChart();
+}
+
+// With AutoSave the set is stored as the window closes; without, it goes after the question.
+bool SpinTestWindow::parkUnsaved() {
+  if (detector_.rows().empty()) return true;
+  if (setup_.autoSave == 0) return false;
+  SaveSpinSet();
+  return detector_.rows().empty();
+}
+
+void provideSpinWindows() { testkit::provideTestWindow<SpinTestWindow>(QStringLiteral("TestVuVeSpin")); }
+
+}  // namespace kinovar::field_windows

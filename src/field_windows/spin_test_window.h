@@ -1,0 +1,145 @@
+// TestVuVeSpin, "VuVe Multi Gym": the flywheel test. The operator chooses group, person, exercise,
+// side and the wheel's encoder; once all three of sensor, person and exercise are chosen the window
+// starts the unit's encoder stream (StartSpinUnit) and its 100 ms tick feeds every frame to the
+// repetition detector (field_test/spin_detector.h), lists and charts the repetitions and saves each
+// set by button or, with AutoSave, at its end (field_test/spin_save.h), keeping the training log.
+// A set is stored under the person and exercise read when the unit was last started, whatever the
+// lists or other windows changed since.
+#pragma once
+#include <QByteArray>
+#include <memory>
+#include <vector>
+
+#include "field_test/spin_detector.h"
+#include "field_test/spin_registers.h"
+#include "field_test/spin_save.h"
+#include "field_test/spin_setup.h"
+#include "field_windows/spin_chart.h"
+#include "link/link_worker.h"
+#include "testkit/test_window.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace kinovar::charts {
+class ResultChart;
+struct ChartModel;
+}  // namespace kinovar::charts
+namespace kinovar::testkit {
+class ExerciseChoice;
+class PersonChoice;
+}  // namespace kinovar::testkit
+
+namespace kinovar::field_windows {
+
+class SpinTestWindow : public testkit::TestWindow {
+  Q_OBJECT
+ public:
+  explicit SpinTestWindow(QWidget* parent = nullptr);
+  ~SpinTestWindow() override;
+
+  field_test::SpinDetector& detector() { return detector_; }
+  field_test::SpinSetup& setup() { return setup_; }
+  testkit::PersonChoice& persons() { return *persons_; }
+  testkit::ExerciseChoice& exercises() { return *exercises_; }
+  const charts::ChartModel& chart() const;
+  bool unitStarted() const { return started_; }
+  bool streaming() const { return streaming_; }
+  int32_t setNo() const { return setNo_; }
+  float referenceLevel() const { return refLevel_; }
+  const QString& status() const;
+
+  // The handlers, as the controls call them (public for the tests that drive the window).
+  void StartSpinUnit();
+  void SaveSpinSet();
+  void ResetSpinSet();
+  void RebuildSpinLog();
+  void DeleteSpinLog();
+  void DrawSpinChart();
+  void chooseMeasure(field_test::SpinMeasure measure);
+  void chooseGraph(SpinGraph graph);
+  void chooseSide(int16_t side);
+  void stepPerson();    // F11
+  void stepExercise();  // F12
+  void browseRefLevel();
+
+ protected:
+  void fillDropLists() override;
+  void bindSettings(trials::WindowSettings& settings) override;
+  void linkReady() override;
+  ReadTick readFrames() override;
+  void afterTick() override;
+  bool parkUnsaved() override;
+  void closing() override { stream_.cancel(); }
+  bool hasUnsavedData() const override { return !detector_.rows().empty(); }
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void build();
+  void buildMenus(QMenu* options);
+  QWidget* buildChoices();
+  QWidget* buildTabs();
+  QWidget* buildSetupTab();
+  QWidget* buildLogTab();
+  QWidget* buildJointAngleTab();
+  QWidget* buildResults();
+  void connectChoices();
+  void showSettings();
+  void onFrameEvents(const field_test::SpinFrameEvents& events);
+  void addRow(const field_test::SpinRepetition& row);
+  void lockChoices(bool locked);
+  void setStatus(const char* text);
+  void LoadSpinRefLevel();
+  void showPicture();
+  void sendStreamCommands();
+  void showCounters();
+  field_test::SpinLogOf chosenLog() const;
+
+  field_test::SpinSetup setup_;
+  field_test::SpinDetector detector_;
+  field_test::SpinMeasure measure_ = field_test::SpinMeasure::Power;
+  SpinGraph graph_ = SpinGraph::History;
+  int16_t side_ = 1;
+  int32_t setNo_ = 1;
+  float refLevel_ = 0;
+  bool started_ = false;       // StartSpinUnit got past its checks in this opening
+  bool streaming_ = false;     // the stream commands went out
+  LinkTicket stream_ = LinkTicket::finished(LinkOutcome::Done);
+  bool tooManyTold_ = false;   // "To many records in log file" for the log last charted
+  field_test::SpinLogOf toldLog_{};
+  // The records StartSpinUnit read last: a set is stored under them.
+  field_test::SpinPerson person_{};
+  field_test::SpinExercise exercise_{};
+
+  QComboBox *groupList_ = nullptr, *personList_ = nullptr, *exerciseList_ = nullptr, *sensorList_ = nullptr;
+  QComboBox* angleSensorList_ = nullptr;
+  testkit::PersonChoice* persons_ = nullptr;
+  testkit::ExerciseChoice* exercises_ = nullptr;
+  QLabel *personShown_ = nullptr, *exerciseShown_ = nullptr, *picture_ = nullptr;
+  QLabel *setNoLabel_ = nullptr, *repNoLabel_ = nullptr, *clockLabel_ = nullptr;
+  QGroupBox* sideBox_ = nullptr;
+  QButtonGroup *sides_ = nullptr, *measures_ = nullptr, *graphs_ = nullptr;
+  QSpinBox *setPause_ = nullptr, *barColour_ = nullptr, *background_ = nullptr;
+  QDoubleSpinBox* spinFilter_ = nullptr;
+  QCheckBox *firstAsRef_ = nullptr, *autoSave_ = nullptr;
+  QDateEdit* fromDate_ = nullptr;
+  QTableWidget* list_ = nullptr;
+  QPushButton *save_ = nullptr, *reset_ = nullptr;
+  QLabel* statusLine_ = nullptr;
+  QString statusText_;
+  std::unique_ptr<charts::ResultChart> chart_;
+};
+
+// Hands TestVuVeSpin to the menu.
+void provideSpinWindows();
+
+}  // namespace kinovar::field_windows
