@@ -30,6 +30,7 @@
 #include "platform/prompt.h"
 #include "report/report_printer.h"
 #include "shell/global_data.h"
+#include "shell/window_entry_points.h"
 #include "spreadsheet/excel_run.h"
 #include "tables/catalogue/catalogue.h"
 #include "tables/record.h"
@@ -272,7 +273,7 @@ void AdvancedReportWindow::resizeEvent(QResizeEvent* event) {
 void AdvancedReportWindow::exportToExcel() {
   spreadsheet::beginSessionIfClosed();
   if (const auto& slot = advancedExportSlots().resultToExcel) slot(*this);
-  else PromptService::tell(tr_("This export is not available yet."));
+  else PromptService::tell(WindowEntryPoints::notYetAvailableText());
 }
 
 void AdvancedReportWindow::exportText(const std::function<void(AdvancedReportWindow&)>& slot) {
@@ -282,7 +283,7 @@ void AdvancedReportWindow::exportText(const std::function<void(AdvancedReportWin
     return;
   }
   if (slot) slot(*this);
-  else PromptService::tell(tr_("This export is not available yet."));
+  else PromptService::tell(WindowEntryPoints::notYetAvailableText());
 }
 
 void AdvancedReportWindow::viewTextFile() {
@@ -323,7 +324,7 @@ void AdvancedReportWindow::analyzeToExcel() {
   merlaine_.angleEnd = angleEnd_->value();
   merlaine_.reportType = reportType_->checkedId();
   if (const auto& slot = advancedExportSlots().kneeAnkleToExcel) slot(*this);
-  else PromptService::tell(tr_("This export is not available yet."));
+  else PromptService::tell(WindowEntryPoints::notYetAvailableText());
 }
 
 void AdvancedReportWindow::copyGraph() {

@@ -235,10 +235,11 @@ QWidget* AdvancedReportWindow::buildEmgTab() {
   row->insertWidget(2, choice("EMGMODE", "Display EMG as", {"Arbitrary[mV]", "Percent"}, emgMode_, tab, 1));
   auto* channels = named(new QGroupBox(tr_("Enable/disable EMG"), tab), "GROUPEMG");
   auto* grid = new QGridLayout(channels);
+  static constexpr std::array<const char*, 8> kChannelTexts{"EMG CH1", "EMG CH2", "EMG CH3", "EMG CH4",
+                                                            "EMG CH5", "EMG CH6", "EMG CH7", "EMG CH8"};
   for (int c = 0; c < 8; ++c) {
     const QByteArray name = "USEEMG_" + QByteArray::number(c + 1);
-    const QByteArray text = "EMG CH" + QByteArray::number(c + 1);
-    useEmg_[size_t(c)] = checkBox(name.constData(), text.constData(), true);
+    useEmg_[size_t(c)] = checkBox(name.constData(), kChannelTexts[size_t(c)], true);
     grid->addWidget(useEmg_[size_t(c)], c / 4, c % 4);
     connect(useEmg_[size_t(c)], &QCheckBox::toggled, this, [this, c](bool on) {
       choices_.emgShown[size_t(c)] = on;
