@@ -18,6 +18,10 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QClipboard>
+#include <QFile>
+#include <QProcess>
+#include <QShortcut>
 #include <QTest>
 #include <cmath>
 
@@ -29,7 +33,11 @@
 #include "curve_windows/graph_regions.h"
 #include "lists/drop_lists.h"
 #include "platform/settings_store.h"
+#include "report/report_run.h"
+#include "spreadsheet/excel_session.h"
+#include "tables/catalogue/catalogue.h"
 #include "support/program_window_harness.h"
+#include "support/records_fixture.h"
 #include "support/stored_advanced_tests.h"
 #include "support/stored_rows.h"
 #include "tables/record.h"
@@ -42,6 +50,7 @@ namespace {
 
 using curve_analysis::curveCursors;
 using curve_analysis::graphParameters;
+using kinovar::testing::ModalScript;
 using kinovar::testing::StoredAdvancedTest;
 using kinovar::testing::storeRecord;
 
@@ -396,6 +405,117 @@ TEST_F(AdvancedReportWindowTest, PositionUnitZeroOpensInCentimetresAndClosingKee
   openWindow();
   EXPECT_TRUE(radio("POSITIONUNIT", 1)->isChecked());
   EXPECT_EQ(graphWindowRects()[0].width, first.width);
+}
+
+QString runProgram(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  process.waitForFinished(30000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The commands once each, their files read back by other programs. The window is made modeless
+// here so that the dialogs the commands open are the modal ones the script answers.
+TEST_F(AdvancedReportWindowTest, EveryCommandOnceReadBackOutsideTheProgram) {
+  window.reset(testkit::makeTestWindow(t("AdvancedReportR2"), nullptr));
+  EXPECT_EQ(window->windowModality(), Qt::WindowModal);
+  window->setWindowModality(Qt::NonModal);
+  window->openTest();
+  window->show();
+  chooseExercise(squat);
+  clickRow(2);
+  ASSERT_TRUE(w().loadedTest());
+
+  // The printed result, as a PDF.
+  const QString pdf = home.path(t("pdf"));
+  report::ReportRun::writePdfInstead(pdf);
+  find<QAction>("MPRINTRESULT")->trigger();
+  report::ReportRun::writePdfInstead({});
+  const QStringList pdfs = QDir(pdf).entryList({t("*.pdf")});
+  ASSERT_EQ(pdfs.size(), 1);
+  const QString printed = runProgram(t("pdftotext"), {t("-layout"), QDir(pdf).filePath(pdfs[0]), t("-")});
+  EXPECT_TRUE(printed.contains(t("Force"))) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(t("Test 1"))) << printed.toStdString();
+
+  // The exchange file, read with python's sqlite3.
+  {
+    ModalScript script;
+    script.then([](QWidget* dialog) {
+      kinovar::testing::type(dialog, "FILENAME", t("squat"));
+      kinovar::testing::click(dialog, "BUTTONOK");
+    });
+    find<QAction>("MEXPORT")->trigger();
+  }
+  const QString exchange = QDir(home.root()).filePath(t("export/squat.AD5"));
+  ASSERT_TRUE(QFile::exists(exchange)) << QDir(home.root()).entryList().join(u' ').toStdString();
+  const QString tests = runProgram(
+      t("python3"), {t("-c"), t("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                                "names=[r[0] for r in c.execute(\"select name from sqlite_master where type='table'\")]\n"
+                                "t=[n for n in names if n.lower().startswith('advanced1') or 'adv1' in n.lower()][0]\n"
+                                "print(c.execute('select count(*) from \"%s\"' % t).fetchone()[0])"),
+                     exchange});
+  EXPECT_EQ(tests.trimmed(), t("1"));
+
+  // A text export whose name dialog is closed writes nothing and says why.
+  {
+    ScriptedPrompts prompts;
+    prompts.then(ButtonOk);
+    ModalScript script;
+    script.then([](QWidget* dialog) { dialog->close(); });
+    advancedExportSlots().resultToText = [](AdvancedReportWindow&) { ADD_FAILURE() << "exported without a name"; };
+    find<QAction>("MEXPORTRESULTASCII")->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList{t("Give the ASCII file a name")});
+  }
+
+  // Excel: the session begins before the export slot runs.
+  bool exported = false;
+  advancedExportSlots().resultToExcel = [&](AdvancedReportWindow& shown) {
+    exported = spreadsheet::ExcelSession::instance().isOpen() && !shown.results().empty();
+  };
+  find<QAction>("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();
+  EXPECT_TRUE(exported);
+
+  // Ctrl+C copies the chosen region's chart.
+  QApplication::clipboard()->clear();
+  ChartRegionEvent chosen(kRegionChosenEvent, 2, {});
+  QApplication::sendEvent(window.get(), &chosen);
+  for (QShortcut* key : window->findChildren<QShortcut*>())
+    if (key->key() == QKeySequence(t("Ctrl+C"))) emit key->activated();
+  EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+}
+
+// A one-sample spike among 600,000 EMG samples still shows in the drawn graph.
+TEST_F(AdvancedReportWindowTest, AOneSampleSpikeInALongEmgCurveShowsInItsGraph) {
+  StoredAdvancedTest test;
+  test.testNo = 9;
+  test.rate = 1000;
+  test.samples = 600000;
+  test.emg[0] = true;
+  test.emgDescription[0] = t("Vastus");
+  std::vector<uint16_t> words(size_t(test.samples), 100);
+  words[300000] = 30000;
+  test.curves[kinovar::testing::kEmgBlocks[0]] = words;
+  kinovar::testing::storeAdvancedTest(test);
+  setHeader(9, lifter, calf, 80010, 0, 1);
+  AdvancedReportWindow& window = openWindow();
+  chooseExercise(calf);
+  clickRow(1);  // day 80010 after test 4
+  ASSERT_TRUE(window.loadedTest());
+  ASSERT_EQ(window.loadedTest()->testNo, 9);
+  const int region = window.regions().regionOf(curve_analysis::kEmgGraph);
+  ASSERT_GT(region, 0);
+  charts::ChartView* view = window.regions().view(region);
+  const QImage drawn = view->grab().toImage();
+  // The spike is 3 mV (30000 words at 10000 a mV) over a level of 0.01 mV: the curve reaches up
+  // to the top of the plot in the spike's pixel column.
+  const QPointF top = view->positionOf({300.001, 3.0});
+  const QPointF base = view->positionOf({300.001, 0.01});
+  const QColor background = drawn.pixelColor(QPoint(int(top.x()) + 20, int((top.y() + base.y()) / 2)));
+  int marked = 0;
+  for (int x = int(top.x()) - 1; x <= int(top.x()) + 1; ++x)
+    for (int y = int(top.y()) + 2; y < int(base.y()) - 2; ++y) marked += drawn.pixelColor(x, y) != background;
+  EXPECT_GT(marked, int(base.y() - top.y()) / 2);
+  EXPECT_TRUE(drawn.save(picture(t("advanced_report_emg_spike.png"))));
 }
 
 }  // namespace
