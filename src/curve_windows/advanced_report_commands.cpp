@@ -189,6 +189,13 @@ void AdvancedReportWindow::rebuildRegions() {
 
 void AdvancedReportWindow::redrawAll() { regions_->redrawAll(); }
 
+void AdvancedReportWindow::familyChanged(int kind, const std::function<void(const LoadedTest&)>& build) {
+  if (!test_) return;
+  build(*test_);
+  computeStatistics();
+  regions_->redrawKind(kind);
+}
+
 void AdvancedReportWindow::ToggleLineThickness() {
   lineWidth_ = lineWidth_ == 1 ? 2 : 1;
   for (KindGraph& kind : graphParameters().kinds) kind.width = lineWidth_;

@@ -220,11 +220,10 @@ QWidget* AdvancedReportWindow::buildPositionTab() {
   row->insertWidget(2, choice("POSITIONUNIT", "Position unit", {"m", "cm"}, positionUnit_, tab, 2));
   connect(positionUnit_, &QButtonGroup::idClicked, this, [this](int unit) {
     choices_.positionUnit = PositionUnit(unit);
-    if (!test_) return;
-    BuildXAxisData(*test_, choices_, graphParameters());
-    BuildVelocityGraphData(*test_, choices_, graphParameters());
-    computeStatistics();
-    regions_->redrawKind(kPositionGraph);
+    familyChanged(kPositionGraph, [this](const LoadedTest& test) {
+      BuildXAxisData(test, choices_, graphParameters());
+      BuildVelocityGraphData(test, choices_, graphParameters());
+    });
   });
   return tab;
 }
@@ -250,10 +249,7 @@ QWidget* AdvancedReportWindow::buildEmgTab() {
   row->insertWidget(3, channels);
   connect(emgMode_, &QButtonGroup::idClicked, this, [this](int mode) {
     choices_.emgScale = EmgScale(mode);
-    if (!test_) return;
-    BuildEmgGraphData(*test_, choices_, graphParameters());
-    computeStatistics();
-    regions_->redrawKind(kEmgGraph);
+    familyChanged(kEmgGraph, [this](const LoadedTest& test) { BuildEmgGraphData(test, choices_, graphParameters()); });
   });
   return tab;
 }

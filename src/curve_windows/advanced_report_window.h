@@ -137,6 +137,9 @@ class AdvancedReportWindow : public testkit::TestWindow {
   void showResults();
   void showLoadOffer(const curve_analysis::LoadOutcome& outcome);
   void redrawAll();
+  // A display choice of one family changed: its graph data built again by `build`, the
+  // statistics, and only the region of `kind` redrawn.
+  void familyChanged(int kind, const std::function<void(const curve_analysis::LoadedTest&)>& build);
   void rebuildRegions();
   charts::ChartModel chartOf(int kind) const;
   bool kindShown(int kind) const;
