@@ -474,6 +474,14 @@ TEST_F(AdvancedReportWindowTest, EveryCommandOnceReadBackOutsideTheProgram) {
   };
   find<QAction>("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();
   EXPECT_TRUE(exported);
+  // Ctrl+E in the session window asks the window for its export again, the person named.
+  exported = false;
+  dropLists().person.clear();
+  spreadsheet::ExcelSession::instance().requestNextExport();
+  QApplication::processEvents();
+  EXPECT_TRUE(exported);
+  EXPECT_EQ(dropLists().person, t("Lifter, Li"));
+  spreadsheet::ExcelSession::instance().end();
 
   // Ctrl+C copies the chosen region's chart.
   QApplication::clipboard()->clear();
@@ -516,6 +524,32 @@ TEST_F(AdvancedReportWindowTest, AOneSampleSpikeInALongEmgCurveShowsInItsGraph) 
     for (int y = int(top.y()) + 2; y < int(base.y()) - 2; ++y) marked += drawn.pixelColor(x, y) != background;
   EXPECT_GT(marked, int(base.y() - top.y()) / 2);
   EXPECT_TRUE(drawn.save(picture(t("advanced_report_emg_spike.png"))));
+}
+
+// Two force channels on a linear encoder: the radios choose whose force makes the power.
+TEST_F(AdvancedReportWindowTest, ThePowerSourceRadiosReloadThePower) {
+  StoredAdvancedTest test = liftTest(10);
+  test.ad[1] = true;
+  test.adDescription[1] = t("Plate B");
+  test.curves[kinovar::testing::kAdBlocks[1]] = std::vector<uint16_t>(size_t(kSamples), 50);
+  kinovar::testing::storeAdvancedTest(test);
+  setHeader(10, lifter, calf, 80011, 0, 1);
+  AdvancedReportWindow& window = openWindow();
+  chooseExercise(calf);
+  clickRow(1);
+  ASSERT_EQ(window.loadedTest()->testNo, 10);
+  EXPECT_FALSE(find<QWidget>("CALCPOWER")->isHidden());  // on the Power tab, not the one shown
+  EXPECT_TRUE(find<QWidget>("ALLOWCALCFORCE")->isHidden());
+  EXPECT_TRUE(radio("CALCPOWER", 2)->isChecked());  // channel 1
+  const int power = window.regions().regionOf(curve_analysis::kPowerGraph);
+  ASSERT_GT(power, 0);
+  // 50 N at 0.2 m/s.
+  radio("CALCPOWER", 3)->click();
+  QApplication::processEvents();
+  const charts::ChartModel& model = window.regions().view(window.regions().regionOf(curve_analysis::kPowerGraph))->model();
+  ASSERT_EQ(model.curves.size(), 1U);
+  EXPECT_NEAR(model.curves[0].y.back(), 10.0, 1e-3);
+  EXPECT_EQ(window.displayChoices().calcPower, 2);
 }
 
 }  // namespace
