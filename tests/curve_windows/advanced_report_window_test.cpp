@@ -500,6 +500,7 @@ TEST_F(AdvancedReportWindowTest, AOneSampleSpikeInALongEmgCurveShowsInItsGraph) 
   test.samples = 600000;
   test.emg[0] = true;
   test.emgDescription[0] = t("Vastus");
+  test.emgReference[0] = 30000;
   std::vector<uint16_t> words(size_t(test.samples), 100);
   words[300000] = 30000;
   test.curves[kinovar::testing::kEmgBlocks[0]] = words;
@@ -524,6 +525,12 @@ TEST_F(AdvancedReportWindowTest, AOneSampleSpikeInALongEmgCurveShowsInItsGraph) 
     for (int y = int(top.y()) + 2; y < int(base.y()) - 2; ++y) marked += drawn.pixelColor(x, y) != background;
   EXPECT_GT(marked, int(base.y() - top.y()) / 2);
   EXPECT_TRUE(drawn.save(picture(t("advanced_report_emg_spike.png"))));
+
+  // In percent of the channel's reference (30000 words) the spike reads 100 %.
+  radio("EMGMODE", 2)->click();
+  QApplication::processEvents();
+  const std::vector<double>& y = window.regions().view(region)->model().curves[0].y;
+  EXPECT_NEAR(*std::max_element(y.begin(), y.end()), 100.0, 1e-3);
 }
 
 // Two force channels on a linear encoder: the radios choose whose force makes the power.
