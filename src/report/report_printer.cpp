@@ -13,7 +13,7 @@ namespace {
 // Print Setup's paper and orientation, kept for the next run of the program.
 const QString kPrintSetupKey = QStringLiteral("PrintSetup");
 const QString kPaperName = QStringLiteral("PaperSize");
-const QString kOrientationName = QStringLiteral("Orientation");
+const QString kOrientationName = QStringLiteral("PageOrientation");
 
 void keepPrintSetup(const QPrinter& printer) {
   SettingsStore::writeInt(kPrintSetupKey, kPaperName, int(printer.pageLayout().pageSize().id()));
