@@ -58,7 +58,9 @@ std::vector<float> smoothSeries(std::span<const float> values, int nl, Smoothing
   return {smoothed.begin() + kSmoothingPadding, smoothed.begin() + kSmoothingPadding + int64_t(values.size())};
 }
 
-void SmoothCurve(int kind, LoadedTest& test) {
+namespace {
+
+void smoothKind(int kind, LoadedTest& test) {
   SampleQueue& q = test.curves;
   const float dt = test.sampleInterval();
   const auto angleSlot = [&](int channel) { return test.angleSlotOf(channel); };
@@ -97,6 +99,29 @@ void SmoothCurve(int kind, LoadedTest& test) {
     default:
       break;
   }
+}
+
+// The columns a kind rewrites, whose block extremes the displayed points read.
+std::vector<const std::vector<float>*> columnsOfKind(int kind, const LoadedTest& test) {
+  const SampleQueue& q = test.curves;
+  const auto slot = [&](int channel) { return size_t(std::max(test.angleSlotOf(channel), 0)); };
+  switch (kind) {
+    case 1: return {&q.velocity};
+    case 3: return {&q.power[0]};
+    case 5:
+    case 6: return {&q.angle[slot(kind - 4)]};
+    case 12: return {&q.ad[0], &q.power[0]};
+    case 15:
+    case 16: return {&q.angularVelocity[slot(kind - 14)]};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void SmoothCurve(int kind, LoadedTest& test) {
+  smoothKind(kind, test);
+  for (const std::vector<float>* column : columnsOfKind(kind, test)) reduceColumn(test.curves, *column);
 }
 
 }  // namespace kinovar::curve_analysis

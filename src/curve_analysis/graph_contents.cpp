@@ -19,44 +19,21 @@ QString legendOf(const QString& name) { return name.left(kLegendLength); }
 // Value i of a column; an unused column reads as 0.
 float at(const std::vector<float>& values, size_t i) { return i < values.size() ? values[i] : 0.0f; }
 
-// Where the least and the greatest of v[first .. end - 1] first occur. The values come first, in
-// eight independent lanes the compiler turns into vector instructions, then their first places:
-// a step covers up to a few hundred samples and every cursor move redraws every curve.
-std::pair<size_t, size_t> firstExtremes(const float* v, size_t first, size_t end) {
-  constexpr size_t kLanes = 8;
-  std::array<float, kLanes> least, greatest;
-  least.fill(v[first]);
-  greatest.fill(v[first]);
-  size_t i = first;
-  for (; i + kLanes <= end; i += kLanes)
-    for (size_t k = 0; k < kLanes; ++k) {
-      least[k] = v[i + k] < least[k] ? v[i + k] : least[k];
-      greatest[k] = v[i + k] > greatest[k] ? v[i + k] : greatest[k];
-    }
-  float low = *std::min_element(least.begin(), least.end());
-  float high = *std::max_element(greatest.begin(), greatest.end());
-  for (; i < end; ++i) {
-    low = std::min(low, v[i]);
-    high = std::max(high, v[i]);
-  }
-  size_t lowAt = first, highAt = first;
-  while (lowAt < end && !(v[lowAt] == low)) ++lowAt;
-  while (highAt < end && !(v[highAt] == high)) ++highAt;
-  return {lowAt < end ? lowAt : first, highAt < end ? highAt : first};
-}
-
 // One curve over the displayed rows. In time mode each point stands for the samples its step
 // covers by their least and greatest value, so a one-sample spike between two displayed rows
-// still reaches the chart.
+// still reaches the chart. The column's block extremes spare reading every sample of a long test.
 GraphCurve displayed(const std::vector<float>& values, float factor, const LoadedTest& test,
                      const GraphParameters& graphs, const QString& name) {
   GraphCurve curve;
   curve.legend = legendOf(name);
   const bool time = graphs.xAxisMode == XAxisMode::Time;
-  curve.y.reserve(graphs.rows.size() * (time && graphs.step > 1 ? 2 : 1));
+  const size_t most = graphs.rows.size() * (time && graphs.step > 1 ? 2 : 1);
+  curve.y.reserve(most);
+  if (time) curve.x.reserve(most);
   // An unused column reads as zeros.
   const bool filled = values.size() >= size_t(graphs.end);
   const std::vector<float>& times = test.curves.time;
+  const ColumnExtremes* reduction = extremesOf(test.curves, values);
   for (int32_t row : graphs.rows) {
     const size_t first = size_t(row - 1);
     if (!filled) {
@@ -69,14 +46,13 @@ GraphCurve displayed(const std::vector<float>& values, float factor, const Loade
       continue;
     }
     const size_t end = std::min(first + size_t(graphs.step), size_t(graphs.end));
-    const float* v = values.data();
-    const auto [leastAt, greatestAt] = firstExtremes(v, first, end);
-    const size_t earlier = std::min(leastAt, greatestAt), later = std::max(leastAt, greatestAt);
-    curve.x.push_back(times[earlier]);
-    curve.y.push_back(double(v[earlier]) * factor);
-    if (later != earlier) {
-      curve.x.push_back(times[later]);
-      curve.y.push_back(double(v[later]) * factor);
+    const Extremes e = extremesIn(values, reduction, first, end);
+    const bool leastFirst = e.leastAt <= e.greatestAt;
+    curve.x.push_back(times[leastFirst ? e.leastAt : e.greatestAt]);
+    curve.y.push_back(double(leastFirst ? e.least : e.greatest) * factor);
+    if (e.leastAt != e.greatestAt) {
+      curve.x.push_back(times[leastFirst ? e.greatestAt : e.leastAt]);
+      curve.y.push_back(double(leastFirst ? e.greatest : e.least) * factor);
     }
   }
   return curve;

@@ -17,6 +17,12 @@ namespace kinovar::curve_analysis {
 using tables::kBlockSamples;
 using tables::TableAccess;
 
+std::array<const std::vector<float>*, 23> SampleQueue::columns() const {
+  return {&time,     &position, &velocity, &ad[0],    &ad[1],    &ad[2],    &ad[3],    &power[0],
+          &power[1], &power[2], &power[3], &angle[0], &angle[1], &angularVelocity[0], &angularVelocity[1],
+          &emg[0],   &emg[1],   &emg[2],   &emg[3],   &emg[4],   &emg[5],   &emg[6],   &emg[7]};
+}
+
 int LoadedTest::adSlotOf(int channel) const {
   for (size_t k = 0; k < ad.size(); ++k)
     if (ad[k].channel == channel) return int(k);
@@ -280,6 +286,7 @@ LoadOutcome LoadTestCurves(const LoadChoices& choices) {
   if (test.calculatedForce) SmoothCurve(12, test);
   adCurves(test, raw);
   angleAndEmgCurves(test, raw);
+  reduceColumns(test.curves);
   outcome.test = std::move(test);
   return outcome;
 }
