@@ -45,6 +45,11 @@ std::vector<float> paddedSeries(std::span<const float> v, SmoothingInput input, 
 
 std::vector<float> smoothSeries(std::span<const float> values, int nl, SmoothingInput input, float interval,
                                 float mass) {
+  return smoothSeriesOfOrder(values, nl, kSmoothingOrder, input, interval, mass);
+}
+
+std::vector<float> smoothSeriesOfOrder(std::span<const float> values, int nl, int order, SmoothingInput input,
+                                       float interval, float mass) {
   // Work arrays kept for the thread: a long test smooths several curves of the same length, and
   // fresh pages for each would cost more than the smoothing.
   thread_local std::vector<float> padded, smoothed;
@@ -52,7 +57,7 @@ std::vector<float> smoothSeries(std::span<const float> values, int nl, Smoothing
   smoothed.resize(padded.size());
   const int32_t np = 2 * nl + 1;
   std::vector<float> coefficients(static_cast<size_t>(np));
-  if (values.empty() || !SAVGOL(coefficients, np, nl, nl, 0, kSmoothingOrder) ||
+  if (values.empty() || !SAVGOL(coefficients, np, nl, nl, 0, order) ||
       !CONVLV(padded, int32_t(padded.size()), coefficients, np, 1, smoothed))
     return std::vector<float>(values.size(), 0.0f);
   return {smoothed.begin() + kSmoothingPadding, smoothed.begin() + kSmoothingPadding + int64_t(values.size())};

@@ -19,11 +19,20 @@ QString legendOf(const QString& name) { return name.left(kLegendLength); }
 // Value i of a column; an unused column reads as 0.
 float at(const std::vector<float>& values, size_t i) { return i < values.size() ? values[i] : 0.0f; }
 
-// One curve over the displayed rows. In time mode each point stands for the samples its step
-// covers by their least and greatest value, so a one-sample spike between two displayed rows
-// still reaches the chart. The column's block extremes spare reading every sample of a long test.
 GraphCurve displayed(const std::vector<float>& values, float factor, const LoadedTest& test,
                      const GraphParameters& graphs, const QString& name) {
+  return displayedCurve(values, extremesOf(test.curves, values), test.curves.time, factor, graphs, name);
+}
+
+void clearKinds(GraphParameters& graphs, std::initializer_list<int> kinds) {
+  for (int k : kinds) graphs.kind(k).curves.clear();
+}
+
+}  // namespace
+
+GraphCurve displayedCurve(const std::vector<float>& values, const ColumnExtremes* reduction,
+                          const std::vector<float>& times, float factor, const GraphParameters& graphs,
+                          const QString& name, float shift) {
   GraphCurve curve;
   curve.legend = legendOf(name);
   const bool time = graphs.xAxisMode == XAxisMode::Time;
@@ -32,8 +41,7 @@ GraphCurve displayed(const std::vector<float>& values, float factor, const Loade
   if (time) curve.x.reserve(most);
   // An unused column reads as zeros.
   const bool filled = values.size() >= size_t(graphs.end);
-  const std::vector<float>& times = test.curves.time;
-  const ColumnExtremes* reduction = extremesOf(test.curves, values);
+  const auto y = [&](float v) { return double(v) * factor - shift; };
   for (int32_t row : graphs.rows) {
     const size_t first = size_t(row - 1);
     if (!filled) {
@@ -42,27 +50,44 @@ GraphCurve displayed(const std::vector<float>& values, float factor, const Loade
       continue;
     }
     if (!time) {
-      curve.y.push_back(double(values[first]) * factor);
+      curve.y.push_back(y(values[first]));
       continue;
     }
     const size_t end = std::min(first + size_t(graphs.step), size_t(graphs.end));
     const Extremes e = extremesIn(values, reduction, first, end);
     const bool leastFirst = e.leastAt <= e.greatestAt;
     curve.x.push_back(times[leastFirst ? e.leastAt : e.greatestAt]);
-    curve.y.push_back(double(leastFirst ? e.least : e.greatest) * factor);
+    curve.y.push_back(y(leastFirst ? e.least : e.greatest));
     if (e.leastAt != e.greatestAt) {
       curve.x.push_back(times[leastFirst ? e.greatestAt : e.leastAt]);
-      curve.y.push_back(double(leastFirst ? e.greatest : e.least) * factor);
+      curve.y.push_back(y(leastFirst ? e.greatest : e.least));
     }
   }
   return curve;
 }
 
-void clearKinds(GraphParameters& graphs, std::initializer_list<int> kinds) {
-  for (int k : kinds) graphs.kind(k).curves.clear();
+void setDisplayedRows(int32_t n, int32_t index1, int32_t index2, const std::vector<float>& times,
+                      GraphParameters& graphs) {
+  if (n == 0) {
+    graphs.start = 1;
+    graphs.end = 0;
+    graphs.step = 1;
+  } else if (graphs.zoomFull) {
+    graphs.start = 1;
+    graphs.end = n;
+    graphs.step = RoundUpMinOne(float(n - 1) / kMostDisplayPoints);
+  } else {
+    graphs.start = std::clamp(index1 - 10, 1, n);
+    graphs.end = std::clamp(index2 + 10, graphs.start, n);
+    graphs.step = RoundUpMinOne(float(graphs.end - graphs.start) / kMostDisplayPoints);
+  }
+  graphs.rows.clear();
+  for (int32_t row = graphs.start; row <= graphs.end && graphs.rows.size() < size_t(kMostDisplayPoints);
+       row += graphs.step)
+    graphs.rows.push_back(row);
+  graphs.timeStart = n > 0 ? times[size_t(graphs.start - 1)] : 0;
+  graphs.timeEnd = n > 0 ? times[size_t(graphs.end - 1)] : 0;
 }
-
-}  // namespace
 
 float emgFactor(const LoadedTest& test, size_t slot, const DisplayChoices& choices) {
   if (choices.emgScale == EmgScale::Millivolts) return choices.emgDivisor != 0 ? 1.0f / choices.emgDivisor : 0.0f;
@@ -91,26 +116,8 @@ std::optional<PowerCurve> powerCurveOf(const LoadedTest& test, const DisplayChoi
 
 void SetDisplayRange(const LoadedTest& test, const DisplayChoices& choices, const CursorState& cursors,
                      GraphParameters& graphs) {
-  const int32_t n = int32_t(test.curves.size());
-  if (n == 0) {
-    graphs.start = 1;
-    graphs.end = 0;
-    graphs.step = 1;
-  } else if (graphs.zoomFull) {
-    graphs.start = 1;
-    graphs.end = n;
-    graphs.step = RoundUpMinOne(float(n - 1) / kMostDisplayPoints);
-  } else {
-    graphs.start = std::clamp(cursors.cursors.index1 - 10, 1, n);
-    graphs.end = std::clamp(cursors.cursors.index2 + 10, graphs.start, n);
-    graphs.step = RoundUpMinOne(float(graphs.end - graphs.start) / kMostDisplayPoints);
-  }
-  graphs.rows.clear();
-  for (int32_t row = graphs.start; row <= graphs.end && graphs.rows.size() < size_t(kMostDisplayPoints);
-       row += graphs.step)
-    graphs.rows.push_back(row);
-  graphs.timeStart = n > 0 ? test.curves.time[size_t(graphs.start - 1)] : 0;
-  graphs.timeEnd = n > 0 ? test.curves.time[size_t(graphs.end - 1)] : 0;
+  setDisplayedRows(int32_t(test.curves.size()), cursors.cursors.index1, cursors.cursors.index2, test.curves.time,
+                   graphs);
   BuildXAxisData(test, choices, graphs);
   BuildVelocityGraphData(test, choices, graphs);
   BuildForcePowerGraphData(test, choices, graphs);
