@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "curve_analysis/curve_cursors.h"
+#include "platform/shown_text.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::curve_analysis {
@@ -21,16 +22,16 @@ struct PlatformKindRow {
 
 const std::vector<PlatformKindRow>& platformKindTable() {
   static const std::vector<PlatformKindRow> table{
-      {kPlatformForceGraph, "Vertical force", "Force[N]", {"Force"}, {1}},
-      {kSwayPathGraph, "Sway path of CG", "Z-position[mm]", {"Sway path"}, {0}},
-      {kSwayGraph, "XZ-position of CG", "Sway[mm]", {"R(+) L(-)", "F(+) B(-)"}, {4, 2}},
-      {kPlatformAngleGraph, "Joint angle", "Angle[degrees]", {}, {5, 0}},
-      {kPlatformEmgGraph, "EMGrms", "EMG[mV]", {}, {12, 9, 2, 1, 10, 5, 4, 0}},
-      {kPlatformVelocityGraph, "Velocity", "Velocity[m/s]", {"Velocity"}, {2}},
-      {kPlatformPowerGraph, "Power", "Power[W]", {"Power"}, {4}},
-      {kPlatformPositionGraph, "Y-Position of CG", "Position of CG[cm]", {"Y-Position"}, {1}},
-      {kPlatformAngularVelocityGraph, "Angular velocity", "Angular velocity [degrees/s]", {}, {2, 0}},
-      {kPlatformAccelerationGraph, "Acceleration", "Acceleration[m/s2]", {"Accel."}, {1}},
+      {kPlatformForceGraph, shownText("Vertical force"), shownText("Force[N]"), {shownText("Force")}, {1}},
+      {kSwayPathGraph, shownText("Sway path of CG"), shownText("Z-position[mm]"), {}, {0}},
+      {kSwayGraph, shownText("XZ-position of CG"), shownText("Sway[mm]"), {shownText("R(+) L(-)"), shownText("F(+) B(-)")}, {4, 2}},
+      {kPlatformAngleGraph, shownText("Joint angle"), shownText("Angle[degrees]"), {}, {5, 0}},
+      {kPlatformEmgGraph, shownText("EMGrms"), shownText("EMG[mV]"), {}, {12, 9, 2, 1, 10, 5, 4, 0}},
+      {kPlatformVelocityGraph, shownText("Velocity"), shownText("Velocity[m/s]"), {shownText("Velocity")}, {2}},
+      {kPlatformPowerGraph, shownText("Power"), shownText("Power[W]"), {shownText("Power")}, {4}},
+      {kPlatformPositionGraph, shownText("Y-Position of CG"), shownText("Position of CG[cm]"), {shownText("Y-Position")}, {1}},
+      {kPlatformAngularVelocityGraph, shownText("Angular velocity"), shownText("Angular velocity [degrees/s]"), {}, {2, 0}},
+      {kPlatformAccelerationGraph, shownText("Acceleration"), shownText("Acceleration[m/s2]"), {shownText("Accel.")}, {1}},
   };
   return table;
 }
@@ -51,7 +52,7 @@ void InitPlatformGraphKinds(GraphParameters& graphs) {
     kind.yTitle = platformGraphText(row.yTitle);
     kind.colours = row.colours;
     kind.xy = row.kind == kSwayPathGraph;
-    if (kind.xy) kind.xTitle = platformGraphText("X-Position[mm]");
+    if (kind.xy) kind.xTitle = platformGraphText(shownText("X-Position[mm]"));
     for (const char* legend : row.legends) kind.curves.push_back(GraphCurve{.legend = platformGraphText(legend)});
   }
 }
@@ -76,11 +77,11 @@ void BuildPlatformXAxisData(const PlatformTest& test, GraphParameters& graphs) {
   const PlatformSampleQueue& q = test.curves;
   static const std::vector<float> none;
   const std::vector<float>* column = &q.time;
-  QString title = platformGraphText("Time[s]");
+  QString title = platformGraphText(shownText("Time[s]"));
   if (graphs.xAxisMode == XAxisMode::JointAngle1 || graphs.xAxisMode == XAxisMode::JointAngle2) {
     const int slot = test.angleSlotOf(graphs.xAxisMode == XAxisMode::JointAngle1 ? 1 : 2);
     column = slot >= 0 ? &q.angle[size_t(slot)] : &none;
-    title = platformGraphText("Joint Angle:") + (slot >= 0 ? test.angles[size_t(slot)].description : QString());
+    title = platformGraphText(shownText("Joint Angle:")) + (slot >= 0 ? test.angles[size_t(slot)].description : QString());
     // Kept as the window has always drawn it: in mode 3 the range reaches 0 even when every angle
     // is negative, in mode 4 it does not.
     graphs.angleLeast = 10000;
