@@ -89,9 +89,9 @@ void setDisplayedRows(int32_t n, int32_t index1, int32_t index2, const std::vect
   graphs.timeEnd = n > 0 ? times[size_t(graphs.end - 1)] : 0;
 }
 
-float emgFactor(const LoadedTest& test, size_t slot, const DisplayChoices& choices) {
+float emgFactor(const std::vector<EmgSlot>& emg, size_t slot, const DisplayChoices& choices) {
   if (choices.emgScale == EmgScale::Millivolts) return choices.emgDivisor != 0 ? 1.0f / choices.emgDivisor : 0.0f;
-  const int32_t reference = slot < test.emg.size() ? test.emg[slot].reference : 0;
+  const int32_t reference = slot < emg.size() ? emg[slot].reference : 0;
   return reference != 0 ? 100.0f / float(reference) : 0.0f;
 }
 

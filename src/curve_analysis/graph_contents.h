@@ -28,7 +28,10 @@ struct DisplayChoices {
 
 // The factor of an EMG slot's raw words: 1 / divisor in mV, 100 / reference in percent, where a
 // reference of 0 gives 0 rather than an infinite value.
-float emgFactor(const LoadedTest& test, size_t slot, const DisplayChoices& choices);
+float emgFactor(const std::vector<EmgSlot>& emg, size_t slot, const DisplayChoices& choices);
+inline float emgFactor(const LoadedTest& test, size_t slot, const DisplayChoices& choices) {
+  return emgFactor(test.emg, slot, choices);
+}
 // The position factor: 1 in metres, 100 in centimetres.
 float positionFactor(const DisplayChoices& choices);
 

@@ -15,10 +15,13 @@ QString tr(const char* text) { return TranslateString(QString::fromLatin1(text))
 
 }  // namespace
 
-IntervalRows::IntervalRows(int32_t samples, float interval, CursorState& state, ResultQueue& rows)
+IntervalRows::IntervalRows(const std::vector<float>& times, float interval, CursorState& state, ResultQueue& rows)
     : interval_(interval), state_(state), rows_(rows) {
+  const int32_t samples = int32_t(times.size());
   first_ = size_t(std::clamp(state.cursors.index1, 1, samples) - 1);
   last_ = size_t(std::clamp(state.cursors.index2, 1, samples) - 1);
+  state.timeAt1 = times[first_];
+  state.timeAt2 = times[last_];
   if (last_ < first_) std::swap(first_, last_);
   work_.resize(last_ - first_ + 1);
 }
@@ -73,11 +76,8 @@ ResultQueue ComputeIntervalStatistics(const LoadedTest& test, const DisplayChoic
                                       const GraphParameters& graphs, CursorState& state) {
   ResultQueue rows;
   const SampleQueue& q = test.curves;
-  const int32_t n = int32_t(q.size());
-  if (n == 0) return rows;
-  state.timeAt1 = q.time[size_t(std::clamp(state.cursors.index1, 1, n) - 1)];
-  state.timeAt2 = q.time[size_t(std::clamp(state.cursors.index2, 1, n) - 1)];
-  IntervalRows make(n, test.sampleInterval(), state, rows);
+  if (q.size() == 0) return rows;
+  IntervalRows make(q.time, test.sampleInterval(), state, rows);
 
   if (test.encoder != Encoder::None)
     make.add(graphs.legend(kVelocityGraph, 1) + (test.encoder == Encoder::Linear ? "[m/s]" : "[rev/s]"), q.velocity,

@@ -34,11 +34,12 @@ inline constexpr int kResultCaptionLength = 15;
 // The 13 cells of `row` from `stats`, each in FormatByMagnitude's form.
 void FormatResultRow(const SeriesStats& stats, ResultRow& row);
 
-// Builds result rows over the cursors' interval of a test of `samples` samples, one row a curve,
-// reusing one work array; keeps each row's first, last and mean in its CursorValues slot.
+// Builds result rows over the cursors' interval of a test with the sample times `times` (at least
+// one), one row a curve, reusing one work array; sets the cursor times and keeps each row's first,
+// last and mean in its CursorValues slot.
 class IntervalRows {
  public:
-  IntervalRows(int32_t samples, float interval, CursorState& state, ResultQueue& rows);
+  IntervalRows(const std::vector<float>& times, float interval, CursorState& state, ResultQueue& rows);
   // The row of values x factor - shift. `hasPath`: the path cell shows the path, else "n/a".
   // `differenceAsMean`: the slot's mean is |last - first| (the angle rows).
   void add(const QString& caption, const std::vector<float>& values, float factor, int slot, bool hasPath,

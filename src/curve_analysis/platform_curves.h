@@ -16,6 +16,7 @@
 
 #include "curve_analysis/column_extremes.h"
 #include "curve_analysis/loaded_test.h"
+#include "curve_analysis/test_curves.h"
 
 namespace kinovar::curve_analysis {
 
@@ -67,16 +68,10 @@ struct PlatformTest {
   int angleSlotOf(int channel) const;  // -1 when the channel is absent
 };
 
-// The X-axis modes besides time the test offers.
-struct PlatformXAxisOffer {
-  bool jointAngle1 = false;
-  bool jointAngle2 = false;
-};
-
 struct PlatformLoadOutcome {
   std::optional<PlatformTest> test;  // empty when the test cannot be loaded
   QString message;                   // why not, translated
-  PlatformXAxisOffer xAxis;
+  XAxisOffer xAxis;  // the joint angles the test offers (never the distance)
 };
 
 // The force under which the centre of pressure is not computed (the row keeps the one before).

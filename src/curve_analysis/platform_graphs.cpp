@@ -57,12 +57,6 @@ void InitPlatformGraphKinds(GraphParameters& graphs) {
   }
 }
 
-float platformEmgFactor(const PlatformTest& test, size_t slot, const DisplayChoices& choices) {
-  if (choices.emgScale == EmgScale::Millivolts) return choices.emgDivisor != 0 ? 1.0f / choices.emgDivisor : 0.0f;
-  const int32_t reference = slot < test.emg.size() ? test.emg[slot].reference : 0;
-  return reference != 0 ? 100.0f / float(reference) : 0.0f;
-}
-
 void SetPlatformDisplayRange(const PlatformTest& test, const DisplayChoices& choices, SwayReference reference,
                              const CursorState& cursors, GraphParameters& graphs) {
   setDisplayedRows(int32_t(test.curves.size()), cursors.cursors.index1, cursors.cursors.index2, test.curves.time,
@@ -151,7 +145,7 @@ void BuildPlatformEmgGraphData(const PlatformTest& test, const DisplayChoices& c
   for (size_t slot = 0; slot < test.emg.size(); ++slot) {
     const EmgSlot& channel = test.emg[slot];
     GraphCurve curve = platformCurve(test, test.curves.emg[slot], graphs, channel.description,
-                                     platformEmgFactor(test, slot, choices));
+                                     emgFactor(test.emg, slot, choices));
     curve.pointFlag = choices.emgShown[size_t(channel.channel - 1)] ? 0 : kEmgHidden;
     emg.curves.push_back(std::move(curve));
   }

@@ -27,10 +27,6 @@ enum PlatformGraphKind : int {
 // curves, colour numbers and the XY flag of kind 2, translated; window kind 1.
 void InitPlatformGraphKinds(GraphParameters& graphs);
 
-// The factor of an EMG slot's raw words: 1 / divisor in mV, 100 / reference in percent (0 for a
-// reference of 0).
-float platformEmgFactor(const PlatformTest& test, size_t slot, const DisplayChoices& choices);
-
 void SetPlatformDisplayRange(const PlatformTest& test, const DisplayChoices& choices, SwayReference reference,
                              const CursorState& cursors, GraphParameters& graphs);
 void BuildPlatformXAxisData(const PlatformTest& test, GraphParameters& graphs);

@@ -38,11 +38,8 @@ ResultQueue ComputePlatformStatistics(const PlatformTest& test, const DisplayCho
                                       const GraphParameters& graphs, CursorState& state) {
   ResultQueue rows;
   const PlatformSampleQueue& q = test.curves;
-  const int32_t n = int32_t(q.size());
-  if (n == 0) return rows;
-  state.timeAt1 = q.time[size_t(std::clamp(state.cursors.index1, 1, n) - 1)];
-  state.timeAt2 = q.time[size_t(std::clamp(state.cursors.index2, 1, n) - 1)];
-  IntervalRows make(n, test.sampleInterval(), state, rows);
+  if (q.size() == 0) return rows;
+  IntervalRows make(q.time, test.sampleInterval(), state, rows);
   const auto caption = [&](int kind, int curve, const QString& unit) {
     return graphs.legend(kind, curve) + u' ' + unit;
   };
@@ -61,7 +58,7 @@ ResultQueue ComputePlatformStatistics(const PlatformTest& test, const DisplayCho
              kAngularVelocitySlot + int(slot), false);
   }
   for (size_t slot = 0; slot < test.emg.size(); ++slot)
-    make.add(graphs.legend(kPlatformEmgGraph, int(slot) + 1), q.emg[slot], platformEmgFactor(test, slot, choices),
+    make.add(graphs.legend(kPlatformEmgGraph, int(slot) + 1), q.emg[slot], emgFactor(test.emg, slot, choices),
              kEmgSlot + int(slot), false);
   return rows;
 }
