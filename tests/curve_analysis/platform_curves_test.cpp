@@ -7,6 +7,7 @@
 
 #include "curve_analysis/platform_graphs.h"
 #include "curve_fixture.h"
+#include "numeric/reference_cases.h"
 #include "support/stored_platform_tests.h"
 
 namespace kinovar::curve_analysis::testing {
@@ -129,6 +130,22 @@ TEST(PlatformSmoothing, TheSwayPathOfAStraightTrackIsItsLength) {
   const std::vector<float> path = swayPathOf(x, z);
   EXPECT_EQ(path.front(), 0.0f);
   EXPECT_NEAR(path.back(), 111.80, 0.005);
+}
+
+// A noisy sway against scipy's coefficients on the padded series (tests/reference).
+TEST(PlatformSmoothing, ANoisySwayAndItsPath) {
+  for (const reference::SwaySmoothingCase& c : reference::kSwaySmoothingCases) {
+    PlatformTest test;
+    test.curves.swayX = c.x;
+    test.curves.swayZ = c.z;
+    SmoothPlatformCurve(11, test, false);
+    SmoothPlatformCurve(11, test, true);
+    for (size_t i = 0; i < c.x.size(); ++i) {
+      EXPECT_NEAR(test.curves.swayX[i], c.smoothedX[i], 1e-4) << i;
+      EXPECT_NEAR(test.curves.swayZ[i], c.smoothedZ[i], 1e-4) << i;
+    }
+    EXPECT_NEAR(swayPathOf(test.curves.swayX, test.curves.swayZ).back(), c.path, 1e-3);
+  }
 }
 
 TEST_F(PlatformCurvesTest, AnglesAndEmgTakeSlotsInChannelOrder) {
