@@ -45,6 +45,11 @@ std::vector<float> paddedSeries(std::span<const float> v, SmoothingInput input, 
 
 std::vector<float> smoothSeries(std::span<const float> values, int nl, SmoothingInput input, float interval,
                                 float mass) {
+  return smoothSeriesOfOrder(values, nl, kSmoothingOrder, input, interval, mass);
+}
+
+std::vector<float> smoothSeriesOfOrder(std::span<const float> values, int nl, int order, SmoothingInput input,
+                                       float interval, float mass) {
   // Work arrays kept for the thread: a long test smooths several curves of the same length, and
   // fresh pages for each would cost more than the smoothing.
   thread_local std::vector<float> padded, smoothed;
@@ -52,13 +57,15 @@ std::vector<float> smoothSeries(std::span<const float> values, int nl, Smoothing
   smoothed.resize(padded.size());
   const int32_t np = 2 * nl + 1;
   std::vector<float> coefficients(static_cast<size_t>(np));
-  if (values.empty() || !SAVGOL(coefficients, np, nl, nl, 0, kSmoothingOrder) ||
+  if (values.empty() || !SAVGOL(coefficients, np, nl, nl, 0, order) ||
       !CONVLV(padded, int32_t(padded.size()), coefficients, np, 1, smoothed))
     return std::vector<float>(values.size(), 0.0f);
   return {smoothed.begin() + kSmoothingPadding, smoothed.begin() + kSmoothingPadding + int64_t(values.size())};
 }
 
-void SmoothCurve(int kind, LoadedTest& test) {
+namespace {
+
+void smoothKind(int kind, LoadedTest& test) {
   SampleQueue& q = test.curves;
   const float dt = test.sampleInterval();
   const auto angleSlot = [&](int channel) { return test.angleSlotOf(channel); };
@@ -97,6 +104,29 @@ void SmoothCurve(int kind, LoadedTest& test) {
     default:
       break;
   }
+}
+
+// The columns a kind rewrites, whose block extremes the displayed points read.
+std::vector<const std::vector<float>*> columnsOfKind(int kind, const LoadedTest& test) {
+  const SampleQueue& q = test.curves;
+  const auto slot = [&](int channel) { return size_t(std::max(test.angleSlotOf(channel), 0)); };
+  switch (kind) {
+    case 1: return {&q.velocity};
+    case 3: return {&q.power[0]};
+    case 5:
+    case 6: return {&q.angle[slot(kind - 4)]};
+    case 12: return {&q.ad[0], &q.power[0]};
+    case 15:
+    case 16: return {&q.angularVelocity[slot(kind - 14)]};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void SmoothCurve(int kind, LoadedTest& test) {
+  smoothKind(kind, test);
+  for (const std::vector<float>* column : columnsOfKind(kind, test)) reduceColumn(test.curves, *column);
 }
 
 }  // namespace kinovar::curve_analysis

@@ -27,9 +27,13 @@ enum class SmoothingInput {
 std::vector<float> paddedSeries(std::span<const float> values, SmoothingInput input, float interval,
                                 float mass = 0);
 
-// The smoothed series, one value per input value; nl points on either side (16 or 48).
+// The smoothed series, one value per input value; nl points on either side (16 or 48), order 8.
 std::vector<float> smoothSeries(std::span<const float> values, int nl, SmoothingInput input, float interval,
                                 float mass = 0);
+// The same with a polynomial of another order (the centre of pressure: order 2 over 4 points each
+// side).
+std::vector<float> smoothSeriesOfOrder(std::span<const float> values, int nl, int order, SmoothingInput input,
+                                       float interval, float mass = 0);
 
 // The kinds of the loaded curves:
 //   1  velocity                                            -> velocity

@@ -19,67 +19,9 @@ QString legendOf(const QString& name) { return name.left(kLegendLength); }
 // Value i of a column; an unused column reads as 0.
 float at(const std::vector<float>& values, size_t i) { return i < values.size() ? values[i] : 0.0f; }
 
-// Where the least and the greatest of v[first .. end - 1] first occur. The values come first, in
-// eight independent lanes the compiler turns into vector instructions, then their first places:
-// a step covers up to a few hundred samples and every cursor move redraws every curve.
-std::pair<size_t, size_t> firstExtremes(const float* v, size_t first, size_t end) {
-  constexpr size_t kLanes = 8;
-  std::array<float, kLanes> least, greatest;
-  least.fill(v[first]);
-  greatest.fill(v[first]);
-  size_t i = first;
-  for (; i + kLanes <= end; i += kLanes)
-    for (size_t k = 0; k < kLanes; ++k) {
-      least[k] = v[i + k] < least[k] ? v[i + k] : least[k];
-      greatest[k] = v[i + k] > greatest[k] ? v[i + k] : greatest[k];
-    }
-  float low = *std::min_element(least.begin(), least.end());
-  float high = *std::max_element(greatest.begin(), greatest.end());
-  for (; i < end; ++i) {
-    low = std::min(low, v[i]);
-    high = std::max(high, v[i]);
-  }
-  size_t lowAt = first, highAt = first;
-  while (lowAt < end && !(v[lowAt] == low)) ++lowAt;
-  while (highAt < end && !(v[highAt] == high)) ++highAt;
-  return {lowAt < end ? lowAt : first, highAt < end ? highAt : first};
-}
-
-// One curve over the displayed rows. In time mode each point stands for the samples its step
-// covers by their least and greatest value, so a one-sample spike between two displayed rows
-// still reaches the chart.
 GraphCurve displayed(const std::vector<float>& values, float factor, const LoadedTest& test,
                      const GraphParameters& graphs, const QString& name) {
-  GraphCurve curve;
-  curve.legend = legendOf(name);
-  const bool time = graphs.xAxisMode == XAxisMode::Time;
-  curve.y.reserve(graphs.rows.size() * (time && graphs.step > 1 ? 2 : 1));
-  // An unused column reads as zeros.
-  const bool filled = values.size() >= size_t(graphs.end);
-  const std::vector<float>& times = test.curves.time;
-  for (int32_t row : graphs.rows) {
-    const size_t first = size_t(row - 1);
-    if (!filled) {
-      if (time) curve.x.push_back(times[first]);
-      curve.y.push_back(0);
-      continue;
-    }
-    if (!time) {
-      curve.y.push_back(double(values[first]) * factor);
-      continue;
-    }
-    const size_t end = std::min(first + size_t(graphs.step), size_t(graphs.end));
-    const float* v = values.data();
-    const auto [leastAt, greatestAt] = firstExtremes(v, first, end);
-    const size_t earlier = std::min(leastAt, greatestAt), later = std::max(leastAt, greatestAt);
-    curve.x.push_back(times[earlier]);
-    curve.y.push_back(double(v[earlier]) * factor);
-    if (later != earlier) {
-      curve.x.push_back(times[later]);
-      curve.y.push_back(double(v[later]) * factor);
-    }
-  }
-  return curve;
+  return displayedCurve(values, extremesOf(test.curves, values), test.curves.time, factor, graphs, name);
 }
 
 void clearKinds(GraphParameters& graphs, std::initializer_list<int> kinds) {
@@ -88,9 +30,68 @@ void clearKinds(GraphParameters& graphs, std::initializer_list<int> kinds) {
 
 }  // namespace
 
-float emgFactor(const LoadedTest& test, size_t slot, const DisplayChoices& choices) {
+GraphCurve displayedCurve(const std::vector<float>& values, const ColumnExtremes* reduction,
+                          const std::vector<float>& times, float factor, const GraphParameters& graphs,
+                          const QString& name, float shift) {
+  GraphCurve curve;
+  curve.legend = legendOf(name);
+  const bool time = graphs.xAxisMode == XAxisMode::Time;
+  const size_t most = graphs.rows.size() * (time && graphs.step > 1 ? 2 : 1);
+  curve.y.reserve(most);
+  if (time) curve.x.reserve(most);
+  // An unused column reads as zeros.
+  const bool filled = values.size() >= size_t(graphs.end);
+  const auto y = [&](float v) { return double(v) * factor - shift; };
+  for (int32_t row : graphs.rows) {
+    const size_t first = size_t(row - 1);
+    if (!filled) {
+      if (time) curve.x.push_back(times[first]);
+      curve.y.push_back(0);
+      continue;
+    }
+    if (!time) {
+      curve.y.push_back(y(values[first]));
+      continue;
+    }
+    const size_t end = std::min(first + size_t(graphs.step), size_t(graphs.end));
+    const Extremes e = extremesIn(values, reduction, first, end);
+    const bool leastFirst = e.leastAt <= e.greatestAt;
+    curve.x.push_back(times[leastFirst ? e.leastAt : e.greatestAt]);
+    curve.y.push_back(y(leastFirst ? e.least : e.greatest));
+    if (e.leastAt != e.greatestAt) {
+      curve.x.push_back(times[leastFirst ? e.greatestAt : e.leastAt]);
+      curve.y.push_back(y(leastFirst ? e.greatest : e.least));
+    }
+  }
+  return curve;
+}
+
+void setDisplayedRows(int32_t n, int32_t index1, int32_t index2, const std::vector<float>& times,
+                      GraphParameters& graphs) {
+  if (n == 0) {
+    graphs.start = 1;
+    graphs.end = 0;
+    graphs.step = 1;
+  } else if (graphs.zoomFull) {
+    graphs.start = 1;
+    graphs.end = n;
+    graphs.step = RoundUpMinOne(float(n - 1) / kMostDisplayPoints);
+  } else {
+    graphs.start = std::clamp(index1 - 10, 1, n);
+    graphs.end = std::clamp(index2 + 10, graphs.start, n);
+    graphs.step = RoundUpMinOne(float(graphs.end - graphs.start) / kMostDisplayPoints);
+  }
+  graphs.rows.clear();
+  for (int32_t row = graphs.start; row <= graphs.end && graphs.rows.size() < size_t(kMostDisplayPoints);
+       row += graphs.step)
+    graphs.rows.push_back(row);
+  graphs.timeStart = n > 0 ? times[size_t(graphs.start - 1)] : 0;
+  graphs.timeEnd = n > 0 ? times[size_t(graphs.end - 1)] : 0;
+}
+
+float emgFactor(const std::vector<EmgSlot>& emg, size_t slot, const DisplayChoices& choices) {
   if (choices.emgScale == EmgScale::Millivolts) return choices.emgDivisor != 0 ? 1.0f / choices.emgDivisor : 0.0f;
-  const int32_t reference = slot < test.emg.size() ? test.emg[slot].reference : 0;
+  const int32_t reference = slot < emg.size() ? emg[slot].reference : 0;
   return reference != 0 ? 100.0f / float(reference) : 0.0f;
 }
 
@@ -115,26 +116,8 @@ std::optional<PowerCurve> powerCurveOf(const LoadedTest& test, const DisplayChoi
 
 void SetDisplayRange(const LoadedTest& test, const DisplayChoices& choices, const CursorState& cursors,
                      GraphParameters& graphs) {
-  const int32_t n = int32_t(test.curves.size());
-  if (n == 0) {
-    graphs.start = 1;
-    graphs.end = 0;
-    graphs.step = 1;
-  } else if (graphs.zoomFull) {
-    graphs.start = 1;
-    graphs.end = n;
-    graphs.step = RoundUpMinOne(float(n - 1) / kMostDisplayPoints);
-  } else {
-    graphs.start = std::clamp(cursors.cursors.index1 - 10, 1, n);
-    graphs.end = std::clamp(cursors.cursors.index2 + 10, graphs.start, n);
-    graphs.step = RoundUpMinOne(float(graphs.end - graphs.start) / kMostDisplayPoints);
-  }
-  graphs.rows.clear();
-  for (int32_t row = graphs.start; row <= graphs.end && graphs.rows.size() < size_t(kMostDisplayPoints);
-       row += graphs.step)
-    graphs.rows.push_back(row);
-  graphs.timeStart = n > 0 ? test.curves.time[size_t(graphs.start - 1)] : 0;
-  graphs.timeEnd = n > 0 ? test.curves.time[size_t(graphs.end - 1)] : 0;
+  setDisplayedRows(int32_t(test.curves.size()), cursors.cursors.index1, cursors.cursors.index2, test.curves.time,
+                   graphs);
   BuildXAxisData(test, choices, graphs);
   BuildVelocityGraphData(test, choices, graphs);
   BuildForcePowerGraphData(test, choices, graphs);

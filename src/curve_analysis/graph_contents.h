@@ -28,7 +28,10 @@ struct DisplayChoices {
 
 // The factor of an EMG slot's raw words: 1 / divisor in mV, 100 / reference in percent, where a
 // reference of 0 gives 0 rather than an infinite value.
-float emgFactor(const LoadedTest& test, size_t slot, const DisplayChoices& choices);
+float emgFactor(const std::vector<EmgSlot>& emg, size_t slot, const DisplayChoices& choices);
+inline float emgFactor(const LoadedTest& test, size_t slot, const DisplayChoices& choices) {
+  return emgFactor(test.emg, slot, choices);
+}
 // The position factor: 1 in metres, 100 in centimetres.
 float positionFactor(const DisplayChoices& choices);
 
@@ -39,6 +42,19 @@ struct PowerCurve {
   QString legend;
 };
 std::optional<PowerCurve> powerCurveOf(const LoadedTest& test, const DisplayChoices& choices);
+
+// One curve over the displayed rows of `graphs`, its values x factor - shift. In time mode each
+// point stands for the samples its step covers by their least and greatest value at their own
+// times (from the column's block reduction when it has one), so a one-sample spike between two
+// displayed rows still reaches the chart; in the other modes the row's value.
+GraphCurve displayedCurve(const std::vector<float>& values, const ColumnExtremes* reduction,
+                          const std::vector<float>& times, float factor, const GraphParameters& graphs,
+                          const QString& name, float shift = 0);
+
+// The displayed rows of a test of n samples: the whole test in the full view, else the cursors'
+// rows widened by 10 each side; the step spreads them over at most 3600 points.
+void setDisplayedRows(int32_t n, int32_t index1, int32_t index2, const std::vector<float>& times,
+                      GraphParameters& graphs);
 
 // The displayed range from the zoom mode and the cursors, then every builder in turn.
 void SetDisplayRange(const LoadedTest& test, const DisplayChoices& choices, const CursorState& cursors,

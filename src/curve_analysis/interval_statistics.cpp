@@ -13,59 +13,48 @@ namespace {
 
 QString tr(const char* text) { return TranslateString(QString::fromLatin1(text)); }
 
-// Builds the rows over one interval, reusing one work array.
-class RowMaker {
- public:
-  RowMaker(const LoadedTest& test, CursorState& state, ResultQueue& rows)
-      : test_(test), state_(state), rows_(rows) {
-    const int32_t n = int32_t(test.curves.size());
-    first_ = size_t(std::clamp(state.cursors.index1, 1, n) - 1);
-    last_ = size_t(std::clamp(state.cursors.index2, 1, n) - 1);
-    if (last_ < first_) std::swap(first_, last_);
-    work_.resize(last_ - first_ + 1);
-  }
-
-  // `hasPath`: the path cell shows the path, else "n/a". `differenceAsMean`: the slot's mean is
-  // |last - first| (the angle rows).
-  void add(const QString& caption, const std::vector<float>& values, float factor, int slot, bool hasPath,
-           bool differenceAsMean = false) {
-    // A column in its own unit is measured where it lies; a scaled one through the work array.
-    std::span<const float> interval;
-    if (factor == 1 && last_ < values.size()) {
-      interval = std::span(values).subspan(first_, work_.size());
-    } else {
-      for (size_t i = 0; i < work_.size(); ++i)
-        work_[i] = first_ + i < values.size() ? values[first_ + i] * factor : 0.0f;
-      interval = work_;
-    }
-    ResultRow row;
-    row.item = caption.left(kResultCaptionLength);
-    SeriesStats stats;
-    const size_t s = size_t(slot);
-    if (SeriesStatistics(interval, state_.timeAt1, test_.sampleInterval(), stats)) {
-      FormatResultRow(stats, row);
-      if (!hasPath) row.path = tr("n/a");
-      state_.values.first[s] = stats.first;
-      state_.values.last[s] = stats.last;
-      state_.values.mean[s] = differenceAsMean ? std::fabs(stats.last - stats.first) : stats.mean;
-    } else {
-      // One sample has no statistics: the cells stay blank rather than show another row's.
-      state_.values.first[s] = state_.values.last[s] = interval[0];
-      state_.values.mean[s] = differenceAsMean ? 0.0f : interval[0];
-    }
-    rows_.push_back(std::move(row));
-  }
-
- private:
-  const LoadedTest& test_;
-  CursorState& state_;
-  ResultQueue& rows_;
-  size_t first_ = 0;
-  size_t last_ = 0;
-  std::vector<float> work_;
-};
-
 }  // namespace
+
+IntervalRows::IntervalRows(const std::vector<float>& times, float interval, CursorState& state, ResultQueue& rows)
+    : interval_(interval), state_(state), rows_(rows) {
+  const int32_t samples = int32_t(times.size());
+  first_ = size_t(std::clamp(state.cursors.index1, 1, samples) - 1);
+  last_ = size_t(std::clamp(state.cursors.index2, 1, samples) - 1);
+  state.timeAt1 = times[first_];
+  state.timeAt2 = times[last_];
+  if (last_ < first_) std::swap(first_, last_);
+  work_.resize(last_ - first_ + 1);
+}
+
+void IntervalRows::add(const QString& caption, const std::vector<float>& values, float factor, int slot,
+                       bool hasPath, bool differenceAsMean, float shift) {
+  // A column in its own unit is measured where it lies; a scaled or shifted one through the work
+  // array.
+  std::span<const float> interval;
+  if (factor == 1 && shift == 0 && last_ < values.size()) {
+    interval = std::span(values).subspan(first_, work_.size());
+  } else {
+    for (size_t i = 0; i < work_.size(); ++i)
+      work_[i] = first_ + i < values.size() ? values[first_ + i] * factor - shift : 0.0f;
+    interval = work_;
+  }
+  ResultRow row;
+  row.item = caption.left(kResultCaptionLength);
+  SeriesStats stats;
+  const size_t s = size_t(slot);
+  if (SeriesStatistics(interval, state_.timeAt1, interval_, stats)) {
+    FormatResultRow(stats, row);
+    if (!hasPath) row.path = tr("n/a");
+    state_.values.first[s] = stats.first;
+    state_.values.last[s] = stats.last;
+    state_.values.mean[s] = differenceAsMean ? std::fabs(stats.last - stats.first) : stats.mean;
+  } else {
+    // One sample has no statistics: the cells stay blank rather than show another row's.
+    state_.values.first[s] = state_.values.last[s] = interval[0];
+    state_.values.mean[s] = differenceAsMean ? 0.0f : interval[0];
+  }
+  rows_.push_back(std::move(row));
+}
 
 void FormatResultRow(const SeriesStats& stats, ResultRow& row) {
   row.y1 = FormatByMagnitude(stats.first);
@@ -87,11 +76,8 @@ ResultQueue ComputeIntervalStatistics(const LoadedTest& test, const DisplayChoic
                                       const GraphParameters& graphs, CursorState& state) {
   ResultQueue rows;
   const SampleQueue& q = test.curves;
-  const int32_t n = int32_t(q.size());
-  if (n == 0) return rows;
-  state.timeAt1 = q.time[size_t(std::clamp(state.cursors.index1, 1, n) - 1)];
-  state.timeAt2 = q.time[size_t(std::clamp(state.cursors.index2, 1, n) - 1)];
-  RowMaker make(test, state, rows);
+  if (q.size() == 0) return rows;
+  IntervalRows make(q.time, test.sampleInterval(), state, rows);
 
   if (test.encoder != Encoder::None)
     make.add(graphs.legend(kVelocityGraph, 1) + (test.encoder == Encoder::Linear ? "[m/s]" : "[rev/s]"), q.velocity,

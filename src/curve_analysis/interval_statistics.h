@@ -34,6 +34,26 @@ inline constexpr int kResultCaptionLength = 15;
 // The 13 cells of `row` from `stats`, each in FormatByMagnitude's form.
 void FormatResultRow(const SeriesStats& stats, ResultRow& row);
 
+// Builds result rows over the cursors' interval of a test with the sample times `times` (at least
+// one), one row a curve, reusing one work array; sets the cursor times and keeps each row's first,
+// last and mean in its CursorValues slot.
+class IntervalRows {
+ public:
+  IntervalRows(const std::vector<float>& times, float interval, CursorState& state, ResultQueue& rows);
+  // The row of values x factor - shift. `hasPath`: the path cell shows the path, else "n/a".
+  // `differenceAsMean`: the slot's mean is |last - first| (the angle rows).
+  void add(const QString& caption, const std::vector<float>& values, float factor, int slot, bool hasPath,
+           bool differenceAsMean = false, float shift = 0);
+
+ private:
+  float interval_;
+  CursorState& state_;
+  ResultQueue& rows_;
+  size_t first_ = 0;
+  size_t last_ = 0;
+  std::vector<float> work_;
+};
+
 // The rows of every curve between the cursors in their fixed order (velocity, position, A/D
 // channels, calculated force, power, angles with their angular velocities, EMG), the captions from
 // the curve names in `graphs`. Updates the cursor times and CursorValues in `state`. An interval

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "curve_analysis/column_extremes.h"
+
 namespace kinovar::curve_analysis {
 
 // The curves of one test. Time row k (0-based) is (k + 1) / rate: the first sample lies one
@@ -24,8 +26,12 @@ struct SampleQueue {
   std::array<std::vector<float>, 2> angle;            // degrees
   std::array<std::vector<float>, 2> angularVelocity;  // degrees/s
   std::array<std::vector<float>, 8> emg;              // raw words
+  // The block extremes of each column, in the order of columns(); LoadTestCurves builds them and
+  // SmoothCurve rebuilds those of the columns it rewrites.
+  std::array<ColumnExtremes, 23> extremes;
 
   size_t size() const { return time.size(); }
+  std::array<const std::vector<float>*, 23> columns() const;
 };
 
 enum class Encoder : int16_t { None = 0, Linear = 1, Flywheel = 2 };

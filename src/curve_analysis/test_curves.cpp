@@ -5,17 +5,22 @@
 #include <map>
 
 #include "curve_analysis/curve_smoothing.h"
+#include "curve_analysis/raw_channels.h"
 #include "multichannel_test/advanced_channels.h"
 #include "numeric/person_maths.h"
 #include "platform/shown_text.h"
-#include "tables/raw_curve_blocks.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::curve_analysis {
 
-using tables::kBlockSamples;
 using tables::TableAccess;
+
+std::array<const std::vector<float>*, 23> SampleQueue::columns() const {
+  return {&time,     &position, &velocity, &ad[0],    &ad[1],    &ad[2],    &ad[3],    &power[0],
+          &power[1], &power[2], &power[3], &angle[0], &angle[1], &angularVelocity[0], &angularVelocity[1],
+          &emg[0],   &emg[1],   &emg[2],   &emg[3],   &emg[4],   &emg[5],   &emg[6],   &emg[7]};
+}
 
 int LoadedTest::adSlotOf(int channel) const {
   for (size_t k = 0; k < ad.size(); ++k)
@@ -39,42 +44,6 @@ int16_t codeOf(Channel first, int number = 1) {
   return multichannel_test::kChannelCodes[size_t(int(first) + number - 1)];
 }
 const int16_t kEncoderCode = codeOf(Channel::Encoder);
-
-// One channel's raw words, sample by sample, and how many of them its blocks filled.
-struct RawChannel {
-  std::vector<uint16_t> words;
-  size_t filled = 0;
-  int32_t nextBlock = 1;
-  bool ended = false;
-};
-
-// The blocks of the wanted channels, each channel's from block 1 up to the first block that is
-// missing or damaged (not 640 words); later blocks of that channel are left out, as a read by
-// exact key would stop there.
-std::map<int16_t, RawChannel> readChannels(int32_t testNo, int32_t samples, const std::vector<int16_t>& codes) {
-  std::map<int16_t, RawChannel> channels;
-  for (int16_t code : codes) channels[code].words.assign(size_t(samples), 0);
-  if (codes.empty() || samples == 0) return channels;
-  tables::RawCurveBlocks blocks(TableAccess::of(u"Advanced2"));
-  blocks.forEachBlock(testNo, [&](int32_t block, int16_t code, std::span<const uint16_t> words) {
-    const auto it = channels.find(code);
-    if (it == channels.end() || it->second.ended) return true;
-    RawChannel& channel = it->second;
-    if (block != channel.nextBlock || words.size() != size_t(kBlockSamples)) {
-      channel.ended = true;
-      return true;
-    }
-    const size_t at = size_t(block - 1) * kBlockSamples;
-    if (at < channel.words.size()) {
-      const size_t count = std::min(words.size(), channel.words.size() - at);
-      std::copy_n(words.begin(), count, channel.words.begin() + int64_t(at));
-      channel.filled = at + count;
-    }
-    ++channel.nextBlock;
-    return true;
-  });
-  return channels;
-}
 
 // Text fields read without their trailing blanks.
 QString clipped(const tables::Record& r, TableAccess& header, const QString& label) {
@@ -274,12 +243,13 @@ LoadOutcome LoadTestCurves(const LoadChoices& choices) {
   for (const AdSlot& ad : test.ad) codes.push_back(codeOf(Channel::Ad1, ad.channel));
   for (const AngleSlot& angle : test.angles) codes.push_back(codeOf(Channel::Angle1, angle.channel));
   for (const EmgSlot& emg : test.emg) codes.push_back(codeOf(Channel::Emg1, emg.channel));
-  std::map<int16_t, RawChannel> raw = readChannels(test.testNo, test.samples, codes);
+  std::map<int16_t, RawChannel> raw = readRawChannels(u"Advanced2", test.testNo, test.samples, codes);
 
   if (test.encoder != Encoder::None) encoderCurves(test, raw[kEncoderCode]);
   if (test.calculatedForce) SmoothCurve(12, test);
   adCurves(test, raw);
   angleAndEmgCurves(test, raw);
+  reduceColumns(test.curves);
   outcome.test = std::move(test);
   return outcome;
 }

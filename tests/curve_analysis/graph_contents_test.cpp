@@ -2,6 +2,10 @@
 // names, the X axis modes, the EMG flags, the power curve's precedence, and a one-sample spike in a
 // long curve that the thinning keeps.
 #include "curve_analysis/graph_contents.h"
+
+#include <tuple>
+
+#include "curve_analysis/curve_smoothing.h"
 #include "curve_fixture.h"
 
 namespace kinovar::curve_analysis::testing {
@@ -209,6 +213,65 @@ TEST_F(GraphContentsTest, ThePowerCurvesPrecedence) {
     BuildForcePowerGraphData(test, choices, graphs);
     ASSERT_EQ(graphs.kind(kPowerGraph).curves.size(), 1u);
   }
+}
+
+}  // namespace
+}  // namespace kinovar::curve_analysis::testing
+
+namespace kinovar::curve_analysis::testing {
+namespace {
+
+// Every point of every curve, to compare two drawings exactly.
+std::vector<std::vector<double>> drawnPoints(const GraphParameters& graphs) {
+  std::vector<std::vector<double>> points;
+  for (const KindGraph& kind : graphs.kinds)
+    for (const GraphCurve& curve : kind.curves) {
+      points.push_back(curve.x);
+      points.push_back(curve.y);
+    }
+  return points;
+}
+
+// The block extremes of the columns must draw exactly what reading every sample draws, over
+// ranges that start and end inside blocks, with ties (first places count) and after a smoothing
+// rewrote a column whose old extremes would otherwise be drawn. The test is long enough for steps
+// that span several blocks.
+TEST_F(GraphContentsTest, BlockExtremesDrawWhatReadingEverySampleDraws) {
+  const int32_t n = 150000;
+  LoadedTest reduced = inMemory(n, 1000);
+  reduced.encoder = Encoder::Linear;
+  reduced.angles = {{.channel = 1, .description = QStringLiteral("Knee")}};
+  std::vector<float>& angle = reduced.curves.angle[0];
+  angle.resize(size_t(n));
+  uint32_t noise = 12345;
+  for (int32_t k = 0; k < n; ++k) {
+    noise = noise * 1103515245u + 12345u;
+    // Coarse steps give many equal values in a stretch.
+    angle[size_t(k)] = float(int32_t(noise >> 16) % 41 - 20) + (k == 77777 ? 500.0f : 0.0f);
+    reduced.curves.velocity[size_t(k)] = float(int32_t(noise >> 8) % 7);
+  }
+  reduced.curves.angularVelocity[0].assign(size_t(n), 0.0f);
+  reduceColumns(reduced.curves);
+
+  const auto bothDraw = [&](const char* when) {
+    SCOPED_TRACE(when);
+    LoadedTest scanned = reduced;
+    scanned.curves.extremes = {};
+    for (const auto& [zoomFull, index1, index2] :
+         {std::tuple{true, 1, 1}, std::tuple{false, 37, 149999}, std::tuple{false, 1000, 70000}, std::tuple{false, 5, 60}}) {
+      graphs.zoomFull = zoomFull;
+      cursors.cursors = {0, 0, index1, index2};
+      SetDisplayRange(scanned, choices, cursors, graphs);
+      const auto expected = drawnPoints(graphs);
+      SetDisplayRange(reduced, choices, cursors, graphs);
+      EXPECT_EQ(drawnPoints(graphs), expected) << index1 << ".." << index2;
+    }
+  };
+  bothDraw("as loaded");
+  SmoothCurve(5, reduced);
+  SmoothCurve(15, reduced);
+  SmoothCurve(1, reduced);
+  bothDraw("after smoothing");
 }
 
 }  // namespace

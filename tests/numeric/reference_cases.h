@@ -73,6 +73,13 @@ struct CurveRowCase {
   int index1, index2;
   std::array<double, 11> expected;  // first, last, min, its time, max, its time, mean, SD, RMS, slope, integral
 };
+// The force plate's centre of pressure: a noisy sway smoothed with order 2 over nine points on the
+// padded series, and the sway path of the smoothed positions.
+struct SwaySmoothingCase {
+  std::vector<float> x, z;
+  std::vector<double> smoothedX, smoothedZ;
+  double path;
+};
 
 #include "reference/numeric_reference.inc"
 
