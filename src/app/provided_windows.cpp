@@ -7,6 +7,8 @@
 #include "setup/default_setting.h"
 #include "shell/window_entry_points.h"
 #include "jump_windows/jump_test_window.h"
+#include "field_windows/reaction_test_window.h"
+#include "field_windows/shuttle_test_window.h"
 #include "field_windows/sprint_test_window.h"
 #include "link_windows/link_windows.h"
 #include "load_windows/load_test_window.h"
@@ -68,6 +70,9 @@ void provideWindows() {
 
   // The sprint test window, its earlier tests and the external display's port.
   field_windows::provideFieldWindows();
+  // The shuttle run and reaction test windows.
+  field_windows::provideShuttleWindow();
+  field_windows::provideReactionWindow();
   // The rehab test window.
   multichannel_windows::provideRehabWindow();
   // The advanced test window.
