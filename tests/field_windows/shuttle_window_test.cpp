@@ -191,6 +191,8 @@ TEST_F(ShuttleWindowTest, EnterWarnsTheCurrentRowAndADoubleClickWarnsOnce) {
   QTest::keyClick(list(), Qt::Key_Return);
   EXPECT_EQ(w.test().runners()[2].warnings, 1);
   const QPoint at = list()->visualItemRect(list()->item(0, 1)).center();
+  // As a window system gives a double click: a click, then the second press as a double click.
+  QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
   EXPECT_EQ(w.test().runners()[0].warnings, 1);
 }
