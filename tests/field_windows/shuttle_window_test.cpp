@@ -5,6 +5,7 @@
 // empty save.
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
 #include "tables/reference_files.h"
+#include "tables/sqlite_database.h"
 #include "testkit/person_choice.h"
 
 namespace kinovar::field_windows {
@@ -245,6 +247,22 @@ TEST_F(ShuttleWindowTest, DeletingARunnerWithAResultAsksFirst) {
   ASSERT_EQ(w.test().runners().size(), 2u);
   EXPECT_EQ(w.test().runners()[0].no, 1);
   EXPECT_EQ(w.test().runners()[1].no, 2);
+}
+
+TEST_F(ShuttleWindowTest, AnUnreadableLevelTableIsToldAndTheTestCompletesAtOnce) {
+  tables::Databases::closeAll();
+  QFile levels(QDir(home.root()).filePath(QStringLiteral("lang/shutdat.dat")));
+  ASSERT_TRUE(levels.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  levels.write(QByteArray(4096, 'x'));
+  levels.close();
+  ScriptedPrompts prompts;
+  ShuttleTestWindow& w = openShuttle();
+  EXPECT_FALSE(prompts.shown().empty());
+  EXPECT_TRUE(w.test().levels().empty());
+  start();
+  EXPECT_TRUE(w.test().completed());
+  EXPECT_EQ(control<QLabel>("INFOSTR")->text(), QStringLiteral("Test completed"));
+  EXPECT_EQ(w.test().runners()[0].level, 0);
 }
 
 }  // namespace
