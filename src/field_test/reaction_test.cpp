@@ -67,6 +67,12 @@ bool ReactionTest::start(bool personChosen) {
 }
 
 void ReactionTest::begin() {
+  clearTrials();
+  idle_ = false;
+  notify();
+}
+
+void ReactionTest::clearTrials() {
   rows_.clear();
   if (light) light(false);
   trialCount_ = 0;
@@ -76,8 +82,6 @@ void ReactionTest::begin() {
   failures_ = 0;
   averageText_.clear();
   finished_ = false;
-  idle_ = false;
-  notify();
 }
 
 int ReactionTest::runTrials() const { return calibrating_ ? kCalibrationTrials : trials_; }
@@ -151,16 +155,8 @@ void ReactionTest::respond() {
 }
 
 void ReactionTest::reset() {
-  rows_.clear();
-  if (light) light(false);
+  clearTrials();
   info_ = ReactionInfo::None;
-  trialCount_ = 0;
-  waitTicks_ = 0;
-  stimulusOn_ = false;
-  average_ = 0;
-  failures_ = 0;
-  averageText_.clear();
-  finished_ = false;
   idle_ = true;
   calibrating_ = false;
   notify();

@@ -84,6 +84,7 @@ class ReactionTest {
 
  private:
   void begin();
+  void clearTrials();
   int runTrials() const;
   void endRun();
   void notify() const;

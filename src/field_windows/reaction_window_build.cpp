@@ -74,11 +74,7 @@ QWidget* ReactionTestWindow::buildResults() {
   auto* box = new QWidget;
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
-  info_ = testkit::figure("INFOSTRING");
-  QFont big = info_->font();
-  big.setPointSizeF(big.pointSizeF() * 1.5);
-  big.setBold(true);
-  info_->setFont(big);
+  info_ = testkit::infoLine("INFOSTRING");
   layout->addWidget(info_);
   layout->addWidget(named(new QLabel(tr_("Press keyboard SPACE bar or right-click mouse at signal")), "STRING6"));
   auto* row = new QHBoxLayout;

@@ -135,11 +135,7 @@ QWidget* ShuttleTestWindow::buildChoices() {
   description_ = named(new QLineEdit, "DESCRIPTION");
   description_->setMaxLength(40);
   described->addWidget(description_);
-  info_ = testkit::figure("INFOSTR");
-  QFont big = info_->font();
-  big.setPointSizeF(big.pointSizeF() * 1.5);
-  big.setBold(true);
-  info_->setFont(big);
+  info_ = testkit::infoLine("INFOSTR");
   described->addWidget(info_);
   described->addStretch(1);
   row->addLayout(described, 1);

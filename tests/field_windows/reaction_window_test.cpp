@@ -19,6 +19,7 @@
 #include "field_windows/reaction_test_window.h"
 #include "platform/prompt.h"
 #include "support/fake_timing.h"
+#include "field_screenshots.h"
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
 #include "testkit/person_choice.h"
@@ -33,12 +34,6 @@ using kinovar::testing::storeRecord;
 
 constexpr int32_t kDay = 82000;
 constexpr int32_t kTime = 10 * 360000;
-
-QString picture(const char* name) {
-  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(QString::fromLatin1(name));
-}
 
 class ReactionWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:

@@ -20,6 +20,7 @@
 #include "platform/prompt.h"
 #include "platform/sound_cues.h"
 #include "support/fake_timing.h"
+#include "field_screenshots.h"
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
 #include "tables/reference_files.h"
@@ -46,12 +47,6 @@ struct ShuttleResult {
 
 constexpr int32_t kDay = 82000;
 constexpr int32_t kTime = 15 * 360000;
-
-QString picture(const char* name) {
-  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(QString::fromLatin1(name));
-}
 
 class ShuttleWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
