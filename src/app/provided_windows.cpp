@@ -7,6 +7,8 @@
 #include "setup/default_setting.h"
 #include "shell/window_entry_points.h"
 #include "jump_windows/jump_test_window.h"
+#include "field_windows/reaction_test_window.h"
+#include "field_windows/shuttle_test_window.h"
 #include "field_windows/sprint_test_window.h"
 #include "field_windows/spin_test_window.h"
 #include "link_windows/link_windows.h"
@@ -72,6 +74,9 @@ void provideWindows() {
   field_windows::provideFieldWindows();
   // The flywheel test window.
   field_windows::provideSpinWindows();
+  // The shuttle run and reaction test windows.
+  field_windows::provideShuttleWindow();
+  field_windows::provideReactionWindow();
   // The rehab test window.
   multichannel_windows::provideRehabWindow();
   // The advanced test window.

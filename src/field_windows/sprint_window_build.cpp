@@ -147,11 +147,7 @@ QWidget* SprintTestWindow::buildResults() {
   auto* box = new QWidget;
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
-  info_ = testkit::figure("INFOSTRING");
-  QFont big = info_->font();
-  big.setPointSizeF(big.pointSizeF() * 1.5);
-  big.setBold(true);
-  info_->setFont(big);
+  info_ = testkit::infoLine("INFOSTRING");
   layout->addWidget(info_);
   list_ = named(new QTableWidget(0, 4), "LIST1");
   list_->setHorizontalHeaderLabels({tr_("Dist[m]"), tr_("Time[s]"), tr_("AV[m/s]"), tr_("Int V[m/s]")});

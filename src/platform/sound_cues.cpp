@@ -153,11 +153,18 @@ Player& player() {
 }
 
 std::atomic<int> requestCount = 0;
+std::mutex playedMutex;
+QStringList playedCues;
 
 }  // namespace
 
 void SoundCues::play(const QString& declaredName) {
   ++requestCount;
+  {
+    const std::lock_guard lock(playedMutex);
+    playedCues.append(declaredName);
+    if (playedCues.size() > kKeptCues) playedCues.removeFirst();
+  }
   if (!qEnvironmentVariableIsEmpty("KINOVAR_SILENT")) return;
   player().play({ProgramFolder::resolve(declaredName), {}});
 }
@@ -181,5 +188,15 @@ void SoundCues::stop() {
 }
 
 int SoundCues::requested() { return requestCount; }
+
+QStringList SoundCues::played() {
+  const std::lock_guard lock(playedMutex);
+  return playedCues;
+}
+
+void SoundCues::forgetPlayed() {
+  const std::lock_guard lock(playedMutex);
+  playedCues.clear();
+}
 
 }  // namespace kinovar

@@ -2,6 +2,7 @@
 // Silent, and never failing, where no audio device exists or KINOVAR_SILENT is set.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace kinovar {
 
@@ -16,6 +17,11 @@ class SoundCues {
   // How many cues and tones were asked for since start; lets tests see one was given without
   // sound.
   static int requested();
+  // The cue files asked for, as named to play(), oldest first (the last kKeptCues); lets tests
+  // see which cues were given and in what order.
+  static QStringList played();
+  static void forgetPlayed();
+  static constexpr int kKeptCues = 256;
 };
 
 }  // namespace kinovar

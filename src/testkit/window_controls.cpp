@@ -41,6 +41,15 @@ QSpinBox* intSpin(const char* name, int low, int high, int value) {
 
 QLabel* figure(const char* name) { return named(new QLabel, name); }
 
+QLabel* infoLine(const char* name) {
+  QLabel* line = figure(name);
+  QFont big = line->font();
+  big.setPointSizeF(big.pointSizeF() * 1.5);
+  big.setBold(true);
+  line->setFont(big);
+  return line;
+}
+
 LoadRows addLoadRows(QGridLayout* grid, QDoubleSpinBox* externalLoad, const char* percentName) {
   const QString unit = glo().loadUnitText;
   LoadRows rows{figure(percentName), figure("BWPERCENTLOAD"), figure("TOTALLOAD")};

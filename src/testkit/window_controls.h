@@ -36,6 +36,8 @@ QDoubleSpinBox* spin(const char* name, double low, double high, double step, int
 QSpinBox* intSpin(const char* name, int low, int high, int value);
 // A label that shows a figure the window works out.
 QLabel* figure(const char* name);
+// The window's message line ("Finished!", "Test completed"): a figure in large bold type.
+QLabel* infoLine(const char* name);
 // A radio group: the buttons numbered 1, 2, 3 ... in a box titled `title`, none chosen yet.
 QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,
                   QWidget* owner, Qt::Orientation orientation = Qt::Vertical);

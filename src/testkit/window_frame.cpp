@@ -20,18 +20,21 @@ WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* char
   frame.options = frame.menus->addMenu(tr_("&Options"));
   outer->setMenuBar(frame.menus);
   auto* top = new QHBoxLayout;
-  top->addWidget(choices);
-  auto* region = named(new ChartRegion(kTestChartRegion), chartRegion);
-  region->setMinimumSize(360, 240);
-  top->addWidget(region, 1);
-  outer->addLayout(top, 1);
+  top->addWidget(choices, chartRegion ? 0 : 1);
+  ChartRegion* region = nullptr;
+  if (chartRegion) {
+    region = named(new ChartRegion(kTestChartRegion), chartRegion);
+    region->setMinimumSize(360, 240);
+    top->addWidget(region, 1);
+  }
+  outer->addLayout(top, chartRegion ? 1 : 0);
   frame.body = new QVBoxLayout;
   frame.body->setContentsMargins(0, 0, 0, 0);
   outer->addLayout(frame.body, 1);
   frame.status = named(new QLabel, "STATUSLINE");
   frame.status->setFrameShape(QFrame::StyledPanel);
   outer->addWidget(frame.status);
-  frame.chart = std::make_unique<charts::ResultChart>(region);
+  if (region) frame.chart = std::make_unique<charts::ResultChart>(region);
   TranslateWhenShown(&window);
   return frame;
 }

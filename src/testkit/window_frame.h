@@ -23,10 +23,11 @@ struct WindowFrame {
   QMenuBar* menus = nullptr;
   QMenu* options = nullptr;     // "&Options", the first menu; the window adds its items
   QVBoxLayout* body = nullptr;  // the window adds what goes below the top row
-  std::unique_ptr<charts::ResultChart> chart;  // in the region named `chartRegion`
+  std::unique_ptr<charts::ResultChart> chart;  // in the region named `chartRegion`; none without one
   QLabel* status = nullptr;     // STATUSLINE
 };
 
+// A window without a result chart (the shuttle run) passes no region: its choices take the top row.
 WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* chartRegion);
 
 }  // namespace kinovar::testkit

@@ -29,7 +29,8 @@ std::optional<PersonCopy> readPerson(int32_t id, int32_t today) {
                       .rank = r.get<int16_t>(u"ATH:RANK"),
                       .majorExercise = r.get<int16_t>(u"ATH:MAJOREXERCISE"),
                       .sport = r.get<int32_t>(u"ATH:SPORTIDCODE"),
-                      .profession = r.get<int16_t>(u"ATH:PROFESSION")};
+                      .profession = r.get<int16_t>(u"ATH:PROFESSION"),
+                      .generalData = r.bytes(persons.field(u"ATH:GENERALDATA"))};
   }
   persons.close();
   return copy;
@@ -47,6 +48,11 @@ void writePersonCopy(tables::Record& r, QStringView prefix, const PersonCopy& co
   r.set(field("MAJOREXERCISE"), copy.majorExercise);
   r.set(field("SPORT"), copy.sport);
   r.set(field("PROFESSION"), copy.profession);
+}
+
+void writePersonGeneralData(tables::Record& r, QStringView prefix, const PersonCopy& copy) {
+  r.setBytes(&r.table().requireField(prefix.toString() + QLatin1String("GENERALDATA")), copy.generalData);
+  r.set(prefix.toString() + QLatin1String("AGE"), copy.age);
 }
 
 }  // namespace kinovar::trials

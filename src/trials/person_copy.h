@@ -1,6 +1,7 @@
 // The copy of a person's data that every stored test keeps: what the person register holds on
 // the day the test is saved, and the age in whole years on that day.
 #pragma once
+#include <QByteArray>
 #include <QStringView>
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,7 @@ struct PersonCopy {
   int16_t majorExercise = 0;
   int32_t sport = 0;
   int16_t profession = 0;
+  QByteArray generalData;  // ATH:GENERALDATA as laid out in the record, for the tables that copy it whole
 };
 
 // The person `id` as the register holds it now; nothing when there is no such person.
@@ -33,5 +35,8 @@ std::optional<PersonCopy> readPerson(int32_t id, int32_t today);
 // its prefix ("JUMP1:", "TES:"): AGE, SEX, BODYWEIGHT, BWRECORDED, SUBJECTHEIGHT, HEIGHTRECORDED,
 // RANK, MAJOREXERCISE, SPORT and PROFESSION.
 void writePersonCopy(tables::Record& record, QStringView prefix, const PersonCopy& copy);
+// The same for a test table that keeps the person's GENERALDATA group whole (the shuttle run and
+// reaction tests): the group and AGE.
+void writePersonGeneralData(tables::Record& record, QStringView prefix, const PersonCopy& copy);
 
 }  // namespace kinovar::trials

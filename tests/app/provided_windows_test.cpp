@@ -50,6 +50,12 @@ TEST(ProvidedWindows, TheFlywheelTestIsOnTheMenu) {
   EXPECT_TRUE(WindowEntryPoints::provided(QStringLiteral("TestVuVeSpin")));
 }
 
+TEST(ProvidedWindows, TheShuttleRunAndReactionTestsAreOnTheMenu) {
+  provideWindows();
+  for (const char* procedure : {"TestShuttle", "TestReaction"})
+    EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
+}
+
 TEST(ProvidedWindows, TheVideoWindowRunsAsALogicalThreadOfItsOwn) {
   provideWindows();
   QPointer<QWidget> window = WindowEntryPoints::start(QStringLiteral("RuzevaCaptureOCX"));

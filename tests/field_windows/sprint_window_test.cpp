@@ -18,6 +18,7 @@
 #include "field_windows/sprint_test_window.h"
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
+#include "field_screenshots.h"
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
 #include "testkit/person_choice.h"
@@ -33,12 +34,6 @@ struct SprintRow {
   double dist, time, av, intV;
 };
 #include "sprint_reference.inc"
-
-QString picture(const char* name) {
-  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(QString::fromLatin1(name));
-}
 
 class SprintWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
