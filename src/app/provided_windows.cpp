@@ -8,6 +8,7 @@
 #include "shell/window_entry_points.h"
 #include "jump_windows/jump_test_window.h"
 #include "field_windows/sprint_test_window.h"
+#include "field_windows/tapping_test_window.h"
 #include "link_windows/link_windows.h"
 #include "load_windows/load_test_window.h"
 #include "multichannel_windows/advanced_test_window.h"
@@ -68,6 +69,7 @@ void provideWindows() {
 
   // The sprint test window, its earlier tests and the external display's port.
   field_windows::provideFieldWindows();
+  field_windows::provideTappingWindows();
   // The rehab test window.
   multichannel_windows::provideRehabWindow();
   // The advanced test window.
