@@ -4,7 +4,6 @@
 
 #include "platform/prompt.h"
 #include "tables/table_access.h"
-#include "translation/tp_str.h"
 #include "trials/test_save.h"
 
 namespace kinovar::field_test {
@@ -48,7 +47,7 @@ void fillHeader(Record& r, const TappingTestOf& of, int32_t testNo, const trials
 TappingSaved SaveFittsTest(const TappingTestOf& of, const trials::TestClock& clock) {
   const auto& rows = of.test.rows();
   if (rows.size() < 2) {
-    PromptService::tell(TranslateString(QStringLiteral("Nothing to save")));
+    PromptService::tell(QStringLiteral("Nothing to save"));
     return TappingSaved::NothingToSave;
   }
   trials::TestSave save(TestFamily::FittsPad1, TableAccess::of(u"FittsPad1"), of.person);

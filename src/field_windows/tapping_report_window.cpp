@@ -33,7 +33,7 @@ TappingReportWindow::TappingReportWindow(QWidget* parent) : TestWindow(tappingRe
   buttons->addWidget(testkit::button("CANCELBUTTON", "&Exit", this, [this] { close(); }));
   layout->addLayout(buttons);
   InitFittsReportList();
-  resize(760, 420);
+  resize(920, 420);
 }
 
 TappingReportWindow::~TappingReportWindow() { marks_.kill(); }

@@ -53,7 +53,7 @@ QTableWidgetItem* trialCell(const QString& text) {
 }
 
 void showPadTouched(QLabel* indicator, bool touched) {
-  if (indicator->property("touched").toBool() == touched && !indicator->styleSheet().isEmpty()) return;
+  if (indicator->property("touched").toBool() == touched) return;
   indicator->setProperty("touched", touched);
   indicator->setStyleSheet(touched ? QStringLiteral("background: #ff0000; border-radius: 9px; color: white")
                                    : QStringLiteral("background: #00ff00; border-radius: 9px"));
@@ -98,7 +98,12 @@ void TappingTestWindow::bindSettings(trials::WindowSettings& settings) {
 
 bool TappingTestWindow::readyToStart() {
   if (unitLink().kvType == int32_t(UnitModel::Q75x)) return true;
-  PromptService::tell(QStringLiteral("This test is only available using Kinovar model Q75x"));
+  const QString untranslated = QStringLiteral("This test is only available using Kinovar model Q75x");
+  PromptRequest only;
+  only.title = QStringLiteral("Kinovar");
+  only.text = untranslated;
+  only.translateTexts = false;
+  PromptService::ask(only);
   return false;
 }
 

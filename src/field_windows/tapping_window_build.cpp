@@ -145,6 +145,7 @@ QWidget* TappingTestWindow::buildDifficulty() {
     indicator->setObjectName(QStringLiteral("ELLIPSE%1").arg(k));
     indicator->setAlignment(Qt::AlignCenter);
     indicator->setFixedSize(36, 18);
+    indicator->setStyleSheet(QStringLiteral("background: #00ff00; border-radius: 9px"));  // free
     indicators_[size_t(k - 1)] = indicator;
     padRow->addWidget(indicator);
   }
@@ -165,7 +166,7 @@ QWidget* TappingTestWindow::buildResults() {
   list_->verticalHeader()->hide();
   list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   testkit::showAtLeastRows(list_, 6);
-  layout->addWidget(list_, 2);
+  layout->addWidget(list_, 3);
 
   auto* right = new QVBoxLayout;
   auto* results = named(new QGroupBox(tr_("Status")), "GROUPSTATUS");
