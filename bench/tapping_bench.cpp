@@ -8,10 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "bench_folder.h"
@@ -21,18 +18,9 @@
 #include "shell/fixed_texts.h"
 #include "spreadsheet/workbook_files.h"
 
-// Every allocation of the program is counted, so the benchmark can show that a frame makes none.
-namespace {
-std::atomic<uint64_t> allocations{0};
-}  // namespace
+#include "counted_allocations.h"  // a frame makes no allocation
 
-void* operator new(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+using kinovar::bench::allocations;
 
 namespace kinovar::field_windows {
 namespace {

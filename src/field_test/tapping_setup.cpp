@@ -47,36 +47,37 @@ void bindTappingSetup(trials::WindowSettings& settings, TappingSetup& setup) {
   bindTappingValue(settings, "Side", setup.side, 3, 1, 3);
 }
 
-void onLDChanged(TappingSetup& setup) {
-  if (setup.fixed() == FixedLD::PadWidth) {
-    const auto distance = int32_t(std::trunc(double(setup.targetSize) * powerOf(setup.ld) / 2.0));
-    setup.targetDistance = std::clamp(distance, kMinTargetDistance, kMaxTargetDistance);
-    if (setup.targetDistance != distance) setup.ld = difficultyOf(setup.targetSize, setup.targetDistance);
-  } else {
-    const auto size = int32_t(std::trunc(2.0 * double(setup.targetDistance) / powerOf(setup.ld)));
-    setup.targetSize = std::clamp(size, kMinTargetSize, kMaxTargetSize);
-    if (setup.targetSize != size) setup.ld = difficultyOf(setup.targetSize, setup.targetDistance);
-  }
-}
+namespace {
 
-void onTargetSizeChanged(TappingSetup& setup) {
-  if (setup.fixed() != FixedLD::LD) {
-    setup.ld = difficultyOf(setup.targetSize, setup.targetDistance);
-    return;
-  }
+// The distance that gives LD with the size kept, or the size with the distance kept; held within
+// its control's range, LD is then worked out again from the values kept.
+void distanceFromSize(TappingSetup& setup) {
   const auto distance = int32_t(std::trunc(double(setup.targetSize) * powerOf(setup.ld) / 2.0));
   setup.targetDistance = std::clamp(distance, kMinTargetDistance, kMaxTargetDistance);
   if (setup.targetDistance != distance) setup.ld = difficultyOf(setup.targetSize, setup.targetDistance);
 }
 
-void onTargetDistanceChanged(TappingSetup& setup) {
-  if (setup.fixed() != FixedLD::LD) {
-    setup.ld = difficultyOf(setup.targetSize, setup.targetDistance);
-    return;
-  }
+void sizeFromDistance(TappingSetup& setup) {
   const auto size = int32_t(std::trunc(2.0 * double(setup.targetDistance) / powerOf(setup.ld)));
   setup.targetSize = std::clamp(size, kMinTargetSize, kMaxTargetSize);
   if (setup.targetSize != size) setup.ld = difficultyOf(setup.targetSize, setup.targetDistance);
+}
+
+}  // namespace
+
+void onLDChanged(TappingSetup& setup) {
+  if (setup.fixed() == FixedLD::PadWidth) distanceFromSize(setup);
+  else sizeFromDistance(setup);
+}
+
+void onTargetSizeChanged(TappingSetup& setup) {
+  if (setup.fixed() == FixedLD::LD) distanceFromSize(setup);
+  else setup.ld = difficultyOf(setup.targetSize, setup.targetDistance);
+}
+
+void onTargetDistanceChanged(TappingSetup& setup) {
+  if (setup.fixed() == FixedLD::LD) sizeFromDistance(setup);
+  else setup.ld = difficultyOf(setup.targetSize, setup.targetDistance);
 }
 
 PadLookup LoadFittsPad(const QString& description) {

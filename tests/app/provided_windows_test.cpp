@@ -45,6 +45,12 @@ TEST(ProvidedWindows, TheSprintTestAndItsDisplayChoiceAreOnTheMenu) {
     EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
 }
 
+TEST(ProvidedWindows, TheTappingTestAndItsReportAreOnTheMenu) {
+  provideWindows();
+  for (const char* procedure : {"FittsTest", "SetupFittsReport"})
+    EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
+}
+
 TEST(ProvidedWindows, TheVideoWindowRunsAsALogicalThreadOfItsOwn) {
   provideWindows();
   QPointer<QWidget> window = WindowEntryPoints::start(QStringLiteral("RuzevaCaptureOCX"));
