@@ -167,11 +167,6 @@ void TappingTestWindow::ConfigureFittsType() {
 void TappingTestWindow::chooseType(int32_t id) {
   const field_test::TappingType* type = field_test::tappingType(id);
   if (!type || test_.ended()) return;
-  if (!mayDropRows()) {
-    const QSignalBlocker quiet(types_);
-    types_->setCurrentIndex(types_->findData(test_.testType()));
-    return;
-  }
   {
     const QSignalBlocker quiet(types_);
     types_->setCurrentIndex(types_->findData(id));
@@ -207,7 +202,6 @@ void TappingTestWindow::LoadFittsPad(int pad) {
 }
 
 void TappingTestWindow::newTest() {
-  if (!mayDropRows()) return;
   test_.ResetFittsTest();
   showLocks();
   showRows();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableView>
@@ -28,6 +29,7 @@
 #include "spreadsheet/workbook_files.h"
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
+#include "support/without_permission_override.h"
 #include "tables/table_access.h"
 #include "testkit/person_choice.h"
 #include "unit_script.h"
@@ -281,6 +283,35 @@ TEST_F(TappingWindowTest, RowsThatCanBeSavedAreKeptUntilTheUserLetsThemGo) {
   window->close();
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(storedRows("FittsPad1").empty());
+}
+
+TEST_F(TappingWindowTest, WithoutAUnitTheWindowCloses) {
+  unitLink().kvType = int32_t(UnitModel::Q75x);
+  SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), home.root() + QStringLiteral("/no-unit"));
+  ScriptedPrompts prompts;
+  prompts.then(ButtonOk);
+  open(QStringLiteral("FittsTest"));
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
+}
+
+TEST_F(TappingWindowTest, AWorkbookThatCannotBeWrittenIsToldOnce) {
+  storeRecord("FittsPad1", {{"FITS1:TESTNO", 1}, {"FITS1:TESTTYPE", 1}, {"FITS1:SETTYPE", 1}});
+  spreadsheet::WorkbookFiles::setOpener([](const QString&) { return true; });
+  const QString folder = ProgramFolder::resolve(QStringLiteral("export"));
+  QDir().mkpath(folder);
+  ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  std::vector<TappingReportRow> rows = FillFittsReportList();
+  ASSERT_EQ(rows.size(), 1u);
+  rows[0].mark = 1;
+  ScriptedPrompts prompts;
+  {
+    kinovar::testing::WithoutPermissionOverride asUser;
+    EXPECT_FALSE(ExportFittsToExcel(rows));
+  }
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(prompts.texts().size(), 1);
+  EXPECT_EQ(storedRows("FittsPad1").size(), 1u);  // the stored test is left as it was
 }
 
 // Two stored tests marked in the report give two sheets of a new workbook.
