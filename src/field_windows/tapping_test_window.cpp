@@ -224,7 +224,7 @@ void TappingTestWindow::saveTest() {
 
 void TappingTestWindow::showStatus() {
   QString text;
-  for (int k = 0; k < 2 && text.isEmpty(); ++k)
+  for (int k = 0; k < 4 && text.isEmpty(); ++k)
     if (uncalibrated_[size_t(k)])
       text = tr_("Pad %1: its sensor's contact and reference levels are equal").arg(k + 1);
   if (text.isEmpty()) {

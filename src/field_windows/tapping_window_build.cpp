@@ -164,7 +164,8 @@ QWidget* TappingTestWindow::buildResults() {
       {tr_("Cycle No"), tr_("Time"), tr_("Pad No"), tr_("Pos"), tr_("dt"), tr_("Amplitude"), tr_("Pass")});
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
-  list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);  // every title whole
+  list_->horizontalHeader()->setStretchLastSection(true);
   testkit::showAtLeastRows(list_, 6);
   layout->addWidget(list_, 3);
 
