@@ -157,15 +157,16 @@ QWidget* TappingTestWindow::buildDifficulty() {
 
 QWidget* TappingTestWindow::buildResults() {
   auto* box = new QWidget;
-  auto* layout = new QHBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
+  auto* outer = new QVBoxLayout(box);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* layout = new QHBoxLayout;
+  outer->addLayout(layout, 1);
   list_ = named(new QTableWidget(0, 7), "LIST3");
   list_->setHorizontalHeaderLabels(
       {tr_("Cycle No"), tr_("Time"), tr_("Pad No"), tr_("Pos"), tr_("dt"), tr_("Amplitude"), tr_("Pass")});
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
   list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);  // every title whole
-  list_->horizontalHeader()->setStretchLastSection(true);
   testkit::showAtLeastRows(list_, 6);
   layout->addWidget(list_, 3);
 
@@ -192,12 +193,13 @@ QWidget* TappingTestWindow::buildResults() {
   }
   right->addWidget(results);
   right->addStretch(1);
-  auto* buttons = new QHBoxLayout;
+  layout->addLayout(right, 1);
+  auto* buttons = new QHBoxLayout;  // below the list and the results
+  buttons->addStretch(1);
   buttons->addWidget(testkit::button("BUTTON3", "NewTest", this, [this] { newTest(); }));
   buttons->addWidget(testkit::button("OKBUTTON", "SAVE", this, [this] { saveTest(); }));
   buttons->addWidget(testkit::button("CANCELBUTTON", "EXIT", this, [this] { close(); }));
-  right->addLayout(buttons);
-  layout->addLayout(right, 1);
+  outer->addLayout(buttons);
   showFigures();
   return box;
 }
