@@ -15,17 +15,9 @@
 
 // Every allocation of this program is counted, so the tick benchmark can show that a running reader
 // makes none.
-namespace {
-std::atomic<uint64_t> allocations{0};
-}  // namespace
+#include "counted_allocations.h"
 
-void* operator new(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+using kinovar::bench::allocations;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "field_windows/shuttle_test_window.h"
 #include "field_windows/sprint_test_window.h"
 #include "field_windows/spin_test_window.h"
+#include "field_windows/tapping_test_window.h"
 #include "link_windows/link_windows.h"
 #include "load_windows/load_test_window.h"
 #include "multichannel_windows/advanced_test_window.h"
@@ -77,6 +78,7 @@ void provideWindows() {
   // The shuttle run and reaction test windows.
   field_windows::provideShuttleWindow();
   field_windows::provideReactionWindow();
+  field_windows::provideTappingWindows();
   // The rehab test window.
   multichannel_windows::provideRehabWindow();
   // The advanced test window.

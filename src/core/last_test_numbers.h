@@ -19,11 +19,12 @@ enum class TestFamily : int {
   TRAIN1 = 10,
   Advanced1 = 11,
   JumpTest1 = 12,
+  FittsPad1 = 13,  // the tapping test numbers its tests apart from the twelve above
 };
 
 class LastTestNumbers {
  public:
-  static constexpr int kFamilies = 12;
+  static constexpr int kFamilies = 13;
 
   static int32_t get(TestFamily family);
   // The highest stored test number of the family's header table (0 when it is empty).
@@ -33,7 +34,7 @@ class LastTestNumbers {
   static void clear();
 
  private:
-  static std::array<int32_t, kFamilies + 1> values_;  // indexed 1..12 as the families are numbered
+  static std::array<int32_t, kFamilies + 1> values_;  // indexed 1..13 as the families are numbered
 };
 
 }  // namespace kinovar

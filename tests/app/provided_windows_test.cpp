@@ -56,6 +56,12 @@ TEST(ProvidedWindows, TheShuttleRunAndReactionTestsAreOnTheMenu) {
     EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
 }
 
+TEST(ProvidedWindows, TheTappingTestAndItsReportAreOnTheMenu) {
+  provideWindows();
+  for (const char* procedure : {"FittsTest", "SetupFittsReport"})
+    EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
+}
+
 TEST(ProvidedWindows, TheVideoWindowRunsAsALogicalThreadOfItsOwn) {
   provideWindows();
   QPointer<QWidget> window = WindowEntryPoints::start(QStringLiteral("RuzevaCaptureOCX"));

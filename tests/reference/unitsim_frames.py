@@ -3,7 +3,8 @@
 from the unit's own code: one line per frame, the words in the order the frame carries them.
 
     unitsim_frames.py SCRIPT FORMAT RATE COUNT
-FORMAT: F (USB unit, 15 words), MUSCLE or PLATFORM (serial unit, 9 words); RATE frames per second;
+FORMAT: F (USB unit, 15 words), G (USB unit, the 24 words after the Id byte), MUSCLE or PLATFORM
+(serial unit, 9 words); RATE frames per second;
 COUNT frames, frame k at k / RATE seconds."""
 import bisect
 import math
@@ -11,6 +12,9 @@ import sys
 
 LAYOUTS = {
     "F": ["encoder"] + [f"emg{i}" for i in range(1, 9)] + [f"ad{i}" for i in range(1, 5)] + ["ang1", "ang2"],
+    # After the Id byte: both encoders, EMG 1 to 8, angle inputs 1 to 8 (the tapping pads are 1 to 4), AD 1 to 6.
+    "G": ["encoder", "enc2"] + [f"emg{i}" for i in range(1, 9)] + [f"ang{i}" for i in range(1, 9)]
+    + [f"ad{i}" for i in range(1, 7)],
     "MUSCLE": ["encoder", "emg1", "emg2", "emg3", "emg4", "ang1", "ang2", "ad1", "ad2"],
     # The serial unit's platform cells D, C, B, A are the inputs the USB unit calls AD4, AD1, AD2, AD3.
     "PLATFORM": ["emg1", "emg2", "emg3", "emg4", "ang1", "ad4", "ad1", "ad2", "ad3"],

@@ -1,0 +1,279 @@
+#include "field_test/tapping_test.h"
+
+#include <cmath>
+
+namespace kinovar::field_test {
+namespace {
+
+using enum TappingRule;
+constexpr TappingEnd kDuration = TappingEnd::Duration;
+constexpr TappingEnd kCycles = TappingEnd::Cycles;
+
+constexpr std::array<TappingType, 12> kTypes{{
+    {1, "RC1", "RC1 - lower extremity Fitts reciprocal tapping test (2 plate)", 2, kDuration, true, Reciprocal},
+    {2, "RC2", "RC2 - mind the gap! Bilateral simultaneous rapid alternating movement (4 plate)", 4, kDuration, false,
+     Pairs14},
+    {3, "RC3", "RC3 - Visually unconstrained coronal plane foot-tapping (2 plate)", 2, kDuration, false, Reciprocal},
+    {10, "TC1", "TC1 - discrete aiming test sagittal plane (2 plate)", 2, kCycles, true, Discrete},
+    {11, "TC2", "TC2 - discrete aiming test, vertical plane (2 plate)", 2, kCycles, true, Discrete},
+    {12, "TC3", "TC3 - discrete movement, sagittal plane, visually unconstrained (2 plate)", 2, kCycles, false, Discrete},
+    {13, "TC4", "TC4 - discrete movement, vertical plane, visually unconstrained (2 plate)", 2, kCycles, false, Discrete},
+    {19, "WC1", "WC1 - coronal plane plate tapping (2 plate)", 2, kDuration, true, Reciprocal},
+    {20, "WC2", "WC2 - coronal plane plate tapping, visually unconstrained (2 plate)", 2, kDuration, false, Reciprocal},
+    {21, "WC3", "WC3 - Bilateral simultaneous movement, visually unconstrained (4 plate)", 4, kDuration, true, Pairs13},
+    {22, "WC4", "WC4 - Forearm dissociation, unilateral (2 plate)", 2, kDuration, false, Reciprocal},
+    // Offered as a two-target test, but no contact rule was ever defined for it: it records nothing.
+    {23, "WC5", "WC5 - Forearm dissociation, bilateral (4 plate)", 2, kDuration, false, None},
+}};
+
+constexpr int kEvaluationFrames = 5;  // the contact frame and the four after it give the minimum
+constexpr size_t kRowRoom = 4096;     // rows kept free, so no frame allocates
+constexpr double kFrameSeconds = 0.01;
+
+}  // namespace
+
+std::span<const TappingType> tappingTypes() { return kTypes; }
+
+const TappingType* tappingType(int32_t id) {
+  for (const TappingType& type : kTypes)
+    if (type.id == id) return &type;
+  return nullptr;
+}
+
+float evaluatedPosition(float minimum) {
+  if (minimum == 0.0F) return 0.0F;
+  double y = std::round(double(minimum));  // halves away from zero
+  if (y > 1.0) y -= 2.0;
+  else if (y < 1.0) y += 2.0;
+  return float(y);
+}
+
+TappingTest::TappingTest() { rows_.reserve(kRowRoom); }
+
+void TappingTest::chooseType(int32_t id) {
+  type_ = tappingType(id) ? id : 0;
+  ResetFittsTest();
+}
+
+bool TappingTest::framePayload(std::span<const uint8_t> payload) {
+  const std::optional<UnitFrameG> frame = decodeFrameG(payload);
+  if (!frame) return false;
+  return this->frame({frame->ang[0], frame->ang[1], frame->ang[2], frame->ang[3]});
+}
+
+bool TappingTest::frame(const std::array<uint16_t, 4>& readings) {
+  const TappingType* type = tappingType(type_);
+  if (!type || type->rule == None || !personChosen_) return false;
+  if (type->rule == Reciprocal || type->rule == Discrete) return twoPadFrame(*type, readings);
+  return pairedFrame(*type, readings);
+}
+
+bool TappingTest::twoPadFrame(const TappingType& type, const std::array<uint16_t, 4>& r) {
+  const TappingPad& pad1 = pads[0];
+  const TappingPad& pad2 = pads[1];
+  // The last contact is evaluated over its own frame and the four after it, on the fifth.
+  if (countdown_ > 1) {
+    const float p = (side_ == 1 ? pad1 : pad2).position(r[side_ == 1 ? 0 : 1]);
+    if (p < rows_.back().pos) rows_.back().pos = p;
+    --countdown_;
+  } else if (countdown_ == 1 && evaluateLastRow(type)) {
+    return true;
+  }
+
+  if (type.rule == Reciprocal) {
+    bool contact = false;
+    if (side_ == 0 && (pad1.touched(r[0]) || pad2.touched(r[1]))) {
+      side_ = pad1.touched(r[0]) ? 1 : 2;
+      contactPos_ = (side_ == 1 ? pad1 : pad2).position(r[size_t(side_ - 1)]);
+      t_ = 0;
+      contacts_ = 0;
+      countdown_ = kEvaluationFrames;
+      contact = true;
+      setStatus(TappingStatus::Recording);
+    }
+    if (contacts_ > 0) {
+      if (side_ == 1 && pad2.touched(r[1])) {
+        contactPos_ = pad2.position(r[1]);
+        side_ = 2;
+        countdown_ = kEvaluationFrames;
+        contact = true;
+      } else if (side_ == 2 && pad1.touched(r[0])) {
+        contactPos_ = pad1.position(r[0]);
+        side_ = 1;
+        countdown_ = kEvaluationFrames;
+        contact = true;
+      }
+    }
+    if (!contact) contactPos_ = 0.0F;
+  } else {  // discrete: pad 1 is home, pad 2 the target
+    if (side_ == 2) {
+      if (pad1.touched(r[0])) {
+        armed_ = true;
+      } else if (armed_) {  // lift-off
+        previousTime_ = t_;
+        contactPos_ = 0.0F;
+        side_ = 1;
+        armed_ = false;
+      }
+    } else if (side_ == 1) {
+      if (int32_t(r[1]) < pad2.contact) {
+        contactPos_ = pad2.position(r[1]);
+        countdown_ = kEvaluationFrames;
+        side_ = 2;
+      }
+      if (int32_t(r[0]) < pad1.contact) {  // back home, with or without the target
+        side_ = 2;
+        armed_ = true;
+      }
+    }
+    if (side_ == 1 || contacts_ > 0) setStatus(TappingStatus::Recording);
+  }
+
+  if (countdown_ == kEvaluationFrames) addRow(type.rule == Discrete);
+  t_ = float(double(t_) + kFrameSeconds);
+  touched_[0] = pad1.touched(r[0]);
+  touched_[1] = pad2.touched(r[1]);
+  if (countdown_ == 0 && endDue(type)) {
+    FinishFittsTest();
+    return true;
+  }
+  return false;
+}
+
+bool TappingTest::pairedFrame(const TappingType& type, const std::array<uint16_t, 4>& r) {
+  // Pair 1 is pads (1, 4) or (1, 3), pair 2 the other two.
+  const size_t partner = type.rule == Pairs14 ? 3 : 2;
+  const size_t second = type.rule == Pairs14 ? 2 : 3;
+  const auto down = [&](size_t k) { return pads[k].touched(r[k]); };
+  const bool pair1 = down(0) && down(partner);
+  const bool pair2 = down(1) && down(second);
+  bool contact = false;
+  if (side_ == 0 && (pair1 || pair2)) {
+    side_ = pair1 ? 1 : 2;
+    t_ = 0;
+    contacts_ = 0;
+    contact = true;
+    setStatus(TappingStatus::Recording);
+  }
+  if (contacts_ > 0) {
+    if (side_ == 1 && pair2) {
+      side_ = 2;
+      contact = true;
+    } else if (side_ == 2 && pair1) {
+      side_ = 1;
+      contact = true;
+    }
+  }
+  if (contact) {
+    if (limits.beep) cue(TappingCue::Hit);
+    // No position is taken from a pair: the row keeps the contact position as it was left.
+    rows_.push_back({.cycle = contacts_, .time = t_, .pad = side_, .pos = contactPos_, .dt = t_ - previousTime_});
+    ++contacts_;
+    cycles_ = contacts_ - 1;
+    previousTime_ = t_;
+    changed();
+  }
+  t_ = float(double(t_) + kFrameSeconds);
+  for (size_t k = 0; k < 4; ++k) touched_[k] = down(k);
+  if (endDue(type)) {
+    FinishFittsTest();
+    return true;
+  }
+  return false;
+}
+
+bool TappingTest::evaluateLastRow(const TappingType& type) {
+  TappingRow& row = rows_.back();
+  row.pos = evaluatedPosition(row.pos);
+  const bool counted = cycles_ != 0 && type.scored;
+  row.pass = isHit(limits.targetSize, row.pos) ? 1 : 0;
+  if (counted && row.pass == 1) {
+    ++hits_;
+    if (limits.beep) cue(TappingCue::Hit);
+  } else if (counted) {
+    ++fails_;
+  }
+  countdown_ = 0;
+  if (counted) percentOk_ = double(hits_) * 100.0 / double(cycles_);
+  changed();
+  if (!endDue(type)) return false;
+  FinishFittsTest();
+  return true;
+}
+
+void TappingTest::addRow(bool discrete) {
+  rows_.push_back({.cycle = discrete ? contacts_ + 1 : contacts_,
+                   .time = t_,
+                   .pad = side_,
+                   .pos = contactPos_,
+                   .dt = t_ - previousTime_});
+  ++contacts_;
+  cycles_ = discrete ? contacts_ : contacts_ - 1;
+  previousTime_ = t_;
+  changed();
+}
+
+bool TappingTest::endDue(const TappingType& type) const {
+  if (side_ == 0) return false;
+  return type.end == TappingEnd::Duration ? double(limits.duration) <= double(t_) : cycles_ >= limits.cycles;
+}
+
+void TappingTest::FinishFittsTest() {
+  const TappingType* type = tappingType(type_);
+  lastFinished_ = type_;
+  type_ = 0;
+  ended_ = true;
+  setStatus(TappingStatus::Finished);
+  cue(TappingCue::End);
+  touched_[0] = touched_[1] = false;
+  // A reciprocal or paired test's first row is its start, not a movement.
+  const size_t first = type && type->rule == Discrete ? 0 : 1;
+  meanTime_ = 0;
+  if (rows_.size() >= 2) {
+    double sum = 0;
+    for (size_t i = first; i < rows_.size(); ++i) sum += rows_[i].dt;
+    meanTime_ = sum / double(rows_.size() - first);
+  }
+  changed();
+  if (hooks.ended) hooks.ended();
+}
+
+void TappingTest::ResetFittsTest() {
+  rows_.clear();
+  if (type_ == 0) type_ = lastFinished_;
+  const TappingType* type = tappingType(type_);
+  side_ = type && type->rule == Discrete ? 2 : 0;  // a discrete test waits on the home pad
+  armed_ = false;
+  countdown_ = 0;
+  contacts_ = cycles_ = hits_ = fails_ = 0;
+  t_ = previousTime_ = 0;
+  percentOk_ = meanTime_ = 0;
+  ended_ = false;
+  setStatus(type ? TappingStatus::Ready : TappingStatus::SelectTestType);
+  changed();
+}
+
+void TappingTest::setStatus(TappingStatus status) {
+  if (status == status_) return;
+  status_ = status;
+  if (hooks.status) hooks.status(status);
+}
+
+void TappingTest::cue(TappingCue which) {
+  if (hooks.cue) hooks.cue(which);
+}
+
+void TappingTest::changed() {
+  if (hooks.rowsChanged) hooks.rowsChanged();
+}
+
+ReadTick ReadFittsFrames(TappingTest& test, FrameReader& reader) {
+  ReadTick tick = reader.pull();
+  while (const std::optional<std::span<const uint8_t>> payload = reader.next()) {
+    ++tick.frames;
+    if (test.framePayload(*payload)) break;  // the rest waits, and is dropped by the ended test
+  }
+  return tick;
+}
+
+}  // namespace kinovar::field_test

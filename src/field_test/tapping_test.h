@@ -1,0 +1,165 @@
+// The tapping test between contact pads: its twelve test types and their contact rules, a pad's
+// touch and the position of a contact on it, the trial list with hits and fails, the end of a
+// test with its mean movement time. Pads 1 to 4 are the unit's angle inputs 1 to 4 of format G
+// frames, 100 a second; time is counted by frames (0.01 s each), never by the clock. No frame
+// allocates or touches a file: the list grows by at most one row per contact, into room kept.
+#pragma once
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "link/frame_reader.h"
+
+namespace kinovar::field_test {
+
+enum class TappingRule {
+  None,        // frames are read and dropped
+  Reciprocal,  // pads 1 and 2 in turn
+  Discrete,    // from the home pad 1 to the target pad 2 and back
+  Pairs14,     // pairs (1, 4) and (2, 3) in turn
+  Pairs13,     // pairs (1, 3) and (2, 4) in turn
+};
+
+enum class TappingEnd { Duration = 1, Cycles = 2 };
+
+struct TappingType {
+  int32_t id;
+  const char* code;
+  const char* text;  // the list text, shown translated
+  int16_t targets;   // 2 or 4
+  TappingEnd end;
+  bool scored;  // hits and fails are counted
+  TappingRule rule;
+};
+
+// The twelve types in the order the test list offers them.
+std::span<const TappingType> tappingTypes();
+// The type of that id; null for 0 or an id that is none of the twelve.
+const TappingType* tappingType(int32_t id);
+
+// A pad's calibration from its sensor: touched while its reading is at or below the contact level.
+struct TappingPad {
+  int32_t contact = 0;    // B, the reading at the near end (SEN:OFFSETP[1])
+  int32_t reference = 0;  // A, the reading at the far end (SEN:OFFSETP[2])
+  bool found = false;
+
+  bool touched(uint16_t reading) const { return int32_t(reading) <= contact; }
+  // -60 at the reference level, +60 at the contact level (mm); only for a found pad, whose two
+  // levels differ.
+  float position(uint16_t reading) const {
+    return float((double(reading) - reference) / (double(contact) - reference) * 120.0 - 60.0);
+  }
+};
+
+// What the test reads of the window's settings.
+struct TappingLimits {
+  int32_t targetSize = 60;  // mm
+  int32_t duration = 10;    // s
+  int32_t cycles = 10;
+  bool beep = false;
+};
+
+struct TappingRow {
+  int32_t cycle = 0;
+  float time = 0;  // s since the start
+  int32_t pad = 0;  // the active side after the contact, 1 or 2
+  float pos = 0;    // the contact's position, then its evaluated value
+  float dt = 0;     // movement time, s
+  int32_t amplitude = 0;  // never measured: shows 0
+  int32_t pass = 0;       // 1 for a hit
+};
+
+enum class TappingStatus { SelectTestType, Ready, Recording, Finished };
+enum class TappingCue { Hit, End };
+
+// Rounds the smallest position of a contact as the hit rule wants it: 0.0 stays; any other value
+// goes to the nearest whole number (halves away from zero), then moves by 2 toward 1.
+float evaluatedPosition(float minimum);
+// Whether an evaluated position lies on a target of that size.
+inline bool isHit(int32_t targetSize, float evaluated) { return double(targetSize) >= std::abs(2.0 * evaluated); }
+
+class TappingTest {
+ public:
+  struct Hooks {
+    std::function<void()> rowsChanged;  // a row was added or evaluated, or the list emptied
+    std::function<void(TappingStatus)> status;
+    std::function<void(TappingCue)> cue;
+    std::function<void()> ended;
+  };
+
+  TappingTest();
+
+  Hooks hooks;
+  TappingLimits limits;
+  std::array<TappingPad, 4> pads{};
+
+  // Another type (0: none); starts a new test of it.
+  void chooseType(int32_t id);
+  // Contacts are taken only while a person is chosen; frames meanwhile are dropped.
+  void setPersonChosen(bool chosen) { personChosen_ = chosen; }
+  bool personChosen() const { return personChosen_; }
+
+  // One frame's pad readings; true when it ended the test.
+  bool frame(const std::array<uint16_t, 4>& readings);
+  // One format G payload (the pads are its angle inputs 1 to 4); true when it ended the test.
+  bool framePayload(std::span<const uint8_t> payload);
+
+  void ResetFittsTest();
+  void FinishFittsTest();
+
+  int32_t testType() const { return type_; }  // 0 once a test has ended
+  int32_t lastFinishedType() const { return lastFinished_; }
+  // The type a save stores: the running one, or the one that has just ended.
+  int32_t savedType() const { return type_ != 0 ? type_ : lastFinished_; }
+  bool ended() const { return ended_; }  // until the next reset; the choices stay locked meanwhile
+  const std::vector<TappingRow>& rows() const { return rows_; }
+  int32_t cycles() const { return cycles_; }
+  int32_t hits() const { return hits_; }
+  int32_t fails() const { return fails_; }
+  double percentOk() const { return percentOk_; }
+  double meanTime() const { return meanTime_; }
+  float elapsed() const { return t_; }
+  TappingStatus status() const { return status_; }
+  // The pads shown touched (pad indicators); a type without rule leaves them as they were.
+  const std::array<bool, 4>& touched() const { return touched_; }
+
+ private:
+  bool twoPadFrame(const TappingType& type, const std::array<uint16_t, 4>& r);
+  bool pairedFrame(const TappingType& type, const std::array<uint16_t, 4>& r);
+  bool evaluateLastRow(const TappingType& type);
+  void addRow(bool discrete);
+  bool endDue(const TappingType& type) const;
+  void setStatus(TappingStatus status);
+  void cue(TappingCue which);
+  void changed();
+
+  std::vector<TappingRow> rows_;
+  int32_t type_ = 0;
+  int32_t lastFinished_ = 0;
+  int32_t side_ = 0;
+  int32_t countdown_ = 0;
+  float t_ = 0;
+  int32_t contacts_ = 0;
+  int32_t cycles_ = 0;
+  int32_t hits_ = 0;
+  int32_t fails_ = 0;
+  double percentOk_ = 0;
+  double meanTime_ = 0;
+  bool armed_ = false;
+  float previousTime_ = 0;
+  float contactPos_ = 0;
+  bool ended_ = false;
+  bool personChosen_ = false;
+  TappingStatus status_ = TappingStatus::SelectTestType;
+  std::array<bool, 4> touched_{};
+};
+
+// The window's reader: the frames queued while at least 100 bytes wait (the last frame stays for
+// the next tick), until one ends the test; the rest waits for the next tick.
+inline constexpr FrameRule kTappingFrameRule{FrameFormat::G, 100, 0};
+ReadTick ReadFittsFrames(TappingTest& test, FrameReader& reader);
+
+}  // namespace kinovar::field_test

@@ -1,0 +1,61 @@
+#include "field_windows/tapping_report_window.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "testkit/window_controls.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::field_windows {
+namespace {
+
+testkit::TestWindowSpec tappingReportSpec() {
+  return {.procedure = QStringLiteral("SetupFittsReport"),
+          .caption = QStringLiteral("Report Fitts test"),
+          .settingsKey = QStringLiteral("FittsReport"),
+          .usesUnit = false};
+}
+
+}  // namespace
+
+TappingReportWindow::TappingReportWindow(QWidget* parent) : TestWindow(tappingReportSpec(), parent) {
+  auto* layout = new QVBoxLayout(this);
+  list_ = testkit::named(new QTableView, "LIST1");
+  list_->verticalHeader()->hide();
+  list_->horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(list_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(testkit::button("EXCELBUTTON", "Excel..", this, [this] { ExportFittsToExcel(); }));
+  buttons->addWidget(testkit::button("CANCELBUTTON", "&Exit", this, [this] { close(); }));
+  layout->addLayout(buttons);
+  InitFittsReportList();
+  resize(920, 420);
+}
+
+TappingReportWindow::~TappingReportWindow() { marks_.kill(); }
+
+void TappingReportWindow::InitFittsReportList() {
+  const auto s = [](const char* text) { return TranslateString(QString::fromLatin1(text)); };
+  marks_.init(list_, MarkedQueue::of(rows_, &TappingReportRow::mark), 8);
+  marks_.addColumn(1, QStringLiteral("@s3"), MarkedList::fieldOf(rows_, &TappingReportRow::code), s("Test"));
+  marks_.addColumn(2, QStringLiteral("@s30"), MarkedList::fieldOf(rows_, &TappingReportRow::name), s("Name"));
+  marks_.addColumn(3, QStringLiteral("@s30"), MarkedList::fieldOf(rows_, &TappingReportRow::description), s("Description"));
+  marks_.addColumn(4, QStringLiteral("@s10"), MarkedList::fieldOf(rows_, &TappingReportRow::side), s("Side"));
+  marks_.addColumn(5, QStringLiteral("@D5"), MarkedList::fieldOf(rows_, &TappingReportRow::date), s("Date"));
+  marks_.addColumn(6, QStringLiteral("@T4"), MarkedList::fieldOf(rows_, &TappingReportRow::time), s("Time"));
+  marks_.addColumn(7, QStringLiteral("@n3"), MarkedList::fieldOf(rows_, &TappingReportRow::targetSize), s("Target Size"));
+  marks_.addColumn(8, QStringLiteral("@n4"), MarkedList::fieldOf(rows_, &TappingReportRow::targetDistance), s("Target Distance"));
+}
+
+void TappingReportWindow::FillFittsReportList() {
+  rows_ = field_windows::FillFittsReportList();
+  marks_.refresh();
+}
+
+void TappingReportWindow::ExportFittsToExcel() { field_windows::ExportFittsToExcel(rows_); }
+
+}  // namespace kinovar::field_windows

@@ -1,0 +1,325 @@
+#include "field_windows/tapping_test_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "link/unit_link.h"
+#include "platform/prompt.h"
+#include "platform/sound_cues.h"
+#include "testkit/person_choice.h"
+#include "testkit/window_controls.h"
+#include "trials/test_clock.h"
+#include "field_test/tapping_save.h"
+#include "field_windows/tapping_report_window.h"
+
+namespace kinovar::field_windows {
+namespace {
+
+using field_test::TappingStatus;
+using testkit::tr_;
+
+testkit::TestWindowSpec tappingSpec() {
+  testkit::TestWindowSpec s{.procedure = QStringLiteral("FittsTest"),
+                            .caption = QStringLiteral("Fitts test"),
+                            .settingsKey = QStringLiteral("FittsSetup"),
+                            .family = TestFamily::FittsPad1,
+                            .headerTable = QStringLiteral("FittsPad1"),
+                            .numberField = QStringLiteral("FITS1:TESTNO")};
+  // Pad frames (format G), 100 a second, continuous sampling.
+  s.link.usbCommands = {{'J', 0}, {'m', 'G'}, {'H', 9}, {'A', 'C'}};
+  s.tickHundredths = 5;
+  s.resetUnitOnClose = false;  // the unit streams on until the next window resets it
+  s.frames = field_test::kTappingFrameRule;
+  return s;
+}
+
+template <class Box, class Value>
+void setTappingQuietly(Box* box, Value value) {
+  const QSignalBlocker quiet(box);
+  box->setValue(value);
+}
+
+QTableWidgetItem* trialCell(const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+void showPadTouched(QLabel* indicator, bool touched) {
+  if (indicator->property("touched").toBool() == touched) return;
+  indicator->setProperty("touched", touched);
+  indicator->setStyleSheet(touched ? QStringLiteral("background: #ff0000; border-radius: 9px; color: white")
+                                   : QStringLiteral("background: #00ff00; border-radius: 9px"));
+}
+
+}  // namespace
+
+TappingTestWindow::TappingTestWindow(QWidget* parent) : TestWindow(tappingSpec(), parent) {
+  build();
+  test_.hooks.rowsChanged = [this] { rowsDirty_ = true; };
+  test_.hooks.status = [this](TappingStatus) { showStatus(); };
+  test_.hooks.cue = [](field_test::TappingCue cue) {
+    SoundCues::play(cue == field_test::TappingCue::Hit ? QStringLiteral("snd\\STAG.wav") : QStringLiteral("snd\\warn.wav"));
+  };
+  test_.hooks.ended = [this] { showLocks(); };
+}
+
+TappingTestWindow::~TappingTestWindow() = default;
+
+void TappingTestWindow::fillDropLists() {
+  persons_->fill();
+  group_ = persons_->group();
+  const QStringList sensors = field_test::tappingPadSensors();
+  for (QComboBox* pad : padSensors_) {
+    const QSignalBlocker quiet(pad);
+    pad->clear();
+    pad->addItems(sensors);
+  }
+}
+
+void TappingTestWindow::bindSettings(trials::WindowSettings& settings) {
+  field_test::bindTappingSetup(settings, setup_);
+  test_.limits = {.targetSize = setup_.targetSize, .duration = setup_.duration, .cycles = setup_.cycles, .beep = false};
+  showSettings();
+  ApplyFixLD();
+  ConfigureFittsType();
+  for (int pad = 1; pad <= 4; ++pad)
+    if (!setup_.padSensor[size_t(pad - 1)].trimmed().isEmpty()) LoadFittsPad(pad);
+  test_.ResetFittsTest();
+  showStatus();
+}
+
+bool TappingTestWindow::readyToStart() {
+  if (unitLink().kvType == int32_t(UnitModel::Q75x)) return true;
+  const QString untranslated = QStringLiteral("This test is only available using Kinovar model Q75x");
+  PromptRequest only;
+  only.title = QStringLiteral("Kinovar");
+  only.text = untranslated;
+  only.translateTexts = false;
+  PromptService::ask(only);
+  return false;
+}
+
+ReadTick TappingTestWindow::readFrames() {
+  if (!armed_) return {};  // the bytes wait in the link's buffer until pads 1 and 2 are known
+  return field_test::ReadFittsFrames(test_, reader());
+}
+
+void TappingTestWindow::afterTick() {
+  if (rowsDirty_) {
+    showRows();
+    showFigures();
+  }
+  for (size_t k = 0; k < 4; ++k) showPadTouched(indicators_[k], test_.touched()[k]);
+}
+
+void TappingTestWindow::showSettings() {
+  for (size_t k = 0; k < 4; ++k) {
+    const QSignalBlocker quiet(padSensors_[k]);
+    padSensors_[k]->setCurrentText(setup_.padSensor[k]);
+  }
+  if (QAbstractButton* side = side_->button(setup_.side)) side->setChecked(true);
+  if (QAbstractButton* fix = fixLD_->button(setup_.fixLD)) fix->setChecked(true);
+  setTappingQuietly(targetSize_, setup_.targetSize);
+  setTappingQuietly(targetDistance_, setup_.targetDistance);
+  setTappingQuietly(ld_, setup_.ld);
+  setTappingQuietly(cycles_, setup_.cycles);
+  setTappingQuietly(duration_, setup_.duration);
+}
+
+// The index of difficulty follows a change of one of its three controls.
+void TappingTestWindow::onDifficultyChanged(void (*rule)(field_test::TappingSetup&)) {
+  setup_.targetSize = targetSize_->value();
+  setup_.targetDistance = targetDistance_->value();
+  setup_.ld = ld_->value();
+  rule(setup_);
+  test_.limits.targetSize = setup_.targetSize;
+  setTappingQuietly(targetSize_, setup_.targetSize);
+  setTappingQuietly(targetDistance_, setup_.targetDistance);
+  setTappingQuietly(ld_, setup_.ld);
+}
+
+void TappingTestWindow::ApplyFixLD() {
+  const auto fixed = setup_.fixed();
+  if (fixed == field_test::FixedLD::None) return;
+  targetSize_->setEnabled(fixed != field_test::FixedLD::PadWidth);
+  targetDistance_->setEnabled(fixed != field_test::FixedLD::PadAmplitude);
+  ld_->setEnabled(fixed != field_test::FixedLD::LD);
+}
+
+void TappingTestWindow::ConfigureFittsType() {
+  const field_test::TappingType* type = field_test::tappingType(test_.testType());
+  const bool byCycles = type && type->end == field_test::TappingEnd::Cycles;
+  cyclesPrompt_->setVisible(type && byCycles);
+  cycles_->setVisible(type && byCycles);
+  durationPrompt_->setVisible(type && !byCycles);
+  duration_->setVisible(type && !byCycles);
+  difficulty_->setVisible(type && type->scored);
+}
+
+void TappingTestWindow::chooseType(int32_t id) {
+  const field_test::TappingType* type = field_test::tappingType(id);
+  if (!type || test_.ended()) return;
+  {
+    const QSignalBlocker quiet(types_);
+    types_->setCurrentIndex(types_->findData(id));
+  }
+  test_.chooseType(id);
+  ConfigureFittsType();
+  personCheck();
+  showRows();
+  showFigures();
+  showStatus();
+}
+
+void TappingTestWindow::choosePadSensor(int pad, const QString& description) {
+  if (pad < 1 || pad > 4) return;
+  setup_.padSensor[size_t(pad - 1)] = description.trimmed();
+  {
+    const QSignalBlocker quiet(padSensors_[size_t(pad - 1)]);
+    padSensors_[size_t(pad - 1)]->setCurrentText(description.trimmed());
+  }
+  LoadFittsPad(pad);
+  showStatus();
+}
+
+// The pad's levels from its sensor; a sensor not found (or with equal levels) leaves the pad unfound.
+// Frames are read once pads 1 and 2 are found, and from then on.
+void TappingTestWindow::LoadFittsPad(int pad) {
+  const size_t k = size_t(pad - 1);
+  const field_test::PadLookup found = field_test::LoadFittsPad(setup_.padSensor[k]);
+  uncalibrated_[k] = found.uncalibrated;
+  if (found.pad.found) test_.pads[k] = found.pad;
+  else test_.pads[k].found = false;
+  if (test_.pads[0].found && test_.pads[1].found) armed_ = true;
+}
+
+void TappingTestWindow::newTest() {
+  test_.ResetFittsTest();
+  showLocks();
+  showRows();
+  showFigures();
+  showStatus();
+}
+
+void TappingTestWindow::saveTest() {
+  comment_ = description_->text();
+  const field_test::TappingSaved saved = field_test::SaveFittsTest(
+      {.person = testPerson_, .group = group_, .setup = setup_, .comment = comment_, .test = test_},
+      trials::TestClock::system());
+  if (saved == field_test::TappingSaved::Failed) return;  // told already; the rows stay for another try
+  test_.ResetFittsTest();
+  showLocks();
+  showRows();
+  showFigures();
+  showStatus();
+}
+
+void TappingTestWindow::showStatus() {
+  QString text;
+  for (int k = 0; k < 4 && text.isEmpty(); ++k)
+    if (uncalibrated_[size_t(k)])
+      text = tr_("Pad %1: its sensor's contact and reference levels are equal").arg(k + 1);
+  if (text.isEmpty()) {
+    switch (test_.status()) {
+      case TappingStatus::SelectTestType: text = tr_("Select test type"); break;
+      case TappingStatus::Ready: text = testPerson_ == 0 ? tr_("Select Person") : tr_("Ready"); break;
+      case TappingStatus::Recording: text = tr_("Recording.."); break;
+      case TappingStatus::Finished: text = tr_("Finished"); break;
+    }
+  }
+  status_->setText(text);
+}
+
+void TappingTestWindow::showRows() {
+  rowsDirty_ = false;
+  const auto& rows = test_.rows();
+  if (size_t(list_->rowCount()) > rows.size()) list_->setRowCount(0);
+  // Only the last row changes once listed (its evaluation); new rows follow it.
+  const int from = std::max(0, list_->rowCount() - 1);
+  list_->setRowCount(int(rows.size()));
+  for (int i = from; i < int(rows.size()); ++i) {
+    const field_test::TappingRow& row = rows[size_t(i)];
+    list_->setItem(i, 0, trialCell(QString::number(row.cycle)));
+    list_->setItem(i, 1, trialCell(QString::number(row.time, 'f', 2)));
+    list_->setItem(i, 2, trialCell(QString::number(row.pad)));
+    list_->setItem(i, 3, trialCell(QString::number(std::lround(row.pos))));
+    list_->setItem(i, 4, trialCell(QString::number(row.dt, 'f', 2)));
+    list_->setItem(i, 5, trialCell(QString::number(row.amplitude)));
+    list_->setItem(i, 6, trialCell(QString::number(row.pass)));
+  }
+  if (!rows.empty()) list_->scrollToBottom();
+}
+
+void TappingTestWindow::showFigures() {
+  noOfCycles_->setText(QString::number(test_.cycles()));
+  noOfHits_->setText(QString::number(test_.hits()));
+  noOfFail_->setText(QString::number(test_.fails()));
+  percentOk_->setText(QString::number(test_.percentOk(), 'f', 1));
+  meanTime_->setText(QString::number(test_.meanTime(), 'f', 3));
+}
+
+// A finished test keeps its type, group and person until it is saved or dropped.
+void TappingTestWindow::showLocks() {
+  const bool free = !test_.ended();
+  types_->setEnabled(free);
+  groupList_->setEnabled(free);
+  personList_->setEnabled(free);
+}
+
+// Rows that can be saved go only when the user lets them.
+bool TappingTestWindow::mayDropRows() {
+  if (!hasUnsavedData()) return true;
+  return PromptService::ask(QStringLiteral("Unsaved data will be lost, OK?"), QStringLiteral("Warning"),
+                            PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonNo) == ButtonYes;
+}
+
+bool TappingTestWindow::mayChoosePerson(int32_t next) {
+  if (test_.rows().empty() || next == testPerson_) return true;
+  if (!mayDropRows()) return false;
+  test_.ResetFittsTest();
+  showRows();
+  showFigures();
+  return true;
+}
+
+void TappingTestWindow::onGroupChosen(int32_t group) {
+  if (restoringChoice_) return;
+  const int32_t previousGroup = group_;
+  group_ = group;
+  if (!test_.rows().empty() && testPerson_ != 0 && !mayChoosePerson(0)) {
+    // No: the lists show the test's group and person again.
+    restoringChoice_ = true;
+    persons_->chooseGroup(previousGroup);
+    group_ = previousGroup;
+    persons_->choosePerson(testPerson_);
+    restoringChoice_ = false;
+    return;
+  }
+  personCheck();
+}
+
+void TappingTestWindow::personCheck() {
+  if (restoringChoice_) return;
+  testPerson_ = persons_->person();
+  test_.setPersonChosen(testPerson_ != 0);
+  showStatus();
+}
+
+}  // namespace kinovar::field_windows
+
+namespace kinovar::field_windows {
+
+void provideTappingWindows() {
+  testkit::provideTestWindow<TappingTestWindow>(QStringLiteral("FittsTest"));
+  testkit::provideTestWindow<TappingReportWindow>(QStringLiteral("SetupFittsReport"));
+}
+
+}  // namespace kinovar::field_windows

@@ -1,0 +1,309 @@
+// The tapping test on pad readings: the evaluation of a contact's position and the hit rule, the
+// reciprocal, discrete and paired contact rules, the ends by duration and by cycles, contacts too
+// close to be evaluated, mean movement times, the reader on a byte stream, and the index of
+// difficulty rules.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "field_test/tapping_setup.h"
+#include "field_test/tapping_test.h"
+#include "link/frames.h"
+#include "tapping_pads.h"
+
+namespace kinovar::field_test {
+namespace {
+
+TEST(TappingEvaluation, TheSmallestPositionIsRoundedThenMovedTowardOne) {
+  struct Case {
+    float minimum, evaluated;
+  } cases[] = {{4.4F, 2.0F}, {-3.6F, -2.0F}, {0.3F, 2.0F}, {0.0F, 0.0F}, {1.2F, 1.0F}, {2.5F, 1.0F}, {-0.5F, 1.0F}};
+  for (const Case& c : cases) EXPECT_EQ(evaluatedPosition(c.minimum), c.evaluated) << c.minimum;
+}
+
+TEST(TappingEvaluation, AHitLiesWithinHalfTheTargetSize) {
+  struct Case {
+    float y;
+    bool hit;
+  } cases[] = {{-30, true}, {30, true}, {31, false}, {-31, false}, {0, true}};
+  for (const Case& c : cases) EXPECT_EQ(isHit(60, c.y), c.hit) << c.y;
+}
+
+class TappingRules : public ::testing::Test {
+ protected:
+  TappingRules() {
+    calibratePads(test);
+    test.setPersonChosen(true);
+    test.hooks.cue = [this](TappingCue c) { cues.push_back(c); };
+    test.hooks.ended = [this] { ++ends; };
+  }
+  // `count` frames of the same readings; true when one ended the test.
+  bool frames(int count, std::initializer_list<Touch> touches = {}) {
+    for (int i = 0; i < count; ++i)
+      if (test.frame(readings(touches))) return true;
+    return false;
+  }
+  std::vector<float> dts() const {
+    std::vector<float> d;
+    for (const TappingRow& row : test.rows()) d.push_back(row.dt);
+    return d;
+  }
+
+  TappingTest test;
+  std::vector<TappingCue> cues;
+  int ends = 0;
+};
+
+TEST_F(TappingRules, AReciprocalTestStartsAtItsFirstTouchAndScoresEachLaterOne) {
+  test.chooseType(1);  // RC1
+  test.limits.duration = 60;
+  EXPECT_FALSE(frames(3));
+  EXPECT_TRUE(test.rows().empty());
+  frames(1, {{1, 10}});  // the start: not a cycle
+  frames(39, {{1, 10}});
+  frames(1, {{2, 33}});  // 0.40 s later, a fail (33 rounds to 31)
+  frames(5, {{2, 33}});
+  frames(44);
+  frames(6, {{1, -32}});  // 0.50 s later, a hit (-32 becomes -30)
+  ASSERT_EQ(test.rows().size(), 3u);
+  const TappingRow& start = test.rows()[0];
+  EXPECT_EQ(start.cycle, 0);
+  EXPECT_EQ(start.time, 0.0F);
+  EXPECT_EQ(start.dt, 0.0F);
+  EXPECT_EQ(start.pad, 1);
+  EXPECT_EQ(start.pos, 8.0F);  // 10 rounds to 10, moved by 2
+  EXPECT_EQ(start.pass, 1);    // evaluated, but not counted
+  EXPECT_EQ(test.rows()[1].cycle, 1);
+  EXPECT_NEAR(test.rows()[1].time, 0.40, 1e-5);
+  EXPECT_NEAR(test.rows()[1].dt, 0.40, 1e-5);
+  EXPECT_EQ(test.rows()[1].pos, 31.0F);
+  EXPECT_EQ(test.rows()[1].pass, 0);
+  EXPECT_EQ(test.rows()[2].pos, -30.0F);
+  EXPECT_EQ(test.rows()[2].pass, 1);
+  EXPECT_NEAR(test.rows()[2].dt, 0.50, 1e-5);
+  EXPECT_EQ(test.cycles(), 2);
+  EXPECT_EQ(test.hits(), 1);
+  EXPECT_EQ(test.fails(), 1);
+  EXPECT_DOUBLE_EQ(test.percentOk(), 50.0);
+  EXPECT_EQ(test.status(), TappingStatus::Recording);
+}
+
+TEST_F(TappingRules, TheSmallestPositionOverTheContactAndTheFourFramesAfterCounts) {
+  test.chooseType(1);
+  test.limits.duration = 60;
+  frames(1, {{1, 0}});
+  frames(10);
+  frames(1, {{2, 40}});
+  frames(1, {{2, 35}});
+  frames(1, {{2, 50}});
+  frames(1, {{2, 20}});
+  frames(1, {{2, 15}});  // the fourth frame after: still counts
+  frames(1, {{2, 5}});   // the fifth: the evaluation, which reads no pad
+  EXPECT_EQ(test.rows()[1].pos, 13.0F);
+  EXPECT_EQ(test.rows()[1].pass, 1);
+}
+
+TEST_F(TappingRules, AContactOneToFourFramesAfterTheLastLeavesItUnevaluated) {
+  for (int apart = 1; apart <= 5; ++apart) {
+    test.chooseType(1);
+    test.limits.duration = 60;
+    frames(1, {{1, 0}});
+    frames(20);
+    frames(1, {{2, 50}});  // a fail once evaluated
+    frames(apart - 1);
+    frames(1, {{1, 0}});
+    ASSERT_EQ(test.rows().size(), 3u) << apart;
+    const bool evaluated = apart == 5;
+    EXPECT_EQ(test.fails(), evaluated ? 1 : 0) << apart;
+    EXPECT_EQ(test.rows()[1].pos, evaluated ? 48.0F : 50.0F) << apart;
+  }
+}
+
+TEST_F(TappingRules, ADurationTestEndsAtTheFirstFrameOfItsTimeWithNoEvaluationPending) {
+  test.chooseType(19);  // WC1
+  test.limits.duration = 10;
+  frames(1, {{1, 0}});
+  int frame = 1;
+  do ++frame;
+  while (!frames(1));
+  EXPECT_EQ(frame, 1000);  // t, counted in 4-byte steps of 0.01, reaches 10.00 there
+  EXPECT_EQ(test.testType(), 0);
+  EXPECT_EQ(test.lastFinishedType(), 19);
+  EXPECT_EQ(test.savedType(), 19);
+  EXPECT_EQ(test.status(), TappingStatus::Finished);
+  EXPECT_TRUE(test.ended());
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(cues.back(), TappingCue::End);
+  EXPECT_FALSE(frames(50, {{2, 0}}));  // frames after the end are dropped
+  EXPECT_EQ(test.rows().size(), 1u);
+  test.ResetFittsTest();
+  EXPECT_EQ(test.testType(), 19);  // a new test of the same type
+  EXPECT_EQ(test.status(), TappingStatus::Ready);
+}
+
+TEST_F(TappingRules, ADurationTestWhoseTimeRanOutEndsAtTheEvaluation) {
+  test.chooseType(1);
+  test.limits.duration = 1;
+  frames(1, {{1, 0}});
+  frames(97);
+  frames(1, {{2, 0}});  // pending until after t = 1.00
+  EXPECT_TRUE(frames(5));
+  EXPECT_EQ(test.rows().size(), 2u);
+  EXPECT_EQ(test.rows()[1].pass, 1);
+  EXPECT_EQ(test.hits(), 1);
+}
+
+TEST_F(TappingRules, ADiscreteTestCountsFromLiftOffAndEndsAfterItsCycles) {
+  test.chooseType(10);  // TC1
+  test.limits.cycles = 2;
+  EXPECT_EQ(test.status(), TappingStatus::Ready);
+  frames(10, {{1, 0}});  // at home: armed
+  frames(60);            // lifted off at once
+  frames(1, {{2, 0}});   // the target 0.60 s after lift-off
+  frames(20, {{2, 0}});
+  frames(10, {{1, 0}});  // home again
+  frames(30);            // lift-off
+  frames(30, {{1, 0}});  // back home without the target: re-armed, no row
+  frames(80);            // lift-off
+  EXPECT_EQ(test.rows().size(), 1u);
+  frames(1, {{2, 58}});  // 0.80 s after lift-off, a fail
+  EXPECT_FALSE(frames(4));
+  EXPECT_TRUE(frames(1));  // its evaluation ends the test
+  ASSERT_EQ(test.rows().size(), 2u);
+  EXPECT_EQ(test.rows()[0].cycle, 1);
+  EXPECT_EQ(test.rows()[1].cycle, 2);
+  EXPECT_NEAR(test.rows()[0].dt, 0.60, 1e-4);
+  EXPECT_NEAR(test.rows()[1].dt, 0.80, 1e-4);
+  EXPECT_EQ(test.hits(), 1);
+  EXPECT_EQ(test.fails(), 1);
+  EXPECT_DOUBLE_EQ(test.percentOk(), 50.0);
+  EXPECT_NEAR(test.meanTime(), 0.70, 1e-4);
+}
+
+TEST_F(TappingRules, TheMeanMovementTimeLeavesOutTheStartOfAReciprocalTest) {
+  test.chooseType(3);  // RC3, not scored
+  test.limits.duration = 60;
+  frames(1, {{1, 0}});
+  frames(39);
+  frames(1, {{2, 0}});
+  frames(49);
+  frames(1, {{1, 0}});
+  EXPECT_EQ(test.hits() + test.fails(), 0);
+  test.FinishFittsTest();
+  EXPECT_NEAR(test.meanTime(), 0.45, 1e-5);
+  EXPECT_EQ(test.percentOk(), 0.0);
+}
+
+TEST_F(TappingRules, FewerThanTwoRowsGiveNoMeanTime) {
+  test.chooseType(1);
+  frames(1, {{1, 0}});
+  test.FinishFittsTest();
+  EXPECT_EQ(test.meanTime(), 0.0);
+}
+
+TEST_F(TappingRules, PairedRulesTakeBothPadsOfAPairAndNeverScore) {
+  struct Case {
+    int32_t type;
+    int first[2], second[2];
+  } cases[] = {{2, {1, 4}, {2, 3}}, {21, {1, 3}, {2, 4}}};
+  for (const Case& c : cases) {
+    test.chooseType(c.type);
+    test.limits.duration = 60;
+    test.limits.beep = true;
+    cues.clear();
+    frames(5, {{c.first[0], 0}});  // one pad of the pair is no contact
+    EXPECT_TRUE(test.rows().empty()) << c.type;
+    frames(3, {{c.first[0], 0}, {c.first[1], 0}});
+    EXPECT_EQ(test.touched(), (std::array<bool, 4>{c.first[0] == 1, false, c.first[1] == 3, c.first[1] == 4})) << c.type;
+    frames(20);
+    frames(3, {{c.second[0], 0}, {c.second[1], 0}});
+    frames(20);
+    frames(3, {{c.first[0], 0}, {c.first[1], 0}});
+    ASSERT_EQ(test.rows().size(), 3u) << c.type;
+    EXPECT_EQ(test.rows()[1].pad, 2);
+    EXPECT_EQ(test.rows()[2].pad, 1);
+    EXPECT_NEAR(test.rows()[1].dt, 0.23, 1e-5);
+    EXPECT_EQ(test.cycles(), 2);
+    EXPECT_EQ(test.hits() + test.fails(), 0);
+    for (const TappingRow& row : test.rows()) EXPECT_EQ(row.pass, 0);
+    EXPECT_EQ(cues.size(), 3u);  // a cue per contact
+  }
+}
+
+TEST_F(TappingRules, TypeWithoutRuleAndNoPersonRecordNothing) {
+  test.chooseType(23);
+  test.limits.duration = 1;
+  EXPECT_FALSE(frames(300, {{1, 0}, {2, 0}}));
+  EXPECT_TRUE(test.rows().empty());
+  EXPECT_EQ(test.touched(), (std::array<bool, 4>{}));
+  test.chooseType(1);
+  test.setPersonChosen(false);
+  EXPECT_FALSE(frames(300, {{1, 0}}));
+  EXPECT_TRUE(test.rows().empty());
+  EXPECT_EQ(test.status(), TappingStatus::Ready);
+}
+
+// The unit's frames as a byte stream: stray bytes are skipped, fewer than 100 queued bytes wait.
+TEST(TappingReader, ReadsWhileAFrameAndMoreAreQueuedAndStopsAtTheEnd) {
+  TappingTest test;
+  calibratePads(test);
+  test.setPersonChosen(true);
+  test.chooseType(1);
+  test.limits.duration = 1;
+  QueuedBytes bytes;
+  FrameReader reader(kTappingFrameRule, bytes);
+  const auto frame = [&](const std::array<uint16_t, 4>& pads) {
+    std::vector<uint8_t> f(1 + kPayloadG, 0);
+    f[0] = kUnitSyncByte;
+    for (size_t k = 0; k < 4; ++k) {
+      f[1 + 21 + 2 * k] = uint8_t(pads[k] & 0xFF);
+      f[1 + 22 + 2 * k] = uint8_t(pads[k] >> 8);
+    }
+    bytes.add(f);
+  };
+  const uint8_t stray[] = {0x01, 0x02};
+  bytes.add(stray);
+  frame(readings({{1, 0}}));
+  for (int i = 0; i < 149; ++i) frame(readings({}));
+  ReadTick tick = ReadFittsFrames(test, reader);
+  EXPECT_EQ(tick.frames, 101);  // the start and the frames until t, counted in 4-byte steps, reaches 1.00
+  EXPECT_EQ(test.testType(), 0);
+  EXPECT_EQ(reader.droppedBytes(), 2u);
+  tick = ReadFittsFrames(test, reader);
+  EXPECT_EQ(tick.frames, 48);  // the last frame waits for more
+  EXPECT_EQ(reader.pendingBytes() + bytes.size(), 1 + kPayloadG);
+}
+
+TEST(TappingDifficulty, TheRulesHoldOneValueAndWorkOutAnother) {
+  struct Case {
+    int32_t fix, size, distance;
+    double ld;
+    void (*change)(TappingSetup&);
+    int32_t wantSize, wantDistance;
+    double wantLD;
+  } cases[] = {
+      {2, 60, 500, 4.00, onLDChanged, 62, 500, 4.00},                    // size from distance: 1000 / 16
+      {1, 60, 500, 4.00, onLDChanged, 60, 480, 4.00},                    // distance from size: 60 x 16 / 2
+      {2, 40, 500, 3.00, onTargetSizeChanged, 40, 500, 4.64},            // log2(25)
+      {3, 40, 500, 3.00, onTargetSizeChanged, 40, 160, 3.00},            // the distance follows
+      {3, 60, 400, 3.00, onTargetDistanceChanged, 100, 400, 3.00},       // the size follows
+      {1, 60, 500, 0.00, onTargetDistanceChanged, 60, 500, 4.06},        // LD from both
+      {2, 60, 20, 10.0, onLDChanged, 10, 20, 2.00},                      // a size that would be 0 stays 10
+      {1, 150, 500, 10.0, onLDChanged, 150, 1000, 3.74},                 // a distance stays within 1000
+  };
+  for (const Case& c : cases) {
+    TappingSetup s;
+    s.fixLD = c.fix;
+    s.targetSize = c.size;
+    s.targetDistance = c.distance;
+    s.ld = c.ld;
+    c.change(s);
+    EXPECT_EQ(s.targetSize, c.wantSize) << c.fix << " " << c.size;
+    EXPECT_EQ(s.targetDistance, c.wantDistance) << c.fix << " " << c.size;
+    EXPECT_NEAR(s.ld, c.wantLD, 0.005) << c.fix << " " << c.size;
+  }
+  EXPECT_DOUBLE_EQ(Log2(8.0), 3.0);
+}
+
+}  // namespace
+}  // namespace kinovar::field_test

@@ -1,0 +1,384 @@
+// FittsTest end to end against the simulated unit (model 5): opened by its procedure name as the
+// menu does, a person and the test type chosen, the scripted pad frames read tick by tick, the
+// rows and results compared with tests/reference/fitts_reference.py, the save, and the stored rows.
+// And the model check, the person a test keeps, the unsaved-data question, pads without sensors,
+// and the report with its Excel export read back by openpyxl.
+#include <QApplication>
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QPushButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include "core/last_test_numbers.h"
+#include "field_test/tapping_save.h"
+#include "field_windows/tapping_report.h"
+#include "field_windows/tapping_report_window.h"
+#include "field_windows/tapping_test_window.h"
+#include "platform/program_folder.h"
+#include "platform/prompt.h"
+#include "platform/settings_store.h"
+#include "spreadsheet/excel_session.h"
+#include "spreadsheet/openpyxl_check.h"
+#include "spreadsheet/workbook_files.h"
+#include "support/program_window_harness.h"
+#include "support/stored_rows.h"
+#include "support/without_permission_override.h"
+#include "tables/table_access.h"
+#include "testkit/person_choice.h"
+#include "unit_script.h"
+
+namespace kinovar::field_windows {
+namespace {
+
+using kinovar::testing::storedRows;
+using kinovar::testing::storeRecord;
+
+struct TappingReferenceRow {
+  int cycle;
+  float time;
+  int pad;
+  float pos, dt;
+  int pass;
+};
+struct TappingReference {
+  int hits, fails, cycles;
+  double percent, meanTime;
+  size_t count;
+  TappingReferenceRow rows[8];
+};
+#include "fitts_reference.inc"
+
+QString picture(const char* name) {
+  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
+  QDir().mkpath(folder);
+  return QDir(folder).filePath(QString::fromLatin1(name));
+}
+
+class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
+ protected:
+  void SetUp() override {
+    ProgramWindowHarness::SetUp();
+    provideTappingWindows();
+    LastTestNumbers::clear();
+    personId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Tapper, Ta")}});
+    otherId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}});
+    for (const char* pad : {"Pad A", "Pad B", "Pad C", "Pad D"}) storePad(pad, 3400, 1000);
+    storePad("Flat pad", 2000, 2000);
+    for (int k = 1; k <= 4; ++k)
+      SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Fitt%1SensorDescr").arg(k),
+                               QStringLiteral("Pad %1").arg(QChar(char16_t(u'A' + k - 1))));
+    SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Duration"), QStringLiteral("3"));
+    SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Cycles"), QStringLiteral("3"));
+  }
+
+  static void storePad(const char* description, double contact, double reference) {
+    tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
+    ASSERT_TRUE(sensors.open());
+    sensors.record().clear();
+    sensors.record().set(u"SEN:SENSORTYPE", int32_t(7));
+    sensors.record().setText(&sensors.table().requireField(u"SEN:SENSORDESCR"), QString::fromLatin1(description));
+    sensors.record().set(u"SEN:OFFSETP", contact, 0);
+    sensors.record().set(u"SEN:OFFSETP", reference, 1);
+    EXPECT_TRUE(sensors.insert(tables::Prompting::Silent));
+    sensors.close();
+  }
+
+  TappingTestWindow& tapping() { return static_cast<TappingTestWindow&>(*window); }
+
+  unitsim::SimulatedUnit& openOn(const char* script, int32_t type, int model = 5) {
+    unitsim::SimulatedUnit& sim = startScripted(script, false);
+    unitLink().kvType = model;
+    open(QStringLiteral("FittsTest"));
+    if (window->isVisible()) {
+      EXPECT_TRUE(tapping().persons().choosePerson(personId));
+      tapping().chooseType(type);
+    }
+    return sim;
+  }
+
+  // Every frame the unit sent is read but the last, which waits for more (fewer than 100 bytes).
+  void readAll(unitsim::SimulatedUnit& sim) {
+    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() + 1 == sim.framesSent(); }));
+    for (int i = 0; i < 3; ++i) window->tick();
+    EXPECT_EQ(window->reader().framesRead() + window->reader().pendingBytes() / (1 + kPayloadG), sim.framesSent());
+    EXPECT_EQ(window->reader().droppedBytes(), 0u);
+  }
+
+  void expectRows(const TappingReference& ref) {
+    const field_test::TappingTest& test = tapping().test();
+    ASSERT_EQ(test.rows().size(), ref.count);
+    for (size_t i = 0; i < ref.count; ++i) {
+      const field_test::TappingRow& row = test.rows()[i];
+      EXPECT_EQ(row.cycle, ref.rows[i].cycle) << i;
+      EXPECT_FLOAT_EQ(row.time, ref.rows[i].time) << i;
+      EXPECT_EQ(row.pad, ref.rows[i].pad) << i;
+      EXPECT_FLOAT_EQ(row.pos, ref.rows[i].pos) << i;
+      EXPECT_FLOAT_EQ(row.dt, ref.rows[i].dt) << i;
+      EXPECT_EQ(row.pass, ref.rows[i].pass) << i;
+    }
+    EXPECT_EQ(test.hits(), ref.hits);
+    EXPECT_EQ(test.fails(), ref.fails);
+    EXPECT_EQ(test.cycles(), ref.cycles);
+    EXPECT_DOUBLE_EQ(test.percentOk(), ref.percent);
+    EXPECT_NEAR(test.meanTime(), ref.meanTime, 1e-9);
+    EXPECT_TRUE(test.ended());
+    EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST3"))->rowCount(), int(ref.count));
+  }
+
+  void expectStored(const TappingReference& ref, int32_t type, int testNo) {
+    auto headers = storedRows("FittsPad1");
+    ASSERT_EQ(headers.size(), size_t(testNo));
+    auto& h = headers[size_t(testNo - 1)];
+    EXPECT_EQ(h["FITS1:TESTNO"].toInt(), testNo);
+    EXPECT_EQ(h["FITS1:TESTTYPE"].toInt(), type);
+    EXPECT_EQ(h["FITS1:ATHID"].toInt(), personId);
+    EXPECT_EQ(h["FITS1:NOOFTRIALS"].toInt(), int(ref.count));
+    EXPECT_EQ(h["FITS1:NOOFHITS"].toInt(), ref.hits);
+    EXPECT_EQ(h["FITS1:NOOFFAIL"].toInt(), ref.fails);
+    EXPECT_FLOAT_EQ(h["FITS1:PERCENTHIT"].toFloat(), float(ref.percent));
+    EXPECT_NEAR(h["FITS1:MEANMOVEMENTTIME"].toDouble(), ref.meanTime, 1e-9);
+    EXPECT_NEAR(h["FITS1:LD"].toDouble(), 4.06, 1e-9);  // worked out from 60 and 500 when the window opened
+    std::vector<std::map<QString, QVariant>> rows;
+    for (auto& row : storedRows("FittsPad2"))
+      if (row["FITS2:TESTNO"].toInt() == testNo) rows.push_back(row);
+    ASSERT_EQ(rows.size(), ref.count);
+    for (size_t i = 0; i < ref.count; ++i) {
+      EXPECT_EQ(rows[i]["FITS2:HITNO"].toInt(), ref.rows[i].cycle);
+      EXPECT_FLOAT_EQ(rows[i]["FITS2:TIME"].toFloat(), ref.rows[i].time);
+      EXPECT_EQ(rows[i]["FITS2:PADNO"].toInt(), ref.rows[i].pad);
+      EXPECT_EQ(rows[i]["FITS2:POSITION"].toInt(), int(ref.rows[i].pos));
+      EXPECT_FLOAT_EQ(rows[i]["FITS2:DTIME"].toFloat(), ref.rows[i].dt);
+      EXPECT_EQ(rows[i]["FITS2:PASS"].toInt(), ref.rows[i].pass);
+    }
+  }
+
+  int personId = 0, otherId = 0;
+};
+
+struct RoadCase {
+  const char* script;
+  int32_t type;
+  const TappingReference* reference;
+};
+
+class TappingRoad : public TappingWindowTest, public ::testing::WithParamInterface<RoadCase> {};
+
+TEST_P(TappingRoad, TheScriptIsListedScoredAndStored) {
+  const RoadCase& c = GetParam();
+  ScriptedPrompts prompts;
+  unitsim::SimulatedUnit& sim = openOn(c.script, c.type);
+  ASSERT_TRUE(window->polling());
+  const std::vector<uint8_t> start = kinovar::testing::commandBytes({{'J', 0}, {'m', 'G'}, {'H', 9}, {'A', 'C'}});
+  ASSERT_TRUE(sim.waitForReceived(start.size(), std::chrono::seconds(5)));
+  const std::vector<uint8_t> received = sim.received();
+  EXPECT_TRUE(std::search(received.begin(), received.end(), start.begin(), start.end()) != received.end());
+  readAll(sim);
+  expectRows(*c.reference);
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(), QStringLiteral("Finished"));
+  EXPECT_FALSE(window->findChild<QComboBox*>(QStringLiteral("LIST4"))->isEnabled());  // kept until saved
+  EXPECT_TRUE(window->grab().save(picture((std::string("fitts_window_") + c.script + ".png").c_str())));
+  window->findChild<QPushButton*>(QStringLiteral("OKBUTTON"))->click();
+  expectStored(*c.reference, c.type, 1);
+  EXPECT_TRUE(tapping().test().rows().empty());
+  EXPECT_EQ(tapping().test().testType(), c.type);  // ready for the next test of the type
+  const size_t before = sim.received().size();
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(prompts.texts().isEmpty());
+  // The unit is not reset: it streams on until the next window resets it.
+  QApplication::processEvents();
+  EXPECT_EQ(sim.received().size(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, TappingRoad,
+                         ::testing::Values(RoadCase{"fitts_rc1.txt", 1, &kRc1}, RoadCase{"fitts_tc1.txt", 10, &kTc1},
+                                           RoadCase{"fitts_wc3.txt", 21, &kWc3}),
+                         [](const auto& road) { return std::to_string(road.param.type); });
+
+TEST_F(TappingWindowTest, AnotherModelIsToldClosesAndStillWritesTheSettings) {
+  ScriptedPrompts prompts;
+  openOn("fitts_rc1.txt", 1, 2);
+  ASSERT_TRUE(waitFor([&] { return !window->isVisible(); }));
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("This test is only available using Kinovar model Q75x")});
+  EXPECT_FALSE(window->linkStarted());
+  EXPECT_EQ(SettingsStore::readText(QStringLiteral("FittsSetup"), QStringLiteral("TargetSize")), QStringLiteral("60"));
+  EXPECT_EQ(SettingsStore::readText(QStringLiteral("FittsSetup"), QStringLiteral("LD")).left(4), QStringLiteral("4.06"));
+}
+
+TEST_F(TappingWindowTest, AFirstOpeningShowsTheDefaultsAndHidesTheTypesControls) {
+  SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Duration"), QStringLiteral("0"));  // out of range
+  SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Cycles"), QStringLiteral("0"));
+  unitsim::SimulatedUnit& sim = startScripted("fitts_rc1.txt", false);
+  (void)sim;
+  unitLink().kvType = 5;
+  open(QStringLiteral("FittsTest"));
+  const auto spin = [&](const char* name) { return window->findChild<QSpinBox*>(QString::fromLatin1(name)); };
+  EXPECT_EQ(spin("TARGETSIZE")->value(), 60);
+  EXPECT_EQ(spin("TARGETDISTANCE")->value(), 500);
+  EXPECT_EQ(spin("DURATION")->value(), 10);
+  EXPECT_EQ(spin("CYCLES")->value(), 10);
+  EXPECT_EQ(tapping().setup().side, 3);
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(), QStringLiteral("Select test type"));
+  EXPECT_FALSE(spin("DURATION")->isVisibleTo(window.get()));
+  EXPECT_FALSE(spin("CYCLES")->isVisibleTo(window.get()));
+  tapping().chooseType(10);  // TC1: cycles and the difficulty
+  EXPECT_TRUE(spin("CYCLES")->isVisibleTo(window.get()));
+  EXPECT_FALSE(spin("DURATION")->isVisibleTo(window.get()));
+  EXPECT_TRUE(spin("TARGETSIZE")->isVisibleTo(window.get()));
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(), QStringLiteral("Select Person"));
+  tapping().chooseType(2);  // RC2: duration, no difficulty
+  EXPECT_FALSE(spin("CYCLES")->isVisibleTo(window.get()));
+  EXPECT_TRUE(spin("DURATION")->isVisibleTo(window.get()));
+  EXPECT_FALSE(spin("TARGETSIZE")->isVisibleTo(window.get()));
+  EXPECT_TRUE(window->grab().save(picture("fitts_window_first_opening.png")));
+}
+
+TEST_F(TappingWindowTest, WithoutAPersonNothingIsRecorded) {
+  unitsim::SimulatedUnit& sim = startScripted("fitts_rc1.txt", false);
+  unitLink().kvType = 5;
+  open(QStringLiteral("FittsTest"));
+  tapping().chooseType(1);
+  readAll(sim);
+  EXPECT_TRUE(tapping().test().rows().empty());
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(), QStringLiteral("Select Person"));
+}
+
+TEST_F(TappingWindowTest, APadWithoutASensorReadsNothingAndAFlatPadIsNamed) {
+  SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Fitt2SensorDescr"), QStringLiteral("No such pad"));
+  unitsim::SimulatedUnit& sim = openOn("fitts_rc1.txt", 1);
+  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+  for (int i = 0; i < 20; ++i) window->tick();
+  EXPECT_FALSE(tapping().padsArmed());
+  EXPECT_EQ(window->reader().framesRead(), 0u);
+  tapping().choosePadSensor(2, QStringLiteral("Flat pad"));
+  EXPECT_FALSE(tapping().padsArmed());
+  EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text().startsWith(QStringLiteral("Pad 2")));
+  tapping().choosePadSensor(2, QStringLiteral("pad b"));  // keys compare without regard to case
+  EXPECT_TRUE(tapping().padsArmed());
+  readAll(sim);
+  EXPECT_EQ(tapping().test().rows().size(), kRc1.count);
+}
+
+TEST_F(TappingWindowTest, RowsThatCanBeSavedAreKeptUntilTheUserLetsThemGo) {
+  ScriptedPrompts prompts;
+  unitsim::SimulatedUnit& sim = openOn("fitts_rc1.txt", 1);
+  readAll(sim);
+  ASSERT_EQ(tapping().test().rows().size(), kRc1.count);
+  prompts.then(ButtonNo);
+  window->close();
+  EXPECT_TRUE(window->isVisible());
+  prompts.then(ButtonNo);
+  tapping().persons().choosePerson(otherId);  // refused: the person who tapped stays
+  EXPECT_EQ(tapping().persons().person(), personId);
+  EXPECT_EQ(prompts.texts().count(QStringLiteral("Unsaved data will be lost, OK?")), 2);
+  prompts.then(ButtonYes);
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(storedRows("FittsPad1").empty());
+}
+
+TEST_F(TappingWindowTest, WithoutAUnitTheWindowCloses) {
+  unitLink().kvType = int32_t(UnitModel::Q75x);
+  SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), home.root() + QStringLiteral("/no-unit"));
+  ScriptedPrompts prompts;
+  prompts.then(ButtonOk);
+  open(QStringLiteral("FittsTest"));
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
+}
+
+TEST_F(TappingWindowTest, AWorkbookThatCannotBeWrittenIsToldOnce) {
+  storeRecord("FittsPad1", {{"FITS1:TESTNO", 1}, {"FITS1:TESTTYPE", 1}, {"FITS1:SETTYPE", 1}});
+  spreadsheet::WorkbookFiles::setOpener([](const QString&) { return true; });
+  const QString folder = ProgramFolder::resolve(QStringLiteral("export"));
+  QDir().mkpath(folder);
+  ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  std::vector<TappingReportRow> rows = FillFittsReportList();
+  ASSERT_EQ(rows.size(), 1u);
+  rows[0].mark = 1;
+  ScriptedPrompts prompts;
+  {
+    kinovar::testing::WithoutPermissionOverride asUser;
+    EXPECT_FALSE(ExportFittsToExcel(rows));
+  }
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(prompts.texts().size(), 1);
+  EXPECT_EQ(storedRows("FittsPad1").size(), 1u);  // the stored test is left as it was
+}
+
+// Two stored tests marked in the report give two sheets of a new workbook.
+TEST_F(TappingWindowTest, TheReportExportsEachMarkedTestOnASheetOfItsOwn) {
+  using spreadsheet::testing::cell;
+  storeRecord("FittsPad1", {{"FITS1:TESTNO", 1}, {"FITS1:TESTTYPE", 1}, {"FITS1:ATHID", personId},
+                            {"FITS1:DESCR", QString()}, {"FITS1:SIDE", 2}, {"FITS1:DATE", 82000},
+                            {"FITS1:TIME", 4530000}, {"FITS1:TARGETSIZE", 60}, {"FITS1:TARGETDISTANCE", 500},
+                            {"FITS1:LD", 4.0588}, {"FITS1:NOOFHITS", 2}, {"FITS1:MEANMOVEMENTTIME", 0.45678},
+                            {"FITS1:PERCENTHIT", 66.66667}, {"FITS1:SETTYPE", 1}});
+  storeRecord("FittsPad1", {{"FITS1:TESTNO", 2}, {"FITS1:TESTTYPE", 99}, {"FITS1:ATHID", 999},
+                            {"FITS1:DESCR", QStringLiteral("second")}, {"FITS1:SIDE", 7}, {"FITS1:SETTYPE", 2}});
+  for (int i = 0; i < 21; ++i)
+    storeRecord("FittsPad2", {{"FITS2:TESTNO", 1}, {"FITS2:HITNO", i}, {"FITS2:TIME", 0.456 * i}, {"FITS2:PADNO", i % 2 + 1},
+                              {"FITS2:POSITION", -2}, {"FITS2:DTIME", 0.456}, {"FITS2:PASS", 1}});
+  storeRecord("FittsPad2", {{"FITS2:TESTNO", 2}, {"FITS2:HITNO", 1}, {"FITS2:TIME", 1.0}});
+  spreadsheet::WorkbookFiles::setOpener([](const QString&) { return true; });
+  open(QStringLiteral("SetupFittsReport"));
+  auto& report = static_cast<TappingReportWindow&>(*window);
+  ASSERT_EQ(report.rows().size(), 2u);
+  EXPECT_EQ(report.rows()[0].code, QStringLiteral("RC1"));
+  EXPECT_EQ(report.rows()[0].name, QStringLiteral("Tapper, Ta"));
+  EXPECT_EQ(report.rows()[0].side, QStringLiteral("Left"));
+  EXPECT_EQ(report.rows()[1].code, QString());  // unknown type, person and side: blank
+  EXPECT_EQ(report.rows()[1].name, QString());
+  EXPECT_EQ(report.rows()[1].side, QString());
+  report.marks().markAll();
+  EXPECT_TRUE(window->grab().save(picture("fitts_report_window.png")));
+  window->findChild<QPushButton*>(QStringLiteral("EXCELBUTTON"))->click();
+  const QDir exports(ProgramFolder::resolve(QStringLiteral("export")));
+  const QStringList files = exports.entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Time);
+  ASSERT_EQ(files.size(), 1);
+  QJsonArray cells;
+  const auto add = [&](const char* sheet, const char* place, const char* key, QJsonValue value) {
+    cells.append(cell(sheet, place, {{key, value}}));
+  };
+  const char* labels[] = {"Test", "Name", "Description", "Side", "Date", "Time", "Target Size", "Target Distance",
+                          "LD", "Correct Cycles", "Mean movement time", "Percent success"};
+  for (int i = 0; i < 12; ++i) add("Sheet1", QStringLiteral("A%1").arg(i + 1).toLatin1().constData(), "text", QString::fromLatin1(labels[i]));
+  add("Sheet1", "B1", "text", QStringLiteral("RC1"));
+  add("Sheet1", "B2", "text", QStringLiteral("Tapper, Ta"));
+  add("Sheet1", "B3", "text", QJsonValue());  // an empty comment: an empty cell
+  add("Sheet1", "B4", "text", QStringLiteral("Left"));
+  add("Sheet1", "B6", "text", QStringLiteral("12:35:00"));
+  add("Sheet1", "B7", "number", 60.0);
+  add("Sheet1", "B9", "number", 4.06);
+  add("Sheet1", "B10", "number", 2.0);
+  add("Sheet1", "B11", "number", 0.457);
+  add("Sheet1", "B12", "number", 66.7);
+  const char* titles[] = {"HitNo", "Time", "PadNo", "Position", "dTime", "Pass"};
+  for (int c = 0; c < 6; ++c) add("Sheet1", QStringLiteral("%1%2").arg(QChar(char16_t(u'A' + c))).arg(13).toLatin1().constData(), "text", QString::fromLatin1(titles[c]));
+  add("Sheet1", "A14", "number", 0.0);
+  add("Sheet1", "A34", "number", 20.0);
+  add("Sheet1", "B34", "number", 9.12);
+  add("Sheet1", "D34", "number", -2.0);
+  add("Sheet1", "E34", "number", 0.46);
+  add("Sheet1", "A35", "text", QJsonValue());
+  add("Sheet2", "B3", "text", QStringLiteral("second"));
+  add("Sheet2", "A14", "number", 1.0);
+  const QJsonObject expected{{QStringLiteral("sheets"), QJsonArray{QStringLiteral("Sheet1"), QStringLiteral("Sheet2")}},
+                             {QStringLiteral("active"), QStringLiteral("Sheet2")},
+                             {QStringLiteral("cells"), cells}};
+  EXPECT_EQ(spreadsheet::testing::checkedByOpenpyxl(exports.filePath(files[0]), expected, home.root()), QString());
+  EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), 14);  // the last cell written: Sheet2!F14
+  EXPECT_EQ(spreadsheet::ExcelSession::instance().column(), 6);
+  EXPECT_FALSE(spreadsheet::ExcelSession::instance().isOpen());
+}
+
+}  // namespace
+}  // namespace kinovar::field_windows
