@@ -94,7 +94,7 @@ void AdvResultToExcel(const ResultQueue& rows, const PrintedTestFacts& test, int
   ExcelRun run(spreadsheet::ExcelVariant::CallerStartsSession);
   const int row = run.row();
   const QStringList sheets = resultSheetNames(rows);
-  const QString side = test.side >= 1 && test.side <= 3 ? SideNames(test.side).trimmed() : QString();
+  const QString side = SideNames(test.side).trimmed();  // blank outside 1 to 3
   const int interval = intervalOffset(windowKind);
   for (size_t r = 0; r < rows.size(); ++r) {
     SelectResultSheet(run, sheets[qsizetype(r)], windowKind);
