@@ -6,6 +6,7 @@
 #include "core/picture.h"
 #include "curve_analysis/test_curves.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "spreadsheet/excel_run.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
@@ -25,6 +26,9 @@ constexpr int kSetsPerBlock = 4;
 constexpr int kBlockColumnsBesideReps = 6;
 
 const char* const kStatisticsLabels[] = {"Average", "SD", "Max", "Min"};
+const char* const kPhases[] = {shownText("Concentric"), shownText("Eccentric")};
+const char* const kAverageEmgPhases[] = {shownText("Average EMG Concentric phase,"),
+                                         shownText("Average EMG Eccentric Phase,")};
 
 const char* const kStandardCaptions[] = {
     "Concentric Peak Force (Increasing knee angle)", "Knee Angle at Concentric Peak Force",
@@ -40,6 +44,8 @@ const char* const kAngleRangeCaptions[] = {
     "Average Ankle Angle", "Angular velocity (Ankle angle)"};
 const char* const kThighMuscles[] = {"Left VL", "Left VM", "Right VL", "Right VM"};
 const char* const kCalfMuscles[] = {"Left Gastroc.M", "Left Soleus", "Right Gastroc.M", "Right Soleus"};
+
+QString translated(const char* text) { return TranslateString(QString::fromLatin1(text)); }
 
 // What the analysis reads of a test's header.
 struct TestHeader {
@@ -98,18 +104,18 @@ class KneeAnkleWorkbook {
     if (!person_) return;
     const int reps = choices_.maxReps;
     const int c = (block_ - 1) * (reps + kBlockColumnsBesideReps) + 1;
-    text(1, c, QStringLiteral("Name :") + personName_);
-    text(2, c, QStringLiteral("Exercise: ") + exercise_);
-    text(3, c, QStringLiteral("Date: ") + formatPicture(u"@D17", day_).trimmed());
+    text(1, c, TranslateString(QStringLiteral("Name :")) + personName_);
+    text(2, c, TranslateString(QStringLiteral("Exercise:")) + QLatin1Char(' ') + exercise_);
+    text(3, c, TranslateString(QStringLiteral("Date:")) + QLatin1Char(' ') + formatPicture(u"@D17", day_).trimmed());
     for (int k = 0; k < int(captions_.size()); ++k) {
       const int top = k * kCaptionRows;
       text(top + 5, c, captions_[k]);
-      text(top + 6, c, QStringLiteral("Rep"));
+      text(top + 6, c, TranslateString(QStringLiteral("Rep")));
       for (int r = 1; r <= reps; ++r) number(top + 6, c + r, r);
       for (int s = 0; s < 4; ++s) {
-        text(top + 6, c + reps + 2 + s, QString::fromLatin1(kStatisticsLabels[s]));
-        text(top + 7 + s, c, QStringLiteral("Set %1").arg(s + 1));
-        text(top + 11 + s, c, QString::fromLatin1(kStatisticsLabels[s]));
+        text(top + 6, c + reps + 2 + s, translated(kStatisticsLabels[s]));
+        text(top + 7 + s, c, TranslateString(QStringLiteral("Set %1")).arg(s + 1));
+        text(top + 11 + s, c, translated(kStatisticsLabels[s]));
       }
       for (const CollectedRow& row : rows_) number(top + 6 + row.set, c + row.repetition, row.values[size_t(k)]);
     }
@@ -147,21 +153,25 @@ QString personName(TableAccess& persons, int32_t person) {
 }  // namespace
 
 QStringList kneeAnkleCaptions(const KneeAnkleChoices& choices) {
+  // Captions are built from translated parts: a phase or an averaged phase, then the value or
+  // the muscle.
   const auto& muscles = choices.muscles == MuscleSet::Calf ? kCalfMuscles : kThighMuscles;
+  const auto joined = [](const QString& first, const char* second) { return first + QLatin1Char(' ') + translated(second); };
   QStringList captions;
   if (choices.report == KneeAnkleReport::Standard) {
-    for (const char* caption : kStandardCaptions) captions << QString::fromLatin1(caption);
-    for (const char* phase : {"Average EMG Concentric phase, ", "Average EMG Eccentric Phase, "})
-      for (const char* muscle : muscles) captions << QString::fromLatin1(phase) + QString::fromLatin1(muscle);
+    for (const char* caption : kStandardCaptions) captions << translated(caption);
+    for (const char* phase : kAverageEmgPhases)
+      for (const char* muscle : muscles) captions << joined(translated(phase), muscle);
     return captions;
   }
-  const QString interval = (choices.range.joint == TargetJoint::Knee ? QStringLiteral("Knee angle interval ")
-                                                                     : QStringLiteral("Ankle angle interval ")) +
-                           QStringLiteral("%1 to %2 Degrees").arg(choices.range.start).arg(choices.range.end);
-  for (const char* phase : {"Concentric ", "Eccentric "}) {
-    for (const char* caption : kAngleRangeCaptions) captions << QString::fromLatin1(phase) + QString::fromLatin1(caption);
-    for (const char* muscle : muscles)
-      captions << QString::fromLatin1(phase) + QStringLiteral("EMG ") + QString::fromLatin1(muscle);
+  const QString interval =
+      TranslateString(choices.range.joint == TargetJoint::Knee ? QStringLiteral("Knee angle interval %1 to %2 Degrees")
+                                                               : QStringLiteral("Ankle angle interval %1 to %2 Degrees"))
+          .arg(choices.range.start)
+          .arg(choices.range.end);
+  for (const char* phase : kPhases) {
+    for (const char* caption : kAngleRangeCaptions) captions << joined(translated(phase), caption);
+    for (const char* muscle : muscles) captions << joined(translated(phase) + QLatin1Char(' ') + QStringLiteral("EMG"), muscle);
   }
   for (QString& caption : captions) caption += QLatin1Char(' ') + interval;
   return captions;

@@ -31,11 +31,6 @@ const char* const kTestTitles[] = {shownText("Name"),  shownText("Exercise"), sh
                                    shownText("Time:"), shownText("Side:"),    shownText("Description:")};
 const char* const kLoadTitles[] = {shownText("External load:"), shownText("Total load:")};
 const char* const kIntervalTitles[] = {shownText("t1"), shownText("t2"), shownText("Interval")};
-const char* const kValueTitles[] = {shownText("Y1 Val"), shownText("Y2 Val"),   shownText("Min"),
-                                    shownText("Min@"),   shownText("Max"),      shownText("Max@"),
-                                    shownText("Avg"),    shownText("Std Dev"),  shownText("RMS"),
-                                    shownText("Slope"),  shownText("Integral"), shownText("Span"),
-                                    shownText("Path")};
 
 // Offsets of the layout: the advanced window's has the two load columns before the interval.
 int intervalOffset(int windowKind) { return windowKind == kAdvancedCurveWindow ? 8 : 6; }
@@ -67,7 +62,7 @@ void WriteResultSheetHeader(ExcelRun& run, int windowKind) {
   if (windowKind == kAdvancedCurveWindow)
     for (const char* title : kLoadTitles) texts << translated(title);
   for (const char* title : kIntervalTitles) texts << translated(title);
-  for (const char* title : kValueTitles) texts << translated(title);
+  for (const char* title : kResultCellTitles) texts << translated(title);
   run.setWidth(0, 25);
   run.setWidth(1, 25);
   run.setWidth(2, 15);
