@@ -7,12 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bench_folder.h"
+#include "long_advanced_test.h"
 #include "curve_analysis/curve_cursors.h"
 #include "curve_analysis/graph_contents.h"
 #include "curve_analysis/interval_statistics.h"
 #include "curve_analysis/test_curves.h"
-#include "multichannel_test/advanced_channels.h"
 #include "tables/raw_curve_blocks.h"
 #include "tables/table_access.h"
 
@@ -22,68 +21,10 @@ namespace {
 using namespace curve_analysis;
 using tables::TableAccess;
 
-constexpr int32_t kTestNo = 7;
-constexpr int kBlocks = 938;
-constexpr int32_t kSamples = 600000;
-using multichannel_test::kChannelCodes;
+constexpr int32_t kTestNo = bench::kLongTestNo;
+constexpr int32_t kSamples = bench::kLongTestSamples;
 
-void storeHeader() {
-  TableAccess& header = TableAccess::of(u"Advanced1");
-  header.open();
-  tables::Record& r = header.record();
-  r.clear();
-  const auto set = [&](const char* label, double value, int element = 0) {
-    r.set(header.field(QString::fromLatin1(label)), value, element);
-  };
-  set("ADV1:TESTNO", kTestNo);
-  set("ADV1:SAMPLERATE", 1000);
-  set("ADV1:SAMPLES", kSamples);
-  set("ADV1:ENCODER", 1);
-  set("ADV1:ENCODERTICKSMETER", 10000);
-  set("ADV1:TOTALLOAD", 80);
-  for (const char* flag : {"ADV1:ADCH1", "ADV1:ADCH2", "ADV1:ADCH3", "ADV1:ADCH4", "ADV1:ANGLE1", "ADV1:ANGLE2",
-                           "ADV1:EMG1", "ADV1:EMG2", "ADV1:EMG3", "ADV1:EMG4", "ADV1:EMG5", "ADV1:EMG6", "ADV1:EMG7",
-                           "ADV1:EMG8"})
-    set(flag, 1);
-  for (const char* gain : {"ADV1:AD1GAIN", "ADV1:AD2GAIN", "ADV1:AD3GAIN", "ADV1:AD4GAIN", "ADV1:ANGG1", "ADV1:ANGG2"})
-    set(gain, 0.1);
-  for (int k = 0; k < 8; ++k) set("ADV1:EMGMAX", 2000, k);
-  header.insert(tables::Prompting::Silent);
-  header.close();
-}
-
-// A lift: the encoder counts go up and down, the other channels follow a slow wave with noise.
-void storeBlocks() {
-  tables::RawCurveBlocks blocks(TableAccess::of(u"Advanced2"));
-  TableAccess& t = blocks.table();
-  t.open();
-  t.beginTransaction(tables::Prompting::Silent);
-  std::vector<uint16_t> words(tables::kBlockSamples);
-  for (int b = 1; b <= kBlocks; ++b)
-    for (size_t c = 0; c < kChannelCodes.size(); ++c) {
-      for (size_t i = 0; i < words.size(); ++i) {
-        const double seconds = double((b - 1) * tables::kBlockSamples + int(i)) / 1000;
-        words[i] = c == 0 ? uint16_t(int(3000 * std::sin(seconds * 1.3)) & 0xffff)
-                          : uint16_t(2000 + 1500 * std::sin(seconds * (0.7 + double(c) * 0.1)) + double((i * 37) % 11));
-      }
-      blocks.append(kTestNo, b, kChannelCodes[c], words);
-    }
-  t.commit();
-  t.close();
-}
-
-struct StoredTest {
-  bench::BenchFolder folder;
-  StoredTest() {
-    storeHeader();
-    storeBlocks();
-  }
-};
-
-StoredTest& storedTest() {
-  static StoredTest test;
-  return test;
-}
+void storedTest() { bench::longAdvancedTest(); }
 
 // Arg 0: the blocks read per channel code and nothing more; arg 1: LoadTestCurves.
 void BM_LoadTenMinutesAt1kHz(benchmark::State& state) {

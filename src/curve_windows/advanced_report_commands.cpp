@@ -1,0 +1,343 @@
+// The advanced curve window's commands and events: marking and loading a test, the graphs and
+// cursors, the exports and prints.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "charts/chart_output.h"
+#include "charts/chart_view.h"
+#include "core/picture.h"
+#include "curve_analysis/curve_cursors.h"
+#include "curve_analysis/graph_parameters.h"
+#include "curve_windows/advanced_report_window.h"
+#include "curve_windows/analysis_result_report.h"
+#include "curve_windows/curve_chart.h"
+#include "curve_windows/graph_region_set.h"
+#include "file_windows/exchange_export.h"
+#include "file_windows/file_name_dialog.h"
+#include "file_windows/text_file_view.h"
+#include "lists/drop_lists.h"
+#include "platform/prompt.h"
+#include "report/report_printer.h"
+#include "shell/global_data.h"
+#include "shell/window_entry_points.h"
+#include "spreadsheet/excel_run.h"
+#include "tables/catalogue/catalogue.h"
+#include "tables/record.h"
+#include "tables/table_access.h"
+#include "testkit/person_choice.h"
+#include "testkit/window_controls.h"
+#include "widgets/chart_region.h"
+
+namespace kinovar::curve_windows {
+
+using namespace curve_analysis;
+using testkit::tr_;
+
+void AdvancedReportWindow::exerciseChosen() {
+  const int32_t id = exercises_->exercise();
+  exerciseType_ = 0;
+  if (id != 0) {
+    tables::TableAccess& machines = tables::TableAccess::of(u"MACHINE");
+    if (machines.open()) {
+      machines.record().clear();
+      machines.record().set(u"MAC:MACHINEID", id);
+      if (machines.fetch(machines.key(u"MAC:MachineIdKey"))) exerciseType_ = machines.record().get<int16_t>(machines.field(u"MAC:MACHINETYPE"));
+      machines.close();
+    }
+  }
+  refill();
+}
+
+void AdvancedReportWindow::refill() {
+  if (!opened_) return;
+  info_->setText(tr_("Working..."));
+  info_->repaint();
+  rows_ = FillAdvancedTestList(exercises_->exercise(), {.groupId = persons_->group(),
+                                                        .limitToPerson = usePerson_->isChecked(),
+                                                        .personId = persons_->person()});
+  info_->clear();
+  marks_.refresh();
+  TestSelectionChanged();
+}
+
+const AdvancedTestRow* AdvancedReportWindow::loadedRow() const { return test_ ? &loadedRow_ : nullptr; }
+
+void AdvancedReportWindow::TestSelectionChanged() {
+  graphParameters().xAxisMode = XAxisMode::Time;
+  if (QAbstractButton* time = xAxis_->button(1)) time->setChecked(true);
+  int marked = 0;
+  const AdvancedTestRow* last = nullptr;
+  for (const AdvancedTestRow& row : rows_)
+    if (row.mark) {
+      ++marked;
+      last = &row;
+    }
+  const bool one = marked == 1;
+  resultToText_->setEnabled(one);
+  reportsMenu_->setEnabled(one);
+  graphsMenu_->setEnabled(one);
+  if (!one) return;
+  if (last->testNo == loadedTestNo_ && test_) return;
+  loadedTestNo_ = last->testNo;
+  loadedRow_ = *last;
+  dropLists().person = last->name;
+  loadCurves();
+  if (test_) {
+    Cursors& c = curveCursors().cursors;
+    const int32_t n = std::max<int32_t>(test_->samples, 1);
+    c.index1 = std::clamp(c.index1, 1, n);
+    c.index2 = std::clamp(c.index2, 1, n);
+  }
+  graphParameters().zoomFull = true;
+  setDisplayRange();
+  computeStatistics();
+  rebuildRegions();
+  LookUpTestVideo();
+}
+
+void AdvancedReportWindow::loadCurves() {
+  LoadOutcome outcome = LoadTestCurves({.testNo = loadedTestNo_,
+                                        .calcPower = choices_.calcPower,
+                                        .calculateForce = calculateForce_,
+                                        .exerciseType = exerciseType_,
+                                        .loadUnit = glo().loadUnit});
+  test_ = std::move(outcome.test);
+  if (!test_) {
+    resetGraphParameters();
+    InitAdvancedGraphKinds(graphParameters());
+    graphParameters().windowKind = 2;
+    results_.clear();
+    showResults();
+    regions_->hideAll();
+    externalLoad_->clear();
+    totalLoad_->clear();
+    if (!outcome.message.isEmpty()) PromptService::tell(outcome.message);
+    return;
+  }
+  showLoadOffer(outcome);
+  const QString unit = glo().loadUnitText;
+  externalLoad_->setText(formatPicture(u"@n6.1", test_->externalLoad).trimmed() + u' ' + unit);
+  totalLoad_->setText(formatPicture(u"@n6.1", test_->totalLoad).trimmed() + u' ' + unit);
+}
+
+// The power tab's controls and the X-axis modes the loaded test offers.
+void AdvancedReportWindow::showLoadOffer(const LoadOutcome& outcome) {
+  const PowerSourceState& power = outcome.powerSource;
+  calcForce_->setVisible(power.calculateForceShown);
+  calcPowerBox_->setVisible(power.radiosShown);
+  for (int channel = 1; channel <= 4; ++channel) {
+    QAbstractButton* radio = calcPower_->button(channel + 1);
+    radio->setEnabled(power.radioEnabled[size_t(channel - 1)]);
+    radio->setText(graphParameters().powerSourceTexts[size_t(channel - 1)]);
+  }
+  choices_.calcPower = power.calcPower;
+  if (QAbstractButton* chosen = calcPower_->button(power.calcPower + 1)) chosen->setChecked(true);
+  xAxis_->button(2)->setEnabled(outcome.xAxis.distance);
+  xAxis_->button(3)->setEnabled(outcome.xAxis.jointAngle1);
+  xAxis_->button(4)->setEnabled(outcome.xAxis.jointAngle2);
+}
+
+void AdvancedReportWindow::setDisplayRange() {
+  if (test_) SetDisplayRange(*test_, choices_, curveCursors(), graphParameters());
+}
+
+void AdvancedReportWindow::computeStatistics() {
+  if (test_) results_ = ComputeIntervalStatistics(*test_, choices_, graphParameters(), curveCursors());
+  showResults();
+}
+
+void AdvancedReportWindow::showResults() {
+  const CursorState& state = curveCursors();
+  const QSignalBlocker block1(t1_), block2(t2_);
+  t1_->setValue(state.cursors.t1);
+  t2_->setValue(state.cursors.t2);
+  dt_->setText(formatPicture(u"@n8.2", state.cursors.t2 - state.cursors.t1).trimmed());
+  resultModel_->setRowCount(int(results_.size()));
+  for (int r = 0; r < int(results_.size()); ++r) {
+    const ResultRow& row = results_[size_t(r)];
+    const std::array<const QString*, 14> cells{&row.item,    &row.y1,   &row.y2,  &row.minimum, &row.minimumAt,
+                                               &row.maximum, &row.maximumAt, &row.mean, &row.standardDeviation,
+                                               &row.rms,     &row.slope, &row.integral, &row.span, &row.path};
+    for (int c = 0; c < int(cells.size()); ++c) resultModel_->setItem(r, c, new QStandardItem(*cells[size_t(c)]));
+  }
+}
+
+bool AdvancedReportWindow::kindShown(int kind) const {
+  return graphsEnabled_[size_t(kind - 1)] && !graphParameters().kind(kind).curves.empty() &&
+         graphParameters().kind(kind).points > 0;
+}
+
+charts::ChartModel AdvancedReportWindow::chartOf(int kind) const {
+  return curveChartModel(graphParameters(), kind, curveCursors(), legends_);
+}
+
+void AdvancedReportWindow::rebuildRegions() {
+  if (test_) regions_->rebuild();
+  else regions_->hideAll();
+}
+
+void AdvancedReportWindow::redrawAll() { regions_->redrawAll(); }
+
+void AdvancedReportWindow::ToggleLineThickness() {
+  lineWidth_ = lineWidth_ == 1 ? 2 : 1;
+  for (KindGraph& kind : graphParameters().kinds) kind.width = lineWidth_;
+}
+
+void AdvancedReportWindow::setZoom(bool full) {
+  graphParameters().zoomFull = full;
+  setDisplayRange();
+  redrawAll();
+}
+
+void AdvancedReportWindow::cursorFromEntry(int cursor) {
+  if (!test_) return;
+  CursorState& state = curveCursors();
+  const double t = cursor == 1 ? t1_->value() : t2_->value();
+  state.cursors = curve_analysis::cursorFromEntry(state.cursors, cursor, t, test_->samples, test_->sampleRate);
+  QCoreApplication::postEvent(this, new QEvent(kCursorsMovedEvent));
+}
+
+void AdvancedReportWindow::cursorFromMouse(const ChartRegionEvent& event, int cursor) {
+  const int kind = regions_->kindOf(event.region());
+  charts::ChartView* view = regions_->view(event.region());
+  if (!test_ || !kind || !view) return;
+  const GraphParameters& graphs = graphParameters();
+  const double t = view->valueAt(event.position()).x();
+  CursorState& state = curveCursors();
+  const std::optional<Cursors> moved =
+      curve_analysis::cursorFromMouse(state.cursors, cursor, t, graphs.timeStart, graphs.timeEnd, test_->samples,
+                                      test_->sampleRate, graphs.xAxisMode == XAxisMode::Time, graphs.kind(kind).xy);
+  if (!moved) return;
+  state.cursors = *moved;
+  QCoreApplication::postEvent(this, new QEvent(kCursorsMovedEvent));
+}
+
+// No video viewer exists: the test's video is only noted.
+void AdvancedReportWindow::LookUpTestVideo() {
+  tables::TableAccess& videos = tables::TableAccess::of(u"VideoADV");
+  if (!videos.open()) return;
+  videos.record().clear();
+  videos.record().set(u"VIDA:TESTNO", loadedTestNo_);
+  if (videos.fetch(videos.key(u"VIDA:KeyTestNo"))) {
+    videoPath_ = QStringLiteral("video\\") + videos.record().text(videos.field(u"VIDA:VIDEOFILE")).trimmed();
+    videoShown_ = true;
+  } else {
+    videoPath_.clear();
+  }
+  videos.close();
+}
+
+bool AdvancedReportWindow::event(QEvent* event) {
+  switch (int(event->type())) {
+    case int(kCursorT1Event):
+    case int(kCursorT2Event): {
+      const auto* e = static_cast<ChartRegionEvent*>(event);
+      currentRegion_ = e->region();
+      cursorFromMouse(*e, event->type() == kCursorT1Event ? 1 : 2);
+      return true;
+    }
+    case int(kRegionChosenEvent):
+      currentRegion_ = static_cast<ChartRegionEvent*>(event)->region();
+      return true;
+    case int(kCursorsMovedEvent):
+      computeStatistics();
+      redrawAll();
+      return true;
+    case int(kZoomTargetEvent):
+      setZoom(false);
+      return true;
+    case int(kZoomFullEvent):
+      setZoom(true);
+      return true;
+    default:
+      return TestWindow::event(event);
+  }
+}
+
+void AdvancedReportWindow::resizeEvent(QResizeEvent* event) {
+  TestWindow::resizeEvent(event);
+  if (regions_ && regions_->count() > 0) regions_->retile();
+}
+
+void AdvancedReportWindow::exportToExcel() {
+  spreadsheet::beginSessionIfClosed();
+  if (const auto& slot = advancedExportSlots().resultToExcel) slot(*this);
+  else PromptService::tell(WindowEntryPoints::notYetAvailableText());
+}
+
+void AdvancedReportWindow::exportText(const std::function<void(AdvancedReportWindow&)>& slot) {
+  tables::catalogue::asciiFileName().clear();
+  if (!file_windows::AsciiName(this) || tables::catalogue::asciiFileName().trimmed().isEmpty()) {
+    PromptService::tell(tr_("Give the ASCII file a name"), tr_("Error"), PromptIcon::Exclamation);
+    return;
+  }
+  if (slot) slot(*this);
+  else PromptService::tell(WindowEntryPoints::notYetAvailableText());
+}
+
+void AdvancedReportWindow::viewTextFile() {
+  file_windows::SelectASCIIFile(this);
+  file_windows::TextFileView(this);
+}
+
+void AdvancedReportWindow::exportExchange() { file_windows::ExportAdvancedExchange(markedTests(), this); }
+
+void AdvancedReportWindow::printResult() {
+  std::vector<PrintedResultRow> rows;
+  for (const ResultRow& r : results_)
+    rows.push_back({.item = r.item,
+                    .cells = {r.y1, r.y2, r.minimum, r.minimumAt, r.maximum, r.maximumAt, r.mean, r.standardDeviation,
+                              r.rms, r.slope, r.integral, r.span, r.path}});
+  const CursorState& state = curveCursors();
+  PrintedTestFacts facts;
+  facts.t1 = state.cursors.t1;
+  facts.t2 = state.cursors.t2;
+  if (test_) {
+    facts.date = loadedRow_.date;
+    facts.time = loadedRow_.time;
+    facts.side = loadedRow_.sideCode;
+    facts.externalLoad = test_->externalLoad;
+    facts.totalLoad = test_->totalLoad;
+    facts.description = loadedRow_.description;
+  }
+  PrintAnalysisResult(rows, facts, this);
+}
+
+void AdvancedReportWindow::analyzeToExcel() {
+  const bool calf = dropLists().exercise.trimmed().contains(QStringLiteral("Calf"));
+  merlaine_.muscleSet = calf ? 2 : 1;
+  targetJoint_->button(calf ? 2 : 1)->setChecked(true);
+  merlaine_.maxReps = maxReps_->value();
+  merlaine_.targetJoint = targetJoint_->checkedId();
+  merlaine_.angleStart = angleStart_->value();
+  merlaine_.angleEnd = angleEnd_->value();
+  merlaine_.reportType = reportType_->checkedId();
+  if (const auto& slot = advancedExportSlots().kneeAnkleToExcel) slot(*this);
+  else PromptService::tell(WindowEntryPoints::notYetAvailableText());
+}
+
+void AdvancedReportWindow::copyGraph() {
+  if (charts::ChartView* view = regions_->view(currentRegion_)) charts::copyToClipboard(view->model(), view->size());
+}
+
+void AdvancedReportWindow::printGraph() {
+  if (charts::ChartView* view = regions_->view(currentRegion_)) charts::printChart(view->model(), report::reportPrinter());
+}
+
+void AdvancedReportWindow::showMerlaine() {
+  if (sheet_->indexOf(merlaineTab_) < 0) sheet_->addTab(merlaineTab_, tr_("Merlaine"));
+  sheet_->setCurrentWidget(merlaineTab_);
+}
+
+}  // namespace kinovar::curve_windows
