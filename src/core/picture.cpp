@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 
 #include "core/day_time.h"
 #include "core/typed_date.h"
@@ -274,11 +276,19 @@ std::optional<double> Picture::read(QStringView typed) const {
 }
 
 QString commaNumber(double value, int width, int decimals, Sign sign) {
-  const QString picture = QStringLiteral("@n%1_%2`%3")
-                              .arg(sign == Sign::Shown ? QStringLiteral("-") : QString())
-                              .arg(width)
-                              .arg(decimals);
-  return Picture::parse(picture).format(value);
+  // A text export writes hundreds of thousands of numbers in a few pictures: each is parsed once
+  // per thread.
+  thread_local std::map<std::tuple<int, int, bool>, Picture> parsed;
+  const auto key = std::tuple(width, decimals, sign == Sign::Shown);
+  auto found = parsed.find(key);
+  if (found == parsed.end()) {
+    const QString picture = QStringLiteral("@n%1_%2`%3")
+                                .arg(sign == Sign::Shown ? QStringLiteral("-") : QString())
+                                .arg(width)
+                                .arg(decimals);
+    found = parsed.emplace(key, Picture::parse(picture)).first;
+  }
+  return found->second.format(value);
 }
 
 QString formatPicture(QStringView picture, double value) { return Picture::parse(picture).format(value); }

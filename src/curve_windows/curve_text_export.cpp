@@ -156,16 +156,24 @@ void WriteCurvesBlock(TextExport& out, const TextHeader& header, const LoadedTes
   // Hundredths suffice at 100 samples a second; a faster test keeps its thousandths.
   const int timeDecimals = test.sampleRate > 100 ? 3 : 2;
   const std::vector<float>& time = test.curves.time;
-  QString line;
+  // Written a thousand lines at a time: a line per write would cost a system call per sample.
+  constexpr size_t kLinesPerWrite = 1000;
+  QStringList lines;
+  lines.reserve(kLinesPerWrite);
   for (size_t i = 0; i < time.size(); ++i) {
-    line = clipped(commaNumber(time[i], 8, timeDecimals));
+    QString line = clipped(commaNumber(time[i], 8, timeDecimals));
     for (const CurveColumn& column : columns) {
       const float value = i < column.values->size() ? (*column.values)[i] * column.factor : 0.0f;
       line += QLatin1Char(';') + clipped(signedNumber(value, column.width, column.decimals));
     }
-    out.add(line);
+    lines << line;
+    if (lines.size() == kLinesPerWrite) {
+      out.add(lines);
+      lines.clear();
+    }
   }
-  out.add(QString());
+  lines << QString();
+  out.add(lines);
 }
 
 bool ExportCurvesText(std::span<const int32_t> marked, const LoadChoices& load, const DisplayChoices& display,
