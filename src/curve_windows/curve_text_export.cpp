@@ -156,15 +156,19 @@ void WriteCurvesBlock(TextExport& out, const TextHeader& header, const LoadedTes
   // Hundredths suffice at 100 samples a second; a faster test keeps its thousandths.
   const int timeDecimals = test.sampleRate > 100 ? 3 : 2;
   const std::vector<float>& time = test.curves.time;
-  // Written a thousand lines at a time: a line per write would cost a system call per sample.
-  constexpr size_t kLinesPerWrite = 1000;
+  // Written in batches: a line per write costs a system call per sample, and batches past the
+  // allocator's trim threshold (128 KB) cost page faults each time.
+  constexpr qsizetype kLinesPerWrite = 200;
   QStringList lines;
   lines.reserve(kLinesPerWrite);
   for (size_t i = 0; i < time.size(); ++i) {
-    QString line = clipped(commaNumber(time[i], 8, timeDecimals));
+    // Right-aligned numbers have no trailing blanks to clip.
+    QString line = commaNumber(time[i], 8, timeDecimals);
+    line.reserve(line.size() + 11 * qsizetype(columns.size()));
     for (const CurveColumn& column : columns) {
       const float value = i < column.values->size() ? (*column.values)[i] * column.factor : 0.0f;
-      line += QLatin1Char(';') + clipped(signedNumber(value, column.width, column.decimals));
+      line += QLatin1Char(';');
+      line += signedNumber(value, column.width, column.decimals);
     }
     lines << line;
     if (lines.size() == kLinesPerWrite) {
