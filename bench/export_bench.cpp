@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
+#include "bare_xlsx.h"
 #include "core/day_time.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
@@ -81,14 +82,9 @@ QString exportTests() {
 bool bareWrite(const QString& path, int blocks) {
   lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-  lxw_format* head = workbook_add_format(book);
-  format_set_font_color(head, 0x008000);
-  format_set_bold(head);
-  format_set_italic(head);
-  lxw_format* date = workbook_add_format(book);
-  format_set_num_format(date, "dd.mm.yy");
-  lxw_format* time = workbook_add_format(book);
-  format_set_num_format(time, "hh:mm:ss");
+  lxw_format* head = bench::headerFormat(book);
+  lxw_format* date = bench::numberFormat(book, "dd.mm.yy");
+  lxw_format* time = bench::numberFormat(book, "hh:mm:ss");
   worksheet_set_column(sheet, 0, 0, 25, nullptr);
   worksheet_set_column(sheet, 1, 1, 15, nullptr);
   for (int b = 0; b < blocks; ++b) {

@@ -22,6 +22,7 @@
 #include "report/report_printer.h"
 #include "reports_strength_jump/jump_report_window.h"
 #include "reports_strength_jump/power_report_window.h"
+#include "curve_windows/adv_report_exports.h"
 #include "curve_windows/advanced_report_window.h"
 
 namespace kinovar {
@@ -92,6 +93,7 @@ void provideWindows() {
 
   // The advanced curve window.
   curve_windows::provideCurveWindows();
+  curve_windows::installAdvancedReportExports();
 
   // The printer set-up of the report engine ("P&rint Setup...").
   W::provide(QStringLiteral("PrintSetup"), [](QWidget* parent) { return report::PrintSetup(parent); });

@@ -2,8 +2,11 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 
 #include "core/day_time.h"
 #include "core/typed_date.h"
@@ -146,15 +149,34 @@ QString Picture::formatNumber(double value) const {
   const bool negative = value < 0 && rounded != 0.0;
   if (blankZero_ && rounded == 0.0) return QString(width_, QLatin1Char(' '));
 
-  QString body = QString::number(rounded, 'f', decimals_);
-  QString whole = body.section(QLatin1Char('.'), 0, 0);
-  const QString fraction = decimals_ > 0 ? body.section(QLatin1Char('.'), 1, 1) : QString();
-  // Beside a decimal comma the thousands are grouped with a point.
-  if (grouping_) whole = groupThousands(whole, decimalComma_ ? QLatin1Char('.') : QLatin1Char(','));
-  body = decimals_ > 0 ? whole + (decimalComma_ ? QLatin1Char(',') : QLatin1Char('.')) + fraction : whole;
-
   const bool showSign = negative && (leadingSign_ || trailingSign_);
   const int room = width_ - (showSign ? 1 : 0);
+  if (!grouping_ && !zeroFill_) {
+    // The common case of the text exports, written straight into one buffer: a long export
+    // formats millions of numbers.
+    char digits[400];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, rounded, std::chars_format::fixed, decimals_);
+    if (error != std::errc() || end - digits > room) return QString(width_, QLatin1Char('#'));
+    const int length = int(end - digits);
+    QString text(width_, QLatin1Char(' '));  // the digits and the sign fit in `room`
+    QChar* out = text.data() + (width_ - length - (showSign && trailingSign_ ? 1 : 0));
+    if (showSign && leadingSign_) out[-1] = QLatin1Char('-');
+    for (int i = 0; i < length; ++i) out[i] = QLatin1Char(digits[i] == '.' && decimalComma_ ? ',' : digits[i]);
+    if (showSign && trailingSign_) text[text.size() - 1] = QLatin1Char('-');
+    return text;
+  }
+
+  QString body = QString::number(rounded, 'f', decimals_);
+  const qsizetype point = body.indexOf(QLatin1Char('.'));  // none without decimals
+  if (grouping_) {
+    // Beside a decimal comma the thousands are grouped with a point.
+    const QString whole = groupThousands(point < 0 ? body : body.left(point),
+                                         decimalComma_ ? QLatin1Char('.') : QLatin1Char(','));
+    body = point < 0 ? whole : whole + (decimalComma_ ? QLatin1Char(',') : QLatin1Char('.')) + body.mid(point + 1);
+  } else if (decimalComma_ && point >= 0) {
+    body[point] = QLatin1Char(',');
+  }
+
   if (body.size() > room) return QString(width_, QLatin1Char('#'));
   if (zeroFill_) body = body.rightJustified(room, QLatin1Char('0'));
   if (showSign) body = leadingSign_ ? QLatin1Char('-') + body : body + QLatin1Char('-');
@@ -274,11 +296,19 @@ std::optional<double> Picture::read(QStringView typed) const {
 }
 
 QString commaNumber(double value, int width, int decimals, Sign sign) {
-  const QString picture = QStringLiteral("@n%1_%2`%3")
-                              .arg(sign == Sign::Shown ? QStringLiteral("-") : QString())
-                              .arg(width)
-                              .arg(decimals);
-  return Picture::parse(picture).format(value);
+  // A text export writes hundreds of thousands of numbers in a few pictures: each is parsed once
+  // per thread.
+  thread_local std::map<std::tuple<int, int, bool>, Picture> parsed;
+  const auto key = std::tuple(width, decimals, sign == Sign::Shown);
+  auto found = parsed.find(key);
+  if (found == parsed.end()) {
+    const QString picture = QStringLiteral("@n%1_%2`%3")
+                                .arg(sign == Sign::Shown ? QStringLiteral("-") : QString())
+                                .arg(width)
+                                .arg(decimals);
+    found = parsed.emplace(key, Picture::parse(picture)).first;
+  }
+  return found->second.format(value);
 }
 
 QString formatPicture(QStringView picture, double value) { return Picture::parse(picture).format(value); }

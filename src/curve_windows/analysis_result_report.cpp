@@ -22,10 +22,7 @@ namespace {
 // The header texts are kept in 50 characters; a longer one is cut.
 constexpr int kHeaderTextLength = 50;
 
-const char* const kColumnTitles[] = {
-    shownText("Item"), shownText("Y1 Val"),  shownText("Y2 Val"),   shownText("Min"),  shownText("Min@"),
-    shownText("Max"),  shownText("Max@"),    shownText("Avg"),      shownText("Std Dev"), shownText("RMS"),
-    shownText("Slope"), shownText("Integral"), shownText("Span"),    shownText("Path")};
+const char* const kItemTitle = shownText("Item");
 
 // Landscape A4 holds the item and the 13 cells side by side at a readable size.
 constexpr double kItemWidth = 40;
@@ -79,9 +76,9 @@ ReportLayout analysisResultLayout(const std::array<QString, 9>& texts) {
     header.push_back(field({kLeft + (k / 3) * 90.0, 22 + (k % 3) * 5.0, 88, 5}, variable));
   }
   constexpr double titles = 39;
-  header.push_back(text({kLeft, titles, kItemWidth, 5}, QString::fromLatin1(kColumnTitles[0])).withFont(boldFont()));
+  header.push_back(text({kLeft, titles, kItemWidth, 5}, QString::fromLatin1(kItemTitle)).withFont(boldFont()));
   for (int c = 1; c <= kResultCells; ++c)
-    header.push_back(text({cellLeft(c), titles, kCellWidth - 1, 5}, QString::fromLatin1(kColumnTitles[c]))
+    header.push_back(text({cellLeft(c), titles, kCellWidth - 1, 5}, QString::fromLatin1(kResultCellTitles[size_t(c - 1)]))
                          .withFont(boldFont())
                          .aligned(Align::Right));
   header.push_back(line(kLeft, titles + 5.5, cellLeft(kResultCells + 1), titles + 5.5));

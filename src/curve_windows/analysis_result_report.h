@@ -24,6 +24,9 @@ namespace kinovar::curve_windows {
 // The cells of a result row, in the order of the result table: Y1 Val, Y2 Val, Min, Min@, Max,
 // Max@, Avg, Std Dev, RMS, Slope, Integral, Span, Path.
 inline constexpr int kResultCells = 13;
+// Their titles, untranslated, as the printed result, the text export and the Excel sheets head them.
+inline constexpr std::array<const char*, kResultCells> kResultCellTitles{
+    "Y1 Val", "Y2 Val", "Min", "Min@", "Max", "Max@", "Avg", "Std Dev", "RMS", "Slope", "Integral", "Span", "Path"};
 
 // One row of the result table as the window lists it.
 struct PrintedResultRow {

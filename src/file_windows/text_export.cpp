@@ -31,6 +31,11 @@ bool TextExport::add(const QString& line) {
   return ok_;
 }
 
+bool TextExport::add(const QStringList& lines) {
+  // The text table ends each line it appends; lines joined by line ends are written as they are.
+  return lines.isEmpty() || add(lines.join(QLatin1Char('\n')));
+}
+
 bool TextExport::finish() {
   if (table_->isOpen()) table_->close();
   return ok_;

@@ -12,6 +12,7 @@
 // Runs on the caller's logical thread (the table object is that context's).
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace kinovar::tables {
 class TableAccess;
@@ -31,6 +32,8 @@ class TextExport {
   // Appends one line; false when it was not written. The first line that fails is reported,
   // with the file and the reason; later lines are not tried.
   bool add(const QString& line);
+  // Appends several lines in one write (a long export's lines in batches); the same on failure.
+  bool add(const QStringList& lines);
   // Closes the file; true when the file was created and every line was written.
   bool finish();
 

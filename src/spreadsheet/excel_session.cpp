@@ -48,12 +48,20 @@ void ExcelSession::end() {
   const bool wasOpen = open_;
   open_ = false;
   sheetNames_.clear();
+  givenSheetNames_.clear();
   if (workbook_) {
     workbook_.reset();
     emit workbookChanged();
   }
   if (wasOpen) emit ended();
 }
+
+void ExcelSession::keepSheetName(const QString& wanted, const QString& given) {
+  sheetNames_ << wanted;
+  givenSheetNames_.insert(wanted, given);
+}
+
+QString ExcelSession::givenSheetName(const QString& wanted) const { return givenSheetNames_.value(wanted, wanted); }
 
 void ExcelSession::setRow(int row) {
   if (row < 1 || row == row_) return;

@@ -11,6 +11,7 @@
 // An export run in the session is an ExcelRun (excel_run.h), which reads and moves the start
 // place as its variant says.
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -50,8 +51,13 @@ class ExcelSession : public QObject {
   void setRow(int row);
   void setColumn(int column);
 
-  // The names of the result sheets made in this session.
+  // The names of the result sheets made in this session, as the exports wanted them.
   QStringList& sheetNames() { return sheetNames_; }
+  // Adds a wanted name with the name ADDSHEET gave its sheet (cut, cleaned, made unique), which
+  // selects it from then on.
+  void keepSheetName(const QString& wanted, const QString& given);
+  // The name given to the sheet wanted as `wanted`; the wanted name when none was kept.
+  QString givenSheetName(const QString& wanted) const;
 
   // The session's workbook: the first one an export added for the session; null before.
   const std::shared_ptr<Workbook>& workbook() const { return workbook_; }
@@ -78,6 +84,7 @@ class ExcelSession : public QObject {
   int row_ = 1;
   int column_ = 1;
   QStringList sheetNames_;
+  QHash<QString, QString> givenSheetNames_;
   std::shared_ptr<Workbook> workbook_;
 };
 

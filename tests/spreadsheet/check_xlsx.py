@@ -3,7 +3,8 @@
 
 Usage: check_xlsx.py FILE EXPECTED.json
 
-EXPECTED lists the sheet names in order, the active sheet, cells and column widths. A date cell
+EXPECTED lists the sheet names in order, the active sheet, cells and column widths (a cell
+without a value is empty; "numberAbove" asks for any number greater than the one given). A date cell
 gives the system's day number and a time cell its hundredths of a second since midnight; this
 script works out the calendar day and the time of day with Python's datetime, so the check does
 not lean on the program's own conversion. Prints every difference and exits 1 when there is one.
@@ -43,7 +44,10 @@ def check_cell(book, spec, problems):
     cell = sheet[spec["cell"]]
     where = "%s!%s" % (spec["sheet"], spec["cell"])
     wanted = expected_value(spec)
-    if not same(cell.value, wanted):
+    if "numberAbove" in spec:
+        if not isinstance(cell.value, (int, float)) or not cell.value > spec["numberAbove"]:
+            problems.append("%s: %r, wanted a number above %r" % (where, cell.value, spec["numberAbove"]))
+    elif not same(cell.value, wanted):
         problems.append("%s: %r (%s), wanted %r (%s)" % (where, cell.value, type(cell.value).__name__,
                                                         wanted, type(wanted).__name__))
     if "format" in spec and cell.number_format != spec["format"]:

@@ -25,6 +25,8 @@ inline constexpr std::array<int16_t, 8> kEmgBlocks{kChannelCodes[7],  kChannelCo
 
 struct StoredAdvancedTest {
   int32_t testNo = 1;
+  int32_t person = 0;  // ADV1:SUBJECTIDCODE
+  int32_t date = 0;    // day number
   int rate = 100;
   int32_t samples = 0;
   int16_t encoder = 0;  // 1 linear, 2 flywheel
@@ -65,7 +67,8 @@ inline void storeAdvancedBlocks(int32_t testNo, const std::map<int16_t, std::vec
 inline void storeAdvancedTest(const StoredAdvancedTest& t) {
   const auto flag = [](bool used) { return used ? 1 : 0; };
   storeRecord("Advanced1",
-              {{"ADV1:TESTNO", t.testNo}, {"ADV1:SAMPLERATE", t.rate}, {"ADV1:SAMPLES", t.samples},
+              {{"ADV1:TESTNO", t.testNo}, {"ADV1:SUBJECTIDCODE", t.person}, {"ADV1:DATE", t.date},
+               {"ADV1:SAMPLERATE", t.rate}, {"ADV1:SAMPLES", t.samples},
                {"ADV1:EXTERNALLOAD", t.externalLoad}, {"ADV1:TOTALLOAD", t.totalLoad},
                {"ADV1:ENCODER", t.encoder}, {"ADV1:ENCODERTICKSMETER", t.ticksPerMetre},
                {"ADV1:FIRSTENCPOS", t.firstEncoderPosition},

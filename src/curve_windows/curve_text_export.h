@@ -1,0 +1,60 @@
+// The text exports of the advanced curve window: the header block every such file starts with,
+// the interval result table ("Export result to ASCII") and the curves of the marked tests
+// ("Export all to ASCII"), written through TextExport to the file named by GLO:ASCIIFILENAME.
+//
+//   tables::catalogue::asciiFileName().clear();
+//   if (!AsciiName(this)) return;  // "Give the ASCII file a name" already told
+//   ExportResultText(resultRows, storedTextHeader(testNo, dropLists().exercise).value_or(TextHeader{}));
+//
+// Numbers carry the decimal comma, except the result cells, which keep the decimal point the
+// result list shows them with. Runs on the caller's logical thread.
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "curve_analysis/graph_contents.h"
+#include "curve_analysis/interval_statistics.h"
+#include "curve_analysis/test_curves.h"
+#include "curve_windows/analysis_result_report.h"
+
+namespace kinovar::file_windows {
+class TextExport;
+}
+
+namespace kinovar::curve_windows {
+
+// What the header block tells: the person, the exercise, and the test's date, time, side, loads
+// (in the load unit shown) and description.
+struct TextHeader {
+  QString person{};
+  QString exercise{};
+  PrintedTestFacts test{};
+};
+
+// The header of a stored advanced test, its loads from `loaded`; empty when the test is not stored.
+std::optional<TextHeader> storedTextHeader(int32_t testNo, const QString& exercise,
+                                           const curve_analysis::LoadedTest& loaded);
+
+// The nine header lines: Name, Exercise, Date, Time, Side, External load, Total load,
+// Description, an empty line.
+void WriteAdvancedTextHeader(file_windows::TextExport& out, const TextHeader& header);
+
+// The header, t1, t2 and the interval (from header.test), the 13 titles and one line per result
+// row with its cells at their full 8 characters. False when the file could not be written (the
+// user has been told).
+bool ExportResultText(const curve_analysis::ResultQueue& rows, const TextHeader& header);
+
+// One test's block: the header, the title line naming every curve of every kind with curves,
+// one line per sample (all of them, whatever the window displays) and an empty line.
+void WriteCurvesBlock(file_windows::TextExport& out, const TextHeader& header, const curve_analysis::LoadedTest& test,
+                      const curve_analysis::DisplayChoices& display);
+
+// A block per marked test, each loaded with the window's choices (`load`, its test number
+// replaced) without touching the window's curves. No marked test writes no file; a test that
+// cannot be loaded is left out and named in one message. False when the file could not be written.
+bool ExportCurvesText(std::span<const int32_t> marked, const curve_analysis::LoadChoices& load,
+                      const curve_analysis::DisplayChoices& display, const QString& exercise);
+
+}  // namespace kinovar::curve_windows

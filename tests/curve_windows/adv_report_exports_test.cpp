@@ -1,0 +1,145 @@
+// The advanced curve window's export commands end to end, offscreen: a stored linear-encoder test
+// marked in the window, then "Export to Excel" from the menu and again on the session's request,
+// the result and curves text files, and "Analyze and send to Excel" on the Merlaine tab.
+#include "curve_windows/adv_report_exports.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "curve_windows/advanced_report_window.h"
+#include "platform/program_folder.h"
+#include "platform/prompt.h"
+#include "spreadsheet/excel_session.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/workbook_files.h"
+#include "support/program_window_harness.h"
+#include "support/stored_advanced_tests.h"
+#include "support/stored_rows.h"
+#include "tables/catalogue/catalogue.h"
+
+namespace kinovar::curve_windows {
+namespace {
+
+using kinovar::testing::storeRecord;
+using spreadsheet::ExcelSession;
+
+QString t(const char* text) { return QString::fromLatin1(text); }
+
+class AdvancedReportExportsTest : public kinovar::testing::ProgramWindowHarness {
+ protected:
+  void SetUp() override {
+    ProgramWindowHarness::SetUp();
+    QDir(home.root()).mkpath(t("export"));
+    spreadsheet::WorkbookFiles::setOpener([this](const QString& path) { workbooks << path; });
+    provideCurveWindows();
+    installAdvancedReportExports();
+    const int32_t person = storeRecord("ATHLETE", {{"ATH:ATHNAME", t("Lifter, Li")}});
+    squat = storeRecord("MACHINE", {{"MAC:MACHINE", t("Squat")}, {"MAC:MACHINETYPE", 1}});
+    // 1000 samples: a linear encoder moving 2 counts a sample (0.2 m/s) and a rising force.
+    kinovar::testing::StoredAdvancedTest test{.testNo = 1, .person = person, .date = 80001, .samples = 1000,
+                                              .encoder = 1};
+    test.ad[0] = true;
+    test.adDescription[0] = t("Force");
+    std::vector<uint16_t> force, counts;
+    for (int k = 0; k < test.samples; ++k) {
+      force.push_back(uint16_t(100 + k / 10));
+      counts.push_back(uint16_t(2 * (k + 1)));
+    }
+    test.curves = {{kinovar::testing::kAdBlocks[0], force}, {kinovar::testing::kEncoderBlocks, counts}};
+    kinovar::testing::storeAdvancedTest(test);
+    tables::TableAccess& header = tables::TableAccess::of(u"Advanced1");
+    ASSERT_TRUE(header.open());
+    header.record().clear();
+    header.record().set(header.field(u"ADV1:TESTNO"), 1);
+    ASSERT_TRUE(header.fetch(header.key(u"KeyTestNo")));
+    header.record().set(u"ADV1:EXERCISENO", squat);
+    header.record().set(u"ADV1:SIDE", 3);
+    header.record().setText(header.field(u"ADV1:TESTDESCR"), t("Deep squat"));
+    EXPECT_TRUE(header.update(tables::Prompting::Silent));
+    header.close();
+  }
+  void TearDown() override {
+    advancedExportSlots() = {};
+    ExcelSession::instance().end();
+    spreadsheet::WorkbookFiles::setOpener({});
+    tables::catalogue::asciiFileName().clear();
+    ProgramWindowHarness::TearDown();
+  }
+
+  AdvancedReportWindow& openWithTestMarked() {
+    window.reset(testkit::makeTestWindow(t("AdvancedReportR2"), nullptr));
+    auto& w = static_cast<AdvancedReportWindow&>(*window);
+    w.openTest();
+    w.show();
+    QApplication::processEvents();
+    auto* exercises = window->findChild<QComboBox*>(t("GLO:EXERCISE"));
+    exercises->setCurrentIndex(exercises->findData(squat));
+    QApplication::processEvents();
+    auto* list = window->findChild<QTableView*>(t("LISTTESTQUEUE"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(w.loadedTest());
+    return w;
+  }
+
+  QStringList textLines() const {
+    QFile file(ProgramFolder::resolve(tables::catalogue::asciiFileName()));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+  }
+
+  ScriptedPrompts prompts;
+  QStringList workbooks;
+  int32_t squat = 0;
+};
+
+TEST_F(AdvancedReportExportsTest, TheWindowsCommandsWriteTheLoadedTest) {
+  AdvancedReportWindow& w = openWithTestMarked();
+  ASSERT_FALSE(w.results().empty());
+
+  // Export to Excel: the session begins, a sheet per result row, the data on row 2.
+  window->findChild<QAction*>(t("OPTIONSEXPORTEXPORTTOEXCEL"))->trigger();
+  ExcelSession& session = ExcelSession::instance();
+  ASSERT_TRUE(session.isOpen());
+  ASSERT_TRUE(session.workbook());
+  spreadsheet::Workbook& book = *session.workbook();
+  EXPECT_EQ(book.sheetCount(), int(w.results().size()) + 1);
+  const spreadsheet::Worksheet& first = book.sheet(1);
+  const spreadsheet::Cell* description = first.cell(2, 6);
+  ASSERT_TRUE(description);
+  EXPECT_EQ(std::get<QString>(description->value), t("Deep squat"));
+  EXPECT_EQ(std::get<QString>(first.cell(2, 5)->value), t("Right"));
+  EXPECT_EQ(session.row(), 3);
+  // Ctrl+E in the session window: the open window exports again, one row lower.
+  session.requestNextExport();
+  EXPECT_EQ(session.row(), 4);
+  EXPECT_TRUE(book.sheet(1).cell(3, 6));
+
+  // The text files, as the menu runs them once a name is given.
+  tables::catalogue::asciiFileName() = t("mascii\\result.txt");
+  advancedExportSlots().resultToText(w);
+  QStringList lines = textLines();
+  ASSERT_GE(lines.size(), 13);
+  EXPECT_EQ(lines[0], t("Name: Lifter, Li"));
+  EXPECT_EQ(lines[7], t("Description: Deep squat"));
+  EXPECT_TRUE(lines[12].startsWith(t("Y1 Val;")));
+  tables::catalogue::asciiFileName() = t("mascii\\curves.txt");
+  advancedExportSlots().curvesToText(w);
+  lines = textLines();
+  ASSERT_GE(lines.size(), 9 + 1 + 1000);
+  EXPECT_EQ(lines[10].section(u';', 0, 0), t("    0,01"));
+
+  // The knee and ankle analysis of the marked test: a workbook of its own with the person's sheet.
+  workbooks.clear();
+  window->findChild<QPushButton*>(t("BUTTONANALYZE"))->click();
+  EXPECT_EQ(workbooks.size(), 1);
+  EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+}
+
+}  // namespace
+}  // namespace kinovar::curve_windows
