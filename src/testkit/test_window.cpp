@@ -95,7 +95,7 @@ bool TestWindow::startLink() {
   const UnitLinkState& link = unitLink();
   LinkPlan plan;
   plan.reset();
-  if (testWindowServices().unitModel() == int32_t(UnitModel::Q62x)) {
+  if (spec_.link.serialWhateverModel || testWindowServices().unitModel() == int32_t(UnitModel::Q62x)) {
     bool picked = false;
     // The picker only while no port is chosen: a unit that went away and came back is opened again
     // on the port it used, as the USB unit is found again by its description.

@@ -21,9 +21,12 @@ WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* char
   outer->setMenuBar(frame.menus);
   auto* top = new QHBoxLayout;
   top->addWidget(choices);
-  auto* region = named(new ChartRegion(kTestChartRegion), chartRegion);
-  region->setMinimumSize(360, 240);
-  top->addWidget(region, 1);
+  ChartRegion* region = nullptr;
+  if (chartRegion) {
+    region = named(new ChartRegion(kTestChartRegion), chartRegion);
+    region->setMinimumSize(360, 240);
+    top->addWidget(region, 1);
+  }
   outer->addLayout(top, 1);
   frame.body = new QVBoxLayout;
   frame.body->setContentsMargins(0, 0, 0, 0);
@@ -31,7 +34,7 @@ WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* char
   frame.status = named(new QLabel, "STATUSLINE");
   frame.status->setFrameShape(QFrame::StyledPanel);
   outer->addWidget(frame.status);
-  frame.chart = std::make_unique<charts::ResultChart>(region);
+  if (region) frame.chart = std::make_unique<charts::ResultChart>(region);
   TranslateWhenShown(&window);
   return frame;
 }

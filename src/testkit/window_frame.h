@@ -23,7 +23,7 @@ struct WindowFrame {
   QMenuBar* menus = nullptr;
   QMenu* options = nullptr;     // "&Options", the first menu; the window adds its items
   QVBoxLayout* body = nullptr;  // the window adds what goes below the top row
-  std::unique_ptr<charts::ResultChart> chart;  // in the region named `chartRegion`
+  std::unique_ptr<charts::ResultChart> chart;  // in the region named `chartRegion`; none without a name
   QLabel* status = nullptr;     // STATUSLINE
 };
 
