@@ -1,0 +1,146 @@
+// TestStair end to end against the simulated serial unit in stair mode: the test types, the
+// bounce on the first swing, step times and power worked out by hand from the scripts' edges,
+// the stored rows, noise on the line, a silent unit, and the person change that would discard a
+// test.
+#include <QDir>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include "field_windows/sprint_test_window.h"
+#include "field_windows/stair_test_window.h"
+#include "platform/prompt.h"
+#include "platform/settings_store.h"
+#include "support/program_window_harness.h"
+#include "support/stored_rows.h"
+#include "testkit/person_choice.h"
+
+namespace kinovar::field_windows {
+namespace {
+
+using field_test::StairSide;
+using kinovar::testing::storedRows;
+using kinovar::testing::storeRecord;
+
+QString picture(const char* name) {
+  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
+  QDir().mkpath(folder);
+  return QDir(folder).filePath(QString::fromLatin1(name));
+}
+
+class StairWindowTest : public kinovar::testing::ProgramWindowHarness {
+ protected:
+  void SetUp() override {
+    ProgramWindowHarness::SetUp();
+    provideFieldWindows();
+    personId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Climber, Cl")}, {"ATH:BODYWEIGHT", 64.0}});
+    otherId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}});
+  }
+
+  // The window on the serial unit (whatever the model named) with the person chosen.
+  StairTestWindow& openChosen(const char* script, int type, int steps, int model = 1) {
+    SettingsStore::writeText(QStringLiteral("StairSetup"), QStringLiteral("TestType"), QString::number(type));
+    SettingsStore::writeText(QStringLiteral("StairSetup"), QStringLiteral("NoOfSteps"), QString::number(steps));
+    sim_ = &startScripted(script, true);
+    unitLink().kvType = model;
+    unitLink().comPort = 1;
+    window.reset(testkit::makeTestWindow(QStringLiteral("TestStair"), nullptr));
+    window->openTest();
+    window->show();
+    auto& w = static_cast<StairTestWindow&>(*window);
+    EXPECT_TRUE(w.persons().choosePerson(personId));
+    EXPECT_TRUE(waitFor([&] { return window->polling() || !window->isVisible(); }));
+    return w;
+  }
+
+  void readAll() {
+    ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() >= sim_->framesSent() && sim_->framesSent() > 0; }));
+    EXPECT_EQ(window->reader().framesRead(), sim_->framesSent());
+  }
+
+  int personId = 0, otherId = 0;
+  unitsim::SimulatedUnit* sim_ = nullptr;
+};
+
+TEST_F(StairWindowTest, TheThreeTypesEndToEnd) {
+  struct Case {
+    const char* script;
+    int type, steps;
+    std::vector<StairSide> sides;
+    std::vector<float> times;
+    int stops;
+  };
+  const Case cases[] = {
+      // The bounce before the first swing restarts the test: five stops, four steps.
+      {"stair_normal.txt", 1, 5, {StairSide::Left, StairSide::Right, StairSide::Left, StairSide::Right}, {0.4f, 0.3f, 0.4f, 0.3f}, 5},
+      {"stair_half.txt", 2, 2, {StairSide::Left, StairSide::Right}, {0.4f, 0.4f}, 4},
+      // Each stop is the right contact leaving 0.02 s after the left: "Both" steps of 0.50 s.
+      {"stair_crutches.txt", 3, 3, {StairSide::Both, StairSide::Both, StairSide::Both}, {0.5f, 0.5f, 0.5f}, 3},
+  };
+  int testNo = 0;
+  for (const Case& c : cases) {
+    StairTestWindow& w = openChosen(c.script, c.type, c.steps);
+    ASSERT_TRUE(window->polling()) << c.script;
+    readAll();
+    const auto& steps = w.detector().steps();
+    ASSERT_EQ(steps.size(), c.sides.size()) << c.script;
+    int stops = 0;
+    for (const auto& e : w.detector().events()) stops += e.start ? 0 : 1;
+    EXPECT_EQ(stops, c.stops) << c.script;
+    EXPECT_EQ(w.detector().events().front().time, 0.0f) << c.script;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      EXPECT_EQ(steps[i].side, c.sides[i]) << c.script << " " << i;
+      EXPECT_NEAR(steps[i].time, c.times[i], 1e-6) << c.script << " " << i;
+      EXPECT_NEAR(steps[i].power, 0.170 * 9.81 / c.times[i], 1e-4) << c.script << " " << i;
+    }
+    EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST2"))->rowCount(), int(steps.size()));
+    if (c.type == 1) {
+      EXPECT_TRUE(window->grab().save(picture("stair_test_window.png")));
+    }
+    w.saveTest();
+    ++testNo;
+    auto headers = storedRows("StairTest1");
+    ASSERT_EQ(int(headers.size()), testNo);
+    EXPECT_EQ(headers.back()["STAIR1:PERSONID"].toInt(), personId);
+    EXPECT_EQ(headers.back()["STAIR1:TESTTYPE"].toInt(), c.type);
+    EXPECT_TRUE(w.detector().events().empty());  // reset for the next test
+    window->close();
+    window.reset();
+    unit.reset();
+  }
+  EXPECT_EQ(storedRows("StairTest2").size(), 4u + 2u + 3u);
+}
+
+TEST_F(StairWindowTest, NoiseOnTheLineIsSkipped) {
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  sim_->inject({0xE9, 0x01, 0x02, 0x03});
+  readAll();
+  EXPECT_EQ(w.detector().steps().size(), 4u);
+}
+
+TEST_F(StairWindowTest, ASilentUnitIsToldWithinASecond) {
+  ScriptedPrompts prompts;
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
+  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() >= sim_->framesSent(); }));
+  for (int i = 0; i < 10; ++i) window->tick();
+  EXPECT_FALSE(w.synchronised());
+  EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Unable to find synch")));
+}
+
+TEST_F(StairWindowTest, AnotherPersonAsksBeforeTheTestGoes) {
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  readAll();
+  ScriptedPrompts prompts;
+  prompts.then(ButtonNo);
+  w.persons().choosePerson(otherId);
+  EXPECT_EQ(w.testPerson(), personId);
+  EXPECT_EQ(w.detector().steps().size(), 4u);
+  prompts.then(ButtonYes);
+  w.persons().choosePerson(otherId);
+  EXPECT_EQ(w.testPerson(), otherId);
+  EXPECT_TRUE(w.detector().events().empty());
+}
+
+}  // namespace
+}  // namespace kinovar::field_windows
