@@ -62,54 +62,64 @@ class StairWindowTest : public kinovar::testing::ProgramWindowHarness {
   unitsim::SimulatedUnit* sim_ = nullptr;
 };
 
-TEST_F(StairWindowTest, TheThreeTypesEndToEnd) {
-  struct Case {
-    const char* script;
-    int type, steps;
-    std::vector<StairSide> sides;
-    std::vector<float> times;
-    int stops;
-  };
-  const Case cases[] = {
-      // The bounce before the first swing restarts the test: five stops, four steps.
-      {"stair_normal.txt", 1, 5, {StairSide::Left, StairSide::Right, StairSide::Left, StairSide::Right}, {0.4f, 0.3f, 0.4f, 0.3f}, 5},
-      {"stair_half.txt", 2, 2, {StairSide::Left, StairSide::Right}, {0.4f, 0.4f}, 4},
-      // Each stop is the right contact leaving 0.02 s after the left: "Both" steps of 0.50 s.
-      {"stair_crutches.txt", 3, 3, {StairSide::Both, StairSide::Both, StairSide::Both}, {0.5f, 0.5f, 0.5f}, 3},
-  };
-  int testNo = 0;
-  for (const Case& c : cases) {
-    StairTestWindow& w = openChosen(c.script, c.type, c.steps);
-    ASSERT_TRUE(window->polling()) << c.script;
-    readAll();
-    const auto& steps = w.detector().steps();
-    ASSERT_EQ(steps.size(), c.sides.size()) << c.script;
-    int stops = 0;
-    for (const auto& e : w.detector().events()) stops += e.start ? 0 : 1;
-    EXPECT_EQ(stops, c.stops) << c.script;
-    EXPECT_EQ(w.detector().events().front().time, 0.0f) << c.script;
-    for (size_t i = 0; i < steps.size(); ++i) {
-      EXPECT_EQ(steps[i].side, c.sides[i]) << c.script << " " << i;
-      EXPECT_NEAR(steps[i].time, c.times[i], 1e-6) << c.script << " " << i;
-      EXPECT_NEAR(steps[i].power, 0.170 * 9.81 / c.times[i], 1e-4) << c.script << " " << i;
-    }
-    EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST2"))->rowCount(), int(steps.size()));
-    if (c.type == 1) {
-      EXPECT_TRUE(window->grab().save(picture("stair_test_window.png")));
-    }
-    w.saveTest();
-    ++testNo;
-    auto headers = storedRows("StairTest1");
-    ASSERT_EQ(int(headers.size()), testNo);
-    EXPECT_EQ(headers.back()["STAIR1:PERSONID"].toInt(), personId);
-    EXPECT_EQ(headers.back()["STAIR1:TESTTYPE"].toInt(), c.type);
-    EXPECT_TRUE(w.detector().events().empty());  // reset for the next test
-    window->close();
-    window.reset();
-    unit.reset();
+struct StairCase {
+  const char* script;
+  int type, steps;
+  std::vector<StairSide> sides;
+  std::vector<float> times;
+  int stops;
+};
+
+class StairTypes : public StairWindowTest, public ::testing::WithParamInterface<StairCase> {};
+
+TEST_P(StairTypes, EndToEndOnTheSerialUnit) {
+  const StairCase& c = GetParam();
+  ScriptedPrompts prompts;
+  StairTestWindow& w = openChosen(c.script, c.type, c.steps);
+  ASSERT_TRUE(window->polling());
+  readAll();
+  const auto& steps = w.detector().steps();
+  ASSERT_EQ(steps.size(), c.sides.size());
+  int stops = 0;
+  for (const auto& e : w.detector().events()) stops += e.start ? 0 : 1;
+  EXPECT_EQ(stops, c.stops);
+  EXPECT_EQ(w.detector().events().front().time, 0.0f);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].side, c.sides[i]) << i;
+    EXPECT_NEAR(steps[i].time, c.times[i], 1e-6) << i;
+    EXPECT_NEAR(steps[i].power, 0.170 * 9.81 / c.times[i], 1e-4) << i;
   }
-  EXPECT_EQ(storedRows("StairTest2").size(), 4u + 2u + 3u);
+  EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST2"))->rowCount(), int(steps.size()));
+  if (c.type == 1) {
+    EXPECT_TRUE(window->grab().save(picture("stair_test_window.png")));
+  }
+  w.saveTest();
+  EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+  auto headers = storedRows("StairTest1");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0]["STAIR1:PERSONID"].toInt(), personId);
+  EXPECT_EQ(headers[0]["STAIR1:TESTTYPE"].toInt(), c.type);
+  auto rows = storedRows("StairTest2");
+  ASSERT_EQ(rows.size(), c.sides.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]["STAIR2:STEPNO"].toInt(), int(i) + 1);
+    EXPECT_EQ(rows[i]["STAIR2:SIDE"].toInt(), int(c.sides[i]));
+    EXPECT_NEAR(rows[i]["STAIR2:STEPTIME"].toFloat(), c.times[i], 1e-6);
+  }
+  EXPECT_TRUE(w.detector().events().empty());  // reset for the next test
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, StairTypes,
+    ::testing::Values(
+        // The bounce before the first swing restarts the test: five stops, four steps.
+        StairCase{"stair_normal.txt", 1, 5, {StairSide::Left, StairSide::Right, StairSide::Left, StairSide::Right},
+                  {0.4f, 0.3f, 0.4f, 0.3f}, 5},
+        // Steps at the 2nd and 4th stop, both right stops: two "Left" steps.
+        StairCase{"stair_half.txt", 2, 2, {StairSide::Left, StairSide::Left}, {0.4f, 0.4f}, 4},
+        // Each stop is the left contact leaving 0.02 s before the right: "Both" steps of 0.50 s.
+        StairCase{"stair_crutches.txt", 3, 3, {StairSide::Both, StairSide::Both, StairSide::Both}, {0.5f, 0.5f, 0.5f}, 3}),
+    [](const auto& type) { return std::string(type.param.type == 1 ? "Normal" : type.param.type == 2 ? "Half" : "Crutches"); });
 
 TEST_F(StairWindowTest, NoiseOnTheLineIsSkipped) {
   StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
