@@ -164,15 +164,16 @@ QWidget* RunAnalysisWindow::buildModel() {
   auto* grid = new QGridLayout(box);
   const auto add = [&](int row, int column, const char* label, const char* name, float R::*field) {
     QLabel* value = testkit::figure(name);
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("-0000.00")));
     grid->addWidget(new QLabel(tr_(label)), row, column * 2);
     grid->addWidget(value, row, column * 2 + 1);
     modelFigures_.emplace_back(value, field);
   };
   add(0, 0, "Velocity:", "VH", &R::VH);
   add(1, 0, "Theoretical tc [s]:", "TCT", &R::TCT);
-  add(1, 1, "Diff[%]:", "TCTCT", &R::TCTCT);
+  add(1, 2, "Diff[%]:", "TCTCT", &R::TCTCT);
   add(2, 0, "Theoretical tf [s]:", "TFT", &R::TFT);
-  add(2, 1, "Diff[%]:", "TFTFT", &R::TFTFT);
+  add(2, 2, "Diff[%]:", "TFTFT", &R::TFTFT);
   const struct {
     const char *measured, *theoretical;
     const char *measuredName, *theoreticalName, *diffName;
