@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "field_test/run_save.h"
+#include "field_windows/sprint_test_window.h"
 #include "jump_test/jump_reader.h"
 #include "link/unit_link.h"
 #include "testkit/person_choice.h"
@@ -37,12 +38,7 @@ testkit::TestWindowSpec runAnalysisSpec() {
                             .family = TestFamily::RunAnalyse1,
                             .headerTable = QStringLiteral("RunAnalyse1"),
                             .numberField = QStringLiteral("RUN1:TESTNO")};
-  s.link.serialTexts = {"SPRINT"};
-  const auto model = UnitModel(unitLink().kvType);
-  if (model == UnitModel::Q71 || model == UnitModel::Q71x) s.link.usbCommands = {{'J', 0}, {'A', 'D'}};
-  if (model == UnitModel::Q73 || model == UnitModel::Q75x)
-    s.link.usbCommands = {{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'D'}, {'J', 0}, {'J', 0}, {'J', 0}};
-  if (model == UnitModel::Q78) s.link.usbCommands = {{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'D'}};
+  s.link = sprintLinkStart();
   s.tickHundredths = 5;
   s.frames = jump_test::matEventRule(runOnSerialUnit() ? field_test::EventClock::Serial : field_test::EventClock::Usb);
   s.helpTopic = QStringLiteral("1029.htm");

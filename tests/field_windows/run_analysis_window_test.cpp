@@ -2,7 +2,6 @@
 // its procedure name, a person chosen, Reset, the light-mat script read one event a tick, the
 // contact and flight rows, the statistics and the model at the end, marked rows deleted and the
 // run stored; the rows are worked out here from the script's event times alone.
-#include <QDir>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "field_windows/run_analysis_window.h"
 #include "field_windows/sprint_test_window.h"
 #include "platform/prompt.h"
+#include "field_screenshots.h"
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
 #include "testkit/person_choice.h"
@@ -39,12 +39,6 @@ float unitSeconds(double from, double to, bool serial) {
   const double rate = serial ? 153600.0 : 14400.0;
   const double tick = serial ? 0.00000651041667 : 1.0 / 14400;
   return float(double(std::llround(to * rate) - std::llround(from * rate)) * tick);
-}
-
-QString picture(const char* name) {
-  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(QString::fromLatin1(name));
 }
 
 class RunWindowTest : public kinovar::testing::ProgramWindowHarness, public ::testing::WithParamInterface<int> {
@@ -117,7 +111,7 @@ TEST_P(RunWindowTest, ALightMatRunIsListedAnalysedAndStored) {
   EXPECT_EQ(shown("VH"), QStringLiteral("2.50"));
   EXPECT_EQ(shown("ATC"), QString::number(atc, 'f', 3));
   if (!serial) {
-    EXPECT_TRUE(window->grab().save(picture("run_analysis_window.png")));
+    EXPECT_TRUE(window->grab().save(screenshotPath("run_analysis_window.png")));
   }
 
   // Rows 1 and 3 marked and deleted: the figures follow the rows left.

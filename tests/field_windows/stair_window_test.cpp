@@ -2,7 +2,6 @@
 // bounce on the first swing, step times and power worked out by hand from the scripts' edges,
 // the stored rows, noise on the line, a silent unit, and the person change that would discard a
 // test.
-#include <QDir>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include "field_windows/stair_test_window.h"
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
+#include "field_screenshots.h"
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
 #include "testkit/person_choice.h"
@@ -20,12 +20,6 @@ namespace {
 using field_test::StairSide;
 using kinovar::testing::storedRows;
 using kinovar::testing::storeRecord;
-
-QString picture(const char* name) {
-  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(QString::fromLatin1(name));
-}
 
 class StairWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
@@ -91,7 +85,7 @@ TEST_P(StairTypes, EndToEndOnTheSerialUnit) {
   }
   EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST2"))->rowCount(), int(steps.size()));
   if (c.type == 1) {
-    EXPECT_TRUE(window->grab().save(picture("stair_test_window.png")));
+    EXPECT_TRUE(window->grab().save(screenshotPath("stair_test_window.png")));
   }
   w.saveTest();
   EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
