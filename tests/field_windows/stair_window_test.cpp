@@ -5,6 +5,8 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "field_windows/sprint_test_window.h"
 #include "field_windows/stair_test_window.h"
 #include "platform/prompt.h"
@@ -114,6 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Each stop is the left contact leaving 0.02 s before the right: "Both" steps of 0.50 s.
         StairCase{"stair_crutches.txt", 3, 3, {StairSide::Both, StairSide::Both, StairSide::Both}, {0.5f, 0.5f, 0.5f}, 3}),
     [](const auto& type) { return std::string(type.param.type == 1 ? "Normal" : type.param.type == 2 ? "Half" : "Crutches"); });
+
+TEST_F(StairWindowTest, AUsbModelDrivesTheSerialUnitOnTheComPort) {
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5, 4);
+  ASSERT_TRUE(window->polling());
+  readAll();
+  EXPECT_EQ(w.detector().steps().size(), 4u);
+  const std::vector<uint8_t> received = sim_->received();
+  const std::string stair = "STAIR\r";
+  EXPECT_NE(std::search(received.begin(), received.end(), stair.begin(), stair.end()), received.end());
+}
 
 TEST_F(StairWindowTest, NoiseOnTheLineIsSkipped) {
   StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
