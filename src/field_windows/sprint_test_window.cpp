@@ -36,12 +36,7 @@ testkit::TestWindowSpec sprintSpec() {
                             .family = TestFamily::SprintTest1,
                             .headerTable = QStringLiteral("SprintTest1"),
                             .numberField = QStringLiteral("SPRT1:TESTNO")};
-  s.link.serialTexts = {"SPRINT"};
-  const auto model = UnitModel(unitLink().kvType);
-  if (model == UnitModel::Q71 || model == UnitModel::Q71x) s.link.usbCommands = {{'J', 0}, {'A', 'D'}};
-  if (model == UnitModel::Q73 || model == UnitModel::Q75x)
-    s.link.usbCommands = {{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'D'}, {'J', 0}, {'J', 0}, {'J', 0}};
-  if (model == UnitModel::Q78) s.link.usbCommands = {{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'D'}};
+  s.link = sprintLinkStart();
   s.tickHundredths = 5;
   s.frames = field_test::sprintFrameRule(serialUnit() ? field_test::EventClock::Serial : field_test::EventClock::Usb);
   s.helpTopic = QStringLiteral("1028.htm");
@@ -61,6 +56,17 @@ QTableWidgetItem* cell(double value, int decimals) {
 }
 
 }  // namespace
+
+testkit::LinkStartPlan sprintLinkStart() {
+  testkit::LinkStartPlan plan;
+  plan.serialTexts = {"SPRINT"};
+  const auto model = UnitModel(unitLink().kvType);
+  if (model == UnitModel::Q71 || model == UnitModel::Q71x) plan.usbCommands = {{'J', 0}, {'A', 'D'}};
+  if (model == UnitModel::Q73 || model == UnitModel::Q75x)
+    plan.usbCommands = {{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'D'}, {'J', 0}, {'J', 0}, {'J', 0}};
+  if (model == UnitModel::Q78) plan.usbCommands = {{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'D'}};
+  return plan;
+}
 
 SprintTestWindow::SprintTestWindow(QWidget* parent) : TestWindow(sprintSpec(), parent) {
   build();

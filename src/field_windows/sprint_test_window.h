@@ -99,6 +99,10 @@ class SprintTestWindow : public testkit::TestWindow {
   std::unique_ptr<charts::ResultChart> chart_;
 };
 
+// The unit's event mode for the sprint test and the running analysis, per model: "SPRINT" on the
+// serial unit, the USB units' commands after OpenUsbUnit.
+testkit::LinkStartPlan sprintLinkStart();
+
 // Hands TestSprint and SelectCom2 to the menu, and the display port's close to the end of the
 // program. (EarlierSprintTests needs the person the sprint window has chosen; that window calls it.)
 void provideFieldWindows();

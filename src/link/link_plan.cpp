@@ -133,9 +133,9 @@ LinkPlan& LinkPlan::openUsb() {
   return *this;
 }
 
-LinkPlan& LinkPlan::openCom() {
+LinkPlan& LinkPlan::openCom(int32_t model) {
   Step& step = add(Step::OpenCom);
-  step.model = unitLink().kvType;
+  step.model = model != 0 ? model : unitLink().kvType;
   step.paths.push_back(comPortPath(unitLink().comPort).toStdString());
   return *this;
 }

@@ -25,9 +25,10 @@ class LinkPlan {
   LinkPlan& reset();
   // OpenUsbUnit: closes any open link, opens the USB unit, sets its line up, resets it, purges.
   LinkPlan& openUsb();
-  // OpenComUnit: closes any open link, opens COM port GLO:COMPORT, sets its line up by the model,
-  // resets the unit, purges.
-  LinkPlan& openCom();
+  // OpenComUnit: closes any open link, opens COM port GLO:COMPORT, sets its line up by the model
+  // (GLO:KVTYPE unless one is given: the stair test's serial unit on any model), resets the unit,
+  // purges.
+  LinkPlan& openCom(int32_t model = 0);
   // SendUnitCommand: the command's bytes with their 0.1 s pauses; NotOpen without a USB link.
   LinkPlan& command(uint8_t code, uint8_t argument);
   // A text command of the serial unit, followed by CR.

@@ -95,7 +95,8 @@ bool TestWindow::startLink() {
   const UnitLinkState& link = unitLink();
   LinkPlan plan;
   plan.reset();
-  if (testWindowServices().unitModel() == int32_t(UnitModel::Q62x)) {
+  const bool serialModel = testWindowServices().unitModel() == int32_t(UnitModel::Q62x);
+  if (spec_.link.serialWhateverModel || serialModel) {
     bool picked = false;
     // The picker only while no port is chosen: a unit that went away and came back is opened again
     // on the port it used, as the USB unit is found again by its description.
@@ -106,7 +107,8 @@ bool TestWindow::startLink() {
       return false;
     }
     // The picker queued the opening of the port it stored; without it, the port is opened here.
-    if (!picked && link.unitHandle <= 0) plan.openCom();
+    if (!serialModel) plan.openCom(int32_t(UnitModel::Q62x));  // whatever the USB link held
+    else if (!picked && link.unitHandle <= 0) plan.openCom();
     for (const std::string& text : spec_.link.serialTexts) plan.text(text);
   } else {
     plan.openUsb();

@@ -52,6 +52,9 @@ struct LinkStartPlan {
   std::vector<std::string> serialTexts{};
   // Models 2 to 6 (USB units): ResetUnit, OpenUsbUnit, these commands (code, argument).
   std::vector<std::pair<uint8_t, uint8_t>> usbCommands{};
+  // The serial unit on the chosen COM port whatever the model (the stair test); the next
+  // window's start opens the USB unit again.
+  bool serialWhateverModel = false;
 };
 
 struct TestWindowSpec {

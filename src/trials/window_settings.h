@@ -33,4 +33,10 @@ class WindowSettings {
   std::vector<Entry> entries_;
 };
 
+// For settings whose 0 means "not set": a bound value of exactly 0 becomes `fallback`.
+template <class T>
+void zeroReadsAs(T& value, T fallback) {
+  if (value == T(0)) value = fallback;
+}
+
 }  // namespace kinovar::trials

@@ -144,8 +144,8 @@ TEST_F(ReactionWindowTest, AThreeTrialTestIsAnsweredAveragedChartedAndStored) {
   EXPECT_EQ(control<QLabel>("AVERAGESTR")->text(), QStringLiteral("0.250"));
   EXPECT_TRUE(control<QPushButton>("BUTTONSAVE")->isEnabled());
   EXPECT_EQ(w.chart().bars.count(), 3);
-  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), picture("reaction_chart.png")));
-  EXPECT_TRUE(window->grab().save(picture("reaction_test_window.png")));
+  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), screenshotPath("reaction_chart.png")));
+  EXPECT_TRUE(window->grab().save(screenshotPath("reaction_test_window.png")));
 
   prompts.then(ButtonNo);
   control<QPushButton>("BUTTONSAVE")->click();

@@ -152,7 +152,7 @@ TEST_F(ShuttleWindowTest, ThreeRunnersArePacedWarnedListedByVO2AndStored) {
   ASSERT_FALSE(cues.isEmpty());
   EXPECT_EQ(cues.front(), QStringLiteral("snd\\nlv1.wav"));
   EXPECT_EQ(cues.count(QStringLiteral("snd\\warn.wav")), 4);  // one a shuttle with a warning
-  EXPECT_TRUE(window->grab().save(picture("shuttle_test_window.png")));
+  EXPECT_TRUE(window->grab().save(screenshotPath("shuttle_test_window.png")));
 
   prompts.then(ButtonYes);
   press("BUTTONSAVE");

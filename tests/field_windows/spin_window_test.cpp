@@ -16,6 +16,7 @@
 #include "core/day_time.h"
 #include "field_windows/spin_chart.h"
 #include "field_windows/spin_test_window.h"
+#include "field_screenshots.h"
 #include "lists/drop_lists.h"
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
@@ -34,12 +35,6 @@ struct SpinRow {
   double work, time, power;
 };
 #include "flywheel_reference.inc"
-
-QString picture(const char* name) {
-  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(QString::fromLatin1(name));
-}
 
 class SpinWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
@@ -153,7 +148,7 @@ TEST_P(SpinWindowRoad, TwoSetsAreReadAndStoredAtTheirEndsWithTheDaysBestInTheLog
   EXPECT_TRUE(w.detector().rows().empty());
   EXPECT_EQ(w.chart().bars.count(), 1);  // History: the day
   if (model == 4) {
-    EXPECT_TRUE(window->grab().save(picture("spin_test_window.png")));
+    EXPECT_TRUE(window->grab().save(screenshotPath("spin_test_window.png")));
   }
   window->close();
   EXPECT_FALSE(window->isVisible());
@@ -177,7 +172,7 @@ TEST_F(SpinWindowTest, WithoutAutoSaveTheListGrowsUntilSavedAndTheMeasureAsksFir
   EXPECT_FALSE(window->findChild<QComboBox*>(QStringLiteral("GLO:PERSON"))->isEnabled());
   EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST1"))->rowCount(), 8);
   EXPECT_EQ(w.chart().bars.count(), 8);  // Normal: a bar per repetition
-  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), picture("spin_normal_bars.png")));
+  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), screenshotPath("spin_normal_bars.png")));
   // F11 does nothing while the lists are locked.
   w.stepPerson();
   EXPECT_EQ(w.persons().person(), personId);
@@ -256,7 +251,7 @@ TEST(SpinChart, HistoryLabelsAreTheFirstDateThenTheDaysSinceIt) {
   EXPECT_DOUBLE_EQ(lines.lines[1].from.y(), 10.0);
   EXPECT_EQ(lines.lines[1].style, charts::LineStyle::Dash);
   EXPECT_EQ(lines.bars.sets[0].values, (std::vector<double>{10, 12, 11}));
-  EXPECT_TRUE(charts::writePicture(lines, QSize(640, 400), picture("spin_history_lines.png")));
+  EXPECT_TRUE(charts::writePicture(lines, QSize(640, 400), screenshotPath("spin_history_lines.png")));
   EXPECT_TRUE(spinChartModel({.kind = SpinGraph::History, .rows = none, .days = {}}).bars.empty());
 }
 

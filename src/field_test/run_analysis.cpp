@@ -1,0 +1,126 @@
+#include "field_test/run_analysis.h"
+
+#include <algorithm>
+
+#include "field_test/sprint_reader.h"
+#include "jump_test/event_timing.h"
+#include "jump_test/jump_reader.h"
+#include "link/unit_link.h"
+#include "numeric/statistics.h"
+#include "trials/person_copy.h"
+
+namespace kinovar::field_test {
+
+RunLegLength runLegLengthOf(const trials::PersonCopy& person) {
+  if (person.legLength != 0)
+    return {float(double(person.legLength) / 100.0), person.legLength, person.legLengthRecorded};
+  const float estimatedCm = float(double(person.height) * 0.54);
+  return {float(double(person.height) * 0.54 / 100.0), estimatedCm, kLegLengthEstimated};
+}
+
+Runner runnerOf(int32_t person, const trials::PersonCopy& copy) {
+  return Runner{person, runLegLengthOf(copy).metres, copy.sex, copy.bodyWeight};
+}
+
+Spread spreadOf(const std::vector<double>& values) {
+  Spread s;
+  if (values.empty()) return s;
+  MeanAndSD(values, kPopulationSD, s.mean, s.sd);
+  s.cv = s.mean != 0 ? s.sd * 100.0 / s.mean : 0.0;
+  return s;
+}
+
+void RunAnalysis::reset() {
+  rows_.clear();
+  figures_ = RunFigures{};
+  runner_ = Runner{};
+  lastTakeOff_.reset();
+  lastLanding_.reset();
+  firstCell_ = 0;
+  totalTime_ = 0;
+  phase_ = Phase::FirstCell;
+  armed_ = true;
+}
+
+bool RunAnalysis::onEvent(const SprintEvent& event, EventClock clock) {
+  if (!armed_) return false;
+  const auto since = [&](uint32_t from) { return float(jump_test::spanBetween(clock, from, event.stamp).seconds()); };
+  switch (event.kind) {
+    case SprintEventKind::Contact:  // a landing ends a flight
+      if (!lastTakeOff_) {
+        lastLanding_ = event.stamp;
+      } else if (const float tf = since(*lastTakeOff_); tf > setup_.minTf) {
+        rows_.push_back({RunRowKind::Flight, tf, false});
+        lastLanding_ = event.stamp;
+      }  // a shorter flight is dropped: the contact goes on from the earlier landing
+      return false;
+    case SprintEventKind::Release:  // a take-off ends a contact
+      if (!lastLanding_) return false;
+      if (const float tc = since(*lastLanding_); tc > setup_.minTc) {
+        rows_.push_back({RunRowKind::Contact, tc, false});
+        lastTakeOff_ = event.stamp;
+      }
+      return false;
+    case SprintEventKind::Photocell:
+      if (phase_ == Phase::FirstCell) {
+        firstCell_ = event.stamp;
+        phase_ = Phase::SecondCell;
+        return false;
+      }
+      if (phase_ != Phase::SecondCell) return false;
+      totalTime_ = since(firstCell_);
+      if (totalTime_ < setup_.intervalFilter) {
+        totalTime_ = 0;
+        return false;
+      }
+      phase_ = Phase::Over;
+      armed_ = false;
+      runner_ = chosen_;
+      computeFigures();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void RunAnalysis::computeFigures() {
+  std::vector<double> tc, tf;
+  for (const RunRow& row : rows_) (row.kind == RunRowKind::Flight ? tf : tc).push_back(row.time);
+  const Spread contact = spreadOf(tc), flight = spreadOf(tf);
+  figures_.atc = contact.mean;
+  figures_.sdTc = contact.sd;
+  figures_.cvTc = contact.cv;
+  figures_.atf = flight.mean;
+  figures_.sdTf = flight.sd;
+  figures_.cvTf = flight.cv;
+  const RunEconomyInput input{setup_.distance, totalTime_, float(contact.mean), float(flight.mean),
+                              runner_.legLength, runner_.sex, runner_.bodyWeight};
+  figures_.model = RunEconomyResult{};
+  RunEconomyCalc(figures_.model, input);
+}
+
+void RunAnalysis::setMarked(size_t row, bool marked) {
+  if (row < rows_.size()) rows_[row].marked = marked;
+}
+
+void RunAnalysis::deleteMarked() {
+  std::erase_if(rows_, [](const RunRow& r) { return r.marked; });
+  if (ended()) computeFigures();
+}
+
+ReadTick ReadRunEvent(RunAnalysis& run, FrameReader& reader, EventClock clock, uint64_t& ignored) {
+  const FrameRule rule = jump_test::matEventRule(clock);
+  if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
+  const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) {
+    const SprintEvent event = sprintEventOf(payload, clock);
+    if (event.kind == SprintEventKind::Other || event.kind == SprintEventKind::VelocitySample) {
+      ++ignored;
+      return;
+    }
+    run.onEvent(event, clock);
+  });
+  if (tick.lost) tellNotConnectedOnce();
+  return tick;
+}
+
+}  // namespace kinovar::field_test

@@ -1,0 +1,130 @@
+#include "field_test/stair_steps.h"
+
+#include "link/frames.h"
+#include "link/unit_link.h"
+
+namespace kinovar::field_test {
+
+void StairDetector::reset(const StairSettings& settings) {
+  settings_ = settings;
+  state_ = 1;
+  frames_ = 0;
+  mark_ = 0;
+  alternate_ = true;
+  events_.clear();
+  steps_.clear();
+}
+
+void StairDetector::addEvent(bool start, StairSide side) {
+  const int16_t number = events_.empty() ? 1 : int16_t(events_.back().number + 1);
+  events_.push_back({number, float(double(frames_) / 100.0), start, side});
+}
+
+// A swing shorter than the minimum time is a contact bounce: its start goes, and on the very
+// first swing the test waits for its first start again.
+bool StairDetector::bounced() {
+  if (frames_ - mark_ >= settings_.minTime) return false;
+  if (events_.size() <= 1) {
+    events_.clear();
+    state_ = 2;
+  } else {
+    events_.pop_back();
+    state_ = 6;
+  }
+  return true;
+}
+
+bool StairDetector::countsStep() {
+  const auto type = StairType(settings_.testType);
+  if (type == StairType::Crutches) return true;
+  if (events_.back().number <= 2) return false;  // the first swing lifts no body weight
+  if (type == StairType::Normal) return true;
+  const bool counts = alternate_;
+  alternate_ = !alternate_;
+  return counts;
+}
+
+bool StairDetector::reachedEnd() const {
+  const int done = int(steps_.size());
+  if (StairType(settings_.testType) == StairType::Normal) return done >= settings_.noOfSteps - 1;
+  return done >= settings_.noOfSteps;
+}
+
+StairChange StairDetector::onStop(StairSide stopSide) {
+  if (bounced()) return StairChange::None;
+  addEvent(false, stopSide);
+  if (countsStep()) {
+    const float stepTime = events_.back().time - events_[events_.size() - 2].time;
+    const StairSide credited = stopSide == StairSide::Left    ? StairSide::Right
+                               : stopSide == StairSide::Right ? StairSide::Left
+                                                              : StairSide::Both;
+    const double lift = double(settings_.stepHeight) / 1000.0 * 9.81;
+    steps_.push_back({int16_t(steps_.size() + 1), credited, stepTime, float(lift / stepTime)});
+  }
+  if (!reachedEnd()) {
+    state_ = 6;
+    return StairChange::None;
+  }
+  state_ = 0;  // state 7: finished, nothing more until the next reset
+  return StairChange::Finished;
+}
+
+StairChange StairDetector::onFrame(bool left, bool right) {
+  left_ = left;
+  right_ = right;
+  ++frames_;
+  const auto type = StairType(settings_.testType);
+  const bool crutches = type == StairType::Crutches;
+  if (type != StairType::Normal && type != StairType::Half && !crutches) return StairChange::None;
+  switch (state_) {
+    case 1:
+      if (crutches ? (!left || !right) : (!left && !right)) state_ = 2;
+      return StairChange::None;
+    case 2:
+      frames_ = 0;
+      mark_ = 0;
+      if (crutches ? (left && right) : (left || right)) {
+        const StairSide side = crutches ? StairSide::Both : left ? StairSide::Left : StairSide::Right;
+        addEvent(true, side);
+        state_ = crutches ? 5 : left ? 3 : 4;
+        return StairChange::Started;
+      }
+      return StairChange::None;
+    case 3:
+      return left ? StairChange::None : onStop(StairSide::Left);
+    case 4:
+      return right ? StairChange::None : onStop(StairSide::Right);
+    case 5:
+      return left && right ? StairChange::None : onStop(StairSide::Both);
+    case 6:
+      mark_ = frames_;
+      if (left || right) {
+        const StairSide side = crutches ? StairSide::Both : left ? StairSide::Left : StairSide::Right;
+        addEvent(true, side);
+        state_ = crutches ? 5 : left ? 3 : 4;
+      }
+      return StairChange::None;
+    default:
+      return StairChange::None;
+  }
+}
+
+FrameRule stairFrameRule() {
+  return FrameRule{.format = FrameFormat::Com, .minQueued = kPayloadCom + 1, .maxFrames = 0};
+}
+
+StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader) {
+  const FrameRule rule = stairFrameRule();
+  if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
+  StairTick tick;
+  tick.read = reader.tick([&](std::span<const uint8_t> payload) {
+    const auto frame = decodeStairFrame(payload);
+    if (!frame) return;
+    const StairChange change = detector.onFrame(frame->left, frame->right);
+    if (change == StairChange::Finished || tick.change == StairChange::None) tick.change = change;
+  });
+  if (tick.read.lost) tellNotConnectedOnce();
+  return tick;
+}
+
+}  // namespace kinovar::field_test

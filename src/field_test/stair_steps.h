@@ -1,0 +1,92 @@
+// The stair test's step detection: the left and right contacts of the serial unit's "STAIR"
+// frames (one frame = 0.01 s) turn into Start and Stop events, pairs of them into steps with
+// their time and lifting power per kilogram. Three test types: Normal (a foot at a time), Half
+// (every second stop is a step) and Crutches (both contacts at once). Plain logic fed with one
+// (left, right) pair per frame; the window shows the lists and the two contact indicators.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "link/frame_reader.h"
+
+namespace kinovar::field_test {
+
+enum class StairType : int16_t { Normal = 1, Half = 2, Crutches = 3 };
+
+// Side codes as stored.
+enum class StairSide : int16_t { Both = 1, Left = 2, Right = 3 };
+
+struct StairEventRow {
+  int16_t number = 0;  // 1, 2, 3 ... in order
+  float time = 0;      // frames since the start / 100, s
+  bool start = false;  // Start or Stop
+  StairSide side = StairSide::Both;
+};
+
+struct StairStepRow {
+  int16_t number = 0;
+  StairSide side = StairSide::Both;  // opposite the contact whose Stop ended the step
+  float time = 0;                    // s
+  float power = 0;                   // step height / 1000 x 9.81 / time, W/kg
+};
+
+struct StairSettings {
+  int16_t testType = 1;     // StairType; any other value detects nothing
+  int16_t noOfSteps = 5;
+  int16_t stepHeight = 170;  // mm
+  int32_t minTime = 20;      // hundredths; a shorter swing is a bounce (0 or less: no bounce rule)
+};
+
+// What a frame changed, for the window's status line and save button.
+enum class StairChange { None, Started, Finished };
+
+class StairDetector {
+ public:
+  // 0 waits for a reset (before a person and after the finish), 1 waits for the contacts to
+  // clear, 2 for the first start, 3/4/5 for the stop of a left/right/both start, 6 for the next
+  // start; 7 is passed through to 0 on the finish.
+  int state() const { return state_; }
+
+  // Ready for a new test (state 1); the lists are emptied.
+  void reset(const StairSettings& settings);
+  // Back to state 0: frames only move the indicators.
+  void stop() { state_ = 0; }
+
+  StairChange onFrame(bool left, bool right);
+
+  const std::vector<StairEventRow>& events() const { return events_; }
+  const std::vector<StairStepRow>& steps() const { return steps_; }
+  // The indicators are shown while their contact is clear.
+  bool leftShown() const { return !left_; }
+  bool rightShown() const { return !right_; }
+  int64_t frames() const { return frames_; }
+
+ private:
+  void addEvent(bool start, StairSide side);
+  StairChange onStop(StairSide stopSide);
+  bool bounced();
+  bool countsStep();
+  bool reachedEnd() const;
+
+  StairSettings settings_;
+  int state_ = 0;
+  int64_t frames_ = 0;
+  int64_t mark_ = 0;
+  bool alternate_ = true;  // Half: the next counted stop is a step
+  bool left_ = false, right_ = false;
+  std::vector<StairEventRow> events_;
+  std::vector<StairStepRow> steps_;
+};
+
+// The serial unit's frames in "STAIR" mode: 0xE9 and 18 bytes, left at 1, right at 2.
+FrameRule stairFrameRule();
+
+// One tick: every whole frame waiting goes to the detector. Damaged frames are skipped by the
+// reader (and counted there); a unit that went away is told once.
+struct StairTick {
+  ReadTick read;
+  StairChange change = StairChange::None;  // Finished wins over Started within a tick
+};
+StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader);
+
+}  // namespace kinovar::field_test

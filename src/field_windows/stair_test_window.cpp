@@ -1,0 +1,300 @@
+#include "field_windows/stair_test_window.h"
+
+#include <QCheckBox>
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "link/unit_link.h"
+#include "platform/prompt.h"
+#include "testkit/person_choice.h"
+#include "testkit/window_controls.h"
+#include "testkit/window_frame.h"
+#include "trials/test_clock.h"
+
+namespace kinovar::field_windows {
+namespace {
+
+using field_test::StairChange;
+using field_test::StairSide;
+using testkit::named;
+using testkit::tr_;
+
+// A second of ticks without one frame: the unit is not sending.
+constexpr int kSilentTicksBeforeSyncLost = 10;
+
+testkit::TestWindowSpec stairSpec() {
+  testkit::TestWindowSpec s{.procedure = QStringLiteral("TestStair"),
+                            .caption = QStringLiteral("Stair test"),
+                            .settingsKey = field_test::kStairSetupKey,
+                            .family = TestFamily::StairTest1,
+                            .headerTable = QStringLiteral("StairTest1"),
+                            .numberField = QStringLiteral("STAIR1:TESTNO")};
+  s.link.serialTexts = {"STAIR"};
+  s.link.serialWhateverModel = true;
+  s.tickHundredths = 10;
+  s.frames = field_test::stairFrameRule();
+  s.helpTopic = QStringLiteral("1032.htm");
+  return s;
+}
+
+QString sideText(StairSide side) {
+  switch (side) {
+    case StairSide::Left: return tr_("Left");
+    case StairSide::Right: return tr_("Right");
+    default: return tr_("Both");
+  }
+}
+
+QTableWidgetItem* item(const QString& text) { return new QTableWidgetItem(text); }
+
+QTableWidget* listOf(const char* name, const QStringList& titles) {
+  auto* list = named(new QTableWidget(0, int(titles.size())), name);
+  list->setHorizontalHeaderLabels(titles);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->verticalHeader()->hide();
+  list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  return list;
+}
+
+// A contact indicator: a round lamp, shown while its contact is clear.
+QLabel* lamp(const char* name, const char* colour) {
+  auto* label = named(new QLabel, name);
+  label->setFixedSize(28, 28);
+  label->setStyleSheet(QStringLiteral("background:%1; border-radius:14px; border:1px solid black;").arg(QLatin1String(colour)));
+  return label;
+}
+
+}  // namespace
+
+StairTestWindow::StairTestWindow(QWidget* parent) : TestWindow(stairSpec(), parent) { build(); }
+
+StairTestWindow::~StairTestWindow() = default;
+
+void StairTestWindow::build() {
+  testkit::WindowFrame frame = testkit::buildWindowFrame(*this, buildChoices(), nullptr);
+  named(frame.options->addAction(tr_("&Close"), this, &QWidget::close), "EXIT");
+  status_ = frame.status;
+  frame.body->addWidget(buildLists(), 1);
+}
+
+QWidget* StairTestWindow::buildChoices() {
+  auto* box = new QWidget;
+  auto* grid = new QGridLayout(box);
+  groupList_ = new QComboBox;
+  personList_ = new QComboBox;
+  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
+  persons_->mayChange = [this](int32_t, int32_t next) { return mayChoosePerson(next); };
+  connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { onPersonChosen(); });
+  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this](int32_t) { onPersonChosen(); });
+  comments_ = named(new QLineEdit, "STAIR1:COMMENTS");
+  comments_->setMaxLength(40);
+  connect(comments_, &QLineEdit::textEdited, this, [this](const QString& text) { setup_.comments = text; });
+  testType_ = named(new QComboBox, "STAIR1:TESTTYPE");
+  testType_->addItems({tr_("Normal"), tr_("Half"), tr_("Crutches")});
+  connect(testType_, &QComboBox::activated, this, [this](int index) { setup_.testType = index + 1; });
+  support_ = named(new QCheckBox(tr_("Walk with support")), "STAIR1:SUPPORT");
+  connect(support_, &QCheckBox::toggled, this, [this](bool on) { setup_.support = on ? 1 : 0; });
+  stepHeight_ = testkit::intSpin("STAIR1:STEPHIGHT", 0, 9999, 170);
+  stepDepth_ = testkit::intSpin("STAIR1:STEPDEPTH", 0, 9999, 300);
+  minTime_ = testkit::intSpin("MINTIME", 1, 100, 20);
+  steps_ = testkit::intSpin("STAIR1:NOOFSTEPS", 1, 1000, 5);
+  const std::pair<QSpinBox*, int32_t*> follows[] = {
+      {stepHeight_, &setup_.stepHeight}, {stepDepth_, &setup_.stepDepth}, {minTime_, &setup_.minTime}, {steps_, &setup_.noOfSteps}};
+  for (const auto& [spin, value] : follows)
+    connect(spin, &QSpinBox::valueChanged, this, [target = value](int v) { *target = v; });
+  left_ = lamp("ELLIPSELEFT", "limegreen");
+  right_ = lamp("ELLIPSERIGHT", "limegreen");
+  int r = 0;
+  grid->addWidget(new QLabel(tr_("Group:")), r, 0);
+  grid->addWidget(groupList_, r++, 1, 1, 2);
+  grid->addWidget(new QLabel(tr_("Person:")), r, 0);
+  grid->addWidget(personList_, r, 1);
+  grid->addWidget(testkit::newPersonButton("BUTTONQUICKADD", persons_, PromptIcon::Exclamation), r++, 2);
+  grid->addWidget(new QLabel(tr_("Comments:")), r, 0);
+  grid->addWidget(comments_, r++, 1, 1, 2);
+  grid->addWidget(new QLabel(tr_("Test type")), r, 0);
+  grid->addWidget(testType_, r, 1);
+  grid->addWidget(support_, r++, 2);
+  const std::pair<const char*, QSpinBox*> spins[] = {{"Step Hight[mm]:", stepHeight_},
+                                                     {"Step Depth[mm]:", stepDepth_},
+                                                     {"Min step time [1/100s]:", minTime_},
+                                                     {"Number of steps:", steps_}};
+  for (const auto& [label, spin] : spins) {
+    grid->addWidget(new QLabel(tr_(label)), r, 0);
+    grid->addWidget(spin, r++, 1);
+  }
+  auto* lamps = new QHBoxLayout;
+  lamps->addWidget(left_);
+  lamps->addWidget(right_);
+  lamps->addStretch(1);
+  grid->addLayout(lamps, r++, 0, 1, 3);
+  grid->setRowStretch(r, 1);
+  return box;
+}
+
+QWidget* StairTestWindow::buildLists() {
+  auto* box = new QWidget;
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* lists = new QHBoxLayout;
+  events_ = listOf("LIST1", {tr_("State"), tr_("Time[s]"), tr_("Action"), tr_("Side")});
+  stepList_ = listOf("LIST2", {tr_("Step no."), tr_("Side"), tr_("Time[s]"), tr_("AP [W/bw]")});
+  lists->addWidget(events_);
+  lists->addWidget(stepList_);
+  layout->addLayout(lists, 1);
+  auto* buttons = new QHBoxLayout;
+  save_ = testkit::button("BUTTONSAVETEST", "Save test", this, [this] { saveTest(); });
+  reset_ = testkit::button("BUTTONRESET", "Reset", this, [this] { resetTest(); });
+  buttons->addWidget(save_);
+  buttons->addWidget(reset_);
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
+  return box;
+}
+
+void StairTestWindow::fillDropLists() { persons_->fill(); }
+
+void StairTestWindow::bindSettings(trials::WindowSettings& settings) {
+  field_test::bindStairSetup(settings, setup_);
+  showSettings();
+  detector_.stop();
+  save_->setEnabled(false);
+  reset_->setEnabled(false);
+  status_->setText(tr_("Select person"));
+}
+
+void StairTestWindow::showSettings() {
+  const QSignalBlocker a(testType_), b(support_), c(stepHeight_), d(stepDepth_), e(minTime_), f(steps_);
+  comments_->setText(setup_.comments);
+  if (setup_.testType >= 1 && setup_.testType <= 3) testType_->setCurrentIndex(setup_.testType - 1);
+  support_->setChecked(setup_.support != 0);
+  stepHeight_->setValue(setup_.stepHeight);
+  stepDepth_->setValue(setup_.stepDepth);
+  minTime_->setValue(setup_.minTime);
+  steps_->setValue(setup_.noOfSteps);
+}
+
+// Another person discards the test in the lists only when the operator agrees.
+bool StairTestWindow::mayChoosePerson(int32_t next) {
+  if (detector_.events().empty() || next == testPerson_) return true;
+  return PromptService::ask(QStringLiteral("Unsaved data will be lost, OK?"), QStringLiteral("Warning"),
+                            PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) == ButtonYes;
+}
+
+void StairTestWindow::onPersonChosen() {
+  const int32_t person = persons_->person();
+  if (person == testPerson_) return;
+  // A group change leaves no person chosen; a test in the lists stays its person's until saved
+  // or reset.
+  if (person == 0 && !detector_.events().empty()) return;
+  testPerson_ = person;
+  if (person == 0) {
+    detector_.reset(setup_.detection());
+    detector_.stop();
+    showLists();
+    save_->setEnabled(false);
+    reset_->setEnabled(false);
+    status_->setText(tr_("Select person"));
+    return;
+  }
+  resetTest();
+}
+
+void StairTestWindow::resetTest() {
+  if (testPerson_ == 0) {
+    status_->setText(tr_("Select person"));
+    return;
+  }
+  detector_.reset(setup_.detection());
+  showLists();
+  save_->setEnabled(false);
+  reset_->setEnabled(true);
+  status_->setText(tr_("Ready"));
+}
+
+ReadTick StairTestWindow::readFrames() {
+  if (!synchronised_) return {};
+  const field_test::StairTick tick = field_test::ReadStairFrames(detector_, reader());
+  silentTicks_ = tick.read.frames > 0 ? 0 : silentTicks_ + 1;
+  showIndicators();
+  if (tick.change == StairChange::Started) status_->setText(tr_("Testing..."));
+  if (tick.change == StairChange::Finished) {
+    const trials::TestClock clock = trials::TestClock::system();
+    finishedDate_ = clock.today();
+    finishedTime_ = clock.now();
+    status_->setText(tr_("Finished"));
+    save_->setEnabled(true);
+  }
+  showLists();
+  if (silentTicks_ >= kSilentTicksBeforeSyncLost) lostSync();
+  return tick.read;
+}
+
+// The unit sends nothing: it is stopped and the window reads no more until it is opened again.
+void StairTestWindow::lostSync() {
+  synchronised_ = false;
+  ResetUnit();
+  const TickHold hold = holdTicks();
+  PromptService::ask(QStringLiteral("Unable to find synch"), QString(), PromptIcon::Exclamation, ButtonOk, ButtonOk);
+}
+
+void StairTestWindow::showIndicators() {
+  left_->setVisible(detector_.leftShown());
+  right_->setVisible(detector_.rightShown());
+}
+
+void StairTestWindow::showLists() {
+  const auto& events = detector_.events();
+  const auto& steps = detector_.steps();
+  // A bounce takes rows back: the lists are drawn again from the detector's rows.
+  if (events.size() < shownEvents_) {
+    events_->setRowCount(0);
+    shownEvents_ = 0;
+  }
+  if (steps.size() < shownSteps_) {
+    stepList_->setRowCount(0);
+    shownSteps_ = 0;
+  }
+  if (events.size() == shownEvents_ && steps.size() == shownSteps_) return;
+  for (size_t i = shownEvents_; i < events.size(); ++i) {
+    const int row = events_->rowCount();
+    events_->insertRow(row);
+    events_->setItem(row, 0, item(QString::number(events[i].number)));
+    events_->setItem(row, 1, item(QString::number(double(events[i].time), 'f', 2)));
+    events_->setItem(row, 2, item(events[i].start ? tr_("Start") : tr_("Stop")));
+    events_->setItem(row, 3, item(sideText(events[i].side)));
+  }
+  for (size_t i = shownSteps_; i < steps.size(); ++i) {
+    const int row = stepList_->rowCount();
+    stepList_->insertRow(row);
+    stepList_->setItem(row, 0, item(QString::number(steps[i].number)));
+    stepList_->setItem(row, 1, item(sideText(steps[i].side)));
+    stepList_->setItem(row, 2, item(QString::number(double(steps[i].time), 'f', 2)));
+    stepList_->setItem(row, 3, item(QString::number(double(steps[i].power), 'f', 2)));
+  }
+  shownEvents_ = events.size();
+  shownSteps_ = steps.size();
+  events_->scrollToBottom();
+  stepList_->scrollToBottom();
+}
+
+void StairTestWindow::saveTest() {
+  if (detector_.events().empty()) return;
+  const TickHold hold = holdTicks();
+  if (!field_test::SaveStairTest({.person = testPerson_, .group = persons_->group(), .date = finishedDate_,
+                                  .time = finishedTime_, .setup = setup_, .detector = detector_}))
+    return;  // the failure is told; the rows stay
+  resetTest();
+}
+
+}  // namespace kinovar::field_windows

@@ -1,0 +1,74 @@
+// TestStair, "Stair test": the operator chooses a person and sets up the test (type, number of
+// steps, step height and depth, the shortest step, a comment); the window starts the serial unit
+// in stair mode, feeds every frame of a tick to the step detection (field_test/stair_steps.h),
+// shows the two contacts, lists the Start and Stop events and the steps with their power, and
+// saves a finished test without a question.
+#pragma once
+#include "field_test/stair_save.h"
+#include "testkit/test_window.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace kinovar::testkit {
+class PersonChoice;
+}
+
+namespace kinovar::field_windows {
+
+class StairTestWindow : public testkit::TestWindow {
+  Q_OBJECT
+ public:
+  explicit StairTestWindow(QWidget* parent = nullptr);
+  ~StairTestWindow() override;
+
+  field_test::StairDetector& detector() { return detector_; }
+  field_test::StairSetupValues& setup() { return setup_; }
+  testkit::PersonChoice& persons() { return *persons_; }
+  int32_t testPerson() const { return testPerson_; }
+  bool synchronised() const { return synchronised_; }
+
+  void resetTest();  // "Reset"
+  void saveTest();   // "Save test"
+
+ protected:
+  void fillDropLists() override;
+  void bindSettings(trials::WindowSettings& settings) override;
+  ReadTick readFrames() override;
+  bool hasUnsavedData() const override { return !detector_.events().empty(); }
+
+ private:
+  void build();
+  QWidget* buildChoices();
+  QWidget* buildLists();
+  bool mayChoosePerson(int32_t next);
+  void onPersonChosen();
+  void showSettings();
+  void showLists();
+  void showIndicators();
+  void lostSync();
+
+  field_test::StairSetupValues setup_;
+  field_test::StairDetector detector_;
+  int32_t testPerson_ = 0;
+  int32_t finishedDate_ = 0, finishedTime_ = 0;
+  bool synchronised_ = true;
+  int silentTicks_ = 0;
+  size_t shownEvents_ = 0, shownSteps_ = 0;
+
+  testkit::PersonChoice* persons_ = nullptr;
+  QComboBox *groupList_ = nullptr, *personList_ = nullptr, *testType_ = nullptr;
+  QLineEdit* comments_ = nullptr;
+  QCheckBox* support_ = nullptr;
+  QSpinBox *stepHeight_ = nullptr, *stepDepth_ = nullptr, *minTime_ = nullptr, *steps_ = nullptr;
+  QLabel *status_ = nullptr, *left_ = nullptr, *right_ = nullptr;
+  QTableWidget *events_ = nullptr, *stepList_ = nullptr;
+  QPushButton *save_ = nullptr, *reset_ = nullptr;
+};
+
+}  // namespace kinovar::field_windows

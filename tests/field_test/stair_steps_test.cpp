@@ -1,0 +1,192 @@
+// The stair test's step detection on (left, right) contact frames: the three test types, the end
+// counts, the bounce rule, the side credited to a step, and the frames read from the unit.
+#include "field_test/stair_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kinovar::field_test {
+namespace {
+
+struct Contacts {
+  bool left, right;
+  int frames;
+};
+constexpr Contacts clear(int n) { return {false, false, n}; }
+constexpr Contacts leftOn(int n) { return {true, false, n}; }
+constexpr Contacts rightOn(int n) { return {false, true, n}; }
+constexpr Contacts bothOn(int n) { return {true, true, n}; }
+
+struct Played {
+  std::vector<int> finishedAtStop;  // the stop rows counted when the test finished
+  int started = 0;
+};
+
+Played play(StairDetector& detector, const std::vector<Contacts>& plan) {
+  Played played;
+  for (const Contacts& c : plan)
+    for (int i = 0; i < c.frames; ++i) {
+      const StairChange change = detector.onFrame(c.left, c.right);
+      if (change == StairChange::Started) ++played.started;
+      if (change == StairChange::Finished) {
+        int stops = 0;
+        for (const StairEventRow& e : detector.events()) stops += e.start ? 0 : 1;
+        played.finishedAtStop.push_back(stops);
+      }
+    }
+  return played;
+}
+
+// Feet placed in turn, left first: each on for `on` frames, then `gap` frames with no contact.
+std::vector<Contacts> climb(int swings, int on, int gap, bool startLeft = true) {
+  std::vector<Contacts> plan{clear(5)};
+  for (int i = 0; i < swings; ++i) {
+    plan.push_back((i % 2 == 0) == startLeft ? leftOn(on) : rightOn(on));
+    plan.push_back(clear(gap));
+  }
+  return plan;
+}
+
+StairSettings settings(StairType type, int steps, int32_t minTime = 20) {
+  return StairSettings{int16_t(type), int16_t(steps), 170, minTime};
+}
+
+int stopRows(const StairDetector& d) {
+  int n = 0;
+  for (const StairEventRow& e : d.events()) n += e.start ? 0 : 1;
+  return n;
+}
+
+TEST(StairDetector, EndCountsOfTheThreeTypes) {
+  struct Case {
+    const char* what;
+    StairSettings setup;
+    std::vector<Contacts> plan;
+    int stops, steps;
+  };
+  std::vector<Contacts> crutches{clear(3)};
+  for (int i = 0; i < 4; ++i) {
+    crutches.push_back(bothOn(30));
+    crutches.push_back(clear(10));
+  }
+  const Case cases[] = {
+      {"Normal 5: five stops, four steps", settings(StairType::Normal, 5), climb(7, 30, 10), 5, 4},
+      {"Half 2: steps at the 2nd and 4th stop", settings(StairType::Half, 2), climb(7, 30, 10), 4, 2},
+      {"Crutches 3: the first stop is a step", settings(StairType::Crutches, 3), crutches, 3, 3},
+  };
+  for (const Case& c : cases) {
+    StairDetector d;
+    d.reset(c.setup);
+    const Played played = play(d, c.plan);
+    EXPECT_EQ(played.finishedAtStop, std::vector<int>{c.stops}) << c.what;
+    EXPECT_EQ(stopRows(d), c.stops) << c.what;
+    EXPECT_EQ(int(d.steps().size()), c.steps) << c.what;
+    EXPECT_EQ(d.state(), 0) << c.what;
+    EXPECT_EQ(played.started, 1) << c.what;
+  }
+}
+
+TEST(StairDetector, StepTimesPowerAndSidesByHand) {
+  StairDetector d;
+  d.reset(settings(StairType::Normal, 5));
+  // Left 30 frames, a gap of 10, right 40 frames, ... so the swings alternate 0.30 s and 0.40 s.
+  play(d, {clear(5), leftOn(30), clear(10), rightOn(40), clear(10), leftOn(30), clear(10),
+           rightOn(40), clear(10), leftOn(30), clear(5)});
+  ASSERT_EQ(d.events().size(), 10u);
+  EXPECT_EQ(d.events()[0].time, 0.0f);
+  EXPECT_EQ(d.events()[1].time, 0.30f);
+  EXPECT_EQ(d.events()[2].time, 0.40f);
+  EXPECT_EQ(d.events()[9].time, 2.10f);
+  EXPECT_EQ(d.events()[9].number, 10);
+  EXPECT_EQ(d.events()[9].side, StairSide::Left);
+  ASSERT_EQ(d.steps().size(), 4u);
+  const StairSide sides[] = {StairSide::Left, StairSide::Right, StairSide::Left, StairSide::Right};
+  const float times[] = {0.4f, 0.3f, 0.4f, 0.3f};
+  for (int i = 0; i < 4; ++i) {
+    const StairStepRow& s = d.steps()[i];
+    EXPECT_EQ(s.number, i + 1);
+    EXPECT_EQ(s.side, sides[i]) << "a right stop is a left step";
+    EXPECT_NEAR(s.time, times[i], 1e-6);
+    EXPECT_NEAR(s.power, 0.170 * 9.81 / times[i], 1e-4);  // 4.169 and 5.559 W/kg
+  }
+}
+
+TEST(StairDetector, BounceRule) {
+  {  // On the first swing: the list empties and the test waits for its first start again.
+    StairDetector d;
+    d.reset(settings(StairType::Normal, 5));
+    play(d, {clear(2), leftOn(5), clear(3)});
+    EXPECT_TRUE(d.events().empty());
+    EXPECT_EQ(d.state(), 2);
+    play(d, {rightOn(25)});
+    ASSERT_EQ(d.events().size(), 1u);
+    EXPECT_EQ(d.events()[0].time, 0.0f);
+    EXPECT_EQ(d.events()[0].side, StairSide::Right);
+  }
+  {  // Later: only the start goes, and the next start takes its number.
+    StairDetector d;
+    d.reset(settings(StairType::Normal, 5));
+    play(d, {clear(2), leftOn(30), clear(10), rightOn(4), clear(6), rightOn(30)});
+    ASSERT_EQ(d.events().size(), 3u);
+    EXPECT_EQ(d.events()[2].number, 3);
+    EXPECT_TRUE(d.events()[2].start);
+    EXPECT_EQ(d.events()[2].time, 0.50f);
+  }
+  {  // MinTime 1: a stop in the frame after its start is a step of 0.01 s.
+    StairDetector d;
+    d.reset(settings(StairType::Normal, 2, 1));
+    play(d, {clear(2), leftOn(30), clear(10), rightOn(1), clear(5)});
+    ASSERT_EQ(d.steps().size(), 1u);
+    EXPECT_NEAR(d.steps()[0].time, 0.01f, 1e-6);
+  }
+}
+
+TEST(StairDetector, BothContactsStartLeftAndOtherTypesDetectNothing) {
+  StairDetector d;
+  d.reset(settings(StairType::Normal, 5));
+  play(d, {clear(1), bothOn(3)});
+  ASSERT_EQ(d.events().size(), 1u);
+  EXPECT_EQ(d.events()[0].side, StairSide::Left);
+  EXPECT_EQ(d.state(), 3);
+
+  StairDetector none;
+  none.reset(StairSettings{4, 5, 170, 20});
+  play(none, climb(6, 30, 10));
+  EXPECT_TRUE(none.events().empty());
+}
+
+TEST(StairDetector, NothingBeforeAResetButTheIndicators) {
+  StairDetector d;
+  play(d, {leftOn(3)});
+  EXPECT_TRUE(d.events().empty());
+  EXPECT_FALSE(d.leftShown());
+  EXPECT_TRUE(d.rightShown());
+}
+
+std::vector<uint8_t> stairFrame(bool left, bool right) {
+  std::vector<uint8_t> frame(19, 0);
+  frame[0] = 0xE9;
+  frame[1] = left ? 1 : 0;
+  frame[2] = right ? 7 : 0;  // any byte but 0 is a set contact
+  return frame;
+}
+
+TEST(ReadStairFrames, EveryWholeFrameOfATickAndDamagedOnesSkipped) {
+  QueuedBytes bytes;
+  FrameReader reader(stairFrameRule(), bytes);
+  StairDetector d;
+  d.reset(settings(StairType::Normal, 5));
+  for (int i = 0; i < 4; ++i) bytes.add(stairFrame(false, false));
+  const std::vector<uint8_t> whole = stairFrame(true, false);
+  bytes.add(std::span<const uint8_t>(whole).first(7));  // a frame that lost bytes on the line
+  for (int i = 0; i < 6; ++i) bytes.add(stairFrame(true, false));
+  const StairTick tick = ReadStairFrames(d, reader);
+  EXPECT_EQ(tick.read.frames + int(reader.pendingBytes() / 19), 10);
+  EXPECT_EQ(reader.damagedFrames(), 1u);
+  EXPECT_EQ(tick.change, StairChange::Started);
+  EXPECT_EQ(d.events().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kinovar::field_test

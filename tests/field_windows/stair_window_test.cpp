@@ -1,0 +1,162 @@
+// TestStair end to end against the simulated serial unit in stair mode: the test types, the
+// bounce on the first swing, step times and power worked out by hand from the scripts' edges,
+// the stored rows, noise on the line, a silent unit, and the person change that would discard a
+// test.
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "field_windows/sprint_test_window.h"
+#include "field_windows/stair_test_window.h"
+#include "platform/prompt.h"
+#include "platform/settings_store.h"
+#include "field_screenshots.h"
+#include "support/program_window_harness.h"
+#include "support/stored_rows.h"
+#include "testkit/person_choice.h"
+
+namespace kinovar::field_windows {
+namespace {
+
+using field_test::StairSide;
+using kinovar::testing::storedRows;
+using kinovar::testing::storeRecord;
+
+class StairWindowTest : public kinovar::testing::ProgramWindowHarness {
+ protected:
+  void SetUp() override {
+    ProgramWindowHarness::SetUp();
+    provideFieldWindows();
+    personId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Climber, Cl")}, {"ATH:BODYWEIGHT", 64.0}});
+    otherId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}});
+  }
+
+  // The window on the serial unit (whatever the model named) with the person chosen.
+  StairTestWindow& openChosen(const char* script, int type, int steps, int model = 1) {
+    SettingsStore::writeText(QStringLiteral("StairSetup"), QStringLiteral("TestType"), QString::number(type));
+    SettingsStore::writeText(QStringLiteral("StairSetup"), QStringLiteral("NoOfSteps"), QString::number(steps));
+    sim_ = &startScripted(script, true);
+    unitLink().kvType = model;
+    unitLink().comPort = 1;
+    window.reset(testkit::makeTestWindow(QStringLiteral("TestStair"), nullptr));
+    window->openTest();
+    window->show();
+    auto& w = static_cast<StairTestWindow&>(*window);
+    EXPECT_TRUE(w.persons().choosePerson(personId));
+    EXPECT_TRUE(waitFor([&] { return window->polling() || !window->isVisible(); }));
+    return w;
+  }
+
+  void readAll() {
+    ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() >= sim_->framesSent() && sim_->framesSent() > 0; }));
+    EXPECT_EQ(window->reader().framesRead(), sim_->framesSent());
+  }
+
+  int personId = 0, otherId = 0;
+  unitsim::SimulatedUnit* sim_ = nullptr;
+};
+
+struct StairCase {
+  const char* script;
+  int type, steps;
+  std::vector<StairSide> sides;
+  std::vector<float> times;
+  int stops;
+};
+
+class StairTypes : public StairWindowTest, public ::testing::WithParamInterface<StairCase> {};
+
+TEST_P(StairTypes, EndToEndOnTheSerialUnit) {
+  const StairCase& c = GetParam();
+  ScriptedPrompts prompts;
+  StairTestWindow& w = openChosen(c.script, c.type, c.steps);
+  ASSERT_TRUE(window->polling());
+  readAll();
+  const auto& steps = w.detector().steps();
+  ASSERT_EQ(steps.size(), c.sides.size());
+  int stops = 0;
+  for (const auto& e : w.detector().events()) stops += e.start ? 0 : 1;
+  EXPECT_EQ(stops, c.stops);
+  EXPECT_EQ(w.detector().events().front().time, 0.0f);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].side, c.sides[i]) << i;
+    EXPECT_NEAR(steps[i].time, c.times[i], 1e-6) << i;
+    EXPECT_NEAR(steps[i].power, 0.170 * 9.81 / c.times[i], 1e-4) << i;
+  }
+  EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST2"))->rowCount(), int(steps.size()));
+  if (c.type == 1) {
+    EXPECT_TRUE(window->grab().save(screenshotPath("stair_test_window.png")));
+  }
+  w.saveTest();
+  EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+  auto headers = storedRows("StairTest1");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0]["STAIR1:PERSONID"].toInt(), personId);
+  EXPECT_EQ(headers[0]["STAIR1:TESTTYPE"].toInt(), c.type);
+  auto rows = storedRows("StairTest2");
+  ASSERT_EQ(rows.size(), c.sides.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]["STAIR2:STEPNO"].toInt(), int(i) + 1);
+    EXPECT_EQ(rows[i]["STAIR2:SIDE"].toInt(), int(c.sides[i]));
+    EXPECT_NEAR(rows[i]["STAIR2:STEPTIME"].toFloat(), c.times[i], 1e-6);
+  }
+  EXPECT_TRUE(w.detector().events().empty());  // reset for the next test
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, StairTypes,
+    ::testing::Values(
+        // The bounce before the first swing restarts the test: five stops, four steps.
+        StairCase{"stair_normal.txt", 1, 5, {StairSide::Left, StairSide::Right, StairSide::Left, StairSide::Right},
+                  {0.4f, 0.3f, 0.4f, 0.3f}, 5},
+        // Steps at the 2nd and 4th stop, both right stops: two "Left" steps.
+        StairCase{"stair_half.txt", 2, 2, {StairSide::Left, StairSide::Left}, {0.4f, 0.4f}, 4},
+        // Each stop is the left contact leaving 0.02 s before the right: "Both" steps of 0.50 s.
+        StairCase{"stair_crutches.txt", 3, 3, {StairSide::Both, StairSide::Both, StairSide::Both}, {0.5f, 0.5f, 0.5f}, 3}),
+    [](const auto& type) { return std::string(type.param.type == 1 ? "Normal" : type.param.type == 2 ? "Half" : "Crutches"); });
+
+TEST_F(StairWindowTest, AUsbModelDrivesTheSerialUnitOnTheComPort) {
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5, 4);
+  ASSERT_TRUE(window->polling());
+  readAll();
+  EXPECT_EQ(w.detector().steps().size(), 4u);
+  const std::vector<uint8_t> received = sim_->received();
+  const std::string stair = "STAIR\r";
+  EXPECT_NE(std::search(received.begin(), received.end(), stair.begin(), stair.end()), received.end());
+}
+
+TEST_F(StairWindowTest, NoiseOnTheLineIsSkipped) {
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  sim_->inject({0xE9, 0x01, 0x02, 0x03});
+  readAll();
+  EXPECT_EQ(w.detector().steps().size(), 4u);
+}
+
+TEST_F(StairWindowTest, ASilentUnitIsToldWithinASecond) {
+  ScriptedPrompts prompts;
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
+  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() >= sim_->framesSent(); }));
+  for (int i = 0; i < 10; ++i) window->tick();
+  EXPECT_FALSE(w.synchronised());
+  EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Unable to find synch")));
+}
+
+TEST_F(StairWindowTest, AnotherPersonAsksBeforeTheTestGoes) {
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  readAll();
+  ScriptedPrompts prompts;
+  prompts.then(ButtonNo);
+  w.persons().choosePerson(otherId);
+  EXPECT_EQ(w.testPerson(), personId);
+  EXPECT_EQ(w.detector().steps().size(), 4u);
+  prompts.then(ButtonYes);
+  w.persons().choosePerson(otherId);
+  EXPECT_EQ(w.testPerson(), otherId);
+  EXPECT_TRUE(w.detector().events().empty());
+}
+
+}  // namespace
+}  // namespace kinovar::field_windows
