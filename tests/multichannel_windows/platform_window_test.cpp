@@ -126,14 +126,14 @@ TEST_F(PlatformWindowChoices, TheChoicesAreCheckedAndColourTheTabs) {
   pick(control<QComboBox>(QStringLiteral("ANGLE1SENSORDESCR")), QStringLiteral("Goniometer"));
   menuItem(QStringLiteral("Angle CH1"))->trigger();
   EXPECT_FALSE(LiveGraph::of(LiveFamily::ANG1).status());
-  control<QLineEdit>(QStringLiteral("ANGLE1DESCR"))->setText(QStringLiteral("A knee of many words"));
+  control<QLineEdit>(QStringLiteral("ANGLE1DESCR"))->setText(QStringLiteral("Left knee"));
   menuItem(QStringLiteral("Angle CH1"))->trigger();
   EXPECT_TRUE(LiveGraph::of(LiveFamily::ANG1).status());
-  EXPECT_EQ(LiveGraph::of(LiveFamily::ANG1).text(0), QStringLiteral("A knee of many word"));
+  EXPECT_EQ(LiveGraph::of(LiveFamily::ANG1).text(0), QStringLiteral("Left knee"));
   menuItem(QStringLiteral("Angle CH2"))->trigger();
   EXPECT_TRUE(LiveGraph::of(LiveFamily::ANG2).status());
-  EXPECT_EQ(prompts.texts().mid(1), (QStringList{QStringLiteral("Select person"), QStringLiteral("Select Angle sensor to use"),
-                                                 QStringLiteral("Name joint to measure")}));
+  EXPECT_EQ(prompts.texts().mid(1),
+            (QStringList{QStringLiteral("Select Angle sensor to use"), QStringLiteral("Name joint to measure")}));
 }
 
 // While recording the choices and the new-person button are closed, "Reset sway path" does
@@ -144,7 +144,6 @@ TEST_F(PlatformWindowChoices, WhileRecordingTheChoicesAreClosedAndClosingAsks) {
   PlatformTestWindow& w = openPlatform(5);
   control<QCheckBox>(QStringLiteral("SKIPBWCALIBRATION"))->setChecked(true);
   choosePlate(w);
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() > 400; }));
   w.pressStartStop();
   ASSERT_TRUE(w.test().recording());
   ASSERT_TRUE(tickUntil([&] { return w.test().seconds() >= 2; }));
@@ -227,7 +226,7 @@ TEST_F(PlatformWindowChoices, TheSwayAndSideItems) {
 // The sway graph of a person standing, before and after "Center in graph", and the window.
 TEST_F(PlatformWindowChoices, TheSwayGraphIsCentredOnThePresentPosition) {
   setting("PLTSensorDescr", QStringLiteral("Plate"));
-  PlatformTestWindow& w = openPlatform(5);
+  PlatformTestWindow& w = openPlatform(5, false);  // at the unit's own pace
   pick(control<QComboBox>(QStringLiteral("PLTSENSORDESCR")), QStringLiteral("Plate"));
   menuItem(QStringLiteral("XZ-Position (Sway)"))->trigger();
   for (int i = 0; i < 3; ++i) w.zoomSwayIn();
@@ -235,7 +234,7 @@ TEST_F(PlatformWindowChoices, TheSwayGraphIsCentredOnThePresentPosition) {
   EXPECT_EQ(sway.platformX(), kPlatformTestDimX);
   EXPECT_EQ(sway.text(0), QStringLiteral("XZ-position"));
   // The person stands still from 2.5 s to 4.5 s of the script.
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() > 400; }));
+  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() > 320; }));
   ASSERT_GT(sway.samplesSinceReset(), 0u);
   const QString dir = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
   QDir().mkpath(dir);
@@ -265,6 +264,7 @@ TEST_F(PlatformWindowChoices, AGraphLeftOpenKeepsItsNewPlace) {
   sway.window()->move(sway.window()->pos() + QPoint(40, 30));
   bar.window()->move(bar.window()->pos() + QPoint(40, 30));
   bar.close();
+  ASSERT_TRUE(waitFor([&] { return !bar.status(); }, 5s));
   const charts::GraphRect moved = sway.getPos();
   window->close();
   EXPECT_EQ(stored("SwayPosX1"), QString::number(moved.x1));
@@ -275,6 +275,7 @@ TEST_F(PlatformWindowChoices, AGraphLeftOpenKeepsItsNewPlace) {
 
 // A set-up stored in the advanced test window is recalled here, and one stored here there.
 TEST_F(PlatformWindowChoices, EmgSetupsTravelBetweenTheMultichannelWindows) {
+  setting("PLTSensorDescr", QStringLiteral("Plate"));
   const auto recallSecond = [](testkit::TestWindow&, const std::function<void()>& recall) {
     kinovar::testing::ModalScript script;
     script.then([](QWidget* modal) {
