@@ -10,24 +10,36 @@ constexpr int32_t kAnyCorner = std::numeric_limits<int32_t>::max();
 
 struct PlatformGraphDefaults {
   charts::LiveFamily family;
-  const char* prefix;  // of its rectangle values ("F1PosX1" ...)
   charts::GraphRect rect;
 };
 
 // By PlatformGraph.
 constexpr std::array<PlatformGraphDefaults, kPlatformGraphs> kPlatformGraphDefaults{{
-    {charts::LiveFamily::Platform, "Platform", {485, 250, 985, 500}},
-    {charts::LiveFamily::F1, "F1", {10, 250, 160, 600}},
-    {charts::LiveFamily::ANG1, "ANG1", {310, 250, 485, 425}},
-    {charts::LiveFamily::ANG2, "ANG2", {310, 250, 485, 425}},
-    {charts::LiveFamily::EMGs, "EMGs", {485, 500, 985, 750}},
-    {charts::LiveFamily::Sway, "Sway", {485, 500, 985, 750}},
+    {charts::LiveFamily::Platform, {485, 250, 985, 500}},
+    {charts::LiveFamily::F1, {10, 250, 160, 600}},
+    {charts::LiveFamily::ANG1, {310, 250, 485, 425}},
+    {charts::LiveFamily::ANG2, {310, 250, 485, 425}},
+    {charts::LiveFamily::EMGs, {485, 500, 985, 750}},
+    {charts::LiveFamily::Sway, {485, 500, 985, 750}},
 }};
 
 // The rectangles are stored in this order, the bar graph first.
 constexpr std::array<PlatformGraph, kPlatformGraphs> kStoredRectOrder{
     PlatformGraph::ForceBar, PlatformGraph::Angle1, PlatformGraph::Angle2,
     PlatformGraph::ForceScrolling, PlatformGraph::Emg, PlatformGraph::Sway};
+
+// The names of a graph's rectangle values begin with this ("F1PosX1" ...).
+QString rectanglePrefix(PlatformGraph graph) {
+  switch (graph) {
+    case PlatformGraph::ForceScrolling: return QStringLiteral("Platform");
+    case PlatformGraph::ForceBar: return QStringLiteral("F1");
+    case PlatformGraph::Angle1: return QStringLiteral("ANG1");
+    case PlatformGraph::Angle2: return QStringLiteral("ANG2");
+    case PlatformGraph::Emg: return QStringLiteral("EMGs");
+    case PlatformGraph::Sway: break;
+  }
+  return QStringLiteral("Sway");
+}
 
 }  // namespace
 
@@ -57,7 +69,7 @@ void bindPlatformSetup(trials::WindowSettings& s, PlatformSetup& setup) {
   scale("YMaxEMG2", &setup.yMaxEmg2, 200);
   for (PlatformGraph graph : kStoredRectOrder) {
     const PlatformGraphDefaults& defaults = kPlatformGraphDefaults[size_t(graph)];
-    const QString prefix = QString::fromLatin1(defaults.prefix);
+    const QString prefix = rectanglePrefix(graph);
     charts::GraphRect& rect = setup.rect[size_t(graph)];
     const std::array<std::pair<const char*, std::pair<int32_t*, int32_t>>, 4> corners{{
         {"PosX1", {&rect.x1, defaults.rect.x1}},
