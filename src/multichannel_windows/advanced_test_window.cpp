@@ -168,13 +168,7 @@ void AdvancedTestWindow::redisplay() {
   testTime_->setText(QString::number(test_.seconds()));
   emgInstruction_->setText(test_.emgInstruction().isEmpty() ? QString() : tr_(test_.emgInstruction().toLatin1().constData()));
   startStop_->setText(tr_(test_.buttonText().toLatin1().constData()));
-  const uint32_t bgr = test_.buttonColour();
-  const QColor colour(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-  if (startStop_->palette().color(QPalette::ButtonText) != colour) {
-    QPalette palette = startStop_->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    startStop_->setPalette(palette);
-  }
+  showButtonColour(startStop_, test_.buttonColour());
   const bool free = !test_.measuring();
   for (QWidget* w : std::initializer_list<QWidget*>{groupList_, personList_, exerciseList_, newPerson_})
     w->setEnabled(free);

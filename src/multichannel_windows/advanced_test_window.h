@@ -12,6 +12,7 @@
 #include "multichannel_test/advanced_test.h"
 #include "multichannel_windows/advanced_choices.h"
 #include "multichannel_windows/advanced_setup.h"
+#include "multichannel_windows/multichannel_controls.h"
 #include "registers/emg_setups.h"
 #include "testkit/test_window.h"
 
@@ -88,11 +89,6 @@ class AdvancedTestWindow : public testkit::TestWindow {
     QLineEdit* joint = nullptr;
     QDoubleSpinBox* target = nullptr;
   };
-  struct EmgControls {
-    QCheckBox* use = nullptr;
-    QLineEdit* muscle = nullptr;
-    QSpinBox* reference = nullptr;
-  };
 
   // advanced_window_build.cpp
   void build();
@@ -108,7 +104,6 @@ class AdvancedTestWindow : public testkit::TestWindow {
   void applyModel();
 
   // advanced_window_channels.cpp
-  void fillSensorList(QComboBox* list, int32_t type, const QString& chosen);
   void connectChannels();
   bool lookupAdSensor(int n);
   bool lookupAngleSensor(int n);
@@ -170,7 +165,7 @@ class AdvancedTestWindow : public testkit::TestWindow {
   std::array<AdControls, 4> ad_{};
   QGroupBox* adGroupV4_ = nullptr;
   std::array<AngleControls, 2> angle_{};
-  std::array<EmgControls, 8> emg_{};
+  std::array<EmgChannelControls, 8> emg_{};
   QGroupBox *emgGroupV4_ = nullptr, *emgScaleMv_ = nullptr, *emgScalePercent_ = nullptr;
   QCheckBox *useEncoder_ = nullptr, *showWork_ = nullptr, *activateVideo_ = nullptr;
   QButtonGroup* encoderType_ = nullptr;

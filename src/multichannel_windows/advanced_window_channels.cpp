@@ -41,16 +41,6 @@ void setQuietly(QDoubleSpinBox* box, double value) {
 
 }  // namespace
 
-// A sensor the register no longer holds stays chosen, so that START names it as missing.
-void AdvancedTestWindow::fillSensorList(QComboBox* list, int32_t type, const QString& chosen) {
-  const QSignalBlocker quiet(list);
-  list->clear();
-  QStringList descriptions = sensorDescriptions(type);
-  if (!chosen.isEmpty() && !descriptions.contains(chosen, Qt::CaseInsensitive)) descriptions << chosen;
-  list->addItems(descriptions);
-  list->setCurrentIndex(chosen.isEmpty() ? -1 : int(descriptions.indexOf(chosen)));
-}
-
 void AdvancedTestWindow::connectChannels() {
   for (int n = 1; n <= 4; ++n) {
     AdControls& c = ad_[size_t(n - 1)];
@@ -87,7 +77,7 @@ void AdvancedTestWindow::connectChannels() {
     connect(c.target, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });
   }
   for (size_t i = 0; i < 8; ++i) {
-    EmgControls& c = emg_[i];
+    EmgChannelControls& c = emg_[i];
     connect(c.use, &QCheckBox::toggled, this, [this] { applyUse(); });
     connect(c.muscle, &QLineEdit::textChanged, this, [this, i](const QString& text) {
       setup_.emgMuscle[i] = text;
@@ -293,12 +283,7 @@ void AdvancedTestWindow::syncTest() {
   h.emgMuscle = setup_.emgMuscle;
 }
 
-registers::EmgSetup AdvancedTestWindow::emgSetup() const {
-  registers::EmgSetup setup;
-  for (size_t i = 0; i < 8; ++i)
-    setup[i] = {emg_[i].use->isChecked(), emg_[i].muscle->text(), uint16_t(emg_[i].reference->value())};
-  return setup;
-}
+registers::EmgSetup AdvancedTestWindow::emgSetup() const { return emgSetupOf(emg_); }
 
 void AdvancedTestWindow::saveEmgSetup() { registers::SaveEmgSetup(persons_->person(), emgSetup()); }
 
@@ -309,11 +294,7 @@ void AdvancedTestWindow::recallEmgSetup() {
     const TickHold hold = holdTicks();
     if (!registers::RecallEmgSetup(persons_->person(), setup, this)) return;
   }
-  for (size_t i = 0; i < 8; ++i) {
-    emg_[i].use->setChecked(setup[i].used);
-    emg_[i].muscle->setText(setup[i].muscle);
-    emg_[i].reference->setValue(setup[i].maximum);
-  }
+  showEmgSetup(emg_, setup);
   applyUse();
 }
 

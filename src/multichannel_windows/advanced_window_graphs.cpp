@@ -41,18 +41,7 @@ constexpr float kForceSpan = 200, kAccelerationSpan = 5, kVelocitySpan = 0.2F, k
                 kPercentSpan = 100;
 constexpr float kLowestYMaxVel = 0.2F, kHighestYMaxVel = 500;
 
-// Texts go to a graph translated, clipped to 30 characters.
-QString graphText(const char* text) { return tr_(text).left(30); }
-
 bool graphOpen(AdvancedGraph graph) { return kCalls[size_t(graph)].status() != 0; }
-
-// The scale rule: an upper end closer to the lower than the span is raised by the span, once.
-void raiseUpper(float lower, float& upper, float span, QDoubleSpinBox* entry) {
-  if (lower + span <= upper) return;
-  upper += span;
-  const QSignalBlocker quiet(entry);
-  entry->setValue(upper);
-}
 
 }  // namespace
 
@@ -143,18 +132,18 @@ void AdvancedTestWindow::openGraph(AdvancedGraph graph) {
 }
 
 void AdvancedTestWindow::applyForceScale() {
-  raiseUpper(setup_.yMinF, setup_.yMaxF, kForceSpan, yMaxF_);
+  raiseUpperEnd(setup_.yMinF, setup_.yMaxF, kForceSpan, yMaxF_);
   for (AdvancedGraph g : {AdvancedGraph::ForceTrace, AdvancedGraph::ForceBar1, AdvancedGraph::ForceBar2})
     if (graphOpen(g)) kCalls[size_t(g)].scaleY(setup_.yMinF, setup_.yMaxF);
 }
 
 void AdvancedTestWindow::applyAccelerationScale() {
-  raiseUpper(setup_.yMinAcc, setup_.yMaxAcc, kAccelerationSpan, yMaxAcc_);
+  raiseUpperEnd(setup_.yMinAcc, setup_.yMaxAcc, kAccelerationSpan, yMaxAcc_);
   if (GtraceStatus()) GtraceScaleY(setup_.yMinAcc, setup_.yMaxAcc);
 }
 
 void AdvancedTestWindow::applyVelocityScale() {
-  raiseUpper(setup_.yMinVel, setup_.yMaxVel, kVelocitySpan, yMaxVel_);
+  raiseUpperEnd(setup_.yMinVel, setup_.yMaxVel, kVelocitySpan, yMaxVel_);
   if (VelStatus()) VelScaleY(setup_.yMinVel, setup_.yMaxVel);
 }
 
@@ -162,7 +151,7 @@ void AdvancedTestWindow::applyEmgScale() {
   const bool millivolts = emgMode() == 1;
   float& lower = millivolts ? setup_.yMinEmg1 : setup_.yMinEmg2;
   float& upper = millivolts ? setup_.yMaxEmg1 : setup_.yMaxEmg2;
-  raiseUpper(lower, upper, millivolts ? kMillivoltSpan : kPercentSpan, millivolts ? yMaxEmg1_ : yMaxEmg2_);
+  raiseUpperEnd(lower, upper, millivolts ? kMillivoltSpan : kPercentSpan, millivolts ? yMaxEmg1_ : yMaxEmg2_);
   if (EMGsStatus()) EMGsScaleY(lower, upper);
 }
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "link/unit_link.h"
 #include "multichannel_test/platform_reader.h"
@@ -134,13 +135,7 @@ void PlatformTestWindow::redisplay() {
   swayResult_->setText(QString::number(test_.swayPath(), 'f', 2));
   emgInstruction_->setText(test_.emgInstruction().isEmpty() ? QString() : tr_(test_.emgInstruction().toLatin1().constData()));
   startStop_->setText(tr_(test_.buttonText().toLatin1().constData()));
-  const uint32_t bgr = test_.buttonColour();
-  const QColor colour(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-  if (startStop_->palette().color(QPalette::ButtonText) != colour) {
-    QPalette palette = startStop_->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    startStop_->setPalette(palette);
-  }
+  showButtonColour(startStop_, test_.buttonColour());
   const bool free = !test_.recording();
   for (QWidget* w : std::initializer_list<QWidget*>{groupList_, personList_, exerciseList_, newPerson_}) w->setEnabled(free);
   resetSway_->setEnabled(free);

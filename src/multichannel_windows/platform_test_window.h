@@ -12,6 +12,7 @@
 #include <array>
 
 #include "multichannel_test/platform_test.h"
+#include "multichannel_windows/multichannel_controls.h"
 #include "multichannel_windows/platform_setup.h"
 #include "registers/emg_setups.h"
 #include "testkit/test_window.h"
@@ -87,11 +88,6 @@ class PlatformTestWindow : public testkit::TestWindow {
     QLineEdit* joint = nullptr;
     QDoubleSpinBox* target = nullptr;
   };
-  struct EmgControls {
-    QCheckBox* use = nullptr;
-    QLineEdit* muscle = nullptr;
-    QSpinBox* reference = nullptr;
-  };
 
   // platform_window_build.cpp
   void build();
@@ -106,7 +102,6 @@ class PlatformTestWindow : public testkit::TestWindow {
   void applyModel();
 
   // platform_window_choices.cpp
-  void fillSensorList(QComboBox* list, int32_t type, const QString& chosen);
   void connectChoices();
   bool checkPlatformSensor();
   bool lookupPlatformSensor();
@@ -147,7 +142,7 @@ class PlatformTestWindow : public testkit::TestWindow {
   QSpinBox* terminateAfter_ = nullptr;
   QCheckBox *skipCheck_ = nullptr, *activateVideo_ = nullptr;
   std::array<AngleControls, 2> angle_{};
-  std::array<EmgControls, 8> emg_{};
+  std::array<EmgChannelControls, 8> emg_{};
   QGroupBox *emgGroupV4_ = nullptr, *emgScaleMv_ = nullptr, *emgScalePercent_ = nullptr;
   QDoubleSpinBox *yMinF_ = nullptr, *yMaxF_ = nullptr, *yMinEmg1_ = nullptr, *yMaxEmg1_ = nullptr, *yMinEmg2_ = nullptr,
                  *yMaxEmg2_ = nullptr;

@@ -32,28 +32,6 @@ using testkit::tr_;
 
 namespace {
 
-QLineEdit* platformEntry(const QString& name, int length) {
-  auto* line = new QLineEdit;
-  line->setObjectName(name);
-  line->setMaxLength(length);
-  return line;
-}
-
-QCheckBox* platformCheck(const QString& name, const QString& text) {
-  auto* box = new QCheckBox(text);
-  box->setObjectName(name);
-  return box;
-}
-
-QComboBox* platformSensorList(const QString& name) {
-  auto* list = new QComboBox;
-  list->setObjectName(name);
-  list->setMinimumContentsLength(20);
-  return list;
-}
-
-QGroupBox* platformGroup(const char* name, const QString& title = QString()) { return named(new QGroupBox(title), name); }
-
 // Check items of which exactly one is ticked; each calls `choose` with its number (1, 2, 3).
 template <class Choose>
 std::array<QAction*, 3> oneOfThree(QMenu* menu, std::array<const char*, 3> texts, Choose choose) {
@@ -158,7 +136,7 @@ QWidget* PlatformTestWindow::buildRunTab() {
   figures->addWidget(swayResult_ = figure("FPLT1:SWAYRESULT"), 1, 1);
   grid->addLayout(figures, 4, 2, 1, 2);
   grid->addWidget(new QLabel(tr_("Description:")), 5, 0);
-  grid->addWidget(description_ = platformEntry(QStringLiteral("FPLT1:TESTDESCR"), 40), 5, 1, 1, 3);
+  grid->addWidget(description_ = lineEntry(QStringLiteral("FPLT1:TESTDESCR"), 40), 5, 1, 1, 3);
   grid->addWidget(new QLabel(tr_("Terminate test automatically after[s]:")), 6, 0, 1, 2);
   grid->addWidget(terminateAfter_ = intSpin("TERMINATEAFTER", 1, 86400, 5), 6, 2);
   grid->setRowStretch(7, 1);
@@ -169,12 +147,12 @@ QWidget* PlatformTestWindow::buildPlatformTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
   grid->addWidget(new QLabel(tr_("Select force platform:")), 0, 0);
-  grid->addWidget(platformList_ = platformSensorList(QStringLiteral("PLTSENSORDESCR")), 0, 1);
+  grid->addWidget(platformList_ = sensorList(QStringLiteral("PLTSENSORDESCR")), 0, 1);
   grid->addWidget(new QLabel(tr_("Y-axis Min:")), 1, 0);
   grid->addWidget(yMinF_ = scaleEntry("YMINF", &setup_.yMinF, &PlatformTestWindow::applyForceScale), 1, 1);
   grid->addWidget(new QLabel(tr_("Y-axis Max:")), 2, 0);
   grid->addWidget(yMaxF_ = scaleEntry("YMAXF", &setup_.yMaxF, &PlatformTestWindow::applyForceScale), 2, 1);
-  grid->addWidget(skipCheck_ = platformCheck(QStringLiteral("SKIPBWCALIBRATION"), tr_("Skip body weight calibration")), 3, 0, 1, 2);
+  grid->addWidget(skipCheck_ = checkBox(QStringLiteral("SKIPBWCALIBRATION"), tr_("Skip body weight calibration")), 3, 0, 1, 2);
   grid->addWidget(button("BUTTONZEROPLATFORM", "Zero platform", this, [this] { zeroPlatform(); }), 4, 0);
   grid->setRowStretch(5, 1);
   grid->setColumnStretch(2, 1);
@@ -186,14 +164,14 @@ QWidget* PlatformTestWindow::buildAngleTab() {
   auto* layout = new QVBoxLayout(tab);
   for (int n = 1; n <= 2; ++n) {
     AngleControls& c = angle_[size_t(n - 1)];
-    c.use = platformCheck(QStringLiteral("USEANGLE%1").arg(n), tr_("Use Angle CH%1").arg(n));
+    c.use = checkBox(QStringLiteral("USEANGLE%1").arg(n), tr_("Use Angle CH%1").arg(n));
     c.group = new QGroupBox;
     c.group->setObjectName(QStringLiteral("GROUPANGLE%1").arg(n));
     auto* g = new QGridLayout(c.group);
     g->addWidget(new QLabel(tr_("Joint")), 0, 0);
-    g->addWidget(c.joint = platformEntry(QStringLiteral("ANGLE%1DESCR").arg(n), 20), 0, 1);
+    g->addWidget(c.joint = lineEntry(QStringLiteral("ANGLE%1DESCR").arg(n), 20), 0, 1);
     g->addWidget(new QLabel(tr_("Sensor")), 1, 0);
-    g->addWidget(c.sensor = platformSensorList(QStringLiteral("ANGLE%1SENSORDESCR").arg(n)), 1, 1);
+    g->addWidget(c.sensor = sensorList(QStringLiteral("ANGLE%1SENSORDESCR").arg(n)), 1, 1);
     g->addWidget(new QLabel(tr_("Angle should now be:")), 2, 0);
     c.target = spin("", -360, 360, 1, 1);
     c.target->setObjectName(QStringLiteral("ANGLE%1ACTUAL").arg(n));
@@ -214,71 +192,36 @@ QWidget* PlatformTestWindow::buildAngleTab() {
 }
 
 QWidget* PlatformTestWindow::buildEmgTab() {
-  auto* tab = new QWidget;
-  auto* layout = new QVBoxLayout(tab);
-  auto* first = new QGridLayout;
-  emgGroupV4_ = platformGroup("GROUPEMG_V4");
-  auto* second = new QGridLayout(emgGroupV4_);
-  for (int n = 1; n <= 8; ++n) {
-    EmgControls& c = emg_[size_t(n - 1)];
-    c.use = platformCheck(QStringLiteral("USEEMG_%1").arg(n), tr_("Use EMG CH%1").arg(n));
-    c.muscle = platformEntry(QStringLiteral("EMGDESCR_%1").arg(n), 20);
-    c.reference = intSpin("", 0, 65535, 0);
-    c.reference->setObjectName(QStringLiteral("EMGMAX_%1").arg(n));
-    QGridLayout* grid = n <= 4 ? first : second;
-    const int row = (n - 1) % 4;
-    grid->addWidget(c.use, row, 0);
-    grid->addWidget(c.muscle, row, 1);
-    grid->addWidget(c.reference, row, 2);
-  }
-  layout->addLayout(first);
-  layout->addWidget(emgGroupV4_);
-  auto* normalisation = platformGroup("GROUPNORMALIZATION", tr_("Normalization (optional)"));
-  auto* n = new QHBoxLayout(normalisation);
-  n->addWidget(button("BUTTONNORMALIZE", "Normalize selected", this, [this] {
-    syncTest();
-    test_.NormalizeSelected();
-    redisplay();
-  }));
-  n->addWidget(emgInstruction_ = figure("EMGINSTRUCTION"), 1);
-  layout->addWidget(normalisation);
-  const auto scaleGroup = [this](const char* name, const char* title, const char* low, float* lowValue, const char* high,
-                                 float* highValue, QDoubleSpinBox*& lowBox, QDoubleSpinBox*& highBox) {
-    QGroupBox* box = platformGroup(name, tr_(title));
-    auto* g = new QGridLayout(box);
-    g->addWidget(new QLabel(tr_("Y-axis Min:")), 0, 0);
-    g->addWidget(lowBox = scaleEntry(low, lowValue, &PlatformTestWindow::applyEmgScale), 0, 1);
-    g->addWidget(new QLabel(tr_("Y-axis Max:")), 1, 0);
-    g->addWidget(highBox = scaleEntry(high, highValue, &PlatformTestWindow::applyEmgScale), 1, 1);
-    return box;
-  };
-  emgScaleMv_ = scaleGroup("GROUPEMGSCALEMV", "EMG scale [mV]", "YMINEMG1", &setup_.yMinEmg1, "YMAXEMG1", &setup_.yMaxEmg1,
-                           yMinEmg1_, yMaxEmg1_);
-  emgScalePercent_ = scaleGroup("GROUPEMGSCALEPRC", "EMG scale [%]", "YMINEMG2", &setup_.yMinEmg2, "YMAXEMG2",
-                                &setup_.yMaxEmg2, yMinEmg2_, yMaxEmg2_);
-  layout->addWidget(emgScaleMv_);
-  layout->addWidget(emgScalePercent_);
-  layout->addStretch(1);
-  return tab;
+  EmgTab t = multichannel_windows::buildEmgTab(
+      this, {&setup_.yMinEmg1, &setup_.yMaxEmg1, &setup_.yMinEmg2, &setup_.yMaxEmg2},
+      [this] {
+        syncTest();
+        test_.NormalizeSelected();
+        redisplay();
+      },
+      [this] { applyEmgScale(); });
+  emg_ = t.channels;
+  emgGroupV4_ = t.fiveToEight;
+  emgInstruction_ = t.instruction;
+  emgScaleMv_ = t.millivoltScale;
+  emgScalePercent_ = t.percentScale;
+  yMinEmg1_ = t.yMinMillivolts;
+  yMaxEmg1_ = t.yMaxMillivolts;
+  yMinEmg2_ = t.yMinPercent;
+  yMaxEmg2_ = t.yMaxPercent;
+  return t.tab;
 }
 
 QWidget* PlatformTestWindow::buildVideoTab() {
   auto* tab = new QWidget;
   auto* layout = new QVBoxLayout(tab);
-  layout->addWidget(activateVideo_ = platformCheck(QStringLiteral("ACTIVATEVIDEO"), tr_("Activate Video")));
+  layout->addWidget(activateVideo_ = checkBox(QStringLiteral("ACTIVATEVIDEO"), tr_("Activate Video")));
   layout->addStretch(1);
   return tab;
 }
 
-// A scale entry: what is typed is the setting once the entry is left, then the scale applies.
 QDoubleSpinBox* PlatformTestWindow::scaleEntry(const char* name, float* value, void (PlatformTestWindow::*apply)()) {
-  QDoubleSpinBox* box = spin(name, -1e6, 1e6, 1, 2);
-  box->setKeyboardTracking(false);
-  connect(box, &QAbstractSpinBox::editingFinished, this, [this, box, value, apply] {
-    *value = float(box->value());
-    (this->*apply)();
-  });
-  return box;
+  return multichannel_windows::scaleEntry(this, name, value, [this, apply] { (this->*apply)(); });
 }
 
 // The settings as read, into the controls (their signals quiet).

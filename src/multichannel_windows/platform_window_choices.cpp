@@ -21,16 +21,6 @@
 
 namespace kinovar::multichannel_windows {
 
-// A sensor the register no longer holds stays chosen, so that a check names it as missing.
-void PlatformTestWindow::fillSensorList(QComboBox* list, int32_t type, const QString& chosen) {
-  const QSignalBlocker quiet(list);
-  list->clear();
-  QStringList descriptions = sensorDescriptions(type);
-  if (!chosen.isEmpty() && !descriptions.contains(chosen, Qt::CaseInsensitive)) descriptions << chosen;
-  list->addItems(descriptions);
-  list->setCurrentIndex(chosen.isEmpty() ? -1 : int(descriptions.indexOf(chosen)));
-}
-
 void PlatformTestWindow::connectChoices() {
   connect(platformList_, &QComboBox::activated, this, [this] {
     setup_.platformSensor = platformList_->currentText();
@@ -55,7 +45,7 @@ void PlatformTestWindow::connectChoices() {
     connect(c.target, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });
   }
   for (size_t i = 0; i < 8; ++i) {
-    EmgControls& c = emg_[i];
+    EmgChannelControls& c = emg_[i];
     connect(c.use, &QCheckBox::toggled, this, [this] { applyUse(); });
     connect(c.muscle, &QLineEdit::textChanged, this, [this, i](const QString& text) {
       setup_.emgMuscle[i] = text;
@@ -167,12 +157,7 @@ void PlatformTestWindow::reportTwins() {
   }
 }
 
-registers::EmgSetup PlatformTestWindow::emgSetup() const {
-  registers::EmgSetup setup;
-  for (size_t i = 0; i < 8; ++i)
-    setup[i] = {emg_[i].use->isChecked(), emg_[i].muscle->text(), uint16_t(emg_[i].reference->value())};
-  return setup;
-}
+registers::EmgSetup PlatformTestWindow::emgSetup() const { return emgSetupOf(emg_); }
 
 void PlatformTestWindow::saveEmgSetup() { registers::SaveEmgSetup(persons_->person(), emgSetup()); }
 
@@ -183,11 +168,7 @@ void PlatformTestWindow::recallEmgSetup() {
     const TickHold hold = holdTicks();
     if (!registers::RecallEmgSetup(persons_->person(), setup, this)) return;
   }
-  for (size_t i = 0; i < 8; ++i) {
-    emg_[i].use->setChecked(setup[i].used);
-    emg_[i].muscle->setText(setup[i].muscle);
-    emg_[i].reference->setValue(setup[i].maximum);
-  }
+  showEmgSetup(emg_, setup);
   applyUse();
 }
 

@@ -32,19 +32,7 @@ constexpr std::array<PlatformGraphCalls, kPlatformGraphs> kPlatformCalls{{
 
 constexpr float kPlatformForceSpan = 200, kPlatformMillivoltSpan = 0.2F, kPlatformPercentSpan = 100;
 
-// Texts go to a graph translated and clipped: captions and axis titles to 30 characters, the sway
-// caption to 29, joint names to 20.
-QString clippedText(const char* text, int length = 30) { return tr_(text).left(length); }
-
 bool platformGraphOpen(PlatformGraph graph) { return kPlatformCalls[size_t(graph)].status() != 0; }
-
-// The scale rule: an upper end closer to the lower than the span is raised by the span, once.
-void raiseUpperEnd(float lower, float& upper, float span, QDoubleSpinBox* entry) {
-  if (lower + span <= upper) return;
-  upper += span;
-  const QSignalBlocker quiet(entry);
-  entry->setValue(upper);
-}
 
 }  // namespace
 
@@ -73,28 +61,28 @@ void PlatformTestWindow::openGraph(PlatformGraph graph) {
   LiveGraph::of(familyOf(graph)).setSampleRate(multichannel_test::kPlatformRate);
   switch (graph) {
     case PlatformGraph::ForceScrolling:
-      TranslatePlatform(0, clippedText("Force Platform"));
-      TranslatePlatform(1, clippedText("Time[s]"));
-      TranslatePlatform(2, clippedText("Force[N]"));
+      TranslatePlatform(0, graphText("Force Platform"));
+      TranslatePlatform(1, graphText("Time[s]"));
+      TranslatePlatform(2, graphText("Force[N]"));
       GOPlatform(this, 0);
       applyForceScale();
       return;
     case PlatformGraph::ForceBar:
-      GOF1(this, clippedText("Force Platform"));
+      GOF1(this, graphText("Force Platform"));
       applyForceScale();
       return;
     case PlatformGraph::Angle1: GOANG1(this, setup_.angle[0].joint.left(20)); return;
     case PlatformGraph::Angle2: GOANG2(this, setup_.angle[1].joint.left(20)); return;
     case PlatformGraph::Emg:
-      TranslateEMGs(0, clippedText("Electromyography"));
-      TranslateEMGs(1, clippedText("Time[s]"));
-      TranslateEMGs(2, clippedText("EMG[mV]"));
-      TranslateEMGs(3, clippedText("EMG[%]"));
+      TranslateEMGs(0, graphText("Electromyography"));
+      TranslateEMGs(1, graphText("Time[s]"));
+      TranslateEMGs(2, graphText("EMG[mV]"));
+      TranslateEMGs(3, graphText("EMG[%]"));
       GOEMGs(this, emgMode());
       applyEmgScale();
       return;
     case PlatformGraph::Sway:
-      GOSway(this, test_.calibration.dimX, test_.calibration.dimZ, clippedText("XZ-position", 29));
+      GOSway(this, test_.calibration.dimX, test_.calibration.dimZ, graphText("XZ-position", 29));
       ZoomSway(swayZoom_);
       return;
   }
