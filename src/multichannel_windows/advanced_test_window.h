@@ -97,6 +97,7 @@ class AdvancedTestWindow : public testkit::TestWindow {
   QWidget* buildForceTab();
   QWidget* buildAngleTab();
   QWidget* buildEmgTab();
+  void normalizeSelected();
   QWidget* buildEncoderTab();
   QWidget* buildVideoTab();
   QDoubleSpinBox* scaleEntry(const char* name, float* value, void (AdvancedTestWindow::*apply)());
@@ -153,7 +154,7 @@ class AdvancedTestWindow : public testkit::TestWindow {
   std::array<QAction*, 3> sides_{};
   QTabWidget* tabs_ = nullptr;
   QLabel *info_ = nullptr, *testTime_ = nullptr, *percentBw_ = nullptr, *bwPercentLoad_ = nullptr,
-         *totalLoad_ = nullptr, *emgInstruction_ = nullptr;
+         *totalLoad_ = nullptr;
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *exerciseList_ = nullptr;
   testkit::PersonChoice* persons_ = nullptr;
   testkit::ExerciseChoice* exercises_ = nullptr;
@@ -165,14 +166,13 @@ class AdvancedTestWindow : public testkit::TestWindow {
   std::array<AdControls, 4> ad_{};
   QGroupBox* adGroupV4_ = nullptr;
   std::array<AngleControls, 2> angle_{};
-  std::array<EmgChannelControls, 8> emg_{};
-  QGroupBox *emgGroupV4_ = nullptr, *emgScaleMv_ = nullptr, *emgScalePercent_ = nullptr;
+  EmgTab emgTab_;
   QCheckBox *useEncoder_ = nullptr, *showWork_ = nullptr, *activateVideo_ = nullptr;
   QButtonGroup* encoderType_ = nullptr;
   QComboBox *linearEncoder_ = nullptr, *rotaryEncoder_ = nullptr;
   QGroupBox* encoderGroup_ = nullptr;
   QDoubleSpinBox *yMinF_ = nullptr, *yMaxF_ = nullptr, *yMinAcc_ = nullptr, *yMaxAcc_ = nullptr, *yMinVel_ = nullptr,
-                 *yMaxVel_ = nullptr, *yMinEmg1_ = nullptr, *yMaxEmg1_ = nullptr, *yMinEmg2_ = nullptr, *yMaxEmg2_ = nullptr;
+                 *yMaxVel_ = nullptr;
 };
 
 // Hands TestAdvanced to the menu.

@@ -234,24 +234,16 @@ QWidget* AdvancedTestWindow::buildAngleTab() {
 }
 
 QWidget* AdvancedTestWindow::buildEmgTab() {
-  EmgTab t = multichannel_windows::buildEmgTab(
-      this, {&setup_.yMinEmg1, &setup_.yMaxEmg1, &setup_.yMinEmg2, &setup_.yMaxEmg2},
-      [this] {
-        syncTest();
-        test_.NormalizeSelected();
-        redisplay();
-      },
-      [this] { applyEmgScale(); });
-  emg_ = t.channels;
-  emgGroupV4_ = t.fiveToEight;
-  emgInstruction_ = t.instruction;
-  emgScaleMv_ = t.millivoltScale;
-  emgScalePercent_ = t.percentScale;
-  yMinEmg1_ = t.yMinMillivolts;
-  yMaxEmg1_ = t.yMaxMillivolts;
-  yMinEmg2_ = t.yMinPercent;
-  yMaxEmg2_ = t.yMaxPercent;
-  return t.tab;
+  emgTab_ = multichannel_windows::buildEmgTab(this, {&setup_.yMinEmg1, &setup_.yMaxEmg1, &setup_.yMinEmg2, &setup_.yMaxEmg2},
+                                              [this] { normalizeSelected(); }, [this] { applyEmgScale(); });
+  return emgTab_.tab;
+}
+
+// "Normalize selected": the next three seconds give each EMG channel in use its maximum.
+void AdvancedTestWindow::normalizeSelected() {
+  syncTest();
+  test_.NormalizeSelected();
+  redisplay();
 }
 
 QWidget* AdvancedTestWindow::buildEncoderTab() {
@@ -305,7 +297,7 @@ void AdvancedTestWindow::showSetup() {
     angle_[i].use->setChecked(setup_.angle[i].use != 0);
     angle_[i].joint->setText(setup_.angle[i].joint);
   }
-  for (size_t i = 0; i < 8; ++i) emg_[i].muscle->setText(setup_.emgMuscle[i]);
+  for (size_t i = 0; i < 8; ++i) emgTab_.channels[i].muscle->setText(setup_.emgMuscle[i]);
   useEncoder_->setChecked(setup_.useEncoder != 0);
   if (QAbstractButton* type = encoderType_->button(setup_.encoderType)) type->setChecked(true);
   showWork_->setChecked(setup_.showWork != 0);
@@ -319,10 +311,10 @@ void AdvancedTestWindow::showSetup() {
                                                                   {yMaxAcc_, setup_.yMaxAcc},
                                                                   {yMinVel_, setup_.yMinVel},
                                                                   {yMaxVel_, setup_.yMaxVel},
-                                                                  {yMinEmg1_, setup_.yMinEmg1},
-                                                                  {yMaxEmg1_, setup_.yMaxEmg1},
-                                                                  {yMinEmg2_, setup_.yMinEmg2},
-                                                                  {yMaxEmg2_, setup_.yMaxEmg2}}};
+                                                                  {emgTab_.yMinMillivolts, setup_.yMinEmg1},
+                                                                  {emgTab_.yMaxMillivolts, setup_.yMaxEmg1},
+                                                                  {emgTab_.yMinPercent, setup_.yMinEmg2},
+                                                                  {emgTab_.yMaxPercent, setup_.yMaxEmg2}}};
   for (const auto& [box, value] : scales) box->setValue(value);
   fillSensorList(ad_[0].sensor, setup_.ad[0].type, setup_.ad[0].sensor);
   fillSensorList(ad_[1].sensor, setup_.ad[1].type, setup_.ad[1].sensor);
@@ -343,7 +335,7 @@ void AdvancedTestWindow::applyModel() {
   tabs_->setTabVisible(int(AdvancedTab::Emg), !noEmg);
   emgMenu_->menuAction()->setVisible(!noEmg);
   emgGraph_->setVisible(!noEmg);
-  emgGroupV4_->setEnabled(!serial && !noEmg);
+  emgTab_.fiveToEight->setEnabled(!serial && !noEmg);
   adGroupV4_->setEnabled(!serial);
   if (serial) {
     for (size_t i = 2; i < 4; ++i) {

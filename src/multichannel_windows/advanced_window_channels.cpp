@@ -77,7 +77,7 @@ void AdvancedTestWindow::connectChannels() {
     connect(c.target, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });
   }
   for (size_t i = 0; i < 8; ++i) {
-    EmgChannelControls& c = emg_[i];
+    EmgChannelControls& c = emgTab_.channels[i];
     connect(c.use, &QCheckBox::toggled, this, [this] { applyUse(); });
     connect(c.muscle, &QLineEdit::textChanged, this, [this, i](const QString& text) {
       setup_.emgMuscle[i] = text;
@@ -237,7 +237,7 @@ void AdvancedTestWindow::markUsedTabs() {
   };
   const std::array<std::pair<AdvancedTab, bool>, 4> marks{{{AdvancedTab::Force, used(ad_)},
                                                            {AdvancedTab::Angle, used(angle_)},
-                                                           {AdvancedTab::Emg, used(emg_)},
+                                                           {AdvancedTab::Emg, used(emgTab_.channels)},
                                                            {AdvancedTab::Encoder, useEncoder_->isChecked()}}};
   for (const auto& [tab, inUse] : marks) tabs_->tabBar()->setTabTextColor(int(tab), inUse ? QColor(0, 128, 0) : QColor(Qt::black));
   if (!useEncoder_->isChecked()) return;
@@ -271,7 +271,7 @@ void AdvancedTestWindow::syncTest() {
     s.angleInUse[i] = setup_.angle[i].use != 0;
     s.angleTarget[i] = float(angle_[i].target->value());
   }
-  for (size_t i = 0; i < 8; ++i) s.emgInUse[i] = emg_[i].use->isChecked();
+  for (size_t i = 0; i < 8; ++i) s.emgInUse[i] = emgTab_.channels[i].use->isChecked();
   multichannel_test::AdvancedHeaderTexts& h = test_.headerTexts;
   h.group = persons_->group();
   h.description = description_->text();
@@ -283,7 +283,7 @@ void AdvancedTestWindow::syncTest() {
   h.emgMuscle = setup_.emgMuscle;
 }
 
-registers::EmgSetup AdvancedTestWindow::emgSetup() const { return emgSetupOf(emg_); }
+registers::EmgSetup AdvancedTestWindow::emgSetup() const { return emgSetupOf(emgTab_.channels); }
 
 void AdvancedTestWindow::saveEmgSetup() { registers::SaveEmgSetup(persons_->person(), emgSetup()); }
 
@@ -294,7 +294,7 @@ void AdvancedTestWindow::recallEmgSetup() {
     const TickHold hold = holdTicks();
     if (!registers::RecallEmgSetup(persons_->person(), setup, this)) return;
   }
-  showEmgSetup(emg_, setup);
+  showEmgSetup(emgTab_.channels, setup);
   applyUse();
 }
 

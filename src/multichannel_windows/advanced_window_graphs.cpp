@@ -37,8 +37,7 @@ constexpr std::array<GraphCalls, kAdvancedGraphs> kCalls{{
     {EMGsPutPos, EMGsStatus, EMGsScaleY},
 }};
 
-constexpr float kForceSpan = 200, kAccelerationSpan = 5, kVelocitySpan = 0.2F, kMillivoltSpan = 0.2F,
-                kPercentSpan = 100;
+constexpr float kForceSpan = 200, kAccelerationSpan = 5, kVelocitySpan = 0.2F;
 constexpr float kLowestYMaxVel = 0.2F, kHighestYMaxVel = 500;
 
 bool graphOpen(AdvancedGraph graph) { return kCalls[size_t(graph)].status() != 0; }
@@ -147,13 +146,7 @@ void AdvancedTestWindow::applyVelocityScale() {
   if (VelStatus()) VelScaleY(setup_.yMinVel, setup_.yMaxVel);
 }
 
-void AdvancedTestWindow::applyEmgScale() {
-  const bool millivolts = emgMode() == 1;
-  float& lower = millivolts ? setup_.yMinEmg1 : setup_.yMinEmg2;
-  float& upper = millivolts ? setup_.yMaxEmg1 : setup_.yMaxEmg2;
-  raiseUpperEnd(lower, upper, millivolts ? kMillivoltSpan : kPercentSpan, millivolts ? yMaxEmg1_ : yMaxEmg2_);
-  if (EMGsStatus()) EMGsScaleY(lower, upper);
-}
+void AdvancedTestWindow::applyEmgScale() { applyEmgScaleRule(emgTab_, emgMode() == 1); }
 
 // An accepted ?YMAXVEL is held between 0.2 and 500.
 void AdvancedTestWindow::takeYMaxVel() {
@@ -182,12 +175,7 @@ void AdvancedTestWindow::encoderTextsChanged() {
 void AdvancedTestWindow::chooseEmgMode(int mode) {
   const bool millivolts = mode != 2;
   test_.settings.emgMode = millivolts ? multichannel_test::EmgMode::Millivolts : multichannel_test::EmgMode::Percent;
-  millivolts_->setChecked(millivolts);
-  percent_->setChecked(!millivolts);
-  emgScaleMv_->setVisible(millivolts);
-  emgScalePercent_->setVisible(!millivolts);
-  if (EMGsStatus()) EMGsSetMode(emgMode());
-  applyEmgScale();
+  showEmgMode(emgTab_, millivolts_, percent_, millivolts);
 }
 
 void AdvancedTestWindow::chooseSide(int side) {

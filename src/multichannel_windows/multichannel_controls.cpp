@@ -1,5 +1,6 @@
 #include "multichannel_windows/multichannel_controls.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "charts/live_graph_calls.h"
 #include "multichannel_windows/advanced_choices.h"
 #include "testkit/window_controls.h"
 
@@ -80,6 +82,7 @@ void showButtonColour(QPushButton* button, uint32_t bgr) {
 EmgTab buildEmgTab(QObject* owner, const std::array<float*, 4>& scales, std::function<void()> normalise,
                    std::function<void()> applyScale) {
   EmgTab t;
+  t.scales = scales;
   t.tab = new QWidget;
   auto* layout = new QVBoxLayout(t.tab);
   auto* first = new QGridLayout;
@@ -122,6 +125,23 @@ EmgTab buildEmgTab(QObject* owner, const std::array<float*, 4>& scales, std::fun
   layout->addWidget(t.percentScale);
   layout->addStretch(1);
   return t;
+}
+
+void applyEmgScaleRule(const EmgTab& tab, bool millivolts) {
+  constexpr float kMillivoltSpan = 0.2F, kPercentSpan = 100;
+  float& lower = *tab.scales[millivolts ? 0 : 2];
+  float& upper = *tab.scales[millivolts ? 1 : 3];
+  raiseUpperEnd(lower, upper, millivolts ? kMillivoltSpan : kPercentSpan, millivolts ? tab.yMaxMillivolts : tab.yMaxPercent);
+  if (charts::EMGsStatus()) charts::EMGsScaleY(lower, upper);
+}
+
+void showEmgMode(const EmgTab& tab, QAction* millivoltItem, QAction* percentItem, bool millivolts) {
+  millivoltItem->setChecked(millivolts);
+  percentItem->setChecked(!millivolts);
+  tab.millivoltScale->setVisible(millivolts);
+  tab.percentScale->setVisible(!millivolts);
+  if (charts::EMGsStatus()) charts::EMGsSetMode(millivolts ? 1 : 2);
+  applyEmgScaleRule(tab, millivolts);
 }
 
 registers::EmgSetup emgSetupOf(const std::array<EmgChannelControls, 8>& channels) {

@@ -9,6 +9,7 @@
 
 #include "registers/emg_setups.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -59,10 +60,17 @@ struct EmgTab {
   QLabel* instruction = nullptr;
   QGroupBox *millivoltScale = nullptr, *percentScale = nullptr;
   QDoubleSpinBox *yMinMillivolts = nullptr, *yMaxMillivolts = nullptr, *yMinPercent = nullptr, *yMaxPercent = nullptr;
+  std::array<float*, 4> scales{};  // the window's YMinEMG1, YMaxEMG1, YMinEMG2, YMaxEMG2
 };
 // `scales` are the window's YMinEMG1, YMaxEMG1, YMinEMG2, YMaxEMG2.
 EmgTab buildEmgTab(QObject* owner, const std::array<float*, 4>& scales, std::function<void()> normalise,
                    std::function<void()> applyScale);
+
+// The EMG scale rule of the mode shown (a span of 0.2 mV or 100 %), then the EMG graph's scale
+// when it is open.
+void applyEmgScaleRule(const EmgTab& tab, bool millivolts);
+// The display mode's items ticked, its scale group shown, the open EMG graph told, the rule applied.
+void showEmgMode(const EmgTab& tab, QAction* millivoltItem, QAction* percentItem, bool millivolts);
 
 registers::EmgSetup emgSetupOf(const std::array<EmgChannelControls, 8>& channels);
 void showEmgSetup(std::array<EmgChannelControls, 8>& channels, const registers::EmgSetup& setup);

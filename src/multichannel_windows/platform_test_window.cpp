@@ -133,14 +133,14 @@ void PlatformTestWindow::redisplay() {
   }
   testTime_->setText(QString::number(test_.seconds()));
   swayResult_->setText(QString::number(test_.swayPath(), 'f', 2));
-  emgInstruction_->setText(test_.emgInstruction().isEmpty() ? QString() : tr_(test_.emgInstruction().toLatin1().constData()));
+  emgTab_.instruction->setText(test_.emgInstruction().isEmpty() ? QString() : tr_(test_.emgInstruction().toLatin1().constData()));
   startStop_->setText(tr_(test_.buttonText().toLatin1().constData()));
   showButtonColour(startStop_, test_.buttonColour());
   const bool free = !test_.recording();
   for (QWidget* w : std::initializer_list<QWidget*>{groupList_, personList_, exerciseList_, newPerson_}) w->setEnabled(free);
   resetSway_->setEnabled(free);
   for (size_t i = 0; i < 8; ++i) {
-    QSpinBox* reference = emg_[i].reference;
+    QSpinBox* reference = emgTab_.channels[i].reference;
     if (reference->value() != test_.settings.emgReference[i]) {
       const QSignalBlocker quiet(reference);
       reference->setValue(test_.settings.emgReference[i]);

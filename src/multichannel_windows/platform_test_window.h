@@ -96,6 +96,7 @@ class PlatformTestWindow : public testkit::TestWindow {
   QWidget* buildPlatformTab();
   QWidget* buildAngleTab();
   QWidget* buildEmgTab();
+  void normalizeSelected();
   QWidget* buildVideoTab();
   QDoubleSpinBox* scaleEntry(const char* name, float* value, void (PlatformTestWindow::*apply)());
   void showSetup();
@@ -133,7 +134,7 @@ class PlatformTestWindow : public testkit::TestWindow {
   std::array<QAction*, 3> swayTypes_{};
   std::array<QAction*, 3> sides_{};
   QTabWidget* tabs_ = nullptr;
-  QLabel *info_ = nullptr, *testTime_ = nullptr, *swayResult_ = nullptr, *emgInstruction_ = nullptr;
+  QLabel *info_ = nullptr, *testTime_ = nullptr, *swayResult_ = nullptr;
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *exerciseList_ = nullptr, *platformList_ = nullptr;
   testkit::PersonChoice* persons_ = nullptr;
   testkit::ExerciseChoice* exercises_ = nullptr;
@@ -142,10 +143,8 @@ class PlatformTestWindow : public testkit::TestWindow {
   QSpinBox* terminateAfter_ = nullptr;
   QCheckBox *skipCheck_ = nullptr, *activateVideo_ = nullptr;
   std::array<AngleControls, 2> angle_{};
-  std::array<EmgChannelControls, 8> emg_{};
-  QGroupBox *emgGroupV4_ = nullptr, *emgScaleMv_ = nullptr, *emgScalePercent_ = nullptr;
-  QDoubleSpinBox *yMinF_ = nullptr, *yMaxF_ = nullptr, *yMinEmg1_ = nullptr, *yMaxEmg1_ = nullptr, *yMinEmg2_ = nullptr,
-                 *yMaxEmg2_ = nullptr;
+  EmgTab emgTab_;
+  QDoubleSpinBox *yMinF_ = nullptr, *yMaxF_ = nullptr;
 };
 
 // Hands TestForcePlatform to the menu.

@@ -192,24 +192,16 @@ QWidget* PlatformTestWindow::buildAngleTab() {
 }
 
 QWidget* PlatformTestWindow::buildEmgTab() {
-  EmgTab t = multichannel_windows::buildEmgTab(
-      this, {&setup_.yMinEmg1, &setup_.yMaxEmg1, &setup_.yMinEmg2, &setup_.yMaxEmg2},
-      [this] {
-        syncTest();
-        test_.NormalizeSelected();
-        redisplay();
-      },
-      [this] { applyEmgScale(); });
-  emg_ = t.channels;
-  emgGroupV4_ = t.fiveToEight;
-  emgInstruction_ = t.instruction;
-  emgScaleMv_ = t.millivoltScale;
-  emgScalePercent_ = t.percentScale;
-  yMinEmg1_ = t.yMinMillivolts;
-  yMaxEmg1_ = t.yMaxMillivolts;
-  yMinEmg2_ = t.yMinPercent;
-  yMaxEmg2_ = t.yMaxPercent;
-  return t.tab;
+  emgTab_ = multichannel_windows::buildEmgTab(this, {&setup_.yMinEmg1, &setup_.yMaxEmg1, &setup_.yMinEmg2, &setup_.yMaxEmg2},
+                                              [this] { normalizeSelected(); }, [this] { applyEmgScale(); });
+  return emgTab_.tab;
+}
+
+// "Normalize selected": the next three seconds give each EMG channel in use its maximum.
+void PlatformTestWindow::normalizeSelected() {
+  syncTest();
+  test_.NormalizeSelected();
+  redisplay();
 }
 
 QWidget* PlatformTestWindow::buildVideoTab() {
@@ -232,14 +224,14 @@ void PlatformTestWindow::showSetup() {
     angle_[i].use->setChecked(setup_.angle[i].use != 0);
     angle_[i].joint->setText(setup_.angle[i].joint);
   }
-  for (size_t i = 0; i < 8; ++i) emg_[i].muscle->setText(setup_.emgMuscle[i]);
+  for (size_t i = 0; i < 8; ++i) emgTab_.channels[i].muscle->setText(setup_.emgMuscle[i]);
   terminateAfter_->setValue(setup_.terminateAfter);
   const std::array<std::pair<QDoubleSpinBox*, float>, 6> scales{{{yMinF_, setup_.yMinF},
                                                                  {yMaxF_, setup_.yMaxF},
-                                                                 {yMinEmg1_, setup_.yMinEmg1},
-                                                                 {yMaxEmg1_, setup_.yMaxEmg1},
-                                                                 {yMinEmg2_, setup_.yMinEmg2},
-                                                                 {yMaxEmg2_, setup_.yMaxEmg2}}};
+                                                                 {emgTab_.yMinMillivolts, setup_.yMinEmg1},
+                                                                 {emgTab_.yMaxMillivolts, setup_.yMaxEmg1},
+                                                                 {emgTab_.yMinPercent, setup_.yMinEmg2},
+                                                                 {emgTab_.yMaxPercent, setup_.yMaxEmg2}}};
   for (const auto& [box, value] : scales) box->setValue(value);
   fillSensorList(platformList_, kForcePlatform, setup_.platformSensor);
   fillSensorList(angle_[0].sensor, kAngleSensor, setup_.angle[0].sensor);
@@ -254,7 +246,7 @@ void PlatformTestWindow::applyModel() {
   tabs_->setTabVisible(int(PlatformTab::Emg), !noEmg);
   emgMenu_->menuAction()->setVisible(!noEmg);
   emgGraph_->setVisible(!noEmg);
-  emgGroupV4_->setEnabled(model == int32_t(UnitModel::Q71x) || model == int32_t(UnitModel::Q75x));
+  emgTab_.fiveToEight->setEnabled(model == int32_t(UnitModel::Q71x) || model == int32_t(UnitModel::Q75x));
   if (model == int32_t(UnitModel::Q62x)) {
     setup_.angle[1].use = 0;
     const QSignalBlocker quiet(angle_[1].use);

@@ -45,7 +45,7 @@ void PlatformTestWindow::connectChoices() {
     connect(c.target, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });
   }
   for (size_t i = 0; i < 8; ++i) {
-    EmgChannelControls& c = emg_[i];
+    EmgChannelControls& c = emgTab_.channels[i];
     connect(c.use, &QCheckBox::toggled, this, [this] { applyUse(); });
     connect(c.muscle, &QLineEdit::textChanged, this, [this, i](const QString& text) {
       setup_.emgMuscle[i] = text;
@@ -119,7 +119,7 @@ void PlatformTestWindow::colourTabs() {
   QTabBar* bar = tabs_->tabBar();
   bar->setTabTextColor(int(PlatformTab::Platform), setup_.platformSensor.trimmed().isEmpty() ? QColor(255, 0, 0) : QColor(0, 128, 0));
   bar->setTabTextColor(int(PlatformTab::Angle), used(angle_) ? QColor(0, 128, 0) : QColor(Qt::black));
-  bar->setTabTextColor(int(PlatformTab::Emg), used(emg_) ? QColor(0, 128, 0) : QColor(Qt::black));
+  bar->setTabTextColor(int(PlatformTab::Emg), used(emgTab_.channels) ? QColor(0, 128, 0) : QColor(Qt::black));
 }
 
 // A "Use" box enables its angle's controls.
@@ -138,7 +138,7 @@ void PlatformTestWindow::syncTest() {
     s.angleInUse[i] = setup_.angle[i].use != 0;
     s.angleTarget[i] = float(angle_[i].target->value());
   }
-  for (size_t i = 0; i < 8; ++i) s.emgInUse[i] = emg_[i].use->isChecked() && emg_[i].use->isEnabled();
+  for (size_t i = 0; i < 8; ++i) s.emgInUse[i] = emgTab_.channels[i].use->isChecked() && emgTab_.channels[i].use->isEnabled();
   multichannel_test::PlatformHeaderTexts& h = test_.headerTexts;
   h.group = persons_->group();
   h.description = description_->text();
@@ -157,7 +157,7 @@ void PlatformTestWindow::reportTwins() {
   }
 }
 
-registers::EmgSetup PlatformTestWindow::emgSetup() const { return emgSetupOf(emg_); }
+registers::EmgSetup PlatformTestWindow::emgSetup() const { return emgSetupOf(emgTab_.channels); }
 
 void PlatformTestWindow::saveEmgSetup() { registers::SaveEmgSetup(persons_->person(), emgSetup()); }
 
@@ -168,7 +168,7 @@ void PlatformTestWindow::recallEmgSetup() {
     const TickHold hold = holdTicks();
     if (!registers::RecallEmgSetup(persons_->person(), setup, this)) return;
   }
-  showEmgSetup(emg_, setup);
+  showEmgSetup(emgTab_.channels, setup);
   applyUse();
 }
 

@@ -30,7 +30,7 @@ constexpr std::array<PlatformGraphCalls, kPlatformGraphs> kPlatformCalls{{
     {SwayPutPos, SwayStatus},
 }};
 
-constexpr float kPlatformForceSpan = 200, kPlatformMillivoltSpan = 0.2F, kPlatformPercentSpan = 100;
+constexpr float kPlatformForceSpan = 200;
 
 bool platformGraphOpen(PlatformGraph graph) { return kPlatformCalls[size_t(graph)].status() != 0; }
 
@@ -94,13 +94,7 @@ void PlatformTestWindow::applyForceScale() {
   if (F1Status()) F1ScaleY(setup_.yMinF, setup_.yMaxF);
 }
 
-void PlatformTestWindow::applyEmgScale() {
-  const bool millivolts = emgMode() == 1;
-  float& lower = millivolts ? setup_.yMinEmg1 : setup_.yMinEmg2;
-  float& upper = millivolts ? setup_.yMaxEmg1 : setup_.yMaxEmg2;
-  raiseUpperEnd(lower, upper, millivolts ? kPlatformMillivoltSpan : kPlatformPercentSpan, millivolts ? yMaxEmg1_ : yMaxEmg2_);
-  if (EMGsStatus()) EMGsScaleY(lower, upper);
-}
+void PlatformTestWindow::applyEmgScale() { applyEmgScaleRule(emgTab_, emgMode() == 1); }
 
 void PlatformTestWindow::zoomSwayIn() {
   if (swayZoom_ >= kLargestSwayZoom) return;
@@ -142,12 +136,7 @@ void PlatformTestWindow::chooseSide(int side) {
 void PlatformTestWindow::chooseEmgMode(int mode) {
   const bool millivolts = mode != 2;
   test_.settings.emgMode = millivolts ? multichannel_test::EmgMode::Millivolts : multichannel_test::EmgMode::Percent;
-  millivolts_->setChecked(millivolts);
-  percent_->setChecked(!millivolts);
-  emgScaleMv_->setVisible(millivolts);
-  emgScalePercent_->setVisible(!millivolts);
-  if (EMGsStatus()) EMGsSetMode(emgMode());
-  applyEmgScale();
+  showEmgMode(emgTab_, millivolts_, percent_, millivolts);
 }
 
 }  // namespace kinovar::multichannel_windows
