@@ -82,13 +82,6 @@ class AdvancedTestWindow : public testkit::TestWindow {
     QLineEdit* description = nullptr;
     QButtonGroup* type = nullptr;  // channels 1 and 2
   };
-  struct AngleControls {
-    QCheckBox* use = nullptr;
-    QGroupBox* group = nullptr;
-    QComboBox* sensor = nullptr;
-    QLineEdit* joint = nullptr;
-    QDoubleSpinBox* target = nullptr;
-  };
 
   // advanced_window_build.cpp
   void build();

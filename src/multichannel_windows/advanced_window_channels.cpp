@@ -59,32 +59,11 @@ void AdvancedTestWindow::connectChannels() {
     });
     if (c.type) connect(c.type, &QButtonGroup::idClicked, this, [this, n](int id) { chooseAdType(n, id == 2 ? 5 : 2); });
   }
-  for (int n = 1; n <= 2; ++n) {
-    AngleControls& c = angle_[size_t(n - 1)];
-    AngleSetup& s = setup_.angle[size_t(n - 1)];
-    connect(c.use, &QCheckBox::toggled, this, [this, &s](bool on) {
-      s.use = on;
-      applyUse();
-    });
-    connect(c.sensor, &QComboBox::activated, this, [this, &s, &c, n] {
-      s.sensor = c.sensor->currentText();
-      lookupAngleSensor(n);
-    });
-    connect(c.joint, &QLineEdit::textChanged, this, [this, &s](const QString& text) {
-      s.joint = text;
-      syncTest();
-    });
-    connect(c.target, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });
-  }
-  for (size_t i = 0; i < 8; ++i) {
-    EmgChannelControls& c = emgTab_.channels[i];
-    connect(c.use, &QCheckBox::toggled, this, [this] { applyUse(); });
-    connect(c.muscle, &QLineEdit::textChanged, this, [this, i](const QString& text) {
-      setup_.emgMuscle[i] = text;
-      syncTest();
-    });
-    connect(c.reference, &QSpinBox::valueChanged, this, [this, i](int value) { test_.settings.emgReference[i] = value; });
-  }
+  connectChannelControls(this, angle_, setup_.angle, emgTab_.channels, setup_.emgMuscle,
+                         {.useChanged = [this] { applyUse(); },
+                          .angleSensorChosen = [this](int n) { lookupAngleSensor(n); },
+                          .textChanged = [this] { syncTest(); },
+                          .referenceChanged = [this](size_t i, int value) { test_.settings.emgReference[i] = value; }});
   connect(useEncoder_, &QCheckBox::toggled, this, [this](bool on) {
     setup_.useEncoder = on;
     applyUse();

@@ -144,6 +144,37 @@ void showEmgMode(const EmgTab& tab, QAction* millivoltItem, QAction* percentItem
   applyEmgScaleRule(tab, millivolts);
 }
 
+void connectChannelControls(QObject* owner, std::array<AngleControls, 2>& angles, std::array<AngleSetup, 2>& angleSetup,
+                            std::array<EmgChannelControls, 8>& emg, std::array<QString, 8>& muscles,
+                            const ChannelReactions& react) {
+  for (int n = 1; n <= 2; ++n) {
+    AngleControls& c = angles[size_t(n - 1)];
+    AngleSetup& s = angleSetup[size_t(n - 1)];
+    QObject::connect(c.use, &QCheckBox::toggled, owner, [&s, react](bool on) {
+      s.use = on;
+      react.useChanged();
+    });
+    QObject::connect(c.sensor, &QComboBox::activated, owner, [&s, &c, n, react] {
+      s.sensor = c.sensor->currentText();
+      react.angleSensorChosen(n);
+    });
+    QObject::connect(c.joint, &QLineEdit::textChanged, owner, [&s, react](const QString& text) {
+      s.joint = text;
+      react.textChanged();
+    });
+    QObject::connect(c.target, &QDoubleSpinBox::valueChanged, owner, [react] { react.textChanged(); });
+  }
+  for (size_t i = 0; i < 8; ++i) {
+    EmgChannelControls& c = emg[i];
+    QObject::connect(c.use, &QCheckBox::toggled, owner, [react] { react.useChanged(); });
+    QObject::connect(c.muscle, &QLineEdit::textChanged, owner, [&muscles, i, react](const QString& text) {
+      muscles[i] = text;
+      react.textChanged();
+    });
+    QObject::connect(c.reference, &QSpinBox::valueChanged, owner, [i, react](int value) { react.referenceChanged(i, value); });
+  }
+}
+
 registers::EmgSetup emgSetupOf(const std::array<EmgChannelControls, 8>& channels) {
   registers::EmgSetup setup;
   for (size_t i = 0; i < 8; ++i)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "multichannel_windows/advanced_setup.h"
 #include "registers/emg_setups.h"
 
 class QAction;
@@ -71,6 +72,26 @@ EmgTab buildEmgTab(QObject* owner, const std::array<float*, 4>& scales, std::fun
 void applyEmgScaleRule(const EmgTab& tab, bool millivolts);
 // The display mode's items ticked, its scale group shown, the open EMG graph told, the rule applied.
 void showEmgMode(const EmgTab& tab, QAction* millivoltItem, QAction* percentItem, bool millivolts);
+
+// A joint-angle channel's controls.
+struct AngleControls {
+  QCheckBox* use = nullptr;
+  QGroupBox* group = nullptr;
+  QComboBox* sensor = nullptr;
+  QLineEdit* joint = nullptr;
+  QDoubleSpinBox* target = nullptr;  // "Angle should now be:"
+};
+
+// What a window does when a channel's control changes; the settings are kept up to date first.
+struct ChannelReactions {
+  std::function<void()> useChanged;               // an angle's or an EMG channel's Use box
+  std::function<void(int n)> angleSensorChosen;   // angle n (1, 2)
+  std::function<void()> textChanged;              // a joint, muscle or angle target edited
+  std::function<void(size_t i, int value)> referenceChanged;  // EMG channel i's maximum
+};
+void connectChannelControls(QObject* owner, std::array<AngleControls, 2>& angles, std::array<AngleSetup, 2>& angleSetup,
+                            std::array<EmgChannelControls, 8>& emg, std::array<QString, 8>& muscles,
+                            const ChannelReactions& react);
 
 registers::EmgSetup emgSetupOf(const std::array<EmgChannelControls, 8>& channels);
 void showEmgSetup(std::array<EmgChannelControls, 8>& channels, const registers::EmgSetup& setup);

@@ -50,7 +50,7 @@ void bindPlatformSetup(trials::WindowSettings& s, PlatformSetup& setup) {
   text(QStringLiteral("PLTSensorDescr"), &setup.platformSensor);
   for (int n = 1; n <= 8; ++n) text(QStringLiteral("EMG%1").arg(n), &setup.emgMuscle[size_t(n - 1)]);
   for (int n = 1; n <= 2; ++n) {
-    PlatformAngleSetup& angle = setup.angle[size_t(n - 1)];
+    AngleSetup& angle = setup.angle[size_t(n - 1)];
     s.bind(QStringLiteral("UseAngle%1").arg(n), &angle.use, 0, 0, 1);
     text(QStringLiteral("Angle%1Descr").arg(n), &angle.joint);
     text(QStringLiteral("Angle%1SensorDescr").arg(n), &angle.sensor);

@@ -9,15 +9,10 @@
 #include <cstdint>
 
 #include "charts/live_graph.h"
+#include "multichannel_windows/advanced_setup.h"
 #include "trials/window_settings.h"
 
 namespace kinovar::multichannel_windows {
-
-struct PlatformAngleSetup {
-  int32_t use = 0;  // UseAngle<n>
-  QString joint;    // Angle<n>Descr
-  QString sensor;   // Angle<n>SensorDescr
-};
 
 // The six live graphs, in the order of the "&Display graph" menu.
 enum class PlatformGraph : int { ForceScrolling, ForceBar, Angle1, Angle2, Emg, Sway };
@@ -26,7 +21,7 @@ inline constexpr int kPlatformGraphs = 6;
 struct PlatformSetup {
   QString platformSensor;  // PLTSensorDescr
   std::array<QString, 8> emgMuscle;
-  std::array<PlatformAngleSetup, 2> angle;
+  std::array<AngleSetup, 2> angle;
   int32_t terminateAfter = 5;  // seconds
   float yMinF = 0, yMaxF = 4000;         // N
   float yMinEmg1 = 0, yMaxEmg1 = 1.2F;  // millivolts

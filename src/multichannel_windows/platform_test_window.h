@@ -81,13 +81,6 @@ class PlatformTestWindow : public testkit::TestWindow {
   void closing() override;
 
  private:
-  struct AngleControls {
-    QCheckBox* use = nullptr;
-    QGroupBox* group = nullptr;
-    QComboBox* sensor = nullptr;
-    QLineEdit* joint = nullptr;
-    QDoubleSpinBox* target = nullptr;
-  };
 
   // platform_window_build.cpp
   void build();
