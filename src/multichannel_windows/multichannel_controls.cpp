@@ -15,6 +15,7 @@
 
 #include "charts/live_graph_calls.h"
 #include "multichannel_windows/advanced_choices.h"
+#include "testkit/test_window.h"
 #include "testkit/window_controls.h"
 
 namespace kinovar::multichannel_windows {
@@ -188,6 +189,16 @@ void showEmgSetup(std::array<EmgChannelControls, 8>& channels, const registers::
     channels[i].muscle->setText(setup[i].muscle);
     channels[i].reference->setValue(setup[i].maximum);
   }
+}
+
+bool recallEmgSetupInto(testkit::TestWindow& window, int32_t person, std::array<EmgChannelControls, 8>& channels) {
+  registers::EmgSetup setup = emgSetupOf(channels);
+  {
+    const testkit::TestWindow::TickHold hold = window.holdTicks();
+    if (!registers::RecallEmgSetup(person, setup, &window)) return false;
+  }
+  showEmgSetup(channels, setup);
+  return true;
 }
 
 }  // namespace kinovar::multichannel_windows

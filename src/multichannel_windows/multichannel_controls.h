@@ -22,6 +22,10 @@ class QPushButton;
 class QSpinBox;
 class QWidget;
 
+namespace kinovar::testkit {
+class TestWindow;
+}  // namespace kinovar::testkit
+
 namespace kinovar::multichannel_windows {
 
 QLineEdit* lineEntry(const QString& name, int length);
@@ -95,5 +99,8 @@ void connectChannelControls(QObject* owner, std::array<AngleControls, 2>& angles
 
 registers::EmgSetup emgSetupOf(const std::array<EmgChannelControls, 8>& channels);
 void showEmgSetup(std::array<EmgChannelControls, 8>& channels, const registers::EmgSetup& setup);
+// The set-up picker over `person`'s set-ups, with the window's ticks held; a chosen set-up fills all
+// eight channels. False when none was chosen.
+bool recallEmgSetupInto(testkit::TestWindow& window, int32_t person, std::array<EmgChannelControls, 8>& channels);
 
 }  // namespace kinovar::multichannel_windows

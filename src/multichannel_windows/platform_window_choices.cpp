@@ -140,15 +140,8 @@ registers::EmgSetup PlatformTestWindow::emgSetup() const { return emgSetupOf(emg
 
 void PlatformTestWindow::saveEmgSetup() { registers::SaveEmgSetup(persons_->person(), emgSetup()); }
 
-// The picker holds the ticks; a chosen set-up fills all eight channels.
 void PlatformTestWindow::recallEmgSetup() {
-  registers::EmgSetup setup = emgSetup();
-  {
-    const TickHold hold = holdTicks();
-    if (!registers::RecallEmgSetup(persons_->person(), setup, this)) return;
-  }
-  showEmgSetup(emgTab_.channels, setup);
-  applyUse();
+  if (recallEmgSetupInto(*this, persons_->person(), emgTab_.channels)) applyUse();
 }
 
 }  // namespace kinovar::multichannel_windows
