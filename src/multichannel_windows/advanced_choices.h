@@ -1,6 +1,7 @@
-// What the advanced test window reads from the registers for its choices, without widgets: the
-// sensor lists by type and a sensor's calibration, the exercise and the person's body weight,
-// and the load figures worked out from them (ComputeAdvancedLoads).
+// What the advanced and force-platform test windows read from the registers for their choices,
+// without widgets: the sensor lists by type and a sensor's calibration (a force platform's cells
+// and size too), the exercise and the person's body weight, and the load figures worked out from
+// them (ComputeAdvancedLoads).
 #pragma once
 #include <QString>
 #include <QStringList>
