@@ -15,6 +15,7 @@
 #include "link_windows/link_windows.h"
 #include "load_windows/load_test_window.h"
 #include "multichannel_windows/advanced_test_window.h"
+#include "multichannel_windows/platform_test_window.h"
 #include "multichannel_windows/rehab_test_window.h"
 #include "file_windows/file_windows.h"
 #include "registers/register_windows.h"
@@ -84,6 +85,8 @@ void provideWindows() {
   multichannel_windows::provideRehabWindow();
   // The advanced test window.
   multichannel_windows::provideAdvancedWindows();
+  // The force-platform test window.
+  multichannel_windows::providePlatformWindow();
 
   // The jump report window.
   reports_strength_jump::provideJumpReportWindow();

@@ -62,7 +62,13 @@ std::optional<SensorFacts> readSensor(const QString& description) {
                             .gain = r.get<float>(u"SEN:GAIN"),
                             .offset = r.get<float>(u"SEN:OFFSET"),
                             .ticksPerMetre = r.get<uint32_t>(u"SEN:ENCODERTICKSMETER"),
-                            .ticksPerRevolution = r.get<int32_t>(u"SEN:ENCODERTICKSREV")};
+                            .ticksPerRevolution = r.get<int32_t>(u"SEN:ENCODERTICKSREV"),
+                            .sizeX = r.get<int16_t>(u"SEN:XP"),
+                            .sizeZ = r.get<int16_t>(u"SEN:ZP")};
+        for (int c = 0; c < 4; ++c) {
+          facts->cellOffset[size_t(c)] = r.get<float>(u"SEN:OFFSETP", c);
+          facts->cellGain[size_t(c)] = r.get<float>(u"SEN:GAINP", c);
+        }
       });
   return facts;
 }

@@ -1,9 +1,11 @@
-// What the advanced test window reads from the registers for its choices, without widgets: the
-// sensor lists by type and a sensor's calibration, the exercise and the person's body weight,
-// and the load figures worked out from them (ComputeAdvancedLoads).
+// What the advanced and force-platform test windows read from the registers for their choices,
+// without widgets: the sensor lists by type and a sensor's calibration (a force platform's cells
+// and size too), the exercise and the person's body weight, and the load figures worked out from
+// them (ComputeAdvancedLoads).
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -16,6 +18,7 @@ enum SensorType : int32_t {
   kRotaryEncoder = 3,
   kLinearEncoder = 4,
   kAccelerometer = 5,
+  kForcePlatform = 6,
 };
 
 // The descriptions of the registered sensors of one type, in the order of their descriptions.
@@ -27,6 +30,10 @@ struct SensorFacts {
   float offset = 0;
   uint32_t ticksPerMetre = 0;  // a linear encoder's
   int32_t ticksPerRevolution = 0;  // a rotary encoder's
+  std::array<float, 4> cellOffset{};  // a force platform's cells (OFFSETP, GAINP) and size (XP, ZP)
+  std::array<float, 4> cellGain{};
+  int16_t sizeX = 0;
+  int16_t sizeZ = 0;
 };
 // The sensor registered under `description`; nothing when the register does not hold it.
 std::optional<SensorFacts> readSensor(const QString& description);

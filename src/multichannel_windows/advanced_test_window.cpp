@@ -166,15 +166,9 @@ void AdvancedTestWindow::redisplay() {
     if (!testInfoSeen_.isEmpty()) setInfo(testInfoSeen_);
   }
   testTime_->setText(QString::number(test_.seconds()));
-  emgInstruction_->setText(test_.emgInstruction().isEmpty() ? QString() : tr_(test_.emgInstruction().toLatin1().constData()));
+  emgTab_.instruction->setText(test_.emgInstruction().isEmpty() ? QString() : tr_(test_.emgInstruction().toLatin1().constData()));
   startStop_->setText(tr_(test_.buttonText().toLatin1().constData()));
-  const uint32_t bgr = test_.buttonColour();
-  const QColor colour(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-  if (startStop_->palette().color(QPalette::ButtonText) != colour) {
-    QPalette palette = startStop_->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    startStop_->setPalette(palette);
-  }
+  showButtonColour(startStop_, test_.buttonColour());
   const bool free = !test_.measuring();
   for (QWidget* w : std::initializer_list<QWidget*>{groupList_, personList_, exerciseList_, newPerson_})
     w->setEnabled(free);
@@ -182,7 +176,7 @@ void AdvancedTestWindow::redisplay() {
   fastRate_->setEnabled(rates);
   slowRate_->setEnabled(rates);
   for (size_t i = 0; i < 8; ++i) {
-    QSpinBox* reference = emg_[i].reference;
+    QSpinBox* reference = emgTab_.channels[i].reference;
     if (reference->value() != test_.settings.emgReference[i]) {
       const QSignalBlocker quiet(reference);
       reference->setValue(test_.settings.emgReference[i]);

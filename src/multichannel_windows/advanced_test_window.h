@@ -12,6 +12,7 @@
 #include "multichannel_test/advanced_test.h"
 #include "multichannel_windows/advanced_choices.h"
 #include "multichannel_windows/advanced_setup.h"
+#include "multichannel_windows/multichannel_controls.h"
 #include "registers/emg_setups.h"
 #include "testkit/test_window.h"
 
@@ -81,18 +82,6 @@ class AdvancedTestWindow : public testkit::TestWindow {
     QLineEdit* description = nullptr;
     QButtonGroup* type = nullptr;  // channels 1 and 2
   };
-  struct AngleControls {
-    QCheckBox* use = nullptr;
-    QGroupBox* group = nullptr;
-    QComboBox* sensor = nullptr;
-    QLineEdit* joint = nullptr;
-    QDoubleSpinBox* target = nullptr;
-  };
-  struct EmgControls {
-    QCheckBox* use = nullptr;
-    QLineEdit* muscle = nullptr;
-    QSpinBox* reference = nullptr;
-  };
 
   // advanced_window_build.cpp
   void build();
@@ -101,6 +90,7 @@ class AdvancedTestWindow : public testkit::TestWindow {
   QWidget* buildForceTab();
   QWidget* buildAngleTab();
   QWidget* buildEmgTab();
+  void normalizeSelected();
   QWidget* buildEncoderTab();
   QWidget* buildVideoTab();
   QDoubleSpinBox* scaleEntry(const char* name, float* value, void (AdvancedTestWindow::*apply)());
@@ -108,7 +98,6 @@ class AdvancedTestWindow : public testkit::TestWindow {
   void applyModel();
 
   // advanced_window_channels.cpp
-  void fillSensorList(QComboBox* list, int32_t type, const QString& chosen);
   void connectChannels();
   bool lookupAdSensor(int n);
   bool lookupAngleSensor(int n);
@@ -158,7 +147,7 @@ class AdvancedTestWindow : public testkit::TestWindow {
   std::array<QAction*, 3> sides_{};
   QTabWidget* tabs_ = nullptr;
   QLabel *info_ = nullptr, *testTime_ = nullptr, *percentBw_ = nullptr, *bwPercentLoad_ = nullptr,
-         *totalLoad_ = nullptr, *emgInstruction_ = nullptr;
+         *totalLoad_ = nullptr;
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *exerciseList_ = nullptr;
   testkit::PersonChoice* persons_ = nullptr;
   testkit::ExerciseChoice* exercises_ = nullptr;
@@ -170,14 +159,13 @@ class AdvancedTestWindow : public testkit::TestWindow {
   std::array<AdControls, 4> ad_{};
   QGroupBox* adGroupV4_ = nullptr;
   std::array<AngleControls, 2> angle_{};
-  std::array<EmgControls, 8> emg_{};
-  QGroupBox *emgGroupV4_ = nullptr, *emgScaleMv_ = nullptr, *emgScalePercent_ = nullptr;
+  EmgTab emgTab_;
   QCheckBox *useEncoder_ = nullptr, *showWork_ = nullptr, *activateVideo_ = nullptr;
   QButtonGroup* encoderType_ = nullptr;
   QComboBox *linearEncoder_ = nullptr, *rotaryEncoder_ = nullptr;
   QGroupBox* encoderGroup_ = nullptr;
   QDoubleSpinBox *yMinF_ = nullptr, *yMaxF_ = nullptr, *yMinAcc_ = nullptr, *yMaxAcc_ = nullptr, *yMinVel_ = nullptr,
-                 *yMaxVel_ = nullptr, *yMinEmg1_ = nullptr, *yMaxEmg1_ = nullptr, *yMinEmg2_ = nullptr, *yMaxEmg2_ = nullptr;
+                 *yMaxVel_ = nullptr;
 };
 
 // Hands TestAdvanced to the menu.

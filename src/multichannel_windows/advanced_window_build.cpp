@@ -32,32 +32,6 @@ using testkit::radios;
 using testkit::spin;
 using testkit::tr_;
 
-namespace {
-
-QLineEdit* entry(const QString& name, int length) {
-  auto* line = new QLineEdit;
-  line->setObjectName(name);
-  line->setMaxLength(length);
-  return line;
-}
-
-QCheckBox* check(const QString& name, const QString& text) {
-  auto* box = new QCheckBox(text);
-  box->setObjectName(name);
-  return box;
-}
-
-QComboBox* sensorList(const QString& name) {
-  auto* list = new QComboBox;
-  list->setObjectName(name);
-  list->setMinimumContentsLength(20);
-  return list;
-}
-
-QGroupBox* group(const char* name, const QString& title = QString()) { return named(new QGroupBox(title), name); }
-
-}  // namespace
-
 void AdvancedTestWindow::build() {
   auto* layout = new QVBoxLayout(this);
   buildMenus();
@@ -140,10 +114,10 @@ QWidget* AdvancedTestWindow::buildRunTab() {
   grid->addWidget(new QLabel(tr_("Time:")), 4, 2);
   grid->addWidget(testTime_ = figure("TESTTIME"), 4, 3);
   grid->addWidget(new QLabel(tr_("Description:")), 5, 0);
-  grid->addWidget(description_ = entry(QStringLiteral("ADV1:TESTDESCR"), 40), 5, 1, 1, 3);
+  grid->addWidget(description_ = lineEntry(QStringLiteral("ADV1:TESTDESCR"), 40), 5, 1, 1, 3);
 
   const QString unit = glo().loadUnitText;
-  loadGroup_ = group("GROUPLOAD");
+  loadGroup_ = titledGroup("GROUPLOAD");
   auto* loads = new QGridLayout(loadGroup_);
   externalLoad_ = spin("EXTERNALLOAD", 0, 10000, 0.5, 2);
   loads->addWidget(new QLabel(tr_("External Load:")), 0, 0);
@@ -156,11 +130,11 @@ QWidget* AdvancedTestWindow::buildRunTab() {
   loads->addWidget(new QLabel(tr_("Total load")), 2, 0);
   loads->addWidget(totalLoad_ = figure("TOTALLOAD"), 2, 1);
   loads->addWidget(new QLabel(unit), 2, 2);
-  inertiaGroup_ = group("GROUPINERTIA");
+  inertiaGroup_ = titledGroup("GROUPINERTIA");
   auto* inertia = new QHBoxLayout(inertiaGroup_);
   inertia->addWidget(new QLabel(tr_("Inertia Of Wheel")));
   inertia->addWidget(wheelInertia_ = spin("WHEELINERTIA", 0, 1000, 0.01, 4));
-  resistanceGroup_ = group("GROUPRESISTANCE");
+  resistanceGroup_ = titledGroup("GROUPRESISTANCE");
   auto* resistance = new QHBoxLayout(resistanceGroup_);
   resistance->addWidget(new QLabel(tr_("Resistance load:")));
   resistance->addWidget(friction_ = spin("FRICTIONLOAD", 0, 10000, 0.5, 1));
@@ -181,18 +155,18 @@ QWidget* AdvancedTestWindow::buildRunTab() {
 QWidget* AdvancedTestWindow::buildForceTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
-  adGroupV4_ = group("GROUPAD_V4");
+  adGroupV4_ = titledGroup("GROUPAD_V4");
   auto* v4 = new QVBoxLayout(adGroupV4_);
   for (int n = 1; n <= 4; ++n) {
     AdControls& c = ad_[size_t(n - 1)];
-    c.use = check(QStringLiteral("USEAD%1").arg(n), tr_("A/D CH%1").arg(n));
+    c.use = checkBox(QStringLiteral("USEAD%1").arg(n), tr_("A/D CH%1").arg(n));
     c.group = new QGroupBox;
     c.group->setObjectName(QStringLiteral("GROUPAD%1").arg(n));
     auto* g = new QGridLayout(c.group);
     g->addWidget(new QLabel(tr_("Sensor on A/D CH%1").arg(n)), 0, 0);
     g->addWidget(c.sensor = sensorList(QStringLiteral("FORCE%1SENSORDESCR").arg(n)), 0, 1);
     g->addWidget(new QLabel(tr_("Description:")), 1, 0);
-    g->addWidget(c.description = entry(QStringLiteral("AD%1DESCR").arg(n), 20), 1, 1);
+    g->addWidget(c.description = lineEntry(QStringLiteral("AD%1DESCR").arg(n), 20), 1, 1);
     g->addWidget(button("", "= 0", this, [this, n] {
                    zeroCorrection_[size_t(n - 1)] = test_.ZeroAdChannel(n, sensorOffset_[size_t(n - 1)]);
                  }), 1, 2);
@@ -213,13 +187,13 @@ QWidget* AdvancedTestWindow::buildForceTab() {
     }
   }
   grid->addWidget(adGroupV4_, 2, 0, 1, 2);
-  auto* scales = group("GROUPFORCESCALE", tr_("Force graphs"));
+  auto* scales = titledGroup("GROUPFORCESCALE", tr_("Force graphs"));
   auto* s = new QGridLayout(scales);
   s->addWidget(new QLabel(tr_("Y-axis Min:")), 0, 0);
   s->addWidget(yMinF_ = scaleEntry("YMINF", &setup_.yMinF, &AdvancedTestWindow::applyForceScale), 0, 1);
   s->addWidget(new QLabel(tr_("Y-axis Max:")), 1, 0);
   s->addWidget(yMaxF_ = scaleEntry("YMAXF", &setup_.yMaxF, &AdvancedTestWindow::applyForceScale), 1, 1);
-  auto* acc = group("GROUPACCSCALE", tr_("Acceleration graph"));
+  auto* acc = titledGroup("GROUPACCSCALE", tr_("Acceleration graph"));
   auto* a = new QGridLayout(acc);
   a->addWidget(new QLabel(tr_("Y-axis Min:")), 0, 0);
   a->addWidget(yMinAcc_ = scaleEntry("YMINACC", &setup_.yMinAcc, &AdvancedTestWindow::applyAccelerationScale), 0, 1);
@@ -236,14 +210,14 @@ QWidget* AdvancedTestWindow::buildAngleTab() {
   auto* layout = new QVBoxLayout(tab);
   for (int n = 1; n <= 2; ++n) {
     AngleControls& c = angle_[size_t(n - 1)];
-    c.use = check(QStringLiteral("USEANGLE%1").arg(n), tr_("Use Angle CH%1").arg(n));
+    c.use = checkBox(QStringLiteral("USEANGLE%1").arg(n), tr_("Use Angle CH%1").arg(n));
     c.group = new QGroupBox;
     c.group->setObjectName(QStringLiteral("GROUPANGLE%1").arg(n));
     auto* g = new QGridLayout(c.group);
     g->addWidget(new QLabel(tr_("Angle sensor CH%1").arg(n)), 0, 0);
     g->addWidget(c.sensor = sensorList(QStringLiteral("ANGLE%1SENSORDESCR").arg(n)), 0, 1);
     g->addWidget(new QLabel(tr_("Joint:")), 1, 0);
-    g->addWidget(c.joint = entry(QStringLiteral("ANGLE%1DESCR").arg(n), 20), 1, 1);
+    g->addWidget(c.joint = lineEntry(QStringLiteral("ANGLE%1DESCR").arg(n), 20), 1, 1);
     g->addWidget(new QLabel(tr_("Angle should now be:")), 2, 0);
     c.target = spin("", -360, 360, 1, 1);
     c.target->setObjectName(QStringLiteral("ANGLE%1ACTUAL").arg(n));
@@ -260,69 +234,33 @@ QWidget* AdvancedTestWindow::buildAngleTab() {
 }
 
 QWidget* AdvancedTestWindow::buildEmgTab() {
-  auto* tab = new QWidget;
-  auto* layout = new QVBoxLayout(tab);
-  auto* first = new QGridLayout;
-  emgGroupV4_ = group("GROUPEMG_V4");
-  auto* second = new QGridLayout(emgGroupV4_);
-  for (int n = 1; n <= 8; ++n) {
-    EmgControls& c = emg_[size_t(n - 1)];
-    c.use = check(QStringLiteral("USEEMG_%1").arg(n), tr_("Use EMG CH%1").arg(n));
-    c.muscle = entry(QStringLiteral("EMGDESCR_%1").arg(n), 20);
-    c.reference = intSpin("", 0, 65535, 0);
-    c.reference->setObjectName(QStringLiteral("EMGMAX_%1").arg(n));
-    QGridLayout* grid = n <= 4 ? first : second;
-    const int row = (n - 1) % 4;
-    grid->addWidget(c.use, row, 0);
-    grid->addWidget(c.muscle, row, 1);
-    grid->addWidget(c.reference, row, 2);
-  }
-  layout->addLayout(first);
-  layout->addWidget(emgGroupV4_);
-  auto* normalisation = group("GROUPNORMALIZATION", tr_("Normalization (optional)"));
-  auto* n = new QHBoxLayout(normalisation);
-  n->addWidget(button("BUTTONNORMALIZE", "Normalize selected", this, [this] {
-    syncTest();
-    test_.NormalizeSelected();
-    redisplay();
-  }));
-  n->addWidget(emgInstruction_ = figure("EMGINSTRUCTION"), 1);
-  layout->addWidget(normalisation);
-  const auto scaleGroup = [this](const char* name, const char* title, const char* low, float* lowValue, const char* high,
-                                 float* highValue, QDoubleSpinBox*& lowBox, QDoubleSpinBox*& highBox) {
-    QGroupBox* box = group(name, tr_(title));
-    auto* g = new QGridLayout(box);
-    g->addWidget(new QLabel(tr_("Y-axis Min:")), 0, 0);
-    g->addWidget(lowBox = scaleEntry(low, lowValue, &AdvancedTestWindow::applyEmgScale), 0, 1);
-    g->addWidget(new QLabel(tr_("Y-axis Max:")), 1, 0);
-    g->addWidget(highBox = scaleEntry(high, highValue, &AdvancedTestWindow::applyEmgScale), 1, 1);
-    return box;
-  };
-  emgScaleMv_ = scaleGroup("GROUPEMGSCALEMV", "EMG scale [mV]", "YMINEMG1", &setup_.yMinEmg1, "YMAXEMG1", &setup_.yMaxEmg1,
-                           yMinEmg1_, yMaxEmg1_);
-  emgScalePercent_ = scaleGroup("GROUPEMGSCALEPRC", "EMG scale [%]", "YMINEMG2", &setup_.yMinEmg2, "YMAXEMG2",
-                                &setup_.yMaxEmg2, yMinEmg2_, yMaxEmg2_);
-  layout->addWidget(emgScaleMv_);
-  layout->addWidget(emgScalePercent_);
-  layout->addStretch(1);
-  return tab;
+  emgTab_ = multichannel_windows::buildEmgTab(this, {&setup_.yMinEmg1, &setup_.yMaxEmg1, &setup_.yMinEmg2, &setup_.yMaxEmg2},
+                                              [this] { normalizeSelected(); }, [this] { applyEmgScale(); });
+  return emgTab_.tab;
+}
+
+// "Normalize selected": the next three seconds give each EMG channel in use its maximum.
+void AdvancedTestWindow::normalizeSelected() {
+  syncTest();
+  test_.NormalizeSelected();
+  redisplay();
 }
 
 QWidget* AdvancedTestWindow::buildEncoderTab() {
   auto* tab = new QWidget;
   auto* layout = new QVBoxLayout(tab);
-  useEncoder_ = check(QStringLiteral("USEENCODER"), tr_("Use Encoder"));
+  useEncoder_ = checkBox(QStringLiteral("USEENCODER"), tr_("Use Encoder"));
   layout->addWidget(useEncoder_);
-  encoderGroup_ = group("GROUPENCODER");
+  encoderGroup_ = titledGroup("GROUPENCODER");
   auto* g = new QGridLayout(encoderGroup_);
   g->addWidget(radios("ENCODERTYPE", "Encoder Type", {"Linear Encoder", "Rotary Encoder"}, encoderType_, this), 0, 0, 2, 1);
   g->addWidget(new QLabel(tr_("Select encoder")), 0, 1);
   g->addWidget(linearEncoder_ = sensorList(QStringLiteral("ENCODERDESCR")), 0, 2);
   g->addWidget(new QLabel(tr_("Sensor Descr")), 1, 1);
   g->addWidget(rotaryEncoder_ = sensorList(QStringLiteral("ROTARYENCODERDESCR")), 1, 2);
-  g->addWidget(showWork_ = check(QStringLiteral("SHOWWORK"), tr_("Show flywheel energy")), 2, 0);
+  g->addWidget(showWork_ = checkBox(QStringLiteral("SHOWWORK"), tr_("Show flywheel energy")), 2, 0);
   layout->addWidget(encoderGroup_);
-  auto* scale = group("GROUPVELSCALE", tr_("Velocity graph"));
+  auto* scale = titledGroup("GROUPVELSCALE", tr_("Velocity graph"));
   auto* s = new QGridLayout(scale);
   s->addWidget(new QLabel(tr_("Y-axis Min:")), 0, 0);
   s->addWidget(yMinVel_ = scaleEntry("YMINVEL", &setup_.yMinVel, &AdvancedTestWindow::applyVelocityScale), 0, 1);
@@ -336,20 +274,13 @@ QWidget* AdvancedTestWindow::buildEncoderTab() {
 QWidget* AdvancedTestWindow::buildVideoTab() {
   auto* tab = new QWidget;
   auto* layout = new QVBoxLayout(tab);
-  layout->addWidget(activateVideo_ = check(QStringLiteral("ACTIVATEVIDEO"), tr_("Activate Video")));
+  layout->addWidget(activateVideo_ = checkBox(QStringLiteral("ACTIVATEVIDEO"), tr_("Activate Video")));
   layout->addStretch(1);
   return tab;
 }
 
-// A scale entry: what is typed is the setting once the entry is left, then the scale applies.
 QDoubleSpinBox* AdvancedTestWindow::scaleEntry(const char* name, float* value, void (AdvancedTestWindow::*apply)()) {
-  QDoubleSpinBox* box = spin(name, -1e6, 1e6, 1, 2);
-  box->setKeyboardTracking(false);
-  connect(box, &QAbstractSpinBox::editingFinished, this, [this, box, value, apply] {
-    *value = float(box->value());
-    (this->*apply)();
-  });
-  return box;
+  return multichannel_windows::scaleEntry(this, name, value, [this, apply] { (this->*apply)(); });
 }
 
 // The settings as read, into the controls (their signals quiet).
@@ -366,7 +297,7 @@ void AdvancedTestWindow::showSetup() {
     angle_[i].use->setChecked(setup_.angle[i].use != 0);
     angle_[i].joint->setText(setup_.angle[i].joint);
   }
-  for (size_t i = 0; i < 8; ++i) emg_[i].muscle->setText(setup_.emgMuscle[i]);
+  for (size_t i = 0; i < 8; ++i) emgTab_.channels[i].muscle->setText(setup_.emgMuscle[i]);
   useEncoder_->setChecked(setup_.useEncoder != 0);
   if (QAbstractButton* type = encoderType_->button(setup_.encoderType)) type->setChecked(true);
   showWork_->setChecked(setup_.showWork != 0);
@@ -380,10 +311,10 @@ void AdvancedTestWindow::showSetup() {
                                                                   {yMaxAcc_, setup_.yMaxAcc},
                                                                   {yMinVel_, setup_.yMinVel},
                                                                   {yMaxVel_, setup_.yMaxVel},
-                                                                  {yMinEmg1_, setup_.yMinEmg1},
-                                                                  {yMaxEmg1_, setup_.yMaxEmg1},
-                                                                  {yMinEmg2_, setup_.yMinEmg2},
-                                                                  {yMaxEmg2_, setup_.yMaxEmg2}}};
+                                                                  {emgTab_.yMinMillivolts, setup_.yMinEmg1},
+                                                                  {emgTab_.yMaxMillivolts, setup_.yMaxEmg1},
+                                                                  {emgTab_.yMinPercent, setup_.yMinEmg2},
+                                                                  {emgTab_.yMaxPercent, setup_.yMaxEmg2}}};
   for (const auto& [box, value] : scales) box->setValue(value);
   fillSensorList(ad_[0].sensor, setup_.ad[0].type, setup_.ad[0].sensor);
   fillSensorList(ad_[1].sensor, setup_.ad[1].type, setup_.ad[1].sensor);
@@ -404,7 +335,7 @@ void AdvancedTestWindow::applyModel() {
   tabs_->setTabVisible(int(AdvancedTab::Emg), !noEmg);
   emgMenu_->menuAction()->setVisible(!noEmg);
   emgGraph_->setVisible(!noEmg);
-  emgGroupV4_->setEnabled(!serial && !noEmg);
+  emgTab_.fiveToEight->setEnabled(!serial && !noEmg);
   adGroupV4_->setEnabled(!serial);
   if (serial) {
     for (size_t i = 2; i < 4; ++i) {

@@ -41,16 +41,6 @@ void setQuietly(QDoubleSpinBox* box, double value) {
 
 }  // namespace
 
-// A sensor the register no longer holds stays chosen, so that START names it as missing.
-void AdvancedTestWindow::fillSensorList(QComboBox* list, int32_t type, const QString& chosen) {
-  const QSignalBlocker quiet(list);
-  list->clear();
-  QStringList descriptions = sensorDescriptions(type);
-  if (!chosen.isEmpty() && !descriptions.contains(chosen, Qt::CaseInsensitive)) descriptions << chosen;
-  list->addItems(descriptions);
-  list->setCurrentIndex(chosen.isEmpty() ? -1 : int(descriptions.indexOf(chosen)));
-}
-
 void AdvancedTestWindow::connectChannels() {
   for (int n = 1; n <= 4; ++n) {
     AdControls& c = ad_[size_t(n - 1)];
@@ -69,32 +59,11 @@ void AdvancedTestWindow::connectChannels() {
     });
     if (c.type) connect(c.type, &QButtonGroup::idClicked, this, [this, n](int id) { chooseAdType(n, id == 2 ? 5 : 2); });
   }
-  for (int n = 1; n <= 2; ++n) {
-    AngleControls& c = angle_[size_t(n - 1)];
-    AngleSetup& s = setup_.angle[size_t(n - 1)];
-    connect(c.use, &QCheckBox::toggled, this, [this, &s](bool on) {
-      s.use = on;
-      applyUse();
-    });
-    connect(c.sensor, &QComboBox::activated, this, [this, &s, &c, n] {
-      s.sensor = c.sensor->currentText();
-      lookupAngleSensor(n);
-    });
-    connect(c.joint, &QLineEdit::textChanged, this, [this, &s](const QString& text) {
-      s.joint = text;
-      syncTest();
-    });
-    connect(c.target, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });
-  }
-  for (size_t i = 0; i < 8; ++i) {
-    EmgControls& c = emg_[i];
-    connect(c.use, &QCheckBox::toggled, this, [this] { applyUse(); });
-    connect(c.muscle, &QLineEdit::textChanged, this, [this, i](const QString& text) {
-      setup_.emgMuscle[i] = text;
-      syncTest();
-    });
-    connect(c.reference, &QSpinBox::valueChanged, this, [this, i](int value) { test_.settings.emgReference[i] = value; });
-  }
+  connectChannelControls(this, angle_, setup_.angle, emgTab_.channels, setup_.emgMuscle,
+                         {.useChanged = [this] { applyUse(); },
+                          .angleSensorChosen = [this](int n) { lookupAngleSensor(n); },
+                          .textChanged = [this] { syncTest(); },
+                          .referenceChanged = [this](size_t i, int value) { test_.settings.emgReference[i] = value; }});
   connect(useEncoder_, &QCheckBox::toggled, this, [this](bool on) {
     setup_.useEncoder = on;
     applyUse();
@@ -247,7 +216,7 @@ void AdvancedTestWindow::markUsedTabs() {
   };
   const std::array<std::pair<AdvancedTab, bool>, 4> marks{{{AdvancedTab::Force, used(ad_)},
                                                            {AdvancedTab::Angle, used(angle_)},
-                                                           {AdvancedTab::Emg, used(emg_)},
+                                                           {AdvancedTab::Emg, used(emgTab_.channels)},
                                                            {AdvancedTab::Encoder, useEncoder_->isChecked()}}};
   for (const auto& [tab, inUse] : marks) tabs_->tabBar()->setTabTextColor(int(tab), inUse ? QColor(0, 128, 0) : QColor(Qt::black));
   if (!useEncoder_->isChecked()) return;
@@ -281,7 +250,7 @@ void AdvancedTestWindow::syncTest() {
     s.angleInUse[i] = setup_.angle[i].use != 0;
     s.angleTarget[i] = float(angle_[i].target->value());
   }
-  for (size_t i = 0; i < 8; ++i) s.emgInUse[i] = emg_[i].use->isChecked();
+  for (size_t i = 0; i < 8; ++i) s.emgInUse[i] = emgTab_.channels[i].use->isChecked();
   multichannel_test::AdvancedHeaderTexts& h = test_.headerTexts;
   h.group = persons_->group();
   h.description = description_->text();
@@ -293,28 +262,12 @@ void AdvancedTestWindow::syncTest() {
   h.emgMuscle = setup_.emgMuscle;
 }
 
-registers::EmgSetup AdvancedTestWindow::emgSetup() const {
-  registers::EmgSetup setup;
-  for (size_t i = 0; i < 8; ++i)
-    setup[i] = {emg_[i].use->isChecked(), emg_[i].muscle->text(), uint16_t(emg_[i].reference->value())};
-  return setup;
-}
+registers::EmgSetup AdvancedTestWindow::emgSetup() const { return emgSetupOf(emgTab_.channels); }
 
 void AdvancedTestWindow::saveEmgSetup() { registers::SaveEmgSetup(persons_->person(), emgSetup()); }
 
-// The picker holds the ticks; a chosen set-up fills all eight channels.
 void AdvancedTestWindow::recallEmgSetup() {
-  registers::EmgSetup setup = emgSetup();
-  {
-    const TickHold hold = holdTicks();
-    if (!registers::RecallEmgSetup(persons_->person(), setup, this)) return;
-  }
-  for (size_t i = 0; i < 8; ++i) {
-    emg_[i].use->setChecked(setup[i].used);
-    emg_[i].muscle->setText(setup[i].muscle);
-    emg_[i].reference->setValue(setup[i].maximum);
-  }
-  applyUse();
+  if (recallEmgSetupInto(*this, persons_->person(), emgTab_.channels)) applyUse();
 }
 
 }  // namespace kinovar::multichannel_windows

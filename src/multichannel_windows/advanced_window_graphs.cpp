@@ -37,22 +37,10 @@ constexpr std::array<GraphCalls, kAdvancedGraphs> kCalls{{
     {EMGsPutPos, EMGsStatus, EMGsScaleY},
 }};
 
-constexpr float kForceSpan = 200, kAccelerationSpan = 5, kVelocitySpan = 0.2F, kMillivoltSpan = 0.2F,
-                kPercentSpan = 100;
+constexpr float kForceSpan = 200, kAccelerationSpan = 5, kVelocitySpan = 0.2F;
 constexpr float kLowestYMaxVel = 0.2F, kHighestYMaxVel = 500;
 
-// Texts go to a graph translated, clipped to 30 characters.
-QString graphText(const char* text) { return tr_(text).left(30); }
-
 bool graphOpen(AdvancedGraph graph) { return kCalls[size_t(graph)].status() != 0; }
-
-// The scale rule: an upper end closer to the lower than the span is raised by the span, once.
-void raiseUpper(float lower, float& upper, float span, QDoubleSpinBox* entry) {
-  if (lower + span <= upper) return;
-  upper += span;
-  const QSignalBlocker quiet(entry);
-  entry->setValue(upper);
-}
 
 }  // namespace
 
@@ -143,28 +131,22 @@ void AdvancedTestWindow::openGraph(AdvancedGraph graph) {
 }
 
 void AdvancedTestWindow::applyForceScale() {
-  raiseUpper(setup_.yMinF, setup_.yMaxF, kForceSpan, yMaxF_);
+  raiseUpperEnd(setup_.yMinF, setup_.yMaxF, kForceSpan, yMaxF_);
   for (AdvancedGraph g : {AdvancedGraph::ForceTrace, AdvancedGraph::ForceBar1, AdvancedGraph::ForceBar2})
     if (graphOpen(g)) kCalls[size_t(g)].scaleY(setup_.yMinF, setup_.yMaxF);
 }
 
 void AdvancedTestWindow::applyAccelerationScale() {
-  raiseUpper(setup_.yMinAcc, setup_.yMaxAcc, kAccelerationSpan, yMaxAcc_);
+  raiseUpperEnd(setup_.yMinAcc, setup_.yMaxAcc, kAccelerationSpan, yMaxAcc_);
   if (GtraceStatus()) GtraceScaleY(setup_.yMinAcc, setup_.yMaxAcc);
 }
 
 void AdvancedTestWindow::applyVelocityScale() {
-  raiseUpper(setup_.yMinVel, setup_.yMaxVel, kVelocitySpan, yMaxVel_);
+  raiseUpperEnd(setup_.yMinVel, setup_.yMaxVel, kVelocitySpan, yMaxVel_);
   if (VelStatus()) VelScaleY(setup_.yMinVel, setup_.yMaxVel);
 }
 
-void AdvancedTestWindow::applyEmgScale() {
-  const bool millivolts = emgMode() == 1;
-  float& lower = millivolts ? setup_.yMinEmg1 : setup_.yMinEmg2;
-  float& upper = millivolts ? setup_.yMaxEmg1 : setup_.yMaxEmg2;
-  raiseUpper(lower, upper, millivolts ? kMillivoltSpan : kPercentSpan, millivolts ? yMaxEmg1_ : yMaxEmg2_);
-  if (EMGsStatus()) EMGsScaleY(lower, upper);
-}
+void AdvancedTestWindow::applyEmgScale() { applyEmgScaleRule(emgTab_, emgMode() == 1); }
 
 // An accepted ?YMAXVEL is held between 0.2 and 500.
 void AdvancedTestWindow::takeYMaxVel() {
@@ -193,12 +175,7 @@ void AdvancedTestWindow::encoderTextsChanged() {
 void AdvancedTestWindow::chooseEmgMode(int mode) {
   const bool millivolts = mode != 2;
   test_.settings.emgMode = millivolts ? multichannel_test::EmgMode::Millivolts : multichannel_test::EmgMode::Percent;
-  millivolts_->setChecked(millivolts);
-  percent_->setChecked(!millivolts);
-  emgScaleMv_->setVisible(millivolts);
-  emgScalePercent_->setVisible(!millivolts);
-  if (EMGsStatus()) EMGsSetMode(emgMode());
-  applyEmgScale();
+  showEmgMode(emgTab_, millivolts_, percent_, millivolts);
 }
 
 void AdvancedTestWindow::chooseSide(int side) {
