@@ -18,8 +18,8 @@ RunLegLength runLegLengthOf(const trials::PersonCopy& person) {
   return {float(double(person.height) * 0.54 / 100.0), estimatedCm, kLegLengthEstimated};
 }
 
-Runner runnerOf(int32_t person, const trials::PersonCopy& copy) {
-  return Runner{person, runLegLengthOf(copy).metres, copy.sex, copy.bodyWeight};
+RunnerFigures runnerOf(int32_t person, const trials::PersonCopy& copy) {
+  return RunnerFigures{person, runLegLengthOf(copy).metres, copy.sex, copy.bodyWeight};
 }
 
 Spread spreadOf(const std::vector<double>& values) {
@@ -33,7 +33,7 @@ Spread spreadOf(const std::vector<double>& values) {
 void RunAnalysis::reset() {
   rows_.clear();
   figures_ = RunFigures{};
-  runner_ = Runner{};
+  runner_ = RunnerFigures{};
   lastTakeOff_.reset();
   lastLanding_.reset();
   firstCell_ = 0;

@@ -37,7 +37,7 @@ struct RunAnalysisSetup {
 };
 
 // The person's figures the model needs.
-struct Runner {
+struct RunnerFigures {
   int32_t person = 0;
   float legLength = 0;  // m
   int16_t sex = 0;
@@ -53,7 +53,7 @@ struct RunLegLength {
 };
 inline constexpr int16_t kLegLengthEstimated = 2;
 RunLegLength runLegLengthOf(const trials::PersonCopy& person);
-Runner runnerOf(int32_t person, const trials::PersonCopy& copy);
+RunnerFigures runnerOf(int32_t person, const trials::PersonCopy& copy);
 
 struct RunFigures {
   double atc = 0, sdTc = 0, cvTc = 0;  // s, s, %
@@ -68,8 +68,8 @@ class RunAnalysis {
   explicit RunAnalysis(const RunAnalysisSetup& setup) : setup_(setup) {}
 
   // The runner of the next run end: the window's chosen person (0 for none).
-  void chooseRunner(const Runner& runner) { chosen_ = runner; }
-  const Runner& chosenRunner() const { return chosen_; }
+  void chooseRunner(const RunnerFigures& runner) { chosen_ = runner; }
+  const RunnerFigures& chosenRunner() const { return chosen_; }
 
   // Empties the rows and results and arms the run.
   void reset();
@@ -90,15 +90,15 @@ class RunAnalysis {
   const std::vector<RunRow>& rows() const { return rows_; }
   const RunFigures& figures() const { return figures_; }
   // The person of the run: fixed at its end; before it, the one chosen.
-  const Runner& runner() const { return ended() ? runner_ : chosen_; }
+  const RunnerFigures& runner() const { return ended() ? runner_ : chosen_; }
   const RunAnalysisSetup& setup() const { return setup_; }
 
  private:
   void computeFigures();
 
   const RunAnalysisSetup& setup_;
-  Runner chosen_;
-  Runner runner_;
+  RunnerFigures chosen_;
+  RunnerFigures runner_;
   bool armed_ = false;
   Phase phase_ = Phase::FirstCell;
   std::optional<uint32_t> lastTakeOff_, lastLanding_;

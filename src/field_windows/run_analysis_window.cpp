@@ -223,7 +223,7 @@ void RunAnalysisWindow::onPersonChosen() {
   const int32_t person = persons_->person();
   const std::optional<trials::PersonCopy> copy =
       person != 0 ? trials::readPerson(person, trials::TestClock::system().today()) : std::nullopt;
-  run_.chooseRunner(copy ? field_test::runnerOf(person, *copy) : field_test::Runner{});
+  run_.chooseRunner(copy ? field_test::runnerOf(person, *copy) : field_test::RunnerFigures{});
   if (run_.armed() || run_.ended()) return;
   info_->setText(copy ? tr_("Ready") : tr_("Select Subject/Athlete"));
 }

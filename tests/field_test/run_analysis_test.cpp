@@ -90,7 +90,7 @@ TEST_F(RunAnalysisLogic, AnEndedRunIgnoresEverythingAndUnarmedNothingCounts) {
 
 TEST_F(RunAnalysisLogic, StatisticsAndTheModelAtTheEnd) {
   setup.distance = 20;
-  run.chooseRunner(Runner{7, 0.945f, 1, 70});
+  run.chooseRunner(RunnerFigures{7, 0.945f, 1, 70});
   // Contacts 0.18 and 0.22 (mean 0.2, SD 0.02: CV 10), flights 0.15: the model's own example.
   EXPECT_TRUE(play({{Kind::Contact, 1.0}, {Kind::Release, 1.18}, {Kind::Contact, 1.33}, {Kind::Release, 1.55},
                     {Kind::Contact, 1.70}, {Kind::Photocell, 2.0}, {Kind::Photocell, 6.0}}));
@@ -102,12 +102,12 @@ TEST_F(RunAnalysisLogic, StatisticsAndTheModelAtTheEnd) {
   EXPECT_NEAR(f.model.VH, 5.0f, 1e-5);
   EXPECT_NEAR(f.model.VO2E, 66.77f, 0.05f);
   EXPECT_EQ(run.runner().person, 7);
-  run.chooseRunner(Runner{8, 1, 2, 60});  // chosen after the end: not the run's person
+  run.chooseRunner(RunnerFigures{8, 1, 2, 60});  // chosen after the end: not the run's person
   EXPECT_EQ(run.runner().person, 7);
 }
 
 TEST_F(RunAnalysisLogic, NoRowOfAKindAndDeletingMarkedRows) {
-  run.chooseRunner(Runner{7, 0.945f, 1, 70});
+  run.chooseRunner(RunnerFigures{7, 0.945f, 1, 70});
   EXPECT_TRUE(play({{Kind::Contact, 1.0}, {Kind::Release, 1.2}, {Kind::Contact, 1.35}, {Kind::Release, 1.6},
                     {Kind::Contact, 1.75}, {Kind::Photocell, 2.0}, {Kind::Photocell, 3.0}}));
   ASSERT_EQ(run.rows().size(), 4u);  // tc 0.2, tf 0.15, tc 0.25, tf 0.15
