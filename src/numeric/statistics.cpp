@@ -39,24 +39,35 @@ void MeanAndSD(std::span<const double> values, int32_t kind, double& mean, doubl
 int32_t SeriesStatistics(std::span<const float> values, float startTime, float interval,
                          SeriesStats& out) {
   if (values.size() < 2) return 0;
-  double sum = 0, sumOfSquares = 0, path = 0;
+  // One pass: the deviations for the standard deviation are summed around the first value as
+  // squaredDeviations() sums them, and the extremes are kept by index, their times worked out
+  // once at the end; every figure equals what separate passes give.
+  const double origin = values.front();
+  double sum = 0, sumOfSquares = 0, path = 0, deviations = 0, squaredDeviationSum = 0;
   double minimum = 1.0e11, maximum = -1.0e11;
-  double minimumTime = 0, maximumTime = 0;
+  constexpr size_t kNone = size_t(-1);  // an extreme never met (values beyond +-1e11) has time 0
+  size_t minimumAt = kNone, maximumAt = kNone;
+  double previous = origin;
   for (size_t i = 0; i < values.size(); ++i) {
     const double x = values[i];
-    const double time = double(startTime) + double(i) * double(interval);
     sum += x;
     sumOfSquares += x * x;
-    if (i > 0) path += std::fabs(x - double(values[i - 1]));
+    const double deviation = x - origin;
+    deviations += deviation;
+    squaredDeviationSum += deviation * deviation;
+    path += std::fabs(x - previous);
+    previous = x;
     if (x < minimum) {
       minimum = x;
-      minimumTime = time;
+      minimumAt = i;
     }
     if (x > maximum) {
       maximum = x;
-      maximumTime = time;
+      maximumAt = i;
     }
   }
+  const auto timeAt = [&](size_t i) { return i == kNone ? 0.0 : double(startTime) + double(i) * double(interval); };
+  const double minimumTime = timeAt(minimumAt), maximumTime = timeAt(maximumAt);
   const double n = double(values.size());
   const double mean = sum / n;
   const double duration = double(interval) * (n - 1);
@@ -72,7 +83,8 @@ int32_t SeriesStatistics(std::span<const float> values, float startTime, float i
   out.integral = float(mean * duration);
   out.slope = duration == 0 ? 0.0f : float((double(values.back()) - double(values.front())) / duration);
   out.rms = float(std::sqrt(sumOfSquares / n));
-  out.standardDeviation = float(std::sqrt(squaredDeviations(values) / (n - 1)));
+  const double spread = std::max(0.0, squaredDeviationSum - deviations * deviations / n);
+  out.standardDeviation = float(std::sqrt(spread / (n - 1)));
   return 1;
 }
 
