@@ -53,8 +53,18 @@ class CellEditor : public QStyledItemDelegate {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     const int length = index.data(BrowseModel::kLengthRole).toInt();
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && length > 0) line->setMaxLength(length);
+    ++openEditors_;
     return editor;
   }
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+    --openEditors_;
+    QStyledItemDelegate::destroyEditor(editor, index);
+  }
+  // From the opening of an editor until the view lets it go (a committed editor waits for that).
+  bool editing() const { return openEditors_ > 0; }
+
+ private:
+  mutable int openEditors_ = 0;
 };
 
 std::vector<const tables::TableDef*> viewTables(const BrowseLayout& definition) {
@@ -376,8 +386,9 @@ bool BrowseWindow::event(QEvent* event) {
 }
 
 bool BrowseWindow::eventFilter(QObject* watched, QEvent* event) {
-  // Keys typed into an in-place editor go to the editor, not to the list.
-  if (watched != list_ || event->type() != QEvent::KeyPress)
+  // Keys typed into an in-place editor go to the editor, not to the list: a Return the editor
+  // passes on to its list after committing must not open the cell again while the commit waits.
+  if (watched != list_ || event->type() != QEvent::KeyPress || static_cast<const CellEditor*>(list_->itemDelegate())->editing())
     return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   switch (key->key()) {

@@ -29,8 +29,11 @@ using field_test::StairSide;
 using testkit::named;
 using testkit::tr_;
 
-// A second of ticks without one frame: the unit is not sending.
+// A second of ticks without one frame: the unit is not sending. Both the ticks and the time are
+// counted, so ticks that come faster than the timer's (a catch-up, a test) do not end the test
+// while the line is merely slow.
 constexpr int kSilentTicksBeforeSyncLost = 10;
+constexpr std::chrono::milliseconds kSilenceBeforeSyncLost{1000};
 
 testkit::TestWindowSpec stairSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("TestStair"),
@@ -225,6 +228,8 @@ void StairTestWindow::resetTest() {
 ReadTick StairTestWindow::readFrames() {
   if (!synchronised_) return {};
   const field_test::StairTick tick = field_test::ReadStairFrames(detector_, reader());
+  const auto now = std::chrono::steady_clock::now();
+  if (tick.read.frames > 0 || silentTicks_ == 0) silentSince_ = now;
   silentTicks_ = tick.read.frames > 0 ? 0 : silentTicks_ + 1;
   showIndicators();
   if (tick.change == StairChange::Started) status_->setText(tr_("Testing..."));
@@ -236,7 +241,7 @@ ReadTick StairTestWindow::readFrames() {
     save_->setEnabled(true);
   }
   showLists();
-  if (silentTicks_ >= kSilentTicksBeforeSyncLost) lostSync();
+  if (silentTicks_ >= kSilentTicksBeforeSyncLost && now - silentSince_ >= kSilenceBeforeSyncLost) lostSync();
   return tick.read;
 }
 

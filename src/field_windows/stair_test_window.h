@@ -4,6 +4,8 @@
 // shows the two contacts, lists the Start and Stop events and the steps with their power, and
 // saves a finished test without a question.
 #pragma once
+#include <chrono>
+
 #include "field_test/stair_save.h"
 #include "testkit/test_window.h"
 
@@ -59,6 +61,7 @@ class StairTestWindow : public testkit::TestWindow {
   int32_t finishedDate_ = 0, finishedTime_ = 0;
   bool synchronised_ = true;
   int silentTicks_ = 0;
+  std::chrono::steady_clock::time_point silentSince_{};  // the last frame, or the first silent tick
   size_t shownEvents_ = 0, shownSteps_ = 0;
 
   testkit::PersonChoice* persons_ = nullptr;

@@ -1,5 +1,8 @@
 // The jump-description, reference-level and export-file-name registers.
+#include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 #include "registers/export_file_names.h"
 #include "browse_form/browse_model.h"
@@ -156,6 +159,29 @@ TEST_F(Registers, ExportFileNamesAreEditedInTheList) {
   auto* editor = browse.list()->findChild<QLineEdit*>();
   ASSERT_TRUE(editor);
   EXPECT_EQ(editor->maxLength(), 50);
+  // Typing, Tab to the next cell and Enter store each cell, and the view says nothing of editors
+  // it does not know.
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    warnings << text;
+  });
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("press_summary2"));
+  QTest::keyClick(editor, Qt::Key_Tab);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor goes
+  EXPECT_EQ(browse.list()->currentIndex().column(), 3);
+  auto* next = browse.list()->findChild<QLineEdit*>();
+  ASSERT_TRUE(next);
+  next->selectAll();
+  QTest::keyClicks(next, QStringLiteral("press_details2"));
+  QTest::keyClick(next, Qt::Key_Return);
+  QApplication::processEvents();
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(storedTexts("ExcersiseExportFile", "EXPFILE:FILENAME1"), QStringList{QStringLiteral("press_summary2")});
+  EXPECT_EQ(storedTexts("ExcersiseExportFile", "EXPFILE:FILENAME2"), QStringList{QStringLiteral("press_details2")});
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
 
 }  // namespace
