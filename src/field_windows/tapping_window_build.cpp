@@ -27,7 +27,7 @@ namespace kinovar::field_windows {
 using testkit::named;
 using testkit::tr_;
 
-// The choices fill the top row (the test has no chart: its region stays hidden); the pads, the
+// The choices fill the top row (the test has no chart); the pads, the
 // results, the trial list and the buttons below.
 void TappingTestWindow::build() {
   auto* choices = new QWidget;
@@ -35,8 +35,7 @@ void TappingTestWindow::build() {
   top->setContentsMargins(0, 0, 0, 0);
   top->addWidget(buildChoices());
   top->addWidget(buildDifficulty(), 1);
-  testkit::WindowFrame frame = testkit::buildWindowFrame(*this, choices, "FITTSCHART");
-  if (QWidget* region = findChild<QWidget*>(QStringLiteral("FITTSCHART"))) region->hide();
+  testkit::WindowFrame frame = testkit::buildWindowFrame(*this, choices, nullptr);
   status_ = frame.status;
   named(frame.options->addAction(tr_("&Close"), this, &QWidget::close), "OPTIONSEXIT");
   frame.body->addWidget(buildResults(), 1);
