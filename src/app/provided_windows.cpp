@@ -23,6 +23,7 @@
 #include "report/report_printer.h"
 #include "reports_strength_jump/jump_report_window.h"
 #include "reports_strength_jump/power_report_window.h"
+#include "reports_field_rehab/field_report_windows.h"
 #include "curve_windows/adv_report_exports.h"
 #include "curve_windows/advanced_report_window.h"
 
@@ -93,6 +94,9 @@ void provideWindows() {
 
   // The power and endurance report window.
   reports_strength_jump::providePowerReportWindow();
+
+  // The field and rehab test reports.
+  reports_field_rehab::provideFieldReportWindows();
 
   // The advanced curve window.
   curve_windows::provideCurveWindows();
