@@ -108,18 +108,6 @@ struct OpenTable {
   bool open;
 };
 
-bool logHoldsAny(TableAccess& days, const SpinLogOf& log) {
-  Record& r = days.record();
-  r.clear();
-  setLogKey(r, log);
-  bool any = false;
-  days.scanInOrder(days.key(u"YOSP3:KeyPerExeSide"), 3, [&](Record&) {
-    any = true;
-    return false;
-  });
-  return any;
-}
-
 struct RebuiltDay {
   int32_t date = 0;
   LogValues best;
@@ -169,8 +157,24 @@ void tellLogFailure(const QString& reason) {
                       QStringLiteral("Kinovar"), PromptIcon::Hand);
 }
 
-// Runs `write` on the log in one transaction; a failure is told once and undoes it all.
-SpinLogResult inLogTransaction(const std::function<bool(TableAccess&)>& write) {
+}  // namespace
+
+bool refuseFilledSpinLog(const SpinLogOf& log) {
+  OpenTable days(u"VuVeSpin3");
+  if (!days.open) return false;
+  Record& r = days.access.record();
+  r.clear();
+  setLogKey(r, log);
+  bool any = false;
+  days.access.scanInOrder(days.access.key(u"YOSP3:KeyPerExeSide"), 3, [&](Record&) {
+    any = true;
+    return false;
+  });
+  if (any) PromptService::tell(QStringLiteral("Log not empty!"), QString(), PromptIcon::None);
+  return any;
+}
+
+SpinLogResult inSpinLogTransaction(const std::function<bool(TableAccess&)>& write) {
   OpenTable days(u"VuVeSpin3");
   TableAccess& log = days.access;
   if (!days.open) {
@@ -189,8 +193,6 @@ SpinLogResult inLogTransaction(const std::function<bool(TableAccess&)>& write) {
   }
   return SpinLogResult::Done;
 }
-
-}  // namespace
 
 std::optional<size_t> bestRepetition(const std::vector<SpinRepetition>& rows, SpinMeasure measure) {
   std::optional<size_t> best;
@@ -214,19 +216,13 @@ SpinSaved SaveSpinSet(const SpinSetOf& set, const trials::TestClock& clock) {
 
 SpinLogResult RebuildSpinLog(const SpinLogOf& log, int32_t fromDate, SpinMeasure measure, int* added) {
   if (added) *added = 0;
-  {
-    OpenTable days(u"VuVeSpin3");
-    if (days.open && logHoldsAny(days.access, log)) {
-      PromptService::tell(QStringLiteral("Log not empty!"), QString(), PromptIcon::None);
-      return SpinLogResult::LogNotEmpty;
-    }
-  }
+  if (refuseFilledSpinLog(log)) return SpinLogResult::LogNotEmpty;
   std::vector<RebuiltDay> days;
   if (!collectBestDays(log, fromDate, measure, days)) {
     tellLogFailure(TableAccess::of(u"VuVeSpin1").errorText());
     return SpinLogResult::Failed;
   }
-  const SpinLogResult result = inLogTransaction([&](TableAccess& table) {
+  const SpinLogResult result = inSpinLogTransaction([&](TableAccess& table) {
     for (const RebuiltDay& day : days) {
       table.record().clear();
       fillLog(table.record(), log, day.date, day.best);
@@ -239,7 +235,7 @@ SpinLogResult RebuildSpinLog(const SpinLogOf& log, int32_t fromDate, SpinMeasure
 }
 
 SpinLogResult DeleteSpinLogRecords(const SpinLogOf& log) {
-  return inLogTransaction([&](TableAccess& table) {
+  return inSpinLogTransaction([&](TableAccess& table) {
     std::vector<int64_t> rows;
     table.record().clear();
     setLogKey(table.record(), log);

@@ -6,12 +6,17 @@
 #pragma once
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "field_test/spin_detector.h"
 #include "field_test/spin_registers.h"
 #include "trials/test_clock.h"
+
+namespace kinovar::tables {
+class TableAccess;
+}
 
 namespace kinovar::field_test {
 
@@ -58,6 +63,12 @@ enum class SpinLogResult { Done, LogNotEmpty, Failed };
 // later, a log record per date with the day's best repetition (days whose best is 0 get none), in
 // one transaction. A log that holds a record of them already is left alone ("Log not empty!").
 SpinLogResult RebuildSpinLog(const SpinLogOf& log, int32_t fromDate, SpinMeasure measure, int* added = nullptr);
+
+// What every build of a log shares (RebuildSpinLog here, the report window's CreateSpinLog): a
+// log that holds a record of the person, exercise and side is refused, told as "Log not empty!"
+// (true); the new days are written in one transaction, a failure told once and undone.
+bool refuseFilledSpinLog(const SpinLogOf& log);
+SpinLogResult inSpinLogTransaction(const std::function<bool(tables::TableAccess&)>& write);
 
 // DeleteSpinLog's deleting, once the user said Yes: every log record of the person, exercise and
 // side, in one transaction.
