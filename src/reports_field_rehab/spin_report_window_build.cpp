@@ -156,6 +156,7 @@ QWidget* SpinReportWindow::buildLogTab() {
 
 QWidget* SpinReportWindow::buildGraphControls() {
   auto* box = new QWidget;
+  box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);  // the chart takes the height
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(testkit::radios("GRAPHTYPE", "Graph Type", {"Normal", "History"}, graphs_, this, Qt::Horizontal));
