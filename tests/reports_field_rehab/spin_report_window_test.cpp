@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 #include "report/report_run.h"
+#include "shell/main_frame.h"
 #include "reports_field_rehab/field_report_windows.h"
 #include "reports_field_rehab/spin_report_output.h"
 #include "reports_field_rehab/spin_report_window.h"
@@ -296,6 +298,26 @@ TEST_F(SpinReportWindowTest, PrintGraphPrintsThePersonExerciseAndTitleWithThePic
   EXPECT_TRUE(text.contains(t("History - best rep each day"))) << text.toStdString();
   EXPECT_TRUE(QFile::exists(ProgramFolder::resolve(charts::pictureFileName(t("tmpgrp1.wmf")))));
   EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+TEST_F(SpinReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {
+  ScriptedPrompts prompts;
+  MainFrame frame;
+  frame.show();
+  SpinReportWindow* opened = nullptr;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    opened = qobject_cast<SpinReportWindow*>(QApplication::activeModalWidget());
+    if (!opened) return;
+    watch.stop();
+    EXPECT_EQ(opened->parentWidget(), &frame);
+    EXPECT_EQ(opened->windowTitle(), t("VuVe Multi Gym"));
+    opened->close();
+  });
+  watch.start(5);
+  frame.findChild<QAction*>(t("REPORTSREPORTOMYOYOMULTIGYM"))->trigger();
+  EXPECT_NE(opened, nullptr);
+  EXPECT_EQ(prompts.texts(), QStringList{});
 }
 
 // The road: TestVuVeSpin records two sets from the simulated unit, then this window shows them.
