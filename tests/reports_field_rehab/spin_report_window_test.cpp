@@ -127,6 +127,8 @@ class SpinReportWindowTest : public kinovar::testing::ProgramWindowHarness {
     report().printGraph();
     const QString pdf = home.path(t("pdf/PrintVuVeSpin1.pdf"));
     EXPECT_TRUE(QFile::exists(pdf));
+    QFile::remove(screenshot("spin_report_print.pdf"));
+    QFile::copy(pdf, screenshot("spin_report_print.pdf"));  // to look at
     QProcess pdftotext;
     pdftotext.start(t("pdftotext"), {t("-layout"), pdf, t("-")});
     EXPECT_TRUE(pdftotext.waitForFinished(30000));
