@@ -1,5 +1,8 @@
 #include "reports_field_rehab/spin_report_output.h"
 
+#include <memory>
+#include <utility>
+
 #include "charts/chart_output.h"
 #include "core/picture.h"
 #include "exchange/exchange_kind.h"
@@ -24,7 +27,7 @@ QString spinDateText(int32_t date) { return formatPicture(u"@D17", double(date))
 
 QString spinValueText(double value) { return commaNumber(value, 8, 2); }
 
-void addRepetitionLines(QStringList& lines, const std::vector<SpinRepRow>& reps) {
+void addSpinRepetitionLines(QStringList& lines, const std::vector<SpinRepRow>& reps) {
   lines << QString() << titleLine({QStringLiteral("Rep no"), QStringLiteral("Work[J]")});
   int32_t date = 0, setNo = 0;
   for (const SpinRepRow& row : reps) {
@@ -38,7 +41,7 @@ void addRepetitionLines(QStringList& lines, const std::vector<SpinRepRow>& reps)
   }
 }
 
-void addHistoryLines(QStringList& lines, const SpinTextOf& text) {
+void addSpinHistoryLines(QStringList& lines, const SpinTextOf& text) {
   lines << QString() << titleLine({QStringLiteral("Date"), QStringLiteral("Work[J]")});
   for (const field_test::SpinLogDay& day : text.days)
     lines << fieldLine({spinDateText(day.date),
@@ -51,8 +54,8 @@ QStringList spinTextLines(const SpinTextOf& text) {
   QStringList lines{labelLine(QStringLiteral("Name:"), text.person),
                     labelLine(QStringLiteral("Exercise:"), text.exercise),
                     labelLine(QStringLiteral("Side:"), SideNames(text.side))};
-  if (text.kind == field_windows::SpinGraph::Normal) addRepetitionLines(lines, text.reps);
-  else addHistoryLines(lines, text);
+  if (text.kind == field_windows::SpinGraph::Normal) addSpinRepetitionLines(lines, text.reps);
+  else addSpinHistoryLines(lines, text);
   return lines;
 }
 

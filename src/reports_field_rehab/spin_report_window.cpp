@@ -1,5 +1,7 @@
 #include "reports_field_rehab/spin_report_window.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDate>
