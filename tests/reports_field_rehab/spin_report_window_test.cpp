@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -190,6 +191,8 @@ TEST_F(SpinReportWindowTest, NormalShowsTheLastSetAndHistoryTheLogWithItsReferen
   w.chooseMeasure(field_test::SpinMeasure::Work);
   EXPECT_EQ(w.chart().bars.sets[0].values, (std::vector<double>{20, 22}));
   EXPECT_TRUE(window->grab().save(screenshot("spin_report_normal.png")));
+  window->findChild<QTabWidget*>(t("SHEET1"))->setCurrentIndex(2);
+  EXPECT_TRUE(window->grab().save(screenshot("spin_report_log_tab.png")));
   // Without a person the History chart is cleared.
   w.chooseGraph(SpinGraph::History);
   EXPECT_TRUE(w.persons().chooseGroup(kAllPersonsGroup));
