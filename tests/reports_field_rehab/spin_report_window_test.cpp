@@ -3,6 +3,7 @@
 // lines, the .YM5 file read back with python3's sqlite3, the printed graph as a PDF read with
 // pdftotext, the log's delete question, and its road from the simulated unit: two sets recorded
 // by TestVuVeSpin, then shown, stepped through, logged, exported and printed here.
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
@@ -191,6 +192,8 @@ TEST_F(SpinReportWindowTest, NormalShowsTheLastSetAndHistoryTheLogWithItsReferen
   w.chooseMeasure(field_test::SpinMeasure::Work);
   EXPECT_EQ(w.chart().bars.sets[0].values, (std::vector<double>{20, 22}));
   EXPECT_TRUE(window->grab().save(screenshot("spin_report_normal.png")));
+  w.copyGraph();
+  EXPECT_EQ(QApplication::clipboard()->image().size(), report().findChild<QWidget*>(t("SPINGRAPH1"))->size());
   window->findChild<QTabWidget*>(t("SHEET1"))->setCurrentIndex(2);
   EXPECT_TRUE(window->grab().save(screenshot("spin_report_log_tab.png")));
   // Without a person the History chart is cleared.
