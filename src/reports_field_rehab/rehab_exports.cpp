@@ -83,7 +83,7 @@ void writeCurveSheet(spreadsheet::EasyExcel& excel, const TableAccess& rehab, co
     if (!persons.open()) return name;
     persons.record().clear();
     persons.record().set(u"ATH:ATHID", int32_t(number(u"REH1:SUBJECTIDCODE")));
-    if (persons.fetch(persons.key(u"ATH:KeyAthId"))) name = clip(persons.record().text(persons.field(u"ATH:ATHNAME")));
+    if (persons.fetch(persons.key(u"ATH:AthIdCodeKey"))) name = clip(persons.record().text(persons.field(u"ATH:ATHNAME")));
     persons.close();
     return name;
   }();
