@@ -196,6 +196,8 @@ TEST_F(RunReportTest, TheWindowListsFiltersAndRunsEveryCommand) {
 
   action("REPORTSRUNANALYSERPORT")->trigger();
   EXPECT_TRUE(pdfText("RunAnalyseReport").contains(t("Runner, Rita")));
+  QFile::remove(t(KINOVAR_SCREENSHOT_DIR "/run_analyse_report.pdf"));
+  QFile::copy(home.path(t("pdf/RunAnalyseReport.pdf")), t(KINOVAR_SCREENSHOT_DIR "/run_analyse_report.pdf"));
   action("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();
   ExcelSession& session = ExcelSession::instance();
   EXPECT_EQ(session.row(), 4);
