@@ -218,7 +218,10 @@ QString RehabTextTitleLine() {
 
 bool RehabTextExport(QWidget* parent) {
   tables::catalogue::asciiFileName().clear();
-  if (!file_windows::AsciiName(parent)) return false;
+  return file_windows::AsciiName(parent) && writeRehabTextFile();
+}
+
+bool writeRehabTextFile() {
   QStringList lines{RehabTextTitleLine()};
   const QString exercise = dropLists().exercise;
   forEachRehabRep(nullptr, [&](const TableAccess& rep, const Record& r) {

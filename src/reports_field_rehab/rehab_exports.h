@@ -27,6 +27,8 @@ QString RehabTextTitleLine();
 // and a line per RehabRep record in stored order, no header lines, the numbers as RehabRep holds
 // them. True when the file was written whole.
 bool RehabTextExport(QWidget* parent);
+// The same lines written to the file GLO:ASCIIFILENAME names already.
+bool writeRehabTextFile();
 
 // "Export to &Kinovar format": the marked tests with their persons, exercises and groups in a
 // .RE5 exchange file, through the one exchange export step. True when the file is complete.
