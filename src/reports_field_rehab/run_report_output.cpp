@@ -139,7 +139,9 @@ void RunAnalyseToExcel() {
 
   TableAccess& persons = TableAccess::of(u"RunRep1");
   TableAccess& results = TableAccess::of(u"RunRep2");
-  if (persons.open() && results.open()) {
+  const bool personsOpen = persons.open();
+  const bool resultsOpen = personsOpen && results.open();
+  if (resultsOpen) {
     const auto* name = persons.field(u"RUNR1:ATHLETE");
     const auto* testNo = persons.field(u"RUNR1:TESTNO");
     const auto* resultKey = results.key(u"RUNR2:KeyTestNo");
@@ -158,8 +160,8 @@ void RunAnalyseToExcel() {
       return true;
     });
   }
-  results.close();
-  persons.close();
+  if (resultsOpen) results.close();
+  if (personsOpen) persons.close();
   run.advanceRow(row - run.row() + 1);
   run.finish();
 }

@@ -3,7 +3,10 @@
 // duration, exercise numbers too large for the table, and a refused save.
 #include "reports_field_rehab/rehab_transfer.h"
 
+#include "browse_form/browse_model.h"
+#include "browse_form/browse_window.h"
 #include "core/last_test_numbers.h"
+#include "stored_tests/max_power_trials.h"
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
 #include "support/raw_connection.h"
@@ -62,6 +65,10 @@ TEST_F(RehabTransferTest, TheWorkedExampleIsStoredOnceAsTheReferenceHasIt) {
   EXPECT_FLOAT_EQ(r.at(t("TES:TIMETOPEAKVEL")).toFloat(), 1.5f);
   EXPECT_EQ(r.at(t("TES:TESTNO")).toInt(), 1);
   EXPECT_EQ(LastTestNumbers::get(TestFamily::TESTDATA), 1);
+  // The max power tests' browse lists it with its person.
+  browse_form::BrowseWindow browse(stored_tests::maxPowerBrowse());
+  ASSERT_EQ(browse.model().rowCount(), 1);
+  EXPECT_EQ(browse.model().index(0, 1).data().toString(), t("Patient, Pia"));
 
   // Again: the copy is found and nothing is added.
   const RehabTransferOutcome again = TransferRehabToMaxPower({11}, kDynamic);
