@@ -167,6 +167,16 @@ void BM_RunTablesAndReport(benchmark::State& state) {
 }
 BENCHMARK(BM_RunTablesAndReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The share of the work tables alone.
+void BM_RunTables(benchmark::State& state) {
+  Register& reg = sharedRegister();
+  ContextActivation active(reg.folder.context);
+  const std::vector<RunListRow> rows = allRunsMarked();
+  for (auto _ : state)
+    if (!BuildRunReportTables(rows).written) state.SkipWithError("not written");
+}
+BENCHMARK(BM_RunTables)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_RunExcelExport(benchmark::State& state) {
   Register& reg = sharedRegister();
   ContextActivation active(reg.folder.context);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "exchange/scripted_dialogue.h"
 #include "numeric/run_economy.h"
@@ -17,6 +18,7 @@
 #include "reports_field_rehab/run_report_build.h"
 #include "reports_field_rehab/run_report_output.h"
 #include "reports_field_rehab/run_report_window.h"
+#include "shell/main_frame.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_files.h"
@@ -237,6 +239,25 @@ TEST_F(RunReportTest, TheWindowListsFiltersAndRunsEveryCommand) {
   EXPECT_EQ(w.markedCount(), int(w.rows().size()));
   w.close();
   EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+}
+
+TEST_F(RunReportTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {
+  MainFrame frame;
+  frame.show();
+  RunReportWindow* opened = nullptr;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    opened = qobject_cast<RunReportWindow*>(QApplication::activeModalWidget());
+    if (!opened) return;
+    watch.stop();
+    EXPECT_EQ(opened->parentWidget(), &frame);
+    EXPECT_EQ(opened->windowTitle(), t("Create report from Running tests"));
+    opened->close();
+  });
+  watch.start(5);
+  frame.findChild<QAction*>(t("REPORTSRUNNING"))->trigger();
+  EXPECT_NE(opened, nullptr);
+  EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
 }  // namespace
