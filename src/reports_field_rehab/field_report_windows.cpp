@@ -1,11 +1,13 @@
 #include "reports_field_rehab/field_report_windows.h"
 
 #include "reports_field_rehab/spin_report_window.h"
+#include "reports_field_rehab/run_report_window.h"
 
 namespace kinovar::reports_field_rehab {
 
 void provideFieldReportWindows() {
   testkit::provideTestWindow<SpinReportWindow>(QStringLiteral("VuVeSpinGraph"));
+  provideRunReportWindow();
 }
 
 }  // namespace kinovar::reports_field_rehab

@@ -2,9 +2,13 @@
 // its test window stores it (through storeRecord) and gives its number.
 #pragma once
 
+#include <QString>
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "support/stored_rows.h"
+#include "tables/record.h"
 
 namespace kinovar::testing {
 
@@ -45,6 +49,88 @@ inline int storeSpinTest(const StoredSpinTest& test, std::initializer_list<Store
                               {"YOSP2:WORKTIME", 0.5},
                               {"YOSP2:POWER", rep.power}});
   return testNo;
+}
+
+// ---- Running analyses (RunAnalyse1 with its RunAnalyse2 times) and rehab tests (Rehab1) ----
+struct StoredRunAnalysis {
+  int32_t person = 0;
+  int32_t date = 0;
+  int32_t time = 0;
+  float distance = 20;      // m
+  float totalTime = 4;      // s
+  float legLengthCm = 94.5;
+  int16_t sex = 1;
+  float bodyWeight = 70;
+  int32_t group = 0;
+  std::vector<float> contacts{};  // s
+  std::vector<float> flights{};   // s
+};
+
+inline int storeRunAnalysis(const StoredRunAnalysis& run) {
+  const int testNo = storeRecord("RunAnalyse1", {{"RUN1:ATHLETEID", run.person},
+                                                 {"RUN1:GROUPNO", run.group},
+                                                 {"RUN1:DATE", run.date},
+                                                 {"RUN1:TIME", run.time},
+                                                 {"RUN1:DISTANCE", run.distance},
+                                                 {"RUN1:TOTALTIME", run.totalTime},
+                                                 {"RUN1:AVGVEL", run.distance / run.totalTime},
+                                                 {"RUN1:LEGLENGTH", run.legLengthCm},
+                                                 {"RUN1:SEX", run.sex},
+                                                 {"RUN1:BODYWEIGHT", run.bodyWeight}});
+  for (const auto& [kind, times] : {std::pair{1, &run.contacts}, std::pair{2, &run.flights}})
+    for (float time : *times)
+      storeRecord("RunAnalyse2", {{"RUN2:TESTNO", testNo}, {"RUN2:RESULTTYPE", kind}, {"RUN2:RESULT", time}});
+  return testNo;
+}
+
+struct StoredRehabTest {
+  int32_t testNo = 0;  // Rehab1 numbers nothing itself: the test window gives the number
+  int32_t person = 0;
+  int32_t exercise = 0;
+  int32_t date = 0;
+  int32_t time = 0;
+  int32_t testType = 1;  // 1 dynamic with load, 3 isometric
+  int32_t subType = 13;  // 12 concentric, 13 eccentric-concentric, 0 isometric
+  int16_t side = 1;
+  int32_t shiftPoint = 0;
+  float totalLoad = 20;     // kg
+  float externalLoad = 20;  // kg
+  float bodyWeight = 70;
+  float maxConAt = 0;
+  QString description{};
+  std::vector<double> positions{};  // m, one per sample (dynamic tests)
+  std::vector<double> forces{};     // N, one per sample
+};
+
+// Stores the test with SAMPLES the longer of its two curves.
+inline int storeRehabTest(const StoredRehabTest& t) {
+  tables::TableAccess& tests = tables::TableAccess::of(u"Rehab1");
+  EXPECT_TRUE(tests.open());
+  tables::Record& r = tests.record();
+  r.clear();
+  r.set(u"REH1:TESTNO", t.testNo);
+  r.set(u"REH1:SUBJECTIDCODE", t.person);
+  r.set(u"REH1:EXERCISENO", t.exercise);
+  r.set(u"REH1:DATE", t.date);
+  r.set(u"REH1:TIME", t.time);
+  r.set(u"REH1:TESTTYPE", t.testType);
+  r.set(u"REH1:SUBTYPE", t.subType);
+  r.set(u"REH1:SIDE", t.side);
+  r.set(u"REH1:SAMPLERATE", 100);
+  r.set(u"REH1:SHIFTPOINT", t.shiftPoint);
+  r.set(u"REH1:TOTALLOAD", t.totalLoad);
+  r.set(u"REH1:EXTERNALLOAD", t.externalLoad);
+  r.set(u"REH1:BODYWEIGHT", t.bodyWeight);
+  r.set(u"REH1:MAXCONAT", t.maxConAt);
+  r.setText(tests.field(u"REH1:TESTDESCR"), t.description);
+  const tables::FieldDef* data = tests.field(u"REH1:DATA");
+  const size_t samples = std::max(t.positions.size(), t.forces.size());
+  r.set(u"REH1:SAMPLES", int32_t(samples));
+  for (size_t i = 0; i < t.forces.size(); ++i) r.set(data, t.forces[i], int(2 * i));
+  for (size_t i = 0; i < t.positions.size(); ++i) r.set(data, t.positions[i], int(2 * i + 1));
+  EXPECT_TRUE(tests.insert(tables::Prompting::Silent));
+  tests.close();
+  return t.testNo;
 }
 
 }  // namespace kinovar::testing

@@ -1,0 +1,255 @@
+#include "reports_field_rehab/rehab_exports.h"
+
+#include <QStringList>
+#include <cmath>
+
+#include "core/picture.h"
+#include "exchange/exchange_kind.h"
+#include "file_windows/exchange_export.h"
+#include "file_windows/file_name_dialog.h"
+#include "file_windows/text_export.h"
+#include "file_windows/text_line.h"
+#include "lists/drop_lists.h"
+#include "multichannel_test/rehab_choices.h"
+#include "numeric/person_maths.h"
+#include "shell/fixed_texts.h"
+#include "shell/global_data.h"
+#include "spreadsheet/excel_run.h"
+#include "tables/catalogue/catalogue.h"
+#include "tables/record.h"
+#include "tables/table_access.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::reports_field_rehab {
+
+using namespace Qt::StringLiterals;
+using tables::Record;
+using tables::TableAccess;
+using multichannel_test::RehabType;
+using multichannel_test::RehabVariant;
+
+namespace {
+
+constexpr int kResultTexts = 6;  // RESULTTEXT and RESULTDATA 1-3 eccentric, 4-6 concentric
+
+QString clip(const QString& text) { return file_windows::clipped(text); }
+
+// A RehabRep number text ("n/a" and other words are 0).
+double numberOf(const QString& text) {
+  bool ok = false;
+  const double value = clip(text).trimmed().replace(u',', u'.').toDouble(&ok);
+  return ok && std::isfinite(value) ? value : 0.0;
+}
+
+// A number written as text (the curve export's cells are all texts), rounded to `decimals`.
+QString textNumber(double value, int decimals) {
+  return QString::number(spreadsheet::roundedTo(value, std::pow(10.0, -decimals)), 'f', decimals);
+}
+
+// Reads every RehabRep record in the given order (stored order without a key).
+template <typename Each>
+void forEachRehabRep(const char16_t* key, Each each) {
+  TableAccess& rep = TableAccess::of(u"RehabRep");
+  if (!rep.open()) return;
+  rep.scanInOrder(key ? rep.key(key) : nullptr, 0, [&](Record& r) {
+    each(rep, r);
+    return true;
+  });
+  rep.close();
+}
+
+QString resultText(const TableAccess& rep, const Record& r, int i) {
+  return clip(r.text(rep.field(u"REHREP:RESULTTEXT"), i));
+}
+
+QString conditionText(int32_t testType, int32_t subType) {
+  if (testType == int32_t(RehabType::Isometric)) return u"Isometric"_s;
+  if (subType == int32_t(RehabVariant::Concentric)) return u"Con"_s;
+  if (subType == int32_t(RehabVariant::EccentricConcentric)) return u"Ecc-Con"_s;
+  return {};
+}
+
+// One test's sheet: label rows 1-10, samples from row 11.
+void writeCurveSheet(spreadsheet::EasyExcel& excel, const TableAccess& rehab, const Record& r) {
+  const auto number = [&](const char16_t* label) { return r.number(rehab.field(label)); };
+  const auto testType = int32_t(number(u"REH1:TESTTYPE"));
+  const float externalLoad =
+      ConvertLoad(kLoadFromKilograms, float(number(u"REH1:EXTERNALLOAD")), glo().loadUnit);
+  const auto date = int32_t(number(u"REH1:DATE"));
+  const auto time = int32_t(number(u"REH1:TIME"));
+  const QString person = [&] {
+    TableAccess& persons = TableAccess::of(u"ATHLETE");
+    QString name;
+    if (!persons.open()) return name;
+    persons.record().clear();
+    persons.record().set(u"ATH:ATHID", int32_t(number(u"REH1:SUBJECTIDCODE")));
+    if (persons.fetch(persons.key(u"ATH:AthIdCodeKey"))) name = clip(persons.record().text(persons.field(u"ATH:ATHNAME")));
+    persons.close();
+    return name;
+  }();
+  const std::pair<QString, QString> labels[] = {
+      {TranslateString(u"Name"_s), person},
+      {TranslateString(u"Exercise"_s), clip(dropLists().exercise)},
+      {TranslateString(u"Condition"_s),
+       TranslateString(conditionText(testType, int32_t(number(u"REH1:SUBTYPE"))))},
+      {TranslateString(u"Description"_s), clip(r.text(rehab.field(u"REH1:TESTDESCR")))},
+      {TranslateString(u"Date"_s), clip(formatPicture(u"@D17", date))},
+      {TranslateString(u"Time"_s), clip(formatPicture(u"@T7", time))},
+      {TranslateString(u"Side"_s), SideNames(int(number(u"REH1:SIDE")))},
+      {TranslateString(u"Body weight"_s), textNumber(number(u"REH1:BODYWEIGHT"), 1)},
+      {TranslateString(u"External Load"_s) + u' ' + glo().loadUnitText, textNumber(externalLoad, 1)},
+  };
+  int row = 1;
+  for (const auto& [label, value] : labels) {
+    excel.WRITE(row, 1, label);
+    excel.WRITE(row, 2, value);
+    ++row;
+  }
+  excel.WRITE(10, 1, TranslateString(u"Time"_s));
+  const bool dynamic = testType == int32_t(RehabType::Dynamic);
+  const bool isometric = testType == int32_t(RehabType::Isometric);
+  if (dynamic) {
+    excel.WRITE(10, 2, TranslateString(u"Displacement"_s));
+    excel.WRITE(10, 3, TranslateString(u"Power"_s));
+  } else if (isometric) {
+    excel.WRITE(10, 2, TranslateString(u"Force"_s));
+  } else {
+    return;  // a test of no known type: its labels and "Time" only
+  }
+  const tables::FieldDef* data = rehab.field(u"REH1:DATA");
+  const int samples = std::min(int(number(u"REH1:SAMPLES")), data->dim1);
+  for (int i = 0; i < samples; ++i) {
+    const int at = 11 + i;
+    excel.WRITE(at, 1, textNumber(i * 0.01, 2));
+    if (dynamic) {
+      excel.WRITE(at, 2, textNumber(r.number(data, 2 * i + 1), 1));
+      excel.WRITE(at, 3, textNumber(r.number(data, 2 * i), 1));
+    } else {
+      excel.WRITE(at, 2, textNumber(r.number(data, 2 * i), 1));
+    }
+  }
+}
+
+}  // namespace
+
+void RehabResultsToExcel() {
+  spreadsheet::ExcelRun run(spreadsheet::ExcelVariant::OwnWorkbookInSession);
+  int row = run.row();
+  QStringList results;  // the labels of the last record: every row of one build shares them
+  forEachRehabRep(nullptr, [&](const TableAccess& rep, const Record& r) {
+    results.clear();
+    for (int i = 0; i < kResultTexts; ++i) results << resultText(rep, r, i);
+  });
+  while (results.size() < kResultTexts) results << QString();
+  const QString load = u" "_s + glo().loadUnitText;
+  const QString ecc = u"(Ecc) "_s, con = u"(Con) "_s;
+  const QString displ = TranslateString(u"Displ.[cm]"_s), time = TranslateString(u"Time"_s) + u"[s]"_s;
+  run.writeHeader(row, {TranslateString(u"Name"_s), TranslateString(u"Exercise"_s), TranslateString(u"Condition"_s),
+                        TranslateString(u"Description"_s), TranslateString(u"Date"_s), TranslateString(u"Time"_s),
+                        TranslateString(u"Side"_s), TranslateString(u"Body weight"_s),
+                        TranslateString(u"External Load"_s) + load, TranslateString(u"Load"_s) + load, ecc + displ,
+                        ecc + time, ecc + results[0], ecc + results[1], ecc + results[2], con + displ, con + time,
+                        con + results[3], con + results[4], con + results[5]});
+  const double widths[] = {25, 15, 25, 15};
+  for (int k = 0; k < 4; ++k) run.setWidth(k, widths[k]);
+  ++row;
+
+  const QString exercise = clip(dropLists().exercise);
+  forEachRehabRep(u"REHREP:KeyDateTime", [&](const TableAccess& rep, const Record& r) {
+    const auto text = [&](const char16_t* label, int element = 0) { return r.text(rep.field(label), element); };
+    const auto number = [&](const char16_t* label) { return r.number(rep.field(label)); };
+    run.writeText(row, 0, clip(text(u"REHREP:NAME")));
+    run.writeText(row, 1, exercise);
+    run.writeText(row, 2, clip(text(u"REHREP:TESTTYPE")));
+    run.writeText(row, 3, clip(text(u"REHREP:DESCR")));
+    run.writeText(row, 4, clip(formatPicture(u"@D17", number(u"REHREP:DATE"))));
+    run.writeText(row, 5, clip(formatPicture(u"@T7", number(u"REHREP:TIME"))));
+    run.writeText(row, 6, clip(text(u"REHREP:SIDE")));
+    run.writeNumber(row, 7, numberOf(text(u"REHREP:BW")), 0.1);
+    run.writeNumber(row, 8, numberOf(text(u"REHREP:EXTERNALLOAD")), 0.1);
+    run.writeNumber(row, 9, numberOf(text(u"REHREP:TOTALLOAD")), 0.1);
+    run.writeNumber(row, 10, numberOf(text(u"REHREP:DISPLECC")), 0.1);
+    run.writeNumber(row, 11, number(u"REHREP:TIMEECC"), 0.01);
+    run.writeNumber(row, 15, numberOf(text(u"REHREP:DISPLCON")), 0.1);
+    run.writeNumber(row, 16, number(u"REHREP:TIMECON"), 0.01);
+    const double steps[] = {0.1, 0.001, 0.1};
+    for (int i = 0; i < 3; ++i) {
+      run.writeNumber(row, 12 + i, numberOf(text(u"REHREP:RESULTDATA", i)), steps[i]);
+      run.writeNumber(row, 17 + i, numberOf(text(u"REHREP:RESULTDATA", 3 + i)), steps[i]);
+    }
+    ++row;
+  });
+  run.advanceRow(row - run.row() + 1);  // and one empty row
+  run.finish();
+}
+
+void RehabRawDataToExcel(const std::vector<int>& markedTests) {
+  // Outside the session: the session's next block starts where it would have without this one.
+  spreadsheet::ExcelRun run(spreadsheet::ExcelVariant::OutsideSession);
+  TableAccess& rehab = TableAccess::of(u"Rehab1");
+  if (!rehab.open()) return;
+  bool first = true;
+  for (const int testNo : markedTests) {
+    rehab.record().clear();
+    rehab.record().set(u"REH1:TESTNO", testNo);
+    if (!rehab.fetch(rehab.key(u"REH1:KeyTestNo"))) continue;
+    // The new workbook's own first sheet takes the first test.
+    if (!first) run.excel().ADDSHEET();
+    first = false;
+    writeCurveSheet(run.excel(), rehab, rehab.record());
+  }
+  rehab.close();
+  run.finish();
+}
+
+QString RehabTextTitleLine() {
+  QStringList titles{u"Exercise"_s,         u"Date"_s,           u"Time"_s,          u"Name"_s,
+                     u"Side"_s,             u"External load"_s,  u"Total load"_s,    u"% of bw included"_s,
+                     u"Test type"_s,        u"Force properties"_s, u"Angle properties"_s, u"DisplEcc[cm]"_s,
+                     u"DisplCon[cm]"_s};
+  QStringList results;
+  forEachRehabRep(nullptr, [&](const TableAccess& rep, const Record& r) {
+    results.clear();
+    for (int i = 0; i < kResultTexts; ++i) results << resultText(rep, r, i);
+  });
+  titles << results;
+  return file_windows::titleLine(titles, file_windows::Titles::AsGiven, u"; ");
+}
+
+bool RehabTextExport(QWidget* parent) {
+  tables::catalogue::asciiFileName().clear();
+  return file_windows::AsciiName(parent) && writeRehabTextFile();
+}
+
+bool writeRehabTextFile() {
+  QStringList lines{RehabTextTitleLine()};
+  const QString exercise = dropLists().exercise;
+  forEachRehabRep(nullptr, [&](const TableAccess& rep, const Record& r) {
+    const auto text = [&](const char16_t* label, int element = 0) { return r.text(rep.field(label), element); };
+    QStringList fields{exercise,
+                       formatPicture(u"@D8", r.number(rep.field(u"REHREP:DATE"))),
+                       formatPicture(u"@T4", r.number(rep.field(u"REHREP:TIME"))),
+                       text(u"REHREP:NAME"),
+                       text(u"REHREP:SIDE"),
+                       text(u"REHREP:EXTERNALLOAD"),
+                       text(u"REHREP:TOTALLOAD"),
+                       text(u"REHREP:PERCENTBWINCLUDED"),
+                       text(u"REHREP:TESTTYPE"),
+                       text(u"REHREP:FORCECOND"),
+                       text(u"REHREP:ANGLECOND"),
+                       text(u"REHREP:DISPLECC"),
+                       text(u"REHREP:DISPLCON")};
+    for (int i = 0; i < kResultTexts; ++i) fields << text(u"REHREP:RESULTDATA", i);
+    lines << file_windows::fieldLine(fields);
+  });
+  file_windows::TextExport out;
+  out.add(lines);
+  return out.finish();
+}
+
+bool ExportRehabExchange(const std::vector<int>& markedTests, QWidget* parent) {
+  const std::vector<int32_t> tests(markedTests.begin(), markedTests.end());
+  return file_windows::exportExchangeFile(*exchange::kindOfExtension(u"RE5"_s), tests, parent);
+}
+
+}  // namespace kinovar::reports_field_rehab

@@ -1,0 +1,52 @@
+// SetupRunAnalyseReport, "Create report from Running tests": the report selection window of the
+// stored running analyses. The marked tests' statistics and running-economy figures go into
+// RunRep1 and RunRep2 before the report ("&Run analyse report") and the Excel export; the
+// exchange export writes the marked tests to a .RU5 file. The Excel session's next-export request
+// repeats the Excel export while the window is open.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "report_selection/selection_window.h"
+#include "reports_field_rehab/run_report_build.h"
+
+class QAction;
+
+namespace kinovar::spreadsheet {
+class NextExportRepeat;
+}
+
+namespace kinovar::reports_field_rehab {
+
+class RunReportWindow : public report_selection::SelectionWindow {
+  Q_OBJECT
+ public:
+  explicit RunReportWindow(QWidget* parent = nullptr);
+  ~RunReportWindow() override;
+
+  const std::vector<RunListRow>& rows() const { return rows_; }
+  // The commands; each builds the work tables from the marked rows first where it reads them.
+  void runReport();
+  void excelExport();
+  void exchangeExport();
+
+ protected:
+  void fillDropLists() override;
+  void fillRows(const report_selection::SelectionFilters& filters) override;
+  int rowCount() const override { return int(rows_.size()); }
+  void updateMenus(int marked) override;
+
+ private:
+  void setUpColumns();
+  bool buildTables();
+
+  std::vector<RunListRow> rows_;
+  QAction* report_ = nullptr;
+  QAction* exchange_ = nullptr;
+  std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
+};
+
+// Hands the window to the menu's entry point "SetupRunAnalyseReport".
+void provideRunReportWindow();
+
+}  // namespace kinovar::reports_field_rehab

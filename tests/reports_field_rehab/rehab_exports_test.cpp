@@ -1,0 +1,224 @@
+// The rehab exports without the window: the results and curve workbooks read back by openpyxl
+// (check_xlsx.py), the text file against its golden lines, and the .RE5 file read with python3's
+// sqlite3. RehabRep holds the rows the window's build would have written.
+#include "reports_field_rehab/rehab_exports.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "file_windows/export_names.h"
+#include "lists/drop_lists.h"
+#include "platform/program_folder.h"
+#include "spreadsheet/excel_session.h"
+#include "spreadsheet/openpyxl_check.h"
+#include "spreadsheet/workbook_files.h"
+#include "support/field_test_rows.h"
+#include "support/program_window_harness.h"
+#include "support/records_fixture.h"
+#include "tables/catalogue/catalogue.h"
+
+namespace kinovar::reports_field_rehab {
+namespace {
+
+using kinovar::testing::storeRecord;
+using kinovar::testing::StoredRehabTest;
+using kinovar::testing::storeRehabTest;
+using spreadsheet::ExcelSession;
+using spreadsheet::testing::cell;
+using spreadsheet::testing::checkedByOpenpyxl;
+
+QString t(const char* text) { return QString::fromLatin1(text); }
+
+struct RehabRepRow {
+  const char* name;
+  int32_t date;
+  const char* displEcc;  // "n/a" for a concentric test
+  const char* result1;
+};
+
+class RehabExportsTest : public kinovar::testing::ProgramWindowHarness {
+ protected:
+  void SetUp() override {
+    ProgramWindowHarness::SetUp();
+    QDir(home.root()).mkpath(t("export"));
+    spreadsheet::WorkbookFiles::setOpener([this](const QString& path) { workbooks << path; });
+    dropLists().exercise = t("Leg press");
+    person = storeRecord("ATHLETE", {{"ATH:ATHNAME", t("Patient, Pia")}});
+  }
+  void TearDown() override {
+    ExcelSession::instance().end();
+    spreadsheet::WorkbookFiles::setOpener({});
+    dropLists().exercise.clear();
+    tables::catalogue::asciiFileName().clear();
+    file_windows::exchangeName().clear();
+    ProgramWindowHarness::TearDown();
+  }
+
+  // A RehabRep row as the window's build writes it: numbers as texts with a decimal point.
+  void storeRehabRep(const RehabRepRow& row) {
+    tables::TableAccess& rep = tables::TableAccess::of(u"RehabRep");
+    ASSERT_TRUE(rep.open());
+    tables::Record& r = rep.record();
+    r.clear();
+    const auto text = [&](const char16_t* label, const char* value, int element = 0) {
+      r.setText(rep.field(label), t(value), element);
+    };
+    text(u"REHREP:NAME", row.name);
+    r.set(u"REHREP:DATE", row.date);
+    r.set(u"REHREP:TIME", 360000);
+    text(u"REHREP:SIDE", "Left");
+    text(u"REHREP:EXTERNALLOAD", "20.0");
+    text(u"REHREP:TOTALLOAD", "20.0");
+    text(u"REHREP:PERCENTBWINCLUDED", "0");
+    text(u"REHREP:BW", "70.0");
+    text(u"REHREP:TESTTYPE", "Ecc-Con");
+    text(u"REHREP:FORCECOND", "Load cell");
+    text(u"REHREP:ANGLECOND", "None");
+    text(u"REHREP:DISPLECC", row.displEcc);
+    text(u"REHREP:DISPLCON", "15.0");
+    r.set(u"REHREP:TIMECON", 2.0f);
+    r.set(u"REHREP:TIMEECC", 1.0f);
+    const char* labels[] = {"Peak power", "Avg velocity", "Avg force", "Peak power", "Avg velocity", "Avg force"};
+    for (int i = 0; i < 6; ++i) {
+      text(u"REHREP:RESULTTEXT", labels[i], i);
+      text(u"REHREP:RESULTDATA", i == 0 ? row.result1 : "1.234", i);
+    }
+    EXPECT_TRUE(rep.insert(tables::Prompting::Silent));
+    rep.close();
+  }
+  void nameTheFile(const char* name) {
+    script.then([name](QWidget* dialog) {
+      kinovar::testing::type(dialog, "FILENAME", t(name));
+      kinovar::testing::click(dialog, "BUTTONOK");
+    });
+  }
+
+  ScriptedPrompts prompts;
+  kinovar::testing::ModalScript script;
+  QStringList workbooks;
+  int person = 0;
+};
+
+TEST_F(RehabExportsTest, ResultsGoBelowEachOtherInNewWorkbooksAndTheCurvesLeaveTheSessionAlone) {
+  storeRehabRep({"Patient, Pia", 80001, "n/a", "n/a"});
+  storeRehabRep({"Patient, Pia", 80000, "12.5", "310.4"});
+  StoredRehabTest dynamic{.testNo = 5, .person = person, .date = 80000, .time = 360000, .side = 2,
+                          .shiftPoint = 100, .description = t("Slow")};
+  for (int i = 0; i < 300; ++i) {
+    dynamic.positions.push_back(0.25 + 0.15 * i / 299.0);
+    dynamic.forces.push_back(200.0 + i);
+  }
+  storeRehabTest(dynamic);
+  StoredRehabTest isometric{.testNo = 6, .person = person, .date = 80000, .time = 370000, .testType = 3,
+                            .subType = 0, .forces = {100, 150, 200}};
+  storeRehabTest(isometric);
+
+  RehabResultsToExcel();
+  ExcelSession& session = ExcelSession::instance();
+  EXPECT_EQ(session.row(), 5);  // header, two rows, one empty row
+  RehabRawDataToExcel({5, 6});
+  EXPECT_EQ(session.row(), 5);
+  EXPECT_EQ(session.column(), 1);
+  RehabResultsToExcel();
+  EXPECT_EQ(session.row(), 9);
+  ASSERT_EQ(workbooks.size(), 3);
+
+  const auto num = [](const char* sheet, const char* place, double value) {
+    return cell(sheet, place, {{"number", value}});
+  };
+  const auto txt = [](const char* sheet, const char* place, const char* value) {
+    return cell(sheet, place, {{"text", t(value)}});
+  };
+  // The first workbook: rows in date order, "n/a" as 0.
+  QJsonObject results{{t("sheets"), QJsonArray{t("Sheet1")}},
+                      {t("active"), t("Sheet1")},
+                      {t("cells"), QJsonArray{txt("Sheet1", "A1", "Name"), txt("Sheet1", "I1", "External Load kg"),
+                                              txt("Sheet1", "K1", "(Ecc) Displ.[cm]"),
+                                              txt("Sheet1", "M1", "(Ecc) Peak power"),
+                                              txt("Sheet1", "T1", "(Con) Avg force"), txt("Sheet1", "B2", "Leg press"),
+                                              num("Sheet1", "K2", 12.5), num("Sheet1", "M2", 310.4),
+                                              num("Sheet1", "N2", 1.234), num("Sheet1", "K3", 0),
+                                              num("Sheet1", "M3", 0), num("Sheet1", "L3", 1.0)}},
+                      {t("widths"), QJsonArray{QJsonObject{{t("sheet"), t("Sheet1")}, {t("column"), t("C")},
+                                                           {t("width"), 25}}}}};
+  EXPECT_EQ(checkedByOpenpyxl(workbooks[0], results, home.root()), QString());
+  // The second one starts below the first block and its empty row.
+  QJsonObject second{{t("sheets"), QJsonArray{t("Sheet1")}},
+                     {t("active"), t("Sheet1")},
+                     {t("cells"), QJsonArray{txt("Sheet1", "A5", "Name"), txt("Sheet1", "A6", "Patient, Pia"),
+                                             cell("Sheet1", "A1", {})}}};
+  EXPECT_EQ(checkedByOpenpyxl(workbooks[2], second, home.root()), QString());
+  // The curves: a sheet per test, every cell a text; 300 samples fill rows 11 to 310.
+  QJsonObject curves{{t("sheets"), QJsonArray{t("Sheet1"), t("Sheet2")}},
+                     {t("active"), t("Sheet2")},
+                     {t("cells"),
+                      QJsonArray{txt("Sheet1", "A1", "Name"), txt("Sheet1", "B1", "Patient, Pia"),
+                                 txt("Sheet1", "B3", "Ecc-Con"), txt("Sheet1", "B4", "Slow"),
+                                 txt("Sheet1", "B7", "Left"), txt("Sheet1", "B8", "70.0"),
+                                 txt("Sheet1", "A9", "External Load kg"), txt("Sheet1", "B9", "20.0"),
+                                 txt("Sheet1", "A10", "Time"), txt("Sheet1", "B10", "Displacement"),
+                                 txt("Sheet1", "C10", "Power"), txt("Sheet1", "A11", "0.00"),
+                                 txt("Sheet1", "B11", "0.3"), txt("Sheet1", "C11", "200.0"),
+                                 txt("Sheet1", "A310", "2.99"), txt("Sheet1", "B310", "0.4"),
+                                 txt("Sheet1", "C310", "499.0"), cell("Sheet1", "A311", {}),
+                                 txt("Sheet2", "B3", "Isometric"), txt("Sheet2", "A10", "Time"),
+                                 txt("Sheet2", "B10", "Force"), cell("Sheet2", "C10", {}),
+                                 txt("Sheet2", "B13", "200.0"), cell("Sheet2", "C13", {})}}};
+  EXPECT_EQ(checkedByOpenpyxl(workbooks[1], curves, home.root()), QString());
+  EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+}
+
+TEST_F(RehabExportsTest, TheTextFileHasTheTitleLineAndALinePerRowWithoutHeaderLines) {
+  storeRehabRep({"Patient, Pia", 80001, "n/a", "n/a"});
+  storeRehabRep({"Patient, Pia", 80000, "12.5", "310.4"});
+  nameTheFile("rehab");
+  ASSERT_TRUE(RehabTextExport(nullptr));
+  QFile file(ProgramFolder::resolve(t("mascii\\rehab.txt")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+  const QStringList golden{
+      t("Exercise; Date; Time; Name; Side; External load; Total load; % of bw included; Test type; "
+        "Force properties; Angle properties; DisplEcc[cm]; DisplCon[cm]; Peak power; Avg velocity; Avg force; "
+        "Peak power; Avg velocity; Avg force"),
+      t("Leg press;10 Jan 2020;01:00:00;Patient, Pia;Left;20.0;20.0;0;Ecc-Con;Load cell;None;n/a;15.0;n/a;1.234;"
+        "1.234;1.234;1.234;1.234"),
+      t("Leg press;09 Jan 2020;01:00:00;Patient, Pia;Left;20.0;20.0;0;Ecc-Con;Load cell;None;12.5;15.0;310.4;1.234;"
+        "1.234;1.234;1.234;1.234")};
+  EXPECT_EQ(lines, golden);
+
+  // A cancelled name writes nothing and reuses no earlier name.
+  script.then([](QWidget* dialog) { dialog->close(); });
+  QFile::remove(file.fileName());
+  EXPECT_FALSE(RehabTextExport(nullptr));
+  EXPECT_FALSE(QFile::exists(file.fileName()));
+}
+
+TEST_F(RehabExportsTest, TheExchangeFileHoldsEachMarkedTestAndWhatItNamesOnce) {
+  const int exercise = storeRecord("MACHINE", {{"MAC:MACHINE", t("Leg press")}});
+  StoredRehabTest test{.testNo = 5, .person = person, .exercise = exercise, .date = 80000};
+  test.positions.assign(10, 0.3);
+  storeRehabTest(test);
+  test.testNo = 6;
+  test.time = 1000;
+  storeRehabTest(test);
+  nameTheFile("rehab");
+  EXPECT_TRUE(ExportRehabExchange({5, 6}, nullptr));
+  const QString file = home.path(t("export/rehab.RE5"));
+  ASSERT_TRUE(QFile::exists(file));
+  QProcess python;
+  python.start(t("python3"), {t("-c"), t("import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                                          "print(*[c.execute('select count(*) from '+n).fetchone()[0] for n in "
+                                          "('Rehab1EXP','AthleteEXP','MachineEXP')])"),
+                              file});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  EXPECT_EQ(QString::fromLatin1(python.readAllStandardOutput()).trimmed(), t("2 1 1"))
+      << python.readAllStandardError().toStdString();
+  // A cancelled name writes nothing.
+  script.then([](QWidget* dialog) { dialog->close(); });
+  EXPECT_FALSE(ExportRehabExchange({5}, nullptr));
+}
+
+}  // namespace
+}  // namespace kinovar::reports_field_rehab
