@@ -16,7 +16,7 @@ inline constexpr int16_t kLeavingMat = 2;  // the start mode a window opens with
 QString sprintStartModeName(int mode);
 
 struct SprintFilters {
-  report_selection::SelectionFilters selection;
+  report_selection::SelectionFilters selection{};
   int16_t startMode = kLeavingMat;
   bool limitToDistance = false;
   float distance = 0;     // compared with SPRT1:TOTALDISTANCE as stored

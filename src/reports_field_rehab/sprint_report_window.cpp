@@ -107,6 +107,11 @@ SprintFilters SprintReportWindow::sprintFilters() const {
           .bestOnly = useBest_->isChecked()};
 }
 
+void SprintReportWindow::fillDropLists() {
+  SelectionWindow::fillDropLists();
+  refill();
+}
+
 void SprintReportWindow::fillRows(const report_selection::SelectionFilters& filters) {
   SprintFilters f = sprintFilters();
   f.selection = filters;

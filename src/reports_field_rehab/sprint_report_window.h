@@ -37,6 +37,7 @@ class SprintReportWindow : public report_selection::SelectionWindow {
   void exchangeExport();
 
  protected:
+  void fillDropLists() override;
   void fillRows(const report_selection::SelectionFilters& filters) override;
   int rowCount() const override { return int(rows_.size()); }
   void updateMenus(int marked) override;

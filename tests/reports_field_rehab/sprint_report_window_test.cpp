@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QMenu>
 #include <QProcess>
@@ -256,8 +257,10 @@ TEST_F(SprintReportWindowTest, TheGraphDrawsTwoTestsFromTheOriginAndPrintsItsPic
                              {first, t("Runner, Ru"), kDay, 0, t("Leaving mat"), 10, 1.9F, 5.26F, 5.26F}})
                     .written);
     graph->findChild<QPushButton*>(t("BUTTON1"))->click();
-    EXPECT_TRUE(QFile::exists(charts::pictureFileName(t("TMPGRP1.WMF"))));
-    EXPECT_EQ(charts::pictureFileName(t("TMPGRP1.WMF")), charts::pictureFileName(t("tmpgrp1.wmf")));
+    // The window writes the name in capitals, the report reads it in small letters: one file.
+    const QString picture = ProgramFolder::resolve(charts::pictureFileName(t("TMPGRP1.WMF")));
+    EXPECT_TRUE(QFile::exists(picture));
+    EXPECT_EQ(picture, ProgramFolder::resolve(charts::pictureFileName(t("tmpgrp1.wmf"))));
     graph->findChild<QPushButton*>(t("BUTTON3"))->click();
   });
   action("MENUGRAPHIC")->trigger();
@@ -285,12 +288,13 @@ TEST_F(SprintReportWindowTest, TheExcelBlockLeavesItsEmptyColumnAndTheNextBlockT
   // Ctrl+E in the session window asks the report window for the same export once more.
   file_windows::ExcelControlWindow* session = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* found = qobject_cast<file_windows::ExcelControlWindow*>(top)) session = found;
+    if (auto* found = dynamic_cast<file_windows::ExcelControlWindow*>(top)) session = found;
   ASSERT_NE(session, nullptr);
   session->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(session));
   QTest::keyClick(session, Qt::Key_E, Qt::ControlModifier);
-  EXPECT_EQ(ExcelSession::instance().row(), 1 + 3 * 9);
+  // Each block: start mode, group, titles, three tests, averages and an empty row.
+  EXPECT_EQ(ExcelSession::instance().row(), 1 + 3 * 8);
   EXPECT_EQ(w.markedCount(), 3);  // an export is no report: the marks stay
 
   QJsonArray cells;
@@ -298,10 +302,11 @@ TEST_F(SprintReportWindowTest, TheExcelBlockLeavesItsEmptyColumnAndTheNextBlockT
     cells.append(cell("Sheet1", QStringLiteral("%1%2").arg(QChar(column)).arg(row).toLatin1().constData(), {{key, value}}));
   };
   for (int block = 0; block < 3; ++block) {
-    const int r = 1 + 9 * block;
+    const int r = 1 + 8 * block;
     add(r, 'A', "text", t("Start mode:"));
     add(r, 'B', "text", t("Leaving mat"));
     add(r + 1, 'A', "text", t("Group:"));
+    add(r + 1, 'B', "text", t("All persons"));
     add(r + 2, 'A', "text", t("Name"));
     add(r + 2, 'B', "text", t("Date"));
     add(r + 2, 'C', "text", QJsonValue());
