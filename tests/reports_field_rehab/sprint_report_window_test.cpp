@@ -20,6 +20,8 @@
 #include "charts/chart_output.h"
 #include "charts/chart_view.h"
 #include "core/picture.h"
+#include "core/thread_context.h"
+#include "exchange/exchange_import.h"
 #include "file_windows/excel_control.h"
 #include "file_windows/file_windows.h"
 #include "platform/program_folder.h"
@@ -36,6 +38,7 @@
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
 #include "support/records_fixture.h"
+#include "support/temp_home.h"
 #include "support/without_permission_override.h"
 
 namespace kinovar::reports_field_rehab {
@@ -47,6 +50,22 @@ using spreadsheet::ExcelSession;
 QString t(const char* text) { return QString::fromLatin1(text); }
 
 constexpr int32_t kDay = 80000;
+
+// An import into an empty program folder asks nothing: no person, exercise or group to pair.
+class NothingToPair : public exchange::ImportDialogue {
+ public:
+  bool samePerson(const tables::Record&, const tables::Record&) override { return false; }
+  bool sameExercise(const tables::Record&, const tables::Record&) override { return false; }
+  void synchroniseGroups(std::vector<exchange::GroupRow>, std::vector<exchange::GroupRow>) override {}
+};
+
+// The rows of `table` without the fields the import numbers afresh.
+std::vector<std::map<QString, QVariant>> rowsWithout(const char* table, std::initializer_list<const char*> numbered) {
+  std::vector<std::map<QString, QVariant>> rows = storedRows(table);
+  for (auto& row : rows)
+    for (const char* field : numbered) row.erase(t(field));
+  return rows;
+}
 
 class SprintReportWindowTest : public ProgramWindowHarness {
  protected:
@@ -425,6 +444,29 @@ print("names", ",".join(r[0] for r in c.execute("select athname from AthleteEXP"
   EXPECT_EQ(counts, t("AthleteEXP 1\nGroupEXP 1\nGroup2EXP 1\nSprintTest1EXP 2\nSprintTest2EXP 3\nSprintTest3EXP 1\n"
                       "names Runner, Ru\n"))
       << counts.toStdString() << python.readAllStandardError().toStdString();
+
+  // Imported into an empty program folder, the tests come back as they were stored.
+  const auto splits = rowsWithout("SprintTest2", {});
+  const auto curves = rowsWithout("SprintTest3", {});
+  const auto headers = rowsWithout("SprintTest1", {"SPRT1:GROUPNO"});
+  window.reset();
+  ThreadContext::current().releaseSlots();
+  tables::Databases::closeAll();
+  {
+    TempHome empty;
+    QDir(empty.root()).mkpath(t("data"));
+    NothingToPair dialogue;
+    const exchange::ImportOutcome outcome = exchange::ExchangeImport(dialogue).run(exchange);
+    EXPECT_EQ(outcome.ended, exchange::ImportOutcome::Ended::Copied) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.imported, 2);
+    EXPECT_EQ(rowsWithout("SprintTest1", {"SPRT1:GROUPNO"}), headers);
+    EXPECT_EQ(rowsWithout("SprintTest2", {}), splits);
+    EXPECT_EQ(rowsWithout("SprintTest3", {}), curves);
+    ASSERT_EQ(storedRows("ATHLETE").size(), 1u);
+    EXPECT_EQ(storedRows("ATHLETE")[0][t("ATH:ATHNAME")].toString(), t("Runner, Ru"));
+    ThreadContext::current().releaseSlots();
+    tables::Databases::closeAll();
+  }
 }
 
 TEST_F(SprintReportWindowTest, ExportsIntoAFolderThatCannotBeWrittenSaySoAndClaimNothing) {
