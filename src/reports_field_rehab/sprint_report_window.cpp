@@ -16,6 +16,7 @@
 #include "file_windows/text_export.h"
 #include "lists/drop_lists.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "reports_field_rehab/sprint_exports.h"
 #include "reports_field_rehab/sprint_graph.h"
 #include "reports_field_rehab/sprint_report_build.h"
@@ -28,7 +29,7 @@
 namespace kinovar::reports_field_rehab {
 
 SprintReportWindow::SprintReportWindow(QWidget* parent)
-    : SelectionWindow({.procedure = latin("SetupSprintTestReport"), .caption = latin("Create report from Sprint results"),
+    : SelectionWindow({.procedure = latin("SetupSprintTestReport"), .caption = latin(shownText("Create report from Sprint results")),
                        .helpTopic = latin("1048.htm"), .personCheck = "USEATHLETE"},
                       parent),
       excelAgain_(this, [this] { excelExport(); }) {
@@ -65,23 +66,23 @@ SprintReportWindow::SprintReportWindow(QWidget* parent)
   ownFilters()->addLayout(row);
 
   QMenu* exports = exportMenu();
-  QAction* excel = addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", "Export to &Excel");
+  QAction* excel = addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", shownText("Export to &Excel"));
   excel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   connect(excel, &QAction::triggered, this, &SprintReportWindow::excelExport);
-  connect(addItem(exports, "MENUEXPORTASCII", "Export to &ASCII"), &QAction::triggered, this,
+  connect(addItem(exports, "MENUEXPORTASCII", shownText("Export to &ASCII")), &QAction::triggered, this,
           &SprintReportWindow::textExport);
-  connect(addItem(exports, "MENUVIEWASCII", "&View an ASCII file"), &QAction::triggered, this,
+  connect(addItem(exports, "MENUVIEWASCII", shownText("&View an ASCII file")), &QAction::triggered, this,
           [this] { viewTextFile(); });
-  exchange_ = addItem(exports, "MENUEXPORTDATA", "Export to &Kinovr format");
+  exchange_ = addItem(exports, "MENUEXPORTDATA", shownText("Export to &Kinovr format"));
   connect(exchange_, &QAction::triggered, this, &SprintReportWindow::exchangeExport);
 
   QMenu* reports = menus()->addMenu(translated("&Reports"));
   reports->setObjectName(latin("REPORTS"));
-  singleTests_ = addItem(reports, "MENUSINGLETESTS", "Text - &single tests");
+  singleTests_ = addItem(reports, "MENUSINGLETESTS", shownText("Text - &single tests"));
   connect(singleTests_, &QAction::triggered, this, &SprintReportWindow::singleTestsReport);
-  columns_ = addItem(reports, "MENUCOLUMNS", "Text - &columns");
+  columns_ = addItem(reports, "MENUCOLUMNS", shownText("Text - &columns"));
   connect(columns_, &QAction::triggered, this, &SprintReportWindow::columnsReport);
-  graphic_ = addItem(reports, "MENUGRAPHIC", "&Graphic report");
+  graphic_ = addItem(reports, "MENUGRAPHIC", shownText("&Graphic report"));
   connect(graphic_, &QAction::triggered, this, &SprintReportWindow::graphicReport);
   setUpColumns();
   updateMenus(0);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "charts/chart_output.h"
+#include "platform/shown_text.h"
 #include "report/row_source.h"
 #include "reports_field_rehab/sprint_texts.h"
 
@@ -28,7 +29,7 @@ ReportItem columnTitle(const QRectF& rect, const char* title) {
 
 ReportLayout sprintTestLayout(bool withGraph) {
   ReportLayout layout;
-  layout.title = latin("Sprint-test results");
+  layout.title = latin(shownText("Sprint-test results"));
   const double pictureHeight = withGraph ? 95 : 0;
   std::vector<ReportItem> header{text({0, 0, 120, 8}, layout.title).withFont(boldFont(14))};
   if (withGraph) {
@@ -39,15 +40,15 @@ ReportLayout sprintTestLayout(bool withGraph) {
   const double y = 0;
   layout.groups.push_back(group(
       latin("SPRP:TESTNO"),
-      band(27, {text({0, y, 35, 5}, latin("Name:")), field({36, y, 80, 5}, latin("SPRP:ATHLETE"), latin("@s30")),
-                text({0, y + 5, 35, 5}, latin("Test recorded:")),
+      band(27, {text({0, y, 35, 5}, latin(shownText("Name:"))), field({36, y, 80, 5}, latin("SPRP:ATHLETE"), latin("@s30")),
+                text({0, y + 5, 35, 5}, latin(shownText("Test recorded:"))),
                 field({36, y + 5, 22, 5}, latin("SPRP:DATE"), latin("@D6")),
                 field({60, y + 5, 15, 5}, latin("SPRP:TIME"), latin("@T4")),
-                text({0, y + 10, 35, 5}, latin("Start Mode:")),
+                text({0, y + 10, 35, 5}, latin(shownText("Start Mode:"))),
                 field({36, y + 10, 60, 5}, latin("SPRP:STARTMODE"), latin("@s20")), line(0, y + 16, 180, y + 16),
-                columnTitle({0, y + 18, 25, 5}, "Distance"), columnTitle({30, y + 18, 30, 5}, "Time"),
-                columnTitle({65, y + 18, 40, 5}, "Average velocity"),
-                columnTitle({110, y + 18, 40, 5}, "Interval velocity")}),
+                columnTitle({0, y + 18, 25, 5}, shownText("Distance")), columnTitle({30, y + 18, 30, 5}, shownText("Time")),
+                columnTitle({65, y + 18, 40, 5}, shownText("Average velocity")),
+                columnTitle({110, y + 18, 40, 5}, shownText("Interval velocity"))}),
       band(8, {text({0, 1, 180, 5}, latin("--o--")).aligned(Align::Center)})));
   layout.detail = band(5, {field({0, 0, 17, 5}, latin("SPRP:DISTANCE"), latin("@n_4")), text({18, 0, 7, 5}, latin("m")),
                            field({30, 0, 24, 5}, latin("SPRP:INTTIME"), latin(withGraph ? "@n6.3" : "@n8.3")),
@@ -63,7 +64,7 @@ ReportLayout sprintTestLayout(bool withGraph) {
 ReportLayout sprintColumnsLayout(int distances, const QString& groupText) {
   const int shown = std::clamp(distances, 0, kColumnsReportDistances);
   ReportLayout layout;
-  layout.title = latin("Sprint tests");
+  layout.title = latin(shownText("Sprint tests"));
   layout.page.orientation = QPageLayout::Landscape;
   layout.font.pointSize = 8;
   const double nameW = 48, dateX = 49, dateW = 18, firstX = 68, columnW = 13;
@@ -71,18 +72,18 @@ ReportLayout sprintColumnsLayout(int distances, const QString& groupText) {
   std::vector<ReportItem> header{
       text({0, 0, 120, 8}, layout.title).withFont(boldFont(14)),
       text({200, 0, 65, 8}, latin("Kinovar")).withFont(impactFont()).aligned(Align::Right),
-      text({0, 10, 25, 5}, latin("Group:")), field({26, 10, 80, 5}, latin("LOC:GROUP"), latin("@s30")),
-      text({200, 10, 30, 5}, latin("Page no.:")), pageNumber({231, 10, 20, 5}),
-      text({0, 15, 25, 5}, latin("Start mode:")), field({26, 15, 80, 5}, latin("SPC1:STARTMODE"), latin("@s30")),
-      text({firstX, 21, 120, 5}, latin("Time Intervals[s] at Distance[m]")).withFont(boldFont(8)),
-      text({0, 26, nameW, 5}, latin("Name")).withFont(boldFont(8)),
-      text({dateX, 26, dateW, 5}, latin("Date")).withFont(boldFont(8)), line(0, 32, 265, 32)};
+      text({0, 10, 25, 5}, latin(shownText("Group:"))), field({26, 10, 80, 5}, latin("LOC:GROUP"), latin("@s30")),
+      text({200, 10, 30, 5}, latin(shownText("Page no.:"))), pageNumber({231, 10, 20, 5}),
+      text({0, 15, 25, 5}, latin(shownText("Start mode:"))), field({26, 15, 80, 5}, latin("SPC1:STARTMODE"), latin("@s30")),
+      text({firstX, 21, 120, 5}, latin(shownText("Time Intervals[s] at Distance[m]"))).withFont(boldFont(8)),
+      text({0, 26, nameW, 5}, latin(shownText("Name"))).withFont(boldFont(8)),
+      text({dateX, 26, dateW, 5}, latin(shownText("Date"))).withFont(boldFont(8)), line(0, 32, 265, 32)};
   for (int k = 0; k < shown; ++k)
     header.push_back(field(columnAt(k, 26), latin("SPC1:DISTANCE"), latin("@n3")).ofElement(k).withFont(boldFont(8)));
   layout.pageHeader = band(34, header);
   std::vector<ReportItem> detail{field({0, 0, nameW, 5}, latin("SPC2:NAME"), latin("@s30")),
                                  field({dateX, 0, dateW, 5}, latin("SPC2:DATE"), latin("@D6"))};
-  std::vector<ReportItem> closing{line(0, 1, 265, 1), text({0, 2, nameW, 5}, latin("Average[s]:")).withFont(boldFont(8))};
+  std::vector<ReportItem> closing{line(0, 1, 265, 1), text({0, 2, nameW, 5}, latin(shownText("Average[s]:"))).withFont(boldFont(8))};
   for (int k = 0; k < shown; ++k) {
     detail.push_back(field(columnAt(k, 0), latin("SPC2:DATA"), latin("@n7.3")).ofElement(k));
     closing.push_back(field(columnAt(k, 2), latin("SPC3:MEAN"), latin("@n7.3")).ofElement(k));
