@@ -78,9 +78,8 @@ SprintRegister& sharedRegister() {
 SprintColumns thousandTestColumns(std::vector<SprintListRow>& rows) {
   rows = FillSprintList({});
   for (SprintListRow& row : rows) row.mark = 1;
-  std::vector<int32_t> numbers;
-  for (const SprintListRow& row : rows) numbers.push_back(row.testNo);
-  return sprintColumns(markedRows(rows), readSprintSplits(numbers), kLeavingMat);
+  const std::vector<const SprintListRow*> marked = markedRows(rows);
+  return sprintColumns(marked, readSprintSplits(testNumbers(marked)), kLeavingMat);
 }
 
 void BM_ScanSprintSplitsAlone(benchmark::State& state) {

@@ -76,6 +76,13 @@ std::vector<const SprintListRow*> markedRows(const std::vector<SprintListRow>& r
   return marked;
 }
 
+std::vector<int32_t> testNumbers(const std::vector<const SprintListRow*>& rows) {
+  std::vector<int32_t> numbers;
+  numbers.reserve(rows.size());
+  for (const SprintListRow* row : rows) numbers.push_back(row->testNo);
+  return numbers;
+}
+
 std::vector<SprRepRow> sprRepRows(const std::vector<const SprintListRow*>& marked, const SprintSplits& splits) {
   std::vector<SprRepRow> rows;
   for (const SprintListRow* test : marked) {

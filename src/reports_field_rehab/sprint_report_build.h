@@ -25,8 +25,9 @@ using SprintSplits = std::map<int32_t, std::vector<SprintSplit>>;  // by test nu
 // The splits of the tests, each test's in stored order; one pass over SprintTest2.
 SprintSplits readSprintSplits(const std::vector<int32_t>& testNumbers);
 
-// The marked rows in list order.
+// The marked rows in list order, and their test numbers.
 std::vector<const SprintListRow*> markedRows(const std::vector<SprintListRow>& rows);
+std::vector<int32_t> testNumbers(const std::vector<const SprintListRow*>& rows);
 
 struct SprRepRow {
   int32_t testNo = 0;

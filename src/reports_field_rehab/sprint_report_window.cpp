@@ -128,19 +128,15 @@ void SprintReportWindow::updateMenus(int marked) {
 }
 
 bool SprintReportWindow::buildSprRep() {
-  std::vector<const SprintListRow*> marked = markedRows(rows_);
-  std::vector<int32_t> numbers;
-  for (const SprintListRow* row : marked) numbers.push_back(row->testNo);
-  const SprintBuildOutcome outcome = writeSprRep(sprRepRows(marked, readSprintSplits(numbers)));
+  const std::vector<const SprintListRow*> marked = markedRows(rows_);
+  const SprintBuildOutcome outcome = writeSprRep(sprRepRows(marked, readSprintSplits(testNumbers(marked))));
   if (!outcome.written) PromptService::tell(sprintTablesNotWritten(outcome.error));
   return outcome.written;
 }
 
 bool SprintReportWindow::buildColumns(SprintColumns& columns) {
-  std::vector<const SprintListRow*> marked = markedRows(rows_);
-  std::vector<int32_t> numbers;
-  for (const SprintListRow* row : marked) numbers.push_back(row->testNo);
-  columns = sprintColumns(marked, readSprintSplits(numbers), int16_t(startModes_->checkedId()));
+  const std::vector<const SprintListRow*> marked = markedRows(rows_);
+  columns = sprintColumns(marked, readSprintSplits(testNumbers(marked)), int16_t(startModes_->checkedId()));
   const SprintBuildOutcome outcome = writeSprintColumns(columns);
   if (!outcome.written) PromptService::tell(sprintTablesNotWritten(outcome.error));
   return outcome.written;
@@ -185,8 +181,7 @@ void SprintReportWindow::textExport() {
 }
 
 void SprintReportWindow::exchangeExport() {
-  std::vector<int32_t> numbers;
-  for (const SprintListRow* row : markedRows(rows_)) numbers.push_back(row->testNo);
+  const std::vector<int32_t> numbers = testNumbers(markedRows(rows_));
   if (numbers.empty()) return;
   if (const exchange::ExchangeKind* kind = exchange::kindOfExtension(latin("SP5")))
     file_windows::exportExchangeFile(*kind, numbers, this);

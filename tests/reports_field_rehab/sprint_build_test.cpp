@@ -48,9 +48,8 @@ class SprintBuildTest : public RegisterFixture {
     return marked;
   }
   static SprintColumns columnsOf(const std::vector<SprintListRow>& rows) {
-    std::vector<int32_t> numbers;
-    for (const SprintListRow& row : rows) numbers.push_back(row.testNo);
-    return sprintColumns(markedRows(rows), readSprintSplits(numbers), kLeavingMat);
+    const std::vector<const SprintListRow*> marked = markedRows(rows);
+    return sprintColumns(marked, readSprintSplits(testNumbers(marked)), kLeavingMat);
   }
   int anna = 0, bert = 0, squad = 0;
 };
