@@ -108,6 +108,9 @@ class SprintReportWindowTest : public ProgramWindowHarness {
   QString printed(const char* procedure) {
     const QString pdf = home.path(t("pdf/%1.pdf").arg(t(procedure)));
     EXPECT_TRUE(QFile::exists(pdf)) << procedure;
+    // Kept beside the window pictures, to be looked at as printed.
+    QFile::remove(screenshot(procedure) + t(".pdf"));
+    QFile::copy(pdf, screenshot(procedure) + t(".pdf"));
     return pdfText(pdf);
   }
   static QString screenshot(const char* name) {
