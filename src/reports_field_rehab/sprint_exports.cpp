@@ -11,7 +11,7 @@ namespace kinovar::reports_field_rehab {
 namespace {
 
 // Layout column of distance k (0-based): column c + 2 stays empty.
-int distanceColumn(size_t k) { return 3 + int(k); }
+int sprintDistanceColumn(size_t k) { return 3 + int(k); }
 
 }  // namespace
 
@@ -19,25 +19,25 @@ bool writeSprintExcel(const SprintColumns& columns, const QString& groupText) {
   spreadsheet::ExcelRun run(spreadsheet::ExcelVariant::SessionWorkbook);
   const int start = run.row();
   int row = start;
-  run.writeHeader(row, {translated("Start mode:")});
+  run.writeHeader(row, {sprint_text::translated("Start mode:")});
   run.writeText(row++, 1, file_windows::clipped(columns.startMode));
-  run.writeHeader(row, {translated("Group:")});
+  run.writeHeader(row, {sprint_text::translated("Group:")});
   run.writeText(row++, 1, file_windows::clipped(groupText));
-  run.writeHeader(row, {translated("Name"), translated("Date")});
+  run.writeHeader(row, {sprint_text::translated("Name"), sprint_text::translated("Date")});
   QStringList distances;
   for (int32_t distance : columns.distances) distances << QString::number(distance) + QStringLiteral("m");
-  if (!distances.isEmpty()) run.writeHeader(row, distances, distanceColumn(0));
+  if (!distances.isEmpty()) run.writeHeader(row, distances, sprintDistanceColumn(0));
   ++row;
   run.setWidth(0, 25);
   run.setWidth(1, 15);
   for (const SprintColumns::Row& test : columns.rows) {
     run.writeText(row, 0, file_windows::clipped(test.name));
     run.writeDate(row, 1, test.date);
-    for (size_t k = 0; k < test.times.size(); ++k) run.writeNumber(row, distanceColumn(k), test.times[k], 0.001);
+    for (size_t k = 0; k < test.times.size(); ++k) run.writeNumber(row, sprintDistanceColumn(k), test.times[k], 0.001);
     ++row;
   }
-  run.writeHeader(row, {translated("Averages:")});
-  for (size_t k = 0; k < columns.means.size(); ++k) run.writeNumber(row, distanceColumn(k), columns.means[k], 0.001);
+  run.writeHeader(row, {sprint_text::translated("Averages:")});
+  for (size_t k = 0; k < columns.means.size(); ++k) run.writeNumber(row, sprintDistanceColumn(k), columns.means[k], 0.001);
   run.advanceRow(row - start + 2);
   return run.finish();
 }
@@ -46,7 +46,7 @@ QStringList sprintTextLines(const SprintColumns& columns, const QString& groupTe
   using file_windows::fieldLine;
   QStringList lines{file_windows::labelLine(QStringLiteral("StartMode:"), columns.startMode),
                     file_windows::labelLine(QStringLiteral("Group:"), groupText)};
-  QStringList titles{translated("Test no"), translated("Name"), translated("Date")};
+  QStringList titles{sprint_text::translated("Test no"), sprint_text::translated("Name"), sprint_text::translated("Date")};
   for (int32_t distance : columns.distances) titles << formatPicture(u"@n3", double(distance));
   lines << file_windows::titleLine(titles, file_windows::Titles::AsGiven);
   for (const SprintColumns::Row& test : columns.rows) {

@@ -22,7 +22,7 @@ namespace kinovar::reports_field_rehab {
 
 namespace {
 
-constexpr int kSeriesColors[kMaxGraphTests] = {1, 4, 2, 3, 5};
+constexpr int kSprintSeriesColors[kMaxGraphTests] = {1, 4, 2, 3, 5};
 
 }  // namespace
 
@@ -53,15 +53,15 @@ std::vector<SprintSeries> sprintSeries(const std::vector<SprRepRow>& rows) {
 charts::ChartModel sprintChart(const std::vector<SprintSeries>& series, SprintGraphType type) {
   charts::ChartModel model;
   model.legend = true;
-  model.x.title = translated("Distance[m]");
+  model.x.title = sprint_text::translated("Distance[m]");
   const bool time = type == SprintGraphType::Time;
-  model.y.title = translated(time ? "Time[s]" : "Interval velocity[m/s]");
+  model.y.title = sprint_text::translated(time ? "Time[s]" : "Interval velocity[m/s]");
   model.x.includeZero = true;
   model.y.includeZero = true;
   for (size_t i = 0; i < series.size() && i < size_t(kMaxGraphTests); ++i) {
     charts::ChartCurve curve;
     curve.name = series[i].legend;
-    curve.color = kSeriesColors[i];
+    curve.color = kSprintSeriesColors[i];
     curve.width = 2;
     curve.x = time ? series[i].distances : series[i].midpoints;
     curve.y = time ? series[i].times : series[i].intervalVelocities;
@@ -72,7 +72,7 @@ charts::ChartModel sprintChart(const std::vector<SprintSeries>& series, SprintGr
 
 SprintGraphWindow::SprintGraphWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SprintGraph"));
-  setWindowTitle(translated("Sprint-test"));
+  setWindowTitle(sprint_text::translated("Sprint-test"));
   setWindowModality(Qt::WindowModal);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -109,7 +109,7 @@ void SprintGraphWindow::draw() { view_->setModel(sprintChart(series_, graphType(
 
 void SprintGraphWindow::printReport() {
   if (!charts::writePicture(view_->model(), view_->size(), QString::fromLatin1(kSprintGraphPicture))) {
-    PromptService::tell(translated("The graph's picture could not be written."));
+    PromptService::tell(sprint_text::translated("The graph's picture could not be written."));
     return;
   }
   SprintGraphReport(this);
