@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "charts/chart_output.h"
 #include "charts/chart_view.h"
@@ -30,7 +31,7 @@
 #include "reports_field_rehab/field_report_windows.h"
 #include "reports_field_rehab/sprint_graph.h"
 #include "reports_field_rehab/sprint_report_window.h"
-#include "shell/menu_definition.h"
+#include "shell/main_frame.h"
 #include "shell/window_entry_points.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/openpyxl_check.h"
@@ -148,18 +149,32 @@ class SprintReportWindowTest : public ProgramWindowHarness {
   int first = 0, second = 0, third = 0, flying = 0;
 };
 
-TEST_F(SprintReportWindowTest, TheMenuReachesTheWindowWhichListsByStartModeAndPrintsTheSingleTests) {
-  const MenuItem* item = nullptr;
-  for (const MenuItem& entry : mainMenu())
-    if (entry.label && t(entry.label) == t("REPORTSSPRINT")) item = &entry;
-  ASSERT_NE(item, nullptr);
-  EXPECT_TRUE(WindowEntryPoints::provided(t(item->procedure)));
+TEST_F(SprintReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {
+  ScriptedPrompts prompts;
+  MainFrame frame;
+  frame.show();
+  SprintReportWindow* opened = nullptr;
+  QTimer watch;
+  // Inside the window's own loop: it is the modal one, standing over the frame; closing it ends the loop.
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    opened = qobject_cast<SprintReportWindow*>(QApplication::activeModalWidget());
+    if (!opened) return;
+    watch.stop();
+    EXPECT_EQ(opened->parentWidget(), &frame);
+    EXPECT_EQ(opened->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(opened->windowTitle(), t("Create report from Sprint results"));
+    opened->close();
+  });
+  watch.start(5);
+  frame.findChild<QAction*>(t("REPORTSSPRINT"))->trigger();
+  EXPECT_NE(opened, nullptr);
+  EXPECT_EQ(prompts.texts(), QStringList{});
+}
 
+TEST_F(SprintReportWindowTest, TheWindowListsByStartModeAndPrintsTheSingleTests) {
   storeThree();
   SprintReportWindow& w = openReport();
   EXPECT_EQ(w.windowModality(), Qt::WindowModal);
-  EXPECT_TRUE(w.findChild<QRadioButton*>(t("STARTMODE:2")) == nullptr ||
-              w.findChild<QRadioButton*>(t("STARTMODE:2"))->isChecked());
   EXPECT_EQ(w.sprintFilters().startMode, 2);
   ASSERT_EQ(w.rows().size(), 3u);
   EXPECT_EQ(w.rows()[0].name, t("Runner, Ru"));
@@ -170,6 +185,7 @@ TEST_F(SprintReportWindowTest, TheMenuReachesTheWindowWhichListsByStartModeAndPr
   ASSERT_NE(modes, nullptr);
   const QList<QRadioButton*> buttons = modes->findChildren<QRadioButton*>();
   ASSERT_EQ(buttons.size(), 3);
+  EXPECT_TRUE(buttons[1]->isChecked());  // "Leaving mat" at opening
   buttons[2]->click();  // flying start
   ASSERT_EQ(w.rows().size(), 1u);
   EXPECT_EQ(w.rows()[0].testNo, flying);
