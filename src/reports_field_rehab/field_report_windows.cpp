@@ -2,12 +2,14 @@
 
 #include "reports_field_rehab/spin_report_window.h"
 #include "reports_field_rehab/run_report_window.h"
+#include "reports_field_rehab/sprint_report_window.h"
 
 namespace kinovar::reports_field_rehab {
 
 void provideFieldReportWindows() {
   testkit::provideTestWindow<SpinReportWindow>(QStringLiteral("VuVeSpinGraph"));
   provideRunReportWindow();
+  provideSprintReportWindow();
 }
 
 }  // namespace kinovar::reports_field_rehab

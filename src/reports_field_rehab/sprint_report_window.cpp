@@ -1,0 +1,194 @@
+#include "reports_field_rehab/sprint_report_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+
+#include "exchange/exchange_kind.h"
+#include "file_windows/exchange_export.h"
+#include "file_windows/file_name_dialog.h"
+#include "file_windows/text_export.h"
+#include "lists/drop_lists.h"
+#include "platform/prompt.h"
+#include "platform/shown_text.h"
+#include "reports_field_rehab/sprint_exports.h"
+#include "reports_field_rehab/sprint_graph.h"
+#include "reports_field_rehab/sprint_report_build.h"
+#include "reports_field_rehab/sprint_reports.h"
+#include "reports_field_rehab/sprint_texts.h"
+#include "tables/catalogue/catalogue.h"
+#include "testkit/window_controls.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::reports_field_rehab {
+
+SprintReportWindow::SprintReportWindow(QWidget* parent)
+    : SelectionWindow({.procedure = sprint_text::latin("SetupSprintTestReport"),
+                       .caption = sprint_text::latin(shownText("Create report from Sprint results")),
+                       .helpTopic = sprint_text::latin("1048.htm"),
+                       .personCheck = "USEATHLETE"},
+                      parent),
+      excelAgain_(this, [this] { excelExport(); }) {
+  auto* row = new QHBoxLayout;
+  QGroupBox* modes = testkit::radios("STARTMODE", "Start Mode", {"Stepping on mat", "Leaving mat", "Flying start"},
+                                     startModes_, this, Qt::Horizontal);
+  startModes_->button(kLeavingMat)->setChecked(true);
+  connect(startModes_, &QButtonGroup::idClicked, this, [this] { refill(); });
+  row->addWidget(modes);
+
+  auto* distanceColumn = new QVBoxLayout;
+  useDistance_ = testkit::named(new QCheckBox(sprint_text::translated("Limit to Distance"), this), "USEDISTANCE");
+  distanceBox_ = testkit::named(new QGroupBox(this), "GROUPDISTANCE");
+  auto* distanceRow = new QHBoxLayout(distanceBox_);
+  distance_ = testkit::spin("TESTDISTANCE", 0, 9999, 1, 0);
+  distanceRow->addWidget(distance_);
+  distanceRow->addWidget(new QLabel(sprint_text::latin("[m]")));
+  distanceBox_->hide();
+  distanceColumn->addWidget(useDistance_);
+  distanceColumn->addWidget(distanceBox_);
+  row->addLayout(distanceColumn);
+  connect(useDistance_, &QCheckBox::toggled, this, [this](bool on) {
+    distanceBox_->setVisible(on);
+    refill();
+  });
+  connect(distance_, &QDoubleSpinBox::editingFinished, this, [this] { refill(); });
+
+  useBest_ = testkit::named(
+      new QCheckBox(sprint_text::translated("Show only best trial for each distance each date"), this), "USEBEST");
+  connect(useBest_, &QCheckBox::toggled, this, [this] { refill(); });
+  row->addWidget(useBest_);
+  row->addWidget(testkit::button("BUTTONREFRESH", "Refresh list", this, [this] { refill(); }));
+  row->addStretch(1);
+  ownFilters()->addLayout(row);
+
+  QMenu* exports = exportMenu();
+  QAction* excel = addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", shownText("Export to &Excel"));
+  excel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  connect(excel, &QAction::triggered, this, &SprintReportWindow::excelExport);
+  connect(addItem(exports, "MENUEXPORTASCII", shownText("Export to &ASCII")), &QAction::triggered, this,
+          &SprintReportWindow::textExport);
+  connect(addItem(exports, "MENUVIEWASCII", shownText("&View an ASCII file")), &QAction::triggered, this,
+          [this] { viewTextFile(); });
+  exchange_ = addItem(exports, "MENUEXPORTDATA", shownText("Export to &Kinovr format"));
+  connect(exchange_, &QAction::triggered, this, &SprintReportWindow::exchangeExport);
+
+  QMenu* reports = menus()->addMenu(sprint_text::translated("&Reports"));
+  reports->setObjectName(sprint_text::latin("REPORTS"));
+  singleTests_ = addItem(reports, "MENUSINGLETESTS", shownText("Text - &single tests"));
+  connect(singleTests_, &QAction::triggered, this, &SprintReportWindow::singleTestsReport);
+  columns_ = addItem(reports, "MENUCOLUMNS", shownText("Text - &columns"));
+  connect(columns_, &QAction::triggered, this, &SprintReportWindow::columnsReport);
+  graphic_ = addItem(reports, "MENUGRAPHIC", shownText("&Graphic report"));
+  connect(graphic_, &QAction::triggered, this, &SprintReportWindow::graphicReport);
+  setUpColumns();
+  updateMenus(0);
+}
+
+void SprintReportWindow::setUpColumns() {
+  marks().init(list(), MarkedQueue::of(rows_, &SprintListRow::mark), 6);
+  marks().addColumn(1, sprint_text::latin("@n_6"), MarkedList::fieldOf(rows_, &SprintListRow::testNo), sprint_text::translated("Test No"));
+  marks().addColumn(2, sprint_text::latin("@s20"), MarkedList::fieldOf(rows_, &SprintListRow::name), sprint_text::translated("Name"));
+  marks().addColumn(3, sprint_text::latin("@D6"), MarkedList::fieldOf(rows_, &SprintListRow::date), sprint_text::translated("Date"));
+  marks().addColumn(4, sprint_text::latin("@T4"), MarkedList::fieldOf(rows_, &SprintListRow::time), sprint_text::translated("Time[s]"));
+  marks().addColumn(5, sprint_text::latin("@n6.1"), MarkedList::fieldOf(rows_, &SprintListRow::distance),
+                    sprint_text::translated("Distance[m]"));
+  marks().addColumn(6, sprint_text::latin("@n8.2"), MarkedList::fieldOf(rows_, &SprintListRow::totalTime),
+                    sprint_text::translated("Sprint Time[s]"));
+}
+
+SprintFilters SprintReportWindow::sprintFilters() const {
+  return {.selection = filters(),
+          .startMode = int16_t(startModes_->checkedId()),
+          .limitToDistance = useDistance_->isChecked(),
+          .distance = float(distance_->value()),
+          .bestOnly = useBest_->isChecked()};
+}
+
+void SprintReportWindow::fillDropLists() {
+  SelectionWindow::fillDropLists();
+  refill();
+}
+
+void SprintReportWindow::fillRows(const report_selection::SelectionFilters& filters) {
+  SprintFilters f = sprintFilters();
+  f.selection = filters;
+  rows_ = FillSprintList(f);
+}
+
+void SprintReportWindow::updateMenus(int marked) {
+  const SprintMenuStates states = sprintMenuStates(marked);
+  singleTests_->setEnabled(states.reports);
+  columns_->setEnabled(states.reports);
+  exchange_->setEnabled(states.reports);
+  graphic_->setEnabled(states.graph);
+}
+
+bool SprintReportWindow::buildSprRep() {
+  const std::vector<const SprintListRow*> marked = markedRows(rows_);
+  const SprintBuildOutcome outcome = writeSprRep(sprRepRows(marked, readSprintSplits(testNumbers(marked))));
+  if (!outcome.written) PromptService::tell(sprintTablesNotWritten(outcome.error));
+  return outcome.written;
+}
+
+bool SprintReportWindow::buildColumns(SprintColumns& columns) {
+  const std::vector<const SprintListRow*> marked = markedRows(rows_);
+  columns = sprintColumns(marked, readSprintSplits(testNumbers(marked)), int16_t(startModes_->checkedId()));
+  const SprintBuildOutcome outcome = writeSprintColumns(columns);
+  if (!outcome.written) PromptService::tell(sprintTablesNotWritten(outcome.error));
+  return outcome.written;
+}
+
+void SprintReportWindow::singleTestsReport() {
+  if (markedCount() == 0 || !buildSprRep()) return;
+  SprintTestReport(this);
+  reset();
+}
+
+void SprintReportWindow::columnsReport() {
+  SprintColumns columns;
+  if (markedCount() == 0 || !buildColumns(columns)) return;
+  SprintTestReport2(int(columns.distances.size()), dropLists().group, this);
+  reset();
+}
+
+void SprintReportWindow::graphicReport() {
+  const int marked = markedCount();
+  if (marked == 0 || marked > kMaxGraphTests || !buildSprRep()) return;
+  SprintGraphWindow graph(this);
+  graph.exec();
+  reset();
+}
+
+void SprintReportWindow::excelExport() {
+  SprintColumns columns;
+  if (!buildColumns(columns)) return;
+  writeSprintExcel(columns, dropLists().group);
+}
+
+void SprintReportWindow::textExport() {
+  // A cancelled name dialog writes nothing: no earlier file is overwritten.
+  tables::catalogue::asciiFileName().clear();
+  if (!file_windows::AsciiName(this)) return;
+  SprintColumns columns;
+  if (!buildColumns(columns)) return;
+  file_windows::TextExport out;
+  out.add(sprintTextLines(columns, sprint_text::translated("Not available")));
+  out.finish();
+}
+
+void SprintReportWindow::exchangeExport() {
+  const std::vector<int32_t> numbers = testNumbers(markedRows(rows_));
+  if (numbers.empty()) return;
+  if (const exchange::ExchangeKind* kind = exchange::kindOfExtension(sprint_text::latin("SP5")))
+    file_windows::exportExchangeFile(*kind, numbers, this);
+}
+
+void provideSprintReportWindow() { testkit::provideTestWindow<SprintReportWindow>(sprint_text::latin("SetupSprintTestReport")); }
+
+}  // namespace kinovar::reports_field_rehab

@@ -1,0 +1,70 @@
+// SetupSprintTestReport, "Create report from Sprint results": the report selection window of
+// stored sprint tests. Tests of the chosen start mode (STARTMODE) are listed, limited to one
+// total distance (USEDISTANCE, TESTDISTANCE) and to the fastest trial of each person, date and
+// distance (USEBEST) when asked; the marked tests go to the single-test and columns reports, the
+// graph (one to five tests), Excel, a text file and an exchange file (.SP5).
+#pragma once
+#include <vector>
+
+#include "report_selection/selection_window.h"
+#include "reports_field_rehab/sprint_list.h"
+#include "spreadsheet/excel_run.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QDoubleSpinBox;
+class QGroupBox;
+
+namespace kinovar::reports_field_rehab {
+
+struct SprintColumns;
+
+class SprintReportWindow : public report_selection::SelectionWindow {
+  Q_OBJECT
+ public:
+  explicit SprintReportWindow(QWidget* parent = nullptr);
+
+  SprintFilters sprintFilters() const;
+  const std::vector<SprintListRow>& rows() const { return rows_; }
+
+  // The commands of the menus, each over the marked rows in list order.
+  void singleTestsReport();
+  void columnsReport();
+  void graphicReport();
+  void excelExport();
+  void textExport();
+  void exchangeExport();
+
+ protected:
+  void fillDropLists() override;
+  void fillRows(const report_selection::SelectionFilters& filters) override;
+  int rowCount() const override { return int(rows_.size()); }
+  void updateMenus(int marked) override;
+
+ private:
+  void setUpColumns();
+  // SprRep, or SprintCol1 to SprintCol3, written from the marked rows; false when the tables
+  // could not be written (the user has been told).
+  bool buildSprRep();
+  bool buildColumns(SprintColumns& columns);
+  // After a report returns: the list filled again, unmarked.
+  void reset() { refill(); }
+
+  std::vector<SprintListRow> rows_;
+  QButtonGroup* startModes_ = nullptr;
+  QCheckBox* useDistance_ = nullptr;
+  QGroupBox* distanceBox_ = nullptr;
+  QDoubleSpinBox* distance_ = nullptr;
+  QCheckBox* useBest_ = nullptr;
+  QAction* singleTests_ = nullptr;
+  QAction* columns_ = nullptr;
+  QAction* graphic_ = nullptr;
+  QAction* exchange_ = nullptr;
+  spreadsheet::NextExportRepeat excelAgain_;
+};
+
+// Hands the window to the menu's entry point "SetupSprintTestReport".
+void provideSprintReportWindow();
+
+}  // namespace kinovar::reports_field_rehab
