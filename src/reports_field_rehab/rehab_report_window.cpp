@@ -18,14 +18,13 @@
 #include "charts/chart_view.h"
 #include "charts/result_chart.h"
 #include "file_windows/text_file_view.h"
-#include "lists/curve_helpers.h"
 #include "lists/drop_list_fillers.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
 #include "reports_field_rehab/rehab_report_build.h"
-#include "reports_field_rehab/rehab_report_comparison.h"
 #include "reports_field_rehab/rehab_report_model.h"
+#include "reports_field_rehab/rehab_report_refresh.h"
 #include "shell/global_data.h"
 #include "shell/window_entry_points.h"
 #include "testkit/person_choice.h"
@@ -89,8 +88,10 @@ RehabReportWindow::RehabReportWindow(QWidget* parent)
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
   list_->horizontalHeader()->setStretchLastSection(true);
-  list_->setColumnWidth(kIdColumn, 36);
-  list_->setColumnWidth(kNameColumn, 160);
+  list_->horizontalHeader()->setDefaultSectionSize(68);
+  list_->setColumnWidth(kIdColumn, 34);
+  list_->setColumnWidth(kNameColumn, 150);
+  list_->setColumnWidth(kDateColumn, 90);
   frame_.body->addWidget(list_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -253,8 +254,6 @@ void RehabReportWindow::chooseTestType(int row) {
     }
   }
   parameters_->setCurrentRow(0);  // the parameter takes effect at once
-  chooseParameter(0);
-  exercises_->fill();
 }
 
 void RehabReportWindow::chooseParameter(int row) {
@@ -302,30 +301,12 @@ std::vector<int32_t> RehabReportWindow::markedTestNumbers() const {
 }
 
 void RehabReportWindow::refresh() {
-  int marked = 0;
-  for (RehabListRow& row : rows_) {
-    setParameterValue(row, parameter_);
-    marked += row.marked;
-  }
-  if (marked > kRehabCurves) {
-    model_->textsChanged();
-    return;
-  }
-  reportsMenu_->menuAction()->setEnabled(marked > 0);
-  printResult_->setEnabled(marked > 0);
-  excel_->setEnabled(marked > 0);
-  std::vector<std::optional<RehabTest>> tests;
-  for (RehabListRow& row : rows_) {
-    row.id.clear();
-    row.idColour = 0;
-    if (!row.marked) continue;
-    tests.push_back(readRehabTest(row.testNo, true));
-    row.id = QStringLiteral("#%1").arg(tests.size());
-    row.idColour = rehabCurveColour(colourMode_, int(tests.size()), row.side);
-  }
-  curves_ = alignRehabCurves(tests, colourMode_);
-  writeComparisonTexts(rows_, rehabReferences(rows_, parameter_));
+  const RehabRefresh done = RefreshRehabComparison(rows_, parameter_, colourMode_, curves_);
   model_->textsChanged();
+  if (!done.curvesRedone) return;
+  reportsMenu_->menuAction()->setEnabled(done.marked > 0);
+  printResult_->setEnabled(done.marked > 0);
+  excel_->setEnabled(done.marked > 0);
   drawGraph();
 }
 
