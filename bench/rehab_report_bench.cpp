@@ -3,9 +3,10 @@
 // model and the graph painted offscreen) under 50 ms of CPU, beside the bare model build and paint
 // of the same curves; BuildRehabRep over 1,000 marked tests under 1 s of wall time. Each run checks
 // that the work was done.
+#include <benchmark/benchmark.h>
+
 #include <QImage>
 #include <QPainter>
-#include <benchmark/benchmark.h>
 #include <cmath>
 
 #include "bench_folder.h"

@@ -6,6 +6,7 @@
 #include "core/picture.h"
 #include "numeric/number_text.h"
 #include "numeric/person_maths.h"
+#include "platform/shown_text.h"
 #include "report/row_source.h"
 #include "shell/global_data.h"
 #include "tables/record.h"
@@ -38,29 +39,31 @@ QString repDegrees(const char* label, double value) {
 // The angle measured through the test, its start, its shift (tests with an eccentric phase) and
 // its end.
 QString repMeasuredAngle(const RehabTest& t, bool withShift) {
-  QString text = translatedRepText("Angle was measured") + repLatin(", ") + repClipped(t.angleDescription) + repLatin(", ") +
-                 repDegrees("Start at:", t.angleStart);
-  if (withShift) text += repLatin(", ") + repDegrees("Shift at:", t.angleShift);
-  return text + repLatin(", ") + repDegrees("End at:", t.angleEnd);
+  QString text = translatedRepText(shownText("Angle was measured")) + repLatin(", ") + repClipped(t.angleDescription) +
+                 repLatin(", ") + repDegrees(shownText("Start at:"), t.angleStart);
+  if (withShift) text += repLatin(", ") + repDegrees(shownText("Shift at:"), t.angleShift);
+  return text + repLatin(", ") + repDegrees(shownText("End at:"), t.angleEnd);
 }
 
 QString repDynamicForceCondition(const RehabTest& t) {
-  if (t.adChannel == 0) return translatedRepText("Force was calculated");
-  if (t.adType == 2) return translatedRepText("Force was measured");
-  if (t.adType == 5) return translatedRepText("Acceleration was measured");
+  if (t.adChannel == 0) return translatedRepText(shownText("Force was calculated"));
+  if (t.adType == 2) return translatedRepText(shownText("Force was measured"));
+  if (t.adType == 5) return translatedRepText(shownText("Acceleration was measured"));
   return {};  // a sensor type the test never stores says nothing about the force
 }
 
 void repFillDynamic(RehabRepRow& out, const RehabTest& t, const RehabRepChoices& choices) {
   const QString notAvailable = repLatin("n/a");
   const bool eccentric = t.subType == kEccentricConcentric;
-  out.testType = repClipped(choices.testTypeText) + repLatin(", ") + (eccentric ? translatedRepText("Ecc-Con") : translatedRepText("Con"));
+  out.testType = repClipped(choices.testTypeText) + repLatin(", ") +
+                 (eccentric ? translatedRepText(shownText("Ecc-Con")) : translatedRepText(shownText("Con")));
   out.externalLoad = FormatByMagnitude(ConvertLoad(2, t.externalLoad, choices.loadUnit));
   out.totalLoad = FormatByMagnitude(ConvertLoad(2, t.totalLoad, choices.loadUnit));
   out.percentBw = FormatByMagnitude(t.percentBw);
   out.forceCondition = repDynamicForceCondition(t);
-  out.angleCondition = t.useAngle != 0 ? repMeasuredAngle(t, eccentric)
-                                       : translatedRepText("Angle start position:") + QLatin1Char(' ') + repN51(t.setAngle);
+  out.angleCondition =
+      t.useAngle != 0 ? repMeasuredAngle(t, eccentric)
+                      : translatedRepText(shownText("Angle start position:")) + QLatin1Char(' ') + repN51(t.setAngle);
   // Positions are read only from samples 1 to SAMPLES; a test without an eccentric phase turns at
   // position 0, as its transfer to the max power table counts it.
   const int n = t.sampleCount();
@@ -68,8 +71,8 @@ void repFillDynamic(RehabRepRow& out, const RehabTest& t, const RehabRepChoices&
   const double turn = eccentric && p >= 1 ? t.position(p) : 0.0;
   if (eccentric) {
     out.displacementEcc = FormatByMagnitude(100.0 * (turn - t.position(1)));
-    out.displacementCondition = translatedRepText("Load displacement eccentric:") + repClipped(out.displacementEcc) +
-                                repLatin(" cm,");
+    out.displacementCondition = translatedRepText(shownText("Load displacement eccentric:")) +
+                                repClipped(out.displacementEcc) + repLatin(" cm,");
     out.timeCon = float(n - p) / 100.0f;
     out.timeEcc = float(p) / 100.0f;
   } else {
@@ -78,9 +81,10 @@ void repFillDynamic(RehabRepRow& out, const RehabTest& t, const RehabRepChoices&
     out.timeEcc = 0;
   }
   out.displacementCon = FormatByMagnitude(100.0 * (t.position(n) - turn));
-  out.displacementCondition += translatedRepText("Load displacement concentric:") + repClipped(out.displacementCon) +
-                               repLatin(" cm");
-  const char* labels[6] = {"Peak P[W]", "Peak@[s]", "TP[W]", "Peak P[W]", "Peak@[s]", "TP[W]"};
+  out.displacementCondition +=
+      translatedRepText(shownText("Load displacement concentric:")) + repClipped(out.displacementCon) + repLatin(" cm");
+  const char* labels[6] = {shownText("Peak P[W]"), shownText("Peak@[s]"), shownText("TP[W]"),
+                           shownText("Peak P[W]"), shownText("Peak@[s]"), shownText("TP[W]")};
   for (int i = 0; i < 6; ++i) out.resultText[size_t(i)] = translatedRepText(labels[i]);
   const float eccentricResults[3] = {t.maxEcc, t.maxEccAt, t.avgEcc};
   for (int i = 0; i < 3; ++i)
@@ -94,13 +98,14 @@ void repFillIsometric(RehabRepRow& out, const RehabTest& t, const RehabRepChoice
   const QString notAvailable = repLatin("n/a");
   out.testType = repClipped(choices.testTypeText);
   out.externalLoad = out.totalLoad = out.percentBw = notAvailable;
-  out.forceCondition = translatedRepText("Force was measured") + repLatin(", ") +
-                       translatedRepText("Force Threshold [N]:") + QLatin1Char(' ') + repN51(t.threshold);
+  out.forceCondition = translatedRepText(shownText("Force was measured")) + repLatin(", ") +
+                       translatedRepText(shownText("Force Threshold [N]:")) + QLatin1Char(' ') + repN51(t.threshold);
   out.angleCondition = t.useAngle != 0 ? repMeasuredAngle(t, false)
-                                       : translatedRepText("Angle position:") + QLatin1Char(' ') + repN51(t.setAngle) +
-                                             repLatin(" Deg.");
+                                       : translatedRepText(shownText("Angle position:")) + QLatin1Char(' ') +
+                                             repN51(t.setAngle) + repLatin(" Deg.");
   out.displacementEcc = out.displacementCon = notAvailable;
-  const char* labels[6] = {"Peak F[N]", "Peak@[s]", "RFD[N/s]", "Peak F[N]", "Peak@[s]", "RFD[N/s]"};
+  const char* labels[6] = {shownText("Peak F[N]"), shownText("Peak@[s]"), shownText("RFD[N/s]"),
+                           shownText("Peak F[N]"), shownText("Peak@[s]"), shownText("RFD[N/s]")};
   for (int i = 0; i < 6; ++i) out.resultText[size_t(i)] = translatedRepText(labels[i]);
   for (int i = 0; i < 3; ++i) out.resultData[size_t(i)] = notAvailable;
   out.resultData[3] = FormatByMagnitude(t.maxCon);
@@ -152,14 +157,15 @@ RehabRepRow rehabRepRow(const RehabListRow& row, const RehabTest& test, const Re
   else
     repFillDynamic(out, test, choices);
   // The row's own side is compared with its first test, the other two with their best.
-  const char* sides[3] = {"Both", "Left", "Right"};
+  const char* sides[3] = {shownText("Both"), shownText("Left"), shownText("Right")};
   for (int s = 1; s <= 3; ++s)
-    out.resultText[size_t(5 + s)] =
-        translatedRepText(s == row.side ? "First" : "Best") + QLatin1Char(' ') + translatedRepText(sides[s - 1]);
+    out.resultText[size_t(5 + s)] = translatedRepText(s == row.side ? shownText("First") : shownText("Best")) +
+                                    QLatin1Char(' ') + translatedRepText(sides[s - 1]);
   out.resultData[6] = row.both;
   out.resultData[7] = row.left;
   out.resultData[8] = row.right;
-  out.compareParameter = repClipped(choices.parameterText) + QLatin1Char(' ') + translatedRepText("compared to:");
+  out.compareParameter =
+      repClipped(choices.parameterText) + QLatin1Char(' ') + translatedRepText(shownText("compared to:"));
   return out;
 }
 
@@ -198,10 +204,10 @@ RehabRepOutcome BuildRehabRep(const std::vector<RehabListRow>& rows, const Rehab
 report::ReportLayout rehabCompareLayout(const QString& exercise, const QString& loadUnitText) {
   using namespace report;
   ReportLayout layout;
-  layout.title = repLatin("Rehab - comparison");
+  layout.title = repLatin(shownText("Rehab - comparison"));
   layout.pageHeader = band(112, {text({0, 0, 180, 8}, layout.title).withFont(boldFont(14)),
                                  imageFile({0, 10, 180, 90}, charts::pictureFileName(repLatin("tmpgrp1.wmf"))),
-                                 text({0, 103, 20, 5}, repLatin("Exercise:")),
+                                 text({0, 103, 20, 5}, repLatin(shownText("Exercise:"))),
                                  field({21, 103, 120, 5}, repLatin("GLO:EXERCISE"), repLatin("@s50"))});
   const auto label = [](double x, double y, double w, const char* title) {
     return text({x, y, w, 5}, repLatin(title));
@@ -209,26 +215,33 @@ report::ReportLayout rehabCompareLayout(const QString& exercise, const QString& 
   const auto value = [](double x, double y, double w, const char* name, const char* picture, int element = 0) {
     return field({x, y, w, 5}, repLatin(name), repLatin(picture)).ofElement(element);
   };
-  std::vector<ReportItem> detail{
-      box({0, 0, 180, 52}),
-      label(2, 1, 7, "Id"), value(10, 1, 10, "REHREP:NO", "@s3"),
-      label(21, 1, 12, "Name"), value(34, 1, 60, "REHREP:NAME", "@s30"),
-      label(96, 1, 12, "Date:"), value(108, 1, 25, "REHREP:DATE", "@D17"),
-      label(135, 1, 12, "Time:"), value(147, 1, 30, "REHREP:TIME", "@T8"),
-      label(2, 7, 20, "This side:"), value(22, 7, 18, "REHREP:SIDE", "@s10"),
-      label(42, 7, 24, "External load"), value(66, 7, 14, "REHREP:EXTERNALLOAD", "@s8"),
-      value(81, 7, 8, "GLO:LOADUNITTEXT", "@s5"),
-      label(91, 7, 20, "Total load"), value(111, 7, 14, "REHREP:TOTALLOAD", "@s8"),
-      value(126, 7, 8, "GLO:LOADUNITTEXT", "@s5"),
-      label(136, 7, 28, "% of bw included"), value(164, 7, 14, "REHREP:PERCENTBWINCLUDED", "@s8"),
-      value(2, 13, 176, "REHREP:TESTTYPE", "@s50"),
-      value(2, 18, 176, "REHREP:FORCECOND", "@s100"),
-      value(2, 23, 176, "REHREP:ANGLECOND", "@s100"),
-      value(2, 28, 176, "REHREP:DISPLCOND", "@s100"),
-      line(0, 34, 180, 34),
-      text({2, 35, 57, 5}, repLatin("Eccentric")).aligned(Align::Center),
-      text({62, 35, 57, 5}, repLatin("Concentric")).aligned(Align::Center),
-      value(122, 35, 57, "REHREP:COMPAREPARAMETER", "@s50")};
+  std::vector<ReportItem> detail{box({0, 0, 180, 52}),
+                                 label(2, 1, 7, shownText("Id")),
+                                 value(10, 1, 10, "REHREP:NO", "@s3"),
+                                 label(21, 1, 12, shownText("Name")),
+                                 value(34, 1, 60, "REHREP:NAME", "@s30"),
+                                 label(96, 1, 12, shownText("Date:")),
+                                 value(108, 1, 25, "REHREP:DATE", "@D17"),
+                                 label(135, 1, 12, shownText("Time:")),
+                                 value(147, 1, 30, "REHREP:TIME", "@T8"),
+                                 label(2, 7, 20, shownText("This side:")),
+                                 value(22, 7, 18, "REHREP:SIDE", "@s10"),
+                                 label(42, 7, 24, shownText("External load")),
+                                 value(66, 7, 14, "REHREP:EXTERNALLOAD", "@s8"),
+                                 value(81, 7, 8, "GLO:LOADUNITTEXT", "@s5"),
+                                 label(91, 7, 20, shownText("Total load")),
+                                 value(111, 7, 14, "REHREP:TOTALLOAD", "@s8"),
+                                 value(126, 7, 8, "GLO:LOADUNITTEXT", "@s5"),
+                                 label(136, 7, 28, shownText("% of bw included")),
+                                 value(164, 7, 14, "REHREP:PERCENTBWINCLUDED", "@s8"),
+                                 value(2, 13, 176, "REHREP:TESTTYPE", "@s50"),
+                                 value(2, 18, 176, "REHREP:FORCECOND", "@s100"),
+                                 value(2, 23, 176, "REHREP:ANGLECOND", "@s100"),
+                                 value(2, 28, 176, "REHREP:DISPLCOND", "@s100"),
+                                 line(0, 34, 180, 34),
+                                 text({2, 35, 57, 5}, repLatin(shownText("Eccentric"))).aligned(Align::Center),
+                                 text({62, 35, 57, 5}, repLatin(shownText("Concentric"))).aligned(Align::Center),
+                                 value(122, 35, 57, "REHREP:COMPAREPARAMETER", "@s50")};
   for (int i = 0; i < 6; ++i) {
     const double x = (i < 3 ? 2 : 62) + 19.0 * (i % 3);
     detail.push_back(value(x, 41, 18, "REHREP:RESULTTEXT", "@s11", i));

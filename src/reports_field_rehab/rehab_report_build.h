@@ -42,8 +42,8 @@ RehabRepRow rehabRepRow(const RehabListRow& row, const RehabTest& test, const Re
 
 struct RehabRepOutcome {
   bool written = false;
-  QString error;               // why not
-  std::vector<int32_t> gone;   // marked tests no longer stored, left out
+  QString error;              // why not
+  std::vector<int32_t> gone;  // marked tests no longer stored, left out
 };
 
 // Writes the graph picture (at `graphSize`), then RehabRep from every marked row in list order.

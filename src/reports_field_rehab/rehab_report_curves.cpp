@@ -65,9 +65,10 @@ charts::ChartModel rehabGraphModel(const RehabCurves& curves, RehabTestType type
   model.legend = true;
   const bool isometric = type == RehabTestType::Isometric;
   const bool overPosition = !isometric && axis == RehabXAxis::Position;
-  model.y.title = isometric ? translatedGraphText(shownText("Force")) + QStringLiteral("[N]")
-                            : translatedGraphText(shownText("Power")) + QStringLiteral("[W]");
-  model.x.title = overPosition ? translatedGraphText(shownText("Position[m]")) : translatedGraphText(shownText("Time[s]"));
+  const QString unit = QString::fromLatin1(isometric ? "[N]" : "[W]");
+  model.y.title = (isometric ? translatedGraphText(shownText("Force")) : translatedGraphText(shownText("Power"))) + unit;
+  model.x.title =
+      overPosition ? translatedGraphText(shownText("Position[m]")) : translatedGraphText(shownText("Time[s]"));
   if (!overPosition) model.sharedX = curves.x;
   for (const RehabCurve& c : curves.curves) {
     charts::ChartCurve curve{.name = c.label, .color = c.colour};

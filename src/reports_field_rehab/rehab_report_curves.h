@@ -19,17 +19,17 @@ enum class RehabColourMode { BySide = 1, ByTest = 2 };
 enum class RehabXAxis { Time = 1, Position = 2 };
 
 struct RehabCurve {
-  QString label;  // "#k"
-  int colour = 0;  // curve colour index
+  QString label;                  // "#k"
+  int colour = 0;                 // curve colour index
   std::vector<double> values;     // one per point
   std::vector<double> positions;  // m, one per point
   std::vector<bool> hidden;       // no sample there, or a value of exactly 0.0
 };
 
 struct RehabCurves {
-  int shift = 0;   // S
-  int after = 0;   // M
-  int points = 0;  // S + M
+  int shift = 0;          // S
+  int after = 0;          // M
+  int points = 0;         // S + M
   std::vector<double> x;  // s, one per point
   std::vector<RehabCurve> curves;
 };

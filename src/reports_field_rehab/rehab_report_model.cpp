@@ -15,7 +15,7 @@ constexpr int kWhiteIndex = 15;
 const QColor kParameterBackground(0x00, 0xFF, 0xFF);  // aqua
 
 const char* const kRehabListTitles[kRehabListColumns] = {
-    shownText("Id"),        shownText("Name"),    shownText("Date"),    shownText("Time"),
+    shownText("Id"),        shownText("Name"),    shownText("Date"),      shownText("Time"),
     shownText("Test Type"), shownText("Load"),    shownText("Parameter"), shownText("This side"),
     shownText("Both[%]"),   shownText("Left[%]"), shownText("Right[%]")};
 
@@ -42,7 +42,9 @@ void RehabTestListModel::textsChanged() {
 
 int RehabTestListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
-int RehabTestListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kRehabListColumns; }
+int RehabTestListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kRehabListColumns;
+}
 
 QVariant RehabTestListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || size_t(index.row()) >= rows_.size()) return {};

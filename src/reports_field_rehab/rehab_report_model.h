@@ -12,8 +12,18 @@
 namespace kinovar::reports_field_rehab {
 
 enum RehabListColumn {
-  kIdColumn, kNameColumn, kDateColumn, kTimeColumn, kTestTypeColumn, kLoadColumn, kParameterColumn,
-  kThisSideColumn, kBothColumn, kLeftColumn, kRightColumn, kRehabListColumns
+  kIdColumn,
+  kNameColumn,
+  kDateColumn,
+  kTimeColumn,
+  kTestTypeColumn,
+  kLoadColumn,
+  kParameterColumn,
+  kThisSideColumn,
+  kBothColumn,
+  kLeftColumn,
+  kRightColumn,
+  kRehabListColumns
 };
 
 class RehabTestListModel : public QAbstractTableModel {

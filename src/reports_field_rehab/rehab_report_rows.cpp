@@ -95,14 +95,14 @@ std::optional<RehabTest> readRehabTest(int32_t testNo, bool withCurve) {
 std::vector<RehabParameterChoice> rehabParameters(RehabTestType type) {
   using P = RehabParameter;
   if (type == RehabTestType::Dynamic)
-    return {{translatedRehabText("True concentric power"), P::TrueConcentricPower},
-            {translatedRehabText("Peak concentric power"), P::PeakConcentricPower},
-            {translatedRehabText("Time to peak concentric power"), P::TimeToPeakPower}};
+    return {{translatedRehabText(shownText("True concentric power")), P::TrueConcentricPower},
+            {translatedRehabText(shownText("Peak concentric power")), P::PeakConcentricPower},
+            {translatedRehabText(shownText("Time to peak concentric power")), P::TimeToPeakPower}};
   if (type == RehabTestType::Isometric)
-    return {{translatedRehabText("Maximal force"), P::MaximalForce},
+    return {{translatedRehabText(shownText("Maximal force")), P::MaximalForce},
             // The misspelt text is the key of its translations.
-            {translatedRehabText("Rate of force developmemt (RFD)"), P::RateOfForceDevelopment},
-            {translatedRehabText("Time to peak force"), P::TimeToPeakForce}};
+            {translatedRehabText(shownText("Rate of force developmemt (RFD)")), P::RateOfForceDevelopment},
+            {translatedRehabText(shownText("Time to peak force")), P::TimeToPeakForce}};
   return {};
 }
 
@@ -138,9 +138,8 @@ std::vector<RehabListRow> FillRehabTestList(const RehabListFilters& filters, Reh
                                             int16_t loadUnit) {
   std::vector<RehabListRow> rows;
   if (filters.type == RehabTestType::None || filters.exercise == 0) return rows;
-  const report_selection::FilterCheck check({.groupId = filters.group,
-                                             .limitToPerson = filters.limitToPerson,
-                                             .personId = filters.person});
+  const report_selection::FilterCheck check(
+      {.groupId = filters.group, .limitToPerson = filters.limitToPerson, .personId = filters.person});
   registers::RegisterLookup names;
   TableAccess& tests = TableAccess::of(u"Rehab1");
   if (!tests.open()) return rows;

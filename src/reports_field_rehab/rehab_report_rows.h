@@ -14,18 +14,18 @@ namespace kinovar::reports_field_rehab {
 inline constexpr int kRehabSamples = 640;  // REH1:DATA holds 640 samples of two values
 
 enum class RehabTestType : int32_t { None = 0, Dynamic = 1, Isometric = 3 };
-inline constexpr int32_t kConcentricOnly = 12;       // REH1:SUBTYPE
+inline constexpr int32_t kConcentricOnly = 12;  // REH1:SUBTYPE
 inline constexpr int32_t kEccentricConcentric = 13;
 
 // The result parameters the comparison is made on (RehabParameterQueue).
 enum class RehabParameter : int32_t {
   None = 0,
-  TrueConcentricPower = 1,   // AVGCON, the highest is best
-  PeakConcentricPower = 2,   // MAXCON
-  TimeToPeakPower = 3,       // MAXCONAT, the shortest is best
-  MaximalForce = 4,          // MAXCON
+  TrueConcentricPower = 1,     // AVGCON, the highest is best
+  PeakConcentricPower = 2,     // MAXCON
+  TimeToPeakPower = 3,         // MAXCONAT, the shortest is best
+  MaximalForce = 4,            // MAXCON
   RateOfForceDevelopment = 5,  // RFD
-  TimeToPeakForce = 6,       // MAXCONAT, the shortest is best
+  TimeToPeakForce = 6,         // MAXCONAT, the shortest is best
 };
 
 struct RehabParameterChoice {
@@ -74,13 +74,13 @@ struct RehabTest {
 std::optional<RehabTest> readRehabTest(int32_t testNo, bool withCurve = true);
 
 struct RehabListRow {
-  QString id{};            // "#k" of the k-th marked row drawn, else empty
-  int idColour = 0;      // the Id cell's text colour index (on white)
+  QString id{};      // "#k" of the k-th marked row drawn, else empty
+  int idColour = 0;  // the Id cell's text colour index (on white)
   QString name{};
   int32_t date = 0;
   int32_t time = 0;
   QString testTypeText{};  // "Con", "Ecc-Con" or "Isometric"
-  float load = 0;        // external load in the display unit; 0 for isometric tests
+  float load = 0;          // external load in the display unit; 0 for isometric tests
   QString parameterText{};
   QString sideText{};
   QString both{}, left{}, right{};  // the comparison texts
@@ -95,7 +95,7 @@ struct RehabListRow {
 
 struct RehabListFilters {
   RehabTestType type = RehabTestType::None;
-  int32_t exercise = 0;          // 0: none chosen, nothing is listed
+  int32_t exercise = 0;                           // 0: none chosen, nothing is listed
   int32_t group = report_selection::kAllPersons;  // no group filter
   bool limitToPerson = false;
   int32_t person = 0;

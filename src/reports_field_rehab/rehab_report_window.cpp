@@ -143,7 +143,7 @@ QWidget* RehabReportWindow::buildChoices() {
   sideBox_ = named(new QGroupBox, "GROUPSIDE");
   auto* sides = new QHBoxLayout(sideBox_);
   const char* names[3] = {"SIDEBOTH", "SIDELEFT", "SIDERIGHT"};
-  const char* texts[3] = {"Both", "Left", "Right"};
+  const char* texts[3] = {shownText("Both"), shownText("Left"), shownText("Right")};
   for (int s = 0; s < 3; ++s) {
     sideChecks_[s] = named(new QCheckBox(tr_(texts[s])), names[s]);
     sideChecks_[s]->setChecked(true);
@@ -174,40 +174,40 @@ QWidget* RehabReportWindow::buildChoices() {
 void RehabReportWindow::buildMenus() {
   QMenu* options = frame_.options;
   QMenu* exports = options->addMenu(tr_("&Export"));
-  excel_ = rehabMenuItem(exports, "OPTIONSEXPORTEXCEL", "Export to &Excel");
+  excel_ = rehabMenuItem(exports, "OPTIONSEXPORTEXCEL", shownText("Export to &Excel"));
   excel_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   connect(excel_, &QAction::triggered, this, &RehabReportWindow::resultsToExcel);
-  connect(rehabMenuItem(exports, "OPTIONSEXPORTEXPORTTOASCII", "Export to &ASCII"), &QAction::triggered, this,
-          &RehabReportWindow::textExport);
-  connect(rehabMenuItem(exports, "OPTIONSEXPORTEXPORTRAWDATATOEXCEL", "Export raw data to Excel"), &QAction::triggered,
-          this, &RehabReportWindow::rawDataToExcel);
-  connect(rehabMenuItem(exports, "OPTIONSEXPORTVIEWANASCIIFILE", "&View an ASCII file"), &QAction::triggered, this,
-          [this] {
+  connect(rehabMenuItem(exports, "OPTIONSEXPORTEXPORTTOASCII", shownText("Export to &ASCII")), &QAction::triggered,
+          this, &RehabReportWindow::textExport);
+  connect(rehabMenuItem(exports, "OPTIONSEXPORTEXPORTRAWDATATOEXCEL", shownText("Export raw data to Excel")),
+          &QAction::triggered, this, &RehabReportWindow::rawDataToExcel);
+  connect(rehabMenuItem(exports, "OPTIONSEXPORTVIEWANASCIIFILE", shownText("&View an ASCII file")), &QAction::triggered,
+          this, [this] {
             const QString before = QDir::currentPath();
             QDir::setCurrent(ProgramFolder::resolve(rehabWindowText("mascii")));
             file_windows::SelectASCIIFile(this);
             file_windows::TextFileView(this);
             QDir::setCurrent(before);
           });
-  connect(rehabMenuItem(exports, "OPTIONSEXPORTEXPORTTOKINOVARFORMAT", "Export to &Kinovar format"), &QAction::triggered,
-          this, &RehabReportWindow::exchangeExport);
-  transfer_ = rehabMenuItem(options, "TRANSFERTOMAXPOWER", "&Transfer to Max Power database");
+  connect(rehabMenuItem(exports, "OPTIONSEXPORTEXPORTTOKINOVARFORMAT", shownText("Export to &Kinovar format")),
+          &QAction::triggered, this, &RehabReportWindow::exchangeExport);
+  transfer_ = rehabMenuItem(options, "TRANSFERTOMAXPOWER", shownText("&Transfer to Max Power database"));
   connect(transfer_, &QAction::triggered, this, &RehabReportWindow::transferToMaxPower);
-  connect(rehabMenuItem(options, "OPTIONSEXPORTITEM13", "Cop&y graph to clipboard"), &QAction::triggered, this,
-          &RehabReportWindow::copyGraph);
-  connect(rehabMenuItem(options, "CLOSE", "&Close"), &QAction::triggered, this, &QWidget::close);
+  connect(rehabMenuItem(options, "OPTIONSEXPORTITEM13", shownText("Cop&y graph to clipboard")), &QAction::triggered,
+          this, &RehabReportWindow::copyGraph);
+  connect(rehabMenuItem(options, "CLOSE", shownText("&Close")), &QAction::triggered, this, &QWidget::close);
 
   reportsMenu_ = frame_.menus->addMenu(tr_("&Reports"));
   reportsMenu_->menuAction()->setObjectName(rehabWindowText("REPORTS"));
-  printResult_ = rehabMenuItem(reportsMenu_, "REPORTSPRINTRESULT", "&Print result");
+  printResult_ = rehabMenuItem(reportsMenu_, "REPORTSPRINTRESULT", shownText("&Print result"));
   connect(printResult_, &QAction::triggered, this, &RehabReportWindow::printResult);
 
   QMenu* graph = frame_.menus->addMenu(tr_("&Graph control"));
-  xTime_ = rehabCheckItem(graph, "MENUXAXISTIME", "&Time as X-axis ");
-  xPosition_ = rehabCheckItem(graph, "MENUXAXISPOS", "&Position as X-axis");
+  xTime_ = rehabCheckItem(graph, "MENUXAXISTIME", shownText("&Time as X-axis "));
+  xPosition_ = rehabCheckItem(graph, "MENUXAXISPOS", shownText("&Position as X-axis"));
   graph->addSeparator();
-  colourBySide_ = rehabCheckItem(graph, "COLSIDE", "&One color for each side");
-  colourByTest_ = rehabCheckItem(graph, "COLIND", "&Individual color for each test");
+  colourBySide_ = rehabCheckItem(graph, "COLSIDE", shownText("&One color for each side"));
+  colourByTest_ = rehabCheckItem(graph, "COLIND", shownText("&Individual color for each test"));
   connect(xTime_, &QAction::triggered, this, [this] { setXAxis(RehabXAxis::Time); });
   connect(xPosition_, &QAction::triggered, this, [this] { setXAxis(RehabXAxis::Position); });
   connect(colourBySide_, &QAction::triggered, this, [this] { setColourMode(RehabColourMode::BySide); });
@@ -347,7 +347,8 @@ void RehabReportWindow::printResult() {
   if (!built.gone.empty()) {
     QStringList numbers;
     for (int32_t testNo : built.gone) numbers << QString::number(testNo);
-    PromptService::tell(tr_("These tests are no longer stored and are left out: %1").arg(numbers.join(QStringLiteral(", "))));
+    PromptService::tell(
+        tr_("These tests are no longer stored and are left out: %1").arg(numbers.join(QStringLiteral(", "))));
   }
   RehabCompareReport(findChild<QComboBox*>(rehabWindowText("GLO:EXERCISE"))->currentText(), this);
 }

@@ -33,15 +33,18 @@ struct ComparisonCase {
 TEST(RehabComparison, ComparesWithFirstOfOwnSideAndBestOfOthers) {
   const std::vector<ComparisonCase> cases{
       // Left 1000 then 1100 W, Right 900 W: no Both test, so Both is "n/a".
-      {"peak power", RehabParameter::PeakConcentricPower,
+      {"peak power",
+       RehabParameter::PeakConcentricPower,
        {listRow(2, 1000), listRow(2, 1100), listRow(3, 900)},
        {{"n/a", "0.000", "11.11"}, {"n/a", "10.00", "22.22"}, {"n/a", "-18.18", "0.000"}}},
       // The best time is the shortest: Left's best is 0.4 s.
-      {"time to peak", RehabParameter::TimeToPeakPower,
+      {"time to peak",
+       RehabParameter::TimeToPeakPower,
        {listRow(2, 0.5), listRow(2, 0.4), listRow(1, 0.8)},
        {{"-37.50", "0.000", "n/a"}, {"-50.00", "-20.00", "n/a"}, {"0.000", "100.0", "n/a"}}},
       // An unmarked row shows "0"; a first of 0 and a best never raised give no percentage.
-      {"zero references", RehabParameter::PeakConcentricPower,
+      {"zero references",
+       RehabParameter::PeakConcentricPower,
        {listRow(2, 0), listRow(3, 0), listRow(1, 500, false), listRow(2, 50)},
        {{"n/a", "n/a", "n/a"}, {"n/a", "-100.0", "n/a"}, {"0", "0", "0"}, {"n/a", "n/a", "n/a"}}},
   };
@@ -186,9 +189,8 @@ RehabTest dynamicTest(int32_t subType) {
   return t;
 }
 
-const RehabRepChoices kDynamicChoices{.testTypeText = q("Dynamic with Load"),
-                                      .parameterText = q("Peak concentric power"),
-                                      .loadUnit = 1};
+const RehabRepChoices kDynamicChoices{
+    .testTypeText = q("Dynamic with Load"), .parameterText = q("Peak concentric power"), .loadUnit = 1};
 
 TEST(RehabRepRows, EccentricConcentricTest) {
   RehabListRow row = listRow(2, 1200);
@@ -203,8 +205,7 @@ TEST(RehabRepRows, EccentricConcentricTest) {
   EXPECT_EQ(r.angleCondition,
             q("Angle was measured, Knee, Start at:  90.0 Deg., Shift at:  45.5 Deg., End at:   5.0 Deg."));
   // Positions 0.01 m a sample: turning at sample 100 (1.00 m) from sample 1 (0.01 m), ending at 300.
-  EXPECT_EQ(r.displacementCondition,
-            q("Load displacement eccentric:99.00 cm,Load displacement concentric:200.0 cm"));
+  EXPECT_EQ(r.displacementCondition, q("Load displacement eccentric:99.00 cm,Load displacement concentric:200.0 cm"));
   EXPECT_EQ(r.displacementEcc, q("99.00"));
   EXPECT_EQ(r.displacementCon, q("200.0"));
   EXPECT_FLOAT_EQ(r.timeCon, 2.0f);
@@ -213,8 +214,8 @@ TEST(RehabRepRows, EccentricConcentricTest) {
   EXPECT_EQ(r.totalLoad, q("60.00"));
   EXPECT_EQ(r.percentBw, q("50.00"));
   EXPECT_EQ(r.bodyWeight, q("80.00"));
-  const char* texts[9] = {"Peak P[W]", "Peak@[s]", "TP[W]", "Peak P[W]", "Peak@[s]", "TP[W]",
-                          "Best Both", "First Left", "Best Right"};
+  const char* texts[9] = {"Peak P[W]", "Peak@[s]",  "TP[W]",      "Peak P[W]", "Peak@[s]",
+                          "TP[W]",     "Best Both", "First Left", "Best Right"};
   const char* data[9] = {"800.0", "0.420", "400.0", "1200", "1.500", "600.0", "n/a", "0.000", "11.11"};
   for (size_t i = 0; i < 9; ++i) {
     EXPECT_EQ(r.resultText[i], q(texts[i])) << i;
@@ -255,7 +256,8 @@ TEST(RehabRepRows, IsometricTest) {
   t.maxCon = 950;
   t.maxConAt = 0.8f;
   t.rfd = 3500;
-  const RehabRepRow r = rehabRepRow(listRow(1, 950), t, {.testTypeText = q("Isometric  "), .parameterText = q("Maximal force")});
+  const RehabRepRow r =
+      rehabRepRow(listRow(1, 950), t, {.testTypeText = q("Isometric  "), .parameterText = q("Maximal force")});
   EXPECT_EQ(r.testType, q("Isometric"));
   EXPECT_EQ(r.externalLoad, q("n/a"));
   EXPECT_EQ(r.totalLoad, q("n/a"));

@@ -2,6 +2,8 @@
 // the window made by its procedure name, the test type, exercise, filters and marks chosen as a
 // user does, the comparison and curves in the list and the graph, the graph's pictures, and
 // "&Print result" written as a PDF and read back with pdftotext. No unit takes part.
+#include "reports_field_rehab/rehab_report_window.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +23,6 @@
 #include "report/report_run.h"
 #include "reports_field_rehab/field_report_windows.h"
 #include "reports_field_rehab/rehab_report_model.h"
-#include "reports_field_rehab/rehab_report_window.h"
 #include "shell/main_frame.h"
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
@@ -30,9 +31,9 @@
 namespace kinovar::reports_field_rehab {
 namespace {
 
+using kinovar::testing::StoredRehabTest;
 using kinovar::testing::storeRecord;
 using kinovar::testing::storeRehabTest;
-using kinovar::testing::StoredRehabTest;
 
 QString q(const char* text) { return QString::fromLatin1(text); }
 
@@ -57,10 +58,20 @@ class RehabReportWindowTest : public kinovar::testing::ProgramWindowHarness {
 
   // A dynamic test of `person` on the leg press.
   int dynamic(int testNo, int32_t person, int16_t side, float peak, int32_t subType = 12, int32_t day = 80000) {
-    return storeRehabTest({.testNo = testNo, .person = person, .exercise = legPress, .subType = subType,
-                           .date = day, .time = 360000 + testNo, .side = side, .samples = 300,
-                           .shiftPoint = subType == 13 ? 100 : 0, .externalLoad = 20, .totalLoad = 60,
-                           .maxCon = peak, .avgCon = peak / 2, .maxConAt = 0.5f});
+    return storeRehabTest({.testNo = testNo,
+                           .person = person,
+                           .exercise = legPress,
+                           .subType = subType,
+                           .date = day,
+                           .time = 360000 + testNo,
+                           .side = side,
+                           .samples = 300,
+                           .shiftPoint = subType == 13 ? 100 : 0,
+                           .externalLoad = 20,
+                           .totalLoad = 60,
+                           .maxCon = peak,
+                           .avgCon = peak / 2,
+                           .maxConAt = 0.5f});
   }
 
   RehabReportWindow& open() {
@@ -137,7 +148,8 @@ TEST_F(RehabReportWindowTest, ListsComparesAndDrawsTheMarkedTests) {
   chooseExercise(legPress);
   // By name, then date and time: Alm before Berg.
   ASSERT_EQ(w.rows().size(), 4u);
-  EXPECT_EQ(column(kNameColumn), (std::vector<QString>{q("Alm, Carl"), q("Berg, Anna"), q("Berg, Anna"), q("Berg, Anna")}));
+  EXPECT_EQ(column(kNameColumn),
+            (std::vector<QString>{q("Alm, Carl"), q("Berg, Anna"), q("Berg, Anna"), q("Berg, Anna")}));
   EXPECT_EQ(column(kTestTypeColumn), (std::vector<QString>{q("Con"), q("Ecc-Con"), q("Con"), q("Con")}));
   EXPECT_EQ(column(kParameterColumn)[1], q("1000"));
   EXPECT_EQ(child<QTableView>("LISTTESTS")->model()->headerData(kLoadColumn, Qt::Horizontal).toString(), q("Load kg"));
@@ -216,8 +228,8 @@ TEST_F(RehabReportWindowTest, AnyMarkBeyondEightChangesNothingButIsPrinted) {
 }
 
 TEST_F(RehabReportWindowTest, IsometricTestsDrawAgainstTimeWithoutTransfer) {
-  storeRehabTest({.testNo = 1, .person = anna, .exercise = kneeHold, .testType = 3, .side = 1, .samples = 200,
-                  .maxCon = 950});
+  storeRehabTest(
+      {.testNo = 1, .person = anna, .exercise = kneeHold, .testType = 3, .side = 1, .samples = 200, .maxCon = 950});
   dynamic(2, anna, 2, 1000);
   RehabReportWindow& w = open();
   chooseType(1);
@@ -297,8 +309,8 @@ TEST_F(RehabReportWindowTest, ATestDeletedMeanwhileIsLeftOut) {
 
 TEST_F(RehabReportWindowTest, TheTransferAndExportsAreNotYetAvailable) {
   open();
-  for (const char* item : {"OPTIONSEXPORTEXPORTTOASCII", "OPTIONSEXPORTEXPORTRAWDATATOEXCEL",
-                           "OPTIONSEXPORTEXPORTTOKINOVARFORMAT"}) {
+  for (const char* item :
+       {"OPTIONSEXPORTEXPORTTOASCII", "OPTIONSEXPORTEXPORTRAWDATATOEXCEL", "OPTIONSEXPORTEXPORTTOKINOVARFORMAT"}) {
     ScriptedPrompts prompts;
     prompts.then(ButtonOk);
     action(item)->trigger();
