@@ -92,6 +92,7 @@ RehabReportWindow::RehabReportWindow(QWidget* parent)
   list_->setColumnWidth(kIdColumn, 34);
   list_->setColumnWidth(kNameColumn, 150);
   list_->setColumnWidth(kDateColumn, 90);
+  list_->setColumnWidth(kParameterColumn, 80);
   frame_.body->addWidget(list_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

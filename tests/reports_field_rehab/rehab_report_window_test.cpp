@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include "charts/chart_output.h"
 #include "platform/prompt.h"
@@ -71,7 +72,12 @@ class RehabReportWindowTest : public kinovar::testing::ProgramWindowHarness {
                            .totalLoad = 60,
                            .maxCon = peak,
                            .avgCon = peak / 2,
-                           .maxConAt = 0.5f});
+                           .maxConAt = 0.5f,
+                           // Power rising and falling over the test; the load lowered to the shift point, then lifted.
+                           .value = [peak](int i) { return 1.0f + peak * float(std::sin(3.14159 * (i + 1) / 301.0)); },
+                           .position = [shift = subType == 13 ? 100 : 0](int i) {
+                             return i < shift ? 0.3f - 0.003f * float(i) : 0.3f - 0.003f * float(shift) + 0.002f * float(i - shift);
+                           }});
   }
 
   RehabReportWindow& open() {
