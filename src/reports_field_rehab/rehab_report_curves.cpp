@@ -66,7 +66,8 @@ charts::ChartModel rehabGraphModel(const RehabCurves& curves, RehabTestType type
   const bool isometric = type == RehabTestType::Isometric;
   const bool overPosition = !isometric && axis == RehabXAxis::Position;
   const QString unit = QString::fromLatin1(isometric ? "[N]" : "[W]");
-  model.y.title = (isometric ? translatedGraphText(shownText("Force")) : translatedGraphText(shownText("Power"))) + unit;
+  model.y.title =
+      (isometric ? translatedGraphText(shownText("Force")) : translatedGraphText(shownText("Power"))) + unit;
   model.x.title =
       overPosition ? translatedGraphText(shownText("Position[m]")) : translatedGraphText(shownText("Time[s]"));
   if (!overPosition) model.sharedX = curves.x;

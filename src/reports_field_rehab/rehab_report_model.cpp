@@ -19,7 +19,7 @@ const char* const kRehabListTitles[kRehabListColumns] = {
     shownText("Test Type"), shownText("Load"),    shownText("Parameter"), shownText("This side"),
     shownText("Both[%]"),   shownText("Left[%]"), shownText("Right[%]")};
 
-bool keepsColours(int column) { return column == kIdColumn || column == kParameterColumn; }
+bool keepsColours(int column) { return column == kRehabIdColumn || column == kRehabParameterColumn; }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ RehabTestListModel::RehabTestListModel(const std::vector<RehabListRow>& rows, QO
 
 void RehabTestListModel::setLoadTitle(const QString& title) {
   loadTitle_ = title;
-  emit headerDataChanged(Qt::Horizontal, kLoadColumn, kLoadColumn);
+  emit headerDataChanged(Qt::Horizontal, kRehabLoadColumn, kRehabLoadColumn);
 }
 
 void RehabTestListModel::rowsReplaced() {
@@ -51,29 +51,29 @@ QVariant RehabTestListModel::data(const QModelIndex& index, int role) const {
   const RehabListRow& row = rows_[size_t(index.row())];
   const int column = index.column();
   if (role == Qt::ForegroundRole) {
-    if (column == kIdColumn) return CurveColor(row.idColour);
-    if (column == kParameterColumn) return QColor(Qt::black);
+    if (column == kRehabIdColumn) return CurveColor(row.idColour);
+    if (column == kRehabParameterColumn) return QColor(Qt::black);
     return {};
   }
   if (role == Qt::BackgroundRole) {
-    if (column == kIdColumn) return CurveColor(kWhiteIndex);
-    if (column == kParameterColumn) return kParameterBackground;
+    if (column == kRehabIdColumn) return CurveColor(kWhiteIndex);
+    if (column == kRehabParameterColumn) return kParameterBackground;
     return {};
   }
-  if (role == Qt::TextAlignmentRole && column == kLoadColumn) return int(Qt::AlignRight | Qt::AlignVCenter);
+  if (role == Qt::TextAlignmentRole && column == kRehabLoadColumn) return int(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
   switch (column) {
-    case kIdColumn: return row.id;
-    case kNameColumn: return row.name;
-    case kDateColumn: return formatPicture(u"@D17", row.date);
-    case kTimeColumn: return formatPicture(u"@T8", row.time);
-    case kTestTypeColumn: return row.testTypeText;
-    case kLoadColumn: return formatPicture(u"@n5.1", row.load);
-    case kParameterColumn: return row.parameterText;
-    case kThisSideColumn: return row.sideText;
-    case kBothColumn: return row.both;
-    case kLeftColumn: return row.left;
-    case kRightColumn: return row.right;
+    case kRehabIdColumn: return row.id;
+    case kRehabNameColumn: return row.name;
+    case kRehabDateColumn: return formatPicture(u"@D17", row.date);
+    case kRehabTimeColumn: return formatPicture(u"@T8", row.time);
+    case kRehabTestTypeColumn: return row.testTypeText;
+    case kRehabLoadColumn: return formatPicture(u"@n5.1", row.load);
+    case kRehabParameterColumn: return row.parameterText;
+    case kRehabThisSideColumn: return row.sideText;
+    case kRehabBothColumn: return row.both;
+    case kRehabLeftColumn: return row.left;
+    case kRehabRightColumn: return row.right;
     default: return {};
   }
 }
@@ -81,7 +81,7 @@ QVariant RehabTestListModel::data(const QModelIndex& index, int role) const {
 QVariant RehabTestListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kRehabListColumns)
     return QAbstractTableModel::headerData(section, orientation, role);
-  if (section == kLoadColumn && !loadTitle_.isEmpty()) return loadTitle_;
+  if (section == kRehabLoadColumn && !loadTitle_.isEmpty()) return loadTitle_;
   return TranslateString(QString::fromLatin1(kRehabListTitles[section]));
 }
 

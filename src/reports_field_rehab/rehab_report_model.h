@@ -12,17 +12,17 @@
 namespace kinovar::reports_field_rehab {
 
 enum RehabListColumn {
-  kIdColumn,
-  kNameColumn,
-  kDateColumn,
-  kTimeColumn,
-  kTestTypeColumn,
-  kLoadColumn,
-  kParameterColumn,
-  kThisSideColumn,
-  kBothColumn,
-  kLeftColumn,
-  kRightColumn,
+  kRehabIdColumn,
+  kRehabNameColumn,
+  kRehabDateColumn,
+  kRehabTimeColumn,
+  kRehabTestTypeColumn,
+  kRehabLoadColumn,
+  kRehabParameterColumn,
+  kRehabThisSideColumn,
+  kRehabBothColumn,
+  kRehabLeftColumn,
+  kRehabRightColumn,
   kRehabListColumns
 };
 

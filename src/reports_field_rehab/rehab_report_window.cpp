@@ -89,10 +89,10 @@ RehabReportWindow::RehabReportWindow(QWidget* parent)
   list_->verticalHeader()->hide();
   list_->horizontalHeader()->setStretchLastSection(true);
   list_->horizontalHeader()->setDefaultSectionSize(68);
-  list_->setColumnWidth(kIdColumn, 34);
-  list_->setColumnWidth(kNameColumn, 150);
-  list_->setColumnWidth(kDateColumn, 90);
-  list_->setColumnWidth(kParameterColumn, 80);
+  list_->setColumnWidth(kRehabIdColumn, 34);
+  list_->setColumnWidth(kRehabNameColumn, 150);
+  list_->setColumnWidth(kRehabDateColumn, 90);
+  list_->setColumnWidth(kRehabParameterColumn, 80);
   frame_.body->addWidget(list_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

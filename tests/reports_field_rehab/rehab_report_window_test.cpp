@@ -75,9 +75,11 @@ class RehabReportWindowTest : public kinovar::testing::ProgramWindowHarness {
                            .maxConAt = 0.5f,
                            // Power rising and falling over the test; the load lowered to the shift point, then lifted.
                            .value = [peak](int i) { return 1.0f + peak * float(std::sin(3.14159 * (i + 1) / 301.0)); },
-                           .position = [shift = subType == 13 ? 100 : 0](int i) {
-                             return i < shift ? 0.3f - 0.003f * float(i) : 0.3f - 0.003f * float(shift) + 0.002f * float(i - shift);
-                           }});
+                           .position =
+                               [shift = subType == 13 ? 100 : 0](int i) {
+                                 return i < shift ? 0.3f - 0.003f * float(i)
+                                                  : 0.3f - 0.003f * float(shift) + 0.002f * float(i - shift);
+                               }});
   }
 
   RehabReportWindow& open() {
@@ -154,20 +156,21 @@ TEST_F(RehabReportWindowTest, ListsComparesAndDrawsTheMarkedTests) {
   chooseExercise(legPress);
   // By name, then date and time: Alm before Berg.
   ASSERT_EQ(w.rows().size(), 4u);
-  EXPECT_EQ(column(kNameColumn),
+  EXPECT_EQ(column(kRehabNameColumn),
             (std::vector<QString>{q("Alm, Carl"), q("Berg, Anna"), q("Berg, Anna"), q("Berg, Anna")}));
-  EXPECT_EQ(column(kTestTypeColumn), (std::vector<QString>{q("Con"), q("Ecc-Con"), q("Con"), q("Con")}));
-  EXPECT_EQ(column(kParameterColumn)[1], q("1000"));
-  EXPECT_EQ(child<QTableView>("LISTTESTS")->model()->headerData(kLoadColumn, Qt::Horizontal).toString(), q("Load kg"));
+  EXPECT_EQ(column(kRehabTestTypeColumn), (std::vector<QString>{q("Con"), q("Ecc-Con"), q("Con"), q("Con")}));
+  EXPECT_EQ(column(kRehabParameterColumn)[1], q("1000"));
+  EXPECT_EQ(child<QTableView>("LISTTESTS")->model()->headerData(kRehabLoadColumn, Qt::Horizontal).toString(),
+            q("Load kg"));
 
   clickRow(1);
   clickRow(3, Qt::ShiftModifier);
   EXPECT_EQ(w.markedTestNumbers(), (std::vector<int32_t>{1, 2, 3}));
   EXPECT_TRUE(action("REPORTSPRINTRESULT")->isEnabled());
-  EXPECT_EQ(column(kIdColumn), (std::vector<QString>{q(""), q("#1"), q("#2"), q("#3")}));
-  EXPECT_EQ(column(kBothColumn), (std::vector<QString>{q("0"), q("n/a"), q("n/a"), q("n/a")}));
-  EXPECT_EQ(column(kLeftColumn), (std::vector<QString>{q("0"), q("0.000"), q("10.00"), q("-18.18")}));
-  EXPECT_EQ(column(kRightColumn), (std::vector<QString>{q("0"), q("11.11"), q("22.22"), q("0.000")}));
+  EXPECT_EQ(column(kRehabIdColumn), (std::vector<QString>{q(""), q("#1"), q("#2"), q("#3")}));
+  EXPECT_EQ(column(kRehabBothColumn), (std::vector<QString>{q("0"), q("n/a"), q("n/a"), q("n/a")}));
+  EXPECT_EQ(column(kRehabLeftColumn), (std::vector<QString>{q("0"), q("0.000"), q("10.00"), q("-18.18")}));
+  EXPECT_EQ(column(kRehabRightColumn), (std::vector<QString>{q("0"), q("11.11"), q("22.22"), q("0.000")}));
   // Two Left tests share a colour; the Id cells show it.
   const RehabCurves& c = w.curves();
   ASSERT_EQ(c.curves.size(), 3u);
@@ -213,13 +216,13 @@ TEST_F(RehabReportWindowTest, AnyMarkBeyondEightChangesNothingButIsPrinted) {
   ASSERT_EQ(w.rows().size(), 9u);
   clickRow(0);
   clickRow(7, Qt::ShiftModifier);
-  const std::vector<QString> ids = column(kIdColumn);
-  const std::vector<QString> both = column(kBothColumn);
+  const std::vector<QString> ids = column(kRehabIdColumn);
+  const std::vector<QString> both = column(kRehabBothColumn);
   EXPECT_EQ(w.curves().curves.size(), 8u);
   clickRow(8, Qt::ControlModifier);
   EXPECT_EQ(w.markedTestNumbers().size(), 9u);
-  EXPECT_EQ(column(kIdColumn), ids);
-  EXPECT_EQ(column(kBothColumn), both);
+  EXPECT_EQ(column(kRehabIdColumn), ids);
+  EXPECT_EQ(column(kRehabBothColumn), both);
   EXPECT_EQ(w.curves().curves.size(), 8u);
 
   ScriptedPrompts prompts;
@@ -250,8 +253,8 @@ TEST_F(RehabReportWindowTest, IsometricTestsDrawAgainstTimeWithoutTransfer) {
   EXPECT_EQ(parameters->item(2)->text(), q("Time to peak force"));
   chooseExercise(kneeHold);
   ASSERT_EQ(w.rows().size(), 1u);
-  EXPECT_EQ(column(kTestTypeColumn)[0], q("Isometric"));
-  EXPECT_EQ(column(kLoadColumn)[0].trimmed(), q("0.0"));
+  EXPECT_EQ(column(kRehabTestTypeColumn)[0], q("Isometric"));
+  EXPECT_EQ(column(kRehabLoadColumn)[0].trimmed(), q("0.0"));
   clickRow(0);
   ASSERT_TRUE(action("MENUXAXISPOS")->isChecked());
   EXPECT_EQ(w.graph().x.title, q("Time[s]"));
