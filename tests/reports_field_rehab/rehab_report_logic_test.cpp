@@ -69,6 +69,23 @@ TEST(RehabComparison, ShortestTimeIsBestForBothTimeParameters) {
   }
 }
 
+TEST(RehabList, SortsByNameWithoutCaseThenDateThenTime) {
+  const auto row = [](const char* name, int32_t date, int32_t time, int32_t testNo) {
+    RehabListRow r;
+    r.name = q(name);
+    r.date = date;
+    r.time = time;
+    r.testNo = testNo;
+    return r;
+  };
+  std::vector<RehabListRow> rows{row("berg", 2, 1, 1), row("Alm", 5, 0, 2), row("Berg", 1, 9, 3), row("berg", 2, 0, 4),
+                                 row("", 9, 9, 5)};
+  sortRehabRows(rows);
+  std::vector<int32_t> order;
+  for (const RehabListRow& r : rows) order.push_back(r.testNo);
+  EXPECT_EQ(order, (std::vector<int32_t>{5, 2, 3, 4, 1}));
+}
+
 // A test of `samples` samples whose values are 1, 2, 3 ... and positions 0.01 m a sample.
 RehabTest curveTest(int16_t side, int32_t samples, int32_t shiftPoint) {
   RehabTest t;
