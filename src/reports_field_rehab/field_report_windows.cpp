@@ -3,6 +3,7 @@
 #include "reports_field_rehab/spin_report_window.h"
 #include "reports_field_rehab/run_report_window.h"
 #include "reports_field_rehab/sprint_report_window.h"
+#include "reports_field_rehab/rehab_report_window.h"
 
 namespace kinovar::reports_field_rehab {
 
@@ -10,6 +11,7 @@ void provideFieldReportWindows() {
   testkit::provideTestWindow<SpinReportWindow>(QStringLiteral("VuVeSpinGraph"));
   provideRunReportWindow();
   provideSprintReportWindow();
+  provideRehabReportWindow();
 }
 
 }  // namespace kinovar::reports_field_rehab

@@ -104,15 +104,17 @@ class RehabExportsTest : public kinovar::testing::ProgramWindowHarness {
 TEST_F(RehabExportsTest, ResultsGoBelowEachOtherInNewWorkbooksAndTheCurvesLeaveTheSessionAlone) {
   storeRehabRep({"Patient, Pia", 80001, "n/a", "n/a"});
   storeRehabRep({"Patient, Pia", 80000, "12.5", "310.4"});
-  StoredRehabTest dynamic{.testNo = 5, .person = person, .date = 80000, .time = 360000, .side = 2,
-                          .shiftPoint = 100, .description = t("Slow")};
+  StoredRehabTest dynamic{.testNo = 5, .person = person, .subType = 13, .date = 80000, .time = 360000, .side = 2,
+                          .shiftPoint = 100, .externalLoad = 20, .totalLoad = 20, .bodyWeight = 70,
+                          .description = t("Slow")};
   for (int i = 0; i < 300; ++i) {
     dynamic.positions.push_back(0.25 + 0.15 * i / 299.0);
     dynamic.forces.push_back(200.0 + i);
   }
   storeRehabTest(dynamic);
-  StoredRehabTest isometric{.testNo = 6, .person = person, .date = 80000, .time = 370000, .testType = 3,
-                            .subType = 0, .forces = {100, 150, 200}};
+  StoredRehabTest isometric{.testNo = 6, .person = person, .testType = 3, .subType = 0, .date = 80000,
+                            .time = 370000, .side = 1, .externalLoad = 20, .totalLoad = 20, .bodyWeight = 70,
+                            .forces = {100, 150, 200}};
   storeRehabTest(isometric);
 
   RehabResultsToExcel();
@@ -197,7 +199,8 @@ TEST_F(RehabExportsTest, TheTextFileHasTheTitleLineAndALinePerRowWithoutHeaderLi
 
 TEST_F(RehabExportsTest, TheExchangeFileHoldsEachMarkedTestAndWhatItNamesOnce) {
   const int exercise = storeRecord("MACHINE", {{"MAC:MACHINE", t("Leg press")}});
-  StoredRehabTest test{.testNo = 5, .person = person, .exercise = exercise, .date = 80000};
+  StoredRehabTest test{.testNo = 5, .person = person, .exercise = exercise, .subType = 13, .date = 80000,
+                       .time = 0, .side = 1, .externalLoad = 20, .totalLoad = 20, .bodyWeight = 70};
   test.positions.assign(10, 0.3);
   storeRehabTest(test);
   test.testNo = 6;

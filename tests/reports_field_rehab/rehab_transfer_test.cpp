@@ -36,8 +36,9 @@ class RehabTransferTest : public kinovar::testing::ProgramWindowHarness {
   }
   // The worked example: 300 samples, shift point 100, positions 0.25 m rising to 0.40 m, 20 kg.
   StoredRehabTest example(int32_t testNo) const {
-    StoredRehabTest test{.testNo = testNo, .person = person, .exercise = 4, .date = 80000, .time = 360000,
-                         .subType = 13, .shiftPoint = 100, .totalLoad = 20, .maxConAt = 1.5f};
+    StoredRehabTest test{.testNo = testNo, .person = person, .exercise = 4, .subType = 13, .date = 80000,
+                         .time = 360000, .side = 1, .shiftPoint = 100, .externalLoad = 20, .totalLoad = 20,
+                         .bodyWeight = 70, .maxConAt = 1.5f};
     for (int i = 0; i < 300; ++i) test.positions.push_back(0.25 + 0.15 * i / 299.0);
     return test;
   }
@@ -98,12 +99,14 @@ TEST_F(RehabTransferTest, APhaseWithoutDurationStoresZeroAndOtherSubTypesStayBeh
                         {"concentric without samples", 12, 0, 0}};
   int32_t testNo = 20;
   for (const Case& c : cases) {
-    StoredRehabTest test{.testNo = ++testNo, .person = person, .date = 80000 + testNo, .subType = c.subType,
-                         .shiftPoint = c.shiftPoint};
+    StoredRehabTest test{.testNo = ++testNo, .person = person, .subType = c.subType, .date = 80000 + testNo,
+                         .time = 0, .side = 1, .shiftPoint = c.shiftPoint, .externalLoad = 20, .totalLoad = 20,
+                         .bodyWeight = 70};
     test.positions.assign(size_t(c.samples), 0.3);
     storeRehabTest(test);
   }
-  StoredRehabTest strange{.testNo = 30, .person = person, .date = 80100, .subType = 14};
+  StoredRehabTest strange{.testNo = 30, .person = person, .subType = 14, .date = 80100, .time = 0, .side = 1,
+                          .externalLoad = 20, .totalLoad = 20, .bodyWeight = 70};
   strange.positions.assign(10, 0.3);
   storeRehabTest(strange);
 

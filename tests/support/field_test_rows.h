@@ -5,6 +5,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -52,7 +53,7 @@ inline int storeSpinTest(const StoredSpinTest& test, std::initializer_list<Store
   return testNo;
 }
 
-// ---- Running analyses (RunAnalyse1 with its RunAnalyse2 times) and rehab tests (Rehab1) ----
+// ---- Running analyses (RunAnalyse1 with its RunAnalyse2 times) ----
 struct StoredRunAnalysis {
   int32_t person = 0;
   int32_t date = 0;
@@ -84,55 +85,6 @@ inline int storeRunAnalysis(const StoredRunAnalysis& run) {
   return testNo;
 }
 
-struct StoredRehabTest {
-  int32_t testNo = 0;  // Rehab1 numbers nothing itself: the test window gives the number
-  int32_t person = 0;
-  int32_t exercise = 0;
-  int32_t date = 0;
-  int32_t time = 0;
-  int32_t testType = 1;  // 1 dynamic with load, 3 isometric
-  int32_t subType = 13;  // 12 concentric, 13 eccentric-concentric, 0 isometric
-  int16_t side = 1;
-  int32_t shiftPoint = 0;
-  float totalLoad = 20;     // kg
-  float externalLoad = 20;  // kg
-  float bodyWeight = 70;
-  float maxConAt = 0;
-  QString description{};
-  std::vector<double> positions{};  // m, one per sample (dynamic tests)
-  std::vector<double> forces{};     // N, one per sample
-};
-
-// Stores the test with SAMPLES the longer of its two curves.
-inline int storeRehabTest(const StoredRehabTest& t) {
-  tables::TableAccess& tests = tables::TableAccess::of(u"Rehab1");
-  EXPECT_TRUE(tests.open());
-  tables::Record& r = tests.record();
-  r.clear();
-  r.set(u"REH1:TESTNO", t.testNo);
-  r.set(u"REH1:SUBJECTIDCODE", t.person);
-  r.set(u"REH1:EXERCISENO", t.exercise);
-  r.set(u"REH1:DATE", t.date);
-  r.set(u"REH1:TIME", t.time);
-  r.set(u"REH1:TESTTYPE", t.testType);
-  r.set(u"REH1:SUBTYPE", t.subType);
-  r.set(u"REH1:SIDE", t.side);
-  r.set(u"REH1:SAMPLERATE", 100);
-  r.set(u"REH1:SHIFTPOINT", t.shiftPoint);
-  r.set(u"REH1:TOTALLOAD", t.totalLoad);
-  r.set(u"REH1:EXTERNALLOAD", t.externalLoad);
-  r.set(u"REH1:BODYWEIGHT", t.bodyWeight);
-  r.set(u"REH1:MAXCONAT", t.maxConAt);
-  r.setText(tests.field(u"REH1:TESTDESCR"), t.description);
-  const tables::FieldDef* data = tests.field(u"REH1:DATA");
-  const size_t samples = std::max(t.positions.size(), t.forces.size());
-  r.set(u"REH1:SAMPLES", int32_t(samples));
-  for (size_t i = 0; i < t.forces.size(); ++i) r.set(data, t.forces[i], int(2 * i));
-  for (size_t i = 0; i < t.positions.size(); ++i) r.set(data, t.positions[i], int(2 * i + 1));
-  EXPECT_TRUE(tests.insert(tables::Prompting::Silent));
-  tests.close();
-  return t.testNo;
-}
 
 // ---- Sprint tests: SprintTest1 with its SprintTest2 splits and, with the velocity meter, one
 // SprintTest3 curve, the fields as the sprint window's save writes them.
@@ -195,6 +147,91 @@ inline int storeSprintTest(const SprintTestRows& test) {
     curves.close();
   }
   return testNo;
+}
+
+// ---- Rehab tests (Rehab1), as the rehab test window stores them ----------------------------------
+
+struct StoredRehabTest {
+  int32_t testNo = 0;
+  int32_t person = 0;
+  int32_t exercise = 0;
+  int32_t testType = 1;  // 1 dynamic with load, 3 isometric
+  int32_t subType = 12;  // 12 concentric only, 13 eccentric then concentric
+  int32_t date = 80000;
+  int32_t time = 360000;
+  int16_t side = 2;      // 1 both, 2 left, 3 right
+  int32_t samples = 0;   // as stored; the curve holds at most 640
+  int32_t shiftPoint = 0;
+  float externalLoad = 0, totalLoad = 0, percentBw = 0, bodyWeight = 0, threshold = 0;
+  int16_t adChannel = 0, adType = 0;
+  int16_t useAngle = 0;
+  float setAngle = 0, angleStart = 0, angleShift = 0, angleEnd = 0;
+  QString angleDescription{};
+  QString description{};
+  float maxEcc = 0, avgEcc = 0, maxCon = 0, avgCon = 0, maxEccAt = 0, maxConAt = 0, rfd = 0;
+  // Sample i (from 0) of the stored curve: its value and position in m.
+  std::function<float(int)> value = [](int i) { return 100.0f + float(i); };
+  std::function<float(int)> position = [](int i) { return 0.001f * float(i); };
+  // Or the curve as lists (a missing one stores 0): SAMPLES is then the longer of the two.
+  std::vector<double> positions{};
+  std::vector<double> forces{};
+};
+
+inline int storeRehabTest(const StoredRehabTest& t) {
+  tables::TableAccess& access = tables::TableAccess::of(u"Rehab1");
+  EXPECT_TRUE(access.open());
+  tables::Record& r = access.record();
+  r.clear();
+  const auto set = [&](const char* field, const QVariant& value) {
+    r.setValue(access.field(QString::fromLatin1(field)), value);
+  };
+  set("REH1:TESTNO", t.testNo);
+  set("REH1:SUBJECTIDCODE", t.person);
+  set("REH1:EXERCISENO", t.exercise);
+  set("REH1:TESTTYPE", t.testType);
+  set("REH1:SUBTYPE", t.subType);
+  set("REH1:DATE", t.date);
+  set("REH1:TIME", t.time);
+  set("REH1:SIDE", t.side);
+  const bool lists = !t.positions.empty() || !t.forces.empty();
+  const int32_t samples = lists ? int32_t(std::max(t.positions.size(), t.forces.size())) : t.samples;
+  set("REH1:SAMPLES", samples);
+  set("REH1:SHIFTPOINT", t.shiftPoint);
+  set("REH1:SAMPLERATE", 100);
+  set("REH1:EXTERNALLOAD", t.externalLoad);
+  set("REH1:TOTALLOAD", t.totalLoad);
+  set("REH1:PERCENTBW", t.percentBw);
+  set("REH1:BODYWEIGHT", t.bodyWeight);
+  set("REH1:THRESHOLD", t.threshold);
+  set("REH1:ADCH1", t.adChannel);
+  set("REH1:AD1TYPE", t.adType);
+  set("REH1:USEANGLE1", t.useAngle);
+  set("REH1:SETANGLE", t.setAngle);
+  set("REH1:ANGLESTART", t.angleStart);
+  set("REH1:ANGLESHIFT", t.angleShift);
+  set("REH1:ANGLEEND", t.angleEnd);
+  set("REH1:ANGLEDESCR", t.angleDescription);
+  set("REH1:TESTDESCR", t.description);
+  set("REH1:MAXECC", t.maxEcc);
+  set("REH1:AVGECC", t.avgEcc);
+  set("REH1:MAXCON", t.maxCon);
+  set("REH1:AVGCON", t.avgCon);
+  set("REH1:MAXECCAT", t.maxEccAt);
+  set("REH1:MAXCONAT", t.maxConAt);
+  set("REH1:RFD", t.rfd);
+  const tables::FieldDef* data = access.field(u"REH1:DATA");
+  if (lists) {
+    for (size_t i = 0; i < t.forces.size(); ++i) r.set(data, t.forces[i], int(2 * i));
+    for (size_t i = 0; i < t.positions.size(); ++i) r.set(data, t.positions[i], int(2 * i + 1));
+  } else {
+    for (int i = 0; i < std::min(t.samples, 640); ++i) {
+      r.set(data, t.value(i), 2 * i);
+      r.set(data, t.position(i), 2 * i + 1);
+    }
+  }
+  EXPECT_TRUE(access.insert(tables::Prompting::Silent)) << access.errorText().toStdString();
+  access.close();
+  return t.testNo;
 }
 
 }  // namespace kinovar::testing

@@ -1,0 +1,266 @@
+#include "reports_field_rehab/rehab_report_build.h"
+
+#include <memory>
+
+#include "charts/chart_output.h"
+#include "core/picture.h"
+#include "numeric/number_text.h"
+#include "numeric/person_maths.h"
+#include "platform/shown_text.h"
+#include "report/row_source.h"
+#include "shell/global_data.h"
+#include "tables/record.h"
+#include "tables/table_access.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::reports_field_rehab {
+
+using tables::Prompting;
+using tables::TableAccess;
+
+namespace {
+
+QString translatedRepText(const char* text) { return TranslateString(QString::fromLatin1(text)); }
+QString repLatin(const char* text) { return QString::fromLatin1(text); }
+
+// Five characters, right-aligned, one decimal.
+QString repN51(double value) { return formatPicture(u"@n5.1", value); }
+
+QString repClipped(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+  return text.left(end);
+}
+
+QString repDegrees(const char* label, double value) {
+  return translatedRepText(label) + QLatin1Char(' ') + repN51(value) + repLatin(" Deg.");
+}
+
+// The angle measured through the test, its start, its shift (tests with an eccentric phase) and
+// its end.
+QString repMeasuredAngle(const RehabTest& t, bool withShift) {
+  QString text = translatedRepText(shownText("Angle was measured")) + repLatin(", ") + repClipped(t.angleDescription) +
+                 repLatin(", ") + repDegrees(shownText("Start at:"), t.angleStart);
+  if (withShift) text += repLatin(", ") + repDegrees(shownText("Shift at:"), t.angleShift);
+  return text + repLatin(", ") + repDegrees(shownText("End at:"), t.angleEnd);
+}
+
+QString repDynamicForceCondition(const RehabTest& t) {
+  if (t.adChannel == 0) return translatedRepText(shownText("Force was calculated"));
+  if (t.adType == 2) return translatedRepText(shownText("Force was measured"));
+  if (t.adType == 5) return translatedRepText(shownText("Acceleration was measured"));
+  return {};  // a sensor type the test never stores says nothing about the force
+}
+
+void repFillDynamic(RehabRepRow& out, const RehabTest& t, const RehabRepChoices& choices) {
+  const QString notAvailable = repLatin("n/a");
+  const bool eccentric = t.subType == kEccentricConcentric;
+  out.testType = repClipped(choices.testTypeText) + repLatin(", ") +
+                 (eccentric ? translatedRepText(shownText("Ecc-Con")) : translatedRepText(shownText("Con")));
+  out.externalLoad = FormatByMagnitude(ConvertLoad(2, t.externalLoad, choices.loadUnit));
+  out.totalLoad = FormatByMagnitude(ConvertLoad(2, t.totalLoad, choices.loadUnit));
+  out.percentBw = FormatByMagnitude(t.percentBw);
+  out.forceCondition = repDynamicForceCondition(t);
+  out.angleCondition =
+      t.useAngle != 0 ? repMeasuredAngle(t, eccentric)
+                      : translatedRepText(shownText("Angle start position:")) + QLatin1Char(' ') + repN51(t.setAngle);
+  // Positions are read only from samples 1 to SAMPLES; a test without an eccentric phase turns at
+  // position 0, as its transfer to the max power table counts it.
+  const int n = t.sampleCount();
+  const int p = t.shiftSample();
+  const double turn = eccentric && p >= 1 ? t.position(p) : 0.0;
+  if (eccentric) {
+    out.displacementEcc = FormatByMagnitude(100.0 * (turn - t.position(1)));
+    out.displacementCondition = translatedRepText(shownText("Load displacement eccentric:")) +
+                                repClipped(out.displacementEcc) + repLatin(" cm,");
+    out.timeCon = float(n - p) / 100.0f;
+    out.timeEcc = float(p) / 100.0f;
+  } else {
+    out.displacementEcc = notAvailable;
+    out.timeCon = float(n) / 100.0f;
+    out.timeEcc = 0;
+  }
+  out.displacementCon = FormatByMagnitude(100.0 * (t.position(n) - turn));
+  out.displacementCondition +=
+      translatedRepText(shownText("Load displacement concentric:")) + repClipped(out.displacementCon) + repLatin(" cm");
+  const char* labels[6] = {shownText("Peak P[W]"), shownText("Peak@[s]"), shownText("TP[W]"),
+                           shownText("Peak P[W]"), shownText("Peak@[s]"), shownText("TP[W]")};
+  for (int i = 0; i < 6; ++i) out.resultText[size_t(i)] = translatedRepText(labels[i]);
+  const float eccentricResults[3] = {t.maxEcc, t.maxEccAt, t.avgEcc};
+  for (int i = 0; i < 3; ++i)
+    out.resultData[size_t(i)] = eccentric ? FormatByMagnitude(eccentricResults[i]) : notAvailable;
+  out.resultData[3] = FormatByMagnitude(t.maxCon);
+  out.resultData[4] = FormatByMagnitude(t.maxConAt);
+  out.resultData[5] = FormatByMagnitude(t.avgCon);
+}
+
+void repFillIsometric(RehabRepRow& out, const RehabTest& t, const RehabRepChoices& choices) {
+  const QString notAvailable = repLatin("n/a");
+  out.testType = repClipped(choices.testTypeText);
+  out.externalLoad = out.totalLoad = out.percentBw = notAvailable;
+  out.forceCondition = translatedRepText(shownText("Force was measured")) + repLatin(", ") +
+                       translatedRepText(shownText("Force Threshold [N]:")) + QLatin1Char(' ') + repN51(t.threshold);
+  out.angleCondition = t.useAngle != 0 ? repMeasuredAngle(t, false)
+                                       : translatedRepText(shownText("Angle position:")) + QLatin1Char(' ') +
+                                             repN51(t.setAngle) + repLatin(" Deg.");
+  out.displacementEcc = out.displacementCon = notAvailable;
+  const char* labels[6] = {shownText("Peak F[N]"), shownText("Peak@[s]"), shownText("RFD[N/s]"),
+                           shownText("Peak F[N]"), shownText("Peak@[s]"), shownText("RFD[N/s]")};
+  for (int i = 0; i < 6; ++i) out.resultText[size_t(i)] = translatedRepText(labels[i]);
+  for (int i = 0; i < 3; ++i) out.resultData[size_t(i)] = notAvailable;
+  out.resultData[3] = FormatByMagnitude(t.maxCon);
+  out.resultData[4] = FormatByMagnitude(t.maxConAt);
+  out.resultData[5] = FormatByMagnitude(t.rfd);
+}
+
+bool writeRehabRepRow(TableAccess& table, const RehabRepRow& row) {
+  tables::Record& r = table.record();
+  r.clear();
+  const auto text = [&](const char* field, const QString& value, int element = 0) {
+    r.setText(table.field(QString::fromLatin1(field)), value, element);
+  };
+  text("REHREP:NAME", row.name);
+  r.set(u"REHREP:DATE", row.date);
+  r.set(u"REHREP:TIME", row.time);
+  text("REHREP:SIDE", row.side);
+  text("REHREP:EXTERNALLOAD", row.externalLoad);
+  text("REHREP:TOTALLOAD", row.totalLoad);
+  text("REHREP:DESCR", row.description);
+  text("REHREP:PERCENTBWINCLUDED", row.percentBw);
+  text("REHREP:BW", row.bodyWeight);
+  text("REHREP:TESTTYPE", row.testType);
+  text("REHREP:FORCECOND", row.forceCondition);
+  text("REHREP:ANGLECOND", row.angleCondition);
+  text("REHREP:DISPLCOND", row.displacementCondition);
+  text("REHREP:DISPLECC", row.displacementEcc);
+  text("REHREP:DISPLCON", row.displacementCon);
+  r.set(u"REHREP:TIMECON", row.timeCon);
+  r.set(u"REHREP:TIMEECC", row.timeEcc);
+  text("REHREP:COMPAREPARAMETER", row.compareParameter);
+  text("REHREP:NO", row.id);
+  for (int i = 0; i < 9; ++i) {
+    text("REHREP:RESULTTEXT", row.resultText[size_t(i)], i);
+    text("REHREP:RESULTDATA", row.resultData[size_t(i)], i);
+  }
+  return table.insert(Prompting::Silent);
+}
+
+}  // namespace
+
+RehabRepRow rehabRepRow(const RehabListRow& row, const RehabTest& test, const RehabRepChoices& choices) {
+  RehabRepRow out{.name = row.name, .date = row.date, .time = row.time, .side = row.sideText};
+  out.id = row.id;
+  out.description = test.description.left(30);
+  out.bodyWeight = FormatByMagnitude(test.bodyWeight);
+  if (test.testType == int32_t(RehabTestType::Isometric))
+    repFillIsometric(out, test, choices);
+  else
+    repFillDynamic(out, test, choices);
+  // The row's own side is compared with its first test, the other two with their best.
+  const char* sides[3] = {shownText("Both"), shownText("Left"), shownText("Right")};
+  for (int s = 1; s <= 3; ++s)
+    out.resultText[size_t(5 + s)] = translatedRepText(s == row.side ? shownText("First") : shownText("Best")) +
+                                    QLatin1Char(' ') + translatedRepText(sides[s - 1]);
+  out.resultData[6] = row.both;
+  out.resultData[7] = row.left;
+  out.resultData[8] = row.right;
+  out.compareParameter =
+      repClipped(choices.parameterText) + QLatin1Char(' ') + translatedRepText(shownText("compared to:"));
+  return out;
+}
+
+RehabRepOutcome BuildRehabRep(const std::vector<RehabListRow>& rows, const RehabRepChoices& choices,
+                              const charts::ChartModel& graph, QSize graphSize) {
+  RehabRepOutcome outcome;
+  charts::writePicture(graph, graphSize, repLatin(kRehabGraphPicture));
+  std::vector<RehabRepRow> built;
+  for (const RehabListRow& row : rows) {
+    if (!row.marked) continue;
+    const std::optional<RehabTest> test = readRehabTest(row.testNo, true);
+    if (!test) {
+      outcome.gone.push_back(row.testNo);
+      continue;
+    }
+    built.push_back(rehabRepRow(row, *test, choices));
+  }
+  TableAccess& table = TableAccess::of(u"RehabRep");
+  if (!table.open()) {
+    outcome.error = table.errorText();
+    return outcome;
+  }
+  // Emptied and filled in one transaction: a failed write leaves the rows of the build before.
+  bool ok = table.beginTransaction(Prompting::Silent) && table.removeAll(Prompting::Silent);
+  for (const RehabRepRow& row : built) ok = ok && writeRehabRepRow(table, row);
+  if (ok && table.commit()) {
+    outcome.written = true;
+  } else {
+    outcome.error = table.errorText();
+    table.rollback();
+  }
+  table.close();
+  return outcome;
+}
+
+report::ReportLayout rehabCompareLayout(const QString& exercise, const QString& loadUnitText) {
+  using namespace report;
+  ReportLayout layout;
+  layout.title = repLatin(shownText("Rehab - comparison"));
+  layout.pageHeader = band(112, {text({0, 0, 180, 8}, layout.title).withFont(boldFont(14)),
+                                 imageFile({0, 10, 180, 90}, charts::pictureFileName(repLatin("tmpgrp1.wmf"))),
+                                 text({0, 103, 20, 5}, repLatin(shownText("Exercise:"))),
+                                 field({21, 103, 120, 5}, repLatin("GLO:EXERCISE"), repLatin("@s50"))});
+  const auto label = [](double x, double y, double w, const char* title) {
+    return text({x, y, w, 5}, repLatin(title));
+  };
+  const auto value = [](double x, double y, double w, const char* name, const char* picture, int element = 0) {
+    return field({x, y, w, 5}, repLatin(name), repLatin(picture)).ofElement(element);
+  };
+  std::vector<ReportItem> detail{box({0, 0, 180, 52}),
+                                 label(2, 1, 7, shownText("Id")),
+                                 value(10, 1, 10, "REHREP:NO", "@s3"),
+                                 label(21, 1, 12, shownText("Name")),
+                                 value(34, 1, 60, "REHREP:NAME", "@s30"),
+                                 label(96, 1, 12, shownText("Date:")),
+                                 value(108, 1, 25, "REHREP:DATE", "@D17"),
+                                 label(135, 1, 12, shownText("Time:")),
+                                 value(147, 1, 30, "REHREP:TIME", "@T8"),
+                                 label(2, 7, 20, shownText("This side:")),
+                                 value(22, 7, 18, "REHREP:SIDE", "@s10"),
+                                 label(42, 7, 24, shownText("External load")),
+                                 value(66, 7, 14, "REHREP:EXTERNALLOAD", "@s8"),
+                                 value(81, 7, 8, "GLO:LOADUNITTEXT", "@s5"),
+                                 label(91, 7, 20, shownText("Total load")),
+                                 value(111, 7, 14, "REHREP:TOTALLOAD", "@s8"),
+                                 value(126, 7, 8, "GLO:LOADUNITTEXT", "@s5"),
+                                 label(136, 7, 28, shownText("% of bw included")),
+                                 value(164, 7, 14, "REHREP:PERCENTBWINCLUDED", "@s8"),
+                                 value(2, 13, 176, "REHREP:TESTTYPE", "@s50"),
+                                 value(2, 18, 176, "REHREP:FORCECOND", "@s100"),
+                                 value(2, 23, 176, "REHREP:ANGLECOND", "@s100"),
+                                 value(2, 28, 176, "REHREP:DISPLCOND", "@s100"),
+                                 line(0, 34, 180, 34),
+                                 text({2, 35, 57, 5}, repLatin(shownText("Eccentric"))).aligned(Align::Center),
+                                 text({62, 35, 57, 5}, repLatin(shownText("Concentric"))).aligned(Align::Center),
+                                 value(122, 35, 57, "REHREP:COMPAREPARAMETER", "@s50")};
+  for (int i = 0; i < 6; ++i) {
+    const double x = (i < 3 ? 2 : 62) + 19.0 * (i % 3);
+    detail.push_back(value(x, 41, 18, "REHREP:RESULTTEXT", "@s11", i));
+    detail.push_back(value(x, 46, 18, "REHREP:RESULTDATA", "@s8", i).aligned(Align::Right));
+  }
+  for (int i = 6; i < 9; ++i) {
+    const double x = 122 + 19.0 * (i - 6);
+    detail.push_back(value(x, 41, 18, "REHREP:RESULTTEXT", "@s20", i));
+    detail.push_back(value(x, 46, 18, "REHREP:RESULTDATA", "@s8", i).aligned(Align::Right));
+  }
+  layout.detail = band(55, std::move(detail));
+  layout.variables = {{repLatin("GLO:EXERCISE"), exercise}, {repLatin("GLO:LOADUNITTEXT"), loadUnitText}};
+  return layout;
+}
+
+report::ReportOutcome RehabCompareReport(const QString& exercise, QWidget* parent) {
+  report::ReportLayout layout = rehabCompareLayout(exercise, glo().loadUnitText);
+  auto rows = std::make_unique<report::TableRows>(report::TableOrder{repLatin("RehabRep")});
+  return report::ReportRun(repLatin("RehabCompareReport"), std::move(layout), std::move(rows)).run(parent);
+}
+
+}  // namespace kinovar::reports_field_rehab

@@ -1,0 +1,373 @@
+#include "reports_field_rehab/rehab_report_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "charts/chart_output.h"
+#include "charts/chart_view.h"
+#include "charts/result_chart.h"
+#include "file_windows/text_file_view.h"
+#include "lists/drop_list_fillers.h"
+#include "platform/program_folder.h"
+#include "platform/prompt.h"
+#include "platform/shown_text.h"
+#include "reports_field_rehab/rehab_report_build.h"
+#include "reports_field_rehab/rehab_report_model.h"
+#include "reports_field_rehab/rehab_report_refresh.h"
+#include "shell/global_data.h"
+#include "shell/window_entry_points.h"
+#include "testkit/person_choice.h"
+#include "testkit/window_controls.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::reports_field_rehab {
+
+using testkit::named;
+using testkit::tr_;
+
+namespace {
+
+QString rehabWindowText(const char* text) { return QString::fromLatin1(text); }
+
+QAction* rehabMenuItem(QMenu* menu, const char* name, const char* text) {
+  QAction* action = menu->addAction(tr_(text));
+  action->setObjectName(rehabWindowText(name));
+  return action;
+}
+
+QAction* rehabCheckItem(QMenu* menu, const char* name, const char* text) {
+  QAction* action = rehabMenuItem(menu, name, text);
+  action->setCheckable(true);
+  return action;
+}
+
+QListWidget* rehabChoiceList(const char* name, int rows) {
+  auto* list = named(new QListWidget, name);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setFixedHeight(list->fontMetrics().height() * rows + 8);
+  return list;
+}
+
+QString testTypeTextOf(RehabTestType type) {
+  return tr_(type == RehabTestType::Isometric ? shownText("Isometric") : shownText("Dynamic with Load"));
+}
+
+}  // namespace
+
+RehabReportWindow::RehabReportWindow(QWidget* parent)
+    : TestWindow({.procedure = rehabWindowText("RehabReport"),
+                  .caption = rehabWindowText("Rehab report"),
+                  .settingsKey = rehabWindowText("RehabReport"),
+                  .family = TestFamily::TESTDATA,
+                  .headerTable = rehabWindowText("TESTDATA"),
+                  .numberField = rehabWindowText("TES:TESTNO"),
+                  .usesUnit = false,
+                  .helpTopic = rehabWindowText("1043.htm")},
+                 parent) {
+  setWindowTitle(tr_("Rehab report"));
+  // Window-modal rather than the kit's application-modal run: the Excel session window stays usable.
+  setWindowModality(Qt::WindowModal);
+  frame_ = testkit::buildWindowFrame(*this, buildChoices(), "GRAPH1");
+  model_ = new RehabTestListModel(rows_, this);
+  list_ = named(new QTableView(this), "LISTTESTS");
+  list_->setModel(model_);
+  list_->setItemDelegate(new RehabListDelegate(list_));
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->verticalHeader()->hide();
+  list_->horizontalHeader()->setStretchLastSection(true);
+  list_->horizontalHeader()->setDefaultSectionSize(68);
+  list_->setColumnWidth(kRehabIdColumn, 34);
+  list_->setColumnWidth(kRehabNameColumn, 150);
+  list_->setColumnWidth(kRehabDateColumn, 90);
+  list_->setColumnWidth(kRehabParameterColumn, 80);
+  frame_.body->addWidget(list_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(testkit::button("BUTTONUNMARK", "Clear Marks", this, [this] { setAllMarks(false); }));
+  buttons->addWidget(testkit::button("BUTTONMARKALL", "Mark all", this, [this] { setAllMarks(true); }));
+  frame_.body->addLayout(buttons);
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RehabReportWindow::afterSelection);
+  buildMenus();
+  resize(960, 680);
+}
+
+RehabReportWindow::~RehabReportWindow() = default;
+
+QWidget* RehabReportWindow::buildChoices() {
+  auto* box = new QWidget(this);
+  box->setFixedWidth(280);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  types_ = rehabChoiceList("LISTTESTTYPE", 2);
+  types_->addItem(testTypeTextOf(RehabTestType::Dynamic));
+  types_->item(0)->setData(Qt::UserRole, int(RehabTestType::Dynamic));
+  types_->addItem(testTypeTextOf(RehabTestType::Isometric));
+  types_->item(1)->setData(Qt::UserRole, int(RehabTestType::Isometric));
+  column->addWidget(new QLabel(tr_("Test type")));
+  column->addWidget(types_);
+
+  auto* exerciseList = named(new QComboBox, "GLO:EXERCISE");
+  exercises_ = new testkit::ExerciseChoice(exerciseList, exercise_kind::kEncoder);
+  exercises_->setParent(this);
+  column->addWidget(new QLabel(tr_("Exercise:")));
+  column->addWidget(exerciseList);
+
+  auto* groups = named(new QComboBox, "GLO:GROUP");
+  auto* personList = named(new QComboBox, "GLO:PERSON");
+  personList_ = personList;
+  persons_ = new testkit::PersonChoice(groups, personList, this);
+  column->addWidget(new QLabel(tr_("Group:")));
+  column->addWidget(groups);
+  usePerson_ = named(new QCheckBox(tr_("Limit to person")), "USEPERSON");
+  column->addWidget(usePerson_);
+  column->addWidget(personList);
+  personList->hide();
+
+  parameters_ = rehabChoiceList("LISTCOMPARE", 3);
+  column->addWidget(new QLabel(tr_("Compared to:")));
+  column->addWidget(parameters_);
+
+  useSide_ = named(new QCheckBox(tr_("Limit to Side")), "USESIDE");
+  sideBox_ = named(new QGroupBox, "GROUPSIDE");
+  auto* sides = new QHBoxLayout(sideBox_);
+  const char* names[3] = {"SIDEBOTH", "SIDELEFT", "SIDERIGHT"};
+  const char* texts[3] = {shownText("Both"), shownText("Left"), shownText("Right")};
+  for (int s = 0; s < 3; ++s) {
+    sideChecks_[s] = named(new QCheckBox(tr_(texts[s])), names[s]);
+    sideChecks_[s]->setChecked(true);
+    sides->addWidget(sideChecks_[s]);
+    connect(sideChecks_[s], &QCheckBox::toggled, this, &RehabReportWindow::refill);
+  }
+  column->addWidget(useSide_);
+  column->addWidget(sideBox_);
+  sideBox_->hide();
+  column->addStretch(1);
+
+  connect(types_, &QListWidget::currentRowChanged, this, &RehabReportWindow::chooseTestType);
+  connect(parameters_, &QListWidget::currentRowChanged, this, &RehabReportWindow::chooseParameter);
+  connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this, &RehabReportWindow::refill);
+  connect(persons_, &testkit::PersonChoice::groupChosen, this, &RehabReportWindow::refill);
+  connect(persons_, &testkit::PersonChoice::personChosen, this, &RehabReportWindow::refill);
+  connect(usePerson_, &QCheckBox::toggled, this, [this](bool on) {
+    personList_->setVisible(on);
+    refill();
+  });
+  connect(useSide_, &QCheckBox::toggled, this, [this](bool on) {
+    sideBox_->setVisible(on);
+    refill();
+  });
+  return box;
+}
+
+void RehabReportWindow::buildMenus() {
+  QMenu* options = frame_.options;
+  QMenu* exports = options->addMenu(tr_("&Export"));
+  excel_ = rehabMenuItem(exports, "OPTIONSEXPORTEXCEL", shownText("Export to &Excel"));
+  excel_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  connect(excel_, &QAction::triggered, this, &RehabReportWindow::resultsToExcel);
+  connect(rehabMenuItem(exports, "OPTIONSEXPORTEXPORTTOASCII", shownText("Export to &ASCII")), &QAction::triggered,
+          this, &RehabReportWindow::textExport);
+  connect(rehabMenuItem(exports, "OPTIONSEXPORTEXPORTRAWDATATOEXCEL", shownText("Export raw data to Excel")),
+          &QAction::triggered, this, &RehabReportWindow::rawDataToExcel);
+  connect(rehabMenuItem(exports, "OPTIONSEXPORTVIEWANASCIIFILE", shownText("&View an ASCII file")), &QAction::triggered,
+          this, [this] {
+            const QString before = QDir::currentPath();
+            QDir::setCurrent(ProgramFolder::resolve(rehabWindowText("mascii")));
+            file_windows::SelectASCIIFile(this);
+            file_windows::TextFileView(this);
+            QDir::setCurrent(before);
+          });
+  connect(rehabMenuItem(exports, "OPTIONSEXPORTEXPORTTOKINOVARFORMAT", shownText("Export to &Kinovar format")),
+          &QAction::triggered, this, &RehabReportWindow::exchangeExport);
+  transfer_ = rehabMenuItem(options, "TRANSFERTOMAXPOWER", shownText("&Transfer to Max Power database"));
+  connect(transfer_, &QAction::triggered, this, &RehabReportWindow::transferToMaxPower);
+  connect(rehabMenuItem(options, "OPTIONSEXPORTITEM13", shownText("Cop&y graph to clipboard")), &QAction::triggered,
+          this, &RehabReportWindow::copyGraph);
+  connect(rehabMenuItem(options, "CLOSE", shownText("&Close")), &QAction::triggered, this, &QWidget::close);
+
+  reportsMenu_ = frame_.menus->addMenu(tr_("&Reports"));
+  reportsMenu_->menuAction()->setObjectName(rehabWindowText("REPORTS"));
+  printResult_ = rehabMenuItem(reportsMenu_, "REPORTSPRINTRESULT", shownText("&Print result"));
+  connect(printResult_, &QAction::triggered, this, &RehabReportWindow::printResult);
+
+  QMenu* graph = frame_.menus->addMenu(tr_("&Graph control"));
+  xTime_ = rehabCheckItem(graph, "MENUXAXISTIME", shownText("&Time as X-axis "));
+  xPosition_ = rehabCheckItem(graph, "MENUXAXISPOS", shownText("&Position as X-axis"));
+  graph->addSeparator();
+  colourBySide_ = rehabCheckItem(graph, "COLSIDE", shownText("&One color for each side"));
+  colourByTest_ = rehabCheckItem(graph, "COLIND", shownText("&Individual color for each test"));
+  connect(xTime_, &QAction::triggered, this, [this] { setXAxis(RehabXAxis::Time); });
+  connect(xPosition_, &QAction::triggered, this, [this] { setXAxis(RehabXAxis::Position); });
+  connect(colourBySide_, &QAction::triggered, this, [this] { setColourMode(RehabColourMode::BySide); });
+  connect(colourByTest_, &QAction::triggered, this, [this] { setColourMode(RehabColourMode::ByTest); });
+  xPosition_->setChecked(true);
+  colourBySide_->setChecked(true);
+  reportsMenu_->menuAction()->setEnabled(false);
+  printResult_->setEnabled(false);
+  excel_->setEnabled(false);
+  transfer_->setEnabled(false);
+}
+
+void RehabReportWindow::fillDropLists() { persons_->fill(); }
+
+RehabListFilters RehabReportWindow::filters() const {
+  RehabListFilters f{.type = type_,
+                     .exercise = exercises_->exercise(),
+                     .group = persons_->group(),
+                     .limitToPerson = usePerson_->isChecked(),
+                     .person = persons_->person(),
+                     .limitToSide = useSide_->isChecked()};
+  for (int s = 0; s < 3; ++s) f.sides[s] = sideChecks_[s]->isChecked();
+  return f;
+}
+
+void RehabReportWindow::chooseTestType(int row) {
+  if (row < 0) return;
+  type_ = RehabTestType(types_->item(row)->data(Qt::UserRole).toInt());
+  rows_.clear();
+  model_->rowsReplaced();
+  curves_ = {};
+  drawGraph();
+  exercises_->setKind(type_ == RehabTestType::Isometric ? exercise_kind::kIsometric : exercise_kind::kEncoder);
+  exercises_->fill();
+  model_->setLoadTitle(tr_("Load") + QLatin1Char(' ') + glo().loadUnitText);
+  transfer_->setEnabled(type_ == RehabTestType::Dynamic);
+  parameter_ = RehabParameter::None;
+  {
+    const QSignalBlocker quiet(parameters_);
+    parameters_->clear();
+    for (const RehabParameterChoice& choice : rehabParameters(type_)) {
+      parameters_->addItem(choice.text);
+      parameters_->item(parameters_->count() - 1)->setData(Qt::UserRole, int(choice.id));
+    }
+  }
+  parameters_->setCurrentRow(0);  // the parameter takes effect at once
+}
+
+void RehabReportWindow::chooseParameter(int row) {
+  if (row < 0 || row >= parameters_->count()) return;
+  parameter_ = RehabParameter(parameters_->item(row)->data(Qt::UserRole).toInt());
+  refresh();
+}
+
+void RehabReportWindow::refill() {
+  rows_ = FillRehabTestList(filters(), parameter_, glo().loadUnit);
+  // Every refill drops the marks; the Id labels, comparison and graph follow at the next refresh.
+  quietMarks_ = true;
+  model_->rowsReplaced();
+  quietMarks_ = false;
+  reportsMenu_->menuAction()->setEnabled(false);
+  printResult_->setEnabled(false);
+  excel_->setEnabled(false);
+}
+
+void RehabReportWindow::takeMarksFromView() {
+  const QItemSelectionModel* selection = list_->selectionModel();
+  for (size_t r = 0; r < rows_.size(); ++r) rows_[r].marked = selection->isRowSelected(int(r), {});
+}
+
+void RehabReportWindow::afterSelection() {
+  takeMarksFromView();
+  if (!quietMarks_) refresh();
+}
+
+void RehabReportWindow::setAllMarks(bool marked) {
+  quietMarks_ = true;
+  if (marked)
+    list_->selectAll();
+  else
+    list_->clearSelection();
+  quietMarks_ = false;
+  takeMarksFromView();
+}
+
+std::vector<int32_t> RehabReportWindow::markedTestNumbers() const {
+  std::vector<int32_t> numbers;
+  for (const RehabListRow& row : rows_)
+    if (row.marked) numbers.push_back(row.testNo);
+  return numbers;
+}
+
+void RehabReportWindow::refresh() {
+  const RehabRefresh done = RefreshRehabComparison(rows_, parameter_, colourMode_, curves_);
+  model_->textsChanged();
+  if (!done.curvesRedone) return;
+  reportsMenu_->menuAction()->setEnabled(done.marked > 0);
+  printResult_->setEnabled(done.marked > 0);
+  excel_->setEnabled(done.marked > 0);
+  drawGraph();
+}
+
+const charts::ChartModel& RehabReportWindow::graph() const { return frame_.chart->model(); }
+
+void RehabReportWindow::drawGraph() {
+  if (curves_.points < 1)
+    frame_.chart->clear();
+  else
+    frame_.chart->show(rehabGraphModel(curves_, type_, xAxis_));
+}
+
+void RehabReportWindow::setXAxis(RehabXAxis axis) {
+  xAxis_ = axis;
+  xTime_->setChecked(axis == RehabXAxis::Time);
+  xPosition_->setChecked(axis == RehabXAxis::Position);
+  drawGraph();
+}
+
+void RehabReportWindow::setColourMode(RehabColourMode mode) {
+  colourMode_ = mode;
+  colourBySide_->setChecked(mode == RehabColourMode::BySide);
+  colourByTest_->setChecked(mode == RehabColourMode::ByTest);
+  refresh();
+}
+
+void RehabReportWindow::printResult() {
+  if (markedTestNumbers().empty()) return;
+  const QString typeText = types_->currentItem() ? types_->currentItem()->text() : QString();
+  const QString parameterText = parameters_->currentItem() ? parameters_->currentItem()->text() : QString();
+  const RehabRepOutcome built =
+      BuildRehabRep(rows_, {.testTypeText = typeText, .parameterText = parameterText, .loadUnit = glo().loadUnit},
+                    graph(), frame_.chart->view()->size());
+  if (!built.written) {
+    PromptService::tell(tr_("The report tables could not be written: %1").arg(built.error));
+    return;
+  }
+  if (!built.gone.empty()) {
+    QStringList numbers;
+    for (int32_t testNo : built.gone) numbers << QString::number(testNo);
+    PromptService::tell(
+        tr_("These tests are no longer stored and are left out: %1").arg(numbers.join(QStringLiteral(", "))));
+  }
+  RehabCompareReport(findChild<QComboBox*>(rehabWindowText("GLO:EXERCISE"))->currentText(), this);
+}
+
+void RehabReportWindow::copyGraph() { charts::copyToClipboard(graph(), frame_.chart->view()->size()); }
+
+namespace {
+void tellNotYetBuilt() {
+  PromptService::tell(WindowEntryPoints::notYetAvailableText(), QStringLiteral("Kinovar"), PromptIcon::Information);
+}
+}  // namespace
+
+void RehabReportWindow::transferToMaxPower() { tellNotYetBuilt(); }
+void RehabReportWindow::resultsToExcel() { tellNotYetBuilt(); }
+void RehabReportWindow::rawDataToExcel() { tellNotYetBuilt(); }
+void RehabReportWindow::textExport() { tellNotYetBuilt(); }
+void RehabReportWindow::exchangeExport() { tellNotYetBuilt(); }
+
+void provideRehabReportWindow() { testkit::provideTestWindow<RehabReportWindow>(rehabWindowText("RehabReport")); }
+
+}  // namespace kinovar::reports_field_rehab

@@ -1,0 +1,115 @@
+// RehabReport, "Rehab report": the stored rehab tests of one test type and exercise, narrowed by
+// group, person and side. The user marks tests in the list (its extended selection); up to eight
+// marked tests are drawn in one graph aligned on their shift points, and every listed test shows
+// the chosen parameter's value and, when marked, its comparison with the first test of its own
+// side and the best of the other sides. "&Print result" prints the marked tests (RehabRep).
+//
+// A refresh follows every new selection in the list or the parameter list and a colour mode
+// command: values first; with more than eight marks nothing else changes (the commands still take
+// every mark); then the menus, the curves with their Id labels, the comparison and the graph.
+// "Clear Marks" and "Mark all" change only the marks; the refresh waits for the next selection.
+//
+// It stands on the test kit without the unit and is window-modal, so the Excel session window
+// (a thread of its own) stays usable and keeps its Ctrl+E while the window is open.
+#pragma once
+#include <vector>
+
+#include "charts/chart_model.h"
+#include "reports_field_rehab/rehab_report_curves.h"
+#include "reports_field_rehab/rehab_report_rows.h"
+#include "testkit/test_window.h"
+#include "testkit/window_frame.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QListWidget;
+class QMenu;
+class QTableView;
+
+namespace kinovar::testkit {
+class ExerciseChoice;
+class PersonChoice;
+}  // namespace kinovar::testkit
+
+namespace kinovar::reports_field_rehab {
+
+class RehabTestListModel;
+
+class RehabReportWindow : public testkit::TestWindow {
+  Q_OBJECT
+ public:
+  explicit RehabReportWindow(QWidget* parent = nullptr);
+  ~RehabReportWindow() override;
+
+  const std::vector<RehabListRow>& rows() const { return rows_; }
+  RehabTestType testType() const { return type_; }
+  RehabParameter parameter() const { return parameter_; }
+  const RehabCurves& curves() const { return curves_; }
+  const charts::ChartModel& graph() const;
+  // The TESTNO of the marked rows in list order (every mark, also beyond eight).
+  std::vector<int32_t> markedTestNumbers() const;
+
+  // "&Print result": RehabRep from the marked rows, then the comparison report.
+  void printResult();
+  // "Cop&y graph to clipboard".
+  void copyGraph();
+  // The commands of the transfer and the exports, joined to their functions once they are built.
+  void transferToMaxPower();
+  void resultsToExcel();
+  void rawDataToExcel();
+  void textExport();
+  void exchangeExport();
+
+ protected:
+  void fillDropLists() override;
+
+ private:
+  QWidget* buildChoices();
+  void buildMenus();
+  void chooseTestType(int row);
+  void chooseParameter(int row);
+  void refill();
+  void afterSelection();
+  void setAllMarks(bool marked);
+  void takeMarksFromView();
+  void refresh();
+  void drawGraph();
+  void setXAxis(RehabXAxis axis);
+  void setColourMode(RehabColourMode mode);
+  RehabListFilters filters() const;
+
+  std::vector<RehabListRow> rows_;
+  RehabTestType type_ = RehabTestType::None;
+  RehabParameter parameter_ = RehabParameter::None;
+  RehabXAxis xAxis_ = RehabXAxis::Position;
+  RehabColourMode colourMode_ = RehabColourMode::BySide;
+  RehabCurves curves_;
+  bool quietMarks_ = false;  // marks set by a button: no refresh until the next selection
+
+  testkit::WindowFrame frame_;
+  RehabTestListModel* model_ = nullptr;
+  QTableView* list_ = nullptr;
+  QListWidget* types_ = nullptr;
+  QListWidget* parameters_ = nullptr;
+  testkit::PersonChoice* persons_ = nullptr;
+  testkit::ExerciseChoice* exercises_ = nullptr;
+  QCheckBox* usePerson_ = nullptr;
+  QWidget* personList_ = nullptr;
+  QCheckBox* useSide_ = nullptr;
+  QGroupBox* sideBox_ = nullptr;
+  QCheckBox* sideChecks_[3] = {};
+  QMenu* reportsMenu_ = nullptr;
+  QAction* printResult_ = nullptr;
+  QAction* excel_ = nullptr;
+  QAction* transfer_ = nullptr;
+  QAction* xTime_ = nullptr;
+  QAction* xPosition_ = nullptr;
+  QAction* colourBySide_ = nullptr;
+  QAction* colourByTest_ = nullptr;
+};
+
+// Hands the window to the menu's entry point "RehabReport".
+void provideRehabReportWindow();
+
+}  // namespace kinovar::reports_field_rehab

@@ -1,0 +1,351 @@
+// The rehab report window end to end: stored rehab tests of several persons, sides and sub types,
+// the window made by its procedure name, the test type, exercise, filters and marks chosen as a
+// user does, the comparison and curves in the list and the graph, the graph's pictures, and
+// "&Print result" written as a PDF and read back with pdftotext. No unit takes part.
+#include "reports_field_rehab/rehab_report_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+#include "charts/chart_output.h"
+#include "platform/prompt.h"
+#include "report/report_run.h"
+#include "reports_field_rehab/field_report_windows.h"
+#include "reports_field_rehab/rehab_report_model.h"
+#include "shell/main_frame.h"
+#include "support/field_test_rows.h"
+#include "support/program_window_harness.h"
+#include "tables/table_access.h"
+
+namespace kinovar::reports_field_rehab {
+namespace {
+
+using kinovar::testing::StoredRehabTest;
+using kinovar::testing::storeRecord;
+using kinovar::testing::storeRehabTest;
+
+QString q(const char* text) { return QString::fromLatin1(text); }
+
+class RehabReportWindowTest : public kinovar::testing::ProgramWindowHarness {
+ protected:
+  void SetUp() override {
+    ProgramWindowHarness::SetUp();
+    provideFieldReportWindows();
+    report::ReportRun::writePdfInstead(home.path(q("pdf")));
+    anna = storeRecord("ATHLETE", {{"ATH:ATHNAME", q("Berg, Anna")}});
+    carl = storeRecord("ATHLETE", {{"ATH:ATHNAME", q("Alm, Carl")}});
+    squad = storeRecord("Group", {{"GRO:GROUPDESCR", q("Squad")}});
+    storeRecord("Group2", {{"GRO2:GROUPNO", squad}, {"GRO2:ATHID", carl}});
+    legPress = storeRecord("MACHINE", {{"MAC:MACHINE", q("Leg press")}, {"MAC:MACHINETYPE", 1}});
+    kneeHold = storeRecord("MACHINE", {{"MAC:MACHINE", q("Knee hold")}, {"MAC:MACHINETYPE", 5}});
+  }
+  void TearDown() override {
+    report::ReportRun::writePdfInstead({});
+    w_.reset();
+    ProgramWindowHarness::TearDown();
+  }
+
+  // A dynamic test of `person` on the leg press.
+  int dynamic(int testNo, int32_t person, int16_t side, float peak, int32_t subType = 12, int32_t day = 80000) {
+    return storeRehabTest({.testNo = testNo,
+                           .person = person,
+                           .exercise = legPress,
+                           .subType = subType,
+                           .date = day,
+                           .time = 360000 + testNo,
+                           .side = side,
+                           .samples = 300,
+                           .shiftPoint = subType == 13 ? 100 : 0,
+                           .externalLoad = 20,
+                           .totalLoad = 60,
+                           .maxCon = peak,
+                           .avgCon = peak / 2,
+                           .maxConAt = 0.5f,
+                           // Power rising and falling over the test; the load lowered to the shift point, then lifted.
+                           .value = [peak](int i) { return 1.0f + peak * float(std::sin(3.14159 * (i + 1) / 301.0)); },
+                           .position =
+                               [shift = subType == 13 ? 100 : 0](int i) {
+                                 return i < shift ? 0.3f - 0.003f * float(i)
+                                                  : 0.3f - 0.003f * float(shift) + 0.002f * float(i - shift);
+                               }});
+  }
+
+  RehabReportWindow& open() {
+    w_.reset(static_cast<RehabReportWindow*>(testkit::makeTestWindow(q("RehabReport"), nullptr)));
+    EXPECT_TRUE(w_);
+    w_->openTest();
+    w_->show();
+    return *w_;
+  }
+  template <class T>
+  T* child(const char* name) {
+    T* found = w_->findChild<T*>(q(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  QAction* action(const char* name) { return child<QAction>(name); }
+
+  void chooseType(int row) { child<QListWidget>("LISTTESTTYPE")->setCurrentRow(row); }
+  void chooseExercise(int32_t id) {
+    auto* list = child<QComboBox>("GLO:EXERCISE");
+    list->setCurrentIndex(list->findData(id));
+  }
+  void openOnLegPress() {
+    open();
+    chooseType(0);
+    chooseExercise(legPress);
+  }
+  void clickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
+    auto* view = child<QTableView>("LISTTESTS");
+    const QRect cell = view->visualRect(view->model()->index(row, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, cell.center());
+  }
+  std::vector<QString> column(int c) {
+    auto* view = child<QTableView>("LISTTESTS");
+    std::vector<QString> texts;
+    for (int r = 0; r < view->model()->rowCount(); ++r) texts.push_back(view->model()->index(r, c).data().toString());
+    return texts;
+  }
+  void savePicture(const char* name) {
+    QDir().mkpath(q(KINOVAR_SCREENSHOT_DIR));
+    EXPECT_TRUE(charts::writePicture(w_->graph(), QSize(640, 400), q(KINOVAR_SCREENSHOT_DIR "/%1").arg(q(name))));
+  }
+  QString printedText() {
+    action("REPORTSPRINTRESULT")->trigger();
+    const QString pdf = home.path(q("pdf/RehabCompareReport.pdf"));
+    EXPECT_TRUE(QFile::exists(pdf));
+    QProcess pdftotext;
+    pdftotext.start(q("pdftotext"), {q("-layout"), pdf, q("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+  }
+
+  int32_t anna = 0, carl = 0, squad = 0, legPress = 0, kneeHold = 0;
+  std::unique_ptr<RehabReportWindow> w_;
+};
+
+TEST_F(RehabReportWindowTest, ListsComparesAndDrawsTheMarkedTests) {
+  dynamic(1, anna, 2, 1000, 13);
+  dynamic(2, anna, 2, 1100);
+  dynamic(3, anna, 3, 900);
+  dynamic(4, carl, 1, 700);
+  storeRehabTest({.testNo = 5, .person = anna, .exercise = kneeHold, .testType = 3, .samples = 100, .maxCon = 300});
+  RehabReportWindow& w = open();
+  EXPECT_EQ(w.windowModality(), Qt::WindowModal);
+  EXPECT_TRUE(w.rows().empty());
+  EXPECT_FALSE(action("REPORTSPRINTRESULT")->isEnabled());
+  EXPECT_TRUE(action("MENUXAXISPOS")->isChecked());
+  EXPECT_TRUE(action("COLSIDE")->isChecked());
+  chooseType(0);
+  EXPECT_TRUE(w.rows().empty()) << "no exercise chosen yet";
+  EXPECT_TRUE(action("TRANSFERTOMAXPOWER")->isEnabled());
+  EXPECT_EQ(w.parameter(), RehabParameter::TrueConcentricPower);
+  child<QListWidget>("LISTCOMPARE")->setCurrentRow(1);
+  chooseExercise(legPress);
+  // By name, then date and time: Alm before Berg.
+  ASSERT_EQ(w.rows().size(), 4u);
+  EXPECT_EQ(column(kRehabNameColumn),
+            (std::vector<QString>{q("Alm, Carl"), q("Berg, Anna"), q("Berg, Anna"), q("Berg, Anna")}));
+  EXPECT_EQ(column(kRehabTestTypeColumn), (std::vector<QString>{q("Con"), q("Ecc-Con"), q("Con"), q("Con")}));
+  EXPECT_EQ(column(kRehabParameterColumn)[1], q("1000"));
+  EXPECT_EQ(child<QTableView>("LISTTESTS")->model()->headerData(kRehabLoadColumn, Qt::Horizontal).toString(),
+            q("Load kg"));
+
+  clickRow(1);
+  clickRow(3, Qt::ShiftModifier);
+  EXPECT_EQ(w.markedTestNumbers(), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_TRUE(action("REPORTSPRINTRESULT")->isEnabled());
+  EXPECT_EQ(column(kRehabIdColumn), (std::vector<QString>{q(""), q("#1"), q("#2"), q("#3")}));
+  EXPECT_EQ(column(kRehabBothColumn), (std::vector<QString>{q("0"), q("n/a"), q("n/a"), q("n/a")}));
+  EXPECT_EQ(column(kRehabLeftColumn), (std::vector<QString>{q("0"), q("0.000"), q("10.00"), q("-18.18")}));
+  EXPECT_EQ(column(kRehabRightColumn), (std::vector<QString>{q("0"), q("11.11"), q("22.22"), q("0.000")}));
+  // Two Left tests share a colour; the Id cells show it.
+  const RehabCurves& c = w.curves();
+  ASSERT_EQ(c.curves.size(), 3u);
+  EXPECT_EQ(c.shift, 100);
+  EXPECT_EQ(c.curves[0].colour, 2);
+  EXPECT_EQ(c.curves[1].colour, 2);
+  EXPECT_EQ(c.curves[2].colour, 4);
+  EXPECT_EQ(w.graph().curves.size(), 3u);
+  EXPECT_EQ(w.graph().x.title, q("Position[m]"));
+  savePicture("rehab_report_position_side.png");
+  action("COLIND")->trigger();
+  EXPECT_TRUE(action("COLIND")->isChecked());
+  EXPECT_FALSE(action("COLSIDE")->isChecked());
+  EXPECT_EQ(w.curves().curves[0].colour, 0);
+  EXPECT_EQ(w.graph().curves[0].color, 0);
+  savePicture("rehab_report_position_test.png");
+  action("MENUXAXISTIME")->trigger();
+  EXPECT_EQ(w.graph().x.title, q("Time[s]"));
+  EXPECT_DOUBLE_EQ(w.graph().sharedX.front(), -0.99);
+  savePicture("rehab_report_time_test.png");
+  action("COLSIDE")->trigger();
+  savePicture("rehab_report_time_side.png");
+
+  // "Clear Marks" changes only the marks: the menus follow at the next selection.
+  child<QPushButton>("BUTTONUNMARK")->click();
+  EXPECT_TRUE(w.markedTestNumbers().empty());
+  EXPECT_TRUE(action("REPORTSPRINTRESULT")->isEnabled());
+  clickRow(0);
+  EXPECT_EQ(w.markedTestNumbers(), std::vector<int32_t>{4});
+  child<QPushButton>("BUTTONMARKALL")->click();
+  EXPECT_EQ(w.markedTestNumbers().size(), 4u);
+  EXPECT_EQ(w.curves().curves.size(), 1u);
+
+  QDir().mkpath(q(KINOVAR_SCREENSHOT_DIR));
+  EXPECT_TRUE(w.grab().save(q(KINOVAR_SCREENSHOT_DIR "/rehab_report_window.png")));
+}
+
+TEST_F(RehabReportWindowTest, AnyMarkBeyondEightChangesNothingButIsPrinted) {
+  for (int n = 1; n <= 9; ++n) dynamic(n, n % 2 ? anna : carl, int16_t(1 + n % 3), 500.0f + 10 * n, n % 2 ? 13 : 12);
+  RehabReportWindow& w = open();
+  chooseType(0);
+  chooseExercise(legPress);
+  ASSERT_EQ(w.rows().size(), 9u);
+  clickRow(0);
+  clickRow(7, Qt::ShiftModifier);
+  const std::vector<QString> ids = column(kRehabIdColumn);
+  const std::vector<QString> both = column(kRehabBothColumn);
+  EXPECT_EQ(w.curves().curves.size(), 8u);
+  clickRow(8, Qt::ControlModifier);
+  EXPECT_EQ(w.markedTestNumbers().size(), 9u);
+  EXPECT_EQ(column(kRehabIdColumn), ids);
+  EXPECT_EQ(column(kRehabBothColumn), both);
+  EXPECT_EQ(w.curves().curves.size(), 8u);
+
+  ScriptedPrompts prompts;
+  const QString text = printedText();
+  EXPECT_TRUE(text.contains(q("Rehab - comparison")));
+  EXPECT_TRUE(text.contains(q("Leg press")));
+  EXPECT_EQ(text.count(q("This side:")), 9) << text.toStdString();
+  EXPECT_EQ(text.count(q("Load displacement concentric:")), 9);
+  EXPECT_TRUE(QFile::exists(home.path(charts::pictureFileName(q("data/tmpgrp1.wmf")))) ||
+              QFile::exists(home.path(charts::pictureFileName(q("tmpgrp1.wmf")))));
+  EXPECT_EQ(prompts.texts(), QStringList{});
+}
+
+TEST_F(RehabReportWindowTest, IsometricTestsDrawAgainstTimeWithoutTransfer) {
+  storeRehabTest(
+      {.testNo = 1, .person = anna, .exercise = kneeHold, .testType = 3, .side = 1, .samples = 200, .maxCon = 950});
+  dynamic(2, anna, 2, 1000);
+  RehabReportWindow& w = open();
+  chooseType(1);
+  EXPECT_FALSE(action("TRANSFERTOMAXPOWER")->isEnabled());
+  auto* exercises = child<QComboBox>("GLO:EXERCISE");
+  ASSERT_EQ(exercises->count(), 1);
+  EXPECT_EQ(exercises->itemData(0).toInt(), kneeHold);
+  auto* parameters = child<QListWidget>("LISTCOMPARE");
+  ASSERT_EQ(parameters->count(), 3);
+  EXPECT_EQ(parameters->item(0)->text(), q("Maximal force"));
+  EXPECT_EQ(parameters->item(1)->text(), q("Rate of force developmemt (RFD)"));
+  EXPECT_EQ(parameters->item(2)->text(), q("Time to peak force"));
+  chooseExercise(kneeHold);
+  ASSERT_EQ(w.rows().size(), 1u);
+  EXPECT_EQ(column(kRehabTestTypeColumn)[0], q("Isometric"));
+  EXPECT_EQ(column(kRehabLoadColumn)[0].trimmed(), q("0.0"));
+  clickRow(0);
+  ASSERT_TRUE(action("MENUXAXISPOS")->isChecked());
+  EXPECT_EQ(w.graph().x.title, q("Time[s]"));
+  EXPECT_EQ(w.graph().y.title, q("Force[N]"));
+  savePicture("rehab_report_isometric.png");
+}
+
+TEST_F(RehabReportWindowTest, FiltersByGroupPersonAndSide) {
+  dynamic(1, anna, 2, 1000);
+  dynamic(2, anna, 3, 1000);
+  dynamic(3, carl, 1, 1000);
+  dynamic(4, 999, 2, 1000);  // a person no longer in ATHLETE
+  RehabReportWindow& w = open();
+  chooseType(0);
+  chooseExercise(legPress);
+  ASSERT_EQ(w.rows().size(), 4u);
+  EXPECT_EQ(w.rows().front().name, QString()) << "the missing person sorts first with no name";
+  auto* groups = child<QComboBox>("GLO:GROUP");
+  groups->setCurrentIndex(groups->findData(squad));
+  ASSERT_EQ(w.rows().size(), 1u);
+  EXPECT_EQ(w.rows()[0].testNo, 3);
+  groups->setCurrentIndex(groups->findData(report_selection::kAllPersons));
+  child<QCheckBox>("USEPERSON")->setChecked(true);
+  EXPECT_TRUE(w.rows().empty()) << "limited to a person with none chosen";
+  auto* persons = child<QComboBox>("GLO:PERSON");
+  persons->setCurrentIndex(persons->findData(anna));
+  EXPECT_EQ(w.rows().size(), 2u);
+  child<QCheckBox>("USESIDE")->setChecked(true);
+  EXPECT_TRUE(child<QWidget>("GROUPSIDE")->isVisible());
+  child<QCheckBox>("SIDELEFT")->setChecked(false);
+  ASSERT_EQ(w.rows().size(), 1u);
+  EXPECT_EQ(w.rows()[0].side, 3);
+}
+
+TEST_F(RehabReportWindowTest, ATestDeletedMeanwhileIsLeftOut) {
+  dynamic(1, anna, 2, 1000);
+  dynamic(2, anna, 2, 1100);
+  RehabReportWindow& w = open();
+  chooseType(0);
+  chooseExercise(legPress);
+  clickRow(0);
+  clickRow(1, Qt::ShiftModifier);
+  tables::TableAccess& tests = tables::TableAccess::of(u"Rehab1");
+  ASSERT_TRUE(tests.open());
+  tests.record().set(u"REH1:TESTNO", 2);
+  ASSERT_TRUE(tests.fetch(tests.key(u"REH1:KeyTestNo")));
+  ASSERT_TRUE(tests.remove(tables::Prompting::Silent));
+  tests.close();
+  ScriptedPrompts prompts;
+  prompts.then(ButtonOk);
+  const QString text = printedText();
+  EXPECT_EQ(text.count(q("This side:")), 1);
+  ASSERT_EQ(prompts.texts().size(), 1);
+  EXPECT_TRUE(prompts.texts()[0].contains(q("2")));
+  // The refresh after a click draws only what is still stored.
+  clickRow(0);
+  clickRow(1, Qt::ShiftModifier);
+  ASSERT_EQ(w.curves().curves.size(), 2u);
+  EXPECT_EQ(std::count(w.curves().curves[1].hidden.begin(), w.curves().curves[1].hidden.end(), false), 0);
+}
+
+TEST_F(RehabReportWindowTest, TheTransferAndExportsAreNotYetAvailable) {
+  open();
+  for (const char* item :
+       {"OPTIONSEXPORTEXPORTTOASCII", "OPTIONSEXPORTEXPORTRAWDATATOEXCEL", "OPTIONSEXPORTEXPORTTOKINOVARFORMAT"}) {
+    ScriptedPrompts prompts;
+    prompts.then(ButtonOk);
+    action(item)->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList{q("This function is not yet available.")}) << item;
+  }
+}
+
+TEST_F(RehabReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {
+  ScriptedPrompts prompts;
+  MainFrame frame;
+  frame.show();
+  RehabReportWindow* opened = nullptr;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    opened = qobject_cast<RehabReportWindow*>(QApplication::activeModalWidget());
+    if (!opened) return;
+    watch.stop();
+    EXPECT_EQ(opened->parentWidget(), &frame);
+    EXPECT_EQ(opened->windowModality(), Qt::WindowModal);
+    opened->close();
+  });
+  watch.start(5);
+  frame.findChild<QAction*>(q("REPORTSREPORTREHABTEST"))->trigger();
+  EXPECT_NE(opened, nullptr);
+  EXPECT_EQ(prompts.texts(), QStringList{});
+}
+
+}  // namespace
+}  // namespace kinovar::reports_field_rehab
