@@ -22,11 +22,13 @@
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
+#include "reports_field_rehab/rehab_exports.h"
 #include "reports_field_rehab/rehab_report_build.h"
 #include "reports_field_rehab/rehab_report_model.h"
 #include "reports_field_rehab/rehab_report_refresh.h"
+#include "reports_field_rehab/rehab_transfer.h"
 #include "shell/global_data.h"
-#include "shell/window_entry_points.h"
+#include "spreadsheet/excel_run.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
@@ -101,6 +103,10 @@ RehabReportWindow::RehabReportWindow(QWidget* parent)
   frame_.body->addLayout(buttons);
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RehabReportWindow::afterSelection);
   buildMenus();
+  // The Excel session's next-export request repeats the results export under its menu item's rule.
+  nextExport_ = std::make_unique<spreadsheet::NextExportRepeat>(this, [this] {
+    if (excel_->isEnabled()) resultsToExcel();
+  });
   resize(960, 680);
 }
 
@@ -334,8 +340,8 @@ void RehabReportWindow::setColourMode(RehabColourMode mode) {
   refresh();
 }
 
-void RehabReportWindow::printResult() {
-  if (markedTestNumbers().empty()) return;
+bool RehabReportWindow::buildReportTable() {
+  if (markedTestNumbers().empty()) return false;
   const QString typeText = types_->currentItem() ? types_->currentItem()->text() : QString();
   const QString parameterText = parameters_->currentItem() ? parameters_->currentItem()->text() : QString();
   const RehabRepOutcome built =
@@ -343,7 +349,7 @@ void RehabReportWindow::printResult() {
                     graph(), frame_.chart->view()->size());
   if (!built.written) {
     PromptService::tell(tr_("The report tables could not be written: %1").arg(built.error));
-    return;
+    return false;
   }
   if (!built.gone.empty()) {
     QStringList numbers;
@@ -351,22 +357,37 @@ void RehabReportWindow::printResult() {
     PromptService::tell(
         tr_("These tests are no longer stored and are left out: %1").arg(numbers.join(QStringLiteral(", "))));
   }
-  RehabCompareReport(findChild<QComboBox*>(rehabWindowText("GLO:EXERCISE"))->currentText(), this);
+  return true;
+}
+
+void RehabReportWindow::printResult() {
+  if (buildReportTable())
+    RehabCompareReport(findChild<QComboBox*>(rehabWindowText("GLO:EXERCISE"))->currentText(), this);
 }
 
 void RehabReportWindow::copyGraph() { charts::copyToClipboard(graph(), frame_.chart->view()->size()); }
 
-namespace {
-void tellNotYetBuilt() {
-  PromptService::tell(WindowEntryPoints::notYetAvailableText(), QStringLiteral("Kinovar"), PromptIcon::Information);
+void RehabReportWindow::transferToMaxPower() {
+  TransferRehabToMaxPower(markedTestNumbers(), int32_t(type_));
 }
-}  // namespace
 
-void RehabReportWindow::transferToMaxPower() { tellNotYetBuilt(); }
-void RehabReportWindow::resultsToExcel() { tellNotYetBuilt(); }
-void RehabReportWindow::rawDataToExcel() { tellNotYetBuilt(); }
-void RehabReportWindow::textExport() { tellNotYetBuilt(); }
-void RehabReportWindow::exchangeExport() { tellNotYetBuilt(); }
+void RehabReportWindow::resultsToExcel() {
+  if (buildReportTable()) RehabResultsToExcel();
+}
+
+void RehabReportWindow::rawDataToExcel() {
+  const std::vector<int32_t> marked = markedTestNumbers();
+  if (!marked.empty()) RehabRawDataToExcel(marked);
+}
+
+void RehabReportWindow::textExport() {
+  if (buildReportTable()) RehabTextExport(this);
+}
+
+void RehabReportWindow::exchangeExport() {
+  const std::vector<int32_t> marked = markedTestNumbers();
+  if (!marked.empty()) ExportRehabExchange(marked, this);
+}
 
 void provideRehabReportWindow() { testkit::provideTestWindow<RehabReportWindow>(rehabWindowText("RehabReport")); }
 

@@ -12,6 +12,7 @@
 // It stands on the test kit without the unit and is window-modal, so the Excel session window
 // (a thread of its own) stays usable and keeps its Ctrl+E while the window is open.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "charts/chart_model.h"
@@ -26,6 +27,10 @@ class QGroupBox;
 class QListWidget;
 class QMenu;
 class QTableView;
+
+namespace kinovar::spreadsheet {
+class NextExportRepeat;
+}
 
 namespace kinovar::testkit {
 class ExerciseChoice;
@@ -54,7 +59,8 @@ class RehabReportWindow : public testkit::TestWindow {
   void printResult();
   // "Cop&y graph to clipboard".
   void copyGraph();
-  // The commands of the transfer and the exports, joined to their functions once they are built.
+  // The transfer and the exports of the marked tests; the results exports (Excel and text) and the
+  // Excel session's next-export request build RehabRep first, as the printed result does.
   void transferToMaxPower();
   void resultsToExcel();
   void rawDataToExcel();
@@ -78,6 +84,9 @@ class RehabReportWindow : public testkit::TestWindow {
   void setXAxis(RehabXAxis axis);
   void setColourMode(RehabColourMode mode);
   RehabListFilters filters() const;
+  // RehabRep from the marked rows (a failure or tests no longer stored are told); false without
+  // marks or when the table could not be written.
+  bool buildReportTable();
 
   std::vector<RehabListRow> rows_;
   RehabTestType type_ = RehabTestType::None;
@@ -88,6 +97,7 @@ class RehabReportWindow : public testkit::TestWindow {
   bool quietMarks_ = false;  // marks set by a button: no refresh until the next selection
 
   testkit::WindowFrame frame_;
+  std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
   RehabTestListModel* model_ = nullptr;
   QTableView* list_ = nullptr;
   QListWidget* types_ = nullptr;

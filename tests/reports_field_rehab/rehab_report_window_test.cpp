@@ -20,13 +20,19 @@
 #include <cmath>
 
 #include "charts/chart_output.h"
+#include "file_windows/export_names.h"
+#include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "report/report_run.h"
 #include "reports_field_rehab/field_report_windows.h"
 #include "reports_field_rehab/rehab_report_model.h"
 #include "shell/main_frame.h"
+#include "spreadsheet/excel_session.h"
+#include "spreadsheet/workbook_files.h"
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
+#include "support/records_fixture.h"
+#include "tables/catalogue/catalogue.h"
 #include "tables/table_access.h"
 
 namespace kinovar::reports_field_rehab {
@@ -316,15 +322,53 @@ TEST_F(RehabReportWindowTest, ATestDeletedMeanwhileIsLeftOut) {
   EXPECT_EQ(std::count(w.curves().curves[1].hidden.begin(), w.curves().curves[1].hidden.end(), false), 0);
 }
 
-TEST_F(RehabReportWindowTest, TheTransferAndExportsAreNotYetAvailable) {
-  open();
-  for (const char* item :
-       {"OPTIONSEXPORTEXPORTTOASCII", "OPTIONSEXPORTEXPORTRAWDATATOEXCEL", "OPTIONSEXPORTEXPORTTOKINOVARFORMAT"}) {
-    ScriptedPrompts prompts;
-    prompts.then(ButtonOk);
-    action(item)->trigger();
-    EXPECT_EQ(prompts.texts(), QStringList{q("This function is not yet available.")}) << item;
-  }
+TEST_F(RehabReportWindowTest, TheTransferAndExportsTakeTheMarkedTests) {
+  dynamic(1, anna, 2, 1000, 13);
+  dynamic(2, carl, 3, 900, 13);
+  dynamic(3, carl, 2, 800, 13);
+  openOnLegPress();
+  RehabReportWindow& w = *w_;
+  ASSERT_EQ(w.rows().size(), 3u);
+  clickRow(0);
+  clickRow(1, Qt::ShiftModifier);
+  ASSERT_EQ(w.markedTestNumbers().size(), 2u);
+  QDir(home.root()).mkpath(q("export"));
+  QStringList workbooks;
+  spreadsheet::WorkbookFiles::setOpener([&workbooks](const QString& path) { workbooks << path; });
+  ScriptedPrompts prompts;
+
+  action("TRANSFERTOMAXPOWER")->trigger();
+  EXPECT_EQ(kinovar::testing::storedRows("TESTDATA").size(), 2u);
+
+  spreadsheet::ExcelSession& session = spreadsheet::ExcelSession::instance();
+  action("OPTIONSEXPORTEXCEL")->trigger();
+  EXPECT_EQ(session.row(), 5);  // header, the two marked tests, one empty row
+  session.requestNextExport();  // Ctrl+E in the session window repeats it below
+  EXPECT_EQ(session.row(), 9);
+  action("OPTIONSEXPORTEXPORTRAWDATATOEXCEL")->trigger();
+  EXPECT_EQ(session.row(), 9);
+  EXPECT_EQ(workbooks.size(), 3);
+
+  kinovar::testing::ModalScript script;
+  const auto nameTheFile = [&script](const char* name) {
+    script.then([name](QWidget* dialog) {
+      kinovar::testing::type(dialog, "FILENAME", q(name));
+      kinovar::testing::click(dialog, "BUTTONOK");
+    });
+  };
+  nameTheFile("rehab");
+  action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
+  QFile text(ProgramFolder::resolve(q("mascii\\rehab.txt")));
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromLatin1(text.readAll()).split(u'\n', Qt::SkipEmptyParts).size(), 3);  // title and two tests
+  nameTheFile("rehab");
+  action("OPTIONSEXPORTEXPORTTOKINOVARFORMAT")->trigger();
+  EXPECT_TRUE(QFile::exists(home.path(q("export/rehab.RE5"))));
+
+  session.end();
+  spreadsheet::WorkbookFiles::setOpener({});
+  tables::catalogue::asciiFileName().clear();
+  file_windows::exchangeName().clear();
 }
 
 TEST_F(RehabReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {
