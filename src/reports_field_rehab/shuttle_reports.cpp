@@ -22,6 +22,7 @@ QString shuttleText(const char* text) { return QString::fromLatin1(text); }
 ReportLayout shuttleReportLayout() {
   ReportLayout layout;
   layout.title = shuttleText("Shuttle run test");
+  layout.page.orientation = QPageLayout::Landscape;  // a 40-character description beside six columns
   ReportFont arialBlack;
   arialBlack.family = shuttleText("Arial Black");
   arialBlack.pointSize = 12;
@@ -29,21 +30,21 @@ ReportLayout shuttleReportLayout() {
     double x, w;
     const char* title;
   };
-  const Column columns[] = {{0, 45, "Name"},  {46, 50, "Description"}, {97, 18, "Date"}, {116, 12, "Time"},
-                            {129, 12, "Level"}, {142, 14, "Shuttle"},  {157, 23, "VO2 ml/kg/min"}};
-  std::vector<ReportItem> header{text({0, 0, 130, 8}, layout.title).withFont(boldFont(14)),
-                                 text({130, 0, 50, 8}, shuttleText("KINOVAR")).withFont(arialBlack).aligned(Align::Right),
-                                 line(0, 10, 180, 10)};
+  const Column columns[] = {{0, 60, "Name"},    {61, 85, "Description"}, {147, 20, "Date"},       {168, 15, "Time"},
+                            {184, 18, "Level"}, {203, 18, "Shuttle"},    {222, 40, "VO2 ml/kg/min"}};
+  std::vector<ReportItem> header{text({0, 0, 200, 8}, layout.title).withFont(boldFont(14)),
+                                 text({200, 0, 62, 8}, shuttleText("KINOVAR")).withFont(arialBlack).aligned(Align::Right),
+                                 line(0, 10, 262, 10)};
   for (const Column& c : columns)
-    header.push_back(text({c.x, 12, c.w, 5}, shuttleText(c.title)).withFont(boldFont(8)).aligned(c.x >= 129 ? Align::Right : Align::Left));
+    header.push_back(text({c.x, 12, c.w, 5}, shuttleText(c.title)).withFont(boldFont(8)).aligned(c.x >= 184 ? Align::Right : Align::Left));
   layout.pageHeader = band(19, header);
-  layout.detail = band(5, {field({0, 0, 45, 5}, shuttleText("SHUTREP:NAME"), shuttleText("@s30")),
-                           field({46, 0, 50, 5}, shuttleText("SHUTREP:DESCRIPTION"), shuttleText("@s40")),
-                           field({97, 0, 18, 5}, shuttleText("SHUTREP:DATE"), shuttleText("@D6")),
-                           field({116, 0, 12, 5}, shuttleText("SHUTREP:TIME"), shuttleText("@T4")),
-                           field({129, 0, 12, 5}, shuttleText("SHUTREP:LEVEL"), shuttleText("@n_3")),
-                           field({142, 0, 14, 5}, shuttleText("SHUTREP:SHUTTLE"), shuttleText("@n_3")),
-                           field({157, 0, 23, 5}, shuttleText("SHUTREP:VO2"), shuttleText("@n5.1"))});
+  const char* fields[] = {"SHUTREP:NAME", "SHUTREP:DESCRIPTION", "SHUTREP:DATE", "SHUTREP:TIME",
+                          "SHUTREP:LEVEL", "SHUTREP:SHUTTLE", "SHUTREP:VO2"};
+  const char* pictures[] = {"@s30", "@s40", "@D6", "@T4", "@n_3", "@n_3", "@n5.1"};
+  std::vector<ReportItem> detail;
+  for (int i = 0; i < 7; ++i)
+    detail.push_back(field({columns[i].x, 0, columns[i].w, 5}, shuttleText(fields[i]), shuttleText(pictures[i])));
+  layout.detail = band(5, detail);
   return layout;
 }
 
