@@ -9,20 +9,15 @@
 #include "reports_field_rehab/reaction_reports.h"
 #include "spreadsheet/excel_run.h"
 #include "testkit/window_controls.h"
+#include "platform/shown_text.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::reports_field_rehab {
 
-namespace {
-
-QString reactionWindowText(const char* text) { return QString::fromLatin1(text); }
-
-}  // namespace
-
 ReactionReportWindow::ReactionReportWindow(QWidget* parent)
-    : SelectionWindow({.procedure = reactionWindowText("SetupReactionTimeReport"),
-                       .caption = reactionWindowText("Create report from reaction time tests"),
-                       .helpTopic = reactionWindowText("1055.htm")},
+    : SelectionWindow({.procedure = QString::fromLatin1("SetupReactionTimeReport"),
+                       .caption = QString::fromLatin1("Create report from reaction time tests"),
+                       .helpTopic = QString::fromLatin1("1055.htm")},
                       parent) {
   buildStimuli();
   buildMenus();
@@ -35,17 +30,17 @@ ReactionReportWindow::ReactionReportWindow(QWidget* parent)
 ReactionReportWindow::~ReactionReportWindow() = default;
 
 void ReactionReportWindow::buildStimuli() {
-  auto* box = testkit::named(new QGroupBox(TranslateString(reactionWindowText("Stimuli")), this), "GROUPSTIMULI");
+  auto* box = testkit::named(new QGroupBox(TranslateString(QString::fromLatin1("Stimuli")), this), "GROUPSTIMULI");
   auto* row = new QHBoxLayout(box);
   const auto check = [&](const char* name, const char* text) {
-    auto* c = testkit::named(new QCheckBox(TranslateString(reactionWindowText(text)), box), name);
+    auto* c = testkit::named(new QCheckBox(TranslateString(QString::fromLatin1(text)), box), name);
     c->setChecked(true);
     row->addWidget(c);
     return c;
   };
-  visual_ = check("VISUAL", "Visual");
-  audible_ = check("AUDIBLE", "Audible");
-  allStimuli_ = check("ALLSTIMULI", "All stimuli combinations");
+  visual_ = check("VISUAL", shownText("Visual"));
+  audible_ = check("AUDIBLE", shownText("Audible"));
+  allStimuli_ = check("ALLSTIMULI", shownText("All stimuli combinations"));
   row->addStretch(1);
   visual_->setEnabled(false);
   audible_->setEnabled(false);
@@ -60,14 +55,14 @@ void ReactionReportWindow::buildStimuli() {
 
 void ReactionReportWindow::buildMenus() {
   QMenu* exports = exportMenu();
-  exports->menuAction()->setObjectName(reactionWindowText("OPTIONSEXPORT"));
-  QAction* detailExport = addItem(exports, "OPTIONSEXPORTITEM7", "Export to &Excel (Detail)");
-  compactExport_ = addItem(exports, "OPTIONSEXPORTTOEXCEL", "Export to &Excel (Compact)");
-  compactExport_->setShortcut(QKeySequence(reactionWindowText("Ctrl+E")));
-  reports_ = menus()->addMenu(TranslateString(reactionWindowText("&Reports")));
-  reports_->menuAction()->setObjectName(reactionWindowText("REPORTS"));
-  QAction* detailReport = addItem(reports_, "MENUTEXTREP", "&Print text report (detailed)");
-  QAction* compactReport = addItem(reports_, "REPORTSITEM6", "&Print text report (compact)");
+  exports->menuAction()->setObjectName(QString::fromLatin1("OPTIONSEXPORT"));
+  QAction* detailExport = addItem(exports, "OPTIONSEXPORTITEM7", shownText("Export to &Excel (Detail)"));
+  compactExport_ = addItem(exports, "OPTIONSEXPORTTOEXCEL", shownText("Export to &Excel (Compact)"));
+  compactExport_->setShortcut(QKeySequence(QString::fromLatin1("Ctrl+E")));
+  reports_ = menus()->addMenu(TranslateString(QString::fromLatin1("&Reports")));
+  reports_->menuAction()->setObjectName(QString::fromLatin1("REPORTS"));
+  QAction* detailReport = addItem(reports_, "MENUTEXTREP", shownText("&Print text report (detailed)"));
+  QAction* compactReport = addItem(reports_, "REPORTSITEM6", shownText("&Print text report (compact)"));
   connect(detailExport, &QAction::triggered, this, [this] {
     if (build()) ReactionDetailToExcel();
   });
@@ -81,16 +76,16 @@ void ReactionReportWindow::buildMenus() {
 }
 
 void ReactionReportWindow::setUpColumns() {
-  const auto title = [](const char* text) { return TranslateString(reactionWindowText(text)); };
+  const auto title = [](const char* text) { return TranslateString(QString::fromLatin1(text)); };
   marks().init(list(), MarkedQueue::of(rows_, &ReactionListRow::mark), 6);
-  marks().addColumn(1, reactionWindowText("@s30"), MarkedList::fieldOf(rows_, &ReactionListRow::name), title("Name"));
-  marks().addColumn(2, reactionWindowText("@D17"), MarkedList::fieldOf(rows_, &ReactionListRow::date), title("Date"));
-  marks().addColumn(3, reactionWindowText("@T8"), MarkedList::fieldOf(rows_, &ReactionListRow::time), title("Time"));
-  marks().addColumn(4, reactionWindowText("@s10"), MarkedList::fieldOf(rows_, &ReactionListRow::side), title("Side"));
-  marks().addColumn(5, reactionWindowText("@s10"), MarkedList::fieldOf(rows_, &ReactionListRow::dominantSide),
-                    title("Dominant side"));
-  marks().addColumn(6, reactionWindowText("@n7.3"), MarkedList::fieldOf(rows_, &ReactionListRow::averageTime),
-                    title("Average Time"));
+  marks().addColumn(1, QString::fromLatin1("@s30"), MarkedList::fieldOf(rows_, &ReactionListRow::name), title(shownText("Name")));
+  marks().addColumn(2, QString::fromLatin1("@D17"), MarkedList::fieldOf(rows_, &ReactionListRow::date), title(shownText("Date")));
+  marks().addColumn(3, QString::fromLatin1("@T8"), MarkedList::fieldOf(rows_, &ReactionListRow::time), title(shownText("Time")));
+  marks().addColumn(4, QString::fromLatin1("@s10"), MarkedList::fieldOf(rows_, &ReactionListRow::side), title(shownText("Side")));
+  marks().addColumn(5, QString::fromLatin1("@s10"), MarkedList::fieldOf(rows_, &ReactionListRow::dominantSide),
+                    title(shownText("Dominant side")));
+  marks().addColumn(6, QString::fromLatin1("@n7.3"), MarkedList::fieldOf(rows_, &ReactionListRow::averageTime),
+                    title(shownText("Average Time")));
 }
 
 void ReactionReportWindow::fillDropLists() {
@@ -124,7 +119,7 @@ void ReactionReportWindow::compactToExcel() {
 }
 
 void provideReactionReportWindow() {
-  testkit::provideTestWindow<ReactionReportWindow>(reactionWindowText("SetupReactionTimeReport"));
+  testkit::provideTestWindow<ReactionReportWindow>(QString::fromLatin1("SetupReactionTimeReport"));
 }
 
 }  // namespace kinovar::reports_field_rehab

@@ -7,6 +7,7 @@
 #include "spreadsheet/excel_run.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
+#include "platform/shown_text.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::reports_field_rehab {
@@ -67,7 +68,7 @@ std::vector<ReactionSheetRow> reactionSheetRows() {
   return rows;
 }
 
-QString yesNo(bool yes) { return TranslateString(latin(yes ? "Yes" : "No")); }
+QString yesNo(bool yes) { return TranslateString(QString::fromLatin1(yes ? shownText("Yes") : shownText("No"))); }
 
 }  // namespace
 
@@ -153,8 +154,10 @@ void ReactionCompactToExcel() {
   ExcelRun run(ExcelVariant::SessionWorkbook);
   int row = run.row();
   QStringList titles;
-  for (const char* title : {"Name", "Date", "Time", "Side", "Dominant side", "Visual stimuli", "Audible stimuli",
-                            "Trials", "Failures", "Average time[s]", "STD", "CV[%]"})
+  for (const char* title : {shownText("Name"), shownText("Date"), shownText("Time"), shownText("Side"),
+                            shownText("Dominant side"), shownText("Visual stimuli"), shownText("Audible stimuli"),
+                            shownText("Trials"), shownText("Failures"), shownText("Average time[s]"), shownText("STD"),
+                            shownText("CV[%]")})
     titles << TranslateString(latin(title));
   run.writeHeader(row, titles);
   run.setWidth(0, 25);
@@ -188,15 +191,15 @@ void ReactionDetailToExcel() {
     return row++;
   };
   for (const ReactionSheetRow& test : tests) {
-    run.writeText(labelled("Name"), 1, test.name);
-    run.writeDate(labelled("Date"), 1, test.date);
-    run.writeTime(labelled("Time"), 1, test.time);
-    run.writeText(labelled("Side"), 1, test.side);
-    run.writeText(labelled("Dominant side"), 1, test.dominantSide);
-    run.writeText(labelled("Visual stimuli"), 1, yesNo(test.visual));
-    run.writeText(labelled("Audible stimuli"), 1, yesNo(test.audible));
-    run.writeNumber(labelled("Failures"), 1, test.failures);
-    run.writeHeader(row++, {TranslateString(latin("Trial")), TranslateString(latin("Reaction time[s]"))});
+    run.writeText(labelled(shownText("Name")), 1, test.name);
+    run.writeDate(labelled(shownText("Date")), 1, test.date);
+    run.writeTime(labelled(shownText("Time")), 1, test.time);
+    run.writeText(labelled(shownText("Side")), 1, test.side);
+    run.writeText(labelled(shownText("Dominant side")), 1, test.dominantSide);
+    run.writeText(labelled(shownText("Visual stimuli")), 1, yesNo(test.visual));
+    run.writeText(labelled(shownText("Audible stimuli")), 1, yesNo(test.audible));
+    run.writeNumber(labelled(shownText("Failures")), 1, test.failures);
+    run.writeHeader(row++, {TranslateString(QStringLiteral("Trial")), TranslateString(QStringLiteral("Reaction time[s]"))});
     if (trialsOpen) {
       trials.record().clear();
       trials.record().set(u"RCTREP2:TESTNO", test.testNo);

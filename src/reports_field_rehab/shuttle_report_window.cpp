@@ -6,37 +6,32 @@
 #include "platform/prompt.h"
 #include "reports_field_rehab/shuttle_reports.h"
 #include "spreadsheet/excel_run.h"
+#include "platform/shown_text.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::reports_field_rehab {
 
-namespace {
-
-QString shuttleWindowText(const char* text) { return QString::fromLatin1(text); }
-
-}  // namespace
-
 ShuttleReportWindow::ShuttleReportWindow(QWidget* parent)
-    : SelectionWindow({.procedure = shuttleWindowText("SetupShuttleTestReport"),
-                       .caption = shuttleWindowText("Create report from shuttle run tests"),
-                       .helpTopic = shuttleWindowText("1056.htm")},
+    : SelectionWindow({.procedure = QString::fromLatin1("SetupShuttleTestReport"),
+                       .caption = QString::fromLatin1("Create report from shuttle run tests"),
+                       .helpTopic = QString::fromLatin1("1056.htm")},
                       parent) {
-  excelExport_ = addItem(exportMenu(), "OPTIONSEXPORTTOEXCEL", "Export to &Excel");
-  excelExport_->setShortcut(QKeySequence(shuttleWindowText("Ctrl+E")));
-  QMenu* reports = menus()->addMenu(TranslateString(shuttleWindowText("&Reports")));
-  textReport_ = addItem(reports, "MENUTEXTREP", "&Print text report");
+  excelExport_ = addItem(exportMenu(), "OPTIONSEXPORTTOEXCEL", shownText("Export to &Excel"));
+  excelExport_->setShortcut(QKeySequence(QString::fromLatin1("Ctrl+E")));
+  QMenu* reports = menus()->addMenu(TranslateString(QString::fromLatin1("&Reports")));
+  textReport_ = addItem(reports, "MENUTEXTREP", shownText("&Print text report"));
   connect(excelExport_, &QAction::triggered, this, &ShuttleReportWindow::toExcel);
   connect(textReport_, &QAction::triggered, this, [this] {
     if (build()) ShuttleTestReport(this);
   });
-  const auto title = [](const char* text) { return TranslateString(shuttleWindowText(text)); };
+  const auto title = [](const char* text) { return TranslateString(QString::fromLatin1(text)); };
   marks().init(list(), MarkedQueue::of(rows_, &ShuttleListRow::mark), 5);
-  marks().addColumn(1, shuttleWindowText("@s30"), MarkedList::fieldOf(rows_, &ShuttleListRow::name), title("Name"));
-  marks().addColumn(2, shuttleWindowText("@s30"), MarkedList::fieldOf(rows_, &ShuttleListRow::description),
-                    title("Description"));
-  marks().addColumn(3, shuttleWindowText("@D17"), MarkedList::fieldOf(rows_, &ShuttleListRow::date), title("Date"));
-  marks().addColumn(4, shuttleWindowText("@T8"), MarkedList::fieldOf(rows_, &ShuttleListRow::time), title("Time"));
-  marks().addColumn(5, shuttleWindowText("@n5.1"), MarkedList::fieldOf(rows_, &ShuttleListRow::vo2), title("VO2"));
+  marks().addColumn(1, QString::fromLatin1("@s30"), MarkedList::fieldOf(rows_, &ShuttleListRow::name), title(shownText("Name")));
+  marks().addColumn(2, QString::fromLatin1("@s30"), MarkedList::fieldOf(rows_, &ShuttleListRow::description),
+                    title(shownText("Description")));
+  marks().addColumn(3, QString::fromLatin1("@D17"), MarkedList::fieldOf(rows_, &ShuttleListRow::date), title(shownText("Date")));
+  marks().addColumn(4, QString::fromLatin1("@T8"), MarkedList::fieldOf(rows_, &ShuttleListRow::time), title(shownText("Time")));
+  marks().addColumn(5, QString::fromLatin1("@n5.1"), MarkedList::fieldOf(rows_, &ShuttleListRow::vo2), title(shownText("VO2")));
   nextExport_ = std::make_unique<spreadsheet::NextExportRepeat>(this, [this] {
     if (excelExport_->isEnabled()) toExcel();
   });
@@ -70,7 +65,7 @@ void ShuttleReportWindow::toExcel() {
 }
 
 void provideShuttleReportWindow() {
-  testkit::provideTestWindow<ShuttleReportWindow>(shuttleWindowText("SetupShuttleTestReport"));
+  testkit::provideTestWindow<ShuttleReportWindow>(QString::fromLatin1("SetupShuttleTestReport"));
 }
 
 }  // namespace kinovar::reports_field_rehab

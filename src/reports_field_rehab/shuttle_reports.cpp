@@ -7,6 +7,7 @@
 #include "spreadsheet/excel_run.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
+#include "platform/shown_text.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::reports_field_rehab {
@@ -75,7 +76,8 @@ void ShuttleReportToExcel() {
   spreadsheet::ExcelRun run(spreadsheet::ExcelVariant::SessionWorkbook);
   int row = run.row();
   QStringList titles;
-  for (const char* title : {"Name", "Description", "Date", "Time", "Level", "Shuttle"})
+  for (const char* title : {shownText("Name"), shownText("Description"), shownText("Date"), shownText("Time"),
+                            shownText("Level"), shownText("Shuttle")})
     titles << TranslateString(shuttleText(title));
   titles << shuttleText("VO2 ml/kg/min");  // a unit, kept as it reads in every language
   run.writeHeader(row, titles);

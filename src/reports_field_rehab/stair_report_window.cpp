@@ -8,30 +8,26 @@
 
 #include "core/picture.h"
 #include "reports_field_rehab/stair_reports.h"
+#include "platform/shown_text.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::reports_field_rehab {
 
-namespace {
-
-QString stairWindowText(const char* text) { return QString::fromLatin1(text); }
-
-}  // namespace
-
 StairReportWindow::StairReportWindow(QWidget* parent)
-    : SelectionWindow({.procedure = stairWindowText("SetupStairTestReport"),
-                       .caption = stairWindowText("Create report from Stair tests"),
-                       .helpTopic = stairWindowText("1054.htm")},
+    : SelectionWindow({.procedure = QString::fromLatin1("SetupStairTestReport"),
+                       .caption = QString::fromLatin1("Create report from Stair tests"),
+                       .helpTopic = QString::fromLatin1("1054.htm")},
                       parent) {
   exportMenu()->menuAction()->setVisible(false);  // "&Options" holds only "&Close"
-  QMenu* reports = menus()->addMenu(TranslateString(stairWindowText("&Reports")));
-  textReport_ = addItem(reports, "MENUTEXTREP", "&Print text report");
+  QMenu* reports = menus()->addMenu(TranslateString(QString::fromLatin1("&Reports")));
+  textReport_ = addItem(reports, "MENUTEXTREP", shownText("&Print text report"));
   textReport_->setEnabled(false);
   connect(textReport_, &QAction::triggered, this, &StairReportWindow::textReport);
   model_ = new QStandardItemModel(0, 5, this);
   int column = 0;
-  for (const char* title : {"Name", "Description", "Test type", "Date", "Time"})
-    model_->setHeaderData(column++, Qt::Horizontal, TranslateString(stairWindowText(title)));
+  for (const char* title : {shownText("Name"), shownText("Description"), shownText("Test type"), shownText("Date"),
+                            shownText("Time")})
+    model_->setHeaderData(column++, Qt::Horizontal, TranslateString(QString::fromLatin1(title)));
   list()->setModel(model_);
   list()->setSelectionBehavior(QAbstractItemView::SelectRows);
   list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -87,7 +83,7 @@ void StairReportWindow::textReport() {
 }
 
 void provideStairReportWindow() {
-  testkit::provideTestWindow<StairReportWindow>(stairWindowText("SetupStairTestReport"));
+  testkit::provideTestWindow<StairReportWindow>(QString::fromLatin1("SetupStairTestReport"));
 }
 
 }  // namespace kinovar::reports_field_rehab
