@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "report/row_source.h"
+#include "reports_field_rehab/product_name_item.h"
 #include "spreadsheet/excel_run.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -24,13 +25,6 @@ QString latin(const char* text) { return QString::fromLatin1(text); }
 std::vector<ReportItem> stimulusBoxes(double x, double y) {
   return {checkBox({x, y, 22, 5}, latin("RCTREP1:VISUAL"), latin("Visual")),
           checkBox({x + 23, y, 24, 5}, latin("RCTREP1:AUDIBLE"), latin("Audible"))};
-}
-
-ReportItem productName(const QRectF& rect) {
-  ReportFont impact;
-  impact.family = latin("Impact");
-  impact.pointSize = 12;
-  return text(rect, latin("Kinovar")).withFont(impact).aligned(Align::Right);
 }
 
 // A ReactRep1 row as the exports write it.
@@ -84,7 +78,8 @@ ReportLayout reactionCompactLayout() {
                             {83, 20, "Side"},       {104, 24, "Dominant side"}, {129, 48, "Stimuli"},
                             {178, 16, "No of trials"}, {195, 14, "Failures"}, {210, 22, "Average time[s]"},
                             {233, 14, "STD"},       {248, 14, "CV [%]"}};
-  std::vector<ReportItem> header{text({0, 0, 200, 8}, layout.title).withFont(boldFont(14)), productName({200, 0, 62, 8})};
+  std::vector<ReportItem> header{text({0, 0, 200, 8}, layout.title).withFont(boldFont(14)),
+                                 productNameItem({200, 0, 62, 8}, "Kinovar", "Impact")};
   for (const Column& c : columns) {
     const bool number = c.x >= 178;
     header.push_back(text({c.x, 11, c.w, 5}, latin(c.title)).withFont(boldFont(8)).aligned(number ? Align::Right : Align::Left));
@@ -113,7 +108,7 @@ ReportLayout reactionDetailLayout() {
   layout.title = latin("Reaction time test");
   const auto label = [](double y, const char* caption) { return text({0, y, 40, 5}, latin(caption)); };
   std::vector<ReportItem> heading{
-      text({0, 0, 140, 8}, layout.title).withFont(boldFont(14)), productName({140, 0, 40, 8}),
+      text({0, 0, 140, 8}, layout.title).withFont(boldFont(14)), productNameItem({140, 0, 40, 8}, "Kinovar", "Impact"),
       label(10, "Date / time:"), field({41, 10, 20, 5}, latin("RCTREP1:DATE"), latin("@D6")),
       field({62, 10, 15, 5}, latin("RCTREP1:TIME"), latin("@T4")),
       label(15, "Name:"), field({41, 15, 70, 5}, latin("RCTREP1:NAME"), latin("@s30")),

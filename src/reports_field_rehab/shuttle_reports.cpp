@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "report/row_source.h"
+#include "reports_field_rehab/product_name_item.h"
 #include "spreadsheet/excel_run.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -24,9 +25,6 @@ ReportLayout shuttleReportLayout() {
   ReportLayout layout;
   layout.title = shuttleText("Shuttle run test");
   layout.page.orientation = QPageLayout::Landscape;  // a 40-character description beside six columns
-  ReportFont arialBlack;
-  arialBlack.family = shuttleText("Arial Black");
-  arialBlack.pointSize = 12;
   struct Column {
     double x, w;
     const char* title;
@@ -34,7 +32,7 @@ ReportLayout shuttleReportLayout() {
   const Column columns[] = {{0, 60, "Name"},    {61, 85, "Description"}, {147, 20, "Date"},       {168, 15, "Time"},
                             {184, 18, "Level"}, {203, 18, "Shuttle"},    {222, 40, "VO2 ml/kg/min"}};
   std::vector<ReportItem> header{text({0, 0, 200, 8}, layout.title).withFont(boldFont(14)),
-                                 text({200, 0, 62, 8}, shuttleText("KINOVAR")).withFont(arialBlack).aligned(Align::Right),
+                                 productNameItem({200, 0, 62, 8}, "KINOVAR", "Arial Black"),
                                  line(0, 10, 262, 10)};
   for (const Column& c : columns)
     header.push_back(text({c.x, 12, c.w, 5}, shuttleText(c.title)).withFont(boldFont(8)).aligned(c.x >= 184 ? Align::Right : Align::Left));

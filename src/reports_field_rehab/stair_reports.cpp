@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "report/row_source.h"
+#include "reports_field_rehab/product_name_item.h"
 
 namespace kinovar::reports_field_rehab {
 
@@ -18,16 +19,13 @@ QString stairText(const char* text) { return QString::fromLatin1(text); }
 ReportLayout stairReportLayout() {
   ReportLayout layout;
   layout.title = stairText("Stair-test results");
-  ReportFont arialBlack;
-  arialBlack.family = stairText("Arial Black");
-  arialBlack.pointSize = 12;
   const auto label = [](double y, const char* caption) { return text({0, y, 40, 5}, stairText(caption)); };
   const auto value = [](double y, const char* name, const char* picture, double width = 25) {
     return field({41, y, width, 5}, stairText(name), stairText(picture));
   };
   std::vector<ReportItem> heading{
       text({0, 0, 130, 8}, layout.title).withFont(boldFont(14)),
-      text({130, 0, 50, 8}, stairText("KINOVAR")).withFont(arialBlack).aligned(Align::Right),
+      productNameItem({130, 0, 50, 8}, "KINOVAR", "Arial Black"),
       label(10, "Name:"), value(10, "STRREP1:NAME", "@s30", 70),
       field({0, 15, 110, 5}, stairText("STRREP1:COMMENTS"), stairText("@s40")),
       checkBox({120, 15, 60, 5}, stairText("STRREP1:SUPPORT"), stairText("Walk with support")),
