@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 
 #include "platform/prompt.h"
 #include "reports_field_rehab/shuttle_reports.h"
@@ -32,6 +33,8 @@ ShuttleReportWindow::ShuttleReportWindow(QWidget* parent)
   marks().addColumn(3, QString::fromLatin1("@D17"), MarkedList::fieldOf(rows_, &ShuttleListRow::date), title(shownText("Date")));
   marks().addColumn(4, QString::fromLatin1("@T8"), MarkedList::fieldOf(rows_, &ShuttleListRow::time), title(shownText("Time")));
   marks().addColumn(5, QString::fromLatin1("@n5.1"), MarkedList::fieldOf(rows_, &ShuttleListRow::vo2), title(shownText("VO2")));
+  // The description's 30 characters on one line.
+  if (auto* table = qobject_cast<QTableView*>(list())) table->setColumnWidth(1, 230);
   nextExport_ = std::make_unique<spreadsheet::NextExportRepeat>(this, [this] {
     if (excelExport_->isEnabled()) toExcel();
   });
