@@ -69,11 +69,11 @@ SelectionWindow::SelectionWindow(const SelectionSpec& spec, QWidget* parent)
   info_ = testkit::named(new QLabel(this), "INFOTEXT");
   bottom->addWidget(info_, 1);
   bottom->addWidget(testkit::button("BUTTONCLEARMARKS", "Clear Marks", this, [this] {
-    marks_.clearAll();
+    markEveryRow(false);
     afterMarks();
   }));
   bottom->addWidget(testkit::button("BUTTON6", "Mark all", this, [this] {
-    marks_.markAll();
+    markEveryRow(true);
     afterMarks();
   }));
   layout->addLayout(bottom);
@@ -159,6 +159,13 @@ void SelectionWindow::refill() {
   marks_.refresh();
   info_->clear();
   updateMenus(0);
+}
+
+void SelectionWindow::markEveryRow(bool marked) {
+  if (marked)
+    marks_.markAll();
+  else
+    marks_.clearAll();
 }
 
 int SelectionWindow::markedCount() const {

@@ -49,7 +49,8 @@ class SelectionWindow : public testkit::TestWindow {
   ~SelectionWindow() override;
 
   SelectionFilters filters() const;
-  int markedCount() const;
+  // The marked rows; a window that marks rows in its list's own selection counts them itself.
+  virtual int markedCount() const;
   // Empties the list and fills it again through fillRows() ("Working..." meanwhile), unmarked.
   void refill();
   MarkedList& marks() { return marks_; }
@@ -61,6 +62,9 @@ class SelectionWindow : public testkit::TestWindow {
   virtual int rowCount() const = 0;
   // Enables the items that need marks.
   virtual void updateMenus(int marked) = 0;
+  // "Mark all" (true) and "Clear Marks" (false): the marked list's, unless the window marks rows
+  // in its list's own selection.
+  virtual void markEveryRow(bool marked);
 
   void fillDropLists() override;
 

@@ -4,6 +4,9 @@
 #include "reports_field_rehab/run_report_window.h"
 #include "reports_field_rehab/sprint_report_window.h"
 #include "reports_field_rehab/rehab_report_window.h"
+#include "reports_field_rehab/reaction_report_window.h"
+#include "reports_field_rehab/shuttle_report_window.h"
+#include "reports_field_rehab/stair_report_window.h"
 
 namespace kinovar::reports_field_rehab {
 
@@ -12,6 +15,9 @@ void provideFieldReportWindows() {
   provideRunReportWindow();
   provideSprintReportWindow();
   provideRehabReportWindow();
+  provideReactionReportWindow();
+  provideShuttleReportWindow();
+  provideStairReportWindow();
 }
 
 }  // namespace kinovar::reports_field_rehab

@@ -1,36 +1,15 @@
-// One write of report work tables: the tables opened, emptied and refilled in one transaction, so
-// a reader finds the whole build or, when any write fails, the rows of the build before.
+// The work-table write of every report window lives with the selection pattern; the strength and
+// jump reports name it here as they always have.
 #pragma once
-#include <QString>
-#include <cstdint>
-#include <functional>
-#include <initializer_list>
-#include <vector>
-
-#include "tables/table_access.h"
+#include "report_selection/work_table_write.h"
 
 namespace kinovar::reports_strength_jump {
 
-struct WorkTableOutcome {
-  bool written = false;  // otherwise `error` says why
-  QString error;
-};
-
-// Deletes every row of an opened work table; the caller's transaction holds the deletes.
-bool emptyWorkTable(tables::TableAccess& table);
-
-// Reads the record whose one-component key `key` holds `value` (set into `field`); false when
-// there is none.
-bool readByKey(tables::TableAccess& table, const char* field, const char* key, int32_t value);
-
-// The message that a build could not write its tables, with the reason.
-QString notWrittenText(const QString& error);
-// The message that names the marked tests a build left out because they are no longer stored.
-QString goneTestsText(const std::vector<int32_t>& gone);
-
-// Opens `labels`, empties them and runs `fill` with the opened tables in the order given; commits
-// when `fill` returns true, rolls everything back otherwise.
-WorkTableOutcome rewriteWorkTables(std::initializer_list<const char*> labels,
-                                   const std::function<bool(std::vector<tables::TableAccess*>&)>& fill);
+using report_selection::emptyWorkTable;
+using report_selection::goneTestsText;
+using report_selection::notWrittenText;
+using report_selection::readByKey;
+using report_selection::rewriteWorkTables;
+using report_selection::WorkTableOutcome;
 
 }  // namespace kinovar::reports_strength_jump

@@ -1,11 +1,12 @@
-#include "reports_strength_jump/work_table_write.h"
+#include "report_selection/work_table_write.h"
 
 #include <QStringList>
 
+#include "platform/prompt.h"
 #include "tables/record.h"
 #include "translation/tp_str.h"
 
-namespace kinovar::reports_strength_jump {
+namespace kinovar::report_selection {
 
 using tables::Prompting;
 using tables::TableAccess;
@@ -19,6 +20,15 @@ QString goneTestsText(const std::vector<int32_t>& gone) {
   for (int32_t testNo : gone) numbers << QString::number(testNo);
   return TranslateString(QStringLiteral("These tests are no longer stored and are left out: %1"))
       .arg(numbers.join(QStringLiteral(", ")));
+}
+
+bool toldBuild(const MarkedRowsBuild& built) {
+  if (!built.written) {
+    PromptService::tell(notWrittenText(built.error));
+    return false;
+  }
+  if (!built.gone.empty()) PromptService::tell(goneTestsText(built.gone));
+  return true;
 }
 
 bool emptyWorkTable(TableAccess& table) {
@@ -71,4 +81,4 @@ WorkTableOutcome rewriteWorkTables(std::initializer_list<const char*> labels,
   return outcome;
 }
 
-}  // namespace kinovar::reports_strength_jump
+}  // namespace kinovar::report_selection

@@ -1,0 +1,215 @@
+#include "reports_field_rehab/reaction_reports.h"
+
+#include <memory>
+#include <vector>
+
+#include "report/row_source.h"
+#include "reports_field_rehab/product_name_item.h"
+#include "spreadsheet/excel_run.h"
+#include "tables/record.h"
+#include "tables/table_access.h"
+#include "platform/shown_text.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::reports_field_rehab {
+
+using namespace report;
+using spreadsheet::ExcelRun;
+using spreadsheet::ExcelVariant;
+
+namespace {
+
+QString latin(const char* text) { return QString::fromLatin1(text); }
+
+// The two stimulus check boxes of both reports.
+std::vector<ReportItem> stimulusBoxes(double x, double y) {
+  return {checkBox({x, y, 22, 5}, latin("RCTREP1:VISUAL"), latin("Visual")),
+          checkBox({x + 23, y, 24, 5}, latin("RCTREP1:AUDIBLE"), latin("Audible"))};
+}
+
+// A ReactRep1 row as the exports write it.
+struct ReactionSheetRow {
+  int32_t testNo = 0;
+  QString name, side, dominantSide;
+  int32_t date = 0, time = 0, runs = 0, failures = 0;
+  bool visual = false, audible = false;
+  double average = 0, sd = 0, cv = 0;
+};
+
+// ReactRep1 in stored order: the order of the marked rows in the window's list.
+std::vector<ReactionSheetRow> reactionSheetRows() {
+  std::vector<ReactionSheetRow> rows;
+  tables::TableAccess& tests = tables::TableAccess::of(u"ReactRep1");
+  if (!tests.open()) return rows;
+  tests.scan([&](tables::Record& r) {
+    const auto text = [&](const char16_t* field) { return r.text(tests.field(field)).trimmed(); };
+    rows.push_back({.testNo = r.get<int32_t>(u"RCTREP1:TESTNO"),
+                    .name = text(u"RCTREP1:NAME"),
+                    .side = text(u"RCTREP1:SIDE"),
+                    .dominantSide = text(u"RCTREP1:DOMINANTSIDE"),
+                    .date = r.get<int32_t>(u"RCTREP1:DATE"),
+                    .time = r.get<int32_t>(u"RCTREP1:TIME"),
+                    .runs = r.get<int32_t>(u"RCTREP1:NOOFRUNS"),
+                    .failures = r.get<int32_t>(u"RCTREP1:FAILURES"),
+                    .visual = r.get<int32_t>(u"RCTREP1:VISUAL") != 0,
+                    .audible = r.get<int32_t>(u"RCTREP1:AUDIBLE") != 0,
+                    .average = r.get<float>(u"RCTREP1:AVERAGETIME"),
+                    .sd = r.get<float>(u"RCTREP1:STD"),
+                    .cv = r.get<float>(u"RCTREP1:CV")});
+    return true;
+  });
+  tests.close();
+  return rows;
+}
+
+QString yesNo(bool yes) { return TranslateString(QString::fromLatin1(yes ? shownText("Yes") : shownText("No"))); }
+
+}  // namespace
+
+ReportLayout reactionCompactLayout() {
+  ReportLayout layout;
+  layout.title = latin("Reaction time test");
+  layout.page.orientation = QPageLayout::Landscape;
+  struct Column {
+    double x, w;
+    const char* title;
+  };
+  const Column columns[] = {{0, 50, "Name"},        {51, 18, "Date"},      {70, 12, "Time"},
+                            {83, 20, "Side"},       {104, 24, "Dominant side"}, {129, 48, "Stimuli"},
+                            {178, 16, "No of trials"}, {195, 14, "Failures"}, {210, 22, "Average time[s]"},
+                            {233, 14, "STD"},       {248, 14, "CV [%]"}};
+  std::vector<ReportItem> header{text({0, 0, 200, 8}, layout.title).withFont(boldFont(14)),
+                                 productNameItem({200, 0, 62, 8}, "Kinovar", "Impact")};
+  for (const Column& c : columns) {
+    const bool number = c.x >= 178;
+    header.push_back(text({c.x, 11, c.w, 5}, latin(c.title)).withFont(boldFont(8)).aligned(number ? Align::Right : Align::Left));
+  }
+  header.push_back(line(0, 17, 262, 17));
+  layout.pageHeader = band(19, header);
+  // The lines print one after another as one group: no break of their own.
+  std::vector<ReportItem> detail{
+      field({0, 0, 50, 5}, latin("RCTREP1:NAME"), latin("@s30")),
+      field({51, 0, 18, 5}, latin("RCTREP1:DATE"), latin("@D6")),
+      field({70, 0, 12, 5}, latin("RCTREP1:TIME"), latin("@T4")),
+      field({83, 0, 20, 5}, latin("RCTREP1:SIDE"), latin("@s10")),
+      field({104, 0, 24, 5}, latin("RCTREP1:DOMINANTSIDE"), latin("@s10")),
+      field({178, 0, 16, 5}, latin("RCTREP1:NOOFRUNS"), latin("@n_3")),
+      field({195, 0, 14, 5}, latin("RCTREP1:FAILURES"), latin("@n_6")),
+      field({210, 0, 22, 5}, latin("RCTREP1:AVERAGETIME"), latin("@n7.3")),
+      field({233, 0, 14, 5}, latin("RCTREP1:STD"), latin("@n7.3")),
+      field({248, 0, 14, 5}, latin("RCTREP1:CV"), latin("@n5.1"))};
+  for (ReportItem& box : stimulusBoxes(129, 0)) detail.push_back(std::move(box));
+  layout.detail = band(5, detail);
+  return layout;
+}
+
+ReportLayout reactionDetailLayout() {
+  ReportLayout layout;
+  layout.title = latin("Reaction time test");
+  const auto label = [](double y, const char* caption) { return text({0, y, 40, 5}, latin(caption)); };
+  std::vector<ReportItem> heading{
+      text({0, 0, 140, 8}, layout.title).withFont(boldFont(14)), productNameItem({140, 0, 40, 8}, "Kinovar", "Impact"),
+      label(10, "Date / time:"), field({41, 10, 20, 5}, latin("RCTREP1:DATE"), latin("@D6")),
+      field({62, 10, 15, 5}, latin("RCTREP1:TIME"), latin("@T4")),
+      label(15, "Name:"), field({41, 15, 70, 5}, latin("RCTREP1:NAME"), latin("@s30")),
+      label(20, "Stimuli:"),
+      label(25, "Side:"), field({41, 25, 30, 5}, latin("RCTREP1:SIDE"), latin("@s10")),
+      label(30, "Dominant side:"), field({41, 30, 30, 5}, latin("RCTREP1:DOMINANTSIDE"), latin("@s10")),
+      line(0, 36, 180, 36),
+      label(38, "Standard deviation:"), field({41, 38, 20, 5}, latin("RCTREP1:STD"), latin("@n7.3")),
+      label(43, "CV[%]:"), field({41, 43, 20, 5}, latin("RCTREP1:CV"), latin("@n5.1")),
+      label(48, "Average time:"), field({41, 48, 20, 5}, latin("RCTREP1:AVERAGETIME"), latin("@n7.3")),
+      text({0, 55, 20, 5}, latin("Trial")).withFont(boldFont(8)).aligned(Align::Right),
+      text({25, 55, 40, 5}, latin("Reaction time[s]")).withFont(boldFont(8)).aligned(Align::Right),
+      line(0, 61, 180, 61)};
+  for (ReportItem& box : stimulusBoxes(41, 20)) heading.push_back(std::move(box));
+  layout.groups.push_back(
+      group(latin("RCTREP1:TESTNO"), band(63, heading), band(10, {text({0, 2, 180, 5}, latin("--o--")).aligned(Align::Center)}))
+          .keptTogether());
+  layout.detail = band(5, {field({0, 0, 20, 5}, latin("RCTREP2:TRIALNO"), latin("@n_3")),
+                           field({25, 0, 40, 5}, latin("RCTREP2:REACTIONTIME"), latin("@n7.3"))});
+  return layout;
+}
+
+ReportOutcome ReactReport(QWidget* parent) {
+  auto rows = std::make_unique<TableRows>(
+      TableOrder{latin("ReactRep1"), latin("RCTREP1:KeyTestNo")},
+      std::vector<JoinedTable>{
+          {latin("ReactRep2"), latin("RCTREP2:KeyTestNo"), {{latin("RCTREP1:TESTNO"), latin("RCTREP2:TESTNO")}}, true}});
+  return ReportRun(latin("ReactReport"), reactionDetailLayout(), std::move(rows)).run(parent);
+}
+
+ReportOutcome ReactReport2(QWidget* parent) {
+  auto rows = std::make_unique<TableRows>(TableOrder{latin("ReactRep1"), latin("RCTREP1:KeyTestNo")});
+  return ReportRun(latin("ReactReport2"), reactionCompactLayout(), std::move(rows)).run(parent);
+}
+
+void ReactionCompactToExcel() {
+  const std::vector<ReactionSheetRow> tests = reactionSheetRows();
+  ExcelRun run(ExcelVariant::SessionWorkbook);
+  int row = run.row();
+  QStringList titles;
+  for (const char* title : {shownText("Name"), shownText("Date"), shownText("Time"), shownText("Side"),
+                            shownText("Dominant side"), shownText("Visual stimuli"), shownText("Audible stimuli"),
+                            shownText("Trials"), shownText("Failures"), shownText("Average time[s]"), shownText("STD"),
+                            shownText("CV[%]")})
+    titles << TranslateString(latin(title));
+  run.writeHeader(row, titles);
+  run.setWidth(0, 25);
+  for (const ReactionSheetRow& test : tests) {
+    ++row;
+    run.writeText(row, 0, test.name);
+    run.writeDate(row, 1, test.date);
+    run.writeTime(row, 2, test.time);
+    run.writeText(row, 3, test.side);
+    run.writeText(row, 4, test.dominantSide);
+    run.writeText(row, 5, yesNo(test.visual));
+    run.writeText(row, 6, yesNo(test.audible));
+    run.writeNumber(row, 7, test.runs);
+    run.writeNumber(row, 8, test.failures);
+    run.writeNumber(row, 9, test.average, 0.001);
+    run.writeNumber(row, 10, test.sd, 0.001);
+    run.writeNumber(row, 11, test.cv, 0.1);
+  }
+  run.advanceRow(int(tests.size()) + 2);  // the header, a row per test and an empty row
+  run.finish();
+}
+
+void ReactionDetailToExcel() {
+  const std::vector<ReactionSheetRow> tests = reactionSheetRows();
+  tables::TableAccess& trials = tables::TableAccess::of(u"ReactRep2");
+  const bool trialsOpen = trials.open();
+  ExcelRun run(ExcelVariant::SessionWorkbook);
+  int row = run.row();
+  const auto labelled = [&](const char* label) {
+    run.writeHeader(row, {TranslateString(latin(label))});
+    return row++;
+  };
+  for (const ReactionSheetRow& test : tests) {
+    run.writeText(labelled(shownText("Name")), 1, test.name);
+    run.writeDate(labelled(shownText("Date")), 1, test.date);
+    run.writeTime(labelled(shownText("Time")), 1, test.time);
+    run.writeText(labelled(shownText("Side")), 1, test.side);
+    run.writeText(labelled(shownText("Dominant side")), 1, test.dominantSide);
+    run.writeText(labelled(shownText("Visual stimuli")), 1, yesNo(test.visual));
+    run.writeText(labelled(shownText("Audible stimuli")), 1, yesNo(test.audible));
+    run.writeNumber(labelled(shownText("Failures")), 1, test.failures);
+    run.writeHeader(row++, {TranslateString(QStringLiteral("Trial")), TranslateString(QStringLiteral("Reaction time[s]"))});
+    if (trialsOpen) {
+      trials.record().clear();
+      trials.record().set(u"RCTREP2:TESTNO", test.testNo);
+      trials.scanInOrder(trials.key(u"RCTREP2:KeyTestNo"), 1, [&](tables::Record& r) {
+        run.writeNumber(row, 0, r.get<int32_t>(u"RCTREP2:TRIALNO"));
+        run.writeNumber(row, 1, r.get<float>(u"RCTREP2:REACTIONTIME"), 0.001);
+        ++row;
+        return true;
+      });
+    }
+    ++row;  // the empty row
+  }
+  if (trialsOpen) trials.close();
+  run.advanceRow(row - run.row());
+  run.finish();
+}
+
+}  // namespace kinovar::reports_field_rehab
