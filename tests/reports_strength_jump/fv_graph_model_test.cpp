@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/picture.h"
+#include "reports_strength_jump/fv_graph_chart.h"
 #include "reports_strength_jump/fv_graph_model.h"
 #include "support/register_fixture.h"
 #include "support/stored_rows.h"
@@ -173,6 +174,55 @@ TEST(ForceVelocityGraph, WithoutSetsThereIsNothingToDraw) {
   EXPECT_EQ(graph.setCount(), 0);
   EXPECT_TRUE(graph.visibleCurves().empty());
   EXPECT_TRUE(graph.title().isEmpty());
+}
+
+TEST(ForceVelocityChart, DrawsTheVisibleCurvesPointsLoadAxisAndMarker) {
+  GraphSetData b = setA();
+  b.name = t("Bert");
+  ForceVelocityGraph graph({setA(), b});
+  graph.placeMarkerAt(0.8);
+  charts::ChartModel chart = forceVelocityChart(graph, 1, t("kg"));
+  // Per set its force and power curves and its measured forces, in the set's colour.
+  ASSERT_EQ(chart.curves.size(), 6u);
+  EXPECT_EQ(chart.curves[0].color, 1);
+  EXPECT_EQ(chart.curves[2].color, 4);
+  EXPECT_EQ(chart.curves[0].name, graph.legend(0));
+  EXPECT_TRUE(chart.curves[1].name.isEmpty());
+  EXPECT_EQ(chart.curves[0].hidden[116], false);
+  EXPECT_EQ(chart.curves[0].hidden[117], true);
+  const charts::ChartCurve& points = chart.curves[4];
+  EXPECT_EQ(points.line, charts::LineStyle::None);
+  EXPECT_EQ(points.x, (std::vector<double>{0.5, 1.2}));
+  EXPECT_EQ(chart.y.title, t("Force[N] & Power[W]"));
+  EXPECT_FALSE(chart.secondAxisShown);
+  ASSERT_EQ(chart.lines.size(), 1u);
+  EXPECT_EQ(chart.lines[0].from.x(), 0.8);
+  EXPECT_EQ(chart.lines[0].style, charts::LineStyle::Dash);
+
+  // With the load: the right axis is the left one over 9.81.
+  graph.options.showLoad = true;
+  graph.options.showMarker = false;
+  chart = forceVelocityChart(graph, 1, t("kg"));
+  EXPECT_TRUE(chart.secondAxisShown);
+  EXPECT_FALSE(chart.y.automatic);
+  EXPECT_NEAR(chart.y2.high, chart.y.high / 9.81, 1e-12);
+  EXPECT_GE(chart.y.high, 2000);
+  EXPECT_TRUE(chart.lines.empty());
+
+  graph.options.forceVelocity = false;
+  graph.options.correctForBw = true;
+  chart = forceVelocityChart(graph, 2, t("lb"));
+  ASSERT_EQ(chart.curves.size(), 2u);
+  EXPECT_EQ(chart.curves[1].x.size(), size_t(kCurveRows));
+  EXPECT_EQ(chart.y.title, t("Power[W/lb]"));
+  EXPECT_EQ(chart.x.title, t("External Load[lb]"));
+}
+
+TEST(ForceVelocityChart, WithoutSetsTheChartIsEmpty) {
+  const charts::ChartModel chart = forceVelocityChart(ForceVelocityGraph({}), 1, t("kg"));
+  EXPECT_TRUE(chart.curves.empty());
+  EXPECT_TRUE(chart.title.isEmpty());
+  EXPECT_FALSE(chart.legend);
 }
 
 class GraphSetsTest : public RegisterFixture {};
