@@ -42,13 +42,14 @@ charts::ChartModel forceVelocityChart(const ForceVelocityGraph& graph, int loadU
   model.title = graph.title();
   model.legend = graph.setCount() > 0;
   model.y.includeZero = true;
-  double top = 0;
+  double top = 0, right = 0;
   int namedSet = -1;
   for (const GraphCurve& c : graph.visibleCurves()) {
     charts::ChartCurve curve = curveOf(c);
     if (!o.forceVelocity) curve.x.assign(c.x->begin(), c.x->end());
     if (c.set != namedSet) curve.name = graph.legend(c.set), namedSet = c.set;
     for (int r = 0; r < c.shownRows; ++r) top = std::max(top, (*c.values)[size_t(r)]);
+    right = std::max(right, (c.shownRows - 1) * kGridStep);
     model.curves.push_back(std::move(curve));
   }
   if (o.forceVelocity) {
@@ -70,20 +71,20 @@ charts::ChartModel forceVelocityChart(const ForceVelocityGraph& graph, int loadU
         points.symbol = kSetSymbols[i];
         for (const MeasuredPoint& p : graph.set(i).points) {
           points.x.push_back(p.velocity);
+          right = std::max(right, p.velocity);
           points.y.push_back((load ? p.load * kGravity : p.force) / divisor);
           top = std::max(top, points.y.back());
         }
         model.curves.push_back(std::move(points));
       }
     }
+    // Both axes from 0, the origin where the marker starts; the right axis reads the left one
+    // divided by 9.81.
+    model.x = {.title = model.x.title, .automatic = false, .low = 0, .high = roundTop(right)};
+    model.y = {.title = model.y.title, .automatic = false, .low = 0, .high = roundTop(top)};
     if (o.showLoad) {
-      // The right axis reads the left one divided by 9.81: both fixed from 0 to the same top.
-      const double high = roundTop(top);
-      model.y.automatic = false;
-      model.y.low = 0;
-      model.y.high = high;
       model.y2 = {.title = word("Load") + QStringLiteral("[") + loadUnitText.trimmed() + QStringLiteral("]"),
-                  .automatic = false, .low = 0, .high = high / kGravity};
+                  .automatic = false, .low = 0, .high = model.y.high / kGravity};
       model.secondAxisShown = true;
     }
   } else {
@@ -91,7 +92,7 @@ charts::ChartModel forceVelocityChart(const ForceVelocityGraph& graph, int loadU
     model.x.title = word("External Load") + QStringLiteral("[") + loadUnitText.trimmed() + QStringLiteral("]");
   }
   if (o.showMarker && graph.markerPlaced())
-    model.lines.push_back({.from = {graph.marker(), 0}, .to = {graph.marker(), o.showLoad && o.forceVelocity ? model.y.high : roundTop(top)},
+    model.lines.push_back({.from = {graph.marker(), 0}, .to = {graph.marker(), o.forceVelocity ? model.y.high : roundTop(top)},
                            .color = 0, .style = charts::LineStyle::Dash});
   return model;
 }

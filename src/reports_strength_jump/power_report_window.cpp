@@ -14,6 +14,7 @@
 #include "reports_strength_jump/bio_feedback_window.h"
 #include "reports_strength_jump/force_velocity.h"
 #include "reports_strength_jump/jump_codes.h"
+#include "reports_strength_jump/fv_graph_window.h"
 #include "reports_strength_jump/power_reports.h"
 #include "reports_strength_jump/work_table_write.h"
 #include "shell/window_entry_points.h"
@@ -239,6 +240,7 @@ void PowerReportWindow::bioFeedbackProgram() {
 void providePowerReportWindow() {
   testkit::provideTestWindow<PowerReportWindow>(s("SetupBasicLoadReport"));
   providePowerReports();
+  provideForceVelocityGraphWindow();
 }
 
 }  // namespace kinovar::reports_strength_jump
