@@ -11,6 +11,7 @@
 #include "core/picture.h"
 #include "lists/curve_helpers.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "reports_strength_jump/fv_graph_chart.h"
 #include "reports_strength_jump/jump_codes.h"
 #include "reports_strength_jump/power_reports.h"
@@ -90,7 +91,7 @@ void ForceVelocityGraphWindow::buildMenus() {
 
   QMenu* graphOptions = bar->addMenu(TranslateString(s("&Graph Options")));
   graphOptions->setObjectName(s("GRAPHOPTIONS"));
-  forceVelocity_ = option("FORCEVELOCITY", "Force vs. &Velocity", &GraphOptions::forceVelocity);
+  forceVelocity_ = option("FORCEVELOCITY", shownText("Force vs. &Velocity"), &GraphOptions::forceVelocity);
   powerLoad_ = graphOptions->addAction(TranslateString(s("Power vs. &External Load")));
   powerLoad_->setObjectName(s("POWERLOAD"));
   powerLoad_->setCheckable(true);
@@ -100,13 +101,13 @@ void ForceVelocityGraphWindow::buildMenus() {
     powerLoad_->setChecked(!on);
   });
   graphOptions->addSeparator();
-  correct_ = option("CORRECTFORBW", "Correct for &Bodyweight", &GraphOptions::correctForBw);
+  correct_ = option("CORRECTFORBW", shownText("Correct for &Bodyweight"), &GraphOptions::correctForBw);
   correct_->setEnabled(graph_->bodyWeightKnown());
-  option("SHOWMARKER", "Show &Marker", &GraphOptions::showMarker);
-  showTests_ = option("SHOWTEST", "Show &Tests", &GraphOptions::showTests);
-  showForce_ = option("SHOWFORCE", "Show &Force", &GraphOptions::showForce);
-  showPower_ = option("SHOWPOWER", "Show &Power", &GraphOptions::showPower);
-  showLoad_ = option("SHOWLOAD", "Show &Load", &GraphOptions::showLoad);
+  option("SHOWMARKER", shownText("Show &Marker"), &GraphOptions::showMarker);
+  showTests_ = option("SHOWTEST", shownText("Show &Tests"), &GraphOptions::showTests);
+  showForce_ = option("SHOWFORCE", shownText("Show &Force"), &GraphOptions::showForce);
+  showPower_ = option("SHOWPOWER", shownText("Show &Power"), &GraphOptions::showPower);
+  showLoad_ = option("SHOWLOAD", shownText("Show &Load"), &GraphOptions::showLoad);
   graphOptions->addSeparator();
   normal_ = graphOptions->addAction(TranslateString(s("&Normal line fit")));
   normal_->setObjectName(s("SHOWMODENORMAL"));
