@@ -11,6 +11,7 @@
 
 #include "lists/drop_list_fillers.h"
 #include "platform/prompt.h"
+#include "report_selection/bar_graph_window.h"
 #include "reports_strength_jump/bio_feedback_window.h"
 #include "reports_strength_jump/force_velocity.h"
 #include "reports_strength_jump/jump_codes.h"
@@ -241,6 +242,7 @@ void providePowerReportWindow() {
   testkit::provideTestWindow<PowerReportWindow>(s("SetupBasicLoadReport"));
   providePowerReports();
   provideForceVelocityGraphWindow();
+  report_selection::provideBarGraphWindow();
 }
 
 }  // namespace kinovar::reports_strength_jump
