@@ -1,5 +1,6 @@
 #include "report_selection/bar_graph_data.h"
 
+#include "platform/shown_text.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
@@ -25,13 +26,13 @@ const char* valueField(BarGraphMode mode, int code) {
 
 std::vector<BarParameter> barParameters(BarGraphMode mode) {
   if (isTraining(mode))
-    return {{latin("Average power[W]"), 1, 4},          {latin("Average velocity[m/s]"), 2, 2},
-            {latin("Peak velocity[m/s]"), 3, 2},        {latin("Time to peak velocity[s]"), 4, 12},
-            {latin("Average force[N]"), 5, 1},          {latin("Load displacement[cm]"), 6, 0}};
-  return {{latin("Jump height[cm]"), 1, 2}, {latin("Contact time[ms]"), 2, 1}};
+    return {{latin(shownText("Average power[W]")), 1, 4},          {latin(shownText("Average velocity[m/s]")), 2, 2},
+            {latin(shownText("Peak velocity[m/s]")), 3, 2},        {latin(shownText("Time to peak velocity[s]")), 4, 12},
+            {latin(shownText("Average force[N]")), 5, 1},          {latin(shownText("Load displacement[cm]")), 6, 0}};
+  return {{latin(shownText("Jump height[cm]")), 1, 2}, {latin(shownText("Contact time[ms]")), 2, 1}};
 }
 
-QString defaultBarTitle(BarGraphMode mode) { return latin(isTraining(mode) ? "Training series" : "Jump series"); }
+QString defaultBarTitle(BarGraphMode mode) { return latin(isTraining(mode) ? shownText("Training series") : shownText("Jump series")); }
 
 BarGraph buildBarGraph(BarGraphMode mode, int parameterCode, const QString& title) {
   BarGraph graph;
@@ -41,7 +42,7 @@ BarGraph buildBarGraph(BarGraphMode mode, int parameterCode, const QString& titl
     if (p.code == parameterCode) colour = p.colour, name = p.name;
   graph.chart.kind = charts::ResultKind::Bars;
   graph.chart.title = title;
-  graph.chart.xTitle = TranslateString(latin(isTraining(mode) ? "Repetition" : "Jump number"));
+  graph.chart.xTitle = TranslateString(latin(isTraining(mode) ? shownText("Repetition") : shownText("Jump number")));
   graph.chart.yTitle = TranslateString(name);
   graph.chart.referenceColor = kReferenceColour;
 

@@ -22,37 +22,31 @@
 
 namespace kinovar::report_selection {
 
-namespace {
-
-QString text(const char* latin) { return QString::fromLatin1(latin); }
-
-}  // namespace
-
 BarGraphWindow::BarGraphWindow(BarGraphMode mode, QWidget* parent)
-    : TestWindow({.procedure = text("GraphWinBars"), .caption = text("Graph"), .settingsKey = text("GraphWinBars"),
-                  .usesUnit = false, .helpTopic = text("1042.htm")},
+    : TestWindow({.procedure = QStringLiteral("GraphWinBars"), .caption = QStringLiteral("Graph"), .settingsKey = QStringLiteral("GraphWinBars"),
+                  .usesUnit = false, .helpTopic = QStringLiteral("1042.htm")},
                  parent),
       mode_(mode),
       parameters_(barParameters(mode)) {
-  setObjectName(text("GRAPHWINBAR"));
+  setObjectName(QStringLiteral("GRAPHWINBAR"));
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QMenuBar(this);
   layout->setMenuBar(bar);
-  QMenu* options = bar->addMenu(TranslateString(text("&Options")));
-  QAction* copy = options->addAction(TranslateString(text("&Copy graph to clipboard")));
-  copy->setObjectName(text("OPTIONSCOPYGRAPHTOCLIPBOARD"));
+  QMenu* options = bar->addMenu(TranslateString(QStringLiteral("&Options")));
+  QAction* copy = options->addAction(TranslateString(QStringLiteral("&Copy graph to clipboard")));
+  copy->setObjectName(QStringLiteral("OPTIONSCOPYGRAPHTOCLIPBOARD"));
   connect(copy, &QAction::triggered, this, [this] { chart_->copyToClipboard(); });
-  QAction* print = options->addAction(TranslateString(text("&Print graph")));
-  print->setObjectName(text("OPTIONSPRINTGRAPH"));
+  QAction* print = options->addAction(TranslateString(QStringLiteral("&Print graph")));
+  print->setObjectName(QStringLiteral("OPTIONSPRINTGRAPH"));
   connect(print, &QAction::triggered, this, [this] { printGraph(); });
   // Shown as the menu has it; it runs nothing.
-  QAction* withReport = options->addAction(TranslateString(text("Print &report with graph")));
-  withReport->setObjectName(text("OPTIONSPRINTREPORTWITHGRAPH"));
+  QAction* withReport = options->addAction(TranslateString(QStringLiteral("Print &report with graph")));
+  withReport->setObjectName(QStringLiteral("OPTIONSPRINTREPORTWITHGRAPH"));
   withReport->setEnabled(false);
-  options->addAction(TranslateString(text("&Close")), this, &QWidget::close)->setObjectName(text("OPTIONSCLOSE"));
+  options->addAction(TranslateString(QStringLiteral("&Close")), this, &QWidget::close)->setObjectName(QStringLiteral("OPTIONSCLOSE"));
 
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(TranslateString(text("GraphTitle:"))));
+  row->addWidget(new QLabel(TranslateString(QStringLiteral("GraphTitle:"))));
   title_ = testkit::named(new QLineEdit(TranslateString(defaultBarTitle(mode))), "TITLETEXT");
   title_->setMaxLength(49);
   row->addWidget(title_, 1);
@@ -78,7 +72,7 @@ BarGraphWindow::~BarGraphWindow() = default;
 void BarGraphWindow::redraw() {
   const int row = std::max(0, list_->currentRow());
   const BarGraph graph = buildBarGraph(mode_, parameters_[size_t(row)].code, title_->text());
-  if (!graph.caption.trimmed().isEmpty() && graph.caption != text(" - ")) setWindowTitle(graph.caption);
+  if (!graph.caption.trimmed().isEmpty() && graph.caption != QStringLiteral(" - ")) setWindowTitle(graph.caption);
   if (graph.chart.values.empty())
     chart_->clear();
   else
@@ -88,29 +82,29 @@ void BarGraphWindow::redraw() {
 report::ReportOutcome BarGraphWindow::printGraph() {
   const charts::ChartView* view = chart_->view();
   if (!charts::writePicture(view->model(), view->size(), graphPictureName())) {
-    PromptService::tell(TranslateString(text("The graph could not be written to %1.")).arg(charts::pictureFileName(graphPictureName())));
+    PromptService::tell(TranslateString(QStringLiteral("The graph could not be written to %1.")).arg(charts::pictureFileName(graphPictureName())));
     return {};
   }
   return PrintGraph(this);
 }
 
-QString graphPictureName() { return text("TMPGRP.WMF"); }
+QString graphPictureName() { return QStringLiteral("TMPGRP.WMF"); }
 
 report::ReportOutcome PrintGraph(QWidget* parent) {
   const QString picture = charts::pictureFileName(graphPictureName());
   if (!QFileInfo::exists(ProgramFolder::resolve(picture))) {
-    PromptService::tell(TranslateString(text("There is no graph to print.")));
+    PromptService::tell(TranslateString(QStringLiteral("There is no graph to print.")));
     return {};
   }
   report::ReportLayout layout;
-  layout.title = text("Graph");
+  layout.title = QStringLiteral("Graph");
   layout.page.size = QPageSize(QPageSize::A4);
   layout.page.orientation = QPageLayout::Landscape;
   layout.detail = report::band(180, {report::imageFile({0, 0, 267, 180}, picture)});
   // One page: the picture is the whole printout, whatever person the caller last read.
   bool given = false;
   auto rows = std::make_unique<report::CallbackRows>([&given](report::RowWriter&) { return !std::exchange(given, true); }, 1);
-  return report::ReportRun(text("PrintGraph"), std::move(layout), std::move(rows)).run(parent);
+  return report::ReportRun(QStringLiteral("PrintGraph"), std::move(layout), std::move(rows)).run(parent);
 }
 
 void GraphWinBars(BarGraphMode mode, QWidget* parent) {
@@ -119,10 +113,10 @@ void GraphWinBars(BarGraphMode mode, QWidget* parent) {
 }
 
 void provideBarGraphWindow() {
-  testkit::provideTestWindow(text("GraphWinBars"), [](QWidget* parent) -> testkit::TestWindow* {
+  testkit::provideTestWindow(QStringLiteral("GraphWinBars"), [](QWidget* parent) -> testkit::TestWindow* {
     return new testkit::ClosedOnDelete<BarGraphWindow>(BarGraphMode::TrainingSeries, parent);
   });
-  WindowEntryPoints::provide(text("PrintGraph"), [](QWidget* parent) { return PrintGraph(parent).opened; });
+  WindowEntryPoints::provide(QStringLiteral("PrintGraph"), [](QWidget* parent) { return PrintGraph(parent).opened; });
 }
 
 }  // namespace kinovar::report_selection
