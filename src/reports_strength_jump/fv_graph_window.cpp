@@ -13,6 +13,7 @@
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
 #include "reports_strength_jump/fv_graph_chart.h"
+#include "reports_strength_jump/fv_graph_excel.h"
 #include "reports_strength_jump/jump_codes.h"
 #include "reports_strength_jump/power_reports.h"
 #include "shell/global_data.h"
@@ -79,6 +80,9 @@ void ForceVelocityGraphWindow::buildMenus() {
   QAction* copy = options->addAction(TranslateString(s("&Copy Graph to Clipboard")));
   copy->setObjectName(s("OPTIONSCOPYGRAPHTOCLIPBOARD"));
   connect(copy, &QAction::triggered, this, [this] { charts::copyToClipboard(view_->model(), view_->size()); });
+  QAction* table = options->addAction(TranslateString(s("&Table to Excel")));
+  table->setObjectName(s("OPTIONSEXPORTTABLETOEXCEL"));
+  connect(table, &QAction::triggered, this, [this] { forceVelocityTableToExcel(*graph_, glo().loadUnitText); });
   QAction* report = options->addAction(TranslateString(s("&Print Report")));
   report->setObjectName(s("ITEMPRINTREPORT"));
   connect(report, &QAction::triggered, this, &ForceVelocityGraphWindow::printReport);

@@ -10,9 +10,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
 #include <QTreeWidget>
 
 #include "charts/chart_output.h"
+#include "platform/program_folder.h"
+#include "spreadsheet/excel_session.h"
+#include "spreadsheet/openpyxl_check.h"
 #include "charts/chart_view.h"
 #include "reports_strength_jump/force_velocity.h"
 #include "reports_strength_jump/fv_graph_window.h"
@@ -108,6 +112,30 @@ TEST_F(FVGraphWindowTest, APressOnTheChartMovesTheListValues) {
   QCoreApplication::sendEvent(&w, &outside);
   EXPECT_EQ(listCell(0, 10), force);
   EXPECT_EQ(w.graph().marker(), w.view().frame().x.low);
+}
+
+TEST_F(FVGraphWindowTest, TheTableGoesToExcelWithTheExerciseInEveryRow) {
+  open();
+  const int before = spreadsheet::ExcelSession::instance().isOpen() ? spreadsheet::ExcelSession::instance().row() : 1;
+  action("OPTIONSEXPORTTABLETOEXCEL")->trigger();
+  EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), before + 4);  // header, two sets, an empty row
+  const QDir exports(ProgramFolder::resolve(t("export")));
+  const QStringList files = exports.entryList({t("*.xlsx")}, QDir::Files, QDir::Time);
+  ASSERT_EQ(files.size(), 1);
+  QJsonArray cells;
+  const char* headers[] = {"Name", "Exercise", "Condition", "Date", "Side", "Body weight", "1RM kg", "Ext. Load kg",
+                           "Tot. Load kg", "% of 1RM", "Power", "Force", "Velocity"};
+  for (int c = 0; c < 13; ++c)
+    cells.append(spreadsheet::testing::cell("Sheet1", QStringLiteral("%1%2").arg(QChar(char16_t(u'A' + c))).arg(before).toLatin1().constData(),
+                                            {{"text", t(headers[c])}}));
+  for (int r = 1; r <= 2; ++r) {
+    const QByteArray row = QByteArray::number(before + r);
+    cells.append(spreadsheet::testing::cell("Sheet1", ("B" + row).constData(), {{"text", t("Squat")}}));
+    cells.append(spreadsheet::testing::cell("Sheet1", ("F" + row).constData(), {{"number", 80.0}}));
+  }
+  cells.append(spreadsheet::testing::cell("Sheet1", ("A" + QByteArray::number(before + 1)).constData(), {{"text", t("Anna")}}));
+  const QJsonObject expected{{t("sheets"), QJsonArray{t("Sheet1")}}, {t("active"), t("Sheet1")}, {t("cells"), cells}};
+  EXPECT_EQ(spreadsheet::testing::checkedByOpenpyxl(exports.filePath(files[0]), expected, home.root()), QString());
 }
 
 TEST_F(FVGraphWindowTest, ThePictureIsWrittenWithoutAWindow) {
