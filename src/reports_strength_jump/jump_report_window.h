@@ -29,7 +29,6 @@ class JumpReportWindow : public report_selection::SelectionWindow {
   void textReport();
   // "&Graphic report": the bars of the one marked rebound test or series.
   void graphicReport();
-  std::optional<JumpBuildResult> buildTables();
 
  protected:
   void fillDropLists() override;
@@ -38,6 +37,9 @@ class JumpReportWindow : public report_selection::SelectionWindow {
   void updateMenus(int marked) override;
 
  private:
+  // The work tables of the kind from the marked rows; nothing when none is marked or they could
+  // not be written (the user has been told).
+  std::optional<JumpBuildResult> buildTables();
   void chooseKind(int index);
   void setUpColumns();
 
