@@ -112,6 +112,17 @@ TEST_F(FVGraphWindowTest, APressOnTheChartMovesTheListValues) {
   QCoreApplication::sendEvent(&w, &outside);
   EXPECT_EQ(listCell(0, 10), force);
   EXPECT_EQ(w.graph().marker(), w.view().frame().x.low);
+
+  // A resize lays the same chart out at the new size: the marker stays at its velocity.
+  QCoreApplication::sendEvent(&w, &press);
+  const double marker = w.graph().marker();
+  const QSize before = w.view().size();
+  w.resize(w.width() + 300, w.height() + 200);
+  QCoreApplication::processEvents();
+  EXPECT_NE(w.view().size(), before);
+  EXPECT_EQ(w.graph().marker(), marker);
+  EXPECT_EQ(w.view().model().lines.at(0).from.x(), marker);
+  EXPECT_NEAR(w.view().valueAt(w.view().positionOf({marker, 100})).x(), marker, 1e-9);
 }
 
 TEST_F(FVGraphWindowTest, TheTableGoesToExcelWithTheExerciseInEveryRow) {
