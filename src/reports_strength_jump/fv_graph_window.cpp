@@ -12,6 +12,7 @@
 #include "lists/curve_helpers.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
+#include "report_selection/bar_graph_window.h"
 #include "reports_strength_jump/fv_graph_chart.h"
 #include "reports_strength_jump/fv_graph_excel.h"
 #include "reports_strength_jump/jump_codes.h"
@@ -83,6 +84,9 @@ void ForceVelocityGraphWindow::buildMenus() {
   QAction* table = options->addAction(TranslateString(s("&Table to Excel")));
   table->setObjectName(s("OPTIONSEXPORTTABLETOEXCEL"));
   connect(table, &QAction::triggered, this, [this] { forceVelocityTableToExcel(*graph_, glo().loadUnitText); });
+  QAction* print = options->addAction(TranslateString(s("&Print Graph")));
+  print->setObjectName(s("OPTIONSPRINTGRAPH"));
+  connect(print, &QAction::triggered, this, &ForceVelocityGraphWindow::printGraph);
   QAction* report = options->addAction(TranslateString(s("&Print Report")));
   report->setObjectName(s("ITEMPRINTREPORT"));
   connect(report, &QAction::triggered, this, &ForceVelocityGraphWindow::printReport);
@@ -194,7 +198,20 @@ bool ForceVelocityGraphWindow::event(QEvent* event) {
   return TestWindow::event(event);
 }
 
-void ForceVelocityGraphWindow::printReport() { FVReportText(groupText_, this); }
+void ForceVelocityGraphWindow::printGraph() {
+  const QString picture = report_selection::graphPictureName();
+  if (!charts::writePicture(view_->model(), view_->size(), picture)) {
+    PromptService::tell(TranslateString(s("The graph could not be written to %1.")).arg(charts::pictureFileName(picture)));
+    return;
+  }
+  report_selection::PrintGraph(this);
+}
+
+void ForceVelocityGraphWindow::printReport() {
+  // The graph follows only when the report was printed from its preview.
+  FVReportText(groupText_, this);
+  if (ReportPrintPending() == 0) printGraph();
+}
 
 bool writeForceVelocityPicture(const QString& fileName, QSize size) {
   const ForceVelocityGraph graph(readGraphSets());

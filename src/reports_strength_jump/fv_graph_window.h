@@ -45,6 +45,7 @@ class ForceVelocityGraphWindow : public testkit::TestWindow {
   void press(QPointF position);
   void refreshList();
   void printReport();
+  void printGraph();
 
   std::unique_ptr<ForceVelocityGraph> graph_;
   QString groupText_;

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "charts/chart_output.h"
+#include "report/report_run.h"
 #include "platform/program_folder.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/openpyxl_check.h"
@@ -95,6 +96,12 @@ TEST_F(FVGraphWindowTest, TheOptionsChangeWhatTheChartShows) {
   action("FORCEVELOCITY")->trigger();
   EXPECT_TRUE(action("SHOWFORCE")->isEnabled());
   EXPECT_FALSE(action("PRINTREPORTWITHGRAPH")->isEnabled());
+
+  // "&Print Graph": the picture on one page.
+  report::ReportRun::writePdfInstead(home.path(t("pdf")));
+  action("OPTIONSPRINTGRAPH")->trigger();
+  report::ReportRun::writePdfInstead({});
+  EXPECT_TRUE(QFileInfo::exists(home.path(t("pdf/PrintGraph.pdf"))));
 }
 
 TEST_F(FVGraphWindowTest, APressOnTheChartMovesTheListValues) {
