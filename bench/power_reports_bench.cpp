@@ -2,10 +2,19 @@
 // TESTDATA rows (target under 100 ms, beside one TableAccess::scan of the table alone), the
 // force-velocity analysis and the bio-feedback program of 1,000 marked lifts in 250 sets (target
 // under 1 s CPU each), and BuildTrainReports of 100 endurance sets of 300 repetitions (target under
-// 1 s wall, beside a bare copy of the same repetitions into TRAIN2Rep).
+// 1 s wall, beside a bare copy of the same repetitions into TRAIN2Rep). The printed max power
+// summary of 1,000 tests to PDF (target under 1 s wall, beside bench_report's bare PDF baseline);
+// the force-velocity graph window with five sets opened and drawn offscreen (target under 300 ms);
+// the bar graph of 1,000 bars drawn (target under 200 ms).
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
 #include "bench_folder.h"
+#include "report/report_run.h"
+#include "report_selection/bar_graph_window.h"
+#include "reports_strength_jump/fv_graph_window.h"
+#include "reports_strength_jump/power_reports.h"
 #include "core/thread_context.h"
 #include "reports_strength_jump/biofeedback.h"
 #include "reports_strength_jump/force_velocity.h"
@@ -166,6 +175,49 @@ void BM_CopyRepetitionsBare(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CopyRepetitionsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ThousandTestMaxPowerSummaryToPdf(benchmark::State& state) {
+  Register& reg = sharedRegister();
+  ContextActivation active(reg.folder.context);
+  BuildTESTReport(marked(PowerTestKind::MaxPower, 1000), QStringLiteral("Squat"));
+  report::ReportRun::writePdfInstead(reg.folder.dir.filePath(QStringLiteral("pdf")));
+  for (auto _ : state) benchmark::DoNotOptimize(MaxPowReportText({}).pages);
+  report::ReportRun::writePdfInstead({});
+}
+BENCHMARK(BM_ThousandTestMaxPowerSummaryToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ForceVelocityGraphOfFiveSetsOpensAndDraws(benchmark::State& state) {
+  Register& reg = sharedRegister();
+  ContextActivation active(reg.folder.context);
+  ForceVelocityAnalysis(BuildForceVelocitySets(marked(PowerTestKind::MaxPower, 20)));
+  for (auto _ : state) {
+    ForceVelocityGraphWindow window;
+    window.show();
+    benchmark::DoNotOptimize(window.grab().width());
+  }
+}
+BENCHMARK(BM_ForceVelocityGraphOfFiveSetsOpensAndDraws)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ThousandBarsDraw(benchmark::State& state) {
+  Register& reg = sharedRegister();
+  ContextActivation active(reg.folder.context);
+  TableAccess& jumps = TableAccess::of(u"JumpRep3b");
+  jumps.open();
+  for (int j = 0; j < 1000; ++j) {
+    jumps.record().clear();
+    jumps.record().set(u"JMPR3B:JUMPNO", j);
+    jumps.record().set(u"JMPR3B:HCG", 20.0 + j % 10);
+    jumps.insert(Prompting::Silent);
+  }
+  jumps.close();
+  report_selection::BarGraphWindow window(report_selection::BarGraphMode::JumpSeries);
+  window.show();
+  for (auto _ : state) {
+    window.redraw();
+    benchmark::DoNotOptimize(window.grab().width());
+  }
+}
+BENCHMARK(BM_ThousandBarsDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kinovar::reports_strength_jump

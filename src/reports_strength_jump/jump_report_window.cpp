@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "platform/prompt.h"
+#include "report_selection/bar_graph_window.h"
 #include "reports_strength_jump/jump_codes.h"
 #include "reports_strength_jump/jump_report_build.h"
 #include "reports_strength_jump/jump_reports.h"
@@ -52,6 +53,7 @@ JumpReportWindow::JumpReportWindow(QWidget* parent)
   graphicMenu_ = menus()->addMenu(TranslateString(s("&Graphic reports")));
   graphicMenu_->setObjectName(s("GRAPHICREPORTS"));
   graphicReport_ = addItem(graphicMenu_, "MENUGRPJMP", "&Graphic report");
+  connect(graphicReport_, &QAction::triggered, this, &JumpReportWindow::graphicReport);
   setUpColumns();
   connect(kinds_, &QComboBox::currentIndexChanged, this, &JumpReportWindow::chooseKind);
 }
@@ -85,21 +87,32 @@ void JumpReportWindow::updateMenus(int marked) {
   const JumpMenuStates states = UpdateJumpMenus(kind_, marked);
   textReport_->setEnabled(states.textReport);
   textMenu_->setEnabled(states.textReport);
-  // The exchange export and the graphic report join with the window's exports and bar graphs.
+  // The exchange export joins with the window's exports.
   exchangeExport_->setEnabled(false);
-  graphicReport_->setEnabled(false);
-  graphicMenu_->setEnabled(false);
+  graphicReport_->setEnabled(states.graphicReport);
+  graphicMenu_->setEnabled(states.graphicReport);
+}
+
+std::optional<JumpBuildResult> JumpReportWindow::buildTables() {
+  if (markedCount() == 0) return std::nullopt;
+  JumpBuildResult built = BuildJumpReports({list_.rows, list_.facts, kind_, bestTrial_->isChecked()});
+  if (!built.written) {
+    PromptService::tell(notWrittenText(built.error));
+    return std::nullopt;
+  }
+  if (!built.gone.empty()) PromptService::tell(goneTestsText(built.gone));
+  return built;
 }
 
 void JumpReportWindow::textReport() {
-  if (markedCount() == 0) return;
-  const JumpBuildResult built = BuildJumpReports({list_.rows, list_.facts, kind_, bestTrial_->isChecked()});
-  if (!built.written) {
-    PromptService::tell(notWrittenText(built.error));
-    return;
-  }
-  if (!built.gone.empty()) PromptService::tell(goneTestsText(built.gone));
-  runJumpReport(kind_, built.counts, this);
+  if (const auto built = buildTables()) runJumpReport(kind_, built->counts, this);
+}
+
+void JumpReportWindow::graphicReport() {
+  if (!buildTables()) return;
+  report_selection::GraphWinBars(kind_ == JumpReportKind::ReboundJumps ? report_selection::BarGraphMode::ReboundJumps
+                                                                       : report_selection::BarGraphMode::JumpSeries,
+                                 this);
 }
 
 void provideJumpReportWindow() {

@@ -3,10 +3,12 @@
 // report "&Text report" runs; "Show only best trial for each date in reports" (DATEFILTER) is
 // read by the summary and drop-jump builds.
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "report_selection/selection_window.h"
 #include "reports_strength_jump/jump_list.h"
+#include "reports_strength_jump/jump_report_build.h"
 
 class QAction;
 class QCheckBox;
@@ -25,6 +27,8 @@ class JumpReportWindow : public report_selection::SelectionWindow {
   const JumpList& jumpList() const { return list_; }
   // "&Text report": the work tables of the kind from the marked rows, then its report.
   void textReport();
+  // "&Graphic report": the bars of the one marked rebound test or series.
+  void graphicReport();
 
  protected:
   void fillDropLists() override;
@@ -33,6 +37,9 @@ class JumpReportWindow : public report_selection::SelectionWindow {
   void updateMenus(int marked) override;
 
  private:
+  // The work tables of the kind from the marked rows; nothing when none is marked or they could
+  // not be written (the user has been told).
+  std::optional<JumpBuildResult> buildTables();
   void chooseKind(int index);
   void setUpColumns();
 

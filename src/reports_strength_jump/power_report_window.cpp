@@ -11,9 +11,12 @@
 
 #include "lists/drop_list_fillers.h"
 #include "platform/prompt.h"
+#include "report_selection/bar_graph_window.h"
 #include "reports_strength_jump/bio_feedback_window.h"
 #include "reports_strength_jump/force_velocity.h"
 #include "reports_strength_jump/jump_codes.h"
+#include "reports_strength_jump/fv_graph_window.h"
+#include "reports_strength_jump/power_reports.h"
 #include "reports_strength_jump/work_table_write.h"
 #include "shell/window_entry_points.h"
 #include "tables/record.h"
@@ -237,6 +240,9 @@ void PowerReportWindow::bioFeedbackProgram() {
 
 void providePowerReportWindow() {
   testkit::provideTestWindow<PowerReportWindow>(s("SetupBasicLoadReport"));
+  providePowerReports();
+  provideForceVelocityGraphWindow();
+  report_selection::provideBarGraphWindow();
 }
 
 }  // namespace kinovar::reports_strength_jump

@@ -19,6 +19,8 @@
 #include "platform/prompt.h"
 #include "report/report_run.h"
 #include "shell/main_frame.h"
+#include "charts/result_chart.h"
+#include "report_selection/bar_graph_window.h"
 #include "reports_strength_jump/jump_report_window.h"
 #include "support/stored_jumps.h"
 #include "report_test_values.h"
@@ -198,6 +200,24 @@ TEST_F(JumpReportWindowTest, ARecordedReboundTestPrintsItsFiguresAgainstTheDaysB
     EXPECT_TRUE(printed(text, shown)) << shown;
   EXPECT_EQ(text.count(QRegularExpression(t(R"(24\.80\s+180\s+450\s+37\.90)"))), 8);
   EXPECT_EQ(text.count(t("--o--")), 1);
+
+  // "&Graphic report": the jumps after the first as bars, numbered from 1.
+  ASSERT_TRUE(action("MENUGRPJMP")->isEnabled());
+  std::vector<double> bars;
+  QString caption;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* graph = qobject_cast<report_selection::BarGraphWindow*>(QApplication::activeModalWidget());
+    if (!graph) return;
+    watch.stop();
+    caption = graph->windowTitle();
+    for (const charts::BarSet& set : graph->chart().model().bars.sets) bars = set.values;
+    graph->close();
+  });
+  watch.start(5);
+  action("MENUGRPJMP")->trigger();
+  EXPECT_EQ(bars, std::vector<double>(8, 24.8));
+  EXPECT_TRUE(caption.startsWith(t("Jumper, Jo - "))) << caption.toStdString();
 }
 
 // jump_series.txt: three jumps, each after 0.2 s on the mat, with flights of 0.225, 0.42 and 0.495 s:

@@ -192,7 +192,10 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAndSetsAreListedBuiltAndTheProgramPri
                             R"(90\.1\s+100\.6\s+kg\s+100\.6\s+kg\s+312\.05\s+W\s+346\.72\s+W)"})
     EXPECT_TRUE(QRegularExpression(t(shown)).match(text).hasMatch()) << shown << "\n" << text.toStdString();
   EXPECT_EQ(text.count(QRegularExpression(t(R"(\d\s+W\s+\d+\.\d\d\s+W)"))), 14);
-  EXPECT_EQ(prompts.texts(), QStringList(2, WindowEntryPoints::notYetAvailableText()));
+  // The max power and endurance summaries printed over what their commands built.
+  EXPECT_TRUE(pdfText("MaxPowReportText").contains(t("Max power test, summary")));
+  EXPECT_TRUE(pdfText("TRReportSumText").contains(t("Muscle endurance - summary")));
+  EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
 }
 
 TEST_F(PowerReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {

@@ -1,0 +1,225 @@
+#include "reports_strength_jump/fv_graph_window.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "charts/chart_output.h"
+#include "charts/chart_view.h"
+#include "core/picture.h"
+#include "lists/curve_helpers.h"
+#include "platform/prompt.h"
+#include "platform/shown_text.h"
+#include "report_selection/bar_graph_window.h"
+#include "reports_strength_jump/fv_graph_chart.h"
+#include "reports_strength_jump/fv_graph_excel.h"
+#include "reports_strength_jump/jump_codes.h"
+#include "reports_strength_jump/power_reports.h"
+#include "shell/global_data.h"
+#include "testkit/window_controls.h"
+#include "translation/tp_str.h"
+#include "widgets/chart_region.h"
+
+namespace kinovar::reports_strength_jump {
+
+namespace {
+
+// The list's columns: title and picture.
+constexpr const char* kListColumns[][2] = {
+    {"Name", "@s20"},  {"Date", "@D17"},      {"Condition", "@s10"}, {"Side", "@s10"},
+    {"bw", "@n5.1"},   {"1RM", "@n5.1"},      {"Ext. Load", "@n-6.1"}, {"Tot Load", "@n5.1"},
+    {"% of 1RM", "@n_3"}, {"Power", "@n_6.1"}, {"Force", "@n_6.1"},     {"Velocity", "@n5.2"}};
+
+}  // namespace
+
+ForceVelocityGraphWindow::ForceVelocityGraphWindow(QWidget* parent)
+    : TestWindow({.procedure = s("FVReportGraphR2"), .caption = s("Force velocity tests"),
+                  .settingsKey = s("FVReportGraphR2"), .usesUnit = false, .helpTopic = s("1036.htm")},
+                 parent),
+      graph_(std::make_unique<ForceVelocityGraph>(readGraphSets())) {
+  setObjectName(s("FVWINDOW1"));
+  setWindowTitle(TranslateString(s("Force velocity tests")));
+  auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(new QMenuBar(this));
+  region_ = testkit::named(new ChartRegion(kTestChartRegion, this), "FVGRAPH1");
+  region_->setReceiver(this);
+  view_ = new charts::ChartView;
+  region_->setChart(view_);
+  region_->setMinimumSize(640, 360);
+  layout->addWidget(region_, 3);
+  list_ = testkit::named(new QTreeWidget(this), "LIST1");
+  list_->setRootIsDecorated(false);
+  QStringList titles;
+  for (const auto& column : kListColumns) titles << TranslateString(s(column[0]));
+  list_->setHeaderLabels(titles);
+  list_->setMinimumHeight(120);
+  layout->addWidget(list_, 1);
+  buildMenus();
+  resize(900, 680);
+  redraw();
+}
+
+QAction* ForceVelocityGraphWindow::option(const char* name, const char* text, bool GraphOptions::*flag) {
+  auto* menu = layout()->menuBar()->findChild<QMenu*>(s("GRAPHOPTIONS"));
+  QAction* action = menu->addAction(TranslateString(s(text)));
+  action->setObjectName(s(name));
+  action->setCheckable(true);
+  action->setChecked(graph_->options.*flag);
+  connect(action, &QAction::toggled, this, [this, flag](bool on) {
+    graph_->options.*flag = on;
+    optionsChanged();
+  });
+  return action;
+}
+
+void ForceVelocityGraphWindow::buildMenus() {
+  auto* bar = static_cast<QMenuBar*>(layout()->menuBar());
+  QMenu* options = bar->addMenu(TranslateString(s("&Options")));
+  options->setObjectName(s("OPTIONS"));
+  QAction* copy = options->addAction(TranslateString(s("&Copy Graph to Clipboard")));
+  copy->setObjectName(s("OPTIONSCOPYGRAPHTOCLIPBOARD"));
+  connect(copy, &QAction::triggered, this, [this] { charts::copyToClipboard(view_->model(), view_->size()); });
+  QAction* table = options->addAction(TranslateString(s("&Table to Excel")));
+  table->setObjectName(s("OPTIONSEXPORTTABLETOEXCEL"));
+  connect(table, &QAction::triggered, this, [this] { forceVelocityTableToExcel(*graph_, glo().loadUnitText); });
+  QAction* print = options->addAction(TranslateString(s("&Print Graph")));
+  print->setObjectName(s("OPTIONSPRINTGRAPH"));
+  connect(print, &QAction::triggered, this, &ForceVelocityGraphWindow::printGraph);
+  QAction* report = options->addAction(TranslateString(s("&Print Report")));
+  report->setObjectName(s("ITEMPRINTREPORT"));
+  connect(report, &QAction::triggered, this, &ForceVelocityGraphWindow::printReport);
+  // Shown as the menu has it; it runs nothing.
+  QAction* withGraph = options->addAction(TranslateString(s("Print &report with graph")));
+  withGraph->setObjectName(s("PRINTREPORTWITHGRAPH"));
+  withGraph->setEnabled(false);
+  QAction* close = options->addAction(TranslateString(s("&Close")), this, &QWidget::close);
+  close->setObjectName(s("OPTIONSEXIT"));
+
+  QMenu* graphOptions = bar->addMenu(TranslateString(s("&Graph Options")));
+  graphOptions->setObjectName(s("GRAPHOPTIONS"));
+  forceVelocity_ = option("FORCEVELOCITY", shownText("Force vs. &Velocity"), &GraphOptions::forceVelocity);
+  powerLoad_ = graphOptions->addAction(TranslateString(s("Power vs. &External Load")));
+  powerLoad_->setObjectName(s("POWERLOAD"));
+  powerLoad_->setCheckable(true);
+  connect(powerLoad_, &QAction::toggled, forceVelocity_, [this](bool on) { forceVelocity_->setChecked(!on); });
+  connect(forceVelocity_, &QAction::toggled, powerLoad_, [this](bool on) {
+    const QSignalBlocker quiet(powerLoad_);
+    powerLoad_->setChecked(!on);
+  });
+  graphOptions->addSeparator();
+  correct_ = option("CORRECTFORBW", shownText("Correct for &Bodyweight"), &GraphOptions::correctForBw);
+  correct_->setEnabled(graph_->bodyWeightKnown());
+  option("SHOWMARKER", shownText("Show &Marker"), &GraphOptions::showMarker);
+  showTests_ = option("SHOWTEST", shownText("Show &Tests"), &GraphOptions::showTests);
+  showForce_ = option("SHOWFORCE", shownText("Show &Force"), &GraphOptions::showForce);
+  showPower_ = option("SHOWPOWER", shownText("Show &Power"), &GraphOptions::showPower);
+  showLoad_ = option("SHOWLOAD", shownText("Show &Load"), &GraphOptions::showLoad);
+  graphOptions->addSeparator();
+  normal_ = graphOptions->addAction(TranslateString(s("&Normal line fit")));
+  normal_->setObjectName(s("SHOWMODENORMAL"));
+  extended_ = graphOptions->addAction(TranslateString(s("E&xtended line fit")));
+  extended_->setObjectName(s("SHOWMODEEXTEND"));
+  for (QAction* fit : {normal_, extended_}) fit->setCheckable(true);
+  normal_->setChecked(true);
+  connect(normal_, &QAction::triggered, this, [this] {
+    normal_->setChecked(true);
+    extended_->setChecked(false);
+    graph_->options.fit = FitKind::Normal;
+    optionsChanged();
+  });
+  connect(extended_, &QAction::triggered, this, [this] {
+    extended_->setChecked(true);
+    normal_->setChecked(false);
+    graph_->options.fit = FitKind::Extended;
+    optionsChanged();
+  });
+}
+
+void ForceVelocityGraphWindow::optionsChanged() {
+  for (QAction* item : {showTests_, showForce_, showPower_, showLoad_})
+    if (item) item->setEnabled(graph_->showItemsEnabled());
+  redraw();
+}
+
+void ForceVelocityGraphWindow::redraw() {
+  if (!graph_->markerPlaced()) {
+    // The marker starts at the origin of the x axis as laid out for this chart.
+    view_->setModel(forceVelocityChart(*graph_, glo().loadUnit, glo().loadUnitText));
+    graph_->placeMarkerAt(view_->frame().x.low);
+  }
+  view_->setModel(forceVelocityChart(*graph_, glo().loadUnit, glo().loadUnitText));
+  refreshList();
+}
+
+void ForceVelocityGraphWindow::refreshList() {
+  list_->clear();
+  for (int i = 0; i < graph_->setCount(); ++i) {
+    const MarkerListRow row = graph_->listRow(i);
+    const QString cells[] = {row.name,
+                             formatPicture(u"@D17", row.date),
+                             row.condition,
+                             row.side,
+                             formatPicture(u"@n5.1", row.bw),
+                             formatPicture(u"@n5.1", row.oneRm),
+                             formatPicture(u"@n-6.1", row.externalLoad),
+                             formatPicture(u"@n5.1", row.totalLoad),
+                             formatPicture(u"@n_3", row.percentOfOneRm),
+                             formatPicture(u"@n_6.1", row.power),
+                             formatPicture(u"@n_6.1", row.force),
+                             formatPicture(u"@n5.2", row.velocity)};
+    auto* item = new QTreeWidgetItem(list_);
+    for (int c = 0; c < int(std::size(cells)); ++c) {
+      item->setText(c, cells[c].trimmed());
+      if (c > 3) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    item->setForeground(0, CurveColor(row.colour));
+  }
+  for (int c = 0; c < list_->columnCount(); ++c) list_->resizeColumnToContents(c);
+}
+
+void ForceVelocityGraphWindow::press(QPointF position) {
+  if (graph_->setCount() == 0) return;
+  const charts::PlotFrame& frame = view_->frame();
+  const double x = view_->valueAt(position).x();
+  graph_->press(x, frame.x.low, frame.x.high);
+  if (graph_->options.showMarker)
+    redraw();
+  else
+    refreshList();
+}
+
+bool ForceVelocityGraphWindow::event(QEvent* event) {
+  if (event->type() == kPickPointEvent) {
+    press(static_cast<ChartRegionEvent*>(event)->position());
+    return true;
+  }
+  return TestWindow::event(event);
+}
+
+void ForceVelocityGraphWindow::printGraph() {
+  const QString picture = report_selection::graphPictureName();
+  if (!charts::writePicture(view_->model(), view_->size(), picture)) {
+    PromptService::tell(TranslateString(s("The graph could not be written to %1.")).arg(charts::pictureFileName(picture)));
+    return;
+  }
+  report_selection::PrintGraph(this);
+}
+
+void ForceVelocityGraphWindow::printReport() {
+  // The graph follows only when the report was printed from its preview.
+  FVReportText(groupText_, this);
+  if (ReportPrintPending() == 0) printGraph();
+}
+
+bool writeForceVelocityPicture(const QString& fileName, QSize size) {
+  const ForceVelocityGraph graph(readGraphSets());
+  if (charts::writePicture(forceVelocityChart(graph, glo().loadUnit, glo().loadUnitText), size, fileName)) return true;
+  PromptService::tell(TranslateString(s("The graph could not be written to %1.")).arg(fileName));
+  return false;
+}
+
+void provideForceVelocityGraphWindow() { testkit::provideTestWindow<ForceVelocityGraphWindow>(s("FVReportGraphR2")); }
+
+}  // namespace kinovar::reports_strength_jump
