@@ -71,14 +71,14 @@ void AdvancedReportWindow::refill() {
   TestSelectionChanged();
 }
 
-const AdvancedTestRow* AdvancedReportWindow::loadedRow() const { return test_ ? &loadedRow_ : nullptr; }
+const CurveTestRow* AdvancedReportWindow::loadedRow() const { return test_ ? &loadedRow_ : nullptr; }
 
 void AdvancedReportWindow::TestSelectionChanged() {
   graphParameters().xAxisMode = XAxisMode::Time;
   if (QAbstractButton* time = xAxis_->button(1)) time->setChecked(true);
   int marked = 0;
-  const AdvancedTestRow* last = nullptr;
-  for (const AdvancedTestRow& row : rows_)
+  const CurveTestRow* last = nullptr;
+  for (const CurveTestRow& row : rows_)
     if (row.mark) {
       ++marked;
       last = &row;

@@ -427,12 +427,12 @@ void AdvancedReportWindow::buildKeys() {
 }
 
 void AdvancedReportWindow::SetupAdvancedListColumns() {
-  marks_.init(list_, MarkedQueue::of(rows_, &AdvancedTestRow::mark), 5);
-  marks_.addColumn(1, latin("@s20"), MarkedList::fieldOf(rows_, &AdvancedTestRow::name), tr_("Name"));
-  marks_.addColumn(2, latin("@D17"), MarkedList::fieldOf(rows_, &AdvancedTestRow::date), tr_("Date"));
-  marks_.addColumn(3, latin("@T8"), MarkedList::fieldOf(rows_, &AdvancedTestRow::time), tr_("Time"));
-  marks_.addColumn(4, latin("@s10"), MarkedList::fieldOf(rows_, &AdvancedTestRow::side), tr_("Side"));
-  marks_.addColumn(5, latin("@s20"), MarkedList::fieldOf(rows_, &AdvancedTestRow::description), tr_("Description"));
+  marks_.init(list_, MarkedQueue::of(rows_, &CurveTestRow::mark), 5);
+  marks_.addColumn(1, latin("@s20"), MarkedList::fieldOf(rows_, &CurveTestRow::name), tr_("Name"));
+  marks_.addColumn(2, latin("@D17"), MarkedList::fieldOf(rows_, &CurveTestRow::date), tr_("Date"));
+  marks_.addColumn(3, latin("@T8"), MarkedList::fieldOf(rows_, &CurveTestRow::time), tr_("Time"));
+  marks_.addColumn(4, latin("@s10"), MarkedList::fieldOf(rows_, &CurveTestRow::side), tr_("Side"));
+  marks_.addColumn(5, latin("@s20"), MarkedList::fieldOf(rows_, &CurveTestRow::description), tr_("Description"));
 }
 
 void AdvancedReportWindow::InitAdvancedWindow() {

@@ -22,7 +22,7 @@
 #include "curve_analysis/interval_statistics.h"
 #include "curve_analysis/loaded_test.h"
 #include "curve_analysis/test_curves.h"
-#include "curve_windows/advanced_test_list.h"
+#include "curve_windows/curve_test_list.h"
 #include "testkit/test_window.h"
 #include "widgets/marked_list.h"
 
@@ -53,11 +53,6 @@ namespace kinovar::curve_windows {
 
 class GraphRegionSet;
 class AdvancedReportWindow;
-
-// The user events the window posts to itself.
-inline constexpr QEvent::Type kCursorsMovedEvent = QEvent::Type(1312);
-inline constexpr QEvent::Type kZoomTargetEvent = QEvent::Type(1315);
-inline constexpr QEvent::Type kZoomFullEvent = QEvent::Type(1316);
 
 // The Merlaine tab's values, handed to the knee and ankle analysis.
 struct MerlaineChoices {
@@ -91,9 +86,9 @@ class AdvancedReportWindow : public testkit::TestWindow {
   const std::optional<curve_analysis::LoadedTest>& loadedTest() const { return test_; }
   const curve_analysis::ResultQueue& results() const { return results_; }
   const curve_analysis::DisplayChoices& displayChoices() const { return choices_; }
-  const std::vector<AdvancedTestRow>& rows() const { return rows_; }
+  const std::vector<CurveTestRow>& rows() const { return rows_; }
   // The loaded test's list row (its person, date, time, side); null before a test was loaded.
-  const AdvancedTestRow* loadedRow() const;
+  const CurveTestRow* loadedRow() const;
   const MerlaineChoices& merlaine() const { return merlaine_; }
   // The marked tests in list order, at most 500, with their count.
   std::vector<int32_t> markedTests() const { return CollectMarkedTests(rows_); }
@@ -161,11 +156,11 @@ class AdvancedReportWindow : public testkit::TestWindow {
   void printGraph();
   void showMerlaine();
 
-  std::vector<AdvancedTestRow> rows_;
+  std::vector<CurveTestRow> rows_;
   MarkedList marks_;
   std::optional<curve_analysis::LoadedTest> test_;
   int32_t loadedTestNo_ = 0;
-  AdvancedTestRow loadedRow_;
+  CurveTestRow loadedRow_;
   int16_t exerciseType_ = 0;
   curve_analysis::DisplayChoices choices_;
   curve_analysis::ResultQueue results_;

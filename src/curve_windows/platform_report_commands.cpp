@@ -1,0 +1,314 @@
+// The force plate curve window's commands and events: marking and loading a test, the graphs,
+// cursors and sway reference, the centre-of-gravity calculation, the exports and the print.
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include "charts/chart_output.h"
+#include "charts/chart_view.h"
+#include "core/picture.h"
+#include "curve_analysis/curve_cursors.h"
+#include "curve_analysis/graph_parameters.h"
+#include "curve_analysis/platform_graphs.h"
+#include "curve_analysis/platform_results.h"
+#include "curve_windows/adv_result_excel.h"
+#include "curve_windows/analysis_result_report.h"
+#include "curve_windows/curve_chart.h"
+#include "curve_windows/graph_region_set.h"
+#include "curve_windows/platform_report_window.h"
+#include "curve_windows/platform_sample_model.h"
+#include "curve_windows/platform_text_export.h"
+#include "file_windows/exchange_export.h"
+#include "file_windows/file_name_dialog.h"
+#include "file_windows/text_file_view.h"
+#include "lists/drop_lists.h"
+#include "platform/prompt.h"
+#include "tables/catalogue/catalogue.h"
+#include "tables/record.h"
+#include "tables/table_access.h"
+#include "testkit/person_choice.h"
+#include "testkit/window_controls.h"
+#include "widgets/chart_region.h"
+
+namespace kinovar::curve_windows {
+
+using namespace curve_analysis;
+using testkit::tr_;
+
+void PlatformReportWindow::refill() {
+  if (!opened_) return;
+  info_->setText(tr_("Working..."));
+  info_->repaint();
+  rows_ = FillPlatformTestList(exercises_->exercise(), {.groupId = persons_->group(),
+                                                        .limitToPerson = usePerson_->isChecked(),
+                                                        .personId = persons_->person()});
+  info_->clear();
+  marks_.refresh();
+  SelectPlatformTest();
+}
+
+void PlatformReportWindow::SelectPlatformTest() {
+  reference_ = {};
+  {
+    const QSignalBlocker block(swayToAverage_);
+    swayToAverage_->setChecked(false);
+  }
+  int marked = 0;
+  const CurveTestRow* last = nullptr;
+  for (const CurveTestRow& row : rows_)
+    if (row.mark) {
+      ++marked;
+      last = &row;
+    }
+  const bool one = marked == 1;
+  resultToText_->setEnabled(one);
+  reportsMenu_->setEnabled(one);
+  graphsMenu_->setEnabled(one);
+  if (!one) {
+    results_.clear();
+    showResults();
+    return;
+  }
+  loadedRow_ = *last;
+  dropLists().person = last->name;
+  loadTest();
+  if (!test_) return;
+  Cursors& c = curveCursors().cursors;
+  const int32_t n = std::max<int32_t>(test_->samples, 1);
+  c.index1 = std::clamp(c.index1, 1, n);
+  c.index2 = std::clamp(c.index2, 1, n);
+  graphParameters().zoomFull = true;
+  setDisplayRange();
+  computeStatistics();
+  RebuildPlatformGraphRegions();
+  LookUpPlatformVideo();
+}
+
+void PlatformReportWindow::loadTest() {
+  PlatformLoadOutcome outcome = LoadPlatformTest(loadedRow_.testNo);
+  test_ = std::move(outcome.test);
+  sampleModel_->show(test_ ? &test_->curves : nullptr);
+  if (!test_) {
+    resetGraphParameters();
+    InitPlatformGraphKinds(graphParameters());
+    results_.clear();
+    showResults();
+    regions_->hideAll();
+    weight_->setValue(0);
+    if (!outcome.message.isEmpty()) PromptService::tell(outcome.message);
+    return;
+  }
+  // The angle modes of the X axis as the test offers them; the load displacement never.
+  xAxis_->button(3)->setEnabled(outcome.xAxis.jointAngle1);
+  xAxis_->button(4)->setEnabled(outcome.xAxis.jointAngle2);
+  weight_->setValue(test_->weight);
+}
+
+void PlatformReportWindow::setDisplayRange() {
+  if (test_) SetPlatformDisplayRange(*test_, choices_, reference_, curveCursors(), graphParameters());
+}
+
+void PlatformReportWindow::computeStatistics() {
+  if (test_) results_ = ComputePlatformStatistics(*test_, choices_, reference_, graphParameters(), curveCursors());
+  showResults();
+}
+
+void PlatformReportWindow::showResults() {
+  const CursorState& state = curveCursors();
+  const QSignalBlocker block1(t1_), block2(t2_);
+  t1_->setValue(state.cursors.t1);
+  t2_->setValue(state.cursors.t2);
+  dt_->setText(formatPicture(u"@n8.2", state.cursors.t2 - state.cursors.t1).trimmed());
+  resultModel_->setRowCount(int(results_.size()));
+  for (int r = 0; r < int(results_.size()); ++r) {
+    const ResultRow& row = results_[size_t(r)];
+    const std::array<const QString*, 14> cells{&row.item,    &row.y1,   &row.y2,  &row.minimum, &row.minimumAt,
+                                               &row.maximum, &row.maximumAt, &row.mean, &row.standardDeviation,
+                                               &row.rms,     &row.slope, &row.integral, &row.span, &row.path};
+    for (int c = 0; c < int(cells.size()); ++c) resultModel_->setItem(r, c, new QStandardItem(*cells[size_t(c)]));
+  }
+}
+
+bool PlatformReportWindow::kindShown(int kind) const {
+  return graphsEnabled_[size_t(kind - 1)] && !graphParameters().kind(kind).curves.empty() &&
+         graphParameters().kind(kind).points > 0;
+}
+
+charts::ChartModel PlatformReportWindow::chartOf(int kind) const {
+  return curveChartModel(graphParameters(), kind, curveCursors(), legends_);
+}
+
+void PlatformReportWindow::RebuildPlatformGraphRegions() {
+  if (test_) regions_->rebuild();
+  else regions_->hideAll();
+}
+
+void PlatformReportWindow::redrawAll() { regions_->redrawAll(); }
+
+void PlatformReportWindow::TogglePlatformLineWidth() {
+  lineWidth_ = lineWidth_ == 1 ? 2 : 1;
+  for (KindGraph& kind : graphParameters().kinds) kind.width = lineWidth_;
+}
+
+void PlatformReportWindow::setZoom(bool full) {
+  graphParameters().zoomFull = full;
+  setDisplayRange();
+  redrawAll();
+}
+
+void PlatformReportWindow::cursorFromEntry(int cursor) {
+  if (!test_) return;
+  CursorState& state = curveCursors();
+  const double t = cursor == 1 ? t1_->value() : t2_->value();
+  state.cursors = curve_analysis::cursorFromEntry(state.cursors, cursor, t, test_->samples, test_->sampleRate);
+  QCoreApplication::postEvent(this, new QEvent(kCursorsMovedEvent));
+}
+
+void PlatformReportWindow::cursorFromMouse(const ChartRegionEvent& event, int cursor) {
+  const int kind = regions_->kindOf(event.region());
+  charts::ChartView* view = regions_->view(event.region());
+  if (!test_ || !kind || !view) return;
+  const GraphParameters& graphs = graphParameters();
+  const double t = view->valueAt(event.position()).x();
+  CursorState& state = curveCursors();
+  const std::optional<Cursors> moved =
+      curve_analysis::cursorFromMouse(state.cursors, cursor, t, graphs.timeStart, graphs.timeEnd, test_->samples,
+                                      test_->sampleRate, graphs.xAxisMode == XAxisMode::Time, graphs.kind(kind).xy);
+  if (!moved) return;
+  state.cursors = *moved;
+  QCoreApplication::postEvent(this, new QEvent(kCursorsMovedEvent));
+}
+
+void PlatformReportWindow::swayReferenceChanged() {
+  reference_ = swayReferenceOf(swayToAverage_->isChecked(), curveCursors().values);
+  if (!test_) return;
+  setDisplayRange();
+  computeStatistics();
+  redrawAll();
+}
+
+// "Calculate" on the loaded copy: the body weight typed beside it is never stored.
+void PlatformReportWindow::calculate() {
+  if (!test_) return;
+  test_->weight = float(weight_->value());
+  if (!CalculateCgMotion(*test_, test_->weight)) return;
+  setDisplayRange();
+  computeStatistics();
+  redrawAll();
+}
+
+// No video viewer exists: the test's video is only noted.
+void PlatformReportWindow::LookUpPlatformVideo() {
+  tables::TableAccess& videos = tables::TableAccess::of(u"VideoFPLT");
+  if (!videos.open()) return;
+  videos.record().clear();
+  videos.record().set(u"VIDF:TESTNO", loadedRow_.testNo);
+  if (videos.fetch(videos.key(u"KeyTestNo"))) {
+    videoPath_ = QStringLiteral("video\\") + videos.record().text(videos.field(u"VIDF:VIDEOFILE")).trimmed();
+    videoShown_ = true;
+  } else {
+    videoPath_.clear();
+  }
+  videos.close();
+}
+
+bool PlatformReportWindow::event(QEvent* event) {
+  switch (int(event->type())) {
+    case int(kCursorT1Event):
+    case int(kCursorT2Event): {
+      const auto* e = static_cast<ChartRegionEvent*>(event);
+      currentRegion_ = e->region();
+      cursorFromMouse(*e, event->type() == kCursorT1Event ? 1 : 2);
+      return true;
+    }
+    case int(kRegionChosenEvent):
+      currentRegion_ = static_cast<ChartRegionEvent*>(event)->region();
+      return true;
+    case int(kCursorsMovedEvent):
+      computeStatistics();
+      redrawAll();
+      return true;
+    case int(kZoomTargetEvent):
+      setZoom(false);
+      return true;
+    case int(kZoomFullEvent):
+      setZoom(true);
+      return true;
+    default:
+      return TestWindow::event(event);
+  }
+}
+
+void PlatformReportWindow::resizeEvent(QResizeEvent* event) {
+  TestWindow::resizeEvent(event);
+  if (regions_ && regions_->count() > 0) regions_->retile();
+}
+
+namespace {
+
+// The loaded test's facts as the exports and the print give them, with the cursor times.
+TextHeader platformHeader(const std::optional<PlatformTest>& test) {
+  TextHeader header;
+  if (test)
+    if (std::optional<TextHeader> stored = storedPlatformHeader(test->testNo, dropLists().exercise))
+      header = std::move(*stored);
+  header.test.t1 = curveCursors().cursors.t1;
+  header.test.t2 = curveCursors().cursors.t2;
+  return header;
+}
+
+}  // namespace
+
+// The session is begun by the caller: the menu item, or the session's next-export request.
+void PlatformReportWindow::exportToExcel() {
+  AdvResultToExcel(results_, platformHeader(test_).test, kPlatformCurveWindow);
+}
+
+bool PlatformReportWindow::asciiNamed() {
+  tables::catalogue::asciiFileName().clear();
+  if (file_windows::AsciiName(this) && !tables::catalogue::asciiFileName().trimmed().isEmpty()) return true;
+  PromptService::tell(tr_("Give the ASCII file a name"), tr_("Error"), PromptIcon::Exclamation);
+  return false;
+}
+
+void PlatformReportWindow::exportResultText() {
+  if (!test_ || !asciiNamed()) return;
+  ExportPlatformResultText(results_, platformHeader(test_));
+}
+
+void PlatformReportWindow::exportCurvesText() {
+  const std::vector<int32_t> marked = markedTests();
+  if (marked.empty() || !asciiNamed()) return;
+  ExportPlatformCurvesText(marked, test_ ? &*test_ : nullptr, {.display = choices_, .reference = reference_},
+                           dropLists().exercise);
+}
+
+void PlatformReportWindow::viewTextFile() {
+  file_windows::SelectASCIIFile(this);
+  file_windows::TextFileView(this);
+}
+
+void PlatformReportWindow::exportExchange() { file_windows::ExportPlatformExchange(markedTests(), this); }
+
+void PlatformReportWindow::PrintPlatformResult() {
+  if (!test_) return;
+  std::vector<PrintedResultRow> rows;
+  for (const ResultRow& r : results_)
+    rows.push_back({.item = r.item,
+                    .cells = {r.y1, r.y2, r.minimum, r.minimumAt, r.maximum, r.maximumAt, r.mean, r.standardDeviation,
+                              r.rms, r.slope, r.integral, r.span, r.path}});
+  PrintAnalysisResult(rows, platformResultTexts(platformHeader(test_).test, loadedRow_.swayTestType), this);
+}
+
+void PlatformReportWindow::copyGraph() {
+  if (charts::ChartView* view = regions_->view(currentRegion_)) charts::copyToClipboard(view->model(), view->size());
+}
+
+}  // namespace kinovar::curve_windows
