@@ -318,6 +318,7 @@ TEST_F(PlatformReportWindowTest, ClosingKeepsTheRectanglesForTheNextOpening) {
   chooseExercise(balance);
   clickRow(2);
   const GraphRect first = graphWindowRects()[0];
+  const GraphRect second = graphWindowRects()[1];
   const GraphRect last = graphWindowRects()[9];
   window->close();
   window.reset();
@@ -326,7 +327,9 @@ TEST_F(PlatformReportWindowTest, ClosingKeepsTheRectanglesForTheNextOpening) {
   graphWindowRects() = {};
   openWindow();
   EXPECT_EQ(graphWindowRects()[0].width, first.width);
-  EXPECT_EQ(graphWindowRects()[9].x, last.x);
+  EXPECT_EQ(graphWindowRects()[1].x, second.x);
+  EXPECT_EQ(graphWindowRects()[9].height, last.height);
+  EXPECT_EQ(graphWindowRects()[9].x, 40) << "the tiled 0 of a row's first region reads as its default";
 }
 
 TEST_F(PlatformReportWindowTest, ATestTheLoaderRefusesLeavesTheWindowOpenWithoutCurves) {
