@@ -254,7 +254,9 @@ QWidget* PlatformReportWindow::buildResultTab() {
   samples->verticalHeader()->hide();
   // Every row the same height, so the view never measures the rows it does not paint.
   samples->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  samples->setMaximumWidth(330);
+  // Fixed column widths: fitting them to their contents would read every row.
+  samples->horizontalHeader()->setDefaultSectionSize(96);
+  samples->setFixedWidth(3 * 96 + 24);
   layout->addWidget(samples, 1, 1);
   layout->setColumnStretch(0, 1);
   connect(t1_, &QDoubleSpinBox::editingFinished, this, [this] { cursorFromEntry(1); });
