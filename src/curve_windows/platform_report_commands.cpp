@@ -42,16 +42,9 @@ namespace kinovar::curve_windows {
 using namespace curve_analysis;
 using testkit::tr_;
 
-void PlatformReportWindow::refill() {
-  if (!opened_) return;
-  info_->setText(tr_("Working..."));
-  info_->repaint();
-  rows_ = FillPlatformTestList(exercises_->exercise(), {.groupId = persons_->group(),
-                                                        .limitToPerson = usePerson_->isChecked(),
-                                                        .personId = persons_->person()});
-  info_->clear();
-  marks_.refresh();
-  SelectPlatformTest();
+std::vector<CurveTestRow> PlatformReportWindow::fillTestList(int32_t exercise,
+                                                            const report_selection::SelectionFilters& filters) {
+  return FillPlatformTestList(exercise, filters);
 }
 
 void PlatformReportWindow::SelectPlatformTest() {
@@ -87,8 +80,8 @@ void PlatformReportWindow::SelectPlatformTest() {
   graphParameters().zoomFull = true;
   setDisplayRange();
   computeStatistics();
-  RebuildPlatformGraphRegions();
-  LookUpPlatformVideo();
+  rebuildRegions();
+  lookUpVideo(u"VideoFPLT", QStringLiteral("VIDF:"), loadedRow_.testNo);
 }
 
 void PlatformReportWindow::loadTest() {
@@ -120,72 +113,6 @@ void PlatformReportWindow::computeStatistics() {
   showResults();
 }
 
-void PlatformReportWindow::showResults() {
-  const CursorState& state = curveCursors();
-  const QSignalBlocker block1(t1_), block2(t2_);
-  t1_->setValue(state.cursors.t1);
-  t2_->setValue(state.cursors.t2);
-  dt_->setText(formatPicture(u"@n8.2", state.cursors.t2 - state.cursors.t1).trimmed());
-  resultModel_->setRowCount(int(results_.size()));
-  for (int r = 0; r < int(results_.size()); ++r) {
-    const ResultRow& row = results_[size_t(r)];
-    const std::array<const QString*, 14> cells{&row.item,    &row.y1,   &row.y2,  &row.minimum, &row.minimumAt,
-                                               &row.maximum, &row.maximumAt, &row.mean, &row.standardDeviation,
-                                               &row.rms,     &row.slope, &row.integral, &row.span, &row.path};
-    for (int c = 0; c < int(cells.size()); ++c) resultModel_->setItem(r, c, new QStandardItem(*cells[size_t(c)]));
-  }
-}
-
-bool PlatformReportWindow::kindShown(int kind) const {
-  return graphsEnabled_[size_t(kind - 1)] && !graphParameters().kind(kind).curves.empty() &&
-         graphParameters().kind(kind).points > 0;
-}
-
-charts::ChartModel PlatformReportWindow::chartOf(int kind) const {
-  return curveChartModel(graphParameters(), kind, curveCursors(), legends_);
-}
-
-void PlatformReportWindow::RebuildPlatformGraphRegions() {
-  if (test_) regions_->rebuild();
-  else regions_->hideAll();
-}
-
-void PlatformReportWindow::redrawAll() { regions_->redrawAll(); }
-
-void PlatformReportWindow::TogglePlatformLineWidth() {
-  lineWidth_ = lineWidth_ == 1 ? 2 : 1;
-  for (KindGraph& kind : graphParameters().kinds) kind.width = lineWidth_;
-}
-
-void PlatformReportWindow::setZoom(bool full) {
-  graphParameters().zoomFull = full;
-  setDisplayRange();
-  redrawAll();
-}
-
-void PlatformReportWindow::cursorFromEntry(int cursor) {
-  if (!test_) return;
-  CursorState& state = curveCursors();
-  const double t = cursor == 1 ? t1_->value() : t2_->value();
-  state.cursors = curve_analysis::cursorFromEntry(state.cursors, cursor, t, test_->samples, test_->sampleRate);
-  QCoreApplication::postEvent(this, new QEvent(kCursorsMovedEvent));
-}
-
-void PlatformReportWindow::cursorFromMouse(const ChartRegionEvent& event, int cursor) {
-  const int kind = regions_->kindOf(event.region());
-  charts::ChartView* view = regions_->view(event.region());
-  if (!test_ || !kind || !view) return;
-  const GraphParameters& graphs = graphParameters();
-  const double t = view->valueAt(event.position()).x();
-  CursorState& state = curveCursors();
-  const std::optional<Cursors> moved =
-      curve_analysis::cursorFromMouse(state.cursors, cursor, t, graphs.timeStart, graphs.timeEnd, test_->samples,
-                                      test_->sampleRate, graphs.xAxisMode == XAxisMode::Time, graphs.kind(kind).xy);
-  if (!moved) return;
-  state.cursors = *moved;
-  QCoreApplication::postEvent(this, new QEvent(kCursorsMovedEvent));
-}
-
 void PlatformReportWindow::swayReferenceChanged() {
   reference_ = swayReferenceOf(swayToAverage_->isChecked(), curveCursors().values);
   if (!test_) return;
@@ -202,53 +129,6 @@ void PlatformReportWindow::calculate() {
   setDisplayRange();
   computeStatistics();
   redrawAll();
-}
-
-// No video viewer exists: the test's video is only noted.
-void PlatformReportWindow::LookUpPlatformVideo() {
-  tables::TableAccess& videos = tables::TableAccess::of(u"VideoFPLT");
-  if (!videos.open()) return;
-  videos.record().clear();
-  videos.record().set(u"VIDF:TESTNO", loadedRow_.testNo);
-  if (videos.fetch(videos.key(u"KeyTestNo"))) {
-    videoPath_ = QStringLiteral("video\\") + videos.record().text(videos.field(u"VIDF:VIDEOFILE")).trimmed();
-    videoShown_ = true;
-  } else {
-    videoPath_.clear();
-  }
-  videos.close();
-}
-
-bool PlatformReportWindow::event(QEvent* event) {
-  switch (int(event->type())) {
-    case int(kCursorT1Event):
-    case int(kCursorT2Event): {
-      const auto* e = static_cast<ChartRegionEvent*>(event);
-      currentRegion_ = e->region();
-      cursorFromMouse(*e, event->type() == kCursorT1Event ? 1 : 2);
-      return true;
-    }
-    case int(kRegionChosenEvent):
-      currentRegion_ = static_cast<ChartRegionEvent*>(event)->region();
-      return true;
-    case int(kCursorsMovedEvent):
-      computeStatistics();
-      redrawAll();
-      return true;
-    case int(kZoomTargetEvent):
-      setZoom(false);
-      return true;
-    case int(kZoomFullEvent):
-      setZoom(true);
-      return true;
-    default:
-      return TestWindow::event(event);
-  }
-}
-
-void PlatformReportWindow::resizeEvent(QResizeEvent* event) {
-  TestWindow::resizeEvent(event);
-  if (regions_ && regions_->count() > 0) regions_->retile();
 }
 
 namespace {
@@ -305,10 +185,6 @@ void PlatformReportWindow::PrintPlatformResult() {
                     .cells = {r.y1, r.y2, r.minimum, r.minimumAt, r.maximum, r.maximumAt, r.mean, r.standardDeviation,
                               r.rms, r.slope, r.integral, r.span, r.path}});
   PrintAnalysisResult(rows, platformResultTexts(platformHeader(test_).test, loadedRow_.swayTestType), this);
-}
-
-void PlatformReportWindow::copyGraph() {
-  if (charts::ChartView* view = regions_->view(currentRegion_)) charts::copyToClipboard(view->model(), view->size());
 }
 
 }  // namespace kinovar::curve_windows
