@@ -69,18 +69,8 @@ const CurveTestRow* AdvancedReportWindow::loadedRow() const { return test_ ? &lo
 void AdvancedReportWindow::TestSelectionChanged() {
   graphParameters().xAxisMode = XAxisMode::Time;
   if (QAbstractButton* time = xAxis_->button(1)) time->setChecked(true);
-  int marked = 0;
-  const CurveTestRow* last = nullptr;
-  for (const CurveTestRow& row : rows_)
-    if (row.mark) {
-      ++marked;
-      last = &row;
-    }
-  const bool one = marked == 1;
-  resultToText_->setEnabled(one);
-  reportsMenu_->setEnabled(one);
-  graphsMenu_->setEnabled(one);
-  if (!one) return;
+  const CurveTestRow* last = singleMarkedRow();
+  if (!last) return;
   if (last->testNo == loadedTestNo_ && test_) return;
   loadedTestNo_ = last->testNo;
   loadedRow_ = *last;

@@ -124,19 +124,8 @@ QWidget* AdvancedReportWindow::buildXAxisTab() {
 QWidget* AdvancedReportWindow::buildTitleTab(int kind) {
   static const std::array<const char*, 10> tabs{"TABFORCE", "TABANGLE",    "TABEMG",   "TABVELOCITY", "TABPOWER",
                                                "TABPOSITION", "TABANGVEL", "TABFATIGUE", "TABACC",   "TABNONE"};
-  auto* tab = named(new QWidget, tabs[size_t(kind - 1)]);
-  auto* row = new QHBoxLayout(tab);
-  auto* title = named(new QLineEdit(tab), qPrintable(QStringLiteral("GPR:GRAPHTITLE%1").arg(kind)));
-  title->setMaxLength(30);
-  title->setText(graphParameters().kind(kind).title);
-  connect(title, &QLineEdit::editingFinished, this, [this, kind, title] {
-    graphParameters().kind(kind).title = title->text();
-    regions_->redrawKind(kind);
-  });
-  row->addWidget(new QLabel(tr_("Graph title:")));
-  row->addWidget(title, 1);
-  row->addStretch(1);
-  return tab;
+  return CurveWindow::buildTitleTab(tabs[size_t(kind - 1)], QStringLiteral("GPR:GRAPHTITLE%1").arg(kind),
+                                    "Graph title:", kind);
 }
 
 QWidget* AdvancedReportWindow::buildPowerTab() {
@@ -180,21 +169,7 @@ QWidget* AdvancedReportWindow::buildEmgTab() {
   QWidget* tab = buildTitleTab(kEmgGraph);
   auto* row = static_cast<QHBoxLayout*>(tab->layout());
   row->insertWidget(2, choice("EMGMODE", "Display EMG as", {"Arbitrary[mV]", "Percent"}, emgMode_, tab, 1));
-  auto* channels = named(new QGroupBox(tr_("Enable/disable EMG"), tab), "GROUPEMG");
-  auto* grid = new QGridLayout(channels);
-  static constexpr std::array<const char*, 8> kChannelTexts{"EMG CH1", "EMG CH2", "EMG CH3", "EMG CH4",
-                                                            "EMG CH5", "EMG CH6", "EMG CH7", "EMG CH8"};
-  for (int c = 0; c < 8; ++c) {
-    const QByteArray name = "USEEMG_" + QByteArray::number(c + 1);
-    useEmg_[size_t(c)] = checkBox(name.constData(), kChannelTexts[size_t(c)], true);
-    grid->addWidget(useEmg_[size_t(c)], c / 4, c % 4);
-    connect(useEmg_[size_t(c)], &QCheckBox::toggled, this, [this, c](bool on) {
-      choices_.emgShown[size_t(c)] = on;
-      setDisplayRange();
-      redrawAll();
-    });
-  }
-  row->insertWidget(3, channels);
+  row->insertWidget(3, buildEmgChannels(tab));
   connect(emgMode_, &QButtonGroup::idClicked, this, [this](int mode) {
     choices_.emgScale = EmgScale(mode);
     familyChanged(kEmgGraph, [this](const LoadedTest& test) { BuildEmgGraphData(test, choices_, graphParameters()); });

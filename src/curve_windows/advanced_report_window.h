@@ -60,7 +60,6 @@ class AdvancedReportWindow : public CurveWindow {
 
   // What the exports read.
   const std::optional<curve_analysis::LoadedTest>& loadedTest() const { return test_; }
-  const curve_analysis::DisplayChoices& displayChoices() const { return choices_; }
   // The loaded test's list row (its person, date, time, side); null before a test was loaded.
   const CurveTestRow* loadedRow() const;
   const MerlaineChoices& merlaine() const { return merlaine_; }
@@ -113,7 +112,6 @@ class AdvancedReportWindow : public CurveWindow {
   int32_t loadedTestNo_ = 0;
   CurveTestRow loadedRow_;
   int16_t exerciseType_ = 0;
-  curve_analysis::DisplayChoices choices_;
   MerlaineChoices merlaine_;
   bool calculateForce_ = false;
   int32_t positionUnitSetting_ = 2;
@@ -127,7 +125,6 @@ class AdvancedReportWindow : public CurveWindow {
   QCheckBox* calcForce_ = nullptr;
   QButtonGroup* positionUnit_ = nullptr;
   QButtonGroup* emgMode_ = nullptr;
-  std::array<QCheckBox*, 8> useEmg_{};
   QButtonGroup* targetJoint_ = nullptr;
   QButtonGroup* reportType_ = nullptr;
   QSpinBox* maxReps_ = nullptr;
@@ -135,10 +132,6 @@ class AdvancedReportWindow : public CurveWindow {
   QSpinBox* angleEnd_ = nullptr;
   QGroupBox* angleGroup_ = nullptr;
   std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
-
-  QAction* resultToText_ = nullptr;
-  QMenu* reportsMenu_ = nullptr;
-  QMenu* graphsMenu_ = nullptr;
 };
 
 // Hands the window to the menu's entry point "AdvancedReportR2".

@@ -209,6 +209,10 @@ bool ExportCurvesText(std::span<const int32_t> marked, const LoadChoices& load, 
     }
     WriteCurvesBlock(out, *header, *loaded.test, display);
   }
+  return FinishCurvesExport(out, leftOut);
+}
+
+bool FinishCurvesExport(TextExport& out, const QStringList& leftOut) {
   const bool written = out.finish();
   if (!leftOut.isEmpty())
     PromptService::tell(TranslateString(QStringLiteral("These tests could not be read and were left out: %1"))

@@ -10,6 +10,7 @@
 // result list shows them with. Runs on the caller's logical thread.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -66,5 +67,9 @@ void WriteCurvesBlock(file_windows::TextExport& out, const TextHeader& header, c
 // cannot be loaded is left out and named in one message. False when the file could not be written.
 bool ExportCurvesText(std::span<const int32_t> marked, const curve_analysis::LoadChoices& load,
                       const curve_analysis::DisplayChoices& display, const QString& exercise);
+
+// Closes a curves export: the file written, and the tests that could not be read (`leftOut`, by
+// number) named in one message. False when the file could not be written or a test was left out.
+bool FinishCurvesExport(file_windows::TextExport& out, const QStringList& leftOut);
 
 }  // namespace kinovar::curve_windows

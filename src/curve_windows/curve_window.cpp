@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -191,6 +193,57 @@ void CurveWindow::buildGraphControl(const GraphControlNames& names) {
   });
   legendsItem_->setCheckable(true);
   legendsItem_->setChecked(true);
+}
+
+QWidget* CurveWindow::buildTitleTab(const char* tabName, const QString& entryName, const char* label, int kind) {
+  auto* tab = named(new QWidget, tabName);
+  auto* row = new QHBoxLayout(tab);
+  auto* title = new QLineEdit(tab);
+  title->setObjectName(entryName);
+  title->setMaxLength(30);
+  title->setText(graphParameters().kind(kind).title);
+  connect(title, &QLineEdit::editingFinished, this, [this, kind, title] {
+    graphParameters().kind(kind).title = title->text();
+    regions_->redrawKind(kind);
+  });
+  row->addWidget(new QLabel(tr_(label)));
+  row->addWidget(title, 1);
+  row->addStretch(1);
+  return tab;
+}
+
+QGroupBox* CurveWindow::buildEmgChannels(QWidget* tab) {
+  auto* channels = named(new QGroupBox(tr_("Enable/disable EMG"), tab), "GROUPEMG");
+  auto* grid = new QGridLayout(channels);
+  static constexpr std::array<const char*, 8> kChannelTexts{"EMG CH1", "EMG CH2", "EMG CH3", "EMG CH4",
+                                                            "EMG CH5", "EMG CH6", "EMG CH7", "EMG CH8"};
+  for (int c = 0; c < 8; ++c) {
+    const QByteArray name = "USEEMG_" + QByteArray::number(c + 1);
+    auto* use = named(new QCheckBox(tr_(kChannelTexts[size_t(c)])), name.constData());
+    use->setChecked(true);
+    grid->addWidget(use, c / 4, c % 4);
+    connect(use, &QCheckBox::toggled, this, [this, c](bool on) {
+      choices_.emgShown[size_t(c)] = on;
+      setDisplayRange();
+      redrawAll();
+    });
+  }
+  return channels;
+}
+
+const CurveTestRow* CurveWindow::singleMarkedRow() {
+  int marked = 0;
+  const CurveTestRow* last = nullptr;
+  for (const CurveTestRow& row : rows_)
+    if (row.mark) {
+      ++marked;
+      last = &row;
+    }
+  const bool one = marked == 1;
+  resultToText_->setEnabled(one);
+  reportsMenu_->setEnabled(one);
+  graphsMenu_->setEnabled(one);
+  return one ? last : nullptr;
 }
 
 void CurveWindow::refill() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "charts/chart_model.h"
+#include "curve_analysis/graph_contents.h"
 #include "curve_analysis/interval_statistics.h"
 #include "curve_windows/curve_test_list.h"
 #include "testkit/test_window.h"
@@ -21,6 +22,7 @@
 class QAction;
 class QCheckBox;
 class QDoubleSpinBox;
+class QGroupBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -59,6 +61,7 @@ class CurveWindow : public testkit::TestWindow {
   ~CurveWindow() override;
 
   const curve_analysis::ResultQueue& results() const { return results_; }
+  const curve_analysis::DisplayChoices& displayChoices() const { return choices_; }
   const std::vector<CurveTestRow>& rows() const { return rows_; }
   // The marked tests in list order, at most 500.
   std::vector<int32_t> markedTests() const { return CollectMarkedTests(rows_); }
@@ -106,6 +109,14 @@ class CurveWindow : public testkit::TestWindow {
   // A menu item named `name` running `action`.
   QAction* addItem(QMenu* menu, const char* name, const char* text, std::function<void()> action);
   void buildGraphControl(const GraphControlNames& names);
+  // A tab `tabName` with the entry `entryName` for the title of graph `kind`, its label `label`;
+  // the row takes a window's further controls.
+  QWidget* buildTitleTab(const char* tabName, const QString& entryName, const char* label, int kind);
+  // "Enable/disable EMG": the check boxes USEEMG_1 .. USEEMG_8, which hide or show a channel's curve.
+  QGroupBox* buildEmgChannels(QWidget* tab);
+  // The row marked when exactly one is; null for none or several. The items that need one test
+  // (resultToText_, reportsMenu_, graphsMenu_) are enabled only then.
+  const CurveTestRow* singleMarkedRow();
   // The enable item of `kind`, checked.
   QAction* addEnableItem(QMenu* menu, const QString& name, const char* text, int kind);
 
@@ -123,6 +134,7 @@ class CurveWindow : public testkit::TestWindow {
 
   std::vector<CurveTestRow> rows_;
   MarkedList marks_;
+  curve_analysis::DisplayChoices choices_;
   curve_analysis::ResultQueue results_;
   std::array<bool, 10> graphsEnabled_{true, true, true, true, true, true, true, true, true, true};
   bool legends_ = true;
@@ -139,6 +151,9 @@ class CurveWindow : public testkit::TestWindow {
   QDoubleSpinBox* t2_ = nullptr;
   QLabel* dt_ = nullptr;
   std::unique_ptr<GraphRegionSet> regions_;
+  QAction* resultToText_ = nullptr;
+  QMenu* reportsMenu_ = nullptr;
+  QMenu* graphsMenu_ = nullptr;
 
  private:
   bool kindShown(int kind) const;

@@ -53,18 +53,8 @@ void PlatformReportWindow::SelectPlatformTest() {
     const QSignalBlocker block(swayToAverage_);
     swayToAverage_->setChecked(false);
   }
-  int marked = 0;
-  const CurveTestRow* last = nullptr;
-  for (const CurveTestRow& row : rows_)
-    if (row.mark) {
-      ++marked;
-      last = &row;
-    }
-  const bool one = marked == 1;
-  resultToText_->setEnabled(one);
-  reportsMenu_->setEnabled(one);
-  graphsMenu_->setEnabled(one);
-  if (!one) {
+  const CurveTestRow* last = singleMarkedRow();
+  if (!last) {
     results_.clear();
     showResults();
     return;

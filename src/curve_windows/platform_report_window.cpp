@@ -102,23 +102,6 @@ QWidget* PlatformReportWindow::buildXAxisTab() {
   return tab;
 }
 
-QWidget* PlatformReportWindow::buildTitleTab(const char* name, int kind) {
-  auto* tab = named(new QWidget, name);
-  auto* row = new QHBoxLayout(tab);
-  const QByteArray entryName = "GPR:GRAPHTITLE_" + QByteArray::number(kind);
-  auto* title = named(new QLineEdit(tab), entryName.constData());
-  title->setMaxLength(30);
-  title->setText(graphParameters().kind(kind).title);
-  connect(title, &QLineEdit::editingFinished, this, [this, kind, title] {
-    graphParameters().kind(kind).title = title->text();
-    regions_->redrawKind(kind);
-  });
-  row->addWidget(new QLabel(tr_("Graph Title:")));
-  row->addWidget(title, 1);
-  row->addStretch(1);
-  return tab;
-}
-
 QWidget* PlatformReportWindow::buildSwayTab() {
   QWidget* tab = buildTitleTab("TABSWAY", kSwayPathGraph);
   swayToAverage_ = named(new QCheckBox(tr_("Set sway reference to average")), "SWAYREFTOAVG");
@@ -132,22 +115,7 @@ QWidget* PlatformReportWindow::buildEmgTab() {
   auto* row = static_cast<QHBoxLayout*>(tab->layout());
   row->insertWidget(2, testkit::radios("EMGMODE", "Display EMG as", {"Arbitrary[mV]", "Percent"}, emgMode_, tab));
   emgMode_->button(1)->setChecked(true);
-  auto* channels = named(new QGroupBox(tr_("Enable/disable EMG"), tab), "GROUPEMG");
-  auto* grid = new QGridLayout(channels);
-  static constexpr std::array<const char*, 8> kChannelTexts{"EMG CH1", "EMG CH2", "EMG CH3", "EMG CH4",
-                                                            "EMG CH5", "EMG CH6", "EMG CH7", "EMG CH8"};
-  for (int c = 0; c < 8; ++c) {
-    const QByteArray name = "USEEMG_" + QByteArray::number(c + 1);
-    auto* use = named(new QCheckBox(tr_(kChannelTexts[size_t(c)])), name.constData());
-    use->setChecked(true);
-    grid->addWidget(use, c / 4, c % 4);
-    connect(use, &QCheckBox::toggled, this, [this, c](bool on) {
-      choices_.emgShown[size_t(c)] = on;
-      setDisplayRange();
-      redrawAll();
-    });
-  }
-  row->insertWidget(3, channels);
+  row->insertWidget(3, buildEmgChannels(tab));
   connect(emgMode_, &QButtonGroup::idClicked, this, [this](int mode) {
     choices_.emgScale = EmgScale(mode);
     if (!test_) return;

@@ -36,7 +36,6 @@ class PlatformReportWindow : public CurveWindow {
 
   // What the exports and tests read.
   const std::optional<curve_analysis::PlatformTest>& loadedTest() const { return test_; }
-  const curve_analysis::DisplayChoices& displayChoices() const { return choices_; }
   curve_analysis::SwayReference swayReference() const { return reference_; }
   QAbstractItemModel& sampleModel();
 
@@ -55,7 +54,9 @@ class PlatformReportWindow : public CurveWindow {
 
  private:
   QWidget* buildXAxisTab();
-  QWidget* buildTitleTab(const char* name, int kind);
+  QWidget* buildTitleTab(const char* name, int kind) {
+    return CurveWindow::buildTitleTab(name, QStringLiteral("GPR:GRAPHTITLE_%1").arg(kind), "Graph Title:", kind);
+  }
   QWidget* buildSwayTab();
   QWidget* buildEmgTab();
   QWidget* buildResultTab();
@@ -76,7 +77,6 @@ class PlatformReportWindow : public CurveWindow {
 
   std::optional<curve_analysis::PlatformTest> test_;
   CurveTestRow loadedRow_;
-  curve_analysis::DisplayChoices choices_;
   curve_analysis::SwayReference reference_;
 
   QButtonGroup* xAxis_ = nullptr;
@@ -85,10 +85,6 @@ class PlatformReportWindow : public CurveWindow {
   QDoubleSpinBox* weight_ = nullptr;
   PlatformSampleModel* sampleModel_ = nullptr;
   std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
-
-  QAction* resultToText_ = nullptr;
-  QMenu* reportsMenu_ = nullptr;
-  QMenu* graphsMenu_ = nullptr;
 };
 
 // Hands the window to the menu's entry point "ForcePlatformReportR2".

@@ -8,7 +8,6 @@
 #include "curve_analysis/platform_graphs.h"
 #include "file_windows/text_export.h"
 #include "file_windows/text_line.h"
-#include "platform/prompt.h"
 #include "shell/fixed_texts.h"
 #include "translation/tp_str.h"
 
@@ -125,12 +124,7 @@ bool ExportPlatformCurvesText(std::span<const int32_t> marked, const PlatformTes
     }
     WritePlatformCurvesBlock(out, *header, *outcome.test, {.display = choices.display, .reference = {}});
   }
-  const bool written = out.finish();
-  if (!leftOut.isEmpty())
-    PromptService::tell(TranslateString(QStringLiteral("These tests could not be read and were left out: %1"))
-                            .arg(leftOut.join(QStringLiteral(", "))),
-                        QStringLiteral("Kinovar"), PromptIcon::Exclamation);
-  return written && leftOut.isEmpty();
+  return FinishCurvesExport(out, leftOut);
 }
 
 }  // namespace kinovar::curve_windows
