@@ -16,6 +16,7 @@
 #include "curve_analysis/platform_curves.h"
 #include "curve_windows/graph_region_set.h"
 #include "curve_windows/platform_report_window.h"
+#include "bench_rows.h"
 #include "long_platform_test.h"
 #include "testkit/person_choice.h"
 #include "widgets/chart_region.h"
@@ -26,27 +27,15 @@ namespace {
 constexpr int32_t kSecondTestNo = 10;
 
 int32_t storePlatformExercise(const char* name) {
-  tables::TableAccess& machines = tables::TableAccess::of(u"MACHINE");
-  machines.open();
-  machines.record().clear();
-  machines.record().setText(machines.field(u"MAC:MACHINE"), QString::fromLatin1(name));
-  machines.record().set(u"MAC:MACHINETYPE", 6);
-  machines.insert(tables::Prompting::Silent);
-  const int32_t id = machines.record().get<int32_t>(machines.field(u"MAC:MACHINEID"));
-  machines.close();
-  return id;
+  return bench::storeOne("MACHINE", [name](tables::Record& r) {
+    r.setText(r.table().field(u"MAC:MACHINE"), QString::fromLatin1(name));
+    r.set(u"MAC:MACHINETYPE", 6);
+  });
 }
 
 void setPlatformExercise(int32_t testNo, int32_t exercise) {
-  tables::TableAccess& header = tables::TableAccess::of(u"ForcePlatformTest1");
-  header.open();
-  header.record().clear();
-  header.record().set(header.field(u"FPLT1:TESTNO"), testNo);
-  if (header.fetch(header.key(u"KeyTestNo"))) {
-    header.record().set(u"FPLT1:EXERCISENO", exercise);
-    header.update(tables::Prompting::Silent);
-  }
-  header.close();
+  bench::updateOne("ForcePlatformTest1", "FPLT1:TESTNO", "KeyTestNo", testNo,
+                   [exercise](tables::Record& r) { r.set(u"FPLT1:EXERCISENO", exercise); });
 }
 
 // The rows of the sample list the view asked for.

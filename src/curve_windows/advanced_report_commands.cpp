@@ -76,12 +76,7 @@ void AdvancedReportWindow::TestSelectionChanged() {
   loadedRow_ = *last;
   dropLists().person = last->name;
   loadCurves();
-  if (test_) {
-    Cursors& c = curveCursors().cursors;
-    const int32_t n = std::max<int32_t>(test_->samples, 1);
-    c.index1 = std::clamp(c.index1, 1, n);
-    c.index2 = std::clamp(c.index2, 1, n);
-  }
+  if (test_) clampCursors();
   graphParameters().zoomFull = true;
   setDisplayRange();
   computeStatistics();

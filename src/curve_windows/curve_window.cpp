@@ -258,6 +258,13 @@ void CurveWindow::refill() {
   TestSelectionChanged();
 }
 
+void CurveWindow::clampCursors() {
+  Cursors& c = curveCursors().cursors;
+  const int32_t n = std::max<int32_t>(loadedSamples(), 1);
+  c.index1 = std::clamp(c.index1, 1, n);
+  c.index2 = std::clamp(c.index2, 1, n);
+}
+
 void CurveWindow::showResults() {
   const CursorState& state = curveCursors();
   const QSignalBlocker block1(t1_), block2(t2_);

@@ -120,6 +120,8 @@ class CurveWindow : public testkit::TestWindow {
   // The enable item of `kind`, checked.
   QAction* addEnableItem(QMenu* menu, const QString& name, const char* text, int kind);
 
+  // The cursors moved into the loaded test's rows 1 .. N.
+  void clampCursors();
   void showResults();
   void redrawAll();
   // RebuildGraphRegions: the regions of the kinds shown, or none without a test.

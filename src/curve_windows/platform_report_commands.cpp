@@ -63,10 +63,7 @@ void PlatformReportWindow::SelectPlatformTest() {
   dropLists().person = last->name;
   loadTest();
   if (!test_) return;
-  Cursors& c = curveCursors().cursors;
-  const int32_t n = std::max<int32_t>(test_->samples, 1);
-  c.index1 = std::clamp(c.index1, 1, n);
-  c.index2 = std::clamp(c.index2, 1, n);
+  clampCursors();
   graphParameters().zoomFull = true;
   setDisplayRange();
   computeStatistics();
