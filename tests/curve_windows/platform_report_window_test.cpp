@@ -28,6 +28,7 @@
 #include "curve_windows/graph_region_set.h"
 #include "curve_windows/graph_regions.h"
 #include "curve_windows/platform_report_window.h"
+#include "exchange/exchange_import.h"
 #include "lists/drop_lists.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
@@ -409,6 +410,25 @@ TEST_F(PlatformReportWindowTest, TheExchangeFileOfTwoTestsOfOnePerson) {
   // of three blocks each per test.
   EXPECT_EQ(counts.split(u'\n', Qt::SkipEmptyParts), (QStringList{t("1"), t("2"), t("6"), t("18")}))
       << counts.toStdString();
+
+  // The program's own import brings both tests back with all their blocks once they are gone.
+  for (const char16_t* table : {u"ForcePlatformTest1", u"ForcePlatformTest2", u"ForcePlatformTest3"}) {
+    tables::TableAccess& access = tables::TableAccess::of(table);
+    ASSERT_TRUE(access.open());
+    ASSERT_TRUE(access.removeAll(tables::Prompting::Silent));
+    access.close();
+  }
+  struct SamePeople : exchange::ImportDialogue {
+    bool samePerson(const tables::Record&, const tables::Record&) override { return true; }
+    bool sameExercise(const tables::Record&, const tables::Record&) override { return true; }
+    void synchroniseGroups(std::vector<exchange::GroupRow>, std::vector<exchange::GroupRow>) override {}
+  } dialogue;
+  const exchange::ImportOutcome imported = exchange::ExchangeImport(dialogue).run(exchange);
+  EXPECT_EQ(imported.ended, exchange::ImportOutcome::Ended::Copied) << imported.message.toStdString();
+  EXPECT_EQ(imported.imported, 2);
+  EXPECT_EQ(kinovar::testing::storedRows("ForcePlatformTest1").size(), 2U);
+  EXPECT_EQ(kinovar::testing::storedRows("ForcePlatformTest2").size(), 6U);
+  EXPECT_EQ(kinovar::testing::storedRows("ForcePlatformTest3").size(), 18U);
 }
 
 TEST_F(PlatformReportWindowTest, TheResultTextHasNineRowsOfThirteenCells) {
