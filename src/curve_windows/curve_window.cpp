@@ -255,7 +255,8 @@ void CurveWindow::refill() {
                                                 .personId = persons_->person()});
   info_->clear();
   marks_.refresh();
-  TestSelectionChanged();
+  // An empty list leaves nothing to load: the commands stay as they were.
+  if (!rows_.empty()) TestSelectionChanged();
 }
 
 void CurveWindow::clampCursors() {

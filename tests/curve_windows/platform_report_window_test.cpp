@@ -214,8 +214,14 @@ class PlatformReportWindowTest : public kinovar::testing::ProgramWindowHarness {
 };
 
 TEST_F(PlatformReportWindowTest, ListsTheExercisesTestsWithTheirConditionFilteredAndSorted) {
+  const int32_t reach = storeRecord("MACHINE", {{"MAC:MACHINE", t("Reach")}, {"MAC:MACHINETYPE", 6}});
   openWindow();
   EXPECT_TRUE(listed().empty());
+  // An exercise without tests: an empty list leaves the result commands as they were.
+  chooseExercise(reach);
+  EXPECT_TRUE(listed().empty());
+  EXPECT_TRUE(find<QAction>("OPTIONSEXPORTEXPORTRESULTTOASCII")->isEnabled());
+  EXPECT_TRUE(find<QMenu>("OPTIONSREPORTS")->isEnabled());
   chooseExercise(balance);
   // Adams first, then Stander's day 80000 before 80001.
   EXPECT_EQ(listed(), (std::vector<int32_t>{3, 2, 1}));
