@@ -125,7 +125,7 @@ QWidget* AdvancedReportWindow::buildTitleTab(int kind) {
   static const std::array<const char*, 10> tabs{"TABFORCE", "TABANGLE",    "TABEMG",   "TABVELOCITY", "TABPOWER",
                                                "TABPOSITION", "TABANGVEL", "TABFATIGUE", "TABACC",   "TABNONE"};
   return CurveWindow::buildTitleTab(tabs[size_t(kind - 1)], QStringLiteral("GPR:GRAPHTITLE%1").arg(kind),
-                                    "Graph title:", kind);
+                                    shownText("Graph title:"), kind);
 }
 
 QWidget* AdvancedReportWindow::buildPowerTab() {

@@ -16,6 +16,7 @@
 #include "curve_analysis/graph_contents.h"
 #include "curve_analysis/interval_statistics.h"
 #include "curve_windows/curve_test_list.h"
+#include "platform/shown_text.h"
 #include "testkit/test_window.h"
 #include "widgets/marked_list.h"
 

@@ -55,7 +55,8 @@ class PlatformReportWindow : public CurveWindow {
  private:
   QWidget* buildXAxisTab();
   QWidget* buildTitleTab(const char* name, int kind) {
-    return CurveWindow::buildTitleTab(name, QStringLiteral("GPR:GRAPHTITLE_%1").arg(kind), "Graph Title:", kind);
+    return CurveWindow::buildTitleTab(name, QStringLiteral("GPR:GRAPHTITLE_%1").arg(kind), shownText("Graph Title:"),
+                                      kind);
   }
   QWidget* buildSwayTab();
   QWidget* buildEmgTab();
