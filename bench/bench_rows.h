@@ -38,4 +38,19 @@ inline int32_t storeOne(const char* label, const std::function<void(tables::Reco
   return id;
 }
 
+// The record whose key `key` holds `number` changed by `change` and written back; nothing when
+// there is none.
+inline void updateOne(const char* label, const char* field, const char* key, int32_t number,
+                      const std::function<void(tables::Record&)>& change) {
+  tables::TableAccess& table = tables::TableAccess::of(QString::fromLatin1(label));
+  table.open();
+  table.record().clear();
+  table.record().set(table.field(QString::fromLatin1(field)), number);
+  if (table.fetch(table.key(QString::fromLatin1(key)))) {
+    change(table.record());
+    table.update(tables::Prompting::Silent);
+  }
+  table.close();
+}
+
 }  // namespace kinovar::bench

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "bench_folder.h"
+#include "long_platform_test.h"
 #include "curve_analysis/curve_cursors.h"
 #include "curve_analysis/platform_results.h"
 #include "tables/raw_curve_blocks.h"
@@ -19,71 +19,13 @@ namespace {
 using namespace curve_analysis;
 using tables::TableAccess;
 
-constexpr int32_t kPlatformTestNo = 9;
-constexpr int kPlatformBlocks = 938;
-constexpr int32_t kPlatformSamples = 600000;
-constexpr std::array<int16_t, 10> kPlatformChannelCodes{5, 6, 7, 8, 9, 10, 17, 18, 19, 20};
-
-void storePlatformHeader() {
-  TableAccess& header = TableAccess::of(u"ForcePlatformTest1");
-  header.open();
-  tables::Record& r = header.record();
-  r.clear();
-  const auto set = [&](const char* label, double value, int element = 0) {
-    r.set(header.field(QString::fromLatin1(label)), value, element);
-  };
-  set("FPLT1:TESTNO", kPlatformTestNo);
-  set("FPLT1:SAMPLERATE", 1000);
-  set("FPLT1:SAMPLES", kPlatformSamples);
-  set("FPLT1:WEIGHT", 700);
-  set("FPLT1:DIMX", 400);
-  set("FPLT1:DIMZ", 600);
-  for (int c = 0; c < 4; ++c) set("FPLT1:FPG", 0.1, c);
-  for (const char* flag : {"FPLT1:ANGLE1", "FPLT1:ANGLE2", "FPLT1:EMG1", "FPLT1:EMG2", "FPLT1:EMG3", "FPLT1:EMG4",
-                           "FPLT1:EMG5", "FPLT1:EMG6", "FPLT1:EMG7", "FPLT1:EMG8"})
-    set(flag, 1);
-  for (int k = 0; k < 8; ++k) set("FPLT1:EMGMAX", 2000, k);
-  header.insert(tables::Prompting::Silent);
-  header.close();
-}
-
-// A person standing and swaying: about 175 N a cell with a slow shift between them.
-void storePlatformBlocks() {
-  tables::RawCurveBlocks cells(TableAccess::of(u"ForcePlatformTest2"));
-  cells.table().open();
-  cells.table().beginTransaction(tables::Prompting::Silent);
-  std::vector<uint16_t> words(size_t(tables::kBlockSamples) * 4);
-  for (int b = 1; b <= kPlatformBlocks; ++b) {
-    for (size_t i = 0; i < size_t(tables::kBlockSamples); ++i) {
-      const double seconds = double((b - 1) * tables::kBlockSamples + int(i)) / 1000;
-      for (size_t c = 0; c < 4; ++c)
-        words[4 * i + c] = uint16_t(1750 + 300 * std::sin(seconds * (0.5 + double(c) * 0.2)) + double((i * 37) % 11));
-    }
-    cells.append(kPlatformTestNo, b, 11, words);
-  }
-  cells.table().commit();
-  cells.table().close();
-  tables::RawCurveBlocks channels(TableAccess::of(u"ForcePlatformTest3"));
-  channels.table().open();
-  channels.table().beginTransaction(tables::Prompting::Silent);
-  words.resize(tables::kBlockSamples);
-  for (int b = 1; b <= kPlatformBlocks; ++b)
-    for (size_t c = 0; c < kPlatformChannelCodes.size(); ++c) {
-      for (size_t i = 0; i < words.size(); ++i) {
-        const double seconds = double((b - 1) * tables::kBlockSamples + int(i)) / 1000;
-        words[i] = uint16_t(2000 + 1500 * std::sin(seconds * (0.7 + double(c) * 0.1)) + double((i * 37) % 11));
-      }
-      channels.append(kPlatformTestNo, b, kPlatformChannelCodes[c], words);
-    }
-  channels.table().commit();
-  channels.table().close();
-}
+constexpr int32_t kPlatformTestNo = bench::kLongPlatformTestNo;
+constexpr int32_t kPlatformSamples = bench::kLongPlatformSamples;
 
 struct StoredPlatformTest {
   bench::BenchFolder folder;
   StoredPlatformTest() {
-    storePlatformHeader();
-    storePlatformBlocks();
+    bench::storeLongPlatformTest(kPlatformTestNo);
   }
 };
 

@@ -26,6 +26,7 @@
 #include "reports_field_rehab/field_report_windows.h"
 #include "curve_windows/adv_report_exports.h"
 #include "curve_windows/advanced_report_window.h"
+#include "curve_windows/platform_report_window.h"
 
 namespace kinovar {
 
@@ -101,6 +102,8 @@ void provideWindows() {
   // The advanced curve window.
   curve_windows::provideCurveWindows();
   curve_windows::installAdvancedReportExports();
+  // The force plate curve window.
+  curve_windows::providePlatformReportWindow();
 
   // The printer set-up of the report engine ("P&rint Setup...").
   W::provide(QStringLiteral("PrintSetup"), [](QWidget* parent) { return report::PrintSetup(parent); });

@@ -59,51 +59,29 @@ void AdvancedReportWindow::exerciseChosen() {
   refill();
 }
 
-void AdvancedReportWindow::refill() {
-  if (!opened_) return;
-  info_->setText(tr_("Working..."));
-  info_->repaint();
-  rows_ = FillAdvancedTestList(exercises_->exercise(), {.groupId = persons_->group(),
-                                                        .limitToPerson = usePerson_->isChecked(),
-                                                        .personId = persons_->person()});
-  info_->clear();
-  marks_.refresh();
-  TestSelectionChanged();
+std::vector<CurveTestRow> AdvancedReportWindow::fillTestList(int32_t exercise,
+                                                            const report_selection::SelectionFilters& filters) {
+  return FillAdvancedTestList(exercise, filters);
 }
 
-const AdvancedTestRow* AdvancedReportWindow::loadedRow() const { return test_ ? &loadedRow_ : nullptr; }
+const CurveTestRow* AdvancedReportWindow::loadedRow() const { return test_ ? &loadedRow_ : nullptr; }
 
 void AdvancedReportWindow::TestSelectionChanged() {
   graphParameters().xAxisMode = XAxisMode::Time;
   if (QAbstractButton* time = xAxis_->button(1)) time->setChecked(true);
-  int marked = 0;
-  const AdvancedTestRow* last = nullptr;
-  for (const AdvancedTestRow& row : rows_)
-    if (row.mark) {
-      ++marked;
-      last = &row;
-    }
-  const bool one = marked == 1;
-  resultToText_->setEnabled(one);
-  reportsMenu_->setEnabled(one);
-  graphsMenu_->setEnabled(one);
-  if (!one) return;
+  const CurveTestRow* last = singleMarkedRow();
+  if (!last) return;
   if (last->testNo == loadedTestNo_ && test_) return;
   loadedTestNo_ = last->testNo;
   loadedRow_ = *last;
   dropLists().person = last->name;
   loadCurves();
-  if (test_) {
-    Cursors& c = curveCursors().cursors;
-    const int32_t n = std::max<int32_t>(test_->samples, 1);
-    c.index1 = std::clamp(c.index1, 1, n);
-    c.index2 = std::clamp(c.index2, 1, n);
-  }
+  if (test_) clampCursors();
   graphParameters().zoomFull = true;
   setDisplayRange();
   computeStatistics();
   rebuildRegions();
-  LookUpTestVideo();
+  lookUpVideo(u"VideoADV", QStringLiteral("VIDA:"), loadedTestNo_);
 }
 
 void AdvancedReportWindow::loadCurves() {
@@ -157,124 +135,11 @@ void AdvancedReportWindow::computeStatistics() {
   showResults();
 }
 
-void AdvancedReportWindow::showResults() {
-  const CursorState& state = curveCursors();
-  const QSignalBlocker block1(t1_), block2(t2_);
-  t1_->setValue(state.cursors.t1);
-  t2_->setValue(state.cursors.t2);
-  dt_->setText(formatPicture(u"@n8.2", state.cursors.t2 - state.cursors.t1).trimmed());
-  resultModel_->setRowCount(int(results_.size()));
-  for (int r = 0; r < int(results_.size()); ++r) {
-    const ResultRow& row = results_[size_t(r)];
-    const std::array<const QString*, 14> cells{&row.item,    &row.y1,   &row.y2,  &row.minimum, &row.minimumAt,
-                                               &row.maximum, &row.maximumAt, &row.mean, &row.standardDeviation,
-                                               &row.rms,     &row.slope, &row.integral, &row.span, &row.path};
-    for (int c = 0; c < int(cells.size()); ++c) resultModel_->setItem(r, c, new QStandardItem(*cells[size_t(c)]));
-  }
-}
-
-bool AdvancedReportWindow::kindShown(int kind) const {
-  return graphsEnabled_[size_t(kind - 1)] && !graphParameters().kind(kind).curves.empty() &&
-         graphParameters().kind(kind).points > 0;
-}
-
-charts::ChartModel AdvancedReportWindow::chartOf(int kind) const {
-  return curveChartModel(graphParameters(), kind, curveCursors(), legends_);
-}
-
-void AdvancedReportWindow::rebuildRegions() {
-  if (test_) regions_->rebuild();
-  else regions_->hideAll();
-}
-
-void AdvancedReportWindow::redrawAll() { regions_->redrawAll(); }
-
 void AdvancedReportWindow::familyChanged(int kind, const std::function<void(const LoadedTest&)>& build) {
   if (!test_) return;
   build(*test_);
   computeStatistics();
   regions_->redrawKind(kind);
-}
-
-void AdvancedReportWindow::ToggleLineThickness() {
-  lineWidth_ = lineWidth_ == 1 ? 2 : 1;
-  for (KindGraph& kind : graphParameters().kinds) kind.width = lineWidth_;
-}
-
-void AdvancedReportWindow::setZoom(bool full) {
-  graphParameters().zoomFull = full;
-  setDisplayRange();
-  redrawAll();
-}
-
-void AdvancedReportWindow::cursorFromEntry(int cursor) {
-  if (!test_) return;
-  CursorState& state = curveCursors();
-  const double t = cursor == 1 ? t1_->value() : t2_->value();
-  state.cursors = curve_analysis::cursorFromEntry(state.cursors, cursor, t, test_->samples, test_->sampleRate);
-  QCoreApplication::postEvent(this, new QEvent(kCursorsMovedEvent));
-}
-
-void AdvancedReportWindow::cursorFromMouse(const ChartRegionEvent& event, int cursor) {
-  const int kind = regions_->kindOf(event.region());
-  charts::ChartView* view = regions_->view(event.region());
-  if (!test_ || !kind || !view) return;
-  const GraphParameters& graphs = graphParameters();
-  const double t = view->valueAt(event.position()).x();
-  CursorState& state = curveCursors();
-  const std::optional<Cursors> moved =
-      curve_analysis::cursorFromMouse(state.cursors, cursor, t, graphs.timeStart, graphs.timeEnd, test_->samples,
-                                      test_->sampleRate, graphs.xAxisMode == XAxisMode::Time, graphs.kind(kind).xy);
-  if (!moved) return;
-  state.cursors = *moved;
-  QCoreApplication::postEvent(this, new QEvent(kCursorsMovedEvent));
-}
-
-// No video viewer exists: the test's video is only noted.
-void AdvancedReportWindow::LookUpTestVideo() {
-  tables::TableAccess& videos = tables::TableAccess::of(u"VideoADV");
-  if (!videos.open()) return;
-  videos.record().clear();
-  videos.record().set(u"VIDA:TESTNO", loadedTestNo_);
-  if (videos.fetch(videos.key(u"VIDA:KeyTestNo"))) {
-    videoPath_ = QStringLiteral("video\\") + videos.record().text(videos.field(u"VIDA:VIDEOFILE")).trimmed();
-    videoShown_ = true;
-  } else {
-    videoPath_.clear();
-  }
-  videos.close();
-}
-
-bool AdvancedReportWindow::event(QEvent* event) {
-  switch (int(event->type())) {
-    case int(kCursorT1Event):
-    case int(kCursorT2Event): {
-      const auto* e = static_cast<ChartRegionEvent*>(event);
-      currentRegion_ = e->region();
-      cursorFromMouse(*e, event->type() == kCursorT1Event ? 1 : 2);
-      return true;
-    }
-    case int(kRegionChosenEvent):
-      currentRegion_ = static_cast<ChartRegionEvent*>(event)->region();
-      return true;
-    case int(kCursorsMovedEvent):
-      computeStatistics();
-      redrawAll();
-      return true;
-    case int(kZoomTargetEvent):
-      setZoom(false);
-      return true;
-    case int(kZoomFullEvent):
-      setZoom(true);
-      return true;
-    default:
-      return TestWindow::event(event);
-  }
-}
-
-void AdvancedReportWindow::resizeEvent(QResizeEvent* event) {
-  TestWindow::resizeEvent(event);
-  if (regions_ && regions_->count() > 0) regions_->retile();
 }
 
 void AdvancedReportWindow::exportToExcel() {
@@ -334,17 +199,13 @@ void AdvancedReportWindow::analyzeToExcel() {
   else PromptService::tell(WindowEntryPoints::notYetAvailableText());
 }
 
-void AdvancedReportWindow::copyGraph() {
-  if (charts::ChartView* view = regions_->view(currentRegion_)) charts::copyToClipboard(view->model(), view->size());
-}
-
 void AdvancedReportWindow::printGraph() {
-  if (charts::ChartView* view = regions_->view(currentRegion_)) charts::printChart(view->model(), report::reportPrinter());
+  if (charts::ChartView* view = regions_->view(currentRegion())) charts::printChart(view->model(), report::reportPrinter());
 }
 
 void AdvancedReportWindow::showMerlaine() {
-  if (sheet_->indexOf(merlaineTab_) < 0) sheet_->addTab(merlaineTab_, tr_("Merlaine"));
-  sheet_->setCurrentWidget(merlaineTab_);
+  if (sheet()->indexOf(merlaineTab_) < 0) sheet()->addTab(merlaineTab_, tr_("Merlaine"));
+  sheet()->setCurrentWidget(merlaineTab_);
 }
 
 }  // namespace kinovar::curve_windows

@@ -56,11 +56,6 @@ QGroupBox* choice(const char* name, const char* title, std::initializer_list<con
   return box;
 }
 
-// The result list's columns after "Item".
-constexpr std::array<const char*, 14> kResultTitles{"Item", "Y1 Val", "Y2 Val", "Min",      "Min@",
-                                                   "Max",  "Max@",   "Avg",    "Std Dev", "RMS",
-                                                   "Slope", "Integral", "Span", "Path"};
-
 }  // namespace
 
 AdvancedExportSlots& advancedExportSlots() {
@@ -69,38 +64,34 @@ AdvancedExportSlots& advancedExportSlots() {
 }
 
 AdvancedReportWindow::AdvancedReportWindow(QWidget* parent)
-    : TestWindow({.procedure = latin("AdvancedReportR2"), .caption = latin("Advanced report"),
-                  .settingsKey = latin("Advanced"), .usesUnit = false, .helpTopic = latin("1045.htm")},
-                 parent) {
+    : CurveWindow({.procedure = latin("AdvancedReportR2"), .caption = latin("Advanced report"),
+                   .settingsKey = latin("Advanced"), .usesUnit = false, .helpTopic = latin("1045.htm")},
+                  parent) {
   setWindowTitle(tr_("Advanced report"));
-  // Window-modal rather than application-modal: the Excel session window, a thread of its own,
-  // stays usable while the window is open.
-  setWindowModality(Qt::WindowModal);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(4, 4, 4, 4);
-  auto* bar = new QMenuBar(this);
-  layout->setMenuBar(bar);
-  sheet_ = named(new QTabWidget(this), "SHEET1");
-  sheet_->addTab(buildSelectTab(), tr_("Select test"));
-  sheet_->addTab(buildXAxisTab(), tr_("X-axis"));
-  sheet_->addTab(buildTitleTab(kForceGraph), tr_("Force"));
-  sheet_->addTab(buildTitleTab(kVelocityGraph), tr_("Velocity"));
-  sheet_->addTab(buildPowerTab(), tr_("Power"));
-  sheet_->addTab(buildPositionTab(), tr_("Position"));
-  sheet_->addTab(buildTitleTab(kJointAngleGraph), tr_("Angle"));
-  sheet_->addTab(buildEmgTab(), tr_("EMG"));
-  sheet_->addTab(buildFatigueTab(), tr_("Fatigue"));
-  sheet_->addTab(buildResultTab(), tr_("Result"));
+  QGridLayout* selectGrid = nullptr;
+  sheet()->addTab(buildSelectTab(exercise_kind::kAll, "Exercise", selectGrid), tr_("Select test"));
+  auto* loads = new QGridLayout;
+  externalLoad_ = testkit::figure("EXTERNALLOAD");
+  totalLoad_ = testkit::figure("TOTALLOAD");
+  loads->addWidget(new QLabel(tr_("External Load:")), 0, 0);
+  loads->addWidget(externalLoad_, 0, 1);
+  loads->addWidget(new QLabel(tr_("Total load:")), 1, 0);
+  loads->addWidget(totalLoad_, 1, 1);
+  selectGrid->addLayout(loads, 3, 0, 1, 2);
+  sheet()->addTab(buildXAxisTab(), tr_("X-axis"));
+  sheet()->addTab(buildTitleTab(kForceGraph), tr_("Force"));
+  sheet()->addTab(buildTitleTab(kVelocityGraph), tr_("Velocity"));
+  sheet()->addTab(buildPowerTab(), tr_("Power"));
+  sheet()->addTab(buildPositionTab(), tr_("Position"));
+  sheet()->addTab(buildTitleTab(kJointAngleGraph), tr_("Angle"));
+  sheet()->addTab(buildEmgTab(), tr_("EMG"));
+  sheet()->addTab(buildFatigueTab(), tr_("Fatigue"));
+  sheet()->addTab(buildResultTab(), tr_("Result"));
   // The Merlaine tab joins the sheet only on its key chord.
   merlaineTab_ = buildMerlaineTab();
   merlaineTab_->setParent(this);
   merlaineTab_->hide();
-  sheet_->setMaximumHeight(260);
-  layout->addWidget(sheet_);
-  graphArea_ = named(new QWidget(this), "GRAPHAREA");
-  layout->addWidget(graphArea_, 1);
-  regions_ = std::make_unique<GraphRegionSet>(
-      graphArea_, this, [this](int kind) { return chartOf(kind); }, [this](int kind) { return kindShown(kind); });
+  sheet()->setMaximumHeight(260);
   buildMenus();
   buildKeys();
   nextExport_ = std::make_unique<spreadsheet::NextExportRepeat>(this, [this] {
@@ -109,54 +100,11 @@ AdvancedReportWindow::AdvancedReportWindow(QWidget* parent)
     if (auto& slot = advancedExportSlots().resultToExcel) slot(*this);
   });
   InitAdvancedWindow();
-  SetupAdvancedListColumns();
+  setupListColumns({});
   resize(1100, 820);
 }
 
-AdvancedReportWindow::~AdvancedReportWindow() { marks_.kill(); }
-
-QWidget* AdvancedReportWindow::buildSelectTab() {
-  auto* tab = named(new QWidget, "TAB1");
-  auto* grid = new QGridLayout(tab);
-  auto* exerciseList = named(new QComboBox(tab), "GLO:EXERCISE");
-  exercises_ = new testkit::ExerciseChoice(exerciseList, exercise_kind::kAll);
-  auto* groups = named(new QComboBox(tab), "GLO:GROUP");
-  auto* persons = named(new QComboBox(tab), "GLO:PERSON");
-  personList_ = persons;
-  persons_ = new testkit::PersonChoice(groups, persons, this);
-  usePerson_ = checkBox("USEPERSON", "Limit to Person", false);
-  grid->addWidget(new QLabel(tr_("Exercise")), 0, 0);
-  grid->addWidget(exerciseList, 0, 1);
-  grid->addWidget(new QLabel(tr_("Group:")), 1, 0);
-  grid->addWidget(groups, 1, 1);
-  grid->addWidget(usePerson_, 2, 0);
-  grid->addWidget(persons, 2, 1);
-  list_ = named(new QTableView(tab), "LISTTESTQUEUE");
-  list_->verticalHeader()->hide();
-  list_->horizontalHeader()->setStretchLastSection(true);
-  grid->addWidget(list_, 0, 2, 4, 1);
-  auto* loads = new QGridLayout;
-  externalLoad_ = testkit::figure("EXTERNALLOAD");
-  totalLoad_ = testkit::figure("TOTALLOAD");
-  loads->addWidget(new QLabel(tr_("External Load:")), 0, 0);
-  loads->addWidget(externalLoad_, 0, 1);
-  loads->addWidget(new QLabel(tr_("Total load:")), 1, 0);
-  loads->addWidget(totalLoad_, 1, 1);
-  grid->addLayout(loads, 3, 0, 1, 2);
-  info_ = testkit::figure("INFOTEXT");
-  grid->addWidget(info_, 4, 0, 1, 3);
-  grid->setColumnStretch(2, 1);
-
-  connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this, [this] { exerciseChosen(); });
-  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { refill(); });
-  connect(persons_, &testkit::PersonChoice::personChosen, this, [this] { refill(); });
-  connect(usePerson_, &QCheckBox::toggled, this, [this](bool on) {
-    refill();
-    personList_->setVisible(on);
-  });
-  connect(&marks_, &MarkedList::marksChanged, this, [this] { TestSelectionChanged(); });
-  return tab;
-}
+AdvancedReportWindow::~AdvancedReportWindow() = default;
 
 QWidget* AdvancedReportWindow::buildXAxisTab() {
   auto* tab = named(new QWidget, "TABX");
@@ -176,19 +124,8 @@ QWidget* AdvancedReportWindow::buildXAxisTab() {
 QWidget* AdvancedReportWindow::buildTitleTab(int kind) {
   static const std::array<const char*, 10> tabs{"TABFORCE", "TABANGLE",    "TABEMG",   "TABVELOCITY", "TABPOWER",
                                                "TABPOSITION", "TABANGVEL", "TABFATIGUE", "TABACC",   "TABNONE"};
-  auto* tab = named(new QWidget, tabs[size_t(kind - 1)]);
-  auto* row = new QHBoxLayout(tab);
-  auto* title = named(new QLineEdit(tab), qPrintable(QStringLiteral("GPR:GRAPHTITLE%1").arg(kind)));
-  title->setMaxLength(30);
-  title->setText(graphParameters().kind(kind).title);
-  connect(title, &QLineEdit::editingFinished, this, [this, kind, title] {
-    graphParameters().kind(kind).title = title->text();
-    regions_->redrawKind(kind);
-  });
-  row->addWidget(new QLabel(tr_("Graph title:")));
-  row->addWidget(title, 1);
-  row->addStretch(1);
-  return tab;
+  return CurveWindow::buildTitleTab(tabs[size_t(kind - 1)], QStringLiteral("GPR:GRAPHTITLE%1").arg(kind),
+                                    shownText("Graph title:"), kind);
 }
 
 QWidget* AdvancedReportWindow::buildPowerTab() {
@@ -232,21 +169,7 @@ QWidget* AdvancedReportWindow::buildEmgTab() {
   QWidget* tab = buildTitleTab(kEmgGraph);
   auto* row = static_cast<QHBoxLayout*>(tab->layout());
   row->insertWidget(2, choice("EMGMODE", "Display EMG as", {"Arbitrary[mV]", "Percent"}, emgMode_, tab, 1));
-  auto* channels = named(new QGroupBox(tr_("Enable/disable EMG"), tab), "GROUPEMG");
-  auto* grid = new QGridLayout(channels);
-  static constexpr std::array<const char*, 8> kChannelTexts{"EMG CH1", "EMG CH2", "EMG CH3", "EMG CH4",
-                                                            "EMG CH5", "EMG CH6", "EMG CH7", "EMG CH8"};
-  for (int c = 0; c < 8; ++c) {
-    const QByteArray name = "USEEMG_" + QByteArray::number(c + 1);
-    useEmg_[size_t(c)] = checkBox(name.constData(), kChannelTexts[size_t(c)], true);
-    grid->addWidget(useEmg_[size_t(c)], c / 4, c % 4);
-    connect(useEmg_[size_t(c)], &QCheckBox::toggled, this, [this, c](bool on) {
-      choices_.emgShown[size_t(c)] = on;
-      setDisplayRange();
-      redrawAll();
-    });
-  }
-  row->insertWidget(3, channels);
+  row->insertWidget(3, buildEmgChannels(tab));
   connect(emgMode_, &QButtonGroup::idClicked, this, [this](int mode) {
     choices_.emgScale = EmgScale(mode);
     familyChanged(kEmgGraph, [this](const LoadedTest& test) { BuildEmgGraphData(test, choices_, graphParameters()); });
@@ -278,29 +201,10 @@ QWidget* AdvancedReportWindow::buildFatigueTab() {
 QWidget* AdvancedReportWindow::buildResultTab() {
   auto* tab = named(new QWidget, "TABRESULT");
   auto* layout = new QVBoxLayout(tab);
-  auto* cursors = new QHBoxLayout;
-  t1_ = testkit::spin("GPR:X1TIME", 0.01, 100000, 0.01, 2);
-  t2_ = testkit::spin("GPR:X2TIME", 0.01, 100000, 0.01, 2);
-  dt_ = testkit::figure("TIMEINTERVAL");
-  cursors->addWidget(new QLabel(tr_("t1:")));
-  cursors->addWidget(t1_);
-  cursors->addWidget(new QLabel(tr_("t2:")));
-  cursors->addWidget(t2_);
-  cursors->addWidget(new QLabel(tr_("dt[s]:")));
-  cursors->addWidget(dt_);
+  QHBoxLayout* cursors = buildCursorRow();
   cursors->addStretch(1);
   layout->addLayout(cursors);
-  resultList_ = named(new QTableView(tab), "LIST2");
-  resultModel_ = new QStandardItemModel(0, int(kResultTitles.size()), resultList_);
-  QStringList titles;
-  for (const char* title : kResultTitles) titles << tr_(title);
-  resultModel_->setHorizontalHeaderLabels(titles);
-  resultList_->setModel(resultModel_);
-  resultList_->verticalHeader()->hide();
-  resultList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  layout->addWidget(resultList_, 1);
-  connect(t1_, &QDoubleSpinBox::editingFinished, this, [this] { cursorFromEntry(1); });
-  connect(t2_, &QDoubleSpinBox::editingFinished, this, [this] { cursorFromEntry(2); });
+  layout->addWidget(buildResultList(tab), 1);
   return tab;
 }
 
@@ -339,30 +243,22 @@ QWidget* AdvancedReportWindow::buildMerlaineTab() {
 }
 
 void AdvancedReportWindow::buildMenus() {
-  auto* bar = static_cast<QMenuBar*>(layout()->menuBar());
-  const auto item = [this](QMenu* menu, const char* name, const char* text, auto action) {
-    QAction* added = menu->addAction(tr_(text));
-    added->setObjectName(latin(name));
-    connect(added, &QAction::triggered, this, action);
-    return added;
-  };
-  QMenu* options = bar->addMenu(tr_("&Options"));
+  QMenu* options = menuBar()->addMenu(tr_("&Options"));
   QMenu* exports = options->addMenu(tr_("&Export"));
-  item(exports, "OPTIONSEXPORTEXPORTTOEXCEL", "Export to &Excel", [this] { exportToExcel(); })
+  addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", "Export to &Excel", [this] { exportToExcel(); })
       ->setShortcut(QKeySequence(latin("Ctrl+E")));
-  item(exports, "MEXPORTALLASCII", "Export all to &ASCII",
-       [this] { exportText(advancedExportSlots().curvesToText); });
-  resultToText_ = item(exports, "MEXPORTRESULTASCII", "Export result to &ASCII",
-                       [this] { exportText(advancedExportSlots().resultToText); });
-  item(exports, "MVIEWASCII", "&View an ASCII file", [this] { viewTextFile(); });
-  item(exports, "MEXPORT", "Export to &Kinovr format", [this] { exportExchange(); });
-  item(options, "EXIT", "&Close", [this] { close(); });
+  addItem(exports, "MEXPORTALLASCII", "Export all to &ASCII", [this] { exportText(advancedExportSlots().curvesToText); });
+  resultToText_ = addItem(exports, "MEXPORTRESULTASCII", "Export result to &ASCII",
+                          [this] { exportText(advancedExportSlots().resultToText); });
+  addItem(exports, "MVIEWASCII", "&View an ASCII file", [this] { viewTextFile(); });
+  addItem(exports, "MEXPORT", "Export to &Kinovr format", [this] { exportExchange(); });
+  addItem(options, "EXIT", "&Close", [this] { close(); });
 
-  reportsMenu_ = bar->addMenu(tr_("&Reports"));
+  reportsMenu_ = menuBar()->addMenu(tr_("&Reports"));
   reportsMenu_->setObjectName(latin("REPORTS"));
-  item(reportsMenu_, "MPRINTRESULT", "&Print result", [this] { printResult(); });
+  addItem(reportsMenu_, "MPRINTRESULT", "&Print result", [this] { printResult(); });
 
-  graphsMenu_ = bar->addMenu(tr_("Enable &Graphs"));
+  graphsMenu_ = menuBar()->addMenu(tr_("Enable &Graphs"));
   graphsMenu_->setObjectName(latin("ENABLEGRAPHS"));
   struct KindItem {
     const char* name;
@@ -377,41 +273,14 @@ void AdvancedReportWindow::buildMenus() {
                                                        {"GRAPHANGLE", "&Angle", kJointAngleGraph},
                                                        {"GRAPHANGULARVELOCITY", "A&ngular Velocity", kAngularVelocityGraph},
                                                        {"GRAPHEMG", "&EMG", kEmgGraph}}};
-  for (const KindItem& k : kKindItems) {
-    QAction* enable = graphsMenu_->addAction(tr_(k.text));
-    enable->setObjectName(latin(k.name));
-    enable->setCheckable(true);
-    enable->setChecked(true);
-    connect(enable, &QAction::toggled, this, [this, kind = k.kind](bool on) {
-      graphsEnabled_[size_t(kind - 1)] = on;
-      rebuildRegions();
-    });
-  }
+  for (const KindItem& k : kKindItems) addEnableItem(graphsMenu_, latin(k.name), k.text, k.kind);
 
-  QMenu* control = bar->addMenu(tr_("&Graph control"));
-  control->setObjectName(latin("GRAPHCONTROL"));
-  item(control, "ZOOMTARGET", "Zoom &target", [this] { QCoreApplication::postEvent(this, new QEvent(kZoomTargetEvent)); })
-      ->setShortcut(QKeySequence(Qt::Key_F5));
-  item(control, "ZOOMFULL", "Zoom &full", [this] { QCoreApplication::postEvent(this, new QEvent(kZoomFullEvent)); })
-      ->setShortcut(QKeySequence(Qt::Key_F6));
-  item(control, "LINETHICKNESS", "Line thickness", [this] {
-    ToggleLineThickness();
-    redrawAll();
-  });
-  for (int c = 1; c <= 3; ++c) {
-    static constexpr std::array<const char*, 3> kColumnTexts{"&1 Coloumn", "&2 Coloumns", "&3 Coloumns"};
-    const QByteArray name = "COLUMNS" + QByteArray::number(c);
-    item(control, name.constData(), kColumnTexts[size_t(c - 1)], [this, c] {
-      regions_->setColumns(c);
-      regions_->retile();
-    });
-  }
-  legendsItem_ = item(control, "GRAPHLEGENDS", "Graph Le&gends", [this] {
-    legends_ = legendsItem_->isChecked();
-    redrawAll();
-  });
-  legendsItem_->setCheckable(true);
-  legendsItem_->setChecked(true);
+  buildGraphControl({.zoomTarget = "ZOOMTARGET",
+                     .zoomFull = "ZOOMFULL",
+                     .lineThickness = "LINETHICKNESS",
+                     .lineThicknessText = "Line thickness",
+                     .columns = {"COLUMNS1", "COLUMNS2", "COLUMNS3"},
+                     .legends = "GRAPHLEGENDS"});
 }
 
 void AdvancedReportWindow::buildKeys() {
@@ -420,37 +289,26 @@ void AdvancedReportWindow::buildKeys() {
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, action);
   };
-  key(QKeySequence(latin("Ctrl+C")), [this] { copyGraph(); });
   key(QKeySequence(latin("Ctrl+P")), [this] { printGraph(); });
   // A chord that ordinary typing never produces.
   key(QKeySequence(latin("Ctrl+Alt+Shift+M")), [this] { showMerlaine(); });
 }
 
-void AdvancedReportWindow::SetupAdvancedListColumns() {
-  marks_.init(list_, MarkedQueue::of(rows_, &AdvancedTestRow::mark), 5);
-  marks_.addColumn(1, latin("@s20"), MarkedList::fieldOf(rows_, &AdvancedTestRow::name), tr_("Name"));
-  marks_.addColumn(2, latin("@D17"), MarkedList::fieldOf(rows_, &AdvancedTestRow::date), tr_("Date"));
-  marks_.addColumn(3, latin("@T8"), MarkedList::fieldOf(rows_, &AdvancedTestRow::time), tr_("Time"));
-  marks_.addColumn(4, latin("@s10"), MarkedList::fieldOf(rows_, &AdvancedTestRow::side), tr_("Side"));
-  marks_.addColumn(5, latin("@s20"), MarkedList::fieldOf(rows_, &AdvancedTestRow::description), tr_("Description"));
-}
-
 void AdvancedReportWindow::InitAdvancedWindow() {
   choices_.emgDivisor = unitLink().kvType == 1 ? 1000.0f : 10000.0f;
-  personList_->hide();
   resetGraphParameters();
   GraphParameters& graphs = graphParameters();
   InitAdvancedGraphKinds(graphs);
   graphs.windowKind = 2;
   graphs.zoomFull = true;
   for (int mode = 2; mode <= 4; ++mode) xAxis_->button(mode)->setEnabled(false);
-  for (QLineEdit* title : sheet_->findChildren<QLineEdit*>()) {
+  for (QLineEdit* title : sheet()->findChildren<QLineEdit*>()) {
     const QString name = title->objectName();
     if (name.startsWith(latin("GPR:GRAPHTITLE"))) title->setText(graphs.kind(name.mid(14).toInt()).title);
   }
   choices_.calcPower = 1;
   lineWidth_ = 0;
-  ToggleLineThickness();
+  toggleLineWidth();
 }
 
 void AdvancedReportWindow::bindSettings(trials::WindowSettings& settings) {

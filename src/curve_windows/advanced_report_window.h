@@ -4,60 +4,31 @@
 // rows on the Result tab; the exports, the print and, on the hidden Merlaine tab
 // (Ctrl+Alt+Shift+M), the knee and ankle analysis.
 //
-// Window-modal over the main frame, so the Excel session window stays usable. Opens from
-// "Report - &Advanced Tests"; settings under "Advanced" (PositionUnit, the region rectangles).
+// Built on the curve windows' frame (curve_window.h). Opens from "Report - &Advanced Tests";
+// settings under "Advanced" (PositionUnit, the region rectangles).
 // With several or no rows marked the loaded test stays on screen and the result text export,
 // "&Reports" and "Enable &Graphs" are disabled; marking exactly one row again loads it.
 #pragma once
-#include <QEvent>
-#include <QString>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
-#include "charts/chart_model.h"
 #include "curve_analysis/graph_contents.h"
-#include "curve_analysis/interval_statistics.h"
 #include "curve_analysis/loaded_test.h"
 #include "curve_analysis/test_curves.h"
-#include "curve_windows/advanced_test_list.h"
-#include "testkit/test_window.h"
-#include "widgets/marked_list.h"
+#include "curve_windows/curve_window.h"
 
-class QAction;
 class QButtonGroup;
-class QCheckBox;
-class QDoubleSpinBox;
 class QGroupBox;
-class QLabel;
-class QMenu;
 class QSpinBox;
-class QTabWidget;
-class QTableView;
-class QStandardItemModel;
 
-namespace kinovar {
-class ChartRegionEvent;
-namespace spreadsheet {
+namespace kinovar::spreadsheet {
 class NextExportRepeat;
 }
-namespace testkit {
-class ExerciseChoice;
-class PersonChoice;
-}  // namespace testkit
-}  // namespace kinovar
 
 namespace kinovar::curve_windows {
 
-class GraphRegionSet;
 class AdvancedReportWindow;
-
-// The user events the window posts to itself.
-inline constexpr QEvent::Type kCursorsMovedEvent = QEvent::Type(1312);
-inline constexpr QEvent::Type kZoomTargetEvent = QEvent::Type(1315);
-inline constexpr QEvent::Type kZoomFullEvent = QEvent::Type(1316);
 
 // The Merlaine tab's values, handed to the knee and ankle analysis.
 struct MerlaineChoices {
@@ -81,7 +52,7 @@ struct AdvancedExportSlots {
 };
 AdvancedExportSlots& advancedExportSlots();
 
-class AdvancedReportWindow : public testkit::TestWindow {
+class AdvancedReportWindow : public CurveWindow {
   Q_OBJECT
  public:
   explicit AdvancedReportWindow(QWidget* parent = nullptr);
@@ -89,34 +60,25 @@ class AdvancedReportWindow : public testkit::TestWindow {
 
   // What the exports read.
   const std::optional<curve_analysis::LoadedTest>& loadedTest() const { return test_; }
-  const curve_analysis::ResultQueue& results() const { return results_; }
-  const curve_analysis::DisplayChoices& displayChoices() const { return choices_; }
-  const std::vector<AdvancedTestRow>& rows() const { return rows_; }
   // The loaded test's list row (its person, date, time, side); null before a test was loaded.
-  const AdvancedTestRow* loadedRow() const;
+  const CurveTestRow* loadedRow() const;
   const MerlaineChoices& merlaine() const { return merlaine_; }
-  // The marked tests in list order, at most 500, with their count.
-  std::vector<int32_t> markedTests() const { return CollectMarkedTests(rows_); }
 
-  MarkedList& marks() { return marks_; }
-  GraphRegionSet& regions() { return *regions_; }
-  int currentRegion() const { return currentRegion_; }
-
-  // The list of the chosen exercise again (FillAdvancedTestList), unmarked.
-  void refill();
-  // After the marks changed: the test loaded when exactly one row is marked.
-  void TestSelectionChanged();
+  void TestSelectionChanged() override;
 
  protected:
+  int32_t loadedSamples() const override { return test_ ? test_->samples : 0; }
+  int32_t loadedSampleRate() const override { return test_ ? test_->sampleRate : 0; }
+  std::vector<CurveTestRow> fillTestList(int32_t exercise, const report_selection::SelectionFilters& filters) override;
+  void setDisplayRange() override;
+  void computeStatistics() override;
+  void exerciseChosen() override;
   void fillDropLists() override;
   void bindSettings(trials::WindowSettings& settings) override;
   void closing() override;
-  bool event(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Building the window.
-  QWidget* buildSelectTab();
   QWidget* buildXAxisTab();
   QWidget* buildTitleTab(int kind);
   QWidget* buildPowerTab();
@@ -127,28 +89,14 @@ class AdvancedReportWindow : public testkit::TestWindow {
   QWidget* buildMerlaineTab();
   void buildMenus();
   void buildKeys();
-  void SetupAdvancedListColumns();
   void InitAdvancedWindow();
 
   // The steps the commands share.
   void loadCurves();
-  void setDisplayRange();
-  void computeStatistics();
-  void showResults();
   void showLoadOffer(const curve_analysis::LoadOutcome& outcome);
-  void redrawAll();
   // A display choice of one family changed: its graph data built again by `build`, the
   // statistics, and only the region of `kind` redrawn.
   void familyChanged(int kind, const std::function<void(const curve_analysis::LoadedTest&)>& build);
-  void rebuildRegions();
-  charts::ChartModel chartOf(int kind) const;
-  bool kindShown(int kind) const;
-  void LookUpTestVideo();
-  void ToggleLineThickness();
-  void setZoom(bool full);
-  void cursorFromEntry(int cursor);
-  void cursorFromMouse(const ChartRegionEvent& event, int cursor);
-  void exerciseChosen();
 
   // The commands.
   void exportToExcel();
@@ -157,38 +105,19 @@ class AdvancedReportWindow : public testkit::TestWindow {
   void exportExchange();
   void printResult();
   void analyzeToExcel();
-  void copyGraph();
   void printGraph();
   void showMerlaine();
 
-  std::vector<AdvancedTestRow> rows_;
-  MarkedList marks_;
   std::optional<curve_analysis::LoadedTest> test_;
   int32_t loadedTestNo_ = 0;
-  AdvancedTestRow loadedRow_;
+  CurveTestRow loadedRow_;
   int16_t exerciseType_ = 0;
-  curve_analysis::DisplayChoices choices_;
-  curve_analysis::ResultQueue results_;
   MerlaineChoices merlaine_;
-  std::array<bool, 10> graphsEnabled_{true, true, true, true, true, true, true, true, true, true};
-  bool legends_ = true;
-  int lineWidth_ = 0;
   bool calculateForce_ = false;
   int32_t positionUnitSetting_ = 2;
-  int currentRegion_ = 0;
-  bool opened_ = false;
-  QString videoPath_;
-  bool videoShown_ = false;
 
-  testkit::PersonChoice* persons_ = nullptr;
-  testkit::ExerciseChoice* exercises_ = nullptr;
-  QCheckBox* usePerson_ = nullptr;
-  QWidget* personList_ = nullptr;
-  QLabel* info_ = nullptr;
   QLabel* externalLoad_ = nullptr;
   QLabel* totalLoad_ = nullptr;
-  QTableView* list_ = nullptr;
-  QTabWidget* sheet_ = nullptr;
   QWidget* merlaineTab_ = nullptr;
   QButtonGroup* xAxis_ = nullptr;
   QButtonGroup* calcPower_ = nullptr;
@@ -196,26 +125,13 @@ class AdvancedReportWindow : public testkit::TestWindow {
   QCheckBox* calcForce_ = nullptr;
   QButtonGroup* positionUnit_ = nullptr;
   QButtonGroup* emgMode_ = nullptr;
-  std::array<QCheckBox*, 8> useEmg_{};
-  QDoubleSpinBox* t1_ = nullptr;
-  QDoubleSpinBox* t2_ = nullptr;
-  QLabel* dt_ = nullptr;
-  QTableView* resultList_ = nullptr;
-  QStandardItemModel* resultModel_ = nullptr;
   QButtonGroup* targetJoint_ = nullptr;
   QButtonGroup* reportType_ = nullptr;
   QSpinBox* maxReps_ = nullptr;
   QSpinBox* angleStart_ = nullptr;
   QSpinBox* angleEnd_ = nullptr;
   QGroupBox* angleGroup_ = nullptr;
-  QWidget* graphArea_ = nullptr;
-  std::unique_ptr<GraphRegionSet> regions_;
   std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
-
-  QAction* resultToText_ = nullptr;
-  QMenu* reportsMenu_ = nullptr;
-  QMenu* graphsMenu_ = nullptr;
-  QAction* legendsItem_ = nullptr;
 };
 
 // Hands the window to the menu's entry point "AdvancedReportR2".

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/picture.h"
+#include "curve_windows/curve_test_list.h"
 #include "lists/drop_lists.h"
 #include "platform/shown_text.h"
 #include "report/row_source.h"
@@ -47,6 +48,19 @@ std::array<QString, 9> analysisResultTexts(const PrintedTestFacts& test) {
           TranslateString(QStringLiteral("External load:")) + load(test.externalLoad),
           TranslateString(QStringLiteral("Total load:")) + load(test.totalLoad),
           TranslateString(QStringLiteral("Description:")) + test.description,
+          TranslateString(QStringLiteral("t1:")) + number(u"@n-8.2", test.t1),
+          TranslateString(QStringLiteral("t2:")) + number(u"@n-8.2", test.t2),
+          TranslateString(QStringLiteral("Interval:")) + number(u"@n-8.2", test.t2 - test.t1)};
+}
+
+std::array<QString, 9> platformResultTexts(const PrintedTestFacts& test, int16_t swayTestType) {
+  const QChar blank = QLatin1Char(' ');
+  return {TranslateString(QStringLiteral("Date:")) + blank + formatPicture(u"@D17", test.date),
+          TranslateString(QStringLiteral("Time:")) + blank + formatPicture(u"@T8", test.time),
+          TranslateString(QStringLiteral("Side:")) + blank + SideNames(test.side).trimmed(),
+          TranslateString(QStringLiteral("Condition:")) + blank + swayConditionLong(swayTestType),
+          QString(),
+          TranslateString(QStringLiteral("Description:")) + blank + test.description.trimmed(),
           TranslateString(QStringLiteral("t1:")) + number(u"@n-8.2", test.t1),
           TranslateString(QStringLiteral("t2:")) + number(u"@n-8.2", test.t2),
           TranslateString(QStringLiteral("Interval:")) + number(u"@n-8.2", test.t2 - test.t1)};
@@ -100,7 +114,7 @@ ReportOutcome AdvResultReport(const std::array<QString, 9>& texts, QWidget* pare
       .run(parent);
 }
 
-ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, const PrintedTestFacts& test,
+ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, const std::array<QString, 9>& texts,
                                   QWidget* parent) {
   TableAccess& advRep = TableAccess::of(u"AdvRep");
   if (!advRep.open()) return {};
@@ -118,7 +132,7 @@ ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, con
   if (!written) advRep.rollback();
   advRep.close();
   if (!written) return {};
-  return AdvResultReport(analysisResultTexts(test), parent);
+  return AdvResultReport(texts, parent);
 }
 
 }  // namespace kinovar::curve_windows

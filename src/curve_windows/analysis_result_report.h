@@ -50,6 +50,11 @@ struct PrintedTestFacts {
 // unit), Description, t1, t2 and Interval (two decimals).
 std::array<QString, 9> analysisResultTexts(const PrintedTestFacts& test);
 
+// The force plate window's nine texts: Date, Time, Side, Condition (Eyes open, Eyes closed or
+// Biofeedback by `swayTestType`), an empty fifth where the advanced window has its loads,
+// Description, t1, t2 and Interval; the first four and Description with a blank after the label.
+std::array<QString, 9> platformResultTexts(const PrintedTestFacts& test, int16_t swayTestType);
+
 // The layout of the printed result: the nine texts are the variables LOC:STR1 .. LOC:STR9, each
 // cut to 50 characters.
 report::ReportLayout analysisResultLayout(const std::array<QString, 9>& texts);
@@ -59,7 +64,11 @@ report::ReportOutcome AdvResultReport(const std::array<QString, 9>& texts, QWidg
 
 // Fills AdvRep with `rows` in their order, in one transaction (the table emptied first), and
 // prints it. When AdvRep cannot be written the user is told and nothing is printed.
-report::ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, const PrintedTestFacts& test,
+report::ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, const std::array<QString, 9>& texts,
                                           QWidget* parent = nullptr);
+inline report::ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, const PrintedTestFacts& test,
+                                                 QWidget* parent = nullptr) {
+  return PrintAnalysisResult(rows, analysisResultTexts(test), parent);
+}
 
 }  // namespace kinovar::curve_windows

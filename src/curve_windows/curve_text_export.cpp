@@ -86,22 +86,22 @@ QString curvesTitle(const LoadedTest& test, const DisplayChoices& display) {
 
 }  // namespace
 
-std::optional<TextHeader> storedTextHeader(int32_t testNo, const QString& exercise, const LoadedTest& loaded) {
-  TableAccess& headers = TableAccess::of(u"Advanced1");
+std::optional<TextHeader> storedTestHeader(const char16_t* table, const QString& prefix, int32_t testNo,
+                                           const QString& exercise) {
+  TableAccess& headers = TableAccess::of(table);
   if (!headers.open()) return std::nullopt;
+  const auto field = [&](const char* name) { return headers.field(prefix + QLatin1String(name)); };
   tables::Record& r = headers.record();
   r.clear();
-  r.set(headers.field(u"ADV1:TESTNO"), testNo);
+  r.set(field("TESTNO"), testNo);
   const bool found = headers.fetch(headers.key(u"KeyTestNo"));
   TextHeader header{.exercise = exercise};
   if (found) {
-    header.test.date = r.get<int32_t>(headers.field(u"ADV1:DATE"));
-    header.test.time = r.get<int32_t>(headers.field(u"ADV1:TIME"));
-    header.test.side = r.get<int16_t>(headers.field(u"ADV1:SIDE"));
-    header.test.description = r.text(headers.field(u"ADV1:TESTDESCR"));
-    header.test.externalLoad = loaded.externalLoad;
-    header.test.totalLoad = loaded.totalLoad;
-    const int32_t person = r.get<int32_t>(headers.field(u"ADV1:SUBJECTIDCODE"));
+    header.test.date = r.get<int32_t>(field("DATE"));
+    header.test.time = r.get<int32_t>(field("TIME"));
+    header.test.side = r.get<int16_t>(field("SIDE"));
+    header.test.description = r.text(field("TESTDESCR"));
+    const int32_t person = r.get<int32_t>(field("SUBJECTIDCODE"));
     TableAccess& persons = TableAccess::of(u"ATHLETE");
     if (persons.open()) {
       persons.record().clear();
@@ -112,6 +112,15 @@ std::optional<TextHeader> storedTextHeader(int32_t testNo, const QString& exerci
   }
   headers.close();
   if (!found) return std::nullopt;
+  return header;
+}
+
+std::optional<TextHeader> storedTextHeader(int32_t testNo, const QString& exercise, const LoadedTest& loaded) {
+  std::optional<TextHeader> header = storedTestHeader(u"Advanced1", QStringLiteral("ADV1:"), testNo, exercise);
+  if (header) {
+    header->test.externalLoad = loaded.externalLoad;
+    header->test.totalLoad = loaded.totalLoad;
+  }
   return header;
 }
 
@@ -128,10 +137,7 @@ void WriteAdvancedTextHeader(TextExport& out, const TextHeader& header) {
   out.add(QString());
 }
 
-bool ExportResultText(const ResultQueue& rows, const TextHeader& header) {
-  TextExport out;
-  WriteAdvancedTextHeader(out, header);
-  const PrintedTestFacts& test = header.test;
+void WriteResultTable(TextExport& out, const ResultQueue& rows, const PrintedTestFacts& test) {
   out.add(fieldLine({QStringLiteral("t1="), signedNumber(test.t1)}));
   out.add(fieldLine({QStringLiteral("t2="), signedNumber(test.t2)}));
   out.add(fieldLine({TranslateString(QStringLiteral("Interval=")), signedNumber(test.t2 - test.t1)}));
@@ -146,6 +152,12 @@ bool ExportResultText(const ResultQueue& rows, const TextHeader& header) {
       cells << cell->leftJustified(kResultCellWidth, QLatin1Char(' '), true);
     out.add(cells.join(QLatin1Char(';')));
   }
+}
+
+bool ExportResultText(const ResultQueue& rows, const TextHeader& header) {
+  TextExport out;
+  WriteAdvancedTextHeader(out, header);
+  WriteResultTable(out, rows, header.test);
   return out.finish();
 }
 
@@ -197,6 +209,10 @@ bool ExportCurvesText(std::span<const int32_t> marked, const LoadChoices& load, 
     }
     WriteCurvesBlock(out, *header, *loaded.test, display);
   }
+  return FinishCurvesExport(out, leftOut);
+}
+
+bool FinishCurvesExport(TextExport& out, const QStringList& leftOut) {
   const bool written = out.finish();
   if (!leftOut.isEmpty())
     PromptService::tell(TranslateString(QStringLiteral("These tests could not be read and were left out: %1"))

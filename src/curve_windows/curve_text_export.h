@@ -10,6 +10,7 @@
 // result list shows them with. Runs on the caller's logical thread.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -33,6 +34,11 @@ struct TextHeader {
   PrintedTestFacts test{};
 };
 
+// The header of a stored test of `table` (its fields named under `prefix`, "ADV1:"), loads 0;
+// empty when the test is not stored.
+std::optional<TextHeader> storedTestHeader(const char16_t* table, const QString& prefix, int32_t testNo,
+                                           const QString& exercise);
+
 // The header of a stored advanced test, its loads from `loaded`; empty when the test is not stored.
 std::optional<TextHeader> storedTextHeader(int32_t testNo, const QString& exercise,
                                            const curve_analysis::LoadedTest& loaded);
@@ -40,6 +46,11 @@ std::optional<TextHeader> storedTextHeader(int32_t testNo, const QString& exerci
 // The nine header lines: Name, Exercise, Date, Time, Side, External load, Total load,
 // Description, an empty line.
 void WriteAdvancedTextHeader(file_windows::TextExport& out, const TextHeader& header);
+
+// t1, t2 and the interval (from `test`), the 13 titles and one line per result row with its
+// cells at their full 8 characters, the item caption left out.
+void WriteResultTable(file_windows::TextExport& out, const curve_analysis::ResultQueue& rows,
+                      const PrintedTestFacts& test);
 
 // The header, t1, t2 and the interval (from header.test), the 13 titles and one line per result
 // row with its cells at their full 8 characters. False when the file could not be written (the
@@ -56,5 +67,9 @@ void WriteCurvesBlock(file_windows::TextExport& out, const TextHeader& header, c
 // cannot be loaded is left out and named in one message. False when the file could not be written.
 bool ExportCurvesText(std::span<const int32_t> marked, const curve_analysis::LoadChoices& load,
                       const curve_analysis::DisplayChoices& display, const QString& exercise);
+
+// Closes a curves export: the file written, and the tests that could not be read (`leftOut`, by
+// number) named in one message. False when the file could not be written or a test was left out.
+bool FinishCurvesExport(file_windows::TextExport& out, const QStringList& leftOut);
 
 }  // namespace kinovar::curve_windows

@@ -8,6 +8,7 @@
 // The regions live in a graph area of the window below its controls: the rectangles keep the
 // window's units, in which the area starts at the top margin (kTopMargin).
 #pragma once
+#include <QEvent>
 #include <QPointF>
 #include <array>
 #include <functional>
@@ -26,6 +27,12 @@ class ChartView;
 }  // namespace kinovar
 
 namespace kinovar::curve_windows {
+
+// The user events a curve window posts to itself: the cursors moved (statistics and redraw), and
+// the two zoom items.
+inline constexpr QEvent::Type kCursorsMovedEvent = QEvent::Type(1312);
+inline constexpr QEvent::Type kZoomTargetEvent = QEvent::Type(1315);
+inline constexpr QEvent::Type kZoomFullEvent = QEvent::Type(1316);
 
 class GraphRegionSet {
  public:

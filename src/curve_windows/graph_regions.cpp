@@ -10,8 +10,6 @@ namespace kinovar::curve_windows {
 
 namespace {
 
-const QString kSettingsKey = QStringLiteral("Advanced");
-
 int defaultCorner(int region) { return region <= 3 ? 10 * region : 40; }
 
 }  // namespace
@@ -21,7 +19,7 @@ std::array<GraphRect, kGraphRegions>& graphWindowRects() {
   return rects;
 }
 
-void AdvancedGraphPositions(int mode) {
+void GraphPositions(const QString& key, int mode) {
   if (mode != 0 && mode != 1) return;
   auto& rects = graphWindowRects();
   for (int region = 1; region <= kGraphRegions; ++region) {
@@ -29,12 +27,12 @@ void AdvancedGraphPositions(int mode) {
     const std::array<std::pair<const char*, int*>, 4> values{
         {{"WPosX", &r.x}, {"WPosY", &r.y}, {"WPosW", &r.width}, {"WPosH", &r.height}}};
     for (const auto& [name, value] : values) {
-      const QString key = QString::fromLatin1(name) + QString::number(region);
+      const QString valueName = QString::fromLatin1(name) + QString::number(region);
       if (mode == 1) {
-        SettingsStore::writeInt(kSettingsKey, key, *value);
+        SettingsStore::writeInt(key, valueName, *value);
         continue;
       }
-      *value = int(std::clamp<int64_t>(SettingsStore::readInt(kSettingsKey, key, 0), INT32_MIN, INT32_MAX));
+      *value = int(std::clamp<int64_t>(SettingsStore::readInt(key, valueName, 0), INT32_MIN, INT32_MAX));
     }
     if (mode == 0) {
       if (r.x < 1) r.x = defaultCorner(region);

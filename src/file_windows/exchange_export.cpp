@@ -27,4 +27,8 @@ bool ExportAdvancedExchange(const std::vector<int32_t>& markedTests, QWidget* pa
   return exportExchangeFile(*exchange::kindOfExtension(QStringLiteral("AD5")), markedTests, parent);
 }
 
+bool ExportPlatformExchange(const std::vector<int32_t>& markedTests, QWidget* parent) {
+  return exportExchangeFile(*exchange::kindOfExtension(QStringLiteral("PL5")), markedTests, parent);
+}
+
 }  // namespace kinovar::file_windows

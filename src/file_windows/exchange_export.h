@@ -25,4 +25,7 @@ bool exportExchangeFile(const exchange::ExchangeKind& kind, const std::vector<in
 // The advanced tests' exchange file (.AD5).
 bool ExportAdvancedExchange(const std::vector<int32_t>& markedTests, QWidget* parent = nullptr);
 
+// The force-platform tests' exchange file (.PL5); the tests need not be loaded.
+bool ExportPlatformExchange(const std::vector<int32_t>& markedTests, QWidget* parent = nullptr);
+
 }  // namespace kinovar::file_windows

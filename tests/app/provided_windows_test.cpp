@@ -28,6 +28,11 @@ TEST(ProvidedWindows, TheLoadTestAndItsStoredSetsAreOnTheMenu) {
     EXPECT_TRUE(WindowEntryPoints::provided(QString::fromLatin1(procedure))) << procedure;
 }
 
+TEST(ProvidedWindows, TheForcePlateCurveWindowIsOnTheMenu) {
+  provideWindows();
+  EXPECT_TRUE(WindowEntryPoints::provided(QStringLiteral("ForcePlatformReportR2")));
+}
+
 TEST(ProvidedWindows, TheRehabTestIsOnTheMenu) {
   provideWindows();
   EXPECT_TRUE(WindowEntryPoints::provided(QStringLiteral("TestRehab")));

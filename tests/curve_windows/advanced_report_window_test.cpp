@@ -162,7 +162,7 @@ class AdvancedReportWindowTest : public kinovar::testing::ProgramWindowHarness {
   }
   std::vector<int32_t> listed() {
     std::vector<int32_t> numbers;
-    for (const AdvancedTestRow& row : w().rows()) numbers.push_back(row.testNo);
+    for (const CurveTestRow& row : w().rows()) numbers.push_back(row.testNo);
     return numbers;
   }
   std::vector<int> shownKinds() {

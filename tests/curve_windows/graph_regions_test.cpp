@@ -61,5 +61,31 @@ TEST(GraphRegions, PositionsFromTheSettings) {
   EXPECT_EQ(SettingsStore::readInt(key, QStringLiteral("WPosW3")), 250);
 }
 
+// The force plate window keeps its rectangles under a key of its own, each value defaulted by
+// itself: a width of 0 beside an X of 300 keeps the X.
+TEST(GraphRegions, ForcePlatePositionsUnderTheirOwnKey) {
+  const QString key = QStringLiteral("ForcePlateGraph");
+  for (int region = 1; region <= kGraphRegions; ++region)
+    for (const char* value : {"WPosX", "WPosY", "WPosW", "WPosH"})
+      SettingsStore::remove(key, QString::fromLatin1(value) + QString::number(region));
+  SettingsStore::writeInt(key, QStringLiteral("WPosX2"), 300);
+  SettingsStore::writeInt(key, QStringLiteral("WPosW2"), 0);
+  SettingsStore::writeInt(QStringLiteral("Advanced"), QStringLiteral("WPosX1"), 77);
+  ForcePlateGraphPositions(0);
+  const auto& rects = graphWindowRects();
+  const std::array<GraphRect, 4> expected{{{10, 10, 250, 150}, {300, 20, 250, 150}, {30, 30, 250, 150}, {40, 40, 250, 150}}};
+  for (size_t i = 0; i < kGraphRegions; ++i) {
+    const GraphRect& want = expected[std::min<size_t>(i, 3)];
+    EXPECT_EQ(rects[i].x, want.x) << i;
+    EXPECT_EQ(rects[i].y, want.y) << i;
+    EXPECT_EQ(rects[i].width, want.width) << i;
+    EXPECT_EQ(rects[i].height, want.height) << i;
+  }
+  ForcePlateGraphPositions(1);  // the defaults written too
+  EXPECT_EQ(SettingsStore::readInt(key, QStringLiteral("WPosH10")), 150);
+  EXPECT_EQ(SettingsStore::readInt(key, QStringLiteral("WPosX2")), 300);
+  ForcePlateGraphPositions(2);  // any other mode does nothing
+}
+
 }  // namespace
 }  // namespace kinovar::curve_windows

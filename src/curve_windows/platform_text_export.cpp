@@ -1,0 +1,130 @@
+#include "curve_windows/platform_text_export.h"
+
+#include <QStringList>
+#include <vector>
+
+#include "core/picture.h"
+#include "curve_analysis/curve_cursors.h"
+#include "curve_analysis/platform_graphs.h"
+#include "file_windows/text_export.h"
+#include "file_windows/text_line.h"
+#include "shell/fixed_texts.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::curve_windows {
+
+using namespace curve_analysis;
+using file_windows::TextExport;
+using file_windows::clipped;
+using file_windows::labelLine;
+
+namespace {
+
+// One column of a platform curves block.
+struct PlatformColumn {
+  const std::vector<float>* values = nullptr;
+  float factor = 1;
+  float shift = 0;  // subtracted before the factor (the sway reference)
+  int decimals = 2;
+};
+
+// The columns in the order of the title: force, X and Z, the angles, the EMG channels, the
+// angular velocities, the acceleration.
+std::vector<PlatformColumn> platformColumns(const PlatformTest& test, const PlatformCurvesChoices& choices) {
+  const PlatformSampleQueue& q = test.curves;
+  std::vector<PlatformColumn> columns{{&q.force}, {&q.swayX, 1, choices.reference.x}, {&q.swayZ, 1, choices.reference.z}};
+  for (size_t slot = 0; slot < test.angles.size(); ++slot) columns.push_back({&q.angle[slot]});
+  const bool millivolts = choices.display.emgScale == EmgScale::Millivolts;
+  for (size_t slot = 0; slot < test.emg.size(); ++slot)
+    columns.push_back({&q.emg[slot], emgFactor(test.emg, slot, choices.display), 0, millivolts ? 3 : 2});
+  for (size_t slot = 0; slot < test.angles.size(); ++slot) columns.push_back({&q.angularVelocity[slot]});
+  columns.push_back({&q.acceleration});
+  return columns;
+}
+
+// The title from the legends the window's graphs would show for the test.
+QString platformCurvesTitle(const PlatformTest& test, const DisplayChoices& display) {
+  GraphParameters graphs;
+  InitPlatformGraphKinds(graphs);
+  SetPlatformDisplayRange(test, display, {}, CursorState{}, graphs);
+  QString title = TranslateString(QStringLiteral("Time[s]"));
+  for (const int kind : {kPlatformForceGraph, kSwayGraph, kPlatformAngleGraph, kPlatformEmgGraph,
+                         kPlatformAngularVelocityGraph, kPlatformAccelerationGraph})
+    for (const GraphCurve& curve : graphs.kind(kind).curves) title += QLatin1Char(';') + clipped(curve.legend);
+  return title;
+}
+
+}  // namespace
+
+std::optional<TextHeader> storedPlatformHeader(int32_t testNo, const QString& exercise) {
+  return storedTestHeader(u"ForcePlatformTest1", QStringLiteral("FPLT1:"), testNo, exercise);
+}
+
+void WritePlatformTextHeader(TextExport& out, const TextHeader& header) {
+  const PrintedTestFacts& test = header.test;
+  out.add(labelLine(QStringLiteral("Name:"), header.person));
+  out.add(labelLine(QStringLiteral("Exercise:"), header.exercise));
+  out.add(labelLine(QStringLiteral("Date:"), formatPicture(u"@D17", test.date)));
+  out.add(labelLine(QStringLiteral("Time:"), formatPicture(u"@T8", test.time)));
+  out.add(labelLine(QStringLiteral("Side:"), SideNames(test.side)));
+  out.add(labelLine(QStringLiteral("Description:"), test.description));
+  out.add(QString());
+}
+
+bool ExportPlatformResultText(const ResultQueue& rows, const TextHeader& header) {
+  TextExport out;
+  WritePlatformTextHeader(out, header);
+  WriteResultTable(out, rows, header.test);
+  return out.finish();
+}
+
+void WritePlatformCurvesBlock(TextExport& out, const TextHeader& header, const PlatformTest& test,
+                              const PlatformCurvesChoices& choices) {
+  WritePlatformTextHeader(out, header);
+  out.add(platformCurvesTitle(test, choices.display));
+  const std::vector<PlatformColumn> columns = platformColumns(test, choices);
+  const std::vector<float>& time = test.curves.time;
+  // Written in batches, as the advanced window's curves are.
+  constexpr qsizetype kLinesPerWrite = 200;
+  QStringList lines;
+  lines.reserve(kLinesPerWrite);
+  for (size_t i = 0; i < time.size(); ++i) {
+    QString line = commaNumber(time[i], 8, 2);
+    line.reserve(line.size() + 9 * qsizetype(columns.size()));
+    for (const PlatformColumn& column : columns) {
+      const float value = i < column.values->size() ? ((*column.values)[i] - column.shift) * column.factor : 0.0f;
+      line += QLatin1Char(';');
+      line += commaNumber(value, 8, column.decimals, Sign::Shown);
+    }
+    lines << line;
+    if (lines.size() == kLinesPerWrite) {
+      out.add(lines);
+      lines.clear();
+    }
+  }
+  lines << QString();
+  out.add(lines);
+}
+
+bool ExportPlatformCurvesText(std::span<const int32_t> marked, const PlatformTest* loaded,
+                              const PlatformCurvesChoices& choices, const QString& exercise) {
+  if (marked.empty()) return false;
+  TextExport out;
+  QStringList leftOut;
+  for (const int32_t testNo : marked) {
+    const std::optional<TextHeader> header = storedPlatformHeader(testNo, exercise);
+    if (header && loaded && loaded->testNo == testNo) {
+      WritePlatformCurvesBlock(out, *header, *loaded, choices);
+      continue;
+    }
+    const PlatformLoadOutcome outcome = header ? LoadPlatformTest(testNo) : PlatformLoadOutcome{};
+    if (!outcome.test) {
+      leftOut << QString::number(testNo);
+      continue;
+    }
+    WritePlatformCurvesBlock(out, *header, *outcome.test, {.display = choices.display, .reference = {}});
+  }
+  return FinishCurvesExport(out, leftOut);
+}
+
+}  // namespace kinovar::curve_windows
