@@ -1,5 +1,6 @@
 // The flywheel test's tick on a USB unit. Target: a 100 ms tick of ten encoder frames that ends
-// a repetition, lists it and paints the list and a chart of 500 bars, under 2 ms of CPU; beside it
+// a repetition, lists it and paints what it changed (the list, the counters, a chart of 500 bars),
+// under 2 ms of CPU; beside it
 // the repetition detection alone on the same frames, and the bare read of them. Each run checks that
 // every tick ended a repetition.
 #include <QApplication>
@@ -10,6 +11,7 @@
 
 #include "bench_folder.h"
 #include "bench_unit.h"
+#include "charts/chart_view.h"
 #include "field_test/spin_detector.h"
 #include "field_test/spin_reader.h"
 #include "field_windows/spin_test_window.h"
@@ -140,22 +142,35 @@ void BM_SpinWindowTickWithRepetitionAndChart(benchmark::State& state) {
     unit.send(pullTick(word));
     window->tick();
   }
+  auto* chartView = window->findChild<charts::ChartView*>();
+  if (chartView == nullptr) return state.SkipWithError("no chart view");
   const size_t before = w.detector().rows().size();
+  const int paintsBefore = chartView->paints();
+  const bool wholeRepaint = state.range(0) == 1;
   for (auto _ : state) {
     state.PauseTiming();
     unit.send(pullTick(word));
     state.ResumeTiming();
     window->tick();
-    for (QWidget* changed : painted) changed->repaint();
+    if (wholeRepaint) {
+      for (QWidget* changed : painted) changed->repaint();
+    } else {
+      // What the event loop does next: the window paints what the tick changed.
+      QCoreApplication::sendPostedEvents(window.get(), QEvent::UpdateRequest);
+    }
   }
   const int64_t repetitions = int64_t(w.detector().rows().size() - before);
-  if (repetitions + 1 < state.iterations() || w.chart().bars.count() != int(kMostSpinBars))
-    state.SkipWithError("repetitions or bars missing");
+  if (repetitions + 1 < state.iterations() || w.chart().bars.count() != int(kMostSpinBars) ||
+      chartView->paints() - paintsBefore < state.iterations())
+    state.SkipWithError("repetitions, bars or paints missing");
   state.counters["repetitions"] = double(repetitions);
+  state.counters["chart paints"] = double(chartView->paints() - paintsBefore);
   window->close();
   CloseUnitLink();  // the next run's unit is another pseudo-terminal
 }
-BENCHMARK(BM_SpinWindowTickWithRepetitionAndChart)->Unit(benchmark::kMicrosecond);
+// Arg 0: the tick and the paint it leaves to the event loop (the list's rows, the counters, the
+// chart); arg 1: the tick with the whole list (headers and scroll bar too) and chart repainted.
+BENCHMARK(BM_SpinWindowTickWithRepetitionAndChart)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kinovar::field_windows

@@ -1,6 +1,8 @@
 #include "charts/chart_painter.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -89,8 +91,25 @@ void drawLegend(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   }
 }
 
-const QPen kGridPen(QColor(0, 0, 0, 40), 0, Qt::DotLine);
+const QColor kGridInk(0, 0, 0, 40);
 const QPen kInkPen(Qt::black, 0);
+
+// The dotted grid. On an opaque background its dots are drawn in the opaque colour a translucent
+// dot leaves there (the grid lies on the bare background): in a widget's paint the raster engine
+// hands translucent dots of a long line to a pool of threads, which costs more than the dots.
+QPen gridPen(const QColor& background) {
+  static QRgb shownOn = 0;
+  static QColor shown;
+  if (background.alpha() != 255) return QPen(kGridInk, 0, Qt::DotLine);
+  if (background.rgba() != shownOn || !shown.isValid()) {
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(background);
+    QPainter(&pixel).fillRect(QRect(0, 0, 1, 1), kGridInk);
+    shown = pixel.pixelColor(0, 0);
+    shownOn = background.rgba();
+  }
+  return QPen(shown, 0, Qt::DotLine);
+}
 
 // Grid lines and tick marks run along the pixel grid: drawn through pixel centres without
 // antialiasing they are crisp one-pixel lines, where antialiasing would smear each over two pixel
@@ -111,9 +130,10 @@ class CrispLines {
   bool was_;
 };
 
-// The X axis's tick marks and labels under the plot, and with `grid` its dotted lines across it.
-void drawXTicks(QPainter& p, const ChartModel& m, const PlotFrame& f, bool grid) {
+// The X axis's tick marks and labels under the plot, and when `gridded` its dotted lines across it.
+void drawXTicks(QPainter& p, const ChartModel& m, const PlotFrame& f, bool gridded) {
   const QFontMetricsF axis(m.axisFont, p.device());
+  const QPen grid = gridPen(m.background);
   const double tick = axis.height() * 0.3;
   p.setFont(m.axisFont);
   for (double t : f.x.ticks()) {
@@ -121,8 +141,8 @@ void drawXTicks(QPainter& p, const ChartModel& m, const PlotFrame& f, bool grid)
     {
       const CrispLines crisp(p);
       const double column = pixelCentre(px);
-      if (grid) {
-        p.setPen(kGridPen);
+      if (gridded) {
+        p.setPen(grid);
         p.drawLine(QPointF(column, f.plot.top()), QPointF(column, f.plot.bottom()));
       }
       p.setPen(kInkPen);
@@ -141,6 +161,7 @@ void drawAxes(QPainter& p, const ChartModel& m, const PlotFrame& f, bool xTicks)
   const bool bars = !m.bars.empty() && m.curves.empty();
   if (xTicks && !bars) drawXTicks(p, m, f, true);
   p.setFont(m.axisFont);
+  const QPen grid = gridPen(m.background);
   const auto yTicks = [&](const AxisRange& range, bool right) {
     for (double t : range.ticks()) {
       const double py = f.plot.bottom() - (t - range.low) / range.span() * f.plot.height();
@@ -149,7 +170,7 @@ void drawAxes(QPainter& p, const ChartModel& m, const PlotFrame& f, bool xTicks)
         const CrispLines crisp(p);
         const double row = pixelCentre(py);
         if (!right) {
-          p.setPen(kGridPen);
+          p.setPen(grid);
           p.drawLine(QPointF(f.plot.left(), row), QPointF(f.plot.right(), row));
         }
         p.setPen(kInkPen);
@@ -168,6 +189,26 @@ void drawAxes(QPainter& p, const ChartModel& m, const PlotFrame& f, bool xTicks)
   p.drawRect(f.plot);
 }
 
+// Bars are drawn crisp, their edges on pixel centres like the grid: a one-pixel black outline
+// around the fill, both filled as whole pixel rectangles. Antialiased, every edge blends over two
+// pixel columns row by row, which was most of a bar chart's paint (500 bars in a few hundred
+// pixels are mostly edges).
+void drawCrispBar(QPainter& p, QPointF corner, QPointF opposite, const QColor& fill) {
+  const int64_t left = pixelColumn(std::min(corner.x(), opposite.x()));
+  const int64_t right = pixelColumn(std::max(corner.x(), opposite.x()));
+  const int64_t top = pixelColumn(std::min(corner.y(), opposite.y()));
+  const int64_t bottom = pixelColumn(std::max(corner.y(), opposite.y()));
+  const auto cells = [](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    // Held to what a paint device can address; a bar beyond the plot is clipped anyway.
+    constexpr int64_t kFar = 1 << 24;
+    x0 = std::clamp(x0, -kFar, kFar), x1 = std::clamp(x1, -kFar, kFar);
+    y0 = std::clamp(y0, -kFar, kFar), y1 = std::clamp(y1, -kFar, kFar);
+    return QRect(QPoint(int(x0), int(y0)), QPoint(int(x1), int(y1)));
+  };
+  p.fillRect(cells(left, top, right, bottom), Qt::black);
+  if (right - left >= 2 && bottom - top >= 2) p.fillRect(cells(left + 1, top + 1, right - 1, bottom - 1), fill);
+}
+
 void drawBars(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   const ChartBars& bars = m.bars;
   const int n = bars.count();
@@ -183,9 +224,7 @@ void drawBars(QPainter& p, const ChartModel& m, const PlotFrame& f) {
       const QPointF top = f.toPixel({left, set.values[size_t(i)]});
       const QPointF base = f.toPixel({right, std::clamp(0.0, f.y.low, f.y.high)});
       const int color = size_t(i) < set.colors.size() ? set.colors[size_t(i)] : set.color;
-      p.setPen(QPen(Qt::black, 0));
-      p.setBrush(CurveColor(color));
-      p.drawRect(QRectF(top, base).normalized());
+      drawCrispBar(p, top, base, CurveColor(color));
       if (bars.valueDecimals >= 0) {
         const QString text = QString::number(set.values[size_t(i)], 'f', bars.valueDecimals);
         p.drawText(QRectF(top.x() - 40, top.y() - axis.height(), base.x() - top.x() + 80, axis.height()),
@@ -195,14 +234,48 @@ void drawBars(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   }
 }
 
+// The category labels as elided to their width, kept from one paint to the next while the font
+// and the width stay: eliding lays each label out, and a result chart is painted again at every
+// new trial with the same labels (500 of them under 500 bars). The width is keyed in 64ths of a
+// pixel, truncated, as the text layout takes it.
+class ElidedLabels {
+ public:
+  void useFont(const QFont& font, int dpi) {
+    const QString key = font.key() + u'@' + QString::number(dpi);
+    if (key != fontKey_) {
+      elided_.clear();
+      fontKey_ = key;
+    }
+  }
+  const QString& of(const QString& label, const QFontMetricsF& metrics, double width) {
+    const int64_t fixedWidth = int64_t(width * 64);
+    if (fixedWidth != fixedWidth_ || elided_.size() > kMost) {
+      elided_.clear();
+      fixedWidth_ = fixedWidth;
+    }
+    auto at = elided_.find(label);
+    if (at == elided_.end()) at = elided_.insert(label, metrics.elidedText(label, Qt::ElideRight, width));
+    return *at;
+  }
+
+ private:
+  static constexpr qsizetype kMost = 10000;
+  QString fontKey_;
+  int64_t fixedWidth_ = -1;
+  QHash<QString, QString> elided_;
+};
+
 void drawCategories(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   const QFontMetricsF axis(m.axisFont, p.device());
   p.setPen(Qt::black);
   p.setFont(m.axisFont);
+  static ElidedLabels elided;  // painting happens on the GUI thread only
+  elided.useFont(m.axisFont, p.device()->logicalDpiY());
   for (size_t i = 0; i < m.bars.categories.size(); ++i) {
     const double left = f.toPixel({double(i), 0}).x();
     const double right = f.toPixel({double(i + 1), 0}).x();
-    const QString label = axis.elidedText(m.bars.categories[i], Qt::ElideRight, right - left);
+    const QString& label = elided.of(m.bars.categories[i], axis, right - left);
+    if (label.isEmpty()) continue;
     p.drawText(QRectF(left, f.plot.bottom() + 2, right - left, axis.height()), Qt::AlignHCenter | Qt::AlignTop, label);
   }
 }
