@@ -64,10 +64,13 @@ Extremes ColumnExtremes::extremes(const float* v, size_t first, size_t end) cons
   const size_t firstBlock = (first + kExtremesBlock - 1) / kExtremesBlock;
   const size_t endBlock = std::min(end / kExtremesBlock, blocks_.size());
   if (firstBlock >= endBlock) return scanExtremes(v, first, end);
-  // The ragged end of the next stretch of the same length, read while this one is summed: the
-  // display walk asks for the stretches in order, and waiting for each end's memory costs most.
-  const size_t nextEnd = std::min(end + (end - first), size_);
-  __builtin_prefetch(v + nextEnd - 1);
+  // The ragged end of a stretch a few ahead of this one, asked for while this one is summed: the
+  // display walk asks for stretches of one length in order, and waiting for each end's memory
+  // costs most (one stretch ahead is too close to hide it).
+  constexpr size_t kAhead = 4;
+  const size_t aheadEnd = std::min(end + kAhead * (end - first), size_);
+  __builtin_prefetch(v + (aheadEnd - 1) / kExtremesBlock * kExtremesBlock);
+  __builtin_prefetch(v + aheadEnd - 1);
   // Four stretches in order (the head before the first whole block, two halves of the blocks, the
   // tail), each reduced on its own so that their chains of selections run side by side, then
   // taken in order: a later stretch replaces a value only when strictly beyond it, so the first
