@@ -30,10 +30,11 @@ constexpr int32_t kTicksPerRev = 200;
 // One pull in ten frames: a rest that arms it, up to 16 rev/s, and down below 80 % of that.
 constexpr int kPull[10] = {0, 8, 16, 24, 32, 20, 10, 6, 2, 0};
 
-std::vector<uint8_t> pullTick(uint16_t& word) {
+// `strength` in fifths of the full pull, so that bars differ in height.
+std::vector<uint8_t> pullTick(uint16_t& word, int strength = 5) {
   std::vector<uint8_t> bytes;
   for (int step : kPull) {
-    word = uint16_t(word + step);
+    word = uint16_t(word + step * strength / 5);
     bytes.push_back(kUnitSyncByte);
     bytes.push_back(uint8_t(word));
     bytes.push_back(uint8_t(word >> 8));
@@ -137,9 +138,12 @@ void BM_SpinWindowTickWithRepetitionAndChart(benchmark::State& state) {
                                 window->findChild<QWidget*>(QStringLiteral("SPINGRAPH1"))};
   if (painted.contains(nullptr)) return state.SkipWithError("no list or chart");
   uint16_t word = 0;
-  // A list of 500 repetitions first, so that the chart shows its most bars.
+  // A list of 500 repetitions of four strengths in turn first, so that the chart shows its most
+  // bars, of differing heights.
+  int pulls = 0;
+  const auto nextPull = [&] { return pullTick(word, 2 + pulls++ % 4); };
   for (int i = 0; i < 501; ++i) {
-    unit.send(pullTick(word));
+    unit.send(nextPull());
     window->tick();
   }
   auto* chartView = window->findChild<charts::ChartView*>();
@@ -149,7 +153,7 @@ void BM_SpinWindowTickWithRepetitionAndChart(benchmark::State& state) {
   const bool wholeRepaint = state.range(0) == 1;
   for (auto _ : state) {
     state.PauseTiming();
-    unit.send(pullTick(word));
+    unit.send(nextPull());
     state.ResumeTiming();
     window->tick();
     if (wholeRepaint) {

@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "charts/chart_frame.h"
 #include "charts/chart_model.h"
@@ -193,21 +196,62 @@ void drawAxes(QPainter& p, const ChartModel& m, const PlotFrame& f, bool xTicks)
 // around the fill, both filled as whole pixel rectangles. Antialiased, every edge blends over two
 // pixel columns row by row, which was most of a bar chart's paint (500 bars in a few hundred
 // pixels are mostly edges).
-void drawCrispBar(QPainter& p, QPointF corner, QPointF opposite, const QColor& fill) {
-  const int64_t left = pixelColumn(std::min(corner.x(), opposite.x()));
-  const int64_t right = pixelColumn(std::max(corner.x(), opposite.x()));
-  const int64_t top = pixelColumn(std::min(corner.y(), opposite.y()));
-  const int64_t bottom = pixelColumn(std::max(corner.y(), opposite.y()));
-  const auto cells = [](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-    // Held to what a paint device can address; a bar beyond the plot is clipped anyway.
-    constexpr int64_t kFar = 1 << 24;
-    x0 = std::clamp(x0, -kFar, kFar), x1 = std::clamp(x1, -kFar, kFar);
-    y0 = std::clamp(y0, -kFar, kFar), y1 = std::clamp(y1, -kFar, kFar);
-    return QRect(QPoint(int(x0), int(y0)), QPoint(int(x1), int(y1)));
-  };
-  p.fillRect(cells(left, top, right, bottom), Qt::black);
-  if (right - left >= 2 && bottom - top >= 2) p.fillRect(cells(left + 1, top + 1, right - 1, bottom - 1), fill);
+struct BarCells {
+  QRect outline;  // the outline's cells, fill included
+  bool filled;    // wide and high enough for fill inside the outline
+};
+
+BarCells barCells(QPointF corner, QPointF opposite, const QRect& shown) {
+  const auto at = [](double px) { return std::clamp<int64_t>(pixelColumn(px), -(1 << 24), 1 << 24); };
+  const int64_t left = at(std::min(corner.x(), opposite.x())), right = at(std::max(corner.x(), opposite.x()));
+  const int64_t top = at(std::min(corner.y(), opposite.y())), bottom = at(std::max(corner.y(), opposite.y()));
+  // Held to the shown cells: what lies beyond is clipped anyway.
+  return {QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom))).intersected(shown),
+          right - left >= 2 && bottom - top >= 2};
 }
+
+// Bars that are all outline (too narrow or too low for fill inside), one after the other on one
+// bottom row, are filled together as their skyline, a rectangle per band of columns: 500 bars in
+// 300 columns overlap on most columns, and filled one by one their rows cost most. Black over
+// black, so the pixels are the same.
+class OutlineRun {
+ public:
+  explicit OutlineRun(QPainter& p) : p_(p) {}
+  void add(const QRect& cells) {
+    if (cells.isEmpty()) return;
+    if (!tops_.empty() && (cells.bottom() != bottom_ || cells.left() < first_)) flush();
+    if (tops_.empty()) {
+      first_ = cells.left();
+      bottom_ = cells.bottom();
+    }
+    const size_t end = size_t(cells.right() - first_ + 1);
+    if (tops_.size() < end) tops_.resize(end, kNone);
+    for (size_t c = size_t(cells.left() - first_); c < end; ++c) tops_[c] = std::min(tops_[c], cells.top());
+  }
+  // Fills the run: each band between two heights over the columns that reach it.
+  void flush() {
+    std::vector<std::pair<int, int>> rising;  // (first column, top row), tops falling
+    for (size_t c = 0; c <= tops_.size(); ++c) {
+      const int top = c < tops_.size() ? tops_[c] : kNone;
+      int from = first_ + int(c);
+      while (!rising.empty() && rising.back().second < top) {
+        const auto [start, bandTop] = rising.back();
+        rising.pop_back();
+        const int below = std::min(top, rising.empty() ? kNone : rising.back().second);
+        p_.fillRect(QRect(QPoint(start, bandTop), QPoint(first_ + int(c) - 1, std::min(below - 1, bottom_))), Qt::black);
+        from = start;
+      }
+      if (top != kNone && (rising.empty() || rising.back().second > top)) rising.emplace_back(from, top);
+    }
+    tops_.clear();
+  }
+
+ private:
+  static constexpr int kNone = std::numeric_limits<int>::max();
+  QPainter& p_;
+  int first_ = 0, bottom_ = 0;
+  std::vector<int> tops_;  // by column from first_: the highest outline row, kNone where none
+};
 
 void drawBars(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   const ChartBars& bars = m.bars;
@@ -215,6 +259,10 @@ void drawBars(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   if (n == 0 || bars.sets.empty()) return;
   const QFontMetricsF axis(m.axisFont, p.device());
   const double sets = double(bars.sets.size());
+  const QRect shown = QRect(QPoint(int(pixelColumn(f.plot.left())), int(pixelColumn(f.plot.top()))),
+                            QPoint(int(pixelColumn(f.plot.right())), int(pixelColumn(f.plot.bottom()))))
+                          .adjusted(-2, -2, 2, 2);
+  OutlineRun outlines(p);
   for (int i = 0; i < n; ++i) {
     for (size_t s = 0; s < bars.sets.size(); ++s) {
       const BarSet& set = bars.sets[s];
@@ -223,15 +271,26 @@ void drawBars(QPainter& p, const ChartModel& m, const PlotFrame& f) {
       const double right = left + 0.7 / sets;
       const QPointF top = f.toPixel({left, set.values[size_t(i)]});
       const QPointF base = f.toPixel({right, std::clamp(0.0, f.y.low, f.y.high)});
-      const int color = size_t(i) < set.colors.size() ? set.colors[size_t(i)] : set.color;
-      drawCrispBar(p, top, base, CurveColor(color));
-      if (bars.valueDecimals >= 0) {
+      const BarCells cells = barCells(top, base, shown);
+      const bool valueShown = bars.valueDecimals >= 0;
+      if (!cells.filled && !valueShown) {
+        outlines.add(cells.outline);
+        continue;
+      }
+      outlines.flush();
+      p.fillRect(cells.outline, Qt::black);
+      if (cells.filled) {
+        const int color = size_t(i) < set.colors.size() ? set.colors[size_t(i)] : set.color;
+        p.fillRect(cells.outline.adjusted(1, 1, -1, -1), CurveColor(color));
+      }
+      if (valueShown) {
         const QString text = QString::number(set.values[size_t(i)], 'f', bars.valueDecimals);
         p.drawText(QRectF(top.x() - 40, top.y() - axis.height(), base.x() - top.x() + 80, axis.height()),
                    Qt::AlignHCenter | Qt::AlignBottom, text);
       }
     }
   }
+  outlines.flush();
 }
 
 // The category labels as elided to their width, kept from one paint to the next while the font
