@@ -1,8 +1,7 @@
 // The flywheel test's tick on a USB unit. Target: a 100 ms tick of ten encoder frames that ends
 // a repetition, lists it and paints what it changed (the list, the counters, a chart of 500 bars),
-// under 2 ms of CPU; beside it
-// the repetition detection alone on the same frames, and the bare read of them. Each run checks that
-// every tick ended a repetition.
+// under 2 ms of CPU; beside it the repetition detection alone on the same frames, and the bare
+// read of them. Each run checks that every tick ended a repetition and painted the chart.
 #include <QApplication>
 #include <QDir>
 #include <benchmark/benchmark.h>

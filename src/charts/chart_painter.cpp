@@ -101,8 +101,8 @@ const QPen kInkPen(Qt::black, 0);
 // dot leaves there (the grid lies on the bare background): in a widget's paint the raster engine
 // hands translucent dots of a long line to a pool of threads, which costs more than the dots.
 QPen gridPen(const QColor& background) {
-  static QRgb shownOn = 0;
-  static QColor shown;
+  thread_local QRgb shownOn = 0;
+  thread_local QColor shown;
   if (background.alpha() != 255) return QPen(kGridInk, 0, Qt::DotLine);
   if (background.rgba() != shownOn || !shown.isValid()) {
     QImage pixel(1, 1, QImage::Format_RGB32);
@@ -328,7 +328,7 @@ void drawCategories(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   const QFontMetricsF axis(m.axisFont, p.device());
   p.setPen(Qt::black);
   p.setFont(m.axisFont);
-  static ElidedLabels elided;  // painting happens on the GUI thread only
+  thread_local ElidedLabels elided;
   elided.useFont(m.axisFont, p.device()->logicalDpiY());
   for (size_t i = 0; i < m.bars.categories.size(); ++i) {
     const double left = f.toPixel({double(i), 0}).x();
