@@ -1,7 +1,7 @@
 // The flywheel test's tick on a USB unit. Target: a 100 ms tick of ten encoder frames that ends
-// a repetition, lists it and paints the list and a chart of 500 bars, under 2 ms of CPU; beside it
-// the repetition detection alone on the same frames, and the bare read of them. Each run checks that
-// every tick ended a repetition.
+// a repetition, lists it and paints what it changed (the list, the counters, a chart of 500 bars),
+// under 2 ms of CPU; beside it the repetition detection alone on the same frames, and the bare
+// read of them. Each run checks that every tick ended a repetition and painted the chart.
 #include <QApplication>
 #include <QDir>
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 
 #include "bench_folder.h"
 #include "bench_unit.h"
+#include "charts/chart_view.h"
 #include "field_test/spin_detector.h"
 #include "field_test/spin_reader.h"
 #include "field_windows/spin_test_window.h"
@@ -28,10 +29,11 @@ constexpr int32_t kTicksPerRev = 200;
 // One pull in ten frames: a rest that arms it, up to 16 rev/s, and down below 80 % of that.
 constexpr int kPull[10] = {0, 8, 16, 24, 32, 20, 10, 6, 2, 0};
 
-std::vector<uint8_t> pullTick(uint16_t& word) {
+// `strength` in fifths of the full pull, so that bars differ in height.
+std::vector<uint8_t> pullTick(uint16_t& word, int strength = 5) {
   std::vector<uint8_t> bytes;
   for (int step : kPull) {
-    word = uint16_t(word + step);
+    word = uint16_t(word + step * strength / 5);
     bytes.push_back(kUnitSyncByte);
     bytes.push_back(uint8_t(word));
     bytes.push_back(uint8_t(word >> 8));
@@ -135,27 +137,43 @@ void BM_SpinWindowTickWithRepetitionAndChart(benchmark::State& state) {
                                 window->findChild<QWidget*>(QStringLiteral("SPINGRAPH1"))};
   if (painted.contains(nullptr)) return state.SkipWithError("no list or chart");
   uint16_t word = 0;
-  // A list of 500 repetitions first, so that the chart shows its most bars.
+  // A list of 500 repetitions of four strengths in turn first, so that the chart shows its most
+  // bars, of differing heights.
+  int pulls = 0;
+  const auto nextPull = [&] { return pullTick(word, 2 + pulls++ % 4); };
   for (int i = 0; i < 501; ++i) {
-    unit.send(pullTick(word));
+    unit.send(nextPull());
     window->tick();
   }
+  auto* chartView = window->findChild<charts::ChartView*>();
+  if (chartView == nullptr) return state.SkipWithError("no chart view");
   const size_t before = w.detector().rows().size();
+  const int paintsBefore = chartView->paints();
+  const bool wholeRepaint = state.range(0) == 1;
   for (auto _ : state) {
     state.PauseTiming();
-    unit.send(pullTick(word));
+    unit.send(nextPull());
     state.ResumeTiming();
     window->tick();
-    for (QWidget* changed : painted) changed->repaint();
+    if (wholeRepaint) {
+      for (QWidget* changed : painted) changed->repaint();
+    } else {
+      // What the event loop does next: the window paints what the tick changed.
+      QCoreApplication::sendPostedEvents(window.get(), QEvent::UpdateRequest);
+    }
   }
   const int64_t repetitions = int64_t(w.detector().rows().size() - before);
-  if (repetitions + 1 < state.iterations() || w.chart().bars.count() != int(kMostSpinBars))
-    state.SkipWithError("repetitions or bars missing");
+  if (repetitions + 1 < state.iterations() || w.chart().bars.count() != int(kMostSpinBars) ||
+      chartView->paints() - paintsBefore < state.iterations())
+    state.SkipWithError("repetitions, bars or paints missing");
   state.counters["repetitions"] = double(repetitions);
+  state.counters["chart paints"] = double(chartView->paints() - paintsBefore);
   window->close();
   CloseUnitLink();  // the next run's unit is another pseudo-terminal
 }
-BENCHMARK(BM_SpinWindowTickWithRepetitionAndChart)->Unit(benchmark::kMicrosecond);
+// Arg 0: the tick and the paint it leaves to the event loop (the list's rows, the counters, the
+// chart); arg 1: the tick with the whole list (headers and scroll bar too) and chart repainted.
+BENCHMARK(BM_SpinWindowTickWithRepetitionAndChart)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kinovar::field_windows

@@ -1,9 +1,14 @@
 #include "charts/chart_painter.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "charts/chart_frame.h"
 #include "charts/chart_model.h"
@@ -89,8 +94,25 @@ void drawLegend(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   }
 }
 
-const QPen kGridPen(QColor(0, 0, 0, 40), 0, Qt::DotLine);
+const QColor kGridInk(0, 0, 0, 40);
 const QPen kInkPen(Qt::black, 0);
+
+// The dotted grid. On an opaque background its dots are drawn in the opaque colour a translucent
+// dot leaves there (the grid lies on the bare background): in a widget's paint the raster engine
+// hands translucent dots of a long line to a pool of threads, which costs more than the dots.
+QPen gridPen(const QColor& background) {
+  thread_local QRgb shownOn = 0;
+  thread_local QColor shown;
+  if (background.alpha() != 255) return QPen(kGridInk, 0, Qt::DotLine);
+  if (background.rgba() != shownOn || !shown.isValid()) {
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(background);
+    QPainter(&pixel).fillRect(QRect(0, 0, 1, 1), kGridInk);
+    shown = pixel.pixelColor(0, 0);
+    shownOn = background.rgba();
+  }
+  return QPen(shown, 0, Qt::DotLine);
+}
 
 // Grid lines and tick marks run along the pixel grid: drawn through pixel centres without
 // antialiasing they are crisp one-pixel lines, where antialiasing would smear each over two pixel
@@ -111,9 +133,10 @@ class CrispLines {
   bool was_;
 };
 
-// The X axis's tick marks and labels under the plot, and with `grid` its dotted lines across it.
-void drawXTicks(QPainter& p, const ChartModel& m, const PlotFrame& f, bool grid) {
+// The X axis's tick marks and labels under the plot, and when `gridded` its dotted lines across it.
+void drawXTicks(QPainter& p, const ChartModel& m, const PlotFrame& f, bool gridded) {
   const QFontMetricsF axis(m.axisFont, p.device());
+  const QPen grid = gridPen(m.background);
   const double tick = axis.height() * 0.3;
   p.setFont(m.axisFont);
   for (double t : f.x.ticks()) {
@@ -121,8 +144,8 @@ void drawXTicks(QPainter& p, const ChartModel& m, const PlotFrame& f, bool grid)
     {
       const CrispLines crisp(p);
       const double column = pixelCentre(px);
-      if (grid) {
-        p.setPen(kGridPen);
+      if (gridded) {
+        p.setPen(grid);
         p.drawLine(QPointF(column, f.plot.top()), QPointF(column, f.plot.bottom()));
       }
       p.setPen(kInkPen);
@@ -141,6 +164,7 @@ void drawAxes(QPainter& p, const ChartModel& m, const PlotFrame& f, bool xTicks)
   const bool bars = !m.bars.empty() && m.curves.empty();
   if (xTicks && !bars) drawXTicks(p, m, f, true);
   p.setFont(m.axisFont);
+  const QPen grid = gridPen(m.background);
   const auto yTicks = [&](const AxisRange& range, bool right) {
     for (double t : range.ticks()) {
       const double py = f.plot.bottom() - (t - range.low) / range.span() * f.plot.height();
@@ -149,7 +173,7 @@ void drawAxes(QPainter& p, const ChartModel& m, const PlotFrame& f, bool xTicks)
         const CrispLines crisp(p);
         const double row = pixelCentre(py);
         if (!right) {
-          p.setPen(kGridPen);
+          p.setPen(grid);
           p.drawLine(QPointF(f.plot.left(), row), QPointF(f.plot.right(), row));
         }
         p.setPen(kInkPen);
@@ -168,12 +192,77 @@ void drawAxes(QPainter& p, const ChartModel& m, const PlotFrame& f, bool xTicks)
   p.drawRect(f.plot);
 }
 
+// Bars are drawn crisp, their edges on pixel centres like the grid: a one-pixel black outline
+// around the fill, both filled as whole pixel rectangles. Antialiased, every edge blends over two
+// pixel columns row by row, which was most of a bar chart's paint (500 bars in a few hundred
+// pixels are mostly edges).
+struct BarCells {
+  QRect outline;  // the outline's cells, fill included
+  bool filled;    // wide and high enough for fill inside the outline
+};
+
+BarCells barCells(QPointF corner, QPointF opposite, const QRect& shown) {
+  const auto at = [](double px) { return std::clamp<int64_t>(pixelColumn(px), -(1 << 24), 1 << 24); };
+  const int64_t left = at(std::min(corner.x(), opposite.x())), right = at(std::max(corner.x(), opposite.x()));
+  const int64_t top = at(std::min(corner.y(), opposite.y())), bottom = at(std::max(corner.y(), opposite.y()));
+  // Held to the shown cells: what lies beyond is clipped anyway.
+  return {QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom))).intersected(shown),
+          right - left >= 2 && bottom - top >= 2};
+}
+
+// Bars that are all outline (too narrow or too low for fill inside), one after the other on one
+// bottom row, are filled together as their skyline, a rectangle per band of columns: 500 bars in
+// 300 columns overlap on most columns, and filled one by one their rows cost most. Black over
+// black, so the pixels are the same.
+class OutlineRun {
+ public:
+  explicit OutlineRun(QPainter& p) : p_(p) {}
+  void add(const QRect& cells) {
+    if (cells.isEmpty()) return;
+    if (!tops_.empty() && (cells.bottom() != bottom_ || cells.left() < first_)) flush();
+    if (tops_.empty()) {
+      first_ = cells.left();
+      bottom_ = cells.bottom();
+    }
+    const size_t end = size_t(cells.right() - first_ + 1);
+    if (tops_.size() < end) tops_.resize(end, kNone);
+    for (size_t c = size_t(cells.left() - first_); c < end; ++c) tops_[c] = std::min(tops_[c], cells.top());
+  }
+  // Fills the run: each band between two heights over the columns that reach it.
+  void flush() {
+    std::vector<std::pair<int, int>> rising;  // (first column, top row), tops falling
+    for (size_t c = 0; c <= tops_.size(); ++c) {
+      const int top = c < tops_.size() ? tops_[c] : kNone;
+      int from = first_ + int(c);
+      while (!rising.empty() && rising.back().second < top) {
+        const auto [start, bandTop] = rising.back();
+        rising.pop_back();
+        const int below = std::min(top, rising.empty() ? kNone : rising.back().second);
+        p_.fillRect(QRect(QPoint(start, bandTop), QPoint(first_ + int(c) - 1, std::min(below - 1, bottom_))), Qt::black);
+        from = start;
+      }
+      if (top != kNone && (rising.empty() || rising.back().second > top)) rising.emplace_back(from, top);
+    }
+    tops_.clear();
+  }
+
+ private:
+  static constexpr int kNone = std::numeric_limits<int>::max();
+  QPainter& p_;
+  int first_ = 0, bottom_ = 0;
+  std::vector<int> tops_;  // by column from first_: the highest outline row, kNone where none
+};
+
 void drawBars(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   const ChartBars& bars = m.bars;
   const int n = bars.count();
   if (n == 0 || bars.sets.empty()) return;
   const QFontMetricsF axis(m.axisFont, p.device());
   const double sets = double(bars.sets.size());
+  const QRect shown = QRect(QPoint(int(pixelColumn(f.plot.left())), int(pixelColumn(f.plot.top()))),
+                            QPoint(int(pixelColumn(f.plot.right())), int(pixelColumn(f.plot.bottom()))))
+                          .adjusted(-2, -2, 2, 2);
+  OutlineRun outlines(p);
   for (int i = 0; i < n; ++i) {
     for (size_t s = 0; s < bars.sets.size(); ++s) {
       const BarSet& set = bars.sets[s];
@@ -182,27 +271,70 @@ void drawBars(QPainter& p, const ChartModel& m, const PlotFrame& f) {
       const double right = left + 0.7 / sets;
       const QPointF top = f.toPixel({left, set.values[size_t(i)]});
       const QPointF base = f.toPixel({right, std::clamp(0.0, f.y.low, f.y.high)});
-      const int color = size_t(i) < set.colors.size() ? set.colors[size_t(i)] : set.color;
-      p.setPen(QPen(Qt::black, 0));
-      p.setBrush(CurveColor(color));
-      p.drawRect(QRectF(top, base).normalized());
-      if (bars.valueDecimals >= 0) {
+      const BarCells cells = barCells(top, base, shown);
+      const bool valueShown = bars.valueDecimals >= 0;
+      if (!cells.filled && !valueShown) {
+        outlines.add(cells.outline);
+        continue;
+      }
+      outlines.flush();
+      p.fillRect(cells.outline, Qt::black);
+      if (cells.filled) {
+        const int color = size_t(i) < set.colors.size() ? set.colors[size_t(i)] : set.color;
+        p.fillRect(cells.outline.adjusted(1, 1, -1, -1), CurveColor(color));
+      }
+      if (valueShown) {
         const QString text = QString::number(set.values[size_t(i)], 'f', bars.valueDecimals);
         p.drawText(QRectF(top.x() - 40, top.y() - axis.height(), base.x() - top.x() + 80, axis.height()),
                    Qt::AlignHCenter | Qt::AlignBottom, text);
       }
     }
   }
+  outlines.flush();
 }
+
+// The category labels as elided to their width, kept from one paint to the next while the font
+// and the width stay: eliding lays each label out, and a result chart is painted again at every
+// new trial with the same labels (500 of them under 500 bars). The width is keyed in 64ths of a
+// pixel, truncated, as the text layout takes it.
+class ElidedLabels {
+ public:
+  void useFont(const QFont& font, int dpi) {
+    const QString key = font.key() + u'@' + QString::number(dpi);
+    if (key != fontKey_) {
+      elided_.clear();
+      fontKey_ = key;
+    }
+  }
+  const QString& of(const QString& label, const QFontMetricsF& metrics, double width) {
+    const int64_t fixedWidth = int64_t(width * 64);
+    if (fixedWidth != fixedWidth_ || elided_.size() > kMost) {
+      elided_.clear();
+      fixedWidth_ = fixedWidth;
+    }
+    auto at = elided_.find(label);
+    if (at == elided_.end()) at = elided_.insert(label, metrics.elidedText(label, Qt::ElideRight, width));
+    return *at;
+  }
+
+ private:
+  static constexpr qsizetype kMost = 10000;
+  QString fontKey_;
+  int64_t fixedWidth_ = -1;
+  QHash<QString, QString> elided_;
+};
 
 void drawCategories(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   const QFontMetricsF axis(m.axisFont, p.device());
   p.setPen(Qt::black);
   p.setFont(m.axisFont);
+  thread_local ElidedLabels elided;
+  elided.useFont(m.axisFont, p.device()->logicalDpiY());
   for (size_t i = 0; i < m.bars.categories.size(); ++i) {
     const double left = f.toPixel({double(i), 0}).x();
     const double right = f.toPixel({double(i + 1), 0}).x();
-    const QString label = axis.elidedText(m.bars.categories[i], Qt::ElideRight, right - left);
+    const QString& label = elided.of(m.bars.categories[i], axis, right - left);
+    if (label.isEmpty()) continue;
     p.drawText(QRectF(left, f.plot.bottom() + 2, right - left, axis.height()), Qt::AlignHCenter | Qt::AlignTop, label);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "charts/chart_output.h"
 #include "charts/chart_view.h"
@@ -50,12 +51,12 @@ void addSets(ChartModel& model, const ResultData& data) {
 
 }  // namespace
 
-ChartModel resultChartModel(const ResultData& data) {
+ChartModel resultChartModel(ResultData data) {
   ChartModel model = frameOf(data);
   switch (data.kind) {
     case ResultKind::Bars:
-      model.bars.categories = data.labels;
-      model.bars.sets.push_back(BarSet{.values = data.values, .colors = data.colors});
+      model.bars.categories = std::move(data.labels);
+      model.bars.sets.push_back(BarSet{.values = std::move(data.values), .colors = std::move(data.colors)});
       model.bars.valueDecimals = data.valueDecimals;
       break;
     case ResultKind::Curve: addCurve(model, data, true); break;

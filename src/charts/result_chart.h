@@ -50,8 +50,8 @@ struct ResultData {
   int referenceColor = 12;
 };
 
-// The chart model of a result chart.
-ChartModel resultChartModel(const ResultData& data);
+// The chart model of a result chart (its lists moved in from `data`).
+ChartModel resultChartModel(ResultData data);
 
 class ResultChart {
  public:

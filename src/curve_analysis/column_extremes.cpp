@@ -64,20 +64,41 @@ Extremes ColumnExtremes::extremes(const float* v, size_t first, size_t end) cons
   const size_t firstBlock = (first + kExtremesBlock - 1) / kExtremesBlock;
   const size_t endBlock = std::min(end / kExtremesBlock, blocks_.size());
   if (firstBlock >= endBlock) return scanExtremes(v, first, end);
-  // The ragged end of the next stretch of the same length, read while this one is summed: the
-  // display walk asks for the stretches in order, and waiting for each end's memory costs most.
-  const size_t nextEnd = std::min(end + (end - first), size_);
-  __builtin_prefetch(v + nextEnd - 1);
-  const size_t headEnd = firstBlock * kExtremesBlock;
-  Extremes e = first < headEnd ? Extremes{v[first], v[first], first, first}
-                               : Extremes{blocks_[firstBlock].least, blocks_[firstBlock].greatest,
-                                          blocks_[firstBlock].leastAt, blocks_[firstBlock].greatestAt};
-  takeEach(e, v, first, headEnd);
-  for (size_t b = firstBlock; b < endBlock; ++b) {
+  // The ragged end of a stretch a few ahead of this one, asked for while this one is summed: the
+  // display walk asks for stretches of one length in order, and waiting for each end's memory
+  // costs most (one stretch ahead is too close to hide it).
+  constexpr size_t kAhead = 4;
+  const size_t aheadEnd = std::min(end + kAhead * (end - first), size_);
+  __builtin_prefetch(v + (aheadEnd - 1) / kExtremesBlock * kExtremesBlock);
+  __builtin_prefetch(v + aheadEnd - 1);
+  // Four stretches in order (the head before the first whole block, two halves of the blocks, the
+  // tail), each reduced on its own so that their chains of selections run side by side, then
+  // taken in order: a later stretch replaces a value only when strictly beyond it, so the first
+  // places stay first.
+  const size_t headEnd = firstBlock * kExtremesBlock, tailBegin = endBlock * kExtremesBlock;
+  const size_t middle = firstBlock + (endBlock - firstBlock) / 2;
+  const auto blockOf = [this](size_t b) {
     const Block& block = blocks_[b];
-    take(e, block.least, block.leastAt, block.greatest, block.greatestAt);
-  }
-  takeEach(e, v, endBlock * kExtremesBlock, end);
+    return Extremes{block.least, block.greatest, block.leastAt, block.greatestAt};
+  };
+  const auto takeBlocks = [this](Extremes& e, size_t from, size_t to) {
+    for (size_t b = from; b < to; ++b) {
+      const Block& block = blocks_[b];
+      take(e, block.least, block.leastAt, block.greatest, block.greatestAt);
+    }
+  };
+  Extremes head{v[first], v[first], first, first};
+  takeEach(head, v, first + 1, headEnd);
+  Extremes early = blockOf(firstBlock);
+  takeBlocks(early, firstBlock + 1, middle);
+  Extremes late = blockOf(middle);
+  takeBlocks(late, middle + 1, endBlock);
+  Extremes tail = tailBegin < end ? Extremes{v[tailBegin], v[tailBegin], tailBegin, tailBegin} : late;
+  takeEach(tail, v, tailBegin + 1, end);
+  Extremes e = first < headEnd ? head : early;
+  if (first < headEnd) take(e, early.least, early.leastAt, early.greatest, early.greatestAt);
+  if (middle > firstBlock) take(e, late.least, late.leastAt, late.greatest, late.greatestAt);
+  take(e, tail.least, tail.leastAt, tail.greatest, tail.greatestAt);
   return e;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "curve_analysis/curve_cursors.h"
@@ -42,6 +43,16 @@ GraphCurve displayedCurve(const std::vector<float>& values, const ColumnExtremes
   // An unused column reads as zeros.
   const bool filled = values.size() >= size_t(graphs.end);
   const auto y = [&](float v) { return double(v) * factor - shift; };
+  const auto addExtremes = [&](const Extremes& e) {
+    const bool leastFirst = e.leastAt <= e.greatestAt;
+    curve.x.push_back(times[leastFirst ? e.leastAt : e.greatestAt]);
+    curve.y.push_back(y(leastFirst ? e.least : e.greatest));
+    if (e.leastAt != e.greatestAt) {
+      curve.x.push_back(times[leastFirst ? e.greatestAt : e.leastAt]);
+      curve.y.push_back(y(leastFirst ? e.greatest : e.least));
+    }
+  };
+  std::optional<Extremes> pending;  // time mode: the point whose times are read next
   for (int32_t row : graphs.rows) {
     const size_t first = size_t(row - 1);
     if (!filled) {
@@ -55,14 +66,14 @@ GraphCurve displayedCurve(const std::vector<float>& values, const ColumnExtremes
     }
     const size_t end = std::min(first + size_t(graphs.step), size_t(graphs.end));
     const Extremes e = extremesIn(values, reduction, first, end);
-    const bool leastFirst = e.leastAt <= e.greatestAt;
-    curve.x.push_back(times[leastFirst ? e.leastAt : e.greatestAt]);
-    curve.y.push_back(y(leastFirst ? e.least : e.greatest));
-    if (e.leastAt != e.greatestAt) {
-      curve.x.push_back(times[leastFirst ? e.greatestAt : e.leastAt]);
-      curve.y.push_back(y(leastFirst ? e.greatest : e.least));
-    }
+    // A point's times are read one point later, once the next point's extremes are found: the
+    // times lie anywhere in the step, and waiting for their memory cost most of the walk.
+    __builtin_prefetch(&times[e.leastAt]);
+    __builtin_prefetch(&times[e.greatestAt]);
+    if (pending) addExtremes(*pending);
+    pending = e;
   }
+  if (pending) addExtremes(*pending);
   return curve;
 }
 

@@ -1,5 +1,8 @@
 #include "field_windows/spin_chart.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "charts/result_chart.h"
 #include "core/day_time.h"
 #include "lists/curve_helpers.h"
@@ -23,6 +26,8 @@ charts::ChartModel spinChartModel(const SpinChartOf& chart) {
   data.kind = charts::ResultKind::Bars;
   if (chart.kind == SpinGraph::Normal) {
     data.title = testkit::tr_(chart.measure == SpinMeasure::Power ? "Power[W]" : "Work[J]");
+    data.values.reserve(std::min(chart.rows.size(), kMostSpinBars));
+    data.labels.reserve(data.values.capacity());
     for (const field_test::SpinRepetition& row : chart.rows) {
       if (data.values.size() == kMostSpinBars) break;
       data.values.push_back(field_test::measureOf(row, chart.measure));
@@ -41,7 +46,7 @@ charts::ChartModel spinChartModel(const SpinChartOf& chart) {
   if (!data.values.empty()) {
     data.colors.assign(data.values.size(), chart.barColour);
     data.referenceLevel = chart.referenceLevel;
-    model = charts::resultChartModel(data);
+    model = charts::resultChartModel(std::move(data));
     if (chart.referenceLevel && !model.lines.empty()) {
       // The second line, 80 % of the level, is drawn as the first.
       charts::ChartLine eighty = model.lines.back();

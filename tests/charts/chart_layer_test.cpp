@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -272,6 +273,38 @@ TEST_F(ChartPictures, TenMinutesOfANoisySignalFillTheirBandWithoutGaps) {
     columnsWithoutInk += ink < 10;
   }
   EXPECT_EQ(columnsWithoutInk, 0);
+}
+
+// Bars are crisp: a black outline on the cells their edges fall in around their fill. Narrow
+// bars are filled together as their skyline; the picture must equal the bars filled one by one.
+TEST_F(ChartPictures, BarsCoverTheCellsTheirEdgesFallIn) {
+  for (const int bars : {400, 12}) {
+    ChartModel model;
+    model.x = {.automatic = false, .low = 0, .high = double(bars)};
+    model.y = {.automatic = false, .low = -30, .high = 110};
+    std::mt19937 random(7);
+    BarSet set{.color = 4};
+    for (int i = 0; i < bars; ++i) set.values.push_back(i % 50 == 7 ? 0.0 : double(int(random() % 140)) - 30);
+    model.bars.sets.push_back(set);
+    const QSize size(600, 300);
+    const QImage drawn = renderChart(model, size);
+    ChartModel without = model;
+    for (double& v : without.bars.sets[0].values) v = std::nan("");
+    QImage expected = renderChart(without, size);
+    const PlotFrame frame = layoutChart(model, QRectF(QPointF(0, 0), QSizeF(size)), &expected);
+    QPainter p(&expected);
+    p.setClipRect(frame.plot.adjusted(-1, -1, 1, 1));
+    for (int i = 0; i < bars; ++i) {
+      const QPointF top = frame.toPixel({i + 0.15, set.values[size_t(i)]});
+      const QPointF base = frame.toPixel({i + 0.85, 0});
+      const QRect cells(QPoint(int(pixelColumn(std::min(top.x(), base.x()))), int(pixelColumn(std::min(top.y(), base.y())))),
+                        QPoint(int(pixelColumn(std::max(top.x(), base.x()))), int(pixelColumn(std::max(top.y(), base.y())))));
+      p.fillRect(cells, Qt::black);
+      if (cells.width() > 2 && cells.height() > 2) p.fillRect(cells.adjusted(1, 1, -1, -1), CurveColor(4));
+    }
+    p.end();
+    EXPECT_EQ(drawn, expected) << bars << " bars";
+  }
 }
 
 TEST_F(ChartPictures, AnEmptyChartShowsItsAxes) {
