@@ -39,10 +39,13 @@ function(kinovar_library name)
 endfunction()
 
 # kinovar_test(<name> SOURCES ... DEPS ...)
-#   One GoogleTest executable; each test case is a CTest test, run headless.
+#   One GoogleTest executable; each test case is a CTest test, run headless. Its sources compile
+#   in unity batches like a library's, so two test sources of one program cannot both define a
+#   file-local helper or constant under one name: shared ones go into a header of the folder.
 function(kinovar_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  kinovar_unity_build(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kinovar_test_main kinovar_warnings)
   target_precompile_headers(${name} REUSE_FROM kinovar_test_pch)
   gtest_discover_tests(${name}

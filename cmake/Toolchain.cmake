@@ -22,6 +22,16 @@ elseif(KINOVAR_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Debug information: line tables only (-g1) in the default RelWithDebInfo build. Backtraces and
+# profiles keep their functions, files and lines; what goes is the description of every type and
+# local variable, which made half of a test source's compile time and a 220 MB precompiled header
+# that each compiler run maps. A debugger session that wants local variables configures with
+# -DKINOVAR_FULL_DEBUG_INFO=ON (or a Debug build, which keeps -g).
+option(KINOVAR_FULL_DEBUG_INFO "Full debug information in RelWithDebInfo builds" OFF)
+if(NOT KINOVAR_FULL_DEBUG_INFO)
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
+
 add_library(kinovar_warnings INTERFACE)
 target_compile_options(kinovar_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
 if(KINOVAR_WERROR)

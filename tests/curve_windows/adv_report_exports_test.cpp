@@ -17,6 +17,7 @@
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_files.h"
+#include "support/latin1.h"
 #include "support/program_window_harness.h"
 #include "support/stored_advanced_tests.h"
 #include "support/stored_rows.h"
@@ -28,7 +29,7 @@ namespace {
 using kinovar::testing::storeRecord;
 using spreadsheet::ExcelSession;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
+using kinovar::testing::t;
 
 class AdvancedReportExportsTest : public kinovar::testing::ProgramWindowHarness {
  protected:

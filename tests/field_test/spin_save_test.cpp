@@ -13,8 +13,8 @@ namespace {
 
 using tables::TableAccess;
 
-constexpr int32_t kDay = 82000;
-constexpr int32_t kNoon = 12 * 360000;
+constexpr int32_t kSpinDay = 82000;
+constexpr int32_t kSpinNoon = 12 * 360000;
 
 std::vector<SpinRepetition> reps(std::initializer_list<std::pair<float, float>> workAndPower) {
   std::vector<SpinRepetition> rows;
@@ -26,14 +26,14 @@ std::vector<SpinRepetition> reps(std::initializer_list<std::pair<float, float>> 
 class SpinSaveTest : public kinovar::testing::RegisterFixture {
  protected:
   SpinSaveTest() {
-    athlete = person(QStringLiteral("Wheeler, Wi"), kDay - 9000);
+    athlete = person(QStringLiteral("Wheeler, Wi"), kSpinDay - 9000);
     wheel = exercise(QStringLiteral("Flywheel squat"), 3);
     LastTestNumbers::clear();
   }
 
   SpinSaved save(const std::vector<SpinRepetition>& rows, int32_t day, int16_t side = 1,
                  SpinMeasure measure = SpinMeasure::Power) {
-    const trials::TestClock clock{.today = [day] { return day; }, .now = [] { return kNoon; }};
+    const trials::TestClock clock{.today = [day] { return day; }, .now = [] { return kSpinNoon; }};
     return SaveSpinSet({.person = *readSpinPerson(athlete),
                         .exercise = *readSpinExercise(wheel),
                         .group = 0,
@@ -50,7 +50,7 @@ class SpinSaveTest : public kinovar::testing::RegisterFixture {
 };
 
 TEST_F(SpinSaveTest, ASetIsAHeaderItsRowsAndTheDaysLogRecord) {
-  ASSERT_EQ(save(reps({{100, 200}, {150, 300}, {120, 300}}), kDay, 2), SpinSaved::Saved);
+  ASSERT_EQ(save(reps({{100, 200}, {150, 300}, {120, 300}}), kSpinDay, 2), SpinSaved::Saved);
   const auto headers = stored("VuVeSpin1");
   ASSERT_EQ(headers.size(), 1u);
   auto h = headers[0];
@@ -58,8 +58,8 @@ TEST_F(SpinSaveTest, ASetIsAHeaderItsRowsAndTheDaysLogRecord) {
   EXPECT_EQ(h["YOSP1:PERSONID"].toInt(), athlete);
   EXPECT_EQ(h["YOSP1:EXERCISEID"].toInt(), wheel);
   EXPECT_EQ(h["YOSP1:SIDE"].toInt(), 2);
-  EXPECT_EQ(h["YOSP1:DATE"].toInt(), kDay);
-  EXPECT_EQ(h["YOSP1:TIME"].toInt(), kNoon);
+  EXPECT_EQ(h["YOSP1:DATE"].toInt(), kSpinDay);
+  EXPECT_EQ(h["YOSP1:TIME"].toInt(), kSpinNoon);
   auto rows = stored("VuVeSpin2");
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[2]["YOSP2:REPNO"].toInt(), 3);
@@ -74,7 +74,7 @@ TEST_F(SpinSaveTest, ASetIsAHeaderItsRowsAndTheDaysLogRecord) {
 }
 
 TEST_F(SpinSaveTest, AnEmptyListStoresNothingAndUsesNoNumber) {
-  EXPECT_EQ(save({}, kDay), SpinSaved::Empty);
+  EXPECT_EQ(save({}, kSpinDay), SpinSaved::Empty);
   EXPECT_TRUE(stored("VuVeSpin1").empty());
   EXPECT_EQ(LastTestNumbers::get(TestFamily::VuVeSpin1), 0);
 }
@@ -90,7 +90,7 @@ TEST_F(SpinSaveTest, TheDayKeepsItsBestSetWhicheverCameFirst) {
       {"the better second", reps({{10, 250}}), reps({{10, 260}}), 260},
       {"equal: the first stays", reps({{11, 300}}), reps({{12, 300}}), 300},
   };
-  int32_t day = kDay;
+  int32_t day = kSpinDay;
   for (const Case& c : cases) {
     ++day;
     ASSERT_EQ(save(c.first, day), SpinSaved::Saved) << c.what;
@@ -106,46 +106,46 @@ TEST_F(SpinSaveTest, TheDayKeepsItsBestSetWhicheverCameFirst) {
 }
 
 TEST_F(SpinSaveTest, WithoutARepetitionAboveZeroTheLogTakesTheLast) {
-  EXPECT_EQ(save(reps({{0, 0}, {0, 0}}), kDay), SpinSaved::SavedNoBest);
+  EXPECT_EQ(save(reps({{0, 0}, {0, 0}}), kSpinDay), SpinSaved::SavedNoBest);
   EXPECT_EQ(stored("VuVeSpin3").size(), 1u);
 }
 
 TEST_F(SpinSaveTest, RebuildTakesEachDaysBestOfTheChosenSideFromTheDateOn) {
-  save(reps({{10, 100}, {20, 150}}), kDay, 1);
-  save(reps({{30, 120}}), kDay, 1);
-  save(reps({{40, 900}}), kDay, 2);  // the other side
-  save(reps({{50, 80}}), kDay + 3, 1);
-  save(reps({{0, 0}}), kDay + 5, 1);  // nothing above 0: no day
-  save(reps({{60, 70}}), kDay - 2, 1);  // before the date
+  save(reps({{10, 100}, {20, 150}}), kSpinDay, 1);
+  save(reps({{30, 120}}), kSpinDay, 1);
+  save(reps({{40, 900}}), kSpinDay, 2);  // the other side
+  save(reps({{50, 80}}), kSpinDay + 3, 1);
+  save(reps({{0, 0}}), kSpinDay + 5, 1);  // nothing above 0: no day
+  save(reps({{60, 70}}), kSpinDay - 2, 1);  // before the date
   ASSERT_EQ(DeleteSpinLogRecords(log(1)), SpinLogResult::Done);
   int added = -1;
-  EXPECT_EQ(RebuildSpinLog(log(1), kDay, SpinMeasure::Power, &added), SpinLogResult::Done);
+  EXPECT_EQ(RebuildSpinLog(log(1), kSpinDay, SpinMeasure::Power, &added), SpinLogResult::Done);
   EXPECT_EQ(added, 2);
   const std::vector<SpinLogDay> days = readSpinLog(log(1), 500, nullptr);
   ASSERT_EQ(days.size(), 2u);
-  EXPECT_EQ(days[0].date, kDay);
+  EXPECT_EQ(days[0].date, kSpinDay);
   EXPECT_FLOAT_EQ(days[0].power, 150.0F);
   EXPECT_FLOAT_EQ(days[0].work, 20.0F);
-  EXPECT_EQ(days[1].date, kDay + 3);
+  EXPECT_EQ(days[1].date, kSpinDay + 3);
   // The other side's log is untouched.
   EXPECT_EQ(readSpinLog(log(2), 500, nullptr).size(), 1u);
   // Over a log that holds records: refused.
-  EXPECT_EQ(RebuildSpinLog(log(1), kDay, SpinMeasure::Power, &added), SpinLogResult::LogNotEmpty);
+  EXPECT_EQ(RebuildSpinLog(log(1), kSpinDay, SpinMeasure::Power, &added), SpinLogResult::LogNotEmpty);
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Log not empty!")});
 }
 
 TEST_F(SpinSaveTest, RebuildFromADateAfterEveryTestAddsNothing) {
-  save(reps({{10, 100}}), kDay);
+  save(reps({{10, 100}}), kSpinDay);
   ASSERT_EQ(DeleteSpinLogRecords(log()), SpinLogResult::Done);
   EXPECT_TRUE(stored("VuVeSpin3").empty());
   int added = -1;
-  EXPECT_EQ(RebuildSpinLog(log(), kDay + 1, SpinMeasure::Power, &added), SpinLogResult::Done);
+  EXPECT_EQ(RebuildSpinLog(log(), kSpinDay + 1, SpinMeasure::Power, &added), SpinLogResult::Done);
   EXPECT_EQ(added, 0);
   EXPECT_TRUE(stored("VuVeSpin3").empty());
 }
 
 TEST_F(SpinSaveTest, TheLogIsReadUpToItsLimit) {
-  for (int d = 0; d < 4; ++d) save(reps({{10, float(100 + d)}}), kDay + d);
+  for (int d = 0; d < 4; ++d) save(reps({{10, float(100 + d)}}), kSpinDay + d);
   bool more = false;
   EXPECT_EQ(readSpinLog(log(), 3, &more).size(), 3u);
   EXPECT_TRUE(more);

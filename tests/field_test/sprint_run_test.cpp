@@ -67,7 +67,7 @@ TEST(PlanCells, CellPositionsLapsAndTotalDistance) {
     setup.lastEqualFirst = c.lastEqualFirst;
     setup.cycles = c.cycles;
     const CellPlan plan = PlanCells(setup);
-    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.cells << " cells");
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << ", " << c.cells << " cells");
     EXPECT_EQ(plan.cellsInUse, c.cellsInUse);
     EXPECT_EQ(plan.lapsDone, c.lapsDone);
     EXPECT_EQ(plan.totalDistance, c.total);

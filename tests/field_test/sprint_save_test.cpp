@@ -16,13 +16,13 @@ namespace {
 
 using tables::TableAccess;
 
-constexpr int32_t kDay = 81234;
-constexpr int32_t kNoon = 12 * 360000;
+constexpr int32_t kSprintDay = 81234;
+constexpr int32_t kSprintNoon = 12 * 360000;
 
 class SprintSaveTest : public kinovar::testing::RegisterFixture {
  protected:
   SprintSaveTest() {
-    runner = person(QStringLiteral("Runner, Ru"), kDay - 365 * 30);  // a week short of 30 years
+    runner = person(QStringLiteral("Runner, Ru"), kSprintDay - 365 * 30);  // a week short of 30 years
     TableAccess& persons = table("ATHLETE");
     persons.record().set(u"ATH:ATHID", runner);
     EXPECT_TRUE(persons.fetch(persons.key(u"ATH:AthIdCodeKey")));
@@ -47,7 +47,7 @@ class SprintSaveTest : public kinovar::testing::RegisterFixture {
   int32_t runner = 0;
   SprintSetup setup;
   SprintRun run{setup};
-  trials::TestClock clock{.today = [] { return kDay; }, .now = [] { return kNoon; }};
+  trials::TestClock clock{.today = [] { return kSprintDay; }, .now = [] { return kSprintNoon; }};
 };
 
 TEST_F(SprintSaveTest, TwoLapsAreOneTestWithTheHeaderFromTheLastRow) {
@@ -65,8 +65,8 @@ TEST_F(SprintSaveTest, TwoLapsAreOneTestWithTheHeaderFromTheLastRow) {
   EXPECT_FLOAT_EQ(h["SPRT1:BODYWEIGHT"].toFloat(), 68.5F);
   EXPECT_FLOAT_EQ(h["SPRT1:LEGLENGTH"].toFloat(), 91.0F);
   EXPECT_EQ(h["SPRT1:SPORT"].toInt(), 12);
-  EXPECT_EQ(h["SPRT1:DATE"].toInt(), kDay);
-  EXPECT_EQ(h["SPRT1:TIME"].toInt(), kNoon);
+  EXPECT_EQ(h["SPRT1:DATE"].toInt(), kSprintDay);
+  EXPECT_EQ(h["SPRT1:TIME"].toInt(), kSprintNoon);
   EXPECT_FLOAT_EQ(h["SPRT1:TOTALDISTANCE"].toFloat(), 120.0F);
   EXPECT_FLOAT_EQ(h["SPRT1:TOTALTIME"].toFloat(), 18.5F);
   EXPECT_FLOAT_EQ(h["SPRT1:REACTIONTIME"].toFloat(), 0.0F);
@@ -153,7 +153,7 @@ TEST_F(SprintSaveTest, TheMetersSensorAndTheEarlierTests) {
   const auto earlier = collectEarlierSprintTests(runner);
   ASSERT_TRUE(earlier);
   ASSERT_EQ(earlier->size(), 2u);
-  EXPECT_EQ((*earlier)[0].date, kDay);
+  EXPECT_EQ((*earlier)[0].date, kSprintDay);
   EXPECT_FLOAT_EQ((*earlier)[1].distance, 120.0F);
   EXPECT_TRUE(collectEarlierSprintTests(runner + 1)->empty());
 }

@@ -10,13 +10,13 @@
 namespace kinovar::field_test {
 namespace {
 
-constexpr int32_t kDay = 81234;
-constexpr int32_t kNoon = 12 * 360000;
+constexpr int32_t kTappingDay = 81234;
+constexpr int32_t kTappingNoon = 12 * 360000;
 
 class TappingSaveTest : public kinovar::testing::RegisterFixture {
  protected:
   TappingSaveTest() {
-    tapper = person(QStringLiteral("Tapper, Ta"), kDay - 365 * 30);
+    tapper = person(QStringLiteral("Tapper, Ta"), kTappingDay - 365 * 30);
     LastTestNumbers::clear();
     calibratePads(test);
     test.setPersonChosen(true);
@@ -50,7 +50,7 @@ class TappingSaveTest : public kinovar::testing::RegisterFixture {
   TappingSetup setup;
   QString comment = QStringLiteral("left foot");
   TappingTest test;
-  trials::TestClock clock{.today = [] { return kDay; }, .now = [] { return kNoon; }};
+  trials::TestClock clock{.today = [] { return kTappingDay; }, .now = [] { return kTappingNoon; }};
 };
 
 TEST_F(TappingSaveTest, OneRowIsNothingToSave) {
@@ -86,8 +86,8 @@ TEST_F(TappingSaveTest, ARunningReciprocalTestOfTwentyOneRowsIsStoredAsItStands)
   EXPECT_DOUBLE_EQ(h["FITS1:MEANMOVEMENTTIME"].toDouble(), 0.0);  // not ended
   EXPECT_FLOAT_EQ(h["FITS1:PERCENTHIT"].toFloat(), 100.0F);  // as of the last evaluation: 19 of 19
   EXPECT_EQ(h["FITS1:TOTALTIME"].toInt(), int(test.rows().back().time));  // about 2.00 s, cut
-  EXPECT_EQ(h["FITS1:DATE"].toInt(), kDay);
-  EXPECT_EQ(h["FITS1:TIME"].toInt(), kNoon);
+  EXPECT_EQ(h["FITS1:DATE"].toInt(), kTappingDay);
+  EXPECT_EQ(h["FITS1:TIME"].toInt(), kTappingNoon);
   EXPECT_EQ(h["FITS1:SIDE"].toInt(), 2);
   for (const char* unset : {"FITS1:AGE", "FITS1:SEX", "FITS1:SPORT", "FITS1:SENSORTYPE"}) EXPECT_EQ(h[unset].toInt(), 0) << unset;
   const auto rows = stored("FittsPad2");

@@ -32,8 +32,8 @@ using kinovar::testing::storeRecord;
 
 #include "reaction_reference.inc"
 
-constexpr int32_t kDay = 82000;
-constexpr int32_t kTime = 10 * 360000;
+constexpr int32_t kReactionDay = 82000;
+constexpr int32_t kReactionTime = 10 * 360000;
 
 class ReactionWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
@@ -41,7 +41,7 @@ class ReactionWindowTest : public kinovar::testing::ProgramWindowHarness {
     ProgramWindowHarness::SetUp();
     provideReactionWindow();
     // Born 30 years and a day before the save.
-    const QDate saved = QDate(1800, 12, 28).addDays(kDay);
+    const QDate saved = QDate(1800, 12, 28).addDays(kReactionDay);
     const int32_t birth = int32_t(QDate(1800, 12, 28).daysTo(saved.addYears(-30).addDays(-1)));
     person = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Quick, Q")}, {"ATH:BIRTH", birth},
                                      {"ATH:BODYWEIGHT", 61.5}});
@@ -53,7 +53,7 @@ class ReactionWindowTest : public kinovar::testing::ProgramWindowHarness {
     auto& w = static_cast<ReactionTestWindow&>(*window);
     auto watch = std::make_unique<kinovar::testing::FakeStopwatch>(log, counter);
     stopwatch = watch.get();
-    w.useTiming(std::move(watch), waits.draw(), {.today = [] { return kDay; }, .now = [] { return kTime; }});
+    w.useTiming(std::move(watch), waits.draw(), {.today = [] { return kReactionDay; }, .now = [] { return kReactionTime; }});
     window->openTest();
     window->show();
     QApplication::processEvents();
@@ -162,8 +162,8 @@ TEST_F(ReactionWindowTest, AThreeTrialTestIsAnsweredAveragedChartedAndStored) {
   EXPECT_EQ(h["REA1:TESTNO"].toInt(), 1);
   EXPECT_EQ(h["REA1:ATHLETEID"].toInt(), person);
   EXPECT_EQ(h["REA1:GROUPNO"].toInt(), -599);
-  EXPECT_EQ(h["REA1:DATE"].toInt(), kDay);
-  EXPECT_EQ(h["REA1:TIME"].toInt(), kTime);
+  EXPECT_EQ(h["REA1:DATE"].toInt(), kReactionDay);
+  EXPECT_EQ(h["REA1:TIME"].toInt(), kReactionTime);
   EXPECT_EQ(h["REA1:NOOFRUNS"].toInt(), 3);
   EXPECT_EQ(h["REA1:FAILURES"].toInt(), 1);
   EXPECT_EQ(h["REA1:SIDE"].toInt(), 3);

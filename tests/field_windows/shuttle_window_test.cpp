@@ -45,8 +45,8 @@ struct ShuttleResult {
 };
 #include "shuttle_run_reference.inc"
 
-constexpr int32_t kDay = 82000;
-constexpr int32_t kTime = 15 * 360000;
+constexpr int32_t kShuttleDay = 82000;
+constexpr int32_t kShuttleTime = 15 * 360000;
 
 class ShuttleWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
@@ -57,7 +57,7 @@ class ShuttleWindowTest : public kinovar::testing::ProgramWindowHarness {
     ASSERT_TRUE(tables::installReferenceTables(&error)) << error.toStdString();
     for (const char* name : {"Alpha, Al", "Bravo, Bo", "Charlie, Cy"})
       persons.push_back(storeRecord("ATHLETE", {{"ATH:ATHNAME", QString::fromLatin1(name)},
-                                                {"ATH:BIRTH", kDay - 9000},
+                                                {"ATH:BIRTH", kShuttleDay - 9000},
                                                 {"ATH:BODYWEIGHT", 70.0}}));
     LastTestNumbers::clear();
     SoundCues::forgetPlayed();
@@ -66,7 +66,7 @@ class ShuttleWindowTest : public kinovar::testing::ProgramWindowHarness {
   ShuttleTestWindow& openShuttle() {
     window.reset(testkit::makeTestWindow(QStringLiteral("TestShuttle"), nullptr));
     auto& w = static_cast<ShuttleTestWindow&>(*window);
-    w.useClocks(clock.reader(), {.today = [] { return kDay; }, .now = [] { return kTime; }});
+    w.useClocks(clock.reader(), {.today = [] { return kShuttleDay; }, .now = [] { return kShuttleTime; }});
     window->openTest();
     window->show();
     EXPECT_TRUE(window->polling());
@@ -167,8 +167,8 @@ TEST_F(ShuttleWindowTest, ThreeRunnersArePacedWarnedListedByVO2AndStored) {
     EXPECT_EQ(row["SHUT:LEVEL"].toInt(), expected.level) << i;
     EXPECT_EQ(row["SHUT:SHUTTLE"].toInt(), expected.shuttle) << i;
     EXPECT_EQ(std::bit_cast<uint32_t>(row["SHUT:VO2"].toFloat()), expected.vo2Bits) << i;
-    EXPECT_EQ(row["SHUT:DATE"].toInt(), kDay);
-    EXPECT_EQ(row["SHUT:TIME"].toInt(), kTime);
+    EXPECT_EQ(row["SHUT:DATE"].toInt(), kShuttleDay);
+    EXPECT_EQ(row["SHUT:TIME"].toInt(), kShuttleTime);
     EXPECT_EQ(row["SHUT:GROUPNO"].toInt(), -599);
     EXPECT_EQ(row["SHUT:AGE"].toInt(), 24);
     EXPECT_FLOAT_EQ(row["SHUT:BODYWEIGHT"].toFloat(), 70.0F);

@@ -11,8 +11,6 @@ namespace {
 
 using tables::TableAccess;
 
-const QString kQuestion = QStringLiteral("Do you want to save the test?");
-
 class AdvancedRecordingTest : public AdvancedFixture {
  protected:
   // The words of `channel` in frames first .. first + count - 1, padded with zeros to whole blocks.
@@ -58,7 +56,7 @@ TEST_F(AdvancedRecordingTest, BlocksFollowTheSamplesRecorded) {
     const std::array samples{640, 641, 0, 1000};
     EXPECT_EQ(rows[i].at(QStringLiteral("ADV1:SAMPLES")).toInt(), samples[i]);
   }
-  EXPECT_EQ(prompts.texts(), QStringList(4, kQuestion));
+  EXPECT_EQ(prompts.texts(), QStringList(4, kSaveQuestion));
 }
 
 // With a limit of 500 samples, frame 501 stops the test before it is recorded; the frames after
@@ -73,7 +71,7 @@ TEST_F(AdvancedRecordingTest, TheSetDurationStopsAtTheFrameAfterIt) {
   feed(1);
   EXPECT_FALSE(test->measuring());
   feed(700);
-  EXPECT_EQ(prompts.texts(), QStringList{kQuestion});
+  EXPECT_EQ(prompts.texts(), QStringList{kSaveQuestion});
   EXPECT_EQ(headers().at(0).at(QStringLiteral("ADV1:SAMPLES")).toInt(), 500);
   EXPECT_EQ(storedCurves(1).at(14), expectedCurve(int(Channel::Encoder), 0, 500));
 }
@@ -108,7 +106,7 @@ TEST_F(AdvancedRecordingTest, AFailedSaveAsksAgain) {
   int questions = 0;
   size_t blocksAtSecondQuestion = 0;
   PromptService::setAnswerer([&](const PromptRequest& r) {
-    if (r.text != kQuestion) return ButtonOk;
+    if (r.text != kSaveQuestion) return ButtonOk;
     if (++questions == 2) blocksAtSecondQuestion = twinBlocks();
     return questions == 1 ? ButtonYes : ButtonNo;
   });

@@ -12,8 +12,6 @@ namespace {
 
 using tables::TableAccess;
 
-const QString kQuestion = QStringLiteral("Do you want to save the test?");
-
 class PlatformRecordingTest : public PlatformFixture {
  protected:
   PlatformRecordingTest() {
@@ -70,7 +68,7 @@ TEST_F(PlatformRecordingTest, BlocksFollowTheSamplesRecorded) {
     }
     EXPECT_EQ(headers().back().at(QStringLiteral("FPLT1:SAMPLES")).toInt(), samples);
   }
-  EXPECT_EQ(prompts.texts(), QStringList(2, kQuestion));
+  EXPECT_EQ(prompts.texts(), QStringList(2, kSaveQuestion));
 }
 
 // The 641st frame of a recording writes block 1 and is sample 1 of block 2.
@@ -125,7 +123,7 @@ TEST_F(PlatformRecordingTest, AFailedSaveStoresNothingAndAsksAgain) {
   qint64 blocksAtSecondQuestion = 0;
   QStringList told;
   PromptService::setAnswerer([&](const PromptRequest& r) {
-    if (r.text != kQuestion) {
+    if (r.text != kSaveQuestion) {
       told << r.text;
       return ButtonOk;
     }

@@ -18,6 +18,9 @@
 
 namespace kinovar::multichannel_test::testing {
 
+// The question a recording asks before its save.
+inline const QString kSaveQuestion = QStringLiteral("Do you want to save the test?");
+
 template <class Test, class Choices>
 struct RefusedStart {
   const char* name;
@@ -133,7 +136,7 @@ inline uint64_t readUntilTheUnitVanishes(ScriptedPrompts& prompts, const std::fu
   tick(reader);
   EXPECT_FALSE(running());
   EXPECT_EQ(prompts.texts(),
-            (QStringList{prompts.texts().value(0), QStringLiteral("Do you want to save the test?")}));
+            (QStringList{prompts.texts().value(0), kSaveQuestion}));
   return reader.framesRead();
 }
 

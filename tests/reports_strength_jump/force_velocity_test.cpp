@@ -10,6 +10,7 @@
 #include "reports_strength_jump/force_velocity.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
+#include "reports_strength_jump/report_test_values.h"
 #include "support/register_fixture.h"
 #include "support/stored_power_tests.h"
 
@@ -38,7 +39,6 @@ struct ForceVelocityReference {
 };
 #include "reference/power_reference.inc"
 
-QString t(const char* text) { return QString::fromLatin1(text); }
 
 std::vector<ForceVelocityTest> testsOf(const ForceVelocityReference& ref) {
   std::vector<ForceVelocityTest> tests;

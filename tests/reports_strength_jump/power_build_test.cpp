@@ -7,6 +7,7 @@
 #include "reports_strength_jump/work_table_write.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
+#include "reports_strength_jump/report_test_values.h"
 #include "support/register_fixture.h"
 #include "support/stored_power_tests.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 using namespace kinovar::testing;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
 
 // `n` repetitions every 2 s, each 1 s concentric, at the power `power(time)`.
 std::vector<Repetition> repetitions(int n, double (*power)(double)) {

@@ -5,6 +5,7 @@
 #include "reports_strength_jump/power_list.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
+#include "reports_strength_jump/report_test_values.h"
 #include "support/register_fixture.h"
 #include "support/stored_power_tests.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 using namespace kinovar::testing;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
 
 class PowerListTest : public RegisterFixture {
  protected:

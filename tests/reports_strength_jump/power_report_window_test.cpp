@@ -22,6 +22,7 @@
 #include "reports_strength_jump/power_report_window.h"
 #include "shell/main_frame.h"
 #include "shell/window_entry_points.h"
+#include "reports_strength_jump/report_test_values.h"
 #include "support/stored_power_tests.h"
 #include "testkit/person_choice.h"
 
@@ -34,7 +35,6 @@ using load_windows::testing::LoadWindowTest;
 using kinovar::testing::storedRows;
 using kinovar::testing::storeRecord;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
 
 class PowerReportWindowTest : public LoadWindowTest {
  protected:
