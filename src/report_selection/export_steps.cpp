@@ -37,14 +37,35 @@ bool exchangeExport(const QString& extension, const std::vector<int32_t>& testNu
   return kind && file_windows::exportExchangeFile(*kind, testNumbers, parent);
 }
 
-ExportTarget automaticExportFile(const QString& name, const QString& extension) {
+namespace {
+
+// Holds a window's answer to the next-export request; a child of the window, so both go together.
+class NextExportHolder : public QObject {
+ public:
+  NextExportHolder(QObject* window, std::function<void()> exportAgain)
+      : QObject(window), repeat_(window, std::move(exportAgain)) {}
+
+ private:
+  spreadsheet::NextExportRepeat repeat_;
+};
+
+}  // namespace
+
+void repeatOnNextExport(QObject* window, std::function<void()> exportAgain) {
+  new NextExportHolder(window, std::move(exportAgain));
+}
+
+QString exportFolderProblem() {
   const QString folder = glo().exportPath.trimmed();
-  if (folder.isEmpty())
-    return {.problem = TranslateString(QStringLiteral("No export folder is set (Setup - Default settings)."))};
-  if (!QFileInfo(folder).isDir())
-    return {.problem = TranslateString(QStringLiteral("The export folder %1 does not exist.")).arg(folder)};
+  if (folder.isEmpty()) return TranslateString(QStringLiteral("No export folder is set (Setup - Default settings)."));
+  if (!QFileInfo(folder).isDir()) return TranslateString(QStringLiteral("The export folder %1 does not exist.")).arg(folder);
+  return {};
+}
+
+ExportTarget automaticExportFile(const QString& name, const QString& extension) {
+  if (const QString problem = exportFolderProblem(); !problem.isEmpty()) return {.problem = problem};
   if (const QString problem = file_windows::exportNameProblem(name); !problem.isEmpty()) return {.problem = problem};
-  return {.path = QDir(folder).filePath(file_windows::clipped(name) + QLatin1Char('.') + extension)};
+  return {.path = QDir(glo().exportPath.trimmed()).filePath(file_windows::clipped(name) + QLatin1Char('.') + extension)};
 }
 
 }  // namespace kinovar::report_selection

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 namespace kinovar::spreadsheet {
@@ -41,5 +42,16 @@ struct ExportTarget {
   QString problem{};
 };
 ExportTarget automaticExportFile(const QString& name, const QString& extension);
+// Why the automatic exports cannot write now (no export folder set, or it is missing); empty when
+// they can.
+QString exportFolderProblem();
+
+}  // namespace kinovar::report_selection
+
+namespace kinovar::report_selection {
+
+// The session's next-export request (Ctrl+E in the session window) answered by `window` with
+// `exportAgain` for as long as the window lives.
+void repeatOnNextExport(QObject* window, std::function<void()> exportAgain);
 
 }  // namespace kinovar::report_selection

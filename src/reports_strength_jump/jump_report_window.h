@@ -7,6 +7,7 @@
 
 #include "report_selection/selection_window.h"
 #include "reports_strength_jump/jump_list.h"
+#include "reports_strength_jump/jump_report_build.h"
 
 class QAction;
 class QCheckBox;
@@ -23,7 +24,9 @@ class JumpReportWindow : public report_selection::SelectionWindow {
 
   JumpReportKind kind() const { return kind_; }
   const JumpList& jumpList() const { return list_; }
-  // "&Text report": the work tables of the kind from the marked rows, then its report.
+  // The work tables of the kind from the marked rows; false (told) when they could not be built.
+  bool buildReports();
+  // "&Text report": the work tables, then the kind's report.
   void textReport();
 
  protected:
@@ -37,6 +40,7 @@ class JumpReportWindow : public report_selection::SelectionWindow {
   void setUpColumns();
 
   JumpList list_;
+  JumpSummaryCounts counts_;  // of the last kind-1 build
   JumpReportKind kind_ = JumpReportKind::None;
   QComboBox* kinds_ = nullptr;
   QCheckBox* bestTrial_ = nullptr;
