@@ -1,13 +1,15 @@
-// The report windows' Excel exports under a large selection: the max power block of 1,000 tests
-// (21 cells a row) and the rebound-jump blocks of 1,000 tests of 30 jumps, each from its work
-// table into its workbook file, beside the bare library writing the same cells. Target: each
-// export under 2 s wall time.
+// The report windows' exports under a large selection: the max power block of 1,000 tests (21
+// cells a row) and the rebound-jump blocks of 1,000 tests of 30 jumps, each from its work table
+// into its workbook file, beside the bare library writing the same cells; and the exchange files
+// of 1,000 marked max power tests (.MP5) and rebound tests of 30 jumps (.JM5) of 100 persons.
+// Target: each export under 2 s wall time.
 #include <QFile>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
 #include "bare_xlsx.h"
+#include "exchange/exchange_writer.h"
 #include "bench_folder.h"
 #include "platform/prompt.h"
 #include "reports_strength_jump/jump_exports.h"
@@ -68,6 +70,23 @@ struct ExportFolder {
       r.setNumber(r.table().field(u"JMPR3B:HCG"), 30 + i % 7);
       r.set(u"JMPR3B:TF", uint16_t(500));
     });
+    fillTable(u"ATHLETE", 100, [](tables::Record& r, int i) { r.set(u"ATH:ATHID", i + 1); });
+    fillTable(u"MACHINE", 1, [](tables::Record& r, int) { r.set(u"MAC:MACHINEID", int32_t(1)); });
+    fillTable(u"TESTDATA", kMarkedTests, [](tables::Record& r, int i) {
+      r.set(u"TES:TESTNO", i + 1);
+      r.set(u"TES:ATHLETEID", uint32_t(i % 100 + 1));
+      r.set(u"TES:DATE", kDayOfTests + i);
+      r.set(u"TES:MACHINEID", uint16_t(1));
+    });
+    fillTable(u"JumpTest1", kMarkedTests, [](tables::Record& r, int i) {
+      r.set(u"JUMP1:TESTNO", i + 1);
+      r.set(u"JUMP1:ATHID", i % 100 + 1);
+      r.set(u"JUMP1:JUMPTYPE", int16_t(4));
+    });
+    fillTable(u"JumpTest2", kMarkedTests * kJumpsPerTest, [](tables::Record& r, int i) {
+      r.set(u"JUMP2:TESTNO", i / kJumpsPerTest + 1);
+      r.set(u"JUMP2:JUMPNO", int16_t(i % kJumpsPerTest));
+    });
   }
 };
 
@@ -95,6 +114,22 @@ void BM_ReboundJumpsToExcel1000TestsOf30Jumps(benchmark::State& state) {
   exportRuns(state, [](spreadsheet::ExcelRun& run) { JumpResultsToExcel(run, JumpReportKind::ReboundJumps); });
 }
 BENCHMARK(BM_ReboundJumpsToExcel1000TestsOf30Jumps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void exchangeRuns(benchmark::State& state, const char* extension) {
+  folder();
+  std::vector<int32_t> tests(kMarkedTests);
+  for (int i = 0; i < kMarkedTests; ++i) tests[size_t(i)] = i + 1;
+  for (auto _ : state) {
+    const exchange::WriteOutcome outcome = exchange::writeExchangeFile(
+        *exchange::kindOfExtension(QString::fromLatin1(extension)), QStringLiteral("export\\Bench"), tests);
+    if (!outcome.complete) state.SkipWithError(outcome.problems.value(0).toStdString().c_str());
+  }
+}
+
+void BM_MaxPowerExchange1000Tests(benchmark::State& state) { exchangeRuns(state, "MP5"); }
+BENCHMARK(BM_MaxPowerExchange1000Tests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+void BM_JumpExchange1000TestsOf30Jumps(benchmark::State& state) { exchangeRuns(state, "JM5"); }
+BENCHMARK(BM_JumpExchange1000TestsOf30Jumps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The bare library writing the cells of the max power block (21 a row) or of the rebound
 // blocks (3 label rows, a title, 30 jump rows of 6 cells and an empty row per test).
