@@ -1,5 +1,5 @@
-// What the export tests share: a workbook of one sheet "Sheet1" checked by openpyxl, and a text
-// file's lines.
+// What the export tests share: a workbook of one sheet "Sheet1" checked by openpyxl, the name
+// dialog answered, and a text file's lines.
 #pragma once
 #include <QFile>
 #include <QJsonArray>
@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "spreadsheet/openpyxl_check.h"
+#include "support/records_fixture.h"
 
 namespace kinovar::reports_strength_jump {
 
@@ -28,6 +29,18 @@ inline QString checkedSheet(const QString& file, const QJsonArray& cells,
        {QStringLiteral("cells"), cells},
        {QStringLiteral("widths"), widthSpecs}},
       folder);
+}
+
+// Answers the next "Give the file a name" dialog with `name`, or closes it when `name` is empty.
+inline void nameNextFile(kinovar::testing::ModalScript& script, const QString& name) {
+  script.then([name](QWidget* dialog) {
+    if (name.isEmpty()) {
+      dialog->close();
+      return;
+    }
+    kinovar::testing::type(dialog, "FILENAME", name);
+    kinovar::testing::click(dialog, "BUTTONOK");
+  });
 }
 
 // A text file's lines (Latin-1, "\n" ends); "<missing>" when it cannot be read.

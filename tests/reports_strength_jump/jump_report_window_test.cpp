@@ -24,7 +24,6 @@
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook_files.h"
 #include "support/raw_connection.h"
-#include "support/records_fixture.h"
 #include "support/stored_jumps.h"
 #include "export_expectations.h"
 #include "report_test_values.h"
@@ -178,25 +177,19 @@ TEST_F(JumpReportWindowTest, RecordedJumpsAreExportedEveryWay) {
 
   ScriptedPrompts prompts;
   kinovar::testing::ModalScript names;
-  names.then([](QWidget* dialog) {
-    kinovar::testing::type(dialog, "FILENAME", t("cmj"));
-    kinovar::testing::click(dialog, "BUTTONOK");
-  });
+  nameNextFile(names, t("cmj"));
   action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
   const QStringList lines = fileLines(home.path(t("mascii/cmj.txt")));
   ASSERT_EQ(lines.size(), 2);
   EXPECT_TRUE(lines[1].startsWith(t("Jumper, Jo;"))) << lines[1].toStdString();
   EXPECT_TRUE(lines[1].contains(t(";175,8;"))) << lines[1].toStdString();
   // A cancelled name writes nothing: the file stays as it was.
-  names.then([](QWidget* dialog) { dialog->close(); });
+  nameNextFile(names, {});
   action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
   EXPECT_TRUE(prompts.texts().contains(t("Give the ASCII file a name")));
   EXPECT_EQ(fileLines(home.path(t("mascii/cmj.txt"))), lines);
 
-  names.then([](QWidget* dialog) {
-    kinovar::testing::type(dialog, "FILENAME", t("jumps"));
-    kinovar::testing::click(dialog, "BUTTONOK");
-  });
+  nameNextFile(names, t("jumps"));
   ASSERT_TRUE(action("MENUEXPORTTESTS")->isEnabled());
   action("MENUEXPORTTESTS")->trigger();
   kinovar::testing::RawConnection file(home.path(t("export/jumps.JM5")));

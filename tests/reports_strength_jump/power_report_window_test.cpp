@@ -25,7 +25,6 @@
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook_files.h"
 #include "support/raw_connection.h"
-#include "support/records_fixture.h"
 #include "shell/main_frame.h"
 #include "shell/window_entry_points.h"
 #include "support/stored_power_tests.h"
@@ -242,10 +241,7 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAreExportedEveryWay) {
 
   ScriptedPrompts prompts;
   kinovar::testing::ModalScript names;
-  names.then([](QWidget* dialog) {
-    kinovar::testing::type(dialog, "FILENAME", t("lifts"));
-    kinovar::testing::click(dialog, "BUTTONOK");
-  });
+  nameNextFile(names, t("lifts"));
   action("MEXPORT")->trigger();
   kinovar::testing::RawConnection file(home.path(t("export/lifts.MP5")));
   EXPECT_EQ(file.number("SELECT COUNT(*) FROM TestEXP"), 3);
