@@ -16,6 +16,7 @@
 #include "reports_strength_jump/fv_graph_chart.h"
 #include "reports_strength_jump/fv_graph_excel.h"
 #include "reports_strength_jump/jump_codes.h"
+#include "reports_strength_jump/power_exports.h"
 #include "reports_strength_jump/power_reports.h"
 #include "shell/global_data.h"
 #include "testkit/window_controls.h"
@@ -81,6 +82,12 @@ void ForceVelocityGraphWindow::buildMenus() {
   QAction* copy = options->addAction(TranslateString(s("&Copy Graph to Clipboard")));
   copy->setObjectName(s("OPTIONSCOPYGRAPHTOCLIPBOARD"));
   connect(copy, &QAction::triggered, this, [this] { charts::copyToClipboard(view_->model(), view_->size()); });
+  QAction* summary = options->addAction(TranslateString(s("&Force/Velocity summary to Excel")));
+  summary->setObjectName(s("OPTIONSEXPORTITEM22"));
+  connect(summary, &QAction::triggered, this, [this] {
+    FVSummaryToExcel();
+    redraw();
+  });
   QAction* table = options->addAction(TranslateString(s("&Table to Excel")));
   table->setObjectName(s("OPTIONSEXPORTTABLETOEXCEL"));
   connect(table, &QAction::triggered, this, [this] { forceVelocityTableToExcel(*graph_, glo().loadUnitText); });

@@ -12,6 +12,7 @@
 #include "report_selection/bar_graph_window.h"
 #include "reports_strength_jump/jump_codes.h"
 #include "reports_strength_jump/jump_report_build.h"
+#include "reports_strength_jump/jump_report_exports.h"
 #include "reports_strength_jump/jump_reports.h"
 #include "reports_strength_jump/work_table_write.h"
 #include "shell/global_data.h"
@@ -32,7 +33,7 @@ JumpReportWindow::JumpReportWindow(QWidget* parent)
   bestTrial_->setChecked(true);
   // Its export comes with the window's other exports; shown, as ever, only with an export folder.
   exportButton_ = testkit::named(new QPushButton(TranslateString(s("EXPORT")), this), "BUTTONEXPORT");
-  exportButton_->setEnabled(false);
+  connect(exportButton_, &QPushButton::clicked, this, [this] { exportJumpHeights(*this); });
   exportButton_->setVisible(!glo().exportPath.isEmpty());
   row->addWidget(new QLabel(TranslateString(s("Jump type"))));
   row->addWidget(kinds_, 1);
@@ -41,11 +42,14 @@ JumpReportWindow::JumpReportWindow(QWidget* parent)
   ownFilters()->addLayout(row);
 
   QMenu* exports = exportMenu();
-  addItem(exports, "EXCELSENDRESULTSTOEXCEL", "Export to &Excel")->setEnabled(false);
-  addItem(exports, "OPTIONSEXPORTEXPORTTOASCII", "Export to &ASCII")->setEnabled(false);
+  connect(addItem(exports, "EXCELSENDRESULTSTOEXCEL", "Export to &Excel"), &QAction::triggered, this,
+          [this] { StartJumpExcelExport(*this); });
+  connect(addItem(exports, "OPTIONSEXPORTEXPORTTOASCII", "Export to &ASCII"), &QAction::triggered, this,
+          [this] { exportJumpText(*this); });
   connect(addItem(exports, "OPTIONSEXPORTVIEWANASCIIFILE", "&View an ASCII file"), &QAction::triggered, this,
           [this] { viewTextFile(); });
   exchangeExport_ = addItem(exports, "MENUEXPORTTESTS", "Export to &Kinovar format");
+  connect(exchangeExport_, &QAction::triggered, this, [this] { ExportJumpExchange(*this); });
   textMenu_ = menus()->addMenu(TranslateString(s("&Text reports")));
   textMenu_->setObjectName(s("TEXTREPORTS"));
   textReport_ = addItem(textMenu_, "MENUTXTJMP", "&Text report");
@@ -55,6 +59,7 @@ JumpReportWindow::JumpReportWindow(QWidget* parent)
   graphicReport_ = addItem(graphicMenu_, "MENUGRPJMP", "&Graphic report");
   connect(graphicReport_, &QAction::triggered, this, &JumpReportWindow::graphicReport);
   setUpColumns();
+  repeatJumpExcelExport(*this);
   connect(kinds_, &QComboBox::currentIndexChanged, this, &JumpReportWindow::chooseKind);
 }
 
@@ -87,29 +92,28 @@ void JumpReportWindow::updateMenus(int marked) {
   const JumpMenuStates states = UpdateJumpMenus(kind_, marked);
   textReport_->setEnabled(states.textReport);
   textMenu_->setEnabled(states.textReport);
-  // The exchange export joins with the window's exports.
-  exchangeExport_->setEnabled(false);
+  exchangeExport_->setEnabled(states.textReport);
   graphicReport_->setEnabled(states.graphicReport);
   graphicMenu_->setEnabled(states.graphicReport);
 }
 
-std::optional<JumpBuildResult> JumpReportWindow::buildTables() {
-  if (markedCount() == 0) return std::nullopt;
-  JumpBuildResult built = BuildJumpReports({list_.rows, list_.facts, kind_, bestTrial_->isChecked()});
+bool JumpReportWindow::buildReports() {
+  const JumpBuildResult built = BuildJumpReports({list_.rows, list_.facts, kind_, bestTrial_->isChecked()});
   if (!built.written) {
     PromptService::tell(notWrittenText(built.error));
-    return std::nullopt;
+    return false;
   }
   if (!built.gone.empty()) PromptService::tell(goneTestsText(built.gone));
-  return built;
+  counts_ = built.counts;
+  return true;
 }
 
 void JumpReportWindow::textReport() {
-  if (const auto built = buildTables()) runJumpReport(kind_, built->counts, this);
+  if (markedCount() > 0 && buildReports()) runJumpReport(kind_, counts_, this);
 }
 
 void JumpReportWindow::graphicReport() {
-  if (!buildTables()) return;
+  if (markedCount() == 0 || !buildReports()) return;
   report_selection::GraphWinBars(kind_ == JumpReportKind::ReboundJumps ? report_selection::BarGraphMode::ReboundJumps
                                                                        : report_selection::BarGraphMode::JumpSeries,
                                  this);

@@ -3,7 +3,6 @@
 // report "&Text report" runs; "Show only best trial for each date in reports" (DATEFILTER) is
 // read by the summary and drop-jump builds.
 #pragma once
-#include <optional>
 #include <vector>
 
 #include "report_selection/selection_window.h"
@@ -25,7 +24,9 @@ class JumpReportWindow : public report_selection::SelectionWindow {
 
   JumpReportKind kind() const { return kind_; }
   const JumpList& jumpList() const { return list_; }
-  // "&Text report": the work tables of the kind from the marked rows, then its report.
+  // The work tables of the kind from the marked rows; false (told) when they could not be built.
+  bool buildReports();
+  // "&Text report": the work tables, then the kind's report.
   void textReport();
   // "&Graphic report": the bars of the one marked rebound test or series.
   void graphicReport();
@@ -37,13 +38,11 @@ class JumpReportWindow : public report_selection::SelectionWindow {
   void updateMenus(int marked) override;
 
  private:
-  // The work tables of the kind from the marked rows; nothing when none is marked or they could
-  // not be written (the user has been told).
-  std::optional<JumpBuildResult> buildTables();
   void chooseKind(int index);
   void setUpColumns();
 
   JumpList list_;
+  JumpSummaryCounts counts_;  // of the last kind-1 build
   JumpReportKind kind_ = JumpReportKind::None;
   QComboBox* kinds_ = nullptr;
   QCheckBox* bestTrial_ = nullptr;

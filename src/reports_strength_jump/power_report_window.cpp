@@ -17,10 +17,9 @@
 #include "reports_strength_jump/jump_codes.h"
 #include "reports_strength_jump/fv_graph_window.h"
 #include "reports_strength_jump/power_reports.h"
+#include "reports_strength_jump/power_report_exports.h"
 #include "reports_strength_jump/work_table_write.h"
 #include "shell/window_entry_points.h"
-#include "tables/record.h"
-#include "tables/table_access.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
@@ -38,18 +37,8 @@ QCheckBox* check(const char* name, const char* text, bool checked, QWidget* owne
 
 // Whether the exercise has a file name for the automatic exports (ExcersiseExportFile).
 bool hasExportFile(int32_t exerciseId) {
-  tables::TableAccess& files = tables::TableAccess::of(u"ExcersiseExportFile");
-  if (!files.open()) return false;
-  files.record().clear();
-  files.record().set(u"EXPFILE:ID", exerciseId);
-  bool named = false;
-  if (files.fetch(files.key(u"EXPFILE:KeyId"))) {
-    const tables::Record& r = files.record();
-    named = !r.text(files.field(u"EXPFILE:FILENAME1")).trimmed().isEmpty() ||
-            !r.text(files.field(u"EXPFILE:FILENAME2")).trimmed().isEmpty();
-  }
-  files.close();
-  return named;
+  const std::array<QString, 3> names = exerciseExportNames(exerciseId);
+  return !names[0].isEmpty() || !names[1].isEmpty();
 }
 
 }  // namespace
@@ -61,6 +50,7 @@ PowerReportWindow::PowerReportWindow(QWidget* parent)
   buildOwnFilters();
   buildMenus();
   setUpColumns();
+  repeatPowerExcelExport(*this);
 }
 
 void PowerReportWindow::buildOwnFilters() {
@@ -81,6 +71,7 @@ void PowerReportWindow::buildOwnFilters() {
   // Its automatic exports join with the window's other exports; shown for an exercise with export files.
   exportButton_ = testkit::named(new QPushButton(TranslateString(s("EXPORT")), this), "BUTTONEXPORT");
   exportButton_->hide();
+  connect(exportButton_, &QPushButton::clicked, this, [this] { PowerAutomaticExports(*this); });
   row->addWidget(exportButton_);
   ownFilters()->addLayout(row);
 
@@ -148,7 +139,10 @@ void PowerReportWindow::buildMenus() {
   command(fvGraph_, &PowerReportWindow::buildForceVelocityTables, "FVReportGraphR2");
   command(fvToExcel_, &PowerReportWindow::buildForceVelocityTables, "FVSummaryToExcel");
   command(excelExport, nullptr, "StartPowerExcelExport");
-  command(exchangeExport, nullptr, "ExportDataFileName");
+  connect(exchangeExport, &QAction::triggered, this, [this] {
+    WindowEntryPoints::call(
+        s(options().kind == PowerTestKind::MaxPower ? "ExportMaxPowerExchange" : "ExportTrainingExchange"), this);
+  });
   connect(textExport_, &QAction::triggered, this, [this] {
     WindowEntryPoints::call(s(options().kind == PowerTestKind::MaxPower ? "MaxPowerTextExport" : "EnduranceTextExport"),
                             this);
@@ -243,6 +237,9 @@ void providePowerReportWindow() {
   providePowerReports();
   provideForceVelocityGraphWindow();
   report_selection::provideBarGraphWindow();
+  providePowerExports();
+  // The EXPORT button's third file is the force-velocity graph drawn as its window would draw it.
+  forceVelocityPicture() = [](const QString& path, QWidget*) { return writeForceVelocityPicture(path); };
 }
 
 }  // namespace kinovar::reports_strength_jump

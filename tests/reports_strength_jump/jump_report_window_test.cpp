@@ -22,7 +22,12 @@
 #include "charts/result_chart.h"
 #include "report_selection/bar_graph_window.h"
 #include "reports_strength_jump/jump_report_window.h"
+#include "shell/global_data.h"
+#include "spreadsheet/excel_session.h"
+#include "spreadsheet/workbook_files.h"
+#include "support/raw_connection.h"
 #include "support/stored_jumps.h"
+#include "export_expectations.h"
 #include "report_test_values.h"
 
 namespace kinovar::reports_strength_jump {
@@ -144,6 +149,63 @@ TEST_F(JumpReportWindowTest, RecordedJumpsAreListedMarkedAndPrinted) {
   w.findChild<QCheckBox*>(t("USEDATE"))->setChecked(true);
   EXPECT_EQ(w.markedCount(), 0);
   EXPECT_FALSE(action("MENUTXTJMP")->isEnabled());
+}
+
+// The four counter-movement jumps of jump_singles.txt, recorded and marked, go out every way the
+// window exports: Excel (and again on the session's request), a text file, an exchange file and
+// the export folder's CMJ.txt.
+TEST_F(JumpReportWindowTest, RecordedJumpsAreExportedEveryWay) {
+  recordJumps();
+  const QString folder = home.path(t("auto"));
+  QDir().mkpath(folder);
+  glo().exportPath = folder;
+  QStringList opened;
+  spreadsheet::WorkbookFiles::setOpener([&](const QString& path) { opened << path; });
+  JumpReportWindow& w = openReport();
+  clickRow(0);
+  clickRow(3, Qt::ShiftModifier);
+  ASSERT_EQ(w.markedCount(), 4);
+
+  // One summary row (the best trial): the title, the row and an empty row; the request repeats it.
+  action("EXCELSENDRESULTSTOEXCEL")->trigger();
+  EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), 4);
+  spreadsheet::ExcelSession::instance().requestNextExport();
+  EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), 7);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(checkedSheet(opened[0], {spreadsheet::testing::cell("Sheet1", "A4", {{"text", t("Name")}}),
+                                     spreadsheet::testing::cell("Sheet1", "F5", {{"number", 175.8}})},
+                         {}, home.root()),
+            QString());
+
+  ScriptedPrompts prompts;
+  kinovar::testing::ModalScript names;
+  nameNextFile(names, t("cmj"));
+  action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
+  const QStringList lines = fileLines(home.path(t("mascii/cmj.txt")));
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[1].startsWith(t("Jumper, Jo;"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].contains(t(";175,8;"))) << lines[1].toStdString();
+  // A cancelled name writes nothing: the file stays as it was.
+  nameNextFile(names, {});
+  action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
+  EXPECT_TRUE(prompts.texts().contains(t("Give the ASCII file a name")));
+  EXPECT_EQ(fileLines(home.path(t("mascii/cmj.txt"))), lines);
+
+  nameNextFile(names, t("jumps"));
+  ASSERT_TRUE(action("MENUEXPORTTESTS")->isEnabled());
+  action("MENUEXPORTTESTS")->trigger();
+  kinovar::testing::RawConnection file(home.path(t("export/jumps.JM5")));
+  EXPECT_EQ(file.number("SELECT COUNT(*) FROM JumpTest1EXP"), 4);
+  EXPECT_EQ(file.number("SELECT COUNT(*) FROM AthleteEXP"), 1);
+
+  auto* exportButton = w.findChild<QPushButton*>(t("BUTTONEXPORT"));
+  ASSERT_TRUE(exportButton->isVisible());
+  exportButton->click();
+  EXPECT_EQ(fileLines(folder + t("/CMJ.txt")).size(), 5);
+  EXPECT_FALSE(QFile::exists(folder + t("/CMJas.txt")));
+  spreadsheet::WorkbookFiles::setOpener({});
+  spreadsheet::ExcelSession::instance().end();
+  glo().exportPath.clear();
 }
 
 TEST_F(JumpReportWindowTest, RecordedDropJumpsPrintInTheirGroup) {

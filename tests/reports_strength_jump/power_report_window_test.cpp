@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -19,12 +20,18 @@
 #include "load_windows/load_window_fixture.h"
 #include "report/report_run.h"
 #include "reports_strength_jump/bio_feedback_window.h"
+#include "reports_strength_jump/power_report_exports.h"
 #include "reports_strength_jump/power_report_window.h"
+#include "shell/global_data.h"
+#include "spreadsheet/excel_session.h"
+#include "spreadsheet/workbook_files.h"
+#include "support/raw_connection.h"
 #include "shell/main_frame.h"
 #include "shell/window_entry_points.h"
 #include "reports_strength_jump/report_test_values.h"
 #include "support/stored_power_tests.h"
 #include "testkit/person_choice.h"
+#include "export_expectations.h"
 
 namespace kinovar::reports_strength_jump {
 namespace {
@@ -196,6 +203,80 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAndSetsAreListedBuiltAndTheProgramPri
   EXPECT_TRUE(pdfText("MaxPowReportText").contains(t("Max power test, summary")));
   EXPECT_TRUE(pdfText("TRReportSumText").contains(t("Muscle endurance - summary")));
   EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+}
+
+// Recorded lifts and a stored force-velocity set of another person go to Excel (and again on the
+// session's request) and to an exchange file; the EXPORT button writes the exercise's files
+// FV1 (the force-velocity summary) and GR1 (the graph's picture, PNG) into the export folder,
+// and nothing for a name that would leave it or without an export folder.
+TEST_F(PowerReportWindowTest, RecordedLiftsAreExportedEveryWay) {
+  recordLifts();
+  const int anna = storeRecord("ATHLETE", {{"ATH:ATHNAME", t("Anna")}});
+  for (const auto& [v, f, m] : std::vector<std::array<double, 3>>{{1.2, 512.4, 40}, {0.9, 708.6, 60}, {0.6, 864.8, 80}})
+    kinovar::testing::storeLift({.person = anna, .exercise = exerciseId, .date = 90000, .load = float(m),
+                                 .bodyWeight = 70, .velocity = float(v), .force = float(f)});
+  storeRecord("ExcersiseExportFile", {{"EXPFILE:ID", exerciseId}, {"EXPFILE:FILENAME1", t("FV1")},
+                                      {"EXPFILE:FILENAME2", t("")}, {"EXPFILE:FILENAME3", t("GR1")}});
+  const QString folder = home.path(t("auto"));
+  QDir().mkpath(folder);
+  glo().exportPath = folder;
+  QStringList opened;
+  spreadsheet::WorkbookFiles::setOpener([&](const QString& path) { opened << path; });
+
+  PowerReportWindow& w = openReport();
+  ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
+  clickRow(0);
+  clickRow(2, Qt::ShiftModifier);  // Anna's three lifts
+  ASSERT_EQ(w.markedCount(), 3);
+
+  action("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();
+  EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), 6);
+  spreadsheet::ExcelSession::instance().requestNextExport();
+  EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), 11);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(checkedSheet(opened[0], {spreadsheet::testing::cell("Sheet1", "C2", {{"text", t("Anna")}}),
+                                     spreadsheet::testing::cell("Sheet1", "C7", {{"text", t("Anna")}})},
+                         {}, home.root()),
+            QString());
+
+  ScriptedPrompts prompts;
+  kinovar::testing::ModalScript names;
+  nameNextFile(names, t("lifts"));
+  action("MEXPORT")->trigger();
+  kinovar::testing::RawConnection file(home.path(t("export/lifts.MP5")));
+  EXPECT_EQ(file.number("SELECT COUNT(*) FROM TestEXP"), 3);
+  EXPECT_EQ(file.number("SELECT COUNT(*) FROM AthleteEXP"), 1);
+
+  auto* exportButton = w.findChild<QPushButton*>(t("BUTTONEXPORT"));
+  ASSERT_TRUE(exportButton->isVisibleTo(&w));
+  exportButton->click();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{t("FV1.txt"), t("GR1.png")}));
+  EXPECT_EQ(fileLines(folder + t("/FV1.txt")).size(), 2);  // the title and Anna's set
+  EXPECT_FALSE(QImage(folder + t("/GR1.png")).isNull());
+  EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'|').toStdString();
+
+  // A name that leaves the folder, and no folder at all: told, nothing written.
+  QFile::remove(folder + t("/FV1.txt"));
+  QFile::remove(folder + t("/GR1.png"));
+  tables::TableAccess& files = tables::TableAccess::of(u"ExcersiseExportFile");
+  ASSERT_TRUE(files.open());
+  files.record().clear();
+  files.record().set(u"EXPFILE:ID", exerciseId);
+  ASSERT_TRUE(files.fetch(files.key(u"EXPFILE:KeyId")));
+  files.record().setText(files.field(u"EXPFILE:FILENAME1"), t("../x"));
+  files.record().setText(files.field(u"EXPFILE:FILENAME3"), t(""));
+  ASSERT_TRUE(files.update(tables::Prompting::Silent));
+  files.close();
+  exportButton->click();
+  EXPECT_EQ(prompts.shown().size(), 1u);
+  glo().exportPath.clear();
+  exportButton->click();
+  EXPECT_EQ(prompts.shown().size(), 2u);
+  EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+  EXPECT_FALSE(QFile::exists(home.path(t("x.txt"))));
+
+  spreadsheet::WorkbookFiles::setOpener({});
+  spreadsheet::ExcelSession::instance().end();
 }
 
 TEST_F(PowerReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {

@@ -1,0 +1,71 @@
+#include "report_selection/export_steps.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "exchange/exchange_kind.h"
+#include "file_windows/exchange_export.h"
+#include "file_windows/export_names.h"
+#include "file_windows/file_name_dialog.h"
+#include "file_windows/text_line.h"
+#include "platform/prompt.h"
+#include "shell/global_data.h"
+#include "spreadsheet/excel_run.h"
+#include "tables/catalogue/catalogue.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::report_selection {
+
+void excelExport(const std::function<void(spreadsheet::ExcelRun&)>& write) {
+  spreadsheet::ExcelRun run(spreadsheet::ExcelVariant::SessionWorkbook);
+  write(run);
+  run.finish();
+}
+
+bool askTextFileName(QWidget* parent) {
+  tables::catalogue::asciiFileName().clear();
+  if (!file_windows::AsciiName(parent) || tables::catalogue::asciiFileName().trimmed().isEmpty()) {
+    PromptService::tell(TranslateString(QStringLiteral("Give the ASCII file a name")),
+                        TranslateString(QStringLiteral("Error")), PromptIcon::Exclamation);
+    return false;
+  }
+  return true;
+}
+
+bool exchangeExport(const QString& extension, const std::vector<int32_t>& testNumbers, QWidget* parent) {
+  const exchange::ExchangeKind* kind = exchange::kindOfExtension(extension);
+  return kind && file_windows::exportExchangeFile(*kind, testNumbers, parent);
+}
+
+namespace {
+
+// Holds a window's answer to the next-export request; a child of the window, so both go together.
+class NextExportHolder : public QObject {
+ public:
+  NextExportHolder(QObject* window, std::function<void()> exportAgain)
+      : QObject(window), repeat_(window, std::move(exportAgain)) {}
+
+ private:
+  spreadsheet::NextExportRepeat repeat_;
+};
+
+}  // namespace
+
+void repeatOnNextExport(QObject* window, std::function<void()> exportAgain) {
+  new NextExportHolder(window, std::move(exportAgain));
+}
+
+QString exportFolderProblem() {
+  const QString folder = glo().exportPath.trimmed();
+  if (folder.isEmpty()) return TranslateString(QStringLiteral("No export folder is set (Setup - Default settings)."));
+  if (!QFileInfo(folder).isDir()) return TranslateString(QStringLiteral("The export folder %1 does not exist.")).arg(folder);
+  return {};
+}
+
+ExportTarget automaticExportFile(const QString& name, const QString& extension) {
+  if (const QString problem = exportFolderProblem(); !problem.isEmpty()) return {.problem = problem};
+  if (const QString problem = file_windows::exportNameProblem(name); !problem.isEmpty()) return {.problem = problem};
+  return {.path = QDir(glo().exportPath.trimmed()).filePath(file_windows::clipped(name) + QLatin1Char('.') + extension)};
+}
+
+}  // namespace kinovar::report_selection

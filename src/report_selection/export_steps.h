@@ -1,0 +1,57 @@
+// The export steps every report selection window takes, so each export differs only in what it
+// writes:
+//
+//   excelExport([&](spreadsheet::ExcelRun& run) { MaxPowerToExcel(run); });   // the session's workbook
+//   if (askTextFileName(this)) MaxPowerTextExport();                         // mascii\<name>.txt
+//   exchangeExport(u"MP5"_s, markedTests, this);                              // export\<name>.MP5
+//   const ExportTarget target = automaticExportFile(name, u"txt"_s);          // GLO:EXPORTPATH/<name>.txt
+//
+// Run on the window's logical thread.
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QObject;
+class QWidget;
+
+namespace kinovar::spreadsheet {
+class ExcelRun;
+}
+
+namespace kinovar::report_selection {
+
+// The session's workbook (a new one, and the session begun, when none is open): `write` fills
+// the block and advances the session's row; the workbook files are written afterwards.
+void excelExport(const std::function<void(spreadsheet::ExcelRun&)>& write);
+
+// GLO:ASCIIFILENAME blanked and asked afresh; false, with "Give the ASCII file a name", when the
+// dialog was cancelled or left empty, so nothing is written and no earlier file is touched.
+bool askTextFileName(QWidget* parent);
+
+// "Export to Kinovar format" for the exchange kind of `extension` ("MP5"): the name asked, the
+// tests written in list order, and whatever is missing told in one message.
+bool exchangeExport(const QString& extension, const std::vector<int32_t>& testNumbers, QWidget* parent);
+
+// A file of the automatic exports: GLO:EXPORTPATH/<name>.<extension>. `problem` is set instead
+// of `path` when the export folder is not set or missing, or the name (read from a register)
+// would not stay in it.
+struct ExportTarget {
+  QString path{};
+  QString problem{};
+};
+ExportTarget automaticExportFile(const QString& name, const QString& extension);
+// Why the automatic exports cannot write now (no export folder set, or it is missing); empty when
+// they can.
+QString exportFolderProblem();
+
+}  // namespace kinovar::report_selection
+
+namespace kinovar::report_selection {
+
+// The session's next-export request (Ctrl+E in the session window) answered by `window` with
+// `exportAgain` for as long as the window lives.
+void repeatOnNextExport(QObject* window, std::function<void()> exportAgain);
+
+}  // namespace kinovar::report_selection

@@ -1,0 +1,42 @@
+#include "reports_strength_jump/jump_report_exports.h"
+
+#include "platform/prompt.h"
+#include "report_selection/export_steps.h"
+#include "reports_strength_jump/jump_codes.h"
+#include "reports_strength_jump/jump_exports.h"
+#include "reports_strength_jump/jump_report_window.h"
+#include "shell/global_data.h"
+#include "spreadsheet/excel_run.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::reports_strength_jump {
+
+void StartJumpExcelExport(JumpReportWindow& window) {
+  if (!window.buildReports()) return;
+  report_selection::excelExport([&](spreadsheet::ExcelRun& run) { JumpResultsToExcel(run, window.kind()); });
+}
+
+void repeatJumpExcelExport(JumpReportWindow& window) {
+  report_selection::repeatOnNextExport(&window, [&window] { StartJumpExcelExport(window); });
+}
+
+void exportJumpText(JumpReportWindow& window) {
+  if (report_selection::askTextFileName(&window) && window.buildReports()) JumpTextExport(window.kind());
+}
+
+void ExportJumpExchange(JumpReportWindow& window) {
+  std::vector<int32_t> tests;
+  for (const JumpListRow& row : window.jumpList().rows)
+    if (row.mark) tests.push_back(row.testNo);
+  report_selection::exchangeExport(s("JM5"), tests, &window);
+}
+
+void exportJumpHeights(JumpReportWindow& window) {
+  if (const QString problem = report_selection::exportFolderProblem(); !problem.isEmpty()) {
+    PromptService::tell(problem, TranslateString(s("Error")), PromptIcon::Exclamation);
+    return;
+  }
+  ExportJumpHeights(window.jumpList().rows, glo().exportPath.trimmed());
+}
+
+}  // namespace kinovar::reports_strength_jump

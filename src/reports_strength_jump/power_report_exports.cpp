@@ -1,0 +1,126 @@
+#include "reports_strength_jump/power_report_exports.h"
+
+#include "file_windows/text_line.h"
+#include "platform/prompt.h"
+#include "report_selection/export_steps.h"
+#include "reports_strength_jump/jump_codes.h"
+#include "reports_strength_jump/power_exports.h"
+#include "reports_strength_jump/power_report_window.h"
+#include "reports_strength_jump/work_table_rows.h"
+#include "shell/window_entry_points.h"
+#include "spreadsheet/excel_run.h"
+#include "tables/catalogue/catalogue.h"
+#include "testkit/person_choice.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::reports_strength_jump {
+
+namespace {
+
+bool isMaxPower(const PowerReportWindow& w) { return w.options().kind == PowerTestKind::MaxPower; }
+
+std::vector<int32_t> markedTestsOf(const PowerReportWindow& w) {
+  std::vector<int32_t> tests;
+  for (const PowerListRow& row : w.rows())
+    if (row.mark) tests.push_back(row.testNo);
+  return tests;
+}
+
+// The tables of the window's test kind, then its text file.
+bool testTextOf(PowerReportWindow& w) {
+  if (isMaxPower(w)) return w.buildMaxPowerTables() && MaxPowerTextExport();
+  return w.buildEnduranceTables() && EnduranceTextExport();
+}
+
+void excelExportOf(PowerReportWindow& w) {
+  if (isMaxPower(w) ? !w.buildMaxPowerTables() : !w.buildEnduranceTables()) return;
+  report_selection::excelExport([&](spreadsheet::ExcelRun& run) {
+    if (isMaxPower(w)) MaxPowerToExcel(run);
+    else EnduranceToExcel(run);
+  });
+}
+
+// A procedure of the window: `parent` is the window that calls it.
+void provideForWindow(const char* procedure, const std::function<void(PowerReportWindow&)>& run) {
+  WindowEntryPoints::provide(s(procedure), [run](QWidget* parent) {
+    auto* window = qobject_cast<PowerReportWindow*>(parent);
+    if (window) run(*window);
+    return window != nullptr;
+  });
+}
+
+}  // namespace
+
+void providePowerExports() {
+  provideForWindow("StartPowerExcelExport", excelExportOf);
+  // The window has built the force-velocity tables just before.
+  WindowEntryPoints::provide(s("FVSummaryToExcel"), [](QWidget*) {
+    FVSummaryToExcel();
+    return true;
+  });
+  provideForWindow("MaxPowerTextExport", [](PowerReportWindow& w) {
+    if (report_selection::askTextFileName(&w) && w.buildMaxPowerTables()) MaxPowerTextExport();
+  });
+  provideForWindow("EnduranceTextExport", [](PowerReportWindow& w) {
+    if (report_selection::askTextFileName(&w) && w.buildEnduranceTables()) EnduranceTextExport();
+  });
+  provideForWindow("ExportMaxPowerExchange",
+                   [](PowerReportWindow& w) { report_selection::exchangeExport(s("MP5"), markedTestsOf(w), &w); });
+  provideForWindow("ExportTrainingExchange",
+                   [](PowerReportWindow& w) { report_selection::exchangeExport(s("TR5"), markedTestsOf(w), &w); });
+}
+
+void repeatPowerExcelExport(PowerReportWindow& window) {
+  report_selection::repeatOnNextExport(&window, [&window] { excelExportOf(window); });
+}
+
+std::array<QString, 3> exerciseExportNames(int32_t exerciseId) {
+  std::array<QString, 3> names;
+  OpenedTable files(u"ExcersiseExportFile");
+  if (!files.isOpen()) return names;
+  files->record().clear();
+  files->record().set(u"EXPFILE:ID", exerciseId);
+  if (files->fetch(files->key(u"EXPFILE:KeyId"))) {
+    const char16_t* fields[] = {u"EXPFILE:FILENAME1", u"EXPFILE:FILENAME2", u"EXPFILE:FILENAME3"};
+    for (size_t i = 0; i < names.size(); ++i) names[i] = file_windows::clipped(txt(files->record(), fields[i]));
+  }
+  return names;
+}
+
+ForceVelocityPicture& forceVelocityPicture() {
+  static ForceVelocityPicture picture;
+  return picture;
+}
+
+void PowerAutomaticExports(PowerReportWindow& w) {
+  const std::array<QString, 3> names = exerciseExportNames(w.exercises().exercise());
+  if (const QString problem = report_selection::exportFolderProblem(); !problem.isEmpty()) {
+    PromptService::tell(problem, TranslateString(s("Error")), PromptIcon::Exclamation);
+    return;
+  }
+  // Each file by its name in the export folder; a refused name or folder is told and skipped.
+  const auto target = [](const QString& name, const char* extension) {
+    const report_selection::ExportTarget file = report_selection::automaticExportFile(name, s(extension));
+    if (!file.problem.isEmpty()) PromptService::tell(file.problem, TranslateString(s("Error")), PromptIcon::Exclamation);
+    return file.path;
+  };
+  if (!names[0].isEmpty() && isMaxPower(w)) {
+    if (const QString path = target(names[0], "txt"); !path.isEmpty()) {
+      tables::catalogue::asciiFileName() = path;
+      if (w.buildForceVelocityTables()) FVSummaryTextExport();
+    }
+  }
+  if (!names[1].isEmpty()) {
+    if (const QString path = target(names[1], "txt"); !path.isEmpty()) {
+      tables::catalogue::asciiFileName() = path;
+      testTextOf(w);
+    }
+  }
+  if (!names[2].isEmpty()) {
+    // The graph of the force-velocity tables as the last force-velocity command left them.
+    if (const QString path = target(names[2], "png"); !path.isEmpty() && forceVelocityPicture())
+      forceVelocityPicture()(path, &w);
+  }
+}
+
+}  // namespace kinovar::reports_strength_jump

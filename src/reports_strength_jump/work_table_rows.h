@@ -1,0 +1,50 @@
+// Reading the report work tables for an export: a table open for one pass, every row in stored
+// order, and a row's values by field label.
+#pragma once
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+
+#include "core/picture.h"
+#include "tables/record.h"
+#include "tables/table_access.h"
+
+namespace kinovar::reports_strength_jump {
+
+// A table opened for one export's pass and closed again when it is done.
+class OpenedTable {
+ public:
+  explicit OpenedTable(QStringView label) : table_(tables::TableAccess::of(label)) { open_ = table_.open(); }
+  ~OpenedTable() {
+    if (open_) table_.close();
+  }
+  OpenedTable(const OpenedTable&) = delete;
+  OpenedTable& operator=(const OpenedTable&) = delete;
+  bool isOpen() const { return open_; }
+  tables::TableAccess* operator->() { return &table_; }
+
+ private:
+  tables::TableAccess& table_;
+  bool open_ = false;
+};
+
+inline double num(const tables::Record& r, QStringView label) { return r.number(r.table().field(label)); }
+inline int32_t whole(const tables::Record& r, QStringView label) { return int32_t(num(r, label)); }
+inline QString txt(const tables::Record& r, QStringView label) { return r.text(r.table().field(label)); }
+// A value in the text exports' W/D picture with a decimal comma.
+inline QString comma(const tables::Record& r, QStringView label, int width, int decimals, Sign sign = Sign::Hidden) {
+  return commaNumber(num(r, label), width, decimals, sign);
+}
+
+// Every row of a table in stored order.
+template <typename Each>
+void eachRow(QStringView label, Each each) {
+  OpenedTable table(label);
+  if (!table.isOpen()) return;
+  table->scan([&](tables::Record& r) {
+    each(r);
+    return true;
+  });
+}
+
+}  // namespace kinovar::reports_strength_jump
