@@ -85,9 +85,10 @@ void EasyExcel::SETFONT(uint32_t colour, int style) {
   const Selection& s = selection_;
   if (s.wholeColumns) {
     for (int c = s.firstColumn; c <= s.lastColumn; ++c) sheet.setColumnStyle(c, restyle(sheet.columnStyle(c)));
-    for (const auto& [place, cell] : sheet.cells())
-      if (place.second >= s.firstColumn && place.second <= s.lastColumn && cell.style != 0)
-        sheet.setStyle(place.first, place.second, restyle(cell.style));
+    // Restyling a cell that exists changes it in place, so the walk stays valid.
+    for (const PlacedCell placed : sheet.cells())
+      if (placed.column >= s.firstColumn && placed.column <= s.lastColumn && placed.cell.style != 0)
+        sheet.setStyle(placed.row, placed.column, restyle(placed.cell.style));
   } else {
     for (int r = s.firstRow; r <= s.lastRow; ++r)
       for (int c = s.firstColumn; c <= s.lastColumn; ++c) {

@@ -1,12 +1,22 @@
 #include "spreadsheet/workbook.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kinovar::spreadsheet {
 
 namespace {
 
 bool inSheet(int row, int column) { return row >= 1 && row <= kMaxRows && column >= 1 && column <= kMaxColumns; }
+
+// Where a column's cell is, or would go, in a row kept in column order.
+template <typename Row>
+auto columnPlace(Row& row, int column) {
+  if (row.empty() || row.back().column < column) return row.end();
+  return std::lower_bound(row.begin(), row.end(), column,
+                          [](const RowCell& placed, int wanted) { return placed.column < wanted; });
+}
 
 // Characters a sheet name cannot hold: the ones the file format reserves, and control characters.
 bool refusedInSheetName(QChar c) {
@@ -27,28 +37,43 @@ QString acceptableSheetName(const QString& wanted) {
   return name;
 }
 
+Cell* Worksheet::place(int row, int column) {
+  if (!inSheet(row, column)) return nullptr;
+  if (size_t(row) > rows_.size()) rows_.resize(size_t(row));
+  SheetRow& cells = rows_[size_t(row) - 1];
+  // A new row is usually as wide as the one above it: room for that many cells at once.
+  if (cells.empty() && row > 1) cells.reserve(rows_[size_t(row) - 2].size());
+  const auto at = columnPlace(cells, column);
+  if (at != cells.end() && at->column == column) return &at->cell;
+  ++cellCount_;
+  return &cells.insert(at, RowCell{column, {}})->cell;
+}
+
 bool Worksheet::setValue(int row, int column, CellValue value) {
-  if (!inSheet(row, column)) return false;
+  Cell* cell = place(row, column);
+  if (!cell) return false;
   if (const double* number = std::get_if<double>(&value); number && !std::isfinite(*number)) value = std::monostate{};
   if (QString* text = std::get_if<QString>(&value)) text->truncate(kMaxCellText);
-  cells_[{row, column}].value = std::move(value);
+  cell->value = std::move(value);
   return true;
 }
 
 bool Worksheet::setStyle(int row, int column, int style) {
-  if (!inSheet(row, column)) return false;
-  cells_[{row, column}].style = style;
+  Cell* cell = place(row, column);
+  if (!cell) return false;
+  cell->style = style;
   return true;
 }
 
 const Cell* Worksheet::cell(int row, int column) const {
-  const auto found = cells_.find({row, column});
-  return found == cells_.end() ? nullptr : &found->second;
+  if (row < 1 || size_t(row) > rows_.size()) return nullptr;
+  const SheetRow& cells = rows_[size_t(row) - 1];
+  const auto at = columnPlace(cells, column);
+  return at != cells.end() && at->column == column ? &at->cell : nullptr;
 }
 
 Cell* Worksheet::cell(int row, int column) {
-  const auto found = cells_.find({row, column});
-  return found == cells_.end() ? nullptr : &found->second;
+  return const_cast<Cell*>(std::as_const(*this).cell(row, column));
 }
 
 void Worksheet::setColumnWidth(int column, double width) {

@@ -5,7 +5,9 @@
 // Not thread-safe; every export runs on the GUI thread.
 #pragma once
 #include <QString>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <utility>
@@ -39,6 +41,76 @@ struct Cell {
   int style = 0;  // index into Workbook::styles(); 0 is the plain style
 };
 
+// A cell of a row with its column; a row keeps them in column order.
+struct RowCell {
+  int column = 0;
+  Cell cell;
+};
+using SheetRow = std::vector<RowCell>;
+
+// A cell with its place, as a sheet's cells are walked.
+struct PlacedCell {
+  int row;
+  int column;
+  const Cell& cell;
+};
+
+// Every cell of a sheet in row order, then column order.
+class SheetCells {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = PlacedCell;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = PlacedCell;
+
+    Iterator(const std::vector<SheetRow>* rows, size_t row, size_t at) : rows_(rows), row_(row), at_(at) { skipEmptyRows(); }
+    PlacedCell operator*() const {
+      const RowCell& placed = (*rows_)[row_][at_];
+      return {int(row_) + 1, placed.column, placed.cell};
+    }
+    Iterator& operator++() {
+      ++at_;
+      skipEmptyRows();
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return row_ == other.row_ && at_ == other.at_; }
+
+   private:
+    void skipEmptyRows() {
+      while (row_ < rows_->size() && at_ >= (*rows_)[row_].size()) {
+        ++row_;
+        at_ = 0;
+      }
+    }
+
+    const std::vector<SheetRow>* rows_;
+    size_t row_;
+    size_t at_;
+  };
+
+  SheetCells(const std::vector<SheetRow>& rows, size_t count) : rows_(rows), count_(count) {}
+  Iterator begin() const { return {&rows_, 0, 0}; }
+  Iterator end() const { return {&rows_, rows_.size(), 0}; }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+
+ private:
+  const std::vector<SheetRow>& rows_;
+  size_t count_;
+};
+
+// A sheet keeps its cells row by row: one array per row, indexed by row number, each holding its
+// cells in column order. Exports write row after row, or a block column after column, so a new
+// cell almost always goes at the end of its row; a sheet of a million cells then costs about
+// one allocation per row instead of one per cell, and is written in order without sorting.
 class Worksheet {
  public:
   explicit Worksheet(QString name) : name_(std::move(name)) {}
@@ -53,8 +125,10 @@ class Worksheet {
   const Cell* cell(int row, int column) const;
   Cell* cell(int row, int column);
 
-  // Cells in row order, then column order; key (row, column).
-  const std::map<std::pair<int, int>, Cell>& cells() const { return cells_; }
+  // Cells in row order, then column order.
+  SheetCells cells() const { return {rows_, cellCount_}; }
+  // Row r of the sheet is rows()[r - 1]; rows after the last one used are not there.
+  const std::vector<SheetRow>& rows() const { return rows_; }
 
   // Width in characters of a whole column; the default width where none was set.
   void setColumnWidth(int column, double width);
@@ -66,8 +140,12 @@ class Worksheet {
   std::vector<int> formattedColumns() const;
 
  private:
+  // The cell at (row, column), made empty when the sheet has none there; null outside the sheet.
+  Cell* place(int row, int column);
+
   QString name_;
-  std::map<std::pair<int, int>, Cell> cells_;
+  std::vector<SheetRow> rows_;
+  size_t cellCount_ = 0;
   std::map<int, double> widths_;
   std::map<int, int> columnStyles_;
 };

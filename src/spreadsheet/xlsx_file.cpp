@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <xlsxwriter.h>
 
 #include "spreadsheet/workbook.h"
@@ -52,19 +55,43 @@ class Formats {
   std::vector<lxw_format*> made_;
 };
 
-void writeCell(lxw_worksheet* sheet, int row, int column, const CellValue& value, lxw_format* format) {
+// Texts reach the library as UTF-8 through one buffer that grows to the longest text, not through
+// a new array per cell. Text with a lone surrogate takes QString's own conversion, so it comes out
+// as it always has ('?' where the encoder would put U+FFFD).
+class Utf8Texts {
+ public:
+  const char* of(const QString& text) {
+    const size_t needed = size_t(encoder_.requiredSpace(text.size())) + 1;
+    if (buffer_.size() < needed) buffer_.resize(needed);
+    char* end = encoder_.appendToBuffer(buffer_.data(), text);
+    if (encoder_.hasError()) {
+      encoder_.resetState();
+      const QByteArray converted = text.toUtf8();
+      end = std::copy(converted.begin(), converted.end(), buffer_.data());
+    }
+    *end = '\0';
+    return buffer_.data();
+  }
+
+ private:
+  QStringEncoder encoder_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+  std::vector<char> buffer_;
+};
+
+void writeCell(lxw_worksheet* sheet, int row, int column, const CellValue& value, lxw_format* format,
+               Utf8Texts& texts) {
   const lxw_row_t r = lxw_row_t(row - 1);
   const lxw_col_t c = lxw_col_t(column - 1);
   if (const double* number = std::get_if<double>(&value)) {
     worksheet_write_number(sheet, r, c, *number, format);
   } else if (const QString* text = std::get_if<QString>(&value); text && !text->isEmpty()) {
-    worksheet_write_string(sheet, r, c, text->toUtf8().constData(), format);
+    worksheet_write_string(sheet, r, c, texts.of(*text), format);
   } else if (format) {
     worksheet_write_blank(sheet, r, c, format);
   }
 }
 
-bool writeSheet(lxw_workbook* file, const Worksheet& sheet, Formats& formats, bool active) {
+bool writeSheet(lxw_workbook* file, const Worksheet& sheet, Formats& formats, Utf8Texts& texts, bool active) {
   lxw_worksheet* out = workbook_add_worksheet(file, sheet.name().toUtf8().constData());
   if (!out) return false;
   if (active) worksheet_activate(out);
@@ -73,11 +100,14 @@ bool writeSheet(lxw_workbook* file, const Worksheet& sheet, Formats& formats, bo
     worksheet_set_column(out, c, c, sheet.columnWidth(column).value_or(LXW_DEF_COL_WIDTH),
                          formats.of(sheet.columnStyle(column)));
   }
-  for (const auto& [place, cell] : sheet.cells()) {
-    // A cell without a style of its own shows its column's, as in the spreadsheet program.
-    const int style = cell.style ? cell.style : sheet.columnStyle(place.second);
-    writeCell(out, place.first, place.second, cell.value, formats.of(style));
-  }
+  // Row by row, each in column order, as the file lists them.
+  const std::vector<SheetRow>& rows = sheet.rows();
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (const RowCell& placed : rows[r]) {
+      // A cell without a style of its own shows its column's, as in the spreadsheet program.
+      const int style = placed.cell.style ? placed.cell.style : sheet.columnStyle(placed.column);
+      writeCell(out, int(r) + 1, placed.column, placed.cell.value, formats.of(style), texts);
+    }
   return true;
 }
 
@@ -107,9 +137,11 @@ bool writeXlsx(const Workbook& workbook, const QString& path, QString* reason) {
     return false;
   }
   Formats formats(file, workbook);
+  Utf8Texts texts;
   QString refusedSheet;
   for (int i = 0; i < workbook.sheetCount() && refusedSheet.isEmpty(); ++i)
-    if (!writeSheet(file, workbook.sheet(i), formats, i == workbook.activeIndex())) refusedSheet = workbook.sheet(i).name();
+    if (!writeSheet(file, workbook.sheet(i), formats, texts, i == workbook.activeIndex()))
+      refusedSheet = workbook.sheet(i).name();
   const lxw_error closed = workbook_close(file);
   if (closed != LXW_NO_ERROR || !refusedSheet.isEmpty()) {
     QFile::remove(part);

@@ -58,6 +58,27 @@ TEST(SheetNames, AreMadeAcceptableAndUnique) {
   EXPECT_EQ(book.active().name(), QStringLiteral("Force _N_"));
 }
 
+TEST(SheetCells, AreWalkedInRowThenColumnOrderWhateverTheOrderWritten) {
+  Worksheet sheet(QStringLiteral("Sheet1"));
+  // Rows out of order, a column block written column by column, a cell written twice, a gap.
+  const std::pair<int, int> written[] = {{3, 2}, {1, 5}, {3, 1}, {7, 1}, {1, 1}, {3, 3}, {1, 3}, {3, 2}};
+  for (const auto& [row, column] : written) ASSERT_TRUE(sheet.setValue(row, column, double(row * 10 + column)));
+  ASSERT_TRUE(sheet.setStyle(5, 4, 1));  // a cell with a style only
+  std::vector<std::pair<int, int>> walked;
+  for (const PlacedCell placed : sheet.cells()) {
+    walked.emplace_back(placed.row, placed.column);
+    if (placed.row != 5) {
+      EXPECT_EQ(std::get<double>(placed.cell.value), placed.row * 10 + placed.column);
+    }
+  }
+  const std::vector<std::pair<int, int>> expected{{1, 1}, {1, 3}, {1, 5}, {3, 1}, {3, 2}, {3, 3}, {5, 4}, {7, 1}};
+  EXPECT_EQ(walked, expected);
+  EXPECT_EQ(sheet.cells().size(), expected.size());
+  EXPECT_EQ(sheet.cell(1, 2), nullptr);
+  EXPECT_EQ(sheet.cell(8, 1), nullptr);  // below the last row used
+  EXPECT_EQ(sheet.cell(5, 4)->style, 1);
+}
+
 TEST_F(EasyExcelTest, CellsKeepTheTypeOfTheirValue) {
   EasyExcel excel;
   excel.ADDWORKBOOK();
