@@ -192,7 +192,11 @@ class ReportBuilder::Engine {
   }
 
   void newPage(const RowValues* headerRow) {
+    // A page holds about as many items as the one before it: room for them at once, rather than
+    // the items moved again each time the page's list grows.
+    const std::size_t expected = document_.pages.empty() ? 0 : document_.pages.back().items.size();
     document_.pages.emplace_back();
+    document_.pages.back().items.reserve(expected);
     ++pageCount_;
     placer_.restart(Scope::Page);
     y_ = top_;

@@ -32,20 +32,23 @@ QString withoutTrailingBlanks(QString text) {
 
 }  // namespace
 
-const QFontMetricsF& TextFit::metrics(const ReportFont& font) {
-  for (const auto& [known, measured] : metrics_)
-    if (known == font) return measured;
-  metrics_.emplace_back(font, QFontMetricsF(qtFont(font), measuringDevice()));
-  return metrics_.back().second;
+TextFit::Measured& TextFit::measured(const ReportFont& font) {
+  for (Measured& known : fonts_)
+    if (known.font == font) return known;
+  fonts_.push_back({font, QFontMetricsF(qtFont(font), measuringDevice()), {}});
+  return fonts_.back();
 }
 
 double TextFit::lineHeight(const ReportFont& font) { return metrics(font).lineSpacing() * kMmPerDot; }
 
 QString TextFit::elided(const QString& text, const ReportFont& font, double widthMm) {
-  const QFontMetricsF& measured = metrics(font);
+  if (text.isEmpty()) return text;
+  Measured& inFont = measured(font);
   const double width = widthMm / kMmPerDot;
-  if (text.isEmpty() || measured.horizontalAdvance(text) <= width) return text;
-  return measured.elidedText(text, Qt::ElideRight, width);
+  auto known = inFont.widths.constFind(text);
+  if (known == inFont.widths.constEnd()) known = inFont.widths.insert(text, inFont.metrics.horizontalAdvance(text));
+  if (*known <= width) return text;
+  return inFont.metrics.elidedText(text, Qt::ElideRight, width);
 }
 
 QStringList TextFit::wrapped(const QString& text, const ReportFont& font, double widthMm, int maxLines) {

@@ -4,9 +4,9 @@
 // then draws each line as it was laid out.
 #pragma once
 #include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 #include <QStringList>
-#include <utility>
 #include <vector>
 
 #include "report/report_layout.h"
@@ -25,9 +25,17 @@ class TextFit {
   QStringList wrapped(const QString& text, const ReportFont& font, double widthMm, int maxLines = 0);
 
  private:
-  const QFontMetricsF& metrics(const ReportFont& font);
+  struct Measured {
+    ReportFont font;
+    QFontMetricsF metrics;
+    // The widths of the texts met so far in this font: a long report repeats its labels and
+    // most of its values, and shaping a text again costs far more than looking it up.
+    QHash<QString, double> widths;
+  };
+  Measured& measured(const ReportFont& font);
+  const QFontMetricsF& metrics(const ReportFont& font) { return measured(font).metrics; }
 
-  std::vector<std::pair<ReportFont, QFontMetricsF>> metrics_;
+  std::vector<Measured> fonts_;
 };
 
 }  // namespace kinovar::report
