@@ -57,7 +57,7 @@ class ExportFixture : public kinovar::testing::RegisterFixture {
   QStringList opened;
 };
 
-void storeLift(int testNo, const char* name, double power) {
+void storeReportRow(int testNo, const char* name, double power) {
   storeRecord("TESTReport", {{"TESREP:TESTNO", testNo}, {"TESREP:DATE", kDay}, {"TESREP:TIME", k9h + 4550},
                              {"TESREP:ATHLETEID", 7}, {"TESREP:NAME", t(name)}, {"TESREP:SIDE", t("Both")},
                              {"TESREP:MACHINEID", 3}, {"TESREP:MACHINE", t("Squat")}, {"TESREP:LOAD", 100.04},
@@ -70,9 +70,9 @@ void storeLift(int testNo, const char* name, double power) {
 
 TEST_F(ExportFixture, MaxPowerToExcelWritesAHeaderTheTestsAndLeavesABlankRow) {
   glo().loadUnitText = t("lb");
-  storeLift(1, "Anna", 622.26);
-  storeLift(2, "Bert", 500);
-  storeLift(3, "Carl", 400);
+  storeReportRow(1, "Anna", 622.26);
+  storeReportRow(2, "Bert", 500);
+  storeReportRow(3, "Carl", 400);
   spreadsheet::ExcelRun run(spreadsheet::ExcelVariant::SessionWorkbook);
   EXPECT_EQ(run.row(), 1);
   MaxPowerToExcel(run);
@@ -130,7 +130,7 @@ TEST_F(ExportFixture, TheForceVelocitySummaryGoesToANewWorkbookEveryRun) {
 }
 
 TEST_F(ExportFixture, TextFilesKeepTheirPictures) {
-  storeLift(12, "Anna Maria Konstantinopoulou", 622.26);
+  storeReportRow(12, "Anna Maria Konstantinopoulou", 622.26);
   storeRecord("MaxPowRep1a", {{"POWREP1A:SETNO", 1}, {"POWREP1A:NAME", t("Anna")}, {"POWREP1A:MACHINE", t("Squat")},
                               {"POWREP1A:TESTTYPE", t("Con")}, {"POWREP1A:DATE", kDay}, {"POWREP1A:SIDE", t("Both")},
                               {"POWREP1A:BW", 60}, {"POWREP1A:ONERM1", 40}, {"POWREP1A:ONERM1EXTERNAL", -20},
@@ -192,7 +192,7 @@ TEST(PlainNumber, IsTheShortestTextThatReadsBackAsTheStoredValue) {
 }
 
 TEST_F(ExportFixture, AFileThatCannotBeWrittenIsToldAndNoSuccess) {
-  storeLift(1, "Anna", 600);
+  storeReportRow(1, "Anna", 600);
   QFile blocker(home.path(t("blocker")));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();

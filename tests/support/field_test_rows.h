@@ -232,6 +232,8 @@ inline int storeRehabTest(const StoredRehabTest& t) {
   EXPECT_TRUE(access.insert(tables::Prompting::Silent)) << access.errorText().toStdString();
   access.close();
   return t.testNo;
+}
+
 // ---- Reaction time, shuttle run and stair tests ----------------------------------------------
 
 // A reaction test (React1) with a React2 row per reaction time, trials numbered from 1.
