@@ -36,6 +36,7 @@
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/openpyxl_check.h"
 #include "spreadsheet/workbook.h"
+#include "support/latin1.h"
 #include "support/program_window_harness.h"
 #include "support/records_fixture.h"
 #include "support/stored_platform_tests.h"
@@ -54,7 +55,7 @@ using kinovar::testing::ModalScript;
 using kinovar::testing::StoredPlatformTest;
 using kinovar::testing::storeRecord;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
+using kinovar::testing::t;
 
 QString picture(const QString& name) {
   const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);

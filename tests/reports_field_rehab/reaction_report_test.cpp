@@ -8,6 +8,7 @@
 #include "reports_field_rehab/reaction_report_tables.h"
 #include "reports_field_rehab/reaction_reports.h"
 #include "spreadsheet/openpyxl_check.h"
+#include "support/latin1.h"
 #include "timed_report_fixture.h"
 
 namespace kinovar::reports_field_rehab {
@@ -18,7 +19,7 @@ using spreadsheet::testing::checkedByOpenpyxl;
 using testing::storeReactionTest;
 using testing::storedRows;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
+using kinovar::testing::t;
 
 class ReactionReportTest : public testing::TimedReportFixture {
  protected:

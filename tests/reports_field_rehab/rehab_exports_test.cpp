@@ -14,6 +14,7 @@
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/openpyxl_check.h"
 #include "spreadsheet/workbook_files.h"
+#include "support/latin1.h"
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
 #include "support/records_fixture.h"
@@ -29,9 +30,9 @@ using spreadsheet::ExcelSession;
 using spreadsheet::testing::cell;
 using spreadsheet::testing::checkedByOpenpyxl;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
+using kinovar::testing::t;
 
-struct RehabRepRow {
+struct StoredRepRow {
   const char* name;
   int32_t date;
   const char* displEcc;  // "n/a" for a concentric test
@@ -57,7 +58,7 @@ class RehabExportsTest : public kinovar::testing::ProgramWindowHarness {
   }
 
   // A RehabRep row as the window's build writes it: numbers as texts with a decimal point.
-  void storeRehabRep(const RehabRepRow& row) {
+  void storeRehabRep(const StoredRepRow& row) {
     tables::TableAccess& rep = tables::TableAccess::of(u"RehabRep");
     ASSERT_TRUE(rep.open());
     tables::Record& r = rep.record();

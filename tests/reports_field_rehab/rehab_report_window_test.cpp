@@ -29,6 +29,7 @@
 #include "shell/main_frame.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook_files.h"
+#include "support/latin1.h"
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
 #include "support/records_fixture.h"
@@ -42,20 +43,20 @@ using kinovar::testing::StoredRehabTest;
 using kinovar::testing::storeRecord;
 using kinovar::testing::storeRehabTest;
 
-QString q(const char* text) { return QString::fromLatin1(text); }
+using kinovar::testing::t;
 
 class RehabReportWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
   void SetUp() override {
     ProgramWindowHarness::SetUp();
     provideFieldReportWindows();
-    report::ReportRun::writePdfInstead(home.path(q("pdf")));
-    anna = storeRecord("ATHLETE", {{"ATH:ATHNAME", q("Berg, Anna")}});
-    carl = storeRecord("ATHLETE", {{"ATH:ATHNAME", q("Alm, Carl")}});
-    squad = storeRecord("Group", {{"GRO:GROUPDESCR", q("Squad")}});
+    report::ReportRun::writePdfInstead(home.path(t("pdf")));
+    anna = storeRecord("ATHLETE", {{"ATH:ATHNAME", t("Berg, Anna")}});
+    carl = storeRecord("ATHLETE", {{"ATH:ATHNAME", t("Alm, Carl")}});
+    squad = storeRecord("Group", {{"GRO:GROUPDESCR", t("Squad")}});
     storeRecord("Group2", {{"GRO2:GROUPNO", squad}, {"GRO2:ATHID", carl}});
-    legPress = storeRecord("MACHINE", {{"MAC:MACHINE", q("Leg press")}, {"MAC:MACHINETYPE", 1}});
-    kneeHold = storeRecord("MACHINE", {{"MAC:MACHINE", q("Knee hold")}, {"MAC:MACHINETYPE", 5}});
+    legPress = storeRecord("MACHINE", {{"MAC:MACHINE", t("Leg press")}, {"MAC:MACHINETYPE", 1}});
+    kneeHold = storeRecord("MACHINE", {{"MAC:MACHINE", t("Knee hold")}, {"MAC:MACHINETYPE", 5}});
   }
   void TearDown() override {
     report::ReportRun::writePdfInstead({});
@@ -89,7 +90,7 @@ class RehabReportWindowTest : public kinovar::testing::ProgramWindowHarness {
   }
 
   RehabReportWindow& open() {
-    w_.reset(static_cast<RehabReportWindow*>(testkit::makeTestWindow(q("RehabReport"), nullptr)));
+    w_.reset(static_cast<RehabReportWindow*>(testkit::makeTestWindow(t("RehabReport"), nullptr)));
     EXPECT_TRUE(w_);
     w_->openTest();
     w_->show();
@@ -97,7 +98,7 @@ class RehabReportWindowTest : public kinovar::testing::ProgramWindowHarness {
   }
   template <class T>
   T* child(const char* name) {
-    T* found = w_->findChild<T*>(q(name));
+    T* found = w_->findChild<T*>(t(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
   }
@@ -125,15 +126,15 @@ class RehabReportWindowTest : public kinovar::testing::ProgramWindowHarness {
     return texts;
   }
   void savePicture(const char* name) {
-    QDir().mkpath(q(KINOVAR_SCREENSHOT_DIR));
-    EXPECT_TRUE(charts::writePicture(w_->graph(), QSize(640, 400), q(KINOVAR_SCREENSHOT_DIR "/%1").arg(q(name))));
+    QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
+    EXPECT_TRUE(charts::writePicture(w_->graph(), QSize(640, 400), t(KINOVAR_SCREENSHOT_DIR "/%1").arg(t(name))));
   }
   QString printedText() {
     action("REPORTSPRINTRESULT")->trigger();
-    const QString pdf = home.path(q("pdf/RehabCompareReport.pdf"));
+    const QString pdf = home.path(t("pdf/RehabCompareReport.pdf"));
     EXPECT_TRUE(QFile::exists(pdf));
     QProcess pdftotext;
-    pdftotext.start(q("pdftotext"), {q("-layout"), pdf, q("-")});
+    pdftotext.start(t("pdftotext"), {t("-layout"), pdf, t("-")});
     EXPECT_TRUE(pdftotext.waitForFinished(30000));
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
   }
@@ -163,20 +164,20 @@ TEST_F(RehabReportWindowTest, ListsComparesAndDrawsTheMarkedTests) {
   // By name, then date and time: Alm before Berg.
   ASSERT_EQ(w.rows().size(), 4u);
   EXPECT_EQ(column(kRehabNameColumn),
-            (std::vector<QString>{q("Alm, Carl"), q("Berg, Anna"), q("Berg, Anna"), q("Berg, Anna")}));
-  EXPECT_EQ(column(kRehabTestTypeColumn), (std::vector<QString>{q("Con"), q("Ecc-Con"), q("Con"), q("Con")}));
-  EXPECT_EQ(column(kRehabParameterColumn)[1], q("1000"));
+            (std::vector<QString>{t("Alm, Carl"), t("Berg, Anna"), t("Berg, Anna"), t("Berg, Anna")}));
+  EXPECT_EQ(column(kRehabTestTypeColumn), (std::vector<QString>{t("Con"), t("Ecc-Con"), t("Con"), t("Con")}));
+  EXPECT_EQ(column(kRehabParameterColumn)[1], t("1000"));
   EXPECT_EQ(child<QTableView>("LISTTESTS")->model()->headerData(kRehabLoadColumn, Qt::Horizontal).toString(),
-            q("Load kg"));
+            t("Load kg"));
 
   clickRow(1);
   clickRow(3, Qt::ShiftModifier);
   EXPECT_EQ(w.markedTestNumbers(), (std::vector<int32_t>{1, 2, 3}));
   EXPECT_TRUE(action("REPORTSPRINTRESULT")->isEnabled());
-  EXPECT_EQ(column(kRehabIdColumn), (std::vector<QString>{q(""), q("#1"), q("#2"), q("#3")}));
-  EXPECT_EQ(column(kRehabBothColumn), (std::vector<QString>{q("0"), q("n/a"), q("n/a"), q("n/a")}));
-  EXPECT_EQ(column(kRehabLeftColumn), (std::vector<QString>{q("0"), q("0.000"), q("10.00"), q("-18.18")}));
-  EXPECT_EQ(column(kRehabRightColumn), (std::vector<QString>{q("0"), q("11.11"), q("22.22"), q("0.000")}));
+  EXPECT_EQ(column(kRehabIdColumn), (std::vector<QString>{t(""), t("#1"), t("#2"), t("#3")}));
+  EXPECT_EQ(column(kRehabBothColumn), (std::vector<QString>{t("0"), t("n/a"), t("n/a"), t("n/a")}));
+  EXPECT_EQ(column(kRehabLeftColumn), (std::vector<QString>{t("0"), t("0.000"), t("10.00"), t("-18.18")}));
+  EXPECT_EQ(column(kRehabRightColumn), (std::vector<QString>{t("0"), t("11.11"), t("22.22"), t("0.000")}));
   // Two Left tests share a colour; the Id cells show it.
   const RehabCurves& c = w.curves();
   ASSERT_EQ(c.curves.size(), 3u);
@@ -185,7 +186,7 @@ TEST_F(RehabReportWindowTest, ListsComparesAndDrawsTheMarkedTests) {
   EXPECT_EQ(c.curves[1].colour, 2);
   EXPECT_EQ(c.curves[2].colour, 4);
   EXPECT_EQ(w.graph().curves.size(), 3u);
-  EXPECT_EQ(w.graph().x.title, q("Position[m]"));
+  EXPECT_EQ(w.graph().x.title, t("Position[m]"));
   savePicture("rehab_report_position_side.png");
   action("COLIND")->trigger();
   EXPECT_TRUE(action("COLIND")->isChecked());
@@ -194,7 +195,7 @@ TEST_F(RehabReportWindowTest, ListsComparesAndDrawsTheMarkedTests) {
   EXPECT_EQ(w.graph().curves[0].color, 0);
   savePicture("rehab_report_position_test.png");
   action("MENUXAXISTIME")->trigger();
-  EXPECT_EQ(w.graph().x.title, q("Time[s]"));
+  EXPECT_EQ(w.graph().x.title, t("Time[s]"));
   EXPECT_DOUBLE_EQ(w.graph().sharedX.front(), -0.99);
   savePicture("rehab_report_time_test.png");
   action("COLSIDE")->trigger();
@@ -210,8 +211,8 @@ TEST_F(RehabReportWindowTest, ListsComparesAndDrawsTheMarkedTests) {
   EXPECT_EQ(w.markedTestNumbers().size(), 4u);
   EXPECT_EQ(w.curves().curves.size(), 1u);
 
-  QDir().mkpath(q(KINOVAR_SCREENSHOT_DIR));
-  EXPECT_TRUE(w.grab().save(q(KINOVAR_SCREENSHOT_DIR "/rehab_report_window.png")));
+  QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
+  EXPECT_TRUE(w.grab().save(t(KINOVAR_SCREENSHOT_DIR "/rehab_report_window.png")));
 }
 
 TEST_F(RehabReportWindowTest, AnyMarkBeyondEightChangesNothingButIsPrinted) {
@@ -233,12 +234,12 @@ TEST_F(RehabReportWindowTest, AnyMarkBeyondEightChangesNothingButIsPrinted) {
 
   ScriptedPrompts prompts;
   const QString text = printedText();
-  EXPECT_TRUE(text.contains(q("Rehab - comparison")));
-  EXPECT_TRUE(text.contains(q("Leg press")));
-  EXPECT_EQ(text.count(q("This side:")), 9) << text.toStdString();
-  EXPECT_EQ(text.count(q("Load displacement concentric:")), 9);
-  EXPECT_TRUE(QFile::exists(home.path(charts::pictureFileName(q("data/tmpgrp1.wmf")))) ||
-              QFile::exists(home.path(charts::pictureFileName(q("tmpgrp1.wmf")))));
+  EXPECT_TRUE(text.contains(t("Rehab - comparison")));
+  EXPECT_TRUE(text.contains(t("Leg press")));
+  EXPECT_EQ(text.count(t("This side:")), 9) << text.toStdString();
+  EXPECT_EQ(text.count(t("Load displacement concentric:")), 9);
+  EXPECT_TRUE(QFile::exists(home.path(charts::pictureFileName(t("data/tmpgrp1.wmf")))) ||
+              QFile::exists(home.path(charts::pictureFileName(t("tmpgrp1.wmf")))));
   EXPECT_EQ(prompts.texts(), QStringList{});
 }
 
@@ -254,17 +255,17 @@ TEST_F(RehabReportWindowTest, IsometricTestsDrawAgainstTimeWithoutTransfer) {
   EXPECT_EQ(exercises->itemData(0).toInt(), kneeHold);
   auto* parameters = child<QListWidget>("LISTCOMPARE");
   ASSERT_EQ(parameters->count(), 3);
-  EXPECT_EQ(parameters->item(0)->text(), q("Maximal force"));
-  EXPECT_EQ(parameters->item(1)->text(), q("Rate of force developmemt (RFD)"));
-  EXPECT_EQ(parameters->item(2)->text(), q("Time to peak force"));
+  EXPECT_EQ(parameters->item(0)->text(), t("Maximal force"));
+  EXPECT_EQ(parameters->item(1)->text(), t("Rate of force developmemt (RFD)"));
+  EXPECT_EQ(parameters->item(2)->text(), t("Time to peak force"));
   chooseExercise(kneeHold);
   ASSERT_EQ(w.rows().size(), 1u);
-  EXPECT_EQ(column(kRehabTestTypeColumn)[0], q("Isometric"));
-  EXPECT_EQ(column(kRehabLoadColumn)[0].trimmed(), q("0.0"));
+  EXPECT_EQ(column(kRehabTestTypeColumn)[0], t("Isometric"));
+  EXPECT_EQ(column(kRehabLoadColumn)[0].trimmed(), t("0.0"));
   clickRow(0);
   ASSERT_TRUE(action("MENUXAXISPOS")->isChecked());
-  EXPECT_EQ(w.graph().x.title, q("Time[s]"));
-  EXPECT_EQ(w.graph().y.title, q("Force[N]"));
+  EXPECT_EQ(w.graph().x.title, t("Time[s]"));
+  EXPECT_EQ(w.graph().y.title, t("Force[N]"));
   savePicture("rehab_report_isometric.png");
 }
 
@@ -312,9 +313,9 @@ TEST_F(RehabReportWindowTest, ATestDeletedMeanwhileIsLeftOut) {
   ScriptedPrompts prompts;
   prompts.then(ButtonOk);
   const QString text = printedText();
-  EXPECT_EQ(text.count(q("This side:")), 1);
+  EXPECT_EQ(text.count(t("This side:")), 1);
   ASSERT_EQ(prompts.texts().size(), 1);
-  EXPECT_TRUE(prompts.texts()[0].contains(q("2")));
+  EXPECT_TRUE(prompts.texts()[0].contains(t("2")));
   // The refresh after a click draws only what is still stored.
   clickRow(0);
   clickRow(1, Qt::ShiftModifier);
@@ -332,7 +333,7 @@ TEST_F(RehabReportWindowTest, TheTransferAndExportsTakeTheMarkedTests) {
   clickRow(0);
   clickRow(1, Qt::ShiftModifier);
   ASSERT_EQ(w.markedTestNumbers().size(), 2u);
-  QDir(home.root()).mkpath(q("export"));
+  QDir(home.root()).mkpath(t("export"));
   QStringList workbooks;
   spreadsheet::WorkbookFiles::setOpener([&workbooks](const QString& path) { workbooks << path; });
   ScriptedPrompts prompts;
@@ -352,18 +353,18 @@ TEST_F(RehabReportWindowTest, TheTransferAndExportsTakeTheMarkedTests) {
   kinovar::testing::ModalScript script;
   const auto nameTheFile = [&script](const char* name) {
     script.then([name](QWidget* dialog) {
-      kinovar::testing::type(dialog, "FILENAME", q(name));
+      kinovar::testing::type(dialog, "FILENAME", t(name));
       kinovar::testing::click(dialog, "BUTTONOK");
     });
   };
   nameTheFile("rehab");
   action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
-  QFile text(ProgramFolder::resolve(q("mascii\\rehab.txt")));
+  QFile text(ProgramFolder::resolve(t("mascii\\rehab.txt")));
   ASSERT_TRUE(text.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromLatin1(text.readAll()).split(u'\n', Qt::SkipEmptyParts).size(), 3);  // title and two tests
   nameTheFile("rehab");
   action("OPTIONSEXPORTEXPORTTOKINOVARFORMAT")->trigger();
-  EXPECT_TRUE(QFile::exists(home.path(q("export/rehab.RE5"))));
+  EXPECT_TRUE(QFile::exists(home.path(t("export/rehab.RE5"))));
 
   session.end();
   spreadsheet::WorkbookFiles::setOpener({});
@@ -386,7 +387,7 @@ TEST_F(RehabReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {
     opened->close();
   });
   watch.start(5);
-  frame.findChild<QAction*>(q("REPORTSREPORTREHABTEST"))->trigger();
+  frame.findChild<QAction*>(t("REPORTSREPORTREHABTEST"))->trigger();
   EXPECT_NE(opened, nullptr);
   EXPECT_EQ(prompts.texts(), QStringList{});
 }

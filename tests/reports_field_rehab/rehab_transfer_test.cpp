@@ -7,6 +7,7 @@
 #include "browse_form/browse_window.h"
 #include "core/last_test_numbers.h"
 #include "stored_tests/max_power_trials.h"
+#include "support/latin1.h"
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
 #include "support/raw_connection.h"
@@ -22,7 +23,7 @@ using kinovar::testing::storeRecord;
 using kinovar::testing::StoredRehabTest;
 using kinovar::testing::storeRehabTest;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
+using kinovar::testing::t;
 
 constexpr int32_t kDynamic = 1;
 constexpr int32_t kIsometric = 3;

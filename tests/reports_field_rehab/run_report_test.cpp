@@ -22,6 +22,7 @@
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_files.h"
+#include "support/latin1.h"
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
 #include "support/records_fixture.h"
@@ -37,7 +38,7 @@ using kinovar::testing::storeRecord;
 using kinovar::testing::storeRunAnalysis;
 using spreadsheet::ExcelSession;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
+using kinovar::testing::t;
 
 class RunReportTest : public kinovar::testing::ProgramWindowHarness {
  protected:

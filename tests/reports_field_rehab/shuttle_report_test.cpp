@@ -7,6 +7,7 @@
 #include "reports_field_rehab/shuttle_report_tables.h"
 #include "reports_field_rehab/shuttle_reports.h"
 #include "spreadsheet/openpyxl_check.h"
+#include "support/latin1.h"
 #include "timed_report_fixture.h"
 
 namespace kinovar::reports_field_rehab {
@@ -17,7 +18,7 @@ using spreadsheet::testing::checkedByOpenpyxl;
 using testing::storeShuttleRun;
 using testing::storedRows;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
+using kinovar::testing::t;
 
 class ShuttleReportTest : public testing::TimedReportFixture {};
 

@@ -29,6 +29,7 @@
 #include "reports_field_rehab/field_report_windows.h"
 #include "reports_field_rehab/spin_report_output.h"
 #include "reports_field_rehab/spin_report_window.h"
+#include "support/latin1.h"
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
 #include "support/records_fixture.h"
@@ -48,7 +49,7 @@ struct SpinRow {
 };
 #include "flywheel_reference.inc"
 
-QString t(const char* text) { return QString::fromLatin1(text); }
+using kinovar::testing::t;
 
 QString screenshot(const char* name) {
   const QString folder = t(KINOVAR_SCREENSHOT_DIR);

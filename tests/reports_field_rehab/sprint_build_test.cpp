@@ -7,6 +7,7 @@
 #include "reports_field_rehab/sprint_graph.h"
 #include "reports_field_rehab/sprint_list.h"
 #include "reports_field_rehab/sprint_report_build.h"
+#include "support/latin1.h"
 #include "support/field_test_rows.h"
 #include "support/register_fixture.h"
 #include "core/picture.h"
@@ -18,7 +19,7 @@ namespace {
 using namespace kinovar::testing;
 using report_selection::SelectionFilters;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
+using kinovar::testing::t;
 
 const std::vector<StoredSplit> k10to30{{10, 1.9F}, {20, 3.1F}, {30, 4.2F}};
 

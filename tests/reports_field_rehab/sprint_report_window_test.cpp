@@ -36,6 +36,7 @@
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/openpyxl_check.h"
 #include "spreadsheet/workbook_files.h"
+#include "support/latin1.h"
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
 #include "support/records_fixture.h"
@@ -48,7 +49,7 @@ namespace {
 using namespace kinovar::testing;
 using spreadsheet::ExcelSession;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
+using kinovar::testing::t;
 
 constexpr int32_t kDay = 80000;
 

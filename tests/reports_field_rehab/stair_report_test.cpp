@@ -4,6 +4,7 @@
 
 #include "reports_field_rehab/stair_report_tables.h"
 #include "reports_field_rehab/stair_reports.h"
+#include "support/latin1.h"
 #include "timed_report_fixture.h"
 
 namespace kinovar::reports_field_rehab {
@@ -12,7 +13,7 @@ namespace {
 using testing::storeStairTest;
 using testing::storedRows;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
+using kinovar::testing::t;
 
 class StairReportTest : public testing::TimedReportFixture {
  protected:

@@ -25,6 +25,7 @@
 #include "shell/window_entry_points.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook_files.h"
+#include "support/latin1.h"
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
 
@@ -33,7 +34,7 @@ namespace {
 
 using namespace kinovar::testing;
 
-QString t(const char* text) { return QString::fromLatin1(text); }
+using kinovar::testing::t;
 
 class TimedReportWindowTest : public ProgramWindowHarness {
  protected:
