@@ -8,12 +8,11 @@
 #include "reports_field_rehab/rehab_report_build.h"
 #include "reports_field_rehab/rehab_report_comparison.h"
 #include "reports_field_rehab/rehab_report_curves.h"
-#include "support/latin1.h"
 
 namespace kinovar::reports_field_rehab {
 namespace {
 
-using kinovar::testing::t;
+QString q(const char* text) { return QString::fromLatin1(text); }
 
 RehabListRow listRow(int16_t side, double value, bool marked = true) {
   RehabListRow row;
@@ -53,9 +52,9 @@ TEST(RehabComparison, ComparesWithFirstOfOwnSideAndBestOfOthers) {
     std::vector<RehabListRow> rows = c.rows;
     writeComparisonTexts(rows, rehabReferences(rows, c.parameter));
     for (size_t r = 0; r < rows.size(); ++r) {
-      EXPECT_EQ(rows[r].both, t(c.texts[r][0])) << c.what << " row " << r;
-      EXPECT_EQ(rows[r].left, t(c.texts[r][1])) << c.what << " row " << r;
-      EXPECT_EQ(rows[r].right, t(c.texts[r][2])) << c.what << " row " << r;
+      EXPECT_EQ(rows[r].both, q(c.texts[r][0])) << c.what << " row " << r;
+      EXPECT_EQ(rows[r].left, q(c.texts[r][1])) << c.what << " row " << r;
+      EXPECT_EQ(rows[r].right, q(c.texts[r][2])) << c.what << " row " << r;
     }
   }
 }
@@ -73,7 +72,7 @@ TEST(RehabComparison, ShortestTimeIsBestForBothTimeParameters) {
 TEST(RehabList, SortsByNameWithoutCaseThenDateThenTime) {
   const auto row = [](const char* name, int32_t date, int32_t time, int32_t testNo) {
     RehabListRow r;
-    r.name = t(name);
+    r.name = q(name);
     r.date = date;
     r.time = time;
     r.testNo = testNo;
@@ -123,8 +122,8 @@ TEST(RehabCurves, AlignsEveryShiftPointAtZero) {
   EXPECT_DOUBLE_EQ(firstDrawnX(c, 1), 0.01);
   EXPECT_DOUBLE_EQ(c.curves[1].values[200], 1.0);
   EXPECT_DOUBLE_EQ(c.curves[1].positions[499], 3.0);
-  EXPECT_EQ(c.curves[0].label, t("#1"));
-  EXPECT_EQ(c.curves[1].label, t("#2"));
+  EXPECT_EQ(c.curves[0].label, q("#1"));
+  EXPECT_EQ(c.curves[1].label, q("#2"));
 }
 
 TEST(RehabCurves, VeryDifferentShiftPointsKeepEverySample) {
@@ -150,7 +149,7 @@ TEST(RehabCurves, ZeroValuesAndMissingTestsLeaveGaps) {
   EXPECT_TRUE(c.curves[0].hidden[4]);
   EXPECT_FALSE(c.curves[0].hidden[5]);
   EXPECT_EQ(std::count(c.curves[1].hidden.begin(), c.curves[1].hidden.end(), false), 0);
-  EXPECT_EQ(c.curves[1].label, t("#2"));
+  EXPECT_EQ(c.curves[1].label, q("#2"));
 }
 
 TEST(RehabCurves, ColoursBySideOrByTest) {
@@ -168,16 +167,16 @@ TEST(RehabCurves, ColoursBySideOrByTest) {
 TEST(RehabGraph, PositionAxisOnlyForDynamicTests) {
   const RehabCurves c = alignRehabCurves({curveTest(2, 50, 0)}, RehabColourMode::BySide);
   const charts::ChartModel dynamic = rehabGraphModel(c, RehabTestType::Dynamic, RehabXAxis::Position);
-  EXPECT_EQ(dynamic.x.title, t("Position[m]"));
-  EXPECT_EQ(dynamic.y.title, t("Power[W]"));
+  EXPECT_EQ(dynamic.x.title, q("Position[m]"));
+  EXPECT_EQ(dynamic.y.title, q("Power[W]"));
   EXPECT_TRUE(dynamic.sharedX.empty());
   ASSERT_EQ(dynamic.curves.size(), 1u);
   EXPECT_EQ(dynamic.curves[0].x, c.curves[0].positions);
-  EXPECT_EQ(dynamic.curves[0].name, t("#1"));
+  EXPECT_EQ(dynamic.curves[0].name, q("#1"));
   EXPECT_TRUE(dynamic.legend);
   const charts::ChartModel isometric = rehabGraphModel(c, RehabTestType::Isometric, RehabXAxis::Position);
-  EXPECT_EQ(isometric.x.title, t("Time[s]"));
-  EXPECT_EQ(isometric.y.title, t("Force[N]"));
+  EXPECT_EQ(isometric.x.title, q("Time[s]"));
+  EXPECT_EQ(isometric.y.title, q("Force[N]"));
   EXPECT_EQ(isometric.sharedX, c.x);
   EXPECT_TRUE(isometric.curves[0].x.empty());
   EXPECT_TRUE(rehabGraphModel(RehabCurves{}, RehabTestType::Dynamic, RehabXAxis::Time).curves.empty());
@@ -194,7 +193,7 @@ RehabTest dynamicTest(int32_t subType) {
   t.adChannel = 1;
   t.adType = 2;
   t.useAngle = 1;
-  t.angleDescription = t("Knee      ");
+  t.angleDescription = q("Knee      ");
   t.angleStart = 90;
   t.angleShift = 45.5f;
   t.angleEnd = 5;
@@ -208,39 +207,39 @@ RehabTest dynamicTest(int32_t subType) {
 }
 
 const RehabRepChoices kDynamicChoices{
-    .testTypeText = t("Dynamic with Load"), .parameterText = t("Peak concentric power"), .loadUnit = 1};
+    .testTypeText = q("Dynamic with Load"), .parameterText = q("Peak concentric power"), .loadUnit = 1};
 
 TEST(RehabRepRows, EccentricConcentricTest) {
   RehabListRow row = listRow(2, 1200);
-  row.id = t("#1");
-  row.name = t("Rehab, Ray");
-  row.both = t("n/a");
-  row.left = t("0.000");
-  row.right = t("11.11");
+  row.id = q("#1");
+  row.name = q("Rehab, Ray");
+  row.both = q("n/a");
+  row.left = q("0.000");
+  row.right = q("11.11");
   const RehabRepRow r = rehabRepRow(row, dynamicTest(kEccentricConcentric), kDynamicChoices);
-  EXPECT_EQ(r.testType, t("Dynamic with Load, Ecc-Con"));
-  EXPECT_EQ(r.forceCondition, t("Force was measured"));
+  EXPECT_EQ(r.testType, q("Dynamic with Load, Ecc-Con"));
+  EXPECT_EQ(r.forceCondition, q("Force was measured"));
   EXPECT_EQ(r.angleCondition,
-            t("Angle was measured, Knee, Start at:  90.0 Deg., Shift at:  45.5 Deg., End at:   5.0 Deg."));
+            q("Angle was measured, Knee, Start at:  90.0 Deg., Shift at:  45.5 Deg., End at:   5.0 Deg."));
   // Positions 0.01 m a sample: turning at sample 100 (1.00 m) from sample 1 (0.01 m), ending at 300.
-  EXPECT_EQ(r.displacementCondition, t("Load displacement eccentric:99.00 cm,Load displacement concentric:200.0 cm"));
-  EXPECT_EQ(r.displacementEcc, t("99.00"));
-  EXPECT_EQ(r.displacementCon, t("200.0"));
+  EXPECT_EQ(r.displacementCondition, q("Load displacement eccentric:99.00 cm,Load displacement concentric:200.0 cm"));
+  EXPECT_EQ(r.displacementEcc, q("99.00"));
+  EXPECT_EQ(r.displacementCon, q("200.0"));
   EXPECT_FLOAT_EQ(r.timeCon, 2.0f);
   EXPECT_FLOAT_EQ(r.timeEcc, 1.0f);
-  EXPECT_EQ(r.externalLoad, t("20.00"));
-  EXPECT_EQ(r.totalLoad, t("60.00"));
-  EXPECT_EQ(r.percentBw, t("50.00"));
-  EXPECT_EQ(r.bodyWeight, t("80.00"));
+  EXPECT_EQ(r.externalLoad, q("20.00"));
+  EXPECT_EQ(r.totalLoad, q("60.00"));
+  EXPECT_EQ(r.percentBw, q("50.00"));
+  EXPECT_EQ(r.bodyWeight, q("80.00"));
   const char* texts[9] = {"Peak P[W]", "Peak@[s]",  "TP[W]",      "Peak P[W]", "Peak@[s]",
                           "TP[W]",     "Best Both", "First Left", "Best Right"};
   const char* data[9] = {"800.0", "0.420", "400.0", "1200", "1.500", "600.0", "n/a", "0.000", "11.11"};
   for (size_t i = 0; i < 9; ++i) {
-    EXPECT_EQ(r.resultText[i], t(texts[i])) << i;
-    EXPECT_EQ(r.resultData[i], t(data[i])) << i;
+    EXPECT_EQ(r.resultText[i], q(texts[i])) << i;
+    EXPECT_EQ(r.resultData[i], q(data[i])) << i;
   }
-  EXPECT_EQ(r.compareParameter, t("Peak concentric power compared to:"));
-  EXPECT_EQ(r.id, t("#1"));
+  EXPECT_EQ(r.compareParameter, q("Peak concentric power compared to:"));
+  EXPECT_EQ(r.id, q("#1"));
 }
 
 TEST(RehabRepRows, ConcentricTestCountsFromPositionZero) {
@@ -249,21 +248,21 @@ TEST(RehabRepRows, ConcentricTestCountsFromPositionZero) {
   t.useAngle = 0;
   t.setAngle = 30;
   const RehabRepRow r = rehabRepRow(listRow(3, 1), t, kDynamicChoices);
-  EXPECT_EQ(r.testType, t("Dynamic with Load, Con"));
-  EXPECT_EQ(r.forceCondition, t("Force was calculated"));
-  EXPECT_EQ(r.angleCondition, t("Angle start position:  30.0"));
-  EXPECT_EQ(r.displacementEcc, t("n/a"));
-  EXPECT_EQ(r.displacementCondition, t("Load displacement concentric:300.0 cm"));
+  EXPECT_EQ(r.testType, q("Dynamic with Load, Con"));
+  EXPECT_EQ(r.forceCondition, q("Force was calculated"));
+  EXPECT_EQ(r.angleCondition, q("Angle start position:  30.0"));
+  EXPECT_EQ(r.displacementEcc, q("n/a"));
+  EXPECT_EQ(r.displacementCondition, q("Load displacement concentric:300.0 cm"));
   EXPECT_FLOAT_EQ(r.timeCon, 3.0f);
   EXPECT_FLOAT_EQ(r.timeEcc, 0.0f);
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(r.resultData[i], t("n/a"));
-  EXPECT_EQ(r.resultText[8], t("First Right"));
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(r.resultData[i], q("n/a"));
+  EXPECT_EQ(r.resultText[8], q("First Right"));
   // A sensor type the test never stores says nothing about the force.
   t.adChannel = 1;
   t.adType = 7;
   EXPECT_EQ(rehabRepRow(listRow(3, 1), t, kDynamicChoices).forceCondition, QString());
   t.adType = 5;
-  EXPECT_EQ(rehabRepRow(listRow(3, 1), t, kDynamicChoices).forceCondition, t("Acceleration was measured"));
+  EXPECT_EQ(rehabRepRow(listRow(3, 1), t, kDynamicChoices).forceCondition, q("Acceleration was measured"));
 }
 
 TEST(RehabRepRows, IsometricTest) {
@@ -275,26 +274,26 @@ TEST(RehabRepRows, IsometricTest) {
   t.maxConAt = 0.8f;
   t.rfd = 3500;
   const RehabRepRow r =
-      rehabRepRow(listRow(1, 950), t, {.testTypeText = t("Isometric  "), .parameterText = t("Maximal force")});
-  EXPECT_EQ(r.testType, t("Isometric"));
-  EXPECT_EQ(r.externalLoad, t("n/a"));
-  EXPECT_EQ(r.totalLoad, t("n/a"));
-  EXPECT_EQ(r.percentBw, t("n/a"));
-  EXPECT_EQ(r.forceCondition, t("Force was measured, Force Threshold [N]:  25.0"));
-  EXPECT_EQ(r.angleCondition, t("Angle position:  60.0 Deg."));
+      rehabRepRow(listRow(1, 950), t, {.testTypeText = q("Isometric  "), .parameterText = q("Maximal force")});
+  EXPECT_EQ(r.testType, q("Isometric"));
+  EXPECT_EQ(r.externalLoad, q("n/a"));
+  EXPECT_EQ(r.totalLoad, q("n/a"));
+  EXPECT_EQ(r.percentBw, q("n/a"));
+  EXPECT_EQ(r.forceCondition, q("Force was measured, Force Threshold [N]:  25.0"));
+  EXPECT_EQ(r.angleCondition, q("Angle position:  60.0 Deg."));
   EXPECT_EQ(r.displacementCondition, QString());
-  EXPECT_EQ(r.displacementEcc, t("n/a"));
-  EXPECT_EQ(r.displacementCon, t("n/a"));
+  EXPECT_EQ(r.displacementEcc, q("n/a"));
+  EXPECT_EQ(r.displacementCon, q("n/a"));
   EXPECT_FLOAT_EQ(r.timeCon, 0.0f);
   EXPECT_FLOAT_EQ(r.timeEcc, 0.0f);
   const char* texts[6] = {"Peak F[N]", "Peak@[s]", "RFD[N/s]", "Peak F[N]", "Peak@[s]", "RFD[N/s]"};
   const char* data[6] = {"n/a", "n/a", "n/a", "950.0", "0.800", "3500"};
   for (size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(r.resultText[i], t(texts[i])) << i;
-    EXPECT_EQ(r.resultData[i], t(data[i])) << i;
+    EXPECT_EQ(r.resultText[i], q(texts[i])) << i;
+    EXPECT_EQ(r.resultData[i], q(data[i])) << i;
   }
-  EXPECT_EQ(r.resultText[6], t("First Both"));
-  EXPECT_EQ(r.resultText[7], t("Best Left"));
+  EXPECT_EQ(r.resultText[6], q("First Both"));
+  EXPECT_EQ(r.resultText[7], q("Best Left"));
 }
 
 }  // namespace
