@@ -11,6 +11,21 @@ function(kinovar_unity_build target)
                                              UNITY_BUILD_BATCH_SIZE ${KINOVAR_UNITY_BATCH_SIZE})
 endfunction()
 
+# Qt's meta-object compiler runs only for a target whose folder declares a meta-object class. For
+# any other target AUTOMOC would still generate an empty mocs_compilation.cpp and compile it with
+# the precompiled header: about a hundred compiler runs, a fifth of a full build's summed time, for
+# files that hold nothing.
+function(kinovar_moc_if_needed target)
+  file(GLOB_RECURSE candidates ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(file ${candidates})
+    file(STRINGS ${file} found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#include \"[a-z_]+\\.moc\"" LIMIT_COUNT 1)
+    if(found)
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # kinovar_library(<name> [QT_FREE] [PIC] SOURCES ... [PUBLIC ...] [PRIVATE ...])
 #   A static library of one folder; src/ is the include root, so code includes "core/day_time.h",
 #   "platform/prompt.h", ... PUBLIC lists what the library's headers need, PRIVATE what only its
@@ -24,6 +39,7 @@ function(kinovar_library name)
   cmake_parse_arguments(ARG "QT_FREE;PIC" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   kinovar_unity_build(${name})
+  kinovar_moc_if_needed(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} kinovar_warnings)
   if(ARG_QT_FREE)
@@ -46,6 +62,7 @@ function(kinovar_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kinovar_unity_build(${name})
+  kinovar_moc_if_needed(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kinovar_test_main kinovar_warnings)
   target_precompile_headers(${name} REUSE_FROM kinovar_test_pch)
   gtest_discover_tests(${name}
