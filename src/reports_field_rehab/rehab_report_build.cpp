@@ -8,6 +8,7 @@
 #include "numeric/person_maths.h"
 #include "platform/shown_text.h"
 #include "report/row_source.h"
+#include "report_selection/work_table_write.h"
 #include "shell/global_data.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -183,21 +184,14 @@ RehabRepOutcome BuildRehabRep(const std::vector<RehabListRow>& rows, const Rehab
     }
     built.push_back(rehabRepRow(row, *test, choices));
   }
-  TableAccess& table = TableAccess::of(u"RehabRep");
-  if (!table.open()) {
-    outcome.error = table.errorText();
-    return outcome;
-  }
-  // Emptied and filled in one transaction: a failed write leaves the rows of the build before.
-  bool ok = table.beginTransaction(Prompting::Silent) && table.removeAll(Prompting::Silent);
-  for (const RehabRepRow& row : built) ok = ok && writeRehabRepRow(table, row);
-  if (ok && table.commit()) {
-    outcome.written = true;
-  } else {
-    outcome.error = table.errorText();
-    table.rollback();
-  }
-  table.close();
+  const report_selection::WorkTableOutcome write =
+      report_selection::rewriteWorkTables({"RehabRep"}, [&built](std::vector<TableAccess*>& tables) {
+        for (const RehabRepRow& row : built)
+          if (!writeRehabRepRow(*tables[0], row)) return false;
+        return true;
+      });
+  outcome.written = write.written;
+  outcome.error = write.error;
   return outcome;
 }
 

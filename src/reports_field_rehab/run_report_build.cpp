@@ -5,6 +5,7 @@
 
 #include "field_test/run_analysis.h"
 #include "numeric/run_economy.h"
+#include "report_selection/work_table_write.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 
@@ -143,42 +144,29 @@ RunBuildOutcome BuildRunReportTables(const std::vector<RunListRow>& rows) {
   const QHash<int32_t, StoredRun> runs = readMarkedRuns(marked, outcome.error);
   if (!outcome.error.isEmpty()) return outcome;
 
-  TableAccess& rep1 = TableAccess::of(u"RunRep1");
-  TableAccess& rep2 = TableAccess::of(u"RunRep2");
-  if (!rep1.open()) {
-    outcome.error = rep1.errorText();
-    return outcome;
-  }
-  if (!rep2.open()) {
-    outcome.error = rep2.errorText();
-    rep1.close();
-    return outcome;
-  }
-  bool ok = rep1.beginTransaction(Prompting::Silent) && rep1.removeAll(Prompting::Silent) &&
-            rep2.removeAll(Prompting::Silent);
-  for (size_t i = 0; ok && i < rows.size(); ++i) {
-    const RunListRow& row = rows[i];
-    if (!row.mark) continue;
-    const auto run = runs.find(row.testNo);
-    if (run == runs.end()) {
-      outcome.gone.push_back(row.testNo);
-      continue;
-    }
-    ok = insertFilled(rep1, [&](Record& r) {
-           r.set(u"RUNR1:TESTNO", row.testNo);
-           r.set(u"RUNR1:ATHLETEID", row.athleteId);
-           r.setText(rep1.field(u"RUNR1:ATHLETE"), row.athlete);
-         }) &&
-         insertFilled(rep2, [&](Record& r) { fillRunRep2(r, row, *run); });
-  }
-  if (ok && rep1.commit()) {
-    outcome.written = true;
-  } else {
-    outcome.error = rep2.errorCode() != 0 ? rep2.errorText() : rep1.errorText();
-    rep1.rollback();
-  }
-  rep2.close();
-  rep1.close();
+  const report_selection::WorkTableOutcome write = report_selection::rewriteWorkTables(
+      {"RunRep1", "RunRep2"}, [&](std::vector<TableAccess*>& tables) {
+        TableAccess& rep1 = *tables[0];
+        TableAccess& rep2 = *tables[1];
+        for (const RunListRow& row : rows) {
+          if (!row.mark) continue;
+          const auto run = runs.find(row.testNo);
+          if (run == runs.end()) {
+            outcome.gone.push_back(row.testNo);
+            continue;
+          }
+          const bool inserted = insertFilled(rep1, [&](Record& r) {
+                                  r.set(u"RUNR1:TESTNO", row.testNo);
+                                  r.set(u"RUNR1:ATHLETEID", row.athleteId);
+                                  r.setText(rep1.field(u"RUNR1:ATHLETE"), row.athlete);
+                                }) &&
+                                insertFilled(rep2, [&](Record& r) { fillRunRep2(r, row, *run); });
+          if (!inserted) return false;
+        }
+        return true;
+      });
+  outcome.written = write.written;
+  outcome.error = write.error;
   return outcome;
 }
 

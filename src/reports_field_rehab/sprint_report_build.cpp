@@ -2,8 +2,8 @@
 
 #include <QSet>
 #include <algorithm>
-#include <functional>
 
+#include "report_selection/work_table_write.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
@@ -13,40 +13,6 @@ namespace kinovar::reports_field_rehab {
 using tables::Prompting;
 using tables::Record;
 using tables::TableAccess;
-
-namespace {
-
-// Opens the tables, empties them and runs `fill` in one transaction: a reader finds the whole
-// build or, when any write fails, the tables as they were.
-SprintBuildOutcome rewriteSprintTables(const std::vector<const char*>& labels,
-                                       const std::function<bool(std::vector<TableAccess*>&)>& fill) {
-  SprintBuildOutcome outcome;
-  std::vector<TableAccess*> tables;
-  for (const char* label : labels) {
-    TableAccess& t = TableAccess::of(QString::fromLatin1(label));
-    if (!t.open()) {
-      outcome.error = t.errorText();
-      for (TableAccess* opened : tables) opened->close();
-      return outcome;
-    }
-    tables.push_back(&t);
-  }
-  TableAccess& first = *tables.front();
-  bool ok = first.beginTransaction(Prompting::Silent);
-  for (TableAccess* t : tables) ok = ok && t->removeAll(Prompting::Silent);
-  ok = ok && fill(tables);
-  if (ok && first.commit()) {
-    outcome.written = true;
-  } else {
-    for (TableAccess* t : tables)
-      if (t->errorCode() != 0 && outcome.error.isEmpty()) outcome.error = t->errorText();
-    first.rollback();
-  }
-  for (TableAccess* t : tables) t->close();
-  return outcome;
-}
-
-}  // namespace
 
 SprintSplits readSprintSplits(const std::vector<int32_t>& testNumbers) {
   SprintSplits splits;
@@ -141,7 +107,7 @@ SprintColumns sprintColumns(const std::vector<const SprintListRow*>& marked, con
 }
 
 SprintBuildOutcome writeSprRep(const std::vector<SprRepRow>& rows) {
-  return rewriteSprintTables({"SprRep"}, [&rows](std::vector<TableAccess*>& tables) {
+  return report_selection::rewriteWorkTables({"SprRep"}, [&rows](std::vector<TableAccess*>& tables) {
     TableAccess& t = *tables[0];
     Record& r = t.record();
     const tables::FieldDef* fields[] = {t.field(u"SPRP:TESTNO"),   t.field(u"SPRP:ATHLETE"),
@@ -167,7 +133,7 @@ SprintBuildOutcome writeSprRep(const std::vector<SprRepRow>& rows) {
 }
 
 SprintBuildOutcome writeSprintColumns(const SprintColumns& columns) {
-  return rewriteSprintTables({"SprintCol1", "SprintCol2", "SprintCol3"}, [&columns](std::vector<TableAccess*>& tables) {
+  return report_selection::rewriteWorkTables({"SprintCol1", "SprintCol2", "SprintCol3"}, [&columns](std::vector<TableAccess*>& tables) {
     TableAccess& head = *tables[0];
     Record& h = head.record();
     h.clear();

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "report_selection/work_table_write.h"
 #include "reports_field_rehab/sprint_list.h"
 
 namespace kinovar::reports_field_rehab {
@@ -62,10 +63,7 @@ struct SprintColumns {
 SprintColumns sprintColumns(const std::vector<const SprintListRow*>& marked, const SprintSplits& splits,
                             int16_t startMode);
 
-struct SprintBuildOutcome {
-  bool written = false;
-  QString error;  // the table layer's reason when not written
-};
+using SprintBuildOutcome = report_selection::WorkTableOutcome;
 SprintBuildOutcome writeSprRep(const std::vector<SprRepRow>& rows);
 SprintBuildOutcome writeSprintColumns(const SprintColumns& columns);
 
