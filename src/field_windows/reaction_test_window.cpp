@@ -116,11 +116,9 @@ void ReactionTestWindow::fillDropLists() { persons_->fill(); }
 
 bool ReactionTestWindow::readyToStart() {
   if (!stopwatch_->start()) {
-    // A plain box, its text as it stands.
-    PromptService::ask({.title = QStringLiteral("Kinovar"),
-                        .text = QStringLiteral("Error! Precision timer not supported!"),
-                        .translateTexts = false,
-                        .window = this});
+    // A plain box, its text as it stands in every language.
+    const QString untranslated = QStringLiteral("Error! Precision timer not supported!");
+    PromptService::ask({.title = QStringLiteral("Kinovar"), .text = untranslated, .translateTexts = false, .window = this});
     return false;
   }
   trials_->setValue(3);

@@ -71,6 +71,12 @@ TEST_P(LanguageStart, TheFrameMenusCaptionsAndFixedTextsReadInTheLanguage) {
   for (int code = 1; code <= 10; ++code) EXPECT_LE(fixedTexts().jumpType(code).size(), 5);
   for (int code = 1; code <= 13; ++code) EXPECT_LE(fixedTexts().loadTestType(code).size(), 20);
   for (int code = 1; code <= 2; ++code) EXPECT_LE(fixedTexts().phase(code).size(), 20);
+  // The report tables: a load test's type in the force/velocity table and the power text export
+  // (ten characters), a sprint's start mode in the sprint report tables (twenty).
+  for (int code = 1; code <= 13; ++code)
+    EXPECT_LE(fixedTexts().loadTestType(code).size(), 10) << fixedTexts().loadTestType(code).toStdString();
+  for (const char* mode : {"Stepping on mat", "Leaving mat", "Flying start"})
+    EXPECT_LE(TranslateString(QString::fromLatin1(mode)).size(), 20) << mode;
 
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // laid out with the translated texts
   QDir pictures(QDir::current().filePath(QStringLiteral("language_pictures")));
