@@ -8,6 +8,7 @@
 #include "core/picture.h"
 #include "tables/dictionary.h"
 #include "translation/window_translator.h"
+#include "platform/shown_text.h"
 
 namespace kinovar::browse_form {
 
@@ -80,13 +81,13 @@ double entryValue(const QLineEdit& entry) {
 }
 
 QString unreadableEntryMessage(const QLineEdit& entry, const tables::FieldDef& field) {
-  if (pictureOf(entry).kind() == Picture::Kind::Date) return QStringLiteral("Enter a valid date");
-  if (pictureOf(entry).kind() == Picture::Kind::Time) return QStringLiteral("Enter a valid time");
+  if (pictureOf(entry).kind() == Picture::Kind::Date) return QString::fromLatin1(shownText("Enter a valid date"));
+  if (pictureOf(entry).kind() == Picture::Kind::Time) return QString::fromLatin1(shownText("Enter a valid time"));
   if (!fits(entry, field)) {
     const auto range = wholeRange(field);
     return QStringLiteral("Enter a number from %1 to %2").arg(qint64(range->first)).arg(qint64(range->second));
   }
-  return QStringLiteral("Enter a valid number");
+  return QString::fromLatin1(shownText("Enter a valid number"));
 }
 
 }  // namespace kinovar::browse_form

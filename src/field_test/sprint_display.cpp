@@ -27,7 +27,11 @@ PortSettings displaySettings() {
 }
 
 void tellFailure(const char* what, const std::string& cause) {
-  PromptService::tell(PromptService::translate(QString::fromLatin1(what)) + QLatin1Char(' ') + QString::fromStdString(cause));
+  // The words are translated, the port's own cause is shown as it stands.
+  PromptService::ask({.title = PromptService::translate(QStringLiteral("Kinovar")),
+                      .text = PromptService::translate(QString::fromLatin1(what)) + QLatin1Char(' ') +
+                              QString::fromStdString(cause),
+                      .translateTexts = false});
 }
 
 }  // namespace

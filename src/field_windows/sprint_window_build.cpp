@@ -20,6 +20,7 @@
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
+#include "platform/shown_text.h"
 
 namespace kinovar::field_windows {
 
@@ -75,8 +76,9 @@ QWidget* SprintTestWindow::buildChoices() {
   connect(persons_, &testkit::PersonChoice::groupChosen, this, [this](int32_t group) { onGroupChosen(group); });
   QPushButton* newPerson = testkit::newPersonButton("BUTTONADDQUICK", persons_, PromptIcon::Question);
   testType_ = named(new QComboBox, "TESTTYPESTRING");
-  for (const char* type : {"Speed, start timer at mat/switch contact", "Speed, start timer at mat/switch release",
-                           "Speed, start timer at first photo cell"})
+  for (const char* type : {shownText("Speed, start timer at mat/switch contact"),
+                           shownText("Speed, start timer at mat/switch release"),
+                           shownText("Speed, start timer at first photo cell")})
     testType_->addItem(tr_(type));
   connect(testType_, &QComboBox::activated, this, [this](int index) { chooseStartMode(index + 1); });
   intervalFilter_ = testkit::spin("INTERVALFILTER", 0, 2.0, 0.05, 2);

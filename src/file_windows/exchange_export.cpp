@@ -17,9 +17,11 @@ bool exportExchangeFile(const exchange::ExchangeKind& kind, const std::vector<in
   const exchange::WriteOutcome outcome = exchange::writeExchangeFile(kind, exchangeName(), testNumbers);
   if (outcome.complete) return true;
   const QString file = outcome.path.isEmpty() ? exchangeName() : QDir::toNativeSeparators(outcome.path);
-  PromptService::tell(TranslateString(QStringLiteral("The exchange file is not complete:")) + QLatin1Char(' ') + file +
-                          QStringLiteral("\n\n") + outcome.problems.join(QLatin1Char('\n')),
-                      TranslateString(QStringLiteral("Export to Kinovar format")), PromptIcon::Exclamation);
+  PromptService::ask({.title = TranslateString(QStringLiteral("Export to Kinovar format")),
+                      .text = TranslateString(QStringLiteral("The exchange file is not complete:")) + QLatin1Char(' ') +
+                              file + QStringLiteral("\n\n") + outcome.problems.join(QLatin1Char('\n')),
+                      .icon = PromptIcon::Exclamation,
+                      .translateTexts = false});
   return false;
 }
 

@@ -30,6 +30,7 @@
 #include "tables/table_messages.h"
 #include "translation/tp_str.h"
 #include "translation/window_translator.h"
+#include "platform/shown_text.h"
 
 namespace kinovar::file_windows {
 
@@ -47,7 +48,7 @@ class TextLinesModel : public QAbstractTableModel {
     return lines_.text(index.row(), TextFileViewWindow::kShownChars);
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section == 0) return QStringLiteral("Data");
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section == 0) return QString::fromLatin1(shownText("Data"));
     return {};
   }
   // Shows the lines found since the last call.

@@ -5,6 +5,7 @@
 #include "link/link_hold.h"
 #include "link/unit_link.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 
 namespace kinovar {
 
@@ -12,8 +13,8 @@ const char* linkOutcomeText(LinkOutcome outcome) {
   switch (outcome) {
     case LinkOutcome::NotConnected:
     case LinkOutcome::Lost:
-    case LinkOutcome::WriteFailed: return "Kinovar is not connected";
-    case LinkOutcome::PortUnavailable: return "The selected COM port is not available or Kinovar is not connected";
+    case LinkOutcome::WriteFailed: return shownText("Kinovar is not connected");
+    case LinkOutcome::PortUnavailable: return shownText("The selected COM port is not available or Kinovar is not connected");
     case LinkOutcome::NoLineSettings: return "BuildCommDcbError: 0";
     case LinkOutcome::LineRefused: return "SetCommStateError: 0";
     case LinkOutcome::HeldByTest: return kLinkHeldByTestText;

@@ -1,6 +1,7 @@
 #include "link/program_loaders.h"
 
 #include "link/unit_commands.h"
+#include "platform/shown_text.h"
 
 namespace kinovar {
 namespace {
@@ -43,16 +44,16 @@ struct Reporter {
 const char* loaderStatusText(LoaderStatus status) {
   switch (status) {
     case LoaderStatus::Blank: return "";
-    case LoaderStatus::Wait: return "Wait...";
-    case LoaderStatus::Ready: return "Ready";
-    case LoaderStatus::NoContact: return "No contact";
-    case LoaderStatus::Programming: return "Programming...";
-    case LoaderStatus::Checking: return "Checking..";
-    case LoaderStatus::Complete: return "Complete";
-    case LoaderStatus::Failed: return "Failed!";
-    case LoaderStatus::TimeoutError: return "Timeout error!";
-    case LoaderStatus::VerifyError: return "Verify error!";
-    case LoaderStatus::Cancelled: return "Cancelled";
+    case LoaderStatus::Wait: return shownText("Wait...");
+    case LoaderStatus::Ready: return shownText("Ready");
+    case LoaderStatus::NoContact: return shownText("No contact");
+    case LoaderStatus::Programming: return shownText("Programming...");
+    case LoaderStatus::Checking: return shownText("Checking..");
+    case LoaderStatus::Complete: return shownText("Complete");
+    case LoaderStatus::Failed: return shownText("Failed!");
+    case LoaderStatus::TimeoutError: return shownText("Timeout error!");
+    case LoaderStatus::VerifyError: return shownText("Verify error!");
+    case LoaderStatus::Cancelled: return shownText("Cancelled");
   }
   return "";
 }

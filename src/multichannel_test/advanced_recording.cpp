@@ -102,7 +102,7 @@ bool AdvancedTest::ResetAdvancedRecording() {
   for (auto& samples : blocks_) samples.fill(0);
   twinFailure_.clear();
   if (twin_.clear()) return true;
-  PromptService::tell(QStringLiteral("EMPTY ERROR CODE ") + QString::number(twin_.table().errorCode()));
+  PromptService::tell(PromptService::translate(QStringLiteral("EMPTY ERROR CODE %1")).arg(twin_.table().errorCode()));
   return false;
 }
 

@@ -126,7 +126,7 @@ bool PlatformTest::ResetPlatformRecording() {
     }
   }
   if (emptied) return true;
-  PromptService::tell(QStringLiteral("EMPTY ERROR CODE ") + QString::number(failed->errorCode()));
+  PromptService::tell(PromptService::translate(QStringLiteral("EMPTY ERROR CODE %1")).arg(failed->errorCode()));
   return false;
 }
 

@@ -24,6 +24,7 @@
 #include "browse_form/record_form.h"
 #include "registers/form_controls.h"
 #include "registers/person_figures.h"
+#include "platform/shown_text.h"
 
 namespace kinovar::registers {
 
@@ -138,12 +139,12 @@ QString refusal(const Record& record) {
   for (const auto& [field, message] : unset)
     if (record.get<int16_t>(QString::fromLatin1(field)) == 0) return QString::fromLatin1(message);
   // Values no person can have.
-  if (record.get<double>(u"ATH:BODYWEIGHT") < 0) return QStringLiteral("Body weight cannot be negative");
-  if (record.get<double>(u"ATH:SUBJECTHEIGHT") < 0) return QStringLiteral("Height cannot be negative");
+  if (record.get<double>(u"ATH:BODYWEIGHT") < 0) return QString::fromLatin1(shownText("Body weight cannot be negative"));
+  if (record.get<double>(u"ATH:SUBJECTHEIGHT") < 0) return QString::fromLatin1(shownText("Height cannot be negative"));
   const int32_t today = daytime::today();
-  if (record.get<int32_t>(u"ATH:BIRTH") > today) return QStringLiteral("Birth date cannot be in the future");
-  if (record.get<int32_t>(u"ATH:BWDATE") > today) return QStringLiteral("Weight date cannot be in the future");
-  if (record.get<int32_t>(u"ATH:HEIGHTDATE") > today) return QStringLiteral("Height date cannot be in the future");
+  if (record.get<int32_t>(u"ATH:BIRTH") > today) return QString::fromLatin1(shownText("Birth date cannot be in the future"));
+  if (record.get<int32_t>(u"ATH:BWDATE") > today) return QString::fromLatin1(shownText("Weight date cannot be in the future"));
+  if (record.get<int32_t>(u"ATH:HEIGHTDATE") > today) return QString::fromLatin1(shownText("Height date cannot be in the future"));
   return {};
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/settings_store.h"
-#include "translation/window_translator.h"
+#include "translation/tp_str.h"
 
 namespace kinovar::report {
 namespace {
@@ -69,8 +69,8 @@ KeptPrinterSettings::~KeptPrinterSettings() {
 bool PrintSetup(QWidget* parent) {
   QPageSetupDialog dialog(&reportPrinter(), parent);
   dialog.setObjectName(QStringLiteral("PrintSetup"));
-  dialog.setWindowTitle(QStringLiteral("Print Setup"));
-  TranslateWhenShown(&dialog);
+  // Qt's own dialog keeps Qt's words; only the title is the program's.
+  dialog.setWindowTitle(TranslateString(QStringLiteral("Print Setup")));
   if (dialog.exec() != QDialog::Accepted) return false;
   keepPrintSetup(reportPrinter());
   return true;

@@ -12,6 +12,7 @@
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "tables/table_messages.h"
+#include "platform/shown_text.h"
 
 namespace kinovar::stored_tests {
 
@@ -26,13 +27,14 @@ struct IdChoice {
   const char* field;
   const char* list;
   const char* prompt;
+  const char* label;      // the form's row title
   const char* register_;  // the register's table, as the message names it
   int digits;
 };
 
-constexpr IdChoice kGroupChoice{"GROUPNO", "GLO:GROUP", "Group No", "Group", 5};
-constexpr IdChoice kPersonChoice{"SUBJECTIDCODE", "GLO:PERSON", "Person", "ATHLETE", 5};
-constexpr IdChoice kExerciseChoice{"EXERCISENO", "GLO:EXERCISE", "Exercise", "MACHINE", 6};
+constexpr IdChoice kGroupChoice{"GROUPNO", "GLO:GROUP", "Group No", shownText("Group No:"), "Group", 5};
+constexpr IdChoice kPersonChoice{"SUBJECTIDCODE", "GLO:PERSON", "Person", shownText("Person:"), "ATHLETE", 5};
+constexpr IdChoice kExerciseChoice{"EXERCISENO", "GLO:EXERCISE", "Exercise", shownText("Exercise:"), "MACHINE", 6};
 
 QString field(const TestHeaderLayout& header, const char* name) { return header.prefix + QString::fromLatin1(name); }
 QString field(const TestHeaderLayout& header, const QString& name) { return header.prefix + name; }
@@ -49,7 +51,7 @@ void addIdChoice(RecordForm& form, const TestHeaderLayout& header, const IdChoic
   QComboBox* list = registers::makeLookupDropList(QString::fromLatin1(choice.list), columns);
   registers::bindDropList(form, list, field(header, choice.field), shown);
   if (!header.numberEntries) {
-    form.addControl(kGeneral, QString::fromLatin1(choice.prompt) + u':', list, form.rowOf(field(header, "TESTDESCR")));
+    form.addControl(kGeneral, QString::fromLatin1(choice.label), list, form.rowOf(field(header, "TESTDESCR")));
     return;
   }
   auto* entry = form.controlAs<QLineEdit>(field(header, choice.field));
@@ -65,7 +67,7 @@ std::vector<FieldLayout> testHeaderFields(const TestHeaderLayout& header) {
   std::vector<FieldLayout> fields;
   if (header.numberEntries) {
     for (const IdChoice* choice : {&kGroupChoice, &kPersonChoice, &kExerciseChoice})
-      fields.push_back({kGeneral, QString::fromLatin1(choice->prompt) + u':', field(header, choice->field),
+      fields.push_back({kGeneral, QString::fromLatin1(choice->label), field(header, choice->field),
                         QStringLiteral("@n-_%1").arg(choice->digits + 1), recall});
   }
   fields.push_back({kGeneral, QStringLiteral("Description:"), field(header, "TESTDESCR"), QString(), recall});

@@ -80,9 +80,13 @@ bool TestSave::fail(const QString& reason) {
 }
 
 void TestSave::tellFailure() const {
-  QString text = QStringLiteral("The test was not saved; its trials stay in the list.");
+  // The sentence is translated; the reason comes translated from where it arose, or is a value.
+  QString text = PromptService::translate(QStringLiteral("The test was not saved; its trials stay in the list."));
   if (!reason_.isEmpty()) text += QLatin1Char('\n') + reason_;
-  PromptService::tell(text, QStringLiteral("Kinovar"), PromptIcon::Hand);
+  PromptService::ask({.title = PromptService::translate(QStringLiteral("Kinovar")),
+                      .text = text,
+                      .icon = PromptIcon::Hand,
+                      .translateTexts = false});
 }
 
 }  // namespace kinovar::trials

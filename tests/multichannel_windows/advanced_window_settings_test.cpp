@@ -409,7 +409,8 @@ TEST_F(AdvancedWindowSettings, EmgSetupsAreSavedListedAndRecalled) {
     EXPECT_EQ(script.pending(), 0);
   };
   recall([&](browse_form::BrowseWindow& picker) {
-    EXPECT_EQ(picker.windowTitle(), QStringLiteral("Select EMG Setup "));
+    // The title's trailing blank goes when the title is translated (the text harvest runs so).
+    EXPECT_EQ(picker.windowTitle().trimmed(), QStringLiteral("Select EMG Setup"));
     ASSERT_EQ(picker.model().rowCount(), 3);
     for (int row = 0; row < 3; ++row)
       EXPECT_EQ(picker.model().index(row, 2).data().toString().trimmed(), muscles[row] + QStringLiteral("1"));

@@ -13,6 +13,7 @@ from __future__ import annotations
 
 import argparse
 import os
+import re
 import sqlite3
 import sys
 from pathlib import Path
@@ -20,6 +21,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import po_files  # noqa: E402
 from cpp_literals import literals  # noqa: E402
+from scan_texts import looks_shown  # noqa: E402
 
 SKIPPED = 77
 
@@ -51,6 +53,30 @@ def made_up_by_tests(texts: set[str], root: Path) -> set[str]:
     return (texts & literals_under(root / "tests")) - literals_under(root / "src")
 
 
+# A catalogue text's places: %1-%9, %Name (the table messages' %File, %Key), and C formats (%d, %3.1f).
+_PLACE = re.compile(r"%(?:[1-9]|[A-Z][A-Za-z]*|[-+ 0#]*\d*(?:\.\d+)?[dfgsux])")
+
+
+def filled_patterns(catalogue: set[str]) -> list[re.Pattern[str]]:
+    """A pattern per catalogue text with places: a control translated again after its places were
+    filled in (a check box "A/D CH%1" made "A/D CH2") shows a text the catalogue holds."""
+    patterns = []
+    for text in catalogue:
+        pieces = _PLACE.split(text)
+        if len(pieces) > 1 and any(p.strip() for p in pieces):
+            patterns.append(re.compile("(?s)" + ".+?".join(re.escape(p) for p in pieces)))
+    return patterns
+
+
+def is_value(text: str) -> bool:
+    """A value or name shown where a text could stand, never a text to translate: a number or sign
+    without letters, a file's path, an "@S" picture (looked up so a table can widen a text field),
+    or what the scanner takes for a name (a code such as "EMG", a table or procedure name)."""
+    stripped = text.strip()
+    return (not re.search(r"[A-Za-z]", stripped) or stripped.upper().startswith("@S")
+            or stripped.startswith("/") and " " not in stripped or not looks_shown(stripped))
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("step", choices=["start", "check"])
@@ -69,8 +95,9 @@ def main() -> int:
         return 0
     texts, processes = harvested(folder)
     catalogue = {e.source for e in po_files.read(args.pot)}
-    # "@S" pictures are looked up so a table can widen a text field; they are no texts to translate.
-    missing = {t for t in texts if po_files.source_key(t) not in catalogue and not t.upper().startswith("@S")}
+    filled = filled_patterns(catalogue)
+    missing = {t for t in texts if po_files.source_key(t) not in catalogue and not is_value(t)
+               and not any(p.fullmatch(t) for p in filled)}
     own = made_up_by_tests(missing, Path(__file__).resolve().parent.parent.parent) if missing else set()
     missing = sorted(missing - own)
     print(f"{len(texts)} texts shown by {processes} test processes ({len(own)} of the tests' own left out); "

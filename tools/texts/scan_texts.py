@@ -39,7 +39,7 @@ FILE_POSITIONS = {"src/shell/menu_definition.cpp": {3, 4}}
 
 # Calls whose arguments (by position, from 0; None: every argument) are shown texts.
 SHOWN_CALLS: dict[str, set[int] | None] = {
-    "TranslateString": {0}, "TranslateListFormat": {0}, "TranslatePromptText": {0}, "shownText": {0},
+    "TranslateString": {0}, "TranslateListFormat": {0}, "TranslatePromptText": {0}, "shownText": {0}, "translate": {0},
     "tr": {0}, "tr_": {0}, "tell": {0, 1}, "ask": {0, 1},
     "setText": {0}, "setWindowTitle": {0}, "setTitle": {0}, "setToolTip": {0}, "setStatusTip": {0},
     "setWhatsThis": {0}, "setPlaceholderText": {0}, "setLabelText": {0}, "setSuffix": {0}, "setPrefix": {0},
@@ -58,15 +58,72 @@ SHOWN_CALLS: dict[str, set[int] | None] = {
     "addChoiceBelow": {2},
 }
 
+# Helpers of one file that take shown texts (file -> call -> argument positions, from 0): the
+# local makers of report layouts, window rows and messages, each used only in its file.
+FILE_CALLS: dict[str, dict[str, set[int]]] = {
+    "src/browse_form/browse_window.cpp": {"addButton": {2}},
+    "src/conversion/conversion_chain.cpp": {"showInfo": {0}},
+    "src/curve_analysis/platform_results.cpp": {"caption": {2}},
+    "src/curve_windows/advanced_report_window.cpp": {"addItem": {1, 2}, "checkBox": {1}, "choice": {1}},
+    "src/curve_windows/curve_window.cpp": {"addItem": {2}},
+    "src/curve_windows/platform_report_window.cpp": {"addItem": {2}},
+    "src/exchange/exchange_import.cpp": {"info": {0}},
+    "src/field_windows/run_analysis_window.cpp": {"add": {2}, "named": {1}},
+    "src/field_windows/shuttle_window_build.cpp": {"figureWithUnit": {2, 4}},
+    "src/field_windows/sprint_window_build.cpp": {"QLabel": {0}},
+    "src/field_windows/stair_test_window.cpp": {"named": {1}},
+    "src/field_windows/tapping_window_build.cpp": {"button": {1}},
+    "src/file_windows/excel_control.cpp": {"QPushButton": {1}},
+    "src/file_windows/import_groups.cpp": {"button": {0}},
+    "src/file_windows/text_file_print.cpp": {"pageNumber": {1}},
+    "src/file_windows/text_file_view.cpp": {"button": {0}},
+    "src/jump_test/force_platform.cpp": {"setStatus": {0}},
+    "src/jump_windows/jump_window_build.cpp": {"radioRow": {1}, "sensor": {1}},
+    "src/jump_windows/jump_window_groups.cpp": {"add": {1}, "figure": {1}, "radioRow": {1}},
+    "src/jump_windows/jump_window_lists.cpp": {"add": {2}},
+    "src/link_windows/comm_monitor_window.cpp": {"QLabel": {0}, "add": {1}, "run": {0}},
+    "src/link_windows/firmware_download_window.cpp": {"button": {2, 3}, "row": {0}, "tellWithValue": {0}},
+    "src/link_windows/select_com_port_window.cpp": {"QLabel": {0}},
+    "src/load_test/endurance_set.cpp": {"showStatus": {0}},
+    "src/load_windows/load_chart.cpp": {"titled": {1, 2}},
+    "src/load_windows/load_test_window.cpp": {"QLabel": {0}, "check": {1}, "checkable": {1}},
+    "src/multichannel_windows/advanced_test_window.cpp": {"setInfo": {0}},
+    "src/multichannel_windows/advanced_window_graphs.cpp": {"graphText": {0}},
+    "src/multichannel_windows/platform_test_window.cpp": {"setInfo": {0}},
+    "src/multichannel_windows/platform_window_graphs.cpp": {"graphText": {0}},
+    "src/platform/help_viewer.cpp": {"tellHelp": {0}},
+    "src/registers/export_file_names.cpp": {"fileName": {0}},
+    "src/registers/person_register.cpp": {"addControl": {1}},
+    "src/registers/sensor_form_calibration.cpp": {"button": {3}, "channels": {2}, "group": {0}, "liveValue": {2, 4}, "setValue": {2}},
+    "src/registers/sensor_register.cpp": {"text": {1}},
+    "src/report/report_preview.cpp": {"toolButton": {1}},
+    "src/reports_field_rehab/reaction_reports.cpp": {"label": {1}, "text": {1}},
+    "src/reports_field_rehab/run_report_output.cpp": {"text": {1}},
+    "src/reports_field_rehab/run_report_window.cpp": {"addItem": {2}},
+    "src/reports_field_rehab/shuttle_reports.cpp": {"productNameItem": {1}},
+    "src/reports_field_rehab/sprint_exports.cpp": {"labelLine": {0}},
+    "src/reports_field_rehab/sprint_reports.cpp": {"text": {1}},
+    "src/reports_field_rehab/stair_reports.cpp": {"label": {1}, "productNameItem": {1}, "stairText": {0}},
+    "src/reports_strength_jump/biofeedback.cpp": {"text": {1}},
+    "src/reports_strength_jump/jump_report_window.cpp": {"addItem": {2}},
+    "src/reports_strength_jump/jump_reports.cpp": {"heading": {1}, "personDateGroups": {0}, "testsLayout": {0}, "text": {1}},
+    "src/reports_strength_jump/power_report_window.cpp": {"addItem": {2}, "check": {1}},
+    "src/reports_strength_jump/power_reports.cpp": {"checkBox": {2}, "columnHeading": {1}, "fatigue": {3}, "label": {3}, "labelled": {1, 4, 5}, "landscapeLayout": {0}, "reportTitleBand": {0}, "text": {1}},
+    "src/stored_tests/stored_rehab_reaction.cpp": {"addOption": {2}},
+    "src/trials/list_actions.cpp": {"yes": {0}},
+    "src/trials/trial_parking.cpp": {"tellFailure": {0}},
+}
+
 # Members of layout tables and requests that hold shown texts (designated or assigned).
 SHOWN_MEMBERS = {
     "caption", "title", "text", "prompt", "tip", "header", "viewTitle", "insertTitle", "changeTitle", "deleteTitle", "locatorTip", "chooserText", "select", "insert", "change", "remove",
     "close", "statusTip", "toolTip", "message", "question", "negative", "label", "texts", "heading",
+    "lineThicknessText", "angle2Text", "addressTip",
 }
 
 # Calls that translate what they are given: every literal given to them is a shown text.
-TRANSLATING_CALLS = {"TranslateString", "TranslateListFormat", "TranslatePromptText", "shownText", "tr", "tell",
-                     "ask", "translated"}
+TRANSLATING_CALLS = {"TranslateString", "TranslateListFormat", "TranslatePromptText", "shownText", "tr", "tr_",
+                     "translate", "tell", "ask", "translated"}
 
 _IDENTIFIER = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 _FIELD_LABEL = re.compile(r"^[A-Za-z0-9_]+:[A-Za-z0-9_:]+$")
@@ -110,8 +167,10 @@ def list_format_titles(text: str) -> list[str]:
     return [t for t in re.findall(r"~([^~]*)~", text) if t.strip()]
 
 
-def _call_argument(frame) -> bool:
+def _call_argument(frame, file: str = "") -> bool:
     """Whether the walk is in an argument of a call that takes shown texts there."""
+    if frame.argument in FILE_CALLS.get(file, {}).get(frame.name, set()):
+        return True
     if frame.name not in SHOWN_CALLS:
         return False
     positions = SHOWN_CALLS[frame.name]
@@ -129,12 +188,12 @@ def shown(literal: Literal) -> bool:
         if innermost.name in TRANSLATING_CALLS:
             return innermost.argument in SHOWN_CALLS[innermost.name]
         # Makers and setters take names too (objectName, settings keys): only words count.
-        return _call_argument(innermost) and looks_shown(text)
+        return _call_argument(innermost, literal.file) and looks_shown(text)
     if innermost.kind == "init":
         if innermost.designator:
             return innermost.designator in SHOWN_MEMBERS and looks_shown(text)
         # A list given directly to a call that takes texts: radios(name, title, {"A", "B"}).
-        if len(frames) >= 2 and frames[-2].kind == "call" and _call_argument(frames[-2]):
+        if len(frames) >= 2 and frames[-2].kind == "call" and _call_argument(frames[-2], literal.file):
             return True
         # Members of a table given by position: the menu, columns, sort tabs, form entries.
         positions = FILE_POSITIONS.get(literal.file)
