@@ -1,5 +1,5 @@
 // Three of the densest windows started in each language: the setup window, the person form and the
-// jump report selection. Their pictures are left in the build folder (language_pictures/) to look at
+// jump report selection. Their pictures are left in the build folder (screenshots/languages/) to look at
 // for texts cut short or crowded; each window is checked to show its own language's texts.
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "shell/shell_fixture.h"
 #include "testkit/test_window.h"
 #include "translation/tp_str.h"
+#include "support/screenshots.h"
 
 namespace kinovar {
 namespace {
@@ -52,8 +53,6 @@ class LanguageWindows : public ::testing::TestWithParam<Language> {
     shell.setServiceName(service.filePath(QStringLiteral("KINOVAR")));
     ASSERT_EQ(shell.start(), StartOutcome::Running);
     provideWindows();
-    pictures.setPath(QDir::current().filePath(QStringLiteral("language_pictures")));
-    pictures.mkpath(QStringLiteral("."));
   }
   void TearDown() override {
     if (shell.frame()) shell.frame()->close();
@@ -65,8 +64,8 @@ class LanguageWindows : public ::testing::TestWithParam<Language> {
   QStringList picture(QWidget& window, const char* name) {
     window.show();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    const QString file = QStringLiteral("%1_%2.png").arg(QLatin1String(name), QLatin1String(GetParam().code));
-    EXPECT_TRUE(window.grab().save(pictures.filePath(file))) << file.toStdString();
+    const QString file = QStringLiteral("languages/%1_%2.png").arg(QLatin1String(name), QLatin1String(GetParam().code));
+    EXPECT_TRUE(window.grab().save(kinovar::testing::screenshotPath(file))) << file.toStdString();
     return labelTexts(window);
   }
 
@@ -74,7 +73,6 @@ class LanguageWindows : public ::testing::TestWithParam<Language> {
   ScriptedPrompts prompts;
   QTemporaryDir service;
   Shell shell;
-  QDir pictures;
 };
 
 TEST_P(LanguageWindows, TheSetupWindowThePersonFormAndTheJumpReportReadInTheLanguage) {

@@ -20,6 +20,7 @@
 #include "charts/result_chart.h"
 #include "lists/curve_helpers.h"
 #include "support/temp_home.h"
+#include "support/screenshots.h"
 
 namespace kinovar::charts {
 namespace {
@@ -169,11 +170,7 @@ TEST(IsInkBand, OnlyADenseRisingLineThatClimbsAndFallsIsABand) {
 
 class ChartPictures : public ::testing::Test {
  protected:
-  static QString buildPicture(const QString& name) {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath(QStringLiteral("chart_pictures"));
-    return dir.filePath(QStringLiteral("chart_pictures/") + name);
-  }
+  static QString buildPicture(const QString& name) { return kinovar::testing::screenshotPath(QStringLiteral("chart_pictures/") + name); }
   // How many pixels of the image have exactly this colour.
   static int pixelsOf(const QImage& image, QColor color, int row = -1) {
     int n = 0;

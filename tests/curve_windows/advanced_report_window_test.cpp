@@ -45,6 +45,7 @@
 #include "tables/table_access.h"
 #include "testkit/person_choice.h"
 #include "widgets/chart_region.h"
+#include "support/screenshots.h"
 
 namespace kinovar::curve_windows {
 namespace {
@@ -56,12 +57,6 @@ using kinovar::testing::StoredAdvancedTest;
 using kinovar::testing::storeRecord;
 
 using kinovar::testing::t;
-
-QString picture(const QString& name) {
-  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(name);
-}
 
 constexpr int kRate = 100;
 constexpr int kSamples = 1000;  // 10 s
@@ -229,9 +224,9 @@ TEST_F(AdvancedReportWindowTest, MarkingATestShowsTheRegionsOfTheKindsWithCurves
   EXPECT_FALSE(window.results().empty());
   EXPECT_EQ(find<QLabel>("EXTERNALLOAD")->text(), t("0.0 kg"));
   QApplication::processEvents();
-  EXPECT_TRUE(window.grab().save(picture(t("advanced_report_window.png"))));
+  EXPECT_TRUE(window.grab().save(kinovar::testing::screenshotPath(t("advanced_report_window.png"))));
   for (int r = 1; r <= window.regions().count(); ++r)
-    EXPECT_TRUE(window.regions().region(r)->grab().save(picture(QStringLiteral("advanced_report_region%1.png").arg(r))));
+    EXPECT_TRUE(window.regions().region(r)->grab().save(kinovar::testing::screenshotPath(QStringLiteral("advanced_report_region%1.png").arg(r))));
 }
 
 TEST_F(AdvancedReportWindowTest, ClicksAndTypedTimesMoveTheCursors) {
@@ -525,7 +520,7 @@ TEST_F(AdvancedReportWindowTest, AOneSampleSpikeInALongEmgCurveShowsInItsGraph) 
   for (int x = int(top.x()) - 1; x <= int(top.x()) + 1; ++x)
     for (int y = int(top.y()) + 2; y < int(base.y()) - 2; ++y) marked += drawn.pixelColor(x, y) != background;
   EXPECT_GT(marked, int(base.y() - top.y()) / 2);
-  EXPECT_TRUE(drawn.save(picture(t("advanced_report_emg_spike.png"))));
+  EXPECT_TRUE(drawn.save(kinovar::testing::screenshotPath(t("advanced_report_emg_spike.png"))));
 
   // In percent of the channel's reference (30000 words) the spike reads 100 %.
   radio("EMGMODE", 2)->click();

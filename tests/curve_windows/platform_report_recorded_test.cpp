@@ -23,6 +23,7 @@
 #include "curve_windows/platform_report_window.h"
 #include "multichannel_windows/platform_window_fixture.h"
 #include "support/reference_frames.h"
+#include "support/screenshots.h"
 
 namespace kinovar::curve_windows {
 namespace {
@@ -221,7 +222,7 @@ TEST_F(RecordedPlatformTest, TheJumpsTakeOffVelocityIsHalfTheFlightTimesG) {
     const std::vector<double>& y = analysis.regions().view(region)->model().curves[0].y;
     EXPECT_GT(*std::max_element(y.begin(), y.end()), 0.5) << kind;
   }
-  EXPECT_TRUE(analysis.grab().save(QStringLiteral(KINOVAR_SCREENSHOT_DIR "/platform_report_jump.png")));
+  EXPECT_TRUE(analysis.grab().save(kinovar::testing::screenshotPath("platform_report_jump.png")));
 }
 
 }  // namespace

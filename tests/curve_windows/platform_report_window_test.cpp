@@ -45,6 +45,7 @@
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "widgets/chart_region.h"
+#include "support/screenshots.h"
 
 namespace kinovar::curve_windows {
 namespace {
@@ -56,12 +57,6 @@ using kinovar::testing::StoredPlatformTest;
 using kinovar::testing::storeRecord;
 
 using kinovar::testing::t;
-
-QString picture(const QString& name) {
-  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(name);
-}
 
 QString runProgram(const QString& program, const QStringList& arguments) {
   QProcess process;
@@ -281,12 +276,12 @@ TEST_F(PlatformReportWindowTest, MarkingATestShowsEveryRegionAndItsSamples) {
   ASSERT_GT(sway, 0);
   EXPECT_EQ(window.regions().view(sway)->model().markers.size(), 2U);
   QApplication::processEvents();
-  EXPECT_TRUE(window.grab().save(picture(t("platform_report_window.png"))));
+  EXPECT_TRUE(window.grab().save(kinovar::testing::screenshotPath(t("platform_report_window.png"))));
   for (int r = 1; r <= window.regions().count(); ++r)
-    EXPECT_TRUE(window.regions().region(r)->grab().save(picture(QStringLiteral("platform_report_region%1.png").arg(r))));
+    EXPECT_TRUE(window.regions().region(r)->grab().save(kinovar::testing::screenshotPath(QStringLiteral("platform_report_region%1.png").arg(r))));
   find<QTabWidget>("SHEET1")->setCurrentWidget(find<QWidget>("TABRESULT"));
   QApplication::processEvents();
-  EXPECT_TRUE(window.grab().save(picture(t("platform_report_result_tab.png"))));
+  EXPECT_TRUE(window.grab().save(kinovar::testing::screenshotPath(t("platform_report_result_tab.png"))));
 }
 
 TEST_F(PlatformReportWindowTest, TwoMarksEmptyTheResultsAndKeepTheGraphsEnableItemsOffShowNothing) {

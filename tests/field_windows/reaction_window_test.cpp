@@ -19,7 +19,7 @@
 #include "field_windows/reaction_test_window.h"
 #include "platform/prompt.h"
 #include "support/fake_timing.h"
-#include "field_screenshots.h"
+#include "support/screenshots.h"
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
 #include "testkit/person_choice.h"
@@ -144,8 +144,8 @@ TEST_F(ReactionWindowTest, AThreeTrialTestIsAnsweredAveragedChartedAndStored) {
   EXPECT_EQ(control<QLabel>("AVERAGESTR")->text(), QStringLiteral("0.250"));
   EXPECT_TRUE(control<QPushButton>("BUTTONSAVE")->isEnabled());
   EXPECT_EQ(w.chart().bars.count(), 3);
-  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), screenshotPath("reaction_chart.png")));
-  EXPECT_TRUE(window->grab().save(screenshotPath("reaction_test_window.png")));
+  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), kinovar::testing::screenshotPath("reaction_chart.png")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("reaction_test_window.png")));
 
   prompts.then(ButtonNo);
   control<QPushButton>("BUTTONSAVE")->click();

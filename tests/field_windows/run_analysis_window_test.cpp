@@ -10,7 +10,7 @@
 #include "field_windows/run_analysis_window.h"
 #include "field_windows/sprint_test_window.h"
 #include "platform/prompt.h"
-#include "field_screenshots.h"
+#include "support/screenshots.h"
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
 #include "testkit/person_choice.h"
@@ -111,7 +111,7 @@ TEST_P(RunWindowTest, ALightMatRunIsListedAnalysedAndStored) {
   EXPECT_EQ(shown("VH"), QStringLiteral("2.50"));
   EXPECT_EQ(shown("ATC"), QString::number(atc, 'f', 3));
   if (!serial) {
-    EXPECT_TRUE(window->grab().save(screenshotPath("run_analysis_window.png")));
+    EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("run_analysis_window.png")));
   }
 
   // Rows 1 and 3 marked and deleted: the figures follow the rows left.

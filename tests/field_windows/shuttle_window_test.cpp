@@ -20,7 +20,7 @@
 #include "platform/prompt.h"
 #include "platform/sound_cues.h"
 #include "support/fake_timing.h"
-#include "field_screenshots.h"
+#include "support/screenshots.h"
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
 #include "tables/reference_files.h"
@@ -152,7 +152,7 @@ TEST_F(ShuttleWindowTest, ThreeRunnersArePacedWarnedListedByVO2AndStored) {
   ASSERT_FALSE(cues.isEmpty());
   EXPECT_EQ(cues.front(), QStringLiteral("snd\\nlv1.wav"));
   EXPECT_EQ(cues.count(QStringLiteral("snd\\warn.wav")), 4);  // one a shuttle with a warning
-  EXPECT_TRUE(window->grab().save(screenshotPath("shuttle_test_window.png")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("shuttle_test_window.png")));
 
   prompts.then(ButtonYes);
   press("BUTTONSAVE");

@@ -16,7 +16,7 @@
 #include "core/day_time.h"
 #include "field_windows/spin_chart.h"
 #include "field_windows/spin_test_window.h"
-#include "field_screenshots.h"
+#include "support/screenshots.h"
 #include "lists/drop_lists.h"
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
@@ -148,7 +148,7 @@ TEST_P(SpinWindowRoad, TwoSetsAreReadAndStoredAtTheirEndsWithTheDaysBestInTheLog
   EXPECT_TRUE(w.detector().rows().empty());
   EXPECT_EQ(w.chart().bars.count(), 1);  // History: the day
   if (model == 4) {
-    EXPECT_TRUE(window->grab().save(screenshotPath("spin_test_window.png")));
+    EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("spin_test_window.png")));
   }
   window->close();
   EXPECT_FALSE(window->isVisible());
@@ -172,7 +172,7 @@ TEST_F(SpinWindowTest, WithoutAutoSaveTheListGrowsUntilSavedAndTheMeasureAsksFir
   EXPECT_FALSE(window->findChild<QComboBox*>(QStringLiteral("GLO:PERSON"))->isEnabled());
   EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST1"))->rowCount(), 8);
   EXPECT_EQ(w.chart().bars.count(), 8);  // Normal: a bar per repetition
-  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), screenshotPath("spin_normal_bars.png")));
+  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), kinovar::testing::screenshotPath("spin_normal_bars.png")));
   // F11 does nothing while the lists are locked.
   w.stepPerson();
   EXPECT_EQ(w.persons().person(), personId);
@@ -251,7 +251,7 @@ TEST(SpinChart, HistoryLabelsAreTheFirstDateThenTheDaysSinceIt) {
   EXPECT_DOUBLE_EQ(lines.lines[1].from.y(), 10.0);
   EXPECT_EQ(lines.lines[1].style, charts::LineStyle::Dash);
   EXPECT_EQ(lines.bars.sets[0].values, (std::vector<double>{10, 12, 11}));
-  EXPECT_TRUE(charts::writePicture(lines, QSize(640, 400), screenshotPath("spin_history_lines.png")));
+  EXPECT_TRUE(charts::writePicture(lines, QSize(640, 400), kinovar::testing::screenshotPath("spin_history_lines.png")));
   EXPECT_TRUE(spinChartModel({.kind = SpinGraph::History, .rows = none, .days = {}}).bars.empty());
 }
 

@@ -18,7 +18,7 @@
 #include "field_windows/sprint_test_window.h"
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
-#include "field_screenshots.h"
+#include "support/screenshots.h"
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
 #include "testkit/person_choice.h"
@@ -173,8 +173,8 @@ TEST_P(SprintWindowRoad, AMatStartedRunIsListedShownOnTheDisplayAndStored) {
   else expectRows(kSprint_mat_4);
   EXPECT_FALSE(w.run().armed());
   EXPECT_EQ(w.chart().bars.count(), 6);
-  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), screenshotPath("sprint_time_bars.png")));
-  EXPECT_TRUE(window->grab().save(screenshotPath("sprint_test_window.png")));
+  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), kinovar::testing::screenshotPath("sprint_time_bars.png")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("sprint_test_window.png")));
   ASSERT_TRUE(display->waitForReceived(36, std::chrono::seconds(5)));
   EXPECT_EQ(shown(), frame("0105") + frame("0180") + frame("0245") + frame("0305") + frame("0420") + frame("0530"));
 
@@ -239,7 +239,7 @@ TEST_F(SprintWindowTest, TheVelocityMeterRecordsTheRunToItsMeasuringDistance) {
   }
   EXPECT_EQ(w.graph(), SprintGraph::Vel);  // the end shows the meter's curve
   EXPECT_EQ(w.chart().curves.size(), 1u);
-  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), screenshotPath("sprint_vel_curve.png")));
+  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), kinovar::testing::screenshotPath("sprint_vel_curve.png")));
   prompts.then(ButtonYes);
   w.saveTest();
   expectStored(kSprint_meter_1, 1);

@@ -11,7 +11,7 @@
 #include "field_windows/stair_test_window.h"
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
-#include "field_screenshots.h"
+#include "support/screenshots.h"
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
 #include "testkit/person_choice.h"
@@ -87,7 +87,7 @@ TEST_P(StairTypes, EndToEndOnTheSerialUnit) {
   }
   EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST2"))->rowCount(), int(steps.size()));
   if (c.type == 1) {
-    EXPECT_TRUE(window->grab().save(screenshotPath("stair_test_window.png")));
+    EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("stair_test_window.png")));
   }
   w.saveTest();
   EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();

@@ -21,7 +21,7 @@
 #include "field_windows/tapping_report.h"
 #include "field_windows/tapping_report_window.h"
 #include "field_windows/tapping_test_window.h"
-#include "field_screenshots.h"
+#include "support/screenshots.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
@@ -179,7 +179,7 @@ TEST_P(TappingRoad, TheScriptIsListedScoredAndStored) {
   expectRows(*c.reference);
   EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(), QStringLiteral("Finished"));
   EXPECT_FALSE(window->findChild<QComboBox*>(QStringLiteral("LIST4"))->isEnabled());  // kept until saved
-  EXPECT_TRUE(window->grab().save(screenshotPath((std::string("fitts_window_") + c.script + ".png").c_str())));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath((std::string("fitts_window_") + c.script + ".png").c_str())));
   window->findChild<QPushButton*>(QStringLiteral("OKBUTTON"))->click();
   expectStored(*c.reference, c.type, 1);
   EXPECT_TRUE(tapping().test().rows().empty());
@@ -233,7 +233,7 @@ TEST_F(TappingWindowTest, AFirstOpeningShowsTheDefaultsAndHidesTheTypesControls)
   EXPECT_FALSE(spin("CYCLES")->isVisibleTo(window.get()));
   EXPECT_TRUE(spin("DURATION")->isVisibleTo(window.get()));
   EXPECT_FALSE(spin("TARGETSIZE")->isVisibleTo(window.get()));
-  EXPECT_TRUE(window->grab().save(screenshotPath("fitts_window_first_opening.png")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("fitts_window_first_opening.png")));
 }
 
 TEST_F(TappingWindowTest, WithoutAPersonNothingIsRecorded) {
@@ -334,7 +334,7 @@ TEST_F(TappingWindowTest, TheReportExportsEachMarkedTestOnASheetOfItsOwn) {
   EXPECT_EQ(report.rows()[1].name, QString());
   EXPECT_EQ(report.rows()[1].side, QString());
   report.marks().markAll();
-  EXPECT_TRUE(window->grab().save(screenshotPath("fitts_report_window.png")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("fitts_report_window.png")));
   window->findChild<QPushButton*>(QStringLiteral("EXCELBUTTON"))->click();
   const QDir exports(ProgramFolder::resolve(QStringLiteral("export")));
   const QStringList files = exports.entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Time);

@@ -10,17 +10,14 @@
 #include "charts/chart_output.h"
 #include "jump_windows/jump_pictures.h"
 #include "jump_windows/jump_result_chart.h"
+#include "support/screenshots.h"
 
 namespace kinovar::jump_windows {
 namespace {
 
 using namespace jump_test;
 
-QString picture(const char* name) {
-  QDir dir(QCoreApplication::applicationDirPath());
-  dir.mkpath(QStringLiteral("jump_charts"));
-  return dir.filePath(QStringLiteral("jump_charts/") + QString::fromLatin1(name));
-}
+QString picture(const char* name) { return kinovar::testing::screenshotPath(QStringLiteral("jump_charts/") + QString::fromLatin1(name)); }
 
 void addJumps(JumpTest& test, int count) {
   for (int i = 0; i < count; ++i)

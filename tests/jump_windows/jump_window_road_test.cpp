@@ -9,6 +9,7 @@
 #include "jump_window_fixture.h"
 #include "lists/drop_lists.h"
 #include "platform/prompt.h"
+#include "support/screenshots.h"
 
 namespace kinovar::jump_windows {
 namespace {
@@ -98,8 +99,7 @@ TEST_F(JumpWindowTest, ParkedTrialsComeBackIntoTheirOwnListsAndAreSavedUnderThei
   EXPECT_EQ(again.status(),
             QStringLiteral("Ready: the jumps are measured   5 unsaved trials of Jumper, Jo came back"));
   again.chooseJumpType(JumpType::SquatJump);
-  QDir().mkpath(QStringLiteral(KINOVAR_SCREENSHOT_DIR));
-  EXPECT_TRUE(window->grab().save(QStringLiteral(KINOVAR_SCREENSHOT_DIR "/jump_test_window.png")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("jump_test_window.png")));
   prompts.then(ButtonYes);
   again.save(JumpType::SquatJump);
   prompts.then(ButtonYes);

@@ -9,17 +9,14 @@
 #include "load_windows/load_dialogs.h"
 #include "numeric/person_maths.h"
 #include "load_test/load_choices.h"
+#include "support/screenshots.h"
 
 namespace kinovar::load_windows {
 namespace {
 
 using namespace load_test;
 
-QString picture(const char* name) {
-  QDir dir(QCoreApplication::applicationDirPath());
-  dir.mkpath(QStringLiteral("load_charts"));
-  return dir.filePath(QStringLiteral("load_charts/") + QString::fromLatin1(name));
-}
+QString picture(const char* name) { return kinovar::testing::screenshotPath(QStringLiteral("load_charts/") + QString::fromLatin1(name)); }
 
 LiftRow lift(uint16_t trial, int16_t side, float power, float velocity, float force) {
   static const char* names[] = {"", "Both", "Left", "Right"};

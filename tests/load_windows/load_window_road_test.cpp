@@ -11,6 +11,7 @@
 
 #include "link/unit_link.h"
 #include "load_window_fixture.h"
+#include "support/screenshots.h"
 
 namespace kinovar::load_windows::testing {
 namespace {
@@ -82,8 +83,7 @@ TEST_F(LoadWindowTest, TheResultListsShowFiveRowsAtTheDefaultSize) {
   QApplication::processEvents();
   QTableView* shown = window->findChild<QTableView*>(QStringLiteral("LIST1"));
   EXPECT_GE(shown->viewport()->height(), 5 * shown->verticalHeader()->defaultSectionSize());
-  QDir().mkpath(QStringLiteral(KINOVAR_SCREENSHOT_DIR));
-  EXPECT_TRUE(window->grab().save(QStringLiteral(KINOVAR_SCREENSHOT_DIR "/load_test_window.png")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("load_test_window.png")));
 }
 
 }  // namespace

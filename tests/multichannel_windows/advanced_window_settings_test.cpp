@@ -20,6 +20,7 @@
 #include "numeric/person_maths.h"
 #include "shell/global_data.h"
 #include "support/records_fixture.h"
+#include "support/screenshots.h"
 
 namespace kinovar::multichannel_windows::testing {
 namespace {
@@ -272,20 +273,18 @@ TEST_F(AdvancedWindowSettings, AScriptedRunIsDrawnInEveryGraph) {
   ASSERT_TRUE(sim_->waitUntilFinished(60s));
   const uint64_t sent = sim_->framesSent();
   ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == sent - 1; }));
-  QDir().mkpath(QStringLiteral(KINOVAR_GRAPH_DIR));
-  QDir().mkpath(QStringLiteral(KINOVAR_SCREENSHOT_DIR));
   const char* files[] = {"velocity", "force_trace", "force_bar1", "force_bar2", "acceleration", "angle1", "angle2", "emg"};
   for (int g = 0; g < kAdvancedGraphs; ++g) {
     charts::LiveGraph& graph = charts::LiveGraph::of(familyOf(AdvancedGraph(g)));
     ASSERT_TRUE(graph.status()) << files[g];
     EXPECT_GT(graph.samplesSinceReset(), 1000u) << files[g];
-    const QString file = QStringLiteral(KINOVAR_GRAPH_DIR "/") + QLatin1StringView(files[g]) + QStringLiteral(".png");
+    const QString file = kinovar::testing::screenshotPath(QStringLiteral("advanced_graphs/%1.png").arg(QLatin1StringView(files[g])));
     EXPECT_TRUE(graph.window()->grab().save(file)) << files[g];
   }
   EXPECT_EQ(charts::LiveGraph::of(charts::LiveFamily::F1).text(0), QStringLiteral("Left plate"));
   EXPECT_EQ(charts::LiveGraph::of(charts::LiveFamily::ANG2).text(0), QStringLiteral("Hip"));
   window->resize(window->sizeHint());
-  EXPECT_TRUE(window->grab().save(QStringLiteral(KINOVAR_SCREENSHOT_DIR "/advanced_test_window.png")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("advanced_test_window.png")));
 }
 
 // The registered sensor's calibration comes with a choice; "= 0" holds only until another sensor

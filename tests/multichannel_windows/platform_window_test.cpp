@@ -19,6 +19,7 @@
 #include "charts/live_graph_window.h"
 #include "platform_window_fixture.h"
 #include "support/records_fixture.h"
+#include "support/screenshots.h"
 
 namespace kinovar::multichannel_windows::testing {
 namespace {
@@ -236,21 +237,19 @@ TEST_F(PlatformWindowChoices, TheSwayGraphIsCentredOnThePresentPosition) {
   // The person stands still from 2.5 s to 4.5 s of the script.
   ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() > 320; }));
   ASSERT_GT(sway.samplesSinceReset(), 0u);
-  const QString dir = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
-  QDir().mkpath(dir);
   charts::LiveGraph::refreshAll();
-  EXPECT_TRUE(sway.window()->grab().save(dir + QStringLiteral("/platform_sway_before_centre.png")));
+  EXPECT_TRUE(sway.window()->grab().save(kinovar::testing::screenshotPath("platform_sway_before_centre.png")));
   const float x = w.test().live().x;
   w.centreSwayGraph();
   const uint64_t before = sway.samplesSinceReset();
   ASSERT_TRUE(tickUntil([&] { return sway.samplesSinceReset() > before + 20; }));
   charts::LiveGraph::refreshAll();
-  EXPECT_TRUE(sway.window()->grab().save(dir + QStringLiteral("/platform_sway_after_centre.png")));
+  EXPECT_TRUE(sway.window()->grab().save(kinovar::testing::screenshotPath("platform_sway_after_centre.png")));
   // Drawn about the centre now: the position less itself.
   const charts::SampleRing& xs = sway.channel(0);
   EXPECT_NEAR(xs.at(xs.size() - 1), w.test().live().x - x, 1.0);
   window->resize(window->sizeHint());
-  EXPECT_TRUE(window->grab().save(dir + QStringLiteral("/platform_test_window.png")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("platform_test_window.png")));
 }
 
 // A graph moved and left open comes back at its new place; one closed before keeps its old one.

@@ -18,6 +18,7 @@
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "testkit/person_choice.h"
+#include "support/screenshots.h"
 
 namespace kinovar::multichannel_windows::testing {
 
@@ -128,14 +129,8 @@ class RehabWindowTest : public kinovar::testing::ProgramWindowHarness {
     return w;
   }
 
-  // The test writes pictures for a person to look at into the build folder.
-  static QString picture(const char* name) {
-    const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(QString::fromLatin1(name));
-  }
   void saveChart(const char* name) {
-    EXPECT_TRUE(charts::writePicture(rehab().chart(), QSize(640, 400), picture(name)));
+    EXPECT_TRUE(charts::writePicture(rehab().chart(), QSize(640, 400), kinovar::testing::screenshotPath(name)));
   }
 
   int personId = 0, exerciseId = 0, isometricId = 0, groupId = 0;

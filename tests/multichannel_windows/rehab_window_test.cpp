@@ -71,7 +71,7 @@ TEST_F(RehabWindowTest, ConcentricRisesAreListedMarkedChartedAndSavedAsTheRefere
   EXPECT_FALSE(w.chart().sharedX.empty());
   saveChart("rehab_chart_time.png");
   window->resize(1100, 800);
-  EXPECT_TRUE(window->grab().save(picture("rehab_window.png")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("rehab_window.png")));
 
   prompts.then(ButtonYes);
   control<QPushButton>(window.get(), "BUTTONSAVE")->click();

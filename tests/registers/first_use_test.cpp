@@ -14,6 +14,7 @@
 #include "registers/person_figures.h"
 #include "registers/person_register.h"
 #include "support/records_fixture.h"
+#include "support/screenshots.h"
 
 namespace kinovar::registers::testing {
 
@@ -264,15 +265,13 @@ TEST_F(FirstUse, TheGroupFormOpensOnItsMembers) {
 
 // Pictures of the forms as a new user first sees them, in the build folder.
 TEST_F(FirstUse, PicturesOfTheForms) {
-  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
-  ASSERT_TRUE(QDir().mkpath(folder));
   completePerson();
   store("Group", [](tables::Record& r) { r.setText(r.table().field(u"GRO:GROUPDESCR"), QStringLiteral("Team")); });
   auto picture = [&](const BrowseLayout& layout, const char* name) {
     BrowseWindow browse(layout);
     ModalScript script;
     script.then([&](QWidget* form) {
-      EXPECT_TRUE(form->grab().save(QDir(folder).filePath(QString::fromLatin1(name)))) << name;
+      EXPECT_TRUE(form->grab().save(kinovar::testing::screenshotPath(name))) << name;
       click(form, "OK");
     });
     browse.changeRecord();

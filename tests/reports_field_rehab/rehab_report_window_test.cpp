@@ -35,6 +35,7 @@
 #include "support/records_fixture.h"
 #include "tables/catalogue/catalogue.h"
 #include "tables/table_access.h"
+#include "support/screenshots.h"
 
 namespace kinovar::reports_field_rehab {
 namespace {
@@ -126,8 +127,7 @@ class RehabReportWindowTest : public kinovar::testing::ProgramWindowHarness {
     return texts;
   }
   void savePicture(const char* name) {
-    QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
-    EXPECT_TRUE(charts::writePicture(w_->graph(), QSize(640, 400), t(KINOVAR_SCREENSHOT_DIR "/%1").arg(t(name))));
+    EXPECT_TRUE(charts::writePicture(w_->graph(), QSize(640, 400), kinovar::testing::screenshotPath(t(name))));
   }
   QString printedText() {
     action("REPORTSPRINTRESULT")->trigger();
@@ -211,8 +211,7 @@ TEST_F(RehabReportWindowTest, ListsComparesAndDrawsTheMarkedTests) {
   EXPECT_EQ(w.markedTestNumbers().size(), 4u);
   EXPECT_EQ(w.curves().curves.size(), 1u);
 
-  QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
-  EXPECT_TRUE(w.grab().save(t(KINOVAR_SCREENSHOT_DIR "/rehab_report_window.png")));
+  EXPECT_TRUE(w.grab().save(kinovar::testing::screenshotPath("rehab_report_window.png")));
 }
 
 TEST_F(RehabReportWindowTest, AnyMarkBeyondEightChangesNothingButIsPrinted) {

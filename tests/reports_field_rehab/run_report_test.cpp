@@ -27,6 +27,7 @@
 #include "support/program_window_harness.h"
 #include "support/records_fixture.h"
 #include "file_windows/export_names.h"
+#include "support/screenshots.h"
 
 namespace kinovar::reports_field_rehab {
 namespace {
@@ -194,13 +195,12 @@ TEST_F(RunReportTest, TheWindowListsFiltersAndRunsEveryCommand) {
   EXPECT_TRUE(action("REPORTSRUNANALYSERPORT")->isEnabled());
   EXPECT_TRUE(action("MENUEXPORTDATA")->isEnabled());
 
-  QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
-  EXPECT_TRUE(w.grab().save(t(KINOVAR_SCREENSHOT_DIR "/run_report_window.png")));
+  EXPECT_TRUE(w.grab().save(kinovar::testing::screenshotPath("run_report_window.png")));
 
   action("REPORTSRUNANALYSERPORT")->trigger();
   EXPECT_TRUE(pdfText("RunAnalyseReport").contains(t("Runner, Rita")));
-  QFile::remove(t(KINOVAR_SCREENSHOT_DIR "/run_analyse_report.pdf"));
-  QFile::copy(home.path(t("pdf/RunAnalyseReport.pdf")), t(KINOVAR_SCREENSHOT_DIR "/run_analyse_report.pdf"));
+  QFile::remove(kinovar::testing::screenshotPath("run_analyse_report.pdf"));
+  QFile::copy(home.path(t("pdf/RunAnalyseReport.pdf")), kinovar::testing::screenshotPath("run_analyse_report.pdf"));
   action("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();
   ExcelSession& session = ExcelSession::instance();
   EXPECT_EQ(session.row(), 4);

@@ -34,6 +34,7 @@
 #include "support/program_window_harness.h"
 #include "support/records_fixture.h"
 #include "testkit/person_choice.h"
+#include "support/screenshots.h"
 
 namespace kinovar::reports_field_rehab {
 namespace {
@@ -50,12 +51,6 @@ struct SpinRow {
 #include "flywheel_reference.inc"
 
 using kinovar::testing::t;
-
-QString screenshot(const char* name) {
-  const QString folder = t(KINOVAR_SCREENSHOT_DIR);
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(t(name));
-}
 
 int32_t today() { return daytime::dayNumber(QDate::currentDate()); }
 
@@ -130,8 +125,8 @@ class SpinReportWindowTest : public kinovar::testing::ProgramWindowHarness {
     report().printGraph();
     const QString pdf = home.path(t("pdf/PrintVuVeSpin1.pdf"));
     EXPECT_TRUE(QFile::exists(pdf));
-    QFile::remove(screenshot("spin_report_print.pdf"));
-    QFile::copy(pdf, screenshot("spin_report_print.pdf"));  // to look at
+    QFile::remove(kinovar::testing::screenshotPath("spin_report_print.pdf"));
+    QFile::copy(pdf, kinovar::testing::screenshotPath("spin_report_print.pdf"));  // to look at
     QProcess pdftotext;
     pdftotext.start(t("pdftotext"), {t("-layout"), pdf, t("-")});
     EXPECT_TRUE(pdftotext.waitForFinished(30000));
@@ -184,7 +179,7 @@ TEST_F(SpinReportWindowTest, NormalShowsTheLastSetAndHistoryTheLogWithItsReferen
   EXPECT_DOUBLE_EQ(w.chart().lines[1].from.y(), 120);
   EXPECT_EQ(w.chart().lines[1].color, 12);
   EXPECT_EQ(w.chart().lines[1].style, charts::LineStyle::Dash);
-  EXPECT_TRUE(window->grab().save(screenshot("spin_report_history.png")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("spin_report_history.png")));
   // Normal: the last set loaded, while the pointer stands at the first.
   w.chooseGraph(SpinGraph::Normal);
   EXPECT_EQ(w.setPointer(), 1);
@@ -192,11 +187,11 @@ TEST_F(SpinReportWindowTest, NormalShowsTheLastSetAndHistoryTheLogWithItsReferen
   EXPECT_EQ(w.chart().title, t("Set no:2,  ") + formatPicture(u"@D17", double(today() - 3)));
   w.chooseMeasure(field_test::SpinMeasure::Work);
   EXPECT_EQ(w.chart().bars.sets[0].values, (std::vector<double>{20, 22}));
-  EXPECT_TRUE(window->grab().save(screenshot("spin_report_normal.png")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("spin_report_normal.png")));
   w.copyGraph();
   EXPECT_EQ(QApplication::clipboard()->image().size(), report().findChild<QWidget*>(t("SPINGRAPH1"))->size());
   window->findChild<QTabWidget*>(t("SHEET1"))->setCurrentIndex(2);
-  EXPECT_TRUE(window->grab().save(screenshot("spin_report_log_tab.png")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("spin_report_log_tab.png")));
   // Without a person the History chart is cleared.
   w.chooseGraph(SpinGraph::History);
   EXPECT_TRUE(w.persons().chooseGroup(kAllPersonsGroup));
@@ -213,7 +208,7 @@ TEST_F(SpinReportWindowTest, An501DayLogDraws500BarsAndSaysSoOnce) {
   w.DrawSpinGraph();
   w.chooseSide(1);
   EXPECT_EQ(prompts.texts(), QStringList{t("To many records in log file")});
-  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(800, 400), screenshot("spin_report_500_days.png")));
+  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(800, 400), kinovar::testing::screenshotPath("spin_report_500_days.png")));
 }
 
 TEST_F(SpinReportWindowTest, DeletingTheLogAsksWithTheQuestionIcon) {
@@ -420,7 +415,7 @@ TEST_F(SpinReportRoad, RecordedSetsAreShownSteppedLoggedExportedAndPrinted) {
   EXPECT_FLOAT_EQ(days[0]["YOSP3:POWER"].toFloat(), float(std::end(kFlywheelSet2)[-1].power));
   w.chooseGraph(SpinGraph::History);
   EXPECT_EQ(w.chart().bars.count(), 1);
-  EXPECT_TRUE(window->grab().save(screenshot("spin_report_road.png")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("spin_report_road.png")));
 
   const QStringList lines = exportedText("road");
   EXPECT_EQ(lines.size(), 6);

@@ -42,6 +42,7 @@
 #include "support/records_fixture.h"
 #include "support/temp_home.h"
 #include "support/without_permission_override.h"
+#include "support/screenshots.h"
 
 namespace kinovar::reports_field_rehab {
 namespace {
@@ -116,8 +117,7 @@ class SprintReportWindowTest : public ProgramWindowHarness {
     return pdfText(pdf);
   }
   static QString screenshot(const char* name) {
-    QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
-    return t(KINOVAR_SCREENSHOT_DIR "/") + t(name);
+    return kinovar::testing::screenshotPath(name);
   }
   // The name dialog answered with `name`, or closed without one for an empty name.
   static void answerName(ModalScript& script, const char* name) {

@@ -28,6 +28,7 @@
 #include "support/latin1.h"
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
+#include "support/screenshots.h"
 
 namespace kinovar::reports_field_rehab {
 namespace {
@@ -87,8 +88,7 @@ class TimedReportWindowTest : public ProgramWindowHarness {
   }
 
   void picture(const char* name) {
-    QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
-    EXPECT_TRUE(report_->grab().save(t(KINOVAR_SCREENSHOT_DIR "/%1.png").arg(t(name))));
+    EXPECT_TRUE(report_->grab().save(kinovar::testing::screenshotPath(t(name) + QStringLiteral(".png"))));
   }
 
   static int workbookFiles() {

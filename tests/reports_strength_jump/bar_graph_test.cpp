@@ -13,6 +13,7 @@
 #include "support/register_fixture.h"
 #include "support/stored_rows.h"
 #include "report_test_values.h"
+#include "support/screenshots.h"
 
 namespace kinovar::report_selection {
 namespace {
@@ -90,8 +91,7 @@ TEST_F(BarGraphTest, TheWindowKeepsAnEditedTitleAndPrintsTheGraphOnOnePage) {
   EXPECT_EQ(window.chart().model().title, t("Monday"));
   EXPECT_TRUE(window.chart().model().lines.empty());  // contact times: no reference
   window.findChild<QListWidget*>(t("LIST1"))->setCurrentRow(0);
-  QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
-  EXPECT_TRUE(window.grab().save(t(KINOVAR_SCREENSHOT_DIR "/bar_graph_window.png")));
+  EXPECT_TRUE(window.grab().save(kinovar::testing::screenshotPath("bar_graph_window.png")));
 
   const report::ReportOutcome printed = window.printGraph();
   report::ReportRun::writePdfInstead({});

@@ -29,6 +29,7 @@
 #include "testkit/test_window.h"
 #include "widgets/chart_region.h"
 #include "report_test_values.h"
+#include "support/screenshots.h"
 
 namespace kinovar::reports_strength_jump {
 namespace {
@@ -66,8 +67,7 @@ class FVGraphWindowTest : public RegisterFixture {
     return window_->findChild<QTreeWidget*>(t("LIST1"))->topLevelItem(row)->text(column);
   }
   void screenshot(const char* name) {
-    QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
-    EXPECT_TRUE(window_->grab().save(t(KINOVAR_SCREENSHOT_DIR "/%1.png").arg(t(name))));
+    EXPECT_TRUE(window_->grab().save(kinovar::testing::screenshotPath(t(name) + QStringLiteral(".png"))));
   }
 
   std::unique_ptr<ForceVelocityGraphWindow> window_;

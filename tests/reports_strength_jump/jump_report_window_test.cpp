@@ -29,6 +29,7 @@
 #include "support/stored_jumps.h"
 #include "export_expectations.h"
 #include "report_test_values.h"
+#include "support/screenshots.h"
 
 namespace kinovar::reports_strength_jump {
 namespace {
@@ -136,8 +137,7 @@ TEST_F(JumpReportWindowTest, RecordedJumpsAreListedMarkedAndPrinted) {
   EXPECT_TRUE(action("MENUTXTJMP")->isEnabled());
   EXPECT_FALSE(action("MENUGRPJMP")->isEnabled());
 
-  QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
-  EXPECT_TRUE(w.grab().save(t(KINOVAR_SCREENSHOT_DIR "/jump_report_window.png")));
+  EXPECT_TRUE(w.grab().save(kinovar::testing::screenshotPath("jump_report_window.png")));
 
   const QString text = printedText("JumpReport1");
   EXPECT_TRUE(text.contains(t("Jump test - summary")));

@@ -32,6 +32,7 @@
 #include "support/stored_power_tests.h"
 #include "testkit/person_choice.h"
 #include "export_expectations.h"
+#include "support/screenshots.h"
 
 namespace kinovar::reports_strength_jump {
 namespace {
@@ -146,8 +147,7 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAndSetsAreListedBuiltAndTheProgramPri
     EXPECT_NEAR(report[i].at(t("TESREP:AVGV")).toDouble(), kTwoLoads.rows[i][2], 1e-5);
   }
 
-  QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
-  EXPECT_TRUE(w.grab().save(t(KINOVAR_SCREENSHOT_DIR "/power_report_window.png")));
+  EXPECT_TRUE(w.grab().save(kinovar::testing::screenshotPath("power_report_window.png")));
 
   // The endurance set: the type boxes go, the one set is listed and its repetitions built.
   w.chooseKind(PowerTestKind::Endurance);
@@ -178,8 +178,7 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAndSetsAreListedBuiltAndTheProgramPri
     EXPECT_FALSE(create->isEnabled());
     program->findChildren<QRadioButton*>().front()->click();  // "Maximal strength"
     EXPECT_TRUE(create->isEnabled());
-    QDir().mkpath(t(KINOVAR_SCREENSHOT_DIR));
-    EXPECT_TRUE(program->grab().save(t(KINOVAR_SCREENSHOT_DIR "/bio_feedback_program.png")));
+    EXPECT_TRUE(program->grab().save(kinovar::testing::screenshotPath("bio_feedback_program.png")));
     create->click();
     ran = true;
     program->close();
@@ -189,8 +188,8 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAndSetsAreListedBuiltAndTheProgramPri
   ASSERT_TRUE(ran);
   EXPECT_EQ(storedRows("MaxPowRep1a").size(), 1u);
   const QString text = pdfText("BiofeedbackReport");
-  QFile::remove(t(KINOVAR_SCREENSHOT_DIR "/biofeedback_report.pdf"));
-  QFile::copy(home.path(t("pdf/BiofeedbackReport.pdf")), t(KINOVAR_SCREENSHOT_DIR "/biofeedback_report.pdf"));
+  QFile::remove(kinovar::testing::screenshotPath("biofeedback_report.pdf"));
+  QFile::copy(home.path(t("pdf/BiofeedbackReport.pdf")), kinovar::testing::screenshotPath("biofeedback_report.pdf"));
   EXPECT_TRUE(text.contains(t("Biofeedback training program"))) << text.toStdString();
   // The reference's "Maximal strength" rows of the three-load set: 14, from 111.5 kg (99.8 %)
   // at 0.21 m/s to 100.6 kg (90.1 %) at 0.34 m/s.

@@ -5,6 +5,7 @@
 #include "link/unit_link.h"
 #include "platform/settings_store.h"
 #include "support/register_fixture.h"
+#include "support/screenshots.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -53,10 +54,8 @@ TEST_F(DefaultSettingTest, TheLanguagesAreNamedNotOnlyPictured) {
     EXPECT_EQ(control<QRadioButton>(window, qPrintable(QStringLiteral("LANGUAGEID:RADIO%1").arg(i + 1)))->text(),
               QString::fromUtf8(names[i]));
   // A picture of the window for a person to look at, in the build folder.
-  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
-  ASSERT_TRUE(QDir().mkpath(folder));
   window.show();
-  EXPECT_TRUE(window.grab().save(QDir(folder).filePath(QStringLiteral("setup_window.png"))));
+  EXPECT_TRUE(window.grab().save(kinovar::testing::screenshotPath("setup_window.png")));
 }
 
 TEST_F(DefaultSettingTest, PoundsAreStoredAtOnce) {

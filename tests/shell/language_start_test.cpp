@@ -1,6 +1,6 @@
 // A start in each language on a fresh program folder: the shipped language table is installed and
 // loaded, and the main frame, its menus, the message-box captions and the fixed texts read in that
-// language. A picture of each frame is left in the build folder (language_pictures/) to look at.
+// language. A picture of each frame is left in the build folder (screenshots/languages/) to look at.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,6 +13,7 @@
 #include "platform/prompt.h"
 #include "shell_fixture.h"
 #include "translation/tp_str.h"
+#include "support/screenshots.h"
 
 namespace kinovar {
 namespace {
@@ -79,9 +80,7 @@ TEST_P(LanguageStart, TheFrameMenusCaptionsAndFixedTextsReadInTheLanguage) {
     EXPECT_LE(TranslateString(QString::fromLatin1(mode)).size(), 20) << mode;
 
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // laid out with the translated texts
-  QDir pictures(QDir::current().filePath(QStringLiteral("language_pictures")));
-  pictures.mkpath(QStringLiteral("."));
-  EXPECT_TRUE(frame->grab().save(pictures.filePath(QStringLiteral("main_frame_%1.png").arg(language.code))));
+  EXPECT_TRUE(frame->grab().save(kinovar::testing::screenshotPath(QStringLiteral("languages/main_frame_%1.png").arg(language.code))));
 
   frame->close();
   PromptService::setTranslator({});

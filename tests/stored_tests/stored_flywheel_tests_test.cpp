@@ -6,6 +6,7 @@
 #include "browse_form/record_form.h"
 #include "stored_tests/stored_flywheel_tests.h"
 #include "stored_tests_fixture.h"
+#include "support/screenshots.h"
 
 namespace kinovar::stored_tests::testing {
 
@@ -197,15 +198,13 @@ TEST_F(StoredFlywheel, TheLogFormRefusesAnIdThatNamesNoRecord) {
 // Pictures of the five windows at their smallest and at a large size, in the build folder; at
 // both sizes every control shown lies inside its window.
 TEST_F(StoredFlywheel, EveryWindowResizesWithItsControlsInside) {
-  const QString folder = QStringLiteral(KINOVAR_SCREENSHOT_DIR);
-  ASSERT_TRUE(QDir().mkpath(folder));
   addTest(1, anna_, legPress_, 3);
   addLogRow(anna_, squat_, 700);
   const auto check = [&](QWidget* window, const QString& name) {
     for (const QSize size : {QSize(1, 1), QSize(1200, 900)}) {
       window->resize(size);
       QApplication::processEvents();
-      EXPECT_TRUE(window->grab().save(QDir(folder).filePath(QStringLiteral("%1_%2.png").arg(name).arg(window->width()))));
+      EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath(QStringLiteral("%1_%2.png").arg(name).arg(window->width()))));
       for (QWidget* control : window->findChildren<QWidget*>()) {
         if (!control->isVisible() || control->isWindow()) continue;
         const QRect inside(control->mapTo(window, QPoint(0, 0)), control->size());
