@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "core/picture.h"
+#include "platform/shown_text.h"
 #include "tables/dictionary.h"
 #include "translation/window_translator.h"
-#include "platform/shown_text.h"
 
 namespace kinovar::browse_form {
 

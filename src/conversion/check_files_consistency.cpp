@@ -28,14 +28,10 @@ bool CheckFilesConsistency(QWidget* parent) {
   window.finish();
   help.Kill();
   if (!outcome.succeeded()) {
-    PromptRequest request;
     // The table names and reasons are shown as they are; only the sentence is translated.
-    request.title = TranslateString(QStringLiteral("Checking files..."));
-    request.text = TranslateString(QStringLiteral("Some data could not be converted:")) + QStringLiteral("\n\n") +
-                   outcome.problems.join(QLatin1Char('\n'));
-    request.translateTexts = false;
-    request.icon = PromptIcon::Exclamation;
-    PromptService::ask(request);
+    PromptService::tellTranslated(TranslateString(QStringLiteral("Some data could not be converted:")) +
+                                      QStringLiteral("\n\n") + outcome.problems.join(QLatin1Char('\n')),
+                                  TranslateString(QStringLiteral("Checking files...")));
   }
   context.procedureName = caller;
   return outcome.succeeded();

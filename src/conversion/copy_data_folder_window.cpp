@@ -154,13 +154,10 @@ void CopyDataFolderWindow::copyData() {
   if (!result.succeeded()) {
     setStatus(TranslateString(QStringLiteral("Not copied")));
     // The file names and reasons are shown as they are; only the sentence is translated.
-    PromptRequest request;
-    request.title = TranslateString(QStringLiteral("Copy database"));
-    request.text = TranslateString(QStringLiteral("The data were not copied; the current data are unchanged.")) +
-                   QStringLiteral("\n\n") + result.failures.join(QLatin1Char('\n'));
-    request.icon = PromptIcon::Exclamation;
-    request.translateTexts = false;
-    PromptService::ask(request);
+    PromptService::tellTranslated(
+        TranslateString(QStringLiteral("The data were not copied; the current data are unchanged.")) +
+            QStringLiteral("\n\n") + result.failures.join(QLatin1Char('\n')),
+        TranslateString(QStringLiteral("Copy database")));
     return;
   }
   setStatus(TranslateString(QStringLiteral("Finished")));

@@ -28,10 +28,9 @@ PortSettings displaySettings() {
 
 void tellFailure(const char* what, const std::string& cause) {
   // The words are translated, the port's own cause is shown as it stands.
-  PromptService::ask({.title = PromptService::translate(QStringLiteral("Kinovar")),
-                      .text = PromptService::translate(QString::fromLatin1(what)) + QLatin1Char(' ') +
-                              QString::fromStdString(cause),
-                      .translateTexts = false});
+  PromptService::tellTranslated(PromptService::translate(QString::fromLatin1(what)) + QLatin1Char(' ') +
+                                    QString::fromStdString(cause),
+                                PromptService::translate(QStringLiteral("Kinovar")));
 }
 
 }  // namespace

@@ -17,10 +17,10 @@
 #include "field_windows/display_port_window.h"
 #include "field_windows/earlier_sprint_tests.h"
 #include "field_windows/sprint_test_window.h"
+#include "platform/shown_text.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
-#include "platform/shown_text.h"
 
 namespace kinovar::field_windows {
 

@@ -17,11 +17,9 @@ bool exportExchangeFile(const exchange::ExchangeKind& kind, const std::vector<in
   const exchange::WriteOutcome outcome = exchange::writeExchangeFile(kind, exchangeName(), testNumbers);
   if (outcome.complete) return true;
   const QString file = outcome.path.isEmpty() ? exchangeName() : QDir::toNativeSeparators(outcome.path);
-  PromptService::ask({.title = TranslateString(QStringLiteral("Export to Kinovar format")),
-                      .text = TranslateString(QStringLiteral("The exchange file is not complete:")) + QLatin1Char(' ') +
-                              file + QStringLiteral("\n\n") + outcome.problems.join(QLatin1Char('\n')),
-                      .icon = PromptIcon::Exclamation,
-                      .translateTexts = false});
+  PromptService::tellTranslated(TranslateString(QStringLiteral("The exchange file is not complete:")) + QLatin1Char(' ') +
+                                    file + QStringLiteral("\n\n") + outcome.problems.join(QLatin1Char('\n')),
+                                TranslateString(QStringLiteral("Export to Kinovar format")));
   return false;
 }
 

@@ -23,6 +23,7 @@
 #include "browse_form/window_controller.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "file_windows/export_names.h"
 #include "file_windows/ok_icon_button.h"
 #include "file_windows/text_file_print.h"
@@ -30,7 +31,6 @@
 #include "tables/table_messages.h"
 #include "translation/tp_str.h"
 #include "translation/window_translator.h"
-#include "platform/shown_text.h"
 
 namespace kinovar::file_windows {
 

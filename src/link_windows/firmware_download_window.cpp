@@ -42,12 +42,8 @@ QPushButton* button(QWidget* parent, const char* name, const char* text, const c
 
 // A message whose fixed text is translated and whose value is shown as it stands.
 void tellWithValue(const char* text, const QString& value, const char* title = "Error") {
-  PromptRequest request;
-  request.title = TranslateString(QString::fromLatin1(title));
-  request.text = TranslateString(QString::fromLatin1(text)) + QStringLiteral("\n") + value;
-  request.icon = PromptIcon::Exclamation;
-  request.translateTexts = false;
-  PromptService::ask(request);
+  PromptService::tellTranslated(TranslateString(QString::fromLatin1(text)) + QStringLiteral("\n") + value,
+                                TranslateString(QString::fromLatin1(title)));
 }
 
 }  // namespace

@@ -135,6 +135,10 @@ void PromptService::tell(const QString& text, const QString& title, PromptIcon i
   ask(PromptRequest{title, text, icon, ButtonOk, ButtonOk});
 }
 
+void PromptService::tellTranslated(const QString& text, const QString& title, PromptIcon icon) {
+  ask({.title = title, .text = text, .icon = icon, .translateTexts = false});
+}
+
 void PromptService::setAnswerer(Answerer newAnswerer) { answerer() = std::move(newAnswerer); }
 
 void PromptService::setTranslator(Translator newTranslator) { translator() = std::move(newTranslator); }

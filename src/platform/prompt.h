@@ -51,6 +51,9 @@ class PromptService {
   // A message with one OK button.
   static void tell(const QString& text, const QString& title = QStringLiteral("Kinovar"),
                    PromptIcon icon = PromptIcon::Exclamation);
+  // A message with one OK button whose title and text the caller translated already, the words
+  // before the values went in (file names, reasons): shown exactly as given.
+  static void tellTranslated(const QString& text, const QString& title, PromptIcon icon = PromptIcon::Exclamation);
 
   // Replaces the answerer (the message box); an empty function restores the message box.
   static void setAnswerer(Answerer answerer);

@@ -19,12 +19,12 @@
 #include "translation/tp_str.h"
 #include "numeric/person_maths.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "shell/window_entry_points.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
 #include "registers/form_controls.h"
 #include "registers/person_figures.h"
-#include "platform/shown_text.h"
 
 namespace kinovar::registers {
 

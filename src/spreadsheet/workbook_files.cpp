@@ -62,12 +62,7 @@ void tellUnwritten(const QStringList& failures) {
   const QString text = TranslateString(QStringLiteral("The workbook could not be written:")) + QLatin1Char('\n') +
                        failures.join(QLatin1Char('\n')) + QLatin1Char('\n') +
                        TranslateString(QStringLiteral("It is kept and written again after the next Excel export."));
-  PromptRequest request;
-  request.title = TranslateString(QStringLiteral("Excel export"));
-  request.text = text;
-  request.icon = PromptIcon::Exclamation;
-  request.translateTexts = false;
-  PromptService::ask(request);
+  PromptService::tellTranslated(text, TranslateString(QStringLiteral("Excel export")));
 }
 
 }  // namespace

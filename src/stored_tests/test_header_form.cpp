@@ -7,12 +7,12 @@
 
 #include "browse_form/record_form.h"
 #include "lists/drop_lists.h"
+#include "platform/shown_text.h"
 #include "registers/choice_lists.h"
 #include "registers/form_controls.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "tables/table_messages.h"
-#include "platform/shown_text.h"
 
 namespace kinovar::stored_tests {
 
@@ -27,7 +27,7 @@ struct IdChoice {
   const char* field;
   const char* list;
   const char* prompt;
-  const char* label;      // the form's row title
+  const char* label;      // the form's row title, a text of its own (a language may set the colon apart)
   const char* register_;  // the register's table, as the message names it
   int digits;
 };

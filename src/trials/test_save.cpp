@@ -83,10 +83,7 @@ void TestSave::tellFailure() const {
   // The sentence is translated; the reason comes translated from where it arose, or is a value.
   QString text = PromptService::translate(QStringLiteral("The test was not saved; its trials stay in the list."));
   if (!reason_.isEmpty()) text += QLatin1Char('\n') + reason_;
-  PromptService::ask({.title = PromptService::translate(QStringLiteral("Kinovar")),
-                      .text = text,
-                      .icon = PromptIcon::Hand,
-                      .translateTexts = false});
+  PromptService::tellTranslated(text, PromptService::translate(QStringLiteral("Kinovar")), PromptIcon::Hand);
 }
 
 }  // namespace kinovar::trials

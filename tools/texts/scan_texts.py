@@ -3,8 +3,9 @@
 
 A literal is a shown text when it is given to the translation (TranslateString, TranslateListFormat),
 to a message box (PromptService), to a maker of a test window's controls, to one of Qt's text
-setters or to a maker of report layouts, window rows and messages that one file keeps (FILE_CALLS), when it fills a text member of a layout table (menus, browses, forms, reports, the fixed
-texts), or when it is marked with shownText() for a text that is kept in a variable first. List
+setters or to a maker of report layouts, window rows and messages that one file keeps
+(FILE_CALLS), when it fills a text member of a layout table (menus, browses, forms, reports, the
+fixed texts), or when it is marked with shownText() for a text that is kept in a variable first. List
 formats are split into their "~title~" parts. Left out: the texts of prompts that keep their words
 (translateTexts = false), "@" pictures, field labels, names of files, procedures and objects, and
 the live page plug-in, whose texts come from its host.
