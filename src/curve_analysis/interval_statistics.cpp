@@ -42,9 +42,14 @@ void IntervalRows::add(const QString& caption, const std::vector<float>& values,
   row.item = caption.left(kResultCaptionLength);
   SeriesStats stats;
   const size_t s = size_t(slot);
-  if (SeriesStatistics(interval, state_.timeAt1, interval_, stats)) {
+  const bool measured = SeriesStatistics(interval, state_.timeAt1, interval_, stats);
+  if (measured) {
     FormatResultRow(stats, row);
     if (!hasPath) row.path = tr("n/a");
+  }
+  rows_.push_back(std::move(row));
+  if (slot == kNoSlot) return;
+  if (measured) {
     state_.values.first[s] = stats.first;
     state_.values.last[s] = stats.last;
     state_.values.mean[s] = differenceAsMean ? std::fabs(stats.last - stats.first) : stats.mean;
@@ -53,7 +58,6 @@ void IntervalRows::add(const QString& caption, const std::vector<float>& values,
     state_.values.first[s] = state_.values.last[s] = interval[0];
     state_.values.mean[s] = differenceAsMean ? 0.0f : interval[0];
   }
-  rows_.push_back(std::move(row));
 }
 
 void FormatResultRow(const SeriesStats& stats, ResultRow& row) {

@@ -20,7 +20,9 @@ struct ResultRow {
 };
 using ResultQueue = std::vector<ResultRow>;
 
-// CursorValues slots of the rows.
+// CursorValues slots of the rows. A row with kNoSlot keeps nothing: the force plate window keeps
+// only its force, X and Z rows, whose slots 21 and 22 are the advanced window's EMG slots.
+inline constexpr int kNoSlot = 0;
 inline constexpr int kForceSlot = 1;          // force rows 1, 2, ...; the calculated force 1
 inline constexpr int kAngleSlot = 11;         // angle rows 11, 12
 inline constexpr int kEmgSlot = 21;           // EMG rows 21 .. 28
@@ -36,7 +38,7 @@ void FormatResultRow(const SeriesStats& stats, ResultRow& row);
 
 // Builds result rows over the cursors' interval of a test with the sample times `times` (at least
 // one), one row a curve, reusing one work array; sets the cursor times and keeps each row's first,
-// last and mean in its CursorValues slot.
+// last and mean in its CursorValues slot (none for kNoSlot).
 class IntervalRows {
  public:
   IntervalRows(const std::vector<float>& times, float interval, CursorState& state, ResultQueue& rows);

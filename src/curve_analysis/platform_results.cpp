@@ -38,28 +38,30 @@ ResultQueue ComputePlatformStatistics(const PlatformTest& test, const DisplayCho
                                       const GraphParameters& graphs, CursorState& state) {
   ResultQueue rows;
   const PlatformSampleQueue& q = test.curves;
+  // Only the force, X and Z rows keep their values: the sway reference and the sway plot's cursor
+  // marks read slots 21 and 22, which another row would overwrite.
   if (q.size() == 0) return rows;
   IntervalRows make(q.time, test.sampleInterval(), state, rows);
   const auto caption = [&](int kind, int curve, const QString& unit) {
     return graphs.legend(kind, curve) + u' ' + unit;
   };
   make.add(caption(kPlatformForceGraph, 1, QStringLiteral("[N]")), q.force, 1, kForceSlot, false);
-  make.add(caption(kPlatformAccelerationGraph, 1, QStringLiteral("[m/s2]")), q.acceleration, 1, kAccelerationSlot,
+  make.add(caption(kPlatformAccelerationGraph, 1, QStringLiteral("[m/s2]")), q.acceleration, 1, kNoSlot,
            false);
-  make.add(caption(kPlatformVelocityGraph, 1, QStringLiteral("[m/s]")), q.velocity, 1, kVelocitySlot, false);
-  make.add(caption(kPlatformPositionGraph, 1, QStringLiteral("[cm]")), q.position, 1, kPositionSlot, true);
-  make.add(caption(kPlatformPowerGraph, 1, QStringLiteral("[W]")), q.power, 1, kPowerSlot, false);
+  make.add(caption(kPlatformVelocityGraph, 1, QStringLiteral("[m/s]")), q.velocity, 1, kNoSlot, false);
+  make.add(caption(kPlatformPositionGraph, 1, QStringLiteral("[cm]")), q.position, 1, kNoSlot, true);
+  make.add(caption(kPlatformPowerGraph, 1, QStringLiteral("[W]")), q.power, 1, kNoSlot, false);
   make.add(caption(kSwayGraph, 1, QStringLiteral("[mm]")), q.swayX, 1, kSwayXSlot, true, false, reference.x);
   make.add(caption(kSwayGraph, 2, QStringLiteral("[mm]")), q.swayZ, 1, kSwayZSlot, true, false, reference.z);
   for (size_t slot = 0; slot < test.angles.size(); ++slot) {
     const int curve = int(slot) + 1;
-    make.add(caption(kPlatformAngleGraph, curve, resultText(shownText("[Deg]"))), q.angle[slot], 1, kAngleSlot + int(slot), true);
+    make.add(caption(kPlatformAngleGraph, curve, resultText(shownText("[Deg]"))), q.angle[slot], 1, kNoSlot, true);
     make.add(caption(kPlatformAngularVelocityGraph, curve, resultText(shownText("[Deg/s]"))), q.angularVelocity[slot], 1,
-             kAngularVelocitySlot + int(slot), false);
+             kNoSlot, false);
   }
   for (size_t slot = 0; slot < test.emg.size(); ++slot)
     make.add(graphs.legend(kPlatformEmgGraph, int(slot) + 1), q.emg[slot], emgFactor(test.emg, slot, choices),
-             kEmgSlot + int(slot), false);
+             kNoSlot, false);
   return rows;
 }
 
