@@ -120,12 +120,15 @@ void PlatformReportWindow::calculate() {
 
 namespace {
 
-// The loaded test's facts as the exports and the print give them, with the cursor times.
-TextHeader platformHeader(const std::optional<PlatformTest>& test) {
+// The loaded test's facts as the exports and the print give them, with the cursor times; the
+// name as the list row shows it (20 characters), as the Excel export's name column has it too.
+TextHeader platformHeader(const std::optional<PlatformTest>& test, const CurveTestRow& row) {
   TextHeader header;
   if (test)
-    if (std::optional<TextHeader> stored = storedPlatformHeader(test->testNo, dropLists().exercise))
+    if (std::optional<TextHeader> stored = storedPlatformHeader(test->testNo, dropLists().exercise)) {
       header = std::move(*stored);
+      header.person = row.name;
+    }
   header.test.t1 = curveCursors().cursors.t1;
   header.test.t2 = curveCursors().cursors.t2;
   return header;
@@ -135,7 +138,7 @@ TextHeader platformHeader(const std::optional<PlatformTest>& test) {
 
 // The session is begun by the caller: the menu item, or the session's next-export request.
 void PlatformReportWindow::exportToExcel() {
-  AdvResultToExcel(results_, platformHeader(test_).test, kPlatformCurveWindow);
+  AdvResultToExcel(results_, platformHeader(test_, loadedRow_).test, kPlatformCurveWindow);
 }
 
 bool PlatformReportWindow::asciiNamed() {
@@ -147,7 +150,7 @@ bool PlatformReportWindow::asciiNamed() {
 
 void PlatformReportWindow::exportResultText() {
   if (!test_ || !asciiNamed()) return;
-  ExportPlatformResultText(results_, platformHeader(test_));
+  ExportPlatformResultText(results_, platformHeader(test_, loadedRow_));
 }
 
 void PlatformReportWindow::exportCurvesText() {
@@ -171,7 +174,7 @@ void PlatformReportWindow::PrintPlatformResult() {
     rows.push_back({.item = r.item,
                     .cells = {r.y1, r.y2, r.minimum, r.minimumAt, r.maximum, r.maximumAt, r.mean, r.standardDeviation,
                               r.rms, r.slope, r.integral, r.span, r.path}});
-  PrintAnalysisResult(rows, platformResultTexts(platformHeader(test_).test, loadedRow_.swayTestType), this);
+  PrintAnalysisResult(rows, platformResultTexts(platformHeader(test_, loadedRow_).test, loadedRow_.swayTestType), this);
 }
 
 }  // namespace kinovar::curve_windows

@@ -95,7 +95,8 @@ QWidget* PlatformReportWindow::buildXAxisTab() {
   connect(xAxis_, &QButtonGroup::idClicked, this, [this](int mode) {
     graphParameters().xAxisMode = XAxisMode(mode);
     if (!test_) return;
-    BuildPlatformXAxisData(*test_, graphParameters());
+    // Every curve again: in time mode each carries its own sample times, which would stay.
+    setDisplayRange();
     computeStatistics();
     redrawAll();
   });

@@ -284,6 +284,86 @@ TEST_F(PlatformReportWindowTest, MarkingATestShowsEveryRegionAndItsSamples) {
   EXPECT_TRUE(window.grab().save(kinovar::testing::screenshotPath(t("platform_report_result_tab.png"))));
 }
 
+// On a test with EMG channels the sway reference is still the interval mean of X and Z, and the
+// sway plot's cursor marks stand at X and Z.
+TEST_F(PlatformReportWindowTest, TheSwayReferenceAndTheSwayMarksAreXAndZ) {
+  PlatformReportWindow& window = openWindow();
+  chooseExercise(balance);
+  clickRow(2);
+  // Less than a period of the sway: X and Z have means away from 0.
+  typeTime("GPR:X1TIME", 2.0);
+  typeTime("GPR:X2TIME", 4.0);
+  ASSERT_EQ(window.results().size(), 11U);
+  const curve_analysis::PlatformSampleQueue& q = window.loadedTest()->curves;
+  const int sway = window.regions().regionOf(curve_analysis::kSwayPathGraph);
+  ASSERT_GT(sway, 0);
+  const std::vector<charts::ChartMarker>& marks = window.regions().view(sway)->model().markers;
+  ASSERT_EQ(marks.size(), 2U);
+  for (const auto& [mark, row] : {std::pair{marks[0], 199}, std::pair{marks[1], 399}}) {
+    EXPECT_FLOAT_EQ(float(mark.at.x()), q.swayX[size_t(row)]) << row;
+    EXPECT_FLOAT_EQ(float(mark.at.y()), q.swayZ[size_t(row)]) << row;
+  }
+  double meanX = 0, meanZ = 0;
+  for (size_t i = 199; i <= 399; ++i) {
+    meanX += q.swayX[i] / 201.0;
+    meanZ += q.swayZ[i] / 201.0;
+  }
+  ASSERT_GT(std::fabs(meanX), 0.1);
+
+  find<QCheckBox>("SWAYREFTOAVG")->setChecked(true);
+  QApplication::processEvents();
+  EXPECT_NEAR(window.swayReference().x, meanX, 1e-3);
+  EXPECT_NEAR(window.swayReference().z, meanZ, 1e-3);
+  // The X and Z rows less their own means: averages of 0.
+  QAbstractItemModel* list = find<QTableView>("LIST2")->model();
+  EXPECT_EQ(list->index(5, 0).data().toString(), window.results()[5].item);
+  EXPECT_NEAR(list->index(5, 7).data().toString().toDouble(), 0.0, 1e-3);
+  EXPECT_NEAR(list->index(6, 7).data().toString().toDouble(), 0.0, 1e-3);
+}
+
+// A joint-angle X axis draws every curve against the angle, not against time.
+TEST_F(PlatformReportWindowTest, AJointAngleXAxisDrawsTheCurvesAgainstTheAngle) {
+  PlatformReportWindow& window = openWindow();
+  chooseExercise(balance);
+  clickRow(2);
+  find<QWidget>("GPR:XAXISMODE")->findChildren<QRadioButton*>()[2]->click();
+  QApplication::processEvents();
+  const std::vector<float>& angle = window.loadedTest()->curves.angle[0];
+  for (int kind : {curve_analysis::kPlatformForceGraph, curve_analysis::kSwayGraph}) {
+    const int region = window.regions().regionOf(kind);
+    ASSERT_GT(region, 0) << kind;
+    const charts::ChartModel& model = window.regions().view(region)->model();
+    ASSERT_FALSE(model.curves.empty()) << kind;
+    EXPECT_TRUE(model.curves[0].x.empty()) << kind;
+    ASSERT_EQ(model.sharedX.size(), model.curves[0].y.size()) << kind;
+    EXPECT_NEAR(model.sharedX.front(), angle.front(), 1e-3) << kind;
+    EXPECT_NEAR(model.sharedX.back(), angle.back(), 1e-3) << kind;
+    EXPECT_FALSE(model.x.automatic);
+    EXPECT_LE(model.x.low, model.sharedX.front());
+    EXPECT_GE(model.x.high, model.sharedX.back());
+  }
+}
+
+// Changing the filters refills only the list: the loaded test, its sway reference and results
+// stay.
+TEST_F(PlatformReportWindowTest, ARefillKeepsTheLoadedTestAndItsSwayReference) {
+  PlatformReportWindow& window = openWindow();
+  chooseExercise(balance);
+  clickRow(2);
+  find<QCheckBox>("SWAYREFTOAVG")->setChecked(true);
+  QApplication::processEvents();
+  const curve_analysis::SwayReference reference = window.swayReference();
+  const size_t rows = window.results().size();
+  auto* groups = find<QComboBox>("GLO:GROUP");
+  groups->setCurrentIndex(groups->findData(group));
+  QApplication::processEvents();
+  EXPECT_EQ(listed(), (std::vector<int32_t>{2, 1}));
+  EXPECT_TRUE(find<QCheckBox>("SWAYREFTOAVG")->isChecked());
+  EXPECT_EQ(window.swayReference().x, reference.x);
+  EXPECT_EQ(window.results().size(), rows);
+  EXPECT_TRUE(find<QMenu>("OPTIONSREPORTS")->isEnabled());
+}
+
 TEST_F(PlatformReportWindowTest, TwoMarksEmptyTheResultsAndKeepTheGraphsEnableItemsOffShowNothing) {
   PlatformReportWindow& window = openWindow();
   chooseExercise(balance);
@@ -456,6 +536,19 @@ TEST_F(PlatformReportWindowTest, TheResultTextHasNineRowsOfThirteenCells) {
     EXPECT_EQ(cells.size(), 13) << row.toStdString();
     for (const QString& cell : cells) EXPECT_EQ(cell.size(), 8) << row.toStdString();
   }
+}
+
+// The result text names the person as the list does, in 20 characters.
+TEST_F(PlatformReportWindowTest, TheResultTextNamesThePersonAsTheListDoes) {
+  const int32_t longName = storeRecord("ATHLETE", {{"ATH:ATHNAME", t("Zander-Longname, Sylvester")}});
+  kinovar::testing::storePlatformTest(swayTest(5));
+  setHeader(5, longName, balance, 80004, 1);
+  openWindow(true);
+  chooseExercise(balance);
+  clickRow(3);
+  ASSERT_EQ(w().loadedTest()->testNo, 5);
+  exportText("OPTIONSEXPORTEXPORTRESULTTOASCII", "named");
+  EXPECT_EQ(fileLines().value(0), t("Name: Zander-Longname, Syl"));
 }
 
 // EMG channels 2 and 5 in percent of their own references, a line per sample, the acceleration
