@@ -176,7 +176,7 @@ void BM_KneeAnkleAnalysisOf500Tests(benchmark::State& state) {
   std::vector<int32_t> tests(kKneeAnkleTests);
   for (int t = 0; t < kKneeAnkleTests; ++t) tests[size_t(t)] = t + 1;
   for (auto _ : state)
-    KneeAnkleAnalysisToExcel({.maxReps = 7}, tests, QStringLiteral("Flywheel squat"));
+    KneeAnkleAnalysisToExcel({.maxReps = 7, .emgDivisor = 10000}, tests, QStringLiteral("Flywheel squat"));
   if (!stored || !folder().prompts.texts().isEmpty()) state.SkipWithError("a test was left out");
 }
 BENCHMARK(BM_KneeAnkleAnalysisOf500Tests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

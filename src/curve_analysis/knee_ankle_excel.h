@@ -23,7 +23,7 @@ struct KneeAnkleChoices {
   MuscleSet muscles = MuscleSet::Thigh;
   int maxReps = 7;
   AngleRange range{};     // the within-angle-range report only
-  float emgDivisor = 15000;  // raw EMG words per mV
+  float emgDivisor;  // raw EMG words per mV, the calling window's: no default fits every unit
   int32_t loadUnit = 1;  // the window's load unit, as loading converts loads
 };
 

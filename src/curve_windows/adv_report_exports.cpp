@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "curve_analysis/curve_cursors.h"
 #include "curve_analysis/knee_ankle_excel.h"
 #include "curve_windows/adv_result_excel.h"
 #include "curve_windows/advanced_report_window.h"
@@ -16,19 +15,6 @@ using namespace curve_analysis;
 
 namespace {
 
-// The loaded test's header as the exports write it (the stored record, so the description is
-// whole), with the cursor times; blank when no test is loaded.
-TextHeader loadedHeader(const AdvancedReportWindow& window) {
-  TextHeader header;
-  const std::optional<LoadedTest>& test = window.loadedTest();
-  if (test)
-    if (std::optional<TextHeader> stored = storedTextHeader(test->testNo, dropLists().exercise, *test))
-      header = std::move(*stored);
-  header.test.t1 = curveCursors().cursors.t1;
-  header.test.t2 = curveCursors().cursors.t2;
-  return header;
-}
-
 // How the window loads a test, for the marked tests the curves export loads on its own.
 LoadChoices windowLoadChoices(const AdvancedReportWindow& window) {
   const std::optional<LoadedTest>& test = window.loadedTest();
@@ -38,11 +24,14 @@ LoadChoices windowLoadChoices(const AdvancedReportWindow& window) {
           .loadUnit = glo().loadUnit};
 }
 
-KneeAnkleChoices kneeAnkleChoices(const MerlaineChoices& tab) {
+// The Merlaine tab's choices; EMG in the window's own mV scale.
+KneeAnkleChoices kneeAnkleChoices(const AdvancedReportWindow& window) {
+  const MerlaineChoices& tab = window.merlaine();
   return {.report = KneeAnkleReport(tab.reportType),
           .muscles = MuscleSet(tab.muscleSet),
           .maxReps = tab.maxReps,
           .range = {.joint = TargetJoint(tab.targetJoint), .start = tab.angleStart, .end = tab.angleEnd},
+          .emgDivisor = window.displayChoices().emgDivisor,
           .loadUnit = glo().loadUnit};
 }
 
@@ -51,16 +40,16 @@ KneeAnkleChoices kneeAnkleChoices(const MerlaineChoices& tab) {
 void installAdvancedReportExports() {
   AdvancedExportSlots& commands = advancedExportSlots();
   commands.resultToExcel = [](AdvancedReportWindow& window) {
-    AdvResultToExcel(window.results(), loadedHeader(window).test, kAdvancedCurveWindow);
+    AdvResultToExcel(window.results(), window.loadedHeader().test, kAdvancedCurveWindow);
   };
-  commands.resultToText = [](AdvancedReportWindow& window) { ExportResultText(window.results(), loadedHeader(window)); };
+  commands.resultToText = [](AdvancedReportWindow& window) { ExportResultText(window.results(), window.loadedHeader()); };
   commands.curvesToText = [](AdvancedReportWindow& window) {
     const std::vector<int32_t> marked = window.markedTests();
     ExportCurvesText(marked, windowLoadChoices(window), window.displayChoices(), dropLists().exercise);
   };
   commands.kneeAnkleToExcel = [](AdvancedReportWindow& window) {
-    const std::vector<int32_t> marked = window.markedTests();
-    KneeAnkleAnalysisToExcel(kneeAnkleChoices(window.merlaine()), marked, dropLists().exercise);
+    const std::vector<int32_t> marked = LimitAnalysedTests(window.markedTests());
+    KneeAnkleAnalysisToExcel(kneeAnkleChoices(window), marked, dropLists().exercise);
   };
 }
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -71,7 +72,8 @@ void AdvancedReportWindow::TestSelectionChanged() {
   if (QAbstractButton* time = xAxis_->button(1)) time->setChecked(true);
   const CurveTestRow* last = singleMarkedRow();
   if (!last) return;
-  if (last->testNo == loadedTestNo_ && test_) return;
+  // Even the test already loaded loads again: the X axis is back in time mode and needs its curves
+  // built for it.
   loadedTestNo_ = last->testNo;
   loadedRow_ = *last;
   dropLists().person = last->name;
@@ -117,7 +119,6 @@ void AdvancedReportWindow::showLoadOffer(const LoadOutcome& outcome) {
   for (int channel = 1; channel <= 4; ++channel) {
     QAbstractButton* radio = calcPower_->button(channel + 1);
     radio->setEnabled(power.radioEnabled[size_t(channel - 1)]);
-    radio->setText(graphParameters().powerSourceTexts[size_t(channel - 1)]);
   }
   choices_.calcPower = power.calcPower;
   if (QAbstractButton* chosen = calcPower_->button(power.calcPower + 1)) chosen->setChecked(true);
@@ -126,8 +127,24 @@ void AdvancedReportWindow::showLoadOffer(const LoadOutcome& outcome) {
   xAxis_->button(4)->setEnabled(outcome.xAxis.jointAngle2);
 }
 
+TextHeader AdvancedReportWindow::loadedHeader() const {
+  TextHeader header;
+  if (test_)
+    if (std::optional<TextHeader> stored = storedTextHeader(test_->testNo, dropLists().exercise, *test_))
+      header = std::move(*stored);
+  header.test.t1 = curveCursors().cursors.t1;
+  header.test.t2 = curveCursors().cursors.t2;
+  return header;
+}
+
 void AdvancedReportWindow::setDisplayRange() {
-  if (test_) SetDisplayRange(*test_, choices_, curveCursors(), graphParameters());
+  if (!test_) return;
+  SetDisplayRange(*test_, choices_, curveCursors(), graphParameters());
+  // The graph builders name the channels: the radios show the names of the test now loaded.
+  for (int channel = 1; channel <= 4; ++channel)
+    calcPower_->button(channel + 1)->setText(graphParameters().powerSourceTexts[size_t(channel - 1)]);
+  for (int curve = 1; curve <= int(powerNames_.size()); ++curve)
+    powerNames_[size_t(curve - 1)]->setText(graphParameters().legend(kPowerGraph, curve));
 }
 
 void AdvancedReportWindow::computeStatistics() {
@@ -171,19 +188,8 @@ void AdvancedReportWindow::printResult() {
     rows.push_back({.item = r.item,
                     .cells = {r.y1, r.y2, r.minimum, r.minimumAt, r.maximum, r.maximumAt, r.mean, r.standardDeviation,
                               r.rms, r.slope, r.integral, r.span, r.path}});
-  const CursorState& state = curveCursors();
-  PrintedTestFacts facts;
-  facts.t1 = state.cursors.t1;
-  facts.t2 = state.cursors.t2;
-  if (test_) {
-    facts.date = loadedRow_.date;
-    facts.time = loadedRow_.time;
-    facts.side = loadedRow_.sideCode;
-    facts.externalLoad = test_->externalLoad;
-    facts.totalLoad = test_->totalLoad;
-    facts.description = loadedRow_.description;
-  }
-  PrintAnalysisResult(rows, facts, this);
+  // The stored header, not the list row, whose description is cut to 20 characters.
+  PrintAnalysisResult(rows, loadedHeader().test, this);
 }
 
 void AdvancedReportWindow::analyzeToExcel() {

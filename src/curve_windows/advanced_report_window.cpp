@@ -177,7 +177,7 @@ QWidget* AdvancedReportWindow::buildEmgTab() {
   return tab;
 }
 
-// Kept in the window only: nothing computes fatigue curves.
+// Kept in the window only: nothing computes fatigue curves. The four names are the power curves'.
 QWidget* AdvancedReportWindow::buildFatigueTab() {
   QWidget* tab = buildTitleTab(kFatigueGraph);
   auto* row = static_cast<QHBoxLayout*>(tab->layout());
@@ -191,8 +191,17 @@ QWidget* AdvancedReportWindow::buildFatigueTab() {
   }
   for (int r = 1; r <= 4; ++r) {
     auto* legend = named(new QLineEdit(tab), qPrintable(QStringLiteral("GPR:LEGENDS_5_%1").arg(r)));
-    legend->setMaxLength(12);
+    legend->setMaxLength(kLegendLength);
     grid->addWidget(legend, r, 0);
+    powerNames_[size_t(r - 1)] = legend;
+    // A typed name holds until the power curve is built again, which names it anew.
+    connect(legend, &QLineEdit::editingFinished, this, [this, r, legend] {
+      std::vector<GraphCurve>& curves = graphParameters().kind(kPowerGraph).curves;
+      if (r > int(curves.size()) || curves[size_t(r - 1)].legend == legend->text()) return;
+      curves[size_t(r - 1)].legend = legend->text();
+      computeStatistics();
+      regions_->redrawKind(kPowerGraph);
+    });
   }
   row->insertLayout(3, grid);
   return tab;

@@ -16,10 +16,12 @@
 #include "curve_analysis/graph_contents.h"
 #include "curve_analysis/loaded_test.h"
 #include "curve_analysis/test_curves.h"
+#include "curve_windows/curve_text_export.h"
 #include "curve_windows/curve_window.h"
 
 class QButtonGroup;
 class QGroupBox;
+class QLineEdit;
 class QSpinBox;
 
 namespace kinovar::spreadsheet {
@@ -63,6 +65,9 @@ class AdvancedReportWindow : public CurveWindow {
   // The loaded test's list row (its person, date, time, side); null before a test was loaded.
   const CurveTestRow* loadedRow() const;
   const MerlaineChoices& merlaine() const { return merlaine_; }
+  // The loaded test's stored header (its description whole) with the cursor times; only the
+  // cursor times when no test is loaded.
+  TextHeader loadedHeader() const;
 
   void TestSelectionChanged() override;
 
@@ -121,6 +126,7 @@ class AdvancedReportWindow : public CurveWindow {
   QWidget* merlaineTab_ = nullptr;
   QButtonGroup* xAxis_ = nullptr;
   QButtonGroup* calcPower_ = nullptr;
+  std::array<QLineEdit*, 4> powerNames_{};  // the Fatigue tab's names of the power curves
   QGroupBox* calcPowerBox_ = nullptr;
   QCheckBox* calcForce_ = nullptr;
   QButtonGroup* positionUnit_ = nullptr;

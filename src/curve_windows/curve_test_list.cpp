@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/prompt.h"
 #include "platform/shown_text.h"
 #include "shell/fixed_texts.h"
 #include "tables/record.h"
@@ -86,12 +87,20 @@ QString swayConditionLong(int16_t swayTestType) {
   return conditionText(swayTestType, {shownText("Eyes open"), shownText("Eyes closed"), shownText("Biofeedback")});
 }
 
-std::vector<int32_t> CollectMarkedTests(const std::vector<CurveTestRow>& rows, size_t most) {
+std::vector<int32_t> CollectMarkedTests(const std::vector<CurveTestRow>& rows) {
   std::vector<int32_t> marked;
-  for (const CurveTestRow& row : rows) {
-    if (marked.size() >= most) break;
+  for (const CurveTestRow& row : rows)
     if (row.mark) marked.push_back(row.testNo);
-  }
+  return marked;
+}
+
+std::vector<int32_t> LimitAnalysedTests(std::vector<int32_t> marked) {
+  if (marked.size() <= kMostAnalysedTests) return marked;
+  PromptService::tellTranslated(TranslateString(QStringLiteral("%1 of %2 marked tests are exported"))
+                                    .arg(kMostAnalysedTests)
+                                    .arg(marked.size()),
+                                PromptService::translate(QStringLiteral("Kinovar")));
+  marked.resize(kMostAnalysedTests);
   return marked;
 }
 

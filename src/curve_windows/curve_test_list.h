@@ -38,7 +38,13 @@ std::vector<CurveTestRow> FillPlatformTestList(int32_t exerciseId, const report_
 QString swayConditionShort(int16_t swayTestType);
 QString swayConditionLong(int16_t swayTestType);
 
-// The test numbers of the marked rows in list order, at most `most` (CollectMarkedTests).
-std::vector<int32_t> CollectMarkedTests(const std::vector<CurveTestRow>& rows, size_t most = 500);
+// The test numbers of the marked rows in list order (CollectMarkedTests).
+std::vector<int32_t> CollectMarkedTests(const std::vector<CurveTestRow>& rows);
+
+// The knee and ankle analysis takes at most this many tests.
+inline constexpr size_t kMostAnalysedTests = 500;
+// The first kMostAnalysedTests of `marked`; when more are marked, one message says how many of
+// them go.
+std::vector<int32_t> LimitAnalysedTests(std::vector<int32_t> marked);
 
 }  // namespace kinovar::curve_windows

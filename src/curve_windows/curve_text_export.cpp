@@ -149,7 +149,8 @@ void WriteResultTable(TextExport& out, const ResultQueue& rows, const PrintedTes
     for (const QString* cell : {&row.y1, &row.y2, &row.minimum, &row.minimumAt, &row.maximum, &row.maximumAt,
                                 &row.mean, &row.standardDeviation, &row.rms, &row.slope, &row.integral, &row.span,
                                 &row.path})
-      cells << cell->leftJustified(kResultCellWidth, QLatin1Char(' '), true);
+      // Padded to the cell width, never cut: a cut number would read as one ten times smaller.
+      cells << cell->leftJustified(kResultCellWidth, QLatin1Char(' '));
     out.add(cells.join(QLatin1Char(';')));
   }
 }

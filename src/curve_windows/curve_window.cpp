@@ -124,8 +124,8 @@ void CurveWindow::setupListColumns(const std::vector<ListColumn>& more) {
 
 QHBoxLayout* CurveWindow::buildCursorRow() {
   auto* cursors = new QHBoxLayout;
-  t1_ = testkit::spin("GPR:X1TIME", 0, 100000, 0.01, 2);
-  t2_ = testkit::spin("GPR:X2TIME", 0, 100000, 0.01, 2);
+  t1_ = testkit::spin("GPR:X1TIME", 0.01, 100000, 0.01, 2);
+  t2_ = testkit::spin("GPR:X2TIME", 0.01, 100000, 0.01, 2);
   dt_ = testkit::figure("TIMEINTERVAL");
   cursors->addWidget(new QLabel(tr_("t1:")));
   cursors->addWidget(t1_);
@@ -133,8 +133,13 @@ QHBoxLayout* CurveWindow::buildCursorRow() {
   cursors->addWidget(t2_);
   cursors->addWidget(new QLabel(tr_("dt[s]:")));
   cursors->addWidget(dt_);
-  connect(t1_, &QDoubleSpinBox::editingFinished, this, [this] { cursorFromEntry(1); });
-  connect(t2_, &QDoubleSpinBox::editingFinished, this, [this] { cursorFromEntry(2); });
+  // Every change moves the cursor: a step of the arrows at once, a typed time when it is accepted
+  // (not at each key, which would drag the other cursor along while the number is half typed).
+  for (QDoubleSpinBox* entry : {t1_, t2_}) {
+    entry->setKeyboardTracking(false);
+    const int cursor = entry == t1_ ? 1 : 2;
+    connect(entry, &QDoubleSpinBox::valueChanged, this, [this, cursor] { cursorFromEntry(cursor); });
+  }
   return cursors;
 }
 
@@ -254,9 +259,9 @@ void CurveWindow::refill() {
                                                 .limitToPerson = usePerson_->isChecked(),
                                                 .personId = persons_->person()});
   info_->clear();
+  // Only the list: the loaded test, its graphs and the commands stay as they were until a row is
+  // marked.
   marks_.refresh();
-  // An empty list leaves nothing to load: the commands stay as they were.
-  if (!rows_.empty()) TestSelectionChanged();
 }
 
 void CurveWindow::clampCursors() {
@@ -294,6 +299,8 @@ charts::ChartModel CurveWindow::chartOf(int kind) const {
 void CurveWindow::rebuildRegions() {
   if (loadedSamples() > 0) regions_->rebuild();
   else regions_->hideAll();
+  // The region drawn last is the one in view: Ctrl+C copies it before any click.
+  currentRegion_ = regions_->count();
 }
 
 void CurveWindow::redrawAll() { regions_->redrawAll(); }

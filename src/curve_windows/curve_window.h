@@ -64,7 +64,7 @@ class CurveWindow : public testkit::TestWindow {
   const curve_analysis::ResultQueue& results() const { return results_; }
   const curve_analysis::DisplayChoices& displayChoices() const { return choices_; }
   const std::vector<CurveTestRow>& rows() const { return rows_; }
-  // The marked tests in list order, at most 500.
+  // The marked tests in list order.
   std::vector<int32_t> markedTests() const { return CollectMarkedTests(rows_); }
   const QString& videoPath() const { return videoPath_; }
 

@@ -111,13 +111,14 @@ TEST(KneeAnkleValues, AngleRangeMeansFollowTheClosestSamples) {
 }
 
 TEST(KneeAnkleCaptions, NameEveryValueOfBothReportsAndMuscleSets) {
-  const QStringList standardCalf = kneeAnkleCaptions({.muscles = MuscleSet::Calf});
+  const QStringList standardCalf = kneeAnkleCaptions({.muscles = MuscleSet::Calf, .emgDivisor = 1000});
   ASSERT_EQ(standardCalf.size(), kStandardValues);
   EXPECT_EQ(standardCalf[0], QStringLiteral("Concentric Peak Force (Increasing knee angle)"));
   EXPECT_EQ(standardCalf[19], QStringLiteral("Average EMG Concentric phase, Left Gastroc.M"));
   EXPECT_EQ(standardCalf[26], QStringLiteral("Average EMG Eccentric Phase, Right Soleus"));
   const QStringList range = kneeAnkleCaptions(
-      {.report = KneeAnkleReport::WithinAngleRange, .range = {.joint = TargetJoint::Ankle, .start = 10, .end = 40}});
+      {.report = KneeAnkleReport::WithinAngleRange, .range = {.joint = TargetJoint::Ankle, .start = 10, .end = 40},
+       .emgDivisor = 1000});
   ASSERT_EQ(range.size(), kAngleRangeValues);
   EXPECT_EQ(range[0], QStringLiteral("Concentric Force Ankle angle interval 10 to 40 Degrees"));
   EXPECT_EQ(range[10], QStringLiteral("Concentric EMG Right VM Ankle angle interval 10 to 40 Degrees"));
@@ -184,7 +185,7 @@ TEST_F(KneeAnkleWorkbookTest, PersonsDaysAndSetsFindTheirSheetsBlocksAndRows) {
   store(5, anna2, kMonday, 1);
   for (int32_t t = 6; t <= 10; ++t) store(t, otto, kMonday + 2, 1);
   // With 4 repetitions a block is 10 columns wide: block 2 starts at K (R + 7 = 11).
-  const QString file = run({.maxReps = 4}, {1, 2, 3, 4, 99, 6, 7, 8, 9, 10, 5});
+  const QString file = run({.maxReps = 4, .emgDivisor = 15000}, {1, 2, 3, 4, 99, 6, 7, 8, 9, 10, 5});
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("These tests could not be read and were left out: 99")});
 
   const auto text = [](const char* sheet, const char* place, const char* value) {
@@ -220,7 +221,7 @@ TEST_F(KneeAnkleWorkbookTest, PersonsDaysAndSetsFindTheirSheetsBlocksAndRows) {
 }
 
 TEST_F(KneeAnkleWorkbookTest, AnEmptyListGivesAnEmptyWorkbook) {
-  const QString file = run({}, {});
+  const QString file = run({.emgDivisor = 15000}, {});
   const QJsonObject expected{{"sheets", QJsonArray{"Sheet1"}}, {"active", "Sheet1"}, {"cells", QJsonArray{}}};
   EXPECT_EQ(spreadsheet::testing::checkedByOpenpyxl(file, expected, home.root()), QString());
   EXPECT_TRUE(prompts.texts().isEmpty());

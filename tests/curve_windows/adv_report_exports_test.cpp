@@ -15,6 +15,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "spreadsheet/excel_session.h"
+#include "spreadsheet/openpyxl_check.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_files.h"
 #include "support/latin1.h"
@@ -39,10 +40,10 @@ class AdvancedReportExportsTest : public kinovar::testing::ProgramWindowHarness 
     spreadsheet::WorkbookFiles::setOpener([this](const QString& path) { workbooks << path; });
     provideCurveWindows();
     installAdvancedReportExports();
-    const int32_t person = storeRecord("ATHLETE", {{"ATH:ATHNAME", t("Lifter, Li")}});
+    lifter = storeRecord("ATHLETE", {{"ATH:ATHNAME", t("Lifter, Li")}});
     squat = storeRecord("MACHINE", {{"MAC:MACHINE", t("Squat")}, {"MAC:MACHINETYPE", 1}});
     // 1000 samples: a linear encoder moving 2 counts a sample (0.2 m/s) and a rising force.
-    kinovar::testing::StoredAdvancedTest test{.testNo = 1, .person = person, .date = 80001, .samples = 1000,
+    kinovar::testing::StoredAdvancedTest test{.testNo = 1, .person = lifter, .date = 80001, .samples = 1000,
                                               .encoder = 1};
     test.ad[0] = true;
     test.adDescription[0] = t("Force");
@@ -72,14 +73,15 @@ class AdvancedReportExportsTest : public kinovar::testing::ProgramWindowHarness 
     ProgramWindowHarness::TearDown();
   }
 
-  AdvancedReportWindow& openWithTestMarked() {
+  // The window with the first test of `exercise` (0: the squat) marked.
+  AdvancedReportWindow& openWithTestMarked(int32_t exercise = 0) {
     window.reset(testkit::makeTestWindow(t("AdvancedReportR2"), nullptr));
     auto& w = static_cast<AdvancedReportWindow&>(*window);
     w.openTest();
     w.show();
     QApplication::processEvents();
     auto* exercises = window->findChild<QComboBox*>(t("GLO:EXERCISE"));
-    exercises->setCurrentIndex(exercises->findData(squat));
+    exercises->setCurrentIndex(exercises->findData(exercise ? exercise : squat));
     QApplication::processEvents();
     auto* list = window->findChild<QTableView*>(t("LISTTESTQUEUE"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
@@ -94,9 +96,22 @@ class AdvancedReportExportsTest : public kinovar::testing::ProgramWindowHarness 
     return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
   }
 
+  // Moves the stored test `testNo` to `exercise`.
+  static void setExercise(int32_t testNo, int32_t exercise) {
+    tables::TableAccess& header = tables::TableAccess::of(u"Advanced1");
+    ASSERT_TRUE(header.open());
+    header.record().clear();
+    header.record().set(header.field(u"ADV1:TESTNO"), testNo);
+    ASSERT_TRUE(header.fetch(header.key(u"KeyTestNo")));
+    header.record().set(u"ADV1:EXERCISENO", exercise);
+    EXPECT_TRUE(header.update(tables::Prompting::Silent));
+    header.close();
+  }
+
   ScriptedPrompts prompts;
   QStringList workbooks;
   int32_t squat = 0;
+  int32_t lifter = 0;
 };
 
 TEST_F(AdvancedReportExportsTest, TheWindowsCommandsWriteTheLoadedTest) {
@@ -140,6 +155,78 @@ TEST_F(AdvancedReportExportsTest, TheWindowsCommandsWriteTheLoadedTest) {
   window->findChild<QPushButton*>(t("BUTTONANALYZE"))->click();
   EXPECT_EQ(workbooks.size(), 1);
   EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+}
+
+// Every marked test goes to the exports; the knee and ankle analysis takes the first 500 and says
+// so once.
+TEST_F(AdvancedReportExportsTest, MarkedTestsAreAllCollectedAndTheAnalysisSaysWhatItLeavesOut) {
+  std::vector<CurveTestRow> rows(700);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    rows[r].testNo = int32_t(r + 1);
+    rows[r].mark = r % 7 != 0 ? 1 : 0;  // 600 marked
+  }
+  const std::vector<int32_t> marked = CollectMarkedTests(rows);
+  ASSERT_EQ(marked.size(), 600U);
+  EXPECT_EQ(marked.back(), 700);
+  const struct {
+    size_t marked;
+    size_t analysed;
+    QStringList told;
+  } cases[] = {{3, 3, {}}, {500, 500, {}}, {600, 500, {t("500 of 600 marked tests are exported")}}};
+  for (const auto& c : cases) {
+    ScriptedPrompts told;
+    told.then(ButtonOk);
+    const std::vector<int32_t> analysed =
+        LimitAnalysedTests(std::vector<int32_t>(marked.begin(), marked.begin() + ptrdiff_t(c.marked)));
+    EXPECT_EQ(analysed.size(), c.analysed) << c.marked;
+    EXPECT_EQ(analysed.front(), marked.front());
+    EXPECT_EQ(told.texts(), c.told) << c.marked;
+  }
+}
+
+// The knee and ankle analysis reads EMG in the window's scale (10000 raw words per mV for this
+// unit type), the one its EMG rows show.
+TEST_F(AdvancedReportExportsTest, TheKneeAnalysisTakesEmgInTheWindowsMillivolts) {
+  const int32_t flywheel = storeRecord("MACHINE", {{"MAC:MACHINE", t("Flywheel squat")}, {"MAC:MACHINETYPE", 1}});
+  // Three bursts of the flywheel up to 10 rev/s (100 counts a revolution), EMG 1 at 10000 words.
+  kinovar::testing::StoredAdvancedTest test{.testNo = 2, .person = lifter,
+                                            .date = 80001, .encoder = 2, .ticksPerMetre = 100,
+                                            .externalLoad = 0.05f};
+  std::vector<uint16_t> counts, force, emg;
+  uint16_t at = 0;
+  const auto sample = [&](int velocity) {
+    counts.push_back(at = uint16_t(at + velocity));
+    force.push_back(uint16_t(100 + 10 * velocity));
+    emg.push_back(10000);
+  };
+  for (int burst = 0; burst < 3; ++burst) {
+    for (int k = 0; k < 5; ++k) sample(0);
+    for (int k = 1; k <= 10; ++k) sample(k);
+    for (int k = 9; k >= 0; --k) sample(k);
+  }
+  for (int k = 0; k < 5; ++k) sample(0);
+  sample(1);
+  test.samples = int32_t(counts.size());
+  test.ad[0] = true;
+  test.emg[0] = true;
+  test.curves = {{kinovar::testing::kEncoderBlocks, counts},
+                 {kinovar::testing::kAdBlocks[0], force},
+                 {kinovar::testing::kEmgBlocks[0], emg}};
+  kinovar::testing::storeAdvancedTest(test);
+  setExercise(2, flywheel);
+  AdvancedReportWindow& w = openWithTestMarked(flywheel);
+  ASSERT_EQ(w.loadedTest()->testNo, 2);
+  EXPECT_FLOAT_EQ(w.displayChoices().emgDivisor, 10000.0f);
+
+  workbooks.clear();
+  window->findChild<QPushButton*>(t("BUTTONANALYZE"))->click();
+  ASSERT_EQ(workbooks.size(), 1);
+  // The first EMG value of the standard thigh report, the first repetition of set 1.
+  using spreadsheet::testing::cell;
+  const QJsonObject expected{{"sheets", QJsonArray{"Sheet1", "Lifter, Li"}},
+                             {"active", "Lifter, Li"},
+                             {"cells", QJsonArray{cell("Lifter, Li", "B216", {{"number", 1.0}})}}};
+  EXPECT_EQ(spreadsheet::testing::checkedByOpenpyxl(workbooks[0], expected, home.root()), QString());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -254,6 +255,11 @@ TEST_F(AdvancedReportWindowTest, ClicksAndTypedTimesMoveTheCursors) {
   QApplication::processEvents();
   EXPECT_NEAR(curveCursors().cursors.t1, 3.0, 1e-9);
   EXPECT_EQ(curveCursors().cursors.index1, 300);
+  // A step of the arrows moves the cursor at once, without Enter.
+  t1->stepBy(10);
+  QApplication::processEvents();
+  EXPECT_EQ(curveCursors().cursors.index1, 310);
+  EXPECT_NEAR(window.regions().view(1)->model().lines[0].from.x(), 3.1, 1e-6);
   // Zoom target shows the time between the cursors.
   find<QAction>("ZOOMTARGET")->trigger();
   QApplication::processEvents();
@@ -541,6 +547,13 @@ TEST_F(AdvancedReportWindowTest, ThePowerSourceRadiosReloadThePower) {
   chooseExercise(calf);
   clickRow(1);
   ASSERT_EQ(window.loadedTest()->testNo, 10);
+  const auto radioTexts = [this] {
+    QStringList texts;
+    for (int n = 2; n <= 5; ++n) texts << radio("CALCPOWER", n)->text();
+    return texts;
+  };
+  // The radios name the channels of the test loaded.
+  EXPECT_EQ(radioTexts(), (QStringList{t("Force"), t("Plate B"), t("n/a"), t("n/a")}));
   EXPECT_FALSE(find<QWidget>("CALCPOWER")->isHidden());  // on the Power tab, not the one shown
   EXPECT_TRUE(find<QWidget>("ALLOWCALCFORCE")->isHidden());
   EXPECT_TRUE(radio("CALCPOWER", 2)->isChecked());  // channel 1
@@ -553,6 +566,104 @@ TEST_F(AdvancedReportWindowTest, ThePowerSourceRadiosReloadThePower) {
   ASSERT_EQ(model.curves.size(), 1U);
   EXPECT_NEAR(model.curves[0].y.back(), 10.0, 1e-3);
   EXPECT_EQ(window.displayChoices().calcPower, 2);
+  // The next test has one channel: its names, not the previous test's.
+  clickRow(0);
+  ASSERT_EQ(window.loadedTest()->testNo, 4);
+  EXPECT_EQ(radioTexts(), (QStringList{t("Force"), t("n/a"), t("n/a"), t("n/a")}));
+}
+
+// The Fatigue tab's entries name the power curve; a name typed there renames its result row.
+TEST_F(AdvancedReportWindowTest, TheFatigueTabNamesThePowerCurve) {
+  AdvancedReportWindow& window = openWindow();
+  chooseExercise(squat);
+  clickRow(2);
+  auto* name = find<QLineEdit>("GPR:LEGENDS_5_1");
+  EXPECT_EQ(name->text(), graphParameters().legend(curve_analysis::kPowerGraph, 1));
+  EXPECT_FALSE(name->text().isEmpty());
+  EXPECT_EQ(find<QLineEdit>("GPR:LEGENDS_5_2")->text(), QString());
+  name->setText(t("Squat power"));
+  QMetaObject::invokeMethod(name, "editingFinished");
+  QApplication::processEvents();
+  QStringList items;
+  for (const curve_analysis::ResultRow& row : window.results()) items << row.item;
+  EXPECT_TRUE(items.contains(t("Squat power[W]"))) << items.join(u'|').toStdString();
+  const int power = window.regions().regionOf(curve_analysis::kPowerGraph);
+  ASSERT_GT(power, 0);
+  EXPECT_EQ(window.regions().view(power)->model().curves[0].name, t("Squat power"));
+}
+
+// Marking the loaded test again loads it again in time mode; refilling the list changes nothing
+// of what is shown.
+TEST_F(AdvancedReportWindowTest, MarkingTheLoadedTestAgainRedrawsItAgainstTimeARefillKeepsTheView) {
+  AdvancedReportWindow& window = openWindow();
+  chooseExercise(squat);
+  clickRow(2);
+  radio("GPR:XAXISMODE", 2)->click();
+  QApplication::processEvents();
+  clickRow(1, Qt::ControlModifier);
+  clickRow(1, Qt::ControlModifier);  // test 1 alone again
+  ASSERT_EQ(window.loadedTest()->testNo, 1);
+  EXPECT_EQ(graphParameters().xAxisMode, curve_analysis::XAxisMode::Time);
+  EXPECT_TRUE(radio("GPR:XAXISMODE", 1)->isChecked());
+  const charts::ChartModel& force = window.regions().view(1)->model();
+  ASSERT_FALSE(force.curves.empty());
+  EXPECT_FALSE(force.curves[0].x.empty());
+  EXPECT_NEAR(force.curves[0].x.back(), 10.0, 0.011);
+  EXPECT_NEAR(force.x.high, 10.0, 0.011);
+
+  radio("GPR:XAXISMODE", 2)->click();
+  QApplication::processEvents();
+  const curve_analysis::ResultQueue results = window.results();
+  auto* groups = find<QComboBox>("GLO:GROUP");
+  groups->setCurrentIndex(groups->findData(group));
+  QApplication::processEvents();
+  EXPECT_EQ(listed(), (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(graphParameters().xAxisMode, curve_analysis::XAxisMode::Distance);
+  EXPECT_TRUE(radio("GPR:XAXISMODE", 2)->isChecked());
+  EXPECT_EQ(window.results().size(), results.size());
+  EXPECT_TRUE(find<QAction>("MEXPORTRESULTASCII")->isEnabled());
+  EXPECT_EQ(window.regions().count(), 4);
+}
+
+// A description of 40 characters prints from the stored test, not from the list's 20.
+TEST_F(AdvancedReportWindowTest, ThePrintedDescriptionIsTheStoredOne) {
+  const QString description = t("Back squat to parallel, belt, slow tempo");
+  ASSERT_EQ(description.size(), 40);
+  tables::TableAccess& header = tables::TableAccess::of(u"Advanced1");
+  ASSERT_TRUE(header.open());
+  header.record().clear();
+  header.record().set(header.field(u"ADV1:TESTNO"), 1);
+  ASSERT_TRUE(header.fetch(header.key(u"KeyTestNo")));
+  header.record().setText(header.field(u"ADV1:TESTDESCR"), description);
+  ASSERT_TRUE(header.update(tables::Prompting::Silent));
+  header.close();
+  openWindow().setWindowModality(Qt::NonModal);
+  chooseExercise(squat);
+  clickRow(2);
+  ASSERT_EQ(w().loadedTest()->testNo, 1);
+  EXPECT_EQ(w().rows()[2].description, description.left(20));
+  const QString pdf = home.path(t("pdf"));
+  report::ReportRun::writePdfInstead(pdf);
+  find<QAction>("MPRINTRESULT")->trigger();
+  report::ReportRun::writePdfInstead({});
+  const QStringList pdfs = QDir(pdf).entryList({t("*.pdf")});
+  ASSERT_EQ(pdfs.size(), 1);
+  const QString printed = runProgram(t("pdftotext"), {t("-layout"), QDir(pdf).filePath(pdfs[0]), t("-")});
+  // The line of label and value is cut to 50 characters: the last two go.
+  EXPECT_TRUE(printed.contains(t("Description:") + description.left(38))) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(description.left(39))) << printed.toStdString();
+}
+
+// Ctrl+C copies the region drawn last before any region was clicked.
+TEST_F(AdvancedReportWindowTest, CtrlCCopiesTheLastRegionBeforeAnyClick) {
+  AdvancedReportWindow& window = openWindow();
+  chooseExercise(squat);
+  clickRow(2);
+  EXPECT_EQ(window.currentRegion(), window.regions().count());
+  QApplication::clipboard()->clear();
+  for (QShortcut* key : window.findChildren<QShortcut*>())
+    if (key->key() == QKeySequence(t("Ctrl+C"))) emit key->activated();
+  EXPECT_FALSE(QApplication::clipboard()->image().isNull());
 }
 
 }  // namespace

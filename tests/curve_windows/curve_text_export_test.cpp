@@ -82,7 +82,11 @@ TEST_F(CurveTextExportTest, ResultTextHasTheHeaderTheIntervalAndTheCellsAsListed
     *cell = QStringLiteral("1.250");
   row.path = QStringLiteral("n/a");
 
-  ASSERT_TRUE(ExportResultText({row, row}, header));
+  // A value of 10^7 or more is wider than its cell and stays whole.
+  curve_analysis::ResultRow wide = row;
+  wide.integral = QStringLiteral("-12345678");
+
+  ASSERT_TRUE(ExportResultText({row, wide}, header));
   const QStringList all = lines();
   ASSERT_EQ(all.size(), 9 + 3 + 1 + 2);
   EXPECT_EQ(all[0], QStringLiteral("Name: Berg, Anna"));
@@ -98,6 +102,7 @@ TEST_F(CurveTextExportTest, ResultTextHasTheHeaderTheIntervalAndTheCellsAsListed
   EXPECT_EQ(all[11], QStringLiteral("Interval=;    0,75"));
   EXPECT_EQ(all[12], QStringLiteral("Y1 Val;Y2 Val;Min;Min@;Max;Max@;Avg;Std Dev;RMS;Slope;Integral;Span;Path"));
   EXPECT_EQ(all[13], QStringLiteral("1.250   ;").repeated(12) + QStringLiteral("n/a     "));
+  EXPECT_EQ(all[14].split(u';')[10], QStringLiteral("-12345678"));
 }
 
 TEST_F(CurveTextExportTest, CurvesTextWritesABlockOfItsOwnDataPerMarkedTest) {
