@@ -607,7 +607,7 @@ TEST_F(AdvancedReportWindowTest, MarkingTheLoadedTestAgainRedrawsItAgainstTimeAR
   EXPECT_TRUE(radio("GPR:XAXISMODE", 1)->isChecked());
   const charts::ChartModel& force = window.regions().view(1)->model();
   ASSERT_FALSE(force.curves.empty());
-  EXPECT_FALSE(force.curves[0].x.empty());
+  ASSERT_FALSE(force.curves[0].x.empty());
   EXPECT_NEAR(force.curves[0].x.back(), 10.0, 0.011);
   EXPECT_NEAR(force.x.high, 10.0, 0.011);
 
