@@ -416,6 +416,16 @@ QString runProgram(const QString& program, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// What `print` prints, as a PDF in `folder` read back by pdftotext; empty unless one PDF came.
+QString printedText(QAction* print, const QString& folder) {
+  report::ReportRun::writePdfInstead(folder);
+  print->trigger();
+  report::ReportRun::writePdfInstead({});
+  const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")});
+  if (pdfs.size() != 1) return {};
+  return runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QDir(folder).filePath(pdfs[0]), QStringLiteral("-")});
+}
+
 // The commands once each, their files read back by other programs. The window is made modeless
 // here so that the dialogs the commands open are the modal ones the script answers.
 TEST_F(AdvancedReportWindowTest, EveryCommandOnceReadBackOutsideTheProgram) {
@@ -429,13 +439,7 @@ TEST_F(AdvancedReportWindowTest, EveryCommandOnceReadBackOutsideTheProgram) {
   ASSERT_TRUE(w().loadedTest());
 
   // The printed result, as a PDF.
-  const QString pdf = home.path(t("pdf"));
-  report::ReportRun::writePdfInstead(pdf);
-  find<QAction>("MPRINTRESULT")->trigger();
-  report::ReportRun::writePdfInstead({});
-  const QStringList pdfs = QDir(pdf).entryList({t("*.pdf")});
-  ASSERT_EQ(pdfs.size(), 1);
-  const QString printed = runProgram(t("pdftotext"), {t("-layout"), QDir(pdf).filePath(pdfs[0]), t("-")});
+  const QString printed = printedText(find<QAction>("MPRINTRESULT"), home.path(t("pdf")));
   EXPECT_TRUE(printed.contains(t("Force"))) << printed.toStdString();
   EXPECT_TRUE(printed.contains(t("Test 1"))) << printed.toStdString();
 
@@ -642,13 +646,7 @@ TEST_F(AdvancedReportWindowTest, ThePrintedDescriptionIsTheStoredOne) {
   clickRow(2);
   ASSERT_EQ(w().loadedTest()->testNo, 1);
   EXPECT_EQ(w().rows()[2].description, description.left(20));
-  const QString pdf = home.path(t("pdf"));
-  report::ReportRun::writePdfInstead(pdf);
-  find<QAction>("MPRINTRESULT")->trigger();
-  report::ReportRun::writePdfInstead({});
-  const QStringList pdfs = QDir(pdf).entryList({t("*.pdf")});
-  ASSERT_EQ(pdfs.size(), 1);
-  const QString printed = runProgram(t("pdftotext"), {t("-layout"), QDir(pdf).filePath(pdfs[0]), t("-")});
+  const QString printed = printedText(find<QAction>("MPRINTRESULT"), home.path(t("pdf")));
   // The line of label and value is cut to 50 characters: the last two go.
   EXPECT_TRUE(printed.contains(t("Description:") + description.left(38))) << printed.toStdString();
   EXPECT_FALSE(printed.contains(description.left(39))) << printed.toStdString();
