@@ -342,6 +342,9 @@ TEST_F(PlatformReportWindowTest, AJointAngleXAxisDrawsTheCurvesAgainstTheAngle) 
     EXPECT_LE(model.x.low, model.sharedX.front());
     EXPECT_GE(model.x.high, model.sharedX.back());
   }
+  const int force = window.regions().regionOf(curve_analysis::kPlatformForceGraph);
+  EXPECT_TRUE(window.regions().region(force)->grab().save(
+      kinovar::testing::screenshotPath(t("platform_report_angle_axis.png"))));
 }
 
 // Changing the filters refills only the list: the loaded test, its sway reference and results
