@@ -207,8 +207,7 @@ void RehabTestWindow::ChangeRehabTestType() {
   // The other dynamic variant keeps list and chart (the test has taken the variant already).
   if (int32_t(type_) == lastType_) return;
   rows_.rows.clear();
-  chartData_ = {};
-  DrawRehabChart();
+  RefreshRehabResults();  // the list's view and the chart empty too
   const bool dynamic = type_ == RehabType::Dynamic;
   exercises_->setKind(dynamic ? exercise_kind::kEncoder : exercise_kind::kIsometric);
   exercises_->fill();

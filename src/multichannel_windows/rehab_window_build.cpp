@@ -250,17 +250,15 @@ QWidget* RehabTestWindow::buildForceTab() {
   grid->addWidget(yMaxF_, 4, 1);
   grid->addWidget(button("BUTTONZEROAD1", "Zero A/D CH1", this, [this] { test_.zeroChannel1(); }), 5, 0);
   grid->addWidget(button("BUTTONZEROAD2", "Zero A/D CH2", this, [this] { test_.zeroChannel2(); }), 5, 1);
-  layout->addWidget(adGroup_);
-  auto* threshold = new QHBoxLayout;
+  // The threshold starts the isometric measuring of the channel's force, so it goes with the channel.
   forceThreshold_ = spin("FORCETHRESHOLD", 0, 99999.9, 1, 1);
   connect(forceThreshold_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
     setup_.forceThreshold = float(v);
     syncTest();
   });
-  threshold->addWidget(new QLabel(tr_("Force Threshold [N]:")));
-  threshold->addWidget(forceThreshold_);
-  threshold->addStretch(1);
-  layout->addLayout(threshold);
+  grid->addWidget(new QLabel(tr_("Force Threshold [N]:")), 6, 0);
+  grid->addWidget(forceThreshold_, 6, 1);
+  layout->addWidget(adGroup_);
   layout->addStretch(1);
   return tab;
 }

@@ -108,6 +108,7 @@ TEST_F(RehabWindowTest, TheIsometricTestStartsAndStopsOnItsButtonAndListsRfdMaxA
   EXPECT_EQ(w.chart().curves.size(), 1u);
   w.chooseTestType(2);
   EXPECT_TRUE(w.trials().rows.empty());
+  EXPECT_EQ(control<QTableView>(window.get(), "LISTRESULT")->model()->rowCount(), 0);  // no blank rows left
   EXPECT_TRUE(w.chart().curves.empty());
   ASSERT_EQ(dropLists().exerciseQueue.rows.size(), 1u);  // the isometric exercises only
   EXPECT_EQ(dropLists().exerciseQueue.rows[0].IDEQ, isometricId);
