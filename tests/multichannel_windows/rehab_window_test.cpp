@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <cmath>
 #include <thread>
@@ -73,6 +74,10 @@ TEST_F(RehabWindowTest, ConcentricRisesAreListedMarkedChartedAndSavedAsTheRefere
   saveChart("rehab_chart_time.png");
   window->resize(1100, 800);
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("rehab_window.png")));
+  auto* tabs = control<QTabWidget>(window.get(), "SHEET1");
+  tabs->setCurrentIndex(1);
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("rehab_window_force.png")));
+  tabs->setCurrentIndex(0);
 
   prompts.then(ButtonYes);
   control<QPushButton>(window.get(), "BUTTONSAVE")->click();
