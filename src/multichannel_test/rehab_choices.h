@@ -31,8 +31,8 @@ struct RehabChoices {
   uint32_t ticksPerMetre = 0;         // the encoder's resolution; 0: no encoder
   float totalLoad = 0;                // kg: external load and body-weight share
   // The window's choices are complete and checked (it shows "Ready"): a person, an exercise and
-  // the sensors the type needs. Trials finished otherwise are dropped like a rise below the
-  // threshold, since no list would show them.
+  // the sensors the type needs. Trials finished otherwise are dropped, since no list would show
+  // them, and the window says why (RehabHooks::notStored).
   bool ready = false;
 };
 

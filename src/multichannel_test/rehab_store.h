@@ -49,7 +49,7 @@ inline constexpr int kRehabListRows = 20;
 
 enum class RehabStored {
   Stored,
-  NotReady,  // the window's choices were not complete: dropped silently
+  NotReady,  // the window's choices were not complete and checked: dropped, the window says why
   ListFull,  // the list holds 20 rows: "Maximum number of tests reached"
   TooShort,  // fewer than 10 samples: dropped silently
   Failed,    // Rehab1D refused the record (the table layer told why)

@@ -257,8 +257,15 @@ void RehabTest::zeroChannel2() {
 
 void RehabTest::store() {
   if (!list) return;
-  if (StoreRehabTrial(trial_, choices, header, clock_, *list) == RehabStored::ListFull)
-    tell("Maximum number of tests reached");
+  switch (StoreRehabTrial(trial_, choices, header, clock_, *list)) {
+    case RehabStored::ListFull: tell("Maximum number of tests reached"); break;
+    case RehabStored::NotReady:
+      if (hooks.notStored) hooks.notStored();
+      break;
+    case RehabStored::Stored:
+    case RehabStored::TooShort:
+    case RehabStored::Failed: break;  // a failed insert was told by the table layer
+  }
 }
 
 void RehabTest::tell(const char* text) {

@@ -35,6 +35,8 @@ struct RehabHooks {
   std::function<void(const QString&)> info;    // ?INFOSTRING
   // ?BUTTONSTARTSTOP: 1 running (shows "STOP" in red), 2 stopped (shows "START" in green).
   std::function<void(int32_t)> startStop;
+  // A finished trial was dropped because the window's choices are not ready; the window says why.
+  std::function<void()> notStored;
 };
 
 class RehabTest {

@@ -1,12 +1,11 @@
 #include "multichannel_windows/advanced_setup.h"
 
-#include <limits>
+#include "multichannel_windows/graph_rect_setting.h"
 
 namespace kinovar::multichannel_windows {
 namespace {
 
 constexpr float kAny = 1e9F;
-constexpr int32_t kAnyInt = std::numeric_limits<int32_t>::max();
 
 struct GraphDefaults {
   charts::LiveFamily family;
@@ -95,19 +94,7 @@ void bindAdvancedSetup(trials::WindowSettings& s, AdvancedSetup& setup) {
   scale("YMinEMG2", &setup.yMinEmg2, 0);
   scale("YMaxEMG2", &setup.yMaxEmg2, 200);
   for (size_t g = 0; g < kGraphs.size(); ++g) {
-    const QString prefix = settingsPrefix(kGraphs[g].family);
-    const charts::GraphRect& fallback = kGraphs[g].rect;
-    charts::GraphRect& rect = setup.rect[g];
-    const std::array<std::pair<const char*, std::pair<int32_t*, int32_t>>, 4> corners{{
-        {"PosX1", {&rect.x1, fallback.x1}},
-        {"PosY1", {&rect.y1, fallback.y1}},
-        {"PosX2", {&rect.x2, fallback.x2}},
-        {"PosY2", {&rect.y2, fallback.y2}},
-    }};
-    for (const auto& [name, value] : corners) {
-      s.bind(prefix + QLatin1StringView(name), value.first, 0, -kAnyInt, kAnyInt);
-      if (*value.first == 0) *value.first = value.second;
-    }
+    bindGraphRect(s, settingsPrefix(kGraphs[g].family), setup.rect[g], kGraphs[g].rect);
   }
 }
 

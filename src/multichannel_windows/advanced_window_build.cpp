@@ -170,7 +170,9 @@ QWidget* AdvancedTestWindow::buildForceTab() {
     g->addWidget(button("", "= 0", this, [this, n] {
                    zeroCorrection_[size_t(n - 1)] = test_.ZeroAdChannel(n, sensorOffset_[size_t(n - 1)]);
                  }), 1, 2);
-    g->itemAtPosition(1, 2)->widget()->setObjectName(QStringLiteral("ZEROAD%1").arg(n));
+    QWidget* zero = g->itemAtPosition(1, 2)->widget();
+    zero->setObjectName(QStringLiteral("ZEROAD%1").arg(n));
+    zero->setToolTip(tr_("Set current reading to zero"));
     if (n <= 2) {
       const QByteArray name = QStringLiteral("AD%1TYPE").arg(n).toLatin1();
       const QByteArray title = QStringLiteral("A/D CH%1 type").arg(n).toLatin1();

@@ -1,12 +1,11 @@
 #include "multichannel_windows/platform_setup.h"
 
-#include <limits>
+#include "multichannel_windows/graph_rect_setting.h"
 
 namespace kinovar::multichannel_windows {
 namespace {
 
 constexpr float kAnyScale = 1e9F;
-constexpr int32_t kAnyCorner = std::numeric_limits<int32_t>::max();
 
 struct PlatformGraphDefaults {
   charts::LiveFamily family;
@@ -68,19 +67,7 @@ void bindPlatformSetup(trials::WindowSettings& s, PlatformSetup& setup) {
   scale("YMinEMG2", &setup.yMinEmg2, 0);
   scale("YMaxEMG2", &setup.yMaxEmg2, 200);
   for (PlatformGraph graph : kStoredRectOrder) {
-    const PlatformGraphDefaults& defaults = kPlatformGraphDefaults[size_t(graph)];
-    const QString prefix = rectanglePrefix(graph);
-    charts::GraphRect& rect = setup.rect[size_t(graph)];
-    const std::array<std::pair<const char*, std::pair<int32_t*, int32_t>>, 4> corners{{
-        {"PosX1", {&rect.x1, defaults.rect.x1}},
-        {"PosY1", {&rect.y1, defaults.rect.y1}},
-        {"PosX2", {&rect.x2, defaults.rect.x2}},
-        {"PosY2", {&rect.y2, defaults.rect.y2}},
-    }};
-    for (const auto& [name, value] : corners) {
-      s.bind(prefix + QLatin1StringView(name), value.first, 0, -kAnyCorner, kAnyCorner);
-      if (*value.first == 0) *value.first = value.second;
-    }
+    bindGraphRect(s, rectanglePrefix(graph), setup.rect[size_t(graph)], kPlatformGraphDefaults[size_t(graph)].rect);
   }
 }
 

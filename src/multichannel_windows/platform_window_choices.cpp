@@ -117,7 +117,9 @@ void PlatformTestWindow::syncTest() {
     s.angleInUse[i] = setup_.angle[i].use != 0;
     s.angleTarget[i] = float(angle_[i].target->value());
   }
-  for (size_t i = 0; i < 8; ++i) s.emgInUse[i] = emgTab_.channels[i].use->isChecked() && emgTab_.channels[i].use->isEnabled();
+  // A ticked channel is stored even where the unit offers it not (EMG 5 to 8 of a set-up recalled on
+  // the serial unit, whose blocks hold zeros), as the advanced window stores it.
+  for (size_t i = 0; i < 8; ++i) s.emgInUse[i] = emgTab_.channels[i].use->isChecked();
   multichannel_test::PlatformHeaderTexts& h = test_.headerTexts;
   h.group = persons_->group();
   h.description = description_->text();

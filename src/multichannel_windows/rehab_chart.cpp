@@ -51,7 +51,10 @@ RehabChartData rehabChartData(const std::vector<RehabRow>& rows, const std::vect
   const auto n = size_t(chart.points);
   chart.time.resize(n);
   // 100 samples a second (kRehabInterval), worked out in double so that whole steps stay exact.
-  for (size_t k = 0; k < n; ++k) chart.time[k] = (double(k) - a) / 100.0;
+  // Point k holds sample k + 1 - a + SHIFTPOINT (samples count from 1), so a trial's shift-point
+  // sample lies at time 0 and the first sample of a single rise at 0.01 s, where the analysis
+  // times it.
+  for (size_t k = 0; k < n; ++k) chart.time[k] = (double(k) + 1 - a) / 100.0;
   for (const RehabChartTrial& t : trials) {
     RehabChartData::Curve curve{.color = rehabCurveColour(*t.row)};
     curve.values.assign(n, 0);

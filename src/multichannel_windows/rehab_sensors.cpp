@@ -16,11 +16,6 @@ using tables::TableAccess;
 
 bool blank(const QString& text) { return text.trimmed().isEmpty(); }
 
-bool fail(const char* message) {
-  PromptService::tell(QString::fromLatin1(message), QStringLiteral("Error"), PromptIcon::Information);
-  return false;
-}
-
 const QString& descriptionOf(const RehabSetup& s, RehabSensor sensor) {
   switch (sensor) {
     case RehabSensor::Channel1: return s.force1SensorDescr;
@@ -85,40 +80,69 @@ bool LookupRehabSensor(RehabSensorState& state, RehabSensor sensor) {
   return false;
 }
 
-bool CheckRehabEncoder(RehabSensorState& state) {
-  if (!state.encoderRequired) return true;
-  if (blank(state.setup->encoderDescr) || !LookupRehabSensor(state, RehabSensor::Encoder))
-    return fail(shownText("Select encoder to use"));
-  return true;
+namespace {
+
+RehabCheck encoderCheck(RehabSensorState& state) {
+  if (!state.encoderRequired) return RehabCheck::Passed;
+  if (blank(state.setup->encoderDescr) || !LookupRehabSensor(state, RehabSensor::Encoder)) return RehabCheck::Encoder;
+  return RehabCheck::Passed;
 }
 
-bool CheckRehabChannel1Sensor(RehabSensorState& state) {
+RehabCheck channel1Check(RehabSensorState& state) {
   const RehabSetup& s = *state.setup;
-  if (!s.useAd || s.adChannel != 1) return true;
-  if (blank(s.force1SensorDescr) || !LookupRehabSensor(state, RehabSensor::Channel1))
-    return fail(shownText("Select A/D CH1 sensor to use"));
-  return true;
+  if (!s.useAd || s.adChannel != 1) return RehabCheck::Passed;
+  if (blank(s.force1SensorDescr) || !LookupRehabSensor(state, RehabSensor::Channel1)) return RehabCheck::Channel1;
+  return RehabCheck::Passed;
 }
 
-bool CheckRehabChannel2Sensor(RehabSensorState& state) {
+RehabCheck channel2Check(RehabSensorState& state) {
   const RehabSetup& s = *state.setup;
-  if (!s.useAd || s.adChannel != 2) return true;
-  if (blank(s.force2SensorDescr) || !LookupRehabSensor(state, RehabSensor::Channel2))
-    return fail(shownText("Select Force sensor on CH2"));
-  return true;
+  if (!s.useAd || s.adChannel != 2) return RehabCheck::Passed;
+  if (blank(s.force2SensorDescr) || !LookupRehabSensor(state, RehabSensor::Channel2)) return RehabCheck::Channel2;
+  return RehabCheck::Passed;
 }
 
-bool CheckRehabAngleSensor(RehabSensorState& state) {
+RehabCheck angleCheck(RehabSensorState& state) {
   const RehabSetup& s = *state.setup;
-  if (!s.useAngle1) return true;
-  if (blank(s.angle1SensorDescr)) return fail(shownText("Select Angle sensor to use"));
-  if (blank(s.angle1Descr)) return fail(shownText("Name joint to measure"));
-  return LookupRehabSensor(state, RehabSensor::Angle);
+  if (!s.useAngle1) return RehabCheck::Passed;
+  if (blank(s.angle1SensorDescr)) return RehabCheck::AngleSensor;
+  if (blank(s.angle1Descr)) return RehabCheck::JointName;
+  return LookupRehabSensor(state, RehabSensor::Angle) ? RehabCheck::Passed : RehabCheck::AngleLookup;
 }
 
-bool CheckRehabSensors(RehabSensorState& state) {
-  return CheckRehabEncoder(state) && CheckRehabChannel1Sensor(state) && CheckRehabChannel2Sensor(state) &&
-         CheckRehabAngleSensor(state);
+}  // namespace
+
+const char* rehabCheckMessage(RehabCheck check) {
+  switch (check) {
+    case RehabCheck::Encoder: return shownText("Select encoder to use");
+    case RehabCheck::Channel1: return shownText("Select A/D CH1 sensor to use");
+    case RehabCheck::Channel2: return shownText("Select Force sensor on CH2");
+    case RehabCheck::AngleSensor: return shownText("Select Angle sensor to use");
+    case RehabCheck::JointName: return shownText("Name joint to measure");
+    case RehabCheck::Passed:
+    case RehabCheck::AngleLookup: break;
+  }
+  return nullptr;
+}
+
+bool tellRehabCheck(RehabCheck check) {
+  if (check == RehabCheck::Passed) return true;
+  if (const char* message = rehabCheckMessage(check))
+    PromptService::tell(QString::fromLatin1(message), QStringLiteral("Error"), PromptIcon::Information);
+  return false;
+}
+
+bool CheckRehabEncoder(RehabSensorState& state) { return tellRehabCheck(encoderCheck(state)); }
+bool CheckRehabChannel1Sensor(RehabSensorState& state) { return tellRehabCheck(channel1Check(state)); }
+bool CheckRehabChannel2Sensor(RehabSensorState& state) { return tellRehabCheck(channel2Check(state)); }
+bool CheckRehabAngleSensor(RehabSensorState& state) { return tellRehabCheck(angleCheck(state)); }
+
+RehabCheck firstFailedRehabCheck(RehabSensorState& state) {
+  for (RehabCheck (*check)(RehabSensorState&) : {encoderCheck, channel1Check, channel2Check, angleCheck}) {
+    const RehabCheck found = check(state);
+    if (found != RehabCheck::Passed) return found;
+  }
+  return RehabCheck::Passed;
 }
 
 }  // namespace kinovar::multichannel_windows

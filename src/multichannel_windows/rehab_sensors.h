@@ -34,12 +34,20 @@ struct RehabSensorState {
 // (an encoder then counts kUnknownEncoderTicks per metre, the others keep what they had).
 bool LookupRehabSensor(RehabSensorState& state, RehabSensor sensor);
 
+// What a check found: passed, or the sensor it misses.
+enum class RehabCheck { Passed, Encoder, Channel1, Channel2, AngleSensor, JointName, AngleLookup };
+// The check's message (untranslated); none for Passed and for an angle sensor the register does
+// not hold, which fails without a box of its own.
+const char* rehabCheckMessage(RehabCheck check);
+
 // The checks; each says why in a box and returns false.
 bool CheckRehabEncoder(RehabSensorState& state);
 bool CheckRehabChannel1Sensor(RehabSensorState& state);
 bool CheckRehabChannel2Sensor(RehabSensorState& state);
 bool CheckRehabAngleSensor(RehabSensorState& state);
-// Encoder, channel 1, channel 2, angle, stopping at the first that fails.
-bool CheckRehabSensors(RehabSensorState& state);
+// Encoder, channel 1, channel 2, angle, stopping at the first that fails; no box.
+RehabCheck firstFailedRehabCheck(RehabSensorState& state);
+// Says a failed check in its box; true when it passed.
+bool tellRehabCheck(RehabCheck check);
 
 }  // namespace kinovar::multichannel_windows

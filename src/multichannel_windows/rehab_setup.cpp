@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "multichannel_windows/graph_rect_setting.h"
 #include "trials/window_settings.h"
 
 namespace kinovar::multichannel_windows {
@@ -9,15 +10,6 @@ namespace {
 
 constexpr int32_t kAnyInt = std::numeric_limits<int32_t>::max();
 constexpr float kAnyReal = std::numeric_limits<float>::max();
-
-void bindRect(trials::WindowSettings& settings, const char* prefix, charts::GraphRect& rect, const charts::GraphRect& fallback) {
-  const QString p = QString::fromLatin1(prefix);
-  // Each coordinate of 0 (or none) reads as its default.
-  settings.bind(p + QStringLiteral("PosX1"), &rect.x1, fallback.x1, 1, kAnyInt);
-  settings.bind(p + QStringLiteral("PosY1"), &rect.y1, fallback.y1, 1, kAnyInt);
-  settings.bind(p + QStringLiteral("PosX2"), &rect.x2, fallback.x2, 1, kAnyInt);
-  settings.bind(p + QStringLiteral("PosY2"), &rect.y2, fallback.y2, 1, kAnyInt);
-}
 
 // A value whose default replaces only 0: either side of it is kept.
 void bindNonZero(trials::WindowSettings& settings, const char* name, float* value, float fallback) {
@@ -48,10 +40,10 @@ void bindRehabSetup(trials::WindowSettings& settings, RehabSetup& s) {
   settings.bind(QStringLiteral("YMaxF"), &s.yMaxF, d.yMaxF, 1, kAnyReal);
   bindNonZero(settings, "YMinVel", &s.yMinVel, d.yMinVel);
   bindNonZero(settings, "YMaxVel", &s.yMaxVel, d.yMaxVel);
-  bindRect(settings, "F1", s.f1Pos, d.f1Pos);
-  bindRect(settings, "Vel", s.velPos, d.velPos);
-  bindRect(settings, "ANG1", s.ang1Pos, d.ang1Pos);
-  bindRect(settings, "Loadtrace", s.loadtracePos, d.loadtracePos);
+  bindGraphRect(settings, QStringLiteral("F1"), s.f1Pos, d.f1Pos);
+  bindGraphRect(settings, QStringLiteral("Vel"), s.velPos, d.velPos);
+  bindGraphRect(settings, QStringLiteral("ANG1"), s.ang1Pos, d.ang1Pos);
+  bindGraphRect(settings, QStringLiteral("Loadtrace"), s.loadtracePos, d.loadtracePos);
 }
 
 bool ScaleRehabForce(RehabSetup& setup) {

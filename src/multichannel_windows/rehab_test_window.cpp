@@ -75,6 +75,12 @@ constexpr TypeRow kTypeRows[] = {{RehabType::Dynamic, RehabVariant::Concentric},
                                  {RehabType::Dynamic, RehabVariant::EccentricConcentric},
                                  {RehabType::Isometric, RehabVariant::None}};
 
+// What the information line says of a failed check. An angle sensor the register does not hold
+// fails without a box of its own; the line names it all the same.
+const char* missing(RehabCheck failed) {
+  return rehabCheckMessage(failed == RehabCheck::AngleLookup ? RehabCheck::AngleSensor : failed);
+}
+
 void tellUnsent(const char* what, LinkOutcome outcome) {
   if (outcome != LinkOutcome::Done) qWarning() << "TestRehab:" << what << "not sent:" << int(outcome);
 }
@@ -89,6 +95,7 @@ RehabTestWindow::RehabTestWindow(QWidget* parent) : TestWindow(rehabSpec(), pare
   test_.hooks.angleUpdate = [](float a) { charts::ANG1Update(a); };
   test_.hooks.info = [this](const QString& text) { setInfo(text); };
   test_.hooks.startStop = [this](int32_t state) { showStartStop(state); };
+  test_.hooks.notStored = [this] { setInfo(tr_(shownText("Trial not stored:")) + u' ' + notReadyReason_); };
   rows_.refreshed = [this] { RefreshRehabResults(); };
   build();
   trackGraph(charts::LiveFamily::Vel, &setup_.velPos);
@@ -115,7 +122,7 @@ void RehabTestWindow::fillDropLists() {
   showStartStop(RehabTest::kStopped);
   persons_->fill();
   showSide();
-  setInfo(tr_(shownText("Select person, test type and exercise")));
+  notReady(shownText("Select person, test type and exercise"));
 }
 
 void RehabTestWindow::bindSettings(trials::WindowSettings& settings) {
@@ -200,8 +207,7 @@ void RehabTestWindow::ChangeRehabTestType() {
   // The other dynamic variant keeps list and chart (the test has taken the variant already).
   if (int32_t(type_) == lastType_) return;
   rows_.rows.clear();
-  chartData_ = {};
-  DrawRehabChart();
+  RefreshRehabResults();  // the list's view and the chart empty too
   const bool dynamic = type_ == RehabType::Dynamic;
   exercises_->setKind(dynamic ? exercise_kind::kEncoder : exercise_kind::kIsometric);
   exercises_->fill();
@@ -228,21 +234,46 @@ void RehabTestWindow::ApplyRehabSelection() {
     if (const std::optional<load_test::ExerciseFacts> facts = load_test::readExercise(exercise))
       percentBw_ = facts->bodyWeightPercent;
   }
-  test_.choices.ready = false;
-  if (person != 0 && exercise != 0 && type_ != RehabType::None) {
-    RehabSensorState state = sensorState();
-    if (CheckRehabSensors(state)) {
-      setInfo(tr_(shownText("Ready")));
-      ComputeRehabLoads();
-      test_.choices.ready = true;
-      syncTest();
-      ReloadRehabTrials(rows_, int32_t(type_), person, exercise);
-      return;
-    }
-  } else {
-    setInfo(tr_(shownText("Select person, test type and exercise")));
-  }
+  if (!selectionComplete()) return notReady(shownText("Select person, test type and exercise"));
+  RehabSensorState state = sensorState();
+  const RehabCheck failed = firstFailedRehabCheck(state);
+  if (failed == RehabCheck::Passed) return selectionReady();
+  tellRehabCheck(failed);
+  notReady(missing(failed));
+}
+
+bool RehabTestWindow::selectionComplete() const {
+  return persons_->person() != 0 && exercises_->exercise() != 0 && type_ != RehabType::None;
+}
+
+// Person, exercise, test type and the sensors it needs are chosen and checked: trials are stored
+// from now on, into the list of this person, exercise and type.
+void RehabTestWindow::selectionReady() {
+  setInfo(tr_(shownText("Ready")));
+  ComputeRehabLoads();
+  test_.choices.ready = true;
   syncTest();
+  ReloadRehabTrials(rows_, int32_t(type_), persons_->person(), exercises_->exercise());
+}
+
+// The information line says what the selection misses, and so does every trial dropped meanwhile.
+void RehabTestWindow::notReady(const char* reason) {
+  test_.choices.ready = false;
+  notReadyReason_ = tr_(reason);
+  setInfo(notReadyReason_);
+  syncTest();
+}
+
+// After a sensor or channel choice the selection is checked again, without boxes (the choice's own
+// check has told its box): the choice that completes it makes it ready, one that breaks it takes
+// "Ready" away. Otherwise a selection refused once would stay refused, and every trial be dropped,
+// until person, exercise or test type were chosen again.
+void RehabTestWindow::recheckSelection() {
+  if (!selectionComplete()) return;
+  RehabSensorState state = sensorState();
+  const RehabCheck failed = firstFailedRehabCheck(state);
+  if (failed != RehabCheck::Passed) return notReady(missing(failed));
+  if (!test_.choices.ready) selectionReady();
 }
 
 void RehabTestWindow::ComputeRehabLoads() {
@@ -287,6 +318,8 @@ void RehabTestWindow::StartStopRehabTest() {
   RehabSensorState state = sensorState();
   if (!CheckRehabChannel1Sensor(state) || !CheckRehabChannel2Sensor(state) || !CheckRehabAngleSensor(state))
     return showStartStop(RehabTest::kStopped);
+  // The checks of a start are those of the selection for this type: the trial will be stored.
+  if (!test_.choices.ready) selectionReady();
   syncTest();
   test_.ToggleRehabTest();
 }
@@ -318,6 +351,7 @@ void RehabTestWindow::onAd1Type(int type) {
   if (usbModel(model, 2, 5))
     SendUnitCommand('U', uint8_t(type)).then(this, [](LinkOutcome o) { tellUnsent("channel 1 type", o); });
   syncTest();
+  recheckSelection();
 }
 
 void RehabTestWindow::chooseSensor(RehabSensor sensor, const QString& description) {
@@ -344,6 +378,7 @@ void RehabTestWindow::chooseSensor(RehabSensor sensor, const QString& descriptio
       break;
   }
   syncTest();
+  recheckSelection();
 }
 
 void RehabTestWindow::showSide() {
@@ -429,9 +464,14 @@ void RehabTestWindow::setXAxis(RehabXAxis axis) {
   DrawRehabChart();
 }
 
-void RehabTestWindow::afterListButton() {
+// The list buttons: the list back at its top, the button's action, then "Ready" while there is
+// room for a trial (or, while the selection is not ready, what it misses). An action that did
+// nothing (no row marked) changes nothing more.
+void RehabTestWindow::listButton(const std::function<bool()>& action) {
   list_->list()->scrollToTop();
-  if (rows_.rowCount() < multichannel_test::kRehabListRows) setInfo(tr_(shownText("Ready")));
+  if (!action()) return;
+  if (rows_.rowCount() < multichannel_test::kRehabListRows)
+    setInfo(test_.choices.ready ? tr_(shownText("Ready")) : notReadyReason_);
 }
 
 void RehabTestWindow::RefreshRehabResults() {

@@ -7,6 +7,7 @@
 #pragma once
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "charts/chart_model.h"
@@ -101,6 +102,10 @@ class RehabTestWindow : public testkit::TestWindow {
   void onExerciseChosen(int32_t exercise);
   void onAd1Type(int type);
   void chooseSensor(RehabSensor sensor, const QString& description);
+  bool selectionComplete() const;
+  void selectionReady();
+  void notReady(const char* reason);
+  void recheckSelection();
   void showSide();
   void setInfo(const QString& text);
   void showStartStop(int32_t state);
@@ -110,7 +115,7 @@ class RehabTestWindow : public testkit::TestWindow {
   void openLoadtraceGraph();
   void openForceGraph();
   void openAngleGraph();
-  void afterListButton();
+  void listButton(const std::function<bool()>& action);
   void syncTest();
   bool isometric() const { return type_ == multichannel_test::RehabType::Isometric; }
 
@@ -120,6 +125,7 @@ class RehabTestWindow : public testkit::TestWindow {
   multichannel_test::RehabType type_ = multichannel_test::RehabType::None;
   multichannel_test::RehabVariant variant_ = multichannel_test::RehabVariant::None;
   int32_t lastType_ = 100000;  // so that the first choice always counts as a change
+  QString notReadyReason_;     // what the selection misses while it is not ready, translated
   bool encoderRequired_ = true;
   RehabXAxis xAxis_ = RehabXAxis::Position;
   RehabChartData chartData_;

@@ -185,23 +185,27 @@ QWidget* RehabTestWindow::buildListGroup() {
   layout->addWidget(new QLabel(tr_("Current test:")));
   auto* view = named(new QTableView, "LISTRESULT");
   list_ = rehabListView(view, rows_);
-  showResultTitles({});
+  // Until a test type names them.
+  showResultTitles({tr_("Result1"), tr_("Result2"), tr_("Result3")});
   layout->addWidget(view);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(button("BUTTONSAVE", "Save test(s)", this, [this] {
     multichannel_test::SaveRehabTrials(rows_, [this](const QString& text) { setInfo(text); });
   }));
   buttons->addWidget(button("BUTTONERASE", "Delete Marked test", this, [this] {
-    DeleteMarkedRehabTrials(rows_);
-    afterListButton();
+    listButton([this] { return DeleteMarkedRehabTrials(rows_); });
   }));
   buttons->addWidget(button("BUTTONSMRTERASE", "Delete all except best trials", this, [this] {
-    KeepBestRehabTrials(rows_);
-    afterListButton();
+    listButton([this] {
+      KeepBestRehabTrials(rows_);
+      return true;
+    });
   }));
   buttons->addWidget(button("BUTTONERASE:2", "Reset", this, [this] {
-    ResetRehabTrials(rows_);
-    afterListButton();
+    listButton([this] {
+      ResetRehabTrials(rows_);
+      return true;
+    });
   }));
   layout->addLayout(buttons);
   return box;
@@ -215,6 +219,7 @@ QWidget* RehabTestWindow::buildForceTab() {
     setup_.useAd = on;
     ShowRehabChannelControls();
     syncTest();
+    recheckSelection();
   });
   layout->addWidget(useAd_);
   adGroup_ = named(new QGroupBox, "GROUPADCH1");
@@ -223,6 +228,7 @@ QWidget* RehabTestWindow::buildForceTab() {
   connect(adChannel_, &QButtonGroup::idClicked, this, [this](int channel) {
     setup_.adChannel = channel;
     syncTest();
+    recheckSelection();
   });
   grid->addWidget(radios("AD1TYPE", "A/D CH1 type", {"Force", "Accelerometer"}, ad1Type_, this, Qt::Horizontal), 0, 1);
   connect(ad1Type_, &QButtonGroup::idClicked, this, [this](int id) { onAd1Type(id == 2 ? 5 : 2); });
@@ -244,17 +250,15 @@ QWidget* RehabTestWindow::buildForceTab() {
   grid->addWidget(yMaxF_, 4, 1);
   grid->addWidget(button("BUTTONZEROAD1", "Zero A/D CH1", this, [this] { test_.zeroChannel1(); }), 5, 0);
   grid->addWidget(button("BUTTONZEROAD2", "Zero A/D CH2", this, [this] { test_.zeroChannel2(); }), 5, 1);
-  layout->addWidget(adGroup_);
-  auto* threshold = new QHBoxLayout;
+  // The threshold starts the isometric measuring of the channel's force, so it goes with the channel.
   forceThreshold_ = spin("FORCETHRESHOLD", 0, 99999.9, 1, 1);
   connect(forceThreshold_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
     setup_.forceThreshold = float(v);
     syncTest();
   });
-  threshold->addWidget(new QLabel(tr_("Force Threshold [N]:")));
-  threshold->addWidget(forceThreshold_);
-  threshold->addStretch(1);
-  layout->addLayout(threshold);
+  grid->addWidget(new QLabel(tr_("Force Threshold [N]:")), 6, 0);
+  grid->addWidget(forceThreshold_, 6, 1);
+  layout->addWidget(adGroup_);
   layout->addStretch(1);
   return tab;
 }
@@ -267,6 +271,7 @@ QWidget* RehabTestWindow::buildAngleTab() {
     setup_.useAngle1 = on;
     ShowRehabChannelControls();
     syncTest();
+    recheckSelection();
   });
   layout->addWidget(useAngle_, 0, 0, 1, 3);
   startAngle_ = spin("STARTANGLE", -999.9, 999.9, 1, 1);
@@ -287,6 +292,7 @@ QWidget* RehabTestWindow::buildAngleTab() {
   connect(jointName_, &QLineEdit::textChanged, this, [this](const QString& text) {
     setup_.angle1Descr = text;
     syncTest();
+    recheckSelection();
   });
   angleActual_ = spin("ANGLE1ACTUAL", -999.9, 999.9, 1, 1);
   connect(angleActual_, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });

@@ -133,14 +133,21 @@ TEST_F(RehabDetectionTest, WithoutAnEncoderNothingIsMeasured) {
   EXPECT_TRUE(list.rows.empty());
 }
 
-// Trials are stored only while the window's choices are ready.
-TEST_F(RehabDetectionTest, ATrialWithoutReadyChoicesIsDropped) {
+// Trials are stored only while the window's choices are ready; a dropped one is said, never lost
+// without a word.
+TEST_F(RehabDetectionTest, ATrialWithoutReadyChoicesIsDroppedAndSaidSo) {
+  int said = 0;
+  rehab.hooks.notStored = [&] { ++said; };
   rehab.choices.ready = false;
   frame(0);
   repeat(30, 10);
   frame(0);
   EXPECT_TRUE(list.rows.empty());
   EXPECT_EQ(tables::TableAccess::of(u"Rehab1D").records(), 0);
+  EXPECT_EQ(said, 1);
+  repeat(5, 10);  // a rise below the threshold is no trial: nothing to say
+  frame(0);
+  EXPECT_EQ(said, 1);
 }
 
 // Force and power come from the active channel; the live force graph gets the same force.

@@ -297,7 +297,9 @@ TEST_F(AdvancedWindowSettings, ANewSensorAfterZeroingDropsTheZero) {
   EXPECT_FLOAT_EQ(w.test().calibration.adGain[0], 2.0F);
   ASSERT_TRUE(sim_->waitUntilFinished(60s));
   ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() > 10; }));
-  control<QPushButton>(QStringLiteral("ZEROAD1"))->click();
+  auto* zero = control<QPushButton>(QStringLiteral("ZEROAD1"));
+  EXPECT_EQ(zero->toolTip(), QStringLiteral("Set current reading to zero"));
+  zero->click();
   EXPECT_NE(w.test().calibration.adOffset[0], 1000.0F);
   choose(control<QComboBox>(QStringLiteral("FORCE1SENSORDESCR")), QStringLiteral("Force B"));
   EXPECT_FLOAT_EQ(w.test().calibration.adOffset[0], 500.0F);

@@ -70,7 +70,9 @@ TEST_P(PlatformWindowRoad, ZeroStandStillRecordSaveAndClose) {
   EXPECT_EQ(control<QGroupBox>(QStringLiteral("GROUPEMG_V4"))->isEnabled(), model.emgFiveToEight);
   EXPECT_EQ(control<QCheckBox>(QStringLiteral("USEANGLE2"))->isChecked(), model.model != 1);
   EXPECT_EQ(w.test().settings.emgDivisor, model.model == 1 ? 1000.0F : 15000.0F);
-  const int emgChannels = !model.emg ? 0 : model.emgFiveToEight ? 8 : 4;
+  // Every channel ticked, as a recalled set-up ticks them: the serial unit's window offers EMG 1 to 4
+  // only, but stores 5 to 8 too (their words are zeros), as the advanced window does.
+  const int emgChannels = model.emg ? 8 : 0;
   for (int n = 1; n <= emgChannels; ++n) control<QCheckBox>(QStringLiteral("USEEMG_%1").arg(n))->setChecked(true);
 
   choosePlate(w);
@@ -111,6 +113,10 @@ TEST_P(PlatformWindowRoad, ZeroStandStillRecordSaveAndClose) {
   const tables::RawCurves channels =
       tables::RawCurveBlocks(tables::TableAccess::of(u"ForcePlatformTest3")).read(1);
   EXPECT_EQ(channels.size(), size_t((model.model == 1 ? 1 : 2) + emgChannels));
+  for (int n = 1; n <= emgChannels; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(v(QStringLiteral("EMG%1").arg(n).toLatin1().constData()).toInt(), 1);
+  }
   EXPECT_EQ(tables::RawCurveBlocks(tables::TableAccess::of(u"ForcePlatformTest2")).read(1).size(), 1u);
 
   sim_->clearReceived();

@@ -113,9 +113,12 @@ TEST_F(RehabListTest, VariantsTwelveAndThirteenAreAlignedOnTheLargestShiftPointA
   const RehabChartData data = rehabChartData(list.rows.rows(), readChartTrials(list.rows.rows()));
   EXPECT_EQ(data.offset, 20);
   EXPECT_EQ(data.points, 50);  // A + the largest (SAMPLES - SHIFTPOINT)
-  EXPECT_DOUBLE_EQ(data.time[20], 0);
-  EXPECT_NEAR(data.time[0], -0.2, 1e-12);
+  // The shift-point sample (the 20th, point 19) at time 0; the rise's first sample at 0.01 s.
+  EXPECT_DOUBLE_EQ(data.time[19], 0);
+  EXPECT_DOUBLE_EQ(data.time[20], 0.01);
+  EXPECT_NEAR(data.time[0], -0.19, 1e-12);
   ASSERT_EQ(data.curves.size(), 2u);
+  EXPECT_DOUBLE_EQ(data.curves[1].values[19], -2);  // the shift point: the last sample of the lowering
   const RehabChartData::Curve& first = data.curves[0];
   EXPECT_TRUE(first.hidden[19]);  // the rise starts at the offset
   EXPECT_FALSE(first.hidden[20]);

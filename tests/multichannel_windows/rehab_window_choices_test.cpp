@@ -91,7 +91,8 @@ TEST_F(RehabWindowTest, AGroupChangeClearsThePersonAndNoTrialIsTakenUntilOneIsCh
 
 TEST_F(RehabWindowTest, StoredValuesOutOfRangeReadAsTheirDefaults) {
   const std::pair<const char*, const char*> stored[] = {
-      {"DisplacementThreshold", "-3"}, {"ADCH", "7"}, {"AD1Type", "3"}, {"ForceThreshold", "zero"}, {"YMaxF", "0.5"}};
+      {"DisplacementThreshold", "-3"}, {"ADCH", "7"}, {"AD1Type", "3"}, {"ForceThreshold", "zero"}, {"YMaxF", "0.5"},
+      {"F1PosX1", "-300"}, {"F1PosY1", "0"}};
   for (auto [name, value] : stored) setting(name, value);
   startScripted("rehab_isometric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q73);
@@ -101,6 +102,8 @@ TEST_F(RehabWindowTest, StoredValuesOutOfRangeReadAsTheirDefaults) {
   EXPECT_EQ(s.ad1Type, 2);
   EXPECT_FLOAT_EQ(s.forceThreshold, 10);
   EXPECT_FLOAT_EQ(s.yMaxF, 4000);
+  // A graph left on a screen to the left of the first one keeps its place; only 0 is no place.
+  EXPECT_EQ(s.f1Pos, (charts::GraphRect{-300, 250, 160, 600}));
 }
 
 TEST_F(RehabWindowTest, AnEncoderTheRegisterDoesNotHoldCountsTenThousandMillionCutTo32Bits) {

@@ -3,6 +3,7 @@
 // from its entry point against the simulated unit, and trials put straight into Rehab1D.
 #pragma once
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -127,6 +128,16 @@ class RehabWindowTest : public kinovar::testing::ProgramWindowHarness {
     w.chooseTestType(row);
     EXPECT_TRUE(w.exercises().chooseExercise(row == 2 ? isometricId : exerciseId));
     return w;
+  }
+
+  // Picks `text` in the sensor list `name` as the user does.
+  void chooseFromList(const char* name, const char* text) {
+    auto* list = window->findChild<QComboBox*>(QString::fromLatin1(name));
+    ASSERT_TRUE(list) << name;
+    const int row = list->findText(QString::fromLatin1(text));
+    ASSERT_GE(row, 0) << text;
+    list->setCurrentIndex(row);
+    emit list->textActivated(list->itemText(row));
   }
 
   void saveChart(const char* name) {

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <cmath>
 #include <thread>
 
@@ -72,6 +74,10 @@ TEST_F(RehabWindowTest, ConcentricRisesAreListedMarkedChartedAndSavedAsTheRefere
   saveChart("rehab_chart_time.png");
   window->resize(1100, 800);
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("rehab_window.png")));
+  auto* tabs = control<QTabWidget>(window.get(), "SHEET1");
+  tabs->setCurrentIndex(1);
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("rehab_window_force.png")));
+  tabs->setCurrentIndex(0);
 
   prompts.then(ButtonYes);
   control<QPushButton>(window.get(), "BUTTONSAVE")->click();
@@ -107,6 +113,7 @@ TEST_F(RehabWindowTest, TheIsometricTestStartsAndStopsOnItsButtonAndListsRfdMaxA
   EXPECT_EQ(w.chart().curves.size(), 1u);
   w.chooseTestType(2);
   EXPECT_TRUE(w.trials().rows.empty());
+  EXPECT_EQ(control<QTableView>(window.get(), "LISTRESULT")->model()->rowCount(), 0);  // no blank rows left
   EXPECT_TRUE(w.chart().curves.empty());
   ASSERT_EQ(dropLists().exerciseQueue.rows.size(), 1u);  // the isometric exercises only
   EXPECT_EQ(dropLists().exerciseQueue.rows[0].IDEQ, isometricId);
@@ -119,6 +126,12 @@ TEST_F(RehabWindowTest, TheIsometricTestStartsAndStopsOnItsButtonAndListsRfdMaxA
   EXPECT_EQ(startStop->text(), QStringLiteral("STOP"));
   // Half a second into the hold.
   ASSERT_TRUE(tickUntil([&] { return w.test().samples() >= 100; }));
+  EXPECT_EQ(w.info(), QStringLiteral("Measuring..."));
+  // "Delete Marked test" with nothing marked says so and changes nothing else.
+  prompts.then(ButtonOk);
+  control<QPushButton>(window.get(), "BUTTONERASE")->click();
+  EXPECT_EQ(prompts.texts().back(), QStringLiteral("No tests marked"));
+  EXPECT_EQ(w.info(), QStringLiteral("Measuring..."));
   startStop->click();
   EXPECT_EQ(startStop->text(), QStringLiteral("START"));
   ASSERT_EQ(w.trials().rows.size(), 1u);
@@ -149,6 +162,102 @@ TEST_F(RehabWindowTest, TheIsometricTestStartsAndStopsOnItsButtonAndListsRfdMaxA
   window->close();
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(storedRows("Rehab1D").size(), 2u);  // the trials wait for the next window
+}
+
+// The road of the new-user run: person, dynamic type and exercise chosen, refused for want of an
+// encoder; the encoder chosen from its list then leaves the force sensor missing, and the first rise
+// is dropped with a word; the force sensor chosen then, every later rise is stored.
+TEST_F(RehabWindowTest, SensorsChosenAfterARefusalMakeTheSelectionReadyAndADroppedRiseIsSaid) {
+  chooseSensors();
+  setting("EncoderDescr", "");
+  setting("Force1SensorDescr", "");
+  unitsim::SimulatedUnit& sim = startScripted("rehab_concentric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  prompts.then(ButtonOk);
+  RehabTestWindow& w = openChosen(0);
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Select encoder to use")});
+  EXPECT_EQ(w.info(), QStringLiteral("Select encoder to use"));
+  chooseFromList("ENCODERDESCR", "Encoder A");
+  EXPECT_EQ(w.test().choices.ticksPerMetre, 1000u);
+  EXPECT_FALSE(w.test().choices.ready);
+  EXPECT_EQ(w.info(), QStringLiteral("Select A/D CH1 sensor to use"));
+
+  // The user picks the force sensor once the first rise was dropped.
+  QString said;
+  const std::function<void()> notStored = w.test().hooks.notStored;
+  w.test().hooks.notStored = [&, notStored] {
+    notStored();
+    if (!said.isEmpty()) return;
+    said = w.info();
+    chooseFromList("FORCE1SENSORDESCR", "Force A");
+  };
+  ASSERT_TRUE(sim.waitUntilFinished(20s));
+  const size_t expected = kConcentric.trials.size() - 1;
+  ASSERT_TRUE(tickUntil([&] { return w.trials().rows.size() == expected; }));
+  EXPECT_EQ(said, QStringLiteral("Trial not stored: Select A/D CH1 sensor to use"));
+  EXPECT_TRUE(w.test().choices.ready);
+  EXPECT_EQ(prompts.texts().size(), 1);  // the later choices asked nothing
+
+  const auto stored = storedRows("Rehab1D");
+  ASSERT_EQ(stored.size(), expected);
+  for (size_t i = 0; i < expected; ++i) {
+    SCOPED_TRACE(i);
+    auto r = stored[i];
+    const RehabReferenceTrial& ref = kConcentric.trials[i + 1];
+    EXPECT_EQ(r["REH1D:SUBJECTIDCODE"].toInt(), personId);
+    EXPECT_EQ(r["REH1D:EXERCISENO"].toInt(), exerciseId);
+    EXPECT_EQ(r["REH1D:TESTTYPE"].toInt(), 1);
+    EXPECT_EQ(r["REH1D:SUBTYPE"].toInt(), 12);
+    EXPECT_EQ(r["REH1D:SAMPLES"].toInt(), ref.samples);
+    EXPECT_NEAR(r["REH1D:AVGCON"].toDouble(), ref.results[3], 1e-3 * std::max(1.0, std::fabs(ref.results[3])));
+  }
+}
+
+// The isometric test refused for want of its channel-1 sensor: a trial is stored once the sensor
+// comes, whether the user picks it from its list or it joins the register and START finds it.
+TEST_F(RehabWindowTest, AnIsometricTrialIsStoredOnceTheRefusedSensorCame) {
+  struct Case {
+    const char* what;
+    const char* named;  // Force1SensorDescr when the window opens
+    std::function<void()> sensorComes;
+  };
+  const Case cases[] = {
+      {"picked from its list", "", [this] { chooseFromList("FORCE1SENSORDESCR", "Force A"); }},
+      {"registered meanwhile", "Force Z", [] { sensor(2, "Force Z", 1, 2000, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    chooseSensors();
+    setting("Force1SensorDescr", c.named);
+    startScripted("rehab_isometric_stop.txt", false, false);
+    unitLink().kvType = int32_t(UnitModel::Q73);
+    ScriptedPrompts prompts;
+    prompts.then(ButtonOk);
+    RehabTestWindow& w = openChosen(2);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Select A/D CH1 sensor to use")});
+    EXPECT_EQ(w.info(), QStringLiteral("Select A/D CH1 sensor to use"));
+    c.sensorComes();
+    auto* startStop = control<QPushButton>(window.get(), "BUTTONSTARTSTOP");
+    startStop->click();
+    EXPECT_EQ(startStop->text(), QStringLiteral("STOP"));
+    ASSERT_TRUE(tickUntil([&] { return w.test().samples() >= 100; }));
+    startStop->click();
+    EXPECT_EQ(w.info(), QStringLiteral("Ready"));
+    EXPECT_EQ(w.trials().rows.size(), 1u);
+    const auto trials = storedRows("Rehab1D");
+    ASSERT_EQ(trials.size(), 1u);
+    auto trial = trials[0];
+    EXPECT_EQ(trial["REH1D:TESTTYPE"].toInt(), 3);
+    EXPECT_EQ(trial["REH1D:SUBJECTIDCODE"].toInt(), personId);
+    EXPECT_EQ(trial["REH1D:EXERCISENO"].toInt(), isometricId);
+    EXPECT_NEAR(trial["REH1D:MAXCON"].toDouble(), 500, 1);
+    EXPECT_EQ(prompts.texts().size(), 1);
+    ResetRehabTrials(w.trials());
+    window->close();
+    window.reset();
+    CloseUnitLink();
+  }
 }
 
 struct ModelCase {
@@ -233,6 +342,9 @@ TEST_F(RehabWindowTest, WithoutStoredSettingsTheWindowOpensOnItsDefaultsAndWrite
   EXPECT_EQ(w.xAxis(), RehabXAxis::Position);
   EXPECT_TRUE(control<QAction>(window.get(), "MENUXAXISPOS")->isChecked());
   EXPECT_EQ(w.info(), QStringLiteral("Select person, test type and exercise"));
+  const QAbstractItemModel* list = control<QTableView>(window.get(), "LISTRESULT")->model();
+  for (int column = 2; column <= 4; ++column)  // until a test type names them
+    EXPECT_EQ(list->headerData(column, Qt::Horizontal).toString(), QStringLiteral("Result%1").arg(column - 1));
   window->close();
   EXPECT_EQ(setting("DisplacementThreshold"), QStringLiteral("10"));
   EXPECT_EQ(setting("YMaxF"), QStringLiteral("4000"));
