@@ -78,6 +78,7 @@ void ReactionTest::clearTrials() {
   trialCount_ = 0;
   waitTicks_ = 0;
   stimulusOn_ = false;
+  answeredEarly_ = false;
   average_ = 0;
   failures_ = 0;
   averageText_.clear();
@@ -111,6 +112,7 @@ void ReactionTest::tick() {
     // The window checked at opening that the system has the counter.
     stopwatch_.start();
     stimulusOn_ = true;
+    answeredEarly_ = false;
     if (calibrating_ && postAnswer) postAnswer();
   }
   notify();
@@ -139,6 +141,7 @@ void ReactionTest::respond() {
   if (!stimulusOn_) {
     info_ = ReactionInfo::Nervous;
     ++failures_;
+    answeredEarly_ = true;
   } else {
     ++trialCount_;
     if (calibrating_) {

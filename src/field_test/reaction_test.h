@@ -72,6 +72,8 @@ class ReactionTest {
   float average() const { return average_; }
   const QString& averageText() const { return averageText_; }
   ReactionInfo info() const { return info_; }
+  // An answer came before the stimulus of the trial under way (until its stimulus shows).
+  bool answeredEarly() const { return answeredEarly_; }
   // The mean of the calibration run's stopwatch times 2 to 3, which nothing uses.
   double calibrationLatency() const;
 
@@ -96,6 +98,7 @@ class ReactionTest {
   bool calibrating_ = false;
   bool finished_ = false;
   bool stimulusOn_ = false;
+  bool answeredEarly_ = false;
   int32_t trialCount_ = 0;
   int32_t ticks_ = 0;
   int32_t waitTicks_ = 0;  // 0: draw a new wait

@@ -43,7 +43,7 @@ struct SpinSetOf {
 enum class SpinSaved {
   Empty,         // no repetition: nothing stored, no number used
   Saved,
-  SavedNoBest,   // stored, but no repetition was above 0: the log took the last one ("REGET ERROR #1")
+  SavedNoBest,   // stored, but no repetition was above 0: the log took the last one
   Failed,        // told; nothing stored, the list stays
 };
 

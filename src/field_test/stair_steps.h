@@ -21,6 +21,8 @@ struct StairEventRow {
   float time = 0;      // frames since the start / 100, s
   bool start = false;  // Start or Stop
   StairSide side = StairSide::Both;
+
+  bool operator==(const StairEventRow&) const = default;
 };
 
 struct StairStepRow {
@@ -28,6 +30,8 @@ struct StairStepRow {
   StairSide side = StairSide::Both;  // opposite the contact whose Stop ended the step
   float time = 0;                    // s
   float power = 0;                   // step height / 1000 x 9.81 / time, W/kg
+
+  bool operator==(const StairStepRow&) const = default;
 };
 
 struct StairSettings {

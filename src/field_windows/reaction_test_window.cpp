@@ -68,6 +68,16 @@ QString infoText(ReactionInfo info) {
   return {};
 }
 
+// What the window is doing, for the operator: the message line keeps its few given words, and the
+// status line says why the controls are grey and what a press does now.
+QString statusText(const field_test::ReactionTest& t) {
+  if (t.calibrating()) return tr_("Calibrating the timer, please wait..");
+  if (t.finished()) return tr_("Test finished: save it or reset it");
+  if (t.idle()) return tr_("Choose a person and press Start new test");
+  if (t.answeredEarly()) return tr_("Too early! Wait for the signal");
+  return tr_("Wait for the signal");
+}
+
 }  // namespace
 
 charts::ResultData reactionChartData(const std::vector<field_test::ReactionRow>& rows, const QString& title) {
@@ -187,6 +197,7 @@ void ReactionTestWindow::resetTest() {
 void ReactionTestWindow::showTest() {
   const field_test::ReactionTest& t = *test_;
   info_->setText(infoText(t.info()));
+  status_->setText(statusText(t));
   failures_->setText(QString::number(t.failures()));
   average_->setText(t.averageText());
   const auto& rows = t.rows();

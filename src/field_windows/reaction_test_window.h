@@ -98,6 +98,7 @@ class ReactionTestWindow : public testkit::TestWindow {
   QAction *audible_ = nullptr, *visual_ = nullptr;
   ReactionLight* light_ = nullptr;
   QLabel *info_ = nullptr, *failures_ = nullptr, *average_ = nullptr;
+  QLabel* status_ = nullptr;  // STATUSLINE: what the window is doing
   QTableWidget* list_ = nullptr;
   QPushButton *save_ = nullptr, *reset_ = nullptr;
   std::unique_ptr<charts::ResultChart> chart_;

@@ -27,6 +27,7 @@ using testkit::tr_;
 void ReactionTestWindow::build() {
   testkit::WindowFrame frame = testkit::buildWindowFrame(*this, buildChoices(), "GRAPHREGION1");
   chart_ = std::move(frame.chart);
+  status_ = frame.status;
   named(frame.options->addAction(tr_("&Close"), this, &QWidget::close), "OPTIONSEXIT");
   stimulusMenu_ = named(frame.menus->addMenu(tr_("&Stimulus")), "STIMULUS");
   audible_ = named(stimulusMenu_->addAction(tr_("&Audible")), "AUDIBLE");

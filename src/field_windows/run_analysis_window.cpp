@@ -114,8 +114,11 @@ QWidget* RunAnalysisWindow::buildResults() {
   auto* box = new QWidget;
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
+  auto* infoLine = new QHBoxLayout;
   info_ = testkit::figure("INFOSTRING");
-  layout->addWidget(info_);
+  infoLine->addWidget(new QLabel(tr_("Result:")));
+  infoLine->addWidget(info_, 1);
+  layout->addLayout(infoLine);
   list_ = named(new QTableView, "LISTRESULT");
   marks_ = std::make_unique<MarkedList>();
   MarkedQueue queue{.count = [this] { return int(run_.rows().size()); },
@@ -166,6 +169,7 @@ QWidget* RunAnalysisWindow::buildModel() {
     modelFigures_.emplace_back(value, field);
   };
   add(0, 0, "Velocity:", "VH", &R::VH);
+  grid->addWidget(new QLabel(tr_("m/s")), 0, 2);
   add(1, 0, "Theoretical tc [s]:", "TCT", &R::TCT);
   add(1, 2, "Diff[%]:", "TCTCT", &R::TCTCT);
   add(2, 0, "Theoretical tf [s]:", "TFT", &R::TFT);
@@ -254,7 +258,6 @@ void RunAnalysisWindow::showFigures() {
   atf_->setText(fixedText(f.atf, 3));
   cvtf_->setText(fixedText(f.cvTf, 1));
   for (const auto& [label, field] : modelFigures_) label->setText(fixedText(f.model.*field, 2));
-  if (run_.ended()) info_->setText(tr_("Result:"));
 }
 
 void RunAnalysisWindow::resetRun() {

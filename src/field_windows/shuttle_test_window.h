@@ -67,7 +67,6 @@ class ShuttleTestWindow : public testkit::TestWindow {
   std::function<int64_t()> pacingClock_ = field_test::steadyHundredths;
   trials::TestClock savingClock_ = trials::TestClock::system();
   field_test::ShuttleTest test_{[this] { return pacingClock_(); }};
-  bool skipClick_ = false;  // the second click of a double click warns nobody
 
   testkit::PersonChoice* persons_ = nullptr;
   QComboBox *groupList_ = nullptr, *personList_ = nullptr;

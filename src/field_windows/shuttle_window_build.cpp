@@ -158,11 +158,9 @@ QWidget* ShuttleTestWindow::buildRunners() {
   list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   list_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   testkit::showAtLeastRows(list_, field_test::ShuttleTest::kMaxRunners);
-  connect(list_, &QTableWidget::cellClicked, this, [this](int clicked, int) {
-    if (std::exchange(skipClick_, false)) return;
-    warnRow(clicked);
-  });
-  connect(list_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { skipClick_ = true; });
+  // A double click yields one cellClicked (the item view drops the click of the second release),
+  // so each click, single or double, is exactly one warning.
+  connect(list_, &QTableWidget::cellClicked, this, [this](int clicked, int) { warnRow(clicked); });
   list_->installEventFilter(new EnterWarns(list_, [this](int current) { warnRow(current); }));
   row->addWidget(list_, 1);
 

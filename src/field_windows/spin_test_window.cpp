@@ -244,8 +244,11 @@ void SpinTestWindow::SaveSpinSet() {
                                .rows = detector_.rows()},
                               trials::TestClock::system());
   if (saved == SpinSaved::Failed) return;  // told; the list stays for another try
+  // The set is stored all the same: say so, and where a whole set of zeros comes from.
   if (saved == SpinSaved::SavedNoBest)
-    PromptService::tell(QStringLiteral("REGET ERROR #1"), QString(), PromptIcon::None);
+    PromptService::tell(QStringLiteral("The set is saved, but the work and power of every repetition are 0. "
+                                       "Check the Inertia Of Wheel of the exercise."),
+                        QStringLiteral("Information"), PromptIcon::Information);
   if (saved != SpinSaved::Empty) ++setNo_;
   ResetSpinSet();
 }
@@ -386,12 +389,11 @@ void SpinTestWindow::DeleteSpinLog() {
   DrawSpinChart();
 }
 
-// With AutoSave the set is stored as the window closes; without, it goes after the question.
-bool SpinTestWindow::parkUnsaved() {
-  if (detector_.rows().empty()) return true;
-  if (setup_.autoSave == 0) return false;
-  SaveSpinSet();
-  return detector_.rows().empty();
+// Listed repetitions are asked about first (No keeps the window open); once the window goes,
+// AutoSave stores them rather than dropping them.
+void SpinTestWindow::closing() {
+  stream_.cancel();
+  if (setup_.autoSave != 0 && !detector_.rows().empty()) SaveSpinSet();
 }
 
 void provideSpinWindows() { testkit::provideTestWindow<SpinTestWindow>(QStringLiteral("TestVuVeSpin")); }

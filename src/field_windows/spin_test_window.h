@@ -78,8 +78,7 @@ class SpinTestWindow : public testkit::TestWindow {
   void linkReady() override;
   ReadTick readFrames() override;
   void afterTick() override;
-  bool parkUnsaved() override;
-  void closing() override { stream_.cancel(); }
+  void closing() override;
   bool hasUnsavedData() const override { return !detector_.rows().empty(); }
   void keyPressEvent(QKeyEvent* event) override;
 

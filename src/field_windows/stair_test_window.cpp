@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,9 +15,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 #include "link/unit_link.h"
 #include "platform/prompt.h"
 #include "testkit/person_choice.h"
+#include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
 #include "trials/test_clock.h"
@@ -59,6 +64,23 @@ QString sideText(StairSide side) {
 }
 
 QTableWidgetItem* item(const QString& text) { return new QTableWidgetItem(text); }
+
+// The list shows the detector's rows. Within one tick a bounce can take a start back and add a
+// new one in its place, so the row count alone says nothing: the list is drawn again from the
+// first row that differs from what it shows.
+template <class Row, class Fill>
+void followRows(QTableWidget* list, std::vector<Row>& shown, const std::vector<Row>& rows, Fill fill) {
+  const auto first = std::mismatch(shown.begin(), shown.end(), rows.begin(), rows.end());
+  const auto same = size_t(first.first - shown.begin());
+  if (same == shown.size() && same == rows.size()) return;
+  list->setRowCount(int(same));
+  for (size_t i = same; i < rows.size(); ++i) {
+    list->insertRow(int(i));
+    fill(int(i), rows[i]);
+  }
+  shown = rows;
+  list->scrollToBottom();
+}
 
 QTableWidget* listOf(const char* name, const QStringList& titles) {
   auto* list = named(new QTableWidget(0, int(titles.size())), name);
@@ -125,17 +147,21 @@ QWidget* StairTestWindow::buildChoices() {
   grid->addWidget(testkit::newPersonButton("BUTTONQUICKADD", persons_, PromptIcon::Exclamation), r++, 2);
   grid->addWidget(new QLabel(tr_("Comments:")), r, 0);
   grid->addWidget(comments_, r++, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_("Test type")), r, 0);
-  grid->addWidget(testType_, r, 1);
-  grid->addWidget(support_, r++, 2);
+  auto* setupBox = named(new QGroupBox(tr_("Setup")), "GROUP1");
+  auto* setupGrid = new QGridLayout(setupBox);
+  int s = 0;
+  setupGrid->addWidget(new QLabel(tr_("Test type")), s, 0);
+  setupGrid->addWidget(testType_, s, 1);
+  setupGrid->addWidget(support_, s++, 2);
   const std::pair<const char*, QSpinBox*> spins[] = {{"Step Hight[mm]:", stepHeight_},
                                                      {"Step Depth[mm]:", stepDepth_},
                                                      {"Min step time [1/100s]:", minTime_},
                                                      {"Number of steps:", steps_}};
   for (const auto& [label, spin] : spins) {
-    grid->addWidget(new QLabel(tr_(label)), r, 0);
-    grid->addWidget(spin, r++, 1);
+    setupGrid->addWidget(new QLabel(tr_(label)), s, 0);
+    setupGrid->addWidget(spin, s++, 1);
   }
+  grid->addWidget(setupBox, r++, 0, 1, 3);
   auto* lamps = new QHBoxLayout;
   lamps->addWidget(left_);
   lamps->addWidget(right_);
@@ -152,8 +178,12 @@ QWidget* StairTestWindow::buildLists() {
   auto* lists = new QHBoxLayout;
   events_ = listOf("LIST1", {tr_("State"), tr_("Time[s]"), tr_("Action"), tr_("Side")});
   stepList_ = listOf("LIST2", {tr_("Step no."), tr_("Side"), tr_("Time[s]"), tr_("AP [W/bw]")});
-  lists->addWidget(events_);
-  lists->addWidget(stepList_);
+  for (const auto& [caption, list] : {std::pair{"Steps", events_}, std::pair{"Work", stepList_}}) {
+    auto* column = new QVBoxLayout;
+    column->addWidget(new QLabel(tr_(caption)));
+    column->addWidget(list, 1);
+    lists->addLayout(column);
+  }
   layout->addLayout(lists, 1);
   auto* buttons = new QHBoxLayout;
   save_ = testkit::button("BUTTONSAVETEST", "Save test", this, [this] { saveTest(); });
@@ -189,9 +219,7 @@ void StairTestWindow::showSettings() {
 
 // Another person discards the test in the lists only when the operator agrees.
 bool StairTestWindow::mayChoosePerson(int32_t next) {
-  if (detector_.events().empty() || next == testPerson_) return true;
-  return PromptService::ask(QStringLiteral("Unsaved data will be lost, OK?"), QStringLiteral("Warning"),
-                            PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) == ButtonYes;
+  return next == testPerson_ || testkit::MayDropUnsavedData(!detector_.events().empty());
 }
 
 void StairTestWindow::onPersonChosen() {
@@ -259,38 +287,18 @@ void StairTestWindow::showIndicators() {
 }
 
 void StairTestWindow::showLists() {
-  const auto& events = detector_.events();
-  const auto& steps = detector_.steps();
-  // A bounce takes rows back: the lists are drawn again from the detector's rows.
-  if (events.size() < shownEvents_) {
-    events_->setRowCount(0);
-    shownEvents_ = 0;
-  }
-  if (steps.size() < shownSteps_) {
-    stepList_->setRowCount(0);
-    shownSteps_ = 0;
-  }
-  if (events.size() == shownEvents_ && steps.size() == shownSteps_) return;
-  for (size_t i = shownEvents_; i < events.size(); ++i) {
-    const int row = events_->rowCount();
-    events_->insertRow(row);
-    events_->setItem(row, 0, item(QString::number(events[i].number)));
-    events_->setItem(row, 1, item(QString::number(double(events[i].time), 'f', 2)));
-    events_->setItem(row, 2, item(events[i].start ? tr_("Start") : tr_("Stop")));
-    events_->setItem(row, 3, item(sideText(events[i].side)));
-  }
-  for (size_t i = shownSteps_; i < steps.size(); ++i) {
-    const int row = stepList_->rowCount();
-    stepList_->insertRow(row);
-    stepList_->setItem(row, 0, item(QString::number(steps[i].number)));
-    stepList_->setItem(row, 1, item(sideText(steps[i].side)));
-    stepList_->setItem(row, 2, item(QString::number(double(steps[i].time), 'f', 2)));
-    stepList_->setItem(row, 3, item(QString::number(double(steps[i].power), 'f', 2)));
-  }
-  shownEvents_ = events.size();
-  shownSteps_ = steps.size();
-  events_->scrollToBottom();
-  stepList_->scrollToBottom();
+  followRows(events_, shownEvents_, detector_.events(), [this](int row, const field_test::StairEventRow& event) {
+    events_->setItem(row, 0, item(QString::number(event.number)));
+    events_->setItem(row, 1, item(QString::number(double(event.time), 'f', 2)));
+    events_->setItem(row, 2, item(event.start ? tr_("Start") : tr_("Stop")));
+    events_->setItem(row, 3, item(sideText(event.side)));
+  });
+  followRows(stepList_, shownSteps_, detector_.steps(), [this](int row, const field_test::StairStepRow& step) {
+    stepList_->setItem(row, 0, item(QString::number(step.number)));
+    stepList_->setItem(row, 1, item(sideText(step.side)));
+    stepList_->setItem(row, 2, item(QString::number(double(step.time), 'f', 2)));
+    stepList_->setItem(row, 3, item(QString::number(double(step.power), 'f', 2)));
+  });
 }
 
 void StairTestWindow::saveTest() {

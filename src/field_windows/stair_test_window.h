@@ -5,6 +5,7 @@
 // saves a finished test without a question.
 #pragma once
 #include <chrono>
+#include <vector>
 
 #include "field_test/stair_save.h"
 #include "testkit/test_window.h"
@@ -62,7 +63,8 @@ class StairTestWindow : public testkit::TestWindow {
   bool synchronised_ = true;
   int silentTicks_ = 0;
   std::chrono::steady_clock::time_point silentSince_{};  // the last frame, or the first silent tick
-  size_t shownEvents_ = 0, shownSteps_ = 0;
+  std::vector<field_test::StairEventRow> shownEvents_;  // the rows the lists show
+  std::vector<field_test::StairStepRow> shownSteps_;
 
   testkit::PersonChoice* persons_ = nullptr;
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *testType_ = nullptr;

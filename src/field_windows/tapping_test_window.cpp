@@ -14,6 +14,7 @@
 #include "platform/prompt.h"
 #include "platform/sound_cues.h"
 #include "testkit/person_choice.h"
+#include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
 #include "trials/test_clock.h"
 #include "field_test/tapping_save.h"
@@ -276,9 +277,7 @@ void TappingTestWindow::showLocks() {
 
 // Rows that can be saved go only when the user lets them.
 bool TappingTestWindow::mayDropRows() {
-  if (!hasUnsavedData()) return true;
-  return PromptService::ask(QStringLiteral("Unsaved data will be lost, OK?"), QStringLiteral("Warning"),
-                            PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonNo) == ButtonYes;
+  return testkit::MayDropUnsavedData(hasUnsavedData());
 }
 
 bool TappingTestWindow::mayChoosePerson(int32_t next) {

@@ -95,7 +95,7 @@ void applyKindStates(RecordForm& form, const ExerciseFormState& state) {
   if (kind.airTab) form.setTabVisible(kAir, *kind.airTab);
   if (kind.isometricTab) form.setTabVisible(kIsometric, *kind.isometricTab);
   if (kind.inertiaEditable) {
-    const bool editable = *kind.inertiaEditable && form.request() != Request::View;
+    const bool editable = *kind.inertiaEditable && !state.derived && form.request() != Request::View;
     form.controlAs<QLineEdit>(QStringLiteral("MAC:INERTIAOFWHEEL"))->setReadOnly(!editable);
     for (QAbstractButton* radio : state.angle->buttons()) radio->setEnabled(editable);
   }

@@ -18,7 +18,10 @@ ExerciseKindState exerciseKindState(int kind) {
   s.flywheelTab = kind == 3;
   s.airTab = kind == 4;
   s.isometricTab = kind == 5;
-  s.inertiaEditable = kind != 3;
+  // Every kind's own inertia and characteristic can be typed; a flywheel's inertia is the only
+  // figure its work and power come from, so a read-only one would leave every repetition at 0.
+  // A derived exercise takes them from its standard (the form shows them read-only then).
+  s.inertiaEditable = true;
   s.bodyWeightGroup = kind == 1 || kind == 2;
   s.bodyWeightEntry = kind == 1 || kind == 2 || kind == 7;
   s.wingateGroup = kind == 7;

@@ -19,7 +19,7 @@ struct ExerciseKindState {
   std::optional<bool> flywheelTab;
   std::optional<bool> airTab;
   std::optional<bool> isometricTab;
-  std::optional<bool> inertiaEditable;  // inertia and flywheel characteristic
+  std::optional<bool> inertiaEditable;  // inertia and flywheel characteristic, unless derived
   bool bodyWeightGroup = false;         // "Percent of body weight ..."
   bool bodyWeightEntry = false;
   bool wingateGroup = false;            // "Standard flywheel resistance for Wingate ..."

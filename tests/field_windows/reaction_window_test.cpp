@@ -65,6 +65,7 @@ class ReactionWindowTest : public kinovar::testing::ProgramWindowHarness {
     return window->findChild<T*>(QString::fromLatin1(name));
   }
   QString info() { return control<QLabel>("INFOSTRING")->text(); }
+  QString status() { return control<QLabel>("STATUSLINE")->text(); }
   // One tick of the window, and what it posted to itself.
   void tick() {
     window->tick();
@@ -98,9 +99,11 @@ class ReactionWindowTest : public kinovar::testing::ProgramWindowHarness {
 TEST_F(ReactionWindowTest, TheCalibrationRunListsNothingAndSavesNothing) {
   openReaction();
   EXPECT_EQ(info(), QStringLiteral("Calibrating.."));
+  EXPECT_EQ(status(), QStringLiteral("Calibrating the timer, please wait.."));  // why every control is grey
   EXPECT_FALSE(control<QWidget>("GROUPCONTROLS")->isEnabled());
   calibrate();
   EXPECT_EQ(info(), QStringLiteral("Finished!"));
+  EXPECT_EQ(status(), QStringLiteral("Choose a person and press Start new test"));
   EXPECT_EQ(control<QTableWidget>("LIST1")->rowCount(), 0);
   EXPECT_FALSE(control<QPushButton>("BUTTONSAVE")->isEnabled());
   EXPECT_TRUE(control<QPushButton>("BUTTONRESET")->isEnabled());
@@ -123,14 +126,22 @@ TEST_F(ReactionWindowTest, AThreeTrialTestIsAnsweredAveragedChartedAndStored) {
   auto* list = control<QTableWidget>("LIST1");
   EXPECT_TRUE(list->hasFocus());
 
-  // An early answer: "Nervous?", a failure, and a new wait.
+  EXPECT_EQ(status(), QStringLiteral("Wait for the signal"));
+
+  // An early answer: "Nervous?", a failure, and a new wait; the status line says so until the
+  // signal comes, though the message line empties at the next tick.
   tick();
   QTest::keyClick(list, Qt::Key_Space);
   EXPECT_EQ(info(), QStringLiteral("Nervous?"));
   EXPECT_EQ(control<QLabel>("FAILURES")->text(), QStringLiteral("1"));
+  EXPECT_EQ(status(), QStringLiteral("Too early! Wait for the signal"));
+  tick();
+  EXPECT_EQ(info(), QString());
+  EXPECT_EQ(status(), QStringLiteral("Too early! Wait for the signal"));
 
   stopwatch->times = {kReactionTimes[0], kReactionTimes[1], kReactionTimes[2]};
-  EXPECT_EQ(ticksToLight(), 4);
+  EXPECT_EQ(ticksToLight(), 3);  // one of the wait's four ticks is gone
+  EXPECT_EQ(status(), QStringLiteral("Wait for the signal"));
   QTest::keyClick(list, Qt::Key_Space);  // the focused list does not take it
   EXPECT_EQ(ticksToLight(), 6);
   QTest::mouseClick(control<QLabel>("STRING6"), Qt::RightButton);
@@ -141,6 +152,7 @@ TEST_F(ReactionWindowTest, AThreeTrialTestIsAnsweredAveragedChartedAndStored) {
   EXPECT_FALSE(control<QPushButton>("BUTTONSAVE")->isEnabled());
   tick();
   EXPECT_EQ(info(), QStringLiteral("Finished!"));
+  EXPECT_EQ(status(), QStringLiteral("Test finished: save it or reset it"));
   EXPECT_EQ(control<QLabel>("AVERAGESTR")->text(), QStringLiteral("0.250"));
   EXPECT_TRUE(control<QPushButton>("BUTTONSAVE")->isEnabled());
   EXPECT_EQ(w.chart().bars.count(), 3);

@@ -101,6 +101,15 @@ class ShuttleWindowTest : public kinovar::testing::ProgramWindowHarness {
     const QRect cell = list()->visualItemRect(list()->item(row, 1));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
   }
+  // As a window system gives a double click: press, release, the second press as a double
+  // click, release.
+  void doubleClick(int row) {
+    const QPoint at = list()->visualItemRect(list()->item(row, 1)).center();
+    QTest::mousePress(list()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, at);
+  }
 
   std::vector<int32_t> persons;
   kinovar::testing::FakeClock clock;
@@ -180,18 +189,24 @@ TEST_F(ShuttleWindowTest, ThreeRunnersArePacedWarnedListedByVO2AndStored) {
   EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(ShuttleWindowTest, EnterWarnsTheCurrentRowAndADoubleClickWarnsOnce) {
+TEST_F(ShuttleWindowTest, EnterAndEachClickOrDoubleClickOnARowIsOneWarning) {
   ShuttleTestWindow& w = openShuttle();
+  doubleClick(1);  // looking at a runner before the test warns nobody and must cost no later warning
   start();
   tickTo(500);
   list()->setCurrentCell(2, 1);
   QTest::keyClick(list(), Qt::Key_Return);
   EXPECT_EQ(w.test().runners()[2].warnings, 1);
-  const QPoint at = list()->visualItemRect(list()->item(0, 1)).center();
-  // As a window system gives a double click: a click, then the second press as a double click.
-  QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+  click(1);
+  EXPECT_EQ(w.test().runners()[1].warnings, 1);
+  doubleClick(0);
   EXPECT_EQ(w.test().runners()[0].warnings, 1);
+  // The operator's next click, most of a minute later and for another runner, still counts (the
+  // clean shuttles since have taken every runner back to no warnings).
+  tickTo(6000);
+  ASSERT_EQ(w.test().runners()[2].warnings, 0);
+  click(2);
+  EXPECT_EQ(w.test().runners()[2].warnings, 1);
 }
 
 TEST_F(ShuttleWindowTest, ASaveOfAnEmptyListStoresNothingAndClosingARunningTestAsks) {

@@ -5,12 +5,16 @@
 // chart's kinds and lines, and the answers that keep a list.
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "browse_form/browse_window.h"
 #include "charts/chart_model.h"
 #include "charts/chart_output.h"
 #include "core/day_time.h"
@@ -20,6 +24,9 @@
 #include "lists/drop_lists.h"
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
+#include "registers/exercise_register.h"
+#include "support/records_fixture.h"
+#include "tables/reference_files.h"
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
 #include "testkit/person_choice.h"
@@ -185,6 +192,79 @@ TEST_F(SpinWindowTest, WithoutAutoSaveTheListGrowsUntilSavedAndTheMeasureAsksFir
   EXPECT_EQ(storedRows("VuVeSpin2").size(), 8u);
   EXPECT_TRUE(w.detector().rows().empty());
   EXPECT_EQ(w.setNo(), 2);
+}
+
+// As a new user registers a flywheel exercise: the kind chosen and the inertia typed in the form.
+TEST_F(SpinWindowTest, TheInertiaTypedInTheExerciseFormGivesTheStoredWork) {
+  QString error;
+  ASSERT_TRUE(tables::installReferenceTables(&error)) << error.toStdString();  // the standard exercises
+  {
+    browse_form::BrowseWindow browse(registers::exerciseBrowse());
+    kinovar::testing::ModalScript script;
+    script.then([](QWidget* form) {
+      form->findChild<QListWidget*>(QStringLiteral("TypeOfExercise"))->setCurrentRow(2);  // VuVe flywheel machine
+      kinovar::testing::type(form, "MAC:MACHINE", QStringLiteral("Own flywheel"));
+      auto* inertia = form->findChild<QLineEdit*>(QStringLiteral("MAC:INERTIAOFWHEEL"));
+      ASSERT_TRUE(inertia);
+      inertia->setFocus();
+      inertia->selectAll();
+      QTest::keyClicks(inertia, QStringLiteral("0.05"));
+      kinovar::testing::click(form, "OK");
+    });
+    browse.insertRecord();
+  }
+  int ownFlywheel = 0;
+  for (auto& machine : storedRows("MACHINE"))
+    if (machine["MAC:MACHINE"].toString() == QStringLiteral("Own flywheel")) ownFlywheel = machine["MAC:MACHINEID"].toInt();
+  ASSERT_NE(ownFlywheel, 0);
+  exerciseId = ownFlywheel;
+
+  setting("AutoSave", "1");
+  unitsim::SimulatedUnit& sim = startModel(4);
+  ScriptedPrompts prompts;
+  openChosen();
+  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == uint64_t(kFlywheelFrames); }));
+  EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'|').toStdString();
+  const auto rows = storedRows("VuVeSpin2");
+  ASSERT_EQ(rows.size(), std::size(kFlywheelSet1) + std::size(kFlywheelSet2));
+  expectRows(rows, 0, kFlywheelSet1, 1);
+  EXPECT_GT(rows[0].at(QStringLiteral("YOSP2:WORK")).toFloat(), 0.0F);
+}
+
+// Closing with repetitions listed asks first even with AutoSave: No keeps the window and its
+// list, Yes stores the list as the window goes. Here the exercise has no inertia, so every
+// figure is 0: the set is still stored, and the message says so and why.
+TEST_F(SpinWindowTest, ClosingWithRepetitionsListedAsksAndAutoSaveThenStoresThem) {
+  const int noInertia = storeRecord("MACHINE", {{"MAC:MACHINE", QStringLiteral("Unset wheel")},
+                                                {"MAC:MACHINETYPE", 3},
+                                                {"MAC:ENCODERNO", 1}});
+  exerciseId = noInertia;
+  setting("AutoSave", "1");
+  // At the unit's own pace, so that the window is closed in the middle of the first set.
+  startScripted("flywheel_sets.txt", false, false);
+  unitLink().kvType = 4;
+  ScriptedPrompts prompts;
+  SpinTestWindow& w = openChosen();
+  ASSERT_TRUE(tickUntil([&] { return !w.detector().rows().empty(); }));
+  const size_t listed = w.detector().rows().size();
+
+  prompts.then(ButtonNo);
+  window->close();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(w.detector().rows().size(), listed);
+  EXPECT_TRUE(storedRows("VuVeSpin1").empty());
+
+  prompts.then(ButtonYes).then(ButtonOk);
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(storedRows("VuVeSpin1").size(), 1u);
+  EXPECT_EQ(storedRows("VuVeSpin2").size(), listed);
+  const QString unsaved = QStringLiteral("Unsaved data will be lost, OK?");
+  EXPECT_EQ(prompts.texts(),
+            QStringList({unsaved, unsaved,
+                         QStringLiteral("The set is saved, but the work and power of every repetition are 0. "
+                                        "Check the Inertia Of Wheel of the exercise.")}));
 }
 
 TEST_F(SpinWindowTest, TheUnitWaitsForSensorPersonAndExercise) {

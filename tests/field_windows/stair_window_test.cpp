@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "field_windows/sprint_test_window.h"
+#include "link/frames.h"
 #include "field_windows/stair_test_window.h"
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
@@ -144,6 +145,47 @@ TEST_F(StairWindowTest, ASilentUnitIsToldAfterASecond) {
   EXPECT_TRUE(w.synchronised());
   EXPECT_TRUE(tickUntil([&] { return !w.synchronised(); }, std::chrono::seconds(5)));
   EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Unable to find synch")));
+}
+
+// Stair frames as the unit sends them: the sync byte, left and right contact, padding.
+std::vector<uint8_t> stairFrames(bool left, bool right, int count) {
+  std::vector<uint8_t> frame(1 + kPayloadCom, 0);
+  frame[0] = kUnitSyncByte;
+  frame[1] = left ? 1 : 0;
+  frame[2] = right ? 1 : 0;
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < count; ++i) bytes.insert(bytes.end(), frame.begin(), frame.end());
+  return bytes;
+}
+
+// A start listed at the end of one tick and taken back by a bounce in the next, where a new start
+// takes its place: the list shows the new start's time, as the detector and the stored step do.
+TEST_F(StairWindowTest, AStartTakenBackByABounceLeavesTheListWithinOneTick) {
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  readAll();
+  w.resetTest();
+  auto* events = window->findChild<QTableWidget*>(QStringLiteral("LIST1"));
+  EXPECT_EQ(events->rowCount(), 0);
+  const auto feed = [&](std::initializer_list<std::tuple<bool, bool, int>> plan) {
+    std::vector<uint8_t> bytes;
+    int frames = 0;
+    for (const auto& [left, right, count] : plan) {
+      const std::vector<uint8_t> part = stairFrames(left, right, count);
+      bytes.insert(bytes.end(), part.begin(), part.end());
+      frames += count;
+    }
+    const uint64_t until = window->reader().framesRead() + uint64_t(frames);
+    sim_->inject(bytes);
+    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() >= until; }));
+  };
+  feed({{false, false, 2}, {true, false, 30}, {false, false, 10}, {false, true, 4}});
+  ASSERT_EQ(events->rowCount(), 3);
+  EXPECT_EQ(events->item(2, 1)->text(), QStringLiteral("0.40"));
+  feed({{false, false, 6}, {false, true, 30}});
+  ASSERT_EQ(w.detector().events().size(), 3u);
+  ASSERT_EQ(events->rowCount(), 3);
+  EXPECT_EQ(events->item(2, 1)->text(), QStringLiteral("0.50"));
+  EXPECT_EQ(events->item(2, 2)->text(), QStringLiteral("Start"));
 }
 
 TEST_F(StairWindowTest, AnotherPersonAsksBeforeTheTestGoes) {

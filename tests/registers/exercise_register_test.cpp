@@ -39,7 +39,7 @@ TEST(ExerciseKinds, StatesFollowTheKind) {
   const Case cases[] = {
       {1, S{false, false, false, true, true, true, false, true}},
       {2, S{false, false, false, true, true, true, false, true}},
-      {3, S{true, false, false, false, false, false, false, true}},
+      {3, S{true, false, false, true, false, false, false, true}},
       {4, S{false, true, false, true, false, false, false, true}},
       {5, S{false, false, true, true, false, false, false, false}},
       {6, S{false, false, false, true, false, false, false, false}},
