@@ -4,6 +4,7 @@
 // sample equals the word that tests/reference/unitsim_frames.py works out from the script, and the
 // header is checked by hand against the script.
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 
 #include "link/frames.h"
@@ -103,17 +104,18 @@ TEST_P(AdvancedUnitTest, LiftsAtAThousandFramesASecond) {
   expectStoredAsTheScriptSays("advanced_lift.txt", 1000);
 }
 
-// A frame cut short on the line two seconds into the recording: it is filled in between its
+// A line that cuts a frame short every second of the recording: each is filled in between its
 // neighbours, so every later sample keeps its time and the set duration stops the recording where
-// it stops an unbroken one; the save question says what was filled in.
-TEST_P(AdvancedUnitTest, AFrameLostOnTheLineIsFilledInAndEveryLaterSampleKeepsItsTime) {
-  const int rate = 100, samples = test->settings.durationSeconds * rate, lost = 2 * rate;
-  record("advanced_lift.txt", rate, {2.0});
-  EXPECT_EQ(reader_.damagedFrames(), 1u);
-  EXPECT_EQ(test->recordingGaps().filled(), 1u);
+// it stops an unbroken one; the one save question says how many frames were filled in.
+TEST_P(AdvancedUnitTest, FramesLostOnTheLineAreFilledInAndEveryLaterSampleKeepsItsTime) {
+  const int rate = 100, samples = test->settings.durationSeconds * rate;
+  record("advanced_lift.txt", rate, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  const std::vector<int> lost{100, 200, 300, 400, 500, 600, 700, 800, 900};
+  EXPECT_EQ(reader_.damagedFrames(), lost.size());
+  EXPECT_EQ(test->recordingGaps().filled(), lost.size());
   EXPECT_EQ(prompts.texts(),
             QStringList{QStringLiteral("Do you want to save the test?\n\n"
-                                       "1 frames were lost on the line and filled in between the samples around them.")});
+                                       "9 frames were lost on the line and filled in between the samples around them.")});
   const auto rows = headers();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].at(QStringLiteral("ADV1:SAMPLES")).toInt(), samples);
@@ -127,10 +129,10 @@ TEST_P(AdvancedUnitTest, AFrameLostOnTheLineIsFilledInAndEveryLaterSampleKeepsIt
     const std::vector<uint16_t>& curve = curves.at(kChannelCodes[size_t(kWordChannels[w])]);
     int wrong = 0;
     for (int k = 0; k < samples; ++k)
-      if (k != lost) wrong += curve[size_t(k)] != word(k, w);
+      if (std::find(lost.begin(), lost.end(), k) == lost.end()) wrong += curve[size_t(k)] != word(k, w);
     EXPECT_EQ(wrong, 0);
-    // The lift's words change by a few units a frame: the filled one lies halfway.
-    EXPECT_NEAR(curve[size_t(lost)], (word(lost - 1, w) + word(lost + 1, w)) / 2.0, 0.5);
+    // Halfway between its neighbours (the encoder's words do not wrap around these frames).
+    for (int k : lost) EXPECT_NEAR(curve[size_t(k)], (word(k - 1, w) + word(k + 1, w)) / 2.0, 0.5) << k;
   }
 }
 
