@@ -16,9 +16,10 @@ constexpr double kTurn = 6.283;
 void AdvancedTest::onFrame(const ChannelWords& words) {
   // Frames lost just before this one, filled in while the recording lasts (a fill may reach the
   // set duration and stop it).
-  const uint64_t missing = gaps_.takePending();
-  const ChannelWords before = lastWords_;
-  for (uint64_t k = 1; k <= missing && recording_; ++k) takeFrame(filledWords(before, words, k, missing));
+  if (const uint64_t missing = gaps_.takePending(); missing > 0) {
+    const ChannelWords before = lastWords_;
+    for (uint64_t k = 1; k <= missing && recording_; ++k) takeFrame(filledWords(before, words, k, missing));
+  }
   takeFrame(words);
 }
 

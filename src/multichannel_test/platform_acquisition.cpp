@@ -32,9 +32,10 @@ PlatformWords filledWords(const PlatformWords& a, const PlatformWords& b, uint64
 bool PlatformTest::onFrame(const PlatformWords& words) {
   // Frames lost just before this one, filled in while the recording lasts (a fill may reach the
   // set duration and stop it).
-  const uint64_t missing = gaps_.takePending();
-  const PlatformWords before = lastWords_;
-  for (uint64_t k = 1; k <= missing && recording_; ++k) takeFrame(filledWords(before, words, k, missing));
+  if (const uint64_t missing = gaps_.takePending(); missing > 0) {
+    const PlatformWords before = lastWords_;
+    for (uint64_t k = 1; k <= missing && recording_; ++k) takeFrame(filledWords(before, words, k, missing));
+  }
   lastWords_ = words;
   return takeFrame(words);
 }
