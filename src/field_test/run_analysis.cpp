@@ -42,6 +42,11 @@ void RunAnalysis::reset() {
   armed_ = true;
 }
 
+void RunAnalysis::streamGap() {
+  lastTakeOff_.reset();
+  lastLanding_.reset();
+}
+
 bool RunAnalysis::onEvent(const SprintEvent& event, EventClock clock) {
   if (!armed_) return false;
   const auto since = [&](uint32_t from) { return float(jump_test::spanBetween(clock, from, event.stamp).seconds()); };
@@ -111,14 +116,16 @@ void RunAnalysis::deleteMarked() {
 ReadTick ReadRunEvent(RunAnalysis& run, FrameReader& reader, EventClock clock, uint64_t& ignored) {
   const FrameRule rule = jump_test::matEventRule(clock);
   if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
-  const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) {
-    const SprintEvent event = sprintEventOf(payload, clock);
-    if (event.kind == SprintEventKind::Other || event.kind == SprintEventKind::VelocitySample) {
-      ++ignored;
-      return;
-    }
-    run.onEvent(event, clock);
-  });
+  const ReadTick tick = reader.tick(
+      [&](std::span<const uint8_t> payload) {
+        const SprintEvent event = sprintEventOf(payload, clock);
+        if (event.kind == SprintEventKind::Other || event.kind == SprintEventKind::VelocitySample) {
+          ++ignored;
+          return;
+        }
+        run.onEvent(event, clock);
+      },
+      [&](const StreamGap&) { run.streamGap(); });
   if (tick.lost) tellNotConnectedOnce();
   return tick;
 }

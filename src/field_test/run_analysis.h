@@ -78,6 +78,10 @@ class RunAnalysis {
 
   // One event of the unit on its clock; true when it ended the run (the figures are then ready).
   bool onEvent(const SprintEvent& event, EventClock clock);
+  // Events were lost before the next one: the landing and take-off kept from before the gap are
+  // forgotten, so no contact or flight time spans a lost event. The photocells' times are their
+  // own stamps and stand.
+  void streamGap();
 
   // Removes the marked rows; after the end the figures follow the rows left.
   void deleteMarked();

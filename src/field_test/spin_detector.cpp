@@ -1,6 +1,7 @@
 #include "field_test/spin_detector.h"
 
 #include <cmath>
+#include <utility>
 
 #include "link/frames.h"
 
@@ -24,6 +25,7 @@ void SpinDetector::arm() {
 SpinFrameEvents SpinDetector::onFrame(uint16_t word) {
   SpinFrameEvents events;
   const int16_t step = encoderStep(previousWord_, word);
+  const bool spansGap = std::exchange(afterGap_, false);
   position_ += step;
   // A reversal, or a frame at rest, starts the next repetition.
   if (position_ < previousPosition_) {
@@ -35,7 +37,7 @@ SpinFrameEvents SpinDetector::onFrame(uint16_t word) {
   } else {
     arm();
   }
-  speed_ = setup.ticksPerRevolution == 0
+  speed_ = setup.ticksPerRevolution == 0 || spansGap
                ? 0.0F
                : float(std::fabs(double(step) * kFramesPerSecond / double(setup.ticksPerRevolution)));
   if (speed_ > kSpeedLimit) speed_ = 0;
@@ -76,6 +78,12 @@ void SpinDetector::endRepetition(SpinFrameEvents& events) {
   framesSinceRepetition_ = 0;
   peak_ = 0;
   armed_ = false;
+}
+
+void SpinDetector::streamGap() {
+  peak_ = 0;
+  armed_ = false;
+  afterGap_ = true;
 }
 
 void SpinDetector::resetSet() {

@@ -43,6 +43,9 @@ class SpinDetector {
   SpinDetectorSetup setup;
 
   SpinFrameEvents onFrame(uint16_t word);
+  // Frames were lost before the next one: the repetition under way is dropped (its peak may lie
+  // in the frames lost), and the step across the gap moves the wheel without giving a speed.
+  void streamGap();
   // What ResetSpinSet clears: the list, the repetition counter, the peak, arming and the set
   // counters. The position, direction, previous words, frame counter and clock stay.
   void resetSet();
@@ -63,6 +66,7 @@ class SpinDetector {
 
   std::vector<SpinRepetition> rows_;
   uint16_t previousWord_ = 0;
+  bool afterGap_ = false;  // the next step spans lost frames
   int32_t position_ = 0;
   int32_t previousPosition_ = 0;
   bool rising_ = false;

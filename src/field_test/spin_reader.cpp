@@ -8,10 +8,12 @@ FrameRule spinFrameRule(bool serialUnit) { return load_test::encoderFrameRule(se
 
 ReadTick ReadSpinFrames(SpinDetector& detector, FrameReader& reader, bool serialUnit,
                         const std::function<void(const SpinFrameEvents&)>& onEvents) {
-  return reader.tick([&](std::span<const uint8_t> payload) {
-    const SpinFrameEvents events = detector.onFrame(load_test::encoderWord(payload, serialUnit));
-    if (events.repetition || events.setEnded) onEvents(events);
-  });
+  return reader.tick(
+      [&](std::span<const uint8_t> payload) {
+        const SpinFrameEvents events = detector.onFrame(load_test::encoderWord(payload, serialUnit));
+        if (events.repetition || events.setEnded) onEvents(events);
+      },
+      [&](const StreamGap&) { detector.streamGap(); });
 }
 
 }  // namespace kinovar::field_test

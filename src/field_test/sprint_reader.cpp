@@ -52,9 +52,13 @@ ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader) {
   const FrameRule rule = sprintFrameRule(unit);
   if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
   ReadTick tick = reader.pull();
-  while (const auto payload = reader.next()) {
+  while (const std::optional<ReadItem> item = reader.next()) {
+    if (item->isGap()) {
+      run.streamGap();
+      continue;
+    }
     ++tick.frames;
-    if (run.onEvent(sprintEventOf(*payload, unit))) break;
+    if (run.onEvent(sprintEventOf(item->payload, unit))) break;
   }
   if (tick.lost) tellNotConnectedOnce();
   return tick;

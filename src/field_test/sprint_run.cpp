@@ -87,6 +87,10 @@ void SprintRun::EndRun() {
   if (hooks.ended) hooks.ended(unit_ == EventClock::Serial && setup_.useVelocityMeter != 0);
 }
 
+void SprintRun::streamGap() {
+  if (armed_ && nextCell_ > 0 && !runEnded_) ResetRun();
+}
+
 bool SprintRun::onEvent(const SprintEvent& event) {
   // The meter's counter is followed also while no run is armed; it samples only within a run.
   if (event.kind == SprintEventKind::VelocitySample && unit_ == EventClock::Serial) onVelocitySample(event.count);

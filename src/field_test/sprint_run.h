@@ -87,6 +87,10 @@ class SprintRun {
   // One event: handled while armed, then the checks after each frame. Returns true when the run
   // ended with it (the serial loop stops there).
   bool onEvent(const SprintEvent& event);
+  // Events were lost before the next one: a cell's or the meter's sample may be among them, so a
+  // run under way would time the next cell as the lost one's; it is dropped and the test is
+  // ready for the next run.
+  void streamGap();
 
   const std::vector<SplitRow>& rows() const { return rows_; }
   bool armed() const { return armed_; }

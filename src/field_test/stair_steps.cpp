@@ -69,6 +69,16 @@ StairChange StairDetector::onStop(StairSide stopSide) {
   return StairChange::Finished;
 }
 
+StairChange StairDetector::streamGap(const StreamGap& gap) {
+  if (gap.countKnown()) {
+    frames_ += int64_t(gap.lostFrames);
+    return StairChange::None;
+  }
+  if (state_ < 3) return StairChange::None;  // no climb under way
+  reset(settings_);
+  return StairChange::Dropped;
+}
+
 StairChange StairDetector::onFrame(bool left, bool right) {
   left_ = left;
   right_ = right;
@@ -117,12 +127,15 @@ StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader) {
   const FrameRule rule = stairFrameRule();
   if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
   StairTick tick;
-  tick.read = reader.tick([&](std::span<const uint8_t> payload) {
-    const auto frame = decodeStairFrame(payload);
-    if (!frame) return;
-    const StairChange change = detector.onFrame(frame->left, frame->right);
-    if (change == StairChange::Finished || tick.change == StairChange::None) tick.change = change;
-  });
+  const auto note = [&](StairChange change) {
+    if (change != StairChange::None) tick.change = change;
+  };
+  tick.read = reader.tick(
+      [&](std::span<const uint8_t> payload) {
+        const auto frame = decodeStairFrame(payload);
+        if (frame) note(detector.onFrame(frame->left, frame->right));
+      },
+      [&](const StreamGap& gap) { note(detector.streamGap(gap)); });
   if (tick.read.lost) tellNotConnectedOnce();
   return tick;
 }

@@ -42,7 +42,7 @@ struct StairSettings {
 };
 
 // What a frame changed, for the window's status line and save button.
-enum class StairChange { None, Started, Finished };
+enum class StairChange { None, Started, Finished, Dropped };
 
 class StairDetector {
  public:
@@ -57,6 +57,10 @@ class StairDetector {
   void stop() { state_ = 0; }
 
   StairChange onFrame(bool left, bool right);
+  // Frames were lost before the next one. The times are counted in frames, so counted frames
+  // lost pass as time; when how many went is not known, the climb under way is dropped (Dropped)
+  // and the test waits for the contacts to clear again.
+  StairChange streamGap(const StreamGap& gap);
 
   const std::vector<StairEventRow>& events() const { return events_; }
   const std::vector<StairStepRow>& steps() const { return steps_; }

@@ -238,6 +238,15 @@ void TappingTest::FinishFittsTest() {
   if (hooks.ended) hooks.ended();
 }
 
+void TappingTest::streamGap(const StreamGap& gap) {
+  const TappingType* type = tappingType(type_);
+  if (!type || type->rule == None || !personChosen_ || ended_) return;
+  if (gap.countKnown())
+    t_ = float(double(t_) + double(gap.lostFrames) * kFrameSeconds);
+  else
+    ResetFittsTest();
+}
+
 void TappingTest::ResetFittsTest() {
   rows_.clear();
   if (type_ == 0) type_ = lastFinished_;
@@ -269,9 +278,13 @@ void TappingTest::changed() {
 
 ReadTick ReadFittsFrames(TappingTest& test, FrameReader& reader) {
   ReadTick tick = reader.pull();
-  while (const std::optional<std::span<const uint8_t>> payload = reader.next()) {
+  while (const std::optional<ReadItem> item = reader.next()) {
+    if (item->isGap()) {
+      test.streamGap(*item->gap);
+      continue;
+    }
     ++tick.frames;
-    if (test.framePayload(*payload)) break;  // the rest waits, and is dropped by the ended test
+    if (test.framePayload(item->payload)) break;  // the rest waits, and is dropped by the ended test
   }
   return tick;
 }

@@ -106,6 +106,9 @@ class TappingTest {
   bool frame(const std::array<uint16_t, 4>& readings);
   // One format G payload (the pads are its angle inputs 1 to 4); true when it ended the test.
   bool framePayload(std::span<const uint8_t> payload);
+  // Frames were lost before the next one. Time is counted in frames, so counted frames lost pass
+  // as time; when how many went is not known, the test under way starts over.
+  void streamGap(const StreamGap& gap);
 
   void ResetFittsTest();
   void FinishFittsTest();

@@ -261,6 +261,7 @@ ReadTick StairTestWindow::readFrames() {
   silentTicks_ = tick.read.frames > 0 ? 0 : silentTicks_ + 1;
   showIndicators();
   if (tick.change == StairChange::Started) status_->setText(tr_("Testing..."));
+  if (tick.change == StairChange::Dropped) status_->setText(tr_("Ready"));
   if (tick.change == StairChange::Finished) {
     const trials::TestClock clock = trials::TestClock::system();
     finishedDate_ = clock.today();

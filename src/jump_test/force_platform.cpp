@@ -149,6 +149,13 @@ void ForcePlatform::analyse() {
   setStatus("Ready");
 }
 
+void ForcePlatform::streamGap() {
+  if (!recording_) return;
+  recording_ = false;
+  standing_ = false;
+  setStatus("Frames were lost on the line: the jump was not measured");
+}
+
 void ForcePlatform::ZeroPlate() {
   for (size_t c = 0; c < lastWords_.size(); ++c) cells.offset[c] = float(lastWords_[c]);
 }
@@ -167,15 +174,17 @@ ReadTick ReadPlatformFrames(ForcePlatform& platform, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
   const FrameRule rule = platformFrameRule(serial);
   if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
-  const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) {
-    if (serial) {
-      const ComFrame f = *decodeComFrame(payload);
-      platform.onCells({f.cellA(), f.cellB(), f.cellC(), f.cellD()});
-    } else {
-      const UnitFrameF f = *decodeFrameF(payload);
-      platform.onCells({f.cellA(), f.cellB(), f.cellC(), f.cellD()});
-    }
-  });
+  const ReadTick tick = reader.tick(
+      [&](std::span<const uint8_t> payload) {
+        if (serial) {
+          const ComFrame f = *decodeComFrame(payload);
+          platform.onCells({f.cellA(), f.cellB(), f.cellC(), f.cellD()});
+        } else {
+          const UnitFrameF f = *decodeFrameF(payload);
+          platform.onCells({f.cellA(), f.cellB(), f.cellC(), f.cellD()});
+        }
+      },
+      [&](const StreamGap&) { platform.streamGap(); });
   if (tick.lost) tellNotConnectedOnce();
   return tick;
 }

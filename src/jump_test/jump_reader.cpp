@@ -38,10 +38,12 @@ ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader) {
   const EventClock unit = test.eventClock();
   const FrameRule rule = matEventRule(unit);
   if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
-  const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) {
-    const MatEventFrame frame = matEventOf(payload, unit);
-    test.onMatEvent(frame.event, frame.stamp);
-  });
+  const ReadTick tick = reader.tick(
+      [&](std::span<const uint8_t> payload) {
+        const MatEventFrame frame = matEventOf(payload, unit);
+        test.onMatEvent(frame.event, frame.stamp);
+      },
+      [&](const StreamGap&) { test.streamGap(); });
   if (tick.lost) tellNotConnectedOnce();
   return tick;
 }

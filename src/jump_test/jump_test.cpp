@@ -68,6 +68,11 @@ void JumpTest::onMatEvent(MatEvent event, uint32_t stamp) {
   }
 }
 
+void JumpTest::streamGap() {
+  timing.release = 0;
+  timing.contact = 0;
+}
+
 void JumpTest::onSingleJump(MatEvent event, uint32_t stamp) {
   if (event == MatEvent::Release) {
     timing.release = stamp;

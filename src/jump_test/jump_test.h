@@ -141,6 +141,9 @@ class JumpTest {
 
   // One event of the mat with its stamp, for the chosen jump type.
   void onMatEvent(MatEvent event, uint32_t stamp);
+  // Events were lost before the next one: a take-off or landing kept from before the gap is
+  // forgotten, so no flight or contact time spans a lost event.
+  void streamGap();
   // The rebound test's running time, at the start of every read of the link.
   void updateRunningTime();
 

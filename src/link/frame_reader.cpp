@@ -33,7 +33,11 @@ void FrameReader::setRule(FrameRule rule, From from) {
   }
 }
 
-void FrameReader::clear() { begin_ = end_ = 0; }
+void FrameReader::clear() {
+  begin_ = end_ = 0;
+  gap_ = {};
+  gapOpen_ = false;
+}
 
 // Free room behind the unread bytes, without touching bytes that are not there: the unread bytes
 // (a partial frame, as a rule) move to the front only when the room behind them runs short and they
@@ -65,6 +69,11 @@ ReadTick FrameReader::pull() {
     const ByteSource::Take taken = source_.take(buffer_.get() + end_, room);
     result.lost = result.lost || taken.lost;
     result.overrun = result.overrun || taken.overrun;
+    if (taken.overrun) {
+      // Where in the stream the bytes went is not known: the gap comes before this tick's frames.
+      ++overruns_;
+      gap_.overrun = gapOpen_ = true;
+    }
     if (taken.generation >= awaitedGeneration_) {  // else still the old mode's bytes
       if (taken.generation != generation_) {
         // The queue was purged after the bytes kept here were taken: they went with it.
@@ -86,9 +95,23 @@ void FrameReader::dropStrays() {
   const size_t strays = sync ? size_t(static_cast<const uint8_t*>(sync) - rest) : pendingBytes();
   dropped_ += strays;
   begin_ += strays;
+  if (strays > 0) {
+    gap_.droppedBytes += strays;
+    gapOpen_ = true;
+  }
 }
 
-std::optional<std::span<const uint8_t>> FrameReader::next() {
+ReadItem FrameReader::handOverGap() {
+  const size_t frameBytes = payloadSize_ + 1;
+  handedOver_ = gap_;
+  handedOver_.lostFrames = gap_.damagedFrames + (gap_.droppedBytes + frameBytes / 2) / frameBytes;
+  gap_ = {};
+  gapOpen_ = false;
+  if (watcher_) watcher_(handedOver_);
+  return ReadItem{{}, &handedOver_};
+}
+
+std::optional<ReadItem> FrameReader::next() {
   if (rule_.maxFrames > 0 && tickFrames_ >= rule_.maxFrames) return std::nullopt;
   for (;;) {
     // Bytes before a sync byte belong to no frame, whatever comes after them; the rule's count of
@@ -96,13 +119,19 @@ std::optional<std::span<const uint8_t>> FrameReader::next() {
     if (pendingBytes() > 0 && buffer_[begin_] != kUnitSyncByte) dropStrays();
     if (pendingBytes() < threshold_) break;
     const FrameScan scan = scanFrame({buffer_.get() + begin_, pendingBytes()}, payloadSize_, line_);
-    if (scan.damaged > 0) ++damaged_;
+    if (scan.damaged > 0) {
+      ++damaged_;
+      ++gap_.damagedFrames;
+      gapOpen_ = true;
+    }
+    // The gap goes first; the frame stays where it is and is found again by the next call.
+    if (scan.found() && gapOpen_) return handOverGap();
     begin_ += scan.consumed;
     if (scan.found()) {
       ++frames_;
       ++tickFrames_;
       // Rebuilt from its start: the scan's span, stored in halves, stalls when loaded whole.
-      return std::span<const uint8_t>(scan.payload.data(), payloadSize_);
+      return ReadItem{std::span<const uint8_t>(scan.payload.data(), payloadSize_)};
     }
     if (scan.needsMore()) break;
   }

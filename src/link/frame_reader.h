@@ -11,14 +11,21 @@
 // gives the same frames however its bytes arrive; when a tick brings no byte at all the line is
 // quiet, and a frame still waiting is judged on what came (so an event waits at most one tick).
 //
+// What the line lost (an overrun of the receive buffer, a frame cut short, stray bytes) is part of
+// the stream: it is handed over as one gap before the first frame after it, so a reader that sums
+// or times frames never takes the step across lost frames for one frame's worth. The reader's
+// owner may also watch the gaps (watchGaps), whoever reads the frames at the time.
+//
 // One reader belongs to one window and is used on that window's thread only.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "link/frames.h"
 
@@ -73,6 +80,25 @@ struct FrameRule {
   int maxFrames = 0;
 };
 
+// What the line lost between two frames handed over.
+struct StreamGap {
+  bool overrun = false;        // the receive buffer overflowed: how much was lost is not known
+  uint64_t damagedFrames = 0;  // frames the line cut short
+  uint64_t droppedBytes = 0;   // stray bytes where a frame should have started
+  // The frames lost as far as the bytes tell: each frame cut short, and the stray bytes in whole
+  // frames to the nearest (a frame that lost its sync byte leaves a frame's worth less one; three
+  // bytes of noise lose none). Exact only when there was no overrun.
+  uint64_t lostFrames = 0;
+  bool countKnown() const { return !overrun; }
+};
+
+// One step of a tick: a frame, or the gap before the next frame.
+struct ReadItem {
+  std::span<const uint8_t> payload;  // the frame's payload; empty for a gap
+  const StreamGap* gap = nullptr;    // what was lost, for a gap (valid until the next call)
+  bool isGap() const { return gap != nullptr; }
+};
+
 // What one tick brought.
 struct ReadTick {
   int frames = 0;        // frames handed over
@@ -85,21 +111,36 @@ class FrameReader {
   explicit FrameReader(FrameRule rule = {}, ByteSource& source = unitLinkSource());
 
   // One tick: takes what is queued and calls onFrame(std::span<const uint8_t> payload) for each
-  // frame the rule allows. The payload is valid during the call only.
-  template <class OnFrame>
-  ReadTick tick(OnFrame&& onFrame) {
+  // frame the rule allows, and onGap(const StreamGap&) before a frame that follows lost ones. The
+  // payload is valid during the call only.
+  template <class OnFrame, class OnGap>
+  ReadTick tick(OnFrame&& onFrame, OnGap&& onGap) {
     ReadTick result = pull();
-    while (const std::optional<std::span<const uint8_t>> payload = next()) {
-      onFrame(*payload);
+    while (const std::optional<ReadItem> item = next()) {
+      if (item->isGap()) {
+        onGap(*item->gap);
+        continue;
+      }
+      onFrame(item->payload);
       ++result.frames;
     }
     return result;
   }
+  // The same for a reader to which a lost frame means nothing (the monitors count them): the gaps
+  // go to the watcher only.
+  template <class OnFrame>
+  ReadTick tick(OnFrame&& onFrame) {
+    return tick(std::forward<OnFrame>(onFrame), [](const StreamGap&) {});
+  }
 
   // The two halves of a tick, for readers that stop early: pull() takes what is queued, next()
-  // gives the tick's frames one by one (valid until the next pull()).
+  // gives the tick's frames and gaps one by one (valid until the next pull()).
   ReadTick pull();
-  std::optional<std::span<const uint8_t>> next();
+  std::optional<ReadItem> next();
+
+  // Called with every gap as it is handed over, before the reader of the moment sees it: the
+  // window that owns the reader counts and tells it, whichever of its readers takes the frames.
+  void watchGaps(std::function<void(const StreamGap&)> watcher) { watcher_ = std::move(watcher); }
 
   enum class From {
     Now,        // the bytes already taken are read by the new rule too
@@ -110,17 +151,19 @@ class FrameReader {
   void setRule(FrameRule rule, From from = From::Now);
   const FrameRule& rule() const { return rule_; }
 
-  // Forgets the bytes taken and not read yet.
+  // Forgets the bytes taken and not read yet, and what was lost among them.
   void clear();
 
   uint64_t framesRead() const { return frames_; }
   uint64_t droppedBytes() const { return dropped_; }  // stray bytes where a frame should start
   uint64_t damagedFrames() const { return damaged_; }  // frames cut short, skipped
+  uint64_t overruns() const { return overruns_; }      // pulls that found the receive buffer had overflowed
   size_t pendingBytes() const { return end_ - begin_; }
 
  private:
   void makeRoom();
   void dropStrays();
+  ReadItem handOverGap();
 
   FrameRule rule_;
   ByteSource& source_;
@@ -138,6 +181,12 @@ class FrameReader {
   uint64_t frames_ = 0;
   uint64_t dropped_ = 0;
   uint64_t damaged_ = 0;
+  uint64_t overruns_ = 0;
+  // What was lost since the last frame handed over; open until it is handed over itself.
+  StreamGap gap_;
+  bool gapOpen_ = false;
+  StreamGap handedOver_;
+  std::function<void(const StreamGap&)> watcher_;
 };
 
 }  // namespace kinovar

@@ -364,7 +364,7 @@ void LoadTestWindow::onFrame(std::span<const uint8_t> payload) {
 
 void LoadTestWindow::afterTick() { refreshLists(); }
 
-void LoadTestWindow::onStreamGap() { test_.streamGap(); }
+void LoadTestWindow::onStreamGap(const StreamGap&) { test_.streamGap(); }
 
 bool LoadTestWindow::parkUnsaved() {
   const size_t rows = test_.concentric.size() + test_.eccCon.size() + test_.endurance.size();

@@ -77,7 +77,7 @@ class LoadTestWindow : public testkit::TestWindow {
   void beforeTick() override;
   void afterTick() override;
   void onFrame(std::span<const uint8_t> payload) override;
-  void onStreamGap() override;
+  void onStreamGap(const StreamGap& gap) override;
   bool parkUnsaved() override;
   void closing() override;
 

@@ -14,6 +14,20 @@ constexpr double kTurn = 6.283;
 }  // namespace
 
 void AdvancedTest::onFrame(const ChannelWords& words) {
+  // Frames lost just before this one, filled in while the recording lasts (a fill may reach the
+  // set duration and stop it).
+  if (const uint64_t missing = gaps_.takePending(); missing > 0) {
+    const ChannelWords before = lastWords_;
+    for (uint64_t k = 1; k <= missing && recording_; ++k) takeFrame(filledWords(before, words, k, missing));
+  }
+  takeFrame(words);
+}
+
+void AdvancedTest::streamGap(const StreamGap& gap) {
+  if (recording_ && gaps_.lost(gap)) ToggleAdvancedTest();
+}
+
+void AdvancedTest::takeFrame(const ChannelWords& words) {
   // 1. The set duration: the frame after the last one stops the test, and the stop's save runs
   // before this frame goes on (it is not recorded).
   ++sampleCount_;

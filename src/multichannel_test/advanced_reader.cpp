@@ -15,13 +15,15 @@ ReadTick ReadAdvancedFrames(AdvancedTest& test, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
   const FrameRule rule = advancedFrameRule(serial);
   if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
-  const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) {
-    if (serial) {
-      if (const std::optional<ComFrame> f = decodeComFrame(payload)) test.onFrame(channelWords(*f));
-    } else if (const std::optional<UnitFrameF> f = decodeFrameF(payload)) {
-      test.onFrame(channelWords(*f));
-    }
-  });
+  const ReadTick tick = reader.tick(
+      [&](std::span<const uint8_t> payload) {
+        if (serial) {
+          if (const std::optional<ComFrame> f = decodeComFrame(payload)) test.onFrame(channelWords(*f));
+        } else if (const std::optional<UnitFrameF> f = decodeFrameF(payload)) {
+          test.onFrame(channelWords(*f));
+        }
+      },
+      [&](const StreamGap& gap) { test.streamGap(gap); });
   if (tick.lost) {
     tellNotConnectedOnce();
     test.unitLost();

@@ -98,6 +98,7 @@ void AdvancedTest::unitLost() {
 bool AdvancedTest::ResetAdvancedRecording() {
   recording_ = pending_ = false;
   position_ = sampleCount_ = block_ = frameCounter_ = seconds_ = 0;
+  gaps_.reset();
   live_.emg.fill(0);
   for (auto& samples : blocks_) samples.fill(0);
   twinFailure_.clear();

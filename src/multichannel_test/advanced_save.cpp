@@ -16,7 +16,8 @@ using tables::TableAccess;
 bool AdvancedTest::SaveAdvancedTest() {
   graphsPaused_ = true;
   // A failed save has told why; the twin keeps the blocks for another try.
-  const bool stored = askUntilSaved([this] { return storeTest(); }, [this] { ResetAdvancedRecording(); });
+  const bool stored =
+      askUntilSaved([this] { return storeTest(); }, [this] { ResetAdvancedRecording(); }, gaps_.saveNote());
   graphsPaused_ = false;
   return stored;
 }

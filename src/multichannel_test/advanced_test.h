@@ -19,6 +19,7 @@
 #include <span>
 
 #include "multichannel_test/advanced_channels.h"
+#include "multichannel_test/recording_gaps.h"
 #include "multichannel_test/test_display.h"
 #include "tables/raw_curve_blocks.h"
 #include "trials/test_clock.h"
@@ -114,8 +115,12 @@ class AdvancedTest : public TestDisplay {
   AdvancedHeaderTexts headerTexts;
   AdvancedHooks hooks;
 
-  // ReadAdvancedFrames' work for one frame.
+  // ReadAdvancedFrames' work for one frame; frames lost just before it are filled in first.
   void onFrame(const ChannelWords& words);
+  // Frames were lost before the next one: a recording fills them in or ends here
+  // (recording_gaps.h).
+  void streamGap(const StreamGap& gap);
+  const RecordingGaps& recordingGaps() const { return gaps_; }
   // The unit went away: a recording stops as STOP stops it.
   void unitLost();
 
@@ -148,6 +153,7 @@ class AdvancedTest : public TestDisplay {
   uint16_t firstEncoderPosition() const { return firstEncoderPosition_; }
 
  private:
+  void takeFrame(const ChannelWords& words);
   bool startChecksPass(const StartChoices& choices);
   void startRecording();
   void stopRecording();
@@ -164,6 +170,7 @@ class AdvancedTest : public TestDisplay {
   trials::TestClock clock_;
   tables::RawCurveBlocks twin_;
   QString twinFailure_;  // a block the twin did not take: the recording cannot be saved whole
+  RecordingGaps gaps_;
 
   LiveValues live_;
   ChannelWords lastWords_;

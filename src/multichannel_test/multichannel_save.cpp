@@ -16,10 +16,20 @@ std::optional<PersonAtSave> readPersonAtSave(int32_t id, int32_t today) {
 
 }  // namespace
 
-bool askUntilSaved(const std::function<bool()>& store, const std::function<void()>& discard) {
-  const auto yes = [] {
-    return PromptService::ask(QStringLiteral("Do you want to save the test?"), QStringLiteral("Question"),
-                              PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) == ButtonYes;
+bool askUntilSaved(const std::function<bool()>& store, const std::function<void()>& discard, const QString& note) {
+  const QString question = QStringLiteral("Do you want to save the test?");
+  const QString title = QStringLiteral("Question");
+  const auto yes = [&] {
+    if (note.isEmpty())
+      return PromptService::ask(question, title, PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) == ButtonYes;
+    PromptRequest request;
+    request.title = PromptService::translate(title);
+    request.text = PromptService::translate(question) + QStringLiteral("\n\n") + note;
+    request.icon = PromptIcon::Exclamation;
+    request.buttons = ButtonYes | ButtonNo;
+    request.defaultButton = ButtonYes;
+    request.translateTexts = false;
+    return PromptService::ask(request) == ButtonYes;
   };
   bool stored = false;
   while (!stored && yes()) stored = store();

@@ -28,8 +28,10 @@ struct PersonAtSave {
 };
 
 // Asks "Do you want to save the test?" until `store` succeeds (a failed store has told why) or the
-// answer is No, when `discard` runs. True when stored.
-bool askUntilSaved(const std::function<bool()>& store, const std::function<void()>& discard);
+// answer is No, when `discard` runs. A `note` (translated: what the line lost) stands below the
+// question. True when stored.
+bool askUntilSaved(const std::function<bool()>& store, const std::function<void()>& discard,
+                   const QString& note = {});
 
 // Fills the header buffer and stores the header and the blocks through the save; false at the
 // first write that fails.

@@ -19,7 +19,32 @@ void PlatformTest::setPlatform(const std::array<float, 4>& offset, const std::ar
   platformKnown_ = true;
 }
 
+namespace {
+
+PlatformWords filledWords(const PlatformWords& a, const PlatformWords& b, uint64_t k, uint64_t n) {
+  PlatformWords filled{.cells = {}, .channels = multichannel_test::filledWords(a.channels, b.channels, k, n)};
+  for (size_t i = 0; i < filled.cells.size(); ++i) filled.cells[i] = filledWord(a.cells[i], b.cells[i], k, n);
+  return filled;
+}
+
+}  // namespace
+
 bool PlatformTest::onFrame(const PlatformWords& words) {
+  // Frames lost just before this one, filled in while the recording lasts (a fill may reach the
+  // set duration and stop it).
+  if (const uint64_t missing = gaps_.takePending(); missing > 0) {
+    const PlatformWords before = lastWords_;
+    for (uint64_t k = 1; k <= missing && recording_; ++k) takeFrame(filledWords(before, words, k, missing));
+  }
+  lastWords_ = words;
+  return takeFrame(words);
+}
+
+void PlatformTest::streamGap(const StreamGap& gap) {
+  if (recording_ && gaps_.lost(gap)) TogglePlatformTest();
+}
+
+bool PlatformTest::takeFrame(const PlatformWords& words) {
   // 1. The set duration: the frame after the last one stops the test, and the stop's save runs
   // before this frame goes on (it is not recorded).
   ++frameCounter_;

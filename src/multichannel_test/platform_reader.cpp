@@ -25,12 +25,17 @@ ReadTick ReadPlatformTestFrames(PlatformTest& test, FrameReader& reader) {
   const FrameRule rule = jump_test::platformFrameRule(serial);
   if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
   ReadTick tick = reader.pull();
-  while (const std::optional<std::span<const uint8_t>> payload = reader.next()) {
+  while (const std::optional<ReadItem> item = reader.next()) {
+    if (item->isGap()) {
+      test.streamGap(*item->gap);
+      continue;
+    }
     ++tick.frames;
     bool goOn = true;
+    const std::span<const uint8_t> payload = item->payload;
     if (serial) {
-      if (const std::optional<ComFrame> f = decodeComFrame(*payload)) goOn = test.onFrame(platformWords(*f));
-    } else if (const std::optional<UnitFrameF> f = decodeFrameF(*payload)) {
+      if (const std::optional<ComFrame> f = decodeComFrame(payload)) goOn = test.onFrame(platformWords(*f));
+    } else if (const std::optional<UnitFrameF> f = decodeFrameF(payload)) {
       goOn = test.onFrame(platformWords(*f));
     }
     if (!goOn) break;

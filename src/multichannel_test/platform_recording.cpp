@@ -97,6 +97,7 @@ void PlatformTest::unitLost() {
 bool PlatformTest::ResetPlatformRecording() {
   recording_ = pending_ = false;
   position_ = frameCounter_ = block_ = 0;
+  gaps_.reset();
   live_.emg.fill(0);
   for (auto& samples : channelBlocks_) samples.fill(0);
   cellBlock_.fill(0);

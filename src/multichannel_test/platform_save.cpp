@@ -17,7 +17,7 @@ using tables::TableAccess;
 bool PlatformTest::SavePlatformTest() {
   graphsPaused_ = true;
   // A failed save has told why; the twins keep the blocks for another try.
-  const bool stored = askUntilSaved([this] { return storeTest(); }, [this] { ResetPlatformRecording(); });
+  const bool stored = askUntilSaved([this] { return storeTest(); }, [this] { ResetPlatformRecording(); }, gaps_.saveNote());
   graphsPaused_ = false;
   return stored;
 }

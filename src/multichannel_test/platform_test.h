@@ -22,6 +22,7 @@
 #include <span>
 
 #include "multichannel_test/advanced_channels.h"
+#include "multichannel_test/recording_gaps.h"
 #include "multichannel_test/test_display.h"
 #include "tables/raw_curve_blocks.h"
 #include "trials/test_clock.h"
@@ -137,6 +138,10 @@ class PlatformTest : public TestDisplay {
   // ReadPlatformTestFrames' work for one frame; false when the tick ends here (the standing check
   // passed and started the recording: the frames after it are read on the next tick).
   bool onFrame(const PlatformWords& words);
+  // Frames were lost before the next one: a recording fills them in or ends here
+  // (recording_gaps.h).
+  void streamGap(const StreamGap& gap);
+  const RecordingGaps& recordingGaps() const { return gaps_; }
   // The unit went away: a recording stops as STOP stops it.
   void unitLost();
 
@@ -172,6 +177,7 @@ class PlatformTest : public TestDisplay {
   int32_t block() const { return block_; }
 
  private:
+  bool takeFrame(const PlatformWords& words);
   // The channels of the angle and EMG blocks, in the order their blocks are written.
   static constexpr int kRecordedChannels = 10;  // angle 1, angle 2, EMG 1 .. 8
   static constexpr Channel kFirstRecorded = Channel::Angle1;
@@ -195,6 +201,8 @@ class PlatformTest : public TestDisplay {
   bool platformKnown_ = false;
   PlatformLive live_;
   std::array<uint16_t, 4> lastCells_{};
+  PlatformWords lastWords_;
+  RecordingGaps gaps_;
   std::array<bool, 2> calibrationRequest_{};
   EmgNormalisation normalisation_;
 

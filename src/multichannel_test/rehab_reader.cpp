@@ -30,9 +30,11 @@ ReadTick ReadRehabFrames(RehabTest& test, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
   const FrameRule rule = rehabFrameRule(serial);
   if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
-  const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) {
-    test.onFrame(serial ? rehabWords(*decodeComFrame(payload)) : rehabWords(*decodeFrameF(payload)));
-  });
+  const ReadTick tick = reader.tick(
+      [&](std::span<const uint8_t> payload) {
+        test.onFrame(serial ? rehabWords(*decodeComFrame(payload)) : rehabWords(*decodeFrameF(payload)));
+      },
+      [&](const StreamGap&) { test.streamGap(); });
   if (tick.lost) {
     tellNotConnectedOnce();
     test.unitLost();

@@ -67,6 +67,14 @@ double RehabTest::displacement() const {
 
 void RehabTest::dynamicStep(const RehabWords& words) {
   const int16_t diff = encoderStep(previousEncoder_, words.encoder);
+  if (gapSkip_ != GapSkip::None) {
+    // The step across the gap is passed over; sampling starts again at the next still frame.
+    previousEncoder_ = words.encoder;
+    velocity_ = 0;
+    if (gapSkip_ == GapSkip::StepAcross) gapSkip_ = GapSkip::UntilStill;
+    else if (diff == 0) gapSkip_ = GapSkip::None;
+    return;
+  }
   c_ += diff;
   velocity_ = choices.ticksPerMetre ? float(double(diff) / double(choices.ticksPerMetre) / double(kRehabInterval)) : 0.0f;
   // Power from the active channel's force: the channel the window checked a sensor for.
@@ -220,6 +228,23 @@ void RehabTest::unitLost() {
   phase_ = 0;
   d_ = 0;
   clearRepetition();
+}
+
+void RehabTest::streamGap() {
+  if (choices.type == RehabType::Isometric) {
+    if (!measuring_) return;
+    // Still running: the trial starts again once the force passes the threshold.
+    measuring_ = false;
+    n_ = 0;
+    trial_.angleStart = kAngleStartMark;
+    trial_.angleEnd = kAngleEndMark;
+    tell("Frames were lost on the line: the trial was dropped");
+    return;
+  }
+  phase_ = 0;
+  d_ = 0;
+  clearRepetition();
+  gapSkip_ = GapSkip::StepAcross;
 }
 
 void RehabTest::ResetRehabRecording() {

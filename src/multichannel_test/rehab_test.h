@@ -56,6 +56,10 @@ class RehabTest {
   void onFrame(const RehabWords& words);
   // The unit went away: an isometric trial stops as STOP stops it, a dynamic one is dropped.
   void unitLost();
+  // Frames were lost before the next one: the repetition or isometric trial under way is dropped
+  // (its samples would be closed up); a dynamic test measures again from the next still frame, so
+  // the rest of the movement the gap cut into makes no trial of its own.
+  void streamGap();
 
   // Clears the trial in progress; phase, position and the lowest point stay.
   void ResetRehabRecording();
@@ -95,6 +99,8 @@ class RehabTest {
   bool calibrationPending_ = false;
 
   uint16_t previousEncoder_ = 0;
+  enum class GapSkip { None, StepAcross, UntilStill };
+  GapSkip gapSkip_ = GapSkip::None;
   int32_t c_ = 0;  // encoder counts since the phase or repetition began
   int32_t d_ = 0;  // c_ after the previous frame
   int32_t phase_ = 0;  // 0 idle, 1 rising, 2 lowering

@@ -107,6 +107,8 @@ void AdvancedTestWindow::onFrame(std::span<const uint8_t> payload) {
   }
 }
 
+void AdvancedTestWindow::onStreamGap(const StreamGap& gap) { test_.streamGap(gap); }
+
 void AdvancedTestWindow::afterTick() {
   // A unit that went away (the base has said so) stops a recording as STOP does.
   if (!polling() && test_.measuring()) test_.unitLost();

@@ -69,6 +69,7 @@ class AdvancedTestWindow : public testkit::TestWindow {
   void bindSettings(trials::WindowSettings& settings) override;
   bool readyToStart() override;
   void onFrame(std::span<const uint8_t> payload) override;
+  void onStreamGap(const StreamGap& gap) override;
   void afterTick() override;
   bool hasUnsavedData() const override { return test_.measuring(); }
   void closing() override;

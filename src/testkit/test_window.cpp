@@ -29,6 +29,9 @@ TestWindow::TestWindow(TestWindowSpec spec, QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose, false);
   timer_.setInterval(spec_.tickHundredths * 10);
   connect(&timer_, &QTimer::timeout, this, &TestWindow::tick);
+  // Whichever of the window's readers takes the frames (its own, a side dialog's), a gap reaches
+  // the window before the frame after it.
+  reader_.watchGaps([this](const StreamGap& gap) { noteStreamGap(gap); });
 }
 
 TestWindow::~TestWindow() {
@@ -155,31 +158,18 @@ void TestWindow::changeMode(const LinkStartPlan& commands, std::function<void()>
 }
 
 ReadTick TestWindow::readFrames() {
-  ReadTick read = reader_.pull();
-  noteStreamGap(read.overrun);
-  overrunTold_ = read.overrun;
-  while (const std::optional<std::span<const uint8_t>> payload = reader_.next()) {
-    // A frame skipped on the way to this one is a gap before it.
-    noteStreamGap(false);
-    onFrame(*payload);
-    ++read.frames;
-  }
-  return read;
+  return reader_.tick([this](std::span<const uint8_t> payload) { onFrame(payload); });
 }
 
-// Counts and logs what the reader lost since it was last asked, and tells the window once.
-void TestWindow::noteStreamGap(bool overrun) {
-  const uint64_t damaged = reader_.damagedFrames() - damagedSeen_;
-  const uint64_t dropped = reader_.droppedBytes() - droppedSeen_;
-  if (!overrun && damaged == 0 && dropped == 0) return;
-  damagedSeen_ = reader_.damagedFrames();
-  droppedSeen_ = reader_.droppedBytes();
-  gaps_.overruns += overrun ? 1 : 0;
-  gaps_.damagedFrames += damaged;
-  gaps_.droppedBytes += dropped;
-  qCWarning(streamLog).noquote() << spec_.procedure << "stream gap:" << (overrun ? "receive buffer overrun," : "")
-                                 << damaged << "damaged frames," << dropped << "stray bytes";
-  onStreamGap();
+// Counts and logs what the line lost, and tells the window.
+void TestWindow::noteStreamGap(const StreamGap& gap) {
+  gaps_.overruns += gap.overrun ? 1 : 0;
+  gaps_.damagedFrames += gap.damagedFrames;
+  gaps_.droppedBytes += gap.droppedBytes;
+  gaps_.lostFrames += gap.lostFrames;
+  qCWarning(streamLog).noquote() << spec_.procedure << "stream gap:" << (gap.overrun ? "receive buffer overrun," : "")
+                                 << gap.damagedFrames << "damaged frames," << gap.droppedBytes << "stray bytes";
+  onStreamGap(gap);
 }
 
 void TestWindow::startPolling() {
@@ -201,8 +191,6 @@ void TestWindow::tick() {
   beforeTick();
   if (spec_.usesUnit && !changingMode_) {
     const ReadTick read = readFrames();
-    // A window whose readers take the frame reader themselves is told its gaps after the tick.
-    noteStreamGap(read.overrun && !std::exchange(overrunTold_, false));
     // A unit that went away is said once; there is nothing more to poll.
     if (read.lost) tellLinkOutcome(LinkOutcome::Lost);
     if (read.lost || unitLink().unitHandle <= 0) stopPolling();

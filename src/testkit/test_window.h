@@ -8,8 +8,9 @@
 //   tick     the link's frame reader (link/frame_reader.h) takes what the reader thread queued
 //            and hands each frame to onFrame(); frames lost on the way (an overrun of the receive
 //            buffer, a damaged frame, stray bytes) are counted, logged and told to onStreamGap()
-//            before the next frame; the open live graphs then repaint once; a unit that vanished
-//            is reported once (by the link) and polled no more;
+//            before the next frame, also when the window's own readers take the frames; the open
+//            live graphs then repaint once; a unit that vanished is reported once (by the link)
+//            and polled no more;
 //   holds    while a question, form or side dialog of the window is open (a prompt anywhere, or
 //            holdTicks()/execModal() of the window) no tick runs; the unit's bytes wait in the
 //            link's receive buffer and are read afterwards;
@@ -77,6 +78,7 @@ struct StreamGaps {
   uint64_t overruns = 0;       // ticks whose read found the receive buffer had overflowed
   uint64_t damagedFrames = 0;  // frames the line cut short
   uint64_t droppedBytes = 0;   // stray bytes where a frame should have started
+  uint64_t lostFrames = 0;     // frames lost as far as the bytes tell (StreamGap::lostFrames)
 };
 
 class TestWindow : public QDialog {
@@ -135,12 +137,14 @@ class TestWindow : public QDialog {
   // window opens in can go out here).
   virtual void linkReady() {}
   // Reads the tick's frames: by default every frame the rule allows goes to onFrame(); a window
-  // whose readers take the frame reader themselves overrides it.
+  // whose readers take the frame reader themselves overrides it (their reading function gets the
+  // gaps too: FrameReader::tick(onFrame, onGap)).
   virtual ReadTick readFrames();
   virtual void onFrame(std::span<const uint8_t> payload) { (void)payload; }
-  // Frames were lost before the next frame (or, for an overrun, somewhere in this tick's read):
-  // a window that sums the stream starts over from the next frame.
-  virtual void onStreamGap() {}
+  // Frames were lost before the next frame (for an overrun, before this tick's first frame),
+  // whichever reader takes the frames: a window that sums or times the stream starts over from
+  // the next frame, or accounts for the frames lost.
+  virtual void onStreamGap(const StreamGap& gap) { (void)gap; }
   virtual void afterTick() {}
   // Called first when the window closes: moves the unsaved rows where the next opening finds
   // them (parking); true when nothing unsaved is left. A window that cannot park says whether
@@ -194,7 +198,7 @@ class TestWindow : public QDialog {
   bool busy() const;
   bool mayHoldTrials() const;
   void closeWhenFree(int result);
-  void noteStreamGap(bool overrun);
+  void noteStreamGap(const StreamGap& gap);
   void bindPlace();
   void finish();
 
@@ -217,9 +221,6 @@ class TestWindow : public QDialog {
   bool closeWaiting_ = false;
   bool finished_ = false;
   StreamGaps gaps_;
-  bool overrunTold_ = false;  // the base's readFrames() told this tick's overrun already
-  uint64_t damagedSeen_ = 0;
-  uint64_t droppedSeen_ = 0;
   QString parkedNote_;
   // Where the window stood and how large it was when it last closed (0: never closed yet).
   int32_t placeX_ = 0, placeY_ = 0, placeWidth_ = 0, placeHeight_ = 0;

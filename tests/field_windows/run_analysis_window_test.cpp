@@ -52,8 +52,8 @@ class RunWindowTest : public kinovar::testing::ProgramWindowHarness, public ::te
                                        {"ATH:SEX", 1}});
   }
 
-  RunAnalysisWindow& openReady(const char* script, int model) {
-    unitsim::SimulatedUnit& sim = startScripted(script, model == 1);
+  RunAnalysisWindow& openReady(const char* script, int model, std::initializer_list<double> cuts = {}) {
+    unitsim::SimulatedUnit& sim = startScripted(script, model == 1, true, cuts);
     unitLink().kvType = model;
     if (model == 1) unitLink().comPort = 1;
     sim_ = &sim;
@@ -141,6 +141,26 @@ TEST_P(RunWindowTest, ALightMatRunIsListedAnalysedAndStored) {
 INSTANTIATE_TEST_SUITE_P(Models, RunWindowTest, ::testing::Values(4, 1), [](const auto& unit) {
   return unit.param == 1 ? std::string("Serial") : std::string("Usb");
 });
+
+// The take-off at 1.54 s is cut short on the line: the contact before it and the flight after it
+// would otherwise be timed from the events around it (a flight from 1.20 s). Neither is listed;
+// every other row is the script's.
+TEST_F(RunWindowTest, AnEventLostOnTheLineTimesNoRowAcrossIt) {
+  RunAnalysisWindow& w = openReady("run_lightmat.txt", 4, {1.54});
+  ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
+  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == 11; }));
+  EXPECT_EQ(window->streamGaps().damagedFrames, 1u);
+  std::vector<ScriptRow> kept;
+  for (const ScriptRow& e : kLightMatRows)
+    if (e.from != 1.54 && e.to != 1.54) kept.push_back(e);
+  const auto& rows = w.run().rows();
+  ASSERT_EQ(rows.size(), kept.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].kind, kept[i].kind) << i;
+    EXPECT_EQ(rows[i].time, unitSeconds(kept[i].from, kept[i].to, false)) << i;
+  }
+  EXPECT_TRUE(w.run().ended());
+}
 
 TEST_F(RunWindowTest, ResetNeedsAPersonAndNoKeepsTheRows) {
   unitsim::SimulatedUnit& sim = startScripted("run_lightmat.txt", false);

@@ -66,8 +66,8 @@ class SpinWindowTest : public kinovar::testing::ProgramWindowHarness {
     SettingsStore::writeText(QStringLiteral("VuVeSpinSetup"), QString::fromLatin1(name), QString::fromLatin1(value));
   }
 
-  unitsim::SimulatedUnit& startModel(int model) {
-    unitsim::SimulatedUnit& sim = startScripted("flywheel_sets.txt", model == 1);
+  unitsim::SimulatedUnit& startModel(int model, std::initializer_list<double> cuts = {}) {
+    unitsim::SimulatedUnit& sim = startScripted("flywheel_sets.txt", model == 1, true, cuts);
     unitLink().kvType = model;
     if (model == 1) unitLink().comPort = 1;
     return sim;
@@ -265,6 +265,28 @@ TEST_F(SpinWindowTest, ClosingWithRepetitionsListedAsksAndAutoSaveThenStoresThem
             QStringList({unsaved, unsaved,
                          QStringLiteral("The set is saved, but the work and power of every repetition are 0. "
                                         "Check the Inertia Of Wheel of the exercise.")}));
+}
+
+// A frame cut short on the line while the first pull speeds the wheel up: the step across it is two
+// frames' worth and would read as twice the speed (four times the work). The pull is dropped; the
+// other pulls are measured as the reference has them.
+TEST_F(SpinWindowTest, AFrameLostInAPullDropsThatPullAndTheOthersStandAsMeasured) {
+  unitsim::SimulatedUnit& sim = startModel(4, {1.8});
+  ScriptedPrompts prompts;
+  SpinTestWindow& w = openChosen();
+  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == uint64_t(kFlywheelFrames) - 1; }));
+  EXPECT_EQ(window->streamGaps().damagedFrames, 1u);
+  const std::vector<field_test::SpinRepetition>& rows = w.detector().rows();
+  ASSERT_EQ(rows.size(), std::size(kFlywheelSet1) - 1 + std::size(kFlywheelSet2));
+  for (size_t i = 0; i + 1 < std::size(kFlywheelSet1); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i].repNo, int(i + 1));
+    EXPECT_FLOAT_EQ(rows[i].work, float(kFlywheelSet1[i + 1].work));
+    EXPECT_FLOAT_EQ(rows[i].time, float(kFlywheelSet1[i + 1].time));
+    EXPECT_FLOAT_EQ(rows[i].power, float(kFlywheelSet1[i + 1].power));
+  }
+  EXPECT_EQ(prompts.shown().size(), 0u);
 }
 
 TEST_F(SpinWindowTest, TheUnitWaitsForSensorPersonAndExercise) {

@@ -52,8 +52,8 @@ class SprintWindowTest : public kinovar::testing::ProgramWindowHarness {
     ProgramWindowHarness::TearDown();
   }
 
-  unitsim::SimulatedUnit& startModel(const char* script, int model) {
-    unitsim::SimulatedUnit& sim = startScripted(script, model == 1);
+  unitsim::SimulatedUnit& startModel(const char* script, int model, std::initializer_list<double> cuts = {}) {
+    unitsim::SimulatedUnit& sim = startScripted(script, model == 1, true, cuts);
     unitLink().kvType = model;
     if (model == 1) unitLink().comPort = 1;
     return sim;
@@ -194,6 +194,19 @@ TEST_P(SprintWindowRoad, AMatStartedRunIsListedShownOnTheDisplayAndStored) {
 INSTANTIATE_TEST_SUITE_P(Models, SprintWindowRoad, ::testing::Values(4, 1), [](const auto& unit) {
   return unit.param == 1 ? std::string("Serial") : std::string("Usb");
 });
+
+// The passage at 15 m is cut short on the line: the next cell would be timed as the 15 m one. The
+// run under way is dropped, and the test is ready for the next run with nothing listed.
+TEST_F(SprintWindowTest, AnEventLostDuringARunDropsTheRun) {
+  unitsim::SimulatedUnit& sim = startModel("sprint_mat.txt", 4, {3.45});
+  SprintTestWindow& w = openChosen(1, personId);
+  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == scriptEvents("sprint_mat.txt") - 1; }));
+  EXPECT_EQ(window->streamGaps().damagedFrames, 1u);
+  EXPECT_TRUE(w.run().rows().empty());
+  EXPECT_TRUE(w.run().armed());
+  EXPECT_FALSE(w.run().runEnded());
+}
 
 TEST_F(SprintWindowTest, TwoLapsOfAClosedCourseRunToTheEndOfTheSecond) {
   unitsim::SimulatedUnit& sim = startModel("sprint_laps.txt", 4);

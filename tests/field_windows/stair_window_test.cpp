@@ -34,10 +34,11 @@ class StairWindowTest : public kinovar::testing::ProgramWindowHarness {
   }
 
   // The window on the serial unit (whatever the model named) with the person chosen.
-  StairTestWindow& openChosen(const char* script, int type, int steps, int model = 1) {
+  StairTestWindow& openChosen(const char* script, int type, int steps, int model = 1,
+                              std::initializer_list<double> cuts = {}) {
     SettingsStore::writeText(QStringLiteral("StairSetup"), QStringLiteral("TestType"), QString::number(type));
     SettingsStore::writeText(QStringLiteral("StairSetup"), QStringLiteral("NoOfSteps"), QString::number(steps));
-    sim_ = &startScripted(script, true);
+    sim_ = &startScripted(script, true, true, cuts);
     unitLink().kvType = model;
     unitLink().comPort = 1;
     window.reset(testkit::makeTestWindow(QStringLiteral("TestStair"), nullptr));
@@ -49,10 +50,12 @@ class StairWindowTest : public kinovar::testing::ProgramWindowHarness {
     return w;
   }
 
-  void readAll() {
+  // `cut`: frames the line cut short.
+  void readAll(uint64_t cut = 0) {
     ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
-    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() >= sim_->framesSent() && sim_->framesSent() > 0; }));
-    EXPECT_EQ(window->reader().framesRead(), sim_->framesSent());
+    const uint64_t whole = sim_->framesSent() - cut;
+    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() >= whole && whole > 0; }));
+    EXPECT_EQ(window->reader().framesRead(), whole);
   }
 
   int personId = 0, otherId = 0;
@@ -133,6 +136,18 @@ TEST_F(StairWindowTest, NoiseOnTheLineIsSkipped) {
   sim_->inject({0xE9, 0x01, 0x02, 0x03});
   readAll();
   EXPECT_EQ(w.detector().steps().size(), 4u);
+}
+
+// The step times are counted in frames: a frame cut short on the line during a swing still passes
+// as its hundredth of a second, so the swing keeps its time.
+TEST_F(StairWindowTest, AFrameLostDuringASwingKeepsItsTime) {
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5, 1, {1.0});
+  readAll(1);
+  EXPECT_EQ(window->streamGaps().damagedFrames, 1u);
+  const auto& steps = w.detector().steps();
+  ASSERT_EQ(steps.size(), 4u);
+  const float times[] = {0.4f, 0.3f, 0.4f, 0.3f};
+  for (size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i].time, times[i], 1e-6) << i;
 }
 
 TEST_F(StairWindowTest, ASilentUnitIsToldAfterASecond) {

@@ -87,8 +87,8 @@ class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
 
   TappingTestWindow& tapping() { return static_cast<TappingTestWindow&>(*window); }
 
-  unitsim::SimulatedUnit& openOn(const char* script, int32_t type, int model = 5) {
-    unitsim::SimulatedUnit& sim = startScripted(script, false);
+  unitsim::SimulatedUnit& openOn(const char* script, int32_t type, int model = 5, std::initializer_list<double> cuts = {}) {
+    unitsim::SimulatedUnit& sim = startScripted(script, false, true, cuts);
     unitLink().kvType = model;
     open(QStringLiteral("FittsTest"));
     if (window->isVisible()) {
@@ -197,6 +197,17 @@ INSTANTIATE_TEST_SUITE_P(Scripts, TappingRoad,
                          ::testing::Values(RoadCase{"fitts_rc1.txt", 1, &kRc1}, RoadCase{"fitts_tc1.txt", 10, &kTc1},
                                            RoadCase{"fitts_wc3.txt", 21, &kWc3}),
                          [](const auto& road) { return std::to_string(road.param.type); });
+
+// Time is counted in frames: a frame cut short on the line between two touches passes as its
+// hundredth of a second, so every later row keeps the script's time.
+TEST_F(TappingWindowTest, AFrameLostBetweenTouchesKeepsTheTimes) {
+  unitsim::SimulatedUnit& sim = openOn("fitts_rc1.txt", 1, 5, {1.3});
+  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+  // The last frame waits for more, as ever.
+  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() + 2 == sim.framesSent(); }));
+  EXPECT_EQ(window->streamGaps().damagedFrames, 1u);
+  expectRows(kRc1);
+}
 
 TEST_F(TappingWindowTest, AnotherModelIsToldClosesAndStillWritesTheSettings) {
   ScriptedPrompts prompts;

@@ -25,9 +25,10 @@ double heightOf(double flight) { return 9.81 * flight * flight / 8 * 100; }
 class JumpUnitTest : public JumpFixture, public UnitRoad {
  protected:
   // Starts the unit on `script` and the link as the jump test window does for a mat.
-  void start(const char* script) {
-    openUnit(script, true);
-    events_ = scriptEvents(script);
+  // `cuts`: the events at these script times are cut short on the line.
+  void start(const char* script, std::initializer_list<double> cuts = {}) {
+    openUnit(script, true, cuts);
+    events_ = scriptEvents(script) - cuts.size();
     if (serial()) {
       SendUnitText(comtext::Idle);
       SendUnitText(comtext::Jump);
@@ -51,6 +52,13 @@ class JumpUnitTest : public JumpFixture, public UnitRoad {
       if (ReadJumpEvent(jumps, reader_).frames == 0) QThread::msleep(1);
     ASSERT_EQ(reader_.framesRead(), events_);
     EXPECT_EQ(reader_.droppedBytes(), 0u);
+  }
+
+  // Every event's frame to the reader; the flights of the countermovement list.
+  std::vector<double> flights() const {
+    std::vector<double> f;
+    for (const auto& row : jumps.lists.cmj.rows()) f.push_back(row.tf);
+    return f;
   }
 
   std::vector<std::map<QString, double>> stored(const char* label) {
@@ -88,6 +96,16 @@ TEST_P(JumpUnitTest, SingleJumpsAreStoredWithTheirScriptedFlights) {
     EXPECT_EQ(rows[i].at("JUMP1:JUMPTYPE"), 2);
   }
   EXPECT_EQ(received(), "");  // a single jump writes nothing to the unit
+}
+
+// The landing at 1.5 s and the take-off at 2.0 s are cut short on the line: the take-off at 1.0 s
+// and the landing at 2.1025 s would make a flight of 1.1025 s, inside the limits. No flight spans
+// the gap; the later jumps stand.
+TEST_P(JumpUnitTest, NoFlightSpansEventsLostOnTheLine) {
+  choose(JumpType::CounterMovementJump);
+  start("jump_singles.txt", {1.5, 2.0});
+  readAll();
+  EXPECT_EQ(flights(), (std::vector<double>{1197, 450}));
 }
 
 TEST_P(JumpUnitTest, DropJumpsFromTheBox) {

@@ -49,8 +49,8 @@ class JumpWindowTest : public kinovar::testing::ProgramWindowHarness {
   }
 
   // The unit of `model` playing `script`; the serial unit on COM1.
-  unitsim::SimulatedUnit& startModel(const char* script, int model) {
-    unitsim::SimulatedUnit& sim = startScripted(script, model == 1);
+  unitsim::SimulatedUnit& startModel(const char* script, int model, std::initializer_list<double> cuts = {}) {
+    unitsim::SimulatedUnit& sim = startScripted(script, model == 1, true, cuts);
     unitLink().kvType = model;
     if (model == 1) unitLink().comPort = 1;
     return sim;

@@ -20,7 +20,7 @@ struct PlatformJumpCase {
 #include "reference/platform_jump_reference.inc"
 
 class PlatformWindowTest : public JumpWindowTest, public ::testing::WithParamInterface<std::tuple<int, JumpType, int>> {
- protected:
+ public:
   static void registerPlatform() {
     tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
     ASSERT_TRUE(sensors.open());
@@ -86,6 +86,27 @@ TEST_P(PlatformWindowTest, TheRecordedJumpIsAnalysedAsTheReferenceDoes) {
     EXPECT_EQ(w.platform().status(), type == JumpType::SquatJump ? QStringLiteral("Too much counter movement")
                                                                  : QStringLiteral("Too slow eccentric"));
   }
+}
+
+// A frame cut short on the line during the jump: integrated without it, the take-off velocity
+// and the height would come out low and be stored. The jump is dropped, and the platform's status
+// line says why.
+TEST_F(JumpWindowTest, AFrameLostDuringAPlatformJumpDropsTheJumpAndSaysSo) {
+  const PlatformJumpCase& c = kPlatformJumpCases[0];
+  unitsim::SimulatedUnit& sim = startModel(c.script, 4, {2.5});
+  ScriptedPrompts prompts;
+  PlatformWindowTest::registerPlatform();
+  SettingsStore::writeText(QStringLiteral("JumpSetup"), QStringLiteral("SensorType"), QStringLiteral("3"));
+  JumpTestWindow& w = openChosen(JumpType::CounterMovementJump, personId);
+  w.findChild<QPushButton*>(QStringLiteral("BUTTONSTARTSTOP"))->click();
+  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == c.frames - 3; }));
+  EXPECT_EQ(window->streamGaps().damagedFrames, 1u);
+  EXPECT_FALSE(w.platform().recording());
+  EXPECT_FALSE(w.platform().lastResult());
+  EXPECT_TRUE(w.test().lists.cmj.empty());
+  EXPECT_EQ(w.platform().status(), QStringLiteral("Frames were lost on the line: the jump was not measured"));
+  EXPECT_EQ(prompts.shown().size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformWindowTest,

@@ -4,6 +4,8 @@
 
 #include <random>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "plain_frame_reading.h"
@@ -264,6 +266,62 @@ TEST(FrameReader, BytesTakenBeforeAPurgeGoWithIt) {
   EXPECT_EQ(reader.tick([](auto) {}).frames, 1);
   EXPECT_EQ(reader.droppedBytes(), 0u);
   EXPECT_EQ(reader.damagedFrames(), 0u);
+}
+
+// A source whose receive buffer overflowed once, before the bytes it holds.
+class OverrunSource final : public ByteSource {
+ public:
+  QueuedBytes bytes;
+  bool overrun = false;
+  Take take(uint8_t* data, size_t max) override {
+    Take t = bytes.take(data, max);
+    t.overrun = std::exchange(overrun, false);
+    return t;
+  }
+  uint64_t generation() override { return bytes.generation(); }
+};
+
+// What was lost between two frames is one gap, handed over before the frame after it (the owner's
+// watcher first), with the frames lost as far as the bytes tell; however the loss falls across
+// ticks, it is told once.
+TEST(FrameReader, AGapIsToldOnceBeforeTheFrameAfterIt) {
+  Bytes lostByte = frame(kPayloadF, 1);
+  lostByte.erase(lostByte.begin() + 12);
+  Bytes noSync = frame(kPayloadF, 2);
+  noSync.erase(noSync.begin());
+  struct Case {
+    const char* name;
+    std::vector<Bytes> ticks;  // the bytes each tick brings
+    bool overrun;              // the first tick finds the receive buffer overflowed
+    std::string items;         // F a frame, digits a gap with that many frames lost, ? a count not known
+  };
+  const std::vector<Case> cases = {
+      {"clean", {join({frame(30, 1), frame(30, 2)})}, false, "FF"},
+      {"noise between frames loses no frame", {join({frame(30, 1), {1, 2, 3}, frame(30, 2)})}, false, "F0F"},
+      {"a frame cut short", {join({frame(30, 1), lostByte, frame(30, 3), frame(30, 4)})}, false, "F1FF"},
+      {"a frame without its sync byte", {join({frame(30, 1), noSync, frame(30, 3)})}, false, "F1F"},
+      {"noise across two ticks", {join({frame(30, 1), Bytes(20, 0x11)}), join({Bytes(20, 0x11), frame(30, 2)})}, false,
+       "F1F"},
+      {"an overrun", {join({frame(30, 1), frame(30, 2)})}, true, "?FF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OverrunSource source;
+    source.overrun = c.overrun;
+    FrameReader reader({FrameFormat::F}, source);
+    std::string items, watched;
+    reader.watchGaps([&](const StreamGap& gap) { watched += gap.countKnown() ? char('0' + gap.lostFrames) : '?'; });
+    for (const Bytes& bytes : c.ticks) {
+      source.bytes.add(bytes);
+      reader.tick([&](auto) { items += 'F'; },
+                  [&](const StreamGap& gap) {
+                    const char told = gap.countKnown() ? char('0' + gap.lostFrames) : '?';
+                    EXPECT_EQ(watched.back(), told);  // the watcher heard it first
+                    items += told;
+                  });
+    }
+    EXPECT_EQ(items, c.items);
+  }
 }
 
 TEST(FrameReader, AUnitThatWentAwayIsToldOnceItsBytesAreRead) {

@@ -265,6 +265,32 @@ TEST_F(AdvancedRecordingTest, ATwinThatCannotBeEmptiedRefusesTheStart) {
       prompts, [this] { press(); }, [this] { feed(5); }, [this] { return test->measuring(); });
 }
 
+// More frames lost at once than a short line may fill, or lost in an overrun of the receive
+// buffer, end the recording at the gap: the samples before it are kept, and the save question
+// says why the recording ended there.
+TEST_F(AdvancedRecordingTest, ALongOrUncountedGapEndsTheRecordingThere) {
+  const QString ended = kSaveQuestion + QStringLiteral(
+                                            "\n\nFrames were lost on the line: the recording ends where they were lost.");
+  struct Case {
+    const char* name;
+    StreamGap gap;
+  };
+  for (const Case& c : {Case{"eleven frames", {.lostFrames = RecordingGaps::kMostFilled + 1}},
+                        Case{"an overrun", {.overrun = true}}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(test->ResetAdvancedRecording());
+    const qsizetype before = prompts.texts().size();
+    press();
+    ASSERT_TRUE(test->recording());
+    for (int k = 0; k < 5; ++k) test->onFrame({});
+    prompts.then(ButtonYes);
+    test->streamGap(c.gap);
+    EXPECT_FALSE(test->measuring());
+    EXPECT_EQ(prompts.texts().mid(before), QStringList{ended});
+    EXPECT_EQ(headers().back().at(QStringLiteral("ADV1:SAMPLES")).toInt(), 5);
+  }
+}
+
 // A unit that goes away stops the recording as STOP does, with the question.
 TEST_F(AdvancedRecordingTest, AVanishedUnitStopsTheRecording) {
   const uint64_t read = readUntilTheUnitVanishes(

@@ -4,6 +4,7 @@
 // sample equals the word that tests/reference/unitsim_frames.py works out from the script, and the
 // header is checked by hand against the script.
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 
 #include "link/frames.h"
@@ -39,9 +40,9 @@ class AdvancedUnitTest : public AdvancedFixture, public UnitRoad {
 
   // The unit on `script` at `rate` frames a second, as model 2 starts it, and everything it sends
   // read tick by tick with a recording started before the first frame.
-  void record(const char* script, int rate) {
+  void record(const char* script, int rate, std::initializer_list<double> cuts = {}) {
     test->settings.rate = rate;
-    openUnit(script, true);
+    openUnit(script, true, cuts);
     for (auto [code, argument] : {std::pair{'J', 0}, {'m', 'F'}, {'H', rate == 1000 ? 0 : 9}})
       SendUnitCommand(uint8_t(code), uint8_t(argument));
     press();
@@ -50,8 +51,8 @@ class AdvancedUnitTest : public AdvancedFixture, public UnitRoad {
     SendUnitCommand('A', 'C');
     ASSERT_TRUE(unit_->waitUntilFinished(60s));
     sent_ = unit_->framesSent();
-    const uint64_t all = sent_ * kFrameSize;
-    for (int i = 0; i < 20000 && reader_.framesRead() * kFrameSize + reader_.pendingBytes() < all; ++i) {
+    // Every frame but the last, which waits for the next, and those cut short.
+    for (int i = 0; i < 20000 && reader_.framesRead() + 1 + cuts.size() < sent_; ++i) {
       ReadAdvancedFrames(*test, reader_);
       QThread::msleep(1);
     }
@@ -101,6 +102,38 @@ TEST_P(AdvancedUnitTest, LiftsAtAThousandFramesASecond) {
   record("advanced_lift.txt", 1000);
   EXPECT_EQ(sent_, 12000u);
   expectStoredAsTheScriptSays("advanced_lift.txt", 1000);
+}
+
+// A line that cuts a frame short every second of the recording: each is filled in between its
+// neighbours, so every later sample keeps its time and the set duration stops the recording where
+// it stops an unbroken one; the one save question says how many frames were filled in.
+TEST_P(AdvancedUnitTest, FramesLostOnTheLineAreFilledInAndEveryLaterSampleKeepsItsTime) {
+  const int rate = 100, samples = test->settings.durationSeconds * rate;
+  record("advanced_lift.txt", rate, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  const std::vector<int> lost{100, 200, 300, 400, 500, 600, 700, 800, 900};
+  EXPECT_EQ(reader_.damagedFrames(), lost.size());
+  EXPECT_EQ(test->recordingGaps().filled(), lost.size());
+  EXPECT_EQ(prompts.texts(),
+            QStringList{QStringLiteral("Do you want to save the test?\n\n"
+                                       "9 frames were lost on the line and filled in between the samples around them.")});
+  const auto rows = headers();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at(QStringLiteral("ADV1:SAMPLES")).toInt(), samples);
+  const QStringList reference = kinovar::testing::referenceFrames(kinovar::testing::scriptFile("advanced_lift.txt"), "F",
+                                                                  rate, uint64_t(samples));
+  ASSERT_EQ(reference.size(), samples);
+  const auto word = [&reference](int k, size_t w) { return reference[k].split(QLatin1Char(' ')).at(qsizetype(w)).toInt(); };
+  const tables::RawCurves curves = storedCurves(1);
+  for (size_t w = 0; w < kWordChannels.size(); ++w) {
+    SCOPED_TRACE(w);
+    const std::vector<uint16_t>& curve = curves.at(kChannelCodes[size_t(kWordChannels[w])]);
+    int wrong = 0;
+    for (int k = 0; k < samples; ++k)
+      if (std::find(lost.begin(), lost.end(), k) == lost.end()) wrong += curve[size_t(k)] != word(k, w);
+    EXPECT_EQ(wrong, 0);
+    // Halfway between its neighbours (the encoder's words do not wrap around these frames).
+    for (int k : lost) EXPECT_NEAR(curve[size_t(k)], (word(k - 1, w) + word(k + 1, w)) / 2.0, 0.5) << k;
+  }
 }
 
 // 400 ticks a revolution at 4000 ticks a second: 10 revolutions a second once it turns, whatever

@@ -77,12 +77,12 @@ class PlatformUnitTest : public PlatformFixture, public UnitRoad {
       SendUnitCommand(uint8_t(code), uint8_t(argument));
   }
 
-  // Ticks until every frame the rule allows is read.
-  void readAll(uint64_t sent) {
-    const uint64_t all = sent * frameSize();
-    for (int i = 0; i < 5000 && reader_.framesRead() + 2 < sent; ++i) {
+  // Ticks until every frame the rule allows is read (`cut`: frames the line cut short).
+  void readAll(uint64_t sent, uint64_t cut = 0) {
+    const auto more = [&] { return reader_.framesRead() + 2 + cut < sent; };
+    for (int i = 0; i < 5000 && more(); ++i) {
       ReadPlatformTestFrames(*test, reader_);
-      if (reader_.framesRead() * frameSize() + reader_.pendingBytes() < all) QThread::msleep(1);
+      if (more()) QThread::msleep(1);
     }
   }
 
@@ -151,6 +151,44 @@ TEST_P(PlatformUnitTest, ZeroStandStillRecordAndSave) {
     wrong = 0;
     for (int s = 0; s < 640; ++s) wrong += curve[size_t(s)] != (s < samples ? frameWord(first + s, w) : 0);
     EXPECT_EQ(wrong, 0) << "code " << code;
+  }
+}
+
+// A frame cut short on the line half a second into the recording is filled in between its
+// neighbours: the recording stops after the same samples, each later one in its place, and the
+// save question says what was filled in.
+TEST_P(PlatformUnitTest, AFrameLostOnTheLineIsFilledInAndEveryLaterSampleKeepsItsTime) {
+  const PlatformTestCase& ref = reference();
+  const int lost = ref.passedAt + 50;  // the frame sent at lost / 100 s
+  openUnit(ref.script, true, {lost / 100.0});
+  prompts.then(ButtonYes);
+  startStream();
+  ASSERT_TRUE(unit_->waitUntilFinished(30s));
+  readAll(unit_->framesSent(), 1);
+  EXPECT_EQ(reader_.damagedFrames(), 1u);
+  EXPECT_FALSE(test->recording());
+  EXPECT_EQ(prompts.texts(),
+            QStringList{QStringLiteral("Do you want to save the test?\n\n"
+                                       "1 frames were lost on the line and filled in between the samples around them.")});
+  const auto rows = headers();
+  ASSERT_EQ(rows.size(), 1u);
+  const int samples = kPlatformTestSeconds * 100;
+  EXPECT_EQ(rows[0].at(QStringLiteral("FPLT1:SAMPLES")).toInt(), samples);
+  const QStringList frames = kinovar::testing::referenceFrames(kinovar::testing::scriptFile(ref.script), ref.format, 100,
+                                                               uint64_t(ref.stoppedAt));
+  const auto frameWord = [&frames](int k, int w) { return int(frames[k].split(QLatin1Char(' ')).at(w).toUInt()); };
+  const std::array<int, 4> cellWords = serial() ? std::array{8, 7, 6, 5} : std::array{11, 10, 9, 12};
+  const int first = ref.passedAt + 1;
+  const std::vector<uint16_t> cells = stored("ForcePlatformTest2", 1).at(kCellBlockCode);
+  int wrong = 0;
+  for (int s = 0; s < std::min(samples, 640); ++s) {
+    if (first + s == lost) continue;
+    for (int c = 0; c < 4; ++c) wrong += cells[size_t(4 * s + c)] != frameWord(first + s, cellWords[size_t(c)]);
+  }
+  EXPECT_EQ(wrong, 0);
+  for (int c = 0; c < 4; ++c) {
+    const int w = cellWords[size_t(c)];
+    EXPECT_NEAR(cells[size_t(4 * (lost - first) + c)], (frameWord(lost - 1, w) + frameWord(lost + 1, w)) / 2.0, 0.5) << c;
   }
 }
 

@@ -37,8 +37,9 @@ class RehabUnitTest : public RehabFixture, public UnitRoad {
   size_t frameSize() const { return 1 + (serial() ? kPayloadCom : kPayloadF); }
 
   // The unit on `script`, streaming as the rehab window starts it, read tick by tick to the end.
-  void play(const RehabReferenceCase& reference) {
-    openUnit(reference.script, true);
+  // `cuts`: the frames sent at these script times are cut short on the line.
+  void play(const RehabReferenceCase& reference, std::initializer_list<double> cuts = {}) {
+    openUnit(reference.script, true, cuts);
     if (serial()) {
       SendUnitText(comtext::Muscle);
     } else {
@@ -47,14 +48,15 @@ class RehabUnitTest : public RehabFixture, public UnitRoad {
     }
     ASSERT_TRUE(unit_->waitUntilFinished(10s));
     ASSERT_EQ(unit_->framesSent(), reference.frames);
-    const size_t all = reference.frames * frameSize();
     // The rule leaves less than two serial frames or one USB frame: still ones at every script's end.
     const size_t left = serial() ? 2 : 1;
-    for (int i = 0; i < 5000 && reader_.framesRead() < reference.frames - left; ++i) {
+    const size_t whole = reference.frames - left - cuts.size();
+    for (int i = 0; i < 5000 && reader_.framesRead() < whole; ++i) {
       ReadRehabFrames(rehab, reader_);
-      if (reader_.framesRead() * frameSize() + reader_.pendingBytes() < all) QThread::msleep(1);
+      if (reader_.framesRead() < whole) QThread::msleep(1);
     }
-    EXPECT_EQ(reader_.framesRead(), reference.frames - left);
+    EXPECT_EQ(reader_.framesRead(), whole);
+    EXPECT_EQ(reader_.damagedFrames(), cuts.size());
     EXPECT_EQ(reader_.droppedBytes(), 0u);
   }
 
@@ -129,6 +131,16 @@ TEST_P(RehabUnitTest, AnIsometricHold) {
   EXPECT_EQ(rehab.startStopState(), RehabTest::kStopped);  // stopped itself at 640 samples
   expectTrials(kIsometric);
   saveAll(kIsometric.trials.size());
+}
+
+// A frame cut short on the line halfway up the first rise: that rise is no trial (its samples would
+// be closed up, and what is left of it would pass as a rise of its own); the later ones are
+// measured as the reference has them.
+TEST_P(RehabUnitTest, AFrameLostInARiseDropsThatRiseAndTheOthersStandAsMeasured) {
+  play(kConcentric, {0.75});
+  RehabReferenceCase later = kConcentric;
+  later.trials.erase(later.trials.begin());
+  expectTrials(later);
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, RehabUnitTest, ::testing::Values(4, 1), modelName);

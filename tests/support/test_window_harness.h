@@ -33,12 +33,15 @@ class TestWindowHarness : public LinkTest {
   }
 
   // A simulated unit playing a script of tools/unitsim/scripts; the link settings point at it.
-  unitsim::SimulatedUnit& startScripted(const char* script, bool serial, bool fast = true) {
+  // `cuts`: the frames sent at these script times lose their second half on the line.
+  unitsim::SimulatedUnit& startScripted(const char* script, bool serial, bool fast = true,
+                                        std::initializer_list<double> cuts = {}) {
     unitsim::Options options;
     options.fast = fast;
     options.personality = serial ? unitsim::Personality::Serial : unitsim::Personality::Usb;
     std::string error;
     EXPECT_TRUE(options.script.load(scriptPath(script), &error)) << error;
+    for (double t : cuts) options.script.addCut(t);
     unit = startUnit(std::move(options));
     const QString path = QString::fromStdString(unit->devicePath());
     SettingsStore::writeText(QStringLiteral("Link"), serial ? QStringLiteral("ComPort1") : QStringLiteral("UsbDevice"), path);

@@ -32,7 +32,8 @@ class UnitRoad : public ::testing::WithParamInterface<int> {
   bool serial() const { return GetParam() == 1; }
 
   // Starts the unit on `script` (none: a silent unit) and opens the link on it.
-  void openUnit(const char* script, bool fast) {
+  // `cuts`: the frames sent at these script times lose their second half on the line.
+  void openUnit(const char* script, bool fast, std::initializer_list<double> cuts = {}) {
     unitsim::Options options;
     options.fast = fast;
     options.personality = serial() ? unitsim::Personality::Serial : unitsim::Personality::Usb;
@@ -40,6 +41,7 @@ class UnitRoad : public ::testing::WithParamInterface<int> {
     if (script) {
       ASSERT_TRUE(options.script.load(scriptFile(script).toStdString(), &error)) << error;
     }
+    for (double t : cuts) options.script.addCut(t);
     unit_ = std::make_unique<unitsim::SimulatedUnit>(options);
     ASSERT_TRUE(unit_->start(&error)) << error;
     const QString device = QString::fromStdString(unit_->devicePath());

@@ -358,6 +358,7 @@ size_t SimulatedUnit::emitFrame(double t) {
     for (int i = 1; i <= 4; ++i) put16(output_, v(n("emg", i)));
     for (const char* channel : {"ang1", "ang2", "ad1", "ad2"}) put16(output_, v(channel));
   }
+  if (s.cutAt(t, frameRate())) cutShort(before);
   ++framesSent_;
   return output_.size() - before;
 }
@@ -392,8 +393,12 @@ void SimulatedUnit::emitEvent(const ScriptEvent& event, double t) {
     put16(output_, event.count);
     output_.resize(before + 1 + kPayloadCom, 0);
   }
+  if (options_.script.eventCut(event.time)) cutShort(before);
   ++framesSent_;
 }
+
+// The frame that begins at `start` loses its second half on the line.
+void SimulatedUnit::cutShort(size_t start) { output_.resize(start + (output_.size() - start) / 2); }
 
 void SimulatedUnit::flush() {
   while (!output_.empty()) {

@@ -97,6 +97,7 @@ class SimulatedUnit {
   double frameRate() const;
   size_t emitFrame(double t);  // appends one continuous frame; returns its size
   void emitEvent(const ScriptEvent& event, double t);
+  void cutShort(size_t start);
   void flush();
 
   Options options_;

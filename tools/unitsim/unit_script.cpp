@@ -82,9 +82,9 @@ bool UnitScript::parse(const std::string& text, std::string* error) {
     } else if (keyword == "fault") {
       double t = 0;
       std::string what;
-      if (!(words >> t) || !(t >= 0) || !(words >> what) || what != "badstart")
-        return fail("a fault is a time and badstart");
-      badStarts_.push_back(t);
+      if (!(words >> t) || !(t >= 0) || !(words >> what) || (what != "badstart" && what != "cut"))
+        return fail("a fault is a time and badstart or cut");
+      (what == "cut" ? cuts_ : badStarts_).push_back(t);
     } else {
       return fail("unknown keyword '" + keyword + "'");
     }
@@ -128,10 +128,21 @@ uint16_t UnitScript::value(const std::string& channel, double t) const {
   return static_cast<uint16_t>(static_cast<int64_t>(std::llround(v)) & 0xFFFF);
 }
 
-bool UnitScript::badStartAt(double t, double rate) const {
+bool UnitScript::badStartAt(double t, double rate) const { return faultAt(badStarts_, t, rate); }
+
+bool UnitScript::faultAt(const std::vector<double>& times, double t, double rate) const {
   const double pass = passTime(t);
-  return std::any_of(badStarts_.begin(), badStarts_.end(),
+  return std::any_of(times.begin(), times.end(),
                      [&](double at) { return std::llround(at * rate) == std::llround(pass * rate); });
+}
+
+bool UnitScript::eventCut(double eventTime) const {
+  return std::any_of(cuts_.begin(), cuts_.end(), [&](double at) { return std::abs(at - eventTime) < 1e-9; });
+}
+
+UnitScript& UnitScript::addCut(double t) {
+  cuts_.push_back(t);
+  return *this;
 }
 
 UnitScript& UnitScript::addBadStart(double t) {

@@ -9,6 +9,8 @@
 //   event 2.10 photocell              a photocell beam broken
 //   event 2.50 velocity 120           a velocity-meter sample with its pulse count (serial unit)
 //   fault 2.0 badstart                the continuous frame at that time has a wrong start byte
+//   fault 2.0 cut                     the frame sent at that time (continuous, or the event at
+//                                     that time) loses its second half on the line
 //
 // Channels: encoder, enc2, emg1..emg8, ad1..ad16, ang1..ang8, left, right (stair contacts).
 // Values are raw unit words; the encoder wraps at 2^16 as the unit's counter does.
@@ -39,6 +41,10 @@ class UnitScript {
   const std::vector<ScriptEvent>& events() const { return events_; }
   // Whether the continuous frame sent at time t (one of `rate` per second) has a wrong start byte.
   bool badStartAt(double t, double rate) const;
+  // Whether the continuous frame sent at time t is cut short.
+  bool cutAt(double t, double rate) const { return faultAt(cuts_, t, rate); }
+  // Whether the event of the script at that time is cut short.
+  bool eventCut(double eventTime) const;
 
   // The raw word of a channel at time t since the stream started (0 for a channel not given).
   uint16_t value(const std::string& channel, double t) const;
@@ -49,15 +55,18 @@ class UnitScript {
   UnitScript& addPoint(const std::string& channel, double t, double value);
   UnitScript& addEvent(double t, EventKind kind, uint16_t count = 0);
   UnitScript& addBadStart(double t);
+  UnitScript& addCut(double t);
 
  private:
   double passTime(double t) const;
+  bool faultAt(const std::vector<double>& times, double t, double rate) const;
 
   double duration_ = 10.0;
   bool loop_ = false;
   std::map<std::string, std::vector<std::pair<double, double>>> signals_;
   std::vector<ScriptEvent> events_;
   std::vector<double> badStarts_;
+  std::vector<double> cuts_;
 };
 
 bool isKnownChannel(const std::string& channel);
