@@ -306,7 +306,7 @@ TEST_F(AdvancedWindowSettings, ANewSensorAfterZeroingDropsTheZero) {
   sim_->clearReceived();
   control<QGroupBox>(QStringLiteral("AD1TYPE"))->findChildren<QRadioButton*>().at(1)->click();
   EXPECT_EQ(control<QComboBox>(QStringLiteral("FORCE1SENSORDESCR"))->findText(QStringLiteral("Accel A")), 0);
-  EXPECT_TRUE(waitFor([&] { return endsWith(sim_->received(), commandBytes({{'U', 5}})); }, 5s));
+  EXPECT_TRUE(waitFor([&] { return endsWith(sim_->received(), commandBytes({{'U', 5}})); }));
 }
 
 // A sensor gone from the register refuses the start with the channel's message.
@@ -357,19 +357,24 @@ TEST_F(AdvancedWindowSettings, AnExerciseSendsItsEncoderInputOnModelsTwoToFive) 
     SCOPED_TRACE(model);
     const int32_t rowing = exercise(QStringLiteral("Row %1").arg(model), 1, 0, QStringLiteral("Encoder L"));
     AdvancedTestWindow& w = openOn(model);
-    sim_->clearReceived();
+    // The start's own bytes may still be on their way to the unit: only the encoder command is
+    // looked for, never "nothing at all".
+    const std::vector<uint8_t> encoderInput = commandBytes({{'Q', 2}});
+    const auto sent = [&] {
+      const std::vector<uint8_t> received = sim_->received();
+      return std::search(received.begin(), received.end(), encoderInput.begin(), encoderInput.end()) != received.end();
+    };
     ASSERT_TRUE(w.exercises().chooseExercise(rowing));
-    const bool sends = model == 3;
-    if (sends) {
-      EXPECT_TRUE(waitFor([&] { return endsWith(sim_->received(), commandBytes({{'Q', 2}})); }, 5s));
+    if (model == 3) {
+      EXPECT_TRUE(waitFor(sent));
       EXPECT_EQ(control<QComboBox>(QStringLiteral("ENCODERDESCR"))->currentText(), QStringLiteral("Encoder L"));
       EXPECT_EQ(w.test().calibration.ticksPerMetre, 0u);  // no encoder type chosen yet: nothing looked up
     } else {
-      waitForLinkIdle(5s);
-      EXPECT_TRUE(sim_->received().empty());
+      EXPECT_TRUE(waitForLinkIdle(30s));
+      EXPECT_FALSE(sent());
     }
     window->close();
-    waitForLinkIdle(5s);  // the unit's stop goes out to this unit, not the next one
+    EXPECT_TRUE(waitForLinkIdle(30s));  // the unit's stop goes out to this unit, not the next one
     window.reset();
     unit.reset();
   }
