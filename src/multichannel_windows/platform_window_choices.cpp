@@ -119,7 +119,7 @@ void PlatformTestWindow::syncTest() {
   }
   for (size_t i = 0; i < 8; ++i) s.emgInUse[i] = emgTab_.channels[i].use->isChecked() && emgTab_.channels[i].use->isEnabled();
   multichannel_test::PlatformHeaderTexts& h = test_.headerTexts;
-  h.group = persons_->group();
+  h.group = persons_->storedGroup();
   h.description = description_->text();
   for (size_t i = 0; i < 2; ++i) h.angleJoint[i] = setup_.angle[i].joint;
   h.emgMuscle = setup_.emgMuscle;

@@ -17,6 +17,7 @@
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
 #include "charts/live_graph_window.h"
+#include "lists/drop_lists.h"
 #include "numeric/person_maths.h"
 #include "shell/global_data.h"
 #include "support/records_fixture.h"
@@ -142,6 +143,37 @@ TEST_F(AdvancedWindowSettings, AChangedRecordingLengthGovernsTheNextStop) {
   EXPECT_EQ(rows[0].at(QStringLiteral("ADV1:SAMPLES")).toInt(), 200);
   window->close();
   EXPECT_EQ(stored("TerminateAfter"), QStringLiteral("2"));
+}
+
+// Every refused START shows its reason, also when the test repeats the text it gave last while the
+// window wrote "Ready" in between; a test made without a group choice is stored under group 0, and
+// -599 only once "All persons" was chosen.
+TEST_F(AdvancedWindowSettings, ARefusedStartSaysWhyAndTheGroupStoredIsTheOneChosen) {
+  AdvancedTestWindow& w = openOn(2);
+  control<QSpinBox>(QStringLiteral("TERMINATEAFTER"))->setValue(1);
+  const auto info = [&] { return control<QLabel>(QStringLiteral("INFOSTRING"))->text(); };
+  ASSERT_TRUE(w.persons().choosePerson(personId));
+  ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
+  {
+    ScriptedPrompts prompts;
+    prompts.then(ButtonYes);
+    w.pressStartStop();
+    ASSERT_TRUE(w.test().measuring());
+    ASSERT_TRUE(tickUntil([&] { return !w.test().measuring(); }));
+  }
+  const auto rows = storedRows("Advanced1");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at(QStringLiteral("ADV1:GROUPNO")).toInt(), 0);
+
+  for (int refusal = 0; refusal < 2; ++refusal) {
+    ASSERT_TRUE(w.persons().chooseGroup(kinovar::kAllPersonsGroup));  // the person is blanked
+    w.pressStartStop();
+    EXPECT_FALSE(w.test().measuring());
+    EXPECT_EQ(info(), QStringLiteral("Select person")) << refusal;
+    ASSERT_TRUE(w.persons().choosePerson(personId));
+    EXPECT_EQ(info(), QStringLiteral("Ready"));
+  }
+  EXPECT_EQ(w.test().headerTexts.group, kinovar::kAllPersonsGroup);  // what the next test stores
 }
 
 // Closing while recording asks first; No keeps the window and the recording.
