@@ -4,11 +4,12 @@
 // per cent (EMGs), a force bar (F1, F2), an angle gauge (ANG1, ANG2), the centre-of-pressure
 // track of the force platform (Sway) and the position bar (Pos).
 //
-// A window stays open until the user closes it, whatever the test window does meanwhile; status()
-// is then false and open() opens it again. When the test window finishes, the test kit forgets
-// every graph (resetAll), so samples and settings never pass from one test window to the next. update() only appends to the graph's ring buffer, also
-// while the window is closed, and never paints: the test window's tick calls refreshAll(), which
-// repaints each open window that got samples since its last paint, once. GUI thread only.
+// A window stays open while its test window runs, until the user closes it (status() is then
+// false and open() opens it again). When the test window finishes, the test kit closes every graph
+// and forgets it (resetAll), so samples and settings never pass from one test window to the next.
+// update() only appends to the graph's ring buffer, also while the window is closed, and never
+// paints: the test window's tick calls refreshAll(), which repaints each open window that got
+// samples since its last paint, once. GUI thread only.
 #pragma once
 #include <QPointer>
 #include <QRect>
@@ -52,7 +53,7 @@ class LiveGraph {
   static LiveGraph& of(LiveFamily family);
   // Repaints every open window that got samples since its last paint: once per tick.
   static void refreshAll();
-  // Closes every window and forgets every sample and setting (tests).
+  // Closes every window and forgets every sample and setting: a test window that finishes calls it.
   static void resetAll();
 
   LiveFamily family() const { return family_; }

@@ -77,7 +77,7 @@ QWidget* CurveWindow::buildSelectTab(int exerciseKind, const char* exerciseLabel
   auto* tab = named(new QWidget, "TAB1");
   grid = new QGridLayout(tab);
   auto* exerciseList = named(new QComboBox(tab), "GLO:EXERCISE");
-  exercises_ = new testkit::ExerciseChoice(exerciseList, exerciseKind);
+  exercises_ = new testkit::ExerciseChoice(exerciseList, exerciseKind, this);
   auto* groups = named(new QComboBox(tab), "GLO:GROUP");
   auto* persons = named(new QComboBox(tab), "GLO:PERSON");
   personList_ = persons;

@@ -178,7 +178,7 @@ void ReactionTestWindow::saveTest() {
   const field_test::ReactionSaved saved =
       field_test::SaveReactionTest({.test = *test_,
                                     .person = persons_->person(),
-                                    .group = persons_->group(),
+                                    .group = persons_->storedGroup(),
                                     .side = int16_t(side_->checkedId()),
                                     .dominantSide = int16_t(dominantSide_->checkedId() + 1)},
                                    savingClock_);

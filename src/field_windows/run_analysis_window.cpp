@@ -16,6 +16,7 @@
 #include "field_windows/sprint_test_window.h"
 #include "jump_test/jump_reader.h"
 #include "link/unit_link.h"
+#include "platform/prompt.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
@@ -74,8 +75,8 @@ QWidget* RunAnalysisWindow::buildChoices() {
   groupList_ = new QComboBox;
   personList_ = new QComboBox;
   persons_ = new testkit::PersonChoice(groupList_, personList_, this);
+  persons_->mayChange = [this](int32_t, int32_t) { return mayDropRun(); };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { onPersonChosen(); });
-  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this](int32_t) { onPersonChosen(); });
   testType_ = named(new QComboBox, "RUNTESTTYPE");
   testType_->addItems({tr_("Contact mat"), tr_("Light mat")});
   connect(testType_, &QComboBox::activated, this, [this](int index) { setup_.runTestType = index + 1; });
@@ -222,13 +223,24 @@ void RunAnalysisWindow::showSettings() {
   setSpinQuietly(minTf_, setup_.minTf);
 }
 
-// The person of the next run; a run already ended keeps its own.
+// A run is stored only under the person the list shows: another person, or none (a group
+// change), takes the list once the operator lets the run's rows go; they go with it.
+bool RunAnalysisWindow::mayDropRun() {
+  if (run_.rows().empty()) return true;
+  return PromptService::ask(QStringLiteral("Unsaved data will be lost, OK?"), QStringLiteral("Warning"),
+                            PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) == ButtonYes;
+}
+
+// The person of the next run. Rows listed went with the person before (mayDropRun), so the run
+// starts over; without a person nothing stays armed.
 void RunAnalysisWindow::onPersonChosen() {
   const int32_t person = persons_->person();
   const std::optional<trials::PersonCopy> copy =
       person != 0 ? trials::readPerson(person, trials::TestClock::system().today()) : std::nullopt;
   run_.chooseRunner(copy ? field_test::runnerOf(person, *copy) : field_test::RunnerFigures{});
-  if (run_.armed() || run_.ended()) return;
+  if (!run_.rows().empty() || run_.ended()) return resetRun();
+  if (!copy) run_.disarm();
+  if (run_.armed()) return;
   info_->setText(copy ? tr_("Ready") : tr_("Select Subject/Athlete"));
 }
 
@@ -260,23 +272,22 @@ void RunAnalysisWindow::showFigures() {
   for (const auto& [label, field] : modelFigures_) label->setText(fixedText(f.model.*field, 2));
 }
 
+// Empties the run (a saved one too, so that it is not stored twice); it is armed again only for
+// a chosen person.
 void RunAnalysisWindow::resetRun() {
-  if (run_.chosenRunner().person == 0) {
-    info_->setText(tr_("Select Subject/Athlete"));
-    return;
-  }
   run_.reset();
+  const bool person = run_.chosenRunner().person != 0;
+  if (!person) run_.disarm();
   shownRows_ = 0;
   shownEnd_ = false;
   refreshMarks();
   showFigures();
-  info_->setText(tr_("Ready"));
+  info_->setText(person ? tr_("Ready") : tr_("Select Subject/Athlete"));
 }
 
 void RunAnalysisWindow::saveRun() {
   if (run_.rows().empty()) return;
-  const TickHold hold = holdTicks();
-  const field_test::RunSaved saved = field_test::SaveRunAnalysis(run_, persons_->group(), trials::TestClock::system());
+  const field_test::RunSaved saved = field_test::SaveRunAnalysis(run_, persons_->storedGroup(), trials::TestClock::system());
   if (saved == field_test::RunSaved::Saved) resetRun();  // No, or a failure already told: the rows stay
 }
 

@@ -52,6 +52,7 @@ class RunAnalysisWindow : public testkit::TestWindow {
   QWidget* buildChoices();
   QWidget* buildResults();
   QWidget* buildModel();
+  bool mayDropRun();
   void onPersonChosen();
   void showSettings();
   void showRows();

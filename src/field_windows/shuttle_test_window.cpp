@@ -193,7 +193,7 @@ void ShuttleTestWindow::resetTest() {
 
 void ShuttleTestWindow::saveTest() {
   const field_test::ShuttleSaved saved = field_test::SaveShuttleTest(
-      {.runners = test_.runners(), .description = description_->text(), .group = persons_->group()}, savingClock_);
+      {.runners = test_.runners(), .description = description_->text(), .group = persons_->storedGroup()}, savingClock_);
   // No, or a failure already told: the list stays to be saved again.
   if (saved == field_test::ShuttleSaved::Failed) return;
   if (saved == field_test::ShuttleSaved::Declined && !test_.runners().empty()) return;

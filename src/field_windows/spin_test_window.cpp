@@ -192,7 +192,21 @@ ReadTick SpinTestWindow::readFrames() {
                                     [this](const field_test::SpinFrameEvents& events) { onFrameEvents(events); });
 }
 
+// No person chosen (a group change blanked it): the unit streams on, but nothing is listed or
+// stored until a person is chosen again.
+void SpinTestWindow::disarm() {
+  person_ = {};
+  ResetSpinSet();
+  setStatus("Select person");
+}
+
 void SpinTestWindow::onFrameEvents(const field_test::SpinFrameEvents& events) {
+  if (person_.id == 0) {
+    // The detector keeps following the wheel, so the next person's first repetition is measured
+    // from where the wheel really is.
+    detector_.resetSet();
+    return;
+  }
   if (events.repetition) {
     if (events.firstOfList) {
       lockChoices(true);
@@ -238,7 +252,7 @@ void SpinTestWindow::SaveSpinSet() {
   const SpinSaved saved =
       field_test::SaveSpinSet({.person = person_,
                                .exercise = exercise_,
-                               .group = persons_->group() == kAllPersonsGroup ? 0 : persons_->group(),
+                               .group = persons_->storedGroup() == kAllPersonsGroup ? 0 : persons_->storedGroup(),
                                .side = side_,
                                .measure = measure_,
                                .rows = detector_.rows()},

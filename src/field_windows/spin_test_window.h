@@ -93,6 +93,7 @@ class SpinTestWindow : public testkit::TestWindow {
   QWidget* buildResults();
   void connectChoices();
   void showSettings();
+  void disarm();
   void onFrameEvents(const field_test::SpinFrameEvents& events);
   void addRow(const field_test::SpinRepetition& row);
   void lockChoices(bool locked);

@@ -57,8 +57,7 @@ QWidget* SpinTestWindow::buildChoices() {
   personList_ = new QComboBox;
   exerciseList_ = new QComboBox;
   persons_ = new testkit::PersonChoice(groupList_, personList_, this);
-  exercises_ = new testkit::ExerciseChoice(exerciseList_, field_test::kFlywheelExercises);
-  exercises_->setParent(this);
+  exercises_ = new testkit::ExerciseChoice(exerciseList_, field_test::kFlywheelExercises, this);
   exerciseList_->setObjectName(QStringLiteral("GLO:EXERCISE"));
   QPushButton* newPerson = testkit::newPersonButton("BUTTON4", persons_, PromptIcon::Exclamation);
   newPerson->setToolTip(tr_("Register a new person"));
@@ -95,7 +94,7 @@ QWidget* SpinTestWindow::buildTabs() {
   tabs->addTab(buildLogTab(), tr_("Log"));
   auto* report = new QWidget;
   auto* reportLayout = new QVBoxLayout(report);
-  // Printing is the report window's: these two do nothing here.
+  // Neither button prints anything: they are shown, with no action behind them.
   reportLayout->addWidget(testkit::button("BUTTON7", "Print Log file", this, [] {}));
   reportLayout->addWidget(testkit::button("BUTTON8", "Print training sessions", this, [] {}));
   reportLayout->addStretch(1);
@@ -203,7 +202,7 @@ QWidget* SpinTestWindow::buildResults() {
 void SpinTestWindow::connectChoices() {
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) {
     personShown_->setText(person == 0 ? QString() : personList_->currentText());
-    if (person == 0) return;
+    if (person == 0) return disarm();
     LoadSpinRefLevel();
     StartSpinUnit();
   });

@@ -91,10 +91,7 @@ void SprintTestWindow::connectRun() {
   };
 }
 
-void SprintTestWindow::fillDropLists() {
-  persons_->fill();
-  group_ = persons_->group();
-}
+void SprintTestWindow::fillDropLists() { persons_->fill(); }
 
 void SprintTestWindow::bindSettings(trials::WindowSettings& settings) {
   showInfo(RunInfo::SelectPerson);
@@ -214,7 +211,7 @@ void SprintTestWindow::showGraph(SprintGraph graph) {
 
 void SprintTestWindow::RedrawSprintChart() { chart_->show(sprintChartData(run_, graph_, tr_("Results"))); }
 
-// Another person takes the list only once the run's rows may go.
+// Another person (or none, by a group change) takes the list only once the run's rows may go.
 bool SprintTestWindow::mayChoosePerson(int32_t next) {
   if (run_.rows().empty() || next == runPerson_) return true;
   const PromptButton answer = PromptService::ask(QStringLiteral("Unsaved test(s] will be lost!"), QStringLiteral("Warning"),
@@ -224,28 +221,12 @@ bool SprintTestWindow::mayChoosePerson(int32_t next) {
   return true;
 }
 
-void SprintTestWindow::onGroupChosen(int32_t group) {
-  if (restoringChoice_) return;
-  const int32_t previousGroup = group_;
-  group_ = group;
-  if (!run_.rows().empty() && runPerson_ != 0 && !mayChoosePerson(0)) {
-    // Cancel: the lists show the run's group and person again.
-    restoringChoice_ = true;
-    persons_->chooseGroup(previousGroup);
-    group_ = previousGroup;
-    persons_->choosePerson(runPerson_);
-    restoringChoice_ = false;
-    return;
-  }
-  personCheck();
-}
-
 void SprintTestWindow::personCheck() {
-  if (restoringChoice_) return;
   const int32_t person = persons_->person();
   if (person == 0) {
+    // The rows went with the person (mayChoosePerson): nothing stays armed for anyone.
     run_.personChosen(false);
-    if (run_.rows().empty()) runPerson_ = 0;
+    runPerson_ = 0;
     return;
   }
   runPerson_ = person;
@@ -255,7 +236,7 @@ void SprintTestWindow::personCheck() {
 void SprintTestWindow::saveTest() {
   if (run_.rows().empty()) return;
   const field_test::SprintSaved saved = field_test::SaveSprintTest(
-      {.person = runPerson_, .group = persons_->group(), .setup = setup_, .run = run_}, trials::TestClock::system());
+      {.person = runPerson_, .group = persons_->storedGroup(), .setup = setup_, .run = run_}, trials::TestClock::system());
   if (saved != field_test::SprintSaved::Saved) return;  // No, or a failure already told: the run stays
   run_.ResetRun();
   if (persons_->person() == 0) run_.personChosen(false);

@@ -73,7 +73,6 @@ class SprintTestWindow : public testkit::TestWindow {
   void onSettingChanged();
   void onDistanceChanged(int k, int value);
   bool mayChoosePerson(int32_t next);
-  void onGroupChosen(int32_t group);
   void personCheck();
   void showSettings();
 
@@ -81,8 +80,6 @@ class SprintTestWindow : public testkit::TestWindow {
   field_test::SprintRun run_{setup_};
   int32_t rememberedFirstDistance_ = 0;  // PHOTOCELLS[1] while start mode 3 holds it at 0
   int32_t runPerson_ = 0;                // whose run the rows are
-  int32_t group_ = 0;                    // the group of the list before a change
-  bool restoringChoice_ = false;         // a refused group change puts the lists back
   SprintGraph graph_ = SprintGraph::Time;
 
   QAction *timeGraph_ = nullptr, *velocityGraph_ = nullptr;

@@ -73,7 +73,6 @@ QWidget* SprintTestWindow::buildChoices() {
   persons_ = new testkit::PersonChoice(groupList_, personList_, this);
   persons_->mayChange = [this](int32_t, int32_t next) { return mayChoosePerson(next); };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { personCheck(); });
-  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this](int32_t group) { onGroupChosen(group); });
   QPushButton* newPerson = testkit::newPersonButton("BUTTONADDQUICK", persons_, PromptIcon::Question);
   testType_ = named(new QComboBox, "TESTTYPESTRING");
   for (const char* type : {shownText("Speed, start timer at mat/switch contact"),

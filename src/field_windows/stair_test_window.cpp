@@ -120,7 +120,6 @@ QWidget* StairTestWindow::buildChoices() {
   persons_ = new testkit::PersonChoice(groupList_, personList_, this);
   persons_->mayChange = [this](int32_t, int32_t next) { return mayChoosePerson(next); };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { onPersonChosen(); });
-  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this](int32_t) { onPersonChosen(); });
   comments_ = named(new QLineEdit, "STAIR1:COMMENTS");
   comments_->setMaxLength(40);
   connect(comments_, &QLineEdit::textEdited, this, [this](const QString& text) { setup_.comments = text; });
@@ -217,7 +216,8 @@ void StairTestWindow::showSettings() {
   steps_->setValue(setup_.noOfSteps);
 }
 
-// Another person discards the test in the lists only when the operator agrees.
+// Another person, or none (a group change), discards the test in the lists only when the operator
+// agrees: a test is stored only under the person the list shows.
 bool StairTestWindow::mayChoosePerson(int32_t next) {
   return next == testPerson_ || testkit::MayDropUnsavedData(!detector_.events().empty());
 }
@@ -225,9 +225,6 @@ bool StairTestWindow::mayChoosePerson(int32_t next) {
 void StairTestWindow::onPersonChosen() {
   const int32_t person = persons_->person();
   if (person == testPerson_) return;
-  // A group change leaves no person chosen; a test in the lists stays its person's until saved
-  // or reset.
-  if (person == 0 && !detector_.events().empty()) return;
   testPerson_ = person;
   if (person == 0) {
     detector_.reset(setup_.detection());
@@ -278,7 +275,6 @@ ReadTick StairTestWindow::readFrames() {
 void StairTestWindow::lostSync() {
   synchronised_ = false;
   ResetUnit();
-  const TickHold hold = holdTicks();
   PromptService::ask(QStringLiteral("Unable to find synch"), QString(), PromptIcon::Exclamation, ButtonOk, ButtonOk);
 }
 
@@ -304,8 +300,7 @@ void StairTestWindow::showLists() {
 
 void StairTestWindow::saveTest() {
   if (detector_.events().empty()) return;
-  const TickHold hold = holdTicks();
-  if (!field_test::SaveStairTest({.person = testPerson_, .group = persons_->group(), .date = finishedDate_,
+  if (!field_test::SaveStairTest({.person = testPerson_, .group = persons_->storedGroup(), .date = finishedDate_,
                                   .time = finishedTime_, .setup = setup_, .detector = detector_}))
     return;  // the failure is told; the rows stay
   resetTest();

@@ -76,7 +76,6 @@ TappingTestWindow::~TappingTestWindow() = default;
 
 void TappingTestWindow::fillDropLists() {
   persons_->fill();
-  group_ = persons_->group();
   const QStringList sensors = field_test::tappingPadSensors();
   for (QComboBox* pad : padSensors_) {
     const QSignalBlocker quiet(pad);
@@ -213,7 +212,7 @@ void TappingTestWindow::newTest() {
 void TappingTestWindow::saveTest() {
   comment_ = description_->text();
   const field_test::TappingSaved saved = field_test::SaveFittsTest(
-      {.person = testPerson_, .group = group_, .setup = setup_, .comment = comment_, .test = test_},
+      {.person = testPerson_, .group = persons_->storedGroup(), .setup = setup_, .comment = comment_, .test = test_},
       trials::TestClock::system());
   if (saved == field_test::TappingSaved::Failed) return;  // told already; the rows stay for another try
   test_.ResetFittsTest();
@@ -280,6 +279,7 @@ bool TappingTestWindow::mayDropRows() {
   return testkit::MayDropUnsavedData(hasUnsavedData());
 }
 
+// Another person (or none, by a group change) takes the window once the test's rows may go.
 bool TappingTestWindow::mayChoosePerson(int32_t next) {
   if (test_.rows().empty() || next == testPerson_) return true;
   if (!mayDropRows()) return false;
@@ -289,24 +289,7 @@ bool TappingTestWindow::mayChoosePerson(int32_t next) {
   return true;
 }
 
-void TappingTestWindow::onGroupChosen(int32_t group) {
-  if (restoringChoice_) return;
-  const int32_t previousGroup = group_;
-  group_ = group;
-  if (!test_.rows().empty() && testPerson_ != 0 && !mayChoosePerson(0)) {
-    // No: the lists show the test's group and person again.
-    restoringChoice_ = true;
-    persons_->chooseGroup(previousGroup);
-    group_ = previousGroup;
-    persons_->choosePerson(testPerson_);
-    restoringChoice_ = false;
-    return;
-  }
-  personCheck();
-}
-
 void TappingTestWindow::personCheck() {
-  if (restoringChoice_) return;
   testPerson_ = persons_->person();
   test_.setPersonChosen(testPerson_ != 0);
   showStatus();

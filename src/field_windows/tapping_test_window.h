@@ -68,7 +68,6 @@ class TappingTestWindow : public testkit::TestWindow {
   void showLocks();
   bool mayDropRows();
   bool mayChoosePerson(int32_t next);
-  void onGroupChosen(int32_t group);
   void personCheck();
   void onDifficultyChanged(void (*rule)(field_test::TappingSetup&));
 
@@ -77,8 +76,6 @@ class TappingTestWindow : public testkit::TestWindow {
   std::array<bool, 4> uncalibrated_{};
   bool armed_ = false;        // pads 1 and 2 found: the frames are read from then on
   int32_t testPerson_ = 0;    // whose contacts the rows are
-  int32_t group_ = 0;
-  bool restoringChoice_ = false;
   bool rowsDirty_ = false;
   QString comment_;
 

@@ -49,7 +49,6 @@ QWidget* TappingTestWindow::buildChoices() {
   persons_ = new testkit::PersonChoice(groupList_, personList_, this);
   persons_->mayChange = [this](int32_t, int32_t next) { return mayChoosePerson(next); };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { personCheck(); });
-  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this](int32_t group) { onGroupChosen(group); });
   grid->addWidget(named(new QLabel(tr_("Group")), "STRING1"), 0, 0);
   grid->addWidget(groupList_, 0, 1);
   grid->addWidget(named(new QLabel(tr_("Person")), "STRING2"), 1, 0);

@@ -215,8 +215,10 @@ bool SwapParkedJumpTrials(JumpTest& test, int32_t chosen, bool closing) {
   l.series.reset();
   if (closing) return true;
 
-  parking.restore({chosen});  // a failure is told, and the rows stay parked
-  if (chosen != 0) test.listsPerson = chosen;
+  // A failure is told, and the chosen person's rows stay parked; the person before keeps the window.
+  const bool restored = parking.restore({chosen});
+  if (!restored) parking.restore({test.listsPerson});
+  else if (chosen != 0) test.listsPerson = chosen;
   giveBack(l.sj, sj);
   giveBack(l.cmj, cmj);
   giveBack(l.cmjas, cmjas);
@@ -233,7 +235,7 @@ bool SwapParkedJumpTrials(JumpTest& test, int32_t chosen, bool closing) {
   for (JumpType type : {JumpType::SquatJump, JumpType::CounterMovementJump, JumpType::DropJump, JumpType::LoadJump,
                         JumpType::ArmSwingJump, JumpType::ReboundJump, JumpType::Series})
     test.listChanged(type);
-  return true;
+  return restored;
 }
 
 }  // namespace kinovar::jump_test

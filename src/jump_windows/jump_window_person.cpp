@@ -18,9 +18,11 @@ namespace kinovar::jump_windows {
 using namespace jump_test;
 using controls::tr_;
 
-// The lists of the person chosen come back before the choice is taken; a park that fails refuses
-// it, and the person before stays in force.
+// The lists of the person chosen come back before the choice is taken; a park or a restore that
+// fails refuses it, and the person before stays in force. A group change (no person) leaves the
+// lists with their person, unparked.
 bool JumpTestWindow::mayChoosePerson(int32_t person) {
+  if (person == 0) return true;
   const int32_t before = test_.listsPerson;
   if (!SwapParkedJumpTrials(test_, person, false)) return false;
   // What came back is told in the status line, and shown at once in the type's list.

@@ -96,6 +96,11 @@ bool takeLossNotice() {
   return first;
 }
 
+void armLossNotice() {
+  std::lock_guard lock(slot().mutex);
+  slot().lossTold = false;
+}
+
 bool setSilent(bool silent) {
   std::lock_guard lock(slot().mutex);
   const bool changed = slot().silent != silent;

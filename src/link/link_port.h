@@ -27,6 +27,8 @@ uint64_t generation();
 // "Kinovar is not connected" once per loss: true for the first asker after the unit went away, fell
 // silent or did not open; a port that opens arms it again.
 bool takeLossNotice();
+// The notice armed again, as a port that opens arms it.
+void armLossNotice();
 // The serial unit's silence (ReadComFrame): true when this call changed it.
 bool setSilent(bool silent);
 

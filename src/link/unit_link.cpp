@@ -45,6 +45,7 @@ void resetUnitLink() {
   link.lastWritten = 0;
   link.lastRead = 0;
   link.comPayload.fill(0);
+  linkport::armLossNotice();
 }
 
 uint32_t ClearUnitError() {

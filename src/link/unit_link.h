@@ -66,7 +66,8 @@ LinkTicket ReleaseUnitPort();  // closes the port without a word to the unit, so
 // The end of the program (and of a test): stops what waits, sends a line feed when a link is open
 // and closes it. Blocks until done, at most a second or two.
 void CloseUnitLink();
-// CloseUnitLink, and the state as at start, model and port unchosen (tests).
+// CloseUnitLink, and the state as at start, model and port unchosen, the "not connected" notice
+// not yet told (tests: each starts with a link of its own).
 void resetUnitLink();
 
 // Fills the line status and returns the bytes waiting. A unit that went away is closed once the

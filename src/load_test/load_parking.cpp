@@ -234,9 +234,14 @@ bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool
   test.endurance.clear();
   if (closing) return true;
 
-  parking.restore({personId, exerciseId});  // a failure is told, and the rows stay parked
-  if (personId != 0) test.personId = personId;
-  if (exerciseId != 0) test.exerciseId = exerciseId;
+  // A failure is told, and the chosen rows stay parked; the choice before keeps the window.
+  const bool restored = parking.restore({personId, exerciseId});
+  if (!restored) {
+    parking.restore({test.personId, test.exerciseId});
+  } else {
+    if (personId != 0) test.personId = personId;
+    if (exerciseId != 0) test.exerciseId = exerciseId;
+  }
   LoadControls controls = test.controls();
   takeLifts(test.concentric, concentric, &controls.lowerPos);
   takeLifts(test.eccCon, eccCon, &controls.lowerPos);
@@ -258,7 +263,7 @@ bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool
   }
   if (test.hooks.chartChanged) test.hooks.chartChanged();
   test.recompute();
-  return true;
+  return restored;
 }
 
 void PackParkedTrials() {

@@ -11,8 +11,10 @@
 namespace kinovar::load_test {
 
 // SwapParkedTrials. Choosing the person and exercise already in the window does nothing (unless
-// the window is closing). False, after telling the user, when the lists could not be parked: the
-// window then keeps its rows and its previous choice. A new id of 0 leaves that choice as it was.
+// the window is closing). False, after telling the user, when the lists could not be parked, or
+// when the chosen ones could not be brought back (the lists just parked then come back): the
+// window keeps its rows and its previous choice, and refuses the new one. A new id of 0 leaves
+// that choice as it was.
 //
 // A restored endurance set comes back ended, to be saved or reset: its times belong to the session
 // it was measured in. Its percent of body weight is the exercise's current one.

@@ -107,8 +107,7 @@ QWidget* LoadTestWindow::buildSetup() {
   personList_ = new QComboBox;
   exerciseList_ = new QComboBox;
   persons_ = new testkit::PersonChoice(groupList_, personList_, this);
-  exercises_ = new testkit::ExerciseChoice(exerciseList_, 1);
-  exercises_->setParent(this);
+  exercises_ = new testkit::ExerciseChoice(exerciseList_, 1, this);
   persons_->mayChange = [this](int32_t, int32_t person) { return person == 0 || mayChoose(person, test_.exerciseId); };
   exercises_->mayChange = [this](int32_t, int32_t exercise) { return mayChoose(test_.personId, exercise); };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) { onPersonChosen(person); });
@@ -458,7 +457,7 @@ void LoadTestWindow::applyControls() {
   c.externalLoad = float(externalLoad_->value());
   c.totalLoad = loads_.totalLoad;
   c.bwPercentInclude = loads_.bwPercentInclude;
-  c.group = persons_->group();
+  c.group = persons_->storedGroup();
   c.ticksPerMetre = ticksPerMetre_;
   test_.setControls(c);
 }

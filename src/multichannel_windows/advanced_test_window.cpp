@@ -142,6 +142,9 @@ void AdvancedTestWindow::pressStartStop() {
   for (size_t i = 0; i < 4; ++i) choices.adSensor[i] = setup_.ad[i].sensor;
   for (size_t i = 0; i < 2; ++i) choices.angleSensor[i] = setup_.angle[i].sensor;
   test_.PressStartStop(choices);
+  // The test's answer to the press is shown even when it repeats its last text: the window may
+  // have written its own ("Ready") into the line since, and a refused START says why.
+  testInfoSeen_.clear();
   redisplay();
 }
 

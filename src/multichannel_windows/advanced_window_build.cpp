@@ -94,8 +94,7 @@ QWidget* AdvancedTestWindow::buildRunTab() {
   personList_ = new QComboBox;
   exerciseList_ = new QComboBox;
   persons_ = new testkit::PersonChoice(groupList_, personList_, this);
-  exercises_ = new testkit::ExerciseChoice(exerciseList_, 10);  // every exercise
-  exercises_->setParent(this);
+  exercises_ = new testkit::ExerciseChoice(exerciseList_, 10, this);  // every exercise
   newPerson_ = testkit::newPersonButton("BUTTONNEWPERSON", persons_, PromptIcon::Exclamation);
   grid->addWidget(new QLabel(tr_("Group")), 1, 0);
   grid->addWidget(groupList_, 1, 1, 1, 2);

@@ -252,7 +252,7 @@ void AdvancedTestWindow::syncTest() {
   }
   for (size_t i = 0; i < 8; ++i) s.emgInUse[i] = emgTab_.channels[i].use->isChecked();
   multichannel_test::AdvancedHeaderTexts& h = test_.headerTexts;
-  h.group = persons_->group();
+  h.group = persons_->storedGroup();
   h.description = description_->text();
   h.externalLoad = loads_.externalStored;
   h.totalLoad = loads_.totalStored;

@@ -114,6 +114,9 @@ void PlatformTestWindow::pressStartStop() {
   choices.platformSensor = setup_.platformSensor;
   for (size_t i = 0; i < 2; ++i) choices.angleSensor[i] = setup_.angle[i].sensor;
   test_.StartPlatformTest(choices);
+  // The test's answer to the press is shown even when it repeats its last text: the window may
+  // have written its own ("Ready") into the line since, and a refused START says why.
+  testInfoSeen_.clear();
   redisplay();
 }
 

@@ -112,8 +112,7 @@ QWidget* PlatformTestWindow::buildRunTab() {
   personList_ = new QComboBox;
   exerciseList_ = new QComboBox;
   persons_ = new testkit::PersonChoice(groupList_, personList_, this);
-  exercises_ = new testkit::ExerciseChoice(exerciseList_, 6);  // the exercises of force platforms
-  exercises_->setParent(this);
+  exercises_ = new testkit::ExerciseChoice(exerciseList_, 6, this);  // the exercises of force platforms
   newPerson_ = testkit::newPersonButton("BUTTONNEWPERSON", persons_, PromptIcon::Question);
   grid->addWidget(new QLabel(tr_("Group:")), 1, 0);
   grid->addWidget(groupList_, 1, 1, 1, 2);

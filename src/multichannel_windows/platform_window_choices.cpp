@@ -121,7 +121,7 @@ void PlatformTestWindow::syncTest() {
   // the serial unit, whose blocks hold zeros), as the advanced window stores it.
   for (size_t i = 0; i < 8; ++i) s.emgInUse[i] = emgTab_.channels[i].use->isChecked();
   multichannel_test::PlatformHeaderTexts& h = test_.headerTexts;
-  h.group = persons_->group();
+  h.group = persons_->storedGroup();
   h.description = description_->text();
   for (size_t i = 0; i < 2; ++i) h.angleJoint[i] = setup_.angle[i].joint;
   h.emgMuscle = setup_.emgMuscle;

@@ -177,7 +177,7 @@ void RehabTestWindow::syncTest() {
   c.targetAngle = float(angleActual_->value());
   c.totalLoad = ConvertLoad(kLoadToKilograms, totalLoad_, glo().loadUnit);
   multichannel_test::RehabHeader& h = test_.header;
-  h.group = persons_->group();
+  h.group = persons_->storedGroup();
   h.person = persons_->person();
   h.exercise = exercises_->exercise();
   const std::vector<ExerciseRow>& exercises = dropLists().exerciseQueue.rows;

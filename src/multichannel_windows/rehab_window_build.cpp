@@ -113,8 +113,7 @@ QWidget* RehabTestWindow::buildRunTab() {
   personList_ = new QComboBox;
   exerciseList_ = new QComboBox;
   persons_ = new testkit::PersonChoice(groupList_, personList_, this);
-  exercises_ = new testkit::ExerciseChoice(exerciseList_, 1);
-  exercises_->setParent(this);
+  exercises_ = new testkit::ExerciseChoice(exerciseList_, 1, this);
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) { onPersonChosen(person); });
   connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { ApplyRehabSelection(); });
   connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this,

@@ -126,8 +126,7 @@ QWidget* RehabReportWindow::buildChoices() {
   column->addWidget(types_);
 
   auto* exerciseList = named(new QComboBox, "GLO:EXERCISE");
-  exercises_ = new testkit::ExerciseChoice(exerciseList, exercise_kind::kEncoder);
-  exercises_->setParent(this);
+  exercises_ = new testkit::ExerciseChoice(exerciseList, exercise_kind::kEncoder, this);
   column->addWidget(new QLabel(tr_("Exercise:")));
   column->addWidget(exerciseList);
 

@@ -81,8 +81,7 @@ QWidget* SpinReportWindow::buildChoices() {
   personList_ = new QComboBox;
   exerciseList_ = new QComboBox;
   persons_ = new testkit::PersonChoice(groupList_, personList_, this);
-  exercises_ = new testkit::ExerciseChoice(exerciseList_, field_test::kFlywheelExercises);
-  exercises_->setParent(this);
+  exercises_ = new testkit::ExerciseChoice(exerciseList_, field_test::kFlywheelExercises, this);
   exerciseList_->setObjectName(QStringLiteral("GLO:EXERCISE"));
   QGroupBox* sides = testkit::radios("SIDE", "Side", {"Both", "Left", "Right"}, sides_, this, Qt::Horizontal);
   sides_->button(side_)->setChecked(true);

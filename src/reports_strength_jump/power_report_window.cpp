@@ -56,7 +56,7 @@ PowerReportWindow::PowerReportWindow(QWidget* parent)
 void PowerReportWindow::buildOwnFilters() {
   auto* row = new QHBoxLayout;
   auto* exerciseList = testkit::named(new QComboBox(this), "GLO:EXERCISE");
-  exercises_ = new testkit::ExerciseChoice(exerciseList, exercise_kind::kEncoder);
+  exercises_ = new testkit::ExerciseChoice(exerciseList, exercise_kind::kEncoder, this);
   row->addWidget(new QLabel(TranslateString(s("Exercise:"))));
   row->addWidget(exerciseList, 1);
   kinds_ = testkit::named(new QComboBox(this), "TESTTYPE");

@@ -29,6 +29,7 @@ PersonChoice::PersonChoice(QComboBox* group, QComboBox* person, QWidget* window)
 void PersonChoice::fill() {
   FillGroupQueue();
   group_ = kAllPersonsGroup;
+  groupChosen_ = false;
   showGroups();
   const int32_t previous = person_;
   person_ = 0;
@@ -39,13 +40,15 @@ void PersonChoice::fill() {
 void PersonChoice::showGroups() {
   filling_ = true;
   groupList_->clear();
-  const auto& rows = dropLists().groupQueue.rows;
-  int chosen = -1;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    groupList_->addItem(rows[i].NGQ, rows[i].IDGQ);
-    if (rows[i].IDGQ == group_) chosen = int(i);
-  }
-  groupList_->setCurrentIndex(chosen);
+  for (const GroupRow& row : dropLists().groupQueue.rows) groupList_->addItem(row.NGQ, row.IDGQ);
+  filling_ = false;
+  showGroup();
+}
+
+// The list shows the group in force again.
+void PersonChoice::showGroup() {
+  filling_ = true;
+  groupList_->setCurrentIndex(groupList_->findData(group_));
   filling_ = false;
 }
 
@@ -75,7 +78,10 @@ void PersonChoice::showPerson() {
 
 void PersonChoice::onGroupIndex(int index) {
   if (filling_ || index < 0) return;
+  // The group change blanks the person: the window lets the person go first, or keeps both.
+  if (person_ != 0 && mayChange && !mayChange(person_, 0)) return showGroup();
   group_ = groupList_->itemData(index).toInt();
+  groupChosen_ = true;
   dropLists().group = groupList_->itemText(index);
   const int32_t previous = person_;
   person_ = 0;
@@ -145,7 +151,8 @@ int32_t PersonChoice::addPerson(PromptIcon groupQuestionIcon) {
   return added;
 }
 
-ExerciseChoice::ExerciseChoice(QComboBox* list, int kind) : QObject(list), list_(list), kind_(kind) {
+ExerciseChoice::ExerciseChoice(QComboBox* list, int kind, QWidget* window)
+    : QObject(window), list_(list), kind_(kind) {
   list_->setObjectName(QStringLiteral("GLO:EXERCISE"));
   registers::showDropListColumns(list_, {PromptService::translate(QStringLiteral("Exercise")),
                                          PromptService::translate(QStringLiteral("Standard"))});

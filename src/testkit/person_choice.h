@@ -1,10 +1,14 @@
 // The group, person and exercise drop lists of a test window, filled from the process-wide
 // queues (lists/drop_lists.h). The chosen person is an explicit id, 0 while none is chosen: a
 // group change empties it. A choice is read from the list's own item (its id and text), never
-// by its position in a queue, which a nested window may have refilled since. A window may refuse
-// a choice before it is taken (mayChange: its lists cannot be parked): the list then shows the
-// previous choice again, or none. The lists carry the object names of their use variables
-// ("GLO:GROUP", "GLO:PERSON", "GLO:EXERCISE").
+// by its position in a queue, which a nested window may have refilled since.
+// One rule for a change of person and of group: a group change blanks the person, so it is a
+// change of person to 0, and the window's mayChange is asked for both before either list commits.
+// A window refuses (false) when it cannot let go of the person's rows (a park or a restore failed,
+// or the operator kept unsaved rows); the lists then show their previous choice again. Once the
+// person is 0 the window is disarmed: nothing is measured for, armed for or stored under a person
+// the list no longer shows. The lists carry the object names of their use variables ("GLO:GROUP",
+// "GLO:PERSON", "GLO:EXERCISE").
 #pragma once
 #include <QObject>
 #include <cstdint>
@@ -18,6 +22,7 @@ class QWidget;
 namespace kinovar::testkit {
 
 // Asked before a choice is taken; false refuses it (the window has told the user why).
+// For a group change while a person is chosen: (that person, 0).
 using MayChange = std::function<bool(int32_t previous, int32_t next)>;
 
 class PersonChoice : public QObject {
@@ -27,7 +32,11 @@ class PersonChoice : public QObject {
 
   // Refills both lists ("All persons" chosen, no person), as a window does when it opens.
   void fill();
+  // The group the person list shows (a filter: kAllPersonsGroup for every person).
   int32_t group() const { return group_; }
+  // The group a stored test header takes: 0 while no group was chosen since the window opened,
+  // then the chosen row's id (kAllPersonsGroup when "All persons" was chosen).
+  int32_t storedGroup() const { return groupChosen_ ? group_ : 0; }
   int32_t person() const { return person_; }
 
   // Chooses by id, as the user would in the list; false when the list does not hold it.
@@ -40,8 +49,7 @@ class PersonChoice : public QObject {
   // the form was cancelled. The choice stays as it was. The question's icon is the window's.
   int32_t addPerson(PromptIcon groupQuestionIcon);
 
-  // Asked before another person is taken from the list (not for a group change, which leaves the
-  // person's rows where they are).
+  // Asked before another person is taken, and before a group change blanks the chosen person.
   MayChange mayChange;
 
  signals:
@@ -55,20 +63,22 @@ class PersonChoice : public QObject {
   void onGroupIndex(int index);
   void onPersonIndex(int index);
   void showPerson();
+  void showGroup();
 
   QComboBox* groupList_;
   QComboBox* personList_;
   QWidget* window_;
   int32_t group_;
   int32_t person_ = 0;
+  bool groupChosen_ = false;
   bool filling_ = false;
 };
 
 class ExerciseChoice : public QObject {
   Q_OBJECT
  public:
-  // `kind` as FillExerciseQueue takes it.
-  ExerciseChoice(QComboBox* list, int kind);
+  // `kind` as FillExerciseQueue takes it. Owned by the window, as the person choice is.
+  ExerciseChoice(QComboBox* list, int kind, QWidget* window);
 
   void fill();
   // Another kind for the next fill() (a window whose test type decides the exercises).

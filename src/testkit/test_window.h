@@ -13,7 +13,8 @@
 //            and polled no more;
 //   holds    while a question, form or side dialog of the window is open (a prompt anywhere, or
 //            holdTicks()/execModal() of the window) no tick runs; the unit's bytes wait in the
-//            link's receive buffer and are read afterwards;
+//            link's receive buffer and are read afterwards. A prompt holds the ticks by itself:
+//            holdTicks() is for the window's own dialogs and forms, never around a prompt;
 //   closing  every way out (close box, Escape, the Close item, a posted close) ends in done():
 //            while a tick or a hold is open the close waits for it, so a tick never resumes on a
 //            closed window; then parkUnsaved() (the window moves its unsaved rows away), and only

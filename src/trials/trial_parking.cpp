@@ -3,6 +3,7 @@
 #include <QString>
 #include <sqlite3.h>
 #include <algorithm>
+#include <cassert>
 #include <optional>
 
 #include "core/day_time.h"
@@ -87,8 +88,11 @@ struct Owner {
   const FieldDef* exercise = nullptr;
 };
 
+// Every parked table names its person: without that field every row would be anyone's.
 Owner ownerFields(const TableAccess& table) {
-  return {fieldOf(table, "PERSONID"), fieldOf(table, "EXERCISEID")};
+  const Owner owner{fieldOf(table, "PERSONID"), fieldOf(table, "EXERCISEID")};
+  assert(owner.person && "a parked table has a PERSONID field");
+  return owner;
 }
 
 void setOwner(Record& record, const Owner& fields, const ParkOwner& owner) {
@@ -97,7 +101,7 @@ void setOwner(Record& record, const Owner& fields, const ParkOwner& owner) {
 }
 
 bool isOwner(const Record& record, const Owner& fields, const ParkOwner& owner) {
-  return (!fields.person || record.get<int32_t>(fields.person) == owner.person) &&
+  return fields.person && record.get<int32_t>(fields.person) == owner.person &&
          (!fields.exercise || record.get<int32_t>(fields.exercise) == owner.exercise);
 }
 

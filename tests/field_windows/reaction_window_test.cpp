@@ -173,7 +173,7 @@ TEST_F(ReactionWindowTest, AThreeTrialTestIsAnsweredAveragedChartedAndStored) {
   auto& h = headers[0];
   EXPECT_EQ(h["REA1:TESTNO"].toInt(), 1);
   EXPECT_EQ(h["REA1:ATHLETEID"].toInt(), person);
-  EXPECT_EQ(h["REA1:GROUPNO"].toInt(), -599);
+  EXPECT_EQ(h["REA1:GROUPNO"].toInt(), 0);  // no group chosen: not "All persons"
   EXPECT_EQ(h["REA1:DATE"].toInt(), kReactionDay);
   EXPECT_EQ(h["REA1:TIME"].toInt(), kReactionTime);
   EXPECT_EQ(h["REA1:NOOFRUNS"].toInt(), 3);

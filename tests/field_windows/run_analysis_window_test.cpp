@@ -182,5 +182,49 @@ TEST_F(RunWindowTest, ResetNeedsAPersonAndNoKeepsTheRows) {
   EXPECT_TRUE(storedRows("RunAnalyse1").empty());
 }
 
+// A group change after the run's end asks before the run goes; on Yes it goes, and nothing is
+// armed until a person is chosen. A run saved without a group choice is stored under group 0,
+// once: the saved run is emptied, so "Save test" cannot store it again.
+TEST_F(RunWindowTest, AGroupChangeAsksAndASavedRunIsStoredOnceUnderGroupZero) {
+  const int32_t group = storeRecord("Group", {{"GRO:GROUPDESCR", QStringLiteral("Sprinters")}});
+  storeRecord("Group2", {{"GRO2:GROUPNO", group}, {"GRO2:ATHID", personId}});
+  RunAnalysisWindow& w = openReady("run_lightmat.txt", 4);
+  readAll(12);
+  ASSERT_TRUE(w.run().ended());
+  ScriptedPrompts prompts;
+  prompts.then(ButtonNo);
+  EXPECT_TRUE(w.persons().chooseGroup(group));
+  EXPECT_EQ(w.persons().person(), personId);
+  EXPECT_EQ(w.run().rows().size(), std::size(kLightMatRows));
+
+  prompts.then(ButtonYes);
+  w.saveRun();
+  w.saveRun();  // nothing left to store
+  auto headers = storedRows("RunAnalyse1");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0]["RUN1:GROUPNO"].toInt(), 0);
+  EXPECT_EQ(storedRows("RunAnalyse2").size(), std::size(kLightMatRows));
+  EXPECT_TRUE(w.run().rows().empty());
+  EXPECT_FALSE(w.run().ended());
+}
+
+TEST_F(RunWindowTest, AGroupChangeThatDropsTheRunLeavesNothingArmed) {
+  const int32_t group = storeRecord("Group", {{"GRO:GROUPDESCR", QStringLiteral("Sprinters")}});
+  const int32_t other = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}});
+  storeRecord("Group2", {{"GRO2:GROUPNO", group}, {"GRO2:ATHID", other}});
+  RunAnalysisWindow& w = openReady("run_lightmat.txt", 4);
+  readAll(12);
+  ScriptedPrompts prompts;
+  prompts.then(ButtonYes);
+  EXPECT_TRUE(w.persons().chooseGroup(group));
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Unsaved data will be lost, OK?")});
+  EXPECT_EQ(w.persons().person(), 0);
+  EXPECT_TRUE(w.run().rows().empty());
+  EXPECT_FALSE(w.run().armed());
+  EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Select Subject/Athlete"));
+  w.saveRun();
+  EXPECT_TRUE(storedRows("RunAnalyse1").empty());
+}
+
 }  // namespace
 }  // namespace kinovar::field_windows

@@ -178,7 +178,7 @@ TEST_F(ShuttleWindowTest, ThreeRunnersArePacedWarnedListedByVO2AndStored) {
     EXPECT_EQ(std::bit_cast<uint32_t>(row["SHUT:VO2"].toFloat()), expected.vo2Bits) << i;
     EXPECT_EQ(row["SHUT:DATE"].toInt(), kShuttleDay);
     EXPECT_EQ(row["SHUT:TIME"].toInt(), kShuttleTime);
-    EXPECT_EQ(row["SHUT:GROUPNO"].toInt(), -599);
+    EXPECT_EQ(row["SHUT:GROUPNO"].toInt(), 0);  // no group chosen: not "All persons"
     EXPECT_EQ(row["SHUT:AGE"].toInt(), 24);
     EXPECT_FLOAT_EQ(row["SHUT:BODYWEIGHT"].toFloat(), 70.0F);
     EXPECT_EQ(row["SHUT:DESCRIPTION"].toString(), QStringLiteral("Indoor hall"));

@@ -289,6 +289,24 @@ TEST_F(SpinWindowTest, AFrameLostInAPullDropsThatPullAndTheOthersStandAsMeasured
   EXPECT_EQ(prompts.shown().size(), 0u);
 }
 
+// A group change blanks the person: the unit streams on, but the sets made meanwhile are neither
+// listed nor stored under the person chosen before.
+TEST_F(SpinWindowTest, AfterAGroupChangeNoSetIsTakenForThePersonBefore) {
+  setting("AutoSave", "1");
+  unitsim::SimulatedUnit& sim = startModel(2);
+  ScriptedPrompts prompts;
+  SpinTestWindow& w = openChosen();
+  ASSERT_TRUE(w.persons().chooseGroup(kAllPersonsGroup));
+  EXPECT_EQ(w.persons().person(), 0);
+  EXPECT_EQ(w.status(), QStringLiteral("Select person"));
+  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == uint64_t(kFlywheelFrames); }));
+  EXPECT_TRUE(w.detector().rows().empty());
+  EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST1"))->rowCount(), 0);
+  EXPECT_TRUE(storedRows("VuVeSpin1").empty());
+  EXPECT_EQ(w.status(), QStringLiteral("Select person"));
+}
+
 TEST_F(SpinWindowTest, TheUnitWaitsForSensorPersonAndExercise) {
   setting("Sensor", "No such encoder");
   unitsim::SimulatedUnit& sim = startModel(4);

@@ -2,6 +2,7 @@
 // bounce on the first swing, step times and power worked out by hand from the scripts' edges,
 // the stored rows, noise on the line, a silent unit, and the person change that would discard a
 // test.
+#include <QLabel>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -215,6 +216,44 @@ TEST_F(StairWindowTest, AnotherPersonAsksBeforeTheTestGoes) {
   w.persons().choosePerson(otherId);
   EXPECT_EQ(w.testPerson(), otherId);
   EXPECT_TRUE(w.detector().events().empty());
+}
+
+// A group change blanks the person, so it asks as another person does; once the test is gone the
+// detector waits for a person, and no climb is armed for the one the list no longer shows.
+TEST_F(StairWindowTest, AGroupChangeAsksAndLeavesNothingArmed) {
+  const int32_t group = storeRecord("Group", {{"GRO:GROUPDESCR", QStringLiteral("Others")}});
+  storeRecord("Group2", {{"GRO2:GROUPNO", group}, {"GRO2:ATHID", otherId}});
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  readAll();
+  ScriptedPrompts prompts;
+  prompts.then(ButtonNo);
+  EXPECT_TRUE(w.persons().chooseGroup(group));
+  EXPECT_EQ(w.persons().person(), personId);
+  EXPECT_EQ(w.testPerson(), personId);
+  EXPECT_EQ(w.detector().steps().size(), 4u);
+  prompts.then(ButtonYes);
+  EXPECT_TRUE(w.persons().chooseGroup(group));
+  EXPECT_EQ(prompts.texts(), (QStringList(2, QStringLiteral("Unsaved data will be lost, OK?"))));
+  EXPECT_EQ(w.persons().person(), 0);
+  EXPECT_EQ(w.testPerson(), 0);
+  EXPECT_TRUE(w.detector().events().empty());
+  EXPECT_EQ(w.detector().state(), 0);
+  w.resetTest();
+  EXPECT_EQ(w.detector().state(), 0);
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(), QStringLiteral("Select person"));
+  w.saveTest();
+  EXPECT_TRUE(storedRows("StairTest1").empty());
+}
+
+// A test made without touching the group list is stored under no group (0), not "All persons".
+TEST_F(StairWindowTest, ATestWithoutAGroupChoiceIsStoredUnderGroupZero) {
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  readAll();
+  w.saveTest();
+  auto headers = storedRows("StairTest1");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0]["STAIR1:GROUPNO"].toInt(), 0);
+  EXPECT_EQ(headers[0]["STAIR1:PERSONID"].toInt(), personId);
 }
 
 }  // namespace

@@ -135,6 +135,7 @@ class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
     EXPECT_EQ(h["FITS1:TESTNO"].toInt(), testNo);
     EXPECT_EQ(h["FITS1:TESTTYPE"].toInt(), type);
     EXPECT_EQ(h["FITS1:ATHID"].toInt(), personId);
+    EXPECT_EQ(h["FITS1:GROUPNO"].toInt(), 0);  // no group chosen: not "All persons"
     EXPECT_EQ(h["FITS1:NOOFTRIALS"].toInt(), int(ref.count));
     EXPECT_EQ(h["FITS1:NOOFHITS"].toInt(), ref.hits);
     EXPECT_EQ(h["FITS1:NOOFFAIL"].toInt(), ref.fails);

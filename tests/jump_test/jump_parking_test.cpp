@@ -6,6 +6,7 @@
 #include "jump_fixture.h"
 #include "platform/program_folder.h"
 #include "shell/global_data.h"
+#include "support/raw_connection.h"
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
 #include "jump_test/jump_parking.h"
@@ -192,6 +193,29 @@ TEST_F(JumpParkingTest, AParkThatCannotBeStoredKeepsTheRowsAndThePerson) {
   EXPECT_EQ(jumps.lists.sj.size(), 2u);
   EXPECT_EQ(jumps.lists.rj.size(), 3u);
   EXPECT_TRUE(prompts.texts().contains(QStringLiteral("The unsaved trials could not be parked. They stay in the window.")));
+}
+
+// Anna's parked rows cannot be taken out: choosing her is refused, Ben keeps the window with his
+// own rows and counters, and nothing of his is parked beside hers to clash with it later.
+TEST_F(JumpParkingTest, ARestoreThatFailsRefusesThePersonAndTheListsStay) {
+  fillLists(jumps);
+  ASSERT_TRUE(SwapParkedJumpTrials(jumps, ben, false));
+  jumps.lists.sj.add(SingleJumpRow{.trialNo = 1, .hcg = 22});
+  jumps.lists.sj.setCounter(1);
+  tables::Databases::closeAll();
+  {
+    RawConnection module(tables::Databases::moduleFile());
+    ASSERT_TRUE(module.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON DumpSJ WHEN OLD.PERSONID = %1 "
+                                           "BEGIN SELECT RAISE(ABORT, 'kept'); END")
+                                .arg(anna).toUtf8().constData()));
+  }
+  EXPECT_FALSE(SwapParkedJumpTrials(jumps, anna, false));
+  EXPECT_EQ(jumps.listsPerson, ben);
+  ASSERT_EQ(jumps.lists.sj.size(), 1u);
+  EXPECT_EQ(jumps.lists.sj[0].hcg, 22.0);
+  EXPECT_EQ(jumps.lists.sj.counter(), 1);
+  EXPECT_EQ(parked("DumpSJ"), 2);  // Anna's, and only hers
+  EXPECT_TRUE(prompts.texts().contains(QStringLiteral("The parked trials could not be brought back. They stay parked.")));
 }
 
 }  // namespace

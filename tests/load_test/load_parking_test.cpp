@@ -6,6 +6,7 @@
 
 #include "load_fixture.h"
 #include "platform/program_folder.h"
+#include "support/raw_connection.h"
 #include "support/without_permission_override.h"
 #include "support/register_fixture.h"
 #include "tables/sqlite_database.h"
@@ -196,6 +197,30 @@ TEST_F(LoadParkingTest, AParkThatCannotBeStoredKeepsTheRowsAndTheChoice) {
   EXPECT_EQ(load.concentric.size(), 2u);
   EXPECT_EQ(load.endurance.size(), 3u);
   EXPECT_TRUE(prompts.texts().contains(QStringLiteral("The unsaved trials could not be parked. They stay in the window.")));
+}
+
+// Anna's parked lifts cannot be taken out: choosing her is refused, Ben keeps the window with his
+// own rows and counters, and nothing of his is parked beside hers.
+TEST_F(LoadParkingTest, ARestoreThatFailsRefusesTheChoiceAndTheListsStay) {
+  fillLists();
+  ASSERT_TRUE(SwapParkedTrials(load, ben, squat, false));
+  load.concentric.add(LiftRow{.trialNo = 1, .load = 50, .avgPower = 90});
+  load.concentric.setCounter(1);
+  tables::Databases::closeAll();
+  {
+    RawConnection module(tables::Databases::moduleFile());
+    ASSERT_TRUE(module.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON DCon WHEN OLD.PERSONID = %1 "
+                                           "BEGIN SELECT RAISE(ABORT, 'kept'); END")
+                                .arg(anna).toUtf8().constData()));
+  }
+  EXPECT_FALSE(SwapParkedTrials(load, anna, squat, false));
+  EXPECT_EQ(load.personId, ben);
+  EXPECT_EQ(load.exerciseId, squat);
+  ASSERT_EQ(load.concentric.size(), 1u);
+  EXPECT_EQ(load.concentric[0].avgPower, 90.0f);
+  EXPECT_EQ(load.concentric.counter(), 1);
+  EXPECT_EQ(parked("DCon"), 2);  // Anna's, and only hers
+  EXPECT_TRUE(prompts.texts().contains(QStringLiteral("The parked trials could not be brought back. They stay parked.")));
 }
 
 }  // namespace

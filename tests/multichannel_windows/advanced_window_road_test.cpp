@@ -169,7 +169,7 @@ TEST_P(AdvancedWindowRoad, ARecordingIsStoppedSavedAndStoredAsTheScriptSays) {
   sim.clearReceived();
   window->close();
   EXPECT_FALSE(window->isVisible());
-  EXPECT_TRUE(waitFor([&] { return endsWith(sim.received(), model.reset); }, 5s));
+  EXPECT_TRUE(waitFor([&] { return endsWith(sim.received(), model.reset); }));
   EXPECT_EQ(stored("TerminateAfter"), QStringLiteral("10"));
   EXPECT_EQ(stored("UseAD3"), model.adThreeFour ? QStringLiteral("1") : QStringLiteral("0"));
   EXPECT_EQ(stored("AD2Type"), QStringLiteral("5"));
@@ -221,7 +221,7 @@ TEST_F(AdvancedWindowTest, AThousandFramesASecondAreRecordedWithoutALostFrame) {
 
   sim.clearReceived();
   window->close();
-  EXPECT_TRUE(waitFor([&] { return endsWith(sim.received(), commandBytes({{'H', 9}, {'A', 'I'}})); }, 5s));
+  EXPECT_TRUE(waitFor([&] { return endsWith(sim.received(), commandBytes({{'H', 9}, {'A', 'I'}})); }));
 }
 
 // Without a unit the window closes itself and writes its settings back as it read them.

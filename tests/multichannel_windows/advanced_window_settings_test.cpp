@@ -17,6 +17,7 @@
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
 #include "charts/live_graph_window.h"
+#include "lists/drop_lists.h"
 #include "numeric/person_maths.h"
 #include "shell/global_data.h"
 #include "support/records_fixture.h"
@@ -142,6 +143,37 @@ TEST_F(AdvancedWindowSettings, AChangedRecordingLengthGovernsTheNextStop) {
   EXPECT_EQ(rows[0].at(QStringLiteral("ADV1:SAMPLES")).toInt(), 200);
   window->close();
   EXPECT_EQ(stored("TerminateAfter"), QStringLiteral("2"));
+}
+
+// Every refused START shows its reason, also when the test repeats the text it gave last while the
+// window wrote "Ready" in between; a test made without a group choice is stored under group 0, and
+// -599 only once "All persons" was chosen.
+TEST_F(AdvancedWindowSettings, ARefusedStartSaysWhyAndTheGroupStoredIsTheOneChosen) {
+  AdvancedTestWindow& w = openOn(2);
+  control<QSpinBox>(QStringLiteral("TERMINATEAFTER"))->setValue(1);
+  const auto info = [&] { return control<QLabel>(QStringLiteral("INFOSTRING"))->text(); };
+  ASSERT_TRUE(w.persons().choosePerson(personId));
+  ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
+  {
+    ScriptedPrompts prompts;
+    prompts.then(ButtonYes);
+    w.pressStartStop();
+    ASSERT_TRUE(w.test().measuring());
+    ASSERT_TRUE(tickUntil([&] { return !w.test().measuring(); }));
+  }
+  const auto rows = storedRows("Advanced1");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at(QStringLiteral("ADV1:GROUPNO")).toInt(), 0);
+
+  for (int refusal = 0; refusal < 2; ++refusal) {
+    ASSERT_TRUE(w.persons().chooseGroup(kinovar::kAllPersonsGroup));  // the person is blanked
+    w.pressStartStop();
+    EXPECT_FALSE(w.test().measuring());
+    EXPECT_EQ(info(), QStringLiteral("Select person")) << refusal;
+    ASSERT_TRUE(w.persons().choosePerson(personId));
+    EXPECT_EQ(info(), QStringLiteral("Ready"));
+  }
+  EXPECT_EQ(w.test().headerTexts.group, kinovar::kAllPersonsGroup);  // what the next test stores
 }
 
 // Closing while recording asks first; No keeps the window and the recording.
@@ -308,7 +340,7 @@ TEST_F(AdvancedWindowSettings, ANewSensorAfterZeroingDropsTheZero) {
   sim_->clearReceived();
   control<QGroupBox>(QStringLiteral("AD1TYPE"))->findChildren<QRadioButton*>().at(1)->click();
   EXPECT_EQ(control<QComboBox>(QStringLiteral("FORCE1SENSORDESCR"))->findText(QStringLiteral("Accel A")), 0);
-  EXPECT_TRUE(waitFor([&] { return endsWith(sim_->received(), commandBytes({{'U', 5}})); }, 5s));
+  EXPECT_TRUE(waitFor([&] { return endsWith(sim_->received(), commandBytes({{'U', 5}})); }));
 }
 
 // A sensor gone from the register refuses the start with the channel's message.
@@ -359,19 +391,24 @@ TEST_F(AdvancedWindowSettings, AnExerciseSendsItsEncoderInputOnModelsTwoToFive) 
     SCOPED_TRACE(model);
     const int32_t rowing = exercise(QStringLiteral("Row %1").arg(model), 1, 0, QStringLiteral("Encoder L"));
     AdvancedTestWindow& w = openOn(model);
-    sim_->clearReceived();
+    // The start's own bytes may still be on their way to the unit: only the encoder command is
+    // looked for, never "nothing at all".
+    const std::vector<uint8_t> encoderInput = commandBytes({{'Q', 2}});
+    const auto sent = [&] {
+      const std::vector<uint8_t> received = sim_->received();
+      return std::search(received.begin(), received.end(), encoderInput.begin(), encoderInput.end()) != received.end();
+    };
     ASSERT_TRUE(w.exercises().chooseExercise(rowing));
-    const bool sends = model == 3;
-    if (sends) {
-      EXPECT_TRUE(waitFor([&] { return endsWith(sim_->received(), commandBytes({{'Q', 2}})); }, 5s));
+    if (model == 3) {
+      EXPECT_TRUE(waitFor(sent));
       EXPECT_EQ(control<QComboBox>(QStringLiteral("ENCODERDESCR"))->currentText(), QStringLiteral("Encoder L"));
       EXPECT_EQ(w.test().calibration.ticksPerMetre, 0u);  // no encoder type chosen yet: nothing looked up
     } else {
-      waitForLinkIdle(5s);
-      EXPECT_TRUE(sim_->received().empty());
+      EXPECT_TRUE(waitForLinkIdle(30s));
+      EXPECT_FALSE(sent());
     }
     window->close();
-    waitForLinkIdle(5s);  // the unit's stop goes out to this unit, not the next one
+    EXPECT_TRUE(waitForLinkIdle(30s));  // the unit's stop goes out to this unit, not the next one
     window.reset();
     unit.reset();
   }

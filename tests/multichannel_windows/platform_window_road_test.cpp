@@ -122,7 +122,7 @@ TEST_P(PlatformWindowRoad, ZeroStandStillRecordSaveAndClose) {
   sim_->clearReceived();
   window->close();
   EXPECT_FALSE(window->isVisible());
-  EXPECT_TRUE(waitFor([&] { return endsWith(sim_->received(), model.reset); }, 5s));
+  EXPECT_TRUE(waitFor([&] { return endsWith(sim_->received(), model.reset); }));
   EXPECT_EQ(stored("PLTSensorDescr"), QStringLiteral("Plate"));
   EXPECT_EQ(stored("UseAngle2"), model.model == 1 ? QStringLiteral("0") : QStringLiteral("1"));
   EXPECT_EQ(stored("TerminateAfter"), QStringLiteral("5"));

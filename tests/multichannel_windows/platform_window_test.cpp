@@ -263,7 +263,7 @@ TEST_F(PlatformWindowChoices, AGraphLeftOpenKeepsItsNewPlace) {
   sway.window()->move(sway.window()->pos() + QPoint(40, 30));
   bar.window()->move(bar.window()->pos() + QPoint(40, 30));
   bar.close();
-  ASSERT_TRUE(waitFor([&] { return !bar.status(); }, 5s));
+  ASSERT_TRUE(waitFor([&] { return !bar.status(); }));
   const charts::GraphRect moved = sway.getPos();
   window->close();
   EXPECT_EQ(stored("SwayPosX1"), QString::number(moved.x1));

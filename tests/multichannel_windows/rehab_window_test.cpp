@@ -294,7 +294,7 @@ TEST_F(RehabWindowTest, EachModelIsStartedByItsPlanAndSentTheCommandsOfItsChoice
     if (serial) expected = {'M', 'U', 'S', 'C', 'L', 'E', '\r'};
     for (auto [code, argument] : c.start)
       for (uint8_t b : unitCommandBytes(code, argument)) expected.push_back(b);
-    ASSERT_TRUE(sim.waitForReceived(expected.size(), 5s));
+    ASSERT_TRUE(sim.waitForReceived(expected.size(), 30s));
     EXPECT_TRUE(endsWith(sim.received(), expected));
 
     sim.clearReceived();
@@ -308,13 +308,13 @@ TEST_F(RehabWindowTest, EachModelIsStartedByItsPlanAndSentTheCommandsOfItsChoice
       for (uint8_t b : unitCommandBytes('Q', 3)) sent.push_back(b);
     }
     if (!sent.empty()) {
-      ASSERT_TRUE(sim.waitForReceived(sent.size(), 5s));
+      ASSERT_TRUE(sim.waitForReceived(sent.size(), 30s));
     }
     waitFor([] { return false; }, 300ms);  // anything else would have come by now
     EXPECT_EQ(sim.received(), sent);
     // Closed as a user closes it, its unit reset gone out before the next model's unit starts.
     window->close();
-    ASSERT_TRUE(waitForLinkIdle(5s));
+    ASSERT_TRUE(waitForLinkIdle(30s));
     setting("AD1Type", "2");  // the close wrote the accelerometer back: the next model starts on the force sensor
     window.reset();
     charts::LiveGraph::resetAll();

@@ -31,6 +31,8 @@ QJsonObject header(const char* place, const char* text) {
 class ExportFixture : public kinovar::testing::RegisterFixture {
  protected:
   ExportFixture() {
+    // A session an earlier test of this program left open would carry its rows into this one.
+    spreadsheet::ExcelSession::instance().end();
     QDir(home.root()).mkpath(t("export"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     spreadsheet::WorkbookFiles::setOpener([this](const QString& path) { opened << path; });

@@ -62,11 +62,68 @@ TEST_F(Helpers, TheChosenPersonIsExplicitAndAGroupChangeClearsIt) {
   EXPECT_EQ(chosen[1], (QList<QVariant>{bo, 0}));
 }
 
+// One rule for both lists: a group change that would blank the chosen person asks the window
+// first, as another person does; a refusal leaves both lists as they were.
+TEST_F(Helpers, AGroupChangeIsAskedLikeAPersonChangeAndARefusalKeepsBothLists) {
+  const int32_t ann = addPerson(QStringLiteral("Aas, Ann"));
+  const int32_t bo = addPerson(QStringLiteral("Berg, Bo"));
+  const int32_t runners = group(QStringLiteral("Runners"), {ann});
+  PersonChoice choice(groups, persons, &window);
+  std::vector<std::pair<int32_t, int32_t>> asked;
+  bool allow = false;
+  choice.mayChange = [&](int32_t previous, int32_t next) {
+    asked.emplace_back(previous, next);
+    return allow;
+  };
+  choice.fill();
+  ASSERT_TRUE(choice.chooseGroup(runners));  // no person yet: nothing to ask
+  EXPECT_TRUE(asked.empty());
+  ASSERT_TRUE(choice.chooseGroup(kAllPersonsGroup));
+  allow = true;
+  ASSERT_TRUE(choice.choosePerson(bo));
+  allow = false;
+  QSignalSpy groupChosen(&choice, &PersonChoice::groupChosen);
+  QSignalSpy personChosen(&choice, &PersonChoice::personChosen);
+  groups->setCurrentIndex(groups->findData(runners));  // as the user picks it
+  EXPECT_EQ(asked.back(), std::pair(bo, 0));
+  EXPECT_EQ(choice.group(), kAllPersonsGroup);
+  EXPECT_EQ(groups->currentData().toInt(), kAllPersonsGroup);
+  EXPECT_EQ(choice.person(), bo);
+  EXPECT_EQ(persons->currentData().toInt(), bo);
+  EXPECT_TRUE(groupChosen.empty());
+  EXPECT_TRUE(personChosen.empty());
+
+  allow = true;
+  groups->setCurrentIndex(groups->findData(runners));
+  EXPECT_EQ(choice.group(), runners);
+  EXPECT_EQ(choice.person(), 0);
+  EXPECT_EQ(groupChosen.size(), 1);
+  ASSERT_EQ(personChosen.size(), 1);
+  EXPECT_EQ(personChosen[0], (QList<QVariant>{bo, 0}));
+}
+
+// A stored header takes 0 for "no group chosen", and -599 only when "All persons" was chosen; a
+// refill (a window opening) forgets the choice.
+TEST_F(Helpers, TheStoredGroupIsZeroUntilAGroupIsChosen) {
+  const int32_t ann = addPerson(QStringLiteral("Aas, Ann"));
+  const int32_t runners = group(QStringLiteral("Runners"), {ann});
+  PersonChoice choice(groups, persons, &window);
+  choice.fill();
+  EXPECT_EQ(choice.group(), kAllPersonsGroup);  // the person list still shows every person
+  EXPECT_EQ(choice.storedGroup(), 0);
+  ASSERT_TRUE(choice.chooseGroup(kAllPersonsGroup));
+  EXPECT_EQ(choice.storedGroup(), kAllPersonsGroup);
+  ASSERT_TRUE(choice.chooseGroup(runners));
+  EXPECT_EQ(choice.storedGroup(), runners);
+  choice.fill();
+  EXPECT_EQ(choice.storedGroup(), 0);
+}
+
 TEST_F(Helpers, AnExerciseIsChosenByItsIdAndARefillClearsIt) {
   const int32_t squat = addExercise(QStringLiteral("Squat"));
   addExercise(QStringLiteral("Bench press"));
   auto* list = new QComboBox(&window);
-  ExerciseChoice choice(list, 10);
+  ExerciseChoice choice(list, 10, &window);
   QSignalSpy chosen(&choice, &ExerciseChoice::exerciseChosen);
   choice.fill();
   EXPECT_EQ(list->count(), 2);
@@ -88,7 +145,7 @@ TEST_F(Helpers, ThePersonListShowsTheBirthDateAndTheExerciseListWhetherTheExerci
   PersonChoice choice(groups, persons, &window);
   choice.fill();
   auto* exercises = new QComboBox(&window);
-  ExerciseChoice exercise(exercises, 10);
+  ExerciseChoice exercise(exercises, 10, &window);
   exercise.fill();
   struct Case {
     QComboBox* list;
