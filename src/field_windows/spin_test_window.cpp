@@ -176,8 +176,9 @@ void SpinTestWindow::sendStreamCommands() {
   stream_.then(this, [this](LinkOutcome outcome) {
     if (finished()) return;
     if (outcome != LinkOutcome::Done) {
+      // The window stays open: person, exercise and the set listed so far may still be saved.
       tellLinkOutcome(outcome);
-      QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+      setStatus(linkOutcomeText(outcome));
       return;
     }
     streaming_ = true;
@@ -185,7 +186,20 @@ void SpinTestWindow::sendStreamCommands() {
 }
 
 ReadTick SpinTestWindow::readFrames() {
-  if (!streaming_) return {};
+  ReadTick read;
+  if (streaming_) {
+    read = readSpinStream();
+  } else if (!started_) {
+    // Nothing is asked of the unit before the choices are made, yet a unit gone meanwhile is told
+    // now, not when the stream is asked of it. It sends nothing yet: no byte is worth keeping.
+    read = reader().pull();
+    reader().clear();
+  }
+  if (read.lost) setStatus(linkOutcomeText(LinkOutcome::Lost));
+  return read;
+}
+
+ReadTick SpinTestWindow::readSpinStream() {
   detector_.setup.spinFilter = setup_.spinFilter;
   detector_.setup.setPause = setup_.setPause;
   return field_test::ReadSpinFrames(detector_, reader(), trials::isSerialUnit(),

@@ -98,6 +98,7 @@ class SpinTestWindow : public testkit::TestWindow {
   void addRow(const field_test::SpinRepetition& row);
   void lockChoices(bool locked);
   void setStatus(const char* text);
+  ReadTick readSpinStream();
   void LoadSpinRefLevel();
   void showPicture();
   void sendStreamCommands();
