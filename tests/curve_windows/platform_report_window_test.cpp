@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonObject>
 #include <QMenu>
 #include <QProcess>
@@ -384,6 +385,26 @@ TEST_F(PlatformReportWindowTest, CalculateChecksLeaveTheQueueAndTheStoredWeight)
   }
   EXPECT_FLOAT_EQ(window.loadedTest()->weight, 650);
   EXPECT_FLOAT_EQ(kinovar::testing::storedRows("ForcePlatformTest1")[0].at(t("FPLT1:WEIGHT")).toFloat(), 700);
+}
+
+// Until Calculate has run, the window says what it needs; a Calculate that passes its checks
+// takes the words away, and the next test loaded shows them again.
+TEST_F(PlatformReportWindowTest, TheWindowSaysWhatCalculateNeedsUntilItHasRun) {
+  PlatformReportWindow& window = openWindow();
+  chooseExercise(balance);
+  clickRow(2);
+  auto* hint = find<QLabel>("CALCULATIONHINT");
+  EXPECT_TRUE(hint->isVisibleTo(&window));
+  EXPECT_TRUE(hint->text().contains(t("Calculate")));
+  ScriptedPrompts prompts;
+  find<QDoubleSpinBox>("FPLT1:WEIGHT")->setValue(700);
+  typeTime("GPR:X1TIME", 1.0);
+  find<QPushButton>("BUTTONCALCT1")->click();
+  typeTime("GPR:X2TIME", 14.0);
+  find<QPushButton>("BUTTON2")->click();
+  find<QPushButton>("BUTTONCALC")->click();
+  EXPECT_EQ(prompts.texts(), QStringList());
+  EXPECT_FALSE(hint->isVisibleTo(&window));
 }
 
 // The marked tests' exchange file, read with python's sqlite3 and imported again.
