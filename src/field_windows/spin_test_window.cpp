@@ -151,6 +151,8 @@ void SpinTestWindow::StartSpinUnit() {
   exercise_ = *exercise;
   detector_.setup.ticksPerRevolution = sensor->ticksPerRevolution;
   detector_.setup.inertia = exercise_.inertia;
+  // A unit gone stays gone for this opening: nothing is asked of it, and the line keeps saying so.
+  if (unitLost_) return setStatus(linkOutcomeText(LinkOutcome::Lost));
   setStatus("Ready");
   if (started_) return;
   started_ = true;
@@ -178,7 +180,8 @@ void SpinTestWindow::sendStreamCommands() {
     if (outcome != LinkOutcome::Done) {
       // The window stays open: person, exercise and the set listed so far may still be saved.
       tellLinkOutcome(outcome);
-      setStatus(linkOutcomeText(outcome));
+      unitLost_ = true;
+      setStatus(linkOutcomeText(LinkOutcome::Lost));
       return;
     }
     streaming_ = true;
@@ -195,7 +198,10 @@ ReadTick SpinTestWindow::readFrames() {
     read = reader().pull();
     reader().clear();
   }
-  if (read.lost) setStatus(linkOutcomeText(LinkOutcome::Lost));
+  if (read.lost) {
+    unitLost_ = true;
+    setStatus(linkOutcomeText(LinkOutcome::Lost));
+  }
   return read;
 }
 

@@ -232,9 +232,10 @@ TEST_F(SpinWindowTest, AUnitThatGoesAwayIsToldAtOnceAndTheWindowKeepsItsSet) {
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
     EXPECT_EQ(w.status(), QStringLiteral("Kinovar is not connected"));
     if (!midSet) {
-      // Choosing the exercise now asks the stream of a unit that is gone: said, and nothing closes.
+      // Choosing the exercise now asks nothing of a unit that is gone, and closes nothing.
       EXPECT_TRUE(w.exercises().chooseExercise(exerciseId));
-      ASSERT_TRUE(waitFor([&] { return w.status() == QStringLiteral("Kinovar is not connected"); }));
+      EXPECT_EQ(w.status(), QStringLiteral("Kinovar is not connected"));
+      EXPECT_FALSE(w.unitStarted());
       QCoreApplication::processEvents();  // a queued close would run here
     }
     EXPECT_TRUE(window->isVisible());
