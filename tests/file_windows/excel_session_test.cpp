@@ -13,6 +13,7 @@
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_files.h"
 #include "support/records_fixture.h"
+#include "support/screenshots.h"
 
 namespace kinovar::file_windows::testing {
 
@@ -164,6 +165,7 @@ TEST_F(ExcelSessionTest, TheWindowStandsOnTheScreenAndEscapeEndsTheSession) {
   window->move(room.right() - 20, room.top() - 200);
   window->show();
   EXPECT_TRUE(room.contains(window->frameGeometry())) << window->frameGeometry().x() << "," << window->frameGeometry().y();
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("excel_control_window.png")));
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   QTest::keyClick(window, Qt::Key_Escape);

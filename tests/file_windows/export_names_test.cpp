@@ -13,6 +13,7 @@
 #include "file_windows/text_line.h"
 #include "core/picture.h"
 #include "support/records_fixture.h"
+#include "support/screenshots.h"
 #include "tables/catalogue/catalogue.h"
 
 namespace kinovar::file_windows::testing {
@@ -66,6 +67,7 @@ TEST_F(ExportNames, EachDialogGivesItsNameAndShowsItAgainNextTime) {
           EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("FILENAME"))->selectedText(), shownAgain);
           EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("FILENAME:LENGTH"))->text(),
                     QStringLiteral("(8 characters at most)"));
+          EXPECT_TRUE(dialog->grab().save(screenshotPath(QStringLiteral("file_name_dialog.png"))));
           dialog->close();  // the close box: no name given
         });
     EXPECT_TRUE(d.ask(nullptr)) << d.typed;

@@ -96,6 +96,7 @@ TEST_F(AdvancedWindowSettings, AnEmptyKeyOpensOnTheDefaultsAndEveryValueIsWritte
   for (QMenu* menu : window->findChildren<QMenu*>())
     if (menu->title() == QStringLiteral("&Display graph")) display = menu;
   ASSERT_NE(display, nullptr);
+  ASSERT_TRUE(charts::LiveGraph::of(charts::LiveFamily::F1).status());
   emit display->aboutToShow();
   QStringList marked;
   for (QAction* item : display->actions())
