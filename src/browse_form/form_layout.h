@@ -49,6 +49,9 @@ struct FormLayout {
   std::vector<QString> otherTables{};
   std::vector<FieldLayout> fields{};
   QString firstField{};  // the field (or own control's objectName) that gets the focus
+  // The first field of a new record, where it differs: a form whose first field serves a stored
+  // record (a list of its rows) opens a new one where its name is typed.
+  QString insertFirstField{};
   InsertAction insertAction = InsertAction::Close;
   // Sets the form's own values on a new record, after the table's defaults and numbering.
   std::function<void(tables::Record&)> prime{};

@@ -263,6 +263,9 @@ void RecordForm::buildButtons() {
   ok->setVisible(controller_.request() != Request::View);
   QPushButton* cancel = buttons_->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("Cancel"));
+  // Never the default, also not once it has had the focus (a control that a choice disables
+  // hands it on): Enter in the form stays OK.
+  cancel->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, [this] { save(); });
   connect(cancel, &QPushButton::clicked, this, &RecordForm::reject);
   const auto showHelp = [this] {
@@ -356,7 +359,10 @@ void RecordForm::takeControls() {
 }
 
 void RecordForm::focusFirstField() {
-  QWidget* first = definition_.firstField.isEmpty() ? nullptr : control(definition_.firstField);
+  const QString& name = controller_.request() == Request::Insert && !definition_.insertFirstField.isEmpty()
+                            ? definition_.insertFirstField
+                            : definition_.firstField;
+  QWidget* first = name.isEmpty() ? nullptr : control(name);
   if (!first && !entries_.empty()) first = entries_.front().widget;
   if (!first) return;
   // The named field may only show a value (the person form's name line): the focus goes on to

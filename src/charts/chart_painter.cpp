@@ -85,7 +85,8 @@ void drawLegend(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   const double y = f.plot.top() - axis.height() * 1.5;
   for (const ChartCurve& curve : m.curves) {
     if (curve.name.isEmpty()) continue;
-    p.setPen(curvePen(curve.color, std::max(2.0, curve.width), LineStyle::Solid));
+    // The sample shows the curve's own line, so curves of one colour are told apart here too.
+    p.setPen(curvePen(curve.color, std::max(2.0, curve.width), curve.line == LineStyle::None ? LineStyle::Solid : curve.line));
     p.drawLine(QPointF(x, y + axis.height() / 2), QPointF(x + axis.height() * 1.5, y + axis.height() / 2));
     x += axis.height() * 2;
     p.setPen(Qt::black);

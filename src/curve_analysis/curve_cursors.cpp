@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kinovar::curve_analysis {
 
@@ -46,12 +47,14 @@ std::optional<Cursors> cursorFromMouse(Cursors c, int cursor, double t, double r
                                        int32_t samples, int32_t rate, bool timeAxis, bool xyGraph) {
   if (!timeAxis || xyGraph) return std::nullopt;
   t = std::clamp(t, rangeStart, std::max(rangeStart, rangeEnd));
+  // A click past the other cursor takes the interval between the two: the cursors swap rather than
+  // collapse onto one time, which left an empty result list without a word.
   if (cursor == 1) {
-    c.t1 = t;
-    if (c.t2 < c.t1) c.t2 = c.t1;
+    if (t > c.t2) c.t1 = std::exchange(c.t2, t);
+    else c.t1 = t;
   } else {
-    c.t2 = t;
-    if (c.t1 > c.t2) c.t1 = c.t2;
+    if (t < c.t1) c.t2 = std::exchange(c.t1, t);
+    else c.t2 = t;
   }
   const auto row = [&](double time) {
     return int32_t(std::clamp<int64_t>(std::llround(time * rate), 1, std::max(samples, 1)));

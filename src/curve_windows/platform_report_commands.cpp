@@ -74,6 +74,7 @@ void PlatformReportWindow::SelectPlatformTest() {
 void PlatformReportWindow::loadTest() {
   PlatformLoadOutcome outcome = LoadPlatformTest(loadedRow_.testNo);
   test_ = std::move(outcome.test);
+  calculationHint_->setVisible(test_.has_value());
   sampleModel_->show(test_ ? &test_->curves : nullptr);
   if (!test_) {
     resetGraphParameters();
@@ -113,6 +114,7 @@ void PlatformReportWindow::calculate() {
   if (!test_) return;
   test_->weight = float(weight_->value());
   if (!CalculateCgMotion(*test_, test_->weight)) return;
+  calculationHint_->hide();
   setDisplayRange();
   computeStatistics();
   redrawAll();

@@ -143,7 +143,15 @@ QWidget* PlatformReportWindow::buildResultTab() {
   cursors->addWidget(testkit::button("BUTTONCALC", "Calculate", this, [this] { calculate(); }));
   cursors->addStretch(1);
   layout->addLayout(cursors, 0, 0, 1, 2);
-  layout->addWidget(buildResultList(tab), 1, 0);
+  // The derived curves are flat zero lines until Calculate has run: say what it needs, or they
+  // look like a result.
+  calculationHint_ = named(new QLabel(tr_("The calculated curves stay at zero until BW[N] is given, Start calc = t1 and "
+                                          "End calc = t2 are set and Calculate is pressed.")),
+                           "CALCULATIONHINT");
+  calculationHint_->setWordWrap(true);
+  calculationHint_->hide();
+  layout->addWidget(calculationHint_, 1, 0, 1, 2);
+  layout->addWidget(buildResultList(tab), 2, 0);
   auto* samples = named(new QTableView(tab), "LIST3");
   sampleModel_ = new PlatformSampleModel(samples);
   samples->setModel(sampleModel_);
@@ -153,7 +161,7 @@ QWidget* PlatformReportWindow::buildResultTab() {
   // Fixed column widths: fitting them to their contents would read every row.
   samples->horizontalHeader()->setDefaultSectionSize(96);
   samples->setFixedWidth(3 * 96 + 24);
-  layout->addWidget(samples, 1, 1);
+  layout->addWidget(samples, 2, 1);
   layout->setColumnStretch(0, 1);
   return tab;
 }

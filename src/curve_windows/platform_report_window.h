@@ -84,6 +84,7 @@ class PlatformReportWindow : public CurveWindow {
   QButtonGroup* emgMode_ = nullptr;
   QCheckBox* swayToAverage_ = nullptr;
   QDoubleSpinBox* weight_ = nullptr;
+  QLabel* calculationHint_ = nullptr;  // shown from a test's load until its first Calculate
   PlatformSampleModel* sampleModel_ = nullptr;
   std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
 };

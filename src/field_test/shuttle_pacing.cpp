@@ -16,7 +16,9 @@ using namespace shuttle_colour;
 constexpr CellColours kPlain{kBlack, kSilver};
 constexpr CellColours kActive{kGreen, kSilver};
 constexpr CellColours kWarned{kRed, kSilver};
-constexpr CellColours kOut{kYellow, kSilver};
+// A finished runner's cells are yellow; yellow text on silver could hardly be read, so the yellow
+// is the cell and the text black.
+constexpr CellColours kOut{kBlack, kYellow};
 
 void clearResult(Runner& runner) {
   runner.level = 0;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "charts/result_chart.h"
-#include "core/day_time.h"
+#include "core/picture.h"
 #include "lists/curve_helpers.h"
 #include "testkit/window_controls.h"
 
@@ -16,7 +16,7 @@ std::vector<QString> spinHistoryLabels(const std::vector<field_test::SpinLogDay>
   std::vector<QString> labels;
   labels.reserve(days.size());
   for (const field_test::SpinLogDay& day : days)
-    labels.push_back(labels.empty() ? daytime::toDate(day.date).toString(QStringLiteral("MM/dd/yyyy"))
+    labels.push_back(labels.empty() ? formatPicture(localeDatePicture(), double(day.date))
                                     : QString::number(day.date - days.front().date));
   return labels;
 }

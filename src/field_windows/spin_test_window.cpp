@@ -151,6 +151,8 @@ void SpinTestWindow::StartSpinUnit() {
   exercise_ = *exercise;
   detector_.setup.ticksPerRevolution = sensor->ticksPerRevolution;
   detector_.setup.inertia = exercise_.inertia;
+  // A unit gone stays gone for this opening: nothing is asked of it, and the line keeps saying so.
+  if (unitLost_) return setStatus(linkOutcomeText(LinkOutcome::Lost));
   setStatus("Ready");
   if (started_) return;
   started_ = true;
@@ -176,8 +178,10 @@ void SpinTestWindow::sendStreamCommands() {
   stream_.then(this, [this](LinkOutcome outcome) {
     if (finished()) return;
     if (outcome != LinkOutcome::Done) {
+      // The window stays open: person, exercise and the set listed so far may still be saved.
       tellLinkOutcome(outcome);
-      QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+      unitLost_ = true;
+      setStatus(linkOutcomeText(LinkOutcome::Lost));
       return;
     }
     streaming_ = true;
@@ -185,7 +189,23 @@ void SpinTestWindow::sendStreamCommands() {
 }
 
 ReadTick SpinTestWindow::readFrames() {
-  if (!streaming_) return {};
+  ReadTick read;
+  if (streaming_) {
+    read = readSpinStream();
+  } else if (!started_) {
+    // Nothing is asked of the unit before the choices are made, yet a unit gone meanwhile is told
+    // now, not when the stream is asked of it. It sends nothing yet: no byte is worth keeping.
+    read = reader().pull();
+    reader().clear();
+  }
+  if (read.lost) {
+    unitLost_ = true;
+    setStatus(linkOutcomeText(LinkOutcome::Lost));
+  }
+  return read;
+}
+
+ReadTick SpinTestWindow::readSpinStream() {
   detector_.setup.spinFilter = setup_.spinFilter;
   detector_.setup.setPause = setup_.setPause;
   return field_test::ReadSpinFrames(detector_, reader(), trials::isSerialUnit(),

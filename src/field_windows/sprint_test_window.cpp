@@ -81,6 +81,7 @@ const charts::ChartModel& SprintTestWindow::chart() const { return chart_->model
 void SprintTestWindow::connectRun() {
   run_.hooks.info = [this](RunInfo info) { showInfo(info); };
   run_.hooks.rowsChanged = [this] {
+    showStartModeLock();
     showRows();
     RedrawSprintChart();
   };
@@ -109,7 +110,7 @@ bool SprintTestWindow::readyToStart() {
 
 ReadTick SprintTestWindow::readFrames() { return field_test::ReadSprintEvents(run_, reader()); }
 
-void SprintTestWindow::afterTick() {}
+void SprintTestWindow::afterTick() { showStartModeLock(); }
 
 void SprintTestWindow::showSettings() {
   setQuietly(intervalFilter_, double(setup_.intervalFilter));
@@ -122,8 +123,14 @@ void SprintTestWindow::showSettings() {
   for (int k = 1; k <= field_test::kMaxPhotocells; ++k) setQuietly(distances_[size_t(k)], setup_.distance[size_t(k)]);
 }
 
+// The run is timed and stored in the start mode it began with: another mode would store its times
+// under a start they were not timed from.
+bool SprintTestWindow::startModeLocked() const { return run_.runStarted() || !run_.rows().empty(); }
+
+void SprintTestWindow::showStartModeLock() { testType_->setEnabled(!startModeLocked()); }
+
 void SprintTestWindow::chooseStartMode(int row) {
-  if (row < 1 || row > 3) return;
+  if (row < 1 || row > 3 || startModeLocked()) return;
   {
     const QSignalBlocker quiet(testType_);
     testType_->setCurrentIndex(row - 1);

@@ -46,7 +46,7 @@ class SprintTestWindow : public testkit::TestWindow {
   int32_t runPerson() const { return runPerson_; }
 
   // The handlers, as the controls call them (public for the tests that drive the window).
-  void chooseStartMode(int row);  // 1 to 3, the row of ?TESTTYPESTRING
+  void chooseStartMode(int row);  // 1 to 3, the row of ?TESTTYPESTRING; none while a run is timed or kept
   void saveTest();                // "Save Test"
   void resetTest();               // "Reset"
   void showGraph(SprintGraph graph);
@@ -68,6 +68,8 @@ class SprintTestWindow : public testkit::TestWindow {
   QWidget* buildResults();
   void connectRun();
   void showInfo(field_test::RunInfo info);
+  bool startModeLocked() const;
+  void showStartModeLock();
   void showPlan();
   void showRows();
   void onSettingChanged();

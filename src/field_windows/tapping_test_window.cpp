@@ -81,6 +81,7 @@ void TappingTestWindow::fillDropLists() {
     const QSignalBlocker quiet(pad);
     pad->clear();
     pad->addItems(sensors);
+    testkit::showEmptyListHint(pad, testkit::EmptyListHint::Sensor);
   }
 }
 

@@ -1,12 +1,14 @@
 #include "file_windows/excel_control.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -67,6 +69,9 @@ ExcelControlWindow::ExcelControlWindow(ThreadContext& context)
     if (const auto& workbook = ExcelSession::instance().workbook()) spreadsheet::WorkbookFiles::show(*workbook);
   });
   connect(terminate, &QPushButton::clicked, this, &QWidget::close);
+  // Escape ends the session as the button does, as in every other window of the program.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
   auto* nextExport = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
   connect(nextExport, &QShortcut::activated, this, [] { ExcelSession::instance().requestNextExport(); });
   showHelpOnF1(this, [this] { controller_->help().ShowTopic(); });
@@ -90,6 +95,19 @@ void ExcelControlWindow::closeEvent(QCloseEvent* event) {
   session.end();
   controller_->setResponse(Response::Completed);
   QWidget::closeEvent(event);
+}
+
+// Placed over its owner, the window could stand partly off the screen, its button out of reach.
+void ExcelControlWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!screen()) return;
+  const QRect room = screen()->availableGeometry();
+  QRect frame = frameGeometry();
+  frame.moveRight(std::min(frame.right(), room.right()));
+  frame.moveBottom(std::min(frame.bottom(), room.bottom()));
+  frame.moveLeft(std::max(frame.left(), room.left()));
+  frame.moveTop(std::max(frame.top(), room.top()));
+  if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
 }
 
 void ExcelControlWindow::follow() {

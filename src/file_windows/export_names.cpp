@@ -14,6 +14,11 @@ QString& exchangeName() {
   return name;
 }
 
+QString& userNamedTextExport() {
+  static QString name;
+  return name;
+}
+
 QString& readAscii1() {
   static QString name;
   return name;

@@ -12,6 +12,9 @@ namespace kinovar::file_windows {
 // GLO:ASCIIFILENAME is tables::catalogue::asciiFileName(), read each time ASCII2 opens.
 // GLO:EXCHANGENAME: the base name of the next exchange file, "export\" and the name.
 QString& exchangeName();
+// The text export the user named last in "Give the file a name": when it is written, the user
+// is told where it went. Exports written under a name from a register or the settings are not.
+QString& userNamedTextExport();
 // GLO:READASCII1: the text file the viewer shows, the whole path as chosen or typed.
 QString& readAscii1();
 

@@ -2,16 +2,19 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "browse_form/window_controller.h"
+#include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "file_windows/export_names.h"
 #include "file_windows/ok_icon_button.h"
 #include "tables/catalogue/catalogue.h"
+#include "translation/tp_str.h"
 #include "translation/window_translator.h"
 
 namespace kinovar::file_windows {
@@ -27,12 +30,15 @@ struct Naming {
   const char* procedure;
   const char* prompt;
   const char* helpTopic;
+  // The declared file a name writes, when it is known before the export: an existing one is
+  // replaced only when the user agrees.
+  QString (*target)(const QString& name) = nullptr;
 };
 
 class FileNameDialog : public QDialog {
  public:
   FileNameDialog(const Naming& naming, const QString& lastName, QWidget* parent)
-      : QDialog(parent), controller_(QString::fromLatin1(naming.procedure)) {
+      : QDialog(parent), naming_(naming), controller_(QString::fromLatin1(naming.procedure)) {
     setWindowTitle(QStringLiteral("Give the file a name"));
     controller_.setHelpTopic(QString::fromLatin1(naming.helpTopic));
     auto* prompt = new QLabel(QString::fromLatin1(naming.prompt), this);
@@ -40,15 +46,22 @@ class FileNameDialog : public QDialog {
     entry_ = new QLineEdit(lastName, this);
     entry_->setObjectName(QStringLiteral("FILENAME"));
     entry_->setMaxLength(kNameLength);
+    // Typing replaces the name shown again, and the box says how long a name it keeps: a longer
+    // one was cut without a word.
+    entry_->selectAll();
     prompt->setBuddy(entry_);
+    auto* length = new QLabel(TranslateString(QStringLiteral("(%1 characters at most)")).arg(kNameLength), this);
+    length->setObjectName(QStringLiteral("FILENAME:LENGTH"));
     QPushButton* ok = okIconButton(this);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(prompt);
     layout->addWidget(entry_);
+    layout->addWidget(length);
     layout->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &FileNameDialog::tryAccept);
     showHelpOnF1(this, [this] { controller_.showHelp(); });
     TranslateWhenShown(this);
+    entry_->setFocus();
   }
 
   QString name() const { return entry_->text(); }
@@ -56,16 +69,28 @@ class FileNameDialog : public QDialog {
  private:
   void tryAccept() {
     const QString problem = exportNameProblem(name());
-    if (problem.isEmpty()) {
+    if (problem.isEmpty() && replaceAgreed()) {
       controller_.setResponse(Response::Completed);
       accept();
       return;
     }
-    PromptService::tell(problem, windowTitle(), PromptIcon::Exclamation);
+    if (!problem.isEmpty()) PromptService::tell(problem, windowTitle(), PromptIcon::Exclamation);
     entry_->setFocus();
     entry_->selectAll();
   }
 
+  // An earlier export of the same name is kept unless the user says to replace it.
+  bool replaceAgreed() const {
+    if (!naming_.target) return true;
+    const QString path = ProgramFolder::resolve(naming_.target(name()));
+    if (!QFileInfo::exists(path)) return true;
+    const QString text = TranslateString(QStringLiteral("The file %1 exists already. Replace it?")).arg(path);
+    return PromptService::ask({.title = TranslateString(QStringLiteral("Question")), .text = text,
+                               .icon = PromptIcon::Question, .buttons = ButtonYes | ButtonNo,
+                               .defaultButton = ButtonNo, .translateTexts = false}) == ButtonYes;
+  }
+
+  Naming naming_;
   WindowController controller_;
   QLineEdit* entry_ = nullptr;
 };
@@ -85,8 +110,9 @@ bool askName(const Naming& naming, QString& lastName, QWidget* parent, QString* 
 bool AsciiName(QWidget* parent) {
   static QString lastName;  // FILENAME, for the run
   QString name;
-  if (!askName({"AsciiName", "File Name:", "1085.htm"}, lastName, parent, &name)) return false;
+  if (!askName({"AsciiName", "File Name:", "1085.htm", textExportName}, lastName, parent, &name)) return false;
   tables::catalogue::asciiFileName() = textExportName(name);
+  userNamedTextExport() = tables::catalogue::asciiFileName();
   makeFolderOf(tables::catalogue::asciiFileName());
   return true;
 }

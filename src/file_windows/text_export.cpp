@@ -1,9 +1,12 @@
 #include "file_windows/text_export.h"
 
 #include "file_windows/export_names.h"
+#include "platform/program_folder.h"
+#include "platform/prompt.h"
 #include "tables/catalogue/catalogue.h"
 #include "tables/table_access.h"
 #include "tables/table_messages.h"
+#include "translation/tp_str.h"
 
 namespace kinovar::file_windows {
 
@@ -11,6 +14,8 @@ using tables::TableAccess;
 
 TextExport::TextExport() : table_(&TableAccess::of(u"ASCII2")) {
   const QString& name = tables::catalogue::asciiFileName();
+  // A name given in the dialog whose export never came is not told with a later one.
+  if (userNamedTextExport() != name) userNamedTextExport().clear();
   if (name.trimmed().isEmpty()) {
     // An empty name would name the program folder itself.
     tables::showMessage(tables::TableMessage::FileCreation, {QStringLiteral("ASCII2"), QStringLiteral("no file name")});
@@ -38,6 +43,15 @@ bool TextExport::add(const QStringList& lines) {
 
 bool TextExport::finish() {
   if (table_->isOpen()) table_->close();
+  // Nothing else shows that an export worked or where its file is; a file named in the dialog is
+  // told once.
+  QString& named = userNamedTextExport();
+  if (ok_ && !named.isEmpty() && named == tables::catalogue::asciiFileName()) {
+    PromptService::tellTranslated(
+        TranslateString(QStringLiteral("The file %1 was written.")).arg(ProgramFolder::resolve(named)),
+        TranslateString(QStringLiteral("Information")), PromptIcon::Information);
+    named.clear();
+  }
   return ok_;
 }
 

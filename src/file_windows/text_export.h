@@ -34,7 +34,8 @@ class TextExport {
   bool add(const QString& line);
   // Appends several lines in one write (a long export's lines in batches); the same on failure.
   bool add(const QStringList& lines);
-  // Closes the file; true when the file was created and every line was written.
+  // Closes the file; true when the file was created and every line was written. A file the user
+  // named in "Give the file a name" is then told with its path.
   bool finish();
 
  private:

@@ -190,17 +190,18 @@ void JumpTest::updateFeedbackHeight() {
 }
 
 void JumpTest::UpdateBestJumps() {
-  const auto none = [this] {
+  // Each best follows its own list: a CMJ made without an SJ is shown, and a list emptied by a
+  // save or a reset shows 0 again rather than the best it had.
+  const ListBest squat = lists.sj.empty() ? ListBest{} : bestOf(lists.sj);
+  const ListBest counter = lists.cmj.empty() ? ListBest{} : bestOf(lists.cmj);
+  best.squat = squat.height;
+  best.counterMovement = counter.height;
+  if (lists.sj.empty() || lists.cmj.empty()) {
     best.ftPercent = 0;
     best.difference = 0;
     changed();
-  };
-  if (lists.sj.empty()) return none();
-  const ListBest squat = bestOf(lists.sj);
-  best.squat = squat.height;
-  if (lists.cmj.empty()) return none();
-  const ListBest counter = bestOf(lists.cmj);
-  best.counterMovement = counter.height;
+    return;
+  }
   best.difference = best.counterMovement > 0 ? (best.counterMovement - best.squat) * 100 / best.counterMovement : 0;
   if (person.complete && squat.bothLegsBests > 0 && counter.bothLegsBests > 0)
     best.ftPercent = int16_t(EstimateFTPercent(person.sex, person.flag, float(person.age),

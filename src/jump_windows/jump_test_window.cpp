@@ -256,6 +256,10 @@ bool JumpTestWindow::parkUnsaved() {
   const size_t rows = test_.lists.rowCount();
   if (rows == 0) return true;
   if (!SwapParkedJumpTrials(test_, 0, true)) return false;
+  // The lists are empty now: their views and the figures follow before the note is shown over
+  // them, else the rows that went stay drawn, blank.
+  test_.UpdateBestJumps();
+  DrawJumpChart(test_.choices.jumpType);
   noteParked(rows, listsPersonName_);
   return true;
 }

@@ -58,6 +58,8 @@ class AdvancedTestWindow : public testkit::TestWindow {
   void pressStartStop();
   void chooseRate(int framesPerSecond);  // "1KHz", "100Hz"
   void openGraph(AdvancedGraph graph);
+  // Checks the items of "&Display graph" whose graph window is open.
+  void markOpenGraphs(QMenu* display);
   void chooseEmgMode(int mode);  // 1 millivolts, 2 per cent
   void chooseSide(int side);     // 1 both, 2 left, 3 right
   void saveEmgSetup();

@@ -63,7 +63,13 @@ void AdvancedTestWindow::buildMenus() {
       {AdvancedGraph::Angle2, "Angle CH&2"},
       {AdvancedGraph::Emg, "&EMG"},
   }};
-  for (const auto& [graph, text] : items) emgGraph_ = display->addAction(tr_(text), this, [this, graph] { openGraph(graph); });
+  for (const auto& [graph, text] : items) {
+    emgGraph_ = display->addAction(tr_(text), this, [this, graph] { openGraph(graph); });
+    emgGraph_->setCheckable(true);
+    emgGraph_->setData(int(graph));
+  }
+  // The menu marks the graphs that are open; a graph window closed by its own close box, too.
+  connect(display, &QMenu::aboutToShow, this, [this, display] { markOpenGraphs(display); });
   emgMenu_ = menuBar_->addMenu(tr_("&EMG options"));
   emgMenu_->setObjectName(QStringLiteral("EMGOPTIONS"));
   emgMenu_->addAction(tr_("&Save current EMG Setup to file"), this, [this] { saveEmgSetup(); });

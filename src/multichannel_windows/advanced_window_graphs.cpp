@@ -6,10 +6,13 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
 #include <algorithm>
 
 #include "charts/live_graph_calls.h"
 #include "multichannel_windows/advanced_test_window.h"
+#include "multichannel_windows/multichannel_controls.h"
 #include "platform/prompt.h"
 #include "testkit/window_controls.h"
 
@@ -107,7 +110,8 @@ void AdvancedTestWindow::openGraph(AdvancedGraph graph) {
     if (refusal) PromptService::tell(QString::fromLatin1(refusal), QStringLiteral("Error"), PromptIcon::Information);
     if (refusal || !lookupAngleSensor(n)) return;
   }
-  kCalls[size_t(graph)].putPos(setup_.rect[size_t(graph)]);
+  const charts::GraphRect& stored = setup_.rect[size_t(graph)];
+  kCalls[size_t(graph)].putPos(screen() ? besideWindow(stored, frameGeometry(), screen()->availableGeometry()) : stored);
   LiveGraph::of(familyOf(graph)).setSampleRate(rate_);
   switch (graph) {
     case AdvancedGraph::Velocity: GOVel(this, 0); break;
@@ -128,6 +132,11 @@ void AdvancedTestWindow::openGraph(AdvancedGraph graph) {
     case AdvancedGraph::Emg: applyEmgScale(); break;
     default: break;  // the angle gauges have a scale of their own
   }
+}
+
+void AdvancedTestWindow::markOpenGraphs(QMenu* display) {
+  for (QAction* item : display->actions())
+    if (item->isCheckable()) item->setChecked(graphOpen(AdvancedGraph(item->data().toInt())));
 }
 
 void AdvancedTestWindow::applyForceScale() {

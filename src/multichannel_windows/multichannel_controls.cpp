@@ -1,5 +1,7 @@
 #include "multichannel_windows/multichannel_controls.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -51,6 +54,7 @@ void fillSensorList(QComboBox* list, int32_t type, const QString& chosen) {
   if (!chosen.isEmpty() && !descriptions.contains(chosen, Qt::CaseInsensitive)) descriptions << chosen;
   list->addItems(descriptions);
   list->setCurrentIndex(chosen.isEmpty() ? -1 : int(descriptions.indexOf(chosen)));
+  testkit::showEmptyListHint(list, testkit::EmptyListHint::Sensor);
 }
 
 QDoubleSpinBox* scaleEntry(QObject* owner, const char* name, float* value, std::function<void()> apply) {
@@ -61,6 +65,17 @@ QDoubleSpinBox* scaleEntry(QObject* owner, const char* name, float* value, std::
     apply();
   });
   return box;
+}
+
+charts::GraphRect besideWindow(const charts::GraphRect& wanted, const QRect& window, const QRect& screen) {
+  const QRect place(QPoint(wanted.x1, wanted.y1), QPoint(wanted.x2 - 1, wanted.y2 - 1));
+  if (!place.isValid() || !place.intersects(window)) return wanted;
+  const int width = place.width(), height = place.height();
+  int left = screen.right() + 1 - width;  // no room beside: the screen's right edge
+  if (window.right() + 1 + width <= screen.right() + 1) left = window.right() + 1;
+  else if (window.left() - width >= screen.left()) left = window.left() - width;
+  const int top = std::clamp(place.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - height));
+  return {left, top, left + width, top + height};
 }
 
 void raiseUpperEnd(float lower, float& upper, float span, QDoubleSpinBox* entry) {

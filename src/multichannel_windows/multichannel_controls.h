@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QObject;
 class QPushButton;
+class QRect;
 class QSpinBox;
 class QWidget;
 
@@ -43,6 +44,11 @@ QDoubleSpinBox* scaleEntry(QObject* owner, const char* name, float* value, std::
 // The scale rule: an upper end closer to the lower than the span is raised by the span, once, and
 // shown in its entry.
 void raiseUpperEnd(float lower, float& upper, float span, QDoubleSpinBox* entry);
+
+// Where a live graph window opens: its stored place, unless that covers the test window (its START
+// and tabs); then beside it on the right, or on the left where the right has no room, at the same
+// height kept on the screen. Where neither side has room it goes to the screen's right edge.
+charts::GraphRect besideWindow(const charts::GraphRect& wanted, const QRect& window, const QRect& screen);
 
 // A text for a live graph, translated and clipped (captions and axis titles 30 characters).
 QString graphText(const char* text, int length = 30);

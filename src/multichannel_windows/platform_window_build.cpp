@@ -111,6 +111,7 @@ QWidget* PlatformTestWindow::buildRunTab() {
   groupList_ = new QComboBox;
   personList_ = new QComboBox;
   exerciseList_ = new QComboBox;
+  exerciseList_->setObjectName(QStringLiteral("GLO:EXERCISE"));
   persons_ = new testkit::PersonChoice(groupList_, personList_, this);
   exercises_ = new testkit::ExerciseChoice(exerciseList_, 6, this);  // the exercises of force platforms
   newPerson_ = testkit::newPersonButton("BUTTONNEWPERSON", persons_, PromptIcon::Question);

@@ -50,6 +50,12 @@ void PlatformTestWindow::connectChoices() {
 // CheckPlatformSensor: a platform must be chosen and registered ("Select force platform to use").
 bool PlatformTestWindow::checkPlatformSensor() {
   if (!setup_.platformSensor.trimmed().isEmpty() && lookupPlatformSensor()) return true;
+  // With no platform registered there is nothing to select: the status line says what to register,
+  // where a box would come again at every choice.
+  if (platformList_->count() == 0) {
+    setInfo(QString::fromLatin1(shownText("Register a force platform: File > Sensor Registration")));
+    return false;
+  }
   multichannel_test::refuseStart(QString::fromLatin1(shownText("Select force platform to use")));
   return false;
 }

@@ -222,6 +222,8 @@ FormLayout groupForm() {
       .otherTables = {QStringLiteral("ATHLETE"), QStringLiteral("Group2")},
       .fields = {{QStringLiteral("General"), QStringLiteral("Group name:"), QStringLiteral("GRO:GROUPDESCR")}},
       .firstField = QStringLiteral("Members"),
+      // A new group has no name and no members yet: typing goes to its name.
+      .insertFirstField = QStringLiteral("GRO:GROUPDESCR"),
       .check = [](RecordForm& form) {
         // Every list offers a group by its name: one without a name could never be chosen.
         const tables::Record& r = form.record();

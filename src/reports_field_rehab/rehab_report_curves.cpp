@@ -1,6 +1,8 @@
 #include "reports_field_rehab/rehab_report_curves.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 
 #include "platform/shown_text.h"
 #include "translation/tp_str.h"
@@ -71,8 +73,14 @@ charts::ChartModel rehabGraphModel(const RehabCurves& curves, RehabTestType type
   model.x.title =
       overPosition ? translatedGraphText(shownText("Position[m]")) : translatedGraphText(shownText("Time[s]"));
   if (!overPosition) model.sharedX = curves.x;
+  // One colour per side leaves the tests of a side in one colour: each further one takes the next
+  // line style, so every curve can be told from the others.
+  static constexpr charts::LineStyle kStyles[] = {charts::LineStyle::Solid, charts::LineStyle::Dash,
+                                                  charts::LineStyle::Dot, charts::LineStyle::DashDot};
+  std::map<int, size_t> shownInColour;
   for (const RehabCurve& c : curves.curves) {
     charts::ChartCurve curve{.name = c.label, .color = c.colour};
+    curve.line = kStyles[shownInColour[c.colour]++ % std::size(kStyles)];
     curve.y = c.values;
     curve.hidden = c.hidden;
     if (overPosition) curve.x = c.positions;

@@ -1,6 +1,7 @@
 #include "shell/main_frame.h"
 
 #include <QCloseEvent>
+#include <QDate>
 #include <QLabel>
 #include <QMenuBar>
 #include <QShortcut>
@@ -30,7 +31,12 @@ constexpr const char* kWeekdays[] = {shownText("Sunday"),   shownText("Monday"),
 
 QString statusDateText(int32_t day) {
   const QString name = TranslateString(QString::fromLatin1(kWeekdays[daytime::weekday(day)]));
-  return name + QStringLiteral(", ") + formatPicture(u"@D7", double(day));
+  // "dd mmm yy" with the month's first three letters in the user's language, as the day name is:
+  // an English month beside a translated day read as two languages on one line.
+  const QDate date = daytime::toDate(day);
+  const QString month = TranslateString(daytime::monthName(date.month())).left(3);
+  const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+  return QStringLiteral("%1, %2 %3 %4").arg(name, two(date.day()), month, two(date.year() % 100));
 }
 
 QString statusTimeText(int32_t hundredths) { return formatPicture(u"@T1", double(hundredths)); }

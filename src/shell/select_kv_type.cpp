@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -44,8 +45,14 @@ SelectKVTypeDialog::SelectKVTypeDialog(QWidget* parent) : QDialog(parent), model
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &SelectKVTypeDialog::confirm);
 
+  // The names alone do not tell a new user which unit is which; the cable does.
+  auto* connection = new QLabel(QStringLiteral("Q62x connects to a serial (COM) port, every other model by USB."), this);
+  connection->setObjectName(QStringLiteral("CONNECTIONHINT"));
+  connection->setWordWrap(true);
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(box);
+  layout->addWidget(connection);
   layout->addWidget(ok, 0, Qt::AlignRight);
 }
 

@@ -36,7 +36,12 @@ void openOnDesktop(const QString& path) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || platform == QLatin1String("offscreen") ||
       platform == QLatin1String("minimal"))
     return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  // Without a spreadsheet program the written file would otherwise go unnoticed.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    PromptService::tellTranslated(
+        TranslateString(QStringLiteral("The workbook %1 was written; no program was found to open it."))
+            .arg(QDir::toNativeSeparators(path)),
+        TranslateString(QStringLiteral("Excel export")), PromptIcon::Information);
 }
 
 void open(const QString& path) {

@@ -13,6 +13,7 @@
 #include "browse_form/record_store.h"
 #include "tables/table_access.h"
 #include "testkit/test_window.h"
+#include "testkit/window_controls.h"
 
 namespace kinovar::testkit {
 
@@ -166,6 +167,7 @@ void ExerciseChoice::fill() {
   for (const ExerciseRow& row : dropLists().exerciseQueue.rows)
     choices.push_back({.id = row.IDEQ, .texts = {row.EEQ, row.STDTXTEQ}});
   registers::fillDropList(list_, choices);
+  showEmptyListHint(list_, EmptyListHint::Exercise);
   filling_ = false;
   const int32_t previous = exercise_;
   exercise_ = 0;

@@ -2,11 +2,13 @@
 
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QStyle>
 #include <QTableView>
 
+#include "platform/shown_text.h"
 #include "shell/global_data.h"
 #include "testkit/person_choice.h"
 #include "translation/tp_str.h"
@@ -37,6 +40,21 @@ QSpinBox* intSpin(const char* name, int low, int high, int value) {
   box->setRange(low, high);
   box->setValue(value);
   return box;
+}
+
+const char* emptyListHintText(EmptyListHint hint) {
+  switch (hint) {
+    case EmptyListHint::Exercise: return shownText("Register an exercise of this type: File > Exercises");
+    case EmptyListHint::Sensor: return shownText("Register a sensor of this kind: File > Sensor Registration");
+  }
+  return "";
+}
+
+void showEmptyListHint(QComboBox* list, EmptyListHint hint) {
+  const QString text = list->count() == 0 ? tr_(emptyListHintText(hint)) : QString();
+  // An editable list shows its entry's placeholder, not the list's.
+  if (QLineEdit* entry = list->lineEdit()) entry->setPlaceholderText(text);
+  else list->setPlaceholderText(text);
 }
 
 QLabel* figure(const char* name) { return named(new QLabel, name); }

@@ -9,6 +9,7 @@
 #include "platform/prompt.h"
 
 class QButtonGroup;
+class QComboBox;
 class QDoubleSpinBox;
 class QGridLayout;
 class QGroupBox;
@@ -31,6 +32,14 @@ Widget* named(Widget* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
 }
+
+// What an empty pick-list lacks, told in the list itself: its items come only from a register
+// the window does not show, and a new user otherwise meets an empty list without a clue.
+enum class EmptyListHint { Exercise, Sensor };
+// Shows the hint (translated) as the list's placeholder while the list is empty, none otherwise.
+void showEmptyListHint(QComboBox* list, EmptyListHint hint);
+// The hint's untranslated text.
+const char* emptyListHintText(EmptyListHint hint);
 
 QDoubleSpinBox* spin(const char* name, double low, double high, double step, int decimals);
 QSpinBox* intSpin(const char* name, int low, int high, int value);

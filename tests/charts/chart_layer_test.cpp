@@ -345,5 +345,19 @@ TEST_F(ChartPictures, APrintedPageCarriesTheTitleAsText) {
   EXPECT_TRUE(text.contains(QStringLiteral("Velocity[m/s]")));
 }
 
+// A legend entry's sample is drawn in its curve's line style: two curves of one colour differ there.
+TEST(ChartLegend, TheSampleShowsTheCurvesLineStyle) {
+  const auto legendOnly = [](LineStyle line) {
+    ChartModel model;
+    model.legend = true;
+    model.x = {.automatic = false, .low = 0, .high = 1};
+    model.y = {.automatic = false, .low = 0, .high = 1};
+    model.curves.push_back(ChartCurve{.name = QStringLiteral("#2"), .color = 2, .line = line});
+    return renderChart(model, QSize(300, 200));
+  };
+  EXPECT_NE(legendOnly(LineStyle::Dash), legendOnly(LineStyle::Solid));
+  EXPECT_EQ(legendOnly(LineStyle::None), legendOnly(LineStyle::Solid));  // a curve of points only
+}
+
 }  // namespace
 }  // namespace kinovar::charts

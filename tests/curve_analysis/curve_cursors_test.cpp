@@ -1,5 +1,6 @@
 // The cursor rules: a typed time pulled into the test and the cursors never crossing; a click
-// pulled into the displayed range, only on a time axis of a graph that is not an XY graph.
+// pulled into the displayed range, only on a time axis of a graph that is not an XY graph, and
+// swapping the cursors when it lands past the other one.
 #include <gtest/gtest.h>
 
 #include "curve_analysis/curve_cursors.h"
@@ -48,8 +49,10 @@ TEST(CurveCursors, FromTheMouse) {
            Case{"inside the range", {1, 5, 100, 500}, 1, 2.004, 0.01, 15, 100, {2.004, 5, 200, 500}},
            Case{"left of a zoomed range", {3, 5, 300, 500}, 1, 0.5, 2.9, 5.1, 100, {2.9, 5, 290, 500}},
            Case{"right of the range", {1, 2, 100, 200}, 2, 20, 0.01, 15, 100, {1, 15, 100, 1500}},
-           Case{"t1 past t2 pulls t2", {1, 2, 100, 200}, 1, 3, 0.01, 15, 100, {3, 3, 300, 300}},
-           Case{"t2 before t1 pulls t1", {4, 6, 400, 600}, 2, 3, 0.01, 15, 100, {3, 3, 300, 300}},
+           Case{"t1 past t2 swaps them", {1, 2, 100, 200}, 1, 3, 0.01, 15, 100, {2, 3, 200, 300}},
+           Case{"t2 before t1 swaps them", {4, 6, 400, 600}, 2, 3, 0.01, 15, 100, {3, 4, 300, 400}},
+           Case{"t1 onto t2", {1, 2, 100, 200}, 1, 2, 0.01, 15, 100, {2, 2, 200, 200}},
+           Case{"t1 past t2 and the range", {1, 2, 100, 200}, 1, 20, 0.01, 15, 100, {2, 15, 200, 1500}},
            Case{"1 kHz", {1, 2, 1000, 2000}, 1, 0.1234, 0.001, 15, 1000, {0.1234, 2, 123, 2000}},
        }) {
     SCOPED_TRACE(c.name);

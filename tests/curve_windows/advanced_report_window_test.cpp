@@ -270,6 +270,17 @@ TEST_F(AdvancedReportWindowTest, ClicksAndTypedTimesMoveTheCursors) {
   find<QAction>("ZOOMFULL")->trigger();
   QApplication::processEvents();
   EXPECT_NEAR(graphParameters().timeEnd, 10.0, 0.011);
+  // A left click right of t2 takes the interval from t2 to the click: the entries and dt show it,
+  // and the result list keeps its rows.
+  const int resultRows = find<QTableView>("LIST2")->model()->rowCount();
+  clickTime(1, 8.0, Qt::LeftButton);
+  EXPECT_NEAR(c.t1, 6.0, 0.05);
+  EXPECT_NEAR(c.t2, 8.0, 0.05);
+  EXPECT_NEAR(t1->value(), c.t1, 0.005);
+  EXPECT_NEAR(find<QDoubleSpinBox>("GPR:X2TIME")->value(), c.t2, 0.005);
+  EXPECT_NEAR(find<QLabel>("TIMEINTERVAL")->text().toDouble(), 2.0, 0.06);
+  EXPECT_GT(resultRows, 0);
+  EXPECT_EQ(find<QTableView>("LIST2")->model()->rowCount(), resultRows);
 }
 
 TEST_F(AdvancedReportWindowTest, AClickWhileTheXAxisShowsDistanceMovesNoCursor) {

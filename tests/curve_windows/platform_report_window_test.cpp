@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonObject>
 #include <QMenu>
 #include <QProcess>
@@ -198,12 +199,15 @@ class PlatformReportWindowTest : public kinovar::testing::ProgramWindowHarness {
   }
   // Runs an export item with the text file name typed into its dialog.
   void exportText(const char* item, const char* name) {
+    ScriptedPrompts prompts;
     ModalScript script;
     script.then([name](QWidget* dialog) {
       kinovar::testing::type(dialog, "FILENAME", t(name));
       kinovar::testing::click(dialog, "BUTTONOK");
     });
     find<QAction>(item)->trigger();
+    // The user is told which file was written.
+    EXPECT_TRUE(prompts.texts().value(0).endsWith(t(name) + t(".txt was written."))) << prompts.texts().join(t(" | ")).toStdString();
   }
 
   int32_t stander = 0, other = 0, group = 0, balance = 0, hop = 0;
@@ -467,6 +471,26 @@ TEST_F(PlatformReportWindowTest, CalculateChecksLeaveTheQueueAndTheStoredWeight)
   }
   EXPECT_FLOAT_EQ(window.loadedTest()->weight, 650);
   EXPECT_FLOAT_EQ(kinovar::testing::storedRows("ForcePlatformTest1")[0].at(t("FPLT1:WEIGHT")).toFloat(), 700);
+}
+
+// Until Calculate has run, the window says what it needs; a Calculate that passes its checks
+// takes the words away.
+TEST_F(PlatformReportWindowTest, TheWindowSaysWhatCalculateNeedsUntilItHasRun) {
+  openWindow();
+  chooseExercise(balance);
+  clickRow(2);
+  auto* hint = find<QLabel>("CALCULATIONHINT");
+  EXPECT_FALSE(hint->isHidden());  // on the result tab
+  EXPECT_TRUE(hint->text().contains(t("Calculate")));
+  ScriptedPrompts prompts;
+  find<QDoubleSpinBox>("FPLT1:WEIGHT")->setValue(700);
+  typeTime("GPR:X1TIME", 1.0);
+  find<QPushButton>("BUTTONCALCT1")->click();
+  typeTime("GPR:X2TIME", 14.0);
+  find<QPushButton>("BUTTON2")->click();
+  find<QPushButton>("BUTTONCALC")->click();
+  EXPECT_EQ(prompts.texts(), QStringList());
+  EXPECT_TRUE(hint->isHidden());
 }
 
 // The marked tests' exchange file, read with python's sqlite3 and imported again.

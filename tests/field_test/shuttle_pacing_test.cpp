@@ -115,7 +115,7 @@ TEST_F(ShuttlePacing, ThreeWarningsInOneShuttleFinishARunner) {
   const Runner& r = runner(12);
   EXPECT_EQ(r.status, RunnerStatus::Finished);
   EXPECT_EQ(r.warnings, 3);
-  EXPECT_EQ(r.noColours, (CellColours{shuttle_colour::kYellow, shuttle_colour::kSilver}));
+  EXPECT_EQ(r.noColours, (CellColours{shuttle_colour::kBlack, shuttle_colour::kYellow}));  // black on yellow: readable
   EXPECT_EQ(r.statusColours, r.noColours);
   // A finished runner stays out: later shuttles leave the result alone.
   runTo(3000);

@@ -141,8 +141,8 @@ TEST_F(ShuttleWindowTest, ThreeRunnersArePacedWarnedListedByVO2AndStored) {
   }
   const int outRow = rowOf(persons[0]);
   EXPECT_EQ(list()->item(outRow, 5)->text(), QStringLiteral("Finished!"));
-  EXPECT_EQ(list()->item(outRow, 0)->background().color(), QColor(192, 192, 192));
-  EXPECT_EQ(list()->item(outRow, 0)->foreground().color(), QColor(255, 255, 0));
+  EXPECT_EQ(list()->item(outRow, 0)->background().color(), QColor(255, 255, 0));  // black on yellow: readable
+  EXPECT_EQ(list()->item(outRow, 0)->foreground().color(), QColor(Qt::black));
   tickTo(kShuttleCompletedAt - 5);
   EXPECT_TRUE(w.test().running());
   tickTo(kShuttleCompletedAt);

@@ -4,6 +4,7 @@
 // compared with tests/reference/flywheel_reference.py. And the checks before the unit starts, the
 // chart's kinds and lines, and the answers that keep a list.
 #include <QComboBox>
+#include <QLocale>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -331,6 +332,45 @@ TEST_F(SpinWindowTest, TheUnitWaitsForSensorPersonAndExercise) {
   (void)sim;
 }
 
+// A unit that goes away is told as the window finds it gone, before the choices are made or in
+// the middle of a set, and the window stays open with what was chosen and read.
+TEST_F(SpinWindowTest, AUnitThatGoesAwayIsToldAtOnceAndTheWindowKeepsItsSet) {
+  for (const bool midSet : {false, true}) {
+    SCOPED_TRACE(midSet ? "in a set" : "before the choices");
+    unitsim::SimulatedUnit& sim = startModel(4);
+    ScriptedPrompts prompts;
+    open(QStringLiteral("TestVuVeSpin"));
+    SpinTestWindow& w = spinWindow();
+    EXPECT_TRUE(w.persons().chooseGroup(groupId));
+    EXPECT_TRUE(w.persons().choosePerson(personId));
+    if (midSet) {
+      EXPECT_TRUE(w.exercises().chooseExercise(exerciseId));
+      ASSERT_TRUE(tickUntil([&] { return w.detector().rows().size() >= 2; }));
+    }
+    sim.stop();
+    ASSERT_TRUE(tickUntil([&] { return !window->polling(); }));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
+    EXPECT_EQ(w.status(), QStringLiteral("Kinovar is not connected"));
+    if (!midSet) {
+      // Choosing the exercise now asks nothing of a unit that is gone, and closes nothing.
+      EXPECT_TRUE(w.exercises().chooseExercise(exerciseId));
+      EXPECT_EQ(w.status(), QStringLiteral("Kinovar is not connected"));
+      EXPECT_FALSE(w.unitStarted());
+      QCoreApplication::processEvents();  // a queued close would run here
+    }
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(w.persons().person(), personId);
+    EXPECT_EQ(w.exercises().exercise(), exerciseId);
+    const size_t listed = w.detector().rows().size();
+    if (midSet) {
+      w.SaveSpinSet();
+      EXPECT_EQ(storedRows("VuVeSpin2").size(), listed);
+    }
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+  }
+}
+
 TEST_F(SpinWindowTest, DeletingTheLogAnsweredNoChangesNothing) {
   storeRecord("VuVeSpin3", {{"YOSP3:PERSONID", personId}, {"YOSP3:EXERCISEID", exerciseId}, {"YOSP3:SIDE", 1},
                             {"YOSP3:DATE", 80000}, {"YOSP3:POWER", 300.0}});
@@ -350,7 +390,15 @@ TEST_F(SpinWindowTest, DeletingTheLogAnsweredNoChangesNothing) {
 TEST(SpinChart, HistoryLabelsAreTheFirstDateThenTheDaysSinceIt) {
   const int32_t tenth = daytime::dayNumber(QDate(2026, 1, 10));
   const std::vector<field_test::SpinLogDay> days = {{tenth, 10, 100}, {tenth + 2, 12, 120}, {tenth + 10, 11, 110}};
-  EXPECT_EQ(spinHistoryLabels(days), (std::vector<QString>{QStringLiteral("01/10/2026"), QStringLiteral("2"), QStringLiteral("10")}));
+  // The first date in the program's date form, which follows the locale's order as every date does.
+  const QLocale before;
+  for (const auto& [locale, first] : {std::pair{"en_US", "01/10/2026"}, {"en_GB", "10/01/2026"}}) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+    EXPECT_EQ(spinHistoryLabels(days),
+              (std::vector<QString>{QString::fromLatin1(first), QStringLiteral("2"), QStringLiteral("10")}))
+        << locale;
+  }
+  QLocale::setDefault(before);
   const std::vector<field_test::SpinRepetition> none;
   const charts::ChartModel history = spinChartModel(
       {.kind = SpinGraph::History, .rows = none, .days = days, .barColour = 4, .referenceLevel = 0.0F});

@@ -4,6 +4,7 @@
 // stored rows compared with tests/reference/sprint_reference.py. And the person a run keeps, the
 // answers that keep a run, and the display port.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -296,6 +297,27 @@ TEST_F(SprintWindowTest, TheRunKeepsItsPersonAndNoKeepsTheRun) {
   EXPECT_TRUE(w.run().armed());
   EXPECT_EQ(prompts.texts().count(QStringLiteral("Unsaved test(s] will be lost!")), 3);
   EXPECT_TRUE(storedRows("SprintTest1").empty());
+}
+
+// Times taken from the mat contact are stored as a contact start, whatever the list showed since:
+// the start mode cannot change between the start of a run and its save or reset.
+TEST_F(SprintWindowTest, TheStartModeStaysWithTheRunUntilItIsSavedOrReset) {
+  ScriptedPrompts prompts;
+  SprintTestWindow& w = runOnMat(4);
+  auto* startMode = window->findChild<QComboBox*>(QStringLiteral("TESTTYPESTRING"));
+  EXPECT_FALSE(startMode->isEnabled());
+  w.chooseStartMode(2);
+  EXPECT_EQ(startMode->currentIndex(), 0);
+  EXPECT_EQ(w.setup().startMode, 1);
+  prompts.then(ButtonYes);
+  w.saveTest();
+  const auto headers = storedRows("SprintTest1");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0].at(QStringLiteral("SPRT1:STARTMODE")).toInt(), 1);
+  EXPECT_FLOAT_EQ(headers[0].at(QStringLiteral("SPRT1:TOTALTIME")).toFloat(), float(kSprint_mat_4[5].time));
+  EXPECT_TRUE(startMode->isEnabled());  // the next run may take another mode
+  w.chooseStartMode(2);
+  EXPECT_EQ(w.setup().startMode, 2);
 }
 
 TEST_F(SprintWindowTest, AFirstStartShowsSixCellsAndADisplayPortThatCannotOpenStaysClosed) {

@@ -1,6 +1,7 @@
 // The Excel session with its window, driven by a small exporter of the kind every report has.
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_files.h"
 #include "support/records_fixture.h"
+#include "support/screenshots.h"
 
 namespace kinovar::file_windows::testing {
 
@@ -150,6 +152,24 @@ TEST_F(ExcelSessionTest, CtrlEAsksTheOpenWindowForItsNextExport) {
   QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(ExcelSession::instance().row(), 5);
+}
+
+// Shown partly off the screen, the window comes back onto it; Escape ends the session.
+TEST_F(ExcelSessionTest, TheWindowStandsOnTheScreenAndEscapeEndsTheSession) {
+  exportBlock(1);
+  ExcelControlWindow* window = sessionWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->screen(), nullptr);
+  const QRect room = window->screen()->availableGeometry();
+  window->hide();
+  window->move(room.right() - 20, room.top() - 200);
+  window->show();
+  EXPECT_TRUE(room.contains(window->frameGeometry())) << window->frameGeometry().x() << "," << window->frameGeometry().y();
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("excel_control_window.png")));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_FALSE(ExcelSession::instance().isOpen());
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // writer.
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "platform/program_folder.h"
 #include "file_windows/export_names.h"
@@ -11,6 +13,7 @@
 #include "file_windows/text_line.h"
 #include "core/picture.h"
 #include "support/records_fixture.h"
+#include "support/screenshots.h"
 #include "tables/catalogue/catalogue.h"
 
 namespace kinovar::file_windows::testing {
@@ -60,6 +63,11 @@ TEST_F(ExportNames, EachDialogGivesItsNameAndShowsItAgainNextTime) {
         })
         .then([&](QWidget* dialog) {
           shownAgain = textOf(dialog, "FILENAME");
+          // Shown selected, so that typing replaces it, and the box says how much it keeps.
+          EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("FILENAME"))->selectedText(), shownAgain);
+          EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("FILENAME:LENGTH"))->text(),
+                    QStringLiteral("(8 characters at most)"));
+          EXPECT_TRUE(dialog->grab().save(screenshotPath(QStringLiteral("file_name_dialog.png"))));
           dialog->close();  // the close box: no name given
         });
     EXPECT_TRUE(d.ask(nullptr)) << d.typed;
@@ -112,6 +120,48 @@ TEST_F(ExportNames, ATextExportReplacesTheFileAndWritesLongLinesWhole) {
   EXPECT_TRUE(out.finish());
   EXPECT_EQ(contents(path), "Name: Berg Anna\n\n" + longLine.toLatin1() + "\n");
   EXPECT_TRUE(prompts_.shown().empty());
+}
+
+// A name that would replace an earlier export asks first; No keeps the file and the dialog, Yes
+// replaces it, and the user is told which file was written.
+TEST_F(ExportNames, ANamedExportReplacesAnEarlierFileOnlyWhenTheUserAgrees) {
+  const QString path = ProgramFolder::resolve(textExportName(QStringLiteral("result")));
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile earlier(path);
+  ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+  earlier.write("earlier export\n");
+  earlier.close();
+
+  asciiFileName().clear();
+  bool stayedOpen = false;
+  ModalScript script;
+  script.then([&](QWidget* dialog) {
+    type(dialog, "FILENAME", QStringLiteral("result"));
+    prompts_.then(ButtonNo);
+    click(dialog, "BUTTONOK");
+    stayedOpen = dialog->isVisible();
+    dialog->close();
+  });
+  EXPECT_FALSE(AsciiName(nullptr));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(contents(path), "earlier export\n");
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(prompts_.shown()[0].text, QStringLiteral("The file %1 exists already. Replace it?").arg(path));
+  EXPECT_EQ(prompts_.shown()[0].defaultButton, ButtonNo);
+
+  script.then([&](QWidget* dialog) {
+    type(dialog, "FILENAME", QStringLiteral("result"));
+    prompts_.then(ButtonYes);
+    click(dialog, "BUTTONOK");
+  });
+  ASSERT_TRUE(AsciiName(nullptr));
+  TextExport out;
+  out.add(QStringLiteral("new export"));
+  EXPECT_TRUE(out.finish());
+  EXPECT_EQ(contents(path), "new export\n");
+  ASSERT_EQ(prompts_.shown().size(), 3u);
+  EXPECT_EQ(prompts_.shown()[2].text, QStringLiteral("The file %1 was written.").arg(path));
+  EXPECT_EQ(prompts_.shown()[2].icon, PromptIcon::Information);
 }
 
 TEST(TextLines, ClipValuesJoinFieldsAndTranslateOnlyLabels) {

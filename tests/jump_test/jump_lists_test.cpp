@@ -58,12 +58,33 @@ TEST_F(BestJumpsTest, NoEstimateWithoutABothLegsBestOrWithoutPersonData) {
   EXPECT_EQ(jumps.best.ftPercent, 0);
 }
 
-TEST_F(BestJumpsTest, AnEmptyListClearsTheEstimateAndTheDifference) {
-  fill({single(30.0, 1)}, {single(40.0, 1)});
-  ASSERT_NE(jumps.best.ftPercent, 0);
-  ResetJumpList(jumps, JumpType::CounterMovementJump);
+// Each best follows its own list: the one still listed is shown, the emptied one reads 0.
+TEST_F(BestJumpsTest, AnEmptyListClearsItsBestTheEstimateAndTheDifference) {
+  struct Case {
+    const char* name;
+    JumpType emptied;
+    double squat, counterMovement;
+  };
+  for (const Case& c : {Case{"CMJ reset", JumpType::CounterMovementJump, 30.0, 0.0},
+                        Case{"SJ reset", JumpType::SquatJump, 0.0, 40.0}}) {
+    SCOPED_TRACE(c.name);
+    ResetJumpList(jumps, JumpType::SquatJump);
+    ResetJumpList(jumps, JumpType::CounterMovementJump);
+    fill({single(30.0, 1)}, {single(40.0, 1)});
+    ASSERT_NE(jumps.best.ftPercent, 0);
+    ResetJumpList(jumps, c.emptied);
+    EXPECT_EQ(jumps.best.ftPercent, 0);
+    EXPECT_EQ(jumps.best.difference, 0.0);
+    EXPECT_DOUBLE_EQ(jumps.best.squat, c.squat);
+    EXPECT_DOUBLE_EQ(jumps.best.counterMovement, c.counterMovement);
+  }
+}
+
+TEST_F(BestJumpsTest, ACounterMovementJumpWithoutASquatJumpShowsItsHeight) {
+  fill({}, {single(30.7, 1)});
+  EXPECT_DOUBLE_EQ(jumps.best.squat, 0.0);
+  EXPECT_DOUBLE_EQ(jumps.best.counterMovement, 30.7);
   EXPECT_EQ(jumps.best.ftPercent, 0);
-  EXPECT_EQ(jumps.best.difference, 0.0);
 }
 
 TEST_F(JumpFixture, BestOnlyKeepsTheHighestJumpPerSide) {

@@ -1,5 +1,8 @@
 // TestJump on the test-window base: keys in its entries click nothing and Escape takes the close
 // road.
+#include <QHeaderView>
+#include <QTableView>
+
 #include "jump_window_fixture.h"
 #include "platform/prompt.h"
 #include "support/window_keys.h"
@@ -18,11 +21,23 @@ TEST_F(JumpWindowTest, ReturnInAnEntryClicksNothingAndEscapeClosesByTheCloseRoad
   keys.expectInert({{"DROPHEIGHT", Qt::Key_Return}, {"DROPHEIGHT", Qt::Key_Enter}, {"GLO:PERSON", Qt::Key_Return},
                     {"COMBO1", Qt::Key_Return}, {"BUTTONNEWPERSON", Qt::Key_Return}});
   w.test().lists.dj.add({});
+  w.test().UpdateBestJumps();  // the window shows its lists again, as after every jump
+  auto* list = window->findChild<QTableView*>(QStringLiteral("LISTDJ"));
+  ASSERT_EQ(list->verticalHeader()->count(), 1);
+  // What the user sees under the note: no blank row of the trials that went.
+  QStringList told;
+  int rowsShownUnderTheNote = -1;
+  PromptService::setAnswerer([&](const PromptRequest& request) {
+    told << request.text;
+    rowsShownUnderTheNote = list->verticalHeader()->count();
+    return ButtonOk;
+  });
   ASSERT_TRUE(keys.press("DROPHEIGHT", Qt::Key_Escape));
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(w.test().lists.anyRows());  // parked on the way out, not asked, and told
-  ASSERT_EQ(prompts.texts().size(), 1);
-  EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral("1 unsaved trials kept for Jumper, Jo")));
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith(QStringLiteral("1 unsaved trials kept for Jumper, Jo")));
+  EXPECT_EQ(rowsShownUnderTheNote, 0);
 }
 
 }  // namespace

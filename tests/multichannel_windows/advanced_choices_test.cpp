@@ -3,7 +3,10 @@
 // 2.204634141 lb.
 #include <gtest/gtest.h>
 
+#include <QRect>
+
 #include "multichannel_windows/advanced_choices.h"
+#include "multichannel_windows/multichannel_controls.h"
 #include "numeric/person_maths.h"
 
 namespace kinovar::multichannel_windows {
@@ -57,6 +60,26 @@ TEST(AdvancedLoads, AnErgometerPresetsItsResistanceInTheLoadUnit) {
   EXPECT_EQ(loadEntriesOf(kErgometer), LoadEntries::Resistance);
   EXPECT_EQ(loadEntriesOf(kFlywheelMachine), LoadEntries::Inertia);
   EXPECT_EQ(loadEntriesOf(1), LoadEntries::Load);
+}
+
+// A live graph window leaves the test window free: beside it where its stored place would cover it.
+TEST(LiveGraphPlace, BesideTheTestWindowWhereTheStoredPlaceCoversIt) {
+  const QRect screen(0, 0, 1600, 1000);
+  struct Case {
+    const char* name;
+    QRect window;
+    charts::GraphRect wanted, placed;
+  };
+  for (const Case& c : {
+           Case{"clear of the window: kept", {0, 0, 800, 600}, {900, 100, 1200, 400}, {900, 100, 1200, 400}},
+           Case{"over the window: to its right", {0, 0, 800, 600}, {10, 250, 160, 600}, {800, 250, 950, 600}},
+           Case{"no room right: to its left", {700, 0, 800, 600}, {710, 250, 860, 600}, {550, 250, 700, 600}},
+           Case{"below the screen: lifted onto it", {0, 0, 800, 900}, {10, 800, 310, 1200}, {800, 600, 1100, 1000}},
+           Case{"no room either side: the screen's edge", {100, 0, 1500, 600}, {10, 50, 410, 350}, {1200, 50, 1600, 350}},
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(besideWindow(c.wanted, c.window, screen), c.placed);
+  }
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // against the simulated unit: the defaults of an empty key and every value written back, the live
 // graphs' scales and texts with pictures of a scripted run, the loads and the commands of the
 // choices, and the set-up picker.
+#include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -90,6 +92,17 @@ TEST_F(AdvancedWindowSettings, AnEmptyKeyOpensOnTheDefaultsAndEveryValueIsWritte
   EXPECT_TRUE(control<QGroupBox>(QStringLiteral("GROUPEMGSCALEPRC"))->isHidden());
   w.openGraph(AdvancedGraph::ForceBar1);
   EXPECT_EQ(w.setup().rect[size_t(AdvancedGraph::ForceBar1)], (charts::GraphRect{10, 250, 160, 600}));
+  // "Display graph" marks the open graph only.
+  QMenu* display = nullptr;
+  for (QMenu* menu : window->findChildren<QMenu*>())
+    if (menu->title() == QStringLiteral("&Display graph")) display = menu;
+  ASSERT_NE(display, nullptr);
+  ASSERT_TRUE(charts::LiveGraph::of(charts::LiveFamily::F1).status());
+  emit display->aboutToShow();
+  QStringList marked;
+  for (QAction* item : display->actions())
+    if (item->isChecked()) marked << item->text();
+  EXPECT_EQ(marked, QStringList{QStringLiteral("Force &Bargraph 1")});
   EXPECT_EQ(charts::LiveGraph::of(charts::LiveFamily::F1).lower(), 0.0F);
   EXPECT_EQ(charts::LiveGraph::of(charts::LiveFamily::F1).upper(), 4000.0F);
   window->close();

@@ -137,6 +137,30 @@ TEST_F(PlatformWindowChoices, TheChoicesAreCheckedAndColourTheTabs) {
             (QStringList{QStringLiteral("Select Angle sensor to use"), QStringLiteral("Name joint to measure")}));
 }
 
+// With no platform and no exercise of its type registered, the lists say what to register and the
+// status line which sensor; no box comes at each choice.
+TEST_F(PlatformWindowChoices, EmptyListsSayWhatToRegister) {
+  for (const char* table : {"Sensor", "MACHINE"}) {
+    tables::TableAccess& rows = tables::TableAccess::of(QString::fromLatin1(table));
+    ASSERT_TRUE(rows.open());
+    ASSERT_TRUE(rows.removeAll(tables::Prompting::Silent));
+    rows.close();
+  }
+  PlatformTestWindow& w = openPlatform(5);
+  auto* platforms = control<QComboBox>(QStringLiteral("PLTSENSORDESCR"));
+  EXPECT_EQ(platforms->count(), 0);
+  EXPECT_EQ(platforms->placeholderText(), QStringLiteral("Register a sensor of this kind: File > Sensor Registration"));
+  auto* exercises = control<QComboBox>(QStringLiteral("GLO:EXERCISE"));
+  EXPECT_EQ(exercises->count(), 0);
+  EXPECT_EQ(exercises->placeholderText(), QStringLiteral("Register an exercise of this type: File > Exercises"));
+  ScriptedPrompts prompts;
+  EXPECT_TRUE(w.persons().choosePerson(personId));
+  EXPECT_TRUE(prompts.texts().isEmpty());
+  EXPECT_EQ(control<QLabel>(QStringLiteral("INFOSTRING"))->text(),
+            QStringLiteral("Register a force platform: File > Sensor Registration"));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("platform_window_nothing_registered.png")));
+}
+
 // While recording the choices and the new-person button are closed, "Reset sway path" does
 // nothing, and closing asks first (No keeps the window and the recording).
 TEST_F(PlatformWindowChoices, WhileRecordingTheChoicesAreClosedAndClosingAsks) {

@@ -100,6 +100,8 @@ TEST_F(RehabWindowTest, ConcentricRisesAreListedMarkedChartedAndSavedAsTheRefere
   EXPECT_TRUE(storedRows("Rehab1D").empty());
   window->close();
   EXPECT_FALSE(window->isVisible());
+  // Nothing stays unsaved once every listed trial is stored: closing asks nothing.
+  EXPECT_FALSE(prompts.texts().contains(QStringLiteral("Unsaved data will be lost, OK?")));
 }
 
 TEST_F(RehabWindowTest, TheIsometricTestStartsAndStopsOnItsButtonAndListsRfdMaxAndItsTime) {

@@ -3,6 +3,7 @@
 // exercise picker and the printed list.
 #include <QAction>
 #include <QBuffer>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -205,6 +206,12 @@ TEST_F(ExerciseRegister, KindsShowTheirControlsAndEncoder17IsRefused) {
     kinds->setCurrentRow(4);  // isometric
     EXPECT_TRUE(tabShown(form, "Isometric details"));
     EXPECT_FALSE(shown(form, "Encoder"));
+    // The focus a hidden control hands on may reach Cancel: Enter still means OK.
+    auto* cancel = form->findChild<QPushButton*>(QStringLiteral("Cancel"));
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(cancel, &focusIn);
+    EXPECT_FALSE(cancel->isDefault());
+    EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("OK"))->isDefault());
     kinds->setCurrentRow(6);  // ergometer: the Wingate caption over the entry
     EXPECT_TRUE(shown(form, "WingateGroup"));
     EXPECT_FALSE(shown(form, "BodyWeightGroup"));

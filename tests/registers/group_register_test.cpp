@@ -69,6 +69,8 @@ TEST_F(GroupRegister, MembersOfANewGroupAreWrittenAtOnceAndOnlyOnce) {
   script.then([&](QWidget* form) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Adding a Group Record"));
     EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("Cancel"))->isHidden());
+    ASSERT_NE(form->focusWidget(), nullptr);  // what is typed first goes into the name
+    EXPECT_EQ(form->focusWidget()->objectName(), QStringLiteral("GRO:GROUPDESCR"));
     type(form, "GRO:GROUPDESCR", QStringLiteral("Juniors"));
     choose(form, "AllPersons", QStringLiteral("Berg, Ola"));
     click(form, "AddToGroup");
@@ -159,6 +161,8 @@ TEST_F(GroupRegister, ChangingShowsTheGroupsMembers) {
   ModalScript script;
   script.then([&](QWidget* form) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Changing a Group Record"));
+    ASSERT_NE(form->focusWidget(), nullptr);  // a stored group opens on its members
+    EXPECT_EQ(form->focusWidget()->objectName(), QStringLiteral("Members"));
     EXPECT_EQ(members(form), QStringList{QStringLiteral("Moe, Lars")});
     EXPECT_EQ(listOf(form, "AllPersons")->count(), 2);
     click(form, "OK");

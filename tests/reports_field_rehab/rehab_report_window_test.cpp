@@ -185,7 +185,11 @@ TEST_F(RehabReportWindowTest, ListsComparesAndDrawsTheMarkedTests) {
   EXPECT_EQ(c.curves[0].colour, 2);
   EXPECT_EQ(c.curves[1].colour, 2);
   EXPECT_EQ(c.curves[2].colour, 4);
-  EXPECT_EQ(w.graph().curves.size(), 3u);
+  ASSERT_EQ(w.graph().curves.size(), 3u);
+  // The two Left tests stay apart on the graph: the second one dashed.
+  EXPECT_EQ(w.graph().curves[0].line, charts::LineStyle::Solid);
+  EXPECT_EQ(w.graph().curves[1].line, charts::LineStyle::Dash);
+  EXPECT_EQ(w.graph().curves[2].line, charts::LineStyle::Solid);
   EXPECT_EQ(w.graph().x.title, t("Position[m]"));
   savePicture("rehab_report_position_side.png");
   action("COLIND")->trigger();

@@ -120,6 +120,11 @@ class SpinReportWindowTest : public kinovar::testing::ProgramWindowHarness {
     return text.split(u'\n');
   }
 
+  // What the user is told once the export under `name` is written.
+  static QString written(const char* name) {
+    return t("The file %1 was written.").arg(ProgramFolder::resolve(t("mascii\\%1.txt").arg(t(name))));
+  }
+
   // "&Print graph" as the PDF the report wrote, read back as text.
   QString printedGraph() {
     report().printGraph();
@@ -173,7 +178,8 @@ TEST_F(SpinReportWindowTest, NormalShowsTheLastSetAndHistoryTheLogWithItsReferen
   // History at opening: a bar per log day, the first labelled with its date, then the days since it.
   EXPECT_EQ(w.chart().title, t("History - best rep each day"));
   ASSERT_EQ(w.chart().bars.count(), 3);
-  EXPECT_EQ(w.chart().bars.categories, (std::vector<QString>{daytime::toDate(today() - 10).toString(t("MM/dd/yyyy")), t("1"), t("2")}));
+  EXPECT_EQ(w.chart().bars.categories,
+            (std::vector<QString>{formatPicture(localeDatePicture(), double(today() - 10)), t("1"), t("2")}));
   ASSERT_EQ(w.chart().lines.size(), 2u);
   EXPECT_DOUBLE_EQ(w.chart().lines[0].from.y(), 150);
   EXPECT_DOUBLE_EQ(w.chart().lines[1].from.y(), 120);
@@ -251,8 +257,8 @@ TEST_F(SpinReportWindowTest, TheTextFileHoldsADateBlockPerDayAndASetBlockPerSetN
   kinovar::testing::ModalScript cancel;
   cancel.then([](QWidget* dialog) { dialog->close(); });
   w.exportText();
-  EXPECT_EQ(prompts.texts(), QStringList{t("Give the ASCII file a name")});
-  EXPECT_EQ(prompts.shown()[0].title, t("Error"));
+  EXPECT_EQ(prompts.texts(), (QStringList{written("sets"), written("days"), t("Give the ASCII file a name")}));
+  EXPECT_EQ(prompts.shown()[2].title, t("Error"));
 }
 
 TEST_F(SpinReportWindowTest, TheExchangeFileHoldsTheShownTestsWithEveryGroupOfThePersonOnce) {
@@ -424,7 +430,7 @@ TEST_F(SpinReportRoad, RecordedSetsAreShownSteppedLoggedExportedAndPrinted) {
   window->close();
   const std::vector<uint8_t> reset = kinovar::testing::commandBytes({{'A', 'I'}});
   EXPECT_TRUE(waitFor([&] { return kinovar::testing::endsWith(unit->received(), reset); }, std::chrono::seconds(5)));
-  EXPECT_EQ(prompts.texts(), (QStringList{t("Are sure you want to delete the history log?")}));
+  EXPECT_EQ(prompts.texts(), (QStringList{t("Are sure you want to delete the history log?"), written("road")}));
 }
 
 }  // namespace

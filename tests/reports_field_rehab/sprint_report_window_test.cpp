@@ -398,12 +398,15 @@ TEST_F(SprintReportWindowTest, TheTextFileHasItsLinesAndACancelledNameWritesNoth
   storeThree();
   openReport();
   markAll();
+  const QString path = home.path(t("mascii/sprints.txt"));
   {
+    ScriptedPrompts prompts;
     ModalScript script;
     answerName(script, "sprints");
     action("MENUEXPORTASCII")->trigger();
+    // The user is told which file was written.
+    EXPECT_EQ(prompts.texts(), QStringList{t("The file %1 was written.").arg(ProgramFolder::resolve(t("mascii\\sprints.txt")))});
   }
-  const QString path = home.path(t("mascii/sprints.txt"));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray written = file.readAll();

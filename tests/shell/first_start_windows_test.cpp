@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,6 +62,11 @@ TEST_F(FirstStartWindows, TheModelQuestionClosesWithEnterOnceAModelIsChosenAndWi
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       ASSERT_TRUE(dialog);
       expectCentredAndWideEnough(dialog);
+      // Which model is which cable.
+      auto* hint = dialog->findChild<QLabel*>(QStringLiteral("CONNECTIONHINT"));
+      ASSERT_TRUE(hint);
+      EXPECT_TRUE(hint->text().contains(QStringLiteral("USB")));
+      EXPECT_TRUE(hint->text().contains(QStringLiteral("Q62x")));
       QWidget* focus = QApplication::focusWidget();
       if (c.choose) {
         for (QRadioButton* radio : dialog->findChildren<QRadioButton*>())

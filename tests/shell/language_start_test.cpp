@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMenuBar>
 
+#include "core/day_time.h"
 #include "shell/fixed_texts.h"
 #include "shell/main_frame.h"
 #include "shell/shell.h"
@@ -23,16 +24,20 @@ struct Language {
   const char* code;
   QStringList menuBar;  // the visible titles of the menu bar, in order
   QString yes, no, both, contactTime;
+  QString statusDate;  // the status line's 15 December 2026
 };
 
 const Language kLanguages[] = {
-    {1, "deu", {"&Datei", "&Berichte", "&Neuer Test", "&System", "&Hilfe"}, "&Ja", "&Nein", "Beide", "Kontaktzeit"},
+    {1, "deu", {"&Datei", "&Berichte", "&Neuer Test", "&System", "&Hilfe"}, "&Ja", "&Nein", "Beide", "Kontaktzeit",
+     "Dienstag, 15 Dez 26"},
     {2, "ita", {"&File", "&Rapporti", "&Nuovo test", "&Sistema", "&Guida"}, "&Sì", "&No", "Entrambi",
-     "Tempo di contatto"},
+     "Tempo di contatto", "Martedì, 15 Dic 26"},
     {3, "fra", {"&Fichier", "&Rapports", "&Nouveau test", "&Système", "&Aide"}, "&Oui", "&Non", "Les deux",
-     "Temps de contact"},
-    {4, "nor", {"&Fil", "&Rapporter", "&Ny test", "&System", "&Hjelp"}, "&Ja", "&Nei", "Begge", "Kontakttid"},
-    {5, "swe", {"&Arkiv", "&Rapporter", "&Nytt test", "&System", "&Hjälp"}, "&Ja", "&Nej", "Båda", "Kontakttid"},
+     "Temps de contact", "Mardi, 15 Déc 26"},
+    {4, "nor", {"&Fil", "&Rapporter", "&Ny test", "&System", "&Hjelp"}, "&Ja", "&Nei", "Begge", "Kontakttid",
+     "Tirsdag, 15 Des 26"},
+    {5, "swe", {"&Arkiv", "&Rapporter", "&Nytt test", "&System", "&Hjälp"}, "&Ja", "&Nej", "Båda", "Kontakttid",
+     "Tisdag, 15 Dec 26"},
 };
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.code; }
@@ -66,6 +71,8 @@ TEST_P(LanguageStart, TheFrameMenusCaptionsAndFixedTextsReadInTheLanguage) {
   EXPECT_EQ(PromptService::translate(PromptService::caption(ButtonNo)), language.no);
   EXPECT_EQ(fixedTexts().side(1), language.both);
   EXPECT_EQ(fixedTexts().phase(1), language.contactTime);
+  // One language on the status line: the month too.
+  EXPECT_EQ(statusDateText(daytime::dayNumber(QDate(2026, 12, 15))), language.statusDate);
 
   // Stored in fixed fields: every name fits its field in every language.
   for (int code = 1; code <= 3; ++code) EXPECT_LE(fixedTexts().side(code).size(), 10) << fixedTexts().side(code).toStdString();
