@@ -48,13 +48,18 @@ std::optional<Cursors> cursorFromMouse(Cursors c, int cursor, double t, double r
   if (!timeAxis || xyGraph) return std::nullopt;
   t = std::clamp(t, rangeStart, std::max(rangeStart, rangeEnd));
   // A click past the other cursor takes the interval between the two: the cursors swap rather than
-  // collapse onto one time, which left an empty result list without a word.
+  // collapse onto one time, which left an empty result list without a word. Cursors that coincide
+  // (a test loaded with no interval kept) span no interval to swap: the clicked cursor goes where
+  // it was clicked and the other to the far end of the range shown.
+  const bool coincide = c.t1 == c.t2;
   if (cursor == 1) {
-    if (t > c.t2) c.t1 = std::exchange(c.t2, t);
-    else c.t1 = t;
+    if (t <= c.t2) c.t1 = t;
+    else if (coincide) c.t1 = t, c.t2 = std::max(rangeStart, rangeEnd);
+    else c.t1 = std::exchange(c.t2, t);
   } else {
-    if (t < c.t1) c.t2 = std::exchange(c.t1, t);
-    else c.t2 = t;
+    if (t >= c.t1) c.t2 = t;
+    else if (coincide) c.t2 = t, c.t1 = rangeStart;
+    else c.t2 = std::exchange(c.t1, t);
   }
   const auto row = [&](double time) {
     return int32_t(std::clamp<int64_t>(std::llround(time * rate), 1, std::max(samples, 1)));

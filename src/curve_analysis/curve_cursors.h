@@ -42,7 +42,8 @@ Cursors cursorFromEntry(Cursors cursors, int cursor, double t, int32_t samples, 
 
 // A click at time t on a graph for cursor 1 or 2: the time pulled into the displayed range
 // [rangeStart, rangeEnd]; a click past the other cursor swaps them (cursor 1 clicked right of t2
-// gives t1 = the old t2 and t2 = the click, and the mirror of it), both rows from
+// gives t1 = the old t2 and t2 = the click, and the mirror of it; cursors that coincide leave the
+// other cursor at the far end of the range instead), both rows from
 // their times (kept within 1..samples). Nothing (empty) unless the X axis shows time and the
 // graph is not an XY graph.
 std::optional<Cursors> cursorFromMouse(Cursors cursors, int cursor, double t, double rangeStart, double rangeEnd,
