@@ -13,10 +13,6 @@
 class QAction;
 class QCheckBox;
 
-namespace kinovar::spreadsheet {
-class NextExportRepeat;
-}
-
 namespace kinovar::reports_field_rehab {
 
 class ReactionReportWindow : public report_selection::SelectionWindow {
@@ -48,7 +44,6 @@ class ReactionReportWindow : public report_selection::SelectionWindow {
   QCheckBox* allStimuli_ = nullptr;
   QMenu* reports_ = nullptr;
   QAction* compactExport_ = nullptr;
-  std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
 };
 
 void provideReactionReportWindow();

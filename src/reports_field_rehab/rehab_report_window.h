@@ -28,10 +28,6 @@ class QListWidget;
 class QMenu;
 class QTableView;
 
-namespace kinovar::spreadsheet {
-class NextExportRepeat;
-}
-
 namespace kinovar::testkit {
 class ExerciseChoice;
 class PersonChoice;
@@ -84,8 +80,8 @@ class RehabReportWindow : public testkit::TestWindow {
   void setXAxis(RehabXAxis axis);
   void setColourMode(RehabColourMode mode);
   RehabListFilters filters() const;
-  // RehabRep from the marked rows (a failure or tests no longer stored are told); false without
-  // marks or when the table could not be written.
+  // RehabRep from the marked rows, empty without marks (a failure or tests no longer stored are
+  // told); false when the table could not be written.
   bool buildReportTable();
 
   std::vector<RehabListRow> rows_;
@@ -97,7 +93,6 @@ class RehabReportWindow : public testkit::TestWindow {
   bool quietMarks_ = false;  // marks set by a button: no refresh until the next selection
 
   testkit::WindowFrame frame_;
-  std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
   RehabTestListModel* model_ = nullptr;
   QTableView* list_ = nullptr;
   QListWidget* types_ = nullptr;

@@ -12,10 +12,6 @@
 
 class QAction;
 
-namespace kinovar::spreadsheet {
-class NextExportRepeat;
-}
-
 namespace kinovar::reports_field_rehab {
 
 class RunReportWindow : public report_selection::SelectionWindow {
@@ -43,7 +39,6 @@ class RunReportWindow : public report_selection::SelectionWindow {
   std::vector<RunListRow> rows_;
   QAction* report_ = nullptr;
   QAction* exchange_ = nullptr;
-  std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
 };
 
 // Hands the window to the menu's entry point "SetupRunAnalyseReport".

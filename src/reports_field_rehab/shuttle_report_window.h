@@ -11,10 +11,6 @@
 
 class QAction;
 
-namespace kinovar::spreadsheet {
-class NextExportRepeat;
-}
-
 namespace kinovar::reports_field_rehab {
 
 class ShuttleReportWindow : public report_selection::SelectionWindow {
@@ -38,7 +34,6 @@ class ShuttleReportWindow : public report_selection::SelectionWindow {
   std::vector<ShuttleListRow> rows_;
   QAction* textReport_ = nullptr;
   QAction* excelExport_ = nullptr;
-  std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
 };
 
 void provideShuttleReportWindow();

@@ -292,6 +292,30 @@ TEST_F(SpinReportWindowTest, TheExchangeFileHoldsTheShownTestsWithEveryGroupOfTh
   EXPECT_EQ(QString::fromUtf8(python.readAllStandardError()), QString());
 }
 
+TEST_F(SpinReportWindowTest, TheExchangeFileHasThePersonsReferenceLevelWithoutATestToExport) {
+  storeRecord("RefLevel", {{"REF:PERSONID", personId}, {"REF:EXERCISEID", exerciseId}, {"REF:REFLEVEL", 150.0}});
+  storeSet(today() - 30, {{14, 140}});  // before "Report From Date:": nothing qualifies
+  ScriptedPrompts prompts;
+  SpinReportWindow& w = openChosen();
+  kinovar::testing::ModalScript script;
+  script.then([](QWidget* dialog) {
+    kinovar::testing::type(dialog, "FILENAME", t("levels"));
+    kinovar::testing::click(dialog, "BUTTONOK");
+  });
+  w.exportExchange();
+  const QString file = home.path(t("export/levels.YM5"));
+  ASSERT_TRUE(QFile::exists(file)) << prompts.texts().join(u'|').toStdString();
+  QProcess python;
+  python.start(t("python3"), {t("-c"), t("import sqlite3, sys\n"
+                                         "c = sqlite3.connect(sys.argv[1])\n"
+                                         "print(c.execute('select PERSONID, EXERCISEID, REFLEVEL from RefLevelEXP').fetchall())\n"
+                                         "print(c.execute('select count(*) from VuVeSpin1EXP').fetchone()[0])\n"),
+                              file});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()), t("[(%1, %2, 150.0)]\n0\n").arg(personId).arg(exerciseId));
+  EXPECT_EQ(QString::fromUtf8(python.readAllStandardError()), QString());
+}
+
 TEST_F(SpinReportWindowTest, PrintGraphPrintsThePersonExerciseAndTitleWithThePicture) {
   storeLogDays(4, today() - 20);
   ScriptedPrompts prompts;
