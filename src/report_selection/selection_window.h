@@ -16,6 +16,7 @@
 #include <QString>
 #include <functional>
 
+#include "platform/shown_text.h"
 #include "report_selection/command_guard.h"
 #include "report_selection/selection_filters.h"
 #include "testkit/test_window.h"
@@ -43,8 +44,8 @@ struct SelectionSpec {
   QString helpTopic;
   const char* personCheck = "USEPERSON";  // some windows name it USEATHLETE
   // The filter captions as each window has always written them.
-  const char* limitToPerson = "Limit to person";
-  const char* limitToPeriod = "Limit to period";
+  const char* limitToPerson = shownText("Limit to person");
+  const char* limitToPeriod = shownText("Limit to period");
   const char* personLabel = nullptr;  // a caption above the person list ("Person:"), or none
   // The caption of the one tab the filters stand on, or none (no tab).
   const char* filterTab = nullptr;
