@@ -11,7 +11,6 @@
 #include "file_windows/text_line.h"
 #include "lists/drop_lists.h"
 #include "multichannel_test/rehab_choices.h"
-#include "numeric/person_maths.h"
 #include "reports_field_rehab/rehab_report_rows.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"

@@ -35,6 +35,7 @@
 #include "support/latin1.h"
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
+#include "support/raw_connection.h"
 #include "support/records_fixture.h"
 #include "tables/catalogue/catalogue.h"
 #include "tables/table_access.h"
@@ -109,6 +110,13 @@ class RehabReportWindowTest : public kinovar::testing::ProgramWindowHarness {
     return found;
   }
   QAction* action(const char* name) { return child<QAction>(name); }
+  // The next file name dialog answered with `name`.
+  static void nameTheFile(kinovar::testing::ModalScript& script, const char* name) {
+    script.then([name](QWidget* dialog) {
+      kinovar::testing::type(dialog, "FILENAME", t(name));
+      kinovar::testing::click(dialog, "BUTTONOK");
+    });
+  }
 
   void chooseType(int row) { child<QListWidget>("LISTTESTTYPE")->setCurrentRow(row); }
   void chooseExercise(int32_t id) {
@@ -361,18 +369,12 @@ TEST_F(RehabReportWindowTest, TheTransferAndExportsTakeTheMarkedTests) {
   EXPECT_EQ(workbooks.size(), 3);
 
   kinovar::testing::ModalScript script;
-  const auto nameTheFile = [&script](const char* name) {
-    script.then([name](QWidget* dialog) {
-      kinovar::testing::type(dialog, "FILENAME", t(name));
-      kinovar::testing::click(dialog, "BUTTONOK");
-    });
-  };
-  nameTheFile("rehab");
+  nameTheFile(script, "rehab");
   action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
   QFile text(ProgramFolder::resolve(t("mascii\\rehab.txt")));
   ASSERT_TRUE(text.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromLatin1(text.readAll()).split(u'\n', Qt::SkipEmptyParts).size(), 3);  // title and two tests
-  nameTheFile("rehab");
+  nameTheFile(script, "rehab");
   action("OPTIONSEXPORTEXPORTTOKINOVARFORMAT")->trigger();
   EXPECT_TRUE(QFile::exists(home.path(t("export/rehab.RE5"))));
 
@@ -395,15 +397,9 @@ TEST_F(RehabReportWindowTest, WithNothingMarkedTheOtherExportsWriteFilesWithoutT
   spreadsheet::WorkbookFiles::setOpener([&workbooks](const QString& path) { workbooks << path; });
   ScriptedPrompts prompts;
   kinovar::testing::ModalScript script;
-  const auto nameTheFile = [&script](const char* name) {
-    script.then([name](QWidget* dialog) {
-      kinovar::testing::type(dialog, "FILENAME", t(name));
-      kinovar::testing::click(dialog, "BUTTONOK");
-    });
-  };
 
   EXPECT_FALSE(action("OPTIONSEXPORTEXCEL")->isEnabled());
-  nameTheFile("none");
+  nameTheFile(script, "none");
   action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
   QFile text(ProgramFolder::resolve(t("mascii\\none.txt")));
   ASSERT_TRUE(text.open(QIODevice::ReadOnly));
@@ -416,19 +412,13 @@ TEST_F(RehabReportWindowTest, WithNothingMarkedTheOtherExportsWriteFilesWithoutT
   const QJsonObject empty{{t("sheets"), QJsonArray{t("Sheet1")}}, {t("cells"), QJsonArray{cell("Sheet1", "A1", {})}}};
   EXPECT_EQ(checkedByOpenpyxl(workbooks[0], empty, home.root()), QString());
 
-  nameTheFile("none");
+  nameTheFile(script, "none");
   action("OPTIONSEXPORTEXPORTTOKINOVARFORMAT")->trigger();
   const QString file = home.path(t("export/none.RE5"));
   ASSERT_TRUE(QFile::exists(file));
-  QProcess python;
-  python.start(t("python3"), {t("-c"), t("import sqlite3, sys\n"
-                                         "c = sqlite3.connect(sys.argv[1])\n"
-                                         "for table in ['AthleteEXP', 'Rehab1EXP', 'MachineEXP', 'GroupEXP', 'Group2EXP']:\n"
-                                         "    print(table, c.execute('select count(*) from ' + table).fetchone()[0])\n"),
-                              file});
-  ASSERT_TRUE(python.waitForFinished(30000));
-  EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
-            t("AthleteEXP 0\nRehab1EXP 0\nMachineEXP 0\nGroupEXP 0\nGroup2EXP 0\n"));
+  kinovar::testing::RawConnection exchange(file);
+  for (const std::string table : {"AthleteEXP", "Rehab1EXP", "MachineEXP", "GroupEXP", "Group2EXP"})
+    EXPECT_EQ(exchange.number(("SELECT COUNT(*) FROM " + table).c_str()), 0) << table;
   EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
 
   spreadsheet::WorkbookFiles::setOpener({});
@@ -436,8 +426,8 @@ TEST_F(RehabReportWindowTest, WithNothingMarkedTheOtherExportsWriteFilesWithoutT
   file_windows::exchangeName().clear();
 }
 
-// The session's Ctrl+E while "&Print result" is laid out would rebuild RehabRep under it: the
-// repeat waits for the command and follows it once.
+// The session's Ctrl+E while a command waits for its file name would rebuild RehabRep under it:
+// the repeat waits for the command and follows it once.
 TEST_F(RehabReportWindowTest, TheSessionsNextExportWaitsForTheRunningCommand) {
   dynamic(1, anna, 2, 1000, 13);
   dynamic(2, carl, 3, 900, 13);
