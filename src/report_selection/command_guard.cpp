@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <utility>
 
 namespace kinovar::report_selection {
 
