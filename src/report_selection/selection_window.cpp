@@ -62,15 +62,20 @@ SelectionWindow::SelectionWindow(const SelectionSpec& spec, QWidget* parent)
     help_ = menus_->addAction(TranslateString(s("&Help")), this, [this] { help().ShowIndex(); });
     help_->setObjectName(s("HELP"));
   }
-  QWidget* filters = buildFilters(spec);
+  // The pattern's filters with the window's own below them, on the window's tab where it has one.
+  auto* filters = new QWidget(this);
+  auto* filterRows = new QVBoxLayout(filters);
+  filterRows->setContentsMargins(0, 0, 0, 0);
+  filterRows->addWidget(buildFilters(spec));
+  ownFilters_ = new QVBoxLayout;
+  filterRows->addLayout(ownFilters_);
   if (spec.filterTab) {
     auto* sheet = testkit::named(new QTabWidget(this), "SHEET1");
     sheet->addTab(filters, TranslateString(s(spec.filterTab)));
-    filters = sheet;
+    layout->addWidget(sheet);
+  } else {
+    layout->addWidget(filters);
   }
-  layout->addWidget(filters);
-  ownFilters_ = new QVBoxLayout;
-  layout->addLayout(ownFilters_);
   auto* table = testkit::named(new QTableView(this), "LIST1");
   table->verticalHeader()->hide();
   table->horizontalHeader()->setStretchLastSection(true);
@@ -156,7 +161,6 @@ QAction* SelectionWindow::addItem(QMenu* menu, const char* name, const char* tex
   action->setObjectName(s(name));
   return action;
 }
-
 
 SelectionFilters SelectionWindow::filters() const {
   return {.groupId = persons_->group(),

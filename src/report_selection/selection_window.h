@@ -1,6 +1,6 @@
 // The base of every report selection window: filters at the top (group, "Limit to person",
-// "Limit to period"; on a tab of their own where the window has one), a marked list of the stored tests that pass them, and a menu whose report
-// items the marks enable. A window of its own adds its filters, columns and commands:
+// "Limit to period", then the window's own; on a tab where the window has one), a marked list of
+// the stored tests that pass them, and a menu whose report items the marks enable. A window of its own adds its filters, columns and commands:
 //
 //   class JumpReportWindow : public SelectionWindow {
 //     void fillRows(const SelectionFilters& f) override { rows_ = FillJumpList(f, kind_); }
