@@ -321,6 +321,7 @@ TEST_F(PowerReportWindowTest, TheFiltersStandOnTheirTabAndHelpShowsTheIndex) {
   ASSERT_EQ(sheet->count(), 1);
   EXPECT_EQ(sheet->tabText(0), t("Select tests"));
   EXPECT_TRUE(sheet->widget(0)->isAncestorOf(w.findChild<QCheckBox*>(t("USEATHLETE"))));
+  EXPECT_TRUE(sheet->widget(0)->isAncestorOf(w.findChild<QComboBox*>(t("TESTTYPE"))));
   EXPECT_EQ(w.findChild<QCheckBox*>(t("USEATHLETE"))->text(), t("Limit to person"));
   EXPECT_EQ(w.findChild<QCheckBox*>(t("USEDATE"))->text(), t("Limit to Period"));
   EXPECT_EQ(action("MEXPORT")->text(), t("Export to &Kinovr format"));
