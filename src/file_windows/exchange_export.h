@@ -9,12 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "exchange/exchange_writer.h"
+
 class QWidget;
 
-namespace kinovar::exchange {
-struct ExchangeKind;
-struct LevelOf;
-}
 
 namespace kinovar::file_windows {
 
