@@ -13,7 +13,6 @@
 
 class QWidget;
 
-
 namespace kinovar::file_windows {
 
 // Asks for the name and writes export/<name>.<kind> with the tests; true when the file was
