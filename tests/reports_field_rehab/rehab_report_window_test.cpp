@@ -409,7 +409,9 @@ TEST_F(RehabReportWindowTest, WithNothingMarkedTheOtherExportsWriteFilesWithoutT
 
   action("OPTIONSEXPORTEXPORTRAWDATATOEXCEL")->trigger();
   ASSERT_EQ(workbooks.size(), 1);
-  const QJsonObject empty{{t("sheets"), QJsonArray{t("Sheet1")}}, {t("cells"), QJsonArray{cell("Sheet1", "A1", {})}}};
+  const QJsonObject empty{{t("sheets"), QJsonArray{t("Sheet1")}},
+                          {t("active"), t("Sheet1")},
+                          {t("cells"), QJsonArray{cell("Sheet1", "A1", {})}}};
   EXPECT_EQ(checkedByOpenpyxl(workbooks[0], empty, home.root()), QString());
 
   nameTheFile(script, "none");
@@ -439,18 +441,17 @@ TEST_F(RehabReportWindowTest, TheSessionsNextExportWaitsForTheRunningCommand) {
   spreadsheet::ExcelSession& session = spreadsheet::ExcelSession::instance();
   ScriptedPrompts prompts;
   kinovar::testing::ModalScript script;
-  int rowWhileAsked = 0;
+  qsizetype workbooksWhileAsked = -1;
   script.then([&](QWidget* dialog) {
     session.requestNextExport();
-    rowWhileAsked = session.row();
+    workbooksWhileAsked = workbooks.size();
     kinovar::testing::type(dialog, "FILENAME", t("waits"));
     kinovar::testing::click(dialog, "BUTTONOK");
   });
   action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
-  EXPECT_EQ(rowWhileAsked, 1);
+  EXPECT_EQ(workbooksWhileAsked, 0);
   EXPECT_TRUE(QFile::exists(ProgramFolder::resolve(t("mascii\\waits.txt"))));
-  EXPECT_EQ(session.row(), 5);  // then the results once: header, two tests, one empty row
-  EXPECT_EQ(workbooks.size(), 1);
+  EXPECT_EQ(workbooks.size(), 1);  // then the results once
   session.end();
   spreadsheet::WorkbookFiles::setOpener({});
   tables::catalogue::asciiFileName().clear();

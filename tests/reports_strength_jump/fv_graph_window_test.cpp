@@ -54,7 +54,10 @@ class FVGraphWindowTest : public RegisterFixture {
     for (PowerListRow& row : rows) row.mark = 1;
     EXPECT_TRUE(ForceVelocityAnalysis(BuildForceVelocitySets(rows)).written);
   }
-  ~FVGraphWindowTest() override { glo().loadUnit = 0; }
+  ~FVGraphWindowTest() override {
+    glo().loadUnit = 0;
+    spreadsheet::ExcelSession::instance().end();  // the table export's session ends with the test
+  }
 
   ForceVelocityGraphWindow& open() {
     window_.reset(static_cast<ForceVelocityGraphWindow*>(testkit::makeTestWindow(t("FVReportGraphR2"), nullptr)));

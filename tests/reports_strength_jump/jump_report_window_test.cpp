@@ -395,12 +395,12 @@ TEST_F(JumpReportWindowTest, TheSessionsNextExportWaitsForTheRunningCommand) {
   });
   action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
   EXPECT_EQ(rowWhileAsked, afterFirst);
-  EXPECT_EQ(session.row(), afterFirst + (afterFirst - 1));
-  EXPECT_EQ(opened.size(), 2);
+  const int block = afterFirst - 1;
+  EXPECT_EQ(session.row(), afterFirst + block);
   EXPECT_EQ(fileLines(home.path(t("mascii/waits.txt"))).size(), 2);
   // With no command running, the request is answered at once.
   session.requestNextExport();
-  EXPECT_EQ(opened.size(), 3);
+  EXPECT_EQ(session.row(), afterFirst + 2 * block);
   spreadsheet::WorkbookFiles::setOpener({});
   session.end();
 }

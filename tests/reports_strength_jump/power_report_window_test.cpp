@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
@@ -310,6 +311,11 @@ TEST_F(PowerReportWindowTest, TheExportButtonShowsForAnExerciseWithExportFiles) 
 }
 
 TEST_F(PowerReportWindowTest, TheFiltersStandOnTheirTabAndHelpShowsTheIndex) {
+  QDir().mkpath(home.path(t("help")));
+  QFile index(home.path(t("help/index.htm")));
+  ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+  index.close();
+  ScriptedPrompts prompts;
   QStringList shown;
   HelpViewer::setOpener([&](const QString& path) {
     shown << QFileInfo(path).fileName();
@@ -333,6 +339,7 @@ TEST_F(PowerReportWindowTest, TheFiltersStandOnTheirTabAndHelpShowsTheIndex) {
   EXPECT_EQ(bar.back()->text(), t("&Help"));
   bar.back()->trigger();
   EXPECT_EQ(shown, QStringList{t("index.htm")});
+  EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
   HelpViewer::setOpener({});
 }
 
