@@ -30,8 +30,6 @@ ReactionReportWindow::ReactionReportWindow(QWidget* parent)
   });
 }
 
-ReactionReportWindow::~ReactionReportWindow() = default;
-
 void ReactionReportWindow::buildStimuli() {
   auto* box = testkit::named(new QGroupBox(TranslateString(QString::fromLatin1("Stimuli")), this), "GROUPSTIMULI");
   auto* row = new QHBoxLayout(box);

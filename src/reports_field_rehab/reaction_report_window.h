@@ -4,7 +4,6 @@
 // The Excel session window's next-export request (Ctrl+E there) runs the compact export while a
 // test is marked.
 #pragma once
-#include <memory>
 #include <vector>
 
 #include "report_selection/selection_window.h"
@@ -19,7 +18,6 @@ class ReactionReportWindow : public report_selection::SelectionWindow {
   Q_OBJECT
  public:
   explicit ReactionReportWindow(QWidget* parent = nullptr);
-  ~ReactionReportWindow() override;
 
   const std::vector<ReactionListRow>& rows() const { return rows_; }
   StimuliFilter stimuli() const;

@@ -12,7 +12,6 @@
 // It stands on the test kit without the unit and is window-modal, so the Excel session window
 // (a thread of its own) stays usable and keeps its Ctrl+E while the window is open.
 #pragma once
-#include <memory>
 #include <vector>
 
 #include "charts/chart_model.h"

@@ -36,8 +36,6 @@ RunReportWindow::RunReportWindow(QWidget* parent)
   report_selection::repeatOnNextExport(this, [this] { excelExport(); });
 }
 
-RunReportWindow::~RunReportWindow() = default;
-
 void RunReportWindow::setUpColumns() {
   marks().init(list(), MarkedQueue::of(rows_, &RunListRow::mark), 5);
   marks().addColumn(1, u"@n_6"_s, MarkedList::fieldOf(rows_, &RunListRow::testNo), TranslateString(u"Test No"_s));

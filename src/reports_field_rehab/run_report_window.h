@@ -4,7 +4,6 @@
 // exchange export writes the marked tests to a .RU5 file. The Excel session's next-export request
 // repeats the Excel export while the window is open.
 #pragma once
-#include <memory>
 #include <vector>
 
 #include "report_selection/selection_window.h"
@@ -18,7 +17,6 @@ class RunReportWindow : public report_selection::SelectionWindow {
   Q_OBJECT
  public:
   explicit RunReportWindow(QWidget* parent = nullptr);
-  ~RunReportWindow() override;
 
   const std::vector<RunListRow>& rows() const { return rows_; }
   // The commands; each builds the work tables from the marked rows first where it reads them.

@@ -42,8 +42,6 @@ ShuttleReportWindow::ShuttleReportWindow(QWidget* parent)
   });
 }
 
-ShuttleReportWindow::~ShuttleReportWindow() = default;
-
 void ShuttleReportWindow::fillDropLists() {
   SelectionWindow::fillDropLists();
   refill();

@@ -3,7 +3,6 @@
 // from the marked rows first; the Excel session window's next-export request (Ctrl+E there) runs
 // the export again while a test is marked.
 #pragma once
-#include <memory>
 #include <vector>
 
 #include "report_selection/selection_window.h"
@@ -17,7 +16,6 @@ class ShuttleReportWindow : public report_selection::SelectionWindow {
   Q_OBJECT
  public:
   explicit ShuttleReportWindow(QWidget* parent = nullptr);
-  ~ShuttleReportWindow() override;
 
   const std::vector<ShuttleListRow>& rows() const { return rows_; }
 
