@@ -42,6 +42,15 @@ class Writer {
     if (!kind_.projectField.isEmpty()) copyProject(test.get<qint64>(test.table().field(kind_.projectField)));
   }
 
+  void copyLevel(qint64 person, qint64 exercise) {
+    OwnTable& levels = table(QStringLiteral("RefLevel"));
+    levels.record().clear();
+    levels.record().set(levels.field(u"REF:PERSONID"), person);
+    levels.record().set(levels.field(u"REF:EXERCISEID"), exercise);
+    // A person without a reference level for the exercise is nothing missing.
+    if (levels->fetch(levels.key(u"REF:KeyPerExe"))) write(QStringLiteral("RefLevel"), levels.record(), true);
+  }
+
  private:
   OwnTable& table(const QString& label) { return *tables_.at(label); }
 
@@ -81,15 +90,6 @@ class Writer {
       write(QStringLiteral("Group2"), links.record(), true);
       copyOne(u"Group", u"GRO:KeyGroupNo", links.record().get<qint64>(groupNo));
     }
-  }
-
-  void copyLevel(qint64 person, qint64 exercise) {
-    OwnTable& levels = table(QStringLiteral("RefLevel"));
-    levels.record().clear();
-    levels.record().set(levels.field(u"REF:PERSONID"), person);
-    levels.record().set(levels.field(u"REF:EXERCISEID"), exercise);
-    // A person without a reference level for the exercise is nothing missing.
-    if (levels->fetch(levels.key(u"REF:KeyPerExe"))) write(QStringLiteral("RefLevel"), levels.record(), true);
   }
 
   // The test's EMG calibration project, with the person and exercise it names.
@@ -133,7 +133,7 @@ QString exchangeFilePath(const QString& exchangeName, const ExchangeKind& kind) 
 }
 
 WriteOutcome writeExchangeFile(const ExchangeKind& kind, const QString& exchangeName,
-                               const std::vector<int32_t>& testNumbers) {
+                               const std::vector<int32_t>& testNumbers, const std::vector<LevelOf>& levels) {
   WriteOutcome outcome;
   outcome.path = exchangeFilePath(exchangeName, kind);
   if (outcome.path.isEmpty()) {
@@ -161,6 +161,8 @@ WriteOutcome writeExchangeFile(const ExchangeKind& kind, const QString& exchange
     outcome.problems << file.errorText();
     return outcome;
   }
+  if (kind.referenceLevels)
+    for (const LevelOf& level : levels) writer.copyLevel(level.person, level.exercise);
   for (int32_t test : testNumbers) writer.writeTest(test);
   outcome.problems << writer.problems();
   if (!file.commit()) {

@@ -22,12 +22,19 @@ struct WriteOutcome {
   QStringList problems;
 };
 
+// A person's reference level for an exercise that a file takes whatever tests it holds.
+struct LevelOf {
+  int32_t person = 0;
+  int32_t exercise = 0;
+};
+
 // Writes the tests (by test number, in the order given) into a file of `kind`; the file's tables
 // of that kind are made anew, other tables in it stay. A table that cannot be created is told
 // at once ("Error creating <table>: <code>, <text>") and the rest is written all the same; the
 // records go in one transaction. Persons, exercises, groups, memberships and reference levels
-// are written once, however many tests name them.
+// are written once, however many tests name them. `levels` are copied first, where stored, for a
+// kind with reference levels, so the file has them even without a test.
 WriteOutcome writeExchangeFile(const ExchangeKind& kind, const QString& exchangeName,
-                               const std::vector<int32_t>& testNumbers);
+                               const std::vector<int32_t>& testNumbers, const std::vector<LevelOf>& levels = {});
 
 }  // namespace kinovar::exchange

@@ -11,10 +11,11 @@
 
 namespace kinovar::file_windows {
 
-bool exportExchangeFile(const exchange::ExchangeKind& kind, const std::vector<int32_t>& testNumbers, QWidget* parent) {
+bool exportExchangeFile(const exchange::ExchangeKind& kind, const std::vector<int32_t>& testNumbers, QWidget* parent,
+                        const std::vector<exchange::LevelOf>& levels) {
   exchangeName().clear();
   if (!ExportDataFileName(parent)) return false;
-  const exchange::WriteOutcome outcome = exchange::writeExchangeFile(kind, exchangeName(), testNumbers);
+  const exchange::WriteOutcome outcome = exchange::writeExchangeFile(kind, exchangeName(), testNumbers, levels);
   if (outcome.complete) return true;
   const QString file = outcome.path.isEmpty() ? exchangeName() : QDir::toNativeSeparators(outcome.path);
   PromptService::tellTranslated(TranslateString(QStringLiteral("The exchange file is not complete:")) + QLatin1Char(' ') +

@@ -9,18 +9,17 @@
 #include <cstdint>
 #include <vector>
 
-class QWidget;
+#include "exchange/exchange_writer.h"
 
-namespace kinovar::exchange {
-struct ExchangeKind;
-}
+class QWidget;
 
 namespace kinovar::file_windows {
 
 // Asks for the name and writes export/<name>.<kind> with the tests; true when the file was
-// written complete, false when no name was given or the user was told what is missing.
+// written complete, false when no name was given or the user was told what is missing. `levels`
+// go in whatever tests are written (see exchange::writeExchangeFile).
 bool exportExchangeFile(const exchange::ExchangeKind& kind, const std::vector<int32_t>& testNumbers,
-                        QWidget* parent = nullptr);
+                        QWidget* parent = nullptr, const std::vector<exchange::LevelOf>& levels = {});
 
 // The advanced tests' exchange file (.AD5).
 bool ExportAdvancedExchange(const std::vector<int32_t>& markedTests, QWidget* parent = nullptr);

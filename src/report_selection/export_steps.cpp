@@ -9,6 +9,7 @@
 #include "file_windows/file_name_dialog.h"
 #include "file_windows/text_line.h"
 #include "platform/prompt.h"
+#include "report_selection/command_guard.h"
 #include "shell/global_data.h"
 #include "spreadsheet/excel_run.h"
 #include "tables/catalogue/catalogue.h"
@@ -43,7 +44,9 @@ namespace {
 class NextExportHolder : public QObject {
  public:
   NextExportHolder(QObject* window, std::function<void()> exportAgain)
-      : QObject(window), repeat_(window, std::move(exportAgain)) {}
+      : QObject(window), repeat_(window, [window, exportAgain = std::move(exportAgain)] {
+          CommandGuard::of(window).runWhenFree(exportAgain);
+        }) {}
 
  private:
   spreadsheet::NextExportRepeat repeat_;

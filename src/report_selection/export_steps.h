@@ -51,7 +51,8 @@ QString exportFolderProblem();
 namespace kinovar::report_selection {
 
 // The session's next-export request (Ctrl+E in the session window) answered by `window` with
-// `exportAgain` for as long as the window lives.
+// `exportAgain` for as long as the window lives; while a command of the window runs, the repeat
+// waits until it has ended (command_guard.h). The one way a report window repeats its export.
 void repeatOnNextExport(QObject* window, std::function<void()> exportAgain);
 
 }  // namespace kinovar::report_selection

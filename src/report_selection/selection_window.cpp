@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -57,9 +58,24 @@ SelectionWindow::SelectionWindow(const SelectionSpec& spec, QWidget* parent)
   exportMenu_ = options->addMenu(TranslateString(s("&Export")));
   QAction* close = options->addAction(TranslateString(s("&Close")), this, &QWidget::close);
   close->setObjectName(s("EXIT"));
-  layout->addWidget(buildFilters(spec));
+  if (spec.helpMenu) {
+    help_ = menus_->addAction(TranslateString(s("&Help")), this, [this] { help().ShowIndex(); });
+    help_->setObjectName(s("HELP"));
+  }
+  // The pattern's filters with the window's own below them, on the window's tab where it has one.
+  auto* filters = new QWidget(this);
+  auto* filterRows = new QVBoxLayout(filters);
+  filterRows->setContentsMargins(0, 0, 0, 0);
+  filterRows->addWidget(buildFilters(spec));
   ownFilters_ = new QVBoxLayout;
-  layout->addLayout(ownFilters_);
+  filterRows->addLayout(ownFilters_);
+  if (spec.filterTab) {
+    auto* sheet = testkit::named(new QTabWidget(this), "SHEET1");
+    sheet->addTab(filters, TranslateString(s(spec.filterTab)));
+    layout->addWidget(sheet);
+  } else {
+    layout->addWidget(filters);
+  }
   auto* table = testkit::named(new QTableView(this), "LIST1");
   table->verticalHeader()->hide();
   table->horizontalHeader()->setStretchLastSection(true);
@@ -94,15 +110,17 @@ QWidget* SelectionWindow::buildFilters(const SelectionSpec& spec) {
   grid->addLayout(groupColumn);
 
   auto* personColumn = new QVBoxLayout;
-  usePerson_ = testkit::named(new QCheckBox(TranslateString(s("Limit to person")), box), spec.personCheck);
+  usePerson_ = testkit::named(new QCheckBox(TranslateString(s(spec.limitToPerson)), box), spec.personCheck);
   personBox_ = testkit::named(new QGroupBox(box), "GROUPPERSON");
-  (new QVBoxLayout(personBox_))->addWidget(personList);
+  auto* personRows = new QVBoxLayout(personBox_);
+  if (spec.personLabel) personRows->addWidget(new QLabel(TranslateString(s(spec.personLabel))));
+  personRows->addWidget(personList);
   personColumn->addWidget(usePerson_);
   personColumn->addWidget(personBox_);
   grid->addLayout(personColumn);
 
   auto* dateColumn = new QVBoxLayout;
-  useDate_ = testkit::named(new QCheckBox(TranslateString(s("Limit to period")), box), "USEDATE");
+  useDate_ = testkit::named(new QCheckBox(TranslateString(s(spec.limitToPeriod)), box), "USEDATE");
   dateBox_ = testkit::named(new QGroupBox(box), "GROUPDATE");
   auto* dates = new QHBoxLayout(dateBox_);
   dateFrom_ = dateEdit("DATEFROM", 0);
@@ -132,6 +150,8 @@ QWidget* SelectionWindow::buildFilters(const SelectionSpec& spec) {
 }
 
 void SelectionWindow::fillDropLists() {
+  // The window's own menus came after the base's: the help item moves behind them, to the end.
+  if (help_) menus_->addAction(help_);
   persons_->fill();
   opened_ = true;
 }

@@ -1,6 +1,6 @@
 // The base of every report selection window: filters at the top (group, "Limit to person",
-// "Limit to period"), a marked list of the stored tests that pass them, and a menu whose report
-// items the marks enable. A window of its own adds its filters, columns and commands:
+// "Limit to period", then the window's own; on a tab where the window has one), a marked list of
+// the stored tests that pass them, and a menu whose report items the marks enable. A window of its own adds its filters, columns and commands:
 //
 //   class JumpReportWindow : public SelectionWindow {
 //     void fillRows(const SelectionFilters& f) override { rows_ = FillJumpList(f, kind_); }
@@ -10,11 +10,14 @@
 // It stands on the test kit without the unit, and is window-modal, so the windows of other
 // logical threads (the Excel session window) stay usable while it is open. Every refill drops
 // the marks. A report command builds its work tables from the marked rows in list order and then
-// runs the report on the same thread (command()).
+// runs the report on the same thread; every command is connected guarded(this, ...)
+// (command_guard.h), so the Excel session's Ctrl+E waits for it.
 #pragma once
 #include <QString>
 #include <functional>
 
+#include "platform/shown_text.h"
+#include "report_selection/command_guard.h"
 #include "report_selection/selection_filters.h"
 #include "testkit/test_window.h"
 #include "widgets/marked_list.h"
@@ -40,6 +43,14 @@ struct SelectionSpec {
   QString caption;
   QString helpTopic;
   const char* personCheck = "USEPERSON";  // some windows name it USEATHLETE
+  // The filter captions as each window has always written them.
+  const char* limitToPerson = shownText("Limit to person");
+  const char* limitToPeriod = shownText("Limit to period");
+  const char* personLabel = nullptr;  // a caption above the person list ("Person:"), or none
+  // The caption of the one tab the filters stand on, or none (no tab).
+  const char* filterTab = nullptr;
+  // A "&Help" menu whose item shows the help index.
+  bool helpMenu = false;
 };
 
 class SelectionWindow : public testkit::TestWindow {
@@ -96,6 +107,7 @@ class SelectionWindow : public testkit::TestWindow {
   QVBoxLayout* ownFilters_ = nullptr;
   QMenuBar* menus_ = nullptr;
   QMenu* exportMenu_ = nullptr;
+  QAction* help_ = nullptr;
   MarkedList marks_;
   bool opened_ = false;
 };

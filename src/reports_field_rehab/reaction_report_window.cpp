@@ -7,7 +7,7 @@
 #include <QMenuBar>
 
 #include "reports_field_rehab/reaction_reports.h"
-#include "spreadsheet/excel_run.h"
+#include "report_selection/export_steps.h"
 #include "testkit/window_controls.h"
 #include "platform/shown_text.h"
 #include "translation/tp_str.h"
@@ -17,17 +17,18 @@ namespace kinovar::reports_field_rehab {
 ReactionReportWindow::ReactionReportWindow(QWidget* parent)
     : SelectionWindow({.procedure = QString::fromLatin1("SetupReactionTimeReport"),
                        .caption = QString::fromLatin1("Create report from reaction time tests"),
-                       .helpTopic = QString::fromLatin1("1055.htm")},
+                       .helpTopic = QString::fromLatin1("1055.htm"),
+                       .limitToPerson = shownText("Limit to Person"),
+                       .limitToPeriod = shownText("Limit to Period"),
+                       .personLabel = shownText("Person:")},
                       parent) {
   buildStimuli();
   buildMenus();
   setUpColumns();
-  nextExport_ = std::make_unique<spreadsheet::NextExportRepeat>(this, [this] {
+  report_selection::repeatOnNextExport(this, [this] {
     if (compactExport_->isEnabled()) compactToExcel();
   });
 }
-
-ReactionReportWindow::~ReactionReportWindow() = default;
 
 void ReactionReportWindow::buildStimuli() {
   auto* box = testkit::named(new QGroupBox(TranslateString(QString::fromLatin1("Stimuli")), this), "GROUPSTIMULI");
@@ -63,16 +64,16 @@ void ReactionReportWindow::buildMenus() {
   reports_->menuAction()->setObjectName(QString::fromLatin1("REPORTS"));
   QAction* detailReport = addItem(reports_, "MENUTEXTREP", shownText("&Print text report (detailed)"));
   QAction* compactReport = addItem(reports_, "REPORTSITEM6", shownText("&Print text report (compact)"));
-  connect(detailExport, &QAction::triggered, this, [this] {
+  connect(detailExport, &QAction::triggered, this, guarded(this, [this] {
     if (build()) ReactionDetailToExcel();
-  });
-  connect(compactExport_, &QAction::triggered, this, &ReactionReportWindow::compactToExcel);
-  connect(detailReport, &QAction::triggered, this, [this] {
+  }));
+  connect(compactExport_, &QAction::triggered, this, guarded(this, [this] { compactToExcel(); }));
+  connect(detailReport, &QAction::triggered, this, guarded(this, [this] {
     if (build()) ReactReport(this);
-  });
-  connect(compactReport, &QAction::triggered, this, [this] {
+  }));
+  connect(compactReport, &QAction::triggered, this, guarded(this, [this] {
     if (build()) ReactReport2(this);
-  });
+  }));
 }
 
 void ReactionReportWindow::setUpColumns() {

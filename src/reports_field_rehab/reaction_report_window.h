@@ -4,7 +4,6 @@
 // The Excel session window's next-export request (Ctrl+E there) runs the compact export while a
 // test is marked.
 #pragma once
-#include <memory>
 #include <vector>
 
 #include "report_selection/selection_window.h"
@@ -13,17 +12,12 @@
 class QAction;
 class QCheckBox;
 
-namespace kinovar::spreadsheet {
-class NextExportRepeat;
-}
-
 namespace kinovar::reports_field_rehab {
 
 class ReactionReportWindow : public report_selection::SelectionWindow {
   Q_OBJECT
  public:
   explicit ReactionReportWindow(QWidget* parent = nullptr);
-  ~ReactionReportWindow() override;
 
   const std::vector<ReactionListRow>& rows() const { return rows_; }
   StimuliFilter stimuli() const;
@@ -48,7 +42,6 @@ class ReactionReportWindow : public report_selection::SelectionWindow {
   QCheckBox* allStimuli_ = nullptr;
   QMenu* reports_ = nullptr;
   QAction* compactExport_ = nullptr;
-  std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
 };
 
 void provideReactionReportWindow();

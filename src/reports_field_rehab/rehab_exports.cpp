@@ -11,7 +11,7 @@
 #include "file_windows/text_line.h"
 #include "lists/drop_lists.h"
 #include "multichannel_test/rehab_choices.h"
-#include "numeric/person_maths.h"
+#include "reports_field_rehab/rehab_report_rows.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
 #include "spreadsheet/excel_run.h"
@@ -73,8 +73,7 @@ QString conditionText(int32_t testType, int32_t subType) {
 void writeCurveSheet(spreadsheet::EasyExcel& excel, const TableAccess& rehab, const Record& r) {
   const auto number = [&](const char16_t* label) { return r.number(rehab.field(label)); };
   const auto testType = int32_t(number(u"REH1:TESTTYPE"));
-  const float externalLoad =
-      ConvertLoad(kLoadFromKilograms, float(number(u"REH1:EXTERNALLOAD")), glo().loadUnit);
+  const float externalLoad = rehabShownLoad(testType, float(number(u"REH1:EXTERNALLOAD")), glo().loadUnit);
   const auto date = int32_t(number(u"REH1:DATE"));
   const auto time = int32_t(number(u"REH1:TIME"));
   const QString person = [&] {

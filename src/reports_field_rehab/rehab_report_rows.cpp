@@ -134,6 +134,10 @@ void sortRehabRows(std::vector<RehabListRow>& rows) {
   });
 }
 
+float rehabShownLoad(int32_t testType, float externalLoad, int16_t loadUnit) {
+  return testType == int32_t(RehabTestType::Isometric) ? 0.0f : ConvertLoad(2, externalLoad, loadUnit);
+}
+
 std::vector<RehabListRow> FillRehabTestList(const RehabListFilters& filters, RehabParameter parameter,
                                             int16_t loadUnit) {
   std::vector<RehabListRow> rows;
@@ -155,7 +159,7 @@ std::vector<RehabListRow> FillRehabTestList(const RehabListFilters& filters, Reh
                      .date = t.date,
                      .time = t.time,
                      .testTypeText = rowTestTypeText(t),
-                     .load = filters.type == RehabTestType::Isometric ? 0.0f : ConvertLoad(2, t.externalLoad, loadUnit),
+                     .load = rehabShownLoad(int32_t(filters.type), t.externalLoad, loadUnit),
                      .sideText = SideNames(side),
                      .side = side,
                      .testNo = t.testNo,

@@ -103,6 +103,10 @@ struct RehabListFilters {
   bool sides[3] = {true, true, true};  // Both, Left, Right
 };
 
+// The load a listed test shows and its curve sheet repeats: the stored external load in the
+// display unit, 0 for an isometric test (whose set-up load is stored but did not move).
+float rehabShownLoad(int32_t testType, float externalLoad, int16_t loadUnit);
+
 // FillRehabTestList: the tests of the filters, unmarked, with the parameter's values.
 std::vector<RehabListRow> FillRehabTestList(const RehabListFilters& filters, RehabParameter parameter,
                                             int16_t loadUnit);

@@ -26,15 +26,17 @@
 #include "reports_field_rehab/rehab_report_build.h"
 #include "reports_field_rehab/rehab_report_model.h"
 #include "reports_field_rehab/rehab_report_refresh.h"
+#include "report_selection/command_guard.h"
+#include "report_selection/export_steps.h"
 #include "reports_field_rehab/rehab_transfer.h"
 #include "shell/global_data.h"
-#include "spreadsheet/excel_run.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::reports_field_rehab {
 
+using report_selection::guarded;
 using testkit::named;
 using testkit::tr_;
 
@@ -104,7 +106,7 @@ RehabReportWindow::RehabReportWindow(QWidget* parent)
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RehabReportWindow::afterSelection);
   buildMenus();
   // The Excel session's next-export request repeats the results export under its menu item's rule.
-  nextExport_ = std::make_unique<spreadsheet::NextExportRepeat>(this, [this] {
+  report_selection::repeatOnNextExport(this, [this] {
     if (excel_->isEnabled()) resultsToExcel();
   });
   resize(960, 680);
@@ -182,31 +184,31 @@ void RehabReportWindow::buildMenus() {
   QMenu* exports = options->addMenu(tr_("&Export"));
   excel_ = rehabMenuItem(exports, "OPTIONSEXPORTEXCEL", shownText("Export to &Excel"));
   excel_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-  connect(excel_, &QAction::triggered, this, &RehabReportWindow::resultsToExcel);
+  connect(excel_, &QAction::triggered, this, guarded(this, [this] { resultsToExcel(); }));
   connect(rehabMenuItem(exports, "OPTIONSEXPORTEXPORTTOASCII", shownText("Export to &ASCII")), &QAction::triggered,
-          this, &RehabReportWindow::textExport);
+          this, guarded(this, [this] { textExport(); }));
   connect(rehabMenuItem(exports, "OPTIONSEXPORTEXPORTRAWDATATOEXCEL", shownText("Export raw data to Excel")),
-          &QAction::triggered, this, &RehabReportWindow::rawDataToExcel);
+          &QAction::triggered, this, guarded(this, [this] { rawDataToExcel(); }));
   connect(rehabMenuItem(exports, "OPTIONSEXPORTVIEWANASCIIFILE", shownText("&View an ASCII file")), &QAction::triggered,
-          this, [this] {
+          this, guarded(this, [this] {
             const QString before = QDir::currentPath();
             QDir::setCurrent(ProgramFolder::resolve(rehabWindowText("mascii")));
             file_windows::SelectASCIIFile(this);
             file_windows::TextFileView(this);
             QDir::setCurrent(before);
-          });
+          }));
   connect(rehabMenuItem(exports, "OPTIONSEXPORTEXPORTTOKINOVARFORMAT", shownText("Export to &Kinovar format")),
-          &QAction::triggered, this, &RehabReportWindow::exchangeExport);
+          &QAction::triggered, this, guarded(this, [this] { exchangeExport(); }));
   transfer_ = rehabMenuItem(options, "TRANSFERTOMAXPOWER", shownText("&Transfer to Max Power database"));
-  connect(transfer_, &QAction::triggered, this, &RehabReportWindow::transferToMaxPower);
+  connect(transfer_, &QAction::triggered, this, guarded(this, [this] { transferToMaxPower(); }));
   connect(rehabMenuItem(options, "OPTIONSEXPORTITEM13", shownText("Cop&y graph to clipboard")), &QAction::triggered,
-          this, &RehabReportWindow::copyGraph);
+          this, guarded(this, [this] { copyGraph(); }));
   connect(rehabMenuItem(options, "CLOSE", shownText("&Close")), &QAction::triggered, this, &QWidget::close);
 
   reportsMenu_ = frame_.menus->addMenu(tr_("&Reports"));
   reportsMenu_->menuAction()->setObjectName(rehabWindowText("REPORTS"));
   printResult_ = rehabMenuItem(reportsMenu_, "REPORTSPRINTRESULT", shownText("&Print result"));
-  connect(printResult_, &QAction::triggered, this, &RehabReportWindow::printResult);
+  connect(printResult_, &QAction::triggered, this, guarded(this, [this] { printResult(); }));
 
   QMenu* graph = frame_.menus->addMenu(tr_("&Graph control"));
   xTime_ = rehabCheckItem(graph, "MENUXAXISTIME", shownText("&Time as X-axis "));
@@ -248,7 +250,8 @@ void RehabReportWindow::chooseTestType(int row) {
   drawGraph();
   exercises_->setKind(type_ == RehabTestType::Isometric ? exercise_kind::kIsometric : exercise_kind::kEncoder);
   exercises_->fill();
-  model_->setLoadTitle(tr_("Load") + QLatin1Char(' ') + glo().loadUnitText);
+  // Only a dynamic test's load moved: the column of isometric tests (all 0) keeps its title.
+  if (type_ == RehabTestType::Dynamic) model_->setLoadTitle(tr_("Load") + QLatin1Char(' ') + glo().loadUnitText);
   transfer_->setEnabled(type_ == RehabTestType::Dynamic);
   parameter_ = RehabParameter::None;
   {
@@ -340,7 +343,6 @@ void RehabReportWindow::setColourMode(RehabColourMode mode) {
 }
 
 bool RehabReportWindow::buildReportTable() {
-  if (markedTestNumbers().empty()) return false;
   const QString typeText = types_->currentItem() ? types_->currentItem()->text() : QString();
   const QString parameterText = parameters_->currentItem() ? parameters_->currentItem()->text() : QString();
   const RehabRepOutcome built =
@@ -360,7 +362,7 @@ bool RehabReportWindow::buildReportTable() {
 }
 
 void RehabReportWindow::printResult() {
-  if (buildReportTable())
+  if (!markedTestNumbers().empty() && buildReportTable())
     RehabCompareReport(findChild<QComboBox*>(rehabWindowText("GLO:EXERCISE"))->currentText(), this);
 }
 
@@ -371,22 +373,17 @@ void RehabReportWindow::transferToMaxPower() {
 }
 
 void RehabReportWindow::resultsToExcel() {
-  if (buildReportTable()) RehabResultsToExcel();
+  if (!markedTestNumbers().empty() && buildReportTable()) RehabResultsToExcel();
 }
 
-void RehabReportWindow::rawDataToExcel() {
-  const std::vector<int32_t> marked = markedTestNumbers();
-  if (!marked.empty()) RehabRawDataToExcel(marked);
-}
+// These three follow no marks: with none they write a file all the same, only without tests.
+void RehabReportWindow::rawDataToExcel() { RehabRawDataToExcel(markedTestNumbers()); }
 
 void RehabReportWindow::textExport() {
   if (buildReportTable()) RehabTextExport(this);
 }
 
-void RehabReportWindow::exchangeExport() {
-  const std::vector<int32_t> marked = markedTestNumbers();
-  if (!marked.empty()) ExportRehabExchange(marked, this);
-}
+void RehabReportWindow::exchangeExport() { ExportRehabExchange(markedTestNumbers(), this); }
 
 void provideRehabReportWindow() { testkit::provideTestWindow<RehabReportWindow>(rehabWindowText("RehabReport")); }
 

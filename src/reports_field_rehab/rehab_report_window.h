@@ -12,7 +12,6 @@
 // It stands on the test kit without the unit and is window-modal, so the Excel session window
 // (a thread of its own) stays usable and keeps its Ctrl+E while the window is open.
 #pragma once
-#include <memory>
 #include <vector>
 
 #include "charts/chart_model.h"
@@ -27,10 +26,6 @@ class QGroupBox;
 class QListWidget;
 class QMenu;
 class QTableView;
-
-namespace kinovar::spreadsheet {
-class NextExportRepeat;
-}
 
 namespace kinovar::testkit {
 class ExerciseChoice;
@@ -84,8 +79,8 @@ class RehabReportWindow : public testkit::TestWindow {
   void setXAxis(RehabXAxis axis);
   void setColourMode(RehabColourMode mode);
   RehabListFilters filters() const;
-  // RehabRep from the marked rows (a failure or tests no longer stored are told); false without
-  // marks or when the table could not be written.
+  // RehabRep from the marked rows, empty without marks (a failure or tests no longer stored are
+  // told); false when the table could not be written.
   bool buildReportTable();
 
   std::vector<RehabListRow> rows_;
@@ -97,7 +92,6 @@ class RehabReportWindow : public testkit::TestWindow {
   bool quietMarks_ = false;  // marks set by a button: no refresh until the next selection
 
   testkit::WindowFrame frame_;
-  std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
   RehabTestListModel* model_ = nullptr;
   QTableView* list_ = nullptr;
   QListWidget* types_ = nullptr;

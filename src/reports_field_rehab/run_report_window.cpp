@@ -7,8 +7,9 @@
 #include "exchange/exchange_kind.h"
 #include "file_windows/exchange_export.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
+#include "report_selection/export_steps.h"
 #include "reports_field_rehab/run_report_output.h"
-#include "spreadsheet/excel_run.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::reports_field_rehab {
@@ -17,24 +18,23 @@ using namespace Qt::StringLiterals;
 
 RunReportWindow::RunReportWindow(QWidget* parent)
     : SelectionWindow({.procedure = u"SetupRunAnalyseReport"_s, .caption = u"Create report from Running tests"_s,
-                       .helpTopic = u"1050.htm"_s, .personCheck = "USEATHLETE"},
+                       .helpTopic = u"1050.htm"_s, .personCheck = "USEATHLETE",
+                       .limitToPerson = shownText("Limit to Person"), .filterTab = shownText("Running analysis")},
                       parent) {
   QMenu* exports = exportMenu();
   QAction* excel = addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", "Export to &Excel");
   excel->setShortcut(QKeySequence(u"Ctrl+E"_s));
-  connect(excel, &QAction::triggered, this, &RunReportWindow::excelExport);
+  connect(excel, &QAction::triggered, this, guarded(this, [this] { excelExport(); }));
   exchange_ = addItem(exports, "MENUEXPORTDATA", "Export to &Kinovr format");
-  connect(exchange_, &QAction::triggered, this, &RunReportWindow::exchangeExport);
+  connect(exchange_, &QAction::triggered, this, guarded(this, [this] { exchangeExport(); }));
   QMenu* reports = menus()->addMenu(TranslateString(u"&Reports"_s));
   reports->setObjectName(u"REPORTS"_s);
   report_ = addItem(reports, "REPORTSRUNANALYSERPORT", "&Run analyse report");
-  connect(report_, &QAction::triggered, this, &RunReportWindow::runReport);
+  connect(report_, &QAction::triggered, this, guarded(this, [this] { runReport(); }));
   setUpColumns();
   updateMenus(0);
-  nextExport_ = std::make_unique<spreadsheet::NextExportRepeat>(this, [this] { excelExport(); });
+  report_selection::repeatOnNextExport(this, [this] { excelExport(); });
 }
-
-RunReportWindow::~RunReportWindow() = default;
 
 void RunReportWindow::setUpColumns() {
   marks().init(list(), MarkedQueue::of(rows_, &RunListRow::mark), 5);

@@ -4,7 +4,6 @@
 // exchange export writes the marked tests to a .RU5 file. The Excel session's next-export request
 // repeats the Excel export while the window is open.
 #pragma once
-#include <memory>
 #include <vector>
 
 #include "report_selection/selection_window.h"
@@ -12,17 +11,12 @@
 
 class QAction;
 
-namespace kinovar::spreadsheet {
-class NextExportRepeat;
-}
-
 namespace kinovar::reports_field_rehab {
 
 class RunReportWindow : public report_selection::SelectionWindow {
   Q_OBJECT
  public:
   explicit RunReportWindow(QWidget* parent = nullptr);
-  ~RunReportWindow() override;
 
   const std::vector<RunListRow>& rows() const { return rows_; }
   // The commands; each builds the work tables from the marked rows first where it reads them.
@@ -43,7 +37,6 @@ class RunReportWindow : public report_selection::SelectionWindow {
   std::vector<RunListRow> rows_;
   QAction* report_ = nullptr;
   QAction* exchange_ = nullptr;
-  std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
 };
 
 // Hands the window to the menu's entry point "SetupRunAnalyseReport".

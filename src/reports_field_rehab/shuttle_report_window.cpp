@@ -6,7 +6,7 @@
 
 #include "platform/prompt.h"
 #include "reports_field_rehab/shuttle_reports.h"
-#include "spreadsheet/excel_run.h"
+#include "report_selection/export_steps.h"
 #include "platform/shown_text.h"
 #include "translation/tp_str.h"
 
@@ -15,16 +15,18 @@ namespace kinovar::reports_field_rehab {
 ShuttleReportWindow::ShuttleReportWindow(QWidget* parent)
     : SelectionWindow({.procedure = QString::fromLatin1("SetupShuttleTestReport"),
                        .caption = QString::fromLatin1("Create report from shuttle run tests"),
-                       .helpTopic = QString::fromLatin1("1056.htm")},
+                       .helpTopic = QString::fromLatin1("1056.htm"),
+                       .limitToPerson = shownText("Limit to Person"),
+                       .limitToPeriod = shownText("Limit to Period")},
                       parent) {
   excelExport_ = addItem(exportMenu(), "OPTIONSEXPORTTOEXCEL", shownText("Export to &Excel"));
   excelExport_->setShortcut(QKeySequence(QString::fromLatin1("Ctrl+E")));
   QMenu* reports = menus()->addMenu(TranslateString(QString::fromLatin1("&Reports")));
   textReport_ = addItem(reports, "MENUTEXTREP", shownText("&Print text report"));
-  connect(excelExport_, &QAction::triggered, this, &ShuttleReportWindow::toExcel);
-  connect(textReport_, &QAction::triggered, this, [this] {
+  connect(excelExport_, &QAction::triggered, this, guarded(this, [this] { toExcel(); }));
+  connect(textReport_, &QAction::triggered, this, guarded(this, [this] {
     if (build()) ShuttleTestReport(this);
-  });
+  }));
   const auto title = [](const char* text) { return TranslateString(QString::fromLatin1(text)); };
   marks().init(list(), MarkedQueue::of(rows_, &ShuttleListRow::mark), 5);
   marks().addColumn(1, QString::fromLatin1("@s30"), MarkedList::fieldOf(rows_, &ShuttleListRow::name), title(shownText("Name")));
@@ -35,12 +37,10 @@ ShuttleReportWindow::ShuttleReportWindow(QWidget* parent)
   marks().addColumn(5, QString::fromLatin1("@n5.1"), MarkedList::fieldOf(rows_, &ShuttleListRow::vo2), title(shownText("VO2")));
   // The description's 30 characters on one line.
   if (auto* table = qobject_cast<QTableView*>(list())) table->setColumnWidth(1, 230);
-  nextExport_ = std::make_unique<spreadsheet::NextExportRepeat>(this, [this] {
+  report_selection::repeatOnNextExport(this, [this] {
     if (excelExport_->isEnabled()) toExcel();
   });
 }
-
-ShuttleReportWindow::~ShuttleReportWindow() = default;
 
 void ShuttleReportWindow::fillDropLists() {
   SelectionWindow::fillDropLists();

@@ -3,7 +3,6 @@
 // from the marked rows first; the Excel session window's next-export request (Ctrl+E there) runs
 // the export again while a test is marked.
 #pragma once
-#include <memory>
 #include <vector>
 
 #include "report_selection/selection_window.h"
@@ -11,17 +10,12 @@
 
 class QAction;
 
-namespace kinovar::spreadsheet {
-class NextExportRepeat;
-}
-
 namespace kinovar::reports_field_rehab {
 
 class ShuttleReportWindow : public report_selection::SelectionWindow {
   Q_OBJECT
  public:
   explicit ShuttleReportWindow(QWidget* parent = nullptr);
-  ~ShuttleReportWindow() override;
 
   const std::vector<ShuttleListRow>& rows() const { return rows_; }
 
@@ -38,7 +32,6 @@ class ShuttleReportWindow : public report_selection::SelectionWindow {
   std::vector<ShuttleListRow> rows_;
   QAction* textReport_ = nullptr;
   QAction* excelExport_ = nullptr;
-  std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
 };
 
 void provideShuttleReportWindow();

@@ -6,6 +6,7 @@
 #include "charts/chart_output.h"
 #include "core/picture.h"
 #include "exchange/exchange_kind.h"
+#include "exchange/exchange_writer.h"
 #include "file_windows/exchange_export.h"
 #include "file_windows/file_name_dialog.h"
 #include "file_windows/text_export.h"
@@ -76,7 +77,9 @@ bool ExportSpinExchange(const field_test::SpinLogOf& of, int32_t fromDate, QWidg
   std::vector<int32_t> numbers;
   numbers.reserve(tests.size());
   for (const SpinStoredTest& test : tests) numbers.push_back(test.testNo);
-  return file_windows::exportExchangeFile(*exchange::kindOfExtension(QStringLiteral("YM5")), numbers, parent);
+  // The person's level for the exercise goes in even when no test of the side qualifies.
+  return file_windows::exportExchangeFile(*exchange::kindOfExtension(QStringLiteral("YM5")), numbers, parent,
+                                          {{.person = of.person, .exercise = of.exercise}});
 }
 
 void PrintVuVeSpin1(const QString& title, const QString& person, const QString& exercise, QWidget* parent) {

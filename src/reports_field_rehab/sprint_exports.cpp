@@ -44,8 +44,10 @@ bool writeSprintExcel(const SprintColumns& columns, const QString& groupText) {
 
 QStringList sprintTextLines(const SprintColumns& columns, const QString& groupText) {
   using file_windows::fieldLine;
-  QStringList lines{file_windows::labelLine(QStringLiteral("StartMode:"), columns.startMode),
-                    file_windows::labelLine(QStringLiteral("Group:"), groupText)};
+  // The two header lines put the value straight after the label; the start mode fills its 30
+  // characters, as the file has always had it.
+  QStringList lines{sprint_text::translated("StartMode:") + columns.startMode.leftJustified(30, u' ', true),
+                    sprint_text::translated("Group:") + file_windows::clipped(groupText)};
   QStringList titles{sprint_text::translated("Test no"), sprint_text::translated("Name"), sprint_text::translated("Date")};
   for (int32_t distance : columns.distances) titles << formatPicture(u"@n3", double(distance));
   lines << file_windows::titleLine(titles, file_windows::Titles::AsGiven);

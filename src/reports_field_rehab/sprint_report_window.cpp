@@ -18,6 +18,7 @@
 #include "lists/drop_lists.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
+#include "report_selection/export_steps.h"
 #include "reports_field_rehab/sprint_exports.h"
 #include "reports_field_rehab/sprint_graph.h"
 #include "reports_field_rehab/sprint_report_build.h"
@@ -33,9 +34,10 @@ SprintReportWindow::SprintReportWindow(QWidget* parent)
     : SelectionWindow({.procedure = sprint_text::latin("SetupSprintTestReport"),
                        .caption = sprint_text::latin(shownText("Create report from Sprint results")),
                        .helpTopic = sprint_text::latin("1048.htm"),
-                       .personCheck = "USEATHLETE"},
-                      parent),
-      excelAgain_(this, [this] { excelExport(); }) {
+                       .personCheck = "USEATHLETE",
+                       .limitToPerson = shownText("Limit to Person")},
+                      parent) {
+  report_selection::repeatOnNextExport(this, [this] { excelExport(); });
   auto* row = new QHBoxLayout;
   QGroupBox* modes = testkit::radios("STARTMODE", "Start Mode", {"Stepping on mat", "Leaving mat", "Flying start"},
                                      startModes_, this, Qt::Horizontal);
@@ -71,22 +73,22 @@ SprintReportWindow::SprintReportWindow(QWidget* parent)
   QMenu* exports = exportMenu();
   QAction* excel = addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", shownText("Export to &Excel"));
   excel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-  connect(excel, &QAction::triggered, this, &SprintReportWindow::excelExport);
+  connect(excel, &QAction::triggered, this, guarded(this, [this] { excelExport(); }));
   connect(addItem(exports, "MENUEXPORTASCII", shownText("Export to &ASCII")), &QAction::triggered, this,
-          &SprintReportWindow::textExport);
+          guarded(this, [this] { textExport(); }));
   connect(addItem(exports, "MENUVIEWASCII", shownText("&View an ASCII file")), &QAction::triggered, this,
-          [this] { viewTextFile(); });
+          guarded(this, [this] { viewTextFile(); }));
   exchange_ = addItem(exports, "MENUEXPORTDATA", shownText("Export to &Kinovr format"));
-  connect(exchange_, &QAction::triggered, this, &SprintReportWindow::exchangeExport);
+  connect(exchange_, &QAction::triggered, this, guarded(this, [this] { exchangeExport(); }));
 
   QMenu* reports = menus()->addMenu(sprint_text::translated("&Reports"));
   reports->setObjectName(sprint_text::latin("REPORTS"));
   singleTests_ = addItem(reports, "MENUSINGLETESTS", shownText("Text - &single tests"));
-  connect(singleTests_, &QAction::triggered, this, &SprintReportWindow::singleTestsReport);
+  connect(singleTests_, &QAction::triggered, this, guarded(this, [this] { singleTestsReport(); }));
   columns_ = addItem(reports, "MENUCOLUMNS", shownText("Text - &columns"));
-  connect(columns_, &QAction::triggered, this, &SprintReportWindow::columnsReport);
+  connect(columns_, &QAction::triggered, this, guarded(this, [this] { columnsReport(); }));
   graphic_ = addItem(reports, "MENUGRAPHIC", shownText("&Graphic report"));
-  connect(graphic_, &QAction::triggered, this, &SprintReportWindow::graphicReport);
+  connect(graphic_, &QAction::triggered, this, guarded(this, [this] { graphicReport(); }));
   setUpColumns();
   updateMenus(0);
 }

@@ -8,7 +8,6 @@
 
 #include "report_selection/selection_window.h"
 #include "reports_field_rehab/sprint_list.h"
-#include "spreadsheet/excel_run.h"
 
 class QAction;
 class QButtonGroup;
@@ -61,7 +60,6 @@ class SprintReportWindow : public report_selection::SelectionWindow {
   QAction* columns_ = nullptr;
   QAction* graphic_ = nullptr;
   QAction* exchange_ = nullptr;
-  spreadsheet::NextExportRepeat excelAgain_;
 };
 
 // Hands the window to the menu's entry point "SetupSprintTestReport".

@@ -16,13 +16,15 @@ namespace kinovar::reports_field_rehab {
 StairReportWindow::StairReportWindow(QWidget* parent)
     : SelectionWindow({.procedure = QString::fromLatin1("SetupStairTestReport"),
                        .caption = QString::fromLatin1("Create report from Stair tests"),
-                       .helpTopic = QString::fromLatin1("1054.htm")},
+                       .helpTopic = QString::fromLatin1("1054.htm"),
+                       .limitToPerson = shownText("Limit to Person"),
+                       .limitToPeriod = shownText("Limit to Period")},
                       parent) {
   exportMenu()->menuAction()->setVisible(false);  // "&Options" holds only "&Close"
   QMenu* reports = menus()->addMenu(TranslateString(QString::fromLatin1("&Reports")));
   textReport_ = addItem(reports, "MENUTEXTREP", shownText("&Print text report"));
   textReport_->setEnabled(false);
-  connect(textReport_, &QAction::triggered, this, &StairReportWindow::textReport);
+  connect(textReport_, &QAction::triggered, this, guarded(this, [this] { textReport(); }));
   model_ = new QStandardItemModel(0, 5, this);
   int column = 0;
   for (const char* title : {shownText("Name"), shownText("Description"), shownText("Test type"), shownText("Date"),

@@ -97,10 +97,6 @@ void ForceVelocityGraphWindow::buildMenus() {
   QAction* report = options->addAction(TranslateString(s("&Print Report")));
   report->setObjectName(s("ITEMPRINTREPORT"));
   connect(report, &QAction::triggered, this, &ForceVelocityGraphWindow::printReport);
-  // Shown as the menu has it; it runs nothing.
-  QAction* withGraph = options->addAction(TranslateString(s("Print &report with graph")));
-  withGraph->setObjectName(s("PRINTREPORTWITHGRAPH"));
-  withGraph->setEnabled(false);
   QAction* close = options->addAction(TranslateString(s("&Close")), this, &QWidget::close);
   close->setObjectName(s("OPTIONSEXIT"));
 

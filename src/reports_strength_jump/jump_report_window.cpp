@@ -33,7 +33,7 @@ JumpReportWindow::JumpReportWindow(QWidget* parent)
   bestTrial_->setChecked(true);
   // Its export comes with the window's other exports; shown, as ever, only with an export folder.
   exportButton_ = testkit::named(new QPushButton(TranslateString(s("EXPORT")), this), "BUTTONEXPORT");
-  connect(exportButton_, &QPushButton::clicked, this, [this] { exportJumpHeights(*this); });
+  connect(exportButton_, &QPushButton::clicked, this, guarded(this, [this] { exportJumpHeights(*this); }));
   exportButton_->setVisible(!glo().exportPath.isEmpty());
   row->addWidget(new QLabel(TranslateString(s("Jump type"))));
   row->addWidget(kinds_, 1);
@@ -42,22 +42,23 @@ JumpReportWindow::JumpReportWindow(QWidget* parent)
   ownFilters()->addLayout(row);
 
   QMenu* exports = exportMenu();
-  connect(addItem(exports, "EXCELSENDRESULTSTOEXCEL", "Export to &Excel"), &QAction::triggered, this,
-          [this] { StartJumpExcelExport(*this); });
+  QAction* excelExport = addItem(exports, "EXCELSENDRESULTSTOEXCEL", "Export to &Excel");
+  excelExport->setShortcut(QKeySequence(s("Ctrl+E")));
+  connect(excelExport, &QAction::triggered, this, guarded(this, [this] { StartJumpExcelExport(*this); }));
   connect(addItem(exports, "OPTIONSEXPORTEXPORTTOASCII", "Export to &ASCII"), &QAction::triggered, this,
-          [this] { exportJumpText(*this); });
+          guarded(this, [this] { exportJumpText(*this); }));
   connect(addItem(exports, "OPTIONSEXPORTVIEWANASCIIFILE", "&View an ASCII file"), &QAction::triggered, this,
-          [this] { viewTextFile(); });
-  exchangeExport_ = addItem(exports, "MENUEXPORTTESTS", "Export to &Kinovar format");
-  connect(exchangeExport_, &QAction::triggered, this, [this] { ExportJumpExchange(*this); });
+          guarded(this, [this] { viewTextFile(); }));
+  exchangeExport_ = addItem(exports, "MENUEXPORTTESTS", "Export to &Kinovr format");
+  connect(exchangeExport_, &QAction::triggered, this, guarded(this, [this] { ExportJumpExchange(*this); }));
   textMenu_ = menus()->addMenu(TranslateString(s("&Text reports")));
   textMenu_->setObjectName(s("TEXTREPORTS"));
   textReport_ = addItem(textMenu_, "MENUTXTJMP", "&Text report");
-  connect(textReport_, &QAction::triggered, this, &JumpReportWindow::textReport);
+  connect(textReport_, &QAction::triggered, this, guarded(this, [this] { textReport(); }));
   graphicMenu_ = menus()->addMenu(TranslateString(s("&Graphic reports")));
   graphicMenu_->setObjectName(s("GRAPHICREPORTS"));
   graphicReport_ = addItem(graphicMenu_, "MENUGRPJMP", "&Graphic report");
-  connect(graphicReport_, &QAction::triggered, this, &JumpReportWindow::graphicReport);
+  connect(graphicReport_, &QAction::triggered, this, guarded(this, [this] { graphicReport(); }));
   setUpColumns();
   repeatJumpExcelExport(*this);
   connect(kinds_, &QComboBox::currentIndexChanged, this, &JumpReportWindow::chooseKind);

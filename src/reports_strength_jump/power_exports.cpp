@@ -197,7 +197,7 @@ bool MaxPowerTextExport() {
                         formatPicture(u"@T4", num(r, u"TESREP:TIME")), comma(r, u"TESREP:ATHLETEID", 6, 0),
                         txt(r, u"TESREP:NAME").left(20), txt(r, u"TESREP:SIDE").left(8),
                         comma(r, u"TESREP:MACHINEID", 6, 0), txt(r, u"TESREP:MACHINE"),
-                        comma(r, u"TESREP:LOAD", 5, 1), comma(r, u"TESREP:EXTERNALLOAD", 5, 1),
+                        comma(r, u"TESREP:LOAD", 5, 1), comma(r, u"TESREP:EXTERNALLOAD", 5, 1, Sign::Shown),
                         comma(r, u"TESREP:PERCENTBW", 5, 1), comma(r, u"TESREP:BODYWEIGHT", 5, 1),
                         comma(r, u"TESREP:SUBJECTHEIGHT", 5, 1), comma(r, u"TESREP:AGE", 3, 0),
                         QString::number(whole(r, u"TESREP:SEX")).left(8), txt(r, u"TESREP:TESTTYPE").left(10),
@@ -272,7 +272,7 @@ bool FVSummaryTextExport() {
                         comma(r, u"POWREP1A:ONERM1EXTERNAL", 5, 1, Sign::Shown), comma(r, u"POWREP1A:ONERM1BW", 7, 3),
                         comma(r, u"POWREP1A:MAXPOW1", 7, 2), comma(r, u"POWREP1A:MAXPOW1LOAD", 5, 1),
                         comma(r, u"POWREP1A:MAXPOW1LOADEXTERNAL", 5, 1, Sign::Shown),
-                        comma(r, u"POWREP1A:MAXPOW1BW", 7, 3), comma(r, u"POWREP1A:STRSPEED", 8, 2)});
+                        comma(r, u"POWREP1A:MAXPOW1BW", 7, 3), comma(r, u"POWREP1A:STRSPEED", 8, 2, Sign::Shown)});
   });
   out.add(lines);
   return out.finish();

@@ -73,7 +73,9 @@ bool addTrainHeader(TableAccess& rep, const PowerListRow& row, const Record& tes
   return rep.insert(Prompting::Silent);
 }
 
-// The repetitions of test `testNo` in repetition order, each copied into TRAIN2Rep.
+// The repetitions of test `testNo` in repetition order, each copied into TRAIN2Rep. They count
+// from 1: a row 0, which only data brought in from elsewhere can hold, is passed over, as the
+// Excel export passes it over.
 bool copyRepetitions(TableAccess& repetitions, TableAccess& copies, int32_t testNo, std::vector<Repetition>& into) {
   std::vector<const tables::FieldDef*> from, to;
   for (const char* name : kRepetitionFields) {
@@ -84,6 +86,7 @@ bool copyRepetitions(TableAccess& repetitions, TableAccess& copies, int32_t test
   const bool read = repetitions.scanInOrder(repetitions.key(u"TR2:TestNoKey"), 1, [&](Record& r) {
     Repetition rep;
     rep.repNo = r.get<uint16_t>(u"TR2:REPNO");
+    if (rep.repNo < 1) return true;
     Record& copy = copies.record();
     copy.clear();
     copy.set(u"TR2REP:TESTNO", testNo);

@@ -11,6 +11,7 @@
 
 #include "lists/drop_list_fillers.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "report_selection/bar_graph_window.h"
 #include "reports_strength_jump/bio_feedback_window.h"
 #include "reports_strength_jump/force_velocity.h"
@@ -45,7 +46,9 @@ bool hasExportFile(int32_t exerciseId) {
 
 PowerReportWindow::PowerReportWindow(QWidget* parent)
     : SelectionWindow({.procedure = s("SetupBasicLoadReport"), .caption = s("Report - Power and force/velocity"),
-                       .helpTopic = s("1036.htm"), .personCheck = "USEATHLETE"},
+                       .helpTopic = s("1036.htm"), .personCheck = "USEATHLETE",
+                       .limitToPeriod = shownText("Limit to Period"), .filterTab = shownText("Select tests"),
+                       .helpMenu = true},
                       parent) {
   buildOwnFilters();
   buildMenus();
@@ -71,7 +74,7 @@ void PowerReportWindow::buildOwnFilters() {
   // Its automatic exports join with the window's other exports; shown for an exercise with export files.
   exportButton_ = testkit::named(new QPushButton(TranslateString(s("EXPORT")), this), "BUTTONEXPORT");
   exportButton_->hide();
-  connect(exportButton_, &QPushButton::clicked, this, [this] { PowerAutomaticExports(*this); });
+  connect(exportButton_, &QPushButton::clicked, this, guarded(this, [this] { PowerAutomaticExports(*this); }));
   row->addWidget(exportButton_);
   ownFilters()->addLayout(row);
 
@@ -108,15 +111,16 @@ void PowerReportWindow::buildMenus() {
   excelExport->setShortcut(QKeySequence(s("Ctrl+E")));
   fvToExcel_ = addItem(exports, "EXPORTFVTOEXCEL", "&Force/Velocity summary to Excel");
   textExport_ = addItem(exports, "MEXPORTASCII", "Export to &ASCII");
-  connect(addItem(exports, "MVIEWASCII", "&View an ASCII file"), &QAction::triggered, this, [this] { viewTextFile(); });
-  QAction* exchangeExport = addItem(exports, "MEXPORT", "Export to &Kinovar format");
+  connect(addItem(exports, "MVIEWASCII", "&View an ASCII file"), &QAction::triggered, this,
+          guarded(this, [this] { viewTextFile(); }));
+  QAction* exchangeExport = addItem(exports, "MEXPORT", "Export to &Kinovr format");
 
   textMenu_ = menus()->addMenu(TranslateString(s("&Text reports")));
   textMenu_->setObjectName(s("TEXTREPORTS"));
   fvSummary_ = addItem(textMenu_, "MFVTEXT", "&Force/Velocity summary");
   maxPowerSummary_ = addItem(textMenu_, "MMPSUM", "&Max power, summary");
   connect(addItem(textMenu_, "TEXTREPORTSBIOFEEDBACKTRAININGPROGRAM", "Biofeedback &training program"),
-          &QAction::triggered, this, &PowerReportWindow::bioFeedbackProgram);
+          &QAction::triggered, this, guarded(this, [this] { bioFeedbackProgram(); }));
   enduranceDetail_ = addItem(textMenu_, "MTRADETAIL", "Muscle endurance, &detail");
   enduranceSummary_ = addItem(textMenu_, "MTRASUM", "Muscle endurance, &summary");
   graphicMenu_ = menus()->addMenu(TranslateString(s("&Graphic reports")));
@@ -127,9 +131,9 @@ void PowerReportWindow::buildMenus() {
   // Each command builds the tables its report, graph or export reads, then calls it by name;
   // one not provided yet shows the note that it is not available.
   const auto command = [this](QAction* action, bool (PowerReportWindow::*build)(), const char* procedure) {
-    connect(action, &QAction::triggered, this, [this, build, procedure] {
-      if (!build || (this->*build)()) WindowEntryPoints::call(s(procedure), this);
-    });
+    connect(action, &QAction::triggered, this, guarded(this, [this, build, procedure] {
+              if (!build || (this->*build)()) WindowEntryPoints::call(s(procedure), this);
+            }));
   };
   command(maxPowerSummary_, &PowerReportWindow::buildMaxPowerTables, "MaxPowReportText");
   command(enduranceDetail_, &PowerReportWindow::buildEnduranceTables, "TRReportText");
@@ -139,14 +143,14 @@ void PowerReportWindow::buildMenus() {
   command(fvGraph_, &PowerReportWindow::buildForceVelocityTables, "FVReportGraphR2");
   command(fvToExcel_, &PowerReportWindow::buildForceVelocityTables, "FVSummaryToExcel");
   command(excelExport, nullptr, "StartPowerExcelExport");
-  connect(exchangeExport, &QAction::triggered, this, [this] {
-    WindowEntryPoints::call(
-        s(options().kind == PowerTestKind::MaxPower ? "ExportMaxPowerExchange" : "ExportTrainingExchange"), this);
-  });
-  connect(textExport_, &QAction::triggered, this, [this] {
-    WindowEntryPoints::call(s(options().kind == PowerTestKind::MaxPower ? "MaxPowerTextExport" : "EnduranceTextExport"),
-                            this);
-  });
+  connect(exchangeExport, &QAction::triggered, this, guarded(this, [this] {
+            WindowEntryPoints::call(
+                s(options().kind == PowerTestKind::MaxPower ? "ExportMaxPowerExchange" : "ExportTrainingExchange"), this);
+          }));
+  connect(textExport_, &QAction::triggered, this, guarded(this, [this] {
+            WindowEntryPoints::call(
+                s(options().kind == PowerTestKind::MaxPower ? "MaxPowerTextExport" : "EnduranceTextExport"), this);
+          }));
 }
 
 void PowerReportWindow::setUpColumns() {

@@ -186,7 +186,7 @@ double enduranceTestBlock(std::vector<ReportItem>& items) {
                        {"Side tested:", "TR1REP:SIDE", "@s10", false},
                        {"Body weight:", "TR1REP:BODYWEIGHT", "@n5.1", true},
                        {"Total load used:", "TR1REP:LOAD", "@n5.1", true},
-                       {"External load:", "TR1REP:EXTERNALLOAD", "@n5.1", true}};
+                       {"External load:", "TR1REP:EXTERNALLOAD", "@n-5.1", true}};
   double y = 0;
   for (const Line& l : left) {
     items.push_back(text({0, y, 30, kLine}, s(l.label)));
@@ -306,7 +306,7 @@ Band forceVelocitySetHeader(const std::vector<PlacedColumn>& columns) {
   label(0, y, 50, "Equation Load vs. Velocity:"), label(51, y, 12, "Load="), value(63, y, 70, "EQUL1", "@s32");
   label(140, y, 32, "Correlation coeff.:"), value(172, y, 12, "LOADCORRELCOEFF", "@n6.4");
   y += kLine;
-  label(0, y, 50, "Strength/Speed factor:"), value(51, y, 16, "STRSPEED", "@n8.2");
+  label(0, y, 50, "Strength/Speed factor:"), value(51, y, 16, "STRSPEED", "@n-8.2");
   y += kLine + 1;
   items.push_back(span(columns, "POWER", "TIME", y, "Concentric"));
   items.push_back(span(columns, "POWERECC", "TIMEECC", y, "Eccentric"));

@@ -166,7 +166,8 @@ TEST_F(RehabExportsTest, ResultsGoBelowEachOtherInNewWorkbooksAndTheCurvesLeaveT
                                  txt("Sheet1", "B11", "0.3"), txt("Sheet1", "C11", "200.0"),
                                  txt("Sheet1", "A310", "2.99"), txt("Sheet1", "B310", "0.4"),
                                  txt("Sheet1", "C310", "499.0"), cell("Sheet1", "A311", {}),
-                                 txt("Sheet2", "B3", "Isometric"), txt("Sheet2", "A10", "Time"),
+                                 // the isometric test's stored set-up load did not move: its sheet shows 0 as its list row
+                                 txt("Sheet2", "B3", "Isometric"), txt("Sheet2", "B9", "0.0"), txt("Sheet2", "A10", "Time"),
                                  txt("Sheet2", "B10", "Force"), cell("Sheet2", "C10", {}),
                                  txt("Sheet2", "B13", "200.0"), cell("Sheet2", "C13", {})}}};
   EXPECT_EQ(checkedByOpenpyxl(workbooks[1], curves, home.root()), QString());

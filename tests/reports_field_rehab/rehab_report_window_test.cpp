@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
@@ -28,10 +30,12 @@
 #include "reports_field_rehab/rehab_report_model.h"
 #include "shell/main_frame.h"
 #include "spreadsheet/excel_session.h"
+#include "spreadsheet/openpyxl_check.h"
 #include "spreadsheet/workbook_files.h"
 #include "support/latin1.h"
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
+#include "support/raw_connection.h"
 #include "support/records_fixture.h"
 #include "tables/catalogue/catalogue.h"
 #include "tables/table_access.h"
@@ -45,6 +49,8 @@ using kinovar::testing::storeRecord;
 using kinovar::testing::storeRehabTest;
 
 using kinovar::testing::t;
+using spreadsheet::testing::cell;
+using spreadsheet::testing::checkedByOpenpyxl;
 
 class RehabReportWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
@@ -104,6 +110,13 @@ class RehabReportWindowTest : public kinovar::testing::ProgramWindowHarness {
     return found;
   }
   QAction* action(const char* name) { return child<QAction>(name); }
+  // The next file name dialog answered with `name`.
+  static void nameTheFile(kinovar::testing::ModalScript& script, const char* name) {
+    script.then([name](QWidget* dialog) {
+      kinovar::testing::type(dialog, "FILENAME", t(name));
+      kinovar::testing::click(dialog, "BUTTONOK");
+    });
+  }
 
   void chooseType(int row) { child<QListWidget>("LISTTESTTYPE")->setCurrentRow(row); }
   void chooseExercise(int32_t id) {
@@ -265,6 +278,12 @@ TEST_F(RehabReportWindowTest, IsometricTestsDrawAgainstTimeWithoutTransfer) {
   ASSERT_EQ(w.rows().size(), 1u);
   EXPECT_EQ(column(kRehabTestTypeColumn)[0], t("Isometric"));
   EXPECT_EQ(column(kRehabLoadColumn)[0].trimmed(), t("0.0"));
+  auto* view = child<QTableView>("LISTTESTS");
+  EXPECT_EQ(view->model()->headerData(kRehabLoadColumn, Qt::Horizontal).toString(), t("Load"));
+  chooseType(0);  // a dynamic test's load moved: its unit joins the title
+  EXPECT_EQ(view->model()->headerData(kRehabLoadColumn, Qt::Horizontal).toString(), t("Load kg"));
+  chooseType(1);
+  chooseExercise(kneeHold);
   clickRow(0);
   ASSERT_TRUE(action("MENUXAXISPOS")->isChecked());
   EXPECT_EQ(w.graph().x.title, t("Time[s]"));
@@ -354,18 +373,12 @@ TEST_F(RehabReportWindowTest, TheTransferAndExportsTakeTheMarkedTests) {
   EXPECT_EQ(workbooks.size(), 3);
 
   kinovar::testing::ModalScript script;
-  const auto nameTheFile = [&script](const char* name) {
-    script.then([name](QWidget* dialog) {
-      kinovar::testing::type(dialog, "FILENAME", t(name));
-      kinovar::testing::click(dialog, "BUTTONOK");
-    });
-  };
-  nameTheFile("rehab");
+  nameTheFile(script, "rehab");
   action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
   QFile text(ProgramFolder::resolve(t("mascii\\rehab.txt")));
   ASSERT_TRUE(text.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromLatin1(text.readAll()).split(u'\n', Qt::SkipEmptyParts).size(), 3);  // title and two tests
-  nameTheFile("rehab");
+  nameTheFile(script, "rehab");
   action("OPTIONSEXPORTEXPORTTOKINOVARFORMAT")->trigger();
   EXPECT_TRUE(QFile::exists(home.path(t("export/rehab.RE5"))));
 
@@ -373,6 +386,79 @@ TEST_F(RehabReportWindowTest, TheTransferAndExportsTakeTheMarkedTests) {
   spreadsheet::WorkbookFiles::setOpener({});
   tables::catalogue::asciiFileName().clear();
   file_windows::exchangeName().clear();
+}
+
+// Only "&Reports" and "Export to &Excel" follow the marks: with none marked, the other exports
+// write their file all the same, without tests.
+TEST_F(RehabReportWindowTest, WithNothingMarkedTheOtherExportsWriteFilesWithoutTests) {
+  dynamic(1, anna, 2, 1000, 13);
+  dynamic(2, carl, 3, 900, 13);
+  openOnLegPress();
+  ASSERT_EQ(w_->rows().size(), 2u);
+  ASSERT_TRUE(w_->markedTestNumbers().empty());
+  QDir(home.root()).mkpath(t("export"));
+  QStringList workbooks;
+  spreadsheet::WorkbookFiles::setOpener([&workbooks](const QString& path) { workbooks << path; });
+  ScriptedPrompts prompts;
+  kinovar::testing::ModalScript script;
+
+  EXPECT_FALSE(action("OPTIONSEXPORTEXCEL")->isEnabled());
+  nameTheFile(script, "none");
+  action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
+  QFile text(ProgramFolder::resolve(t("mascii\\none.txt")));
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromLatin1(text.readAll()),
+            t("Exercise; Date; Time; Name; Side; External load; Total load; % of bw included; Test type; "
+              "Force properties; Angle properties; DisplEcc[cm]; DisplCon[cm]\n"));
+
+  action("OPTIONSEXPORTEXPORTRAWDATATOEXCEL")->trigger();
+  ASSERT_EQ(workbooks.size(), 1);
+  const QJsonObject empty{{t("sheets"), QJsonArray{t("Sheet1")}},
+                          {t("active"), t("Sheet1")},
+                          {t("cells"), QJsonArray{cell("Sheet1", "A1", {})}}};
+  EXPECT_EQ(checkedByOpenpyxl(workbooks[0], empty, home.root()), QString());
+
+  nameTheFile(script, "none");
+  action("OPTIONSEXPORTEXPORTTOKINOVARFORMAT")->trigger();
+  const QString file = home.path(t("export/none.RE5"));
+  ASSERT_TRUE(QFile::exists(file));
+  kinovar::testing::RawConnection exchange(file);
+  for (const std::string table : {"AthleteEXP", "Rehab1EXP", "MachineEXP", "GroupEXP", "Group2EXP"})
+    EXPECT_EQ(exchange.number(("SELECT COUNT(*) FROM " + table).c_str()), 0) << table;
+  EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+
+  spreadsheet::WorkbookFiles::setOpener({});
+  tables::catalogue::asciiFileName().clear();
+  file_windows::exchangeName().clear();
+}
+
+// The session's Ctrl+E while a command waits for its file name would rebuild RehabRep under it:
+// the repeat waits for the command and follows it once.
+TEST_F(RehabReportWindowTest, TheSessionsNextExportWaitsForTheRunningCommand) {
+  dynamic(1, anna, 2, 1000, 13);
+  dynamic(2, carl, 3, 900, 13);
+  openOnLegPress();
+  clickRow(0);
+  clickRow(1, Qt::ShiftModifier);
+  QStringList workbooks;
+  spreadsheet::WorkbookFiles::setOpener([&workbooks](const QString& path) { workbooks << path; });
+  spreadsheet::ExcelSession& session = spreadsheet::ExcelSession::instance();
+  ScriptedPrompts prompts;
+  kinovar::testing::ModalScript script;
+  qsizetype workbooksWhileAsked = -1;
+  script.then([&](QWidget* dialog) {
+    session.requestNextExport();
+    workbooksWhileAsked = workbooks.size();
+    kinovar::testing::type(dialog, "FILENAME", t("waits"));
+    kinovar::testing::click(dialog, "BUTTONOK");
+  });
+  action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
+  EXPECT_EQ(workbooksWhileAsked, 0);
+  EXPECT_TRUE(QFile::exists(ProgramFolder::resolve(t("mascii\\waits.txt"))));
+  EXPECT_EQ(workbooks.size(), 1);  // then the results once
+  session.end();
+  spreadsheet::WorkbookFiles::setOpener({});
+  tables::catalogue::asciiFileName().clear();
 }
 
 TEST_F(RehabReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {

@@ -86,6 +86,15 @@ class SpinReportWindowTest : public kinovar::testing::ProgramWindowHarness {
 
   SpinReportWindow& report() { return static_cast<SpinReportWindow&>(*window); }
 
+  // What python3's sqlite3 prints running `script` with `c` connected to `file`; its errors fail the test.
+  static QString readBySqlite(const QString& file, const char* script) {
+    QProcess python;
+    python.start(t("python3"), {t("-c"), t("import sqlite3, sys\nc = sqlite3.connect(sys.argv[1])\n") + t(script), file});
+    EXPECT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardError()), QString());
+    return QString::fromUtf8(python.readAllStandardOutput());
+  }
+
   // Opens the window by its procedure name and chooses group, person and exercise.
   SpinReportWindow& openChosen() {
     open(t("VuVeSpinGraph"));
@@ -283,19 +292,30 @@ TEST_F(SpinReportWindowTest, TheExchangeFileHoldsTheShownTestsWithEveryGroupOfTh
   EXPECT_EQ(w.info(), QString());
   const QString file = home.path(t("export/wheel.YM5"));
   ASSERT_TRUE(QFile::exists(file)) << prompts.texts().join(u'|').toStdString();
-  QProcess python;
-  python.start(t("python3"), {t("-c"), t("import sqlite3, sys\n"
-                                         "c = sqlite3.connect(sys.argv[1])\n"
-                                         "for table in ['AthleteEXP', 'MachineEXP', 'GroupEXP', 'Group2EXP', 'RefLevelEXP', "
-                                         "'VuVeSpin1EXP', 'VuVeSpin2EXP']:\n"
-                                         "    print(table, c.execute('select count(*) from ' + table).fetchone()[0])\n"
-                                         "print('tests', sorted(r[0] for r in c.execute('select TESTNO from VuVeSpin1EXP')))\n"),
-                              file});
-  ASSERT_TRUE(python.waitForFinished(30000));
-  EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
+  EXPECT_EQ(readBySqlite(file, "for table in ['AthleteEXP', 'MachineEXP', 'GroupEXP', 'Group2EXP', 'RefLevelEXP', "
+                               "'VuVeSpin1EXP', 'VuVeSpin2EXP']:\n"
+                               "    print(table, c.execute('select count(*) from ' + table).fetchone()[0])\n"
+                               "print('tests', sorted(r[0] for r in c.execute('select TESTNO from VuVeSpin1EXP')))\n"),
             t("AthleteEXP 1\nMachineEXP 1\nGroupEXP 3\nGroup2EXP 3\nRefLevelEXP 1\nVuVeSpin1EXP 2\nVuVeSpin2EXP 3\n"
               "tests [%1, %2]\n").arg(first).arg(second));
-  EXPECT_EQ(QString::fromUtf8(python.readAllStandardError()), QString());
+}
+
+TEST_F(SpinReportWindowTest, TheExchangeFileHasThePersonsReferenceLevelWithoutATestToExport) {
+  storeRecord("RefLevel", {{"REF:PERSONID", personId}, {"REF:EXERCISEID", exerciseId}, {"REF:REFLEVEL", 150.0}});
+  storeSet(today() - 30, {{14, 140}});  // before "Report From Date:": nothing qualifies
+  ScriptedPrompts prompts;
+  SpinReportWindow& w = openChosen();
+  kinovar::testing::ModalScript script;
+  script.then([](QWidget* dialog) {
+    kinovar::testing::type(dialog, "FILENAME", t("levels"));
+    kinovar::testing::click(dialog, "BUTTONOK");
+  });
+  w.exportExchange();
+  const QString file = home.path(t("export/levels.YM5"));
+  ASSERT_TRUE(QFile::exists(file)) << prompts.texts().join(u'|').toStdString();
+  EXPECT_EQ(readBySqlite(file, "print(c.execute('select PERSONID, EXERCISEID, REFLEVEL from RefLevelEXP').fetchall())\n"
+                               "print(c.execute('select count(*) from VuVeSpin1EXP').fetchone()[0])\n"),
+            t("[(%1, %2, 150.0)]\n0\n").arg(personId).arg(exerciseId));
 }
 
 TEST_F(SpinReportWindowTest, PrintGraphPrintsThePersonExerciseAndTitleWithThePicture) {

@@ -184,7 +184,7 @@ TEST_F(SprintBuildTest, TextLinesWriteTheDateAsD8AndTimesWithADecimalComma) {
   const int c = storeSprintTest({.person = bert, .date = 80001, .splits = {{10, 2.0F}, {30, 4.625F}}});
   const QStringList lines = sprintTextLines(columnsOf(allMarked({a, c})), t("Not available"));
   const QString aNo = QString::number(a).rightJustified(6), cNo = QString::number(c).rightJustified(6);
-  EXPECT_EQ(lines, (QStringList{t("StartMode: Leaving mat"), t("Group: Not available"),
+  EXPECT_EQ(lines, (QStringList{t("StartMode:Leaving mat                   "), t("Group:Not available"),
                                 t("Test no;Name;Date; 10; 20; 30"),
                                 aNo + t(";Anna;") + formatPicture(u"@D8", 80000.0) + t(";   1,900;   3,100;   4,200"),
                                 cNo + t(";Bert;") + formatPicture(u"@D8", 80001.0) + t(";   2,000;   0,000;   4,625")}));

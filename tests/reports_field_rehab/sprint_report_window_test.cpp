@@ -414,8 +414,8 @@ TEST_F(SprintReportWindowTest, TheTextFileHasItsLinesAndACancelledNameWritesNoth
   const auto number = [](int test) { return QString::number(test).rightJustified(6); };
   const QString date0 = formatPicture(u"@D8", double(kDay)), date1 = formatPicture(u"@D8", double(kDay + 1)),
                 date2 = formatPicture(u"@D8", double(kDay + 2));
-  const QStringList golden{t("StartMode: Leaving mat"),
-                           t("Group: Not available"),
+  const QStringList golden{t("StartMode:Leaving mat                   "),
+                           t("Group:Not available"),
                            t("Test no;Name;Date; 10; 20; 30"),
                            number(first) + t(";Runner, Ru;") + date0 + t(";   1,900;   3,100;   4,200"),
                            number(second) + t(";Runner, Ru;") + date1 + t(";   2,000;   0,000;   4,600"),

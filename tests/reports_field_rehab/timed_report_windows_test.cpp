@@ -7,9 +7,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -249,6 +251,38 @@ TEST_F(TimedReportWindowTest, StairWindowMarksInItsListsOwnSelectionAndPrints) {
   EXPECT_FALSE(action("MENUTEXTREP")->isEnabled());
   EXPECT_TRUE(list()->selectionModel()->selectedRows().isEmpty());
   EXPECT_EQ(prompts.texts(), QStringList{});
+}
+
+// Each selection window's filter captions, tab and menu bar as it has always had them.
+TEST_F(TimedReportWindowTest, EachSelectionWindowHasItsOwnFilterCaptions) {
+  struct Captions {
+    const char* procedure;
+    const char* personCheck;
+    const char* person;
+    const char* period;
+    const char* tab;  // none: the filters stand on the window itself
+    const char* personLabel;
+  };
+  const Captions windows[] = {
+      {"SetupSprintTestReport", "USEATHLETE", "Limit to Person", "Limit to period", nullptr, nullptr},
+      {"SetupReactionTimeReport", "USEPERSON", "Limit to Person", "Limit to Period", nullptr, "Person:"},
+      {"SetupShuttleTestReport", "USEPERSON", "Limit to Person", "Limit to Period", nullptr, nullptr},
+      {"SetupRunAnalyseReport", "USEATHLETE", "Limit to Person", "Limit to period", "Running analysis", nullptr},
+      {"SetupStairTestReport", "USEPERSON", "Limit to Person", "Limit to Period", nullptr, nullptr},
+  };
+  for (const Captions& c : windows) {
+    SCOPED_TRACE(c.procedure);
+    openReport<testkit::TestWindow>(c.procedure);
+    ASSERT_NE(check(c.personCheck), nullptr);
+    EXPECT_EQ(check(c.personCheck)->text(), t(c.person));
+    EXPECT_EQ(check("USEDATE")->text(), t(c.period));
+    auto* sheet = report_->findChild<QTabWidget*>(t("SHEET1"));
+    EXPECT_EQ(sheet ? sheet->tabText(0) : QString(), c.tab ? t(c.tab) : QString());
+    QStringList labels;
+    for (QLabel* label : report_->findChild<QWidget*>(t("GROUPPERSON"))->findChildren<QLabel*>()) labels << label->text();
+    EXPECT_EQ(labels, c.personLabel ? QStringList{t(c.personLabel)} : QStringList{});
+    EXPECT_EQ(action("HELP"), nullptr);
+  }
 }
 
 TEST_F(TimedReportWindowTest, MenuEntriesRunTheWindowsModalOverTheMainFrame) {

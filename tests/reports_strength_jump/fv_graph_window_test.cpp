@@ -98,7 +98,7 @@ TEST_F(FVGraphWindowTest, TheOptionsChangeWhatTheChartShows) {
   screenshot("fv_graph_power_load");
   action("FORCEVELOCITY")->trigger();
   EXPECT_TRUE(action("SHOWFORCE")->isEnabled());
-  EXPECT_FALSE(action("PRINTREPORTWITHGRAPH")->isEnabled());
+  EXPECT_EQ(action("PRINTREPORTWITHGRAPH"), nullptr);  // the bar graph's idle item, not this window's
 
   // "&Print Graph": the picture on one page.
   report::ReportRun::writePdfInstead(home.path(t("pdf")));

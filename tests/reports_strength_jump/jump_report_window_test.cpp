@@ -359,5 +359,51 @@ TEST_F(JumpReportWindowTest, TheExportButtonIsHiddenWithoutAnExportFolder) {
   EXPECT_FALSE(w.findChild<QPushButton*>(t("BUTTONEXPORT"))->isVisible());
 }
 
+TEST_F(JumpReportWindowTest, TheMenusHaveCtrlEForExcelAndNoHelp) {
+  JumpReportWindow& w = openReport();
+  EXPECT_EQ(action("EXCELSENDRESULTSTOEXCEL")->shortcut(), QKeySequence(t("Ctrl+E")));
+  EXPECT_EQ(action("MENUEXPORTTESTS")->text(), t("Export to &Kinovr format"));
+  EXPECT_EQ(action("HELP"), nullptr);
+  EXPECT_EQ(w.findChild<QCheckBox*>(t("USEPERSON"))->text(), t("Limit to person"));
+  EXPECT_EQ(w.findChild<QCheckBox*>(t("USEDATE"))->text(), t("Limit to period"));
+}
+
+// Ctrl+E in the Excel session window while a command of the report window waits for its file
+// name: the repeat would rebuild the work tables the command is about to read, so it waits until
+// the command has ended, and runs once however often it was asked.
+TEST_F(JumpReportWindowTest, TheSessionsNextExportWaitsForTheRunningCommand) {
+  storeSingleJump({.person = personId, .type = 1, .date = 80000, .hcg = 30});
+  QStringList opened;
+  spreadsheet::WorkbookFiles::setOpener([&](const QString& path) { opened << path; });
+  spreadsheet::ExcelSession& session = spreadsheet::ExcelSession::instance();
+  JumpReportWindow& w = openReport();
+  clickRow(0);
+  ASSERT_EQ(w.markedCount(), 1);
+  action("EXCELSENDRESULTSTOEXCEL")->trigger();
+  const int afterFirst = session.row();
+  ASSERT_GT(afterFirst, 1);
+
+  ScriptedPrompts prompts;
+  kinovar::testing::ModalScript names;
+  int rowWhileAsked = 0;
+  names.then([&](QWidget* dialog) {
+    session.requestNextExport();
+    session.requestNextExport();
+    rowWhileAsked = session.row();
+    kinovar::testing::type(dialog, "FILENAME", t("waits"));
+    kinovar::testing::click(dialog, "BUTTONOK");
+  });
+  action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
+  EXPECT_EQ(rowWhileAsked, afterFirst);
+  const int block = afterFirst - 1;
+  EXPECT_EQ(session.row(), afterFirst + block);
+  EXPECT_EQ(fileLines(home.path(t("mascii/waits.txt"))).size(), 2);
+  // With no command running, the request is answered at once.
+  session.requestNextExport();
+  EXPECT_EQ(session.row(), afterFirst + 2 * block);
+  spreadsheet::WorkbookFiles::setOpener({});
+  session.end();
+}
+
 }  // namespace
 }  // namespace kinovar::reports_strength_jump

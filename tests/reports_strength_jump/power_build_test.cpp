@@ -94,6 +94,8 @@ TEST_F(PowerBuildTest, EnduranceTablesHoldEachSetItsRepetitionsAndSummaryInPound
   const int full = storeEnduranceSet({.person = anna, .exercise = squat, .date = 100, .load = 50, .age = 31, .sex = 2,
                                       .repetitions = reps});
   const int empty = storeEnduranceSet({.person = anna, .exercise = squat, .date = 101, .load = 50});
+  // A row numbered 0 (only imported data has one) is no repetition: neither copied nor averaged.
+  storeRecord("TRAIN2", {{"TR2:TESTNO", full}, {"TR2:REPNO", 0}, {"TR2:AVGP", 9999}});
   const PowerBuildResult built = BuildTrainReports(markedList(PowerTestKind::Endurance), t("Squat"));
   ASSERT_TRUE(built.written) << built.error.toStdString();
   EXPECT_TRUE(built.gone.empty());

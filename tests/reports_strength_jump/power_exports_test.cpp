@@ -59,11 +59,11 @@ class ExportFixture : public kinovar::testing::RegisterFixture {
   QStringList opened;
 };
 
-void storeReportRow(int testNo, const char* name, double power) {
+void storeReportRow(int testNo, const char* name, double power, double externalLoad = 40) {
   storeRecord("TESTReport", {{"TESREP:TESTNO", testNo}, {"TESREP:DATE", kDay}, {"TESREP:TIME", k9h + 4550},
                              {"TESREP:ATHLETEID", 7}, {"TESREP:NAME", t(name)}, {"TESREP:SIDE", t("Both")},
                              {"TESREP:MACHINEID", 3}, {"TESREP:MACHINE", t("Squat")}, {"TESREP:LOAD", 100.04},
-                             {"TESREP:EXTERNALLOAD", 40}, {"TESREP:PERCENTBW", 75}, {"TESREP:BODYWEIGHT", 80},
+                             {"TESREP:EXTERNALLOAD", externalLoad}, {"TESREP:PERCENTBW", 75}, {"TESREP:BODYWEIGHT", 80},
                              {"TESREP:AGE", 31}, {"TESREP:SEX", 2}, {"TESREP:TESTTYPE", t("Con")},
                              {"TESREP:AVGP", power}, {"TESREP:AVGF", 981.26}, {"TESREP:DISPLACEMENT", 45.55},
                              {"TESREP:AVGV", 0.6349}, {"TESREP:PEAKVEL", 1.25}, {"TESREP:TIMETOPEAKVEL", 0.336},
@@ -132,13 +132,14 @@ TEST_F(ExportFixture, TheForceVelocitySummaryGoesToANewWorkbookEveryRun) {
 }
 
 TEST_F(ExportFixture, TextFilesKeepTheirPictures) {
-  storeReportRow(12, "Anna Maria Konstantinopoulou", 622.26);
+  // Values that can be negative keep their minus, the external load as the falling line's slope.
+  storeReportRow(12, "Anna Maria Konstantinopoulou", 622.26, -12.5);
   storeRecord("MaxPowRep1a", {{"POWREP1A:SETNO", 1}, {"POWREP1A:NAME", t("Anna")}, {"POWREP1A:MACHINE", t("Squat")},
                               {"POWREP1A:TESTTYPE", t("Con")}, {"POWREP1A:DATE", kDay}, {"POWREP1A:SIDE", t("Both")},
                               {"POWREP1A:BW", 60}, {"POWREP1A:ONERM1", 40}, {"POWREP1A:ONERM1EXTERNAL", -20},
                               {"POWREP1A:ONERM1BW", 0.6667}, {"POWREP1A:MAXPOW1", 812.345},
                               {"POWREP1A:MAXPOW1LOAD", 35.27}, {"POWREP1A:MAXPOW1LOADEXTERNAL", -24.73},
-                              {"POWREP1A:MAXPOW1BW", 13.5391}, {"POWREP1A:STRSPEED", 1.5}});
+                              {"POWREP1A:MAXPOW1BW", 13.5391}, {"POWREP1A:STRSPEED", -587.33}});
   const QString day = QLocale().toString(QDate(1800, 12, 28).addDays(kDay), t("dd MMM yyyy"));
   struct Case {
     const char* file;
@@ -150,12 +151,12 @@ TEST_F(ExportFixture, TextFilesKeepTheirPictures) {
        {t("Test no.; Date; Time; Athlete Id; Name; Side; Exercise Id; Exercise; Load; External load; % of bw "
           "included; Body weight; Height; Age; Sex; Test type; AP[W]; AF[N]; D[cm]; AV[m/s]; pV[m/s]; tpV[s]; t[s]; "
           "tn[s]; Dn[cm]; APn[W]; AVn[m/s]; AFn[N]"),
-        t("    12;") + day + t(";09:00:45;     7;Anna Maria Konstanti;Both;     3;Squat;100,0; 40,0; 75,0; 80,0;  0,0; "
+        t("    12;") + day + t(";09:00:45;     7;Anna Maria Konstanti;Both;     3;Squat;100,0;-12,5; 75,0; 80,0;  0,0; "
                              "31;2;Con; 622,3; 981,3;  45,5; 0,63;  1,3; 0,34;  0,72;  0,00;  0,0;   0,0; 0,00;   0,0")}},
       {"fv.txt", FVSummaryTextExport,
        {t("Name; Exercise; Test type; Date; Side; Body weight; Estimated 1RM; 1RM External load; Ratio 1RM/bw; Max. "
           "avg. power; Load; External load; Ratio W/bw; Strength/Speed factor"),
-        t("Anna;Squat;Con;") + day + t(";Both; 60,0; 40,0;-20,0;  0,667; 812,34; 35,3;-24,7; 13,539;    1,50")}},
+        t("Anna;Squat;Con;") + day + t(";Both; 60,0; 40,0;-20,0;  0,667; 812,34; 35,3;-24,7; 13,539; -587,33")}},
   };
   for (const Case& c : cases) {
     const QString path = textFile(c.file);

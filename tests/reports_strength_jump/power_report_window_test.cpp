@@ -6,18 +6,23 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include "load_windows/load_window_fixture.h"
+#include "platform/help_viewer.h"
 #include "report/report_run.h"
 #include "reports_strength_jump/bio_feedback_window.h"
 #include "reports_strength_jump/power_report_exports.h"
@@ -303,6 +308,39 @@ TEST_F(PowerReportWindowTest, TheExportButtonShowsForAnExerciseWithExportFiles) 
   ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
   EXPECT_TRUE(w.findChild<QPushButton*>(t("BUTTONEXPORT"))->isVisibleTo(&w));
   EXPECT_FALSE(w.findChild<QPushButton*>(t("BUTTONEXPORT"))->isEnabled());
+}
+
+TEST_F(PowerReportWindowTest, TheFiltersStandOnTheirTabAndHelpShowsTheIndex) {
+  QDir().mkpath(home.path(t("help")));
+  QFile index(home.path(t("help/index.htm")));
+  ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+  index.close();
+  ScriptedPrompts prompts;
+  QStringList shown;
+  HelpViewer::setOpener([&](const QString& path) {
+    shown << QFileInfo(path).fileName();
+    return true;
+  });
+  PowerReportWindow& w = openReport();
+  auto* sheet = w.findChild<QTabWidget*>(t("SHEET1"));
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(sheet->count(), 1);
+  EXPECT_EQ(sheet->tabText(0), t("Select tests"));
+  EXPECT_TRUE(sheet->widget(0)->isAncestorOf(w.findChild<QCheckBox*>(t("USEATHLETE"))));
+  EXPECT_TRUE(sheet->widget(0)->isAncestorOf(w.findChild<QComboBox*>(t("TESTTYPE"))));
+  EXPECT_EQ(w.findChild<QCheckBox*>(t("USEATHLETE"))->text(), t("Limit to person"));
+  EXPECT_EQ(w.findChild<QCheckBox*>(t("USEDATE"))->text(), t("Limit to Period"));
+  EXPECT_EQ(action("MEXPORT")->text(), t("Export to &Kinovr format"));
+  EXPECT_EQ(action("OPTIONSEXPORTEXPORTTOEXCEL")->shortcut(), QKeySequence(t("Ctrl+E")));
+  // "&Help" closes the menu bar, behind the window's own menus, and shows the index.
+  const QList<QAction*> bar = w.menus()->actions();
+  ASSERT_FALSE(bar.isEmpty());
+  EXPECT_EQ(bar.back()->objectName(), t("HELP"));
+  EXPECT_EQ(bar.back()->text(), t("&Help"));
+  bar.back()->trigger();
+  EXPECT_EQ(shown, QStringList{t("index.htm")});
+  EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+  HelpViewer::setOpener({});
 }
 
 }  // namespace

@@ -104,6 +104,9 @@ TEST_F(PowerReportsTest, ANegativeExternalLoadKeepsItsMinus) {
   storeLift({.person = anna, .exercise = squat, .date = kDay, .time = k9h, .load = 30, .bodyWeight = 80,
              .percentBw = 50, .power = 100});
   EXPECT_TRUE(maxPowerSummary().contains(t("-10.00")));
+  // The endurance reports' external load alike.
+  storeRecord("TRAIN1Rep", {{"TR1REP:TESTNO", 1}, {"TR1REP:ATHLETENAME", t("Anna")}, {"TR1REP:EXTERNALLOAD", -10}});
+  EXPECT_TRUE(printed(TRReportSumText()).contains(t("-10.0")));
 }
 
 TEST_F(PowerReportsTest, EnduranceTestsGiveABlockEachAndTheMarkOnEveryPage) {
@@ -177,7 +180,8 @@ class ForceVelocityReportTest : public PowerReportsTest {
                                 {"POWREP1A:ONERM2", 777.7},
                                 {"POWREP1A:EQUF1", t("NORMAL")},
                                 {"POWREP1A:EQUF2", t("EXTENDED")},
-                                {"POWREP1A:EQUL1", t("LOADFIT")}});
+                                {"POWREP1A:EQUL1", t("LOADFIT")},
+                                {"POWREP1A:STRSPEED", -587.33}});  // the falling line's slope
     for (float load : {40.0f, 60.0f})
       storeRecord("MaxPowRep1b", {{"POWREP1B:SETNO", setNo}, {"POWREP1B:LOAD", load}, {"POWREP1B:POWER", load * 10}});
   }
@@ -194,6 +198,7 @@ TEST_F(ForceVelocityReportTest, PrintsTheNormalFitOfEverySetWithItsLoads) {
   EXPECT_EQ(text.count(t("LOADFIT")), 2);
   EXPECT_FALSE(text.contains(t("777.70")));
   EXPECT_EQ(text.count(t("-12.25")), 2);
+  EXPECT_EQ(text.count(t("-587.33")), 2);
   EXPECT_EQ(text.count(t("400.00")), 2);
   EXPECT_EQ(text.count(t("600.00")), 2);
   EXPECT_EQ(text.count(t("Team")), 3);

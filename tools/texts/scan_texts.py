@@ -102,7 +102,6 @@ FILE_CALLS: dict[str, dict[str, set[int]]] = {
     "src/reports_field_rehab/run_report_output.cpp": {"text": {1}},
     "src/reports_field_rehab/run_report_window.cpp": {"addItem": {2}},
     "src/reports_field_rehab/shuttle_reports.cpp": {"productNameItem": {1}},
-    "src/reports_field_rehab/sprint_exports.cpp": {"labelLine": {0}},
     "src/reports_field_rehab/sprint_reports.cpp": {"text": {1}},
     "src/reports_field_rehab/stair_reports.cpp": {"label": {1}, "productNameItem": {1}, "stairText": {0}},
     "src/reports_strength_jump/biofeedback.cpp": {"text": {1}},

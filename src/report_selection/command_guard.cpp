@@ -1,0 +1,43 @@
+#include "report_selection/command_guard.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <utility>
+
+namespace kinovar::report_selection {
+
+CommandGuard::CommandGuard(QObject* window) : QObject(window) {}
+
+CommandGuard& CommandGuard::of(QObject* window) {
+  if (auto* guard = window->findChild<CommandGuard*>(QString(), Qt::FindDirectChildrenOnly)) return *guard;
+  return *new CommandGuard(window);
+}
+
+void CommandGuard::run(const std::function<void()>& command) {
+  if (running_) {
+    QApplication::beep();
+    return;
+  }
+  const QPointer<CommandGuard> alive(this);
+  running_ = true;
+  command();
+  if (!alive) return;
+  running_ = false;
+  if (std::function<void()> repeat = std::exchange(waiting_, {})) run(repeat);
+}
+
+void CommandGuard::runWhenFree(std::function<void()> repeat) {
+  if (running_)
+    waiting_ = std::move(repeat);
+  else
+    run(repeat);
+}
+
+std::function<void()> guarded(QObject* window, std::function<void()> command) {
+  const QPointer<QObject> owner(window);
+  return [owner, command = std::move(command)] {
+    if (owner) CommandGuard::of(owner).run(command);
+  };
+}
+
+}  // namespace kinovar::report_selection
