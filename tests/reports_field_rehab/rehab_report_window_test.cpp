@@ -425,7 +425,8 @@ TEST_F(RehabReportWindowTest, WithNothingMarkedTheOtherExportsWriteFilesWithoutT
   kinovar::testing::RawConnection exchange(file);
   for (const std::string table : {"AthleteEXP", "Rehab1EXP", "MachineEXP", "GroupEXP", "Group2EXP"})
     EXPECT_EQ(exchange.number(("SELECT COUNT(*) FROM " + table).c_str()), 0) << table;
-  EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+  // No refusal: the only word is which text file was written.
+  EXPECT_EQ(prompts.texts(), QStringList{t("The file %1 was written.").arg(text.fileName())});
 
   spreadsheet::WorkbookFiles::setOpener({});
   tables::catalogue::asciiFileName().clear();
