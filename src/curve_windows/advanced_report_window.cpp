@@ -28,6 +28,7 @@
 #include "curve_windows/graph_regions.h"
 #include "link/unit_link.h"
 #include "lists/drop_list_fillers.h"
+#include "report_selection/export_steps.h"
 #include "spreadsheet/excel_run.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
@@ -94,7 +95,7 @@ AdvancedReportWindow::AdvancedReportWindow(QWidget* parent)
   sheet()->setMaximumHeight(260);
   buildMenus();
   buildKeys();
-  nextExport_ = std::make_unique<spreadsheet::NextExportRepeat>(this, [this] {
+  report_selection::repeatOnNextExport(this, [this] {
     spreadsheet::beginSessionIfClosed();
     if (test_) dropLists().person = loadedRow_.name;
     if (auto& slot = advancedExportSlots().resultToExcel) slot(*this);

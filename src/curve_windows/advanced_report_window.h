@@ -25,7 +25,6 @@ class QLineEdit;
 class QSpinBox;
 
 namespace kinovar::spreadsheet {
-class NextExportRepeat;
 }
 
 namespace kinovar::curve_windows {
@@ -137,7 +136,6 @@ class AdvancedReportWindow : public CurveWindow {
   QSpinBox* angleStart_ = nullptr;
   QSpinBox* angleEnd_ = nullptr;
   QGroupBox* angleGroup_ = nullptr;
-  std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
 };
 
 // Hands the window to the menu's entry point "AdvancedReportR2".

@@ -26,6 +26,7 @@
 #include "curve_analysis/graph_parameters.h"
 #include "curve_windows/curve_chart.h"
 #include "curve_windows/graph_region_set.h"
+#include "report_selection/command_guard.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "testkit/person_choice.h"
@@ -158,7 +159,8 @@ QTableView* CurveWindow::buildResultList(QWidget* tab) {
 QAction* CurveWindow::addItem(QMenu* menu, const char* name, const char* text, std::function<void()> action) {
   QAction* added = menu->addAction(tr_(text));
   added->setObjectName(QString::fromLatin1(name));
-  connect(added, &QAction::triggered, this, std::move(action));
+  // One command at a time, also against the Excel session's Ctrl+E (report_selection's guard).
+  connect(added, &QAction::triggered, this, report_selection::guarded(this, std::move(action)));
   return added;
 }
 

@@ -33,6 +33,7 @@
 #include "link/unit_link.h"
 #include "lists/drop_list_fillers.h"
 #include "lists/drop_lists.h"
+#include "report_selection/export_steps.h"
 #include "spreadsheet/excel_run.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
@@ -69,7 +70,7 @@ PlatformReportWindow::PlatformReportWindow(QWidget* parent)
   sheet()->addTab(buildResultTab(), tr_("Result"));
   sheet()->setMaximumHeight(280);
   buildMenus();
-  nextExport_ = std::make_unique<spreadsheet::NextExportRepeat>(this, [this] {
+  report_selection::repeatOnNextExport(this, [this] {
     spreadsheet::beginSessionIfClosed();
     if (test_) dropLists().person = loadedRow_.name;
     exportToExcel();

@@ -21,7 +21,6 @@ class QAbstractItemModel;
 class QButtonGroup;
 
 namespace kinovar::spreadsheet {
-class NextExportRepeat;
 }
 
 namespace kinovar::curve_windows {
@@ -86,7 +85,6 @@ class PlatformReportWindow : public CurveWindow {
   QDoubleSpinBox* weight_ = nullptr;
   QLabel* calculationHint_ = nullptr;  // shown from a test's load until its first Calculate
   PlatformSampleModel* sampleModel_ = nullptr;
-  std::unique_ptr<spreadsheet::NextExportRepeat> nextExport_;
 };
 
 // Hands the window to the menu's entry point "ForcePlatformReportR2".
