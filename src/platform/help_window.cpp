@@ -1,8 +1,7 @@
 #include "platform/help_window.h"
 
-#include <QKeySequence>
+#include <QDialog>
 #include <QPointer>
-#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -19,7 +18,8 @@ QPointer<QWidget>& helpWindow() {
 }
 
 QWidget* makeHelpWindow() {
-  auto* window = new QWidget(nullptr, Qt::Window);
+  // A dialog that is never modal: Escape closes it wherever the focus is.
+  auto* window = new QDialog(nullptr, Qt::Window);
   window->setObjectName(QStringLiteral("HelpWindow"));
   window->setAttribute(Qt::WA_DeleteOnClose);
   auto* page = new QTextBrowser(window);
@@ -35,8 +35,6 @@ QWidget* makeHelpWindow() {
     const QString title = page->documentTitle();
     window->setWindowTitle(title.isEmpty() ? caption : title);
   });
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-  QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
   window->resize(720, 560);
   return window;
 }
