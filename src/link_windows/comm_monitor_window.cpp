@@ -81,6 +81,9 @@ CommMonitorWindow::CommMonitorWindow(MonitorKind kind, QWidget* parent) : QDialo
   list_->setModel(model_);
   list_->verticalHeader()->setDefaultSectionSize(18);
   list_->horizontalHeader()->setDefaultSectionSize(52);
+  // The translated titles of the first columns are longer than their numbers.
+  list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  list_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 
   auto* buttons = new QHBoxLayout;
   const auto add = [&](const char* name, const char* text, void (CommMonitorWindow::*action)()) {
