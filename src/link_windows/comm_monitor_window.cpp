@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "translation/tp_str.h"
 #include "translation/window_translator.h"
 #include "link/link_plan.h"
 #include "link/unit_commands.h"
@@ -25,7 +26,9 @@ class MonitorTableModel : public QAbstractTableModel {
  public:
   MonitorTableModel(const CommMonitor& monitor, QObject* parent)
       : QAbstractTableModel(parent), monitor_(monitor) {
-    for (const std::string& title : monitor.columnTitles()) titles_.push_back(QString::fromStdString(title));
+    // The window's translator reaches its controls, not a model's column titles.
+    for (const std::string& title : monitor.columnTitles())
+      titles_.push_back(TranslateString(QString::fromStdString(title)));
   }
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : CommMonitor::kRows;
@@ -78,6 +81,9 @@ CommMonitorWindow::CommMonitorWindow(MonitorKind kind, QWidget* parent) : QDialo
   list_->setModel(model_);
   list_->verticalHeader()->setDefaultSectionSize(18);
   list_->horizontalHeader()->setDefaultSectionSize(52);
+  // The translated titles of the first columns are longer than their numbers.
+  list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  list_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 
   auto* buttons = new QHBoxLayout;
   const auto add = [&](const char* name, const char* text, void (CommMonitorWindow::*action)()) {

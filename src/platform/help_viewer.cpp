@@ -4,9 +4,11 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 
+#include "platform/help_window.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 
@@ -14,10 +16,15 @@ namespace kinovar {
 
 namespace {
 
+bool openInBrowser(const QString& path) {
+  // Without the desktop's launcher there is no browser to hand the page to; the desktop
+  // services would only print a warning and fail.
+  if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) return false;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 HelpViewer::Opener& opener() {
-  static HelpViewer::Opener instance = [](const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-  };
+  static HelpViewer::Opener instance = openInBrowser;
   return instance;
 }
 
@@ -33,7 +40,7 @@ void tellHelp(const char* text, const QString& page) {
 
 }  // namespace
 
-void HelpViewer::setOpener(Opener newOpener) { opener() = std::move(newOpener); }
+void HelpViewer::setOpener(Opener newOpener) { opener() = newOpener ? std::move(newOpener) : openInBrowser; }
 
 void HelpViewer::Init(const QString& helpFile, int /*value*/) {
   helpFile_ = helpFile;
@@ -60,9 +67,9 @@ bool HelpViewer::show(const QString& page) const {
     tellHelp("The help page %1 is not in the program's help folder.", page);
     return false;
   }
-  if (opener()(path)) return true;
-  tellHelp("The help page %1 could not be opened in a web browser.", page);
-  return false;
+  // No browser took the page: the program shows it itself.
+  if (!opener()(path)) showHelpWindow(path);
+  return true;
 }
 
 void showHelpOnF1(QWidget* window, std::function<void()> show) {

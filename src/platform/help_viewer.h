@@ -1,5 +1,6 @@
 // One help object per window: topic pages are HTML files under help/ of the program folder,
-// opened in the desktop's browser. A page that is not there is told in a message naming it.
+// opened in the desktop's browser, or in the program's own help window where no browser takes
+// them. A page that is not there is told in a message naming it.
 #pragma once
 #include <QString>
 #include <functional>
@@ -10,7 +11,8 @@ namespace kinovar {
 
 class HelpViewer {
  public:
-  // Opens a page; replaced in tests. Returns whether the page could be handed on.
+  // Opens a page in a browser; replaced in tests. Returns whether a browser took the page; when
+  // none did, the help window shows it. An empty opener restores the browser's.
   using Opener = std::function<bool(const QString& path)>;
   static void setOpener(Opener opener);
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QTest>
+#include <QTextBrowser>
 
 #include "platform/prompt.h"
 #include "support/temp_home.h"
@@ -23,6 +27,20 @@ class HelpViewerTest : public ::testing::Test {
     });
   }
   ~HelpViewerTest() override { HelpViewer::setOpener({}); }
+
+  // A help page with a title and a body.
+  void page(const char* name, const char* title, const char* body) {
+    QFile file(home.path(QStringLiteral("help/") + QLatin1String(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArrayLiteral("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>");
+  }
+
+  // The help window open now, or nullptr.
+  static QWidget* helpWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->objectName() == QLatin1String("HelpWindow") && window->isVisible()) return window;
+    return nullptr;
+  }
 
   static HelpViewer viewerOn(const char* topic) {
     HelpViewer help;
@@ -60,11 +78,34 @@ TEST_F(HelpViewerTest, AMissingPageIsToldOnceNamingIt) {
   EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST_F(HelpViewerTest, APageNoBrowserCouldOpenIsTold) {
+TEST_F(HelpViewerTest, APageNoBrowserTookShowsInTheHelpWindowAndFollowsItsLinks) {
+  page("1071.htm", "Record forms", "<a href=\"1070.htm\">Lists of records</a>");
+  page("1070.htm", "Lists of records", "A list.");
   browserFound = false;
-  EXPECT_FALSE(viewerOn("1070.htm").ShowTopic());
-  ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_TRUE(prompts.texts().front().contains("1070.htm")) << prompts.texts().front().toStdString();
+  EXPECT_TRUE(viewerOn("1071.htm").ShowTopic());
+  EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
+  QPointer<QWidget> window = helpWindow();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Record forms"));
+  auto* browser = window->findChild<QTextBrowser*>(QStringLiteral("HelpPage"));
+  ASSERT_TRUE(browser);
+  QTest::keyClick(browser, Qt::Key_Tab);
+  QTest::keyClick(browser, Qt::Key_Return);
+  EXPECT_EQ(browser->source().fileName(), QStringLiteral("1070.htm"));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Lists of records"));
+
+  // A second page asked for shows in the same window; Escape closes it.
+  EXPECT_TRUE(viewerOn("1071.htm").ShowTopic());
+  EXPECT_EQ(helpWindow(), window.data());
+  EXPECT_EQ(browser->source().fileName(), QStringLiteral("1071.htm"));
+  QTest::keyClick(browser, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window);
+}
+
+TEST_F(HelpViewerTest, APageABrowserTookOpensNoHelpWindow) {
+  EXPECT_TRUE(viewerOn("1070.htm").ShowTopic());
+  EXPECT_EQ(helpWindow(), nullptr);
 }
 
 }  // namespace

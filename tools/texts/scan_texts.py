@@ -74,6 +74,7 @@ FILE_CALLS: dict[str, dict[str, set[int]]] = {
     "src/field_windows/sprint_window_build.cpp": {"QLabel": {0}},
     "src/field_windows/stair_test_window.cpp": {"named": {1}},
     "src/field_windows/tapping_window_build.cpp": {"button": {1}},
+    "src/file_windows/data_file_import.cpp": {"label": {0}, "button": {0}},
     "src/file_windows/excel_control.cpp": {"QPushButton": {1}},
     "src/file_windows/import_groups.cpp": {"button": {0}},
     "src/file_windows/text_file_print.cpp": {"pageNumber": {1}},

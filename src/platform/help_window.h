@@ -1,0 +1,15 @@
+// The program's own help window: a help page shown on Qt's text browser, for a machine where no
+// web browser takes the page. Its links lead to the other pages of the help folder; one window
+// serves the whole program and shows each page asked for in turn.
+#pragma once
+
+class QString;
+class QWidget;
+
+namespace kinovar {
+
+// Shows the help page at `path` (a file of the help folder) in the help window, opening the
+// window or bringing it to the front; returns the window.
+QWidget* showHelpWindow(const QString& path);
+
+}  // namespace kinovar
