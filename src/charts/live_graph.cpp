@@ -115,6 +115,21 @@ void LiveGraph::setEmgMode(EmgMode mode) {
   restyle();
 }
 
+void LiveGraph::showCurves(std::vector<LiveCurve> curves) {
+  std::erase_if(curves, [this](const LiveCurve& c) { return c.channel < 0 || c.channel >= channels(); });
+  if (curves == curves_) return;
+  curves_ = std::move(curves);
+  restyle();
+}
+
+std::vector<LiveCurve> LiveGraph::shownCurves() const {
+  if (curves_) return *curves_;
+  std::vector<LiveCurve> every;
+  for (int c = 0; c < channels(); ++c)
+    every.push_back(channels() > 1 ? LiveCurve{c, QStringLiteral("EMG%1").arg(c + 1), c + 1} : LiveCurve{});
+  return every;
+}
+
 void LiveGraph::setPlatformSize(int sizeX, int sizeZ) {
   if (std::max(1, sizeX) == sizeX_ && std::max(1, sizeZ) == sizeZ_) return;
   sizeX_ = std::max(1, sizeX);

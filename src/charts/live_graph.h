@@ -16,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "charts/sample_ring.h"
@@ -41,6 +42,15 @@ struct GraphRect {
 };
 
 enum class EmgMode { Millivolt = 1, Percent = 2 };
+
+// A curve a trace draws: the channel it shows, its legend entry and its colour number (CurveColor).
+struct LiveCurve {
+  int channel = 0;
+  QString name;
+  int color = 1;
+
+  bool operator==(const LiveCurve&) const = default;
+};
 
 class LiveGraphWindow;
 
@@ -71,6 +81,9 @@ class LiveGraph {
   // The Y range shown (4-byte reals in the callers); a limit that is not finite is ignored.
   void scaleY(float lower, float upper);
   void setEmgMode(EmgMode mode);
+  // The EMG channels drawn, in legend order, with their names and colours; channels not listed
+  // are not drawn. Until told, every channel is drawn as EMG1..EMG8.
+  void showCurves(std::vector<LiveCurve> curves);
   // The sway track's platform size (mm) and zoom (a power of two from 1 to 128; others are
   // taken to the nearest allowed one).
   void setPlatformSize(int sizeX, int sizeZ);
@@ -92,6 +105,8 @@ class LiveGraph {
   float lower() const { return lower_; }
   float upper() const { return upper_; }
   EmgMode emgMode() const { return emgMode_; }
+  // The curves a trace draws, in legend order.
+  std::vector<LiveCurve> shownCurves() const;
   int zoom() const { return zoom_; }
   int platformX() const { return sizeX_; }
   int platformZ() const { return sizeZ_; }
@@ -99,8 +114,8 @@ class LiveGraph {
   const SampleRing& channel(int index) const { return rings_[size_t(index)]; }
   int channels() const { return int(rings_.size()); }
   uint64_t samplesSinceReset() const { return rings_.empty() ? 0 : rings_[0].total(); }
-  // Counts the changes after which the window is drawn whole: texts, Y scale, EMG mode, sample
-  // rate, platform size, sway zoom, a reset of time.
+  // Counts the changes after which the window is drawn whole: texts, Y scale, EMG mode, curves,
+  // sample rate, platform size, sway zoom, a reset of time.
   uint64_t styleVersion() const { return style_; }
 
   // Paints of the window since the graph was made (tests: nothing paints while closed).
@@ -122,6 +137,7 @@ class LiveGraph {
   float lower_ = 0;
   float upper_ = 100;
   EmgMode emgMode_ = EmgMode::Millivolt;
+  std::optional<std::vector<LiveCurve>> curves_;  // none: every channel
   int zoom_ = 1;
   int sizeX_ = 400;
   int sizeZ_ = 600;

@@ -64,11 +64,11 @@ ChartModel traceModel(const LiveGraph& graph, int columns) {
   model.x.low = std::max(0.0, end - kTraceSeconds);
   model.x.high = std::max(kTraceSeconds, end);
   const double startTime = end - double(shown) / graph.sampleRate();
-  for (int c = 0; c < graph.channels(); ++c) {
+  for (const LiveCurve& shownCurve : graph.shownCurves()) {
     ChartCurve curve;
-    curve.color = graph.channels() > 1 ? c + 1 : 1;
-    curve.name = graph.channels() > 1 ? QStringLiteral("EMG%1").arg(c + 1) : QString();
-    fillCurve(curve, graph.channel(c), skip, shown, startTime, graph.sampleRate(), columns);
+    curve.color = shownCurve.color;
+    curve.name = shownCurve.name;
+    fillCurve(curve, graph.channel(shownCurve.channel), skip, shown, startTime, graph.sampleRate(), columns);
     model.curves.push_back(std::move(curve));
   }
   model.legend = graph.channels() > 1;

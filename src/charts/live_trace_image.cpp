@@ -139,14 +139,15 @@ void LiveTraceImage::drawColumns(const LiveGraph& graph, uint64_t from, uint64_t
   const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
   QRgb* const top = reinterpret_cast<QRgb*>(image_.bits()) + interior_.top() * stride;
   const uint64_t complete = completeColumns(graph.samplesSinceReset());
+  const std::vector<LiveCurve> curves = graph.shownCurves();
   for (uint64_t c = from; c < to; ++c) {
     QRgb* const column = top + interior_.left() + int(c - first_);
     // Columns not reached yet stay plain.
     for (int r = 0; r < rows; ++r) column[r * stride] = background_[size_t(r)];
     if (c >= complete) continue;
     const uint64_t begin = columnStart(c), end = columnStart(c + 1);
-    for (int channel = 0; channel < graph.channels() && scale > 0; ++channel) {
-      const SampleRing& ring = graph.channel(channel);
+    for (size_t curve = 0; curve < curves.size() && curve < colors_.size() && scale > 0; ++curve) {
+      const SampleRing& ring = graph.channel(curves[curve].channel);
       const uint64_t held = ring.total() - ring.size();  // the first sample the ring still has
       // The column's samples and the one before, which joins it to the column on its left.
       float lowest = INFINITY, highest = -INFINITY;
@@ -160,7 +161,7 @@ void LiveTraceImage::drawColumns(const LiveGraph& graph, uint64_t from, uint64_t
       if (topRow < -0.5 || bottomRow > rows - 0.5) continue;  // wholly below or above the plot
       const int firstRow = rows - 1 - int(std::lround(std::min(topRow, rows - 1.0)));
       const int lastRow = rows - 1 - int(std::lround(std::max(bottomRow, 0.0)));
-      for (int r = firstRow; r <= lastRow; ++r) column[r * stride] = colors_[size_t(channel)];
+      for (int r = firstRow; r <= lastRow; ++r) column[r * stride] = colors_[curve];
     }
   }
 }

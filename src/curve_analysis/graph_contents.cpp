@@ -15,8 +15,6 @@ namespace {
 
 QString tr(const char* text) { return TranslateString(QString::fromLatin1(text)); }
 
-QString legendOf(const QString& name) { return name.left(kLegendLength); }
-
 // Value i of a column; an unused column reads as 0.
 float at(const std::vector<float>& values, size_t i) { return i < values.size() ? values[i] : 0.0f; }
 

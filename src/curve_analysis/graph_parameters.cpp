@@ -26,7 +26,7 @@ void InitAdvancedGraphKinds(GraphParameters& graphs) {
   const std::array<KindText, kGraphKinds> table{{
       {shownText("Force"), shownText("Force[N]"), {1, 0, 2, 3}},
       {shownText("Joint angle"), shownText("Angle[degrees]"), {5, 6}},
-      {shownText("EMGrms"), shownText("EMG[mV]"), {12, 9, 2, 1, 10, 5, 4, 0}},
+      {shownText("EMGrms"), shownText("EMG[mV]"), {kEmgCurveColours.begin(), kEmgCurveColours.end()}},
       {shownText("Velocity"), shownText("Velocity[m/s]"), {2}},
       {shownText("Power"), shownText("Power[W]"), {4, 12}},
       {shownText("Position"), shownText("Position[m]"), {1}},

@@ -26,6 +26,10 @@ enum GraphKind : int {
 inline constexpr int kGraphKinds = 10;
 inline constexpr int kMostDisplayPoints = 3600;
 inline constexpr int kLegendLength = 12;  // a curve name is cut to this many characters
+inline QString legendOf(const QString& name) { return name.left(kLegendLength); }
+// The colours of the EMG curves, by their place among the channels in use: the stored test's EMG
+// graph and the advanced test's live EMG graph draw each muscle alike.
+inline constexpr std::array<int, 8> kEmgCurveColours{12, 9, 2, 1, 10, 5, 4, 0};
 inline constexpr int32_t kEmgHidden = 256;  // point flag of an EMG curve whose box is unchecked
 
 enum class XAxisMode : int { Time = 1, Distance = 2, JointAngle1 = 3, JointAngle2 = 4 };

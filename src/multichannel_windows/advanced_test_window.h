@@ -119,6 +119,7 @@ class AdvancedTestWindow : public testkit::TestWindow {
   // advanced_window_graphs.cpp
   void connectGraphs();
   void handOverTexts(AdvancedGraph graph);
+  void showEmgCurves();
   void applyForceScale();
   void applyAccelerationScale();
   void applyVelocityScale();

@@ -260,6 +260,7 @@ void AdvancedTestWindow::syncTest() {
   for (size_t i = 0; i < 4; ++i) h.adDescription[i] = setup_.ad[i].description;
   for (size_t i = 0; i < 2; ++i) h.angleJoint[i] = setup_.angle[i].joint;
   h.emgMuscle = setup_.emgMuscle;
+  showEmgCurves();
 }
 
 registers::EmgSetup AdvancedTestWindow::emgSetup() const { return emgSetupOf(emgTab_.channels); }

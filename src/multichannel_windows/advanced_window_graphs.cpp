@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "charts/live_graph_calls.h"
+#include "curve_analysis/graph_parameters.h"
 #include "multichannel_windows/advanced_test_window.h"
 #include "multichannel_windows/multichannel_controls.h"
 #include "platform/prompt.h"
@@ -92,6 +93,21 @@ void AdvancedTestWindow::handOverTexts(AdvancedGraph graph) {
       return;
     default: return;
   }
+}
+
+// The live EMG graph draws the channels in use, named and coloured as the stored test's EMG graph
+// will draw them; a channel without a muscle name keeps its channel name.
+void AdvancedTestWindow::showEmgCurves() {
+  std::vector<LiveCurve> curves;
+  const multichannel_test::AdvancedSettings& s = test_.settings;
+  for (size_t i = 0; i < s.emgInUse.size(); ++i) {
+    if (!s.emgInUse[i]) continue;
+    const QString muscle = setup_.emgMuscle[i].trimmed();
+    curves.push_back({.channel = int(i),
+                      .name = muscle.isEmpty() ? QStringLiteral("EMG%1").arg(i + 1) : curve_analysis::legendOf(muscle),
+                      .color = curve_analysis::kEmgCurveColours[curves.size() % curve_analysis::kEmgCurveColours.size()]});
+  }
+  LiveGraph::of(LiveFamily::EMGs).showCurves(std::move(curves));
 }
 
 void AdvancedTestWindow::openGraph(AdvancedGraph graph) {

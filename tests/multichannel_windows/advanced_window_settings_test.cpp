@@ -18,7 +18,9 @@
 #include "advanced_window_fixture.h"
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
+#include "charts/chart_model.h"
 #include "charts/live_graph_window.h"
+#include "curve_analysis/graph_parameters.h"
 #include "lists/drop_lists.h"
 #include "numeric/person_maths.h"
 #include "shell/global_data.h"
@@ -330,6 +332,43 @@ TEST_F(AdvancedWindowSettings, AScriptedRunIsDrawnInEveryGraph) {
   EXPECT_EQ(charts::LiveGraph::of(charts::LiveFamily::ANG2).text(0), QStringLiteral("Hip"));
   window->resize(window->sizeHint());
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("advanced_test_window.png")));
+}
+
+// The live EMG graph of a run lists the channels in use, with their muscle names, in the colours
+// the stored test's EMG graph gives them; a channel without a name keeps its channel name.
+TEST_F(AdvancedWindowSettings, TheLiveEmgLegendNamesTheChannelsInUseInTheStoredGraphsColours) {
+  setting("TerminateAfter", QStringLiteral("3"));
+  AdvancedTestWindow& w = openOn(2);
+  const std::vector<std::pair<int, QString>> inUse{{2, QStringLiteral("Vastus lateralis")},  // cut as the stored legend is
+                                                   {5, QStringLiteral("Soleus")},
+                                                   {7, QString()}};
+  for (const auto& [n, muscle] : inUse) {
+    control<QCheckBox>(QStringLiteral("USEEMG_%1").arg(n))->setChecked(true);
+    control<QLineEdit>(QStringLiteral("EMGDESCR_%1").arg(n))->setText(muscle);
+  }
+  choose(w);
+  menuItem(QStringLiteral("EMG"))->trigger();
+  charts::LiveGraph& emg = charts::LiveGraph::of(charts::LiveFamily::EMGs);
+  ASSERT_TRUE(emg.status());
+  ScriptedPrompts prompts;
+  prompts.then(ButtonNo);
+  control<QPushButton>(QStringLiteral("BUTTONSTARTSTOP"))->click();
+  ASSERT_TRUE(w.test().measuring());
+  ASSERT_TRUE(tickUntil([&] { return !w.test().measuring(); }));
+
+  curve_analysis::GraphParameters stored;
+  curve_analysis::InitAdvancedGraphKinds(stored);
+  const std::vector<int>& storedColours = stored.kind(curve_analysis::kEmgGraph).colours;
+  const charts::ChartModel legend = charts::liveChartModel(emg, -1);
+  EXPECT_TRUE(legend.legend);
+  const QStringList names{QStringLiteral("Vastus later"), QStringLiteral("Soleus"), QStringLiteral("EMG7")};
+  ASSERT_EQ(legend.curves.size(), size_t(names.size()));
+  for (size_t i = 0; i < legend.curves.size(); ++i) {
+    EXPECT_EQ(legend.curves[i].name, names[qsizetype(i)]) << i;
+    EXPECT_EQ(legend.curves[i].color, storedColours[i]) << i;
+  }
+  EXPECT_GT(emg.samplesSinceReset(), 100u);
+  EXPECT_TRUE(emg.window()->grab().save(kinovar::testing::screenshotPath("advanced_graphs/emg_in_use.png")));
 }
 
 // The registered sensor's calibration comes with a choice; "= 0" holds only until another sensor
