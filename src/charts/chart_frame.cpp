@@ -54,11 +54,12 @@ AxisRange resolve(const ChartAxis& axis, Extent extent) {
   return niceRange(extent.low, extent.high);
 }
 
-// A value axis whose top falls exactly on the data's maximum would draw that maximum on the
-// frame line, where no reader sees it: one more step above it keeps the peak inside the plot.
+// A value axis whose top falls on the data's maximum, or within a few pixels of it, would draw
+// that maximum on the frame line, where no reader sees it: one more step keeps the peak inside.
 AxisRange resolveValues(const ChartAxis& axis, const Extent& extent) {
+  constexpr double kTopMargin = 0.02;  // of the axis span
   AxisRange range = resolve(axis, extent);
-  if (axis.automatic && extent.any() && range.step > 0 && extent.high >= range.high - range.step * 1e-9)
+  if (axis.automatic && extent.any() && range.step > 0 && range.high - extent.high < range.span() * kTopMargin)
     range.high += range.step;
   return range;
 }

@@ -94,14 +94,21 @@ TEST(PlotFrame, FixedAndAutomaticLimitsAndAPointThroughThePlotAndBack) {
 // fixed one stays as the user set it.
 TEST(PlotFrame, AMaximumOnARoundValueIsDrawnInsideThePlot) {
   struct Case {
+    double peak;
     bool automatic;
     bool secondAxis;
     double wantHigh;
   };
-  const Case cases[] = {{true, false, 12}, {true, true, 12}, {false, false, 10}};
+  const Case cases[] = {
+      {10, true, false, 12},
+      {9.99, true, false, 12},  // a sampled ramp's last point, just short of the round value
+      {10, true, true, 12},
+      {9, true, false, 10},  // clear of the top already
+      {10, false, false, 10},
+  };
   QImage device(640, 480, QImage::Format_ARGB32);
   for (const Case& c : cases) {
-    ChartModel model = curveModel({0, 5, 10}, {0, 1, 2});
+    ChartModel model = curveModel({0, 5, c.peak}, {0, 1, 2});
     model.curves[0].secondAxis = c.secondAxis;
     model.secondAxisShown = c.secondAxis;
     ChartAxis& axis = c.secondAxis ? model.y2 : model.y;
@@ -109,9 +116,9 @@ TEST(PlotFrame, AMaximumOnARoundValueIsDrawnInsideThePlot) {
     axis.low = 0;
     axis.high = 10;
     const PlotFrame frame = layoutChart(model, QRectF(0, 0, 640, 480), &device);
-    EXPECT_DOUBLE_EQ((c.secondAxis ? frame.y2 : frame.y).high, c.wantHigh) << c.automatic << c.secondAxis;
+    EXPECT_DOUBLE_EQ((c.secondAxis ? frame.y2 : frame.y).high, c.wantHigh) << c.peak << c.automatic << c.secondAxis;
     if (c.automatic) {
-      EXPECT_GT(frame.toPixel({1, 10}, c.secondAxis).y(), frame.plot.top() + 2);
+      EXPECT_GT(frame.toPixel({1, c.peak}, c.secondAxis).y(), frame.plot.top() + 2) << c.peak;
     }
   }
 }
