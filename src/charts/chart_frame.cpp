@@ -54,6 +54,16 @@ AxisRange resolve(const ChartAxis& axis, Extent extent) {
   return niceRange(extent.low, extent.high);
 }
 
+// A value axis whose top falls on the data's maximum, or within a few pixels of it, would draw
+// that maximum on the frame line, where no reader sees it: one more step keeps the peak inside.
+AxisRange resolveValues(const ChartAxis& axis, const Extent& extent) {
+  constexpr double kTopMargin = 0.02;  // of the axis span
+  AxisRange range = resolve(axis, extent);
+  if (axis.automatic && extent.any() && range.step > 0 && range.high - extent.high < range.span() * kTopMargin)
+    range.high += range.step;
+  return range;
+}
+
 }  // namespace
 
 ChartExtents extentsOf(const ChartModel& model) {
@@ -123,8 +133,8 @@ void rangesOf(const ChartModel& model, const ChartExtents& extents, AxisRange& x
   // Bars fill their categories exactly: no widening of the X range.
   if (model.x.automatic && !model.bars.empty() && model.curves.empty())
     x = {0, double(std::max(1, model.bars.count())), 1};
-  y = resolve(model.y, ey);
-  y2 = resolve(model.y2, ey2);
+  y = resolveValues(model.y, ey);
+  y2 = resolveValues(model.y2, ey2);
 }
 
 QPointF PlotFrame::toPixel(QPointF value, bool secondAxis) const {
@@ -164,6 +174,20 @@ double widestTick(const AxisRange& range, const QFontMetricsF& metrics) {
   return widest;
 }
 
+// A title longer than the plot is tall would be cut at both ends if centred on the plot alone:
+// it may use the chart's whole height, stays centred on the plot where it can and is shortened
+// at its end only when even that is too short.
+VerticalTitle verticalTitle(const QString& title, double left, const PlotFrame& frame, const QFontMetricsF& metrics,
+                            double pad) {
+  if (title.isEmpty()) return {};
+  const double top = frame.area.top() + pad;
+  const double room = std::max(1.0, frame.area.height() - 2 * pad);
+  const QString text = metrics.elidedText(title, Qt::ElideRight, room);
+  const double length = std::min(room, std::ceil(metrics.horizontalAdvance(text)));
+  const double start = std::clamp(frame.plot.center().y() - length / 2, top, top + room - length);
+  return {text, QRectF(left, start, metrics.height(), length)};
+}
+
 }  // namespace
 
 PlotFrame layoutChart(const ChartModel& model, const QRectF& area, QPaintDevice* device) {
@@ -186,6 +210,9 @@ PlotFrame layoutChart(const ChartModel& model, const ChartExtents& extents, cons
   const double bottom = pad + axis.height() + pad + (model.x.title.isEmpty() ? 0 : axis.height() + pad);
   frame.plot = QRectF(area.left() + left, area.top() + top, std::max(1.0, area.width() - left - right),
                       std::max(1.0, area.height() - top - bottom));
+  frame.yTitle = verticalTitle(model.y.title, area.left() + pad, frame, axis, pad);
+  if (model.secondAxisShown)
+    frame.y2Title = verticalTitle(model.y2.title, area.right() - pad - axis.height(), frame, axis, pad);
   return frame;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 #include <limits>
 #include <vector>
 
@@ -59,6 +60,13 @@ ChartExtents extentsOf(const ChartModel& model);
 // The read-back items of a shown plot.
 enum class FrameItem { XHigh = 0, XLow = 1, YHigh = 2, YLow = 3, Width = 4, Height = 5, Left = 6, Bottom = 7 };
 
+// A Y axis title as it is drawn, turned upwards: `box` is the upright band it covers in the
+// chart's pixels, `text` the title, shortened at its end when even the chart's height is too short.
+struct VerticalTitle {
+  QString text;
+  QRectF box;
+};
+
 class PlotFrame {
  public:
   QRectF area;  // the whole chart
@@ -66,6 +74,8 @@ class PlotFrame {
   AxisRange x;
   AxisRange y;
   AxisRange y2;
+  VerticalTitle yTitle;
+  VerticalTitle y2Title;
 
   QPointF toPixel(QPointF value, bool secondAxis = false) const;
   QPointF toValue(QPointF pixel, bool secondAxis = false) const;

@@ -67,15 +67,16 @@ void drawTitles(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   if (!m.x.title.isEmpty())
     p.drawText(QRectF(f.plot.left(), f.area.bottom() - pad - axis.height(), f.plot.width(), axis.height()),
                Qt::AlignCenter, m.x.title);
-  const auto vertical = [&](const QString& text, double x) {
+  const auto vertical = [&](const VerticalTitle& title) {
+    if (title.text.isEmpty()) return;
     p.save();
-    p.translate(x, f.plot.center().y());
+    p.translate(title.box.left(), title.box.bottom());
     p.rotate(-90);
-    p.drawText(QRectF(-f.plot.height() / 2, 0, f.plot.height(), axis.height()), Qt::AlignCenter, text);
+    p.drawText(QRectF(0, 0, title.box.height(), title.box.width()), Qt::AlignCenter | Qt::TextDontClip, title.text);
     p.restore();
   };
-  if (!m.y.title.isEmpty()) vertical(m.y.title, f.area.left() + pad);
-  if (m.secondAxisShown && !m.y2.title.isEmpty()) vertical(m.y2.title, f.area.right() - pad - axis.height());
+  vertical(f.yTitle);
+  vertical(f.y2Title);
 }
 
 void drawLegend(QPainter& p, const ChartModel& m, const PlotFrame& f) {

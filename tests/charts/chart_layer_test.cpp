@@ -90,6 +90,64 @@ TEST(PlotFrame, FixedAndAutomaticLimitsAndAPointThroughThePlotAndBack) {
   EXPECT_NEAR(frame.toPixel({0, frame.y.low}).y(), frame.plot.bottom(), 1e-9);
 }
 
+// A peak on the frame line cannot be seen: an automatic value axis keeps it below the top, a
+// fixed one stays as the user set it.
+TEST(PlotFrame, AMaximumOnARoundValueIsDrawnInsideThePlot) {
+  struct Case {
+    double peak;
+    bool automatic;
+    bool secondAxis;
+    double wantHigh;
+  };
+  const Case cases[] = {
+      {10, true, false, 12},
+      {9.99, true, false, 12},  // a sampled ramp's last point, just short of the round value
+      {10, true, true, 12},
+      {9, true, false, 10},  // clear of the top already
+      {10, false, false, 10},
+  };
+  QImage device(640, 480, QImage::Format_ARGB32);
+  for (const Case& c : cases) {
+    ChartModel model = curveModel({0, 5, c.peak}, {0, 1, 2});
+    model.curves[0].secondAxis = c.secondAxis;
+    model.secondAxisShown = c.secondAxis;
+    ChartAxis& axis = c.secondAxis ? model.y2 : model.y;
+    axis.automatic = c.automatic;
+    axis.low = 0;
+    axis.high = 10;
+    const PlotFrame frame = layoutChart(model, QRectF(0, 0, 640, 480), &device);
+    EXPECT_DOUBLE_EQ((c.secondAxis ? frame.y2 : frame.y).high, c.wantHigh) << c.peak << c.automatic << c.secondAxis;
+    if (c.automatic) {
+      EXPECT_GT(frame.toPixel({1, c.peak}, c.secondAxis).y(), frame.plot.top() + 2) << c.peak;
+    }
+  }
+}
+
+TEST(PlotFrame, AYAxisTitleLongerThanThePlotKeepsItsStart) {
+  ChartModel model = curveModel({0, 5, 9}, {0, 1, 2});
+  model.y.title = QStringLiteral("Angular velocity[degree/s]");
+  QImage device(400, 400, QImage::Format_ARGB32);
+  const QFontMetricsF metrics(model.axisFont, &device);
+  const double needed = metrics.horizontalAdvance(model.y.title);
+  // Taller than the title but with a plot shorter than it; then too short even for the chart.
+  for (const double height : {needed + 4 * metrics.height(), needed * 0.6}) {
+    const QRectF area(0, 0, 400, height);
+    const PlotFrame frame = layoutChart(model, area, &device);
+    if (height > needed) {
+      ASSERT_LT(frame.plot.height(), needed) << "the case where centring on the plot cut it";
+    }
+    const VerticalTitle& title = frame.yTitle;
+    EXPECT_TRUE(area.contains(title.box)) << height;
+    EXPECT_LE(metrics.horizontalAdvance(title.text), title.box.height() + 1) << height;
+    EXPECT_TRUE(title.text.startsWith(QStringLiteral("Angular"))) << title.text.toStdString();
+    if (height > needed) {
+      EXPECT_EQ(title.text, model.y.title) << "whole where the chart is tall enough";
+    }
+    renderChart(model, area.size().toSize())
+        .save(kinovar::testing::screenshotPath(QStringLiteral("chart_pictures/y_title_%1.png").arg(int(height))));
+  }
+}
+
 TEST(ColumnPolylines, KeepAtMostTwoPointsPerColumnAndEveryPeak) {
   const size_t n = 600000;
   std::vector<double> x(n), y(n);
