@@ -1,6 +1,6 @@
 // The parameter table of a browse or picker: everything that differs between the register and
 // stored-result lists is written here as data, and BrowseWindow does the rest (see
-// docs/architecture.md, "Browses and forms", for a worked example).
+// src/browse_form/README.md for a worked example).
 #pragma once
 #include <QColor>
 #include <QString>
