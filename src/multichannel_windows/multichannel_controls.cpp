@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRect>
 #include <QSpinBox>
@@ -46,6 +47,17 @@ QComboBox* sensorList(const QString& name) {
 }
 
 QGroupBox* titledGroup(const char* name, const QString& title) { return testkit::named(new QGroupBox(title), name); }
+
+std::array<QAction*, 3> oneOfThree(QMenu* menu, std::array<const char*, 3> texts, std::function<void(int)> choose) {
+  std::array<QAction*, 3> items{};
+  for (int i = 0; i < 3; ++i) {
+    QAction* a = menu->addAction(testkit::tr_(texts[size_t(i)]));
+    a->setCheckable(true);
+    QObject::connect(a, &QAction::triggered, menu, [choose, i] { choose(i + 1); });
+    items[size_t(i)] = a;
+  }
+  return items;
+}
 
 void fillSensorList(QComboBox* list, int32_t type, const QString& chosen) {
   const QSignalBlocker quiet(list);

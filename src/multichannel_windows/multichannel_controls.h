@@ -17,6 +17,7 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QObject;
 class QPushButton;
 class QRect;
@@ -33,6 +34,8 @@ QLineEdit* lineEntry(const QString& name, int length);
 QCheckBox* checkBox(const QString& name, const QString& text);
 QComboBox* sensorList(const QString& name);
 QGroupBox* titledGroup(const char* name, const QString& title = QString());
+// Check items of which exactly one is ticked; each calls `choose` with its number (1, 2, 3).
+std::array<QAction*, 3> oneOfThree(QMenu* menu, std::array<const char*, 3> texts, std::function<void(int)> choose);
 
 // The registered sensors of `type`; a sensor the register no longer holds stays chosen, so that a
 // check names it as missing.
