@@ -88,7 +88,7 @@ FILE_CALLS: dict[str, dict[str, set[int]]] = {
     "src/link_windows/select_com_port_window.cpp": {"QLabel": {0}},
     "src/load_test/endurance_set.cpp": {"showStatus": {0}},
     "src/load_windows/load_chart.cpp": {"titled": {1, 2}},
-    "src/load_windows/load_test_window.cpp": {"QLabel": {0}, "check": {1}, "checkable": {1}},
+    "src/load_windows/load_window_build.cpp": {"QLabel": {0}, "check": {1}, "checkable": {1}},
     "src/multichannel_windows/advanced_test_window.cpp": {"setInfo": {0}},
     "src/multichannel_windows/advanced_window_graphs.cpp": {"graphText": {0}},
     "src/multichannel_windows/platform_test_window.cpp": {"setInfo": {0}},
