@@ -71,13 +71,12 @@ void AdvancedTestWindow::buildMenus(QMenuBar* menus, QMenu* options) {
   emgGraph_ = graphs.item(AdvancedGraph::Emg);
   // The menu marks the graphs that are open; a graph window closed by its own close box, too.
   connect(display, &QMenu::aboutToShow, this, [this, display] { markOpenGraphs(display); });
-  emgMenu_ = menus->addMenu(tr_("&EMG options"));
-  emgMenu_->setObjectName(QStringLiteral("EMGOPTIONS"));
-  emgMenu_->addAction(tr_("&Save current EMG Setup to file"), this, [this] { saveEmgSetup(); });
-  emgMenu_->addAction(tr_("&Recall EMG Setup from file"), this, [this] { recallEmgSetup(); });
-  millivolts_ = emgMenu_->addAction(tr_("Display as &Arbitrary[mV]"), this, [this] { chooseEmgMode(1); });
-  percent_ = emgMenu_->addAction(tr_("Display as &Normalized[%]"), this, [this] { chooseEmgMode(2); });
-  for (QAction* a : {millivolts_, percent_}) a->setCheckable(true);
+  const EmgMenu emg = addEmgMenu(
+      menus, "EMGOPTIONS", this, [this] { saveEmgSetup(); }, [this] { recallEmgSetup(); },
+      [this](int mode) { chooseEmgMode(mode); });
+  emgMenu_ = emg.menu;
+  millivolts_ = emg.millivolts;
+  percent_ = emg.percent;
   sideMenu_ = menus->addMenu(tr_("&Select side"));
   sides_ = oneOfThree(sideMenu_, {"&Both", "&Left", "&Right"}, [this](int side) { chooseSide(side); });
 }
@@ -85,31 +84,17 @@ void AdvancedTestWindow::buildMenus(QMenuBar* menus, QMenu* options) {
 QWidget* AdvancedTestWindow::buildRunTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
-  info_ = figure("INFOSTRING");
-  QFont big = info_->font();
-  big.setPointSize(big.pointSize() + 4);
-  big.setBold(true);
-  info_->setFont(big);
+  info_ = largeFigure("INFOSTRING");
   grid->addWidget(info_, 0, 0, 1, 4);
   const testkit::ChoiceBlock choice = testkit::buildChoiceBlock(
-      this, {.newPersonButton = "BUTTONNEWPERSON", .groupQuestionIcon = PromptIcon::Exclamation,
+      this, {.groupLabel = "Group", .personLabel = "Person", .exerciseLabel = "Exercise",
+             .newPersonButton = "BUTTONNEWPERSON", .groupQuestionIcon = PromptIcon::Exclamation,
              .exerciseKind = 10});  // every exercise
   std::tie(groupList_, personList_, persons_) = choice.personParts();
   std::tie(exerciseList_, exercises_) = choice.exerciseParts();
   newPerson_ = choice.newPerson;
-  grid->addWidget(new QLabel(tr_("Group")), 1, 0);
-  grid->addWidget(groupList_, 1, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_("Person")), 2, 0);
-  grid->addWidget(personList_, 2, 1, 1, 2);
-  grid->addWidget(newPerson_, 2, 3);
-  grid->addWidget(new QLabel(tr_("Exercise")), 3, 0);
-  grid->addWidget(exerciseList_, 3, 1, 1, 2);
-  startStop_ = button("BUTTONSTARTSTOP", "START", this, [this] { pressStartStop(); });
-  startStop_->setMinimumHeight(48);
-  QFont bold = startStop_->font();
-  bold.setPointSize(bold.pointSize() + 4);
-  bold.setBold(true);
-  startStop_->setFont(bold);
+  choice.addRowsWithButtonColumn(grid, 1);
+  startStop_ = startStopButton(this, [this] { pressStartStop(); });
   grid->addWidget(startStop_, 4, 0, 1, 2);
   grid->addWidget(new QLabel(tr_("Time:")), 4, 2);
   grid->addWidget(testTime_ = figure("TESTTIME"), 4, 3);

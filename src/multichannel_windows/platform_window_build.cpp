@@ -73,13 +73,12 @@ void PlatformTestWindow::buildMenus(QMenuBar* menus, QMenu* options) {
   swayMenu_->addSeparator();
   swayTypes_ = oneOfThree(swayMenu_, {"Eyes o&pen", "Eyes &closed", "&Bio feedback"},
                           [this](int type) { chooseSwayTestType(type); });
-  emgMenu_ = menus->addMenu(tr_("&EMG options"));
-  emgMenu_->setObjectName(QStringLiteral("EMGSETUP"));
-  emgMenu_->addAction(tr_("&Save current EMG Setup to file"), this, [this] { saveEmgSetup(); });
-  emgMenu_->addAction(tr_("&Recall EMG Setup from file"), this, [this] { recallEmgSetup(); });
-  millivolts_ = emgMenu_->addAction(tr_("Display as &Arbitrary[mV]"), this, [this] { chooseEmgMode(1); });
-  percent_ = emgMenu_->addAction(tr_("Display as &Normalized[%]"), this, [this] { chooseEmgMode(2); });
-  for (QAction* a : {millivolts_, percent_}) a->setCheckable(true);
+  const EmgMenu emg = addEmgMenu(
+      menus, "EMGSETUP", this, [this] { saveEmgSetup(); }, [this] { recallEmgSetup(); },
+      [this](int mode) { chooseEmgMode(mode); });
+  emgMenu_ = emg.menu;
+  millivolts_ = emg.millivolts;
+  percent_ = emg.percent;
   QMenu* sideMenu = menus->addMenu(tr_("&Select side"));
   sides_ = oneOfThree(sideMenu, {"&Both", "&Left", "&Right"}, [this](int side) { chooseSide(side); });
 }
@@ -87,30 +86,15 @@ void PlatformTestWindow::buildMenus(QMenuBar* menus, QMenu* options) {
 QWidget* PlatformTestWindow::buildRunTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
-  info_ = figure("INFOSTRING");
-  QFont big = info_->font();
-  big.setPointSize(big.pointSize() + 4);
-  big.setBold(true);
-  info_->setFont(big);
+  info_ = largeFigure("INFOSTRING");
   grid->addWidget(info_, 0, 0, 1, 4);
   const testkit::ChoiceBlock choice = testkit::buildChoiceBlock(
       this, {.newPersonButton = "BUTTONNEWPERSON", .exerciseKind = 6});  // the exercises of force platforms
   std::tie(groupList_, personList_, persons_) = choice.personParts();
   std::tie(exerciseList_, exercises_) = choice.exerciseParts();
   newPerson_ = choice.newPerson;
-  grid->addWidget(new QLabel(tr_("Group:")), 1, 0);
-  grid->addWidget(groupList_, 1, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_("Person:")), 2, 0);
-  grid->addWidget(personList_, 2, 1, 1, 2);
-  grid->addWidget(newPerson_, 2, 3);
-  grid->addWidget(new QLabel(tr_("Exercise:")), 3, 0);
-  grid->addWidget(exerciseList_, 3, 1, 1, 2);
-  startStop_ = button("BUTTONSTARTSTOP", "START", this, [this] { pressStartStop(); });
-  startStop_->setMinimumHeight(48);
-  QFont bold = startStop_->font();
-  bold.setPointSize(bold.pointSize() + 4);
-  bold.setBold(true);
-  startStop_->setFont(bold);
+  choice.addRowsWithButtonColumn(grid, 1);
+  startStop_ = startStopButton(this, [this] { pressStartStop(); });
   grid->addWidget(startStop_, 4, 0, 1, 2);
   auto* figures = new QGridLayout;
   figures->addWidget(new QLabel(tr_("Time:")), 0, 0);

@@ -39,6 +39,18 @@ void ChoiceBlock::addExerciseRow(QGridLayout* grid, int row) const {
   grid->addWidget(exerciseList, row, 1, 1, 2);
 }
 
+int ChoiceBlock::addRowsWithButtonColumn(QGridLayout* grid, int row) const {
+  grid->addWidget(new QLabel(tr_(spec.groupLabel)), row, 0);
+  grid->addWidget(groupList, row++, 1, 1, 2);
+  grid->addWidget(new QLabel(tr_(spec.personLabel)), row, 0);
+  grid->addWidget(personList, row, 1, 1, 2);
+  if (newPerson) grid->addWidget(newPerson, row, 3);
+  ++row;
+  if (!exerciseList) return row;
+  addExerciseRow(grid, row);
+  return row + 1;
+}
+
 int ChoiceBlock::addRows(QGridLayout* grid, int row) const {
   row = addPersonRows(grid, row);
   if (!exerciseList) return row;

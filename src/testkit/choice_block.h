@@ -42,6 +42,8 @@ struct ChoiceBlock {
   // The rows in `grid` from `row` on, a label in column 0 and its list in columns 1 and 2: the
   // group, the person with the new-person button in column 2, the exercise. Returns the next row.
   int addRows(QGridLayout* grid, int row) const;
+  // The same rows with the new-person button in a column of its own, 3, beside both lists.
+  int addRowsWithButtonColumn(QGridLayout* grid, int row) const;
   // The exercise row alone, for a window that places it apart from the person.
   void addExerciseRow(QGridLayout* grid, int row) const;
   // The group and person rows alone; returns the next row.

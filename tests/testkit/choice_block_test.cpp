@@ -22,26 +22,30 @@ Cell cellOf(QGridLayout* grid, QWidget* widget) {
   return cell;
 }
 
-// The person list gives its second column to the new-person button where there is one; the lists
-// without anything beside them take both columns; the exercise row comes only with an exercise.
+// The person list gives its second column to the new-person button where there is one, unless the
+// button has a column of its own; the lists without anything beside them take both columns; the
+// exercise row comes only with an exercise.
 TEST(ChoiceBlockTest, RowsGiveTheButtonItsColumnAndTheExerciseItsRow) {
   struct Case {
     const char* name;
     ChoiceBlockSpec spec;
+    bool buttonColumn;
     int personSpan;
+    int buttonAt;
     int nextRow;
   };
   const Case cases[] = {
-      {"button and exercise", {.newPersonButton = "NEWPERSON", .exerciseKind = 1}, 1, 5},
-      {"exercise alone", {.exerciseKind = 1}, 2, 5},
-      {"person lists alone", {}, 2, 4},
+      {"button and exercise", {.newPersonButton = "NEWPERSON", .exerciseKind = 1}, false, 1, 2, 5},
+      {"button in its own column", {.newPersonButton = "NEWPERSON", .exerciseKind = 1}, true, 2, 3, 5},
+      {"exercise alone", {.exerciseKind = 1}, false, 2, -1, 5},
+      {"person lists alone", {}, false, 2, -1, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QWidget window;
     auto* grid = new QGridLayout(&window);
     const ChoiceBlock block = buildChoiceBlock(&window, c.spec);
-    EXPECT_EQ(block.addRows(grid, 2), c.nextRow);
+    EXPECT_EQ(c.buttonColumn ? block.addRowsWithButtonColumn(grid, 2) : block.addRows(grid, 2), c.nextRow);
     EXPECT_EQ(cellOf(grid, block.groupList).row, 2);
     EXPECT_EQ(cellOf(grid, block.groupList).columnSpan, 2);
     const Cell person = cellOf(grid, block.personList);
@@ -52,7 +56,7 @@ TEST(ChoiceBlockTest, RowsGiveTheButtonItsColumnAndTheExerciseItsRow) {
     if (block.newPerson) {
       EXPECT_EQ(block.newPerson->objectName(), QString::fromLatin1(c.spec.newPersonButton));
       EXPECT_EQ(cellOf(grid, block.newPerson).row, 3);
-      EXPECT_EQ(cellOf(grid, block.newPerson).column, 2);
+      EXPECT_EQ(cellOf(grid, block.newPerson).column, c.buttonAt);
     }
     EXPECT_EQ(block.exerciseList != nullptr, c.spec.exerciseKind.has_value());
     EXPECT_EQ(block.exercises != nullptr, c.spec.exerciseKind.has_value());
