@@ -84,6 +84,7 @@ class LoadTestWindow : public testkit::TestWindow {
   void closing() override;
 
  private:
+  // load_window_build.cpp
   void build();
   QWidget* buildSetup();
   QWidget* buildLists();
@@ -93,6 +94,8 @@ class LoadTestWindow : public testkit::TestWindow {
   QGridLayout* layOutEnduranceSettings();
   void addEnduranceList(QVBoxLayout* layout);
   void buildMenus(const testkit::WindowFrame& frame);
+
+  // load_test_window.cpp
   bool mayChoose(int32_t person, int32_t exercise);
   void showReadiness();
   void onPersonChosen(int32_t person);
