@@ -253,7 +253,7 @@ QWidget* AdvancedReportWindow::buildMerlaineTab() {
 }
 
 void AdvancedReportWindow::buildMenus() {
-  QMenu* options = menuBar()->addMenu(tr_("&Options"));
+  QMenu* options = this->options();
   QMenu* exports = options->addMenu(tr_("&Export"));
   addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", "Export to &Excel", [this] { exportToExcel(); })
       ->setShortcut(QKeySequence(latin("Ctrl+E")));

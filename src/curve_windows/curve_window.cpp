@@ -31,6 +31,7 @@
 #include "tables/table_access.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
+#include "testkit/window_frame.h"
 #include "widgets/chart_region.h"
 
 namespace kinovar::curve_windows {
@@ -52,10 +53,11 @@ CurveWindow::CurveWindow(testkit::TestWindowSpec spec, QWidget* parent) : TestWi
   // Window-modal rather than application-modal: the Excel session window, a thread of its own,
   // stays usable while the window is open.
   setWindowModality(Qt::WindowModal);
-  auto* layout = new QVBoxLayout(this);
+  const testkit::MenuFrame frame = testkit::buildMenuFrame(*this);
+  QVBoxLayout* layout = frame.layout;
   layout->setContentsMargins(4, 4, 4, 4);
-  menuBar_ = new QMenuBar(this);
-  layout->setMenuBar(menuBar_);
+  menuBar_ = frame.menus;
+  options_ = frame.options;
   sheet_ = named(new QTabWidget(this), "SHEET1");
   layout->addWidget(sheet_);
   auto* graphArea = named(new QWidget(this), "GRAPHAREA");

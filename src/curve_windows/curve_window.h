@@ -89,9 +89,10 @@ class CurveWindow : public testkit::TestWindow {
   // A new exercise chosen; the advanced window looks up its type first.
   virtual void exerciseChosen() { refill(); }
 
-  // The window's frame: the menu bar, the sheet ?SHEET1 a window fills with its tabs, and the
-  // graph area below it.
+  // The window's frame: the menu bar with its first menu "&Options", the sheet ?SHEET1 a window
+  // fills with its tabs, and the graph area below it.
   QMenuBar* menuBar() const { return menuBar_; }
+  QMenu* options() const { return options_; }
   QTabWidget* sheet() const { return sheet_; }
   // The Select test tab: exercise, group, person and "Limit to Person" in the first two columns,
   // the marked list beside them, the status text below; `grid` takes a window's own rows.
@@ -166,6 +167,7 @@ class CurveWindow : public testkit::TestWindow {
   void copyGraph();
 
   QMenuBar* menuBar_ = nullptr;
+  QMenu* options_ = nullptr;
   QTabWidget* sheet_ = nullptr;
   QStandardItemModel* resultModel_ = nullptr;
   QAction* legendsItem_ = nullptr;

@@ -168,7 +168,7 @@ QWidget* PlatformReportWindow::buildResultTab() {
 }
 
 void PlatformReportWindow::buildMenus() {
-  QMenu* options = menuBar()->addMenu(tr_("&Options"));
+  QMenu* options = this->options();
   options->setObjectName(platformLatin("OPTIONS"));
   QMenu* exports = options->addMenu(tr_("&Export"));
   exports->setObjectName(platformLatin("OPTIONSEXPORT"));

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "field_windows/reaction_test_window.h"
+#include "testkit/choice_block.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
@@ -53,13 +54,9 @@ QWidget* ReactionTestWindow::buildChoices() {
   row->addWidget(light_);
   groupControls_ = named(new QGroupBox, "GROUPCONTROLS");
   auto* grid = new QGridLayout(groupControls_);
-  groupList_ = new QComboBox;
-  personList_ = new QComboBox;
-  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
-  grid->addWidget(new QLabel(tr_("Group:")), 0, 0);
-  grid->addWidget(groupList_, 0, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_("Person:")), 1, 0);
-  grid->addWidget(personList_, 1, 1, 1, 2);
+  const testkit::ChoiceBlock choice = testkit::buildChoiceBlock(this, {});
+  std::tie(groupList_, personList_, persons_) = choice.personParts();
+  choice.addRows(grid, 0);
   grid->addWidget(testkit::radios("SIDE", "Side to test", {"Both", "Left", "Right"}, side_, this), 2, 0, 1, 2);
   grid->addWidget(testkit::radios("DOMINANTSIDE", "Dominant side", {"Left", "Right"}, dominantSide_, this), 2, 2);
   grid->addWidget(new QLabel(tr_("No of trials:")), 3, 0);

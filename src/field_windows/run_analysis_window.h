@@ -48,10 +48,13 @@ class RunAnalysisWindow : public testkit::TestWindow {
   bool hasUnsavedData() const override { return !run_.rows().empty(); }
 
  private:
+  // run_analysis_window_build.cpp
   void build();
   QWidget* buildChoices();
   QWidget* buildResults();
   QWidget* buildModel();
+
+  // run_analysis_window.cpp
   bool mayDropRun();
   void onPersonChosen();
   void showSettings();

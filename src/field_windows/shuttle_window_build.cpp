@@ -18,6 +18,7 @@
 
 #include "field_windows/shuttle_test_window.h"
 #include "platform/sound_cues.h"
+#include "testkit/choice_block.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
@@ -109,9 +110,7 @@ QWidget* ShuttleTestWindow::buildChoices() {
   row->setContentsMargins(0, 0, 0, 0);
   groupControls_ = named(new QGroupBox(tr_("Group 1")), "GROUPCONTROLS");
   auto* choices = new QGridLayout(groupControls_);
-  groupList_ = new QComboBox;
-  personList_ = new QComboBox;
-  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
+  std::tie(groupList_, personList_, persons_) = testkit::buildChoiceBlock(this, {}).personParts();
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) {
     test_.addRunner(person, personList_->currentText());
   });

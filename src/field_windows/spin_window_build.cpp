@@ -19,7 +19,9 @@
 #include <QVBoxLayout>
 
 #include "charts/result_chart.h"
+#include "field_windows/spin_tabs.h"
 #include "field_windows/spin_test_window.h"
+#include "testkit/choice_block.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
@@ -53,23 +55,15 @@ QWidget* SpinTestWindow::buildChoices() {
   auto* box = new QWidget;
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(0, 0, 0, 0);
-  groupList_ = new QComboBox;
-  personList_ = new QComboBox;
-  exerciseList_ = new QComboBox;
-  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
-  exercises_ = new testkit::ExerciseChoice(exerciseList_, field_test::kFlywheelExercises, this);
-  exerciseList_->setObjectName(QStringLiteral("GLO:EXERCISE"));
-  QPushButton* newPerson = testkit::newPersonButton("BUTTON4", persons_, PromptIcon::Exclamation);
-  newPerson->setToolTip(tr_("Register a new person"));
+  const testkit::ChoiceBlock choice = testkit::buildChoiceBlock(
+      this, {.personLabel = "Person (F11):", .exerciseLabel = "Exercise (F12):", .newPersonButton = "BUTTON4",
+             .groupQuestionIcon = PromptIcon::Exclamation, .exerciseKind = field_test::kFlywheelExercises});
+  std::tie(groupList_, personList_, persons_) = choice.personParts();
+  std::tie(exerciseList_, exercises_) = choice.exerciseParts();
+  choice.newPerson->setToolTip(tr_("Register a new person"));
   sideBox_ = testkit::radios("YOSP1:SIDE", "Side", {"Both", "Left", "Right"}, sides_, this, Qt::Horizontal);
-  grid->addWidget(new QLabel(tr_("Group:")), 0, 0);
-  grid->addWidget(groupList_, 0, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_("Person (F11):")), 1, 0);
-  grid->addWidget(personList_, 1, 1);
-  grid->addWidget(newPerson, 1, 2);
-  grid->addWidget(new QLabel(tr_("Exercise (F12):")), 2, 0);
-  grid->addWidget(exerciseList_, 2, 1, 1, 2);
-  grid->addWidget(sideBox_, 3, 0, 1, 3);
+  const int sideRow = choice.addRows(grid, 0);
+  grid->addWidget(sideBox_, sideRow, 0, 1, 3);
   // The chosen person and exercise, large enough to read from the machine.
   personShown_ = testkit::figure("GLO:PERSON:2");
   exerciseShown_ = testkit::figure("GLO:EXERCISE:2");
@@ -85,22 +79,10 @@ QWidget* SpinTestWindow::buildChoices() {
 }
 
 QWidget* SpinTestWindow::buildTabs() {
-  auto* tabs = named(new QTabWidget, "SHEET1");
-  picture_ = named(new QLabel, "IMAGE1");
-  picture_->setFixedSize(200, 160);
-  picture_->setAlignment(Qt::AlignCenter);
-  tabs->addTab(picture_, tr_("Exercise"));
-  tabs->addTab(buildSetupTab(), tr_("Setup"));
-  tabs->addTab(buildLogTab(), tr_("Log"));
-  auto* report = new QWidget;
-  auto* reportLayout = new QVBoxLayout(report);
-  // Neither button prints anything: they are shown, with no action behind them.
-  reportLayout->addWidget(testkit::button("BUTTON7", "Print Log file", this, [] {}));
-  reportLayout->addWidget(testkit::button("BUTTON8", "Print training sessions", this, [] {}));
-  reportLayout->addStretch(1);
-  tabs->addTab(report, tr_("Report"));
-  tabs->addTab(buildJointAngleTab(), tr_("Joint angle"));
-  return tabs;
+  const SpinTabs shared = buildSpinTabs(buildSetupTab(), buildLogTab(), this);
+  picture_ = shared.picture;
+  shared.tabs->addTab(buildJointAngleTab(), tr_("Joint angle"));
+  return shared.tabs;
 }
 
 QWidget* SpinTestWindow::buildSetupTab() {

@@ -18,6 +18,7 @@
 #include "field_windows/earlier_sprint_tests.h"
 #include "field_windows/sprint_test_window.h"
 #include "platform/shown_text.h"
+#include "testkit/choice_block.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
@@ -68,12 +69,11 @@ void SprintTestWindow::buildMenus(QMenu* options) {
 QWidget* SprintTestWindow::buildChoices() {
   auto* box = new QWidget;
   auto* grid = new QGridLayout(box);
-  groupList_ = new QComboBox;
-  personList_ = new QComboBox;
-  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
+  const testkit::ChoiceBlock choice = testkit::buildChoiceBlock(
+      this, {.groupLabel = "Group", .personLabel = "Name", .newPersonButton = "BUTTONADDQUICK"});
+  std::tie(groupList_, personList_, persons_) = choice.personParts();
   persons_->mayChange = [this](int32_t, int32_t next) { return mayChoosePerson(next); };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { personCheck(); });
-  QPushButton* newPerson = testkit::newPersonButton("BUTTONADDQUICK", persons_, PromptIcon::Question);
   testType_ = named(new QComboBox, "TESTTYPESTRING");
   for (const char* type : {shownText("Speed, start timer at mat/switch contact"),
                            shownText("Speed, start timer at mat/switch release"),
@@ -83,11 +83,7 @@ QWidget* SprintTestWindow::buildChoices() {
   intervalFilter_ = testkit::spin("INTERVALFILTER", 0, 2.0, 0.05, 2);
   connect(intervalFilter_, &QDoubleSpinBox::valueChanged, this,
           [this](double value) { setup_.intervalFilter = float(value); });
-  grid->addWidget(new QLabel(tr_("Group")), 0, 0);
-  grid->addWidget(groupList_, 0, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_("Name")), 1, 0);
-  grid->addWidget(personList_, 1, 1);
-  grid->addWidget(newPerson, 1, 2);
+  choice.addRows(grid, 0);
   grid->addWidget(new QLabel(tr_("Test type")), 2, 0);
   grid->addWidget(testType_, 2, 1, 1, 2);
   auto* filter = new QHBoxLayout;
@@ -158,13 +154,9 @@ QWidget* SprintTestWindow::buildResults() {
   list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
   list_->setMinimumHeight(list_->verticalHeader()->defaultSectionSize() * 7);  // a run of six cells at a glance
   layout->addWidget(list_, 1);
-  auto* buttons = new QHBoxLayout;
   save_ = testkit::button("BUTTONSAVESPR", "Save Test", this, [this] { saveTest(); });
   reset_ = testkit::button("BUTTONCLEARSPR", "Reset", this, [this] { resetTest(); });
-  buttons->addWidget(save_);
-  buttons->addWidget(reset_);
-  buttons->addStretch(1);
-  layout->addLayout(buttons);
+  layout->addLayout(testkit::buttonRowAtLeft({save_, reset_}));
   return box;
 }
 

@@ -1,19 +1,12 @@
 #include "field_windows/stair_test_window.h"
 
 #include <QCheckBox>
-#include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <vector>
@@ -23,7 +16,6 @@
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
-#include "testkit/window_frame.h"
 #include "trials/test_clock.h"
 
 namespace kinovar::field_windows {
@@ -82,119 +74,11 @@ void followRows(QTableWidget* list, std::vector<Row>& shown, const std::vector<R
   list->scrollToBottom();
 }
 
-QTableWidget* listOf(const char* name, const QStringList& titles) {
-  auto* list = named(new QTableWidget(0, int(titles.size())), name);
-  list->setHorizontalHeaderLabels(titles);
-  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list->verticalHeader()->hide();
-  list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  return list;
-}
-
-// A contact indicator: a round lamp, shown while its contact is clear.
-QLabel* lamp(const char* name, const char* colour) {
-  auto* label = named(new QLabel, name);
-  label->setFixedSize(28, 28);
-  label->setStyleSheet(QStringLiteral("background:%1; border-radius:14px; border:1px solid black;").arg(QLatin1String(colour)));
-  return label;
-}
-
 }  // namespace
 
 StairTestWindow::StairTestWindow(QWidget* parent) : TestWindow(stairSpec(), parent) { build(); }
 
 StairTestWindow::~StairTestWindow() = default;
-
-void StairTestWindow::build() {
-  testkit::WindowFrame frame = testkit::buildWindowFrame(*this, buildChoices(), nullptr);
-  named(frame.options->addAction(tr_("&Close"), this, &QWidget::close), "EXIT");
-  status_ = frame.status;
-  frame.body->addWidget(buildLists(), 1);
-}
-
-QWidget* StairTestWindow::buildChoices() {
-  auto* box = new QWidget;
-  auto* grid = new QGridLayout(box);
-  groupList_ = new QComboBox;
-  personList_ = new QComboBox;
-  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
-  persons_->mayChange = [this](int32_t, int32_t next) { return mayChoosePerson(next); };
-  connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { onPersonChosen(); });
-  comments_ = named(new QLineEdit, "STAIR1:COMMENTS");
-  comments_->setMaxLength(40);
-  connect(comments_, &QLineEdit::textEdited, this, [this](const QString& text) { setup_.comments = text; });
-  testType_ = named(new QComboBox, "STAIR1:TESTTYPE");
-  testType_->addItems({tr_("Normal"), tr_("Half"), tr_("Crutches")});
-  connect(testType_, &QComboBox::activated, this, [this](int index) { setup_.testType = index + 1; });
-  support_ = named(new QCheckBox(tr_("Walk with support")), "STAIR1:SUPPORT");
-  connect(support_, &QCheckBox::toggled, this, [this](bool on) { setup_.support = on ? 1 : 0; });
-  stepHeight_ = testkit::intSpin("STAIR1:STEPHIGHT", 0, 9999, 170);
-  stepDepth_ = testkit::intSpin("STAIR1:STEPDEPTH", 0, 9999, 300);
-  minTime_ = testkit::intSpin("MINTIME", 1, 100, 20);
-  steps_ = testkit::intSpin("STAIR1:NOOFSTEPS", 1, 1000, 5);
-  const std::pair<QSpinBox*, int32_t*> follows[] = {
-      {stepHeight_, &setup_.stepHeight}, {stepDepth_, &setup_.stepDepth}, {minTime_, &setup_.minTime}, {steps_, &setup_.noOfSteps}};
-  for (const auto& [spin, value] : follows)
-    connect(spin, &QSpinBox::valueChanged, this, [target = value](int v) { *target = v; });
-  left_ = lamp("ELLIPSELEFT", "limegreen");
-  right_ = lamp("ELLIPSERIGHT", "limegreen");
-  int r = 0;
-  grid->addWidget(new QLabel(tr_("Group:")), r, 0);
-  grid->addWidget(groupList_, r++, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_("Person:")), r, 0);
-  grid->addWidget(personList_, r, 1);
-  grid->addWidget(testkit::newPersonButton("BUTTONQUICKADD", persons_, PromptIcon::Exclamation), r++, 2);
-  grid->addWidget(new QLabel(tr_("Comments:")), r, 0);
-  grid->addWidget(comments_, r++, 1, 1, 2);
-  auto* setupBox = named(new QGroupBox(tr_("Setup")), "GROUP1");
-  auto* setupGrid = new QGridLayout(setupBox);
-  int s = 0;
-  setupGrid->addWidget(new QLabel(tr_("Test type")), s, 0);
-  setupGrid->addWidget(testType_, s, 1);
-  setupGrid->addWidget(support_, s++, 2);
-  const std::pair<const char*, QSpinBox*> spins[] = {{"Step Hight[mm]:", stepHeight_},
-                                                     {"Step Depth[mm]:", stepDepth_},
-                                                     {"Min step time [1/100s]:", minTime_},
-                                                     {"Number of steps:", steps_}};
-  for (const auto& [label, spin] : spins) {
-    setupGrid->addWidget(new QLabel(tr_(label)), s, 0);
-    setupGrid->addWidget(spin, s++, 1);
-  }
-  grid->addWidget(setupBox, r++, 0, 1, 3);
-  auto* lamps = new QHBoxLayout;
-  lamps->addWidget(left_);
-  lamps->addWidget(right_);
-  lamps->addStretch(1);
-  grid->addLayout(lamps, r++, 0, 1, 3);
-  grid->setRowStretch(r, 1);
-  return box;
-}
-
-QWidget* StairTestWindow::buildLists() {
-  auto* box = new QWidget;
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* lists = new QHBoxLayout;
-  events_ = listOf("LIST1", {tr_("State"), tr_("Time[s]"), tr_("Action"), tr_("Side")});
-  stepList_ = listOf("LIST2", {tr_("Step no."), tr_("Side"), tr_("Time[s]"), tr_("AP [W/bw]")});
-  for (const auto& [caption, list] : {std::pair{"Steps", events_}, std::pair{"Work", stepList_}}) {
-    auto* column = new QVBoxLayout;
-    column->addWidget(new QLabel(tr_(caption)));
-    column->addWidget(list, 1);
-    lists->addLayout(column);
-  }
-  layout->addLayout(lists, 1);
-  auto* buttons = new QHBoxLayout;
-  save_ = testkit::button("BUTTONSAVETEST", "Save test", this, [this] { saveTest(); });
-  reset_ = testkit::button("BUTTONRESET", "Reset", this, [this] { resetTest(); });
-  buttons->addWidget(save_);
-  buttons->addWidget(reset_);
-  buttons->addStretch(1);
-  layout->addLayout(buttons);
-  return box;
-}
-
-void StairTestWindow::fillDropLists() { persons_->fill(); }
 
 void StairTestWindow::bindSettings(trials::WindowSettings& settings) {
   field_test::bindStairSetup(settings, setup_);

@@ -46,9 +46,12 @@ class StairTestWindow : public testkit::TestWindow {
   bool hasUnsavedData() const override { return !detector_.events().empty(); }
 
  private:
+  // stair_window_build.cpp
   void build();
   QWidget* buildChoices();
   QWidget* buildLists();
+
+  // stair_test_window.cpp
   bool mayChoosePerson(int32_t next);
   void onPersonChosen();
   void showSettings();

@@ -18,6 +18,7 @@
 
 #include "charts/result_chart.h"
 #include "field_windows/tapping_test_window.h"
+#include "testkit/choice_block.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
@@ -44,9 +45,7 @@ void TappingTestWindow::build() {
 QWidget* TappingTestWindow::buildChoices() {
   auto* box = new QWidget;
   auto* grid = new QGridLayout(box);
-  groupList_ = new QComboBox;
-  personList_ = new QComboBox;
-  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
+  std::tie(groupList_, personList_, persons_) = testkit::buildChoiceBlock(this, {}).personParts();
   persons_->mayChange = [this](int32_t, int32_t next) { return mayChoosePerson(next); };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { personCheck(); });
   grid->addWidget(named(new QLabel(tr_("Group")), "STRING1"), 0, 0);

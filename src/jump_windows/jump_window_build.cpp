@@ -15,6 +15,7 @@
 #include "jump_windows/jump_test_window.h"
 #include "jump_windows/jump_window_controls.h"
 #include "shell/global_data.h"
+#include "testkit/choice_block.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_frame.h"
 #include "translation/tp_str.h"
@@ -56,24 +57,19 @@ void JumpTestWindow::buildMenus(const testkit::WindowFrame& frame) {
 QWidget* JumpTestWindow::buildChoices() {
   auto* box = new QWidget;
   auto* grid = new QGridLayout(box);
-  groupList_ = new QComboBox;
-  personList_ = new QComboBox;
-  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
+  const testkit::ChoiceBlock choice = testkit::buildChoiceBlock(
+      this, {.groupLabel = "Group", .personLabel = "Name", .newPersonButton = "BUTTONNEWPERSON"});
+  std::tie(groupList_, personList_, persons_) = choice.personParts();
   persons_->mayChange = [this](int32_t, int32_t person) { return mayChoosePerson(person); };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) { onPersonChosen(person); });
   connect(persons_, &testkit::PersonChoice::groupChosen, this, [this](int32_t group) {
     test_.choices.group = group;
     updateStartStop();
   });
-  QPushButton* newPerson = testkit::newPersonButton("BUTTONNEWPERSON", persons_, PromptIcon::Question);
   typeList_ = named(new QComboBox, "COMBO1");
   connect(typeList_, &QComboBox::activated, this,
           [this](int index) { chooseJumpType(JumpType(typeList_->itemData(index).toInt())); });
-  grid->addWidget(new QLabel(tr_("Group")), 0, 0);
-  grid->addWidget(groupList_, 0, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_("Name")), 1, 0);
-  grid->addWidget(personList_, 1, 1);
-  grid->addWidget(newPerson, 1, 2);
+  choice.addRows(grid, 0);
   grid->addWidget(new QLabel(tr_("Jump type")), 2, 0);
   grid->addWidget(typeList_, 2, 1, 1, 2);
   grid->addWidget(ftMessage_ = named(new QLabel, "FTMESSAGE"), 3, 0, 1, 3);

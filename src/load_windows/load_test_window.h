@@ -17,9 +17,11 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QSpinBox;
+class QVBoxLayout;
 
 namespace kinovar {
 class MarkedList;
@@ -82,12 +84,18 @@ class LoadTestWindow : public testkit::TestWindow {
   void closing() override;
 
  private:
+  // load_window_build.cpp
   void build();
   QWidget* buildSetup();
   QWidget* buildLists();
   QGroupBox* buildLiftGroup(load_test::LoadTestType type, const char* name, const char* title);
   QGroupBox* buildEnduranceGroup();
+  void buildEnduranceInputs();
+  QGridLayout* layOutEnduranceSettings();
+  void addEnduranceList(QVBoxLayout* layout);
   void buildMenus(const testkit::WindowFrame& frame);
+
+  // load_test_window.cpp
   bool mayChoose(int32_t person, int32_t exercise);
   void showReadiness();
   void onPersonChosen(int32_t person);

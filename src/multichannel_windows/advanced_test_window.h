@@ -88,7 +88,7 @@ class AdvancedTestWindow : public testkit::TestWindow {
 
   // advanced_window_build.cpp
   void build();
-  void buildMenus();
+  void buildMenus(QMenuBar* menus, QMenu* options);
   QWidget* buildRunTab();
   QWidget* buildForceTab();
   QWidget* buildAngleTab();
@@ -144,10 +144,9 @@ class AdvancedTestWindow : public testkit::TestWindow {
   QPointer<QWidget> video_;
   QString testInfoSeen_;  // the test's own status line, shown when it changes
 
-  QMenuBar* menuBar_ = nullptr;
   QMenu *emgMenu_ = nullptr, *sideMenu_ = nullptr;
   QAction *millivolts_ = nullptr, *percent_ = nullptr;
-  QAction* emgGraph_ = nullptr;  // &EMG of &Display graph, the last item
+  QAction* emgGraph_ = nullptr;  // &EMG of &Display graph
   std::array<QAction*, 3> sides_{};
   QTabWidget* tabs_ = nullptr;
   QLabel *info_ = nullptr, *testTime_ = nullptr, *percentBw_ = nullptr, *bwPercentLoad_ = nullptr,

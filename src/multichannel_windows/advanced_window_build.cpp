@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -18,9 +19,11 @@
 #include "link/unit_link.h"
 #include "multichannel_windows/advanced_test_window.h"
 #include "shell/global_data.h"
+#include "testkit/graph_menu.h"
+#include "testkit/choice_block.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
-#include "translation/window_translator.h"
+#include "testkit/window_frame.h"
 
 namespace kinovar::multichannel_windows {
 
@@ -32,11 +35,25 @@ using testkit::radios;
 using testkit::spin;
 using testkit::tr_;
 
+namespace {
+
+constexpr std::array<testkit::GraphMenuItem<AdvancedGraph>, kAdvancedGraphs> kGraphItems{{
+    {AdvancedGraph::Velocity, "&Velocity"},
+    {AdvancedGraph::ForceTrace, "Force &Scrolling"},
+    {AdvancedGraph::ForceBar1, "Force &Bargraph 1"},
+    {AdvancedGraph::ForceBar2, "Force B&argraph 2"},
+    {AdvancedGraph::Acceleration, "&Acceleration Scrolling"},
+    {AdvancedGraph::Angle1, "Angle CH&1"},
+    {AdvancedGraph::Angle2, "Angle CH&2"},
+    {AdvancedGraph::Emg, "&EMG"},
+}};
+
+}  // namespace
+
 void AdvancedTestWindow::build() {
-  auto* layout = new QVBoxLayout(this);
-  buildMenus();
-  layout->setMenuBar(menuBar_);
-  tabs_ = named(new QTabWidget, "SHEET1");
+  testkit::TabbedFrame frame = testkit::buildTabbedFrame(*this);
+  buildMenus(frame.menus, frame.options);
+  tabs_ = frame.tabs;
   tabs_->setUsesScrollButtons(false);  // every tab title in sight
   tabs_->addTab(buildRunTab(), tr_("Run test"));
   tabs_->addTab(buildForceTab(), tr_("Force sensor and accelerometer"));
@@ -44,77 +61,40 @@ void AdvancedTestWindow::build() {
   tabs_->addTab(buildEmgTab(), tr_("EMG"));
   tabs_->addTab(buildEncoderTab(), tr_("Velocity/Encoder"));
   tabs_->addTab(buildVideoTab(), tr_("Video"));
-  layout->addWidget(tabs_);
-  TranslateWhenShown(this);
 }
 
-void AdvancedTestWindow::buildMenus() {
-  menuBar_ = new QMenuBar(this);
-  QMenu* options = menuBar_->addMenu(tr_("&Options"));
+void AdvancedTestWindow::buildMenus(QMenuBar* menus, QMenu* options) {
   options->addAction(tr_("&Close"), this, &QWidget::close);
-  QMenu* display = menuBar_->addMenu(tr_("&Display graph"));
-  const std::array<std::pair<AdvancedGraph, const char*>, kAdvancedGraphs> items{{
-      {AdvancedGraph::Velocity, "&Velocity"},
-      {AdvancedGraph::ForceTrace, "Force &Scrolling"},
-      {AdvancedGraph::ForceBar1, "Force &Bargraph 1"},
-      {AdvancedGraph::ForceBar2, "Force B&argraph 2"},
-      {AdvancedGraph::Acceleration, "&Acceleration Scrolling"},
-      {AdvancedGraph::Angle1, "Angle CH&1"},
-      {AdvancedGraph::Angle2, "Angle CH&2"},
-      {AdvancedGraph::Emg, "&EMG"},
-  }};
-  for (const auto& [graph, text] : items) {
-    emgGraph_ = display->addAction(tr_(text), this, [this, graph] { openGraph(graph); });
-    emgGraph_->setCheckable(true);
-    emgGraph_->setData(int(graph));
-  }
+  const testkit::GraphMenu graphs(menus, kGraphItems, this, [this](AdvancedGraph graph) { openGraph(graph); },
+                                  testkit::GraphMarks::Checkable);
+  QMenu* display = graphs.menu();
+  emgGraph_ = graphs.item(AdvancedGraph::Emg);
   // The menu marks the graphs that are open; a graph window closed by its own close box, too.
   connect(display, &QMenu::aboutToShow, this, [this, display] { markOpenGraphs(display); });
-  emgMenu_ = menuBar_->addMenu(tr_("&EMG options"));
-  emgMenu_->setObjectName(QStringLiteral("EMGOPTIONS"));
-  emgMenu_->addAction(tr_("&Save current EMG Setup to file"), this, [this] { saveEmgSetup(); });
-  emgMenu_->addAction(tr_("&Recall EMG Setup from file"), this, [this] { recallEmgSetup(); });
-  millivolts_ = emgMenu_->addAction(tr_("Display as &Arbitrary[mV]"), this, [this] { chooseEmgMode(1); });
-  percent_ = emgMenu_->addAction(tr_("Display as &Normalized[%]"), this, [this] { chooseEmgMode(2); });
-  for (QAction* a : {millivolts_, percent_}) a->setCheckable(true);
-  sideMenu_ = menuBar_->addMenu(tr_("&Select side"));
-  int side = 0;
-  for (const char* text : {"&Both", "&Left", "&Right"}) {
-    const int chosen = ++side;
-    QAction* a = sideMenu_->addAction(tr_(text), this, [this, chosen] { chooseSide(chosen); });
-    a->setCheckable(true);
-    sides_[size_t(chosen - 1)] = a;
-  }
+  const EmgMenu emg = addEmgMenu(
+      menus, "EMGOPTIONS", this, [this] { saveEmgSetup(); }, [this] { recallEmgSetup(); },
+      [this](int mode) { chooseEmgMode(mode); });
+  emgMenu_ = emg.menu;
+  millivolts_ = emg.millivolts;
+  percent_ = emg.percent;
+  sideMenu_ = menus->addMenu(tr_("&Select side"));
+  sides_ = oneOfThree(sideMenu_, {"&Both", "&Left", "&Right"}, [this](int side) { chooseSide(side); });
 }
 
 QWidget* AdvancedTestWindow::buildRunTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
-  info_ = figure("INFOSTRING");
-  QFont big = info_->font();
-  big.setPointSize(big.pointSize() + 4);
-  big.setBold(true);
-  info_->setFont(big);
+  info_ = largeFigure("INFOSTRING");
   grid->addWidget(info_, 0, 0, 1, 4);
-  groupList_ = new QComboBox;
-  personList_ = new QComboBox;
-  exerciseList_ = new QComboBox;
-  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
-  exercises_ = new testkit::ExerciseChoice(exerciseList_, 10, this);  // every exercise
-  newPerson_ = testkit::newPersonButton("BUTTONNEWPERSON", persons_, PromptIcon::Exclamation);
-  grid->addWidget(new QLabel(tr_("Group")), 1, 0);
-  grid->addWidget(groupList_, 1, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_("Person")), 2, 0);
-  grid->addWidget(personList_, 2, 1, 1, 2);
-  grid->addWidget(newPerson_, 2, 3);
-  grid->addWidget(new QLabel(tr_("Exercise")), 3, 0);
-  grid->addWidget(exerciseList_, 3, 1, 1, 2);
-  startStop_ = button("BUTTONSTARTSTOP", "START", this, [this] { pressStartStop(); });
-  startStop_->setMinimumHeight(48);
-  QFont bold = startStop_->font();
-  bold.setPointSize(bold.pointSize() + 4);
-  bold.setBold(true);
-  startStop_->setFont(bold);
+  const testkit::ChoiceBlock choice = testkit::buildChoiceBlock(
+      this, {.groupLabel = "Group", .personLabel = "Person", .exerciseLabel = "Exercise",
+             .newPersonButton = "BUTTONNEWPERSON", .groupQuestionIcon = PromptIcon::Exclamation,
+             .exerciseKind = 10});  // every exercise
+  std::tie(groupList_, personList_, persons_) = choice.personParts();
+  std::tie(exerciseList_, exercises_) = choice.exerciseParts();
+  newPerson_ = choice.newPerson;
+  choice.addRowsWithButtonColumn(grid, 1);
+  startStop_ = startStopButton(this, [this] { pressStartStop(); });
   grid->addWidget(startStop_, 4, 0, 1, 2);
   grid->addWidget(new QLabel(tr_("Time:")), 4, 2);
   grid->addWidget(testTime_ = figure("TESTTIME"), 4, 3);

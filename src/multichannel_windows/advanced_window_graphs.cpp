@@ -15,6 +15,7 @@
 #include "multichannel_windows/advanced_test_window.h"
 #include "multichannel_windows/multichannel_controls.h"
 #include "platform/prompt.h"
+#include "testkit/graph_menu.h"
 #include "testkit/window_controls.h"
 
 namespace kinovar::multichannel_windows {
@@ -152,7 +153,7 @@ void AdvancedTestWindow::openGraph(AdvancedGraph graph) {
 
 void AdvancedTestWindow::markOpenGraphs(QMenu* display) {
   for (QAction* item : display->actions())
-    if (item->isCheckable()) item->setChecked(graphOpen(AdvancedGraph(item->data().toInt())));
+    item->setChecked(graphOpen(AdvancedGraph(testkit::GraphMenu::graphOf(item))));
 }
 
 void AdvancedTestWindow::applyForceScale() {

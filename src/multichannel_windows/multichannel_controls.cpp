@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRect>
 #include <QSpinBox>
@@ -46,6 +48,49 @@ QComboBox* sensorList(const QString& name) {
 }
 
 QGroupBox* titledGroup(const char* name, const QString& title) { return testkit::named(new QGroupBox(title), name); }
+
+QLabel* largeFigure(const char* name) {
+  QLabel* label = testkit::figure(name);
+  QFont big = label->font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  label->setFont(big);
+  return label;
+}
+
+QPushButton* startStopButton(QObject* owner, std::function<void()> press) {
+  QPushButton* startStop = testkit::button("BUTTONSTARTSTOP", "START", owner, std::move(press));
+  startStop->setMinimumHeight(48);
+  QFont bold = startStop->font();
+  bold.setPointSize(bold.pointSize() + 4);
+  bold.setBold(true);
+  startStop->setFont(bold);
+  return startStop;
+}
+
+EmgMenu addEmgMenu(QMenuBar* menus, const char* name, QObject* owner, std::function<void()> save,
+                   std::function<void()> recall, std::function<void(int)> chooseMode) {
+  EmgMenu emg;
+  emg.menu = menus->addMenu(testkit::tr_("&EMG options"));
+  emg.menu->setObjectName(QString::fromLatin1(name));
+  emg.menu->addAction(testkit::tr_("&Save current EMG Setup to file"), owner, std::move(save));
+  emg.menu->addAction(testkit::tr_("&Recall EMG Setup from file"), owner, std::move(recall));
+  emg.millivolts = emg.menu->addAction(testkit::tr_("Display as &Arbitrary[mV]"), owner, [chooseMode] { chooseMode(1); });
+  emg.percent = emg.menu->addAction(testkit::tr_("Display as &Normalized[%]"), owner, [chooseMode] { chooseMode(2); });
+  for (QAction* a : {emg.millivolts, emg.percent}) a->setCheckable(true);
+  return emg;
+}
+
+std::array<QAction*, 3> oneOfThree(QMenu* menu, std::array<const char*, 3> texts, std::function<void(int)> choose) {
+  std::array<QAction*, 3> items{};
+  for (int i = 0; i < 3; ++i) {
+    QAction* a = menu->addAction(testkit::tr_(texts[size_t(i)]));
+    a->setCheckable(true);
+    QObject::connect(a, &QAction::triggered, menu, [choose, i] { choose(i + 1); });
+    items[size_t(i)] = a;
+  }
+  return items;
+}
 
 void fillSensorList(QComboBox* list, int32_t type, const QString& chosen) {
   const QSignalBlocker quiet(list);

@@ -17,6 +17,8 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QObject;
 class QPushButton;
 class QRect;
@@ -33,6 +35,21 @@ QLineEdit* lineEntry(const QString& name, int length);
 QCheckBox* checkBox(const QString& name, const QString& text);
 QComboBox* sensorList(const QString& name);
 QGroupBox* titledGroup(const char* name, const QString& title = QString());
+// A figure in large bold type: the run tab's message line.
+QLabel* largeFigure(const char* name);
+// The large START/STOP button of a run tab.
+QPushButton* startStopButton(QObject* owner, std::function<void()> press);
+// "&EMG options" (named `name`): save and recall the EMG set-up, and show the EMG in millivolts
+// (mode 1) or as a share of the reference (mode 2), the two checkable.
+struct EmgMenu {
+  QMenu* menu = nullptr;
+  QAction* millivolts = nullptr;
+  QAction* percent = nullptr;
+};
+EmgMenu addEmgMenu(QMenuBar* menus, const char* name, QObject* owner, std::function<void()> save,
+                   std::function<void()> recall, std::function<void(int)> chooseMode);
+// Check items of which exactly one is ticked; each calls `choose` with its number (1, 2, 3).
+std::array<QAction*, 3> oneOfThree(QMenu* menu, std::array<const char*, 3> texts, std::function<void(int)> choose);
 
 // The registered sensors of `type`; a sensor the register no longer holds stays chosen, so that a
 // check names it as missing.

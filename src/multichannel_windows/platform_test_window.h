@@ -84,7 +84,7 @@ class PlatformTestWindow : public testkit::TestWindow {
 
   // platform_window_build.cpp
   void build();
-  void buildMenus();
+  void buildMenus(QMenuBar* menus, QMenu* options);
   QWidget* buildRunTab();
   QWidget* buildPlatformTab();
   QWidget* buildAngleTab();
@@ -121,7 +121,6 @@ class PlatformTestWindow : public testkit::TestWindow {
   QPointer<QWidget> video_;
   QString testInfoSeen_;  // the test's own status line, shown when it changes
 
-  QMenuBar* menuBar_ = nullptr;
   QMenu *emgMenu_ = nullptr, *swayMenu_ = nullptr;
   QAction *millivolts_ = nullptr, *percent_ = nullptr, *emgGraph_ = nullptr, *resetSway_ = nullptr;
   std::array<QAction*, 3> swayTypes_{};

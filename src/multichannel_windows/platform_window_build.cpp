@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -16,10 +17,13 @@
 
 #include "link/unit_link.h"
 #include "multichannel_windows/advanced_choices.h"
+#include "multichannel_windows/multichannel_controls.h"
 #include "multichannel_windows/platform_test_window.h"
+#include "testkit/graph_menu.h"
+#include "testkit/choice_block.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
-#include "translation/window_translator.h"
+#include "testkit/window_frame.h"
 
 namespace kinovar::multichannel_windows {
 
@@ -32,54 +36,35 @@ using testkit::tr_;
 
 namespace {
 
-// Check items of which exactly one is ticked; each calls `choose` with its number (1, 2, 3).
-template <class Choose>
-std::array<QAction*, 3> oneOfThree(QMenu* menu, std::array<const char*, 3> texts, Choose choose) {
-  std::array<QAction*, 3> items{};
-  for (int i = 0; i < 3; ++i) {
-    QAction* a = menu->addAction(tr_(texts[size_t(i)]));
-    a->setCheckable(true);
-    QObject::connect(a, &QAction::triggered, menu, [choose, i] { choose(i + 1); });
-    items[size_t(i)] = a;
-  }
-  return items;
-}
+constexpr std::array<testkit::GraphMenuItem<PlatformGraph>, kPlatformGraphs> kGraphItems{{
+    {PlatformGraph::ForceScrolling, "Force &Scrolling"},
+    {PlatformGraph::ForceBar, "Force &Bargraph"},
+    {PlatformGraph::Angle1, "Angle CH&1"},
+    {PlatformGraph::Angle2, "Angle CH&2"},
+    {PlatformGraph::Emg, "&EMG"},
+    {PlatformGraph::Sway, "XZ-Position (Sway)"},
+}};
 
 }  // namespace
 
 void PlatformTestWindow::build() {
-  auto* layout = new QVBoxLayout(this);
-  buildMenus();
-  layout->setMenuBar(menuBar_);
-  tabs_ = named(new QTabWidget, "SHEET1");
+  testkit::TabbedFrame frame = testkit::buildTabbedFrame(*this);
+  buildMenus(frame.menus, frame.options);
+  tabs_ = frame.tabs;
   tabs_->setUsesScrollButtons(false);  // every tab title in sight
   tabs_->addTab(buildRunTab(), tr_("Run test"));
   tabs_->addTab(buildPlatformTab(), tr_("Force platform"));
   tabs_->addTab(buildAngleTab(), tr_("Joint angle sensor"));
   tabs_->addTab(buildEmgTab(), tr_("EMG"));
   tabs_->addTab(buildVideoTab(), tr_("Video"));
-  layout->addWidget(tabs_);
-  TranslateWhenShown(this);
 }
 
-void PlatformTestWindow::buildMenus() {
-  menuBar_ = new QMenuBar(this);
-  QMenu* options = menuBar_->addMenu(tr_("&Options"));
+void PlatformTestWindow::buildMenus(QMenuBar* menus, QMenu* options) {
   options->addAction(tr_("&Close"), this, &QWidget::close);
-  QMenu* display = menuBar_->addMenu(tr_("&Display graph"));
-  const std::array<std::pair<PlatformGraph, const char*>, kPlatformGraphs> items{{
-      {PlatformGraph::ForceScrolling, "Force &Scrolling"},
-      {PlatformGraph::ForceBar, "Force &Bargraph"},
-      {PlatformGraph::Angle1, "Angle CH&1"},
-      {PlatformGraph::Angle2, "Angle CH&2"},
-      {PlatformGraph::Emg, "&EMG"},
-      {PlatformGraph::Sway, "XZ-Position (Sway)"},
-  }};
-  for (const auto& [graph, text] : items) {
-    QAction* item = display->addAction(tr_(text), this, [this, graph] { openGraph(graph); });
-    if (graph == PlatformGraph::Emg) emgGraph_ = item;
-  }
-  swayMenu_ = menuBar_->addMenu(tr_("S&way option"));
+  const testkit::GraphMenu graphs(menus, kGraphItems, this, [this](PlatformGraph graph) { openGraph(graph); },
+                                  testkit::GraphMarks::None);
+  emgGraph_ = graphs.item(PlatformGraph::Emg);
+  swayMenu_ = menus->addMenu(tr_("S&way option"));
   swayMenu_->setObjectName(QStringLiteral("SWAYOPTION"));
   swayMenu_->addAction(tr_("Zoom graph &In"), QKeySequence(Qt::Key_F5), this, [this] { zoomSwayIn(); });
   swayMenu_->addAction(tr_("Zoom graph &Out"), QKeySequence(Qt::Key_F6), this, [this] { zoomSwayOut(); });
@@ -88,46 +73,28 @@ void PlatformTestWindow::buildMenus() {
   swayMenu_->addSeparator();
   swayTypes_ = oneOfThree(swayMenu_, {"Eyes o&pen", "Eyes &closed", "&Bio feedback"},
                           [this](int type) { chooseSwayTestType(type); });
-  emgMenu_ = menuBar_->addMenu(tr_("&EMG options"));
-  emgMenu_->setObjectName(QStringLiteral("EMGSETUP"));
-  emgMenu_->addAction(tr_("&Save current EMG Setup to file"), this, [this] { saveEmgSetup(); });
-  emgMenu_->addAction(tr_("&Recall EMG Setup from file"), this, [this] { recallEmgSetup(); });
-  millivolts_ = emgMenu_->addAction(tr_("Display as &Arbitrary[mV]"), this, [this] { chooseEmgMode(1); });
-  percent_ = emgMenu_->addAction(tr_("Display as &Normalized[%]"), this, [this] { chooseEmgMode(2); });
-  for (QAction* a : {millivolts_, percent_}) a->setCheckable(true);
-  QMenu* sideMenu = menuBar_->addMenu(tr_("&Select side"));
+  const EmgMenu emg = addEmgMenu(
+      menus, "EMGSETUP", this, [this] { saveEmgSetup(); }, [this] { recallEmgSetup(); },
+      [this](int mode) { chooseEmgMode(mode); });
+  emgMenu_ = emg.menu;
+  millivolts_ = emg.millivolts;
+  percent_ = emg.percent;
+  QMenu* sideMenu = menus->addMenu(tr_("&Select side"));
   sides_ = oneOfThree(sideMenu, {"&Both", "&Left", "&Right"}, [this](int side) { chooseSide(side); });
 }
 
 QWidget* PlatformTestWindow::buildRunTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
-  info_ = figure("INFOSTRING");
-  QFont big = info_->font();
-  big.setPointSize(big.pointSize() + 4);
-  big.setBold(true);
-  info_->setFont(big);
+  info_ = largeFigure("INFOSTRING");
   grid->addWidget(info_, 0, 0, 1, 4);
-  groupList_ = new QComboBox;
-  personList_ = new QComboBox;
-  exerciseList_ = new QComboBox;
-  exerciseList_->setObjectName(QStringLiteral("GLO:EXERCISE"));
-  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
-  exercises_ = new testkit::ExerciseChoice(exerciseList_, 6, this);  // the exercises of force platforms
-  newPerson_ = testkit::newPersonButton("BUTTONNEWPERSON", persons_, PromptIcon::Question);
-  grid->addWidget(new QLabel(tr_("Group:")), 1, 0);
-  grid->addWidget(groupList_, 1, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_("Person:")), 2, 0);
-  grid->addWidget(personList_, 2, 1, 1, 2);
-  grid->addWidget(newPerson_, 2, 3);
-  grid->addWidget(new QLabel(tr_("Exercise:")), 3, 0);
-  grid->addWidget(exerciseList_, 3, 1, 1, 2);
-  startStop_ = button("BUTTONSTARTSTOP", "START", this, [this] { pressStartStop(); });
-  startStop_->setMinimumHeight(48);
-  QFont bold = startStop_->font();
-  bold.setPointSize(bold.pointSize() + 4);
-  bold.setBold(true);
-  startStop_->setFont(bold);
+  const testkit::ChoiceBlock choice = testkit::buildChoiceBlock(
+      this, {.newPersonButton = "BUTTONNEWPERSON", .exerciseKind = 6});  // the exercises of force platforms
+  std::tie(groupList_, personList_, persons_) = choice.personParts();
+  std::tie(exerciseList_, exercises_) = choice.exerciseParts();
+  newPerson_ = choice.newPerson;
+  choice.addRowsWithButtonColumn(grid, 1);
+  startStop_ = startStopButton(this, [this] { pressStartStop(); });
   grid->addWidget(startStop_, 4, 0, 1, 2);
   auto* figures = new QGridLayout;
   figures->addWidget(new QLabel(tr_("Time:")), 0, 0);

@@ -85,7 +85,7 @@ class RehabTestWindow : public testkit::TestWindow {
  private:
   // rehab_window_build.cpp
   void build();
-  void buildMenus();
+  void buildMenus(QMenuBar* menus, QMenu* options);
   QWidget* buildRunTab();
   QWidget* buildForceTab();
   QWidget* buildAngleTab();
@@ -133,7 +133,6 @@ class RehabTestWindow : public testkit::TestWindow {
   float percentBw_ = 0;    // the exercise's
   float totalLoad_ = 0;    // display unit
 
-  QMenuBar* menuBar_ = nullptr;
   QMenu* graphControl_ = nullptr;
   QAction *xAxisTime_ = nullptr, *xAxisPosition_ = nullptr;
   QTabWidget* tabs_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,9 +27,10 @@
 #include "multichannel_windows/rehab_test_window.h"
 #include "platform/shown_text.h"
 #include "shell/global_data.h"
+#include "testkit/choice_block.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
-#include "translation/window_translator.h"
+#include "testkit/window_frame.h"
 #include "widgets/chart_region.h"
 #include "widgets/marked_list.h"
 
@@ -68,29 +70,24 @@ std::unique_ptr<MarkedList> rehabListView(QTableView* view, RehabTrialRows& rows
 }  // namespace
 
 void RehabTestWindow::build() {
-  auto* layout = new QVBoxLayout(this);
-  buildMenus();
-  layout->setMenuBar(menuBar_);
-  tabs_ = named(new QTabWidget, "SHEET1");
+  testkit::TabbedFrame frame = testkit::buildTabbedFrame(*this);
+  buildMenus(frame.menus, frame.options);
+  tabs_ = frame.tabs;
   tabs_->addTab(named(buildRunTab(), "TABTEST"), tr_("Run test"));
   tabs_->addTab(named(buildForceTab(), "TABFORCE"), tr_("Force sensors"));
   tabs_->addTab(named(buildAngleTab(), "TABANGLE"), tr_("Joint angle sensor"));
   tabs_->addTab(named(buildEncoderTab(), "TABENCODER"), tr_("Velocity/Encoder"));
-  layout->addWidget(tabs_);
-  TranslateWhenShown(this);
 }
 
-void RehabTestWindow::buildMenus() {
-  menuBar_ = new QMenuBar(this);
-  QMenu* options = menuBar_->addMenu(tr_("&Options"));
+void RehabTestWindow::buildMenus(QMenuBar* menus, QMenu* options) {
   named(options->addAction(tr_("&Close"), this, &QWidget::close), "CLOSE");
-  QMenu* graphs = menuBar_->addMenu(tr_("&Display graph"));
+  QMenu* graphs = menus->addMenu(tr_("&Display graph"));
   graphs->setObjectName(QStringLiteral("GRAPHS"));
   named(graphs->addAction(tr_("&Velocity"), this, [this] { openVelocityGraph(); }), "DISPLAYGRAPHVELOCITY");
   named(graphs->addAction(tr_("Force &Scrolling"), this, [this] { openLoadtraceGraph(); }), "GRAPHFORCE");
   named(graphs->addAction(tr_("Force &Bargraph"), this, [this] { openForceGraph(); }), "DISPLAYGRAPHITEM11");
   named(graphs->addAction(tr_("Angle CH&1"), this, [this] { openAngleGraph(); }), "GRAPHANGLE");
-  graphControl_ = menuBar_->addMenu(tr_("&Graph control"));
+  graphControl_ = menus->addMenu(tr_("&Graph control"));
   graphControl_->setObjectName(QStringLiteral("GRAPHCONTROL"));
   xAxisTime_ = named(graphControl_->addAction(tr_("&Time as X-axis"), this, [this] { setXAxis(RehabXAxis::Time); }),
                      "MENUXAXISTIME");
@@ -109,20 +106,15 @@ QWidget* RehabTestWindow::buildRunTab() {
   bold.setBold(true);
   infoLine_->setFont(bold);
   choices->addWidget(infoLine_, 0, 0, 1, 3);
-  groupList_ = new QComboBox;
-  personList_ = new QComboBox;
-  exerciseList_ = new QComboBox;
-  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
-  exercises_ = new testkit::ExerciseChoice(exerciseList_, 1, this);
+  const testkit::ChoiceBlock choice = testkit::buildChoiceBlock(
+      this, {.newPersonButton = "BUTTONNEWPERSON", .groupQuestionIcon = PromptIcon::Exclamation, .exerciseKind = 1});
+  std::tie(groupList_, personList_, persons_) = choice.personParts();
+  std::tie(exerciseList_, exercises_) = choice.exerciseParts();
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) { onPersonChosen(person); });
   connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { ApplyRehabSelection(); });
   connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this,
           [this](int32_t, int32_t exercise) { onExerciseChosen(exercise); });
-  choices->addWidget(new QLabel(tr_("Group:")), 1, 0);
-  choices->addWidget(groupList_, 1, 1, 1, 2);
-  choices->addWidget(new QLabel(tr_("Person:")), 2, 0);
-  choices->addWidget(personList_, 2, 1);
-  choices->addWidget(testkit::newPersonButton("BUTTONNEWPERSON", persons_, PromptIcon::Exclamation), 2, 2);
+  choice.addPersonRows(choices, 1);
   typeList_ = named(new QListWidget, "LIST1");
   for (const char* type :
        {shownText("Dynamic, Load, Concentric"), shownText("Dynamic, Load, Eccentric-Concentric"), shownText("Isometric")})
@@ -131,8 +123,7 @@ QWidget* RehabTestWindow::buildRunTab() {
   connect(typeList_, &QListWidget::currentRowChanged, this, [this](int row) { chooseTestType(row); });
   choices->addWidget(new QLabel(tr_("Test type")), 3, 0);
   choices->addWidget(typeList_, 3, 1, 1, 2);
-  choices->addWidget(new QLabel(tr_("Exercise:")), 4, 0);
-  choices->addWidget(exerciseList_, 4, 1, 1, 2);
+  choice.addExerciseRow(choices, 4);
   description_ = named(new QLineEdit, "REH1D:TESTDESCR");
   description_->setMaxLength(40);
   connect(description_, &QLineEdit::textChanged, this, [this] { syncTest(); });

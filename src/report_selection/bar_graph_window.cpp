@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QVBoxLayout>
 
 #include "charts/chart_output.h"
@@ -17,6 +16,7 @@
 #include "report/row_source.h"
 #include "shell/window_entry_points.h"
 #include "testkit/window_controls.h"
+#include "testkit/window_frame.h"
 #include "translation/tp_str.h"
 #include "widgets/chart_region.h"
 
@@ -29,10 +29,9 @@ BarGraphWindow::BarGraphWindow(BarGraphMode mode, QWidget* parent)
       mode_(mode),
       parameters_(barParameters(mode)) {
   setObjectName(QStringLiteral("GRAPHWINBAR"));
-  auto* layout = new QVBoxLayout(this);
-  auto* bar = new QMenuBar(this);
-  layout->setMenuBar(bar);
-  QMenu* options = bar->addMenu(TranslateString(QStringLiteral("&Options")));
+  const testkit::MenuFrame frame = testkit::buildMenuFrame(*this);
+  QVBoxLayout* layout = frame.layout;
+  QMenu* options = frame.options;
   QAction* copy = options->addAction(TranslateString(QStringLiteral("&Copy graph to clipboard")));
   copy->setObjectName(QStringLiteral("OPTIONSCOPYGRAPHTOCLIPBOARD"));
   connect(copy, &QAction::triggered, this, [this] { chart_->copyToClipboard(); });

@@ -20,6 +20,7 @@
 #include "platform/program_folder.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
+#include "testkit/window_frame.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::report_selection {
@@ -51,10 +52,10 @@ SelectionWindow::SelectionWindow(const SelectionSpec& spec, QWidget* parent)
   // Window-modal rather than the kit's application-modal exec(): the Excel session window, a
   // thread of its own, stays usable while a report window is open.
   setWindowModality(Qt::WindowModal);
-  auto* layout = new QVBoxLayout(this);
-  menus_ = new QMenuBar(this);
-  layout->setMenuBar(menus_);
-  QMenu* options = menus_->addMenu(TranslateString(s("&Options")));
+  const testkit::MenuFrame frame = testkit::buildMenuFrame(*this);
+  QVBoxLayout* layout = frame.layout;
+  menus_ = frame.menus;
+  QMenu* options = frame.options;
   exportMenu_ = options->addMenu(TranslateString(s("&Export")));
   QAction* close = options->addAction(TranslateString(s("&Close")), this, &QWidget::close);
   close->setObjectName(s("EXIT"));

@@ -18,7 +18,9 @@
 #include "charts/result_chart.h"
 #include "core/day_time.h"
 #include "field_test/spin_registers.h"
+#include "field_windows/spin_tabs.h"
 #include "reports_field_rehab/spin_report_window.h"
+#include "testkit/choice_block.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
@@ -77,12 +79,10 @@ QWidget* SpinReportWindow::buildChoices() {
   auto* box = new QWidget;
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(0, 0, 0, 0);
-  groupList_ = new QComboBox;
-  personList_ = new QComboBox;
-  exerciseList_ = new QComboBox;
-  persons_ = new testkit::PersonChoice(groupList_, personList_, this);
-  exercises_ = new testkit::ExerciseChoice(exerciseList_, field_test::kFlywheelExercises, this);
-  exerciseList_->setObjectName(QStringLiteral("GLO:EXERCISE"));
+  const testkit::ChoiceBlock choice =
+      testkit::buildChoiceBlock(this, {.exerciseKind = field_test::kFlywheelExercises});
+  std::tie(groupList_, personList_, persons_) = choice.personParts();
+  std::tie(exerciseList_, exercises_) = choice.exerciseParts();
   QGroupBox* sides = testkit::radios("SIDE", "Side", {"Both", "Left", "Right"}, sides_, this, Qt::Horizontal);
   sides_->button(side_)->setChecked(true);
   grid->addWidget(new QLabel(tr_("Group:")), 0, 0);
@@ -97,21 +97,9 @@ QWidget* SpinReportWindow::buildChoices() {
 }
 
 QWidget* SpinReportWindow::buildTabs() {
-  auto* tabs = named(new QTabWidget, "SHEET1");
-  picture_ = named(new QLabel, "IMAGE1");
-  picture_->setFixedSize(200, 160);
-  picture_->setAlignment(Qt::AlignCenter);
-  tabs->addTab(picture_, tr_("Exercise"));
-  tabs->addTab(buildSetupTab(), tr_("Setup"));
-  tabs->addTab(buildLogTab(), tr_("Log"));
-  auto* report = new QWidget;
-  auto* reportLayout = new QVBoxLayout(report);
-  // Neither prints anything yet; they stand where the printed log and sessions will go.
-  reportLayout->addWidget(testkit::button("BUTTON7", "Print Log file", this, [] {}));
-  reportLayout->addWidget(testkit::button("BUTTON8", "Print training sessions", this, [] {}));
-  reportLayout->addStretch(1);
-  tabs->addTab(report, tr_("Report"));
-  return tabs;
+  const field_windows::SpinTabs shared = field_windows::buildSpinTabs(buildSetupTab(), buildLogTab(), this);
+  picture_ = shared.picture;
+  return shared.tabs;
 }
 
 QWidget* SpinReportWindow::buildSetupTab() {

@@ -20,6 +20,7 @@
 #include "reports_strength_jump/power_reports.h"
 #include "shell/global_data.h"
 #include "testkit/window_controls.h"
+#include "testkit/window_frame.h"
 #include "translation/tp_str.h"
 #include "widgets/chart_region.h"
 
@@ -42,8 +43,8 @@ ForceVelocityGraphWindow::ForceVelocityGraphWindow(QWidget* parent)
       graph_(std::make_unique<ForceVelocityGraph>(readGraphSets())) {
   setObjectName(s("FVWINDOW1"));
   setWindowTitle(TranslateString(s("Force velocity tests")));
-  auto* layout = new QVBoxLayout(this);
-  layout->setMenuBar(new QMenuBar(this));
+  const testkit::MenuFrame frame = testkit::buildMenuFrame(*this);
+  QVBoxLayout* layout = frame.layout;
   region_ = testkit::named(new ChartRegion(kTestChartRegion, this), "FVGRAPH1");
   region_->setReceiver(this);
   view_ = new charts::ChartView;
@@ -57,7 +58,7 @@ ForceVelocityGraphWindow::ForceVelocityGraphWindow(QWidget* parent)
   list_->setHeaderLabels(titles);
   list_->setMinimumHeight(120);
   layout->addWidget(list_, 1);
-  buildMenus();
+  buildMenus(frame.menus, frame.options);
   resize(900, 680);
   redraw();
 }
@@ -75,9 +76,7 @@ QAction* ForceVelocityGraphWindow::option(const char* name, const char* text, bo
   return action;
 }
 
-void ForceVelocityGraphWindow::buildMenus() {
-  auto* bar = static_cast<QMenuBar*>(layout()->menuBar());
-  QMenu* options = bar->addMenu(TranslateString(s("&Options")));
+void ForceVelocityGraphWindow::buildMenus(QMenuBar* bar, QMenu* options) {
   options->setObjectName(s("OPTIONS"));
   QAction* copy = options->addAction(TranslateString(s("&Copy Graph to Clipboard")));
   copy->setObjectName(s("OPTIONSCOPYGRAPHTOCLIPBOARD"));

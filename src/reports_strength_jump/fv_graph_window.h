@@ -11,6 +11,8 @@
 #include "testkit/test_window.h"
 
 class QAction;
+class QMenu;
+class QMenuBar;
 class QTreeWidget;
 
 namespace kinovar {
@@ -39,7 +41,7 @@ class ForceVelocityGraphWindow : public testkit::TestWindow {
   bool event(QEvent* event) override;
 
  private:
-  void buildMenus();
+  void buildMenus(QMenuBar* bar, QMenu* options);
   QAction* option(const char* name, const char* text, bool GraphOptions::*flag);
   void optionsChanged();
   void press(QPointF position);

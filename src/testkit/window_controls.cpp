@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +103,13 @@ QPushButton* button(const char* name, const char* text, QObject* owner, std::fun
   auto* pushed = named(new QPushButton(tr_(text)), name);
   QObject::connect(pushed, &QPushButton::clicked, owner, std::move(action));
   return pushed;
+}
+
+QHBoxLayout* buttonRowAtLeft(std::initializer_list<QPushButton*> buttons) {
+  auto* row = new QHBoxLayout;
+  for (QPushButton* b : buttons) row->addWidget(b);
+  row->addStretch(1);
+  return row;
 }
 
 void showAtLeastRows(QTableView* view, int rows) {

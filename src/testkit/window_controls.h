@@ -13,6 +13,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QObject;
 class QPushButton;
@@ -51,6 +52,8 @@ QLabel* infoLine(const char* name);
 QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,
                   QWidget* owner, Qt::Orientation orientation = Qt::Vertical);
 QPushButton* button(const char* name, const char* text, QObject* owner, std::function<void()> action);
+// A row of buttons kept together at its left end, as Save and Reset stand under a result list.
+QHBoxLayout* buttonRowAtLeft(std::initializer_list<QPushButton*> buttons);
 // A result list shows at least `rows` rows under its titles, whatever the window's size; called
 // once the list has its header.
 void showAtLeastRows(QTableView* view, int rows);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "charts/result_chart.h"
@@ -13,12 +14,30 @@
 
 namespace kinovar::testkit {
 
-WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* chartRegion) {
-  WindowFrame frame;
-  auto* outer = new QVBoxLayout(&window);
+MenuFrame buildMenuFrame(QDialog& window) {
+  MenuFrame frame;
+  frame.layout = new QVBoxLayout(&window);
   frame.menus = new QMenuBar(&window);
   frame.options = frame.menus->addMenu(tr_("&Options"));
-  outer->setMenuBar(frame.menus);
+  frame.layout->setMenuBar(frame.menus);
+  return frame;
+}
+
+TabbedFrame buildTabbedFrame(QDialog& window) {
+  const MenuFrame menuFrame = buildMenuFrame(window);
+  TabbedFrame frame{.menus = menuFrame.menus, .options = menuFrame.options};
+  frame.tabs = named(new QTabWidget, "SHEET1");
+  menuFrame.layout->addWidget(frame.tabs);
+  TranslateWhenShown(&window);
+  return frame;
+}
+
+WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* chartRegion) {
+  const MenuFrame menuFrame = buildMenuFrame(window);
+  WindowFrame frame;
+  frame.menus = menuFrame.menus;
+  frame.options = menuFrame.options;
+  QVBoxLayout* outer = menuFrame.layout;
   auto* top = new QHBoxLayout;
   top->addWidget(choices, chartRegion ? 0 : 1);
   ChartRegion* region = nullptr;

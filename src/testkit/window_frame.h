@@ -1,8 +1,8 @@
-// The frame every test window is laid out in: the menu bar with its "&Options" menu, a top row
-// with the window's choices on the left and the result chart's region beside them taking the rest,
-// below it the window's own groups and lists, and at the bottom the status line, where the window
-// says what it waits for before it measures, and what came back. The window's texts are translated
-// when it is shown.
+// The frames the test windows are laid out in. The plain one: the menu bar with its "&Options"
+// menu, a top row with the window's choices on the left and the result chart's region beside them
+// taking the rest, below it the window's own groups and lists, and at the bottom the status line,
+// where the window says what it waits for before it measures, and what came back. The window's
+// texts are translated when it is shown.
 #pragma once
 #include <memory>
 
@@ -10,6 +10,7 @@ class QDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QTabWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -29,5 +30,23 @@ struct WindowFrame {
 
 // A window without a result chart (the shuttle run) passes no region: its choices take the top row.
 WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* chartRegion);
+
+// The bare frame a window with its own body starts from: the menu bar, with "&Options" as its
+// first menu, over the window's layout.
+struct MenuFrame {
+  QVBoxLayout* layout = nullptr;
+  QMenuBar* menus = nullptr;
+  QMenu* options = nullptr;
+};
+MenuFrame buildMenuFrame(QDialog& window);
+
+// The frame of a window whose whole body is tabs (the multichannel tests): the menu bar with
+// "&Options" over the tab sheet SHEET1. The window adds its menus and then its tabs.
+struct TabbedFrame {
+  QMenuBar* menus = nullptr;
+  QMenu* options = nullptr;
+  QTabWidget* tabs = nullptr;
+};
+TabbedFrame buildTabbedFrame(QDialog& window);
 
 }  // namespace kinovar::testkit
