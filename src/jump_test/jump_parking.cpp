@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "numeric/person_maths.h"
-#include "shell/global_data.h"
 #include "tables/record.h"
 #include "trials/trial_parking.h"
 #include "trials/parked_fields.h"
@@ -156,11 +155,11 @@ void giveBack(trials::TrialList<Row>& list, const Restored<Row>& restored) {
 
 // Loads of a load jump parked in the other unit come back in the current one.
 void inCurrentUnit(Restored<LoadJumpRow>& restored, const std::vector<int16_t>& units, double& entry,
-                   float parkedEntry) {
+                   float parkedEntry, int16_t currentUnit) {
   for (size_t i = 0; i < restored.rows.size(); ++i) {
-    if (units[i] == glo().loadUnit) continue;
-    restored.rows[i].load = ConvertLoad(kLoadFromOtherUnit, float(restored.rows[i].load), glo().loadUnit);
-    entry = ConvertLoad(kLoadFromOtherUnit, parkedEntry, glo().loadUnit);
+    if (units[i] == currentUnit) continue;
+    restored.rows[i].load = ConvertLoad(kLoadFromOtherUnit, float(restored.rows[i].load), currentUnit);
+    entry = ConvertLoad(kLoadFromOtherUnit, parkedEntry, currentUnit);
   }
 }
 
@@ -194,7 +193,7 @@ bool SwapParkedJumpTrials(JumpTest& test, int32_t chosen, bool closing) {
       .list(parkedList("DumpCMJ", "DCMJ:", "CMJ", l.cmj, cmj))
       .list(parkedList("DumpDJ", "DDJ:", "DJ", l.dj, dj));
   trials::ParkedList loadJumps = parkedList("DumpLJ", "DLJ:", "LJ", l.lj, lj, [&test](Record& r) {
-    r.set(u"DLJ:LOADUNIT", glo().loadUnit);
+    r.set(u"DLJ:LOADUNIT", test.loadUnit());
     r.set(u"DLJ:LJLOAD", float(test.choices.loadJumpLoad));
   });
   loadJumps.takeRow = [take = loadJumps.takeRow, &ljUnits, &ljEntry](const Record& r) {
@@ -223,7 +222,7 @@ bool SwapParkedJumpTrials(JumpTest& test, int32_t chosen, bool closing) {
   giveBack(l.cmj, cmj);
   giveBack(l.cmjas, cmjas);
   giveBack(l.dj, dj);
-  inCurrentUnit(lj, ljUnits, test.choices.loadJumpLoad, ljEntry);
+  inCurrentUnit(lj, ljUnits, test.choices.loadJumpLoad, ljEntry, test.loadUnit());
   giveBack(l.lj, lj);
   giveBack(l.rj, rj);
   giveBack(l.series, series);

@@ -8,7 +8,6 @@
 #include "link/unit_commands.h"
 #include "numeric/person_maths.h"
 #include "platform/sound_cues.h"
-#include "shell/global_data.h"
 #include "load_test/load_test.h"
 #include "load_test/repetition.h"
 #include "trials/serial_unit.h"
@@ -49,7 +48,7 @@ void LoadTest::CloseEnduranceLift() {
   }
   set.statusShown = false;
   s.totTime = float(totalTime());
-  const double mass = ConvertLoad(kLoadToKilograms, controls_.totalLoad, glo().loadUnit);
+  const double mass = kilograms(controls_.totalLoad);
   const Repetition r = repetitionOf({track.phase, track.phaseSamples, track.peakStep, track.peakSamples},
                                     controls_.ticksPerMetre, mass);
   if (!(r.displacement > controls_.displFilter)) return changed();
@@ -115,7 +114,7 @@ void LoadTest::takeSnapshot() {
 void LoadTest::FinishEnduranceSet() {
   SetSummary& s = set.summary;
   set.running = false;
-  const double mass = ConvertLoad(kLoadToKilograms, s.loadUsed, glo().loadUnit);
+  const double mass = kilograms(s.loadUsed);
   s.totAvgPower = s.totTime != 0 ? float(s.displAcc / 100.0 * mass * kGravity / s.totTime) : 0.0f;
   trials::sendSerialText(trials::kSetEndText);
 }

@@ -6,8 +6,6 @@
 
 #include "core/thread_context.h"
 #include "numeric/person_maths.h"
-#include "shell/fixed_texts.h"
-#include "shell/global_data.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "trials/trial_parking.h"
@@ -19,8 +17,8 @@ namespace {
 using tables::Record;
 
 // Loads parked in the other unit come back in the current one.
-float inCurrentUnit(float load, int16_t parkedUnit) {
-  return parkedUnit == glo().loadUnit ? load : ConvertLoad(kLoadFromOtherUnit, load, glo().loadUnit);
+float inCurrentUnit(float load, int16_t parkedUnit, int16_t currentUnit) {
+  return parkedUnit == currentUnit ? load : ConvertLoad(kLoadFromOtherUnit, load, currentUnit);
 }
 
 void putLift(Record& r, const trials::ParkedFields& f, const LiftRow& row) {
@@ -46,9 +44,10 @@ void putLift(Record& r, const trials::ParkedFields& f, const LiftRow& row) {
   r.set(f("MARK"), row.mark);
 }
 
-LiftRow takeLift(const Record& r, const trials::ParkedFields& f, int16_t parkedUnit) {
+LiftRow takeLift(const Record& r, const trials::ParkedFields& f, int16_t parkedUnit, const LoadTest& test) {
+  const int16_t unit = test.loadUnit();
   LiftRow row{.trialNo = r.get<uint16_t>(f("TRIALNO")),
-              .load = inCurrentUnit(r.get<float>(f("LOAD")), parkedUnit),
+              .load = inCurrentUnit(r.get<float>(f("LOAD")), parkedUnit, unit),
               .avgPower = r.get<float>(f("AVGP")),
               .avgForce = r.get<float>(f("AVGF")),
               .avgVelocity = r.get<float>(f("AVGV")),
@@ -59,20 +58,20 @@ LiftRow takeLift(const Record& r, const trials::ParkedFields& f, int16_t parkedU
               .displEcc = r.get<float>(f("DISPLECC")),
               .timeEcc = r.get<float>(f("TIMEECC")),
               .sideCode = r.get<int16_t>(f("SIDECODE")),
-              .externalLoad = inCurrentUnit(r.get<float>(f("EXTERNALLOAD")), parkedUnit),
+              .externalLoad = inCurrentUnit(r.get<float>(f("EXTERNALLOAD")), parkedUnit, unit),
               .percentBw = r.get<float>(f("PERCENTBW")),
               .refPos = r.get<float>(f("REFPOS")),
               .date = r.get<int32_t>(f("DATE")),
               .time = r.get<int32_t>(f("TIME")),
               .group = r.get<int32_t>(f("GROUP")),
               .mark = r.get<uint8_t>(f("MARK"))};
-  row.side = SideNames(row.sideCode);  // in the language of today
+  row.side = test.sideName(row.sideCode);  // in the language of today
   return row;
 }
 
-void putSummary(Record& r, const SetSummary& s) {
+void putSummary(Record& r, const SetSummary& s, int16_t loadUnit) {
   const trials::ParkedFields f{QStringLiteral("DTRA1:"), {}};
-  r.set(f("LOADUNIT"), glo().loadUnit);
+  r.set(f("LOADUNIT"), loadUnit);
   r.set(f("REPNOT1"), s.repNo);
   r.set(f("TOTTIMET"), s.totTime);
   r.set(f("EXTERNALLOADUSEDT"), s.externalLoadUsed);
@@ -94,15 +93,15 @@ void putSummary(Record& r, const SetSummary& s) {
   r.set(f("USEDGROUP"), s.usedGroup);
 }
 
-SetSummary takeSummary(const Record& r) {
+SetSummary takeSummary(const Record& r, int16_t currentUnit) {
   const trials::ParkedFields f{QStringLiteral("DTRA1:"), {}};
   const auto unit = r.get<int16_t>(f("LOADUNIT"));
   return SetSummary{.repNo = r.get<uint16_t>(f("REPNOT1")),
                     .totTime = r.get<float>(f("TOTTIMET")),
-                    .externalLoadUsed = inCurrentUnit(r.get<float>(f("EXTERNALLOADUSEDT")), unit),
+                    .externalLoadUsed = inCurrentUnit(r.get<float>(f("EXTERNALLOADUSEDT")), unit, currentUnit),
                     .totAvgPower = r.get<float>(f("TOTAVGPOWT")),
                     .displAcc = r.get<float>(f("DISPLACCT")),
-                    .loadUsed = inCurrentUnit(r.get<float>(f("LOADUSEDT")), unit),
+                    .loadUsed = inCurrentUnit(r.get<float>(f("LOADUSEDT")), unit, currentUnit),
                     .sideUsed = r.get<int16_t>(f("SIDEUSEDT")),
                     .usedEnduranceTime = r.get<uint8_t>(f("USEDENDURANCETIME")),
                     .usedEnduranceFeedback = r.get<uint8_t>(f("USEDENDURANCEFEEDBACK")),
@@ -169,14 +168,14 @@ trials::ParkedList liftList(const char* label, const char* prefix, const char* e
       .rowCount = int(list.size()),
       .writeRow =
           [&list, &test, f](Record& r, int row) {
-            r.set(f.prefix + QStringLiteral("LOADUNIT"), glo().loadUnit);
+            r.set(f.prefix + QStringLiteral("LOADUNIT"), test.loadUnit());
             r.set(f.prefix + QStringLiteral("LOWERPOS"), test.controls().lowerPos);
             r.set(f.prefix + QStringLiteral("REPNO"), list.counter());
             putLift(r, f, list[size_t(row)]);
           },
       .takeRow =
-          [&restored, f](const Record& r) {
-            restored.rows.push_back(takeLift(r, f, r.get<int16_t>(f.prefix + QStringLiteral("LOADUNIT"))));
+          [&restored, &test, f](const Record& r) {
+            restored.rows.push_back(takeLift(r, f, r.get<int16_t>(f.prefix + QStringLiteral("LOADUNIT")), test));
             restored.counter = r.get<uint16_t>(f.prefix + QStringLiteral("REPNO"));
             restored.lowerPos = r.get<float>(f.prefix + QStringLiteral("LOWERPOS"));
           },
@@ -219,11 +218,11 @@ bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool
           .rows = trials::parkedTable("DTra2"),
           .present = !test.endurance.empty(),
           .rowCount = int(test.endurance.size()),
-          .writeHead = [&test](Record& head) { putSummary(head, test.set.summary); },
+          .writeHead = [&test](Record& head) { putSummary(head, test.set.summary, test.loadUnit()); },
           .writeRow = [&test](Record& r, int row) { putRepetition(r, test.endurance[size_t(row)]); },
           .takeHead =
               [&](const Record& head) {
-                summary = takeSummary(head);
+                summary = takeSummary(head, test.loadUnit());
                 setRestored = true;
               },
           .takeRow = [&repetitions](const Record& r) { repetitions.push_back(takeRepetition(r)); },

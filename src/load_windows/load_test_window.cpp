@@ -393,7 +393,7 @@ void LoadTestWindow::onPersonChosen(int32_t person) {
   }
   personShown_ = true;
   listsPersonName_ = personList_->currentText();
-  bodyWeight_ = bodyWeightOf(person);
+  bodyWeight_ = bodyWeightOf(person, test_.loadUnit());
   lowerPos_->setValue(test_.controls().lowerPos);
   updateLoads();
   drawChart();  showReadiness();

@@ -229,7 +229,7 @@ void RehabTestWindow::ChangeRehabTestType() {
 void RehabTestWindow::ApplyRehabSelection() {
   const int32_t person = persons_->person();
   const int32_t exercise = exercises_->exercise();
-  if (person != 0) bodyWeight_ = load_test::bodyWeightOf(person);
+  if (person != 0) bodyWeight_ = load_test::bodyWeightOf(person, glo().loadUnit);
   if (exercise != 0) {
     if (const std::optional<load_test::ExerciseFacts> facts = load_test::readExercise(exercise))
       percentBw_ = facts->bodyWeightPercent;
