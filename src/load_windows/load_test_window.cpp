@@ -23,6 +23,8 @@
 
 #include "charts/live_graph_calls.h"
 #include "charts/result_chart.h"
+#include "link/frame_rules.h"
+#include "link/frames.h"
 #include "link/unit_link.h"
 #include "load_windows/load_chart.h"
 #include "load_windows/load_dialogs.h"
@@ -73,7 +75,7 @@ testkit::TestWindowSpec loadSpec() {
   if (model >= int32_t(UnitModel::Q73)) s.link.usbCommands.insert(s.link.usbCommands.end(), {{'m', 'F'}, {'H', 9}});
   s.link.usbCommands.push_back({'A', 'C'});
   s.tickHundredths = 10;
-  s.frames = encoderFrameRule(model == int32_t(UnitModel::Q62x));
+  s.frames = frameRuleOf(FrameFamily::Encoder, model == int32_t(UnitModel::Q62x));
   s.helpTopic = QStringLiteral("1002.htm");
   return s;
 }
@@ -353,11 +355,12 @@ bool LoadTestWindow::readyToStart() {
 void LoadTestWindow::beforeTick() { test_.SendDisplayDigit(); }
 
 void LoadTestWindow::onFrame(std::span<const uint8_t> payload) {
-  const uint16_t word = encoderWord(payload, trials::isSerialUnit());
+  const std::optional<uint16_t> word = encoderWord(payload, trials::isSerialUnit());
+  if (!word) return;
   if (acquiring_ && choicesShown()) {
-    test_.onFrame(word);
+    test_.onFrame(*word);
   } else {
-    test_.track.previousWord = word;  // in step, so the first frame measured is no jump
+    test_.track.previousWord = *word;  // in step, so the first frame measured is no jump
   }
 }
 
