@@ -56,6 +56,18 @@ function(kinovar_library name)
   endif()
 endfunction()
 
+# kinovar_read_layers(<out>): the folders of src/layers.txt, from the bottom layer up.
+function(kinovar_read_layers out)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/src/layers.txt lines REGEX "^[0-9]+ +[a-z_0-9]+$")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/layers.txt)
+  set(folders)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[0-9]+ +" "" folder "${line}")
+    list(APPEND folders ${folder})
+  endforeach()
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
 # The program's services whose widgets stay behind their own headers: the prompt service, the help
 # viewer and the translators. A widget-free library may link them; the walk below does not look
 # through them.
