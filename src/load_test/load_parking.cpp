@@ -202,17 +202,20 @@ void takeLifts(trials::TrialList<LiftRow>& list, const RestoredLifts& restored, 
   if (restored.lowerPos) *lowerPos = *restored.lowerPos;
 }
 
-}  // namespace
-
-bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool closing) {
-  if (personId == test.personId && exerciseId == test.exerciseId && !closing) return true;
+// What a swap takes back of the lift lists and the endurance set, handed over only once the
+// restore committed.
+struct RestoredLoad {
   RestoredLifts concentric, eccCon;
   SetSummary summary;
   bool setRestored = false;
   std::vector<EnduranceRow> repetitions;
+};
+
+// Both lift lists and the endurance set with their parked tables; a restore fills `back`.
+trials::TrialParking loadParking(LoadTest& test, RestoredLoad& back) {
   trials::TrialParking parking;
-  parking.list(liftList("DCon", "DCON:", "MPC", test.concentric, test, concentric))
-      .list(liftList("DEccCon", "DECON:", "MPE", test.eccCon, test, eccCon))
+  parking.list(liftList("DCon", "DCON:", "MPC", test.concentric, test, back.concentric))
+      .list(liftList("DEccCon", "DECON:", "MPE", test.eccCon, test, back.eccCon))
       .set(trials::ParkedSet{
           .head = trials::parkedTable("DTra1"),
           .rows = trials::parkedTable("DTra2"),
@@ -222,38 +225,29 @@ bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool
           .writeRow = [&test](Record& r, int row) { putRepetition(r, test.endurance[size_t(row)]); },
           .takeHead =
               [&](const Record& head) {
-                summary = takeSummary(head, test.loadUnit());
-                setRestored = true;
+                back.summary = takeSummary(head, test.loadUnit());
+                back.setRestored = true;
               },
-          .takeRow = [&repetitions](const Record& r) { repetitions.push_back(takeRepetition(r)); },
+          .takeRow = [&back](const Record& r) { back.repetitions.push_back(takeRepetition(r)); },
       });
-  if (!parking.park({test.personId, test.exerciseId})) return false;
-  test.concentric.clear();
-  test.eccCon.clear();
-  test.endurance.clear();
-  if (closing) return true;
+  return parking;
+}
 
-  // A failure is told, and the chosen rows stay parked; the choice before keeps the window.
-  const bool restored = parking.restore({personId, exerciseId});
-  if (!restored) {
-    parking.restore({test.personId, test.exerciseId});
-  } else {
-    if (personId != 0) test.personId = personId;
-    if (exerciseId != 0) test.exerciseId = exerciseId;
-  }
+// The restored rows and set into the test, which figures and shows them afresh.
+void takeBack(LoadTest& test, const RestoredLoad& back) {
   LoadControls controls = test.controls();
-  takeLifts(test.concentric, concentric, &controls.lowerPos);
-  takeLifts(test.eccCon, eccCon, &controls.lowerPos);
+  takeLifts(test.concentric, back.concentric, &controls.lowerPos);
+  takeLifts(test.eccCon, back.eccCon, &controls.lowerPos);
   test.setControls(controls);
-  if (concentric.rows.empty() || eccCon.rows.empty()) {
+  if (back.concentric.rows.empty() || back.eccCon.rows.empty()) {
     // A list without parked rows has no best power to propose a base from.
     EnduranceControls endurance = test.enduranceControls();
     endurance.feedbackBase = 0;
     test.setEnduranceControls(endurance);
   }
-  if (setRestored && !repetitions.empty()) {
-    for (const EnduranceRow& row : repetitions) test.endurance.add(row);
-    test.set.summary = summary;
+  if (back.setRestored && !back.repetitions.empty()) {
+    for (const EnduranceRow& row : back.repetitions) test.endurance.add(row);
+    test.set.summary = back.summary;
     test.set.running = false;
     test.set.lowReps = 0;
     test.set.usedPercentBw = bodyWeightPercentOf(test.exerciseId);
@@ -262,7 +256,29 @@ bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool
   }
   if (test.hooks.chartChanged) test.hooks.chartChanged();
   test.recompute();
-  return restored;
+}
+
+}  // namespace
+
+bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool closing) {
+  if (personId == test.personId && exerciseId == test.exerciseId && !closing) return true;
+  RestoredLoad back;
+  const trials::TrialParking parking = loadParking(test, back);
+  using Swap = trials::TrialParking::Swap;
+  // A failed restore leaves the chosen rows parked; the choice before keeps the window.
+  const Swap swap = parking.swap({test.personId, test.exerciseId}, {personId, exerciseId}, closing, [&test] {
+    test.concentric.clear();
+    test.eccCon.clear();
+    test.endurance.clear();
+  });
+  if (swap == Swap::NotParked) return false;
+  if (swap == Swap::Closed) return true;
+  if (swap == Swap::Restored) {
+    if (personId != 0) test.personId = personId;
+    if (exerciseId != 0) test.exerciseId = exerciseId;
+  }
+  takeBack(test, back);
+  return swap == Swap::Restored;
 }
 
 void PackParkedTrials() {
