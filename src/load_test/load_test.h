@@ -18,6 +18,8 @@
 
 namespace kinovar::load_test {
 
+struct Repetition;
+
 // The values the rules read live from the window. setControls() keeps them within the ranges of
 // their spin boxes.
 struct LoadControls {
@@ -176,6 +178,10 @@ class LoadTest {
   void CloseConcentricLift();
   void CloseEccConLift();
   void closeLift(trials::TrialList<LiftRow>& list);
+  bool enduranceSetEnds(double liftStart);
+  void countEnduranceRepetition(const Repetition& r);
+  void listEnduranceRepetition(const Repetition& r, double liftStart);
+  void showFeedbackBar(double power);
   void takeSnapshot();
   void showStatus(const char* text);
   void changed();
