@@ -17,6 +17,7 @@
 #include "bench_folder.h"
 #include "charts/live_graph.h"
 #include "charts/live_graph_window.h"
+#include "link/frame_rules.h"
 #include "link/frame_reader.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
@@ -141,7 +142,7 @@ void BM_AdvancedTickBareFrames(benchmark::State& state) {
   Session session(false);  // the same link, started
   if (!session.window) return state.SkipWithError("the window did not start");
   const testkit::TestWindow::TickHold held = session.window->holdTicks();
-  FrameReader reader(multichannel_test::advancedFrameRule(false));
+  FrameReader reader(frameRuleOf(FrameFamily::Advanced, false));
   uint32_t sum = 0;
   session.run(state, [&] { reader.tick([&](std::span<const uint8_t> p) { sum += decodeFrameF(p)->encoder; }); });
   benchmark::DoNotOptimize(sum);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/thread_context.h"
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
 #include "platform/program_folder.h"
@@ -211,7 +212,7 @@ void BM_LoadTickBareFrames(benchmark::State& state) {
   const size_t perTick = size_t(state.range(0));
   const std::vector<uint8_t> stream = liftFrames(100 * perTick);
   QueuedBytes queue;
-  FrameReader reader(encoderFrameRule(false), queue);
+  FrameReader reader(frameRuleOf(FrameFamily::Encoder, false), queue);
   size_t at = 0;
   uint32_t sum = 0;
   for (auto _ : state) {
@@ -240,7 +241,7 @@ void BM_LoadTickWithRules(benchmark::State& state) {
   load.hooks.chartChanged = [&hooks] { ++hooks; };
   load.hooks.redisplay = [&hooks] { ++hooks; };
   QueuedBytes queue;
-  FrameReader reader(encoderFrameRule(false), queue);
+  FrameReader reader(frameRuleOf(FrameFamily::Encoder, false), queue);
   size_t at = 0;
   for (auto _ : state) {
     if (load.concentric.size() >= 50) load.concentric.reset();  // the chart's longest list
@@ -380,7 +381,7 @@ void BM_PlatformTick(benchmark::State& state) {
   platform.hooks.graphUpdate = [&fed](float) { ++fed; };
   platform.StartStopPlatformJump();
   QueuedBytes queue;
-  FrameReader reader(platformFrameRule(false), queue);
+  FrameReader reader(frameRuleOf(FrameFamily::ForcePlatform, false), queue);
   size_t at = 0;
   uint32_t sum = 0;
   for (auto _ : state) {

@@ -17,6 +17,7 @@
 #include "charts/chart_model.h"
 #include "core/last_test_numbers.h"
 #include "core/thread_context.h"
+#include "link/frame_rules.h"
 #include "link/frame_reader.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
@@ -134,7 +135,7 @@ void BM_LoadWindowTickBareFrames(benchmark::State& state) {
   ScriptedPrompts prompts;
   const std::unique_ptr<testkit::TestWindow> window = openWindow(folder);  // the same link, started
   const testkit::TestWindow::TickHold held = window->holdTicks();
-  FrameReader reader(load_test::encoderFrameRule(false));
+  FrameReader reader(frameRuleOf(FrameFamily::Encoder, false));
   uint16_t word = 0;
   uint32_t sum = 0;
   for (auto _ : state) {

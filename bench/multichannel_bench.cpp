@@ -9,6 +9,7 @@
 
 #include "bench_folder.h"
 #include "peak_memory.h"
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
 #include "multichannel_test/advanced_reader.h"
@@ -70,7 +71,7 @@ void BM_AdvancedTick(benchmark::State& state) {
     *hook = graph;
   test.hooks.emgs = [&sum](std::span<const float, 8> emg) { sum += emg[7]; };
   QueuedBytes queue;
-  FrameReader reader(advancedFrameRule(false), queue);
+  FrameReader reader(frameRuleOf(FrameFamily::Advanced, false), queue);
   constexpr size_t kTickBytes = kPerTick * (1 + kPayloadF);
   size_t at = 0;
   for (auto _ : state) {

@@ -11,6 +11,7 @@
 #include "peak_memory.h"
 #include "core/last_test_numbers.h"
 #include "jump_test/force_platform.h"
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
 #include "multichannel_test/platform_reader.h"
@@ -70,7 +71,7 @@ void BM_PlatformCatchUpTick(benchmark::State& state) {
   test.hooks.emgs = [&sum](std::span<const float, 8> emg) { sum += emg[7]; };
   test.hooks.sway = [&sum](float x, float z) { sum += x + z; };
   QueuedBytes queue;
-  FrameReader reader(jump_test::platformFrameRule(false), queue);
+  FrameReader reader(frameRuleOf(FrameFamily::ForcePlatform, false), queue);
   for (auto _ : state) {
     queue.add(stream);
     if (bare) {

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "bench_folder.h"
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
 #include "multichannel_test/rehab_reader.h"
@@ -112,7 +113,7 @@ constexpr size_t kFramesPerTick = 5;  // 100 frames a second, a tick every 50 ms
 void BM_RehabTickBareFrames(benchmark::State& state) {
   const std::vector<uint8_t> stream = rehabFrames(100 * kFramesPerTick);
   QueuedBytes queue;
-  FrameReader reader(rehabFrameRule(false), queue);
+  FrameReader reader(frameRuleOf(FrameFamily::Rehab, false), queue);
   size_t at = 0;
   uint32_t sum = 0;
   for (auto _ : state) {
@@ -138,7 +139,7 @@ void BM_RehabTick(benchmark::State& state) {
   rehab.hooks.forceUpdate = [&graphs](float f) { graphs += f; };
   rehab.hooks.angleUpdate = [&graphs](float a) { graphs += a; };
   QueuedBytes queue;
-  FrameReader reader(rehabFrameRule(false), queue);
+  FrameReader reader(frameRuleOf(FrameFamily::Rehab, false), queue);
   size_t at = 0;
   for (auto _ : state) {
     queue.add(std::span(stream.data() + at, kFramesPerTick * (1 + kPayloadF)));

@@ -9,13 +9,13 @@
 #include "field_test/run_analysis.h"
 #include "field_test/stair_steps.h"
 #include "jump_test/jump_reader.h"
+#include "link/frame_rules.h"
 #include "link/frame_reader.h"
 #include "link/frames.h"
 
 namespace kinovar {
 namespace {
 
-using field_test::EventClock;
 
 std::vector<uint8_t> stairFrame(bool left, bool right) {
   std::vector<uint8_t> frame(kPayloadCom + 1, 0);
@@ -93,7 +93,7 @@ std::vector<uint8_t> runTick(int n) { return usbEvent(0, n % 2 == 0 ? 0 : 1, uin
 
 void BM_RunTickBareRead(benchmark::State& state) {
   QueuedBytes source;
-  FrameReader reader(jump_test::matEventRule(EventClock::Usb), source);
+  FrameReader reader(frameRuleOf(FrameFamily::MatEvents, false), source);
   int n = 0;
   uint32_t sum = 0;
   for (auto _ : state) {
@@ -108,7 +108,7 @@ BENCHMARK(BM_RunTickBareRead)->Unit(benchmark::kMicrosecond);
 
 void BM_RunTickLogic(benchmark::State& state) {
   QueuedBytes source;
-  FrameReader reader(jump_test::matEventRule(EventClock::Usb), source);
+  FrameReader reader(frameRuleOf(FrameFamily::MatEvents, false), source);
   field_test::RunAnalysisSetup setup;
   field_test::RunAnalysis run(setup);
   run.reset();

@@ -14,6 +14,7 @@
 #include "field_test/spin_detector.h"
 #include "field_test/spin_reader.h"
 #include "field_windows/spin_test_window.h"
+#include "link/frame_rules.h"
 #include "link/frame_reader.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
@@ -44,7 +45,7 @@ std::vector<uint8_t> pullTick(uint16_t& word, int strength = 5) {
 
 void BM_SpinTickBareRead(benchmark::State& state) {
   QueuedBytes source;
-  FrameReader reader(field_test::spinFrameRule(false), source);
+  FrameReader reader(frameRuleOf(FrameFamily::Encoder, false), source);
   uint16_t word = 0;
   uint32_t sum = 0;
   for (auto _ : state) {
@@ -60,7 +61,7 @@ BENCHMARK(BM_SpinTickBareRead)->Unit(benchmark::kMicrosecond);
 
 void BM_SpinTickLogic(benchmark::State& state) {
   QueuedBytes source;
-  FrameReader reader(field_test::spinFrameRule(false), source);
+  FrameReader reader(frameRuleOf(FrameFamily::Encoder, false), source);
   field_test::SpinDetector detector;
   detector.setup = {.ticksPerRevolution = kTicksPerRev, .inertia = 0.05F, .spinFilter = 3.0F, .setPause = 60};
   uint16_t word = 0;

@@ -11,6 +11,7 @@
 #include "field_test/sprint_reader.h"
 #include "field_test/sprint_run.h"
 #include "field_windows/sprint_test_window.h"
+#include "link/frame_rules.h"
 #include "link/frame_reader.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
@@ -23,7 +24,6 @@
 namespace kinovar::field_windows {
 namespace {
 
-using field_test::EventClock;
 using field_test::SprintEventKind;
 
 constexpr int kCells = 18;
@@ -71,7 +71,7 @@ struct Run {
 
 void BM_SprintTickBareRead(benchmark::State& state) {
   QueuedBytes source;
-  FrameReader reader(field_test::sprintFrameRule(EventClock::Serial), source);
+  FrameReader reader(frameRuleOf(FrameFamily::SprintEvents, true), source);
   uint32_t stamp = 0, sum = 0;
   uint16_t count = 0;
   for (auto _ : state) {
@@ -88,7 +88,7 @@ BENCHMARK(BM_SprintTickBareRead)->Unit(benchmark::kMicrosecond);
 
 void BM_SprintTickLogic(benchmark::State& state) {
   QueuedBytes source;
-  FrameReader reader(field_test::sprintFrameRule(EventClock::Serial), source);
+  FrameReader reader(frameRuleOf(FrameFamily::SprintEvents, true), source);
   Run r;
   uint32_t stamp = 0;
   uint16_t count = 0;

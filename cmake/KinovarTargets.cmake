@@ -31,7 +31,8 @@ endfunction()
 #   "platform/prompt.h", ... PUBLIC lists what the library's headers need, PRIVATE what only its
 #   sources need.
 #   QT_FREE: the library makes no windows. It builds on the precompiled header without widget
-#   headers, and any QtWidgets header included in it stops the build with an error.
+#   headers, and any QtWidgets header included in it stops the build with an error; linking a
+#   widget library stops the configure (kinovar_check_qt_free_links).
 #   PIC: a library without Qt that goes into a shared library: built position-independent (Qt's
 #   targets already make every library that links them so) and without the precompiled headers,
 #   which carry Qt's.
@@ -44,6 +45,7 @@ function(kinovar_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} kinovar_warnings)
   if(ARG_QT_FREE)
     target_include_directories(${name} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/no_widgets)
+    set_property(GLOBAL APPEND PROPERTY KINOVAR_QT_FREE_LIBRARIES ${name})
   endif()
   if(ARG_PIC)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -52,6 +54,80 @@ function(kinovar_library name)
   else()
     target_precompile_headers(${name} REUSE_FROM kinovar_pch)
   endif()
+endfunction()
+
+# kinovar_read_layers(<out>): the folders of src/layers.txt, from the bottom layer up.
+function(kinovar_read_layers out)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/src/layers.txt lines REGEX "^[0-9]+ +[a-z_0-9]+$")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/layers.txt)
+  set(folders)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[0-9]+ +" "" folder "${line}")
+    list(APPEND folders ${folder})
+  endforeach()
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
+# The program's services whose widgets stay behind their own headers: the prompt service, the help
+# viewer and the translators. A widget-free library may link them; the walk below does not look
+# through them.
+set(KINOVAR_WIDGET_SERVICES kinovar_platform kinovar_translation)
+
+# The link libraries of `target` one step down: all of them for the library itself, what it passes
+# on (INTERFACE_LINK_LIBRARIES, a static library's private ones as $<LINK_ONLY:...>) below it.
+function(kinovar_link_step target first out)
+  if(first)
+    get_target_property(items ${target} LINK_LIBRARIES)
+  else()
+    get_target_property(items ${target} INTERFACE_LINK_LIBRARIES)
+  endif()
+  set(result)
+  foreach(item IN LISTS items)
+    if(item MATCHES "^\\$<LINK_ONLY:(.+)>$")
+      set(item ${CMAKE_MATCH_1})
+    endif()
+    # A target imported in one folder only (Eigen3::Eigen, a pkg-config library) is not seen here:
+    # those are outside libraries without widgets.
+    if(item MATCHES "^\\$<" OR NOT TARGET ${item})
+      continue()
+    endif()
+    get_target_property(aliased ${item} ALIASED_TARGET)
+    if(aliased)
+      set(item ${aliased})
+    endif()
+    list(APPEND result ${item})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Stops the configure when a QT_FREE library links Qt Widgets, itself or through a library it links
+# (a window library of ours, say), and names the road. Called once every folder has been added.
+function(kinovar_check_qt_free_links)
+  get_property(free GLOBAL PROPERTY KINOVAR_QT_FREE_LIBRARIES)
+  foreach(library IN LISTS free)
+    set(seen ${library})
+    set(queue ${library})
+    set(road_${library} ${library})
+    set(first TRUE)
+    while(queue)
+      list(POP_FRONT queue current)
+      kinovar_link_step(${current} ${first} next)
+      if(current STREQUAL library)
+        set(first FALSE)
+      endif()
+      foreach(item IN LISTS next)
+        if(item IN_LIST seen OR item IN_LIST KINOVAR_WIDGET_SERVICES)
+          continue()
+        endif()
+        list(APPEND seen ${item})
+        set(road_${item} "${road_${current}} -> ${item}")
+        if(item STREQUAL "Qt6::Widgets")
+          message(FATAL_ERROR "${library} is QT_FREE but links Qt Widgets: ${road_${item}}")
+        endif()
+        list(APPEND queue ${item})
+      endforeach()
+    endwhile()
+  endforeach()
 endfunction()
 
 # kinovar_test(<name> SOURCES ... DEPS ...)

@@ -46,4 +46,14 @@ int32_t toSpreadsheetDate(int32_t day) {
 
 double toSpreadsheetTime(int32_t value) { return double(value) / kHundredthsPerDay; }
 
+int completedYears(int32_t birthDay, int32_t onDay) {
+  if (birthDay <= 0 || birthDay > onDay) return 0;
+  const QDate birth = toDate(birthDay);
+  const QDate now = toDate(onDay);
+  if (!birth.isValid() || !now.isValid()) return 0;
+  int years = now.year() - birth.year();
+  if (now.month() < birth.month() || (now.month() == birth.month() && now.day() < birth.day())) --years;
+  return years > 0 ? years : 0;
+}
+
 }  // namespace kinovar::daytime

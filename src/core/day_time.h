@@ -24,6 +24,10 @@ QTime toTime(int32_t hundredthsSinceMidnight);
 int32_t today();
 int32_t now();
 
+// Completed years from a birth day number to `onDay`; 0 without a birth date, for a birth date
+// after `onDay`, and for persons younger than a year.
+int completedYears(int32_t birthDay, int32_t onDay);
+
 // The English name of a month, 1 January .. 12 December; empty outside.
 QString monthName(int month);
 

@@ -6,6 +6,7 @@
 
 #include "curve_analysis/curve_smoothing.h"
 #include "curve_analysis/raw_channels.h"
+#include "link/frames.h"
 #include "multichannel_test/advanced_channels.h"
 #include "numeric/person_maths.h"
 #include "platform/shown_text.h"
@@ -154,7 +155,7 @@ void encoderCurves(LoadedTest& test, const RawChannel& counts) {
   float least = 10000;
   const bool externalPower = test.exerciseType == kExternalLoadPower;
   for (size_t i = 0; i < counts.filled; ++i) {
-    const int16_t d = int16_t(uint16_t(counts.words[i] - previous));
+    const int16_t d = encoderStep(previous, counts.words[i]);
     previous = counts.words[i];
     if (test.encoder == Encoder::Linear) {
       q.velocity[i] = (float(d) / ticks) / dt;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "field_test/sprint_reader.h"
-#include "jump_test/event_timing.h"
-#include "jump_test/jump_reader.h"
+#include "link/event_clock.h"
+#include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "numeric/statistics.h"
 #include "trials/person_copy.h"
@@ -49,7 +49,7 @@ void RunAnalysis::streamGap() {
 
 bool RunAnalysis::onEvent(const SprintEvent& event, EventClock clock) {
   if (!armed_) return false;
-  const auto since = [&](uint32_t from) { return float(jump_test::spanBetween(clock, from, event.stamp).seconds()); };
+  const auto since = [&](uint32_t from) { return float(spanBetween(clock, from, event.stamp).seconds()); };
   switch (event.kind) {
     case SprintEventKind::Contact:  // a landing ends a flight
       if (!lastTakeOff_) {
@@ -114,7 +114,7 @@ void RunAnalysis::deleteMarked() {
 }
 
 ReadTick ReadRunEvent(RunAnalysis& run, FrameReader& reader, EventClock clock, uint64_t& ignored) {
-  const FrameRule rule = jump_test::matEventRule(clock);
+  const FrameRule rule = frameRuleOf(FrameFamily::MatEvents, clock == EventClock::Serial);
   if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
   const ReadTick tick = reader.tick(
       [&](std::span<const uint8_t> payload) {

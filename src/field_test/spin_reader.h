@@ -1,6 +1,6 @@
 // ReadSpinFrames: one timer tick of the flywheel test. Every encoder frame queued goes to the
-// detector by the load test's encoder rule (the serial unit's frames while 38 bytes wait, the USB
-// units' while more than 31 wait); `onEvents` hears each frame that ended a repetition or a set,
+// detector by the encoder's rule (FrameFamily::Encoder, link/frame_rules.h), which the window sets
+// on the reader; `onEvents` hears each frame that ended a repetition or a set,
 // in stream order, so a save at the end of a set comes before the next frame is read.
 #pragma once
 #include <functional>
@@ -9,8 +9,6 @@
 #include "link/frame_reader.h"
 
 namespace kinovar::field_test {
-
-FrameRule spinFrameRule(bool serialUnit);
 
 ReadTick ReadSpinFrames(SpinDetector& detector, FrameReader& reader, bool serialUnit,
                         const std::function<void(const SpinFrameEvents&)>& onEvents);

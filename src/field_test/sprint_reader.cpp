@@ -1,6 +1,6 @@
 #include "field_test/sprint_reader.h"
 
-#include "jump_test/jump_reader.h"
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
 
@@ -40,16 +40,10 @@ SprintEvent sprintEventOf(std::span<const uint8_t> payload, EventClock unit) {
   return {usbKind(frame->channel, frame->event), frame->stamp, 0};
 }
 
-FrameRule sprintFrameRule(EventClock unit) {
-  if (unit == EventClock::Serial)
-    return FrameRule{.format = FrameFormat::Com, .minQueued = kPayloadCom + 1, .maxFrames = 0};
-  return jump_test::matEventRule(unit);
-}
-
 ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader) {
   run.beginTick();
   const EventClock unit = run.unit();
-  const FrameRule rule = sprintFrameRule(unit);
+  const FrameRule rule = frameRuleOf(FrameFamily::SprintEvents, unit == EventClock::Serial);
   if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
   ReadTick tick = reader.pull();
   while (const std::optional<ReadItem> item = reader.next()) {

@@ -15,8 +15,6 @@ namespace kinovar::field_test {
 // 1 release, channel 1 (photocell) with 0. Anything else, and a payload too short, is Other.
 SprintEvent sprintEventOf(std::span<const uint8_t> payload, EventClock unit);
 
-FrameRule sprintFrameRule(EventClock unit);
-
 // One timer tick: "Sprinting.." when due, then the frames the rule allows into the run; the
 // serial loop stops at the event that ended the run (the rest waits in the reader). A unit that
 // went away is told once ("Kinovar is not connected").

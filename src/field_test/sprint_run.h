@@ -15,11 +15,9 @@
 #include <vector>
 
 #include "field_test/sprint_setup.h"
-#include "jump_test/event_timing.h"
+#include "link/event_clock.h"
 
 namespace kinovar::field_test {
-
-using jump_test::EventClock;
 
 enum class SprintEventKind : uint8_t { Contact, Release, Photocell, VelocitySample, Other };
 

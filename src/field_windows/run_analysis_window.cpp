@@ -7,7 +7,7 @@
 
 #include "field_test/run_save.h"
 #include "field_windows/sprint_test_window.h"
-#include "jump_test/jump_reader.h"
+#include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "platform/prompt.h"
 #include "testkit/person_choice.h"
@@ -33,7 +33,7 @@ testkit::TestWindowSpec runAnalysisSpec() {
                             .numberField = QStringLiteral("RUN1:TESTNO")};
   s.link = sprintLinkStart();
   s.tickHundredths = 5;
-  s.frames = jump_test::matEventRule(runOnSerialUnit() ? field_test::EventClock::Serial : field_test::EventClock::Usb);
+  s.frames = frameRuleOf(FrameFamily::MatEvents, runOnSerialUnit());
   s.helpTopic = QStringLiteral("1029.htm");
   return s;
 }
@@ -56,7 +56,7 @@ void RunAnalysisWindow::fillDropLists() { persons_->fill(); }
 
 void RunAnalysisWindow::bindSettings(trials::WindowSettings& settings) {
   field_test::bindRunAnalysisSetup(settings, setup_);
-  clock_ = runOnSerialUnit() ? field_test::EventClock::Serial : field_test::EventClock::Usb;
+  clock_ = runOnSerialUnit() ? EventClock::Serial : EventClock::Usb;
   run_.disarm();
   info_->setText(tr_("Select Subject/Athlete"));
   showSettings();

@@ -63,7 +63,7 @@ class RunAnalysisWindow : public testkit::TestWindow {
 
   field_test::RunAnalysisSetup setup_;
   field_test::RunAnalysis run_{setup_};
-  field_test::EventClock clock_ = field_test::EventClock::Usb;
+  EventClock clock_ = EventClock::Usb;
   uint64_t ignored_ = 0;
   size_t shownRows_ = 0;
   bool shownEnd_ = false;

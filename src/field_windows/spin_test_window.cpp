@@ -16,6 +16,7 @@
 #include "charts/result_chart.h"
 #include "core/day_time.h"
 #include "field_test/spin_reader.h"
+#include "link/frame_rules.h"
 #include "link/link_outcome.h"
 #include "link/link_plan.h"
 #include "link/unit_link.h"
@@ -50,7 +51,7 @@ testkit::TestWindowSpec spinSpec() {
   // The link is only reset and opened here: the stream starts once sensor, person and exercise
   // are chosen (StartSpinUnit).
   s.tickHundredths = 10;
-  s.frames = field_test::spinFrameRule(trials::isSerialUnit());
+  s.frames = frameRuleOf(FrameFamily::Encoder, trials::isSerialUnit());
   s.helpTopic = QStringLiteral("1030.htm");
   return s;
 }

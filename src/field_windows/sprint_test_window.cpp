@@ -13,6 +13,7 @@
 #include "field_test/sprint_display.h"
 #include "field_test/sprint_reader.h"
 #include "field_test/sprint_save.h"
+#include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "platform/prompt.h"
 #include "testkit/person_choice.h"
@@ -38,7 +39,7 @@ testkit::TestWindowSpec sprintSpec() {
                             .numberField = QStringLiteral("SPRT1:TESTNO")};
   s.link = sprintLinkStart();
   s.tickHundredths = 5;
-  s.frames = field_test::sprintFrameRule(serialUnit() ? field_test::EventClock::Serial : field_test::EventClock::Usb);
+  s.frames = frameRuleOf(FrameFamily::SprintEvents, serialUnit());
   s.helpTopic = QStringLiteral("1028.htm");
   return s;
 }
@@ -97,7 +98,7 @@ void SprintTestWindow::fillDropLists() { persons_->fill(); }
 void SprintTestWindow::bindSettings(trials::WindowSettings& settings) {
   showInfo(RunInfo::SelectPerson);
   field_test::bindSprintSetup(settings, setup_);
-  run_.setUnit(serialUnit() ? field_test::EventClock::Serial : field_test::EventClock::Usb);
+  run_.setUnit(serialUnit() ? EventClock::Serial : EventClock::Usb);
   showSettings();
   if (setup_.testTypePos >= 1 && setup_.testTypePos <= 3) chooseStartMode(setup_.testTypePos);
   showPlan();

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <vector>
 
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
 #include "numeric/regression.h"
@@ -20,8 +21,6 @@ constexpr double kSampleTime = 0.01;
 constexpr double kMinBodyWeight = 100.0;  // N
 constexpr int kFitPoints = 4;             // samples before the take-off the zero line runs through
 
-constexpr size_t kSerialQueued = 39;
-constexpr size_t kUsbQueued = 91;
 
 // Positions are 1-based as the recording counts them: sample p is samples[p - 1].
 std::optional<int> firstFrom(std::span<const float> samples, int from, auto&& test) {
@@ -165,24 +164,15 @@ void ForcePlatform::setStatus(const char* text) {
   if (hooks.stateChanged) hooks.stateChanged();
 }
 
-FrameRule platformFrameRule(bool serialUnit) {
-  return serialUnit ? FrameRule{.format = FrameFormat::Com, .minQueued = kSerialQueued, .maxFrames = 0}
-                    : FrameRule{.format = FrameFormat::F, .minQueued = kUsbQueued, .maxFrames = 0};
-}
-
 ReadTick ReadPlatformFrames(ForcePlatform& platform, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
-  const FrameRule rule = platformFrameRule(serial);
+  const FrameRule rule = frameRuleOf(FrameFamily::ForcePlatform, serial);
   if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
   const ReadTick tick = reader.tick(
       [&](std::span<const uint8_t> payload) {
-        if (serial) {
-          const ComFrame f = *decodeComFrame(payload);
-          platform.onCells({f.cellA(), f.cellB(), f.cellC(), f.cellD()});
-        } else {
-          const UnitFrameF f = *decodeFrameF(payload);
-          platform.onCells({f.cellA(), f.cellB(), f.cellC(), f.cellD()});
-        }
+        readDataFrame(
+            payload, serial, [&](const ComFrame& f) { platform.onCells({f.cellA(), f.cellB(), f.cellC(), f.cellD()}); },
+            [&](const UnitFrameF& f) { platform.onCells({f.cellA(), f.cellB(), f.cellC(), f.cellD()}); });
       },
       [&](const StreamGap&) { platform.streamGap(); });
   if (tick.lost) tellNotConnectedOnce();

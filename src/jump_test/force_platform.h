@@ -95,11 +95,8 @@ class ForcePlatform {
   std::optional<PlatformResult> result_;
 };
 
-// The reading rule of the platform stream: the serial unit's frames while more than 38 bytes wait,
-// the USB units' while more than 90 wait.
-FrameRule platformFrameRule(bool serialUnit);
-
-// ReadPlatformFrames: one timer tick; each frame's cell words go to the platform.
+// ReadPlatformFrames: one timer tick by the platform's rule (link/frame_rules.h); each frame's cell
+// words go to the platform.
 ReadTick ReadPlatformFrames(ForcePlatform& platform, FrameReader& reader);
 
 }  // namespace kinovar::jump_test

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "numeric/person_maths.h"
-#include "shell/global_data.h"
 #include "tables/record.h"
 #include "trials/trial_parking.h"
 #include "trials/parked_fields.h"
@@ -156,11 +155,11 @@ void giveBack(trials::TrialList<Row>& list, const Restored<Row>& restored) {
 
 // Loads of a load jump parked in the other unit come back in the current one.
 void inCurrentUnit(Restored<LoadJumpRow>& restored, const std::vector<int16_t>& units, double& entry,
-                   float parkedEntry) {
+                   float parkedEntry, int16_t currentUnit) {
   for (size_t i = 0; i < restored.rows.size(); ++i) {
-    if (units[i] == glo().loadUnit) continue;
-    restored.rows[i].load = ConvertLoad(kLoadFromOtherUnit, float(restored.rows[i].load), glo().loadUnit);
-    entry = ConvertLoad(kLoadFromOtherUnit, parkedEntry, glo().loadUnit);
+    if (units[i] == currentUnit) continue;
+    restored.rows[i].load = ConvertLoad(kLoadFromOtherUnit, float(restored.rows[i].load), currentUnit);
+    entry = ConvertLoad(kLoadFromOtherUnit, parkedEntry, currentUnit);
   }
 }
 
@@ -175,11 +174,8 @@ void takeSeries(JumpTest& test, const SeriesState& parked) {
   test.timing.release = 0;
 }
 
-}  // namespace
-
-bool SwapParkedJumpTrials(JumpTest& test, int32_t chosen, bool closing) {
-  if (chosen == test.listsPerson && !closing) return true;
-  JumpLists& l = test.lists;
+// What a swap takes back of every list and set, handed over only once the restore committed.
+struct RestoredJumps {
   Restored<SingleJumpRow> sj, cmj, cmjas;
   Restored<DropJumpRow> dj;
   Restored<LoadJumpRow> lj;
@@ -187,55 +183,78 @@ bool SwapParkedJumpTrials(JumpTest& test, int32_t chosen, bool closing) {
   Restored<SeriesRow> series;
   std::optional<ReboundState> reboundState;
   std::optional<SeriesState> seriesState;
-  std::vector<int16_t> ljUnits;
-  float ljEntry = 0;
+  std::vector<int16_t> ljUnits;  // the unit each load jump was parked in
+  float ljEntry = 0;             // the load entry parked with them
+};
+
+// Every list and set of the jump test with its parked tables; a restore fills `back`.
+trials::TrialParking jumpParking(JumpTest& test, RestoredJumps& back) {
+  JumpLists& l = test.lists;
   trials::TrialParking parking;
-  parking.list(parkedList("DumpSJ", "DSJ:", "SJ", l.sj, sj))
-      .list(parkedList("DumpCMJ", "DCMJ:", "CMJ", l.cmj, cmj))
-      .list(parkedList("DumpDJ", "DDJ:", "DJ", l.dj, dj));
-  trials::ParkedList loadJumps = parkedList("DumpLJ", "DLJ:", "LJ", l.lj, lj, [&test](Record& r) {
-    r.set(u"DLJ:LOADUNIT", glo().loadUnit);
+  parking.list(parkedList("DumpSJ", "DSJ:", "SJ", l.sj, back.sj))
+      .list(parkedList("DumpCMJ", "DCMJ:", "CMJ", l.cmj, back.cmj))
+      .list(parkedList("DumpDJ", "DDJ:", "DJ", l.dj, back.dj));
+  trials::ParkedList loadJumps = parkedList("DumpLJ", "DLJ:", "LJ", l.lj, back.lj, [&test](Record& r) {
+    r.set(u"DLJ:LOADUNIT", test.loadUnit());
     r.set(u"DLJ:LJLOAD", float(test.choices.loadJumpLoad));
   });
-  loadJumps.takeRow = [take = loadJumps.takeRow, &ljUnits, &ljEntry](const Record& r) {
+  loadJumps.takeRow = [take = loadJumps.takeRow, &back](const Record& r) {
     take(r);
-    ljUnits.push_back(r.get<int16_t>(u"DLJ:LOADUNIT"));
-    ljEntry = r.get<float>(u"DLJ:LJLOAD");
+    back.ljUnits.push_back(r.get<int16_t>(u"DLJ:LOADUNIT"));
+    back.ljEntry = r.get<float>(u"DLJ:LJLOAD");
   };
   parking.list(std::move(loadJumps))
-      .list(parkedList("DumpCMJa", "DCMJA:", "CMJAS", l.cmjas, cmjas))
-      .set(parkedSet("DumpRJ1", "DRJ1:", "DumpRJ2", "DRJ2:", "RJ", 0, l.rj, test.rebound, rj, reboundState))
-      .set(parkedSet("DumpSER1", "DSER1:", "DumpSER2", "DSER2:", "SER", 1, l.series, test.series, series, seriesState));
-  if (!parking.park({test.listsPerson})) return false;
-  // The counters went with the rows: the next person's trials are numbered from their own.
+      .list(parkedList("DumpCMJa", "DCMJA:", "CMJAS", l.cmjas, back.cmjas))
+      .set(parkedSet("DumpRJ1", "DRJ1:", "DumpRJ2", "DRJ2:", "RJ", 0, l.rj, test.rebound, back.rj, back.reboundState))
+      .set(parkedSet("DumpSER1", "DSER1:", "DumpSER2", "DSER2:", "SER", 1, l.series, test.series, back.series,
+                     back.seriesState));
+  return parking;
+}
+
+// The counters go with the rows: the next person's trials are numbered from their own.
+void emptyLists(JumpLists& l) {
   for (auto* list : {&l.sj, &l.cmj, &l.cmjas}) list->reset();
   l.dj.reset();
   l.lj.reset();
   l.rj.reset();
   l.series.reset();
-  if (closing) return true;
+}
 
-  // A failure is told, and the chosen person's rows stay parked; the person before keeps the window.
-  const bool restored = parking.restore({chosen});
-  if (!restored) parking.restore({test.listsPerson});
-  else if (chosen != 0) test.listsPerson = chosen;
-  giveBack(l.sj, sj);
-  giveBack(l.cmj, cmj);
-  giveBack(l.cmjas, cmjas);
-  giveBack(l.dj, dj);
-  inCurrentUnit(lj, ljUnits, test.choices.loadJumpLoad, ljEntry);
-  giveBack(l.lj, lj);
-  giveBack(l.rj, rj);
-  giveBack(l.series, series);
-  if (reboundState) test.rebound = *reboundState;
+// The restored rows and states into the test, which shows them afresh.
+void takeBack(JumpTest& test, RestoredJumps& back) {
+  JumpLists& l = test.lists;
+  giveBack(l.sj, back.sj);
+  giveBack(l.cmj, back.cmj);
+  giveBack(l.cmjas, back.cmjas);
+  giveBack(l.dj, back.dj);
+  inCurrentUnit(back.lj, back.ljUnits, test.choices.loadJumpLoad, back.ljEntry, test.loadUnit());
+  giveBack(l.lj, back.lj);
+  giveBack(l.rj, back.rj);
+  giveBack(l.series, back.series);
+  if (back.reboundState) test.rebound = *back.reboundState;
   else test.rearmReboundTest();
-  if (seriesState) takeSeries(test, *seriesState);
+  if (back.seriesState) takeSeries(test, *back.seriesState);
   else test.resetSeries();
   test.best = BestJumps{};  // the best heights were the previous person's
   for (JumpType type : {JumpType::SquatJump, JumpType::CounterMovementJump, JumpType::DropJump, JumpType::LoadJump,
                         JumpType::ArmSwingJump, JumpType::ReboundJump, JumpType::Series})
     test.listChanged(type);
-  return restored;
+}
+
+}  // namespace
+
+bool SwapParkedJumpTrials(JumpTest& test, int32_t chosen, bool closing) {
+  if (chosen == test.listsPerson && !closing) return true;
+  RestoredJumps back;
+  const trials::TrialParking parking = jumpParking(test, back);
+  using Swap = trials::TrialParking::Swap;
+  // A failed restore leaves the chosen person's rows parked; the person before keeps the window.
+  const Swap swap = parking.swap({test.listsPerson}, {chosen}, closing, [&l = test.lists] { emptyLists(l); });
+  if (swap == Swap::NotParked) return false;
+  if (swap == Swap::Closed) return true;
+  if (swap == Swap::Restored && chosen != 0) test.listsPerson = chosen;
+  takeBack(test, back);
+  return swap == Swap::Restored;
 }
 
 }  // namespace kinovar::jump_test

@@ -1,5 +1,6 @@
 #include "jump_test/jump_reader.h"
 
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
 
@@ -29,14 +30,10 @@ MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit) {
   return {eventOf(frame->event, kUsbContact, kUsbRelease), frame->stamp};
 }
 
-FrameRule matEventRule(EventClock unit) {
-  return FrameRule{.format = unit == EventClock::Serial ? FrameFormat::Com : FrameFormat::F, .minQueued = 0, .maxFrames = 1};
-}
-
 ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader) {
   test.updateRunningTime();
   const EventClock unit = test.eventClock();
-  const FrameRule rule = matEventRule(unit);
+  const FrameRule rule = frameRuleOf(FrameFamily::MatEvents, unit == EventClock::Serial);
   if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
   const ReadTick tick = reader.tick(
       [&](std::span<const uint8_t> payload) {

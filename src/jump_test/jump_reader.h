@@ -1,6 +1,6 @@
 // The jump test's reading of mat events: at most one event per timer tick, taken once a whole frame
 // waits (serial unit 19 bytes, USB units 31), through the window's frame reader (link/frame_reader.h)
-// and into the pure event handler of JumpTest.
+// by the mat-event rule (link/frame_rules.h), and into the pure event handler of JumpTest.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -19,9 +19,6 @@ struct MatEventFrame {
 // and 2 release; on the USB units channel 0 (the mat) with 0 contact and 1 release. Anything else,
 // and a payload too short for its layout, is Other.
 MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit);
-
-// The reading rule of the mat: the unit's event frame, one per tick.
-FrameRule matEventRule(EventClock unit);
 
 // One timer tick of the jump test: the rebound running time, then at most one event from the link
 // to the test. The reader follows the unit in use (GLO:KVTYPE); a unit that went away is told

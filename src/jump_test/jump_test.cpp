@@ -2,7 +2,6 @@
 
 #include "numeric/person_maths.h"
 #include "platform/prompt.h"
-#include "shell/fixed_texts.h"
 #include "trials/serial_unit.h"
 
 namespace kinovar::jump_test {
@@ -50,7 +49,8 @@ size_t JumpLists::rowCount() const {
   return sj.size() + cmj.size() + cmjas.size() + dj.size() + lj.size() + rj.size() + series.size();
 }
 
-JumpTest::JumpTest(trials::TestClock clock) : clock_(std::move(clock)) {}
+JumpTest::JumpTest(trials::TestClock clock, trials::ProgramSettings settings)
+    : clock_(std::move(clock)), settings_(std::move(settings)) {}
 
 EventClock JumpTest::eventClock() const { return trials::isSerialUnit() ? EventClock::Serial : EventClock::Usb; }
 
@@ -219,7 +219,7 @@ void JumpTest::listChanged(JumpType type) {
   if (hooks.listChanged) hooks.listChanged(type);
 }
 
-QString JumpTest::sideText() const { return SideNames(choices.side).left(kSideTextLength); }
+QString JumpTest::sideText() const { return sideName(choices.side).left(kSideTextLength); }
 
 void JumpTest::changed() {
   if (hooks.stateChanged) hooks.stateChanged();

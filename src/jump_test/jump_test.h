@@ -12,6 +12,7 @@
 
 #include "jump_test/event_timing.h"
 #include "jump_test/jump_rows.h"
+#include "trials/program_settings.h"
 #include "trials/test_clock.h"
 #include "trials/trial_list.h"
 
@@ -120,7 +121,7 @@ struct JumpHooks {
 
 class JumpTest {
  public:
-  explicit JumpTest(trials::TestClock clock = trials::TestClock::system());
+  explicit JumpTest(trials::TestClock clock = trials::TestClock::system(), trials::ProgramSettings settings = {});
 
   JumpLists lists;
   JumpChoices choices;
@@ -136,6 +137,9 @@ class JumpTest {
   JumpHooks hooks;
 
   const trials::TestClock& clock() const { return clock_; }
+  // The load unit of the program's settings at this moment (GLO:LOADUNIT).
+  int16_t loadUnit() const { return settings_.loadUnit(); }
+  QString sideName(int code) const { return settings_.sideName(code); }
   // The unit's clock: the serial unit's when GLO:KVTYPE is 1.
   EventClock eventClock() const;
 
@@ -198,6 +202,7 @@ class JumpTest {
   void changed();
 
   trials::TestClock clock_;
+  trials::ProgramSettings settings_;
   int beeps_ = 0;
 };
 

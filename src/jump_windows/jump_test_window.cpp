@@ -14,6 +14,7 @@
 #include "charts/result_chart.h"
 #include "jump_windows/jump_pictures.h"
 #include "jump_windows/jump_window_controls.h"
+#include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "shell/global_data.h"
 #include "testkit/person_choice.h"
@@ -54,7 +55,7 @@ testkit::TestWindowSpec jumpSpec() {
     s.link.usbCommands = {{'J', 0}, {'m', 'F'}, {'H', 9}, {'U', 2}, {'W', 2}};
   if (modelIs({UnitModel::Q78})) s.link.usbCommands = {{'J', 0}, {'m', 'F'}, {'H', 9}};
   s.tickHundredths = 5;
-  s.frames = matEventRule(modelIs({UnitModel::Q62x}) ? EventClock::Serial : EventClock::Usb);
+  s.frames = frameRuleOf(FrameFamily::MatEvents, modelIs({UnitModel::Q62x}));
   s.helpTopic = QStringLiteral("1019.htm");
   return s;
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "testkit/test_helpers.h"
 #include "testkit/test_window.h"
 #include "jump_test/force_platform.h"
 #include "jump_test/jump_setup.h"
@@ -112,7 +113,7 @@ class JumpTestWindow : public testkit::TestWindow {
   ListGroup& groupOf(jump_test::JumpType type);
   testkit::LinkStartPlan sensorStart(jump_test::JumpSensor sensor) const;
 
-  jump_test::JumpTest test_;
+  jump_test::JumpTest test_{trials::TestClock::system(), testkit::shellProgramSettings()};
   jump_test::ForcePlatform platform_{test_};
   jump_test::JumpSetup setup_;
   jump_test::JumpSensor sensor_ = jump_test::JumpSensor::LightMat;

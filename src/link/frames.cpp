@@ -157,4 +157,12 @@ FrameScan detail::scanFrameFully(std::span<const uint8_t> bytes, size_t payloadS
   return scan;
 }
 
+std::optional<uint16_t> encoderWord(std::span<const uint8_t> payload, bool serialUnit) {
+  std::optional<uint16_t> word;
+  readDataFrame(
+      payload, serialUnit, [&](const ComFrame& frame) { word = frame.encoder(); },
+      [&](const UnitFrameF& frame) { word = frame.encoder; });
+  return word;
+}
+
 }  // namespace kinovar

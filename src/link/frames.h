@@ -121,6 +121,26 @@ std::optional<ComFrame> decodeComFrame(std::span<const uint8_t> payload);
 std::optional<ComEventFrame> decodeComEvent(std::span<const uint8_t> payload);
 std::optional<StairFrame> decodeStairFrame(std::span<const uint8_t> payload);
 
+// A unit data frame read under a Com or F rule, decoded by the serial unit's or a USB unit's layout
+// and handed to `onCom` or `onF`: the one place a reader of data frames answers the decoders'
+// "maybe". The frame reader hands over only whole frames of its rule's format, so a payload too
+// short for its layout means a reader whose rule and layout disagree: it is passed over, not read
+// past, and false says so.
+template <class OnCom, class OnF>
+bool readDataFrame(std::span<const uint8_t> payload, bool serialUnit, OnCom&& onCom, OnF&& onF) {
+  if (serialUnit) {
+    const std::optional<ComFrame> frame = decodeComFrame(payload);
+    if (frame) onCom(*frame);
+    return frame.has_value();
+  }
+  const std::optional<UnitFrameF> frame = decodeFrameF(payload);
+  if (frame) onF(*frame);
+  return frame.has_value();
+}
+
+// The encoder word (word 0) of a unit data frame; nothing for a payload too short for its layout.
+std::optional<uint16_t> encoderWord(std::span<const uint8_t> payload, bool serialUnit);
+
 // The movement between two successive encoder counter words: the counters wrap at 2^16.
 inline int16_t encoderStep(uint16_t previous, uint16_t current) {
   return static_cast<int16_t>(static_cast<uint16_t>(current - previous));

@@ -8,7 +8,6 @@
 #include "link/unit_commands.h"
 #include "numeric/person_maths.h"
 #include "platform/sound_cues.h"
-#include "shell/global_data.h"
 #include "load_test/load_test.h"
 #include "load_test/repetition.h"
 #include "trials/serial_unit.h"
@@ -25,54 +24,69 @@ constexpr double kFullBarPercent = 150;
 
 void LoadTest::CloseEnduranceLift() {
   if (!set.running || !choicesMade()) return;
-  SetSummary& s = set.summary;
   const double liftStart = track.liftStartSamples / 100.0;
-  bool ended = false;
-  if (endurance_.durationOn) {
-    // Against the time the lift began: a lift begun within the duration still counts.
-    if (liftStart > endurance_.duration) {
-      SoundCues::play(QStringLiteral("snd\\msg3.wav"));
-      showStatus("Finished!");
-      ended = true;
-    }
-  } else if (endurance_.terminateOn && set.lowReps >= endurance_.terminateReps) {
-    if (s.repNo > 0) {
-      SoundCues::play(QStringLiteral("snd\\msg3.wav"));
-      showStatus("Finished!");
-    }
-    ended = true;
-  }
-  if (ended) {
+  if (enduranceSetEnds(liftStart)) {
     FinishEnduranceSet();
     trials::sendSerialText(comtext::Idle);
     return changed();
   }
   set.statusShown = false;
-  s.totTime = float(totalTime());
-  const double mass = ConvertLoad(kLoadToKilograms, controls_.totalLoad, glo().loadUnit);
+  set.summary.totTime = float(totalTime());
   const Repetition r = repetitionOf({track.phase, track.phaseSamples, track.peakStep, track.peakSamples},
-                                    controls_.ticksPerMetre, mass);
+                                    controls_.ticksPerMetre, kilograms(controls_.totalLoad));
   if (!(r.displacement > controls_.displFilter)) return changed();
 
+  countEnduranceRepetition(r);
+  listEnduranceRepetition(r, liftStart);
+  if (set.summary.usedEnduranceFeedback && feedbackPower > 0) showFeedbackBar(r.power);
+  if (hooks.chartChanged) hooks.chartChanged();
+  changed();
+}
+
+// The set ends at a lift begun after the set's duration, or after the low repetitions in a row
+// that terminate it; "Finished!" and its cue tell so, for a terminated set only once it has a
+// repetition.
+bool LoadTest::enduranceSetEnds(double liftStart) {
+  if (endurance_.durationOn) {
+    // Against the time the lift began: a lift begun within the duration still counts.
+    if (!(liftStart > endurance_.duration)) return false;
+    SoundCues::play(QStringLiteral("snd\\msg3.wav"));
+    showStatus("Finished!");
+    return true;
+  }
+  if (!endurance_.terminateOn || set.lowReps < endurance_.terminateReps) return false;
+  if (set.summary.repNo > 0) {
+    SoundCues::play(QStringLiteral("snd\\msg3.wav"));
+    showStatus("Finished!");
+  }
+  return true;
+}
+
+// The repetition counts towards the set; with feedback on, a cue says whether it fell short of
+// the target power (counted as a low repetition) or went well above it.
+void LoadTest::countEnduranceRepetition(const Repetition& r) {
+  SetSummary& s = set.summary;
   ++s.repNo;
   s.displAcc += float(r.displacement);
-  if (endurance_.feedbackOn) {
-    if (r.power < feedbackPower) {
-      SoundCues::play(QStringLiteral("snd\\msg4.wav"));
-      ++set.lowReps;
-    } else {
-      if (r.power > kFeedbackTop * feedbackPower) SoundCues::play(QStringLiteral("snd\\msg2.wav"));
-      set.lowReps = 0;
-    }
+  if (!endurance_.feedbackOn) return;
+  if (r.power < feedbackPower) {
+    SoundCues::play(QStringLiteral("snd\\msg4.wav"));
+    ++set.lowReps;
+  } else {
+    if (r.power > kFeedbackTop * feedbackPower) SoundCues::play(QStringLiteral("snd\\msg2.wav"));
+    set.lowReps = 0;
   }
-  if (s.repNo == 1) {
+}
+
+void LoadTest::listEnduranceRepetition(const Repetition& r, double liftStart) {
+  if (set.summary.repNo == 1) {
     // The first repetition has no lowering of the set before it.
     track.eccDispl = 0;
     track.eccTime = 0;
     takeSnapshot();
   }
   endurance.add(EnduranceRow{.time = float(liftStart),
-                             .repNo = s.repNo,
+                             .repNo = set.summary.repNo,
                              .avgPower = float(r.power),
                              .avgForce = float(r.force),
                              .avgVelocity = r.velocity,
@@ -82,14 +96,14 @@ void LoadTest::CloseEnduranceLift() {
                              .timeCon = float(r.time),
                              .displEcc = float(track.eccDispl),
                              .timeEcc = float(track.eccTime)});
-  if (s.usedEnduranceFeedback && feedbackPower > 0) {
-    const double bar = std::fabs(r.power * 100 / feedbackPower * kFullBar / kFullBarPercent);
-    set.displayValue = int16_t(std::lround(std::min(bar, double(INT16_MAX))));
-    set.displayState = set.displayValue >= 10 ? 3 : 2;
-    set.sendPending = true;
-  }
-  if (hooks.chartChanged) hooks.chartChanged();
-  changed();
+}
+
+// The unit's display bar: the repetition's power against the target, full at 150 %.
+void LoadTest::showFeedbackBar(double power) {
+  const double bar = std::fabs(power * 100 / feedbackPower * kFullBar / kFullBarPercent);
+  set.displayValue = int16_t(std::lround(std::min(bar, double(INT16_MAX))));
+  set.displayState = set.displayValue >= 10 ? 3 : 2;
+  set.sendPending = true;
 }
 
 void LoadTest::takeSnapshot() {
@@ -115,7 +129,7 @@ void LoadTest::takeSnapshot() {
 void LoadTest::FinishEnduranceSet() {
   SetSummary& s = set.summary;
   set.running = false;
-  const double mass = ConvertLoad(kLoadToKilograms, s.loadUsed, glo().loadUnit);
+  const double mass = kilograms(s.loadUsed);
   s.totAvgPower = s.totTime != 0 ? float(s.displAcc / 100.0 * mass * kGravity / s.totTime) : 0.0f;
   trials::sendSerialText(trials::kSetEndText);
 }

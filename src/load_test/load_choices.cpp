@@ -4,7 +4,6 @@
 
 #include "core/thread_context.h"
 #include "numeric/person_maths.h"
-#include "shell/global_data.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 
@@ -66,12 +65,12 @@ std::optional<ExerciseFacts> readExercise(int32_t id) {
   return facts;
 }
 
-double bodyWeightOf(int32_t person) {
+double bodyWeightOf(int32_t person, int16_t loadUnit) {
   float kilograms = 0;
   readOne(
       u"ATHLETE", u"ATH:AthIdCodeKey", [&](tables::Record& r) { r.set(u"ATH:ATHID", person); },
       [&](tables::Record& r) { kilograms = r.get<float>(u"ATH:BODYWEIGHT"); });
-  return ConvertLoad(kLoadFromKilograms, kilograms, glo().loadUnit);
+  return ConvertLoad(kLoadFromKilograms, kilograms, loadUnit);
 }
 
 LoadFigures UpdateLoads(float externalLoad, double bodyWeight, float bwPercentInclude) {

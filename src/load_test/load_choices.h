@@ -24,8 +24,8 @@ struct ExerciseFacts {
 };
 std::optional<ExerciseFacts> readExercise(int32_t id);
 
-// ATH:BODYWEIGHT in the current load unit; 0 when the person is not registered.
-double bodyWeightOf(int32_t person);
+// ATH:BODYWEIGHT in `loadUnit` (GLO:LOADUNIT); 0 when the person is not registered.
+double bodyWeightOf(int32_t person, int16_t loadUnit);
 
 // The load figures of the window, in the current load unit.
 struct LoadFigures {

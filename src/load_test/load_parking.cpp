@@ -6,8 +6,6 @@
 
 #include "core/thread_context.h"
 #include "numeric/person_maths.h"
-#include "shell/fixed_texts.h"
-#include "shell/global_data.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "trials/trial_parking.h"
@@ -19,8 +17,8 @@ namespace {
 using tables::Record;
 
 // Loads parked in the other unit come back in the current one.
-float inCurrentUnit(float load, int16_t parkedUnit) {
-  return parkedUnit == glo().loadUnit ? load : ConvertLoad(kLoadFromOtherUnit, load, glo().loadUnit);
+float inCurrentUnit(float load, int16_t parkedUnit, int16_t currentUnit) {
+  return parkedUnit == currentUnit ? load : ConvertLoad(kLoadFromOtherUnit, load, currentUnit);
 }
 
 void putLift(Record& r, const trials::ParkedFields& f, const LiftRow& row) {
@@ -46,9 +44,10 @@ void putLift(Record& r, const trials::ParkedFields& f, const LiftRow& row) {
   r.set(f("MARK"), row.mark);
 }
 
-LiftRow takeLift(const Record& r, const trials::ParkedFields& f, int16_t parkedUnit) {
+LiftRow takeLift(const Record& r, const trials::ParkedFields& f, int16_t parkedUnit, const LoadTest& test) {
+  const int16_t unit = test.loadUnit();
   LiftRow row{.trialNo = r.get<uint16_t>(f("TRIALNO")),
-              .load = inCurrentUnit(r.get<float>(f("LOAD")), parkedUnit),
+              .load = inCurrentUnit(r.get<float>(f("LOAD")), parkedUnit, unit),
               .avgPower = r.get<float>(f("AVGP")),
               .avgForce = r.get<float>(f("AVGF")),
               .avgVelocity = r.get<float>(f("AVGV")),
@@ -59,20 +58,20 @@ LiftRow takeLift(const Record& r, const trials::ParkedFields& f, int16_t parkedU
               .displEcc = r.get<float>(f("DISPLECC")),
               .timeEcc = r.get<float>(f("TIMEECC")),
               .sideCode = r.get<int16_t>(f("SIDECODE")),
-              .externalLoad = inCurrentUnit(r.get<float>(f("EXTERNALLOAD")), parkedUnit),
+              .externalLoad = inCurrentUnit(r.get<float>(f("EXTERNALLOAD")), parkedUnit, unit),
               .percentBw = r.get<float>(f("PERCENTBW")),
               .refPos = r.get<float>(f("REFPOS")),
               .date = r.get<int32_t>(f("DATE")),
               .time = r.get<int32_t>(f("TIME")),
               .group = r.get<int32_t>(f("GROUP")),
               .mark = r.get<uint8_t>(f("MARK"))};
-  row.side = SideNames(row.sideCode);  // in the language of today
+  row.side = test.sideName(row.sideCode);  // in the language of today
   return row;
 }
 
-void putSummary(Record& r, const SetSummary& s) {
+void putSummary(Record& r, const SetSummary& s, int16_t loadUnit) {
   const trials::ParkedFields f{QStringLiteral("DTRA1:"), {}};
-  r.set(f("LOADUNIT"), glo().loadUnit);
+  r.set(f("LOADUNIT"), loadUnit);
   r.set(f("REPNOT1"), s.repNo);
   r.set(f("TOTTIMET"), s.totTime);
   r.set(f("EXTERNALLOADUSEDT"), s.externalLoadUsed);
@@ -94,15 +93,15 @@ void putSummary(Record& r, const SetSummary& s) {
   r.set(f("USEDGROUP"), s.usedGroup);
 }
 
-SetSummary takeSummary(const Record& r) {
+SetSummary takeSummary(const Record& r, int16_t currentUnit) {
   const trials::ParkedFields f{QStringLiteral("DTRA1:"), {}};
   const auto unit = r.get<int16_t>(f("LOADUNIT"));
   return SetSummary{.repNo = r.get<uint16_t>(f("REPNOT1")),
                     .totTime = r.get<float>(f("TOTTIMET")),
-                    .externalLoadUsed = inCurrentUnit(r.get<float>(f("EXTERNALLOADUSEDT")), unit),
+                    .externalLoadUsed = inCurrentUnit(r.get<float>(f("EXTERNALLOADUSEDT")), unit, currentUnit),
                     .totAvgPower = r.get<float>(f("TOTAVGPOWT")),
                     .displAcc = r.get<float>(f("DISPLACCT")),
-                    .loadUsed = inCurrentUnit(r.get<float>(f("LOADUSEDT")), unit),
+                    .loadUsed = inCurrentUnit(r.get<float>(f("LOADUSEDT")), unit, currentUnit),
                     .sideUsed = r.get<int16_t>(f("SIDEUSEDT")),
                     .usedEnduranceTime = r.get<uint8_t>(f("USEDENDURANCETIME")),
                     .usedEnduranceFeedback = r.get<uint8_t>(f("USEDENDURANCEFEEDBACK")),
@@ -169,14 +168,14 @@ trials::ParkedList liftList(const char* label, const char* prefix, const char* e
       .rowCount = int(list.size()),
       .writeRow =
           [&list, &test, f](Record& r, int row) {
-            r.set(f.prefix + QStringLiteral("LOADUNIT"), glo().loadUnit);
+            r.set(f.prefix + QStringLiteral("LOADUNIT"), test.loadUnit());
             r.set(f.prefix + QStringLiteral("LOWERPOS"), test.controls().lowerPos);
             r.set(f.prefix + QStringLiteral("REPNO"), list.counter());
             putLift(r, f, list[size_t(row)]);
           },
       .takeRow =
-          [&restored, f](const Record& r) {
-            restored.rows.push_back(takeLift(r, f, r.get<int16_t>(f.prefix + QStringLiteral("LOADUNIT"))));
+          [&restored, &test, f](const Record& r) {
+            restored.rows.push_back(takeLift(r, f, r.get<int16_t>(f.prefix + QStringLiteral("LOADUNIT")), test));
             restored.counter = r.get<uint16_t>(f.prefix + QStringLiteral("REPNO"));
             restored.lowerPos = r.get<float>(f.prefix + QStringLiteral("LOWERPOS"));
           },
@@ -203,58 +202,52 @@ void takeLifts(trials::TrialList<LiftRow>& list, const RestoredLifts& restored, 
   if (restored.lowerPos) *lowerPos = *restored.lowerPos;
 }
 
-}  // namespace
-
-bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool closing) {
-  if (personId == test.personId && exerciseId == test.exerciseId && !closing) return true;
+// What a swap takes back of the lift lists and the endurance set, handed over only once the
+// restore committed.
+struct RestoredLoad {
   RestoredLifts concentric, eccCon;
   SetSummary summary;
   bool setRestored = false;
   std::vector<EnduranceRow> repetitions;
+};
+
+// Both lift lists and the endurance set with their parked tables; a restore fills `back`.
+trials::TrialParking loadParking(LoadTest& test, RestoredLoad& back) {
   trials::TrialParking parking;
-  parking.list(liftList("DCon", "DCON:", "MPC", test.concentric, test, concentric))
-      .list(liftList("DEccCon", "DECON:", "MPE", test.eccCon, test, eccCon))
+  parking.list(liftList("DCon", "DCON:", "MPC", test.concentric, test, back.concentric))
+      .list(liftList("DEccCon", "DECON:", "MPE", test.eccCon, test, back.eccCon))
       .set(trials::ParkedSet{
           .head = trials::parkedTable("DTra1"),
           .rows = trials::parkedTable("DTra2"),
           .present = !test.endurance.empty(),
           .rowCount = int(test.endurance.size()),
-          .writeHead = [&test](Record& head) { putSummary(head, test.set.summary); },
+          .writeHead = [&test](Record& head) { putSummary(head, test.set.summary, test.loadUnit()); },
           .writeRow = [&test](Record& r, int row) { putRepetition(r, test.endurance[size_t(row)]); },
           .takeHead =
               [&](const Record& head) {
-                summary = takeSummary(head);
-                setRestored = true;
+                back.summary = takeSummary(head, test.loadUnit());
+                back.setRestored = true;
               },
-          .takeRow = [&repetitions](const Record& r) { repetitions.push_back(takeRepetition(r)); },
+          .takeRow = [&back](const Record& r) { back.repetitions.push_back(takeRepetition(r)); },
       });
-  if (!parking.park({test.personId, test.exerciseId})) return false;
-  test.concentric.clear();
-  test.eccCon.clear();
-  test.endurance.clear();
-  if (closing) return true;
+  return parking;
+}
 
-  // A failure is told, and the chosen rows stay parked; the choice before keeps the window.
-  const bool restored = parking.restore({personId, exerciseId});
-  if (!restored) {
-    parking.restore({test.personId, test.exerciseId});
-  } else {
-    if (personId != 0) test.personId = personId;
-    if (exerciseId != 0) test.exerciseId = exerciseId;
-  }
+// The restored rows and set into the test, which figures and shows them afresh.
+void takeBack(LoadTest& test, const RestoredLoad& back) {
   LoadControls controls = test.controls();
-  takeLifts(test.concentric, concentric, &controls.lowerPos);
-  takeLifts(test.eccCon, eccCon, &controls.lowerPos);
+  takeLifts(test.concentric, back.concentric, &controls.lowerPos);
+  takeLifts(test.eccCon, back.eccCon, &controls.lowerPos);
   test.setControls(controls);
-  if (concentric.rows.empty() || eccCon.rows.empty()) {
+  if (back.concentric.rows.empty() || back.eccCon.rows.empty()) {
     // A list without parked rows has no best power to propose a base from.
     EnduranceControls endurance = test.enduranceControls();
     endurance.feedbackBase = 0;
     test.setEnduranceControls(endurance);
   }
-  if (setRestored && !repetitions.empty()) {
-    for (const EnduranceRow& row : repetitions) test.endurance.add(row);
-    test.set.summary = summary;
+  if (back.setRestored && !back.repetitions.empty()) {
+    for (const EnduranceRow& row : back.repetitions) test.endurance.add(row);
+    test.set.summary = back.summary;
     test.set.running = false;
     test.set.lowReps = 0;
     test.set.usedPercentBw = bodyWeightPercentOf(test.exerciseId);
@@ -263,7 +256,29 @@ bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool
   }
   if (test.hooks.chartChanged) test.hooks.chartChanged();
   test.recompute();
-  return restored;
+}
+
+}  // namespace
+
+bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool closing) {
+  if (personId == test.personId && exerciseId == test.exerciseId && !closing) return true;
+  RestoredLoad back;
+  const trials::TrialParking parking = loadParking(test, back);
+  using Swap = trials::TrialParking::Swap;
+  // A failed restore leaves the chosen rows parked; the choice before keeps the window.
+  const Swap swap = parking.swap({test.personId, test.exerciseId}, {personId, exerciseId}, closing, [&test] {
+    test.concentric.clear();
+    test.eccCon.clear();
+    test.endurance.clear();
+  });
+  if (swap == Swap::NotParked) return false;
+  if (swap == Swap::Closed) return true;
+  if (swap == Swap::Restored) {
+    if (personId != 0) test.personId = personId;
+    if (exerciseId != 0) test.exerciseId = exerciseId;
+  }
+  takeBack(test, back);
+  return swap == Swap::Restored;
 }
 
 void PackParkedTrials() {

@@ -6,8 +6,6 @@
 #include "link/frames.h"
 #include "numeric/person_maths.h"
 #include "platform/sound_cues.h"
-#include "shell/fixed_texts.h"
-#include "shell/global_data.h"
 #include "load_test/load_test.h"
 #include "load_test/repetition.h"
 
@@ -245,11 +243,11 @@ void LoadTest::CloseEccConLift() { closeLift(eccCon); }
 void LoadTest::closeLift(trials::TrialList<LiftRow>& list) {
   const EncoderTrack& t = track;
   if (!(centimetres(t.phase) > controls_.displFilter) || !choicesMade()) return;
-  const double mass = ConvertLoad(kLoadToKilograms, controls_.totalLoad, glo().loadUnit);
+  const double mass = kilograms(controls_.totalLoad);
   const Repetition r = repetitionOf({t.phase, t.phaseSamples, t.peakStep, t.peakSamples}, controls_.ticksPerMetre, mass);
   list.add(LiftRow{.trialNo = list.nextTrial(),
                    .load = controls_.totalLoad,
-                   .side = SideNames(controls_.side).left(kSideTextLength),
+                   .side = sideName(controls_.side).left(kSideTextLength),
                    .avgPower = float(r.power),
                    .avgForce = float(r.force),
                    .avgVelocity = float(r.velocity),

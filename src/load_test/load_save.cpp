@@ -6,7 +6,6 @@
 #include "core/thread_context.h"
 #include "numeric/person_maths.h"
 #include "platform/prompt.h"
-#include "shell/global_data.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 #include "trials/list_actions.h"
@@ -24,8 +23,6 @@ using tables::TableAccess;
 
 TableAccess& liftTests() { return TableAccess::of(u"TESTDATA"); }
 TableAccess& sets() { return TableAccess::of(u"TRAIN1"); }
-
-float kilograms(float load) { return ConvertLoad(kLoadToKilograms, load, glo().loadUnit); }
 
 // The standard exercise of an exercise (MAC:STDMACHINEID), through a table object of its own.
 int32_t standardExercise(int32_t exercise) {
@@ -78,13 +75,13 @@ Lowering loweringOf(float timeEcc, float displEcc, float load) {
   return e;
 }
 
-void fillLift(Record& r, const LiftRow& row, LoadTestType type) {
-  const float load = kilograms(row.load);
+void fillLift(Record& r, const LoadTest& test, const LiftRow& row, LoadTestType type) {
+  const float load = test.kilograms(row.load);
   r.set(u"TES:DATE", row.date);
   r.set(u"TES:TIME", row.time);
   r.set(u"TES:SIDE", row.sideCode);
   r.set(u"TES:LOAD", load);
-  r.set(u"TES:EXTERNALLOAD", kilograms(row.externalLoad));
+  r.set(u"TES:EXTERNALLOAD", test.kilograms(row.externalLoad));
   r.set(u"TES:PERCENTBW", row.percentBw);
   r.set(u"TES:TESTTYPE", int16_t(type));
   r.set(u"TES:AVGP", row.avgPower);
@@ -113,7 +110,7 @@ bool storeLifts(trials::TestSave& save, const LoadTest& test, LoadTestType type,
   return save.add(liftTests(), int(rows.size()), [&](Record& r, int i) {
     r.set(u"TES:TESTNO", save.nextNumber());
     fillPerson(r, QStringLiteral("TES:"), *header);
-    fillLift(r, rows[size_t(i)], type);
+    fillLift(r, test, rows[size_t(i)], type);
   });
 }
 
@@ -123,8 +120,8 @@ void fillSet(Record& r, const LoadTest& test, int32_t testNo) {
   r.set(u"TR1:DATE", s.usedTrainDate);
   r.set(u"TR1:TIME", s.usedTrainTime);
   r.set(u"TR1:SIDE", s.sideUsed);
-  r.set(u"TR1:LOAD", kilograms(s.loadUsed));
-  r.set(u"TR1:EXTERNALLOAD", kilograms(s.externalLoadUsed));
+  r.set(u"TR1:LOAD", test.kilograms(s.loadUsed));
+  r.set(u"TR1:EXTERNALLOAD", test.kilograms(s.externalLoadUsed));
   r.set(u"TR1:PERCENTBW", test.set.usedPercentBw);
   if (s.usedEnduranceTime) {
     r.set(u"TR1:TIMETERMINATION", uint8_t(1));
@@ -172,7 +169,7 @@ bool storeSet(trials::TestSave& save, const LoadTest& test) {
   fillPerson(table.record(), QStringLiteral("TR1:"), *header);
   fillSet(table.record(), test, testNo);
   if (!save.insert(table)) return false;
-  const float load = kilograms(test.set.summary.loadUsed);
+  const float load = test.kilograms(test.set.summary.loadUsed);
   const auto& repetitions = test.endurance.rows();
   return save.add(TableAccess::of(u"TRAIN2"), int(repetitions.size()),
                   [&](Record& r, int i) { fillRepetition(r, testNo, repetitions[size_t(i)], load); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "numeric/person_maths.h"
 #include "platform/sound_cues.h"
 #include "load_test/repetition.h"
 
@@ -31,7 +32,10 @@ EnduranceVisibility enduranceVisibility(bool durationOn, bool feedbackOn, bool t
   return v;
 }
 
-LoadTest::LoadTest(trials::TestClock clock) : clock_(std::move(clock)) {}
+LoadTest::LoadTest(trials::TestClock clock, trials::ProgramSettings settings)
+    : clock_(std::move(clock)), settings_(std::move(settings)) {}
+
+float LoadTest::kilograms(float load) const { return ConvertLoad(kLoadToKilograms, load, loadUnit()); }
 
 void LoadTest::setControls(const LoadControls& c) {
   controls_ = c;

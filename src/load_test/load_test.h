@@ -12,10 +12,13 @@
 #include <functional>
 
 #include "load_test/load_rows.h"
+#include "trials/program_settings.h"
 #include "trials/test_clock.h"
 #include "trials/trial_list.h"
 
 namespace kinovar::load_test {
+
+struct Repetition;
 
 // The values the rules read live from the window. setControls() keeps them within the ranges of
 // their spin boxes.
@@ -103,7 +106,7 @@ EnduranceVisibility enduranceVisibility(bool durationOn, bool feedbackOn, bool t
 
 class LoadTest {
  public:
-  explicit LoadTest(trials::TestClock clock = trials::TestClock::system());
+  explicit LoadTest(trials::TestClock clock = trials::TestClock::system(), trials::ProgramSettings settings = {});
 
   trials::TrialList<LiftRow> concentric;
   trials::TrialList<LiftRow> eccCon;
@@ -123,6 +126,11 @@ class LoadTest {
   // Switching "Set feedback" on plays its cue and proposes a base.
   void setEnduranceControls(const EnduranceControls& controls);
   const trials::TestClock& clock() const { return clock_; }
+  // The load unit of the program's settings at this moment (GLO:LOADUNIT).
+  int16_t loadUnit() const { return settings_.loadUnit(); }
+  QString sideName(int code) const { return settings_.sideName(code); }
+  // A load in the unit shown, in kilograms.
+  float kilograms(float load) const;
 
   // One frame's encoder word, by the rules of the test type.
   void onFrame(uint16_t encoderWord);
@@ -170,11 +178,16 @@ class LoadTest {
   void CloseConcentricLift();
   void CloseEccConLift();
   void closeLift(trials::TrialList<LiftRow>& list);
+  bool enduranceSetEnds(double liftStart);
+  void countEnduranceRepetition(const Repetition& r);
+  void listEnduranceRepetition(const Repetition& r, double liftStart);
+  void showFeedbackBar(double power);
   void takeSnapshot();
   void showStatus(const char* text);
   void changed();
 
   trials::TestClock clock_;
+  trials::ProgramSettings settings_;
   LoadControls controls_;
   EnduranceControls endurance_;
 };

@@ -12,13 +12,13 @@
 #include "core/picture.h"
 #include "core/thread_context.h"
 #include "link/frame_reader.h"
+#include "link/frames.h"
 #include "numeric/person_maths.h"
 #include "platform/help_viewer.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
-#include "load_test/load_reader.h"
 #include "trials/serial_unit.h"
 #include "testkit/earlier_tests_window.h"
 #include "testkit/window_controls.h"
@@ -97,7 +97,7 @@ void SetLoadStep(float& loadStep, int32_t& displFilter, QWidget* parent) {
 
 void LowerPositionMeter::onWord(uint16_t word) {
   // The first word read only sets where the count goes on from.
-  if (started_) count_ += int16_t(uint16_t(word - previous_));
+  if (started_) count_ += encoderStep(previous_, word);
   started_ = true;
   previous_ = word;
 }
@@ -148,7 +148,7 @@ void SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, FrameReader& read
   timer.setInterval(200);
   QObject::connect(&timer, &QTimer::timeout, &dialog, [&] {
     reader.tick([&](std::span<const uint8_t> payload) {
-      meter.onWord(load_test::encoderWord(payload, serial));
+      if (const std::optional<uint16_t> word = encoderWord(payload, serial)) meter.onWord(*word);
     });
     current->setText(QString::number(meter.centimetres(), 'f', 1));
   });

@@ -10,6 +10,8 @@
 
 #include "charts/live_graph_calls.h"
 #include "charts/result_chart.h"
+#include "link/frame_rules.h"
+#include "link/frames.h"
 #include "link/unit_link.h"
 #include "load_windows/load_chart.h"
 #include "platform/prompt.h"
@@ -48,7 +50,7 @@ testkit::TestWindowSpec loadSpec() {
   if (model >= int32_t(UnitModel::Q73)) s.link.usbCommands.insert(s.link.usbCommands.end(), {{'m', 'F'}, {'H', 9}});
   s.link.usbCommands.push_back({'A', 'C'});
   s.tickHundredths = 10;
-  s.frames = encoderFrameRule(model == int32_t(UnitModel::Q62x));
+  s.frames = frameRuleOf(FrameFamily::Encoder, model == int32_t(UnitModel::Q62x));
   s.helpTopic = QStringLiteral("1002.htm");
   return s;
 }
@@ -104,11 +106,12 @@ bool LoadTestWindow::readyToStart() {
 void LoadTestWindow::beforeTick() { test_.SendDisplayDigit(); }
 
 void LoadTestWindow::onFrame(std::span<const uint8_t> payload) {
-  const uint16_t word = encoderWord(payload, trials::isSerialUnit());
+  const std::optional<uint16_t> word = encoderWord(payload, trials::isSerialUnit());
+  if (!word) return;
   if (acquiring_ && choicesShown()) {
-    test_.onFrame(word);
+    test_.onFrame(*word);
   } else {
-    test_.track.previousWord = word;  // in step, so the first frame measured is no jump
+    test_.track.previousWord = *word;  // in step, so the first frame measured is no jump
   }
 }
 
@@ -144,7 +147,7 @@ void LoadTestWindow::onPersonChosen(int32_t person) {
   }
   personShown_ = true;
   listsPersonName_ = personList_->currentText();
-  bodyWeight_ = bodyWeightOf(person);
+  bodyWeight_ = bodyWeightOf(person, test_.loadUnit());
   lowerPos_->setValue(test_.controls().lowerPos);
   updateLoads();
   drawChart();  showReadiness();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "testkit/test_helpers.h"
 #include "testkit/test_window.h"
 #include "load_test/load_choices.h"
 #include "load_test/load_test.h"
@@ -113,7 +114,7 @@ class LoadTestWindow : public testkit::TestWindow {
   void chooseChart(bool forceVelocity, bool line, bool lifts);
   bool choicesShown() const { return personShown_ && test_.exerciseId != 0; }
 
-  load_test::LoadTest test_;
+  load_test::LoadTest test_{trials::TestClock::system(), testkit::shellProgramSettings()};
   MaxPowSetup setup_;
   load_test::LoadFigures loads_;
   double bodyWeight_ = 0;  // current load unit

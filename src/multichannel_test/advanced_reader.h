@@ -9,8 +9,6 @@
 
 namespace kinovar::multichannel_test {
 
-FrameRule advancedFrameRule(bool serialUnit);
-
 // ReadAdvancedFrames: one timer tick; every frame goes to the test in order. A unit that went
 // away is told once ("Kinovar is not connected") and stops a recording as STOP would.
 ReadTick ReadAdvancedFrames(AdvancedTest& test, FrameReader& reader);

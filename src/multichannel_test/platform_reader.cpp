@@ -1,6 +1,6 @@
 #include "multichannel_test/platform_reader.h"
 
-#include "jump_test/force_platform.h"
+#include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "trials/serial_unit.h"
 
@@ -22,7 +22,7 @@ PlatformWords platformWords(const ComFrame& frame) {
 
 ReadTick ReadPlatformTestFrames(PlatformTest& test, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
-  const FrameRule rule = jump_test::platformFrameRule(serial);
+  const FrameRule rule = frameRuleOf(FrameFamily::ForcePlatform, serial);
   if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
   ReadTick tick = reader.pull();
   while (const std::optional<ReadItem> item = reader.next()) {
@@ -33,11 +33,9 @@ ReadTick ReadPlatformTestFrames(PlatformTest& test, FrameReader& reader) {
     ++tick.frames;
     bool goOn = true;
     const std::span<const uint8_t> payload = item->payload;
-    if (serial) {
-      if (const std::optional<ComFrame> f = decodeComFrame(payload)) goOn = test.onFrame(platformWords(*f));
-    } else if (const std::optional<UnitFrameF> f = decodeFrameF(payload)) {
-      goOn = test.onFrame(platformWords(*f));
-    }
+    readDataFrame(
+        payload, serial, [&](const ComFrame& frame) { goOn = test.onFrame(platformWords(frame)); },
+        [&](const UnitFrameF& frame) { goOn = test.onFrame(platformWords(frame)); });
     if (!goOn) break;
   }
   if (tick.lost) {

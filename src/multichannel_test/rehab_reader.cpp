@@ -1,22 +1,11 @@
 #include "multichannel_test/rehab_reader.h"
 
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
 #include "trials/serial_unit.h"
 
 namespace kinovar::multichannel_test {
-namespace {
-
-// A frame is read while at least this many bytes wait.
-constexpr size_t kSerialQueued = 39;
-constexpr size_t kUsbQueued = 32;
-
-}  // namespace
-
-FrameRule rehabFrameRule(bool serialUnit) {
-  return serialUnit ? FrameRule{.format = FrameFormat::Com, .minQueued = kSerialQueued, .maxFrames = 0}
-                    : FrameRule{.format = FrameFormat::F, .minQueued = kUsbQueued, .maxFrames = 0};
-}
 
 RehabWords rehabWords(const ComFrame& frame) {
   return {.encoder = frame.encoder(), .ad1 = frame.analogue1(), .ad2 = frame.analogue2(), .angle = frame.angle1()};
@@ -28,11 +17,13 @@ RehabWords rehabWords(const UnitFrameF& frame) {
 
 ReadTick ReadRehabFrames(RehabTest& test, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
-  const FrameRule rule = rehabFrameRule(serial);
+  const FrameRule rule = frameRuleOf(FrameFamily::Rehab, serial);
   if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
   const ReadTick tick = reader.tick(
       [&](std::span<const uint8_t> payload) {
-        test.onFrame(serial ? rehabWords(*decodeComFrame(payload)) : rehabWords(*decodeFrameF(payload)));
+        readDataFrame(
+            payload, serial, [&](const ComFrame& frame) { test.onFrame(rehabWords(frame)); },
+            [&](const UnitFrameF& frame) { test.onFrame(rehabWords(frame)); });
       },
       [&](const StreamGap&) { test.streamGap(); });
   if (tick.lost) {

@@ -1,14 +1,11 @@
 // The rehab test's reading of the unit's frames through the window's frame reader
-// (link/frame_reader.h): each tick takes frames while more than 38 bytes (the serial unit) or
-// more than 31 bytes (a USB unit) wait, so what is left for the next tick is less than two serial
-// frames or one USB frame. Stray bytes before a frame are dropped.
+// (link/frame_reader.h) by the rehab rule (link/frame_rules.h): what is left for the next tick is
+// less than two serial frames or one USB frame. Stray bytes before a frame are dropped.
 #pragma once
 #include "link/frame_reader.h"
 #include "multichannel_test/rehab_test.h"
 
 namespace kinovar::multichannel_test {
-
-FrameRule rehabFrameRule(bool serialUnit);
 
 // The words this test reads of the serial unit's "MUSCLE" frame and of a USB unit's F frame.
 RehabWords rehabWords(const ComFrame& frame);

@@ -2,10 +2,10 @@
 
 #include <span>
 
+#include "core/day_time.h"
 #include "core/thread_context.h"
 #include "multichannel_test/rehab_smoothing.h"
 #include "numeric/rep_curve.h"
-#include "registers/person_figures.h"
 #include "tables/dictionary.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
@@ -45,7 +45,7 @@ void copyPerson(Record& r, int32_t person, int32_t today) {
   if (!persons.open()) return;
   persons.record().set(u"ATH:ATHID", person);
   if (persons.fetch(persons.key(u"ATH:AthIdCodeKey"))) {
-    r.set(u"REH1D:AGE", registers::completedYears(persons.record().get<int32_t>(u"ATH:BIRTH"), today));
+    r.set(u"REH1D:AGE", daytime::completedYears(persons.record().get<int32_t>(u"ATH:BIRTH"), today));
     r.setBytes(r.table().field(u"REH1D:GENERALDATA"), persons.record().bytes(persons.field(u"ATH:GENERALDATA")));
   }
   persons.close();

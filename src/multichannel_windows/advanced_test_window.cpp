@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
 #include "multichannel_test/advanced_reader.h"
@@ -35,7 +36,7 @@ testkit::TestWindowSpec advancedSpec() {
                                  .headerTable = QStringLiteral("Advanced1"),
                                  .numberField = QStringLiteral("ADV1:TESTNO"),
                                  .tickHundredths = 5,
-                                 .frames = multichannel_test::advancedFrameRule(serialUnit()),
+                                 .frames = frameRuleOf(FrameFamily::Advanced, serialUnit()),
                                  .helpTopic = QStringLiteral("1016.htm")};
 }
 

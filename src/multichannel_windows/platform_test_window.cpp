@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "multichannel_test/platform_reader.h"
 #include "jump_test/force_platform.h"
@@ -29,7 +30,7 @@ testkit::TestWindowSpec platformSpec() {
                                  .headerTable = QStringLiteral("ForcePlatformTest1"),
                                  .numberField = QStringLiteral("FPLT1:TESTNO"),
                                  .tickHundredths = 5,
-                                 .frames = jump_test::platformFrameRule(platformOnSerialUnit()),
+                                 .frames = frameRuleOf(FrameFamily::ForcePlatform, platformOnSerialUnit()),
                                  .helpTopic = QStringLiteral("1031.htm")};
 }
 

@@ -22,6 +22,7 @@
 #include "lists/curve_helpers.h"
 #include "lists/drop_list_fillers.h"
 #include "lists/drop_lists.h"
+#include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "load_test/load_choices.h"
 #include "multichannel_test/rehab_reader.h"
@@ -62,7 +63,7 @@ testkit::TestWindowSpec rehabSpec() {
                             .numberField = QStringLiteral("REH1:TESTNO")};
   s.usesUnit = usbModel(model, 1, 6);
   s.tickHundredths = 5;
-  s.frames = multichannel_test::rehabFrameRule(model == int32_t(UnitModel::Q62x));
+  s.frames = frameRuleOf(FrameFamily::Rehab, model == int32_t(UnitModel::Q62x));
   s.helpTopic = QStringLiteral("1013.htm");
   return s;
 }
@@ -229,7 +230,7 @@ void RehabTestWindow::ChangeRehabTestType() {
 void RehabTestWindow::ApplyRehabSelection() {
   const int32_t person = persons_->person();
   const int32_t exercise = exercises_->exercise();
-  if (person != 0) bodyWeight_ = load_test::bodyWeightOf(person);
+  if (person != 0) bodyWeight_ = load_test::bodyWeightOf(person, glo().loadUnit);
   if (exercise != 0) {
     if (const std::optional<load_test::ExerciseFacts> facts = load_test::readExercise(exercise))
       percentBw_ = facts->bodyWeightPercent;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/day_time.h"
 #include "numeric/person_maths.h"
 
 namespace kinovar::registers {
@@ -41,16 +40,6 @@ FeetInches feetInchesOfCentimetres(double centimetres) {
 double centimetresOfFeetInches(int feet, double inches) {
   // The feet in whole hundredths first, so 5 feet are exactly 152.40 cm.
   return double(int64_t(feet) * 3048) / 100.0 + inches * kCentimetresPerInch;
-}
-
-int completedYears(int32_t birthDay, int32_t today) {
-  if (birthDay <= 0 || birthDay > today) return 0;
-  const QDate birth = daytime::toDate(birthDay);
-  const QDate now = daytime::toDate(today);
-  if (!birth.isValid() || !now.isValid()) return 0;
-  int years = now.year() - birth.year();
-  if (now.month() < birth.month() || (now.month() == birth.month() && now.day() < birth.day())) --years;
-  return years > 0 ? years : 0;
 }
 
 }  // namespace kinovar::registers

@@ -1,5 +1,5 @@
 // The figures the person form derives from what the operator types: the list name, weight in
-// pounds, height in feet and inches, and the age in completed years.
+// pounds, height in feet and inches. The age in completed years is daytime::completedYears.
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -18,9 +18,5 @@ struct FeetInches {
 };
 FeetInches feetInchesOfCentimetres(double centimetres);
 double centimetresOfFeetInches(int feet, double inches);
-
-// Completed years from a birth day number to `today`; 0 without a birth date, for a birth date
-// after `today`, and for persons younger than a year.
-int completedYears(int32_t birthDay, int32_t today);
 
 }  // namespace kinovar::registers

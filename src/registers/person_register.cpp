@@ -288,7 +288,7 @@ void openPerson(RecordForm& form, const std::shared_ptr<PersonFormState>& state)
 void refreshPerson(RecordForm& form, const PersonFormState& state) {
   const Record& record = form.record();
   auto line = [&form](const char* name) { return form.controlAs<QLineEdit>(QString::fromLatin1(name)); };
-  line("SUBJECTAGE")->setText(QString::number(completedYears(record.get<int32_t>(u"ATH:BIRTH"), daytime::today())));
+  line("SUBJECTAGE")->setText(QString::number(daytime::completedYears(record.get<int32_t>(u"ATH:BIRTH"), daytime::today())));
   line("WEIGHTPOUNDS")->setText(oneDecimal(state.pounds));
   line("HEIGHTFEET")->setText(QString::number(state.height.feet));
   line("HEIGHTINCH")->setText(oneDecimal(state.height.inches));

@@ -2,6 +2,8 @@
 
 #include "platform/prompt.h"
 #include "platform/sound_cues.h"
+#include "shell/fixed_texts.h"
+#include "shell/global_data.h"
 
 namespace kinovar::testkit {
 
@@ -22,6 +24,10 @@ bool MayDropUnsavedData(bool unsaved) {
   if (!unsaved) return true;
   return PromptService::ask(QStringLiteral("Unsaved data will be lost, OK?"), QStringLiteral("Warning"),
                             PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) == ButtonYes;
+}
+
+trials::ProgramSettings shellProgramSettings() {
+  return trials::ProgramSettings{.loadUnit = [] { return glo().loadUnit; }, .sideName = SideNames};
 }
 
 }  // namespace kinovar::testkit

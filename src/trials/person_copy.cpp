@@ -1,7 +1,7 @@
 #include "trials/person_copy.h"
 
+#include "core/day_time.h"
 #include "core/thread_context.h"
-#include "registers/person_figures.h"
 #include "tables/dictionary.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -18,7 +18,7 @@ std::optional<PersonCopy> readPerson(int32_t id, int32_t today) {
   r.set(u"ATH:ATHID", id);
   std::optional<PersonCopy> copy;
   if (persons.fetch(persons.key(u"ATH:AthIdCodeKey"))) {
-    copy = PersonCopy{.age = registers::completedYears(r.get<int32_t>(u"ATH:BIRTH"), today),
+    copy = PersonCopy{.age = daytime::completedYears(r.get<int32_t>(u"ATH:BIRTH"), today),
                       .sex = r.get<int16_t>(u"ATH:SEX"),
                       .bodyWeight = r.get<float>(u"ATH:BODYWEIGHT"),
                       .bwRecorded = r.get<int16_t>(u"ATH:BWRECORDED"),

@@ -238,6 +238,16 @@ bool TrialParking::park(const ParkOwner& owner) const {
   return stored;
 }
 
+TrialParking::Swap TrialParking::swap(const ParkOwner& current, const ParkOwner& chosen, bool closing,
+                                      const std::function<void()>& emptied) const {
+  if (!park(current)) return Swap::NotParked;
+  emptied();
+  if (closing) return Swap::Closed;
+  if (restore(chosen)) return Swap::Restored;
+  restore(current);
+  return Swap::Kept;
+}
+
 bool TrialParking::restore(const ParkOwner& owner) const {
   struct Taken {
     std::vector<Record> heads;

@@ -74,6 +74,19 @@ class TrialParking {
   // after the rows were deleted for good; on failure (told to the user) they do not run at all.
   bool restore(const ParkOwner& owner) const;
 
+  // How a swap ended.
+  enum class Swap {
+    NotParked,  // the park failed (told): the window keeps its rows and its owner
+    Closed,     // parked for the window's close; nothing comes back
+    Restored,   // the chosen owner's rows were handed to the take functions
+    Kept,       // the chosen owner's restore failed (told): its rows stay parked, the current
+                // owner's came back, and the window keeps that owner
+  };
+  // Another owner chosen, or the window closing: the rows go under `current`, `emptied` empties
+  // the window's lists (their counters went with the rows), and unless the window closes the
+  // rows of `chosen` come back.
+  Swap swap(const ParkOwner& current, const ParkOwner& chosen, bool closing, const std::function<void()>& emptied) const;
+
   // Gives back the space of the rows restored or deleted meanwhile in the tables (a window's
   // close): their file is rebuilt without its free pages. Only when nothing else is using it at
   // the moment; otherwise it is left for the next close, since nothing is lost by waiting.

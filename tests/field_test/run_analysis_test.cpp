@@ -43,8 +43,8 @@ class RunAnalysisLogic : public ::testing::Test {
 
 TEST_F(RunAnalysisLogic, EdgeCasesOfTheRowsAndTheEnd) {
   using R = std::vector<std::pair<RunRowKind, float>>;
-  const auto tc = [](double s) { return std::pair{RunRowKind::Contact, float(jump_test::spanBetween(EventClock::Usb, usb(1.0), usb(1.0 + s)).seconds())}; };
-  const auto tf = [](double s) { return std::pair{RunRowKind::Flight, float(jump_test::spanBetween(EventClock::Usb, usb(1.0), usb(1.0 + s)).seconds())}; };
+  const auto tc = [](double s) { return std::pair{RunRowKind::Contact, float(spanBetween(EventClock::Usb, usb(1.0), usb(1.0 + s)).seconds())}; };
+  const auto tf = [](double s) { return std::pair{RunRowKind::Flight, float(spanBetween(EventClock::Usb, usb(1.0), usb(1.0 + s)).seconds())}; };
   struct Case {
     const char* what;
     std::vector<Timed> events;

@@ -234,13 +234,5 @@ TEST(SprintEvents, EventsOfTheUnitsFrames) {
   EXPECT_EQ(int(sprintEventOf(std::vector<uint8_t>(5, 1), EventClock::Serial).kind), int(SprintEventKind::Other));
 }
 
-TEST(SprintEvents, TheSerialUnitIsDrainedAndAUsbUnitReadOneFrameATick) {
-  const FrameRule serial = sprintFrameRule(EventClock::Serial);
-  EXPECT_EQ(serial.format, FrameFormat::Com);
-  EXPECT_EQ(serial.minQueued, 19u);
-  EXPECT_EQ(serial.maxFrames, 0);
-  EXPECT_EQ(sprintFrameRule(EventClock::Usb).maxFrames, 1);
-}
-
 }  // namespace
 }  // namespace kinovar::field_test

@@ -5,6 +5,7 @@
 #include "shell/fixed_texts.h"
 #include "support/register_fixture.h"
 #include "jump_test/jump_test.h"
+#include "testkit/test_helpers.h"
 
 namespace kinovar::jump_test::testing {
 
@@ -40,7 +41,7 @@ class JumpFixture : public kinovar::testing::RegisterFixture {
   }
 
   int32_t time = kNoon;
-  JumpTest jumps{TestClock{.today = [] { return kDay; }, .now = [this] { return time; }}};
+  JumpTest jumps{TestClock{.today = [] { return kDay; }, .now = [this] { return time; }}, testkit::shellProgramSettings()};
 };
 
 }  // namespace kinovar::jump_test::testing

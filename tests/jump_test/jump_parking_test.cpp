@@ -10,6 +10,7 @@
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
 #include "jump_test/jump_parking.h"
+#include "testkit/test_helpers.h"
 
 namespace kinovar::jump_test::testing {
 
@@ -168,7 +169,7 @@ TEST_F(JumpParkingTest, ClosedWindowsTrialsReturnToTheNextWindow) {
   EXPECT_EQ(parked("DumpSJ"), 2);
   tables::Databases::closeAll();
 
-  JumpTest reopened;
+  JumpTest reopened{trials::TestClock::system(), testkit::shellProgramSettings()};
   ASSERT_TRUE(SwapParkedJumpTrials(reopened, anna, false));
   EXPECT_EQ(reopened.listsPerson, anna);
   EXPECT_EQ(reopened.lists.sj.size(), 2u);

@@ -112,6 +112,26 @@ TEST(FrameDecode, ShortPayloadGivesNothing) {
   EXPECT_FALSE(decodeComEvent(Bytes(17)));
 }
 
+// A reader of data frames goes through readDataFrame: a payload shorter than the unit's layout
+// reaches neither handler, and its encoder word is nothing rather than bytes past its end.
+TEST(FrameDecode, ADataFrameTooShortForItsLayoutIsPassedOver) {
+  struct Case { bool serialUnit; size_t size; bool whole; };
+  for (const Case& c : {Case{true, kPayloadCom, true}, Case{true, kPayloadCom - 1, false}, Case{true, 0, false},
+                        Case{false, kPayloadF, true}, Case{false, kPayloadF - 1, false}, Case{false, kPayloadCom, false}}) {
+    Bytes p(c.size, 0);
+    if (!p.empty()) p[0] = 0x34;
+    if (p.size() > 1) p[1] = 0x12;
+    int com = 0, f = 0;
+    const bool read = readDataFrame(
+        p, c.serialUnit, [&](const ComFrame&) { ++com; }, [&](const UnitFrameF&) { ++f; });
+    EXPECT_EQ(read, c.whole) << c.serialUnit << " " << c.size;
+    EXPECT_EQ(com, c.whole && c.serialUnit ? 1 : 0) << c.serialUnit << " " << c.size;
+    EXPECT_EQ(f, c.whole && !c.serialUnit ? 1 : 0) << c.serialUnit << " " << c.size;
+    EXPECT_EQ(encoderWord(p, c.serialUnit), c.whole ? std::optional<uint16_t>(0x1234) : std::nullopt)
+        << c.serialUnit << " " << c.size;
+  }
+}
+
 TEST(FrameDecode, EncoderStepWrapsAtSixteenBits) {
   struct Case { uint16_t previous, current; int expected; };
   for (const Case& c : {Case{10, 15, 5}, Case{15, 10, -5}, Case{65530, 4, 10}, Case{4, 65530, -10},

@@ -11,6 +11,7 @@
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
 #include "load_test/load_test.h"
+#include "testkit/test_helpers.h"
 
 namespace kinovar::load_test::testing {
 
@@ -60,7 +61,7 @@ class LoadFixture : public ::testing::Test {
   uint16_t word = 0;
   int32_t time = 12 * 360000;
   LoadControls controls;
-  LoadTest load{TestClock{.today = [] { return 81234; }, .now = [this] { return time; }}};
+  LoadTest load{TestClock{.today = [] { return 81234; }, .now = [this] { return time; }}, testkit::shellProgramSettings()};
   std::vector<double> positions;
   ScriptedPrompts prompts;
 };

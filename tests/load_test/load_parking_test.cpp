@@ -11,6 +11,7 @@
 #include "support/register_fixture.h"
 #include "tables/sqlite_database.h"
 #include "load_test/load_parking.h"
+#include "testkit/test_helpers.h"
 
 namespace kinovar::load_test::testing {
 
@@ -64,7 +65,7 @@ class LoadParkingTest : public kinovar::testing::RegisterFixture {
   }
 
   int anna = 0, ben = 0, press = 0, squat = 0;
-  LoadTest load;
+  LoadTest load{trials::TestClock::system(), testkit::shellProgramSettings()};
 };
 
 TEST_F(LoadParkingTest, ListsGoWithTheirPersonAndExerciseAndComeBack) {
@@ -171,7 +172,7 @@ TEST(LoadParkingElsewhere, RestoresWhatAnotherRunParked) {
   ContextActivation active(context);
   fixedTexts().fill({});
   const QStringList ids = qEnvironmentVariable("KINOVAR_PARKED_IDS").split(QLatin1Char(' '));
-  LoadTest load;
+  LoadTest load{trials::TestClock::system(), testkit::shellProgramSettings()};
   EXPECT_TRUE(SwapParkedTrials(load, ids[0].toInt(), ids[1].toInt(), false));
   EXPECT_EQ(load.concentric.size(), 2u);
   EXPECT_EQ(load.eccCon.size(), 1u);

@@ -1,5 +1,6 @@
 // The load test's rules from sequences of encoder words: which lifts count, the figures of a lift,
 // the position graph and cue while lowering.
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "load_fixture.h"
 #include "platform/sound_cues.h"
@@ -194,7 +195,7 @@ TEST_F(LoadFixture, TheReaderTakesFramesByTheRule) {
   for (const bool serial : {false, true}) {
     unitLink().kvType = serial ? 1 : 4;
     QueuedBytes queue;
-    FrameReader reader(encoderFrameRule(serial), queue);
+    FrameReader reader(frameRuleOf(FrameFamily::Encoder, serial), queue);
     const size_t frameSize = 1 + (serial ? kPayloadCom : kPayloadF);
     std::vector<uint8_t> bytes{0x11, 0x22};
     for (uint16_t encoder : {100, 200, 300}) {

@@ -13,6 +13,7 @@
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
 #include "load_test/load_save.h"
+#include "testkit/test_helpers.h"
 
 namespace kinovar::load_test::testing {
 
@@ -69,7 +70,7 @@ class LoadSaveTest : public kinovar::testing::RegisterFixture {
                    .group = 3};
   }
 
-  LoadTest load{TestClock{.today = [] { return kDay; }, .now = [] { return 4000; }}};
+  LoadTest load{TestClock{.today = [] { return kDay; }, .now = [] { return 4000; }}, testkit::shellProgramSettings()};
 };
 
 TEST_F(LoadSaveTest, AConcentricListBecomesOneRecordPerLiftInListOrder) {

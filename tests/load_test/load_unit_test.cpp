@@ -4,6 +4,7 @@
 #include <QThread>
 #include <chrono>
 
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "link/unit_commands.h"
 #include "load_fixture.h"
@@ -143,7 +144,7 @@ TEST_P(LoadUnitTest, DisplayDigitsOneATick) {
   }
   // The window's timer at 100 frames a second: the display first, then ten frames.
   QueuedBytes queue;
-  FrameReader reader(encoderFrameRule(serial()), queue);
+  FrameReader reader(frameRuleOf(FrameFamily::Encoder, serial()), queue);
   for (size_t at = 0; at < frames.size(); at += 10 * frameSize()) {
     load.SendDisplayDigit();
     queue.add(std::span(frames.data() + at, std::min(10 * frameSize(), frames.size() - at)));

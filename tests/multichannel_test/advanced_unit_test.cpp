@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "multichannel_test/advanced_reader.h"
 #include "support/reference_frames.h"
@@ -88,7 +89,7 @@ class AdvancedUnitTest : public AdvancedFixture, public UnitRoad {
     }
   }
 
-  FrameReader reader_{advancedFrameRule(false)};
+  FrameReader reader_{frameRuleOf(FrameFamily::Advanced, false)};
   uint64_t sent_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // energy at either rate, the A/D channels as force or acceleration, the angle after "Calibrate",
 // the EMG references of "Normalize selected" and the EMG in mV or percent. And the reading of the
 // frames: noise between frames and a frame split over two ticks.
+#include "link/frame_rules.h"
 #include "multichannel_test/advanced_reader.h"
 #include "advanced_fixture.h"
 
@@ -164,7 +165,7 @@ TEST_F(AdvancedValuesTest, EmgInMillivoltsOrPercent) {
 // second; every word reaches the test in order.
 TEST_F(AdvancedValuesTest, NoiseAndASplitFrame) {
   QueuedBytes queue;
-  FrameReader reader(advancedFrameRule(false), queue);
+  FrameReader reader(frameRuleOf(FrameFamily::Advanced, false), queue);
   std::vector<uint16_t> seen;
   test->settings.encoderInUse = false;
   test->settings.adInUse = {true, false, false, false};

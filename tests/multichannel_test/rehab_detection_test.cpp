@@ -3,6 +3,7 @@
 // zeroing and angle calibration, and how many frames a tick reads.
 #include <cmath>
 
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "multichannel_test/rehab_reader.h"
 #include "rehab_fixture.h"
@@ -287,7 +288,7 @@ TEST_F(RehabIsometricTest, TheAnglesExtremes) {
 // A unit that goes away stops an isometric trial as STOP does and drops a dynamic one.
 TEST_F(RehabIsometricTest, AUnitThatGoesAway) {
   QueuedBytes bytes;
-  FrameReader reader(rehabFrameRule(false), bytes);
+  FrameReader reader(frameRuleOf(FrameFamily::Rehab, false), bytes);
   rehab.ToggleRehabTest();
   force(1, 100);
   force(20, 200);

@@ -89,7 +89,7 @@ TEST_F(FirstUse, DatesAreTypedAsPeopleTypeThem) {
       enter(form, "ATH:BIRTH", QString::fromLatin1("01/01/2000"));  // a change for each typing to show
       enter(form, "ATH:BIRTH", QString::fromLatin1(typed));
       EXPECT_EQ(textOf(form, "ATH:BIRTH"), QStringLiteral("12/03/1998")) << typed;
-      EXPECT_EQ(textOf(form, "SUBJECTAGE"), QString::number(completedYears(march12, daytime::today()))) << typed;
+      EXPECT_EQ(textOf(form, "SUBJECTAGE"), QString::number(daytime::completedYears(march12, daytime::today()))) << typed;
     }
     click(form, "OK");
   });

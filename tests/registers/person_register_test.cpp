@@ -48,7 +48,7 @@ TEST(PersonFigures, CompletedYears) {
   };
   for (const Case& c : {Case{QDate(1990, 6, 15), 34}, Case{QDate(1990, 6, 16), 33}, Case{QDate(2024, 1, 1), 0},
                         Case{QDate(2030, 1, 1), 0}, Case{QDate(), 0}})
-    EXPECT_EQ(completedYears(daytime::dayNumber(c.birth), today), c.years) << c.birth.toString().toStdString();
+    EXPECT_EQ(daytime::completedYears(daytime::dayNumber(c.birth), today), c.years) << c.birth.toString().toStdString();
 }
 
 TEST_F(PersonRegister, NewPersonNeedsASexAndGetsItsDefaults) {

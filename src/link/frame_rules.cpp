@@ -1,0 +1,36 @@
+#include "link/frame_rules.h"
+
+#include <array>
+
+#include "link/frames.h"
+
+namespace kinovar {
+namespace {
+
+constexpr FrameRule com(size_t minQueued, int maxFrames = 0) { return {FrameFormat::Com, minQueued, maxFrames}; }
+constexpr FrameRule f(size_t minQueued, int maxFrames = 0) { return {FrameFormat::F, minQueued, maxFrames}; }
+
+// The serial unit's encoder waits for two whole frames (38 bytes) and the rehab and multichannel
+// readings for a byte more; a USB encoder or rehab reading for one frame and a byte, the advanced
+// test for two frames and two bytes, the platform for three frames and a byte. Events are read one
+// a tick, except the sprint's on the serial unit: drained every tick while a whole frame waits.
+constexpr std::array kRules{
+    FamilyFrameRules{FrameFamily::Encoder, com(38), f(32)},
+    FamilyFrameRules{FrameFamily::Rehab, com(39), f(32)},
+    FamilyFrameRules{FrameFamily::Advanced, com(39), f(62)},
+    FamilyFrameRules{FrameFamily::ForcePlatform, com(39), f(91)},
+    FamilyFrameRules{FrameFamily::MatEvents, com(0, 1), f(0, 1)},
+    FamilyFrameRules{FrameFamily::SprintEvents, com(kPayloadCom + 1), f(0, 1)},
+};
+
+}  // namespace
+
+std::span<const FamilyFrameRules> familyFrameRules() { return kRules; }
+
+FrameRule frameRuleOf(FrameFamily family, bool serialUnit) {
+  for (const FamilyFrameRules& rules : kRules)
+    if (rules.family == family) return serialUnit ? rules.serial : rules.usb;
+  return {};
+}
+
+}  // namespace kinovar

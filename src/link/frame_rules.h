@@ -1,0 +1,31 @@
+// How each kind of reading takes the unit's stream, on the serial unit and on a USB unit: the
+// frame format, how many bytes must wait before a frame is taken (so what a tick leaves for the
+// next is less than a frame or two), and how many frames a tick takes. One table, so that which
+// family waits for what is read at a glance.
+#pragma once
+#include <span>
+
+#include "link/frame_reader.h"
+
+namespace kinovar {
+
+enum class FrameFamily {
+  Encoder,        // the encoder word: the load test, the flywheel, the lower-position dialog
+  Rehab,          // encoder, two analogue inputs and the angle
+  Advanced,       // every channel of the advanced test
+  ForcePlatform,  // the four cells of the force platform, with the channels beside them
+  MatEvents,      // one event a tick: the jump mat, the running analysis
+  SprintEvents,   // the sprint's photocells and velocity meter
+};
+
+struct FamilyFrameRules {
+  FrameFamily family;
+  FrameRule serial;  // the serial unit (Q62x)
+  FrameRule usb;     // the USB units
+};
+
+std::span<const FamilyFrameRules> familyFrameRules();
+
+FrameRule frameRuleOf(FrameFamily family, bool serialUnit);
+
+}  // namespace kinovar

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "link/frame_rules.h"
+#include "link/frames.h"
+
+namespace kinovar {
+namespace {
+
+// Each family once; the serial unit always reads its Com frames and a USB unit its F frames, and a
+// reader that takes one frame a tick waits for no more than that frame.
+TEST(FrameRules, EachFamilyOnceWithItsUnitsFormat) {
+  std::set<FrameFamily> seen;
+  for (const FamilyFrameRules& rules : familyFrameRules()) {
+    EXPECT_TRUE(seen.insert(rules.family).second) << int(rules.family);
+    EXPECT_EQ(rules.serial.format, FrameFormat::Com) << int(rules.family);
+    EXPECT_EQ(rules.usb.format, FrameFormat::F) << int(rules.family);
+    for (const FrameRule& rule : {rules.serial, rules.usb}) {
+      if (rule.maxFrames == 1) {
+        EXPECT_EQ(rule.minQueued, 0u) << int(rules.family);
+      }
+    }
+  }
+  EXPECT_EQ(seen.size(), size_t(FrameFamily::SprintEvents) + 1);
+}
+
+// What each family waits for before it takes a frame, and how many it takes a tick.
+TEST(FrameRules, WhatEachFamilyWaitsFor) {
+  struct Case { FrameFamily family; size_t serialQueued; int serialFrames; size_t usbQueued; int usbFrames; };
+  for (const Case& c : {Case{FrameFamily::Encoder, 38, 0, 32, 0}, Case{FrameFamily::Rehab, 39, 0, 32, 0},
+                        Case{FrameFamily::Advanced, 39, 0, 62, 0}, Case{FrameFamily::ForcePlatform, 39, 0, 91, 0},
+                        Case{FrameFamily::MatEvents, 0, 1, 0, 1}, Case{FrameFamily::SprintEvents, 19, 0, 0, 1}}) {
+    const FrameRule serial = frameRuleOf(c.family, true);
+    const FrameRule usb = frameRuleOf(c.family, false);
+    EXPECT_EQ(serial.minQueued, c.serialQueued) << int(c.family);
+    EXPECT_EQ(serial.maxFrames, c.serialFrames) << int(c.family);
+    EXPECT_EQ(usb.minQueued, c.usbQueued) << int(c.family);
+    EXPECT_EQ(usb.maxFrames, c.usbFrames) << int(c.family);
+  }
+}
+
+}  // namespace
+}  // namespace kinovar
