@@ -36,9 +36,7 @@ testkit::TestWindowSpec runAnalysisSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("TestRunAnalysis"),
                             .caption = QStringLiteral("Running analysis"),
                             .settingsKey = field_test::kRunAnalyseSetupKey,
-                            .family = TestFamily::RunAnalyse1,
-                            .headerTable = QStringLiteral("RunAnalyse1"),
-                            .numberField = QStringLiteral("RUN1:TESTNO")};
+                            .numbers = {{TestFamily::RunAnalyse1, QStringLiteral("RunAnalyse1"), QStringLiteral("RUN1:TESTNO")}}};
   s.link = sprintLinkStart();
   s.tickHundredths = 5;
   s.frames = jump_test::matEventRule(runOnSerialUnit() ? field_test::EventClock::Serial : field_test::EventClock::Usb);
@@ -56,7 +54,7 @@ void setSpinQuietly(Box* box, double value) {
 
 }  // namespace
 
-RunAnalysisWindow::RunAnalysisWindow(QWidget* parent) : TestWindow(runAnalysisSpec(), parent) { build(); }
+RunAnalysisWindow::RunAnalysisWindow(QWidget* parent) : LiveTestWindow(runAnalysisSpec(), parent) { build(); }
 
 RunAnalysisWindow::~RunAnalysisWindow() = default;
 

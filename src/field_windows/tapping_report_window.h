@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "field_windows/tapping_report.h"
-#include "testkit/test_window.h"
+#include "testkit/kit_window.h"
 #include "widgets/marked_list.h"
 
 class QTableView;
 
 namespace kinovar::field_windows {
 
-class TappingReportWindow : public testkit::TestWindow {
+class TappingReportWindow : public testkit::KitWindow {
   Q_OBJECT
  public:
   explicit TappingReportWindow(QWidget* parent = nullptr);

@@ -19,7 +19,7 @@
 #include "platform/shown_text.h"
 #include "report_selection/command_guard.h"
 #include "report_selection/selection_filters.h"
-#include "testkit/test_window.h"
+#include "testkit/kit_window.h"
 #include "widgets/marked_list.h"
 
 class QAbstractItemView;
@@ -53,7 +53,7 @@ struct SelectionSpec {
   bool helpMenu = false;
 };
 
-class SelectionWindow : public testkit::TestWindow {
+class SelectionWindow : public testkit::KitWindow {
   Q_OBJECT
  public:
   SelectionWindow(const SelectionSpec& spec, QWidget* parent);

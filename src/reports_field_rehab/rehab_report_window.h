@@ -17,7 +17,7 @@
 #include "charts/chart_model.h"
 #include "reports_field_rehab/rehab_report_curves.h"
 #include "reports_field_rehab/rehab_report_rows.h"
-#include "testkit/test_window.h"
+#include "testkit/kit_window.h"
 #include "testkit/window_frame.h"
 
 class QAction;
@@ -36,7 +36,7 @@ namespace kinovar::reports_field_rehab {
 
 class RehabTestListModel;
 
-class RehabReportWindow : public testkit::TestWindow {
+class RehabReportWindow : public testkit::KitWindow {
   Q_OBJECT
  public:
   explicit RehabReportWindow(QWidget* parent = nullptr);

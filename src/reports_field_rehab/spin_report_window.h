@@ -17,7 +17,7 @@
 #include "field_windows/spin_chart.h"
 #include "reports_field_rehab/spin_report_log.h"
 #include "reports_field_rehab/spin_report_sets.h"
-#include "testkit/test_window.h"
+#include "testkit/kit_window.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -39,7 +39,7 @@ class PersonChoice;
 
 namespace kinovar::reports_field_rehab {
 
-class SpinReportWindow : public testkit::TestWindow {
+class SpinReportWindow : public testkit::KitWindow {
   Q_OBJECT
  public:
   explicit SpinReportWindow(QWidget* parent = nullptr);

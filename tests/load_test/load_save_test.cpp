@@ -13,6 +13,7 @@
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
 #include "load_test/load_save.h"
+#include "trials/test_numbers.h"
 
 namespace kinovar::load_test::testing {
 
@@ -43,7 +44,8 @@ class LoadSaveTest : public kinovar::testing::RegisterFixture {
     c.group = 7;
     load.setControls(c);
     LastTestNumbers::clear();
-    LoadLoadTestCounters();
+    trials::setLastTestNumbers({{TestFamily::TESTDATA, QStringLiteral("TESTDATA"), QStringLiteral("TES:TESTNO")},
+                                {TestFamily::TRAIN1, QStringLiteral("TRAIN1"), QStringLiteral("TR1:TESTNO")}});
   }
   ~LoadSaveTest() override { glo().loadUnit = 0; }
 

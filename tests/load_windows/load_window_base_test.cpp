@@ -103,7 +103,7 @@ TEST_F(LoadWindowTest, ANestedWindowRefillingThePersonQueueLeavesTheRowsWithTheC
   ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
   w.setExternalLoad(40);
   w.chooseTestType(int(LoadTestType::Concentric));
-  ASSERT_TRUE(waitFor([&] { return window->polling(); }));
+  ASSERT_TRUE(waitFor([&] { return live().polling(); }));
   readAll(sim, kConcentric.frames);
   ASSERT_EQ(w.test().concentric.size(), kConcentric.rows.size());
   prompts.then(ButtonYes);
