@@ -1,6 +1,6 @@
 // SetupFittsReport, "Report Fitts test": every stored tapping test in a marked list; "Excel.."
-// writes the marked tests into a new workbook, a sheet each (tapping_report.h). A test-kit window
-// without the unit.
+// writes the marked tests into a new workbook, a sheet each (tapping_report.h). A kit window (no unit,
+// no ticks).
 #pragma once
 #include <vector>
 

@@ -9,7 +9,7 @@
 // every mark); then the menus, the curves with their Id labels, the comparison and the graph.
 // "Clear Marks" and "Mark all" change only the marks; the refresh waits for the next selection.
 //
-// It stands on the test kit without the unit and is window-modal, so the Excel session window
+// It stands on the kit window (no unit, no ticks) and is window-modal, so the Excel session window
 // (a thread of its own) stays usable and keeps its Ctrl+E while the window is open.
 #pragma once
 #include <vector>
