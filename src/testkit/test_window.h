@@ -1,9 +1,9 @@
 // The base of every live test window, on the kit window's open and close road
 // (testkit/kit_window.h). A test window is called directly from the main menu and runs modally on
 // the frame's logical thread. What it adds to the kit window's life:
-//   opening  once ready, the link held for the test (link/link_hold.h) and started by
-//            the plan for the unit model in use, and the timer armed; a window whose link cannot
-//            be opened posts itself a queued close and never polls;
+//   opening  once ready, the link held for the test (link/link_hold.h) and started by the plan
+//            for the unit model in use, and the timer armed; a window whose link cannot be opened
+//            posts itself a queued close and never polls;
 //   tick     the link's frame reader (link/frame_reader.h) takes what the reader thread queued
 //            and hands each frame to onFrame(); frames lost on the way (an overrun of the receive
 //            buffer, a damaged frame, stray bytes) are counted, logged and told to onStreamGap()
@@ -49,12 +49,14 @@ struct LinkStartPlan {
   bool serialWhateverModel = false;
 };
 
+// procedure, caption, settingsKey, numbers and helpTopic are the kit window's (KitWindowSpec); the
+// rest is the live test's.
 struct TestWindowSpec {
   QString procedure;       // "TestJump"
   QString caption;         // translated when shown
   QString settingsKey;     // "JumpSetup"
   std::vector<trials::TestNumberSource> numbers{};  // the families whose test numbers it takes
-  bool usesUnit = true;    // the shuttle run and the reaction test need none
+  bool usesUnit = true;    // the shuttle run and the reaction test need none, but are timed by the tick
   LinkStartPlan link{};
   int tickHundredths = 5;  // 5 or 10
   bool resetUnitOnClose = true;  // the Fitts test leaves the unit streaming
