@@ -89,7 +89,8 @@ std::vector<uint8_t> tickBytes(uint32_t tick) {
 // The window from its entry point at 1 kHz, every EMG channel ticked, recording.
 std::unique_ptr<AdvancedTestWindow> openRecording(const Folder& folder, bool graphs) {
   provideAdvancedWindows();
-  std::unique_ptr<testkit::TestWindow> made(testkit::makeTestWindow(QStringLiteral("TestAdvanced"), nullptr));
+  std::unique_ptr<testkit::LiveTestWindow> made(
+      static_cast<testkit::LiveTestWindow*>(testkit::makeTestWindow(QStringLiteral("TestAdvanced"), nullptr)));
   std::unique_ptr<AdvancedTestWindow> window(static_cast<AdvancedTestWindow*>(made.release()));
   window->openTest();
   window->show();
@@ -141,7 +142,7 @@ struct Session {
 void BM_AdvancedTickBareFrames(benchmark::State& state) {
   Session session(false);  // the same link, started
   if (!session.window) return state.SkipWithError("the window did not start");
-  const testkit::TestWindow::TickHold held = session.window->holdTicks();
+  const testkit::LiveTestWindow::TickHold held = session.window->holdTicks();
   FrameReader reader(frameRuleOf(FrameFamily::Advanced, false));
   uint32_t sum = 0;
   session.run(state, [&] { reader.tick([&](std::span<const uint8_t> p) { sum += decodeFrameF(p)->encoder; }); });

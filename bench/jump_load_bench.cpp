@@ -27,6 +27,7 @@
 #include "jump_test/jump_parking.h"
 #include "jump_test/jump_reader.h"
 #include "jump_test/jump_save.h"
+#include "trials/test_numbers.h"
 #include "load_test/load_parking.h"
 #include "load_test/load_reader.h"
 #include "shell/global_data.h"
@@ -180,7 +181,7 @@ void BM_SaveRebound200Jumps(benchmark::State& state) {
   ScriptedPrompts prompts;
   JumpTest jumps;
   jumps.person.id = folder.person;
-  LoadJumpTestCounter();
+  trials::setLastTestNumbers({{TestFamily::JumpTest1, QStringLiteral("JumpTest1"), QStringLiteral("JUMP1:TESTNO")}});
   for (auto _ : state) {
     state.PauseTiming();
     fillRebound(jumps, 200);

@@ -35,6 +35,7 @@
 #include "testkit/person_choice.h"
 #include "load_test/load_reader.h"
 #include "load_test/load_save.h"
+#include "trials/test_numbers.h"
 
 namespace kinovar::load_windows {
 namespace {
@@ -111,9 +112,10 @@ std::vector<uint8_t> liftTick(uint16_t& word) {
 
 // The window opened from its entry point, the person, the exercise, 40 kg and the concentric test
 // chosen, the link started.
-std::unique_ptr<testkit::TestWindow> openWindow(const Folder& folder) {
+std::unique_ptr<testkit::LiveTestWindow> openWindow(const Folder& folder) {
   provideLoadWindows();
-  std::unique_ptr<testkit::TestWindow> window(testkit::makeTestWindow(QStringLiteral("TestLoadBasic"), nullptr));
+  std::unique_ptr<testkit::LiveTestWindow> window(
+      static_cast<testkit::LiveTestWindow*>(testkit::makeTestWindow(QStringLiteral("TestLoadBasic"), nullptr)));
   window->openTest();
   window->show();
   auto& w = static_cast<LoadTestWindow&>(*window);
@@ -133,8 +135,8 @@ void BM_LoadWindowTickBareFrames(benchmark::State& state) {
   Folder folder;
   Unit unit;
   ScriptedPrompts prompts;
-  const std::unique_ptr<testkit::TestWindow> window = openWindow(folder);  // the same link, started
-  const testkit::TestWindow::TickHold held = window->holdTicks();
+  const std::unique_ptr<testkit::LiveTestWindow> window = openWindow(folder);  // the same link, started
+  const testkit::LiveTestWindow::TickHold held = window->holdTicks();
   FrameReader reader(frameRuleOf(FrameFamily::Encoder, false));
   uint16_t word = 0;
   uint32_t sum = 0;
@@ -153,7 +155,7 @@ void BM_LoadWindowTickWithNewLiftAndChart(benchmark::State& state) {
   Folder folder;
   Unit unit;
   ScriptedPrompts prompts;
-  const std::unique_ptr<testkit::TestWindow> window = openWindow(folder);
+  const std::unique_ptr<testkit::LiveTestWindow> window = openWindow(folder);
   auto& w = static_cast<LoadTestWindow&>(*window);
   if (!window->polling()) return state.SkipWithError("the window did not start");
   const QList<QWidget*> painted{window->findChild<QWidget*>(QStringLiteral("LIST1")),
@@ -243,7 +245,8 @@ struct Saving {
     LastTestNumbers::clear();
     load.personId = folder.person;
     load.exerciseId = folder.exercise;
-    load_test::LoadLoadTestCounters();
+    trials::setLastTestNumbers({{TestFamily::TESTDATA, QStringLiteral("TESTDATA"), QStringLiteral("TES:TESTNO")},
+                                {TestFamily::TRAIN1, QStringLiteral("TRAIN1"), QStringLiteral("TR1:TESTNO")}});
   }
 };
 

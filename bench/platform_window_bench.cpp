@@ -86,14 +86,15 @@ struct PlatformSession {
   PlatformFolder folder;
   bench::BenchUnit unit{UnitModel::Q75x};
   ScriptedPrompts prompts;
-  std::unique_ptr<testkit::TestWindow> made;
+  std::unique_ptr<testkit::LiveTestWindow> made;
   PlatformTestWindow* window = nullptr;
   std::vector<QWidget*> graphs;
   uint32_t sent = 0;
 
   PlatformSession() {
     providePlatformWindow();
-    made.reset(testkit::makeTestWindow(QStringLiteral("TestForcePlatform"), nullptr));
+    made.reset(
+        static_cast<testkit::LiveTestWindow*>(testkit::makeTestWindow(QStringLiteral("TestForcePlatform"), nullptr)));
     made->openTest();
     made->show();
     for (int i = 0; i < 10000 && !made->polling(); ++i) {

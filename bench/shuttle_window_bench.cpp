@@ -74,7 +74,8 @@ void BM_ShuttleWindowTickAtShuttleEnd(benchmark::State& state) {
   for (int i = 0; i < kRunners; ++i) persons.push_back(storePerson(i));
   ScriptedPrompts prompts;
   provideShuttleWindow();
-  std::unique_ptr<testkit::TestWindow> window(testkit::makeTestWindow(QStringLiteral("TestShuttle"), nullptr));
+  std::unique_ptr<testkit::LiveTestWindow> window(
+      static_cast<testkit::LiveTestWindow*>(testkit::makeTestWindow(QStringLiteral("TestShuttle"), nullptr)));
   auto& w = static_cast<ShuttleTestWindow&>(*window);
   int64_t now = 0;
   w.useClocks([&] { return now; }, trials::TestClock::system());

@@ -123,7 +123,8 @@ void BM_SpinWindowTickWithRepetitionAndChart(benchmark::State& state) {
   bench::BenchUnit unit(UnitModel::Q73);
   ScriptedPrompts prompts;
   provideSpinWindows();
-  std::unique_ptr<testkit::TestWindow> window(testkit::makeTestWindow(QStringLiteral("TestVuVeSpin"), nullptr));
+  std::unique_ptr<testkit::LiveTestWindow> window(
+      static_cast<testkit::LiveTestWindow*>(testkit::makeTestWindow(QStringLiteral("TestVuVeSpin"), nullptr)));
   window->openTest();
   window->show();
   auto& w = static_cast<SpinTestWindow&>(*window);

@@ -155,7 +155,8 @@ void BM_SprintWindowTickWithSplitAndChart(benchmark::State& state) {
   SerialUnit unit;
   ScriptedPrompts prompts;
   provideFieldWindows();
-  std::unique_ptr<testkit::TestWindow> window(testkit::makeTestWindow(QStringLiteral("TestSprint"), nullptr));
+  std::unique_ptr<testkit::LiveTestWindow> window(
+      static_cast<testkit::LiveTestWindow*>(testkit::makeTestWindow(QStringLiteral("TestSprint"), nullptr)));
   window->openTest();
   window->show();
   auto& w = static_cast<SprintTestWindow&>(*window);

@@ -66,7 +66,7 @@ AdvancedExportSlots& advancedExportSlots() {
 
 AdvancedReportWindow::AdvancedReportWindow(QWidget* parent)
     : CurveWindow({.procedure = latin("AdvancedReportR2"), .caption = latin("Advanced report"),
-                   .settingsKey = latin("Advanced"), .usesUnit = false, .helpTopic = latin("1045.htm")},
+                   .settingsKey = latin("Advanced"), .helpTopic = latin("1045.htm")},
                   parent) {
   setWindowTitle(tr_("Advanced report"));
   QGridLayout* selectGrid = nullptr;

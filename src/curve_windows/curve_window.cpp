@@ -49,7 +49,7 @@ constexpr std::array<const char*, 14> kResultListTitles{"Item", "Y1 Val", "Y2 Va
 
 }  // namespace
 
-CurveWindow::CurveWindow(testkit::TestWindowSpec spec, QWidget* parent) : TestWindow(std::move(spec), parent) {
+CurveWindow::CurveWindow(testkit::KitWindowSpec spec, QWidget* parent) : KitWindow(std::move(spec), parent) {
   // Window-modal rather than application-modal: the Excel session window, a thread of its own,
   // stays usable while the window is open.
   setWindowModality(Qt::WindowModal);
@@ -384,12 +384,12 @@ bool CurveWindow::event(QEvent* event) {
       setZoom(true);
       return true;
     default:
-      return TestWindow::event(event);
+      return KitWindow::event(event);
   }
 }
 
 void CurveWindow::resizeEvent(QResizeEvent* event) {
-  TestWindow::resizeEvent(event);
+  KitWindow::resizeEvent(event);
   if (regions_ && regions_->count() > 0) regions_->retile();
 }
 

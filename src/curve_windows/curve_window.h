@@ -17,7 +17,7 @@
 #include "curve_analysis/interval_statistics.h"
 #include "curve_windows/curve_test_list.h"
 #include "platform/shown_text.h"
-#include "testkit/test_window.h"
+#include "testkit/kit_window.h"
 #include "widgets/marked_list.h"
 
 class QAction;
@@ -55,10 +55,10 @@ struct GraphControlNames {
   const char* legends;
 };
 
-class CurveWindow : public testkit::TestWindow {
+class CurveWindow : public testkit::KitWindow {
   Q_OBJECT
  public:
-  CurveWindow(testkit::TestWindowSpec spec, QWidget* parent);
+  CurveWindow(testkit::KitWindowSpec spec, QWidget* parent);
   ~CurveWindow() override;
 
   const curve_analysis::ResultQueue& results() const { return results_; }

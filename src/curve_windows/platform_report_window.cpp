@@ -52,7 +52,7 @@ QString platformLatin(const char* text) { return QString::fromLatin1(text); }
 
 PlatformReportWindow::PlatformReportWindow(QWidget* parent)
     : CurveWindow({.procedure = platformLatin("ForcePlatformReportR2"), .caption = platformLatin("Force plate report"),
-                   .settingsKey = platformLatin("ForcePlateGraph"), .usesUnit = false,
+                   .settingsKey = platformLatin("ForcePlateGraph"),
                    .helpTopic = platformLatin("1053.htm")},
                   parent) {
   setWindowTitle(tr_("Force plate report"));

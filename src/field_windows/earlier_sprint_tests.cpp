@@ -7,7 +7,7 @@
 
 namespace kinovar::field_windows {
 
-void EarlierSprintTests(const QString& name, int32_t person, testkit::TestWindow& window) {
+void EarlierSprintTests(const QString& name, int32_t person, testkit::KitWindow& window) {
   const auto tests = field_test::collectEarlierSprintTests(person);
   testkit::EarlierTestsList list{.columns = {testkit::tr_("Date"), testkit::tr_("Distance[m]")}};
   for (const field_test::EarlierSprint& test : tests.value_or(std::vector<field_test::EarlierSprint>{}))

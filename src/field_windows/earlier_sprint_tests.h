@@ -5,12 +5,12 @@
 #include <cstdint>
 
 namespace kinovar::testkit {
-class TestWindow;
+class KitWindow;
 }
 
 namespace kinovar::field_windows {
 
 // The window over the sprint test window, its ticks held while it is open.
-void EarlierSprintTests(const QString& name, int32_t person, testkit::TestWindow& window);
+void EarlierSprintTests(const QString& name, int32_t person, testkit::KitWindow& window);
 
 }  // namespace kinovar::field_windows

@@ -48,9 +48,7 @@ testkit::TestWindowSpec reactionSpec() {
   return testkit::TestWindowSpec{.procedure = QStringLiteral("TestReaction"),
                                  .caption = QStringLiteral("Reaction test"),
                                  .settingsKey = QStringLiteral("ReactionSetup"),
-                                 .family = TestFamily::React1,
-                                 .headerTable = QStringLiteral("React1"),
-                                 .numberField = QStringLiteral("REA1:TESTNO"),
+                                 .numbers = {{TestFamily::React1, QStringLiteral("React1"), QStringLiteral("REA1:TESTNO")}},
                                  .usesUnit = false,
                                  .tickHundredths = 100,
                                  .helpTopic = QStringLiteral("1033.htm")};
@@ -92,7 +90,7 @@ charts::ResultData reactionChartData(const std::vector<field_test::ReactionRow>&
   return data;
 }
 
-ReactionTestWindow::ReactionTestWindow(QWidget* parent) : TestWindow(reactionSpec(), parent) {
+ReactionTestWindow::ReactionTestWindow(QWidget* parent) : LiveTestWindow(reactionSpec(), parent) {
   makeTest();
   build();
   qApp->installEventFilter(this);
@@ -147,9 +145,9 @@ void ReactionTestWindow::afterTick() { test_->tick(); }
 bool ReactionTestWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
-    return TestWindow::eventFilter(watched, event);
+    return LiveTestWindow::eventFilter(watched, event);
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || !(widget == this || isAncestorOf(widget))) return TestWindow::eventFilter(watched, event);
+  if (!widget || !(widget == this || isAncestorOf(widget))) return LiveTestWindow::eventFilter(watched, event);
   if (type == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Space) return false;

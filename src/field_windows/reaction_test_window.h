@@ -48,7 +48,7 @@ class ReactionLight final : public QWidget {
 // The bars of the trials' times (colour 1), titled `title` (translated); no rows, no bars.
 charts::ResultData reactionChartData(const std::vector<field_test::ReactionRow>& rows, const QString& title);
 
-class ReactionTestWindow : public testkit::TestWindow {
+class ReactionTestWindow : public testkit::LiveTestWindow {
   Q_OBJECT
  public:
   explicit ReactionTestWindow(QWidget* parent = nullptr);

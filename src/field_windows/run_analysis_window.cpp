@@ -28,9 +28,7 @@ testkit::TestWindowSpec runAnalysisSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("TestRunAnalysis"),
                             .caption = QStringLiteral("Running analysis"),
                             .settingsKey = field_test::kRunAnalyseSetupKey,
-                            .family = TestFamily::RunAnalyse1,
-                            .headerTable = QStringLiteral("RunAnalyse1"),
-                            .numberField = QStringLiteral("RUN1:TESTNO")};
+                            .numbers = {{TestFamily::RunAnalyse1, QStringLiteral("RunAnalyse1"), QStringLiteral("RUN1:TESTNO")}}};
   s.link = sprintLinkStart();
   s.tickHundredths = 5;
   s.frames = frameRuleOf(FrameFamily::MatEvents, runOnSerialUnit());
@@ -48,7 +46,7 @@ void setSpinQuietly(Box* box, double value) {
 
 }  // namespace
 
-RunAnalysisWindow::RunAnalysisWindow(QWidget* parent) : TestWindow(runAnalysisSpec(), parent) { build(); }
+RunAnalysisWindow::RunAnalysisWindow(QWidget* parent) : LiveTestWindow(runAnalysisSpec(), parent) { build(); }
 
 RunAnalysisWindow::~RunAnalysisWindow() = default;
 

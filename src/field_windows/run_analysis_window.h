@@ -24,7 +24,7 @@ class PersonChoice;
 
 namespace kinovar::field_windows {
 
-class RunAnalysisWindow : public testkit::TestWindow {
+class RunAnalysisWindow : public testkit::LiveTestWindow {
   Q_OBJECT
  public:
   explicit RunAnalysisWindow(QWidget* parent = nullptr);

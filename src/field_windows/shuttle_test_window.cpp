@@ -29,9 +29,7 @@ testkit::TestWindowSpec shuttleSpec() {
   return testkit::TestWindowSpec{.procedure = QStringLiteral("TestShuttle"),
                                  .caption = QStringLiteral("Shuttle run test"),
                                  .settingsKey = QStringLiteral("ShuttleSetup"),
-                                 .family = TestFamily::ShuttleRun,
-                                 .headerTable = QStringLiteral("ShuttleRun"),
-                                 .numberField = QStringLiteral("SHUT:TESTNO"),
+                                 .numbers = {{TestFamily::ShuttleRun, QStringLiteral("ShuttleRun"), QStringLiteral("SHUT:TESTNO")}},
                                  .usesUnit = false,
                                  .tickHundredths = 5,
                                  .helpTopic = QStringLiteral("1034.htm")};
@@ -68,7 +66,7 @@ void showCell(QTableWidget* list, int row, int column, const QString& text, cons
 
 }  // namespace
 
-ShuttleTestWindow::ShuttleTestWindow(QWidget* parent) : TestWindow(shuttleSpec(), parent) {
+ShuttleTestWindow::ShuttleTestWindow(QWidget* parent) : LiveTestWindow(shuttleSpec(), parent) {
   build();
   test_.changed = [this] {
     showFigures();

@@ -25,7 +25,7 @@ class PersonChoice;
 
 namespace kinovar::field_windows {
 
-class ShuttleTestWindow : public testkit::TestWindow {
+class ShuttleTestWindow : public testkit::LiveTestWindow {
   Q_OBJECT
  public:
   explicit ShuttleTestWindow(QWidget* parent = nullptr);

@@ -45,9 +45,7 @@ testkit::TestWindowSpec spinSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("TestVuVeSpin"),
                             .caption = QStringLiteral("VuVe Multi Gym"),
                             .settingsKey = QStringLiteral("VuVeSpinSetup"),
-                            .family = TestFamily::VuVeSpin1,
-                            .headerTable = QStringLiteral("VuVeSpin1"),
-                            .numberField = QStringLiteral("YOSP1:TESTNO")};
+                            .numbers = {{TestFamily::VuVeSpin1, QStringLiteral("VuVeSpin1"), QStringLiteral("YOSP1:TESTNO")}}};
   // The link is only reset and opened here: the stream starts once sensor, person and exercise
   // are chosen (StartSpinUnit).
   s.tickHundredths = 10;
@@ -84,7 +82,7 @@ QString clockText(int32_t hundredths) {
 
 }  // namespace
 
-SpinTestWindow::SpinTestWindow(QWidget* parent) : TestWindow(spinSpec(), parent) {
+SpinTestWindow::SpinTestWindow(QWidget* parent) : LiveTestWindow(spinSpec(), parent) {
   build();
   connectChoices();
 }
@@ -389,7 +387,7 @@ void SpinTestWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  TestWindow::keyPressEvent(event);
+  LiveTestWindow::keyPressEvent(event);
 }
 
 void SpinTestWindow::showPicture() {

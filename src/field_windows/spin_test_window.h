@@ -41,7 +41,7 @@ class PersonChoice;
 
 namespace kinovar::field_windows {
 
-class SpinTestWindow : public testkit::TestWindow {
+class SpinTestWindow : public testkit::LiveTestWindow {
   Q_OBJECT
  public:
   explicit SpinTestWindow(QWidget* parent = nullptr);

@@ -34,9 +34,7 @@ testkit::TestWindowSpec sprintSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("TestSprint"),
                             .caption = QStringLiteral("Sprint test"),
                             .settingsKey = QStringLiteral("SprintSetup"),
-                            .family = TestFamily::SprintTest1,
-                            .headerTable = QStringLiteral("SprintTest1"),
-                            .numberField = QStringLiteral("SPRT1:TESTNO")};
+                            .numbers = {{TestFamily::SprintTest1, QStringLiteral("SprintTest1"), QStringLiteral("SPRT1:TESTNO")}}};
   s.link = sprintLinkStart();
   s.tickHundredths = 5;
   s.frames = frameRuleOf(FrameFamily::SprintEvents, serialUnit());
@@ -69,7 +67,7 @@ testkit::LinkStartPlan sprintLinkStart() {
   return plan;
 }
 
-SprintTestWindow::SprintTestWindow(QWidget* parent) : TestWindow(sprintSpec(), parent) {
+SprintTestWindow::SprintTestWindow(QWidget* parent) : LiveTestWindow(sprintSpec(), parent) {
   build();
   connectRun();
   showGraph(SprintGraph::Time);

@@ -32,7 +32,7 @@ class PersonChoice;
 
 namespace kinovar::field_windows {
 
-class SprintTestWindow : public testkit::TestWindow {
+class SprintTestWindow : public testkit::LiveTestWindow {
   Q_OBJECT
  public:
   explicit SprintTestWindow(QWidget* parent = nullptr);

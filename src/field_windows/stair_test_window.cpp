@@ -36,9 +36,7 @@ testkit::TestWindowSpec stairSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("TestStair"),
                             .caption = QStringLiteral("Stair test"),
                             .settingsKey = field_test::kStairSetupKey,
-                            .family = TestFamily::StairTest1,
-                            .headerTable = QStringLiteral("StairTest1"),
-                            .numberField = QStringLiteral("STAIR1:TESTNO")};
+                            .numbers = {{TestFamily::StairTest1, QStringLiteral("StairTest1"), QStringLiteral("STAIR1:TESTNO")}}};
   s.link.serialTexts = {"STAIR"};
   s.link.serialWhateverModel = true;
   s.tickHundredths = 10;
@@ -76,7 +74,7 @@ void followRows(QTableWidget* list, std::vector<Row>& shown, const std::vector<R
 
 }  // namespace
 
-StairTestWindow::StairTestWindow(QWidget* parent) : TestWindow(stairSpec(), parent) { build(); }
+StairTestWindow::StairTestWindow(QWidget* parent) : LiveTestWindow(stairSpec(), parent) { build(); }
 
 StairTestWindow::~StairTestWindow() = default;
 

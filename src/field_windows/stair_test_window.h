@@ -24,7 +24,7 @@ class PersonChoice;
 
 namespace kinovar::field_windows {
 
-class StairTestWindow : public testkit::TestWindow {
+class StairTestWindow : public testkit::LiveTestWindow {
   Q_OBJECT
  public:
   explicit StairTestWindow(QWidget* parent = nullptr);

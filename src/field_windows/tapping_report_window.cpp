@@ -12,16 +12,15 @@
 namespace kinovar::field_windows {
 namespace {
 
-testkit::TestWindowSpec tappingReportSpec() {
+testkit::KitWindowSpec tappingReportSpec() {
   return {.procedure = QStringLiteral("SetupFittsReport"),
           .caption = QStringLiteral("Report Fitts test"),
-          .settingsKey = QStringLiteral("FittsReport"),
-          .usesUnit = false};
+          .settingsKey = QStringLiteral("FittsReport")};
 }
 
 }  // namespace
 
-TappingReportWindow::TappingReportWindow(QWidget* parent) : TestWindow(tappingReportSpec(), parent) {
+TappingReportWindow::TappingReportWindow(QWidget* parent) : KitWindow(tappingReportSpec(), parent) {
   auto* layout = new QVBoxLayout(this);
   list_ = testkit::named(new QTableView, "LIST1");
   list_->verticalHeader()->hide();

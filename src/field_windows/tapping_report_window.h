@@ -1,18 +1,18 @@
 // SetupFittsReport, "Report Fitts test": every stored tapping test in a marked list; "Excel.."
-// writes the marked tests into a new workbook, a sheet each (tapping_report.h). A test-kit window
-// without the unit.
+// writes the marked tests into a new workbook, a sheet each (tapping_report.h). A kit window (no unit,
+// no ticks).
 #pragma once
 #include <vector>
 
 #include "field_windows/tapping_report.h"
-#include "testkit/test_window.h"
+#include "testkit/kit_window.h"
 #include "widgets/marked_list.h"
 
 class QTableView;
 
 namespace kinovar::field_windows {
 
-class TappingReportWindow : public testkit::TestWindow {
+class TappingReportWindow : public testkit::KitWindow {
   Q_OBJECT
  public:
   explicit TappingReportWindow(QWidget* parent = nullptr);

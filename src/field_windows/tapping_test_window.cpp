@@ -30,9 +30,7 @@ testkit::TestWindowSpec tappingSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("FittsTest"),
                             .caption = QStringLiteral("Fitts test"),
                             .settingsKey = QStringLiteral("FittsSetup"),
-                            .family = TestFamily::FittsPad1,
-                            .headerTable = QStringLiteral("FittsPad1"),
-                            .numberField = QStringLiteral("FITS1:TESTNO")};
+                            .numbers = {{TestFamily::FittsPad1, QStringLiteral("FittsPad1"), QStringLiteral("FITS1:TESTNO")}}};
   // Pad frames (format G), 100 a second, continuous sampling.
   s.link.usbCommands = {{'J', 0}, {'m', 'G'}, {'H', 9}, {'A', 'C'}};
   s.tickHundredths = 5;
@@ -62,7 +60,7 @@ void showPadTouched(QLabel* indicator, bool touched) {
 
 }  // namespace
 
-TappingTestWindow::TappingTestWindow(QWidget* parent) : TestWindow(tappingSpec(), parent) {
+TappingTestWindow::TappingTestWindow(QWidget* parent) : LiveTestWindow(tappingSpec(), parent) {
   build();
   test_.hooks.rowsChanged = [this] { rowsDirty_ = true; };
   test_.hooks.status = [this](TappingStatus) { showStatus(); };

@@ -28,7 +28,7 @@ class PersonChoice;
 namespace kinovar::field_windows {
 
 
-class TappingTestWindow : public testkit::TestWindow {
+class TappingTestWindow : public testkit::LiveTestWindow {
   Q_OBJECT
  public:
   explicit TappingTestWindow(QWidget* parent = nullptr);

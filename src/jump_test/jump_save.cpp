@@ -119,17 +119,6 @@ bool saveJumpSet(JumpTest& test, const std::function<void(Record&)>& fillSet,
 
 }  // namespace
 
-void LoadJumpTestCounter() {
-  TableAccess& headers = jumpTests();
-  int32_t last = 0;
-  if (headers.open()) {
-    headers.record().clear();
-    if (headers.last(headers.key(u"JUMP1:KeyTestNo"))) last = headers.record().get<int32_t>(u"JUMP1:TESTNO");
-    headers.close();
-  }
-  LastTestNumbers::set(TestFamily::JumpTest1, last);
-}
-
 void FillJumpHeader(Record& r, const JumpTest& test, const trials::PersonCopy& person, int32_t testNo) {
   r.clear();
   r.set(u"JUMP1:TESTNO", testNo);

@@ -17,9 +17,6 @@ struct PersonCopy;
 
 namespace kinovar::jump_test {
 
-// Sets the jump tests' counter (LastTestNumbers element 12) from the last stored test, when the
-// window opens.
-void LoadJumpTestCounter();
 
 // The common part of every JumpTest1 record: test number, person, group, the person's copy and
 // the feedback fields. Fields the jump type does not set stay 0 or blank.

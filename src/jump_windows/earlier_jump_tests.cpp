@@ -35,7 +35,7 @@ std::optional<std::vector<EarlierJump>> collectEarlierJumpTests(int32_t person) 
   return found;
 }
 
-void EarlierJumpTests(const QString& name, int32_t person, testkit::TestWindow& window) {
+void EarlierJumpTests(const QString& name, int32_t person, testkit::KitWindow& window) {
   using testkit::tr_;
   const std::optional<std::vector<EarlierJump>> found = collectEarlierJumpTests(person);
   testkit::EarlierTestsList list{.columns = {tr_("Date"), tr_("Jump Type")}};

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace kinovar::testkit {
-class TestWindow;
+class KitWindow;
 }
 
 namespace kinovar::jump_windows {
@@ -21,6 +21,6 @@ struct EarlierJump {
 std::optional<std::vector<EarlierJump>> collectEarlierJumpTests(int32_t person);
 
 // The window: the name, the list (date, jump type) and OK; runs modally over the test window.
-void EarlierJumpTests(const QString& name, int32_t person, testkit::TestWindow& window);
+void EarlierJumpTests(const QString& name, int32_t person, testkit::KitWindow& window);
 
 }  // namespace kinovar::jump_windows

@@ -46,9 +46,7 @@ testkit::TestWindowSpec jumpSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("TestJump"),
                             .caption = QStringLiteral("Jump test "),
                             .settingsKey = QStringLiteral("JumpSetup"),
-                            .family = TestFamily::JumpTest1,
-                            .headerTable = QStringLiteral("JumpTest1"),
-                            .numberField = QStringLiteral("JUMP1:TESTNO")};
+                            .numbers = {{TestFamily::JumpTest1, QStringLiteral("JumpTest1"), QStringLiteral("JUMP1:TESTNO")}}};
   s.link.serialTexts = {"500"};
   if (modelIs({UnitModel::Q71, UnitModel::Q71x})) s.link.usbCommands = {{'J', 0}, {'U', 2}, {'W', 2}};
   if (modelIs({UnitModel::Q73, UnitModel::Q75x}))
@@ -68,7 +66,7 @@ void setQuietly(Box* box, double value) {
 
 }  // namespace
 
-JumpTestWindow::JumpTestWindow(QWidget* parent) : TestWindow(jumpSpec(), parent) {
+JumpTestWindow::JumpTestWindow(QWidget* parent) : LiveTestWindow(jumpSpec(), parent) {
   build();
   connectHooks();
 }

@@ -38,7 +38,7 @@ struct WindowFrame;
 
 namespace kinovar::jump_windows {
 
-class JumpTestWindow : public testkit::TestWindow {
+class JumpTestWindow : public testkit::LiveTestWindow {
   Q_OBJECT
  public:
   explicit JumpTestWindow(QWidget* parent = nullptr);

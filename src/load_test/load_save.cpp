@@ -192,22 +192,7 @@ bool mayStore(const LoadTest& test, bool lifts) {
   return true;
 }
 
-int32_t lastStored(TableAccess& table, QStringView key, QStringView field) {
-  int32_t last = 0;
-  if (table.open()) {
-    table.record().clear();
-    if (table.last(table.key(key))) last = table.record().get<int32_t>(field);
-    table.close();
-  }
-  return last;
-}
-
 }  // namespace
-
-void LoadLoadTestCounters() {
-  LastTestNumbers::set(TestFamily::TESTDATA, lastStored(liftTests(), u"TES:KeyTestNo", u"TES:TESTNO"));
-  LastTestNumbers::set(TestFamily::TRAIN1, lastStored(sets(), u"TR1:TestNoKey", u"TR1:TESTNO"));
-}
 
 bool SaveLiftList(LoadTest& test, LoadTestType type) {
   trials::TrialList<LiftRow>* list = liftList(test, type);

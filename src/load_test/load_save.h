@@ -10,10 +10,6 @@
 
 namespace kinovar::load_test {
 
-// Sets the counters of TESTDATA (LastTestNumbers element 9) and TRAIN1 (element 10) from the last
-// stored test, when the window opens.
-void LoadLoadTestCounters();
-
 // The exercise id a TESTDATA record can hold (TES:MACHINEID is 16 bits); a larger one is refused.
 inline constexpr int32_t kLargestLiftExercise = 65535;
 

@@ -176,7 +176,7 @@ EarlierLoadTests collectEarlierLoadTests(int32_t person, int32_t exercise) {
 }
 
 void EarlierBasicLoadTests(const QString& personName, const QString& exerciseName, int32_t person, int32_t exercise,
-                           testkit::TestWindow& window) {
+                           testkit::KitWindow& window) {
   // The loads are shown in the display unit, and the titles say so.
   const QString load = tr_("Load") + QLatin1Char('[') + glo().loadUnitText + QLatin1Char(']');
   const EarlierLoadTests found = collectEarlierLoadTests(person, exercise);

@@ -10,7 +10,7 @@ class QWidget;
 namespace kinovar {
 class FrameReader;
 namespace testkit {
-class TestWindow;
+class KitWindow;
 }
 }  // namespace kinovar
 
@@ -64,6 +64,6 @@ EarlierLoadTests collectEarlierLoadTests(int32_t person, int32_t exercise);
 // "Earlier tests made": two tabs, "Max power tests" and "Muscle endurance tests"; modal over the
 // test window.
 void EarlierBasicLoadTests(const QString& personName, const QString& exerciseName, int32_t person, int32_t exercise,
-                           testkit::TestWindow& window);
+                           testkit::KitWindow& window);
 
 }  // namespace kinovar::load_windows

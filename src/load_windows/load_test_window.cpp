@@ -41,9 +41,8 @@ testkit::TestWindowSpec loadSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("TestLoadBasic"),
                             .caption = QStringLiteral("Test with barbell or training machine using gravitational load"),
                             .settingsKey = QStringLiteral("MaxPowSetup"),
-                            .family = TestFamily::TESTDATA,
-                            .headerTable = QStringLiteral("TESTDATA"),
-                            .numberField = QStringLiteral("TES:TESTNO")};
+                            .numbers = {{TestFamily::TESTDATA, QStringLiteral("TESTDATA"), QStringLiteral("TES:TESTNO")},
+                                        {TestFamily::TRAIN1, QStringLiteral("TRAIN1"), QStringLiteral("TR1:TESTNO")}}};
   s.usesUnit = model >= int32_t(UnitModel::Q62x) && model <= int32_t(UnitModel::Q78);
   s.link.serialTexts = {"MUSCLE", "500"};
   s.link.usbCommands = {{'J', 0}};
@@ -57,7 +56,7 @@ testkit::TestWindowSpec loadSpec() {
 
 }  // namespace
 
-LoadTestWindow::LoadTestWindow(QWidget* parent) : TestWindow(loadSpec(), parent) {
+LoadTestWindow::LoadTestWindow(QWidget* parent) : LiveTestWindow(loadSpec(), parent) {
   test_.hooks.chartChanged = [this] { drawChart(); };
   test_.hooks.redisplay = [this] { refreshLists(); };
   test_.hooks.position = [](double centimetres) { charts::PosUpdate(float(centimetres)); };
@@ -69,7 +68,6 @@ LoadTestWindow::~LoadTestWindow() = default;
 const charts::ChartModel& LoadTestWindow::chart() const { return chart_->model(); }
 
 void LoadTestWindow::fillDropLists() {
-  LoadLoadTestCounters();
   persons_->fill();
   exercises_->fill();
   groupList_->setFocus();  // the first choice the user makes

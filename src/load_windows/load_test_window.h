@@ -49,7 +49,7 @@ struct MaxPowSetup {
   int32_t displFilter = 10;
 };
 
-class LoadTestWindow : public testkit::TestWindow {
+class LoadTestWindow : public testkit::LiveTestWindow {
   Q_OBJECT
  public:
   explicit LoadTestWindow(QWidget* parent = nullptr);

@@ -32,9 +32,7 @@ testkit::TestWindowSpec advancedSpec() {
   return testkit::TestWindowSpec{.procedure = QStringLiteral("TestAdvanced"),
                                  .caption = QStringLiteral("Advanced test"),
                                  .settingsKey = QStringLiteral("AdvancedSetup"),
-                                 .family = TestFamily::Advanced1,
-                                 .headerTable = QStringLiteral("Advanced1"),
-                                 .numberField = QStringLiteral("ADV1:TESTNO"),
+                                 .numbers = {{TestFamily::Advanced1, QStringLiteral("Advanced1"), QStringLiteral("ADV1:TESTNO")}},
                                  .tickHundredths = 5,
                                  .frames = frameRuleOf(FrameFamily::Advanced, serialUnit()),
                                  .helpTopic = QStringLiteral("1016.htm")};
@@ -42,7 +40,7 @@ testkit::TestWindowSpec advancedSpec() {
 
 }  // namespace
 
-AdvancedTestWindow::AdvancedTestWindow(QWidget* parent) : TestWindow(advancedSpec(), parent) {
+AdvancedTestWindow::AdvancedTestWindow(QWidget* parent) : LiveTestWindow(advancedSpec(), parent) {
   build();
   connectChannels();
   connectGraphs();
@@ -132,7 +130,7 @@ bool AdvancedTestWindow::event(QEvent* event) {
     test_.VideoStarted();
     return true;
   }
-  return TestWindow::event(event);
+  return LiveTestWindow::event(event);
 }
 
 void AdvancedTestWindow::pressStartStop() {

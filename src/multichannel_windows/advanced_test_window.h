@@ -40,7 +40,7 @@ namespace kinovar::multichannel_windows {
 // The tabs, by index.
 enum class AdvancedTab : int { Run, Force, Angle, Emg, Encoder, Video };
 
-class AdvancedTestWindow : public testkit::TestWindow {
+class AdvancedTestWindow : public testkit::LiveTestWindow {
   Q_OBJECT
  public:
   explicit AdvancedTestWindow(QWidget* parent = nullptr);

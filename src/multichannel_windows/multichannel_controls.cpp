@@ -251,10 +251,10 @@ void showEmgSetup(std::array<EmgChannelControls, 8>& channels, const registers::
   }
 }
 
-bool recallEmgSetupInto(testkit::TestWindow& window, int32_t person, std::array<EmgChannelControls, 8>& channels) {
+bool recallEmgSetupInto(testkit::LiveTestWindow& window, int32_t person, std::array<EmgChannelControls, 8>& channels) {
   registers::EmgSetup setup = emgSetupOf(channels);
   {
-    const testkit::TestWindow::TickHold hold = window.holdTicks();
+    const testkit::LiveTestWindow::TickHold hold = window.holdTicks();
     if (!registers::RecallEmgSetup(person, setup, &window)) return false;
   }
   showEmgSetup(channels, setup);

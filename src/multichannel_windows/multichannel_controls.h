@@ -26,7 +26,7 @@ class QSpinBox;
 class QWidget;
 
 namespace kinovar::testkit {
-class TestWindow;
+class LiveTestWindow;
 }  // namespace kinovar::testkit
 
 namespace kinovar::multichannel_windows {
@@ -124,6 +124,6 @@ registers::EmgSetup emgSetupOf(const std::array<EmgChannelControls, 8>& channels
 void showEmgSetup(std::array<EmgChannelControls, 8>& channels, const registers::EmgSetup& setup);
 // The set-up picker over `person`'s set-ups, with the window's ticks held; a chosen set-up fills all
 // eight channels. False when none was chosen.
-bool recallEmgSetupInto(testkit::TestWindow& window, int32_t person, std::array<EmgChannelControls, 8>& channels);
+bool recallEmgSetupInto(testkit::LiveTestWindow& window, int32_t person, std::array<EmgChannelControls, 8>& channels);
 
 }  // namespace kinovar::multichannel_windows

@@ -26,9 +26,7 @@ testkit::TestWindowSpec platformSpec() {
   return testkit::TestWindowSpec{.procedure = QStringLiteral("TestForcePlatform"),
                                  .caption = QStringLiteral("Force platform test"),
                                  .settingsKey = QStringLiteral("ForcePlateSetup"),
-                                 .family = TestFamily::ForcePlatformTest1,
-                                 .headerTable = QStringLiteral("ForcePlatformTest1"),
-                                 .numberField = QStringLiteral("FPLT1:TESTNO"),
+                                 .numbers = {{TestFamily::ForcePlatformTest1, QStringLiteral("ForcePlatformTest1"), QStringLiteral("FPLT1:TESTNO")}},
                                  .tickHundredths = 5,
                                  .frames = frameRuleOf(FrameFamily::ForcePlatform, platformOnSerialUnit()),
                                  .helpTopic = QStringLiteral("1031.htm")};
@@ -36,7 +34,7 @@ testkit::TestWindowSpec platformSpec() {
 
 }  // namespace
 
-PlatformTestWindow::PlatformTestWindow(QWidget* parent) : TestWindow(platformSpec(), parent) {
+PlatformTestWindow::PlatformTestWindow(QWidget* parent) : LiveTestWindow(platformSpec(), parent) {
   build();
   connectChoices();
   connectGraphs();

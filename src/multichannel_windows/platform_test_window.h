@@ -43,7 +43,7 @@ enum class PlatformTab : int { Run, Platform, Angle, Emg, Video };
 // The sway graph's zoom: powers of two from 1 to 128.
 inline constexpr int32_t kLargestSwayZoom = 128;
 
-class PlatformTestWindow : public testkit::TestWindow {
+class PlatformTestWindow : public testkit::LiveTestWindow {
   Q_OBJECT
  public:
   explicit PlatformTestWindow(QWidget* parent = nullptr);

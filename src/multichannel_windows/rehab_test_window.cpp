@@ -58,9 +58,7 @@ testkit::TestWindowSpec rehabSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("TestRehab"),
                             .caption = QStringLiteral("Rehab test"),
                             .settingsKey = QStringLiteral("RehabSetup"),
-                            .family = TestFamily::Rehab1,
-                            .headerTable = QStringLiteral("Rehab1"),
-                            .numberField = QStringLiteral("REH1:TESTNO")};
+                            .numbers = {{TestFamily::Rehab1, QStringLiteral("Rehab1"), QStringLiteral("REH1:TESTNO")}}};
   s.usesUnit = usbModel(model, 1, 6);
   s.tickHundredths = 5;
   s.frames = frameRuleOf(FrameFamily::Rehab, model == int32_t(UnitModel::Q62x));
@@ -88,7 +86,7 @@ void tellUnsent(const char* what, LinkOutcome outcome) {
 
 }  // namespace
 
-RehabTestWindow::RehabTestWindow(QWidget* parent) : TestWindow(rehabSpec(), parent) {
+RehabTestWindow::RehabTestWindow(QWidget* parent) : LiveTestWindow(rehabSpec(), parent) {
   test_.list = &rows_;
   test_.hooks.velocityUpdate = [](float v) { charts::VelUpdate(v); };
   test_.hooks.loadTraceUpdate = [](float f) { charts::LoadtraceUpdate(f); };

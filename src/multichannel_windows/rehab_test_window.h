@@ -46,7 +46,7 @@ class ExerciseChoice;
 
 namespace kinovar::multichannel_windows {
 
-class RehabTestWindow : public testkit::TestWindow {
+class RehabTestWindow : public testkit::LiveTestWindow {
   Q_OBJECT
  public:
   explicit RehabTestWindow(QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "report/report_printer.h"
 
+#include <QCoreApplication>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <memory>
@@ -35,16 +36,38 @@ void restorePrintSetup(QPrinter& printer) {
                                                                                               : QPageLayout::Portrait);
 }
 
+namespace {
+std::unique_ptr<QPrinter>& madePrinter() {
+  static std::unique_ptr<QPrinter> printer;
+  return printer;
+}
+QMetaObject::Connection& releaseAtQuit() {
+  static QMetaObject::Connection connection;
+  return connection;
+}
+}  // namespace
+
 QPrinter& reportPrinter() {
   // Made on first use: asking the print system for its printers is not free, and most runs of
   // the program never print.
-  static const std::unique_ptr<QPrinter> printer = [] {
-    auto made = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!made->pageLayout().pageSize().isValid()) made->setPageSize(QPageSize(QPageSize::A4));
-    restorePrintSetup(*made);
-    return made;
-  }();
+  std::unique_ptr<QPrinter>& printer = madePrinter();
+  if (!printer) {
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!printer->pageLayout().pageSize().isValid()) printer->setPageSize(QPageSize(QPageSize::A4));
+    restorePrintSetup(*printer);
+    // A printer whose engine still talks to the platform's print plugin after the application
+    // object went crashes the exit: it goes while the application is still there.
+    if (QCoreApplication* app = QCoreApplication::instance())
+      releaseAtQuit() = QObject::connect(app, &QCoreApplication::aboutToQuit, app, &releaseReportPrinter);
+  }
   return *printer;
+}
+
+bool reportPrinterMade() { return madePrinter() != nullptr; }
+
+void releaseReportPrinter() {
+  QObject::disconnect(releaseAtQuit());
+  madePrinter().reset();
 }
 
 QPageLayout printerPage() { return reportPrinter().pageLayout(); }

@@ -9,7 +9,11 @@ class QWidget;
 
 namespace kinovar::report {
 
+// Made on first use and released when the application is about to quit (releaseReportPrinter);
+// a use after a release makes a new one with Print Setup's kept paper and orientation.
 QPrinter& reportPrinter();
+bool reportPrinterMade();
+void releaseReportPrinter();
 // The paper and orientation of the engine's printer.
 QPageLayout printerPage();
 

@@ -23,8 +23,7 @@
 namespace kinovar::report_selection {
 
 BarGraphWindow::BarGraphWindow(BarGraphMode mode, QWidget* parent)
-    : TestWindow({.procedure = QStringLiteral("GraphWinBars"), .caption = QStringLiteral("Graph"), .settingsKey = QStringLiteral("GraphWinBars"),
-                  .usesUnit = false, .helpTopic = QStringLiteral("1042.htm")},
+    : KitWindow({.procedure = QStringLiteral("GraphWinBars"), .caption = QStringLiteral("Graph"), .settingsKey = QStringLiteral("GraphWinBars"), .helpTopic = QStringLiteral("1042.htm")},
                  parent),
       mode_(mode),
       parameters_(barParameters(mode)) {
@@ -112,7 +111,7 @@ void GraphWinBars(BarGraphMode mode, QWidget* parent) {
 }
 
 void provideBarGraphWindow() {
-  testkit::provideTestWindow(QStringLiteral("GraphWinBars"), [](QWidget* parent) -> testkit::TestWindow* {
+  testkit::provideTestWindow(QStringLiteral("GraphWinBars"), [](QWidget* parent) -> testkit::KitWindow* {
     return new testkit::ClosedOnDelete<BarGraphWindow>(BarGraphMode::TrainingSeries, parent);
   });
   WindowEntryPoints::provide(QStringLiteral("PrintGraph"), [](QWidget* parent) { return PrintGraph(parent).opened; });

@@ -6,7 +6,7 @@
 
 #include "report/report_run.h"
 #include "report_selection/bar_graph_data.h"
-#include "testkit/test_window.h"
+#include "testkit/kit_window.h"
 
 class QLineEdit;
 class QListWidget;
@@ -17,7 +17,7 @@ class ResultChart;
 
 namespace kinovar::report_selection {
 
-class BarGraphWindow : public testkit::TestWindow {
+class BarGraphWindow : public testkit::KitWindow {
   Q_OBJECT
  public:
   explicit BarGraphWindow(BarGraphMode mode, QWidget* parent = nullptr);

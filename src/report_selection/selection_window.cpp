@@ -45,8 +45,7 @@ QDateEdit* dateEdit(const char* name, int32_t day) {
 }  // namespace
 
 SelectionWindow::SelectionWindow(const SelectionSpec& spec, QWidget* parent)
-    : TestWindow({.procedure = spec.procedure, .caption = spec.caption, .settingsKey = spec.procedure,
-                  .usesUnit = false, .helpTopic = spec.helpTopic},
+    : KitWindow({.procedure = spec.procedure, .caption = spec.caption, .settingsKey = spec.procedure, .helpTopic = spec.helpTopic},
                  parent) {
   setWindowTitle(TranslateString(spec.caption));
   // Window-modal rather than the kit's application-modal exec(): the Excel session window, a

@@ -1,13 +1,15 @@
 // The base of every report selection window: filters at the top (group, "Limit to person",
 // "Limit to period", then the window's own; on a tab where the window has one), a marked list of
-// the stored tests that pass them, and a menu whose report items the marks enable. A window of its own adds its filters, columns and commands:
+// the stored tests that pass them, and a menu whose report items the marks enable. A window of its
+// own adds its filters, columns and commands; one whose list is a vector of rows stands on
+// SelectionRows<Row> (selection_rows.h), which keeps the rows and counts them:
 //
-//   class JumpReportWindow : public SelectionWindow {
-//     void fillRows(const SelectionFilters& f) override { rows_ = FillJumpList(f, kind_); }
+//   class StairReportWindow : public SelectionRows<StairListRow> {
+//     void fillRows(const SelectionFilters& f) override { rows_ = FillStairTestList(f); }
 //     void updateMenus(int marked) override { textReport_->setEnabled(marked >= 1); }
 //   };
 //
-// It stands on the test kit without the unit, and is window-modal, so the windows of other
+// It stands on the kit window (testkit/kit_window.h): no unit, no ticks; and is window-modal, so the windows of other
 // logical threads (the Excel session window) stay usable while it is open. Every refill drops
 // the marks. A report command builds its work tables from the marked rows in list order and then
 // runs the report on the same thread; every command is connected guarded(this, ...)
@@ -19,7 +21,7 @@
 #include "platform/shown_text.h"
 #include "report_selection/command_guard.h"
 #include "report_selection/selection_filters.h"
-#include "testkit/test_window.h"
+#include "testkit/kit_window.h"
 #include "widgets/marked_list.h"
 
 class QAbstractItemView;
@@ -53,7 +55,7 @@ struct SelectionSpec {
   bool helpMenu = false;
 };
 
-class SelectionWindow : public testkit::TestWindow {
+class SelectionWindow : public testkit::KitWindow {
   Q_OBJECT
  public:
   SelectionWindow(const SelectionSpec& spec, QWidget* parent);

@@ -15,7 +15,7 @@
 namespace kinovar::reports_field_rehab {
 
 ReactionReportWindow::ReactionReportWindow(QWidget* parent)
-    : SelectionWindow({.procedure = QString::fromLatin1("SetupReactionTimeReport"),
+    : SelectionRows({.procedure = QString::fromLatin1("SetupReactionTimeReport"),
                        .caption = QString::fromLatin1("Create report from reaction time tests"),
                        .helpTopic = QString::fromLatin1("1055.htm"),
                        .limitToPerson = shownText("Limit to Person"),

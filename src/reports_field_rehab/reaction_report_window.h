@@ -6,7 +6,7 @@
 #pragma once
 #include <vector>
 
-#include "report_selection/selection_window.h"
+#include "report_selection/selection_rows.h"
 #include "reports_field_rehab/reaction_report_tables.h"
 
 class QAction;
@@ -14,18 +14,16 @@ class QCheckBox;
 
 namespace kinovar::reports_field_rehab {
 
-class ReactionReportWindow : public report_selection::SelectionWindow {
+class ReactionReportWindow : public report_selection::SelectionRows<ReactionListRow> {
   Q_OBJECT
  public:
   explicit ReactionReportWindow(QWidget* parent = nullptr);
 
-  const std::vector<ReactionListRow>& rows() const { return rows_; }
   StimuliFilter stimuli() const;
 
  protected:
   void fillDropLists() override;
   void fillRows(const report_selection::SelectionFilters& filters) override;
-  int rowCount() const override { return int(rows_.size()); }
   void updateMenus(int marked) override;
 
  private:
@@ -36,7 +34,6 @@ class ReactionReportWindow : public report_selection::SelectionWindow {
   bool build();
   void compactToExcel();
 
-  std::vector<ReactionListRow> rows_;
   QCheckBox* visual_ = nullptr;
   QCheckBox* audible_ = nullptr;
   QCheckBox* allStimuli_ = nullptr;

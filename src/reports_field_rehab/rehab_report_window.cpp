@@ -70,13 +70,10 @@ QString testTypeTextOf(RehabTestType type) {
 }  // namespace
 
 RehabReportWindow::RehabReportWindow(QWidget* parent)
-    : TestWindow({.procedure = rehabWindowText("RehabReport"),
+    : KitWindow({.procedure = rehabWindowText("RehabReport"),
                   .caption = rehabWindowText("Rehab report"),
                   .settingsKey = rehabWindowText("RehabReport"),
-                  .family = TestFamily::TESTDATA,
-                  .headerTable = rehabWindowText("TESTDATA"),
-                  .numberField = rehabWindowText("TES:TESTNO"),
-                  .usesUnit = false,
+                  .numbers = {{TestFamily::TESTDATA, rehabWindowText("TESTDATA"), rehabWindowText("TES:TESTNO")}},
                   .helpTopic = rehabWindowText("1043.htm")},
                  parent) {
   setWindowTitle(tr_("Rehab report"));

@@ -9,7 +9,7 @@
 // every mark); then the menus, the curves with their Id labels, the comparison and the graph.
 // "Clear Marks" and "Mark all" change only the marks; the refresh waits for the next selection.
 //
-// It stands on the test kit without the unit and is window-modal, so the Excel session window
+// It stands on the kit window (no unit, no ticks) and is window-modal, so the Excel session window
 // (a thread of its own) stays usable and keeps its Ctrl+E while the window is open.
 #pragma once
 #include <vector>
@@ -17,7 +17,7 @@
 #include "charts/chart_model.h"
 #include "reports_field_rehab/rehab_report_curves.h"
 #include "reports_field_rehab/rehab_report_rows.h"
-#include "testkit/test_window.h"
+#include "testkit/kit_window.h"
 #include "testkit/window_frame.h"
 
 class QAction;
@@ -36,7 +36,7 @@ namespace kinovar::reports_field_rehab {
 
 class RehabTestListModel;
 
-class RehabReportWindow : public testkit::TestWindow {
+class RehabReportWindow : public testkit::KitWindow {
   Q_OBJECT
  public:
   explicit RehabReportWindow(QWidget* parent = nullptr);

@@ -17,7 +17,7 @@ namespace kinovar::reports_field_rehab {
 using namespace Qt::StringLiterals;
 
 RunReportWindow::RunReportWindow(QWidget* parent)
-    : SelectionWindow({.procedure = u"SetupRunAnalyseReport"_s, .caption = u"Create report from Running tests"_s,
+    : SelectionRows({.procedure = u"SetupRunAnalyseReport"_s, .caption = u"Create report from Running tests"_s,
                        .helpTopic = u"1050.htm"_s, .personCheck = "USEATHLETE",
                        .limitToPerson = shownText("Limit to Person"), .filterTab = shownText("Running analysis")},
                       parent) {

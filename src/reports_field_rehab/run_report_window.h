@@ -6,19 +6,18 @@
 #pragma once
 #include <vector>
 
-#include "report_selection/selection_window.h"
+#include "report_selection/selection_rows.h"
 #include "reports_field_rehab/run_report_build.h"
 
 class QAction;
 
 namespace kinovar::reports_field_rehab {
 
-class RunReportWindow : public report_selection::SelectionWindow {
+class RunReportWindow : public report_selection::SelectionRows<RunListRow> {
   Q_OBJECT
  public:
   explicit RunReportWindow(QWidget* parent = nullptr);
 
-  const std::vector<RunListRow>& rows() const { return rows_; }
   // The commands; each builds the work tables from the marked rows first where it reads them.
   void runReport();
   void excelExport();
@@ -27,14 +26,12 @@ class RunReportWindow : public report_selection::SelectionWindow {
  protected:
   void fillDropLists() override;
   void fillRows(const report_selection::SelectionFilters& filters) override;
-  int rowCount() const override { return int(rows_.size()); }
   void updateMenus(int marked) override;
 
  private:
   void setUpColumns();
   bool buildTables();
 
-  std::vector<RunListRow> rows_;
   QAction* report_ = nullptr;
   QAction* exchange_ = nullptr;
 };

@@ -13,7 +13,7 @@
 namespace kinovar::reports_field_rehab {
 
 ShuttleReportWindow::ShuttleReportWindow(QWidget* parent)
-    : SelectionWindow({.procedure = QString::fromLatin1("SetupShuttleTestReport"),
+    : SelectionRows({.procedure = QString::fromLatin1("SetupShuttleTestReport"),
                        .caption = QString::fromLatin1("Create report from shuttle run tests"),
                        .helpTopic = QString::fromLatin1("1056.htm"),
                        .limitToPerson = shownText("Limit to Person"),

@@ -5,31 +5,28 @@
 #pragma once
 #include <vector>
 
-#include "report_selection/selection_window.h"
+#include "report_selection/selection_rows.h"
 #include "reports_field_rehab/shuttle_report_tables.h"
 
 class QAction;
 
 namespace kinovar::reports_field_rehab {
 
-class ShuttleReportWindow : public report_selection::SelectionWindow {
+class ShuttleReportWindow : public report_selection::SelectionRows<ShuttleListRow> {
   Q_OBJECT
  public:
   explicit ShuttleReportWindow(QWidget* parent = nullptr);
 
-  const std::vector<ShuttleListRow>& rows() const { return rows_; }
 
  protected:
   void fillDropLists() override;
   void fillRows(const report_selection::SelectionFilters& filters) override;
-  int rowCount() const override { return int(rows_.size()); }
   void updateMenus(int marked) override;
 
  private:
   bool build();
   void toExcel();
 
-  std::vector<ShuttleListRow> rows_;
   QAction* textReport_ = nullptr;
   QAction* excelExport_ = nullptr;
 };

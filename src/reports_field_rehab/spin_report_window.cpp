@@ -35,17 +35,16 @@ using field_windows::SpinGraph;
 // The days before today that the sets are loaded from at opening.
 constexpr int kSpinReportDaysBack = 14;
 
-testkit::TestWindowSpec spinReportSpec() {
+testkit::KitWindowSpec spinReportSpec() {
   return {.procedure = QStringLiteral("VuVeSpinGraph"),
           .caption = QStringLiteral("VuVe Multi Gym"),
           .settingsKey = QStringLiteral("VuVeSpinSetup"),
-          .usesUnit = false,
           .helpTopic = QStringLiteral("1052.htm")};
 }
 
 }  // namespace
 
-SpinReportWindow::SpinReportWindow(QWidget* parent) : TestWindow(spinReportSpec(), parent) {
+SpinReportWindow::SpinReportWindow(QWidget* parent) : KitWindow(spinReportSpec(), parent) {
   reportFromDate_ = daytime::dayNumber(QDate::currentDate()) - kSpinReportDaysBack;
   build();
   connectChoices();

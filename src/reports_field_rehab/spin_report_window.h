@@ -4,10 +4,9 @@
 // the log on command from the sets (spin_report_log.h) and deletes it after a question, and takes
 // its data out as a text file, an exchange file and a printed graph (spin_report_output.h).
 //
-// A test-kit window without the unit, run modally on the frame's logical thread. Its settings
-// are the flywheel test window's subkey VuVeSpinSetup: all eight values are read with their
-// substitutes and written back at close. Closing also resets the unit, which does nothing while
-// no unit is open.
+// A kit window (testkit/kit_window.h: no unit, no ticks), run modally on the frame's logical
+// thread. Its settings are the flywheel test window's subkey VuVeSpinSetup: all eight values are
+// read with their substitutes and written back at close.
 #pragma once
 #include <memory>
 #include <vector>
@@ -17,7 +16,7 @@
 #include "field_windows/spin_chart.h"
 #include "reports_field_rehab/spin_report_log.h"
 #include "reports_field_rehab/spin_report_sets.h"
-#include "testkit/test_window.h"
+#include "testkit/kit_window.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -39,7 +38,7 @@ class PersonChoice;
 
 namespace kinovar::reports_field_rehab {
 
-class SpinReportWindow : public testkit::TestWindow {
+class SpinReportWindow : public testkit::KitWindow {
   Q_OBJECT
  public:
   explicit SpinReportWindow(QWidget* parent = nullptr);

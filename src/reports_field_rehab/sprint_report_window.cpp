@@ -31,7 +31,7 @@
 namespace kinovar::reports_field_rehab {
 
 SprintReportWindow::SprintReportWindow(QWidget* parent)
-    : SelectionWindow({.procedure = sprint_text::latin("SetupSprintTestReport"),
+    : SelectionRows({.procedure = sprint_text::latin("SetupSprintTestReport"),
                        .caption = sprint_text::latin(shownText("Create report from Sprint results")),
                        .helpTopic = sprint_text::latin("1048.htm"),
                        .personCheck = "USEATHLETE",

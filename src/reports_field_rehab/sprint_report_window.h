@@ -6,7 +6,7 @@
 #pragma once
 #include <vector>
 
-#include "report_selection/selection_window.h"
+#include "report_selection/selection_rows.h"
 #include "reports_field_rehab/sprint_list.h"
 
 class QAction;
@@ -19,13 +19,12 @@ namespace kinovar::reports_field_rehab {
 
 struct SprintColumns;
 
-class SprintReportWindow : public report_selection::SelectionWindow {
+class SprintReportWindow : public report_selection::SelectionRows<SprintListRow> {
   Q_OBJECT
  public:
   explicit SprintReportWindow(QWidget* parent = nullptr);
 
   SprintFilters sprintFilters() const;
-  const std::vector<SprintListRow>& rows() const { return rows_; }
 
   // The commands of the menus, each over the marked rows in list order.
   void singleTestsReport();
@@ -38,7 +37,6 @@ class SprintReportWindow : public report_selection::SelectionWindow {
  protected:
   void fillDropLists() override;
   void fillRows(const report_selection::SelectionFilters& filters) override;
-  int rowCount() const override { return int(rows_.size()); }
   void updateMenus(int marked) override;
 
  private:
@@ -50,7 +48,6 @@ class SprintReportWindow : public report_selection::SelectionWindow {
   // After a report returns: the list filled again, unmarked.
   void reset() { refill(); }
 
-  std::vector<SprintListRow> rows_;
   QButtonGroup* startModes_ = nullptr;
   QCheckBox* useDistance_ = nullptr;
   QGroupBox* distanceBox_ = nullptr;

@@ -14,7 +14,7 @@
 namespace kinovar::reports_field_rehab {
 
 StairReportWindow::StairReportWindow(QWidget* parent)
-    : SelectionWindow({.procedure = QString::fromLatin1("SetupStairTestReport"),
+    : SelectionRows({.procedure = QString::fromLatin1("SetupStairTestReport"),
                        .caption = QString::fromLatin1("Create report from Stair tests"),
                        .helpTopic = QString::fromLatin1("1054.htm"),
                        .limitToPerson = shownText("Limit to Person"),

@@ -6,7 +6,7 @@
 #pragma once
 #include <vector>
 
-#include "report_selection/selection_window.h"
+#include "report_selection/selection_rows.h"
 #include "reports_field_rehab/stair_report_tables.h"
 
 class QAction;
@@ -14,18 +14,16 @@ class QStandardItemModel;
 
 namespace kinovar::reports_field_rehab {
 
-class StairReportWindow : public report_selection::SelectionWindow {
+class StairReportWindow : public report_selection::SelectionRows<StairListRow> {
   Q_OBJECT
  public:
   explicit StairReportWindow(QWidget* parent = nullptr);
 
-  const std::vector<StairListRow>& rows() const { return rows_; }
   int markedCount() const override;
 
  protected:
   void fillDropLists() override;
   void fillRows(const report_selection::SelectionFilters& filters) override;
-  int rowCount() const override { return int(rows_.size()); }
   void updateMenus(int marked) override;
   void markEveryRow(bool marked) override;
 
@@ -33,7 +31,6 @@ class StairReportWindow : public report_selection::SelectionWindow {
   void selectionToMarks();
   void textReport();
 
-  std::vector<StairListRow> rows_;
   QStandardItemModel* model_ = nullptr;
   QAction* textReport_ = nullptr;
 };

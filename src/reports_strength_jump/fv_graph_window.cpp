@@ -37,8 +37,8 @@ constexpr const char* kListColumns[][2] = {
 }  // namespace
 
 ForceVelocityGraphWindow::ForceVelocityGraphWindow(QWidget* parent)
-    : TestWindow({.procedure = s("FVReportGraphR2"), .caption = s("Force velocity tests"),
-                  .settingsKey = s("FVReportGraphR2"), .usesUnit = false, .helpTopic = s("1036.htm")},
+    : KitWindow({.procedure = s("FVReportGraphR2"), .caption = s("Force velocity tests"),
+                  .settingsKey = s("FVReportGraphR2"), .helpTopic = s("1036.htm")},
                  parent),
       graph_(std::make_unique<ForceVelocityGraph>(readGraphSets())) {
   setObjectName(s("FVWINDOW1"));
@@ -197,7 +197,7 @@ bool ForceVelocityGraphWindow::event(QEvent* event) {
     press(static_cast<ChartRegionEvent*>(event)->position());
     return true;
   }
-  return TestWindow::event(event);
+  return KitWindow::event(event);
 }
 
 void ForceVelocityGraphWindow::printGraph() {

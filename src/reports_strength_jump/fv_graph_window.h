@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "reports_strength_jump/fv_graph_model.h"
-#include "testkit/test_window.h"
+#include "testkit/kit_window.h"
 
 class QAction;
 class QMenu;
@@ -24,7 +24,7 @@ class ChartView;
 
 namespace kinovar::reports_strength_jump {
 
-class ForceVelocityGraphWindow : public testkit::TestWindow {
+class ForceVelocityGraphWindow : public testkit::KitWindow {
   Q_OBJECT
  public:
   explicit ForceVelocityGraphWindow(QWidget* parent = nullptr);

@@ -45,7 +45,7 @@ bool hasExportFile(int32_t exerciseId) {
 }  // namespace
 
 PowerReportWindow::PowerReportWindow(QWidget* parent)
-    : SelectionWindow({.procedure = s("SetupBasicLoadReport"), .caption = s("Report - Power and force/velocity"),
+    : SelectionRows({.procedure = s("SetupBasicLoadReport"), .caption = s("Report - Power and force/velocity"),
                        .helpTopic = s("1036.htm"), .personCheck = "USEATHLETE",
                        .limitToPeriod = shownText("Limit to Period"), .filterTab = shownText("Select tests"),
                        .helpMenu = true},

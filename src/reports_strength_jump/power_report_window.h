@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "report_selection/selection_window.h"
+#include "report_selection/selection_rows.h"
 #include "reports_strength_jump/power_list.h"
 #include "reports_strength_jump/power_report_build.h"
 
@@ -23,13 +23,12 @@ class ExerciseChoice;
 
 namespace kinovar::reports_strength_jump {
 
-class PowerReportWindow : public report_selection::SelectionWindow {
+class PowerReportWindow : public report_selection::SelectionRows<PowerListRow> {
   Q_OBJECT
  public:
   explicit PowerReportWindow(QWidget* parent = nullptr);
 
   PowerListOptions options() const;
-  const std::vector<PowerListRow>& rows() const { return rows_; }
   testkit::ExerciseChoice& exercises() { return *exercises_; }
   void chooseKind(PowerTestKind kind);
 
@@ -44,7 +43,6 @@ class PowerReportWindow : public report_selection::SelectionWindow {
  protected:
   void fillDropLists() override;
   void fillRows(const report_selection::SelectionFilters& filters) override;
-  int rowCount() const override { return int(rows_.size()); }
   void updateMenus(int marked) override;
 
  private:
@@ -55,7 +53,6 @@ class PowerReportWindow : public report_selection::SelectionWindow {
   void kindChanged();
   bool told(const PowerBuildResult& built);
 
-  std::vector<PowerListRow> rows_;
   testkit::ExerciseChoice* exercises_ = nullptr;
   QString exerciseName_;
   QComboBox* kinds_ = nullptr;

@@ -33,7 +33,7 @@ QTableWidget* listOf(const EarlierTestsList& shown) {
 
 }  // namespace
 
-void showEarlierTests(const EarlierTests& tests, TestWindow& window) {
+void showEarlierTests(const EarlierTests& tests, KitWindow& window) {
   if (!tests.complete)
     PromptService::tell(QStringLiteral("Some stored tests could not be read; the list is not complete."), QString(),
                         PromptIcon::Exclamation);

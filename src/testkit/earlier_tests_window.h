@@ -10,7 +10,7 @@
 
 namespace kinovar::testkit {
 
-class TestWindow;
+class KitWindow;
 
 struct EarlierTestsList {
   const char* name = "LIST1";  // the list's object name
@@ -32,6 +32,6 @@ struct EarlierTests {
 };
 
 // Shows the window modally over `window` and returns when OK or Escape closes it.
-void showEarlierTests(const EarlierTests& tests, TestWindow& window);
+void showEarlierTests(const EarlierTests& tests, KitWindow& window);
 
 }  // namespace kinovar::testkit

@@ -124,8 +124,8 @@ int32_t PersonChoice::addPerson(PromptIcon groupQuestionIcon) {
   context.request = Request::Insert;
   context.response = Response::None;
   {
-    std::optional<TestWindow::TickHold> hold;
-    if (auto* test = qobject_cast<TestWindow*>(window_)) hold.emplace(*test);
+    std::optional<KitWindow::TickHold> hold;
+    if (auto* test = qobject_cast<KitWindow*>(window_)) hold.emplace(*test);
     registers::UpdateATHLETE(window_);
   }
   // The form leaves the stored person in the buffer when it saved one.

@@ -1,10 +1,9 @@
-// The base of every live test window. A test window is called directly from the main menu and
-// runs modally on the frame's logical thread. Its life:
-//   opening  its LastTestNumbers element from the highest stored test number, its drop lists,
-//            its settings subkey (bound variables, see window_settings.h), the link held for the
-//            test (link/link_hold.h) and started by the plan for the unit model in use, and the
-//            timer armed; a window whose link cannot be opened posts itself a queued close and
-//            never polls;
+// The base of every live test window, on the kit window's open and close road
+// (testkit/kit_window.h). A test window is called directly from the main menu and runs modally on
+// the frame's logical thread. What it adds to the kit window's life:
+//   opening  once ready, the link held for the test (link/link_hold.h) and started by the plan
+//            for the unit model in use, and the timer armed; a window whose link cannot be opened
+//            posts itself a queued close and never polls;
 //   tick     the link's frame reader (link/frame_reader.h) takes what the reader thread queued
 //            and hands each frame to onFrame(); frames lost on the way (an overrun of the receive
 //            buffer, a damaged frame, stray bytes) are counted, logged and told to onStreamGap()
@@ -15,18 +14,10 @@
 //            holdTicks()/execModal() of the window) no tick runs; the unit's bytes wait in the
 //            link's receive buffer and are read afterwards. A prompt holds the ticks by itself:
 //            holdTicks() is for the window's own dialogs and forms, never around a prompt;
-//   closing  every way out (close box, Escape, the Close item, a posted close) ends in done():
-//            while a tick or a hold is open the close waits for it, so a tick never resumes on a
-//            closed window; then parkUnsaved() (the window moves its unsaved rows away), and only
-//            when something stays unsaved "Unsaved data will be lost, OK?" (No keeps it open);
-//            then closing(), the rectangles of the open live graphs read back, the settings
-//            written, ResetUnit (unless the window opts out) and the window's children (result
-//            chart, help) released with it.
-// Keys: no push button of a test window is a default button, Return and Enter click nothing, and
-// Escape takes the close road above.
+//   closing  while a tick is open the close waits for it, so a tick never resumes on a closed
+//            window; after closing(), the rectangles of the open live graphs read back, every
+//            live graph forgotten, and ResetUnit (unless the window opts out).
 #pragma once
-#include <QDialog>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -42,8 +33,7 @@
 #include "link/frame_reader.h"
 #include "link/link_hold.h"
 #include "link/link_worker.h"
-#include "platform/help_viewer.h"
-#include "trials/window_settings.h"
+#include "testkit/kit_window.h"
 
 namespace kinovar::testkit {
 
@@ -59,14 +49,14 @@ struct LinkStartPlan {
   bool serialWhateverModel = false;
 };
 
+// procedure, caption, settingsKey, numbers and helpTopic are the kit window's (KitWindowSpec); the
+// rest is the live test's.
 struct TestWindowSpec {
   QString procedure;       // "TestJump"
   QString caption;         // translated when shown
   QString settingsKey;     // "JumpSetup"
-  std::optional<TestFamily> family{};  // the LastTestNumbers element the window numbers from
-  QString headerTable{};   // whose highest test number sets it
-  QString numberField{};   // "JUMP1:TESTNO"
-  bool usesUnit = true;    // the shuttle run and the reaction test need none
+  std::vector<trials::TestNumberSource> numbers{};  // the families whose test numbers it takes
+  bool usesUnit = true;    // the shuttle run and the reaction test need none, but are timed by the tick
   LinkStartPlan link{};
   int tickHundredths = 5;  // 5 or 10
   bool resetUnitOnClose = true;  // the Fitts test leaves the unit streaming
@@ -82,16 +72,12 @@ struct StreamGaps {
   uint64_t lostFrames = 0;     // frames lost as far as the bytes tell (StreamGap::lostFrames)
 };
 
-class TestWindow : public QDialog {
+class LiveTestWindow : public KitWindow {
   Q_OBJECT
  public:
-  TestWindow(TestWindowSpec spec, QWidget* parent = nullptr);
-  ~TestWindow() override;
+  LiveTestWindow(TestWindowSpec spec, QWidget* parent = nullptr);
+  ~LiveTestWindow() override;
 
-  // Opens as the menu does and runs modally until the window closes.
-  int run();
-  // The opening steps alone (the test harness shows the window itself and ticks it).
-  void openTest();
   // One timer tick; public so that tests tick without waiting on the clock.
   void tick();
 
@@ -101,37 +87,12 @@ class TestWindow : public QDialog {
   bool polling() const { return polling_; }
   // Whether the link start has gone through (it runs on the link worker; polling begins then).
   bool linkStarted() const { return linkStarted_; }
-  // Whether the closing steps have run.
-  bool finished() const { return finished_; }
-
-  // Holds the ticks while it lives (holds count). A dialog that reads the stream itself borrows
-  // reader() meanwhile and leaves in it only bytes that follow what it read.
-  class TickHold {
-   public:
-    explicit TickHold(TestWindow& window);
-    ~TickHold();
-    TickHold(const TickHold&) = delete;
-    TickHold& operator=(const TickHold&) = delete;
-
-   private:
-    QPointer<TestWindow> window_;
-  };
-  [[nodiscard]] TickHold holdTicks() { return TickHold(*this); }
-  // Runs a dialog of the window modally with the ticks held.
-  int execModal(QDialog& dialog);
 
   const StreamGaps& streamGaps() const { return gaps_; }
   FrameReader& reader() { return reader_; }
-  trials::WindowSettings& settings() { return settings_; }
-  HelpViewer& help() { return help_; }
 
  protected:
   // What a window adds to the common life; every one is optional.
-  virtual void fillDropLists() {}
-  // Checked after the settings are bound, before the link starts: false leaves the link alone and
-  // closes the window (the window has told the user why).
-  virtual bool readyToStart() { return true; }
-  virtual void bindSettings(trials::WindowSettings&) {}
   // At the start of a tick, before the frames are read (what the unit is sent first).
   virtual void beforeTick() {}
   // After the link start went through, before the first tick (the commands of the mode the
@@ -147,12 +108,6 @@ class TestWindow : public QDialog {
   // the next frame, or accounts for the frames lost.
   virtual void onStreamGap(const StreamGap& gap) { (void)gap; }
   virtual void afterTick() {}
-  // Called first when the window closes: moves the unsaved rows where the next opening finds
-  // them (parking); true when nothing unsaved is left. A window that cannot park says whether
-  // it holds unsaved rows.
-  virtual bool parkUnsaved() { return !hasUnsavedData(); }
-  virtual bool hasUnsavedData() const { return false; }
-  virtual void closing() {}
 
   // A live graph whose rectangle the window keeps: read back into `rect` at close when open.
   void trackGraph(charts::LiveFamily family, charts::GraphRect* rect);
@@ -177,78 +132,33 @@ class TestWindow : public QDialog {
   void changeMode(const LinkStartPlan& commands, std::function<void()> sent = {});
   bool changingMode() const { return changingMode_; }
 
-  // Told once a close has parked the window's rows: how many trials were kept for whom, so that
-  // they do not seem lost (a window's parkUnsaved() notes it).
-  void noteParked(size_t trials, const QString& person);
-
-  // The closing steps of a window deleted while it was never closed (its parent went, or its owner
-  // dropped it): the unsaved rows parked as a close parks them, without the question, since the
-  // window goes whatever the answer; then finish() as a close runs it. Called by the most derived
-  // destructor (ClosedOnDelete), while every part of the window is still there.
-  void closeUnclosed();
-
-  void done(int result) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-
  private:
-  void setTestNumber();
+  void startLive() override;
+  void stopLive() override;
+  void releaseLive() override;
+  bool busy() const override;
+  bool mayHoldTrials() const override;
+  int closeRetryMilliseconds() const override { return spec_.tickHundredths * 10; }
+
   bool startLink();
   void startPolling();
   void stopPolling();
-  bool busy() const;
-  bool mayHoldTrials() const;
-  void closeWhenFree(int result);
   void noteStreamGap(const StreamGap& gap);
-  void bindPlace();
-  void finish();
 
   TestWindowSpec spec_;
-  trials::WindowSettings settings_;
   FrameReader reader_;
-  HelpViewer help_;
   QTimer timer_;
   std::vector<std::pair<charts::LiveFamily, charts::GraphRect*>> graphs_;
   std::unique_ptr<LinkHold> hold_;
   LinkTicket start_ = LinkTicket::finished(LinkOutcome::Done);
   LinkTicket mode_ = LinkTicket::finished(LinkOutcome::Done);
+  bool startUnderWayAtClose_ = false;
   bool changingMode_ = false;
   int modeChanges_ = 0;
-  bool opened_ = false;
   bool linkStarted_ = false;
   bool polling_ = false;
   bool ticking_ = false;
-  int holds_ = 0;
-  bool closeWaiting_ = false;
-  bool finished_ = false;
   StreamGaps gaps_;
-  QString parkedNote_;
-  // Where the window stood and how large it was when it last closed (0: never closed yet).
-  int32_t placeX_ = 0, placeY_ = 0, placeWidth_ = 0, placeHeight_ = 0;
-  bool placed_ = false;
 };
-
-// A test window as provideTestWindow<Window> makes it: deleted without having been closed, it runs
-// its closing steps first (closeUnclosed), so no unsaved row is lost with it.
-template <class Window>
-class ClosedOnDelete final : public Window {
- public:
-  using Window::Window;
-  ~ClosedOnDelete() override { this->closeUnclosed(); }
-};
-
-// Test windows by procedure name: the menu's entry points and the test harness make them here.
-using TestWindowFactory = std::function<TestWindow*(QWidget* parent)>;
-// Hands the window to the menu (its entry point runs it with runTestWindow) and to makeTestWindow.
-void provideTestWindow(const QString& procedure, TestWindowFactory factory);
-// The same for a window made from its parent alone, made so that a delete closes it first.
-template <class Window>
-void provideTestWindow(const QString& procedure) {
-  provideTestWindow(procedure, [](QWidget* parent) -> TestWindow* { return new ClosedOnDelete<Window>(parent); });
-}
-// A new window of that procedure (owned by the caller); null when none is provided.
-TestWindow* makeTestWindow(const QString& procedure, QWidget* parent);
-// Runs it modally as the menu does; false when none is provided.
-bool runTestWindow(const QString& procedure, QWidget* parent);
 
 }  // namespace kinovar::testkit

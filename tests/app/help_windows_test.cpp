@@ -80,11 +80,10 @@ TEST_F(HelpWindows, TheSetupWindowShowsItsTopicByF1) {
 }
 
 TEST_F(HelpWindows, ATestWindowShowsItsTopicByF1) {
-  testkit::TestWindow window({.procedure = QStringLiteral("TestHelpProbe"),
-                              .caption = QStringLiteral("Probe"),
-                              .settingsKey = QStringLiteral("HelpProbeSetup"),
-                              .usesUnit = false,
-                              .helpTopic = QStringLiteral("1019.htm")});
+  testkit::KitWindow window({.procedure = QStringLiteral("TestHelpProbe"),
+                             .caption = QStringLiteral("Probe"),
+                             .settingsKey = QStringLiteral("HelpProbeSetup"),
+                             .helpTopic = QStringLiteral("1019.htm")});
   window.openTest();
   pressF1(window);
   window.close();

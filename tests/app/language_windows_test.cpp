@@ -102,7 +102,7 @@ TEST_P(LanguageWindows, TheSetupWindowThePersonFormAndTheJumpReportReadInTheLang
                              QStringLiteral("First Name")});
   }
   {
-    std::unique_ptr<testkit::TestWindow> report(
+    std::unique_ptr<testkit::KitWindow> report(
         testkit::makeTestWindow(QStringLiteral("SetupJumpTestReport"), nullptr));
     ASSERT_TRUE(report);
     report->openTest();

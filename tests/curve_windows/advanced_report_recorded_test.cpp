@@ -44,7 +44,7 @@ class RecordedAdvancedTest : public AdvancedWindowTest {
     unitsim::SimulatedUnit& sim = startModel("advanced_lift.txt", 2);
     ScriptedPrompts prompts;
     open(QStringLiteral("TestAdvanced"));
-    ASSERT_TRUE(window->polling());
+    ASSERT_TRUE(live().polling());
     multichannel_windows::AdvancedTestWindow& w = advanced();
     choose(w);
     control<QPushButton>(QStringLiteral("BUTTONSTARTSTOP"))->click();

@@ -60,7 +60,7 @@ class RecordedPlatformTest : public PlatformWindowTest {
     ScriptedPrompts prompts;
     sim_ = &startModel(script, 5, true);
     open(QStringLiteral("TestForcePlatform"));
-    ASSERT_TRUE(window->polling());
+    ASSERT_TRUE(live().polling());
     PlatformTestWindow& w = platform();
     choosePlate(w);
     int frames = 0;

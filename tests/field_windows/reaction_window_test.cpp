@@ -68,7 +68,7 @@ class ReactionWindowTest : public kinovar::testing::ProgramWindowHarness {
   QString status() { return control<QLabel>("STATUSLINE")->text(); }
   // One tick of the window, and what it posted to itself.
   void tick() {
-    window->tick();
+    live().tick();
     QApplication::processEvents();
   }
   // Ticks until the light shows; the ticks it took.
@@ -81,8 +81,8 @@ class ReactionWindowTest : public kinovar::testing::ProgramWindowHarness {
   }
   void calibrate() {
     for (int i = 0; i < 3; ++i) {
-      window->tick();
-      window->tick();
+      live().tick();
+      live().tick();
       ASSERT_TRUE(reaction().lightOn()) << i;
       QApplication::processEvents();  // the answer the window posted to itself
       ASSERT_FALSE(reaction().lightOn()) << i;

@@ -66,8 +66,8 @@ class RunWindowTest : public kinovar::testing::ProgramWindowHarness, public ::te
 
   void readAll(size_t events) {
     ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
-    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == events; }));
-    EXPECT_EQ(window->reader().framesRead(), sim_->framesSent());
+    ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == events; }));
+    EXPECT_EQ(live().reader().framesRead(), sim_->framesSent());
   }
 
   QString shown(const char* name) const { return window->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
@@ -79,7 +79,7 @@ class RunWindowTest : public kinovar::testing::ProgramWindowHarness, public ::te
 TEST_P(RunWindowTest, ALightMatRunIsListedAnalysedAndStored) {
   const bool serial = GetParam() == 1;
   RunAnalysisWindow& w = openReady("run_lightmat.txt", GetParam());
-  ASSERT_TRUE(window->polling());
+  ASSERT_TRUE(live().polling());
   readAll(12);
   const auto& rows = w.run().rows();
   ASSERT_EQ(rows.size(), std::size(kLightMatRows));
@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Models, RunWindowTest, ::testing::Values(4, 1), [](cons
 TEST_F(RunWindowTest, AnEventLostOnTheLineTimesNoRowAcrossIt) {
   RunAnalysisWindow& w = openReady("run_lightmat.txt", 4, {1.54});
   ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == 11; }));
-  EXPECT_EQ(window->streamGaps().damagedFrames, 1u);
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == 11; }));
+  EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
   std::vector<ScriptRow> kept;
   for (const ScriptRow& e : kLightMatRows)
     if (e.from != 1.54 && e.to != 1.54) kept.push_back(e);

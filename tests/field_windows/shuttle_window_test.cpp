@@ -69,7 +69,7 @@ class ShuttleWindowTest : public kinovar::testing::ProgramWindowHarness {
     w.useClocks(clock.reader(), {.today = [] { return kShuttleDay; }, .now = [] { return kShuttleTime; }});
     window->openTest();
     window->show();
-    EXPECT_TRUE(window->polling());
+    EXPECT_TRUE(live().polling());
     for (int32_t person : persons) EXPECT_TRUE(w.persons().choosePerson(person));
     return w;
   }
@@ -88,7 +88,7 @@ class ShuttleWindowTest : public kinovar::testing::ProgramWindowHarness {
   void tickTo(int64_t hundredths) {
     while (clock.now < start_ + hundredths) {
       clock.now += 5;
-      window->tick();
+      live().tick();
     }
   }
   int rowOf(int32_t person) {

@@ -111,7 +111,7 @@ TEST_P(SpinWindowRoad, TwoSetsAreReadAndStoredAtTheirEndsWithTheDaysBestInTheLog
   unitsim::SimulatedUnit& sim = startModel(model);
   ScriptedPrompts prompts;
   SpinTestWindow& w = openChosen();
-  ASSERT_TRUE(window->polling());
+  ASSERT_TRUE(live().polling());
   EXPECT_EQ(w.status(), QStringLiteral("Ready"));
   EXPECT_TRUE(w.unitStarted());
   const std::vector<uint8_t> start =
@@ -128,9 +128,9 @@ TEST_P(SpinWindowRoad, TwoSetsAreReadAndStoredAtTheirEndsWithTheDaysBestInTheLog
     EXPECT_EQ(std::count(received.begin(), received.end(), uint8_t('J')), 0);
   }
 
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == uint64_t(kFlywheelFrames); }));
-  EXPECT_EQ(window->reader().framesRead(), sim.framesSent() - 1);  // the last frame waits for the next
-  EXPECT_EQ(window->reader().droppedBytes(), 0u);
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames); }));
+  EXPECT_EQ(live().reader().framesRead(), sim.framesSent() - 1);  // the last frame waits for the next
+  EXPECT_EQ(live().reader().droppedBytes(), 0u);
   EXPECT_EQ(prompts.shown().size(), 0u);
 
   auto headers = storedRows("VuVeSpin1");
@@ -174,7 +174,7 @@ TEST_F(SpinWindowTest, WithoutAutoSaveTheListGrowsUntilSavedAndTheMeasureAsksFir
   auto* save = window->findChild<QPushButton*>(QStringLiteral("BUTTONSAVETEST"));
   EXPECT_FALSE(save->isEnabled());
   ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == uint64_t(kFlywheelFrames); }));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames); }));
   EXPECT_EQ(w.detector().rows().size(), std::size(kFlywheelSet1) + std::size(kFlywheelSet2));
   EXPECT_TRUE(save->isEnabled());
   EXPECT_FALSE(window->findChild<QComboBox*>(QStringLiteral("GLO:PERSON"))->isEnabled());
@@ -225,7 +225,7 @@ TEST_F(SpinWindowTest, TheInertiaTypedInTheExerciseFormGivesTheStoredWork) {
   ScriptedPrompts prompts;
   openChosen();
   ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == uint64_t(kFlywheelFrames); }));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames); }));
   EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'|').toStdString();
   const auto rows = storedRows("VuVeSpin2");
   ASSERT_EQ(rows.size(), std::size(kFlywheelSet1) + std::size(kFlywheelSet2));
@@ -276,8 +276,8 @@ TEST_F(SpinWindowTest, AFrameLostInAPullDropsThatPullAndTheOthersStandAsMeasured
   ScriptedPrompts prompts;
   SpinTestWindow& w = openChosen();
   ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == uint64_t(kFlywheelFrames) - 1; }));
-  EXPECT_EQ(window->streamGaps().damagedFrames, 1u);
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames) - 1; }));
+  EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
   const std::vector<field_test::SpinRepetition>& rows = w.detector().rows();
   ASSERT_EQ(rows.size(), std::size(kFlywheelSet1) - 1 + std::size(kFlywheelSet2));
   for (size_t i = 0; i + 1 < std::size(kFlywheelSet1); ++i) {
@@ -301,7 +301,7 @@ TEST_F(SpinWindowTest, AfterAGroupChangeNoSetIsTakenForThePersonBefore) {
   EXPECT_EQ(w.persons().person(), 0);
   EXPECT_EQ(w.status(), QStringLiteral("Select person"));
   ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == uint64_t(kFlywheelFrames); }));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames); }));
   EXPECT_TRUE(w.detector().rows().empty());
   EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST1"))->rowCount(), 0);
   EXPECT_TRUE(storedRows("VuVeSpin1").empty());
@@ -327,8 +327,8 @@ TEST_F(SpinWindowTest, TheUnitWaitsForSensorPersonAndExercise) {
   EXPECT_EQ(w.persons().person(), 0);
   w.RebuildSpinLog();
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Select subject to test")});
-  window->tick();
-  EXPECT_EQ(window->reader().framesRead(), 0u);
+  live().tick();
+  EXPECT_EQ(live().reader().framesRead(), 0u);
   (void)sim;
 }
 
@@ -348,7 +348,7 @@ TEST_F(SpinWindowTest, AUnitThatGoesAwayIsToldAtOnceAndTheWindowKeepsItsSet) {
       ASSERT_TRUE(tickUntil([&] { return w.detector().rows().size() >= 2; }));
     }
     sim.stop();
-    ASSERT_TRUE(tickUntil([&] { return !window->polling(); }));
+    ASSERT_TRUE(tickUntil([&] { return !live().polling(); }));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
     EXPECT_EQ(w.status(), QStringLiteral("Kinovar is not connected"));
     if (!midSet) {

@@ -87,7 +87,7 @@ class SprintWindowTest : public kinovar::testing::ProgramWindowHarness {
     EXPECT_TRUE(w.persons().chooseGroup(groupId));
     EXPECT_TRUE(w.persons().choosePerson(person));
     w.chooseStartMode(startMode);
-    EXPECT_TRUE(waitFor([&] { return window->polling() || !window->isVisible(); }));
+    EXPECT_TRUE(waitFor([&] { return live().polling() || !window->isVisible(); }));
     return w;
   }
 
@@ -99,9 +99,9 @@ class SprintWindowTest : public kinovar::testing::ProgramWindowHarness {
 
   void readAll(unitsim::SimulatedUnit& sim, const char* script) {
     ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == scriptEvents(script); }));
-    EXPECT_EQ(window->reader().framesRead(), sim.framesSent());
-    EXPECT_EQ(window->reader().droppedBytes(), 0u);
+    ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == scriptEvents(script); }));
+    EXPECT_EQ(live().reader().framesRead(), sim.framesSent());
+    EXPECT_EQ(live().reader().droppedBytes(), 0u);
   }
 
   // The mat script run on `model` with the person chosen: six splits listed.
@@ -162,7 +162,7 @@ TEST_P(SprintWindowRoad, AMatStartedRunIsListedShownOnTheDisplayAndStored) {
   openDisplay();
   ScriptedPrompts prompts;
   SprintTestWindow& w = openChosen(1, personId);
-  ASSERT_TRUE(window->polling());
+  ASSERT_TRUE(live().polling());
   const std::vector<uint8_t> start =
       model == 1 ? std::vector<uint8_t>{'S', 'P', 'R', 'I', 'N', 'T', '\r'}
                  : kinovar::testing::commandBytes({{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'D'}, {'J', 0}, {'J', 0}, {'J', 0}});
@@ -202,8 +202,8 @@ TEST_F(SprintWindowTest, AnEventLostDuringARunDropsTheRun) {
   unitsim::SimulatedUnit& sim = startModel("sprint_mat.txt", 4, {3.45});
   SprintTestWindow& w = openChosen(1, personId);
   ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == scriptEvents("sprint_mat.txt") - 1; }));
-  EXPECT_EQ(window->streamGaps().damagedFrames, 1u);
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == scriptEvents("sprint_mat.txt") - 1; }));
+  EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
   EXPECT_TRUE(w.run().rows().empty());
   EXPECT_TRUE(w.run().armed());
   EXPECT_FALSE(w.run().runEnded());
@@ -357,7 +357,7 @@ TEST_F(SprintWindowTest, StrayBytesAndUnknownEventsAreDroppedAndCounted) {
   noise.resize(noise.size() + kPayloadCom - 1, 0);
   w.resetTest();  // "The test will be deleted, OK?"
   unit->inject(noise);
-  ASSERT_TRUE(tickUntil([&] { return window->reader().droppedBytes() == 3; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().droppedBytes() == 3; }, std::chrono::seconds(10)));
   ASSERT_TRUE(tickUntil([&] { return w.run().ignoredEvents() == 1; }, std::chrono::seconds(10)));
   EXPECT_TRUE(w.run().rows().empty());
   EXPECT_TRUE(w.run().armed());

@@ -47,7 +47,7 @@ class StairWindowTest : public kinovar::testing::ProgramWindowHarness {
     window->show();
     auto& w = static_cast<StairTestWindow&>(*window);
     EXPECT_TRUE(w.persons().choosePerson(personId));
-    EXPECT_TRUE(waitFor([&] { return window->polling() || !window->isVisible(); }));
+    EXPECT_TRUE(waitFor([&] { return live().polling() || !window->isVisible(); }));
     return w;
   }
 
@@ -55,8 +55,8 @@ class StairWindowTest : public kinovar::testing::ProgramWindowHarness {
   void readAll(uint64_t cut = 0) {
     ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
     const uint64_t whole = sim_->framesSent() - cut;
-    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() >= whole && whole > 0; }));
-    EXPECT_EQ(window->reader().framesRead(), whole);
+    ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() >= whole && whole > 0; }));
+    EXPECT_EQ(live().reader().framesRead(), whole);
   }
 
   int personId = 0, otherId = 0;
@@ -77,7 +77,7 @@ TEST_P(StairTypes, EndToEndOnTheSerialUnit) {
   const StairCase& c = GetParam();
   ScriptedPrompts prompts;
   StairTestWindow& w = openChosen(c.script, c.type, c.steps);
-  ASSERT_TRUE(window->polling());
+  ASSERT_TRUE(live().polling());
   readAll();
   const auto& steps = w.detector().steps();
   ASSERT_EQ(steps.size(), c.sides.size());
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StairWindowTest, AUsbModelDrivesTheSerialUnitOnTheComPort) {
   StairTestWindow& w = openChosen("stair_normal.txt", 1, 5, 4);
-  ASSERT_TRUE(window->polling());
+  ASSERT_TRUE(live().polling());
   readAll();
   EXPECT_EQ(w.detector().steps().size(), 4u);
   const std::vector<uint8_t> received = sim_->received();
@@ -144,7 +144,7 @@ TEST_F(StairWindowTest, NoiseOnTheLineIsSkipped) {
 TEST_F(StairWindowTest, AFrameLostDuringASwingKeepsItsTime) {
   StairTestWindow& w = openChosen("stair_normal.txt", 1, 5, 1, {1.0});
   readAll(1);
-  EXPECT_EQ(window->streamGaps().damagedFrames, 1u);
+  EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
   const auto& steps = w.detector().steps();
   ASSERT_EQ(steps.size(), 4u);
   const float times[] = {0.4f, 0.3f, 0.4f, 0.3f};
@@ -155,9 +155,9 @@ TEST_F(StairWindowTest, ASilentUnitIsToldAfterASecond) {
   ScriptedPrompts prompts;
   StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
   ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() >= sim_->framesSent(); }));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() >= sim_->framesSent(); }));
   // Ten quick ticks are not yet a second of silence; a second of them is.
-  for (int i = 0; i < 10; ++i) window->tick();
+  for (int i = 0; i < 10; ++i) live().tick();
   EXPECT_TRUE(w.synchronised());
   EXPECT_TRUE(tickUntil([&] { return !w.synchronised(); }, std::chrono::seconds(5)));
   EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Unable to find synch")));
@@ -190,9 +190,9 @@ TEST_F(StairWindowTest, AStartTakenBackByABounceLeavesTheListWithinOneTick) {
       bytes.insert(bytes.end(), part.begin(), part.end());
       frames += count;
     }
-    const uint64_t until = window->reader().framesRead() + uint64_t(frames);
+    const uint64_t until = live().reader().framesRead() + uint64_t(frames);
     sim_->inject(bytes);
-    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() >= until; }));
+    ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() >= until; }));
   };
   feed({{false, false, 2}, {true, false, 30}, {false, false, 10}, {false, true, 4}});
   ASSERT_EQ(events->rowCount(), 3);

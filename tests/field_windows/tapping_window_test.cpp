@@ -101,10 +101,10 @@ class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
   // Every frame the unit sent is read but the last, which waits for more (fewer than 100 bytes).
   void readAll(unitsim::SimulatedUnit& sim) {
     ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() + 1 == sim.framesSent(); }));
-    for (int i = 0; i < 3; ++i) window->tick();
-    EXPECT_EQ(window->reader().framesRead() + window->reader().pendingBytes() / (1 + kPayloadG), sim.framesSent());
-    EXPECT_EQ(window->reader().droppedBytes(), 0u);
+    ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() + 1 == sim.framesSent(); }));
+    for (int i = 0; i < 3; ++i) live().tick();
+    EXPECT_EQ(live().reader().framesRead() + live().reader().pendingBytes() / (1 + kPayloadG), sim.framesSent());
+    EXPECT_EQ(live().reader().droppedBytes(), 0u);
   }
 
   void expectRows(const TappingReference& ref) {
@@ -171,7 +171,7 @@ TEST_P(TappingRoad, TheScriptIsListedScoredAndStored) {
   const RoadCase& c = GetParam();
   ScriptedPrompts prompts;
   unitsim::SimulatedUnit& sim = openOn(c.script, c.type);
-  ASSERT_TRUE(window->polling());
+  ASSERT_TRUE(live().polling());
   const std::vector<uint8_t> start = kinovar::testing::commandBytes({{'J', 0}, {'m', 'G'}, {'H', 9}, {'A', 'C'}});
   ASSERT_TRUE(sim.waitForReceived(start.size(), std::chrono::seconds(5)));
   const std::vector<uint8_t> received = sim.received();
@@ -205,8 +205,8 @@ TEST_F(TappingWindowTest, AFrameLostBetweenTouchesKeepsTheTimes) {
   unitsim::SimulatedUnit& sim = openOn("fitts_rc1.txt", 1, 5, {1.3});
   ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
   // The last frame waits for more, as ever.
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() + 2 == sim.framesSent(); }));
-  EXPECT_EQ(window->streamGaps().damagedFrames, 1u);
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() + 2 == sim.framesSent(); }));
+  EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
   expectRows(kRc1);
 }
 
@@ -215,7 +215,7 @@ TEST_F(TappingWindowTest, AnotherModelIsToldClosesAndStillWritesTheSettings) {
   openOn("fitts_rc1.txt", 1, 2);
   ASSERT_TRUE(waitFor([&] { return !window->isVisible(); }));
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("This test is only available using Kinovar model Q75x")});
-  EXPECT_FALSE(window->linkStarted());
+  EXPECT_FALSE(live().linkStarted());
   EXPECT_EQ(SettingsStore::readText(QStringLiteral("FittsSetup"), QStringLiteral("TargetSize")), QStringLiteral("60"));
   EXPECT_EQ(SettingsStore::readText(QStringLiteral("FittsSetup"), QStringLiteral("LD")).left(4), QStringLiteral("4.06"));
 }
@@ -262,9 +262,9 @@ TEST_F(TappingWindowTest, APadWithoutASensorReadsNothingAndAFlatPadIsNamed) {
   SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Fitt2SensorDescr"), QStringLiteral("No such pad"));
   unitsim::SimulatedUnit& sim = openOn("fitts_rc1.txt", 1);
   ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-  for (int i = 0; i < 20; ++i) window->tick();
+  for (int i = 0; i < 20; ++i) live().tick();
   EXPECT_FALSE(tapping().padsArmed());
-  EXPECT_EQ(window->reader().framesRead(), 0u);
+  EXPECT_EQ(live().reader().framesRead(), 0u);
   tapping().choosePadSensor(2, QStringLiteral("Flat pad"));
   EXPECT_FALSE(tapping().padsArmed());
   EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text().startsWith(QStringLiteral("Pad 2")));

@@ -8,6 +8,7 @@
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
 #include "jump_test/jump_save.h"
+#include "trials/test_numbers.h"
 
 namespace kinovar::jump_test::testing {
 
@@ -38,7 +39,7 @@ class JumpSaveTest : public JumpFixture {
     persons.close();
     jumps.choices.group = 7;
     LastTestNumbers::clear();
-    LoadJumpTestCounter();
+    trials::setLastTestNumbers({{TestFamily::JumpTest1, QStringLiteral("JumpTest1"), QStringLiteral("JUMP1:TESTNO")}});
   }
 
   // Every stored record of a table in its first key's order.

@@ -11,6 +11,7 @@
 #include "tables/table_access.h"
 #include "jump_test/jump_reader.h"
 #include "jump_test/jump_save.h"
+#include "trials/test_numbers.h"
 
 namespace kinovar::jump_test::testing {
 
@@ -80,7 +81,7 @@ class JumpUnitTest : public JumpFixture, public UnitRoad {
 };
 
 TEST_P(JumpUnitTest, SingleJumpsAreStoredWithTheirScriptedFlights) {
-  LoadJumpTestCounter();
+  trials::setLastTestNumbers({{TestFamily::JumpTest1, QStringLiteral("JumpTest1"), QStringLiteral("JUMP1:TESTNO")}});
   choose(JumpType::CounterMovementJump);
   start("jump_singles.txt");
   readAll();

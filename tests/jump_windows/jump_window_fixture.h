@@ -78,8 +78,8 @@ class JumpWindowTest : public kinovar::testing::ProgramWindowHarness {
 
   void readAll(unitsim::SimulatedUnit& sim, size_t events) {
     ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == events; }));
-    EXPECT_EQ(window->reader().droppedBytes(), 0u);
+    ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == events; }));
+    EXPECT_EQ(live().reader().droppedBytes(), 0u);
   }
 
   static std::vector<uint8_t> bytesOf(std::initializer_list<std::pair<uint8_t, uint8_t>> commands) {

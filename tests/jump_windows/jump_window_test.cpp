@@ -46,7 +46,7 @@ TEST_P(JumpWindowRoad, ScriptedJumpsAreReadSavedAndStoredWithTheirFlights) {
   ASSERT_TRUE(sim.waitForReceived(model.start.size(), std::chrono::seconds(5)));
   EXPECT_TRUE(contains(sim.received(), model.start));
   readAll(sim, scriptEvents("jump_singles.txt"));
-  EXPECT_EQ(window->reader().framesRead(), sim.framesSent());
+  EXPECT_EQ(live().reader().framesRead(), sim.framesSent());
 
   const double flights[] = {0.5, 0.1025, 1.1975, 0.45};
   ASSERT_EQ(w.test().lists.cmj.size(), std::size(flights));

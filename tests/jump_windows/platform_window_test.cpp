@@ -60,7 +60,7 @@ TEST_P(PlatformWindowTest, TheRecordedJumpIsAnalysedAsTheReferenceDoes) {
   ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
   ASSERT_EQ(sim.framesSent(), c.frames);
   // The platform rule leaves the last two frames waiting for more.
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == c.frames - 2; }));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == c.frames - 2; }));
   const auto& list = type == JumpType::SquatJump ? w.test().lists.sj : w.test().lists.cmj;
   const std::optional<jump_test::PlatformResult> result = w.platform().lastResult();
   if (c.kind < 0) {
@@ -100,8 +100,8 @@ TEST_F(JumpWindowTest, AFrameLostDuringAPlatformJumpDropsTheJumpAndSaysSo) {
   JumpTestWindow& w = openChosen(JumpType::CounterMovementJump, personId);
   w.findChild<QPushButton*>(QStringLiteral("BUTTONSTARTSTOP"))->click();
   ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == c.frames - 3; }));
-  EXPECT_EQ(window->streamGaps().damagedFrames, 1u);
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == c.frames - 3; }));
+  EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
   EXPECT_FALSE(w.platform().recording());
   EXPECT_FALSE(w.platform().lastResult());
   EXPECT_TRUE(w.test().lists.cmj.empty());

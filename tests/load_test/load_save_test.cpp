@@ -14,6 +14,7 @@
 #include "tables/sqlite_database.h"
 #include "load_test/load_save.h"
 #include "testkit/test_helpers.h"
+#include "trials/test_numbers.h"
 
 namespace kinovar::load_test::testing {
 
@@ -44,7 +45,8 @@ class LoadSaveTest : public kinovar::testing::RegisterFixture {
     c.group = 7;
     load.setControls(c);
     LastTestNumbers::clear();
-    LoadLoadTestCounters();
+    trials::setLastTestNumbers({{TestFamily::TESTDATA, QStringLiteral("TESTDATA"), QStringLiteral("TES:TESTNO")},
+                                {TestFamily::TRAIN1, QStringLiteral("TRAIN1"), QStringLiteral("TR1:TESTNO")}});
   }
   ~LoadSaveTest() override { glo().loadUnit = 0; }
 

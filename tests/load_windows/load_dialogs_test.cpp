@@ -65,7 +65,7 @@ TEST_F(LoadDialogsTest, TheLowerPositionIsMeasuredOnTheStreamAndTheWindowGoesOnF
   EXPECT_FLOAT_EQ(w.test().controls().lowerPos, -40);
   // The window takes the encoder up where the dialog left it: the lowering is no movement of its own.
   ASSERT_TRUE(tickUntil([&] { return w.test().track.previousWord == 8000; }));
-  for (int i = 0; i < 5; ++i) window->tick();
+  for (int i = 0; i < 5; ++i) live().tick();
   EXPECT_EQ(w.test().track.position, 0);
 }
 

@@ -1,5 +1,5 @@
-// TestLoadBasic on the test-window base: keys in its entries click nothing and Escape takes the
-// close road; a choice whose park fails is refused before it is taken (with and without a person
+// TestLoadBasic on the test-window base: opening numbers its lifts and its sets from the stored
+// tests; keys in its entries click nothing and Escape takes the close road; a choice whose park fails is refused before it is taken (with and without a person
 // before, and no unit command goes out first); a nested window refilling the person queue does not
 // move the rows to another person; a gap in the stream drops the lift under way; the lower-position
 // dialog leaves the window's reader in step, so the lift after it is the reference's.
@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include "core/last_test_numbers.h"
 #include "lists/drop_list_fillers.h"
 #include "lists/drop_lists.h"
 #include "load_window_fixture.h"
@@ -35,6 +36,19 @@ TEST_F(LoadWindowTest, ReturnInAnEntryClicksNothingAndEscapeClosesByTheCloseRoad
   EXPECT_TRUE(w.test().concentric.empty());  // parked on the way out, not asked, and told
   ASSERT_EQ(prompts.texts().size(), 1);
   EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral("1 unsaved trials kept for Lifter, Lee")));
+}
+
+// The window stores lifts (TESTDATA) and endurance sets (TRAIN1): opening numbers both from what
+// is stored.
+TEST_F(LoadWindowTest, OpeningTakesTheTestNumbersOfLiftsAndOfSetsFromTheStoredTests) {
+  storeRecord("TESTDATA", {{"TES:TESTNO", 17}, {"TES:ATHLETEID", personId}});
+  storeRecord("TRAIN1", {{"TR1:TESTNO", 41}, {"TR1:ATHLETEID", personId}});
+  LastTestNumbers::clear();
+  ScriptedPrompts prompts;  // no unit: the link start fails and says so
+  openUnchosen();
+  EXPECT_EQ(LastTestNumbers::get(TestFamily::TESTDATA), 17);
+  EXPECT_EQ(LastTestNumbers::get(TestFamily::TRAIN1), 41);
+  LastTestNumbers::clear();
 }
 
 TEST_F(LoadWindowTest, AChoiceWhoseParkFailsIsRefusedAndThePreviousOneStaysInForce) {
@@ -103,7 +117,7 @@ TEST_F(LoadWindowTest, ANestedWindowRefillingThePersonQueueLeavesTheRowsWithTheC
   ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
   w.setExternalLoad(40);
   w.chooseTestType(int(LoadTestType::Concentric));
-  ASSERT_TRUE(waitFor([&] { return window->polling(); }));
+  ASSERT_TRUE(waitFor([&] { return live().polling(); }));
   readAll(sim, kConcentric.frames);
   ASSERT_EQ(w.test().concentric.size(), kConcentric.rows.size());
   prompts.then(ButtonYes);

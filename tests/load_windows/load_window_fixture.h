@@ -86,7 +86,7 @@ class LoadWindowTest : public kinovar::testing::ProgramWindowHarness {
     EXPECT_TRUE(w.exercises().chooseExercise(exerciseId));
     w.setExternalLoad(40);
     w.chooseTestType(int(type));
-    EXPECT_TRUE(waitFor([&] { return window->polling() || !window->isVisible(); }));
+    EXPECT_TRUE(waitFor([&] { return live().polling() || !window->isVisible(); }));
     return w;
   }
 
@@ -94,8 +94,8 @@ class LoadWindowTest : public kinovar::testing::ProgramWindowHarness {
   void readAll(unitsim::SimulatedUnit& sim, size_t frames) {
     ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
     ASSERT_EQ(sim.framesSent(), frames);
-    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == frames - 1; }));
-    EXPECT_EQ(window->reader().droppedBytes(), 0u);
+    ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == frames - 1; }));
+    EXPECT_EQ(live().reader().droppedBytes(), 0u);
   }
 
 

@@ -26,7 +26,7 @@ TEST_F(LoadWindowTest, ASaveStoresTheLiftsListedWhenItAskedAndLaterOnesStayListe
   PromptService::setAnswerer([&](const PromptRequest&) {
     // The question stays open while the unit sends its last two lifts; the window ticks on.
     EXPECT_TRUE(waitFor([&] { return sim.framesSent() >= kTwoLoads.frames; }, std::chrono::seconds(20)));
-    for (int i = 0; i < 20; ++i) window->tick();
+    for (int i = 0; i < 20; ++i) live().tick();
     listedWhileAsked = w.test().concentric.size();
     return ButtonYes;
   });
@@ -50,7 +50,7 @@ TEST_F(LoadWindowTest, TheStatusLineSaysWhatTheWindowWaitsForAndWhatCameBack) {
   EXPECT_EQ(w.status(), QStringLiteral("Choose a test type to start measuring"));
   w.chooseTestType(int(LoadTestType::EccentricConcentric));
   EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured"));
-  ASSERT_TRUE(waitFor([&] { return window->polling(); }));
+  ASSERT_TRUE(waitFor([&] { return live().polling(); }));
   readAll(sim, kEccentricConcentric.frames);
   const size_t lifts = w.test().eccCon.size();
   ASSERT_GT(lifts, 0u);

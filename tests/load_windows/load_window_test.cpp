@@ -76,7 +76,7 @@ TEST_F(LoadWindowTest, WithoutADefaultEncoderTheWindowSaysSoAndClosesBeforeAnySt
   prompts.then(ButtonOk);
   open(QStringLiteral("TestLoadBasic"));
   EXPECT_FALSE(window->isVisible());
-  EXPECT_FALSE(window->linkStarted());
+  EXPECT_FALSE(live().linkStarted());
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Register linear encoder and set to default")});
   EXPECT_TRUE(sim.received().empty());
 }

@@ -83,7 +83,7 @@ TEST_P(AdvancedWindowRoad, ARecordingIsStoppedSavedAndStoredAsTheScriptSays) {
   unitsim::SimulatedUnit& sim = startModel("advanced_lift.txt", model.model);
   ScriptedPrompts prompts;
   open(QStringLiteral("TestAdvanced"));
-  ASSERT_TRUE(window->polling());
+  ASSERT_TRUE(live().polling());
   AdvancedTestWindow& w = advanced();
   EXPECT_TRUE(waitFor([&] { return endsWith(sim.received(), model.start); }, 10s));
 
@@ -118,9 +118,9 @@ TEST_P(AdvancedWindowRoad, ARecordingIsStoppedSavedAndStoredAsTheScriptSays) {
   const uint64_t sent = sim.framesSent();
   // The rule leaves what cannot be two frames waiting (the serial unit: up to 38 bytes).
   const uint64_t frameSize = model.model == 1 ? 19 : 31;
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() * frameSize + window->reader().pendingBytes() == sent * frameSize; }));
-  EXPECT_LE(window->reader().pendingBytes(), model.model == 1 ? 38u : 61u);
-  EXPECT_EQ(window->reader().droppedBytes(), 0u);
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() * frameSize + live().reader().pendingBytes() == sent * frameSize; }));
+  EXPECT_LE(live().reader().pendingBytes(), model.model == 1 ? 38u : 61u);
+  EXPECT_EQ(live().reader().droppedBytes(), 0u);
   EXPECT_FALSE(w.test().measuring());
   // (The serial unit's start offers the COM port choice first, which the tests do not provide.)
   EXPECT_EQ(prompts.texts().count(QStringLiteral("Do you want to save the test?")), 1);
@@ -188,7 +188,7 @@ TEST_F(AdvancedWindowTest, AThousandFramesASecondAreRecordedWithoutALostFrame) {
   unitsim::SimulatedUnit& sim = startModel("multichannel.txt", 2, false);
   open(QStringLiteral("TestAdvanced"));
   AdvancedTestWindow& w = advanced();
-  ASSERT_TRUE(window->polling());
+  ASSERT_TRUE(live().polling());
   control<QPushButton>(QStringLiteral("BUTTON1KHZ"))->click();
   ASSERT_TRUE(waitFor([&] { return w.test().settings.rate == 1000; }, 10s));
   EXPECT_EQ(charts::LiveGraph::of(charts::LiveFamily::Loadtrace).sampleRate(), 1000.0);
@@ -206,11 +206,11 @@ TEST_F(AdvancedWindowTest, AThousandFramesASecondAreRecordedWithoutALostFrame) {
   PromptService::setAnswerer({});
   EXPECT_EQ(asked, QStringList{QStringLiteral("Do you want to save the test?")});
   // What streamed meanwhile waits in the receive buffer and is read whole.
-  ASSERT_TRUE(tickUntil([&] { return window->reader().pendingBytes() < 62; }, 10s));
-  EXPECT_EQ(window->streamGaps().overruns, 0u);
-  EXPECT_EQ(window->streamGaps().damagedFrames, 0u);
-  EXPECT_EQ(window->streamGaps().droppedBytes, 0u);
-  EXPECT_GT(window->reader().framesRead(), 7000u);
+  ASSERT_TRUE(tickUntil([&] { return live().reader().pendingBytes() < 62; }, 10s));
+  EXPECT_EQ(live().streamGaps().overruns, 0u);
+  EXPECT_EQ(live().streamGaps().damagedFrames, 0u);
+  EXPECT_EQ(live().streamGaps().droppedBytes, 0u);
+  EXPECT_GT(live().reader().framesRead(), 7000u);
 
   const auto headers = storedRows("Advanced1");
   ASSERT_EQ(headers.size(), 1u);
@@ -235,7 +235,7 @@ TEST_F(AdvancedWindowTest, WithoutAUnitTheWindowClosesAndKeepsItsSettings) {
   window->openTest();
   window->show();
   ASSERT_TRUE(waitFor([&] { return !window->isVisible(); }, 20s));
-  EXPECT_FALSE(window->polling());
+  EXPECT_FALSE(live().polling());
   EXPECT_EQ(stored("TerminateAfter"), QStringLiteral("7"));
   EXPECT_EQ(stored("YMaxF"), QStringLiteral("2500"));
   EXPECT_EQ(stored("F1PosX2"), QStringLiteral("160"));

@@ -59,7 +59,7 @@ class AdvancedWindowSettings : public AdvancedWindowTest {
   AdvancedTestWindow& openOn(int model, const char* script = "advanced_lift.txt") {
     sim_ = &startModel(script, model);
     open(QStringLiteral("TestAdvanced"));
-    EXPECT_TRUE(window->polling());
+    EXPECT_TRUE(live().polling());
     return advanced();
   }
   // Types a value into an entry and leaves it.
@@ -319,7 +319,7 @@ TEST_F(AdvancedWindowSettings, AScriptedRunIsDrawnInEveryGraph) {
   for (int g = 0; g < kAdvancedGraphs; ++g) w.openGraph(AdvancedGraph(g));
   ASSERT_TRUE(sim_->waitUntilFinished(60s));
   const uint64_t sent = sim_->framesSent();
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == sent - 1; }));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == sent - 1; }));
   const char* files[] = {"velocity", "force_trace", "force_bar1", "force_bar2", "acceleration", "angle1", "angle2", "emg"};
   for (int g = 0; g < kAdvancedGraphs; ++g) {
     charts::LiveGraph& graph = charts::LiveGraph::of(familyOf(AdvancedGraph(g)));
@@ -380,7 +380,7 @@ TEST_F(AdvancedWindowSettings, ANewSensorAfterZeroingDropsTheZero) {
   EXPECT_FLOAT_EQ(w.test().calibration.adOffset[0], 1000.0F);
   EXPECT_FLOAT_EQ(w.test().calibration.adGain[0], 2.0F);
   ASSERT_TRUE(sim_->waitUntilFinished(60s));
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() > 10; }));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() > 10; }));
   auto* zero = control<QPushButton>(QStringLiteral("ZEROAD1"));
   EXPECT_EQ(zero->toolTip(), QStringLiteral("Set current reading to zero"));
   zero->click();

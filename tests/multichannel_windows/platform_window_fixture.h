@@ -53,7 +53,7 @@ class PlatformWindowTest : public AdvancedWindowTest {
   PlatformTestWindow& openPlatform(int model, bool fast = true) {
     sim_ = &startModel(model == 1 ? "platform_test_serial.txt" : "platform_test.txt", model, fast);
     open(QStringLiteral("TestForcePlatform"));
-    EXPECT_TRUE(window->polling());
+    EXPECT_TRUE(live().polling());
     return platform();
   }
   PlatformTestWindow& platform() { return static_cast<PlatformTestWindow&>(*window); }

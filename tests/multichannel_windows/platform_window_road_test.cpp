@@ -89,7 +89,7 @@ TEST_P(PlatformWindowRoad, ZeroStandStillRecordSaveAndClose) {
   prompts.then(ButtonYes);
   ASSERT_TRUE(sim_->waitUntilFinished(30s));
   ASSERT_EQ(sim_->framesSent(), ref.frames);
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() + 2 >= ref.frames; }));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() + 2 >= ref.frames; }));
   EXPECT_FALSE(w.test().recording());
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Do you want to save the test?")});
 
@@ -141,7 +141,7 @@ TEST_F(PlatformWindowTest, WithoutAUnitTheWindowClosesAndKeepsItsSettings) {
   window->openTest();
   window->show();
   ASSERT_TRUE(waitFor([&] { return !window->isVisible(); }, 20s));
-  EXPECT_FALSE(window->polling());
+  EXPECT_FALSE(live().polling());
   EXPECT_EQ(stored("TerminateAfter"), QStringLiteral("7"));
   EXPECT_EQ(stored("PLTSensorDescr"), QStringLiteral("Plate"));
   EXPECT_EQ(stored("SwayPosY2"), QStringLiteral("750"));

@@ -259,7 +259,7 @@ TEST_F(PlatformWindowChoices, TheSwayGraphIsCentredOnThePresentPosition) {
   EXPECT_EQ(sway.platformX(), kPlatformTestDimX);
   EXPECT_EQ(sway.text(0), QStringLiteral("XZ-position"));
   // The person stands still from 2.5 s to 4.5 s of the script.
-  ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() > 320; }));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() > 320; }));
   ASSERT_GT(sway.samplesSinceReset(), 0u);
   charts::LiveGraph::refreshAll();
   EXPECT_TRUE(sway.window()->grab().save(kinovar::testing::screenshotPath("platform_sway_before_centre.png")));
@@ -299,7 +299,7 @@ TEST_F(PlatformWindowChoices, AGraphLeftOpenKeepsItsNewPlace) {
 // A set-up stored in the advanced test window is recalled here, and one stored here there.
 TEST_F(PlatformWindowChoices, EmgSetupsTravelBetweenTheMultichannelWindows) {
   setting("PLTSensorDescr", QStringLiteral("Plate"));
-  const auto recallSecond = [](testkit::TestWindow&, const std::function<void()>& recall) {
+  const auto recallSecond = [](testkit::LiveTestWindow&, const std::function<void()>& recall) {
     kinovar::testing::ModalScript script;
     script.then([](QWidget* modal) {
       auto* picker = qobject_cast<browse_form::BrowseWindow*>(modal);

@@ -152,5 +152,19 @@ TEST_F(Preview, PrintSetupChoosesThePaperOfLaterReports) {
   reportPrinter().setPageLayout(before);
 }
 
+// The printer goes while the application is still there, and a later use makes it again from
+// Print Setup's kept choice.
+TEST_F(Preview, ThePrinterIsReleasedWhenTheApplicationIsAboutToQuit) {
+  reportPrinter();
+  ASSERT_TRUE(reportPrinterMade());
+  ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+  EXPECT_FALSE(reportPrinterMade());
+  SettingsStore::writeInt(QStringLiteral("PrintSetup"), QStringLiteral("PageOrientation"), 1);
+  EXPECT_EQ(reportPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+  // Released again so that the next test's printer reads its own settings.
+  releaseReportPrinter();
+  EXPECT_FALSE(reportPrinterMade());
+}
+
 }  // namespace
 }  // namespace kinovar::report::testing

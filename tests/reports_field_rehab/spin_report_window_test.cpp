@@ -376,7 +376,7 @@ class SpinReportRoad : public SpinReportWindowTest {
     ASSERT_TRUE(test.persons().choosePerson(personId));
     ASSERT_TRUE(test.exercises().chooseExercise(exerciseId));
     ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-    ASSERT_TRUE(tickUntil([&] { return window->reader().framesRead() == uint64_t(kFlywheelFrames); }));
+    ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames); }));
     window->close();
     window.reset();
     ASSERT_EQ(storedRows("VuVeSpin1").size(), 2u);

@@ -99,7 +99,7 @@ class TimedReportWindowTest : public ProgramWindowHarness {
 
   int personId = 0;
   int otherId = 0;
-  std::unique_ptr<testkit::TestWindow> report_;
+  std::unique_ptr<testkit::KitWindow> report_;
 };
 
 TEST_F(TimedReportWindowTest, ReactionWindowFiltersMarksPrintsAndExports) {
@@ -272,7 +272,7 @@ TEST_F(TimedReportWindowTest, EachSelectionWindowHasItsOwnFilterCaptions) {
   };
   for (const Captions& c : windows) {
     SCOPED_TRACE(c.procedure);
-    openReport<testkit::TestWindow>(c.procedure);
+    openReport<testkit::KitWindow>(c.procedure);
     ASSERT_NE(check(c.personCheck), nullptr);
     EXPECT_EQ(check(c.personCheck)->text(), t(c.person));
     EXPECT_EQ(check("USEDATE")->text(), t(c.period));

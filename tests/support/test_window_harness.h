@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include "charts/live_graph.h"
@@ -52,15 +53,24 @@ class TestWindowHarness : public LinkTest {
     return QDir(QStringLiteral(KINOVAR_UNITSIM_SCRIPTS)).filePath(QString::fromLatin1(script)).toStdString();
   }
 
-  // Opens the window of `procedure` as the menu would, without its modal loop, and lets its link
-  // start (on the link worker) go through: afterwards the window polls, or has closed itself.
-  testkit::TestWindow& open(const QString& procedure) {
+  // Opens the window of `procedure` as the menu would, without its modal loop, and lets a live
+  // test window's link start (on the link worker) go through: afterwards it polls, or has closed
+  // itself.
+  testkit::KitWindow& open(const QString& procedure) {
     window.reset(testkit::makeTestWindow(procedure, nullptr));
     EXPECT_TRUE(window) << procedure.toStdString();
     window->openTest();
     window->show();
-    EXPECT_TRUE(waitFor([&] { return window->polling() || !window->isVisible(); }));
+    auto* test = qobject_cast<testkit::LiveTestWindow*>(window.get());
+    EXPECT_TRUE(waitFor([&] { return !test || test->polling() || !window->isVisible(); }));
     return *window;
+  }
+
+  // The window under test as a live test window: its ticks, its reader and its link.
+  testkit::LiveTestWindow& live() {
+    auto* test = qobject_cast<testkit::LiveTestWindow*>(window.get());
+    if (!test) throw std::logic_error("the window under test is no live test window");
+    return *test;
   }
 
   // Runs the event loop until `done` holds or `limit` has passed; true when it held.
@@ -81,7 +91,7 @@ class TestWindowHarness : public LinkTest {
   bool tickUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     return waitFor(
         [&] {
-          window->tick();
+          live().tick();
           return done();
         },
         limit);
@@ -93,7 +103,7 @@ class TestWindowHarness : public LinkTest {
   }
 
   std::unique_ptr<unitsim::SimulatedUnit> unit;
-  std::unique_ptr<testkit::TestWindow> window;
+  std::unique_ptr<testkit::KitWindow> window;
 };
 
 }  // namespace kinovar::testing

@@ -37,37 +37,37 @@ struct WindowCase {
   const char* script;     // what the unit plays meanwhile
   // True while the window would take a measurement for someone (null: nothing to ask of it
   // beyond the lists).
-  std::function<bool(TestWindow&)> armed;
+  std::function<bool(LiveTestWindow&)> armed;
 };
 
 template <class Window>
-Window& as(TestWindow& window) {
+Window& as(LiveTestWindow& window) {
   return static_cast<Window&>(window);
 }
 
 const WindowCase kWindows[] = {
     {"TestJump", 2, "jump_singles.txt",
-     [](TestWindow& w) { return as<jump_windows::JumpTestWindow>(w).test().person.id != 0; }},
+     [](LiveTestWindow& w) { return as<jump_windows::JumpTestWindow>(w).test().person.id != 0; }},
     {"TestLoadBasic", 2, "encoder_lift.txt",
-     [](TestWindow& w) {
+     [](LiveTestWindow& w) {
        return as<load_windows::LoadTestWindow>(w).status() != QStringLiteral("Choose a person to start measuring");
      }},
     {"TestAdvanced", 2, "advanced_lift.txt", nullptr},
     {"TestForcePlatform", 5, "platform_test.txt", nullptr},
     {"TestRehab", 2, "rehab_concentric.txt", nullptr},
     {"TestSprint", 4, "sprint_mat.txt",
-     [](TestWindow& w) { return as<field_windows::SprintTestWindow>(w).runPerson() != 0; }},
+     [](LiveTestWindow& w) { return as<field_windows::SprintTestWindow>(w).runPerson() != 0; }},
     {"TestRunAnalysis", 4, "run_lightmat.txt",
-     [](TestWindow& w) { return as<field_windows::RunAnalysisWindow>(w).run().chosenRunner().person != 0; }},
+     [](LiveTestWindow& w) { return as<field_windows::RunAnalysisWindow>(w).run().chosenRunner().person != 0; }},
     {"TestStair", 1, "stair_normal.txt",
-     [](TestWindow& w) {
+     [](LiveTestWindow& w) {
        auto& stair = as<field_windows::StairTestWindow>(w);
        return stair.testPerson() != 0 || stair.detector().state() != 0;
      }},
     {"TestVuVeSpin", 2, "flywheel_sets.txt",
-     [](TestWindow& w) { return as<field_windows::SpinTestWindow>(w).status() != QStringLiteral("Select person"); }},
+     [](LiveTestWindow& w) { return as<field_windows::SpinTestWindow>(w).status() != QStringLiteral("Select person"); }},
     {"FittsTest", 5, "fitts_rc1.txt",
-     [](TestWindow& w) { return as<field_windows::TappingTestWindow>(w).test().personChosen(); }},
+     [](LiveTestWindow& w) { return as<field_windows::TappingTestWindow>(w).test().personChosen(); }},
     {"TestShuttle", 0, nullptr, nullptr},
     {"TestReaction", 0, nullptr, nullptr},
 };
@@ -108,7 +108,8 @@ TEST_P(ChoiceRule, AGroupChangeBlanksThePersonAndDisarmsTheWindow) {
     if (c.model == 1) unitLink().comPort = 1;
   }
   ScriptedPrompts prompts;  // whatever a window tells on the way is answered with its default
-  TestWindow& w = open(QString::fromLatin1(c.procedure));
+  open(QString::fromLatin1(c.procedure));
+  LiveTestWindow& w = live();
   ASSERT_TRUE(w.isVisible());
   auto* persons = w.findChild<PersonChoice*>();
   ASSERT_NE(persons, nullptr);

@@ -24,18 +24,16 @@ using charts::GraphRect;
 using charts::LiveFamily;
 
 // Reads frames of the multichannel scripts: the words of every frame, in order.
-class ProbeWindow : public TestWindow {
+class ProbeWindow : public LiveTestWindow {
  public:
-  explicit ProbeWindow(QWidget* parent) : TestWindow(specFor(unitLink().kvType), parent) {}
-  using TestWindow::openGraph;
+  explicit ProbeWindow(QWidget* parent) : LiveTestWindow(specFor(unitLink().kvType), parent) {}
+  using LiveTestWindow::openGraph;
 
   static TestWindowSpec specFor(int model) {
     TestWindowSpec spec{.procedure = QStringLiteral("TestProbe"),
                         .caption = QStringLiteral("Probe"),
                         .settingsKey = QStringLiteral("ProbeSetup")};
-    spec.family = TestFamily::Advanced1;
-    spec.headerTable = QStringLiteral("Advanced1");
-    spec.numberField = QStringLiteral("ADV1:TESTNO");
+    spec.numbers = {{TestFamily::Advanced1, QStringLiteral("Advanced1"), QStringLiteral("ADV1:TESTNO")}};
     spec.link.serialTexts.emplace_back(kMuscle);
     spec.link.usbCommands = {{'J', 0}, {'m', 'F'}, {'H', 0}, {'A', 'C'}};
     spec.frames.format = model == 1 ? FrameFormat::Com : FrameFormat::F;
@@ -268,10 +266,10 @@ TEST_F(TestWindowTest, UnsavedRowsAskBeforeClosingAndNoKeepsTheWindow) {
   prompts.then(ButtonNo).then(ButtonYes);
   window->close();
   EXPECT_TRUE(window->isVisible());
-  EXPECT_TRUE(window->polling());
+  EXPECT_TRUE(live().polling());
   window->close();
   EXPECT_FALSE(window->isVisible());
-  EXPECT_FALSE(window->polling());
+  EXPECT_FALSE(live().polling());
   EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Unsaved data will be lost, OK?"),
                                           QStringLiteral("Unsaved data will be lost, OK?")}));
 }
@@ -304,7 +302,7 @@ TEST_F(TestWindowTest, WithoutALinkTheWindowClosesItselfNeverPollsAndSaysItOnce)
     ScriptedPrompts prompts;
     open(QStringLiteral("TestProbe"));
     EXPECT_TRUE(waitFor([&] { return !window->isVisible(); }));
-    EXPECT_FALSE(window->polling());
+    EXPECT_FALSE(live().polling());
     EXPECT_EQ(prompts.shown().size(), 1u) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
     WindowEntryPoints::withdraw(QStringLiteral("SelectComPort"));
   }
@@ -317,8 +315,8 @@ TEST_F(TestWindowTest, AVanishedUnitIsToldOnceAndPolledNoMore) {
   open(QStringLiteral("TestProbe"));
   ASSERT_TRUE(tickUntil([&] { return probe().words.size() > 100; }));
   sim.stop();
-  ASSERT_TRUE(tickUntil([&] { return !window->polling(); }));
-  for (int i = 0; i < 5; ++i) window->tick();
+  ASSERT_TRUE(tickUntil([&] { return !live().polling(); }));
+  for (int i = 0; i < 5; ++i) live().tick();
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
 }
 
@@ -333,14 +331,14 @@ TEST_F(TestWindowTest, TheSerialUnitThatWentAwayIsOpenedAgainOnItsPortWithoutThe
   open(QStringLiteral("TestProbe"));
   ASSERT_TRUE(tickUntil([&] { return probe().words.size() > 10; }));
   unplugged.stop();
-  ASSERT_TRUE(tickUntil([&] { return !window->polling(); }));
+  ASSERT_TRUE(tickUntil([&] { return !live().polling(); }));
   window->close();
 
   startScripted("multichannel_muscle.txt", true);  // plugged back, on the port named for COM1
   unitLink().kvType = 1;  // the model and port stay chosen in the settings
   unitLink().comPort = 1;
   open(QStringLiteral("TestProbe"));
-  EXPECT_TRUE(window->polling());
+  EXPECT_TRUE(live().polling());
   ASSERT_TRUE(tickUntil([&] { return probe().words.size() > 10; }));
   EXPECT_EQ(picked, 0);
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});  // the loss, once

@@ -1,0 +1,199 @@
+#include "testkit/kit_window.h"
+
+#include <QHash>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <memory>
+
+#include "platform/prompt.h"
+#include "shell/window_entry_points.h"
+#include "testkit/test_helpers.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::testkit {
+
+Q_LOGGING_CATEGORY(closeLog, "kinovar.test.close", QtWarningMsg)
+
+KitWindow::KitWindow(KitWindowSpec spec, QWidget* parent)
+    : QDialog(parent), spec_(std::move(spec)), settings_(spec_.settingsKey) {
+  setObjectName(spec_.procedure);
+  setWindowTitle(TranslateString(spec_.caption));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+KitWindow::~KitWindow() {
+  // Here the window's own parts are gone already: only ClosedOnDelete could still have parked them.
+  if (opened_ && !finished_)
+    qCWarning(closeLog).noquote() << spec_.procedure << "deleted without closing: its closing steps did not run";
+}
+
+int KitWindow::run() {
+  openTest();
+  return exec();
+}
+
+void KitWindow::openTest() {
+  if (opened_) return;
+  opened_ = true;
+  trials::setLastTestNumbers(spec_.numbers);
+  fillDropLists();
+  bindSettings(settings_);
+  bindPlace();
+  if (!readyToStart()) {
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return;
+  }
+  if (!spec_.helpTopic.isEmpty()) {
+    help_.Init(QStringLiteral("kvq75x.chm"));
+    help_.SetTopic(spec_.helpTopic);
+  }
+  startLive();
+}
+
+bool KitWindow::busy() const { return holds_ > 0 || PromptService::openPrompts() > 0; }
+
+KitWindow::TickHold::TickHold(KitWindow& window) : window_(&window) { ++window.holds_; }
+
+KitWindow::TickHold::~TickHold() {
+  if (window_) --window_->holds_;
+}
+
+int KitWindow::execModal(QDialog& dialog) {
+  const TickHold hold(*this);
+  return dialog.exec();
+}
+
+void KitWindow::done(int result) {
+  // Every way out (the close box, Esc, a button, a posted close) comes here.
+  if (finished_) return QDialog::done(result);
+  // Not under a tick or an open dialog: they would go on on a closed window.
+  if (busy()) return closeWhenFree(result);
+  parkedNote_.clear();
+  if (mayHoldTrials() && !parkUnsaved() && !MayDropUnsavedData(true)) return;
+  if (!parkedNote_.isEmpty())
+    PromptService::ask({.title = TranslateString(QStringLiteral("Unsaved trials kept")),
+                        .text = parkedNote_,
+                        .icon = PromptIcon::Information,
+                        .translateTexts = false,
+                        .window = this});
+  finish();
+  QDialog::done(result);
+}
+
+void KitWindow::closeUnclosed() {
+  if (finished_) return;
+  if (mayHoldTrials() && !parkUnsaved())
+    qCWarning(closeLog).noquote() << spec_.procedure << "deleted with unsaved rows that could not be parked";
+  else if (!parkedNote_.isEmpty())
+    qCInfo(closeLog).noquote() << spec_.procedure << parkedNote_;
+  finish();
+}
+
+void KitWindow::closeWhenFree(int result) {
+  if (closeWaiting_) return;
+  closeWaiting_ = true;
+  QTimer::singleShot(closeRetryMilliseconds(), this, [this, result] {
+    closeWaiting_ = false;
+    if (!finished_) done(result);
+  });
+}
+
+void KitWindow::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_F1:
+      if (spec_.helpTopic.isEmpty()) break;
+      help_.ShowTopic();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Return ends an entry; it never clicks a button (there is no default button).
+      event->accept();
+      return;
+    case Qt::Key_Escape:
+      event->accept();
+      close();
+      return;
+    default: break;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void KitWindow::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    // A place on a screen that is no longer there is left to the window system.
+    const QRect kept(placeX_, placeY_, placeWidth_, placeHeight_);
+    if (!kept.isEmpty()) {
+      resize(kept.size());
+      if (screen() && screen()->availableGeometry().intersects(kept)) move(kept.topLeft());
+    }
+  }
+  // A dialog makes its first push button the default one, which Return in an entry would click.
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+  QDialog::showEvent(event);
+}
+
+// The size and place of the window are kept in its subkey, as a user expects of a window that is
+// opened again and again.
+void KitWindow::bindPlace() {
+  settings_.bind(QStringLiteral("WindowX"), &placeX_, 0, -100000, 100000);
+  settings_.bind(QStringLiteral("WindowY"), &placeY_, 0, -100000, 100000);
+  settings_.bind(QStringLiteral("WindowWidth"), &placeWidth_, 0, 0, 100000);
+  settings_.bind(QStringLiteral("WindowHeight"), &placeHeight_, 0, 0, 100000);
+}
+
+void KitWindow::noteParked(size_t trials, const QString& person) {
+  parkedNote_ = trials == 0 ? QString()
+                            : TranslateString(QStringLiteral("%1 unsaved trials kept for %2; they come back when the "
+                                                             "person is chosen again"))
+                                  .arg(trials)
+                                  .arg(person);
+}
+
+void KitWindow::finish() {
+  if (finished_) return;
+  finished_ = true;
+  stopLive();
+  if (placed_) {
+    placeX_ = x();
+    placeY_ = y();
+    placeWidth_ = width();
+    placeHeight_ = height();
+  }
+  closing();
+  releaseLive();
+  settings_.writeBack();
+  help_.Kill();
+}
+
+namespace {
+QHash<QString, TestWindowFactory>& factories() {
+  static QHash<QString, TestWindowFactory> all;
+  return all;
+}
+}  // namespace
+
+void provideTestWindow(const QString& procedure, TestWindowFactory factory) {
+  factories().insert(procedure, std::move(factory));
+  WindowEntryPoints::provide(procedure, [procedure](QWidget* parent) { return runTestWindow(procedure, parent); });
+}
+
+KitWindow* makeTestWindow(const QString& procedure, QWidget* parent) {
+  const auto found = factories().constFind(procedure);
+  return found == factories().constEnd() ? nullptr : (*found)(parent);
+}
+
+bool runTestWindow(const QString& procedure, QWidget* parent) {
+  std::unique_ptr<KitWindow> window(makeTestWindow(procedure, parent));
+  if (!window) return false;
+  window->run();
+  return true;
+}
+
+}  // namespace kinovar::testkit
