@@ -104,7 +104,7 @@ FILE_CALLS: dict[str, dict[str, set[int]]] = {
     "src/reports_field_rehab/run_report_window.cpp": {"addItem": {2}},
     "src/reports_field_rehab/shuttle_reports.cpp": {"productNameItem": {1}},
     "src/reports_field_rehab/sprint_reports.cpp": {"text": {1}},
-    "src/reports_field_rehab/stair_reports.cpp": {"label": {1}, "productNameItem": {1}, "stairText": {0}},
+    "src/reports_field_rehab/stair_reports.cpp": {"checkBox": {2}, "label": {1}, "productNameItem": {1}, "text": {1}},
     "src/reports_strength_jump/biofeedback.cpp": {"text": {1}},
     "src/reports_strength_jump/jump_report_window.cpp": {"addItem": {2}},
     "src/reports_strength_jump/jump_reports.cpp": {"heading": {1}, "personDateGroups": {0}, "testsLayout": {0}, "text": {1}},
