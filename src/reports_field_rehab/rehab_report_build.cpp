@@ -9,6 +9,7 @@
 #include "numeric/person_maths.h"
 #include "platform/shown_text.h"
 #include "report/row_source.h"
+#include "report_selection/person_header.h"
 #include "report_selection/work_table_write.h"
 #include "shell/global_data.h"
 #include "tables/record.h"
@@ -114,13 +115,10 @@ void repFillIsometric(RehabRepRow& out, const RehabTest& t, const RehabRepChoice
 
 bool writeRehabRepRow(TableAccess& table, const RehabRepRow& row) {
   tables::Record& r = table.record();
-  r.clear();
+  report_selection::copyPersonHeader(r, {.name = row.name, .date = row.date, .time = row.time});
   const auto text = [&](const char* field, const QString& value, int element = 0) {
     r.setText(table.field(QString::fromLatin1(field)), value, element);
   };
-  text("REHREP:NAME", row.name);
-  r.set(u"REHREP:DATE", row.date);
-  r.set(u"REHREP:TIME", row.time);
   text("REHREP:SIDE", row.side);
   text("REHREP:EXTERNALLOAD", row.externalLoad);
   text("REHREP:TOTALLOAD", row.totalLoad);
