@@ -61,7 +61,7 @@ std::vector<ReactionSheetRow> reactionSheetRows() {
   return rows;
 }
 
-QString yesNo(bool yes) { return TranslateString(QString::fromLatin1(yes ? shownText("Yes") : shownText("No"))); }
+QString yesNo(bool yes) { return translated(yes ? shownText("Yes") : shownText("No")); }
 
 }  // namespace
 
