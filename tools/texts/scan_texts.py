@@ -51,9 +51,9 @@ SHOWN_CALLS: dict[str, set[int] | None] = {
     "QAction": {0}, "QMenu": {0}, "QToolButton": set(),
     # testkit/window_controls.h: button(name, text, ...), radios(name, title, {texts}, ...)
     "button": {1}, "radios": {1, 2},
-    # translation/tp_str.h: translated("..."), a literal translated; shell/fixed_texts.cpp's lists of
-    # side, test-type, jump-type and phase names go through a translated() of their own
-    "translated": {0},
+    # translation/tp_str.h: a literal translated; shell/fixed_texts.cpp: the lists of side,
+    # test-type, jump-type and phase names
+    "translated": {0}, "translatedList": {0},
     # browse_form/record_form.h: a form's own rows and captions beside its layout table's
     "addControl": {1}, "addControlBelow": {1}, "addBeside": {2},
     # registers/person_register.cpp: a row of choices under another row
