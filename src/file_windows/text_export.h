@@ -1,8 +1,7 @@
 // The writer of every text export: it creates the text export table ASCII2 anew under the name
-// in GLO:ASCIIFILENAME (its folder made when missing) and adds one line per call (or, for long
-// blocks, batches of lines: addBatched). Lines are
-// written whole, however long: the table's record would cut them at 300 characters, which
-// silently dropped exported values.
+// in GLO:ASCIIFILENAME (its folder made when missing) and adds one line per call, or the lines of
+// a long block in batches (addBatched). Lines are written whole, however long: the table's record
+// would cut them at 300 characters, which silently dropped exported values.
 //
 //   tables::catalogue::asciiFileName().clear();
 //   if (!AsciiName(this)) return;            // no name given
@@ -25,7 +24,7 @@ class TextExport {
  public:
   // Creates the file; a failure is shown at once (add() then writes nothing).
   TextExport();
-  // Closes the file as finish() does, without a message of its own.
+  // Writes the kept lines and closes the file as finish() does, without a message of its own.
   ~TextExport();
   TextExport(const TextExport&) = delete;
   TextExport& operator=(const TextExport&) = delete;
