@@ -13,8 +13,6 @@ namespace kinovar::curve_analysis {
 
 namespace {
 
-QString tr(const char* text) { return TranslateString(QString::fromLatin1(text)); }
-
 // Value i of a column; an unused column reads as 0.
 float at(const std::vector<float>& values, size_t i) { return i < values.size() ? values[i] : 0.0f; }
 
@@ -109,7 +107,7 @@ float positionFactor(const DisplayChoices& choices) {
 }
 
 std::optional<PowerCurve> powerCurveOf(const LoadedTest& test, const DisplayChoices& choices) {
-  const QString power = tr("Power");
+  const QString power = translated("Power");
   if (test.exerciseType == kExternalLoadPower) return PowerCurve{0, power};
   if (test.calculatedForce) return PowerCurve{0, power + QStringLiteral("1")};
   if (test.encoder == Encoder::Flywheel) {
@@ -146,18 +144,18 @@ void BuildXAxisData(const LoadedTest& test, const DisplayChoices& choices, Graph
   };
   const auto angleTitle = [&](int channel) {
     const int slot = test.angleSlotOf(channel);
-    return tr("Joint Angle:") + (slot >= 0 ? test.angles[size_t(slot)].description : QString());
+    return translated("Joint Angle:") + (slot >= 0 ? test.angles[size_t(slot)].description : QString());
   };
   switch (graphs.xAxisMode) {
     case XAxisMode::Time:
-      title = tr("Time[s]");
+      title = translated("Time[s]");
       graphs.kind(kPositionGraph).yTitle =
-          tr(choices.positionUnit == PositionUnit::Centimetres ? "Position[cm]" : "Position[m]");
+          translated(choices.positionUnit == PositionUnit::Centimetres ? "Position[cm]" : "Position[m]");
       break;
     case XAxisMode::Distance:
       column = &q.position;
       factor = positionFactor(choices);
-      title = tr(choices.positionUnit == PositionUnit::Centimetres ? "Load position[cm]" : "Position[m]");
+      title = translated(choices.positionUnit == PositionUnit::Centimetres ? "Load position[cm]" : "Position[m]");
       break;
     case XAxisMode::JointAngle1:
     case XAxisMode::JointAngle2: {
@@ -200,18 +198,18 @@ void BuildVelocityGraphData(const LoadedTest& test, const DisplayChoices& choice
   if (test.encoder == Encoder::None) return;
   KindGraph& velocity = graphs.kind(kVelocityGraph);
   const bool linear = test.encoder == Encoder::Linear;
-  velocity.title = tr(linear ? "Velocity" : "Flywheel Velocity");
-  velocity.yTitle = tr(linear ? "Velocity[m/s]" : "Rev/s");
-  velocity.curves.push_back(displayed(test.curves.velocity, 1, test, graphs, tr("Velocity")));
+  velocity.title = translated(linear ? "Velocity" : "Flywheel Velocity");
+  velocity.yTitle = translated(linear ? "Velocity[m/s]" : "Rev/s");
+  velocity.curves.push_back(displayed(test.curves.velocity, 1, test, graphs, translated("Velocity")));
   if (!linear) return;
   KindGraph& position = graphs.kind(kPositionGraph);
-  position.yTitle = tr(choices.positionUnit == PositionUnit::Centimetres ? "Position[cm]" : "Position[m]");
-  position.curves.push_back(displayed(test.curves.position, positionFactor(choices), test, graphs, tr("Load pos")));
+  position.yTitle = translated(choices.positionUnit == PositionUnit::Centimetres ? "Position[cm]" : "Position[m]");
+  position.curves.push_back(displayed(test.curves.position, positionFactor(choices), test, graphs, translated("Load pos")));
 }
 
 void BuildForcePowerGraphData(const LoadedTest& test, const DisplayChoices& choices, GraphParameters& graphs) {
   clearKinds(graphs, {kForceGraph, kAccelerationGraph, kPowerGraph});
-  graphs.powerSourceTexts.fill(tr("n/a"));
+  graphs.powerSourceTexts.fill(translated("n/a"));
   const SampleQueue& q = test.curves;
   if (test.exerciseType != kExternalLoadPower) {
     for (size_t slot = 0; slot < test.ad.size(); ++slot) {
@@ -219,12 +217,12 @@ void BuildForcePowerGraphData(const LoadedTest& test, const DisplayChoices& choi
       KindGraph& kind = graphs.kind(ad.force() ? kForceGraph : kAccelerationGraph);
       const QString name = !ad.description.isEmpty()
                                ? ad.description
-                               : tr(ad.force() ? "Force" : "Acc") + QString::number(kind.curves.size() + 1);
+                               : translated(ad.force() ? "Force" : "Acc") + QString::number(kind.curves.size() + 1);
       kind.curves.push_back(displayed(q.ad[slot], 1, test, graphs, name));
       graphs.powerSourceTexts[size_t(ad.channel - 1)] = kind.curves.back().legend;
     }
     if (test.calculatedForce)
-      graphs.kind(kForceGraph).curves.push_back(displayed(q.ad[0], 1, test, graphs, tr("Force") + QStringLiteral("1")));
+      graphs.kind(kForceGraph).curves.push_back(displayed(q.ad[0], 1, test, graphs, translated("Force") + QStringLiteral("1")));
   }
   if (const std::optional<PowerCurve> power = powerCurveOf(test, choices))
     graphs.kind(kPowerGraph).curves.push_back(displayed(q.power[power->slot], 1, test, graphs, power->legend));
@@ -243,7 +241,7 @@ void BuildAngleGraphData(const LoadedTest& test, GraphParameters& graphs) {
 void BuildEmgGraphData(const LoadedTest& test, const DisplayChoices& choices, GraphParameters& graphs) {
   clearKinds(graphs, {kEmgGraph});
   KindGraph& emg = graphs.kind(kEmgGraph);
-  emg.yTitle = tr(choices.emgScale == EmgScale::Percent ? "EMG[%]" : "EMG[mV]");
+  emg.yTitle = translated(choices.emgScale == EmgScale::Percent ? "EMG[%]" : "EMG[mV]");
   for (size_t slot = 0; slot < test.emg.size(); ++slot) {
     const EmgSlot& channel = test.emg[slot];
     GraphCurve curve = displayed(test.curves.emg[slot], emgFactor(test, slot, choices), test, graphs, channel.description);

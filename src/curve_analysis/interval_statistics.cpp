@@ -11,8 +11,6 @@ namespace kinovar::curve_analysis {
 
 namespace {
 
-QString tr(const char* text) { return TranslateString(QString::fromLatin1(text)); }
-
 }  // namespace
 
 IntervalRows::IntervalRows(const std::vector<float>& times, float interval, CursorState& state, ResultQueue& rows)
@@ -45,7 +43,7 @@ void IntervalRows::add(const QString& caption, const std::vector<float>& values,
   const bool measured = SeriesStatistics(interval, state_.timeAt1, interval_, stats);
   if (measured) {
     FormatResultRow(stats, row);
-    if (!hasPath) row.path = tr("n/a");
+    if (!hasPath) row.path = translated("n/a");
   }
   rows_.push_back(std::move(row));
   if (slot == kNoSlot) return;
@@ -106,9 +104,9 @@ ResultQueue ComputeIntervalStatistics(const LoadedTest& test, const DisplayChoic
     if (const std::optional<PowerCurve> power = powerCurveOf(test, choices))
       make.add(graphs.legend(kPowerGraph, 1) + "[W]", q.power[power->slot], 1, kPowerSlot, false);
   for (size_t slot = 0; slot < test.angles.size(); ++slot) {
-    make.add(u'a' + graphs.legend(kJointAngleGraph, int(slot) + 1) + u' ' + tr("[Deg]"), q.angle[slot], 1,
+    make.add(u'a' + graphs.legend(kJointAngleGraph, int(slot) + 1) + u' ' + translated("[Deg]"), q.angle[slot], 1,
              kAngleSlot + int(slot), true, true);
-    make.add(u'v' + graphs.legend(kAngularVelocityGraph, int(slot) + 1) + u' ' + tr("[Deg/s]"),
+    make.add(u'v' + graphs.legend(kAngularVelocityGraph, int(slot) + 1) + u' ' + translated("[Deg/s]"),
              q.angularVelocity[slot], 1, kAngularVelocitySlot + int(slot), false);
   }
   for (size_t slot = 0; slot < test.emg.size(); ++slot)

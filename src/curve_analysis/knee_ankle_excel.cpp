@@ -45,8 +45,6 @@ const char* const kAngleRangeCaptions[] = {
 const char* const kThighMuscles[] = {"Left VL", "Left VM", "Right VL", "Right VM"};
 const char* const kCalfMuscles[] = {"Left Gastroc.M", "Left Soleus", "Right Gastroc.M", "Right Soleus"};
 
-QString translated(const char* text) { return TranslateString(QString::fromLatin1(text)); }
-
 // What the analysis reads of a test's header.
 struct TestHeader {
   int32_t day = 0;

@@ -10,8 +10,6 @@ namespace kinovar::curve_analysis {
 
 namespace {
 
-QString platformGraphText(const char* text) { return TranslateString(QString::fromLatin1(text)); }
-
 struct PlatformKindRow {
   int kind;
   const char* title;
@@ -48,12 +46,12 @@ void InitPlatformGraphKinds(GraphParameters& graphs) {
   for (const PlatformKindRow& row : platformKindTable()) {
     KindGraph& kind = graphs.kind(row.kind);
     kind = KindGraph{};
-    kind.title = platformGraphText(row.title);
-    kind.yTitle = platformGraphText(row.yTitle);
+    kind.title = translated(row.title);
+    kind.yTitle = translated(row.yTitle);
     kind.colours = row.colours;
     kind.xy = row.kind == kSwayPathGraph;
-    if (kind.xy) kind.xTitle = platformGraphText(shownText("X-Position[mm]"));
-    for (const char* legend : row.legends) kind.curves.push_back(GraphCurve{.legend = platformGraphText(legend)});
+    if (kind.xy) kind.xTitle = translated("X-Position[mm]");
+    for (const char* legend : row.legends) kind.curves.push_back(GraphCurve{.legend = translated(legend)});
   }
 }
 
@@ -71,11 +69,11 @@ void BuildPlatformXAxisData(const PlatformTest& test, GraphParameters& graphs) {
   const PlatformSampleQueue& q = test.curves;
   static const std::vector<float> none;
   const std::vector<float>* column = &q.time;
-  QString title = platformGraphText(shownText("Time[s]"));
+  QString title = translated("Time[s]");
   if (graphs.xAxisMode == XAxisMode::JointAngle1 || graphs.xAxisMode == XAxisMode::JointAngle2) {
     const int slot = test.angleSlotOf(graphs.xAxisMode == XAxisMode::JointAngle1 ? 1 : 2);
     column = slot >= 0 ? &q.angle[size_t(slot)] : &none;
-    title = platformGraphText(shownText("Joint Angle:")) + (slot >= 0 ? test.angles[size_t(slot)].description : QString());
+    title = translated("Joint Angle:") + (slot >= 0 ? test.angles[size_t(slot)].description : QString());
     // Kept as the window has always drawn it: in mode 3 the range reaches 0 even when every angle
     // is negative, in mode 4 it does not.
     graphs.angleLeast = 10000;
@@ -141,7 +139,7 @@ void BuildPlatformAngleGraphData(const PlatformTest& test, GraphParameters& grap
 void BuildPlatformEmgGraphData(const PlatformTest& test, const DisplayChoices& choices, GraphParameters& graphs) {
   KindGraph& emg = graphs.kind(kPlatformEmgGraph);
   emg.curves.clear();
-  emg.yTitle = platformGraphText(choices.emgScale == EmgScale::Percent ? "EMG[%]" : "EMG[mV]");
+  emg.yTitle = translated(choices.emgScale == EmgScale::Percent ? "EMG[%]" : "EMG[mV]");
   for (size_t slot = 0; slot < test.emg.size(); ++slot) {
     const EmgSlot& channel = test.emg[slot];
     GraphCurve curve = platformCurve(test, test.curves.emg[slot], graphs, channel.description,

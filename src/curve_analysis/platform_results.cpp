@@ -5,7 +5,6 @@
 
 #include "core/picture.h"
 #include "platform/prompt.h"
-#include "platform/shown_text.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::curve_analysis {
@@ -14,21 +13,19 @@ namespace {
 
 constexpr double kCgGravity = 9.81;
 
-QString resultText(const char* text) { return TranslateString(QString::fromLatin1(text)); }
-
 // The first failing check's message, empty when all pass.
 QString calculationRefusal(const CgCalculation& c, int32_t n, float weight) {
   const auto near = [weight](double force, double share) {
     return force * (1 - share) <= weight && weight <= force * (1 + share);
   };
   const QString shownWeight = u' ' + formatPicture(u"n7.1", weight).trimmed() + u' ' + QStringLiteral("[N]");
-  if (c.startIndex < 1 || c.startIndex > n) return resultText(shownText("Set calculation start position"));
-  if (c.startIndex >= c.endIndex) return resultText(shownText("Set calculation interval"));
-  if (c.endIndex > n) return resultText(shownText("Set calculation end position"));
-  if (!near(c.startForce, 0.02)) return resultText(shownText("Force at startposition must be close to")) + shownWeight;
-  if (!near(c.endForce, 0.02)) return resultText(shownText("Force at end position must be close to")) + shownWeight;
+  if (c.startIndex < 1 || c.startIndex > n) return translated("Set calculation start position");
+  if (c.startIndex >= c.endIndex) return translated("Set calculation interval");
+  if (c.endIndex > n) return translated("Set calculation end position");
+  if (!near(c.startForce, 0.02)) return translated("Force at startposition must be close to") + shownWeight;
+  if (!near(c.endForce, 0.02)) return translated("Force at end position must be close to") + shownWeight;
   // The mass divides: a mean force or a weight not above 0 describes no interval to integrate.
-  if (!near(c.meanForce, 0.1) || c.meanForce <= 0 || weight <= 0) return resultText(shownText("Force interval not consistent"));
+  if (!near(c.meanForce, 0.1) || c.meanForce <= 0 || weight <= 0) return translated("Force interval not consistent");
   return {};
 }
 
@@ -55,8 +52,8 @@ ResultQueue ComputePlatformStatistics(const PlatformTest& test, const DisplayCho
   make.add(caption(kSwayGraph, 2, QStringLiteral("[mm]")), q.swayZ, 1, kSwayZSlot, true, false, reference.z);
   for (size_t slot = 0; slot < test.angles.size(); ++slot) {
     const int curve = int(slot) + 1;
-    make.add(caption(kPlatformAngleGraph, curve, resultText(shownText("[Deg]"))), q.angle[slot], 1, kNoSlot, true);
-    make.add(caption(kPlatformAngularVelocityGraph, curve, resultText(shownText("[Deg/s]"))), q.angularVelocity[slot], 1,
+    make.add(caption(kPlatformAngleGraph, curve, translated("[Deg]")), q.angle[slot], 1, kNoSlot, true);
+    make.add(caption(kPlatformAngularVelocityGraph, curve, translated("[Deg/s]")), q.angularVelocity[slot], 1,
              kNoSlot, false);
   }
   for (size_t slot = 0; slot < test.emg.size(); ++slot)

@@ -36,8 +36,6 @@ const char* const kIntervalTitles[] = {shownText("t1"), shownText("t2"), shownTe
 int intervalOffset(int windowKind) { return windowKind == kAdvancedCurveWindow ? 8 : 6; }
 int valuesOffset(int windowKind) { return intervalOffset(windowKind) + 3; }
 
-QString translated(const char* text) { return TranslateString(QString::fromLatin1(text)); }
-
 std::array<const QString*, 13> cellsOf(const ResultRow& row) {
   return {&row.y1,   &row.y2,   &row.minimum,           &row.minimumAt, &row.maximum,  &row.maximumAt, &row.mean,
           &row.standardDeviation, &row.rms, &row.slope, &row.integral, &row.span, &row.path};

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/latin1.h"
 #include "curve_analysis/curve_cursors.h"
 #include "curve_analysis/graph_parameters.h"
 #include "curve_windows/graph_region_set.h"
@@ -40,8 +41,6 @@ using testkit::named;
 using testkit::tr_;
 
 namespace {
-
-QString latin(const char* text) { return QString::fromLatin1(text); }
 
 QCheckBox* checkBox(const char* name, const char* text, bool checked) {
   auto* box = named(new QCheckBox(tr_(text)), name);
@@ -65,8 +64,8 @@ AdvancedExportSlots& advancedExportSlots() {
 }
 
 AdvancedReportWindow::AdvancedReportWindow(QWidget* parent)
-    : CurveWindow({.procedure = latin("AdvancedReportR2"), .caption = latin("Advanced report"),
-                   .settingsKey = latin("Advanced"), .helpTopic = latin("1045.htm")},
+    : CurveWindow({.procedure = latin1("AdvancedReportR2"), .caption = latin1("Advanced report"),
+                   .settingsKey = latin1("Advanced"), .helpTopic = latin1("1045.htm")},
                   parent) {
   setWindowTitle(tr_("Advanced report"));
   QGridLayout* selectGrid = nullptr;
@@ -256,7 +255,7 @@ void AdvancedReportWindow::buildMenus() {
   QMenu* options = this->options();
   QMenu* exports = options->addMenu(tr_("&Export"));
   addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", "Export to &Excel", [this] { exportToExcel(); })
-      ->setShortcut(QKeySequence(latin("Ctrl+E")));
+      ->setShortcut(QKeySequence(latin1("Ctrl+E")));
   addItem(exports, "MEXPORTALLASCII", "Export all to &ASCII", [this] { exportText(advancedExportSlots().curvesToText); });
   resultToText_ = addItem(exports, "MEXPORTRESULTASCII", "Export result to &ASCII",
                           [this] { exportText(advancedExportSlots().resultToText); });
@@ -265,11 +264,11 @@ void AdvancedReportWindow::buildMenus() {
   addItem(options, "EXIT", "&Close", [this] { close(); });
 
   reportsMenu_ = menuBar()->addMenu(tr_("&Reports"));
-  reportsMenu_->setObjectName(latin("REPORTS"));
+  reportsMenu_->setObjectName(latin1("REPORTS"));
   addItem(reportsMenu_, "MPRINTRESULT", "&Print result", [this] { printResult(); });
 
   graphsMenu_ = menuBar()->addMenu(tr_("Enable &Graphs"));
-  graphsMenu_->setObjectName(latin("ENABLEGRAPHS"));
+  graphsMenu_->setObjectName(latin1("ENABLEGRAPHS"));
   struct KindItem {
     const char* name;
     const char* text;
@@ -283,7 +282,7 @@ void AdvancedReportWindow::buildMenus() {
                                                        {"GRAPHANGLE", "&Angle", kJointAngleGraph},
                                                        {"GRAPHANGULARVELOCITY", "A&ngular Velocity", kAngularVelocityGraph},
                                                        {"GRAPHEMG", "&EMG", kEmgGraph}}};
-  for (const KindItem& k : kKindItems) addEnableItem(graphsMenu_, latin(k.name), k.text, k.kind);
+  for (const KindItem& k : kKindItems) addEnableItem(graphsMenu_, latin1(k.name), k.text, k.kind);
 
   buildGraphControl({.zoomTarget = "ZOOMTARGET",
                      .zoomFull = "ZOOMFULL",
@@ -299,9 +298,9 @@ void AdvancedReportWindow::buildKeys() {
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, action);
   };
-  key(QKeySequence(latin("Ctrl+P")), [this] { printGraph(); });
+  key(QKeySequence(latin1("Ctrl+P")), [this] { printGraph(); });
   // A chord that ordinary typing never produces.
-  key(QKeySequence(latin("Ctrl+Alt+Shift+M")), [this] { showMerlaine(); });
+  key(QKeySequence(latin1("Ctrl+Alt+Shift+M")), [this] { showMerlaine(); });
 }
 
 void AdvancedReportWindow::InitAdvancedWindow() {
@@ -314,7 +313,7 @@ void AdvancedReportWindow::InitAdvancedWindow() {
   for (int mode = 2; mode <= 4; ++mode) xAxis_->button(mode)->setEnabled(false);
   for (QLineEdit* title : sheet()->findChildren<QLineEdit*>()) {
     const QString name = title->objectName();
-    if (name.startsWith(latin("GPR:GRAPHTITLE"))) title->setText(graphs.kind(name.mid(14).toInt()).title);
+    if (name.startsWith(latin1("GPR:GRAPHTITLE"))) title->setText(graphs.kind(name.mid(14).toInt()).title);
   }
   choices_.calcPower = 1;
   lineWidth_ = 0;
@@ -323,7 +322,7 @@ void AdvancedReportWindow::InitAdvancedWindow() {
 
 void AdvancedReportWindow::bindSettings(trials::WindowSettings& settings) {
   // LoadPositionUnit: 0 or missing is centimetres.
-  settings.bind(latin("PositionUnit"), &positionUnitSetting_, 2, 0, 2);
+  settings.bind(latin1("PositionUnit"), &positionUnitSetting_, 2, 0, 2);
   if (positionUnitSetting_ == 0) positionUnitSetting_ = 2;
   choices_.positionUnit = PositionUnit(positionUnitSetting_);
   positionUnit_->button(positionUnitSetting_)->setChecked(true);
@@ -343,6 +342,6 @@ void AdvancedReportWindow::closing() {
   marks_.kill();
 }
 
-void provideCurveWindows() { testkit::provideTestWindow<AdvancedReportWindow>(latin("AdvancedReportR2")); }
+void provideCurveWindows() { testkit::provideTestWindow<AdvancedReportWindow>(latin1("AdvancedReportR2")); }
 
 }  // namespace kinovar::curve_windows

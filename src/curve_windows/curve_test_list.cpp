@@ -68,7 +68,7 @@ std::vector<CurveTestRow> fillTestList(const ListedTable& listed, int32_t exerci
 
 QString conditionText(int16_t swayTestType, const std::array<const char*, 3>& texts) {
   if (swayTestType < 1 || swayTestType > 3) return {};
-  return TranslateString(QString::fromLatin1(texts[size_t(swayTestType - 1)]));
+  return translated(texts[size_t(swayTestType - 1)]);
 }
 
 }  // namespace

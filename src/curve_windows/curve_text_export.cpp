@@ -169,11 +169,6 @@ void WriteCurvesBlock(TextExport& out, const TextHeader& header, const LoadedTes
   // Hundredths suffice at 100 samples a second; a faster test keeps its thousandths.
   const int timeDecimals = test.sampleRate > 100 ? 3 : 2;
   const std::vector<float>& time = test.curves.time;
-  // Written in batches: a line per write costs a system call per sample, and batches past the
-  // allocator's trim threshold (128 KB) cost page faults each time.
-  constexpr qsizetype kLinesPerWrite = 200;
-  QStringList lines;
-  lines.reserve(kLinesPerWrite);
   for (size_t i = 0; i < time.size(); ++i) {
     // Right-aligned numbers have no trailing blanks to clip.
     QString line = commaNumber(time[i], 8, timeDecimals);
@@ -183,14 +178,9 @@ void WriteCurvesBlock(TextExport& out, const TextHeader& header, const LoadedTes
       line += QLatin1Char(';');
       line += signedNumber(value, column.width, column.decimals);
     }
-    lines << line;
-    if (lines.size() == kLinesPerWrite) {
-      out.add(lines);
-      lines.clear();
-    }
+    out.addBatched(line);
   }
-  lines << QString();
-  out.add(lines);
+  out.add(QString());
 }
 
 bool ExportCurvesText(std::span<const int32_t> marked, const LoadChoices& load, const DisplayChoices& display,

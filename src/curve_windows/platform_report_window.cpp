@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/latin1.h"
 #include "core/picture.h"
 #include "curve_analysis/curve_cursors.h"
 #include "curve_analysis/graph_parameters.h"
@@ -46,14 +47,12 @@ using testkit::tr_;
 
 namespace {
 
-QString platformLatin(const char* text) { return QString::fromLatin1(text); }
-
 }  // namespace
 
 PlatformReportWindow::PlatformReportWindow(QWidget* parent)
-    : CurveWindow({.procedure = platformLatin("ForcePlatformReportR2"), .caption = platformLatin("Force plate report"),
-                   .settingsKey = platformLatin("ForcePlateGraph"),
-                   .helpTopic = platformLatin("1053.htm")},
+    : CurveWindow({.procedure = latin1("ForcePlatformReportR2"), .caption = latin1("Force plate report"),
+                   .settingsKey = latin1("ForcePlateGraph"),
+                   .helpTopic = latin1("1053.htm")},
                   parent) {
   setWindowTitle(tr_("Force plate report"));
   resetGraphParameters();
@@ -169,13 +168,13 @@ QWidget* PlatformReportWindow::buildResultTab() {
 
 void PlatformReportWindow::buildMenus() {
   QMenu* options = this->options();
-  options->setObjectName(platformLatin("OPTIONS"));
+  options->setObjectName(latin1("OPTIONS"));
   QMenu* exports = options->addMenu(tr_("&Export"));
-  exports->setObjectName(platformLatin("OPTIONSEXPORT"));
+  exports->setObjectName(latin1("OPTIONSEXPORT"));
   addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", "Export to &Excel", [this] {
     spreadsheet::beginSessionIfClosed();
     exportToExcel();
-  })->setShortcut(QKeySequence(platformLatin("Ctrl+E")));
+  })->setShortcut(QKeySequence(latin1("Ctrl+E")));
   addItem(exports, "OPTIONSEXPORTEXPORTALLTOASCII", "Export all to &ASCII", [this] { exportCurvesText(); });
   resultToText_ = addItem(exports, "OPTIONSEXPORTEXPORTRESULTTOASCII", "Export result to &ASCII",
                           [this] { exportResultText(); });
@@ -184,11 +183,11 @@ void PlatformReportWindow::buildMenus() {
   addItem(options, "OPTIONSCLOSE", "&Close", [this] { close(); });
 
   reportsMenu_ = menuBar()->addMenu(tr_("&Reports"));
-  reportsMenu_->setObjectName(platformLatin("OPTIONSREPORTS"));
+  reportsMenu_->setObjectName(latin1("OPTIONSREPORTS"));
   addItem(reportsMenu_, "OPTIONSEXPORTPRINTRESULT", "&Print result", [this] { PrintPlatformResult(); });
 
   graphsMenu_ = menuBar()->addMenu(tr_("Enable &Graphs"));
-  graphsMenu_->setObjectName(platformLatin("GRAPHS"));
+  graphsMenu_->setObjectName(latin1("GRAPHS"));
   static constexpr std::array<std::pair<const char*, int>, 10> kKindItems{
       {{"&Force", kPlatformForceGraph},
        {"&XZ-Position", kSwayGraph},
@@ -235,7 +234,7 @@ void PlatformReportWindow::closing() {
 }
 
 void providePlatformReportWindow() {
-  testkit::provideTestWindow<PlatformReportWindow>(platformLatin("ForcePlatformReportR2"));
+  testkit::provideTestWindow<PlatformReportWindow>(latin1("ForcePlatformReportR2"));
 }
 
 }  // namespace kinovar::curve_windows

@@ -84,10 +84,6 @@ void WritePlatformCurvesBlock(TextExport& out, const TextHeader& header, const P
   out.add(platformCurvesTitle(test, choices.display));
   const std::vector<PlatformColumn> columns = platformColumns(test, choices);
   const std::vector<float>& time = test.curves.time;
-  // Written in batches, as the advanced window's curves are.
-  constexpr qsizetype kLinesPerWrite = 200;
-  QStringList lines;
-  lines.reserve(kLinesPerWrite);
   for (size_t i = 0; i < time.size(); ++i) {
     QString line = commaNumber(time[i], 8, 2);
     line.reserve(line.size() + 9 * qsizetype(columns.size()));
@@ -96,14 +92,9 @@ void WritePlatformCurvesBlock(TextExport& out, const TextHeader& header, const P
       line += QLatin1Char(';');
       line += commaNumber(value, 8, column.decimals, Sign::Shown);
     }
-    lines << line;
-    if (lines.size() == kLinesPerWrite) {
-      out.add(lines);
-      lines.clear();
-    }
+    out.addBatched(line);
   }
-  lines << QString();
-  out.add(lines);
+  out.add(QString());
 }
 
 bool ExportPlatformCurvesText(std::span<const int32_t> marked, const PlatformTest* loaded,

@@ -97,7 +97,7 @@ bool ExportFittsToExcel(const std::vector<TappingReportRow>& rows) {
     const char* labels[] = {"Test",        "Name",           "Description",     "Side",
                             "Date",        "Time",           "Target Size",     "Target Distance",
                             "LD",          "Correct Cycles", "Mean movement time", "Percent success"};
-    for (int i = 0; i < 12; ++i) write(i + 1, 1, TranslateString(QString::fromLatin1(labels[i])));
+    for (int i = 0; i < 12; ++i) write(i + 1, 1, translated(labels[i]));
     write(1, 2, listed.code);
     write(2, 2, listed.name);
     write(3, 2, listed.description);
@@ -111,7 +111,7 @@ bool ExportFittsToExcel(const std::vector<TappingReportRow>& rows) {
     write(11, 2, rounded(h.get<double>(u"FITS1:MEANMOVEMENTTIME"), 0.001));
     write(12, 2, rounded(double(h.get<float>(u"FITS1:PERCENTHIT")), 0.1));
     const char* titles[] = {"HitNo", "Time", "PadNo", "Position", "dTime", "Pass"};
-    for (int c = 0; c < 6; ++c) write(13, c + 1, TranslateString(QString::fromLatin1(titles[c])));
+    for (int c = 0; c < 6; ++c) write(13, c + 1, translated(titles[c]));
     if (!trials.open) continue;
     int r = 13;
     trials.access->record().clear();

@@ -38,16 +38,15 @@ TappingReportWindow::TappingReportWindow(QWidget* parent) : KitWindow(tappingRep
 TappingReportWindow::~TappingReportWindow() { marks_.kill(); }
 
 void TappingReportWindow::InitFittsReportList() {
-  const auto s = [](const char* text) { return TranslateString(QString::fromLatin1(text)); };
   marks_.init(list_, MarkedQueue::of(rows_, &TappingReportRow::mark), 8);
-  marks_.addColumn(1, QStringLiteral("@s3"), MarkedList::fieldOf(rows_, &TappingReportRow::code), s("Test"));
-  marks_.addColumn(2, QStringLiteral("@s30"), MarkedList::fieldOf(rows_, &TappingReportRow::name), s("Name"));
-  marks_.addColumn(3, QStringLiteral("@s30"), MarkedList::fieldOf(rows_, &TappingReportRow::description), s("Description"));
-  marks_.addColumn(4, QStringLiteral("@s10"), MarkedList::fieldOf(rows_, &TappingReportRow::side), s("Side"));
-  marks_.addColumn(5, QStringLiteral("@D5"), MarkedList::fieldOf(rows_, &TappingReportRow::date), s("Date"));
-  marks_.addColumn(6, QStringLiteral("@T4"), MarkedList::fieldOf(rows_, &TappingReportRow::time), s("Time"));
-  marks_.addColumn(7, QStringLiteral("@n3"), MarkedList::fieldOf(rows_, &TappingReportRow::targetSize), s("Target Size"));
-  marks_.addColumn(8, QStringLiteral("@n4"), MarkedList::fieldOf(rows_, &TappingReportRow::targetDistance), s("Target Distance"));
+  marks_.addColumn(1, QStringLiteral("@s3"), MarkedList::fieldOf(rows_, &TappingReportRow::code), translated("Test"));
+  marks_.addColumn(2, QStringLiteral("@s30"), MarkedList::fieldOf(rows_, &TappingReportRow::name), translated("Name"));
+  marks_.addColumn(3, QStringLiteral("@s30"), MarkedList::fieldOf(rows_, &TappingReportRow::description), translated("Description"));
+  marks_.addColumn(4, QStringLiteral("@s10"), MarkedList::fieldOf(rows_, &TappingReportRow::side), translated("Side"));
+  marks_.addColumn(5, QStringLiteral("@D5"), MarkedList::fieldOf(rows_, &TappingReportRow::date), translated("Date"));
+  marks_.addColumn(6, QStringLiteral("@T4"), MarkedList::fieldOf(rows_, &TappingReportRow::time), translated("Time"));
+  marks_.addColumn(7, QStringLiteral("@n3"), MarkedList::fieldOf(rows_, &TappingReportRow::targetSize), translated("Target Size"));
+  marks_.addColumn(8, QStringLiteral("@n4"), MarkedList::fieldOf(rows_, &TappingReportRow::targetDistance), translated("Target Distance"));
 }
 
 void TappingReportWindow::FillFittsReportList() {

@@ -26,11 +26,12 @@ TextExport::TextExport() : table_(&TableAccess::of(u"ASCII2")) {
 }
 
 TextExport::~TextExport() {
+  writeBatch();
   if (table_->isOpen()) table_->close();
 }
 
 bool TextExport::add(const QString& line) {
-  if (!ok_) return false;
+  if (!writeBatch()) return false;
   // The first line lost is told; the lines after it are not tried.
   ok_ = table_->appendLine(line, tables::Prompting::Interactive);
   return ok_;
@@ -41,7 +42,23 @@ bool TextExport::add(const QStringList& lines) {
   return lines.isEmpty() || add(lines.join(QLatin1Char('\n')));
 }
 
+bool TextExport::addBatched(const QString& line) {
+  if (!ok_) return false;
+  if (batch_.isEmpty()) batch_.reserve(kLinesPerWrite);
+  batch_ << line;
+  return batch_.size() < kLinesPerWrite || writeBatch();
+}
+
+bool TextExport::writeBatch() {
+  if (batch_.isEmpty()) return ok_;
+  // Emptied first: add() writes the kept lines before its own.
+  const QString lines = batch_.join(QLatin1Char('\n'));
+  batch_.clear();
+  return add(lines);
+}
+
 bool TextExport::finish() {
+  writeBatch();
   if (table_->isOpen()) table_->close();
   // Nothing else shows that an export worked or where its file is; a file named in the dialog is
   // told once.

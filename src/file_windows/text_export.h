@@ -1,7 +1,7 @@
 // The writer of every text export: it creates the text export table ASCII2 anew under the name
-// in GLO:ASCIIFILENAME (its folder made when missing) and adds one line per call. Lines are
-// written whole, however long: the table's record would cut them at 300 characters, which
-// silently dropped exported values.
+// in GLO:ASCIIFILENAME (its folder made when missing) and adds one line per call, or the lines of
+// a long block in batches (addBatched). Lines are written whole, however long: the table's record
+// would cut them at 300 characters, which silently dropped exported values.
 //
 //   tables::catalogue::asciiFileName().clear();
 //   if (!AsciiName(this)) return;            // no name given
@@ -24,7 +24,7 @@ class TextExport {
  public:
   // Creates the file; a failure is shown at once (add() then writes nothing).
   TextExport();
-  // Closes the file as finish() does, without a message of its own.
+  // Writes the kept lines and closes the file as finish() does, without a message of its own.
   ~TextExport();
   TextExport(const TextExport&) = delete;
   TextExport& operator=(const TextExport&) = delete;
@@ -32,15 +32,25 @@ class TextExport {
   // Appends one line; false when it was not written. The first line that fails is reported,
   // with the file and the reason; later lines are not tried.
   bool add(const QString& line);
-  // Appends several lines in one write (a long export's lines in batches); the same on failure.
+  // Appends several lines in one write; the same on failure.
   bool add(const QStringList& lines);
+  // Appends one line of a long block (a curve's samples), kept and written kLinesPerWrite at a
+  // time: a write per line costs a system call each, and batches past the allocator's trim
+  // threshold (128 KB) cost page faults each time. add() and finish() write the kept lines first,
+  // so the lines stay in order. False once a line was not written.
+  bool addBatched(const QString& line);
   // Closes the file; true when the file was created and every line was written. A file the user
   // named in "Give the file a name" is then told with its path.
   bool finish();
 
+  static constexpr qsizetype kLinesPerWrite = 200;
+
  private:
+  bool writeBatch();
+
   tables::TableAccess* table_ = nullptr;
   bool ok_ = false;
+  QStringList batch_;
 };
 
 }  // namespace kinovar::file_windows

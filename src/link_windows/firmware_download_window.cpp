@@ -42,8 +42,8 @@ QPushButton* button(QWidget* parent, const char* name, const char* text, const c
 
 // A message whose fixed text is translated and whose value is shown as it stands.
 void tellWithValue(const char* text, const QString& value, const char* title = "Error") {
-  PromptService::tellTranslated(TranslateString(QString::fromLatin1(text)) + QStringLiteral("\n") + value,
-                                TranslateString(QString::fromLatin1(title)));
+  PromptService::tellTranslated(translated(text) + QStringLiteral("\n") + value,
+                                translated(title));
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ LinkTicket FirmwareDownloadWindow::openLink() {
 
 void FirmwareDownloadWindow::setStatus(LoaderStatus status) {
   status_ = status;
-  statusField_->setText(TranslateString(QString::fromLatin1(loaderStatusText(status))));
+  statusField_->setText(translated(loaderStatusText(status)));
 }
 
 void FirmwareDownloadWindow::setBusy(bool busy) {
@@ -267,7 +267,7 @@ void FirmwareDownloadWindow::transferEnded() {
   setStatus(end);
   if (!loaderSucceeded(end)) {
     tellWithValue("The program was not loaded completely. Load it again before the unit is used.",
-                  TranslateString(QString::fromLatin1(loaderStatusText(end))), "Kinovar");
+                  translated(loaderStatusText(end)), "Kinovar");
   }
 }
 

@@ -25,25 +25,23 @@ std::function<QVariant(int)> column(trials::TrialList<Row>& list, T Row::*field)
   return MarkedList::fieldOf(list.rowsForMarking(), field);
 }
 
-QString title(const char* text) { return TranslateString(QString::fromLatin1(text)); }
-
 // The concentric columns from `first` on, the two eccentric ones after them.
 void showGroups(QTableView* view, std::vector<GroupedHeader::Group> groups, int concentric) {
-  groups.push_back({title("Concentric"), concentric, 7});
-  groups.push_back({title("Eccentric"), concentric + 7, 2});
+  groups.push_back({translated("Concentric"), concentric, 7});
+  groups.push_back({translated("Eccentric"), concentric + 7, 2});
   view->setHorizontalHeader(new GroupedHeader(std::move(groups), view));
 }
 
 }  // namespace
 
 std::unique_ptr<MarkedList> liftListView(QTableView* view, trials::TrialList<LiftRow>& list) {
-  showGroups(view, {{title("General"), 0, 3}}, 3);
+  showGroups(view, {{translated("General"), 0, 3}}, 3);
   auto marks = std::make_unique<MarkedList>();
   marks->init(view, queueOf(list), 12);
   int c = 0;
-  marks->addColumn(++c, QStringLiteral("@n3"), column(list, &LiftRow::trialNo), title("Trial"));
-  marks->addColumn(++c, QStringLiteral("@n7.1"), column(list, &LiftRow::load), title("Load"));
-  marks->addColumn(++c, QStringLiteral("@s10"), column(list, &LiftRow::side), title("Side"));
+  marks->addColumn(++c, QStringLiteral("@n3"), column(list, &LiftRow::trialNo), translated("Trial"));
+  marks->addColumn(++c, QStringLiteral("@n7.1"), column(list, &LiftRow::load), translated("Load"));
+  marks->addColumn(++c, QStringLiteral("@s10"), column(list, &LiftRow::side), translated("Side"));
   marks->addColumn(++c, QStringLiteral("@n7.1"), column(list, &LiftRow::avgPower), QStringLiteral("AP[W]"));
   marks->addColumn(++c, QStringLiteral("@n7.1"), column(list, &LiftRow::avgForce), QStringLiteral("AF[N]"));
   marks->addColumn(++c, QStringLiteral("@n6.2"), column(list, &LiftRow::avgVelocity), QStringLiteral("AV[m/s]"));
@@ -62,7 +60,7 @@ std::unique_ptr<MarkedList> enduranceListView(QTableView* view, trials::TrialLis
   marks->init(view, queueOf(list), 11);
   int c = 0;
   marks->addColumn(++c, QStringLiteral("@n7.2"), column(list, &EnduranceRow::time), QStringLiteral("Time[s]"));
-  marks->addColumn(++c, QStringLiteral("@n3"), column(list, &EnduranceRow::repNo), title("Rep"));
+  marks->addColumn(++c, QStringLiteral("@n3"), column(list, &EnduranceRow::repNo), translated("Rep"));
   marks->addColumn(++c, QStringLiteral("@n7.1"), column(list, &EnduranceRow::avgPower), QStringLiteral("AP[W]"));
   marks->addColumn(++c, QStringLiteral("@n7.1"), column(list, &EnduranceRow::avgForce), QStringLiteral("AF[N]"));
   marks->addColumn(++c, QStringLiteral("@n6.2"), column(list, &EnduranceRow::avgVelocity), QStringLiteral("AV[m/s]"));

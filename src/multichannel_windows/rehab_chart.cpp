@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/shown_text.h"
 #include "platform/prompt.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -13,8 +12,6 @@ namespace {
 
 using multichannel_test::kRehabSamples;
 using multichannel_test::RehabType;
-
-QString text(const char* source) { return TranslateString(QString::fromLatin1(source)); }
 
 }  // namespace
 
@@ -78,15 +75,15 @@ charts::ChartModel rehabChartModel(const RehabChartData& data, RehabType type, R
   charts::ChartModel model;
   model.background = QColor(0xC0, 0xC0, 0xC0);
   if (data.points < 1) return model;
-  model.title = text(shownText("Results"));
+  model.title = translated("Results");
   QFont title = model.titleFont;
   title.setBold(true);
   model.titleFont = title;
   const bool overPosition = type != RehabType::Isometric && axis == RehabXAxis::Position;
   const bool isometric = type == RehabType::Isometric;
   const QString unit = QString::fromLatin1(isometric ? "[N]" : "[W]");
-  model.y.title = (isometric ? text(shownText("Force")) : text(shownText("Power"))) + unit;
-  model.x.title = overPosition ? text(shownText("Position[m]")) : text(shownText("Time[s]"));
+  model.y.title = (isometric ? translated("Force") : translated("Power")) + unit;
+  model.x.title = overPosition ? translated("Position[m]") : translated("Time[s]");
   if (!overPosition) model.sharedX = data.time;
   for (const RehabChartData::Curve& c : data.curves) {
     charts::ChartCurve curve{.color = c.color, .width = 1};

@@ -201,7 +201,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
     combo->setObjectName(QString::fromLatin1(list.objectName));
     combo->setEnabled(editable);
     for (size_t row = 0; row < list.rows.size(); ++row)
-      combo->addItem(TranslateString(QString::fromLatin1(list.rows[row])), int(row + 1));
+      combo->addItem(translated(list.rows[row]), int(row + 1));
     form.addControl(QStringLiteral("General"), QString::fromLatin1(list.prompt), combo);
     const char* field = list.field;
     QObject::connect(combo, &QComboBox::activated, &form, [&form, combo, field](int row) {

@@ -134,7 +134,7 @@ void SensorForm::buildGeneral() {
   types_ = new QListWidget;
   types_->setObjectName(QStringLiteral("SensorType"));
   types_->setMaximumHeight(130);
-  for (const TypeShape& type : kTypes) types_->addItem(TranslateString(QString::fromLatin1(type.name)));
+  for (const TypeShape& type : kTypes) types_->addItem(translated(type.name));
   form_.addControl(kGeneral, QString(), types_, 0);
   connect(types_, &QListWidget::currentRowChanged, this, [this](int row) { chooseType(row + 1); });
 

@@ -1,5 +1,6 @@
 #include "report_selection/bar_graph_data.h"
 
+#include "core/latin1.h"
 #include "platform/shown_text.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -8,8 +9,6 @@
 namespace kinovar::report_selection {
 
 namespace {
-
-QString latin(const char* text) { return QString::fromLatin1(text); }
 
 bool isTraining(BarGraphMode mode) { return mode == BarGraphMode::TrainingSeries; }
 
@@ -26,13 +25,13 @@ const char* valueField(BarGraphMode mode, int code) {
 
 std::vector<BarParameter> barParameters(BarGraphMode mode) {
   if (isTraining(mode))
-    return {{latin(shownText("Average power[W]")), 1, 4},          {latin(shownText("Average velocity[m/s]")), 2, 2},
-            {latin(shownText("Peak velocity[m/s]")), 3, 2},        {latin(shownText("Time to peak velocity[s]")), 4, 12},
-            {latin(shownText("Average force[N]")), 5, 1},          {latin(shownText("Load displacement[cm]")), 6, 0}};
-  return {{latin(shownText("Jump height[cm]")), 1, 2}, {latin(shownText("Contact time[ms]")), 2, 1}};
+    return {{latin1(shownText("Average power[W]")), 1, 4},          {latin1(shownText("Average velocity[m/s]")), 2, 2},
+            {latin1(shownText("Peak velocity[m/s]")), 3, 2},        {latin1(shownText("Time to peak velocity[s]")), 4, 12},
+            {latin1(shownText("Average force[N]")), 5, 1},          {latin1(shownText("Load displacement[cm]")), 6, 0}};
+  return {{latin1(shownText("Jump height[cm]")), 1, 2}, {latin1(shownText("Contact time[ms]")), 2, 1}};
 }
 
-QString defaultBarTitle(BarGraphMode mode) { return latin(isTraining(mode) ? shownText("Training series") : shownText("Jump series")); }
+QString defaultBarTitle(BarGraphMode mode) { return latin1(isTraining(mode) ? shownText("Training series") : shownText("Jump series")); }
 
 BarGraph buildBarGraph(BarGraphMode mode, int parameterCode, const QString& title) {
   BarGraph graph;
@@ -42,7 +41,7 @@ BarGraph buildBarGraph(BarGraphMode mode, int parameterCode, const QString& titl
     if (p.code == parameterCode) colour = p.colour, name = p.name;
   graph.chart.kind = charts::ResultKind::Bars;
   graph.chart.title = title;
-  graph.chart.xTitle = TranslateString(latin(isTraining(mode) ? shownText("Repetition") : shownText("Jump number")));
+  graph.chart.xTitle = TranslateString(latin1(isTraining(mode) ? shownText("Repetition") : shownText("Jump number")));
   graph.chart.yTitle = TranslateString(name);
   graph.chart.referenceColor = kReferenceColour;
 
@@ -52,11 +51,11 @@ BarGraph buildBarGraph(BarGraphMode mode, int parameterCode, const QString& titl
     head.scan([&](tables::Record& r) {
       double reference = 0;
       if (isTraining(mode)) {
-        graph.caption = r.text(head.field(u"TR1REP:ATHLETENAME")).trimmed() + latin(" - ") +
+        graph.caption = r.text(head.field(u"TR1REP:ATHLETENAME")).trimmed() + latin1(" - ") +
                         r.text(head.field(u"TR1REP:MACHINENAME")).trimmed();
         if (r.get<int>(u"TR1REP:FEEDBACK") != 0) reference = r.get<double>(u"TR1REP:TRAINPOWER");
       } else {
-        graph.caption = r.text(head.field(u"JMPR3A:ATHLETE")).trimmed() + latin(" - ") +
+        graph.caption = r.text(head.field(u"JMPR3A:ATHLETE")).trimmed() + latin1(" - ") +
                         r.text(head.field(u"JMPR3A:DESCRIPTION")).trimmed();
         reference = r.get<double>(u"JMPR3A:FEEDBACKLEVEL");
       }

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/day_time.h"
+#include "core/latin1.h"
 #include "file_windows/text_file_view.h"
 #include "platform/program_folder.h"
 #include "testkit/person_choice.h"
@@ -32,11 +33,9 @@ using daytime::epoch;
 using daytime::toDate;
 using daytime::today;
 
-QString s(const char* text) { return QString::fromLatin1(text); }
-
 QDateEdit* dateEdit(const char* name, int32_t day) {
   auto* edit = testkit::named(new QDateEdit(toDate(day)), name);
-  edit->setDisplayFormat(s("dd/MM/yyyy"));
+  edit->setDisplayFormat(latin1("dd/MM/yyyy"));
   edit->setMinimumDate(epoch());
   edit->setCalendarPopup(true);
   return edit;
@@ -55,12 +54,12 @@ SelectionWindow::SelectionWindow(const SelectionSpec& spec, QWidget* parent)
   QVBoxLayout* layout = frame.layout;
   menus_ = frame.menus;
   QMenu* options = frame.options;
-  exportMenu_ = options->addMenu(TranslateString(s("&Export")));
-  QAction* close = options->addAction(TranslateString(s("&Close")), this, &QWidget::close);
-  close->setObjectName(s("EXIT"));
+  exportMenu_ = options->addMenu(translated("&Export"));
+  QAction* close = options->addAction(translated("&Close"), this, &QWidget::close);
+  close->setObjectName(latin1("EXIT"));
   if (spec.helpMenu) {
-    help_ = menus_->addAction(TranslateString(s("&Help")), this, [this] { help().ShowIndex(); });
-    help_->setObjectName(s("HELP"));
+    help_ = menus_->addAction(translated("&Help"), this, [this] { help().ShowIndex(); });
+    help_->setObjectName(latin1("HELP"));
   }
   // The pattern's filters with the window's own below them, on the window's tab where it has one.
   auto* filters = new QWidget(this);
@@ -71,7 +70,7 @@ SelectionWindow::SelectionWindow(const SelectionSpec& spec, QWidget* parent)
   filterRows->addLayout(ownFilters_);
   if (spec.filterTab) {
     auto* sheet = testkit::named(new QTabWidget(this), "SHEET1");
-    sheet->addTab(filters, TranslateString(s(spec.filterTab)));
+    sheet->addTab(filters, translated(spec.filterTab));
     layout->addWidget(sheet);
   } else {
     layout->addWidget(filters);
@@ -105,29 +104,29 @@ QWidget* SelectionWindow::buildFilters(const SelectionSpec& spec) {
   auto* groups = testkit::named(new QComboBox(box), "GLO:GROUP");
   auto* personList = testkit::named(new QComboBox, "GLO:PERSON");
   auto* groupColumn = new QVBoxLayout;
-  groupColumn->addWidget(new QLabel(TranslateString(s("Group:"))));
+  groupColumn->addWidget(new QLabel(translated("Group:")));
   groupColumn->addWidget(groups);
   grid->addLayout(groupColumn);
 
   auto* personColumn = new QVBoxLayout;
-  usePerson_ = testkit::named(new QCheckBox(TranslateString(s(spec.limitToPerson)), box), spec.personCheck);
+  usePerson_ = testkit::named(new QCheckBox(translated(spec.limitToPerson), box), spec.personCheck);
   personBox_ = testkit::named(new QGroupBox(box), "GROUPPERSON");
   auto* personRows = new QVBoxLayout(personBox_);
-  if (spec.personLabel) personRows->addWidget(new QLabel(TranslateString(s(spec.personLabel))));
+  if (spec.personLabel) personRows->addWidget(new QLabel(translated(spec.personLabel)));
   personRows->addWidget(personList);
   personColumn->addWidget(usePerson_);
   personColumn->addWidget(personBox_);
   grid->addLayout(personColumn);
 
   auto* dateColumn = new QVBoxLayout;
-  useDate_ = testkit::named(new QCheckBox(TranslateString(s(spec.limitToPeriod)), box), "USEDATE");
+  useDate_ = testkit::named(new QCheckBox(translated(spec.limitToPeriod), box), "USEDATE");
   dateBox_ = testkit::named(new QGroupBox(box), "GROUPDATE");
   auto* dates = new QHBoxLayout(dateBox_);
   dateFrom_ = dateEdit("DATEFROM", 0);
   dateTo_ = dateEdit("DATETO", today());
-  dates->addWidget(new QLabel(TranslateString(s("From"))));
+  dates->addWidget(new QLabel(translated("From")));
   dates->addWidget(dateFrom_);
-  dates->addWidget(new QLabel(TranslateString(s("to"))));
+  dates->addWidget(new QLabel(translated("to")));
   dates->addWidget(dateTo_);
   dateColumn->addWidget(useDate_);
   dateColumn->addWidget(dateBox_);
@@ -157,8 +156,8 @@ void SelectionWindow::fillDropLists() {
 }
 
 QAction* SelectionWindow::addItem(QMenu* menu, const char* name, const char* text) {
-  QAction* action = menu->addAction(TranslateString(s(text)));
-  action->setObjectName(s(name));
+  QAction* action = menu->addAction(translated(text));
+  action->setObjectName(latin1(name));
   return action;
 }
 
@@ -173,7 +172,7 @@ SelectionFilters SelectionWindow::filters() const {
 
 void SelectionWindow::refill() {
   if (!opened_) return;
-  info_->setText(TranslateString(s("Working...")));
+  info_->setText(translated("Working..."));
   info_->repaint();
   fillRows(filters());
   marks_.refresh();
@@ -200,7 +199,7 @@ void SelectionWindow::afterMarks() { updateMenus(markedCount()); }
 
 void SelectionWindow::viewTextFile() {
   const QString before = QDir::currentPath();
-  QDir::setCurrent(ProgramFolder::resolve(s("mascii")));
+  QDir::setCurrent(ProgramFolder::resolve(latin1("mascii")));
   file_windows::SelectASCIIFile(this);
   file_windows::TextFileView(this);
   QDir::setCurrent(before);

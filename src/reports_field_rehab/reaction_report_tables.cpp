@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "numeric/statistics.h"
+#include "report_selection/person_header.h"
 #include "shell/fixed_texts.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -33,11 +34,8 @@ std::vector<double> storedReactionTimes(TableAccess& trials, int32_t testNo, std
 
 bool addReactionTestRow(TableAccess& out, const ReactionListRow& listed, const Record& test, const ReactionStatistics& stats) {
   Record& r = out.record();
-  r.clear();
-  r.set(u"RCTREP1:TESTNO", listed.testNo);
-  r.setText(out.field(u"RCTREP1:NAME"), listed.name);
-  r.set(u"RCTREP1:DATE", test.get<int32_t>(u"REA1:DATE"));
-  r.set(u"RCTREP1:TIME", test.get<int32_t>(u"REA1:TIME"));
+  report_selection::copyPersonHeader(
+      r, {listed.testNo, listed.name, test.get<int32_t>(u"REA1:DATE"), test.get<int32_t>(u"REA1:TIME")});
   r.set(u"RCTREP1:ATHLETEID", test.get<int32_t>(u"REA1:ATHLETEID"));
   r.set(u"RCTREP1:GROUPNO", test.get<int32_t>(u"REA1:GROUPNO"));
   r.setText(out.field(u"RCTREP1:SIDE"), SideNames(test.get<int16_t>(u"REA1:SIDE")));

@@ -77,16 +77,15 @@ void ReactionReportWindow::buildMenus() {
 }
 
 void ReactionReportWindow::setUpColumns() {
-  const auto title = [](const char* text) { return TranslateString(QString::fromLatin1(text)); };
   marks().init(list(), MarkedQueue::of(rows_, &ReactionListRow::mark), 6);
-  marks().addColumn(1, QString::fromLatin1("@s30"), MarkedList::fieldOf(rows_, &ReactionListRow::name), title(shownText("Name")));
-  marks().addColumn(2, QString::fromLatin1("@D17"), MarkedList::fieldOf(rows_, &ReactionListRow::date), title(shownText("Date")));
-  marks().addColumn(3, QString::fromLatin1("@T8"), MarkedList::fieldOf(rows_, &ReactionListRow::time), title(shownText("Time")));
-  marks().addColumn(4, QString::fromLatin1("@s10"), MarkedList::fieldOf(rows_, &ReactionListRow::side), title(shownText("Side")));
+  marks().addColumn(1, QString::fromLatin1("@s30"), MarkedList::fieldOf(rows_, &ReactionListRow::name), translated("Name"));
+  marks().addColumn(2, QString::fromLatin1("@D17"), MarkedList::fieldOf(rows_, &ReactionListRow::date), translated("Date"));
+  marks().addColumn(3, QString::fromLatin1("@T8"), MarkedList::fieldOf(rows_, &ReactionListRow::time), translated("Time"));
+  marks().addColumn(4, QString::fromLatin1("@s10"), MarkedList::fieldOf(rows_, &ReactionListRow::side), translated("Side"));
   marks().addColumn(5, QString::fromLatin1("@s10"), MarkedList::fieldOf(rows_, &ReactionListRow::dominantSide),
-                    title(shownText("Dominant side")));
+                    translated("Dominant side"));
   marks().addColumn(6, QString::fromLatin1("@n7.3"), MarkedList::fieldOf(rows_, &ReactionListRow::averageTime),
-                    title(shownText("Average Time")));
+                    translated("Average Time"));
 }
 
 void ReactionReportWindow::fillDropLists() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/latin1.h"
 #include "report/row_source.h"
 #include "reports_field_rehab/product_name_item.h"
 #include "spreadsheet/excel_run.h"
@@ -19,12 +20,10 @@ using spreadsheet::ExcelVariant;
 
 namespace {
 
-QString latin(const char* text) { return QString::fromLatin1(text); }
-
 // The two stimulus check boxes of both reports.
 std::vector<ReportItem> stimulusBoxes(double x, double y) {
-  return {checkBox({x, y, 22, 5}, latin("RCTREP1:VISUAL"), latin("Visual")),
-          checkBox({x + 23, y, 24, 5}, latin("RCTREP1:AUDIBLE"), latin("Audible"))};
+  return {checkBox({x, y, 22, 5}, latin1("RCTREP1:VISUAL"), latin1("Visual")),
+          checkBox({x + 23, y, 24, 5}, latin1("RCTREP1:AUDIBLE"), latin1("Audible"))};
 }
 
 // A ReactRep1 row as the exports write it.
@@ -62,13 +61,13 @@ std::vector<ReactionSheetRow> reactionSheetRows() {
   return rows;
 }
 
-QString yesNo(bool yes) { return TranslateString(QString::fromLatin1(yes ? shownText("Yes") : shownText("No"))); }
+QString yesNo(bool yes) { return translated(yes ? shownText("Yes") : shownText("No")); }
 
 }  // namespace
 
 ReportLayout reactionCompactLayout() {
   ReportLayout layout;
-  layout.title = latin("Reaction time test");
+  layout.title = latin1("Reaction time test");
   layout.page.orientation = QPageLayout::Landscape;
   struct Column {
     double x, w;
@@ -82,22 +81,22 @@ ReportLayout reactionCompactLayout() {
                                  productNameItem({200, 0, 62, 8}, "Kinovar", "Impact")};
   for (const Column& c : columns) {
     const bool number = c.x >= 178;
-    header.push_back(text({c.x, 11, c.w, 5}, latin(c.title)).withFont(boldFont(8)).aligned(number ? Align::Right : Align::Left));
+    header.push_back(text({c.x, 11, c.w, 5}, latin1(c.title)).withFont(boldFont(8)).aligned(number ? Align::Right : Align::Left));
   }
   header.push_back(line(0, 17, 262, 17));
   layout.pageHeader = band(19, header);
   // The lines print one after another as one group: no break of their own.
   std::vector<ReportItem> detail{
-      field({0, 0, 50, 5}, latin("RCTREP1:NAME"), latin("@s30")),
-      field({51, 0, 18, 5}, latin("RCTREP1:DATE"), latin("@D6")),
-      field({70, 0, 12, 5}, latin("RCTREP1:TIME"), latin("@T4")),
-      field({83, 0, 20, 5}, latin("RCTREP1:SIDE"), latin("@s10")),
-      field({104, 0, 24, 5}, latin("RCTREP1:DOMINANTSIDE"), latin("@s10")),
-      field({178, 0, 16, 5}, latin("RCTREP1:NOOFRUNS"), latin("@n_3")),
-      field({195, 0, 14, 5}, latin("RCTREP1:FAILURES"), latin("@n_6")),
-      field({210, 0, 22, 5}, latin("RCTREP1:AVERAGETIME"), latin("@n7.3")),
-      field({233, 0, 14, 5}, latin("RCTREP1:STD"), latin("@n7.3")),
-      field({248, 0, 14, 5}, latin("RCTREP1:CV"), latin("@n5.1"))};
+      field({0, 0, 50, 5}, latin1("RCTREP1:NAME"), latin1("@s30")),
+      field({51, 0, 18, 5}, latin1("RCTREP1:DATE"), latin1("@D6")),
+      field({70, 0, 12, 5}, latin1("RCTREP1:TIME"), latin1("@T4")),
+      field({83, 0, 20, 5}, latin1("RCTREP1:SIDE"), latin1("@s10")),
+      field({104, 0, 24, 5}, latin1("RCTREP1:DOMINANTSIDE"), latin1("@s10")),
+      field({178, 0, 16, 5}, latin1("RCTREP1:NOOFRUNS"), latin1("@n_3")),
+      field({195, 0, 14, 5}, latin1("RCTREP1:FAILURES"), latin1("@n_6")),
+      field({210, 0, 22, 5}, latin1("RCTREP1:AVERAGETIME"), latin1("@n7.3")),
+      field({233, 0, 14, 5}, latin1("RCTREP1:STD"), latin1("@n7.3")),
+      field({248, 0, 14, 5}, latin1("RCTREP1:CV"), latin1("@n5.1"))};
   for (ReportItem& box : stimulusBoxes(129, 0)) detail.push_back(std::move(box));
   layout.detail = band(5, detail);
   return layout;
@@ -105,43 +104,43 @@ ReportLayout reactionCompactLayout() {
 
 ReportLayout reactionDetailLayout() {
   ReportLayout layout;
-  layout.title = latin("Reaction time test");
-  const auto label = [](double y, const char* caption) { return text({0, y, 40, 5}, latin(caption)); };
+  layout.title = latin1("Reaction time test");
+  const auto label = [](double y, const char* caption) { return text({0, y, 40, 5}, latin1(caption)); };
   std::vector<ReportItem> heading{
       text({0, 0, 140, 8}, layout.title).withFont(boldFont(14)), productNameItem({140, 0, 40, 8}, "Kinovar", "Impact"),
-      label(10, "Date / time:"), field({41, 10, 20, 5}, latin("RCTREP1:DATE"), latin("@D6")),
-      field({62, 10, 15, 5}, latin("RCTREP1:TIME"), latin("@T4")),
-      label(15, "Name:"), field({41, 15, 70, 5}, latin("RCTREP1:NAME"), latin("@s30")),
+      label(10, "Date / time:"), field({41, 10, 20, 5}, latin1("RCTREP1:DATE"), latin1("@D6")),
+      field({62, 10, 15, 5}, latin1("RCTREP1:TIME"), latin1("@T4")),
+      label(15, "Name:"), field({41, 15, 70, 5}, latin1("RCTREP1:NAME"), latin1("@s30")),
       label(20, "Stimuli:"),
-      label(25, "Side:"), field({41, 25, 30, 5}, latin("RCTREP1:SIDE"), latin("@s10")),
-      label(30, "Dominant side:"), field({41, 30, 30, 5}, latin("RCTREP1:DOMINANTSIDE"), latin("@s10")),
+      label(25, "Side:"), field({41, 25, 30, 5}, latin1("RCTREP1:SIDE"), latin1("@s10")),
+      label(30, "Dominant side:"), field({41, 30, 30, 5}, latin1("RCTREP1:DOMINANTSIDE"), latin1("@s10")),
       line(0, 36, 180, 36),
-      label(38, "Standard deviation:"), field({41, 38, 20, 5}, latin("RCTREP1:STD"), latin("@n7.3")),
-      label(43, "CV[%]:"), field({41, 43, 20, 5}, latin("RCTREP1:CV"), latin("@n5.1")),
-      label(48, "Average time:"), field({41, 48, 20, 5}, latin("RCTREP1:AVERAGETIME"), latin("@n7.3")),
-      text({0, 55, 20, 5}, latin("Trial")).withFont(boldFont(8)).aligned(Align::Right),
-      text({25, 55, 40, 5}, latin("Reaction time[s]")).withFont(boldFont(8)).aligned(Align::Right),
+      label(38, "Standard deviation:"), field({41, 38, 20, 5}, latin1("RCTREP1:STD"), latin1("@n7.3")),
+      label(43, "CV[%]:"), field({41, 43, 20, 5}, latin1("RCTREP1:CV"), latin1("@n5.1")),
+      label(48, "Average time:"), field({41, 48, 20, 5}, latin1("RCTREP1:AVERAGETIME"), latin1("@n7.3")),
+      text({0, 55, 20, 5}, latin1("Trial")).withFont(boldFont(8)).aligned(Align::Right),
+      text({25, 55, 40, 5}, latin1("Reaction time[s]")).withFont(boldFont(8)).aligned(Align::Right),
       line(0, 61, 180, 61)};
   for (ReportItem& box : stimulusBoxes(41, 20)) heading.push_back(std::move(box));
   layout.groups.push_back(
-      group(latin("RCTREP1:TESTNO"), band(63, heading), band(10, {text({0, 2, 180, 5}, latin("--o--")).aligned(Align::Center)}))
+      group(latin1("RCTREP1:TESTNO"), band(63, heading), band(10, {text({0, 2, 180, 5}, latin1("--o--")).aligned(Align::Center)}))
           .keptTogether());
-  layout.detail = band(5, {field({0, 0, 20, 5}, latin("RCTREP2:TRIALNO"), latin("@n_3")),
-                           field({25, 0, 40, 5}, latin("RCTREP2:REACTIONTIME"), latin("@n7.3"))});
+  layout.detail = band(5, {field({0, 0, 20, 5}, latin1("RCTREP2:TRIALNO"), latin1("@n_3")),
+                           field({25, 0, 40, 5}, latin1("RCTREP2:REACTIONTIME"), latin1("@n7.3"))});
   return layout;
 }
 
 ReportOutcome ReactReport(QWidget* parent) {
   auto rows = std::make_unique<TableRows>(
-      TableOrder{latin("ReactRep1"), latin("RCTREP1:KeyTestNo")},
+      TableOrder{latin1("ReactRep1"), latin1("RCTREP1:KeyTestNo")},
       std::vector<JoinedTable>{
-          {latin("ReactRep2"), latin("RCTREP2:KeyTestNo"), {{latin("RCTREP1:TESTNO"), latin("RCTREP2:TESTNO")}}, true}});
-  return ReportRun(latin("ReactReport"), reactionDetailLayout(), std::move(rows)).run(parent);
+          {latin1("ReactRep2"), latin1("RCTREP2:KeyTestNo"), {{latin1("RCTREP1:TESTNO"), latin1("RCTREP2:TESTNO")}}, true}});
+  return ReportRun(latin1("ReactReport"), reactionDetailLayout(), std::move(rows)).run(parent);
 }
 
 ReportOutcome ReactReport2(QWidget* parent) {
-  auto rows = std::make_unique<TableRows>(TableOrder{latin("ReactRep1"), latin("RCTREP1:KeyTestNo")});
-  return ReportRun(latin("ReactReport2"), reactionCompactLayout(), std::move(rows)).run(parent);
+  auto rows = std::make_unique<TableRows>(TableOrder{latin1("ReactRep1"), latin1("RCTREP1:KeyTestNo")});
+  return ReportRun(latin1("ReactReport2"), reactionCompactLayout(), std::move(rows)).run(parent);
 }
 
 void ReactionCompactToExcel() {
@@ -153,7 +152,7 @@ void ReactionCompactToExcel() {
                             shownText("Dominant side"), shownText("Visual stimuli"), shownText("Audible stimuli"),
                             shownText("Trials"), shownText("Failures"), shownText("Average time[s]"), shownText("STD"),
                             shownText("CV[%]")})
-    titles << TranslateString(latin(title));
+    titles << translated(title);
   run.writeHeader(row, titles);
   run.setWidth(0, 25);
   for (const ReactionSheetRow& test : tests) {
@@ -182,7 +181,7 @@ void ReactionDetailToExcel() {
   ExcelRun run(ExcelVariant::SessionWorkbook);
   int row = run.row();
   const auto labelled = [&](const char* label) {
-    run.writeHeader(row, {TranslateString(latin(label))});
+    run.writeHeader(row, {translated(label)});
     return row++;
   };
   for (const ReactionSheetRow& test : tests) {

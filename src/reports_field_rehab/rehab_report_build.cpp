@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "charts/chart_output.h"
+#include "core/latin1.h"
 #include "core/picture.h"
 #include "numeric/number_text.h"
 #include "numeric/person_maths.h"
 #include "platform/shown_text.h"
 #include "report/row_source.h"
+#include "report_selection/person_header.h"
 #include "report_selection/work_table_write.h"
 #include "shell/global_data.h"
 #include "tables/record.h"
@@ -21,9 +23,6 @@ using tables::TableAccess;
 
 namespace {
 
-QString translatedRepText(const char* text) { return TranslateString(QString::fromLatin1(text)); }
-QString repLatin(const char* text) { return QString::fromLatin1(text); }
-
 // Five characters, right-aligned, one decimal.
 QString repN51(double value) { return formatPicture(u"@n5.1", value); }
 
@@ -34,37 +33,37 @@ QString repClipped(const QString& text) {
 }
 
 QString repDegrees(const char* label, double value) {
-  return translatedRepText(label) + QLatin1Char(' ') + repN51(value) + repLatin(" Deg.");
+  return translated(label) + QLatin1Char(' ') + repN51(value) + latin1(" Deg.");
 }
 
 // The angle measured through the test, its start, its shift (tests with an eccentric phase) and
 // its end.
 QString repMeasuredAngle(const RehabTest& t, bool withShift) {
-  QString text = translatedRepText(shownText("Angle was measured")) + repLatin(", ") + repClipped(t.angleDescription) +
-                 repLatin(", ") + repDegrees(shownText("Start at:"), t.angleStart);
-  if (withShift) text += repLatin(", ") + repDegrees(shownText("Shift at:"), t.angleShift);
-  return text + repLatin(", ") + repDegrees(shownText("End at:"), t.angleEnd);
+  QString text = translated("Angle was measured") + latin1(", ") + repClipped(t.angleDescription) +
+                 latin1(", ") + repDegrees(shownText("Start at:"), t.angleStart);
+  if (withShift) text += latin1(", ") + repDegrees(shownText("Shift at:"), t.angleShift);
+  return text + latin1(", ") + repDegrees(shownText("End at:"), t.angleEnd);
 }
 
 QString repDynamicForceCondition(const RehabTest& t) {
-  if (t.adChannel == 0) return translatedRepText(shownText("Force was calculated"));
-  if (t.adType == 2) return translatedRepText(shownText("Force was measured"));
-  if (t.adType == 5) return translatedRepText(shownText("Acceleration was measured"));
+  if (t.adChannel == 0) return translated("Force was calculated");
+  if (t.adType == 2) return translated("Force was measured");
+  if (t.adType == 5) return translated("Acceleration was measured");
   return {};  // a sensor type the test never stores says nothing about the force
 }
 
 void repFillDynamic(RehabRepRow& out, const RehabTest& t, const RehabRepChoices& choices) {
-  const QString notAvailable = repLatin("n/a");
+  const QString notAvailable = latin1("n/a");
   const bool eccentric = t.subType == kEccentricConcentric;
-  out.testType = repClipped(choices.testTypeText) + repLatin(", ") +
-                 (eccentric ? translatedRepText(shownText("Ecc-Con")) : translatedRepText(shownText("Con")));
+  out.testType = repClipped(choices.testTypeText) + latin1(", ") +
+                 (eccentric ? translated("Ecc-Con") : translated("Con"));
   out.externalLoad = FormatByMagnitude(ConvertLoad(2, t.externalLoad, choices.loadUnit));
   out.totalLoad = FormatByMagnitude(ConvertLoad(2, t.totalLoad, choices.loadUnit));
   out.percentBw = FormatByMagnitude(t.percentBw);
   out.forceCondition = repDynamicForceCondition(t);
   out.angleCondition =
       t.useAngle != 0 ? repMeasuredAngle(t, eccentric)
-                      : translatedRepText(shownText("Angle start position:")) + QLatin1Char(' ') + repN51(t.setAngle);
+                      : translated("Angle start position:") + QLatin1Char(' ') + repN51(t.setAngle);
   // Positions are read only from samples 1 to SAMPLES; a test without an eccentric phase turns at
   // position 0, as its transfer to the max power table counts it.
   const int n = t.sampleCount();
@@ -72,8 +71,8 @@ void repFillDynamic(RehabRepRow& out, const RehabTest& t, const RehabRepChoices&
   const double turn = eccentric && p >= 1 ? t.position(p) : 0.0;
   if (eccentric) {
     out.displacementEcc = FormatByMagnitude(100.0 * (turn - t.position(1)));
-    out.displacementCondition = translatedRepText(shownText("Load displacement eccentric:")) +
-                                repClipped(out.displacementEcc) + repLatin(" cm,");
+    out.displacementCondition = translated("Load displacement eccentric:") +
+                                repClipped(out.displacementEcc) + latin1(" cm,");
     out.timeCon = float(n - p) / 100.0f;
     out.timeEcc = float(p) / 100.0f;
   } else {
@@ -83,10 +82,10 @@ void repFillDynamic(RehabRepRow& out, const RehabTest& t, const RehabRepChoices&
   }
   out.displacementCon = FormatByMagnitude(100.0 * (t.position(n) - turn));
   out.displacementCondition +=
-      translatedRepText(shownText("Load displacement concentric:")) + repClipped(out.displacementCon) + repLatin(" cm");
+      translated("Load displacement concentric:") + repClipped(out.displacementCon) + latin1(" cm");
   const char* labels[6] = {shownText("Peak P[W]"), shownText("Peak@[s]"), shownText("TP[W]"),
                            shownText("Peak P[W]"), shownText("Peak@[s]"), shownText("TP[W]")};
-  for (int i = 0; i < 6; ++i) out.resultText[size_t(i)] = translatedRepText(labels[i]);
+  for (int i = 0; i < 6; ++i) out.resultText[size_t(i)] = translated(labels[i]);
   const float eccentricResults[3] = {t.maxEcc, t.maxEccAt, t.avgEcc};
   for (int i = 0; i < 3; ++i)
     out.resultData[size_t(i)] = eccentric ? FormatByMagnitude(eccentricResults[i]) : notAvailable;
@@ -96,18 +95,18 @@ void repFillDynamic(RehabRepRow& out, const RehabTest& t, const RehabRepChoices&
 }
 
 void repFillIsometric(RehabRepRow& out, const RehabTest& t, const RehabRepChoices& choices) {
-  const QString notAvailable = repLatin("n/a");
+  const QString notAvailable = latin1("n/a");
   out.testType = repClipped(choices.testTypeText);
   out.externalLoad = out.totalLoad = out.percentBw = notAvailable;
-  out.forceCondition = translatedRepText(shownText("Force was measured")) + repLatin(", ") +
-                       translatedRepText(shownText("Force Threshold [N]:")) + QLatin1Char(' ') + repN51(t.threshold);
+  out.forceCondition = translated("Force was measured") + latin1(", ") +
+                       translated("Force Threshold [N]:") + QLatin1Char(' ') + repN51(t.threshold);
   out.angleCondition = t.useAngle != 0 ? repMeasuredAngle(t, false)
-                                       : translatedRepText(shownText("Angle position:")) + QLatin1Char(' ') +
-                                             repN51(t.setAngle) + repLatin(" Deg.");
+                                       : translated("Angle position:") + QLatin1Char(' ') +
+                                             repN51(t.setAngle) + latin1(" Deg.");
   out.displacementEcc = out.displacementCon = notAvailable;
   const char* labels[6] = {shownText("Peak F[N]"), shownText("Peak@[s]"), shownText("RFD[N/s]"),
                            shownText("Peak F[N]"), shownText("Peak@[s]"), shownText("RFD[N/s]")};
-  for (int i = 0; i < 6; ++i) out.resultText[size_t(i)] = translatedRepText(labels[i]);
+  for (int i = 0; i < 6; ++i) out.resultText[size_t(i)] = translated(labels[i]);
   for (int i = 0; i < 3; ++i) out.resultData[size_t(i)] = notAvailable;
   out.resultData[3] = FormatByMagnitude(t.maxCon);
   out.resultData[4] = FormatByMagnitude(t.maxConAt);
@@ -116,13 +115,10 @@ void repFillIsometric(RehabRepRow& out, const RehabTest& t, const RehabRepChoice
 
 bool writeRehabRepRow(TableAccess& table, const RehabRepRow& row) {
   tables::Record& r = table.record();
-  r.clear();
+  report_selection::copyPersonHeader(r, {.name = row.name, .date = row.date, .time = row.time});
   const auto text = [&](const char* field, const QString& value, int element = 0) {
     r.setText(table.field(QString::fromLatin1(field)), value, element);
   };
-  text("REHREP:NAME", row.name);
-  r.set(u"REHREP:DATE", row.date);
-  r.set(u"REHREP:TIME", row.time);
   text("REHREP:SIDE", row.side);
   text("REHREP:EXTERNALLOAD", row.externalLoad);
   text("REHREP:TOTALLOAD", row.totalLoad);
@@ -160,20 +156,20 @@ RehabRepRow rehabRepRow(const RehabListRow& row, const RehabTest& test, const Re
   // The row's own side is compared with its first test, the other two with their best.
   const char* sides[3] = {shownText("Both"), shownText("Left"), shownText("Right")};
   for (int s = 1; s <= 3; ++s)
-    out.resultText[size_t(5 + s)] = translatedRepText(s == row.side ? shownText("First") : shownText("Best")) +
-                                    QLatin1Char(' ') + translatedRepText(sides[s - 1]);
+    out.resultText[size_t(5 + s)] = translated(s == row.side ? shownText("First") : shownText("Best")) +
+                                    QLatin1Char(' ') + translated(sides[s - 1]);
   out.resultData[6] = row.both;
   out.resultData[7] = row.left;
   out.resultData[8] = row.right;
   out.compareParameter =
-      repClipped(choices.parameterText) + QLatin1Char(' ') + translatedRepText(shownText("compared to:"));
+      repClipped(choices.parameterText) + QLatin1Char(' ') + translated("compared to:");
   return out;
 }
 
 RehabRepOutcome BuildRehabRep(const std::vector<RehabListRow>& rows, const RehabRepChoices& choices,
                               const charts::ChartModel& graph, QSize graphSize) {
   RehabRepOutcome outcome;
-  charts::writePicture(graph, graphSize, repLatin(kRehabGraphPicture));
+  charts::writePicture(graph, graphSize, latin1(kRehabGraphPicture));
   std::vector<RehabRepRow> built;
   for (const RehabListRow& row : rows) {
     if (!row.marked) continue;
@@ -198,16 +194,16 @@ RehabRepOutcome BuildRehabRep(const std::vector<RehabListRow>& rows, const Rehab
 report::ReportLayout rehabCompareLayout(const QString& exercise, const QString& loadUnitText) {
   using namespace report;
   ReportLayout layout;
-  layout.title = repLatin(shownText("Rehab - comparison"));
+  layout.title = latin1(shownText("Rehab - comparison"));
   layout.pageHeader = band(112, {text({0, 0, 180, 8}, layout.title).withFont(boldFont(14)),
-                                 imageFile({0, 10, 180, 90}, charts::pictureFileName(repLatin("tmpgrp1.wmf"))),
-                                 text({0, 103, 20, 5}, repLatin(shownText("Exercise:"))),
-                                 field({21, 103, 120, 5}, repLatin("GLO:EXERCISE"), repLatin("@s50"))});
+                                 imageFile({0, 10, 180, 90}, charts::pictureFileName(latin1("tmpgrp1.wmf"))),
+                                 text({0, 103, 20, 5}, latin1(shownText("Exercise:"))),
+                                 field({21, 103, 120, 5}, latin1("GLO:EXERCISE"), latin1("@s50"))});
   const auto label = [](double x, double y, double w, const char* title) {
-    return text({x, y, w, 5}, repLatin(title));
+    return text({x, y, w, 5}, latin1(title));
   };
   const auto value = [](double x, double y, double w, const char* name, const char* picture, int element = 0) {
-    return field({x, y, w, 5}, repLatin(name), repLatin(picture)).ofElement(element);
+    return field({x, y, w, 5}, latin1(name), latin1(picture)).ofElement(element);
   };
   std::vector<ReportItem> detail{box({0, 0, 180, 52}),
                                  label(2, 1, 7, shownText("Id")),
@@ -233,8 +229,8 @@ report::ReportLayout rehabCompareLayout(const QString& exercise, const QString& 
                                  value(2, 23, 176, "REHREP:ANGLECOND", "@s100"),
                                  value(2, 28, 176, "REHREP:DISPLCOND", "@s100"),
                                  line(0, 34, 180, 34),
-                                 text({2, 35, 57, 5}, repLatin(shownText("Eccentric"))).aligned(Align::Center),
-                                 text({62, 35, 57, 5}, repLatin(shownText("Concentric"))).aligned(Align::Center),
+                                 text({2, 35, 57, 5}, latin1(shownText("Eccentric"))).aligned(Align::Center),
+                                 text({62, 35, 57, 5}, latin1(shownText("Concentric"))).aligned(Align::Center),
                                  value(122, 35, 57, "REHREP:COMPAREPARAMETER", "@s50")};
   for (int i = 0; i < 6; ++i) {
     const double x = (i < 3 ? 2 : 62) + 19.0 * (i % 3);
@@ -247,14 +243,14 @@ report::ReportLayout rehabCompareLayout(const QString& exercise, const QString& 
     detail.push_back(value(x, 46, 18, "REHREP:RESULTDATA", "@s8", i).aligned(Align::Right));
   }
   layout.detail = band(55, std::move(detail));
-  layout.variables = {{repLatin("GLO:EXERCISE"), exercise}, {repLatin("GLO:LOADUNITTEXT"), loadUnitText}};
+  layout.variables = {{latin1("GLO:EXERCISE"), exercise}, {latin1("GLO:LOADUNITTEXT"), loadUnitText}};
   return layout;
 }
 
 report::ReportOutcome RehabCompareReport(const QString& exercise, QWidget* parent) {
   report::ReportLayout layout = rehabCompareLayout(exercise, glo().loadUnitText);
-  auto rows = std::make_unique<report::TableRows>(report::TableOrder{repLatin("RehabRep")});
-  return report::ReportRun(repLatin("RehabCompareReport"), std::move(layout), std::move(rows)).run(parent);
+  auto rows = std::make_unique<report::TableRows>(report::TableOrder{latin1("RehabRep")});
+  return report::ReportRun(latin1("RehabCompareReport"), std::move(layout), std::move(rows)).run(parent);
 }
 
 }  // namespace kinovar::reports_field_rehab

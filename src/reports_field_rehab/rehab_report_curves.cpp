@@ -4,14 +4,11 @@
 #include <iterator>
 #include <map>
 
-#include "platform/shown_text.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::reports_field_rehab {
 
 namespace {
-
-QString translatedGraphText(const char* text) { return TranslateString(QString::fromLatin1(text)); }
 
 // Curve colour indexes of the three sides (Both, Left, Right) with one colour per side.
 constexpr int kSideColours[3] = {1, 2, 4};
@@ -60,7 +57,7 @@ RehabCurves alignRehabCurves(const std::vector<std::optional<RehabTest>>& marked
 charts::ChartModel rehabGraphModel(const RehabCurves& curves, RehabTestType type, RehabXAxis axis) {
   charts::ChartModel model;
   if (curves.points < 1) return model;
-  model.title = translatedGraphText(shownText("Results"));
+  model.title = translated("Results");
   QFont title = model.titleFont;
   title.setBold(true);
   model.titleFont = title;
@@ -69,9 +66,9 @@ charts::ChartModel rehabGraphModel(const RehabCurves& curves, RehabTestType type
   const bool overPosition = !isometric && axis == RehabXAxis::Position;
   const QString unit = QString::fromLatin1(isometric ? "[N]" : "[W]");
   model.y.title =
-      (isometric ? translatedGraphText(shownText("Force")) : translatedGraphText(shownText("Power"))) + unit;
+      (isometric ? translated("Force") : translated("Power")) + unit;
   model.x.title =
-      overPosition ? translatedGraphText(shownText("Position[m]")) : translatedGraphText(shownText("Time[s]"));
+      overPosition ? translated("Position[m]") : translated("Time[s]");
   if (!overPosition) model.sharedX = curves.x;
   // One colour per side leaves the tests of a side in one colour: each further one takes the next
   // line style, so every curve can be told from the others.

@@ -82,7 +82,7 @@ QVariant RehabTestListModel::headerData(int section, Qt::Orientation orientation
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kRehabListColumns)
     return QAbstractTableModel::headerData(section, orientation, role);
   if (section == kRehabLoadColumn && !loadTitle_.isEmpty()) return loadTitle_;
-  return TranslateString(QString::fromLatin1(kRehabListTitles[section]));
+  return translated(kRehabListTitles[section]);
 }
 
 void RehabListDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {

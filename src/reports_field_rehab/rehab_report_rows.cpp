@@ -18,8 +18,6 @@ using tables::TableAccess;
 
 namespace {
 
-QString translatedRehabText(const char* text) { return TranslateString(QString::fromLatin1(text)); }
-
 // Reads the fields of the record the report uses.
 RehabTest rehabTestOf(const Record& r, bool withCurve) {
   RehabTest t;
@@ -63,8 +61,8 @@ RehabTest rehabTestOf(const Record& r, bool withCurve) {
 }
 
 QString rowTestTypeText(const RehabTest& t) {
-  if (t.testType == int32_t(RehabTestType::Isometric)) return translatedRehabText(shownText("Isometric"));
-  return translatedRehabText(t.subType == kEccentricConcentric ? shownText("Ecc-Con") : shownText("Con"));
+  if (t.testType == int32_t(RehabTestType::Isometric)) return translated("Isometric");
+  return translated(t.subType == kEccentricConcentric ? shownText("Ecc-Con") : shownText("Con"));
 }
 
 }  // namespace
@@ -95,14 +93,14 @@ std::optional<RehabTest> readRehabTest(int32_t testNo, bool withCurve) {
 std::vector<RehabParameterChoice> rehabParameters(RehabTestType type) {
   using P = RehabParameter;
   if (type == RehabTestType::Dynamic)
-    return {{translatedRehabText(shownText("True concentric power")), P::TrueConcentricPower},
-            {translatedRehabText(shownText("Peak concentric power")), P::PeakConcentricPower},
-            {translatedRehabText(shownText("Time to peak concentric power")), P::TimeToPeakPower}};
+    return {{translated("True concentric power"), P::TrueConcentricPower},
+            {translated("Peak concentric power"), P::PeakConcentricPower},
+            {translated("Time to peak concentric power"), P::TimeToPeakPower}};
   if (type == RehabTestType::Isometric)
-    return {{translatedRehabText(shownText("Maximal force")), P::MaximalForce},
+    return {{translated("Maximal force"), P::MaximalForce},
             // The misspelt text is the key of its translations.
-            {translatedRehabText(shownText("Rate of force developmemt (RFD)")), P::RateOfForceDevelopment},
-            {translatedRehabText(shownText("Time to peak force")), P::TimeToPeakForce}};
+            {translated("Rate of force developmemt (RFD)"), P::RateOfForceDevelopment},
+            {translated("Time to peak force"), P::TimeToPeakForce}};
   return {};
 }
 

@@ -17,6 +17,7 @@
 #include "charts/chart_output.h"
 #include "charts/chart_view.h"
 #include "charts/result_chart.h"
+#include "core/latin1.h"
 #include "file_windows/text_file_view.h"
 #include "lists/drop_list_fillers.h"
 #include "platform/program_folder.h"
@@ -42,11 +43,9 @@ using testkit::tr_;
 
 namespace {
 
-QString rehabWindowText(const char* text) { return QString::fromLatin1(text); }
-
 QAction* rehabMenuItem(QMenu* menu, const char* name, const char* text) {
   QAction* action = menu->addAction(tr_(text));
-  action->setObjectName(rehabWindowText(name));
+  action->setObjectName(latin1(name));
   return action;
 }
 
@@ -70,11 +69,11 @@ QString testTypeTextOf(RehabTestType type) {
 }  // namespace
 
 RehabReportWindow::RehabReportWindow(QWidget* parent)
-    : KitWindow({.procedure = rehabWindowText("RehabReport"),
-                  .caption = rehabWindowText("Rehab report"),
-                  .settingsKey = rehabWindowText("RehabReport"),
-                  .numbers = {{TestFamily::TESTDATA, rehabWindowText("TESTDATA"), rehabWindowText("TES:TESTNO")}},
-                  .helpTopic = rehabWindowText("1043.htm")},
+    : KitWindow({.procedure = latin1("RehabReport"),
+                  .caption = latin1("Rehab report"),
+                  .settingsKey = latin1("RehabReport"),
+                  .numbers = {{TestFamily::TESTDATA, latin1("TESTDATA"), latin1("TES:TESTNO")}},
+                  .helpTopic = latin1("1043.htm")},
                  parent) {
   setWindowTitle(tr_("Rehab report"));
   // Window-modal rather than the kit's application-modal run: the Excel session window stays usable.
@@ -189,7 +188,7 @@ void RehabReportWindow::buildMenus() {
   connect(rehabMenuItem(exports, "OPTIONSEXPORTVIEWANASCIIFILE", shownText("&View an ASCII file")), &QAction::triggered,
           this, guarded(this, [this] {
             const QString before = QDir::currentPath();
-            QDir::setCurrent(ProgramFolder::resolve(rehabWindowText("mascii")));
+            QDir::setCurrent(ProgramFolder::resolve(latin1("mascii")));
             file_windows::SelectASCIIFile(this);
             file_windows::TextFileView(this);
             QDir::setCurrent(before);
@@ -203,7 +202,7 @@ void RehabReportWindow::buildMenus() {
   connect(rehabMenuItem(options, "CLOSE", shownText("&Close")), &QAction::triggered, this, &QWidget::close);
 
   reportsMenu_ = frame_.menus->addMenu(tr_("&Reports"));
-  reportsMenu_->menuAction()->setObjectName(rehabWindowText("REPORTS"));
+  reportsMenu_->menuAction()->setObjectName(latin1("REPORTS"));
   printResult_ = rehabMenuItem(reportsMenu_, "REPORTSPRINTRESULT", shownText("&Print result"));
   connect(printResult_, &QAction::triggered, this, guarded(this, [this] { printResult(); }));
 
@@ -360,7 +359,7 @@ bool RehabReportWindow::buildReportTable() {
 
 void RehabReportWindow::printResult() {
   if (!markedTestNumbers().empty() && buildReportTable())
-    RehabCompareReport(findChild<QComboBox*>(rehabWindowText("GLO:EXERCISE"))->currentText(), this);
+    RehabCompareReport(findChild<QComboBox*>(latin1("GLO:EXERCISE"))->currentText(), this);
 }
 
 void RehabReportWindow::copyGraph() { charts::copyToClipboard(graph(), frame_.chart->view()->size()); }
@@ -382,6 +381,6 @@ void RehabReportWindow::textExport() {
 
 void RehabReportWindow::exchangeExport() { ExportRehabExchange(markedTestNumbers(), this); }
 
-void provideRehabReportWindow() { testkit::provideTestWindow<RehabReportWindow>(rehabWindowText("RehabReport")); }
+void provideRehabReportWindow() { testkit::provideTestWindow<RehabReportWindow>(latin1("RehabReport")); }
 
 }  // namespace kinovar::reports_field_rehab

@@ -1,5 +1,6 @@
 #include "reports_field_rehab/shuttle_report_tables.h"
 
+#include "report_selection/person_header.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 
@@ -42,11 +43,8 @@ report_selection::WorkTableOutcome BuildShuttleReport(const std::vector<ShuttleL
     for (const ShuttleListRow& row : rows) {
       if (!row.mark) continue;
       Record& r = report.record();
-      r.clear();  // the person id, the group and the person's data stay unfilled
-      r.set(u"SHUTREP:TESTNO", row.testNo);
-      r.setText(report.field(u"SHUTREP:NAME"), row.name);
-      r.set(u"SHUTREP:TIME", row.time);
-      r.set(u"SHUTREP:DATE", row.date);
+      // The person id, the group and the person's data stay unfilled.
+      report_selection::copyPersonHeader(r, {row.testNo, row.name, row.date, row.time});
       r.setText(report.field(u"SHUTREP:DESCRIPTION"), row.description);
       r.set(u"SHUTREP:LEVEL", row.level);
       r.set(u"SHUTREP:SHUTTLE", row.shuttle);

@@ -27,14 +27,13 @@ ShuttleReportWindow::ShuttleReportWindow(QWidget* parent)
   connect(textReport_, &QAction::triggered, this, guarded(this, [this] {
     if (build()) ShuttleTestReport(this);
   }));
-  const auto title = [](const char* text) { return TranslateString(QString::fromLatin1(text)); };
   marks().init(list(), MarkedQueue::of(rows_, &ShuttleListRow::mark), 5);
-  marks().addColumn(1, QString::fromLatin1("@s30"), MarkedList::fieldOf(rows_, &ShuttleListRow::name), title(shownText("Name")));
+  marks().addColumn(1, QString::fromLatin1("@s30"), MarkedList::fieldOf(rows_, &ShuttleListRow::name), translated("Name"));
   marks().addColumn(2, QString::fromLatin1("@s30"), MarkedList::fieldOf(rows_, &ShuttleListRow::description),
-                    title(shownText("Description")));
-  marks().addColumn(3, QString::fromLatin1("@D17"), MarkedList::fieldOf(rows_, &ShuttleListRow::date), title(shownText("Date")));
-  marks().addColumn(4, QString::fromLatin1("@T8"), MarkedList::fieldOf(rows_, &ShuttleListRow::time), title(shownText("Time")));
-  marks().addColumn(5, QString::fromLatin1("@n5.1"), MarkedList::fieldOf(rows_, &ShuttleListRow::vo2), title(shownText("VO2")));
+                    translated("Description"));
+  marks().addColumn(3, QString::fromLatin1("@D17"), MarkedList::fieldOf(rows_, &ShuttleListRow::date), translated("Date"));
+  marks().addColumn(4, QString::fromLatin1("@T8"), MarkedList::fieldOf(rows_, &ShuttleListRow::time), translated("Time"));
+  marks().addColumn(5, QString::fromLatin1("@n5.1"), MarkedList::fieldOf(rows_, &ShuttleListRow::vo2), translated("VO2"));
   // The description's 30 characters on one line.
   if (auto* table = qobject_cast<QTableView*>(list())) table->setColumnWidth(1, 230);
   report_selection::repeatOnNextExport(this, [this] {

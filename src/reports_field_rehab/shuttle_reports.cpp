@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/latin1.h"
 #include "report/row_source.h"
 #include "reports_field_rehab/product_name_item.h"
 #include "spreadsheet/excel_run.h"
@@ -17,13 +18,11 @@ using namespace report;
 
 namespace {
 
-QString shuttleText(const char* text) { return QString::fromLatin1(text); }
-
 }  // namespace
 
 ReportLayout shuttleReportLayout() {
   ReportLayout layout;
-  layout.title = shuttleText("Shuttle run test");
+  layout.title = latin1("Shuttle run test");
   layout.page.orientation = QPageLayout::Landscape;  // a 40-character description beside six columns
   struct Column {
     double x, w;
@@ -35,21 +34,21 @@ ReportLayout shuttleReportLayout() {
                                  productNameItem({200, 0, 62, 8}, "KINOVAR", "Arial Black"),
                                  line(0, 10, 262, 10)};
   for (const Column& c : columns)
-    header.push_back(text({c.x, 12, c.w, 5}, shuttleText(c.title)).withFont(boldFont(8)).aligned(c.x >= 184 ? Align::Right : Align::Left));
+    header.push_back(text({c.x, 12, c.w, 5}, latin1(c.title)).withFont(boldFont(8)).aligned(c.x >= 184 ? Align::Right : Align::Left));
   layout.pageHeader = band(19, header);
   const char* fields[] = {"SHUTREP:NAME", "SHUTREP:DESCRIPTION", "SHUTREP:DATE", "SHUTREP:TIME",
                           "SHUTREP:LEVEL", "SHUTREP:SHUTTLE", "SHUTREP:VO2"};
   const char* pictures[] = {"@s30", "@s40", "@D6", "@T4", "@n_3", "@n_3", "@n5.1"};
   std::vector<ReportItem> detail;
   for (int i = 0; i < 7; ++i)
-    detail.push_back(field({columns[i].x, 0, columns[i].w, 5}, shuttleText(fields[i]), shuttleText(pictures[i])));
+    detail.push_back(field({columns[i].x, 0, columns[i].w, 5}, latin1(fields[i]), latin1(pictures[i])));
   layout.detail = band(5, detail);
   return layout;
 }
 
 ReportOutcome ShuttleTestReport(QWidget* parent) {
-  return ReportRun(shuttleText("ShuttleTestReport"), shuttleReportLayout(),
-                   std::make_unique<TableRows>(TableOrder{shuttleText("ShuttleReport")}))
+  return ReportRun(latin1("ShuttleTestReport"), shuttleReportLayout(),
+                   std::make_unique<TableRows>(TableOrder{latin1("ShuttleReport")}))
       .run(parent);
 }
 
@@ -76,8 +75,8 @@ void ShuttleReportToExcel() {
   QStringList titles;
   for (const char* title : {shownText("Name"), shownText("Description"), shownText("Date"), shownText("Time"),
                             shownText("Level"), shownText("Shuttle")})
-    titles << TranslateString(shuttleText(title));
-  titles << shuttleText("VO2 ml/kg/min");  // a unit, kept as it reads in every language
+    titles << translated(title);
+  titles << latin1("VO2 ml/kg/min");  // a unit, kept as it reads in every language
   run.writeHeader(row, titles);
   run.setWidth(0, 25);
   run.setWidth(1, 25);

@@ -2,7 +2,6 @@
 
 #include "core/picture.h"
 #include "file_windows/text_line.h"
-#include "reports_field_rehab/sprint_texts.h"
 #include "spreadsheet/excel_run.h"
 #include "translation/tp_str.h"
 
@@ -19,11 +18,11 @@ bool writeSprintExcel(const SprintColumns& columns, const QString& groupText) {
   spreadsheet::ExcelRun run(spreadsheet::ExcelVariant::SessionWorkbook);
   const int start = run.row();
   int row = start;
-  run.writeHeader(row, {sprint_text::translated("Start mode:")});
+  run.writeHeader(row, {translated("Start mode:")});
   run.writeText(row++, 1, file_windows::clipped(columns.startMode));
-  run.writeHeader(row, {sprint_text::translated("Group:")});
+  run.writeHeader(row, {translated("Group:")});
   run.writeText(row++, 1, file_windows::clipped(groupText));
-  run.writeHeader(row, {sprint_text::translated("Name"), sprint_text::translated("Date")});
+  run.writeHeader(row, {translated("Name"), translated("Date")});
   QStringList distances;
   for (int32_t distance : columns.distances) distances << QString::number(distance) + QStringLiteral("m");
   if (!distances.isEmpty()) run.writeHeader(row, distances, sprintDistanceColumn(0));
@@ -36,7 +35,7 @@ bool writeSprintExcel(const SprintColumns& columns, const QString& groupText) {
     for (size_t k = 0; k < test.times.size(); ++k) run.writeNumber(row, sprintDistanceColumn(k), test.times[k], 0.001);
     ++row;
   }
-  run.writeHeader(row, {sprint_text::translated("Averages:")});
+  run.writeHeader(row, {translated("Averages:")});
   for (size_t k = 0; k < columns.means.size(); ++k) run.writeNumber(row, sprintDistanceColumn(k), columns.means[k], 0.001);
   run.advanceRow(row - start + 2);
   return run.finish();
@@ -46,9 +45,9 @@ QStringList sprintTextLines(const SprintColumns& columns, const QString& groupTe
   using file_windows::fieldLine;
   // The two header lines put the value straight after the label; the start mode fills its 30
   // characters, as the file has always had it.
-  QStringList lines{sprint_text::translated("StartMode:") + columns.startMode.leftJustified(30, u' ', true),
-                    sprint_text::translated("Group:") + file_windows::clipped(groupText)};
-  QStringList titles{sprint_text::translated("Test no"), sprint_text::translated("Name"), sprint_text::translated("Date")};
+  QStringList lines{translated("StartMode:") + columns.startMode.leftJustified(30, u' ', true),
+                    translated("Group:") + file_windows::clipped(groupText)};
+  QStringList titles{translated("Test no"), translated("Name"), translated("Date")};
   for (int32_t distance : columns.distances) titles << formatPicture(u"@n3", double(distance));
   lines << file_windows::titleLine(titles, file_windows::Titles::AsGiven);
   for (const SprintColumns::Row& test : columns.rows) {

@@ -13,7 +13,6 @@
 #include "platform/prompt.h"
 #include "reports_field_rehab/sprint_list.h"
 #include "reports_field_rehab/sprint_reports.h"
-#include "reports_field_rehab/sprint_texts.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
 #include "widgets/chart_region.h"
@@ -53,9 +52,9 @@ std::vector<SprintSeries> sprintSeries(const std::vector<SprRepRow>& rows) {
 charts::ChartModel sprintChart(const std::vector<SprintSeries>& series, SprintGraphType type) {
   charts::ChartModel model;
   model.legend = true;
-  model.x.title = sprint_text::translated("Distance[m]");
+  model.x.title = translated("Distance[m]");
   const bool time = type == SprintGraphType::Time;
-  model.y.title = sprint_text::translated(time ? "Time[s]" : "Interval velocity[m/s]");
+  model.y.title = translated(time ? "Time[s]" : "Interval velocity[m/s]");
   model.x.includeZero = true;
   model.y.includeZero = true;
   for (size_t i = 0; i < series.size() && i < size_t(kMaxGraphTests); ++i) {
@@ -72,7 +71,7 @@ charts::ChartModel sprintChart(const std::vector<SprintSeries>& series, SprintGr
 
 SprintGraphWindow::SprintGraphWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SprintGraph"));
-  setWindowTitle(sprint_text::translated("Sprint-test"));
+  setWindowTitle(translated("Sprint-test"));
   setWindowModality(Qt::WindowModal);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -109,7 +108,7 @@ void SprintGraphWindow::draw() { view_->setModel(sprintChart(series_, graphType(
 
 void SprintGraphWindow::printReport() {
   if (!charts::writePicture(view_->model(), view_->size(), QString::fromLatin1(kSprintGraphPicture))) {
-    PromptService::tell(sprint_text::translated("The graph's picture could not be written."));
+    PromptService::tell(translated("The graph's picture could not be written."));
     return;
   }
   SprintGraphReport(this);

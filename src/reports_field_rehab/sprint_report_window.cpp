@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/latin1.h"
 #include "exchange/exchange_kind.h"
 #include "file_windows/exchange_export.h"
 #include "file_windows/file_name_dialog.h"
@@ -23,7 +24,6 @@
 #include "reports_field_rehab/sprint_graph.h"
 #include "reports_field_rehab/sprint_report_build.h"
 #include "reports_field_rehab/sprint_reports.h"
-#include "reports_field_rehab/sprint_texts.h"
 #include "tables/catalogue/catalogue.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
@@ -31,9 +31,9 @@
 namespace kinovar::reports_field_rehab {
 
 SprintReportWindow::SprintReportWindow(QWidget* parent)
-    : SelectionRows({.procedure = sprint_text::latin("SetupSprintTestReport"),
-                       .caption = sprint_text::latin(shownText("Create report from Sprint results")),
-                       .helpTopic = sprint_text::latin("1048.htm"),
+    : SelectionRows({.procedure = latin1("SetupSprintTestReport"),
+                       .caption = latin1(shownText("Create report from Sprint results")),
+                       .helpTopic = latin1("1048.htm"),
                        .personCheck = "USEATHLETE",
                        .limitToPerson = shownText("Limit to Person")},
                       parent) {
@@ -46,12 +46,12 @@ SprintReportWindow::SprintReportWindow(QWidget* parent)
   row->addWidget(modes);
 
   auto* distanceColumn = new QVBoxLayout;
-  useDistance_ = testkit::named(new QCheckBox(sprint_text::translated("Limit to Distance"), this), "USEDISTANCE");
+  useDistance_ = testkit::named(new QCheckBox(translated("Limit to Distance"), this), "USEDISTANCE");
   distanceBox_ = testkit::named(new QGroupBox(this), "GROUPDISTANCE");
   auto* distanceRow = new QHBoxLayout(distanceBox_);
   distance_ = testkit::spin("TESTDISTANCE", 0, 9999, 1, 0);
   distanceRow->addWidget(distance_);
-  distanceRow->addWidget(new QLabel(sprint_text::latin("[m]")));
+  distanceRow->addWidget(new QLabel(latin1("[m]")));
   distanceBox_->hide();
   distanceColumn->addWidget(useDistance_);
   distanceColumn->addWidget(distanceBox_);
@@ -63,7 +63,7 @@ SprintReportWindow::SprintReportWindow(QWidget* parent)
   connect(distance_, &QDoubleSpinBox::editingFinished, this, [this] { refill(); });
 
   useBest_ = testkit::named(
-      new QCheckBox(sprint_text::translated("Show only best trial for each distance each date"), this), "USEBEST");
+      new QCheckBox(translated("Show only best trial for each distance each date"), this), "USEBEST");
   connect(useBest_, &QCheckBox::toggled, this, [this] { refill(); });
   row->addWidget(useBest_);
   row->addWidget(testkit::button("BUTTONREFRESH", "Refresh list", this, [this] { refill(); }));
@@ -81,8 +81,8 @@ SprintReportWindow::SprintReportWindow(QWidget* parent)
   exchange_ = addItem(exports, "MENUEXPORTDATA", shownText("Export to &Kinovr format"));
   connect(exchange_, &QAction::triggered, this, guarded(this, [this] { exchangeExport(); }));
 
-  QMenu* reports = menus()->addMenu(sprint_text::translated("&Reports"));
-  reports->setObjectName(sprint_text::latin("REPORTS"));
+  QMenu* reports = menus()->addMenu(translated("&Reports"));
+  reports->setObjectName(latin1("REPORTS"));
   singleTests_ = addItem(reports, "MENUSINGLETESTS", shownText("Text - &single tests"));
   connect(singleTests_, &QAction::triggered, this, guarded(this, [this] { singleTestsReport(); }));
   columns_ = addItem(reports, "MENUCOLUMNS", shownText("Text - &columns"));
@@ -95,14 +95,14 @@ SprintReportWindow::SprintReportWindow(QWidget* parent)
 
 void SprintReportWindow::setUpColumns() {
   marks().init(list(), MarkedQueue::of(rows_, &SprintListRow::mark), 6);
-  marks().addColumn(1, sprint_text::latin("@n_6"), MarkedList::fieldOf(rows_, &SprintListRow::testNo), sprint_text::translated("Test No"));
-  marks().addColumn(2, sprint_text::latin("@s20"), MarkedList::fieldOf(rows_, &SprintListRow::name), sprint_text::translated("Name"));
-  marks().addColumn(3, sprint_text::latin("@D6"), MarkedList::fieldOf(rows_, &SprintListRow::date), sprint_text::translated("Date"));
-  marks().addColumn(4, sprint_text::latin("@T4"), MarkedList::fieldOf(rows_, &SprintListRow::time), sprint_text::translated("Time[s]"));
-  marks().addColumn(5, sprint_text::latin("@n6.1"), MarkedList::fieldOf(rows_, &SprintListRow::distance),
-                    sprint_text::translated("Distance[m]"));
-  marks().addColumn(6, sprint_text::latin("@n8.2"), MarkedList::fieldOf(rows_, &SprintListRow::totalTime),
-                    sprint_text::translated("Sprint Time[s]"));
+  marks().addColumn(1, latin1("@n_6"), MarkedList::fieldOf(rows_, &SprintListRow::testNo), translated("Test No"));
+  marks().addColumn(2, latin1("@s20"), MarkedList::fieldOf(rows_, &SprintListRow::name), translated("Name"));
+  marks().addColumn(3, latin1("@D6"), MarkedList::fieldOf(rows_, &SprintListRow::date), translated("Date"));
+  marks().addColumn(4, latin1("@T4"), MarkedList::fieldOf(rows_, &SprintListRow::time), translated("Time[s]"));
+  marks().addColumn(5, latin1("@n6.1"), MarkedList::fieldOf(rows_, &SprintListRow::distance),
+                    translated("Distance[m]"));
+  marks().addColumn(6, latin1("@n8.2"), MarkedList::fieldOf(rows_, &SprintListRow::totalTime),
+                    translated("Sprint Time[s]"));
 }
 
 SprintFilters SprintReportWindow::sprintFilters() const {
@@ -181,17 +181,17 @@ void SprintReportWindow::textExport() {
   SprintColumns columns;
   if (!buildColumns(columns)) return;
   file_windows::TextExport out;
-  out.add(sprintTextLines(columns, sprint_text::translated("Not available")));
+  out.add(sprintTextLines(columns, translated("Not available")));
   out.finish();
 }
 
 void SprintReportWindow::exchangeExport() {
   const std::vector<int32_t> numbers = testNumbers(markedRows(rows_));
   if (numbers.empty()) return;
-  if (const exchange::ExchangeKind* kind = exchange::kindOfExtension(sprint_text::latin("SP5")))
+  if (const exchange::ExchangeKind* kind = exchange::kindOfExtension(latin1("SP5")))
     file_windows::exportExchangeFile(*kind, numbers, this);
 }
 
-void provideSprintReportWindow() { testkit::provideTestWindow<SprintReportWindow>(sprint_text::latin("SetupSprintTestReport")); }
+void provideSprintReportWindow() { testkit::provideTestWindow<SprintReportWindow>(latin1("SetupSprintTestReport")); }
 
 }  // namespace kinovar::reports_field_rehab

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "report_selection/person_header.h"
 #include "shell/fixed_texts.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -39,11 +40,8 @@ struct StairSideSums {
 
 bool addStairTestRow(TableAccess& out, const StairListRow& listed, const Record& test) {
   Record& r = out.record();
-  r.clear();
-  r.set(u"STRREP1:TESTNO", listed.testNo);
-  r.setText(out.field(u"STRREP1:NAME"), listed.name);
-  r.set(u"STRREP1:DATE", test.get<int32_t>(u"STAIR1:DATE"));
-  r.set(u"STRREP1:TIME", test.get<int32_t>(u"STAIR1:TIME"));
+  report_selection::copyPersonHeader(
+      r, {listed.testNo, listed.name, test.get<int32_t>(u"STAIR1:DATE"), test.get<int32_t>(u"STAIR1:TIME")});
   r.setText(out.field(u"STRREP1:COMMENTS"), test.text(&test.table().requireField(u"STAIR1:COMMENTS")));
   r.set(u"STRREP1:SUPPORT", test.get<int16_t>(u"STAIR1:SUPPORT"));
   r.setText(out.field(u"STRREP1:TESTTYPE"), listed.testType);

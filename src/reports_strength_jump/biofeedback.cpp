@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/latin1.h"
 #include "report/row_source.h"
 #include "reports_strength_jump/jump_codes.h"
 #include "shell/global_data.h"
@@ -34,7 +35,7 @@ constexpr int kVelocitySteps = 500;  // up to 5.0 m/s
 constexpr double kTopVelocity = kVelocitySteps * kVelocityStep;
 
 Coefficients coefficients(const Record& r, const char* field) {
-  const QString label = s("POWREP1A:") + QLatin1StringView(field);
+  const QString label = latin1("POWREP1A:") + QLatin1StringView(field);
   return {r.get<double>(label, 0), r.get<double>(label, 1), r.get<double>(label, 2)};
 }
 
@@ -85,7 +86,7 @@ WorkTableOutcome BuildBioFeedbackProgram(int target) {
     if (!chosen) return true;
     TableAccess& sets = TableAccess::of(u"MaxPowRep1a");
     if (!sets.open()) return false;
-    const QString targetText = TranslateString(s(chosen->text));
+    const QString targetText = translated(chosen->text);
     bool ok = true;
     const bool read = sets.scanInOrder(sets.key(u"POWREP1A:KeySetNo"), 0, [&](Record& r) {
       const int32_t setNo = r.get<int32_t>(u"POWREP1A:SETNO");
@@ -94,7 +95,7 @@ WorkTableOutcome BuildBioFeedbackProgram(int target) {
       head.set(u"BIO1:SETNO", setNo);
       head.setText(out[0]->field(u"BIO1:TARGET"), targetText);
       for (const char* name : {"TESTTYPE", "SIDE", "NAME", "MACHINE"})
-        head.setText(out[0]->field(s("BIO1:") + QLatin1StringView(name)), r.text(sets.field(s("POWREP1A:") + QLatin1StringView(name))));
+        head.setText(out[0]->field(latin1("BIO1:") + QLatin1StringView(name)), r.text(sets.field(latin1("POWREP1A:") + QLatin1StringView(name))));
       head.set(u"BIO1:DATE", r.get<int32_t>(u"POWREP1A:DATE"));
       head.set(u"BIO1:ATHLETEID", r.get<int32_t>(u"POWREP1A:ATHLETEID"));
       head.set(u"BIO1:MACHINEID", r.get<int32_t>(u"POWREP1A:MACHINEID"));
@@ -125,42 +126,42 @@ WorkTableOutcome BuildBioFeedbackProgram(int target) {
 ReportLayout bioFeedbackLayout(const QString& loadUnitText) {
   using namespace report;
   ReportLayout layout;
-  layout.title = s("Biofeedback training program");
+  layout.title = latin1("Biofeedback training program");
   layout.pageHeader = band(12, {text({0, 0, 180, 8}, layout.title).withFont(boldFont(14))});
-  const auto unit = [](double x, double y) { return field({x, y, 10, 5}, s("LOC:LOADUNIT"), s("@s5")); };
+  const auto unit = [](double x, double y) { return field({x, y, 10, 5}, latin1("LOC:LOADUNIT"), latin1("@s5")); };
   const auto heading = [](const QRectF& rect, const char* title) {
-    return text(rect, s(title)).withFont(boldFont(8)).aligned(Align::Right);
+    return text(rect, latin1(title)).withFont(boldFont(8)).aligned(Align::Right);
   };
-  Band header = band(46, {text({0, 0, 30, 5}, s("Name:")), field({31, 0, 70, 5}, s("BIO1:NAME"), s("@s30")),
-                          text({110, 0, 15, 5}, s("Date:")), field({126, 0, 25, 5}, s("BIO1:DATE"), s("@D6")),
-                          text({0, 5, 30, 5}, s("Exercise:")), field({31, 5, 70, 5}, s("BIO1:MACHINE"), s("@s30")),
-                          text({0, 10, 30, 5}, s("Side:")), field({31, 10, 50, 5}, s("BIO1:SIDE"), s("@s20")),
-                          text({0, 15, 30, 5}, s("Test type:")), field({31, 15, 50, 5}, s("BIO1:TESTTYPE"), s("@s20")),
-                          text({0, 20, 30, 5}, s("Target:")), field({31, 20, 70, 5}, s("BIO1:TARGET"), s("@s30")),
-                          text({0, 25, 30, 5}, s("1RM:")), field({31, 25, 15, 5}, s("BIO1:ONERM"), s("@n5.1")),
-                          unit(47, 25), text({80, 25, 45, 5}, s("1RM, External load:")),
-                          field({126, 25, 15, 5}, s("BIO1:ONERMEXTERNAL"), s("@n-6.1")), unit(142, 25),
+  Band header = band(46, {text({0, 0, 30, 5}, latin1("Name:")), field({31, 0, 70, 5}, latin1("BIO1:NAME"), latin1("@s30")),
+                          text({110, 0, 15, 5}, latin1("Date:")), field({126, 0, 25, 5}, latin1("BIO1:DATE"), latin1("@D6")),
+                          text({0, 5, 30, 5}, latin1("Exercise:")), field({31, 5, 70, 5}, latin1("BIO1:MACHINE"), latin1("@s30")),
+                          text({0, 10, 30, 5}, latin1("Side:")), field({31, 10, 50, 5}, latin1("BIO1:SIDE"), latin1("@s20")),
+                          text({0, 15, 30, 5}, latin1("Test type:")), field({31, 15, 50, 5}, latin1("BIO1:TESTTYPE"), latin1("@s20")),
+                          text({0, 20, 30, 5}, latin1("Target:")), field({31, 20, 70, 5}, latin1("BIO1:TARGET"), latin1("@s30")),
+                          text({0, 25, 30, 5}, latin1("1RM:")), field({31, 25, 15, 5}, latin1("BIO1:ONERM"), latin1("@n5.1")),
+                          unit(47, 25), text({80, 25, 45, 5}, latin1("1RM, External load:")),
+                          field({126, 25, 15, 5}, latin1("BIO1:ONERMEXTERNAL"), latin1("@n-6.1")), unit(142, 25),
                           heading({0, 33, 20, 5}, "% of 1RM"), heading({22, 33, 30, 5}, "Total load"),
                           heading({54, 33, 32, 5}, "External load"),
-                          text({95, 33, 70, 5}, s("Biofeedback power range")).withFont(boldFont(8)).aligned(Align::Center),
+                          text({95, 33, 70, 5}, latin1("Biofeedback power range")).withFont(boldFont(8)).aligned(Align::Center),
                           line(0, 40, 180, 40)});
-  layout.groups.push_back(group(s("BIO1:SETNO"), header, band(8, {text({0, 1, 180, 5}, s("--o--")).aligned(Align::Center)})));
+  layout.groups.push_back(group(latin1("BIO1:SETNO"), header, band(8, {text({0, 1, 180, 5}, latin1("--o--")).aligned(Align::Center)})));
   // The external load can fall below 0 when the body weight counts into the load.
-  layout.detail = band(5, {field({0, 0, 20, 5}, s("BIO2:ONERMPERCENT"), s("@n5.1")),
-                           field({22, 0, 18, 5}, s("BIO2:LOAD"), s("@n5.1")), unit(41, 0),
-                           field({54, 0, 20, 5}, s("BIO2:EXTLOAD"), s("@n-5.1")), unit(75, 0),
-                           field({95, 0, 25, 5}, s("BIO2:POWERLO"), s("@n8.2")), text({121, 0, 5, 5}, s("W")),
-                           field({130, 0, 25, 5}, s("BIO2:POWERHI"), s("@n8.2")), text({156, 0, 5, 5}, s("W"))});
-  layout.variables.insert(s("LOC:LOADUNIT"), loadUnitText);
+  layout.detail = band(5, {field({0, 0, 20, 5}, latin1("BIO2:ONERMPERCENT"), latin1("@n5.1")),
+                           field({22, 0, 18, 5}, latin1("BIO2:LOAD"), latin1("@n5.1")), unit(41, 0),
+                           field({54, 0, 20, 5}, latin1("BIO2:EXTLOAD"), latin1("@n-5.1")), unit(75, 0),
+                           field({95, 0, 25, 5}, latin1("BIO2:POWERLO"), latin1("@n8.2")), text({121, 0, 5, 5}, latin1("W")),
+                           field({130, 0, 25, 5}, latin1("BIO2:POWERHI"), latin1("@n8.2")), text({156, 0, 5, 5}, latin1("W"))});
+  layout.variables.insert(latin1("LOC:LOADUNIT"), loadUnitText);
   return layout;
 }
 
 ReportOutcome BiofeedbackReport(QWidget* parent) {
   using namespace report;
   auto rows = std::make_unique<TableRows>(
-      TableOrder{s("BioFeedback1"), s("BIO1:KeySetNo")},
-      std::vector<JoinedTable>{{s("BioFeedback2"), s("BIO2:KeySetNo"), {{s("BIO1:SETNO"), s("BIO2:SETNO")}}, true}});
-  return ReportRun(s("BiofeedbackReport"), bioFeedbackLayout(glo().loadUnitText), std::move(rows)).run(parent);
+      TableOrder{latin1("BioFeedback1"), latin1("BIO1:KeySetNo")},
+      std::vector<JoinedTable>{{latin1("BioFeedback2"), latin1("BIO2:KeySetNo"), {{latin1("BIO1:SETNO"), latin1("BIO2:SETNO")}}, true}});
+  return ReportRun(latin1("BiofeedbackReport"), bioFeedbackLayout(glo().loadUnitText), std::move(rows)).run(parent);
 }
 
 }  // namespace kinovar::reports_strength_jump

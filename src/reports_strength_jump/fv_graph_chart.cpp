@@ -13,8 +13,6 @@ constexpr charts::PointSymbol kSetSymbols[kMaxGraphSets] = {charts::PointSymbol:
                                                             charts::PointSymbol::Triangle, charts::PointSymbol::Diamond,
                                                             charts::PointSymbol::Cross};
 
-QString word(const char* text) { return TranslateString(QString::fromLatin1(text)); }
-
 // A round top for the left axis, so that the load axis beside it reads in four even steps.
 double roundTop(double value) {
   if (!(value > 0)) return 1;
@@ -55,11 +53,11 @@ charts::ChartModel forceVelocityChart(const ForceVelocityGraph& graph, int loadU
   if (o.forceVelocity) {
     model.sharedX.assign(graph.velocityGrid().begin(), graph.velocityGrid().end());
     QString y;
-    if (o.showForce) y = word("Force") + (o.correctForBw ? QStringLiteral("[N/") + perBw : QStringLiteral("[N]"));
+    if (o.showForce) y = translated("Force") + (o.correctForBw ? QStringLiteral("[N/") + perBw : QStringLiteral("[N]"));
     if (o.showForce && o.showPower) y += QStringLiteral(" & ");
-    if (o.showPower) y += word("Power") + (o.correctForBw ? QStringLiteral("[W/") + perBw : QStringLiteral("[W]"));
+    if (o.showPower) y += translated("Power") + (o.correctForBw ? QStringLiteral("[W/") + perBw : QStringLiteral("[W]"));
     model.y.title = y;
-    model.x.title = word("Velocity") + QStringLiteral("[m/s]");
+    model.x.title = translated("Velocity") + QStringLiteral("[m/s]");
     // The measured points: force, or load force, over their own velocities.
     for (int i = 0; i < graph.setCount(); ++i) {
       const double divisor = o.correctForBw ? graph.bw(i) : 1.0;
@@ -83,13 +81,13 @@ charts::ChartModel forceVelocityChart(const ForceVelocityGraph& graph, int loadU
     model.x = {.title = model.x.title, .automatic = false, .low = 0, .high = roundTop(right)};
     model.y = {.title = model.y.title, .automatic = false, .low = 0, .high = roundTop(top)};
     if (o.showLoad) {
-      model.y2 = {.title = word("Load") + QStringLiteral("[") + loadUnitText.trimmed() + QStringLiteral("]"),
+      model.y2 = {.title = translated("Load") + QStringLiteral("[") + loadUnitText.trimmed() + QStringLiteral("]"),
                   .automatic = false, .low = 0, .high = model.y.high / kGravity};
       model.secondAxisShown = true;
     }
   } else {
-    model.y.title = word("Power") + (o.correctForBw ? QStringLiteral("[W/") + perBw : QStringLiteral("[W]"));
-    model.x.title = word("External Load") + QStringLiteral("[") + loadUnitText.trimmed() + QStringLiteral("]");
+    model.y.title = translated("Power") + (o.correctForBw ? QStringLiteral("[W/") + perBw : QStringLiteral("[W]"));
+    model.x.title = translated("External Load") + QStringLiteral("[") + loadUnitText.trimmed() + QStringLiteral("]");
   }
   if (o.showMarker && graph.markerPlaced())
     model.lines.push_back({.from = {graph.marker(), 0}, .to = {graph.marker(), o.forceVelocity ? model.y.high : roundTop(top)},

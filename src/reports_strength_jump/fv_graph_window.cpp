@@ -8,6 +8,7 @@
 
 #include "charts/chart_output.h"
 #include "charts/chart_view.h"
+#include "core/latin1.h"
 #include "core/picture.h"
 #include "lists/curve_helpers.h"
 #include "platform/prompt.h"
@@ -37,12 +38,12 @@ constexpr const char* kListColumns[][2] = {
 }  // namespace
 
 ForceVelocityGraphWindow::ForceVelocityGraphWindow(QWidget* parent)
-    : KitWindow({.procedure = s("FVReportGraphR2"), .caption = s("Force velocity tests"),
-                  .settingsKey = s("FVReportGraphR2"), .helpTopic = s("1036.htm")},
+    : KitWindow({.procedure = latin1("FVReportGraphR2"), .caption = latin1("Force velocity tests"),
+                  .settingsKey = latin1("FVReportGraphR2"), .helpTopic = latin1("1036.htm")},
                  parent),
       graph_(std::make_unique<ForceVelocityGraph>(readGraphSets())) {
-  setObjectName(s("FVWINDOW1"));
-  setWindowTitle(TranslateString(s("Force velocity tests")));
+  setObjectName(latin1("FVWINDOW1"));
+  setWindowTitle(translated("Force velocity tests"));
   const testkit::MenuFrame frame = testkit::buildMenuFrame(*this);
   QVBoxLayout* layout = frame.layout;
   region_ = testkit::named(new ChartRegion(kTestChartRegion, this), "FVGRAPH1");
@@ -54,7 +55,7 @@ ForceVelocityGraphWindow::ForceVelocityGraphWindow(QWidget* parent)
   list_ = testkit::named(new QTreeWidget(this), "LIST1");
   list_->setRootIsDecorated(false);
   QStringList titles;
-  for (const auto& column : kListColumns) titles << TranslateString(s(column[0]));
+  for (const auto& column : kListColumns) titles << translated(column[0]);
   list_->setHeaderLabels(titles);
   list_->setMinimumHeight(120);
   layout->addWidget(list_, 1);
@@ -64,9 +65,9 @@ ForceVelocityGraphWindow::ForceVelocityGraphWindow(QWidget* parent)
 }
 
 QAction* ForceVelocityGraphWindow::option(const char* name, const char* text, bool GraphOptions::*flag) {
-  auto* menu = layout()->menuBar()->findChild<QMenu*>(s("GRAPHOPTIONS"));
-  QAction* action = menu->addAction(TranslateString(s(text)));
-  action->setObjectName(s(name));
+  auto* menu = layout()->menuBar()->findChild<QMenu*>(latin1("GRAPHOPTIONS"));
+  QAction* action = menu->addAction(translated(text));
+  action->setObjectName(latin1(name));
   action->setCheckable(true);
   action->setChecked(graph_->options.*flag);
   connect(action, &QAction::toggled, this, [this, flag](bool on) {
@@ -77,33 +78,33 @@ QAction* ForceVelocityGraphWindow::option(const char* name, const char* text, bo
 }
 
 void ForceVelocityGraphWindow::buildMenus(QMenuBar* bar, QMenu* options) {
-  options->setObjectName(s("OPTIONS"));
-  QAction* copy = options->addAction(TranslateString(s("&Copy Graph to Clipboard")));
-  copy->setObjectName(s("OPTIONSCOPYGRAPHTOCLIPBOARD"));
+  options->setObjectName(latin1("OPTIONS"));
+  QAction* copy = options->addAction(translated("&Copy Graph to Clipboard"));
+  copy->setObjectName(latin1("OPTIONSCOPYGRAPHTOCLIPBOARD"));
   connect(copy, &QAction::triggered, this, [this] { charts::copyToClipboard(view_->model(), view_->size()); });
-  QAction* summary = options->addAction(TranslateString(s("&Force/Velocity summary to Excel")));
-  summary->setObjectName(s("OPTIONSEXPORTITEM22"));
+  QAction* summary = options->addAction(translated("&Force/Velocity summary to Excel"));
+  summary->setObjectName(latin1("OPTIONSEXPORTITEM22"));
   connect(summary, &QAction::triggered, this, [this] {
     FVSummaryToExcel();
     redraw();
   });
-  QAction* table = options->addAction(TranslateString(s("&Table to Excel")));
-  table->setObjectName(s("OPTIONSEXPORTTABLETOEXCEL"));
+  QAction* table = options->addAction(translated("&Table to Excel"));
+  table->setObjectName(latin1("OPTIONSEXPORTTABLETOEXCEL"));
   connect(table, &QAction::triggered, this, [this] { forceVelocityTableToExcel(*graph_, glo().loadUnitText); });
-  QAction* print = options->addAction(TranslateString(s("&Print Graph")));
-  print->setObjectName(s("OPTIONSPRINTGRAPH"));
+  QAction* print = options->addAction(translated("&Print Graph"));
+  print->setObjectName(latin1("OPTIONSPRINTGRAPH"));
   connect(print, &QAction::triggered, this, &ForceVelocityGraphWindow::printGraph);
-  QAction* report = options->addAction(TranslateString(s("&Print Report")));
-  report->setObjectName(s("ITEMPRINTREPORT"));
+  QAction* report = options->addAction(translated("&Print Report"));
+  report->setObjectName(latin1("ITEMPRINTREPORT"));
   connect(report, &QAction::triggered, this, &ForceVelocityGraphWindow::printReport);
-  QAction* close = options->addAction(TranslateString(s("&Close")), this, &QWidget::close);
-  close->setObjectName(s("OPTIONSEXIT"));
+  QAction* close = options->addAction(translated("&Close"), this, &QWidget::close);
+  close->setObjectName(latin1("OPTIONSEXIT"));
 
-  QMenu* graphOptions = bar->addMenu(TranslateString(s("&Graph Options")));
-  graphOptions->setObjectName(s("GRAPHOPTIONS"));
+  QMenu* graphOptions = bar->addMenu(translated("&Graph Options"));
+  graphOptions->setObjectName(latin1("GRAPHOPTIONS"));
   forceVelocity_ = option("FORCEVELOCITY", shownText("Force vs. &Velocity"), &GraphOptions::forceVelocity);
-  powerLoad_ = graphOptions->addAction(TranslateString(s("Power vs. &External Load")));
-  powerLoad_->setObjectName(s("POWERLOAD"));
+  powerLoad_ = graphOptions->addAction(translated("Power vs. &External Load"));
+  powerLoad_->setObjectName(latin1("POWERLOAD"));
   powerLoad_->setCheckable(true);
   connect(powerLoad_, &QAction::toggled, forceVelocity_, [this](bool on) { forceVelocity_->setChecked(!on); });
   connect(forceVelocity_, &QAction::toggled, powerLoad_, [this](bool on) {
@@ -119,10 +120,10 @@ void ForceVelocityGraphWindow::buildMenus(QMenuBar* bar, QMenu* options) {
   showPower_ = option("SHOWPOWER", shownText("Show &Power"), &GraphOptions::showPower);
   showLoad_ = option("SHOWLOAD", shownText("Show &Load"), &GraphOptions::showLoad);
   graphOptions->addSeparator();
-  normal_ = graphOptions->addAction(TranslateString(s("&Normal line fit")));
-  normal_->setObjectName(s("SHOWMODENORMAL"));
-  extended_ = graphOptions->addAction(TranslateString(s("E&xtended line fit")));
-  extended_->setObjectName(s("SHOWMODEEXTEND"));
+  normal_ = graphOptions->addAction(translated("&Normal line fit"));
+  normal_->setObjectName(latin1("SHOWMODENORMAL"));
+  extended_ = graphOptions->addAction(translated("E&xtended line fit"));
+  extended_->setObjectName(latin1("SHOWMODEEXTEND"));
   for (QAction* fit : {normal_, extended_}) fit->setCheckable(true);
   normal_->setChecked(true);
   connect(normal_, &QAction::triggered, this, [this] {
@@ -203,7 +204,7 @@ bool ForceVelocityGraphWindow::event(QEvent* event) {
 void ForceVelocityGraphWindow::printGraph() {
   const QString picture = report_selection::graphPictureName();
   if (!charts::writePicture(view_->model(), view_->size(), picture)) {
-    PromptService::tell(TranslateString(s("The graph could not be written to %1.")).arg(charts::pictureFileName(picture)));
+    PromptService::tell(translated("The graph could not be written to %1.").arg(charts::pictureFileName(picture)));
     return;
   }
   report_selection::PrintGraph(this);
@@ -218,10 +219,10 @@ void ForceVelocityGraphWindow::printReport() {
 bool writeForceVelocityPicture(const QString& fileName, QSize size) {
   const ForceVelocityGraph graph(readGraphSets());
   if (charts::writePicture(forceVelocityChart(graph, glo().loadUnit, glo().loadUnitText), size, fileName)) return true;
-  PromptService::tell(TranslateString(s("The graph could not be written to %1.")).arg(fileName));
+  PromptService::tell(translated("The graph could not be written to %1.").arg(fileName));
   return false;
 }
 
-void provideForceVelocityGraphWindow() { testkit::provideTestWindow<ForceVelocityGraphWindow>(s("FVReportGraphR2")); }
+void provideForceVelocityGraphWindow() { testkit::provideTestWindow<ForceVelocityGraphWindow>(latin1("FVReportGraphR2")); }
 
 }  // namespace kinovar::reports_strength_jump

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "core/latin1.h"
 #include "file_windows/text_export.h"
 #include "file_windows/text_line.h"
 #include "reports_strength_jump/jump_codes.h"
@@ -51,12 +52,12 @@ const std::vector<JumpColumn>& columnsOf(JumpReportKind kind) {
 
 QStringList titlesOf(const std::vector<JumpColumn>& columns) {
   QStringList titles;
-  for (const JumpColumn& c : columns) titles << s(c.title);
+  for (const JumpColumn& c : columns) titles << latin1(c.title);
   return titles;
 }
 
 const QStringList& jumpTitles(bool withPower) {
-  static const QStringList rebound{s("Time[s]"), s("Jump no."), s("hcg[cm]"), s("tc[ms]"), s("tf[ms]"), s("Power[W/kg]")};
+  static const QStringList rebound{latin1("Time[s]"), latin1("Jump no."), latin1("hcg[cm]"), latin1("tc[ms]"), latin1("tf[ms]"), latin1("Power[W/kg]")};
   static const QStringList series = rebound.mid(0, 5);
   return withPower ? rebound : series;
 }
@@ -104,14 +105,14 @@ void testsToExcel(ExcelRun& run, JumpReportKind kind) {
   const bool rebound = kind == JumpReportKind::ReboundJumps;
   int row = run.row();
   eachRow(u"JumpRep3a", [&](const Record& test) {
-    run.writeHeader(row, {s("Name")});
+    run.writeHeader(row, {latin1("Name")});
     run.writeText(row++, 1, clipped(txt(test, u"JMPR3A:ATHLETE")));
-    run.writeHeader(row, {s("Date")});
+    run.writeHeader(row, {latin1("Date")});
     run.writeDate(row++, 1, whole(test, u"JMPR3A:DATE"));
-    run.writeHeader(row, {s("Time")});
+    run.writeHeader(row, {latin1("Time")});
     run.writeTime(row++, 1, whole(test, u"JMPR3A:TIME"));
     if (!rebound) {
-      run.writeHeader(row, {s("Description")});
+      run.writeHeader(row, {latin1("Description")});
       run.writeText(row++, 1, clipped(txt(test, u"JMPR3A:DESCRIPTION")));
     }
     run.writeHeader(row++, jumpTitles(rebound));
@@ -133,9 +134,9 @@ QString longTime(const Record& r, QStringView field) { return formatPicture(u"@T
 void testsToText(QStringList& lines, JumpReportKind kind) {
   const bool rebound = kind == JumpReportKind::ReboundJumps;
   eachRow(u"JumpRep3a", [&](const Record& test) {
-    lines << s("Name: ") + clipped(txt(test, u"JMPR3A:ATHLETE")) << s("Date: ") + longDate(test, u"JMPR3A:DATE")
-          << s("Time: ") + longTime(test, u"JMPR3A:TIME");
-    if (!rebound) lines << s("Description: ") + clipped(txt(test, u"JMPR3A:DESCRIPTION"));
+    lines << latin1("Name: ") + clipped(txt(test, u"JMPR3A:ATHLETE")) << latin1("Date: ") + longDate(test, u"JMPR3A:DATE")
+          << latin1("Time: ") + longTime(test, u"JMPR3A:TIME");
+    if (!rebound) lines << latin1("Description: ") + clipped(txt(test, u"JMPR3A:DESCRIPTION"));
     lines << titleLine(jumpTitles(rebound), Titles::AsGiven, u"; ");
     eachJump(whole(test, u"JMPR3A:TESTNO"), [&](const Record& jump) {
       QStringList fields{comma(jump, u"JMPR3B:JUMPTIME", 7, 2, Sign::Shown), comma(jump, u"JMPR3B:JUMPNO", 3, 0),
@@ -150,15 +151,15 @@ void testsToText(QStringList& lines, JumpReportKind kind) {
 // Kind 4: the "Name: ", "Date: " and "Time: " lines before each person-and-date group (the
 // build numbers each group), then its rows.
 void loadJumpsToText(QStringList& lines) {
-  const QString title = titleLine({s("Load"), s("hcg[cm]"), s("tf[ms]")}, Titles::AsGiven, u"; ");
+  const QString title = titleLine({latin1("Load"), latin1("hcg[cm]"), latin1("tf[ms]")}, Titles::AsGiven, u"; ");
   bool first = true;
   int32_t group = 0;
   eachRow(u"JumpRep2", [&](const Record& r) {
     if (first || whole(r, u"JMPR2:TESTNO") != group) {
       first = false;
       group = whole(r, u"JMPR2:TESTNO");
-      lines << s("Name: ") + clipped(txt(r, u"JMPR2:ATHLETE")) << s("Date: ") + longDate(r, u"JMPR2:DATE")
-            << s("Time: ") + longTime(r, u"JMPR2:TIME") << title;
+      lines << latin1("Name: ") + clipped(txt(r, u"JMPR2:ATHLETE")) << latin1("Date: ") + longDate(r, u"JMPR2:DATE")
+            << latin1("Time: ") + longTime(r, u"JMPR2:TIME") << title;
     }
     lines << fieldLine({comma(r, u"JMPR2:LOAD", 5, 1), comma(r, u"JMPR2:HCG", 5, 1), comma(r, u"JMPR2:TF", 5, 0)});
   });
@@ -195,8 +196,8 @@ bool JumpTextExport(JumpReportKind kind) {
       });
       break;
     case JumpReportKind::DropJumps:
-      lines << titleLine({s("Name:"), s("Date:"), s("Time:"), s("Side"), s("Drop height[cm]"), s("hcg[cm]"), s("tc[ms]"),
-                          s("tf[ms]"), s("Power[W/kg]")},
+      lines << titleLine({latin1("Name:"), latin1("Date:"), latin1("Time:"), latin1("Side"), latin1("Drop height[cm]"), latin1("hcg[cm]"), latin1("tc[ms]"),
+                          latin1("tf[ms]"), latin1("Power[W/kg]")},
                          Titles::AsGiven, u"; ");
       eachRow(u"JumpRep2", [&](const Record& r) {
         lines << fieldLine({txt(r, u"JMPR2:ATHLETE"), longDate(r, u"JMPR2:DATE"), longTime(r, u"JMPR2:TIME"),
@@ -214,7 +215,7 @@ bool JumpTextExport(JumpReportKind kind) {
 }
 
 QString JumpHeightsTitleLine() {
-  return titleLine({s("Name"), s("Date"), s("Time"), s("Side"), s("hcg[cm]")}, Titles::AsGiven, u"; ");
+  return titleLine({latin1("Name"), latin1("Date"), latin1("Time"), latin1("Side"), latin1("hcg[cm]")}, Titles::AsGiven, u"; ");
 }
 
 bool ExportJumpHeights(const std::vector<JumpListRow>& rows, const QString& folder) {
@@ -226,7 +227,7 @@ bool ExportJumpHeights(const std::vector<JumpListRow>& rows, const QString& fold
         lines << fieldLine({row.name, formatPicture(u"@D5", row.date), formatPicture(u"@T4", row.time), row.side,
                             commaNumber(row.hcg, 5, 1)});
     if (lines.isEmpty()) continue;
-    tables::catalogue::asciiFileName() = QDir(folder).filePath(s(file));
+    tables::catalogue::asciiFileName() = QDir(folder).filePath(latin1(file));
     file_windows::TextExport out;
     out.add(JumpHeightsTitleLine());
     out.add(lines);

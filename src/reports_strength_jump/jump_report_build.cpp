@@ -5,6 +5,7 @@
 
 #include "numeric/number_text.h"
 #include "numeric/person_maths.h"
+#include "report_selection/person_header.h"
 #include "reports_strength_jump/jump_codes.h"
 #include "reports_strength_jump/work_table_write.h"
 #include "tables/record.h"
@@ -170,10 +171,7 @@ class Builder {
     n = {};
     for (const SummaryRow& row : queue) {
       Record& r = rep.record();
-      r.clear();
-      r.setText(rep.field(u"JMPR1:ATHLETE"), row.name);
-      r.set(u"JMPR1:DATE", row.date);
-      r.set(u"JMPR1:TIME", row.time);
+      report_selection::copyPersonHeader(r, {.name = row.name, .date = row.date, .time = row.time});
       r.setText(rep.field(u"JMPR1:SIDE"), row.side);
       r.set(u"JMPR1:HCGSJ", row.sj);
       r.set(u"JMPR1:HCGCMJ", row.cmj);
@@ -262,12 +260,9 @@ class Builder {
       if (!before || before->personId != row.personId || before->date != row.date) ++group;
       before = &row;
       Record& r = rep.record();
-      r.clear();
-      r.set(u"JMPR2:TESTNO", group);
-      r.setText(rep.field(u"JMPR2:ATHLETE"), row.name);
+      // The test number column numbers the groups.
+      report_selection::copyPersonHeader(r, {group, row.name, row.date, row.time});
       r.setText(rep.field(u"JMPR2:SIDE"), row.side.left(5));
-      r.set(u"JMPR2:DATE", row.date);
-      r.set(u"JMPR2:TIME", row.time);
       r.set(u"JMPR2:LOAD", row.load);
       r.set(u"JMPR2:DROPHEIGHT", row.dropHeight);
       r.set(u"JMPR2:HCG", row.hcg);
@@ -306,12 +301,9 @@ class Builder {
     return ok;
   }
 
-  void fillTestRow(Record& r, const TableAccess& rep, const JumpListRow& trial, const Record& test) {
-    r.clear();
-    r.set(u"JMPR3A:TESTNO", trial.testNo);
-    r.setText(rep.field(u"JMPR3A:ATHLETE"), trial.name);
-    r.set(u"JMPR3A:DATE", test.get<int32_t>(u"JUMP1:DATE"));
-    r.set(u"JMPR3A:TIME", test.get<int32_t>(u"JUMP1:TIME"));
+  void fillTestRow(Record& r, const JumpListRow& trial, const Record& test) {
+    report_selection::copyPersonHeader(
+        r, {trial.testNo, trial.name, test.get<int32_t>(u"JUMP1:DATE"), test.get<int32_t>(u"JUMP1:TIME")});
     r.set(u"JMPR3A:TESTDURATION", test.get<double>(u"JUMP1:TESTDURATION"));
     r.set(u"JMPR3A:NOOFJUMPS", test.get<uint16_t>(u"JUMP1:NOOFJUMPS"));
     r.set(u"JMPR3A:AVGPOWER", test.get<float>(u"JUMP1:AVGPOWER"));
@@ -364,7 +356,7 @@ class Builder {
   bool addRebound(const JumpListRow& trial, TableAccess& tests, TableAccess& jumps) {
     TableAccess& rep = *opened_[0];
     Record& row = rep.record();
-    fillTestRow(row, rep, trial, tests.record());
+    fillTestRow(row, trial, tests.record());
     const double duration = tests.record().get<double>(u"JUMP1:TESTDURATION");
     const int noOfJumps = tests.record().get<uint16_t>(u"JUMP1:NOOFJUMPS");
     row.set(u"JMPR3A:AVGHCG", tests.record().get<float>(u"JUMP1:AVGHCG"));
@@ -415,7 +407,7 @@ class Builder {
     TableAccess& rep = *opened_[0];
     Record& row = rep.record();
     const Record& test = tests.record();
-    fillTestRow(row, rep, trial, test);
+    fillTestRow(row, trial, test);
     row.setText(rep.field(u"JMPR3A:DESCRIPTION"), test.text(tests.field(u"JUMP1:JUMPDESCR")).left(30));
     row.set(u"JMPR3A:FEEDBACKLEVEL",
             double(test.get<float>(u"JUMP1:FEEDBACKBASE")) * test.get<float>(u"JUMP1:FEEDBACKPERCENT") / 100.0);

@@ -1,5 +1,6 @@
 #include "reports_strength_jump/jump_report_exports.h"
 
+#include "core/latin1.h"
 #include "platform/prompt.h"
 #include "report_selection/export_steps.h"
 #include "reports_strength_jump/jump_codes.h"
@@ -28,12 +29,12 @@ void ExportJumpExchange(JumpReportWindow& window) {
   std::vector<int32_t> tests;
   for (const JumpListRow& row : window.jumpList().rows)
     if (row.mark) tests.push_back(row.testNo);
-  report_selection::exchangeExport(s("JM5"), tests, &window);
+  report_selection::exchangeExport(latin1("JM5"), tests, &window);
 }
 
 void exportJumpHeights(JumpReportWindow& window) {
   if (const QString problem = report_selection::exportFolderProblem(); !problem.isEmpty()) {
-    PromptService::tell(problem, TranslateString(s("Error")), PromptIcon::Exclamation);
+    PromptService::tell(problem, translated("Error"), PromptIcon::Exclamation);
     return;
   }
   ExportJumpHeights(window.jumpList().rows, glo().exportPath.trimmed());

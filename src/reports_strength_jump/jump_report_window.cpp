@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "core/latin1.h"
 #include "platform/prompt.h"
 #include "report_selection/bar_graph_window.h"
 #include "reports_strength_jump/jump_codes.h"
@@ -22,20 +23,20 @@
 namespace kinovar::reports_strength_jump {
 
 JumpReportWindow::JumpReportWindow(QWidget* parent)
-    : SelectionWindow({.procedure = s("SetupJumpTestReport"), .caption = s("Create report from Jump tests"),
-                       .helpTopic = s("1047.htm")},
+    : SelectionWindow({.procedure = latin1("SetupJumpTestReport"), .caption = latin1("Create report from Jump tests"),
+                       .helpTopic = latin1("1047.htm")},
                       parent) {
   auto* row = new QHBoxLayout;
   kinds_ = testkit::named(new QComboBox(this), "COMBO1");
   for (const JumpKindChoice& choice : JumpTypeQueue()) kinds_->addItem(choice.text, int(choice.kind));
-  bestTrial_ = testkit::named(new QCheckBox(TranslateString(s("Show only best trial for each date in reports")), this),
+  bestTrial_ = testkit::named(new QCheckBox(translated("Show only best trial for each date in reports"), this),
                               "DATEFILTER");
   bestTrial_->setChecked(true);
   // Its export comes with the window's other exports; shown, as ever, only with an export folder.
-  exportButton_ = testkit::named(new QPushButton(TranslateString(s("EXPORT")), this), "BUTTONEXPORT");
+  exportButton_ = testkit::named(new QPushButton(translated("EXPORT"), this), "BUTTONEXPORT");
   connect(exportButton_, &QPushButton::clicked, this, guarded(this, [this] { exportJumpHeights(*this); }));
   exportButton_->setVisible(!glo().exportPath.isEmpty());
-  row->addWidget(new QLabel(TranslateString(s("Jump type"))));
+  row->addWidget(new QLabel(translated("Jump type")));
   row->addWidget(kinds_, 1);
   row->addWidget(bestTrial_);
   row->addWidget(exportButton_);
@@ -43,7 +44,7 @@ JumpReportWindow::JumpReportWindow(QWidget* parent)
 
   QMenu* exports = exportMenu();
   QAction* excelExport = addItem(exports, "EXCELSENDRESULTSTOEXCEL", "Export to &Excel");
-  excelExport->setShortcut(QKeySequence(s("Ctrl+E")));
+  excelExport->setShortcut(QKeySequence(latin1("Ctrl+E")));
   connect(excelExport, &QAction::triggered, this, guarded(this, [this] { StartJumpExcelExport(*this); }));
   connect(addItem(exports, "OPTIONSEXPORTEXPORTTOASCII", "Export to &ASCII"), &QAction::triggered, this,
           guarded(this, [this] { exportJumpText(*this); }));
@@ -51,12 +52,12 @@ JumpReportWindow::JumpReportWindow(QWidget* parent)
           guarded(this, [this] { viewTextFile(); }));
   exchangeExport_ = addItem(exports, "MENUEXPORTTESTS", "Export to &Kinovr format");
   connect(exchangeExport_, &QAction::triggered, this, guarded(this, [this] { ExportJumpExchange(*this); }));
-  textMenu_ = menus()->addMenu(TranslateString(s("&Text reports")));
-  textMenu_->setObjectName(s("TEXTREPORTS"));
+  textMenu_ = menus()->addMenu(translated("&Text reports"));
+  textMenu_->setObjectName(latin1("TEXTREPORTS"));
   textReport_ = addItem(textMenu_, "MENUTXTJMP", "&Text report");
   connect(textReport_, &QAction::triggered, this, guarded(this, [this] { textReport(); }));
-  graphicMenu_ = menus()->addMenu(TranslateString(s("&Graphic reports")));
-  graphicMenu_->setObjectName(s("GRAPHICREPORTS"));
+  graphicMenu_ = menus()->addMenu(translated("&Graphic reports"));
+  graphicMenu_->setObjectName(latin1("GRAPHICREPORTS"));
   graphicReport_ = addItem(graphicMenu_, "MENUGRPJMP", "&Graphic report");
   connect(graphicReport_, &QAction::triggered, this, guarded(this, [this] { graphicReport(); }));
   setUpColumns();
@@ -66,12 +67,12 @@ JumpReportWindow::JumpReportWindow(QWidget* parent)
 
 void JumpReportWindow::setUpColumns() {
   marks().init(list(), MarkedQueue::of(list_.rows, &JumpListRow::mark), 6);
-  marks().addColumn(1, s("@s20"), MarkedList::fieldOf(list_.rows, &JumpListRow::name), TranslateString(s("Name")));
-  marks().addColumn(2, s("@s10"), MarkedList::fieldOf(list_.rows, &JumpListRow::side), TranslateString(s("Side")));
-  marks().addColumn(3, s("@s20"), MarkedList::fieldOf(list_.rows, &JumpListRow::jumpType), TranslateString(s("Jump Type")));
-  marks().addColumn(4, s("@D6"), MarkedList::fieldOf(list_.rows, &JumpListRow::date), TranslateString(s("Date")));
-  marks().addColumn(5, s("@T4"), MarkedList::fieldOf(list_.rows, &JumpListRow::time), TranslateString(s("Time")));
-  marks().addColumn(6, s("@s20"), MarkedList::fieldOf(list_.rows, &JumpListRow::sensor), TranslateString(s("Sensor Type")));
+  marks().addColumn(1, latin1("@s20"), MarkedList::fieldOf(list_.rows, &JumpListRow::name), translated("Name"));
+  marks().addColumn(2, latin1("@s10"), MarkedList::fieldOf(list_.rows, &JumpListRow::side), translated("Side"));
+  marks().addColumn(3, latin1("@s20"), MarkedList::fieldOf(list_.rows, &JumpListRow::jumpType), translated("Jump Type"));
+  marks().addColumn(4, latin1("@D6"), MarkedList::fieldOf(list_.rows, &JumpListRow::date), translated("Date"));
+  marks().addColumn(5, latin1("@T4"), MarkedList::fieldOf(list_.rows, &JumpListRow::time), translated("Time"));
+  marks().addColumn(6, latin1("@s20"), MarkedList::fieldOf(list_.rows, &JumpListRow::sensor), translated("Sensor Type"));
 }
 
 void JumpReportWindow::fillDropLists() {
@@ -121,7 +122,7 @@ void JumpReportWindow::graphicReport() {
 }
 
 void provideJumpReportWindow() {
-  testkit::provideTestWindow<JumpReportWindow>(s("SetupJumpTestReport"));
+  testkit::provideTestWindow<JumpReportWindow>(latin1("SetupJumpTestReport"));
 }
 
 }  // namespace kinovar::reports_strength_jump

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/latin1.h"
 #include "file_windows/text_export.h"
 #include "file_windows/text_line.h"
 #include "reports_strength_jump/jump_codes.h"
@@ -21,8 +22,6 @@ using tables::Record;
 using tables::TableAccess;
 
 namespace {
-
-QString translated(const char* text) { return TranslateString(s(text)); }
 
 // The repetitions of one endurance test, from repetition 1 on, in key order.
 template <typename Each>
@@ -54,8 +53,8 @@ void MaxPowerToExcel(ExcelRun& run) {
   QStringList header{translated("Exercise"), translated("Test type"), translated("Name"),   translated("Date"),
                      translated("Time"),     translated("Side"),      withUnit("Load"),     translated("External Load"),
                      translated("Body weight")};
-  header << s("AP[W]") << s("AF[N]") << s("D[cm]") << s("AV[m/s]") << s("pV[m/s]") << s("tpV[s]") << s("t[s]")
-         << s("tn[s]") << s("Dn[cm]") << s("APn[W]") << s("AVn[m/s]") << s("AFn[N]");
+  header << latin1("AP[W]") << latin1("AF[N]") << latin1("D[cm]") << latin1("AV[m/s]") << latin1("pV[m/s]") << latin1("tpV[s]") << latin1("t[s]")
+         << latin1("tn[s]") << latin1("Dn[cm]") << latin1("APn[W]") << latin1("AVn[m/s]") << latin1("AFn[N]");
   run.setWidth(0, 25);
   run.setWidth(2, 25);
   run.setWidth(3, 15);
@@ -104,7 +103,7 @@ void EnduranceToExcel(ExcelRun& run) {
     QStringList titles{translated("Total time[s]"), translated("Rep")};
     for (const char* title : {"AP[W]", "AF[N]", "AV[m/s]", "pV[m/s]", "tpV[m/s]", "D[cm]", "t[s]", "tn[s]", "Dn[cm]",
                               "AVn[m/s]", "APn[W]", "AFn[N]"})
-      titles << s(title);
+      titles << latin1(title);
     run.writeHeader(row++, titles);
     eachRepetition(whole(test, u"TR1REP:TESTNO"), [&](const Record& rep) {
       struct Rounded {
@@ -168,23 +167,23 @@ void FVSummaryToExcel() {
 // --- Text files ------------------------------------------------------------------------------
 
 QString MaxPowerTitleLines() {
-  return titleLine({s("Test no."), s("Date"), s("Time"), s("Athlete Id"), s("Name"), s("Side"), s("Exercise Id"),
-                    s("Exercise"), s("Load"), s("External load"), s("% of bw included"), s("Body weight"), s("Height"),
-                    s("Age"), s("Sex"), s("Test type"), s("AP[W]"), s("AF[N]"), s("D[cm]"), s("AV[m/s]"), s("pV[m/s]"),
-                    s("tpV[s]"), s("t[s]"), s("tn[s]"), s("Dn[cm]"), s("APn[W]"), s("AVn[m/s]"), s("AFn[N]")},
+  return titleLine({latin1("Test no."), latin1("Date"), latin1("Time"), latin1("Athlete Id"), latin1("Name"), latin1("Side"), latin1("Exercise Id"),
+                    latin1("Exercise"), latin1("Load"), latin1("External load"), latin1("% of bw included"), latin1("Body weight"), latin1("Height"),
+                    latin1("Age"), latin1("Sex"), latin1("Test type"), latin1("AP[W]"), latin1("AF[N]"), latin1("D[cm]"), latin1("AV[m/s]"), latin1("pV[m/s]"),
+                    latin1("tpV[s]"), latin1("t[s]"), latin1("tn[s]"), latin1("Dn[cm]"), latin1("APn[W]"), latin1("AVn[m/s]"), latin1("AFn[N]")},
                    Titles::AsGiven, u"; ");
 }
 
 QString EnduranceTitleLines() {
-  return titleLine({s("Rep"), s("Total time[s]"), s("AP[W]"), s("AF[N]"), s("AV[m/s]"), s("pV[m/s]"), s("tpV[m/s]"),
-                    s("D[cm]"), s("t[s]"), s("tn[s]"), s("Dn[cm]"), s("AVn[m/s]"), s("APn[W]"), s("AFn[N]")},
+  return titleLine({latin1("Rep"), latin1("Total time[s]"), latin1("AP[W]"), latin1("AF[N]"), latin1("AV[m/s]"), latin1("pV[m/s]"), latin1("tpV[m/s]"),
+                    latin1("D[cm]"), latin1("t[s]"), latin1("tn[s]"), latin1("Dn[cm]"), latin1("AVn[m/s]"), latin1("APn[W]"), latin1("AFn[N]")},
                    Titles::AsGiven, u"; ");
 }
 
 QString FVSummaryTitleLines() {
-  return titleLine({s("Name"), s("Exercise"), s("Test type"), s("Date"), s("Side"), s("Body weight"), s("Estimated 1RM"),
-                    s("1RM External load"), s("Ratio 1RM/bw"), s("Max. avg. power"), s("Load"), s("External load"),
-                    s("Ratio W/bw"), s("Strength/Speed factor")},
+  return titleLine({latin1("Name"), latin1("Exercise"), latin1("Test type"), latin1("Date"), latin1("Side"), latin1("Body weight"), latin1("Estimated 1RM"),
+                    latin1("1RM External load"), latin1("Ratio 1RM/bw"), latin1("Max. avg. power"), latin1("Load"), latin1("External load"),
+                    latin1("Ratio W/bw"), latin1("Strength/Speed factor")},
                    Titles::AsGiven, u"; ");
 }
 
@@ -225,24 +224,24 @@ bool EnduranceTextExport() {
         testNo = whole(r, u"TR1REP:TESTNO");
         const auto plain = [&](const char16_t* field) { return plainNumber(float(num(r, field))); };
         const QString unit = glo().loadUnitText;
-        lines << s("Test no: ") + QString::number(testNo)
-              << s("Date: ") + QString::number(whole(r, u"TR1REP:DATE"))
-              << s("Time: ") + QString::number(whole(r, u"TR1REP:TIME"))
-              << s("Name: ") + clipped(txt(r, u"TR1REP:ATHLETENAME")) << s("Side: ") + clipped(txt(r, u"TR1REP:SIDE"))
-              << s("Exercise: ") + clipped(txt(r, u"TR1REP:MACHINENAME"))
-              << s("Load[") + unit + s("]: ") + plain(u"TR1REP:LOAD")
-              << s("External Load: ") + plain(u"TR1REP:EXTERNALLOAD")
-              << s("% of bw included: ") + plain(u"TR1REP:PERCENTBW")
-              << s("Body weight [") + unit + s("]: ") + plain(u"TR1REP:BODYWEIGHT")
-              << s("Age[years]: ") + QString::number(whole(r, u"TR1REP:AGE"))
-              << s("Sex: ") + clipped(txt(r, u"TR1REP:SEX"))
-              << s("Terminated on time [1=Yes, 0=No]: ") + QString::number(whole(r, u"TR1REP:TIMETERMINATION"))
-              << s("Set test duration[s]: ") + QString::number(whole(r, u"TR1REP:SETTESTDURATION"))
-              << s("Actual test duration[s]: ") + plain(u"TR1REP:ACTUALTESTDURATION")
-              << s("Used biofeedback? [1=Yes,0=No]: ") + QString::number(whole(r, u"TR1REP:FEEDBACK"))
-              << s("Base for biofeedback: ") + plain(u"TR1REP:FEEDBACKBASE")
-              << s("% of base biofeedback used: ") + QString::number(whole(r, u"TR1REP:FEEDBACKPERCENT"))
-              << s("Biofeedback power[W]: ") + plain(u"TR1REP:TRAINPOWER");
+        lines << latin1("Test no: ") + QString::number(testNo)
+              << latin1("Date: ") + QString::number(whole(r, u"TR1REP:DATE"))
+              << latin1("Time: ") + QString::number(whole(r, u"TR1REP:TIME"))
+              << latin1("Name: ") + clipped(txt(r, u"TR1REP:ATHLETENAME")) << latin1("Side: ") + clipped(txt(r, u"TR1REP:SIDE"))
+              << latin1("Exercise: ") + clipped(txt(r, u"TR1REP:MACHINENAME"))
+              << latin1("Load[") + unit + latin1("]: ") + plain(u"TR1REP:LOAD")
+              << latin1("External Load: ") + plain(u"TR1REP:EXTERNALLOAD")
+              << latin1("% of bw included: ") + plain(u"TR1REP:PERCENTBW")
+              << latin1("Body weight [") + unit + latin1("]: ") + plain(u"TR1REP:BODYWEIGHT")
+              << latin1("Age[years]: ") + QString::number(whole(r, u"TR1REP:AGE"))
+              << latin1("Sex: ") + clipped(txt(r, u"TR1REP:SEX"))
+              << latin1("Terminated on time [1=Yes, 0=No]: ") + QString::number(whole(r, u"TR1REP:TIMETERMINATION"))
+              << latin1("Set test duration[s]: ") + QString::number(whole(r, u"TR1REP:SETTESTDURATION"))
+              << latin1("Actual test duration[s]: ") + plain(u"TR1REP:ACTUALTESTDURATION")
+              << latin1("Used biofeedback? [1=Yes,0=No]: ") + QString::number(whole(r, u"TR1REP:FEEDBACK"))
+              << latin1("Base for biofeedback: ") + plain(u"TR1REP:FEEDBACKBASE")
+              << latin1("% of base biofeedback used: ") + QString::number(whole(r, u"TR1REP:FEEDBACKPERCENT"))
+              << latin1("Biofeedback power[W]: ") + plain(u"TR1REP:TRAINPOWER");
         return false;  // the first test only: the export is enabled with one test marked
       });
     }

@@ -1,5 +1,6 @@
 #include "reports_strength_jump/power_report_exports.h"
 
+#include "core/latin1.h"
 #include "file_windows/text_line.h"
 #include "platform/prompt.h"
 #include "report_selection/export_steps.h"
@@ -42,7 +43,7 @@ void excelExportOf(PowerReportWindow& w) {
 
 // A procedure of the window: `parent` is the window that calls it.
 void provideForWindow(const char* procedure, const std::function<void(PowerReportWindow&)>& run) {
-  WindowEntryPoints::provide(s(procedure), [run](QWidget* parent) {
+  WindowEntryPoints::provide(latin1(procedure), [run](QWidget* parent) {
     auto* window = qobject_cast<PowerReportWindow*>(parent);
     if (window) run(*window);
     return window != nullptr;
@@ -54,7 +55,7 @@ void provideForWindow(const char* procedure, const std::function<void(PowerRepor
 void providePowerExports() {
   provideForWindow("StartPowerExcelExport", excelExportOf);
   // The window has built the force-velocity tables just before.
-  WindowEntryPoints::provide(s("FVSummaryToExcel"), [](QWidget*) {
+  WindowEntryPoints::provide(latin1("FVSummaryToExcel"), [](QWidget*) {
     FVSummaryToExcel();
     return true;
   });
@@ -65,9 +66,9 @@ void providePowerExports() {
     if (report_selection::askTextFileName(&w) && w.buildEnduranceTables()) EnduranceTextExport();
   });
   provideForWindow("ExportMaxPowerExchange",
-                   [](PowerReportWindow& w) { report_selection::exchangeExport(s("MP5"), markedTestsOf(w), &w); });
+                   [](PowerReportWindow& w) { report_selection::exchangeExport(latin1("MP5"), markedTestsOf(w), &w); });
   provideForWindow("ExportTrainingExchange",
-                   [](PowerReportWindow& w) { report_selection::exchangeExport(s("TR5"), markedTestsOf(w), &w); });
+                   [](PowerReportWindow& w) { report_selection::exchangeExport(latin1("TR5"), markedTestsOf(w), &w); });
 }
 
 void repeatPowerExcelExport(PowerReportWindow& window) {
@@ -95,13 +96,13 @@ ForceVelocityPicture& forceVelocityPicture() {
 void PowerAutomaticExports(PowerReportWindow& w) {
   const std::array<QString, 3> names = exerciseExportNames(w.exercises().exercise());
   if (const QString problem = report_selection::exportFolderProblem(); !problem.isEmpty()) {
-    PromptService::tell(problem, TranslateString(s("Error")), PromptIcon::Exclamation);
+    PromptService::tell(problem, translated("Error"), PromptIcon::Exclamation);
     return;
   }
   // Each file by its name in the export folder; a refused name or folder is told and skipped.
   const auto target = [](const QString& name, const char* extension) {
-    const report_selection::ExportTarget file = report_selection::automaticExportFile(name, s(extension));
-    if (!file.problem.isEmpty()) PromptService::tell(file.problem, TranslateString(s("Error")), PromptIcon::Exclamation);
+    const report_selection::ExportTarget file = report_selection::automaticExportFile(name, latin1(extension));
+    if (!file.problem.isEmpty()) PromptService::tell(file.problem, translated("Error"), PromptIcon::Exclamation);
     return file.path;
   };
   if (!names[0].isEmpty() && isMaxPower(w)) {

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "core/latin1.h"
 #include "lists/drop_list_fillers.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
@@ -29,9 +30,8 @@ namespace kinovar::reports_strength_jump {
 
 namespace {
 
-
 QCheckBox* check(const char* name, const char* text, bool checked, QWidget* owner) {
-  auto* box = testkit::named(new QCheckBox(TranslateString(s(text)), owner), name);
+  auto* box = testkit::named(new QCheckBox(translated(text), owner), name);
   box->setChecked(checked);
   return box;
 }
@@ -45,8 +45,8 @@ bool hasExportFile(int32_t exerciseId) {
 }  // namespace
 
 PowerReportWindow::PowerReportWindow(QWidget* parent)
-    : SelectionRows({.procedure = s("SetupBasicLoadReport"), .caption = s("Report - Power and force/velocity"),
-                       .helpTopic = s("1036.htm"), .personCheck = "USEATHLETE",
+    : SelectionRows({.procedure = latin1("SetupBasicLoadReport"), .caption = latin1("Report - Power and force/velocity"),
+                       .helpTopic = latin1("1036.htm"), .personCheck = "USEATHLETE",
                        .limitToPeriod = shownText("Limit to Period"), .filterTab = shownText("Select tests"),
                        .helpMenu = true},
                       parent) {
@@ -60,19 +60,19 @@ void PowerReportWindow::buildOwnFilters() {
   auto* row = new QHBoxLayout;
   auto* exerciseList = testkit::named(new QComboBox(this), "GLO:EXERCISE");
   exercises_ = new testkit::ExerciseChoice(exerciseList, exercise_kind::kEncoder, this);
-  row->addWidget(new QLabel(TranslateString(s("Exercise:"))));
+  row->addWidget(new QLabel(translated("Exercise:")));
   row->addWidget(exerciseList, 1);
   kinds_ = testkit::named(new QComboBox(this), "TESTTYPE");
-  kinds_->addItem(TranslateString(s("Max power")), int(PowerTestKind::MaxPower));
-  kinds_->addItem(TranslateString(s("Muscle endurance")), int(PowerTestKind::Endurance));
-  row->addWidget(new QLabel(TranslateString(s("Test Type"))));
+  kinds_->addItem(translated("Max power"), int(PowerTestKind::MaxPower));
+  kinds_->addItem(translated("Muscle endurance"), int(PowerTestKind::Endurance));
+  row->addWidget(new QLabel(translated("Test Type")));
   row->addWidget(kinds_);
   eccCon_ = check("ECCCON", "Ecc Con", true, this);
   con_ = check("CON", "Con", true, this);
   row->addWidget(eccCon_);
   row->addWidget(con_);
   // Its automatic exports join with the window's other exports; shown for an exercise with export files.
-  exportButton_ = testkit::named(new QPushButton(TranslateString(s("EXPORT")), this), "BUTTONEXPORT");
+  exportButton_ = testkit::named(new QPushButton(translated("EXPORT"), this), "BUTTONEXPORT");
   exportButton_->hide();
   connect(exportButton_, &QPushButton::clicked, this, guarded(this, [this] { PowerAutomaticExports(*this); }));
   row->addWidget(exportButton_);
@@ -108,23 +108,23 @@ void PowerReportWindow::buildOwnFilters() {
 void PowerReportWindow::buildMenus() {
   QMenu* exports = exportMenu();
   QAction* excelExport = addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", "Export to &Excel");
-  excelExport->setShortcut(QKeySequence(s("Ctrl+E")));
+  excelExport->setShortcut(QKeySequence(latin1("Ctrl+E")));
   fvToExcel_ = addItem(exports, "EXPORTFVTOEXCEL", "&Force/Velocity summary to Excel");
   textExport_ = addItem(exports, "MEXPORTASCII", "Export to &ASCII");
   connect(addItem(exports, "MVIEWASCII", "&View an ASCII file"), &QAction::triggered, this,
           guarded(this, [this] { viewTextFile(); }));
   QAction* exchangeExport = addItem(exports, "MEXPORT", "Export to &Kinovr format");
 
-  textMenu_ = menus()->addMenu(TranslateString(s("&Text reports")));
-  textMenu_->setObjectName(s("TEXTREPORTS"));
+  textMenu_ = menus()->addMenu(translated("&Text reports"));
+  textMenu_->setObjectName(latin1("TEXTREPORTS"));
   fvSummary_ = addItem(textMenu_, "MFVTEXT", "&Force/Velocity summary");
   maxPowerSummary_ = addItem(textMenu_, "MMPSUM", "&Max power, summary");
   connect(addItem(textMenu_, "TEXTREPORTSBIOFEEDBACKTRAININGPROGRAM", "Biofeedback &training program"),
           &QAction::triggered, this, guarded(this, [this] { bioFeedbackProgram(); }));
   enduranceDetail_ = addItem(textMenu_, "MTRADETAIL", "Muscle endurance, &detail");
   enduranceSummary_ = addItem(textMenu_, "MTRASUM", "Muscle endurance, &summary");
-  graphicMenu_ = menus()->addMenu(TranslateString(s("&Graphic reports")));
-  graphicMenu_->setObjectName(s("GRAPHICREPORTS"));
+  graphicMenu_ = menus()->addMenu(translated("&Graphic reports"));
+  graphicMenu_->setObjectName(latin1("GRAPHICREPORTS"));
   fvGraph_ = addItem(graphicMenu_, "MFVGRAPH", "&Force/velocity graph (Max 5 sets)");
   enduranceGraph_ = addItem(graphicMenu_, "MTRAGRAPH", "&Muscle endurance");
 
@@ -132,7 +132,7 @@ void PowerReportWindow::buildMenus() {
   // one not provided yet shows the note that it is not available.
   const auto command = [this](QAction* action, bool (PowerReportWindow::*build)(), const char* procedure) {
     connect(action, &QAction::triggered, this, guarded(this, [this, build, procedure] {
-              if (!build || (this->*build)()) WindowEntryPoints::call(s(procedure), this);
+              if (!build || (this->*build)()) WindowEntryPoints::call(latin1(procedure), this);
             }));
   };
   command(maxPowerSummary_, &PowerReportWindow::buildMaxPowerTables, "MaxPowReportText");
@@ -145,23 +145,23 @@ void PowerReportWindow::buildMenus() {
   command(excelExport, nullptr, "StartPowerExcelExport");
   connect(exchangeExport, &QAction::triggered, this, guarded(this, [this] {
             WindowEntryPoints::call(
-                s(options().kind == PowerTestKind::MaxPower ? "ExportMaxPowerExchange" : "ExportTrainingExchange"), this);
+                latin1(options().kind == PowerTestKind::MaxPower ? "ExportMaxPowerExchange" : "ExportTrainingExchange"), this);
           }));
   connect(textExport_, &QAction::triggered, this, guarded(this, [this] {
             WindowEntryPoints::call(
-                s(options().kind == PowerTestKind::MaxPower ? "MaxPowerTextExport" : "EnduranceTextExport"), this);
+                latin1(options().kind == PowerTestKind::MaxPower ? "MaxPowerTextExport" : "EnduranceTextExport"), this);
           }));
 }
 
 void PowerReportWindow::setUpColumns() {
   marks().init(list(), MarkedQueue::of(rows_, &PowerListRow::mark), 7);
-  marks().addColumn(1, s("@n_5"), MarkedList::fieldOf(rows_, &PowerListRow::testNo), TranslateString(s("Test")));
-  marks().addColumn(2, s("@s20"), MarkedList::fieldOf(rows_, &PowerListRow::name), TranslateString(s("Name")));
-  marks().addColumn(3, s("@D6"), MarkedList::fieldOf(rows_, &PowerListRow::date), TranslateString(s("Date")));
-  marks().addColumn(4, s("@T4"), MarkedList::fieldOf(rows_, &PowerListRow::time), TranslateString(s("Time")));
-  marks().addColumn(5, s("@n5.1"), MarkedList::fieldOf(rows_, &PowerListRow::load), TranslateString(s("Load")));
-  marks().addColumn(6, s("@s10"), MarkedList::fieldOf(rows_, &PowerListRow::testType), TranslateString(s("Test Type")));
-  marks().addColumn(7, s("@s10"), MarkedList::fieldOf(rows_, &PowerListRow::side), TranslateString(s("Side")));
+  marks().addColumn(1, latin1("@n_5"), MarkedList::fieldOf(rows_, &PowerListRow::testNo), translated("Test"));
+  marks().addColumn(2, latin1("@s20"), MarkedList::fieldOf(rows_, &PowerListRow::name), translated("Name"));
+  marks().addColumn(3, latin1("@D6"), MarkedList::fieldOf(rows_, &PowerListRow::date), translated("Date"));
+  marks().addColumn(4, latin1("@T4"), MarkedList::fieldOf(rows_, &PowerListRow::time), translated("Time"));
+  marks().addColumn(5, latin1("@n5.1"), MarkedList::fieldOf(rows_, &PowerListRow::load), translated("Load"));
+  marks().addColumn(6, latin1("@s10"), MarkedList::fieldOf(rows_, &PowerListRow::testType), translated("Test Type"));
+  marks().addColumn(7, latin1("@s10"), MarkedList::fieldOf(rows_, &PowerListRow::side), translated("Side"));
 }
 
 void PowerReportWindow::fillDropLists() {
@@ -186,7 +186,7 @@ void PowerReportWindow::chooseKind(PowerTestKind kind) { kinds_->setCurrentIndex
 void PowerReportWindow::exerciseChosen() {
   const int32_t id = exercises_->exercise();
   if (id == 0) return;
-  exerciseName_ = findChild<QComboBox*>(s("GLO:EXERCISE"))->currentText();
+  exerciseName_ = findChild<QComboBox*>(latin1("GLO:EXERCISE"))->currentText();
   exportButton_->setVisible(hasExportFile(id));
   refill();
 }
@@ -237,7 +237,7 @@ void PowerReportWindow::bioFeedbackProgram() {
 }
 
 void providePowerReportWindow() {
-  testkit::provideTestWindow<PowerReportWindow>(s("SetupBasicLoadReport"));
+  testkit::provideTestWindow<PowerReportWindow>(latin1("SetupBasicLoadReport"));
   providePowerReports();
   provideForceVelocityGraphWindow();
   report_selection::provideBarGraphWindow();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/latin1.h"
 #include "report/row_source.h"
 #include "reports_strength_jump/jump_codes.h"
 #include "shell/global_data.h"
@@ -32,8 +33,8 @@ struct PlacedColumn {
 
 constexpr double kColumnGap = 1.5;
 constexpr double kLine = 4.5;  // mm between the lines of a block
-const QString kUnitVariable = s("LOC:LOADUNIT");
-const QString kGroupVariable = s("LOC:GROUPTEXT");
+const QString kUnitVariable = latin1("LOC:LOADUNIT");
+const QString kGroupVariable = latin1("LOC:GROUPTEXT");
 
 std::vector<PlacedColumn> placed(const std::vector<Column>& columns, double x = 0) {
   std::vector<PlacedColumn> out;
@@ -57,10 +58,10 @@ double columnEnd(const std::vector<PlacedColumn>& columns, const char* field) {
 }
 
 ReportItem columnHeading(const QRectF& rect, const char* title, Align align = Align::Auto) {
-  return text(rect, s(title)).withFont(boldFont(7)).aligned(align);
+  return text(rect, latin1(title)).withFont(boldFont(7)).aligned(align);
 }
 
-ReportItem unitField(const QRectF& rect) { return field(rect, kUnitVariable, s("@s2")); }
+ReportItem unitField(const QRectF& rect) { return field(rect, kUnitVariable, latin1("@s2")); }
 
 // The heading lines of the columns from `top`, each column's lines bottom-aligned on the lowest.
 std::vector<ReportItem> headings(const std::vector<PlacedColumn>& columns, double top, int lines) {
@@ -91,9 +92,9 @@ std::vector<ReportItem> values(const std::vector<PlacedColumn>& columns, const c
   for (const PlacedColumn& p : columns) {
     const QRectF rect{p.x, y, p.column.width, kLine};
     if (!p.column.field)
-      items.push_back(text(rect, s(p.column.picture)).aligned(Align::Center));
+      items.push_back(text(rect, latin1(p.column.picture)).aligned(Align::Center));
     else
-      items.push_back(field(rect, s(prefix) + s(p.column.field), s(p.column.picture)));
+      items.push_back(field(rect, latin1(prefix) + latin1(p.column.field), latin1(p.column.picture)));
   }
   return items;
 }
@@ -103,15 +104,15 @@ void appendItems(std::vector<ReportItem>& to, const std::vector<ReportItem>& mor
 // The title on the left and the program's name on the right, with a line below.
 Band reportTitleBand(const char* title, double width, const char* programFont = nullptr) {
   ReportFont name = boldFont(14);
-  if (programFont) name.family = s(programFont);
-  return band(13, {text({0, 0, width - 40, 8}, s(title)).withFont(boldFont(14)),
-                   text({width - 40, 0, 40, 8}, s("Kinovar")).withFont(name).aligned(Align::Right),
+  if (programFont) name.family = latin1(programFont);
+  return band(13, {text({0, 0, width - 40, 8}, latin1(title)).withFont(boldFont(14)),
+                   text({width - 40, 0, 40, 8}, latin1("Kinovar")).withFont(name).aligned(Align::Right),
                    line(0, 10, width, 10)});
 }
 
 ReportLayout landscapeLayout(const char* title) {
   ReportLayout layout;
-  layout.title = s(title);
+  layout.title = latin1(title);
   layout.page.size = QPageSize(QPageSize::A4);
   layout.page.orientation = QPageLayout::Landscape;
   layout.font.pointSize = 7;
@@ -189,25 +190,25 @@ double enduranceTestBlock(std::vector<ReportItem>& items) {
                        {"External load:", "TR1REP:EXTERNALLOAD", "@n-5.1", true}};
   double y = 0;
   for (const Line& l : left) {
-    items.push_back(text({0, y, 30, kLine}, s(l.label)));
+    items.push_back(text({0, y, 30, kLine}, latin1(l.label)));
     const bool number = l.picture[1] == 'n';
-    items.push_back(field({31, y, number ? 14.0 : 55.0, kLine}, s(l.field), s(l.picture)));
+    items.push_back(field({31, y, number ? 14.0 : 55.0, kLine}, latin1(l.field), latin1(l.picture)));
     if (l.unit) items.push_back(unitField({46, y, 8, kLine}));
     y += kLine;
   }
-  items.push_back(field({52, 2 * kLine, 16, kLine}, s("TR1REP:TIME"), s("@T4")));
+  items.push_back(field({52, 2 * kLine, 16, kLine}, latin1("TR1REP:TIME"), latin1("@T4")));
   const double right = 140;
-  items.push_back(checkBox({right, 0, 50, kLine}, s("TR1REP:TIMETERMINATION"), s("Time termination")));
-  items.push_back(text({right + 5, kLine, 12, kLine}, s("after")));
-  items.push_back(field({right + 17, kLine, 12, kLine}, s("TR1REP:SETTESTDURATION"), s("@n6")));
-  items.push_back(text({right + 30, kLine, 5, kLine}, s("s")));
-  items.push_back(checkBox({right, 2 * kLine, 50, kLine}, s("TR1REP:FEEDBACK"), s("Feedback")));
-  items.push_back(field({right, 3 * kLine, 10, kLine}, s("TR1REP:FEEDBACKPERCENT"), s("@n6")));
-  items.push_back(text({right + 11, 3 * kLine, 9, kLine}, s("% of")));
-  items.push_back(field({right + 20, 3 * kLine, 14, kLine}, s("TR1REP:FEEDBACKBASE"), s("@n7.2")));
-  items.push_back(text({right + 35, 3 * kLine, 6, kLine}, s("W =")));
-  items.push_back(field({right + 42, 3 * kLine, 14, kLine}, s("TR1REP:TRAINPOWER"), s("@n7.2")));
-  items.push_back(text({right + 57, 3 * kLine, 5, kLine}, s("W")));
+  items.push_back(checkBox({right, 0, 50, kLine}, latin1("TR1REP:TIMETERMINATION"), latin1("Time termination")));
+  items.push_back(text({right + 5, kLine, 12, kLine}, latin1("after")));
+  items.push_back(field({right + 17, kLine, 12, kLine}, latin1("TR1REP:SETTESTDURATION"), latin1("@n6")));
+  items.push_back(text({right + 30, kLine, 5, kLine}, latin1("s")));
+  items.push_back(checkBox({right, 2 * kLine, 50, kLine}, latin1("TR1REP:FEEDBACK"), latin1("Feedback")));
+  items.push_back(field({right, 3 * kLine, 10, kLine}, latin1("TR1REP:FEEDBACKPERCENT"), latin1("@n6")));
+  items.push_back(text({right + 11, 3 * kLine, 9, kLine}, latin1("% of")));
+  items.push_back(field({right + 20, 3 * kLine, 14, kLine}, latin1("TR1REP:FEEDBACKBASE"), latin1("@n7.2")));
+  items.push_back(text({right + 35, 3 * kLine, 6, kLine}, latin1("W =")));
+  items.push_back(field({right + 42, 3 * kLine, 14, kLine}, latin1("TR1REP:TRAINPOWER"), latin1("@n7.2")));
+  items.push_back(text({right + 57, 3 * kLine, 5, kLine}, latin1("W")));
   return y + 1;
 }
 
@@ -216,18 +217,18 @@ double enduranceSummaryItems(std::vector<ReportItem>& items, double top) {
   const double value = 31, right = 140;
   const auto labelled = [&](double y, const char* label, const char* fieldName, const char* picture, const char* unit,
                             const char* note = nullptr) {
-    items.push_back(text({0, y, 30, kLine}, s(label)));
-    items.push_back(field({value, y, 18, kLine}, s(fieldName), s(picture)));
-    items.push_back(text({value + 19, y, 12, kLine}, s(unit)));
-    if (note) items.push_back(text({value + 32, y, 30, kLine}, s(note)));
+    items.push_back(text({0, y, 30, kLine}, latin1(label)));
+    items.push_back(field({value, y, 18, kLine}, latin1(fieldName), latin1(picture)));
+    items.push_back(text({value + 19, y, 12, kLine}, latin1(unit)));
+    if (note) items.push_back(text({value + 32, y, 30, kLine}, latin1(note)));
   };
   const auto fatigue = [&](double y, const char* fieldName, const char* picture, const char* unit, double x) {
-    items.push_back(field({x, y, 16, kLine}, s(fieldName), s(picture)));
-    items.push_back(text({x + 17, y, 12, kLine}, s(unit)));
+    items.push_back(field({x, y, 16, kLine}, latin1(fieldName), latin1(picture)));
+    items.push_back(text({x + 17, y, 12, kLine}, latin1(unit)));
   };
   double y = top;
-  items.push_back(text({0, y, 30, kLine}, s("Number of reps:")));
-  items.push_back(field({value, y, 18, kLine}, s("TR3REP:NOOFREPS"), s("@n_4")));
+  items.push_back(text({0, y, 30, kLine}, latin1("Number of reps:")));
+  items.push_back(field({value, y, 18, kLine}, latin1("TR3REP:NOOFREPS"), latin1("@n_4")));
   y += kLine;
   labelled(y, "Total time:", "TR3REP:TOTALTIME", "@n7.2", "s");
   y += kLine;
@@ -267,9 +268,9 @@ std::vector<PlacedColumn> forceVelocityColumns() {
 Band forceVelocitySetHeader(const std::vector<PlacedColumn>& columns) {
   std::vector<ReportItem> items;
   const auto at = [](double x, double y, double w) { return QRectF(x, y, w, kLine); };
-  const auto label = [&](double x, double y, double w, const char* t) { items.push_back(text(at(x, y, w), s(t))); };
+  const auto label = [&](double x, double y, double w, const char* t) { items.push_back(text(at(x, y, w), latin1(t))); };
   const auto value = [&](double x, double y, double w, const char* f, const char* picture) {
-    items.push_back(field(at(x, y, w), s("POWREP1A:") + s(f), s(picture)));
+    items.push_back(field(at(x, y, w), latin1("POWREP1A:") + latin1(f), latin1(picture)));
   };
   double y = 2;
   label(0, y, 20, "Name:"), value(21, y, 55, "NAME", "@s30");
@@ -281,7 +282,7 @@ Band forceVelocitySetHeader(const std::vector<PlacedColumn>& columns) {
   label(105, y, 16, "Test type:"), value(121, y, 20, "TESTTYPE", "@s10");
   label(145, y, 10, "Side:"), value(155, y, 20, "SIDE", "@s10");
   label(180, y, 25, "Group (if any):");
-  items.push_back(field(at(205, y, 55), kGroupVariable, s("@s30")));
+  items.push_back(field(at(205, y, 55), kGroupVariable, latin1("@s30")));
   y += kLine;
   label(0, y, 28, "Body weight (bw):"), value(29, y, 12, "BW", "@n6.2");
   items.push_back(unitField(at(42, y, 6)));
@@ -317,15 +318,15 @@ Band forceVelocitySetHeader(const std::vector<PlacedColumn>& columns) {
 }
 
 std::unique_ptr<RowSource> tableRows(const char* table, const char* key, std::vector<JoinedTable> joins = {}) {
-  return std::make_unique<TableRows>(TableOrder{s(table), s(key)}, std::move(joins));
+  return std::make_unique<TableRows>(TableOrder{latin1(table), latin1(key)}, std::move(joins));
 }
 
 JoinedTable enduranceSummaryJoin() {
-  return {s("TRAIN3Rep"), s("TR3REP:TestNoKey"), {{s("TR1REP:TESTNO"), s("TR3REP:TESTNO")}}};
+  return {latin1("TRAIN3Rep"), latin1("TR3REP:TestNoKey"), {{latin1("TR1REP:TESTNO"), latin1("TR3REP:TESTNO")}}};
 }
 
 ReportOutcome runPowerReport(const char* procedure, ReportLayout layout, std::unique_ptr<RowSource> rows, QWidget* parent) {
-  return ReportRun(s(procedure), std::move(layout), std::move(rows)).run(parent);
+  return ReportRun(latin1(procedure), std::move(layout), std::move(rows)).run(parent);
 }
 
 }  // namespace
@@ -335,18 +336,18 @@ ReportLayout maxPowerSummaryLayout(const QString& loadUnitText, const QString& g
   layout.pageHeader = reportTitleBand("Max power test, summary", kLandscapeWidth);
   const std::vector<PlacedColumn> columns = maxPowerColumns();
   std::vector<ReportItem> header{
-      text({0, 2, 16, kLine}, s("Name:")), field({17, 2, 55, kLine}, s("TESREP:NAME"), s("@s30")),
-      text({75, 2, 6, kLine}, s("Id:")), field({81, 2, 12, kLine}, s("TESREP:ATHLETEID"), s("@n_6")),
-      text({0, 2 + kLine, 16, kLine}, s("Exercise:")), field({17, 2 + kLine, 55, kLine}, s("TESREP:MACHINE"), s("@s30")),
-      text({75, 2 + kLine, 6, kLine}, s("Id:")), field({81, 2 + kLine, 12, kLine}, s("TESREP:MACHINEID"), s("@n_6")),
-      text({0, 2 + 2 * kLine, 16, kLine}, s("Group:")), field({17, 2 + 2 * kLine, 55, kLine}, kGroupVariable, s("@s30"))};
+      text({0, 2, 16, kLine}, latin1("Name:")), field({17, 2, 55, kLine}, latin1("TESREP:NAME"), latin1("@s30")),
+      text({75, 2, 6, kLine}, latin1("Id:")), field({81, 2, 12, kLine}, latin1("TESREP:ATHLETEID"), latin1("@n_6")),
+      text({0, 2 + kLine, 16, kLine}, latin1("Exercise:")), field({17, 2 + kLine, 55, kLine}, latin1("TESREP:MACHINE"), latin1("@s30")),
+      text({75, 2 + kLine, 6, kLine}, latin1("Id:")), field({81, 2 + kLine, 12, kLine}, latin1("TESREP:MACHINEID"), latin1("@n_6")),
+      text({0, 2 + 2 * kLine, 16, kLine}, latin1("Group:")), field({17, 2 + 2 * kLine, 55, kLine}, kGroupVariable, latin1("@s30"))};
   const double top = 3 + 3 * kLine;
   header.push_back(span(columns, "AVGP", "TIMETOPEAKVEL", top, "Concentric"));
   header.push_back(span(columns, "AVGPECC", "TIMEECC", top, "Eccentric"));
   appendItems(header, headings(columns, top, 3));
   const double bottom = top + 3 * kLine + 0.5;
   header.push_back(line(0, bottom, kLandscapeWidth, bottom));
-  layout.groups.push_back(group(s("TESREP:ATHLETEID"), band(bottom + 1.5, header)));
+  layout.groups.push_back(group(latin1("TESREP:ATHLETEID"), band(bottom + 1.5, header)));
   layout.detail = band(kLine, values(columns, "TESREP:", 0));
   layout.variables = {{kUnitVariable, loadUnitText}, {kGroupVariable, groupText.left(30)}};
   return layout;
@@ -372,17 +373,17 @@ ReportLayout enduranceLayout(const QString& loadUnitText, bool withRepetitions) 
     std::vector<ReportItem> footer{line(0, 0.5, kLandscapeWidth, 0.5), columnHeading({0, 1, 21, kLine}, "Averages:")};
     appendItems(footer, values(averaged, "TR3REP:", 1));
     const double height = 1 + kLine + 1 + enduranceSummaryItems(footer, 2 + kLine);
-    layout.groups.push_back(group(s("TR1REP:TESTNO"), band(y, header), band(height + 3, footer)));
+    layout.groups.push_back(group(latin1("TR1REP:TESTNO"), band(y, header), band(height + 3, footer)));
     layout.detail = band(kLine, values(columns, "TR2REP:", 0));
     // A test without repetitions still gives its block one row, whose blank line is left out.
-    layout.detail.onlyWhen(s("TR2REP:REPNO"));
-    layout.pageFooter = band(8, {text({0, 2, kLandscapeWidth, 5}, s("-- o --")).aligned(Align::Center)});
+    layout.detail.onlyWhen(latin1("TR2REP:REPNO"));
+    layout.pageFooter = band(8, {text({0, 2, kLandscapeWidth, 5}, latin1("-- o --")).aligned(Align::Center)});
   } else {
     header.push_back(columnHeading({0, y, 21, kLine}, "Average"));
     appendItems(header, values(averaged, "TR3REP:", y));
     y += kLine + 1;
     y += enduranceSummaryItems(header, y);
-    layout.groups.push_back(group(s("TR1REP:TESTNO"), band(y + 4, header)));
+    layout.groups.push_back(group(latin1("TR1REP:TESTNO"), band(y + 4, header)));
   }
   layout.variables = {{kUnitVariable, loadUnitText}};
   return layout;
@@ -392,11 +393,11 @@ ReportLayout forceVelocityLayout(const QString& loadUnitText, const QString& gro
   ReportLayout layout = landscapeLayout("Force-velocity analysis");
   layout.pageHeader = reportTitleBand("Force-velocity analysis", kLandscapeWidth, "Impact");
   const std::vector<PlacedColumn> columns = forceVelocityColumns();
-  layout.groups.push_back(group(s("POWREP1A:SETNO"), forceVelocitySetHeader(columns)));
+  layout.groups.push_back(group(latin1("POWREP1A:SETNO"), forceVelocitySetHeader(columns)));
   layout.detail = band(kLine, values(columns, "POWREP1B:", 0));
   // A set without loads still gives one row, whose blank line is left out.
-  layout.detail.onlyWhen(s("POWREP1B:SETNO"));
-  layout.closing = band(8, {text({0, 2, kLandscapeWidth, 5}, s("--o--")).aligned(Align::Center)});
+  layout.detail.onlyWhen(latin1("POWREP1B:SETNO"));
+  layout.closing = band(8, {text({0, 2, kLandscapeWidth, 5}, latin1("--o--")).aligned(Align::Center)});
   layout.variables = {{kUnitVariable, loadUnitText}, {kGroupVariable, groupText.left(30)}};
   return layout;
 }
@@ -410,7 +411,7 @@ ReportOutcome TRReportText(QWidget* parent) {
   return runPowerReport("TRReportText", enduranceLayout(glo().loadUnitText, true),
                    tableRows("TRAIN1Rep", "",
                           {enduranceSummaryJoin(),
-                           {s("TRAIN2Rep"), s("TR2REP:TestNoKey"), {{s("TR1REP:TESTNO"), s("TR2REP:TESTNO")}}, true}}),
+                           {latin1("TRAIN2Rep"), latin1("TR2REP:TestNoKey"), {{latin1("TR1REP:TESTNO"), latin1("TR2REP:TESTNO")}}, true}}),
                    parent);
 }
 
@@ -429,7 +430,7 @@ ReportOutcome FVReportText(const QString& groupText, QWidget* parent) {
   const ReportOutcome outcome = runPowerReport(
       "FVReportText", forceVelocityLayout(glo().loadUnitText, groupText),
       tableRows("MaxPowRep1a", "POWREP1A:KeySetNo",
-             {{s("MaxPowRep1b"), s("POWREP1B:KeySetNo"), {{s("POWREP1A:SETNO"), s("POWREP1B:SETNO")}}, true}}),
+             {{latin1("MaxPowRep1b"), latin1("POWREP1B:KeySetNo"), {{latin1("POWREP1A:SETNO"), latin1("POWREP1B:SETNO")}}, true}}),
       parent);
   if (outcome.printed) ReportPrintPending() = 0;
   return outcome;
@@ -437,12 +438,12 @@ ReportOutcome FVReportText(const QString& groupText, QWidget* parent) {
 
 void providePowerReports() {
   // The power window passes no group text.
-  WindowEntryPoints::provide(s("MaxPowReportText"), [](QWidget* parent) {
+  WindowEntryPoints::provide(latin1("MaxPowReportText"), [](QWidget* parent) {
     return MaxPowReportText({}, parent).opened;
   });
-  WindowEntryPoints::provide(s("TRReportText"), [](QWidget* parent) { return TRReportText(parent).opened; });
-  WindowEntryPoints::provide(s("TRReportSumText"), [](QWidget* parent) { return TRReportSumText(parent).opened; });
-  WindowEntryPoints::provide(s("FVReportText"), [](QWidget* parent) { return FVReportText({}, parent).opened; });
+  WindowEntryPoints::provide(latin1("TRReportText"), [](QWidget* parent) { return TRReportText(parent).opened; });
+  WindowEntryPoints::provide(latin1("TRReportSumText"), [](QWidget* parent) { return TRReportSumText(parent).opened; });
+  WindowEntryPoints::provide(latin1("FVReportText"), [](QWidget* parent) { return FVReportText({}, parent).opened; });
 }
 
 }  // namespace kinovar::reports_strength_jump

@@ -5,8 +5,8 @@ namespace kinovar {
 namespace {
 
 // Index 0 is unused so that a list is indexed by the stored code itself.
-std::vector<QString> translated(std::initializer_list<const char*> english, int size,
-                                const FixedTexts::Translate& translate) {
+std::vector<QString> translatedList(std::initializer_list<const char*> english, int size,
+                                    const FixedTexts::Translate& translate) {
   std::vector<QString> list(size + 1);
   int code = 1;
   for (const char* text : english) {
@@ -20,13 +20,13 @@ std::vector<QString> translated(std::initializer_list<const char*> english, int 
 }  // namespace
 
 void FixedTexts::fill(const Translate& translate) {
-  sides_ = translated({"Both", "Left", "Right"}, 3, translate);
+  sides_ = translatedList({"Both", "Left", "Right"}, 3, translate);
   // 11 to 13 are the types that other test windows store beside the basic load test's.
-  loadTestTypes_ = translated({"Con", "EccCon", "Endurance", "Iso60", "IsoMax", "Free-6sec", "", "", "", "",
-                               "Dynamic", "IsoMax", "Iso60"},
-                              13, translate);
-  jumpTypes_ = translated({"SJ", "CMJ", "DJ", "RJ", "LJ", "CMJas"}, 10, translate);
-  phases_ = translated({"Contact time", "Fly time"}, 2, translate);
+  loadTestTypes_ = translatedList({"Con", "EccCon", "Endurance", "Iso60", "IsoMax", "Free-6sec", "", "", "", "",
+                                   "Dynamic", "IsoMax", "Iso60"},
+                                  13, translate);
+  jumpTypes_ = translatedList({"SJ", "CMJ", "DJ", "RJ", "LJ", "CMJas"}, 10, translate);
+  phases_ = translatedList({"Contact time", "Fly time"}, 2, translate);
 
   fittsCodes_.assign(51, QString());
   int code = 1;

@@ -30,7 +30,7 @@ constexpr const char* kWeekdays[] = {shownText("Sunday"),   shownText("Monday"),
 }  // namespace
 
 QString statusDateText(int32_t day) {
-  const QString name = TranslateString(QString::fromLatin1(kWeekdays[daytime::weekday(day)]));
+  const QString name = translated(kWeekdays[daytime::weekday(day)]);
   // "dd mmm yy" with the month's first three letters in the user's language, as the day name is:
   // an English month beside a translated day read as two languages on one line.
   const QDate date = daytime::toDate(day);

@@ -135,7 +135,7 @@ void collectFrom(const Source& source, int32_t personId, registers::RegisterLook
   table->setPosition(key);
   while (table->next() && int64_t(record.number(person)) == personId) {
     EarlierTest row;
-    row.testType = TranslateString(QString::fromLatin1(source.testType));
+    row.testType = translated(source.testType);
     row.date = record.get<int32_t>(prefix + QStringLiteral("DATE"));
     row.time = record.get<int32_t>(prefix + QStringLiteral("TIME"));
     source.fill(record, names, row);

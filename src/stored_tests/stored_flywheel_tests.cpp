@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/latin1.h"
 #include "core/picture.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -28,29 +29,27 @@ namespace {
 const QString kGeneral = QStringLiteral("General");
 const QString kExercise = QStringLiteral("GLO:EXERCISE");
 
-QString s(const char* text) { return QString::fromLatin1(text); }
-
 // The exercise of the test, and the standard exercise it stands for.
 std::vector<JoinLayout> exerciseJoins(const char* exerciseField) {
-  return {{s("MACHINE"), s("MAC:MachineIdKey"), {{s(exerciseField), s("MAC:MACHINEID")}}},
-          {s("STDMachine"), s("STDMAC1:KeySTDMachineId"), {{s("MAC:STDMACHINEID"), s("STDMAC1:STDMACHINEID")}}}};
+  return {{latin1("MACHINE"), latin1("MAC:MachineIdKey"), {{latin1(exerciseField), latin1("MAC:MACHINEID")}}},
+          {latin1("STDMachine"), latin1("STDMAC1:KeySTDMachineId"), {{latin1("MAC:STDMACHINEID"), latin1("STDMAC1:STDMACHINEID")}}}};
 }
 
 std::vector<JoinLayout> testJoins(const char* exerciseField, const char* personField) {
   std::vector<JoinLayout> joins = exerciseJoins(exerciseField);
-  joins.push_back(personJoin(s(personField)));
+  joins.push_back(personJoin(latin1(personField)));
   return joins;
 }
 
 QComboBox* exerciseList(RecordForm& form) { return static_cast<QComboBox*>(form.control(kExercise)); }
 
 void buildTestControls(RecordForm& form) {
-  addOption(form, kGeneral, s("Side"), s("YOSP1:SIDE"), sideOptions(), s("YOSP1:SIDE"), form.rowOf(s("YOSP1:TIME")));
-  form.enableRecall(form.control(s("YOSP1:SIDE")), s("YOSP1:SIDE"));
-  addPersonList(form, kGeneral, s("YOSP1:PERSONID"));
-  QComboBox* exercise = registers::makeLookupDropList(kExercise, {s("Exercise"), s("Standard")});
-  registers::bindDropList(form, exercise, s("YOSP1:EXERCISEID"), dropLists().exercise);
-  form.addControl(kGeneral, s("Exercise:"), exercise);
+  addOption(form, kGeneral, latin1("Side"), latin1("YOSP1:SIDE"), sideOptions(), latin1("YOSP1:SIDE"), form.rowOf(latin1("YOSP1:TIME")));
+  form.enableRecall(form.control(latin1("YOSP1:SIDE")), latin1("YOSP1:SIDE"));
+  addPersonList(form, kGeneral, latin1("YOSP1:PERSONID"));
+  QComboBox* exercise = registers::makeLookupDropList(kExercise, {latin1("Exercise"), latin1("Standard")});
+  registers::bindDropList(form, exercise, latin1("YOSP1:EXERCISEID"), dropLists().exercise);
+  form.addControl(kGeneral, latin1("Exercise:"), exercise);
 }
 
 // The exercise shows the name of the standard exercise it stands for, if any.
@@ -67,18 +66,18 @@ void showTest(RecordForm& form) {
 
 BrowseLayout repetitionList() {
   return BrowseLayout{
-      .procedure = s("VuVeSpin2List"),
+      .procedure = latin1("VuVeSpin2List"),
       .caption = {},
-      .primary = s("VuVeSpin2"),
-      .columns = {{s("Test No"), s("YOSP2:TESTNO"), s("@n_6")},
-                  {s("Rep No"), s("YOSP2:REPNO"), s("@n_5")},
-                  {s("Work[J]"), s("YOSP2:WORK"), s("@n-10.1")},
-                  {s("Work Time[s]"), s("YOSP2:WORKTIME"), s("@n-10.2")},
-                  {s("Power[W]"), s("YOSP2:POWER"), s("@n-10.1")}},
-      .tabs = {{s("Repetitions"), s("YOSP2:KeyTestNo"), ThumbSteps::Numeric, Locator::None}},
+      .primary = latin1("VuVeSpin2"),
+      .columns = {{latin1("Test No"), latin1("YOSP2:TESTNO"), latin1("@n_6")},
+                  {latin1("Rep No"), latin1("YOSP2:REPNO"), latin1("@n_5")},
+                  {latin1("Work[J]"), latin1("YOSP2:WORK"), latin1("@n-10.1")},
+                  {latin1("Work Time[s]"), latin1("YOSP2:WORKTIME"), latin1("@n-10.2")},
+                  {latin1("Power[W]"), latin1("YOSP2:POWER"), latin1("@n-10.1")}},
+      .tabs = {{latin1("Repetitions"), latin1("YOSP2:KeyTestNo"), ThumbSteps::Numeric, Locator::None}},
       .buttons = InsertButton | ChangeButton | DeleteButton,
       .update = [] { UpdateVuVeSpin2(); },
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 
@@ -90,19 +89,19 @@ bool checkLogIds(RecordForm& form) {
   const bool person = lookup.hasPerson(form.record().get<int32_t>(u"YOSP3:PERSONID"));
   if (person && lookup.hasExercise(form.record().get<int32_t>(u"YOSP3:EXERCISEID"))) return true;
   tables::showMessage(tables::TableMessage::FieldContents,
-                      {form.primary().messageName(), {}, {}, person ? s("Exercise Id") : s("Person Id"),
-                       person ? s("MACHINE") : s("ATHLETE")});
+                      {form.primary().messageName(), {}, {}, person ? latin1("Exercise Id") : latin1("Person Id"),
+                       person ? latin1("MACHINE") : latin1("ATHLETE")});
   return false;
 }
 
 // OK and Cancel of the log form show icons only.
 void showIconButtons(RecordForm& form) {
   for (const auto& [name, icon] : {std::pair{"OK", QStyle::SP_DialogOkButton}, std::pair{"Cancel", QStyle::SP_DialogCancelButton}}) {
-    auto* button = form.findChild<QPushButton*>(s(name));
+    auto* button = form.findChild<QPushButton*>(latin1(name));
     if (!button) continue;
     button->setText(QString());
     button->setIcon(form.style()->standardIcon(icon));
-    button->setToolTip(s(name));
+    button->setToolTip(latin1(name));
   }
 }
 
@@ -113,103 +112,103 @@ BrowseLayout flywheelBrowse() {
   // every test by person id.
   auto chosen = std::make_shared<std::optional<int32_t>>();
   return BrowseLayout{
-      .procedure = s("BrowseVuVeSpin1"),
-      .caption = s("Browse file"),
-      .primary = s("VuVeSpin1"),
+      .procedure = latin1("BrowseVuVeSpin1"),
+      .caption = latin1("Browse file"),
+      .primary = latin1("VuVeSpin1"),
       .joins = testJoins("YOSP1:EXERCISEID", "YOSP1:PERSONID"),
-      .columns = {{s("Test No"), s("YOSP1:TESTNO"), s("@n_6")},
-                  {s("Name"), s("ATH:ATHNAME"), s("@s30")},
-                  {s("Machine"), s("MAC:MACHINE"), s("@s30")},
-                  {s("Standard Machine"), s("STDMAC1:MACHINE"), s("@s30")},
-                  {s("Time"), s("YOSP1:TIME"), s("@T8")},
-                  {s("Date"), s("YOSP1:DATE"), localeDatePicture()}},
-      .tabs = {{s("TestNo"), s("YOSP1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, s("YOSP1:TESTNO")},
-               {s("Name"), s("YOSP1:KeyPerson"), ThumbSteps::Numeric, Locator::None, {}, {},
+      .columns = {{latin1("Test No"), latin1("YOSP1:TESTNO"), latin1("@n_6")},
+                  {latin1("Name"), latin1("ATH:ATHNAME"), latin1("@s30")},
+                  {latin1("Machine"), latin1("MAC:MACHINE"), latin1("@s30")},
+                  {latin1("Standard Machine"), latin1("STDMAC1:MACHINE"), latin1("@s30")},
+                  {latin1("Time"), latin1("YOSP1:TIME"), latin1("@T8")},
+                  {latin1("Date"), latin1("YOSP1:DATE"), localeDatePicture()}},
+      .tabs = {{latin1("TestNo"), latin1("YOSP1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, latin1("YOSP1:TESTNO")},
+               {latin1("Name"), latin1("YOSP1:KeyPerson"), ThumbSteps::Numeric, Locator::None, {}, {},
                 [chosen] { return *chosen ? QVariantList{**chosen} : QVariantList{}; }},
-               {s("Exercise"), s("YOSP1:KeyExercise"), ThumbSteps::Numeric, Locator::Step, s("YOSP1:EXERCISEID")}},
-      .ownButtons = {selectPersonButton(s("Select person"), s("SelectPerson"), s("Name"),
+               {latin1("Exercise"), latin1("YOSP1:KeyExercise"), ThumbSteps::Numeric, Locator::Step, latin1("YOSP1:EXERCISEID")}},
+      .ownButtons = {selectPersonButton(latin1("Select person"), latin1("SelectPerson"), latin1("Name"),
                                         [chosen] { *chosen = currentPersonRange().front().toInt(); })},
       .update = [] { UpdateVuVeSpin1(); },
-      .helpTopic = s("1070.htm"),
+      .helpTopic = latin1("1070.htm"),
   };
 }
 
 FormLayout flywheelForm() {
   return FormLayout{
-      .procedure = s("UpdateVuVeSpin1"),
-      .caption = s("Update file"),
-      .insertTitle = s("Adding a VuVeSpin1 Record"),
-      .changeTitle = s("Changing a VuVeSpin1 Record"),
-      .primary = s("VuVeSpin1"),
-      .otherTables = {s("ATHLETE"), s("MACHINE"), s("STDMachine")},
-      .fields = {{kGeneral, s("Test No:"), s("YOSP1:TESTNO"), s("@n_6"), true},
-                 {kGeneral, s("Time:"), s("YOSP1:TIME"), s("@T8"), true},
-                 {kGeneral, s("Date:"), s("YOSP1:DATE"), localeDatePicture(), true}},
-      .firstField = s("YOSP1:TESTNO"),
-      .lookups = {{s("MACHINE"), s("MAC:MachineIdKey"), {{s("YOSP1:EXERCISEID"), s("MAC:MACHINEID")}}},
-                  {s("ATHLETE"), s("ATH:AthIdCodeKey"), {{s("YOSP1:PERSONID"), s("ATH:ATHID")}}}},
-      .lists = {{s("Every rep"), repetitionList(), {s("YOSP1:TESTNO")}}},
+      .procedure = latin1("UpdateVuVeSpin1"),
+      .caption = latin1("Update file"),
+      .insertTitle = latin1("Adding a VuVeSpin1 Record"),
+      .changeTitle = latin1("Changing a VuVeSpin1 Record"),
+      .primary = latin1("VuVeSpin1"),
+      .otherTables = {latin1("ATHLETE"), latin1("MACHINE"), latin1("STDMachine")},
+      .fields = {{kGeneral, latin1("Test No:"), latin1("YOSP1:TESTNO"), latin1("@n_6"), true},
+                 {kGeneral, latin1("Time:"), latin1("YOSP1:TIME"), latin1("@T8"), true},
+                 {kGeneral, latin1("Date:"), latin1("YOSP1:DATE"), localeDatePicture(), true}},
+      .firstField = latin1("YOSP1:TESTNO"),
+      .lookups = {{latin1("MACHINE"), latin1("MAC:MachineIdKey"), {{latin1("YOSP1:EXERCISEID"), latin1("MAC:MACHINEID")}}},
+                  {latin1("ATHLETE"), latin1("ATH:AthIdCodeKey"), {{latin1("YOSP1:PERSONID"), latin1("ATH:ATHID")}}}},
+      .lists = {{latin1("Every rep"), repetitionList(), {latin1("YOSP1:TESTNO")}}},
       .build = buildTestControls,
       .opened = openTest,
       .refreshed = showTest,
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 
 FormLayout flywheelRepForm() {
   return FormLayout{
-      .procedure = s("UpdateVuVeSpin2"),
-      .caption = s("Update file"),
-      .insertTitle = s("Adding a VuVeSpin2 Record"),
-      .changeTitle = s("Changing a VuVeSpin2 Record"),
-      .primary = s("VuVeSpin2"),
-      .fields = {{kGeneral, s("Test No:"), s("YOSP2:TESTNO"), s("@n_6"), true},
-                 {kGeneral, s("Rep No:"), s("YOSP2:REPNO"), s("@n_5"), true},
-                 {kGeneral, s("Work[J]:"), s("YOSP2:WORK"), s("@n-10.1"), true},
-                 {kGeneral, s("Work Time[s]:"), s("YOSP2:WORKTIME"), s("@n-10.2"), true},
-                 {kGeneral, s("Power[W]:"), s("YOSP2:POWER"), s("@n-10.1"), true}},
-      .firstField = s("YOSP2:TESTNO"),
-      .helpTopic = s("1071.htm"),
+      .procedure = latin1("UpdateVuVeSpin2"),
+      .caption = latin1("Update file"),
+      .insertTitle = latin1("Adding a VuVeSpin2 Record"),
+      .changeTitle = latin1("Changing a VuVeSpin2 Record"),
+      .primary = latin1("VuVeSpin2"),
+      .fields = {{kGeneral, latin1("Test No:"), latin1("YOSP2:TESTNO"), latin1("@n_6"), true},
+                 {kGeneral, latin1("Rep No:"), latin1("YOSP2:REPNO"), latin1("@n_5"), true},
+                 {kGeneral, latin1("Work[J]:"), latin1("YOSP2:WORK"), latin1("@n-10.1"), true},
+                 {kGeneral, latin1("Work Time[s]:"), latin1("YOSP2:WORKTIME"), latin1("@n-10.2"), true},
+                 {kGeneral, latin1("Power[W]:"), latin1("YOSP2:POWER"), latin1("@n-10.1"), true}},
+      .firstField = latin1("YOSP2:TESTNO"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 
 BrowseLayout flywheelLogBrowse() {
   return BrowseLayout{
-      .procedure = s("BrowseVuVeSpinLog"),
-      .caption = s("Browse file"),
-      .primary = s("VuVeSpin3"),
+      .procedure = latin1("BrowseVuVeSpinLog"),
+      .caption = latin1("Browse file"),
+      .primary = latin1("VuVeSpin3"),
       .joins = testJoins("YOSP3:EXERCISEID", "YOSP3:PERSONID"),
-      .columns = {{s("Name"), s("ATH:ATHNAME"), s("@s30")},
-                  {s("Machine"), s("MAC:MACHINE"), s("@s30")},
-                  {s("Standard Machine"), s("STDMAC1:MACHINE"), s("@s30")},
-                  {s("Date"), s("YOSP3:DATE"), localeDatePicture()},
-                  {s("Time"), s("YOSP3:TIME"), s("@T8")},
-                  {s("Work[J]"), s("YOSP3:WORK"), s("@n-10.1")}},
-      .tabs = {{s("Log"), s("YOSP3:KeyPersExeDatSide"), ThumbSteps::Numeric, Locator::Step, s("YOSP3:PERSONID")}},
+      .columns = {{latin1("Name"), latin1("ATH:ATHNAME"), latin1("@s30")},
+                  {latin1("Machine"), latin1("MAC:MACHINE"), latin1("@s30")},
+                  {latin1("Standard Machine"), latin1("STDMAC1:MACHINE"), latin1("@s30")},
+                  {latin1("Date"), latin1("YOSP3:DATE"), localeDatePicture()},
+                  {latin1("Time"), latin1("YOSP3:TIME"), latin1("@T8")},
+                  {latin1("Work[J]"), latin1("YOSP3:WORK"), latin1("@n-10.1")}},
+      .tabs = {{latin1("Log"), latin1("YOSP3:KeyPersExeDatSide"), ThumbSteps::Numeric, Locator::Step, latin1("YOSP3:PERSONID")}},
       .update = [] { UpdateVuVeSpinLog(); },
-      .helpTopic = s("1070.htm"),
+      .helpTopic = latin1("1070.htm"),
   };
 }
 
 FormLayout flywheelLogForm() {
   return FormLayout{
-      .procedure = s("UpdateVuVeSpinLog"),
-      .caption = s("Update file"),
-      .insertTitle = s("Adding a VuVeSpin3 Record"),
-      .changeTitle = s("Changing a VuVeSpin3 Record"),
-      .primary = s("VuVeSpin3"),
-      .fields = {{kGeneral, s("Person Id:"), s("YOSP3:PERSONID"), s("@n_6"), true},
-                 {kGeneral, s("Exercise Id:"), s("YOSP3:EXERCISEID"), s("@n_6"), true},
-                 {kGeneral, s("Date:"), s("YOSP3:DATE"), localeDatePicture(), true},
-                 {kGeneral, s("Side:"), s("YOSP3:SIDE"), s("@n-7"), true},
-                 {kGeneral, s("Time:"), s("YOSP3:TIME"), s("@T8"), true},
-                 {kGeneral, s("Work[J]:"), s("YOSP3:WORK"), s("@n-10.1"), true},
-                 {kGeneral, s("Work Time:"), s("YOSP3:WORKTIME"), s("@n-10.2"), true},
-                 {kGeneral, s("Power[W]:"), s("YOSP3:POWER"), s("@n-10.1"), true}},
-      .firstField = s("YOSP3:PERSONID"),
+      .procedure = latin1("UpdateVuVeSpinLog"),
+      .caption = latin1("Update file"),
+      .insertTitle = latin1("Adding a VuVeSpin3 Record"),
+      .changeTitle = latin1("Changing a VuVeSpin3 Record"),
+      .primary = latin1("VuVeSpin3"),
+      .fields = {{kGeneral, latin1("Person Id:"), latin1("YOSP3:PERSONID"), latin1("@n_6"), true},
+                 {kGeneral, latin1("Exercise Id:"), latin1("YOSP3:EXERCISEID"), latin1("@n_6"), true},
+                 {kGeneral, latin1("Date:"), latin1("YOSP3:DATE"), localeDatePicture(), true},
+                 {kGeneral, latin1("Side:"), latin1("YOSP3:SIDE"), latin1("@n-7"), true},
+                 {kGeneral, latin1("Time:"), latin1("YOSP3:TIME"), latin1("@T8"), true},
+                 {kGeneral, latin1("Work[J]:"), latin1("YOSP3:WORK"), latin1("@n-10.1"), true},
+                 {kGeneral, latin1("Work Time:"), latin1("YOSP3:WORKTIME"), latin1("@n-10.2"), true},
+                 {kGeneral, latin1("Power[W]:"), latin1("YOSP3:POWER"), latin1("@n-10.1"), true}},
+      .firstField = latin1("YOSP3:PERSONID"),
       .check = checkLogIds,
       .opened = showIconButtons,
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 

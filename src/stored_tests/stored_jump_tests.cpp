@@ -1,5 +1,6 @@
 #include "stored_tests/stored_jump_tests.h"
 
+#include "core/latin1.h"
 #include "tables/record.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
@@ -15,8 +16,6 @@ namespace {
 const QString kGeneral = QStringLiteral("General");
 const QString kDetail = QStringLiteral("RJ/SER Detail");
 const QString kJumpType = QStringLiteral("JUMP1:JUMPTYPE");
-
-QString s(const char* text) { return QString::fromLatin1(text); }
 
 // The jump types a single jump may become in the form are the other single jumps.
 constexpr int kSeriesAndSpecialJumps[] = {3, 4, 5, 7};
@@ -35,18 +34,18 @@ void applyJumpTypeControls(RecordForm& form) {
 
 BrowseLayout jumpList() {
   return BrowseLayout{
-      .procedure = s("JumpTest2List"),
+      .procedure = latin1("JumpTest2List"),
       .caption = {},
-      .primary = s("JumpTest2"),
-      .columns = {{s("Time"), s("JUMP2:JUMPTIME"), s("@n-10.2")},
-                  {s("Jump"), s("JUMP2:JUMPNO"), s("@n_3")},
-                  {s("hcg[cm]"), s("JUMP2:HCG"), s("@n-10.2")},
-                  {s("tc[ms]"), s("JUMP2:TC"), s("@n_5")},
-                  {s("tf[ms]"), s("JUMP2:TF"), s("@n_5")},
-                  {s("AP[W/kg]"), s("JUMP2:POWER"), s("@n-10.2")}},
-      .tabs = {{s("Jumps"), s("JUMP2:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, s("JUMP2:JUMPNO")}},
+      .primary = latin1("JumpTest2"),
+      .columns = {{latin1("Time"), latin1("JUMP2:JUMPTIME"), latin1("@n-10.2")},
+                  {latin1("Jump"), latin1("JUMP2:JUMPNO"), latin1("@n_3")},
+                  {latin1("hcg[cm]"), latin1("JUMP2:HCG"), latin1("@n-10.2")},
+                  {latin1("tc[ms]"), latin1("JUMP2:TC"), latin1("@n_5")},
+                  {latin1("tf[ms]"), latin1("JUMP2:TF"), latin1("@n_5")},
+                  {latin1("AP[W/kg]"), latin1("JUMP2:POWER"), latin1("@n-10.2")}},
+      .tabs = {{latin1("Jumps"), latin1("JUMP2:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, latin1("JUMP2:JUMPNO")}},
       .buttons = 0,
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 
@@ -68,49 +67,49 @@ JumpTypeControls jumpTypeControls(int jumpType) {
 
 BrowseLayout jumpBrowse() {
   return BrowseLayout{
-      .procedure = s("BrowseJumpData"),
-      .caption = s("Browse file"),
-      .primary = s("JumpTest1"),
-      .joins = {personJoin(s("JUMP1:ATHID"))},
-      .columns = {{s("Test"), s("JUMP1:TESTNO"), s("@n_6")},
-                  {s("Name"), s("ATH:ATHNAME"), s("@s20")},
-                  {s("Jump Type"), kJumpType, s("@n-7")},
-                  {s("Date"), s("JUMP1:DATE"), s("@D6")},
-                  {s("Time"), s("JUMP1:TIME"), s("@T4")}},
-      .tabs = {{s("Sort on Test No"), s("JUMP1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, s("JUMP1:TESTNO")},
-               {s("Sort on Athlete Id"), s("JUMP1:KeyAthId"), ThumbSteps::Numeric, Locator::Step, kJumpType, {},
+      .procedure = latin1("BrowseJumpData"),
+      .caption = latin1("Browse file"),
+      .primary = latin1("JumpTest1"),
+      .joins = {personJoin(latin1("JUMP1:ATHID"))},
+      .columns = {{latin1("Test"), latin1("JUMP1:TESTNO"), latin1("@n_6")},
+                  {latin1("Name"), latin1("ATH:ATHNAME"), latin1("@s20")},
+                  {latin1("Jump Type"), kJumpType, latin1("@n-7")},
+                  {latin1("Date"), latin1("JUMP1:DATE"), latin1("@D6")},
+                  {latin1("Time"), latin1("JUMP1:TIME"), latin1("@T4")}},
+      .tabs = {{latin1("Sort on Test No"), latin1("JUMP1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, latin1("JUMP1:TESTNO")},
+               {latin1("Sort on Athlete Id"), latin1("JUMP1:KeyAthId"), ThumbSteps::Numeric, Locator::Step, kJumpType, {},
                 currentPersonRange},
-               {s("Sort on jump type"), s("JUMP1:KeyJumpType"), ThumbSteps::Numeric, Locator::Step, kJumpType}},
+               {latin1("Sort on jump type"), latin1("JUMP1:KeyJumpType"), ThumbSteps::Numeric, Locator::Step, kJumpType}},
       .buttons = SelectButton | InsertButton | ChangeButton | DeleteButton | CloseButton,
-      .texts = {.insert = s("Insert new")},
-      .ownButtons = {selectPersonButton(s("Select Athlete"), s("SelectAthlete"), s("Sort on Athlete Id"))},
+      .texts = {.insert = latin1("Insert new")},
+      .ownButtons = {selectPersonButton(latin1("Select Athlete"), latin1("SelectAthlete"), latin1("Sort on Athlete Id"))},
       .update = [] { UpdateJumpTest1(); },
-      .helpTopic = s("1070.htm"),
+      .helpTopic = latin1("1070.htm"),
   };
 }
 
 FormLayout jumpForm() {
   return FormLayout{
-      .procedure = s("UpdateJumpTest1"),
-      .caption = s("Update file"),
-      .insertTitle = s("Adding a JumpTest1 Record"),
-      .changeTitle = s("Changing a JumpTest1 Record"),
-      .primary = s("JumpTest1"),
-      .otherTables = {s("ATHLETE")},
-      .fields = {{kGeneral, s("Test No:"), s("JUMP1:TESTNO"), s("@n_6")},
-                 {kGeneral, s("Date:"), s("JUMP1:DATE"), s("@D6")},
-                 {kGeneral, s("Time:"), s("JUMP1:TIME"), s("@T4")}},
-      .firstField = s("JUMP1:TESTNO"),
-      .lookups = {{s("ATHLETE"), s("ATH:AthIdCodeKey"), {{s("JUMP1:ATHID"), s("ATH:ATHID")}}}},
-      .lists = {{kDetail, jumpList(), {s("JUMP1:TESTNO")}}},
+      .procedure = latin1("UpdateJumpTest1"),
+      .caption = latin1("Update file"),
+      .insertTitle = latin1("Adding a JumpTest1 Record"),
+      .changeTitle = latin1("Changing a JumpTest1 Record"),
+      .primary = latin1("JumpTest1"),
+      .otherTables = {latin1("ATHLETE")},
+      .fields = {{kGeneral, latin1("Test No:"), latin1("JUMP1:TESTNO"), latin1("@n_6")},
+                 {kGeneral, latin1("Date:"), latin1("JUMP1:DATE"), latin1("@D6")},
+                 {kGeneral, latin1("Time:"), latin1("JUMP1:TIME"), latin1("@T4")}},
+      .firstField = latin1("JUMP1:TESTNO"),
+      .lookups = {{latin1("ATHLETE"), latin1("ATH:AthIdCodeKey"), {{latin1("JUMP1:ATHID"), latin1("ATH:ATHID")}}}},
+      .lists = {{kDetail, jumpList(), {latin1("JUMP1:TESTNO")}}},
       .build =
           [](RecordForm& form) {
-            addPersonList(form, kGeneral, s("JUMP1:ATHID"), form.rowOf(s("JUMP1:DATE")));
-            addOption(form, kGeneral, s("Jump Type"), kJumpType,
-                      {{1, s("SJ")}, {2, s("CMJ")}, {3, s("DJ")}, {4, s("RJ")}, {5, s("LJ")}, {6, s("CMJas")},
-                       {7, s("SER")}},
-                      kJumpType, form.rowOf(s("JUMP1:DATE")));
-            addOption(form, kGeneral, s("Side"), s("JUMP1:SIDE"), sideOptions(), s("JUMP1:SIDE"));
+            addPersonList(form, kGeneral, latin1("JUMP1:ATHID"), form.rowOf(latin1("JUMP1:DATE")));
+            addOption(form, kGeneral, latin1("Jump Type"), kJumpType,
+                      {{1, latin1("SJ")}, {2, latin1("CMJ")}, {3, latin1("DJ")}, {4, latin1("RJ")}, {5, latin1("LJ")}, {6, latin1("CMJas")},
+                       {7, latin1("SER")}},
+                      kJumpType, form.rowOf(latin1("JUMP1:DATE")));
+            addOption(form, kGeneral, latin1("Side"), latin1("JUMP1:SIDE"), sideOptions(), latin1("JUMP1:SIDE"));
           },
       .opened =
           [](RecordForm& form) {
@@ -118,7 +117,7 @@ FormLayout jumpForm() {
             applyJumpTypeControls(form);
           },
       .refreshed = showControls,
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 

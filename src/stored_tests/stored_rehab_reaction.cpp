@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "core/latin1.h"
 #include "tables/record.h"
 #include "lists/drop_list_fillers.h"
 #include "platform/prompt.h"
@@ -20,10 +21,8 @@ namespace {
 const QString kGeneral = QStringLiteral("General");
 const QString kDetail = QStringLiteral("Detail");
 
-QString s(const char* text) { return QString::fromLatin1(text); }
-
 // The person list as row `row` of the general tab.
-void addPersonList(RecordForm& form, const char* field, int row) { stored_tests::addPersonList(form, kGeneral, s(field), row); }
+void addPersonList(RecordForm& form, const char* field, int row) { stored_tests::addPersonList(form, kGeneral, latin1(field), row); }
 
 }  // namespace
 
@@ -38,141 +37,141 @@ int rehabExerciseKind(int testType) {
 
 BrowseLayout rehabBrowse() {
   return BrowseLayout{
-      .procedure = s("BrowseRehab"),
-      .caption = s("Browse the Rehab1 File"),
-      .primary = s("Rehab1"),
-      .joins = {{s("MACHINE"), s("MAC:MachineIdKey"), {{s("REH1:EXERCISENO"), s("MAC:MACHINEID")}}},
-                personJoin(s("REH1:SUBJECTIDCODE"))},
-      .columns = {{s("Test No"), s("REH1:TESTNO"), s("@n_5")},
-                  {s("Name"), s("ATH:ATHNAME"), s("@s30")},
-                  {s("Exercise"), s("MAC:MACHINE"), s("@s30")},
-                  {s("Date"), s("REH1:DATE"), s("@D6")},
-                  {s("Time"), s("REH1:TIME"), s("@T4")}},
-      .tabs = {{s("KeyTestNo"), s("REH1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, s("REH1:TESTNO")}},
-      .texts = {.insert = s("Insert new")},
+      .procedure = latin1("BrowseRehab"),
+      .caption = latin1("Browse the Rehab1 File"),
+      .primary = latin1("Rehab1"),
+      .joins = {{latin1("MACHINE"), latin1("MAC:MachineIdKey"), {{latin1("REH1:EXERCISENO"), latin1("MAC:MACHINEID")}}},
+                personJoin(latin1("REH1:SUBJECTIDCODE"))},
+      .columns = {{latin1("Test No"), latin1("REH1:TESTNO"), latin1("@n_5")},
+                  {latin1("Name"), latin1("ATH:ATHNAME"), latin1("@s30")},
+                  {latin1("Exercise"), latin1("MAC:MACHINE"), latin1("@s30")},
+                  {latin1("Date"), latin1("REH1:DATE"), latin1("@D6")},
+                  {latin1("Time"), latin1("REH1:TIME"), latin1("@T4")}},
+      .tabs = {{latin1("KeyTestNo"), latin1("REH1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, latin1("REH1:TESTNO")}},
+      .texts = {.insert = latin1("Insert new")},
       .update = [] { UpdateRehab(); },
-      .helpTopic = s("1070.htm"),
+      .helpTopic = latin1("1070.htm"),
   };
 }
 
 FormLayout rehabForm() {
   return FormLayout{
-      .procedure = s("UpdateRehab"),
-      .caption = s("Update the Rehab1 File"),
-      .insertTitle = s("Adding a Rehab1 Record"),
-      .changeTitle = s("Changing a Rehab1 Record"),
-      .primary = s("Rehab1"),
-      .fields = {{kGeneral, s("&Test No:"), s("REH1:TESTNO"), s("@n_5"), true},
-                 {kGeneral, s("&Date:"), s("REH1:DATE"), s("@D6"), true},
-                 {kGeneral, s("&Time:"), s("REH1:TIME"), s("@T4"), true},
-                 {kGeneral, s("Test Descr:"), s("REH1:TESTDESCR"), s("@s40"), true}},
-      .firstField = s("REH1:TESTNO"),
-      .lookups = {{s("MACHINE"), s("MAC:MachineIdKey"), {{s("REH1:EXERCISENO"), s("MAC:MACHINEID")}}},
-                  {s("ATHLETE"), s("ATH:AthIdCodeKey"), {{s("REH1:SUBJECTIDCODE"), s("ATH:ATHID")}}}},
+      .procedure = latin1("UpdateRehab"),
+      .caption = latin1("Update the Rehab1 File"),
+      .insertTitle = latin1("Adding a Rehab1 Record"),
+      .changeTitle = latin1("Changing a Rehab1 Record"),
+      .primary = latin1("Rehab1"),
+      .fields = {{kGeneral, latin1("&Test No:"), latin1("REH1:TESTNO"), latin1("@n_5"), true},
+                 {kGeneral, latin1("&Date:"), latin1("REH1:DATE"), latin1("@D6"), true},
+                 {kGeneral, latin1("&Time:"), latin1("REH1:TIME"), latin1("@T4"), true},
+                 {kGeneral, latin1("Test Descr:"), latin1("REH1:TESTDESCR"), latin1("@s40"), true}},
+      .firstField = latin1("REH1:TESTNO"),
+      .lookups = {{latin1("MACHINE"), latin1("MAC:MachineIdKey"), {{latin1("REH1:EXERCISENO"), latin1("MAC:MACHINEID")}}},
+                  {latin1("ATHLETE"), latin1("ATH:AthIdCodeKey"), {{latin1("REH1:SUBJECTIDCODE"), latin1("ATH:ATHID")}}}},
       // Insert starts on test number 0, which the key leaves out: a test stored under it could
       // never be found by its number.
       .check =
           [](RecordForm& form) {
             form.takeControls();
             if (form.record().get<int32_t>(u"REH1:TESTNO") != 0) return true;
-            PromptService::tell(s("Please type the test number: 0 is not a test number."), s("Update the Rehab1 File"));
+            PromptService::tell(latin1("Please type the test number: 0 is not a test number."), latin1("Update the Rehab1 File"));
             return false;
           },
       .build =
           [](RecordForm& form) {
             // Person and exercise between the test number and the date.
-            addPersonList(form, "REH1:SUBJECTIDCODE", form.rowOf(s("REH1:DATE")));
-            addDropList(form, kGeneral, s("Exercise:"), s("GLO:EXERCISE"), {s("Exercise"), s("Standard")},
-                        s("REH1:EXERCISENO"), form.rowOf(s("REH1:DATE")));
-            addOption(form, kGeneral, s("Side"), s("REH1:SIDE"), sideOptions(), s("REH1:SIDE"));
-            form.enableRecall(form.control(s("REH1:SIDE")), s("REH1:SIDE"));
+            addPersonList(form, "REH1:SUBJECTIDCODE", form.rowOf(latin1("REH1:DATE")));
+            addDropList(form, kGeneral, latin1("Exercise:"), latin1("GLO:EXERCISE"), {latin1("Exercise"), latin1("Standard")},
+                        latin1("REH1:EXERCISENO"), form.rowOf(latin1("REH1:DATE")));
+            addOption(form, kGeneral, latin1("Side"), latin1("REH1:SIDE"), sideOptions(), latin1("REH1:SIDE"));
+            form.enableRecall(form.control(latin1("REH1:SIDE")), latin1("REH1:SIDE"));
           },
       .opened =
           [](RecordForm& form) {
             fillPersonList(form);
             const int kind = rehabExerciseKind(form.record().get<int32_t>(u"REH1:TESTTYPE"));
-            registers::fillDropList(form.findChild<QComboBox*>(s("GLO:EXERCISE")), kind ? registers::exercisesOf(kind) : std::vector<registers::Choice>{});
+            registers::fillDropList(form.findChild<QComboBox*>(latin1("GLO:EXERCISE")), kind ? registers::exercisesOf(kind) : std::vector<registers::Choice>{});
           },
       .refreshed = showControls,
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 
 BrowseLayout reactionBrowse() {
   return BrowseLayout{
-      .procedure = s("BrowseReaction"),
-      .caption = s("Browse the React1 File"),
-      .primary = s("React1"),
-      .joins = {personJoin(s("REA1:ATHLETEID"))},
-      .columns = {{s("Name"), s("ATH:ATHNAME"), s("@s30")},
-                  {s("Test No"), s("REA1:TESTNO"), s("@n_6")},
-                  {s("Date"), s("REA1:DATE"), s("@D6")},
-                  {s("Time"), s("REA1:TIME"), s("@T4")}},
-      .tabs = {{s("Tests"), s("REA1:KeyAthleteId"), ThumbSteps::Numeric, Locator::None}},
+      .procedure = latin1("BrowseReaction"),
+      .caption = latin1("Browse the React1 File"),
+      .primary = latin1("React1"),
+      .joins = {personJoin(latin1("REA1:ATHLETEID"))},
+      .columns = {{latin1("Name"), latin1("ATH:ATHNAME"), latin1("@s30")},
+                  {latin1("Test No"), latin1("REA1:TESTNO"), latin1("@n_6")},
+                  {latin1("Date"), latin1("REA1:DATE"), latin1("@D6")},
+                  {latin1("Time"), latin1("REA1:TIME"), latin1("@T4")}},
+      .tabs = {{latin1("Tests"), latin1("REA1:KeyAthleteId"), ThumbSteps::Numeric, Locator::None}},
       .buttons = ChangeButton | DeleteButton | CloseButton,
       .changeShowsIconOnly = true,
       .update = [] { UpdateReact(); },
-      .helpTopic = s("1070.htm"),
+      .helpTopic = latin1("1070.htm"),
   };
 }
 
 FormLayout reactionForm() {
   BrowseLayout trials{
-      .procedure = s("React2List"),
+      .procedure = latin1("React2List"),
       .caption = {},
-      .primary = s("React2"),
-      .columns = {{s("Test No"), s("REA2:TESTNO"), s("@n_6")},
-                  {s("Trial No"), s("REA2:TRIALNO"), s("@n_3")},
-                  {s("Reaction Time"), s("REA2:REACTIONTIME"), s("@n-10.3")}},
-      .tabs = {{s("Trials"), s("REA2:KeyTestNo"), ThumbSteps::Numeric, Locator::None}},
+      .primary = latin1("React2"),
+      .columns = {{latin1("Test No"), latin1("REA2:TESTNO"), latin1("@n_6")},
+                  {latin1("Trial No"), latin1("REA2:TRIALNO"), latin1("@n_3")},
+                  {latin1("Reaction Time"), latin1("REA2:REACTIONTIME"), latin1("@n-10.3")}},
+      .tabs = {{latin1("Trials"), latin1("REA2:KeyTestNo"), ThumbSteps::Numeric, Locator::None}},
       .buttons = ChangeButton | DeleteButton,
       .update = [] { UpdateReact2(); },
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
   return FormLayout{
-      .procedure = s("UpdateReact"),
-      .caption = s("Update the React1 File"),
-      .insertTitle = s("Adding a React1 Record"),
-      .changeTitle = s("Changing a React1 Record"),
-      .primary = s("React1"),
-      .fields = {{kGeneral, s("Test No:"), s("REA1:TESTNO"), s("@n_6"), true},
-                 {kGeneral, s("Date:"), s("REA1:DATE"), s("@D6"), true},
-                 {kGeneral, s("Time:"), s("REA1:TIME"), s("@T4"), true},
-                 {kGeneral, s("Number of trials:"), s("REA1:NOOFRUNS"), s("@n_6"), true},
-                 {kGeneral, s("Failures:"), s("REA1:FAILURES"), s("@n_6"), true}},
-      .firstField = s("REA1:TESTNO"),
-      .lookups = {{s("ATHLETE"), s("ATH:AthIdCodeKey"), {{s("REA1:ATHLETEID"), s("ATH:ATHID")}}}},
-      .lists = {{kDetail, std::move(trials), {s("REA1:TESTNO")}}},
+      .procedure = latin1("UpdateReact"),
+      .caption = latin1("Update the React1 File"),
+      .insertTitle = latin1("Adding a React1 Record"),
+      .changeTitle = latin1("Changing a React1 Record"),
+      .primary = latin1("React1"),
+      .fields = {{kGeneral, latin1("Test No:"), latin1("REA1:TESTNO"), latin1("@n_6"), true},
+                 {kGeneral, latin1("Date:"), latin1("REA1:DATE"), latin1("@D6"), true},
+                 {kGeneral, latin1("Time:"), latin1("REA1:TIME"), latin1("@T4"), true},
+                 {kGeneral, latin1("Number of trials:"), latin1("REA1:NOOFRUNS"), latin1("@n_6"), true},
+                 {kGeneral, latin1("Failures:"), latin1("REA1:FAILURES"), latin1("@n_6"), true}},
+      .firstField = latin1("REA1:TESTNO"),
+      .lookups = {{latin1("ATHLETE"), latin1("ATH:AthIdCodeKey"), {{latin1("REA1:ATHLETEID"), latin1("ATH:ATHID")}}}},
+      .lists = {{kDetail, std::move(trials), {latin1("REA1:TESTNO")}}},
       .build =
           [](RecordForm& form) {
             // The person after the test number; the sides and "Audible" before the trials.
-            addPersonList(form, "REA1:ATHLETEID", form.rowOf(s("REA1:DATE")));
-            addOption(form, kGeneral, s("Side"), s("REA1:SIDE"), sideOptions(), s("REA1:SIDE"), form.rowOf(s("REA1:NOOFRUNS")));
-            addOption(form, kGeneral, s("Dominant Side"), s("REA1:DOMINANTSIDE"), {{2, s("Left")}, {3, s("Right")}},
-                      s("REA1:DOMINANTSIDE"), form.rowOf(s("REA1:NOOFRUNS")));
-            addFlag(form, kGeneral, s("Audible"), s("REA1:AUDIBLE"), form.rowOf(s("REA1:NOOFRUNS")));
-            addFlag(form, kGeneral, s("Visual"), s("REA1:VISUAL"));
+            addPersonList(form, "REA1:ATHLETEID", form.rowOf(latin1("REA1:DATE")));
+            addOption(form, kGeneral, latin1("Side"), latin1("REA1:SIDE"), sideOptions(), latin1("REA1:SIDE"), form.rowOf(latin1("REA1:NOOFRUNS")));
+            addOption(form, kGeneral, latin1("Dominant Side"), latin1("REA1:DOMINANTSIDE"), {{2, latin1("Left")}, {3, latin1("Right")}},
+                      latin1("REA1:DOMINANTSIDE"), form.rowOf(latin1("REA1:NOOFRUNS")));
+            addFlag(form, kGeneral, latin1("Audible"), latin1("REA1:AUDIBLE"), form.rowOf(latin1("REA1:NOOFRUNS")));
+            addFlag(form, kGeneral, latin1("Visual"), latin1("REA1:VISUAL"));
             for (const char* field : {"REA1:SIDE", "REA1:DOMINANTSIDE", "REA1:AUDIBLE", "REA1:VISUAL"})
-              form.enableRecall(form.control(s(field)), s(field));
+              form.enableRecall(form.control(latin1(field)), latin1(field));
           },
       .opened = fillPersonList,
       .refreshed = showControls,
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 
 FormLayout reactionTrialForm() {
   return FormLayout{
-      .procedure = s("UpdateReact2"),
-      .caption = s("Update the React2 File"),
-      .insertTitle = s("Adding a React2 Record"),
-      .changeTitle = s("Changing a React2 Record"),
-      .primary = s("React2"),
-      .fields = {{kGeneral, s("Test No:"), s("REA2:TESTNO"), s("@n_6"), true},
-                 {kGeneral, s("Trial No:"), s("REA2:TRIALNO"), s("@n_3"), true},
-                 {kGeneral, s("Reaction Time:"), s("REA2:REACTIONTIME"), s("@n-10.3"), true}},
-      .firstField = s("REA2:TESTNO"),
-      .helpTopic = s("1071.htm"),
+      .procedure = latin1("UpdateReact2"),
+      .caption = latin1("Update the React2 File"),
+      .insertTitle = latin1("Adding a React2 Record"),
+      .changeTitle = latin1("Changing a React2 Record"),
+      .primary = latin1("React2"),
+      .fields = {{kGeneral, latin1("Test No:"), latin1("REA2:TESTNO"), latin1("@n_6"), true},
+                 {kGeneral, latin1("Trial No:"), latin1("REA2:TRIALNO"), latin1("@n_3"), true},
+                 {kGeneral, latin1("Reaction Time:"), latin1("REA2:REACTIONTIME"), latin1("@n-10.3"), true}},
+      .firstField = latin1("REA2:TESTNO"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/latin1.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "lists/drop_lists.h"
@@ -21,16 +22,14 @@ namespace {
 
 const QString kGeneral = QStringLiteral("General");
 
-QString s(const char* text) { return QString::fromLatin1(text); }
-
 // The person list as row `row` of the general tab (after its rows by default).
 void addPersonList(RecordForm& form, const char* field, int row = -1) {
-  stored_tests::addPersonList(form, kGeneral, s(field), row);
+  stored_tests::addPersonList(form, kGeneral, latin1(field), row);
 }
 
 // The entry's text as a level or shuttle: a whole number of at least 1.
 std::optional<int> positiveWhole(const RecordForm& form, const char* entry) {
-  const auto* line = qobject_cast<QLineEdit*>(form.control(s(entry)));
+  const auto* line = qobject_cast<QLineEdit*>(form.control(latin1(entry)));
   bool ok = false;
   const int value = line ? line->text().trimmed().toInt(&ok) : 0;
   return ok && value > 0 ? std::optional<int>(value) : std::nullopt;
@@ -44,7 +43,7 @@ void calculateVO2(RecordForm& form) {
   const std::optional<int> shuttle = positiveWhole(form, "SHUT:SHUTTLE");
   const std::optional<double> vo2 = level && shuttle ? shuttleVO2(*level, *shuttle) : std::nullopt;
   if (!vo2) {
-    PromptService::tell(TranslateString(s("Invalid input")), s("Update the ShuttleRun File"));
+    PromptService::tell(TranslateString(latin1("Invalid input")), latin1("Update the ShuttleRun File"));
     return;
   }
   form.changeRecord([vo2](tables::Record& record) { record.set(u"SHUT:VO2", *vo2); });
@@ -66,98 +65,98 @@ std::optional<double> shuttleVO2(int level, int shuttle) {
 
 BrowseLayout shuttleBrowse() {
   return BrowseLayout{
-      .procedure = s("BrowseShuttle"),
-      .caption = s("Browse the ShuttleRun File"),
-      .primary = s("ShuttleRun"),
-      .joins = {personJoin(s("SHUT:ATHLETEID"))},
-      .columns = {{s("Test No"), s("SHUT:TESTNO"), s("@n_6")},
-                  {s("Name"), s("ATH:ATHNAME"), s("@s30")},
-                  {s("Date"), s("SHUT:DATE"), s("@D6")},
-                  {s("Time"), s("SHUT:TIME"), s("@T4")},
-                  {s("Description"), s("SHUT:DESCRIPTION"), s("@s40")},
-                  {s("Level"), s("SHUT:LEVEL"), s("@n_3")},
-                  {s("Shuttle"), s("SHUT:SHUTTLE"), s("@n_3")},
-                  {s("VO2"), s("SHUT:VO2"), s("@n-7.1")}},
-      .tabs = {{s("Tests"), s("SHUT:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, s("SHUT:TESTNO")}},
-      .texts = {.insert = s("Insert new")},
+      .procedure = latin1("BrowseShuttle"),
+      .caption = latin1("Browse the ShuttleRun File"),
+      .primary = latin1("ShuttleRun"),
+      .joins = {personJoin(latin1("SHUT:ATHLETEID"))},
+      .columns = {{latin1("Test No"), latin1("SHUT:TESTNO"), latin1("@n_6")},
+                  {latin1("Name"), latin1("ATH:ATHNAME"), latin1("@s30")},
+                  {latin1("Date"), latin1("SHUT:DATE"), latin1("@D6")},
+                  {latin1("Time"), latin1("SHUT:TIME"), latin1("@T4")},
+                  {latin1("Description"), latin1("SHUT:DESCRIPTION"), latin1("@s40")},
+                  {latin1("Level"), latin1("SHUT:LEVEL"), latin1("@n_3")},
+                  {latin1("Shuttle"), latin1("SHUT:SHUTTLE"), latin1("@n_3")},
+                  {latin1("VO2"), latin1("SHUT:VO2"), latin1("@n-7.1")}},
+      .tabs = {{latin1("Tests"), latin1("SHUT:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, latin1("SHUT:TESTNO")}},
+      .texts = {.insert = latin1("Insert new")},
       .update = [] { UpdateShuttle(); },
-      .helpTopic = s("1070.htm"),
+      .helpTopic = latin1("1070.htm"),
   };
 }
 
 FormLayout shuttleForm() {
   return FormLayout{
-      .procedure = s("UpdateShuttle"),
-      .caption = s("Update the ShuttleRun File"),
-      .insertTitle = s("Adding a ShuttleRun Record"),
-      .changeTitle = s("Changing a ShuttleRun Record"),
-      .primary = s("ShuttleRun"),
-      .otherTables = {s("ATHLETE"), s("ShuttleData")},
-      .fields = {{kGeneral, s("Test No:"), s("SHUT:TESTNO"), s("@n_6"), true},
-                 {kGeneral, s("Time:"), s("SHUT:TIME"), s("@T4"), true},
-                 {kGeneral, s("Date:"), s("SHUT:DATE"), s("@D6"), true},
-                 {kGeneral, s("Description:"), s("SHUT:DESCRIPTION"), s("@s40"), true},
-                 {kGeneral, s("Level:"), s("SHUT:LEVEL"), s("@n_3"), true},
-                 {kGeneral, s("Shuttle:"), s("SHUT:SHUTTLE"), s("@n_3"), true},
-                 {kGeneral, s("VO2:"), s("SHUT:VO2"), s("@n-7.1"), true},
-                 {kGeneral, s("Age:"), s("SHUT:AGE"), s("@n_3"), true}},
-      .firstField = s("SHUT:TESTNO"),
+      .procedure = latin1("UpdateShuttle"),
+      .caption = latin1("Update the ShuttleRun File"),
+      .insertTitle = latin1("Adding a ShuttleRun Record"),
+      .changeTitle = latin1("Changing a ShuttleRun Record"),
+      .primary = latin1("ShuttleRun"),
+      .otherTables = {latin1("ATHLETE"), latin1("ShuttleData")},
+      .fields = {{kGeneral, latin1("Test No:"), latin1("SHUT:TESTNO"), latin1("@n_6"), true},
+                 {kGeneral, latin1("Time:"), latin1("SHUT:TIME"), latin1("@T4"), true},
+                 {kGeneral, latin1("Date:"), latin1("SHUT:DATE"), latin1("@D6"), true},
+                 {kGeneral, latin1("Description:"), latin1("SHUT:DESCRIPTION"), latin1("@s40"), true},
+                 {kGeneral, latin1("Level:"), latin1("SHUT:LEVEL"), latin1("@n_3"), true},
+                 {kGeneral, latin1("Shuttle:"), latin1("SHUT:SHUTTLE"), latin1("@n_3"), true},
+                 {kGeneral, latin1("VO2:"), latin1("SHUT:VO2"), latin1("@n-7.1"), true},
+                 {kGeneral, latin1("Age:"), latin1("SHUT:AGE"), latin1("@n_3"), true}},
+      .firstField = latin1("SHUT:TESTNO"),
       .build =
           [](RecordForm& form) {
-            addPersonList(form, "SHUT:ATHLETEID", form.rowOf(s("SHUT:TIME")));  // right after the test number
-            auto* calculate = new QPushButton(s("Calculate VO2 from level and shuttle"));
-            calculate->setObjectName(s("CalculateVO2"));
+            addPersonList(form, "SHUT:ATHLETEID", form.rowOf(latin1("SHUT:TIME")));  // right after the test number
+            auto* calculate = new QPushButton(latin1("Calculate VO2 from level and shuttle"));
+            calculate->setObjectName(latin1("CalculateVO2"));
             calculate->setEnabled(form.request() != Request::View);
             form.addControl(kGeneral, QString(), calculate);
             QObject::connect(calculate, &QPushButton::clicked, &form, [&form] { calculateVO2(form); });
           },
       .opened = fillPersonList,
       .refreshed = showControls,
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 
 BrowseLayout runAnalyseBrowse() {
   return BrowseLayout{
-      .procedure = s("BrowseRunAnalyse"),
-      .caption = s("Browse file"),
-      .primary = s("RunAnalyse1"),
-      .joins = {personJoin(s("RUN1:ATHLETEID"))},
-      .columns = {{s("Test No"), s("RUN1:TESTNO"), s("@n_6")},
-                  {s("Group No"), s("RUN1:GROUPNO"), s("@n_5")},
-                  {s("Name"), s("ATH:ATHNAME"), s("@s20")},
-                  {s("Velocity[m/s]"), s("RUN1:AVGVEL"), s("@n-8.2")}},
-      .tabs = {{s("Test no"), s("RUN1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, s("RUN1:TESTNO")}},
+      .procedure = latin1("BrowseRunAnalyse"),
+      .caption = latin1("Browse file"),
+      .primary = latin1("RunAnalyse1"),
+      .joins = {personJoin(latin1("RUN1:ATHLETEID"))},
+      .columns = {{latin1("Test No"), latin1("RUN1:TESTNO"), latin1("@n_6")},
+                  {latin1("Group No"), latin1("RUN1:GROUPNO"), latin1("@n_5")},
+                  {latin1("Name"), latin1("ATH:ATHNAME"), latin1("@s20")},
+                  {latin1("Velocity[m/s]"), latin1("RUN1:AVGVEL"), latin1("@n-8.2")}},
+      .tabs = {{latin1("Test no"), latin1("RUN1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, latin1("RUN1:TESTNO")}},
       .update = [] { UpdateRunAnalyse(); },
-      .helpTopic = s("1070.htm"),
+      .helpTopic = latin1("1070.htm"),
   };
 }
 
 FormLayout runAnalyseForm() {
   BrowseLayout rows{
-      .procedure = s("RunAnalyse2List"),
+      .procedure = latin1("RunAnalyse2List"),
       .caption = {},
-      .primary = s("RunAnalyse2"),
-      .columns = {{s("Test"), s("RUN2:TESTNO"), s("@n_6")},
-                  {s("Stride"), s("RUN2:RESULTTYPE"), s("@n-_5")},
-                  {s("t[s]"), s("RUN2:RESULT"), s("@n-10.3")}},
-      .tabs = {{s("Rows"), s("RUN2:KeyTestNo"), ThumbSteps::Numeric, Locator::None}},
+      .primary = latin1("RunAnalyse2"),
+      .columns = {{latin1("Test"), latin1("RUN2:TESTNO"), latin1("@n_6")},
+                  {latin1("Stride"), latin1("RUN2:RESULTTYPE"), latin1("@n-_5")},
+                  {latin1("t[s]"), latin1("RUN2:RESULT"), latin1("@n-10.3")}},
+      .tabs = {{latin1("Rows"), latin1("RUN2:KeyTestNo"), ThumbSteps::Numeric, Locator::None}},
       .buttons = 0,
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
   return FormLayout{
-      .procedure = s("UpdateRunAnalyse"),
-      .caption = s("Update file"),
-      .insertTitle = s("Adding a RunAnalyse1 Record"),
-      .changeTitle = s("Changing a RunAnalyse1 Record"),
-      .primary = s("RunAnalyse1"),
-      .fields = {{kGeneral, s("Test No:"), s("RUN1:TESTNO"), s("@n_6"), true}},
-      .firstField = s("RUN1:TESTNO"),
-      .lists = {{s("RunAnalyse2"), std::move(rows), {s("RUN1:TESTNO")}}},
+      .procedure = latin1("UpdateRunAnalyse"),
+      .caption = latin1("Update file"),
+      .insertTitle = latin1("Adding a RunAnalyse1 Record"),
+      .changeTitle = latin1("Changing a RunAnalyse1 Record"),
+      .primary = latin1("RunAnalyse1"),
+      .fields = {{kGeneral, latin1("Test No:"), latin1("RUN1:TESTNO"), latin1("@n_6"), true}},
+      .firstField = latin1("RUN1:TESTNO"),
+      .lists = {{latin1("RunAnalyse2"), std::move(rows), {latin1("RUN1:TESTNO")}}},
       .build = [](RecordForm& form) { addPersonList(form, "RUN1:ATHLETEID"); },
       .opened = fillPersonList,
       .refreshed = showControls,
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "core/latin1.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "browse_form/browse_window.h"
@@ -20,8 +21,6 @@ namespace {
 const QString kGeneral = QStringLiteral("General");
 const QString kPhotoCells = QStringLiteral("Photo cell result");
 const QString kVelocityMeter = QStringLiteral("Velocity meter result");
-
-QString s(const char* text) { return QString::fromLatin1(text); }
 
 // The curve of the velocity-meter row the form shows: time, distance and velocity, two decimals.
 class VelocityCurveModel : public QAbstractTableModel {
@@ -46,7 +45,7 @@ class VelocityCurveModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     static const char* const headers[] = {"Time[s]", "Dist[m]", "Velocity[m/s]"};
-    return s(headers[section]);
+    return latin1(headers[section]);
   }
 
  private:
@@ -55,7 +54,7 @@ class VelocityCurveModel : public QAbstractTableModel {
 
 void buildCurveList(RecordForm& form) {
   auto* list = new QTableView;
-  list->setObjectName(s("VelocityCurve"));
+  list->setObjectName(latin1("VelocityCurve"));
   list->setModel(new VelocityCurveModel(list));
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -67,35 +66,35 @@ void buildCurveList(RecordForm& form) {
 
 // The curve is read from the record each time the form opens; it is never edited here.
 void fillCurveList(RecordForm& form) {
-  auto* list = form.findChild<QTableView*>(s("VelocityCurve"));
+  auto* list = form.findChild<QTableView*>(latin1("VelocityCurve"));
   static_cast<VelocityCurveModel*>(list->model())->setSamples(velocitySamples(form.record()));
 }
 
 BrowseLayout splitList() {
   return BrowseLayout{
-      .procedure = s("SprintTest2List"),
+      .procedure = latin1("SprintTest2List"),
       .caption = {},
-      .primary = s("SprintTest2"),
-      .columns = {{s("Dist[m]"), s("SPRT2:DISTANCE"), s("@n_6")},
-                  {s("Time[s]"), s("SPRT2:TIME"), s("@n-10.3")},
-                  {s("AV[m/s]"), s("SPRT2:AVGVEL"), s("@n-10.2")},
-                  {s("Int V[m/s]"), s("SPRT2:INTVEL"), s("@n-10.2")}},
-      .tabs = {{s("Splits"), s("SPRT2:KeyTestNo"), ThumbSteps::Numeric, Locator::None}},
+      .primary = latin1("SprintTest2"),
+      .columns = {{latin1("Dist[m]"), latin1("SPRT2:DISTANCE"), latin1("@n_6")},
+                  {latin1("Time[s]"), latin1("SPRT2:TIME"), latin1("@n-10.3")},
+                  {latin1("AV[m/s]"), latin1("SPRT2:AVGVEL"), latin1("@n-10.2")},
+                  {latin1("Int V[m/s]"), latin1("SPRT2:INTVEL"), latin1("@n-10.2")}},
+      .tabs = {{latin1("Splits"), latin1("SPRT2:KeyTestNo"), ThumbSteps::Numeric, Locator::None}},
       .buttons = 0,
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 
 BrowseLayout velocityMeterList() {
   return BrowseLayout{
-      .procedure = s("SprintTest3List"),
+      .procedure = latin1("SprintTest3List"),
       .caption = {},
-      .primary = s("SprintTest3"),
-      .columns = {{s("Test"), s("SPRT3:TESTNO"), s("@n_6")}},
-      .tabs = {{s("Velocity"), s("SPRT3:KeyTestNo"), ThumbSteps::None, Locator::None}},
+      .primary = latin1("SprintTest3"),
+      .columns = {{latin1("Test"), latin1("SPRT3:TESTNO"), latin1("@n_6")}},
+      .tabs = {{latin1("Velocity"), latin1("SPRT3:KeyTestNo"), ThumbSteps::None, Locator::None}},
       .buttons = InsertButton | ChangeButton | DeleteButton,
       .update = [] { UpdateSprintTest3(); },
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 
@@ -113,58 +112,58 @@ std::vector<VelocitySample> velocitySamples(const tables::Record& curve) {
 
 BrowseLayout sprintBrowse() {
   return BrowseLayout{
-      .procedure = s("BrowseSprintData"),
-      .caption = s("Browse file"),
-      .primary = s("SprintTest1"),
-      .joins = {personJoin(s("SPRT1:ATHLETEID"))},
-      .columns = {{s("Test"), s("SPRT1:TESTNO"), s("@n_6")},
-                  {s("Name"), s("ATH:ATHNAME"), s("@s20")},
-                  {s("Date"), s("SPRT1:DATE"), s("@D6")},
-                  {s("Time"), s("SPRT1:TIME"), s("@T4")}},
-      .tabs = {{s("Sort on test no"), s("SPRT1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, s("SPRT1:TESTNO")},
-               {s("Sort on Athlete"), s("SPRT1:KeyAthleteId"), ThumbSteps::Numeric, Locator::None, {}, {},
+      .procedure = latin1("BrowseSprintData"),
+      .caption = latin1("Browse file"),
+      .primary = latin1("SprintTest1"),
+      .joins = {personJoin(latin1("SPRT1:ATHLETEID"))},
+      .columns = {{latin1("Test"), latin1("SPRT1:TESTNO"), latin1("@n_6")},
+                  {latin1("Name"), latin1("ATH:ATHNAME"), latin1("@s20")},
+                  {latin1("Date"), latin1("SPRT1:DATE"), latin1("@D6")},
+                  {latin1("Time"), latin1("SPRT1:TIME"), latin1("@T4")}},
+      .tabs = {{latin1("Sort on test no"), latin1("SPRT1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, latin1("SPRT1:TESTNO")},
+               {latin1("Sort on Athlete"), latin1("SPRT1:KeyAthleteId"), ThumbSteps::Numeric, Locator::None, {}, {},
                 currentPersonRange}},
-      .ownButtons = {selectPersonButton(s("Select Athlete"), s("SelectAthlete"), {})},
+      .ownButtons = {selectPersonButton(latin1("Select Athlete"), latin1("SelectAthlete"), {})},
       .update = [] { UpdateSprintTest1(); },
-      .helpTopic = s("1070.htm"),
+      .helpTopic = latin1("1070.htm"),
   };
 }
 
 FormLayout sprintForm() {
   return FormLayout{
-      .procedure = s("UpdateSprintTest1"),
-      .caption = s("Update file"),
-      .insertTitle = s("Adding a SprintTest1 Record"),
-      .changeTitle = s("Changing a SprintTest1 Record"),
-      .primary = s("SprintTest1"),
-      .otherTables = {s("ATHLETE")},
-      .firstField = s("GLO:PERSON"),
-      .lookups = {{s("ATHLETE"), s("ATH:AthIdCodeKey"), {{s("SPRT1:ATHLETEID"), s("ATH:ATHID")}}}},
-      .lists = {{kPhotoCells, splitList(), {s("SPRT1:TESTNO")}},
-                {kVelocityMeter, velocityMeterList(), {s("SPRT1:TESTNO")}}},
-      .build = [](RecordForm& form) { addPersonList(form, kGeneral, s("SPRT1:ATHLETEID"), 0); },
+      .procedure = latin1("UpdateSprintTest1"),
+      .caption = latin1("Update file"),
+      .insertTitle = latin1("Adding a SprintTest1 Record"),
+      .changeTitle = latin1("Changing a SprintTest1 Record"),
+      .primary = latin1("SprintTest1"),
+      .otherTables = {latin1("ATHLETE")},
+      .firstField = latin1("GLO:PERSON"),
+      .lookups = {{latin1("ATHLETE"), latin1("ATH:AthIdCodeKey"), {{latin1("SPRT1:ATHLETEID"), latin1("ATH:ATHID")}}}},
+      .lists = {{kPhotoCells, splitList(), {latin1("SPRT1:TESTNO")}},
+                {kVelocityMeter, velocityMeterList(), {latin1("SPRT1:TESTNO")}}},
+      .build = [](RecordForm& form) { addPersonList(form, kGeneral, latin1("SPRT1:ATHLETEID"), 0); },
       .opened =
           [](RecordForm& form) {
             fillPersonList(form);
             if (form.record().get<int16_t>(u"SPRT1:USEVELOCITYMETER") == 0) form.setTabVisible(kVelocityMeter, false);
           },
       .refreshed = showControls,
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 
 FormLayout velocityCurveForm() {
   return FormLayout{
-      .procedure = s("UpdateSprintTest3"),
-      .caption = s("Update file"),
-      .insertTitle = s("Adding a SprintTest3 Record"),
-      .changeTitle = s("Changing a SprintTest3 Record"),
-      .primary = s("SprintTest3"),
-      .fields = {{kGeneral, s("Test"), s("SPRT3:TESTNO"), s("@n_6")}},
-      .firstField = s("SPRT3:TESTNO"),
+      .procedure = latin1("UpdateSprintTest3"),
+      .caption = latin1("Update file"),
+      .insertTitle = latin1("Adding a SprintTest3 Record"),
+      .changeTitle = latin1("Changing a SprintTest3 Record"),
+      .primary = latin1("SprintTest3"),
+      .fields = {{kGeneral, latin1("Test"), latin1("SPRT3:TESTNO"), latin1("@n_6")}},
+      .firstField = latin1("SPRT3:TESTNO"),
       .build = buildCurveList,
       .opened = fillCurveList,
-      .helpTopic = s("1071.htm"),
+      .helpTopic = latin1("1071.htm"),
   };
 }
 

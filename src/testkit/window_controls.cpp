@@ -26,7 +26,7 @@
 
 namespace kinovar::testkit {
 
-QString tr_(const char* text) { return TranslateString(QString::fromLatin1(text)); }
+QString tr_(const char* text) { return translated(text); }
 
 QDoubleSpinBox* spin(const char* name, double low, double high, double step, int decimals) {
   auto* box = named(new QDoubleSpinBox, name);

@@ -25,7 +25,8 @@ namespace kinovar::testkit {
 
 class PersonChoice;
 
-// A text of the window, translated.
+// A text of the window, translated: translated() (translation/tp_str.h) under the short name the
+// window files use.
 QString tr_(const char* text);
 
 template <class Widget>

@@ -257,6 +257,8 @@ QString TPStr::TranslatePicture(const QString& picture) const {
 
 QString TranslateString(const QString& text) { return TPStr::instance().TranslateString(text); }
 
+QString translated(const char* english) { return TranslateString(QString::fromLatin1(english)); }
+
 QString TranslateListFormat(const QString& format) { return TPStr::instance().TranslateListFormat(format); }
 
 QString LanguageFileName(int languageId) {

@@ -110,6 +110,8 @@ class TPStr {
 
 // The program's translation through TPStr::instance(), for every window and message.
 QString TranslateString(const QString& text);
+// A literal of the source, translated: the one helper for a fixed English text the user sees.
+QString translated(const char* english);
 QString TranslateListFormat(const QString& format);
 
 // The language table of a LanguageId: 1 "lang\deu.tps", 2 ita, 3 fra, 4 nor, 5 swe; empty for

@@ -122,6 +122,34 @@ TEST_F(ExportNames, ATextExportReplacesTheFileAndWritesLongLinesWhole) {
   EXPECT_TRUE(prompts_.shown().empty());
 }
 
+// Batched lines keep their place among the lines written at once, and none is left behind: a
+// batch is written whole, before the next add(), at finish() and when the writer ends unfinished.
+TEST_F(ExportNames, BatchedLinesAreWrittenInTheirOrderAndNoneIsLeftKept) {
+  asciiFileName() = QStringLiteral("mascii\\curves.txt");
+  const QString path = ProgramFolder::resolve(asciiFileName());
+  QByteArray expected = "head\n";
+  {
+    TextExport out;
+    out.add(QStringLiteral("head"));
+    for (int i = 0; i < TextExport::kLinesPerWrite + 5; ++i) {
+      EXPECT_TRUE(out.addBatched(QString::number(i)));
+      expected += QByteArray::number(i) + '\n';
+    }
+    out.add(QString());
+    expected += '\n';
+    out.addBatched(QStringLiteral("last"));
+    EXPECT_TRUE(out.finish());
+    expected += "last\n";
+  }
+  EXPECT_EQ(contents(path), expected);
+  {
+    TextExport unfinished;
+    unfinished.addBatched(QStringLiteral("kept"));
+  }
+  EXPECT_EQ(contents(path), "kept\n");
+  EXPECT_TRUE(prompts_.shown().empty());
+}
+
 // A name that would replace an earlier export asks first; No keeps the file and the dialog, Yes
 // replaces it, and the user is told which file was written.
 TEST_F(ExportNames, ANamedExportReplacesAnEarlierFileOnlyWhenTheUserAgrees) {
@@ -201,6 +229,15 @@ TEST_F(ExportNames, AFolderThatCannotBeWrittenIsToldOnce) {
   EXPECT_FALSE(full.finish());
   ASSERT_EQ(prompts_.shown().size(), 2u);
   EXPECT_EQ(prompts_.shown()[1].title, QStringLiteral("Record Insert Error"));
+
+  // A lost batch is told when it is written, and the writer then reports the loss.
+  TextExport batched;
+  for (int i = 0; i < TextExport::kLinesPerWrite - 1; ++i) EXPECT_TRUE(batched.addBatched(QStringLiteral("a")));
+  EXPECT_FALSE(batched.addBatched(QStringLiteral("b")));
+  EXPECT_FALSE(batched.addBatched(QStringLiteral("c")));
+  EXPECT_FALSE(batched.finish());
+  ASSERT_EQ(prompts_.shown().size(), 3u);
+  EXPECT_EQ(prompts_.shown()[2].title, QStringLiteral("Record Insert Error"));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ from dataclasses import dataclass, field
 # Calls that only turn a literal into a string object.
 WRAPPERS = {
     "QStringLiteral", "QLatin1String", "QLatin1StringView", "QString", "fromLatin1", "fromUtf8",
-    "fromLocal8Bit", "QStringView", "QByteArrayLiteral", "s", "u8", "QLatin1Char", "latin",
+    "fromLocal8Bit", "QStringView", "QByteArrayLiteral", "u8", "QLatin1Char", "latin1",
 }
 
 _ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", '"': '"', "'": "'", "?": "?", "a": "\a",

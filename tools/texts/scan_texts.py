@@ -51,8 +51,9 @@ SHOWN_CALLS: dict[str, set[int] | None] = {
     "QAction": {0}, "QMenu": {0}, "QToolButton": set(),
     # testkit/window_controls.h: button(name, text, ...), radios(name, title, {texts}, ...)
     "button": {1}, "radios": {1, 2},
-    # shell/fixed_texts.cpp: the lists of side, test-type, jump-type and phase names
-    "translated": {0},
+    # translation/tp_str.h: a literal translated; shell/fixed_texts.cpp: the lists of side,
+    # test-type, jump-type and phase names
+    "translated": {0}, "translatedList": {0},
     # browse_form/record_form.h: a form's own rows and captions beside its layout table's
     "addControl": {1}, "addControlBelow": {1}, "addBeside": {2},
     # registers/person_register.cpp: a row of choices under another row
@@ -104,7 +105,7 @@ FILE_CALLS: dict[str, dict[str, set[int]]] = {
     "src/reports_field_rehab/run_report_window.cpp": {"addItem": {2}},
     "src/reports_field_rehab/shuttle_reports.cpp": {"productNameItem": {1}},
     "src/reports_field_rehab/sprint_reports.cpp": {"text": {1}},
-    "src/reports_field_rehab/stair_reports.cpp": {"label": {1}, "productNameItem": {1}, "stairText": {0}},
+    "src/reports_field_rehab/stair_reports.cpp": {"checkBox": {2}, "label": {1}, "productNameItem": {1}, "text": {1}},
     "src/reports_strength_jump/biofeedback.cpp": {"text": {1}},
     "src/reports_strength_jump/jump_report_window.cpp": {"addItem": {2}},
     "src/reports_strength_jump/jump_reports.cpp": {"heading": {1}, "personDateGroups": {0}, "testsLayout": {0}, "text": {1}},
