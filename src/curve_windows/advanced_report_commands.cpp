@@ -43,7 +43,6 @@
 namespace kinovar::curve_windows {
 
 using namespace curve_analysis;
-using testkit::tr_;
 
 void AdvancedReportWindow::exerciseChosen() {
   const int32_t id = exercises_->exercise();
@@ -168,7 +167,7 @@ void AdvancedReportWindow::exportToExcel() {
 void AdvancedReportWindow::exportText(const std::function<void(AdvancedReportWindow&)>& slot) {
   tables::catalogue::asciiFileName().clear();
   if (!file_windows::AsciiName(this) || tables::catalogue::asciiFileName().trimmed().isEmpty()) {
-    PromptService::tell(tr_("Give the ASCII file a name"), tr_("Error"), PromptIcon::Exclamation);
+    PromptService::tell(translated("Give the ASCII file a name"), translated("Error"), PromptIcon::Exclamation);
     return;
   }
   if (slot) slot(*this);
@@ -210,7 +209,7 @@ void AdvancedReportWindow::printGraph() {
 }
 
 void AdvancedReportWindow::showMerlaine() {
-  if (sheet()->indexOf(merlaineTab_) < 0) sheet()->addTab(merlaineTab_, tr_("Merlaine"));
+  if (sheet()->indexOf(merlaineTab_) < 0) sheet()->addTab(merlaineTab_, translated("Merlaine"));
   sheet()->setCurrentWidget(merlaineTab_);
 }
 

@@ -38,12 +38,11 @@ namespace kinovar::curve_windows {
 
 using namespace curve_analysis;
 using testkit::named;
-using testkit::tr_;
 
 namespace {
 
 QCheckBox* checkBox(const char* name, const char* text, bool checked) {
-  auto* box = named(new QCheckBox(tr_(text)), name);
+  auto* box = named(new QCheckBox(translated(text)), name);
   box->setChecked(checked);
   return box;
 }
@@ -67,26 +66,26 @@ AdvancedReportWindow::AdvancedReportWindow(QWidget* parent)
     : CurveWindow({.procedure = latin1("AdvancedReportR2"), .caption = latin1("Advanced report"),
                    .settingsKey = latin1("Advanced"), .helpTopic = latin1("1045.htm")},
                   parent) {
-  setWindowTitle(tr_("Advanced report"));
+  setWindowTitle(translated("Advanced report"));
   QGridLayout* selectGrid = nullptr;
-  sheet()->addTab(buildSelectTab(exercise_kind::kAll, "Exercise", selectGrid), tr_("Select test"));
+  sheet()->addTab(buildSelectTab(exercise_kind::kAll, "Exercise", selectGrid), translated("Select test"));
   auto* loads = new QGridLayout;
   externalLoad_ = testkit::figure("EXTERNALLOAD");
   totalLoad_ = testkit::figure("TOTALLOAD");
-  loads->addWidget(new QLabel(tr_("External Load:")), 0, 0);
+  loads->addWidget(new QLabel(translated("External Load:")), 0, 0);
   loads->addWidget(externalLoad_, 0, 1);
-  loads->addWidget(new QLabel(tr_("Total load:")), 1, 0);
+  loads->addWidget(new QLabel(translated("Total load:")), 1, 0);
   loads->addWidget(totalLoad_, 1, 1);
   selectGrid->addLayout(loads, 3, 0, 1, 2);
-  sheet()->addTab(buildXAxisTab(), tr_("X-axis"));
-  sheet()->addTab(buildTitleTab(kForceGraph), tr_("Force"));
-  sheet()->addTab(buildTitleTab(kVelocityGraph), tr_("Velocity"));
-  sheet()->addTab(buildPowerTab(), tr_("Power"));
-  sheet()->addTab(buildPositionTab(), tr_("Position"));
-  sheet()->addTab(buildTitleTab(kJointAngleGraph), tr_("Angle"));
-  sheet()->addTab(buildEmgTab(), tr_("EMG"));
-  sheet()->addTab(buildFatigueTab(), tr_("Fatigue"));
-  sheet()->addTab(buildResultTab(), tr_("Result"));
+  sheet()->addTab(buildXAxisTab(), translated("X-axis"));
+  sheet()->addTab(buildTitleTab(kForceGraph), translated("Force"));
+  sheet()->addTab(buildTitleTab(kVelocityGraph), translated("Velocity"));
+  sheet()->addTab(buildPowerTab(), translated("Power"));
+  sheet()->addTab(buildPositionTab(), translated("Position"));
+  sheet()->addTab(buildTitleTab(kJointAngleGraph), translated("Angle"));
+  sheet()->addTab(buildEmgTab(), translated("EMG"));
+  sheet()->addTab(buildFatigueTab(), translated("Fatigue"));
+  sheet()->addTab(buildResultTab(), translated("Result"));
   // The Merlaine tab joins the sheet only on its key chord.
   merlaineTab_ = buildMerlaineTab();
   merlaineTab_->setParent(this);
@@ -222,7 +221,7 @@ QWidget* AdvancedReportWindow::buildMerlaineTab() {
   auto* row = new QHBoxLayout(tab);
   maxReps_ = testkit::intSpin("YOYOMAXREPS", 0, 9999, merlaine_.maxReps);
   auto* reps = new QVBoxLayout;
-  reps->addWidget(new QLabel(tr_("Max no of Reps:")));
+  reps->addWidget(new QLabel(translated("Max no of Reps:")));
   reps->addWidget(maxReps_);
   row->addLayout(reps);
   row->addWidget(choice("YOYOTARGETANGLE", "Target Joint", {"Knee", "Ankle"}, targetJoint_, tab, merlaine_.targetJoint));
@@ -232,9 +231,9 @@ QWidget* AdvancedReportWindow::buildMerlaineTab() {
   auto* angles = new QGridLayout(angleGroup_);
   angleStart_ = testkit::intSpin("YOYOANGSTART", -999, 999, merlaine_.angleStart);
   angleEnd_ = testkit::intSpin("YOYOANGEND", -999, 999, merlaine_.angleEnd);
-  angles->addWidget(new QLabel(tr_("Angle Start:")), 0, 0);
+  angles->addWidget(new QLabel(translated("Angle Start:")), 0, 0);
   angles->addWidget(angleStart_, 0, 1);
-  angles->addWidget(new QLabel(tr_("Angle End:")), 1, 0);
+  angles->addWidget(new QLabel(translated("Angle End:")), 1, 0);
   angles->addWidget(angleEnd_, 1, 1);
   angleGroup_->setEnabled(false);
   row->addWidget(angleGroup_);
@@ -253,7 +252,7 @@ QWidget* AdvancedReportWindow::buildMerlaineTab() {
 
 void AdvancedReportWindow::buildMenus() {
   QMenu* options = this->options();
-  QMenu* exports = options->addMenu(tr_("&Export"));
+  QMenu* exports = options->addMenu(translated("&Export"));
   addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", "Export to &Excel", [this] { exportToExcel(); })
       ->setShortcut(QKeySequence(latin1("Ctrl+E")));
   addItem(exports, "MEXPORTALLASCII", "Export all to &ASCII", [this] { exportText(advancedExportSlots().curvesToText); });
@@ -263,11 +262,11 @@ void AdvancedReportWindow::buildMenus() {
   addItem(exports, "MEXPORT", "Export to &Kinovr format", [this] { exportExchange(); });
   addItem(options, "EXIT", "&Close", [this] { close(); });
 
-  reportsMenu_ = menuBar()->addMenu(tr_("&Reports"));
+  reportsMenu_ = menuBar()->addMenu(translated("&Reports"));
   reportsMenu_->setObjectName(latin1("REPORTS"));
   addItem(reportsMenu_, "MPRINTRESULT", "&Print result", [this] { printResult(); });
 
-  graphsMenu_ = menuBar()->addMenu(tr_("Enable &Graphs"));
+  graphsMenu_ = menuBar()->addMenu(translated("Enable &Graphs"));
   graphsMenu_->setObjectName(latin1("ENABLEGRAPHS"));
   struct KindItem {
     const char* name;

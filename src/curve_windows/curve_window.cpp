@@ -38,7 +38,6 @@ namespace kinovar::curve_windows {
 
 using namespace curve_analysis;
 using testkit::named;
-using testkit::tr_;
 
 namespace {
 
@@ -85,10 +84,10 @@ QWidget* CurveWindow::buildSelectTab(int exerciseKind, const char* exerciseLabel
   auto* persons = named(new QComboBox(tab), "GLO:PERSON");
   personList_ = persons;
   persons_ = new testkit::PersonChoice(groups, persons, this);
-  usePerson_ = named(new QCheckBox(tr_("Limit to Person")), "USEPERSON");
-  grid->addWidget(new QLabel(tr_(exerciseLabel)), 0, 0);
+  usePerson_ = named(new QCheckBox(translated("Limit to Person")), "USEPERSON");
+  grid->addWidget(new QLabel(translated(exerciseLabel)), 0, 0);
   grid->addWidget(exerciseList, 0, 1);
-  grid->addWidget(new QLabel(tr_("Group:")), 1, 0);
+  grid->addWidget(new QLabel(translated("Group:")), 1, 0);
   grid->addWidget(groups, 1, 1);
   grid->addWidget(usePerson_, 2, 0);
   grid->addWidget(persons, 2, 1);
@@ -115,14 +114,14 @@ QWidget* CurveWindow::buildSelectTab(int exerciseKind, const char* exerciseLabel
 void CurveWindow::setupListColumns(const std::vector<ListColumn>& more) {
   const int columns = 5 + int(more.size());
   marks_.init(list_, MarkedQueue::of(rows_, &CurveTestRow::mark), columns);
-  marks_.addColumn(1, QStringLiteral("@s20"), MarkedList::fieldOf(rows_, &CurveTestRow::name), tr_("Name"));
-  marks_.addColumn(2, QStringLiteral("@D17"), MarkedList::fieldOf(rows_, &CurveTestRow::date), tr_("Date"));
-  marks_.addColumn(3, QStringLiteral("@T8"), MarkedList::fieldOf(rows_, &CurveTestRow::time), tr_("Time"));
-  marks_.addColumn(4, QStringLiteral("@s10"), MarkedList::fieldOf(rows_, &CurveTestRow::side), tr_("Side"));
+  marks_.addColumn(1, QStringLiteral("@s20"), MarkedList::fieldOf(rows_, &CurveTestRow::name), translated("Name"));
+  marks_.addColumn(2, QStringLiteral("@D17"), MarkedList::fieldOf(rows_, &CurveTestRow::date), translated("Date"));
+  marks_.addColumn(3, QStringLiteral("@T8"), MarkedList::fieldOf(rows_, &CurveTestRow::time), translated("Time"));
+  marks_.addColumn(4, QStringLiteral("@s10"), MarkedList::fieldOf(rows_, &CurveTestRow::side), translated("Side"));
   int column = 5;
-  for (const ListColumn& c : more) marks_.addColumn(column++, QString::fromLatin1(c.picture), c.field, tr_(c.title));
+  for (const ListColumn& c : more) marks_.addColumn(column++, QString::fromLatin1(c.picture), c.field, translated(c.title));
   marks_.addColumn(column, QStringLiteral("@s20"), MarkedList::fieldOf(rows_, &CurveTestRow::description),
-                   tr_("Description"));
+                   translated("Description"));
 }
 
 QHBoxLayout* CurveWindow::buildCursorRow() {
@@ -130,11 +129,11 @@ QHBoxLayout* CurveWindow::buildCursorRow() {
   t1_ = testkit::spin("GPR:X1TIME", 0.01, 100000, 0.01, 2);
   t2_ = testkit::spin("GPR:X2TIME", 0.01, 100000, 0.01, 2);
   dt_ = testkit::figure("TIMEINTERVAL");
-  cursors->addWidget(new QLabel(tr_("t1:")));
+  cursors->addWidget(new QLabel(translated("t1:")));
   cursors->addWidget(t1_);
-  cursors->addWidget(new QLabel(tr_("t2:")));
+  cursors->addWidget(new QLabel(translated("t2:")));
   cursors->addWidget(t2_);
-  cursors->addWidget(new QLabel(tr_("dt[s]:")));
+  cursors->addWidget(new QLabel(translated("dt[s]:")));
   cursors->addWidget(dt_);
   // Every change moves the cursor: a step of the arrows at once, a typed time when it is accepted
   // (not at each key, which would drag the other cursor along while the number is half typed).
@@ -150,7 +149,7 @@ QTableView* CurveWindow::buildResultList(QWidget* tab) {
   auto* view = named(new QTableView(tab), "LIST2");
   resultModel_ = new QStandardItemModel(0, int(kResultListTitles.size()), view);
   QStringList titles;
-  for (const char* title : kResultListTitles) titles << tr_(title);
+  for (const char* title : kResultListTitles) titles << translated(title);
   resultModel_->setHorizontalHeaderLabels(titles);
   view->setModel(resultModel_);
   view->verticalHeader()->hide();
@@ -159,7 +158,7 @@ QTableView* CurveWindow::buildResultList(QWidget* tab) {
 }
 
 QAction* CurveWindow::addItem(QMenu* menu, const char* name, const char* text, std::function<void()> action) {
-  QAction* added = menu->addAction(tr_(text));
+  QAction* added = menu->addAction(translated(text));
   added->setObjectName(QString::fromLatin1(name));
   // One command at a time, also against the Excel session's Ctrl+E (report_selection's guard).
   connect(added, &QAction::triggered, this, report_selection::guarded(this, std::move(action)));
@@ -167,7 +166,7 @@ QAction* CurveWindow::addItem(QMenu* menu, const char* name, const char* text, s
 }
 
 QAction* CurveWindow::addEnableItem(QMenu* menu, const QString& name, const char* text, int kind) {
-  QAction* enable = menu->addAction(tr_(text));
+  QAction* enable = menu->addAction(translated(text));
   enable->setObjectName(name);
   enable->setCheckable(true);
   enable->setChecked(true);
@@ -179,7 +178,7 @@ QAction* CurveWindow::addEnableItem(QMenu* menu, const QString& name, const char
 }
 
 void CurveWindow::buildGraphControl(const GraphControlNames& names) {
-  QMenu* control = menuBar_->addMenu(tr_("&Graph control"));
+  QMenu* control = menuBar_->addMenu(translated("&Graph control"));
   control->setObjectName(QStringLiteral("GRAPHCONTROL"));
   addItem(control, names.zoomTarget, "Zoom &target",
           [this] { QCoreApplication::postEvent(this, new QEvent(kZoomTargetEvent)); })
@@ -215,20 +214,20 @@ QWidget* CurveWindow::buildTitleTab(const char* tabName, const QString& entryNam
     graphParameters().kind(kind).title = title->text();
     regions_->redrawKind(kind);
   });
-  row->addWidget(new QLabel(tr_(label)));
+  row->addWidget(new QLabel(translated(label)));
   row->addWidget(title, 1);
   row->addStretch(1);
   return tab;
 }
 
 QGroupBox* CurveWindow::buildEmgChannels(QWidget* tab) {
-  auto* channels = named(new QGroupBox(tr_("Enable/disable EMG"), tab), "GROUPEMG");
+  auto* channels = named(new QGroupBox(translated("Enable/disable EMG"), tab), "GROUPEMG");
   auto* grid = new QGridLayout(channels);
   static constexpr std::array<const char*, 8> kChannelTexts{"EMG CH1", "EMG CH2", "EMG CH3", "EMG CH4",
                                                             "EMG CH5", "EMG CH6", "EMG CH7", "EMG CH8"};
   for (int c = 0; c < 8; ++c) {
     const QByteArray name = "USEEMG_" + QByteArray::number(c + 1);
-    auto* use = named(new QCheckBox(tr_(kChannelTexts[size_t(c)])), name.constData());
+    auto* use = named(new QCheckBox(translated(kChannelTexts[size_t(c)])), name.constData());
     use->setChecked(true);
     grid->addWidget(use, c / 4, c % 4);
     connect(use, &QCheckBox::toggled, this, [this, c](bool on) {
@@ -257,7 +256,7 @@ const CurveTestRow* CurveWindow::singleMarkedRow() {
 
 void CurveWindow::refill() {
   if (!opened_) return;
-  info_->setText(tr_("Working..."));
+  info_->setText(translated("Working..."));
   info_->repaint();
   rows_ = fillTestList(exercises_->exercise(), {.groupId = persons_->group(),
                                                 .limitToPerson = usePerson_->isChecked(),

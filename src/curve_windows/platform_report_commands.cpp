@@ -40,7 +40,6 @@
 namespace kinovar::curve_windows {
 
 using namespace curve_analysis;
-using testkit::tr_;
 
 std::vector<CurveTestRow> PlatformReportWindow::fillTestList(int32_t exercise,
                                                             const report_selection::SelectionFilters& filters) {
@@ -146,7 +145,7 @@ void PlatformReportWindow::exportToExcel() {
 bool PlatformReportWindow::asciiNamed() {
   tables::catalogue::asciiFileName().clear();
   if (file_windows::AsciiName(this) && !tables::catalogue::asciiFileName().trimmed().isEmpty()) return true;
-  PromptService::tell(tr_("Give the ASCII file a name"), tr_("Error"), PromptIcon::Exclamation);
+  PromptService::tell(translated("Give the ASCII file a name"), translated("Error"), PromptIcon::Exclamation);
   return false;
 }
 

@@ -43,7 +43,6 @@ namespace kinovar::curve_windows {
 
 using namespace curve_analysis;
 using testkit::named;
-using testkit::tr_;
 
 namespace {
 
@@ -54,19 +53,19 @@ PlatformReportWindow::PlatformReportWindow(QWidget* parent)
                    .settingsKey = latin1("ForcePlateGraph"),
                    .helpTopic = latin1("1053.htm")},
                   parent) {
-  setWindowTitle(tr_("Force plate report"));
+  setWindowTitle(translated("Force plate report"));
   resetGraphParameters();
   InitPlatformGraphKinds(graphParameters());
   QGridLayout* selectGrid = nullptr;
-  sheet()->addTab(buildSelectTab(exercise_kind::kForcePlatform, "Exercise:", selectGrid), tr_("Select test"));
-  sheet()->addTab(buildXAxisTab(), tr_("X-axis"));
-  sheet()->addTab(buildTitleTab("TABFORCE", kPlatformForceGraph), tr_("Force"));
-  sheet()->addTab(buildTitleTab("TABZX", kSwayGraph), tr_("XZ"));
-  sheet()->addTab(buildSwayTab(), tr_("Sway"));
-  sheet()->addTab(buildTitleTab("TABANGLE", kPlatformAngleGraph), tr_("Angle"));
-  sheet()->addTab(buildEmgTab(), tr_("EMG"));
-  sheet()->addTab(named(new QWidget, "TABYPOS"), tr_("Y-Posistion"));
-  sheet()->addTab(buildResultTab(), tr_("Result"));
+  sheet()->addTab(buildSelectTab(exercise_kind::kForcePlatform, "Exercise:", selectGrid), translated("Select test"));
+  sheet()->addTab(buildXAxisTab(), translated("X-axis"));
+  sheet()->addTab(buildTitleTab("TABFORCE", kPlatformForceGraph), translated("Force"));
+  sheet()->addTab(buildTitleTab("TABZX", kSwayGraph), translated("XZ"));
+  sheet()->addTab(buildSwayTab(), translated("Sway"));
+  sheet()->addTab(buildTitleTab("TABANGLE", kPlatformAngleGraph), translated("Angle"));
+  sheet()->addTab(buildEmgTab(), translated("EMG"));
+  sheet()->addTab(named(new QWidget, "TABYPOS"), translated("Y-Posistion"));
+  sheet()->addTab(buildResultTab(), translated("Result"));
   sheet()->setMaximumHeight(280);
   buildMenus();
   report_selection::repeatOnNextExport(this, [this] {
@@ -105,7 +104,7 @@ QWidget* PlatformReportWindow::buildXAxisTab() {
 
 QWidget* PlatformReportWindow::buildSwayTab() {
   QWidget* tab = buildTitleTab("TABSWAY", kSwayPathGraph);
-  swayToAverage_ = named(new QCheckBox(tr_("Set sway reference to average")), "SWAYREFTOAVG");
+  swayToAverage_ = named(new QCheckBox(translated("Set sway reference to average")), "SWAYREFTOAVG");
   static_cast<QHBoxLayout*>(tab->layout())->insertWidget(2, swayToAverage_);
   connect(swayToAverage_, &QCheckBox::toggled, this, [this] { swayReferenceChanged(); });
   return tab;
@@ -132,7 +131,7 @@ QWidget* PlatformReportWindow::buildResultTab() {
   auto* layout = new QGridLayout(tab);
   QHBoxLayout* cursors = buildCursorRow();
   weight_ = testkit::spin("FPLT1:WEIGHT", 0, 99999.9, 0.1, 1);
-  cursors->addWidget(new QLabel(tr_("BW[N]:")));
+  cursors->addWidget(new QLabel(translated("BW[N]:")));
   cursors->addWidget(weight_);
   cursors->addWidget(testkit::button("BUTTONCALCT1", "Start calc = t1", this, [this] {
     if (test_) setCalculationStart(*test_, curveCursors());
@@ -145,7 +144,7 @@ QWidget* PlatformReportWindow::buildResultTab() {
   layout->addLayout(cursors, 0, 0, 1, 2);
   // The derived curves are flat zero lines until Calculate has run: say what it needs, or they
   // look like a result.
-  calculationHint_ = named(new QLabel(tr_("The calculated curves stay at zero until BW[N] is given, Start calc = t1 and "
+  calculationHint_ = named(new QLabel(translated("The calculated curves stay at zero until BW[N] is given, Start calc = t1 and "
                                           "End calc = t2 are set and Calculate is pressed.")),
                            "CALCULATIONHINT");
   calculationHint_->setWordWrap(true);
@@ -169,7 +168,7 @@ QWidget* PlatformReportWindow::buildResultTab() {
 void PlatformReportWindow::buildMenus() {
   QMenu* options = this->options();
   options->setObjectName(latin1("OPTIONS"));
-  QMenu* exports = options->addMenu(tr_("&Export"));
+  QMenu* exports = options->addMenu(translated("&Export"));
   exports->setObjectName(latin1("OPTIONSEXPORT"));
   addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", "Export to &Excel", [this] {
     spreadsheet::beginSessionIfClosed();
@@ -182,11 +181,11 @@ void PlatformReportWindow::buildMenus() {
   addItem(exports, "OPTIONSEXPORTEXPORTTOKINOVRFORMAT", "Export to &Kinovr format", [this] { exportExchange(); });
   addItem(options, "OPTIONSCLOSE", "&Close", [this] { close(); });
 
-  reportsMenu_ = menuBar()->addMenu(tr_("&Reports"));
+  reportsMenu_ = menuBar()->addMenu(translated("&Reports"));
   reportsMenu_->setObjectName(latin1("OPTIONSREPORTS"));
   addItem(reportsMenu_, "OPTIONSEXPORTPRINTRESULT", "&Print result", [this] { PrintPlatformResult(); });
 
-  graphsMenu_ = menuBar()->addMenu(tr_("Enable &Graphs"));
+  graphsMenu_ = menuBar()->addMenu(translated("Enable &Graphs"));
   graphsMenu_->setObjectName(latin1("GRAPHS"));
   static constexpr std::array<std::pair<const char*, int>, 10> kKindItems{
       {{"&Force", kPlatformForceGraph},

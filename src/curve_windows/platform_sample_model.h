@@ -36,7 +36,7 @@ class PlatformSampleModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     static constexpr std::array<const char*, 3> kTitles{"Sway Pos XDQ", "Sway Pos ZDQ", "Sway Path DQ"};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 2) return {};
-    return testkit::tr_(kTitles[size_t(section)]);
+    return translated(kTitles[size_t(section)]);
   }
 
  private:

@@ -19,7 +19,7 @@ void SelectCom2(QWidget* parent) {
   DisplayPort& port = DisplayPort::instance();
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("SelectCom2"));
-  dialog.setWindowTitle(testkit::tr_("Com port for display"));
+  dialog.setWindowTitle(translated("Com port for display"));
   HelpViewer help;
   help.Init(QStringLiteral("kvq75x.chm"));
   auto* layout = new QVBoxLayout(&dialog);

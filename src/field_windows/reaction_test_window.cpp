@@ -40,7 +40,6 @@ void ReactionLight::paintEvent(QPaintEvent*) {
 namespace {
 
 using field_test::ReactionInfo;
-using testkit::tr_;
 
 constexpr int kBarColour = 1;
 
@@ -57,10 +56,10 @@ testkit::TestWindowSpec reactionSpec() {
 QString infoText(ReactionInfo info) {
   switch (info) {
     case ReactionInfo::None: return {};
-    case ReactionInfo::Calibrating: return tr_("Calibrating..");
-    case ReactionInfo::SelectPerson: return tr_("Select Person");
-    case ReactionInfo::Nervous: return tr_("Nervous?");
-    case ReactionInfo::Finished: return tr_("Finished!");
+    case ReactionInfo::Calibrating: return translated("Calibrating..");
+    case ReactionInfo::SelectPerson: return translated("Select Person");
+    case ReactionInfo::Nervous: return translated("Nervous?");
+    case ReactionInfo::Finished: return translated("Finished!");
     case ReactionInfo::CalibrationFinished: return QStringLiteral("Finished!");  // as the calibration has said it
   }
   return {};
@@ -69,11 +68,11 @@ QString infoText(ReactionInfo info) {
 // What the window is doing, for the operator: the message line keeps its few given words, and the
 // status line says why the controls are grey and what a press does now.
 QString statusText(const field_test::ReactionTest& t) {
-  if (t.calibrating()) return tr_("Calibrating the timer, please wait..");
-  if (t.finished()) return tr_("Test finished: save it or reset it");
-  if (t.idle()) return tr_("Choose a person and press Start new test");
-  if (t.answeredEarly()) return tr_("Too early! Wait for the signal");
-  return tr_("Wait for the signal");
+  if (t.calibrating()) return translated("Calibrating the timer, please wait..");
+  if (t.finished()) return translated("Test finished: save it or reset it");
+  if (t.idle()) return translated("Choose a person and press Start new test");
+  if (t.answeredEarly()) return translated("Too early! Wait for the signal");
+  return translated("Wait for the signal");
 }
 
 }  // namespace
@@ -221,7 +220,7 @@ void ReactionTestWindow::showTest() {
 void ReactionTestWindow::drawChart() {
   chartedRows_ = test_->rows().size();
   if (test_->rows().empty()) chart_->clear();
-  else chart_->show(reactionChartData(test_->rows(), tr_("Results")));
+  else chart_->show(reactionChartData(test_->rows(), translated("Results")));
 }
 
 void provideReactionWindow() { testkit::provideTestWindow<ReactionTestWindow>(QStringLiteral("TestReaction")); }

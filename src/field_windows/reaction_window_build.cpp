@@ -23,16 +23,15 @@
 namespace kinovar::field_windows {
 
 using testkit::named;
-using testkit::tr_;
 
 void ReactionTestWindow::build() {
   testkit::WindowFrame frame = testkit::buildWindowFrame(*this, buildChoices(), "GRAPHREGION1");
   chart_ = std::move(frame.chart);
   status_ = frame.status;
-  named(frame.options->addAction(tr_("&Close"), this, &QWidget::close), "OPTIONSEXIT");
-  stimulusMenu_ = named(frame.menus->addMenu(tr_("&Stimulus")), "STIMULUS");
-  audible_ = named(stimulusMenu_->addAction(tr_("&Audible")), "AUDIBLE");
-  visual_ = named(stimulusMenu_->addAction(tr_("&Visual")), "VISUAL");
+  named(frame.options->addAction(translated("&Close"), this, &QWidget::close), "OPTIONSEXIT");
+  stimulusMenu_ = named(frame.menus->addMenu(translated("&Stimulus")), "STIMULUS");
+  audible_ = named(stimulusMenu_->addAction(translated("&Audible")), "AUDIBLE");
+  visual_ = named(stimulusMenu_->addAction(translated("&Visual")), "VISUAL");
   for (QAction* kind : {audible_, visual_}) {
     kind->setCheckable(true);
     kind->setChecked(true);
@@ -59,7 +58,7 @@ QWidget* ReactionTestWindow::buildChoices() {
   choice.addRows(grid, 0);
   grid->addWidget(testkit::radios("SIDE", "Side to test", {"Both", "Left", "Right"}, side_, this), 2, 0, 1, 2);
   grid->addWidget(testkit::radios("DOMINANTSIDE", "Dominant side", {"Left", "Right"}, dominantSide_, this), 2, 2);
-  grid->addWidget(new QLabel(tr_("No of trials:")), 3, 0);
+  grid->addWidget(new QLabel(translated("No of trials:")), 3, 0);
   trials_ = testkit::intSpin("NOOFTRIALS", 1, field_test::ReactionTest::kMaxTrials, 3);
   grid->addWidget(trials_, 3, 1);
   grid->addWidget(testkit::button("BUTTONSTART", "Start new test", this, [this] { startTest(); }), 4, 0, 1, 3);
@@ -74,10 +73,10 @@ QWidget* ReactionTestWindow::buildResults() {
   layout->setContentsMargins(0, 0, 0, 0);
   info_ = testkit::infoLine("INFOSTRING");
   layout->addWidget(info_);
-  layout->addWidget(named(new QLabel(tr_("Press keyboard SPACE bar or right-click mouse at signal")), "STRING6"));
+  layout->addWidget(named(new QLabel(translated("Press keyboard SPACE bar or right-click mouse at signal")), "STRING6"));
   auto* row = new QHBoxLayout;
   list_ = named(new QTableWidget(0, 2), "LIST1");
-  list_->setHorizontalHeaderLabels({tr_("Trial no"), tr_("Reaction time[s]")});
+  list_->setHorizontalHeaderLabels({translated("Trial no"), translated("Reaction time[s]")});
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
   list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -86,9 +85,9 @@ QWidget* ReactionTestWindow::buildResults() {
   auto* figures = new QGridLayout;
   failures_ = testkit::figure("FAILURES");
   average_ = testkit::figure("AVERAGESTR");
-  figures->addWidget(new QLabel(tr_("Failures:")), 0, 0);
+  figures->addWidget(new QLabel(translated("Failures:")), 0, 0);
   figures->addWidget(failures_, 0, 1);
-  figures->addWidget(new QLabel(tr_("Average:")), 1, 0);
+  figures->addWidget(new QLabel(translated("Average:")), 1, 0);
   figures->addWidget(average_, 1, 1);
   save_ = testkit::button("BUTTONSAVE", "Save", this, [this] { saveTest(); });
   reset_ = testkit::button("BUTTONRESET", "Reset", this, [this] { resetTest(); });

@@ -19,7 +19,6 @@ namespace kinovar::field_windows {
 namespace {
 
 using testkit::named;
-using testkit::tr_;
 
 bool runOnSerialUnit() { return unitLink().kvType == int32_t(UnitModel::Q62x); }
 
@@ -56,7 +55,7 @@ void RunAnalysisWindow::bindSettings(trials::WindowSettings& settings) {
   field_test::bindRunAnalysisSetup(settings, setup_);
   clock_ = runOnSerialUnit() ? EventClock::Serial : EventClock::Usb;
   run_.disarm();
-  info_->setText(tr_("Select Subject/Athlete"));
+  info_->setText(translated("Select Subject/Athlete"));
   showSettings();
   showFigures();
 }
@@ -88,7 +87,7 @@ void RunAnalysisWindow::onPersonChosen() {
   if (!run_.rows().empty() || run_.ended()) return resetRun();
   if (!copy) run_.disarm();
   if (run_.armed()) return;
-  info_->setText(copy ? tr_("Ready") : tr_("Select Subject/Athlete"));
+  info_->setText(copy ? translated("Ready") : translated("Select Subject/Athlete"));
 }
 
 ReadTick RunAnalysisWindow::readFrames() {
@@ -129,7 +128,7 @@ void RunAnalysisWindow::resetRun() {
   shownEnd_ = false;
   refreshMarks();
   showFigures();
-  info_->setText(person ? tr_("Ready") : tr_("Select Subject/Athlete"));
+  info_->setText(person ? translated("Ready") : translated("Select Subject/Athlete"));
 }
 
 void RunAnalysisWindow::saveRun() {

@@ -23,11 +23,10 @@
 namespace kinovar::field_windows {
 
 using testkit::named;
-using testkit::tr_;
 
 void RunAnalysisWindow::build() {
   testkit::WindowFrame frame = testkit::buildWindowFrame(*this, buildChoices(), nullptr);
-  named(frame.options->addAction(tr_("&Close"), this, &QWidget::close), "EXIT");
+  named(frame.options->addAction(translated("&Close"), this, &QWidget::close), "EXIT");
   auto* row = new QHBoxLayout;
   row->addWidget(buildResults(), 1);
   row->addWidget(buildModel(), 2);
@@ -43,7 +42,7 @@ QWidget* RunAnalysisWindow::buildChoices() {
   persons_->mayChange = [this](int32_t, int32_t) { return mayDropRun(); };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { onPersonChosen(); });
   testType_ = named(new QComboBox, "RUNTESTTYPE");
-  testType_->addItems({tr_("Contact mat"), tr_("Light mat")});
+  testType_->addItems({translated("Contact mat"), translated("Light mat")});
   connect(testType_, &QComboBox::activated, this, [this](int index) { setup_.runTestType = index + 1; });
   distance_ = testkit::spin("DISTANCE", 1, 50, 0.1, 1);
   intervalFilter_ = testkit::spin("INTERVALFILTER", 0.1, 1, 0.1, 2);
@@ -57,14 +56,14 @@ QWidget* RunAnalysisWindow::buildChoices() {
   follow(minTc_, &setup_.minTc);
   follow(minTf_, &setup_.minTf);
   int r = choice.addRows(grid, 0);
-  grid->addWidget(new QLabel(tr_("Recording method")), r, 0);
+  grid->addWidget(new QLabel(translated("Recording method")), r, 0);
   grid->addWidget(testType_, r++, 1, 1, 2);
   const std::pair<const char*, QDoubleSpinBox*> spins[] = {{"Distance between photocells", distance_},
                                                            {"Interval Filter[s]:", intervalFilter_},
                                                            {"Minimum tc[s]:", minTc_},
                                                            {"Minimum tf[s]:", minTf_}};
   for (const auto& [label, spin] : spins) {
-    grid->addWidget(new QLabel(tr_(label)), r, 0);
+    grid->addWidget(new QLabel(translated(label)), r, 0);
     grid->addWidget(spin, r++, 1);
   }
   grid->setRowStretch(r, 1);
@@ -77,7 +76,7 @@ QWidget* RunAnalysisWindow::buildResults() {
   layout->setContentsMargins(0, 0, 0, 0);
   auto* infoLine = new QHBoxLayout;
   info_ = testkit::figure("INFOSTRING");
-  infoLine->addWidget(new QLabel(tr_("Result:")));
+  infoLine->addWidget(new QLabel(translated("Result:")));
   infoLine->addWidget(info_, 1);
   layout->addLayout(infoLine);
   list_ = named(new QTableView, "LISTRESULT");
@@ -88,10 +87,10 @@ QWidget* RunAnalysisWindow::buildResults() {
                     .changes = {}};
   marks_->init(list_, std::move(queue), 2);
   marks_->addColumn(1, QStringLiteral("@s20"), [this](int row) {
-    return run_.rows()[size_t(row)].kind == field_test::RunRowKind::Flight ? tr_("Fly time") : tr_("Contact time");
-  }, tr_("Result"));
+    return run_.rows()[size_t(row)].kind == field_test::RunRowKind::Flight ? translated("Fly time") : translated("Contact time");
+  }, translated("Result"));
   marks_->addColumn(2, QStringLiteral("@n7.3"), [this](int row) { return QVariant(double(run_.rows()[size_t(row)].time)); },
-                    tr_("t [s]"));
+                    translated("t [s]"));
   list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   list_->verticalHeader()->hide();
   layout->addWidget(list_, 1);
@@ -100,13 +99,13 @@ QWidget* RunAnalysisWindow::buildResults() {
   cvtc_ = testkit::figure("CVTC");
   atf_ = testkit::figure("ATF");
   cvtf_ = testkit::figure("CVTF");
-  stats->addWidget(new QLabel(tr_("Avg tc[s]:")), 0, 0);
+  stats->addWidget(new QLabel(translated("Avg tc[s]:")), 0, 0);
   stats->addWidget(atc_, 0, 1);
-  stats->addWidget(new QLabel(tr_("CV[%] tc:")), 0, 2);
+  stats->addWidget(new QLabel(translated("CV[%] tc:")), 0, 2);
   stats->addWidget(cvtc_, 0, 3);
-  stats->addWidget(new QLabel(tr_("Avg tf[s]:")), 1, 0);
+  stats->addWidget(new QLabel(translated("Avg tf[s]:")), 1, 0);
   stats->addWidget(atf_, 1, 1);
-  stats->addWidget(new QLabel(tr_("CV[%] tf:")), 1, 2);
+  stats->addWidget(new QLabel(translated("CV[%] tf:")), 1, 2);
   stats->addWidget(cvtf_, 1, 3);
   layout->addLayout(stats);
   auto* buttons = new QHBoxLayout;
@@ -125,12 +124,12 @@ QWidget* RunAnalysisWindow::buildModel() {
   const auto add = [&](int row, int column, const char* label, const char* name, float R::*field) {
     QLabel* value = testkit::figure(name);
     value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("-0000.00")));
-    grid->addWidget(new QLabel(tr_(label)), row, column * 2);
+    grid->addWidget(new QLabel(translated(label)), row, column * 2);
     grid->addWidget(value, row, column * 2 + 1);
     modelFigures_.emplace_back(value, field);
   };
   add(0, 0, "Velocity:", "VH", &R::VH);
-  grid->addWidget(new QLabel(tr_("m/s")), 0, 2);
+  grid->addWidget(new QLabel(translated("m/s")), 0, 2);
   add(1, 0, "Theoretical tc [s]:", "TCT", &R::TCT);
   add(1, 2, "Diff[%]:", "TCTCT", &R::TCTCT);
   add(2, 0, "Theoretical tf [s]:", "TFT", &R::TFT);

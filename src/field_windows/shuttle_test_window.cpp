@@ -21,7 +21,6 @@ namespace {
 
 using field_test::Runner;
 using field_test::RunnerStatus;
-using testkit::tr_;
 
 enum Column { kNo, kName, kLevel, kShuttles, kVo2, kStatus, kColumns };
 
@@ -41,9 +40,9 @@ QColor colour(uint32_t value) { return QColor(int(value & 0xFF), int((value >> 8
 QString statusText(const Runner& runner) {
   switch (runner.status) {
     case RunnerStatus::None: return {};
-    case RunnerStatus::Active: return tr_("Active");
-    case RunnerStatus::Warning: return tr_("Warning") + QStringLiteral(" #") + QString::number(runner.warnings);
-    case RunnerStatus::Finished: return tr_("Finished!");
+    case RunnerStatus::Active: return translated("Active");
+    case RunnerStatus::Warning: return translated("Warning") + QStringLiteral(" #") + QString::number(runner.warnings);
+    case RunnerStatus::Finished: return translated("Finished!");
   }
   return {};
 }
@@ -147,7 +146,7 @@ void ShuttleTestWindow::startTest() {
 }
 
 void ShuttleTestWindow::onEnded() {
-  info_->setText(tr_("Test completed"));
+  info_->setText(translated("Test completed"));
   showControls();
 }
 

@@ -26,7 +26,6 @@
 namespace kinovar::field_windows {
 
 using testkit::named;
-using testkit::tr_;
 
 namespace {
 
@@ -69,9 +68,9 @@ QLabel* figureWithUnit(QGridLayout* grid, int row, const char* prompt, const cha
   QLabel* value = testkit::figure(name);
   value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000.0")));
-  grid->addWidget(new QLabel(tr_(prompt)), row, 0);
+  grid->addWidget(new QLabel(translated(prompt)), row, 0);
   grid->addWidget(value, row, 1);
-  if (unit) grid->addWidget(new QLabel(tr_(unit)), row, 2);
+  if (unit) grid->addWidget(new QLabel(translated(unit)), row, 2);
   return value;
 }
 
@@ -80,24 +79,24 @@ QLabel* figureWithUnit(QGridLayout* grid, int row, const char* prompt, const cha
 void ShuttleTestWindow::build() {
   testkit::WindowFrame frame = testkit::buildWindowFrame(*this, buildChoices(), nullptr);
   optionsMenu_ = frame.options;
-  soundsMenu_ = frame.menus->addMenu(tr_("Sound signals"));
+  soundsMenu_ = frame.menus->addMenu(translated("Sound signals"));
   buildMenus(frame.options, soundsMenu_);
   frame.body->addWidget(buildRunners(), 1);
   resize(760, 560);
 }
 
 void ShuttleTestWindow::buildMenus(QMenu* options, QMenu* sounds) {
-  named(options->addAction(tr_("&Close"), this, &QWidget::close), "OPTIONSEXIT");
-  named(sounds->addAction(tr_("Test sound - start new &test"), this,
+  named(options->addAction(translated("&Close"), this, &QWidget::close), "OPTIONSEXIT");
+  named(sounds->addAction(translated("Test sound - start new &test"), this,
                           [] { SoundCues::play(QString::fromLatin1(field_test::kStartCue)); }),
         "SOUNDSTART");
-  named(sounds->addAction(tr_("Test sound - new &shuttle"), this,
+  named(sounds->addAction(translated("Test sound - new &shuttle"), this,
                           [] { SoundCues::play(QString::fromLatin1(field_test::kShuttleCue)); }),
         "SOUNDSHUTTLE");
-  named(sounds->addAction(tr_("Test sound - new &level"), this,
+  named(sounds->addAction(translated("Test sound - new &level"), this,
                           [] { SoundCues::play(QString::fromLatin1(field_test::kLevelCue)); }),
         "SOUNDLEVEL");
-  warningCue_ = named(sounds->addAction(tr_("Test and enable sound - &warning")), "WARNINGENABLE");
+  warningCue_ = named(sounds->addAction(translated("Test and enable sound - &warning")), "WARNINGENABLE");
   warningCue_->setCheckable(true);
   warningCue_->setChecked(true);
   connect(warningCue_, &QAction::toggled, this, [this](bool on) { setWarningCue(on); });
@@ -108,15 +107,15 @@ QWidget* ShuttleTestWindow::buildChoices() {
   auto* top = new QWidget;
   auto* row = new QHBoxLayout(top);
   row->setContentsMargins(0, 0, 0, 0);
-  groupControls_ = named(new QGroupBox(tr_("Group 1")), "GROUPCONTROLS");
+  groupControls_ = named(new QGroupBox(translated("Group 1")), "GROUPCONTROLS");
   auto* choices = new QGridLayout(groupControls_);
   std::tie(groupList_, personList_, persons_) = testkit::buildChoiceBlock(this, {}).personParts();
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) {
     test_.addRunner(person, personList_->currentText());
   });
-  choices->addWidget(new QLabel(tr_("Group:")), 0, 0);
+  choices->addWidget(new QLabel(translated("Group:")), 0, 0);
   choices->addWidget(groupList_, 0, 1);
-  choices->addWidget(new QLabel(tr_("Person:")), 1, 0);
+  choices->addWidget(new QLabel(translated("Person:")), 1, 0);
   choices->addWidget(personList_, 1, 1);
   choices->setColumnStretch(1, 1);
   row->addWidget(groupControls_, 1);
@@ -130,7 +129,7 @@ QWidget* ShuttleTestWindow::buildChoices() {
   row->addWidget(pace);
 
   auto* described = new QVBoxLayout;
-  described->addWidget(new QLabel(tr_("Description:")));
+  described->addWidget(new QLabel(translated("Description:")));
   description_ = named(new QLineEdit, "DESCRIPTION");
   description_->setMaxLength(40);
   described->addWidget(description_);
@@ -148,7 +147,7 @@ QWidget* ShuttleTestWindow::buildRunners() {
   row->setContentsMargins(0, 0, 0, 0);
   list_ = named(new QTableWidget(0, 6), "LIST1");
   list_->setHorizontalHeaderLabels(
-      {tr_("No"), tr_("Name"), tr_("Level"), tr_("Shuttles"), tr_("VO2"), tr_("Status")});
+      {translated("No"), translated("Name"), translated("Level"), translated("Shuttles"), translated("VO2"), translated("Status")});
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);

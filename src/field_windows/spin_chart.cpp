@@ -25,7 +25,7 @@ charts::ChartModel spinChartModel(const SpinChartOf& chart) {
   charts::ResultData data;
   data.kind = charts::ResultKind::Bars;
   if (chart.kind == SpinGraph::Normal) {
-    data.title = testkit::tr_(chart.measure == SpinMeasure::Power ? "Power[W]" : "Work[J]");
+    data.title = translated(chart.measure == SpinMeasure::Power ? "Power[W]" : "Work[J]");
     data.values.reserve(std::min(chart.rows.size(), kMostSpinBars));
     data.labels.reserve(data.values.capacity());
     for (const field_test::SpinRepetition& row : chart.rows) {
@@ -34,7 +34,7 @@ charts::ChartModel spinChartModel(const SpinChartOf& chart) {
       data.labels.push_back(QString::number(row.repNo));
     }
   } else {
-    data.title = testkit::tr_("History - best rep each day");
+    data.title = translated("History - best rep each day");
     for (const field_test::SpinLogDay& day : chart.days) {
       if (data.values.size() == kMostSpinBars) break;
       data.values.push_back(chart.measure == SpinMeasure::Power ? day.power : day.work);

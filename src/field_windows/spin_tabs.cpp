@@ -10,7 +10,6 @@
 namespace kinovar::field_windows {
 
 using testkit::named;
-using testkit::tr_;
 
 SpinTabs buildSpinTabs(QWidget* setupTab, QWidget* logTab, QObject* owner) {
   SpinTabs built;
@@ -18,15 +17,15 @@ SpinTabs buildSpinTabs(QWidget* setupTab, QWidget* logTab, QObject* owner) {
   built.picture = named(new QLabel, "IMAGE1");
   built.picture->setFixedSize(200, 160);
   built.picture->setAlignment(Qt::AlignCenter);
-  built.tabs->addTab(built.picture, tr_("Exercise"));
-  built.tabs->addTab(setupTab, tr_("Setup"));
-  built.tabs->addTab(logTab, tr_("Log"));
+  built.tabs->addTab(built.picture, translated("Exercise"));
+  built.tabs->addTab(setupTab, translated("Setup"));
+  built.tabs->addTab(logTab, translated("Log"));
   auto* report = new QWidget;
   auto* reportLayout = new QVBoxLayout(report);
   reportLayout->addWidget(testkit::button("BUTTON7", "Print Log file", owner, [] {}));
   reportLayout->addWidget(testkit::button("BUTTON8", "Print training sessions", owner, [] {}));
   reportLayout->addStretch(1);
-  built.tabs->addTab(report, tr_("Report"));
+  built.tabs->addTab(report, translated("Report"));
   return built;
 }
 

@@ -36,7 +36,6 @@ namespace {
 
 using field_test::SpinMeasure;
 using field_test::SpinSaved;
-using testkit::tr_;
 
 // The days before today that a new log is built from unless the user says otherwise.
 constexpr int kLogDaysBack = 500;
@@ -95,7 +94,7 @@ const QString& SpinTestWindow::status() const { return statusText_; }
 
 void SpinTestWindow::setStatus(const char* text) {
   statusText_ = QString::fromLatin1(text);
-  statusLine_->setText(tr_(text));
+  statusLine_->setText(translated(text));
 }
 
 void SpinTestWindow::fillDropLists() {

@@ -30,7 +30,6 @@ namespace kinovar::field_windows {
 
 using field_test::SpinMeasure;
 using testkit::named;
-using testkit::tr_;
 
 void SpinTestWindow::build() {
   auto* choices = new QWidget;
@@ -46,9 +45,9 @@ void SpinTestWindow::build() {
 }
 
 void SpinTestWindow::buildMenus(QMenu* options) {
-  named(options->addAction(tr_("&Biofeedback level"), this, [this] { browseRefLevel(); }), "OPTIONSBIOFEEDBACKLEVEL");
+  named(options->addAction(translated("&Biofeedback level"), this, [this] { browseRefLevel(); }), "OPTIONSBIOFEEDBACKLEVEL");
   options->addSeparator();
-  named(options->addAction(tr_("&Close"), this, &QWidget::close), "OPTIONSEXIT");
+  named(options->addAction(translated("&Close"), this, &QWidget::close), "OPTIONSEXIT");
 }
 
 QWidget* SpinTestWindow::buildChoices() {
@@ -60,7 +59,7 @@ QWidget* SpinTestWindow::buildChoices() {
              .groupQuestionIcon = PromptIcon::Exclamation, .exerciseKind = field_test::kFlywheelExercises});
   std::tie(groupList_, personList_, persons_) = choice.personParts();
   std::tie(exerciseList_, exercises_) = choice.exerciseParts();
-  choice.newPerson->setToolTip(tr_("Register a new person"));
+  choice.newPerson->setToolTip(translated("Register a new person"));
   sideBox_ = testkit::radios("YOSP1:SIDE", "Side", {"Both", "Left", "Right"}, sides_, this, Qt::Horizontal);
   const int sideRow = choice.addRows(grid, 0);
   grid->addWidget(sideBox_, sideRow, 0, 1, 3);
@@ -81,7 +80,7 @@ QWidget* SpinTestWindow::buildChoices() {
 QWidget* SpinTestWindow::buildTabs() {
   const SpinTabs shared = buildSpinTabs(buildSetupTab(), buildLogTab(), this);
   picture_ = shared.picture;
-  shared.tabs->addTab(buildJointAngleTab(), tr_("Joint angle"));
+  shared.tabs->addTab(buildJointAngleTab(), translated("Joint angle"));
   return shared.tabs;
 }
 
@@ -96,16 +95,16 @@ QWidget* SpinTestWindow::buildSetupTab() {
   background_ = testkit::intSpin("BG1", 1, 15, 7);
   QGroupBox* measures = testkit::radios("POWERWORK", "Operate on", {"Power", "Work"}, measures_, this, Qt::Horizontal);
   measures_->button(int(measure_))->setChecked(true);
-  grid->addWidget(new QLabel(tr_("Sensor:")), 0, 0);
+  grid->addWidget(new QLabel(translated("Sensor:")), 0, 0);
   grid->addWidget(sensorList_, 0, 1);
-  grid->addWidget(new QLabel(tr_("Time between start of sets[s]:")), 1, 0);
+  grid->addWidget(new QLabel(translated("Time between start of sets[s]:")), 1, 0);
   grid->addWidget(setPause_, 1, 1);
-  grid->addWidget(new QLabel(tr_("Minimum spin required[rev/s]:")), 2, 0);
+  grid->addWidget(new QLabel(translated("Minimum spin required[rev/s]:")), 2, 0);
   grid->addWidget(spinFilter_, 2, 1);
   grid->addWidget(measures, 3, 0, 1, 2);
-  grid->addWidget(new QLabel(tr_("Bar graph color:")), 4, 0);
+  grid->addWidget(new QLabel(translated("Bar graph color:")), 4, 0);
   grid->addWidget(barColour_, 4, 1);
-  grid->addWidget(new QLabel(tr_("Background color:")), 5, 0);
+  grid->addWidget(new QLabel(translated("Background color:")), 5, 0);
   grid->addWidget(background_, 5, 1);
   grid->setRowStretch(6, 1);
   return tab;
@@ -114,7 +113,7 @@ QWidget* SpinTestWindow::buildSetupTab() {
 QWidget* SpinTestWindow::buildLogTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
-  firstAsRef_ = named(new QCheckBox(tr_("Show reference level on graph")), "FIRSTASREF");
+  firstAsRef_ = named(new QCheckBox(translated("Show reference level on graph")), "FIRSTASREF");
   fromDate_ = named(new QDateEdit, "FROMDATE");
   fromDate_->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
   fromDate_->setCalendarPopup(true);
@@ -124,7 +123,7 @@ QWidget* SpinTestWindow::buildLogTab() {
                     RebuildSpinLog();
                   }),
                   2, 0, 1, 2);
-  grid->addWidget(new QLabel(tr_("Create Log from Date:")), 3, 0);
+  grid->addWidget(new QLabel(translated("Create Log from Date:")), 3, 0);
   grid->addWidget(fromDate_, 3, 1);
   grid->setRowStretch(4, 1);
   return tab;
@@ -135,14 +134,14 @@ QWidget* SpinTestWindow::buildJointAngleTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
   angleSensorList_ = named(new QComboBox, "ANGLE1SENSORDESCR");
-  grid->addWidget(named(new QCheckBox(tr_("Use Angle CH1")), "USEANGLE1"), 0, 0, 1, 2);
-  grid->addWidget(new QLabel(tr_("Sensor")), 1, 0);
+  grid->addWidget(named(new QCheckBox(translated("Use Angle CH1")), "USEANGLE1"), 0, 0, 1, 2);
+  grid->addWidget(new QLabel(translated("Sensor")), 1, 0);
   grid->addWidget(angleSensorList_, 1, 1);
-  grid->addWidget(new QLabel(tr_("Angle should now be:")), 2, 0);
+  grid->addWidget(new QLabel(translated("Angle should now be:")), 2, 0);
   grid->addWidget(testkit::spin("ANGLE1ACTUAL", -360, 360, 1, 0), 2, 1);
   grid->addWidget(named(new QLineEdit, "ANGLE1DESCR"), 3, 0, 1, 2);
   grid->addWidget(testkit::button("BUTTONCALIBRATEANGLE", "Calibrate", this, [] {}), 4, 0);
-  grid->addWidget(new QLabel(tr_("Note that only min and max will be stored")), 5, 0, 1, 2);
+  grid->addWidget(new QLabel(translated("Note that only min and max will be stored")), 5, 0, 1, 2);
   grid->setRowStretch(6, 1);
   return tab;
 }
@@ -152,7 +151,7 @@ QWidget* SpinTestWindow::buildResults() {
   auto* layout = new QHBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   list_ = named(new QTableWidget(0, 4), "LIST1");
-  list_->setHorizontalHeaderLabels({tr_("Rep"), tr_("Work[J]"), tr_("Time[s]"), tr_("Power[W]")});
+  list_->setHorizontalHeaderLabels({translated("Rep"), translated("Work[J]"), translated("Time[s]"), translated("Power[W]")});
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
   list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -163,15 +162,15 @@ QWidget* SpinTestWindow::buildResults() {
   setNoLabel_ = testkit::figure("SETNO");
   repNoLabel_ = testkit::figure("REPNOQ");
   clockLabel_ = testkit::figure("TIMECLOCK");
-  side->addWidget(new QLabel(tr_("Set. No.:")), 0, 0);
+  side->addWidget(new QLabel(translated("Set. No.:")), 0, 0);
   side->addWidget(setNoLabel_, 0, 1);
-  side->addWidget(new QLabel(tr_("Rep no.:")), 1, 0);
+  side->addWidget(new QLabel(translated("Rep no.:")), 1, 0);
   side->addWidget(repNoLabel_, 1, 1);
-  side->addWidget(new QLabel(tr_("Clock:")), 2, 0);
+  side->addWidget(new QLabel(translated("Clock:")), 2, 0);
   side->addWidget(clockLabel_, 2, 1);
   save_ = testkit::button("BUTTONSAVETEST", "Save", this, [this] { SaveSpinSet(); });
   reset_ = testkit::button("BUTTONRESET", "Reset", this, [this] { ResetSpinSet(); });
-  autoSave_ = named(new QCheckBox(tr_("Auto Save")), "AUTOSAVE");
+  autoSave_ = named(new QCheckBox(translated("Auto Save")), "AUTOSAVE");
   side->addWidget(save_, 3, 0);
   side->addWidget(reset_, 3, 1);
   side->addWidget(autoSave_, 4, 0, 1, 2);

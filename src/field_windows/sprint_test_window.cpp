@@ -25,7 +25,6 @@ namespace {
 
 using field_test::RunInfo;
 using field_test::StartMode;
-using testkit::tr_;
 
 bool serialUnit() { return unitLink().kvType == int32_t(UnitModel::Q62x); }
 
@@ -186,10 +185,10 @@ void SprintTestWindow::showPlan() {
 
 void SprintTestWindow::showInfo(RunInfo info) {
   switch (info) {
-    case RunInfo::SelectPerson: info_->setText(tr_("Select Person")); break;
-    case RunInfo::Ready: info_->setText(tr_("Ready")); break;
-    case RunInfo::Sprinting: info_->setText(tr_("Sprinting..")); break;
-    case RunInfo::Finished: info_->setText(tr_("Finished!")); break;
+    case RunInfo::SelectPerson: info_->setText(translated("Select Person")); break;
+    case RunInfo::Ready: info_->setText(translated("Ready")); break;
+    case RunInfo::Sprinting: info_->setText(translated("Sprinting..")); break;
+    case RunInfo::Finished: info_->setText(translated("Finished!")); break;
   }
 }
 
@@ -215,7 +214,7 @@ void SprintTestWindow::showGraph(SprintGraph graph) {
   RedrawSprintChart();
 }
 
-void SprintTestWindow::RedrawSprintChart() { chart_->show(sprintChartData(run_, graph_, tr_("Results"))); }
+void SprintTestWindow::RedrawSprintChart() { chart_->show(sprintChartData(run_, graph_, translated("Results"))); }
 
 // Another person (or none, by a group change) takes the list only once the run's rows may go.
 bool SprintTestWindow::mayChoosePerson(int32_t next) {

@@ -26,7 +26,6 @@
 namespace kinovar::field_windows {
 
 using testkit::named;
-using testkit::tr_;
 
 // The choices and the cells on the left of the chart; the information line, the splits and the
 // buttons below.
@@ -44,26 +43,26 @@ void SprintTestWindow::build() {
 }
 
 void SprintTestWindow::buildMenus(QMenu* options) {
-  timeGraph_ = named(options->addAction(tr_("Show &Time graph"), this, [this] { showGraph(SprintGraph::Time); }),
+  timeGraph_ = named(options->addAction(translated("Show &Time graph"), this, [this] { showGraph(SprintGraph::Time); }),
                      "SHOWTIMEGRAPH");
   velocityGraph_ = named(
-      options->addAction(tr_("Show &Velocity graph"), this, [this] { showGraph(SprintGraph::Vel); }), "SHOWVELOCITYGRAPH");
+      options->addAction(translated("Show &Velocity graph"), this, [this] { showGraph(SprintGraph::Vel); }), "SHOWVELOCITYGRAPH");
   timeGraph_->setCheckable(true);
   velocityGraph_->setCheckable(true);
   options->addSeparator();
-  named(options->addAction(tr_("&Copy graph to clipboard"), this, [this] { chart_->copyToClipboard(); }),
+  named(options->addAction(translated("&Copy graph to clipboard"), this, [this] { chart_->copyToClipboard(); }),
         "COPYGRAPHTOCLIPBOARD");
-  named(options->addAction(tr_("&Earlier tests made"), this,
+  named(options->addAction(translated("&Earlier tests made"), this,
                            [this] { EarlierSprintTests(personList_->currentText(), persons_->person(), *this); }),
         "OPTIONSEARLIERTESTSMADE");
-  named(options->addAction(tr_("External &Display "), this,
+  named(options->addAction(translated("External &Display "), this,
                            [this] {
                              const TickHold hold = holdTicks();
                              SelectCom2(this);
                            }),
         "EXTERNALDISPLAY");
   options->addSeparator();
-  named(options->addAction(tr_("&Close"), this, &QWidget::close), "OPTIONSEXIT");
+  named(options->addAction(translated("&Close"), this, &QWidget::close), "OPTIONSEXIT");
 }
 
 QWidget* SprintTestWindow::buildChoices() {
@@ -78,18 +77,18 @@ QWidget* SprintTestWindow::buildChoices() {
   for (const char* type : {shownText("Speed, start timer at mat/switch contact"),
                            shownText("Speed, start timer at mat/switch release"),
                            shownText("Speed, start timer at first photo cell")})
-    testType_->addItem(tr_(type));
+    testType_->addItem(translated(type));
   connect(testType_, &QComboBox::activated, this, [this](int index) { chooseStartMode(index + 1); });
   intervalFilter_ = testkit::spin("INTERVALFILTER", 0, 2.0, 0.05, 2);
   connect(intervalFilter_, &QDoubleSpinBox::valueChanged, this,
           [this](double value) { setup_.intervalFilter = float(value); });
   choice.addRows(grid, 0);
-  grid->addWidget(new QLabel(tr_("Test type")), 2, 0);
+  grid->addWidget(new QLabel(translated("Test type")), 2, 0);
   grid->addWidget(testType_, 2, 1, 1, 2);
   auto* filter = new QHBoxLayout;
-  filter->addWidget(new QLabel(tr_("Ignore time intervals shorter than")));
+  filter->addWidget(new QLabel(translated("Ignore time intervals shorter than")));
   filter->addWidget(intervalFilter_);
-  filter->addWidget(new QLabel(tr_("sec")));
+  filter->addWidget(new QLabel(translated("sec")));
   filter->addStretch(1);
   grid->addLayout(filter, 3, 0, 1, 3);
   return box;
@@ -100,8 +99,8 @@ QWidget* SprintTestWindow::buildCells() {
   auto* grid = new QGridLayout(box);
   cells_ = testkit::intSpin("NOOFPHOTOCELLS", 1, field_test::kMaxPhotocells, 6);
   cycles_ = testkit::intSpin("CYCLESTOGO", 1, 100, 1);
-  lastEqualFirst_ = named(new QCheckBox(tr_("Last photocell = first photocell")), "LASTEQUALFIRST");
-  cyclesPrompt_ = named(new QLabel(tr_("Number of runs:")), "CYCLES:PROMPT");
+  lastEqualFirst_ = named(new QCheckBox(translated("Last photocell = first photocell")), "LASTEQUALFIRST");
+  cyclesPrompt_ = named(new QLabel(translated("Number of runs:")), "CYCLES:PROMPT");
   totalDistance_ = testkit::figure("TOTDISTANCE");
   connect(cells_, &QSpinBox::valueChanged, this, [this](int value) {
     setup_.cells = value;
@@ -115,12 +114,12 @@ QWidget* SprintTestWindow::buildCells() {
     setup_.lastEqualFirst = on;
     onSettingChanged();
   });
-  grid->addWidget(new QLabel(tr_("Number of photo cells in use:")), 0, 0, 1, 2);
+  grid->addWidget(new QLabel(translated("Number of photo cells in use:")), 0, 0, 1, 2);
   grid->addWidget(cells_, 0, 2);
   grid->addWidget(lastEqualFirst_, 1, 0, 1, 3);
   grid->addWidget(cyclesPrompt_, 2, 0, 1, 2);
   grid->addWidget(cycles_, 2, 2);
-  grid->addWidget(new QLabel(tr_("Total distance:")), 3, 0, 1, 2);
+  grid->addWidget(new QLabel(translated("Total distance:")), 3, 0, 1, 2);
   auto* total = new QHBoxLayout;
   total->addWidget(totalDistance_);
   total->addWidget(new QLabel(QStringLiteral("m")));
@@ -147,7 +146,7 @@ QWidget* SprintTestWindow::buildResults() {
   info_ = testkit::infoLine("INFOSTRING");
   layout->addWidget(info_);
   list_ = named(new QTableWidget(0, 4), "LIST1");
-  list_->setHorizontalHeaderLabels({tr_("Dist[m]"), tr_("Time[s]"), tr_("AV[m/s]"), tr_("Int V[m/s]")});
+  list_->setHorizontalHeaderLabels({translated("Dist[m]"), translated("Time[s]"), translated("AV[m/s]"), translated("Int V[m/s]")});
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
   list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -24,7 +24,6 @@ namespace {
 using field_test::StairChange;
 using field_test::StairSide;
 using testkit::named;
-using testkit::tr_;
 
 // A second of ticks without one frame: the unit is not sending. Both the ticks and the time are
 // counted, so ticks that come faster than the timer's (a catch-up, a test) do not end the test
@@ -47,9 +46,9 @@ testkit::TestWindowSpec stairSpec() {
 
 QString sideText(StairSide side) {
   switch (side) {
-    case StairSide::Left: return tr_("Left");
-    case StairSide::Right: return tr_("Right");
-    default: return tr_("Both");
+    case StairSide::Left: return translated("Left");
+    case StairSide::Right: return translated("Right");
+    default: return translated("Both");
   }
 }
 
@@ -84,7 +83,7 @@ void StairTestWindow::bindSettings(trials::WindowSettings& settings) {
   detector_.stop();
   save_->setEnabled(false);
   reset_->setEnabled(false);
-  status_->setText(tr_("Select person"));
+  status_->setText(translated("Select person"));
 }
 
 void StairTestWindow::showSettings() {
@@ -114,7 +113,7 @@ void StairTestWindow::onPersonChosen() {
     showLists();
     save_->setEnabled(false);
     reset_->setEnabled(false);
-    status_->setText(tr_("Select person"));
+    status_->setText(translated("Select person"));
     return;
   }
   resetTest();
@@ -122,14 +121,14 @@ void StairTestWindow::onPersonChosen() {
 
 void StairTestWindow::resetTest() {
   if (testPerson_ == 0) {
-    status_->setText(tr_("Select person"));
+    status_->setText(translated("Select person"));
     return;
   }
   detector_.reset(setup_.detection());
   showLists();
   save_->setEnabled(false);
   reset_->setEnabled(true);
-  status_->setText(tr_("Ready"));
+  status_->setText(translated("Ready"));
 }
 
 ReadTick StairTestWindow::readFrames() {
@@ -139,13 +138,13 @@ ReadTick StairTestWindow::readFrames() {
   if (tick.read.frames > 0 || silentTicks_ == 0) silentSince_ = now;
   silentTicks_ = tick.read.frames > 0 ? 0 : silentTicks_ + 1;
   showIndicators();
-  if (tick.change == StairChange::Started) status_->setText(tr_("Testing..."));
-  if (tick.change == StairChange::Dropped) status_->setText(tr_("Ready"));
+  if (tick.change == StairChange::Started) status_->setText(translated("Testing..."));
+  if (tick.change == StairChange::Dropped) status_->setText(translated("Ready"));
   if (tick.change == StairChange::Finished) {
     const trials::TestClock clock = trials::TestClock::system();
     finishedDate_ = clock.today();
     finishedTime_ = clock.now();
-    status_->setText(tr_("Finished"));
+    status_->setText(translated("Finished"));
     save_->setEnabled(true);
   }
   showLists();
@@ -169,7 +168,7 @@ void StairTestWindow::showLists() {
   followRows(events_, shownEvents_, detector_.events(), [this](int row, const field_test::StairEventRow& event) {
     events_->setItem(row, 0, item(QString::number(event.number)));
     events_->setItem(row, 1, item(QString::number(double(event.time), 'f', 2)));
-    events_->setItem(row, 2, item(event.start ? tr_("Start") : tr_("Stop")));
+    events_->setItem(row, 2, item(event.start ? translated("Start") : translated("Stop")));
     events_->setItem(row, 3, item(sideText(event.side)));
   });
   followRows(stepList_, shownSteps_, detector_.steps(), [this](int row, const field_test::StairStepRow& step) {

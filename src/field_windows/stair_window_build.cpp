@@ -26,7 +26,6 @@ namespace kinovar::field_windows {
 namespace {
 
 using testkit::named;
-using testkit::tr_;
 
 QTableWidget* listOf(const char* name, const QStringList& titles) {
   auto* list = named(new QTableWidget(0, int(titles.size())), name);
@@ -49,7 +48,7 @@ QLabel* lamp(const char* name, const char* colour) {
 
 void StairTestWindow::build() {
   testkit::WindowFrame frame = testkit::buildWindowFrame(*this, buildChoices(), nullptr);
-  named(frame.options->addAction(tr_("&Close"), this, &QWidget::close), "EXIT");
+  named(frame.options->addAction(translated("&Close"), this, &QWidget::close), "EXIT");
   status_ = frame.status;
   frame.body->addWidget(buildLists(), 1);
 }
@@ -66,9 +65,9 @@ QWidget* StairTestWindow::buildChoices() {
   comments_->setMaxLength(40);
   connect(comments_, &QLineEdit::textEdited, this, [this](const QString& text) { setup_.comments = text; });
   testType_ = named(new QComboBox, "STAIR1:TESTTYPE");
-  testType_->addItems({tr_("Normal"), tr_("Half"), tr_("Crutches")});
+  testType_->addItems({translated("Normal"), translated("Half"), translated("Crutches")});
   connect(testType_, &QComboBox::activated, this, [this](int index) { setup_.testType = index + 1; });
-  support_ = named(new QCheckBox(tr_("Walk with support")), "STAIR1:SUPPORT");
+  support_ = named(new QCheckBox(translated("Walk with support")), "STAIR1:SUPPORT");
   connect(support_, &QCheckBox::toggled, this, [this](bool on) { setup_.support = on ? 1 : 0; });
   stepHeight_ = testkit::intSpin("STAIR1:STEPHIGHT", 0, 9999, 170);
   stepDepth_ = testkit::intSpin("STAIR1:STEPDEPTH", 0, 9999, 300);
@@ -81,12 +80,12 @@ QWidget* StairTestWindow::buildChoices() {
   left_ = lamp("ELLIPSELEFT", "limegreen");
   right_ = lamp("ELLIPSERIGHT", "limegreen");
   int r = choice.addRows(grid, 0);
-  grid->addWidget(new QLabel(tr_("Comments:")), r, 0);
+  grid->addWidget(new QLabel(translated("Comments:")), r, 0);
   grid->addWidget(comments_, r++, 1, 1, 2);
-  auto* setupBox = named(new QGroupBox(tr_("Setup")), "GROUP1");
+  auto* setupBox = named(new QGroupBox(translated("Setup")), "GROUP1");
   auto* setupGrid = new QGridLayout(setupBox);
   int s = 0;
-  setupGrid->addWidget(new QLabel(tr_("Test type")), s, 0);
+  setupGrid->addWidget(new QLabel(translated("Test type")), s, 0);
   setupGrid->addWidget(testType_, s, 1);
   setupGrid->addWidget(support_, s++, 2);
   const std::pair<const char*, QSpinBox*> spins[] = {{"Step Hight[mm]:", stepHeight_},
@@ -94,7 +93,7 @@ QWidget* StairTestWindow::buildChoices() {
                                                      {"Min step time [1/100s]:", minTime_},
                                                      {"Number of steps:", steps_}};
   for (const auto& [label, spin] : spins) {
-    setupGrid->addWidget(new QLabel(tr_(label)), s, 0);
+    setupGrid->addWidget(new QLabel(translated(label)), s, 0);
     setupGrid->addWidget(spin, s++, 1);
   }
   grid->addWidget(setupBox, r++, 0, 1, 3);
@@ -112,11 +111,11 @@ QWidget* StairTestWindow::buildLists() {
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* lists = new QHBoxLayout;
-  events_ = listOf("LIST1", {tr_("State"), tr_("Time[s]"), tr_("Action"), tr_("Side")});
-  stepList_ = listOf("LIST2", {tr_("Step no."), tr_("Side"), tr_("Time[s]"), tr_("AP [W/bw]")});
+  events_ = listOf("LIST1", {translated("State"), translated("Time[s]"), translated("Action"), translated("Side")});
+  stepList_ = listOf("LIST2", {translated("Step no."), translated("Side"), translated("Time[s]"), translated("AP [W/bw]")});
   for (const auto& [caption, list] : {std::pair{"Steps", events_}, std::pair{"Work", stepList_}}) {
     auto* column = new QVBoxLayout;
-    column->addWidget(new QLabel(tr_(caption)));
+    column->addWidget(new QLabel(translated(caption)));
     column->addWidget(list, 1);
     lists->addLayout(column);
   }

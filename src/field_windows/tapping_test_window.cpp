@@ -24,7 +24,6 @@ namespace kinovar::field_windows {
 namespace {
 
 using field_test::TappingStatus;
-using testkit::tr_;
 
 testkit::TestWindowSpec tappingSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("FittsTest"),
@@ -225,13 +224,13 @@ void TappingTestWindow::showStatus() {
   QString text;
   for (int k = 0; k < 4 && text.isEmpty(); ++k)
     if (uncalibrated_[size_t(k)])
-      text = tr_("Pad %1: its sensor's contact and reference levels are equal").arg(k + 1);
+      text = translated("Pad %1: its sensor's contact and reference levels are equal").arg(k + 1);
   if (text.isEmpty()) {
     switch (test_.status()) {
-      case TappingStatus::SelectTestType: text = tr_("Select test type"); break;
-      case TappingStatus::Ready: text = testPerson_ == 0 ? tr_("Select Person") : tr_("Ready"); break;
-      case TappingStatus::Recording: text = tr_("Recording.."); break;
-      case TappingStatus::Finished: text = tr_("Finished"); break;
+      case TappingStatus::SelectTestType: text = translated("Select test type"); break;
+      case TappingStatus::Ready: text = testPerson_ == 0 ? translated("Select Person") : translated("Ready"); break;
+      case TappingStatus::Recording: text = translated("Recording.."); break;
+      case TappingStatus::Finished: text = translated("Finished"); break;
     }
   }
   status_->setText(text);

@@ -26,7 +26,6 @@
 namespace kinovar::field_windows {
 
 using testkit::named;
-using testkit::tr_;
 
 // The choices fill the top row (the test has no chart); the pads, the
 // results, the trial list and the buttons below.
@@ -38,7 +37,7 @@ void TappingTestWindow::build() {
   top->addWidget(buildDifficulty(), 1);
   testkit::WindowFrame frame = testkit::buildWindowFrame(*this, choices, nullptr);
   status_ = frame.status;
-  named(frame.options->addAction(tr_("&Close"), this, &QWidget::close), "OPTIONSEXIT");
+  named(frame.options->addAction(translated("&Close"), this, &QWidget::close), "OPTIONSEXIT");
   frame.body->addWidget(buildResults(), 1);
 }
 
@@ -48,9 +47,9 @@ QWidget* TappingTestWindow::buildChoices() {
   std::tie(groupList_, personList_, persons_) = testkit::buildChoiceBlock(this, {}).personParts();
   persons_->mayChange = [this](int32_t, int32_t next) { return mayChoosePerson(next); };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { personCheck(); });
-  grid->addWidget(named(new QLabel(tr_("Group")), "STRING1"), 0, 0);
+  grid->addWidget(named(new QLabel(translated("Group")), "STRING1"), 0, 0);
   grid->addWidget(groupList_, 0, 1);
-  grid->addWidget(named(new QLabel(tr_("Person")), "STRING2"), 1, 0);
+  grid->addWidget(named(new QLabel(translated("Person")), "STRING2"), 1, 0);
   grid->addWidget(personList_, 1, 1);
   for (int k = 1; k <= 4; ++k) {
     auto* pad = new QComboBox;
@@ -63,17 +62,17 @@ QWidget* TappingTestWindow::buildChoices() {
     });
     padSensors_[size_t(k - 1)] = pad;
     const char* labels[] = {"Pad1 (CH1)", "Pad2 (CH2)", "Pad3 (CH3)", "Pad4 (CH4)"};
-    grid->addWidget(new QLabel(tr_(labels[k - 1])), 1 + k, 0);
+    grid->addWidget(new QLabel(translated(labels[k - 1])), 1 + k, 0);
     grid->addWidget(pad, 1 + k, 1);
   }
   types_ = named(new QComboBox, "LIST4");
-  for (const field_test::TappingType& type : field_test::tappingTypes()) types_->addItem(tr_(type.text), type.id);
+  for (const field_test::TappingType& type : field_test::tappingTypes()) types_->addItem(translated(type.text), type.id);
   types_->setCurrentIndex(-1);
-  types_->setPlaceholderText(tr_("Test type"));
+  types_->setPlaceholderText(translated("Test type"));
   types_->setMinimumContentsLength(30);
   types_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   connect(types_, &QComboBox::activated, this, [this](int index) { chooseType(types_->itemData(index).toInt()); });
-  grid->addWidget(named(new QLabel(tr_("Test type")), "STRING17"), 6, 0);
+  grid->addWidget(named(new QLabel(translated("Test type")), "STRING17"), 6, 0);
   grid->addWidget(types_, 6, 1);
   QGroupBox* side = testkit::radios("SIDE", "Side", {"Both", "Left", "Right"}, side_, this, Qt::Horizontal);
   connect(side_, &QButtonGroup::idClicked, this, [this](int id) { setup_.side = id; });
@@ -85,7 +84,7 @@ QWidget* TappingTestWindow::buildDifficulty() {
   auto* box = new QWidget;
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
-  difficulty_ = named(new QGroupBox(tr_("Level of difficulty setup")), "FIXLD");
+  difficulty_ = named(new QGroupBox(translated("Level of difficulty setup")), "FIXLD");
   auto* grid = new QGridLayout(difficulty_);
   fixLD_ = new QButtonGroup(this);
   targetSize_ = testkit::intSpin("TARGETSIZE", field_test::kMinTargetSize, field_test::kMaxTargetSize, 60);
@@ -98,7 +97,7 @@ QWidget* TappingTestWindow::buildDifficulty() {
   QWidget* controls[] = {targetSize_, targetDistance_, ld_};
   QLabel* units[] = {mm1_, mm2_, nullptr};
   for (int i = 0; i < 3; ++i) {
-    auto* radio = new QRadioButton(tr_(texts[i]));
+    auto* radio = new QRadioButton(translated(texts[i]));
     fixLD_->addButton(radio, i + 1);
     grid->addWidget(radio, i, 0);
     grid->addWidget(controls[i], i, 1);
@@ -115,14 +114,14 @@ QWidget* TappingTestWindow::buildDifficulty() {
   layout->addWidget(difficulty_);
 
   auto* ends = new QGridLayout;
-  cyclesPrompt_ = named(new QLabel(tr_("Cycles:")), "CYCLES:PROMPT");
+  cyclesPrompt_ = named(new QLabel(translated("Cycles:")), "CYCLES:PROMPT");
   cycles_ = testkit::intSpin("CYCLES", 0, 999, 10);
-  durationPrompt_ = named(new QLabel(tr_("Duration:")), "DURATION:PROMPT");
+  durationPrompt_ = named(new QLabel(translated("Duration:")), "DURATION:PROMPT");
   duration_ = testkit::intSpin("DURATION", 1, 120, 10);
   connect(cycles_, &QSpinBox::valueChanged, this, [this](int value) { test_.limits.cycles = setup_.cycles = value; });
   connect(duration_, &QSpinBox::valueChanged, this,
           [this](int value) { test_.limits.duration = setup_.duration = value; });
-  beep_ = named(new QCheckBox(tr_("Beep Enable")), "BEEPENABLE");
+  beep_ = named(new QCheckBox(translated("Beep Enable")), "BEEPENABLE");
   connect(beep_, &QCheckBox::toggled, this, [this](bool on) { test_.limits.beep = on; });
   description_ = named(new QLineEdit, "DESCRIPTION");
   description_->setMaxLength(50);
@@ -131,7 +130,7 @@ QWidget* TappingTestWindow::buildDifficulty() {
   ends->addWidget(durationPrompt_, 1, 0);
   ends->addWidget(duration_, 1, 1);
   ends->addWidget(beep_, 2, 0, 1, 2);
-  ends->addWidget(named(new QLabel(tr_("Comments")), "DESCRIPTION:PROMPT"), 3, 0);
+  ends->addWidget(named(new QLabel(translated("Comments")), "DESCRIPTION:PROMPT"), 3, 0);
   ends->addWidget(description_, 3, 1);
   layout->addLayout(ends);
 
@@ -160,7 +159,7 @@ QWidget* TappingTestWindow::buildResults() {
   outer->addLayout(layout, 1);
   list_ = named(new QTableWidget(0, 7), "LIST3");
   list_->setHorizontalHeaderLabels(
-      {tr_("Cycle No"), tr_("Time"), tr_("Pad No"), tr_("Pos"), tr_("dt"), tr_("Amplitude"), tr_("Pass")});
+      {translated("Cycle No"), translated("Time"), translated("Pad No"), translated("Pos"), translated("dt"), translated("Amplitude"), translated("Pass")});
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
   list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);  // every title whole
@@ -168,7 +167,7 @@ QWidget* TappingTestWindow::buildResults() {
   layout->addWidget(list_, 3);
 
   auto* right = new QVBoxLayout;
-  auto* results = named(new QGroupBox(tr_("Status")), "GROUPSTATUS");
+  auto* results = named(new QGroupBox(translated("Status")), "GROUPSTATUS");
   auto* grid = new QGridLayout(results);
   noOfCycles_ = testkit::figure("NOOFCYCLES");
   noOfHits_ = testkit::figure("NOOFHITS");
@@ -183,7 +182,7 @@ QWidget* TappingTestWindow::buildResults() {
               {"% Hit", percentOk_, "%"},  {"Mean movement time:", meanTime_, "s"}};
   int row = 0;
   for (const auto& r : rows) {
-    grid->addWidget(new QLabel(tr_(r.text)), row, 0);
+    grid->addWidget(new QLabel(translated(r.text)), row, 0);
     grid->addWidget(r.figure, row, 1);
     grid->addWidget(new QLabel(QString::fromLatin1(r.unit)), row, 2);
     ++row;

@@ -36,9 +36,8 @@ std::optional<std::vector<EarlierJump>> collectEarlierJumpTests(int32_t person) 
 }
 
 void EarlierJumpTests(const QString& name, int32_t person, testkit::KitWindow& window) {
-  using testkit::tr_;
   const std::optional<std::vector<EarlierJump>> found = collectEarlierJumpTests(person);
-  testkit::EarlierTestsList list{.columns = {tr_("Date"), tr_("Jump Type")}};
+  testkit::EarlierTestsList list{.columns = {translated("Date"), translated("Jump Type")}};
   for (const EarlierJump& jump : found.value_or(std::vector<EarlierJump>{}))
     list.rows.push_back({formatPicture(u"@d6", double(jump.date)), jump.jumpType});
   testkit::showEarlierTests({.procedure = "EarlierJumpTests",

@@ -31,7 +31,6 @@ namespace kinovar::jump_windows {
 namespace {
 
 using namespace jump_test;
-using controls::tr_;
 
 bool modelIs(std::initializer_list<UnitModel> models) {
   const int32_t model = unitLink().kvType;
@@ -162,7 +161,7 @@ void JumpTestWindow::fillTypeList() {
                                        "Load Jump (LJ)",
                                        "Counter Movement Jump with arm swing (CMJas)",
                                        "Series of Jumps"};
-  for (JumpType type : jumpTypesFor(sensor_)) typeList_->addItem(tr_(kTexts[int(type)]), int(type));
+  for (JumpType type : jumpTypesFor(sensor_)) typeList_->addItem(translated(kTexts[int(type)]), int(type));
   typeList_->setCurrentIndex(typeList_->findData(int(test_.choices.jumpType)));
 }
 
@@ -217,11 +216,11 @@ void JumpTestWindow::showJumpType(JumpType type) {
 QString JumpTestWindow::status() const { return status_->text(); }
 
 void JumpTestWindow::showReadiness() {
-  QString text = test_.person.id == 0 ? tr_("Choose a person to start measuring")
-                 : !typeChosen_       ? tr_("Choose a jump type to start measuring")
-                                      : tr_("Ready: the jumps are measured");
+  QString text = test_.person.id == 0 ? translated("Choose a person to start measuring")
+                 : !typeChosen_       ? translated("Choose a jump type to start measuring")
+                                      : translated("Ready: the jumps are measured");
   if (restored_ > 0)
-    text += QStringLiteral("   ") + tr_("%1 unsaved trials of %2 came back").arg(restored_).arg(listsPersonName_);
+    text += QStringLiteral("   ") + translated("%1 unsaved trials of %2 came back").arg(restored_).arg(listsPersonName_);
   status_->setText(text);
 }
 

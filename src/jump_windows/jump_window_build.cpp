@@ -37,15 +37,15 @@ void JumpTestWindow::build() {
 
 void JumpTestWindow::buildMenus(const testkit::WindowFrame& frame) {
   QMenu* options = frame.options;
-  named(options->addAction(tr_("&Copy graph to clipboard"), this, [this] { chart_->copyToClipboard(); }),
+  named(options->addAction(translated("&Copy graph to clipboard"), this, [this] { chart_->copyToClipboard(); }),
         "OPTIONSCOPYGRAPHTOCLIPBOARD");
-  named(options->addAction(tr_("&Earlier tests"), this,
+  named(options->addAction(translated("&Earlier tests"), this,
                            [this] { EarlierJumpTests(personList_->currentText(), test_.person.id, *this); }),
         "OPTIONSEARLIERTESTS");
-  named(options->addAction(tr_("&Close"), this, &QWidget::close), "CLOSE");
-  QMenu* sensors = frame.menus->addMenu(tr_("&Select sensor"));
+  named(options->addAction(translated("&Close"), this, &QWidget::close), "CLOSE");
+  QMenu* sensors = frame.menus->addMenu(translated("&Select sensor"));
   const auto sensor = [this, sensors](const char* name, const char* text, JumpSensor code) {
-    QAction* a = named(sensors->addAction(tr_(text), this, [this, code] { ApplySensor(code); }), name);
+    QAction* a = named(sensors->addAction(translated(text), this, [this, code] { ApplySensor(code); }), name);
     a->setCheckable(true);
     return a;
   };
@@ -70,7 +70,7 @@ QWidget* JumpTestWindow::buildChoices() {
   connect(typeList_, &QComboBox::activated, this,
           [this](int index) { chooseJumpType(JumpType(typeList_->itemData(index).toInt())); });
   choice.addRows(grid, 0);
-  grid->addWidget(new QLabel(tr_("Jump type")), 2, 0);
+  grid->addWidget(new QLabel(translated("Jump type")), 2, 0);
   grid->addWidget(typeList_, 2, 1, 1, 2);
   grid->addWidget(ftMessage_ = named(new QLabel, "FTMESSAGE"), 3, 0, 1, 3);
   grid->addWidget(bestFigures_ = named(new QLabel, "BESTJUMPS"), 4, 0, 1, 3);
@@ -83,10 +83,10 @@ QWidget* JumpTestWindow::buildChoices() {
 }
 
 QWidget* JumpTestWindow::buildPlatformGroup() {
-  platformGroup_ = named(new QGroupBox(tr_("Force platform")), "GROUPFORCEPLATFORM");
+  platformGroup_ = named(new QGroupBox(translated("Force platform")), "GROUPFORCEPLATFORM");
   auto* row = new QHBoxLayout(platformGroup_);
-  startStop_ = named(new QPushButton(tr_("START")), "BUTTONSTARTSTOP");
-  zeroPlate_ = named(new QPushButton(tr_("Zero plate")), "BUTTONZEROPLATE");
+  startStop_ = named(new QPushButton(translated("START")), "BUTTONSTARTSTOP");
+  zeroPlate_ = named(new QPushButton(translated("Zero plate")), "BUTTONZEROPLATE");
   connect(startStop_, &QPushButton::clicked, this, [this] { platform_.StartStopPlatformJump(); });
   connect(zeroPlate_, &QPushButton::clicked, this, [this] { platform_.ZeroPlate(); });
   yMax_ = spin("YMAXF", -100000, 100000, 100, 0);
@@ -94,11 +94,11 @@ QWidget* JumpTestWindow::buildPlatformGroup() {
   for (QDoubleSpinBox* s : {yMax_, yMin_}) connect(s, &QDoubleSpinBox::editingFinished, this, [this] { applyGraphRange(); });
   row->addWidget(startStop_);
   row->addWidget(zeroPlate_);
-  row->addWidget(new QLabel(tr_("Y-axis Max:")));
+  row->addWidget(new QLabel(translated("Y-axis Max:")));
   row->addWidget(yMax_);
-  row->addWidget(new QLabel(tr_("Y-axis Min:")));
+  row->addWidget(new QLabel(translated("Y-axis Min:")));
   row->addWidget(yMin_);
-  row->addWidget(new QLabel(tr_("Force[N]")));
+  row->addWidget(new QLabel(translated("Force[N]")));
   row->addWidget(platformForce_ = named(new QLabel, "PLATFORMFORCE"));
   row->addWidget(platformInfo_ = named(new QLabel, "FPINFO"), 1);
   return platformGroup_;

@@ -11,7 +11,6 @@
 namespace kinovar::jump_windows::controls {
 
 using testkit::named;
-using testkit::tr_;
 using testkit::spin;
 
 // The window's radio groups run along a row, with the first choice taken.

@@ -47,7 +47,7 @@ ListNames namesOf(JumpType type) {
 QGroupBox* JumpTestWindow::buildListGroup(JumpType type) {
   const ListNames names = namesOf(type);
   ListGroup& group = groupOf(type);
-  group.box = named(new QGroupBox(tr_(names.title)), names.group);
+  group.box = named(new QGroupBox(translated(names.title)), names.group);
   auto* layout = new QHBoxLayout(group.box);
   auto* view = named(new QTableView, names.list);
   group.view = jumpListView(view, test_.lists, type);
@@ -55,7 +55,7 @@ QGroupBox* JumpTestWindow::buildListGroup(JumpType type) {
   layout->addWidget(view, 1);
   auto* buttons = new QVBoxLayout;
   const auto add = [&](const QString& name, const char* text, std::function<void()> action) {
-    auto* b = new QPushButton(tr_(text));
+    auto* b = new QPushButton(translated(text));
     b->setObjectName(name);
     connect(b, &QPushButton::clicked, this, std::move(action));
     buttons->addWidget(b);
@@ -100,13 +100,13 @@ QWidget* JumpTestWindow::buildListExtras(JumpType type) {
     dropHeight_ = spin("DROPHEIGHT", 0, 200, 1, 1);
     dropHeight_->setValue(test_.choices.dropHeight);
     connect(dropHeight_, &QDoubleSpinBox::editingFinished, this, [this] { applyControls(); });
-    grid->addWidget(new QLabel(tr_("Drop height (cm):")), 0, 0);
+    grid->addWidget(new QLabel(translated("Drop height (cm):")), 0, 0);
     grid->addWidget(dropHeight_, 0, 1);
     return box;
   }
   ljLoad_ = spin("LJLOAD", 0, 1000, 0.5, 1);
   connect(ljLoad_, &QDoubleSpinBox::valueChanged, this, [this](double v) { test_.choices.loadJumpLoad = v; });
-  grid->addWidget(new QLabel(tr_("External load:")), 0, 0);
+  grid->addWidget(new QLabel(translated("External load:")), 0, 0);
   grid->addWidget(ljLoad_, 0, 1);
   grid->addWidget(named(new QLabel(glo().loadUnitText), "GLO:LOADUNITTEXT"), 0, 2);
   grid->addWidget(radioRow("LJJUMPTYPE", "External load", {"bw", "1/2 bw", "Other"}, loadKind_, this), 1, 0, 1, 3);
@@ -119,7 +119,7 @@ QWidget* JumpTestWindow::buildReboundFigures() {
   auto* grid = new QGridLayout(box);
   int row = 0;
   const auto figure = [&](const char* name, const char* text) {
-    grid->addWidget(new QLabel(tr_(text)), row, 0);
+    grid->addWidget(new QLabel(translated(text)), row, 0);
     auto* label = named(new QLabel, name);
     grid->addWidget(label, row++, 1);
     return label;
@@ -132,7 +132,7 @@ QWidget* JumpTestWindow::buildReboundFigures() {
   reboundTime_ = spin("RJTIME", 0, 600, 1, 1);
   reboundTime_->setValue(test_.rebound.duration);
   connect(reboundTime_, &QDoubleSpinBox::editingFinished, this, [this] { applyControls(); });
-  grid->addWidget(new QLabel(tr_("Test duration (seconds):")), row, 0);
+  grid->addWidget(new QLabel(translated("Test duration (seconds):")), row, 0);
   grid->addWidget(reboundTime_, row, 1);
   return box;
 }
@@ -140,7 +140,7 @@ QWidget* JumpTestWindow::buildReboundFigures() {
 QWidget* JumpTestWindow::buildSeriesSettings() {
   auto* box = new QWidget;
   auto* grid = new QGridLayout(box);
-  useFeedback_ = named(new QCheckBox(tr_("Use Feed Back")), "USEFEEDBACK");
+  useFeedback_ = named(new QCheckBox(translated("Use Feed Back")), "USEFEEDBACK");
   connect(useFeedback_, &QCheckBox::clicked, this, [this] { applyFeedback(); });
   feedbackBase_ = spin("FEEDBACKBASE", 0, 200, 0.5, 1);
   feedbackPercent_ = named(new QSpinBox, "FEEDBACKPERCENT");
@@ -148,8 +148,8 @@ QWidget* JumpTestWindow::buildSeriesSettings() {
   feedbackPercent_->setValue(test_.series.feedbackPercent);
   connect(feedbackBase_, &QDoubleSpinBox::editingFinished, this, [this] { applyFeedback(); });
   connect(feedbackPercent_, &QSpinBox::editingFinished, this, [this] { applyFeedback(); });
-  auto* baseText = new QLabel(tr_("Feedback Base[cm]:"));
-  auto* percentText = new QLabel(tr_("Feedback level[%]:"));
+  auto* baseText = new QLabel(translated("Feedback Base[cm]:"));
+  auto* percentText = new QLabel(translated("Feedback level[%]:"));
   feedbackControls_ = {baseText, feedbackBase_, percentText, feedbackPercent_};
   description_ = named(new QComboBox, "SERTESTDESCRIPTION");
   description_->setEditable(true);
@@ -163,7 +163,7 @@ QWidget* JumpTestWindow::buildSeriesSettings() {
   grid->addWidget(feedbackPercent_, 2, 1);
   grid->addWidget(radioRow("SERSTART", "Start at", {"Take off", "Landing"}, seriesStart_, this), 3, 0, 1, 2);
   connect(seriesStart_, &QButtonGroup::idClicked, this, [this](int id) { test_.series.start = int16_t(id); });
-  grid->addWidget(new QLabel(tr_("Test description:")), 4, 0);
+  grid->addWidget(new QLabel(translated("Test description:")), 4, 0);
   grid->addWidget(description_, 4, 1);
   return box;
 }

@@ -16,7 +16,6 @@
 namespace kinovar::jump_windows {
 
 using namespace jump_test;
-using controls::tr_;
 
 // The lists of the person chosen come back before the choice is taken; a park or a restore that
 // fails refuses it, and the person before stays in force. A group change (no person) leaves the
@@ -59,7 +58,7 @@ void JumpTestWindow::TakeOverPerson(int32_t person) {
                             .flag = copy->majorExercise == 2 ? 1 : 0,
                             .age = copy->age,
                             .complete = copy->sex != 0 && copy->majorExercise != 0};
-  ftMessage_->setText(tr_(test_.person.complete ? "FT% estimate: Perform SJ and CMJ" : "Missing data about subject!"));
+  ftMessage_->setText(translated(test_.person.complete ? "FT% estimate: Perform SJ and CMJ" : "Missing data about subject!"));
   bodyWeight_ = ConvertLoad(2, copy->bodyWeight, glo().loadUnit);
   loadKind_->button(1)->setChecked(true);
   chooseLoadKind(1);

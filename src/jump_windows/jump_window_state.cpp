@@ -21,7 +21,6 @@ namespace kinovar::jump_windows {
 namespace {
 
 using namespace jump_test;
-using controls::tr_;
 
 constexpr int kInsertNew = -1;
 constexpr int kDescriptionLength = 40;
@@ -53,7 +52,7 @@ void JumpTestWindow::showState() {
 
 void JumpTestWindow::showPlatform() {
   const bool recording = platform_.recording();
-  startStop_->setText(tr_(recording ? "STOP" : "START"));
+  startStop_->setText(translated(recording ? "STOP" : "START"));
   zeroPlate_->setEnabled(!recording);
   platformForce_->setText(number(platform_.force(), 1));
   platformInfo_->setText(platform_.status());
@@ -61,9 +60,9 @@ void JumpTestWindow::showPlatform() {
 
 void JumpTestWindow::OpenPlatformGraph() {
   if (!charts::PlatformStatus()) {
-    charts::TranslatePlatform(0, tr_("Force Platform"));
-    charts::TranslatePlatform(1, tr_("Time[s]"));
-    charts::TranslatePlatform(2, tr_("Force[N]"));
+    charts::TranslatePlatform(0, translated("Force Platform"));
+    charts::TranslatePlatform(1, translated("Time[s]"));
+    charts::TranslatePlatform(2, translated("Force[N]"));
     charts::PlatformPutPos({setup_.platformX1, setup_.platformY1, setup_.platformX2, setup_.platformY2});
     openGraph(charts::LiveFamily::Platform, {.lower = setup_.yMinF, .upper = setup_.yMaxF});
     applyGraphRange();
@@ -102,7 +101,7 @@ void JumpTestWindow::fillDescriptions(const QString& chosen) {
     while (table.next()) description_->addItem(table.record().text(text).trimmed());
     table.close();
   }
-  description_->addItem(tr_("Insert new"), kInsertNew);
+  description_->addItem(translated("Insert new"), kInsertNew);
   description_->setCurrentIndex(-1);
   description_->setEditText(chosen);
   test_.series.testDescription = chosen.left(kDescriptionLength);

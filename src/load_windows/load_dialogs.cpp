@@ -26,8 +26,6 @@
 namespace kinovar::load_windows {
 namespace {
 
-using testkit::tr_;
-
 // The help of a dialog, from its opening to its closing; F1 shows its page.
 struct DialogHelp {
   DialogHelp(QDialog& dialog, const char* topic) {
@@ -40,7 +38,7 @@ struct DialogHelp {
 };
 
 QPushButton* okButton(QDialog& dialog, const char* name, const char* text) {
-  auto* ok = new QPushButton(tr_(text));
+  auto* ok = new QPushButton(translated(text));
   ok->setObjectName(QString::fromLatin1(name));
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   return ok;
@@ -71,7 +69,7 @@ bool readOwned(QStringView label, QStringView key, const QString& prefix, int32_
 void SetLoadStep(float& loadStep, int32_t& displFilter, QWidget* parent) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("SetLoadStep"));
-  dialog.setWindowTitle(tr_("Set load step and filter"));
+  dialog.setWindowTitle(translated("Set load step and filter"));
   const DialogHelp help(dialog, "1009.htm");
   auto* form = new QFormLayout(&dialog);
   auto* step = new QDoubleSpinBox;
@@ -88,8 +86,8 @@ void SetLoadStep(float& loadStep, int32_t& displFilter, QWidget* parent) {
   filter->setValue(displFilter);
   QObject::connect(step, &QDoubleSpinBox::valueChanged, &dialog, [&loadStep](double v) { loadStep = v > 0 ? float(v) : 0.5F; });
   QObject::connect(filter, &QSpinBox::valueChanged, &dialog, [&displFilter](int v) { displFilter = v; });
-  form->addRow(tr_("Load step:"), step);
-  form->addRow(tr_("Minimum load displacement required:"), filter);
+  form->addRow(translated("Load step:"), step);
+  form->addRow(translated("Minimum load displacement required:"), filter);
   form->addRow(okButton(dialog, "BUTTON1", "OK"));
   if (loadStep <= 0) loadStep = 0.5F;
   dialog.exec();
@@ -109,16 +107,16 @@ double LowerPositionMeter::centimetres() const {
 void SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, FrameReader& reader, QWidget* parent) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("SetLowerPosition"));
-  dialog.setWindowTitle(tr_("Define lower starting position"));
+  dialog.setWindowTitle(translated("Define lower starting position"));
   const DialogHelp help(dialog, "1007.htm");
   LowerPositionMeter meter(ticksPerMetre);
   auto* layout = new QVBoxLayout(&dialog);
-  auto* extended = new QPushButton(tr_("Press when in extended position"));
+  auto* extended = new QPushButton(translated("Press when in extended position"));
   extended->setObjectName(QStringLiteral("BUTTONEXTENDED"));
-  auto* lower = new QPushButton(tr_("Press when in lower position"));
+  auto* lower = new QPushButton(translated("Press when in lower position"));
   lower->setObjectName(QStringLiteral("BUTTONLOWER"));
   lower->setEnabled(false);
-  auto* reset = new QPushButton(tr_("Reset"));
+  auto* reset = new QPushButton(translated("Reset"));
   reset->setObjectName(QStringLiteral("BUTTONRESET"));
   auto* current = new QLabel;
   current->setObjectName(QStringLiteral("DISPLACEMENT"));
@@ -126,9 +124,9 @@ void SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, FrameReader& read
   shown->setObjectName(QStringLiteral("LOWERPOS"));
   for (QWidget* w : std::initializer_list<QWidget*>{extended, lower, reset}) layout->addWidget(w);
   auto* figures = new QFormLayout;
-  figures->addRow(tr_("Current") + QStringLiteral(" [cm]"), current);
-  figures->addRow(tr_("Lower") + QStringLiteral(" [cm]"), shown);
-  layout->addWidget(new QLabel(tr_("Position: ")));
+  figures->addRow(translated("Current") + QStringLiteral(" [cm]"), current);
+  figures->addRow(translated("Lower") + QStringLiteral(" [cm]"), shown);
+  layout->addWidget(new QLabel(translated("Position: ")));
   layout->addLayout(figures);
   layout->addWidget(okButton(dialog, "BUTTONOK", "OK"));
   QObject::connect(extended, &QPushButton::clicked, &dialog, [&] {
@@ -178,18 +176,18 @@ EarlierLoadTests collectEarlierLoadTests(int32_t person, int32_t exercise) {
 void EarlierBasicLoadTests(const QString& personName, const QString& exerciseName, int32_t person, int32_t exercise,
                            testkit::KitWindow& window) {
   // The loads are shown in the display unit, and the titles say so.
-  const QString load = tr_("Load") + QLatin1Char('[') + glo().loadUnitText + QLatin1Char(']');
+  const QString load = translated("Load") + QLatin1Char('[') + glo().loadUnitText + QLatin1Char(']');
   const EarlierLoadTests found = collectEarlierLoadTests(person, exercise);
   testkit::EarlierTestsList lifts{.name = "LIST1",
-                                  .tab = tr_("Max power tests"),
-                                  .columns = {tr_("Date"), tr_("Test Type"), tr_("Side"), load,
-                                              tr_("Ref Displ") + QStringLiteral("[cm]")}};
+                                  .tab = translated("Max power tests"),
+                                  .columns = {translated("Date"), translated("Test Type"), translated("Side"), load,
+                                              translated("Ref Displ") + QStringLiteral("[cm]")}};
   for (const EarlierLift& l : found.lifts)
     lifts.rows.push_back({formatPicture(u"@d6", l.date), l.testType.left(10), l.side.left(10),
                           QString::number(l.load, 'f', 1), QString::number(l.refDispl, 'f', 1)});
   testkit::EarlierTestsList sets{.name = "LIST2",
-                                 .tab = tr_("Muscle endurance tests"),
-                                 .columns = {tr_("Date"), tr_("Side"), load, tr_("Duration") + QStringLiteral("[s]")}};
+                                 .tab = translated("Muscle endurance tests"),
+                                 .columns = {translated("Date"), translated("Side"), load, translated("Duration") + QStringLiteral("[s]")}};
   for (const EarlierSet& s : found.sets)
     sets.rows.push_back({formatPicture(u"@d6", s.date), s.side.left(10), QString::number(s.load, 'f', 1),
                          QString::number(s.duration, 'f', 1)});

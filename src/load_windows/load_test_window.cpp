@@ -32,7 +32,6 @@ namespace kinovar::load_windows {
 namespace {
 
 using namespace load_test;
-using testkit::tr_;
 
 // How the window starts the unit: the serial unit's muscle mode and its 500 Hz stream; the USB
 // units' stream of F frames with the encoder, the newer models in their force mode first.
@@ -166,12 +165,12 @@ QString LoadTestWindow::status() const { return status_->text(); }
 
 void LoadTestWindow::showReadiness() {
   if (!status_) return;
-  QString text = !personShown_              ? tr_("Choose a person to start measuring")
-                 : test_.exerciseId == 0    ? tr_("Choose an exercise to start measuring")
-                 : shownType_ == 0          ? tr_("Choose a test type to start measuring")
-                                            : tr_("Ready: the lifts are measured");
+  QString text = !personShown_              ? translated("Choose a person to start measuring")
+                 : test_.exerciseId == 0    ? translated("Choose an exercise to start measuring")
+                 : shownType_ == 0          ? translated("Choose a test type to start measuring")
+                                            : translated("Ready: the lifts are measured");
   if (restored_ > 0)
-    text += QStringLiteral("   ") + tr_("%1 unsaved trials of %2 came back").arg(restored_).arg(listsPersonName_);
+    text += QStringLiteral("   ") + translated("%1 unsaved trials of %2 came back").arg(restored_).arg(listsPersonName_);
   status_->setText(text);
 }
 

@@ -40,7 +40,6 @@ using testkit::intSpin;
 using testkit::LoadRows;
 using testkit::radios;
 using testkit::spin;
-using testkit::tr_;
 
 void LoadTestWindow::build() {
   testkit::WindowFrame frame = testkit::buildWindowFrame(*this, buildSetup(), "GRAPHBASIC1");
@@ -51,7 +50,7 @@ void LoadTestWindow::build() {
 }
 
 QWidget* LoadTestWindow::buildSetup() {
-  auto* box = new QGroupBox(tr_("Test setup"));
+  auto* box = new QGroupBox(translated("Test setup"));
   box->setObjectName(QStringLiteral("GROUP3"));
   auto* grid = new QGridLayout(box);
   // The group question carries a warning icon here, as the load test has always had it.
@@ -69,31 +68,31 @@ QWidget* LoadTestWindow::buildSetup() {
   choice.addPersonRows(grid, 1);
   lowerPos_ = spin("LOWERPOS", -200, 0, 1, 1);  // a measured position keeps its tenths
   connect(lowerPos_, &QDoubleSpinBox::valueChanged, this, [this](double v) { setLowerPosition(v); });
-  grid->addWidget(new QLabel(tr_("Lower position")), 3, 0);
+  grid->addWidget(new QLabel(translated("Lower position")), 3, 0);
   grid->addWidget(lowerPos_, 3, 1);
   grid->addWidget(radios("TESTTYPE", "Test Type", {"Concentric", "Eccentric-Concentric", "Muscle Endurance"}, testType_, this),
                   4, 0, 1, 2);
   grid->addWidget(radios("SIDE", "Side", {"Both", "Left", "Right"}, side_, this), 4, 2);
   side_->button(1)->setChecked(true);
-  side_->button(1)->parentWidget()->setToolTip(tr_("Select which side (arm, leg etc.) to test"));
+  side_->button(1)->parentWidget()->setToolTip(translated("Select which side (arm, leg etc.) to test"));
   connect(testType_, &QButtonGroup::idClicked, this, [this](int id) { chooseTestType(id); });
   connect(side_, &QButtonGroup::idClicked, this, [this](int) {
     applyControls();
     test_.recompute();
   });
-  auto* load = new QGroupBox(tr_("Set Load"));
+  auto* load = new QGroupBox(translated("Set Load"));
   load->setObjectName(QStringLiteral("GROUP4"));
   auto* loads = new QGridLayout(load);
   externalLoad_ = spin("EXTERNALLOAD", 0, 1000, 0.5, 2);
-  externalLoad_->setToolTip(tr_("Spin to desired load or input manually"));
+  externalLoad_->setToolTip(translated("Spin to desired load or input manually"));
   connect(externalLoad_, &QDoubleSpinBox::valueChanged, this, [this](double v) { setExternalLoad(v); });
   const LoadRows rows = addLoadRows(loads, externalLoad_, "BWPERCENTINCLUDE");
   bwInclude_ = rows.percent;
   bwLoad_ = rows.bodyWeightLoad;
   totalLoad_ = rows.total;
   loads->addWidget(bwPercent_ = figure("BWPERCENT"), 3, 0);
-  loads->addWidget(new QLabel(tr_("% of bw")), 3, 1);
-  auto* feedback = new QLabel(tr_("Feedback:"));
+  loads->addWidget(new QLabel(translated("% of bw")), 3, 1);
+  auto* feedback = new QLabel(translated("Feedback:"));
   auto* watts = new QLabel(QStringLiteral("W"));
   loads->addWidget(feedback, 4, 0);
   loads->addWidget(feedbackPower_ = figure("FEEDBACKPOWER"), 4, 1);
@@ -104,7 +103,7 @@ QWidget* LoadTestWindow::buildSetup() {
 }
 
 QGroupBox* LoadTestWindow::buildLiftGroup(LoadTestType type, const char* name, const char* title) {
-  auto* box = new QGroupBox(tr_(title));
+  auto* box = new QGroupBox(translated(title));
   box->setObjectName(QString::fromLatin1(name));
   auto* layout = new QVBoxLayout(box);
   auto* view = new QTableView;
@@ -130,7 +129,7 @@ QGroupBox* LoadTestWindow::buildLiftGroup(LoadTestType type, const char* name, c
 }
 
 QGroupBox* LoadTestWindow::buildEnduranceGroup() {
-  auto* box = new QGroupBox(tr_("Muscle Endurance/Training"));
+  auto* box = new QGroupBox(translated("Muscle Endurance/Training"));
   box->setObjectName(QStringLiteral("GROUPENDURANCE"));
   auto* layout = new QVBoxLayout(box);
   buildEnduranceInputs();
@@ -142,7 +141,7 @@ QGroupBox* LoadTestWindow::buildEnduranceGroup() {
 // The switches of the set's duration, feedback and end, with their figures.
 void LoadTestWindow::buildEnduranceInputs() {
   const auto check = [this](const char* name, const char* text) {
-    auto* c = new QCheckBox(tr_(text));
+    auto* c = new QCheckBox(translated(text));
     c->setObjectName(QString::fromLatin1(name));
     connect(c, &QCheckBox::toggled, this, [this] {
       applyEnduranceControls();
@@ -175,9 +174,9 @@ QGridLayout* LoadTestWindow::layOutEnduranceSettings() {
   auto* settings = new QGridLayout;
   auto* seconds = new QLabel(QStringLiteral("s"));
   auto* percent = new QLabel(QStringLiteral("%"));
-  auto* of = new QLabel(tr_("of"));
+  auto* of = new QLabel(translated("of"));
   auto* watts = new QLabel(QStringLiteral("W"));
-  auto* lowReps = new QLabel(tr_("low reps"));
+  auto* lowReps = new QLabel(translated("low reps"));
   settings->addWidget(durationOn_, 0, 0);
   settings->addWidget(duration_, 0, 1);
   settings->addWidget(seconds, 0, 2);
@@ -229,7 +228,7 @@ QWidget* LoadTestWindow::buildLists() {
 void LoadTestWindow::buildMenus(const testkit::WindowFrame& frame) {
   QMenu* options = frame.options;
   const auto checkable = [options](const char* name, const char* text) {
-    QAction* a = options->addAction(tr_(text));
+    QAction* a = options->addAction(translated(text));
     a->setObjectName(QString::fromLatin1(name));
     a->setCheckable(true);
     a->setVisible(false);
@@ -243,13 +242,13 @@ void LoadTestWindow::buildMenus(const testkit::WindowFrame& frame) {
   connect(forceVelGraph_, &QAction::triggered, this, [this] { chooseChart(true, setup_.lineGraph != 0, true); });
   connect(barGraph2_, &QAction::triggered, this, [this] { chooseChart(setup_.forceVelGraph != 0, false, false); });
   connect(lineGraph_, &QAction::triggered, this, [this] { chooseChart(setup_.forceVelGraph != 0, true, false); });
-  options->addAction(tr_("Cop&y graph to clipboard"), this, [this] { chart_->copyToClipboard(); });
-  options->addAction(tr_("&Earlier tests made"), this, [this] {
+  options->addAction(translated("Cop&y graph to clipboard"), this, [this] { chart_->copyToClipboard(); });
+  options->addAction(translated("&Earlier tests made"), this, [this] {
     EarlierBasicLoadTests(personList_->currentText(), exerciseList_->currentText(), test_.personId, test_.exerciseId, *this);
   });
-  options->addAction(tr_("&Close"), this, &QWidget::close);
-  QMenu* setupMenu = frame.menus->addMenu(tr_("&Setup"));
-  setupMenu->addAction(tr_("Set load &step and displacement filter"), this, [this] {
+  options->addAction(translated("&Close"), this, &QWidget::close);
+  QMenu* setupMenu = frame.menus->addMenu(translated("&Setup"));
+  setupMenu->addAction(translated("Set load &step and displacement filter"), this, [this] {
     setup_.loadStep = float(externalLoad_->singleStep());
     {
       const TickHold hold = holdTicks();
@@ -259,7 +258,7 @@ void LoadTestWindow::buildMenus(const testkit::WindowFrame& frame) {
     externalLoad_->setValue(setup_.loadStep);
     setExternalLoad(setup_.loadStep);
   });
-  setupMenu->addAction(tr_("Set lower p&osition"), this, [this] {
+  setupMenu->addAction(translated("Set lower p&osition"), this, [this] {
     float lower = float(lowerPos_->value());
     {
       const TickHold hold = holdTicks();
@@ -271,7 +270,7 @@ void LoadTestWindow::buildMenus(const testkit::WindowFrame& frame) {
     lowerPos_->setValue(lower);
     setLowerPosition(lower);
   });
-  setupMenu->addAction(tr_("Show position &graph"), this, [this] { charts::GOPos(this); });
+  setupMenu->addAction(translated("Show position &graph"), this, [this] { charts::GOPos(this); });
 }
 
 }  // namespace kinovar::load_windows

@@ -24,7 +24,6 @@
 namespace kinovar::multichannel_windows {
 namespace {
 
-using testkit::tr_;
 
 bool serialUnit() { return unitLink().kvType == int32_t(UnitModel::Q62x); }
 
@@ -161,7 +160,7 @@ void AdvancedTestWindow::chooseRate(int framesPerSecond) {
   });
 }
 
-void AdvancedTestWindow::setInfo(const QString& text) { info_->setText(tr_(text.toLatin1().constData())); }
+void AdvancedTestWindow::setInfo(const QString& text) { info_->setText(translated(text.toLatin1().constData())); }
 
 // The test's texts and button, and the choices closed while it records.
 void AdvancedTestWindow::redisplay() {
@@ -170,8 +169,8 @@ void AdvancedTestWindow::redisplay() {
     if (!testInfoSeen_.isEmpty()) setInfo(testInfoSeen_);
   }
   testTime_->setText(QString::number(test_.seconds()));
-  emgTab_.instruction->setText(test_.emgInstruction().isEmpty() ? QString() : tr_(test_.emgInstruction().toLatin1().constData()));
-  startStop_->setText(tr_(test_.buttonText().toLatin1().constData()));
+  emgTab_.instruction->setText(test_.emgInstruction().isEmpty() ? QString() : translated(test_.emgInstruction().toLatin1().constData()));
+  startStop_->setText(translated(test_.buttonText().toLatin1().constData()));
   showButtonColour(startStop_, test_.buttonColour());
   const bool free = !test_.measuring();
   for (QWidget* w : std::initializer_list<QWidget*>{groupList_, personList_, exerciseList_, newPerson_})

@@ -33,7 +33,6 @@ using testkit::intSpin;
 using testkit::named;
 using testkit::radios;
 using testkit::spin;
-using testkit::tr_;
 
 namespace {
 
@@ -55,16 +54,16 @@ void AdvancedTestWindow::build() {
   buildMenus(frame.menus, frame.options);
   tabs_ = frame.tabs;
   tabs_->setUsesScrollButtons(false);  // every tab title in sight
-  tabs_->addTab(buildRunTab(), tr_("Run test"));
-  tabs_->addTab(buildForceTab(), tr_("Force sensor and accelerometer"));
-  tabs_->addTab(buildAngleTab(), tr_("Joint angle sensor"));
-  tabs_->addTab(buildEmgTab(), tr_("EMG"));
-  tabs_->addTab(buildEncoderTab(), tr_("Velocity/Encoder"));
-  tabs_->addTab(buildVideoTab(), tr_("Video"));
+  tabs_->addTab(buildRunTab(), translated("Run test"));
+  tabs_->addTab(buildForceTab(), translated("Force sensor and accelerometer"));
+  tabs_->addTab(buildAngleTab(), translated("Joint angle sensor"));
+  tabs_->addTab(buildEmgTab(), translated("EMG"));
+  tabs_->addTab(buildEncoderTab(), translated("Velocity/Encoder"));
+  tabs_->addTab(buildVideoTab(), translated("Video"));
 }
 
 void AdvancedTestWindow::buildMenus(QMenuBar* menus, QMenu* options) {
-  options->addAction(tr_("&Close"), this, &QWidget::close);
+  options->addAction(translated("&Close"), this, &QWidget::close);
   const testkit::GraphMenu graphs(menus, kGraphItems, this, [this](AdvancedGraph graph) { openGraph(graph); },
                                   testkit::GraphMarks::Checkable);
   QMenu* display = graphs.menu();
@@ -77,7 +76,7 @@ void AdvancedTestWindow::buildMenus(QMenuBar* menus, QMenu* options) {
   emgMenu_ = emg.menu;
   millivolts_ = emg.millivolts;
   percent_ = emg.percent;
-  sideMenu_ = menus->addMenu(tr_("&Select side"));
+  sideMenu_ = menus->addMenu(translated("&Select side"));
   sides_ = oneOfThree(sideMenu_, {"&Both", "&Left", "&Right"}, [this](int side) { chooseSide(side); });
 }
 
@@ -96,38 +95,38 @@ QWidget* AdvancedTestWindow::buildRunTab() {
   choice.addRowsWithButtonColumn(grid, 1);
   startStop_ = startStopButton(this, [this] { pressStartStop(); });
   grid->addWidget(startStop_, 4, 0, 1, 2);
-  grid->addWidget(new QLabel(tr_("Time:")), 4, 2);
+  grid->addWidget(new QLabel(translated("Time:")), 4, 2);
   grid->addWidget(testTime_ = figure("TESTTIME"), 4, 3);
-  grid->addWidget(new QLabel(tr_("Description:")), 5, 0);
+  grid->addWidget(new QLabel(translated("Description:")), 5, 0);
   grid->addWidget(description_ = lineEntry(QStringLiteral("ADV1:TESTDESCR"), 40), 5, 1, 1, 3);
 
   const QString unit = glo().loadUnitText;
   loadGroup_ = titledGroup("GROUPLOAD");
   auto* loads = new QGridLayout(loadGroup_);
   externalLoad_ = spin("EXTERNALLOAD", 0, 10000, 0.5, 2);
-  loads->addWidget(new QLabel(tr_("External Load:")), 0, 0);
+  loads->addWidget(new QLabel(translated("External Load:")), 0, 0);
   loads->addWidget(externalLoad_, 0, 1);
   loads->addWidget(new QLabel(unit), 0, 2);
   loads->addWidget(percentBw_ = figure("ADV1:PERCENTBW"), 1, 0);
-  loads->addWidget(new QLabel(tr_("of bw")), 1, 1);
+  loads->addWidget(new QLabel(translated("of bw")), 1, 1);
   loads->addWidget(bwPercentLoad_ = figure("BWPERCENTLOAD"), 1, 2);
   loads->addWidget(new QLabel(unit), 1, 3);
-  loads->addWidget(new QLabel(tr_("Total load")), 2, 0);
+  loads->addWidget(new QLabel(translated("Total load")), 2, 0);
   loads->addWidget(totalLoad_ = figure("TOTALLOAD"), 2, 1);
   loads->addWidget(new QLabel(unit), 2, 2);
   inertiaGroup_ = titledGroup("GROUPINERTIA");
   auto* inertia = new QHBoxLayout(inertiaGroup_);
-  inertia->addWidget(new QLabel(tr_("Inertia Of Wheel")));
+  inertia->addWidget(new QLabel(translated("Inertia Of Wheel")));
   inertia->addWidget(wheelInertia_ = spin("WHEELINERTIA", 0, 1000, 0.01, 4));
   resistanceGroup_ = titledGroup("GROUPRESISTANCE");
   auto* resistance = new QHBoxLayout(resistanceGroup_);
-  resistance->addWidget(new QLabel(tr_("Resistance load:")));
+  resistance->addWidget(new QLabel(translated("Resistance load:")));
   resistance->addWidget(friction_ = spin("FRICTIONLOAD", 0, 10000, 0.5, 1));
   resistance->addWidget(new QLabel(unit));
   grid->addWidget(loadGroup_, 6, 0, 1, 4);
   grid->addWidget(inertiaGroup_, 7, 0, 1, 4);
   grid->addWidget(resistanceGroup_, 8, 0, 1, 4);
-  grid->addWidget(new QLabel(tr_("Terminate test automatically after[s]:")), 9, 0, 1, 2);
+  grid->addWidget(new QLabel(translated("Terminate test automatically after[s]:")), 9, 0, 1, 2);
   grid->addWidget(terminateAfter_ = intSpin("TERMINATEAFTER", 1, 86400, 5), 9, 2);
   auto* rates = new QHBoxLayout;
   rates->addWidget(fastRate_ = button("BUTTON1KHZ", "1KHz", this, [this] { chooseRate(1000); }));
@@ -144,20 +143,20 @@ QWidget* AdvancedTestWindow::buildForceTab() {
   auto* v4 = new QVBoxLayout(adGroupV4_);
   for (int n = 1; n <= 4; ++n) {
     AdControls& c = ad_[size_t(n - 1)];
-    c.use = checkBox(QStringLiteral("USEAD%1").arg(n), tr_("A/D CH%1").arg(n));
+    c.use = checkBox(QStringLiteral("USEAD%1").arg(n), translated("A/D CH%1").arg(n));
     c.group = new QGroupBox;
     c.group->setObjectName(QStringLiteral("GROUPAD%1").arg(n));
     auto* g = new QGridLayout(c.group);
-    g->addWidget(new QLabel(tr_("Sensor on A/D CH%1").arg(n)), 0, 0);
+    g->addWidget(new QLabel(translated("Sensor on A/D CH%1").arg(n)), 0, 0);
     g->addWidget(c.sensor = sensorList(QStringLiteral("FORCE%1SENSORDESCR").arg(n)), 0, 1);
-    g->addWidget(new QLabel(tr_("Description:")), 1, 0);
+    g->addWidget(new QLabel(translated("Description:")), 1, 0);
     g->addWidget(c.description = lineEntry(QStringLiteral("AD%1DESCR").arg(n), 20), 1, 1);
     g->addWidget(button("", "= 0", this, [this, n] {
                    zeroCorrection_[size_t(n - 1)] = test_.ZeroAdChannel(n, sensorOffset_[size_t(n - 1)]);
                  }), 1, 2);
     QWidget* zero = g->itemAtPosition(1, 2)->widget();
     zero->setObjectName(QStringLiteral("ZEROAD%1").arg(n));
-    zero->setToolTip(tr_("Set current reading to zero"));
+    zero->setToolTip(translated("Set current reading to zero"));
     if (n <= 2) {
       const QByteArray name = QStringLiteral("AD%1TYPE").arg(n).toLatin1();
       const QByteArray title = QStringLiteral("A/D CH%1 type").arg(n).toLatin1();
@@ -174,17 +173,17 @@ QWidget* AdvancedTestWindow::buildForceTab() {
     }
   }
   grid->addWidget(adGroupV4_, 2, 0, 1, 2);
-  auto* scales = titledGroup("GROUPFORCESCALE", tr_("Force graphs"));
+  auto* scales = titledGroup("GROUPFORCESCALE", translated("Force graphs"));
   auto* s = new QGridLayout(scales);
-  s->addWidget(new QLabel(tr_("Y-axis Min:")), 0, 0);
+  s->addWidget(new QLabel(translated("Y-axis Min:")), 0, 0);
   s->addWidget(yMinF_ = scaleEntry("YMINF", &setup_.yMinF, &AdvancedTestWindow::applyForceScale), 0, 1);
-  s->addWidget(new QLabel(tr_("Y-axis Max:")), 1, 0);
+  s->addWidget(new QLabel(translated("Y-axis Max:")), 1, 0);
   s->addWidget(yMaxF_ = scaleEntry("YMAXF", &setup_.yMaxF, &AdvancedTestWindow::applyForceScale), 1, 1);
-  auto* acc = titledGroup("GROUPACCSCALE", tr_("Acceleration graph"));
+  auto* acc = titledGroup("GROUPACCSCALE", translated("Acceleration graph"));
   auto* a = new QGridLayout(acc);
-  a->addWidget(new QLabel(tr_("Y-axis Min:")), 0, 0);
+  a->addWidget(new QLabel(translated("Y-axis Min:")), 0, 0);
   a->addWidget(yMinAcc_ = scaleEntry("YMINACC", &setup_.yMinAcc, &AdvancedTestWindow::applyAccelerationScale), 0, 1);
-  a->addWidget(new QLabel(tr_("Y-axis Max:")), 1, 0);
+  a->addWidget(new QLabel(translated("Y-axis Max:")), 1, 0);
   a->addWidget(yMaxAcc_ = scaleEntry("YMAXACC", &setup_.yMaxAcc, &AdvancedTestWindow::applyAccelerationScale), 1, 1);
   grid->addWidget(scales, 3, 0);
   grid->addWidget(acc, 3, 1);
@@ -197,15 +196,15 @@ QWidget* AdvancedTestWindow::buildAngleTab() {
   auto* layout = new QVBoxLayout(tab);
   for (int n = 1; n <= 2; ++n) {
     AngleControls& c = angle_[size_t(n - 1)];
-    c.use = checkBox(QStringLiteral("USEANGLE%1").arg(n), tr_("Use Angle CH%1").arg(n));
+    c.use = checkBox(QStringLiteral("USEANGLE%1").arg(n), translated("Use Angle CH%1").arg(n));
     c.group = new QGroupBox;
     c.group->setObjectName(QStringLiteral("GROUPANGLE%1").arg(n));
     auto* g = new QGridLayout(c.group);
-    g->addWidget(new QLabel(tr_("Angle sensor CH%1").arg(n)), 0, 0);
+    g->addWidget(new QLabel(translated("Angle sensor CH%1").arg(n)), 0, 0);
     g->addWidget(c.sensor = sensorList(QStringLiteral("ANGLE%1SENSORDESCR").arg(n)), 0, 1);
-    g->addWidget(new QLabel(tr_("Joint:")), 1, 0);
+    g->addWidget(new QLabel(translated("Joint:")), 1, 0);
     g->addWidget(c.joint = lineEntry(QStringLiteral("ANGLE%1DESCR").arg(n), 20), 1, 1);
-    g->addWidget(new QLabel(tr_("Angle should now be:")), 2, 0);
+    g->addWidget(new QLabel(translated("Angle should now be:")), 2, 0);
     c.target = spin("", -360, 360, 1, 1);
     c.target->setObjectName(QStringLiteral("ANGLE%1ACTUAL").arg(n));
     c.target->setValue(90);
@@ -236,22 +235,22 @@ void AdvancedTestWindow::normalizeSelected() {
 QWidget* AdvancedTestWindow::buildEncoderTab() {
   auto* tab = new QWidget;
   auto* layout = new QVBoxLayout(tab);
-  useEncoder_ = checkBox(QStringLiteral("USEENCODER"), tr_("Use Encoder"));
+  useEncoder_ = checkBox(QStringLiteral("USEENCODER"), translated("Use Encoder"));
   layout->addWidget(useEncoder_);
   encoderGroup_ = titledGroup("GROUPENCODER");
   auto* g = new QGridLayout(encoderGroup_);
   g->addWidget(radios("ENCODERTYPE", "Encoder Type", {"Linear Encoder", "Rotary Encoder"}, encoderType_, this), 0, 0, 2, 1);
-  g->addWidget(new QLabel(tr_("Select encoder")), 0, 1);
+  g->addWidget(new QLabel(translated("Select encoder")), 0, 1);
   g->addWidget(linearEncoder_ = sensorList(QStringLiteral("ENCODERDESCR")), 0, 2);
-  g->addWidget(new QLabel(tr_("Sensor Descr")), 1, 1);
+  g->addWidget(new QLabel(translated("Sensor Descr")), 1, 1);
   g->addWidget(rotaryEncoder_ = sensorList(QStringLiteral("ROTARYENCODERDESCR")), 1, 2);
-  g->addWidget(showWork_ = checkBox(QStringLiteral("SHOWWORK"), tr_("Show flywheel energy")), 2, 0);
+  g->addWidget(showWork_ = checkBox(QStringLiteral("SHOWWORK"), translated("Show flywheel energy")), 2, 0);
   layout->addWidget(encoderGroup_);
-  auto* scale = titledGroup("GROUPVELSCALE", tr_("Velocity graph"));
+  auto* scale = titledGroup("GROUPVELSCALE", translated("Velocity graph"));
   auto* s = new QGridLayout(scale);
-  s->addWidget(new QLabel(tr_("Y-axis Min:")), 0, 0);
+  s->addWidget(new QLabel(translated("Y-axis Min:")), 0, 0);
   s->addWidget(yMinVel_ = scaleEntry("YMINVEL", &setup_.yMinVel, &AdvancedTestWindow::applyVelocityScale), 0, 1);
-  s->addWidget(new QLabel(tr_("Y-axis Max:")), 1, 0);
+  s->addWidget(new QLabel(translated("Y-axis Max:")), 1, 0);
   s->addWidget(yMaxVel_ = scaleEntry("YMAXVEL", &setup_.yMaxVel, &AdvancedTestWindow::takeYMaxVel), 1, 1);
   layout->addWidget(scale);
   layout->addStretch(1);
@@ -261,7 +260,7 @@ QWidget* AdvancedTestWindow::buildEncoderTab() {
 QWidget* AdvancedTestWindow::buildVideoTab() {
   auto* tab = new QWidget;
   auto* layout = new QVBoxLayout(tab);
-  layout->addWidget(activateVideo_ = checkBox(QStringLiteral("ACTIVATEVIDEO"), tr_("Activate Video")));
+  layout->addWidget(activateVideo_ = checkBox(QStringLiteral("ACTIVATEVIDEO"), translated("Activate Video")));
   layout->addStretch(1);
   return tab;
 }

@@ -22,7 +22,6 @@ namespace kinovar::multichannel_windows {
 namespace {
 
 using namespace charts;
-using testkit::tr_;
 
 struct GraphCalls {
   void (*putPos)(const GraphRect&);

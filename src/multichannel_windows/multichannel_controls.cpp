@@ -25,7 +25,6 @@
 
 namespace kinovar::multichannel_windows {
 
-using testkit::tr_;
 
 QLineEdit* lineEntry(const QString& name, int length) {
   auto* line = new QLineEdit;
@@ -71,12 +70,12 @@ QPushButton* startStopButton(QObject* owner, std::function<void()> press) {
 EmgMenu addEmgMenu(QMenuBar* menus, const char* name, QObject* owner, std::function<void()> save,
                    std::function<void()> recall, std::function<void(int)> chooseMode) {
   EmgMenu emg;
-  emg.menu = menus->addMenu(testkit::tr_("&EMG options"));
+  emg.menu = menus->addMenu(translated("&EMG options"));
   emg.menu->setObjectName(QString::fromLatin1(name));
-  emg.menu->addAction(testkit::tr_("&Save current EMG Setup to file"), owner, std::move(save));
-  emg.menu->addAction(testkit::tr_("&Recall EMG Setup from file"), owner, std::move(recall));
-  emg.millivolts = emg.menu->addAction(testkit::tr_("Display as &Arbitrary[mV]"), owner, [chooseMode] { chooseMode(1); });
-  emg.percent = emg.menu->addAction(testkit::tr_("Display as &Normalized[%]"), owner, [chooseMode] { chooseMode(2); });
+  emg.menu->addAction(translated("&Save current EMG Setup to file"), owner, std::move(save));
+  emg.menu->addAction(translated("&Recall EMG Setup from file"), owner, std::move(recall));
+  emg.millivolts = emg.menu->addAction(translated("Display as &Arbitrary[mV]"), owner, [chooseMode] { chooseMode(1); });
+  emg.percent = emg.menu->addAction(translated("Display as &Normalized[%]"), owner, [chooseMode] { chooseMode(2); });
   for (QAction* a : {emg.millivolts, emg.percent}) a->setCheckable(true);
   return emg;
 }
@@ -84,7 +83,7 @@ EmgMenu addEmgMenu(QMenuBar* menus, const char* name, QObject* owner, std::funct
 std::array<QAction*, 3> oneOfThree(QMenu* menu, std::array<const char*, 3> texts, std::function<void(int)> choose) {
   std::array<QAction*, 3> items{};
   for (int i = 0; i < 3; ++i) {
-    QAction* a = menu->addAction(testkit::tr_(texts[size_t(i)]));
+    QAction* a = menu->addAction(translated(texts[size_t(i)]));
     a->setCheckable(true);
     QObject::connect(a, &QAction::triggered, menu, [choose, i] { choose(i + 1); });
     items[size_t(i)] = a;
@@ -130,7 +129,7 @@ void raiseUpperEnd(float lower, float& upper, float span, QDoubleSpinBox* entry)
   entry->setValue(upper);
 }
 
-QString graphText(const char* text, int length) { return tr_(text).left(length); }
+QString graphText(const char* text, int length) { return translated(text).left(length); }
 
 void showButtonColour(QPushButton* button, uint32_t bgr) {
   const QColor colour(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
@@ -151,7 +150,7 @@ EmgTab buildEmgTab(QObject* owner, const std::array<float*, 4>& scales, std::fun
   auto* second = new QGridLayout(t.fiveToEight);
   for (int n = 1; n <= 8; ++n) {
     EmgChannelControls& c = t.channels[size_t(n - 1)];
-    c.use = checkBox(QStringLiteral("USEEMG_%1").arg(n), tr_("Use EMG CH%1").arg(n));
+    c.use = checkBox(QStringLiteral("USEEMG_%1").arg(n), translated("Use EMG CH%1").arg(n));
     c.muscle = lineEntry(QStringLiteral("EMGDESCR_%1").arg(n), 20);
     c.reference = testkit::intSpin("", 0, 65535, 0);
     c.reference->setObjectName(QStringLiteral("EMGMAX_%1").arg(n));
@@ -163,18 +162,18 @@ EmgTab buildEmgTab(QObject* owner, const std::array<float*, 4>& scales, std::fun
   }
   layout->addLayout(first);
   layout->addWidget(t.fiveToEight);
-  auto* normalisation = titledGroup("GROUPNORMALIZATION", tr_("Normalization (optional)"));
+  auto* normalisation = titledGroup("GROUPNORMALIZATION", translated("Normalization (optional)"));
   auto* n = new QHBoxLayout(normalisation);
   n->addWidget(testkit::button("BUTTONNORMALIZE", "Normalize selected", owner, std::move(normalise)));
   n->addWidget(t.instruction = testkit::figure("EMGINSTRUCTION"), 1);
   layout->addWidget(normalisation);
   const auto scaleGroup = [&](const char* name, const char* title, const char* low, float* lowValue, const char* high,
                               float* highValue, QDoubleSpinBox*& lowBox, QDoubleSpinBox*& highBox) {
-    QGroupBox* box = titledGroup(name, tr_(title));
+    QGroupBox* box = titledGroup(name, translated(title));
     auto* g = new QGridLayout(box);
-    g->addWidget(new QLabel(tr_("Y-axis Min:")), 0, 0);
+    g->addWidget(new QLabel(translated("Y-axis Min:")), 0, 0);
     g->addWidget(lowBox = scaleEntry(owner, low, lowValue, applyScale), 0, 1);
-    g->addWidget(new QLabel(tr_("Y-axis Max:")), 1, 0);
+    g->addWidget(new QLabel(translated("Y-axis Max:")), 1, 0);
     g->addWidget(highBox = scaleEntry(owner, high, highValue, applyScale), 1, 1);
     return box;
   };

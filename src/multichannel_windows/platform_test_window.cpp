@@ -18,7 +18,6 @@
 namespace kinovar::multichannel_windows {
 namespace {
 
-using testkit::tr_;
 
 bool platformOnSerialUnit() { return unitLink().kvType == int32_t(UnitModel::Q62x); }
 
@@ -125,7 +124,7 @@ void PlatformTestWindow::zeroPlatform() {
   if (checkPlatformSensor()) test_.ZeroPlatform();
 }
 
-void PlatformTestWindow::setInfo(const QString& text) { info_->setText(tr_(text.toLatin1().constData())); }
+void PlatformTestWindow::setInfo(const QString& text) { info_->setText(translated(text.toLatin1().constData())); }
 
 // The test's texts and button, and the choices closed while it records.
 void PlatformTestWindow::redisplay() {
@@ -135,8 +134,8 @@ void PlatformTestWindow::redisplay() {
   }
   testTime_->setText(QString::number(test_.seconds()));
   swayResult_->setText(QString::number(test_.swayPath(), 'f', 2));
-  emgTab_.instruction->setText(test_.emgInstruction().isEmpty() ? QString() : tr_(test_.emgInstruction().toLatin1().constData()));
-  startStop_->setText(tr_(test_.buttonText().toLatin1().constData()));
+  emgTab_.instruction->setText(test_.emgInstruction().isEmpty() ? QString() : translated(test_.emgInstruction().toLatin1().constData()));
+  startStop_->setText(translated(test_.buttonText().toLatin1().constData()));
   showButtonColour(startStop_, test_.buttonColour());
   const bool free = !test_.recording();
   for (QWidget* w : std::initializer_list<QWidget*>{groupList_, personList_, exerciseList_, newPerson_}) w->setEnabled(free);

@@ -32,7 +32,6 @@ using testkit::figure;
 using testkit::intSpin;
 using testkit::named;
 using testkit::spin;
-using testkit::tr_;
 
 namespace {
 
@@ -52,24 +51,24 @@ void PlatformTestWindow::build() {
   buildMenus(frame.menus, frame.options);
   tabs_ = frame.tabs;
   tabs_->setUsesScrollButtons(false);  // every tab title in sight
-  tabs_->addTab(buildRunTab(), tr_("Run test"));
-  tabs_->addTab(buildPlatformTab(), tr_("Force platform"));
-  tabs_->addTab(buildAngleTab(), tr_("Joint angle sensor"));
-  tabs_->addTab(buildEmgTab(), tr_("EMG"));
-  tabs_->addTab(buildVideoTab(), tr_("Video"));
+  tabs_->addTab(buildRunTab(), translated("Run test"));
+  tabs_->addTab(buildPlatformTab(), translated("Force platform"));
+  tabs_->addTab(buildAngleTab(), translated("Joint angle sensor"));
+  tabs_->addTab(buildEmgTab(), translated("EMG"));
+  tabs_->addTab(buildVideoTab(), translated("Video"));
 }
 
 void PlatformTestWindow::buildMenus(QMenuBar* menus, QMenu* options) {
-  options->addAction(tr_("&Close"), this, &QWidget::close);
+  options->addAction(translated("&Close"), this, &QWidget::close);
   const testkit::GraphMenu graphs(menus, kGraphItems, this, [this](PlatformGraph graph) { openGraph(graph); },
                                   testkit::GraphMarks::None);
   emgGraph_ = graphs.item(PlatformGraph::Emg);
-  swayMenu_ = menus->addMenu(tr_("S&way option"));
+  swayMenu_ = menus->addMenu(translated("S&way option"));
   swayMenu_->setObjectName(QStringLiteral("SWAYOPTION"));
-  swayMenu_->addAction(tr_("Zoom graph &In"), QKeySequence(Qt::Key_F5), this, [this] { zoomSwayIn(); });
-  swayMenu_->addAction(tr_("Zoom graph &Out"), QKeySequence(Qt::Key_F6), this, [this] { zoomSwayOut(); });
-  swayMenu_->addAction(tr_("&Center in graph"), QKeySequence(Qt::Key_F7), this, [this] { centreSwayGraph(); });
-  resetSway_ = swayMenu_->addAction(tr_("&Reset sway path"), QKeySequence(Qt::Key_F8), this, [this] { resetSwayPath(); });
+  swayMenu_->addAction(translated("Zoom graph &In"), QKeySequence(Qt::Key_F5), this, [this] { zoomSwayIn(); });
+  swayMenu_->addAction(translated("Zoom graph &Out"), QKeySequence(Qt::Key_F6), this, [this] { zoomSwayOut(); });
+  swayMenu_->addAction(translated("&Center in graph"), QKeySequence(Qt::Key_F7), this, [this] { centreSwayGraph(); });
+  resetSway_ = swayMenu_->addAction(translated("&Reset sway path"), QKeySequence(Qt::Key_F8), this, [this] { resetSwayPath(); });
   swayMenu_->addSeparator();
   swayTypes_ = oneOfThree(swayMenu_, {"Eyes o&pen", "Eyes &closed", "&Bio feedback"},
                           [this](int type) { chooseSwayTestType(type); });
@@ -79,7 +78,7 @@ void PlatformTestWindow::buildMenus(QMenuBar* menus, QMenu* options) {
   emgMenu_ = emg.menu;
   millivolts_ = emg.millivolts;
   percent_ = emg.percent;
-  QMenu* sideMenu = menus->addMenu(tr_("&Select side"));
+  QMenu* sideMenu = menus->addMenu(translated("&Select side"));
   sides_ = oneOfThree(sideMenu, {"&Both", "&Left", "&Right"}, [this](int side) { chooseSide(side); });
 }
 
@@ -97,14 +96,14 @@ QWidget* PlatformTestWindow::buildRunTab() {
   startStop_ = startStopButton(this, [this] { pressStartStop(); });
   grid->addWidget(startStop_, 4, 0, 1, 2);
   auto* figures = new QGridLayout;
-  figures->addWidget(new QLabel(tr_("Time:")), 0, 0);
+  figures->addWidget(new QLabel(translated("Time:")), 0, 0);
   figures->addWidget(testTime_ = figure("TESTTIME"), 0, 1);
-  figures->addWidget(new QLabel(tr_("Sway:")), 1, 0);
+  figures->addWidget(new QLabel(translated("Sway:")), 1, 0);
   figures->addWidget(swayResult_ = figure("FPLT1:SWAYRESULT"), 1, 1);
   grid->addLayout(figures, 4, 2, 1, 2);
-  grid->addWidget(new QLabel(tr_("Description:")), 5, 0);
+  grid->addWidget(new QLabel(translated("Description:")), 5, 0);
   grid->addWidget(description_ = lineEntry(QStringLiteral("FPLT1:TESTDESCR"), 40), 5, 1, 1, 3);
-  grid->addWidget(new QLabel(tr_("Terminate test automatically after[s]:")), 6, 0, 1, 2);
+  grid->addWidget(new QLabel(translated("Terminate test automatically after[s]:")), 6, 0, 1, 2);
   grid->addWidget(terminateAfter_ = intSpin("TERMINATEAFTER", 1, 86400, 5), 6, 2);
   grid->setRowStretch(7, 1);
   return tab;
@@ -113,13 +112,13 @@ QWidget* PlatformTestWindow::buildRunTab() {
 QWidget* PlatformTestWindow::buildPlatformTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
-  grid->addWidget(new QLabel(tr_("Select force platform:")), 0, 0);
+  grid->addWidget(new QLabel(translated("Select force platform:")), 0, 0);
   grid->addWidget(platformList_ = sensorList(QStringLiteral("PLTSENSORDESCR")), 0, 1);
-  grid->addWidget(new QLabel(tr_("Y-axis Min:")), 1, 0);
+  grid->addWidget(new QLabel(translated("Y-axis Min:")), 1, 0);
   grid->addWidget(yMinF_ = scaleEntry("YMINF", &setup_.yMinF, &PlatformTestWindow::applyForceScale), 1, 1);
-  grid->addWidget(new QLabel(tr_("Y-axis Max:")), 2, 0);
+  grid->addWidget(new QLabel(translated("Y-axis Max:")), 2, 0);
   grid->addWidget(yMaxF_ = scaleEntry("YMAXF", &setup_.yMaxF, &PlatformTestWindow::applyForceScale), 2, 1);
-  grid->addWidget(skipCheck_ = checkBox(QStringLiteral("SKIPBWCALIBRATION"), tr_("Skip body weight calibration")), 3, 0, 1, 2);
+  grid->addWidget(skipCheck_ = checkBox(QStringLiteral("SKIPBWCALIBRATION"), translated("Skip body weight calibration")), 3, 0, 1, 2);
   grid->addWidget(button("BUTTONZEROPLATFORM", "Zero platform", this, [this] { zeroPlatform(); }), 4, 0);
   grid->setRowStretch(5, 1);
   grid->setColumnStretch(2, 1);
@@ -131,20 +130,20 @@ QWidget* PlatformTestWindow::buildAngleTab() {
   auto* layout = new QVBoxLayout(tab);
   for (int n = 1; n <= 2; ++n) {
     AngleControls& c = angle_[size_t(n - 1)];
-    c.use = checkBox(QStringLiteral("USEANGLE%1").arg(n), tr_("Use Angle CH%1").arg(n));
+    c.use = checkBox(QStringLiteral("USEANGLE%1").arg(n), translated("Use Angle CH%1").arg(n));
     c.group = new QGroupBox;
     c.group->setObjectName(QStringLiteral("GROUPANGLE%1").arg(n));
     auto* g = new QGridLayout(c.group);
-    g->addWidget(new QLabel(tr_("Joint")), 0, 0);
+    g->addWidget(new QLabel(translated("Joint")), 0, 0);
     g->addWidget(c.joint = lineEntry(QStringLiteral("ANGLE%1DESCR").arg(n), 20), 0, 1);
-    g->addWidget(new QLabel(tr_("Sensor")), 1, 0);
+    g->addWidget(new QLabel(translated("Sensor")), 1, 0);
     g->addWidget(c.sensor = sensorList(QStringLiteral("ANGLE%1SENSORDESCR").arg(n)), 1, 1);
-    g->addWidget(new QLabel(tr_("Angle should now be:")), 2, 0);
+    g->addWidget(new QLabel(translated("Angle should now be:")), 2, 0);
     c.target = spin("", -360, 360, 1, 1);
     c.target->setObjectName(QStringLiteral("ANGLE%1ACTUAL").arg(n));
     c.target->setValue(90);
     g->addWidget(c.target, 2, 1);
-    g->addWidget(new QLabel(tr_("Degrees")), 2, 2);
+    g->addWidget(new QLabel(translated("Degrees")), 2, 2);
     QPushButton* calibrate = button("", "Calibrate", this, [this, n] {
       syncTest();
       test_.CalibrateAngle(n);
@@ -174,7 +173,7 @@ void PlatformTestWindow::normalizeSelected() {
 QWidget* PlatformTestWindow::buildVideoTab() {
   auto* tab = new QWidget;
   auto* layout = new QVBoxLayout(tab);
-  layout->addWidget(activateVideo_ = checkBox(QStringLiteral("ACTIVATEVIDEO"), tr_("Activate Video")));
+  layout->addWidget(activateVideo_ = checkBox(QStringLiteral("ACTIVATEVIDEO"), translated("Activate Video")));
   layout->addStretch(1);
   return tab;
 }

@@ -140,7 +140,7 @@ void PlatformTestWindow::reportTwins() {
                                                                   {u"ForcePlatformTest2D", shownText("Create 2D error:")}}};
   for (const auto& [label, message] : twins) {
     const tables::TableAccess& twin = tables::TableAccess::of(label);
-    if (!twin.isOpen()) PromptService::tell(testkit::tr_(message) + QLatin1Char(' ') + QString::number(twin.errorCode()));
+    if (!twin.isOpen()) PromptService::tell(translated(message) + QLatin1Char(' ') + QString::number(twin.errorCode()));
   }
 }
 

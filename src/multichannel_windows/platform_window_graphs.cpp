@@ -13,7 +13,6 @@ namespace kinovar::multichannel_windows {
 namespace {
 
 using namespace charts;
-using testkit::tr_;
 
 struct PlatformGraphCalls {
   void (*putPos)(const GraphRect&);

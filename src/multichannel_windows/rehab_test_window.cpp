@@ -44,7 +44,6 @@ namespace {
 using multichannel_test::RehabTest;
 using multichannel_test::RehabType;
 using multichannel_test::RehabVariant;
-using testkit::tr_;
 
 constexpr QRgb kGreen = 0x008000;
 
@@ -94,7 +93,7 @@ RehabTestWindow::RehabTestWindow(QWidget* parent) : LiveTestWindow(rehabSpec(), 
   test_.hooks.angleUpdate = [](float a) { charts::ANG1Update(a); };
   test_.hooks.info = [this](const QString& text) { setInfo(text); };
   test_.hooks.startStop = [this](int32_t state) { showStartStop(state); };
-  test_.hooks.notStored = [this] { setInfo(tr_(shownText("Trial not stored:")) + u' ' + notReadyReason_); };
+  test_.hooks.notStored = [this] { setInfo(translated(shownText("Trial not stored:")) + u' ' + notReadyReason_); };
   rows_.refreshed = [this] { RefreshRehabResults(); };
   build();
   trackGraph(charts::LiveFamily::Vel, &setup_.velPos);
@@ -216,9 +215,9 @@ void RehabTestWindow::ChangeRehabTestType() {
   graphControl_->setEnabled(dynamic);
   loadLine_->setVisible(dynamic);
   if (dynamic) {
-    showResultTitles({tr_(shownText("Load")) + u' ' + glo().loadUnitText, tr_(shownText("TP Ecc[W]")), tr_(shownText("TP Con[W]"))});
+    showResultTitles({translated(shownText("Load")) + u' ' + glo().loadUnitText, translated(shownText("TP Ecc[W]")), translated(shownText("TP Con[W]"))});
   } else {
-    showResultTitles({tr_(shownText("RFD[N/s]")), tr_(shownText("Max[N]")), tr_(shownText("Max@[s]"))});
+    showResultTitles({translated(shownText("RFD[N/s]")), translated(shownText("Max[N]")), translated(shownText("Max@[s]"))});
   }
   lastType_ = int32_t(type_);
   ShowRehabChannelControls();
@@ -248,7 +247,7 @@ bool RehabTestWindow::selectionComplete() const {
 // Person, exercise, test type and the sensors it needs are chosen and checked: trials are stored
 // from now on, into the list of this person, exercise and type.
 void RehabTestWindow::selectionReady() {
-  setInfo(tr_(shownText("Ready")));
+  setInfo(translated(shownText("Ready")));
   ComputeRehabLoads();
   test_.choices.ready = true;
   syncTest();
@@ -258,7 +257,7 @@ void RehabTestWindow::selectionReady() {
 // The information line says what the selection misses, and so does every trial dropped meanwhile.
 void RehabTestWindow::notReady(const char* reason) {
   test_.choices.ready = false;
-  notReadyReason_ = tr_(reason);
+  notReadyReason_ = translated(reason);
   setInfo(notReadyReason_);
   syncTest();
 }
@@ -281,7 +280,7 @@ void RehabTestWindow::ComputeRehabLoads() {
   bwLoad_->setText(QString::number(share, 'f', 1));
   totalLoad_ = float(setup_.externalLoad + share);
   totalLoadLabel_->setText(QString::number(totalLoad_, 'f', 1));
-  loadLine_->setText(tr_(shownText("Load:")) + u' ' + QString::number(totalLoad_, 'f', 1) + u' ' + glo().loadUnitText);
+  loadLine_->setText(translated(shownText("Load:")) + u' ' + QString::number(totalLoad_, 'f', 1) + u' ' + glo().loadUnitText);
   syncTest();
 }
 
@@ -312,8 +311,8 @@ void RehabTestWindow::StartStopRehabTest() {
   charts::VelResetTime();
   // STOP always stops (and stores what was measured); only a start is checked.
   if (test_.startStopState() == RehabTest::kRunning) return test_.ToggleRehabTest();
-  if (persons_->person() == 0 || dropLists().person.trimmed().isEmpty()) return setInfo(tr_(shownText("Select person")));
-  if (exercises_->exercise() == 0 || dropLists().exercise.trimmed().isEmpty()) return setInfo(tr_(shownText("Select exercise")));
+  if (persons_->person() == 0 || dropLists().person.trimmed().isEmpty()) return setInfo(translated(shownText("Select person")));
+  if (exercises_->exercise() == 0 || dropLists().exercise.trimmed().isEmpty()) return setInfo(translated(shownText("Select exercise")));
   RehabSensorState state = sensorState();
   if (!CheckRehabChannel1Sensor(state) || !CheckRehabChannel2Sensor(state) || !CheckRehabAngleSensor(state))
     return showStartStop(RehabTest::kStopped);
@@ -382,7 +381,7 @@ void RehabTestWindow::chooseSensor(RehabSensor sensor, const QString& descriptio
 
 void RehabTestWindow::showSide() {
   const int side = std::max(1, side_->checkedId());
-  sideLine_->setText(tr_(shownText("Side:")) + u' ' + SideNames(side));
+  sideLine_->setText(translated(shownText("Side:")) + u' ' + SideNames(side));
   QPalette palette = sideLine_->palette();
   palette.setColor(QPalette::WindowText, CurveColor(side == 2 ? 2 : side == 3 ? 4 : 1));
   sideLine_->setPalette(palette);
@@ -393,7 +392,7 @@ void RehabTestWindow::setInfo(const QString& text) { infoLine_->setText(text); }
 
 void RehabTestWindow::showStartStop(int32_t state) {
   const bool running = state == RehabTest::kRunning;
-  startStop_->setText(running ? tr_(shownText("STOP")) : tr_(shownText("START")));
+  startStop_->setText(running ? translated(shownText("STOP")) : translated(shownText("START")));
   QPalette palette = startStop_->palette();
   palette.setColor(QPalette::ButtonText, running ? QColor(Qt::red) : QColor(kGreen));
   startStop_->setPalette(palette);
@@ -422,9 +421,9 @@ void RehabTestWindow::applyVelocityScale() {
 
 void RehabTestWindow::openVelocityGraph() {
   if (charts::VelStatus()) return;
-  charts::TranslateVel(0, tr_(shownText("Velocity")));
-  charts::TranslateVel(1, tr_(shownText("Time[s]")));
-  charts::TranslateVel(2, tr_(shownText("Velocity[m/s]")));
+  charts::TranslateVel(0, translated(shownText("Velocity")));
+  charts::TranslateVel(1, translated(shownText("Time[s]")));
+  charts::TranslateVel(2, translated(shownText("Velocity[m/s]")));
   charts::VelPutPos(setup_.velPos);
   openGraph(charts::LiveFamily::Vel, {.lower = setup_.yMinVel, .upper = setup_.yMaxVel});
   applyVelocityScale();
@@ -432,9 +431,9 @@ void RehabTestWindow::openVelocityGraph() {
 
 void RehabTestWindow::openLoadtraceGraph() {
   if (charts::LoadtraceStatus()) return;
-  charts::TranslateLoadtrace(0, tr_(shownText("Force")));
-  charts::TranslateLoadtrace(1, tr_(shownText("Time[s]")));
-  charts::TranslateLoadtrace(2, tr_(shownText("Force[N]")));
+  charts::TranslateLoadtrace(0, translated(shownText("Force")));
+  charts::TranslateLoadtrace(1, translated(shownText("Time[s]")));
+  charts::TranslateLoadtrace(2, translated(shownText("Force[N]")));
   charts::LoadtracePutPos(setup_.loadtracePos);
   openGraph(charts::LiveFamily::Loadtrace, {.lower = setup_.yMinF, .upper = setup_.yMaxF});
   applyForceScale();
@@ -443,7 +442,7 @@ void RehabTestWindow::openLoadtraceGraph() {
 void RehabTestWindow::openForceGraph() {
   if (charts::F1Status()) return;
   charts::F1PutPos(setup_.f1Pos);
-  charts::LiveGraph::of(charts::LiveFamily::F1).translate(0, tr_(shownText("Force")));
+  charts::LiveGraph::of(charts::LiveFamily::F1).translate(0, translated(shownText("Force")));
   openGraph(charts::LiveFamily::F1, {.lower = setup_.yMinF, .upper = setup_.yMaxF});
   applyForceScale();
 }
@@ -470,7 +469,7 @@ void RehabTestWindow::listButton(const std::function<bool()>& action) {
   list_->list()->scrollToTop();
   if (!action()) return;
   if (rows_.rowCount() < multichannel_test::kRehabListRows)
-    setInfo(test_.choices.ready ? tr_(shownText("Ready")) : notReadyReason_);
+    setInfo(test_.choices.ready ? translated(shownText("Ready")) : notReadyReason_);
 }
 
 void RehabTestWindow::RefreshRehabResults() {

@@ -44,7 +44,6 @@ using testkit::figure;
 using testkit::named;
 using testkit::radios;
 using testkit::spin;
-using testkit::tr_;
 
 QColor colourOf(int index) { return CurveColor(index); }
 
@@ -58,7 +57,7 @@ std::unique_ptr<MarkedList> rehabListView(QTableView* view, RehabTrialRows& rows
   const auto column = [&list](QString RehabRow::*field) { return MarkedList::fieldOf(list.rowsForMarking(), field); };
   marks->addColumn(1, QStringLiteral("@s1"), column(&RehabRow::best));
   view->horizontalHeader()->resizeSection(0, 24);  // the best mark only
-  marks->addColumn(2, QStringLiteral("@s10"), column(&RehabRow::sideText), tr_(shownText("Side")));
+  marks->addColumn(2, QStringLiteral("@s10"), column(&RehabRow::sideText), translated(shownText("Side")));
   marks->setCellColours([&list](int row, int col) -> std::optional<MarkedList::CellColours> {
     if (col != 1 || size_t(row) >= list.size()) return std::nullopt;
     const RehabRowColours c = rehabRowColours(list[size_t(row)]);
@@ -73,26 +72,26 @@ void RehabTestWindow::build() {
   testkit::TabbedFrame frame = testkit::buildTabbedFrame(*this);
   buildMenus(frame.menus, frame.options);
   tabs_ = frame.tabs;
-  tabs_->addTab(named(buildRunTab(), "TABTEST"), tr_("Run test"));
-  tabs_->addTab(named(buildForceTab(), "TABFORCE"), tr_("Force sensors"));
-  tabs_->addTab(named(buildAngleTab(), "TABANGLE"), tr_("Joint angle sensor"));
-  tabs_->addTab(named(buildEncoderTab(), "TABENCODER"), tr_("Velocity/Encoder"));
+  tabs_->addTab(named(buildRunTab(), "TABTEST"), translated("Run test"));
+  tabs_->addTab(named(buildForceTab(), "TABFORCE"), translated("Force sensors"));
+  tabs_->addTab(named(buildAngleTab(), "TABANGLE"), translated("Joint angle sensor"));
+  tabs_->addTab(named(buildEncoderTab(), "TABENCODER"), translated("Velocity/Encoder"));
 }
 
 void RehabTestWindow::buildMenus(QMenuBar* menus, QMenu* options) {
-  named(options->addAction(tr_("&Close"), this, &QWidget::close), "CLOSE");
-  QMenu* graphs = menus->addMenu(tr_("&Display graph"));
+  named(options->addAction(translated("&Close"), this, &QWidget::close), "CLOSE");
+  QMenu* graphs = menus->addMenu(translated("&Display graph"));
   graphs->setObjectName(QStringLiteral("GRAPHS"));
-  named(graphs->addAction(tr_("&Velocity"), this, [this] { openVelocityGraph(); }), "DISPLAYGRAPHVELOCITY");
-  named(graphs->addAction(tr_("Force &Scrolling"), this, [this] { openLoadtraceGraph(); }), "GRAPHFORCE");
-  named(graphs->addAction(tr_("Force &Bargraph"), this, [this] { openForceGraph(); }), "DISPLAYGRAPHITEM11");
-  named(graphs->addAction(tr_("Angle CH&1"), this, [this] { openAngleGraph(); }), "GRAPHANGLE");
-  graphControl_ = menus->addMenu(tr_("&Graph control"));
+  named(graphs->addAction(translated("&Velocity"), this, [this] { openVelocityGraph(); }), "DISPLAYGRAPHVELOCITY");
+  named(graphs->addAction(translated("Force &Scrolling"), this, [this] { openLoadtraceGraph(); }), "GRAPHFORCE");
+  named(graphs->addAction(translated("Force &Bargraph"), this, [this] { openForceGraph(); }), "DISPLAYGRAPHITEM11");
+  named(graphs->addAction(translated("Angle CH&1"), this, [this] { openAngleGraph(); }), "GRAPHANGLE");
+  graphControl_ = menus->addMenu(translated("&Graph control"));
   graphControl_->setObjectName(QStringLiteral("GRAPHCONTROL"));
-  xAxisTime_ = named(graphControl_->addAction(tr_("&Time as X-axis"), this, [this] { setXAxis(RehabXAxis::Time); }),
+  xAxisTime_ = named(graphControl_->addAction(translated("&Time as X-axis"), this, [this] { setXAxis(RehabXAxis::Time); }),
                      "MENUXAXISTIME");
   xAxisPosition_ = named(
-      graphControl_->addAction(tr_("&Position as X-axis"), this, [this] { setXAxis(RehabXAxis::Position); }),
+      graphControl_->addAction(translated("&Position as X-axis"), this, [this] { setXAxis(RehabXAxis::Position); }),
       "MENUXAXISPOS");
   for (QAction* a : {xAxisTime_, xAxisPosition_}) a->setCheckable(true);
 }
@@ -118,22 +117,22 @@ QWidget* RehabTestWindow::buildRunTab() {
   typeList_ = named(new QListWidget, "LIST1");
   for (const char* type :
        {shownText("Dynamic, Load, Concentric"), shownText("Dynamic, Load, Eccentric-Concentric"), shownText("Isometric")})
-    typeList_->addItem(tr_(type));
+    typeList_->addItem(translated(type));
   typeList_->setMaximumHeight(typeList_->sizeHintForRow(0) * 3 + 2 * typeList_->frameWidth() + 4);
   connect(typeList_, &QListWidget::currentRowChanged, this, [this](int row) { chooseTestType(row); });
-  choices->addWidget(new QLabel(tr_("Test type")), 3, 0);
+  choices->addWidget(new QLabel(translated("Test type")), 3, 0);
   choices->addWidget(typeList_, 3, 1, 1, 2);
   choice.addExerciseRow(choices, 4);
   description_ = named(new QLineEdit, "REH1D:TESTDESCR");
   description_->setMaxLength(40);
   connect(description_, &QLineEdit::textChanged, this, [this] { syncTest(); });
-  choices->addWidget(new QLabel(tr_("Description:")), 5, 0);
+  choices->addWidget(new QLabel(translated("Description:")), 5, 0);
   choices->addWidget(description_, 5, 1, 1, 2);
 
-  loadGroup_ = named(new QGroupBox(tr_("Load")), "GROUPLOAD");
+  loadGroup_ = named(new QGroupBox(translated("Load")), "GROUPLOAD");
   auto* loads = new QGridLayout(loadGroup_);
   externalLoad_ = spin("EXTERNALLOAD", 0, 9999.9, 0.5, 1);
-  externalLoad_->setToolTip(tr_("Not used for force sensor"));
+  externalLoad_->setToolTip(translated("Not used for force sensor"));
   connect(externalLoad_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
     setup_.externalLoad = float(v);
     ComputeRehabLoads();
@@ -172,11 +171,11 @@ QWidget* RehabTestWindow::buildListGroup() {
   auto* box = new QWidget;
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new QLabel(tr_("Current test:")));
+  layout->addWidget(new QLabel(translated("Current test:")));
   auto* view = named(new QTableView, "LISTRESULT");
   list_ = rehabListView(view, rows_);
   // Until a test type names them.
-  showResultTitles({tr_("Result1"), tr_("Result2"), tr_("Result3")});
+  showResultTitles({translated("Result1"), translated("Result2"), translated("Result3")});
   layout->addWidget(view);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(button("BUTTONSAVE", "Save test(s)", this, [this] {
@@ -204,7 +203,7 @@ QWidget* RehabTestWindow::buildListGroup() {
 QWidget* RehabTestWindow::buildForceTab() {
   auto* tab = new QWidget;
   auto* layout = new QVBoxLayout(tab);
-  useAd_ = named(new QCheckBox(tr_("Use A/D")), "USEAD");
+  useAd_ = named(new QCheckBox(translated("Use A/D")), "USEAD");
   connect(useAd_, &QCheckBox::toggled, this, [this](bool on) {
     setup_.useAd = on;
     ShowRehabChannelControls();
@@ -223,20 +222,20 @@ QWidget* RehabTestWindow::buildForceTab() {
   grid->addWidget(radios("AD1TYPE", "A/D CH1 type", {"Force", "Accelerometer"}, ad1Type_, this, Qt::Horizontal), 0, 1);
   connect(ad1Type_, &QButtonGroup::idClicked, this, [this](int id) { onAd1Type(id == 2 ? 5 : 2); });
   force1Sensor_ = named(new QComboBox, "FORCE1SENSORDESCR");
-  force1Sensor_->setToolTip(tr_("Sensor on A/D CH1"));
+  force1Sensor_->setToolTip(translated("Sensor on A/D CH1"));
   force2Sensor_ = named(new QComboBox, "FORCE2SENSORDESCR");
   connect(force1Sensor_, &QComboBox::textActivated, this, [this](const QString& s) { chooseSensor(RehabSensor::Channel1, s); });
   connect(force2Sensor_, &QComboBox::textActivated, this, [this](const QString& s) { chooseSensor(RehabSensor::Channel2, s); });
-  grid->addWidget(new QLabel(tr_("Sensor CH1")), 1, 0);
+  grid->addWidget(new QLabel(translated("Sensor CH1")), 1, 0);
   grid->addWidget(force1Sensor_, 1, 1);
-  grid->addWidget(new QLabel(tr_("Sensor CH2")), 2, 0);
+  grid->addWidget(new QLabel(translated("Sensor CH2")), 2, 0);
   grid->addWidget(force2Sensor_, 2, 1);
   yMinF_ = spin("YMINF", -99999, 99999, 100, 0);
   yMaxF_ = spin("YMAXF", -99999, 99999, 100, 0);
   for (QDoubleSpinBox* s : {yMinF_, yMaxF_}) connect(s, &QAbstractSpinBox::editingFinished, this, [this] { applyForceScale(); });
-  grid->addWidget(new QLabel(tr_("Y-axis Min:")), 3, 0);
+  grid->addWidget(new QLabel(translated("Y-axis Min:")), 3, 0);
   grid->addWidget(yMinF_, 3, 1);
-  grid->addWidget(new QLabel(tr_("Y-axis Max:")), 4, 0);
+  grid->addWidget(new QLabel(translated("Y-axis Max:")), 4, 0);
   grid->addWidget(yMaxF_, 4, 1);
   grid->addWidget(button("BUTTONZEROAD1", "Zero A/D CH1", this, [this] { test_.zeroChannel1(); }), 5, 0);
   grid->addWidget(button("BUTTONZEROAD2", "Zero A/D CH2", this, [this] { test_.zeroChannel2(); }), 5, 1);
@@ -246,7 +245,7 @@ QWidget* RehabTestWindow::buildForceTab() {
     setup_.forceThreshold = float(v);
     syncTest();
   });
-  grid->addWidget(new QLabel(tr_("Force Threshold [N]:")), 6, 0);
+  grid->addWidget(new QLabel(translated("Force Threshold [N]:")), 6, 0);
   grid->addWidget(forceThreshold_, 6, 1);
   layout->addWidget(adGroup_);
   layout->addStretch(1);
@@ -256,7 +255,7 @@ QWidget* RehabTestWindow::buildForceTab() {
 QWidget* RehabTestWindow::buildAngleTab() {
   auto* tab = new QWidget;
   auto* layout = new QGridLayout(tab);
-  useAngle_ = named(new QCheckBox(tr_("Use Angle CH1")), "USEANGLE1");
+  useAngle_ = named(new QCheckBox(translated("Use Angle CH1")), "USEANGLE1");
   connect(useAngle_, &QCheckBox::toggled, this, [this](bool on) {
     setup_.useAngle1 = on;
     ShowRehabChannelControls();
@@ -266,8 +265,8 @@ QWidget* RehabTestWindow::buildAngleTab() {
   layout->addWidget(useAngle_, 0, 0, 1, 3);
   startAngle_ = spin("STARTANGLE", -999.9, 999.9, 1, 1);
   connect(startAngle_, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });
-  auto* startPrompt = new QLabel(tr_("Start Angle:"));
-  auto* startUnit = new QLabel(tr_("Degrees"));
+  auto* startPrompt = new QLabel(translated("Start Angle:"));
+  auto* startUnit = new QLabel(translated("Degrees"));
   startAngleControls_ = {startPrompt, startAngle_, startUnit};
   layout->addWidget(startPrompt, 1, 0);
   layout->addWidget(startAngle_, 1, 1);
@@ -275,7 +274,7 @@ QWidget* RehabTestWindow::buildAngleTab() {
   angleGroup_ = named(new QGroupBox, "GROUPANGLE1");
   auto* grid = new QGridLayout(angleGroup_);
   angleSensor_ = named(new QComboBox, "ANGLE1SENSORDESCR");
-  angleSensor_->setToolTip(tr_("Angle sensor CH1"));
+  angleSensor_->setToolTip(translated("Angle sensor CH1"));
   connect(angleSensor_, &QComboBox::textActivated, this, [this](const QString& s) { chooseSensor(RehabSensor::Angle, s); });
   jointName_ = named(new QLineEdit, "ANGLE1DESCR");
   jointName_->setMaxLength(20);
@@ -286,16 +285,16 @@ QWidget* RehabTestWindow::buildAngleTab() {
   });
   angleActual_ = spin("ANGLE1ACTUAL", -999.9, 999.9, 1, 1);
   connect(angleActual_, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });
-  grid->addWidget(new QLabel(tr_("Sensor")), 0, 0);
+  grid->addWidget(new QLabel(translated("Sensor")), 0, 0);
   grid->addWidget(angleSensor_, 0, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_("Joint")), 1, 0);
+  grid->addWidget(new QLabel(translated("Joint")), 1, 0);
   grid->addWidget(jointName_, 1, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_("Angle should now be:")), 2, 0);
+  grid->addWidget(new QLabel(translated("Angle should now be:")), 2, 0);
   grid->addWidget(angleActual_, 2, 1);
-  grid->addWidget(new QLabel(tr_("Degrees")), 2, 2);
+  grid->addWidget(new QLabel(translated("Degrees")), 2, 2);
   grid->addWidget(button("BUTTONCALIBRATEANGLE", "Calibrate", this, [this] { test_.calibrateAngle(); }), 3, 0);
   layout->addWidget(angleGroup_, 2, 0, 1, 3);
-  angleNote_ = named(new QLabel(tr_("Note that only min and max will be stored for the angle measured in rehab test")),
+  angleNote_ = named(new QLabel(translated("Note that only min and max will be stored for the angle measured in rehab test")),
                      "STRINGANGINFO");
   angleNote_->setWordWrap(true);
   layout->addWidget(angleNote_, 3, 0, 1, 3);
@@ -307,30 +306,30 @@ QWidget* RehabTestWindow::buildAngleTab() {
 QWidget* RehabTestWindow::buildEncoderTab() {
   auto* tab = new QWidget;
   auto* layout = new QVBoxLayout(tab);
-  auto* encoderBox = new QGroupBox(tr_("Encoder"));
+  auto* encoderBox = new QGroupBox(translated("Encoder"));
   auto* grid = new QGridLayout(encoderBox);
   encoder_ = named(new QComboBox, "ENCODERDESCR");
-  encoder_->setToolTip(tr_("Select encoder"));
+  encoder_->setToolTip(translated("Select encoder"));
   connect(encoder_, &QComboBox::textActivated, this, [this](const QString& s) { chooseSensor(RehabSensor::Encoder, s); });
   displacementThreshold_ = testkit::intSpin("DISPLACEMENTTHRESHOLD", 1, 999, 10);
   connect(displacementThreshold_, &QSpinBox::valueChanged, this, [this](int v) {
     setup_.displacementThreshold = v;
     syncTest();
   });
-  grid->addWidget(new QLabel(tr_("Encoder:")), 0, 0);
+  grid->addWidget(new QLabel(translated("Encoder:")), 0, 0);
   grid->addWidget(encoder_, 0, 1);
-  grid->addWidget(new QLabel(tr_("Minimum load displacement required:")), 1, 0);
+  grid->addWidget(new QLabel(translated("Minimum load displacement required:")), 1, 0);
   grid->addWidget(displacementThreshold_, 1, 1);
   layout->addWidget(encoderBox);
-  auto* velocityBox = new QGroupBox(tr_("Velocity graph"));
+  auto* velocityBox = new QGroupBox(translated("Velocity graph"));
   auto* velocity = new QGridLayout(velocityBox);
   yMaxVel_ = spin("YMAXVEL", -99999.9, 99999.9, 0.5, 1);
   yMinVel_ = spin("YMINVEL", -99999.9, 99999.9, 0.5, 1);
   for (QDoubleSpinBox* s : {yMaxVel_, yMinVel_})
     connect(s, &QAbstractSpinBox::editingFinished, this, [this] { applyVelocityScale(); });
-  velocity->addWidget(new QLabel(tr_("Y-axis Max:")), 0, 0);
+  velocity->addWidget(new QLabel(translated("Y-axis Max:")), 0, 0);
   velocity->addWidget(yMaxVel_, 0, 1);
-  velocity->addWidget(new QLabel(tr_("Y-axis Min:")), 1, 0);
+  velocity->addWidget(new QLabel(translated("Y-axis Min:")), 1, 0);
   velocity->addWidget(yMinVel_, 1, 1);
   layout->addWidget(velocityBox);
   layout->addStretch(1);

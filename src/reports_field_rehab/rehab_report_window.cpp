@@ -39,12 +39,11 @@ namespace kinovar::reports_field_rehab {
 
 using report_selection::guarded;
 using testkit::named;
-using testkit::tr_;
 
 namespace {
 
 QAction* rehabMenuItem(QMenu* menu, const char* name, const char* text) {
-  QAction* action = menu->addAction(tr_(text));
+  QAction* action = menu->addAction(translated(text));
   action->setObjectName(latin1(name));
   return action;
 }
@@ -63,7 +62,7 @@ QListWidget* rehabChoiceList(const char* name, int rows) {
 }
 
 QString testTypeTextOf(RehabTestType type) {
-  return tr_(type == RehabTestType::Isometric ? shownText("Isometric") : shownText("Dynamic with Load"));
+  return translated(type == RehabTestType::Isometric ? shownText("Isometric") : shownText("Dynamic with Load"));
 }
 
 }  // namespace
@@ -75,7 +74,7 @@ RehabReportWindow::RehabReportWindow(QWidget* parent)
                   .numbers = {{TestFamily::TESTDATA, latin1("TESTDATA"), latin1("TES:TESTNO")}},
                   .helpTopic = latin1("1043.htm")},
                  parent) {
-  setWindowTitle(tr_("Rehab report"));
+  setWindowTitle(translated("Rehab report"));
   // Window-modal rather than the kit's application-modal run: the Excel session window stays usable.
   setWindowModality(Qt::WindowModal);
   frame_ = testkit::buildWindowFrame(*this, buildChoices(), "GRAPH1");
@@ -120,36 +119,36 @@ QWidget* RehabReportWindow::buildChoices() {
   types_->item(0)->setData(Qt::UserRole, int(RehabTestType::Dynamic));
   types_->addItem(testTypeTextOf(RehabTestType::Isometric));
   types_->item(1)->setData(Qt::UserRole, int(RehabTestType::Isometric));
-  column->addWidget(new QLabel(tr_("Test type")));
+  column->addWidget(new QLabel(translated("Test type")));
   column->addWidget(types_);
 
   auto* exerciseList = named(new QComboBox, "GLO:EXERCISE");
   exercises_ = new testkit::ExerciseChoice(exerciseList, exercise_kind::kEncoder, this);
-  column->addWidget(new QLabel(tr_("Exercise:")));
+  column->addWidget(new QLabel(translated("Exercise:")));
   column->addWidget(exerciseList);
 
   auto* groups = named(new QComboBox, "GLO:GROUP");
   auto* personList = named(new QComboBox, "GLO:PERSON");
   personList_ = personList;
   persons_ = new testkit::PersonChoice(groups, personList, this);
-  column->addWidget(new QLabel(tr_("Group:")));
+  column->addWidget(new QLabel(translated("Group:")));
   column->addWidget(groups);
-  usePerson_ = named(new QCheckBox(tr_("Limit to person")), "USEPERSON");
+  usePerson_ = named(new QCheckBox(translated("Limit to person")), "USEPERSON");
   column->addWidget(usePerson_);
   column->addWidget(personList);
   personList->hide();
 
   parameters_ = rehabChoiceList("LISTCOMPARE", 3);
-  column->addWidget(new QLabel(tr_("Compared to:")));
+  column->addWidget(new QLabel(translated("Compared to:")));
   column->addWidget(parameters_);
 
-  useSide_ = named(new QCheckBox(tr_("Limit to Side")), "USESIDE");
+  useSide_ = named(new QCheckBox(translated("Limit to Side")), "USESIDE");
   sideBox_ = named(new QGroupBox, "GROUPSIDE");
   auto* sides = new QHBoxLayout(sideBox_);
   const char* names[3] = {"SIDEBOTH", "SIDELEFT", "SIDERIGHT"};
   const char* texts[3] = {shownText("Both"), shownText("Left"), shownText("Right")};
   for (int s = 0; s < 3; ++s) {
-    sideChecks_[s] = named(new QCheckBox(tr_(texts[s])), names[s]);
+    sideChecks_[s] = named(new QCheckBox(translated(texts[s])), names[s]);
     sideChecks_[s]->setChecked(true);
     sides->addWidget(sideChecks_[s]);
     connect(sideChecks_[s], &QCheckBox::toggled, this, &RehabReportWindow::refill);
@@ -177,7 +176,7 @@ QWidget* RehabReportWindow::buildChoices() {
 
 void RehabReportWindow::buildMenus() {
   QMenu* options = frame_.options;
-  QMenu* exports = options->addMenu(tr_("&Export"));
+  QMenu* exports = options->addMenu(translated("&Export"));
   excel_ = rehabMenuItem(exports, "OPTIONSEXPORTEXCEL", shownText("Export to &Excel"));
   excel_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   connect(excel_, &QAction::triggered, this, guarded(this, [this] { resultsToExcel(); }));
@@ -201,12 +200,12 @@ void RehabReportWindow::buildMenus() {
           this, guarded(this, [this] { copyGraph(); }));
   connect(rehabMenuItem(options, "CLOSE", shownText("&Close")), &QAction::triggered, this, &QWidget::close);
 
-  reportsMenu_ = frame_.menus->addMenu(tr_("&Reports"));
+  reportsMenu_ = frame_.menus->addMenu(translated("&Reports"));
   reportsMenu_->menuAction()->setObjectName(latin1("REPORTS"));
   printResult_ = rehabMenuItem(reportsMenu_, "REPORTSPRINTRESULT", shownText("&Print result"));
   connect(printResult_, &QAction::triggered, this, guarded(this, [this] { printResult(); }));
 
-  QMenu* graph = frame_.menus->addMenu(tr_("&Graph control"));
+  QMenu* graph = frame_.menus->addMenu(translated("&Graph control"));
   xTime_ = rehabCheckItem(graph, "MENUXAXISTIME", shownText("&Time as X-axis "));
   xPosition_ = rehabCheckItem(graph, "MENUXAXISPOS", shownText("&Position as X-axis"));
   graph->addSeparator();
@@ -247,7 +246,7 @@ void RehabReportWindow::chooseTestType(int row) {
   exercises_->setKind(type_ == RehabTestType::Isometric ? exercise_kind::kIsometric : exercise_kind::kEncoder);
   exercises_->fill();
   // Only a dynamic test's load moved: the column of isometric tests (all 0) keeps its title.
-  if (type_ == RehabTestType::Dynamic) model_->setLoadTitle(tr_("Load") + QLatin1Char(' ') + glo().loadUnitText);
+  if (type_ == RehabTestType::Dynamic) model_->setLoadTitle(translated("Load") + QLatin1Char(' ') + glo().loadUnitText);
   transfer_->setEnabled(type_ == RehabTestType::Dynamic);
   parameter_ = RehabParameter::None;
   {
@@ -345,14 +344,14 @@ bool RehabReportWindow::buildReportTable() {
       BuildRehabRep(rows_, {.testTypeText = typeText, .parameterText = parameterText, .loadUnit = glo().loadUnit},
                     graph(), frame_.chart->view()->size());
   if (!built.written) {
-    PromptService::tell(tr_("The report tables could not be written: %1").arg(built.error));
+    PromptService::tell(translated("The report tables could not be written: %1").arg(built.error));
     return false;
   }
   if (!built.gone.empty()) {
     QStringList numbers;
     for (int32_t testNo : built.gone) numbers << QString::number(testNo);
     PromptService::tell(
-        tr_("These tests are no longer stored and are left out: %1").arg(numbers.join(QStringLiteral(", "))));
+        translated("These tests are no longer stored and are left out: %1").arg(numbers.join(QStringLiteral(", "))));
   }
   return true;
 }

@@ -30,7 +30,6 @@ namespace kinovar::reports_field_rehab {
 using field_test::SpinMeasure;
 using field_windows::SpinGraph;
 using testkit::named;
-using testkit::tr_;
 
 namespace {
 // The days before today that a new log is built from unless the user says otherwise.
@@ -53,14 +52,14 @@ void SpinReportWindow::build() {
 }
 
 void SpinReportWindow::buildMenus(QMenu* options) {
-  QMenu* exports = named(options->addMenu(tr_("&Export")), "OPTIONSEXPORT");
-  named(exports->addAction(tr_("Export to &ASCII"), this, [this] { exportText(); }), "EXPORTTOASCII");
-  named(exports->addAction(tr_("&View an ASCII file"), this, [this] { viewTextFile(); }), "VIEWASCII");
-  named(exports->addAction(tr_("Export to &Kinovr format"), this, [this] { exportExchange(); }), "EXPORTTOKINOVAR");
-  named(options->addAction(tr_("Cop&y graph to clipboard"), this, [this] { copyGraph(); }), "COPYGRAPH");
-  named(options->addAction(tr_("&Print graph"), this, [this] { printGraph(); }), "PRINTGRAPH");
+  QMenu* exports = named(options->addMenu(translated("&Export")), "OPTIONSEXPORT");
+  named(exports->addAction(translated("Export to &ASCII"), this, [this] { exportText(); }), "EXPORTTOASCII");
+  named(exports->addAction(translated("&View an ASCII file"), this, [this] { viewTextFile(); }), "VIEWASCII");
+  named(exports->addAction(translated("Export to &Kinovr format"), this, [this] { exportExchange(); }), "EXPORTTOKINOVAR");
+  named(options->addAction(translated("Cop&y graph to clipboard"), this, [this] { copyGraph(); }), "COPYGRAPH");
+  named(options->addAction(translated("&Print graph"), this, [this] { printGraph(); }), "PRINTGRAPH");
   options->addSeparator();
-  named(options->addAction(tr_("&Close"), this, &QWidget::close), "OPTIONSEXIT");
+  named(options->addAction(translated("&Close"), this, &QWidget::close), "OPTIONSEXIT");
 }
 
 // The window's keys work whichever of its controls has the focus.
@@ -85,11 +84,11 @@ QWidget* SpinReportWindow::buildChoices() {
   std::tie(exerciseList_, exercises_) = choice.exerciseParts();
   QGroupBox* sides = testkit::radios("SIDE", "Side", {"Both", "Left", "Right"}, sides_, this, Qt::Horizontal);
   sides_->button(side_)->setChecked(true);
-  grid->addWidget(new QLabel(tr_("Group:")), 0, 0);
+  grid->addWidget(new QLabel(translated("Group:")), 0, 0);
   grid->addWidget(groupList_, 0, 1);
-  grid->addWidget(new QLabel(tr_("Person (F11):")), 1, 0);
+  grid->addWidget(new QLabel(translated("Person (F11):")), 1, 0);
   grid->addWidget(personList_, 1, 1);
-  grid->addWidget(new QLabel(tr_("Exercise (F12):")), 2, 0);
+  grid->addWidget(new QLabel(translated("Exercise (F12):")), 2, 0);
   grid->addWidget(exerciseList_, 2, 1);
   grid->addWidget(sides, 3, 0, 1, 2);
   grid->setColumnStretch(1, 1);
@@ -110,9 +109,9 @@ QWidget* SpinReportWindow::buildSetupTab() {
   barColour_ = testkit::intSpin("COL1", 1, 15, 1);
   background_ = testkit::intSpin("BG1", 1, 15, 7);
   grid->addWidget(measures, 0, 0, 1, 2);
-  grid->addWidget(new QLabel(tr_("Bar graph color:")), 1, 0);
+  grid->addWidget(new QLabel(translated("Bar graph color:")), 1, 0);
   grid->addWidget(barColour_, 1, 1);
-  grid->addWidget(new QLabel(tr_("Background color:")), 2, 0);
+  grid->addWidget(new QLabel(translated("Background color:")), 2, 0);
   grid->addWidget(background_, 2, 1);
   grid->setRowStretch(3, 1);
   return tab;
@@ -121,20 +120,20 @@ QWidget* SpinReportWindow::buildSetupTab() {
 QWidget* SpinReportWindow::buildLogTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
-  firstAsRef_ = named(new QCheckBox(tr_("Show reference level on graph")), "FIRSTASREF");
+  firstAsRef_ = named(new QCheckBox(translated("Show reference level on graph")), "FIRSTASREF");
   logFrom_ = named(new QDateEdit(daytime::toDate(daytime::dayNumber(QDate::currentDate()) - kSpinLogDaysBack)), "FROMDATE");
   logFrom_->setCalendarPopup(true);
   percentArtifact_ = testkit::intSpin("PERCENTARTIFACT", 0, 9999, 20);
   avgNoSet_ = testkit::intSpin("AVGNOSET", 0, 999, 5);
   grid->addWidget(firstAsRef_, 0, 0, 1, 3);
-  grid->addWidget(new QLabel(tr_("Create Log from Date:")), 1, 0);
+  grid->addWidget(new QLabel(translated("Create Log from Date:")), 1, 0);
   grid->addWidget(logFrom_, 1, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_("Remove reps higher than")), 2, 0);
+  grid->addWidget(new QLabel(translated("Remove reps higher than")), 2, 0);
   grid->addWidget(percentArtifact_, 2, 1);
-  grid->addWidget(new QLabel(tr_("% of average")), 2, 2);
-  grid->addWidget(new QLabel(tr_("Take average of best:")), 3, 0);
+  grid->addWidget(new QLabel(translated("% of average")), 2, 2);
+  grid->addWidget(new QLabel(translated("Take average of best:")), 3, 0);
   grid->addWidget(avgNoSet_, 3, 1);
-  grid->addWidget(new QLabel(tr_("reps")), 3, 2);
+  grid->addWidget(new QLabel(translated("reps")), 3, 2);
   grid->addWidget(testkit::button("BUTTON5", "Delete current history log", this, [this] { DeleteSpinLog(); }), 4, 0, 1, 3);
   grid->addWidget(testkit::button("BUTTON6", "Create new history log", this, [this] { CreateSpinLog(); }), 5, 0, 1, 3);
   grid->setRowStretch(6, 1);
@@ -148,7 +147,7 @@ QWidget* SpinReportWindow::buildGraphControls() {
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(testkit::radios("GRAPHTYPE", "Graph Type", {"Normal", "History"}, graphs_, this, Qt::Horizontal));
   graphs_->button(int(graph_))->setChecked(true);
-  row->addWidget(new QLabel(tr_("Report From Date:")));
+  row->addWidget(new QLabel(translated("Report From Date:")));
   reportFrom_ = named(new QDateEdit(daytime::toDate(reportFromDate_)), "REPORTFROMDATE");
   reportFrom_->setCalendarPopup(true);
   row->addWidget(reportFrom_);

@@ -22,9 +22,9 @@ ChoiceBlock buildChoiceBlock(QWidget* window, const ChoiceBlockSpec& spec) {
 }
 
 int ChoiceBlock::addPersonRows(QGridLayout* grid, int row) const {
-  grid->addWidget(new QLabel(tr_(spec.groupLabel)), row, 0);
+  grid->addWidget(new QLabel(translated(spec.groupLabel)), row, 0);
   grid->addWidget(groupList, row++, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_(spec.personLabel)), row, 0);
+  grid->addWidget(new QLabel(translated(spec.personLabel)), row, 0);
   if (newPerson) {
     grid->addWidget(personList, row, 1);
     grid->addWidget(newPerson, row, 2);
@@ -35,14 +35,14 @@ int ChoiceBlock::addPersonRows(QGridLayout* grid, int row) const {
 }
 
 void ChoiceBlock::addExerciseRow(QGridLayout* grid, int row) const {
-  grid->addWidget(new QLabel(tr_(spec.exerciseLabel)), row, 0);
+  grid->addWidget(new QLabel(translated(spec.exerciseLabel)), row, 0);
   grid->addWidget(exerciseList, row, 1, 1, 2);
 }
 
 int ChoiceBlock::addRowsWithButtonColumn(QGridLayout* grid, int row) const {
-  grid->addWidget(new QLabel(tr_(spec.groupLabel)), row, 0);
+  grid->addWidget(new QLabel(translated(spec.groupLabel)), row, 0);
   grid->addWidget(groupList, row++, 1, 1, 2);
-  grid->addWidget(new QLabel(tr_(spec.personLabel)), row, 0);
+  grid->addWidget(new QLabel(translated(spec.personLabel)), row, 0);
   grid->addWidget(personList, row, 1, 1, 2);
   if (newPerson) grid->addWidget(newPerson, row, 3);
   ++row;

@@ -39,7 +39,7 @@ void showEarlierTests(const EarlierTests& tests, KitWindow& window) {
                         PromptIcon::Exclamation);
   QDialog dialog(&window);
   dialog.setObjectName(QString::fromLatin1(tests.procedure));
-  dialog.setWindowTitle(tr_(tests.caption));
+  dialog.setWindowTitle(translated(tests.caption));
   HelpViewer help;
   help.Init(QStringLiteral("kvq75x.chm"));
   help.SetTopic(QString::fromLatin1(tests.helpTopic));

@@ -8,10 +8,10 @@
 
 namespace kinovar::testkit {
 
-QMenu* GraphMenu::addMenu(QMenuBar* menus) { return menus->addMenu(tr_("&Display graph")); }
+QMenu* GraphMenu::addMenu(QMenuBar* menus) { return menus->addMenu(translated("&Display graph")); }
 
 void GraphMenu::addItem(int graph, const char* text, QObject* owner, std::function<void()> open, GraphMarks marks) {
-  QAction* item = menu_->addAction(tr_(text), owner, std::move(open));
+  QAction* item = menu_->addAction(translated(text), owner, std::move(open));
   item->setData(graph);
   item->setCheckable(marks == GraphMarks::Checkable);
 }

@@ -26,8 +26,6 @@
 
 namespace kinovar::testkit {
 
-QString tr_(const char* text) { return translated(text); }
-
 QDoubleSpinBox* spin(const char* name, double low, double high, double step, int decimals) {
   auto* box = named(new QDoubleSpinBox, name);
   box->setRange(low, high);
@@ -52,7 +50,7 @@ const char* emptyListHintText(EmptyListHint hint) {
 }
 
 void showEmptyListHint(QComboBox* list, EmptyListHint hint) {
-  const QString text = list->count() == 0 ? tr_(emptyListHintText(hint)) : QString();
+  const QString text = list->count() == 0 ? translated(emptyListHintText(hint)) : QString();
   // An editable list shows its entry's placeholder, not the list's.
   if (QLineEdit* entry = list->lineEdit()) entry->setPlaceholderText(text);
   else list->setPlaceholderText(text);
@@ -72,14 +70,14 @@ QLabel* infoLine(const char* name) {
 LoadRows addLoadRows(QGridLayout* grid, QDoubleSpinBox* externalLoad, const char* percentName) {
   const QString unit = glo().loadUnitText;
   LoadRows rows{figure(percentName), figure("BWPERCENTLOAD"), figure("TOTALLOAD")};
-  grid->addWidget(new QLabel(tr_("External Load:")), 0, 0);
+  grid->addWidget(new QLabel(translated("External Load:")), 0, 0);
   grid->addWidget(externalLoad, 0, 1);
   grid->addWidget(new QLabel(unit), 0, 2);
   grid->addWidget(rows.percent, 1, 0);
-  grid->addWidget(new QLabel(tr_("% of bw")), 1, 1);
+  grid->addWidget(new QLabel(translated("% of bw")), 1, 1);
   grid->addWidget(rows.bodyWeightLoad, 1, 2);
   grid->addWidget(new QLabel(unit), 1, 3);
-  grid->addWidget(new QLabel(tr_("Total load")), 2, 0);
+  grid->addWidget(new QLabel(translated("Total load")), 2, 0);
   grid->addWidget(rows.total, 2, 1);
   grid->addWidget(new QLabel(unit), 2, 2);
   return rows;
@@ -87,12 +85,12 @@ LoadRows addLoadRows(QGridLayout* grid, QDoubleSpinBox* externalLoad, const char
 
 QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,
                   QWidget* owner, Qt::Orientation orientation) {
-  auto* box = named(new QGroupBox(tr_(title)), name);
+  auto* box = named(new QGroupBox(translated(title)), name);
   auto* row = new QBoxLayout(orientation == Qt::Vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, box);
   group = new QButtonGroup(owner);
   int id = 0;
   for (const char* text : texts) {
-    auto* radio = new QRadioButton(tr_(text));
+    auto* radio = new QRadioButton(translated(text));
     group->addButton(radio, ++id);
     row->addWidget(radio);
   }
@@ -100,7 +98,7 @@ QGroupBox* radios(const char* name, const char* title, std::initializer_list<con
 }
 
 QPushButton* button(const char* name, const char* text, QObject* owner, std::function<void()> action) {
-  auto* pushed = named(new QPushButton(tr_(text)), name);
+  auto* pushed = named(new QPushButton(translated(text)), name);
   QObject::connect(pushed, &QPushButton::clicked, owner, std::move(action));
   return pushed;
 }
@@ -147,7 +145,7 @@ QIcon newPersonIcon() {
 QPushButton* newPersonButton(const char* name, PersonChoice* persons, PromptIcon groupQuestionIcon) {
   QPushButton* pushed =
       button(name, "", persons, [persons, groupQuestionIcon] { persons->addPerson(groupQuestionIcon); });
-  pushed->setToolTip(tr_("Register a new person"));
+  pushed->setToolTip(translated("Register a new person"));
   pushed->setIcon(newPersonIcon());
   return pushed;
 }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "platform/prompt.h"
+#include "translation/tp_str.h"  // translated(): every maker's texts, and the windows' own
 
 class QButtonGroup;
 class QComboBox;
@@ -24,10 +25,6 @@ class QWidget;
 namespace kinovar::testkit {
 
 class PersonChoice;
-
-// A text of the window, translated: translated() (translation/tp_str.h) under the short name the
-// window files use.
-QString tr_(const char* text);
 
 template <class Widget>
 Widget* named(Widget* widget, const char* name) {

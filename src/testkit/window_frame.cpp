@@ -18,7 +18,7 @@ MenuFrame buildMenuFrame(QDialog& window) {
   MenuFrame frame;
   frame.layout = new QVBoxLayout(&window);
   frame.menus = new QMenuBar(&window);
-  frame.options = frame.menus->addMenu(tr_("&Options"));
+  frame.options = frame.menus->addMenu(translated("&Options"));
   frame.layout->setMenuBar(frame.menus);
   return frame;
 }

@@ -25,11 +25,11 @@ TEST(GraphMenuTest, TheItemOfAGraphIsThatGraphsWhateverTheTableOrder) {
     std::vector<Graph> opened;
     const GraphMenu menu(&bar, table, &window, [&opened](Graph g) { opened.push_back(g); }, GraphMarks::None);
     ASSERT_EQ(menu.menu()->actions().size(), 3);
-    EXPECT_EQ(menu.menu()->actions()[0]->text(), tr_(table[0].text));  // the table's order
+    EXPECT_EQ(menu.menu()->actions()[0]->text(), translated(table[0].text));  // the table's order
     for (const GraphMenuItem<Graph>& row : table) {
       QAction* item = menu.item(row.graph);
       ASSERT_NE(item, nullptr);
-      EXPECT_EQ(item->text(), tr_(row.text));
+      EXPECT_EQ(item->text(), translated(row.text));
       EXPECT_EQ(Graph(GraphMenu::graphOf(item)), row.graph);
       EXPECT_FALSE(item->isCheckable());
       item->trigger();
@@ -45,7 +45,7 @@ TEST(GraphMenuTest, CheckableItemsCanBeTickedForTheOpenGraphs) {
   QMenuBar bar(&window);
   const std::array<GraphMenuItem<Graph>, 2> table{{{Graph::Force, "&Force"}, {Graph::Sway, "&Sway"}}};
   const GraphMenu menu(&bar, table, &window, [](Graph) {}, GraphMarks::Checkable);
-  EXPECT_EQ(menu.menu()->title(), tr_("&Display graph"));
+  EXPECT_EQ(menu.menu()->title(), translated("&Display graph"));
   for (QAction* item : menu.menu()->actions()) EXPECT_TRUE(item->isCheckable());
 }
 

@@ -41,7 +41,7 @@ FILE_POSITIONS = {"src/shell/menu_definition.cpp": {3, 4}}
 # Calls whose arguments (by position, from 0; None: every argument) are shown texts.
 SHOWN_CALLS: dict[str, set[int] | None] = {
     "TranslateString": {0}, "TranslateListFormat": {0}, "TranslatePromptText": {0}, "shownText": {0}, "translate": {0},
-    "tr": {0}, "tr_": {0}, "tell": {0, 1}, "ask": {0, 1},
+    "tr": {0}, "tell": {0, 1}, "ask": {0, 1},
     "setText": {0}, "setWindowTitle": {0}, "setTitle": {0}, "setToolTip": {0}, "setStatusTip": {0},
     "setWhatsThis": {0}, "setPlaceholderText": {0}, "setLabelText": {0}, "setSuffix": {0}, "setPrefix": {0},
     "setSpecialValueText": {0}, "setTabText": {1}, "setTabToolTip": {1}, "setItemText": {1},
@@ -124,7 +124,7 @@ SHOWN_MEMBERS = {
 }
 
 # Calls that translate what they are given: every literal given to them is a shown text.
-TRANSLATING_CALLS = {"TranslateString", "TranslateListFormat", "TranslatePromptText", "shownText", "tr", "tr_",
+TRANSLATING_CALLS = {"TranslateString", "TranslateListFormat", "TranslatePromptText", "shownText", "tr",
                      "translate", "tell", "ask", "translated"}
 
 _IDENTIFIER = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
