@@ -68,7 +68,7 @@ void LiveGraph::resetAll() {
 
 GraphRect LiveGraph::getPos() const { return window_ ? cornersOf(window_->geometry()) : rect_; }
 
-void LiveGraph::translate(int slot, const QString& text) {
+void LiveGraph::setTitle(int slot, const QString& text) {
   if (slot < 0 || slot >= int(texts_.size())) return;
   if (texts_[size_t(slot)] == text) return;
   texts_[size_t(slot)] = text;

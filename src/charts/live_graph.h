@@ -74,7 +74,7 @@ class LiveGraph {
   void putPos(const GraphRect& rect) { rect_ = rect; }
   GraphRect getPos() const;
   // Slot 0 caption, 1 X axis title, 2 Y axis title, 3 second Y axis title (EMG per cent).
-  void translate(int slot, const QString& text);
+  void setTitle(int slot, const QString& text);
   // Opens the window over `parent`; an open window is left as it is.
   void open(QWidget* parent);
   bool status() const;

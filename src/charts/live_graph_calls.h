@@ -18,7 +18,7 @@ namespace kinovar::charts {
 
 // Translate and one-value Update: the scrolling traces.
 #define KINOVAR_LIVE_GRAPH_TRACE(P)                                                                       \
-  inline void Translate##P(int slot, const QString& text) { LiveGraph::of(LiveFamily::P).translate(slot, text); } \
+  inline void Translate##P(int slot, const QString& text) { LiveGraph::of(LiveFamily::P).setTitle(slot, text); } \
   inline void P##Update(float value) { LiveGraph::of(LiveFamily::P).update(value); }                             \
   inline void GO##P(QWidget* parent, int32_t) { LiveGraph::of(LiveFamily::P).open(parent); }
 
@@ -26,7 +26,7 @@ namespace kinovar::charts {
 #define KINOVAR_LIVE_GRAPH_CAPTIONED(P)                                                       \
   inline void P##Update(float value) { LiveGraph::of(LiveFamily::P).update(value); }         \
   inline void GO##P(QWidget* parent, const QString& caption) {                               \
-    LiveGraph::of(LiveFamily::P).translate(0, caption);                                      \
+    LiveGraph::of(LiveFamily::P).setTitle(0, caption);                                      \
     LiveGraph::of(LiveFamily::P).open(parent);                                               \
   }
 
@@ -57,7 +57,7 @@ KINOVAR_LIVE_GRAPH_CAPTIONED(ANG2)
 #undef KINOVAR_LIVE_GRAPH_CAPTIONED
 
 // EMG: eight channels, opened in a display mode (1 millivolt, 2 per cent) that can change later.
-inline void TranslateEMGs(int slot, const QString& text) { LiveGraph::of(LiveFamily::EMGs).translate(slot, text); }
+inline void TranslateEMGs(int slot, const QString& text) { LiveGraph::of(LiveFamily::EMGs).setTitle(slot, text); }
 inline void GOEMGs(QWidget* parent, int32_t mode) {
   LiveGraph::of(LiveFamily::EMGs).setEmgMode(mode == 2 ? EmgMode::Percent : EmgMode::Millivolt);
   LiveGraph::of(LiveFamily::EMGs).open(parent);
@@ -71,7 +71,7 @@ inline void EMGsUpdate(const float* eightChannels) { LiveGraph::of(LiveFamily::E
 inline void GOSway(QWidget* parent, int32_t sizeX, int32_t sizeZ, const QString& caption) {
   LiveGraph& sway = LiveGraph::of(LiveFamily::Sway);
   sway.setPlatformSize(sizeX, sizeZ);
-  sway.translate(0, caption);
+  sway.setTitle(0, caption);
   sway.open(parent);
 }
 inline void SwayUpdate(float x, float z) { LiveGraph::of(LiveFamily::Sway).updateSway(x, z); }

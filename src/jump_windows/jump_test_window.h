@@ -102,7 +102,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   void showJumpType(jump_test::JumpType type);
   void showReadiness();
   void TakeOverPerson(int32_t person);
-  void SetJumpLoad();
+  void showProposedJumpLoad();
   void applyFeedback();
   void applyControls();
   void showState();

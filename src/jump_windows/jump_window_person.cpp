@@ -67,10 +67,10 @@ void JumpTestWindow::TakeOverPerson(int32_t person) {
 void JumpTestWindow::chooseLoadKind(int kind) {
   test_.choices.loadJumpKind = int16_t(kind);
   if (QAbstractButton* b = loadKind_->button(kind)) b->setChecked(true);
-  SetJumpLoad();
+  showProposedJumpLoad();
 }
 
-void JumpTestWindow::SetJumpLoad() {
+void JumpTestWindow::showProposedJumpLoad() {
   const std::optional<double> load = jump_test::SetJumpLoad(bodyWeight_, test_.choices.loadJumpKind, glo().loadUnit);
   if (load) ljLoad_->setValue(*load);
   test_.choices.loadJumpLoad = ljLoad_->value();

@@ -442,7 +442,7 @@ void RehabTestWindow::openLoadtraceGraph() {
 void RehabTestWindow::openForceGraph() {
   if (charts::F1Status()) return;
   charts::F1PutPos(setup_.f1Pos);
-  charts::LiveGraph::of(charts::LiveFamily::F1).translate(0, translated(shownText("Force")));
+  charts::LiveGraph::of(charts::LiveFamily::F1).setTitle(0, translated(shownText("Force")));
   openGraph(charts::LiveFamily::F1, {.lower = setup_.yMinF, .upper = setup_.yMaxF});
   applyForceScale();
 }
@@ -451,7 +451,7 @@ void RehabTestWindow::openAngleGraph() {
   RehabSensorState state = sensorState();
   if (!CheckRehabAngleSensor(state) || charts::ANG1Status()) return;
   charts::ANG1PutPos(setup_.ang1Pos);
-  charts::LiveGraph::of(charts::LiveFamily::ANG1).translate(0, setup_.angle1Descr);
+  charts::LiveGraph::of(charts::LiveFamily::ANG1).setTitle(0, setup_.angle1Descr);
   openGraph(charts::LiveFamily::ANG1, {.lower = 0, .upper = 180});
 }
 
