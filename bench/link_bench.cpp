@@ -26,7 +26,8 @@ using kinovar::kUnitSyncByte;
 
 constexpr size_t kFrames = 32 * 1024;
 
-// F frames whose payload never holds the sync byte, with a stray byte after every 100th.
+// F frames whose payload never holds the sync byte, with a stray byte after every 100th: on a line
+// that is never idle such a frame is not vouched for and is not handed over.
 std::vector<uint8_t> fStream(size_t frames) {
   std::vector<uint8_t> bytes;
   for (size_t i = 0; i < frames; ++i) {
@@ -95,11 +96,11 @@ void BM_KeptReaderDecodesAStream(benchmark::State& state) {
       source.refill(queued);
       reader.tick(decode);
     }
+    reader.tick(decode);  // the line falls quiet: the last frame, which waited for a byte after it, is read
     frames = reader.framesRead() - before;
   }
   benchmark::DoNotOptimize(sum);
-  // The last frame waits for a byte after it only when its payload holds a sync byte; here it never does.
-  if (frames != kFrames) state.SkipWithError("the reader lost frames");
+  if (frames != kFrames - kFrames / 100) state.SkipWithError("the reader lost frames");
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_KeptReaderDecodesAStream)->Arg(0)->Arg(1500);

@@ -39,7 +39,7 @@ std::vector<uint8_t> stairTick(int n) {
 
 void BM_StairTickBareRead(benchmark::State& state) {
   QueuedBytes source;
-  FrameReader reader(field_test::stairFrameRule(), source);
+  FrameReader reader(frameRuleOf(FrameFamily::Stair, true), source);
   int n = 0, sum = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -53,7 +53,7 @@ BENCHMARK(BM_StairTickBareRead)->Unit(benchmark::kMicrosecond);
 
 void BM_StairTickLogic(benchmark::State& state) {
   QueuedBytes source;
-  FrameReader reader(field_test::stairFrameRule(), source);
+  FrameReader reader(frameRuleOf(FrameFamily::Stair, true), source);
   field_test::StairDetector detector;
   const field_test::StairSettings settings{1, 30000, 170, 5};
   detector.reset(settings);

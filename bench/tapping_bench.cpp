@@ -14,6 +14,7 @@
 #include "bench_folder.h"
 #include "field_test/tapping_test.h"
 #include "field_windows/tapping_report.h"
+#include "link/frame_rules.h"
 #include "platform/prompt.h"
 #include "shell/fixed_texts.h"
 #include "spreadsheet/workbook_files.h"
@@ -69,7 +70,7 @@ void BM_ReadFittsFramesTick(benchmark::State& state) {
   constexpr int kFrames = 20000;
   constexpr size_t kTickBytes = 5 * (1 + kPayloadG);
   StreamSource source(padStream(kFrames));
-  FrameReader reader(field_test::kTappingFrameRule, source);
+  FrameReader reader(frameRuleOf(FrameFamily::Tapping, false), source);
   field_test::TappingTest test;
   for (field_test::TappingPad& pad : test.pads) pad = {.contact = 3400, .reference = 1000, .found = true};
   test.setPersonChosen(true);

@@ -115,7 +115,7 @@ void RunAnalysis::deleteMarked() {
 
 ReadTick ReadRunEvent(RunAnalysis& run, FrameReader& reader, EventClock clock, uint64_t& ignored) {
   const FrameRule rule = frameRuleOf(FrameFamily::MatEvents, clock == EventClock::Serial);
-  if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
+  if (reader.rule() != rule) reader.setRule(rule);
   const ReadTick tick = reader.tick(
       [&](std::span<const uint8_t> payload) {
         const SprintEvent event = sprintEventOf(payload, clock);

@@ -44,7 +44,7 @@ ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader) {
   run.beginTick();
   const EventClock unit = run.unit();
   const FrameRule rule = frameRuleOf(FrameFamily::SprintEvents, unit == EventClock::Serial);
-  if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
+  if (reader.rule() != rule) reader.setRule(rule);
   ReadTick tick = reader.pull();
   while (const std::optional<ReadItem> item = reader.next()) {
     if (item->isGap()) {

@@ -1,5 +1,6 @@
 #include "field_test/stair_steps.h"
 
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
 
@@ -119,13 +120,9 @@ StairChange StairDetector::onFrame(bool left, bool right) {
   }
 }
 
-FrameRule stairFrameRule() {
-  return FrameRule{.format = FrameFormat::Com, .minQueued = kPayloadCom + 1, .maxFrames = 0};
-}
-
 StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader) {
-  const FrameRule rule = stairFrameRule();
-  if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
+  const FrameRule rule = frameRuleOf(FrameFamily::Stair, true);
+  if (reader.rule() != rule) reader.setRule(rule);
   StairTick tick;
   const auto note = [&](StairChange change) {
     if (change != StairChange::None) tick.change = change;

@@ -86,9 +86,6 @@ class StairDetector {
   std::vector<StairStepRow> steps_;
 };
 
-// The serial unit's frames in "STAIR" mode: 0xE9 and 18 bytes, left at 1, right at 2.
-FrameRule stairFrameRule();
-
 // One tick: every whole frame waiting goes to the detector. Damaged frames are skipped by the
 // reader (and counted there); a unit that went away is told once.
 struct StairTick {

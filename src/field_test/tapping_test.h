@@ -160,9 +160,9 @@ class TappingTest {
   std::array<bool, 4> touched_{};
 };
 
-// The window's reader: the frames queued while at least 100 bytes wait (the last frame stays for
-// the next tick), until one ends the test; the rest waits for the next tick.
-inline constexpr FrameRule kTappingFrameRule{FrameFormat::G, 100, 0};
+// The window's reader (frameRuleOf(FrameFamily::Tapping)): the frames queued while at least 100
+// bytes wait (the last frame stays for the next tick), until one ends the test; the rest waits for
+// the next tick.
 ReadTick ReadFittsFrames(TappingTest& test, FrameReader& reader);
 
 }  // namespace kinovar::field_test

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "platform/prompt.h"
 #include "testkit/person_choice.h"
@@ -39,7 +40,7 @@ testkit::TestWindowSpec stairSpec() {
   s.link.serialTexts = {"STAIR"};
   s.link.serialWhateverModel = true;
   s.tickHundredths = 10;
-  s.frames = field_test::stairFrameRule();
+  s.frames = frameRuleOf(FrameFamily::Stair, true);
   s.helpTopic = QStringLiteral("1032.htm");
   return s;
 }

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "platform/prompt.h"
 #include "platform/sound_cues.h"
@@ -34,7 +35,7 @@ testkit::TestWindowSpec tappingSpec() {
   s.link.usbCommands = {{'J', 0}, {'m', 'G'}, {'H', 9}, {'A', 'C'}};
   s.tickHundredths = 5;
   s.resetUnitOnClose = false;  // the unit streams on until the next window resets it
-  s.frames = field_test::kTappingFrameRule;
+  s.frames = frameRuleOf(FrameFamily::Tapping, false);
   return s;
 }
 

@@ -167,7 +167,7 @@ void ForcePlatform::setStatus(const char* text) {
 ReadTick ReadPlatformFrames(ForcePlatform& platform, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
   const FrameRule rule = frameRuleOf(FrameFamily::ForcePlatform, serial);
-  if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
+  if (reader.rule() != rule) reader.setRule(rule);
   const ReadTick tick = reader.tick(
       [&](std::span<const uint8_t> payload) {
         readDataFrame(

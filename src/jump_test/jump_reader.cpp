@@ -34,7 +34,7 @@ ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader) {
   test.updateRunningTime();
   const EventClock unit = test.eventClock();
   const FrameRule rule = frameRuleOf(FrameFamily::MatEvents, unit == EventClock::Serial);
-  if (reader.rule().format != rule.format || reader.rule().maxFrames != rule.maxFrames) reader.setRule(rule);
+  if (reader.rule() != rule) reader.setRule(rule);
   const ReadTick tick = reader.tick(
       [&](std::span<const uint8_t> payload) {
         const MatEventFrame frame = matEventOf(payload, unit);

@@ -26,11 +26,14 @@ CommMonitor::CommMonitor(MonitorKind kind, ByteSource& source) : kind_(kind), re
 // tick; event frames as soon as one is whole. The check station's event frames are G's.
 FrameRule CommMonitor::ruleFor(char mode) const {
   const bool events = mode == 'D';
+  // A monitor shows every frame that comes whole and counts the stray bytes between them: it
+  // vouches for no figure, so it reads even a continuous stream as events.
+  const StreamKind stream = StreamKind::Events;
   switch (kind_) {
-    case MonitorKind::F: return {FrameFormat::F, events ? 31u : 62u};
-    case MonitorKind::G: return {FrameFormat::G, events ? 50u : 100u};
+    case MonitorKind::F: return {FrameFormat::F, events ? 31u : 62u, 0, stream};
+    case MonitorKind::G: return {FrameFormat::G, events ? 50u : 100u, 0, stream};
     case MonitorKind::CheckStation:
-      return events ? FrameRule{FrameFormat::G, 50} : FrameRule{FrameFormat::CheckStation, 100};
+      return events ? FrameRule{FrameFormat::G, 50, 0, stream} : FrameRule{FrameFormat::CheckStation, 100, 0, stream};
   }
   return {};
 }

@@ -18,7 +18,22 @@ ByteSource::Take QueuedBytes::take(uint8_t* data, size_t max) {
   const size_t n = std::min(max, bytes_.size());
   std::copy_n(bytes_.begin(), n, data);
   bytes_.erase(bytes_.begin(), bytes_.begin() + std::ptrdiff_t(n));
-  return {n, generation_, lost_ && bytes_.empty(), false};
+  Take taken{n, generation_, lost_ && bytes_.empty()};
+  if (!breaks_.empty()) {  // one break a take, as a port tells the first since it was last asked
+    taken.overrun = true;
+    taken.overrunAfter = breaks_.front() - taken_;
+    breaks_.pop_front();
+  }
+  taken_ += n;
+  return taken;
+}
+
+std::string describe(const StreamGap& gap) {
+  std::string line = gap.overrun ? "receive buffer overrun, " : "";
+  line += std::to_string(gap.damagedFrames) + " damaged frames, " + std::to_string(gap.doubtfulFrames) +
+          " doubtful frames, " + std::to_string(gap.droppedBytes) + " stray bytes";
+  if (gap.countKnown()) line += ", " + std::to_string(gap.lostFrames) + " frames lost";
+  return line;
 }
 
 FrameReader::FrameReader(FrameRule rule, ByteSource& source) : source_(source) { setRule(rule); }
@@ -37,6 +52,8 @@ void FrameReader::clear() {
   begin_ = end_ = 0;
   gap_ = {};
   gapOpen_ = false;
+  // An overrun among the bytes forgotten goes with them; one in the bytes still to come stays.
+  while (!overrunsAhead_.empty() && overrunsAhead_.front() <= streamTaken_) overrunsAhead_.pop_front();
 }
 
 // Free room behind the unread bytes, without touching bytes that are not there: the unread bytes
@@ -69,23 +86,25 @@ ReadTick FrameReader::pull() {
     const ByteSource::Take taken = source_.take(buffer_.get() + end_, room);
     result.lost = result.lost || taken.lost;
     result.overrun = result.overrun || taken.overrun;
-    if (taken.overrun) {
-      // Where in the stream the bytes went is not known: the gap comes before this tick's frames.
-      ++overruns_;
-      gap_.overrun = gapOpen_ = true;
-    }
+    if (taken.overrun) ++overruns_;
     if (taken.generation >= awaitedGeneration_) {  // else still the old mode's bytes
       if (taken.generation != generation_) {
-        // The queue was purged after the bytes kept here were taken: they went with it.
-        begin_ = end_;
+        // The queue was purged after the bytes kept here were taken: they went with it. A unit that
+        // went away purged nothing: what it sent last is still read.
+        if (!taken.lost) begin_ = end_;
         generation_ = taken.generation;
+        overrunsAhead_.clear();
       }
+      // The break stands where the port dropped the bytes, which may be ticks ahead of the reading.
+      if (taken.overrun) overrunsAhead_.push_back(streamTaken_ + taken.overrunAfter);
       end_ += taken.bytes;
+      streamTaken_ += taken.bytes;
       arrived += taken.bytes;
     }
     if (taken.bytes < room) break;
   }
-  line_ = arrived > 0 ? LineState::Sending : LineState::Quiet;
+  // A unit that went away sends nothing more: what it sent last is judged on what came.
+  line_ = arrived > 0 && !result.lost ? LineState::Sending : LineState::Quiet;
   return result;
 }
 
@@ -101,10 +120,29 @@ void FrameReader::dropStrays() {
   }
 }
 
+// Opens the gap of an overrun once the reading has come to it. A frame that begins before the break
+// and ends after it is two halves: it is cut short at the break.
+bool FrameReader::atOverrun() {
+  if (overrunsAhead_.empty()) return false;
+  const uint64_t at = readingAt();
+  const uint64_t breakAt = overrunsAhead_.front();
+  if (breakAt > at) {
+    if (breakAt >= at + payloadSize_ + 1 || breakAt > streamTaken_) return false;
+    ++damaged_;
+    ++gap_.damagedFrames;
+    begin_ += size_t(breakAt - at);
+  }
+  overrunsAhead_.pop_front();
+  gap_.overrun = gapOpen_ = true;
+  return true;
+}
+
 ReadItem FrameReader::handOverGap() {
   const size_t frameBytes = payloadSize_ + 1;
   handedOver_ = gap_;
-  handedOver_.lostFrames = gap_.damagedFrames + (gap_.droppedBytes + frameBytes / 2) / frameBytes;
+  const uint64_t strayFrames = gap_.doubtfulFrames > 0 ? (gap_.droppedBytes + frameBytes - 1) / frameBytes
+                                                        : (gap_.droppedBytes + frameBytes / 2) / frameBytes;
+  handedOver_.lostFrames = gap_.damagedFrames + gap_.doubtfulFrames + strayFrames;
   gap_ = {};
   gapOpen_ = false;
   if (watcher_) watcher_(handedOver_);
@@ -117,12 +155,27 @@ std::optional<ReadItem> FrameReader::next() {
     // Bytes before a sync byte belong to no frame, whatever comes after them; the rule's count of
     // bytes is counted from the sync byte, so strays never make a frame be read sooner.
     if (pendingBytes() > 0 && buffer_[begin_] != kUnitSyncByte) dropStrays();
+    if (atOverrun()) continue;
     if (pendingBytes() < threshold_) break;
     const FrameScan scan = scanFrame({buffer_.get() + begin_, pendingBytes()}, payloadSize_, line_);
     if (scan.damaged > 0) {
       ++damaged_;
       ++gap_.damagedFrames;
       gapOpen_ = true;
+    }
+    if (scan.found() && rule_.stream == StreamKind::Continuous) {
+      // On a line that is never idle, stray bytes after a frame mean bytes lost there: the frame
+      // may be the head of one and the tail of the next. Whether a sync byte follows is waited for.
+      const size_t after = begin_ + scan.consumed;
+      const bool overrunFollows = !overrunsAhead_.empty() && overrunsAhead_.front() == readingAt() + scan.consumed;
+      if (after == end_ && line_ == LineState::Sending) break;
+      if (after < end_ && buffer_[after] != kUnitSyncByte && !overrunFollows) {
+        ++doubtful_;
+        ++gap_.doubtfulFrames;
+        gapOpen_ = true;
+        begin_ = after;
+        continue;
+      }
     }
     // The gap goes first; the frame stays where it is and is found again by the next call.
     if (scan.found() && gapOpen_) return handOverGap();

@@ -16,6 +16,13 @@
 // or times frames never takes the step across lost frames for one frame's worth. The reader's
 // owner may also watch the gaps (watchGaps), whoever reads the frames at the time.
 //
+// How far a frame is vouched for depends on the stream. A unit that sends a frame every tick never
+// leaves the line idle, so stray bytes after a frame mean the line lost bytes there: a chunk lost
+// across a frame boundary leaves the head of one frame joined to the tail of the next, whole in
+// size but made of two halves. Such a frame is not handed over; it and the strays after it count as
+// at least two frames lost. On an event stream the line rests between events, and noise there
+// loses nothing. An overrun of the receive buffer is placed where the port dropped the bytes.
+//
 // One reader belongs to one window and is used on that window's thread only.
 #pragma once
 #include <cstddef>
@@ -25,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "link/frames.h"
@@ -40,6 +48,7 @@ class ByteSource {
     uint64_t generation = 0;  // the purge count of the receive queue when they were taken
     bool lost = false;        // the unit went away and every byte it sent has been read
     bool overrun = false;     // bytes were lost because the receive buffer was full
+    uint64_t overrunAfter = 0;  // with overrun: the bytes, from the first one moved now, before the break
   };
   virtual ~ByteSource() = default;
   // Moves up to `max` queued bytes into `data` without waiting.
@@ -54,9 +63,17 @@ ByteSource& unitLinkSource();
 // A byte source fed by hand.
 class QueuedBytes final : public ByteSource {
  public:
-  void add(std::span<const uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+  void add(std::span<const uint8_t> bytes) {
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    added_ += bytes.size();
+  }
+  // The receive buffer overflowed after the bytes added so far: what is added next comes after the
+  // break. Told by the next take.
+  void markOverrun() { breaks_.push_back(added_); }
   void purge() {
     bytes_.clear();
+    breaks_.clear();
+    taken_ = added_;
     ++generation_;
   }
   void setLost(bool lost) { lost_ = lost; }
@@ -67,9 +84,16 @@ class QueuedBytes final : public ByteSource {
 
  private:
   std::deque<uint8_t> bytes_;
+  std::deque<uint64_t> breaks_;  // overruns as counts of bytes added before them
+  uint64_t added_ = 0;
+  uint64_t taken_ = 0;
   uint64_t generation_ = 0;
   bool lost_ = false;
 };
+
+// Whether a unit sends its frames without a pause (every tick: the recordings, the encoder, rehab,
+// stair and tapping readings) or one at a time when something happens (the mat and photocells).
+enum class StreamKind { Continuous, Events };
 
 struct FrameRule {
   FrameFormat format = FrameFormat::F;
@@ -78,19 +102,30 @@ struct FrameRule {
   size_t minQueued = 0;
   // At most this many frames are handed over per tick; 0 means every frame queued.
   int maxFrames = 0;
+  StreamKind stream = StreamKind::Continuous;
+
+  bool operator==(const FrameRule&) const = default;
 };
 
 // What the line lost between two frames handed over.
 struct StreamGap {
   bool overrun = false;        // the receive buffer overflowed: how much was lost is not known
   uint64_t damagedFrames = 0;  // frames the line cut short
+  uint64_t doubtfulFrames = 0;  // continuous stream: frames followed by stray bytes, not handed over
   uint64_t droppedBytes = 0;   // stray bytes where a frame should have started
-  // The frames lost as far as the bytes tell: each frame cut short, and the stray bytes in whole
-  // frames to the nearest (a frame that lost its sync byte leaves a frame's worth less one; three
-  // bytes of noise lose none). Exact only when there was no overrun.
+  // The frames lost as far as the bytes tell: each frame cut short or doubtful, and the stray bytes
+  // in whole frames: after a doubtful frame every started frame's worth (the strays are what is left
+  // of the next frame, so a loss across a frame boundary is two frames), else to the nearest (a
+  // frame that lost its sync byte leaves a frame's worth less one; three bytes of noise between
+  // events lose none). Exact only when there was no overrun.
   uint64_t lostFrames = 0;
   bool countKnown() const { return !overrun; }
+  // Whether a frame was lost at all: a gap of a few noise bytes that lost none changes nothing.
+  bool lostAny() const { return overrun || lostFrames > 0; }
 };
+
+// What a gap lost, in words for a log line.
+std::string describe(const StreamGap& gap);
 
 // One step of a tick: a frame, or the gap before the next frame.
 struct ReadItem {
@@ -157,13 +192,16 @@ class FrameReader {
   uint64_t framesRead() const { return frames_; }
   uint64_t droppedBytes() const { return dropped_; }  // stray bytes where a frame should start
   uint64_t damagedFrames() const { return damaged_; }  // frames cut short, skipped
+  uint64_t doubtfulFrames() const { return doubtful_; }  // frames of a continuous stream followed by strays, skipped
   uint64_t overruns() const { return overruns_; }      // pulls that found the receive buffer had overflowed
   size_t pendingBytes() const { return end_ - begin_; }
 
  private:
   void makeRoom();
   void dropStrays();
+  bool atOverrun();
   ReadItem handOverGap();
+  uint64_t readingAt() const { return streamTaken_ - pendingBytes(); }
 
   FrameRule rule_;
   ByteSource& source_;
@@ -181,7 +219,12 @@ class FrameReader {
   uint64_t frames_ = 0;
   uint64_t dropped_ = 0;
   uint64_t damaged_ = 0;
+  uint64_t doubtful_ = 0;
   uint64_t overruns_ = 0;
+  // Bytes taken from the source in its present generation, and the overruns still ahead of the
+  // reading as counts of those bytes before the break.
+  uint64_t streamTaken_ = 0;
+  std::deque<uint64_t> overrunsAhead_;
   // What was lost since the last frame handed over; open until it is handed over itself.
   StreamGap gap_;
   bool gapOpen_ = false;

@@ -9,18 +9,27 @@ namespace {
 
 constexpr FrameRule com(size_t minQueued, int maxFrames = 0) { return {FrameFormat::Com, minQueued, maxFrames}; }
 constexpr FrameRule f(size_t minQueued, int maxFrames = 0) { return {FrameFormat::F, minQueued, maxFrames}; }
+constexpr FrameRule g(size_t minQueued) { return {FrameFormat::G, minQueued, 0}; }
+constexpr FrameRule events(FrameRule rule) {
+  rule.stream = StreamKind::Events;
+  return rule;
+}
 
 // The serial unit's encoder waits for two whole frames (38 bytes) and the rehab and multichannel
 // readings for a byte more; a USB encoder or rehab reading for one frame and a byte, the advanced
-// test for two frames and two bytes, the platform for three frames and a byte. Events are read one
-// a tick, except the sprint's on the serial unit: drained every tick while a whole frame waits.
+// test for two frames and two bytes, the platform for three frames and a byte; the stair mat for a
+// whole frame (the last of a finished stream is judged once the line is quiet), the Fitts pads for
+// two G frames and two bytes. Events are read one a tick, except the sprint's on the serial unit:
+// drained every tick while a whole frame waits.
 constexpr std::array kRules{
     FamilyFrameRules{FrameFamily::Encoder, com(38), f(32)},
     FamilyFrameRules{FrameFamily::Rehab, com(39), f(32)},
     FamilyFrameRules{FrameFamily::Advanced, com(39), f(62)},
     FamilyFrameRules{FrameFamily::ForcePlatform, com(39), f(91)},
-    FamilyFrameRules{FrameFamily::MatEvents, com(0, 1), f(0, 1)},
-    FamilyFrameRules{FrameFamily::SprintEvents, com(kPayloadCom + 1), f(0, 1)},
+    FamilyFrameRules{FrameFamily::MatEvents, events(com(0, 1)), events(f(0, 1))},
+    FamilyFrameRules{FrameFamily::SprintEvents, events(com(kPayloadCom + 1)), events(f(0, 1))},
+    FamilyFrameRules{FrameFamily::Stair, com(kPayloadCom + 1), com(kPayloadCom + 1)},
+    FamilyFrameRules{FrameFamily::Tapping, g(100), g(100)},
 };
 
 }  // namespace

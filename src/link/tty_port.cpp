@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <utility>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -106,12 +107,12 @@ class TtyPort final : public UnitPort {
   size_t read(uint8_t* data, size_t size) override {
     std::unique_lock lock(mutex_);
     arrived_.wait_for(lock, settings_.readTimeout, [&] { return ring_.size() >= size || lost_; });
-    return ring_.pop(data, size);
+    return pop(data, size);
   }
 
   size_t readAvailable(uint8_t* data, size_t size) override {
     std::lock_guard lock(mutex_);
-    return ring_.pop(data, size);
+    return pop(data, size);
   }
 
   bool waitForBytes(size_t count, std::chrono::milliseconds timeout) override {
@@ -123,12 +124,19 @@ class TtyPort final : public UnitPort {
   void purge() override {
     tcflush(fd_, TCIFLUSH);
     std::lock_guard lock(mutex_);
+    popped_ += ring_.size();
     ring_.clear();
+    dropped_ = 0;  // whatever overflowed would have gone with the purge
   }
 
   bool lost() const override { return lost_; }
 
-  uint64_t takeOverrun() override { return overrun_.exchange(0); }
+  Overrun takeOverrun() override {
+    std::lock_guard lock(mutex_);
+    Overrun overrun{std::exchange(dropped_, 0), 0};
+    if (overrun.droppedBytes > 0) overrun.waitingBefore = breakAt_ > popped_ ? breakAt_ - popped_ : 0;
+    return overrun;
+  }
 
  private:
   std::chrono::milliseconds writeTimeout() {
@@ -166,9 +174,19 @@ class TtyPort final : public UnitPort {
     {
       std::lock_guard lock(mutex_);
       const size_t taken = ring_.push(data, size);
-      if (taken < size) overrun_ += size - taken;  // the unit outran the program: count, never block
+      pushed_ += taken;
+      if (taken < size) {  // the unit outran the program: count, never block
+        if (dropped_ == 0) breakAt_ = pushed_;
+        dropped_ += size - taken;
+      }
     }
     arrived_.notify_all();
+  }
+
+  size_t pop(uint8_t* data, size_t size) {
+    const size_t n = ring_.pop(data, size);
+    popped_ += n;
+    return n;
   }
 
   void markLost() {
@@ -187,7 +205,12 @@ class TtyPort final : public UnitPort {
   PortSettings settings_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> lost_{false};
-  std::atomic<uint64_t> overrun_{0};
+  // Counted over the port's life, under the mutex: bytes the ring took and gave, and the first
+  // break since the last takeOverrun() as a count of bytes taken before it.
+  uint64_t pushed_ = 0;
+  uint64_t popped_ = 0;
+  uint64_t dropped_ = 0;
+  uint64_t breakAt_ = 0;
   std::thread reader_;
 };
 

@@ -53,7 +53,10 @@ uint32_t ClearUnitError() {
   link.lineStatus = {};
   const std::shared_ptr<UnitPort> port = linkport::current();
   if (!port) return 0;
-  if (port->takeOverrun() > 0) link.lineStatus.errors |= LineOverrun;
+  if (const UnitPort::Overrun overrun = port->takeOverrun(); overrun.droppedBytes > 0) {
+    link.lineStatus.errors |= LineOverrun;
+    link.lineStatus.waitingBeforeOverrun = overrun.waitingBefore;
+  }
   link.lineStatus.bytesWaiting = uint32_t(port->bytesWaiting());
   if (port->lost()) {
     link.lineStatus.errors |= LineLost;

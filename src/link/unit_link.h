@@ -35,6 +35,7 @@ enum UnitLineError : uint32_t {
 struct UnitLineStatus {
   uint32_t errors = 0;
   uint32_t bytesWaiting = 0;  // what every reader tests before it reads
+  uint64_t waitingBeforeOverrun = 0;  // with LineOverrun: bytes waiting that came before the break
 };
 
 // The link state: one for the whole process. The handle and the open flag change on the link

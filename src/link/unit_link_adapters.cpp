@@ -18,6 +18,7 @@ class UnitLinkByteSource final : public ByteSource {
     taken.bytes = ReadUnitQueued(data, max, &taken.generation);
     taken.lost = (errors & LineLost) != 0 && waiting == 0;  // the bytes it sent before come first
     taken.overrun = (errors & LineOverrun) != 0;
+    taken.overrunAfter = unitLink().lineStatus.waitingBeforeOverrun;
     return taken;
   }
   uint64_t generation() override { return UnitReceiveGeneration(); }

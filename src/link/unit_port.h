@@ -42,8 +42,14 @@ class UnitPort {
   virtual void purge() = 0;
   // True once the device has gone away (unplugged, the simulated unit ended).
   virtual bool lost() const = 0;
-  // Bytes dropped because the receive buffer was full, since the last call.
-  virtual uint64_t takeOverrun() = 0;
+  // What the receive buffer dropped because it was full, since the last call: how many bytes, and
+  // where the break stands among the bytes still waiting (a full buffer drops the newest bytes, so
+  // the break comes after every byte it held when the first one was dropped).
+  struct Overrun {
+    uint64_t droppedBytes = 0;
+    uint64_t waitingBefore = 0;  // bytes waiting now that came before the break
+  };
+  virtual Overrun takeOverrun() = 0;
 };
 
 // Opens a tty exclusively: a second open of the same device, in this process or another, fails.

@@ -10,7 +10,7 @@ namespace kinovar::load_test {
 ReadTick ReadLoadFrames(LoadTest& test, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
   const FrameRule rule = frameRuleOf(FrameFamily::Encoder, serial);
-  if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
+  if (reader.rule() != rule) reader.setRule(rule);
   const ReadTick tick = reader.tick([&](std::span<const uint8_t> payload) {
     if (const std::optional<uint16_t> word = encoderWord(payload, serial)) test.onFrame(*word);
   });

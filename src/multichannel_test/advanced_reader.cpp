@@ -10,7 +10,7 @@ namespace kinovar::multichannel_test {
 ReadTick ReadAdvancedFrames(AdvancedTest& test, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
   const FrameRule rule = frameRuleOf(FrameFamily::Advanced, serial);
-  if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
+  if (reader.rule() != rule) reader.setRule(rule);
   const ReadTick tick = reader.tick(
       [&](std::span<const uint8_t> payload) {
         readDataFrame(

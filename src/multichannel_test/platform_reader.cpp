@@ -23,7 +23,7 @@ PlatformWords platformWords(const ComFrame& frame) {
 ReadTick ReadPlatformTestFrames(PlatformTest& test, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
   const FrameRule rule = frameRuleOf(FrameFamily::ForcePlatform, serial);
-  if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
+  if (reader.rule() != rule) reader.setRule(rule);
   ReadTick tick = reader.pull();
   while (const std::optional<ReadItem> item = reader.next()) {
     if (item->isGap()) {

@@ -18,7 +18,7 @@ RehabWords rehabWords(const UnitFrameF& frame) {
 ReadTick ReadRehabFrames(RehabTest& test, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
   const FrameRule rule = frameRuleOf(FrameFamily::Rehab, serial);
-  if (reader.rule().format != rule.format || reader.rule().minQueued != rule.minQueued) reader.setRule(rule);
+  if (reader.rule() != rule) reader.setRule(rule);
   const ReadTick tick = reader.tick(
       [&](std::span<const uint8_t> payload) {
         readDataFrame(

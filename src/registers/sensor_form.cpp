@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -30,6 +31,8 @@ namespace kinovar::registers {
 using namespace browse_form;
 
 namespace {
+
+Q_LOGGING_CATEGORY(sensorStreamLog, "kinovar.sensor.stream", QtWarningMsg)
 
 using tables::Record;
 
@@ -85,6 +88,11 @@ bool defaultAllowed(int type, int64_t ownRow) {
 SensorForm::SensorForm(RecordForm& form) : QObject(&form), form_(form) {
   setObjectName(QStringLiteral("SensorForm"));
   live_.onAutoStep = [this](const PlatformAutoCalibration::Step& step) { showMarker(step); };
+  // The live values are sums of encoder steps (true across a gap) and block means, which a gap does
+  // not bias; what the line lost is logged as the test windows log it.
+  reader_.watchGaps([](const StreamGap& gap) {
+    qCWarning(sensorStreamLog).noquote() << "UpdateSensor stream gap:" << QString::fromStdString(describe(gap));
+  });
 }
 
 SensorForm::~SensorForm() {

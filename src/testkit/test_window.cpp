@@ -112,8 +112,7 @@ void LiveTestWindow::noteStreamGap(const StreamGap& gap) {
   gaps_.damagedFrames += gap.damagedFrames;
   gaps_.droppedBytes += gap.droppedBytes;
   gaps_.lostFrames += gap.lostFrames;
-  qCWarning(streamLog).noquote() << spec_.procedure << "stream gap:" << (gap.overrun ? "receive buffer overrun," : "")
-                                 << gap.damagedFrames << "damaged frames," << gap.droppedBytes << "stray bytes";
+  qCWarning(streamLog).noquote() << spec_.procedure << "stream gap:" << QString::fromStdString(describe(gap));
   onStreamGap(gap);
 }
 

@@ -1,6 +1,7 @@
 // The stair test's step detection on (left, right) contact frames: the three test types, the end
 // counts, the bounce rule, the side credited to a step, and the frames read from the unit.
 #include "field_test/stair_steps.h"
+#include "link/frame_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ std::vector<uint8_t> stairFrame(bool left, bool right) {
 
 TEST(ReadStairFrames, EveryWholeFrameOfATickAndDamagedOnesSkipped) {
   QueuedBytes bytes;
-  FrameReader reader(stairFrameRule(), bytes);
+  FrameReader reader(frameRuleOf(FrameFamily::Stair, true), bytes);
   StairDetector d;
   d.reset(settings(StairType::Normal, 5));
   for (int i = 0; i < 4; ++i) bytes.add(stairFrame(false, false));

@@ -8,6 +8,7 @@
 
 #include "field_test/tapping_setup.h"
 #include "field_test/tapping_test.h"
+#include "link/frame_rules.h"
 #include "link/frames.h"
 #include "tapping_pads.h"
 
@@ -251,7 +252,7 @@ TEST(TappingReader, ReadsWhileAFrameAndMoreAreQueuedAndStopsAtTheEnd) {
   test.chooseType(1);
   test.limits.duration = 1;
   QueuedBytes bytes;
-  FrameReader reader(kTappingFrameRule, bytes);
+  FrameReader reader(frameRuleOf(FrameFamily::Tapping, false), bytes);
   const auto frame = [&](const std::array<uint16_t, 4>& pads) {
     std::vector<uint8_t> f(1 + kPayloadG, 0);
     f[0] = kUnitSyncByte;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -46,20 +47,31 @@ TEST(FrameReader, FindsTheSameFramesInNoisyStreamsWhateverTheChunks) {
     size_t frames;
     uint64_t dropped;
     uint64_t damaged;
+    uint64_t doubtful = 0;
+  };
+  const auto events = [](FrameRule rule) {
+    rule.stream = StreamKind::Events;
+    return rule;
   };
   const FrameRule twoFramesF{FrameFormat::F, 62};
+  const Bytes strayAfterEach =
+      join({frame(30, 5), {0x42}, frame(30, 6), {0x42}, frame(30, 7), {0x42}, frame(30, 8)});
   const std::vector<Case> cases = {
       {"clean", {FrameFormat::F}, join({frame(30, 1), frame(30, 2)}), 2, 0, 0},
-      {"noise before and between", {FrameFormat::F}, join({{1, 2, 3}, frame(30, 1), {0xFF}, frame(30, 9)}), 2, 4, 0},
+      {"noise before and between events", events({FrameFormat::F}),
+       join({{1, 2, 3}, frame(30, 1), {0xFF}, frame(30, 9)}), 2, 4, 0},
+      {"noise after a frame of a continuous stream", {FrameFormat::F},
+       join({{1, 2, 3}, frame(30, 1), {0xFF}, frame(30, 9)}), 1, 4, 0, 1},
       {"sync inside payload", {FrameFormat::F}, join({syncInside, frame(30, 3)}), 2, 0, 0},
       {"partial frame at end", {FrameFormat::G}, join({frame(49, 1), cutShort}), 1, 0, 0},
       {"only noise", {FrameFormat::Com}, Bytes(100, 0x00), 0, 100, 0},
       {"serial frames", {FrameFormat::Com}, join({{0x42}, frame(18, 0xE0), frame(18, 0xE9)}), 2, 1, 0},
-      {"check station", {FrameFormat::CheckStation}, join({frame(37, 0), {7, 7}, frame(37, 1)}), 2, 2, 0},
+      {"check station events", events({FrameFormat::CheckStation}), join({frame(37, 0), {7, 7}, frame(37, 1)}), 2, 2,
+       0},
       {"a byte lost on the line", twoFramesF,
        join({frame(30, 5), lostByte, frame(30, 7), frame(30, 8), frame(30, 9)}), 3, 0, 1},
-      {"a stray byte after each frame", twoFramesF,
-       join({frame(30, 5), {0x42}, frame(30, 6), {0x42}, frame(30, 7), {0x42}, frame(30, 8)}), 3, 3, 0},
+      {"a stray byte after each event", events(twoFramesF), strayAfterEach, 3, 3, 0},
+      {"a stray byte after each continuous frame", twoFramesF, strayAfterEach, 0, 3, 0, 3},
   };
   for (const Case& c : cases) {
     for (size_t chunk : plain::kPieceSizes) {
@@ -67,6 +79,7 @@ TEST(FrameReader, FindsTheSameFramesInNoisyStreamsWhateverTheChunks) {
       EXPECT_EQ(r.payloads.size(), c.frames) << c.name << ", chunks of " << chunk;
       EXPECT_EQ(r.dropped, c.dropped) << c.name << ", chunks of " << chunk;
       EXPECT_EQ(r.damaged, c.damaged) << c.name << ", chunks of " << chunk;
+      EXPECT_EQ(r.doubtful, c.doubtful) << c.name << ", chunks of " << chunk;
       for (const Bytes& p : r.payloads) EXPECT_EQ(p.size(), payloadSize(c.rule.format)) << c.name;
     }
   }
@@ -93,14 +106,15 @@ std::string hex(const Bytes& bytes) {
 // Reads `stream` in every piece size and compares each reading with the plain one; false (and a
 // failure naming the case) at the first difference.
 bool readsAsThePlainReading(FrameRule rule, const Bytes& stream, const std::string& name) {
-  const Reading want = plain::readStream(stream, payloadSize(rule.format), rule.minQueued);
+  const Reading want = plain::readStream(stream, payloadSize(rule.format), rule.minQueued, rule.stream);
   for (size_t piece : plain::kPieceSizes) {
     const Reading got = plain::readInPieces(rule, stream, piece);
     if (got == want) continue;
     ADD_FAILURE() << name << ", format " << int(rule.format) << ", rule " << rule.minQueued << "/" << rule.maxFrames
                   << ", pieces of " << piece << ": frames " << got.payloads.size() << " (plain " << want.payloads.size()
                   << "), dropped " << got.dropped << " (" << want.dropped << "), damaged " << got.damaged << " ("
-                  << want.damaged << "), pending " << got.pending << " (" << want.pending << ")\n"
+                  << want.damaged << "), doubtful " << got.doubtful << " (" << want.doubtful << "), pending "
+                  << got.pending << " (" << want.pending << ")\n"
                   << hex(stream);
     return false;
   }
@@ -145,7 +159,8 @@ TEST(FrameReader, ReadsRandomNoisyStreamsAsThePlainReadingWhateverThePieces) {
       const size_t frameBytes = payloadSize(format) + 1;
       const size_t minQueued[] = {0, frameBytes, frameBytes + 1, 2 * frameBytes};
       const int maxFrames[] = {0, 1, 3};
-      const FrameRule rule{format, minQueued[rng() % 4], maxFrames[rng() % 3]};
+      const StreamKind kind = rng() % 2 ? StreamKind::Events : StreamKind::Continuous;
+      const FrameRule rule{format, minQueued[rng() % 4], maxFrames[rng() % 3], kind};
       if (!readsAsThePlainReading(rule, noisyStream(rng, payloadSize(format)), "stream " + std::to_string(stream)))
         return;
     }
@@ -156,7 +171,8 @@ TEST(FrameReader, BadStreamsReadAsThePlainReading) {
   for (FrameFormat format : kFormats) {
     const size_t payload = payloadSize(format);
     const size_t frameBytes = payload + 1;
-    for (const FrameRule rule : {FrameRule{format}, FrameRule{format, 2 * frameBytes}, FrameRule{format, 0, 1}}) {
+    for (const FrameRule rule : {FrameRule{format}, FrameRule{format, 2 * frameBytes}, FrameRule{format, 0, 1},
+                                 FrameRule{format, 0, 0, StreamKind::Events}}) {
       readsAsThePlainReading(rule, Bytes(7 * frameBytes + 3, kUnitSyncByte), "only sync bytes");
       readsAsThePlainReading(rule, Bytes(500, 0x42), "only junk");
     }
@@ -204,12 +220,14 @@ TEST(FrameReader, TheRuleSaysHowManyBytesWaitAndHowManyFramesATickTakes) {
     FrameRule rule;
     std::vector<int> framesPerTick;  // three frames queued at once, then ticks without new bytes
   };
+  constexpr StreamKind kEvents = StreamKind::Events;
   const Case cases[] = {
-      {"every frame", {FrameFormat::F}, {3, 0}},
-      {"one event per tick", {FrameFormat::F, 31, 1}, {1, 1, 1, 0}},
+      {"every event", {FrameFormat::F, 0, 0, kEvents}, {3, 0}},
+      {"every frame of a continuous stream: the last waits for the byte after it", {FrameFormat::F}, {2, 1, 0}},
+      {"one event per tick", {FrameFormat::F, 31, 1, kEvents}, {1, 1, 1, 0}},
       {"two frames must wait: the one still arriving stays", {FrameFormat::F, 62}, {2, 0}},
       {"more than 31 bytes", {FrameFormat::F, 32}, {2, 0}},
-      {"fewer bytes than one frame still mean one whole frame", {FrameFormat::F, 5}, {3, 0}},
+      {"fewer bytes than one frame still mean one whole frame", {FrameFormat::F, 5, 0, kEvents}, {3, 0}},
   };
   for (const Case& c : cases) {
     QueuedBytes source;
@@ -222,7 +240,7 @@ TEST(FrameReader, TheRuleSaysHowManyBytesWaitAndHowManyFramesATickTakes) {
 
 TEST(FrameReader, APayloadIsNeverReadShort) {
   QueuedBytes source;
-  FrameReader reader({FrameFormat::Com}, source);
+  FrameReader reader({FrameFormat::Com, 0, 0, StreamKind::Events}, source);
   const Bytes f = frame(kPayloadCom, 1);
   source.add(std::span(f).first(10));
   EXPECT_EQ(reader.tick([](auto) {}).frames, 0);
@@ -236,11 +254,11 @@ TEST(FrameReader, APayloadIsNeverReadShort) {
 // A mode change: the old mode's bytes, taken or not, are dropped until the stream-off's purge.
 TEST(FrameReader, ANewRuleFromTheNextPurgeReadsNothingOfTheOldMode) {
   QueuedBytes source;
-  FrameReader reader({FrameFormat::F}, source);
+  FrameReader reader({FrameFormat::F, 0, 0, StreamKind::Events}, source);
   const Bytes sample = frame(30, 1);
   source.add(std::span(sample).first(20));  // half a sample frame taken
   reader.tick([](auto) {});
-  reader.setRule({FrameFormat::G}, FrameReader::From::NextPurge);
+  reader.setRule({FrameFormat::G, 0, 0, StreamKind::Events}, FrameReader::From::NextPurge);
   source.add(frame(30, 2));  // still arriving before the stream-off
   EXPECT_EQ(reader.tick([](auto) {}).frames, 0);
   EXPECT_EQ(reader.droppedBytes(), 0u);
@@ -257,7 +275,7 @@ TEST(FrameReader, ANewRuleFromTheNextPurgeReadsNothingOfTheOldMode) {
 
 TEST(FrameReader, BytesTakenBeforeAPurgeGoWithIt) {
   QueuedBytes source;
-  FrameReader reader({FrameFormat::F}, source);
+  FrameReader reader({FrameFormat::F, 0, 0, StreamKind::Events}, source);
   const Bytes sample = frame(30, 1);
   source.add(std::span(sample).first(12));
   reader.tick([](auto) {});
@@ -268,22 +286,30 @@ TEST(FrameReader, BytesTakenBeforeAPurgeGoWithIt) {
   EXPECT_EQ(reader.damagedFrames(), 0u);
 }
 
-// A source whose receive buffer overflowed once, before the bytes it holds.
-class OverrunSource final : public ByteSource {
- public:
-  QueuedBytes bytes;
-  bool overrun = false;
-  Take take(uint8_t* data, size_t max) override {
-    Take t = bytes.take(data, max);
-    t.overrun = std::exchange(overrun, false);
-    return t;
+// The items a reader hands over, as a string: F a frame, a digit a gap with that many frames lost,
+// ? a gap whose count is not known (an overrun). The owner's watcher hears every gap first.
+std::string readItems(FrameReader& reader, QueuedBytes& source, const std::vector<Bytes>& ticks) {
+  std::string items, watched;
+  reader.watchGaps([&](const StreamGap& gap) { watched += gap.countKnown() ? char('0' + gap.lostFrames) : '?'; });
+  const auto onFrame = [&](auto) { items += 'F'; };
+  const auto onGap = [&](const StreamGap& gap) {
+    const char told = gap.countKnown() ? char('0' + gap.lostFrames) : '?';
+    EXPECT_EQ(watched.back(), told);  // the watcher heard it first
+    items += told;
+  };
+  for (const Bytes& bytes : ticks) {
+    source.add(bytes);
+    reader.tick(onFrame, onGap);
   }
-  uint64_t generation() override { return bytes.generation(); }
-};
+  while (reader.tick(onFrame, onGap).frames > 0) {
+  }
+  return items;
+}
 
 // What was lost between two frames is one gap, handed over before the frame after it (the owner's
 // watcher first), with the frames lost as far as the bytes tell; however the loss falls across
-// ticks, it is told once.
+// ticks, it is told once. On a line that rests between events, noise loses nothing; on a line that
+// is never idle, stray bytes after a frame mean the frame itself is not vouched for.
 TEST(FrameReader, AGapIsToldOnceBeforeTheFrameAfterIt) {
   Bytes lostByte = frame(kPayloadF, 1);
   lostByte.erase(lostByte.begin() + 12);
@@ -292,35 +318,96 @@ TEST(FrameReader, AGapIsToldOnceBeforeTheFrameAfterIt) {
   struct Case {
     const char* name;
     std::vector<Bytes> ticks;  // the bytes each tick brings
-    bool overrun;              // the first tick finds the receive buffer overflowed
-    std::string items;         // F a frame, digits a gap with that many frames lost, ? a count not known
+    std::string events;        // the items on an event stream
+    std::string continuous;    // on a continuous stream
   };
   const std::vector<Case> cases = {
-      {"clean", {join({frame(30, 1), frame(30, 2)})}, false, "FF"},
-      {"noise between frames loses no frame", {join({frame(30, 1), {1, 2, 3}, frame(30, 2)})}, false, "F0F"},
-      {"a frame cut short", {join({frame(30, 1), lostByte, frame(30, 3), frame(30, 4)})}, false, "F1FF"},
-      {"a frame without its sync byte", {join({frame(30, 1), noSync, frame(30, 3)})}, false, "F1F"},
-      {"noise across two ticks", {join({frame(30, 1), Bytes(20, 0x11)}), join({Bytes(20, 0x11), frame(30, 2)})}, false,
-       "F1F"},
-      {"an overrun", {join({frame(30, 1), frame(30, 2)})}, true, "?FF"},
+      {"clean", {join({frame(30, 1), frame(30, 2)})}, "FF", "FF"},
+      {"noise between frames", {join({frame(30, 1), {1, 2, 3}, frame(30, 2)})}, "F0F", "2F"},
+      {"a frame cut short", {join({frame(30, 1), lostByte, frame(30, 3), frame(30, 4)})}, "F1FF", "F1FF"},
+      {"a frame without its sync byte", {join({frame(30, 1), noSync, frame(30, 3)})}, "F1F", "2F"},
+      {"noise across two ticks", {join({frame(30, 1), Bytes(20, 0x11)}), join({Bytes(20, 0x11), frame(30, 2)})}, "F1F",
+       "3F"},
+  };
+  for (const Case& c : cases) {
+    for (const StreamKind kind : {StreamKind::Events, StreamKind::Continuous}) {
+      SCOPED_TRACE(std::string(c.name) + (kind == StreamKind::Events ? ", events" : ", continuous"));
+      QueuedBytes source;
+      FrameReader reader({FrameFormat::F, 0, 0, kind}, source);
+      EXPECT_EQ(readItems(reader, source, c.ticks), kind == StreamKind::Events ? c.events : c.continuous);
+    }
+  }
+}
+
+// A chunk lost across a frame boundary that takes the next frame's sync byte leaves the head of one
+// frame joined to the tail of the next: on a continuous stream that is two frames lost, whatever the
+// chunk's length, on the USB and the serial unit alike.
+TEST(FrameReader, AChunkLostAcrossAFrameBoundaryIsTwoFramesLost) {
+  for (const FrameFormat format : {FrameFormat::F, FrameFormat::Com}) {
+    const size_t payload = payloadSize(format);
+    const size_t frameBytes = payload + 1;
+    for (size_t lost = 2; lost < frameBytes; ++lost) {
+      SCOPED_TRACE("format " + std::to_string(int(format)) + ", " + std::to_string(lost) + " bytes lost");
+      Bytes stream;
+      for (uint8_t n = 1; n <= 12; ++n) stream = join({stream, frame(payload, uint8_t(16 * n))});
+      // The chunk ends inside frame 6 and takes its sync byte and the tail of frame 5.
+      const size_t boundary = 5 * frameBytes;
+      const size_t from = boundary - lost / 2;
+      stream.erase(stream.begin() + std::ptrdiff_t(from), stream.begin() + std::ptrdiff_t(from + lost));
+      QueuedBytes source;
+      FrameReader reader({format, 2 * frameBytes}, source);
+      EXPECT_EQ(readItems(reader, source, {stream}), "FFFF2FFFFF");  // the last frame waits for one more
+    }
+  }
+}
+
+// A full receive buffer drops the newest bytes: the break comes after every byte it held, which
+// the reading may reach ticks later. The gap stands there, and a frame the break cut in two is no
+// frame.
+TEST(FrameReader, AnOverrunIsToldWhereThePortDroppedTheBytes) {
+  const Bytes f1 = frame(30, 1), f2 = frame(30, 2), f3 = frame(30, 3), f4 = frame(30, 4);
+  struct Case {
+    const char* name;
+    FrameRule rule;
+    std::function<void(QueuedBytes&)> fill;
+    std::string items;
+  };
+  const Case cases[] = {
+      {"before the first frame", {FrameFormat::F},
+       [&](QueuedBytes& q) {
+         q.markOverrun();
+         q.add(join({f1, f2}));
+       },
+       "?FF"},
+      {"between two frames", {FrameFormat::F},
+       [&](QueuedBytes& q) {
+         q.add(join({f1, f2}));
+         q.markOverrun();
+         q.add(join({f3, f4}));
+       },
+       "FF?FF"},
+      {"inside a frame", {FrameFormat::F},
+       [&](QueuedBytes& q) {
+         q.add(join({f1, Bytes(f2.begin(), f2.begin() + 12)}));
+         q.markOverrun();
+         q.add(join({Bytes(f3.end() - 9, f3.end()), f4, f1}));
+       },
+       "F?FF"},
+      {"ticks ahead of the reading", {FrameFormat::F, 31, 1},
+       [&](QueuedBytes& q) {
+         q.add(join({f1, f2, f3}));
+         q.markOverrun();
+         q.add(f4);
+       },
+       "FFF?F"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OverrunSource source;
-    source.overrun = c.overrun;
-    FrameReader reader({FrameFormat::F}, source);
-    std::string items, watched;
-    reader.watchGaps([&](const StreamGap& gap) { watched += gap.countKnown() ? char('0' + gap.lostFrames) : '?'; });
-    for (const Bytes& bytes : c.ticks) {
-      source.bytes.add(bytes);
-      reader.tick([&](auto) { items += 'F'; },
-                  [&](const StreamGap& gap) {
-                    const char told = gap.countKnown() ? char('0' + gap.lostFrames) : '?';
-                    EXPECT_EQ(watched.back(), told);  // the watcher heard it first
-                    items += told;
-                  });
-    }
-    EXPECT_EQ(items, c.items);
+    QueuedBytes source;
+    FrameReader reader(c.rule, source);
+    c.fill(source);
+    EXPECT_EQ(readItems(reader, source, {}), c.items);
+    EXPECT_EQ(reader.overruns(), 1u);
   }
 }
 

@@ -14,25 +14,37 @@ TEST(FrameRules, EachFamilyOnceWithItsUnitsFormat) {
   std::set<FrameFamily> seen;
   for (const FamilyFrameRules& rules : familyFrameRules()) {
     EXPECT_TRUE(seen.insert(rules.family).second) << int(rules.family);
-    EXPECT_EQ(rules.serial.format, FrameFormat::Com) << int(rules.family);
-    EXPECT_EQ(rules.usb.format, FrameFormat::F) << int(rules.family);
+    if (rules.family == FrameFamily::Tapping) {  // the Fitts pads are read on the USB unit only
+      EXPECT_EQ(rules.usb.format, FrameFormat::G);
+    } else if (rules.family == FrameFamily::Stair) {  // the stair mat on the serial unit only
+      EXPECT_EQ(rules.serial.format, FrameFormat::Com);
+    } else {
+      EXPECT_EQ(rules.serial.format, FrameFormat::Com) << int(rules.family);
+      EXPECT_EQ(rules.usb.format, FrameFormat::F) << int(rules.family);
+    }
     for (const FrameRule& rule : {rules.serial, rules.usb}) {
       if (rule.maxFrames == 1) {
         EXPECT_EQ(rule.minQueued, 0u) << int(rules.family);
       }
     }
   }
-  EXPECT_EQ(seen.size(), size_t(FrameFamily::SprintEvents) + 1);
+  EXPECT_EQ(seen.size(), size_t(FrameFamily::Tapping) + 1);
 }
 
 // What each family waits for before it takes a frame, and how many it takes a tick.
 TEST(FrameRules, WhatEachFamilyWaitsFor) {
   struct Case { FrameFamily family; size_t serialQueued; int serialFrames; size_t usbQueued; int usbFrames; };
+  constexpr StreamKind kEvents = StreamKind::Events, kContinuous = StreamKind::Continuous;
   for (const Case& c : {Case{FrameFamily::Encoder, 38, 0, 32, 0}, Case{FrameFamily::Rehab, 39, 0, 32, 0},
                         Case{FrameFamily::Advanced, 39, 0, 62, 0}, Case{FrameFamily::ForcePlatform, 39, 0, 91, 0},
-                        Case{FrameFamily::MatEvents, 0, 1, 0, 1}, Case{FrameFamily::SprintEvents, 19, 0, 0, 1}}) {
+                        Case{FrameFamily::MatEvents, 0, 1, 0, 1}, Case{FrameFamily::SprintEvents, 19, 0, 0, 1},
+                        Case{FrameFamily::Stair, 19, 0, 19, 0}, Case{FrameFamily::Tapping, 100, 0, 100, 0}}) {
     const FrameRule serial = frameRuleOf(c.family, true);
     const FrameRule usb = frameRuleOf(c.family, false);
+    // The mat and the photocells send when something happens; every other unit a frame every tick.
+    const bool events = c.family == FrameFamily::MatEvents || c.family == FrameFamily::SprintEvents;
+    EXPECT_EQ(serial.stream, events ? kEvents : kContinuous) << int(c.family);
+    EXPECT_EQ(usb.stream, events ? kEvents : kContinuous) << int(c.family);
     EXPECT_EQ(serial.minQueued, c.serialQueued) << int(c.family);
     EXPECT_EQ(serial.maxFrames, c.serialFrames) << int(c.family);
     EXPECT_EQ(usb.minQueued, c.usbQueued) << int(c.family);

@@ -5,6 +5,8 @@
 // - a frame is cut short when the byte after its payload is not 0xE9 while a 0xE9 inside its payload
 //   starts a frame that is followed by 0xE9; reading goes on at the first such byte;
 // - a byte past the end of the stream is not 0xE9;
+// - on a continuous stream, a frame that is not cut short but is followed by a byte other than
+//   0xE9 is doubtful: skipped, and reading goes on after it;
 // - a frame is read only while at least `minQueued` bytes (and one whole frame) are left from its
 //   sync byte on; the rest waits.
 #pragma once
@@ -23,12 +25,14 @@ struct Reading {
   std::vector<std::vector<uint8_t>> payloads;
   uint64_t dropped = 0;
   uint64_t damaged = 0;
+  uint64_t doubtful = 0;
   size_t pending = 0;
 
   bool operator==(const Reading&) const = default;
 };
 
-inline Reading readStream(std::span<const uint8_t> s, size_t payloadSize, size_t minQueued) {
+inline Reading readStream(std::span<const uint8_t> s, size_t payloadSize, size_t minQueued,
+                          StreamKind stream = StreamKind::Continuous) {
   const size_t frameBytes = payloadSize + 1;
   const size_t wait = std::max(minQueued, frameBytes);
   const auto syncAt = [&](size_t k) { return k < s.size() && s[k] == kUnitSyncByte; };
@@ -49,6 +53,11 @@ inline Reading readStream(std::span<const uint8_t> s, size_t payloadSize, size_t
     if (nextInside > 0) {
       ++r.damaged;
       i += nextInside;
+      continue;
+    }
+    if (stream == StreamKind::Continuous && i + frameBytes < s.size() && !syncAt(i + frameBytes)) {
+      ++r.doubtful;
+      i += frameBytes;
       continue;
     }
     r.payloads.emplace_back(s.begin() + std::ptrdiff_t(i + 1), s.begin() + std::ptrdiff_t(i + frameBytes));
@@ -74,6 +83,7 @@ inline Reading readInPieces(FrameRule rule, std::span<const uint8_t> s, size_t p
   }
   r.dropped = reader.droppedBytes();
   r.damaged = reader.damagedFrames();
+  r.doubtful = reader.doubtfulFrames();
   r.pending = reader.pendingBytes();
   return r;
 }

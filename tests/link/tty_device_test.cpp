@@ -1,5 +1,6 @@
 #include "link/tty_device.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -7,6 +8,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <chrono>
+#include <cstdlib>
+#include <numeric>
+#include <vector>
 
 #include "link/unit_port.h"
 #include "link_fixture.h"
@@ -81,6 +87,65 @@ TEST_F(DevicePath, TheSimulatedUnitAndALinkToItOpen) {
     std::string why;
     EXPECT_NE(openTtyPort(path, &why), nullptr) << path << ": " << why;
   }
+}
+
+// A pseudo-terminal's two ends: what is written to the master arrives at the port on the slave.
+struct RawPty {
+  RawPty() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) slave = ptsname(master);
+  }
+  ~RawPty() {
+    if (master >= 0) ::close(master);
+  }
+  void write(size_t count) {
+    std::vector<uint8_t> bytes(count);
+    std::iota(bytes.begin(), bytes.end(), uint8_t(sent));
+    sent += count;
+    ASSERT_EQ(::write(master, bytes.data(), count), ssize_t(count));
+  }
+  int master = -1;
+  std::string slave;
+  size_t sent = 0;
+};
+
+// Waits (up to a generous bound, for a busy machine) until the port's reader thread has stored or
+// dropped every byte written, and returns what it dropped since it was last asked.
+UnitPort::Overrun waitForOverrun(UnitPort& port) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  UnitPort::Overrun overrun;
+  while (overrun.droppedBytes == 0 && std::chrono::steady_clock::now() < deadline) {
+    port.waitForBytes(size_t(-1), std::chrono::milliseconds(5));
+    overrun = port.takeOverrun();
+  }
+  return overrun;
+}
+
+// A full receive buffer drops the newest bytes, so the break comes after every byte it held when
+// the first one was dropped; the port says how many of the bytes waiting came before it.
+TEST(TtyPort, AnOverrunIsPlacedAfterEveryByteTheBufferHeld) {
+  RawPty pty;
+  ASSERT_FALSE(pty.slave.empty());
+  std::string why;
+  std::unique_ptr<UnitPort> port = openTtyPort(pty.slave, &why, 100);
+  ASSERT_NE(port, nullptr) << why;
+  ASSERT_TRUE(port->configure(PortSettings{}));
+  pty.write(100);
+  ASSERT_TRUE(port->waitForBytes(100, std::chrono::seconds(10)));
+  pty.write(50);
+  UnitPort::Overrun overrun = waitForOverrun(*port);
+  EXPECT_EQ(overrun.droppedBytes, 50u);
+  EXPECT_EQ(overrun.waitingBefore, 100u);
+
+  uint8_t taken[30];
+  ASSERT_EQ(port->readAvailable(taken, sizeof taken), sizeof taken);
+  pty.write(10);  // room for these
+  ASSERT_TRUE(port->waitForBytes(80, std::chrono::seconds(10)));
+  pty.write(40);  // 20 fit, 20 are dropped
+  overrun = waitForOverrun(*port);
+  EXPECT_EQ(overrun.droppedBytes, 20u);
+  EXPECT_EQ(overrun.waitingBefore, 100u);  // every byte waiting came before the break
+  EXPECT_EQ(port->bytesWaiting(), 100u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "link/frame_reader.h"
+#include "link/frame_rules.h"
 #include "link/link_outcome.h"
 #include "link/link_plan.h"
 #include "link/unit_commands.h"
@@ -361,6 +362,33 @@ TEST_F(LinkTest, WithNobodyDrainingThePortTheUnitDropsFrames) {
   ::close(port);
 }
 
+// The script's line faults are what the unit sends: frames lost whole leave no trace, a chunk lost
+// across a frame boundary and noise after a frame are read as the frames they cost.
+TEST_F(LinkTest, TheScriptsLineFaultsAreWhatTheUnitSends) {
+  unitsim::Options options;
+  options.fast = true;
+  options.script.setDuration(0.1)
+      .addPoint("encoder", 0, 0)
+      .addPoint("encoder", 0.1, 100)
+      .addFault(0.02, unitsim::LineFault::Drop, 2)
+      .addFault(0.05, unitsim::LineFault::Lose, 20)
+      .addFault(0.07, unitsim::LineFault::Noise, 3);
+  auto unit = openUsb(options);
+  finish(LinkPlan().command('A', 'C').run("stream"));  // 100 frames F a second
+  ASSERT_TRUE(unit->waitUntilFinished(5s));
+  const Bytes all = drainAll(10 * 31 - 2 * 31 - 20 + 3);
+  EXPECT_EQ(all.size(), 10u * 31 - 2 * 31 - 20 + 3);
+  EXPECT_EQ(unit->framesSent(), 8u);
+  QueuedBytes bytes;
+  bytes.add(all);
+  FrameReader reader(frameRuleOf(FrameFamily::Encoder, false), bytes);
+  std::string items;
+  reader.tick([&](auto) { items += 'F'; }, [&](const StreamGap& gap) { items += char('0' + gap.lostFrames); });
+  // Frames 0, 1 and 4 (2 and 3 went without a trace), then 5 and 6 lost in the chunk and 7 before
+  // the noise, frame 8; frame 9 waits for the byte after it.
+  EXPECT_EQ(items, "FFF3F");
+}
+
 TEST_F(LinkTest, EventFramesCarryStampsFromTheStreamStart) {
   for (const char format : {'F', 'G'}) {
     unitsim::Options options;
@@ -375,7 +403,7 @@ TEST_F(LinkTest, EventFramesCarryStampsFromTheStreamStart) {
     std::vector<UnitEventFrame> events;
     QueuedBytes bytes;
     bytes.add(all);
-    FrameReader reader({kind}, bytes);
+    FrameReader reader({kind, 0, 0, StreamKind::Events}, bytes);
     reader.tick([&](std::span<const uint8_t> p) {
       events.push_back(format == 'F' ? *decodeEventF(p) : *decodeEventG(p));
     });

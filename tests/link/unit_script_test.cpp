@@ -31,12 +31,28 @@ TEST(UnitScript, BadLinesAreRefusedWithTheirNumber) {
   for (const Case& c : {Case{"duration -1", "line 1"}, Case{"\nsignal foo 0:1", "line 2: unknown channel"},
                         Case{"signal ad1 1:1 0:2", "time order"}, Case{"signal ad1 x", "time:value"},
                         Case{"event 1 mat jump", "contact or release"}, Case{"event", "time and a kind"},
-                        Case{"flash 3", "unknown keyword"}, Case{"signal ad17 0:1", "unknown channel"}}) {
+                        Case{"flash 3", "unknown keyword"}, Case{"signal ad17 0:1", "unknown channel"},
+                        Case{"fault 1 melt", "badstart, cut, drop, lose or noise"}, Case{"fault 1 drop", "count"},
+                        Case{"fault 1 noise 0", "count"}}) {
     UnitScript s;
     std::string error;
     EXPECT_FALSE(s.parse(c.text, &error)) << c.text;
     EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave " << error;
   }
+}
+
+TEST(UnitScript, LineFaultsAreFoundByTheFrameOrEventTheyHit) {
+  UnitScript s;
+  std::string error;
+  ASSERT_TRUE(s.parse("fault 0.02 drop 2\nfault 0.05 lose 20\nfault 0.05 cut\nfault 1.25 noise 3\n", &error)) << error;
+  const std::vector<ScriptFault> at5 = s.faultsAt(0.0504, 100);  // the frame sent at 50 ms of 100 a second
+  ASSERT_EQ(at5.size(), 2u);
+  EXPECT_EQ(at5[0].kind, LineFault::Lose);
+  EXPECT_EQ(at5[0].amount, 20u);
+  EXPECT_EQ(at5[1].kind, LineFault::Cut);
+  EXPECT_TRUE(s.faultsAt(0.03, 100).empty());
+  ASSERT_EQ(s.eventFaults(1.25).size(), 1u);
+  EXPECT_EQ(s.eventFaults(1.25)[0].kind, LineFault::Noise);
 }
 
 TEST(UnitScript, ShippedScriptsLoad) {

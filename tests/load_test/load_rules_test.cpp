@@ -210,8 +210,9 @@ TEST_F(LoadFixture, TheReaderTakesFramesByTheRule) {
     EXPECT_EQ(reader.framesRead(), 2u) << serial;
     EXPECT_EQ(reader.pendingBytes(), frameSize) << serial;
     EXPECT_EQ(load.track.previousWord, 200) << serial;
-    const std::vector<uint8_t> more(serial ? 19 : 1, 0x5A);  // enough for one more
-    queue.add(more);
+    std::vector<uint8_t> next(frameSize, 0x5A);  // the next frame: enough for one more
+    next[0] = kUnitSyncByte;
+    queue.add(next);
     ReadLoadFrames(load, reader);
     EXPECT_EQ(reader.framesRead(), 3u) << serial;
     EXPECT_EQ(load.track.previousWord, 300) << serial;

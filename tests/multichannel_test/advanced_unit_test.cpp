@@ -157,9 +157,10 @@ TEST_P(AdvancedUnitTest, AFlywheelTurnsTenTimesASecond) {
   }
 }
 
-// Noise on the line between the unit's frames is dropped byte by byte and costs no frame, even
-// noise holding the sync byte followed by a frame.
-TEST_P(AdvancedUnitTest, NoiseOnTheLineCostsNoFrame) {
+// The unit sends a frame every tick, so noise on the line after a frame means bytes lost there: the
+// frame before it is not vouched for and is dropped (the recording fills it); the noise, even
+// holding the sync byte, is skipped, and the frames after it are read.
+TEST_P(AdvancedUnitTest, NoiseOnTheLineCostsTheFrameBeforeIt) {
   openUnit(nullptr, false);
   std::vector<uint16_t> seen;
   test->settings.adInUse = {true, false, false, false};
@@ -176,13 +177,14 @@ TEST_P(AdvancedUnitTest, NoiseOnTheLineCostsNoFrame) {
     }
   }
   unit_->inject(line);
-  for (int i = 0; i < 2000 && seen.size() < 7; ++i) {
+  // Frames 2 and 5 are followed by noise; the stray bytes before each 0xE9 are dropped, and the
+  // 0xE9 with two bytes behind it is a frame the line cut short; 8 waits for more bytes.
+  ASSERT_TRUE(waitUntil([&] {
     ReadAdvancedFrames(*test, reader_);
-    QThread::msleep(1);
-  }
-  EXPECT_EQ(seen, (std::vector<uint16_t>{100, 200, 300, 400, 500, 600, 700}));
-  // The stray bytes before each 0xE9 are dropped; the 0xE9 with two bytes behind it is a frame the
-  // line cut short.
+    return seen.size() >= 5 && reader_.doubtfulFrames() >= 2;
+  }));
+  EXPECT_EQ(seen, (std::vector<uint16_t>{100, 300, 400, 600, 700}));
+  EXPECT_EQ(reader_.doubtfulFrames(), 2u);
   EXPECT_EQ(reader_.droppedBytes(), 4u);
   EXPECT_EQ(reader_.damagedFrames(), 2u);
 }

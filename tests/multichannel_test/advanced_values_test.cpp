@@ -161,8 +161,8 @@ TEST_F(AdvancedValuesTest, EmgInMillivoltsOrPercent) {
   EXPECT_FLOAT_EQ(test->live().emg[1], 0.1f);
 }
 
-// Noise where a frame should begin is dropped; a frame split over two ticks is read whole on the
-// second; every word reaches the test in order.
+// Noise after a frame costs that frame (on a line that is never idle it may be two halves); a frame
+// split over two ticks is read whole on the second; every other word reaches the test in order.
 TEST_F(AdvancedValuesTest, NoiseAndASplitFrame) {
   QueuedBytes queue;
   FrameReader reader(frameRuleOf(FrameFamily::Advanced, false), queue);
@@ -187,10 +187,11 @@ TEST_F(AdvancedValuesTest, NoiseAndASplitFrame) {
   const size_t cut = 31 * 4 + 3 + 15;  // inside the fifth frame
   queue.add(std::span(stream.data(), cut));
   ReadAdvancedFrames(*test, reader);
-  EXPECT_EQ(seen.size(), 3u);  // the fourth waits: less than 62 bytes from its start
+  EXPECT_EQ(seen.size(), 2u);  // the third is followed by noise; the fourth waits: less than 62 bytes
   queue.add(std::span(stream.data() + cut, stream.size() - cut));
   ReadAdvancedFrames(*test, reader);
-  EXPECT_EQ(seen, (std::vector<uint16_t>{1233, 2233, 3233, 4233, 5233}));
+  EXPECT_EQ(seen, (std::vector<uint16_t>{1233, 2233, 4233, 5233}));
+  EXPECT_EQ(reader.doubtfulFrames(), 1u);
   EXPECT_EQ(reader.droppedBytes(), 3u);
   EXPECT_EQ(reader.pendingBytes(), 31u);
 }

@@ -194,7 +194,7 @@ TEST_P(PlatformUnitTest, AFrameLostOnTheLineIsFilledInAndEveryLaterSampleKeepsIt
 
 // Noise between the frames is dropped and costs no frame; a sync byte in the noise makes a frame
 // that the line cut short, which is skipped.
-TEST_P(PlatformUnitTest, NoiseOnTheLineCostsNoFrame) {
+TEST_P(PlatformUnitTest, NoiseOnTheLineCostsTheFrameBeforeIt) {
   openUnit(nullptr, false);
   std::vector<uint8_t> line;
   const int words = serial() ? 9 : 15;
@@ -211,14 +211,13 @@ TEST_P(PlatformUnitTest, NoiseOnTheLineCostsNoFrame) {
     }
   }
   unit_->inject(line);
-  for (int i = 0; i < 2000 && totals_.size() < 8; ++i) {
+  // A frame followed by noise (2, 5, 8) is not vouched for on a line that is never idle; 9 and 10
+  // wait for more bytes.
+  ASSERT_TRUE(waitUntil([&] {
     ReadPlatformTestFrames(*test, reader_);
-    QThread::msleep(1);
-  }
-  EXPECT_EQ(totals_, (std::vector<float>{10, 20, 30, 40, 50, 60, 70, 80}));
-  // The noise before the last two frames is still waiting with them on the USB unit's rule.
-  EXPECT_EQ(reader_.droppedBytes(), 6u);
-  EXPECT_EQ(reader_.damagedFrames(), serial() ? 3u : 2u);
+    return reader_.doubtfulFrames() >= 3;
+  }));
+  EXPECT_EQ(totals_, (std::vector<float>{10, 30, 40, 60, 70}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, PlatformUnitTest, ::testing::Values(5, 1), kinovar::testing::modelName);

@@ -334,8 +334,9 @@ TEST_F(RehabDetectionTest, FramesReadByOneTick) {
   }
 }
 
-// Stray bytes between frames are skipped; the frames after them are read.
-TEST_F(RehabDetectionTest, NoiseBytesAreSkipped) {
+// Stray bytes are skipped; the frames after them are read, but a frame that noise follows is not
+// vouched for on a line that is never idle.
+TEST_F(RehabDetectionTest, NoiseBytesAreSkippedWithTheFrameBeforeThem) {
   QueuedBytes bytes;
   FrameReader reader(FrameRule{}, bytes);
   const std::vector<uint8_t> noise{0x01, 0x02, 0xFF, 0x00, 0x33};
@@ -345,7 +346,8 @@ TEST_F(RehabDetectionTest, NoiseBytesAreSkipped) {
   bytes.add(frames(false, 31 * 2));
   int read = 0;
   for (int i = 0; i < 3; ++i) read += ReadRehabFrames(rehab, reader).frames;
-  EXPECT_EQ(read, 4);  // the last frame waits for more bytes
+  EXPECT_EQ(read, 3);  // the third frame is followed by noise; the last waits for more bytes
+  EXPECT_EQ(reader.doubtfulFrames(), 1u);
   EXPECT_EQ(reader.droppedBytes(), 10u);
 }
 

@@ -37,12 +37,19 @@ class TestWindowHarness : public LinkTest {
   // `cuts`: the frames sent at these script times lose their second half on the line.
   unitsim::SimulatedUnit& startScripted(const char* script, bool serial, bool fast = true,
                                         std::initializer_list<double> cuts = {}) {
+    std::vector<unitsim::ScriptFault> faults;
+    for (double t : cuts) faults.push_back({t, unitsim::LineFault::Cut});
+    return startScriptedWithFaults(script, serial, fast, faults);
+  }
+  // The same with any of the line's faults (tools/unitsim/unit_script.h) added to the script.
+  unitsim::SimulatedUnit& startScriptedWithFaults(const char* script, bool serial, bool fast,
+                                                  const std::vector<unitsim::ScriptFault>& faults) {
     unitsim::Options options;
     options.fast = fast;
     options.personality = serial ? unitsim::Personality::Serial : unitsim::Personality::Usb;
     std::string error;
     EXPECT_TRUE(options.script.load(scriptPath(script), &error)) << error;
-    for (double t : cuts) options.script.addCut(t);
+    for (const unitsim::ScriptFault& f : faults) options.script.addFault(f.time, f.kind, f.amount);
     unit = startUnit(std::move(options));
     const QString path = QString::fromStdString(unit->devicePath());
     SettingsStore::writeText(QStringLiteral("Link"), serial ? QStringLiteral("ComPort1") : QStringLiteral("UsbDevice"), path);

@@ -2,6 +2,8 @@
 // link opened on it as the window opens it: the serial unit (model 1) on COM1, a USB unit by its
 // device path. Each test sends its own start commands.
 #pragma once
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -30,6 +32,17 @@ class UnitRoad : public ::testing::WithParamInterface<int> {
   }
 
   bool serial() const { return GetParam() == 1; }
+
+  // Polls `done` until it holds or `limit` has passed; true when it held.
+  template <class Done>
+  static bool waitUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
 
   // Starts the unit on `script` (none: a silent unit) and opens the link on it.
   // `cuts`: the frames sent at these script times lose their second half on the line.

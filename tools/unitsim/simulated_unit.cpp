@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -323,7 +324,9 @@ size_t SimulatedUnit::emitFrame(double t) {
     ++framesSent_;
     return output_.size() - before;
   }
-  output_.push_back(s.badStartAt(t, frameRate()) ? uint8_t(kUnitSyncByte ^ 0xFF) : kUnitSyncByte);
+  const std::vector<ScriptFault> faults = s.faultsAt(t, frameRate());
+  const bool badStart = std::any_of(faults.begin(), faults.end(), [](const ScriptFault& f) { return f.kind == LineFault::BadStart; });
+  output_.push_back(badStart ? uint8_t(kUnitSyncByte ^ 0xFF) : kUnitSyncByte);
   if (options_.personality == Personality::Usb) {
     if (state_.format == 'F') {
       put16(output_, v("encoder"));
@@ -358,8 +361,7 @@ size_t SimulatedUnit::emitFrame(double t) {
     for (int i = 1; i <= 4; ++i) put16(output_, v(n("emg", i)));
     for (const char* channel : {"ang1", "ang2", "ad1", "ad2"}) put16(output_, v(channel));
   }
-  if (s.cutAt(t, frameRate())) cutShort(before);
-  ++framesSent_;
+  if (applyLineFaults(before, faults)) ++framesSent_;
   return output_.size() - before;
 }
 
@@ -393,12 +395,44 @@ void SimulatedUnit::emitEvent(const ScriptEvent& event, double t) {
     put16(output_, event.count);
     output_.resize(before + 1 + kPayloadCom, 0);
   }
-  if (options_.script.eventCut(event.time)) cutShort(before);
-  ++framesSent_;
+  if (applyLineFaults(before, options_.script.eventFaults(event.time))) ++framesSent_;
 }
 
-// The frame that begins at `start` loses its second half on the line.
-void SimulatedUnit::cutShort(size_t start) { output_.resize(start + (output_.size() - start) / 2); }
+// What the line does to the frame that begins at `start` (the last in the output); false when it
+// was lost whole.
+bool SimulatedUnit::applyLineFaults(size_t start, const std::vector<ScriptFault>& faults) {
+  if (lossAhead_ > 0) {  // the head of this frame went with the tail of the one before
+    const size_t lost = std::min(lossAhead_, output_.size() - start);
+    output_.erase(output_.begin() + std::ptrdiff_t(start), output_.begin() + std::ptrdiff_t(start + lost));
+    lossAhead_ -= lost;
+  }
+  if (dropsAhead_ > 0) {
+    --dropsAhead_;
+    output_.resize(start);
+    return false;
+  }
+  for (const ScriptFault& fault : faults) {
+    const size_t size = output_.size() - start;
+    switch (fault.kind) {
+      case LineFault::BadStart: break;  // written with the start byte
+      case LineFault::Cut: output_.resize(start + size / 2); break;
+      case LineFault::Drop:
+        output_.resize(start);
+        dropsAhead_ = fault.amount - 1;
+        return false;
+      case LineFault::Lose: {
+        const size_t tail = std::min<size_t>(fault.amount / 2, size > 0 ? size - 1 : 0);
+        output_.resize(start + size - tail);
+        lossAhead_ = fault.amount - tail;
+        break;
+      }
+      case LineFault::Noise:
+        for (unsigned i = 0; i < fault.amount; ++i) output_.push_back(uint8_t(0x11 + 0x22 * (i % 4)));
+        break;
+    }
+  }
+  return true;
+}
 
 void SimulatedUnit::flush() {
   while (!output_.empty()) {

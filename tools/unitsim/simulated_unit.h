@@ -97,7 +97,7 @@ class SimulatedUnit {
   double frameRate() const;
   size_t emitFrame(double t);  // appends one continuous frame; returns its size
   void emitEvent(const ScriptEvent& event, double t);
-  void cutShort(size_t start);
+  bool applyLineFaults(size_t start, const std::vector<ScriptFault>& faults);
   void flush();
 
   Options options_;
@@ -126,6 +126,8 @@ class SimulatedUnit {
   size_t nextEvent_ = 0;
   uint64_t pass_ = 0;
   bool passProduced_ = false;  // fast mode: the pass is in output_, maybe not yet written out
+  size_t lossAhead_ = 0;   // bytes the line takes from the head of the next frame ("lose")
+  unsigned dropsAhead_ = 0;  // frames after this one the line loses whole ("drop")
   std::atomic<uint64_t> framesSent_{0};
   std::atomic<uint64_t> framesDropped_{0};
 };

@@ -82,9 +82,19 @@ bool UnitScript::parse(const std::string& text, std::string* error) {
     } else if (keyword == "fault") {
       double t = 0;
       std::string what;
-      if (!(words >> t) || !(t >= 0) || !(words >> what) || (what != "badstart" && what != "cut"))
-        return fail("a fault is a time and badstart or cut");
-      (what == "cut" ? cuts_ : badStarts_).push_back(t);
+      if (!(words >> t) || !(t >= 0) || !(words >> what)) return fail("a fault needs a time and a kind");
+      ScriptFault fault{t};
+      if (what == "badstart") fault.kind = LineFault::BadStart;
+      else if (what == "cut") fault.kind = LineFault::Cut;
+      else if (what == "drop") fault.kind = LineFault::Drop;
+      else if (what == "lose") fault.kind = LineFault::Lose;
+      else if (what == "noise") fault.kind = LineFault::Noise;
+      else return fail("a fault is badstart, cut, drop, lose or noise");
+      if (fault.kind == LineFault::Drop || fault.kind == LineFault::Lose || fault.kind == LineFault::Noise) {
+        if (!(words >> fault.amount) || fault.amount == 0 || fault.amount > 1000)
+          return fail("drop, lose and noise need a count from 1 to 1000");
+      }
+      faults_.push_back(fault);
     } else {
       return fail("unknown keyword '" + keyword + "'");
     }
@@ -128,27 +138,29 @@ uint16_t UnitScript::value(const std::string& channel, double t) const {
   return static_cast<uint16_t>(static_cast<int64_t>(std::llround(v)) & 0xFFFF);
 }
 
-bool UnitScript::badStartAt(double t, double rate) const { return faultAt(badStarts_, t, rate); }
-
-bool UnitScript::faultAt(const std::vector<double>& times, double t, double rate) const {
+std::vector<ScriptFault> UnitScript::faultsAt(double t, double rate) const {
   const double pass = passTime(t);
-  return std::any_of(times.begin(), times.end(),
-                     [&](double at) { return std::llround(at * rate) == std::llround(pass * rate); });
+  std::vector<ScriptFault> found;
+  for (const ScriptFault& f : faults_)
+    if (std::llround(f.time * rate) == std::llround(pass * rate)) found.push_back(f);
+  return found;
 }
 
-bool UnitScript::eventCut(double eventTime) const {
-  return std::any_of(cuts_.begin(), cuts_.end(), [&](double at) { return std::abs(at - eventTime) < 1e-9; });
+std::vector<ScriptFault> UnitScript::eventFaults(double eventTime) const {
+  std::vector<ScriptFault> found;
+  for (const ScriptFault& f : faults_)
+    if (std::abs(f.time - eventTime) < 1e-9) found.push_back(f);
+  return found;
 }
 
-UnitScript& UnitScript::addCut(double t) {
-  cuts_.push_back(t);
+UnitScript& UnitScript::addFault(double t, LineFault kind, unsigned amount) {
+  faults_.push_back({t, kind, amount});
   return *this;
 }
 
-UnitScript& UnitScript::addBadStart(double t) {
-  badStarts_.push_back(t);
-  return *this;
-}
+UnitScript& UnitScript::addCut(double t) { return addFault(t, LineFault::Cut); }
+
+UnitScript& UnitScript::addBadStart(double t) { return addFault(t, LineFault::BadStart); }
 
 UnitScript& UnitScript::setDuration(double seconds) {
   duration_ = seconds;

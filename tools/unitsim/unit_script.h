@@ -11,6 +11,11 @@
 //   fault 2.0 badstart                the continuous frame at that time has a wrong start byte
 //   fault 2.0 cut                     the frame sent at that time (continuous, or the event at
 //                                     that time) loses its second half on the line
+//   fault 2.0 drop 2                  that frame (or event) and the next are lost whole, sync
+//                                     byte and all: no trace on the line
+//   fault 2.0 lose 20                 20 bytes are lost across the end of that frame (or event):
+//                                     its tail and the head of the next, with its sync byte
+//   fault 2.0 noise 3                 3 noise bytes (never a sync byte) follow that frame (or event)
 //
 // Channels: encoder, enc2, emg1..emg8, ad1..ad16, ang1..ang8, left, right (stair contacts).
 // Values are raw unit words; the encoder wraps at 2^16 as the unit's counter does.
@@ -30,6 +35,14 @@ struct ScriptEvent {
   uint16_t count = 0;  // velocity-meter pulses
 };
 
+// What the line does to the frame sent at a time (see the script's "fault" lines).
+enum class LineFault { BadStart, Cut, Drop, Lose, Noise };
+struct ScriptFault {
+  double time = 0;
+  LineFault kind = LineFault::Cut;
+  unsigned amount = 0;  // Drop: frames; Lose and Noise: bytes
+};
+
 class UnitScript {
  public:
   // Parses a script; on a bad line returns false with the line number and reason in error.
@@ -39,12 +52,10 @@ class UnitScript {
   double duration() const { return duration_; }
   bool loops() const { return loop_; }
   const std::vector<ScriptEvent>& events() const { return events_; }
-  // Whether the continuous frame sent at time t (one of `rate` per second) has a wrong start byte.
-  bool badStartAt(double t, double rate) const;
-  // Whether the continuous frame sent at time t is cut short.
-  bool cutAt(double t, double rate) const { return faultAt(cuts_, t, rate); }
-  // Whether the event of the script at that time is cut short.
-  bool eventCut(double eventTime) const;
+  // The faults of the continuous frame sent at time t (one of `rate` per second), and of the event
+  // of the script at that time.
+  std::vector<ScriptFault> faultsAt(double t, double rate) const;
+  std::vector<ScriptFault> eventFaults(double eventTime) const;
 
   // The raw word of a channel at time t since the stream started (0 for a channel not given).
   uint16_t value(const std::string& channel, double t) const;
@@ -56,17 +67,16 @@ class UnitScript {
   UnitScript& addEvent(double t, EventKind kind, uint16_t count = 0);
   UnitScript& addBadStart(double t);
   UnitScript& addCut(double t);
+  UnitScript& addFault(double t, LineFault kind, unsigned amount = 0);
 
  private:
   double passTime(double t) const;
-  bool faultAt(const std::vector<double>& times, double t, double rate) const;
 
   double duration_ = 10.0;
   bool loop_ = false;
   std::map<std::string, std::vector<std::pair<double, double>>> signals_;
   std::vector<ScriptEvent> events_;
-  std::vector<double> badStarts_;
-  std::vector<double> cuts_;
+  std::vector<ScriptFault> faults_;
 };
 
 bool isKnownChannel(const std::string& channel);

@@ -32,10 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first two bytes pick the rule; the rest is the stream.
   const size_t minQueued = data[0] % 128;
   const int maxFrames = data[1] % 4;
+  const StreamKind stream = data[1] & 4 ? StreamKind::Events : StreamKind::Continuous;
   const std::span<const uint8_t> bytes(data + 2, size - 2);
   for (FrameFormat format : {FrameFormat::F, FrameFormat::G, FrameFormat::CheckStation, FrameFormat::Com}) {
-    const FrameRule rule{format, minQueued, maxFrames};
-    const plain::Reading want = plain::readStream(bytes, payloadSize(format), minQueued);
+    const FrameRule rule{format, minQueued, maxFrames, stream};
+    const plain::Reading want = plain::readStream(bytes, payloadSize(format), minQueued, stream);
     for (size_t piece : plain::kPieceSizes) {
       const plain::Reading got = plain::readInPieces(rule, bytes, piece);
       if (!(got == want)) std::abort();

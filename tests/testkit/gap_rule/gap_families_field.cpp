@@ -1,0 +1,9 @@
+// The gap table's rows of these families (gap_table.h): a clean session each and its play through
+// the family's reader and logic.
+#include "gap_table.h"
+
+namespace kinovar::gap_rule {
+
+std::vector<FamilyMaker> fieldFamilies() { return {}; }
+
+}  // namespace kinovar::gap_rule

@@ -1,0 +1,56 @@
+// One row of the gap table per family through its window against the simulated unit: the family's
+// script played clean and played again with a line fault, the same road through the window both
+// times, the two held by the gap rule (gap_table.h).
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gap_table.h"
+#include "support/program_window_harness.h"
+#include "unit_script.h"
+
+namespace kinovar::gap_rule {
+
+struct WindowRow;
+
+// The harness a row's road drives: the window under test, its ticks, the simulated unit.
+class GapWindowHarness : public testing::ProgramWindowHarness, public ::testing::WithParamInterface<WindowRow> {
+ public:
+  using ProgramWindowHarness::live;
+  using ProgramWindowHarness::open;
+  using ProgramWindowHarness::startScriptedWithFaults;
+  using ProgramWindowHarness::tickUntil;
+  using ProgramWindowHarness::unit;
+  using ProgramWindowHarness::waitFor;
+  using ProgramWindowHarness::window;
+};
+
+struct WindowRow {
+  std::string name;  // a test name: letters and digits
+  const char* procedure = "";
+  int model = 2;      // 1 the serial unit
+  const char* script = "";
+  std::vector<unitsim::ScriptFault> faults;  // what the line does to the script the second time
+  Loss loss = Loss::Told;                    // what the bytes tell of it
+  // Before the window opens: the persons, exercises and sensors the road needs.
+  std::function<void(GapWindowHarness&)> prepare;
+  // From the open window to what it listed or stored, counting the drops its status line said
+  // (isGapDropNotice) and the boxes it opened.
+  std::function<Outcome(GapWindowHarness&)> road;
+  double tolerance = 1e-6;
+  bool seesTracelessLoss = false;
+};
+
+// Ticks the window until the unit has sent its whole script and the window reads nothing more,
+// watching its status line (the label named `statusLine`) and the message boxes: the outcome's
+// dropsSaid counts each time the line turned to a gap notice, boxes every box. The road adds the
+// figures, and leaves nothing unsaved in the window (a close would park it for the next play).
+Outcome watchTicks(GapWindowHarness& h, const char* statusLine = "STATUSLINE");
+
+inline void PrintTo(const WindowRow& row, std::ostream* os) { *os << row.name; }
+std::vector<WindowRow> jumpLoadWindowRows();
+std::vector<WindowRow> multichannelWindowRows();
+std::vector<WindowRow> fieldWindowRows();
+
+}  // namespace kinovar::gap_rule

@@ -1,0 +1,8 @@
+// The gap table's window rows of these families (gap_window_rows.h).
+#include "gap_window_rows.h"
+
+namespace kinovar::gap_rule {
+
+std::vector<WindowRow> fieldWindowRows() { return {}; }
+
+}  // namespace kinovar::gap_rule

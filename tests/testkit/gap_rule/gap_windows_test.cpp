@@ -1,0 +1,95 @@
+// The gap table's window rows: each family's script through its window against the simulated unit,
+// clean and with a line fault, held by the gap rule.
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "gap_window_rows.h"
+#include "field_windows/reaction_test_window.h"
+#include "field_windows/run_analysis_window.h"
+#include "field_windows/shuttle_test_window.h"
+#include "field_windows/spin_test_window.h"
+#include "field_windows/sprint_test_window.h"
+#include "field_windows/stair_test_window.h"
+#include "field_windows/tapping_test_window.h"
+#include "jump_windows/jump_test_window.h"
+#include "load_windows/load_test_window.h"
+#include "multichannel_windows/advanced_test_window.h"
+#include "multichannel_windows/platform_test_window.h"
+#include "multichannel_windows/rehab_test_window.h"
+
+namespace kinovar::gap_rule {
+namespace {
+
+std::vector<WindowRow> allWindowRows() {
+  std::vector<WindowRow> all;
+  for (auto part : {jumpLoadWindowRows(), multichannelWindowRows(), fieldWindowRows()})
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+void provideEveryTestWindow() {
+  jump_windows::provideJumpWindows();
+  load_windows::provideLoadWindows();
+  multichannel_windows::provideAdvancedWindows();
+  multichannel_windows::providePlatformWindow();
+  multichannel_windows::provideRehabWindow();
+  field_windows::provideFieldWindows();
+  field_windows::provideSpinWindows();
+  field_windows::provideTappingWindows();
+  field_windows::provideShuttleWindow();
+  field_windows::provideReactionWindow();
+}
+
+}  // namespace
+
+Outcome watchTicks(GapWindowHarness& h, const char* statusLine) {
+  ScriptedPrompts prompts;
+  Outcome out;
+  auto* status = h.window->findChild<QLabel*>(QString::fromLatin1(statusLine));
+  EXPECT_NE(status, nullptr) << statusLine;
+  QString last;
+  EXPECT_TRUE(h.unit->waitUntilFinished(std::chrono::seconds(30)));
+  uint64_t framesRead = h.live().reader().framesRead();
+  int quietTicks = 0;
+  EXPECT_TRUE(h.tickUntil([&] {
+    const QString now = status ? status->text() : QString();
+    if (now != last && isGapDropNotice(now)) ++out.dropsSaid;
+    last = now;
+    const uint64_t read = h.live().reader().framesRead();
+    quietTicks = read == framesRead ? quietTicks + 1 : 0;
+    framesRead = read;
+    return quietTicks >= 5;  // the whole script is in and five ticks read nothing more
+  }));
+  out.boxes = int(prompts.shown().size());
+  return out;
+}
+
+namespace {
+
+// The row's road through its window on its script, with the faults given.
+Outcome playThroughWindow(GapWindowHarness& h, const WindowRow& row, const std::vector<unitsim::ScriptFault>& faults) {
+  h.window.reset();
+  h.unit.reset();
+  h.startScriptedWithFaults(row.script, row.model == 1, true, faults);
+  unitLink().kvType = row.model;
+  if (row.model == 1) unitLink().comPort = 1;
+  h.open(QString::fromLatin1(row.procedure));
+  return row.road(h);
+}
+
+TEST_P(GapWindowHarness, TheWindowKeepsTheGapRuleOnTheSimulatedUnit) {
+  const WindowRow& row = GetParam();
+  provideEveryTestWindow();
+  if (row.prepare) row.prepare(*this);
+  const Outcome clean = playThroughWindow(*this, row, {});
+  ASSERT_TRUE(!clean.figures.empty() || clean.samples) << row.name << ": the clean road gives nothing to hold";
+  EXPECT_EQ(clean.dropsSaid, 0);
+  const Outcome damaged = playThroughWindow(*this, row, row.faults);
+  expectGapRuleKept(row.name, clean, damaged, row.loss, row.tolerance, row.seesTracelessLoss);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamilyWindow, GapWindowHarness, ::testing::ValuesIn(allWindowRows()),
+                         [](const auto& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace kinovar::gap_rule
