@@ -67,10 +67,19 @@ std::vector<CurveTestRow> AdvancedReportWindow::fillTestList(int32_t exercise,
 const CurveTestRow* AdvancedReportWindow::loadedRow() const { return test_ ? &loadedRow_ : nullptr; }
 
 void AdvancedReportWindow::TestSelectionChanged() {
+  const bool wasTime = graphParameters().xAxisMode == XAxisMode::Time;
   graphParameters().xAxisMode = XAxisMode::Time;
   if (QAbstractButton* time = xAxis_->button(1)) time->setChecked(true);
   const CurveTestRow* last = singleMarkedRow();
-  if (!last) return;
+  if (!last) {
+    // The test stays on screen: its curves built again for the time axis, as the X-axis choice
+    // builds them, or a later redraw would draw distances or angles against time.
+    if (test_ && !wasTime) {
+      setDisplayRange();
+      redrawAll();
+    }
+    return;
+  }
   // Even the test already loaded loads again: the X axis is back in time mode and needs its curves
   // built for it.
   loadedTestNo_ = last->testNo;
