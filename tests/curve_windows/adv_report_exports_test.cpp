@@ -26,6 +26,7 @@
 #include "spreadsheet/workbook_files.h"
 #include "support/latin1.h"
 #include "support/program_window_harness.h"
+#include "support/screenshots.h"
 #include "support/stored_advanced_tests.h"
 #include "support/stored_rows.h"
 #include "tables/catalogue/catalogue.h"
@@ -191,6 +192,8 @@ TEST_F(AdvancedReportExportsTest, AfterARefillTheOutputsNameTheLoadedTest) {
     return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
   };
   QString text = printed();
+  QFile::remove(kinovar::testing::screenshotPath("advanced_report_print_after_refill.pdf"));
+  QFile::copy(home.path(t("pdf/AdvResultReport.pdf")), kinovar::testing::screenshotPath("advanced_report_print_after_refill.pdf"));
   EXPECT_TRUE(text.contains(t("Name: Lifter, Li"))) << text.toStdString();
   EXPECT_TRUE(text.contains(t("Exercise: Squat"))) << text.toStdString();
   EXPECT_FALSE(text.contains(t("Calf raise"))) << text.toStdString();

@@ -662,6 +662,7 @@ TEST_F(AdvancedReportWindowTest, ASecondMarkRebuildsTheCurvesForTheTimeAxis) {
   ASSERT_FALSE(force.curves[0].x.empty());
   EXPECT_NEAR(force.curves[0].x.back(), 10.0, 0.011);
   EXPECT_NEAR(force.x.high, 10.0, 0.011);
+  EXPECT_TRUE(window.grab().save(kinovar::testing::screenshotPath(t("advanced_report_two_marks.png"))));
 }
 
 // A description of 40 characters prints from the stored test, not from the list's 20.

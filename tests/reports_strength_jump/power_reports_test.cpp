@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
 #include "support/register_fixture.h"
+#include "support/screenshots.h"
 #include "support/stored_power_tests.h"
 #include "report_test_values.h"
 
@@ -222,7 +224,10 @@ TEST_F(ForceVelocityReportTest, SteepFactorsAndHeavyNegativeLoadsPrintWhole) {
                                 {"POWREP1A:STRSPEED", slopes[set - 1]}});
     storeRecord("MaxPowRep1b", {{"POWREP1B:SETNO", set}, {"POWREP1B:EXTERNALLOAD", -100}, {"POWREP1B:LOAD", 20}});
   }
-  const QString text = printed(FVReportText({})).simplified();
+  const report::ReportOutcome outcome = FVReportText({});
+  const QString text = printed(outcome).simplified();
+  QFile::remove(screenshotPath("force_velocity_steep_factors.pdf"));
+  QFile::copy(outcome.pdfFile, screenshotPath("force_velocity_steep_factors.pdf"));
   for (const char* factor : {"-587.33", "-1587.33", "-2500.00", "-12345.67"})
     EXPECT_TRUE(text.contains(t("Strength/Speed factor: ") + t(factor))) << factor << "\n" << text.toStdString();
   EXPECT_EQ(text.count(t("-123.45 kg")), 4);
