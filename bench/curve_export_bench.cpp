@@ -64,12 +64,14 @@ ResultQueue resultRows() {
   return rows;
 }
 
-const PrintedTestFacts kFacts{.date = 81512, .time = 4523456, .side = 2, .externalLoad = 52.7, .totalLoad = 80,
-                              .description = QStringLiteral("Squat"), .t1 = 1.5, .t2 = 2.25};
+const ResultHeader kHeader{.person = QStringLiteral("Berg, Anna"),
+                           .exercise = QStringLiteral("Squat"),
+                           .test = {.date = 81512, .time = 4523456, .side = 2, .externalLoad = 52.7, .totalLoad = 80,
+                                    .description = QStringLiteral("Squat"), .t1 = 1.5, .t2 = 2.25}};
 
 void exportResults(const ResultQueue& rows) {
   spreadsheet::beginSessionIfClosed();
-  AdvResultToExcel(rows, kFacts, kAdvancedCurveWindow);
+  AdvResultToExcel(rows, kHeader, kAdvancedCurveWindow);
 }
 
 void BM_HundredAndFirstResultExport(benchmark::State& state) {
@@ -216,7 +218,7 @@ void BM_CurvesTextOf600000Lines(benchmark::State& state) {
   tables::catalogue::asciiFileName() = QStringLiteral("mascii\\curves.txt");
   for (auto _ : state) {
     file_windows::TextExport out;
-    WriteCurvesBlock(out, TextHeader{.person = QStringLiteral("Berg, Anna")}, test, DisplayChoices{});
+    WriteCurvesBlock(out, ResultHeader{.person = QStringLiteral("Berg, Anna")}, test, DisplayChoices{});
     if (!out.finish()) state.SkipWithError("the file was not written");
   }
 }

@@ -156,28 +156,32 @@ QString Picture::formatNumber(double value) const {
     // formats millions of numbers.
     char digits[400];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, rounded, std::chars_format::fixed, decimals_);
-    if (error != std::errc() || end - digits > room) return QString(width_, QLatin1Char('#'));
     const int length = int(end - digits);
-    QString text(width_, QLatin1Char(' '));  // the digits and the sign fit in `room`
-    QChar* out = text.data() + (width_ - length - (showSign && trailingSign_ ? 1 : 0));
+    if (error != std::errc() || length > width_) return QString(width_, QLatin1Char('#'));
+    // The minus of digits that fill the whole width stands before it (see the header).
+    const int shown = std::max(width_, length + (showSign ? 1 : 0));
+    QString text(shown, QLatin1Char(' '));
+    QChar* out = text.data() + (shown - length - (showSign && trailingSign_ ? 1 : 0));
     if (showSign && leadingSign_) out[-1] = QLatin1Char('-');
     for (int i = 0; i < length; ++i) out[i] = QLatin1Char(digits[i] == '.' && decimalComma_ ? ',' : digits[i]);
     if (showSign && trailingSign_) text[text.size() - 1] = QLatin1Char('-');
     return text;
   }
 
-  QString body = QString::number(rounded, 'f', decimals_);
-  const qsizetype point = body.indexOf(QLatin1Char('.'));  // none without decimals
+  QString plain = QString::number(rounded, 'f', decimals_);
+  const qsizetype point = plain.indexOf(QLatin1Char('.'));  // none without decimals
+  if (decimalComma_ && point >= 0) plain[point] = QLatin1Char(',');
+  QString body = plain;
   if (grouping_) {
     // Beside a decimal comma the thousands are grouped with a point.
-    const QString whole = groupThousands(point < 0 ? body : body.left(point),
+    const QString whole = groupThousands(point < 0 ? plain : plain.left(point),
                                          decimalComma_ ? QLatin1Char('.') : QLatin1Char(','));
-    body = point < 0 ? whole : whole + (decimalComma_ ? QLatin1Char(',') : QLatin1Char('.')) + body.mid(point + 1);
-  } else if (decimalComma_ && point >= 0) {
-    body[point] = QLatin1Char(',');
+    body = point < 0 ? whole : whole + plain.mid(point);
+    // The grouping only helps the reader: a number it would push past the width goes without it.
+    if (body.size() > room) body = plain;
   }
 
-  if (body.size() > room) return QString(width_, QLatin1Char('#'));
+  if (body.size() > width_) return QString(width_, QLatin1Char('#'));
   if (zeroFill_) body = body.rightJustified(room, QLatin1Char('0'));
   if (showSign) body = leadingSign_ ? QLatin1Char('-') + body : body + QLatin1Char('-');
   return body.rightJustified(width_, QLatin1Char(' '));

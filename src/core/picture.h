@@ -9,6 +9,10 @@
 //   @T1..@T8 times (hundredths since midnight), @T4 hh:mm:ss, @T7/@T8 locale short/long (without
 //            a time zone)
 // The leading '@' is optional, so "n5.1" and "@n5.1" are the same picture.
+// A number too wide for W: the grouping goes first ("@n-8.2" shows -1587.33 as "-1587.33"); then
+// a minus that finds no room stands before the W digits ("@n-5.1" shows -123.4 as "-123.4", one
+// wider), so a value shows whole wherever its sign-less picture showed its digits. Digits wider
+// than W show W hashes.
 #pragma once
 #include <QString>
 #include <QStringView>

@@ -40,7 +40,7 @@ KneeAnkleChoices kneeAnkleChoices(const AdvancedReportWindow& window) {
 void installAdvancedReportExports() {
   AdvancedExportSlots& commands = advancedExportSlots();
   commands.resultToExcel = [](AdvancedReportWindow& window) {
-    AdvResultToExcel(window.results(), window.loadedHeader().test, kAdvancedCurveWindow);
+    AdvResultToExcel(window.results(), window.printedHeader(), kAdvancedCurveWindow);
   };
   commands.resultToText = [](AdvancedReportWindow& window) { ExportResultText(window.results(), window.loadedHeader()); };
   commands.curvesToText = [](AdvancedReportWindow& window) {

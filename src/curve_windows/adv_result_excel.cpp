@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "lists/curve_helpers.h"
-#include "lists/drop_lists.h"
 #include "numeric/number_text.h"
 #include "platform/shown_text.h"
 #include "shell/fixed_texts.h"
@@ -81,7 +80,8 @@ void SelectResultSheet(ExcelRun& run, const QString& name, int windowKind) {
   session.keepSheetName(name, given);
 }
 
-void AdvResultToExcel(const ResultQueue& rows, const PrintedTestFacts& test, int windowKind) {
+void AdvResultToExcel(const ResultQueue& rows, const ResultHeader& header, int windowKind) {
+  const PrintedTestFacts& test = header.test;
   ExcelSession& session = ExcelSession::instance();
   if (session.sheetNames().isEmpty()) session.setRow(kFirstResultRow);
   ExcelRun run(spreadsheet::ExcelVariant::CallerStartsSession);
@@ -91,8 +91,8 @@ void AdvResultToExcel(const ResultQueue& rows, const PrintedTestFacts& test, int
   const int interval = intervalOffset(windowKind);
   for (size_t r = 0; r < rows.size(); ++r) {
     SelectResultSheet(run, sheets[qsizetype(r)], windowKind);
-    run.writeText(row, 0, dropLists().person.trimmed());
-    run.writeText(row, 1, dropLists().exercise.trimmed());
+    run.writeText(row, 0, header.person.trimmed());
+    run.writeText(row, 1, header.exercise.trimmed());
     run.writeDate(row, 2, test.date);
     run.writeTime(row, 3, test.time);
     run.writeText(row, 4, side);

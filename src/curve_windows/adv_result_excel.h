@@ -5,7 +5,7 @@
 // command and on the session's next-export request.
 //
 //   spreadsheet::beginSessionIfClosed();
-//   AdvResultToExcel(resultRows, facts, graphParameters().windowKind);
+//   AdvResultToExcel(resultRows, header, graphParameters().windowKind);
 //
 // GUI thread only.
 #pragma once
@@ -38,10 +38,10 @@ void WriteResultSheetHeader(spreadsheet::ExcelRun& run, int windowKind);
 void SelectResultSheet(spreadsheet::ExcelRun& run, const QString& name, int windowKind);
 
 // One export: a data row on every item's sheet at the session's row (row 2 when the session has
-// no result sheet yet), then the row advanced by one, even for an empty list. `test` gives the
-// test's date, time, side, description and the cursor times; its loads are written whole (their
-// fraction dropped) in the advanced layout only. A workbook that cannot be written is the one
-// message of the spreadsheet layer.
-void AdvResultToExcel(const curve_analysis::ResultQueue& rows, const PrintedTestFacts& test, int windowKind);
+// no result sheet yet), then the row advanced by one, even for an empty list. `header` gives the
+// person, the exercise, the test's date, time, side, description and the cursor times; its loads
+// are written whole (their fraction dropped) in the advanced layout only. A workbook that cannot
+// be written is the one message of the spreadsheet layer.
+void AdvResultToExcel(const curve_analysis::ResultQueue& rows, const ResultHeader& header, int windowKind);
 
 }  // namespace kinovar::curve_windows

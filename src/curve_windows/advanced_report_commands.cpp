@@ -67,15 +67,23 @@ std::vector<CurveTestRow> AdvancedReportWindow::fillTestList(int32_t exercise,
 const CurveTestRow* AdvancedReportWindow::loadedRow() const { return test_ ? &loadedRow_ : nullptr; }
 
 void AdvancedReportWindow::TestSelectionChanged() {
+  const bool wasTime = graphParameters().xAxisMode == XAxisMode::Time;
   graphParameters().xAxisMode = XAxisMode::Time;
   if (QAbstractButton* time = xAxis_->button(1)) time->setChecked(true);
   const CurveTestRow* last = singleMarkedRow();
-  if (!last) return;
+  if (!last) {
+    // The test stays on screen: its curves built again for the time axis, as the X-axis choice
+    // builds them, or a later redraw would draw distances or angles against time.
+    if (test_ && !wasTime) {
+      setDisplayRange();
+      redrawAll();
+    }
+    return;
+  }
   // Even the test already loaded loads again: the X axis is back in time mode and needs its curves
   // built for it.
   loadedTestNo_ = last->testNo;
-  loadedRow_ = *last;
-  dropLists().person = last->name;
+  keepLoadedRow(*last);
   loadCurves();
   if (test_) clampCursors();
   graphParameters().zoomFull = true;
@@ -126,13 +134,19 @@ void AdvancedReportWindow::showLoadOffer(const LoadOutcome& outcome) {
   xAxis_->button(4)->setEnabled(outcome.xAxis.jointAngle2);
 }
 
-TextHeader AdvancedReportWindow::loadedHeader() const {
-  TextHeader header;
+ResultHeader AdvancedReportWindow::loadedHeader() const {
+  ResultHeader header;
   if (test_)
-    if (std::optional<TextHeader> stored = storedTextHeader(test_->testNo, dropLists().exercise, *test_))
+    if (std::optional<ResultHeader> stored = storedTextHeader(test_->testNo, loadedExercise_, *test_))
       header = std::move(*stored);
   header.test.t1 = curveCursors().cursors.t1;
   header.test.t2 = curveCursors().cursors.t2;
+  return header;
+}
+
+ResultHeader AdvancedReportWindow::printedHeader() const {
+  ResultHeader header = loadedHeader();
+  if (test_) header.person = loadedRow_.name;
   return header;
 }
 
@@ -188,7 +202,7 @@ void AdvancedReportWindow::printResult() {
                     .cells = {r.y1, r.y2, r.minimum, r.minimumAt, r.maximum, r.maximumAt, r.mean, r.standardDeviation,
                               r.rms, r.slope, r.integral, r.span, r.path}});
   // The stored header, not the list row, whose description is cut to 20 characters.
-  PrintAnalysisResult(rows, loadedHeader().test, this);
+  PrintAnalysisResult(rows, printedHeader(), this);
 }
 
 void AdvancedReportWindow::analyzeToExcel() {

@@ -64,9 +64,13 @@ class AdvancedReportWindow : public CurveWindow {
   // The loaded test's list row (its person, date, time, side); null before a test was loaded.
   const CurveTestRow* loadedRow() const;
   const MerlaineChoices& merlaine() const { return merlaine_; }
-  // The loaded test's stored header (its description whole) with the cursor times; only the
-  // cursor times when no test is loaded.
-  TextHeader loadedHeader() const;
+  // The loaded test's stored header (the person's and the description's whole stored text, the
+  // exercise it was listed under) with the cursor times; only the cursor times when no test is
+  // loaded. The text exports write it.
+  ResultHeader loadedHeader() const;
+  // The same with the person as the list names them (GLO:PERSON since the test was loaded): what
+  // the print and the Excel row name.
+  ResultHeader printedHeader() const;
 
   void TestSelectionChanged() override;
 
@@ -114,7 +118,6 @@ class AdvancedReportWindow : public CurveWindow {
 
   std::optional<curve_analysis::LoadedTest> test_;
   int32_t loadedTestNo_ = 0;
-  CurveTestRow loadedRow_;
   int16_t exerciseType_ = 0;
   MerlaineChoices merlaine_;
   bool calculateForce_ = false;

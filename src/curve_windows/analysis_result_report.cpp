@@ -4,7 +4,6 @@
 
 #include "core/picture.h"
 #include "curve_windows/curve_test_list.h"
-#include "lists/drop_lists.h"
 #include "platform/shown_text.h"
 #include "report/row_source.h"
 #include "shell/fixed_texts.h"
@@ -66,17 +65,17 @@ std::array<QString, 9> platformResultTexts(const PrintedTestFacts& test, int16_t
           TranslateString(QStringLiteral("Interval:")) + number(u"@n-8.2", test.t2 - test.t1)};
 }
 
-ReportLayout analysisResultLayout(const std::array<QString, 9>& texts) {
+ReportLayout analysisResultLayout(const ResultHeader& header, const std::array<QString, 9>& texts) {
   ReportLayout layout;
   layout.title = QStringLiteral("Analysis result");
   layout.page.size = QPageSize(QPageSize::A4);
   layout.page.orientation = QPageLayout::Landscape;
   layout.font = ReportFont{};  // Arial
   const QString person = QStringLiteral("GLO:PERSON"), exercise = QStringLiteral("GLO:EXERCISE");
-  layout.variables.insert(person, dropLists().person);
-  layout.variables.insert(exercise, dropLists().exercise);
+  layout.variables.insert(person, header.person);
+  layout.variables.insert(exercise, header.exercise);
 
-  std::vector<ReportItem> header{
+  std::vector<ReportItem> page{
       text({kLeft, 0, 200, 8}, QStringLiteral("Analysis result")).withFont(boldFont(14)),
       text({kLeft, 10, 20, 5}, QString::fromLatin1(shownText("Name:"))),
       field({kLeft + 20, 10, 100, 5}, person),
@@ -87,16 +86,16 @@ ReportLayout analysisResultLayout(const std::array<QString, 9>& texts) {
   for (int k = 0; k < 9; ++k) {
     const QString variable = QStringLiteral("LOC:STR%1").arg(k + 1);
     layout.variables.insert(variable, texts[size_t(k)].left(kHeaderTextLength));
-    header.push_back(field({kLeft + (k / 3) * 90.0, 22 + (k % 3) * 5.0, 88, 5}, variable));
+    page.push_back(field({kLeft + (k / 3) * 90.0, 22 + (k % 3) * 5.0, 88, 5}, variable));
   }
   constexpr double titles = 39;
-  header.push_back(text({kLeft, titles, kItemWidth, 5}, QString::fromLatin1(kItemTitle)).withFont(boldFont()));
+  page.push_back(text({kLeft, titles, kItemWidth, 5}, QString::fromLatin1(kItemTitle)).withFont(boldFont()));
   for (int c = 1; c <= kResultCells; ++c)
-    header.push_back(text({cellLeft(c), titles, kCellWidth - 1, 5}, QString::fromLatin1(kResultCellTitles[size_t(c - 1)]))
+    page.push_back(text({cellLeft(c), titles, kCellWidth - 1, 5}, QString::fromLatin1(kResultCellTitles[size_t(c - 1)]))
                          .withFont(boldFont())
                          .aligned(Align::Right));
-  header.push_back(line(kLeft, titles + 5.5, cellLeft(kResultCells + 1), titles + 5.5));
-  layout.pageHeader = band(titles + 7, std::move(header));
+  page.push_back(line(kLeft, titles + 5.5, cellLeft(kResultCells + 1), titles + 5.5));
+  layout.pageHeader = band(titles + 7, std::move(page));
 
   std::vector<ReportItem> detail{field({kLeft, 0, kItemWidth, 5}, QStringLiteral("ADVR:ITEM"), QStringLiteral("@s20"))};
   for (int c = 1; c <= kResultCells; ++c)
@@ -107,15 +106,15 @@ ReportLayout analysisResultLayout(const std::array<QString, 9>& texts) {
   return layout;
 }
 
-ReportOutcome AdvResultReport(const std::array<QString, 9>& texts, QWidget* parent) {
-  return ReportRun(QStringLiteral("AdvResultReport"), analysisResultLayout(texts),
+ReportOutcome AdvResultReport(const ResultHeader& header, const std::array<QString, 9>& texts, QWidget* parent) {
+  return ReportRun(QStringLiteral("AdvResultReport"), analysisResultLayout(header, texts),
                    std::make_unique<TableRows>(TableOrder{QStringLiteral("AdvRep")}))
       .previewWhenCancelled()
       .run(parent);
 }
 
-ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, const std::array<QString, 9>& texts,
-                                  QWidget* parent) {
+ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, const ResultHeader& header,
+                                  const std::array<QString, 9>& texts, QWidget* parent) {
   TableAccess& advRep = TableAccess::of(u"AdvRep");
   if (!advRep.open()) return {};
   const tables::FieldDef* item = advRep.field(u"ADVR:ITEM");
@@ -132,7 +131,7 @@ ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, con
   if (!written) advRep.rollback();
   advRep.close();
   if (!written) return {};
-  return AdvResultReport(texts, parent);
+  return AdvResultReport(header, texts, parent);
 }
 
 }  // namespace kinovar::curve_windows

@@ -4,10 +4,11 @@
 // AdvResultReport prints AdvRep in stored order under them, through the report engine with its
 // progress window and preview.
 //
-//   PrintAnalysisResult(resultRows, {.date = day, .time = time, .side = side, ...}, this);
+//   PrintAnalysisResult(resultRows, {.person = name, .exercise = exercise, .test = {.date = day, ...}}, this);
 //
-// GLO:PERSON and GLO:EXERCISE (lists/drop_lists.h) name the person and the exercise; the load
-// unit is GLO:LOADUNITTEXT. Runs modally on the caller's logical thread.
+// The page header's GLO:PERSON and GLO:EXERCISE are the loaded test's person and exercise as the
+// window kept them when it loaded the test (ResultHeader), not the drop lists, which may have
+// moved on since; the load unit is GLO:LOADUNITTEXT. Runs modally on the caller's logical thread.
 #pragma once
 #include <QString>
 #include <array>
@@ -45,6 +46,14 @@ struct PrintedTestFacts {
   double t1 = 0, t2 = 0;  // the cursor times in seconds
 };
 
+// What a loaded test's results say of it (the print's page header, the Excel row, the text
+// exports' header block): the person, the exercise, and the test's facts.
+struct ResultHeader {
+  QString person{};
+  QString exercise{};
+  PrintedTestFacts test{};
+};
+
 // The nine header texts, each translated label followed directly by its value: Date (short
 // date), Time (long time), Side, External load and Total load (one decimal, then the load
 // unit), Description, t1, t2 and Interval (two decimals).
@@ -55,20 +64,22 @@ std::array<QString, 9> analysisResultTexts(const PrintedTestFacts& test);
 // Description, t1, t2 and Interval; the first four and Description with a blank after the label.
 std::array<QString, 9> platformResultTexts(const PrintedTestFacts& test, int16_t swayTestType);
 
-// The layout of the printed result: the nine texts are the variables LOC:STR1 .. LOC:STR9, each
-// cut to 50 characters.
-report::ReportLayout analysisResultLayout(const std::array<QString, 9>& texts);
+// The layout of the printed result: header.person and header.exercise are GLO:PERSON and
+// GLO:EXERCISE, the nine texts the variables LOC:STR1 .. LOC:STR9, each cut to 50 characters.
+report::ReportLayout analysisResultLayout(const ResultHeader& header, const std::array<QString, 9>& texts);
 
-// Prints AdvRep under the nine texts; Cancel in the progress window previews the rows so far.
-report::ReportOutcome AdvResultReport(const std::array<QString, 9>& texts, QWidget* parent = nullptr);
+// Prints AdvRep under the header; Cancel in the progress window previews the rows so far.
+report::ReportOutcome AdvResultReport(const ResultHeader& header, const std::array<QString, 9>& texts,
+                                      QWidget* parent = nullptr);
 
 // Fills AdvRep with `rows` in their order, in one transaction (the table emptied first), and
 // prints it. When AdvRep cannot be written the user is told and nothing is printed.
-report::ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, const std::array<QString, 9>& texts,
-                                          QWidget* parent = nullptr);
-inline report::ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, const PrintedTestFacts& test,
+report::ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, const ResultHeader& header,
+                                          const std::array<QString, 9>& texts, QWidget* parent = nullptr);
+// The advanced window's print: the nine texts of analysisResultTexts.
+inline report::ReportOutcome PrintAnalysisResult(const std::vector<PrintedResultRow>& rows, const ResultHeader& header,
                                                  QWidget* parent = nullptr) {
-  return PrintAnalysisResult(rows, analysisResultTexts(test), parent);
+  return PrintAnalysisResult(rows, header, analysisResultTexts(header.test), parent);
 }
 
 }  // namespace kinovar::curve_windows

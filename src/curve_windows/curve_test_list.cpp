@@ -45,7 +45,7 @@ std::vector<CurveTestRow> fillTestList(const ListedTable& listed, int32_t exerci
     if (!check.passes(personId, day)) return true;
     const int16_t sideCode = r.get<int16_t>(side);
     const int16_t condition = swayType ? r.get<int16_t>(swayType) : int16_t(0);
-    rows.push_back({.name = persons.of(personId).name.left(20),
+    rows.push_back({.name = listedName(persons.of(personId).name),
                     .date = day,
                     .time = r.get<int32_t>(time),
                     .side = SideNames(sideCode),

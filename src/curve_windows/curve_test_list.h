@@ -10,6 +10,9 @@
 
 namespace kinovar::curve_windows {
 
+// The person's name as the list shows it (NAMETQ): its first 20 characters.
+inline QString listedName(const QString& storedName) { return storedName.left(20); }
+
 // One row of TestListQueue.
 struct CurveTestRow {
   QString name;         // NAMETQ: the person's name, 20 characters at most

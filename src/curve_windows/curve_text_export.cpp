@@ -86,8 +86,8 @@ QString curvesTitle(const LoadedTest& test, const DisplayChoices& display) {
 
 }  // namespace
 
-std::optional<TextHeader> storedTestHeader(const char16_t* table, const QString& prefix, int32_t testNo,
-                                           const QString& exercise) {
+std::optional<ResultHeader> storedTestHeader(const char16_t* table, const QString& prefix, int32_t testNo,
+                                             const QString& exercise) {
   TableAccess& headers = TableAccess::of(table);
   if (!headers.open()) return std::nullopt;
   const auto field = [&](const char* name) { return headers.field(prefix + QLatin1String(name)); };
@@ -95,7 +95,7 @@ std::optional<TextHeader> storedTestHeader(const char16_t* table, const QString&
   r.clear();
   r.set(field("TESTNO"), testNo);
   const bool found = headers.fetch(headers.key(u"KeyTestNo"));
-  TextHeader header{.exercise = exercise};
+  ResultHeader header{.exercise = exercise};
   if (found) {
     header.test.date = r.get<int32_t>(field("DATE"));
     header.test.time = r.get<int32_t>(field("TIME"));
@@ -115,8 +115,8 @@ std::optional<TextHeader> storedTestHeader(const char16_t* table, const QString&
   return header;
 }
 
-std::optional<TextHeader> storedTextHeader(int32_t testNo, const QString& exercise, const LoadedTest& loaded) {
-  std::optional<TextHeader> header = storedTestHeader(u"Advanced1", QStringLiteral("ADV1:"), testNo, exercise);
+std::optional<ResultHeader> storedTextHeader(int32_t testNo, const QString& exercise, const LoadedTest& loaded) {
+  std::optional<ResultHeader> header = storedTestHeader(u"Advanced1", QStringLiteral("ADV1:"), testNo, exercise);
   if (header) {
     header->test.externalLoad = loaded.externalLoad;
     header->test.totalLoad = loaded.totalLoad;
@@ -124,7 +124,7 @@ std::optional<TextHeader> storedTextHeader(int32_t testNo, const QString& exerci
   return header;
 }
 
-void WriteAdvancedTextHeader(TextExport& out, const TextHeader& header) {
+void WriteAdvancedTextHeader(TextExport& out, const ResultHeader& header) {
   const PrintedTestFacts& test = header.test;
   out.add(labelLine(QStringLiteral("Name:"), header.person));
   out.add(labelLine(QStringLiteral("Exercise:"), header.exercise));
@@ -155,14 +155,15 @@ void WriteResultTable(TextExport& out, const ResultQueue& rows, const PrintedTes
   }
 }
 
-bool ExportResultText(const ResultQueue& rows, const TextHeader& header) {
+bool ExportResultText(const ResultQueue& rows, const ResultHeader& header) {
   TextExport out;
   WriteAdvancedTextHeader(out, header);
   WriteResultTable(out, rows, header.test);
   return out.finish();
 }
 
-void WriteCurvesBlock(TextExport& out, const TextHeader& header, const LoadedTest& test, const DisplayChoices& display) {
+void WriteCurvesBlock(TextExport& out, const ResultHeader& header, const LoadedTest& test,
+                      const DisplayChoices& display) {
   WriteAdvancedTextHeader(out, header);
   out.add(curvesTitle(test, display));
   const std::vector<CurveColumn> columns = curveColumns(test, display);
@@ -192,7 +193,7 @@ bool ExportCurvesText(std::span<const int32_t> marked, const LoadChoices& load, 
     LoadChoices choices = load;
     choices.testNo = testNo;
     const LoadOutcome loaded = LoadTestCurves(choices);
-    const std::optional<TextHeader> header =
+    const std::optional<ResultHeader> header =
         loaded.test ? storedTextHeader(testNo, exercise, *loaded.test) : std::nullopt;
     if (!header) {
       leftOut << QString::number(testNo);

@@ -4,7 +4,7 @@
 //
 //   tables::catalogue::asciiFileName().clear();
 //   if (!AsciiName(this)) return;  // "Give the ASCII file a name" already told
-//   ExportResultText(resultRows, storedTextHeader(testNo, dropLists().exercise).value_or(TextHeader{}));
+//   ExportResultText(resultRows, storedTextHeader(testNo, exercise, loaded).value_or(ResultHeader{}));
 //
 // Numbers carry the decimal comma, except the result cells, which keep the decimal point the
 // result list shows them with. Runs on the caller's logical thread.
@@ -26,26 +26,18 @@ class TextExport;
 
 namespace kinovar::curve_windows {
 
-// What the header block tells: the person, the exercise, and the test's date, time, side, loads
-// (in the load unit shown) and description.
-struct TextHeader {
-  QString person{};
-  QString exercise{};
-  PrintedTestFacts test{};
-};
-
 // The header of a stored test of `table` (its fields named under `prefix`, "ADV1:"), loads 0;
 // empty when the test is not stored.
-std::optional<TextHeader> storedTestHeader(const char16_t* table, const QString& prefix, int32_t testNo,
-                                           const QString& exercise);
+std::optional<ResultHeader> storedTestHeader(const char16_t* table, const QString& prefix, int32_t testNo,
+                                             const QString& exercise);
 
 // The header of a stored advanced test, its loads from `loaded`; empty when the test is not stored.
-std::optional<TextHeader> storedTextHeader(int32_t testNo, const QString& exercise,
-                                           const curve_analysis::LoadedTest& loaded);
+std::optional<ResultHeader> storedTextHeader(int32_t testNo, const QString& exercise,
+                                             const curve_analysis::LoadedTest& loaded);
 
 // The nine header lines: Name, Exercise, Date, Time, Side, External load, Total load,
 // Description, an empty line.
-void WriteAdvancedTextHeader(file_windows::TextExport& out, const TextHeader& header);
+void WriteAdvancedTextHeader(file_windows::TextExport& out, const ResultHeader& header);
 
 // t1, t2 and the interval (from `test`), the 13 titles and one line per result row with its
 // cells at their full 8 characters, the item caption left out.
@@ -55,11 +47,11 @@ void WriteResultTable(file_windows::TextExport& out, const curve_analysis::Resul
 // The header, t1, t2 and the interval (from header.test), the 13 titles and one line per result
 // row with its cells at their full 8 characters. False when the file could not be written (the
 // user has been told).
-bool ExportResultText(const curve_analysis::ResultQueue& rows, const TextHeader& header);
+bool ExportResultText(const curve_analysis::ResultQueue& rows, const ResultHeader& header);
 
 // One test's block: the header, the title line naming every curve of every kind with curves,
 // one line per sample (all of them, whatever the window displays) and an empty line.
-void WriteCurvesBlock(file_windows::TextExport& out, const TextHeader& header, const curve_analysis::LoadedTest& test,
+void WriteCurvesBlock(file_windows::TextExport& out, const ResultHeader& header, const curve_analysis::LoadedTest& test,
                       const curve_analysis::DisplayChoices& display);
 
 // A block per marked test, each loaded with the window's choices (`load`, its test number

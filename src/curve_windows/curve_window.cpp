@@ -26,6 +26,7 @@
 #include "curve_analysis/graph_parameters.h"
 #include "curve_windows/curve_chart.h"
 #include "curve_windows/graph_region_set.h"
+#include "lists/drop_lists.h"
 #include "report_selection/command_guard.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -261,10 +262,17 @@ void CurveWindow::refill() {
   rows_ = fillTestList(exercises_->exercise(), {.groupId = persons_->group(),
                                                 .limitToPerson = usePerson_->isChecked(),
                                                 .personId = persons_->person()});
+  listedExercise_ = dropLists().exercise;
   info_->clear();
   // Only the list: the loaded test, its graphs and the commands stay as they were until a row is
   // marked.
   marks_.refresh();
+}
+
+void CurveWindow::keepLoadedRow(const CurveTestRow& row) {
+  loadedRow_ = row;
+  loadedExercise_ = listedExercise_;
+  dropLists().person = row.name;
 }
 
 void CurveWindow::clampCursors() {

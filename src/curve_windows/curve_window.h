@@ -122,6 +122,10 @@ class CurveWindow : public testkit::KitWindow {
   // The enable item of `kind`, checked.
   QAction* addEnableItem(QMenu* menu, const QString& name, const char* text, int kind);
 
+  // The marked row about to be loaded, kept with the exercise its list was filled for, so that
+  // what the print and the exports name stays the loaded test's when the filters move on; its
+  // name becomes GLO:PERSON.
+  void keepLoadedRow(const CurveTestRow& row);
   // The cursors moved into the loaded test's rows 1 .. N.
   void clampCursors();
   void showResults();
@@ -137,6 +141,8 @@ class CurveWindow : public testkit::KitWindow {
   void resizeEvent(QResizeEvent* event) override;
 
   std::vector<CurveTestRow> rows_;
+  CurveTestRow loadedRow_;   // the row of the loaded test, as it was listed
+  QString loadedExercise_;   // the exercise it was listed under (GLO:EXERCISE then)
   MarkedList marks_;
   curve_analysis::DisplayChoices choices_;
   curve_analysis::ResultQueue results_;
@@ -174,6 +180,7 @@ class CurveWindow : public testkit::KitWindow {
   int currentRegion_ = 0;
   QString videoPath_;
   bool videoShown_ = false;
+  QString listedExercise_;  // GLO:EXERCISE at the last refill: the exercise of every listed row
 };
 
 }  // namespace kinovar::curve_windows

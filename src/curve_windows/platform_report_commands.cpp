@@ -58,8 +58,7 @@ void PlatformReportWindow::SelectPlatformTest() {
     showResults();
     return;
   }
-  loadedRow_ = *last;
-  dropLists().person = last->name;
+  keepLoadedRow(*last);
   loadTest();
   if (!test_) return;
   clampCursors();
@@ -121,15 +120,12 @@ void PlatformReportWindow::calculate() {
 
 namespace {
 
-// The loaded test's facts as the exports and the print give them, with the cursor times; the
-// name as the list row shows it (20 characters), as the Excel export's name column has it too.
-TextHeader platformHeader(const std::optional<PlatformTest>& test, const CurveTestRow& row) {
-  TextHeader header;
+// The loaded test's facts as the exports and the print give them, under the exercise it was
+// listed under, with the cursor times.
+ResultHeader platformHeader(const std::optional<PlatformTest>& test, const QString& exercise) {
+  ResultHeader header;
   if (test)
-    if (std::optional<TextHeader> stored = storedPlatformHeader(test->testNo, dropLists().exercise)) {
-      header = std::move(*stored);
-      header.person = row.name;
-    }
+    if (std::optional<ResultHeader> stored = storedPlatformHeader(test->testNo, exercise)) header = std::move(*stored);
   header.test.t1 = curveCursors().cursors.t1;
   header.test.t2 = curveCursors().cursors.t2;
   return header;
@@ -139,7 +135,7 @@ TextHeader platformHeader(const std::optional<PlatformTest>& test, const CurveTe
 
 // The session is begun by the caller: the menu item, or the session's next-export request.
 void PlatformReportWindow::exportToExcel() {
-  AdvResultToExcel(results_, platformHeader(test_, loadedRow_).test, kPlatformCurveWindow);
+  AdvResultToExcel(results_, platformHeader(test_, loadedExercise_), kPlatformCurveWindow);
 }
 
 bool PlatformReportWindow::asciiNamed() {
@@ -151,7 +147,7 @@ bool PlatformReportWindow::asciiNamed() {
 
 void PlatformReportWindow::exportResultText() {
   if (!test_ || !asciiNamed()) return;
-  ExportPlatformResultText(results_, platformHeader(test_, loadedRow_));
+  ExportPlatformResultText(results_, platformHeader(test_, loadedExercise_));
 }
 
 void PlatformReportWindow::exportCurvesText() {
@@ -175,7 +171,8 @@ void PlatformReportWindow::PrintPlatformResult() {
     rows.push_back({.item = r.item,
                     .cells = {r.y1, r.y2, r.minimum, r.minimumAt, r.maximum, r.maximumAt, r.mean, r.standardDeviation,
                               r.rms, r.slope, r.integral, r.span, r.path}});
-  PrintAnalysisResult(rows, platformResultTexts(platformHeader(test_, loadedRow_).test, loadedRow_.swayTestType), this);
+  const ResultHeader header = platformHeader(test_, loadedExercise_);
+  PrintAnalysisResult(rows, header, platformResultTexts(header.test, loadedRow_.swayTestType), this);
 }
 
 }  // namespace kinovar::curve_windows

@@ -76,7 +76,6 @@ class PlatformReportWindow : public CurveWindow {
   void PrintPlatformResult();
 
   std::optional<curve_analysis::PlatformTest> test_;
-  CurveTestRow loadedRow_;
   curve_analysis::SwayReference reference_;
 
   QButtonGroup* xAxis_ = nullptr;

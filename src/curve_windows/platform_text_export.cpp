@@ -6,6 +6,7 @@
 #include "core/picture.h"
 #include "curve_analysis/curve_cursors.h"
 #include "curve_analysis/platform_graphs.h"
+#include "curve_windows/curve_test_list.h"
 #include "file_windows/text_export.h"
 #include "file_windows/text_line.h"
 #include "shell/fixed_texts.h"
@@ -56,11 +57,14 @@ QString platformCurvesTitle(const PlatformTest& test, const DisplayChoices& disp
 
 }  // namespace
 
-std::optional<TextHeader> storedPlatformHeader(int32_t testNo, const QString& exercise) {
-  return storedTestHeader(u"ForcePlatformTest1", QStringLiteral("FPLT1:"), testNo, exercise);
+std::optional<ResultHeader> storedPlatformHeader(int32_t testNo, const QString& exercise) {
+  std::optional<ResultHeader> header =
+      storedTestHeader(u"ForcePlatformTest1", QStringLiteral("FPLT1:"), testNo, exercise);
+  if (header) header->person = listedName(header->person);
+  return header;
 }
 
-void WritePlatformTextHeader(TextExport& out, const TextHeader& header) {
+void WritePlatformTextHeader(TextExport& out, const ResultHeader& header) {
   const PrintedTestFacts& test = header.test;
   out.add(labelLine(QStringLiteral("Name:"), header.person));
   out.add(labelLine(QStringLiteral("Exercise:"), header.exercise));
@@ -71,14 +75,14 @@ void WritePlatformTextHeader(TextExport& out, const TextHeader& header) {
   out.add(QString());
 }
 
-bool ExportPlatformResultText(const ResultQueue& rows, const TextHeader& header) {
+bool ExportPlatformResultText(const ResultQueue& rows, const ResultHeader& header) {
   TextExport out;
   WritePlatformTextHeader(out, header);
   WriteResultTable(out, rows, header.test);
   return out.finish();
 }
 
-void WritePlatformCurvesBlock(TextExport& out, const TextHeader& header, const PlatformTest& test,
+void WritePlatformCurvesBlock(TextExport& out, const ResultHeader& header, const PlatformTest& test,
                               const PlatformCurvesChoices& choices) {
   WritePlatformTextHeader(out, header);
   out.add(platformCurvesTitle(test, choices.display));
@@ -103,7 +107,7 @@ bool ExportPlatformCurvesText(std::span<const int32_t> marked, const PlatformTes
   TextExport out;
   QStringList leftOut;
   for (const int32_t testNo : marked) {
-    const std::optional<TextHeader> header = storedPlatformHeader(testNo, exercise);
+    const std::optional<ResultHeader> header = storedPlatformHeader(testNo, exercise);
     if (header && loaded && loaded->testNo == testNo) {
       WritePlatformCurvesBlock(out, *header, *loaded, choices);
       continue;

@@ -3,7 +3,7 @@
 // to ASCII"), written through TextExport to the file named by GLO:ASCIIFILENAME (the window names
 // it first, as the advanced window does).
 //
-//   ExportPlatformResultText(results, storedPlatformHeader(testNo, dropLists().exercise).value_or(TextHeader{}));
+//   ExportPlatformResultText(results, storedPlatformHeader(testNo, exercise).value_or(ResultHeader{}));
 //
 // Numbers carry the decimal comma, except the result cells, which keep the decimal point the
 // result list shows them with. Runs on the caller's logical thread.
@@ -19,15 +19,16 @@
 
 namespace kinovar::curve_windows {
 
-// The header of a stored force-platform test; empty when it is not stored.
-std::optional<TextHeader> storedPlatformHeader(int32_t testNo, const QString& exercise);
+// The header of a stored force-platform test, the person named as the test list names them (20
+// characters), in every header the window writes or prints; empty when the test is not stored.
+std::optional<ResultHeader> storedPlatformHeader(int32_t testNo, const QString& exercise);
 
 // The seven header lines: Name, Exercise, Date, Time, Side, Description, an empty line.
-void WritePlatformTextHeader(file_windows::TextExport& out, const TextHeader& header);
+void WritePlatformTextHeader(file_windows::TextExport& out, const ResultHeader& header);
 
 // The header, then t1, t2, the interval, the titles and the result rows (WriteResultTable).
 // False when the file could not be written (the user has been told).
-bool ExportPlatformResultText(const curve_analysis::ResultQueue& rows, const TextHeader& header);
+bool ExportPlatformResultText(const curve_analysis::ResultQueue& rows, const ResultHeader& header);
 
 // What the curves export writes besides the test: the EMG scale of the window and, for the
 // window's loaded test, the sway reference it shows.
@@ -40,7 +41,7 @@ struct PlatformCurvesChoices {
 // XZ position, angle, EMG, angular velocity and acceleration that have curves), one line per
 // sample (all of them, whatever the window displays) and an empty line. The acceleration ACCDQ
 // closes each line, under the "Accel." the title names.
-void WritePlatformCurvesBlock(file_windows::TextExport& out, const TextHeader& header,
+void WritePlatformCurvesBlock(file_windows::TextExport& out, const ResultHeader& header,
                               const curve_analysis::PlatformTest& test, const PlatformCurvesChoices& choices);
 
 // A block per marked test in list order. The window's loaded test (`loaded`, may be null) is

@@ -9,20 +9,23 @@
 namespace kinovar {
 namespace {
 
+// A value and what a picture shows of it.
+struct PictureCase {
+  const char* picture;
+  double value;
+  const char* shown;
+};
+
 TEST(Picture, Numbers) {
-  struct Case {
-    const char* picture;
-    double value;
-    const char* shown;
-  } cases[] = {
+  const PictureCase cases[] = {
       {"@n5.1", 12.34, " 12.3"},
       {"@n5.1", 12.35, " 12.4"},
       {"n5.1", -12.34, " 12.3"},      // no sign position: the sign is not shown
       {"@n-6.2", -1.005, " -1.01"},   // rounds half away from zero at the shown decimals
       {"@n-6.2", 3.14159, "  3.14"},
       {"@n-6.2", -0.001, "  0.00"},   // a value that rounds to zero has no sign
-      {"@n7.3", 1234.5, "#######"},   // 1,234.500 does not fit
-      {"@n10.2", 1234567.891, "##########"},  // a value too wide for its picture
+      {"@n7.3", 1234.5, "#######"},   // 1234.500 does not fit, grouped or not
+      {"@n9.2", 12345678.9, "#########"},  // a value too wide for its picture
       {"@n12.2", 1234567.891, "1,234,567.89"},
       {"@n_6", 1234567, "######"},
       {"@n_7", 1234567, "1234567"},
@@ -34,7 +37,35 @@ TEST(Picture, Numbers) {
       {"@n6.2-", -2.5, " 2.50-"},
       {"@n03", 7, "007"},
   };
-  for (const Case& c : cases) EXPECT_EQ(formatPicture(QString(c.picture), c.value), c.shown) << c.picture << " " << c.value;
+  for (const PictureCase& c : cases) EXPECT_EQ(formatPicture(QString(c.picture), c.value), c.shown) << c.picture << " " << c.value;
+}
+
+// A number wider than its picture only by its grouping or its minus shows whole: the grouping
+// goes, then the minus stands before the digits, one wider than the picture.
+TEST(Picture, GroupingAndSignGiveWayToTheDigits) {
+  const PictureCase cases[] = {
+      {"@n-8.2", -587.33, " -587.33"},    // fits: as before
+      {"@n-9.2", -1587.33, "-1,587.33"},  // fits with its grouping
+      {"@n-8.2", -1587.33, "-1587.33"},
+      {"@n-8.2", -2500, "-2500.00"},
+      {"@n-8.2", -12345.67, "-12345.67"},  // the minus beside the eight digits
+      {"@n-8.2", 12345.67, "12345.67"},
+      {"@n-8.2", -123456.78, "########"},   // digits wider than the picture
+      {"@n8.2", 12345.67, "12345.67"},
+      {"@n10.2", 1234567.891, "1234567.89"},
+      {"@n-5.1", -123.4, "-123.4"},
+      {"@n-5.1", -99.9, "-99.9"},
+      {"@n-5.1", -1234.5, "#####"},
+      {"@n-6.2", -123.45, "-123.45"},
+      {"@n5.1-", -123.4, "123.4-"},
+      {"@n-_5`1", -123.4, "-123,4"},
+      {"@n-8`2", -1587.33, "-1587,33"},
+      {"@n-9`2", -1587.33, "-1.587,33"},
+  };
+  for (const PictureCase& c : cases) EXPECT_EQ(formatPicture(QString(c.picture), c.value), c.shown) << c.picture << " " << c.value;
+  EXPECT_EQ(commaNumber(-123.4, 5, 1, Sign::Shown), QStringLiteral("-123,4"));
+  EXPECT_EQ(commaNumber(-123.4, 5, 1, Sign::Hidden), QStringLiteral("123,4"));
+  EXPECT_EQ(Picture::parse(u"@n-8.2").read(formatPicture(u"@n-8.2", -12345.67)), -12345.67);
 }
 
 TEST(Picture, DecimalCommaNumbersOfTheTextExports) {
@@ -64,18 +95,14 @@ TEST(Picture, DecimalCommaNumbersOfTheTextExports) {
 TEST(Picture, TextDatesAndTimes) {
   const double day = daytime::dayNumber(QDate(2026, 3, 7));
   const double time = daytime::hundredths(QTime(9, 5, 3));
-  struct Case {
-    const char* picture;
-    double value;
-    const char* shown;
-  } cases[] = {
+  const PictureCase cases[] = {
       {"@D6", day, "07/03/2026"},   {"@D5", day, "07/03/26"},     {"@D8", day, "07 Mar 2026"},
       {"@D1", day, "03/07/26"},     {"@D10", day, "2026/03/07"},  {"@D12", day, "20260307"},
       {"@D6-", day, "07-03-2026"},  {"@D6.", day, "07.03.2026"},  {"@D6", 0, ""},
       {"@T4", time, "09:05:03"},    {"@T1", time, "09:05"},       {"@T5", time, "090503"},
       {"@T3", double(daytime::hundredths(QTime(15, 30))), "03:30PM"},
   };
-  for (const Case& c : cases) EXPECT_EQ(formatPicture(QString(c.picture), c.value), c.shown) << c.picture;
+  for (const PictureCase& c : cases) EXPECT_EQ(formatPicture(QString(c.picture), c.value), c.shown) << c.picture;
   EXPECT_EQ(formatPicture(u"@s5", QStringLiteral("Kinovar")), "Kinov");
   EXPECT_EQ(formatPicture(u"@s20", QStringLiteral("abc")), "abc");
   EXPECT_EQ(formatPicture(u"@D17", day), QLocale().toString(QDate(2026, 3, 7), QLocale::ShortFormat));

@@ -6,22 +6,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
 #include "curve_windows/advanced_report_window.h"
+#include "lists/drop_lists.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
+#include "report/report_run.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/openpyxl_check.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_files.h"
 #include "support/latin1.h"
 #include "support/program_window_harness.h"
+#include "support/screenshots.h"
 #include "support/stored_advanced_tests.h"
 #include "support/stored_rows.h"
 #include "tables/catalogue/catalogue.h"
@@ -157,6 +162,58 @@ TEST_F(AdvancedReportExportsTest, TheWindowsCommandsWriteTheLoadedTest) {
   window->findChild<QPushButton*>(t("BUTTONANALYZE"))->click();
   EXPECT_EQ(workbooks.size(), 1);
   EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+}
+
+// Another exercise or group keeps the loaded test, and the print, the result text and the Excel
+// row still name its own person and exercise, whatever the lists show now.
+TEST_F(AdvancedReportExportsTest, AfterARefillTheOutputsNameTheLoadedTest) {
+  const int32_t calf = storeRecord("MACHINE", {{"MAC:MACHINE", t("Calf raise")}, {"MAC:MACHINETYPE", 1}});
+  kinovar::testing::storeAdvancedTest({.testNo = 2, .person = lifter, .date = 80002, .samples = 100});
+  setExercise(2, calf);
+  const int32_t squad = storeRecord("Group", {{"GRO:GROUPDESCR", t("Squad")}});
+  storeRecord("Group2", {{"GRO2:GROUPNO", squad}, {"GRO2:ATHID", lifter}});
+  AdvancedReportWindow& w = openWithTestMarked();
+  auto* exercises = window->findChild<QComboBox*>(t("GLO:EXERCISE"));
+  exercises->setCurrentIndex(exercises->findData(calf));
+  QApplication::processEvents();
+  ASSERT_EQ(w.rows().size(), 1U);
+  ASSERT_EQ(w.loadedTest()->testNo, 1);
+  QAction* print = window->findChild<QAction*>(t("MPRINTRESULT"));
+  ASSERT_TRUE(print->isEnabled());
+  const auto printed = [&] {
+    const QString folder = home.path(t("pdf"));
+    QDir(folder).removeRecursively();
+    report::ReportRun::writePdfInstead(folder);
+    print->trigger();
+    report::ReportRun::writePdfInstead({});
+    QProcess pdftotext;
+    pdftotext.start(t("pdftotext"), {t("-layout"), QDir(folder).filePath(t("AdvResultReport.pdf")), t("-")});
+    pdftotext.waitForFinished(30000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+  };
+  QString text = printed();
+  QFile::remove(kinovar::testing::screenshotPath("advanced_report_print_after_refill.pdf"));
+  QFile::copy(home.path(t("pdf/AdvResultReport.pdf")), kinovar::testing::screenshotPath("advanced_report_print_after_refill.pdf"));
+  EXPECT_TRUE(text.contains(t("Name: Lifter, Li"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(t("Exercise: Squat"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(t("Calf raise"))) << text.toStdString();
+  tables::catalogue::asciiFileName() = t("mascii\\result.txt");
+  advancedExportSlots().resultToText(w);
+  EXPECT_EQ(textLines().mid(0, 2), (QStringList{t("Name: Lifter, Li"), t("Exercise: Squat")}));
+
+  // A group clears the chosen person.
+  auto* groups = window->findChild<QComboBox*>(t("GLO:GROUP"));
+  groups->setCurrentIndex(groups->findData(squad));
+  QApplication::processEvents();
+  ASSERT_EQ(dropLists().person, QString());
+  text = printed();
+  EXPECT_TRUE(text.contains(t("Name: Lifter, Li"))) << text.toStdString();
+  window->findChild<QAction*>(t("OPTIONSEXPORTEXPORTTOEXCEL"))->trigger();
+  ASSERT_TRUE(ExcelSession::instance().workbook());
+  const spreadsheet::Worksheet& sheet = ExcelSession::instance().workbook()->sheet(1);
+  ASSERT_TRUE(sheet.cell(2, 1) && sheet.cell(2, 2));
+  EXPECT_EQ(std::get<QString>(sheet.cell(2, 1)->value), t("Lifter, Li"));
+  EXPECT_EQ(std::get<QString>(sheet.cell(2, 2)->value), t("Squat"));
 }
 
 // Every marked test goes to the exports; the knee and ankle analysis takes the first 500 and says

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <memory>
 
-#include "lists/drop_lists.h"
 #include "shell/fixed_texts.h"
 #include "spreadsheet/excel_run.h"
 #include "spreadsheet/excel_session.h"
@@ -38,26 +37,20 @@ ResultRow resultRow(const QString& item, double base) {
   return row;
 }
 
-PrintedTestFacts facts() {
-  return {.date = 81512, .time = 4523456, .side = 2, .externalLoad = 52.7, .totalLoad = 80.9,
-          .description = QStringLiteral("Squat   "), .t1 = 1.504, .t2 = 2.256};
+ResultHeader header() {
+  return {.person = QStringLiteral("Berg, Anna"),
+          .exercise = QStringLiteral("Leg press"),
+          .test = {.date = 81512, .time = 4523456, .side = 2, .externalLoad = 52.7, .totalLoad = 80.9,
+                   .description = QStringLiteral("Squat   "), .t1 = 1.504, .t2 = 2.256}};
 }
 
 class AdvResultExcelTest : public spreadsheet::testing::SpreadsheetTest {
  protected:
-  AdvResultExcelTest() {
-    dropLists().person = QStringLiteral("Berg, Anna");
-    dropLists().exercise = QStringLiteral("Leg press");
-    fixedTexts().fill({});
-  }
-  ~AdvResultExcelTest() override {
-    dropLists().person.clear();
-    dropLists().exercise.clear();
-  }
+  AdvResultExcelTest() { fixedTexts().fill({}); }
 
   // The window's Excel command.
   static void exportRows(const ResultQueue& rows, int kind = kAdvancedCurveWindow,
-                         const PrintedTestFacts& test = facts()) {
+                         const ResultHeader& test = header()) {
     spreadsheet::beginSessionIfClosed();
     AdvResultToExcel(rows, test, kind);
   }
@@ -161,10 +154,10 @@ TEST_F(AdvResultExcelTest, ItemsNamedAlikeKeepSheetsOfTheirOwnInEveryExport) {
 TEST_F(AdvResultExcelTest, TheFileHoldsBothLayoutsAsWritten) {
   exportRows({resultRow(QStringLiteral("Force[N]"), 1.23456)});
   ExcelSession::instance().end();
-  PrintedTestFacts platform = facts();
-  platform.side = 7;
-  platform.t1 = 0.5;
-  platform.t2 = 2;
+  ResultHeader platform = header();
+  platform.test.side = 7;
+  platform.test.t1 = 0.5;
+  platform.test.t2 = 2;
   exportRows({resultRow(QStringLiteral("Fz[N]"), 10), resultRow(QStringLiteral("COP x[mm]"), -5)},
              kPlatformCurveWindow, platform);
   const QString file = ExcelSession::instance().workbook()->file;
@@ -197,7 +190,7 @@ TEST_F(AdvResultExcelTest, AWindowThatLetGoIsNeverAskedForTheNextExport) {
   auto window = std::make_unique<QObject>();
   spreadsheet::NextExportRepeat repeat(window.get(), [&] {
     spreadsheet::beginSessionIfClosed();
-    AdvResultToExcel({resultRow(QStringLiteral("Force[N]"), 1)}, facts(), kAdvancedCurveWindow);
+    AdvResultToExcel({resultRow(QStringLiteral("Force[N]"), 1)}, header(), kAdvancedCurveWindow);
     ++exports;
   });
   ExcelSession::instance().requestNextExport();

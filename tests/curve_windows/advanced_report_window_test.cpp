@@ -640,6 +640,31 @@ TEST_F(AdvancedReportWindowTest, MarkingTheLoadedTestAgainRedrawsItAgainstTimeAR
   EXPECT_EQ(window.regions().count(), 4);
 }
 
+// A second mark puts the X axis back to time and builds the loaded test's curves for it, so a
+// later redraw draws them against the time axis it shows.
+TEST_F(AdvancedReportWindowTest, ASecondMarkRebuildsTheCurvesForTheTimeAxis) {
+  AdvancedReportWindow& window = openWindow();
+  chooseExercise(squat);
+  clickRow(2);
+  radio("GPR:XAXISMODE", 2)->click();
+  QApplication::processEvents();
+  ASSERT_GT(window.regions().view(1)->model().x.high, 100);  // the force against 0 .. 199.8 cm
+  clickRow(1, Qt::ControlModifier);
+  EXPECT_EQ(graphParameters().xAxisMode, curve_analysis::XAxisMode::Time);
+  EXPECT_TRUE(radio("GPR:XAXISMODE", 1)->isChecked());
+  ASSERT_EQ(window.loadedTest()->testNo, 1);
+  auto* t1 = find<QDoubleSpinBox>("GPR:X1TIME");
+  t1->setValue(1.0);
+  QMetaObject::invokeMethod(t1, "editingFinished");
+  QApplication::processEvents();
+  const charts::ChartModel& force = window.regions().view(1)->model();
+  ASSERT_FALSE(force.curves.empty());
+  ASSERT_FALSE(force.curves[0].x.empty());
+  EXPECT_NEAR(force.curves[0].x.back(), 10.0, 0.011);
+  EXPECT_NEAR(force.x.high, 10.0, 0.011);
+  EXPECT_TRUE(window.grab().save(kinovar::testing::screenshotPath(t("advanced_report_two_marks.png"))));
+}
+
 // A description of 40 characters prints from the stored test, not from the list's 20.
 TEST_F(AdvancedReportWindowTest, ThePrintedDescriptionIsTheStoredOne) {
   const QString description = t("Back squat to parallel, belt, slow tempo");

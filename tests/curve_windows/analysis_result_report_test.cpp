@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "lists/drop_lists.h"
 #include "report/report_run.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
@@ -23,13 +22,10 @@ class AnalysisResultReport : public kinovar::testing::RegisterFixture {
   AnalysisResultReport() {
     fixedTexts().fill({});
     glo().loadUnitText = u"kg"_s;
-    dropLists().person = u"Berg, Anna"_s;
-    dropLists().exercise = u"Squat"_s;
     report::ReportRun::writePdfInstead(home.path(u"pdf"_s));
   }
   ~AnalysisResultReport() override {
     report::ReportRun::writePdfInstead({});
-    dropLists().reset();
     glo().loadUnitText.clear();
   }
 
@@ -50,6 +46,7 @@ class AnalysisResultReport : public kinovar::testing::RegisterFixture {
     return {.date = 81512, .time = 4523456, .side = 1, .externalLoad = 12.5, .totalLoad = 40, .description = u"Deep squat"_s,
             .t1 = 1.5, .t2 = 2.25};
   }
+  static ResultHeader header() { return {.person = u"Berg, Anna"_s, .exercise = u"Squat"_s, .test = facts()}; }
 };
 
 TEST_F(AnalysisResultReport, TheNineTextsPutEachValueDirectlyAfterItsLabel) {
@@ -70,7 +67,7 @@ TEST_F(AnalysisResultReport, TheNineTextsPutEachValueDirectlyAfterItsLabel) {
   // A description of 40 characters loses its last two beside the label's 12.
   PrintedTestFacts described = facts();
   described.description = QString(38, u'x') + u"yz"_s;
-  const report::ReportLayout layout = analysisResultLayout(analysisResultTexts(described));
+  const report::ReportLayout layout = analysisResultLayout(header(), analysisResultTexts(described));
   EXPECT_EQ(layout.variables.value(u"LOC:STR6"_s).toString(), u"Description:"_s + QString(38, u'x'));
   EXPECT_EQ(layout.variables.value(u"GLO:PERSON"_s).toString(), u"Berg, Anna"_s);
 }
@@ -79,7 +76,7 @@ TEST_F(AnalysisResultReport, PrintsEveryRowInListOrderUnderTheHeader) {
   const std::vector<PrintedResultRow> rows{row(u"Velocity [m/s]"_s, 1), row(u"Position [cm]"_s, 20),
                                            row(u"Force 1 [N]"_s, 300), row(u"Force 2 [N]"_s, 400),
                                            row(u"Power [W]"_s, 500)};
-  const report::ReportOutcome outcome = PrintAnalysisResult(rows, facts());
+  const report::ReportOutcome outcome = PrintAnalysisResult(rows, header());
   ASSERT_FALSE(outcome.pdfFile.isEmpty());
   const QString text = pdfText(outcome);
   for (const char* shown : {"Analysis result", "Name:", "Berg, Anna", "Exercise:", "Squat", "External load:12.5 kg",
@@ -97,7 +94,7 @@ TEST_F(AnalysisResultReport, PrintsEveryRowInListOrderUnderTheHeader) {
   }
 
   // What the table held before is gone; an empty table prints the header alone.
-  const report::ReportOutcome empty = PrintAnalysisResult({}, facts());
+  const report::ReportOutcome empty = PrintAnalysisResult({}, header());
   ASSERT_FALSE(empty.pdfFile.isEmpty());
   const QString header = pdfText(empty);
   EXPECT_EQ(empty.pages, 1);
@@ -116,7 +113,7 @@ TEST_F(AnalysisResultReport, CancelPreviewsTheRowsSoFar) {
       if (auto* button = window->findChild<QPushButton*>(u"PROGRESS:CANCEL"_s); button && button->isVisible()) button->click();
   });
   cancel.start(5);
-  const report::ReportOutcome outcome = PrintAnalysisResult(rows, facts());
+  const report::ReportOutcome outcome = PrintAnalysisResult(rows, header());
   EXPECT_TRUE(outcome.cancelled);
   ASSERT_FALSE(outcome.pdfFile.isEmpty());
   const QString text = pdfText(outcome);

@@ -68,7 +68,7 @@ class CurveTextExportTest : public kinovar::testing::RegisterFixture {
 };
 
 TEST_F(CurveTextExportTest, ResultTextHasTheHeaderTheIntervalAndTheCellsAsListed) {
-  TextHeader header{.person = QStringLiteral("Berg, Anna"), .exercise = QStringLiteral("Leg press")};
+  ResultHeader header{.person = QStringLiteral("Berg, Anna"), .exercise = QStringLiteral("Leg press")};
   header.test.side = 2;
   header.test.externalLoad = 52.7;
   header.test.totalLoad = 80.9;

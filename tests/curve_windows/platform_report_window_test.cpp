@@ -210,6 +210,18 @@ class PlatformReportWindowTest : public kinovar::testing::ProgramWindowHarness {
     EXPECT_TRUE(prompts.texts().value(0).endsWith(t(name) + t(".txt was written."))) << prompts.texts().join(t(" | ")).toStdString();
   }
 
+  // "&Print result" as a PDF read back by pdftotext; empty unless one PDF came.
+  QString printedResult() {
+    const QString pdf = home.path(t("pdf"));
+    QDir(pdf).removeRecursively();
+    report::ReportRun::writePdfInstead(pdf);
+    find<QAction>("OPTIONSEXPORTPRINTRESULT")->trigger();
+    report::ReportRun::writePdfInstead({});
+    const QStringList pdfs = QDir(pdf).entryList({t("*.pdf")});
+    if (pdfs.size() != 1) return {};
+    return runProgram(t("pdftotext"), {t("-layout"), QDir(pdf).filePath(pdfs[0]), t("-")});
+  }
+
   int32_t stander = 0, other = 0, group = 0, balance = 0, hop = 0;
 };
 
@@ -565,8 +577,8 @@ TEST_F(PlatformReportWindowTest, TheResultTextHasNineRowsOfThirteenCells) {
   }
 }
 
-// The result text names the person as the list does, in 20 characters.
-TEST_F(PlatformReportWindowTest, TheResultTextNamesThePersonAsTheListDoes) {
+// Both text files name the person as the list does, in 20 characters.
+TEST_F(PlatformReportWindowTest, TheTextFilesNameThePersonAsTheListDoes) {
   const int32_t longName = storeRecord("ATHLETE", {{"ATH:ATHNAME", t("Zander-Longname, Sylvester")}});
   kinovar::testing::storePlatformTest(swayTest(5));
   setHeader(5, longName, balance, 80004, 1);
@@ -575,6 +587,8 @@ TEST_F(PlatformReportWindowTest, TheResultTextNamesThePersonAsTheListDoes) {
   clickRow(3);
   ASSERT_EQ(w().loadedTest()->testNo, 5);
   exportText("OPTIONSEXPORTEXPORTRESULTTOASCII", "named");
+  EXPECT_EQ(fileLines().value(0), t("Name: Zander-Longname, Syl"));
+  exportText("OPTIONSEXPORTEXPORTALLTOASCII", "curves");
   EXPECT_EQ(fileLines().value(0), t("Name: Zander-Longname, Syl"));
 }
 
@@ -648,15 +662,45 @@ TEST_F(PlatformReportWindowTest, ThePrintNamesTheCondition) {
   chooseExercise(balance);
   clickRow(1);  // test 2, eyes closed
   ASSERT_EQ(w().loadedTest()->testNo, 2);
-  const QString pdf = home.path(t("pdf"));
-  report::ReportRun::writePdfInstead(pdf);
-  find<QAction>("OPTIONSEXPORTPRINTRESULT")->trigger();
-  report::ReportRun::writePdfInstead({});
-  const QStringList pdfs = QDir(pdf).entryList({t("*.pdf")});
-  ASSERT_EQ(pdfs.size(), 1);
-  const QString printed = runProgram(t("pdftotext"), {t("-layout"), QDir(pdf).filePath(pdfs[0]), t("-")});
+  const QString printed = printedResult();
   EXPECT_TRUE(printed.contains(t("Condition: Eyes closed"))) << printed.toStdString();
   EXPECT_TRUE(printed.contains(t("Description: Stance 2"))) << printed.toStdString();
+}
+
+// Another exercise or group keeps the loaded test, and what its commands write still names its own
+// person and exercise, whatever the lists show now.
+TEST_F(PlatformReportWindowTest, AfterARefillTheOutputsNameTheLoadedTest) {
+  openWindow(true);
+  chooseExercise(balance);
+  clickRow(1);  // test 2: Stander's balance, eyes closed
+  chooseExercise(hop);
+  EXPECT_EQ(listed(), std::vector<int32_t>{4});
+  ASSERT_EQ(w().loadedTest()->testNo, 2);
+  ASSERT_TRUE(find<QAction>("OPTIONSEXPORTPRINTRESULT")->isEnabled());
+  QString printed = printedResult().simplified();
+  EXPECT_TRUE(printed.contains(t("Name: Stander, Sy"))) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(t("Exercise: Balance"))) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(t("Hop"))) << printed.toStdString();
+  exportText("OPTIONSEXPORTEXPORTRESULTTOASCII", "refill");
+  EXPECT_EQ(fileLines().mid(0, 2), (QStringList{t("Name: Stander, Sy"), t("Exercise: Balance")}));
+
+  // A group clears the chosen person.
+  auto* groups = find<QComboBox>("GLO:GROUP");
+  groups->setCurrentIndex(groups->findData(group));
+  QApplication::processEvents();
+  ASSERT_EQ(dropLists().person, QString());
+  printed = printedResult().simplified();
+  EXPECT_TRUE(printed.contains(t("Name: Stander, Sy"))) << printed.toStdString();
+  find<QAction>("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();
+  spreadsheet::ExcelSession& session = spreadsheet::ExcelSession::instance();
+  ASSERT_TRUE(session.isOpen());
+  using spreadsheet::testing::cell;
+  const QJsonArray cells{cell("Force", "A2", {{"text", "Stander, Sy"}}), cell("Force", "B2", {{"text", "Balance"}})};
+  QJsonArray sheets{"Sheet1"};
+  for (const QString& name : resultSheetNames(w().results())) sheets.append(name);
+  const QJsonObject expected{{"sheets", sheets}, {"active", sheets.last()}, {"cells", cells}};
+  EXPECT_EQ(spreadsheet::testing::checkedByOpenpyxl(session.workbook()->file, expected, home.root()), QString());
+  session.end();
 }
 
 }  // namespace

@@ -165,6 +165,24 @@ TEST_F(ExportFixture, TextFilesKeepTheirPictures) {
   }
 }
 
+// A load of -100 or less and a slope of -10000 or steeper: their minus stands before the digits
+// their fields hold, never hashes.
+TEST_F(ExportFixture, HeavyNegativeValuesKeepEveryDigit) {
+  storeReportRow(12, "Anna", 622.26, -123.4);
+  storeRecord("MaxPowRep1a", {{"POWREP1A:SETNO", 1}, {"POWREP1A:NAME", t("Anna")}, {"POWREP1A:ONERM1EXTERNAL", -123.4},
+                              {"POWREP1A:MAXPOW1LOADEXTERNAL", -100}, {"POWREP1A:STRSPEED", -12345.67}});
+  const QString max = textFile("max.txt");
+  ASSERT_TRUE(MaxPowerTextExport());
+  EXPECT_EQ(fileLines(max).value(1).section(u';', 9, 9), t("-123,4"));
+  const QString fv = textFile("fv.txt");
+  ASSERT_TRUE(FVSummaryTextExport());
+  const QStringList fields = fileLines(fv).value(1).split(u';');
+  ASSERT_EQ(fields.size(), 14);
+  EXPECT_EQ(fields[7], t("-123,4"));
+  EXPECT_EQ(fields[11], t("-100,0"));
+  EXPECT_EQ(fields[13], t("-12345,67"));
+}
+
 TEST_F(ExportFixture, TheEnduranceHeaderPrintsStoredNumbersPlainly) {
   storeRecord("TRAIN1Rep", {{"TR1REP:TESTNO", 4}, {"TR1REP:DATE", kDay}, {"TR1REP:TIME", k9h},
                             {"TR1REP:ATHLETENAME", t("Anna")}, {"TR1REP:SIDE", t("Left")},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
 #include "support/register_fixture.h"
+#include "support/screenshots.h"
 #include "support/stored_power_tests.h"
 #include "report_test_values.h"
 
@@ -104,9 +106,13 @@ TEST_F(PowerReportsTest, ANegativeExternalLoadKeepsItsMinus) {
   storeLift({.person = anna, .exercise = squat, .date = kDay, .time = k9h, .load = 30, .bodyWeight = 80,
              .percentBw = 50, .power = 100});
   EXPECT_TRUE(maxPowerSummary().contains(t("-10.00")));
-  // The endurance reports' external load alike.
+  // The endurance reports' external load alike, whole at -100 and below.
   storeRecord("TRAIN1Rep", {{"TR1REP:TESTNO", 1}, {"TR1REP:ATHLETENAME", t("Anna")}, {"TR1REP:EXTERNALLOAD", -10}});
-  EXPECT_TRUE(printed(TRReportSumText()).contains(t("-10.0")));
+  storeRecord("TRAIN1Rep", {{"TR1REP:TESTNO", 2}, {"TR1REP:ATHLETENAME", t("Bert")}, {"TR1REP:EXTERNALLOAD", -123.4}});
+  for (const QString& text : {printed(TRReportSumText()), printed(TRReportText())}) {
+    EXPECT_TRUE(text.contains(t("-10.0")));
+    EXPECT_TRUE(text.simplified().contains(t("External load: -123.4 kg"))) << text.toStdString();
+  }
 }
 
 TEST_F(PowerReportsTest, EnduranceTestsGiveABlockEachAndTheMarkOnEveryPage) {
@@ -205,6 +211,28 @@ TEST_F(ForceVelocityReportTest, PrintsTheNormalFitOfEverySetWithItsLoads) {
   EXPECT_TRUE(text.contains(t("Carl")));
   EXPECT_EQ(text.count(t("--o--")), 1);
   EXPECT_EQ(ReportPrintPending(), 1);  // written to a file, not printed from the preview
+}
+
+// Slopes of -1000 N per m/s and steeper, the ordinary case of heavier lifts, and external loads of
+// -100 or less print whole.
+TEST_F(ForceVelocityReportTest, SteepFactorsAndHeavyNegativeLoadsPrintWhole) {
+  const double slopes[] = {-587.33, -1587.33, -2500, -12345.67};
+  for (int set = 1; set <= 4; ++set) {
+    storeRecord("MaxPowRep1a", {{"POWREP1A:SETNO", set},
+                                {"POWREP1A:NAME", t("Anna")},
+                                {"POWREP1A:ONERM1EXTERNAL", -123.45},
+                                {"POWREP1A:STRSPEED", slopes[set - 1]}});
+    storeRecord("MaxPowRep1b", {{"POWREP1B:SETNO", set}, {"POWREP1B:EXTERNALLOAD", -100}, {"POWREP1B:LOAD", 20}});
+  }
+  const report::ReportOutcome outcome = FVReportText({});
+  const QString text = printed(outcome).simplified();
+  QFile::remove(screenshotPath("force_velocity_steep_factors.pdf"));
+  QFile::copy(outcome.pdfFile, screenshotPath("force_velocity_steep_factors.pdf"));
+  for (const char* factor : {"-587.33", "-1587.33", "-2500.00", "-12345.67"})
+    EXPECT_TRUE(text.contains(t("Strength/Speed factor: ") + t(factor))) << factor << "\n" << text.toStdString();
+  EXPECT_EQ(text.count(t("-123.45 kg")), 4);
+  EXPECT_EQ(text.count(t("-100.00")), 4);
+  EXPECT_FALSE(text.contains(u'#')) << text.toStdString();
 }
 
 TEST_F(ForceVelocityReportTest, StaysPendingUntilPrintedFromThePreview) {
