@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "core/day_time.h"
+#include "core/shown_names.h"
 #include "core/typed_date.h"
 
 namespace kinovar {
@@ -33,6 +34,38 @@ QString groupThousands(const QString& digits, QChar separator) {
   for (int i = 0; i < n; ++i) {
     if (i > 0 && (n - i) % 3 == 0) result += separator;
     result += digits[i];
+  }
+  return result;
+}
+
+// A locale's date format with its month and weekday names ("MMM", "MMMM", "ddd", "dddd") replaced
+// by the names of the program's language, quoted: the locale keeps the order and the separators, the
+// language gives the words, so a date reads in the language of the rest of the window.
+QString withShownNames(const QString& format, const QDate& date) {
+  const auto quoted = [](QString name) {
+    return QLatin1Char('\'') + name.replace(QStringLiteral("'"), QStringLiteral("''")) + QLatin1Char('\'');
+  };
+  QString result;
+  for (qsizetype i = 0; i < format.size();) {
+    const QChar c = format[i];
+    if (c == u'\'') {  // a quoted part stays as it is, its doubled quotes included
+      qsizetype end = i + 1;
+      while (end < format.size() && !(format[end] == u'\'' && (end + 1 >= format.size() || format[end + 1] != u'\'')))
+        end += format[end] == u'\'' ? 2 : 1;
+      result += format.mid(i, end + 1 - i);
+      i = end + 1;
+      continue;
+    }
+    qsizetype run = 1;
+    while (i + run < format.size() && format[i + run] == c) ++run;
+    if (run >= 3 && c == u'M')
+      result += quoted(run == 3 ? daytime::shownMonthAbbreviation(date.month()) : daytime::shownMonthName(date.month()));
+    else if (run >= 3 && c == u'd')
+      result += quoted(run == 3 ? daytime::shownWeekdayAbbreviation(date.dayOfWeek() % 7)
+                                : daytime::shownWeekdayName(date.dayOfWeek() % 7));
+    else
+      result += format.mid(i, run);
+    i += run;
   }
   return result;
 }
@@ -198,8 +231,8 @@ QString Picture::formatDate(int32_t day) const {
     for (const QString& part : parts) result += (result.isEmpty() ? QString() : QString(sep)) + part;
     return result;
   };
-  const QString month = daytime::monthName(m);
-  const QString mmm = month.left(3);
+  const QString month = daytime::shownMonthName(m);
+  const QString mmm = daytime::shownMonthAbbreviation(m);
   const QChar slash = QLatin1Char('/');
   switch (code_) {
     case 1: return join({two(m), two(d), yy}, slash);
@@ -218,8 +251,8 @@ QString Picture::formatDate(int32_t day) const {
     case 14: return join({two(m), yyyy}, slash);
     case 15: return join({yy, two(m)}, slash);
     case 16: return join({yyyy, two(m)}, slash);
-    case 17: return QLocale().toString(date, QLocale::ShortFormat);
-    case 18: return QLocale().toString(date, QLocale::LongFormat);
+    case 17: return QLocale().toString(date, withShownNames(QLocale().dateFormat(QLocale::ShortFormat), date));
+    case 18: return QLocale().toString(date, withShownNames(QLocale().dateFormat(QLocale::LongFormat), date));
     default: return {};
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/day_time.h"
+#include "core/shown_names.h"
 
 namespace kinovar {
 
@@ -26,14 +27,6 @@ std::vector<Component> componentsOf(DateOrder order) {
 
 bool isSeparator(QChar c) {
   return c == u'/' || c == u'.' || c == u'-' || c == u',' || c.isSpace();
-}
-
-// The month a name stands for: at least its first three letters, in any case.
-int monthOfName(QStringView token) {
-  if (token.size() < 3) return 0;
-  for (int month = 1; month <= 12; ++month)
-    if (daytime::monthName(month).startsWith(token, Qt::CaseInsensitive)) return month;
-  return 0;
 }
 
 // Splits digits alone into the components: two digits each, four for the year when the length
@@ -75,9 +68,14 @@ std::optional<int32_t> readTypedDate(QStringView typed, DateOrder order) {
   std::vector<Component> components = componentsOf(order);
   int month = 0;
   // A month written as a name takes the month's place; the numbers keep the picture's order.
+  // A weekday's name (a long date's) says nothing the day number does not; a word that is also a
+  // month's ("Mar", French "mardi" and "mars") is the month.
+  std::erase_if(tokens, [](QStringView token) {
+    return !token.front().isDigit() && daytime::isWeekdayName(token) && daytime::monthOfName(token) == 0;
+  });
   for (auto it = tokens.begin(); it != tokens.end(); ++it) {
     if (it->front().isDigit()) continue;
-    if (month != 0 || (month = monthOfName(*it)) == 0) return std::nullopt;
+    if (month != 0 || (month = daytime::monthOfName(*it)) == 0) return std::nullopt;
     tokens.erase(it);
     std::erase(components, Component::Month);
     break;

@@ -14,6 +14,8 @@ using testkit::named;
 SpinTabs buildSpinTabs(QWidget* setupTab, QWidget* logTab, QObject* owner) {
   SpinTabs built;
   built.tabs = named(new QTabWidget, "SHEET1");
+  // Every tab's title whole in every language: the tab row widens the column rather than scroll.
+  built.tabs->setUsesScrollButtons(false);
   built.picture = named(new QLabel, "IMAGE1");
   built.picture->setFixedSize(200, 160);
   built.picture->setAlignment(Qt::AlignCenter);

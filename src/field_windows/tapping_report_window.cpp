@@ -3,8 +3,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
@@ -32,7 +34,10 @@ TappingReportWindow::TappingReportWindow(QWidget* parent) : KitWindow(tappingRep
   buttons->addWidget(testkit::button("CANCELBUTTON", "&Exit", this, [this] { close(); }));
   layout->addLayout(buttons);
   InitFittsReportList();
-  resize(920, 420);
+  // Wide enough for every column's heading in the language shown.
+  int columns = 2 * list_->frameWidth() + list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  for (int column = 0; column < list_->model()->columnCount(); ++column) columns += list_->columnWidth(column);
+  resize(std::max(920, columns + layout->contentsMargins().left() + layout->contentsMargins().right()), 420);
 }
 
 TappingReportWindow::~TappingReportWindow() { marks_.kill(); }

@@ -12,6 +12,7 @@
 
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
+#include "numeric/sensor_calibration.h"
 #include "platform/prompt.h"
 #include "platform/sound_cues.h"
 #include "testkit/person_choice.h"
@@ -36,6 +37,7 @@ testkit::TestWindowSpec tappingSpec() {
   s.tickHundredths = 5;
   s.resetUnitOnClose = false;  // the unit streams on until the next window resets it
   s.frames = frameRuleOf(FrameFamily::Tapping, false);
+  s.helpTopic = QStringLiteral("fitts_test.htm");
   return s;
 }
 
@@ -79,7 +81,7 @@ void TappingTestWindow::fillDropLists() {
     const QSignalBlocker quiet(pad);
     pad->clear();
     pad->addItems(sensors);
-    testkit::showEmptyListHint(pad, testkit::EmptyListHint::Sensor);
+    testkit::showEmptyListHint(pad, testkit::EmptyListHint::Sensor, kSensorFittsPad);
   }
 }
 
@@ -206,6 +208,18 @@ void TappingTestWindow::newTest() {
   showRows();
   showFigures();
   showStatus();
+  // Without pads 1 and 2 nothing is measured: the press says why rather than seem to do nothing.
+  if (!padsFound()) PromptService::tell(padsMissing());
+}
+
+bool TappingTestWindow::padsFound() const { return test_.pads[0].found && test_.pads[1].found; }
+
+// What keeps the test from measuring while pads 1 and 2 have no sensor: none of the type is
+// registered, or none is chosen for them.
+QString TappingTestWindow::padsMissing() const {
+  if (padSensors_[0]->count() == 0)
+    return testkit::emptyListHintText(testkit::EmptyListHint::Sensor, kSensorFittsPad);
+  return translated("Choose the sensors of pads 1 and 2");
 }
 
 void TappingTestWindow::saveTest() {
@@ -226,6 +240,8 @@ void TappingTestWindow::showStatus() {
   for (int k = 0; k < 4 && text.isEmpty(); ++k)
     if (uncalibrated_[size_t(k)])
       text = translated("Pad %1: its sensor's contact and reference levels are equal").arg(k + 1);
+  const bool waiting = test_.status() == TappingStatus::SelectTestType || test_.status() == TappingStatus::Ready;
+  if (text.isEmpty() && waiting && !padsFound()) text = padsMissing();
   if (text.isEmpty()) {
     switch (test_.status()) {
       case TappingStatus::SelectTestType: text = translated("Select test type"); break;

@@ -61,6 +61,8 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   QWidget* buildDifficulty();
   QWidget* buildResults();
   void LoadFittsPad(int pad);
+  bool padsFound() const;
+  QString padsMissing() const;
   void showSettings();
   void showStatus();
   void showRows();

@@ -98,7 +98,7 @@ void fillSensorList(QComboBox* list, int32_t type, const QString& chosen) {
   if (!chosen.isEmpty() && !descriptions.contains(chosen, Qt::CaseInsensitive)) descriptions << chosen;
   list->addItems(descriptions);
   list->setCurrentIndex(chosen.isEmpty() ? -1 : int(descriptions.indexOf(chosen)));
-  testkit::showEmptyListHint(list, testkit::EmptyListHint::Sensor);
+  testkit::showEmptyListHint(list, testkit::EmptyListHint::Sensor, type);
 }
 
 QDoubleSpinBox* scaleEntry(QObject* owner, const char* name, float* value, std::function<void()> apply) {

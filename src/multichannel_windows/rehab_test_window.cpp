@@ -330,7 +330,7 @@ void RehabTestWindow::onExerciseChosen(int32_t exercise) {
     if (const std::optional<load_test::ExerciseFacts> facts = load_test::readExercise(exercise)) {
       if (!facts->sensor.isEmpty()) {
         setup_.encoderDescr = facts->sensor;
-        fillSensorList(encoder_, rehabSensorList(kLinearEncoder, false), setup_.encoderDescr);
+        fillSensorList(encoder_, kLinearEncoder, false, setup_.encoderDescr);
         RehabSensorState state = sensorState();
         LookupRehabSensor(state, RehabSensor::Encoder);
       }

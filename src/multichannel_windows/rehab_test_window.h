@@ -93,7 +93,9 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   QWidget* buildListGroup();
   void showSetup();
   void fillChannel1Sensors();
-  void fillSensorList(QComboBox* list, const QStringList& names, const QString& chosen);
+  // The sensors of `type` (any type when none) from rehabSensorList, `chosen` current; empty, the
+  // list names the type to register.
+  void fillSensorList(QComboBox* list, std::optional<int32_t> type, bool byTypeKey, const QString& chosen);
   void showResultTitles(const std::array<QString, 3>& titles);
 
   // rehab_test_window.cpp

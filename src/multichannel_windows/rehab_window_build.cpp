@@ -118,7 +118,7 @@ QWidget* RehabTestWindow::buildRunTab() {
   for (const char* type :
        {shownText("Dynamic, Load, Concentric"), shownText("Dynamic, Load, Eccentric-Concentric"), shownText("Isometric")})
     typeList_->addItem(translated(type));
-  typeList_->setMaximumHeight(typeList_->sizeHintForRow(0) * 3 + 2 * typeList_->frameWidth() + 4);
+  testkit::showRowsWhole(typeList_, 3);
   connect(typeList_, &QListWidget::currentRowChanged, this, [this](int row) { chooseTestType(row); });
   choices->addWidget(new QLabel(translated("Test type")), 3, 0);
   choices->addWidget(typeList_, 3, 1, 1, 2);
@@ -343,15 +343,17 @@ void RehabTestWindow::showResultTitles(const std::array<QString, 3>& titles) {
     list_->addColumn(3 + i, QStringLiteral("@s8"), MarkedList::fieldOf(rows_.rows.rowsForMarking(), fields[i]), titles[size_t(i)]);
 }
 
-void RehabTestWindow::fillSensorList(QComboBox* list, const QStringList& names, const QString& chosen) {
+void RehabTestWindow::fillSensorList(QComboBox* list, std::optional<int32_t> type, bool byTypeKey,
+                                     const QString& chosen) {
   const QSignalBlocker quiet(list);
   list->clear();
-  list->addItems(names);
+  list->addItems(rehabSensorList(type, byTypeKey));
   list->setCurrentIndex(list->findText(chosen.trimmed()));
+  testkit::showEmptyListHint(list, testkit::EmptyListHint::Sensor, type.value_or(0));
 }
 
 void RehabTestWindow::fillChannel1Sensors() {
-  fillSensorList(force1Sensor_, rehabSensorList(setup_.ad1Type, true), setup_.force1SensorDescr);
+  fillSensorList(force1Sensor_, setup_.ad1Type, true, setup_.force1SensorDescr);
 }
 
 // The settings into the controls, without their handlers.
@@ -372,10 +374,10 @@ void RehabTestWindow::showSetup() {
   displacementThreshold_->setValue(setup_.displacementThreshold);
   yMaxVel_->setValue(setup_.yMaxVel);
   yMinVel_->setValue(setup_.yMinVel);
-  fillSensorList(angleSensor_, rehabSensorList(kAngleSensor, true), setup_.angle1SensorDescr);
+  fillSensorList(angleSensor_, kAngleSensor, true, setup_.angle1SensorDescr);
   fillChannel1Sensors();
-  fillSensorList(encoder_, rehabSensorList(kLinearEncoder, false), setup_.encoderDescr);
-  fillSensorList(force2Sensor_, rehabSensorList(std::nullopt, false), setup_.force2SensorDescr);
+  fillSensorList(encoder_, kLinearEncoder, false, setup_.encoderDescr);
+  fillSensorList(force2Sensor_, std::nullopt, false, setup_.force2SensorDescr);
 }
 
 }  // namespace kinovar::multichannel_windows

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/prompt.h"
+#include "platform/window_owner.h"
 
 namespace kinovar {
 
@@ -39,11 +40,24 @@ QWidget* makeHelpWindow() {
   return window;
 }
 
+// The help window stands over the window the user asked from, as a window of its own owned by it:
+// the window system keeps it in front of that window, and a modal window, which blocks every
+// window but its own, lets it be read, scrolled and closed. It goes when that window goes.
+void ownHelpWindow(QWidget* window) {
+  QWidget* owner = dialogOwner();
+  if (owner == window || owner == window->parentWidget()) return;
+  const QRect place = window->geometry();
+  const bool placed = window->isVisible();
+  window->setParent(owner, window->windowFlags() | Qt::Window);
+  if (placed) window->setGeometry(place);
+}
+
 }  // namespace
 
 QWidget* showHelpWindow(const QString& path) {
   QPointer<QWidget>& window = helpWindow();
   if (!window) window = makeHelpWindow();
+  ownHelpWindow(window);
   auto* page = window->findChild<QTextBrowser*>(QStringLiteral("HelpPage"));
   page->setSource(QUrl::fromLocalFile(path));
   window->show();

@@ -9,7 +9,8 @@ class QWidget;
 namespace kinovar {
 
 // Shows the help page at `path` (a file of the help folder) in the help window, opening the
-// window or bringing it to the front; returns the window.
+// window or bringing it to the front over the window the user works in (`dialogOwner()`, a modal
+// one included), which owns it from then on; returns the window.
 QWidget* showHelpWindow(const QString& path);
 
 }  // namespace kinovar

@@ -20,6 +20,7 @@
 #include "link/unit_commands.h"
 #include "link/unit_link.h"
 #include "platform/prompt.h"
+#include "registers/sensor_types.h"
 #include "shell/window_entry_points.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -57,6 +58,15 @@ const TypeShape kTypes[] = {
 };
 
 const TypeShape* shapeOf(int type) { return type >= 1 && type <= 7 ? &kTypes[type - 1] : nullptr; }
+
+}  // namespace
+
+const char* sensorTypeName(int type) {
+  const TypeShape* shape = shapeOf(type);
+  return shape ? shape->name : "";
+}
+
+namespace {
 
 QLineEdit* numberEntry(const QString& name, const QString& picture) {
   auto* entry = new QLineEdit;

@@ -11,6 +11,7 @@
 #include "file_windows/text_line.h"
 #include "lists/drop_lists.h"
 #include "multichannel_test/rehab_choices.h"
+#include "platform/shown_text.h"
 #include "reports_field_rehab/rehab_report_rows.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
@@ -202,10 +203,16 @@ void RehabRawDataToExcel(const std::vector<int>& markedTests) {
 }
 
 QString RehabTextTitleLine() {
-  QStringList titles{u"Exercise"_s,         u"Date"_s,           u"Time"_s,          u"Name"_s,
-                     u"Side"_s,             u"External load"_s,  u"Total load"_s,    u"% of bw included"_s,
-                     u"Test type"_s,        u"Force properties"_s, u"Angle properties"_s, u"DisplEcc[cm]"_s,
-                     u"DisplCon[cm]"_s};
+  // In the user's language, as the values below it are ("Beide", "Kraft wurde gemessen"); the
+  // result labels come translated from RehabRep.
+  static const char* const kTitles[] = {
+      shownText("Exercise"),   shownText("Date"),          shownText("Time"),
+      shownText("Name"),       shownText("Side"),          shownText("External load"),
+      shownText("Total load"), shownText("% of bw included"), shownText("Test type"),
+      shownText("Force properties"), shownText("Angle properties"), shownText("DisplEcc[cm]"),
+      shownText("DisplCon[cm]")};
+  QStringList titles;
+  for (const char* title : kTitles) titles << TranslateString(QString::fromLatin1(title));
   QStringList results;
   forEachRehabRep(nullptr, [&](const TableAccess& rep, const Record& r) {
     results.clear();

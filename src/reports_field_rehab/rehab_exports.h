@@ -20,8 +20,8 @@ void RehabResultsToExcel();
 // test, force of an isometric one), every cell a text. The session's place stays as it was.
 void RehabRawDataToExcel(const std::vector<int>& markedTests);
 
-// The text export's title line: the fixed titles and the result texts of the last RehabRep
-// record, joined by "; ".
+// The text export's title line: the fixed titles in the user's language and the result texts of
+// the last RehabRep record, joined by "; ".
 QString RehabTextTitleLine();
 // "Export to &ASCII": asks for the name (a cancelled dialog writes nothing), then the title line
 // and a line per RehabRep record in stored order, no header lines, the numbers as RehabRep holds

@@ -40,7 +40,7 @@ void writeComparisonTexts(std::vector<RehabListRow>& rows, const SideReferences&
       QString& text = *columns[side - 1];
       const SideReference& ref = references[size_t(side - 1)];
       if (!row.marked)
-        text = QStringLiteral("0");
+        text.clear();  // compared with nothing: no "0 %" that reads as a result
       else if (side == row.side)
         text = percentOf(row.value, ref.first);
       else

@@ -25,7 +25,7 @@ SideReferences rehabReferences(const std::vector<RehabListRow>& rows, RehabParam
 // which gives no percentage.
 QString percentOf(double value, double reference);
 
-// Both[%], Left[%] and Right[%] of every row: "0" for an unmarked row; for a marked row its own
+// Both[%], Left[%] and Right[%] of every row: blank for an unmarked row; for a marked row its own
 // side's column against that side's first, the others against their best, "n/a" for a side
 // without marked rows.
 void writeComparisonTexts(std::vector<RehabListRow>& rows, const SideReferences& references);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "charts/chart_output.h"
 #include "charts/chart_view.h"
@@ -54,10 +55,9 @@ QAction* rehabCheckItem(QMenu* menu, const char* name, const char* text) {
   return action;
 }
 
-QListWidget* rehabChoiceList(const char* name, int rows) {
+QListWidget* rehabChoiceList(const char* name) {
   auto* list = named(new QListWidget, name);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setFixedHeight(list->fontMetrics().height() * rows + 8);
   return list;
 }
 
@@ -92,6 +92,7 @@ RehabReportWindow::RehabReportWindow(QWidget* parent)
   list_->setColumnWidth(kRehabNameColumn, 150);
   list_->setColumnWidth(kRehabDateColumn, 90);
   list_->setColumnWidth(kRehabParameterColumn, 80);
+  fitColumnsToTitles();
   frame_.body->addWidget(list_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -100,9 +101,10 @@ RehabReportWindow::RehabReportWindow(QWidget* parent)
   frame_.body->addLayout(buttons);
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RehabReportWindow::afterSelection);
   buildMenus();
-  // The Excel session's next-export request repeats the results export under its menu item's rule.
+  // The Excel session's next-export request repeats the results export with whatever is marked,
+  // whether the menu item has followed the marks yet or not: with none, a header row.
   report_selection::repeatOnNextExport(this, [this] {
-    if (excel_->isEnabled()) resultsToExcel();
+    if (buildReportTable()) RehabResultsToExcel();
   });
   resize(960, 680);
 }
@@ -111,14 +113,15 @@ RehabReportWindow::~RehabReportWindow() = default;
 
 QWidget* RehabReportWindow::buildChoices() {
   auto* box = new QWidget(this);
-  box->setFixedWidth(280);
+  box->setMinimumWidth(280);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
-  types_ = rehabChoiceList("LISTTESTTYPE", 2);
+  types_ = rehabChoiceList("LISTTESTTYPE");
   types_->addItem(testTypeTextOf(RehabTestType::Dynamic));
   types_->item(0)->setData(Qt::UserRole, int(RehabTestType::Dynamic));
   types_->addItem(testTypeTextOf(RehabTestType::Isometric));
   types_->item(1)->setData(Qt::UserRole, int(RehabTestType::Isometric));
+  testkit::showRowsWhole(types_, 2);
   column->addWidget(new QLabel(translated("Test type")));
   column->addWidget(types_);
 
@@ -138,7 +141,12 @@ QWidget* RehabReportWindow::buildChoices() {
   column->addWidget(personList);
   personList->hide();
 
-  parameters_ = rehabChoiceList("LISTCOMPARE", 3);
+  parameters_ = rehabChoiceList("LISTCOMPARE");
+  // As wide as the longest parameter of either test type, so no choice moves the column.
+  for (RehabTestType type : {RehabTestType::Dynamic, RehabTestType::Isometric})
+    for (const RehabParameterChoice& choice : rehabParameters(type)) parameters_->addItem(choice.text);
+  testkit::showRowsWhole(parameters_, 3);
+  parameters_->clear();
   column->addWidget(new QLabel(translated("Compared to:")));
   column->addWidget(parameters_);
 
@@ -225,6 +233,13 @@ void RehabReportWindow::buildMenus() {
 
 void RehabReportWindow::fillDropLists() { persons_->fill(); }
 
+// No column title is cut, in any language ("Diese Seite"): a column is at least as wide as its title.
+void RehabReportWindow::fitColumnsToTitles() {
+  const QHeaderView* titles = list_->horizontalHeader();
+  for (int column = 0; column < kRehabListColumns; ++column)
+    list_->setColumnWidth(column, std::max(list_->columnWidth(column), titles->sectionSizeHint(column)));
+}
+
 RehabListFilters RehabReportWindow::filters() const {
   RehabListFilters f{.type = type_,
                      .exercise = exercises_->exercise(),
@@ -246,7 +261,10 @@ void RehabReportWindow::chooseTestType(int row) {
   exercises_->setKind(type_ == RehabTestType::Isometric ? exercise_kind::kIsometric : exercise_kind::kEncoder);
   exercises_->fill();
   // Only a dynamic test's load moved: the column of isometric tests (all 0) keeps its title.
-  if (type_ == RehabTestType::Dynamic) model_->setLoadTitle(translated("Load") + QLatin1Char(' ') + glo().loadUnitText);
+  if (type_ == RehabTestType::Dynamic) {
+    model_->setLoadTitle(translated("Load") + QLatin1Char(' ') + glo().loadUnitText);
+    fitColumnsToTitles();
+  }
   transfer_->setEnabled(type_ == RehabTestType::Dynamic);
   parameter_ = RehabParameter::None;
   {

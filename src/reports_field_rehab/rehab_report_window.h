@@ -71,6 +71,7 @@ class RehabReportWindow : public testkit::KitWindow {
   void chooseTestType(int row);
   void chooseParameter(int row);
   void refill();
+  void fitColumnsToTitles();
   void afterSelection();
   void setAllMarks(bool marked);
   void takeMarksFromView();

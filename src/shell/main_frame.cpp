@@ -12,31 +12,20 @@
 
 #include "core/day_time.h"
 #include "core/picture.h"
+#include "core/shown_names.h"
 #include "shell/menu_definition.h"
 #include "shell/window_entry_points.h"
-#include "translation/tp_str.h"
-#include "platform/shown_text.h"
 
 namespace kinovar {
 
-namespace {
-
-// Seven names of nine characters from Sunday, as the weekday of a day number counts.
-// The status bar's day names, Sunday first (day % 7 == 0 is a Sunday), shown in the user's language.
-constexpr const char* kWeekdays[] = {shownText("Sunday"),   shownText("Monday"), shownText("Tuesday"),
-                                     shownText("Wednesday"), shownText("Thursday"), shownText("Friday"),
-                                     shownText("Saturday")};
-
-}  // namespace
-
 QString statusDateText(int32_t day) {
-  const QString name = translated(kWeekdays[daytime::weekday(day)]);
-  // "dd mmm yy" with the month's first three letters in the user's language, as the day name is:
-  // an English month beside a translated day read as two languages on one line.
+  // "dd mmm yy" with the month in the user's language, as the day name is: an English month beside
+  // a translated day would read as two languages on one line.
   const QDate date = daytime::toDate(day);
-  const QString month = TranslateString(daytime::monthName(date.month())).left(3);
   const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-  return QStringLiteral("%1, %2 %3 %4").arg(name, two(date.day()), month, two(date.year() % 100));
+  return QStringLiteral("%1, %2 %3 %4")
+      .arg(daytime::shownWeekdayName(daytime::weekday(day)), two(date.day()),
+           daytime::shownMonthAbbreviation(date.month()), two(date.year() % 100));
 }
 
 QString statusTimeText(int32_t hundredths) { return formatPicture(u"@T1", double(hundredths)); }

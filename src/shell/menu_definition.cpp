@@ -1,5 +1,10 @@
 #include "shell/menu_definition.h"
 
+#include <QStringList>
+#include <cstring>
+
+#include "translation/tp_str.h"
+
 namespace kinovar {
 
 namespace {
@@ -104,6 +109,19 @@ const MenuItem* menuItem(int control) {
   for (const MenuItem& item : mainMenu())
     if (item.control == control) return &item;
   return nullptr;
+}
+
+QString shownMenuPath(const char* label) {
+  const MenuItem* item = nullptr;
+  for (const MenuItem& each : mainMenu())
+    if (std::strcmp(each.label, label) == 0) item = &each;
+  QStringList path;
+  for (; item; item = menuItem(item->parent)) {
+    QString text = TranslateString(QString::fromLatin1(item->text));
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
+    path.prepend(text);
+  }
+  return path.join(QStringLiteral(" > "));
 }
 
 }  // namespace kinovar

@@ -1,6 +1,7 @@
 // The main frame's menu as data: one row per item, in the order it stands, so the frame builds
 // it in one loop and tests read what each item does.
 #pragma once
+#include <QString>
 #include <vector>
 
 namespace kinovar {
@@ -28,6 +29,10 @@ struct MenuItem {
 const std::vector<MenuItem>& mainMenu();
 // The row of a control number, or nullptr.
 const MenuItem* menuItem(int control);
+// The way to the item of a use label as the user reads it in the menu: its menus' texts and its
+// own, translated, without their shortcut marks ("File > Exercises > General Exercise
+// Description"); empty for a label the menu lacks.
+QString shownMenuPath(const char* label);
 
 // The service item that its key chords show and hide.
 inline constexpr int kServiceItem = -58;

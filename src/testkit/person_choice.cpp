@@ -167,7 +167,7 @@ void ExerciseChoice::fill() {
   for (const ExerciseRow& row : dropLists().exerciseQueue.rows)
     choices.push_back({.id = row.IDEQ, .texts = {row.EEQ, row.STDTXTEQ}});
   registers::fillDropList(list_, choices);
-  showEmptyListHint(list_, EmptyListHint::Exercise);
+  showEmptyListHint(list_, EmptyListHint::Exercise, kind_);
   filling_ = false;
   const int32_t previous = exercise_;
   exercise_ = 0;

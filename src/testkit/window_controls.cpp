@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -18,9 +19,14 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
+#include "lists/drop_list_fillers.h"
 #include "platform/shown_text.h"
+#include "registers/exercise_kinds.h"
+#include "registers/sensor_types.h"
 #include "shell/global_data.h"
+#include "shell/menu_definition.h"
 #include "testkit/person_choice.h"
 #include "translation/tp_str.h"
 
@@ -41,19 +47,66 @@ QSpinBox* intSpin(const char* name, int low, int high, int value) {
   return box;
 }
 
-const char* emptyListHintText(EmptyListHint hint) {
-  switch (hint) {
-    case EmptyListHint::Exercise: return shownText("Register an exercise of this type: File > Exercises");
-    case EmptyListHint::Sensor: return shownText("Register a sensor of this kind: File > Sensor Registration");
-  }
-  return "";
+void showRowsWhole(QListWidget* list, int rows) {
+  list->ensurePolished();
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const int frame = 2 * list->frameWidth();
+  const int row = list->count() > 0 ? list->sizeHintForRow(0) : list->fontMetrics().height() + 4;
+  list->setFixedHeight(row * rows + frame);
+  list->setMinimumWidth(std::max(list->minimumWidth(), list->sizeHintForColumn(0) + frame + 4));
 }
 
-void showEmptyListHint(QComboBox* list, EmptyListHint hint) {
-  const QString text = list->count() == 0 ? translated(emptyListHintText(hint)) : QString();
+namespace {
+
+// The kind's name as its register's form lists it, translated: one type ("Isometric", "Fitts Pad"),
+// the two types an encoder exercise may have, or empty for any.
+QString hintKindName(EmptyListHint hint, int kind) {
+  if (hint == EmptyListHint::Sensor) return kind > 0 ? translated(registers::sensorTypeName(kind)) : QString();
+  const QStringList& kinds = registers::exerciseKindTexts();
+  if (kind == exercise_kind::kEncoder)
+    return translated("%1 or %2").arg(TranslateString(kinds[0]), TranslateString(kinds[1]));
+  return kind >= 1 && kind <= kinds.size() && kind != exercise_kind::kAll ? TranslateString(kinds[kind - 1]) : QString();
+}
+
+// A line short enough for the list: the kind's own name where it is one short word or two.
+QString emptyListLine(EmptyListHint hint, int kind) {
+  const bool oneType = hint == EmptyListHint::Sensor
+                           ? kind > 0
+                           : kind >= exercise_kind::kFlywheel && kind <= exercise_kind::kForcePlatform;
+  const QString what = oneType ? hintKindName(hint, kind)
+                               : translated(hint == EmptyListHint::Sensor ? shownText("Sensor") : shownText("Exercise"));
+  return translated("%1: none registered").arg(what);
+}
+
+}  // namespace
+
+QString emptyListHintText(EmptyListHint hint, int kind) {
+  const QString kindName = hintKindName(hint, kind);
+  const bool sensor = hint == EmptyListHint::Sensor;
+  const QString where = shownMenuPath(sensor ? "SENSORREGISTRATION" : "FILEEXCERSISEDESCRIPTION");
+  if (kindName.isEmpty())
+    return (sensor ? translated("Register a sensor: %1") : translated("Register an exercise: %1")).arg(where);
+  return (sensor ? translated("Register a sensor of the type %1: %2")
+                 : translated("Register an exercise of the type %1: %2"))
+      .arg(kindName, where);
+}
+
+void showEmptyListHint(QComboBox* list, EmptyListHint hint, int kind) {
+  const bool empty = list->count() == 0;
+  const QString line = empty ? emptyListLine(hint, kind) : QString();
   // An editable list shows its entry's placeholder, not the list's.
-  if (QLineEdit* entry = list->lineEdit()) entry->setPlaceholderText(text);
-  else list->setPlaceholderText(text);
+  if (QLineEdit* entry = list->lineEdit()) entry->setPlaceholderText(line);
+  else list->setPlaceholderText(line);
+  // The list's own tip (what it is for) comes back once it has entries.
+  static const char* const ownTip = "toolTipWhenFilled";
+  if (!list->property(ownTip).isValid()) list->setProperty(ownTip, list->toolTip());
+  list->setToolTip(empty ? emptyListHintText(hint, kind) : list->property(ownTip).toString());
+  if (!empty) return;
+  // Wide enough for the line in the longest language, beside the arrow and the frame.
+  const int room = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                   2 * list->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth) + 16;
+  list->setMinimumWidth(std::max(list->minimumWidth(), list->fontMetrics().horizontalAdvance(line) + room));
 }
 
 QLabel* figure(const char* name) { return named(new QLabel, name); }

@@ -16,6 +16,7 @@ class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QListWidget;
 class QObject;
 class QPushButton;
 class QSpinBox;
@@ -33,12 +34,15 @@ Widget* named(Widget* widget, const char* name) {
 }
 
 // What an empty pick-list lacks, told in the list itself: its items come only from a register
-// the window does not show, and a new user otherwise meets an empty list without a clue.
+// the window does not show, and a new user otherwise meets an empty list without a clue. `kind`
+// is the exercise kind as FillExerciseQueue takes it, or the sensor type (SEN:SENSORTYPE; 0 any).
 enum class EmptyListHint { Exercise, Sensor };
-// Shows the hint (translated) as the list's placeholder while the list is empty, none otherwise.
-void showEmptyListHint(QComboBox* list, EmptyListHint hint);
-// The hint's untranslated text.
-const char* emptyListHintText(EmptyListHint hint);
+// While the list is empty it names the kind in a line that fits it ("Fitts Pad: none
+// registered") and says the whole of it in its tool tip; a filled list shows neither.
+void showEmptyListHint(QComboBox* list, EmptyListHint hint, int kind);
+// The whole of the hint, translated: what to register and where in the menu ("Register a sensor of
+// the type Fitts Pad: File > Sensor Registration and calibration").
+QString emptyListHintText(EmptyListHint hint, int kind);
 
 QDoubleSpinBox* spin(const char* name, double low, double high, double step, int decimals);
 QSpinBox* intSpin(const char* name, int low, int high, int value);
@@ -55,6 +59,9 @@ QHBoxLayout* buttonRowAtLeft(std::initializer_list<QPushButton*> buttons);
 // A result list shows at least `rows` rows under its titles, whatever the window's size; called
 // once the list has its header.
 void showAtLeastRows(QTableView* view, int rows);
+// A short choice list shows `rows` rows, each whole, without scroll bars: as high as the rows and
+// at least as wide as its longest entry in the language shown. Called again when it is refilled.
+void showRowsWhole(QListWidget* list, int rows);
 // The rows a load group shows, in the unit of the loads: "External Load:" with its entry, the
 // share of body weight included ("% of bw") with the load it gives, and "Total load". The figures
 // are named `percentName`, "BWPERCENTLOAD" and "TOTALLOAD"; the rows start at row 0 of `grid`.

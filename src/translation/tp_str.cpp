@@ -7,6 +7,8 @@
 #include <chrono>
 #include <memory>
 
+#include "core/shown_names.h"
+#include "translation/calendar_language.h"
 #include "translation/language_table.h"
 #include "translation/load_batcher.h"
 #include "platform/program_folder.h"
@@ -61,6 +63,8 @@ void TPStr::TPStrInit(unsigned flags) {
   if (initialized()) TPStrKill();
   SetFlags(flags);
   InitQueues();
+  // Every date a picture writes names its month and weekday in the loaded language.
+  daytime::setNameLookup(&kinovar::TranslateString);
   if (loadFlag_) {
     DefaultExportName();
     LoadTranslations();
@@ -273,6 +277,7 @@ QString LanguageFileName(int languageId) {
 }
 
 void LoadLanguage(int languageId) {
+  showCalendarsIn(languageId);
   if (languageId == 0) return;
   TPStr& tpStr = TPStr::instance();
   tpStr.TPStrInit(TPStr::LoadFlag);

@@ -5,9 +5,11 @@
 
 #include <QAbstractItemView>
 #include <QColor>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 namespace kinovar {
 
@@ -157,7 +159,14 @@ void MarkedList::init(QAbstractItemView* list, MarkedQueue queue, int columns) {
 
 void MarkedList::addColumn(int column, const QString& picture, std::function<QVariant(int)> field,
                            const QString& title) {
-  if (model_) model_->setColumn(column, picture, std::move(field), title);
+  if (!model_) return;
+  model_->setColumn(column, picture, std::move(field), title);
+  // A heading is never cut, in any language: the column is at least as wide as its title.
+  if (auto* table = qobject_cast<QTableView*>(list_.data())) {
+    const int section = column - 1;
+    const int needed = table->horizontalHeader()->sectionSizeHint(section);
+    if (table->columnWidth(section) < needed) table->setColumnWidth(section, needed);
+  }
 }
 
 void MarkedList::setCellColours(CellColouring colours) {

@@ -46,7 +46,7 @@ class MarkedList : public QObject {
   // Serves `list` from `queue` with `columns` columns and takes its mouse and key events.
   void init(QAbstractItemView* list, MarkedQueue queue, int columns);
   // Shows `field` in column `column` (1-based) with a display picture ("@s20" when blank) and an
-  // optional heading.
+  // optional heading; a table's column is made at least as wide as its heading.
   void addColumn(int column, const QString& picture, std::function<QVariant(int row)> field,
                  const QString& title = {});
   // Colours of its own for an unmarked cell (row 0-based, column 1-based); none: the normal ones.

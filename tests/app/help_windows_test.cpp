@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
@@ -44,6 +45,22 @@ class HelpWindows : public RegisterFixture {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_F1);
   }
 
+  // The person form of a stored person, modal as the register runs it, with `inForm` run on it.
+  void inPersonForm(const std::function<void(QWidget& form)>& inForm) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* form = QApplication::activeModalWidget();
+      ASSERT_NE(form, nullptr);
+      inForm(*form);
+      form->close();
+      ran = true;
+    });
+    person(QStringLiteral("Doe, Jane"));
+    ThreadContext::current().request = Request::View;
+    browse_form::runForm(registers::athleteForm());
+    EXPECT_TRUE(ran);
+  }
+
   QStringList opened;
 };
 
@@ -57,19 +74,10 @@ TEST_F(HelpWindows, ABrowseShowsItsTopicByF1AndByItsHelpButton) {
 }
 
 TEST_F(HelpWindows, AFormShowsItsTopicByF1AndByItsHelpButton) {
-  bool ran = false;
-  QTimer::singleShot(0, [&] {
-    QWidget* form = QApplication::activeModalWidget();
-    ASSERT_NE(form, nullptr);
-    pressF1(*form);
-    form->findChild<QPushButton*>(QStringLiteral("Help"))->click();
-    form->close();
-    ran = true;
+  inPersonForm([](QWidget& form) {
+    pressF1(form);
+    form.findChild<QPushButton*>(QStringLiteral("Help"))->click();
   });
-  person(QStringLiteral("Doe, Jane"));
-  ThreadContext::current().request = Request::View;
-  browse_form::runForm(registers::athleteForm());
-  EXPECT_TRUE(ran);
   EXPECT_EQ(opened, (QStringList{"1073.htm", "1073.htm"}));
 }
 
@@ -88,6 +96,44 @@ TEST_F(HelpWindows, ATestWindowShowsItsTopicByF1) {
   pressF1(window);
   window.close();
   EXPECT_EQ(opened, QStringList{"1019.htm"});
+}
+
+// Without a browser the program's own help window shows the page, in front of the window that asked
+// for it and usable while that window is modal: a form's Help button, a test window's F1.
+TEST_F(HelpWindows, ThePageComesUpInFrontOfTheModalWindowThatAskedForIt) {
+  HelpViewer::setOpener([this](const QString& path) {
+    opened << QFileInfo(path).fileName();
+    return false;
+  });
+  const auto helpWindow = [] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->objectName() == QLatin1String("HelpWindow") && window->isVisible()) return window;
+    return static_cast<QWidget*>(nullptr);
+  };
+  inPersonForm([&](QWidget& form) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.findChild<QPushButton*>(QStringLiteral("Help"))->click();
+    QWidget* help = helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->parentWidget(), &form);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(help)) << "blocked by the form";
+  });
+  EXPECT_EQ(helpWindow(), nullptr) << "it went with the form";
+
+  testkit::KitWindow test({.procedure = QStringLiteral("TestHelpProbe"),
+                           .caption = QStringLiteral("Probe"),
+                           .settingsKey = QStringLiteral("HelpProbeSetup"),
+                           .helpTopic = QStringLiteral("1028.htm")});
+  test.setWindowModality(Qt::ApplicationModal);  // as the menu runs a test window
+  test.openTest();
+  pressF1(test);
+  QWidget* help = helpWindow();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->parentWidget(), &test);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(help)) << "blocked by the test window";
+  test.close();
+  EXPECT_EQ(opened, (QStringList{"1073.htm", "1028.htm"}));
 }
 
 TEST_F(HelpWindows, HelpHelpOpensTheContents) {

@@ -1,13 +1,24 @@
-// Three of the densest windows started in each language: the setup window, the person form and the
-// jump report selection. Their pictures are left in the build folder (screenshots/languages/) to look at
+// Some of the densest windows started in each language: the setup window, the person form, the jump
+// report selection, the rehab and flywheel tests and the rehab report. Their pictures are left in the build folder (screenshots/languages/) to look at
 // for texts cut short or crowded; each window is checked to show its own language's texts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/provided_windows.h"
 #include "browse_form/record_form.h"
@@ -28,9 +39,15 @@ namespace {
 struct Language {
   int id;
   const char* code;
+  QLocale::Language locale;  // whose month names a calendar shows
+  const char* cancel;
 };
 
-const Language kLanguages[] = {{1, "deu"}, {2, "ita"}, {3, "fra"}, {4, "nor"}, {5, "swe"}};
+const Language kLanguages[] = {{1, "deu", QLocale::German, "Abbrechen"},
+                               {2, "ita", QLocale::Italian, "Annulla"},
+                               {3, "fra", QLocale::French, "Annuler"},
+                               {4, "nor", QLocale::NorwegianBokmal, "Avbryt"},
+                               {5, "swe", QLocale::Swedish, "Avbryt"}};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.code; }
 
@@ -92,6 +109,23 @@ TEST_P(LanguageWindows, TheSetupWindowThePersonFormAndTheJumpReportReadInTheLang
       QWidget* form = QApplication::activeModalWidget();
       ASSERT_NE(form, nullptr);
       formLabels = picture(*form, "person_form");
+      // The birth date's calendar names the language's months and has its Cancel.
+      QTimer::singleShot(0, [&] {
+        QWidget* picker = QApplication::activeModalWidget();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->objectName(), QStringLiteral("SelectDate"));
+        picture(*picker, "select_date");
+        auto* calendar = picker->findChild<QCalendarWidget*>();
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(picker->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))->text(),
+                  QLocale(GetParam().locale).standaloneMonthName(calendar->monthShown()));
+        QStringList buttons;
+        for (const QPushButton* button : picker->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
+          buttons << button->text();
+        EXPECT_TRUE(buttons.contains(QString::fromUtf8(GetParam().cancel))) << buttons.join(u' ').toStdString();
+        picker->close();
+      });
+      form->findChild<QPushButton*>(QStringLiteral("CalendarButton"))->click();
       form->close();
       shown = true;
     });
@@ -107,6 +141,48 @@ TEST_P(LanguageWindows, TheSetupWindowThePersonFormAndTheJumpReportReadInTheLang
     ASSERT_TRUE(report);
     report->openTest();
     noneEnglish(picture(*report, "jump_report"), {QStringLiteral("Group:")});
+    report->close();
+  }
+  EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+// Controls sized for English may cut a longer language's words: the rehab test's type list shows
+// its three types whole, the flywheel window's tab row every tab title, and the rehab report every
+// column title. The test windows are laid out without their unit.
+TEST_P(LanguageWindows, ChoiceListsTabsAndColumnTitlesAreNotCut) {
+  {
+    std::unique_ptr<testkit::KitWindow> rehab(testkit::makeTestWindow(QStringLiteral("TestRehab"), nullptr));
+    ASSERT_TRUE(rehab);
+    picture(*rehab, "rehab_test");
+    auto* types = rehab->findChild<QListWidget*>(QStringLiteral("LIST1"));
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(types->count(), 3);
+    EXPECT_FALSE(types->horizontalScrollBar()->isVisible());
+    for (int row = 0; row < types->count(); ++row)
+      EXPECT_TRUE(types->viewport()->rect().contains(types->visualItemRect(types->item(row))))
+          << types->item(row)->text().toStdString();
+  }
+  {
+    std::unique_ptr<testkit::KitWindow> flywheel(testkit::makeTestWindow(QStringLiteral("TestVuVeSpin"), nullptr));
+    ASSERT_TRUE(flywheel);
+    picture(*flywheel, "flywheel_test");
+    auto* tabs = flywheel->findChild<QTabWidget*>(QStringLiteral("SHEET1"));
+    ASSERT_NE(tabs, nullptr);
+    const QTabBar* bar = tabs->tabBar();
+    for (int tab = 0; tab < bar->count(); ++tab)
+      EXPECT_TRUE(bar->rect().contains(bar->tabRect(tab))) << bar->tabText(tab).toStdString();
+  }
+  {
+    std::unique_ptr<testkit::KitWindow> report(testkit::makeTestWindow(QStringLiteral("RehabReport"), nullptr));
+    ASSERT_TRUE(report);
+    report->openTest();
+    picture(*report, "rehab_report");
+    const auto* list = report->findChild<QTableView*>(QStringLiteral("LISTTESTS"));
+    ASSERT_NE(list, nullptr);
+    const QHeaderView* titles = list->horizontalHeader();
+    for (int column = 0; column < titles->count(); ++column)
+      EXPECT_GE(titles->sectionSize(column), titles->sectionSizeHint(column))
+          << list->model()->headerData(column, Qt::Horizontal).toString().toStdString();
     report->close();
   }
   EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();

@@ -2,7 +2,7 @@
 // language, on a new empty program folder and on one that holds a test of every kind: the window it
 // opens shows, answers Escape (or its close box), closes and leaves nothing behind; it says only the
 // messages its state calls for, reads in the chosen language, and F1 finds its help page. Pictures
-// of every window in English and German are left in screenshots/menu_walk/<language>/.
+// of every window in each of the six languages are left in screenshots/menu_walk/<language>/.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -183,7 +183,8 @@ class MenuWalk : public ::testing::TestWithParam<Walk> {
   }
 
   bool english() const { return GetParam().languageId == 0; }
-  bool pictures() const { return GetParam().full && (english() || GetParam().languageId == 1); }
+  // Every language's pictures: a control sized for English may cut a longer language's text.
+  bool pictures() const { return GetParam().full; }
 
   // What one item showed and did.
   struct Visit {

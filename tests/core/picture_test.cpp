@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QLocale>
 
 #include "core/day_time.h"
+#include "core/shown_names.h"
 
 namespace kinovar {
 namespace {
@@ -106,6 +108,53 @@ TEST(Picture, TextDatesAndTimes) {
   EXPECT_EQ(formatPicture(u"@s5", QStringLiteral("Kinovar")), "Kinov");
   EXPECT_EQ(formatPicture(u"@s20", QStringLiteral("abc")), "abc");
   EXPECT_EQ(formatPicture(u"@D17", day), QLocale().toString(QDate(2026, 3, 7), QLocale::ShortFormat));
+}
+
+// A language's names as its table would give them: the few this test writes.
+QString germanName(const QString& english) {
+  static const QHash<QString, QString> names{{QStringLiteral("March"), QStringLiteral("M\u00e4rz")},
+                                             {QStringLiteral("December"), QStringLiteral("Dezember")},
+                                             {QStringLiteral("Tuesday"), QStringLiteral("Dienstag")}};
+  return names.value(english, english);
+}
+
+QString frenchName(const QString& english) {
+  static const QHash<QString, QString> names{{QStringLiteral("June"), QStringLiteral("Juin")},
+                                             {QStringLiteral("July"), QStringLiteral("Juillet")}};
+  return names.value(english, english);
+}
+
+// Every date a picture writes names its month and weekday in the program's language; the locale
+// keeps the order of a locale picture. Dates written so read back.
+TEST(Picture, DatesNameTheLanguagesMonthsAndWeekdays) {
+  const QLocale before;
+  QLocale::setDefault(QLocale::c());  // short "d MMM yyyy", long "dddd, d MMMM yyyy"
+  const double day = daytime::dayNumber(QDate(2026, 12, 15));
+  daytime::setNameLookup(&germanName);
+  struct Case {
+    const char* picture;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"@D8", "15 Dez 2026"}, Case{"@D7", "15 Dez 26"}, Case{"@D3", "Dez 15, 2026"},
+                        Case{"@D4", "Dezember 15, 2026"}, Case{"@D17", "15 Dez 2026"},
+                        Case{"@D18", "Dienstag, 15 Dezember 2026"}, Case{"@D6", "15/12/2026"}}) {
+    const Picture picture = Picture::parse(QString::fromLatin1(c.picture));
+    EXPECT_EQ(picture.format(day), QString::fromUtf8(c.shown)) << c.picture;
+    EXPECT_EQ(picture.read(picture.format(day)), day) << c.picture;
+  }
+  EXPECT_EQ(Picture::parse(u"@D8").read(QString::fromUtf8("7 M\u00c4R 2026")), daytime::dayNumber(QDate(2026, 3, 7)));
+  EXPECT_EQ(Picture::parse(u"@D8").read(u"7 Mar 2026"), daytime::dayNumber(QDate(2026, 3, 7)));  // English still reads
+
+  // Two months that share their first three letters are written apart, so each reads back as itself.
+  daytime::setNameLookup(&frenchName);
+  const double june = daytime::dayNumber(QDate(2026, 6, 1)), july = daytime::dayNumber(QDate(2026, 7, 1));
+  EXPECT_EQ(formatPicture(u"@D8", june), QStringLiteral("01 Juin 2026"));
+  EXPECT_EQ(formatPicture(u"@D8", july), QStringLiteral("01 Juil 2026"));
+  EXPECT_EQ(Picture::parse(u"@D8").read(formatPicture(u"@D8", july)), july);
+
+  daytime::setNameLookup(nullptr);
+  EXPECT_EQ(formatPicture(u"@D8", day), QStringLiteral("15 Dec 2026"));
+  QLocale::setDefault(before);
 }
 
 TEST(Picture, TheLocalesLongTimeShowsNoTimeZone) {

@@ -10,10 +10,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "core/last_test_numbers.h"
@@ -22,13 +25,16 @@
 #include "field_windows/tapping_report_window.h"
 #include "field_windows/tapping_test_window.h"
 #include "support/screenshots.h"
+#include "platform/help_viewer.h"
 #include "platform/program_folder.h"
+#include "platform/shipped_files.h"
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/openpyxl_check.h"
 #include "spreadsheet/workbook_files.h"
 #include "support/program_window_harness.h"
+#include "support/raw_connection.h"
 #include "support/stored_rows.h"
 #include "support/without_permission_override.h"
 #include "tables/table_access.h"
@@ -272,6 +278,72 @@ TEST_F(TappingWindowTest, APadWithoutASensorReadsNothingAndAFlatPadIsNamed) {
   EXPECT_TRUE(tapping().padsArmed());
   readAll(sim);
   EXPECT_EQ(tapping().test().rows().size(), kRc1.count);
+}
+
+// With no pad registered a new user learns what to register and where: each pad list names the kind
+// in a line it shows whole and the way there in its tip, the status line says it instead of "Ready",
+// and NewTest says it too instead of doing nothing to be seen.
+TEST_F(TappingWindowTest, WithoutPadsTheListsTheStatusAndNewTestNameTheSensorToRegister) {
+  ASSERT_TRUE(kinovar::testing::RawConnection().exec("DELETE FROM Sensor"));
+  for (int k = 1; k <= 4; ++k)
+    SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Fitt%1SensorDescr").arg(k), QString());
+  ScriptedPrompts prompts;
+  openOn("fitts_rc1.txt", 1);
+  ASSERT_TRUE(window->isVisible());
+  const QString whole =
+      QStringLiteral("Register a sensor of the type Fitts Pad: File > Sensor Registration and calibration");
+  const QString line = QStringLiteral("Fitts Pad: none registered");
+  for (int k = 1; k <= 4; ++k) {
+    auto* pad = window->findChild<QComboBox*>(QStringLiteral("FITT%1SENSORDESCR").arg(k));
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->count(), 0);
+    EXPECT_EQ(pad->lineEdit()->placeholderText(), line);
+    EXPECT_EQ(pad->toolTip(), whole);
+    EXPECT_GE(pad->lineEdit()->width(), pad->lineEdit()->fontMetrics().horizontalAdvance(line)) << k;
+  }
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(), whole);
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("fitts_window_no_pads.png")));
+  window->findChild<QPushButton*>(QStringLiteral("BUTTON3"))->click();
+  EXPECT_EQ(prompts.texts(), QStringList{whole});
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(), whole);
+}
+
+// Pads registered but none chosen for pad 1 or 2: the window asks for the choice.
+TEST_F(TappingWindowTest, WithoutPadsChosenTheStatusAsksForThem) {
+  SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Fitt1SensorDescr"), QString());
+  openOn("fitts_rc1.txt", 1);
+  ASSERT_TRUE(window->isVisible());
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(),
+            QStringLiteral("Choose the sensors of pads 1 and 2"));
+  EXPECT_TRUE(window->findChild<QComboBox*>(QStringLiteral("FITT1SENSORDESCR"))->toolTip().isEmpty());
+  tapping().choosePadSensor(1, QStringLiteral("Pad A"));
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(), QStringLiteral("Ready"));
+}
+
+// F1 shows the test's own page, in front of the window (here the program's help window, as on a
+// desktop without a browser).
+TEST_F(TappingWindowTest, F1ShowsTheTestsPageInFrontOfTheWindow) {
+  QString error;
+  ASSERT_TRUE(installShippedFiles(shippedHelpPages(), InstalledCopy::ReplaceWhenDifferent, &error)) << error.toStdString();
+  QStringList opened;
+  HelpViewer::setOpener([&opened](const QString& path) {
+    opened << QFileInfo(path).fileName();
+    return false;
+  });
+  openOn("fitts_rc1.txt", 1);
+  ASSERT_TRUE(window->isVisible());
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keyClick(window.get(), Qt::Key_F1);
+  EXPECT_EQ(opened, QStringList{QStringLiteral("fitts_test.htm")});
+  QWidget* help = nullptr;
+  for (QWidget* shown : QApplication::topLevelWidgets())
+    if (shown->objectName() == QLatin1String("HelpWindow") && shown->isVisible()) help = shown;
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->windowTitle(), QStringLiteral("Fitts test"));
+  EXPECT_EQ(help->parentWidget(), window.get());
+  HelpViewer::setOpener({});
+  help->close();
 }
 
 TEST_F(TappingWindowTest, RowsThatCanBeSavedAreKeptUntilTheUserLetsThemGo) {

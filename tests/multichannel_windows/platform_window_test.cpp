@@ -149,10 +149,14 @@ TEST_F(PlatformWindowChoices, EmptyListsSayWhatToRegister) {
   PlatformTestWindow& w = openPlatform(5);
   auto* platforms = control<QComboBox>(QStringLiteral("PLTSENSORDESCR"));
   EXPECT_EQ(platforms->count(), 0);
-  EXPECT_EQ(platforms->placeholderText(), QStringLiteral("Register a sensor of this kind: File > Sensor Registration"));
+  EXPECT_EQ(platforms->placeholderText(), QStringLiteral("Force Platform: none registered"));
+  EXPECT_EQ(platforms->toolTip(),
+            QStringLiteral("Register a sensor of the type Force Platform: File > Sensor Registration and calibration"));
   auto* exercises = control<QComboBox>(QStringLiteral("GLO:EXERCISE"));
   EXPECT_EQ(exercises->count(), 0);
-  EXPECT_EQ(exercises->placeholderText(), QStringLiteral("Register an exercise of this type: File > Exercises"));
+  EXPECT_EQ(exercises->placeholderText(), QStringLiteral("Force Platform: none registered"));
+  EXPECT_EQ(exercises->toolTip(), QStringLiteral("Register an exercise of the type Force Platform: File > Exercises > "
+                                                 "General Exercise Description"));
   ScriptedPrompts prompts;
   EXPECT_TRUE(w.persons().choosePerson(personId));
   EXPECT_TRUE(prompts.texts().isEmpty());

@@ -3,6 +3,7 @@
 // encoder the register does not hold.
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include "lists/drop_lists.h"
@@ -53,6 +54,51 @@ TEST_F(RehabWindowTest, EachCheckSaysWhyInItsOrder) {
     window.reset();
     CloseUnitLink();
   }
+}
+
+// With no sensor registered the sensor lists are not blank: each names the type to register in a
+// line it shows whole, and the way there in its tip; a filled list keeps its own tip.
+TEST_F(RehabWindowTest, EmptySensorListsNameTheTypeToRegister) {
+  tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
+  ASSERT_TRUE(sensors.open());
+  ASSERT_TRUE(sensors.removeAll(tables::Prompting::Silent));
+  sensors.close();
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  openWindow();
+  const QString where = QStringLiteral(": File > Sensor Registration and calibration");
+  struct Empty {
+    const char* list;
+    const char* type;
+  };
+  for (const Empty& e : {Empty{"ENCODERDESCR", "Linear Encoder"}, Empty{"FORCE1SENSORDESCR", "Force"},
+                         Empty{"ANGLE1SENSORDESCR", "Angle"}}) {
+    auto* list = window->findChild<QComboBox*>(QString::fromLatin1(e.list));
+    ASSERT_NE(list, nullptr) << e.list;
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(list->placeholderText(), QString::fromLatin1(e.type) + QStringLiteral(": none registered"));
+    EXPECT_EQ(list->toolTip(), QStringLiteral("Register a sensor of the type ") + QString::fromLatin1(e.type) + where);
+    EXPECT_GE(list->minimumWidth(), list->fontMetrics().horizontalAdvance(list->placeholderText())) << e.list;
+  }
+  auto* anySensor = window->findChild<QComboBox*>(QStringLiteral("FORCE2SENSORDESCR"));
+  EXPECT_EQ(anySensor->placeholderText(), QStringLiteral("Sensor: none registered"));
+  EXPECT_EQ(anySensor->toolTip(), QStringLiteral("Register a sensor") + where);
+  auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("SHEET1"));
+  tabs->setCurrentWidget(window->findChild<QWidget*>(QStringLiteral("TABENCODER")));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("rehab_window_no_encoder.png")));
+
+  // Once registered, the list is filled the next time the window opens and keeps its own tip.
+  sensor(4, "Encoder A", 0, 0, 1000);
+  window->close();
+  window.reset();
+  setting("EncoderDescr", "Encoder A");
+  CloseUnitLink();
+  startScripted("rehab_isometric.txt", false);
+  openWindow();
+  auto* encoder = window->findChild<QComboBox*>(QStringLiteral("ENCODERDESCR"));
+  EXPECT_EQ(encoder->count(), 1);
+  EXPECT_EQ(encoder->toolTip(), QStringLiteral("Select encoder"));
 }
 
 TEST_F(RehabWindowTest, TheOtherDynamicVariantKeepsTheListAndABodyWeightOf0GivesNoShare) {

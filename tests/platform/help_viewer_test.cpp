@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWindow>
 
 #include "platform/prompt.h"
 #include "support/temp_home.h"
@@ -99,6 +101,40 @@ TEST_F(HelpViewerTest, APageNoBrowserTookShowsInTheHelpWindowAndFollowsItsLinks)
   EXPECT_EQ(helpWindow(), window.data());
   EXPECT_EQ(browser->source().fileName(), QStringLiteral("1071.htm"));
   QTest::keyClick(browser, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window);
+}
+
+// F1 or Help in a modal window (a test window, a form) shows the page over that window: the help
+// window is that window's own, so the window system keeps it in front and the modal window, which
+// blocks every other, lets it be read. Asked from another window later, it moves over that one.
+TEST_F(HelpViewerTest, ThePageStandsOverTheWindowThatAskedEvenAModalOne) {
+  page("1071.htm", "Record forms", "A form.");
+  browserFound = false;
+  // The page asked for from `asker`, the active window: the help window is its own.
+  const auto shownOver = [this](QWidget& asker) {
+    asker.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&asker));
+    EXPECT_TRUE(viewerOn("1071.htm").ShowTopic());
+    QPointer<QWidget> window = helpWindow();
+    EXPECT_TRUE(window && window->isWindow() && window->parentWidget() == &asker);
+    return window;
+  };
+  QWidget frame;
+  frame.show();
+  {
+    QDialog modal(&frame);
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    const QPointer<QWidget> window = shownOver(modal);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowHandle()->transientParent(), modal.windowHandle());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.data())) << "blocked by the modal window";
+    modal.close();
+  }
+  const QPointer<QWidget> window = shownOver(frame);
+  ASSERT_TRUE(window);
+  window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(window);
 }

@@ -42,11 +42,12 @@ TEST(RehabComparison, ComparesWithFirstOfOwnSideAndBestOfOthers) {
        RehabParameter::TimeToPeakPower,
        {listRow(2, 0.5), listRow(2, 0.4), listRow(1, 0.8)},
        {{"-37.50", "0.000", "n/a"}, {"-50.00", "-20.00", "n/a"}, {"0.000", "100.0", "n/a"}}},
-      // An unmarked row shows "0"; a first of 0 and a best never raised give no percentage.
+      // An unmarked row is compared with nothing (blank, no "0 %"); a first of 0 and a best never
+      // raised give no percentage.
       {"zero references",
        RehabParameter::PeakConcentricPower,
        {listRow(2, 0), listRow(3, 0), listRow(1, 500, false), listRow(2, 50)},
-       {{"n/a", "n/a", "n/a"}, {"n/a", "-100.0", "n/a"}, {"0", "0", "0"}, {"n/a", "n/a", "n/a"}}},
+       {{"n/a", "n/a", "n/a"}, {"n/a", "-100.0", "n/a"}, {"", "", ""}, {"n/a", "n/a", "n/a"}}},
   };
   for (const ComparisonCase& c : cases) {
     std::vector<RehabListRow> rows = c.rows;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLocale>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
@@ -22,6 +23,7 @@
 #include <cmath>
 
 #include "charts/chart_output.h"
+#include "core/day_time.h"
 #include "file_windows/export_names.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
@@ -39,6 +41,7 @@
 #include "support/records_fixture.h"
 #include "tables/catalogue/catalogue.h"
 #include "tables/table_access.h"
+#include "translation/tp_str.h"
 #include "support/screenshots.h"
 
 namespace kinovar::reports_field_rehab {
@@ -188,9 +191,10 @@ TEST_F(RehabReportWindowTest, ListsComparesAndDrawsTheMarkedTests) {
   EXPECT_EQ(w.markedTestNumbers(), (std::vector<int32_t>{1, 2, 3}));
   EXPECT_TRUE(action("REPORTSPRINTRESULT")->isEnabled());
   EXPECT_EQ(column(kRehabIdColumn), (std::vector<QString>{t(""), t("#1"), t("#2"), t("#3")}));
-  EXPECT_EQ(column(kRehabBothColumn), (std::vector<QString>{t("0"), t("n/a"), t("n/a"), t("n/a")}));
-  EXPECT_EQ(column(kRehabLeftColumn), (std::vector<QString>{t("0"), t("0.000"), t("10.00"), t("-18.18")}));
-  EXPECT_EQ(column(kRehabRightColumn), (std::vector<QString>{t("0"), t("11.11"), t("22.22"), t("0.000")}));
+  // The unmarked row is compared with nothing: blank, not a "0" that reads as 0 % difference.
+  EXPECT_EQ(column(kRehabBothColumn), (std::vector<QString>{t(""), t("n/a"), t("n/a"), t("n/a")}));
+  EXPECT_EQ(column(kRehabLeftColumn), (std::vector<QString>{t(""), t("0.000"), t("10.00"), t("-18.18")}));
+  EXPECT_EQ(column(kRehabRightColumn), (std::vector<QString>{t(""), t("11.11"), t("22.22"), t("0.000")}));
   // Two Left tests share a colour; the Id cells show it.
   const RehabCurves& c = w.curves();
   ASSERT_EQ(c.curves.size(), 3u);
@@ -459,6 +463,70 @@ TEST_F(RehabReportWindowTest, TheSessionsNextExportWaitsForTheRunningCommand) {
   EXPECT_EQ(workbooks.size(), 1);  // then the results once
   session.end();
   spreadsheet::WorkbookFiles::setOpener({});
+  tables::catalogue::asciiFileName().clear();
+}
+
+// The session's Ctrl+E repeats the results export with whatever is marked: marks set by "Mark all",
+// which the menu item follows only at the next selection, and none at all (a header row).
+TEST_F(RehabReportWindowTest, TheSessionsNextExportTakesWhateverIsMarked) {
+  dynamic(1, anna, 2, 1000, 13);
+  dynamic(2, carl, 3, 900, 13);
+  openOnLegPress();
+  QStringList workbooks;
+  spreadsheet::WorkbookFiles::setOpener([&workbooks](const QString& path) { workbooks << path; });
+  spreadsheet::ExcelSession& session = spreadsheet::ExcelSession::instance();
+  ScriptedPrompts prompts;
+
+  child<QPushButton>("BUTTONMARKALL")->click();
+  ASSERT_EQ(w_->markedTestNumbers().size(), 2u);
+  ASSERT_FALSE(action("OPTIONSEXPORTEXCEL")->isEnabled());
+  session.requestNextExport();
+  ASSERT_EQ(workbooks.size(), 1);
+  EXPECT_EQ(session.row(), 5);  // header, the two marked tests, one empty row
+  const QJsonObject marked{{t("sheets"), QJsonArray{t("Sheet1")}},
+                           {t("active"), t("Sheet1")},
+                           {t("cells"), QJsonArray{cell("Sheet1", "A1", {{"text", t("Name")}}),
+                                                   cell("Sheet1", "A2", {{"text", t("Berg, Anna")}}),
+                                                   cell("Sheet1", "A3", {{"text", t("Alm, Carl")}}),
+                                                   cell("Sheet1", "A4", {})}}};
+  EXPECT_EQ(checkedByOpenpyxl(workbooks[0], marked, home.root()), QString());
+
+  child<QPushButton>("BUTTONUNMARK")->click();
+  session.requestNextExport();
+  ASSERT_EQ(workbooks.size(), 2);
+  EXPECT_EQ(session.row(), 7);  // the header row and one empty row
+  EXPECT_EQ(prompts.texts(), QStringList{});
+  session.end();
+  spreadsheet::WorkbookFiles::setOpener({});
+}
+
+// In another language the list and the text file write the language's month, as the status line
+// does, and the text file's titles are in the language of the values under them.
+TEST_F(RehabReportWindowTest, InGermanTheListAndTheTextFileReadInGerman) {
+  const QLocale before;
+  QLocale::setDefault(QLocale::c());  // a short date with the month's name: "d MMM yyyy"
+  TPStr& tp = TPStr::instance();
+  tp.TPStrInit(0);
+  for (const auto& [english, german] : {std::pair{"December", "Dezember"}, {"Exercise", "\u00dcbung"},
+                                        {"Date", "Datum"}, {"Time", "Zeit"}, {"Side", "Seite"},
+                                        {"Test type", "Testart"}})
+    tp.AddTranslation(QString::fromUtf8(english), QString::fromUtf8(german));
+  dynamic(1, anna, 2, 1000, 13, daytime::dayNumber(QDate(2026, 12, 15)));
+  openOnLegPress();
+  EXPECT_EQ(column(kRehabDateColumn), std::vector<QString>{t("15 Dez 2026")});
+  clickRow(0);
+  ScriptedPrompts prompts;
+  kinovar::testing::ModalScript script;
+  nameTheFile(script, "german");
+  action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
+  QFile text(ProgramFolder::resolve(t("mascii\\german.txt")));
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromLatin1(text.readAll()).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("\u00dcbung; Datum; Zeit; Name; Seite;"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith(t("Leg press;15 Dez 2026;"))) << lines[1].toStdString();
+  tp.TPStrKill();
+  QLocale::setDefault(before);
   tables::catalogue::asciiFileName().clear();
 }
 

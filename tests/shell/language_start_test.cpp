@@ -3,11 +3,14 @@
 // language. A picture of each frame is left in the build folder (screenshots/languages/) to look at.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QToolButton>
 #include <QDir>
 #include <QMenuBar>
 
 #include "core/day_time.h"
+#include "core/picture.h"
 #include "shell/fixed_texts.h"
 #include "shell/main_frame.h"
 #include "shell/shell.h"
@@ -25,19 +28,21 @@ struct Language {
   QStringList menuBar;  // the visible titles of the menu bar, in order
   QString yes, no, both, contactTime;
   QString statusDate;  // the status line's 15 December 2026
+  QString pictureDate;  // 15 December 2026 as a text export writes it ("@D8")
+  QString december;     // a calendar's December
 };
 
 const Language kLanguages[] = {
     {1, "deu", {"&Datei", "&Berichte", "&Neuer Test", "&System", "&Hilfe"}, "&Ja", "&Nein", "Beide", "Kontaktzeit",
-     "Dienstag, 15 Dez 26"},
+     "Dienstag, 15 Dez 26", "15 Dez 2026", "Dezember"},
     {2, "ita", {"&File", "&Rapporti", "&Nuovo test", "&Sistema", "&Guida"}, "&Sì", "&No", "Entrambi",
-     "Tempo di contatto", "Martedì, 15 Dic 26"},
+     "Tempo di contatto", "Martedì, 15 Dic 26", "15 Dic 2026", "dicembre"},
     {3, "fra", {"&Fichier", "&Rapports", "&Nouveau test", "&Système", "&Aide"}, "&Oui", "&Non", "Les deux",
-     "Temps de contact", "Mardi, 15 Déc 26"},
+     "Temps de contact", "Mardi, 15 Déc 26", "15 Déc 2026", "décembre"},
     {4, "nor", {"&Fil", "&Rapporter", "&Ny test", "&System", "&Hjelp"}, "&Ja", "&Nei", "Begge", "Kontakttid",
-     "Tirsdag, 15 Des 26"},
+     "Tirsdag, 15 Des 26", "15 Des 2026", "desember"},
     {5, "swe", {"&Arkiv", "&Rapporter", "&Nytt test", "&System", "&Hjälp"}, "&Ja", "&Nej", "Båda", "Kontakttid",
-     "Tisdag, 15 Dec 26"},
+     "Tisdag, 15 Dec 26", "15 Dec 2026", "december"},
 };
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.code; }
@@ -71,8 +76,18 @@ TEST_P(LanguageStart, TheFrameMenusCaptionsAndFixedTextsReadInTheLanguage) {
   EXPECT_EQ(PromptService::translate(PromptService::caption(ButtonNo)), language.no);
   EXPECT_EQ(fixedTexts().side(1), language.both);
   EXPECT_EQ(fixedTexts().phase(1), language.contactTime);
-  // One language on the status line: the month too.
+  // One language on the status line: the month too; and so in every date a picture writes, and in
+  // a calendar.
   EXPECT_EQ(statusDateText(daytime::dayNumber(QDate(2026, 12, 15))), language.statusDate);
+  EXPECT_EQ(formatPicture(u"@D8", daytime::dayNumber(QDate(2026, 12, 15))), language.pictureDate);
+  {
+    QCalendarWidget calendar;
+    calendar.setSelectedDate(QDate(2026, 12, 15));
+    calendar.show();
+    auto* month = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), language.december) << language.code;
+  }
 
   // Stored in fixed fields: every name fits its field in every language.
   for (int code = 1; code <= 3; ++code) EXPECT_LE(fixedTexts().side(code).size(), 10) << fixedTexts().side(code).toStdString();

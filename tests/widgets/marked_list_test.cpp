@@ -75,6 +75,17 @@ TEST_F(MarkedListTest, CellsAreFormattedWithTheirPictures) {
   EXPECT_EQ(view.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Test"));
 }
 
+// A heading longer than the column ("Dimensione del bersaglio") widens it; a short one leaves it.
+TEST_F(MarkedListTest, AColumnIsAtLeastAsWideAsItsHeading) {
+  const int before = view.columnWidth(1);
+  marks.addColumn(3, QStringLiteral("@n4"), MarkedList::fieldOf(rows, &TestRow::load),
+                  QStringLiteral("Distanza del bersaglio sulla piastra"));
+  EXPECT_GE(view.columnWidth(2), view.horizontalHeader()->sectionSizeHint(2));
+  EXPECT_GT(view.columnWidth(2), before);
+  marks.addColumn(2, QStringLiteral("@s20"), MarkedList::fieldOf(rows, &TestRow::person), QStringLiteral("N"));
+  EXPECT_EQ(view.columnWidth(1), before);
+}
+
 TEST_F(MarkedListTest, MouseClicksMarkRowsAndColourThem) {
   int changes = 0;
   QObject::connect(&marks, &MarkedList::marksChanged, [&changes] { ++changes; });

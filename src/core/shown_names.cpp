@@ -1,0 +1,69 @@
+#include "core/shown_names.h"
+
+#include <atomic>
+
+#include "core/day_time.h"
+
+namespace kinovar::daytime {
+
+namespace {
+
+std::atomic<NameLookup>& lookup() {
+  static std::atomic<NameLookup> instance{nullptr};
+  return instance;
+}
+
+QString shown(const QString& english) {
+  const NameLookup translate = lookup().load();
+  return translate && !english.isEmpty() ? translate(english) : english;
+}
+
+bool startsName(const QString& name, QStringView typed) {
+  return typed.size() >= 3 && name.startsWith(typed, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+void setNameLookup(NameLookup translate) { lookup().store(translate); }
+
+QString weekdayName(int weekday) {
+  static const char* const names[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  return weekday >= 0 && weekday <= 6 ? QString::fromLatin1(names[weekday]) : QString();
+}
+
+QString shownMonthName(int month) { return shown(monthName(month)); }
+
+QString shownMonthAbbreviation(int month) {
+  const QString name = shownMonthName(month);
+  if (name.isEmpty()) return {};
+  QString others[12];
+  for (int m = 1; m <= 12; ++m) others[m - 1] = m == month ? QString() : shownMonthName(m);
+  qsizetype length = std::min<qsizetype>(3, name.size());
+  const auto shared = [&](qsizetype n) {
+    for (const QString& other : others)
+      if (!other.isEmpty() && other.startsWith(name.left(n), Qt::CaseInsensitive)) return true;
+    return false;
+  };
+  while (length < name.size() && shared(length)) ++length;
+  return name.left(length);
+}
+
+QString shownWeekdayName(int weekday) { return shown(weekdayName(weekday)); }
+
+QString shownWeekdayAbbreviation(int weekday) { return shownWeekdayName(weekday).left(3); }
+
+int monthOfName(QStringView name) {
+  for (int month = 1; month <= 12; ++month)
+    if (startsName(monthName(month), name) || startsName(shownMonthName(month), name) ||
+        shownMonthAbbreviation(month).compare(name, Qt::CaseInsensitive) == 0)
+      return month;
+  return 0;
+}
+
+bool isWeekdayName(QStringView name) {
+  for (int weekday = 0; weekday <= 6; ++weekday)
+    if (startsName(weekdayName(weekday), name) || startsName(shownWeekdayName(weekday), name)) return true;
+  return false;
+}
+
+}  // namespace kinovar::daytime
