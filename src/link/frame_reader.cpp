@@ -1,5 +1,9 @@
 #include "link/frame_reader.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,6 +43,7 @@ std::string describe(const StreamGap& gap) {
 FrameReader::FrameReader(FrameRule rule, ByteSource& source) : source_(source) { setRule(rule); }
 
 void FrameReader::setRule(FrameRule rule, From from) {
+  if (payloadSize(rule.format) != payloadSize_) haveLast_ = false;
   rule_ = rule;
   payloadSize_ = payloadSize(rule.format);
   threshold_ = std::max(rule.minQueued, payloadSize_ + 1);
@@ -51,7 +56,7 @@ void FrameReader::setRule(FrameRule rule, From from) {
 void FrameReader::clear() {
   begin_ = end_ = 0;
   gap_ = {};
-  gapOpen_ = false;
+  gapOpen_ = resynced_ = haveLast_ = false;
   // An overrun among the bytes forgotten goes with them; one in the bytes still to come stays.
   while (!overrunsAhead_.empty() && overrunsAhead_.front() <= streamTaken_) overrunsAhead_.pop_front();
 }
@@ -91,7 +96,10 @@ ReadTick FrameReader::pull() {
       if (taken.generation != generation_) {
         // The queue was purged after the bytes kept here were taken: they went with it. A unit that
         // went away purged nothing: what it sent last is still read.
-        if (!taken.lost) begin_ = end_;
+        if (!taken.lost) {
+          begin_ = end_;
+          haveLast_ = false;
+        }
         generation_ = taken.generation;
         overrunsAhead_.clear();
       }
@@ -137,11 +145,84 @@ bool FrameReader::atOverrun() {
   return true;
 }
 
+// On a continuous stream a channel that holds the sync value repeats 0xE9 a frame apart, as the sync
+// byte does: after a loss the reading may begin at such a byte, and every frame read from there is
+// followed by one, so the reading would stay out of step. A frame out of step holds the true sync
+// byte in its payload, so a whole frame that holds 0xE9 elsewhere than the frames read before it
+// (where data changes, or out of step) is checked: the first 0xE9 inside it from which three frames
+// in a row are followed by 0xE9 and hold 0xE9 just where those frames did is the true start. Returns how many
+// bytes come before it (0: take the frame here), or nothing while a byte that decides it has not
+// come. Finding where a payload holds 0xE9 costs a few operations a frame (syncPatternAt).
+std::optional<size_t> FrameReader::outOfStep() const {
+  constexpr size_t kInStep = 3;
+  const uint8_t* const b = buffer_.get();
+  const size_t frameBytes = payloadSize_ + 1;
+  const auto likeLast = [&](size_t at) { return syncPatternAt(at) == lastPattern_; };
+  const size_t here = begin_;
+  for (size_t at = here + 1; at < here + frameBytes; ++at) {
+    if (at + kInStep * frameBytes >= end_) {
+      if (line_ == LineState::Sending) return std::nullopt;
+      if (at >= end_) break;
+    }
+    bool inStep = true;
+    for (size_t k = 0; k < kInStep && inStep; ++k) {
+      const size_t start = at + k * frameBytes;
+      inStep = start + frameBytes < end_ && b[start] == kUnitSyncByte && b[start + frameBytes] == kUnitSyncByte &&
+               likeLast(start);
+    }
+    if (inStep) return at - here;
+  }
+  return 0;
+}
+
+namespace {
+
+// Which of sixteen bytes hold 0xE9, as the low sixteen bits.
+inline uint64_t syncsOfSixteen(const uint8_t* bytes) {
+#if defined(__SSE2__)
+  const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(loaded, _mm_set1_epi8(char(kUnitSyncByte)))));
+#else
+  uint64_t bits = 0;
+  for (size_t i = 0; i < 16; ++i) bits |= uint64_t(bytes[i] == kUnitSyncByte) << i;
+  return bits;
+#endif
+}
+
+// Which bytes of a payload of `Size` bytes (16 to 64) hold 0xE9, as the bits of one number: sixteen
+// bytes compared at once, the last sixteen overlapping the ones before.
+template <size_t Size>
+inline uint64_t syncPattern(const uint8_t* payload) {
+  static_assert(Size >= 16 && Size <= 64);
+  uint64_t pattern = 0;
+  size_t from = 0;
+  for (; from + 16 <= Size; from += 16) pattern |= syncsOfSixteen(payload + from) << from;
+  if constexpr (Size % 16 != 0) pattern |= syncsOfSixteen(payload + Size - 16) << (Size - 16);
+  return pattern;
+}
+
+}  // namespace
+
+// Which bytes of the payload of the frame at `at` hold 0xE9, so staying in step costs little a frame.
+uint64_t FrameReader::syncPatternAt(size_t at) const {
+  const uint8_t* const payload = buffer_.get() + at + 1;
+  switch (payloadSize_) {
+    case kPayloadF: return syncPattern<kPayloadF>(payload);
+    case kPayloadG: return syncPattern<kPayloadG>(payload);
+    case kPayloadCheckStation: return syncPattern<kPayloadCheckStation>(payload);
+    case kPayloadCom: return syncPattern<kPayloadCom>(payload);
+    default: return 0;
+  }
+}
+
 ReadItem FrameReader::handOverGap() {
   const size_t frameBytes = payloadSize_ + 1;
   handedOver_ = gap_;
-  const uint64_t strayFrames = gap_.doubtfulFrames > 0 ? (gap_.droppedBytes + frameBytes - 1) / frameBytes
-                                                        : (gap_.droppedBytes + frameBytes / 2) / frameBytes;
+  // After a doubtful frame, or a start found again among data bytes, the strays are what is left of
+  // frames lost: each one started counts.
+  const uint64_t strayFrames = gap_.doubtfulFrames > 0 || resynced_ ? (gap_.droppedBytes + frameBytes - 1) / frameBytes
+                                                                    : (gap_.droppedBytes + frameBytes / 2) / frameBytes;
+  resynced_ = false;
   handedOver_.lostFrames = gap_.damagedFrames + gap_.doubtfulFrames + strayFrames;
   gap_ = {};
   gapOpen_ = false;
@@ -157,13 +238,15 @@ std::optional<ReadItem> FrameReader::next() {
     if (pendingBytes() > 0 && buffer_[begin_] != kUnitSyncByte) dropStrays();
     if (atOverrun()) continue;
     if (pendingBytes() < threshold_) break;
+    const bool continuous = rule_.stream == StreamKind::Continuous;
     const FrameScan scan = scanFrame({buffer_.get() + begin_, pendingBytes()}, payloadSize_, line_);
     if (scan.damaged > 0) {
       ++damaged_;
       ++gap_.damagedFrames;
       gapOpen_ = true;
     }
-    if (scan.found() && rule_.stream == StreamKind::Continuous) {
+    uint64_t pattern = 0;
+    if (scan.found() && continuous) {
       // On a line that is never idle, stray bytes after a frame mean bytes lost there: the frame
       // may be the head of one and the tail of the next. Whether a sync byte follows is waited for.
       const size_t after = begin_ + scan.consumed;
@@ -176,6 +259,18 @@ std::optional<ReadItem> FrameReader::next() {
         begin_ = after;
         continue;
       }
+      pattern = syncPatternAt(begin_);
+      if (haveLast_ && pattern != lastPattern_ && after < end_ && buffer_[after] == kUnitSyncByte) {
+        const std::optional<size_t> skip = outOfStep();
+        if (!skip) break;
+        if (*skip > 0) {
+          dropped_ += *skip;
+          gap_.droppedBytes += *skip;
+          resynced_ = gapOpen_ = true;
+          begin_ += *skip;
+          continue;
+        }
+      }
     }
     // The gap goes first; the frame stays where it is and is found again by the next call.
     if (scan.found() && gapOpen_) return handOverGap();
@@ -183,6 +278,14 @@ std::optional<ReadItem> FrameReader::next() {
     if (scan.found()) {
       ++frames_;
       ++tickFrames_;
+      if (continuous) {
+        // The pattern to stay in step by: that of the frames read, once two in a row agree on it; a
+        // frame that differs once (a channel passing the sync value, a frame after a loss) does not
+        // move it.
+        if (!haveLast_ || pattern == previousPattern_) lastPattern_ = pattern;
+        previousPattern_ = pattern;
+        haveLast_ = true;
+      }
       // Rebuilt from its start: the scan's span, stored in halves, stalls when loaded whole.
       return ReadItem{std::span<const uint8_t>(scan.payload.data(), payloadSize_)};
     }

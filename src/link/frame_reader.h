@@ -200,6 +200,7 @@ class FrameReader {
   void makeRoom();
   void dropStrays();
   bool atOverrun();
+  std::optional<size_t> outOfStep() const;
   ReadItem handOverGap();
   uint64_t readingAt() const { return streamTaken_ - pendingBytes(); }
 
@@ -229,6 +230,13 @@ class FrameReader {
   StreamGap gap_;
   bool gapOpen_ = false;
   StreamGap handedOver_;
+  // Where the frames handed over on a continuous stream held 0xE9, to stay in step (outOfStep): as
+  // two in a row agreed, and as the last one did.
+  uint64_t syncPatternAt(size_t at) const;
+  uint64_t lastPattern_ = 0;
+  uint64_t previousPattern_ = 0;
+  bool haveLast_ = false;
+  bool resynced_ = false;  // the open gap found the start again among data bytes
   std::function<void(const StreamGap&)> watcher_;
 };
 

@@ -361,6 +361,36 @@ TEST(FrameReader, AChunkLostAcrossAFrameBoundaryIsTwoFramesLost) {
   }
 }
 
+// A channel that holds the sync value repeats 0xE9 a frame apart, as the sync byte does. After a
+// loss the reading finds the true start again by where the last frame held 0xE9, so the frames
+// after the loss are read in step, whatever the chunk's length. (The first frame after the loss may
+// still be one of two halves, or begin at a data byte, where the bytes cannot tell; the next is in
+// step again.)
+TEST(FrameReader, AfterALossTheTrueStartIsFoundAmongDataBytesThatHoldTheSyncValue) {
+  for (size_t lost = 2; lost < 31; ++lost) {
+    SCOPED_TRACE(std::to_string(lost) + " bytes lost");
+    Bytes stream;
+    for (uint8_t n = 1; n <= 12; ++n) {
+      Bytes f = frame(kPayloadF, uint8_t(16 * n));
+      f[1] = n;               // the frame's number, in the encoder word
+      f[6] = kUnitSyncByte;   // a channel whose word holds the sync value
+      f[20] = kUnitSyncByte;
+      stream = join({stream, f});
+    }
+    const size_t boundary = 5 * 31;
+    const size_t from = boundary - lost / 2;
+    stream.erase(stream.begin() + std::ptrdiff_t(from), stream.begin() + std::ptrdiff_t(from + lost));
+    const Reading r = plain::readInPieces({FrameFormat::F, 62}, stream, 0);
+    std::vector<int> numbers;
+    for (const Bytes& p : r.payloads) numbers.push_back(p[0]);
+    ASSERT_GE(numbers.size(), 9u);
+    EXPECT_LE(numbers.size(), 10u);  // the one frame the bytes cannot tell
+    EXPECT_EQ(std::vector<int>(numbers.begin(), numbers.begin() + 4), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(std::vector<int>(numbers.end() - 5, numbers.end()), (std::vector<int>{7, 8, 9, 10, 11}));
+    readsAsThePlainReading({FrameFormat::F, 62}, stream, "sync-valued data");
+  }
+}
+
 // A full receive buffer drops the newest bytes: the break comes after every byte it held, which
 // the reading may reach ticks later. The gap stands there, and a frame the break cut in two is no
 // frame.

@@ -7,6 +7,10 @@
 // - a byte past the end of the stream is not 0xE9;
 // - on a continuous stream, a frame that is not cut short but is followed by a byte other than
 //   0xE9 is doubtful: skipped, and reading goes on after it;
+// - on a continuous stream, a frame that is whole and followed by 0xE9 but holds 0xE9 elsewhere
+//   than the frames read before it (where the last two frames read that agreed held them) may be out
+//   of step: the first 0xE9 inside it from which three frames in a row are followed by 0xE9 and hold
+//   0xE9 just there is the true start; the bytes before it are strays;
 // - a frame is read only while at least `minQueued` bytes (and one whole frame) are left from its
 //   sync byte on; the rest waits.
 #pragma once
@@ -37,6 +41,13 @@ inline Reading readStream(std::span<const uint8_t> s, size_t payloadSize, size_t
   const size_t wait = std::max(minQueued, frameBytes);
   const auto syncAt = [&](size_t k) { return k < s.size() && s[k] == kUnitSyncByte; };
   Reading r;
+  std::vector<uint8_t> last;      // a payload whose 0xE9s two frames in a row read agreed on
+  std::vector<uint8_t> previous;  // the payload of the last frame read
+  const auto likeLast = [&](size_t at) {
+    for (size_t q = 0; q < payloadSize; ++q)
+      if ((s[at + 1 + q] == kUnitSyncByte) != (last[q] == kUnitSyncByte)) return false;
+    return true;
+  };
   size_t i = 0;
   while (i < s.size()) {
     if (s[i] != kUnitSyncByte) {
@@ -60,7 +71,33 @@ inline Reading readStream(std::span<const uint8_t> s, size_t payloadSize, size_t
       i += frameBytes;
       continue;
     }
+    if (stream == StreamKind::Continuous && !last.empty() && syncAt(i + frameBytes) && !likeLast(i)) {
+      size_t start = 0;
+      for (size_t q = i + 1; q < i + frameBytes && start == 0; ++q) {
+        bool inStep = true;
+        for (size_t k = 0; k < 3 && inStep; ++k) {
+          const size_t at = q + k * frameBytes;
+          inStep = syncAt(at) && syncAt(at + frameBytes) && likeLast(at);
+        }
+        if (inStep) start = q;
+      }
+      if (start > 0) {
+        r.dropped += start - i;
+        i = start;
+        continue;
+      }
+    }
     r.payloads.emplace_back(s.begin() + std::ptrdiff_t(i + 1), s.begin() + std::ptrdiff_t(i + frameBytes));
+    if (stream == StreamKind::Continuous) {
+      const std::vector<uint8_t>& taken = r.payloads.back();
+      const auto sameSyncs = [&](const std::vector<uint8_t>& a) {
+        for (size_t q = 0; q < payloadSize; ++q)
+          if ((a[q] == kUnitSyncByte) != (taken[q] == kUnitSyncByte)) return false;
+        return true;
+      };
+      if (last.empty() || sameSyncs(previous)) last = taken;
+      previous = taken;
+    }
     i += frameBytes;
   }
   r.pending = s.size() - i;
