@@ -3,6 +3,7 @@
 // raw words, and the live graphs. Nothing here allocates: the block arrays and live values live
 // as long as the test.
 #include <cmath>
+#include <utility>
 
 #include "multichannel_test/advanced_test.h"
 
@@ -15,16 +16,20 @@ constexpr double kTurn = 6.283;
 
 void AdvancedTest::onFrame(const ChannelWords& words) {
   // Frames lost just before this one, filled in while the recording lasts (a fill may reach the
-  // set duration and stop it).
+  // set duration and stop it). Frames lost and not filled leave no step to take a speed from.
   if (const uint64_t missing = gaps_.takePending(); missing > 0) {
     const ChannelWords before = lastWords_;
     for (uint64_t k = 1; k <= missing && recording_; ++k) takeFrame(filledWords(before, words, k, missing));
   }
+  if (std::exchange(afterGap_, false)) previousEncoder_ = words[Channel::Encoder];
   takeFrame(words);
 }
 
 void AdvancedTest::streamGap(const StreamGap& gap) {
-  if (recording_ && gaps_.lost(gap)) ToggleAdvancedTest();
+  if (!gap.lostAny()) return;
+  if (recording_ && !gaps_.lost(gap)) return;  // filled in before the next frame
+  afterGap_ = true;
+  if (recording_) ToggleAdvancedTest();
 }
 
 void AdvancedTest::takeFrame(const ChannelWords& words) {

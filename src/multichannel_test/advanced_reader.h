@@ -1,8 +1,8 @@
 // The advanced test's reading of the unit's frames through the window's frame reader
-// (link/frame_reader.h): each tick takes every frame the rule allows, the USB units' while 62
-// bytes wait, the serial unit's while more than 38 wait, so less than two frames stay for the
-// next tick. Stray bytes before a frame are dropped, and the reader gets in step again on the next
-// 0xE9.
+// (link/frame_reader.h), the one road from the reader to the test: each tick takes every frame the
+// rule allows, the USB units' while 62 bytes wait, the serial unit's while more than 38 wait, so
+// less than two frames stay for the next tick. What the line lost goes to the test as a gap before
+// the frame after it (AdvancedTest::streamGap).
 #pragma once
 #include "link/frame_reader.h"
 #include "multichannel_test/advanced_test.h"

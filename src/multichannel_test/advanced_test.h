@@ -4,9 +4,9 @@
 // and the save of the header (Advanced1) with its blocks (Advanced2).
 //
 // The window fills the settings, the calibration and the header texts, connects the hooks to its
-// graphs and redisplay, feeds frames through ReadAdvancedFrames (advanced_reader.h) on its timer,
-// and calls the button handlers. The unit streams from the window's opening to its closing; START
-// and STOP only decide which frames are recorded.
+// graphs and redisplay, feeds frames and gaps through ReadAdvancedFrames (advanced_reader.h) on its
+// timer, and calls the button handlers. The unit streams from the window's opening to its closing;
+// START and STOP only decide which frames are recorded.
 //
 // Everything runs on the window's thread. An automatic stop (the set duration reached, the unit
 // gone) asks its save question inside the tick; the window holds later ticks back meanwhile, and
@@ -118,7 +118,7 @@ class AdvancedTest : public TestDisplay {
   // ReadAdvancedFrames' work for one frame; frames lost just before it are filled in first.
   void onFrame(const ChannelWords& words);
   // Frames were lost before the next one: a recording fills them in or ends here
-  // (recording_gaps.h).
+  // (recording_gaps.h); while nothing is recorded, no speed is taken across them.
   void streamGap(const StreamGap& gap);
   const RecordingGaps& recordingGaps() const { return gaps_; }
   // The unit went away: a recording stops as STOP stops it.
@@ -175,6 +175,7 @@ class AdvancedTest : public TestDisplay {
   LiveValues live_;
   ChannelWords lastWords_;
   uint16_t previousEncoder_ = 0;
+  bool afterGap_ = false;  // frames were lost, not filled: the next frame's step is not a speed
   std::array<bool, 2> calibrationRequest_{};
   EmgNormalisation normalisation_;
 

@@ -41,6 +41,9 @@ bool PlatformTest::onFrame(const PlatformWords& words) {
 }
 
 void PlatformTest::streamGap(const StreamGap& gap) {
+  if (!gap.lostAny()) return;
+  // The person stood still over the last 100 frames only if none of them was lost.
+  if (checkPending_) ringFilled_ = ringIndex_ = 0;
   if (recording_ && gaps_.lost(gap)) TogglePlatformTest();
 }
 

@@ -139,7 +139,7 @@ class PlatformTest : public TestDisplay {
   // passed and started the recording: the frames after it are read on the next tick).
   bool onFrame(const PlatformWords& words);
   // Frames were lost before the next one: a recording fills them in or ends here
-  // (recording_gaps.h).
+  // (recording_gaps.h), and a standing check starts again.
   void streamGap(const StreamGap& gap);
   const RecordingGaps& recordingGaps() const { return gaps_; }
   // The unit went away: a recording stops as STOP stops it.

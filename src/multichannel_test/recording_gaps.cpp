@@ -8,6 +8,7 @@
 namespace kinovar::multichannel_test {
 
 bool RecordingGaps::lost(const StreamGap& gap) {
+  if (!gap.lostAny()) return false;
   if (!gap.countKnown() || gap.lostFrames > kMostFilled) {
     ended_ = true;
     pending_ = 0;

@@ -21,7 +21,8 @@ class RecordingGaps {
 
   // A new recording.
   void reset() { *this = {}; }
-  // A gap while recording. True when the recording must end here.
+  // A gap while recording (one that lost no frame changes nothing). True when the recording must
+  // end here.
   bool lost(const StreamGap& gap);
   // The frames to fill in before the next frame; taken once.
   uint64_t takePending() { return std::exchange(pending_, 0); }

@@ -25,7 +25,7 @@ ReadTick ReadRehabFrames(RehabTest& test, FrameReader& reader) {
             payload, serial, [&](const ComFrame& frame) { test.onFrame(rehabWords(frame)); },
             [&](const UnitFrameF& frame) { test.onFrame(rehabWords(frame)); });
       },
-      [&](const StreamGap&) { test.streamGap(); });
+      [&](const StreamGap& gap) { test.streamGap(gap); });
   if (tick.lost) {
     tellNotConnectedOnce();
     test.unitLost();

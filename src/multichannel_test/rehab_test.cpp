@@ -68,9 +68,16 @@ double RehabTest::displacement() const {
 void RehabTest::dynamicStep(const RehabWords& words) {
   const int16_t diff = encoderStep(previousEncoder_, words.encoder);
   if (gapSkip_ != GapSkip::None) {
-    // The step across the gap is passed over; sampling starts again at the next still frame.
+    // The step across the gap is passed over; sampling starts again at the next still frame. A
+    // movement that would have made a trial went on through the gap: it is dropped, and said.
     previousEncoder_ = words.encoder;
     velocity_ = 0;
+    const bool intoTrial = (choices.variant == RehabVariant::Concentric && diff > 0) ||
+                           (choices.variant == RehabVariant::EccentricConcentric && diff < 0);
+    if (intoTrial && !gapDropSaid_) {
+      gapDropSaid_ = true;
+      tellDrop(trials::GapDrop::Repetition);
+    }
     if (gapSkip_ == GapSkip::StepAcross) gapSkip_ = GapSkip::UntilStill;
     else if (diff == 0) gapSkip_ = GapSkip::None;
     return;
@@ -194,7 +201,7 @@ void RehabTest::clearRepetition() {
 // Between START and STOP, the force from the frame after the one that passed the threshold.
 void RehabTest::isometricStep(float angle) {
   velocity_ = 0;
-  if (!recording_) return;
+  if (!recording_ || waitingAfterGap()) return;
   if (!measuring_) {
     if (force_ >= choices.forceThreshold) {
       measuring_ = true;
@@ -218,6 +225,21 @@ void RehabTest::isometricStep(float angle) {
   }
 }
 
+// After a gap the isometric test measures again only from a frame below the force threshold: a
+// force still above it is the rest of an effort whose start (or part) was lost.
+bool RehabTest::waitingAfterGap() {
+  if (gapWait_ == GapWait::None) return false;
+  if (force_ < choices.forceThreshold) {
+    gapWait_ = GapWait::None;
+    return false;
+  }
+  if (gapWait_ == GapWait::Unsure) {  // the threshold was passed while the frames were lost
+    gapWait_ = GapWait::Dropped;
+    tellDrop(trials::GapDrop::Trial);
+  }
+  return true;
+}
+
 void RehabTest::unitLost() {
   if (choices.type == RehabType::Isometric) {
     if (!recording_) return;
@@ -230,17 +252,24 @@ void RehabTest::unitLost() {
   clearRepetition();
 }
 
-void RehabTest::streamGap() {
+void RehabTest::streamGap(const StreamGap& gap) {
+  if (!gap.lostAny()) return;
   if (choices.type == RehabType::Isometric) {
-    if (!measuring_) return;
-    // Still running: the trial starts again once the force passes the threshold.
+    if (!recording_ || gapWait_ == GapWait::Dropped) return;
+    if (!measuring_) {
+      gapWait_ = GapWait::Unsure;
+      return;
+    }
     measuring_ = false;
     n_ = 0;
     trial_.angleStart = kAngleStartMark;
     trial_.angleEnd = kAngleEndMark;
-    tell("Frames were lost on the line: the trial was dropped");
+    gapWait_ = GapWait::Dropped;
+    tellDrop(trials::GapDrop::Trial);
     return;
   }
+  gapDropSaid_ = n_ > 0;
+  if (gapDropSaid_) tellDrop(trials::GapDrop::Repetition);
   phase_ = 0;
   d_ = 0;
   clearRepetition();
@@ -249,6 +278,7 @@ void RehabTest::streamGap() {
 
 void RehabTest::ResetRehabRecording() {
   recording_ = false;
+  gapWait_ = GapWait::None;
   concentricReached_ = false;
   eccentricReached_ = false;
   measuring_ = false;
@@ -288,13 +318,22 @@ void RehabTest::store() {
       if (hooks.notStored) hooks.notStored();
       break;
     case RehabStored::Stored:
+      // The notice of a repetition dropped before belongs to that one, not to this.
+      if (dropShown_) tell("Ready");
+      break;
     case RehabStored::TooShort:
     case RehabStored::Failed: break;  // a failed insert was told by the table layer
   }
 }
 
 void RehabTest::tell(const char* text) {
+  dropShown_ = false;
   if (hooks.info) hooks.info(PromptService::translate(QString::fromLatin1(text)));
+}
+
+void RehabTest::tellDrop(trials::GapDrop what) {
+  tell(trials::gapDropText(what));
+  dropShown_ = true;
 }
 
 }  // namespace kinovar::multichannel_test

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "link/frame_reader.h"
 #include "multichannel_test/rehab_choices.h"
 #include "multichannel_test/rehab_store.h"
+#include "trials/gap_drop.h"
 #include "trials/test_clock.h"
 
 namespace kinovar::multichannel_test {
@@ -56,10 +58,12 @@ class RehabTest {
   void onFrame(const RehabWords& words);
   // The unit went away: an isometric trial stops as STOP stops it, a dynamic one is dropped.
   void unitLost();
-  // Frames were lost before the next one: the repetition or isometric trial under way is dropped
-  // (its samples would be closed up); a dynamic test measures again from the next still frame, so
-  // the rest of the movement the gap cut into makes no trial of its own.
-  void streamGap();
+  // Frames were lost before the next one (a gap that lost none changes nothing): the repetition or
+  // isometric trial under way is dropped and said (its samples would be closed up). A dynamic test
+  // measures again from the next still frame, so the rest of the movement the gap cut into makes
+  // no trial of its own; an isometric test from the next frame below the force threshold, so the
+  // rest of an effort is never taken for a trial that starts on its plateau.
+  void streamGap(const StreamGap& gap);
 
   // Clears the trial in progress; phase, position and the lowest point stay.
   void ResetRehabRecording();
@@ -88,10 +92,14 @@ class RehabTest {
   void concentricStep(float value, float angle);
   void eccentricConcentricStep(float value, float angle);
   void isometricStep(float angle);
+  bool waitingAfterGap();
   double displacement() const;
   void clearRepetition();
   void store();
   void tell(const char* text);
+  // Says what a gap dropped; the notice stays until the test says something else, which a stored
+  // trial does.
+  void tellDrop(trials::GapDrop what);
 
   trials::TestClock clock_;
   RehabTrial trial_;
@@ -101,6 +109,12 @@ class RehabTest {
   uint16_t previousEncoder_ = 0;
   enum class GapSkip { None, StepAcross, UntilStill };
   GapSkip gapSkip_ = GapSkip::None;
+  bool gapDropSaid_ = false;  // the repetition the last gap dropped has been said
+  bool dropShown_ = false;    // the information line shows what a gap dropped
+  // The isometric test after a gap: waiting for the force to fall below the threshold, with the
+  // trial dropped (and said), or not yet known to be (the gap came before the threshold was passed).
+  enum class GapWait { None, Unsure, Dropped };
+  GapWait gapWait_ = GapWait::None;
   int32_t c_ = 0;  // encoder counts since the phase or repetition began
   int32_t d_ = 0;  // c_ after the previous frame
   int32_t phase_ = 0;  // 0 idle, 1 rising, 2 lowering

@@ -12,14 +12,12 @@
 #include <QSpinBox>
 
 #include "link/frame_rules.h"
-#include "link/frames.h"
 #include "link/unit_link.h"
 #include "multichannel_test/advanced_reader.h"
 #include "shell/window_entry_points.h"
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
-#include "trials/serial_unit.h"
 
 namespace kinovar::multichannel_windows {
 namespace {
@@ -97,15 +95,7 @@ bool AdvancedTestWindow::readyToStart() {
   return true;
 }
 
-void AdvancedTestWindow::onFrame(std::span<const uint8_t> payload) {
-  if (trials::isSerialUnit()) {
-    if (const std::optional<ComFrame> frame = decodeComFrame(payload)) test_.onFrame(multichannel_test::channelWords(*frame));
-  } else if (const std::optional<UnitFrameF> frame = decodeFrameF(payload)) {
-    test_.onFrame(multichannel_test::channelWords(*frame));
-  }
-}
-
-void AdvancedTestWindow::onStreamGap(const StreamGap& gap) { test_.streamGap(gap); }
+ReadTick AdvancedTestWindow::readFrames() { return multichannel_test::ReadAdvancedFrames(test_, reader()); }
 
 void AdvancedTestWindow::afterTick() {
   // A unit that went away (the base has said so) stops a recording as STOP does.

@@ -70,8 +70,7 @@ class AdvancedTestWindow : public testkit::LiveTestWindow {
   void fillDropLists() override;
   void bindSettings(trials::WindowSettings& settings) override;
   bool readyToStart() override;
-  void onFrame(std::span<const uint8_t> payload) override;
-  void onStreamGap(const StreamGap& gap) override;
+  ReadTick readFrames() override;
   void afterTick() override;
   bool hasUnsavedData() const override { return test_.measuring(); }
   void closing() override;

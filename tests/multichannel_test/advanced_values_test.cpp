@@ -65,6 +65,28 @@ TEST_F(AdvancedValuesTest, TheFirstFrameStepsFromZero) {
   EXPECT_NEAR(test->live().velocity, 5 * 100 / 1000.0, 1e-6);
 }
 
+// No speed is taken across frames the line lost while nothing records: the frame after the gap
+// shows 0, the one after it its own step again. A gap that lost no frame changes nothing.
+TEST_F(AdvancedValuesTest, NoSpeedAcrossLostFrames) {
+  test->settings.encoderType = 1;
+  test->calibration.ticksPerMetre = 1000;
+  struct Case {
+    const char* name;
+    StreamGap gap;
+    double afterGap;
+  };
+  for (const Case& c : {Case{"two frames lost", {.damagedFrames = 2, .lostFrames = 2}, 0.0},
+                        Case{"an overrun", {.overrun = true}, 0.0},
+                        Case{"noise that lost no frame", {.droppedBytes = 3}, 5.0}}) {
+    frame(encoderAt(100));
+    test->streamGap(c.gap);
+    frame(encoderAt(150));
+    EXPECT_EQ(test->live().velocity, c.afterGap) << c.name;
+    frame(encoderAt(160));
+    EXPECT_NEAR(test->live().velocity, 1.0, 1e-6) << c.name;
+  }
+}
+
 TEST_F(AdvancedValuesTest, TheAnalogueChannels) {
   struct Case {
     std::array<bool, 2> inUse;

@@ -122,6 +122,29 @@ TEST_F(StandingCheckTest, ASecondCheckNeedsOneHundredNewTotals) {
   EXPECT_NEAR(test->bodyWeight(), 600, 0.01);
 }
 
+// Frames lost during the check start it again: the person stood still over a hundred frames only
+// if none of them was lost. A gap that lost no frame changes nothing.
+TEST_F(StandingCheckTest, FramesLostDuringTheCheckStartItAgain) {
+  struct Case {
+    const char* name;
+    StreamGap gap;
+    int framesToPass;  // after the gap
+  };
+  for (const Case& c : {Case{"a frame lost", {.damagedFrames = 1, .lostFrames = 1}, 100},
+                        Case{"an overrun", {.overrun = true}, 100},
+                        Case{"noise that lost no frame", {.droppedBytes = 3}, 40}}) {
+    press();
+    steady(800, 60);
+    test->streamGap(c.gap);
+    steady(800, c.framesToPass - 1);
+    EXPECT_TRUE(test->standingCheckPending()) << c.name;
+    steady(800, 1);
+    EXPECT_TRUE(test->recording()) << c.name;
+    prompts.then(ButtonNo);
+    press();
+  }
+}
+
 TEST_F(StandingCheckTest, ARefusedStartLeavesNoCheckPending) {
   press();
   steady(800, 50);

@@ -2,11 +2,13 @@
 // dynamic variants, the isometric test between START and STOP, force and power by channel, the
 // zeroing and angle calibration, and how many frames a tick reads.
 #include <cmath>
+#include <functional>
 
 #include "link/frame_rules.h"
 #include "link/frames.h"
 #include "multichannel_test/rehab_reader.h"
 #include "rehab_fixture.h"
+#include "trials/gap_drop.h"
 
 namespace kinovar::multichannel_test::testing {
 namespace {
@@ -283,6 +285,98 @@ TEST_F(RehabIsometricTest, TheAnglesExtremes) {
   ASSERT_EQ(list.rows.size(), 1u);
   EXPECT_EQ(list.rows[0].angleStart, 30);
   EXPECT_EQ(list.rows[0].angleEnd, 70);
+}
+
+StreamGap framesLost(uint64_t frames) { return StreamGap{.damagedFrames = frames, .lostFrames = frames}; }
+
+QString dropNotice(trials::GapDrop what) { return QString::fromLatin1(trials::gapDropText(what)); }
+
+// Frames lost while the person pushes: the trial is dropped and said, and the rest of the effort is
+// no trial of its own: the test waits for the force to fall below the threshold, and the notice
+// stays until the next effort starts. A gap before the threshold was passed drops nothing unless
+// the force comes back above it (its start was lost); a gap that lost no frame changes nothing.
+TEST_F(RehabIsometricTest, AfterAGapTheNextTrialStartsBelowTheThreshold) {
+  const QString measuring = QStringLiteral("Measuring...");
+  const QString dropped = dropNotice(trials::GapDrop::Trial);
+  const auto rise = [&] {
+    for (int i = 0; i < 40; ++i) force(1, uint16_t(100 + 10 * i));
+  };
+  const auto effort = [&] {
+    force(1, 100);
+    rise();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> beforeGap;
+    StreamGap gap;
+    std::vector<QString> said;
+    float maxCon;  // of the one trial stored
+    float maxConAt;
+  } cases[] = {
+      {"in the effort", effort, framesLost(1), {measuring, dropped, measuring}, 300, 0.01f},
+      {"on the frame that passed the threshold", [&] { force(1, 100); }, framesLost(2),
+       {measuring, dropped, measuring}, 300, 0.01f},
+      {"before the threshold was passed", [&] { force(3, 20); }, framesLost(1), {dropped, measuring}, 300, 0.01f},
+      {"an overrun", effort, StreamGap{.overrun = true}, {measuring, dropped, measuring}, 300, 0.01f},
+      {"of noise that lost no frame", effort, StreamGap{.droppedBytes = 3}, {measuring}, 500, 0.41f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list.rows.clear();
+    force(1, 0);
+    rehab.ToggleRehabTest();
+    infos.clear();
+    c.beforeGap();
+    rehab.streamGap(c.gap);
+    force(40, 500);  // still pushing
+    ASSERT_FALSE(infos.empty());
+    EXPECT_EQ(infos.back(), c.said.size() > 1 ? dropped : measuring);
+    force(3, 10);  // released
+    force(1, 100);
+    force(30, 300);  // the next effort
+    rehab.ToggleRehabTest();
+    infos.pop_back();  // "Ready"
+    EXPECT_EQ(infos, c.said);
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(list.rows[0].maxCon, c.maxCon);
+    EXPECT_FLOAT_EQ(list.rows[0].maxConAt, c.maxConAt);
+  }
+}
+
+// A repetition under way when frames are lost is dropped and said; one that a gap cut off at its
+// start (the encoder moves on after it) is dropped and said too; a gap in a still moment says
+// nothing. The notice stays until the next repetition is stored.
+TEST_F(RehabDetectionTest, ARepetitionAGapDropsIsSaid) {
+  const QString dropped = dropNotice(trials::GapDrop::Repetition);
+  struct Case {
+    const char* name;
+    int risenBefore;  // frames of the rise before the gap
+    int risenAfter;
+    int said;
+  } cases[] = {
+      {"halfway up", 15, 15, 1},
+      {"at the start of the rise", 0, 30, 1},
+      {"while still", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list.rows.clear();
+    infos.clear();
+    repeat(3, 0);
+    repeat(c.risenBefore, 10);
+    rehab.streamGap(framesLost(1));
+    repeat(c.risenAfter, 10);
+    repeat(3, 0);
+    EXPECT_EQ(infos, std::vector<QString>(size_t(c.said), dropped));
+    repeat(30, 10);  // the next rise
+    repeat(3, 0);
+    EXPECT_EQ(infos.size(), size_t(2 * c.said));
+    if (c.said > 0) {
+      EXPECT_EQ(infos.back(), QStringLiteral("Ready"));
+    }
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(list.rows[0].samples, 30);
+  }
 }
 
 // A unit that goes away stops an isometric trial as STOP does and drops a dynamic one.

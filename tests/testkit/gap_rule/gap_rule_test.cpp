@@ -30,7 +30,7 @@ TEST_P(GapRule, EveryShapeAtTheStartInTheMiddleAndAtTheEndOfAnItem) {
   ASSERT_TRUE(!clean.figures.empty() || clean.samples) << family.name << ": the clean play gives nothing to hold";
   EXPECT_EQ(clean.dropsSaid, 0);
   const Item& item = session.items[session.items.size() / 2];
-  for (const GapShape& shape : gapShapes(frameBytesOf(session))) {
+  for (const GapShape& shape : gapShapes(frameBytesOf(session), session.rule.stream)) {
     for (const Where where : {Where::Start, Where::Middle, Where::End}) {
       const Damaged damaged = damage(session, {{shape, frameOf(item, where)}});
       const Loss loss = lossTold(session.rule, damaged, shape);
@@ -49,7 +49,7 @@ TEST_P(GapRule, ALineThatLosesBytesAgainAndAgainStoresNoWrongFigure) {
   const Session& session = family.session;
   const Outcome clean = family.play(joined(session.frames), {});
   std::vector<GapShape> told;
-  for (const GapShape& shape : gapShapes(frameBytesOf(session))) {
+  for (const GapShape& shape : gapShapes(frameBytesOf(session), session.rule.stream)) {
     const Damaged once = damage(session, {{shape, frameOf(session.items.front(), Where::Middle)}});
     if (lossTold(session.rule, once, shape) == Loss::Told) told.push_back(shape);
   }

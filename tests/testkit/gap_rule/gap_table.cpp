@@ -10,7 +10,7 @@
 
 namespace kinovar::gap_rule {
 
-std::vector<GapShape> gapShapes(size_t frameBytes) {
+std::vector<GapShape> gapShapes(size_t frameBytes, StreamKind stream) {
   std::vector<GapShape> shapes = {
       {"a frame cut inside", Shape::CutInside},
       {"one frame lost whole", Shape::LostWhole, 1},
@@ -19,7 +19,8 @@ std::vector<GapShape> gapShapes(size_t frameBytes) {
   for (size_t bytes : {5, 10, 16, 24, 30})
     if (bytes < frameBytes)
       shapes.push_back({std::to_string(bytes) + " bytes lost across a frame boundary", Shape::ChunkAcross, bytes});
-  shapes.push_back({"3 noise bytes between two frames", Shape::Noise, 3});
+  if (stream == StreamKind::Events) shapes.push_back({"3 noise bytes between two frames", Shape::Noise, 3});
+  else shapes.push_back({"3 noise bytes over a frame's start", Shape::Garbled, 3});
   shapes.push_back({"an overrun", Shape::Overrun});
   return shapes;
 }
@@ -69,8 +70,10 @@ Damaged damage(const Session& session, const std::vector<Hit>& hits) {
       case Shape::CutInside: erase(begin + size / 2, end); break;
       case Shape::LostWhole: erase(begin, offset[std::min(at + hit.shape.amount, session.frames.size())]); break;
       case Shape::ChunkAcross: erase(end - hit.shape.amount / 2, end - hit.shape.amount / 2 + hit.shape.amount); break;
-      case Shape::Noise: {
+      case Shape::Noise:
+      case Shape::Garbled: {
         const Bytes noise = {0x11, 0x33, 0x55, 0x77, 0x22};
+        if (hit.shape.shape == Shape::Garbled) erase(end, end + hit.shape.amount);
         for (size_t i = 0; i < hit.shape.amount; ++i)
           d.bytes.insert(d.bytes.begin() + std::ptrdiff_t(end + i), noise[i % noise.size()]);
         break;

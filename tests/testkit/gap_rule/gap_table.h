@@ -33,18 +33,23 @@ enum class Shape {
   CutInside,    // a frame loses its second half
   LostWhole,    // frames lost whole, sync byte and all
   ChunkAcross,  // bytes lost across a frame boundary, with the next frame's sync byte
-  Noise,        // noise bytes between two frames
+  Noise,        // noise bytes between two frames (an event stream: the line rests between them)
+  Garbled,      // noise in place of the next frame's first bytes, its sync byte among them (a
+                // continuous stream: the line never rests, so its noise garbles what it carries)
   Overrun,      // the receive buffer overflowed: bytes dropped from inside a frame on
 };
 
 struct GapShape {
   std::string name;
   Shape shape = Shape::CutInside;
-  size_t amount = 0;  // LostWhole: frames; ChunkAcross and Noise: bytes
+  size_t amount = 0;  // LostWhole: frames; ChunkAcross, Noise and Garbled: bytes
 };
 
-// The table, for frames of `frameBytes` bytes (a chunk is shorter than a frame).
-std::vector<GapShape> gapShapes(size_t frameBytes);
+// The table, for frames of `frameBytes` bytes (a chunk is shorter than a frame) on a stream of
+// `stream`'s kind. Noise between two frames is a shape of event streams only: on a continuous
+// stream the reader reads stray bytes after a frame as bytes lost there (docs/unit-link.md, "Lost
+// frames"), so bytes added between two frames would be counted as a frame that never was.
+std::vector<GapShape> gapShapes(size_t frameBytes, StreamKind stream);
 
 enum class Where { Start, Middle, End };
 const char* whereName(Where where);

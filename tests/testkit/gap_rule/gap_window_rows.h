@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gap_table.h"
+#include "platform/prompt.h"
 #include "support/program_window_harness.h"
 #include "unit_script.h"
 
@@ -42,11 +43,17 @@ struct WindowRow {
   bool seesTracelessLoss = false;
 };
 
+// A question the test asks whatever the line does (a recording's save question): true for such a
+// request, which is then no box a gap opened; it may count in `out` a drop it says (a recording
+// that ended at the gap says so there).
+using AskedAnyway = std::function<bool(const PromptRequest& request, Outcome& out)>;
+
 // Ticks the window until the unit has sent its whole script and the window reads nothing more,
 // watching its status line (the label named `statusLine`) and the message boxes: the outcome's
-// dropsSaid counts each time the line turned to a gap notice, boxes every box. The road adds the
-// figures, and leaves nothing unsaved in the window (a close would park it for the next play).
-Outcome watchTicks(GapWindowHarness& h, const char* statusLine = "STATUSLINE");
+// dropsSaid counts each time the line turned to a gap notice, boxes every box but those
+// `askedAnyway` takes (each answered with its default). The road adds the figures, and leaves
+// nothing unsaved in the window (a close would park it for the next play).
+Outcome watchTicks(GapWindowHarness& h, const char* statusLine = "STATUSLINE", const AskedAnyway& askedAnyway = {});
 
 inline void PrintTo(const WindowRow& row, std::ostream* os) { *os << row.name; }
 std::vector<WindowRow> jumpLoadWindowRows();

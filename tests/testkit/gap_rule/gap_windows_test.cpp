@@ -42,7 +42,7 @@ void provideEveryTestWindow() {
 
 }  // namespace
 
-Outcome watchTicks(GapWindowHarness& h, const char* statusLine) {
+Outcome watchTicks(GapWindowHarness& h, const char* statusLine, const AskedAnyway& askedAnyway) {
   ScriptedPrompts prompts;
   Outcome out;
   auto* status = h.window->findChild<QLabel*>(QString::fromLatin1(statusLine));
@@ -60,7 +60,8 @@ Outcome watchTicks(GapWindowHarness& h, const char* statusLine) {
     framesRead = read;
     return quietTicks >= 5;  // the whole script is in and five ticks read nothing more
   }));
-  out.boxes = int(prompts.shown().size());
+  for (const PromptRequest& request : prompts.shown())
+    if (!askedAnyway || !askedAnyway(request, out)) ++out.boxes;
   return out;
 }
 
