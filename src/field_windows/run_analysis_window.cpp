@@ -99,7 +99,7 @@ ReadTick RunAnalysisWindow::readFrames() {
     showFigures();
   }
   if (run_.dropped() && !shownDrop_) {
-    // Said until the operator's next step: Reset, Save or another person.
+    // Said until the operator's next step: Reset or another person.
     shownDrop_ = true;
     info_->setText(translated(trials::gapDropText(trials::GapDrop::Run)));
   }
