@@ -31,6 +31,11 @@ Spread spreadOf(const std::vector<double>& values) {
 }
 
 void RunAnalysis::reset() {
+  clear();
+  armed_ = true;
+}
+
+void RunAnalysis::clear() {
   rows_.clear();
   figures_ = RunFigures{};
   runner_ = RunnerFigures{};
@@ -39,12 +44,14 @@ void RunAnalysis::reset() {
   firstCell_ = 0;
   totalTime_ = 0;
   phase_ = Phase::FirstCell;
-  armed_ = true;
+  dropped_ = false;
 }
 
-void RunAnalysis::streamGap() {
-  lastTakeOff_.reset();
-  lastLanding_.reset();
+void RunAnalysis::streamGap(const StreamGap& gap) {
+  if (!gap.lostAny() || !armed_) return;
+  clear();
+  armed_ = false;
+  dropped_ = true;
 }
 
 bool RunAnalysis::onEvent(const SprintEvent& event, EventClock clock) {
@@ -125,7 +132,7 @@ ReadTick ReadRunEvent(RunAnalysis& run, FrameReader& reader, EventClock clock, u
         }
         run.onEvent(event, clock);
       },
-      [&](const StreamGap&) { run.streamGap(); });
+      [&](const StreamGap& gap) { run.streamGap(gap); });
   if (tick.lost) tellNotConnectedOnce();
   return tick;
 }

@@ -78,16 +78,18 @@ class RunAnalysis {
 
   // One event of the unit on its clock; true when it ended the run (the figures are then ready).
   bool onEvent(const SprintEvent& event, EventClock clock);
-  // Events were lost before the next one: the landing and take-off kept from before the gap are
-  // forgotten, so no contact or flight time spans a lost event. The photocells' times are their
-  // own stamps and stand.
-  void streamGap();
+  // Events were lost before the next one (a gap that lost none changes nothing). Any of them may
+  // have been a photocell's passage, so a run not yet ended is dropped (its rows too: none may be
+  // timed across the gap) and the window stays unarmed until the operator's reset: the passages
+  // still to come cannot be told from the next run's. dropped() holds until then.
+  void streamGap(const StreamGap& gap);
 
   // Removes the marked rows; after the end the figures follow the rows left.
   void deleteMarked();
   void setMarked(size_t row, bool marked);
 
   bool armed() const { return armed_; }
+  bool dropped() const { return dropped_; }
   bool ended() const { return phase_ == Phase::Over; }
   Phase phase() const { return phase_; }
   float totalTime() const { return totalTime_; }
@@ -98,12 +100,14 @@ class RunAnalysis {
   const RunAnalysisSetup& setup() const { return setup_; }
 
  private:
+  void clear();
   void computeFigures();
 
   const RunAnalysisSetup& setup_;
   RunnerFigures chosen_;
   RunnerFigures runner_;
   bool armed_ = false;
+  bool dropped_ = false;
   Phase phase_ = Phase::FirstCell;
   std::optional<uint32_t> lastTakeOff_, lastLanding_;
   uint32_t firstCell_ = 0;

@@ -20,6 +20,21 @@ void SpinDetector::arm() {
   peak_ = 0;
   armed_ = true;
   startFrame_ = frameCounter_;
+  maybeDropped_ = false;
+}
+
+// A reversal, or a frame at rest, starts the next repetition. The step across a gap tells only
+// which way the wheel turns now: a reversal or a rest in the frames lost is no arming point.
+void SpinDetector::followDirection(bool spansGap) {
+  if (position_ < previousPosition_) {
+    if (rising_ && !spansGap) arm();
+    rising_ = false;
+  } else if (position_ > previousPosition_) {
+    if (!rising_ && !spansGap) arm();
+    rising_ = true;
+  } else if (!spansGap) {
+    arm();
+  }
 }
 
 SpinFrameEvents SpinDetector::onFrame(uint16_t word) {
@@ -27,16 +42,7 @@ SpinFrameEvents SpinDetector::onFrame(uint16_t word) {
   const int16_t step = encoderStep(previousWord_, word);
   const bool spansGap = std::exchange(afterGap_, false);
   position_ += step;
-  // A reversal, or a frame at rest, starts the next repetition.
-  if (position_ < previousPosition_) {
-    if (rising_) arm();
-    rising_ = false;
-  } else if (position_ > previousPosition_) {
-    if (!rising_) arm();
-    rising_ = true;
-  } else {
-    arm();
-  }
+  followDirection(spansGap);
   speed_ = setup.ticksPerRevolution == 0 || spansGap
                ? 0.0F
                : float(std::fabs(double(step) * kFramesPerSecond / double(setup.ticksPerRevolution)));
@@ -45,22 +51,34 @@ SpinFrameEvents SpinDetector::onFrame(uint16_t word) {
     peak_ = speed_;
     timeToPeak_ = float(double(frameCounter_ - startFrame_) / kFramesPerSecond);
   }
+  if (maybeDropped_ && speed_ > setup.spinFilter) {
+    // A pull with no arming point seen since the gap: it began in the frames lost.
+    maybeDropped_ = false;
+    events.repetitionDropped = true;
+  }
   if (peak_ * 0.8F > speed_ && peak_ > setup.spinFilter && armed_) endRepetition(events);
   if (setFrames_ > kFramesPerSecond * setup.setPause * 0.75 && framesSinceRepetition_ >= kQuietFrames) {
     setFrames_ = 0;
     framesSinceRepetition_ = 0;
     events.setEnded = true;
   }
-  ++frameCounter_;
-  if (++clockFrames_ >= kFramesPerSecond) {
-    timeClock_ = timeClock_ > kFramesPerSecond ? timeClock_ - kFramesPerSecond : 0;
-    clockFrames_ = 0;
-  }
-  ++setFrames_;
-  ++framesSinceRepetition_;
+  countFrames(1);
   previousPosition_ = position_;
   previousWord_ = word;
   return events;
+}
+
+// The frame counter, the count-down and the set's counters step once a frame, seen or lost.
+void SpinDetector::countFrames(uint64_t frames) {
+  for (uint64_t i = 0; i < frames; ++i) {
+    ++frameCounter_;
+    if (++clockFrames_ >= kFramesPerSecond) {
+      timeClock_ = timeClock_ > kFramesPerSecond ? timeClock_ - kFramesPerSecond : 0;
+      clockFrames_ = 0;
+    }
+    ++setFrames_;
+    ++framesSinceRepetition_;
+  }
 }
 
 void SpinDetector::endRepetition(SpinFrameEvents& events) {
@@ -80,10 +98,16 @@ void SpinDetector::endRepetition(SpinFrameEvents& events) {
   armed_ = false;
 }
 
-void SpinDetector::streamGap() {
+SpinFrameEvents SpinDetector::streamGap(const StreamGap& gap) {
+  SpinFrameEvents events;
+  if (!gap.lostAny()) return events;
+  events.repetitionDropped = armed_ && peak_ > setup.spinFilter;  // a pull under way
+  maybeDropped_ = !events.repetitionDropped && (armed_ || !gap.countKnown());
   peak_ = 0;
   armed_ = false;
   afterGap_ = true;
+  if (gap.countKnown()) countFrames(gap.lostFrames);
+  return events;
 }
 
 void SpinDetector::resetSet() {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "link/frame_reader.h"
+
 namespace kinovar::field_test {
 
 struct SpinRepetition {
@@ -30,6 +32,7 @@ struct SpinFrameEvents {
   bool repetition = false;  // a row was appended
   bool firstOfList = false;  // ... and it is the list's first: the choices lock, the set clock starts
   bool setEnded = false;     // the set rule fired (the window saves with AutoSave)
+  bool repetitionDropped = false;  // frames lost on the line took a repetition under way
 };
 
 class SpinDetector {
@@ -43,9 +46,14 @@ class SpinDetector {
   SpinDetectorSetup setup;
 
   SpinFrameEvents onFrame(uint16_t word);
-  // Frames were lost before the next one: the repetition under way is dropped (its peak may lie
-  // in the frames lost), and the step across the gap moves the wheel without giving a speed.
-  void streamGap();
+  // Frames were lost before the next one (a gap that lost none changes nothing). The step across
+  // the gap moves the wheel without giving a speed, and no repetition is armed on it: the next one
+  // is armed at a reversal or a rest seen after the gap, so none is timed from an arming point
+  // that lay in the lost frames. A repetition under way is dropped (its peak may lie in them);
+  // one that may have begun in the gap is dropped once the wheel passes the spin filter before a
+  // clean arming point. Either drop is told once (repetitionDropped; now, or by a later frame).
+  // Counted frames lost pass as time on the set clock and the count-down.
+  SpinFrameEvents streamGap(const StreamGap& gap);
   // What ResetSpinSet clears: the list, the repetition counter, the peak, arming and the set
   // counters. The position, direction, previous words, frame counter and clock stay.
   void resetSet();
@@ -62,11 +70,14 @@ class SpinDetector {
 
  private:
   void arm();
+  void followDirection(bool spansGap);
   void endRepetition(SpinFrameEvents& events);
+  void countFrames(uint64_t frames);
 
   std::vector<SpinRepetition> rows_;
   uint16_t previousWord_ = 0;
-  bool afterGap_ = false;  // the next step spans lost frames
+  bool afterGap_ = false;      // the next step spans lost frames
+  bool maybeDropped_ = false;  // a repetition may have begun in frames lost: until the next arming
   int32_t position_ = 0;
   int32_t previousPosition_ = 0;
   bool rising_ = false;

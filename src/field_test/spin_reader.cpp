@@ -11,9 +11,12 @@ ReadTick ReadSpinFrames(SpinDetector& detector, FrameReader& reader, bool serial
         const std::optional<uint16_t> word = encoderWord(payload, serialUnit);
         if (!word) return;
         const SpinFrameEvents events = detector.onFrame(*word);
-        if (events.repetition || events.setEnded) onEvents(events);
+        if (events.repetition || events.setEnded || events.repetitionDropped) onEvents(events);
       },
-      [&](const StreamGap&) { detector.streamGap(); });
+      [&](const StreamGap& gap) {
+        const SpinFrameEvents events = detector.streamGap(gap);
+        if (events.repetitionDropped) onEvents(events);
+      });
 }
 
 }  // namespace kinovar::field_test

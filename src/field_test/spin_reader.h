@@ -1,7 +1,8 @@
 // ReadSpinFrames: one timer tick of the flywheel test. Every encoder frame queued goes to the
 // detector by the encoder's rule (FrameFamily::Encoder, link/frame_rules.h), which the window sets
-// on the reader; `onEvents` hears each frame that ended a repetition or a set,
-// in stream order, so a save at the end of a set comes before the next frame is read.
+// on the reader; `onEvents` hears each frame that ended a repetition or a set, and each gap or
+// frame that dropped a repetition, in stream order, so a save at the end of a set comes before the
+// next frame is read.
 #pragma once
 #include <functional>
 

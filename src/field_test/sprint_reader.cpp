@@ -48,7 +48,7 @@ ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader) {
   ReadTick tick = reader.pull();
   while (const std::optional<ReadItem> item = reader.next()) {
     if (item->isGap()) {
-      run.streamGap();
+      run.streamGap(*item->gap);
       continue;
     }
     ++tick.frames;

@@ -36,17 +36,28 @@ void SprintRun::emptyResults() {
 }
 
 void SprintRun::ResetRun() {
+  tell(RunInfo::Ready);
+  clearRun();
+  armed_ = true;
+}
+
+void SprintRun::clearRun() {
   plan();
   nextCell_ = 0;
   showSprinting_ = false;
   runStarted_ = false;
+  startMayBeLost_ = false;
   meter_.closed = true;  // it samples from the next start on
-  tell(RunInfo::Ready);
   emptyResults();
   runEnded_ = false;
   endOfRun_ = false;
   if (hooks.displayZero) hooks.displayZero();
-  armed_ = true;
+}
+
+void SprintRun::dropRun() {
+  clearRun();
+  armed_ = setup_.mode() != StartMode::FirstPhotocell;
+  tell(RunInfo::Dropped);
 }
 
 void SprintRun::personChosen(bool chosen) {
@@ -71,6 +82,7 @@ float SprintRun::secondsSinceStart(uint32_t stamp) const {
 }
 
 void SprintRun::StartRun(uint32_t stamp) {
+  startMayBeLost_ = false;
   startStamp_ = stamp;
   lastSplit_ = 0;
   endOfRun_ = setup_.cells == 0;
@@ -87,8 +99,12 @@ void SprintRun::EndRun() {
   if (hooks.ended) hooks.ended(unit_ == EventClock::Serial && setup_.useVelocityMeter != 0);
 }
 
-void SprintRun::streamGap() {
-  if (armed_ && nextCell_ > 0 && !runEnded_) ResetRun();
+void SprintRun::streamGap(const StreamGap& gap) {
+  if (!gap.lostAny() || !armed_) return;
+  if (nextCell_ > 0 || setup_.mode() == StartMode::FirstPhotocell)
+    dropRun();
+  else
+    startMayBeLost_ = true;
 }
 
 bool SprintRun::onEvent(const SprintEvent& event) {
@@ -128,6 +144,12 @@ void SprintRun::onRelease(uint32_t stamp) {
 }
 
 void SprintRun::onPhotocell(uint32_t stamp) {
+  if (nextCell_ == 0 && startMayBeLost_) {
+    // A passage with no run under way after events were lost: the start was among them.
+    startMayBeLost_ = false;
+    tell(RunInfo::Dropped);
+    return;
+  }
   const float t = secondsSinceStart(stamp);
   if (!(t - lastSplit_ > setup_.intervalFilter)) return;
   if (setup_.mode() == StartMode::FirstPhotocell && nextCell_ == 0) {

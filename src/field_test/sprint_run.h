@@ -16,6 +16,7 @@
 
 #include "field_test/sprint_setup.h"
 #include "link/event_clock.h"
+#include "link/frame_reader.h"
 
 namespace kinovar::field_test {
 
@@ -49,7 +50,8 @@ struct VelocityMeter {
   void clear();
 };
 
-enum class RunInfo { SelectPerson, Ready, Sprinting, Finished };
+// Dropped: frames lost on the line took the run (trials::GapDrop::Run).
+enum class RunInfo { SelectPerson, Ready, Sprinting, Finished, Dropped };
 
 struct SprintHooks {
   std::function<void(RunInfo)> info;
@@ -85,10 +87,13 @@ class SprintRun {
   // One event: handled while armed, then the checks after each frame. Returns true when the run
   // ended with it (the serial loop stops there).
   bool onEvent(const SprintEvent& event);
-  // Events were lost before the next one: a cell's or the meter's sample may be among them, so a
-  // run under way would time the next cell as the lost one's; it is dropped and the test is
-  // ready for the next run.
-  void streamGap();
+  // Events were lost before the next one (a gap that lost none changes nothing). A cell's passage
+  // or the meter's sample may be among them, so a run under way is dropped and said (Dropped):
+  // in start modes 1 and 2 the next start on the mat times the next run; in start mode 3 every
+  // passage may be the lost one's successor, so nothing is armed until the operator's reset (or
+  // a person chosen). While a run is awaited in modes 1 and 2 the lost event may have been its
+  // start: the first passage that finds no run under way then says the run was dropped.
+  void streamGap(const StreamGap& gap);
 
   const std::vector<SplitRow>& rows() const { return rows_; }
   bool armed() const { return armed_; }
@@ -106,6 +111,8 @@ class SprintRun {
   void onPhotocell(uint32_t stamp);
   void onVelocitySample(uint16_t count);
   void afterFrame();
+  void clearRun();
+  void dropRun();
   float secondsSinceStart(uint32_t stamp) const;
   void emptyResults();
   void tell(RunInfo info) const;
@@ -124,6 +131,7 @@ class SprintRun {
   bool runEnded_ = false;
   bool runStarted_ = false;
   bool showSprinting_ = false;
+  bool startMayBeLost_ = false;  // modes 1 and 2: events were lost while the run was awaited
   uint64_t ignored_ = 0;
 };
 

@@ -77,6 +77,7 @@ StairChange StairDetector::streamGap(const StreamGap& gap) {
   }
   if (state_ < 3) return StairChange::None;  // no climb under way
   reset(settings_);
+  stop();
   return StairChange::Dropped;
 }
 

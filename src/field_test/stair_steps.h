@@ -58,8 +58,9 @@ class StairDetector {
 
   StairChange onFrame(bool left, bool right);
   // Frames were lost before the next one. The times are counted in frames, so counted frames
-  // lost pass as time; when how many went is not known, the climb under way is dropped (Dropped)
-  // and the test waits for the contacts to clear again.
+  // lost pass as time; when how many went is not known, the climb under way is dropped with its
+  // rows (Dropped) and nothing is detected until the next reset: the person is somewhere up the
+  // stairs, and a climb begun there would be stored as a whole one.
   StairChange streamGap(const StreamGap& gap);
 
   const std::vector<StairEventRow>& events() const { return events_; }

@@ -1,5 +1,6 @@
 #include "field_test/tapping_test.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kinovar::field_test {
@@ -63,7 +64,7 @@ bool TappingTest::framePayload(std::span<const uint8_t> payload) {
 
 bool TappingTest::frame(const std::array<uint16_t, 4>& readings) {
   const TappingType* type = tappingType(type_);
-  if (!type || type->rule == None || !personChosen_) return false;
+  if (!type || type->rule == None || !personChosen_ || status_ == TappingStatus::Dropped) return false;
   if (type->rule == Reciprocal || type->rule == Discrete) return twoPadFrame(*type, readings);
   return pairedFrame(*type, readings);
 }
@@ -240,11 +241,17 @@ void TappingTest::FinishFittsTest() {
 
 void TappingTest::streamGap(const StreamGap& gap) {
   const TappingType* type = tappingType(type_);
-  if (!type || type->rule == None || !personChosen_ || ended_) return;
-  if (gap.countKnown())
+  if (!gap.lostAny() || !type || type->rule == None || !personChosen_ || ended_) return;
+  if (gap.countKnown()) {
     t_ = float(double(t_) + double(gap.lostFrames) * kFrameSeconds);
-  else
-    ResetFittsTest();
+    // The contact under evaluation is judged on its fifth frame, the lost ones counted.
+    if (countdown_ > 1) countdown_ = int32_t(std::max<int64_t>(1, int64_t(countdown_) - int64_t(gap.lostFrames)));
+    return;
+  }
+  if (status_ != TappingStatus::Recording) return;
+  ResetFittsTest();
+  touched_ = {};  // no frame is taken now: the pads are not shown touched either
+  setStatus(TappingStatus::Dropped);
 }
 
 void TappingTest::ResetFittsTest() {

@@ -72,7 +72,8 @@ struct TappingRow {
   int32_t pass = 0;       // 1 for a hit
 };
 
-enum class TappingStatus { SelectTestType, Ready, Recording, Finished };
+// Dropped: frames lost on the line took the test (trials::GapDrop::Test); until the next reset.
+enum class TappingStatus { SelectTestType, Ready, Recording, Finished, Dropped };
 enum class TappingCue { Hit, End };
 
 // Rounds the smallest position of a contact as the hit rule wants it: 0.0 stays; any other value
@@ -106,8 +107,10 @@ class TappingTest {
   bool frame(const std::array<uint16_t, 4>& readings);
   // One format G payload (the pads are its angle inputs 1 to 4); true when it ended the test.
   bool framePayload(std::span<const uint8_t> payload);
-  // Frames were lost before the next one. Time is counted in frames, so counted frames lost pass
-  // as time; when how many went is not known, the test under way starts over.
+  // Frames were lost before the next one (a gap that lost none changes nothing). Time is counted
+  // in frames, so counted frames lost pass as time, also in a contact's evaluation. When how many
+  // went is not known, the test under way is dropped with its rows (Dropped) and no frame is taken
+  // until the next reset: one begun at the next touch would start in the middle of the tapping.
   void streamGap(const StreamGap& gap);
 
   void ResetFittsTest();

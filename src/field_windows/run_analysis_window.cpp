@@ -12,6 +12,7 @@
 #include "platform/prompt.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
+#include "trials/gap_drop.h"
 #include "trials/person_copy.h"
 #include "widgets/marked_list.h"
 
@@ -97,6 +98,11 @@ ReadTick RunAnalysisWindow::readFrames() {
     shownEnd_ = true;
     showFigures();
   }
+  if (run_.dropped() && !shownDrop_) {
+    // Said until the operator's next step: Reset or another person.
+    shownDrop_ = true;
+    info_->setText(translated(trials::gapDropText(trials::GapDrop::Run)));
+  }
   return tick;
 }
 
@@ -126,6 +132,7 @@ void RunAnalysisWindow::resetRun() {
   if (!person) run_.disarm();
   shownRows_ = 0;
   shownEnd_ = false;
+  shownDrop_ = false;
   refreshMarks();
   showFigures();
   info_->setText(person ? translated("Ready") : translated("Select Subject/Athlete"));

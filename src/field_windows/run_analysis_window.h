@@ -67,6 +67,7 @@ class RunAnalysisWindow : public testkit::LiveTestWindow {
   uint64_t ignored_ = 0;
   size_t shownRows_ = 0;
   bool shownEnd_ = false;
+  bool shownDrop_ = false;  // the information line says the run was dropped
 
   testkit::PersonChoice* persons_ = nullptr;
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *testType_ = nullptr;

@@ -28,6 +28,7 @@
 #include "testkit/test_window_services.h"
 #include "testkit/window_controls.h"
 #include "lists/drop_lists.h"
+#include "trials/gap_drop.h"
 #include "trials/list_actions.h"
 #include "trials/serial_unit.h"
 
@@ -225,10 +226,13 @@ void SpinTestWindow::onFrameEvents(const field_test::SpinFrameEvents& events) {
     detector_.resetSet();
     return;
   }
+  // What a gap dropped stays said until the set is saved or reset, beside the repetitions kept.
+  const char* const dropped = trials::gapDropText(trials::GapDrop::Repetition);
+  if (events.repetitionDropped) setStatus(dropped);
   if (events.repetition) {
     if (events.firstOfList) {
       lockChoices(true);
-      setStatus(shownText("Reading.."));
+      if (statusText_ != QLatin1String(dropped)) setStatus(shownText("Reading.."));
       if (setup_.autoSave == 0) save_->setEnabled(true);
     }
     addRow(detector_.rows().back());

@@ -19,6 +19,7 @@
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
+#include "trials/gap_drop.h"
 
 namespace kinovar::field_windows {
 namespace {
@@ -189,6 +190,7 @@ void SprintTestWindow::showInfo(RunInfo info) {
     case RunInfo::Ready: info_->setText(translated("Ready")); break;
     case RunInfo::Sprinting: info_->setText(translated("Sprinting..")); break;
     case RunInfo::Finished: info_->setText(translated("Finished!")); break;
+    case RunInfo::Dropped: info_->setText(translated(trials::gapDropText(trials::GapDrop::Run))); break;
   }
 }
 

@@ -17,6 +17,7 @@
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
+#include "trials/gap_drop.h"
 #include "trials/test_clock.h"
 
 namespace kinovar::field_windows {
@@ -140,7 +141,7 @@ ReadTick StairTestWindow::readFrames() {
   silentTicks_ = tick.read.frames > 0 ? 0 : silentTicks_ + 1;
   showIndicators();
   if (tick.change == StairChange::Started) status_->setText(translated("Testing..."));
-  if (tick.change == StairChange::Dropped) status_->setText(translated("Ready"));
+  if (tick.change == StairChange::Dropped) status_->setText(translated(trials::gapDropText(trials::GapDrop::Climb)));
   if (tick.change == StairChange::Finished) {
     const trials::TestClock clock = trials::TestClock::system();
     finishedDate_ = clock.today();

@@ -18,6 +18,7 @@
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
+#include "trials/gap_drop.h"
 #include "trials/test_clock.h"
 #include "field_test/tapping_save.h"
 #include "field_windows/tapping_report_window.h"
@@ -248,6 +249,7 @@ void TappingTestWindow::showStatus() {
       case TappingStatus::Ready: text = testPerson_ == 0 ? translated("Select Person") : translated("Ready"); break;
       case TappingStatus::Recording: text = translated("Recording.."); break;
       case TappingStatus::Finished: text = translated("Finished"); break;
+      case TappingStatus::Dropped: text = translated(trials::gapDropText(trials::GapDrop::Test)); break;
     }
   }
   status_->setText(text);

@@ -125,6 +125,32 @@ TEST_F(RunAnalysisLogic, NoRowOfAKindAndDeletingMarkedRows) {
   EXPECT_EQ(f.model.PI, 0.0f);
 }
 
+// The end cell's passage at 4.6 s is lost on the line after twenty contacts and flights; the runner
+// walks on over the mat and through a cell at 12.0 s. No total time, velocity or model is worked
+// out to that passage: the run is dropped with its rows, and nothing is armed until the reset.
+TEST_F(RunAnalysisLogic, AGapBeforeTheEndCellDropsTheRunUntilTheReset) {
+  setup.distance = 20;
+  std::vector<Timed> before{{Kind::Photocell, 1.0}}, after;
+  for (int k = 0; k < 20; ++k) before.push_back({k % 2 == 0 ? Kind::Contact : Kind::Release, 1.2 + 0.16 * k});
+  for (int k = 0; k < 20; ++k) after.push_back({k % 2 == 0 ? Kind::Contact : Kind::Release, 5.0 + 0.3 * k});
+  after.push_back({Kind::Photocell, 12.0});
+  for (const Timed& e : before) run.onEvent({e.kind, usb(e.seconds), 0}, EventClock::Usb);
+  ASSERT_EQ(run.rows().size(), 19u);
+  StreamGap gap;
+  gap.damagedFrames = gap.lostFrames = 1;
+  run.streamGap(gap);
+  EXPECT_TRUE(run.dropped());
+  for (const Timed& e : after) EXPECT_FALSE(run.onEvent({e.kind, usb(e.seconds), 0}, EventClock::Usb));
+  EXPECT_FALSE(run.ended());
+  EXPECT_FALSE(run.armed());
+  EXPECT_TRUE(run.rows().empty());
+  EXPECT_EQ(run.totalTime(), 0.0f);
+  run.reset();
+  EXPECT_FALSE(run.dropped());
+  EXPECT_TRUE(play({{Kind::Photocell, 20.0}, {Kind::Photocell, 24.0}}));
+  EXPECT_FLOAT_EQ(run.totalTime(), 4.0f);
+}
+
 TEST(RunLegLength, RecordedOrEstimatedFromTheHeight) {
   trials::PersonCopy tall;
   tall.height = 180;
@@ -156,7 +182,8 @@ std::vector<uint8_t> usbEventFrame(uint8_t channel, uint8_t event, uint32_t stam
   return frame;
 }
 
-TEST(ReadRunEvent, OneFrameATickAndUnknownCodesCounted) {
+// Two noise bytes on the mat's line lose no frame: the contact around them is listed as without them.
+TEST(ReadRunEvent, OneFrameATickUnknownCodesCountedAndNoiseLosesNothing) {
   RunAnalysisSetup setup;
   RunAnalysis run(setup);
   run.reset();
@@ -164,14 +191,17 @@ TEST(ReadRunEvent, OneFrameATickAndUnknownCodesCounted) {
   FrameReader reader({}, bytes);
   bytes.add(usbEventFrame(0, 0, usb(1.0)));
   bytes.add(usbEventFrame(5, 9, usb(1.1)));  // no event the run knows
+  bytes.add(std::vector<uint8_t>{0x11, 0x33});
   bytes.add(usbEventFrame(0, 1, usb(1.2)));
   uint64_t ignored = 0;
   int frames = 0;
   for (int tick = 0; tick < 4; ++tick) frames += ReadRunEvent(run, reader, EventClock::Usb, ignored).frames;
   EXPECT_EQ(frames, 3);
   EXPECT_EQ(ignored, 1u);
+  EXPECT_EQ(reader.droppedBytes(), 2u);
   ASSERT_EQ(run.rows().size(), 1u);
   EXPECT_NEAR(run.rows()[0].time, 0.2f, 1e-4);
+  EXPECT_FALSE(run.dropped());
 }
 
 class RunSaveTest : public kinovar::testing::RegisterFixture {

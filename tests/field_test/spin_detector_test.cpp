@@ -27,7 +27,7 @@ struct Feed {
     detector.onFrame(0);  // the first frame: from 0 to 0, at rest
   }
   // Frames that each move the wheel by `step` ticks.
-  void steps(std::initializer_list<int> list) {
+  void steps(const std::vector<int>& list) {
     for (int step : list) {
       word = uint16_t(word + step);
       events.push_back(detector.onFrame(word));
@@ -144,7 +144,15 @@ TEST(SpinDetector, ASetEndsAfterThreeQuartersOfThePauseAndFiveQuietSeconds) {
   }
 }
 
-TEST(SpinDetector, TheClockStepsASecondEveryHundredFramesDownToZero) {
+StreamGap framesLost(uint64_t frames) {
+  StreamGap gap;
+  gap.damagedFrames = frames;
+  gap.lostFrames = frames;
+  return gap;
+}
+
+// Frames lost on the line and counted pass on the clock as the frames seen do.
+TEST(SpinDetector, TheClockStepsASecondEveryHundredFramesSeenOrLostDownToZero) {
   Feed f;
   f.detector.setup.setPause = 3;
   f.steps({2, 6, 8, 7, 5});
@@ -153,7 +161,9 @@ TEST(SpinDetector, TheClockStepsASecondEveryHundredFramesDownToZero) {
   EXPECT_EQ(f.detector.timeClock(), 200);
   f.rest(1);
   EXPECT_EQ(f.detector.timeClock(), 100);
-  f.rest(300);
+  f.rest(50);
+  f.detector.streamGap(framesLost(49));
+  f.rest(1);
   EXPECT_EQ(f.detector.timeClock(), 0);
 }
 
@@ -168,6 +178,40 @@ TEST(SpinDetector, AResetEmptiesTheListButKeepsThePosition) {
   f.steps({-2, -6, -8, -7, -5});
   ASSERT_EQ(f.detector.rows().size(), 1u);
   EXPECT_EQ(f.detector.rows()[0].repNo, 1);
+}
+
+// What a gap drops depends on where it finds the wheel: a pull under way is dropped at once; at
+// rest nothing, unless the wheel turns out pulled past the spin filter before a reversal or a rest
+// is seen after the gap (the pull began in the frames lost); noise that lost nothing, nothing. The
+// step across the gap arms no repetition.
+TEST(SpinDetector, AGapDropsThePullItMayHaveCutAndTellsItOnce) {
+  StreamGap noise;
+  noise.droppedBytes = 3;
+  struct Case {
+    const char* what;
+    std::vector<int> before;
+    StreamGap gap;
+    std::vector<int> after;
+    int drops;
+    std::vector<float> times;  // to the peak, of the rows listed
+  };
+  const Case cases[] = {
+      {"a pull under way", {2, 6, 8}, framesLost(1), {7, 5, 0, 0}, 1, {}},
+      {"at rest, resting on", {0, 0}, framesLost(1), {0, 2, 6, 8, 7, 5}, 0, {0.02F}},
+      {"at rest, a pull begun in the frames lost", {0, 0}, framesLost(2), {6, 8, 7, 5, 0, 0}, 1, {}},
+      {"noise between two frames of a pull", {2, 6}, noise, {8, 7, 5}, 0, {0.02F}},
+  };
+  for (const Case& c : cases) {
+    Feed f;
+    f.steps(c.before);
+    int drops = f.detector.streamGap(c.gap).repetitionDropped ? 1 : 0;
+    f.steps(c.after);
+    for (const SpinFrameEvents& e : f.events) drops += e.repetitionDropped ? 1 : 0;
+    EXPECT_EQ(drops, c.drops) << c.what;
+    std::vector<float> times;
+    for (const SpinRepetition& r : f.detector.rows()) times.push_back(r.time);
+    EXPECT_EQ(times, c.times) << c.what;
+  }
 }
 
 class SpinSetupTest : public kinovar::testing::RegisterFixture {};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -140,6 +141,73 @@ TEST_F(SprintRunTest, IgnoredEventsAreCountedAndChangeNothing) {
   EXPECT_EQ(run.ignoredEvents(), 1u);
   EXPECT_FALSE(run.runStarted());
   EXPECT_EQ(run.meter().samples, 0);
+}
+
+StreamGap framesLost(uint64_t frames) {
+  StreamGap gap;
+  gap.damagedFrames = frames;
+  gap.lostFrames = frames;
+  return gap;
+}
+
+StreamGap noiseOnly() {
+  StreamGap gap;
+  gap.droppedBytes = 2;
+  return gap;
+}
+
+// Start mode 3, five cells at 0 ... 40 m: a passage lost after the 20 m split. Any passage still to
+// come may follow the lost one, so none starts a run or is listed under the first cells' distances
+// until the operator resets.
+TEST_F(SprintRunTest, AGapInARunFromTheFirstCellHoldsTheTestUntilTheReset) {
+  for (size_t k = 1; k <= 5; ++k) setup.distance[k] = int32_t(10 * (k - 1));
+  mode(StartMode::FirstPhotocell, 5);
+  cell(2.0);
+  cell(3.5);
+  cell(5.0);
+  run.streamGap(framesLost(1));
+  EXPECT_EQ(infos.back(), RunInfo::Dropped);
+  cell(6.5);
+  cell(8.0);
+  EXPECT_TRUE(run.rows().empty());
+  EXPECT_FALSE(run.armed());
+  EXPECT_FALSE(run.runEnded());
+  EXPECT_EQ(infos.back(), RunInfo::Dropped);  // said until the operator acts
+  run.ResetRun();
+  cell(20.0);
+  cell(21.6);
+  EXPECT_EQ(distances(), (std::vector<float>{10}));
+  EXPECT_FLOAT_EQ(run.rows()[0].time, float(eventInterval(usb(20.0), usb(21.6), 1.0 / 14400)));
+}
+
+// Start mode 1: noise that lost no frame changes nothing; a loss during the run drops it and the
+// next contact times the next run; a loss while the start is awaited may have taken the start, so
+// the first passage with no run under way says the run was dropped, once.
+TEST_F(SprintRunTest, AGapFromTheMatStartDropsTheRunUnderWayOrSaysALostStart) {
+  mode(StartMode::Contact, 3);
+  at(SprintEventKind::Contact, usb(1.0));
+  cell(2.0);
+  run.streamGap(noiseOnly());
+  cell(3.0);
+  EXPECT_EQ(distances(), (std::vector<float>{5, 10}));
+  EXPECT_EQ(infos.back(), RunInfo::Sprinting);
+  run.streamGap(framesLost(1));
+  EXPECT_EQ(infos.back(), RunInfo::Dropped);
+  EXPECT_TRUE(run.rows().empty());
+  EXPECT_TRUE(run.armed());
+  cell(4.0);  // the rest of the dropped run
+  EXPECT_TRUE(run.rows().empty());
+  at(SprintEventKind::Contact, usb(10.0));
+  EXPECT_EQ(infos.back(), RunInfo::Sprinting);
+  cell(11.0);
+  EXPECT_EQ(distances(), (std::vector<float>{5}));
+  run.ResetRun();
+  run.streamGap(framesLost(1));  // the next start may be among the frames lost
+  EXPECT_EQ(infos.back(), RunInfo::Ready);
+  cell(21.0);
+  cell(22.0);
+  EXPECT_EQ(std::count(infos.begin(), infos.end(), RunInfo::Dropped), 2);
+  EXPECT_TRUE(run.rows().empty());
 }
 
 TEST_F(SprintRunTest, ClosedCourseLapsRunOnAndLaterLapsTakeTheirOwnIntervalVelocity) {

@@ -143,6 +143,23 @@ TEST(StairDetector, BounceRule) {
   }
 }
 
+// A gap whose size is not known in the middle of a climb drops it with its rows; nothing is
+// detected until the next reset (the person is up the stairs), which starts a climb afresh.
+TEST(StairDetector, AClimbDroppedByAnOverrunWaitsForTheReset) {
+  StairDetector d;
+  d.reset(settings(StairType::Normal, 5));
+  play(d, climb(3, 30, 10));
+  ASSERT_FALSE(d.steps().empty());
+  StreamGap overrun;
+  overrun.overrun = true;
+  EXPECT_EQ(d.streamGap(overrun), StairChange::Dropped);
+  EXPECT_TRUE(d.events().empty());
+  EXPECT_TRUE(d.steps().empty());
+  EXPECT_EQ(play(d, climb(7, 30, 10)).started, 0);
+  d.reset(settings(StairType::Normal, 5));
+  EXPECT_EQ(play(d, climb(7, 30, 10)).finishedAtStop, std::vector<int>{5});
+}
+
 TEST(StairDetector, BothContactsStartLeftAndOtherTypesDetectNothing) {
   StairDetector d;
   d.reset(settings(StairType::Normal, 5));

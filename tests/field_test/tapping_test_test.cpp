@@ -89,6 +89,41 @@ TEST_F(TappingRules, AReciprocalTestStartsAtItsFirstTouchAndScoresEachLaterOne) 
   EXPECT_EQ(test.status(), TappingStatus::Recording);
 }
 
+// Frames lost on the line and counted pass as time, also within a contact's evaluation, which is
+// made on its fifth frame all the same. A gap whose size is not known drops the test under way, and
+// no frame is taken until the next reset: a test begun at the next touch would start mid-tapping.
+TEST_F(TappingRules, LostFramesPassAsTimeAndAnOverrunDropsTheTestUntilTheReset) {
+  test.chooseType(1);
+  test.limits.duration = 60;
+  StreamGap two;
+  two.damagedFrames = two.lostFrames = 2;
+  frames(1, {{1, 10}});  // the start, frame 0
+  frames(1, {{1, 10}});
+  test.streamGap(two);    // frames 2 and 3
+  frames(1, {{1, 10}});
+  EXPECT_EQ(test.rows()[0].pos, 10.0F);
+  frames(1, {{1, 10}});
+  EXPECT_EQ(test.rows()[0].pos, 8.0F);  // evaluated on its fifth frame, the lost ones counted
+  frames(32, {{1, 10}});
+  test.streamGap(two);
+  frames(1, {{2, 33}});  // frame 40: 0.40 s after the start
+  ASSERT_EQ(test.rows().size(), 2u);
+  EXPECT_NEAR(test.rows()[1].dt, 0.40, 1e-5);
+  StreamGap overrun;
+  overrun.overrun = true;
+  test.streamGap(overrun);
+  EXPECT_EQ(test.status(), TappingStatus::Dropped);
+  EXPECT_TRUE(test.rows().empty());
+  frames(20, {{1, -32}});
+  frames(20, {{2, 5}});
+  EXPECT_TRUE(test.rows().empty());
+  EXPECT_EQ(test.status(), TappingStatus::Dropped);
+  test.ResetFittsTest();
+  frames(1, {{1, -32}});
+  EXPECT_EQ(test.rows().size(), 1u);
+  EXPECT_EQ(test.status(), TappingStatus::Recording);
+}
+
 TEST_F(TappingRules, TheSmallestPositionOverTheContactAndTheFourFramesAfterCounts) {
   test.chooseType(1);
   test.limits.duration = 60;

@@ -142,24 +142,22 @@ INSTANTIATE_TEST_SUITE_P(Models, RunWindowTest, ::testing::Values(4, 1), [](cons
   return unit.param == 1 ? std::string("Serial") : std::string("Usb");
 });
 
-// The take-off at 1.54 s is cut short on the line: the contact before it and the flight after it
-// would otherwise be timed from the events around it (a flight from 1.20 s). Neither is listed;
-// every other row is the script's.
-TEST_F(RunWindowTest, AnEventLostOnTheLineTimesNoRowAcrossIt) {
+// The take-off at 1.54 s is cut short on the line: the lost frame could as well have been the end
+// cell's passage, so the run is dropped, rows and all, the line says so until the operator resets,
+// and the end cell's passage at 2.8 s ends nothing.
+TEST_F(RunWindowTest, AnEventLostOnTheLineDropsTheRunAndSaysSo) {
   RunAnalysisWindow& w = openReady("run_lightmat.txt", 4, {1.54});
   ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
   ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == 11; }));
   EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
-  std::vector<ScriptRow> kept;
-  for (const ScriptRow& e : kLightMatRows)
-    if (e.from != 1.54 && e.to != 1.54) kept.push_back(e);
-  const auto& rows = w.run().rows();
-  ASSERT_EQ(rows.size(), kept.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].kind, kept[i].kind) << i;
-    EXPECT_EQ(rows[i].time, unitSeconds(kept[i].from, kept[i].to, false)) << i;
-  }
-  EXPECT_TRUE(w.run().ended());
+  EXPECT_TRUE(w.run().rows().empty());
+  EXPECT_FALSE(w.run().ended());
+  EXPECT_FALSE(w.run().armed());
+  EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Frames were lost on the line: the run was dropped"));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("run_analysis_run_dropped.png")));
+  w.resetRun();
+  EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Ready"));
+  EXPECT_TRUE(w.run().armed());
 }
 
 TEST_F(RunWindowTest, ResetNeedsAPersonAndNoKeepsTheRows) {

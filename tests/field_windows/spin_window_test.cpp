@@ -269,8 +269,9 @@ TEST_F(SpinWindowTest, ClosingWithRepetitionsListedAsksAndAutoSaveThenStoresThem
 }
 
 // A frame cut short on the line while the first pull speeds the wheel up: the step across it is two
-// frames' worth and would read as twice the speed (four times the work). The pull is dropped; the
-// other pulls are measured as the reference has them.
+// frames' worth and would read as twice the speed (four times the work). The pull is dropped, which
+// the status line says until the set is saved or reset; the other pulls are measured as the
+// reference has them.
 TEST_F(SpinWindowTest, AFrameLostInAPullDropsThatPullAndTheOthersStandAsMeasured) {
   unitsim::SimulatedUnit& sim = startModel(4, {1.8});
   ScriptedPrompts prompts;
@@ -288,6 +289,10 @@ TEST_F(SpinWindowTest, AFrameLostInAPullDropsThatPullAndTheOthersStandAsMeasured
     EXPECT_FLOAT_EQ(rows[i].power, float(kFlywheelSet1[i + 1].power));
   }
   EXPECT_EQ(prompts.shown().size(), 0u);
+  EXPECT_EQ(w.status(), QStringLiteral("Frames were lost on the line: the repetition was dropped"));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("flywheel_repetition_dropped.png")));
+  w.ResetSpinSet();
+  EXPECT_EQ(w.status(), QStringLiteral("Ready"));
 }
 
 // A group change blanks the person: the unit streams on, but the sets made meanwhile are neither

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -197,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Models, SprintWindowRoad, ::testing::Values(4, 1), [](c
 });
 
 // The passage at 15 m is cut short on the line: the next cell would be timed as the 15 m one. The
-// run under way is dropped, and the test is ready for the next run with nothing listed.
+// run under way is dropped, the line says so, and the test waits for the next start on the mat
+// with nothing listed.
 TEST_F(SprintWindowTest, AnEventLostDuringARunDropsTheRun) {
   unitsim::SimulatedUnit& sim = startModel("sprint_mat.txt", 4, {3.45});
   SprintTestWindow& w = openChosen(1, personId);
@@ -207,6 +209,9 @@ TEST_F(SprintWindowTest, AnEventLostDuringARunDropsTheRun) {
   EXPECT_TRUE(w.run().rows().empty());
   EXPECT_TRUE(w.run().armed());
   EXPECT_FALSE(w.run().runEnded());
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("INFOSTRING"))->text(),
+            QStringLiteral("Frames were lost on the line: the run was dropped"));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("sprint_run_dropped.png")));
 }
 
 TEST_F(SprintWindowTest, TwoLapsOfAClosedCourseRunToTheEndOfTheSecond) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "field_windows/sprint_test_window.h"
 #include "link/frames.h"
@@ -17,6 +18,7 @@
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
 #include "testkit/person_choice.h"
+#include "testkit/test_window_services.h"
 
 namespace kinovar::field_windows {
 namespace {
@@ -202,6 +204,38 @@ TEST_F(StairWindowTest, AStartTakenBackByABounceLeavesTheListWithinOneTick) {
   ASSERT_EQ(events->rowCount(), 3);
   EXPECT_EQ(events->item(2, 1)->text(), QStringLiteral("0.50"));
   EXPECT_EQ(events->item(2, 2)->text(), QStringLiteral("Start"));
+}
+
+// The receive buffer overflowed in the middle of a climb: how many frames went is not known, so the
+// climb is dropped with its lists, the status line says so until the operator's reset, and no climb
+// begun further up the stairs is taken meanwhile. (The window reads a line of the test's own here,
+// the only way to overflow it on purpose.)
+TEST_F(StairWindowTest, AClimbDroppedByAnOverrunIsSaidUntilTheReset) {
+  QueuedBytes line;
+  testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
+  ScriptedPrompts prompts;
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  auto* status = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
+  const auto play = [&](std::initializer_list<std::tuple<bool, bool, int>> plan) {
+    for (const auto& [left, right, count] : plan) line.add(stairFrames(left, right, count));
+    ASSERT_TRUE(tickUntil([&] { return line.size() == 0 && live().reader().pendingBytes() == 0; }));
+  };
+  play({{false, false, 5}, {true, false, 30}, {false, false, 10}, {false, true, 30}});
+  EXPECT_EQ(status->text(), QStringLiteral("Testing..."));
+  EXPECT_EQ(w.detector().events().size(), 3u);
+  line.markOverrun();
+  play({{false, false, 10}, {true, false, 30}, {false, false, 10}});
+  const QString dropped = QStringLiteral("Frames were lost on the line: the climb was dropped");
+  EXPECT_EQ(status->text(), dropped);
+  EXPECT_TRUE(w.detector().events().empty());
+  EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST1"))->rowCount(), 0);
+  play({{false, true, 30}, {false, false, 10}, {true, false, 30}, {false, false, 10}});
+  EXPECT_EQ(status->text(), dropped);
+  EXPECT_TRUE(w.detector().events().empty());
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("stair_climb_dropped.png")));
+  w.resetTest();
+  EXPECT_EQ(status->text(), QStringLiteral("Ready"));
+  EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(StairWindowTest, AnotherPersonAsksBeforeTheTestGoes) {

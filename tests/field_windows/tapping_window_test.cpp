@@ -38,13 +38,16 @@
 #include "support/stored_rows.h"
 #include "support/without_permission_override.h"
 #include "tables/table_access.h"
+#include "support/unit_frames.h"
 #include "testkit/person_choice.h"
+#include "testkit/test_window_services.h"
 #include "unit_script.h"
 
 namespace kinovar::field_windows {
 namespace {
 
 using kinovar::testing::storedRows;
+using kinovar::testing::storePadSensor;
 using kinovar::testing::storeRecord;
 
 struct TappingReferenceRow {
@@ -70,25 +73,13 @@ class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
     LastTestNumbers::clear();
     personId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Tapper, Ta")}});
     otherId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}});
-    for (const char* pad : {"Pad A", "Pad B", "Pad C", "Pad D"}) storePad(pad, 3400, 1000);
-    storePad("Flat pad", 2000, 2000);
+    for (const char* pad : {"Pad A", "Pad B", "Pad C", "Pad D"}) storePadSensor(pad, 3400, 1000);
+    storePadSensor("Flat pad", 2000, 2000);
     for (int k = 1; k <= 4; ++k)
       SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Fitt%1SensorDescr").arg(k),
                                QStringLiteral("Pad %1").arg(QChar(char16_t(u'A' + k - 1))));
     SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Duration"), QStringLiteral("3"));
     SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Cycles"), QStringLiteral("3"));
-  }
-
-  static void storePad(const char* description, double contact, double reference) {
-    tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
-    ASSERT_TRUE(sensors.open());
-    sensors.record().clear();
-    sensors.record().set(u"SEN:SENSORTYPE", int32_t(7));
-    sensors.record().setText(&sensors.table().requireField(u"SEN:SENSORDESCR"), QString::fromLatin1(description));
-    sensors.record().set(u"SEN:OFFSETP", contact, 0);
-    sensors.record().set(u"SEN:OFFSETP", reference, 1);
-    EXPECT_TRUE(sensors.insert(tables::Prompting::Silent));
-    sensors.close();
   }
 
   TappingTestWindow& tapping() { return static_cast<TappingTestWindow&>(*window); }
@@ -214,6 +205,44 @@ TEST_F(TappingWindowTest, AFrameLostBetweenTouchesKeepsTheTimes) {
   ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() + 2 == sim.framesSent(); }));
   EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
   expectRows(kRc1);
+}
+
+// The receive buffer overflowed in the middle of an RC1 test: how long the gap was is not known, so
+// the test is dropped with its rows and its line says so until a new test is asked for; the touches
+// meanwhile start no test halfway through the tapping. (The window reads a line of the test's own
+// here, the only way to overflow it on purpose.)
+TEST_F(TappingWindowTest, ATestDroppedByAnOverrunIsSaidUntilANewTest) {
+  QueuedBytes line;
+  testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
+  openOn("fitts_rc1.txt", 1);
+  auto* status = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
+  const auto play = [&](uint16_t pad1, uint16_t pad2, int count) {
+    UnitFrameG frame;
+    frame.ang = {pad1, pad2, 4000, 4000};
+    for (int i = 0; i < count; ++i) line.add(kinovar::testing::frameG(frame));
+    // The rule leaves the last frame for the next tick: every frame but one is read.
+    ASSERT_TRUE(tickUntil([&] { return line.size() == 0 && live().reader().pendingBytes() <= 1 + kPayloadG; }));
+  };
+  play(4000, 4000, 10);
+  play(2200, 4000, 20);
+  play(4000, 4000, 30);
+  play(4000, 2600, 20);
+  EXPECT_EQ(status->text(), QStringLiteral("Recording.."));
+  EXPECT_EQ(tapping().test().rows().size(), 2u);
+  line.markOverrun();
+  play(4000, 4000, 30);
+  const QString dropped = QStringLiteral("Frames were lost on the line: the test was dropped");
+  EXPECT_EQ(status->text(), dropped);
+  EXPECT_TRUE(tapping().test().rows().empty());
+  play(2200, 4000, 20);
+  play(4000, 4000, 30);
+  EXPECT_EQ(status->text(), dropped);
+  EXPECT_TRUE(tapping().test().rows().empty());
+  EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST3"))->rowCount(), 0);
+  EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("ELLIPSE2"))->property("touched").toBool());
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("fitts_test_dropped.png")));
+  window->findChild<QPushButton*>(QStringLiteral("BUTTON3"))->click();
+  EXPECT_EQ(status->text(), QStringLiteral("Ready"));
 }
 
 TEST_F(TappingWindowTest, AnotherModelIsToldClosesAndStillWritesTheSettings) {

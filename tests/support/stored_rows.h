@@ -33,6 +33,19 @@ inline int storeRecord(const char* label, std::initializer_list<std::pair<const 
   return id;
 }
 
+// A tapping pad's sensor (type 7): its contact and reference levels are SEN:OFFSETP[1] and [2].
+inline void storePadSensor(const char* description, double contact, double reference) {
+  tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
+  ASSERT_TRUE(sensors.open());
+  sensors.record().clear();
+  sensors.record().set(u"SEN:SENSORTYPE", int32_t(7));
+  sensors.record().setText(&sensors.table().requireField(u"SEN:SENSORDESCR"), QString::fromLatin1(description));
+  sensors.record().set(u"SEN:OFFSETP", contact, 0);
+  sensors.record().set(u"SEN:OFFSETP", reference, 1);
+  EXPECT_TRUE(sensors.insert(tables::Prompting::Silent));
+  sensors.close();
+}
+
 inline std::vector<std::map<QString, QVariant>> storedRows(const char* label) {
   std::vector<std::map<QString, QVariant>> rows;
   tables::TableAccess& access = tables::TableAccess::of(QString::fromLatin1(label));

@@ -32,13 +32,13 @@ struct WindowRow {
   const char* procedure = "";
   int model = 2;      // 1 the serial unit
   const char* script = "";
-  std::vector<unitsim::ScriptFault> faults;  // what the line does to the script the second time
+  std::vector<unitsim::ScriptFault> faults{};  // what the line does to the script the second time
   Loss loss = Loss::Told;                    // what the bytes tell of it
   // Before the window opens: the persons, exercises and sensors the road needs.
-  std::function<void(GapWindowHarness&)> prepare;
+  std::function<void(GapWindowHarness&)> prepare{};
   // From the open window to what it listed or stored, counting the drops its status line said
   // (isGapDropNotice) and the boxes it opened.
-  std::function<Outcome(GapWindowHarness&)> road;
+  std::function<Outcome(GapWindowHarness&)> road{};
   double tolerance = 1e-6;
   bool seesTracelessLoss = false;
 };

@@ -12,6 +12,7 @@
 #include "field_windows/stair_test_window.h"
 #include "field_windows/tapping_test_window.h"
 #include "jump_windows/jump_test_window.h"
+#include "link/unit_link.h"
 #include "load_windows/load_test_window.h"
 #include "multichannel_windows/advanced_test_window.h"
 #include "multichannel_windows/platform_test_window.h"
@@ -71,6 +72,7 @@ namespace {
 Outcome playThroughWindow(GapWindowHarness& h, const WindowRow& row, const std::vector<unitsim::ScriptFault>& faults) {
   h.window.reset();
   h.unit.reset();
+  resetUnitLink();  // the link of the play before talked to a unit now gone (a serial port stays open)
   h.startScriptedWithFaults(row.script, row.model == 1, true, faults);
   unitLink().kvType = row.model;
   if (row.model == 1) unitLink().comPort = 1;
