@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/eventfd.h>
 #include <termios.h>
 #include <unistd.h>
@@ -114,6 +115,19 @@ UnitState SimulatedUnit::state() const {
 bool SimulatedUnit::waitUntilFinished(std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] { return finished_; });
+}
+
+bool SimulatedUnit::waitUntilRead(std::chrono::milliseconds timeout) const {
+  if (!waitUntilFinished(timeout)) return false;
+  // The bytes the program has not read yet wait in the line's input queue, which every open end
+  // of the line sees (the unit keeps one open).
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int waiting = 0;
+    if (ioctl(slave_, FIONREAD, &waiting) != 0 || waiting == 0) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void SimulatedUnit::run() {

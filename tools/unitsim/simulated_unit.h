@@ -86,6 +86,8 @@ class SimulatedUnit {
   uint64_t framesDropped() const { return framesDropped_; }
   // Fast mode: whether the pass of the script has been written out completely (to the pty).
   bool waitUntilFinished(std::chrono::milliseconds timeout) const;
+  // The same, and the program's end of the line has taken every byte of it (into its port).
+  bool waitUntilRead(std::chrono::milliseconds timeout) const;
 
  private:
   void run();

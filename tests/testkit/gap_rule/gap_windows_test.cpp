@@ -49,7 +49,8 @@ Outcome watchTicks(GapWindowHarness& h, const char* statusLine, const AskedAnywa
   auto* status = h.window->findChild<QLabel*>(QString::fromLatin1(statusLine));
   EXPECT_NE(status, nullptr) << statusLine;
   QString last;
-  EXPECT_TRUE(h.unit->waitUntilFinished(std::chrono::seconds(30)));
+  // The whole script has reached the port, so ticks that read nothing mean there is nothing more.
+  EXPECT_TRUE(h.unit->waitUntilRead(std::chrono::seconds(30)));
   uint64_t framesRead = h.live().reader().framesRead();
   int quietTicks = 0;
   EXPECT_TRUE(h.tickUntil([&] {
@@ -59,7 +60,7 @@ Outcome watchTicks(GapWindowHarness& h, const char* statusLine, const AskedAnywa
     const uint64_t read = h.live().reader().framesRead();
     quietTicks = read == framesRead ? quietTicks + 1 : 0;
     framesRead = read;
-    return quietTicks >= 5;  // the whole script is in and five ticks read nothing more
+    return quietTicks >= 5;  // five ticks read nothing more
   }));
   for (const PromptRequest& request : prompts.shown())
     if (!askedAnyway || !askedAnyway(request, out)) ++out.boxes;
