@@ -63,10 +63,9 @@ Outcome recorded(const Outcome& watched, const multichannel_test::RecordingGaps&
 }
 
 // A lift recorded for ten seconds (advanced_lift.txt); at 7 s, while the encoder lowers by 18
-// counts a frame, a frame is cut on the line: the recording fills it in, so every later sample
-// keeps its time. (The logic rows play the losses across a frame boundary; on this script, whose
-// EMG 1 and 4 hold the sync byte in every frame, the reader takes such a loss's frames from one of
-// those bytes, a phase that repeats as well as the true one.)
+// counts a frame, 20 bytes are lost across a frame boundary: the recording fills the two frames in,
+// so every later sample keeps its time. EMG 1 and 4 hold the sync byte in every frame, so the reader
+// must find the true start again among those bytes after the loss.
 WindowRow advancedRow() {
   auto chosen = std::make_shared<Registered>();
   WindowRow row;
@@ -74,7 +73,7 @@ WindowRow advancedRow() {
   row.procedure = "TestAdvanced";
   row.model = 2;
   row.script = "advanced_lift.txt";
-  row.faults = {{7.0, unitsim::LineFault::Cut}};
+  row.faults = {{7.0, unitsim::LineFault::Lose, 20}};
   row.tolerance = 1;  // a word filled in lies on the line between its neighbours, rounded
   row.prepare = [chosen](GapWindowHarness&) {
     chosen->person = registerPerson();
