@@ -15,6 +15,7 @@
 #include "platform/prompt.h"
 #include "shell/global_data.h"
 #include "testkit/test_helpers.h"
+#include "trials/gap_drop.h"
 
 namespace kinovar::gap_rule {
 namespace {
