@@ -6,131 +6,115 @@
 #include "jump_windows/jump_test_window.h"
 #include "load_windows/load_test_window.h"
 #include "platform/settings_store.h"
+#include "support/registered_sensors.h"
 #include "support/stored_rows.h"
-#include "tables/table_access.h"
 #include "testkit/person_choice.h"
 
 namespace kinovar::gap_rule {
 namespace {
 
+using jump_test::JumpTest;
 using jump_test::JumpType;
 using jump_windows::JumpTestWindow;
 using load_test::LoadTestType;
 using load_windows::LoadTestWindow;
 
-int32_t storeJumper() {
-  return testing::storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Jumper, Jo")}, {"ATH:BODYWEIGHT", 73.0}});
+// A jump test row: the jumper chosen with `type` before the first tick, the ticks watched (on the
+// line `statusLine`), then what `take` lists of the test, which it also empties.
+struct JumpRoad {
+  JumpType type = JumpType::None;
+  const char* statusLine = "STATUSLINE";
+  std::function<void(JumpTestWindow&)> beforeTicks{};
+  std::function<void(JumpTest&, Outcome&)> take{};
+};
+
+WindowRow jumpRow(std::string name, int model, const char* script, unitsim::ScriptFault fault, JumpRoad road) {
+  auto person = std::make_shared<int32_t>(0);
+  WindowRow row;
+  row.name = std::move(name);
+  row.procedure = "TestJump";
+  row.model = model;
+  row.script = script;
+  row.faults = {fault};
+  row.seesTracelessLoss = true;
+  row.prepare = [person](GapWindowHarness&) {
+    *person = testing::storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Jumper, Jo")}, {"ATH:BODYWEIGHT", 73.0}});
+  };
+  row.road = [person, road](GapWindowHarness& h) {
+    auto& w = static_cast<JumpTestWindow&>(*h.window);
+    EXPECT_TRUE(w.persons().choosePerson(*person));
+    w.chooseJumpType(road.type);
+    EXPECT_TRUE(h.waitFor([&] { return w.reading(); }));
+    if (road.beforeTicks) road.beforeTicks(w);
+    Outcome out = watchTicks(h, road.statusLine);
+    road.take(w.test(), out);
+    return out;
+  };
+  return row;
 }
 
 // Counter-movement jumps on the mat (jump_singles.txt): the take-off of the 1.1975 s jump is cut
 // on the line.
 WindowRow matJumpsRow() {
-  auto person = std::make_shared<int32_t>(0);
-  WindowRow row;
-  row.name = "TestJumpCounterMovementJumps";
-  row.procedure = "TestJump";
-  row.model = 4;
-  row.script = "jump_singles.txt";
-  row.faults = {{4.0, unitsim::LineFault::Cut}};
-  row.seesTracelessLoss = true;
-  row.prepare = [person](GapWindowHarness&) { *person = storeJumper(); };
-  row.road = [person](GapWindowHarness& h) {
-    auto& w = static_cast<JumpTestWindow&>(*h.window);
-    EXPECT_TRUE(w.persons().choosePerson(*person));
-    w.chooseJumpType(JumpType::CounterMovementJump);
-    EXPECT_TRUE(h.waitFor([&] { return w.reading(); }));
-    Outcome out = watchTicks(h);
-    for (const auto& r : w.test().lists.cmj.rows()) out.figures.push_back({"flight time, ms", double(r.tf)});
-    w.test().lists.cmj.clear();
-    return out;
-  };
-  return row;
+  return jumpRow("TestJumpCounterMovementJumps", 4, "jump_singles.txt", {4.0, unitsim::LineFault::Cut},
+                 {.type = JumpType::CounterMovementJump, .take = [](JumpTest& test, Outcome& out) {
+                    for (const auto& r : test.lists.cmj.rows()) out.figures.push_back({"flight time, ms", double(r.tf)});
+                    test.lists.cmj.clear();
+                  }});
 }
 
 // A rebound test on the mat (rebound.txt) whose second landing is cut on the line: the test ends at
 // the jump before it, and no contact time is taken from the unit clock's zero.
-WindowRow reboundRow(const char* name, int model) {
-  auto person = std::make_shared<int32_t>(0);
-  WindowRow row;
-  row.name = name;
-  row.procedure = "TestJump";
-  row.model = model;
-  row.script = "rebound.txt";
-  row.faults = {{2.76, unitsim::LineFault::Cut}};
-  row.seesTracelessLoss = true;
-  row.prepare = [person](GapWindowHarness&) { *person = storeJumper(); };
-  row.road = [person](GapWindowHarness& h) {
-    auto& w = static_cast<JumpTestWindow&>(*h.window);
-    EXPECT_TRUE(w.persons().choosePerson(*person));
-    w.chooseJumpType(JumpType::ReboundJump);
-    EXPECT_TRUE(h.waitFor([&] { return w.reading(); }));
-    Outcome out = watchTicks(h);
-    for (const auto& r : w.test().lists.rj.rows()) {
-      out.figures.push_back({"jump time, s", r.time});
-      out.figures.push_back({"contact time, ms", double(r.tc)});
-      out.figures.push_back({"flight time, ms", double(r.tf)});
-      out.figures.push_back({"power, W/kg", r.power});
-    }
-    w.test().lists.rj.clear();
-    return out;
-  };
-  return row;
+WindowRow reboundRow(std::string name, int model) {
+  return jumpRow(std::move(name), model, "rebound.txt", {2.76, unitsim::LineFault::Cut},
+                 {.type = JumpType::ReboundJump, .take = [](JumpTest& test, Outcome& out) {
+                    for (const auto& r : test.lists.rj.rows()) {
+                      out.figures.push_back({"jump time, s", r.time});
+                      out.figures.push_back({"contact time, ms", double(r.tc)});
+                      out.figures.push_back({"flight time, ms", double(r.tf)});
+                      out.figures.push_back({"power, W/kg", r.power});
+                    }
+                    test.lists.rj.clear();
+                  }});
 }
 
 // A counter-movement jump on the force platform (platform_cmj.txt), recorded from START; a frame
 // of the push is cut on the line. The platform's own message line (FPINFO) says why.
 WindowRow platformRow() {
-  auto person = std::make_shared<int32_t>(0);
-  WindowRow row;
-  row.name = "TestJumpForcePlatform";
-  row.procedure = "TestJump";
-  row.model = 4;
-  row.script = "platform_cmj.txt";
-  row.faults = {{2.6, unitsim::LineFault::Cut}};
+  WindowRow row = jumpRow(
+      "TestJumpForcePlatform", 4, "platform_cmj.txt", {2.6, unitsim::LineFault::Cut},
+      {.type = JumpType::CounterMovementJump,
+       .statusLine = "FPINFO",
+       .beforeTicks =
+           [](JumpTestWindow& w) {
+             EXPECT_EQ(w.sensor(), jump_test::JumpSensor::ForcePlatform);
+             if (auto* start = w.findChild<QPushButton*>(QStringLiteral("BUTTONSTARTSTOP"))) start->click();
+             EXPECT_TRUE(w.platform().recording());
+           },
+       .take = [](JumpTest& test, Outcome& out) {
+         for (const auto& r : test.lists.cmj.rows()) out.figures.push_back({"height, cm", r.hcg});
+         test.lists.cmj.clear();
+       }});
+  row.seesTracelessLoss = false;
   row.tolerance = 1e-3;
-  row.prepare = [person](GapWindowHarness&) {
-    *person = storeJumper();
-    tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
-    ASSERT_TRUE(sensors.open());
-    tables::Record& r = sensors.record();
-    r.clear();
-    r.set(u"SEN:SENSORTYPE", 6);
-    r.setText(r.table().field(u"SEN:SENSORDESCR"), QStringLiteral("Platform"));
-    r.set(u"SEN:DEFAULT", uint8_t(1));
-    for (int c = 0; c < 4; ++c) {
-      r.set(u"SEN:OFFSETP", 1000.0F, c);
-      r.set(u"SEN:GAINP", 0.1F, c);
-    }
-    EXPECT_TRUE(sensors.add());
-    sensors.close();
+  const auto jumper = row.prepare;
+  row.prepare = [jumper](GapWindowHarness& h) {
+    jumper(h);
+    testing::registerDefaultPlatform(1000.0F, 0.1F);
     SettingsStore::writeText(QStringLiteral("JumpSetup"), QStringLiteral("SensorType"), QStringLiteral("3"));
-  };
-  row.road = [person](GapWindowHarness& h) {
-    auto& w = static_cast<JumpTestWindow&>(*h.window);
-    EXPECT_EQ(w.sensor(), jump_test::JumpSensor::ForcePlatform);
-    EXPECT_TRUE(w.persons().choosePerson(*person));
-    w.chooseJumpType(JumpType::CounterMovementJump);
-    EXPECT_TRUE(h.waitFor([&] { return w.reading(); }));
-    if (auto* start = w.findChild<QPushButton*>(QStringLiteral("BUTTONSTARTSTOP"))) start->click();
-    EXPECT_TRUE(w.platform().recording());
-    Outcome out = watchTicks(h, "FPINFO");
-    for (const auto& r : w.test().lists.cmj.rows()) out.figures.push_back({"height, cm", r.hcg});
-    w.test().lists.cmj.clear();
-    if (w.platform().recording()) w.platform().StartStopPlatformJump();
-    return out;
   };
   return row;
 }
 
 // Concentric lifts on the encoder (encoder_concentric.txt): 20 bytes of the first lift are lost on
 // the line, across a frame boundary. That lift is dropped and said; the second stands as measured.
-WindowRow loadRow(const char* name, int model) {
+WindowRow loadRow(std::string name, int model) {
   struct Ids {
     int32_t person = 0, exercise = 0;
   };
   auto ids = std::make_shared<Ids>();
   WindowRow row;
-  row.name = name;
+  row.name = std::move(name);
   row.procedure = "TestLoadBasic";
   row.model = model;
   row.script = "encoder_concentric.txt";
@@ -140,16 +124,7 @@ WindowRow loadRow(const char* name, int model) {
     ids->person = testing::storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Lifter, Lee")}, {"ATH:BODYWEIGHT", 80.0}});
     ids->exercise = testing::storeRecord(
         "MACHINE", {{"MAC:MACHINE", QStringLiteral("Squat")}, {"MAC:MACHINETYPE", 1}, {"MAC:ENCODERNO", 1}});
-    tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
-    ASSERT_TRUE(sensors.open());
-    tables::Record& r = sensors.record();
-    r.clear();
-    r.set(u"SEN:SENSORTYPE", 4);
-    r.setText(r.table().field(u"SEN:SENSORDESCR"), QStringLiteral("Encoder A"));
-    r.set(u"SEN:DEFAULT", uint8_t(1));
-    r.set(u"SEN:ENCODERTICKSMETER", uint32_t(5000));
-    EXPECT_TRUE(sensors.add());
-    sensors.close();
+    testing::registerDefaultEncoder(5000);
   };
   row.road = [ids](GapWindowHarness& h) {
     auto& w = static_cast<LoadTestWindow&>(*h.window);
