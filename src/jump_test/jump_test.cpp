@@ -80,15 +80,16 @@ void JumpTest::streamGap(const StreamGap& gap) {
 }
 
 // Events were lost: no stamp from before is paired with one after. Every frame of the mat is an
-// event, so a jump was lost with them (its take-off, its landing, or both).
+// event, so a jump was lost with them (its take-off, its landing, or both). Without a person no
+// jump is taken, and the lists (of the person before a group change) are left as they are.
 void JumpTest::eventsLost() {
-  switch (choices.jumpType) {
-    case JumpType::ReboundJump: return reboundEventsLost();
-    case JumpType::Series: return seriesEventsLost();
-    case JumpType::None: break;
-    default:
-      if (person.id != 0) gapDropped(trials::GapDrop::Jump);
-      break;
+  if (person.id != 0) {
+    switch (choices.jumpType) {
+      case JumpType::ReboundJump: return reboundEventsLost();
+      case JumpType::Series: return seriesEventsLost();
+      case JumpType::None: break;
+      default: gapDropped(trials::GapDrop::Jump); break;
+    }
   }
   timing.release = 0;
   timing.contact = 0;
