@@ -11,7 +11,6 @@
 #include "charts/live_graph_calls.h"
 #include "charts/result_chart.h"
 #include "link/frame_rules.h"
-#include "link/frames.h"
 #include "link/unit_link.h"
 #include "load_windows/load_chart.h"
 #include "platform/prompt.h"
@@ -24,7 +23,6 @@
 #include "load_test/load_parking.h"
 #include "load_test/load_reader.h"
 #include "load_test/load_save.h"
-#include "trials/serial_unit.h"
 #include "translation/tp_str.h"
 #include "widgets/marked_list.h"
 
