@@ -104,7 +104,8 @@ void BM_JumpTickBareRead(benchmark::State& state) {
 BENCHMARK(BM_JumpTickBareRead)->Unit(benchmark::kMicrosecond);
 
 // The landing of a counter-movement jump: the frame read, the jump taken, the row listed, the
-// best heights and the chart hook.
+// best heights and the chart hook. An event waits for the bytes after it (or a quiet tick), so the
+// take-off is read when the landing comes and the landing in the quiet tick measured.
 void BM_JumpTickWithNewRow(benchmark::State& state) {
   Folder folder;
   Link link;
@@ -122,6 +123,7 @@ void BM_JumpTickWithNewRow(benchmark::State& state) {
     link.send(MatEvent::Release, stamp += 3000);
     ReadJumpEvent(jumps, reader);
     link.send(MatEvent::Contact, stamp += 7200);
+    ReadJumpEvent(jumps, reader);
     state.ResumeTiming();
     ReadJumpEvent(jumps, reader);
   }

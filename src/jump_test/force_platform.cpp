@@ -11,6 +11,7 @@
 #include "numeric/regression.h"
 #include "platform/prompt.h"
 #include "tables/table_access.h"
+#include "trials/gap_drop.h"
 #include "trials/serial_unit.h"
 
 namespace kinovar::jump_test {
@@ -148,11 +149,11 @@ void ForcePlatform::analyse() {
   setStatus("Ready");
 }
 
-void ForcePlatform::streamGap() {
-  if (!recording_) return;
+void ForcePlatform::streamGap(const StreamGap& gap) {
+  if (!gap.lostAny() || !recording_) return;
   recording_ = false;
   standing_ = false;
-  setStatus("Frames were lost on the line: the jump was not measured");
+  setStatus(trials::gapDropText(trials::GapDrop::Jump));
 }
 
 void ForcePlatform::ZeroPlate() {
@@ -174,7 +175,7 @@ ReadTick ReadPlatformFrames(ForcePlatform& platform, FrameReader& reader) {
             payload, serial, [&](const ComFrame& f) { platform.onCells({f.cellA(), f.cellB(), f.cellC(), f.cellD()}); },
             [&](const UnitFrameF& f) { platform.onCells({f.cellA(), f.cellB(), f.cellC(), f.cellD()}); });
       },
-      [&](const StreamGap&) { platform.streamGap(); });
+      [&](const StreamGap& gap) { platform.streamGap(gap); });
   if (tick.lost) tellNotConnectedOnce();
   return tick;
 }

@@ -66,9 +66,10 @@ class ForcePlatform {
   void StartStopPlatformJump();
   // The offsets become the cell words of the frame read last.
   void ZeroPlate();
-  // Frames were lost before the next one: a jump under way (from START on) would be integrated
-  // over too few samples, so it is dropped, and the status line says so; START measures the next.
-  void streamGap();
+  // Frames were lost before the next one (a gap that lost none changes nothing): a jump under way
+  // (from START on) would be integrated over too few samples, so it is dropped, and the status
+  // line says so until the next START, which measures the next.
+  void streamGap(const StreamGap& gap);
 
   bool recording() const { return recording_; }
   float force() const { return force_; }

@@ -76,6 +76,7 @@ void JumpTest::rearmReboundTest() {
   rebound.jumpTime = 0;
   rebound.rowTime = 0;
   timing.release = 0;
+  timing.contact = 0;  // the next test begins at its own first landing
   rebound.noOfJumps = 0;
   rebound.avgPower = rebound.avgHcg = rebound.stiffness = 0;
   rebound.ready = 1;
@@ -93,6 +94,7 @@ void JumpTest::resetSeries() {
   series.lastJumpNo = 0;
   series.time = 0;
   timing.release = 0;
+  timing.contact = 0;  // the next series begins at its own first landing
   listChanged(JumpType::Series);
   changed();
 }

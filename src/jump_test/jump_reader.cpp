@@ -40,7 +40,7 @@ ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader) {
         const MatEventFrame frame = matEventOf(payload, unit);
         test.onMatEvent(frame.event, frame.stamp);
       },
-      [&](const StreamGap&) { test.streamGap(); });
+      [&](const StreamGap& gap) { test.streamGap(gap); });
   if (tick.lost) tellNotConnectedOnce();
   return tick;
 }

@@ -55,6 +55,11 @@ JumpTest::JumpTest(trials::TestClock clock, trials::ProgramSettings settings)
 EventClock JumpTest::eventClock() const { return trials::isSerialUnit() ? EventClock::Serial : EventClock::Usb; }
 
 void JumpTest::onMatEvent(MatEvent event, uint32_t stamp) {
+  if (event != MatEvent::Other) {
+    const bool repeated = event == timing.last;
+    timing.last = event;
+    if (repeated) eventsLost();
+  }
   if (person.id == 0) return;
   switch (choices.jumpType) {
     case JumpType::SquatJump:
@@ -68,9 +73,30 @@ void JumpTest::onMatEvent(MatEvent event, uint32_t stamp) {
   }
 }
 
-void JumpTest::streamGap() {
+void JumpTest::streamGap(const StreamGap& gap) {
+  if (!gap.lostAny()) return;
+  timing.last = MatEvent::Other;  // whatever was lost, the next event is no sign of another loss
+  eventsLost();
+}
+
+// Events were lost: no stamp from before is paired with one after. Every frame of the mat is an
+// event, so a jump was lost with them (its take-off, its landing, or both). Without a person no
+// jump is taken, and the lists (of the person before a group change) are left as they are.
+void JumpTest::eventsLost() {
+  if (person.id != 0) {
+    switch (choices.jumpType) {
+      case JumpType::ReboundJump: return reboundEventsLost();
+      case JumpType::Series: return seriesEventsLost();
+      case JumpType::None: break;
+      default: gapDropped(trials::GapDrop::Jump); break;
+    }
+  }
   timing.release = 0;
   timing.contact = 0;
+}
+
+void JumpTest::gapDropped(trials::GapDrop what) {
+  if (hooks.gapDrop) hooks.gapDrop(what);
 }
 
 void JumpTest::onSingleJump(MatEvent event, uint32_t stamp) {
@@ -163,6 +189,7 @@ void JumpTest::updateRunningTime() {
 void JumpTest::chooseJumpType(JumpType type) {
   choices.jumpType = type;
   timing.release = 0;
+  timing.contact = 0;  // a landing of another type starts no rebound test or series
   if (type == JumpType::ReboundJump && lists.rj.empty()) rebound.ready = 1;
 }
 

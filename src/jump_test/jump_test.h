@@ -12,6 +12,8 @@
 
 #include "jump_test/event_timing.h"
 #include "jump_test/jump_rows.h"
+#include "link/frame_reader.h"
+#include "trials/gap_drop.h"
 #include "trials/program_settings.h"
 #include "trials/test_clock.h"
 #include "trials/trial_list.h"
@@ -105,18 +107,25 @@ struct SeriesState {
   int32_t digitsToSend = 0;
 };
 
-// The mat's stamps and the times of the last accepted rebound or series jump.
+// The mat's stamps and the times of the last accepted rebound or series jump. A span is only
+// ever taken between two stamps that are not 0.
 struct MatTiming {
   uint32_t release = 0;  // unit stamp of the last take-off; 0 none
-  uint32_t contact = 0;  // unit stamp of the last landing taken; 0 none
+  uint32_t contact = 0;  // unit stamp of the last landing taken; 0 none (a rebound test or a
+                         // series has not begun)
   double previousContact = 0;  // C, s
   double previousFlight = 0;   // D, s
+  // The last take-off or landing the mat sent, whatever was made of it; Other: none known (the
+  // window opened, the sensor changed, a gap). The mat alternates the two, so a second one of the
+  // same kind means the one between was lost on the line without a trace in the bytes.
+  MatEvent last = MatEvent::Other;
 };
 
 struct JumpHooks {
   std::function<void(JumpType)> listChanged;  // a list changed: its chart is drawn again
   std::function<void()> beep;                 // an accepted jump
   std::function<void()> stateChanged;         // best heights, rebound figures, save buttons
+  std::function<void(trials::GapDrop)> gapDrop;  // what events lost on the line dropped
 };
 
 class JumpTest {
@@ -145,14 +154,19 @@ class JumpTest {
 
   // One event of the mat with its stamp, for the chosen jump type.
   void onMatEvent(MatEvent event, uint32_t stamp);
-  // Events were lost before the next one: a take-off or landing kept from before the gap is
-  // forgotten, so no flight or contact time spans a lost event.
-  void streamGap();
+  // Frames were lost on the line before the next event (a gap that lost none changes nothing):
+  // no flight or contact time spans the lost events. A single or drop jump under way is dropped;
+  // a rebound test or a series that has begun ends at its last jump measured, keeping its rows,
+  // since neither the time of a later row nor the end of the set could be known; one that has not
+  // begun waits for its first landing. What was dropped is told through hooks.gapDrop.
+  void streamGap(const StreamGap& gap);
+  // The mat's stream starts again (the sensor changed): the last event seen says nothing of the
+  // next.
+  void matRestarted() { timing.last = MatEvent::Other; }
   // The rebound test's running time, at the start of every read of the link.
   void updateRunningTime();
 
-  // A jump type chosen: the release stamp is cleared; the rebound test is armed when its list is
-  // empty.
+  // A jump type chosen: the stamps are cleared; the rebound test is armed when its list is empty.
   void chooseJumpType(JumpType type);
   // Entries that refuse values of 0 or less with a message; false when refused.
   bool setDropHeight(double centimetres);
@@ -190,6 +204,10 @@ class JumpTest {
   void onDropJump(MatEvent event, uint32_t stamp);
   void onReboundJump(MatEvent event, uint32_t stamp);
   void onSeriesJump(MatEvent event, uint32_t stamp);
+  void eventsLost();
+  void reboundEventsLost();
+  void seriesEventsLost();
+  void gapDropped(trials::GapDrop what);
   void acceptSingleJump(const Span& flight);
   void addSingleJump(double hcg, uint16_t tf);
   void startReboundTest(uint32_t stamp);

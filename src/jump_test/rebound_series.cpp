@@ -28,20 +28,43 @@ void JumpTest::onReboundJump(MatEvent event, uint32_t stamp) {
   if (!rebound.ready) return;
   const EventClock unit = eventClock();
   if (event == MatEvent::Contact) {
+    if (timing.release == 0) return startReboundTest(stamp);
     const bool longFlight =
         spanBetween(unit, timing.release, stamp).seconds() > limits.maxFlight && rebound.jumpTime > rebound.rowTime;
-    if (timing.release == 0 || longFlight) return startReboundTest(stamp);
+    if (longFlight) return startReboundTest(stamp);
     const Span contact = spanBetween(unit, timing.contact, timing.release);
     const Span flight = spanBetween(unit, timing.release, stamp);
     // A short bounce merges into the contact: both stamps stay. No upper limit applies.
     if (contact.seconds() > limits.minContact && flight.seconds() > limits.minFlight)
       addReboundJump(contact, flight, stamp);
   } else if (event == MatEvent::Release) {
+    // The test begins at a landing: a take-off before it has no contact to be timed from.
+    if (timing.contact == 0) return;
     timing.release = stamp;
     const double sinceLanding = spanBetween(unit, timing.contact, stamp).seconds();
     const double elapsed = rebound.rowTime + timing.previousContact + timing.previousFlight;
     if (stamp != 0 && sinceLanding + elapsed > rebound.duration) endReboundTest(elapsed);
   }
+}
+
+// Once begun, the test cannot go on across lost events: the time of its rows after them (from the
+// landing of jump 0) and the end of its set could only be taken across the gap, and the next
+// landing would start it again in the middle of the set. It ends at its last jump measured, whose
+// rows stay to be saved or reset; Save or Reset arm it again for its next first landing.
+void JumpTest::reboundEventsLost() {
+  const bool begun = rebound.ready && (timing.contact != 0 || !lists.rj.empty());
+  timing.release = 0;
+  timing.contact = 0;
+  if (!begun) return;
+  if (lists.rj.empty()) {
+    rebound.ready = 0;
+    rebound.clockRunning = false;
+    rebound.jumpTime = 0;
+    changed();
+    return gapDropped(trials::GapDrop::Test);
+  }
+  endReboundTest(rebound.rowTime + timing.previousContact + timing.previousFlight);
+  gapDropped(trials::GapDrop::TestEnded);
 }
 
 void JumpTest::startReboundTest(uint32_t stamp) {
@@ -136,7 +159,8 @@ void JumpTest::SummariseReboundTest() {
 void JumpTest::onSeriesJump(MatEvent event, uint32_t stamp) {
   if (series.finished) return;
   if (event == MatEvent::Release) {
-    timing.release = stamp;
+    // The series begins on the mat: a take-off before its first landing times nothing.
+    if (timing.contact != 0) timing.release = stamp;
   } else if (event == MatEvent::Contact) {
     if (timing.release == 0) {
       timing.contact = stamp;  // the series begins on the mat
@@ -148,6 +172,17 @@ void JumpTest::onSeriesJump(MatEvent event, uint32_t stamp) {
     if (contact.seconds() > limits.minContact && flight.seconds() > limits.minFlight)
       addSeriesJump(contact, flight, stamp);
   }
+}
+
+// As the rebound test: a series that has begun stops at its last jump measured, to be saved or
+// reset, since the time of a row after the gap could not be known.
+void JumpTest::seriesEventsLost() {
+  const bool begun = !series.finished && (timing.contact != 0 || !lists.series.empty());
+  timing.release = 0;
+  timing.contact = 0;
+  if (!begun) return;
+  stopSeries();
+  gapDropped(lists.series.empty() ? trials::GapDrop::Test : trials::GapDrop::TestEnded);
 }
 
 void JumpTest::addSeriesJump(const Span& contact, const Span& flight, uint32_t stamp) {

@@ -79,6 +79,7 @@ void JumpTestWindow::connectHooks() {
   test_.hooks.listChanged = [this](JumpType type) {
     if (type == test_.choices.jumpType) DrawJumpChart(type);
   };
+  test_.hooks.gapDrop = [this](trials::GapDrop what) { showGapDrop(what); };
   test_.hooks.beep = [] { testkit::AcceptedTrialBeep(); };
   test_.hooks.stateChanged = [this] { showState(); };
   platform_.hooks.openGraph = [this] { OpenPlatformGraph(); };
@@ -132,6 +133,7 @@ testkit::LinkStartPlan JumpTestWindow::sensorStart(JumpSensor sensor) const {
 
 void JumpTestWindow::ApplySensor(JumpSensor sensor) {
   sensorStarted_ = false;
+  test_.matRestarted();
   showSensor(sensor);
   if (linkStarted()) changeMode(sensorStart(sensor), [this] { sensorStarted_ = true; });
 }
@@ -215,6 +217,12 @@ void JumpTestWindow::showJumpType(JumpType type) {
 
 QString JumpTestWindow::status() const { return status_->text(); }
 
+// Stays until the operator's next choice, save or reset, so that it is seen whatever the ticks
+// read meanwhile.
+void JumpTestWindow::showGapDrop(trials::GapDrop what) {
+  status_->setText(translated(trials::gapDropText(what)));
+}
+
 void JumpTestWindow::showReadiness() {
   QString text = test_.person.id == 0 ? translated("Choose a person to start measuring")
                  : !typeChosen_       ? translated("Choose a jump type to start measuring")
@@ -248,6 +256,7 @@ void JumpTestWindow::save(JumpType list) {
   else if (list == JumpType::Series) SaveSeries(test_);
   else SaveJumpList(test_, list);
   showState();
+  showReadiness();
 }
 
 bool JumpTestWindow::parkUnsaved() {

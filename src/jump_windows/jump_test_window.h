@@ -101,6 +101,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   void onPersonChosen(int32_t person);
   void showJumpType(jump_test::JumpType type);
   void showReadiness();
+  void showGapDrop(trials::GapDrop what);
   void TakeOverPerson(int32_t person);
   void showProposedJumpLoad();
   void applyFeedback();

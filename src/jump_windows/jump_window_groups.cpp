@@ -78,6 +78,7 @@ QGroupBox* JumpTestWindow::buildListGroup(JumpType type) {
     if (test_.lists.rowsOf(type) > 0 && !trials::confirmDeleteAll()) return;
     ResetJumpList(test_, type);
     showState();
+    showReadiness();
   });
   if (type == JumpType::Series)
     add(QStringLiteral("BUTTONCOMPLETESER"), "Stop", [this] {

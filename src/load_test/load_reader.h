@@ -8,9 +8,11 @@
 
 namespace kinovar::load_test {
 
-// ReadLoadFrames: one timer tick; each frame's encoder word (word 0) goes to the test. The reader
-// follows the unit in use (GLO:KVTYPE); a unit that went away is told once ("Kinovar is not
-// connected").
+// ReadLoadFrames: one timer tick; each frame's encoder word (word 0) goes to the test, and a gap
+// of the stream before the frame after it (LoadTest::streamGap). The reader follows the unit in use
+// (GLO:KVTYPE); a unit that went away is told once ("Kinovar is not connected"). The load test
+// window reads through it; the lower-position dialog borrows the window's reader for the words
+// alone.
 ReadTick ReadLoadFrames(LoadTest& test, FrameReader& reader);
 
 }  // namespace kinovar::load_test

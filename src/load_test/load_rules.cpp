@@ -17,13 +17,21 @@ constexpr double kPositionGraphRange = 20;  // cm above the lower position the g
 constexpr double kCueDistance = 2;          // cm above the lower position the cue sounds
 constexpr int32_t kShortestLowering = 2;    // samples; a shorter lowering in type 3 records nothing
 constexpr int kSideTextLength = 10;
+// At most this many frames lost while the encoder stood still, and it stands where it stood, mean
+// it did not move meanwhile: no repetition fits in a tenth of a second.
+constexpr uint64_t kStillGapFrames = 10;
 
 }  // namespace
 
 void LoadTest::onFrame(uint16_t encoderWord) {
+  if (!measuring) {
+    track.previousWord = encoderWord;
+    return;
+  }
   if (resyncing(encoderWord)) return;
   EncoderTrack& t = track;
   const int16_t step = encoderStep(t.previousWord, encoderWord);
+  t.lastStep = step;
   t.phase += step;
   t.position += step;
   ++t.phaseSamples;
@@ -39,7 +47,37 @@ void LoadTest::onFrame(uint16_t encoderWord) {
   t.previousWord = encoderWord;
 }
 
-void LoadTest::streamGap() {
+void LoadTest::streamGap(const StreamGap& gap) {
+  if (!gap.lostAny()) return;
+  EncoderTrack& t = track;
+  const bool watched = measuring && controls_.testType != LoadTestType::None;
+  if (watched && controls_.testType == LoadTestType::Endurance && set.running) {
+    if (gap.countKnown()) {
+      t.totalSamples += int32_t(gap.lostFrames);  // the set's clock runs on through the frames lost
+    } else if (set.summary.repNo > 0) {
+      // How long the overrun lasted is not known, so neither is the set's time from here on.
+      completeEnduranceSet();
+      t.gapLoss = GapLoss::Unwatched;  // what the set lost is said here, once
+      if (hooks.gapDrop) hooks.gapDrop(trials::GapDrop::TestEnded);
+      return resumeFollowing();
+    }
+  }
+  if (t.resync == GapResync::None && t.lastStep == 0 && gap.countKnown() && gap.lostFrames <= kStillGapFrames) {
+    t.resync = GapResync::StillAcross;
+    return;
+  }
+  dropUnderWay();
+}
+
+// The repetition under way goes, told once the encoder is followed again.
+void LoadTest::dropUnderWay() {
+  EncoderTrack& t = track;
+  if (measuring && controls_.testType != LoadTestType::None && t.gapLoss != GapLoss::Repetition)
+    t.gapLoss = repetitionUnderWay() ? GapLoss::Repetition : GapLoss::Watched;
+  resumeFollowing();
+}
+
+void LoadTest::resumeFollowing() {
   EncoderTrack& t = track;
   t.resync = GapResync::NextWord;
   t.direction = kStill;
@@ -49,24 +87,72 @@ void LoadTest::streamGap() {
   t.liftReady = false;
   t.loweringClosed = false;
   t.enduranceLiftClosed = true;  // a lowering after the gap closes no endurance lift
+  // No lowering is known before the next lift: its eccentric figures are 0, as for the first one.
+  t.descent = 0;
+  t.eccDispl = 0;
+  t.eccTime = 0;
 }
 
-// True while a word after a gap is only followed; the still word that ends it goes on to the
-// rules, which then find nothing open.
+// A lift under way, or in type 2 a lowering that its lift has not followed yet.
+bool LoadTest::repetitionUnderWay() const {
+  const EncoderTrack& t = track;
+  if (t.direction == kLifting) return true;
+  if (controls_.testType != LoadTestType::EccentricConcentric) return false;
+  return t.direction == kLowering || t.liftReady;
+}
+
+// A movement across or after a gap may have been a repetition: any lifting, and in type 2, whose
+// repetition begins with its lowering, any movement at all.
+void LoadTest::noteGapMovement(int16_t step) {
+  if (track.gapLoss != GapLoss::Watched) return;
+  const bool lost = controls_.testType == LoadTestType::EccentricConcentric ? step != 0 : step > 0;
+  if (lost) track.gapLoss = GapLoss::Repetition;
+}
+
+// True while a word after a gap is only followed; the word that ends it goes on to the rules,
+// which then find nothing open: in type 1 the first still word, in type 2 the first lowering word.
+// In type 3 the first lowering word is followed too: the rules leave it out of every lowering, as
+// the word that closes the lift before. The frames followed are time of an endurance set.
 bool LoadTest::resyncing(uint16_t encoderWord) {
   EncoderTrack& t = track;
-  if (t.resync == GapResync::None) return false;
-  if (t.resync == GapResync::NextWord) {
-    t.resync = GapResync::UntilStill;
-    t.previousWord = encoderWord;
-    return true;
+  if (t.resync == GapResync::StillAcross) {
+    if (encoderWord == t.previousWord) {
+      t.resync = GapResync::None;
+      return false;
+    }
+    dropUnderWay();  // it moved during the gap
   }
+  const GapResync was = t.resync;
+  if (was == GapResync::None) return false;
   const int16_t step = encoderStep(t.previousWord, encoderWord);
-  if (step == 0) {
-    t.resync = GapResync::None;
-    return false;
+  noteGapMovement(step);
+  const LoadTestType type = controls_.testType;
+  bool ends = false, toRules = false;
+  switch (was) {
+    case GapResync::NextWord: t.resync = GapResync::UntilStill; break;
+    case GapResync::UntilStill:
+      if (step != 0) break;
+      if (type == LoadTestType::EccentricConcentric || type == LoadTestType::Endurance) {
+        t.resync = GapResync::UntilLowering;
+      } else {
+        ends = toRules = true;
+      }
+      break;
+    case GapResync::UntilLowering:
+      ends = step < 0;
+      toRules = ends && type == LoadTestType::EccentricConcentric;
+      break;
+    case GapResync::None:
+    case GapResync::StillAcross: break;
   }
-  t.position += step;
+  if (ends) {
+    t.resync = GapResync::None;
+    if (t.gapLoss == GapLoss::Repetition && hooks.gapDrop) hooks.gapDrop(trials::GapDrop::Repetition);
+    t.gapLoss = GapLoss::Unwatched;
+  }
+  if (toRules) return false;
+  if (was != GapResync::NextWord) t.position += step;  // the step across the gap is no movement
+  ++t.totalSamples;
   t.previousWord = encoderWord;
   return true;
 }

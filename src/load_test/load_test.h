@@ -2,8 +2,8 @@
 // encoder count followed frame by frame, split into lifts and lowerings by the rules of the test
 // type, repetitions closed into the concentric, eccentric-concentric or endurance list, the best
 // powers, and the endurance set with its power feedback. No window: the load test window sets the
-// controls, person and exercise, feeds frames through LoadFrameReader (load_reader.h) and connects
-// the hooks to its position graph, chart and redisplay.
+// controls, person and exercise, feeds frames through ReadLoadFrames (load_reader.h) and connects
+// the hooks to its position graph, chart, redisplay and status line.
 //
 // Everything runs on the window's thread, in its timer event or its button handlers.
 #pragma once
@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "link/frame_reader.h"
 #include "load_test/load_rows.h"
+#include "trials/gap_drop.h"
 #include "trials/program_settings.h"
 #include "trials/test_clock.h"
 #include "trials/trial_list.h"
@@ -45,11 +47,22 @@ struct EnduranceControls {
   uint16_t terminateReps = 0;   // ENDURANCETERMINATEREPS, 0 to 10
 };
 
-// Where the following stands after frames were lost (LoadTest::streamGap).
+// Where the following stands after frames were lost (LoadTest::streamGap) or after the
+// lower-position dialog read the stream (LoadTest::resumeFollowing).
 enum class GapResync : uint8_t {
   None,
-  NextWord,    // the next word read is where the encoder is now, not a step from the last one
-  UntilStill,  // a movement under way is followed in position only, until the encoder stands still
+  StillAcross,    // a few frames lost while the encoder stood still: if the next word is where it
+                  // stood, nothing moved and nothing changes; else as NextWord
+  NextWord,       // the next word read is where the encoder is now, not a step from the last one
+  UntilStill,     // a movement under way is followed in position only, until the encoder stands still
+  UntilLowering,  // types 2 and 3, whose repetition begins with its lowering: followed until it does
+};
+
+// What a gap on the line cost the repetitions, told once the encoder stands still again.
+enum class GapLoss : uint8_t {
+  Unwatched,   // no test was measuring at the gap: nothing to tell
+  Watched,     // measuring: a movement across or after the gap tells that a repetition was lost
+  Repetition,  // a repetition was lost with the frames
 };
 
 // The encoder followed frame by frame. Times are counted in samples of 0.01 s.
@@ -60,6 +73,7 @@ struct EncoderTrack {
   int32_t previousPhase = 0;
   int32_t phaseSamples = 0;
   int32_t totalSamples = 0;    // held at 0 until the first repetition of a set is counted
+  int16_t lastStep = 0;        // of the last word taken
   uint8_t direction = 0;       // 0 still, 1 lifting, 2 lowering
   int16_t peakStep = 0;        // the largest single step of the current lift
   int32_t peakSamples = 0;     // phase time at its first sample
@@ -73,6 +87,7 @@ struct EncoderTrack {
   bool loweringClosed = false;
   bool enduranceLiftClosed = false;
   GapResync resync = GapResync::None;
+  GapLoss gapLoss = GapLoss::Unwatched;
 };
 
 // The endurance set besides its summary.
@@ -92,6 +107,7 @@ struct LoadHooks {
   std::function<void(double)> position;  // PosUpdate: centimetres still to go to the lower position
   std::function<void()> chartChanged;    // the chart of the test type is drawn again
   std::function<void()> redisplay;
+  std::function<void(trials::GapDrop)> gapDrop;  // what frames lost on the line dropped
 };
 
 // Which controls of the endurance group are shown, from its three check boxes.
@@ -119,6 +135,10 @@ class LoadTest {
   LoadHooks hooks;
   int32_t personId = 0;      // 0 until chosen; no repetition is listed without person and exercise
   int32_t exerciseId = 0;
+  // Whether the frames go to the rules: the window measures only while it shows a person, an
+  // exercise and a test type. Otherwise each word only keeps the encoder in step, so the first
+  // frame measured is no jump.
+  bool measuring = true;
 
   const LoadControls& controls() const { return controls_; }
   void setControls(const LoadControls& controls);
@@ -134,10 +154,16 @@ class LoadTest {
 
   // One frame's encoder word, by the rules of the test type.
   void onFrame(uint16_t encoderWord);
-  // Frames were lost before the next one: the repetition under way is dropped, and the encoder is
-  // taken up again from the next word, with nothing open once it stands still. Summing across the
-  // gap would make one step of the lost movement (and the lost frames' time would be missing).
-  void streamGap();
+  // Frames were lost before the next one (a gap that lost none changes nothing): the repetition
+  // under way is dropped and the encoder followed again as after resumeFollowing(); summing across
+  // the gap would make one step of the lost movement. Once the test can take up again the status
+  // line is told (hooks.gapDrop) when a repetition was lost. A few frames lost while the encoder
+  // stood still, with the next word where it stood, change nothing. The frames the gap counted
+  // pass as time of an endurance set; a set whose time is not known (an overrun) ends there.
+  void streamGap(const StreamGap& gap);
+  // The encoder is taken up again from the next word, with nothing open once it stands still (after
+  // the lower-position dialog read the stream, and after a gap).
+  void resumeFollowing();
 
   // Best power of a list among its rows at the current total load and side.
   void UpdateBestPower();
@@ -168,6 +194,9 @@ class LoadTest {
 
  private:
   bool resyncing(uint16_t encoderWord);
+  bool repetitionUnderWay() const;
+  void dropUnderWay();
+  void noteGapMovement(int16_t step);
   void concentricRules(int16_t step, bool lifting, bool lowering);
   void eccConRules(int16_t step, bool lifting, bool lowering);
   void enduranceRules(int16_t step, bool lifting, bool lowering);

@@ -11,7 +11,6 @@
 #include "charts/live_graph_calls.h"
 #include "charts/result_chart.h"
 #include "link/frame_rules.h"
-#include "link/frames.h"
 #include "link/unit_link.h"
 #include "load_windows/load_chart.h"
 #include "platform/prompt.h"
@@ -24,7 +23,6 @@
 #include "load_test/load_parking.h"
 #include "load_test/load_reader.h"
 #include "load_test/load_save.h"
-#include "trials/serial_unit.h"
 #include "translation/tp_str.h"
 #include "widgets/marked_list.h"
 
@@ -59,6 +57,7 @@ LoadTestWindow::LoadTestWindow(QWidget* parent) : LiveTestWindow(loadSpec(), par
   test_.hooks.chartChanged = [this] { drawChart(); };
   test_.hooks.redisplay = [this] { refreshLists(); };
   test_.hooks.position = [](double centimetres) { charts::PosUpdate(float(centimetres)); };
+  test_.hooks.gapDrop = [this](trials::GapDrop what) { showGapDrop(what); };
   build();
 }
 
@@ -102,19 +101,12 @@ bool LoadTestWindow::readyToStart() {
 
 void LoadTestWindow::beforeTick() { test_.SendDisplayDigit(); }
 
-void LoadTestWindow::onFrame(std::span<const uint8_t> payload) {
-  const std::optional<uint16_t> word = encoderWord(payload, trials::isSerialUnit());
-  if (!word) return;
-  if (acquiring_ && choicesShown()) {
-    test_.onFrame(*word);
-  } else {
-    test_.track.previousWord = *word;  // in step, so the first frame measured is no jump
-  }
+ReadTick LoadTestWindow::readFrames() {
+  test_.measuring = acquiring_ && choicesShown();
+  return ReadLoadFrames(test_, reader());
 }
 
 void LoadTestWindow::afterTick() { refreshLists(); }
-
-void LoadTestWindow::onStreamGap(const StreamGap&) { test_.streamGap(); }
 
 bool LoadTestWindow::parkUnsaved() {
   const size_t rows = test_.concentric.size() + test_.eccCon.size() + test_.endurance.size();
@@ -147,7 +139,8 @@ void LoadTestWindow::onPersonChosen(int32_t person) {
   bodyWeight_ = bodyWeightOf(person, test_.loadUnit());
   lowerPos_->setValue(test_.controls().lowerPos);
   updateLoads();
-  drawChart();  showReadiness();
+  drawChart();
+  showReadiness();
 }
 
 // The lists of the person and exercise chosen come back before the choice is taken; a park that
@@ -162,6 +155,12 @@ bool LoadTestWindow::mayChoose(int32_t person, int32_t exercise) {
 }
 
 QString LoadTestWindow::status() const { return status_->text(); }
+
+// Stays until the operator's next choice, save or reset, so that it is seen whatever the ticks
+// read meanwhile.
+void LoadTestWindow::showGapDrop(trials::GapDrop what) {
+  status_->setText(translated(trials::gapDropText(what)));
+}
 
 void LoadTestWindow::showReadiness() {
   if (!status_) return;
@@ -360,6 +359,7 @@ void LoadTestWindow::saveList(LoadTestType type) {
     SaveLiftList(test_, type);
   }
   refreshLists();
+  showReadiness();
 }
 
 void provideLoadWindows() {

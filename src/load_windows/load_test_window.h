@@ -78,9 +78,8 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void bindSettings(trials::WindowSettings& settings) override;
   bool readyToStart() override;
   void beforeTick() override;
+  ReadTick readFrames() override;
   void afterTick() override;
-  void onFrame(std::span<const uint8_t> payload) override;
-  void onStreamGap(const StreamGap& gap) override;
   bool parkUnsaved() override;
   void closing() override;
 
@@ -99,6 +98,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   // load_test_window.cpp
   bool mayChoose(int32_t person, int32_t exercise);
   void showReadiness();
+  void showGapDrop(trials::GapDrop what);
   void onPersonChosen(int32_t person);
   void onExerciseChosen(int32_t exercise);
   void onGroupChosen();

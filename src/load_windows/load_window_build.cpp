@@ -121,7 +121,10 @@ QGroupBox* LoadTestWindow::buildLiftGroup(LoadTestType type, const char* name, c
     buttons->addWidget(b);
   };
   add("BUTTONSAVE", "Save test", [this, type] { saveList(type); });
-  add("BUTTONCLEAR", "Reset", [this, type] { ResetLiftList(test_, type); });
+  add("BUTTONCLEAR", "Reset", [this, type] {
+    ResetLiftList(test_, type);
+    showReadiness();
+  });
   add("BUTTONSMARTERASE", "Delete all except best trials", [this, type] { KeepBestLifts(test_, type); });
   add("BUTTONDELETE", "Delete Marked test", [this, type] { DeleteMarkedLifts(test_, type); });
   layout->addLayout(buttons);
@@ -208,7 +211,10 @@ void LoadTestWindow::addEnduranceList(QVBoxLayout* layout) {
   testkit::showAtLeastRows(view, 5);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(button("BUTTONSAVEENDURANCE", "Save test", this, [this] { saveList(LoadTestType::Endurance); }));
-  buttons->addWidget(button("BUTTONCLEARENDURANCE", "Reset", this, [this] { ResetEnduranceList(test_); }));
+  buttons->addWidget(button("BUTTONCLEARENDURANCE", "Reset", this, [this] {
+    ResetEnduranceList(test_);
+    showReadiness();
+  }));
   buttons->addWidget(button("BUTTONENDURANCECOMPLETED", "Test completed", this, [this] { test_.completeEnduranceSet(); }));
   layout->addLayout(buttons);
 }
@@ -265,8 +271,8 @@ void LoadTestWindow::buildMenus(const testkit::WindowFrame& frame) {
       SetLowerPosition(lower, ticksPerMetre_, reader(), this);
     }
     // The movement made while the dialog read the stream is no lift of this window's: the test
-    // takes the encoder up again where it is, as after a gap.
-    test_.streamGap();
+    // takes the encoder up again where it is.
+    test_.resumeFollowing();
     lowerPos_->setValue(lower);
     setLowerPosition(lower);
   });

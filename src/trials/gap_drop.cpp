@@ -12,6 +12,8 @@ const char* gapDropText(GapDrop what) {
     case GapDrop::Climb: return shownText("Frames were lost on the line: the climb was dropped");
     case GapDrop::Trial: return shownText("Frames were lost on the line: the trial was dropped");
     case GapDrop::Test: return shownText("Frames were lost on the line: the test was dropped");
+    case GapDrop::TestEnded:
+      return shownText("Frames were lost on the line: the test ended there, its results so far are kept");
   }
   return "";
 }

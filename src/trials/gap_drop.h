@@ -12,7 +12,9 @@ enum class GapDrop {
   Run,         // a sprint or a running analysis
   Climb,       // the stair test
   Trial,       // an isometric rehab trial
-  Test,        // a tapping test, a rebound or series jump test
+  Test,        // a tapping test; a rebound or series jump test with no jump listed yet
+  TestEnded,   // a test whose time cannot go on across the gap ends there and keeps what it
+               // measured (a rebound test, a series of jumps, an endurance set after an overrun)
 };
 
 // The English text of the notice, a key of the text catalogue.

@@ -1,6 +1,7 @@
 // Mat timing of single jumps and drop jumps: the limits, the heights and times of accepted jumps,
 // and the events that must not make a jump.
 #include <array>
+#include <functional>
 
 #include "jump_fixture.h"
 #include "jump_test/jump_reader.h"
@@ -136,6 +137,72 @@ TEST_F(JumpFixture, ATakeOffTooSoonAfterTheBoxLandingStartsOver) {
   contact(100000 + usb(1.3));
   ASSERT_EQ(jumps.lists.dj.size(), 1u);
   EXPECT_EQ(jumps.lists.dj[0].tc, 300);
+}
+
+// A single or drop jump whose take-off or landing was lost on the line, told by the reader or seen
+// in the mat's sequence, is dropped and said once; the jumps around it stand, and a few noise
+// bytes that lost no frame change nothing.
+TEST_F(JumpFixture, AJumpWithAnEventLostOnTheLineIsDroppedAndSaid) {
+  const StreamGap lost{.damagedFrames = 1, .lostFrames = 1}, noise{.droppedBytes = 3};
+  struct Case {
+    const char* what;
+    JumpType type;
+    std::function<void(JumpTest&, uint32_t&)> loss;  // between the first jump and the last
+    size_t rows;
+  } cases[] = {
+      {"a landing lost in a gap", JumpType::CounterMovementJump,
+       [&](JumpTest& j, uint32_t& s) {
+         j.onMatEvent(MatEvent::Release, s += usb(1));
+         j.streamGap(lost);
+       },
+       2},
+      {"a landing lost without a trace", JumpType::SquatJump,
+       [](JumpTest& j, uint32_t& s) { j.onMatEvent(MatEvent::Release, s += usb(1)); }, 2},
+      {"a take-off lost without a trace", JumpType::LoadJump,
+       [](JumpTest& j, uint32_t& s) { j.onMatEvent(MatEvent::Contact, s += usb(1.5)); }, 2},
+      {"noise between two events", JumpType::ArmSwingJump,
+       [&](JumpTest& j, uint32_t& s) {
+         j.onMatEvent(MatEvent::Release, s += usb(1));
+         j.streamGap(noise);
+         j.onMatEvent(MatEvent::Contact, s += usb(0.5));
+       },
+       3},
+      {"a drop jump's landing lost in a gap", JumpType::DropJump,
+       [&](JumpTest& j, uint32_t& s) {
+         j.onMatEvent(MatEvent::Release, s += usb(1));
+         j.onMatEvent(MatEvent::Contact, s += usb(2));  // from the box
+         j.onMatEvent(MatEvent::Release, s += usb(0.25));
+         j.streamGap(lost);
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JumpTest j;
+    j.person.id = jumps.person.id;
+    j.chooseJumpType(c.type);
+    int said = 0;
+    j.hooks.gapDrop = [&](GapDrop what) {
+      EXPECT_EQ(what, GapDrop::Jump);
+      ++said;
+    };
+    // A jump as the type makes it: from the box first for a drop jump.
+    const auto jumpOnce = [&](uint32_t& s) {
+      if (c.type == JumpType::DropJump) {  // off the mat, up on the box, down on the mat
+        j.onMatEvent(MatEvent::Release, s += usb(1));
+        j.onMatEvent(MatEvent::Contact, s += usb(2));
+      }
+      j.onMatEvent(MatEvent::Release, s += usb(0.25));
+      j.onMatEvent(MatEvent::Contact, s += usb(0.5));
+    };
+    uint32_t s = 100000;
+    j.onMatEvent(MatEvent::Contact, s);
+    jumpOnce(s);
+    c.loss(j, s);
+    jumpOnce(s);
+    EXPECT_EQ(j.lists.rowsOf(c.type), c.rows);
+    EXPECT_EQ(said, c.rows == 3 ? 0 : 1);
+  }
 }
 
 TEST_F(JumpFixture, EntriesRefuseValuesOfZeroOrLess) {

@@ -119,6 +119,7 @@ TEST_F(JumpParkingTest, ListsGoWithTheirPersonAndComeBack) {
   jump(usb(1), usb(0.5));
   EXPECT_EQ(l.sj.back().trialNo, 3);
   choose(JumpType::Series);
+  release(usb(2));  // off the mat: the series begins at the landing after
   contact(usb(3));
   jump(usb(3.2), usb(0.5));
   EXPECT_EQ(l.series.back().jumpNo, 3);

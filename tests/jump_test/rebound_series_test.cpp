@@ -106,8 +106,10 @@ TEST_F(ReboundTest, ABounceMergesIntoTheContact) {
   release(1000 + kContact);
   contact(1000 + kContact + 300);  // 21 ms in the air: ignored, both stamps stay
   EXPECT_TRUE(jumps.lists.rj.empty());
-  contact(1000 + kContact + kFlight);
+  release(1000 + 2 * kContact);
+  contact(1000 + 2 * kContact + kFlight);
   ASSERT_EQ(jumps.lists.rj.size(), 1u);
+  EXPECT_EQ(jumps.lists.rj[0].tc, 360);  // the bounce is part of the contact
   EXPECT_EQ(jumps.lists.rj[0].tf, 450);
 }
 
@@ -180,6 +182,93 @@ TEST_F(SeriesTest, AStoppedSeriesTakesNoJumpsUntilItStartsAgain) {
   play({7200});
   ASSERT_EQ(jumps.lists.series.size(), 1u);
   EXPECT_EQ(jumps.lists.series[0].jumpNo, 1);
+}
+
+// Events lost on the line in a rebound test or a series, told by the reader or seen in the mat's
+// sequence (a take-off after a take-off): no contact time is taken from the unit clock's zero, the
+// rebound test neither ends at the next take-off as if its time were up nor starts again in the
+// middle of the set. The test ends at its last jump measured, keeps its rows and says so once; a
+// few noise bytes that lost no frame change nothing.
+TEST_F(JumpFixture, AnEventLostInAReboundTestOrASeriesEndsItAtTheLastJumpMeasured) {
+  enum class Loss { Landing, TakeOff, Noise };
+  struct Case {
+    const char* what;
+    JumpType type;
+    Loss loss;
+    bool told;  // the reader handed over a gap; else only the sequence shows it
+  } cases[] = {
+      {"rebound, a landing lost in a gap", JumpType::ReboundJump, Loss::Landing, true},
+      {"rebound, a landing lost without a trace", JumpType::ReboundJump, Loss::Landing, false},
+      {"rebound, a take-off lost in a gap", JumpType::ReboundJump, Loss::TakeOff, true},
+      {"rebound, a take-off lost without a trace", JumpType::ReboundJump, Loss::TakeOff, false},
+      {"rebound, noise between two events", JumpType::ReboundJump, Loss::Noise, true},
+      {"series, a landing lost in a gap", JumpType::Series, Loss::Landing, true},
+      {"series, a take-off lost without a trace", JumpType::Series, Loss::TakeOff, false},
+      {"series, noise between two events", JumpType::Series, Loss::Noise, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetJumpList(jumps, JumpType::ReboundJump);
+    ResetJumpList(jumps, JumpType::Series);
+    choose(c.type);
+    std::vector<GapDrop> said;
+    jumps.hooks.gapDrop = [&](GapDrop what) { said.push_back(what); };
+    const auto gap = [&](uint64_t lostFrames) {
+      if (c.told) jumps.streamGap(StreamGap{.droppedBytes = 3, .lostFrames = lostFrames});
+    };
+    uint32_t s = 100000;  // about 7 s on the unit's clock
+    contact(s);
+    for (int i = 0; i < 2; ++i) jump(s += usb(0.2), usb(0.5)), s += usb(0.5);
+    if (c.loss == Loss::Landing) {
+      release(s += usb(0.2));
+      s += usb(0.5);  // lost
+      gap(1);
+    } else if (c.loss == Loss::TakeOff) {
+      s += usb(0.2);  // lost
+      gap(1);
+      contact(s += usb(0.5));
+    } else {
+      gap(0);
+    }
+    for (int i = 0; i < 3; ++i) jump(s += usb(0.2), usb(0.5)), s += usb(0.5);
+
+    const bool rebound = c.type == JumpType::ReboundJump;
+    const size_t rows = rebound ? jumps.lists.rj.size() : jumps.lists.series.size();
+    for (size_t k = 0; k < jumps.lists.rj.size(); ++k) EXPECT_EQ(jumps.lists.rj[k].tc, 200) << k;
+    for (size_t k = 0; k < jumps.lists.series.size(); ++k) EXPECT_EQ(jumps.lists.series[k].tc, 200) << k;
+    if (c.loss == Loss::Noise) {
+      EXPECT_EQ(rows, 5u);
+      EXPECT_TRUE(said.empty());
+      continue;
+    }
+    EXPECT_EQ(rows, 2u);  // the jumps before the loss, neither emptied nor joined by later ones
+    EXPECT_EQ(said, std::vector<GapDrop>{GapDrop::TestEnded});
+    if (rebound) {
+      EXPECT_EQ(jumps.rebound.ready, 0);
+      EXPECT_NEAR(jumps.rebound.totTime, 0.7, 1e-9);  // to the landing of the last jump measured
+    } else {
+      EXPECT_EQ(jumps.series.finished, 1);
+    }
+  }
+}
+
+// A take-off before the landing that begins a rebound test or a series (the jumper stood on the
+// mat when it was armed) times nothing: the test begins at the landing, and no contact time is
+// taken from the unit clock's zero or from the test before.
+TEST_F(JumpFixture, ATakeOffBeforeTheFirstLandingTimesNothing) {
+  for (JumpType type : {JumpType::ReboundJump, JumpType::Series}) {
+    SCOPED_TRACE(int(type));
+    choose(type);
+    uint32_t s = 100000;
+    release(s);
+    contact(s += usb(0.5));  // the first landing
+    jump(s += usb(0.2), usb(0.5));
+    const uint16_t tc = type == JumpType::ReboundJump ? jumps.lists.rj[0].tc : jumps.lists.series[0].tc;
+    EXPECT_EQ(tc, 200);
+    if (type == JumpType::ReboundJump) {
+      EXPECT_EQ(jumps.rebound.ready, 1);
+    }
+  }
 }
 
 }  // namespace

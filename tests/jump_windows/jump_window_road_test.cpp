@@ -75,6 +75,48 @@ TEST_F(JumpWindowTest, TheStatusLineSaysWhatTheWindowWaitsFor) {
   EXPECT_EQ(w.status(), QStringLiteral("Choose a person to start measuring"));
 }
 
+// The take-off of the 1.1975 s jump is cut on the line: the status line says the jump was not
+// measured and keeps saying it over the ticks that follow, the next jump listed too, until the
+// operator's next choice.
+TEST_F(JumpWindowTest, AJumpLostOnTheLineIsSaidUntilTheNextChoice) {
+  unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", 4, {4.0});
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openChosen(JumpType::CounterMovementJump, personId);
+  const QString lost = QStringLiteral("Frames were lost on the line: the jump was not measured");
+  ASSERT_TRUE(tickUntil([&] { return w.status() == lost; }));
+  EXPECT_EQ(w.test().lists.cmj.size(), 2u);
+  readAll(sim, scriptEvents("jump_singles.txt") - 1);
+  EXPECT_EQ(w.test().lists.cmj.size(), 3u);
+  EXPECT_EQ(w.status(), lost);
+  EXPECT_EQ(prompts.shown().size(), 0u);
+  w.chooseJumpType(JumpType::CounterMovementJump);
+  EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured"));
+  w.test().lists.cmj.clear();
+}
+
+// A rebound test whose landing is cut on the line ends at the jump before it: its rows stay, to
+// be saved, no contact time is taken from the unit clock's zero, and the status line says so.
+TEST_F(JumpWindowTest, AReboundTestWithALandingLostEndsAtItsLastJumpMeasured) {
+  unitsim::SimulatedUnit& sim = startModel("rebound.txt", 4, {2.76});
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openChosen(JumpType::ReboundJump, personId);
+  readAll(sim, scriptEvents("rebound.txt") - 1);
+  ASSERT_EQ(w.test().lists.rj.size(), 1u);
+  EXPECT_EQ(w.test().lists.rj[0].tc, 200);
+  EXPECT_EQ(w.test().rebound.ready, 0);
+  EXPECT_EQ(w.status(), QStringLiteral("Frames were lost on the line: the test ended there, its results so far are kept"));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("jump_test_window_gap.png")));
+  auto* save = w.findChild<QPushButton*>(QStringLiteral("BUTTONSAVERJ"));
+  ASSERT_TRUE(save);
+  EXPECT_TRUE(save->isEnabled());
+  prompts.then(ButtonYes);
+  save->click();
+  EXPECT_EQ(storedRows("JumpTest2").size(), 1u);
+  // Saved: the test is armed again, and the status line says what it waits for.
+  EXPECT_EQ(w.test().rebound.ready, 1);
+  EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured"));
+}
+
 TEST_F(JumpWindowTest, ParkedTrialsComeBackIntoTheirOwnListsAndAreSavedUnderTheirOwnTypeAndTime) {
   unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", 4);
   ScriptedPrompts prompts;

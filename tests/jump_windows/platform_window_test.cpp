@@ -6,6 +6,7 @@
 
 #include "jump_window_fixture.h"
 #include "platform/prompt.h"
+#include "support/registered_sensors.h"
 
 namespace kinovar::jump_windows {
 namespace {
@@ -21,21 +22,7 @@ struct PlatformJumpCase {
 
 class PlatformWindowTest : public JumpWindowTest, public ::testing::WithParamInterface<std::tuple<int, JumpType, int>> {
  public:
-  static void registerPlatform() {
-    tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
-    ASSERT_TRUE(sensors.open());
-    tables::Record& r = sensors.record();
-    r.clear();
-    r.set(u"SEN:SENSORTYPE", 6);
-    r.setText(r.table().field(u"SEN:SENSORDESCR"), QStringLiteral("Platform"));
-    r.set(u"SEN:DEFAULT", uint8_t(1));
-    for (int c = 0; c < 4; ++c) {
-      r.set(u"SEN:OFFSETP", kPlatformJumpOffset, c);
-      r.set(u"SEN:GAINP", kPlatformJumpGain, c);
-    }
-    EXPECT_TRUE(sensors.add());
-    sensors.close();
-  }
+  static void registerPlatform() { kinovar::testing::registerDefaultPlatform(kPlatformJumpOffset, kPlatformJumpGain); }
 
   // Opens on the platform with `type` chosen and START pressed before the first frame is read.
   JumpTestWindow& openRecording(JumpType type) {

@@ -111,6 +111,28 @@ TEST_F(EnduranceTest, AShortLiftStillMovesTheSetTime) {
 }
 
 // The display value is 24 at 150 % of the target: one digit below 10, two from 10 on.
+// Frames counted lost on the line pass as the set's time, so a lift after the gap starts when it
+// did; a set whose time is no longer known (an overrun of the receive buffer) ends at its last
+// repetition and says so.
+TEST_F(EnduranceTest, TheSetsTimeRunsOnThroughFramesCountedLost) {
+  std::vector<GapDrop> said;
+  load.hooks.gapDrop = [&](GapDrop what) { said.push_back(what); };
+  repeat(30, 0);
+  rep(kWeak);  // at 0 s of the set
+  load.streamGap(StreamGap{.doubtfulFrames = 1, .droppedBytes = 20, .lostFrames = 2});
+  repeat(10, 0);
+  rep(kWeak);
+  ASSERT_EQ(load.endurance.size(), 2u);
+  EXPECT_FLOAT_EQ(load.endurance[1].time, 1.12f);  // 1 s of the first, 0.02 s lost, 0.1 s still
+  EXPECT_TRUE(said.empty());  // the encoder stood still: no lift was lost
+
+  load.streamGap(StreamGap{.overrun = true});
+  rep(kWeak);
+  EXPECT_EQ(load.endurance.size(), 2u);
+  EXPECT_FALSE(load.set.running);
+  EXPECT_EQ(said, std::vector<GapDrop>{GapDrop::TestEnded});
+}
+
 TEST_F(EnduranceTest, DisplayValueAgainstTheTarget) {
   set({.feedbackOn = 1, .feedbackBase = 3776.2f * 3.2f});  // the strong lift shows 5
   rep(kStrong);

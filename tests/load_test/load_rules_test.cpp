@@ -81,8 +81,14 @@ TEST_F(LoadFixture, FirstFrameAndCounterWrap) {
 }
 
 // Frames lost in a gap of the stream: the lift under way is dropped, whatever the counter did
-// meanwhile, and the encoder is taken up again from the first word after the gap.
+// meanwhile, and said once the encoder stands still; the encoder is taken up again from the first
+// word after the gap. A gap that lost no frame changes nothing.
 TEST_F(LoadFixture, AGapDropsTheLiftUnderWayAndTheNextLiftIsWhole) {
+  int said = 0;
+  load.hooks.gapDrop = [&](GapDrop what) {
+    EXPECT_EQ(what, GapDrop::Repetition);
+    ++said;
+  };
   struct Case {
     const char* what;
     int lost;  // counts moved by the frames lost in the gap
@@ -90,18 +96,52 @@ TEST_F(LoadFixture, AGapDropsTheLiftUnderWayAndTheNextLiftIsWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     load.concentric.reset();
+    said = 0;
     frame(0);
     repeat(10, 50);
-    load.streamGap();
+    load.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
     frame(c.lost);  // where the encoder is now: no step
     repeat(10, 100);
+    EXPECT_EQ(said, 0);
     frame(0);  // still: the lift under way is not a lift
     EXPECT_TRUE(load.concentric.empty());
+    EXPECT_EQ(said, 1);
     referenceLift();
     ASSERT_EQ(load.concentric.size(), 1u);
     EXPECT_FLOAT_EQ(load.concentric[0].displacement, 40.0f);
     EXPECT_FLOAT_EQ(load.concentric[0].timeCon, 0.31f);
+    EXPECT_EQ(said, 1);
   }
+  load.concentric.reset();
+  said = 0;
+  frame(0);
+  repeat(10, 50);
+  load.streamGap(StreamGap{.droppedBytes = 3});  // noise between two frames, no frame lost
+  repeat(10, 100);
+  repeat(10, 50);
+  frame(0);
+  ASSERT_EQ(load.concentric.size(), 1u);
+  EXPECT_FLOAT_EQ(load.concentric[0].displacement, 40.0f);
+  EXPECT_EQ(said, 0);
+}
+
+// A gap while the encoder stands still between two lifts lost no repetition: nothing is said. A
+// lowering cut by a gap leaves the next lift without a lowering (0), as the first lift of all.
+TEST_F(LoadFixture, AGapWhileStillLosesNoLiftAndALoweringCutByAGapIsNotCarried) {
+  int said = 0;
+  load.hooks.gapDrop = [&](GapDrop) { ++said; };
+  referenceLift();
+  repeat(5, 0);
+  load.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
+  repeat(5, 0);
+  repeat(10, -100);  // a lowering of 20 cm, cut by a gap
+  load.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
+  repeat(10, -100);
+  frame(0);
+  referenceLift();
+  EXPECT_EQ(said, 0);
+  ASSERT_EQ(load.concentric.size(), 2u);
+  EXPECT_EQ(load.concentric[1].displEcc, 0.0f);
 }
 
 // Type 2: a lift counts only after a lowering deeper than the filter, which it then carries.

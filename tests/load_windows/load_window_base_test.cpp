@@ -12,6 +12,7 @@
 #include "lists/drop_lists.h"
 #include "load_window_fixture.h"
 #include "support/read_only_parking.h"
+#include "support/screenshots.h"
 #include "support/window_keys.h"
 
 namespace kinovar::load_windows::testing {
@@ -136,9 +137,16 @@ TEST_F(LoadWindowTest, AGapInTheStreamDropsTheLiftUnderWayAndTheNextIsMeasuredWh
   sim.inject({0x11, 0x22, 0x33});
   ASSERT_TRUE(tickUntil([&] { return w.streamGaps().droppedBytes > 0; }));
   EXPECT_EQ(w.streamGaps().droppedBytes, 3u);
+  // Said once the encoder stands still at the top, and kept while the weight is held and lowered
+  // and the next lift is listed, until the operator saves.
+  const QString dropped = QStringLiteral("Frames were lost on the line: the repetition was dropped");
+  ASSERT_TRUE(tickUntil([&] { return w.status() == dropped; }));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("load_test_window_gap.png")));
   ASSERT_TRUE(tickUntil([&] { return w.test().concentric.size() == 1 && w.test().track.direction == 0; }));
+  EXPECT_EQ(w.status(), dropped);
   prompts.then(ButtonYes);
   w.saveList(LoadTestType::Concentric);
+  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured"));
   LoadReferenceCase quickLift = kConcentric;
   quickLift.rows.resize(1);
   expectStoredLifts(quickLift, [](size_t) { return 40.0; });

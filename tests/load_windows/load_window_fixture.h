@@ -19,6 +19,7 @@
 #include "platform/settings_store.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
+#include "support/registered_sensors.h"
 #include "support/stored_rows.h"
 #include "support/program_window_harness.h"
 #include "tables/name_variables.h"
@@ -55,18 +56,7 @@ class LoadWindowTest : public kinovar::testing::ProgramWindowHarness {
     groupId = storeRecord("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});
     storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", personId}});
   }
-  static void defaultEncoder(uint32_t ticksPerMetre = 5000) {
-    tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
-    ASSERT_TRUE(sensors.open());
-    tables::Record& r = sensors.record();
-    r.clear();
-    r.set(u"SEN:SENSORTYPE", 4);
-    r.setText(r.table().field(u"SEN:SENSORDESCR"), QStringLiteral("Encoder A"));
-    r.set(u"SEN:DEFAULT", uint8_t(1));
-    r.set(u"SEN:ENCODERTICKSMETER", ticksPerMetre);
-    EXPECT_TRUE(sensors.add());
-    sensors.close();
-  }
+  static void defaultEncoder(uint32_t ticksPerMetre = 5000) { kinovar::testing::registerDefaultEncoder(ticksPerMetre); }
 
   LoadTestWindow& loadWindow() { return static_cast<LoadTestWindow&>(*window); }
 

@@ -35,8 +35,7 @@ TEST_P(GapRule, EveryShapeAtTheStartInTheMiddleAndAtTheEndOfAnItem) {
       const Damaged damaged = damage(session, {{shape, frameOf(item, where)}});
       const Loss loss = lossTold(session.rule, damaged, shape);
       expectGapRuleKept(family.name + ": " + shape.name + " at the " + whereName(where) + " of an item", clean,
-                        family.play(damaged.bytes, damaged.overruns), loss, family.tolerance,
-                        family.seesTracelessLoss);
+                        family.play(damaged.bytes, damaged.overruns), loss, family.tolerance, family.sees(shape));
     }
   }
 }

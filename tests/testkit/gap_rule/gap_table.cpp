@@ -179,7 +179,8 @@ void expectGapRuleKept(const std::string& what, const Outcome& clean, const Outc
 
 bool isGapDropNotice(const QString& text) {
   using trials::GapDrop;
-  for (GapDrop what : {GapDrop::Repetition, GapDrop::Jump, GapDrop::Run, GapDrop::Climb, GapDrop::Trial, GapDrop::Test})
+  for (GapDrop what : {GapDrop::Repetition, GapDrop::Jump, GapDrop::Run, GapDrop::Climb, GapDrop::Trial, GapDrop::Test,
+                       GapDrop::TestEnded})
     if (text == PromptService::translate(QString::fromLatin1(trials::gapDropText(what)))) return true;
   return false;
 }

@@ -95,6 +95,12 @@ struct Family {
   double tolerance = 1e-6;  // how far a figure may lie from the clean one (rounding)
   // Whether the family's own sequence sees a loss the bytes do not tell (a release after a release).
   bool seesTracelessLoss = false;
+  // A sequence that alternates two events (a take-off, a landing) sees an odd number of them lost
+  // whole, never an even number: that leaves it alternating.
+  bool alternates = false;
+  bool sees(const GapShape& shape) const {
+    return seesTracelessLoss && !(alternates && shape.shape == Shape::LostWhole && shape.amount % 2 == 0);
+  }
 };
 
 struct Damaged {

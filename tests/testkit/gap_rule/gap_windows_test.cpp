@@ -73,7 +73,7 @@ namespace {
 Outcome playThroughWindow(GapWindowHarness& h, const WindowRow& row, const std::vector<unitsim::ScriptFault>& faults) {
   h.window.reset();
   h.unit.reset();
-  resetUnitLink();  // the link of the play before talked to a unit now gone (a serial port stays open)
+  resetUnitLink();  // each play opens its unit afresh: a serial unit's port is a new pseudo-terminal
   h.startScriptedWithFaults(row.script, row.model == 1, true, faults);
   unitLink().kvType = row.model;
   if (row.model == 1) unitLink().comPort = 1;
