@@ -73,7 +73,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   void linkReady() override;
   ReadTick readFrames() override;
   void afterTick() override;
-  bool parkUnsaved() override;
+  Unsaved parkUnsaved() override;
   void closing() override;
 
  private:

@@ -81,7 +81,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void afterTick() override;
   void onFrame(std::span<const uint8_t> payload) override;
   void onStreamGap(const StreamGap& gap) override;
-  bool parkUnsaved() override;
+  Unsaved parkUnsaved() override;
   void closing() override;
 
  private:

@@ -137,7 +137,7 @@ class LiveTestWindow : public KitWindow {
   void stopLive() override;
   void releaseLive() override;
   bool busy() const override;
-  bool mayHoldTrials() const override;
+  bool mayHaveMeasured() const override;
   int closeRetryMilliseconds() const override { return spec_.tickHundredths * 10; }
 
   bool startLink();
