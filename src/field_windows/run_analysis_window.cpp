@@ -9,8 +9,8 @@
 #include "field_windows/sprint_test_window.h"
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
-#include "platform/prompt.h"
 #include "testkit/person_choice.h"
+#include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
 #include "trials/person_copy.h"
 #include "widgets/marked_list.h"
@@ -71,11 +71,7 @@ void RunAnalysisWindow::showSettings() {
 
 // A run is stored only under the person the list shows: another person, or none (a group
 // change), takes the list once the operator lets the run's rows go; they go with it.
-bool RunAnalysisWindow::mayDropRun() {
-  if (run_.rows().empty()) return true;
-  return PromptService::ask(QStringLiteral("Unsaved data will be lost, OK?"), QStringLiteral("Warning"),
-                            PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) == ButtonYes;
-}
+bool RunAnalysisWindow::mayDropRun() { return testkit::MayDropUnsavedData(!run_.rows().empty()); }
 
 // The person of the next run. Rows listed went with the person before (mayDropRun), so the run
 // starts over; without a person nothing stays armed.
