@@ -127,6 +127,12 @@ void RunAnalysisWindow::resetRun() {
   info_->setText(person ? translated("Ready") : translated("Select Subject/Athlete"));
 }
 
+// A run begun by the runner before is not the next runner's: it starts over.
+void RunAnalysisWindow::endPendingStart(const char* why) {
+  resetRun();
+  info_->setText(translated(why));
+}
+
 void RunAnalysisWindow::saveRun() {
   if (run_.rows().empty()) return;
   const field_test::RunSaved saved = field_test::SaveRunAnalysis(run_, persons_->storedGroup(), trials::TestClock::system());

@@ -225,6 +225,14 @@ bool SprintTestWindow::mayChoosePerson(int32_t next) {
   return true;
 }
 
+// A run started for the person before is not the next person's: it is dropped (its rows, were
+// there any, went with the question before) and armed again for whom the list shows.
+void SprintTestWindow::endPendingStart(const char* why) {
+  run_.ResetRun();
+  personCheck();
+  info_->setText(translated(why));
+}
+
 void SprintTestWindow::personCheck() {
   const int32_t person = persons_->person();
   if (person == 0) {

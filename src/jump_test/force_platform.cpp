@@ -155,6 +155,13 @@ void ForcePlatform::streamGap() {
   setStatus("Frames were lost on the line: the jump was not measured");
 }
 
+void ForcePlatform::endJumpUnderWay(const char* why) {
+  if (!recording_) return;
+  recording_ = false;
+  standing_ = false;
+  setStatus(why);
+}
+
 void ForcePlatform::ZeroPlate() {
   for (size_t c = 0; c < lastWords_.size(); ++c) cells.offset[c] = float(lastWords_[c]);
 }

@@ -39,6 +39,8 @@ void AdvancedTest::PressStartStop(const StartChoices& choices) {
     ToggleAdvancedTest();
     return;
   }
+  // A refused start leaves no video wait behind, which would start a recording later.
+  videoWait_ = false;
   if (startChecksPass(choices)) {
     person_ = choices.person;
     exercise_ = choices.exercise;
@@ -46,13 +48,21 @@ void AdvancedTest::PressStartStop(const StartChoices& choices) {
       ToggleAdvancedTest();
       return;
     }
+    videoWait_ = true;
     infoString_ = QStringLiteral("Waiting for video...");
   }
   if (hooks.redisplay) hooks.redisplay();
 }
 
 void AdvancedTest::VideoStarted() {
-  if (!measuring_ && person_ != 0) ToggleAdvancedTest();
+  if (!measuring_ && videoWait_) ToggleAdvancedTest();
+}
+
+void AdvancedTest::endVideoWait(const char* why) {
+  if (!videoWait_) return;
+  videoWait_ = false;
+  infoString_ = QString::fromLatin1(why);
+  if (hooks.redisplay) hooks.redisplay();
 }
 
 void AdvancedTest::ToggleAdvancedTest() {
@@ -63,6 +73,7 @@ void AdvancedTest::ToggleAdvancedTest() {
     if (recording_) stopRecording();
     return;
   }
+  videoWait_ = false;
   // A twin still holding the last recording's blocks would mix them into the next save.
   if (!recording_ && !ResetAdvancedRecording()) {
     if (hooks.redisplay) hooks.redisplay();
@@ -92,6 +103,7 @@ void AdvancedTest::stopRecording() {
 }
 
 void AdvancedTest::unitLost() {
+  videoWait_ = false;
   if (measuring_) ToggleAdvancedTest();
 }
 

@@ -64,6 +64,13 @@ void PlatformTest::StartPlatformTest(const PlatformStartChoices& choices) {
   redisplay();
 }
 
+void PlatformTest::endStandingCheck(const char* why) {
+  if (!checkPending_) return;
+  checkPending_ = false;
+  infoString_ = QString::fromLatin1(why);
+  redisplay();
+}
+
 void PlatformTest::TogglePlatformTest() {
   if (hooks.restartGraphs) hooks.restartGraphs();
   if (recording_) {

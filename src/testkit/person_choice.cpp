@@ -16,6 +16,15 @@
 #include "testkit/window_controls.h"
 
 namespace kinovar::testkit {
+namespace {
+
+// A change was taken and the window heard of it: a START that waits for the person before ends
+// (LiveTestWindow::choiceChanged).
+void tellChoiceChanged(QObject* window) {
+  if (auto* live = qobject_cast<LiveTestWindow*>(window)) live->choiceChanged();
+}
+
+}  // namespace
 
 PersonChoice::PersonChoice(QComboBox* group, QComboBox* person, QWidget* window)
     : QObject(window), groupList_(group), personList_(person), window_(window), group_(kAllPersonsGroup) {
@@ -88,7 +97,9 @@ void PersonChoice::onGroupIndex(int index) {
   person_ = 0;
   refillPersons();
   emit groupChosen(group_);
-  if (previous != 0) emit personChosen(previous, 0);
+  if (previous == 0) return;
+  emit personChosen(previous, 0);
+  tellChoiceChanged(window_);
 }
 
 void PersonChoice::onPersonIndex(int index) {
@@ -100,6 +111,7 @@ void PersonChoice::onPersonIndex(int index) {
   person_ = next;
   dropLists().person = personList_->itemText(index);
   emit personChosen(previous, person_);
+  tellChoiceChanged(window_);
 }
 
 bool PersonChoice::chooseGroup(int32_t group) {
@@ -195,6 +207,7 @@ void ExerciseChoice::onIndex(int index) {
   exercise_ = next;
   dropLists().exercise = list_->itemText(index);
   emit exerciseChosen(previous, exercise_);
+  tellChoiceChanged(parent());
 }
 
 }  // namespace kinovar::testkit

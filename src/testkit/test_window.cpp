@@ -143,6 +143,10 @@ void LiveTestWindow::tick() {
   ticking_ = false;
 }
 
+void LiveTestWindow::choiceChanged() {
+  if (startPending()) endPendingStart(kStartEndedByChoice);
+}
+
 void LiveTestWindow::trackGraph(charts::LiveFamily family, charts::GraphRect* rect) { graphs_.emplace_back(family, rect); }
 
 charts::LiveGraph& LiveTestWindow::openGraph(charts::LiveFamily family, const GraphSetup& setup) {

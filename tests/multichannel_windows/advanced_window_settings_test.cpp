@@ -209,6 +209,44 @@ TEST_F(AdvancedWindowSettings, ClosingWhileRecordingAsksFirst) {
   EXPECT_TRUE(storedRows("Advanced1").empty());
 }
 
+// With the video on, START waits for the video for the person of the press: a group change,
+// another person or another exercise ends the wait and says so, and a video that starts after it
+// records nothing.
+TEST_F(AdvancedWindowSettings, AChangeOfChoiceDuringTheVideoWaitEndsIt) {
+  const int32_t otherId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 70.0}});
+  storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", otherId}});
+  const int32_t benchId = exercise(QStringLiteral("Bench"), 1, 0);
+  struct Case {
+    const char* name;
+    std::function<void(AdvancedTestWindow&)> change;
+  };
+  const Case cases[] = {
+      {"a group change", [](AdvancedTestWindow& w) { w.persons().chooseGroup(kinovar::kAllPersonsGroup); }},
+      {"another person", [&](AdvancedTestWindow& w) { w.persons().choosePerson(otherId); }},
+      {"another exercise", [&](AdvancedTestWindow& w) { w.exercises().chooseExercise(benchId); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdvancedTestWindow& w = openOn(2);
+    choose(w);
+    w.test().settings.activateVideo = true;  // as "Activate Video" sets it (the capture window aside)
+    ScriptedPrompts prompts;
+    w.pressStartStop();
+    ASSERT_TRUE(w.test().waitingForVideo());
+    c.change(w);
+    EXPECT_FALSE(w.test().waitingForVideo());
+    EXPECT_EQ(control<QLabel>(QStringLiteral("INFOSTRING"))->text(),
+              QStringLiteral("Person or exercise changed: test dropped"));
+    QEvent started(QEvent::Type(multichannel_test::kVideoStartedEvent));
+    QCoreApplication::sendEvent(window.get(), &started);
+    for (int tick = 0; tick < 5; ++tick) live().tick();
+    EXPECT_FALSE(w.test().measuring());
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    window->close();
+    EXPECT_TRUE(storedRows("Advanced1").empty());
+  }
+}
+
 TEST_F(AdvancedWindowSettings, AGraphOpensOnceAndItsScaleKeepsItsSpan) {
   setting("YMinF", QStringLiteral("0"));
   setting("YMaxF", QStringLiteral("150"));
