@@ -3,6 +3,7 @@
 #include "multichannel_test/advanced_test.h"
 #include "multichannel_test/start_checks.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "tables/table_access.h"
 
 namespace kinovar::multichannel_test {
@@ -22,12 +23,15 @@ bool AdvancedTest::startChecksPass(const StartChoices& choices) {
   for (int n = 1; n <= 4; ++n) {
     if (!settings.adInUse[size_t(n - 1)]) continue;
     if (choices.adSensor[size_t(n - 1)].trimmed().isEmpty() || !hooks.loadAdSensor || !hooks.loadAdSensor(n)) {
-      refuseStart(QStringLiteral("Select A/D CH%1 sensor to use").arg(n));
+      refuseStart(infoString_, refusalInBox(shownText("Select A/D CH%1 sensor to use"), n));
       setButton(false);
       return false;
     }
   }
-  if (anglesReady(settings.angleInUse, choices.angleSensor, headerTexts.angleJoint, hooks.loadAngleSensor)) return true;
+  const std::optional<StartRefusal> angles =
+      angleRefusal(settings.angleInUse, choices.angleSensor, headerTexts.angleJoint, hooks.loadAngleSensor);
+  if (!angles) return true;
+  refuseStart(infoString_, *angles);
   setButton(false);
   return false;
 }

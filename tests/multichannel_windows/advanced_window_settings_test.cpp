@@ -433,17 +433,45 @@ TEST_F(AdvancedWindowSettings, ANewSensorAfterZeroingDropsTheZero) {
   EXPECT_TRUE(waitFor([&] { return endsWith(sim_->received(), commandBytes({{'U', 5}})); }));
 }
 
-// A sensor gone from the register refuses the start with the channel's message.
-TEST_F(AdvancedWindowSettings, ASensorGoneFromTheRegisterRefusesTheStart) {
-  setting("UseAD2", QStringLiteral("1"));
-  setting("Force2SensorDescr", QStringLiteral("Force Gone"));
-  AdvancedTestWindow& w = openOn(2);
-  EXPECT_EQ(control<QComboBox>(QStringLiteral("FORCE2SENSORDESCR"))->currentText(), QStringLiteral("Force Gone"));
-  choose(w);
-  ScriptedPrompts prompts;
-  w.pressStartStop();
-  EXPECT_FALSE(w.test().measuring());
-  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Select A/D CH2 sensor to use")});
+// A sensor gone from the register refuses the start: the info line says why and keeps saying it
+// (an A/D channel's with its message as well, an angle's by the sensor's name alone).
+TEST_F(AdvancedWindowSettings, ASensorGoneFromTheRegisterRefusesTheStartAndTheLineSaysWhy) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> settings;
+    QString line;
+    QStringList boxes;
+  };
+  const Case cases[] = {
+      {"A/D channel 2",
+       {{"UseAD2", "1"}, {"Force2SensorDescr", "Force Gone"}},
+       QStringLiteral("Select A/D CH2 sensor to use"),
+       {QStringLiteral("Select A/D CH2 sensor to use")}},
+      {"angle 1",
+       {{"UseAngle1", "1"}, {"Angle1SensorDescr", "Angle Gone"}, {"Angle1Descr", "Knee"}},
+       QStringLiteral("Angle sensor Angle Gone is not registered"),
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, value] : c.settings) setting(name, QString::fromLatin1(value));
+    AdvancedTestWindow& w = openOn(2);
+    choose(w);
+    const auto info = [&] { return control<QLabel>(QStringLiteral("INFOSTRING"))->text(); };
+    EXPECT_EQ(info(), QStringLiteral("Ready"));
+    ScriptedPrompts prompts;
+    w.pressStartStop();
+    EXPECT_FALSE(w.test().measuring());
+    EXPECT_EQ(prompts.texts(), c.boxes);
+    EXPECT_EQ(info(), c.line);
+    for (int tick = 0; tick < 5; ++tick) live().tick();
+    EXPECT_EQ(info(), c.line);  // it stays
+    if (c.boxes.isEmpty()) {
+      EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("advanced_window_angle_sensor_gone.png")));
+    }
+    window->close();
+    for (const auto& [name, value] : c.settings) setting(name, QString());
+  }
 }
 
 TEST_F(AdvancedWindowSettings, TheLoadsFollowThePersonAndTheExercise) {
