@@ -244,6 +244,7 @@ void JumpTestWindow::updateStartStop() {
 
 void JumpTestWindow::save(JumpType list) {
   if (test_.person.id == 0) return trials::tellSelectPerson();
+  test_.choices.group = persons_->storedGroup();
   if (list == JumpType::ReboundJump) SaveReboundTest(test_);
   else if (list == JumpType::Series) SaveSeries(test_);
   else SaveJumpList(test_, list);

@@ -10,7 +10,6 @@
 #include "registers/choice_lists.h"
 #include "registers/form_controls.h"
 #include "registers/person_register.h"
-#include "browse_form/record_store.h"
 #include "tables/table_access.h"
 #include "testkit/test_window.h"
 #include "testkit/window_controls.h"
@@ -149,19 +148,27 @@ int32_t PersonChoice::addPerson(PromptIcon groupQuestionIcon) {
     PromptRequest ask{.title = QStringLiteral("Question"), .text = text, .icon = groupQuestionIcon,
                       .buttons = ButtonYes | ButtonNo, .defaultButton = ButtonYes, .translateTexts = false};
     ask.title = PromptService::translate(ask.title);
-    if (PromptService::ask(ask) == ButtonYes) {
-      tables::TableAccess& link = tables::TableAccess::of(u"Group2");
-      if (link.open()) {
-        link.record().clear();
-        link.record().set(u"GRO2:GROUPNO", group_);
-        link.record().set(u"GRO2:ATHID", added);
-        browse_form::insertRecord(link);
-        link.close();
-      }
-    }
+    if (PromptService::ask(ask) == ButtonYes) addToGroup(added);
   }
   refillPersons();
   return added;
+}
+
+// The group link of a new person; a link that is not stored is told (a table that does not open
+// tells by itself), so the operator knows why the person is missing from the group's list.
+void PersonChoice::addToGroup(int32_t person) {
+  tables::TableAccess& link = tables::TableAccess::of(u"Group2");
+  if (!link.open()) return;
+  link.record().clear();
+  link.record().set(u"GRO2:GROUPNO", group_);
+  link.record().set(u"GRO2:ATHID", person);
+  if (!link.insert(tables::Prompting::Silent))
+    PromptService::tellTranslated(
+        PromptService::translate(QStringLiteral("The new person is registered, but could not be added to the group %1:"))
+                .arg(groupList_->currentText().trimmed()) +
+            QLatin1Char(' ') + link.errorText(),
+        QStringLiteral("Kinovar"));
+  link.close();
 }
 
 ExerciseChoice::ExerciseChoice(QComboBox* list, int kind, QWidget* window)

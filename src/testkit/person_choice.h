@@ -31,7 +31,9 @@ class PersonChoice : public QObject {
  public:
   PersonChoice(QComboBox* group, QComboBox* person, QWidget* window);
 
-  // Refills both lists ("All persons" chosen, no person), as a window does when it opens.
+  // Fills both lists ("All persons" chosen, no person) when the window opens, and only then: it
+  // blanks a chosen person without asking mayChange, which is right only while the window holds
+  // nothing for anyone yet.
   void fill();
   // The group the person list shows (a filter: kAllPersonsGroup for every person).
   int32_t group() const { return group_; }
@@ -60,6 +62,7 @@ class PersonChoice : public QObject {
 
  private:
   void refillPersons();
+  void addToGroup(int32_t person);
   void showGroups();
   void onGroupIndex(int index);
   void onPersonIndex(int index);
