@@ -9,8 +9,8 @@
 #include "field_windows/sprint_test_window.h"
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
-#include "platform/prompt.h"
 #include "testkit/person_choice.h"
+#include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
 #include "trials/gap_drop.h"
 #include "trials/person_copy.h"
@@ -72,11 +72,7 @@ void RunAnalysisWindow::showSettings() {
 
 // A run is stored only under the person the list shows: another person, or none (a group
 // change), takes the list once the operator lets the run's rows go; they go with it.
-bool RunAnalysisWindow::mayDropRun() {
-  if (run_.rows().empty()) return true;
-  return PromptService::ask(QStringLiteral("Unsaved data will be lost, OK?"), QStringLiteral("Warning"),
-                            PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) == ButtonYes;
-}
+bool RunAnalysisWindow::mayDropRun() { return testkit::MayDropUnsavedData(!run_.rows().empty()); }
 
 // The person of the next run. Rows listed went with the person before (mayDropRun), so the run
 // starts over; without a person nothing stays armed.
@@ -136,6 +132,12 @@ void RunAnalysisWindow::resetRun() {
   refreshMarks();
   showFigures();
   info_->setText(person ? translated("Ready") : translated("Select Subject/Athlete"));
+}
+
+// A run begun by the runner before is not the next runner's: it starts over.
+void RunAnalysisWindow::endPendingStart(const char* why) {
+  resetRun();
+  info_->setText(translated(why));
 }
 
 void RunAnalysisWindow::saveRun() {

@@ -31,6 +31,8 @@ class RunAnalysisWindow : public testkit::LiveTestWindow {
   ~RunAnalysisWindow() override;
 
   field_test::RunAnalysis& run() { return run_; }
+  // A run past its first cell waits for its contacts and its end.
+  bool startPending() const override { return run_.phase() == field_test::RunAnalysis::Phase::SecondCell; }
   field_test::RunAnalysisSetup& setup() { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   uint64_t ignoredEvents() const { return ignored_; }
@@ -46,6 +48,7 @@ class RunAnalysisWindow : public testkit::LiveTestWindow {
   void bindSettings(trials::WindowSettings& settings) override;
   ReadTick readFrames() override;
   bool hasUnsavedData() const override { return !run_.rows().empty(); }
+  void endPendingStart(const char* why) override;
 
  private:
   // run_analysis_window_build.cpp

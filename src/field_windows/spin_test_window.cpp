@@ -98,6 +98,10 @@ void SpinTestWindow::setStatus(const char* text) {
   statusLine_->setText(translated(text));
 }
 
+// "Ready" for the next set; a unit gone stays gone for this opening, and the line keeps saying so
+// after a set is saved or reset.
+void SpinTestWindow::showReady() { setStatus(unitLost_ ? linkOutcomeText(LinkOutcome::Lost) : "Ready"); }
+
 void SpinTestWindow::fillDropLists() {
   persons_->fill();
   exercises_->fill();
@@ -150,10 +154,9 @@ void SpinTestWindow::StartSpinUnit() {
   exercise_ = *exercise;
   detector_.setup.ticksPerRevolution = sensor->ticksPerRevolution;
   detector_.setup.inertia = exercise_.inertia;
-  // A unit gone stays gone for this opening: nothing is asked of it, and the line keeps saying so.
-  if (unitLost_) return setStatus(linkOutcomeText(LinkOutcome::Lost));
-  setStatus("Ready");
-  if (started_) return;
+  showReady();
+  // A unit gone stays gone for this opening: nothing is asked of it.
+  if (unitLost_ || started_) return;
   started_ = true;
   if (linkStarted()) sendStreamCommands();
 }
@@ -295,7 +298,7 @@ void SpinTestWindow::ResetSpinSet() {
   save_->setEnabled(false);
   reset_->setEnabled(setup_.autoSave == 0);  // Auto Save keeps both buttons off
   lockChoices(false);
-  setStatus("Ready");
+  showReady();
   graph_ = SpinGraph::History;
   {
     const QSignalBlocker quiet(graphs_);

@@ -98,6 +98,7 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   void addRow(const field_test::SpinRepetition& row);
   void lockChoices(bool locked);
   void setStatus(const char* text);
+  void showReady();
   ReadTick readSpinStream();
   void LoadSpinRefLevel();
   void showPicture();

@@ -17,6 +17,7 @@
 #include "link/unit_link.h"
 #include "platform/prompt.h"
 #include "testkit/person_choice.h"
+#include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
 #include "trials/gap_drop.h"
@@ -221,11 +222,17 @@ void SprintTestWindow::RedrawSprintChart() { chart_->show(sprintChartData(run_, 
 // Another person (or none, by a group change) takes the list only once the run's rows may go.
 bool SprintTestWindow::mayChoosePerson(int32_t next) {
   if (run_.rows().empty() || next == runPerson_) return true;
-  const PromptButton answer = PromptService::ask(QStringLiteral("Unsaved test(s] will be lost!"), QStringLiteral("Warning"),
-                                                 PromptIcon::Exclamation, ButtonOk | ButtonCancel, ButtonCancel);
-  if (answer != ButtonOk) return false;
+  if (!testkit::MayDropUnsavedData(true, testkit::DropQuestion::SprintRun)) return false;
   run_.ResetRun();
   return true;
+}
+
+// A run started for the person before is not the next person's: it is dropped (its rows, were
+// there any, went with the question before) and armed again for whom the list shows.
+void SprintTestWindow::endPendingStart(const char* why) {
+  run_.ResetRun();
+  personCheck();
+  info_->setText(translated(why));
 }
 
 void SprintTestWindow::personCheck() {

@@ -39,6 +39,8 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   ~SprintTestWindow() override;
 
   field_test::SprintRun& run() { return run_; }
+  // A run under way (started, not ended) waits for its splits.
+  bool startPending() const override { return run_.nextCell() > 0 && !run_.runEnded(); }
   field_test::SprintSetup& setup() { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   const charts::ChartModel& chart() const;
@@ -59,6 +61,7 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   ReadTick readFrames() override;
   void afterTick() override;
   bool hasUnsavedData() const override { return !run_.rows().empty(); }
+  void endPendingStart(const char* why) override;
 
  private:
   void build();

@@ -156,6 +156,13 @@ void ForcePlatform::streamGap(const StreamGap& gap) {
   setStatus(trials::gapDropText(trials::GapDrop::Jump));
 }
 
+void ForcePlatform::endJumpUnderWay(const char* why) {
+  if (!recording_) return;
+  recording_ = false;
+  standing_ = false;
+  setStatus(why);
+}
+
 void ForcePlatform::ZeroPlate() {
   for (size_t c = 0; c < lastWords_.size(); ++c) cells.offset[c] = float(lastWords_[c]);
 }

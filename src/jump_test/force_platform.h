@@ -64,6 +64,9 @@ class ForcePlatform {
   void onCells(const CellWords& words);
   // START: records from the next frame; STOP (and after 1000 samples): analyses what was recorded.
   void StartStopPlatformJump();
+  // The person changed during a jump under way (from START on): it ends without a row, since it
+  // was measured for the person before, and `why` goes to the status line; START measures the next.
+  void endJumpUnderWay(const char* why);
   // The offsets become the cell words of the frame read last.
   void ZeroPlate();
   // Frames were lost before the next one (a gap that lost none changes nothing): a jump under way

@@ -243,18 +243,16 @@ void takeBack(JumpTest& test, RestoredJumps& back) {
 
 }  // namespace
 
-bool SwapParkedJumpTrials(JumpTest& test, int32_t chosen, bool closing) {
-  if (chosen == test.listsPerson && !closing) return true;
+trials::TrialParking::Swap SwapParkedJumpTrials(JumpTest& test, int32_t chosen, bool closing) {
+  using Swap = trials::TrialParking::Swap;
+  if (chosen == test.listsPerson && !closing) return Swap::Restored;
   RestoredJumps back;
   const trials::TrialParking parking = jumpParking(test, back);
-  using Swap = trials::TrialParking::Swap;
-  // A failed restore leaves the chosen person's rows parked; the person before keeps the window.
   const Swap swap = parking.swap({test.listsPerson}, {chosen}, closing, [&l = test.lists] { emptyLists(l); });
-  if (swap == Swap::NotParked) return false;
-  if (swap == Swap::Closed) return true;
-  if (swap == Swap::Restored && chosen != 0) test.listsPerson = chosen;
+  if (swap != Swap::Restored) return swap;
+  if (chosen != 0) test.listsPerson = chosen;
   takeBack(test, back);
-  return swap == Swap::Restored;
+  return swap;
 }
 
 }  // namespace kinovar::jump_test

@@ -6,19 +6,19 @@
 #include <cstdint>
 
 #include "jump_test/jump_test.h"
+#include "trials/trial_parking.h"
 
 namespace kinovar::jump_test {
 
-// SwapParkedJumpTrials: parks the lists under the person they belong to, then (unless the window
-// is closing) restores the lists parked under `chosen`. Choosing the person whose trials the lists
-// hold does nothing (unless the window is closing). False, after telling the user, when the lists
-// could not be parked, or when `chosen`'s could not be brought back (the lists just parked then
-// come back, so that the person's new trials never sit beside parked ones with the same numbers):
-// the window keeps its rows and the person in it, and refuses the choice. Otherwise the lists
-// belong to `chosen` afterwards (a `chosen` of 0 leaves that as it was) and every list's chart and
-// the best heights are redone.
+// SwapParkedJumpTrials: parks the lists under the person they belong to and (unless the window is
+// closing) takes out the lists parked under `chosen`, in one transaction. Choosing the person
+// whose trials the lists hold does nothing (unless the window is closing) and ends Restored. When
+// the lists could not be parked (NotParked) or `chosen`'s could not be brought back (NotRestored)
+// nothing moved: the window keeps its rows and the person in it, refuses the choice and tells the
+// user (TrialParking::failureText). Otherwise the lists belong to `chosen` afterwards (a `chosen`
+// of 0 leaves that as it was) and every list's chart and the best heights are redone.
 //
 // A load jump parked in the other load unit comes back converted, and so does the load entry.
-bool SwapParkedJumpTrials(JumpTest& test, int32_t chosen, bool closing);
+trials::TrialParking::Swap SwapParkedJumpTrials(JumpTest& test, int32_t chosen, bool closing);
 
 }  // namespace kinovar::jump_test

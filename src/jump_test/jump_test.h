@@ -50,7 +50,7 @@ struct JumpChoices {
   double dropHeight = 10.0;  // cm, above 0
   double loadJumpLoad = 0;   // ?LJLOAD, current load unit
   int16_t loadJumpKind = 1;  // 1 "bw", 2 "1/2 bw", 3 "Other"
-  int32_t group = 0;         // the group chosen in the window, stored with the tests
+  int32_t group = 0;         // the group a save stores: the window sets it from its lists at save
 };
 
 // What the FT% estimate needs of the chosen person; set by the window when a person is chosen.

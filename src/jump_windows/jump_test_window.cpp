@@ -252,6 +252,7 @@ void JumpTestWindow::updateStartStop() {
 
 void JumpTestWindow::save(JumpType list) {
   if (test_.person.id == 0) return trials::tellSelectPerson();
+  test_.choices.group = persons_->storedGroup();
   if (list == JumpType::ReboundJump) SaveReboundTest(test_);
   else if (list == JumpType::Series) SaveSeries(test_);
   else SaveJumpList(test_, list);
@@ -259,16 +260,16 @@ void JumpTestWindow::save(JumpType list) {
   showReadiness();
 }
 
-bool JumpTestWindow::parkUnsaved() {
+testkit::KitWindow::Unsaved JumpTestWindow::parkUnsaved() {
   const size_t rows = test_.lists.rowCount();
-  if (rows == 0) return true;
-  if (!SwapParkedJumpTrials(test_, 0, true)) return false;
+  if (rows == 0) return Unsaved::None;
+  if (SwapParkedJumpTrials(test_, 0, true) != trials::TrialParking::Swap::Closed) return Unsaved::NotParked;
   // The lists are empty now: their views and the figures follow before the note is shown over
   // them, else the rows that went stay drawn, blank.
   test_.UpdateBestJumps();
   DrawJumpChart(test_.choices.jumpType);
   noteParked(rows, listsPersonName_);
-  return true;
+  return Unsaved::None;
 }
 
 void JumpTestWindow::closing() {

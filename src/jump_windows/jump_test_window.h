@@ -46,6 +46,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
 
   jump_test::JumpTest& test() { return test_; }
   jump_test::ForcePlatform& platform() { return platform_; }
+  bool startPending() const override { return platform_.recording(); }
   const jump_test::JumpSetup& setup() const { return setup_; }
   jump_test::JumpSensor sensor() const { return sensor_; }
   testkit::PersonChoice& persons() { return *persons_; }
@@ -73,7 +74,8 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   void linkReady() override;
   ReadTick readFrames() override;
   void afterTick() override;
-  bool parkUnsaved() override;
+  Unsaved parkUnsaved() override;
+  void endPendingStart(const char* why) override { platform_.endJumpUnderWay(why); }
   void closing() override;
 
  private:

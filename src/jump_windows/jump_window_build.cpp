@@ -62,10 +62,7 @@ QWidget* JumpTestWindow::buildChoices() {
   std::tie(groupList_, personList_, persons_) = choice.personParts();
   persons_->mayChange = [this](int32_t, int32_t person) { return mayChoosePerson(person); };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) { onPersonChosen(person); });
-  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this](int32_t group) {
-    test_.choices.group = group;
-    updateStartStop();
-  });
+  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { updateStartStop(); });
   typeList_ = named(new QComboBox, "COMBO1");
   connect(typeList_, &QComboBox::activated, this,
           [this](int index) { chooseJumpType(JumpType(typeList_->itemData(index).toInt())); });

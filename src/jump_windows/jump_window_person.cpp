@@ -10,6 +10,7 @@
 #include "numeric/person_maths.h"
 #include "shell/global_data.h"
 #include "testkit/person_choice.h"
+#include "testkit/test_helpers.h"
 #include "jump_test/jump_parking.h"
 #include "trials/person_copy.h"
 
@@ -23,7 +24,7 @@ using namespace jump_test;
 bool JumpTestWindow::mayChoosePerson(int32_t person) {
   if (person == 0) return true;
   const int32_t before = test_.listsPerson;
-  if (!SwapParkedJumpTrials(test_, person, false)) return false;
+  if (!testkit::swapWentThrough(SwapParkedJumpTrials(test_, person, false))) return false;
   // What came back is told in the status line, and shown at once in the type's list.
   if (test_.listsPerson != before) restored_ = test_.lists.rowCount();
   return true;

@@ -260,25 +260,21 @@ void takeBack(LoadTest& test, const RestoredLoad& back) {
 
 }  // namespace
 
-bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool closing) {
-  if (personId == test.personId && exerciseId == test.exerciseId && !closing) return true;
+trials::TrialParking::Swap SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool closing) {
+  using Swap = trials::TrialParking::Swap;
+  if (personId == test.personId && exerciseId == test.exerciseId && !closing) return Swap::Restored;
   RestoredLoad back;
   const trials::TrialParking parking = loadParking(test, back);
-  using Swap = trials::TrialParking::Swap;
-  // A failed restore leaves the chosen rows parked; the choice before keeps the window.
   const Swap swap = parking.swap({test.personId, test.exerciseId}, {personId, exerciseId}, closing, [&test] {
     test.concentric.clear();
     test.eccCon.clear();
     test.endurance.clear();
   });
-  if (swap == Swap::NotParked) return false;
-  if (swap == Swap::Closed) return true;
-  if (swap == Swap::Restored) {
-    if (personId != 0) test.personId = personId;
-    if (exerciseId != 0) test.exerciseId = exerciseId;
-  }
+  if (swap != Swap::Restored) return swap;
+  if (personId != 0) test.personId = personId;
+  if (exerciseId != 0) test.exerciseId = exerciseId;
   takeBack(test, back);
-  return swap == Swap::Restored;
+  return swap;
 }
 
 void PackParkedTrials() {

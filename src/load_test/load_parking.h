@@ -7,18 +7,19 @@
 #include <cstdint>
 
 #include "load_test/load_test.h"
+#include "trials/trial_parking.h"
 
 namespace kinovar::load_test {
 
 // SwapParkedTrials. Choosing the person and exercise already in the window does nothing (unless
-// the window is closing). False, after telling the user, when the lists could not be parked, or
-// when the chosen ones could not be brought back (the lists just parked then come back): the
-// window keeps its rows and its previous choice, and refuses the new one. A new id of 0 leaves
-// that choice as it was.
+// the window is closing) and ends Restored. When the lists could not be parked (NotParked) or the
+// chosen ones could not be brought back (NotRestored) nothing moved: the window keeps its rows and
+// its previous choice, refuses the new one and tells the user (TrialParking::failureText). A new
+// id of 0 leaves that choice as it was.
 //
 // A restored endurance set comes back ended, to be saved or reset: its times belong to the session
 // it was measured in. Its percent of body weight is the exercise's current one.
-bool SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool closing);
+trials::TrialParking::Swap SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool closing);
 
 // At the window's close, after the last park: the four parked-trial tables give back the space of
 // the rows restored meanwhile.

@@ -17,6 +17,7 @@
 #include "shell/global_data.h"
 #include "testkit/window_controls.h"
 #include "testkit/person_choice.h"
+#include "testkit/test_helpers.h"
 #include "testkit/window_frame.h"
 #include "trials/list_actions.h"
 #include "load_test/load_lists.h"
@@ -108,12 +109,13 @@ ReadTick LoadTestWindow::readFrames() {
 
 void LoadTestWindow::afterTick() { refreshLists(); }
 
-bool LoadTestWindow::parkUnsaved() {
+testkit::KitWindow::Unsaved LoadTestWindow::parkUnsaved() {
   const size_t rows = test_.concentric.size() + test_.eccCon.size() + test_.endurance.size();
-  if (rows == 0) return true;
-  if (!SwapParkedTrials(test_, test_.personId, test_.exerciseId, true)) return false;
+  if (rows == 0) return Unsaved::None;
+  if (SwapParkedTrials(test_, test_.personId, test_.exerciseId, true) != trials::TrialParking::Swap::Closed)
+    return Unsaved::NotParked;
   noteParked(rows, listsPersonName_);
-  return true;
+  return Unsaved::None;
 }
 
 void LoadTestWindow::closing() {
@@ -147,7 +149,7 @@ void LoadTestWindow::onPersonChosen(int32_t person) {
 // fails refuses it.
 bool LoadTestWindow::mayChoose(int32_t person, int32_t exercise) {
   const std::pair before(test_.personId, test_.exerciseId);
-  if (!SwapParkedTrials(test_, person, exercise, false)) return false;
+  if (!testkit::swapWentThrough(SwapParkedTrials(test_, person, exercise, false))) return false;
   // What came back is told in the status line.
   if (std::pair(test_.personId, test_.exerciseId) != before)
     restored_ = test_.concentric.size() + test_.eccCon.size() + test_.endurance.size();

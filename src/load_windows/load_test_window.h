@@ -80,7 +80,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void beforeTick() override;
   ReadTick readFrames() override;
   void afterTick() override;
-  bool parkUnsaved() override;
+  Unsaved parkUnsaved() override;
   void closing() override;
 
  private:

@@ -3,6 +3,7 @@
 #include "multichannel_test/advanced_test.h"
 #include "multichannel_test/start_checks.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "tables/table_access.h"
 
 namespace kinovar::multichannel_test {
@@ -22,12 +23,15 @@ bool AdvancedTest::startChecksPass(const StartChoices& choices) {
   for (int n = 1; n <= 4; ++n) {
     if (!settings.adInUse[size_t(n - 1)]) continue;
     if (choices.adSensor[size_t(n - 1)].trimmed().isEmpty() || !hooks.loadAdSensor || !hooks.loadAdSensor(n)) {
-      refuseStart(QStringLiteral("Select A/D CH%1 sensor to use").arg(n));
+      refuseStart(infoString_, refusalInBox(shownText("Select A/D CH%1 sensor to use"), n));
       setButton(false);
       return false;
     }
   }
-  if (anglesReady(settings.angleInUse, choices.angleSensor, headerTexts.angleJoint, hooks.loadAngleSensor)) return true;
+  const std::optional<StartRefusal> angles =
+      angleRefusal(settings.angleInUse, choices.angleSensor, headerTexts.angleJoint, hooks.loadAngleSensor);
+  if (!angles) return true;
+  refuseStart(infoString_, *angles);
   setButton(false);
   return false;
 }
@@ -39,6 +43,8 @@ void AdvancedTest::PressStartStop(const StartChoices& choices) {
     ToggleAdvancedTest();
     return;
   }
+  // A refused start leaves no video wait behind, which would start a recording later.
+  videoWait_ = false;
   if (startChecksPass(choices)) {
     person_ = choices.person;
     exercise_ = choices.exercise;
@@ -46,13 +52,21 @@ void AdvancedTest::PressStartStop(const StartChoices& choices) {
       ToggleAdvancedTest();
       return;
     }
+    videoWait_ = true;
     infoString_ = QStringLiteral("Waiting for video...");
   }
   if (hooks.redisplay) hooks.redisplay();
 }
 
 void AdvancedTest::VideoStarted() {
-  if (!measuring_ && person_ != 0) ToggleAdvancedTest();
+  if (!measuring_ && videoWait_) ToggleAdvancedTest();
+}
+
+void AdvancedTest::endVideoWait(const char* why) {
+  if (!videoWait_) return;
+  videoWait_ = false;
+  infoString_ = QString::fromLatin1(why);
+  if (hooks.redisplay) hooks.redisplay();
 }
 
 void AdvancedTest::ToggleAdvancedTest() {
@@ -63,6 +77,7 @@ void AdvancedTest::ToggleAdvancedTest() {
     if (recording_) stopRecording();
     return;
   }
+  videoWait_ = false;
   // A twin still holding the last recording's blocks would mix them into the next save.
   if (!recording_ && !ResetAdvancedRecording()) {
     if (hooks.redisplay) hooks.redisplay();
@@ -92,6 +107,7 @@ void AdvancedTest::stopRecording() {
 }
 
 void AdvancedTest::unitLost() {
+  videoWait_ = false;
   if (measuring_) ToggleAdvancedTest();
 }
 

@@ -135,8 +135,12 @@ class AdvancedTest : public TestDisplay {
   // START/STOP: the checks of a start, the video wait, the start or the stop.
   void PressStartStop(const StartChoices& choices);
   void ToggleAdvancedTest();
-  // The video recording started (kVideoStartedEvent): the test starts.
+  // The video recording started (kVideoStartedEvent): the test that waits for it starts.
   void VideoStarted();
+  // The person or exercise changed while the test waits for the video: the wait ends, so no
+  // recording starts for the person of the START press, and `why` goes to the info line.
+  void endVideoWait(const char* why);
+  bool waitingForVideo() const { return videoWait_; }
   // Clears the recording and empties the twin; false (told "EMPTY ERROR CODE n") when the twin
   // could not be emptied.
   bool ResetAdvancedRecording();
@@ -180,6 +184,7 @@ class AdvancedTest : public TestDisplay {
   EmgNormalisation normalisation_;
 
   bool measuring_ = false;
+  bool videoWait_ = false;  // START pressed with the video on: the test starts with the video
   bool recording_ = false;
   bool pending_ = false;
   bool graphsPaused_ = false;

@@ -30,10 +30,13 @@ bool PlatformTest::startChecksPass(const PlatformStartChoices& choices) {
     return false;
   }
   if (choices.platformSensor.trimmed().isEmpty() || !hooks.loadPlatformSensor || !hooks.loadPlatformSensor()) {
-    refuseStart(QString::fromLatin1(shownText("Select force platform to use")));
+    refuseStart(infoString_, refusalInBox(shownText("Select force platform to use")));
     return false;
   }
-  return anglesReady(settings.angleInUse, choices.angleSensor, headerTexts.angleJoint, hooks.loadAngleSensor);
+  const std::optional<StartRefusal> angles =
+      angleRefusal(settings.angleInUse, choices.angleSensor, headerTexts.angleJoint, hooks.loadAngleSensor);
+  if (angles) refuseStart(infoString_, *angles);
+  return !angles;
 }
 
 void PlatformTest::StartPlatformTest(const PlatformStartChoices& choices) {
@@ -61,6 +64,13 @@ void PlatformTest::StartPlatformTest(const PlatformStartChoices& choices) {
   ring_.fill(0);
   ringFilled_ = ringIndex_ = 0;
   infoString_ = QString::fromLatin1(shownText("Stand still..."));
+  redisplay();
+}
+
+void PlatformTest::endStandingCheck(const char* why) {
+  if (!checkPending_) return;
+  checkPending_ = false;
+  infoString_ = QString::fromLatin1(why);
   redisplay();
 }
 

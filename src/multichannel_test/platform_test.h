@@ -158,6 +158,9 @@ class PlatformTest : public TestDisplay {
   // START/STOP: the checks of a start, then the standing check or the recording; STOP always stops.
   void StartPlatformTest(const PlatformStartChoices& choices);
   void TogglePlatformTest();
+  // The person or exercise changed while the standing check waits: the check ends, so no recording
+  // starts for the person of the START press, and `why` goes to the info line.
+  void endStandingCheck(const char* why);
   // Clears the recording, the sway path and the time, and empties the twins; false (told
   // "EMPTY ERROR CODE n") when the twins could not be emptied.
   bool ResetPlatformRecording();

@@ -302,6 +302,14 @@ void RehabTest::ToggleRehabTest() {
   }
 }
 
+void RehabTest::endIsometricStart(const char* why) {
+  if (!isometricStartRunning()) return;
+  startStop_ = kStopped;
+  if (hooks.startStop) hooks.startStop(startStop_);
+  ResetRehabRecording();
+  tell(why);
+}
+
 void RehabTest::zeroChannel1() {
   calibration.channel1.zeroShift = int32_t(last_.ad1) - calibration.channel1.sensorOffset;
 }

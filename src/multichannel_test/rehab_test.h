@@ -69,6 +69,10 @@ class RehabTest {
   void ResetRehabRecording();
   // START/STOP of the isometric test.
   void ToggleRehabTest();
+  // The person or exercise changed while an isometric START runs: it stops without storing the
+  // trial, which belongs to the person before, and `why` goes to the info line.
+  void endIsometricStart(const char* why);
+  bool isometricStartRunning() const { return choices.type == RehabType::Isometric && startStop_ == kRunning; }
   // Zero A/D CH1 and CH2: the channel's count of the last frame read becomes its 0.
   void zeroChannel1();
   void zeroChannel2();

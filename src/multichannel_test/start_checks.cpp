@@ -5,27 +5,46 @@
 
 namespace kinovar::multichannel_test {
 
+StartRefusal refusalInBox(const char* text, std::optional<int> number) {
+  QString translated = PromptService::translate(QString::fromLatin1(text));
+  if (number) translated = translated.arg(*number);
+  return {.text = translated, .box = true};
+}
+
 QString missingPersonOrExercise(int32_t person, int32_t exercise) {
   if (person == 0) return QStringLiteral("Select person");
   if (exercise == 0) return QStringLiteral("Select exercise");
   return {};
 }
 
-void refuseStart(const QString& text) {
-  PromptService::ask(text, QStringLiteral("Error"), PromptIcon::Information, ButtonOk, ButtonOk);
+void tellRefusal(const StartRefusal& refusal) {
+  if (!refusal.box) return;
+  PromptService::ask({.title = PromptService::translate(QStringLiteral("Error")),
+                      .text = refusal.text,
+                      .icon = PromptIcon::Information,
+                      .buttons = ButtonOk,
+                      .defaultButton = ButtonOk,
+                      .translateTexts = false});
 }
 
-bool anglesReady(const std::array<bool, 2>& inUse, const std::array<QString, 2>& sensors,
-                 const std::array<QString, 2>& joints, const std::function<bool(int)>& load) {
+void refuseStart(QString& info, const StartRefusal& refusal) {
+  info = refusal.text;
+  tellRefusal(refusal);
+}
+
+std::optional<StartRefusal> angleRefusal(const std::array<bool, 2>& inUse, const std::array<QString, 2>& sensors,
+                                         const std::array<QString, 2>& joints, const std::function<bool(int)>& load) {
   for (size_t i = 0; i < inUse.size(); ++i) {
     if (!inUse[i]) continue;
-    const char* reason = sensors[i].trimmed().isEmpty() ? shownText("Select Angle sensor to use")
-                         : joints[i].trimmed().isEmpty() ? shownText("Name joint to measure")
-                                                         : nullptr;
-    if (reason) refuseStart(QString::fromLatin1(reason));
-    if (reason || !load || !load(int(i) + 1)) return false;
+    if (sensors[i].trimmed().isEmpty()) return refusalInBox(shownText("Select Angle sensor to use"));
+    if (joints[i].trimmed().isEmpty()) return refusalInBox(shownText("Name joint to measure"));
+    if (!load || !load(int(i) + 1))
+      return StartRefusal{
+          .text = PromptService::translate(QString::fromLatin1(shownText("Angle sensor %1 is not registered")))
+                      .arg(sensors[i].trimmed()),
+          .box = false};
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace kinovar::multichannel_test

@@ -50,6 +50,7 @@ class PlatformTestWindow : public testkit::LiveTestWindow {
   ~PlatformTestWindow() override;
 
   multichannel_test::PlatformTest& test() { return test_; }
+  bool startPending() const override { return test_.standingCheckPending(); }
   const PlatformSetup& setup() const { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   testkit::ExerciseChoice& exercises() { return *exercises_; }
@@ -78,6 +79,7 @@ class PlatformTestWindow : public testkit::LiveTestWindow {
   ReadTick readFrames() override;
   void afterTick() override;
   bool hasUnsavedData() const override { return test_.recording(); }
+  void endPendingStart(const char* why) override { test_.endStandingCheck(why); }
   void closing() override;
 
  private:

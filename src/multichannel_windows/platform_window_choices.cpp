@@ -56,7 +56,10 @@ bool PlatformTestWindow::checkPlatformSensor() {
     setInfo(QString::fromLatin1(shownText("Register a force platform: File > Sensor Registration")));
     return false;
   }
-  multichannel_test::refuseStart(QString::fromLatin1(shownText("Select force platform to use")));
+  // The line says it too: "Ready" would not hold until a platform is chosen.
+  const multichannel_test::StartRefusal refusal = multichannel_test::refusalInBox(shownText("Select force platform to use"));
+  info_->setText(refusal.text);
+  multichannel_test::tellRefusal(refusal);
   return false;
 }
 
@@ -83,9 +86,11 @@ bool PlatformTestWindow::lookupAngleSensor(int n) {
 bool PlatformTestWindow::checkAngleChannel(int n) {
   std::array<bool, 2> inUse{};
   inUse[size_t(n - 1)] = setup_.angle[size_t(n - 1)].use != 0;
-  return multichannel_test::anglesReady(inUse, {setup_.angle[0].sensor, setup_.angle[1].sensor},
-                                        {setup_.angle[0].joint, setup_.angle[1].joint},
-                                        [this](int channel) { return lookupAngleSensor(channel); });
+  const std::optional<multichannel_test::StartRefusal> refusal = multichannel_test::angleRefusal(
+      inUse, {setup_.angle[0].sensor, setup_.angle[1].sensor}, {setup_.angle[0].joint, setup_.angle[1].joint},
+      [this](int channel) { return lookupAngleSensor(channel); });
+  if (refusal) multichannel_test::tellRefusal(*refusal);
+  return !refusal;
 }
 
 // A person or an exercise chosen: "Ready" once both are, and the platform checked at once.

@@ -53,6 +53,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   ~RehabTestWindow() override;
 
   multichannel_test::RehabTest& test() { return test_; }
+  bool startPending() const override { return test_.isometricStartRunning(); }
   RehabTrialRows& trials() { return rows_; }
   const RehabSetup& setup() const { return setup_; }
   const charts::ChartModel& chart() const;
@@ -80,6 +81,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   bool readyToStart() override;
   ReadTick readFrames() override;
   bool hasUnsavedData() const override { return !rows_.rows.empty(); }
+  void endPendingStart(const char* why) override { test_.endIsometricStart(why); }
   void closing() override;
 
  private:

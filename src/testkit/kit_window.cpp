@@ -72,7 +72,7 @@ void KitWindow::done(int result) {
   // Not under a tick or an open dialog: they would go on on a closed window.
   if (busy()) return closeWhenFree(result);
   parkedNote_.clear();
-  if (mayHoldTrials() && !parkUnsaved() && !MayDropUnsavedData(true)) return;
+  if (!mayLeave(opened_ ? parkUnsaved() : Unsaved::None)) return;
   if (!parkedNote_.isEmpty())
     PromptService::ask({.title = TranslateString(QStringLiteral("Unsaved trials kept")),
                         .text = parkedNote_,
@@ -83,9 +83,19 @@ void KitWindow::done(int result) {
   QDialog::done(result);
 }
 
+bool KitWindow::mayLeave(Unsaved left) const {
+  switch (left) {
+    case Unsaved::None: return true;
+    case Unsaved::NotParked: return MayDropUnsavedData(true, DropQuestion::NotParked);
+    case Unsaved::Held: return !mayHaveMeasured() || MayDropUnsavedData(true);
+  }
+  return true;
+}
+
 void KitWindow::closeUnclosed() {
   if (finished_) return;
-  if (mayHoldTrials() && !parkUnsaved())
+  const Unsaved left = opened_ ? parkUnsaved() : Unsaved::None;
+  if (left == Unsaved::NotParked || (left == Unsaved::Held && mayHaveMeasured()))
     qCWarning(closeLog).noquote() << spec_.procedure << "deleted with unsaved rows that could not be parked";
   else if (!parkedNote_.isEmpty())
     qCInfo(closeLog).noquote() << spec_.procedure << parkedNote_;

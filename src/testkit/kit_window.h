@@ -8,9 +8,9 @@
 //            holdTicks()/execModal() of the window) the window is busy: a close waits for it;
 //   closing  every way out (close box, Escape, the Close item, a posted close) ends in done():
 //            while the window is busy the close waits, then parkUnsaved() (the window moves its
-//            unsaved rows away), and only when something stays unsaved "Unsaved data will be
-//            lost, OK?" (No keeps it open); then closing(), the settings written and the help
-//            released with the window.
+//            unsaved rows away, silently and whatever the link's state), and only when something
+//            stays unsaved "Unsaved data will be lost, OK?" (No keeps it open); then closing(),
+//            the settings written and the help released with the window.
 // Keys: no push button of the window is a default button, Return and Enter click nothing, F1 shows
 // the help topic and Escape takes the close road above.
 #pragma once
@@ -77,10 +77,16 @@ class KitWindow : public QDialog {
   // why).
   virtual bool readyToStart() { return true; }
   virtual void bindSettings(trials::WindowSettings&) {}
-  // Called first when the window closes: moves the unsaved rows where the next opening finds
-  // them (parking); true when nothing unsaved is left. A window that cannot park says whether
-  // it holds unsaved rows.
-  virtual bool parkUnsaved() { return !hasUnsavedData(); }
+  // What a close leaves unsaved once the window parked what it could.
+  enum class Unsaved {
+    None,       // nothing: parked, saved, or never taken
+    Held,       // rows the window does not park
+    NotParked,  // the park failed: the rows are still in the window
+  };
+  // Called first when the window closes, whatever the link's state: moves the unsaved rows where
+  // the next opening finds them (parking), silently. A window that does not park says whether it
+  // holds unsaved rows.
+  virtual Unsaved parkUnsaved() { return hasUnsavedData() ? Unsaved::Held : Unsaved::None; }
   virtual bool hasUnsavedData() const { return false; }
   virtual void closing() {}
 
@@ -93,8 +99,9 @@ class KitWindow : public QDialog {
   virtual void releaseLive() {}
   // A tick under way, or a hold or prompt open: a close waits.
   virtual bool busy() const;
-  // Whether the window may hold rows that a close must park or ask about.
-  virtual bool mayHoldTrials() const { return opened_; }
+  // Whether the window may hold rows it measured: only then are rows it does not park asked about
+  // ("Unsaved data will be lost, OK?"). Rows whose park failed are asked about whatever this says.
+  virtual bool mayHaveMeasured() const { return opened_; }
   // How long a close that waits on a busy window waits before it looks again.
   virtual int closeRetryMilliseconds() const { return 50; }
   bool opened() const { return opened_; }
@@ -105,8 +112,9 @@ class KitWindow : public QDialog {
 
   // The closing steps of a window deleted while it was never closed (its parent went, or its owner
   // dropped it): the unsaved rows parked as a close parks them, without the question, since the
-  // window goes whatever the answer; then finish() as a close runs it. Called by the most derived
-  // destructor (ClosedOnDelete), while every part of the window is still there.
+  // window goes whatever the answer, and without a message box (a failure is logged); then
+  // finish() as a close runs it. Called by the most derived destructor (ClosedOnDelete), while
+  // every part of the window is still there.
   void closeUnclosed();
 
   void done(int result) override;
@@ -115,6 +123,8 @@ class KitWindow : public QDialog {
 
  private:
   void closeWhenFree(int result);
+  // Whether the window may go with what `left` says is unsaved (asks when it would be lost).
+  bool mayLeave(Unsaved left) const;
   void bindPlace();
   void finish();
 

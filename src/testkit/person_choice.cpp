@@ -10,12 +10,20 @@
 #include "registers/choice_lists.h"
 #include "registers/form_controls.h"
 #include "registers/person_register.h"
-#include "browse_form/record_store.h"
 #include "tables/table_access.h"
 #include "testkit/test_window.h"
 #include "testkit/window_controls.h"
 
 namespace kinovar::testkit {
+namespace {
+
+// A change was taken and the window heard of it: a START that waits for the person before ends
+// (LiveTestWindow::choiceChanged).
+void tellChoiceChanged(QObject* window) {
+  if (auto* live = qobject_cast<LiveTestWindow*>(window)) live->choiceChanged();
+}
+
+}  // namespace
 
 PersonChoice::PersonChoice(QComboBox* group, QComboBox* person, QWidget* window)
     : QObject(window), groupList_(group), personList_(person), window_(window), group_(kAllPersonsGroup) {
@@ -88,7 +96,9 @@ void PersonChoice::onGroupIndex(int index) {
   person_ = 0;
   refillPersons();
   emit groupChosen(group_);
-  if (previous != 0) emit personChosen(previous, 0);
+  if (previous == 0) return;
+  emit personChosen(previous, 0);
+  tellChoiceChanged(window_);
 }
 
 void PersonChoice::onPersonIndex(int index) {
@@ -100,6 +110,7 @@ void PersonChoice::onPersonIndex(int index) {
   person_ = next;
   dropLists().person = personList_->itemText(index);
   emit personChosen(previous, person_);
+  tellChoiceChanged(window_);
 }
 
 bool PersonChoice::chooseGroup(int32_t group) {
@@ -137,19 +148,27 @@ int32_t PersonChoice::addPerson(PromptIcon groupQuestionIcon) {
     PromptRequest ask{.title = QStringLiteral("Question"), .text = text, .icon = groupQuestionIcon,
                       .buttons = ButtonYes | ButtonNo, .defaultButton = ButtonYes, .translateTexts = false};
     ask.title = PromptService::translate(ask.title);
-    if (PromptService::ask(ask) == ButtonYes) {
-      tables::TableAccess& link = tables::TableAccess::of(u"Group2");
-      if (link.open()) {
-        link.record().clear();
-        link.record().set(u"GRO2:GROUPNO", group_);
-        link.record().set(u"GRO2:ATHID", added);
-        browse_form::insertRecord(link);
-        link.close();
-      }
-    }
+    if (PromptService::ask(ask) == ButtonYes) addToGroup(added);
   }
   refillPersons();
   return added;
+}
+
+// The group link of a new person; a link that is not stored is told (a table that does not open
+// tells by itself), so the operator knows why the person is missing from the group's list.
+void PersonChoice::addToGroup(int32_t person) {
+  tables::TableAccess& link = tables::TableAccess::of(u"Group2");
+  if (!link.open()) return;
+  link.record().clear();
+  link.record().set(u"GRO2:GROUPNO", group_);
+  link.record().set(u"GRO2:ATHID", person);
+  if (!link.insert(tables::Prompting::Silent))
+    PromptService::tellTranslated(
+        PromptService::translate(QStringLiteral("The new person is registered, but could not be added to the group %1:"))
+                .arg(groupList_->currentText().trimmed()) +
+            QLatin1Char(' ') + link.errorText(),
+        QStringLiteral("Kinovar"));
+  link.close();
 }
 
 ExerciseChoice::ExerciseChoice(QComboBox* list, int kind, QWidget* window)
@@ -195,6 +214,7 @@ void ExerciseChoice::onIndex(int index) {
   exercise_ = next;
   dropLists().exercise = list_->itemText(index);
   emit exerciseChosen(previous, exercise_);
+  tellChoiceChanged(parent());
 }
 
 }  // namespace kinovar::testkit

@@ -7,8 +7,9 @@
 // A window refuses (false) when it cannot let go of the person's rows (a park or a restore failed,
 // or the operator kept unsaved rows); the lists then show their previous choice again. Once the
 // person is 0 the window is disarmed: nothing is measured for, armed for or stored under a person
-// the list no longer shows. The lists carry the object names of their use variables ("GLO:GROUP",
-// "GLO:PERSON", "GLO:EXERCISE").
+// the list no longer shows; a START that waits for the person before (a standing check, a video
+// wait) ends once the change was taken (LiveTestWindow::choiceChanged). The lists carry the object
+// names of their use variables ("GLO:GROUP", "GLO:PERSON", "GLO:EXERCISE").
 #pragma once
 #include <QObject>
 #include <cstdint>
@@ -30,7 +31,9 @@ class PersonChoice : public QObject {
  public:
   PersonChoice(QComboBox* group, QComboBox* person, QWidget* window);
 
-  // Refills both lists ("All persons" chosen, no person), as a window does when it opens.
+  // Fills both lists ("All persons" chosen, no person) when the window opens, and only then: it
+  // blanks a chosen person without asking mayChange, which is right only while the window holds
+  // nothing for anyone yet.
   void fill();
   // The group the person list shows (a filter: kAllPersonsGroup for every person).
   int32_t group() const { return group_; }
@@ -59,6 +62,7 @@ class PersonChoice : public QObject {
 
  private:
   void refillPersons();
+  void addToGroup(int32_t person);
   void showGroups();
   void onGroupIndex(int index);
   void onPersonIndex(int index);

@@ -1,6 +1,7 @@
 #include "testkit/test_helpers.h"
 
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "platform/sound_cues.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
@@ -20,10 +21,30 @@ void AcceptedTrialBeep() {
 
 int beeps() { return beepCount; }
 
-bool MayDropUnsavedData(bool unsaved) {
+bool MayDropUnsavedData(bool unsaved, DropQuestion question) {
   if (!unsaved) return true;
-  return PromptService::ask(QStringLiteral("Unsaved data will be lost, OK?"), QStringLiteral("Warning"),
-                            PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) == ButtonYes;
+  struct Asked {
+    const char* text;
+    unsigned buttons;
+    PromptButton yes;
+    PromptButton byDefault;
+  };
+  static constexpr Asked kUnsaved{shownText("Unsaved data will be lost, OK?"), ButtonYes | ButtonNo, ButtonYes, ButtonYes};
+  static constexpr Asked kNotParked{shownText("The unsaved trials could not be parked. Unsaved data will be lost, OK?"),
+                                    ButtonYes | ButtonNo, ButtonYes, ButtonYes};
+  static constexpr Asked kSprintRun{shownText("Unsaved test(s] will be lost!"), ButtonOk | ButtonCancel, ButtonOk,
+                                    ButtonCancel};
+  const Asked& asked = question == DropQuestion::NotParked ? kNotParked
+                       : question == DropQuestion::SprintRun ? kSprintRun
+                                                             : kUnsaved;
+  return PromptService::ask(QString::fromLatin1(asked.text), QStringLiteral("Warning"), PromptIcon::Exclamation,
+                            asked.buttons, asked.byDefault) == asked.yes;
+}
+
+bool swapWentThrough(trials::TrialParking::Swap swap) {
+  const char* failure = trials::TrialParking::failureText(swap);
+  if (failure) PromptService::tell(QString::fromLatin1(failure));
+  return failure == nullptr;
 }
 
 trials::ProgramSettings shellProgramSettings() {

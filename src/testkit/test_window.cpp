@@ -142,6 +142,10 @@ void LiveTestWindow::tick() {
   ticking_ = false;
 }
 
+void LiveTestWindow::choiceChanged() {
+  if (startPending()) endPendingStart(kStartEndedByChoice);
+}
+
 void LiveTestWindow::trackGraph(charts::LiveFamily family, charts::GraphRect* rect) { graphs_.emplace_back(family, rect); }
 
 charts::LiveGraph& LiveTestWindow::openGraph(charts::LiveFamily family, const GraphSetup& setup) {
@@ -153,8 +157,9 @@ charts::LiveGraph& LiveTestWindow::openGraph(charts::LiveFamily family, const Gr
   return graph;
 }
 
-// A window that closes itself for want of a link has taken no trials yet.
-bool LiveTestWindow::mayHoldTrials() const { return opened() && (linkStarted_ || !spec_.usesUnit); }
+// A window that closes itself for want of a link has measured nothing: what it holds then came
+// from elsewhere (parked rows, which its close parks again; trials that stay in their table).
+bool LiveTestWindow::mayHaveMeasured() const { return opened() && (linkStarted_ || !spec_.usesUnit); }
 
 bool LiveTestWindow::busy() const { return ticking_ || KitWindow::busy(); }
 

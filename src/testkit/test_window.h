@@ -33,6 +33,7 @@
 #include "link/frame_reader.h"
 #include "link/link_hold.h"
 #include "link/link_worker.h"
+#include "platform/shown_text.h"
 #include "testkit/kit_window.h"
 
 namespace kinovar::testkit {
@@ -64,6 +65,9 @@ struct TestWindowSpec {
   QString helpTopic{};     // "1084.htm"
 };
 
+// What the status line says when a change of choice ended a waiting START.
+inline constexpr const char* kStartEndedByChoice = shownText("Person or exercise changed: test dropped");
+
 // Frames lost on the way since the window opened.
 struct StreamGaps {
   uint64_t overruns = 0;       // ticks whose read found the receive buffer had overflowed
@@ -91,6 +95,17 @@ class LiveTestWindow : public KitWindow {
   const StreamGaps& streamGaps() const { return gaps_; }
   FrameReader& reader() { return reader_; }
 
+  // One rule for a START that waits before its trial is stored (the force platform's standing
+  // check, the advanced test's video wait, a jump on the force platform, the rehab test's
+  // isometric START, a sprint or running-analysis run under way): a change of person, group or
+  // exercise ends it and the window's status line says so (kStartEndedByChoice), so nothing is
+  // recorded or stored for a person the lists no longer show. The choice lists (PersonChoice,
+  // ExerciseChoice) call it once a change was taken and the window heard of it; the lists stay
+  // open meanwhile, so the operator who started for the wrong person puts it right at once.
+  void choiceChanged();
+  // Whether a START waits now (the rule above).
+  virtual bool startPending() const { return false; }
+
  protected:
   // What a window adds to the common life; every one is optional.
   // At the start of a tick, before the frames are read (what the unit is sent first).
@@ -108,6 +123,9 @@ class LiveTestWindow : public KitWindow {
   // the next frame, or accounts for the frames lost.
   virtual void onStreamGap(const StreamGap& gap) { (void)gap; }
   virtual void afterTick() {}
+  // How the window ends a START that waits (choiceChanged()): nothing is recorded for it, and `why`
+  // (English, translated where shown) goes to its status line.
+  virtual void endPendingStart(const char* why) { (void)why; }
 
   // A live graph whose rectangle the window keeps: read back into `rect` at close when open.
   void trackGraph(charts::LiveFamily family, charts::GraphRect* rect);
@@ -137,7 +155,7 @@ class LiveTestWindow : public KitWindow {
   void stopLive() override;
   void releaseLive() override;
   bool busy() const override;
-  bool mayHoldTrials() const override;
+  bool mayHaveMeasured() const override;
   int closeRetryMilliseconds() const override { return spec_.tickHundredths * 10; }
 
   bool startLink();

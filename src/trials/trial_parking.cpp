@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/day_time.h"
-#include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
 
@@ -193,7 +193,55 @@ bool parkSet(ParkSession& session, const ParkedSet& set, const ParkOwner& owner)
   return true;
 }
 
-void tellFailure(const char* text) { PromptService::tell(QString::fromLatin1(text)); }
+bool parkAll(ParkSession& session, const std::vector<ParkedList>& lists, const std::vector<ParkedSet>& sets,
+             const ParkOwner& owner) {
+  return std::all_of(lists.begin(), lists.end(), [&](const ParkedList& l) { return parkList(session, l, owner); }) &&
+         std::all_of(sets.begin(), sets.end(), [&](const ParkedSet& s) { return parkSet(session, s, owner); });
+}
+
+// What a restore took out of the tables, handed to the take functions once it committed.
+struct Taken {
+  std::vector<Record> heads;
+  std::vector<Record> rows;
+};
+struct TakenRows {
+  std::vector<Taken> lists;
+  std::vector<Taken> sets;
+};
+
+// Deletes the owner's parked rows inside the session and keeps them in `taken`.
+bool takeOut(ParkSession& session, const std::vector<ParkedList>& lists, const std::vector<ParkedSet>& sets,
+             const ParkOwner& owner, TakenRows& taken) {
+  taken.lists.assign(lists.size(), {});
+  taken.sets.assign(sets.size(), {});
+  for (size_t i = 0; i < lists.size(); ++i) {
+    TableAccess* table = session.take(lists[i].table);
+    if (!table) return false;
+    taken.lists[i].rows = ownersRecords(*table, owner);
+    if (!removeAll(*table, taken.lists[i].rows)) return false;
+  }
+  for (size_t i = 0; i < sets.size(); ++i) {
+    TableAccess* head = session.take(sets[i].head);
+    TableAccess* rows = session.take(sets[i].rows);
+    if (!head || !rows) return false;
+    Taken& set = taken.sets[i];
+    set.heads = ownersRecords(*head, owner, 1);
+    if (set.heads.empty()) continue;
+    set.rows = recordsWithId(*rows, set.heads.front().get<int32_t>(fieldOf(*head, "DUMPID")));
+    if (!removeAll(*head, set.heads) || !removeAll(*rows, set.rows)) return false;
+  }
+  return true;
+}
+
+void handOver(const std::vector<ParkedList>& lists, const std::vector<ParkedSet>& sets, const TakenRows& taken) {
+  for (size_t i = 0; i < lists.size(); ++i)
+    for (const Record& row : taken.lists[i].rows) lists[i].takeRow(row);
+  for (size_t i = 0; i < sets.size(); ++i) {
+    if (taken.sets[i].heads.empty()) continue;
+    if (sets[i].takeHead) sets[i].takeHead(taken.sets[i].heads.front());
+    for (const Record& row : taken.sets[i].rows) sets[i].takeRow(row);
+  }
+}
 
 }  // namespace
 
@@ -224,71 +272,45 @@ void TrialParking::pack() const {
 }
 
 bool TrialParking::park(const ParkOwner& owner) const {
-  const bool anything = std::any_of(lists_.begin(), lists_.end(), [](const ParkedList& l) { return l.rowCount > 0; }) ||
-                        std::any_of(sets_.begin(), sets_.end(), [](const ParkedSet& s) { return s.present; });
-  if (!anything) return true;
-  bool stored = false;
+  ParkSession session;
+  return parkAll(session, lists_, sets_, owner) && session.commit();
+}
+
+bool TrialParking::restore(const ParkOwner& owner) const {
+  TakenRows taken;
   {
     ParkSession session;
-    stored = std::all_of(lists_.begin(), lists_.end(), [&](const ParkedList& l) { return parkList(session, l, owner); }) &&
-             std::all_of(sets_.begin(), sets_.end(), [&](const ParkedSet& s) { return parkSet(session, s, owner); }) &&
-             session.commit();
+    if (!takeOut(session, lists_, sets_, owner, taken) || !session.commit()) return false;
   }
-  if (!stored) tellFailure("The unsaved trials could not be parked. They stay in the window.");
-  return stored;
+  handOver(lists_, sets_, taken);
+  return true;
 }
 
 TrialParking::Swap TrialParking::swap(const ParkOwner& current, const ParkOwner& chosen, bool closing,
                                       const std::function<void()>& emptied) const {
-  if (!park(current)) return Swap::NotParked;
+  TakenRows taken;
+  {
+    // The park and the restore commit together: until the window holds the chosen owner's rows
+    // they stay parked, and the current owner's rows stay in the window.
+    ParkSession session;
+    if (!parkAll(session, lists_, sets_, current)) return Swap::NotParked;
+    if (!closing && !takeOut(session, lists_, sets_, chosen, taken)) return Swap::NotRestored;
+    if (!session.commit()) return Swap::NotParked;
+  }
   emptied();
   if (closing) return Swap::Closed;
-  if (restore(chosen)) return Swap::Restored;
-  restore(current);
-  return Swap::Kept;
+  handOver(lists_, sets_, taken);
+  return Swap::Restored;
 }
 
-bool TrialParking::restore(const ParkOwner& owner) const {
-  struct Taken {
-    std::vector<Record> heads;
-    std::vector<Record> rows;
-  };
-  std::vector<Taken> lists(lists_.size());
-  std::vector<Taken> sets(sets_.size());
-  bool done = false;
-  {
-    ParkSession session;
-    done = true;
-    for (size_t i = 0; done && i < lists_.size(); ++i) {
-      TableAccess* table = session.take(lists_[i].table);
-      if (!table) { done = false; break; }
-      lists[i].rows = ownersRecords(*table, owner);
-      done = removeAll(*table, lists[i].rows);
-    }
-    for (size_t i = 0; done && i < sets_.size(); ++i) {
-      TableAccess* head = session.take(sets_[i].head);
-      TableAccess* rows = session.take(sets_[i].rows);
-      if (!head || !rows) { done = false; break; }
-      sets[i].heads = ownersRecords(*head, owner, 1);
-      if (sets[i].heads.empty()) continue;
-      const int32_t id = sets[i].heads.front().get<int32_t>(fieldOf(*head, "DUMPID"));
-      sets[i].rows = recordsWithId(*rows, id);
-      done = removeAll(*head, sets[i].heads) && removeAll(*rows, sets[i].rows);
-    }
-    done = done && session.commit();
+const char* TrialParking::failureText(Swap swap) {
+  switch (swap) {
+    case Swap::NotParked: return shownText("The unsaved trials could not be parked. They stay in the window.");
+    case Swap::NotRestored: return shownText("The parked trials could not be brought back. They stay parked.");
+    case Swap::Closed:
+    case Swap::Restored: return nullptr;
   }
-  if (!done) {
-    tellFailure("The parked trials could not be brought back. They stay parked.");
-    return false;
-  }
-  for (size_t i = 0; i < lists_.size(); ++i)
-    for (const Record& row : lists[i].rows) lists_[i].takeRow(row);
-  for (size_t i = 0; i < sets_.size(); ++i) {
-    if (sets[i].heads.empty()) continue;
-    if (sets_[i].takeHead) sets_[i].takeHead(sets[i].heads.front());
-    for (const Record& row : sets[i].rows) sets_[i].takeRow(row);
-  }
-  return true;
+  return nullptr;
 }
 
 }  // namespace kinovar::trials

@@ -11,7 +11,10 @@
 // Restoring reads by the key whose leading components are PERSONID (and EXERCISEID), or DUMPID.
 //
 // Each way is one transaction of the module database: a park that fails stores nothing and the
-// window keeps its rows; a restore that fails leaves the rows parked and hands the window nothing.
+// window keeps its rows; a restore that fails leaves the rows parked and hands the window nothing;
+// a swap parks and restores in one, so nothing moves unless both went through. Nothing here talks
+// to the user: the window tells a failure (failureText), or logs it where nobody is there to read
+// it (a window deleted while its parent goes).
 // Widget-free; runs on the window's logical thread, through its table objects.
 #pragma once
 #include <cstdint>
@@ -65,27 +68,30 @@ class TrialParking {
   TrialParking& set(ParkedSet set);
 
   // Moves every list that has rows, and every present set, into its tables under `owner`.
-  // False, after telling the user, when anything could not be stored: nothing is parked then,
-  // and the window must keep its rows. True (and nothing written) when there is nothing to park.
+  // False when anything could not be stored: nothing is parked then, and the window must keep its
+  // rows. True (and nothing written) when there is nothing to park.
   bool park(const ParkOwner& owner) const;
 
   // Takes the owner's parked rows out of the tables and hands them to the take functions, list
   // by list in the order given, each list's rows in parked order. The take functions run only
-  // after the rows were deleted for good; on failure (told to the user) they do not run at all.
+  // after the rows were deleted for good; on failure they do not run at all.
   bool restore(const ParkOwner& owner) const;
 
   // How a swap ended.
   enum class Swap {
-    NotParked,  // the park failed (told): the window keeps its rows and its owner
-    Closed,     // parked for the window's close; nothing comes back
-    Restored,   // the chosen owner's rows were handed to the take functions
-    Kept,       // the chosen owner's restore failed (told): its rows stay parked, the current
-                // owner's came back, and the window keeps that owner
+    NotParked,    // the park failed: nothing moved, the window keeps its rows and its owner
+    NotRestored,  // the chosen owner's rows could not be taken out: nothing moved, they stay
+                  // parked, and the window keeps its rows and its owner
+    Closed,       // parked for the window's close; nothing comes back
+    Restored,     // the chosen owner's rows were handed to the take functions
   };
-  // Another owner chosen, or the window closing: the rows go under `current`, `emptied` empties
-  // the window's lists (their counters went with the rows), and unless the window closes the
-  // rows of `chosen` come back.
+  // Another owner chosen, or the window closing: the rows go under `current` and, unless the
+  // window closes, the rows of `chosen` come out, in one transaction; once it committed `emptied`
+  // empties the window's lists (their counters went with the rows) and the chosen rows are handed
+  // over.
   Swap swap(const ParkOwner& current, const ParkOwner& chosen, bool closing, const std::function<void()>& emptied) const;
+  // What the window tells the user when a swap failed; null when it did not.
+  static const char* failureText(Swap swap);
 
   // Gives back the space of the rows restored or deleted meanwhile in the tables (a window's
   // close): their file is rebuilt without its free pages. Only when nothing else is using it at

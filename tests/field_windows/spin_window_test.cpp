@@ -370,6 +370,7 @@ TEST_F(SpinWindowTest, AUnitThatGoesAwayIsToldAtOnceAndTheWindowKeepsItsSet) {
     if (midSet) {
       w.SaveSpinSet();
       EXPECT_EQ(storedRows("VuVeSpin2").size(), listed);
+      EXPECT_EQ(w.status(), QStringLiteral("Kinovar is not connected"));  // not "Ready": the unit is still gone
     }
     window->close();
     EXPECT_FALSE(window->isVisible());

@@ -18,6 +18,8 @@ using namespace trials;
 using namespace kinovar::testing;
 namespace {
 
+using Swap = TrialParking::Swap;
+
 class JumpParkingTest : public JumpFixture {
  protected:
   JumpParkingTest() {
@@ -77,7 +79,7 @@ class JumpParkingTest : public JumpFixture {
 
 TEST_F(JumpParkingTest, ListsGoWithTheirPersonAndComeBack) {
   fillLists(jumps);
-  ASSERT_TRUE(SwapParkedJumpTrials(jumps, ben, false));
+  ASSERT_EQ(SwapParkedJumpTrials(jumps, ben, false), Swap::Restored);
   EXPECT_FALSE(jumps.lists.anyRows());
   EXPECT_EQ(jumps.lists.sj.counter(), 0);  // Ben's trials are numbered from his own
   EXPECT_EQ(jumps.listsPerson, ben);
@@ -90,10 +92,10 @@ TEST_F(JumpParkingTest, ListsGoWithTheirPersonAndComeBack) {
                 {"DumpRJ1", 1}, {"DumpRJ2", 3}, {"DumpSER1", 1}, {"DumpSER2", 2}};
   for (const Count& c : counts) EXPECT_EQ(parked(c.table), c.rows) << c.table;
 
-  EXPECT_TRUE(SwapParkedJumpTrials(jumps, ben, false));  // the same person again moves nothing
+  EXPECT_EQ(SwapParkedJumpTrials(jumps, ben, false), Swap::Restored);  // the same person again moves nothing
   EXPECT_EQ(parked("DumpSJ"), 2);
 
-  ASSERT_TRUE(SwapParkedJumpTrials(jumps, anna, false));
+  ASSERT_EQ(SwapParkedJumpTrials(jumps, anna, false), Swap::Restored);
   EXPECT_EQ(parkedRows(), 0);
   const JumpLists& l = jumps.lists;
   ASSERT_EQ(l.sj.size(), 2u);
@@ -135,10 +137,10 @@ TEST_F(JumpParkingTest, LoadJumpsComeBackInTheCurrentUnit) {
     glo().loadUnit = c.parkedIn;
     jumps.lists.lj.add(LoadJumpRow{.jumpNo = 1, .load = 80, .hcg = 20, .tf = 403, .jumpType = "1"});
     jumps.choices.loadJumpLoad = 75;
-    ASSERT_TRUE(SwapParkedJumpTrials(jumps, ben, false));
+    ASSERT_EQ(SwapParkedJumpTrials(jumps, ben, false), Swap::Restored);
     glo().loadUnit = c.restoredIn;
     jumps.choices.loadJumpLoad = 1;  // what the window shows for Ben
-    ASSERT_TRUE(SwapParkedJumpTrials(jumps, anna, false));
+    ASSERT_EQ(SwapParkedJumpTrials(jumps, anna, false), Swap::Restored);
     ASSERT_EQ(jumps.lists.lj.size(), 1u);
     EXPECT_NEAR(jumps.lists.lj[0].load, 80 * c.factor, 1e-4);
     // The entry is taken from the park only when the unit changed.
@@ -149,15 +151,15 @@ TEST_F(JumpParkingTest, LoadJumpsComeBackInTheCurrentUnit) {
 
 TEST_F(JumpParkingTest, TwoReboundTestsParkedWithinOneSecondKeepTheirOwnRows) {
   fillLists(jumps);
-  ASSERT_TRUE(SwapParkedJumpTrials(jumps, ben, false));
+  ASSERT_EQ(SwapParkedJumpTrials(jumps, ben, false), Swap::Restored);
   jumps.lists.rj.add(ReboundRow{.jumpNo = 0, .hcg = 11});
   jumps.lists.series.add(SeriesRow{.jumpNo = 1, .hcg = 12});
-  ASSERT_TRUE(SwapParkedJumpTrials(jumps, anna, false));
-  ASSERT_TRUE(SwapParkedJumpTrials(jumps, ben, false));
+  ASSERT_EQ(SwapParkedJumpTrials(jumps, anna, false), Swap::Restored);
+  ASSERT_EQ(SwapParkedJumpTrials(jumps, ben, false), Swap::Restored);
   ASSERT_EQ(jumps.lists.rj.size(), 1u);
   EXPECT_EQ(jumps.lists.rj[0].hcg, 11.0);
   ASSERT_EQ(jumps.lists.series.size(), 1u);
-  ASSERT_TRUE(SwapParkedJumpTrials(jumps, anna, false));
+  ASSERT_EQ(SwapParkedJumpTrials(jumps, anna, false), Swap::Restored);
   EXPECT_EQ(jumps.lists.rj.size(), 3u);
   EXPECT_EQ(jumps.lists.series.size(), 2u);
 }
@@ -165,13 +167,13 @@ TEST_F(JumpParkingTest, TwoReboundTestsParkedWithinOneSecondKeepTheirOwnRows) {
 // Closing parks without asking; the rows return to a window opened later for that person.
 TEST_F(JumpParkingTest, ClosedWindowsTrialsReturnToTheNextWindow) {
   fillLists(jumps);
-  ASSERT_TRUE(SwapParkedJumpTrials(jumps, anna, true));
+  ASSERT_EQ(SwapParkedJumpTrials(jumps, anna, true), Swap::Closed);
   EXPECT_FALSE(jumps.lists.anyRows());
   EXPECT_EQ(parked("DumpSJ"), 2);
   tables::Databases::closeAll();
 
   JumpTest reopened{trials::TestClock::system(), testkit::shellProgramSettings()};
-  ASSERT_TRUE(SwapParkedJumpTrials(reopened, anna, false));
+  ASSERT_EQ(SwapParkedJumpTrials(reopened, anna, false), Swap::Restored);
   EXPECT_EQ(reopened.listsPerson, anna);
   EXPECT_EQ(reopened.lists.sj.size(), 2u);
   EXPECT_EQ(reopened.lists.sj.counter(), 2);
@@ -181,43 +183,67 @@ TEST_F(JumpParkingTest, ClosedWindowsTrialsReturnToTheNextWindow) {
 
 TEST_F(JumpParkingTest, AParkThatCannotBeStoredKeepsTheRowsAndThePerson) {
   fillLists(jumps);
-  ASSERT_TRUE(SwapParkedJumpTrials(jumps, ben, false));  // the tables now exist
+  ASSERT_EQ(SwapParkedJumpTrials(jumps, ben, false), Swap::Restored);  // the tables now exist
   fillLists(jumps);
   tables::Databases::closeAll();
   const QString file = ProgramFolder::resolve(tables::Databases::moduleFile());
   ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
   {
     kinovar::testing::WithoutPermissionOverride asUser;
-    EXPECT_FALSE(SwapParkedJumpTrials(jumps, anna, false));
+    EXPECT_EQ(SwapParkedJumpTrials(jumps, anna, false), Swap::NotParked);
   }
   ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   EXPECT_EQ(jumps.listsPerson, ben);
   EXPECT_EQ(jumps.lists.sj.size(), 2u);
   EXPECT_EQ(jumps.lists.rj.size(), 3u);
-  EXPECT_TRUE(prompts.texts().contains(QStringLiteral("The unsaved trials could not be parked. They stay in the window.")));
+  // The window tells it; the table layer may have said the file reads only.
+  EXPECT_FALSE(prompts.texts().contains(QString::fromLatin1(TrialParking::failureText(Swap::NotParked))));
 }
 
-// Anna's parked rows cannot be taken out: choosing her is refused, Ben keeps the window with his
-// own rows and counters, and nothing of his is parked beside hers to clash with it later.
+// Parked rows that cannot be taken out: choosing their person is refused, Ben keeps the window
+// with his own rows and counters, and nothing of his is parked beside them to clash with them
+// later; also when Ben's own parked rows could not be taken out either.
 TEST_F(JumpParkingTest, ARestoreThatFailsRefusesThePersonAndTheListsStay) {
-  fillLists(jumps);
-  ASSERT_TRUE(SwapParkedJumpTrials(jumps, ben, false));
-  jumps.lists.sj.add(SingleJumpRow{.trialNo = 1, .hcg = 22});
-  jumps.lists.sj.setCounter(1);
-  tables::Databases::closeAll();
-  {
+  struct Case {
+    const char* name;
+    const char* held;  // the trigger's condition on the rows it will not let go
+    qint64 parkedAfter;
+  };
+  for (const Case& c : {Case{"Anna's rows held", "OLD.PERSONID = %1", 2}, Case{"every row held", "1", 2}}) {
+    SCOPED_TRACE(c.name);
+    fillLists(jumps);
+    ASSERT_EQ(SwapParkedJumpTrials(jumps, ben, false), Swap::Restored);
+    jumps.lists.sj.add(SingleJumpRow{.trialNo = 1, .hcg = 22});
+    jumps.lists.sj.setCounter(1);
+    tables::Databases::closeAll();
+    {
+      RawConnection module(tables::Databases::moduleFile());
+      ASSERT_TRUE(module.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON DumpSJ WHEN %1 "
+                                             "BEGIN SELECT RAISE(ABORT, 'kept'); END")
+                                  .arg(QString::fromLatin1(c.held).arg(anna))
+                                  .toUtf8()
+                                  .constData()));
+    }
+    EXPECT_EQ(SwapParkedJumpTrials(jumps, anna, false), Swap::NotRestored);
+    EXPECT_EQ(jumps.listsPerson, ben);
+    ASSERT_EQ(jumps.lists.sj.size(), 1u);
+    EXPECT_EQ(jumps.lists.sj[0].hcg, 22.0);
+    EXPECT_EQ(jumps.lists.sj.counter(), 1);
+    EXPECT_EQ(parked("DumpSJ"), c.parkedAfter);  // Anna's, and only hers
+    EXPECT_TRUE(prompts.texts().isEmpty());  // the window tells it
+    // The next case starts from Anna's empty lists and nothing parked.
+    tables::Databases::closeAll();
     RawConnection module(tables::Databases::moduleFile());
-    ASSERT_TRUE(module.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON DumpSJ WHEN OLD.PERSONID = %1 "
-                                           "BEGIN SELECT RAISE(ABORT, 'kept'); END")
-                                .arg(anna).toUtf8().constData()));
+    ASSERT_TRUE(module.exec("DROP TRIGGER keep; DELETE FROM DumpSJ; DELETE FROM DumpCMJ; DELETE FROM DumpCMJa; "
+                            "DELETE FROM DumpDJ; DELETE FROM DumpLJ; DELETE FROM DumpRJ1; DELETE FROM DumpRJ2; "
+                            "DELETE FROM DumpSER1; DELETE FROM DumpSER2"));
+    for (auto* list : {&jumps.lists.sj, &jumps.lists.cmj, &jumps.lists.cmjas}) list->reset();
+    jumps.lists.dj.reset();
+    jumps.lists.lj.reset();
+    jumps.lists.rj.reset();
+    jumps.lists.series.reset();
+    jumps.listsPerson = anna;
   }
-  EXPECT_FALSE(SwapParkedJumpTrials(jumps, anna, false));
-  EXPECT_EQ(jumps.listsPerson, ben);
-  ASSERT_EQ(jumps.lists.sj.size(), 1u);
-  EXPECT_EQ(jumps.lists.sj[0].hcg, 22.0);
-  EXPECT_EQ(jumps.lists.sj.counter(), 1);
-  EXPECT_EQ(parked("DumpSJ"), 2);  // Anna's, and only hers
-  EXPECT_TRUE(prompts.texts().contains(QStringLiteral("The parked trials could not be brought back. They stay parked.")));
 }
 
 }  // namespace

@@ -76,6 +76,15 @@ class JumpWindowTest : public kinovar::testing::ProgramWindowHarness {
     return w;
   }
 
+  // A window on model 4 with one squat jump of `person` listed: trial 1, 25 cm.
+  JumpTestWindow& openWithOneSquatJump(int32_t person) {
+    startModel("jump_singles.txt", 4);
+    JumpTestWindow& w = openChosen(JumpType::SquatJump, person);
+    w.test().lists.sj.add({.trialNo = 1, .hcg = 25});
+    w.test().lists.sj.setCounter(1);
+    return w;
+  }
+
   void readAll(unitsim::SimulatedUnit& sim, size_t events) {
     ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
     ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == events; }));

@@ -11,7 +11,9 @@
 #include "lists/drop_lists.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
+#include "support/raw_connection.h"
 #include "support/without_permission_override.h"
+#include "testkit/test_window_services.h"
 
 namespace kinovar::jump_windows {
 namespace {
@@ -151,11 +153,8 @@ TEST_F(JumpWindowTest, ClosingOrDeletingParksTheListsAndTheyComeBackInANewWindow
   };
   for (const Way& way : {Way{"closed", true, {told}}, Way{"deleted unclosed", false, {}}}) {
     SCOPED_TRACE(way.name);
-    startModel("jump_singles.txt", 4);
     ScriptedPrompts prompts;
-    JumpTestWindow& w = openChosen(JumpType::SquatJump, personId);
-    w.test().lists.sj.add({.trialNo = 1, .hcg = 25});
-    w.test().lists.sj.setCounter(1);
+    openWithOneSquatJump(personId);
     if (way.closed) {
       window->close();
       EXPECT_FALSE(window->isVisible());
@@ -172,6 +171,55 @@ TEST_F(JumpWindowTest, ClosingOrDeletingParksTheListsAndTheyComeBackInANewWindow
     EXPECT_DOUBLE_EQ(again.test().lists.sj[0].hcg, 25);
     EXPECT_EQ(again.test().lists.sj.counter(), 1);
     again.test().lists.sj.reset();  // nothing left to park for the next way
+  }
+}
+
+// Rows a person's choice brought back from parking before the link start went through are parked
+// again by the close: whether the start failed and closed the window, or the operator closed it
+// while the start was still on its way.
+TEST_F(JumpWindowTest, RowsBroughtBackBeforeTheLinkStartWentThroughAreParkedAgainByAClose) {
+  struct Way {
+    const char* name;
+    std::function<LinkTicket()> start;  // what the link makes of the window's start
+    bool closesItself;                  // otherwise the operator closes it (Escape)
+  };
+  const Way ways[] = {
+      {"the start fails", [] { return LinkTicket::finished(LinkOutcome::NotConnected); }, true},
+      {"the start is slow",
+       [] {
+         return runOnLink("slow start", [](LinkJob& job) {
+           while (!job.cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+           return LinkOutcome::Cancelled;
+         });
+       },
+       false},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    ScriptedPrompts prompts;
+    openWithOneSquatJump(personId);
+    window->close();  // parked
+
+    const testkit::TestWindowServices usual = testkit::testWindowServices();
+    testkit::testWindowServices().runPlan = [&way](const LinkPlan&, std::string) { return way.start(); };
+    JumpTestWindow& early = openUnchosen();
+    ASSERT_TRUE(early.persons().choosePerson(personId));
+    EXPECT_EQ(early.test().lists.sj.size(), 1u);  // back before the start went through
+    EXPECT_FALSE(early.linkStarted());
+    if (!way.closesItself) window->close();
+    EXPECT_TRUE(waitFor([&] { return !window->isVisible(); }));
+    if (way.closesItself) {
+      EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Kinovar is not connected")));
+    }
+    testkit::testWindowServices() = usual;
+
+    startModel("jump_singles.txt", 4);
+    JumpTestWindow& again = openChosen(JumpType::SquatJump, otherId);
+    ASSERT_TRUE(again.persons().choosePerson(personId));
+    ASSERT_EQ(again.test().lists.sj.size(), 1u);
+    EXPECT_DOUBLE_EQ(again.test().lists.sj[0].hcg, 25);
+    again.test().lists.sj.reset();  // nothing left to park for the next way
+    window->close();
   }
 }
 
@@ -199,10 +247,13 @@ TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonOrNoneAndClosingAsksBeforeThe
     EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("GLO:PERSON"))->currentIndex(), -1);
     EXPECT_EQ(w.test().person.id, 0);
     EXPECT_EQ(w.test().listsPerson, personId);
-    prompts.then(ButtonOk).then(ButtonNo);
+    // The close asks once, saying why the rows would be lost.
+    const qsizetype before = prompts.texts().size();
+    prompts.then(ButtonNo);
     window->close();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Unsaved data will be lost, OK?"));
+    EXPECT_EQ(prompts.texts().mid(before),
+              QStringList{QStringLiteral("The unsaved trials could not be parked. Unsaved data will be lost, OK?")});
   }
   ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   tables::Databases::closeAll();
@@ -213,6 +264,36 @@ TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonOrNoneAndClosingAsksBeforeThe
   EXPECT_EQ(prompts.texts().mid(asked), QStringList{QStringLiteral(
                                             "1 unsaved trials kept for Jumper, Jo; they come back when the person "
                                             "is chosen again")});
+}
+
+// The chosen person's parked rows cannot be taken out (nor any other's): the choice is refused and
+// said once, and the window keeps its person with its own rows, none of them parked beside the
+// others' under the same numbers.
+TEST_F(JumpWindowTest, ARestoreThatFailsKeepsThePersonAndTheRowsInTheWindow) {
+  startModel("jump_singles.txt", 4);
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openChosen(JumpType::SquatJump, otherId);
+  w.test().lists.sj.add({.trialNo = 1, .hcg = 30});
+  w.test().lists.sj.setCounter(1);
+  ASSERT_TRUE(w.persons().choosePerson(personId));  // Oz's trial parked
+  w.test().lists.sj.add({.trialNo = 1, .hcg = 25});
+  w.test().lists.sj.setCounter(1);
+  tables::Databases::closeAll();
+  {
+    kinovar::testing::RawConnection module(tables::Databases::moduleFile());
+    ASSERT_TRUE(module.exec("CREATE TRIGGER keep BEFORE DELETE ON DumpSJ BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+  }
+  const qsizetype before = prompts.texts().size();
+  EXPECT_FALSE(w.persons().choosePerson(otherId) && w.persons().person() == otherId);
+  EXPECT_EQ(prompts.texts().mid(before),
+            QStringList{QStringLiteral("The parked trials could not be brought back. They stay parked.")});
+  EXPECT_EQ(w.persons().person(), personId);
+  EXPECT_EQ(w.test().listsPerson, personId);
+  ASSERT_EQ(w.test().lists.sj.size(), 1u);
+  EXPECT_DOUBLE_EQ(w.test().lists.sj[0].hcg, 25);
+  EXPECT_EQ(w.test().lists.sj.counter(), 1);
+  kinovar::testing::RawConnection module(tables::Databases::moduleFile());
+  EXPECT_EQ(module.number("SELECT COUNT(*) FROM DumpSJ"), 1);  // Oz's, and only his
 }
 
 TEST_F(JumpWindowTest, TheLoadJumpLoadIsProposedFromTheBodyWeightAndNotWithoutOne) {

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <atomic>
+#include <optional>
 #include <thread>
 
 #include "link/frame_reader.h"
@@ -35,6 +37,49 @@ Bytes drainAll(size_t atLeast, std::chrono::milliseconds patience = 5s) {
     all.resize(at + ReadUnit(all.data() + at, waiting));
   }
   return all;
+}
+
+// A link clock that stands still until the test lets it run: a wait on it never ends by itself,
+// so whatever a test asserts about a job that waits holds however slow the machine is. Running,
+// every yield moves it on one hundredth, as the stepping clock does. Installed for its lifetime.
+class HeldClock : public LinkClock {
+ public:
+  HeldClock() : previous_(&linkClock()) { setLinkClock(this); }
+  ~HeldClock() override {
+    run();
+    setLinkClock(previous_);
+  }
+
+  std::atomic<int32_t> now{12 * 3600 * 100};
+  std::atomic<int64_t> steps{0};   // hundredths it moved on
+  std::atomic<int64_t> yields{0};  // every yield, also while it stood still
+
+  int32_t hundredths() override { return now; }
+  void yield() override {
+    ++yields;
+    if (!running_) return std::this_thread::sleep_for(1ms);
+    ++steps;
+    now = (now + 1) % 8640000;
+  }
+  void run() { running_ = true; }
+  // Whether the worker has come to a wait on it.
+  bool waitForAWait(std::chrono::milliseconds patience = 30s) const {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (yields == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    return yields > 0;
+  }
+
+ private:
+  LinkClock* previous_;
+  std::atomic<bool> running_{false};
+};
+
+// Nothing more reaches the unit: a marker sent after everything else arrives, and nothing before it.
+void expectOnlyTheMarker(unitsim::SimulatedUnit& unit) {
+  const auto marker = unitCommandBytes('J', 0);
+  EXPECT_EQ(finish(SendUnitCommand('J', 0)), LinkOutcome::Done);
+  ASSERT_TRUE(unit.waitForReceived(marker.size(), 10s));
+  EXPECT_EQ(unit.received(), marker);
 }
 
 TEST_F(LinkTest, OpenUsbUnitFindsTheUnitAndStopsItsStream) {
@@ -96,8 +141,8 @@ TEST_F(LinkTest, TheSimulatedUnitFollowsTheSetUpSequence) {
   plan.command('J', 0).command('m', 'G').command('H', 4).command('U', 2).command('W', 5).command('Q', 16)
       .command('A', 'D');
   EXPECT_EQ(finish(plan.run("set-up")), LinkOutcome::Done);
-  ASSERT_TRUE(unit->waitForReceived(20, 2s));
-  std::this_thread::sleep_for(20ms);
+  // The unit takes each byte in before it counts as received.
+  ASSERT_TRUE(unit->waitForReceived(20, 10s));
   const unitsim::UnitState s = unit->state();
   EXPECT_EQ(s.hellos, 1);
   EXPECT_EQ(s.format, 'G');
@@ -108,37 +153,38 @@ TEST_F(LinkTest, TheSimulatedUnitFollowsTheSetUpSequence) {
   EXPECT_EQ(s.stream, 'D');
 }
 
-// A command takes 0.2 s on the unit's clock; the caller goes on at once, and what two callers
+// A command waits twice 0.1 s on the link's clock; the caller goes on at once, and what two callers
 // ask for reaches the unit one after the other, never mixed.
 TEST_F(LinkTest, CommandWaitsRunOnTheWorkerAndNeverInterleave) {
   auto unit = openUsb();
-  setLinkClock(nullptr);  // the wall clock
-  const auto before = std::chrono::steady_clock::now();
+  HeldClock held;
   const LinkTicket first = SendUnitCommand('A', 'C');
   const LinkTicket second = LinkPlan().command('H', 9).command('m', 'G').run("second caller");
-  EXPECT_LT(std::chrono::steady_clock::now() - before, 50ms);
+  // Back from both calls while the first command still waits: the waits are the worker's.
+  ASSERT_TRUE(held.waitForAWait());
+  EXPECT_FALSE(first.done());
   EXPECT_FALSE(second.done());
+  held.run();
   EXPECT_EQ(finish(first), LinkOutcome::Done);
   EXPECT_EQ(finish(second), LinkOutcome::Done);
-  EXPECT_GE(std::chrono::steady_clock::now() - before, 500ms);  // three commands of two 0.1 s waits each
-  ASSERT_TRUE(unit->waitForReceived(9, 2s));
+  EXPECT_EQ(held.steps, 60);  // three commands of two 0.1 s waits each, one after the other
+  ASSERT_TRUE(unit->waitForReceived(9, 10s));
   EXPECT_EQ(unit->received(), (Bytes{'A', 'B', 'C', 'H', 'I', 9, 'm', 'n', 'G'}));
 }
 
 TEST_F(LinkTest, ACancelledPlanStopsAtItsNextWaitAndAQueuedOneNeverRuns) {
   auto unit = openUsb();
-  setLinkClock(nullptr);
+  std::optional<HeldClock> held(std::in_place);
   const LinkTicket slow = LinkPlan().wait(60).command('A', 'C').run("slow");
   const LinkTicket queued = SendUnitCommand('H', 0);
-  std::this_thread::sleep_for(20ms);
-  const auto before = std::chrono::steady_clock::now();
+  ASSERT_TRUE(held->waitForAWait());
   slow.cancel();
   queued.cancel();
   EXPECT_EQ(finish(slow), LinkOutcome::Cancelled);
   EXPECT_EQ(finish(queued), LinkOutcome::Cancelled);
-  EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
-  std::this_thread::sleep_for(20ms);
-  EXPECT_TRUE(unit->received().empty());
+  EXPECT_EQ(held->steps, 0);  // stopped within its wait, not after it
+  held.reset();
+  expectOnlyTheMarker(*unit);
 }
 
 TEST_F(LinkTest, APlanEndsAtItsFirstFailure) {
@@ -171,14 +217,15 @@ TEST_F(LinkTest, ACallBackComesFromTheEventLoopWhileItsWindowLives) {
 
 TEST_F(LinkTest, CloseUnitLinkStopsWhatWaitsAndEndsWithALineFeed) {
   auto unit = openUsb();
-  setLinkClock(nullptr);
+  HeldClock held;
   const LinkTicket slow = LinkPlan().wait(60).command('A', 'C').run("slow");
-  const auto before = std::chrono::steady_clock::now();
+  ASSERT_TRUE(held.waitForAWait());
   CloseUnitLink();
-  EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+  ASSERT_TRUE(waitForLinkIdle(30s));
   EXPECT_EQ(slow.outcome(), LinkOutcome::Cancelled);
+  EXPECT_EQ(held.steps, 0);  // the close did not wait for the slow plan's time
   EXPECT_EQ(unitLink().unitHandle, 0);
-  ASSERT_TRUE(unit->waitForReceived(1, 2s));
+  ASSERT_TRUE(unit->waitForReceived(1, 10s));
   EXPECT_EQ(unit->received(), Bytes{'\n'});
 }
 
@@ -190,8 +237,11 @@ TEST_F(LinkTest, CommandsAreIgnoredWithoutAnOpenUsbLink) {
   EXPECT_EQ(unit->received(), (Bytes{'5', '0', '0', '\r', '\n'}));  // the reset of the serial unit
   unit->clearReceived();
   EXPECT_EQ(finish(SendUnitCommand('A', 'C')), LinkOutcome::NotOpen);
-  std::this_thread::sleep_for(50ms);
-  EXPECT_TRUE(unit->received().empty());
+  // A text after it reaches the unit, and nothing before it.
+  EXPECT_EQ(finish(SendUnitText(comtext::Muscle)), LinkOutcome::Done);
+  const std::string muscle = comTextBytes(comtext::Muscle);
+  ASSERT_TRUE(unit->waitForReceived(muscle.size(), 10s));
+  EXPECT_EQ(unit->received(), Bytes(muscle.begin(), muscle.end()));
 }
 
 TEST_F(LinkTest, SerialResetWithoutAPortDoesNotFail) {
@@ -206,9 +256,9 @@ TEST_F(LinkTest, ReadComFrameGetsInStepWithTheSerialUnit) {
   auto unit = openSerial(1, serial);
   EXPECT_EQ(finish(SendUnitText(comtext::Muscle)), LinkOutcome::Done);
   // Two frames queued, so a unit that a loaded machine holds back is not taken for a silent one.
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
   while (ClearUnitError() < 2 * (kPayloadCom + 1) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(1ms);
   unitLink().syncByte = kUnitSyncByte;  // left over from an earlier frame
   ASSERT_EQ(ReadComFrame(), 1);
   const ComFrame f = *decodeComFrame(unitLink().comPayload);
@@ -221,16 +271,15 @@ TEST_F(LinkTest, ReadComFrameGetsInStepWithTheSerialUnit) {
 TEST_F(LinkTest, ASilentSerialUnitNeverFreezesTheProgramAndIsToldOnce) {
   ScriptedPrompts prompts;
   auto unit = openSerial();  // never told to stream
-  ASSERT_TRUE(unit->waitForReceived(5, 2s));
+  ASSERT_TRUE(unit->waitForReceived(5, 10s));
   unit->clearReceived();
-  const auto started = std::chrono::steady_clock::now();
+  // Each read gives up on its own time-out (a read that froze would hold the test to its end).
   for (int tick = 0; tick < 5; ++tick) {
     EXPECT_EQ(ReadComFrame(), 0);
     EXPECT_TRUE(unitLink().lineStatus.errors & LineSilent);
     tellNotConnectedOnce();
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
-  ASSERT_TRUE(waitForLinkIdle(5s));
+  ASSERT_TRUE(waitForLinkIdle(30s));
   EXPECT_EQ(unit->received(), (Bytes{'5', '0', '0', '\r', '\n'}));  // one reset, not five
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
 }
@@ -260,18 +309,21 @@ TEST_F(LinkTest, AUnitThatVanishesMidStreamIsReadToTheEndAndToldOnce) {
   options.script.setDuration(0.5).addPoint("encoder", 0, 0).addPoint("encoder", 0.5, 500);
   auto unit = openUsb(options);
   finish(LinkPlan().command('H', 0).command('A', 'C').run("stream"));
-  ASSERT_TRUE(unit->waitUntilFinished(5s));
-  std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(unit->waitUntilFinished(30s));
   const uint64_t sent = unit->framesSent();
+  // Every byte the unit wrote is in the link's receive buffer before the unit goes.
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (ClearUnitError() < sent * (kPayloadF + 1) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(1ms);
   unit->stop();
   FrameReader reader({FrameFormat::F});
   int lostTicks = 0;
-  for (int tick = 0; tick < 200 && unitLink().unitHandle > 0; ++tick) {
+  while (unitLink().unitHandle > 0 && std::chrono::steady_clock::now() < deadline) {
     if (reader.tick([](auto) {}).lost) {
       ++lostTicks;
       tellNotConnectedOnce();
     }
-    std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(1ms);
   }
   for (int tick = 0; tick < 5; ++tick)
     if (reader.tick([](auto) {}).lost) tellNotConnectedOnce();
@@ -291,18 +343,21 @@ TEST_F(LinkTest, ASerialUnitKilledMidStreamIsToldOnce) {
   auto unit = openSerial(1, options);
   finish(SendUnitText(comtext::Muscle));
   FrameReader reader({FrameFormat::Com, 38});
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
   while (reader.framesRead() < 10 && std::chrono::steady_clock::now() < deadline) {
     reader.tick([](auto) {});
-    std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(1ms);
   }
   ASSERT_GE(reader.framesRead(), 10u);
   unit->stop();
-  for (int tick = 0; tick < 40; ++tick) {
+  // The readers go on until the link has closed, and a few times after it.
+  int afterClose = 0;
+  for (int tick = 0; afterClose < 20 && std::chrono::steady_clock::now() < deadline; ++tick) {
     if (reader.tick([](auto) {}).lost) tellNotConnectedOnce();
     if (tick % 10 == 9 && ReadComFrame() == 0 && (unitLink().lineStatus.errors & (LineSilent | LineLost)))
       tellNotConnectedOnce();
-    std::this_thread::sleep_for(5ms);
+    if (unitLink().unitHandle < 0) ++afterClose;
+    std::this_thread::sleep_for(1ms);
   }
   EXPECT_LT(unitLink().unitHandle, 0);
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
@@ -334,9 +389,17 @@ TEST_F(LinkTest, NoFrameIsLostWhileTheProgramDoesNotRead) {
   readFor(1500ms);
   std::this_thread::sleep_for(5s);  // nobody reads
   readFor(1500ms);
+  // The stream stops; once the unit took a command after the stop in, it sends no more frames.
   finish(SendUnitCommand('A', 'I'));
-  std::this_thread::sleep_for(200ms);
-  while (reader.tick(onFrame).frames > 0) {
+  finish(SendUnitCommand('J', 0));
+  size_t sentBytes = 0;
+  for (const auto& [code, argument] : {std::pair{'H', 0}, {'A', 'C'}, {'A', 'I'}, {'J', 0}})
+    sentBytes += unitCommandBytes(uint8_t(code), uint8_t(argument)).size();
+  ASSERT_TRUE(unit->waitForReceived(sentBytes, 30s));
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (reader.framesRead() < unit->framesSent() && std::chrono::steady_clock::now() < deadline) {
+    reader.tick(onFrame);
+    std::this_thread::sleep_for(1ms);
   }
   EXPECT_GT(unit->framesSent(), 7000u);
   EXPECT_EQ(unit->framesDropped(), 0u);
@@ -420,17 +483,15 @@ TEST_F(LinkTest, EventFramesCarryStampsFromTheStreamStart) {
 
 TEST_F(LinkTest, SerialUnitModesEndWithALineFeed) {
   auto unit = openSerial();
+  // The unit takes each byte in before it counts as received.
   finish(SendUnitText(comtext::Platform));
-  ASSERT_TRUE(unit->waitForReceived(5 + 9, 2s));
-  std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(unit->waitForReceived(5 + 9, 10s));
   EXPECT_EQ(unit->state().serialMode, "PLATFORM");
   finish(SendUnitText(comtext::Idle));  // accepted without effect
-  ASSERT_TRUE(unit->waitForReceived(5 + 9 + 4, 2s));
-  std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(unit->waitForReceived(5 + 9 + 4, 10s));
   EXPECT_EQ(unit->state().serialMode, "PLATFORM");
   finish(ResetUnit());
-  ASSERT_TRUE(unit->waitForReceived(5 + 9 + 4 + 5, 2s));
-  std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(unit->waitForReceived(5 + 9 + 4 + 5, 10s));
   EXPECT_EQ(unit->state().serialMode, "");
 }
 

@@ -19,6 +19,8 @@ using namespace trials;
 using namespace kinovar::testing;
 namespace {
 
+using Swap = TrialParking::Swap;
+
 class LoadParkingTest : public kinovar::testing::RegisterFixture {
  protected:
   LoadParkingTest() {
@@ -70,7 +72,7 @@ class LoadParkingTest : public kinovar::testing::RegisterFixture {
 
 TEST_F(LoadParkingTest, ListsGoWithTheirPersonAndExerciseAndComeBack) {
   fillLists();
-  ASSERT_TRUE(SwapParkedTrials(load, ben, squat, false));
+  ASSERT_EQ(SwapParkedTrials(load, ben, squat, false), Swap::Restored);
   EXPECT_TRUE(load.concentric.empty() && load.eccCon.empty() && load.endurance.empty());
   EXPECT_EQ(load.concentric.counter(), 0);  // Ben has nothing parked
   EXPECT_TRUE(load.set.running);
@@ -81,10 +83,10 @@ TEST_F(LoadParkingTest, ListsGoWithTheirPersonAndExerciseAndComeBack) {
   EXPECT_EQ(parked("DTra2"), 3);
 
   load.setControls(LoadControls{.lowerPos = -10, .group = 9});  // another group parks nothing
-  EXPECT_TRUE(SwapParkedTrials(load, ben, squat, false));
+  EXPECT_EQ(SwapParkedTrials(load, ben, squat, false), Swap::Restored);
   EXPECT_EQ(parked("DCon"), 2);
 
-  ASSERT_TRUE(SwapParkedTrials(load, anna, squat, false));
+  ASSERT_EQ(SwapParkedTrials(load, anna, squat, false), Swap::Restored);
   ASSERT_EQ(load.concentric.size(), 2u);
   EXPECT_EQ(load.concentric[0].load, 80.0f);
   EXPECT_EQ(load.concentric[0].externalLoad, 60.0f);
@@ -113,9 +115,9 @@ TEST_F(LoadParkingTest, LoadsComeBackInTheCurrentUnit) {
   for (const Case& c : cases) {
     glo().loadUnit = c.parkedIn;
     fillLists();
-    ASSERT_TRUE(SwapParkedTrials(load, anna, press, false));
+    ASSERT_EQ(SwapParkedTrials(load, anna, press, false), Swap::Restored);
     glo().loadUnit = c.restoredIn;
-    ASSERT_TRUE(SwapParkedTrials(load, anna, squat, false));
+    ASSERT_EQ(SwapParkedTrials(load, anna, squat, false), Swap::Restored);
     EXPECT_FLOAT_EQ(load.concentric[0].load, float(80 * c.factor));
     EXPECT_FLOAT_EQ(load.concentric[0].externalLoad, float(60 * c.factor));
     EXPECT_FLOAT_EQ(load.set.summary.loadUsed, float(100 * c.factor));
@@ -128,19 +130,19 @@ TEST_F(LoadParkingTest, LoadsComeBackInTheCurrentUnit) {
 
 TEST_F(LoadParkingTest, TwoSetsParkedWithinOneSecondKeepTheirOwnRows) {
   fillLists();
-  ASSERT_TRUE(SwapParkedTrials(load, ben, squat, false));
+  ASSERT_EQ(SwapParkedTrials(load, ben, squat, false), Swap::Restored);
   load.endurance.add(EnduranceRow{.repNo = 1, .avgPower = 999});
-  ASSERT_TRUE(SwapParkedTrials(load, anna, press, false));
-  ASSERT_TRUE(SwapParkedTrials(load, ben, squat, false));
+  ASSERT_EQ(SwapParkedTrials(load, anna, press, false), Swap::Restored);
+  ASSERT_EQ(SwapParkedTrials(load, ben, squat, false), Swap::Restored);
   ASSERT_EQ(load.endurance.size(), 1u);
   EXPECT_EQ(load.endurance[0].avgPower, 999.0f);
-  ASSERT_TRUE(SwapParkedTrials(load, anna, squat, false));
+  ASSERT_EQ(SwapParkedTrials(load, anna, squat, false), Swap::Restored);
   EXPECT_EQ(load.endurance.size(), 3u);
 }
 
 TEST_F(LoadParkingTest, ClosingParksAndRestoresNothing) {
   fillLists();
-  ASSERT_TRUE(SwapParkedTrials(load, anna, squat, true));
+  ASSERT_EQ(SwapParkedTrials(load, anna, squat, true), Swap::Closed);
   EXPECT_TRUE(load.concentric.empty());
   EXPECT_EQ(parked("DCon"), 2);
   EXPECT_EQ(load.personId, anna);
@@ -149,7 +151,7 @@ TEST_F(LoadParkingTest, ClosingParksAndRestoresNothing) {
 // Parked rows live in the module database: another run of the program gets them back.
 TEST_F(LoadParkingTest, RestoreInAnotherProcess) {
   fillLists();
-  ASSERT_TRUE(SwapParkedTrials(load, anna, squat, true));
+  ASSERT_EQ(SwapParkedTrials(load, anna, squat, true), Swap::Closed);
   tables::Databases::closeAll();
   QProcess other;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -173,7 +175,7 @@ TEST(LoadParkingElsewhere, RestoresWhatAnotherRunParked) {
   fixedTexts().fill({});
   const QStringList ids = qEnvironmentVariable("KINOVAR_PARKED_IDS").split(QLatin1Char(' '));
   LoadTest load{trials::TestClock::system(), testkit::shellProgramSettings()};
-  EXPECT_TRUE(SwapParkedTrials(load, ids[0].toInt(), ids[1].toInt(), false));
+  EXPECT_EQ(SwapParkedTrials(load, ids[0].toInt(), ids[1].toInt(), false), Swap::Restored);
   EXPECT_EQ(load.concentric.size(), 2u);
   EXPECT_EQ(load.eccCon.size(), 1u);
   EXPECT_EQ(load.endurance.size(), 3u);
@@ -183,45 +185,61 @@ TEST(LoadParkingElsewhere, RestoresWhatAnotherRunParked) {
 
 TEST_F(LoadParkingTest, AParkThatCannotBeStoredKeepsTheRowsAndTheChoice) {
   fillLists();
-  ASSERT_TRUE(SwapParkedTrials(load, anna, press, false));  // the tables now exist
+  ASSERT_EQ(SwapParkedTrials(load, anna, press, false), Swap::Restored);  // the tables now exist
   fillLists();
   tables::Databases::closeAll();
   const QString file = ProgramFolder::resolve(tables::Databases::moduleFile());
   ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
   {
     kinovar::testing::WithoutPermissionOverride asUser;
-    EXPECT_FALSE(SwapParkedTrials(load, ben, squat, false));
+    EXPECT_EQ(SwapParkedTrials(load, ben, squat, false), Swap::NotParked);
   }
   ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   EXPECT_EQ(load.personId, anna);
   EXPECT_EQ(load.exerciseId, press);
   EXPECT_EQ(load.concentric.size(), 2u);
   EXPECT_EQ(load.endurance.size(), 3u);
-  EXPECT_TRUE(prompts.texts().contains(QStringLiteral("The unsaved trials could not be parked. They stay in the window.")));
+  // The window tells it; the table layer may have said the file reads only.
+  EXPECT_FALSE(prompts.texts().contains(QString::fromLatin1(TrialParking::failureText(Swap::NotParked))));
 }
 
-// Anna's parked lifts cannot be taken out: choosing her is refused, Ben keeps the window with his
-// own rows and counters, and nothing of his is parked beside hers.
+// Parked lifts that cannot be taken out: choosing their person is refused, Ben keeps the window
+// with his own rows and counters, and nothing of his is parked beside them; also when no parked
+// row at all can be taken out.
 TEST_F(LoadParkingTest, ARestoreThatFailsRefusesTheChoiceAndTheListsStay) {
-  fillLists();
-  ASSERT_TRUE(SwapParkedTrials(load, ben, squat, false));
-  load.concentric.add(LiftRow{.trialNo = 1, .load = 50, .avgPower = 90});
-  load.concentric.setCounter(1);
-  tables::Databases::closeAll();
-  {
+  for (const char* held : {"OLD.PERSONID = %1", "1"}) {
+    SCOPED_TRACE(held);
+    fillLists();
+    ASSERT_EQ(SwapParkedTrials(load, ben, squat, false), Swap::Restored);
+    load.concentric.add(LiftRow{.trialNo = 1, .load = 50, .avgPower = 90});
+    load.concentric.setCounter(1);
+    tables::Databases::closeAll();
+    {
+      RawConnection module(tables::Databases::moduleFile());
+      ASSERT_TRUE(module.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON DCon WHEN %1 "
+                                             "BEGIN SELECT RAISE(ABORT, 'kept'); END")
+                                  .arg(QString::fromLatin1(held).arg(anna))
+                                  .toUtf8()
+                                  .constData()));
+    }
+    EXPECT_EQ(SwapParkedTrials(load, anna, squat, false), Swap::NotRestored);
+    EXPECT_EQ(load.personId, ben);
+    EXPECT_EQ(load.exerciseId, squat);
+    ASSERT_EQ(load.concentric.size(), 1u);
+    EXPECT_EQ(load.concentric[0].avgPower, 90.0f);
+    EXPECT_EQ(load.concentric.counter(), 1);
+    EXPECT_EQ(parked("DCon"), 2);  // Anna's, and only hers
+    EXPECT_TRUE(prompts.texts().isEmpty());  // the window tells it
+    // The next case starts from Anna's empty lists and nothing parked.
+    tables::Databases::closeAll();
     RawConnection module(tables::Databases::moduleFile());
-    ASSERT_TRUE(module.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON DCon WHEN OLD.PERSONID = %1 "
-                                           "BEGIN SELECT RAISE(ABORT, 'kept'); END")
-                                .arg(anna).toUtf8().constData()));
+    ASSERT_TRUE(module.exec("DROP TRIGGER keep; DELETE FROM DCon; DELETE FROM DEccCon; DELETE FROM DTra1; "
+                            "DELETE FROM DTra2"));
+    load.concentric.clear();
+    load.eccCon.clear();
+    load.endurance.clear();
+    load.personId = anna;
   }
-  EXPECT_FALSE(SwapParkedTrials(load, anna, squat, false));
-  EXPECT_EQ(load.personId, ben);
-  EXPECT_EQ(load.exerciseId, squat);
-  ASSERT_EQ(load.concentric.size(), 1u);
-  EXPECT_EQ(load.concentric[0].avgPower, 90.0f);
-  EXPECT_EQ(load.concentric.counter(), 1);
-  EXPECT_EQ(parked("DCon"), 2);  // Anna's, and only hers
-  EXPECT_TRUE(prompts.texts().contains(QStringLiteral("The parked trials could not be brought back. They stay parked.")));
 }
 
 }  // namespace

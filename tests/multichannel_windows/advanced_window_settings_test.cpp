@@ -209,6 +209,44 @@ TEST_F(AdvancedWindowSettings, ClosingWhileRecordingAsksFirst) {
   EXPECT_TRUE(storedRows("Advanced1").empty());
 }
 
+// With the video on, START waits for the video for the person of the press: a group change,
+// another person or another exercise ends the wait and says so, and a video that starts after it
+// records nothing.
+TEST_F(AdvancedWindowSettings, AChangeOfChoiceDuringTheVideoWaitEndsIt) {
+  const int32_t otherId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 70.0}});
+  storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", otherId}});
+  const int32_t benchId = exercise(QStringLiteral("Bench"), 1, 0);
+  struct Case {
+    const char* name;
+    std::function<void(AdvancedTestWindow&)> change;
+  };
+  const Case cases[] = {
+      {"a group change", [](AdvancedTestWindow& w) { w.persons().chooseGroup(kinovar::kAllPersonsGroup); }},
+      {"another person", [&](AdvancedTestWindow& w) { w.persons().choosePerson(otherId); }},
+      {"another exercise", [&](AdvancedTestWindow& w) { w.exercises().chooseExercise(benchId); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdvancedTestWindow& w = openOn(2);
+    choose(w);
+    w.test().settings.activateVideo = true;  // as "Activate Video" sets it (the capture window aside)
+    ScriptedPrompts prompts;
+    w.pressStartStop();
+    ASSERT_TRUE(w.test().waitingForVideo());
+    c.change(w);
+    EXPECT_FALSE(w.test().waitingForVideo());
+    EXPECT_EQ(control<QLabel>(QStringLiteral("INFOSTRING"))->text(),
+              QStringLiteral("Person or exercise changed: test dropped"));
+    QEvent started(QEvent::Type(multichannel_test::kVideoStartedEvent));
+    QCoreApplication::sendEvent(window.get(), &started);
+    for (int tick = 0; tick < 5; ++tick) live().tick();
+    EXPECT_FALSE(w.test().measuring());
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    window->close();
+    EXPECT_TRUE(storedRows("Advanced1").empty());
+  }
+}
+
 TEST_F(AdvancedWindowSettings, AGraphOpensOnceAndItsScaleKeepsItsSpan) {
   setting("YMinF", QStringLiteral("0"));
   setting("YMaxF", QStringLiteral("150"));
@@ -395,17 +433,45 @@ TEST_F(AdvancedWindowSettings, ANewSensorAfterZeroingDropsTheZero) {
   EXPECT_TRUE(waitFor([&] { return endsWith(sim_->received(), commandBytes({{'U', 5}})); }));
 }
 
-// A sensor gone from the register refuses the start with the channel's message.
-TEST_F(AdvancedWindowSettings, ASensorGoneFromTheRegisterRefusesTheStart) {
-  setting("UseAD2", QStringLiteral("1"));
-  setting("Force2SensorDescr", QStringLiteral("Force Gone"));
-  AdvancedTestWindow& w = openOn(2);
-  EXPECT_EQ(control<QComboBox>(QStringLiteral("FORCE2SENSORDESCR"))->currentText(), QStringLiteral("Force Gone"));
-  choose(w);
-  ScriptedPrompts prompts;
-  w.pressStartStop();
-  EXPECT_FALSE(w.test().measuring());
-  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Select A/D CH2 sensor to use")});
+// A sensor gone from the register refuses the start: the info line says why and keeps saying it
+// (an A/D channel's with its message as well, an angle's by the sensor's name alone).
+TEST_F(AdvancedWindowSettings, ASensorGoneFromTheRegisterRefusesTheStartAndTheLineSaysWhy) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> settings;
+    QString line;
+    QStringList boxes;
+  };
+  const Case cases[] = {
+      {"A/D channel 2",
+       {{"UseAD2", "1"}, {"Force2SensorDescr", "Force Gone"}},
+       QStringLiteral("Select A/D CH2 sensor to use"),
+       {QStringLiteral("Select A/D CH2 sensor to use")}},
+      {"angle 1",
+       {{"UseAngle1", "1"}, {"Angle1SensorDescr", "Angle Gone"}, {"Angle1Descr", "Knee"}},
+       QStringLiteral("Angle sensor Angle Gone is not registered"),
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, value] : c.settings) setting(name, QString::fromLatin1(value));
+    AdvancedTestWindow& w = openOn(2);
+    choose(w);
+    const auto info = [&] { return control<QLabel>(QStringLiteral("INFOSTRING"))->text(); };
+    EXPECT_EQ(info(), QStringLiteral("Ready"));
+    ScriptedPrompts prompts;
+    w.pressStartStop();
+    EXPECT_FALSE(w.test().measuring());
+    EXPECT_EQ(prompts.texts(), c.boxes);
+    EXPECT_EQ(info(), c.line);
+    for (int tick = 0; tick < 5; ++tick) live().tick();
+    EXPECT_EQ(info(), c.line);  // it stays
+    if (c.boxes.isEmpty()) {
+      EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("advanced_window_angle_sensor_gone.png")));
+    }
+    window->close();
+    for (const auto& [name, value] : c.settings) setting(name, QString());
+  }
 }
 
 TEST_F(AdvancedWindowSettings, TheLoadsFollowThePersonAndTheExercise) {

@@ -3,6 +3,9 @@
 // and gains, 600 by 400) and an angle sensor, the window opened from its entry point against the
 // simulated unit.
 #pragma once
+#include <QPushButton>
+#include <functional>
+
 #include "advanced_window_fixture.h"
 #include "multichannel_windows/platform_test_window.h"
 
@@ -63,6 +66,18 @@ class PlatformWindowTest : public AdvancedWindowTest {
     EXPECT_TRUE(w.persons().chooseGroup(groupId));
     EXPECT_TRUE(w.persons().choosePerson(personId));
     EXPECT_TRUE(w.exercises().chooseExercise(plateExerciseId));
+  }
+  // The operator zeroes the empty plate and presses START on the frames the reference names;
+  // `afterStart(n)` runs on the n-th frame after the press.
+  void operateOnReferenceFrames(PlatformTestWindow& w, std::function<void(int)> afterStart = {}) {
+    const std::function<void(float)> feed = w.test().hooks.forceScrolling;
+    w.test().hooks.forceScrolling = [this, feed, afterStart, frames = 0](float total) mutable {
+      feed(total);
+      ++frames;
+      if (frames == kPlatformTestZeroAfter) control<QPushButton>(QStringLiteral("BUTTONZEROPLATFORM"))->click();
+      if (frames == kPlatformTestStartAfter) control<QPushButton>(QStringLiteral("BUTTONSTARTSTOP"))->click();
+      if (afterStart && frames > kPlatformTestStartAfter) afterStart(frames - kPlatformTestStartAfter);
+    };
   }
   // Chooses a row of a list as the user does.
   static void pick(QComboBox* list, const QString& text) {

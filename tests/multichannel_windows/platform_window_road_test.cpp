@@ -14,6 +14,7 @@
 
 #include "multichannel_test/advanced_channels.h"
 #include "platform_window_fixture.h"
+#include "support/screenshots.h"
 
 namespace kinovar::multichannel_windows::testing {
 namespace {
@@ -77,15 +78,7 @@ TEST_P(PlatformWindowRoad, ZeroStandStillRecordSaveAndClose) {
 
   choosePlate(w);
   control<QLineEdit>(QStringLiteral("FPLT1:TESTDESCR"))->setText(QStringLiteral("Quiet stance"));
-  // The operator zeroes the empty plate and presses START between the frames the reference names.
-  int frames = 0;
-  const std::function<void(float)> feed = w.test().hooks.forceScrolling;
-  w.test().hooks.forceScrolling = [&, feed](float total) {
-    feed(total);
-    ++frames;
-    if (frames == kPlatformTestZeroAfter) control<QPushButton>(QStringLiteral("BUTTONZEROPLATFORM"))->click();
-    if (frames == kPlatformTestStartAfter) control<QPushButton>(QStringLiteral("BUTTONSTARTSTOP"))->click();
-  };
+  operateOnReferenceFrames(w);
   prompts.then(ButtonYes);
   ASSERT_TRUE(sim_->waitUntilFinished(30s));
   ASSERT_EQ(sim_->framesSent(), ref.frames);
@@ -129,6 +122,54 @@ TEST_P(PlatformWindowRoad, ZeroStandStillRecordSaveAndClose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, PlatformWindowRoad, ::testing::Values(1, 2, 3, 4, 5, 6));
+
+// The standing check waits for the person of the START press: a group change (the person list
+// blank), another person or another exercise chosen on the check's first frame ends it and says so,
+// and the person who then stands still on the plate is recorded for nobody.
+TEST_F(PlatformWindowTest, AChangeOfChoiceDuringTheStandingCheckEndsItAndNothingIsStored) {
+  const int32_t otherId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 70.0}});
+  const int32_t swayId = exercise(QStringLiteral("Sway"), 6, 0);
+  struct Case {
+    const char* name;
+    std::function<void(PlatformTestWindow&)> change;
+    int32_t person;  // the person chosen afterwards
+  };
+  const Case cases[] = {
+      {"a group change", [](PlatformTestWindow& w) { w.persons().chooseGroup(kAllPersonsGroup); }, 0},
+      {"another person", [&](PlatformTestWindow& w) { w.persons().choosePerson(otherId); }, otherId},
+      {"another exercise", [&](PlatformTestWindow& w) { w.exercises().chooseExercise(swayId); }, personId},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setting("PLTSensorDescr", QStringLiteral("Plate"));
+    ScriptedPrompts prompts;
+    PlatformTestWindow& w = openPlatform(5);
+    EXPECT_TRUE(w.persons().chooseGroup(kAllPersonsGroup));
+    EXPECT_TRUE(w.persons().choosePerson(personId));
+    EXPECT_TRUE(w.exercises().chooseExercise(plateExerciseId));
+    bool changed = false;
+    operateOnReferenceFrames(w, [&](int afterStart) {
+      if (afterStart != 1) return;  // the check's first frame
+      EXPECT_TRUE(w.test().standingCheckPending());
+      c.change(w);
+      changed = true;
+    });
+    ASSERT_TRUE(sim_->waitUntilFinished(30s));
+    ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() + 2 >= sim_->framesSent(); }));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(w.persons().person(), c.person);
+    EXPECT_FALSE(w.test().standingCheckPending());
+    EXPECT_FALSE(w.test().recording());
+    EXPECT_EQ(control<QLabel>(QStringLiteral("INFOSTRING"))->text(),
+              QStringLiteral("Person or exercise changed: test dropped"));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_TRUE(storedRows("ForcePlatformTest1").empty());
+    if (c.person == 0) {
+      EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("platform_window_start_ended.png")));
+    }
+    window->close();
+  }
+}
 
 // Without a unit the window closes itself and writes its settings back as it read them.
 TEST_F(PlatformWindowTest, WithoutAUnitTheWindowClosesAndKeepsItsSettings) {

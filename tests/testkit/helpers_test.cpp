@@ -7,6 +7,7 @@
 
 #include "core/picture.h"
 #include "lists/drop_lists.h"
+#include "support/raw_connection.h"
 #include "support/records_fixture.h"
 #include "testkit/person_choice.h"
 
@@ -190,6 +191,32 @@ TEST_F(Helpers, ANewPersonJoinsTheChosenGroupOnYesAndTheListIsRefilled) {
   EXPECT_GE(persons->findData(added), 0);
   EXPECT_EQ(choice.person(), ann);  // the choice stays
   EXPECT_EQ(count("Group2"), 2);
+}
+
+// The group link that is not stored is said, with the database's reason: the new person is
+// registered, but the group's list does not show them.
+TEST_F(Helpers, ANewPersonWhoseGroupLinkIsNotStoredIsToldWhy) {
+  const int32_t ann = addPerson(QStringLiteral("Aas, Ann"));
+  const int32_t runners = group(QStringLiteral("Runners"), {ann});
+  {
+    kinovar::testing::RawConnection main;
+    ASSERT_TRUE(main.exec("CREATE TRIGGER refused BEFORE INSERT ON Group2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  }
+  PersonChoice choice(groups, persons, &window);
+  choice.fill();
+  ASSERT_TRUE(choice.chooseGroup(runners));
+  ModalScript script;
+  script.then([](QWidget* form) { fillPersonForm(form, QStringLiteral("Nyberg")); });
+  prompts_.then(ButtonYes);
+  EXPECT_NE(choice.addPerson(PromptIcon::Question), 0);
+  EXPECT_EQ(count("ATHLETE"), 2);
+  EXPECT_EQ(count("Group2"), 1);
+  EXPECT_EQ(persons->count(), 1);  // Ann alone
+  ASSERT_FALSE(prompts_.texts().isEmpty());
+  EXPECT_TRUE(prompts_.texts().back().startsWith(
+      QStringLiteral("The new person is registered, but could not be added to the group Runners:")))
+      << prompts_.texts().back().toStdString();
+  EXPECT_TRUE(prompts_.texts().back().contains(QStringLiteral("refused")));
 }
 
 TEST_F(Helpers, ANewPersonUnderAllPersonsOrACancelledFormAsksNothing) {

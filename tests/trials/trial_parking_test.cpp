@@ -10,6 +10,7 @@
 #include "core/thread_context.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
+#include "support/raw_connection.h"
 #include "support/temp_home.h"
 #include "tables/dictionary.h"
 #include "tables/sqlite_database.h"
@@ -164,7 +165,7 @@ TEST_F(TrialParkingTest, SetsParkedInTheSameSecondGetTheirOwnIdsAndRows) {
   EXPECT_EQ(firstBack.jumps, (std::vector<int>{1, 2, 3}));
 }
 
-TEST_F(TrialParkingTest, AFailedParkStoresNothingAndSaysSo) {
+TEST_F(TrialParkingTest, AFailedParkStoresNothingAndLeavesTheTellingToTheWindow) {
   Lists lists{.trials = {{1, 30.0}}, .counter = 1, .jumps = {1}, .setJumps = 1};
   TrialParking parking = parkingOf(lists);
   const std::vector<int> clashing{4, 4};  // the second row breaks the unique key
@@ -173,11 +174,62 @@ TEST_F(TrialParkingTest, AFailedParkStoresNothingAndSaysSo) {
                 .writeRow = [&](Record& r, int row) { r.set(u"TRIAL", clashing[size_t(row)]); },
                 .takeRow = [](const Record&) {}});
   EXPECT_FALSE(parking.park({.person = 7}));
-  EXPECT_EQ(prompts.shown().size(), 1u);
+  EXPECT_TRUE(prompts.shown().empty());
   EXPECT_EQ(stored("DumpTrial"), 0);
   EXPECT_EQ(stored("DumpUnique"), 0);
   EXPECT_EQ(stored("DumpSet1"), 0);
   EXPECT_EQ(stored("DumpSet2"), 0);
+}
+
+// A swap parks the current owner's rows and takes out the chosen owner's in one transaction: when
+// either fails nothing moves, the window's lists are not emptied and nothing is handed over.
+TEST_F(TrialParkingTest, ASwapMovesNothingUnlessBothWaysGoThrough) {
+  Lists chosen{.trials = {{1, 40.0}}, .counter = 1};
+  ASSERT_TRUE(parkingOf(chosen).park({.person = 8}));
+  struct Case {
+    const char* name;
+    bool clash;  // the park fails: a unique key breaks
+    bool held;   // the restore fails: the chosen owner's rows cannot be deleted
+    TrialParking::Swap expected;
+  };
+  for (const Case& c : {Case{"park fails", true, false, TrialParking::Swap::NotParked},
+                        Case{"restore fails", false, true, TrialParking::Swap::NotRestored}}) {
+    SCOPED_TRACE(c.name);
+    Lists window{.trials = {{1, 30.0}, {2, 31.0}}, .counter = 2};
+    TrialParking parking = parkingOf(window);
+    const std::vector<int> clashing{4, 4};
+    if (c.clash)
+      parking.list({.table = def("DumpUnique"),
+                    .rowCount = 2,
+                    .writeRow = [&](Record& r, int row) { r.set(u"TRIAL", clashing[size_t(row)]); },
+                    .takeRow = [](const Record&) {}});
+    if (c.held) {
+      Databases::closeAll();
+      kinovar::testing::RawConnection module(Databases::moduleFile());
+      ASSERT_TRUE(module.exec("CREATE TRIGGER held BEFORE DELETE ON DumpTrial BEGIN SELECT RAISE(ABORT, 'held'); END"));
+    }
+    bool emptied = false;
+    EXPECT_EQ(parking.swap({.person = 7}, {.person = 8}, false, [&] { emptied = true; }), c.expected);
+    EXPECT_FALSE(emptied);
+    EXPECT_EQ(window.trials.size(), 2u);  // nothing handed over
+    EXPECT_EQ(stored("DumpTrial"), 1);     // the chosen owner's row, and nothing of the window's
+    EXPECT_EQ(stored("DumpUnique"), 0);
+    if (c.held) {
+      Databases::closeAll();
+      kinovar::testing::RawConnection module(Databases::moduleFile());
+      ASSERT_TRUE(module.exec("DROP TRIGGER held"));
+    }
+  }
+  Lists window{.trials = {{1, 30.0}}, .counter = 1};
+  bool emptied = false;
+  EXPECT_EQ(parkingOf(window).swap({.person = 7}, {.person = 8}, false, [&] {
+    emptied = true;
+    window.trials.clear();
+  }),
+            TrialParking::Swap::Restored);
+  EXPECT_TRUE(emptied);
+  EXPECT_EQ(window.trials, chosen.trials);
+  EXPECT_TRUE(prompts.shown().empty());
 }
 
 // Packing gives back the space of restored rows: the free pages of the tables' file go and the file
