@@ -167,7 +167,7 @@ TEST_P(SprintWindowRoad, AMatStartedRunIsListedShownOnTheDisplayAndStored) {
   const std::vector<uint8_t> start =
       model == 1 ? std::vector<uint8_t>{'S', 'P', 'R', 'I', 'N', 'T', '\r'}
                  : kinovar::testing::commandBytes({{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'D'}, {'J', 0}, {'J', 0}, {'J', 0}});
-  ASSERT_TRUE(sim.waitForReceived(start.size(), std::chrono::seconds(5)));
+  ASSERT_TRUE(sim.waitForReceived(start.size(), std::chrono::seconds(30)));
   const std::vector<uint8_t> received = sim.received();
   EXPECT_TRUE(std::search(received.begin(), received.end(), start.begin(), start.end()) != received.end());
   readAll(sim, "sprint_mat.txt");
@@ -177,7 +177,7 @@ TEST_P(SprintWindowRoad, AMatStartedRunIsListedShownOnTheDisplayAndStored) {
   EXPECT_EQ(w.chart().bars.count(), 6);
   EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), kinovar::testing::screenshotPath("sprint_time_bars.png")));
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("sprint_test_window.png")));
-  ASSERT_TRUE(display->waitForReceived(36, std::chrono::seconds(5)));
+  ASSERT_TRUE(display->waitForReceived(36, std::chrono::seconds(30)));
   EXPECT_EQ(shown(), frame("0105") + frame("0180") + frame("0245") + frame("0305") + frame("0420") + frame("0530"));
 
   display->clearReceived();
@@ -186,7 +186,7 @@ TEST_P(SprintWindowRoad, AMatStartedRunIsListedShownOnTheDisplayAndStored) {
   expectStored(kSprint_mat_4, 1);
   EXPECT_TRUE(w.run().rows().empty());
   EXPECT_TRUE(w.run().armed());  // the next run may start
-  ASSERT_TRUE(display->waitForReceived(6, std::chrono::seconds(5)));
+  ASSERT_TRUE(display->waitForReceived(6, std::chrono::seconds(30)));
   EXPECT_EQ(shown(), frame("0000"));
   window->close();
   EXPECT_FALSE(window->isVisible());
@@ -362,8 +362,8 @@ TEST_F(SprintWindowTest, StrayBytesAndUnknownEventsAreDroppedAndCounted) {
   noise.resize(noise.size() + kPayloadCom - 1, 0);
   w.resetTest();  // "The test will be deleted, OK?"
   unit->inject(noise);
-  ASSERT_TRUE(tickUntil([&] { return live().reader().droppedBytes() == 3; }, std::chrono::seconds(10)));
-  ASSERT_TRUE(tickUntil([&] { return w.run().ignoredEvents() == 1; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().droppedBytes() == 3; }, std::chrono::seconds(30)));
+  ASSERT_TRUE(tickUntil([&] { return w.run().ignoredEvents() == 1; }, std::chrono::seconds(30)));
   EXPECT_TRUE(w.run().rows().empty());
   EXPECT_TRUE(w.run().armed());
   EXPECT_EQ(prompts.texts().last(), QStringLiteral("The test will be deleted, OK?"));

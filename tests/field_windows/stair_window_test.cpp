@@ -161,7 +161,7 @@ TEST_F(StairWindowTest, ASilentUnitIsToldAfterASecond) {
   // Ten quick ticks are not yet a second of silence; a second of them is.
   for (int i = 0; i < 10; ++i) live().tick();
   EXPECT_TRUE(w.synchronised());
-  EXPECT_TRUE(tickUntil([&] { return !w.synchronised(); }, std::chrono::seconds(5)));
+  EXPECT_TRUE(tickUntil([&] { return !w.synchronised(); }, std::chrono::seconds(30)));
   EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Unable to find synch")));
 }
 

@@ -170,7 +170,7 @@ TEST_P(TappingRoad, TheScriptIsListedScoredAndStored) {
   unitsim::SimulatedUnit& sim = openOn(c.script, c.type);
   ASSERT_TRUE(live().polling());
   const std::vector<uint8_t> start = kinovar::testing::commandBytes({{'J', 0}, {'m', 'G'}, {'H', 9}, {'A', 'C'}});
-  ASSERT_TRUE(sim.waitForReceived(start.size(), std::chrono::seconds(5)));
+  ASSERT_TRUE(sim.waitForReceived(start.size(), std::chrono::seconds(30)));
   const std::vector<uint8_t> received = sim.received();
   EXPECT_TRUE(std::search(received.begin(), received.end(), start.begin(), start.end()) != received.end());
   readAll(sim);

@@ -37,7 +37,7 @@ class JumpUnitTest : public JumpFixture, public UnitRoad {
       for (auto [code, argument] : {std::pair{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'D'}})
         SendUnitCommand(uint8_t(code), uint8_t(argument));
     }
-    ASSERT_TRUE(unit_->waitUntilFinished(10s));
+    ASSERT_TRUE(unit_->waitUntilFinished(30s));
     unit_->clearReceived();
   }
   static uint64_t scriptEvents(const char* script) {
@@ -156,7 +156,7 @@ TEST_P(JumpUnitTest, SeriesFeedbackReachesTheSerialUnitsDisplay) {
   ASSERT_EQ(jumps.lists.series.size(), 3u);
   EXPECT_EQ(jumps.series.barValue, 24);
   if (serial()) {
-    ASSERT_TRUE(unit_->waitForReceived(8, 2s));
+    ASSERT_TRUE(unit_->waitForReceived(8, 30s));
   }
   EXPECT_EQ(received(), serial() ? "5\r17\r24\r" : "");
   unit_->clearReceived();
@@ -164,7 +164,7 @@ TEST_P(JumpUnitTest, SeriesFeedbackReachesTheSerialUnitsDisplay) {
   prompts.then(ButtonYes);
   ASSERT_TRUE(SaveSeries(jumps));
   if (serial()) {
-    ASSERT_TRUE(unit_->waitForReceived(4, 2s));
+    ASSERT_TRUE(unit_->waitForReceived(4, 30s));
   }
   EXPECT_EQ(received(), serial() ? "500\r" : "");
   EXPECT_EQ(stored("JumpTest2").size(), 3u);

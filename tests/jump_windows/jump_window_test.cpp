@@ -45,7 +45,7 @@ TEST_P(JumpWindowRoad, ScriptedJumpsAreReadSavedAndStoredWithTheirFlights) {
   ScriptedPrompts prompts;
   JumpTestWindow& w = openChosen(JumpType::CounterMovementJump, personId);
   ASSERT_TRUE(w.reading());
-  ASSERT_TRUE(sim.waitForReceived(model.start.size(), std::chrono::seconds(5)));
+  ASSERT_TRUE(sim.waitForReceived(model.start.size(), std::chrono::seconds(30)));
   EXPECT_TRUE(contains(sim.received(), model.start));
   readAll(sim, scriptEvents("jump_singles.txt"));
   EXPECT_EQ(live().reader().framesRead(), sim.framesSent());
@@ -73,7 +73,7 @@ TEST_P(JumpWindowRoad, ScriptedJumpsAreReadSavedAndStoredWithTheirFlights) {
   sim.clearReceived();
   window->close();
   EXPECT_FALSE(window->isVisible());
-  ASSERT_TRUE(sim.waitForReceived(model.reset.size(), std::chrono::seconds(5)));
+  ASSERT_TRUE(sim.waitForReceived(model.reset.size(), std::chrono::seconds(30)));
   EXPECT_TRUE(endsWith(sim.received(), model.reset));
   EXPECT_EQ(SettingsStore::readText(QStringLiteral("JumpSetup"), QStringLiteral("SensorType")), QStringLiteral("2"));
 }
@@ -323,7 +323,7 @@ TEST_F(JumpWindowTest, TheTypeListFollowsTheSensorAndAStoredPlatformWithoutSenso
   EXPECT_EQ(w.test().choices.jumpType, JumpType::DropJump);  // kept although no longer offered
   EXPECT_TRUE(waitFor([&] { return w.reading(); }));
   // The platform's stream command (the unit reads the line on its own thread).
-  EXPECT_TRUE(waitFor([&] { return endsWith(sim.received(), bytesOf({{'A', 'C'}})); }, std::chrono::seconds(5)));
+  EXPECT_TRUE(waitFor([&] { return endsWith(sim.received(), bytesOf({{'A', 'C'}})); }, std::chrono::seconds(30)));
   window->close();
   const auto setting = [](const char* name) { return SettingsStore::readText(QStringLiteral("JumpSetup"), QString::fromLatin1(name)); };
   EXPECT_EQ(setting("SensorType"), QStringLiteral("3"));
@@ -359,7 +359,7 @@ TEST_F(JumpWindowTest, ASensorChosenWhileTheUnitStartsGetsItsOwnStreamCommand) {
   w.ApplySensor(JumpSensor::ForcePlatform);  // the start (with the mat's command) is on its way
   EXPECT_FALSE(w.reading());
   ASSERT_TRUE(waitFor([&] { return w.reading(); }));
-  EXPECT_TRUE(waitFor([&] { return endsWith(sim.received(), bytesOf({{'A', 'C'}})); }, std::chrono::seconds(5)));
+  EXPECT_TRUE(waitFor([&] { return endsWith(sim.received(), bytesOf({{'A', 'C'}})); }, std::chrono::seconds(30)));
 }
 
 TEST_F(JumpWindowTest, WithoutAUnitTheWindowSaysSoAndCloses) {

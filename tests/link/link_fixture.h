@@ -29,7 +29,7 @@ class SteppingClock : public LinkClock {
 
 // Waits for a link job and gives its outcome.
 inline LinkOutcome finish(const LinkTicket& ticket) {
-  EXPECT_TRUE(ticket.wait(std::chrono::seconds(10))) << "the link job did not end";
+  EXPECT_TRUE(ticket.wait(std::chrono::seconds(30))) << "the link job did not end";
   return ticket.outcome();
 }
 

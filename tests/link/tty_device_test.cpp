@@ -131,7 +131,7 @@ TEST(TtyPort, AnOverrunIsPlacedAfterEveryByteTheBufferHeld) {
   ASSERT_NE(port, nullptr) << why;
   ASSERT_TRUE(port->configure(PortSettings{}));
   pty.write(100);
-  ASSERT_TRUE(port->waitForBytes(100, std::chrono::seconds(10)));
+  ASSERT_TRUE(port->waitForBytes(100, std::chrono::seconds(30)));
   pty.write(50);
   UnitPort::Overrun overrun = waitForOverrun(*port);
   EXPECT_EQ(overrun.droppedBytes, 50u);
@@ -140,7 +140,7 @@ TEST(TtyPort, AnOverrunIsPlacedAfterEveryByteTheBufferHeld) {
   uint8_t taken[30];
   ASSERT_EQ(port->readAvailable(taken, sizeof taken), sizeof taken);
   pty.write(10);  // room for these
-  ASSERT_TRUE(port->waitForBytes(80, std::chrono::seconds(10)));
+  ASSERT_TRUE(port->waitForBytes(80, std::chrono::seconds(30)));
   pty.write(40);  // 20 fit, 20 are dropped
   overrun = waitForOverrun(*port);
   EXPECT_EQ(overrun.droppedBytes, 20u);

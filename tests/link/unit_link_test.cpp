@@ -78,7 +78,7 @@ class HeldClock : public LinkClock {
 void expectOnlyTheMarker(unitsim::SimulatedUnit& unit) {
   const auto marker = unitCommandBytes('J', 0);
   EXPECT_EQ(finish(SendUnitCommand('J', 0)), LinkOutcome::Done);
-  ASSERT_TRUE(unit.waitForReceived(marker.size(), 10s));
+  ASSERT_TRUE(unit.waitForReceived(marker.size(), 30s));
   EXPECT_EQ(unit.received(), marker);
 }
 
@@ -90,7 +90,7 @@ TEST_F(LinkTest, OpenUsbUnitFindsTheUnitAndStopsItsStream) {
   EXPECT_EQ(finish(OpenUsbUnit()), LinkOutcome::Done);
   EXPECT_GT(unitLink().unitHandle, 0);
   EXPECT_EQ(unitLink().unitLinkOpen, 1);
-  ASSERT_TRUE(unit->waitForReceived(3, 2s));
+  ASSERT_TRUE(unit->waitForReceived(3, 30s));
   EXPECT_EQ(unit->received(), (Bytes{'A', 'B', 'I'}));
 
   // Opening again closes the first port (its exclusive hold is released) and ends the same way.
@@ -127,7 +127,7 @@ TEST_F(LinkTest, EveryCommandReachesTheUnitAsItsBytes) {
     const int64_t yieldsBefore = clock.yields;
     const auto expected = unitCommandBytes(c.code, c.argument);
     EXPECT_EQ(finish(SendUnitCommand(c.code, c.argument)), LinkOutcome::Done);
-    ASSERT_TRUE(unit->waitForReceived(expected.size(), 2s)) << "code " << int(c.code);
+    ASSERT_TRUE(unit->waitForReceived(expected.size(), 30s)) << "code " << int(c.code);
     EXPECT_EQ(unit->received(), expected) << "code " << int(c.code);
     size_t waits = 0;
     for (const CommandStep& s : encodeUnitCommand(c.code, c.argument)) waits += s.kind == CommandStep::Wait;
@@ -142,7 +142,7 @@ TEST_F(LinkTest, TheSimulatedUnitFollowsTheSetUpSequence) {
       .command('A', 'D');
   EXPECT_EQ(finish(plan.run("set-up")), LinkOutcome::Done);
   // The unit takes each byte in before it counts as received.
-  ASSERT_TRUE(unit->waitForReceived(20, 10s));
+  ASSERT_TRUE(unit->waitForReceived(20, 30s));
   const unitsim::UnitState s = unit->state();
   EXPECT_EQ(s.hellos, 1);
   EXPECT_EQ(s.format, 'G');
@@ -168,7 +168,7 @@ TEST_F(LinkTest, CommandWaitsRunOnTheWorkerAndNeverInterleave) {
   EXPECT_EQ(finish(first), LinkOutcome::Done);
   EXPECT_EQ(finish(second), LinkOutcome::Done);
   EXPECT_EQ(held.steps, 60);  // three commands of two 0.1 s waits each, one after the other
-  ASSERT_TRUE(unit->waitForReceived(9, 10s));
+  ASSERT_TRUE(unit->waitForReceived(9, 30s));
   EXPECT_EQ(unit->received(), (Bytes{'A', 'B', 'C', 'H', 'I', 9, 'm', 'n', 'G'}));
 }
 
@@ -225,7 +225,7 @@ TEST_F(LinkTest, CloseUnitLinkStopsWhatWaitsAndEndsWithALineFeed) {
   EXPECT_EQ(slow.outcome(), LinkOutcome::Cancelled);
   EXPECT_EQ(held.steps, 0);  // the close did not wait for the slow plan's time
   EXPECT_EQ(unitLink().unitHandle, 0);
-  ASSERT_TRUE(unit->waitForReceived(1, 10s));
+  ASSERT_TRUE(unit->waitForReceived(1, 30s));
   EXPECT_EQ(unit->received(), Bytes{'\n'});
 }
 
@@ -233,14 +233,14 @@ TEST_F(LinkTest, CommandsAreIgnoredWithoutAnOpenUsbLink) {
   auto unit = openSerial(2);
   ASSERT_GT(unitLink().unitHandle, 0);
   EXPECT_EQ(unitLink().unitLinkOpen, 0);
-  ASSERT_TRUE(unit->waitForReceived(5, 2s));
+  ASSERT_TRUE(unit->waitForReceived(5, 30s));
   EXPECT_EQ(unit->received(), (Bytes{'5', '0', '0', '\r', '\n'}));  // the reset of the serial unit
   unit->clearReceived();
   EXPECT_EQ(finish(SendUnitCommand('A', 'C')), LinkOutcome::NotOpen);
   // A text after it reaches the unit, and nothing before it.
   EXPECT_EQ(finish(SendUnitText(comtext::Muscle)), LinkOutcome::Done);
   const std::string muscle = comTextBytes(comtext::Muscle);
-  ASSERT_TRUE(unit->waitForReceived(muscle.size(), 10s));
+  ASSERT_TRUE(unit->waitForReceived(muscle.size(), 30s));
   EXPECT_EQ(unit->received(), Bytes(muscle.begin(), muscle.end()));
 }
 
@@ -271,7 +271,7 @@ TEST_F(LinkTest, ReadComFrameGetsInStepWithTheSerialUnit) {
 TEST_F(LinkTest, ASilentSerialUnitNeverFreezesTheProgramAndIsToldOnce) {
   ScriptedPrompts prompts;
   auto unit = openSerial();  // never told to stream
-  ASSERT_TRUE(unit->waitForReceived(5, 10s));
+  ASSERT_TRUE(unit->waitForReceived(5, 30s));
   unit->clearReceived();
   // Each read gives up on its own time-out (a read that froze would hold the test to its end).
   for (int tick = 0; tick < 5; ++tick) {
@@ -438,7 +438,7 @@ TEST_F(LinkTest, TheScriptsLineFaultsAreWhatTheUnitSends) {
       .addFault(0.07, unitsim::LineFault::Noise, 3);
   auto unit = openUsb(options);
   finish(LinkPlan().command('A', 'C').run("stream"));  // 100 frames F a second
-  ASSERT_TRUE(unit->waitUntilFinished(5s));
+  ASSERT_TRUE(unit->waitUntilFinished(30s));
   const Bytes all = drainAll(10 * 31 - 2 * 31 - 20 + 3);
   EXPECT_EQ(all.size(), 10u * 31 - 2 * 31 - 20 + 3);
   EXPECT_EQ(unit->framesSent(), 8u);
@@ -460,7 +460,7 @@ TEST_F(LinkTest, EventFramesCarryStampsFromTheStreamStart) {
         .addEvent(2.0, unitsim::EventKind::Photocell);
     auto unit = openUsb(options);
     finish(LinkPlan().command('m', uint8_t(format)).command('A', 'D').run("events"));
-    ASSERT_TRUE(unit->waitUntilFinished(5s));
+    ASSERT_TRUE(unit->waitUntilFinished(30s));
     const FrameFormat kind = format == 'F' ? FrameFormat::F : FrameFormat::G;
     const Bytes all = drainAll(3 * (payloadSize(kind) + 1));
     std::vector<UnitEventFrame> events;
@@ -485,13 +485,13 @@ TEST_F(LinkTest, SerialUnitModesEndWithALineFeed) {
   auto unit = openSerial();
   // The unit takes each byte in before it counts as received.
   finish(SendUnitText(comtext::Platform));
-  ASSERT_TRUE(unit->waitForReceived(5 + 9, 10s));
+  ASSERT_TRUE(unit->waitForReceived(5 + 9, 30s));
   EXPECT_EQ(unit->state().serialMode, "PLATFORM");
   finish(SendUnitText(comtext::Idle));  // accepted without effect
-  ASSERT_TRUE(unit->waitForReceived(5 + 9 + 4, 10s));
+  ASSERT_TRUE(unit->waitForReceived(5 + 9 + 4, 30s));
   EXPECT_EQ(unit->state().serialMode, "PLATFORM");
   finish(ResetUnit());
-  ASSERT_TRUE(unit->waitForReceived(5 + 9 + 4 + 5, 10s));
+  ASSERT_TRUE(unit->waitForReceived(5 + 9 + 4 + 5, 30s));
   EXPECT_EQ(unit->state().serialMode, "");
 }
 

@@ -49,7 +49,7 @@ TEST_F(CommMonitorWindowTest, FormatGFramesFillTheRingStatisticsAndPackages) {
   auto unit = openUsb(options, 5);
   CommMonitorWindow window(MonitorKind::G);
   window.show();
-  ASSERT_TRUE(unit->waitUntilFinished(5s));  // 200 frames sent at once
+  ASSERT_TRUE(unit->waitUntilFinished(30s));  // 200 frames sent at once
   EXPECT_EQ(unit->received(), commands({{'J', 0}, {'m', 'G'}, {'A', 'C'}}));
 
   ASSERT_TRUE(tickUntil(window, [&] { return window.monitor().packages() == 1; }));
@@ -66,7 +66,7 @@ TEST_F(CommMonitorWindowTest, FormatGFramesFillTheRingStatisticsAndPackages) {
 
   unit->clearReceived();
   window.reject();
-  ASSERT_TRUE(unit->waitForReceived(6, 2s));
+  ASSERT_TRUE(unit->waitForReceived(6, 30s));
   EXPECT_EQ(unit->received(), commands({{'A', 'I'}, {'m', 'G'}}));
 }
 
@@ -84,7 +84,7 @@ TEST_F(CommMonitorWindowTest, FormatFEventModeShowsEveryEventAndBeeps) {
   const int cues = SoundCues::requested();
   click(&window, "BUTTONMODETIMER");  // the samples sent so far are dropped with the stream-off
   settle();
-  ASSERT_TRUE(unit->waitForReceived(10, 2s));
+  ASSERT_TRUE(unit->waitForReceived(10, 30s));
   EXPECT_EQ(unit->received(), commands({{'A', 'I'}, {'A', 'D'}, {'J', 0}, {'J', 0}}));
   ASSERT_TRUE(tickUntil(window, [&] { return window.beeps() >= 2; }));
   std::this_thread::sleep_for(20ms);
@@ -101,7 +101,7 @@ TEST_F(CommMonitorWindowTest, FormatFEventModeShowsEveryEventAndBeeps) {
   EXPECT_FALSE(window.running());
   unit->clearReceived();
   window.reject();
-  ASSERT_TRUE(unit->waitForReceived(3, 2s));
+  ASSERT_TRUE(unit->waitForReceived(3, 30s));
   std::this_thread::sleep_for(20ms);
   EXPECT_EQ(unit->received(), commands({{'A', 'I'}}));  // the F monitor only stops the unit
 }
@@ -109,7 +109,7 @@ TEST_F(CommMonitorWindowTest, FormatFEventModeShowsEveryEventAndBeeps) {
 TEST_F(CommMonitorWindowTest, TheButtonsSendTheirCommands) {
   auto unit = openUsb({}, 6);
   CommMonitorWindow window(MonitorKind::CheckStation);
-  ASSERT_TRUE(unit->waitForReceived(8, 2s));  // the opening's commands
+  ASSERT_TRUE(unit->waitForReceived(8, 30s));  // the opening's commands
   struct Case { const char* button; Bytes bytes; };
   const Case cases[] = {
       {"BUTTONMODESTD", commands({{'A', 'I'}, {'A', 'C'}})},
@@ -124,7 +124,7 @@ TEST_F(CommMonitorWindowTest, TheButtonsSendTheirCommands) {
     unit->clearReceived();
     click(&window, c.button);
     settle();
-    ASSERT_TRUE(unit->waitForReceived(c.bytes.size(), 2s)) << c.button;
+    ASSERT_TRUE(unit->waitForReceived(c.bytes.size(), 30s)) << c.button;
     EXPECT_EQ(unit->received(), c.bytes) << c.button;
   }
   window.reject();

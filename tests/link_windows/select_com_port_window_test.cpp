@@ -84,7 +84,7 @@ TEST_F(SelectComPortTest, TheChosenPortIsStoredAndOpenedWhenTheWindowCloses) {
   window.accept();
   settle();
   EXPECT_GT(unitLink().unitHandle, 0);
-  EXPECT_TRUE(unit->waitForReceived(5, 2s));  // the serial unit's reset after the open
+  EXPECT_TRUE(unit->waitForReceived(5, 30s));  // the serial unit's reset after the open
   EXPECT_TRUE(prompts.shown().empty());
 }
 

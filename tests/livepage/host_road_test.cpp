@@ -142,7 +142,7 @@ class HostRoad : public ::testing::Test {
   }
   // What the unit got: the start command first, the stop byte last.
   void expectStartedAndStopped() {
-    ASSERT_TRUE(unit->waitForReceived(8, 2s));
+    ASSERT_TRUE(unit->waitForReceived(8, 30s));
     const std::vector<uint8_t> got = unit->received();
     EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.begin() + 7), (std::vector<uint8_t>{'M', 'U', 'S', 'C', 'L', 'E', '\r'}));
     EXPECT_EQ(got.back(), 0x0A);

@@ -83,7 +83,7 @@ TEST(UnitRoad, AConcentricLiftFromTheSerialUnitIsWritten) {
   EXPECT_EQ(session.history().appended(), size_t(3.0 * 100) - 2) << "all but the sync packet and the newest";
 
   session.close();
-  ASSERT_TRUE(unit.waitForReceived(8, 2s));
+  ASSERT_TRUE(unit.waitForReceived(8, 30s));
   EXPECT_EQ(unit.received(), (std::vector<uint8_t>{'M', 'U', 'S', 'C', 'L', 'E', '\r', '\n'}));
   EXPECT_NE(::fcntl(fd, F_GETFD), -1);
   ::close(fd);

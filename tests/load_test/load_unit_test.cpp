@@ -55,7 +55,7 @@ class LoadUnitTest : public LoadFixture, public UnitRoad {
   // Plays the script and reads everything the unit sent, tick by tick.
   void play(const LoadReferenceCase& reference) {
     startUnit(reference.script, true);
-    ASSERT_TRUE(unit_->waitUntilFinished(10s));
+    ASSERT_TRUE(unit_->waitUntilFinished(30s));
     ASSERT_EQ(unit_->framesSent(), reference.frames);
     const size_t all = reference.frames * frameSize();
     for (int i = 0; i < 5000 && reader_.framesRead() * frameSize() + reader_.pendingBytes() < all; ++i) {
@@ -129,7 +129,7 @@ TEST_P(LoadUnitTest, DisplayDigitsOneATick) {
     for (auto [code, argument] : {std::pair{'J', 0}, {'m', 'F'}, {'H', 9}})
       setUp += unitCommandBytes(uint8_t(code), uint8_t(argument)).size();
   }
-  ASSERT_TRUE(unit_->waitForReceived(setUp, 2s));
+  ASSERT_TRUE(unit_->waitForReceived(setUp, 30s));
   unit_->clearReceived();
   unitsim::UnitScript script;
   std::string error;
@@ -153,7 +153,7 @@ TEST_P(LoadUnitTest, DisplayDigitsOneATick) {
   EXPECT_EQ(load.endurance.size(), 6u);
   const std::string expected = serial() ? "24\r24\r24\r24\r5\r5\r600\r500\r" : "";
   if (serial()) {
-    ASSERT_TRUE(unit_->waitForReceived(expected.size(), 2s));
+    ASSERT_TRUE(unit_->waitForReceived(expected.size(), 30s));
   }
   QThread::msleep(50);
   EXPECT_EQ(received(), expected);

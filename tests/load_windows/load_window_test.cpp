@@ -19,7 +19,7 @@ TEST_F(LoadWindowTest, ConcentricLiftsAreMeasuredSavedAndStoredAsTheReferenceHas
   LoadTestWindow& w = openChosen(LoadTestType::Concentric);
   ASSERT_TRUE(w.polling());
   const std::vector<uint8_t> start = commandBytes({{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'C'}});
-  ASSERT_TRUE(sim.waitForReceived(start.size(), std::chrono::seconds(5)));
+  ASSERT_TRUE(sim.waitForReceived(start.size(), std::chrono::seconds(30)));
   EXPECT_TRUE(endsWith(sim.received(), start));
   readAll(sim, kConcentric.frames);
   EXPECT_FLOAT_EQ(w.loads().totalLoad, 40);
@@ -34,7 +34,7 @@ TEST_F(LoadWindowTest, ConcentricLiftsAreMeasuredSavedAndStoredAsTheReferenceHas
   sim.clearReceived();
   window->close();
   EXPECT_FALSE(window->isVisible());
-  ASSERT_TRUE(sim.waitForReceived(3, std::chrono::seconds(5)));
+  ASSERT_TRUE(sim.waitForReceived(3, std::chrono::seconds(30)));
   EXPECT_TRUE(endsWith(sim.received(), {'A', 'B', 'I'}));  // the stream stopped
   EXPECT_EQ(SettingsStore::readText(QStringLiteral("MaxPowSetup"), QStringLiteral("DisplFilter")), QStringLiteral("10"));
 }

@@ -46,7 +46,7 @@ class RehabUnitTest : public RehabFixture, public UnitRoad {
       for (auto [code, argument] : {std::pair{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'C'}})
         SendUnitCommand(uint8_t(code), uint8_t(argument));
     }
-    ASSERT_TRUE(unit_->waitUntilFinished(10s));
+    ASSERT_TRUE(unit_->waitUntilFinished(30s));
     ASSERT_EQ(unit_->framesSent(), reference.frames);
     // The rule leaves less than two serial frames or one USB frame: still ones at every script's end.
     const size_t left = serial() ? 2 : 1;

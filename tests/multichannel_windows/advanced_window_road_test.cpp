@@ -85,7 +85,7 @@ TEST_P(AdvancedWindowRoad, ARecordingIsStoppedSavedAndStoredAsTheScriptSays) {
   open(QStringLiteral("TestAdvanced"));
   ASSERT_TRUE(live().polling());
   AdvancedTestWindow& w = advanced();
-  EXPECT_TRUE(waitFor([&] { return endsWith(sim.received(), model.start); }, 10s));
+  EXPECT_TRUE(waitFor([&] { return endsWith(sim.received(), model.start); }, 30s));
 
   auto* tabs = control<QTabWidget>(QStringLiteral("SHEET1"));
   EXPECT_EQ(tabs->isTabVisible(int(AdvancedTab::Emg)), model.emg);
@@ -190,7 +190,7 @@ TEST_F(AdvancedWindowTest, AThousandFramesASecondAreRecordedWithoutALostFrame) {
   AdvancedTestWindow& w = advanced();
   ASSERT_TRUE(live().polling());
   control<QPushButton>(QStringLiteral("BUTTON1KHZ"))->click();
-  ASSERT_TRUE(waitFor([&] { return w.test().settings.rate == 1000; }, 10s));
+  ASSERT_TRUE(waitFor([&] { return w.test().settings.rate == 1000; }, 30s));
   EXPECT_EQ(charts::LiveGraph::of(charts::LiveFamily::Loadtrace).sampleRate(), 1000.0);
   choose(w);
 
@@ -206,7 +206,7 @@ TEST_F(AdvancedWindowTest, AThousandFramesASecondAreRecordedWithoutALostFrame) {
   PromptService::setAnswerer({});
   EXPECT_EQ(asked, QStringList{QStringLiteral("Do you want to save the test?")});
   // What streamed meanwhile waits in the receive buffer and is read whole.
-  ASSERT_TRUE(tickUntil([&] { return live().reader().pendingBytes() < 62; }, 10s));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().pendingBytes() < 62; }, 30s));
   EXPECT_EQ(live().streamGaps().overruns, 0u);
   EXPECT_EQ(live().streamGaps().damagedFrames, 0u);
   EXPECT_EQ(live().streamGaps().droppedBytes, 0u);

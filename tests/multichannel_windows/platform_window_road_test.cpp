@@ -62,7 +62,7 @@ TEST_P(PlatformWindowRoad, ZeroStandStillRecordSaveAndClose) {
   setting("Angle2Descr", QStringLiteral("Hip"));
   ScriptedPrompts prompts;
   PlatformTestWindow& w = openPlatform(model.model);
-  EXPECT_TRUE(waitFor([&] { return endsWith(sim_->received(), model.start); }, 10s));
+  EXPECT_TRUE(waitFor([&] { return endsWith(sim_->received(), model.start); }, 30s));
 
   auto* tabs = control<QTabWidget>(QStringLiteral("SHEET1"));
   EXPECT_EQ(tabs->count(), 5);

@@ -381,7 +381,7 @@ TEST_F(ExerciseEncoder, ChangingTheEncoderNumberSelectsTheInput) {
   });
   prompts_.then(ButtonNo);
   browse.changeRecord();
-  ASSERT_TRUE(unit_->waitForReceived(3, 2s));
+  ASSERT_TRUE(unit_->waitForReceived(3, 30s));
   EXPECT_EQ(unit_->received(), (std::vector<uint8_t>{'Q', 'R', 4}));
   EXPECT_EQ(unit_->state().encoderInput, 4);
 

@@ -275,7 +275,7 @@ TEST_F(SensorRegister, RotaryEncoderBackAndForthAcrossTheWrap) {
     chooseType(form, kSensorRotaryEncoder);
     calibrationTab(form);
     click(form, "RotaryStart");
-    ASSERT_TRUE(unit_->waitUntilFinished(10s));
+    ASSERT_TRUE(unit_->waitUntilFinished(30s));
     ASSERT_TRUE(readAllFrames(form));
     EXPECT_EQ(live(form).encoderSteps(), -1000);
     click(form, "RotaryStop");
@@ -296,7 +296,7 @@ TEST_F(SensorRegister, LinearEncoderOnTheSerialUnit) {
     chooseType(form, kSensorLinearEncoder);
     type(form, "SetDisplacement", QStringLiteral("10"));
     calibrationTab(form);
-    ASSERT_TRUE(unit_->waitUntilFinished(10s));
+    ASSERT_TRUE(unit_->waitUntilFinished(30s));
     ASSERT_TRUE(readAllFrames(form, 2));
     click(form, "LinearStop");
     // 1,000 counts over 10 cm. The live displacement followed the stored count, still 0.

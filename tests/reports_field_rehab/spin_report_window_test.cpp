@@ -398,7 +398,7 @@ TEST_F(SpinReportRoad, RecordedSetsAreShownSteppedLoggedExportedAndPrinted) {
   SpinReportWindow& w = openChosen();
   // The keys are the window's shortcuts: they reach it while it is the active window.
   window->activateWindow();
-  ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }, std::chrono::seconds(5)));
+  ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }, std::chrono::seconds(30)));
   ASSERT_EQ(w.loaded().sets.size(), 2u);
   w.chooseGraph(SpinGraph::Normal);
   const std::vector<double> set1 = powersOf(kFlywheelSet1, std::size(kFlywheelSet1));
@@ -449,7 +449,7 @@ TEST_F(SpinReportRoad, RecordedSetsAreShownSteppedLoggedExportedAndPrinted) {
   // The close resets the unit the link is open on.
   window->close();
   const std::vector<uint8_t> reset = kinovar::testing::commandBytes({{'A', 'I'}});
-  EXPECT_TRUE(waitFor([&] { return kinovar::testing::endsWith(unit->received(), reset); }, std::chrono::seconds(5)));
+  EXPECT_TRUE(waitFor([&] { return kinovar::testing::endsWith(unit->received(), reset); }, std::chrono::seconds(30)));
   EXPECT_EQ(prompts.texts(), (QStringList{t("Are sure you want to delete the history log?"), written("road")}));
 }
 

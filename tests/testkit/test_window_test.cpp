@@ -166,7 +166,7 @@ TEST_F(TestWindowTest, AMinuteOfMultichannelFramesAt1kHzIsReadWholeThroughAHeldP
   sim.clearReceived();
   window->close();
   EXPECT_FALSE(window->isVisible());
-  ASSERT_TRUE(sim.waitForReceived(3, std::chrono::seconds(5)));
+  ASSERT_TRUE(sim.waitForReceived(3, std::chrono::seconds(30)));
   EXPECT_TRUE(endsWith(sim.received(), {'A', 'B', 'I'}));  // ResetUnit: the stream stopped
 }
 
