@@ -154,9 +154,16 @@ class TtyPort final : public UnitPort {
       if (ready < 0 && errno != EINTR) break;
       if (ready <= 0) continue;
       if (fds[0].revents & POLLIN) {
-        const ssize_t n = ::read(fd_, chunk.data(), chunk.size());
+        ssize_t n = 0;
+        {
+          // Taken from the device and stored in one step (the read never blocks): whoever sees the
+          // device's queue empty finds its bytes in the ring at the next look, none still on the way.
+          std::lock_guard lock(mutex_);
+          n = ::read(fd_, chunk.data(), chunk.size());
+          if (n > 0) store(chunk.data(), size_t(n));
+        }
         if (n > 0) {
-          store(chunk.data(), size_t(n));
+          arrived_.notify_all();
           continue;
         }
         if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
@@ -170,17 +177,14 @@ class TtyPort final : public UnitPort {
     }
   }
 
+  // Under the mutex.
   void store(const uint8_t* data, size_t size) {
-    {
-      std::lock_guard lock(mutex_);
-      const size_t taken = ring_.push(data, size);
-      pushed_ += taken;
-      if (taken < size) {  // the unit outran the program: count, never block
-        if (dropped_ == 0) breakAt_ = pushed_;
-        dropped_ += size - taken;
-      }
+    const size_t taken = ring_.push(data, size);
+    pushed_ += taken;
+    if (taken < size) {  // the unit outran the program: count, never block
+      if (dropped_ == 0) breakAt_ = pushed_;
+      dropped_ += size - taken;
     }
-    arrived_.notify_all();
   }
 
   size_t pop(uint8_t* data, size_t size) {

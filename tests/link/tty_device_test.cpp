@@ -14,6 +14,8 @@
 #include <numeric>
 #include <vector>
 
+#include "link/frames.h"
+#include "link/unit_commands.h"
 #include "link/unit_port.h"
 #include "link_fixture.h"
 
@@ -86,6 +88,29 @@ TEST_F(DevicePath, TheSimulatedUnitAndALinkToItOpen) {
   for (const std::string& path : {unit->devicePath(), link}) {
     std::string why;
     EXPECT_NE(openTtyPort(path, &why), nullptr) << path << ": " << why;
+  }
+}
+
+// Once the simulated unit says its script was read, every byte of it waits in the port: none is
+// still inside the pseudo-terminal or between the port's reader thread and its ring, where a busy
+// machine could hold it past the ticks of a test that then reads too little. Played again and
+// again, as a byte on the way shows only now and then.
+TEST_F(DevicePath, WhatTheUnitSaysWasReadWaitsInThePort) {
+  const std::string start = comTextBytes("STAIR");
+  for (int round = 0; round < 20; ++round) {
+    unitsim::Options options;
+    options.personality = unitsim::Personality::Serial;
+    options.fast = true;
+    std::string error;
+    ASSERT_TRUE(options.script.load(KINOVAR_UNITSIM_SCRIPTS "/stair_normal.txt", &error)) << error;
+    const size_t scriptBytes = size_t(options.script.duration() * 100 + 0.5) * (kPayloadCom + 1);
+    auto unit = startUnit(std::move(options));
+    std::unique_ptr<UnitPort> port = openTtyPort(unit->devicePath(), &error);
+    ASSERT_NE(port, nullptr) << error;
+    ASSERT_TRUE(port->configure(PortSettings{}));
+    ASSERT_EQ(port->write(reinterpret_cast<const uint8_t*>(start.data()), start.size()), start.size());
+    ASSERT_TRUE(unit->waitUntilRead(std::chrono::seconds(30)));
+    EXPECT_EQ(port->bytesWaiting(), scriptBytes) << "round " << round;
   }
 }
 

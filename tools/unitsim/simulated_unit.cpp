@@ -120,11 +120,14 @@ bool SimulatedUnit::waitUntilFinished(std::chrono::milliseconds timeout) const {
 bool SimulatedUnit::waitUntilRead(std::chrono::milliseconds timeout) const {
   if (!waitUntilFinished(timeout)) return false;
   // The bytes the program has not read yet wait in the line's input queue, which every open end
-  // of the line sees (the unit keeps one open).
+  // of the line sees (the unit keeps one open). Bytes written to the line reach that queue a moment
+  // later, on a kernel worker; a look by poll() waits for them, where FIONREAD alone would not.
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
+    pollfd line{slave_, POLLIN, 0};
+    if (poll(&line, 1, 0) < 0 && errno != EINTR) return false;
     int waiting = 0;
-    if (ioctl(slave_, FIONREAD, &waiting) != 0 || waiting == 0) return true;
+    if (!(line.revents & POLLIN) && (ioctl(slave_, FIONREAD, &waiting) != 0 || waiting == 0)) return true;
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
