@@ -141,7 +141,11 @@ void SimulatedUnit::run() {
                                                                      : !now.serialMode.empty();
     int timeout = 50;
     if (streaming) timeout = options_.fast ? (output_.size() < kOutputLimit ? 0 : 50) : 1;
-    pollfd fds[2] = {{master_, short(POLLIN | (output_.empty() ? 0 : POLLOUT)), 0}, {wake_, POLLIN, 0}};
+    // While the line's input queue is full, its room is looked at again shortly: no event tells
+    // the unit that the program has read.
+    const bool lineFull = !output_.empty() && lineRoom() == 0;
+    if (lineFull) timeout = std::min(timeout, 1);
+    pollfd fds[2] = {{master_, short(POLLIN | (output_.empty() || lineFull ? 0 : POLLOUT)), 0}, {wake_, POLLIN, 0}};
     if (poll(fds, 2, timeout) < 0 && errno != EINTR) break;
     if (fds[0].revents & POLLIN) {
       const ssize_t n = ::read(master_, input.data(), input.size());
@@ -451,9 +455,24 @@ bool SimulatedUnit::applyLineFaults(size_t start, const std::vector<ScriptFault>
   return true;
 }
 
+// The room left in the line's input queue. A pseudo-terminal keeps what its slave's queue (about
+// 4 KB) cannot take in a buffer of its own, which no look from either end sees and which is moved
+// on only as the program reads; a unit that wrote past the room could not tell whether everything
+// it sent had been read. Written no further, every byte sent is either in that queue or read.
+size_t SimulatedUnit::lineRoom() const {
+  constexpr int kLineQueueBytes = 2048;
+  pollfd line{slave_, POLLIN, 0};
+  (void)poll(&line, 1, 0);  // lets bytes on their way into the queue arrive first
+  int waiting = 0;
+  if (ioctl(slave_, FIONREAD, &waiting) != 0) return kLineQueueBytes;
+  return waiting >= kLineQueueBytes ? 0 : size_t(kLineQueueBytes - waiting);
+}
+
 void SimulatedUnit::flush() {
   while (!output_.empty()) {
-    const ssize_t n = ::write(master_, output_.data(), output_.size());
+    const size_t room = lineRoom();
+    if (room == 0) return;  // the line is full: try again on the next round
+    const ssize_t n = ::write(master_, output_.data(), std::min(room, output_.size()));
     if (n <= 0) return;  // the pty is full: try again on the next round
     output_.erase(output_.begin(), output_.begin() + n);
   }

@@ -100,6 +100,7 @@ class SimulatedUnit {
   size_t emitFrame(double t);  // appends one continuous frame; returns its size
   void emitEvent(const ScriptEvent& event, double t);
   bool applyLineFaults(size_t start, const std::vector<ScriptFault>& faults);
+  size_t lineRoom() const;
   void flush();
 
   Options options_;
