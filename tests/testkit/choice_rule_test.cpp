@@ -28,6 +28,7 @@
 #include "multichannel_windows/rehab_test_window.h"
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
+#include "support/every_test_window.h"
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
 #include "testkit/person_choice.h"
@@ -54,6 +55,8 @@ struct WindowCase {
   std::function<void(LiveTestWindow&, const Registered&)> startWaiting{};
   const char* statusLine = nullptr;  // where that START says why it ended
 };
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.procedure; }
 
 template <class Window>
 Window& as(LiveTestWindow& window) {
@@ -131,16 +134,7 @@ class ChoiceRule : public kinovar::testing::ProgramWindowHarness, public ::testi
  protected:
   void SetUp() override {
     ProgramWindowHarness::SetUp();
-    jump_windows::provideJumpWindows();
-    load_windows::provideLoadWindows();
-    multichannel_windows::provideAdvancedWindows();
-    multichannel_windows::providePlatformWindow();
-    multichannel_windows::provideRehabWindow();
-    field_windows::provideFieldWindows();
-    field_windows::provideSpinWindows();
-    field_windows::provideTappingWindows();
-    field_windows::provideShuttleWindow();
-    field_windows::provideReactionWindow();
+    kinovar::testing::provideEveryTestWindow();
     ann = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Aas, Ann")}, {"ATH:BODYWEIGHT", 60.0}});
     bo = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Berg, Bo")}, {"ATH:BODYWEIGHT", 80.0}});
     group = storeRecord("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});

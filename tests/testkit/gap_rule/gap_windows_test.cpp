@@ -4,19 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "gap_window_rows.h"
-#include "field_windows/reaction_test_window.h"
-#include "field_windows/run_analysis_window.h"
-#include "field_windows/shuttle_test_window.h"
-#include "field_windows/spin_test_window.h"
-#include "field_windows/sprint_test_window.h"
-#include "field_windows/stair_test_window.h"
-#include "field_windows/tapping_test_window.h"
-#include "jump_windows/jump_test_window.h"
 #include "link/unit_link.h"
-#include "load_windows/load_test_window.h"
-#include "multichannel_windows/advanced_test_window.h"
-#include "multichannel_windows/platform_test_window.h"
-#include "multichannel_windows/rehab_test_window.h"
+#include "support/every_test_window.h"
 
 namespace kinovar::gap_rule {
 namespace {
@@ -26,19 +15,6 @@ std::vector<WindowRow> allWindowRows() {
   for (auto part : {jumpLoadWindowRows(), multichannelWindowRows(), fieldWindowRows()})
     all.insert(all.end(), part.begin(), part.end());
   return all;
-}
-
-void provideEveryTestWindow() {
-  jump_windows::provideJumpWindows();
-  load_windows::provideLoadWindows();
-  multichannel_windows::provideAdvancedWindows();
-  multichannel_windows::providePlatformWindow();
-  multichannel_windows::provideRehabWindow();
-  field_windows::provideFieldWindows();
-  field_windows::provideSpinWindows();
-  field_windows::provideTappingWindows();
-  field_windows::provideShuttleWindow();
-  field_windows::provideReactionWindow();
 }
 
 }  // namespace
@@ -83,7 +59,7 @@ Outcome playThroughWindow(GapWindowHarness& h, const WindowRow& row, const std::
 
 TEST_P(GapWindowHarness, TheWindowKeepsTheGapRuleOnTheSimulatedUnit) {
   const WindowRow& row = GetParam();
-  provideEveryTestWindow();
+  testing::provideEveryTestWindow();
   if (row.prepare) row.prepare(*this);
   const Outcome clean = playThroughWindow(*this, row, {});
   ASSERT_TRUE(!clean.figures.empty() || clean.samples) << row.name << ": the clean road gives nothing to hold";
