@@ -1,48 +1,20 @@
 #include "multichannel_windows/advanced_choices.h"
 
-#include <functional>
-
-#include "core/thread_context.h"
+#include "multichannel_test/register_reads.h"
 #include "numeric/person_maths.h"
-#include "tables/dictionary.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 
 namespace kinovar::multichannel_windows {
-namespace {
 
+using multichannel_test::readRegisterRecord;
+using multichannel_test::withRegister;
 using tables::Record;
 using tables::TableAccess;
 
-// A table object of its own, so the window's buffers and reading positions stay put.
-bool withTable(QStringView label, const std::function<void(TableAccess&)>& use) {
-  const tables::TableDef* def = tables::Dictionary::instance().table(label);
-  if (!def) return false;
-  TableAccess table(*def, ThreadContext::current());
-  if (!table.open()) return false;
-  use(table);
-  table.close();
-  return true;
-}
-
-// The record of `key` whose fields `prepare` set; `take` reads it.
-bool readOne(QStringView label, QStringView key, const std::function<void(Record&)>& prepare,
-             const std::function<void(const Record&)>& take) {
-  bool found = false;
-  withTable(label, [&](TableAccess& table) {
-    table.record().clear();
-    prepare(table.record());
-    found = table.fetch(table.key(key));
-    if (found) take(table.record());
-  });
-  return found;
-}
-
-}  // namespace
-
 QStringList sensorDescriptions(int32_t type) {
   QStringList descriptions;
-  withTable(u"Sensor", [&](TableAccess& sensors) {
+  withRegister(u"Sensor", [&](TableAccess& sensors) {
     sensors.scan([&](Record& r) {
       if (r.get<int32_t>(u"SEN:SENSORTYPE") == type) descriptions << r.text(sensors.field(u"SEN:SENSORDESCR")).trimmed();
       return true;
@@ -52,30 +24,9 @@ QStringList sensorDescriptions(int32_t type) {
   return descriptions;
 }
 
-std::optional<SensorFacts> readSensor(const QString& description) {
-  if (description.trimmed().isEmpty()) return std::nullopt;
-  std::optional<SensorFacts> facts;
-  readOne(
-      u"Sensor", u"SEN:SensorDescrKey", [&](Record& r) { r.setText(r.table().field(u"SEN:SENSORDESCR"), description); },
-      [&](const Record& r) {
-        facts = SensorFacts{.type = r.get<int32_t>(u"SEN:SENSORTYPE"),
-                            .gain = r.get<float>(u"SEN:GAIN"),
-                            .offset = r.get<float>(u"SEN:OFFSET"),
-                            .ticksPerMetre = r.get<uint32_t>(u"SEN:ENCODERTICKSMETER"),
-                            .ticksPerRevolution = r.get<int32_t>(u"SEN:ENCODERTICKSREV"),
-                            .sizeX = r.get<int16_t>(u"SEN:XP"),
-                            .sizeZ = r.get<int16_t>(u"SEN:ZP")};
-        for (int c = 0; c < 4; ++c) {
-          facts->cellOffset[size_t(c)] = r.get<float>(u"SEN:OFFSETP", c);
-          facts->cellGain[size_t(c)] = r.get<float>(u"SEN:GAINP", c);
-        }
-      });
-  return facts;
-}
-
 std::optional<ExerciseFacts> readExercise(int32_t id) {
   std::optional<ExerciseFacts> facts;
-  readOne(
+  readRegisterRecord(
       u"MACHINE", u"MAC:MachineIdKey", [&](Record& r) { r.set(u"MAC:MACHINEID", id); },
       [&](const Record& r) {
         facts = ExerciseFacts{.machineType = r.get<int32_t>(u"MAC:MACHINETYPE"),
@@ -88,7 +39,7 @@ std::optional<ExerciseFacts> readExercise(int32_t id) {
 
 float bodyWeightKg(int32_t person) {
   float kilograms = 0;
-  readOne(
+  readRegisterRecord(
       u"ATHLETE", u"ATH:AthIdCodeKey", [&](Record& r) { r.set(u"ATH:ATHID", person); },
       [&](const Record& r) { kilograms = r.get<float>(u"ATH:BODYWEIGHT"); });
   return kilograms;

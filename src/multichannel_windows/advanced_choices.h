@@ -9,34 +9,18 @@
 #include <cstdint>
 #include <optional>
 
+#include "multichannel_test/register_reads.h"
+
 namespace kinovar::multichannel_windows {
 
-// SEN:SENSORTYPE.
-enum SensorType : int32_t {
-  kAngleSensor = 1,
-  kForceSensor = 2,
-  kRotaryEncoder = 3,
-  kLinearEncoder = 4,
-  kAccelerometer = 5,
-  kForcePlatform = 6,
-};
+// The Sensor register's types and facts, as every multichannel window reads them.
+using multichannel_test::readSensor;
+using multichannel_test::SensorFacts;
+using multichannel_test::SensorType;
+using enum multichannel_test::SensorType;
 
 // The descriptions of the registered sensors of one type, in the order of their descriptions.
 QStringList sensorDescriptions(int32_t type);
-
-struct SensorFacts {
-  int32_t type = 0;
-  float gain = 0;
-  float offset = 0;
-  uint32_t ticksPerMetre = 0;  // a linear encoder's
-  int32_t ticksPerRevolution = 0;  // a rotary encoder's
-  std::array<float, 4> cellOffset{};  // a force platform's cells (OFFSETP, GAINP) and size (XP, ZP)
-  std::array<float, 4> cellGain{};
-  int16_t sizeX = 0;
-  int16_t sizeZ = 0;
-};
-// The sensor registered under `description`; nothing when the register does not hold it.
-std::optional<SensorFacts> readSensor(const QString& description);
 
 // MAC:MACHINETYPE of the exercises whose loads the window shows otherwise.
 inline constexpr int32_t kFlywheelMachine = 3;

@@ -1,6 +1,5 @@
 #include "multichannel_windows/rehab_test_window.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +32,7 @@
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 #include "testkit/person_choice.h"
+#include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
 #include "trials/serial_unit.h"
 #include "trials/trial_parking.h"
@@ -41,6 +41,12 @@
 namespace kinovar::multichannel_windows {
 namespace {
 
+using multichannel_test::CheckRehabChannel1Sensor;
+using multichannel_test::CheckRehabChannel2Sensor;
+using multichannel_test::kLinearEncoder;
+using multichannel_test::LookupRehabSensor;
+using multichannel_test::RehabSensor;
+using multichannel_test::RehabSensorState;
 using multichannel_test::RehabTest;
 using multichannel_test::RehabType;
 using multichannel_test::RehabVariant;
@@ -73,10 +79,15 @@ constexpr TypeRow kTypeRows[] = {{RehabType::Dynamic, RehabVariant::Concentric},
                                  {RehabType::Dynamic, RehabVariant::EccentricConcentric},
                                  {RehabType::Isometric, RehabVariant::None}};
 
-// What the information line says of a failed check. An angle sensor the register does not hold
-// fails without a box of its own; the line names it all the same.
-const char* missing(RehabCheck failed) {
-  return rehabCheckMessage(failed == RehabCheck::AngleLookup ? RehabCheck::AngleSensor : failed);
+// The setting that names `sensor`.
+QString& sensorSetting(RehabSetup& s, RehabSensor sensor) {
+  switch (sensor) {
+    case RehabSensor::Channel1: return s.force1SensorDescr;
+    case RehabSensor::Channel2: return s.force2SensorDescr;
+    case RehabSensor::Encoder: return s.encoderDescr;
+    case RehabSensor::Angle: break;
+  }
+  return s.angle1SensorDescr;
 }
 
 void tellUnsent(const char* what, LinkOutcome outcome) {
@@ -85,7 +96,8 @@ void tellUnsent(const char* what, LinkOutcome outcome) {
 
 }  // namespace
 
-RehabTestWindow::RehabTestWindow(QWidget* parent) : LiveTestWindow(rehabSpec(), parent) {
+RehabTestWindow::RehabTestWindow(QWidget* parent)
+    : LiveTestWindow(rehabSpec(), parent), selection_(test_, testkit::shellProgramSettings()) {
   test_.list = &rows_;
   test_.hooks.velocityUpdate = [](float v) { charts::VelUpdate(v); };
   test_.hooks.loadTraceUpdate = [](float f) { charts::LoadtraceUpdate(f); };
@@ -93,7 +105,18 @@ RehabTestWindow::RehabTestWindow(QWidget* parent) : LiveTestWindow(rehabSpec(), 
   test_.hooks.angleUpdate = [](float a) { charts::ANG1Update(a); };
   test_.hooks.info = [this](const QString& text) { setInfo(text); };
   test_.hooks.startStop = [this](int32_t state) { showStartStop(state); };
-  test_.hooks.notStored = [this] { setInfo(translated(shownText("Trial not stored:")) + u' ' + notReadyReason_); };
+  test_.hooks.notStored = [this] { selection_.trialNotStored(); };
+  selection_.hooks = {
+      .bodyWeight = load_test::bodyWeightOf,
+      .bodyWeightPercent = [](int32_t exercise) -> std::optional<float> {
+        const std::optional<load_test::ExerciseFacts> facts = load_test::readExercise(exercise);
+        return facts ? std::optional<float>(facts->bodyWeightPercent) : std::nullopt;
+      },
+      .sensors = [this] { return sensorState(); },
+      .externalLoad = [this] { return setup_.externalLoad; },
+      .loadsChanged = [this] { showLoads(); },
+      .listWaiting = [this] { ReloadRehabTrials(rows_, int32_t(type_), persons_->person(), exercises_->exercise()); },
+  };
   rows_.refreshed = [this] { RefreshRehabResults(); };
   build();
   trackGraph(charts::LiveFamily::Vel, &setup_.velPos);
@@ -120,7 +143,8 @@ void RehabTestWindow::fillDropLists() {
   showStartStop(RehabTest::kStopped);
   persons_->fill();
   showSide();
-  notReady(shownText("Select person, test type and exercise"));
+  selection_.notReady(shownText("Select person, test type and exercise"));
+  syncTest();
 }
 
 void RehabTestWindow::bindSettings(trials::WindowSettings& settings) {
@@ -158,7 +182,18 @@ void RehabTestWindow::closing() {
 }
 
 RehabSensorState RehabTestWindow::sensorState() {
-  return {.setup = &setup_, .choices = &test_.choices, .calibration = &test_.calibration, .encoderRequired = encoderRequired_};
+  const RehabSetup& s = setup_;
+  return {.names = {.encoder = s.encoderDescr,
+                    .useAd = s.useAd != 0,
+                    .adChannel = s.adChannel,
+                    .channel1 = s.force1SensorDescr,
+                    .channel2 = s.force2SensorDescr,
+                    .useAngle = s.useAngle1 != 0,
+                    .angle = s.angle1SensorDescr,
+                    .joint = s.angle1Descr},
+          .choices = &test_.choices,
+          .calibration = &test_.calibration,
+          .encoderRequired = encoderRequired_};
 }
 
 // What the test reads of the window's choices.
@@ -173,7 +208,6 @@ void RehabTestWindow::syncTest() {
   c.forceThreshold = setup_.forceThreshold;
   c.useAngle1 = setup_.useAngle1 != 0;
   c.targetAngle = float(angleActual_->value());
-  c.totalLoad = ConvertLoad(kLoadToKilograms, totalLoad_, glo().loadUnit);
   multichannel_test::RehabHeader& h = test_.header;
   h.group = persons_->storedGroup();
   h.person = persons_->person();
@@ -184,7 +218,6 @@ void RehabTestWindow::syncTest() {
   h.description = description_->text();
   h.side = int16_t(std::max(1, side_->checkedId()));
   h.externalLoad = ConvertLoad(kLoadToKilograms, setup_.externalLoad, glo().loadUnit);
-  h.percentBw = percentBw_;
   h.startAngle = float(startAngle_->value());
   h.angleName = setup_.angle1Descr;
 }
@@ -221,67 +254,21 @@ void RehabTestWindow::ChangeRehabTestType() {
   }
   lastType_ = int32_t(type_);
   ShowRehabChannelControls();
-  ApplyRehabSelection();
+  applySelection();
 }
 
-void RehabTestWindow::ApplyRehabSelection() {
-  const int32_t person = persons_->person();
-  const int32_t exercise = exercises_->exercise();
-  if (person != 0) bodyWeight_ = load_test::bodyWeightOf(person, glo().loadUnit);
-  if (exercise != 0) {
-    if (const std::optional<load_test::ExerciseFacts> facts = load_test::readExercise(exercise))
-      percentBw_ = facts->bodyWeightPercent;
-  }
-  if (!selectionComplete()) return notReady(shownText("Select person, test type and exercise"));
-  RehabSensorState state = sensorState();
-  const RehabCheck failed = firstFailedRehabCheck(state);
-  if (failed == RehabCheck::Passed) return selectionReady();
-  tellRehabCheck(failed);
-  notReady(missing(failed));
-}
-
-bool RehabTestWindow::selectionComplete() const {
-  return persons_->person() != 0 && exercises_->exercise() != 0 && type_ != RehabType::None;
-}
-
-// Person, exercise, test type and the sensors it needs are chosen and checked: trials are stored
-// from now on, into the list of this person, exercise and type.
-void RehabTestWindow::selectionReady() {
-  setInfo(translated(shownText("Ready")));
-  ComputeRehabLoads();
-  test_.choices.ready = true;
+// The selection reads person, exercise and type from the test, so they are handed over first.
+void RehabTestWindow::applySelection() {
   syncTest();
-  ReloadRehabTrials(rows_, int32_t(type_), persons_->person(), exercises_->exercise());
+  selection_.ApplyRehabSelection();
 }
 
-// The information line says what the selection misses, and so does every trial dropped meanwhile.
-void RehabTestWindow::notReady(const char* reason) {
-  test_.choices.ready = false;
-  notReadyReason_ = translated(reason);
-  setInfo(notReadyReason_);
-  syncTest();
-}
-
-// After a sensor or channel choice the selection is checked again, without boxes (the choice's own
-// check has told its box): the choice that completes it makes it ready, one that breaks it takes
-// "Ready" away. Otherwise a selection refused once would stay refused, and every trial be dropped,
-// until person, exercise or test type were chosen again.
-void RehabTestWindow::recheckSelection() {
-  if (!selectionComplete()) return;
-  RehabSensorState state = sensorState();
-  const RehabCheck failed = firstFailedRehabCheck(state);
-  if (failed != RehabCheck::Passed) return notReady(missing(failed));
-  if (!test_.choices.ready) selectionReady();
-}
-
-void RehabTestWindow::ComputeRehabLoads() {
-  percentBwLabel_->setText(QString::number(percentBw_, 'f', 1));
-  const double share = bodyWeight_ * percentBw_ / 100;
-  bwLoad_->setText(QString::number(share, 'f', 1));
-  totalLoad_ = float(setup_.externalLoad + share);
-  totalLoadLabel_->setText(QString::number(totalLoad_, 'f', 1));
-  loadLine_->setText(translated(shownText("Load:")) + u' ' + QString::number(totalLoad_, 'f', 1) + u' ' + glo().loadUnitText);
-  syncTest();
+void RehabTestWindow::showLoads() {
+  const multichannel_test::RehabLoads& loads = selection_.loads();
+  percentBwLabel_->setText(QString::number(loads.percentBw, 'f', 1));
+  bwLoad_->setText(QString::number(loads.bodyWeightShare, 'f', 1));
+  totalLoadLabel_->setText(QString::number(loads.total, 'f', 1));
+  loadLine_->setText(translated(shownText("Load:")) + u' ' + QString::number(loads.total, 'f', 1) + u' ' + glo().loadUnitText);
 }
 
 void RehabTestWindow::ShowRehabChannelControls() {
@@ -311,18 +298,17 @@ void RehabTestWindow::StartStopRehabTest() {
   charts::VelResetTime();
   // STOP always stops (and stores what was measured); only a start is checked.
   if (test_.startStopState() == RehabTest::kRunning) return test_.ToggleRehabTest();
-  if (persons_->person() == 0 || dropLists().person.trimmed().isEmpty()) return setInfo(translated(shownText("Select person")));
-  if (exercises_->exercise() == 0 || dropLists().exercise.trimmed().isEmpty()) return setInfo(translated(shownText("Select exercise")));
-  RehabSensorState state = sensorState();
-  if (!CheckRehabChannel1Sensor(state) || !CheckRehabChannel2Sensor(state) || !CheckRehabAngleSensor(state))
-    return showStartStop(RehabTest::kStopped);
-  // The checks of a start are those of the selection for this type: the trial will be stored.
-  if (!test_.choices.ready) selectionReady();
+  syncTest();
+  switch (selection_.checkStart(!dropLists().person.trimmed().isEmpty(), !dropLists().exercise.trimmed().isEmpty())) {
+    case multichannel_test::RehabStartCheck::Refused: return;
+    case multichannel_test::RehabStartCheck::SensorRefused: return showStartStop(RehabTest::kStopped);
+    case multichannel_test::RehabStartCheck::Go: break;
+  }
   syncTest();
   test_.ToggleRehabTest();
 }
 
-void RehabTestWindow::onPersonChosen(int32_t) { ApplyRehabSelection(); }
+void RehabTestWindow::onPersonChosen(int32_t) { applySelection(); }
 
 void RehabTestWindow::onExerciseChosen(int32_t exercise) {
   const int32_t model = unitLink().kvType;
@@ -338,7 +324,7 @@ void RehabTestWindow::onExerciseChosen(int32_t exercise) {
       SendUnitCommand('Q', facts->encoderNo).then(this, [](LinkOutcome o) { tellUnsent("encoder input", o); });
     }
   }
-  ApplyRehabSelection();
+  applySelection();
 }
 
 void RehabTestWindow::onAd1Type(int type) {
@@ -349,34 +335,31 @@ void RehabTestWindow::onAd1Type(int type) {
   if (usbModel(model, 2, 5))
     SendUnitCommand('U', uint8_t(type)).then(this, [](LinkOutcome o) { tellUnsent("channel 1 type", o); });
   syncTest();
-  recheckSelection();
+  selection_.recheckSelection();
 }
 
 void RehabTestWindow::chooseSensor(RehabSensor sensor, const QString& description) {
-  RehabSensorState state = sensorState();
+  sensorSetting(setup_, sensor) = description;
+  RehabSensorState state = sensorState();  // with the sensor just chosen
   switch (sensor) {
     case RehabSensor::Channel1:
-      setup_.force1SensorDescr = description;
       test_.calibration.channel1.zeroShift = 0;
       CheckRehabChannel1Sensor(state);
       break;
     case RehabSensor::Channel2:
-      setup_.force2SensorDescr = description;
       test_.calibration.channel2.zeroShift = 0;
       CheckRehabChannel2Sensor(state);
       break;
     case RehabSensor::Angle:
-      setup_.angle1SensorDescr = description;
       LookupRehabSensor(state, sensor);
       break;
     case RehabSensor::Encoder:
-      setup_.encoderDescr = description;
       LookupRehabSensor(state, sensor);
       ShowRehabChannelControls();
       break;
   }
   syncTest();
-  recheckSelection();
+  selection_.recheckSelection();
 }
 
 void RehabTestWindow::showSide() {
@@ -398,89 +381,13 @@ void RehabTestWindow::showStartStop(int32_t state) {
   startStop_->setPalette(palette);
 }
 
-void RehabTestWindow::applyForceScale() {
-  setup_.yMinF = float(yMinF_->value());
-  setup_.yMaxF = float(yMaxF_->value());
-  if (ScaleRehabForce(setup_)) {
-    const QSignalBlocker quiet(yMaxF_);
-    yMaxF_->setValue(setup_.yMaxF);
-  }
-  if (charts::LoadtraceStatus()) charts::LoadtraceScaleY(setup_.yMinF, setup_.yMaxF);
-  if (charts::F1Status()) charts::F1ScaleY(setup_.yMinF, setup_.yMaxF);
-}
-
-void RehabTestWindow::applyVelocityScale() {
-  setup_.yMinVel = float(yMinVel_->value());
-  setup_.yMaxVel = float(yMaxVel_->value());
-  if (ScaleRehabVelocity(setup_)) {
-    const QSignalBlocker quiet(yMaxVel_);
-    yMaxVel_->setValue(setup_.yMaxVel);
-  }
-  if (charts::VelStatus()) charts::VelScaleY(setup_.yMinVel, setup_.yMaxVel);
-}
-
-void RehabTestWindow::openVelocityGraph() {
-  if (charts::VelStatus()) return;
-  charts::TranslateVel(0, translated(shownText("Velocity")));
-  charts::TranslateVel(1, translated(shownText("Time[s]")));
-  charts::TranslateVel(2, translated(shownText("Velocity[m/s]")));
-  charts::VelPutPos(setup_.velPos);
-  openGraph(charts::LiveFamily::Vel, {.lower = setup_.yMinVel, .upper = setup_.yMaxVel});
-  applyVelocityScale();
-}
-
-void RehabTestWindow::openLoadtraceGraph() {
-  if (charts::LoadtraceStatus()) return;
-  charts::TranslateLoadtrace(0, translated(shownText("Force")));
-  charts::TranslateLoadtrace(1, translated(shownText("Time[s]")));
-  charts::TranslateLoadtrace(2, translated(shownText("Force[N]")));
-  charts::LoadtracePutPos(setup_.loadtracePos);
-  openGraph(charts::LiveFamily::Loadtrace, {.lower = setup_.yMinF, .upper = setup_.yMaxF});
-  applyForceScale();
-}
-
-void RehabTestWindow::openForceGraph() {
-  if (charts::F1Status()) return;
-  charts::F1PutPos(setup_.f1Pos);
-  charts::LiveGraph::of(charts::LiveFamily::F1).setTitle(0, translated(shownText("Force")));
-  openGraph(charts::LiveFamily::F1, {.lower = setup_.yMinF, .upper = setup_.yMaxF});
-  applyForceScale();
-}
-
-void RehabTestWindow::openAngleGraph() {
-  RehabSensorState state = sensorState();
-  if (!CheckRehabAngleSensor(state) || charts::ANG1Status()) return;
-  charts::ANG1PutPos(setup_.ang1Pos);
-  charts::LiveGraph::of(charts::LiveFamily::ANG1).setTitle(0, setup_.angle1Descr);
-  openGraph(charts::LiveFamily::ANG1, {.lower = 0, .upper = 180});
-}
-
-void RehabTestWindow::setXAxis(RehabXAxis axis) {
-  xAxis_ = axis;
-  xAxisTime_->setChecked(axis == RehabXAxis::Time);
-  xAxisPosition_->setChecked(axis == RehabXAxis::Position);
-  DrawRehabChart();
-}
-
 // The list buttons: the list back at its top, the button's action, then "Ready" while there is
 // room for a trial (or, while the selection is not ready, what it misses). An action that did
 // nothing (no row marked) changes nothing more.
 void RehabTestWindow::listButton(const std::function<bool()>& action) {
   list_->list()->scrollToTop();
   if (!action()) return;
-  if (rows_.rowCount() < multichannel_test::kRehabListRows)
-    setInfo(test_.choices.ready ? translated(shownText("Ready")) : notReadyReason_);
-}
-
-void RehabTestWindow::RefreshRehabResults() {
-  list_->refresh();
-  chartData_ = rehabChartData(rows_.rows.rows(), readChartTrials(rows_.rows.rows()));
-  DrawRehabChart();
-}
-
-void RehabTestWindow::DrawRehabChart() {
-  if (!chart_) return;
-  chart_->show(rehabChartModel(chartData_, type_, xAxis_));
+  if (rows_.rowCount() < multichannel_test::kRehabListRows) setInfo(selection_.status());
 }
 
 void provideRehabWindow() {

@@ -1,9 +1,11 @@
 // TestRehab, "Rehab test": the operator chooses a person, a test type (two dynamic variants or
 // isometric), an exercise, a side and the sensors; the window reads the unit every 50 ms into the
 // rehab test (multichannel_test/rehab_test.h), which stores each finished trial in Rehab1D and
-// lists it here. The list marks the best trial of each side and the result chart draws the listed
-// trials. The trials wait in Rehab1D until "Save test(s)" or a delete, across windows and runs.
-// Built in rehab_window_build.cpp (controls, menus, tabs) and rehab_test_window.cpp (what they do).
+// lists it here while the selection is ready (multichannel_test/rehab_selection.h). The list marks
+// the best trial of each side and the result chart draws the listed trials. The trials wait in
+// Rehab1D until "Save test(s)" or a delete, across windows and runs. Built in
+// rehab_window_build.cpp (controls, menus, tabs), rehab_test_window.cpp (what they do) and
+// rehab_window_graphs.cpp (the live graphs and the result chart).
 #pragma once
 #include <QPointer>
 #include <array>
@@ -11,9 +13,9 @@
 #include <memory>
 
 #include "charts/chart_model.h"
+#include "multichannel_test/rehab_selection.h"
 #include "multichannel_test/rehab_test.h"
 #include "multichannel_windows/rehab_chart.h"
-#include "multichannel_windows/rehab_sensors.h"
 #include "multichannel_windows/rehab_setup.h"
 #include "multichannel_windows/rehab_trial_rows.h"
 #include "testkit/test_window.h"
@@ -67,8 +69,6 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   // A row of the test-type list: 0 "Dynamic, Load, Concentric", 1 "... Eccentric-Concentric", 2 "Isometric".
   void chooseTestType(int row);
   void ChangeRehabTestType();
-  void ApplyRehabSelection();
-  void ComputeRehabLoads();
   void ShowRehabChannelControls();
   void StartStopRehabTest();
   void setXAxis(RehabXAxis axis);
@@ -101,41 +101,38 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   void showResultTitles(const std::array<QString, 3>& titles);
 
   // rehab_test_window.cpp
-  RehabSensorState sensorState();
+  multichannel_test::RehabSensorState sensorState();
   void onPersonChosen(int32_t person);
   void onExerciseChosen(int32_t exercise);
   void onAd1Type(int type);
-  void chooseSensor(RehabSensor sensor, const QString& description);
-  bool selectionComplete() const;
-  void selectionReady();
-  void notReady(const char* reason);
-  void recheckSelection();
+  void chooseSensor(multichannel_test::RehabSensor sensor, const QString& description);
+  void applySelection();
+  void showLoads();
   void showSide();
   void setInfo(const QString& text);
   void showStartStop(int32_t state);
+  void listButton(const std::function<bool()>& action);
+  void syncTest();
+  bool isometric() const { return type_ == multichannel_test::RehabType::Isometric; }
+
+  // rehab_window_graphs.cpp
   void applyForceScale();
   void applyVelocityScale();
   void openVelocityGraph();
   void openLoadtraceGraph();
   void openForceGraph();
   void openAngleGraph();
-  void listButton(const std::function<bool()>& action);
-  void syncTest();
-  bool isometric() const { return type_ == multichannel_test::RehabType::Isometric; }
 
   multichannel_test::RehabTest test_;
+  multichannel_test::RehabSelection selection_;
   RehabTrialRows rows_;
   RehabSetup setup_;
   multichannel_test::RehabType type_ = multichannel_test::RehabType::None;
   multichannel_test::RehabVariant variant_ = multichannel_test::RehabVariant::None;
   int32_t lastType_ = 100000;  // so that the first choice always counts as a change
-  QString notReadyReason_;     // what the selection misses while it is not ready, translated
   bool encoderRequired_ = true;
   RehabXAxis xAxis_ = RehabXAxis::Position;
   RehabChartData chartData_;
-  double bodyWeight_ = 0;  // display unit
-  float percentBw_ = 0;    // the exercise's
-  float totalLoad_ = 0;    // display unit
 
   QMenu* graphControl_ = nullptr;
   QAction *xAxisTime_ = nullptr, *xAxisPosition_ = nullptr;

@@ -37,6 +37,9 @@
 namespace kinovar::multichannel_windows {
 namespace {
 
+using multichannel_test::kAngleSensor;
+using multichannel_test::kLinearEncoder;
+using multichannel_test::RehabSensor;
 using testkit::addLoadRows;
 using testkit::button;
 using testkit::LoadRows;
@@ -110,7 +113,7 @@ QWidget* RehabTestWindow::buildRunTab() {
   std::tie(groupList_, personList_, persons_) = choice.personParts();
   std::tie(exerciseList_, exercises_) = choice.exerciseParts();
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) { onPersonChosen(person); });
-  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { ApplyRehabSelection(); });
+  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { applySelection(); });
   connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this,
           [this](int32_t, int32_t exercise) { onExerciseChosen(exercise); });
   choice.addPersonRows(choices, 1);
@@ -135,7 +138,8 @@ QWidget* RehabTestWindow::buildRunTab() {
   externalLoad_->setToolTip(translated("Not used for force sensor"));
   connect(externalLoad_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
     setup_.externalLoad = float(v);
-    ComputeRehabLoads();
+    selection_.ComputeRehabLoads();
+    syncTest();
   });
   const LoadRows rows = addLoadRows(loads, externalLoad_, "REHPERCENTBW");
   percentBwLabel_ = rows.percent;
@@ -208,7 +212,7 @@ QWidget* RehabTestWindow::buildForceTab() {
     setup_.useAd = on;
     ShowRehabChannelControls();
     syncTest();
-    recheckSelection();
+    selection_.recheckSelection();
   });
   layout->addWidget(useAd_);
   adGroup_ = named(new QGroupBox, "GROUPADCH1");
@@ -217,7 +221,7 @@ QWidget* RehabTestWindow::buildForceTab() {
   connect(adChannel_, &QButtonGroup::idClicked, this, [this](int channel) {
     setup_.adChannel = channel;
     syncTest();
-    recheckSelection();
+    selection_.recheckSelection();
   });
   grid->addWidget(radios("AD1TYPE", "A/D CH1 type", {"Force", "Accelerometer"}, ad1Type_, this, Qt::Horizontal), 0, 1);
   connect(ad1Type_, &QButtonGroup::idClicked, this, [this](int id) { onAd1Type(id == 2 ? 5 : 2); });
@@ -260,7 +264,7 @@ QWidget* RehabTestWindow::buildAngleTab() {
     setup_.useAngle1 = on;
     ShowRehabChannelControls();
     syncTest();
-    recheckSelection();
+    selection_.recheckSelection();
   });
   layout->addWidget(useAngle_, 0, 0, 1, 3);
   startAngle_ = spin("STARTANGLE", -999.9, 999.9, 1, 1);
@@ -281,7 +285,7 @@ QWidget* RehabTestWindow::buildAngleTab() {
   connect(jointName_, &QLineEdit::textChanged, this, [this](const QString& text) {
     setup_.angle1Descr = text;
     syncTest();
-    recheckSelection();
+    selection_.recheckSelection();
   });
   angleActual_ = spin("ANGLE1ACTUAL", -999.9, 999.9, 1, 1);
   connect(angleActual_, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });
@@ -347,7 +351,7 @@ void RehabTestWindow::fillSensorList(QComboBox* list, std::optional<int32_t> typ
                                      const QString& chosen) {
   const QSignalBlocker quiet(list);
   list->clear();
-  list->addItems(rehabSensorList(type, byTypeKey));
+  list->addItems(multichannel_test::rehabSensorList(type, byTypeKey));
   list->setCurrentIndex(list->findText(chosen.trimmed()));
   testkit::showEmptyListHint(list, testkit::EmptyListHint::Sensor, type.value_or(0));
 }

@@ -1,7 +1,8 @@
 // The rehab window's choices: each sensor check's message where the window runs it, in their
-// order; the dynamic variants sharing one list; the loads of a person without a body weight; an
-// encoder the register does not hold.
+// order; the dynamic variants sharing one list; the loads of a person without a body weight.
 #include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -121,6 +122,21 @@ TEST_F(RehabWindowTest, TheOtherDynamicVariantKeepsTheListAndABodyWeightOf0Gives
   EXPECT_TRUE(w.trials().rows.empty());
 }
 
+// An external load entered is shown with the body-weight share and reaches the trial's header.
+TEST_F(RehabWindowTest, AnExternalLoadEnteredIsShownAndStoredWithTheTrial) {
+  chooseSensors();
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  RehabTestWindow& w = openChosen(0);
+  ASSERT_TRUE(w.test().choices.ready);
+  window->findChild<QDoubleSpinBox*>(QStringLiteral("EXTERNALLOAD"))->setValue(7.5);
+  EXPECT_FLOAT_EQ(w.test().header.externalLoad, 7.5F);
+  EXPECT_FLOAT_EQ(w.test().choices.totalLoad, 15.5F);  // 10 % of 80 kg besides
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("BWPERCENTLOAD"))->text(), QStringLiteral("8.0"));
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("TOTALLOAD"))->text(), QStringLiteral("15.5"));
+  EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("LOADSTR"))->text().startsWith(QStringLiteral("Load: 15.5 ")));
+}
+
 TEST_F(RehabWindowTest, AGroupChangeClearsThePersonAndNoTrialIsTakenUntilOneIsChosenAgain) {
   chooseSensors();
   startScripted("rehab_isometric.txt", false);
@@ -150,15 +166,6 @@ TEST_F(RehabWindowTest, StoredValuesOutOfRangeReadAsTheirDefaults) {
   EXPECT_FLOAT_EQ(s.yMaxF, 4000);
   // A graph left on a screen to the left of the first one keeps its place; only 0 is no place.
   EXPECT_EQ(s.f1Pos, (charts::GraphRect{-300, 250, 160, 600}));
-}
-
-TEST_F(RehabWindowTest, AnEncoderTheRegisterDoesNotHoldCountsTenThousandMillionCutTo32Bits) {
-  setting("EncoderDescr", "Encoder Z");
-  startScripted("rehab_isometric.txt", false);
-  unitLink().kvType = int32_t(UnitModel::Q73);
-  RehabTestWindow& w = openWindow();
-  EXPECT_EQ(w.test().choices.ticksPerMetre, kUnknownEncoderTicks);
-  EXPECT_EQ(kUnknownEncoderTicks, uint32_t(10000000000ULL));
 }
 
 }  // namespace

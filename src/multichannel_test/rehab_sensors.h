@@ -1,17 +1,17 @@
-// The rehab window's sensors: the four sensor lists of the Sensor register, the look-ups that copy
+// The rehab test's sensors: the four sensor lists of the Sensor register, the look-ups that copy
 // a chosen sensor's calibration into the test, and the checks that the sensors the test needs are
-// given (each told in a box, "Error" with an information icon, in the order the window runs them).
+// given (each told in a box, "Error" with an information icon, in the order the selection runs
+// them, rehab_selection.h).
 #pragma once
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
 
+#include "multichannel_test/register_reads.h"
 #include "multichannel_test/rehab_choices.h"
-#include "multichannel_windows/advanced_choices.h"
-#include "multichannel_windows/rehab_setup.h"
 
-namespace kinovar::multichannel_windows {
+namespace kinovar::multichannel_test {
 
 // The counts per metre of an encoder the register does not hold: ten thousand million cut to 32
 // bits, so that no movement reaches a displacement threshold.
@@ -22,11 +22,23 @@ QStringList rehabSensorList(std::optional<int32_t> type, bool byTypeKey);
 
 enum class RehabSensor { Channel1, Channel2, Encoder, Angle };
 
-// What the checks work on: the window's setup, the test's choices and calibration they fill.
+// The sensors the window's settings name, by description, and the channels they use.
+struct RehabSensorNames {
+  QString encoder;      // EncoderDescr
+  bool useAd = false;   // USEAD
+  int32_t adChannel = 1;  // ADCH: the active channel, 1 or 2
+  QString channel1;     // Force1SensorDescr
+  QString channel2;     // Force2SensorDescr
+  bool useAngle = false;  // UseAngle1
+  QString angle;        // Angle1SensorDescr
+  QString joint;        // Angle1Descr: the joint's name
+};
+
+// What the checks work on: the sensors named, the test's choices and calibration they fill.
 struct RehabSensorState {
-  RehabSetup* setup = nullptr;
-  multichannel_test::RehabChoices* choices = nullptr;
-  multichannel_test::RehabCalibration* calibration = nullptr;
+  RehabSensorNames names;
+  RehabChoices* choices = nullptr;
+  RehabCalibration* calibration = nullptr;
   bool encoderRequired = true;  // the dynamic test (and the window as it opens)
 };
 
@@ -50,4 +62,4 @@ RehabCheck firstFailedRehabCheck(RehabSensorState& state);
 // Says a failed check in its box; true when it passed.
 bool tellRehabCheck(RehabCheck check);
 
-}  // namespace kinovar::multichannel_windows
+}  // namespace kinovar::multichannel_test

@@ -1,47 +1,34 @@
-#include "multichannel_windows/rehab_sensors.h"
+#include "multichannel_test/rehab_sensors.h"
 
 #include <cmath>
 
-#include "core/thread_context.h"
 #include "platform/shown_text.h"
 #include "platform/prompt.h"
-#include "tables/dictionary.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 
-namespace kinovar::multichannel_windows {
+namespace kinovar::multichannel_test {
 namespace {
 
 using tables::TableAccess;
 
 bool blank(const QString& text) { return text.trimmed().isEmpty(); }
 
-const QString& descriptionOf(const RehabSetup& s, RehabSensor sensor) {
+const QString& descriptionOf(const RehabSensorNames& s, RehabSensor sensor) {
   switch (sensor) {
-    case RehabSensor::Channel1: return s.force1SensorDescr;
-    case RehabSensor::Channel2: return s.force2SensorDescr;
-    case RehabSensor::Encoder: return s.encoderDescr;
+    case RehabSensor::Channel1: return s.channel1;
+    case RehabSensor::Channel2: return s.channel2;
+    case RehabSensor::Encoder: return s.encoder;
     case RehabSensor::Angle: break;
   }
-  return s.angle1SensorDescr;
-}
-
-// Reads the register through a table object of its own, so no window buffer moves.
-template <class Each>
-void scanSensors(Each each) {
-  const tables::TableDef* def = tables::Dictionary::instance().table(u"Sensor");
-  if (!def) return;
-  TableAccess sensors(*def, ThreadContext::current());
-  if (!sensors.open()) return;
-  each(sensors);
-  sensors.close();
+  return s.angle;
 }
 
 }  // namespace
 
 QStringList rehabSensorList(std::optional<int32_t> type, bool byTypeKey) {
   QStringList names;
-  scanSensors([&](TableAccess& sensors) {
+  withRegister(u"Sensor", [&](TableAccess& sensors) {
     const auto take = [&](tables::Record& r) {
       if (!type || r.get<int32_t>(u"SEN:SENSORTYPE") == *type) names << r.text(r.table().field(u"SEN:SENSORDESCR")).trimmed();
       return true;
@@ -57,13 +44,13 @@ QStringList rehabSensorList(std::optional<int32_t> type, bool byTypeKey) {
 
 bool LookupRehabSensor(RehabSensorState& state, RehabSensor sensor) {
   // The sensors are registered without blanks around their descriptions.
-  const std::optional<SensorFacts> found = readSensor(descriptionOf(*state.setup, sensor).trimmed());
-  multichannel_test::RehabCalibration& c = *state.calibration;
+  const std::optional<SensorFacts> found = readSensor(descriptionOf(state.names, sensor).trimmed());
+  RehabCalibration& c = *state.calibration;
   switch (sensor) {
     case RehabSensor::Channel1:
     case RehabSensor::Channel2: {
       if (!found) return false;
-      multichannel_test::RehabChannel& channel = sensor == RehabSensor::Channel1 ? c.channel1 : c.channel2;
+      RehabChannel& channel = sensor == RehabSensor::Channel1 ? c.channel1 : c.channel2;
       channel.gain = found->gain;
       channel.sensorOffset = int32_t(std::trunc(found->offset));
       return true;
@@ -84,29 +71,29 @@ namespace {
 
 RehabCheck encoderCheck(RehabSensorState& state) {
   if (!state.encoderRequired) return RehabCheck::Passed;
-  if (blank(state.setup->encoderDescr) || !LookupRehabSensor(state, RehabSensor::Encoder)) return RehabCheck::Encoder;
+  if (blank(state.names.encoder) || !LookupRehabSensor(state, RehabSensor::Encoder)) return RehabCheck::Encoder;
   return RehabCheck::Passed;
 }
 
 RehabCheck channel1Check(RehabSensorState& state) {
-  const RehabSetup& s = *state.setup;
+  const RehabSensorNames& s = state.names;
   if (!s.useAd || s.adChannel != 1) return RehabCheck::Passed;
-  if (blank(s.force1SensorDescr) || !LookupRehabSensor(state, RehabSensor::Channel1)) return RehabCheck::Channel1;
+  if (blank(s.channel1) || !LookupRehabSensor(state, RehabSensor::Channel1)) return RehabCheck::Channel1;
   return RehabCheck::Passed;
 }
 
 RehabCheck channel2Check(RehabSensorState& state) {
-  const RehabSetup& s = *state.setup;
+  const RehabSensorNames& s = state.names;
   if (!s.useAd || s.adChannel != 2) return RehabCheck::Passed;
-  if (blank(s.force2SensorDescr) || !LookupRehabSensor(state, RehabSensor::Channel2)) return RehabCheck::Channel2;
+  if (blank(s.channel2) || !LookupRehabSensor(state, RehabSensor::Channel2)) return RehabCheck::Channel2;
   return RehabCheck::Passed;
 }
 
 RehabCheck angleCheck(RehabSensorState& state) {
-  const RehabSetup& s = *state.setup;
-  if (!s.useAngle1) return RehabCheck::Passed;
-  if (blank(s.angle1SensorDescr)) return RehabCheck::AngleSensor;
-  if (blank(s.angle1Descr)) return RehabCheck::JointName;
+  const RehabSensorNames& s = state.names;
+  if (!s.useAngle) return RehabCheck::Passed;
+  if (blank(s.angle)) return RehabCheck::AngleSensor;
+  if (blank(s.joint)) return RehabCheck::JointName;
   return LookupRehabSensor(state, RehabSensor::Angle) ? RehabCheck::Passed : RehabCheck::AngleLookup;
 }
 
@@ -145,4 +132,4 @@ RehabCheck firstFailedRehabCheck(RehabSensorState& state) {
   return RehabCheck::Passed;
 }
 
-}  // namespace kinovar::multichannel_windows
+}  // namespace kinovar::multichannel_test

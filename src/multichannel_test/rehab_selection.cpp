@@ -1,0 +1,107 @@
+#include "multichannel_test/rehab_selection.h"
+
+#include "multichannel_test/rehab_test.h"
+#include "numeric/person_maths.h"
+#include "platform/prompt.h"
+#include "platform/shown_text.h"
+
+namespace kinovar::multichannel_test {
+namespace {
+
+QString translatedText(const char* text) { return PromptService::translate(QString::fromLatin1(text)); }
+
+// What the information line says of a failed check. An angle sensor the register does not hold
+// fails without a box of its own; the line names it all the same.
+const char* missing(RehabCheck failed) {
+  return rehabCheckMessage(failed == RehabCheck::AngleLookup ? RehabCheck::AngleSensor : failed);
+}
+
+}  // namespace
+
+RehabLoads rehabLoads(double bodyWeight, float percentBw, float externalLoad) {
+  const double share = bodyWeight * percentBw / 100;
+  return {.percentBw = percentBw, .bodyWeightShare = share, .total = float(externalLoad + share)};
+}
+
+RehabSelection::RehabSelection(RehabTest& test, trials::ProgramSettings settings)
+    : test_(test), settings_(std::move(settings)) {}
+
+void RehabSelection::ApplyRehabSelection() {
+  const int32_t person = test_.header.person;
+  const int32_t exercise = test_.header.exercise;
+  if (person != 0 && hooks.bodyWeight) bodyWeight_ = hooks.bodyWeight(person, settings_.loadUnit());
+  if (exercise != 0 && hooks.bodyWeightPercent) {
+    if (const std::optional<float> percent = hooks.bodyWeightPercent(exercise)) percentBw_ = *percent;
+  }
+  test_.header.percentBw = percentBw_;
+  if (!selectionComplete()) return notReady(shownText("Select person, test type and exercise"));
+  RehabSensorState state = hooks.sensors();
+  const RehabCheck failed = firstFailedRehabCheck(state);
+  if (failed == RehabCheck::Passed) return selectionReady();
+  tellRehabCheck(failed);
+  notReady(missing(failed));
+}
+
+// Otherwise a selection refused once would stay refused, and every trial be dropped, until person,
+// exercise or test type were chosen again. The choice's own check has told its box.
+void RehabSelection::recheckSelection() {
+  if (!selectionComplete()) return;
+  RehabSensorState state = hooks.sensors();
+  const RehabCheck failed = firstFailedRehabCheck(state);
+  if (failed != RehabCheck::Passed) return notReady(missing(failed));
+  if (!test_.choices.ready) selectionReady();
+}
+
+RehabStartCheck RehabSelection::checkStart(bool personShown, bool exerciseShown) {
+  if (test_.header.person == 0 || !personShown) {
+    say(translatedText(shownText("Select person")));
+    return RehabStartCheck::Refused;
+  }
+  if (test_.header.exercise == 0 || !exerciseShown) {
+    say(translatedText(shownText("Select exercise")));
+    return RehabStartCheck::Refused;
+  }
+  RehabSensorState state = hooks.sensors();
+  if (!CheckRehabChannel1Sensor(state) || !CheckRehabChannel2Sensor(state) || !CheckRehabAngleSensor(state))
+    return RehabStartCheck::SensorRefused;
+  // The checks of a start are those of the selection for this type: the trial will be stored.
+  if (!test_.choices.ready) selectionReady();
+  return RehabStartCheck::Go;
+}
+
+bool RehabSelection::selectionComplete() const {
+  return test_.header.person != 0 && test_.header.exercise != 0 && test_.choices.type != RehabType::None;
+}
+
+// Person, exercise, test type and the sensors it needs are chosen and checked: trials are stored
+// from now on, into the list of this person, exercise and type.
+void RehabSelection::selectionReady() {
+  say(translatedText(shownText("Ready")));
+  ComputeRehabLoads();
+  test_.choices.ready = true;
+  if (hooks.listWaiting) hooks.listWaiting();
+}
+
+void RehabSelection::notReady(const char* reason) {
+  test_.choices.ready = false;
+  notReadyReason_ = translatedText(reason);
+  say(notReadyReason_);
+}
+
+void RehabSelection::ComputeRehabLoads() {
+  loads_ = rehabLoads(bodyWeight_, percentBw_, hooks.externalLoad ? hooks.externalLoad() : 0.0F);
+  test_.choices.totalLoad = ConvertLoad(kLoadToKilograms, loads_.total, settings_.loadUnit());
+  if (hooks.loadsChanged) hooks.loadsChanged();
+}
+
+void RehabSelection::trialNotStored() { say(translatedText(shownText("Trial not stored:")) + u' ' + notReadyReason_); }
+
+QString RehabSelection::status() const {
+  return test_.choices.ready ? translatedText(shownText("Ready")) : notReadyReason_;
+}
+
+void RehabSelection::say(const QString& text) {
+  if (test_.hooks.info) test_.hooks.info(text);
+}
+
+}  // namespace kinovar::multichannel_test

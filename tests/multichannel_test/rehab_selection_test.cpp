@@ -1,0 +1,278 @@
+// The rehab selection without its window: what a missing choice and each failed sensor check say
+// (in a box and in the information line, in the checks' order), the selection that becomes ready
+// (its loads, the trials listed), a sensor choice that completes or breaks it without a box, the
+// dropped trial's word, the isometric START's checks, and an encoder the register does not hold.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "multichannel_test/rehab_selection.h"
+#include "multichannel_test/rehab_test.h"
+#include "support/register_fixture.h"
+#include "tables/record.h"
+#include "tables/table_access.h"
+
+namespace kinovar::multichannel_test::testing {
+namespace {
+
+constexpr int32_t kPatient = 7;      // 80 kg in the load unit
+constexpr int32_t kWeightless = 8;   // no body weight registered
+constexpr int32_t kKneeExtension = 3;  // 10 % of body weight moved with the load
+
+class RehabSelectionTest : public kinovar::testing::RegisterFixture {
+ protected:
+  RehabSelectionTest() {
+    test.hooks.info = [this](const QString& text) { info = text; };
+    selection.hooks = {
+        .bodyWeight = [this](int32_t person, int16_t unit) {
+          weighedIn = unit;
+          return person == kPatient ? 80.0 : 0.0;
+        },
+        .bodyWeightPercent = [](int32_t exercise) -> std::optional<float> {
+          if (exercise == kKneeExtension) return 10.0F;
+          return std::nullopt;
+        },
+        .sensors = [this] {
+          return RehabSensorState{
+              .names = names, .choices = &test.choices, .calibration = &test.calibration, .encoderRequired = encoderRequired};
+        },
+        .externalLoad = [this] { return externalLoad; },
+        .loadsChanged = [this] { ++loadsShown; },
+        .listWaiting = [this] { ++listed; },
+    };
+    sensor(kLinearEncoder, "Encoder A", 0, 0, 1000);
+    sensor(kForceSensor, "Force A", 1.5F, 2000, 0);
+    sensor(kAngleSensor, "Goniometer", 0.1F, 1800, 0);
+    names.encoder = QStringLiteral("Encoder A");
+    names.useAd = true;
+    names.channel1 = QStringLiteral("Force A");
+  }
+
+  static void sensor(int32_t type, const char* description, float gain, float offset, uint32_t ticksPerMetre) {
+    tables::TableAccess& sensors = table("Sensor");
+    tables::Record& r = sensors.record();
+    r.clear();
+    r.set(u"SEN:SENSORTYPE", type);
+    r.setText(r.table().field(u"SEN:SENSORDESCR"), QString::fromLatin1(description));
+    r.set(u"SEN:GAIN", gain);
+    r.set(u"SEN:OFFSET", offset);
+    r.set(u"SEN:ENCODERTICKSMETER", ticksPerMetre);
+    EXPECT_TRUE(sensors.add());
+    sensors.close();
+  }
+
+  // The choices the window hands over before it applies them.
+  void choose(int32_t person, int32_t exercise, RehabType type) {
+    test.header.person = person;
+    test.header.exercise = exercise;
+    test.choices.type = type;
+    encoderRequired = type != RehabType::Isometric;
+  }
+
+  RehabTest test;
+  RehabSelection selection{test, trials::ProgramSettings{.loadUnit = [this] { return loadUnit; }}};
+  RehabSensorNames names;
+  bool encoderRequired = true;
+  float externalLoad = 5;
+  int16_t loadUnit = 1;
+  int16_t weighedIn = -1;
+  QString info;
+  int loadsShown = 0;
+  int listed = 0;
+};
+
+TEST_F(RehabSelectionTest, AMissingChoiceSaysWhatToSelectWithoutABox) {
+  struct Missing {
+    const char* what;
+    int32_t person, exercise;
+    RehabType type;
+  };
+  for (const Missing& m : {Missing{"no person", 0, kKneeExtension, RehabType::Dynamic},
+                           Missing{"no exercise", kPatient, 0, RehabType::Dynamic},
+                           Missing{"no test type", kPatient, kKneeExtension, RehabType::None}}) {
+    SCOPED_TRACE(m.what);
+    choose(m.person, m.exercise, m.type);
+    selection.ApplyRehabSelection();
+    EXPECT_FALSE(test.choices.ready);
+    EXPECT_EQ(info, QStringLiteral("Select person, test type and exercise"));
+    EXPECT_EQ(listed, 0);
+  }
+  EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+TEST_F(RehabSelectionTest, EachFailedCheckIsToldInItsBoxAndNamedInTheLineInTheChecksOrder) {
+  struct Failing {
+    const char* what;
+    RehabType type;
+    std::function<void(RehabSensorNames&)> change;
+    const char* box;   // none: the check has no box of its own
+    const char* line;
+  };
+  const Failing cases[] = {
+      {"no encoder", RehabType::Dynamic, [](RehabSensorNames& n) { n.encoder.clear(); }, "Select encoder to use",
+       "Select encoder to use"},
+      {"an encoder gone from the register", RehabType::Dynamic, [](RehabSensorNames& n) { n.encoder = QStringLiteral("Encoder Z"); },
+       "Select encoder to use", "Select encoder to use"},
+      {"the encoder before channel 1", RehabType::Dynamic,
+       [](RehabSensorNames& n) {
+         n.encoder.clear();
+         n.channel1.clear();
+       },
+       "Select encoder to use", "Select encoder to use"},
+      {"channel 1 without a sensor", RehabType::Isometric, [](RehabSensorNames& n) { n.channel1.clear(); },
+       "Select A/D CH1 sensor to use", "Select A/D CH1 sensor to use"},
+      {"a channel-1 sensor gone", RehabType::Isometric, [](RehabSensorNames& n) { n.channel1 = QStringLiteral("Force Z"); },
+       "Select A/D CH1 sensor to use", "Select A/D CH1 sensor to use"},
+      {"channel 2 without a sensor", RehabType::Isometric, [](RehabSensorNames& n) { n.adChannel = 2; },
+       "Select Force sensor on CH2", "Select Force sensor on CH2"},
+      {"a blank angle sensor before the joint", RehabType::Dynamic, [](RehabSensorNames& n) { n.useAngle = true; },
+       "Select Angle sensor to use", "Select Angle sensor to use"},
+      {"a blank joint", RehabType::Dynamic,
+       [](RehabSensorNames& n) {
+         n.useAngle = true;
+         n.angle = QStringLiteral("Goniometer");
+       },
+       "Name joint to measure", "Name joint to measure"},
+      {"an angle sensor gone from the register", RehabType::Dynamic,
+       [](RehabSensorNames& n) {
+         n.useAngle = true;
+         n.angle = QStringLiteral("Goniometer Z");
+         n.joint = QStringLiteral("Knee");
+       },
+       nullptr, "Select Angle sensor to use"},
+  };
+  const RehabSensorNames complete = names;
+  for (const Failing& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedPrompts boxes;
+    names = complete;
+    c.change(names);
+    choose(kPatient, kKneeExtension, c.type);
+    selection.ApplyRehabSelection();
+    EXPECT_FALSE(test.choices.ready);
+    EXPECT_EQ(boxes.texts(), c.box ? QStringList{QString::fromLatin1(c.box)} : QStringList{});
+    EXPECT_EQ(info, QString::fromLatin1(c.line));
+    EXPECT_EQ(listed, 0);
+  }
+}
+
+TEST_F(RehabSelectionTest, AReadySelectionSaysReadyTakesTheSensorsWorksOutTheLoadsAndListsTheWaitingTrials) {
+  choose(kPatient, kKneeExtension, RehabType::Dynamic);
+  selection.ApplyRehabSelection();
+  EXPECT_TRUE(prompts.texts().isEmpty());
+  EXPECT_TRUE(test.choices.ready);
+  EXPECT_EQ(info, QStringLiteral("Ready"));
+  EXPECT_EQ(selection.status(), QStringLiteral("Ready"));
+  EXPECT_EQ(listed, 1);
+  EXPECT_EQ(test.choices.ticksPerMetre, 1000u);
+  EXPECT_FLOAT_EQ(test.calibration.channel1.gain, 1.5F);
+  EXPECT_EQ(test.calibration.channel1.sensorOffset, 2000);
+  // 10 % of 80 kg with the external load of 5 kg.
+  EXPECT_EQ(loadsShown, 1);
+  EXPECT_FLOAT_EQ(selection.loads().percentBw, 10);
+  EXPECT_DOUBLE_EQ(selection.loads().bodyWeightShare, 8);
+  EXPECT_FLOAT_EQ(selection.loads().total, 13);
+  EXPECT_FLOAT_EQ(test.choices.totalLoad, 13);
+  EXPECT_FLOAT_EQ(test.header.percentBw, 10);
+  EXPECT_EQ(weighedIn, 1);
+}
+
+TEST_F(RehabSelectionTest, TheLoadsOfAPersonWithoutABodyWeightAndInPounds) {
+  struct LoadCase {
+    const char* what;
+    int32_t person;
+    int16_t unit;
+    double share;
+    float total;  // load unit
+    float totalKg;  // 13 lb are 5.897 kg
+  };
+  for (const LoadCase& c : {LoadCase{"no body weight", kWeightless, 1, 0, 5, 5},
+                            LoadCase{"pounds", kPatient, 2, 8, 13, 13 * 0.45359237F}}) {
+    SCOPED_TRACE(c.what);
+    loadUnit = c.unit;
+    choose(c.person, kKneeExtension, RehabType::Dynamic);
+    selection.ApplyRehabSelection();
+    EXPECT_EQ(weighedIn, c.unit);
+    EXPECT_DOUBLE_EQ(selection.loads().bodyWeightShare, c.share);
+    EXPECT_FLOAT_EQ(selection.loads().total, c.total);
+    EXPECT_NEAR(test.choices.totalLoad, c.totalKg, 1e-3);
+  }
+  // A new external load is taken at once.
+  externalLoad = 7.5F;
+  selection.ComputeRehabLoads();
+  EXPECT_FLOAT_EQ(selection.loads().total, 15.5F);
+}
+
+// The road of the new-user run without the window: refused for want of the channel-1 sensor, the
+// sensor picked makes the selection ready; picked away again, "Ready" goes; no further box.
+TEST_F(RehabSelectionTest, ASensorChoiceCompletesOrBreaksTheSelectionWithoutABox) {
+  names.channel1.clear();
+  choose(kPatient, 0, RehabType::Dynamic);
+  selection.recheckSelection();  // no exercise yet: nothing to check
+  EXPECT_TRUE(info.isEmpty());
+
+  choose(kPatient, kKneeExtension, RehabType::Dynamic);
+  selection.ApplyRehabSelection();
+  ASSERT_EQ(prompts.texts(), QStringList{QStringLiteral("Select A/D CH1 sensor to use")});
+  EXPECT_EQ(info, QStringLiteral("Select A/D CH1 sensor to use"));
+  selection.trialNotStored();
+  EXPECT_EQ(info, QStringLiteral("Trial not stored: Select A/D CH1 sensor to use"));
+  EXPECT_EQ(selection.status(), QStringLiteral("Select A/D CH1 sensor to use"));
+
+  names.channel1 = QStringLiteral("Force A");
+  selection.recheckSelection();
+  EXPECT_TRUE(test.choices.ready);
+  EXPECT_EQ(info, QStringLiteral("Ready"));
+  EXPECT_EQ(listed, 1);
+  selection.recheckSelection();  // still ready: the list is not read again
+  EXPECT_EQ(listed, 1);
+
+  names.useAngle = true;
+  selection.recheckSelection();
+  EXPECT_FALSE(test.choices.ready);
+  EXPECT_EQ(info, QStringLiteral("Select Angle sensor to use"));
+  EXPECT_EQ(prompts.texts().size(), 1);
+}
+
+TEST_F(RehabSelectionTest, TheIsometricStartChecksItsChannelsAndMakesTheSelectionReady) {
+  struct StartCase {
+    const char* what;
+    bool personShown, exerciseShown;
+    const char* channel1;
+    RehabStartCheck found;
+    const char* box;
+    const char* line;
+  };
+  const StartCase cases[] = {
+      {"no person shown", false, true, "Force A", RehabStartCheck::Refused, nullptr, "Select person"},
+      {"no exercise shown", true, false, "Force A", RehabStartCheck::Refused, nullptr, "Select exercise"},
+      {"channel 1 without a sensor", true, true, "", RehabStartCheck::SensorRefused, "Select A/D CH1 sensor to use", ""},
+      {"every channel ready", true, true, "Force A", RehabStartCheck::Go, nullptr, "Ready"},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedPrompts boxes;
+    info.clear();
+    listed = 0;
+    test.choices.ready = false;
+    names.channel1 = QString::fromLatin1(c.channel1);
+    choose(kPatient, kKneeExtension, RehabType::Isometric);
+    names.encoder.clear();  // the isometric test needs none
+    EXPECT_EQ(selection.checkStart(c.personShown, c.exerciseShown), c.found);
+    EXPECT_EQ(boxes.texts(), c.box ? QStringList{QString::fromLatin1(c.box)} : QStringList{});
+    EXPECT_EQ(info, QString::fromLatin1(c.line));
+    EXPECT_EQ(test.choices.ready, c.found == RehabStartCheck::Go);
+    EXPECT_EQ(listed, c.found == RehabStartCheck::Go ? 1 : 0);
+  }
+}
+
+TEST_F(RehabSelectionTest, AnEncoderTheRegisterDoesNotHoldCountsTenThousandMillionCutTo32Bits) {
+  names.encoder = QStringLiteral("Encoder Z");
+  RehabSensorState state = selection.hooks.sensors();
+  EXPECT_FALSE(LookupRehabSensor(state, RehabSensor::Encoder));
+  EXPECT_EQ(test.choices.ticksPerMetre, kUnknownEncoderTicks);
+  EXPECT_EQ(kUnknownEncoderTicks, uint32_t(10000000000ULL));
+}
+
+}  // namespace
+}  // namespace kinovar::multichannel_test::testing
