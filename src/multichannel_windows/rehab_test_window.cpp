@@ -41,8 +41,6 @@
 namespace kinovar::multichannel_windows {
 namespace {
 
-using multichannel_test::CheckRehabChannel1Sensor;
-using multichannel_test::CheckRehabChannel2Sensor;
 using multichannel_test::kLinearEncoder;
 using multichannel_test::LookupRehabSensor;
 using multichannel_test::RehabSensor;
@@ -78,17 +76,6 @@ struct TypeRow {
 constexpr TypeRow kTypeRows[] = {{RehabType::Dynamic, RehabVariant::Concentric},
                                  {RehabType::Dynamic, RehabVariant::EccentricConcentric},
                                  {RehabType::Isometric, RehabVariant::None}};
-
-// The setting that names `sensor`.
-QString& sensorSetting(RehabSetup& s, RehabSensor sensor) {
-  switch (sensor) {
-    case RehabSensor::Channel1: return s.force1SensorDescr;
-    case RehabSensor::Channel2: return s.force2SensorDescr;
-    case RehabSensor::Encoder: return s.encoderDescr;
-    case RehabSensor::Angle: break;
-  }
-  return s.angle1SensorDescr;
-}
 
 void tellUnsent(const char* what, LinkOutcome outcome) {
   if (outcome != LinkOutcome::Done) qWarning() << "TestRehab:" << what << "not sent:" << int(outcome);
@@ -181,21 +168,6 @@ void RehabTestWindow::closing() {
   parking.pack();
 }
 
-RehabSensorState RehabTestWindow::sensorState() {
-  const RehabSetup& s = setup_;
-  return {.names = {.encoder = s.encoderDescr,
-                    .useAd = s.useAd != 0,
-                    .adChannel = s.adChannel,
-                    .channel1 = s.force1SensorDescr,
-                    .channel2 = s.force2SensorDescr,
-                    .useAngle = s.useAngle1 != 0,
-                    .angle = s.angle1SensorDescr,
-                    .joint = s.angle1Descr},
-          .choices = &test_.choices,
-          .calibration = &test_.calibration,
-          .encoderRequired = encoderRequired_};
-}
-
 // What the test reads of the window's choices.
 void RehabTestWindow::syncTest() {
   multichannel_test::RehabChoices& c = test_.choices;
@@ -255,20 +227,6 @@ void RehabTestWindow::ChangeRehabTestType() {
   lastType_ = int32_t(type_);
   ShowRehabChannelControls();
   applySelection();
-}
-
-// The selection reads person, exercise and type from the test, so they are handed over first.
-void RehabTestWindow::applySelection() {
-  syncTest();
-  selection_.ApplyRehabSelection();
-}
-
-void RehabTestWindow::showLoads() {
-  const multichannel_test::RehabLoads& loads = selection_.loads();
-  percentBwLabel_->setText(QString::number(loads.percentBw, 'f', 1));
-  bwLoad_->setText(QString::number(loads.bodyWeightShare, 'f', 1));
-  totalLoadLabel_->setText(QString::number(loads.total, 'f', 1));
-  loadLine_->setText(translated(shownText("Load:")) + u' ' + QString::number(loads.total, 'f', 1) + u' ' + glo().loadUnitText);
 }
 
 void RehabTestWindow::ShowRehabChannelControls() {
@@ -334,30 +292,6 @@ void RehabTestWindow::onAd1Type(int type) {
   const int32_t model = unitLink().kvType;
   if (usbModel(model, 2, 5))
     SendUnitCommand('U', uint8_t(type)).then(this, [](LinkOutcome o) { tellUnsent("channel 1 type", o); });
-  syncTest();
-  selection_.recheckSelection();
-}
-
-void RehabTestWindow::chooseSensor(RehabSensor sensor, const QString& description) {
-  sensorSetting(setup_, sensor) = description;
-  RehabSensorState state = sensorState();  // with the sensor just chosen
-  switch (sensor) {
-    case RehabSensor::Channel1:
-      test_.calibration.channel1.zeroShift = 0;
-      CheckRehabChannel1Sensor(state);
-      break;
-    case RehabSensor::Channel2:
-      test_.calibration.channel2.zeroShift = 0;
-      CheckRehabChannel2Sensor(state);
-      break;
-    case RehabSensor::Angle:
-      LookupRehabSensor(state, sensor);
-      break;
-    case RehabSensor::Encoder:
-      LookupRehabSensor(state, sensor);
-      ShowRehabChannelControls();
-      break;
-  }
   syncTest();
   selection_.recheckSelection();
 }

@@ -4,7 +4,8 @@
 // lists it here while the selection is ready (multichannel_test/rehab_selection.h). The list marks
 // the best trial of each side and the result chart draws the listed trials. The trials wait in
 // Rehab1D until "Save test(s)" or a delete, across windows and runs. Built in
-// rehab_window_build.cpp (controls, menus, tabs), rehab_test_window.cpp (what they do) and
+// rehab_window_build.cpp (controls, menus, tabs), rehab_test_window.cpp (what they do),
+// rehab_window_choices.cpp (the sensors and loads the selection works with) and
 // rehab_window_graphs.cpp (the live graphs and the result chart).
 #pragma once
 #include <QPointer>
@@ -100,14 +101,16 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   void fillSensorList(QComboBox* list, std::optional<int32_t> type, bool byTypeKey, const QString& chosen);
   void showResultTitles(const std::array<QString, 3>& titles);
 
-  // rehab_test_window.cpp
+  // rehab_window_choices.cpp
   multichannel_test::RehabSensorState sensorState();
-  void onPersonChosen(int32_t person);
-  void onExerciseChosen(int32_t exercise);
-  void onAd1Type(int type);
   void chooseSensor(multichannel_test::RehabSensor sensor, const QString& description);
   void applySelection();
   void showLoads();
+
+  // rehab_test_window.cpp
+  void onPersonChosen(int32_t person);
+  void onExerciseChosen(int32_t exercise);
+  void onAd1Type(int type);
   void showSide();
   void setInfo(const QString& text);
   void showStartStop(int32_t state);

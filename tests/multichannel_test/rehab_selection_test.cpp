@@ -9,11 +9,12 @@
 #include "multichannel_test/rehab_selection.h"
 #include "multichannel_test/rehab_test.h"
 #include "support/register_fixture.h"
-#include "tables/record.h"
-#include "tables/table_access.h"
+#include "support/registered_sensors.h"
 
 namespace kinovar::multichannel_test::testing {
 namespace {
+
+using kinovar::testing::registerSensor;
 
 constexpr int32_t kPatient = 7;      // 80 kg in the load unit
 constexpr int32_t kWeightless = 8;   // no body weight registered
@@ -40,25 +41,12 @@ class RehabSelectionTest : public kinovar::testing::RegisterFixture {
         .loadsChanged = [this] { ++loadsShown; },
         .listWaiting = [this] { ++listed; },
     };
-    sensor(kLinearEncoder, "Encoder A", 0, 0, 1000);
-    sensor(kForceSensor, "Force A", 1.5F, 2000, 0);
-    sensor(kAngleSensor, "Goniometer", 0.1F, 1800, 0);
+    registerSensor(kLinearEncoder, QStringLiteral("Encoder A"), 0, 0, 1000);
+    registerSensor(kForceSensor, QStringLiteral("Force A"), 1.5F, 2000);
+    registerSensor(kAngleSensor, QStringLiteral("Goniometer"), 0.1F, 1800);
     names.encoder = QStringLiteral("Encoder A");
     names.useAd = true;
     names.channel1 = QStringLiteral("Force A");
-  }
-
-  static void sensor(int32_t type, const char* description, float gain, float offset, uint32_t ticksPerMetre) {
-    tables::TableAccess& sensors = table("Sensor");
-    tables::Record& r = sensors.record();
-    r.clear();
-    r.set(u"SEN:SENSORTYPE", type);
-    r.setText(r.table().field(u"SEN:SENSORDESCR"), QString::fromLatin1(description));
-    r.set(u"SEN:GAIN", gain);
-    r.set(u"SEN:OFFSET", offset);
-    r.set(u"SEN:ENCODERTICKSMETER", ticksPerMetre);
-    EXPECT_TRUE(sensors.add());
-    sensors.close();
   }
 
   // The choices the window hands over before it applies them.

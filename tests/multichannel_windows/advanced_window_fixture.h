@@ -15,6 +15,7 @@
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
 #include "support/program_window_harness.h"
+#include "support/registered_sensors.h"
 #include "support/stored_rows.h"
 #include "tables/raw_curve_blocks.h"
 #include "tables/table_access.h"
@@ -51,11 +52,7 @@ class AdvancedWindowTest : public kinovar::testing::ProgramWindowHarness {
                                    {"MAC:ENCODERNO", 2}});
   }
   static void sensor(int32_t type, const QString& name, float gain, float offset, uint32_t ticksPerMetre = 0) {
-    storeRecord("Sensor", {{"SEN:SENSORTYPE", type},
-                           {"SEN:SENSORDESCR", name},
-                           {"SEN:GAIN", gain},
-                           {"SEN:OFFSET", offset},
-                           {"SEN:ENCODERTICKSMETER", ticksPerMetre}});
+    kinovar::testing::registerSensor(type, name, gain, offset, ticksPerMetre);
   }
   static void setting(const char* name, const QString& value) {
     SettingsStore::writeText(QStringLiteral("AdvancedSetup"), QString::fromLatin1(name), value);

@@ -15,6 +15,7 @@
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
 #include "support/program_window_harness.h"
+#include "support/registered_sensors.h"
 #include "support/stored_rows.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -74,17 +75,7 @@ class RehabWindowTest : public kinovar::testing::ProgramWindowHarness {
     return SettingsStore::readText(QStringLiteral("RehabSetup"), QString::fromLatin1(name));
   }
   static void sensor(int32_t type, const char* description, float gain, float offset, uint32_t ticksPerMetre) {
-    tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
-    ASSERT_TRUE(sensors.open());
-    tables::Record& r = sensors.record();
-    r.clear();
-    r.set(u"SEN:SENSORTYPE", type);
-    r.setText(r.table().field(u"SEN:SENSORDESCR"), QString::fromLatin1(description));
-    r.set(u"SEN:GAIN", gain);
-    r.set(u"SEN:OFFSET", offset);
-    r.set(u"SEN:ENCODERTICKSMETER", ticksPerMetre);
-    EXPECT_TRUE(sensors.add());
-    sensors.close();
+    kinovar::testing::registerSensor(type, QString::fromLatin1(description), gain, offset, ticksPerMetre);
   }
 
   // Puts a trial of the person on `exercise` into Rehab1D; gives its number.
