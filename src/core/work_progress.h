@@ -6,12 +6,12 @@
 //     writeTest(tests[i]);
 //   }
 //
-// (or with a WorkSteps, below, that counts them)//
-// and the writer that puts its file in place asks `cancelled()` first, so a cancelled export
-// leaves neither a half file nor a changed one. Whoever runs the work under a progress window
-// (report/progress_run.h, `runWithProgress`) installs a WorkProgress for as long as it runs; the
-// innermost one hears the steps. Without one a step answers true at the cost of a test, so
-// writers called on their own (tests, benchmarks, small exports) are not slowed.
+// (or with a WorkSteps, below, that counts them), and the writer that puts its file in place
+// asks `cancelled()` first, so a cancelled export leaves neither a half file nor a changed one.
+// Whoever runs the work under a progress window (report/progress_run.h, `runWithProgress`)
+// installs a WorkProgress for as long as it runs; the innermost one hears the steps. Without one
+// a step answers true at the cost of a test, so writers called on their own (tests, benchmarks)
+// are not slowed.
 //
 // Per thread: a step on another thread than the one that installed the progress is not heard.
 #pragma once

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "core/work_progress.h"
-
 #include "file_windows/export_names.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"

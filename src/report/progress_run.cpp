@@ -4,10 +4,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 
