@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/picture.h"
+#include "core/work_progress.h"
 #include "curve_analysis/test_curves.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
@@ -183,7 +184,9 @@ void KneeAnkleAnalysisToExcel(const KneeAnkleChoices& choices, std::span<const i
   const bool readable = headers.open();
   const bool namesReadable = persons.open();
   QStringList leftOut;
+  WorkSteps steps(int64_t(tests.size()));
   for (const int32_t testNo : tests) {
+    if (!steps.next()) break;
     const std::optional<TestHeader> header = readable ? readTestHeader(headers, testNo) : std::nullopt;
     LoadOutcome loaded;
     if (header) loaded = LoadTestCurves({.testNo = testNo, .loadUnit = choices.loadUnit});
@@ -205,7 +208,7 @@ void KneeAnkleAnalysisToExcel(const KneeAnkleChoices& choices, std::span<const i
   if (readable) headers.close();
   if (namesReadable) persons.close();
   book.finish();
-  if (!leftOut.isEmpty())
+  if (!leftOut.isEmpty() && !WorkProgress::cancelled())
     PromptService::tell(TranslateString(QStringLiteral("These tests could not be read and were left out: %1"))
                             .arg(leftOut.join(QStringLiteral(", "))),
                         QStringLiteral("Kinovar"), PromptIcon::Exclamation);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/picture.h"
+#include "core/work_progress.h"
 #include "file_windows/text_export.h"
 #include "file_windows/text_line.h"
 #include "platform/prompt.h"
@@ -189,7 +190,9 @@ bool ExportCurvesText(std::span<const int32_t> marked, const LoadChoices& load, 
   if (marked.empty()) return false;
   TextExport out;
   QStringList leftOut;
+  WorkSteps steps(int64_t(marked.size()));
   for (const int32_t testNo : marked) {
+    if (!steps.next()) break;
     LoadChoices choices = load;
     choices.testNo = testNo;
     const LoadOutcome loaded = LoadTestCurves(choices);
@@ -206,7 +209,8 @@ bool ExportCurvesText(std::span<const int32_t> marked, const LoadChoices& load, 
 
 bool FinishCurvesExport(TextExport& out, const QStringList& leftOut) {
   const bool written = out.finish();
-  if (!leftOut.isEmpty())
+  // A cancelled export was never whole: no word of what it left out.
+  if (!leftOut.isEmpty() && !WorkProgress::cancelled())
     PromptService::tell(TranslateString(QStringLiteral("These tests could not be read and were left out: %1"))
                             .arg(leftOut.join(QStringLiteral(", "))),
                         QStringLiteral("Kinovar"), PromptIcon::Exclamation);

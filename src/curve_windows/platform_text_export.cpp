@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/picture.h"
+#include "core/work_progress.h"
 #include "curve_analysis/curve_cursors.h"
 #include "curve_analysis/platform_graphs.h"
 #include "curve_windows/curve_test_list.h"
@@ -106,7 +107,9 @@ bool ExportPlatformCurvesText(std::span<const int32_t> marked, const PlatformTes
   if (marked.empty()) return false;
   TextExport out;
   QStringList leftOut;
+  WorkSteps steps(int64_t(marked.size()));
   for (const int32_t testNo : marked) {
+    if (!steps.next()) break;
     const std::optional<ResultHeader> header = storedPlatformHeader(testNo, exercise);
     if (header && loaded && loaded->testNo == testNo) {
       WritePlatformCurvesBlock(out, *header, *loaded, choices);

@@ -1,11 +1,14 @@
 #include "exchange/exchange_writer.h"
 
+#include "core/work_progress.h"
 #include "exchange/exchange_file.h"
 #include "exchange/own_table.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace kinovar::exchange {
 
@@ -141,10 +144,15 @@ WriteOutcome writeExchangeFile(const ExchangeKind& kind, const QString& exchange
     return outcome;
   }
   QDir().mkpath(QFileInfo(outcome.path).absolutePath());
+  const bool wasThere = QFileInfo::exists(outcome.path);
   ExchangeFile file;
   if (!file.create(outcome.path)) {
     // Nothing can be written: one message for the file, not one per table.
     tellCreateError(kind.tables.front().twin, file.errorCode(), file.errorText());
+    outcome.problems << file.errorText();
+    return outcome;
+  }
+  if (!file.begin()) {
     outcome.problems << file.errorText();
     return outcome;
   }
@@ -157,13 +165,17 @@ WriteOutcome writeExchangeFile(const ExchangeKind& kind, const QString& exchange
   }
   Writer writer(kind, file);
   if (!writer.opened()) outcome.problems << QStringLiteral("The database tables could not be opened");
-  if (!file.begin()) {
-    outcome.problems << file.errorText();
-    return outcome;
-  }
   if (kind.referenceLevels)
     for (const LevelOf& level : levels) writer.copyLevel(level.person, level.exercise);
-  for (int32_t test : testNumbers) writer.writeTest(test);
+  const auto tests = int64_t(testNumbers.size());
+  for (int64_t i = 0; i < tests && WorkProgress::step(i, tests); ++i) writer.writeTest(testNumbers[size_t(i)]);
+  if (WorkProgress::cancelled()) {
+    file.rollback();
+    file.close();
+    if (!wasThere) QFile::remove(outcome.path);
+    outcome.cancelled = true;
+    return outcome;
+  }
   outcome.problems << writer.problems();
   if (!file.commit()) {
     outcome.problems << file.errorText();

@@ -20,6 +20,9 @@ struct WriteOutcome {
   bool complete = false;
   // What is missing from the file, one line each (tests or records not found, failed writes).
   QStringList problems;
+  // The user cancelled (core/work_progress.h): the file is as it was before, or gone when it was
+  // new.
+  bool cancelled = false;
 };
 
 // A person's reference level for an exercise that a file takes whatever tests it holds.
@@ -31,7 +34,7 @@ struct LevelOf {
 // Writes the tests (by test number, in the order given) into a file of `kind`; the file's tables
 // of that kind are made anew, other tables in it stay. A table that cannot be created is told
 // at once ("Error creating <table>: <code>, <text>") and the rest is written all the same; the
-// records go in one transaction. Persons, exercises, groups, memberships and reference levels
+// tables and records go in one transaction, so a cancelled export changes nothing. Persons, exercises, groups, memberships and reference levels
 // are written once, however many tests name them. `levels` are copied first, where stored, for a
 // kind with reference levels, so the file has them even without a test.
 WriteOutcome writeExchangeFile(const ExchangeKind& kind, const QString& exchangeName,

@@ -1,7 +1,12 @@
 #include "field_windows/spin_tabs.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,11 +29,33 @@ SpinTabs buildSpinTabs(QWidget* setupTab, QWidget* logTab, QObject* owner) {
   built.tabs->addTab(logTab, translated("Log"));
   auto* report = new QWidget;
   auto* reportLayout = new QVBoxLayout(report);
-  reportLayout->addWidget(testkit::button("BUTTON7", "Print Log file", owner, [] {}));
-  reportLayout->addWidget(testkit::button("BUTTON8", "Print training sessions", owner, [] {}));
+  for (QPushButton* print : {testkit::button("BUTTON7", "Print Log file", owner, [] {}),
+                             testkit::button("BUTTON8", "Print training sessions", owner, [] {})}) {
+    print->setEnabled(false);
+    print->setToolTip(translated("Not available: there is no printout of the log or the training sessions"));
+    reportLayout->addWidget(print);
+  }
   reportLayout->addStretch(1);
   built.tabs->addTab(report, translated("Report"));
   return built;
+}
+
+SpinColours addSpinDisplayRows(QGridLayout* grid, int row, QButtonGroup*& measures, int checked, QWidget* owner) {
+  SpinColours colours{.bar = testkit::intSpin("COL1", 1, 15, 1), .background = testkit::intSpin("BG1", 1, 15, 7)};
+  grid->addWidget(testkit::radios("POWERWORK", "Operate on", {"Power", "Work"}, measures, owner, Qt::Horizontal), row, 0,
+                  1, 2);
+  measures->button(checked)->setChecked(true);
+  grid->addWidget(new QLabel(translated("Bar graph color:")), row + 1, 0);
+  grid->addWidget(colours.bar, row + 1, 1);
+  grid->addWidget(new QLabel(translated("Background color:")), row + 2, 0);
+  grid->addWidget(colours.background, row + 2, 1);
+  return colours;
+}
+
+QCheckBox* addFirstAsReference(QGridLayout* grid, int row, int columns) {
+  auto* box = named(new QCheckBox(translated("Show reference level on graph")), "FIRSTASREF");
+  grid->addWidget(box, row, 0, 1, columns);
+  return box;
 }
 
 }  // namespace kinovar::field_windows

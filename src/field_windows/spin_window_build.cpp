@@ -91,21 +91,15 @@ QWidget* SpinTestWindow::buildSetupTab() {
   setPause_ = testkit::intSpin("SETPAUSE", 10, 600, 60);
   setPause_->setSingleStep(10);
   spinFilter_ = testkit::spin("SPINFILTER", 0.5, 20, 0.5, 1);
-  barColour_ = testkit::intSpin("COL1", 1, 15, 1);
-  background_ = testkit::intSpin("BG1", 1, 15, 7);
-  QGroupBox* measures = testkit::radios("POWERWORK", "Operate on", {"Power", "Work"}, measures_, this, Qt::Horizontal);
-  measures_->button(int(measure_))->setChecked(true);
   grid->addWidget(new QLabel(translated("Sensor:")), 0, 0);
   grid->addWidget(sensorList_, 0, 1);
   grid->addWidget(new QLabel(translated("Time between start of sets[s]:")), 1, 0);
   grid->addWidget(setPause_, 1, 1);
   grid->addWidget(new QLabel(translated("Minimum spin required[rev/s]:")), 2, 0);
   grid->addWidget(spinFilter_, 2, 1);
-  grid->addWidget(measures, 3, 0, 1, 2);
-  grid->addWidget(new QLabel(translated("Bar graph color:")), 4, 0);
-  grid->addWidget(barColour_, 4, 1);
-  grid->addWidget(new QLabel(translated("Background color:")), 5, 0);
-  grid->addWidget(background_, 5, 1);
+  const SpinColours colours = addSpinDisplayRows(grid, 3, measures_, int(measure_), this);
+  barColour_ = colours.bar;
+  background_ = colours.background;
   grid->setRowStretch(6, 1);
   return tab;
 }
@@ -113,11 +107,10 @@ QWidget* SpinTestWindow::buildSetupTab() {
 QWidget* SpinTestWindow::buildLogTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
-  firstAsRef_ = named(new QCheckBox(translated("Show reference level on graph")), "FIRSTASREF");
+  firstAsRef_ = addFirstAsReference(grid, 0, 2);
   fromDate_ = named(new QDateEdit, "FROMDATE");
   fromDate_->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
   fromDate_->setCalendarPopup(true);
-  grid->addWidget(firstAsRef_, 0, 0, 1, 2);
   grid->addWidget(testkit::button("BUTTON5", "Delete current history log", this, [this] { DeleteSpinLog(); }), 1, 0, 1, 2);
   grid->addWidget(testkit::button("BUTTON6", "Create new history log", this, [this] {
                     RebuildSpinLog();

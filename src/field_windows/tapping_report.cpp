@@ -7,6 +7,7 @@
 
 #include "core/picture.h"
 #include "core/thread_context.h"
+#include "core/work_progress.h"
 #include "shell/fixed_texts.h"
 #include "spreadsheet/easy_excel.h"
 #include "spreadsheet/excel_session.h"
@@ -86,7 +87,9 @@ bool ExportFittsToExcel(const std::vector<TappingReportRow>& rows) {
     column = c;
   };
   const auto rounded = [](double value, double step) { return std::round(value / step) * step; };
+  WorkSteps steps(int64_t(rows.size()));
   for (const TappingReportRow& listed : rows) {
+    if (!steps.next()) break;
     if (listed.mark == 0 || !headers.open) continue;
     Record& h = headers.access->record();
     h.clear();
@@ -126,6 +129,10 @@ bool ExportFittsToExcel(const std::vector<TappingReportRow>& rows) {
       write(r, 6, double(t.get<int32_t>(u"FITS2:PASS")));
       return true;
     });
+  }
+  if (WorkProgress::cancelled()) {
+    excel.discard();
+    return false;
   }
   spreadsheet::ExcelSession::instance().setRow(row);
   spreadsheet::ExcelSession::instance().setColumn(column);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "report/progress_run.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
 
@@ -59,6 +60,8 @@ void TappingReportWindow::FillFittsReportList() {
   marks_.refresh();
 }
 
-void TappingReportWindow::ExportFittsToExcel() { field_windows::ExportFittsToExcel(rows_); }
+void TappingReportWindow::ExportFittsToExcel() {
+  report::runWithProgress(this, [this] { field_windows::ExportFittsToExcel(rows_); });
+}
 
 }  // namespace kinovar::field_windows

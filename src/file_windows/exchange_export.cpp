@@ -7,6 +7,7 @@
 #include "file_windows/export_names.h"
 #include "file_windows/file_name_dialog.h"
 #include "platform/prompt.h"
+#include "report/progress_run.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::file_windows {
@@ -15,8 +16,10 @@ bool exportExchangeFile(const exchange::ExchangeKind& kind, const std::vector<in
                         const std::vector<exchange::LevelOf>& levels) {
   exchangeName().clear();
   if (!ExportDataFileName(parent)) return false;
-  const exchange::WriteOutcome outcome = exchange::writeExchangeFile(kind, exchangeName(), testNumbers, levels);
+  exchange::WriteOutcome outcome;
+  report::runWithProgress(parent, [&] { outcome = exchange::writeExchangeFile(kind, exchangeName(), testNumbers, levels); });
   if (outcome.complete) return true;
+  if (outcome.cancelled) return false;  // the user knows
   const QString file = outcome.path.isEmpty() ? exchangeName() : QDir::toNativeSeparators(outcome.path);
   PromptService::tellTranslated(TranslateString(QStringLiteral("The exchange file is not complete:")) + QLatin1Char(' ') +
                                     file + QStringLiteral("\n\n") + outcome.problems.join(QLatin1Char('\n')),

@@ -2,7 +2,8 @@
 // asked afresh (a cancelled dialog writes nothing, so no export reuses an earlier name), the
 // marked tests are written in list order with what they name, and whatever the file lacks (a
 // test deleted since the list was filled, a person, exercise or group not found, a record not
-// written) is told in one message.
+// written) is told in one message. The writing runs under the progress window of every long
+// export (report/progress_run.h); a cancelled export leaves the file as it was and tells nothing.
 //
 // Runs modally on the caller's logical thread.
 #pragma once
@@ -16,7 +17,7 @@ class QWidget;
 namespace kinovar::file_windows {
 
 // Asks for the name and writes export/<name>.<kind> with the tests; true when the file was
-// written complete, false when no name was given or the user was told what is missing. `levels`
+// written complete, false when no name was given, the user cancelled or was told what is missing. `levels`
 // go in whatever tests are written (see exchange::writeExchangeFile).
 bool exportExchangeFile(const exchange::ExchangeKind& kind, const std::vector<int32_t>& testNumbers,
                         QWidget* parent = nullptr, const std::vector<exchange::LevelOf>& levels = {});

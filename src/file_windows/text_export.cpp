@@ -1,5 +1,9 @@
 #include "file_windows/text_export.h"
 
+#include <QFile>
+#include <filesystem>
+
+#include "core/work_progress.h"
 #include "file_windows/export_names.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
@@ -12,26 +16,35 @@ namespace kinovar::file_windows {
 
 using tables::TableAccess;
 
-TextExport::TextExport() : table_(&TableAccess::of(u"ASCII2")) {
-  const QString& name = tables::catalogue::asciiFileName();
+namespace {
+
+QString asidePath(const QString& path) { return path + QStringLiteral(".part"); }
+
+}  // namespace
+
+TextExport::TextExport() : table_(&TableAccess::of(u"ASCII2")), name_(tables::catalogue::asciiFileName()) {
   // A name given in the dialog whose export never came is not told with a later one.
-  if (userNamedTextExport() != name) userNamedTextExport().clear();
-  if (name.trimmed().isEmpty()) {
+  if (userNamedTextExport() != name_) userNamedTextExport().clear();
+  if (name_.trimmed().isEmpty()) {
     // An empty name would name the program folder itself.
     tables::showMessage(tables::TableMessage::FileCreation, {QStringLiteral("ASCII2"), QStringLiteral("no file name")});
     return;
   }
-  makeFolderOf(name);  // a failure shows as the file's own below
+  makeFolderOf(name_);  // a failure shows as the file's own below
+  // The table opens the file its name names; the lines go aside until the export is whole.
+  QString& name = tables::catalogue::asciiFileName();
+  name = asidePath(name_);
   ok_ = table_->create();
+  name = name_;
 }
 
 TextExport::~TextExport() {
-  writeBatch();
-  if (table_->isOpen()) table_->close();
+  if (!closed_) close(false);
 }
 
 bool TextExport::add(const QString& line) {
   if (!writeBatch()) return false;
+  if (WorkProgress::cancelled()) return ok_ = false;
   // The first line lost is told; the lines after it are not tried.
   ok_ = table_->appendLine(line, tables::Prompting::Interactive);
   return ok_;
@@ -57,9 +70,30 @@ bool TextExport::writeBatch() {
   return add(lines);
 }
 
-bool TextExport::finish() {
-  writeBatch();
+bool TextExport::close(bool whole) {
+  closed_ = true;
+  batch_.clear();
   if (table_->isOpen()) table_->close();
+  if (name_.trimmed().isEmpty()) return false;
+  const QString path = ProgramFolder::resolve(name_);
+  const QString aside = ProgramFolder::resolve(asidePath(name_));
+  if (!whole) {
+    QFile::remove(aside);
+    return false;
+  }
+  // One step that replaces an earlier file: it is either the earlier export or the new one.
+  std::error_code failed;
+  std::filesystem::rename(QFile::encodeName(aside).toStdString(), QFile::encodeName(path).toStdString(), failed);
+  if (!failed) return true;
+  tables::showMessage(tables::TableMessage::FileCreation, {name_, QString::fromStdString(failed.message())});
+  QFile::remove(aside);
+  return false;
+}
+
+bool TextExport::finish() {
+  if (closed_) return ok_;
+  writeBatch();
+  ok_ = close(ok_ && !WorkProgress::cancelled());
   // Nothing else shows that an export worked or where its file is; a file named in the dialog is
   // told once.
   QString& named = userNamedTextExport();

@@ -1,7 +1,10 @@
 // The writer of every text export: it creates the text export table ASCII2 anew under the name
 // in GLO:ASCIIFILENAME (its folder made when missing) and adds one line per call, or the lines of
 // a long block in batches (addBatched). Lines are written whole, however long: the table's record
-// would cut them at 300 characters, which silently dropped exported values.
+// would cut them at 300 characters, which silently dropped exported values. The lines go to
+// <file>.part, which finish() puts in place of the file only when every line got there and the
+// export was not cancelled (core/work_progress.h); otherwise it is removed, and an earlier file of
+// the name stays as it was.
 //
 //   tables::catalogue::asciiFileName().clear();
 //   if (!AsciiName(this)) return;            // no name given
@@ -24,7 +27,8 @@ class TextExport {
  public:
   // Creates the file; a failure is shown at once (add() then writes nothing).
   TextExport();
-  // Writes the kept lines and closes the file as finish() does, without a message of its own.
+  // An export that never reached finish() is not whole: its lines are dropped without a word
+  // (the caller's road tells what went wrong) and the earlier file stays.
   ~TextExport();
   TextExport(const TextExport&) = delete;
   TextExport& operator=(const TextExport&) = delete;
@@ -39,17 +43,22 @@ class TextExport {
   // threshold (128 KB) cost page faults each time. add() and finish() write the kept lines first,
   // so the lines stay in order. False once a line was not written.
   bool addBatched(const QString& line);
-  // Closes the file; true when the file was created and every line was written. A file the user
-  // named in "Give the file a name" is then told with its path.
+  // Closes the file and puts it in place; true when the file was created, every line was written
+  // and the export was not cancelled. A file the user named in "Give the file a name" is then told
+  // with its path. A cancelled export is told nothing.
   bool finish();
 
   static constexpr qsizetype kLinesPerWrite = 200;
 
  private:
   bool writeBatch();
+  // Closes the file aside and puts it in place (`whole`) or removes it.
+  bool close(bool whole);
 
   tables::TableAccess* table_ = nullptr;
+  QString name_;  // GLO:ASCIIFILENAME as the export began
   bool ok_ = false;
+  bool closed_ = false;
   QStringList batch_;
 };
 

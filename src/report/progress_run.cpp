@@ -1,12 +1,17 @@
 #include "report/progress_run.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "core/work_progress.h"
 #include "translation/window_translator.h"
 
 namespace kinovar::report {
@@ -74,6 +79,69 @@ bool ProgressRun::run(const std::function<bool()>& slice, const std::function<in
   stop_ = nullptr;
   hide();
   return finished && !cancelled_;
+}
+
+namespace {
+
+// The steps of the work running under a progress window. A step reads the clock and, once a
+// tick, shows the share done and handles the events: Cancel among them. No event is handled
+// before the window shows, so nothing else runs inside a short export. The work may take the
+// window's parent, and the window with it, away (a command that closes its window).
+class ShownSteps final : public WorkProgress {
+ public:
+  ShownSteps(ProgressRun& window, std::function<void(int)> show) : window_(&window), show_(std::move(show)) {
+    clock_.start();
+  }
+
+ private:
+  bool onStep(int64_t done, int64_t total) override {
+    if (!window_ || clock_.elapsed() < nextTick_) return true;
+    nextTick_ = clock_.elapsed() + ProgressRun::kTimerMs;
+    show_(total > 0 ? int(std::clamp<int64_t>(done * 100 / total, 0, 100)) : 0);
+    if (!window_->isVisible()) {
+      window_->setWindowModality(Qt::ApplicationModal);
+      window_->show();
+    }
+    QCoreApplication::processEvents();
+    return !window_ || !window_->cancelled();
+  }
+
+  QPointer<ProgressRun> window_;
+  std::function<void(int)> show_;
+  QElapsedTimer clock_;
+  qint64 nextTick_ = ProgressRun::kTimerMs;  // work shorter than the first tick shows nothing
+};
+
+}  // namespace
+
+bool ProgressRun::runSteps(const std::function<void()>& work) {
+  cancelled_ = false;
+  const QPointer<ProgressRun> self(this);
+  // The busy cursor over the window that waits, not the whole program: a message the work shows
+  // (a file that cannot be written) keeps its own cursor.
+  const QPointer<QWidget> waiting = parentWidget() ? parentWidget()->window() : nullptr;
+  const bool ownCursor = waiting && waiting->testAttribute(Qt::WA_SetCursor);
+  const QCursor before = waiting ? waiting->cursor() : QCursor();
+  if (waiting) waiting->setCursor(Qt::WaitCursor);
+  bool cancelled = false;
+  {
+    ShownSteps steps(*this, [self](int percent) {
+      if (self) self->showPercent(percent);
+    });
+    work();
+    cancelled = WorkProgress::cancelled();
+  }
+  if (waiting) ownCursor ? waiting->setCursor(before) : waiting->unsetCursor();
+  if (self) hide();
+  return !cancelled;
+}
+
+bool runWithProgress(QWidget* parent, const std::function<void()>& work) {
+  // On the heap: the work may close the parent, which takes its children along.
+  const QPointer<ProgressRun> progress = new ProgressRun(parent ? parent : QApplication::activeWindow());
+  const bool finished = progress->runSteps(work);
+  delete progress.data();
+  return finished;
 }
 
 }  // namespace kinovar::report

@@ -2,6 +2,10 @@
 // percentage and Cancel. The work runs in short slices between events, so this window and the
 // others stay responsive; the bar and the percentage follow on a timer of 10 hundredths, and
 // the window shows itself only when the work outlasts the first tick.
+//
+// The same window runs a long export, whose writer tells its steps through core/work_progress.h
+// instead of being cut into slices: `runWithProgress` is the one road of every export that can take
+// longer than a moment.
 #pragma once
 #include <QDialog>
 #include <functional>
@@ -26,6 +30,13 @@ class ProgressRun : public QDialog {
   bool run(const std::function<bool()>& slice, const std::function<int()>& percent);
   bool cancelled() const { return cancelled_; }
 
+  // Runs `work` on this thread as it tells its steps (core/work_progress.h): a busy cursor at
+  // once, this window from the first tick on, its bar following the steps, the events handled at
+  // each tick; Cancel makes the next step answer false. While it shows, the window is
+  // application-modal, so no other command starts inside the work. True when the work ran to its
+  // end uncancelled.
+  bool runSteps(const std::function<void()>& work);
+
  protected:
   void reject() override;
 
@@ -39,5 +50,9 @@ class ProgressRun : public QDialog {
   bool cancelled_ = false;
   std::function<void()> stop_;
 };
+
+// The one road of a long export: `work` run under a ProgressRun of `parent` (the active window
+// when null). True when it was not cancelled.
+bool runWithProgress(QWidget* parent, const std::function<void()>& work);
 
 }  // namespace kinovar::report

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QWidget>
 #include <utility>
+
+#include "report/progress_run.h"
 
 namespace kinovar::report_selection {
 
@@ -20,7 +23,9 @@ void CommandGuard::run(const std::function<void()>& command) {
   }
   const QPointer<CommandGuard> alive(this);
   running_ = true;
-  command();
+  // Every command of a report or curve window may be a long export: the busy cursor, and the
+  // progress window with Cancel once the export tells its steps (report/progress_run.h).
+  report::runWithProgress(qobject_cast<QWidget*>(parent()), command);
   if (!alive) return;
   running_ = false;
   if (std::function<void()> repeat = std::exchange(waiting_, {})) run(repeat);

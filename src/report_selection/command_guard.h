@@ -8,7 +8,10 @@
 //   connect(item, &QAction::triggered, this, guarded(this, [this] { textReport(); }));
 //   repeatOnNextExport(this, [this] { excelExport(); });   // export_steps.h, also guarded
 //
-// The guard is a child of its window, so both go together. GUI thread only.
+// A command runs on the progress road of every long export (report/progress_run.h,
+// `runWithProgress`): a busy cursor over the window, and the progress window with Cancel when the
+// command is an export that tells its steps. The guard is a child of its window, so both go
+// together. GUI thread only.
 #pragma once
 #include <QObject>
 #include <functional>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/latin1.h"
+#include "core/work_progress.h"
 #include "report/row_source.h"
 #include "reports_field_rehab/product_name_item.h"
 #include "spreadsheet/excel_run.h"
@@ -155,7 +156,9 @@ void ReactionCompactToExcel() {
     titles << translated(title);
   run.writeHeader(row, titles);
   run.setWidth(0, 25);
+  WorkSteps steps(int64_t(tests.size()));
   for (const ReactionSheetRow& test : tests) {
+    if (!steps.next()) break;
     ++row;
     run.writeText(row, 0, test.name);
     run.writeDate(row, 1, test.date);
@@ -184,7 +187,9 @@ void ReactionDetailToExcel() {
     run.writeHeader(row, {translated(label)});
     return row++;
   };
+  WorkSteps steps(int64_t(tests.size()));
   for (const ReactionSheetRow& test : tests) {
+    if (!steps.next()) break;
     run.writeText(labelled(shownText("Name")), 1, test.name);
     run.writeDate(labelled(shownText("Date")), 1, test.date);
     run.writeTime(labelled(shownText("Time")), 1, test.time);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/picture.h"
+#include "core/work_progress.h"
 #include "exchange/exchange_kind.h"
 #include "file_windows/exchange_export.h"
 #include "file_windows/file_name_dialog.h"
@@ -47,12 +48,15 @@ QString textNumber(double value, int decimals) {
   return QString::number(spreadsheet::roundedTo(value, std::pow(10.0, -decimals)), 'f', decimals);
 }
 
-// Reads every RehabRep record in the given order (stored order without a key).
+// Reads every RehabRep record in the given order (stored order without a key), each a step of
+// the export.
 template <typename Each>
 void forEachRehabRep(const char16_t* key, Each each) {
   TableAccess& rep = TableAccess::of(u"RehabRep");
   if (!rep.open()) return;
+  WorkSteps steps(rep.records());
   rep.scanInOrder(key ? rep.key(key) : nullptr, 0, [&](Record& r) {
+    if (!steps.next()) return false;
     each(rep, r);
     return true;
   });
@@ -189,7 +193,9 @@ void RehabRawDataToExcel(const std::vector<int>& markedTests) {
   TableAccess& rehab = TableAccess::of(u"Rehab1");
   if (!rehab.open()) return;
   bool first = true;
+  WorkSteps steps(int64_t(markedTests.size()));
   for (const int testNo : markedTests) {
+    if (!steps.next()) break;
     rehab.record().clear();
     rehab.record().set(u"REH1:TESTNO", testNo);
     if (!rehab.fetch(rehab.key(u"REH1:KeyTestNo"))) continue;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "core/work_progress.h"
 #include "report/report_layout.h"
 #include "report/report_run.h"
 #include "report/row_source.h"
@@ -145,7 +146,9 @@ void RunAnalyseToExcel() {
     const auto* name = persons.field(u"RUNR1:ATHLETE");
     const auto* testNo = persons.field(u"RUNR1:TESTNO");
     const auto* resultKey = results.key(u"RUNR2:KeyTestNo");
+    WorkSteps steps(persons.records());
     persons.scanInOrder(persons.key(u"RUNR1:KeyAthleteId"), 0, [&](tables::Record& r) {
+      if (!steps.next()) return false;
       run.writeText(row, 0, r.text(name).trimmed());
       results.record().clear();
       results.record().set(u"RUNR2:TESTNO", r.get<int32_t>(testNo));

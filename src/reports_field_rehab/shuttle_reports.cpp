@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/latin1.h"
+#include "core/work_progress.h"
 #include "report/row_source.h"
 #include "reports_field_rehab/product_name_item.h"
 #include "spreadsheet/excel_run.h"
@@ -80,7 +81,9 @@ void ShuttleReportToExcel() {
   run.writeHeader(row, titles);
   run.setWidth(0, 25);
   run.setWidth(1, 25);
+  WorkSteps steps(int64_t(tests.size()));
   for (const SheetRow& test : tests) {
+    if (!steps.next()) break;
     ++row;
     run.writeText(row, 0, test.name);
     run.writeText(row, 1, test.description);

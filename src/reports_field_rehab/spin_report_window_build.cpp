@@ -104,15 +104,9 @@ QWidget* SpinReportWindow::buildTabs() {
 QWidget* SpinReportWindow::buildSetupTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
-  QGroupBox* measures = testkit::radios("POWERWORK", "Operate on", {"Power", "Work"}, measures_, this, Qt::Horizontal);
-  measures_->button(int(measure_))->setChecked(true);
-  barColour_ = testkit::intSpin("COL1", 1, 15, 1);
-  background_ = testkit::intSpin("BG1", 1, 15, 7);
-  grid->addWidget(measures, 0, 0, 1, 2);
-  grid->addWidget(new QLabel(translated("Bar graph color:")), 1, 0);
-  grid->addWidget(barColour_, 1, 1);
-  grid->addWidget(new QLabel(translated("Background color:")), 2, 0);
-  grid->addWidget(background_, 2, 1);
+  const field_windows::SpinColours colours = field_windows::addSpinDisplayRows(grid, 0, measures_, int(measure_), this);
+  barColour_ = colours.bar;
+  background_ = colours.background;
   grid->setRowStretch(3, 1);
   return tab;
 }
@@ -120,12 +114,11 @@ QWidget* SpinReportWindow::buildSetupTab() {
 QWidget* SpinReportWindow::buildLogTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
-  firstAsRef_ = named(new QCheckBox(translated("Show reference level on graph")), "FIRSTASREF");
+  firstAsRef_ = field_windows::addFirstAsReference(grid, 0, 3);
   logFrom_ = named(new QDateEdit(daytime::toDate(daytime::dayNumber(QDate::currentDate()) - kSpinLogDaysBack)), "FROMDATE");
   logFrom_->setCalendarPopup(true);
   percentArtifact_ = testkit::intSpin("PERCENTARTIFACT", 0, 9999, 20);
   avgNoSet_ = testkit::intSpin("AVGNOSET", 0, 999, 5);
-  grid->addWidget(firstAsRef_, 0, 0, 1, 3);
   grid->addWidget(new QLabel(translated("Create Log from Date:")), 1, 0);
   grid->addWidget(logFrom_, 1, 1, 1, 2);
   grid->addWidget(new QLabel(translated("Remove reps higher than")), 2, 0);

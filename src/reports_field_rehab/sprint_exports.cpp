@@ -1,6 +1,7 @@
 #include "reports_field_rehab/sprint_exports.h"
 
 #include "core/picture.h"
+#include "core/work_progress.h"
 #include "file_windows/text_line.h"
 #include "spreadsheet/excel_run.h"
 #include "translation/tp_str.h"
@@ -29,7 +30,9 @@ bool writeSprintExcel(const SprintColumns& columns, const QString& groupText) {
   ++row;
   run.setWidth(0, 25);
   run.setWidth(1, 15);
+  WorkSteps steps(int64_t(columns.rows.size()));
   for (const SprintColumns::Row& test : columns.rows) {
+    if (!steps.next()) break;
     run.writeText(row, 0, file_windows::clipped(test.name));
     run.writeDate(row, 1, test.date);
     for (size_t k = 0; k < test.times.size(); ++k) run.writeNumber(row, sprintDistanceColumn(k), test.times[k], 0.001);

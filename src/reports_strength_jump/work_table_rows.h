@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/picture.h"
+#include "core/work_progress.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 
@@ -36,12 +37,15 @@ inline QString comma(const tables::Record& r, QStringView label, int width, int 
   return commaNumber(num(r, label), width, decimals, sign);
 }
 
-// Every row of a table in stored order.
+// Every row of a table in stored order, each a step of the export (core/work_progress.h): a
+// cancelled export reads no further.
 template <typename Each>
 void eachRow(QStringView label, Each each) {
   OpenedTable table(label);
   if (!table.isOpen()) return;
+  WorkSteps steps(table->records());
   table->scan([&](tables::Record& r) {
+    if (!steps.next()) return false;
     each(r);
     return true;
   });

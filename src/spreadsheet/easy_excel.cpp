@@ -1,16 +1,25 @@
 #include "spreadsheet/easy_excel.h"
 
+#include <algorithm>
+
+#include "core/work_progress.h"
+
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_files.h"
 
 namespace kinovar::spreadsheet {
 
+EasyExcel::EasyExcel() = default;
+
 EasyExcel::~EasyExcel() {
   if (!killed_) KILL();
 }
 
 void EasyExcel::switchTo(std::shared_ptr<Workbook> workbook, bool isNew) {
+  const auto kept = [&](const auto& entry) { return entry.first == workbook; };
+  if (WorkProgress::watched() && workbook && std::none_of(before_.begin(), before_.end(), kept))
+    before_.emplace_back(workbook, std::make_unique<Workbook>(*workbook));
   current_ = std::move(workbook);
   selection_ = {};
   lastSheet_ = -1;
@@ -126,6 +135,14 @@ bool EasyExcel::KILL() {
   std::vector<std::shared_ptr<Workbook>> changed = std::move(changed_);
   changed_.clear();
   return WorkbookFiles::save(changed);
+}
+
+void EasyExcel::discard() {
+  killed_ = true;
+  current_.reset();
+  changed_.clear();
+  for (auto& [workbook, before] : before_) *workbook = std::move(*before);
+  before_.clear();
 }
 
 }  // namespace kinovar::spreadsheet

@@ -36,7 +36,7 @@ inline constexpr int kTimeFormat = 6;
 
 class EasyExcel {
  public:
-  EasyExcel() = default;
+  EasyExcel();
   // Ends the run as KILL does, when the caller did not.
   ~EasyExcel();
   EasyExcel(const EasyExcel&) = delete;
@@ -68,6 +68,9 @@ class EasyExcel {
   // Ends the run: writes the workbooks it changed; false when a file could not be written
   // (the user has been told).
   bool KILL();
+  // Ends a cancelled run instead: the workbooks it changed are put back as they were before it
+  // (kept only while the run can be cancelled, core/work_progress.h) and no file is written.
+  void discard();
 
   // The workbook written to; null before ADDWORKBOOK or ACTIVATEWORKBOOK.
   Workbook* workbook() const { return current_.get(); }
@@ -84,6 +87,9 @@ class EasyExcel {
 
   std::shared_ptr<Workbook> current_;
   std::vector<std::shared_ptr<Workbook>> changed_;
+  // The workbooks this run switched to, as they were then; kept only for a run that can be
+  // cancelled.
+  std::vector<std::pair<std::shared_ptr<Workbook>, std::unique_ptr<Workbook>>> before_;
   Selection selection_;
   int lastSheet_ = -1, lastRow_ = 0, lastColumn_ = 0;
   bool killed_ = false;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/day_time.h"
+#include "core/work_progress.h"
 #include "spreadsheet/excel_session.h"
 
 namespace kinovar::spreadsheet {
@@ -43,6 +44,7 @@ ExcelRun::ExcelRun(ExcelVariant variant) : variant_(variant) {
   }
   row_ = session.row();
   column_ = session.column();
+  before_ = session.mark();
 }
 
 ExcelRun::~ExcelRun() {
@@ -84,6 +86,11 @@ void ExcelRun::advanceRow(int rows) {
 
 bool ExcelRun::finish() {
   finished_ = true;
+  if (WorkProgress::cancelled()) {
+    excel_.discard();
+    if (variant_ != ExcelVariant::OutsideSession) ExcelSession::instance().restore(before_);
+    return false;
+  }
   return excel_.KILL();
 }
 

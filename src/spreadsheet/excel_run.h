@@ -25,6 +25,7 @@
 #include <functional>
 
 #include "spreadsheet/easy_excel.h"
+#include "spreadsheet/excel_session.h"
 
 namespace kinovar::spreadsheet {
 
@@ -82,7 +83,8 @@ class ExcelRun {
   // Leaves the session's start row `rows` below where this run began (not outside the session).
   void advanceRow(int rows);
   // Ends the run: writes the workbooks it changed; false when a file could not be written (the
-  // user has been told once).
+  // user has been told once). A cancelled run (core/work_progress.h) writes nothing and leaves the
+  // workbooks and the session's place and sheet names as they were before it; false.
   bool finish();
 
  private:
@@ -90,6 +92,7 @@ class ExcelRun {
   ExcelVariant variant_;
   int row_ = 1;
   int column_ = 1;
+  ExcelSession::Mark before_;
   bool finished_ = false;
 };
 

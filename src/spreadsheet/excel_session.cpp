@@ -63,6 +63,13 @@ void ExcelSession::keepSheetName(const QString& wanted, const QString& given) {
 
 QString ExcelSession::givenSheetName(const QString& wanted) const { return givenSheetNames_.value(wanted, wanted); }
 
+void ExcelSession::restore(const Mark& mark) {
+  sheetNames_ = mark.sheetNames;
+  givenSheetNames_ = mark.givenSheetNames;
+  setColumn(mark.column);
+  setRow(mark.row);
+}
+
 void ExcelSession::setRow(int row) {
   if (row < 1 || row == row_) return;
   row_ = row;

@@ -59,6 +59,16 @@ class ExcelSession : public QObject {
   // The name given to the sheet wanted as `wanted`; the wanted name when none was kept.
   QString givenSheetName(const QString& wanted) const;
 
+  // What an export run moves: the start place and the sheet names. A cancelled run puts them
+  // back as they were when it began.
+  struct Mark {
+    int row = 1, column = 1;
+    QStringList sheetNames;
+    QHash<QString, QString> givenSheetNames;
+  };
+  Mark mark() const { return {row_, column_, sheetNames_, givenSheetNames_}; }
+  void restore(const Mark& mark);
+
   // The session's workbook: the first one an export added for the session; null before.
   const std::shared_ptr<Workbook>& workbook() const { return workbook_; }
   // Makes `workbook` the session's when it has none yet.

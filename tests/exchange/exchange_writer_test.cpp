@@ -1,6 +1,7 @@
 #include "exchange/exchange_file.h"
 #include "exchange/exchange_writer.h"
 #include "exchange_fixture.h"
+#include "support/cancelling_progress.h"
 #include "support/without_permission_override.h"
 
 #include <QFile>
@@ -80,6 +81,35 @@ TEST_F(ExchangeWriterTest, ReExportReplacesTheKindsTablesAndKeepsOthers) {
   EXPECT_EQ(rows(path, u"JumpTest1EXP"_s), 1);
   EXPECT_EQ(rows(path, u"JumpTest2EXP"_s), 4);
   EXPECT_EQ(rows(path, u"Notes"_s), 1);
+}
+
+// A cancelled export changes nothing: an earlier file keeps its tables and rows, and a file that
+// was not there before is not left behind half written.
+TEST_F(ExchangeWriterTest, ACancelledExportLeavesNoHalfFileAndNoChangedFile) {
+  const int anna = person(u"Anna"_s);
+  const int first = jumpTest(anna, 0, 1, 70000);
+  const int second = jumpTest(anna, 0, 4, 70001, 5);
+  ASSERT_TRUE(writeExchangeFile(jumps, u"export\\Earlier"_s, {first}).complete);
+  const QString earlier = exportPath(u"Earlier.JM5"_s);
+  // What the file holds: its tables with their SQL and rows. (Opening a file to write bumps its
+  // header's change counter, whatever is written; that is not a change of what it holds.)
+  const auto contents = [&] {
+    return QStringList{sqlValue(earlier, u"SELECT group_concat(name || sql, ';') FROM sqlite_schema"_s).toString(),
+                       sqlValue(earlier, u"SELECT group_concat(TESTNO) FROM JumpTest1EXP"_s).toString(),
+                       QString::number(rows(earlier, u"JumpTest2EXP"_s)), QString::number(rows(earlier, u"AthleteEXP"_s))};
+  };
+  const QStringList before = contents();
+  for (const QString& name : {u"export\\Earlier"_s, u"export\\New"_s}) {
+    kinovar::testing::CancellingProgress cancel(1);  // after the first test
+    const WriteOutcome outcome = writeExchangeFile(jumps, name, {first, second});
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_FALSE(outcome.complete);
+    EXPECT_EQ(cancel.steps(), 2);
+  }
+  EXPECT_EQ(contents(), before);
+  EXPECT_FALSE(QFile::exists(exportPath(u"New.JM5"_s)));
+  EXPECT_FALSE(QFile::exists(exportPath(u"New.JM5-journal"_s)));
+  EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(ExchangeWriterTest, RefusesNamesOutsideTheExportFolder) {

@@ -12,6 +12,7 @@
 #include "file_windows/text_export.h"
 #include "file_windows/text_line.h"
 #include "core/picture.h"
+#include "support/cancelling_progress.h"
 #include "support/records_fixture.h"
 #include "support/screenshots.h"
 #include "tables/catalogue/catalogue.h"
@@ -123,7 +124,8 @@ TEST_F(ExportNames, ATextExportReplacesTheFileAndWritesLongLinesWhole) {
 }
 
 // Batched lines keep their place among the lines written at once, and none is left behind: a
-// batch is written whole, before the next add(), at finish() and when the writer ends unfinished.
+// batch is written whole, before the next add() and at finish(). A writer that ends unfinished
+// was never whole: the file stays as the last finished export left it.
 TEST_F(ExportNames, BatchedLinesAreWrittenInTheirOrderAndNoneIsLeftKept) {
   asciiFileName() = QStringLiteral("mascii\\curves.txt");
   const QString path = ProgramFolder::resolve(asciiFileName());
@@ -144,9 +146,11 @@ TEST_F(ExportNames, BatchedLinesAreWrittenInTheirOrderAndNoneIsLeftKept) {
   EXPECT_EQ(contents(path), expected);
   {
     TextExport unfinished;
+    unfinished.add(QStringLiteral("half"));
     unfinished.addBatched(QStringLiteral("kept"));
   }
-  EXPECT_EQ(contents(path), "kept\n");
+  EXPECT_EQ(contents(path), expected);
+  EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
   EXPECT_TRUE(prompts_.shown().empty());
 }
 
@@ -192,6 +196,44 @@ TEST_F(ExportNames, ANamedExportReplacesAnEarlierFileOnlyWhenTheUserAgrees) {
   EXPECT_EQ(prompts_.shown()[2].icon, PromptIcon::Information);
 }
 
+// A cancelled export (core/work_progress.h) leaves neither a half file nor a changed one: an
+// earlier file of the name stays as it was, a new name gets no file, and nothing is told.
+TEST_F(ExportNames, ACancelledTextExportLeavesNoHalfFileAndNoChangedFile) {
+  asciiFileName() = QStringLiteral("mascii\\curves.txt");
+  const QString path = ProgramFolder::resolve(asciiFileName());
+  {
+    TextExport out;
+    out.add(QStringLiteral("earlier export"));
+    ASSERT_TRUE(out.finish());
+  }
+  for (const QString& name : {QStringLiteral("mascii\\curves.txt"), QStringLiteral("mascii\\new.txt")}) {
+    asciiFileName() = name;
+    kinovar::testing::CancellingProgress cancel(1);
+    TextExport out;
+    for (int i = 0; i < TextExport::kLinesPerWrite * 3 && WorkProgress::step(i, 1000); ++i)
+      out.addBatched(QString::number(i));
+    EXPECT_FALSE(out.add(QStringLiteral("after the cancel")));
+    EXPECT_FALSE(out.finish());
+  }
+  EXPECT_EQ(contents(path), "earlier export\n");
+  EXPECT_FALSE(QFile::exists(ProgramFolder::resolve(QStringLiteral("mascii\\new.txt"))));
+  EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("curves.txt")});
+  EXPECT_TRUE(prompts_.shown().empty());
+}
+
+// A writer that ends without finish() tells nothing, though its kept lines could not be
+// written: what went wrong is its caller's to tell, once, never a box from a destructor.
+TEST_F(ExportNames, AnUnfinishedWriterTellsNothingWhenItEnds) {
+  for (const char* name : {"full.txt", "full.txt.part"})
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), home_.path(QString::fromLatin1(name))));
+  asciiFileName() = QStringLiteral("full.txt");
+  {
+    TextExport out;
+    EXPECT_TRUE(out.addBatched(QStringLiteral("a")));
+  }
+  EXPECT_TRUE(prompts_.shown().empty());
+}
+
 TEST(TextLines, ClipValuesJoinFieldsAndTranslateOnlyLabels) {
   EXPECT_EQ(labelLine(QStringLiteral("Name:"), QStringLiteral("Berg Anna   ")), QStringLiteral("Name: Berg Anna"));
   EXPECT_EQ(labelLine(QStringLiteral("External load:"), commaNumber(40, 5, 1) + QStringLiteral(" kg")),
@@ -221,7 +263,8 @@ TEST_F(ExportNames, AFolderThatCannotBeWrittenIsToldOnce) {
   EXPECT_EQ(prompts_.shown()[0].title, QStringLiteral("File Creation Error"));
   EXPECT_TRUE(prompts_.shown()[0].text.contains(QStringLiteral("mascii\\test.txt")));
 
-  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), home_.path(QStringLiteral("full.txt"))));
+  // The lines go aside first (<file>.part): that is where the disk is full.
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), home_.path(QStringLiteral("full.txt.part"))));
   asciiFileName() = QStringLiteral("full.txt");
   TextExport full;
   EXPECT_FALSE(full.add(QStringLiteral("a")));
@@ -230,7 +273,9 @@ TEST_F(ExportNames, AFolderThatCannotBeWrittenIsToldOnce) {
   ASSERT_EQ(prompts_.shown().size(), 2u);
   EXPECT_EQ(prompts_.shown()[1].title, QStringLiteral("Record Insert Error"));
 
-  // A lost batch is told when it is written, and the writer then reports the loss.
+  // A lost batch is told when it is written, and the writer then reports the loss. (The failed
+  // export removed what it wrote aside, the link with it.)
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), home_.path(QStringLiteral("full.txt.part"))));
   TextExport batched;
   for (int i = 0; i < TextExport::kLinesPerWrite - 1; ++i) EXPECT_TRUE(batched.addBatched(QStringLiteral("a")));
   EXPECT_FALSE(batched.addBatched(QStringLiteral("b")));

@@ -3,22 +3,28 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPrinter>
+#include <QProgressBar>
 #include <cmath>
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "core/thread_context.h"
+#include "core/work_progress.h"
 #include "platform/prompt.h"
 #include "report/picture_fit.h"
 #include "report/report_builder.h"
 #include "report/report_painter.h"
 #include "report/report_preview.h"
 #include "report/report_printer.h"
+#include "report/progress_run.h"
 #include "report/report_run.h"
 #include "report_fixture.h"
+#include "support/screenshots.h"
 #include "support/temp_home.h"
 #include "translation/tp_str.h"
 
@@ -348,6 +354,50 @@ TEST_F(ReportRunTest, TheProcedureIsNamedWhileTheReportRuns) {
   ReportRun(QStringLiteral("ReportSensorLog"), layout, std::move(rows)).run();
   EXPECT_EQ(during, QStringLiteral("ReportSensorLog"));
   EXPECT_EQ(context_.procedureName, QStringLiteral("BrowseSensorLog"));
+}
+
+// A long export under the one progress road: the window shows once the work outlasts its first
+// tick, its bar follows the steps told, and its Cancel makes the next step answer false. The
+// work here steps until it is cancelled (bounded, so a fault ends the test instead of hanging it).
+TEST_F(ReportRunTest, ALongExportShowsItsProgressAndStopsAtCancel) {
+  QWidget owner;
+  owner.resize(400, 300);
+  owner.show();
+  int shownPercent = -1;
+  QTimer watcher;
+  watcher.setInterval(ProgressRun::kTimerMs);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* window = owner.findChild<ProgressRun*>();
+    if (!window || !window->isVisible()) return;
+    auto* bar = window->findChild<QProgressBar*>(QStringLiteral("PROGRESS:THERMOMETER"));
+    shownPercent = bar->value();
+    window->grab().save(kinovar::testing::screenshotPath("export_progress.png"));
+    window->findChild<QPushButton*>(QStringLiteral("PROGRESS:CANCEL"))->click();
+  });
+  watcher.start();
+  constexpr int64_t kItems = 1000;
+  int64_t done = 0;
+  QElapsedTimer bound;
+  bound.start();
+  const bool finished = runWithProgress(&owner, [&] {
+    while (bound.elapsed() < 30000 && WorkProgress::step(std::min(done, kItems / 2), kItems)) ++done;
+  });
+  EXPECT_FALSE(finished);
+  EXPECT_LT(bound.elapsed(), 30000) << "the progress window was never shown";
+  EXPECT_EQ(shownPercent, 50);
+  EXPECT_TRUE(WorkProgress::step(0, 1)) << "no progress is left installed";
+  EXPECT_EQ(owner.cursor().shape(), Qt::ArrowCursor) << "the busy cursor is taken back";
+}
+
+// Work that ends before its first tick shows no window and is not cancelled.
+TEST_F(ReportRunTest, AShortExportShowsNoProgressWindow) {
+  QWidget owner;
+  int64_t steps = 0;
+  EXPECT_TRUE(runWithProgress(&owner, [&] {
+    for (int64_t i = 0; i < 10 && WorkProgress::step(i, 10); ++i) ++steps;
+  }));
+  EXPECT_EQ(steps, 10);
+  EXPECT_EQ(owner.findChild<ProgressRun*>(), nullptr);
 }
 
 }  // namespace

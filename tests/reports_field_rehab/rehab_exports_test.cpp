@@ -15,6 +15,7 @@
 #include "spreadsheet/openpyxl_check.h"
 #include "spreadsheet/workbook_files.h"
 #include "support/latin1.h"
+#include "support/cancelling_progress.h"
 #include "support/field_test_rows.h"
 #include "support/program_window_harness.h"
 #include "support/records_fixture.h"
@@ -197,6 +198,54 @@ TEST_F(RehabExportsTest, TheTextFileHasTheTitleLineAndALinePerRowWithoutHeaderLi
   QFile::remove(file.fileName());
   EXPECT_FALSE(RehabTextExport(nullptr));
   EXPECT_FALSE(QFile::exists(file.fileName()));
+}
+
+QByteArray bytesOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A cancelled export (the progress window's Cancel, core/work_progress.h) leaves no half file and
+// no changed file: the curve workbook is not written, the results block is not kept in the
+// session, and an earlier text file keeps its lines.
+TEST_F(RehabExportsTest, ACancelledExportWritesNoWorkbookAndChangesNoFile) {
+  storeRehabRep({"Patient, Pia", 80000, "12.5", "310.4"});
+  StoredRehabTest dynamic{.testNo = 5, .person = person, .subType = 13, .date = 80000, .time = 360000, .side = 2,
+                          .externalLoad = 20, .totalLoad = 20, .bodyWeight = 70};
+  dynamic.positions.assign(300, 0.3);
+  dynamic.forces.assign(300, 200.0);
+  storeRehabTest(dynamic);
+  RehabResultsToExcel();
+  ExcelSession& session = ExcelSession::instance();
+  const int row = session.row();
+  const QStringList files = QDir(home.path(t("export"))).entryList(QDir::Files);
+  ASSERT_EQ(workbooks.size(), 1);
+
+  {
+    kinovar::testing::CancellingProgress cancel;
+    RehabRawDataToExcel({5});
+    EXPECT_EQ(cancel.steps(), 1);
+  }
+  {
+    kinovar::testing::CancellingProgress cancel;
+    RehabResultsToExcel();
+  }
+  EXPECT_EQ(workbooks.size(), 1);
+  EXPECT_EQ(QDir(home.path(t("export"))).entryList(QDir::Files), files);
+  EXPECT_EQ(session.row(), row);
+
+  tables::catalogue::asciiFileName() = t("mascii\\rehab.txt");
+  ASSERT_TRUE(writeRehabTextFile());
+  const QString text = ProgramFolder::resolve(t("mascii\\rehab.txt"));
+  const QByteArray before = bytesOf(text);
+  storeRehabRep({"Patient, Pia", 80001, "n/a", "n/a"});
+  {
+    kinovar::testing::CancellingProgress cancel;
+    EXPECT_FALSE(writeRehabTextFile());
+  }
+  EXPECT_EQ(bytesOf(text), before);
+  EXPECT_EQ(QDir(QFileInfo(text).absolutePath()).entryList(QDir::Files), QStringList{t("rehab.txt")});
+  EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(RehabExportsTest, TheExchangeFileHoldsEachMarkedTestAndWhatItNamesOnce) {

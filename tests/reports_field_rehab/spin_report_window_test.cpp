@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -213,6 +214,21 @@ TEST_F(SpinReportWindowTest, NormalShowsTheLastSetAndHistoryTheLogWithItsReferen
   w.chooseGraph(SpinGraph::History);
   EXPECT_TRUE(w.chart().bars.empty());
   EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// The Report tab's two print buttons, which the flywheel test window shows too (one builder),
+// print nothing: they are disabled and say why.
+TEST_F(SpinReportWindowTest, ThePrintButtonsAreDisabledAndSayWhy) {
+  openChosen();
+  window->findChild<QTabWidget*>(t("SHEET1"))->setCurrentIndex(3);
+  for (const char* name : {"BUTTON7", "BUTTON8"}) {
+    const auto* print = window->findChild<QPushButton*>(t(name));
+    ASSERT_NE(print, nullptr) << name;
+    EXPECT_TRUE(print->isVisible()) << name;
+    EXPECT_FALSE(print->isEnabled()) << name;
+    EXPECT_EQ(print->toolTip(), t("Not available: there is no printout of the log or the training sessions")) << name;
+  }
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("spin_report_print_tab.png")));
 }
 
 TEST_F(SpinReportWindowTest, An501DayLogDraws500BarsAndSaysSoOnce) {

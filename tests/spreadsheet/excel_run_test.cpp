@@ -11,6 +11,7 @@
 #include "spreadsheet/workbook.h"
 #include "openpyxl_check.h"
 #include "spreadsheet_fixture.h"
+#include "support/cancelling_progress.h"
 
 namespace kinovar::spreadsheet::testing {
 namespace {
@@ -35,6 +36,56 @@ QString exportTwoRows(ExcelVariant variant, const QString& name, int* startRow =
   const QString file = run.excel().workbook()->file;
   run.finish();
   return file;
+}
+
+QByteArray bytesOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A cancelled export writes no file, and leaves the session's workbook, its place and its sheet
+// names as the export before it left them, so the next export neither carries a half block nor
+// starts below one.
+TEST_F(ExcelRunTest, ACancelledRunLeavesTheWorkbookItsFileAndTheSessionAsTheyWere) {
+  ExcelSession& session = ExcelSession::instance();
+  const QString file = exportTwoRows(ExcelVariant::SessionWorkbook, QStringLiteral("First"));
+  const QByteArray written = bytesOf(file);
+  ASSERT_FALSE(written.isEmpty());
+  const Workbook before = *session.workbook();
+  const QStringList sheetsBefore = session.sheetNames();
+  const int openedBefore = int(opened.size());
+
+  for (const ExcelVariant variant : {ExcelVariant::SessionWorkbook, ExcelVariant::CallerStartsSession,
+                                     ExcelVariant::OwnWorkbookInSession, ExcelVariant::OutsideSession}) {
+    kinovar::testing::CancellingProgress cancel(1);
+    ExcelRun run(variant);
+    const int row = run.row();
+    run.writeHeader(row, {QStringLiteral("Half")});
+    run.excel().ADDSHEET(QStringLiteral("Results"));
+    if (variant != ExcelVariant::OutsideSession)
+      session.keepSheetName(QStringLiteral("Results"), QStringLiteral("Results"));
+    EXPECT_TRUE(WorkProgress::step(0, 2));
+    run.writeText(row + 1, 0, QStringLiteral("half"));
+    EXPECT_FALSE(WorkProgress::step(1, 2));  // the user's Cancel
+    run.advanceRow(2);
+    EXPECT_FALSE(run.finish());
+  }
+
+  EXPECT_EQ(bytesOf(file), written);
+  EXPECT_EQ(session.row(), 3);
+  EXPECT_EQ(session.sheetNames(), sheetsBefore);
+  Workbook& after = *session.workbook();
+  ASSERT_EQ(after.sheetCount(), before.sheetCount());
+  EXPECT_EQ(after.active().cell(3, 1), nullptr);
+  EXPECT_EQ(after.active().cell(4, 1), nullptr);
+  EXPECT_EQ(int(opened.size()), openedBefore);  // no other workbook was written
+  EXPECT_EQ(QDir(home.path(QStringLiteral("export"))).entryList(QDir::Files).size(), 1);
+  EXPECT_TRUE(prompts.shown().empty());
+
+  // The next export goes on where the first left off.
+  int row = 0;
+  EXPECT_EQ(exportTwoRows(ExcelVariant::SessionWorkbook, QStringLiteral("Second"), &row), file);
+  EXPECT_EQ(row, 3);
 }
 
 TEST_F(ExcelRunTest, ExportsFollowTheSessionFromRunToRun) {

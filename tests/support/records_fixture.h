@@ -45,6 +45,9 @@ class ModalScript {
     schedule();
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible() || handled_.contains(modal)) return;
+    // A long report or export shows its progress window on a busy machine, in its own time: it is
+    // never a step of the script.
+    if (modal->objectName() == QLatin1String("ProgressWindow")) return;
     handled_.append(modal);
     ++opened_;
     if (steps_.empty()) {
