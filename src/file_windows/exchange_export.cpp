@@ -18,9 +18,9 @@ bool exportExchangeFile(const exchange::ExchangeKind& kind, const std::vector<in
   const exchange::WriteOutcome outcome = exchange::writeExchangeFile(kind, exchangeName(), testNumbers, levels);
   if (outcome.complete) return true;
   const QString file = outcome.path.isEmpty() ? exchangeName() : QDir::toNativeSeparators(outcome.path);
-  PromptService::tellTranslated(TranslateString(QStringLiteral("The exchange file is not complete:")) + QLatin1Char(' ') +
+  PromptService::tellTranslated(translated("The exchange file is not complete:") + QLatin1Char(' ') +
                                     file + QStringLiteral("\n\n") + outcome.problems.join(QLatin1Char('\n')),
-                                TranslateString(QStringLiteral("Export to Kinovar format")));
+                                translated("Export to Kinovar format"));
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <vector>
 
+#include "translation/tp_str.h"
 #include "link/frame_rules.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
@@ -168,7 +169,7 @@ void ForcePlatform::ZeroPlate() {
 }
 
 void ForcePlatform::setStatus(const char* text) {
-  status_ = PromptService::translate(QString::fromLatin1(text));
+  status_ = translated(text);
   if (hooks.stateChanged) hooks.stateChanged();
 }
 

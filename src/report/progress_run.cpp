@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace kinovar::report {
 

@@ -212,7 +212,7 @@ QString RehabTextTitleLine() {
       shownText("Force properties"), shownText("Angle properties"), shownText("DisplEcc[cm]"),
       shownText("DisplCon[cm]")};
   QStringList titles;
-  for (const char* title : kTitles) titles << TranslateString(QString::fromLatin1(title));
+  for (const char* title : kTitles) titles << translated(title);
   QStringList results;
   forEachRehabRep(nullptr, [&](const TableAccess& rep, const Record& r) {
     results.clear();
