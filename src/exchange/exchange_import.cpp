@@ -5,7 +5,6 @@
 #include "exchange/import_copy.h"
 #include "exchange/own_table.h"
 #include "platform/program_folder.h"
-#include "platform/prompt.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -10,7 +10,6 @@
 #include "link/frames.h"
 #include "link/unit_link.h"
 #include "numeric/regression.h"
-#include "platform/prompt.h"
 #include "tables/table_access.h"
 #include "trials/gap_drop.h"
 #include "trials/serial_unit.h"

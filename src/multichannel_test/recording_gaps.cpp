@@ -4,7 +4,6 @@
 
 #include "translation/tp_str.h"
 #include "link/frames.h"
-#include "platform/prompt.h"
 
 namespace kinovar::multichannel_test {
 

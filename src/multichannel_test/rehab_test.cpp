@@ -6,7 +6,6 @@
 #include "translation/tp_str.h"
 #include "link/frames.h"
 #include "numeric/sensor_calibration.h"
-#include "platform/prompt.h"
 
 namespace kinovar::multichannel_test {
 namespace {

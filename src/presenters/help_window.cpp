@@ -12,7 +12,6 @@
 
 #include "translation/tp_str.h"
 #include "platform/help_viewer.h"
-#include "platform/prompt.h"
 #include "presenters/window_owner.h"
 
 namespace kinovar {

@@ -18,7 +18,6 @@
 #include "shell/main_frame.h"
 #include "shell/select_kv_type.h"
 #include "shell/window_entry_points.h"
-#include "platform/prompt.h"
 #include "presenters/window_owner.h"
 #include "shell_fixture.h"
 
