@@ -11,6 +11,7 @@
 #include "app/provided_windows.h"
 #include "bench_folder.h"
 #include "platform/prompt.h"
+#include "presenters/window_owner.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
 #include "shell/main_frame.h"
@@ -34,9 +35,9 @@ struct MenuBench {
     provideWindows();
     if (!testing::fillProgramFolder().isEmpty()) std::abort();
     frame.show();
-    PromptService::setParentWindow(&frame);
+    setMainWindow(&frame);
   }
-  ~MenuBench() { PromptService::setParentWindow(nullptr); }
+  ~MenuBench() { setMainWindow(nullptr); }
 
   // Chooses the item and closes its window as soon as it shows.
   void open(int control) {

@@ -17,7 +17,7 @@
 #include "translation/language_install.h"
 #include "translation/language_table.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace {
 

@@ -68,11 +68,6 @@ function(kinovar_read_layers out)
   set(${out} ${folders} PARENT_SCOPE)
 endfunction()
 
-# The program's services whose widgets stay behind their own headers: the prompt service, the help
-# viewer and the translators. A widget-free library may link them; the walk below does not look
-# through them.
-set(KINOVAR_WIDGET_SERVICES kinovar_platform kinovar_translation)
-
 # The link libraries of `target` one step down: all of them for the library itself, what it passes
 # on (INTERFACE_LINK_LIBRARIES, a static library's private ones as $<LINK_ONLY:...>) below it.
 function(kinovar_link_step target first out)
@@ -100,8 +95,9 @@ function(kinovar_link_step target first out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# Stops the configure when a QT_FREE library links Qt Widgets, itself or through a library it links
-# (a window library of ours, say), and names the road. Called once every folder has been added.
+# Stops the configure when a QT_FREE library or test program links Qt Widgets, itself or through a
+# library it links (a window library of ours, say), and names the road. Called once every folder,
+# test and benchmark has been added.
 function(kinovar_check_qt_free_links)
   get_property(free GLOBAL PROPERTY KINOVAR_QT_FREE_LIBRARIES)
   foreach(library IN LISTS free)
@@ -116,7 +112,7 @@ function(kinovar_check_qt_free_links)
         set(first FALSE)
       endif()
       foreach(item IN LISTS next)
-        if(item IN_LIST seen OR item IN_LIST KINOVAR_WIDGET_SERVICES)
+        if(item IN_LIST seen)
           continue()
         endif()
         list(APPEND seen ${item})
@@ -130,17 +126,28 @@ function(kinovar_check_qt_free_links)
   endforeach()
 endfunction()
 
-# kinovar_test(<name> SOURCES ... DEPS ...)
+# kinovar_test(<name> [QT_FREE] SOURCES ... DEPS ...)
 #   One GoogleTest executable; each test case is a CTest test, run headless. Its sources compile
 #   in unity batches like a library's, so two test sources of one program cannot both define a
 #   file-local helper or constant under one name: shared ones go into a header of the folder.
+#   QT_FREE: the tests of logic. The program runs in a QCoreApplication on the widget-free test
+#   main and precompiled header, needs no display plugin, and linking Qt Widgets stops the
+#   configure as it does for a QT_FREE library. Otherwise the test main makes a QApplication and
+#   installs the presenters (src/presenters).
 function(kinovar_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT_FREE" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kinovar_unity_build(${name})
   kinovar_moc_if_needed(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kinovar_test_main kinovar_warnings)
-  target_precompile_headers(${name} REUSE_FROM kinovar_test_pch)
+  if(ARG_QT_FREE)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} kinovar_test_main_core kinovar_warnings)
+    target_include_directories(${name} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/no_widgets)
+    target_precompile_headers(${name} REUSE_FROM kinovar_test_pch_core)
+    set_property(GLOBAL APPEND PROPERTY KINOVAR_QT_FREE_LIBRARIES ${name})
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} kinovar_test_main kinovar_warnings)
+    target_precompile_headers(${name} REUSE_FROM kinovar_test_pch)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KINOVAR_SILENT=1"

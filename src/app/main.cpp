@@ -6,6 +6,8 @@
 #include "shell/shell.h"
 #include "shell/termination.h"
 #include "platform/program_folder.h"
+#include "presenters/presenters.h"
+#include "sound/alsa_output.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
   // The program ends with its frame, whatever other windows are open.
   QApplication::setQuitOnLastWindowClosed(false);
 
+  kinovar::installPresenters();
+  kinovar::installAlsaOutput();
   kinovar::provideWindows();
   kinovar::ProgramFolder::select(kinovar::ProgramFolder::chooseRoot(QApplication::arguments()));
 

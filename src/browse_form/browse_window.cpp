@@ -18,10 +18,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/window_owner.h"
+#include "presenters/help_window.h"
+#include "presenters/window_owner.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 #include "browse_form/browse_model.h"
 #include "browse_form/record_form.h"
 #include "browse_form/view_reader.h"

@@ -8,7 +8,7 @@
 #include "core/picture.h"
 #include "platform/shown_text.h"
 #include "tables/dictionary.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace kinovar::browse_form {
 

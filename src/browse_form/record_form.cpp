@@ -14,12 +14,13 @@
 #include <map>
 #include <memory>
 
+#include "presenters/help_window.h"
 #include "core/picture.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 #include "platform/prompt.h"
-#include "platform/window_owner.h"
+#include "presenters/window_owner.h"
 #include "browse_form/focus_order.h"
 #include "browse_form/form_entries.h"
 #include "browse_form/record_store.h"

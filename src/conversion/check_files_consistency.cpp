@@ -3,7 +3,7 @@
 
 #include "core/thread_context.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 #include "platform/help_viewer.h"
 #include "platform/prompt.h"
 
@@ -29,9 +29,9 @@ bool CheckFilesConsistency(QWidget* parent) {
   help.Kill();
   if (!outcome.succeeded()) {
     // The table names and reasons are shown as they are; only the sentence is translated.
-    PromptService::tellTranslated(TranslateString(QStringLiteral("Some data could not be converted:")) +
+    PromptService::tellTranslated(translated("Some data could not be converted:") +
                                       QStringLiteral("\n\n") + outcome.problems.join(QLatin1Char('\n')),
-                                  TranslateString(QStringLiteral("Checking files...")));
+                                  translated("Checking files..."));
   }
   context.procedureName = caller;
   return outcome.succeeded();

@@ -4,7 +4,7 @@
 #include "conversion/data_folder_copy.h"
 #include "core/thread_context.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 
@@ -36,7 +36,7 @@ QString askForFile(QWidget* parent, const QString& title, const QString& folder,
 // when the program knows of no other installation.
 QString whereEarlierDataIs(const QString& folder) {
   if (folder.isEmpty()) return {};
-  return TranslateString(QStringLiteral("If you are upgrading, the previous data is most likely found under '%1'."))
+  return translated("If you are upgrading, the previous data is most likely found under '%1'.")
       .arg(QDir::toNativeSeparators(folder));
 }
 
@@ -124,8 +124,8 @@ void CopyDataFolderWindow::setStatus(const QString& text) {
 
 void CopyDataFolderWindow::chooseSource() {
   setStatus(QString());
-  const QString chosen = askForFile(this, TranslateString(QStringLiteral("Find directory")), suggested_,
-                                    TranslateString(QStringLiteral("Data files")) + QStringLiteral(" (*.db *.tps)"));
+  const QString chosen = askForFile(this, translated("Find directory"), suggested_,
+                                    translated("Data files") + QStringLiteral(" (*.db *.tps)"));
   if (!chosen.isEmpty()) source_->setText(chosen);
 }
 
@@ -138,7 +138,7 @@ void CopyDataFolderWindow::copyData() {
     return;
   }
   if (canonicalFolder(folder) == canonicalFolder(destination_)) {
-    setStatus(TranslateString(QStringLiteral("Source = Destination")));
+    setStatus(translated("Source = Destination"));
     return;
   }
   const PromptButton answer = PromptService::ask(
@@ -146,21 +146,21 @@ void CopyDataFolderWindow::copyData() {
                      "Cancel to exit"),
       QStringLiteral("Question"), PromptIcon::Question, ButtonOk | ButtonCancel, ButtonOk);
   if (answer != ButtonOk) {
-    setStatus(TranslateString(QStringLiteral("Cancelled")));
+    setStatus(translated("Cancelled"));
     return;
   }
   const FolderCopyResult result =
       replaceFolderFiles(folder, destination_, [this](const QString& name) { setStatus(name); });
   if (!result.succeeded()) {
-    setStatus(TranslateString(QStringLiteral("Not copied")));
+    setStatus(translated("Not copied"));
     // The file names and reasons are shown as they are; only the sentence is translated.
     PromptService::tellTranslated(
-        TranslateString(QStringLiteral("The data were not copied; the current data are unchanged.")) +
+        translated("The data were not copied; the current data are unchanged.") +
             QStringLiteral("\n\n") + result.failures.join(QLatin1Char('\n')),
-        TranslateString(QStringLiteral("Copy database")));
+        translated("Copy database"));
     return;
   }
-  setStatus(TranslateString(QStringLiteral("Finished")));
+  setStatus(translated("Finished"));
   CheckFilesConsistency(this);
 }
 

@@ -1,7 +1,7 @@
 #include "conversion/progress_window.h"
 
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -40,9 +40,9 @@ ConversionProgressWindow::ConversionProgressWindow(QWidget* parent) : QProgressD
 
 QString ConversionProgressWindow::shownText() const {
   return QStringLiteral("%1\n%2 %3\n%4 %5")
-      .arg(info_, TranslateString(QStringLiteral("Records to Convert:")))
+      .arg(info_, translated("Records to Convert:"))
       .arg(toConvert_)
-      .arg(TranslateString(QStringLiteral("Converted records:")))
+      .arg(translated("Converted records:"))
       .arg(converted_);
 }
 

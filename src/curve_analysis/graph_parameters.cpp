@@ -39,8 +39,8 @@ void InitAdvancedGraphKinds(GraphParameters& graphs) {
   for (int k = 1; k <= kGraphKinds; ++k) {
     const KindText& text = table[size_t(k - 1)];
     KindGraph& graph = graphs.kind(k);
-    graph.title = *text.title ? TranslateString(QString::fromLatin1(text.title)) : QString();
-    graph.yTitle = *text.yTitle ? TranslateString(QString::fromLatin1(text.yTitle)) : QString();
+    graph.title = *text.title ? translated(text.title) : QString();
+    graph.yTitle = *text.yTitle ? translated(text.yTitle) : QString();
     graph.colours = text.colours;
     graph.xy = false;
   }

@@ -103,17 +103,17 @@ class KneeAnkleWorkbook {
     if (!person_) return;
     const int reps = choices_.maxReps;
     const int c = (block_ - 1) * (reps + kBlockColumnsBesideReps) + 1;
-    text(1, c, TranslateString(QStringLiteral("Name :")) + personName_);
-    text(2, c, TranslateString(QStringLiteral("Exercise:")) + QLatin1Char(' ') + exercise_);
-    text(3, c, TranslateString(QStringLiteral("Date:")) + QLatin1Char(' ') + formatPicture(u"@D17", day_).trimmed());
+    text(1, c, translated("Name :") + personName_);
+    text(2, c, translated("Exercise:") + QLatin1Char(' ') + exercise_);
+    text(3, c, translated("Date:") + QLatin1Char(' ') + formatPicture(u"@D17", day_).trimmed());
     for (int k = 0; k < int(captions_.size()); ++k) {
       const int top = k * kCaptionRows;
       text(top + 5, c, captions_[k]);
-      text(top + 6, c, TranslateString(QStringLiteral("Rep")));
+      text(top + 6, c, translated("Rep"));
       for (int r = 1; r <= reps; ++r) number(top + 6, c + r, r);
       for (int s = 0; s < 4; ++s) {
         text(top + 6, c + reps + 2 + s, translated(kStatisticsLabels[s]));
-        text(top + 7 + s, c, TranslateString(QStringLiteral("Set %1")).arg(s + 1));
+        text(top + 7 + s, c, translated("Set %1").arg(s + 1));
         text(top + 11 + s, c, translated(kStatisticsLabels[s]));
       }
       for (const CollectedRow& row : rows_) number(top + 6 + row.set, c + row.repetition, row.values[size_t(k)]);
@@ -209,7 +209,7 @@ void KneeAnkleAnalysisToExcel(const KneeAnkleChoices& choices, std::span<const i
   if (namesReadable) persons.close();
   book.finish();
   if (!leftOut.isEmpty() && !WorkProgress::cancelled())
-    PromptService::tell(TranslateString(QStringLiteral("These tests could not be read and were left out: %1"))
+    PromptService::tell(translated("These tests could not be read and were left out: %1")
                             .arg(leftOut.join(QStringLiteral(", "))),
                         QStringLiteral("Kinovar"), PromptIcon::Exclamation);
 }

@@ -48,7 +48,7 @@ constexpr std::array<int16_t, 2> kAngleCodes{5, 6};
 constexpr std::array<int16_t, 8> kEmgCodes{7, 8, 9, 10, 17, 18, 19, 20};
 
 QString platformRefusal(const char* text, int32_t testNo, std::optional<double> value = std::nullopt) {
-  const QString message = TranslateString(QString::fromLatin1(text)).arg(testNo);
+  const QString message = translated(text).arg(testNo);
   return value ? message.arg(*value) : message;
 }
 

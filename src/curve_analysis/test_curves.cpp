@@ -76,7 +76,7 @@ PowerSourceState powerSourceOf(const LoadedTest& test, const LoadChoices& choice
 }
 
 QString refusal(const char* text, int32_t testNo, std::optional<double> value = std::nullopt) {
-  const QString message = TranslateString(QString::fromLatin1(text)).arg(testNo);
+  const QString message = translated(text).arg(testNo);
   return value ? message.arg(*value) : message;
 }
 

@@ -41,28 +41,28 @@ double cellLeft(int column) { return kLeft + kItemWidth + (column - 1) * kCellWi
 
 std::array<QString, 9> analysisResultTexts(const PrintedTestFacts& test) {
   // Each translated label followed directly by its value.
-  return {TranslateString(QStringLiteral("Date:")) + formatPicture(u"@D17", test.date),
-          TranslateString(QStringLiteral("Time:")) + formatPicture(u"@T8", test.time),
-          TranslateString(QStringLiteral("Side:")) + SideNames(test.side),
-          TranslateString(QStringLiteral("External load:")) + load(test.externalLoad),
-          TranslateString(QStringLiteral("Total load:")) + load(test.totalLoad),
-          TranslateString(QStringLiteral("Description:")) + test.description,
-          TranslateString(QStringLiteral("t1:")) + number(u"@n-8.2", test.t1),
-          TranslateString(QStringLiteral("t2:")) + number(u"@n-8.2", test.t2),
-          TranslateString(QStringLiteral("Interval:")) + number(u"@n-8.2", test.t2 - test.t1)};
+  return {translated("Date:") + formatPicture(u"@D17", test.date),
+          translated("Time:") + formatPicture(u"@T8", test.time),
+          translated("Side:") + SideNames(test.side),
+          translated("External load:") + load(test.externalLoad),
+          translated("Total load:") + load(test.totalLoad),
+          translated("Description:") + test.description,
+          translated("t1:") + number(u"@n-8.2", test.t1),
+          translated("t2:") + number(u"@n-8.2", test.t2),
+          translated("Interval:") + number(u"@n-8.2", test.t2 - test.t1)};
 }
 
 std::array<QString, 9> platformResultTexts(const PrintedTestFacts& test, int16_t swayTestType) {
   const QChar blank = QLatin1Char(' ');
-  return {TranslateString(QStringLiteral("Date:")) + blank + formatPicture(u"@D17", test.date),
-          TranslateString(QStringLiteral("Time:")) + blank + formatPicture(u"@T8", test.time),
-          TranslateString(QStringLiteral("Side:")) + blank + SideNames(test.side).trimmed(),
-          TranslateString(QStringLiteral("Condition:")) + blank + swayConditionLong(swayTestType),
+  return {translated("Date:") + blank + formatPicture(u"@D17", test.date),
+          translated("Time:") + blank + formatPicture(u"@T8", test.time),
+          translated("Side:") + blank + SideNames(test.side).trimmed(),
+          translated("Condition:") + blank + swayConditionLong(swayTestType),
           QString(),
-          TranslateString(QStringLiteral("Description:")) + blank + test.description.trimmed(),
-          TranslateString(QStringLiteral("t1:")) + number(u"@n-8.2", test.t1),
-          TranslateString(QStringLiteral("t2:")) + number(u"@n-8.2", test.t2),
-          TranslateString(QStringLiteral("Interval:")) + number(u"@n-8.2", test.t2 - test.t1)};
+          translated("Description:") + blank + test.description.trimmed(),
+          translated("t1:") + number(u"@n-8.2", test.t1),
+          translated("t2:") + number(u"@n-8.2", test.t2),
+          translated("Interval:") + number(u"@n-8.2", test.t2 - test.t1)};
 }
 
 ReportLayout analysisResultLayout(const ResultHeader& header, const std::array<QString, 9>& texts) {

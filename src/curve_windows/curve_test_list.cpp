@@ -96,10 +96,10 @@ std::vector<int32_t> CollectMarkedTests(const std::vector<CurveTestRow>& rows) {
 
 std::vector<int32_t> LimitAnalysedTests(std::vector<int32_t> marked) {
   if (marked.size() <= kMostAnalysedTests) return marked;
-  PromptService::tellTranslated(TranslateString(QStringLiteral("%1 of %2 marked tests are exported"))
+  PromptService::tellTranslated(translated("%1 of %2 marked tests are exported")
                                     .arg(kMostAnalysedTests)
                                     .arg(marked.size()),
-                                PromptService::translate(QStringLiteral("Kinovar")));
+                                translated("Kinovar"));
   marked.resize(kMostAnalysedTests);
   return marked;
 }

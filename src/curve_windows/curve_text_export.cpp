@@ -79,7 +79,7 @@ QString curvesTitle(const LoadedTest& test, const DisplayChoices& display) {
   BuildForcePowerGraphData(test, display, graphs);
   BuildAngleGraphData(test, graphs);
   BuildEmgGraphData(test, display, graphs);
-  QString title = TranslateString(QStringLiteral("Time[s]"));
+  QString title = translated("Time[s]");
   for (const KindGraph& kind : graphs.kinds)
     for (const GraphCurve& curve : kind.curves) title += QLatin1Char(';') + clipped(curve.legend);
   return title;
@@ -141,7 +141,7 @@ void WriteAdvancedTextHeader(TextExport& out, const ResultHeader& header) {
 void WriteResultTable(TextExport& out, const ResultQueue& rows, const PrintedTestFacts& test) {
   out.add(fieldLine({QStringLiteral("t1="), signedNumber(test.t1)}));
   out.add(fieldLine({QStringLiteral("t2="), signedNumber(test.t2)}));
-  out.add(fieldLine({TranslateString(QStringLiteral("Interval=")), signedNumber(test.t2 - test.t1)}));
+  out.add(fieldLine({translated("Interval="), signedNumber(test.t2 - test.t1)}));
   QStringList titles;
   for (const char* title : kResultCellTitles) titles << QString::fromLatin1(title);
   out.add(titleLine(titles));
@@ -211,7 +211,7 @@ bool FinishCurvesExport(TextExport& out, const QStringList& leftOut) {
   const bool written = out.finish();
   // A cancelled export was never whole: no word of what it left out.
   if (!leftOut.isEmpty() && !WorkProgress::cancelled())
-    PromptService::tell(TranslateString(QStringLiteral("These tests could not be read and were left out: %1"))
+    PromptService::tell(translated("These tests could not be read and were left out: %1")
                             .arg(leftOut.join(QStringLiteral(", "))),
                         QStringLiteral("Kinovar"), PromptIcon::Exclamation);
   return written && leftOut.isEmpty();

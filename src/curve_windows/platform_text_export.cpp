@@ -49,7 +49,7 @@ QString platformCurvesTitle(const PlatformTest& test, const DisplayChoices& disp
   GraphParameters graphs;
   InitPlatformGraphKinds(graphs);
   SetPlatformDisplayRange(test, display, {}, CursorState{}, graphs);
-  QString title = TranslateString(QStringLiteral("Time[s]"));
+  QString title = translated("Time[s]");
   for (const int kind : {kPlatformForceGraph, kSwayGraph, kPlatformAngleGraph, kPlatformEmgGraph,
                          kPlatformAngularVelocityGraph, kPlatformAccelerationGraph})
     for (const GraphCurve& curve : graphs.kind(kind).curves) title += QLatin1Char(';') + clipped(curve.legend);

@@ -1,10 +1,10 @@
 #include "exchange/exchange_import.h"
 
+#include "translation/tp_str.h"
 #include "exchange/import_contents.h"
 #include "exchange/import_copy.h"
 #include "exchange/own_table.h"
 #include "platform/program_folder.h"
-#include "platform/prompt.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -98,8 +98,8 @@ class ImportRun {
 
   static QString unknownKind(const QString& chosenFile) {
     if (chosenFile.trimmed().isEmpty()) return {};  // a cancelled chooser: nothing to do
-    return PromptService::translate(QStringLiteral("%1 is not an exchange file: its name must end in one of the exchange "
-                                          "kinds (such as .JM5 or .jm5)."))
+    return translated("%1 is not an exchange file: its name must end in one of the exchange "
+                      "kinds (such as .JM5 or .jm5).")
         .arg(nameOf(chosenFile));
   }
 
@@ -124,12 +124,12 @@ class ImportRun {
     ExchangeFile file;
     const QString twin = kind_->twinOf(kind_->header);
     const QString holdsNone =
-        PromptService::translate(QStringLiteral("%1 holds no %2 (no table %3)")).arg(nameOf(chosenFile), kind_->chooserText, twin);
+        translated("%1 holds no %2 (no table %3)").arg(nameOf(chosenFile), kind_->chooserText, twin);
     if (file.openForeign(importWorkingCopy(), *kind_) != ExchangeFile::Verdict::Accepted) {
       const ExchangeKind* other = actualKind();
       refuse(ImportOutcome::Ended::NotRead,
-             other ? holdsNone + PromptService::translate(QStringLiteral(": it is a file of %1.")).arg(other->chooserText)
-                   : PromptService::translate(QStringLiteral("%1 is not an exchange file.")).arg(nameOf(chosenFile)));
+             other ? holdsNone + translated(": it is a file of %1.").arg(other->chooserText)
+                   : translated("%1 is not an exchange file.").arg(nameOf(chosenFile)));
     } else if (!file.hasTwin(twin)) {
       refuse(ImportOutcome::Ended::NotRead, holdsNone + u'.');
     } else if (!contents_.read(file, *kind_)) {

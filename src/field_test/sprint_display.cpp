@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "translation/tp_str.h"
 #include "link/port_paths.h"
 #include "link/unit_port.h"
 #include "platform/prompt.h"
@@ -28,9 +29,9 @@ PortSettings displaySettings() {
 
 void tellFailure(const char* what, const std::string& cause) {
   // The words are translated, the port's own cause is shown as it stands.
-  PromptService::tellTranslated(PromptService::translate(QString::fromLatin1(what)) + QLatin1Char(' ') +
+  PromptService::tellTranslated(translated(what) + QLatin1Char(' ') +
                                     QString::fromStdString(cause),
-                                PromptService::translate(QStringLiteral("Kinovar")));
+                                translated("Kinovar"));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "field_test/sprint_display.h"
 #include "platform/help_viewer.h"
 #include "testkit/window_controls.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace kinovar::field_windows {
 

@@ -9,13 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "presenters/help_window.h"
 #include "browse_form/window_controller.h"
 #include "core/day_time.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "file_windows/import_groups.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace kinovar::file_windows {
 
@@ -53,7 +54,7 @@ QString percentText(const Record& exercise) {
 
 bool ask(const QString& text) {
   PromptRequest question;
-  question.title = TranslateString(QStringLiteral("Question"));
+  question.title = translated("Question");
   question.text = text;
   question.icon = PromptIcon::Question;
   question.buttons = ButtonYes | ButtonNo;
@@ -77,22 +78,22 @@ QString samePersonQuestion(const Record& database, const Record& file) {
   const auto name = [](const Record& r) { return r.text(r.table().field(u"ATH:ATHNAME")); };
   // One pass of arg(): a name holding "%1" stays as it is.
   return QStringLiteral("%1\n\n%2 %3 %4\n\n%5\n\n%6 %3 %7")
-      .arg(TranslateString(QStringLiteral("Are these two subjects actually the same person?")), name(database),
-           TranslateString(QStringLiteral("Birth:")), birthText(database), TranslateString(QStringLiteral("and")),
+      .arg(translated("Are these two subjects actually the same person?"), name(database),
+           translated("Birth:"), birthText(database), translated("and"),
            name(file), birthText(file));
 }
 
 QString sameExerciseQuestion(const Record& database, const Record& file) {
   const auto name = [](const Record& r) { return r.text(r.table().field(u"MAC:MACHINE")); };
   return QStringLiteral("%1\n\n%2 %3 %4\n\n%5\n\n%6 %3 %7")
-      .arg(TranslateString(QStringLiteral("Are these two exercises exactely the same exercise?")), name(database),
-           TranslateString(QStringLiteral("Percent of bw to include:")), percentText(database),
-           TranslateString(QStringLiteral("and")), name(file), percentText(file));
+      .arg(translated("Are these two exercises exactely the same exercise?"), name(database),
+           translated("Percent of bw to include:"), percentText(database),
+           translated("and"), name(file), percentText(file));
 }
 
 DataFileImportWindow::DataFileImportWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Data file import"));
-  info_ = label(TranslateString(QStringLiteral("Select file to import data from")), "INFOSTRING", this);
+  info_ = label(translated("Select file to import data from"), "INFOSTRING", this);
   info_->setMinimumWidth(420);
   duplicateGroup_ = new QGroupBox(this);
   duplicateGroup_->setObjectName(QStringLiteral("GROUPDUPLICATE"));
@@ -140,7 +141,7 @@ DataFileImportWindow::~DataFileImportWindow() {
 }
 
 void DataFileImportWindow::lookupFile() {
-  const QString title = TranslateString(QStringLiteral("Choose a File"));
+  const QString title = translated("Choose a File");
   const QString folder = ProgramFolder::resolve(QStringLiteral("export"));
   fileName_->setText(chooser() ? chooser()(this, title, folder, importFileFilter())
                                : QFileDialog::getOpenFileName(this, title, folder, importFileFilter()));
@@ -155,7 +156,7 @@ void DataFileImportWindow::startImport() {
   if (!keepDuplicates_) duplicateGroup_->hide();
   if (!outcome.message.isEmpty()) PromptService::tell(outcome.message, windowTitle(), PromptIcon::Exclamation);
   if (!outcome.listed.isEmpty())
-    PromptService::tell(TranslateString(QStringLiteral("Not imported, or imported without their group:")) +
+    PromptService::tell(translated("Not imported, or imported without their group:") +
                             QStringLiteral("\n\n") + outcome.listed.join(u'\n'),
                         windowTitle(), PromptIcon::Information);
 }

@@ -14,12 +14,13 @@
 #include <QSpinBox>
 #include <QStyle>
 
+#include "presenters/help_window.h"
 #include "browse_form/window_controller.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_files.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace kinovar::file_windows {
 
@@ -120,7 +121,7 @@ void ExcelControlWindow::follow() {
 
 void ExcelControlWindow::showWorkbook() {
   const auto& workbook = ExcelSession::instance().workbook();
-  file_->setText(workbook ? QDir::toNativeSeparators(workbook->file) : TranslateString(QStringLiteral("No workbook yet")));
+  file_->setText(workbook ? QDir::toNativeSeparators(workbook->file) : translated("No workbook yet"));
   open_->setEnabled(workbook != nullptr);
 }
 

@@ -21,9 +21,9 @@ bool exportExchangeFile(const exchange::ExchangeKind& kind, const std::vector<in
   if (outcome.complete) return true;
   if (outcome.cancelled) return false;  // the user knows
   const QString file = outcome.path.isEmpty() ? exchangeName() : QDir::toNativeSeparators(outcome.path);
-  PromptService::tellTranslated(TranslateString(QStringLiteral("The exchange file is not complete:")) + QLatin1Char(' ') +
+  PromptService::tellTranslated(translated("The exchange file is not complete:") + QLatin1Char(' ') +
                                     file + QStringLiteral("\n\n") + outcome.problems.join(QLatin1Char('\n')),
-                                TranslateString(QStringLiteral("Export to Kinovar format")));
+                                translated("Export to Kinovar format"));
   return false;
 }
 

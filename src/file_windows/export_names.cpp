@@ -26,13 +26,13 @@ QString& readAscii1() {
 
 QString exportNameProblem(const QString& typed) {
   const QString name = clipped(typed);
-  if (name.isEmpty()) return TranslateString(QStringLiteral("Please give the file a name."));
+  if (name.isEmpty()) return translated("Please give the file a name.");
   static const QString refused = QStringLiteral("\\/:*?\"<>|");
   for (QChar c : name)
     if (c.unicode() < 0x20 || refused.contains(c))
-      return TranslateString(QStringLiteral("A file name cannot hold any of the characters \\ / : * ? \" < > | ."));
-  if (name.contains(QLatin1String(".."))) return TranslateString(QStringLiteral("A file name cannot hold \"..\"."));
-  if (name.startsWith(QLatin1Char('.'))) return TranslateString(QStringLiteral("A file name cannot begin with a dot."));
+      return translated("A file name cannot hold any of the characters \\ / : * ? \" < > | .");
+  if (name.contains(QLatin1String(".."))) return translated("A file name cannot hold \"..\".");
+  if (name.startsWith(QLatin1Char('.'))) return translated("A file name cannot begin with a dot.");
   return {};
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "presenters/help_window.h"
 #include "browse_form/window_controller.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
@@ -15,7 +16,7 @@
 #include "file_windows/ok_icon_button.h"
 #include "tables/catalogue/catalogue.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace kinovar::file_windows {
 
@@ -50,7 +51,7 @@ class FileNameDialog : public QDialog {
     // one was cut without a word.
     entry_->selectAll();
     prompt->setBuddy(entry_);
-    auto* length = new QLabel(TranslateString(QStringLiteral("(%1 characters at most)")).arg(kNameLength), this);
+    auto* length = new QLabel(translated("(%1 characters at most)").arg(kNameLength), this);
     length->setObjectName(QStringLiteral("FILENAME:LENGTH"));
     QPushButton* ok = okIconButton(this);
     auto* layout = new QHBoxLayout(this);
@@ -84,8 +85,8 @@ class FileNameDialog : public QDialog {
     if (!naming_.target) return true;
     const QString path = ProgramFolder::resolve(naming_.target(name()));
     if (!QFileInfo::exists(path)) return true;
-    const QString text = TranslateString(QStringLiteral("The file %1 exists already. Replace it?")).arg(path);
-    return PromptService::ask({.title = TranslateString(QStringLiteral("Question")), .text = text,
+    const QString text = translated("The file %1 exists already. Replace it?").arg(path);
+    return PromptService::ask({.title = translated("Question"), .text = text,
                                .icon = PromptIcon::Question, .buttons = ButtonYes | ButtonNo,
                                .defaultButton = ButtonNo, .translateTexts = false}) == ButtonYes;
   }

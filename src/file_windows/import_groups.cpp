@@ -6,8 +6,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "presenters/help_window.h"
 #include "browse_form/window_controller.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace kinovar::file_windows {
 

@@ -99,8 +99,8 @@ bool TextExport::finish() {
   QString& named = userNamedTextExport();
   if (ok_ && !named.isEmpty() && named == tables::catalogue::asciiFileName()) {
     PromptService::tellTranslated(
-        TranslateString(QStringLiteral("The file %1 was written.")).arg(ProgramFolder::resolve(named)),
-        TranslateString(QStringLiteral("Information")), PromptIcon::Information);
+        translated("The file %1 was written.").arg(ProgramFolder::resolve(named)),
+        translated("Information"), PromptIcon::Information);
     named.clear();
   }
   return ok_;

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <climits>
 
+#include "presenters/help_window.h"
 #include "browse_form/window_controller.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
@@ -30,7 +31,7 @@
 #include "file_windows/text_lines.h"
 #include "tables/table_messages.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace kinovar::file_windows {
 
@@ -76,9 +77,9 @@ TextFileChooser& chooser() {
 }
 
 QString choose(QWidget* parent) {
-  const QString title = TranslateString(QStringLiteral("Choose a File"));
+  const QString title = translated("Choose a File");
   const QString folder = ProgramFolder::resolve(QStringLiteral("mascii"));
-  const QString filter = TranslateString(QStringLiteral("All Files")) + QStringLiteral(" (*.txt)");
+  const QString filter = translated("All Files") + QStringLiteral(" (*.txt)");
   if (chooser()) return chooser()(parent, title, folder, filter);
   return QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
@@ -260,8 +261,8 @@ void TextFileViewWindow::setCurrentLine(int line) {
 
 void TextFileViewWindow::findFirst() {
   bool ok = false;
-  const QString what = QInputDialog::getText(this, TranslateString(QStringLiteral("Find")),
-                                             TranslateString(QStringLiteral("Find what:")), QLineEdit::Normal,
+  const QString what = QInputDialog::getText(this, translated("Find"),
+                                             translated("Find what:"), QLineEdit::Normal,
                                              searched_, &ok);
   if (!ok || what.isEmpty()) return;
   searched_ = what;
@@ -282,13 +283,13 @@ void TextFileViewWindow::find(int from) {
     setCurrentLine(found);
     return;
   }
-  PromptService::tell(TranslateString(QStringLiteral("The text was not found.")), windowTitle(), PromptIcon::Information);
+  PromptService::tell(translated("The text was not found."), windowTitle(), PromptIcon::Information);
 }
 
 void TextFileViewWindow::goToLine() {
   bool ok = false;
-  const int line = QInputDialog::getInt(this, TranslateString(QStringLiteral("Go to line")),
-                                        TranslateString(QStringLiteral("Line number:")), currentLine() + 1, 1,
+  const int line = QInputDialog::getInt(this, translated("Go to line"),
+                                        translated("Line number:"), currentLine() + 1, 1,
                                         INT_MAX, 1, &ok);
   if (!ok) return;
   lines_->reach(line - 1);
@@ -303,10 +304,10 @@ void TextFileViewWindow::print() {
 
 void TextFileViewWindow::showMenu(const QPoint& at) {
   QMenu menu(this);
-  menu.addAction(TranslateString(QStringLiteral("&Find...")), this, &TextFileViewWindow::findFirst);
-  menu.addAction(TranslateString(QStringLiteral("Find &Next")), this, &TextFileViewWindow::findNext);
-  menu.addAction(TranslateString(QStringLiteral("&Go to line...")), this, &TextFileViewWindow::goToLine);
-  menu.addAction(TranslateString(QStringLiteral("&Print")), this, &TextFileViewWindow::print);
+  menu.addAction(translated("&Find..."), this, &TextFileViewWindow::findFirst);
+  menu.addAction(translated("Find &Next"), this, &TextFileViewWindow::findNext);
+  menu.addAction(translated("&Go to line..."), this, &TextFileViewWindow::goToLine);
+  menu.addAction(translated("&Print"), this, &TextFileViewWindow::print);
   menu.exec(list_->viewport()->mapToGlobal(at));
 }
 

@@ -5,11 +5,11 @@
 #include <numeric>
 #include <vector>
 
+#include "translation/tp_str.h"
 #include "link/frame_rules.h"
 #include "link/frames.h"
 #include "link/unit_link.h"
 #include "numeric/regression.h"
-#include "platform/prompt.h"
 #include "tables/table_access.h"
 #include "trials/gap_drop.h"
 #include "trials/serial_unit.h"
@@ -168,7 +168,7 @@ void ForcePlatform::ZeroPlate() {
 }
 
 void ForcePlatform::setStatus(const char* text) {
-  status_ = PromptService::translate(QString::fromLatin1(text));
+  status_ = translated(text);
   if (hooks.stateChanged) hooks.stateChanged();
 }
 

@@ -9,7 +9,7 @@ std::optional<charts::ResultData> jumpResultChart(const jump_test::JumpTest& tes
   const jump_test::JumpChartData data = jump_test::jumpChartData(test, list);
   if (data.heights.empty()) return std::nullopt;
   return charts::ResultData{.kind = data.valueLabels ? charts::ResultKind::Bars : charts::ResultKind::LongCurve,
-                            .title = TranslateString(QStringLiteral("Jump height [cm]")),
+                            .title = translated("Jump height [cm]"),
                             .values = data.heights,
                             .colors = std::vector<int>(data.heights.size(), 2),
                             .labels = data.labels,

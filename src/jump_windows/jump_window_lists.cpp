@@ -29,7 +29,7 @@ class Columns {
   template <class T>
   Columns& add(const QString& picture, T Row::*field, const char* title) {
     marks_->addColumn(++column_, picture, MarkedList::fieldOf(list_.rowsForMarking(), field),
-                      TranslateString(QString::fromLatin1(title)));
+                      translated(title));
     return *this;
   }
   std::unique_ptr<MarkedList> done() { return std::move(marks_); }

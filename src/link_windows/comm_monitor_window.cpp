@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 #include "link/link_plan.h"
 #include "link/unit_commands.h"
 #include "link/unit_link.h"
 #include "link_windows/link_windows.h"
 #include "link_windows/window_help.h"
-#include "platform/window_owner.h"
+#include "presenters/window_owner.h"
 #include "platform/sound_cues.h"
 
 namespace kinovar {

@@ -14,9 +14,9 @@
 #include "link_windows/link_windows.h"
 #include "link_windows/window_help.h"
 #include "platform/prompt.h"
-#include "platform/window_owner.h"
+#include "presenters/window_owner.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace kinovar {
 namespace {
@@ -58,9 +58,9 @@ FirmwareDownloadWindow::FirmwareDownloadWindow(FirmwareLoader kind, QWidget* par
     : QDialog(parent), kind_(kind) {
   build();
   connect(browse_, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, TranslateString(QStringLiteral("Select file")),
+    const QString path = QFileDialog::getOpenFileName(this, translated("Select file"),
                                                       chosenFile(kind_),
-                                                      TranslateString(QStringLiteral("All binary files")) +
+                                                      translated("All binary files") +
                                                           QStringLiteral(" (*.bin)"));
     if (!path.isEmpty()) chooseFile(path);
   });
@@ -236,10 +236,10 @@ void FirmwareDownloadWindow::startTransfer() {
 
   PromptRequest confirm;
   confirm.title = windowTitle();
-  confirm.text = TranslateString(QStringLiteral("Load this program into the unit?")) +
+  confirm.text = translated("Load this program into the unit?") +
                  QStringLiteral("\n\n%1\n%2 %3\n%4 %5")
-                     .arg(path, QString::number(image.fileSize), TranslateString(QStringLiteral("bytes")),
-                          TranslateString(QStringLiteral("Unit:")), unitModelName(unitLink().kvType));
+                     .arg(path, QString::number(image.fileSize), translated("bytes"),
+                          translated("Unit:"), unitModelName(unitLink().kvType));
   confirm.icon = PromptIcon::Question;
   confirm.buttons = ButtonYes | ButtonNo;
   confirm.defaultButton = ButtonNo;

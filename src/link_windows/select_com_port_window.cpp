@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 #include "link/link_clock.h"
 #include "link/link_outcome.h"
 #include "link/port_paths.h"
@@ -16,7 +16,7 @@
 #include "link_windows/link_windows.h"
 #include "link_windows/window_help.h"
 #include "platform/settings_store.h"
-#include "platform/window_owner.h"
+#include "presenters/window_owner.h"
 
 namespace kinovar {
 
@@ -80,7 +80,7 @@ void SelectComPortWindow::refreshList() {
   list_->clear();
   const bool wasSlow = slowProbe_;
   if (wasSlow) {
-    info_->setText(TranslateString(QStringLiteral("Please Wait...")));
+    info_->setText(translated("Please Wait..."));
     refresh_->setEnabled(false);
     repaint();
   }

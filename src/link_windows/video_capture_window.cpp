@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 #include "link_windows/link_windows.h"
 #include "link_windows/window_help.h"
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "platform/help_viewer.h"
+#include "presenters/help_window.h"
 
 namespace kinovar {
 

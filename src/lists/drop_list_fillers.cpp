@@ -76,8 +76,8 @@ class ExerciseRowBuilder {
         name_(machines.field(u"MAC:MACHINE")),
         encoder_(machines.field(u"MAC:ENCODERNO")),
         sensor_(machines.field(u"MAC:SENSORDESCR")),
-        yes_(TranslateString(QStringLiteral("Yes"))),
-        no_(TranslateString(QStringLiteral("No"))) {}
+        yes_(translated("Yes")),
+        no_(translated("No")) {}
 
   ExerciseRow operator()(const Record& machine) {
     ExerciseRow row;
@@ -144,7 +144,7 @@ void FillGroupQueue() {
     });
   }
 
-  const GroupRow all{TranslateString(QStringLiteral("All persons")), kAllPersonsGroup};
+  const GroupRow all{translated("All persons"), kAllPersonsGroup};
   queue.rows.push_back(all);
   sortOn(queue.rows, &GroupRow::NGQ);
   queue.buffer = all;

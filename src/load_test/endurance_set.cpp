@@ -181,7 +181,7 @@ void LoadTest::SendDisplayDigit() {
 }
 
 void LoadTest::showStatus(const char* text) {
-  set.status = TranslateString(QString::fromLatin1(text));
+  set.status = translated(text);
   set.statusShown = true;
 }
 

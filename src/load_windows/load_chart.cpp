@@ -24,9 +24,9 @@ QString sideLetter(const LiftRow& row) { return row.side.trimmed().left(1); }
 charts::ResultData titled(charts::ResultKind kind, const char* x, const char* xUnit, const char* y, const char* yUnit) {
   charts::ResultData d;
   d.kind = kind;
-  d.title = TranslateString(QStringLiteral("Results"));
-  d.xTitle = TranslateString(QString::fromLatin1(x)) + QString::fromLatin1(xUnit);
-  d.yTitle = TranslateString(QString::fromLatin1(y)) + QString::fromLatin1(yUnit);
+  d.title = translated("Results");
+  d.xTitle = translated(x) + QString::fromLatin1(xUnit);
+  d.yTitle = translated(y) + QString::fromLatin1(yUnit);
   return d;
 }
 
@@ -48,7 +48,7 @@ charts::ResultData forceVelocity(const std::vector<LiftRow>& rows) {
   const std::array<const char*, 3> names{"Both", "Right", "Left"};
   size_t longest = 0;
   for (size_t s = 0; s < sides.size(); ++s) {
-    charts::ResultSet set{.name = TranslateString(QString::fromLatin1(names[s])), .color = sideColor(sides[s])};
+    charts::ResultSet set{.name = translated(names[s]), .color = sideColor(sides[s])};
     for (const LiftRow& r : rows) {
       if (r.sideCode != sides[s]) continue;
       set.x.push_back(r.avgVelocity);

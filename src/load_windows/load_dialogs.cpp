@@ -15,6 +15,7 @@
 #include "link/frames.h"
 #include "numeric/person_maths.h"
 #include "platform/help_viewer.h"
+#include "presenters/help_window.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
 #include "tables/dictionary.h"

@@ -1,6 +1,7 @@
 // START and STOP of the advanced test: the checks of a start, the video wait, the reset of a new
 // recording, and the raw curve blocks written to the twin while it runs.
 #include "multichannel_test/advanced_test.h"
+#include "translation/tp_str.h"
 #include "multichannel_test/start_checks.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
@@ -119,7 +120,7 @@ bool AdvancedTest::ResetAdvancedRecording() {
   for (auto& samples : blocks_) samples.fill(0);
   twinFailure_.clear();
   if (twin_.clear()) return true;
-  PromptService::tell(PromptService::translate(QStringLiteral("EMPTY ERROR CODE %1")).arg(twin_.table().errorCode()));
+  PromptService::tell(translated("EMPTY ERROR CODE %1").arg(twin_.table().errorCode()));
   return false;
 }
 

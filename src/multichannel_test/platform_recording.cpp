@@ -1,6 +1,7 @@
 // START and STOP of the force-platform test: the checks of a start, the standing check, the reset
 // of a new recording, and the raw curve blocks written to the twins while it runs.
 #include "multichannel_test/platform_test.h"
+#include "translation/tp_str.h"
 #include "multichannel_test/start_checks.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
@@ -137,7 +138,7 @@ bool PlatformTest::ResetPlatformRecording() {
     }
   }
   if (emptied) return true;
-  PromptService::tell(PromptService::translate(QStringLiteral("EMPTY ERROR CODE %1")).arg(failed->errorCode()));
+  PromptService::tell(translated("EMPTY ERROR CODE %1").arg(failed->errorCode()));
   return false;
 }
 

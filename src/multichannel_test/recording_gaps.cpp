@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "translation/tp_str.h"
 #include "link/frames.h"
-#include "platform/prompt.h"
 
 namespace kinovar::multichannel_test {
 
@@ -21,10 +21,9 @@ bool RecordingGaps::lost(const StreamGap& gap) {
 
 QString RecordingGaps::saveNote() const {
   if (ended_)
-    return PromptService::translate(QStringLiteral("Frames were lost on the line: the recording ends where they were lost."));
+    return translated("Frames were lost on the line: the recording ends where they were lost.");
   if (filled_ == 0) return {};
-  return PromptService::translate(
-             QStringLiteral("%1 frames were lost on the line and filled in between the samples around them."))
+  return translated("%1 frames were lost on the line and filled in between the samples around them.")
       .arg(filled_);
 }
 

@@ -1,5 +1,6 @@
 #include "multichannel_test/rehab_save.h"
 
+#include "translation/tp_str.h"
 #include "platform/prompt.h"
 #include "tables/table_access.h"
 #include "trials/list_actions.h"
@@ -52,7 +53,7 @@ int SaveRehabTrials(RehabTrialList& list, const std::function<void(const QString
   waiting.close();
   if (saved == 0)
     PromptService::tell(QStringLiteral("No tests marked"), QStringLiteral("Error"), PromptIcon::Information);
-  if (list.rowCount() < kRehabListRows && info) info(PromptService::translate(QStringLiteral("Ready")));
+  if (list.rowCount() < kRehabListRows && info) info(translated("Ready"));
   list.RefreshRehabResults();
   return saved;
 }

@@ -4,11 +4,10 @@
 #include "numeric/person_maths.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
+#include "translation/tp_str.h"
 
 namespace kinovar::multichannel_test {
 namespace {
-
-QString translatedText(const char* text) { return PromptService::translate(QString::fromLatin1(text)); }
 
 // What the information line says of a failed check. An angle sensor the register does not hold
 // fails without a box of its own; the line names it all the same.
@@ -54,11 +53,11 @@ void RehabSelection::recheckSelection() {
 
 RehabStartCheck RehabSelection::checkStart(bool personShown, bool exerciseShown) {
   if (test_.header.person == 0 || !personShown) {
-    say(translatedText(shownText("Select person")));
+    say(translated(shownText("Select person")));
     return RehabStartCheck::Refused;
   }
   if (test_.header.exercise == 0 || !exerciseShown) {
-    say(translatedText(shownText("Select exercise")));
+    say(translated(shownText("Select exercise")));
     return RehabStartCheck::Refused;
   }
   RehabSensorState state = hooks.sensors();
@@ -76,7 +75,7 @@ bool RehabSelection::selectionComplete() const {
 // Person, exercise, test type and the sensors it needs are chosen and checked: trials are stored
 // from now on, into the list of this person, exercise and type.
 void RehabSelection::selectionReady() {
-  say(translatedText(shownText("Ready")));
+  say(translated(shownText("Ready")));
   ComputeRehabLoads();
   test_.choices.ready = true;
   if (hooks.listWaiting) hooks.listWaiting();
@@ -84,7 +83,7 @@ void RehabSelection::selectionReady() {
 
 void RehabSelection::notReady(const char* reason) {
   test_.choices.ready = false;
-  notReadyReason_ = translatedText(reason);
+  notReadyReason_ = translated(reason);
   say(notReadyReason_);
 }
 
@@ -94,10 +93,10 @@ void RehabSelection::ComputeRehabLoads() {
   if (hooks.loadsChanged) hooks.loadsChanged();
 }
 
-void RehabSelection::trialNotStored() { say(translatedText(shownText("Trial not stored:")) + u' ' + notReadyReason_); }
+void RehabSelection::trialNotStored() { say(translated(shownText("Trial not stored:")) + u' ' + notReadyReason_); }
 
 QString RehabSelection::status() const {
-  return test_.choices.ready ? translatedText(shownText("Ready")) : notReadyReason_;
+  return test_.choices.ready ? translated(shownText("Ready")) : notReadyReason_;
 }
 
 void RehabSelection::say(const QString& text) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "translation/tp_str.h"
 #include "link/frames.h"
 #include "numeric/sensor_calibration.h"
-#include "platform/prompt.h"
 
 namespace kinovar::multichannel_test {
 namespace {
@@ -336,7 +336,7 @@ void RehabTest::store() {
 
 void RehabTest::tell(const char* text) {
   dropShown_ = false;
-  if (hooks.info) hooks.info(PromptService::translate(QString::fromLatin1(text)));
+  if (hooks.info) hooks.info(translated(text));
 }
 
 void RehabTest::tellDrop(trials::GapDrop what) {

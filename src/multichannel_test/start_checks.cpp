@@ -1,14 +1,15 @@
 #include "multichannel_test/start_checks.h"
 
+#include "translation/tp_str.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
 
 namespace kinovar::multichannel_test {
 
 StartRefusal refusalInBox(const char* text, std::optional<int> number) {
-  QString translated = PromptService::translate(QString::fromLatin1(text));
-  if (number) translated = translated.arg(*number);
-  return {.text = translated, .box = true};
+  QString shown = translated(text);
+  if (number) shown = shown.arg(*number);
+  return {.text = shown, .box = true};
 }
 
 QString missingPersonOrExercise(int32_t person, int32_t exercise) {
@@ -19,7 +20,7 @@ QString missingPersonOrExercise(int32_t person, int32_t exercise) {
 
 void tellRefusal(const StartRefusal& refusal) {
   if (!refusal.box) return;
-  PromptService::ask({.title = PromptService::translate(QStringLiteral("Error")),
+  PromptService::ask({.title = translated("Error"),
                       .text = refusal.text,
                       .icon = PromptIcon::Information,
                       .buttons = ButtonOk,
@@ -40,7 +41,7 @@ std::optional<StartRefusal> angleRefusal(const std::array<bool, 2>& inUse, const
     if (joints[i].trimmed().isEmpty()) return refusalInBox(shownText("Name joint to measure"));
     if (!load || !load(int(i) + 1))
       return StartRefusal{
-          .text = PromptService::translate(QString::fromLatin1(shownText("Angle sensor %1 is not registered")))
+          .text = translated(shownText("Angle sensor %1 is not registered"))
                       .arg(sensors[i].trimmed()),
           .box = false};
   }

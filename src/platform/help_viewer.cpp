@@ -1,14 +1,8 @@
 #include "platform/help_viewer.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QKeySequence>
-#include <QShortcut>
-#include <QStandardPaths>
-#include <QUrl>
-#include <QWidget>
+#include <QLoggingCategory>
 
-#include "platform/help_window.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 
@@ -16,15 +10,20 @@ namespace kinovar {
 
 namespace {
 
-bool openInBrowser(const QString& path) {
-  // Without the desktop's launcher there is no browser to hand the page to; the desktop
-  // services would only print a warning and fail.
-  if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) return false;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+Q_LOGGING_CATEGORY(helpLog, "kinovar.help", QtWarningMsg)
+
+struct HelpPresenter {
+  HelpViewer::Opener browser;
+  HelpViewer::Window window;
+};
+
+HelpPresenter& helpPresenter() {
+  static HelpPresenter instance;
+  return instance;
 }
 
 HelpViewer::Opener& opener() {
-  static HelpViewer::Opener instance = openInBrowser;
+  static HelpViewer::Opener instance;
   return instance;
 }
 
@@ -40,7 +39,11 @@ void tellHelp(const char* text, const QString& page) {
 
 }  // namespace
 
-void HelpViewer::setOpener(Opener newOpener) { opener() = newOpener ? std::move(newOpener) : openInBrowser; }
+void HelpViewer::setPresenter(Opener browser, Window window) {
+  helpPresenter() = {std::move(browser), std::move(window)};
+}
+
+void HelpViewer::setOpener(Opener newOpener) { opener() = std::move(newOpener); }
 
 void HelpViewer::Init(const QString& helpFile, int /*value*/) {
   helpFile_ = helpFile;
@@ -67,14 +70,12 @@ bool HelpViewer::show(const QString& page) const {
     tellHelp("The help page %1 is not in the program's help folder.", page);
     return false;
   }
+  const Opener& browser = opener() ? opener() : helpPresenter().browser;
+  if (browser && browser(path)) return true;
   // No browser took the page: the program shows it itself.
-  if (!opener()(path)) showHelpWindow(path);
+  if (helpPresenter().window) helpPresenter().window(path);
+  else qCWarning(helpLog).noquote() << "no help window installed to show" << path;
   return true;
-}
-
-void showHelpOnF1(QWidget* window, std::function<void()> show) {
-  auto* f1 = new QShortcut(QKeySequence::HelpContents, window);
-  QObject::connect(f1, &QShortcut::activated, window, std::move(show));
 }
 
 }  // namespace kinovar

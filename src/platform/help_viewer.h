@@ -1,19 +1,23 @@
 // One help object per window: topic pages are HTML files under help/ of the program folder,
 // opened in the desktop's browser, or in the program's own help window where no browser takes
-// them. A page that is not there is told in a message naming it.
+// them; both are presenters the program installs (presenters/help_window.h). A page that is not
+// there is told in a message naming it.
 #pragma once
 #include <QString>
 #include <functional>
-
-class QWidget;
 
 namespace kinovar {
 
 class HelpViewer {
  public:
-  // Opens a page in a browser; replaced in tests. Returns whether a browser took the page; when
-  // none did, the help window shows it. An empty opener restores the browser's.
+  // Opens a page in a browser; returns whether a browser took the page. When none did, the help
+  // window shows it.
   using Opener = std::function<bool(const QString& path)>;
+  using Window = std::function<void(const QString& path)>;
+  // The browser and the help window, installed by the program. Without them a page is only
+  // logged.
+  static void setPresenter(Opener browser, Window window);
+  // Replaces the browser (tests); an empty opener restores the installed one.
   static void setOpener(Opener opener);
 
   void Init(const QString& helpFile, int value = 0);
@@ -34,8 +38,5 @@ class HelpViewer {
   QString topic_;
   bool active_ = false;
 };
-
-// Makes F1 in `window` call `show` (the window's help, as its Help button or menu item shows it).
-void showHelpOnF1(QWidget* window, std::function<void()> show);
 
 }  // namespace kinovar

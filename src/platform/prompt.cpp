@@ -1,14 +1,9 @@
 #include "platform/prompt.h"
 
-#include <QApplication>
 #include <QLoggingCategory>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
 #include <QStringList>
 
 #include "platform/shown_text.h"
-#include "platform/window_owner.h"
 
 namespace kinovar {
 
@@ -29,76 +24,16 @@ PromptService::Translator& translator() {
   return instance;
 }
 
-constexpr PromptButton kAllButtons[] = {ButtonOk,    ButtonYes,    ButtonNo,     ButtonAbort,
-                                         ButtonRetry, ButtonIgnore, ButtonCancel, ButtonHelp};
-
-QMessageBox::Icon boxIcon(PromptIcon icon) {
-  switch (icon) {
-    case PromptIcon::Information: return QMessageBox::Information;
-    case PromptIcon::Question: return QMessageBox::Question;
-    case PromptIcon::Exclamation: return QMessageBox::Warning;
-    case PromptIcon::Hand: return QMessageBox::Critical;
-    case PromptIcon::None: break;
-  }
-  return QMessageBox::NoIcon;
+PromptService::Answerer& promptPresenter() {
+  static PromptService::Answerer instance;
+  return instance;
 }
 
-QMessageBox::ButtonRole roleOf(PromptButton button) {
-  switch (button) {
-    case ButtonOk:
-    case ButtonYes:
-    case ButtonRetry:
-    case ButtonIgnore: return QMessageBox::AcceptRole;
-    case ButtonNo: return QMessageBox::NoRole;
-    case ButtonHelp: return QMessageBox::HelpRole;
-    default: return QMessageBox::RejectRole;
-  }
-}
-
-// Puts the focus back where it was before a box took it, so the user's window is in front and
-// typing goes on in the same field.
-class FocusKeeper {
- public:
-  FocusKeeper() : focus_(QApplication::focusWidget()), window_(QApplication::activeWindow()) {}
-  ~FocusKeeper() {
-    QWidget* window = focus_ ? focus_->window() : window_.data();
-    if (!window || !window->isVisible()) return;
-    window->raise();
-    window->activateWindow();
-    if (focus_) focus_->setFocus(Qt::OtherFocusReason);
-  }
-
- private:
-  QPointer<QWidget> focus_;
-  QPointer<QWidget> window_;
-};
-
-// The choice that cancels a prompt: what closing its window would choose.
-PromptButton cancellingChoice(const PromptRequest& request) {
-  for (PromptButton fallback : {ButtonCancel, ButtonNo, ButtonOk})
-    if (request.buttons & fallback) return fallback;
+// No presenter installed (a logic test, a tool): the prompt is answered as Enter on its box would
+// answer it, and the question goes to the log so it is not lost.
+PromptButton answerUnattended(const PromptRequest& request) {
+  qCWarning(promptLog).noquote() << "prompt answered without a box:" << request.title << "-" << request.text;
   return request.defaultButton;
-}
-
-PromptButton showMessageBox(const PromptRequest& request) {
-  const FocusKeeper keeper;
-  QMessageBox box(dialogOwner(request.window));
-  box.setWindowTitle(request.translateTexts ? PromptService::translate(request.title) : request.title);
-  box.setText(request.translateTexts ? PromptService::translate(request.text) : request.text);
-  box.setIcon(boxIcon(request.icon));
-  std::vector<std::pair<QAbstractButton*, PromptButton>> buttons;
-  for (PromptButton button : kAllButtons) {
-    if (!(request.buttons & button)) continue;
-    QPushButton* pushButton =
-        box.addButton(PromptService::translate(PromptService::caption(button)), roleOf(button));
-    buttons.emplace_back(pushButton, button);
-    if (button == request.defaultButton) box.setDefaultButton(pushButton);
-  }
-  box.exec();
-  for (const auto& [widget, button] : buttons)
-    if (box.clickedButton() == widget) return button;
-  // Closed with Escape or the window's close box: the cancelling choice, if offered.
-  return cancellingChoice(request);
 }
 
 }  // namespace
@@ -121,7 +56,8 @@ PromptButton PromptService::ask(const PromptRequest& request) {
     shown.text = translate(request.text);
     shown.translateTexts = false;
   }
-  return answerer() ? answerer()(shown) : showMessageBox(shown);
+  if (answerer()) return answerer()(shown);
+  return promptPresenter() ? promptPresenter()(shown) : answerUnattended(shown);
 }
 
 int PromptService::openPrompts() { return openCount; }
@@ -138,6 +74,8 @@ void PromptService::tell(const QString& text, const QString& title, PromptIcon i
 void PromptService::tellTranslated(const QString& text, const QString& title, PromptIcon icon) {
   ask({.title = title, .text = text, .icon = icon, .translateTexts = false});
 }
+
+void PromptService::setPresenter(Answerer newPresenter) { promptPresenter() = std::move(newPresenter); }
 
 void PromptService::setAnswerer(Answerer newAnswerer) { answerer() = std::move(newAnswerer); }
 
@@ -162,7 +100,11 @@ QString PromptService::caption(PromptButton button) {
   return {};
 }
 
-void PromptService::setParentWindow(QWidget* parent) { setMainWindow(parent); }
+PromptButton PromptService::cancellingChoice(const PromptRequest& request) {
+  for (PromptButton fallback : {ButtonCancel, ButtonNo, ButtonOk})
+    if (request.buttons & fallback) return fallback;
+  return request.defaultButton;
+}
 
 void PromptService::setClosing(bool isClosing) { closing = isClosing; }
 

@@ -1,5 +1,6 @@
 // The prompt service: every message box of the system goes through here, so that captions are
-// translated in one place and headless tests can script the answers.
+// translated in one place and headless tests can script the answers. The box itself is a presenter
+// the program installs (presenters/message_box.h); the service links no widgets.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -55,7 +56,11 @@ class PromptService {
   // before the values went in (file names, reasons): shown exactly as given.
   static void tellTranslated(const QString& text, const QString& title, PromptIcon icon = PromptIcon::Exclamation);
 
-  // Replaces the answerer (the message box); an empty function restores the message box.
+  // Shows a prompt to the user and returns the choice: the message box, which the program installs
+  // (presenters/message_box.h). Without one a prompt is answered with its default button, as a
+  // user pressing Enter would, and logged.
+  static void setPresenter(Answerer presenter);
+  // Replaces the presenter (a test's script); an empty function restores the presenter.
   static void setAnswerer(Answerer answerer);
   // Translates titles, texts and button captions before they are shown.
   static void setTranslator(Translator translator);
@@ -64,8 +69,8 @@ class PromptService {
   // The untranslated caption of a button ("&OK", "&Yes", ...).
   static QString caption(PromptButton button);
 
-  // The program's main window, the owner of last resort (see window_owner.h).
-  static void setParentWindow(QWidget* parent);
+  // The choice that cancels a prompt: what closing its window would choose.
+  static PromptButton cancellingChoice(const PromptRequest& request);
 
   // The program is ending (the session closed it): no more message boxes; every prompt is answered
   // with its cancelling choice at once.

@@ -25,7 +25,7 @@
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 #include "widgets/focus_action.h"
 
 namespace kinovar::registers {

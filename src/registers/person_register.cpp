@@ -17,7 +17,7 @@
 #include "tables/table_access.h"
 #include "core/thread_context.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 #include "numeric/person_maths.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
@@ -100,7 +100,7 @@ int32_t pickDate(int32_t day, QWidget* parent) {
   dialog.setObjectName(QStringLiteral("SelectDate"));
   dialog.setWindowTitle(QStringLiteral("Select a Date"));
   // Translated whole when shown, its OK and Cancel included; the calendar names the language's
-  // months and weekdays by itself (translation/calendar_language.h).
+  // months and weekdays by itself (presenters/calendar_language.h).
   TranslateWhenShown(&dialog);
   auto* layout = new QVBoxLayout(&dialog);
   auto* calendar = new QCalendarWidget;

@@ -60,7 +60,7 @@ RegisterLookup::~RegisterLookup() = default;
 QString RegisterLookup::person(int32_t id) { return persons_->text(id); }
 
 QString RegisterLookup::group(int32_t number) {
-  if (number == kAllPersonsGroup) return TranslateString(QStringLiteral("All persons"));
+  if (number == kAllPersonsGroup) return translated("All persons");
   return groups_->text(number);
 }
 

@@ -20,7 +20,7 @@
 #include "platform/sound_cues.h"
 #include "registers/sensor_form.h"
 #include "tables/record.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace kinovar::registers {
 

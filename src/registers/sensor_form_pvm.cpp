@@ -10,7 +10,7 @@
 #include "core/picture.h"
 #include "platform/prompt.h"
 #include "registers/sensor_form.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace kinovar::registers {
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "core/work_progress.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace kinovar::report {
 

@@ -19,7 +19,7 @@
 #include "report/report_printer.h"
 #include "report/window_placement.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace kinovar::report {
 
@@ -82,7 +82,7 @@ void ReportPreview::buildWindow() {
   pageBox_->setObjectName(QStringLiteral("PageNumber"));
   pageBox_->setRange(1, std::max(1, pageCount()));
   bar->addWidget(pageBox_);
-  pageCountText_ = new QLabel(TranslateString(QStringLiteral("of")) + u' ' + QString::number(pageCount()));
+  pageCountText_ = new QLabel(translated("of") + u' ' + QString::number(pageCount()));
   pageCountText_->setProperty(kPictureProperty, QStringLiteral("@s20"));
   bar->addWidget(pageCountText_);
   connect(pageBox_, &QSpinBox::valueChanged, this, [this](int number) { showPage(number); });
@@ -91,8 +91,8 @@ void ReportPreview::buildWindow() {
   connect(toolButton(bar, "&Go to page...", "GoToPage"), &QPushButton::clicked, this, &ReportPreview::askPage);
   zoomBox_ = new QComboBox;
   zoomBox_->setObjectName(QStringLiteral("Zoom"));
-  zoomBox_->addItem(TranslateString(QStringLiteral("Whole page")), kWholePage);
-  zoomBox_->addItem(TranslateString(QStringLiteral("Page width")), kPageWidth);
+  zoomBox_->addItem(translated("Whole page"), kWholePage);
+  zoomBox_->addItem(translated("Page width"), kPageWidth);
   for (int step : kZoomSteps) zoomBox_->addItem(QStringLiteral("%1%").arg(step), step);
   zoomBox_->setCurrentIndex(1);
   bar->addWidget(zoomBox_);

@@ -93,7 +93,7 @@ bool PrintSetup(QWidget* parent) {
   QPageSetupDialog dialog(&reportPrinter(), parent);
   dialog.setObjectName(QStringLiteral("PrintSetup"));
   // Qt's own dialog keeps Qt's words; only the title is the program's.
-  dialog.setWindowTitle(TranslateString(QStringLiteral("Print Setup")));
+  dialog.setWindowTitle(translated("Print Setup"));
   if (dialog.exec() != QDialog::Accepted) return false;
   keepPrintSetup(reportPrinter());
   return true;

@@ -41,7 +41,7 @@ BarGraph buildBarGraph(BarGraphMode mode, int parameterCode, const QString& titl
     if (p.code == parameterCode) colour = p.colour, name = p.name;
   graph.chart.kind = charts::ResultKind::Bars;
   graph.chart.title = title;
-  graph.chart.xTitle = TranslateString(latin1(isTraining(mode) ? shownText("Repetition") : shownText("Jump number")));
+  graph.chart.xTitle = translated(isTraining(mode) ? shownText("Repetition") : shownText("Jump number"));
   graph.chart.yTitle = TranslateString(name);
   graph.chart.referenceColor = kReferenceColour;
 

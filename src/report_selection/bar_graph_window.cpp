@@ -31,20 +31,20 @@ BarGraphWindow::BarGraphWindow(BarGraphMode mode, QWidget* parent)
   const testkit::MenuFrame frame = testkit::buildMenuFrame(*this);
   QVBoxLayout* layout = frame.layout;
   QMenu* options = frame.options;
-  QAction* copy = options->addAction(TranslateString(QStringLiteral("&Copy graph to clipboard")));
+  QAction* copy = options->addAction(translated("&Copy graph to clipboard"));
   copy->setObjectName(QStringLiteral("OPTIONSCOPYGRAPHTOCLIPBOARD"));
   connect(copy, &QAction::triggered, this, [this] { chart_->copyToClipboard(); });
-  QAction* print = options->addAction(TranslateString(QStringLiteral("&Print graph")));
+  QAction* print = options->addAction(translated("&Print graph"));
   print->setObjectName(QStringLiteral("OPTIONSPRINTGRAPH"));
   connect(print, &QAction::triggered, this, [this] { printGraph(); });
   // Shown as the menu has it; it runs nothing.
-  QAction* withReport = options->addAction(TranslateString(QStringLiteral("Print &report with graph")));
+  QAction* withReport = options->addAction(translated("Print &report with graph"));
   withReport->setObjectName(QStringLiteral("OPTIONSPRINTREPORTWITHGRAPH"));
   withReport->setEnabled(false);
-  options->addAction(TranslateString(QStringLiteral("&Close")), this, &QWidget::close)->setObjectName(QStringLiteral("OPTIONSCLOSE"));
+  options->addAction(translated("&Close"), this, &QWidget::close)->setObjectName(QStringLiteral("OPTIONSCLOSE"));
 
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(TranslateString(QStringLiteral("GraphTitle:"))));
+  row->addWidget(new QLabel(translated("GraphTitle:")));
   title_ = testkit::named(new QLineEdit(TranslateString(defaultBarTitle(mode))), "TITLETEXT");
   title_->setMaxLength(49);
   row->addWidget(title_, 1);
@@ -80,7 +80,7 @@ void BarGraphWindow::redraw() {
 report::ReportOutcome BarGraphWindow::printGraph() {
   const charts::ChartView* view = chart_->view();
   if (!charts::writePicture(view->model(), view->size(), graphPictureName())) {
-    PromptService::tell(TranslateString(QStringLiteral("The graph could not be written to %1.")).arg(charts::pictureFileName(graphPictureName())));
+    PromptService::tell(translated("The graph could not be written to %1.").arg(charts::pictureFileName(graphPictureName())));
     return {};
   }
   return PrintGraph(this);
@@ -91,7 +91,7 @@ QString graphPictureName() { return QStringLiteral("TMPGRP.WMF"); }
 report::ReportOutcome PrintGraph(QWidget* parent) {
   const QString picture = charts::pictureFileName(graphPictureName());
   if (!QFileInfo::exists(ProgramFolder::resolve(picture))) {
-    PromptService::tell(TranslateString(QStringLiteral("There is no graph to print.")));
+    PromptService::tell(translated("There is no graph to print."));
     return {};
   }
   report::ReportLayout layout;

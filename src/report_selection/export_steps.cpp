@@ -26,8 +26,8 @@ void excelExport(const std::function<void(spreadsheet::ExcelRun&)>& write) {
 bool askTextFileName(QWidget* parent) {
   tables::catalogue::asciiFileName().clear();
   if (!file_windows::AsciiName(parent) || tables::catalogue::asciiFileName().trimmed().isEmpty()) {
-    PromptService::tell(TranslateString(QStringLiteral("Give the ASCII file a name")),
-                        TranslateString(QStringLiteral("Error")), PromptIcon::Exclamation);
+    PromptService::tell(translated("Give the ASCII file a name"),
+                        translated("Error"), PromptIcon::Exclamation);
     return false;
   }
   return true;
@@ -60,8 +60,8 @@ void repeatOnNextExport(QObject* window, std::function<void()> exportAgain) {
 
 QString exportFolderProblem() {
   const QString folder = glo().exportPath.trimmed();
-  if (folder.isEmpty()) return TranslateString(QStringLiteral("No export folder is set (Setup - Default settings)."));
-  if (!QFileInfo(folder).isDir()) return TranslateString(QStringLiteral("The export folder %1 does not exist.")).arg(folder);
+  if (folder.isEmpty()) return translated("No export folder is set (Setup - Default settings).");
+  if (!QFileInfo(folder).isDir()) return translated("The export folder %1 does not exist.").arg(folder);
   return {};
 }
 

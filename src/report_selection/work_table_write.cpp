@@ -12,13 +12,13 @@ using tables::Prompting;
 using tables::TableAccess;
 
 QString notWrittenText(const QString& error) {
-  return TranslateString(QStringLiteral("The report tables could not be written: %1")).arg(error);
+  return translated("The report tables could not be written: %1").arg(error);
 }
 
 QString goneTestsText(const std::vector<int32_t>& gone) {
   QStringList numbers;
   for (int32_t testNo : gone) numbers << QString::number(testNo);
-  return TranslateString(QStringLiteral("These tests are no longer stored and are left out: %1"))
+  return translated("These tests are no longer stored and are left out: %1")
       .arg(numbers.join(QStringLiteral(", ")));
 }
 

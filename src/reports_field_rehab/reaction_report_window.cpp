@@ -31,10 +31,10 @@ ReactionReportWindow::ReactionReportWindow(QWidget* parent)
 }
 
 void ReactionReportWindow::buildStimuli() {
-  auto* box = testkit::named(new QGroupBox(TranslateString(QString::fromLatin1("Stimuli")), this), "GROUPSTIMULI");
+  auto* box = testkit::named(new QGroupBox(translated("Stimuli"), this), "GROUPSTIMULI");
   auto* row = new QHBoxLayout(box);
   const auto check = [&](const char* name, const char* text) {
-    auto* c = testkit::named(new QCheckBox(TranslateString(QString::fromLatin1(text)), box), name);
+    auto* c = testkit::named(new QCheckBox(translated(text), box), name);
     c->setChecked(true);
     row->addWidget(c);
     return c;
@@ -60,7 +60,7 @@ void ReactionReportWindow::buildMenus() {
   QAction* detailExport = addItem(exports, "OPTIONSEXPORTITEM7", shownText("Export to &Excel (Detail)"));
   compactExport_ = addItem(exports, "OPTIONSEXPORTTOEXCEL", shownText("Export to &Excel (Compact)"));
   compactExport_->setShortcut(QKeySequence(QString::fromLatin1("Ctrl+E")));
-  reports_ = menus()->addMenu(TranslateString(QString::fromLatin1("&Reports")));
+  reports_ = menus()->addMenu(translated("&Reports"));
   reports_->menuAction()->setObjectName(QString::fromLatin1("REPORTS"));
   QAction* detailReport = addItem(reports_, "MENUTEXTREP", shownText("&Print text report (detailed)"));
   QAction* compactReport = addItem(reports_, "REPORTSITEM6", shownText("&Print text report (compact)"));

@@ -198,7 +198,7 @@ void ReactionDetailToExcel() {
     run.writeText(labelled(shownText("Visual stimuli")), 1, yesNo(test.visual));
     run.writeText(labelled(shownText("Audible stimuli")), 1, yesNo(test.audible));
     run.writeNumber(labelled(shownText("Failures")), 1, test.failures);
-    run.writeHeader(row++, {TranslateString(QStringLiteral("Trial")), TranslateString(QStringLiteral("Reaction time[s]"))});
+    run.writeHeader(row++, {translated("Trial"), translated("Reaction time[s]")});
     if (trialsOpen) {
       trials.record().clear();
       trials.record().set(u"RCTREP2:TESTNO", test.testNo);

@@ -92,16 +92,16 @@ void writeCurveSheet(spreadsheet::EasyExcel& excel, const TableAccess& rehab, co
     return name;
   }();
   const std::pair<QString, QString> labels[] = {
-      {TranslateString(u"Name"_s), person},
-      {TranslateString(u"Exercise"_s), clip(dropLists().exercise)},
-      {TranslateString(u"Condition"_s),
+      {translated("Name"), person},
+      {translated("Exercise"), clip(dropLists().exercise)},
+      {translated("Condition"),
        TranslateString(conditionText(testType, int32_t(number(u"REH1:SUBTYPE"))))},
-      {TranslateString(u"Description"_s), clip(r.text(rehab.field(u"REH1:TESTDESCR")))},
-      {TranslateString(u"Date"_s), clip(formatPicture(u"@D17", date))},
-      {TranslateString(u"Time"_s), clip(formatPicture(u"@T7", time))},
-      {TranslateString(u"Side"_s), SideNames(int(number(u"REH1:SIDE")))},
-      {TranslateString(u"Body weight"_s), textNumber(number(u"REH1:BODYWEIGHT"), 1)},
-      {TranslateString(u"External Load"_s) + u' ' + glo().loadUnitText, textNumber(externalLoad, 1)},
+      {translated("Description"), clip(r.text(rehab.field(u"REH1:TESTDESCR")))},
+      {translated("Date"), clip(formatPicture(u"@D17", date))},
+      {translated("Time"), clip(formatPicture(u"@T7", time))},
+      {translated("Side"), SideNames(int(number(u"REH1:SIDE")))},
+      {translated("Body weight"), textNumber(number(u"REH1:BODYWEIGHT"), 1)},
+      {translated("External Load") + u' ' + glo().loadUnitText, textNumber(externalLoad, 1)},
   };
   int row = 1;
   for (const auto& [label, value] : labels) {
@@ -109,14 +109,14 @@ void writeCurveSheet(spreadsheet::EasyExcel& excel, const TableAccess& rehab, co
     excel.WRITE(row, 2, value);
     ++row;
   }
-  excel.WRITE(10, 1, TranslateString(u"Time"_s));
+  excel.WRITE(10, 1, translated("Time"));
   const bool dynamic = testType == int32_t(RehabType::Dynamic);
   const bool isometric = testType == int32_t(RehabType::Isometric);
   if (dynamic) {
-    excel.WRITE(10, 2, TranslateString(u"Displacement"_s));
-    excel.WRITE(10, 3, TranslateString(u"Power"_s));
+    excel.WRITE(10, 2, translated("Displacement"));
+    excel.WRITE(10, 3, translated("Power"));
   } else if (isometric) {
-    excel.WRITE(10, 2, TranslateString(u"Force"_s));
+    excel.WRITE(10, 2, translated("Force"));
   } else {
     return;  // a test of no known type: its labels and "Time" only
   }
@@ -147,11 +147,11 @@ void RehabResultsToExcel() {
   while (results.size() < kResultTexts) results << QString();
   const QString load = u" "_s + glo().loadUnitText;
   const QString ecc = u"(Ecc) "_s, con = u"(Con) "_s;
-  const QString displ = TranslateString(u"Displ.[cm]"_s), time = TranslateString(u"Time"_s) + u"[s]"_s;
-  run.writeHeader(row, {TranslateString(u"Name"_s), TranslateString(u"Exercise"_s), TranslateString(u"Condition"_s),
-                        TranslateString(u"Description"_s), TranslateString(u"Date"_s), TranslateString(u"Time"_s),
-                        TranslateString(u"Side"_s), TranslateString(u"Body weight"_s),
-                        TranslateString(u"External Load"_s) + load, TranslateString(u"Load"_s) + load, ecc + displ,
+  const QString displ = translated("Displ.[cm]"), time = translated("Time") + u"[s]"_s;
+  run.writeHeader(row, {translated("Name"), translated("Exercise"), translated("Condition"),
+                        translated("Description"), translated("Date"), translated("Time"),
+                        translated("Side"), translated("Body weight"),
+                        translated("External Load") + load, translated("Load") + load, ecc + displ,
                         ecc + time, ecc + results[0], ecc + results[1], ecc + results[2], con + displ, con + time,
                         con + results[3], con + results[4], con + results[5]});
   const double widths[] = {25, 15, 25, 15};
@@ -218,7 +218,7 @@ QString RehabTextTitleLine() {
       shownText("Force properties"), shownText("Angle properties"), shownText("DisplEcc[cm]"),
       shownText("DisplCon[cm]")};
   QStringList titles;
-  for (const char* title : kTitles) titles << TranslateString(QString::fromLatin1(title));
+  for (const char* title : kTitles) titles << translated(title);
   QStringList results;
   forEachRehabRep(nullptr, [&](const TableAccess& rep, const Record& r) {
     results.clear();

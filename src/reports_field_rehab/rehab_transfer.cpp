@@ -167,8 +167,8 @@ RehabTransferOutcome TransferRehabToMaxPower(const std::vector<int>& markedTests
   }
   rehab.close();
   if (!refused.isEmpty())
-    PromptService::tell(TranslateString(QStringLiteral("The exercise number of these tests is too large for the max "
-                                                       "power tests; they were not transferred: %1"))
+    PromptService::tell(translated("The exercise number of these tests is too large for the max "
+                                   "power tests; they were not transferred: %1")
                             .arg(refused.join(QStringLiteral(", "))));
   return outcome;
 }

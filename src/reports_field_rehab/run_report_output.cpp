@@ -134,7 +134,7 @@ void RunAnalyseToExcel() {
   int row = run.row();
   run.setWidth(0, 25);
   for (int k = 1; k < 22; ++k) run.setWidth(k, 15);
-  QStringList headings{TranslateString(u"Name"_s), TranslateString(u"Date"_s), TranslateString(u"Time"_s)};
+  QStringList headings{translated("Name"), translated("Date"), translated("Time")};
   for (const ExcelColumn& column : figures) headings << TranslateString(column.heading);
   run.writeHeader(row++, headings);
 

@@ -27,7 +27,7 @@ RunReportWindow::RunReportWindow(QWidget* parent)
   connect(excel, &QAction::triggered, this, guarded(this, [this] { excelExport(); }));
   exchange_ = addItem(exports, "MENUEXPORTDATA", "Export to &Kinovr format");
   connect(exchange_, &QAction::triggered, this, guarded(this, [this] { exchangeExport(); }));
-  QMenu* reports = menus()->addMenu(TranslateString(u"&Reports"_s));
+  QMenu* reports = menus()->addMenu(translated("&Reports"));
   reports->setObjectName(u"REPORTS"_s);
   report_ = addItem(reports, "REPORTSRUNANALYSERPORT", "&Run analyse report");
   connect(report_, &QAction::triggered, this, guarded(this, [this] { runReport(); }));
@@ -38,12 +38,12 @@ RunReportWindow::RunReportWindow(QWidget* parent)
 
 void RunReportWindow::setUpColumns() {
   marks().init(list(), MarkedQueue::of(rows_, &RunListRow::mark), 5);
-  marks().addColumn(1, u"@n_6"_s, MarkedList::fieldOf(rows_, &RunListRow::testNo), TranslateString(u"Test No"_s));
-  marks().addColumn(2, u"@s20"_s, MarkedList::fieldOf(rows_, &RunListRow::athlete), TranslateString(u"Name"_s));
-  marks().addColumn(3, u"@D6"_s, MarkedList::fieldOf(rows_, &RunListRow::date), TranslateString(u"Date"_s));
-  marks().addColumn(4, u"@T4"_s, MarkedList::fieldOf(rows_, &RunListRow::time), TranslateString(u"Time[s]"_s));
+  marks().addColumn(1, u"@n_6"_s, MarkedList::fieldOf(rows_, &RunListRow::testNo), translated("Test No"));
+  marks().addColumn(2, u"@s20"_s, MarkedList::fieldOf(rows_, &RunListRow::athlete), translated("Name"));
+  marks().addColumn(3, u"@D6"_s, MarkedList::fieldOf(rows_, &RunListRow::date), translated("Date"));
+  marks().addColumn(4, u"@T4"_s, MarkedList::fieldOf(rows_, &RunListRow::time), translated("Time[s]"));
   marks().addColumn(5, u"@n6.2"_s, MarkedList::fieldOf(rows_, &RunListRow::velocity),
-                    TranslateString(u"Velocity[m/s]"_s));
+                    translated("Velocity[m/s]"));
 }
 
 
@@ -63,13 +63,13 @@ void RunReportWindow::updateMenus(int marked) {
 bool RunReportWindow::buildTables() {
   const RunBuildOutcome built = BuildRunReportTables(rows_);
   if (!built.written) {
-    PromptService::tell(TranslateString(u"The report tables could not be written: %1"_s).arg(built.error));
+    PromptService::tell(translated("The report tables could not be written: %1").arg(built.error));
     return false;
   }
   if (!built.gone.empty()) {
     QStringList numbers;
     for (int32_t testNo : built.gone) numbers << QString::number(testNo);
-    PromptService::tell(TranslateString(u"These tests are no longer stored and are left out: %1"_s)
+    PromptService::tell(translated("These tests are no longer stored and are left out: %1")
                             .arg(numbers.join(u", "_s)));
   }
   return true;

@@ -21,7 +21,7 @@ ShuttleReportWindow::ShuttleReportWindow(QWidget* parent)
                       parent) {
   excelExport_ = addItem(exportMenu(), "OPTIONSEXPORTTOEXCEL", shownText("Export to &Excel"));
   excelExport_->setShortcut(QKeySequence(QString::fromLatin1("Ctrl+E")));
-  QMenu* reports = menus()->addMenu(TranslateString(QString::fromLatin1("&Reports")));
+  QMenu* reports = menus()->addMenu(translated("&Reports"));
   textReport_ = addItem(reports, "MENUTEXTREP", shownText("&Print text report"));
   connect(excelExport_, &QAction::triggered, this, guarded(this, [this] { toExcel(); }));
   connect(textReport_, &QAction::triggered, this, guarded(this, [this] {

@@ -35,7 +35,7 @@ void addSpinRepetitionLines(QStringList& lines, const std::vector<SpinRepRow>& r
     if (row.date != date) lines << QString() << labelLine(QStringLiteral("Date:"), spinDateText(row.date));
     // Set numbers start again each day: a day whose set has the number of the one before gets no
     // block of its own.
-    if (row.setNo != setNo) lines << QString() << TranslateString(QStringLiteral("Set no:")) + QString::number(row.setNo);
+    if (row.setNo != setNo) lines << QString() << translated("Set no:") + QString::number(row.setNo);
     date = row.date;
     setNo = row.setNo;
     lines << fieldLine({formatPicture(u"@n6", double(row.rep.repNo)), spinValueText(row.rep.work)});

@@ -137,7 +137,7 @@ void SpinReportWindow::DrawSpinGraph() {
                                                             .referenceLevel = level});
   if (model.bars.empty()) return chart_->clear();
   if (set)
-    model.title = TranslateString(QStringLiteral("Set no:")) + QString::number(set->setNo) + QStringLiteral(",  ") +
+    model.title = translated("Set no:") + QString::number(set->setNo) + QStringLiteral(",  ") +
                   formatPicture(u"@D17", double(set->date));
   chart_->show(std::move(model));
 }
@@ -233,7 +233,7 @@ void SpinReportWindow::copyGraph() { chart_->copyToClipboard(); }
 
 void SpinReportWindow::printGraph() {
   if (!charts::writePicture(chart(), chart_->view()->size(), QString::fromLatin1(kSpinGraphPicture))) {
-    PromptService::tell(TranslateString(QStringLiteral("The graph could not be written to %1."))
+    PromptService::tell(translated("The graph could not be written to %1.")
                             .arg(charts::pictureFileName(QString::fromLatin1(kSpinGraphPicture))),
                         QStringLiteral("Error"), PromptIcon::Exclamation);
     return;

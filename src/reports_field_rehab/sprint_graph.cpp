@@ -10,6 +10,7 @@
 #include "charts/chart_view.h"
 #include "core/picture.h"
 #include "platform/help_viewer.h"
+#include "presenters/help_window.h"
 #include "platform/prompt.h"
 #include "reports_field_rehab/sprint_list.h"
 #include "reports_field_rehab/sprint_reports.h"

@@ -12,9 +12,9 @@ namespace kinovar::reports_field_rehab {
 
 QString sprintStartModeName(int mode) {
   switch (mode) {
-    case 1: return TranslateString(QStringLiteral("Stepping on mat"));
-    case 2: return TranslateString(QStringLiteral("Leaving mat"));
-    case 3: return TranslateString(QStringLiteral("Flying start"));
+    case 1: return translated("Stepping on mat");
+    case 2: return translated("Leaving mat");
+    case 3: return translated("Flying start");
     default: return {};
   }
 }

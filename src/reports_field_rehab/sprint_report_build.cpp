@@ -183,7 +183,7 @@ std::vector<SprRepRow> readSprRep() {
 }
 
 QString sprintTablesNotWritten(const QString& error) {
-  return TranslateString(QStringLiteral("The report tables could not be written: %1")).arg(error);
+  return translated("The report tables could not be written: %1").arg(error);
 }
 
 }  // namespace kinovar::reports_field_rehab

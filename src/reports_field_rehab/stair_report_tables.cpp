@@ -18,9 +18,9 @@ namespace {
 
 QString stairTestTypeText(int16_t code) {
   switch (code) {
-    case 1: return TranslateString(QStringLiteral("Normal"));
-    case 2: return TranslateString(QStringLiteral("Half"));
-    case 3: return TranslateString(QStringLiteral("Crutches"));
+    case 1: return translated("Normal");
+    case 2: return translated("Half");
+    case 3: return translated("Crutches");
     default: return {};
   }
 }

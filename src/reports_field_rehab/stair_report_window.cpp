@@ -21,7 +21,7 @@ StairReportWindow::StairReportWindow(QWidget* parent)
                        .limitToPeriod = shownText("Limit to Period")},
                       parent) {
   exportMenu()->menuAction()->setVisible(false);  // "&Options" holds only "&Close"
-  QMenu* reports = menus()->addMenu(TranslateString(QString::fromLatin1("&Reports")));
+  QMenu* reports = menus()->addMenu(translated("&Reports"));
   textReport_ = addItem(reports, "MENUTEXTREP", shownText("&Print text report"));
   textReport_->setEnabled(false);
   connect(textReport_, &QAction::triggered, this, guarded(this, [this] { textReport(); }));
@@ -29,7 +29,7 @@ StairReportWindow::StairReportWindow(QWidget* parent)
   int column = 0;
   for (const char* title : {shownText("Name"), shownText("Description"), shownText("Test type"), shownText("Date"),
                             shownText("Time")})
-    model_->setHeaderData(column++, Qt::Horizontal, TranslateString(QString::fromLatin1(title)));
+    model_->setHeaderData(column++, Qt::Horizontal, translated(title));
   list()->setModel(model_);
   list()->setSelectionBehavior(QAbstractItemView::SelectRows);
   list()->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -15,7 +15,7 @@ namespace kinovar::reports_strength_jump {
 
 BioFeedbackProgramWindow::BioFeedbackProgramWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("BioFeedbackProgram"));
-  setWindowTitle(TranslateString(QStringLiteral("Biofeedback program")));
+  setWindowTitle(translated("Biofeedback program"));
   setWindowModality(Qt::WindowModal);
   auto* layout = new QVBoxLayout(this);
   // In the order of the targets' numbers (trainingTarget()).

@@ -13,9 +13,9 @@ bool forceVelocityTableToExcel(const ForceVelocityGraph& graph, const QString& l
   ExcelRun run(spreadsheet::ExcelVariant::OwnWorkbookInSession);
   const QString unit = QStringLiteral(" ") + loadUnitText.trimmed();
   int row = run.row();
-  run.writeHeader(row, {TranslateString(QStringLiteral("Name")), TranslateString(QStringLiteral("Exercise")), TranslateString(QStringLiteral("Condition")), TranslateString(QStringLiteral("Date")), TranslateString(QStringLiteral("Side")),
-                        TranslateString(QStringLiteral("Body weight")), TranslateString(QStringLiteral("1RM")) + unit, TranslateString(QStringLiteral("Ext. Load")) + unit, TranslateString(QStringLiteral("Tot. Load")) + unit,
-                        TranslateString(QStringLiteral("% of 1RM")), TranslateString(QStringLiteral("Power")), TranslateString(QStringLiteral("Force")), TranslateString(QStringLiteral("Velocity"))});
+  run.writeHeader(row, {translated("Name"), translated("Exercise"), translated("Condition"), translated("Date"), translated("Side"),
+                        translated("Body weight"), translated("1RM") + unit, translated("Ext. Load") + unit, translated("Tot. Load") + unit,
+                        translated("% of 1RM"), translated("Power"), translated("Force"), translated("Velocity")});
   run.setWidth(0, 25);
   run.setWidth(1, 25);
   run.setWidth(3, 15);

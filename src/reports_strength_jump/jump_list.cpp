@@ -16,9 +16,9 @@ namespace {
 
 QString sensorText(int32_t code) {
   switch (code) {
-    case 1: return TranslateString(QStringLiteral("Contact mat"));
-    case 2: return TranslateString(QStringLiteral("Light mat"));
-    case 3: return TranslateString(QStringLiteral("Force platform"));
+    case 1: return translated("Contact mat");
+    case 2: return translated("Light mat");
+    case 3: return translated("Force platform");
     default: return QStringLiteral("?");
   }
 }
@@ -39,11 +39,11 @@ struct JumpFields {
 }  // namespace
 
 std::vector<JumpKindChoice> JumpTypeQueue() {
-  return {{TranslateString(QStringLiteral("SJ, CMJ, CMJas and LJ with bw and bw/2")), JumpReportKind::SingleJumps},
-          {TranslateString(QStringLiteral("Drop Jump (DJ)")), JumpReportKind::DropJumps},
-          {TranslateString(QStringLiteral("Rebound Jump (RJ)")), JumpReportKind::ReboundJumps},
-          {TranslateString(QStringLiteral("Load Jump (LJ)")), JumpReportKind::LoadJumps},
-          {TranslateString(QStringLiteral("Series of Jumps")), JumpReportKind::Series}};
+  return {{translated("SJ, CMJ, CMJas and LJ with bw and bw/2"), JumpReportKind::SingleJumps},
+          {translated("Drop Jump (DJ)"), JumpReportKind::DropJumps},
+          {translated("Rebound Jump (RJ)"), JumpReportKind::ReboundJumps},
+          {translated("Load Jump (LJ)"), JumpReportKind::LoadJumps},
+          {translated("Series of Jumps"), JumpReportKind::Series}};
 }
 
 bool listedFor(JumpReportKind kind, int16_t jumpType, int16_t loadJumpKind) {

@@ -1,5 +1,6 @@
 #include "setup/default_setting.h"
 
+#include "presenters/help_window.h"
 #include "setup/export_file_records.h"
 #include "setup/window_positions.h"
 #include "shell/global_data.h"
@@ -7,7 +8,7 @@
 #include "shell/procedure_scope.h"
 #include "shell/window_entry_points.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 #include "link/unit_link.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
@@ -209,7 +210,7 @@ void DefaultSettingWindow::callWindow(const char* procedure) {
 void DefaultSettingWindow::chooseExportFolder() {
   GlobalData& g = glo();
   const QString chosen =
-      folderChooser() ? folderChooser()(this, TranslateString(QStringLiteral("Select export path")), g.exportPath)
+      folderChooser() ? folderChooser()(this, translated("Select export path"), g.exportPath)
                       : QString();
   if (!chosen.isEmpty()) g.exportPath = chosen;
   // Written back whether or not the dialog was cancelled.

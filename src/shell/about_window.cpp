@@ -9,7 +9,7 @@
 #include "shell/procedure_scope.h"
 #include "shell/shell_services.h"
 #include "platform/help_viewer.h"
-#include "platform/window_owner.h"
+#include "presenters/window_owner.h"
 
 namespace kinovar {
 

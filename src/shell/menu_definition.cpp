@@ -117,7 +117,7 @@ QString shownMenuPath(const char* label) {
     if (std::strcmp(each.label, label) == 0) item = &each;
   QStringList path;
   for (; item; item = menuItem(item->parent)) {
-    QString text = TranslateString(QString::fromLatin1(item->text));
+    QString text = translated(item->text);
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
     path.prepend(text);
   }

@@ -15,7 +15,7 @@
 #include "link/unit_link.h"
 #include "platform/help_viewer.h"
 #include "platform/settings_store.h"
-#include "platform/window_owner.h"
+#include "presenters/window_owner.h"
 
 namespace kinovar {
 

@@ -20,6 +20,7 @@
 #include "link/unit_link.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
+#include "presenters/window_owner.h"
 #include "platform/settings_store.h"
 
 namespace kinovar {
@@ -64,7 +65,7 @@ void Shell::buildSteps() {
          ThreadContext::first().request = Request::None;
          ThreadContext::first().response = Response::None;
          frame_->show();
-         PromptService::setParentWindow(frame_.get());
+         setMainWindow(frame_.get());
        }},
       {QStringLiteral("HelpObject"), [this] { frame_->help().Init(QStringLiteral("kvq75x.chm"), 123); }},
       {QStringLiteral("ClearReportScratch"), [] { callHook(shellServices().clearReportScratch); }},
@@ -151,7 +152,7 @@ void Shell::shutdown() {
   WindowEntryPoints::closeThreadWindows();
   if (frame_) {
     frame_->help().Kill();
-    PromptService::setParentWindow(nullptr);
+    setMainWindow(nullptr);
   }
   ThreadContext::first().procedureName.clear();
   SettingsStore::sync();

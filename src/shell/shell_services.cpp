@@ -2,7 +2,9 @@
 
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+#include "translation/prompt_translation.h"
+#include "presenters/calendar_language.h"
+#include "presenters/window_translator.h"
 #include "link/unit_link.h"
 #include "platform/program_folder.h"
 
@@ -34,7 +36,10 @@ ShellServices& shellServices() {
 ShellServices defaultServices() {
   ShellServices services;
   services.translate = [](const QString& text) { return TranslateString(text); };
-  services.loadLanguage = [](int languageId) { LoadLanguage(languageId); };
+  services.loadLanguage = [](int languageId) {
+    showCalendarsIn(languageId);
+    LoadLanguage(languageId);
+  };
   services.translateWindow = [](QWidget* window) { TranslateWindow(window); };
   services.installPromptTranslation = [] { InstallPromptTranslation(); };
   services.releaseTranslations = [] { TPStr::instance().TPStrKill(); };

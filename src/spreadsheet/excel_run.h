@@ -4,7 +4,7 @@
 //
 //   ExcelRun run(ExcelVariant::SessionWorkbook);
 //   const int row = run.row();
-//   run.writeHeader(row, {TranslateString(u"Name"_s), TranslateString(u"Date"_s)});
+//   run.writeHeader(row, {translated("Name"), translated("Date")});
 //   run.setWidth(1, 20);
 //   run.writeText(row + 1, 0, name);
 //   run.writeDate(row + 1, 1, day);

@@ -39,9 +39,9 @@ void openOnDesktop(const QString& path) {
   // Without a spreadsheet program the written file would otherwise go unnoticed.
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
     PromptService::tellTranslated(
-        TranslateString(QStringLiteral("The workbook %1 was written; no program was found to open it."))
+        translated("The workbook %1 was written; no program was found to open it.")
             .arg(QDir::toNativeSeparators(path)),
-        TranslateString(QStringLiteral("Excel export")), PromptIcon::Information);
+        translated("Excel export"), PromptIcon::Information);
 }
 
 void open(const QString& path) {
@@ -64,10 +64,10 @@ QString freeFileName() {
 }
 
 void tellUnwritten(const QStringList& failures) {
-  const QString text = TranslateString(QStringLiteral("The workbook could not be written:")) + QLatin1Char('\n') +
+  const QString text = translated("The workbook could not be written:") + QLatin1Char('\n') +
                        failures.join(QLatin1Char('\n')) + QLatin1Char('\n') +
-                       TranslateString(QStringLiteral("It is kept and written again after the next Excel export."));
-  PromptService::tellTranslated(text, TranslateString(QStringLiteral("Excel export")));
+                       translated("It is kept and written again after the next Excel export.");
+  PromptService::tellTranslated(text, translated("Excel export"));
 }
 
 }  // namespace

@@ -12,12 +12,13 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "presenters/help_window.h"
 #include "browse_form/window_controller.h"
 #include "core/picture.h"
 #include "platform/prompt.h"
 #include "stored_tests/load_correction.h"
 #include "shell/global_data.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 namespace kinovar::stored_tests {
 

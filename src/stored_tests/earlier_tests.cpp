@@ -165,7 +165,7 @@ std::vector<EarlierTest> collectEarlierTests(int32_t personId) {
 void AllEarlierTests(const QString& name, int32_t personId, QWidget* parent) {
   QDialog window(parent);
   window.setObjectName(QStringLiteral("AllEarlierTests"));
-  window.setWindowTitle(TranslateString(QStringLiteral("All earlier tests")));
+  window.setWindowTitle(translated("All earlier tests"));
   window.setSizeGripEnabled(true);
   auto* layout = new QVBoxLayout(&window);
   auto* label = new QLabel(name.left(30));
@@ -174,11 +174,11 @@ void AllEarlierTests(const QString& name, int32_t personId, QWidget* parent) {
   auto* list = new QTreeWidget;
   list->setObjectName(QStringLiteral("EarlierTestsList"));
   list->setRootIsDecorated(false);
-  list->setHeaderLabels({TranslateString(QStringLiteral("Test Type")), TranslateString(QStringLiteral("Exercise")),
-                         TranslateString(QStringLiteral("Date")), TranslateString(QStringLiteral("Time")),
-                         TranslateString(QStringLiteral("Condition")),
-                         TranslateString(QStringLiteral("External Load")),
-                         TranslateString(QStringLiteral("Comments"))});
+  list->setHeaderLabels({translated("Test Type"), translated("Exercise"),
+                         translated("Date"), translated("Time"),
+                         translated("Condition"),
+                         translated("External Load"),
+                         translated("Comments")});
   for (const EarlierTest& test : collectEarlierTests(personId)) {
     auto* item = new QTreeWidgetItem(list);
     item->setText(0, test.testType.left(kTextWidth));

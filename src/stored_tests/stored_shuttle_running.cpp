@@ -43,7 +43,7 @@ void calculateVO2(RecordForm& form) {
   const std::optional<int> shuttle = positiveWhole(form, "SHUT:SHUTTLE");
   const std::optional<double> vo2 = level && shuttle ? shuttleVO2(*level, *shuttle) : std::nullopt;
   if (!vo2) {
-    PromptService::tell(TranslateString(latin1("Invalid input")), latin1("Update the ShuttleRun File"));
+    PromptService::tell(translated("Invalid input"), latin1("Update the ShuttleRun File"));
     return;
   }
   form.changeRecord([vo2](tables::Record& record) { record.set(u"SHUT:VO2", *vo2); });

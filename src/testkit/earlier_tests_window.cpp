@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/help_viewer.h"
+#include "presenters/help_window.h"
 #include "platform/prompt.h"
 #include "testkit/test_window.h"
 #include "testkit/window_controls.h"

@@ -74,7 +74,7 @@ void KitWindow::done(int result) {
   parkedNote_.clear();
   if (!mayLeave(opened_ ? parkUnsaved() : Unsaved::None)) return;
   if (!parkedNote_.isEmpty())
-    PromptService::ask({.title = TranslateString(QStringLiteral("Unsaved trials kept")),
+    PromptService::ask({.title = translated("Unsaved trials kept"),
                         .text = parkedNote_,
                         .icon = PromptIcon::Information,
                         .translateTexts = false,
@@ -160,8 +160,8 @@ void KitWindow::bindPlace() {
 
 void KitWindow::noteParked(size_t trials, const QString& person) {
   parkedNote_ = trials == 0 ? QString()
-                            : TranslateString(QStringLiteral("%1 unsaved trials kept for %2; they come back when the "
-                                                             "person is chosen again"))
+                            : translated("%1 unsaved trials kept for %2; they come back when the "
+                                         "person is chosen again")
                                   .arg(trials)
                                   .arg(person);
 }

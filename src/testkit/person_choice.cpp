@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "translation/tp_str.h"
 #include "core/picture.h"
 #include "core/thread_context.h"
 #include "lists/drop_list_fillers.h"
@@ -29,8 +30,8 @@ PersonChoice::PersonChoice(QComboBox* group, QComboBox* person, QWidget* window)
     : QObject(window), groupList_(group), personList_(person), window_(window), group_(kAllPersonsGroup) {
   groupList_->setObjectName(QStringLiteral("GLO:GROUP"));
   personList_->setObjectName(QStringLiteral("GLO:PERSON"));
-  registers::showDropListColumns(personList_, {PromptService::translate(QStringLiteral("Name")),
-                                               PromptService::translate(QStringLiteral("Birth"))});
+  registers::showDropListColumns(personList_, {translated("Name"),
+                                               translated("Birth")});
   connect(groupList_, &QComboBox::currentIndexChanged, this, &PersonChoice::onGroupIndex);
   connect(personList_, &QComboBox::currentIndexChanged, this, &PersonChoice::onPersonIndex);
 }
@@ -143,7 +144,7 @@ int32_t PersonChoice::addPerson(PromptIcon groupQuestionIcon) {
   const int32_t added =
       context.response == Response::Completed ? athlete.record().get<int32_t>(u"ATH:ATHID") : 0;
   if (added != 0 && group_ != kAllPersonsGroup) {
-    const QString text = PromptService::translate(QStringLiteral("Do you also want add the new person in")) +
+    const QString text = translated("Do you also want add the new person in") +
                          QLatin1Char(' ') + groupList_->currentText().trimmed();
     PromptRequest ask{.title = QStringLiteral("Question"), .text = text, .icon = groupQuestionIcon,
                       .buttons = ButtonYes | ButtonNo, .defaultButton = ButtonYes, .translateTexts = false};
@@ -164,7 +165,7 @@ void PersonChoice::addToGroup(int32_t person) {
   link.record().set(u"GRO2:ATHID", person);
   if (!link.insert(tables::Prompting::Silent))
     PromptService::tellTranslated(
-        PromptService::translate(QStringLiteral("The new person is registered, but could not be added to the group %1:"))
+        translated("The new person is registered, but could not be added to the group %1:")
                 .arg(groupList_->currentText().trimmed()) +
             QLatin1Char(' ') + link.errorText(),
         QStringLiteral("Kinovar"));
@@ -174,8 +175,8 @@ void PersonChoice::addToGroup(int32_t person) {
 ExerciseChoice::ExerciseChoice(QComboBox* list, int kind, QWidget* window)
     : QObject(window), list_(list), kind_(kind) {
   list_->setObjectName(QStringLiteral("GLO:EXERCISE"));
-  registers::showDropListColumns(list_, {PromptService::translate(QStringLiteral("Exercise")),
-                                         PromptService::translate(QStringLiteral("Standard"))});
+  registers::showDropListColumns(list_, {translated("Exercise"),
+                                         translated("Standard")});
   connect(list_, &QComboBox::currentIndexChanged, this, &ExerciseChoice::onIndex);
 }
 

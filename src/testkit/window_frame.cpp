@@ -9,7 +9,7 @@
 
 #include "charts/result_chart.h"
 #include "testkit/window_controls.h"
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 #include "widgets/chart_region.h"
 
 namespace kinovar::testkit {

@@ -1,14 +1,10 @@
 #include "translation/tp_str.h"
 
-#include <QApplication>
-#include <QProgressBar>
-#include <QProgressDialog>
+#include <QCoreApplication>
 #include <QSettings>
 #include <chrono>
-#include <memory>
 
 #include "core/shown_names.h"
-#include "translation/calendar_language.h"
 #include "translation/language_table.h"
 #include "translation/load_batcher.h"
 #include "platform/program_folder.h"
@@ -31,23 +27,9 @@ int64_t steadyMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::unique_ptr<QProgressDialog> makeProgressWindow() {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-  auto dialog = std::make_unique<QProgressDialog>();
-  auto* bar = new QProgressBar(dialog.get());
-  bar->setObjectName(QStringLiteral("LPROGRESS"));
-  dialog->setBar(bar);
-  dialog->setObjectName(QStringLiteral("TPStrProgress"));
-  dialog->setWindowTitle(QStringLiteral("Kinovar"));
-  dialog->setCancelButton(nullptr);
-  dialog->setRange(0, 100);
-  dialog->setAutoClose(false);
-  dialog->setAutoReset(false);
-  dialog->setMinimumDuration(0);
-  dialog->setWindowModality(Qt::ApplicationModal);
-  dialog->setValue(0);
-  dialog->show();
-  return dialog;
+TPStr::ProgressWindow& progressWindow() {
+  static TPStr::ProgressWindow instance;
+  return instance;
 }
 
 }  // namespace
@@ -124,6 +106,8 @@ void TPStr::DefaultExportName() { fullPath_ = QString::fromLatin1(kDefaultTableN
 
 void TPStr::setClock(Clock clock) { clock_ = std::move(clock); }
 
+void TPStr::setProgressWindow(ProgressWindow window) { progressWindow() = std::move(window); }
+
 bool TPStr::initialized() const { return initialized_; }
 
 bool TPStr::switchedOff() const { return offFlag_; }
@@ -178,7 +162,7 @@ void TPStr::LoadTranslations() {
   const int64_t total = table.count();
   if (total <= 0) return;
 
-  const std::unique_ptr<QProgressDialog> progress = makeProgressWindow();
+  const std::function<void(int)> progress = progressWindow() ? progressWindow()() : nullptr;
   LoadBatcher batcher(total, clock_ ? clock_ : LoadBatcher::Clock(steadyMilliseconds));
   QString source;
   QString replacement;
@@ -191,7 +175,7 @@ void TPStr::LoadTranslations() {
   while (!batcher.complete()) {
     batcher.step(readOne);
     if (progress) {
-      progress->setValue(batcher.percent());
+      progress(batcher.percent());
       QCoreApplication::processEvents();
     }
   }
@@ -277,7 +261,6 @@ QString LanguageFileName(int languageId) {
 }
 
 void LoadLanguage(int languageId) {
-  showCalendarsIn(languageId);
   if (languageId == 0) return;
   TPStr& tpStr = TPStr::instance();
   tpStr.TPStrInit(TPStr::LoadFlag);

@@ -4,6 +4,7 @@
 //
 // The object's lock is re-entrant and is held for a whole load, its progress window included, so
 // a window that asks for a text during the load gets it once the load has ended.
+// The service links no widgets: the windows' translator is presenters/window_translator.h.
 #pragma once
 #include <QHash>
 #include <QSet>
@@ -12,8 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-
-class QWidget;
 
 namespace kinovar {
 
@@ -83,14 +82,18 @@ class TPStr {
   // The display picture of an entry, spin box, combo box or variable string: "@s" pictures are
   // looked up as "@S..."; any other picture is returned unchanged.
   QString TranslatePicture(const QString& picture) const;
-  // Translates a window's title and then every control in it (see window_translator.h).
-  void TranslateWindow(QWidget* window);
 
   bool initialized() const;
   bool switchedOff() const;
   int size() const;
 
   void setClock(Clock clock);
+
+  // The progress window of a load: opened when a load with records begins, it returns the
+  // function the load tells each percent to; that function closes the window when it goes.
+  // Installed by the program (presenters/presenters.h); without it a load shows nothing.
+  using ProgressWindow = std::function<std::function<void(int percent)>()>;
+  static void setProgressWindow(ProgressWindow window);
   std::recursive_mutex& lock() const { return lock_; }
 
  private:

@@ -1,5 +1,6 @@
 #include "trials/test_save.h"
 
+#include "translation/tp_str.h"
 #include "platform/prompt.h"
 #include "tables/table_access.h"
 #include "trials/list_actions.h"
@@ -81,9 +82,9 @@ bool TestSave::fail(const QString& reason) {
 
 void TestSave::tellFailure() const {
   // The sentence is translated; the reason comes translated from where it arose, or is a value.
-  QString text = PromptService::translate(QStringLiteral("The test was not saved; its trials stay in the list."));
+  QString text = translated("The test was not saved; its trials stay in the list.");
   if (!reason_.isEmpty()) text += QLatin1Char('\n') + reason_;
-  PromptService::tellTranslated(text, PromptService::translate(QStringLiteral("Kinovar")), PromptIcon::Hand);
+  PromptService::tellTranslated(text, translated("Kinovar"), PromptIcon::Hand);
 }
 
 }  // namespace kinovar::trials

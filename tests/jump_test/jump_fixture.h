@@ -2,10 +2,9 @@
 // test moves it, and short ways to play mat events.
 #pragma once
 #include "link/unit_link.h"
-#include "shell/fixed_texts.h"
 #include "support/register_fixture.h"
 #include "jump_test/jump_test.h"
-#include "testkit/test_helpers.h"
+#include "support/test_program_settings.h"
 
 namespace kinovar::jump_test::testing {
 
@@ -20,7 +19,6 @@ class JumpFixture : public kinovar::testing::RegisterFixture {
   JumpFixture() {
     resetUnitLink();
     unitLink().kvType = int32_t(UnitModel::Q73);
-    fixedTexts().fill({});
     jumps.person.id = person(QStringLiteral("Jumper, Jo"));
     jumps.person.complete = true;
     jumps.person.sex = 1;
@@ -41,7 +39,8 @@ class JumpFixture : public kinovar::testing::RegisterFixture {
   }
 
   int32_t time = kNoon;
-  JumpTest jumps{TestClock{.today = [] { return kDay; }, .now = [this] { return time; }}, testkit::shellProgramSettings()};
+  TestProgramSettings program;
+  JumpTest jumps{TestClock{.today = [] { return kDay; }, .now = [this] { return time; }}, program.settings()};
 };
 
 }  // namespace kinovar::jump_test::testing

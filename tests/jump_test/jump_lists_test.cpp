@@ -36,12 +36,12 @@ TEST_F(BestJumpsTest, BestHeightsDifferenceAndEstimate) {
 
 // The row keeps five characters of the translated "Both"; the side code still says both legs.
 TEST_F(BestJumpsTest, ALongTranslationOfBothStillGivesTheEstimate) {
-  fixedTexts().fill([](const QString& s) { return s == QLatin1String("Both") ? QStringLiteral("Beidbeinig") : s; });
+  program.translate = [](const QString& s) { return s == QLatin1String("Both") ? QStringLiteral("Beidbeinig") : s; };
   choose(JumpType::SquatJump);
   jump(1000, 6000);
   choose(JumpType::CounterMovementJump);
   jump(1000, 7000);
-  fixedTexts().fill({});
+  program.translate = {};
   ASSERT_EQ(jumps.lists.sj[0].side, QStringLiteral("Beidb"));
   EXPECT_EQ(jumps.best.ftPercent, expectedFt(jumps.lists.cmj[0].hcg, jumps.lists.sj[0].hcg));
 }

@@ -5,12 +5,11 @@
 
 #include "jump_fixture.h"
 #include "platform/program_folder.h"
-#include "shell/global_data.h"
 #include "support/raw_connection.h"
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
 #include "jump_test/jump_parking.h"
-#include "testkit/test_helpers.h"
+#include "support/test_program_settings.h"
 
 namespace kinovar::jump_test::testing {
 
@@ -23,12 +22,11 @@ using Swap = TrialParking::Swap;
 class JumpParkingTest : public JumpFixture {
  protected:
   JumpParkingTest() {
-    glo().loadUnit = 1;
+    program.loadUnit = 1;
     anna = jumps.person.id;
     ben = person(QStringLiteral("Ben"));
     jumps.listsPerson = anna;
   }
-  ~JumpParkingTest() override { glo().loadUnit = 0; }
 
   // What a session with Anna leaves in the lists of `test`.
   static void fillLists(JumpTest& test) {
@@ -134,11 +132,11 @@ TEST_F(JumpParkingTest, LoadJumpsComeBackInTheCurrentUnit) {
     double factor;
   } cases[] = {{1, 2, 2.204634141}, {2, 1, 0.45359}, {1, 1, 1.0}};
   for (const Case& c : cases) {
-    glo().loadUnit = c.parkedIn;
+    program.loadUnit = c.parkedIn;
     jumps.lists.lj.add(LoadJumpRow{.jumpNo = 1, .load = 80, .hcg = 20, .tf = 403, .jumpType = "1"});
     jumps.choices.loadJumpLoad = 75;
     ASSERT_EQ(SwapParkedJumpTrials(jumps, ben, false), Swap::Restored);
-    glo().loadUnit = c.restoredIn;
+    program.loadUnit = c.restoredIn;
     jumps.choices.loadJumpLoad = 1;  // what the window shows for Ben
     ASSERT_EQ(SwapParkedJumpTrials(jumps, anna, false), Swap::Restored);
     ASSERT_EQ(jumps.lists.lj.size(), 1u);
@@ -172,7 +170,7 @@ TEST_F(JumpParkingTest, ClosedWindowsTrialsReturnToTheNextWindow) {
   EXPECT_EQ(parked("DumpSJ"), 2);
   tables::Databases::closeAll();
 
-  JumpTest reopened{trials::TestClock::system(), testkit::shellProgramSettings()};
+  JumpTest reopened{trials::TestClock::system(), program.settings()};
   ASSERT_EQ(SwapParkedJumpTrials(reopened, anna, false), Swap::Restored);
   EXPECT_EQ(reopened.listsPerson, anna);
   EXPECT_EQ(reopened.lists.sj.size(), 2u);

@@ -9,7 +9,7 @@
 
 #include "core/thread_context.h"
 #include "platform/prompt.h"
-#include "platform/window_owner.h"
+#include "presenters/window_owner.h"
 #include "link_windows/link_windows.h"
 #include "window_link_fixture.h"
 

@@ -8,10 +8,8 @@
 
 #include "link/unit_link.h"
 #include "platform/prompt.h"
-#include "shell/fixed_texts.h"
-#include "shell/global_data.h"
 #include "load_test/load_test.h"
-#include "testkit/test_helpers.h"
+#include "support/test_program_settings.h"
 
 namespace kinovar::load_test::testing {
 
@@ -22,8 +20,7 @@ class LoadFixture : public ::testing::Test {
   LoadFixture() {
     resetUnitLink();
     unitLink().kvType = int32_t(UnitModel::Q73);
-    glo().loadUnit = 1;
-    fixedTexts().fill({});
+    program.loadUnit = 1;
     load.personId = 3;
     load.exerciseId = 5;
     load.hooks.position = [this](double h) { positions.push_back(h); };
@@ -33,10 +30,7 @@ class LoadFixture : public ::testing::Test {
     controls.externalLoad = 60;
     apply();
   }
-  ~LoadFixture() override {
-    resetUnitLink();
-    glo().loadUnit = 0;
-  }
+  ~LoadFixture() override { resetUnitLink(); }
 
   void apply() { load.setControls(controls); }
   // One frame per step: the encoder word moves by each step in turn (and wraps like the unit's).
@@ -61,7 +55,8 @@ class LoadFixture : public ::testing::Test {
   uint16_t word = 0;
   int32_t time = 12 * 360000;
   LoadControls controls;
-  LoadTest load{TestClock{.today = [] { return 81234; }, .now = [this] { return time; }}, testkit::shellProgramSettings()};
+  kinovar::testing::TestProgramSettings program;
+  LoadTest load{TestClock{.today = [] { return 81234; }, .now = [this] { return time; }}, program.settings()};
   std::vector<double> positions;
   ScriptedPrompts prompts;
 };

@@ -11,7 +11,7 @@
 #include "support/register_fixture.h"
 #include "tables/sqlite_database.h"
 #include "load_test/load_parking.h"
-#include "testkit/test_helpers.h"
+#include "support/test_program_settings.h"
 
 namespace kinovar::load_test::testing {
 
@@ -25,8 +25,7 @@ class LoadParkingTest : public kinovar::testing::RegisterFixture {
  protected:
   LoadParkingTest() {
     resetUnitLink();
-    glo().loadUnit = 1;
-    fixedTexts().fill({});
+    program.loadUnit = 1;
     anna = person(QStringLiteral("Anna"));
     ben = person(QStringLiteral("Ben"));
     press = exercise(QStringLiteral("Bench press"), 2);
@@ -43,7 +42,6 @@ class LoadParkingTest : public kinovar::testing::RegisterFixture {
     c.lowerPos = -42;
     load.setControls(c);
   }
-  ~LoadParkingTest() override { glo().loadUnit = 0; }
 
   // A set of rows in every list, as a session with Anna on the squat leaves them.
   void fillLists() {
@@ -67,7 +65,8 @@ class LoadParkingTest : public kinovar::testing::RegisterFixture {
   }
 
   int anna = 0, ben = 0, press = 0, squat = 0;
-  LoadTest load{trials::TestClock::system(), testkit::shellProgramSettings()};
+  kinovar::testing::TestProgramSettings program;
+  LoadTest load{trials::TestClock::system(), program.settings()};
 };
 
 TEST_F(LoadParkingTest, ListsGoWithTheirPersonAndExerciseAndComeBack) {
@@ -113,10 +112,10 @@ TEST_F(LoadParkingTest, LoadsComeBackInTheCurrentUnit) {
     double factor;
   } cases[] = {{1, 2, 2.204634141}, {2, 1, 0.45359}};
   for (const Case& c : cases) {
-    glo().loadUnit = c.parkedIn;
+    program.loadUnit = c.parkedIn;
     fillLists();
     ASSERT_EQ(SwapParkedTrials(load, anna, press, false), Swap::Restored);
-    glo().loadUnit = c.restoredIn;
+    program.loadUnit = c.restoredIn;
     ASSERT_EQ(SwapParkedTrials(load, anna, squat, false), Swap::Restored);
     EXPECT_FLOAT_EQ(load.concentric[0].load, float(80 * c.factor));
     EXPECT_FLOAT_EQ(load.concentric[0].externalLoad, float(60 * c.factor));
@@ -172,9 +171,9 @@ TEST(LoadParkingElsewhere, RestoresWhatAnotherRunParked) {
   ProgramFolder::select(folder);
   ThreadContext context(QStringLiteral("elsewhere"));
   ContextActivation active(context);
-  fixedTexts().fill({});
   const QStringList ids = qEnvironmentVariable("KINOVAR_PARKED_IDS").split(QLatin1Char(' '));
-  LoadTest load{trials::TestClock::system(), testkit::shellProgramSettings()};
+  kinovar::testing::TestProgramSettings program;
+  LoadTest load{trials::TestClock::system(), program.settings()};
   EXPECT_EQ(SwapParkedTrials(load, ids[0].toInt(), ids[1].toInt(), false), Swap::Restored);
   EXPECT_EQ(load.concentric.size(), 2u);
   EXPECT_EQ(load.eccCon.size(), 1u);

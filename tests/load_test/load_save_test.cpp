@@ -7,13 +7,11 @@
 
 #include "core/last_test_numbers.h"
 #include "platform/program_folder.h"
-#include "shell/fixed_texts.h"
-#include "shell/global_data.h"
 #include "support/register_fixture.h"
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
 #include "load_test/load_save.h"
-#include "testkit/test_helpers.h"
+#include "support/test_program_settings.h"
 #include "trials/test_numbers.h"
 
 namespace kinovar::load_test::testing {
@@ -30,8 +28,7 @@ constexpr int32_t kDay = 81234;
 class LoadSaveTest : public kinovar::testing::RegisterFixture {
  protected:
   LoadSaveTest() {
-    fixedTexts().fill({});
-    glo().loadUnit = 1;
+    program.loadUnit = 1;
     load.personId = person(QStringLiteral("Lifter, Lee"), kDay - 365 * 30);
     TableAccess& persons = table("ATHLETE");
     persons.record().set(u"ATH:ATHID", load.personId);
@@ -48,7 +45,6 @@ class LoadSaveTest : public kinovar::testing::RegisterFixture {
     trials::setLastTestNumbers({{TestFamily::TESTDATA, QStringLiteral("TESTDATA"), QStringLiteral("TES:TESTNO")},
                                 {TestFamily::TRAIN1, QStringLiteral("TRAIN1"), QStringLiteral("TR1:TESTNO")}});
   }
-  ~LoadSaveTest() override { glo().loadUnit = 0; }
 
   static std::vector<Row> stored(const char* label) {
     std::vector<Row> rows;
@@ -72,7 +68,8 @@ class LoadSaveTest : public kinovar::testing::RegisterFixture {
                    .group = 3};
   }
 
-  LoadTest load{TestClock{.today = [] { return kDay; }, .now = [] { return 4000; }}, testkit::shellProgramSettings()};
+  kinovar::testing::TestProgramSettings program;
+  LoadTest load{TestClock{.today = [] { return kDay; }, .now = [] { return 4000; }}, program.settings()};
 };
 
 TEST_F(LoadSaveTest, AConcentricListBecomesOneRecordPerLiftInListOrder) {
@@ -105,7 +102,7 @@ TEST_F(LoadSaveTest, AConcentricListBecomesOneRecordPerLiftInListOrder) {
 }
 
 TEST_F(LoadSaveTest, EccentricFiguresComeFromTheLoweringAndPoundsAreStoredAsKilograms) {
-  glo().loadUnit = 2;
+  program.loadUnit = 2;
   load.eccCon.add(lift(735, 88.18F, 10));
   prompts.then(ButtonYes);
   ASSERT_TRUE(SaveLiftList(load, LoadTestType::EccentricConcentric));

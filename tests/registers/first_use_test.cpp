@@ -7,7 +7,7 @@
 
 #include "core/day_time.h"
 #include "core/picture.h"
-#include "translation/alt_letters.h"
+#include "presenters/alt_letters.h"
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
 #include "registers/group_register.h"

@@ -18,7 +18,7 @@
 #include "shell/main_frame.h"
 #include "shell/select_kv_type.h"
 #include "shell/window_entry_points.h"
-#include "platform/prompt.h"
+#include "presenters/window_owner.h"
 #include "shell_fixture.h"
 
 namespace kinovar {
@@ -31,9 +31,9 @@ class FirstStartWindows : public ::testing::Test {
   FirstStartWindows() {
     frame.setGeometry(60, 40, 640, 480);
     frame.show();
-    PromptService::setParentWindow(&frame);
+    setMainWindow(&frame);
   }
-  ~FirstStartWindows() override { PromptService::setParentWindow(nullptr); }
+  ~FirstStartWindows() override { setMainWindow(nullptr); }
 
   void expectCentredAndWideEnough(QWidget* window) {
     EXPECT_EQ(window->window()->parentWidget(), &frame);

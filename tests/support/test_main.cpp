@@ -1,5 +1,9 @@
 // Runs the tests of one executable inside a headless application, with the settings and the
-// program folder pointed at a scratch folder so no test touches the user's own.
+// program folder pointed at a scratch folder so no test touches the user's own. Built twice: as
+// kinovar_test_main, a QApplication with the presenters installed (message boxes, help window),
+// for tests that show windows; and with KINOVAR_TEST_QT_FREE as kinovar_test_main_core, a
+// QCoreApplication that links no widgets, for the tests of logic, which need no display plugin
+// and answer every unscripted prompt with its default button.
 //
 // With KINOVAR_TEXT_HARVEST naming a folder, the process also harvests the texts it shows: TPStr
 // runs on an empty language table that keeps every text asked of it (ExportFlag), message boxes
@@ -7,14 +11,22 @@
 // text_harvest_check (tools/texts/harvest.py) compares them with the text catalogue.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
+#include "translation/prompt_translation.h"
 #include "translation/tp_str.h"
-#include "translation/window_translator.h"
+
+#ifdef KINOVAR_TEST_QT_FREE
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#else
+#include <QApplication>
+#include "presenters/presenters.h"
+using TestApplication = QApplication;
+#endif
 
 namespace {
 
@@ -33,10 +45,15 @@ bool startHarvest() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef KINOVAR_TEST_QT_FREE
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+#endif
   qputenv("KINOVAR_SILENT", "1");
   ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
+  TestApplication app(argc, argv);
+#ifndef KINOVAR_TEST_QT_FREE
+  kinovar::installPresenters();
+#endif
   QTemporaryDir scratch;
   kinovar::ProgramFolder::select(scratch.path());
   kinovar::SettingsStore::redirect(scratch.filePath(QStringLiteral("settings.ini")));

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProgressDialog>
 #include <QSettings>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "language_file.h"
 #include "translation/language_table.h"
@@ -20,18 +19,19 @@ namespace {
 
 using testing::writeLanguageFile;
 
-// Records every progress window that is shown while it exists.
-class ProgressWatch : public QObject {
+// Stands in for the program's progress window while it exists: counts the windows a load opens
+// and the percents it tells them.
+class ProgressWatch {
  public:
-  ProgressWatch() { qApp->installEventFilter(this); }
-  ~ProgressWatch() override { qApp->removeEventFilter(this); }
-  int shown = 0;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched)) ++shown;
-    return false;
+  ProgressWatch() {
+    TPStr::setProgressWindow([this] {
+      ++opened;
+      return [this](int percent) { percents.push_back(percent); };
+    });
   }
+  ~ProgressWatch() { TPStr::setProgressWindow({}); }
+  int opened = 0;
+  std::vector<int> percents;
 };
 
 class TPStrTest : public ::testing::Test {
@@ -121,7 +121,9 @@ TEST_F(TPStrTest, LoadsALanguageTableUnderItsProgressWindow) {
   tp.SetLanguageFile("lang\\deu.tps");
   tp.LoadTranslations();
 
-  EXPECT_EQ(watch.shown, 1);
+  EXPECT_EQ(watch.opened, 1);
+  ASSERT_FALSE(watch.percents.empty());
+  EXPECT_EQ(watch.percents.back(), 100);
   EXPECT_GE(clockReads, 2 * int(rows.size()));
   EXPECT_EQ(tp.size(), 41);
   EXPECT_EQ(tp.TranslateString("Text 39"), "Text 39 de");
@@ -138,7 +140,7 @@ TEST_F(TPStrTest, AMissingLanguageTableIsCreatedEmptyInTheLangFolder) {
   tp.LoadTranslations();
   EXPECT_EQ(lastLog(), "Error 3: " + path + ": ");
   EXPECT_TRUE(QFile::exists(home.path("lang/swe.tps")));
-  EXPECT_EQ(watch.shown, 0);
+  EXPECT_EQ(watch.opened, 0);
   EXPECT_EQ(tp.TranslateString("Cancel"), "Cancel");
 
   // The next start finds the empty table.

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "platform/program_folder.h"
-#include "support/records_fixture.h"
+#include "support/register_fixture.h"
 #include "support/sqlite_integrity.h"
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
@@ -21,11 +21,11 @@ namespace {
 using tables::Record;
 using tables::TableAccess;
 
-class TestSaveTest : public kinovar::testing::RecordsTest {
+class TestSaveTest : public kinovar::testing::RegisterFixture {
  protected:
   TestSaveTest() {
     LastTestNumbers::clear();
-    person_ = addPerson(QStringLiteral("Aas, Ann"));
+    person_ = person(QStringLiteral("Aas, Ann"));
   }
   ~TestSaveTest() override { LastTestNumbers::clear(); }
 
@@ -45,14 +45,35 @@ class TestSaveTest : public kinovar::testing::RecordsTest {
   }
 
   void storeHeader(int32_t number) {
-    store("JumpTest1", [&](Record& r) {
-      r.set(u"JUMP1:TESTNO", number);
-      r.set(u"JUMP1:ATHID", person_);
-    });
+    store("JumpTest1", {{"JUMP1:TESTNO", number}, {"JUMP1:ATHID", person_}});
+  }
+
+  static qint64 count(const char* label) {
+    tables::TableAccess& access = table(label);
+    const qint64 records = access.records();
+    access.close();
+    return records;
+  }
+
+  static void removeAll(const char* label) {
+    tables::TableAccess& access = table(label);
+    access.setOrder(nullptr);
+    while (access.next()) access.remove(tables::Prompting::Interactive);
+    access.close();
+  }
+
+  // Every stored person's name, in record order.
+  static QStringList storedNames() {
+    tables::TableAccess& persons = table("ATHLETE");
+    QStringList names;
+    persons.setOrder(nullptr);
+    while (persons.next()) names << persons.record().text(persons.field(QStringLiteral("ATH:ATHNAME")));
+    persons.close();
+    return names;
   }
 
   bool readOnly(bool on) {
-    context_.releaseSlots();
+    context.releaseSlots();
     tables::Databases::closeAll();
     const QString db = ProgramFolder::resolve(tables::Databases::mainFile());
     return QFile::setPermissions(db, on ? QFileDevice::ReadOwner : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -113,7 +134,7 @@ TEST_F(TestSaveTest, ATestIsStoredWholeOrNotAtAll) {
     removeAll("JumpTest2");
     removeAll("JumpTest1");
     LastTestNumbers::clear();
-    const size_t shownBefore = prompts_.shown().size();
+    const size_t shownBefore = prompts.shown().size();
     if (c.before) c.before();
     bool wrote = false;
     TestSave save(TestFamily::JumpTest1, TableAccess::of(u"JumpTest1"), c.forPersonZero ? 0 : person_);
@@ -125,15 +146,15 @@ TEST_F(TestSaveTest, ATestIsStoredWholeOrNotAtAll) {
     EXPECT_EQ(count("JumpTest1"), c.headers);
     EXPECT_EQ(count("JumpTest2"), c.rows);
     EXPECT_EQ(LastTestNumbers::get(TestFamily::JumpTest1), c.counter);
-    EXPECT_EQ(storedTexts("ATHLETE", "ATH:ATHNAME"), QStringList{QStringLiteral("Aas, Ann")});
+    EXPECT_EQ(storedNames(), QStringList{QStringLiteral("Aas, Ann")});
     if (c.forPersonZero) {
       EXPECT_FALSE(wrote);
     }
     if (c.told) {
-      ASSERT_EQ(prompts_.shown().size(), shownBefore + 1);
-      EXPECT_TRUE(prompts_.texts().back().contains(QString::fromLatin1(c.told))) << prompts_.texts().back().toStdString();
+      ASSERT_EQ(prompts.shown().size(), shownBefore + 1);
+      EXPECT_TRUE(prompts.texts().back().contains(QString::fromLatin1(c.told))) << prompts.texts().back().toStdString();
     } else {
-      EXPECT_EQ(prompts_.shown().size(), shownBefore);
+      EXPECT_EQ(prompts.shown().size(), shownBefore);
     }
   }
 }
@@ -146,12 +167,12 @@ TEST_F(TestSaveTest, AReadOnlyDatabaseStoresNothingAndPutsTheNumberBack) {
     kinovar::testing::WithoutPermissionOverride asUser;
     TestSave save(TestFamily::JumpTest1, TableAccess::of(u"JumpTest1"), person_);
     stored = save.run([&](TestSave& s) { return writeJumpTest(s, person_, 3); });
-    context_.releaseSlots();
+    context.releaseSlots();
     tables::Databases::closeAll();
   }
   ASSERT_TRUE(readOnly(false));
   EXPECT_FALSE(stored);
-  EXPECT_TRUE(prompts_.texts().back().contains(QStringLiteral("not saved")));
+  EXPECT_TRUE(prompts.texts().back().contains(QStringLiteral("not saved")));
   EXPECT_EQ(LastTestNumbers::get(TestFamily::JumpTest1), 41);
   EXPECT_EQ(count("JumpTest1"), 0);
   EXPECT_EQ(count("JumpTest2"), 0);
@@ -162,7 +183,7 @@ TEST_F(TestSaveTest, AReadOnlyDatabaseStoresNothingAndPutsTheNumberBack) {
 TEST_F(TestSaveTest, AProcessKilledInTheMiddleOfASaveLeavesNothingOfIt) {
   TestSave first(TestFamily::JumpTest1, TableAccess::of(u"JumpTest1"), person_);
   ASSERT_TRUE(first.run([&](TestSave& s) { return writeJumpTest(s, person_, 5); }));
-  context_.releaseSlots();
+  context.releaseSlots();
   tables::Databases::closeAll();  // the child must not share the parent's connection
 
   int ready[2];

@@ -67,13 +67,17 @@ def check(source):
     return problems
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('--source', required=True, type=pathlib.Path)
-    problems = check(parser.parse_args().source)
+def report(problems):
+    """Prints the problems, one a line; the exit status: 1 when there are any."""
     for problem in problems:
         print(problem)
     return 1 if problems else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--source', required=True, type=pathlib.Path)
+    return report(check(parser.parse_args().source))
 
 
 if __name__ == '__main__':

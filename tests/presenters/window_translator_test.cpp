@@ -1,4 +1,4 @@
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 
 #include "translation/tp_str.h"
 #include "platform/prompt.h"
+#include "translation/prompt_translation.h"
 
 namespace kinovar {
 namespace {

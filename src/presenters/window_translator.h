@@ -1,4 +1,5 @@
-// Translation of whole windows, reports, browse toolbars and message boxes through TPStr.
+// Translation of whole windows, reports and browse toolbars through TPStr (message boxes:
+// translation/prompt_translation.h).
 //
 // A window is translated once, when its event loop starts, after the window has been prepared:
 // the window framework calls TranslateWhenShown(window) when it builds a window (or
@@ -35,17 +36,11 @@ void TranslateWindow(QWidget* window);
 
 // Translates `window` when it is first shown, once; then, its texts being final, gives its
 // buttons distinct Alt letters (alt_letters.h) and makes it wide enough for its title
-// (platform/window_owner.h). The program's windows call this when they are built.
+// (presenters/window_owner.h). The program's windows call this when they are built.
 void TranslateWhenShown(QWidget* window);
 
 // Translates a report built as a widget tree when it has been opened. A report that draws its
 // texts itself passes each constant text through TranslateString instead.
 void TranslateReport(QWidget* report);
-
-// Puts message boxes through TPStr: titles, texts and the button captions (sought in the
-// language table as "OK", "&Yes", "&No", "&Abort", "&Ignore", "&Retry", "Cancel", "&Help").
-void InstallPromptTranslation();
-// The translation of one prompt text or caption.
-QString TranslatePromptText(const QString& text);
 
 }  // namespace kinovar

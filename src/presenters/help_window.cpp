@@ -1,17 +1,29 @@
-#include "platform/help_window.h"
+#include "presenters/help_window.h"
 
+#include <QDesktopServices>
 #include <QDialog>
+#include <QKeySequence>
 #include <QPointer>
+#include <QShortcut>
+#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "platform/prompt.h"
-#include "platform/window_owner.h"
+#include "translation/tp_str.h"
+#include "platform/help_viewer.h"
+#include "presenters/window_owner.h"
 
 namespace kinovar {
 
 namespace {
+
+bool openInBrowser(const QString& path) {
+  // Without the desktop's launcher there is no browser to hand the page to; the desktop
+  // services would only print a warning and fail.
+  if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) return false;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
 QPointer<QWidget>& helpWindow() {
   static QPointer<QWidget> window;
@@ -31,7 +43,7 @@ QWidget* makeHelpWindow() {
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(page);
-  const QString caption = PromptService::translate(QStringLiteral("Help"));
+  const QString caption = translated("Help");
   QObject::connect(page, &QTextBrowser::sourceChanged, window, [window, page, caption] {
     const QString title = page->documentTitle();
     window->setWindowTitle(title.isEmpty() ? caption : title);
@@ -64,6 +76,15 @@ QWidget* showHelpWindow(const QString& path) {
   window->raise();
   window->activateWindow();
   return window;
+}
+
+void installHelpWindow() {
+  HelpViewer::setPresenter(openInBrowser, [](const QString& path) { showHelpWindow(path); });
+}
+
+void showHelpOnF1(QWidget* window, std::function<void()> show) {
+  auto* f1 = new QShortcut(QKeySequence::HelpContents, window);
+  QObject::connect(f1, &QShortcut::activated, window, std::move(show));
 }
 
 }  // namespace kinovar

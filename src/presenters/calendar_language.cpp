@@ -1,4 +1,4 @@
-#include "translation/calendar_language.h"
+#include "presenters/calendar_language.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,4 +1,4 @@
-#include "platform/window_owner.h"
+#include "presenters/window_owner.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "translation/alt_letters.h"
+#include "presenters/alt_letters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "translation/window_translator.h"
+#include "presenters/window_translator.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -18,10 +18,9 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "translation/alt_letters.h"
+#include "presenters/alt_letters.h"
 #include "translation/tp_str.h"
-#include "platform/prompt.h"
-#include "platform/window_owner.h"
+#include "presenters/window_owner.h"
 
 namespace kinovar {
 
@@ -177,13 +176,12 @@ class TranslateOnShow : public QObject {
 
 }  // namespace
 
-void TPStr::TranslateWindow(QWidget* window) {
-  if (!window || !initialized() || switchedOff()) return;
-  std::lock_guard guard(lock());
-  WindowPass(*this).run(window);
+void TranslateWindow(QWidget* window) {
+  const TPStr& tpStr = TPStr::instance();
+  if (!window || !tpStr.initialized() || tpStr.switchedOff()) return;
+  std::lock_guard guard(tpStr.lock());
+  WindowPass(tpStr).run(window);
 }
-
-void TranslateWindow(QWidget* window) { TPStr::instance().TranslateWindow(window); }
 
 void TranslateWhenShown(QWidget* window) {
   static const QString name = QStringLiteral("TranslateOnShow");
@@ -194,16 +192,5 @@ void TranslateWhenShown(QWidget* window) {
 }
 
 void TranslateReport(QWidget* report) { TranslateWindow(report); }
-
-QString TranslatePromptText(const QString& text) {
-  // Message boxes show "&OK" and "&Cancel"; the language table knows them as "OK" and "Cancel".
-  QString source = text;
-  if (text == PromptService::caption(ButtonOk)) source = QStringLiteral("OK");
-  else if (text == PromptService::caption(ButtonCancel)) source = QStringLiteral("Cancel");
-  const QString translated = TranslateString(source);
-  return translated == source ? text : translated;
-}
-
-void InstallPromptTranslation() { PromptService::setTranslator(&TranslatePromptText); }
 
 }  // namespace kinovar

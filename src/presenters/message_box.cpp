@@ -1,0 +1,86 @@
+#include "presenters/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include "platform/prompt.h"
+#include "presenters/window_owner.h"
+
+namespace kinovar {
+
+namespace {
+
+constexpr PromptButton kAllButtons[] = {ButtonOk,    ButtonYes,    ButtonNo,     ButtonAbort,
+                                         ButtonRetry, ButtonIgnore, ButtonCancel, ButtonHelp};
+
+QMessageBox::Icon boxIcon(PromptIcon icon) {
+  switch (icon) {
+    case PromptIcon::Information: return QMessageBox::Information;
+    case PromptIcon::Question: return QMessageBox::Question;
+    case PromptIcon::Exclamation: return QMessageBox::Warning;
+    case PromptIcon::Hand: return QMessageBox::Critical;
+    case PromptIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole roleOf(PromptButton button) {
+  switch (button) {
+    case ButtonOk:
+    case ButtonYes:
+    case ButtonRetry:
+    case ButtonIgnore: return QMessageBox::AcceptRole;
+    case ButtonNo: return QMessageBox::NoRole;
+    case ButtonHelp: return QMessageBox::HelpRole;
+    default: return QMessageBox::RejectRole;
+  }
+}
+
+// Puts the focus back where it was before a box took it, so the user's window is in front and
+// typing goes on in the same field.
+class FocusKeeper {
+ public:
+  FocusKeeper() : focus_(QApplication::focusWidget()), window_(QApplication::activeWindow()) {}
+  ~FocusKeeper() {
+    QWidget* window = focus_ ? focus_->window() : window_.data();
+    if (!window || !window->isVisible()) return;
+    window->raise();
+    window->activateWindow();
+    if (focus_) focus_->setFocus(Qt::OtherFocusReason);
+  }
+
+ private:
+  QPointer<QWidget> focus_;
+  QPointer<QWidget> window_;
+};
+
+// The service has translated title and text already (or was told to keep them); the captions are
+// translated here.
+PromptButton showMessageBox(const PromptRequest& request) {
+  const FocusKeeper keeper;
+  QMessageBox box(dialogOwner(request.window));
+  box.setWindowTitle(request.title);
+  box.setText(request.text);
+  box.setIcon(boxIcon(request.icon));
+  std::vector<std::pair<QAbstractButton*, PromptButton>> buttons;
+  for (PromptButton button : kAllButtons) {
+    if (!(request.buttons & button)) continue;
+    QPushButton* pushButton =
+        box.addButton(PromptService::translate(PromptService::caption(button)), roleOf(button));
+    buttons.emplace_back(pushButton, button);
+    if (button == request.defaultButton) box.setDefaultButton(pushButton);
+  }
+  box.exec();
+  for (const auto& [widget, button] : buttons)
+    if (box.clickedButton() == widget) return button;
+  // Closed with Escape or the window's close box: the cancelling choice, if offered.
+  return PromptService::cancellingChoice(request);
+}
+
+}  // namespace
+
+void installMessageBox() { PromptService::setPresenter(&showMessageBox); }
+
+}  // namespace kinovar
