@@ -231,18 +231,19 @@ QString Picture::formatDate(int32_t day) const {
     for (const QString& part : parts) result += (result.isEmpty() ? QString() : QString(sep)) + part;
     return result;
   };
-  const QString month = daytime::shownMonthName(m);
-  const QString mmm = daytime::shownMonthAbbreviation(m);
+  // Looked up only by the pictures that name the month: an abbreviation weighs every month's name.
+  const auto month = [m] { return daytime::shownMonthName(m); };
+  const auto mmm = [m] { return daytime::shownMonthAbbreviation(m); };
   const QChar slash = QLatin1Char('/');
   switch (code_) {
     case 1: return join({two(m), two(d), yy}, slash);
     case 2: return join({two(m), two(d), yyyy}, slash);
-    case 3: return QStringLiteral("%1 %2, %3").arg(mmm, two(d), yyyy);
-    case 4: return QStringLiteral("%1 %2, %3").arg(month, two(d), yyyy);
+    case 3: return QStringLiteral("%1 %2, %3").arg(mmm(), two(d), yyyy);
+    case 4: return QStringLiteral("%1 %2, %3").arg(month(), two(d), yyyy);
     case 5: return join({two(d), two(m), yy}, slash);
     case 6: return join({two(d), two(m), yyyy}, slash);
-    case 7: return join({two(d), mmm, yy}, QLatin1Char(' '));
-    case 8: return join({two(d), mmm, yyyy}, QLatin1Char(' '));
+    case 7: return join({two(d), mmm(), yy}, QLatin1Char(' '));
+    case 8: return join({two(d), mmm(), yyyy}, QLatin1Char(' '));
     case 9: return join({yy, two(m), two(d)}, slash);
     case 10: return join({yyyy, two(m), two(d)}, slash);
     case 11: return yy + two(m) + two(d);

@@ -62,6 +62,18 @@ inline FrameBytes eventCom(uint8_t event, uint32_t stamp, uint16_t velocityCount
   return out;
 }
 
+// A data frame whose only word is the encoder's, on the serial unit or a USB unit.
+inline FrameBytes encoderFrame(uint16_t word, bool serial) {
+  if (serial) {
+    ComFrame c;
+    c.words[0] = word;
+    return frameCom(c);
+  }
+  UnitFrameF f;
+  f.encoder = word;
+  return frameF(f);
+}
+
 inline FrameBytes stairFrame(bool left, bool right) {
   FrameBytes out{kUnitSyncByte, uint8_t(left ? 1 : 0), uint8_t(right ? 1 : 0)};
   out.resize(1 + kPayloadCom, 0);

@@ -251,17 +251,6 @@ Family stairFamily() {
 
 // ---- Flywheel --------------------------------------------------------------------------------
 
-Bytes encoderFrame(uint16_t word, bool serial) {
-  if (serial) {
-    ComFrame c;
-    c.words[0] = word;
-    return testing::frameCom(c);
-  }
-  UnitFrameF frame;
-  frame.encoder = word;
-  return testing::frameF(frame);
-}
-
 // Pulls from rest on a wheel of 200 ticks a revolution, 100 frames a second: each speeds up to its
 // peak over 0.3 s and slows down over 0.4 s, the strap turns the wheel back at 2 rev/s (below the
 // spin filter) and it rests. A pull is an item from its first moving frame to the frame that ends
@@ -272,7 +261,7 @@ Family flywheelFamily(std::string name, bool serial) {
   uint16_t word = 1000;
   const auto frame = [&](int step) {
     word = uint16_t(word + step);
-    s.frames.push_back(encoderFrame(word, serial));
+    s.frames.push_back(testing::encoderFrame(word, serial));
   };
   const auto rest = [&](int frames) {
     for (int i = 0; i < frames; ++i) frame(0);

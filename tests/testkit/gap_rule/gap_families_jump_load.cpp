@@ -230,16 +230,7 @@ Family platformCounterMovementJumps() {
 Session encoderLifts(bool serial, bool withLowering) {
   Session s{frameRuleOf(FrameFamily::Encoder, serial), {}, {}};
   uint16_t word = 20000;
-  const auto frame = [&] {
-    if (serial) {
-      ComFrame c;
-      c.words[0] = word;
-      return testing::frameCom(c);
-    }
-    UnitFrameF f;
-    f.encoder = word;
-    return testing::frameF(f);
-  };
+  const auto frame = [&] { return testing::encoderFrame(word, serial); };
   const auto still = [&](int frames) {
     for (int i = 0; i < frames; ++i) s.frames.push_back(frame());
   };
