@@ -1,41 +1,16 @@
 #include "multichannel_test/register_reads.h"
 
-#include "core/thread_context.h"
-#include "tables/dictionary.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 
 namespace kinovar::multichannel_test {
 
 using tables::Record;
-using tables::TableAccess;
-
-bool withRegister(QStringView label, const std::function<void(TableAccess&)>& use) {
-  const tables::TableDef* def = tables::Dictionary::instance().table(label);
-  if (!def) return false;
-  TableAccess table(*def, ThreadContext::current());
-  if (!table.open()) return false;
-  use(table);
-  table.close();
-  return true;
-}
-
-bool readRegisterRecord(QStringView label, QStringView key, const std::function<void(Record&)>& prepare,
-                        const std::function<void(const Record&)>& take) {
-  bool found = false;
-  withRegister(label, [&](TableAccess& table) {
-    table.record().clear();
-    prepare(table.record());
-    found = table.fetch(table.key(key));
-    if (found) take(table.record());
-  });
-  return found;
-}
 
 std::optional<SensorFacts> readSensor(const QString& description) {
   if (description.trimmed().isEmpty()) return std::nullopt;
   std::optional<SensorFacts> facts;
-  readRegisterRecord(
+  tables::readOwnRecord(
       u"Sensor", u"SEN:SensorDescrKey", [&](Record& r) { r.setText(r.table().field(u"SEN:SENSORDESCR"), description); },
       [&](const Record& r) {
         facts = SensorFacts{.type = r.get<int32_t>(u"SEN:SENSORTYPE"),

@@ -1,28 +1,15 @@
-// What the multichannel tests and their windows read from the registers, each read through a table
-// object of its own so that no window's buffers or reading positions move: any register by a
-// function, one record by its key, and a sensor's facts from the Sensor register.
+// What the multichannel tests and their windows read from the registers: a sensor's facts from the
+// Sensor register, read through a table object of its own (tables::readOwnRecord) so that no
+// window's buffers or reading positions move.
 //
 // Widget-free; runs on the caller's logical thread.
 #pragma once
 #include <QString>
-#include <QStringView>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
-namespace kinovar::tables {
-class Record;
-class TableAccess;
-}  // namespace kinovar::tables
-
 namespace kinovar::multichannel_test {
-
-// `use` on the register `label` opened; false when it could not be opened.
-bool withRegister(QStringView label, const std::function<void(tables::TableAccess&)>& use);
-// The record of `key` whose fields `prepare` set; `take` reads it. False when there is none.
-bool readRegisterRecord(QStringView label, QStringView key, const std::function<void(tables::Record&)>& prepare,
-                        const std::function<void(const tables::Record&)>& take);
 
 // SEN:SENSORTYPE.
 enum SensorType : int32_t {

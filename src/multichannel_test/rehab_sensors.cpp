@@ -28,7 +28,7 @@ const QString& descriptionOf(const RehabSensorNames& s, RehabSensor sensor) {
 
 QStringList rehabSensorList(std::optional<int32_t> type, bool byTypeKey) {
   QStringList names;
-  withRegister(u"Sensor", [&](TableAccess& sensors) {
+  tables::withOwnTable(u"Sensor", [&](TableAccess& sensors) {
     const auto take = [&](tables::Record& r) {
       if (!type || r.get<int32_t>(u"SEN:SENSORTYPE") == *type) names << r.text(r.table().field(u"SEN:SENSORDESCR")).trimmed();
       return true;

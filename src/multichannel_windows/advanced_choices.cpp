@@ -7,14 +7,14 @@
 
 namespace kinovar::multichannel_windows {
 
-using multichannel_test::readRegisterRecord;
-using multichannel_test::withRegister;
+using tables::readOwnRecord;
+using tables::withOwnTable;
 using tables::Record;
 using tables::TableAccess;
 
 QStringList sensorDescriptions(int32_t type) {
   QStringList descriptions;
-  withRegister(u"Sensor", [&](TableAccess& sensors) {
+  withOwnTable(u"Sensor", [&](TableAccess& sensors) {
     sensors.scan([&](Record& r) {
       if (r.get<int32_t>(u"SEN:SENSORTYPE") == type) descriptions << r.text(sensors.field(u"SEN:SENSORDESCR")).trimmed();
       return true;
@@ -26,7 +26,7 @@ QStringList sensorDescriptions(int32_t type) {
 
 std::optional<ExerciseFacts> readExercise(int32_t id) {
   std::optional<ExerciseFacts> facts;
-  readRegisterRecord(
+  readOwnRecord(
       u"MACHINE", u"MAC:MachineIdKey", [&](Record& r) { r.set(u"MAC:MACHINEID", id); },
       [&](const Record& r) {
         facts = ExerciseFacts{.machineType = r.get<int32_t>(u"MAC:MACHINETYPE"),
@@ -39,7 +39,7 @@ std::optional<ExerciseFacts> readExercise(int32_t id) {
 
 float bodyWeightKg(int32_t person) {
   float kilograms = 0;
-  readRegisterRecord(
+  readOwnRecord(
       u"ATHLETE", u"ATH:AthIdCodeKey", [&](Record& r) { r.set(u"ATH:ATHID", person); },
       [&](const Record& r) { kilograms = r.get<float>(u"ATH:BODYWEIGHT"); });
   return kilograms;

@@ -598,6 +598,28 @@ void TableAccess::rollback() {
   if (db_) db_->rollback();
 }
 
+bool withOwnTable(QStringView label, const std::function<void(TableAccess&)>& use) {
+  const TableDef* def = Dictionary::instance().table(label);
+  if (!def) return false;
+  TableAccess table(*def, ThreadContext::current());
+  if (!table.open()) return false;
+  use(table);
+  table.close();
+  return true;
+}
+
+bool readOwnRecord(QStringView label, QStringView key, const std::function<void(Record&)>& prepare,
+                   const std::function<void(const Record&)>& take) {
+  bool found = false;
+  withOwnTable(label, [&](TableAccess& table) {
+    table.record().clear();
+    prepare(table.record());
+    found = table.fetch(table.key(key));
+    if (found) take(table.record());
+  });
+  return found;
+}
+
 void deleteScratchTables() {
   Databases::closeAll();
   const QString path = ProgramFolder::resolve(Databases::scratchFile());

@@ -260,6 +260,14 @@ class TableAccess {
   QString errorText_;
 };
 
+// A read through a table object of its own, so that no window's record buffer or reading position
+// moves: `use` on the table `label` opened in the current context; false when it could not be opened.
+bool withOwnTable(QStringView label, const std::function<void(TableAccess&)>& use);
+// The record of `key` whose fields `prepare` set, read through a table object of its own; `take`
+// reads it. False when there is none or the table could not be opened.
+bool readOwnRecord(QStringView label, QStringView key, const std::function<void(Record&)>& prepare,
+                   const std::function<void(const Record&)>& take);
+
 // Deletes the scratch database that holds the report work and curve scratch tables, as start-up
 // does before any window opens; a missing file is no error.
 void deleteScratchTables();
