@@ -125,15 +125,17 @@ std::optional<ResultHeader> storedTextHeader(int32_t testNo, const QString& exer
   return header;
 }
 
-void WriteAdvancedTextHeader(TextExport& out, const ResultHeader& header) {
+void WriteCurveTextHeader(TextExport& out, const ResultHeader& header, HeaderLoads loads) {
   const PrintedTestFacts& test = header.test;
   out.add(labelLine(QStringLiteral("Name:"), header.person));
   out.add(labelLine(QStringLiteral("Exercise:"), header.exercise));
   out.add(labelLine(QStringLiteral("Date:"), formatPicture(u"@D17", test.date)));
   out.add(labelLine(QStringLiteral("Time:"), formatPicture(u"@T8", test.time)));
   out.add(labelLine(QStringLiteral("Side:"), SideNames(test.side)));
-  out.add(labelLine(QStringLiteral("External load:"), loadText(test.externalLoad)));
-  out.add(labelLine(QStringLiteral("Total load:"), loadText(test.totalLoad)));
+  if (loads == HeaderLoads::Named) {
+    out.add(labelLine(QStringLiteral("External load:"), loadText(test.externalLoad)));
+    out.add(labelLine(QStringLiteral("Total load:"), loadText(test.totalLoad)));
+  }
   out.add(labelLine(QStringLiteral("Description:"), test.description));
   out.add(QString());
 }
@@ -158,14 +160,14 @@ void WriteResultTable(TextExport& out, const ResultQueue& rows, const PrintedTes
 
 bool ExportResultText(const ResultQueue& rows, const ResultHeader& header) {
   TextExport out;
-  WriteAdvancedTextHeader(out, header);
+  WriteCurveTextHeader(out, header, HeaderLoads::Named);
   WriteResultTable(out, rows, header.test);
   return out.finish();
 }
 
 void WriteCurvesBlock(TextExport& out, const ResultHeader& header, const LoadedTest& test,
                       const DisplayChoices& display) {
-  WriteAdvancedTextHeader(out, header);
+  WriteCurveTextHeader(out, header, HeaderLoads::Named);
   out.add(curvesTitle(test, display));
   const std::vector<CurveColumn> columns = curveColumns(test, display);
   // Hundredths suffice at 100 samples a second; a faster test keeps its thousandths.

@@ -35,9 +35,12 @@ std::optional<ResultHeader> storedTestHeader(const char16_t* table, const QStrin
 std::optional<ResultHeader> storedTextHeader(int32_t testNo, const QString& exercise,
                                              const curve_analysis::LoadedTest& loaded);
 
-// The nine header lines: Name, Exercise, Date, Time, Side, External load, Total load,
-// Description, an empty line.
-void WriteAdvancedTextHeader(file_windows::TextExport& out, const ResultHeader& header);
+// Whether a curve text export's header names the test's loads (an advanced test has them, a
+// force-platform test does not).
+enum class HeaderLoads { Named, Left };
+// The header lines: Name, Exercise, Date, Time, Side, with `Named` External load and Total load,
+// Description, an empty line (nine lines, or seven without the loads).
+void WriteCurveTextHeader(file_windows::TextExport& out, const ResultHeader& header, HeaderLoads loads);
 
 // t1, t2 and the interval (from `test`), the 13 titles and one line per result row with its
 // cells at their full 8 characters, the item caption left out.

@@ -3,14 +3,12 @@
 #include <QStringList>
 #include <vector>
 
-#include "core/picture.h"
 #include "core/work_progress.h"
 #include "curve_analysis/curve_cursors.h"
 #include "curve_analysis/platform_graphs.h"
 #include "curve_windows/curve_test_list.h"
 #include "file_windows/text_export.h"
 #include "file_windows/text_line.h"
-#include "shell/fixed_texts.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::curve_windows {
@@ -18,7 +16,6 @@ namespace kinovar::curve_windows {
 using namespace curve_analysis;
 using file_windows::TextExport;
 using file_windows::clipped;
-using file_windows::labelLine;
 
 namespace {
 
@@ -65,27 +62,16 @@ std::optional<ResultHeader> storedPlatformHeader(int32_t testNo, const QString& 
   return header;
 }
 
-void WritePlatformTextHeader(TextExport& out, const ResultHeader& header) {
-  const PrintedTestFacts& test = header.test;
-  out.add(labelLine(QStringLiteral("Name:"), header.person));
-  out.add(labelLine(QStringLiteral("Exercise:"), header.exercise));
-  out.add(labelLine(QStringLiteral("Date:"), formatPicture(u"@D17", test.date)));
-  out.add(labelLine(QStringLiteral("Time:"), formatPicture(u"@T8", test.time)));
-  out.add(labelLine(QStringLiteral("Side:"), SideNames(test.side)));
-  out.add(labelLine(QStringLiteral("Description:"), test.description));
-  out.add(QString());
-}
-
 bool ExportPlatformResultText(const ResultQueue& rows, const ResultHeader& header) {
   TextExport out;
-  WritePlatformTextHeader(out, header);
+  WriteCurveTextHeader(out, header, HeaderLoads::Left);
   WriteResultTable(out, rows, header.test);
   return out.finish();
 }
 
 void WritePlatformCurvesBlock(TextExport& out, const ResultHeader& header, const PlatformTest& test,
                               const PlatformCurvesChoices& choices) {
-  WritePlatformTextHeader(out, header);
+  WriteCurveTextHeader(out, header, HeaderLoads::Left);
   out.add(platformCurvesTitle(test, choices.display));
   const std::vector<PlatformColumn> columns = platformColumns(test, choices);
   const std::vector<float>& time = test.curves.time;

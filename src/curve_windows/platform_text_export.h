@@ -23,9 +23,6 @@ namespace kinovar::curve_windows {
 // characters), in every header the window writes or prints; empty when the test is not stored.
 std::optional<ResultHeader> storedPlatformHeader(int32_t testNo, const QString& exercise);
 
-// The seven header lines: Name, Exercise, Date, Time, Side, Description, an empty line.
-void WritePlatformTextHeader(file_windows::TextExport& out, const ResultHeader& header);
-
 // The header, then t1, t2, the interval, the titles and the result rows (WriteResultTable).
 // False when the file could not be written (the user has been told).
 bool ExportPlatformResultText(const curve_analysis::ResultQueue& rows, const ResultHeader& header);
