@@ -17,8 +17,8 @@ AdvancedTest::AdvancedTest(trials::TestClock clock)
 AdvancedTest::~AdvancedTest() { twin_.table().close(); }
 
 bool AdvancedTest::startChecksPass(const StartChoices& choices) {
-  if (const QString missing = missingPersonOrExercise(choices.person, choices.exercise); !missing.isEmpty()) {
-    infoString_ = missing;
+  if (const char* missing = missingPersonOrExercise(choices.person, choices.exercise)) {
+    say(missing);
     return false;
   }
   for (int n = 1; n <= 4; ++n) {
@@ -54,7 +54,7 @@ void AdvancedTest::PressStartStop(const StartChoices& choices) {
       return;
     }
     videoWait_ = true;
-    infoString_ = QStringLiteral("Waiting for video...");
+    say(shownText("Waiting for video..."));
   }
   if (hooks.redisplay) hooks.redisplay();
 }
@@ -66,7 +66,7 @@ void AdvancedTest::VideoStarted() {
 void AdvancedTest::endVideoWait(const char* why) {
   if (!videoWait_) return;
   videoWait_ = false;
-  infoString_ = QString::fromLatin1(why);
+  say(why);
   if (hooks.redisplay) hooks.redisplay();
 }
 
@@ -90,7 +90,7 @@ void AdvancedTest::ToggleAdvancedTest() {
 }
 
 void AdvancedTest::startRecording() {
-  infoString_ = QStringLiteral("Measuring...");
+  say(shownText("Measuring..."));
   firstEncoderPosition_ = previousEncoder_;
   recording_ = true;
   if (hooks.redisplay) hooks.redisplay();
@@ -98,7 +98,7 @@ void AdvancedTest::startRecording() {
 
 void AdvancedTest::stopRecording() {
   recording_ = false;
-  infoString_ = QStringLiteral("Ready");
+  say(shownText("Ready"));
   if (pending_) {
     ++block_;
     writeBlocks();

@@ -26,8 +26,8 @@ PlatformTest::~PlatformTest() {
 }
 
 bool PlatformTest::startChecksPass(const PlatformStartChoices& choices) {
-  if (const QString missing = missingPersonOrExercise(choices.person, choices.exercise); !missing.isEmpty()) {
-    infoString_ = missing;
+  if (const char* missing = missingPersonOrExercise(choices.person, choices.exercise)) {
+    say(missing);
     return false;
   }
   if (choices.platformSensor.trimmed().isEmpty() || !hooks.loadPlatformSensor || !hooks.loadPlatformSensor()) {
@@ -64,14 +64,14 @@ void PlatformTest::StartPlatformTest(const PlatformStartChoices& choices) {
   checkPending_ = true;
   ring_.fill(0);
   ringFilled_ = ringIndex_ = 0;
-  infoString_ = QString::fromLatin1(shownText("Stand still..."));
+  say(shownText("Stand still..."));
   redisplay();
 }
 
 void PlatformTest::endStandingCheck(const char* why) {
   if (!checkPending_) return;
   checkPending_ = false;
-  infoString_ = QString::fromLatin1(why);
+  say(why);
   redisplay();
 }
 
@@ -80,7 +80,7 @@ void PlatformTest::TogglePlatformTest() {
   if (recording_) {
     recording_ = false;
     setButton(false);
-    infoString_ = QStringLiteral("Ready");
+    say(shownText("Ready"));
     if (pending_) {
       ++block_;
       writeBlocks();
@@ -96,7 +96,7 @@ void PlatformTest::TogglePlatformTest() {
   }
   recording_ = true;
   setButton(true);
-  infoString_ = QStringLiteral("Measuring...");
+  say(shownText("Measuring..."));
   redisplay();
 }
 

@@ -12,10 +12,10 @@ StartRefusal refusalInBox(const char* text, std::optional<int> number) {
   return {.text = shown, .box = true};
 }
 
-QString missingPersonOrExercise(int32_t person, int32_t exercise) {
-  if (person == 0) return QStringLiteral("Select person");
-  if (exercise == 0) return QStringLiteral("Select exercise");
-  return {};
+const char* missingPersonOrExercise(int32_t person, int32_t exercise) {
+  if (person == 0) return shownText("Select person");
+  if (exercise == 0) return shownText("Select exercise");
+  return nullptr;
 }
 
 void tellRefusal(const StartRefusal& refusal) {

@@ -21,8 +21,9 @@ struct StartRefusal {
 // `number` fills its %1 (a channel), when it has one.
 StartRefusal refusalInBox(const char* text, std::optional<int> number = std::nullopt);
 
-// "Select person" or "Select exercise" for the info line when one is not chosen; empty when both are.
-QString missingPersonOrExercise(int32_t person, int32_t exercise);
+// "Select person" or "Select exercise" (untranslated) for the info line when one is not chosen;
+// null when both are.
+const char* missingPersonOrExercise(int32_t person, int32_t exercise);
 
 // Refuses a START: the reason into `info` (the test's info line) and its box, where it has one.
 void refuseStart(QString& info, const StartRefusal& refusal);

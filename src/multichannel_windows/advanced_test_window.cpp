@@ -156,7 +156,7 @@ void AdvancedTestWindow::setInfo(const QString& text) { info_->setText(translate
 void AdvancedTestWindow::redisplay() {
   if (test_.infoString() != testInfoSeen_) {
     testInfoSeen_ = test_.infoString();
-    if (!testInfoSeen_.isEmpty()) setInfo(testInfoSeen_);
+    if (!testInfoSeen_.isEmpty()) info_->setText(testInfoSeen_);
   }
   testTime_->setText(QString::number(test_.seconds()));
   emgTab_.instruction->setText(test_.emgInstruction().isEmpty() ? QString() : translated(test_.emgInstruction().toLatin1().constData()));

@@ -130,7 +130,7 @@ void PlatformTestWindow::setInfo(const QString& text) { info_->setText(translate
 void PlatformTestWindow::redisplay() {
   if (test_.infoString() != testInfoSeen_) {
     testInfoSeen_ = test_.infoString();
-    if (!testInfoSeen_.isEmpty()) setInfo(testInfoSeen_);
+    if (!testInfoSeen_.isEmpty()) info_->setText(testInfoSeen_);
   }
   testTime_->setText(QString::number(test_.seconds()));
   swayResult_->setText(QString::number(test_.swayPath(), 'f', 2));

@@ -451,10 +451,14 @@ TEST_F(AdvancedWindowSettings, ASensorGoneFromTheRegisterRefusesTheStartAndTheLi
        {{"UseAngle1", "1"}, {"Angle1SensorDescr", "Angle Gone"}, {"Angle1Descr", "Knee"}},
        QStringLiteral("Angle sensor Angle Gone is not registered"),
        {}},
+      {"angle 1 named outside Latin-1",
+       {{"UseAngle1", "1"}, {"Angle1SensorDescr", "Kąt Łokieć"}, {"Angle1Descr", "Knee"}},
+       QString::fromUtf8("Angle sensor Kąt Łokieć is not registered"),
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const auto& [name, value] : c.settings) setting(name, QString::fromLatin1(value));
+    for (const auto& [name, value] : c.settings) setting(name, QString::fromUtf8(value));
     AdvancedTestWindow& w = openOn(2);
     choose(w);
     const auto info = [&] { return control<QLabel>(QStringLiteral("INFOSTRING"))->text(); };
