@@ -24,8 +24,11 @@ void SpinDetector::arm() {
 }
 
 // A reversal, or a frame at rest, starts the next repetition. The step across a gap tells only
-// which way the wheel turns now: a reversal or a rest in the frames lost is no arming point.
+// which way the wheel turns now: a reversal or a rest in the frames lost is no arming point, and a
+// reversal it shows while no repetition was armed may have begun a pull in those frames.
 void SpinDetector::followDirection(bool spansGap) {
+  const bool turned = position_ < previousPosition_ ? rising_ : position_ > previousPosition_ && !rising_;
+  if (spansGap && turned && !armed_) maybeDropped_ = true;
   if (position_ < previousPosition_) {
     if (rising_ && !spansGap) arm();
     rising_ = false;

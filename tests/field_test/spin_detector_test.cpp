@@ -181,9 +181,9 @@ TEST(SpinDetector, AResetEmptiesTheListButKeepsThePosition) {
 }
 
 // What a gap drops depends on where it finds the wheel: a pull under way is dropped at once; at
-// rest nothing, unless the wheel turns out pulled past the spin filter before a reversal or a rest
-// is seen after the gap (the pull began in the frames lost); noise that lost nothing, nothing. The
-// step across the gap arms no repetition.
+// rest, or turned the other way since the last pull, nothing, unless the wheel turns out pulled
+// past the spin filter before a reversal or a rest is seen after the gap (the pull began in the
+// frames lost); noise that lost nothing, nothing. The step across the gap arms no repetition.
 TEST(SpinDetector, AGapDropsThePullItMayHaveCutAndTellsItOnce) {
   StreamGap noise;
   noise.droppedBytes = 3;
@@ -200,6 +200,8 @@ TEST(SpinDetector, AGapDropsThePullItMayHaveCutAndTellsItOnce) {
       {"at rest, resting on", {0, 0}, framesLost(1), {0, 2, 6, 8, 7, 5}, 0, {0.02F}},
       {"at rest, a pull begun in the frames lost", {0, 0}, framesLost(2), {6, 8, 7, 5, 0, 0}, 1, {}},
       {"noise between two frames of a pull", {2, 6}, noise, {8, 7, 5}, 0, {0.02F}},
+      {"after a pull, a pull back begun in the frames lost", {2, 6, 8, 7, 5}, framesLost(2), {-6, -8, -7, -5}, 1,
+       {0.02F}},
   };
   for (const Case& c : cases) {
     Feed f;
