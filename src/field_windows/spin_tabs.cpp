@@ -16,7 +16,7 @@ namespace kinovar::field_windows {
 
 using testkit::named;
 
-SpinTabs buildSpinTabs(QWidget* setupTab, QWidget* logTab, QObject* owner) {
+SpinTabs buildSpinTabs(QWidget* setupTab, QWidget* logTab) {
   SpinTabs built;
   built.tabs = named(new QTabWidget, "SHEET1");
   // Every tab's title whole in every language: the tab row widens the column rather than scroll.
@@ -29,8 +29,8 @@ SpinTabs buildSpinTabs(QWidget* setupTab, QWidget* logTab, QObject* owner) {
   built.tabs->addTab(logTab, translated("Log"));
   auto* report = new QWidget;
   auto* reportLayout = new QVBoxLayout(report);
-  for (QPushButton* print : {testkit::button("BUTTON7", "Print Log file", owner, [] {}),
-                             testkit::button("BUTTON8", "Print training sessions", owner, [] {})}) {
+  for (QPushButton* print : {named(new QPushButton(translated("Print Log file")), "BUTTON7"),
+                             named(new QPushButton(translated("Print training sessions")), "BUTTON8")}) {
     print->setEnabled(false);
     print->setToolTip(translated("Not available: there is no printout of the log or the training sessions"));
     reportLayout->addWidget(print);

@@ -6,9 +6,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QGridLayout;
-class QGroupBox;
 class QLabel;
-class QObject;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
@@ -22,7 +20,7 @@ struct SpinTabs {
 
 // The buttons of the Report tab are shown disabled, with a tooltip that says why: no printed
 // log or session list exists in either window.
-SpinTabs buildSpinTabs(QWidget* setupTab, QWidget* logTab, QObject* owner);
+SpinTabs buildSpinTabs(QWidget* setupTab, QWidget* logTab);
 
 // The Setup tab's display rows from `row` on: "Operate on" Power or Work (POWERWORK, its buttons
 // in `measures` by their SpinMeasure, `checked` checked), "Bar graph color:" (COL1) and

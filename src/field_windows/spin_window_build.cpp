@@ -78,7 +78,7 @@ QWidget* SpinTestWindow::buildChoices() {
 }
 
 QWidget* SpinTestWindow::buildTabs() {
-  const SpinTabs shared = buildSpinTabs(buildSetupTab(), buildLogTab(), this);
+  const SpinTabs shared = buildSpinTabs(buildSetupTab(), buildLogTab());
   picture_ = shared.picture;
   shared.tabs->addTab(buildJointAngleTab(), translated("Joint angle"));
   return shared.tabs;

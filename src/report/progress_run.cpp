@@ -137,6 +137,12 @@ bool ProgressRun::runSteps(const std::function<void()>& work) {
 }
 
 bool runWithProgress(QWidget* parent, const std::function<void()>& work) {
+  // Inside a run already (an export step called from a guarded command): that run's window and
+  // cursor serve; a second would never hear a step.
+  if (WorkProgress::watched()) {
+    work();
+    return !WorkProgress::cancelled();
+  }
   // On the heap: the work may close the parent, which takes its children along.
   const QPointer<ProgressRun> progress = new ProgressRun(parent ? parent : QApplication::activeWindow());
   const bool finished = progress->runSteps(work);

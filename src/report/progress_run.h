@@ -52,7 +52,7 @@ class ProgressRun : public QDialog {
 };
 
 // The one road of a long export: `work` run under a ProgressRun of `parent` (the active window
-// when null). True when it was not cancelled.
+// when null), or within the run already under way. True when it was not cancelled.
 bool runWithProgress(QWidget* parent, const std::function<void()>& work);
 
 }  // namespace kinovar::report

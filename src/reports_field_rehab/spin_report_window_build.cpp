@@ -19,6 +19,7 @@
 #include "core/day_time.h"
 #include "field_test/spin_registers.h"
 #include "field_windows/spin_tabs.h"
+#include "report_selection/command_guard.h"
 #include "reports_field_rehab/spin_report_window.h"
 #include "testkit/choice_block.h"
 #include "testkit/person_choice.h"
@@ -53,9 +54,10 @@ void SpinReportWindow::build() {
 
 void SpinReportWindow::buildMenus(QMenu* options) {
   QMenu* exports = named(options->addMenu(translated("&Export")), "OPTIONSEXPORT");
-  named(exports->addAction(translated("Export to &ASCII"), this, [this] { exportText(); }), "EXPORTTOASCII");
+  named(exports->addAction(translated("Export to &ASCII"), this, report_selection::guarded(this, [this] { exportText(); })), "EXPORTTOASCII");
   named(exports->addAction(translated("&View an ASCII file"), this, [this] { viewTextFile(); }), "VIEWASCII");
-  named(exports->addAction(translated("Export to &Kinovr format"), this, [this] { exportExchange(); }), "EXPORTTOKINOVAR");
+  named(exports->addAction(translated("Export to &Kinovr format"), this, report_selection::guarded(this, [this] { exportExchange(); })),
+        "EXPORTTOKINOVAR");
   named(options->addAction(translated("Cop&y graph to clipboard"), this, [this] { copyGraph(); }), "COPYGRAPH");
   named(options->addAction(translated("&Print graph"), this, [this] { printGraph(); }), "PRINTGRAPH");
   options->addSeparator();
@@ -96,7 +98,7 @@ QWidget* SpinReportWindow::buildChoices() {
 }
 
 QWidget* SpinReportWindow::buildTabs() {
-  const field_windows::SpinTabs shared = field_windows::buildSpinTabs(buildSetupTab(), buildLogTab(), this);
+  const field_windows::SpinTabs shared = field_windows::buildSpinTabs(buildSetupTab(), buildLogTab());
   picture_ = shared.picture;
   return shared.tabs;
 }

@@ -29,12 +29,14 @@ ExcelRun::ExcelRun(ExcelVariant variant) : variant_(variant) {
       } else {
         excel_.ADDWORKBOOK(WorkbookUse::Session);
         session.begin();
+        beganSession_ = true;
       }
       break;
     case ExcelVariant::CallerStartsSession:
       excel_.ACTIVATEWORKBOOK();
       break;
     case ExcelVariant::OwnWorkbookInSession:
+      beganSession_ = !session.isOpen();
       beginSessionIfClosed();
       excel_.ADDWORKBOOK(WorkbookUse::Own);
       break;
@@ -88,7 +90,9 @@ bool ExcelRun::finish() {
   finished_ = true;
   if (WorkProgress::cancelled()) {
     excel_.discard();
-    if (variant_ != ExcelVariant::OutsideSession) ExcelSession::instance().restore(before_);
+    // A session this run began ends with it: it would name a workbook never written.
+    if (beganSession_) ExcelSession::instance().end();
+    else if (variant_ != ExcelVariant::OutsideSession) ExcelSession::instance().restore(before_);
     return false;
   }
   return excel_.KILL();

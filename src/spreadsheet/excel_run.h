@@ -93,6 +93,7 @@ class ExcelRun {
   int row_ = 1;
   int column_ = 1;
   ExcelSession::Mark before_;
+  bool beganSession_ = false;
   bool finished_ = false;
 };
 

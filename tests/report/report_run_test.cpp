@@ -400,5 +400,26 @@ TEST_F(ReportRunTest, AShortExportShowsNoProgressWindow) {
   EXPECT_EQ(owner.findChild<ProgressRun*>(), nullptr);
 }
 
+// An export step that takes the road itself, called from a command already on it (a guarded
+// window command), runs within that run: one progress window, whose Cancel the inner work hears.
+TEST_F(ReportRunTest, ARunWithinARunUsesTheOuterOne) {
+  QWidget owner;
+  int runs = -1;
+  bool innerFinished = true;
+  const bool finished = runWithProgress(&owner, [&] {
+    innerFinished = runWithProgress(&owner, [&] {
+      runs = int(owner.findChildren<ProgressRun*>().size());
+      owner.findChild<ProgressRun*>()->findChild<QPushButton*>(QStringLiteral("PROGRESS:CANCEL"))->click();
+      QElapsedTimer bound;
+      bound.start();
+      while (bound.elapsed() < 30000 && WorkProgress::step(0, 1)) {
+      }
+    });
+  });
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(innerFinished);
+  EXPECT_FALSE(finished);
+}
+
 }  // namespace
 }  // namespace kinovar::report::testing

@@ -88,6 +88,23 @@ TEST_F(ExcelRunTest, ACancelledRunLeavesTheWorkbookItsFileAndTheSessionAsTheyWer
   EXPECT_EQ(row, 3);
 }
 
+// The first export of a session cancelled: no session is left open on a workbook never written.
+TEST_F(ExcelRunTest, ACancelledFirstRunLeavesNoSessionOpen) {
+  ExcelSession& session = ExcelSession::instance();
+  for (const ExcelVariant variant : {ExcelVariant::SessionWorkbook, ExcelVariant::OwnWorkbookInSession}) {
+    ASSERT_FALSE(session.isOpen());
+    kinovar::testing::CancellingProgress cancel(0);
+    ExcelRun run(variant);
+    run.writeHeader(run.row(), {QStringLiteral("Half")});
+    EXPECT_FALSE(WorkProgress::step(0, 1));  // the user's Cancel
+    EXPECT_FALSE(run.finish());
+    EXPECT_FALSE(session.isOpen()) << int(variant);
+    EXPECT_EQ(session.workbook(), nullptr) << int(variant);
+  }
+  EXPECT_TRUE(QDir(home.path(QStringLiteral("export"))).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(opened.isEmpty());
+}
+
 TEST_F(ExcelRunTest, ExportsFollowTheSessionFromRunToRun) {
   ExcelSession& session = ExcelSession::instance();
   int row = 0, column = 0;
