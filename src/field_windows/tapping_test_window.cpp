@@ -200,7 +200,7 @@ void TappingTestWindow::LoadFittsPad(int pad) {
   uncalibrated_[k] = found.uncalibrated;
   if (found.pad.found) test_.pads[k] = found.pad;
   else test_.pads[k].found = false;
-  if (test_.pads[0].found && test_.pads[1].found) armed_ = true;
+  if (padsFound()) armed_ = true;
 }
 
 void TappingTestWindow::newTest() {
@@ -210,7 +210,7 @@ void TappingTestWindow::newTest() {
   showFigures();
   showStatus();
   // Without pads 1 and 2 nothing is measured: the press says why rather than seem to do nothing.
-  if (!padsFound()) PromptService::tell(padsMissing());
+  if (!padsFound()) PromptService::tellTranslated(padsMissing(), translated("Kinovar"));
 }
 
 bool TappingTestWindow::padsFound() const { return test_.pads[0].found && test_.pads[1].found; }

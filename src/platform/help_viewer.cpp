@@ -73,8 +73,11 @@ bool HelpViewer::show(const QString& page) const {
   const Opener& browser = opener() ? opener() : helpPresenter().browser;
   if (browser && browser(path)) return true;
   // No browser took the page: the program shows it itself.
-  if (helpPresenter().window) helpPresenter().window(path);
-  else qCWarning(helpLog).noquote() << "no help window installed to show" << path;
+  if (!helpPresenter().window) {
+    qCWarning(helpLog).noquote() << "no help window installed to show" << path;
+    return false;
+  }
+  helpPresenter().window(path);
   return true;
 }
 
