@@ -371,7 +371,6 @@ TEST_F(TappingWindowTest, F1ShowsTheTestsPageInFrontOfTheWindow) {
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->windowTitle(), QStringLiteral("Fitts test"));
   EXPECT_EQ(help->parentWidget(), window.get());
-  HelpViewer::setOpener({});
   help->close();
 }
 

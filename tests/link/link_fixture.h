@@ -58,7 +58,7 @@ class LinkTest : public ::testing::Test {
                              QString::fromStdString(unit->devicePath()));
     unitLink().kvType = model;
     EXPECT_EQ(finish(OpenUsbUnit()), LinkOutcome::Done);
-    unit->waitForReceived(3, std::chrono::seconds(2));  // the stream-off of the reset
+    EXPECT_TRUE(unit->waitForReceived(3, std::chrono::seconds(30)));  // the stream-off of the reset
     unit->clearReceived();
     return unit;
   }

@@ -24,10 +24,10 @@ Bytes commands(std::initializer_list<std::pair<uint8_t, uint8_t>> list) {
 
 class CommMonitorWindowTest : public WindowLinkTest {
  protected:
-  // Ticks until `done` holds or two seconds have passed.
+  // Ticks until `done` holds, for 30 seconds at the most (a busy machine).
   template <class Done>
   bool tickUntil(CommMonitorWindow& window, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (!done() && std::chrono::steady_clock::now() < deadline) {
       window.tick();
       std::this_thread::sleep_for(2ms);
@@ -77,7 +77,7 @@ TEST_F(CommMonitorWindowTest, FormatFEventModeShowsEveryEventAndBeeps) {
       .addEvent(0.5, unitsim::EventKind::Contact).addEvent(1.25, unitsim::EventKind::Release);
   auto unit = openUsb(options, 4);
   CommMonitorWindow window(MonitorKind::F);
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
   while (ClearUnitError() < 5 * 31 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(2ms);
   ASSERT_EQ(ClearUnitError(), 5u * 31);
   unit->clearReceived();

@@ -359,7 +359,7 @@ class ExerciseEncoder : public ExerciseRegister {
     SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), QString::fromStdString(unit_->devicePath()));
     unitLink().kvType = 4;
     OpenUsbUnit();
-    unit_->waitForReceived(3, 2s);
+    EXPECT_TRUE(unit_->waitForReceived(3, 30s));
     unit_->clearReceived();
   }
   ~ExerciseEncoder() override {

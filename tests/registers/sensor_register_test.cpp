@@ -84,7 +84,7 @@ class SensorRegister : public RecordsTest {
     } else {
       SettingsStore::writeText(QStringLiteral("Link"), QStringLiteral("UsbDevice"), path);
       OpenUsbUnit();  // as the program's start does
-      unit_->waitForReceived(3, 2s);  // the stream-off of its reset
+      EXPECT_TRUE(unit_->waitForReceived(3, 30s));  // the stream-off of its reset
       unit_->clearReceived();
     }
   }

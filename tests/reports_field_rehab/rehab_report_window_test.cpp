@@ -70,6 +70,7 @@ class RehabReportWindowTest : public kinovar::testing::ProgramWindowHarness {
   }
   void TearDown() override {
     report::ReportRun::writePdfInstead({});
+    spreadsheet::WorkbookFiles::setOpener({});  // a test's, also when an assertion ended it early
     w_.reset();
     ProgramWindowHarness::TearDown();
   }
@@ -503,7 +504,15 @@ TEST_F(RehabReportWindowTest, TheSessionsNextExportTakesWhateverIsMarked) {
 // In another language the list and the text file write the language's month, as the status line
 // does, and the text file's titles are in the language of the values under them.
 TEST_F(RehabReportWindowTest, InGermanTheListAndTheTextFileReadInGerman) {
-  const QLocale before;
+  // The language and the locale are the process's: put back however the test ends.
+  struct Restore {
+    QLocale before;
+    ~Restore() {
+      TPStr::instance().TPStrKill();
+      QLocale::setDefault(before);
+      tables::catalogue::asciiFileName().clear();
+    }
+  } restore;
   QLocale::setDefault(QLocale::c());  // a short date with the month's name: "d MMM yyyy"
   TPStr& tp = TPStr::instance();
   tp.TPStrInit(0);
@@ -525,9 +534,6 @@ TEST_F(RehabReportWindowTest, InGermanTheListAndTheTextFileReadInGerman) {
   ASSERT_EQ(lines.size(), 2);
   EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("\u00dcbung; Datum; Zeit; Name; Seite;"))) << lines[0].toStdString();
   EXPECT_TRUE(lines[1].startsWith(t("Leg press;15 Dez 2026;"))) << lines[1].toStdString();
-  tp.TPStrKill();
-  QLocale::setDefault(before);
-  tables::catalogue::asciiFileName().clear();
 }
 
 TEST_F(RehabReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {

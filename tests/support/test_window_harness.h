@@ -14,6 +14,7 @@
 
 #include "charts/live_graph.h"
 #include "link/link_fixture.h"
+#include "platform/help_viewer.h"
 #include "support/reference_frames.h"
 #include "testkit/test_window.h"
 #include "testkit/test_window_services.h"
@@ -30,6 +31,7 @@ class TestWindowHarness : public LinkTest {
     window.reset();
     charts::LiveGraph::resetAll();
     testkit::testWindowServices() = testkit::defaultTestWindowServices();
+    HelpViewer::setOpener({});  // a test's browser, also when an assertion ended it early
     LinkTest::TearDown();
   }
 
