@@ -1,5 +1,6 @@
 #include "core/shown_names.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "core/day_time.h"
@@ -18,8 +19,11 @@ QString shown(const QString& english) {
   return translate && !english.isEmpty() ? translate(english) : english;
 }
 
+// Three letters or more of the name (the whole of a shorter one): so a month's abbreviation, which
+// is at least that long, is read too.
 bool startsName(const QString& name, QStringView typed) {
-  return typed.size() >= 3 && name.startsWith(typed, Qt::CaseInsensitive);
+  return !name.isEmpty() && typed.size() >= std::min<qsizetype>(3, name.size()) &&
+         name.startsWith(typed, Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -54,9 +58,7 @@ QString shownWeekdayAbbreviation(int weekday) { return shownWeekdayName(weekday)
 
 int monthOfName(QStringView name) {
   for (int month = 1; month <= 12; ++month)
-    if (startsName(monthName(month), name) || startsName(shownMonthName(month), name) ||
-        shownMonthAbbreviation(month).compare(name, Qt::CaseInsensitive) == 0)
-      return month;
+    if (startsName(monthName(month), name) || startsName(shownMonthName(month), name)) return month;
   return 0;
 }
 

@@ -230,9 +230,14 @@ bool SprintTestWindow::mayChoosePerson(int32_t next) {
 // A run started for the person before is not the next person's: it is dropped (its rows, were
 // there any, went with the question before) and armed again for whom the list shows.
 void SprintTestWindow::endPendingStart(const char* why) {
-  run_.ResetRun();
-  personCheck();
+  restartRun();
   info_->setText(translated(why));
+}
+
+// The run started again, armed only while a person is chosen.
+void SprintTestWindow::restartRun() {
+  run_.ResetRun();
+  if (persons_->person() == 0) run_.personChosen(false);
 }
 
 void SprintTestWindow::personCheck() {
@@ -252,8 +257,7 @@ void SprintTestWindow::saveTest() {
   const field_test::SprintSaved saved = field_test::SaveSprintTest(
       {.person = runPerson_, .group = persons_->storedGroup(), .setup = setup_, .run = run_}, trials::TestClock::system());
   if (saved != field_test::SprintSaved::Saved) return;  // No, or a failure already told: the run stays
-  run_.ResetRun();
-  if (persons_->person() == 0) run_.personChosen(false);
+  restartRun();
 }
 
 void SprintTestWindow::resetTest() {
@@ -261,8 +265,7 @@ void SprintTestWindow::resetTest() {
       PromptService::ask(QStringLiteral("The test will be deleted, OK?"), QStringLiteral("Warning"), PromptIcon::Exclamation,
                          ButtonYes | ButtonNo, ButtonYes) != ButtonYes)
     return;
-  run_.ResetRun();
-  if (persons_->person() == 0) run_.personChosen(false);
+  restartRun();
 }
 
 }  // namespace kinovar::field_windows

@@ -79,6 +79,7 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   void onDistanceChanged(int k, int value);
   bool mayChoosePerson(int32_t next);
   void personCheck();
+  void restartRun();
   void showSettings();
 
   field_test::SprintSetup setup_;

@@ -150,10 +150,7 @@ void ForcePlatform::analyse() {
 }
 
 void ForcePlatform::streamGap(const StreamGap& gap) {
-  if (!gap.lostAny() || !recording_) return;
-  recording_ = false;
-  standing_ = false;
-  setStatus(trials::gapDropText(trials::GapDrop::Jump));
+  if (gap.lostAny()) endJumpUnderWay(trials::gapDropText(trials::GapDrop::Jump));
 }
 
 void ForcePlatform::endJumpUnderWay(const char* why) {

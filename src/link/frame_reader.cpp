@@ -119,13 +119,15 @@ ReadTick FrameReader::pull() {
 void FrameReader::dropStrays() {
   const uint8_t* const rest = buffer_.get() + begin_;
   const void* const sync = std::memchr(rest, kUnitSyncByte, pendingBytes());
-  const size_t strays = sync ? size_t(static_cast<const uint8_t*>(sync) - rest) : pendingBytes();
-  dropped_ += strays;
-  begin_ += strays;
-  if (strays > 0) {
-    gap_.droppedBytes += strays;
-    gapOpen_ = true;
-  }
+  dropBytes(sync ? size_t(static_cast<const uint8_t*>(sync) - rest) : pendingBytes());
+}
+
+void FrameReader::dropBytes(size_t count) {
+  if (count == 0) return;
+  dropped_ += count;
+  begin_ += count;
+  gap_.droppedBytes += count;
+  gapOpen_ = true;
 }
 
 // Opens the gap of an overrun once the reading has come to it. A frame that begins before the break
@@ -160,6 +162,7 @@ std::optional<size_t> FrameReader::outOfStep() const {
   const auto likeLast = [&](size_t at) { return syncPatternAt(at) == lastPattern_; };
   const size_t here = begin_;
   for (size_t at = here + 1; at < here + frameBytes; ++at) {
+    if (b[at] != kUnitSyncByte) continue;  // the frame's bytes are all here: no start to wait for
     if (at + kInStep * frameBytes >= end_) {
       if (line_ == LineState::Sending) return std::nullopt;
       if (at >= end_) break;
@@ -264,10 +267,8 @@ std::optional<ReadItem> FrameReader::next() {
         const std::optional<size_t> skip = outOfStep();
         if (!skip) break;
         if (*skip > 0) {
-          dropped_ += *skip;
-          gap_.droppedBytes += *skip;
-          resynced_ = gapOpen_ = true;
-          begin_ += *skip;
+          dropBytes(*skip);
+          resynced_ = true;
           continue;
         }
       }

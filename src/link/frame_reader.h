@@ -199,6 +199,8 @@ class FrameReader {
  private:
   void makeRoom();
   void dropStrays();
+  // Drops `count` bytes that make no frame; they open the gap.
+  void dropBytes(size_t count);
   bool atOverrun();
   std::optional<size_t> outOfStep() const;
   ReadItem handOverGap();

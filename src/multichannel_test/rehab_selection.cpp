@@ -2,7 +2,6 @@
 
 #include "multichannel_test/rehab_test.h"
 #include "numeric/person_maths.h"
-#include "platform/prompt.h"
 #include "platform/shown_text.h"
 #include "translation/tp_str.h"
 

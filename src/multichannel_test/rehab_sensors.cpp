@@ -119,7 +119,6 @@ bool tellRehabCheck(RehabCheck check) {
   return false;
 }
 
-bool CheckRehabEncoder(RehabSensorState& state) { return tellRehabCheck(encoderCheck(state)); }
 bool CheckRehabChannel1Sensor(RehabSensorState& state) { return tellRehabCheck(channel1Check(state)); }
 bool CheckRehabChannel2Sensor(RehabSensorState& state) { return tellRehabCheck(channel2Check(state)); }
 bool CheckRehabAngleSensor(RehabSensorState& state) { return tellRehabCheck(angleCheck(state)); }

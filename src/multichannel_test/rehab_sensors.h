@@ -53,7 +53,6 @@ enum class RehabCheck { Passed, Encoder, Channel1, Channel2, AngleSensor, JointN
 const char* rehabCheckMessage(RehabCheck check);
 
 // The checks; each says why in a box and returns false.
-bool CheckRehabEncoder(RehabSensorState& state);
 bool CheckRehabChannel1Sensor(RehabSensorState& state);
 bool CheckRehabChannel2Sensor(RehabSensorState& state);
 bool CheckRehabAngleSensor(RehabSensorState& state);

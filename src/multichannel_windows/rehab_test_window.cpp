@@ -262,7 +262,6 @@ void RehabTestWindow::StartStopRehabTest() {
     case multichannel_test::RehabStartCheck::SensorRefused: return showStartStop(RehabTest::kStopped);
     case multichannel_test::RehabStartCheck::Go: break;
   }
-  syncTest();
   test_.ToggleRehabTest();
 }
 

@@ -11,6 +11,21 @@ namespace kinovar {
 
 namespace {
 
+// The locale of a LanguageId (1 German, 2 Italian, 3 French, 4 Norwegian Bokmål, 5 Swedish); for 0
+// and any other value English, the desktop's own when it is English.
+QLocale languageLocale(int languageId) {
+  switch (languageId) {
+    case 1: return QLocale(QLocale::German, QLocale::Germany);
+    case 2: return QLocale(QLocale::Italian, QLocale::Italy);
+    case 3: return QLocale(QLocale::French, QLocale::France);
+    case 4: return QLocale(QLocale::NorwegianBokmal, QLocale::Norway);
+    case 5: return QLocale(QLocale::Swedish, QLocale::Sweden);
+    default: break;
+  }
+  const QLocale desktop;
+  return desktop.language() == QLocale::English ? desktop : QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
 // Gives each calendar widget the language's locale as it is polished, before it is first drawn.
 class CalendarLanguage : public QObject {
  public:
@@ -28,19 +43,6 @@ class CalendarLanguage : public QObject {
 };
 
 }  // namespace
-
-QLocale languageLocale(int languageId) {
-  switch (languageId) {
-    case 1: return QLocale(QLocale::German, QLocale::Germany);
-    case 2: return QLocale(QLocale::Italian, QLocale::Italy);
-    case 3: return QLocale(QLocale::French, QLocale::France);
-    case 4: return QLocale(QLocale::NorwegianBokmal, QLocale::Norway);
-    case 5: return QLocale(QLocale::Swedish, QLocale::Sweden);
-    default: break;
-  }
-  const QLocale desktop;
-  return desktop.language() == QLocale::English ? desktop : QLocale(QLocale::English, QLocale::UnitedKingdom);
-}
 
 void showCalendarsIn(int languageId) {
   if (!qApp) return;

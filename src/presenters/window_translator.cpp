@@ -191,6 +191,4 @@ void TranslateWhenShown(QWidget* window) {
   window->installEventFilter(filter);
 }
 
-void TranslateReport(QWidget* report) { TranslateWindow(report); }
-
 }  // namespace kinovar

@@ -20,7 +20,6 @@
 // panels, pictures and custom widgets are not translated. Dialogs that are children of the window
 // are windows of their own and are translated when they are shown.
 #pragma once
-#include <QString>
 
 class QWidget;
 
@@ -38,9 +37,5 @@ void TranslateWindow(QWidget* window);
 // buttons distinct Alt letters (alt_letters.h) and makes it wide enough for its title
 // (presenters/window_owner.h). The program's windows call this when they are built.
 void TranslateWhenShown(QWidget* window);
-
-// Translates a report built as a widget tree when it has been opened. A report that draws its
-// texts itself passes each constant text through TranslateString instead.
-void TranslateReport(QWidget* report);
 
 }  // namespace kinovar

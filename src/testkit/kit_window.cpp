@@ -72,7 +72,7 @@ void KitWindow::done(int result) {
   // Not under a tick or an open dialog: they would go on on a closed window.
   if (busy()) return closeWhenFree(result);
   parkedNote_.clear();
-  if (!mayLeave(opened_ ? parkUnsaved() : Unsaved::None)) return;
+  if (!mayLeave(parkIfOpened())) return;
   if (!parkedNote_.isEmpty())
     PromptService::ask({.title = translated("Unsaved trials kept"),
                         .text = parkedNote_,
@@ -83,19 +83,20 @@ void KitWindow::done(int result) {
   QDialog::done(result);
 }
 
+KitWindow::Unsaved KitWindow::parkIfOpened() { return opened_ ? parkUnsaved() : Unsaved::None; }
+
+bool KitWindow::losesRows(Unsaved left) const {
+  return left == Unsaved::NotParked || (left == Unsaved::Held && mayHaveMeasured());
+}
+
 bool KitWindow::mayLeave(Unsaved left) const {
-  switch (left) {
-    case Unsaved::None: return true;
-    case Unsaved::NotParked: return MayDropUnsavedData(true, DropQuestion::NotParked);
-    case Unsaved::Held: return !mayHaveMeasured() || MayDropUnsavedData(true);
-  }
-  return true;
+  if (!losesRows(left)) return true;
+  return MayDropUnsavedData(true, left == Unsaved::NotParked ? DropQuestion::NotParked : DropQuestion::Unsaved);
 }
 
 void KitWindow::closeUnclosed() {
   if (finished_) return;
-  const Unsaved left = opened_ ? parkUnsaved() : Unsaved::None;
-  if (left == Unsaved::NotParked || (left == Unsaved::Held && mayHaveMeasured()))
+  if (losesRows(parkIfOpened()))
     qCWarning(closeLog).noquote() << spec_.procedure << "deleted with unsaved rows that could not be parked";
   else if (!parkedNote_.isEmpty())
     qCInfo(closeLog).noquote() << spec_.procedure << parkedNote_;

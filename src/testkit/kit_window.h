@@ -123,6 +123,10 @@ class KitWindow : public QDialog {
 
  private:
   void closeWhenFree(int result);
+  // parkUnsaved() once the window opened; nothing is held before.
+  Unsaved parkIfOpened();
+  // Whether what `left` says is unsaved would be lost with the window.
+  bool losesRows(Unsaved left) const;
   // Whether the window may go with what `left` says is unsaved (asks when it would be lost).
   bool mayLeave(Unsaved left) const;
   void bindPlace();

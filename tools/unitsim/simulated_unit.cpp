@@ -119,15 +119,11 @@ bool SimulatedUnit::waitUntilFinished(std::chrono::milliseconds timeout) const {
 
 bool SimulatedUnit::waitUntilRead(std::chrono::milliseconds timeout) const {
   if (!waitUntilFinished(timeout)) return false;
-  // The bytes the program has not read yet wait in the line's input queue, which every open end
-  // of the line sees (the unit keeps one open). Bytes written to the line reach that queue a moment
-  // later, on a kernel worker; a look by poll() waits for them, where FIONREAD alone would not.
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    pollfd line{slave_, POLLIN, 0};
-    if (poll(&line, 1, 0) < 0 && errno != EINTR) return false;
-    int waiting = 0;
-    if (!(line.revents & POLLIN) && (ioctl(slave_, FIONREAD, &waiting) != 0 || waiting == 0)) return true;
+    const std::optional<size_t> waiting = lineWaiting();
+    if (!waiting) return false;
+    if (*waiting == 0) return true;
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -460,12 +456,21 @@ bool SimulatedUnit::applyLineFaults(size_t start, const std::vector<ScriptFault>
 // on only as the program reads; a unit that wrote past the room could not tell whether everything
 // it sent had been read. Written no further, every byte sent is either in that queue or read.
 size_t SimulatedUnit::lineRoom() const {
-  constexpr int kLineQueueBytes = 2048;
+  constexpr size_t kLineQueueBytes = 2048;
+  const size_t waiting = lineWaiting().value_or(0);
+  return waiting >= kLineQueueBytes ? 0 : kLineQueueBytes - waiting;
+}
+
+// The bytes the program has not read yet wait in the line's input queue, which every open end of
+// the line sees (the unit keeps one open). Bytes written to the line reach that queue a moment
+// later, on a kernel worker; a look by poll() waits for them, where FIONREAD alone would not.
+// Nothing when the line cannot be looked at.
+std::optional<size_t> SimulatedUnit::lineWaiting() const {
   pollfd line{slave_, POLLIN, 0};
-  (void)poll(&line, 1, 0);  // lets bytes on their way into the queue arrive first
+  if (poll(&line, 1, 0) < 0 && errno != EINTR) return std::nullopt;
   int waiting = 0;
-  if (ioctl(slave_, FIONREAD, &waiting) != 0) return kLineQueueBytes;
-  return waiting >= kLineQueueBytes ? 0 : size_t(kLineQueueBytes - waiting);
+  if (ioctl(slave_, FIONREAD, &waiting) != 0) return std::nullopt;
+  return size_t(waiting);
 }
 
 void SimulatedUnit::flush() {

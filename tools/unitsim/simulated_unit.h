@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +102,7 @@ class SimulatedUnit {
   void emitEvent(const ScriptEvent& event, double t);
   bool applyLineFaults(size_t start, const std::vector<ScriptFault>& faults);
   size_t lineRoom() const;
+  std::optional<size_t> lineWaiting() const;
   void flush();
 
   Options options_;
