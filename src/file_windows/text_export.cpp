@@ -1,7 +1,6 @@
 #include "file_windows/text_export.h"
 
 #include <QFile>
-#include <filesystem>
 
 #include "core/work_progress.h"
 #include "file_windows/export_names.h"
@@ -81,12 +80,9 @@ bool TextExport::close(bool whole) {
     QFile::remove(aside);
     return false;
   }
-  // One step that replaces an earlier file: it is either the earlier export or the new one.
-  std::error_code failed;
-  std::filesystem::rename(QFile::encodeName(aside).toStdString(), QFile::encodeName(path).toStdString(), failed);
-  if (!failed) return true;
-  tables::showMessage(tables::TableMessage::FileCreation, {name_, QString::fromStdString(failed.message())});
-  QFile::remove(aside);
+  QString reason;
+  if (replaceWithPart(aside, path, &reason)) return true;
+  tables::showMessage(tables::TableMessage::FileCreation, {name_, reason});
   return false;
 }
 

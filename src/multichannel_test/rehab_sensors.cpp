@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "multichannel_test/start_checks.h"
 #include "platform/shown_text.h"
-#include "platform/prompt.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 
@@ -114,8 +114,7 @@ const char* rehabCheckMessage(RehabCheck check) {
 
 bool tellRehabCheck(RehabCheck check) {
   if (check == RehabCheck::Passed) return true;
-  if (const char* message = rehabCheckMessage(check))
-    PromptService::tell(QString::fromLatin1(message), QStringLiteral("Error"), PromptIcon::Information);
+  if (const char* message = rehabCheckMessage(check)) tellRefusal(refusalInBox(message));
   return false;
 }
 

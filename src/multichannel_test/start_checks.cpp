@@ -19,13 +19,7 @@ const char* missingPersonOrExercise(int32_t person, int32_t exercise) {
 }
 
 void tellRefusal(const StartRefusal& refusal) {
-  if (!refusal.box) return;
-  PromptService::ask({.title = translated("Error"),
-                      .text = refusal.text,
-                      .icon = PromptIcon::Information,
-                      .buttons = ButtonOk,
-                      .defaultButton = ButtonOk,
-                      .translateTexts = false});
+  if (refusal.box) PromptService::tellTranslated(refusal.text, translated("Error"), PromptIcon::Information);
 }
 
 void refuseStart(QString& info, const StartRefusal& refusal) {

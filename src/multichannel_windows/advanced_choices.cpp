@@ -1,6 +1,7 @@
 #include "multichannel_windows/advanced_choices.h"
 
 #include "multichannel_test/register_reads.h"
+#include "multichannel_test/rehab_sensors.h"
 #include "numeric/person_maths.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -8,18 +9,10 @@
 namespace kinovar::multichannel_windows {
 
 using tables::readOwnRecord;
-using tables::withOwnTable;
 using tables::Record;
-using tables::TableAccess;
 
 QStringList sensorDescriptions(int32_t type) {
-  QStringList descriptions;
-  withOwnTable(u"Sensor", [&](TableAccess& sensors) {
-    sensors.scan([&](Record& r) {
-      if (r.get<int32_t>(u"SEN:SENSORTYPE") == type) descriptions << r.text(sensors.field(u"SEN:SENSORDESCR")).trimmed();
-      return true;
-    });
-  });
+  QStringList descriptions = multichannel_test::rehabSensorList(type, false);
   descriptions.sort(Qt::CaseInsensitive);
   return descriptions;
 }

@@ -5,12 +5,10 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 #include <xlsxwriter.h>
 
+#include "platform/program_folder.h"
 #include "spreadsheet/workbook.h"
 
 namespace kinovar::spreadsheet {
@@ -150,13 +148,7 @@ bool writeXlsx(const Workbook& workbook, const QString& path, QString* reason) {
                                        : QStringLiteral("the sheet name %1 is refused").arg(refusedSheet);
     return false;
   }
-  if (std::rename(partName.constData(), QFile::encodeName(path).constData()) != 0) {
-    const int error = errno;
-    QFile::remove(part);
-    if (reason) *reason = QString::fromLocal8Bit(std::strerror(error));
-    return false;
-  }
-  return true;
+  return replaceWithPart(part, path, reason);
 }
 
 }  // namespace kinovar::spreadsheet

@@ -13,6 +13,7 @@
 #include "multichannel_windows/platform_test_window.h"
 #include "multichannel_windows/rehab_test_window.h"
 #include "platform/settings_store.h"
+#include "support/registered_sensors.h"
 #include "support/screenshots.h"
 #include "support/stored_rows.h"
 #include "tables/table_access.h"
@@ -22,6 +23,7 @@ namespace kinovar::gap_rule {
 namespace {
 
 using kinovar::testing::storedRows;
+using kinovar::testing::registerSensor;
 using kinovar::testing::storeRecord;
 using multichannel_test::Channel;
 using multichannel_test::kChannelCodes;
@@ -39,14 +41,6 @@ int32_t registerExercise(int machineType) {
   return storeRecord("MACHINE", {{"MAC:MACHINE", QStringLiteral("Gap exercise")},
                                  {"MAC:MACHINETYPE", machineType},
                                  {"MAC:ENCODERNO", 1}});
-}
-
-void registerSensor(int32_t type, const QString& name, float gain, float offset, uint32_t ticksPerMetre = 0) {
-  storeRecord("Sensor", {{"SEN:SENSORTYPE", type},
-                         {"SEN:SENSORDESCR", name},
-                         {"SEN:GAIN", gain},
-                         {"SEN:OFFSET", offset},
-                         {"SEN:ENCODERTICKSMETER", ticksPerMetre}});
 }
 
 void setting(const char* key, const char* name, const char* value) {
