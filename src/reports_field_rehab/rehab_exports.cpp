@@ -67,6 +67,18 @@ QString resultText(const TableAccess& rep, const Record& r, int i) {
   return clip(r.text(rep.field(u"REHREP:RESULTTEXT"), i));
 }
 
+// The result labels of the last RehabRep record (every row of one build shares them); none when
+// the build is empty. One read, not a step of the export.
+QStringList lastResultTexts() {
+  QStringList results;
+  TableAccess& rep = TableAccess::of(u"RehabRep");
+  if (!rep.open()) return results;
+  if (rep.last(nullptr))
+    for (int i = 0; i < kResultTexts; ++i) results << resultText(rep, rep.record(), i);
+  rep.close();
+  return results;
+}
+
 QString conditionText(int32_t testType, int32_t subType) {
   if (testType == int32_t(RehabType::Isometric)) return u"Isometric"_s;
   if (subType == int32_t(RehabVariant::Concentric)) return u"Con"_s;
@@ -139,11 +151,7 @@ void writeCurveSheet(spreadsheet::EasyExcel& excel, const TableAccess& rehab, co
 void RehabResultsToExcel() {
   spreadsheet::ExcelRun run(spreadsheet::ExcelVariant::OwnWorkbookInSession);
   int row = run.row();
-  QStringList results;  // the labels of the last record: every row of one build shares them
-  forEachRehabRep(nullptr, [&](const TableAccess& rep, const Record& r) {
-    results.clear();
-    for (int i = 0; i < kResultTexts; ++i) results << resultText(rep, r, i);
-  });
+  QStringList results = lastResultTexts();
   while (results.size() < kResultTexts) results << QString();
   const QString load = u" "_s + glo().loadUnitText;
   const QString ecc = u"(Ecc) "_s, con = u"(Con) "_s;
@@ -219,12 +227,7 @@ QString RehabTextTitleLine() {
       shownText("DisplCon[cm]")};
   QStringList titles;
   for (const char* title : kTitles) titles << translated(title);
-  QStringList results;
-  forEachRehabRep(nullptr, [&](const TableAccess& rep, const Record& r) {
-    results.clear();
-    for (int i = 0; i < kResultTexts; ++i) results << resultText(rep, r, i);
-  });
-  titles << results;
+  titles << lastResultTexts();
   return file_windows::titleLine(titles, file_windows::Titles::AsGiven, u"; ");
 }
 
