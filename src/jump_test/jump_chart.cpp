@@ -3,12 +3,11 @@
 namespace kinovar::jump_test {
 namespace {
 
-constexpr size_t kMostBars = 100;
 constexpr size_t kMostValueLabels = 20;
 
 template <class Row, class Number>
 void take(JumpChartData& chart, const trials::TrialList<Row>& list, Number Row::*number, size_t first = 0) {
-  if (list.size() <= first || list.size() - first > kMostBars) return;
+  if (list.size() <= first) return;
   for (size_t i = first; i < list.size(); ++i) {
     chart.heights.push_back(list[i].hcg);
     chart.labels.push_back(QString::number(list[i].*number));

@@ -19,7 +19,7 @@ struct JumpChartData {
 };
 
 // The chart of one list. A rebound list begins with jump 1 (jump 0 only starts the clock); a list
-// of more than 100 shown rows, or of none, leaves the chart empty.
+// of no shown rows leaves the chart empty, a long one is a curve through every row however many.
 JumpChartData jumpChartData(const JumpTest& test, JumpType list);
 
 }  // namespace kinovar::jump_test

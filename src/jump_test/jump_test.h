@@ -88,6 +88,14 @@ struct ReboundState {
   double rowTime = 0;       // TIMERJ of the row being built
 };
 
+// Where a rebound test stands: what it waits for until its figures and its save follow.
+enum class ReboundStage {
+  WaitsForLanding,   // armed: the first landing on the mat starts it
+  Running,           // begun: it ends at the first take-off or landing after its duration
+  Ended,             // its figures are shown; its rows wait to be saved or reset
+  Dropped,           // ended before any jump was listed (a gap): Reset arms it again
+};
+
 // The series of jumps, named as its parked table keeps it.
 struct SeriesState {
   int16_t useFeedback = 0;       // USEFEEDBACK
@@ -165,6 +173,7 @@ class JumpTest {
   void matRestarted() { timing.last = MatEvent::Other; }
   // The rebound test's running time, at the start of every read of the link.
   void updateRunningTime();
+  ReboundStage reboundStage() const;
 
   // A jump type chosen: the stamps are cleared; the rebound test is armed when its list is empty.
   void chooseJumpType(JumpType type);

@@ -47,6 +47,11 @@ void JumpTest::onReboundJump(MatEvent event, uint32_t stamp) {
   }
 }
 
+ReboundStage JumpTest::reboundStage() const {
+  if (!rebound.ready) return lists.rj.empty() ? ReboundStage::Dropped : ReboundStage::Ended;
+  return timing.contact == 0 && lists.rj.empty() ? ReboundStage::WaitsForLanding : ReboundStage::Running;
+}
+
 // Once begun, the test cannot go on across lost events: the time of its rows after them (from the
 // landing of jump 0) and the end of its set could only be taken across the gap, and the next
 // landing would start it again in the middle of the set. It ends at its last jump measured, whose

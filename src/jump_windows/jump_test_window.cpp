@@ -235,6 +235,7 @@ void JumpTestWindow::showReadiness() {
 void JumpTestWindow::applyControls() {
   if (!test_.setDropHeight(dropHeight_->value())) setQuietly(dropHeight_, test_.choices.dropHeight);
   if (!test_.setReboundDuration(reboundTime_->value())) setQuietly(reboundTime_, test_.rebound.duration);
+  showState();  // the rebound test's wait names its duration
 }
 
 void JumpTestWindow::applyFeedback() {

@@ -142,6 +142,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   QCheckBox* useFeedback_ = nullptr;
   QList<QWidget*> feedbackControls_;
   QLabel *jumpTime_ = nullptr, *noOfJumps_ = nullptr, *avgPower_ = nullptr, *avgHcg_ = nullptr, *stiffness_ = nullptr;
+  QLabel* reboundWait_ = nullptr;  // what the rebound test waits for before its figures and save
   QLabel *platformForce_ = nullptr, *platformInfo_ = nullptr;
   QPushButton *startStop_ = nullptr, *zeroPlate_ = nullptr;
   std::array<ListGroup, 8> groups_;  // by jump type code 1..7

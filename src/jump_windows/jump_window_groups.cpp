@@ -134,7 +134,10 @@ QWidget* JumpTestWindow::buildReboundFigures() {
   reboundTime_->setValue(test_.rebound.duration);
   connect(reboundTime_, &QDoubleSpinBox::editingFinished, this, [this] { applyControls(); });
   grid->addWidget(new QLabel(translated("Test duration (seconds):")), row, 0);
-  grid->addWidget(reboundTime_, row, 1);
+  grid->addWidget(reboundTime_, row++, 1);
+  reboundWait_ = named(new QLabel, "RJWAIT");
+  reboundWait_->setWordWrap(true);
+  grid->addWidget(reboundWait_, row, 0, 1, 2);
   return box;
 }
 

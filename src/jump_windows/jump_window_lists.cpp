@@ -14,6 +14,7 @@ const QString kNumber = QStringLiteral("@n3");
 const QString kHeight = QStringLiteral("@n6.1");
 const QString kMillis = QStringLiteral("@n_5");  // a flight of 1197 ms is "1197", not "1,197"
 const QString kSeconds = QStringLiteral("@n7.2");
+const QString kSignedSeconds = QStringLiteral("@n-7.2");  // rebound jump 0 is timed before the start
 const QString kPower = QStringLiteral("@n7.2");
 const QString kSide = QStringLiteral("@s5");
 
@@ -69,7 +70,7 @@ std::unique_ptr<MarkedList> jumpListView(QAbstractItemView* view, JumpLists& lis
     case JumpType::ReboundJump:
       return Columns(view, lists.rj, 6)
           .add(kNumber, &ReboundRow::jumpNo, "Jump")
-          .add(kSeconds, &ReboundRow::time, "Time[s]")
+          .add(kSignedSeconds, &ReboundRow::time, "Time[s]")
           .add(kHeight, &ReboundRow::hcg, "hcg[cm]")
           .add(kMillis, &ReboundRow::tc, "tc[ms]")
           .add(kMillis, &ReboundRow::tf, "tf[ms]")

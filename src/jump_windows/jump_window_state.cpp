@@ -27,6 +27,20 @@ constexpr int kDescriptionLength = 40;
 
 QString number(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
+// Until a rebound test ends its figures read 0 and it cannot be saved: the window says why.
+QString reboundWaitText(const JumpTest& test) {
+  switch (test.reboundStage()) {
+    case ReboundStage::WaitsForLanding: return translated("The test starts at the first landing on the mat");
+    case ReboundStage::Running:
+      return translated("The test ends at the first take-off or landing after %1 s; then its figures are shown and it "
+                        "can be saved")
+          .arg(test.rebound.duration);
+    case ReboundStage::Dropped: return translated("Reset arms the test again");
+    case ReboundStage::Ended: break;
+  }
+  return {};
+}
+
 }  // namespace
 
 JumpTestWindow::ListGroup& JumpTestWindow::groupOf(JumpType type) { return groups_[size_t(type)]; }
@@ -44,6 +58,7 @@ void JumpTestWindow::showState() {
   avgPower_->setText(number(rj.avgPower, 2));
   avgHcg_->setText(number(rj.avgHcg, 1));
   stiffness_->setText(number(rj.stiffness, 0));
+  reboundWait_->setText(reboundWaitText(test_));
   groupOf(JumpType::ReboundJump).save->setEnabled(rj.ready == 0 && !test_.lists.rj.empty());
   groupOf(JumpType::Series).save->setEnabled(test_.series.finished != 0);
   for (ListGroup& group : groups_)

@@ -1,5 +1,5 @@
 // What the jump chart shows of a list: bars with labels, values up to 20 bars, jump 0 of a rebound
-// test left out, an empty chart past 100 rows, and the feedback line on any list.
+// test left out, a curve through every row of a long list, and the feedback line on any list.
 #include <gtest/gtest.h>
 
 #include "jump_test/jump_chart.h"
@@ -27,10 +27,12 @@ TEST(JumpChart, BarsLabelsAndEmptyCharts) {
                {"20 jumps keep their values", 20, 0, JumpType::SquatJump, 20, true},
                {"21 jumps lose them", 21, 0, JumpType::SquatJump, 21, false},
                {"100 jumps", 100, 0, JumpType::SquatJump, 100, false},
-               {"101 jumps: empty", 101, 0, JumpType::SquatJump, 0, false},
+               {"101 jumps are still drawn", 101, 0, JumpType::SquatJump, 101, false},
+               {"830 jumps too", 830, 0, JumpType::SquatJump, 830, false},
                {"rebound without jump 0", 0, 4, JumpType::ReboundJump, 3, true},
                {"rebound with jump 0 only: empty", 0, 1, JumpType::ReboundJump, 0, false},
                {"rebound of 101 rows", 0, 101, JumpType::ReboundJump, 100, false},
+               {"rebound of 102 rows", 0, 102, JumpType::ReboundJump, 101, false},
                {"an empty list", 0, 0, JumpType::CounterMovementJump, 0, false}};
   for (const Case& c : cases) {
     const JumpChartData chart = jumpChartData(withRows(c.sj, c.rj), c.list);

@@ -49,6 +49,7 @@ TEST_P(JumpChartTest, BarsUpTo20WithTheirValuesThenACurveAndTheTargetLineWhileFe
   EXPECT_EQ(model.bars.count(), c.bars);
   if (c.points > 0) {
     ASSERT_EQ(model.curves.size(), 1u);
+    EXPECT_EQ(model.curves.front().y.size(), c.points);
   }
   EXPECT_EQ(data->valueDecimals >= 0, c.valueLabels);
   EXPECT_EQ(data->referenceLevel.has_value(), c.feedback);
@@ -61,21 +62,21 @@ TEST_P(JumpChartTest, BarsUpTo20WithTheirValuesThenACurveAndTheTargetLineWhileFe
 INSTANTIATE_TEST_SUITE_P(Lists, JumpChartTest,
                          ::testing::Values(ChartCase{"bars5.png", 5, false, 5, 0, true},
                                            ChartCase{"curve21.png", 21, false, 0, 21, false},
+                                           ChartCase{"curve101.png", 101, false, 0, 101, false},
+                                           ChartCase{"curve830.png", 830, true, 0, 830, false},
                                            ChartCase{"feedback.png", 5, true, 5, 0, true}),
                          [](const ::testing::TestParamInfo<ChartCase>& c) {
                            const std::string name = c.param.name;
                            return name.substr(0, name.find('.'));
                          });
 
-TEST(JumpChart, AReboundListWithOnlyJumpZeroAndALongListLeaveTheChartEmpty) {
+TEST(JumpChart, AReboundListWithOnlyJumpZeroLeavesTheChartEmpty) {
   JumpTest test;
   test.lists.rj.add({.jumpNo = 0});
   EXPECT_FALSE(jumpResultChart(test, JumpType::ReboundJump));
   test.lists.rj.add({.jumpNo = 1, .hcg = 30});
   ASSERT_TRUE(jumpResultChart(test, JumpType::ReboundJump));
   EXPECT_EQ(jumpResultChart(test, JumpType::ReboundJump)->labels, std::vector<QString>{QStringLiteral("1")});
-  addJumps(test, 101);
-  EXPECT_FALSE(jumpResultChart(test, JumpType::SquatJump));
 }
 
 // Every figure lies whole inside its picture: nothing is drawn on the outermost rows, where a
