@@ -196,8 +196,7 @@ void LoadTest::eccConRules(int16_t step, bool lifting, bool lowering) {
   if (lifting) {
     t.direction = kLifting;
     if (!t.loweringClosed) {
-      CloseLowering();
-      resetPhase();
+      turnUpwards(step);
       t.loweringClosed = true;
     }
     notePeak(step);
@@ -237,8 +236,7 @@ void LoadTest::enduranceRules(int16_t step, bool lifting, bool lowering) {
   if (lifting) {
     t.direction = kLifting;
     if (!t.loweringClosed) {
-      CloseLowering();
-      resetPhase();
+      turnUpwards(step);
       t.loweringClosed = true;
       holdTimeBeforeFirstRep();
       t.liftStartSamples = t.totalSamples;
@@ -300,6 +298,18 @@ void LoadTest::notePeak(int16_t step) {
 void LoadTest::resetPhase() {
   track.phase = 0;
   track.phaseSamples = 0;
+}
+
+// The lifting sample that ends a lowering is the lift's first, as it is when a lift starts from
+// standing still: the lowering is closed without it, and the lift's phase begins with its step and
+// its time, so the same lift measures the same in every test type.
+void LoadTest::turnUpwards(int16_t step) {
+  EncoderTrack& t = track;
+  t.phase -= step;
+  --t.phaseSamples;
+  CloseLowering();
+  t.phase = step;
+  t.phaseSamples = 1;
 }
 
 void LoadTest::CloseLowering() {

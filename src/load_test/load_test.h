@@ -203,6 +203,7 @@ class LoadTest {
   void followLowering(bool withCue);
   void notePeak(int16_t step);
   void resetPhase();
+  void turnUpwards(int16_t step);
   void CloseLowering();
   void CloseConcentricLift();
   void CloseEccConLift();

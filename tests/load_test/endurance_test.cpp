@@ -21,7 +21,8 @@ class EnduranceTest : public LoadFixture {
     repeat(liftFrames, -step);
     repeat(100 - 2 * liftFrames, 0);
   }
-  // 20 frames at 50 counts (18 cm counted) make about 773 W with 60 kg; at 150 counts, 3776 W.
+  // 20 frames up at 50 counts and the first frame down (19 cm in 0.21 s) make about 766 W with
+  // 60 kg; at 150 counts, 3703 W.
   static constexpr int kWeak = 50, kStrong = 150;
 };
 
@@ -33,13 +34,13 @@ TEST_F(EnduranceTest, RepetitionsOfASet) {
   const EnduranceRow& first = load.endurance[0];
   EXPECT_EQ(first.repNo, 1);
   EXPECT_EQ(first.time, 0.0f);  // the set's time starts with its first lift
-  EXPECT_FLOAT_EQ(first.displacement, 18.0f);
-  EXPECT_FLOAT_EQ(first.timeCon, 0.2f);
-  EXPECT_NEAR(first.avgPower, 772.7, 0.05);
+  EXPECT_FLOAT_EQ(first.displacement, 19.0f);  // from its first rising sample, as in the concentric test
+  EXPECT_FLOAT_EQ(first.timeCon, 0.21f);
+  EXPECT_NEAR(first.avgPower, 766.4, 0.05);
   EXPECT_EQ(first.displEcc, 0.0f);  // no lowering of the set before the first lift
   const EnduranceRow& second = load.endurance[1];
   EXPECT_FLOAT_EQ(second.time, 1.0f);
-  EXPECT_NEAR(second.avgPower, 3776.2, 0.05);
+  EXPECT_NEAR(second.avgPower, 3702.6, 0.05);
   EXPECT_FLOAT_EQ(second.displEcc, -19.0f);  // the lowering before it
   EXPECT_FLOAT_EQ(second.timeEcc, 0.2f);
   EXPECT_FLOAT_EQ(load.set.summary.totTime, 1.2f);
@@ -95,8 +96,8 @@ TEST_F(EnduranceTest, ALiftHeldAtTheTopIsClosedThere) {
   repeat(20, kWeak);
   repeat(10, 0);
   ASSERT_EQ(load.endurance.size(), 1u);
-  EXPECT_FLOAT_EQ(load.endurance[0].displacement, 19.0f);  // the lift without its first sample
-  EXPECT_FLOAT_EQ(load.endurance[0].timeCon, 0.2f);        // 19 lifting samples and the still one
+  EXPECT_FLOAT_EQ(load.endurance[0].displacement, 20.0f);  // the whole lift, its first sample too
+  EXPECT_FLOAT_EQ(load.endurance[0].timeCon, 0.21f);       // 20 lifting samples and the still one
   repeat(20, -kWeak);
   repeat(30, 0);
   EXPECT_EQ(load.endurance.size(), 1u);
@@ -134,11 +135,11 @@ TEST_F(EnduranceTest, TheSetsTimeRunsOnThroughFramesCountedLost) {
 }
 
 TEST_F(EnduranceTest, DisplayValueAgainstTheTarget) {
-  set({.feedbackOn = 1, .feedbackBase = 3776.2f * 3.2f});  // the strong lift shows 5
+  set({.feedbackOn = 1, .feedbackBase = 3702.6f * 3.2f});  // the strong lift shows 5
   rep(kStrong);
   EXPECT_EQ(load.set.displayValue, 5);
   EXPECT_EQ(load.set.displayState, 2);
-  set({.feedbackOn = 1, .feedbackBase = 3776.2f / 1.5f});
+  set({.feedbackOn = 1, .feedbackBase = 3702.6f / 1.5f});
   rep(kStrong);
   EXPECT_EQ(load.set.displayValue, 24);
   EXPECT_EQ(load.set.displayState, 3);

@@ -1,7 +1,8 @@
 // TestLoadBasic over the roads the first tests do not take: the serial unit started with "MUSCLE"
-// then "500", lifts at two loads with the load changed between them (played in real time), and an
-// endurance set that a set duration ends, stored as TRAIN1 and TRAIN2 rows. Every stored figure
-// is checked against the numpy reference of the same script.
+// then "500", lifts at two loads with the load changed between them (played in real time), an
+// endurance set that a set duration ends, stored as TRAIN1 and TRAIN2 rows, and the concentric
+// test's lifts played as an endurance set. Every stored figure is checked against the numpy
+// reference of the same script.
 #include <QCheckBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -88,6 +89,41 @@ TEST_F(LoadWindowTest, AnEnduranceSetEndedByItsDurationIsStoredWithItsRepetition
     EXPECT_NEAR(r["TR2:AVGP"].toDouble(), ref[4], 1e-3);
     EXPECT_NEAR(r["TR2:AVGF"].toDouble(), ref[3], 1e-3);
     EXPECT_NEAR(r["TR2:DISPLACEMENT"].toDouble(), ref[0], 1e-4);
+  }
+}
+
+// The concentric lifts of 40 and 35 cm (the second ended by the lowering at once) played as an
+// endurance set measure as in the concentric test: the set's first lift sample belongs to the lift
+// there too, so 40.0 cm and not 39.0, and the stored repetitions say the same.
+TEST_F(LoadWindowTest, TheConcentricLiftsMeasureTheSameInAnEnduranceSetAndAreStoredSo) {
+  defaultEncoder();
+  unitsim::SimulatedUnit& sim = startScripted("encoder_concentric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  LoadTestWindow& w = openChosen(LoadTestType::Endurance);
+  readAll(sim, kConcentric.frames);
+  ASSERT_EQ(w.test().endurance.size(), kConcentric.rows.size());
+  for (size_t i = 0; i < kConcentric.rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const load_test::EnduranceRow& row = w.test().endurance[i];
+    const auto& lift = kConcentric.rows[i];
+    EXPECT_NEAR(row.displacement, lift[0], 1e-4);
+    EXPECT_NEAR(row.timeCon, lift[1], 1e-5);
+    EXPECT_NEAR(row.avgVelocity, lift[2], 1e-5);
+    EXPECT_NEAR(row.avgPower, lift[4], 1e-3);
+    EXPECT_NEAR(row.peakVelocity, lift[5], 1e-5);
+    EXPECT_NEAR(row.timeToPeak, lift[6], 1e-5);
+  }
+  window->findChild<QPushButton*>(QStringLiteral("BUTTONENDURANCECOMPLETED"))->click();
+  prompts.then(ButtonYes);
+  w.saveList(LoadTestType::Endurance);
+  const auto repetitions = storedRows("TRAIN2");
+  ASSERT_EQ(repetitions.size(), kConcentric.rows.size());
+  for (size_t i = 0; i < repetitions.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto r = repetitions[i];
+    EXPECT_NEAR(r["TR2:DISPLACEMENT"].toDouble(), kConcentric.rows[i][0], 1e-4);
+    EXPECT_NEAR(r["TR2:AVGP"].toDouble(), kConcentric.rows[i][4], 1e-3);
   }
 }
 

@@ -95,6 +95,13 @@ class LoadTest:
             r.update(eccD=self.ecc_d, eccT=self.ecc_t)
             self.rows.append(r)
 
+    def turn_upwards(self, step):
+        """The lifting sample that ends a lowering is the lift's first, as after standing still."""
+        self.phase -= step
+        self.phase_n -= 1
+        self.close_lowering()
+        self.phase, self.phase_n = step, 1
+
     def close_lowering(self):
         d = self.cm(self.phase)
         if self.kind == 3 and self.phase_n <= 2:
@@ -130,8 +137,7 @@ class LoadTest:
         if lifting:
             self.direction = 1
             if not self.lowering_closed:
-                self.close_lowering()
-                self.reset_phase()
+                self.turn_upwards(step)
                 self.lowering_closed = True
             self.note_peak(step)
         elif lowering:
@@ -164,8 +170,7 @@ class LoadTest:
         if lifting:
             self.direction = 1
             if not self.lowering_closed:
-                self.close_lowering()
-                self.reset_phase()
+                self.turn_upwards(step)
                 self.lowering_closed = True
                 self.hold_time()
                 self.lift_start_n = self.total_n
