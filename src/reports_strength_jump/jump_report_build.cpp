@@ -22,6 +22,9 @@ using tables::TableAccess;
 
 
 double round1(double value) { return std::round(value * 10.0) / 10.0; }
+// A 4-byte real as the decimal it was stored for (0.225 is kept as 0.22499999…), so that taking it
+// to the report's two places gives what the test window showed.
+double asStored(float value) { return QString::number(double(value), 'g', 6).toDouble(); }
 QString percentText(double value) { return FormatByMagnitude(round1(value)); }
 const QString kNotAvailable = QStringLiteral("n/a");
 
@@ -306,11 +309,13 @@ class Builder {
         r, {trial.testNo, trial.name, test.get<int32_t>(u"JUMP1:DATE"), test.get<int32_t>(u"JUMP1:TIME")});
     r.set(u"JMPR3A:TESTDURATION", test.get<double>(u"JUMP1:TESTDURATION"));
     r.set(u"JMPR3A:NOOFJUMPS", test.get<uint16_t>(u"JUMP1:NOOFJUMPS"));
-    r.set(u"JMPR3A:AVGPOWER", test.get<float>(u"JUMP1:AVGPOWER"));
+    r.set(u"JMPR3A:AVGPOWER", asStored(test.get<float>(u"JUMP1:AVGPOWER")));
     r.set(u"JMPR3A:STIFFNESS", test.get<double>(u"JUMP1:STIFFNESS"));
   }
 
-  // The jump (test, number) copied rounded into JumpRep3b; false when it is not stored.
+  // The jump (test, number) copied into JumpRep3b with the two places the report prints, so a time
+  // of 0.63 s or a power of 37.89 W/kg is printed as measured; its time and height as stored, or
+  // nothing when it is not stored.
   struct CopiedJump {
     double time = 0, hcg = 0;
   };
@@ -325,13 +330,14 @@ class Builder {
     r.clear();
     r.set(u"JMPR3B:TESTNO", testNo);
     r.set(u"JMPR3B:JUMPNO", int16_t(jumpNo));
-    r.set(u"JMPR3B:JUMPTIME", j.get<float>(u"JUMP2:JUMPTIME"));
-    r.set(u"JMPR3B:HCG", j.get<float>(u"JUMP2:HCG"));
+    const CopiedJump copied{asStored(j.get<float>(u"JUMP2:JUMPTIME")), asStored(j.get<float>(u"JUMP2:HCG"))};
+    r.set(u"JMPR3B:JUMPTIME", copied.time);
+    r.set(u"JMPR3B:HCG", copied.hcg);
     r.set(u"JMPR3B:TC", j.get<uint16_t>(u"JUMP2:TC"));
     r.set(u"JMPR3B:TF", j.get<uint16_t>(u"JUMP2:TF"));
-    r.set(u"JMPR3B:POWER", j.get<float>(u"JUMP2:POWER"));
+    r.set(u"JMPR3B:POWER", asStored(j.get<float>(u"JUMP2:POWER")));
     ok = rep.insert(Prompting::Silent);
-    return CopiedJump{r.get<double>(u"JMPR3B:JUMPTIME"), r.get<double>(u"JMPR3B:HCG")};
+    return copied;
   }
 
   // The greatest counter-movement jump above 1.0 cm of the same person earlier on the same day.
@@ -359,7 +365,7 @@ class Builder {
     fillTestRow(row, trial, tests.record());
     const double duration = tests.record().get<double>(u"JUMP1:TESTDURATION");
     const int noOfJumps = tests.record().get<uint16_t>(u"JUMP1:NOOFJUMPS");
-    row.set(u"JMPR3A:AVGHCG", tests.record().get<float>(u"JUMP1:AVGHCG"));
+    row.set(u"JMPR3A:AVGHCG", asStored(tests.record().get<float>(u"JUMP1:AVGHCG")));
     const Record kept = row;
     const std::optional<double> ref = referenceJump(tests, trial.personId, kept.get<int32_t>(u"JMPR3A:DATE"),
                                                     kept.get<int32_t>(u"JMPR3A:TIME"));
@@ -372,13 +378,15 @@ class Builder {
     for (int n = 0; n <= noOfJumps && ok; ++n) {
       const std::optional<CopiedJump> jump = copyJump(jumps, trial.testNo, n, ok);
       if (!jump) break;
+      // The ratings against the reference take heights and times to 0.1, as they always have.
+      const double hcg = round1(jump->hcg), time = round1(jump->time);
       if (n >= 1 && n <= 3) {
-        effortSum += jump->hcg;
+        effortSum += hcg;
         ++effortCount;
       }
       for (size_t w = 0; w < kWindows.size(); ++w)
-        if (jump->time >= 0 && jump->time <= kWindows[w]) {
-          windowSum[w] += jump->hcg;
+        if (time >= 0 && time <= kWindows[w]) {
+          windowSum[w] += hcg;
           ++windowCount[w];
         }
     }

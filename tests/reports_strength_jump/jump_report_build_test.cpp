@@ -135,6 +135,24 @@ const BuildCase kCases[] = {
      [](int p) { storeJumpSeries(rebound40(p)); },
      "JumpRep3b", {{{t("JMPR3B:JUMPNO"), 0}, {t("JMPR3B:JUMPTIME"), d(0.5)}}, {{t("JMPR3B:JUMPNO"), 1}},
                    {{t("JMPR3B:JUMPNO"), 2}}, {{t("JMPR3B:JUMPNO"), 3}}, {{t("JMPR3B:JUMPNO"), 4}}}},
+    // The work tables keep the two places the report prints: a rebound rhythm of 0.63 s is not
+    // printed as 0.60, 1.30 and a mean power of 37.89 W/kg not as 37.90.
+    {"a rebound test's times, heights and powers keep two places", JumpReportKind::ReboundJumps, true,
+     [](int p) {
+       storeJumpSeries({.person = p, .type = 4, .date = kDay, .time = 10 * 360000, .duration = 5, .avgHcg = 24.83f,
+                        .avgPower = 37.893f, .jumps = {{-0.63f, 24.83f, 180, 0}, {0, 24.83f, 180, 37.893f},
+                                                       {0.63f, 24.83f, 180, 37.893f}, {1.26f, 24.83f, 180, 37.893f}}});
+     },
+     "JumpRep3b", {{{t("JMPR3B:JUMPTIME"), d(-0.63)}, {t("JMPR3B:HCG"), d(24.83)}, {t("JMPR3B:POWER"), d(0)}},
+                   {{t("JMPR3B:JUMPTIME"), d(0)}, {t("JMPR3B:POWER"), d(37.89)}},
+                   {{t("JMPR3B:JUMPTIME"), d(0.63)}},
+                   {{t("JMPR3B:JUMPTIME"), d(1.26)}, {t("JMPR3B:HCG"), d(24.83)}, {t("JMPR3B:POWER"), d(37.89)}}}},
+    {"a rebound test's averages keep two places", JumpReportKind::ReboundJumps, true,
+     [](int p) {
+       storeJumpSeries({.person = p, .type = 4, .date = kDay, .time = 10 * 360000, .duration = 5, .avgHcg = 24.83f,
+                        .avgPower = 37.893f, .jumps = {{-0.63f, 24.83f, 180, 0}, {0, 24.83f, 180, 37.893f}}});
+     },
+     "JumpRep3a", {{{t("JMPR3A:AVGHCG"), d(24.83)}, {t("JMPR3A:AVGPOWER"), d(37.89)}}}},
     {"only jump 0 with a reference: effort n/a", JumpReportKind::ReboundJumps, true,
      [](int p) {
        storeSingleJump(cmj(p, 40.0f));
@@ -154,8 +172,14 @@ const BuildCase kCases[] = {
        storeJumpSeries({.person = p, .type = 7, .date = kDay, .time = k9h, .duration = 10, .description = t("Five hops"),
                         .feedbackBase = 30, .feedbackPercent = 110, .jumps = {{1, 20}, {2, 21}, {3, 23}}});
      },
-     "JumpRep3a", {{{t("JMPR3A:FEEDBACKLEVEL"), d(33.0)}, {t("JMPR3A:AVGHCG"), d(21.3)},
+     "JumpRep3a", {{{t("JMPR3A:FEEDBACKLEVEL"), d(33.0)}, {t("JMPR3A:AVGHCG"), d(21.33)},
                     {t("JMPR3A:DESCRIPTION"), t("Five hops")}, {t("JMPR3A:REFHCMJ"), t("")}}}},
+    {"a series' times are taken as stored: 0.225 s, kept as 0.22499999, is 0.23", JumpReportKind::Series, true,
+     [](int p) {
+       storeJumpSeries({.person = p, .type = 7, .date = kDay, .time = k9h, .jumps = {{0, 6.21f}, {0.225f, 21.63f}}});
+     },
+     "JumpRep3b", {{{t("JMPR3B:JUMPTIME"), d(0)}, {t("JMPR3B:HCG"), d(6.21)}},
+                   {{t("JMPR3B:JUMPTIME"), d(0.23)}, {t("JMPR3B:HCG"), d(21.63)}}}},
     {"a series copies from jump 1 and stops at the first missing", JumpReportKind::Series, true,
      [](int p) {
        storeJumpSeries({.person = p, .type = 7, .date = kDay, .time = k9h, .noOfJumps = 5, .jumps = {{1, 20}, {2, 21}}});

@@ -229,10 +229,9 @@ TEST_F(JumpReportWindowTest, RecordedDropJumpsPrintInTheirGroup) {
 
 // rebound_reference.txt with a test duration of 5 s: jumps 0 to 8, each 0.18 s on the mat and
 // 0.45 s in the air, every 0.63 s from -0.63 s. The counter-movement jumps recorded before it are the
-// reference. Worked out by hand, as printed (heights, powers and times rounded to 0.1 by the work
-// tables):
-//   hcg = 9.81 x 0.45^2 / 8 = 24.83 cm -> 24.8; AP = 9.81^2 x 0.45 x 0.63 / (4 x 0.18) = 37.89 W/kg
-//   -> 37.9 for jumps 1 to 8 (jump 0, the start landing, has none); stiffness = 4 / 0.18^2 =
+// reference. Worked out by hand, as printed with two places (the ratings take heights to 0.1):
+//   hcg = 9.81 x 0.45^2 / 8 = 24.83 cm; AP = 9.81^2 x 0.45 x 0.63 / (4 x 0.18) = 37.89 W/kg for
+//   jumps 1 to 8 (jump 0, the start landing, has none), and so their mean; stiffness = 4 / 0.18^2 =
 //   123.5 N/m; reference = the best CMJ, 9.81 x 1.1975^2 / 8 = 175.845 cm -> "175.8"; effort =
 //   24.8 x 100 / 175.845 = 14.10 %; every speed-endurance window (15 s and more) is longer than the
 //   test: "n/a".
@@ -252,15 +251,16 @@ TEST_F(JumpReportWindowTest, ARecordedReboundTestPrintsItsFiguresAgainstTheDaysB
   const QString text = printedOnlyTest(JumpReportKind::ReboundJumps, "JumpReport3");
   EXPECT_TRUE(text.contains(t("Rebound jumps - results"))) << text.toStdString();
   for (const char* shown : {R"(Name:\s+Jumper, Jo)", R"(Test duration:\s+5\.00\s+s)", R"(Number of jumps:\s+8\b)",
-                            R"(Average hcg:\s+24\.80\s+cm)", R"(Average power:\s+37\.90\s+W/kg)",
+                            R"(Average hcg:\s+24\.83\s+cm)", R"(Average power:\s+37\.89\s+W/kg)",
                             R"(Stiffness:\s+123\.5\s+N/m)", R"(Reference CMJ jump:\s+175\.8\b)",
                             R"(Effort level:\s+14\.10\b)", R"(Speed endurance 0-15s:\s+n/a)",
                             R"(Speed endurance 0-30s:\s+n/a)", R"(Speed endurance 0-45s:\s+n/a)",
                             R"(Speed endurance 0-60s:\s+n/a)",
-                            // jumps 0 to 8, the first one 0.6 s before the test's start
-                            R"(-0\.60\s+0\s+24\.80\s+180\s+450\s+0\.00)", R"(4\.40\s+8\s+24\.80\s+180\s+450\s+37\.90)"})
-    EXPECT_TRUE(printed(text, shown)) << shown;
-  EXPECT_EQ(text.count(QRegularExpression(t(R"(24\.80\s+180\s+450\s+37\.90)"))), 8);
+                            // jumps 0 to 8, the first one 0.63 s before the test's start
+                            R"(-0\.63\s+0\s+24\.83\s+180\s+450\s+0\.00)", R"(1\.26\s+3\s+24\.83\s+180\s+450\s+37\.89)",
+                            R"(4\.41\s+8\s+24\.83\s+180\s+450\s+37\.89)"})
+    EXPECT_TRUE(printed(text, shown)) << shown << "\n" << text.toStdString();
+  EXPECT_EQ(text.count(QRegularExpression(t(R"(24\.83\s+180\s+450\s+37\.89)"))), 8);
   EXPECT_EQ(text.count(t("--o--")), 1);
 
   // "&Graphic report": the jumps after the first as bars, numbered from 1.
@@ -278,14 +278,14 @@ TEST_F(JumpReportWindowTest, ARecordedReboundTestPrintsItsFiguresAgainstTheDaysB
   });
   watch.start(5);
   action("MENUGRPJMP")->trigger();
-  EXPECT_EQ(bars, std::vector<double>(8, 24.8));
+  ASSERT_EQ(bars.size(), 8u);
+  for (double bar : bars) EXPECT_NEAR(bar, 24.83, 1e-9);
   EXPECT_TRUE(caption.startsWith(t("Jumper, Jo - "))) << caption.toStdString();
 }
 
 // jump_series.txt: three jumps, each after 0.2 s on the mat, with flights of 0.225, 0.42 and 0.495 s:
-// 6.21, 21.63 and 30.05 cm, rounded 6.2, 21.6 and 30.0; the average of the rounded heights
-// (6.2 + 21.6 + 30.0) / 3 = 19.27 is printed rounded as 19.30. Timed from the take-off (the
-// window's default), the jumps stand at 0, 0.225 and 0.225 + 0.2 + 0.42 = 0.845 s: 0.0, 0.2, 0.8.
+// 6.21, 21.63 and 30.05 cm, averaging 19.30. Timed from the take-off (the window's default), the
+// jumps stand at 0, 0.225 and 0.225 + 0.2 + 0.42 = 0.845 s, printed 0.00, 0.23 and 0.85.
 TEST_F(JumpReportWindowTest, ARecordedSeriesPrintsItsDescriptionJumpsAndAverage) {
   kinovar::testing::storeRecord("JumpTestDescr", {{"JTD:JUMPTESTDESCRIPTION", t("Hops")}});
   unitsim::SimulatedUnit& sim = startModel("jump_series.txt", 4);
@@ -301,9 +301,9 @@ TEST_F(JumpReportWindowTest, ARecordedSeriesPrintsItsDescriptionJumpsAndAverage)
   const QString text = printedOnlyTest(JumpReportKind::Series, "JumpReport5");
   EXPECT_TRUE(text.contains(t("Series of jumps - results"))) << text.toStdString();
   for (const char* shown : {R"(Name:\s+Jumper, Jo)", R"(Description:\s+Hops)", R"(Number of jumps:\s+3\b)",
-                            R"(Average hcg:\s+19\.30\s+cm)", R"(0\.00\s+1\s+6\.20\s+200\s+225)",
-                            R"(0\.20\s+2\s+21\.60\s+200\s+420)", R"(0\.80\s+3\s+30\.00\s+200\s+495)"})
-    EXPECT_TRUE(printed(text, shown)) << shown;
+                            R"(Average hcg:\s+19\.30\s+cm)", R"(0\.00\s+1\s+6\.21\s+200\s+225)",
+                            R"(0\.23\s+2\s+21\.63\s+200\s+420)", R"(0\.85\s+3\s+30\.05\s+200\s+495)"})
+    EXPECT_TRUE(printed(text, shown)) << shown << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains(t("Reference CMJ jump:")));  // the rebound column only
   EXPECT_FALSE(text.contains(t("AP[W/kg]")));
   EXPECT_EQ(text.count(t("--o--")), 1);

@@ -135,14 +135,14 @@ std::vector<TableDecl> reportTables() {
        Decimal("DROPHEIGHT", 5, 1), Decimal("HCG", 5, 1), UShort("TC"), UShort("TF"), Decimal("POWER", 5, 1)});
   add(scratch("JumpRep3a", "JMPR3A:", R"(data\JMPR3a.rep)", 165),
       {Long("TESTNO"), String("ATHLETE", 20), Long("DATE"), Long("TIME"), String("DESCRIPTION", 30),
-       Real("TESTDURATION"), UShort("NOOFJUMPS"), Decimal("AVGHCG", 5, 1), Decimal("AVGPOWER", 5, 1),
+       Real("TESTDURATION"), UShort("NOOFJUMPS"), Decimal("AVGHCG", 5, 2), Decimal("AVGPOWER", 5, 2),
        Decimal("STIFFNESS", 7, 1), Decimal("FEEDBACKLEVEL", 5, 1), String("REFHCMJ", 10), String("EFFORT", 10),
        String("SPEEDENDURANCE", 10).dim(5), String("FATIGUE", 10)},
       {Key("KeyTestNo", {"TESTNO"}).unique().primary().emptyOut()},
       {Child("JumpRep3b", "JMPR3B:KeyTestNo", {{"JMPR3A:TESTNO", "JMPR3B:TESTNO"}}, none, none)});
   add(scratch("JumpRep3b", "JMPR3B:", R"(data\JMPR3b.rep)", 21),
-      {Long("TESTNO"), Short("JUMPNO"), Decimal("JUMPTIME", 7, 1), Decimal("HCG", 5, 1), Short("TC"), UShort("TF"),
-       Decimal("POWER", 7, 1)},
+      {Long("TESTNO"), Short("JUMPNO"), Decimal("JUMPTIME", 7, 2), Decimal("HCG", 5, 2), Short("TC"), UShort("TF"),
+       Decimal("POWER", 7, 2)},
       {Key("KeyTestNo", {"TESTNO"}).emptyOut()});
 
   add(scratch("RehabRep", "REHREP:", R"(data\Rehab.rep)", 1109),
