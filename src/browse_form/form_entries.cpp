@@ -57,8 +57,9 @@ QLineEdit* makeEntry(const tables::FieldDef& field, const QString& picture) {
   }
   entry->setAlignment(Qt::AlignRight);
   if (Picture::parse(picture).kind() == Picture::Kind::Date) {
-    // Digits, the separators people put between day, month and year, and month names.
-    entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z/.,\\- ]*")), entry));
+    // Digits, the separators people put between day, month and year, and month names in any
+    // language ("März", "Déc").
+    entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\\p{L}/.,\\- ]*")), entry));
     QObject::connect(entry, &QLineEdit::editingFinished, entry, [entry] { showDateInPicture(entry); });
   } else if (Picture::parse(picture).kind() == Picture::Kind::Time) {
     // Hours, minutes and seconds with the separators of a clock, and AM or PM.

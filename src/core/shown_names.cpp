@@ -19,11 +19,22 @@ QString shown(const QString& english) {
   return translate && !english.isEmpty() ? translate(english) : english;
 }
 
+// The letters without their accents: "Déc" and "Dec", "März" and "Marz" read alike, as people
+// type them on a keyboard of another language.
+QString withoutAccents(QStringView text) {
+  QString plain;
+  for (QChar c : text.toString().normalized(QString::NormalizationForm_D))
+    if (!c.isMark()) plain += c;
+  return plain;
+}
+
 // Three letters or more of the name (the whole of a shorter one): so a month's abbreviation, which
 // is at least that long, is read too.
 bool startsName(const QString& name, QStringView typed) {
-  return !name.isEmpty() && typed.size() >= std::min<qsizetype>(3, name.size()) &&
-         name.startsWith(typed, Qt::CaseInsensitive);
+  if (name.isEmpty()) return false;
+  const QString plainName = withoutAccents(name), plainTyped = withoutAccents(typed);
+  return plainTyped.size() >= std::min<qsizetype>(3, plainName.size()) &&
+         plainName.startsWith(plainTyped, Qt::CaseInsensitive);
 }
 
 }  // namespace

@@ -130,6 +130,29 @@ std::vector<std::pair<int32_t, QString>> everySport() {
 // The list is one of the stored tests' windows, above the registers.
 void showEarlierTests() { WindowEntryPoints::call(QStringLiteral("AllEarlierTests"), nullptr); }
 
+// The range of heights and weights a person has: a height typed in metres (1.70) or a weight far
+// outside it is a slip of the unit, told at once, refused by OK and given no BMI.
+constexpr double kLeastHeight = 30, kMostHeight = 280;  // cm
+constexpr double kLeastWeight = 1, kMostWeight = 650;   // kg
+constexpr int kOldestAge = 120;                          // years
+
+bool outside(double value, double least, double most) { return value != 0 && (value < least || value > most); }
+
+// The message for a height or weight no person has (0 is "not given"); empty when there is none.
+QString figureRefusal(const Record& record) {
+  if (outside(record.get<float>(u"ATH:SUBJECTHEIGHT"), kLeastHeight, kMostHeight))
+    return QString::fromLatin1(shownText("Enter the height in cm, from 30 to 280"));
+  if (outside(record.get<float>(u"ATH:BODYWEIGHT"), kLeastWeight, kMostWeight))
+    return QString::fromLatin1(shownText("Enter the body weight in kg, from 1 to 650"));
+  return {};
+}
+
+// A height or weight just typed that no person has is told at once, before the BMI would show it.
+void tellFigureRefusal(const Record& record) {
+  const QString message = figureRefusal(record);
+  if (!message.isEmpty()) PromptService::tell(message, QStringLiteral("Error"), PromptIcon::Information);
+}
+
 // The first value of the person that the form refuses, with its message; empty when there is none.
 QString refusal(const Record& record) {
   static const std::vector<std::pair<const char*, const char*>> unset{
@@ -145,8 +168,12 @@ QString refusal(const Record& record) {
   // Values no person can have.
   if (record.get<double>(u"ATH:BODYWEIGHT") < 0) return QString::fromLatin1(shownText("Body weight cannot be negative"));
   if (record.get<double>(u"ATH:SUBJECTHEIGHT") < 0) return QString::fromLatin1(shownText("Height cannot be negative"));
+  if (const QString figure = figureRefusal(record); !figure.isEmpty()) return figure;
   const int32_t today = daytime::today();
-  if (record.get<int32_t>(u"ATH:BIRTH") > today) return QString::fromLatin1(shownText("Birth date cannot be in the future"));
+  const int32_t birth = record.get<int32_t>(u"ATH:BIRTH");
+  if (birth > today) return QString::fromLatin1(shownText("Birth date cannot be in the future"));
+  if (birth != 0 && daytime::completedYears(birth, today) > kOldestAge)
+    return QString::fromLatin1(shownText("Enter a birth date within the last 120 years"));
   if (record.get<int32_t>(u"ATH:BWDATE") > today) return QString::fromLatin1(shownText("Weight date cannot be in the future"));
   if (record.get<int32_t>(u"ATH:HEIGHTDATE") > today) return QString::fromLatin1(shownText("Height date cannot be in the future"));
   return {};
@@ -188,10 +215,18 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
                        makeFigure(form, QStringLiteral("SUBJECTAGE"), false));
   addChoiceBelow(form, QStringLiteral("SUBJECTAGE"), QStringLiteral("Sex"), QStringLiteral("SexOption"),
             {{1, "Male"}, {2, "Female"}}, "ATH:SEX", QStringLiteral("Male or female"));
+  // Each weight and height entry says its unit.
+  const auto unit = [](const char* name, const char* text) {
+    auto* label = new QLabel(QString::fromLatin1(text));
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+  };
+  form.addBeside(QStringLiteral("ATH:BODYWEIGHT"), unit("WEIGHTUNIT", "kg"));
   QLineEdit* pounds = makeFigure(form, QStringLiteral("WEIGHTPOUNDS"), true);
   form.addBeside(QStringLiteral("ATH:BODYWEIGHT"), pounds, QStringLiteral("lb"));
   addChoiceBelow(form, QStringLiteral("ATH:BODYWEIGHT"), QStringLiteral("How found?"), QStringLiteral("WeightFound"),
             {{1, "Weighted"}, {2, "Estimated"}}, "ATH:BWRECORDED");
+  form.addBeside(QStringLiteral("ATH:SUBJECTHEIGHT"), unit("HEIGHTUNIT", "cm"));
   QLineEdit* feet = makeFigure(form, QStringLiteral("HEIGHTFEET"), true);
   QLineEdit* inches = makeFigure(form, QStringLiteral("HEIGHTINCH"), true);
   form.addBeside(QStringLiteral("ATH:SUBJECTHEIGHT"), feet, QStringLiteral("feet"));
@@ -244,6 +279,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
       state->pounds = poundsOfKilograms(record.get<float>(u"ATH:BODYWEIGHT"));
       record.set(u"ATH:BWDATE", daytime::today());
     });
+    tellFigureRefusal(form.record());
   });
   onAccepted(pounds, &form, [&form, state, pounds] {
     state->pounds = readNumber(pounds);
@@ -251,12 +287,14 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
       record.set(u"ATH:BODYWEIGHT", float(kilogramsOfPounds(state->pounds)));
       record.set(u"ATH:BWDATE", daytime::today());
     });
+    tellFigureRefusal(form.record());
   });
   onAccepted(form.controlAs<QLineEdit>(QStringLiteral("ATH:SUBJECTHEIGHT")), &form, [&form, state] {
     form.changeRecord([state](Record& record) {
       state->height = feetInchesOfCentimetres(record.get<float>(u"ATH:SUBJECTHEIGHT"));
       record.set(u"ATH:HEIGHTDATE", daytime::today());
     });
+    tellFigureRefusal(form.record());
   });
   for (QLineEdit* part : {feet, inches}) {
     onAccepted(part, &form, [&form, state, feet, inches] {
@@ -265,6 +303,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
         record.set(u"ATH:SUBJECTHEIGHT", float(centimetresOfFeetInches(state->height.feet, state->height.inches)));
         record.set(u"ATH:HEIGHTDATE", daytime::today());
       });
+      tellFigureRefusal(form.record());
     });
   }
 }
@@ -296,8 +335,10 @@ void refreshPerson(RecordForm& form, const PersonFormState& state) {
   line("WEIGHTPOUNDS")->setText(oneDecimal(state.pounds));
   line("HEIGHTFEET")->setText(QString::number(state.height.feet));
   line("HEIGHTINCH")->setText(oneDecimal(state.height.inches));
-  line("BMI")->setText(
-      oneDecimal(BodyMassIndex(record.get<float>(u"ATH:SUBJECTHEIGHT"), record.get<float>(u"ATH:BODYWEIGHT"))));
+  // No BMI of a height or weight that no person has.
+  line("BMI")->setText(figureRefusal(record).isEmpty() ? oneDecimal(BodyMassIndex(record.get<float>(u"ATH:SUBJECTHEIGHT"),
+                                                                                   record.get<float>(u"ATH:BODYWEIGHT")))
+                                                       : QString());
   showChoice(form.control(QStringLiteral("SexOption")), record.get<int16_t>(u"ATH:SEX"));
   showChoice(form.control(QStringLiteral("WeightFound")), record.get<int16_t>(u"ATH:BWRECORDED"));
   showChoice(form.control(QStringLiteral("HeightFound")), record.get<int16_t>(u"ATH:HEIGHTRECORDED"));

@@ -3,6 +3,7 @@
 // values no person can have, and pictures of the forms rendered for a person to look at.
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTableView>
 
 #include "core/day_time.h"
@@ -82,12 +83,13 @@ QString dayText(int32_t day) { return formatPicture(u"@D6", double(day)).trimmed
 TEST_F(FirstUse, DatesAreTypedAsPeopleTypeThem) {
   completePerson();
   const int32_t march12 = daytime::dayNumber(QDate(1998, 3, 12));
+  // A month name may hold letters outside ASCII, in the language's own spelling.
   const char* const typings[] = {"12/03/1998", "12.3.98", "12-03-1998", "12,3,1998", "12031998", "120398",
-                                 "12 Mar 1998"};
+                                 "12 Mar 1998", "12 M\u00e4r 1998", "12.m\u00c4r.98"};
   changePerson([&](QWidget* form) {
     for (const char* typed : typings) {
       enter(form, "ATH:BIRTH", QString::fromLatin1("01/01/2000"));  // a change for each typing to show
-      enter(form, "ATH:BIRTH", QString::fromLatin1(typed));
+      enter(form, "ATH:BIRTH", QString::fromUtf8(typed));
       EXPECT_EQ(textOf(form, "ATH:BIRTH"), QStringLiteral("12/03/1998")) << typed;
       EXPECT_EQ(textOf(form, "SUBJECTAGE"), QString::number(daytime::completedYears(march12, daytime::today()))) << typed;
     }
@@ -131,6 +133,16 @@ TEST_F(FirstUse, ValuesNoPersonCanHaveAreRefused) {
       {"ATH:BIRTH", tomorrow, "Birth date cannot be in the future"},
       {"ATH:BWDATE", tomorrow, "Weight date cannot be in the future"},
       {"ATH:HEIGHTDATE", tomorrow, "Height date cannot be in the future"},
+      // A height typed in metres, a weight typed in grams or pounds where kilograms are asked for,
+      // a birth longer ago than anyone lives.
+      {"ATH:SUBJECTHEIGHT", QStringLiteral("1.70"), "Enter the height in cm, from 30 to 280"},
+      {"ATH:SUBJECTHEIGHT", QStringLiteral("281"), "Enter the height in cm, from 30 to 280"},
+      {"HEIGHTFEET", QStringLiteral("10"), "Enter the height in cm, from 30 to 280"},
+      {"ATH:BODYWEIGHT", QStringLiteral("0.8"), "Enter the body weight in kg, from 1 to 650"},
+      {"ATH:BODYWEIGHT", QStringLiteral("80000"), "Enter the body weight in kg, from 1 to 650"},
+      {"WEIGHTPOUNDS", QStringLiteral("1500"), "Enter the body weight in kg, from 1 to 650"},
+      {"ATH:BIRTH", dayText(daytime::dayNumber(QDate::currentDate().addYears(-121))),
+       "Enter a birth date within the last 120 years"},
   };
   completePerson();
   const tables::Record before = storedPerson();
@@ -151,12 +163,43 @@ TEST_F(FirstUse, ValuesNoPersonCanHaveAreRefused) {
     for (const char16_t* field : {u"ATH:BODYWEIGHT", u"ATH:SUBJECTHEIGHT", u"ATH:BIRTH", u"ATH:BWDATE", u"ATH:HEIGHTDATE"})
       EXPECT_EQ(after.get<double>(field), before.get<double>(field)) << c.field;
   }
-  // Today itself is no future date.
+  // The edges of the ranges are a person's, and today itself is no future date.
+  EXPECT_EQ(changePerson([&](QWidget* form) {
+              enter(form, "ATH:SUBJECTHEIGHT", QStringLiteral("30"));
+              enter(form, "ATH:BODYWEIGHT", QStringLiteral("650"));
+              enter(form, "ATH:BIRTH", dayText(daytime::dayNumber(QDate::currentDate().addYears(-120))));
+              click(form, "OK");
+            }),
+            Response::Completed);
   EXPECT_EQ(changePerson([&](QWidget* form) {
               enter(form, "ATH:BIRTH", dayText(daytime::today()));
               click(form, "OK");
             }),
             Response::Completed);
+}
+
+// The height and weight entries say their units; a height typed in metres is told at once and
+// gives no BMI, where it gave 214532.9.
+TEST_F(FirstUse, AHeightInMetresIsToldAtOnceAndGivesNoBmi) {
+  completePerson();
+  changePerson([&](QWidget* form) {
+    EXPECT_EQ(textOf(form, "BMI"), QStringLiteral("24.7"));
+    auto* heightUnit = form->findChild<QLabel*>(QStringLiteral("HEIGHTUNIT"));
+    auto* weightUnit = form->findChild<QLabel*>(QStringLiteral("WEIGHTUNIT"));
+    ASSERT_TRUE(heightUnit && weightUnit);
+    EXPECT_EQ(heightUnit->text(), QStringLiteral("cm"));
+    EXPECT_EQ(weightUnit->text(), QStringLiteral("kg"));
+    const size_t told = prompts_.shown().size();
+    enter(form, "ATH:SUBJECTHEIGHT", QStringLiteral("1.70"));
+    ASSERT_EQ(prompts_.shown().size(), told + 1);
+    EXPECT_EQ(prompts_.shown().back().text, QStringLiteral("Enter the height in cm, from 30 to 280"));
+    EXPECT_EQ(textOf(form, "BMI"), QString());
+    enter(form, "ATH:SUBJECTHEIGHT", QStringLiteral("170"));
+    EXPECT_EQ(prompts_.shown().size(), told + 1);
+    EXPECT_EQ(textOf(form, "BMI"), QStringLiteral("27.7"));
+    click(form, "OK");
+  });
+  EXPECT_FLOAT_EQ(storedPerson().get<float>(u"ATH:SUBJECTHEIGHT"), 170.0F);
 }
 
 TEST_F(FirstUse, TheFocusStartsWhereTypingDoesAndTabPassesOverWhatOnlyShows) {
