@@ -174,8 +174,11 @@ QString refusal(const Record& record) {
   if (birth > today) return QString::fromLatin1(shownText("Birth date cannot be in the future"));
   if (birth != 0 && daytime::completedYears(birth, today) > kOldestAge)
     return QString::fromLatin1(shownText("Enter a birth date within the last 120 years"));
-  if (record.get<int32_t>(u"ATH:BWDATE") > today) return QString::fromLatin1(shownText("Weight date cannot be in the future"));
-  if (record.get<int32_t>(u"ATH:HEIGHTDATE") > today) return QString::fromLatin1(shownText("Height date cannot be in the future"));
+  const int32_t weighed = record.get<int32_t>(u"ATH:BWDATE"), measured = record.get<int32_t>(u"ATH:HEIGHTDATE");
+  if (weighed > today) return QString::fromLatin1(shownText("Weight date cannot be in the future"));
+  if (measured > today) return QString::fromLatin1(shownText("Height date cannot be in the future"));
+  if (weighed != 0 && weighed < birth) return QString::fromLatin1(shownText("Weight date cannot be before the birth date"));
+  if (measured != 0 && measured < birth) return QString::fromLatin1(shownText("Height date cannot be before the birth date"));
   return {};
 }
 

@@ -32,6 +32,7 @@ class FirstUse : public RecordsTest {
              r.setText(r.table().field(u"ATH:LASTNAME"), QStringLiteral("Berg"));
              r.setText(r.table().field(u"ATH:FIRSTNAME"), QStringLiteral("Ola"));
              r.set(u"ATH:SEX", 1);
+             r.set(u"ATH:BIRTH", daytime::dayNumber(QDate(1990, 6, 15)));
              r.set(u"ATH:BWRECORDED", 1);
              r.set(u"ATH:HEIGHTRECORDED", 1);
              r.set(u"ATH:BODYWEIGHT", 80.0);
@@ -143,6 +144,8 @@ TEST_F(FirstUse, ValuesNoPersonCanHaveAreRefused) {
       {"WEIGHTPOUNDS", QStringLiteral("1500"), "Enter the body weight in kg, from 1 to 650"},
       {"ATH:BIRTH", dayText(daytime::dayNumber(QDate::currentDate().addYears(-121))),
        "Enter a birth date within the last 120 years"},
+      {"ATH:BWDATE", QStringLiteral("01/01/1960"), "Weight date cannot be before the birth date"},
+      {"ATH:HEIGHTDATE", QStringLiteral("01/01/1960"), "Height date cannot be before the birth date"},
   };
   completePerson();
   const tables::Record before = storedPerson();
