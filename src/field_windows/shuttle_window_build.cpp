@@ -147,7 +147,7 @@ QWidget* ShuttleTestWindow::buildRunners() {
   row->setContentsMargins(0, 0, 0, 0);
   list_ = named(new QTableWidget(0, 6), "LIST1");
   list_->setHorizontalHeaderLabels(
-      {translated("No"), translated("Name"), translated("Level"), translated("Shuttles"), translated("VO2"), translated("Status")});
+      {translatedSense("running number|No"), translated("Name"), translated("Level"), translated("Shuttles"), translated("VO2"), translated("Status")});
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -18,6 +18,7 @@
 
 #include "charts/result_chart.h"
 #include "field_windows/tapping_test_window.h"
+#include "platform/shown_text.h"
 #include "testkit/choice_block.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
@@ -192,9 +193,10 @@ QWidget* TappingTestWindow::buildResults() {
   layout->addLayout(right, 1);
   auto* buttons = new QHBoxLayout;  // below the list and the results
   buttons->addStretch(1);
-  buttons->addWidget(testkit::button("BUTTON3", "NewTest", this, [this] { newTest(); }));
-  buttons->addWidget(testkit::button("OKBUTTON", "SAVE", this, [this] { saveTest(); }));
-  buttons->addWidget(testkit::button("CANCELBUTTON", "EXIT", this, [this] { close(); }));
+  // Words that read like names to the text catalogue, marked so they are translated.
+  buttons->addWidget(testkit::button("BUTTON3", shownText("NewTest"), this, [this] { newTest(); }));
+  buttons->addWidget(testkit::button("OKBUTTON", shownText("SAVE"), this, [this] { saveTest(); }));
+  buttons->addWidget(testkit::button("CANCELBUTTON", shownText("EXIT"), this, [this] { close(); }));
   outer->addLayout(buttons);
   showFigures();
   return box;

@@ -98,9 +98,19 @@ void ExcelControlWindow::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-// Placed over its owner, the window could stand partly off the screen, its button out of reach.
+// Placed where the desktop puts it, the window could stand partly off the screen, its button out of
+// reach: when it is shown, and again when it grows (the workbook's name comes after the first export).
 void ExcelControlWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  keepOnScreen();
+}
+
+void ExcelControlWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (isVisible()) keepOnScreen();
+}
+
+void ExcelControlWindow::keepOnScreen() {
   if (!screen()) return;
   const QRect room = screen()->availableGeometry();
   QRect frame = frameGeometry();

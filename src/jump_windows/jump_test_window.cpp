@@ -175,8 +175,14 @@ std::vector<JumpType> JumpTestWindow::typeList() const {
 
 ReadTick JumpTestWindow::readFrames() {
   if (!sensorStarted_) return {};
-  if (sensor_ == JumpSensor::ForcePlatform) return ReadPlatformFrames(platform_, reader());
-  return ReadJumpEvent(test_, reader());
+  const ReadTick read =
+      sensor_ == JumpSensor::ForcePlatform ? ReadPlatformFrames(platform_, reader()) : ReadJumpEvent(test_, reader());
+  // Without the unit nothing more is measured: the status line stops saying it is.
+  if (read.lost) {
+    unitGone_ = true;
+    showReadiness();
+  }
+  return read;
 }
 
 void JumpTestWindow::afterTick() {
@@ -224,7 +230,8 @@ void JumpTestWindow::showGapDrop(trials::GapDrop what) {
 }
 
 void JumpTestWindow::showReadiness() {
-  QString text = test_.person.id == 0 ? translated("Choose a person to start measuring")
+  QString text = unitGone_             ? translated("Kinovar is not connected")
+                 : test_.person.id == 0 ? translated("Choose a person to start measuring")
                  : !typeChosen_       ? translated("Choose a jump type to start measuring")
                                       : translated("Ready: the jumps are measured");
   if (restored_ > 0)
@@ -257,6 +264,7 @@ void JumpTestWindow::save(JumpType list) {
   if (list == JumpType::ReboundJump) SaveReboundTest(test_);
   else if (list == JumpType::Series) SaveSeries(test_);
   else SaveJumpList(test_, list);
+  restored_ = 0;  // the trials that came back were dealt with
   showState();
   showReadiness();
 }

@@ -124,7 +124,8 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   bool platformRegistered_ = false;
   bool sensorStarted_ = false;
   bool typeChosen_ = false;  // a list is shown
-  size_t restored_ = 0;      // parked trials that came back with the person chosen last
+  size_t restored_ = 0;      // parked trials that came back with the person chosen last, until a save or reset
+  bool unitGone_ = false;    // the unit went away: nothing more is measured
   QString listsPersonName_;  // whose lists the window holds
   jump_test::JumpType charted_ = jump_test::JumpType::None;
   double bodyWeight_ = 0;  // current load unit

@@ -77,6 +77,7 @@ QGroupBox* JumpTestWindow::buildListGroup(JumpType type) {
     // Unsaved trials go only when the user says so.
     if (test_.lists.rowsOf(type) > 0 && !trials::confirmDeleteAll()) return;
     ResetJumpList(test_, type);
+    restored_ = 0;  // the trials that came back were dealt with
     showState();
     showReadiness();
   });

@@ -15,6 +15,7 @@
 #include "load_windows/load_chart.h"
 #include "platform/prompt.h"
 #include "shell/global_data.h"
+#include "shell/menu_definition.h"
 #include "testkit/window_controls.h"
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
@@ -92,7 +93,10 @@ void LoadTestWindow::bindSettings(trials::WindowSettings& settings) {
 bool LoadTestWindow::readyToStart() {
   const std::optional<uint32_t> ticks = FindDefaultEncoder();
   if (!ticks) {
-    PromptService::tell(QStringLiteral("Register linear encoder and set to default"), QString(), PromptIcon::Exclamation);
+    // The register that holds the encoder is a menu away from this window: the message names the way.
+    PromptService::tellTranslated(
+        translated("Register linear encoder and set to default") + QLatin1Char('\n') + shownMenuPath("SENSORREGISTRATION"),
+        QString(), PromptIcon::Exclamation);
     return false;
   }
   ticksPerMetre_ = *ticks;
@@ -104,7 +108,13 @@ void LoadTestWindow::beforeTick() { test_.SendDisplayDigit(); }
 
 ReadTick LoadTestWindow::readFrames() {
   test_.measuring = acquiring_ && choicesShown();
-  return ReadLoadFrames(test_, reader());
+  const ReadTick read = ReadLoadFrames(test_, reader());
+  // Without the unit nothing more is measured: the status line stops saying it is.
+  if (read.lost) {
+    unitGone_ = true;
+    showReadiness();
+  }
+  return read;
 }
 
 void LoadTestWindow::afterTick() { refreshLists(); }
@@ -166,7 +176,8 @@ void LoadTestWindow::showGapDrop(trials::GapDrop what) {
 
 void LoadTestWindow::showReadiness() {
   if (!status_) return;
-  QString text = !personShown_              ? translated("Choose a person to start measuring")
+  QString text = unitGone_                  ? translated("Kinovar is not connected")
+                 : !personShown_            ? translated("Choose a person to start measuring")
                  : test_.exerciseId == 0    ? translated("Choose an exercise to start measuring")
                  : shownType_ == 0          ? translated("Choose a test type to start measuring")
                                             : translated("Ready: the lifts are measured");
@@ -360,6 +371,7 @@ void LoadTestWindow::saveList(LoadTestType type) {
   } else {
     SaveLiftList(test_, type);
   }
+  restored_ = 0;  // the trials that came back were dealt with
   refreshLists();
   showReadiness();
 }

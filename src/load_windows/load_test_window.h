@@ -122,7 +122,8 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   uint32_t ticksPerMetre_ = 0;
   bool acquiring_ = false;
   bool personShown_ = false;  // a group change blanks the person; the lists stay with it
-  size_t restored_ = 0;       // parked trials that came back with the choice made last
+  size_t restored_ = 0;       // parked trials that came back with the choice made last, until a save or reset
+  bool unitGone_ = false;     // the unit went away: nothing more is measured
   QString listsPersonName_;   // whose lists the window holds
   int shownType_ = 0;
 

@@ -40,9 +40,10 @@ void AdvancedTest::takeFrame(const ChannelWords& words) {
     --sampleCount_;
     ToggleAdvancedTest();
   }
-  // 2. Block position and running time.
+  // 2. Block position and running time. The time counts the test only: before the first start it
+  // stays at 0, and after a stop it holds the test's length until the next start.
   ++position_;
-  ++frameCounter_;
+  if (measuring_) ++frameCounter_;
   if (position_ > tables::kBlockSamples) {
     ++block_;
     position_ = 1;

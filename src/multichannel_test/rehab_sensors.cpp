@@ -42,6 +42,18 @@ QStringList rehabSensorList(std::optional<int32_t> type, bool byTypeKey) {
   return names;
 }
 
+QString standardLinearEncoder() {
+  QString description;
+  tables::withOwnTable(u"Sensor", [&](TableAccess& sensors) {
+    sensors.scan([&](tables::Record& r) {
+      if (r.get<int32_t>(u"SEN:SENSORTYPE") != kLinearEncoder || r.get<uint8_t>(u"SEN:DEFAULT") != 1) return true;
+      description = r.text(r.table().field(u"SEN:SENSORDESCR")).trimmed();
+      return false;
+    });
+  });
+  return description;
+}
+
 bool LookupRehabSensor(RehabSensorState& state, RehabSensor sensor) {
   // The sensors are registered without blanks around their descriptions.
   const std::optional<SensorFacts> found = readSensor(descriptionOf(state.names, sensor).trimmed());

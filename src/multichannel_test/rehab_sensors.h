@@ -20,6 +20,10 @@ inline constexpr uint32_t kUnknownEncoderTicks = 1410065408u;
 // The descriptions of the sensors of `type` (any type when none) in `byType` order or record order.
 QStringList rehabSensorList(std::optional<int32_t> type, bool byTypeKey);
 
+// The description of the first linear encoder marked as the standard one (SEN:DEFAULT 1), in record
+// order, as the load test finds its encoder; empty when none is.
+QString standardLinearEncoder();
+
 enum class RehabSensor { Channel1, Channel2, Encoder, Angle };
 
 // The sensors the window's settings name, by description, and the channels they use.

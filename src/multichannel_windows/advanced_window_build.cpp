@@ -159,9 +159,10 @@ QWidget* AdvancedTestWindow::buildForceTab() {
     zero->setToolTip(translated("Set current reading to zero"));
     if (n <= 2) {
       const QByteArray name = QStringLiteral("AD%1TYPE").arg(n).toLatin1();
-      const QByteArray title = QStringLiteral("A/D CH%1 type").arg(n).toLatin1();
-      g->addWidget(radios(name.constData(), title.constData(), {"Force", "Accelerometer"}, c.type, this, Qt::Horizontal),
-                   2, 0, 1, 3);
+      // The title is translated with its place empty, then given the channel's number.
+      QGroupBox* type = radios(name.constData(), "", {"Force", "Accelerometer"}, c.type, this, Qt::Horizontal);
+      type->setTitle(translated("A/D CH%1 type").arg(n));
+      g->addWidget(type, 2, 0, 1, 3);
     }
     auto* holder = new QVBoxLayout;
     holder->addWidget(c.use);

@@ -20,6 +20,7 @@
 
 #include "charts/live_graph_calls.h"
 #include "multichannel_windows/advanced_choices.h"
+#include "platform/shown_text.h"
 #include "testkit/test_window.h"
 #include "testkit/window_controls.h"
 
@@ -177,9 +178,9 @@ EmgTab buildEmgTab(QObject* owner, const std::array<float*, 4>& scales, std::fun
     g->addWidget(highBox = scaleEntry(owner, high, highValue, applyScale), 1, 1);
     return box;
   };
-  t.millivoltScale = scaleGroup("GROUPEMGSCALEMV", "EMG scale [mV]", "YMINEMG1", scales[0], "YMAXEMG1", scales[1],
+  t.millivoltScale = scaleGroup("GROUPEMGSCALEMV", shownText("EMG scale [mV]"), "YMINEMG1", scales[0], "YMAXEMG1", scales[1],
                                 t.yMinMillivolts, t.yMaxMillivolts);
-  t.percentScale = scaleGroup("GROUPEMGSCALEPRC", "EMG scale [%]", "YMINEMG2", scales[2], "YMAXEMG2", scales[3],
+  t.percentScale = scaleGroup("GROUPEMGSCALEPRC", shownText("EMG scale [%]"), "YMINEMG2", scales[2], "YMAXEMG2", scales[3],
                               t.yMinPercent, t.yMaxPercent);
   layout->addWidget(t.millivoltScale);
   layout->addWidget(t.percentScale);

@@ -136,6 +136,8 @@ void RehabTestWindow::fillDropLists() {
 
 void RehabTestWindow::bindSettings(trials::WindowSettings& settings) {
   bindRehabSetup(settings, setup_);
+  // Until an encoder is chosen here, the test takes the one registered as the standard.
+  if (setup_.encoderDescr.trimmed().isEmpty()) setup_.encoderDescr = multichannel_test::standardLinearEncoder();
   showSetup();
   RehabSensorState state = sensorState();
   if (!setup_.angle1SensorDescr.trimmed().isEmpty()) LookupRehabSensor(state, RehabSensor::Angle);

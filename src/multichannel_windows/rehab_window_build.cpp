@@ -38,6 +38,7 @@ namespace kinovar::multichannel_windows {
 namespace {
 
 using multichannel_test::kAngleSensor;
+using multichannel_test::kForceSensor;
 using multichannel_test::kLinearEncoder;
 using multichannel_test::RehabSensor;
 using testkit::addLoadRows;
@@ -381,7 +382,8 @@ void RehabTestWindow::showSetup() {
   fillSensorList(angleSensor_, kAngleSensor, true, setup_.angle1SensorDescr);
   fillChannel1Sensors();
   fillSensorList(encoder_, kLinearEncoder, false, setup_.encoderDescr);
-  fillSensorList(force2Sensor_, std::nullopt, false, setup_.force2SensorDescr);
+  // Channel 2 measures force only: an encoder or angle sensor there would give its calibration to a force.
+  fillSensorList(force2Sensor_, kForceSensor, false, setup_.force2SensorDescr);
 }
 
 }  // namespace kinovar::multichannel_windows

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTreeView>
 
 #include "browse_form/record_form.h"
@@ -107,6 +108,17 @@ void fillDropList(QComboBox* list, const std::vector<Choice>& choices) {
     model->appendRow(row);
   }
   list->setCurrentIndex(-1);
+  // A list of several columns opens as wide as its columns, whatever the width of the list itself
+  // (a narrow person list would cut the birth date).
+  if (auto* view = qobject_cast<QTreeView*>(list->view())) {
+    int width = 2 * view->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QAbstractItemView* rows = view;
+    for (int column = 0; column < model->columnCount(); ++column) {
+      view->resizeColumnToContents(column);
+      width += std::max(rows->sizeHintForColumn(column), view->header()->sectionSizeHint(column));
+    }
+    view->setMinimumWidth(width);
+  }
 }
 
 int32_t dropListId(const QComboBox* list, int row) { return list->itemData(row, kIdRole).toInt(); }

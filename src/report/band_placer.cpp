@@ -280,7 +280,12 @@ void BandPlacer::placeItem(const ReportItem& item, const QRectF& rect, const Row
   const ReportFont font = item.font.value_or(layout_.font);
   const ItemInfo& info = infoOf(item);
   switch (item.kind) {
-    case ItemKind::Text:
+    case ItemKind::Text: {
+      // A label translated into a longer language is set smaller before it is cut.
+      const ReportFont fitted = textFit_.shrunkToFit(item.text, font, rect.width());
+      add(PlacedText{rect, textFit_.elided(item.text, fitted, rect.width()), fitted, alignmentOf(item, row)});
+      return;
+    }
     case ItemKind::Field:
       add(PlacedText{rect, textFit_.elided(textOf(item, row), font, rect.width()), font, alignmentOf(item, row)});
       return;

@@ -1,6 +1,7 @@
 #include "report/report_preview.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -229,6 +230,14 @@ void ReportPreview::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_End:
       if (event->modifiers() & Qt::ControlModifier) return showPage(pageCount());
+      break;
+    case Qt::Key_F1:
+      // The preview has no help page of its own: the window whose report it shows answers F1.
+      if (QWidget* owner = parentWidget()) {
+        QKeyEvent again(event->type(), event->key(), event->modifiers());
+        QCoreApplication::sendEvent(owner->window(), &again);
+        return;
+      }
       break;
     default: break;
   }

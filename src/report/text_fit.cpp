@@ -41,14 +41,27 @@ TextFit::Measured& TextFit::measured(const ReportFont& font) {
 
 double TextFit::lineHeight(const ReportFont& font) { return metrics(font).lineSpacing() * kMmPerDot; }
 
-QString TextFit::elided(const QString& text, const ReportFont& font, double widthMm) {
-  if (text.isEmpty()) return text;
+double TextFit::widthOf(const QString& text, const ReportFont& font) {
   Measured& inFont = measured(font);
-  const double width = widthMm / kMmPerDot;
   auto known = inFont.widths.constFind(text);
   if (known == inFont.widths.constEnd()) known = inFont.widths.insert(text, inFont.metrics.horizontalAdvance(text));
-  if (*known <= width) return text;
-  return inFont.metrics.elidedText(text, Qt::ElideRight, width);
+  return *known;
+}
+
+QString TextFit::elided(const QString& text, const ReportFont& font, double widthMm) {
+  if (text.isEmpty()) return text;
+  const double width = widthMm / kMmPerDot;
+  if (widthOf(text, font) <= width) return text;
+  return measured(font).metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+ReportFont TextFit::shrunkToFit(const QString& text, const ReportFont& font, double widthMm) {
+  const double width = widthMm / kMmPerDot;
+  ReportFont smaller = font;
+  const double smallest = font.pointSize * kSmallestLabelShare;
+  while (!text.isEmpty() && widthOf(text, smaller) > width && smaller.pointSize - 0.5 >= smallest)
+    smaller.pointSize -= 0.5;
+  return smaller;
 }
 
 QStringList TextFit::wrapped(const QString& text, const ReportFont& font, double widthMm, int maxLines) {

@@ -19,12 +19,19 @@ class TextFit {
   double lineHeight(const ReportFont& font);
   // The text as it fits `widthMm` on one line: whole, or cut with an ellipsis.
   QString elided(const QString& text, const ReportFont& font, double widthMm);
+  // The font a label is set in to fit `widthMm` on one line: `font`, or the same font smaller (in
+  // half points, down to kSmallestLabelShare of its size) when the label is wider, as a label
+  // translated into a longer language is; what still does not fit is then cut by elided().
+  ReportFont shrunkToFit(const QString& text, const ReportFont& font, double widthMm);
+  static constexpr double kSmallestLabelShare = 0.7;
   // The text broken into lines of at most `widthMm` (at its line breaks, then at words, a word
   // longer than a line anywhere). With `maxLines` > 0, at most that many lines, the last ending
   // in an ellipsis when text was left out.
   QStringList wrapped(const QString& text, const ReportFont& font, double widthMm, int maxLines = 0);
 
  private:
+  double widthOf(const QString& text, const ReportFont& font);
+
   struct Measured {
     ReportFont font;
     QFontMetricsF metrics;

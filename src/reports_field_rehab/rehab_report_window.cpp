@@ -312,7 +312,9 @@ void RehabReportWindow::setAllMarks(bool marked) {
   else
     list_->clearSelection();
   quietMarks_ = false;
+  // The marks take effect at once, as a click's do: the Ids, the curves and the menus follow them.
   takeMarksFromView();
+  refresh();
 }
 
 std::vector<int32_t> RehabReportWindow::markedTestNumbers() const {
@@ -325,11 +327,12 @@ std::vector<int32_t> RehabReportWindow::markedTestNumbers() const {
 void RehabReportWindow::refresh() {
   const RehabRefresh done = RefreshRehabComparison(rows_, parameter_, colourMode_, curves_);
   model_->textsChanged();
-  if (!done.curvesRedone) return;
+  // The commands work on every marked row, so the menus follow the marks even beyond the eight
+  // curves the graph shows.
   reportsMenu_->menuAction()->setEnabled(done.marked > 0);
   printResult_->setEnabled(done.marked > 0);
   excel_->setEnabled(done.marked > 0);
-  drawGraph();
+  if (done.curvesRedone) drawGraph();
 }
 
 const charts::ChartModel& RehabReportWindow::graph() const { return frame_.chart->model(); }

@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,9 +144,14 @@ DefaultSettingWindow::DefaultSettingWindow(QWidget* parent)
   auto* pathRow = new QHBoxLayout;
   exportPath_ = new QLineEdit(g.exportPath);
   exportPath_->setObjectName(QStringLiteral("GLO:EXPORTPATH"));
-  exportPath_->setReadOnly(true);  // changed through the folder dialog only
+  // Typed or chosen with "...": a folder typed is taken when the entry is left.
+  connect(exportPath_, &QLineEdit::editingFinished, this, &DefaultSettingWindow::takeTypedExportFolder);
+  auto* pathLabel = new QLabel(translated("Export folder:"));
+  pathLabel->setBuddy(exportPath_);
   auto* selectPath = button("BUTTONSELECTPATH", "...", exportTab);
+  selectPath->setToolTip(translated("Select export path"));
   connect(selectPath, &QPushButton::clicked, this, &DefaultSettingWindow::chooseExportFolder);
+  pathRow->addWidget(pathLabel);
   pathRow->addWidget(exportPath_);
   pathRow->addWidget(selectPath);
   exportLayout->addLayout(pathRow);
@@ -214,6 +220,15 @@ void DefaultSettingWindow::chooseExportFolder() {
                       : QString();
   if (!chosen.isEmpty()) g.exportPath = chosen;
   // Written back whether or not the dialog was cancelled.
+  SettingsStore::writeText(kGlobals, QStringLiteral("ExportPath"), g.exportPath);
+  exportPath_->setText(g.exportPath);
+}
+
+void DefaultSettingWindow::takeTypedExportFolder() {
+  GlobalData& g = glo();
+  const QString typed = exportPath_->text().trimmed();
+  if (typed == g.exportPath) return;
+  g.exportPath = typed;
   SettingsStore::writeText(kGlobals, QStringLiteral("ExportPath"), g.exportPath);
   exportPath_->setText(g.exportPath);
 }

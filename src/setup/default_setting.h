@@ -31,6 +31,7 @@ class DefaultSettingWindow : public QDialog {
   void chooseLanguage(int choice);
   void callWindow(const char* procedure);
   void chooseExportFolder();
+  void takeTypedExportFolder();
   void showPortButton();
 
   std::unique_ptr<ProcedureScope> scope_;

@@ -247,6 +247,13 @@ QString TranslateString(const QString& text) { return TPStr::instance().Translat
 
 QString translated(const char* english) { return TranslateString(QString::fromLatin1(english)); }
 
+QString translatedSense(const char* senseAndEnglish) {
+  const QString source = QString::fromLatin1(senseAndEnglish);
+  const QString shown = TranslateString(source);
+  if (shown != source) return shown;
+  return source.mid(source.indexOf(QLatin1Char('|')) + 1);
+}
+
 QString TranslateListFormat(const QString& format) { return TPStr::instance().TranslateListFormat(format); }
 
 QString LanguageFileName(int languageId) {

@@ -115,6 +115,11 @@ class TPStr {
 QString TranslateString(const QString& text);
 // A literal of the source, translated: the one helper for a fixed English text the user sees.
 QString translated(const char* english);
+// A short text with two senses in English ("No": the answer, or a column of running numbers) whose
+// senses other languages put in different words: the literal names its sense before a '|'
+// ("running number|No") and is the catalogue's text, so each sense has a translation of its own;
+// without a translation the part after the '|' is shown.
+QString translatedSense(const char* senseAndEnglish);
 QString TranslateListFormat(const QString& format);
 
 // The language table of a LanguageId: 1 "lang\deu.tps", 2 ita, 3 fra, 4 nor, 5 swe; empty for

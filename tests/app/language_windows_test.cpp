@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -184,6 +185,32 @@ TEST_P(LanguageWindows, ChoiceListsTabsAndColumnTitlesAreNotCut) {
       EXPECT_GE(titles->sectionSize(column), titles->sectionSizeHint(column))
           << list->model()->headerData(column, Qt::Horizontal).toString().toStdString();
     report->close();
+  }
+  EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+// The shuttle run numbers its runners under a number heading, not under the answer "No"; the Fitts
+// test's buttons, which read like names, are in the language.
+TEST_P(LanguageWindows, TheShuttleAndFittsWindowsSayTheirWordsInTheLanguage) {
+  {
+    std::unique_ptr<testkit::KitWindow> shuttle(testkit::makeTestWindow(QStringLiteral("TestShuttle"), nullptr));
+    ASSERT_TRUE(shuttle);
+    picture(*shuttle, "shuttle_test");
+    const auto* runners = shuttle->findChild<QTableWidget*>(QStringLiteral("LIST1"));
+    ASSERT_NE(runners, nullptr);
+    const QString heading = runners->horizontalHeaderItem(0)->text();
+    EXPECT_EQ(heading, translatedSense("running number|No"));
+    EXPECT_NE(heading, TranslateString(QStringLiteral("No"))) << heading.toStdString();
+  }
+  {
+    std::unique_ptr<testkit::KitWindow> fitts(testkit::makeTestWindow(QStringLiteral("FittsTest"), nullptr));
+    ASSERT_TRUE(fitts);
+    picture(*fitts, "fitts_test");
+    for (const auto& [name, english] : {std::pair{"BUTTON3", "NewTest"}, {"OKBUTTON", "SAVE"}, {"CANCELBUTTON", "EXIT"}}) {
+      const auto* button = fitts->findChild<QPushButton*>(QString::fromLatin1(name));
+      ASSERT_NE(button, nullptr) << name;
+      EXPECT_NE(button->text(), QString::fromLatin1(english));
+    }
   }
   EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
 }

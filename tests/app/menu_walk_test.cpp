@@ -36,6 +36,7 @@
 #include "platform/prompt.h"
 #include "shell/main_frame.h"
 #include "shell/menu_definition.h"
+#include "shell/menu_definition.h"
 #include "shell/shell.h"
 #include "shell/shell_fixture.h"
 #include "shell/window_entry_points.h"
@@ -59,7 +60,9 @@ void PrintTo(const Walk& walk, std::ostream* out) { *out << walk.code << (walk.f
 // a fault), and why some of its windows' checks do not apply.
 struct ItemRow {
   int control;
-  QStringList empty;  // the messages on an empty folder
+  // The messages on an empty folder, in English, a line each translated; a line "@LABEL" is the
+  // way to the menu item LABEL as the menu shows it.
+  QStringList empty;
   QStringList full;   // on a full one
   bool needsUnit = false;  // a test window: without a unit it says so, and a window it shows closes itself
   bool noTopic = false;    // its window has no help topic of its own
@@ -71,7 +74,7 @@ const std::vector<ItemRow>& itemRows() {
   static const std::vector<ItemRow> table = {
       {-24, {}, {}, false, true, true},  // "P&rint Setup...": Qt's printer dialog
       {-38, {}, {}, false, true},        // "Report - Fitts test": its window sets no topic
-      {-40, {QStringLiteral("Register linear encoder and set to default")}, {notConnected}, true},
+      {-40, {QStringLiteral("Register linear encoder and set to default\n@SENSORREGISTRATION")}, {notConnected}, true},
       {-41, {notConnected}, {notConnected}, true},
       {-42, {notConnected}, {notConnected}, true},
       {-43, {notConnected}, {notConnected}, true},
@@ -354,7 +357,12 @@ TEST_P(MenuWalk, EveryMenuItemOpensItsWindowWhichClosesAndLeavesNothingBehind) {
     clock.start();
     const ItemRow& row = rowOf(item.control);
     QStringList expected;
-    for (const QString& text : GetParam().full ? row.full : row.empty) expected << PromptService::translate(text);
+    for (const QString& text : GetParam().full ? row.full : row.empty) {
+      QStringList lines = text.split(u'\n');
+      for (QString& line : lines)
+        line = line.startsWith(u'@') ? shownMenuPath(line.mid(1).toLatin1().constData()) : PromptService::translate(line);
+      expected << lines.join(u'\n');
+    }
     const Visit visit = choose(item, row.needsUnit ? size_t(expected.size()) : 0);
     const qint64 took = clock.elapsed();
     EXPECT_FALSE(visit.timedOut);

@@ -166,6 +166,13 @@ TEST_F(ExcelSessionTest, TheWindowStandsOnTheScreenAndEscapeEndsTheSession) {
   window->show();
   EXPECT_TRUE(room.contains(window->frameGeometry())) << window->frameGeometry().x() << "," << window->frameGeometry().y();
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("excel_control_window.png")));
+  // Standing on the screen's lower edge, it grows (a long workbook name): it stays on the screen.
+  const QPoint bottomLeft(room.left(), room.bottom() - window->frameGeometry().height() + 1);
+  window->move(bottomLeft + (window->pos() - window->frameGeometry().topLeft()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry().bottom() == room.bottom(); }, 30000));
+  window->resize(window->width() + 40, window->height() + 120);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return room.contains(window->frameGeometry()); }, 30000))
+      << window->frameGeometry().y() << "+" << window->frameGeometry().height();
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   QTest::keyClick(window, Qt::Key_Escape);

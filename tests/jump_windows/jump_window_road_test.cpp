@@ -144,6 +144,8 @@ TEST_F(JumpWindowTest, ParkedTrialsComeBackIntoTheirOwnListsAndAreSavedUnderThei
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("jump_test_window.png")));
   prompts.then(ButtonYes);
   again.save(JumpType::SquatJump);
+  // Once a list is saved, what came back is no news.
+  EXPECT_EQ(again.status(), QStringLiteral("Ready: the jumps are measured"));
   prompts.then(ButtonYes);
   again.save(JumpType::DropJump);
   auto rows = storedRows("JumpTest1");
@@ -152,6 +154,19 @@ TEST_F(JumpWindowTest, ParkedTrialsComeBackIntoTheirOwnListsAndAreSavedUnderThei
   EXPECT_EQ(rows[0]["JUMP1:TIME"].toInt(), sjTime);
   EXPECT_EQ(rows[4]["JUMP1:JUMPTYPE"].toInt(), 3);
   EXPECT_EQ(rows[4]["JUMP1:TIME"].toInt(), sjTime - 500);
+}
+
+// A unit that went away measures nothing more, and the status line says so instead of "Ready".
+TEST_F(JumpWindowTest, TheStatusLineSaysWhenTheUnitWentAway) {
+  unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", 4);
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openChosen(JumpType::SquatJump, personId);
+  ASSERT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured"));
+  ASSERT_TRUE(tickUntil([&] { return live().polling(); }));
+  sim.stop();
+  ASSERT_TRUE(tickUntil([&] { return !live().polling(); }));
+  EXPECT_EQ(w.status(), QStringLiteral("Kinovar is not connected"));
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
 }
 
 TEST_F(JumpWindowTest, ResetAsksBeforeItDropsUnsavedTrials) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLayout>
+#include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,13 @@ TEST_F(LoadWindowTest, TheStatusLineSaysWhatTheWindowWaitsForAndWhatCameBack) {
   EXPECT_EQ(again.test().eccCon.size(), lifts);
   EXPECT_EQ(again.status(), QStringLiteral("Ready: the lifts are measured   %1 unsaved trials of Lifter, Lee came back")
                                 .arg(lifts));
+  // Once the list is reset, what came back is no news, in this test type or another.
+  prompts.then(ButtonYes);
+  window->findChild<QPushButton*>(QStringLiteral("BUTTONCLEARMPE"))->click();
+  EXPECT_TRUE(again.test().eccCon.empty());
+  EXPECT_EQ(again.status(), QStringLiteral("Ready: the lifts are measured"));
+  again.chooseTestType(int(LoadTestType::Endurance));
+  EXPECT_EQ(again.status(), QStringLiteral("Ready: the lifts are measured"));
 }
 
 TEST_F(LoadWindowTest, TheResultListsShowFiveRowsAtTheDefaultSize) {

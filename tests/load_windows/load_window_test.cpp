@@ -77,7 +77,9 @@ TEST_F(LoadWindowTest, WithoutADefaultEncoderTheWindowSaysSoAndClosesBeforeAnySt
   open(QStringLiteral("TestLoadBasic"));
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(live().linkStarted());
-  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Register linear encoder and set to default")});
+  // The message names where the encoder is registered.
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Register linear encoder and set to default\n"
+                                                        "File > Sensor Registration and calibration")});
   EXPECT_TRUE(sim.received().empty());
 }
 

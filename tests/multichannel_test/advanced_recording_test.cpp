@@ -76,6 +76,20 @@ TEST_F(AdvancedRecordingTest, TheSetDurationStopsAtTheFrameAfterIt) {
   EXPECT_EQ(storedCurves(1).at(14), expectedCurve(int(Channel::Encoder), 0, 500));
 }
 
+// The shown time is the test's: it does not run while frames arrive before the start, and after a
+// stop and save it keeps the test's length.
+TEST_F(AdvancedRecordingTest, TheTimeRunsOnlyWhileTheTestMeasures) {
+  feed(350);
+  EXPECT_EQ(test->seconds(), 0);
+  press();
+  feed(250);
+  EXPECT_EQ(test->seconds(), 2);
+  prompts.then(ButtonYes);
+  press();
+  feed(400);
+  EXPECT_EQ(test->seconds(), 2);
+}
+
 TEST_F(AdvancedRecordingTest, NoEmptiesTheTwinAndTheNextSaveHoldsOnlyItsBlocks) {
   press();
   feed(700);

@@ -74,7 +74,7 @@ TEST_F(RehabWindowTest, EmptySensorListsNameTheTypeToRegister) {
     const char* type;
   };
   for (const Empty& e : {Empty{"ENCODERDESCR", "Linear Encoder"}, Empty{"FORCE1SENSORDESCR", "Force"},
-                         Empty{"ANGLE1SENSORDESCR", "Angle"}}) {
+                         Empty{"FORCE2SENSORDESCR", "Force"}, Empty{"ANGLE1SENSORDESCR", "Angle"}}) {
     auto* list = window->findChild<QComboBox*>(QString::fromLatin1(e.list));
     ASSERT_NE(list, nullptr) << e.list;
     EXPECT_EQ(list->count(), 0);
@@ -82,9 +82,6 @@ TEST_F(RehabWindowTest, EmptySensorListsNameTheTypeToRegister) {
     EXPECT_EQ(list->toolTip(), QStringLiteral("Register a sensor of the type ") + QString::fromLatin1(e.type) + where);
     EXPECT_GE(list->minimumWidth(), list->fontMetrics().horizontalAdvance(list->placeholderText())) << e.list;
   }
-  auto* anySensor = window->findChild<QComboBox*>(QStringLiteral("FORCE2SENSORDESCR"));
-  EXPECT_EQ(anySensor->placeholderText(), QStringLiteral("Sensor: none registered"));
-  EXPECT_EQ(anySensor->toolTip(), QStringLiteral("Register a sensor") + where);
   auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("SHEET1"));
   tabs->setCurrentWidget(window->findChild<QWidget*>(QStringLiteral("TABENCODER")));
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("rehab_window_no_encoder.png")));
@@ -100,6 +97,36 @@ TEST_F(RehabWindowTest, EmptySensorListsNameTheTypeToRegister) {
   auto* encoder = window->findChild<QComboBox*>(QStringLiteral("ENCODERDESCR"));
   EXPECT_EQ(encoder->count(), 1);
   EXPECT_EQ(encoder->toolTip(), QStringLiteral("Select encoder"));
+}
+
+// Until an encoder is chosen in the window, the standard linear encoder is the test's: the dynamic
+// test is ready at once.
+TEST_F(RehabWindowTest, WithoutAChosenEncoderTheStandardOneIsTaken) {
+  kinovar::testing::registerDefaultSensor(4, QStringLiteral("Encoder S"),
+                                          [](tables::Record& r) { r.set(u"SEN:ENCODERTICKSMETER", uint32_t(5000)); });
+  setting("EncoderDescr", "");
+  setting("USEAD", "0");
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  RehabTestWindow& w = openChosen(0);
+  EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("ENCODERDESCR"))->currentText(), QStringLiteral("Encoder S"));
+  EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+  EXPECT_EQ(w.info(), QStringLiteral("Ready"));
+  EXPECT_EQ(w.test().choices.ticksPerMetre, 5000u);
+}
+
+// A/D channel 2 measures force: its list offers the force sensors, not the encoder or angle sensor.
+TEST_F(RehabWindowTest, TheChannel2ListOffersForceSensorsOnly) {
+  sensor(1, "Angle A", 1, 0, 0);
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  openWindow();
+  auto* channel2 = window->findChild<QComboBox*>(QStringLiteral("FORCE2SENSORDESCR"));
+  QStringList offered;
+  for (int i = 0; i < channel2->count(); ++i) offered << channel2->itemText(i);
+  EXPECT_EQ(offered, QStringList{QStringLiteral("Force A")});
 }
 
 TEST_F(RehabWindowTest, TheOtherDynamicVariantKeepsTheListAndABodyWeightOf0GivesNoShare) {

@@ -1,6 +1,7 @@
 // The preview window: paging, zoom, its places kept in the settings, printing through the
 // system's printer dialog, and the printer set-up whose choice later reports use.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -47,6 +48,30 @@ class Preview : public ::testing::Test {
  protected:
   kinovar::testing::TempHome home_;
 };
+
+// F1 in the preview, on the page or in its bar, asks the window whose report it shows for its help.
+TEST_F(Preview, F1AsksTheWindowBehindForItsHelp) {
+  class ReportWindow : public QDialog {
+   public:
+    int helpAsked = 0;
+
+   protected:
+    void keyPressEvent(QKeyEvent* event) override {
+      if (event->key() == Qt::Key_F1) ++helpAsked;
+    }
+  };
+  ReportWindow owner;
+  const ReportDocument document = pagesOf(2);
+  ReportPreview preview(document, &owner);
+  const auto pressF1 = [](QWidget* where) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(where, &press);
+  };
+  pressF1(&preview);
+  EXPECT_EQ(owner.helpAsked, 1);
+  pressF1(preview.findChild<QSpinBox*>(QStringLiteral("PageNumber")));
+  EXPECT_EQ(owner.helpAsked, 2);
+}
 
 TEST_F(Preview, PagesAreShownOneByOne) {
   const ReportDocument document = pagesOf(5);

@@ -99,6 +99,39 @@ TEST(ReportTextFit, AOneLineTextWiderThanItsBoxIsCutWithAnEllipsis) {
   EXPECT_EQ(texts[1], QStringLiteral("Al"));
 }
 
+// A label wider than its box (a translation longer than the English) is set smaller, down to 70 %
+// of its size, before it is cut; one that fits keeps its size, and values are cut, never shrunk.
+TEST(ReportTextFit, ALabelWiderThanItsBoxIsSetSmallerBeforeItIsCut) {
+  struct Case {
+    const char* label;
+    double width;  // mm
+    bool whole;
+    bool smaller;
+  };
+  const Case cases[] = {
+      {"Peak", 30, true, false},
+      {"Wahre konzentrische Leistung", 40, true, true},
+      {"Wahre konzentrische Leistung vergleichen mit dem ersten Test", 20, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ReportLayout layout = a4Layout();
+    const QString label = QString::fromLatin1(c.label);
+    layout.detail = band(6, {text({0, 0, c.width, 5}, label), field({c.width + 5, 0, 20, 5}, QStringLiteral("NAME"))});
+    const ReportDocument document = build(layout, {{QStringLiteral("Maximiliane Oberhollenzer-Wittgenstein"), {}}});
+    const auto placed = document.pages.at(0).all<PlacedText>();
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0]->text == label, c.whole) << placed[0]->text.toStdString();
+    if (!c.whole) {
+      EXPECT_TRUE(placed[0]->text.endsWith(QChar(0x2026)));
+    }
+    EXPECT_EQ(placed[0]->font.pointSize < layout.font.pointSize, c.smaller);
+    EXPECT_GE(placed[0]->font.pointSize, layout.font.pointSize * TextFit::kSmallestLabelShare);
+    EXPECT_EQ(placed[1]->font.pointSize, layout.font.pointSize);
+    EXPECT_TRUE(placed[1]->text.endsWith(QChar(0x2026)));
+  }
+}
+
 TEST(ReportTextFit, AMemoTallerThanAPageGoesOnOverTheNextPages) {
   ReportLayout layout = memoLayout();
   layout.pageHeader = band(20, {text({0, 0, 60, 6}, QStringLiteral("Notes"))});

@@ -223,15 +223,18 @@ TEST_F(RehabReportWindowTest, ListsComparesAndDrawsTheMarkedTests) {
   action("COLSIDE")->trigger();
   savePicture("rehab_report_time_side.png");
 
-  // "Clear Marks" changes only the marks: the menus follow at the next selection.
+  // "Clear Marks" and "Mark all" take effect at once: Ids, curves and menus follow them.
   child<QPushButton>("BUTTONUNMARK")->click();
   EXPECT_TRUE(w.markedTestNumbers().empty());
-  EXPECT_TRUE(action("REPORTSPRINTRESULT")->isEnabled());
+  EXPECT_FALSE(action("REPORTSPRINTRESULT")->isEnabled());
+  EXPECT_TRUE(w.curves().curves.empty());
   clickRow(0);
   EXPECT_EQ(w.markedTestNumbers(), std::vector<int32_t>{4});
   child<QPushButton>("BUTTONMARKALL")->click();
   EXPECT_EQ(w.markedTestNumbers().size(), 4u);
-  EXPECT_EQ(w.curves().curves.size(), 1u);
+  EXPECT_EQ(w.curves().curves.size(), 4u);
+  EXPECT_EQ(column(kRehabIdColumn), (std::vector<QString>{t("#1"), t("#2"), t("#3"), t("#4")}));
+  EXPECT_TRUE(action("REPORTSPRINTRESULT")->isEnabled());
 
   EXPECT_TRUE(w.grab().save(kinovar::testing::screenshotPath("rehab_report_window.png")));
 }
@@ -252,6 +255,14 @@ TEST_F(RehabReportWindowTest, AnyMarkBeyondEightChangesNothingButIsPrinted) {
   EXPECT_EQ(column(kRehabIdColumn), ids);
   EXPECT_EQ(column(kRehabBothColumn), both);
   EXPECT_EQ(w.curves().curves.size(), 8u);
+  // "Mark all" from no mark: the graph keeps its rule of eight, the commands are offered.
+  child<QPushButton>("BUTTONUNMARK")->click();
+  ASSERT_FALSE(action("REPORTSPRINTRESULT")->isEnabled());
+  child<QPushButton>("BUTTONMARKALL")->click();
+  EXPECT_EQ(w.markedTestNumbers().size(), 9u);
+  EXPECT_TRUE(w.curves().curves.empty());
+  EXPECT_TRUE(action("REPORTSPRINTRESULT")->isEnabled());
+  EXPECT_TRUE(action("OPTIONSEXPORTEXCEL")->isEnabled());
 
   ScriptedPrompts prompts;
   const QString text = printedText();
@@ -468,7 +479,7 @@ TEST_F(RehabReportWindowTest, TheSessionsNextExportWaitsForTheRunningCommand) {
 }
 
 // The session's Ctrl+E repeats the results export with whatever is marked: marks set by "Mark all",
-// which the menu item follows only at the next selection, and none at all (a header row).
+// and none at all (a header row).
 TEST_F(RehabReportWindowTest, TheSessionsNextExportTakesWhateverIsMarked) {
   dynamic(1, anna, 2, 1000, 13);
   dynamic(2, carl, 3, 900, 13);
@@ -480,7 +491,7 @@ TEST_F(RehabReportWindowTest, TheSessionsNextExportTakesWhateverIsMarked) {
 
   child<QPushButton>("BUTTONMARKALL")->click();
   ASSERT_EQ(w_->markedTestNumbers().size(), 2u);
-  ASSERT_FALSE(action("OPTIONSEXPORTEXCEL")->isEnabled());
+  ASSERT_TRUE(action("OPTIONSEXPORTEXCEL")->isEnabled());
   session.requestNextExport();
   ASSERT_EQ(workbooks.size(), 1);
   EXPECT_EQ(session.row(), 5);  // header, the two marked tests, one empty row

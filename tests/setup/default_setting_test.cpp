@@ -7,7 +7,10 @@
 #include "support/register_fixture.h"
 #include "support/screenshots.h"
 
+#include <algorithm>
+
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -133,6 +136,21 @@ TEST_F(DefaultSettingTest, TheExportFolderIsWrittenBackEvenWhenTheDialogIsCancel
   control<QPushButton>(window, "BUTTONSELECTPATH")->click();
   EXPECT_EQ(global("ExportPath"), QStringLiteral("/srv/new"));
   EXPECT_EQ(path->text(), QStringLiteral("/srv/new"));
+}
+
+// The folder can be typed as well as chosen: the entry is labelled, and a folder typed is kept when
+// the entry is left.
+TEST_F(DefaultSettingTest, TheExportFolderCanBeTyped) {
+  glo().exportPath = QStringLiteral("/data/exports");
+  DefaultSettingWindow window;
+  auto* path = control<QLineEdit>(window, "GLO:EXPORTPATH");
+  EXPECT_FALSE(path->isReadOnly());
+  const auto labels = window.findChildren<QLabel*>();
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [path](QLabel* l) { return l->buddy() == path; }));
+  path->setText(QStringLiteral(" /srv/typed "));
+  emit path->editingFinished();
+  EXPECT_EQ(glo().exportPath, QStringLiteral("/srv/typed"));
+  EXPECT_EQ(global("ExportPath"), QStringLiteral("/srv/typed"));
 }
 
 TEST_F(DefaultSettingTest, OpeningAddsTheMissingExportFileRecords) {

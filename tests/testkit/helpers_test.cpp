@@ -1,5 +1,6 @@
 // The helpers of the test windows: group and person choice, and registering a person from a test
 // window.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -161,6 +162,12 @@ TEST_F(Helpers, ThePersonListShowsTheBirthDateAndTheExerciseListWhetherTheExerci
       EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), c.titles[column]);
       EXPECT_EQ(model->index(0, column).data().toString(), c.row[column]);
     }
+    // However narrow the list, it opens wide enough for both columns whole.
+    c.list->setFixedWidth(60);
+    const QFontMetrics text = c.list->view()->fontMetrics();
+    EXPECT_GE(c.list->view()->minimumWidth(),
+              text.horizontalAdvance(c.row[0]) + text.horizontalAdvance(c.row[1]))
+        << c.titles[0].toStdString();
   }
 }
 

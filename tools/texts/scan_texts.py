@@ -53,7 +53,7 @@ SHOWN_CALLS: dict[str, set[int] | None] = {
     "button": {1}, "radios": {1, 2},
     # translation/tp_str.h: a literal translated; shell/fixed_texts.cpp: the lists of side,
     # test-type, jump-type and phase names
-    "translated": {0}, "translatedList": {0},
+    "translated": {0}, "translatedSense": {0}, "translatedList": {0},
     # browse_form/record_form.h: a form's own rows and captions beside its layout table's
     "addControl": {1}, "addControlBelow": {1}, "addBeside": {2},
     # registers/person_register.cpp: a row of choices under another row
@@ -125,7 +125,7 @@ SHOWN_MEMBERS = {
 
 # Calls that translate what they are given: every literal given to them is a shown text.
 TRANSLATING_CALLS = {"TranslateString", "TranslateListFormat", "TranslatePromptText", "shownText", "tr",
-                     "translate", "tell", "ask", "translated"}
+                     "translate", "tell", "ask", "translated", "translatedSense"}
 
 _IDENTIFIER = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 _FIELD_LABEL = re.compile(r"^[A-Za-z0-9_]+:[A-Za-z0-9_:]+$")
@@ -149,7 +149,8 @@ def looks_shown(text: str) -> bool:
         return False
     if len(stripped) == 1 or re.match(r"^%[A-Za-z]+$|^[A-Z0-9]+:$|^-", stripped) or '"_' in stripped:
         return False  # placeholders of table messages, record prefixes, file suffixes, SQL pieces
-    if " " not in stripped and _FILE_NAME.search(stripped):
+    # A unit in brackets ("Stiffness[N/m]:") is no path.
+    if " " not in stripped and _FILE_NAME.search(re.sub(r"\[[^\]]*\]", "", stripped)):
         return False
     if _IDENTIFIER.match(stripped):
         if "_" in stripped:
