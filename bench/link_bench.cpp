@@ -28,12 +28,13 @@ constexpr size_t kFrames = 32 * 1024;
 
 // F frames whose channels change from frame to frame and pass the sync value now and then (about
 // one frame in eight holds a 0xE9, each time at another place), with a stray byte after every
-// 100th: on a line that is never idle such a frame is not vouched for and is not handed over.
+// 100th: on a line that is never idle such a frame is not vouched for and is not handed over. (No
+// frame before a stray byte holds 0xE9 first, which with the stray would read as a frame.)
 std::vector<uint8_t> fStream(size_t frames) {
   std::vector<uint8_t> bytes;
   for (size_t i = 0; i < frames; ++i) {
     bytes.push_back(kUnitSyncByte);
-    for (size_t b = 0; b < kPayloadF; ++b) bytes.push_back(uint8_t((i * 7 + b) % 256));
+    for (size_t b = 0; b < kPayloadF; ++b) bytes.push_back(uint8_t((i * 7 + b + 1) % 256));
     if (i % 100 == 99) bytes.push_back(0x11);
   }
   return bytes;
@@ -161,7 +162,8 @@ void BM_FrameReaderTickAt1kHz(benchmark::State& state) {
     const uint64_t allocatedBefore = allocations.load(std::memory_order_relaxed);
     const kinovar::ReadTick tick = reader.tick(decode);
     tickAllocations += allocations.load(std::memory_order_relaxed) - allocatedBefore;
-    if (tick.frames < 49) state.SkipWithError("a tick found too few frames");
+    // A frame that holds 0xE9 elsewhere than the frames before it waits for three frames after it.
+    if (tick.frames < 45) state.SkipWithError("a tick found too few frames");
     frames += tick.frames;
   }
   benchmark::DoNotOptimize(sum);

@@ -227,7 +227,7 @@ class FrameReader {
   template <class OnFrame>
   int readInStep(OnFrame& onFrame) {
     if (gapOpen_ || frameAtRest_ || !overrunsAhead_.empty()) return 0;
-    if (rule_.stream == StreamKind::Continuous && (!haveLast_ || previousPattern_ != lastPattern_)) return 0;
+    if (rule_.stream == StreamKind::Continuous && !haveLast_) return 0;
     switch (payloadSize_) {
       case kPayloadF: return readInStep<kPayloadF>(onFrame);
       case kPayloadG: return readInStep<kPayloadG>(onFrame);
@@ -256,6 +256,7 @@ class FrameReader {
     begin_ = at;
     frames_ += uint64_t(n);
     tickFrames_ += n;
+    if (n > 0) previousPattern_ = lastPattern_;  // as next() keeps it for a frame in step
     return n;
   }
   void makeRoom();
