@@ -69,6 +69,7 @@ class SprintRun {
   SprintHooks hooks;
 
   void setUnit(EventClock unit) { unit_ = unit; }
+  const SprintSetup& setup() const { return setup_; }
   EventClock unit() const { return unit_; }
   VelocityMeter& meter() { return meter_; }
   const VelocityMeter& meter() const { return meter_; }

@@ -8,8 +8,10 @@
 // payload is never read short: a frame is handed over only when all its bytes have come. Bytes
 // that are not part of a frame are dropped and counted, and so are frames the line cut short
 // (scanFrame in frames.h). A frame whose verdict needs bytes after it waits for them, so a stream
-// gives the same frames however its bytes arrive; when a tick brings no byte at all the line is
-// quiet, and a frame still waiting is judged on what came (so an event waits at most one tick).
+// gives the same frames however its bytes arrive while the line sends; when a tick brings no byte
+// at all the line is quiet, and a frame still waiting is judged on what came (so an event waits at
+// most one tick; strays that came after it cut it short at the 0xE9 inside it, since a line rests
+// after a whole frame).
 //
 // What the line lost (an overrun of the receive buffer, a frame cut short, stray bytes) is part of
 // the stream: it is handed over as one gap before the first frame after it, so a reader that sums

@@ -33,10 +33,11 @@ constexpr std::array kRules{
     // An event frame when a foot lands or takes off (or a photocell is passed); the line rests
     // between them.
     FamilyFrameRules{FrameFamily::MatEvents, events(com(0, 1)), events(f(0, 1))},
-    // Serial unit: the events of the mat and the photocells among the velocity meter's samples, one
-    // every 0.01 s, so the line never rests while it streams: a continuous line. USB unit: the
-    // events alone; the line rests between them.
-    FamilyFrameRules{FrameFamily::SprintEvents, com(kPayloadCom + 1), events(f(0, 1))},
+    // The events of the mat and the photocells; the line rests between them.
+    FamilyFrameRules{FrameFamily::SprintEvents, events(com(kPayloadCom + 1)), events(f(0, 1))},
+    // The serial unit with the velocity meter: the events among the meter's samples, one every
+    // 0.01 s, so the line never rests. (A USB unit has no meter: its events alone.)
+    FamilyFrameRules{FrameFamily::SprintMeter, com(kPayloadCom + 1), events(f(0, 1))},
     // A frame every 1/100 s with the two contacts.
     FamilyFrameRules{FrameFamily::Stair, com(kPayloadCom + 1), com(kPayloadCom + 1)},
     // A G frame every sample with the pads.

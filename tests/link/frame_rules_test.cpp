@@ -50,7 +50,8 @@ TEST(FrameRules, WhatEachFamilyWaitsFor) {
                         Case{FrameFamily::Advanced, 39, 0, kContinuous, 62, 0, kContinuous},
                         Case{FrameFamily::ForcePlatform, 39, 0, kContinuous, 91, 0, kContinuous},
                         Case{FrameFamily::MatEvents, 0, 1, kEvents, 0, 1, kEvents},
-                        Case{FrameFamily::SprintEvents, 19, 0, kContinuous, 0, 1, kEvents},
+                        Case{FrameFamily::SprintEvents, 19, 0, kEvents, 0, 1, kEvents},
+                        Case{FrameFamily::SprintMeter, 19, 0, kContinuous, 0, 1, kEvents},
                         Case{FrameFamily::Stair, 19, 0, kContinuous, 19, 0, kContinuous},
                         Case{FrameFamily::Tapping, 100, 0, kContinuous, 100, 0, kContinuous}}) {
     const FrameRule serial = frameRuleOf(c.family, true);
