@@ -83,10 +83,13 @@ void BM_MemchrFindsEverySync(benchmark::State& state) {
 }
 BENCHMARK(BM_MemchrFindsEverySync);
 
-// Beside it, in the same run: a window's reader finding the same stream's frames, queued whole,
-// with the in-step check where a frame holds 0xE9, handing each payload over (one byte of it
-// read). Target: within 1.2x of the memchr scan above.
+// Beside it, in the same run: a window's reader finding the same stream's frames as they come in
+// 16 kB ticks (the bytes copied out of the receive buffer stay in the cache, as on a window's
+// tick), with the in-step check where a frame holds 0xE9, handing each payload over (one byte of
+// it read). Target: within 1.2x of the memchr scan above; run the two interleaved
+// (--benchmark_enable_random_interleaving) on a busy machine.
 void BM_ReaderFindsEveryFrame(benchmark::State& state) {
+  constexpr size_t kPiece = 16 * 1024;
   const std::vector<uint8_t> bytes = fStream(kFrames);
   BufferSource source(bytes);
   kinovar::FrameReader reader({kinovar::FrameFormat::F}, source);
@@ -95,9 +98,12 @@ void BM_ReaderFindsEveryFrame(benchmark::State& state) {
   const auto take = [&](std::span<const uint8_t> p) { sum += p[0]; };
   for (auto _ : state) {
     source.rewind();
-    source.refill(bytes.size());
     const uint64_t before = reader.framesRead();
-    reader.tick(take);
+    for (size_t queued = 0; queued < bytes.size();) {
+      queued = std::min(queued + kPiece, bytes.size());
+      source.refill(queued);
+      reader.tick(take);
+    }
     reader.tick(take);  // the line falls quiet: the last frame, which waited for a byte after it, is read
     frames = reader.framesRead() - before;
   }
