@@ -40,10 +40,15 @@ SprintEvent sprintEventOf(std::span<const uint8_t> payload, EventClock unit) {
   return {usbKind(frame->channel, frame->event), frame->stamp, 0};
 }
 
+FrameRule sprintFrameRule(const SprintSetup& setup, EventClock unit) {
+  const FrameFamily family = setup.useVelocityMeter != 0 ? FrameFamily::SprintMeter : FrameFamily::SprintEvents;
+  return frameRuleOf(family, unit == EventClock::Serial);
+}
+
 ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader) {
   run.beginTick();
   const EventClock unit = run.unit();
-  const FrameRule rule = frameRuleOf(FrameFamily::SprintEvents, unit == EventClock::Serial);
+  const FrameRule rule = sprintFrameRule(run.setup(), unit);
   if (reader.rule() != rule) reader.setRule(rule);
   ReadTick tick = reader.pull();
   while (const std::optional<ReadItem> item = reader.next()) {

@@ -55,13 +55,16 @@ JumpTest::JumpTest(trials::TestClock clock, trials::ProgramSettings settings)
 EventClock JumpTest::eventClock() const { return trials::isSerialUnit() ? EventClock::Serial : EventClock::Usb; }
 
 void JumpTest::onMatEvent(MatEvent event, uint32_t stamp) {
+  rowOfLastEvent_ = JumpType::None;
   if (event != MatEvent::Other) {
     const bool repeated = event == timing.last;
     timing.last = event;
     if (repeated) eventsLost();
   }
   if (person.id == 0) return;
-  switch (choices.jumpType) {
+  const JumpType type = choices.jumpType;
+  const size_t rowsBefore = lists.rowsOf(type);
+  switch (type) {
     case JumpType::SquatJump:
     case JumpType::CounterMovementJump:
     case JumpType::ArmSwingJump:
@@ -71,10 +74,12 @@ void JumpTest::onMatEvent(MatEvent event, uint32_t stamp) {
     case JumpType::Series: onSeriesJump(event, stamp); break;
     case JumpType::None: break;
   }
+  if (lists.rowsOf(type) > rowsBefore) rowOfLastEvent_ = type;
 }
 
 void JumpTest::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
+  if (gap.previousInDoubt) dropRowOfLastEvent();
   timing.last = MatEvent::Other;  // whatever was lost, the next event is no sign of another loss
   eventsLost();
 }
@@ -93,6 +98,25 @@ void JumpTest::eventsLost() {
   }
   timing.release = 0;
   timing.contact = 0;
+}
+
+// The frame before a gap was put in doubt: the row it made may time an event that never was, so it
+// goes. A rebound test or a series, whose later figures build on each row, is dropped whole.
+void JumpTest::dropRowOfLastEvent() {
+  const JumpType type = rowOfLastEvent_;
+  rowOfLastEvent_ = JumpType::None;
+  const auto dropLast = [](auto& list) { list.removeAt(list.size() - 1); };
+  switch (type) {
+    case JumpType::SquatJump: dropLast(lists.sj); break;
+    case JumpType::CounterMovementJump: dropLast(lists.cmj); break;
+    case JumpType::ArmSwingJump: dropLast(lists.cmjas); break;
+    case JumpType::LoadJump: dropLast(lists.lj); break;
+    case JumpType::DropJump: dropLast(lists.dj); break;
+    case JumpType::ReboundJump: lists.rj.clear(); break;
+    case JumpType::Series: lists.series.clear(); break;
+    case JumpType::None: return;
+  }
+  listChanged(type);
 }
 
 void JumpTest::gapDropped(trials::GapDrop what) {

@@ -166,7 +166,9 @@ class JumpTest {
   // no flight or contact time spans the lost events. A single or drop jump under way is dropped;
   // a rebound test or a series that has begun ends at its last jump measured, keeping its rows,
   // since neither the time of a later row nor the end of the set could be known; one that has not
-  // begun waits for its first landing. What was dropped is told through hooks.gapDrop.
+  // begun waits for its first landing. A gap that puts the frame before it in doubt also takes the
+  // row that frame made (a rebound test or series it added to is dropped whole). What was dropped
+  // is told through hooks.gapDrop.
   void streamGap(const StreamGap& gap);
   // The mat's stream starts again (the sensor changed): the last event seen says nothing of the
   // next.
@@ -214,6 +216,7 @@ class JumpTest {
   void onReboundJump(MatEvent event, uint32_t stamp);
   void onSeriesJump(MatEvent event, uint32_t stamp);
   void eventsLost();
+  void dropRowOfLastEvent();
   void reboundEventsLost();
   void seriesEventsLost();
   void gapDropped(trials::GapDrop what);
@@ -231,6 +234,7 @@ class JumpTest {
   trials::TestClock clock_;
   trials::ProgramSettings settings_;
   int beeps_ = 0;
+  JumpType rowOfLastEvent_ = JumpType::None;  // the list the last mat event added a row to
 };
 
 }  // namespace kinovar::jump_test

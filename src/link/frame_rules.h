@@ -18,7 +18,8 @@ enum class FrameFamily {
   Advanced,       // every channel of the advanced test
   ForcePlatform,  // the four cells of the force platform, with the channels beside them
   MatEvents,      // one event a tick: the jump mat, the running analysis
-  SprintEvents,   // the sprint's photocells and velocity meter
+  SprintEvents,   // the sprint's mat and photocells
+  SprintMeter,    // the sprint's mat and photocells with the velocity meter (serial unit only)
   Stair,          // the stair mat's left and right contacts, a frame every 1/100 s (serial unit only)
   Tapping,        // the Fitts pads, G frames (USB unit only)
 };

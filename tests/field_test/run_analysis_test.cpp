@@ -151,6 +151,25 @@ TEST_F(RunAnalysisLogic, AGapBeforeTheEndCellDropsTheRunUntilTheReset) {
   EXPECT_FLOAT_EQ(run.totalTime(), 4.0f);
 }
 
+// The end cell's passage read while the line rested, and the gap after it puts it in doubt: the
+// run it ended goes with its figures. In doubt after a later event that made nothing, the run stays.
+TEST_F(RunAnalysisLogic, ARunEndedByAFrameInDoubtIsDropped) {
+  StreamGap inDoubt;
+  inDoubt.droppedBytes = 5;
+  inDoubt.lostFrames = 1;
+  inDoubt.previousInDoubt = true;
+  for (const bool laterEvent : {false, true}) {
+    SCOPED_TRACE(laterEvent ? "a later event in doubt" : "the end cell in doubt");
+    run.reset();
+    ASSERT_TRUE(play({{Kind::Photocell, 1.0}, {Kind::Contact, 1.2}, {Kind::Release, 1.4}, {Kind::Photocell, 3.0}}));
+    if (laterEvent) play({{Kind::Contact, 4.0}});
+    run.streamGap(inDoubt);
+    EXPECT_EQ(run.ended(), laterEvent);
+    EXPECT_EQ(run.dropped(), !laterEvent);
+    EXPECT_EQ(run.rows().empty(), !laterEvent);
+  }
+}
+
 TEST(RunLegLength, RecordedOrEstimatedFromTheHeight) {
   trials::PersonCopy tall;
   tall.height = 180;

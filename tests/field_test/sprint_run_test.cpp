@@ -210,6 +210,50 @@ TEST_F(SprintRunTest, AGapFromTheMatStartDropsTheRunUnderWayOrSaysALostStart) {
   EXPECT_TRUE(run.rows().empty());
 }
 
+// The last passage read while the line rested, and the gap after it puts it in doubt: the run it
+// finished is dropped and said. In doubt after a later event (walking back through a cell), the
+// finished run stays.
+TEST_F(SprintRunTest, ARunFinishedByAFrameInDoubtIsDropped) {
+  StreamGap inDoubt = framesLost(0);
+  inDoubt.droppedBytes = 5;
+  inDoubt.lostFrames = 1;
+  inDoubt.previousInDoubt = true;
+  for (const bool laterEvent : {false, true}) {
+    SCOPED_TRACE(laterEvent ? "a later event in doubt" : "the last passage in doubt");
+    mode(StartMode::Contact, 2);
+    at(SprintEventKind::Contact, usb(1.0));
+    cell(2.0);
+    cell(3.0);
+    ASSERT_TRUE(run.runEnded());
+    if (laterEvent) cell(5.0);
+    run.streamGap(inDoubt);
+    EXPECT_EQ(run.runEnded(), laterEvent);
+    EXPECT_EQ(run.rows().size(), laterEvent ? 2u : 0u);
+    EXPECT_EQ(infos.back(), laterEvent ? RunInfo::Finished : RunInfo::Dropped);
+  }
+}
+
+// The meter takes no speed from the step across lost samples: samples lost just before the start
+// leave the first sample's step unknown, so the run goes and that is said.
+TEST_F(SprintRunTest, TheMeterTakesNoStepAcrossLostSamples) {
+  run.setUnit(EventClock::Serial);
+  run.meter().ticksPerMeter = 100;
+  setup.useVelocityMeter = 1;
+  setup.measuringDistance = 30;
+  mode(StartMode::Contact, 1);
+  at(SprintEventKind::VelocitySample, 0, 800);
+  run.streamGap(framesLost(3));  // three samples of 8 pulses lost
+  at(SprintEventKind::Contact, 1000);
+  at(SprintEventKind::VelocitySample, 1500, 840);
+  EXPECT_EQ(run.meter().samples, 0);
+  EXPECT_EQ(infos.back(), RunInfo::Dropped);
+  at(SprintEventKind::VelocitySample, 3000, 848);  // the counter is known again
+  at(SprintEventKind::Contact, 4000);
+  at(SprintEventKind::VelocitySample, 4500, 856);
+  ASSERT_EQ(run.meter().samples, 1);
+  EXPECT_DOUBLE_EQ(run.meter().velocity[0], 8.0);
+}
+
 TEST_F(SprintRunTest, ClosedCourseLapsRunOnAndLaterLapsTakeTheirOwnIntervalVelocity) {
   closedCourse(setup);
   run.ResetRun();

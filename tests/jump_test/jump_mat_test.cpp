@@ -205,6 +205,49 @@ TEST_F(JumpFixture, AJumpWithAnEventLostOnTheLineIsDroppedAndSaid) {
   }
 }
 
+// A frame taken while the mat's line rested, with strays after it, may have been two halves: the
+// gap after it puts it in doubt, and the row its landing made goes (a rebound test or series it
+// added to is dropped whole), said once. A frame in doubt that made no row leaves the rows.
+TEST_F(JumpFixture, AGapThatPutsTheLandingBeforeItInDoubtTakesItsRow) {
+  const StreamGap inDoubt{.droppedBytes = 5, .previousInDoubt = true, .lostFrames = 1};
+  struct Case {
+    const char* what;
+    JumpType type;
+    bool afterALanding;
+    size_t rows;
+  } cases[] = {
+      {"a counter-movement jump", JumpType::CounterMovementJump, true, 1},
+      {"a drop jump", JumpType::DropJump, true, 1},
+      {"a rebound test", JumpType::ReboundJump, true, 0},
+      {"a series", JumpType::Series, true, 0},
+      {"a take-off in doubt", JumpType::CounterMovementJump, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JumpTest j;
+    j.person.id = jumps.person.id;
+    j.chooseJumpType(c.type);
+    int said = 0;
+    j.hooks.gapDrop = [&](GapDrop) { ++said; };
+    uint32_t s = 100000;
+    j.onMatEvent(MatEvent::Contact, s);
+    for (int i = 0; i < 2; ++i) {
+      if (c.type == JumpType::DropJump) {  // off the mat, up on the box, down on the mat
+        j.onMatEvent(MatEvent::Release, s += usb(1));
+        j.onMatEvent(MatEvent::Contact, s += usb(2));
+      }
+      j.onMatEvent(MatEvent::Release, s += usb(0.25));
+      j.onMatEvent(MatEvent::Contact, s += usb(0.5));
+    }
+    if (!c.afterALanding) j.onMatEvent(MatEvent::Release, s += usb(0.25));
+    const size_t before = j.lists.rowsOf(c.type);
+    ASSERT_GT(before, 0u);
+    j.streamGap(inDoubt);
+    EXPECT_EQ(j.lists.rowsOf(c.type), c.rows);
+    EXPECT_EQ(said, 1);
+  }
+}
+
 TEST_F(JumpFixture, EntriesRefuseValuesOfZeroOrLess) {
   for (double bad : {0.0, -5.0}) {
     EXPECT_FALSE(jumps.setDropHeight(bad));
