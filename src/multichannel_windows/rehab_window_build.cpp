@@ -37,8 +37,6 @@
 namespace kinovar::multichannel_windows {
 namespace {
 
-using multichannel_test::kAngleSensor;
-using multichannel_test::kLinearEncoder;
 using multichannel_test::RehabSensor;
 using testkit::addLoadRows;
 using testkit::button;
@@ -378,9 +376,9 @@ void RehabTestWindow::showSetup() {
   displacementThreshold_->setValue(setup_.displacementThreshold);
   yMaxVel_->setValue(setup_.yMaxVel);
   yMinVel_->setValue(setup_.yMinVel);
-  fillSensorList(angleSensor_, kAngleSensor, true, setup_.angle1SensorDescr);
+  fillSensorList(angleSensor_, kSensorAngle, true, setup_.angle1SensorDescr);
   fillChannel1Sensors();
-  fillSensorList(encoder_, kLinearEncoder, false, setup_.encoderDescr);
+  fillSensorList(encoder_, kSensorLinearEncoder, false, setup_.encoderDescr);
   fillSensorList(force2Sensor_, std::nullopt, false, setup_.force2SensorDescr);
 }
 
