@@ -4,7 +4,9 @@
 // pan by a tenth of the width of a zoomed 600,000-point curve under 2 ms; the curve's min/max
 // pyramid built in under 5 ms, in under a third of the curve's own memory.
 // Baselines in the same run: the chart drawn whole from its model at every redraw (the road before
-// the pyramid: every point read each time), and the same curves through Qt Charts.
+// the pyramid: every point read each time), and the same curves through Qt Charts. On a busy
+// machine compare the two ten-minute curves with --benchmark_repetitions=10
+// --benchmark_enable_random_interleaving=true, so a change of load falls on both alike.
 #include <benchmark/benchmark.h>
 
 #include <QChart>
@@ -101,6 +103,22 @@ BENCHMARK(BM_Redraw)
     ->Args({600'000, 60, 0})
     ->Args({600'000, 600, 0})
     ->Unit(benchmark::kMillisecond);
+
+// The reading part of a redraw alone: the curve cut to its column extremes through the pyramid,
+// for the two curves of ten minutes that draw about the same picture. What is left of a redraw is
+// painting, which the picture decides.
+void BM_CutToColumns(benchmark::State& state) {
+  ChartModel model = curveOf(state.range(0), double(state.range(1)));
+  const ChartIndex index(model);
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  const PlotFrame frame = layoutChart(model, index.extents(), QRectF(0, 0, kWidth, kHeight), &image);
+  for (auto _ : state) {
+    ChartModel shown = index.shownModel(model, frame);
+    benchmark::DoNotOptimize(shown);
+  }
+  state.counters["points"] = double(state.range(0));
+}
+BENCHMARK(BM_CutToColumns)->Args({10'000, 600})->Args({600'000, 0})->Unit(benchmark::kMicrosecond);
 
 // Panning a zoomed 600,000-point curve: each redraw moves the X range on by a tenth of its width.
 void BM_PanZoomedLongCurve(benchmark::State& state) {

@@ -55,9 +55,11 @@ void provideWindows() {
   });
 
   // Data check and conversion at a version change, and the copy of an earlier data folder.
-  W::provide(QStringLiteral("CheckFilesConsistency"), [](QWidget* parent) { return CheckFilesConsistency(parent); });
+  W::provide(QStringLiteral("CheckFilesConsistency"), [](QWidget* parent) {
+    return conversion::CheckFilesConsistency(parent);
+  });
   W::provide(QStringLiteral("AskCopyDataFolder"), [](QWidget* parent) {
-    AskCopyDataFolder(parent);
+    conversion::AskCopyDataFolder(parent);
     return true;
   });
 

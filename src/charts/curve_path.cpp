@@ -75,26 +75,51 @@ class ColumnReducer {
   bool lowFirst_ = true;
 };
 
+// The first sample after x[i]'s pixel column, `inColumn` telling the samples in it (X rising).
+// The search starts where the column most likely ends, `guess` samples on (the previous column's
+// length), and gallops from there, then halves: on evenly spaced X it looks at two neighbouring
+// samples per column, where galloping from the column's start touched a dozen lines of memory
+// across the column, the cost that grew with the samples per column. Uneven X and gaps cost a
+// few more looks, never another answer.
+template <class InColumn>
+size_t columnEnd(const double* x, size_t i, size_t count, size_t guess, InColumn inColumn) {
+  size_t lo = i;      // in the column
+  size_t hi = count;  // past it, or the end
+  const size_t at = std::min(count, i + std::max<size_t>(guess, 1));
+  size_t step = 1;
+  if (at < count && inColumn(x[at])) {
+    lo = at;
+    while (lo + step < count && inColumn(x[lo + step])) {
+      lo += step;
+      step *= 2;
+    }
+    hi = std::min(count, lo + step);
+  } else {
+    hi = at;
+    while (hi - lo > step && !inColumn(x[hi - step])) {
+      hi -= step;
+      step *= 2;
+    }
+    if (hi - lo > step) lo = hi - step;
+  }
+  return size_t(std::partition_point(x + lo + 1, x + hi, inColumn) - x);
+}
+
 // The plain rising case, column by column: the stretch of points in a column is found by a
-// binary search on X, and its extremes by a loop without branches on the data.
+// search on X (columnEnd), and its extremes by a loop without branches on the data.
 // Empty when a value is not finite or X falls somewhere: that curve goes the long way.
 std::vector<QPolygonF> reduceByColumns(const double* x, const double* y, size_t count, double ax, double bx, double ay,
                                        double by) {
   bool plain = count > 0 && x[0] - x[0] == 0 && y[0] - y[0] == 0;  // x - x is 0 only when x is finite
   std::vector<QPolygonF> out(1);
   QPolygonF& line = out.front();
-  size_t i = 0;
+  size_t i = 0, length = 1;
   const auto columnOf = [&](double v) { return pixelColumn(ax * v + bx); };
   while (i < count) {
+    // The first point of the next column, found with the same arithmetic that placed this one.
     const int64_t column = columnOf(x[i]);
-    // The first point of the next column, found with the same arithmetic that placed this one:
-    // galloping from here, then halving, so the search stays among the points it is about to read
-    // instead of leaping across the whole curve.
-    const auto inColumn = [&](double v) { return columnOf(v) <= column; };
-    size_t step = 1;
-    while (i + step < count && inColumn(x[i + step])) step *= 2;
-    const size_t end = size_t(
-        std::partition_point(x + i + 1 + step / 2, x + std::min(count, i + step), inColumn) - x);
+    const size_t end = columnEnd(x, i, count, length, [&](double v) { return columnOf(v) <= column; });
+    length = end - i;
     if (i > 0) plain &= x[i] >= x[i - 1];
     // Every point of a ten-minute curve passes here: two independent lanes without branches on
     // the data, so the loop runs at the speed of memory rather than of one compare chain.
@@ -208,16 +233,23 @@ std::vector<size_t> columnExtremes(const double* x, const double* y, size_t coun
     const int64_t before = columnOf(x[i - 1]);
     i = size_t(std::partition_point(x, x + i, [&](double v) { return columnOf(v) < before; }) - x);
   }
+  size_t length = 1;  // the last column's samples: where the next one most likely ends
   while (i < count) {
     const int64_t column = columnOf(x[i]);
-    // The first sample of the next column: galloping from here, then halving (as reduceByColumns).
-    const auto inColumn = [&](double v) { return columnOf(v) <= column; };
-    size_t step = 1;
-    while (i + step < count && inColumn(x[i + step])) step *= 2;
-    const size_t end = size_t(std::partition_point(x + i + 1 + step / 2, x + std::min(count, i + step), inColumn) - x);
+    const size_t end = columnEnd(x, i, count, length, [&](double v) { return columnOf(v) <= column; });
+    // The column after the next one, while this one is read.
+    const size_t ahead = end + 2 * (end - i);
+    if (ahead < count) __builtin_prefetch(x + ahead);
+    pyramid.prefetch(y, ahead, end - i);
     const CurvePyramid::Extremes e = pyramid.extremes(y, i, end);
     out.push_back(std::min(e.low, e.high));
     if (e.low != e.high) out.push_back(std::max(e.low, e.high));
+    // The caller reads the points kept next, anywhere in the column: fetched while the loop runs on.
+    for (const size_t kept : {e.low, e.high}) {
+      __builtin_prefetch(x + kept);
+      __builtin_prefetch(y + kept);
+    }
+    length = end - i;
     i = end;
     if (column > lastColumn) break;  // the column after the plot
   }

@@ -93,14 +93,27 @@ CurvePyramid::Extremes CurvePyramid::extremes(const double* y, size_t begin, siz
       best.high = high;
     }
   };
-  const auto sample = [&](size_t i) { take(y[i], y[i], uint32_t(i), uint32_t(i)); };
+  // A run of single samples: its extremes without a branch on the data, then where they first are.
+  const auto samples = [&](size_t from, size_t to) {
+    if (from >= to) return;
+    double lowest = y[from], highest = y[from];
+    for (size_t i = from + 1; i < to; ++i) {
+      lowest = y[i] < lowest ? y[i] : lowest;
+      highest = y[i] > highest ? y[i] : highest;
+    }
+    size_t low = from, high = from;
+    while (y[low] != lowest) ++low;
+    while (y[high] != highest) ++high;
+    take(lowest, highest, uint32_t(low), uint32_t(high));
+  };
   const auto block = [&](const Block& b) { take(b.lowest, b.highest, b.low, b.high); };
-  // The samples before the first whole block and after the last one, one by one.
+  // The samples before the first whole block and after the last one.
   size_t b = begin, e = end;
   const size_t headEnd = std::min(e, (b + kBase - 1) / kBase * kBase);
-  for (; b < headEnd; ++b) sample(b);
+  samples(b, headEnd);
+  b = headEnd;
   const size_t tailStart = std::max(b, e / kBase * kBase);
-  for (size_t i = tailStart; i < e; ++i) sample(i);
+  samples(tailStart, e);
   e = tailStart;
   // The whole blocks between, climbing: at each level at most one block at either end, so a
   // stretch reads no level above the one just below its own length.
@@ -111,6 +124,18 @@ CurvePyramid::Extremes CurvePyramid::extremes(const double* y, size_t begin, siz
     if (last & 1) block(level[--last]);
   }
   return {best.low, best.high};
+}
+
+void CurvePyramid::prefetch(const double* y, size_t at, size_t length) const {
+  if (at >= count_) return;
+  __builtin_prefetch(y + at);
+  __builtin_prefetch(y + at / kBase * kBase);  // where the samples after the last whole block start
+  // The levels a stretch of `length` reads: those of blocks shorter than itself.
+  for (size_t k = 0; k < levels_.size() && (kBase << k) < length; ++k) {
+    const size_t b = at >> (kBaseShift + k);
+    if (b >= levels_[k].size()) break;
+    __builtin_prefetch(levels_[k].data() + b);
+  }
 }
 
 size_t CurvePyramid::bytes() const {

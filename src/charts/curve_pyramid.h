@@ -35,6 +35,11 @@ class CurvePyramid {
     size_t high;
   };
   Extremes extremes(const double* y, size_t begin, size_t end) const;
+  // Has the memory fetch, ahead of time, what a stretch of about `length` samples ending near `at`
+  // reads: the samples there and the block of each level it reads that holds them. A long curve's
+  // pixel columns lie far apart in memory, so a redraw that asks for a later column's while it
+  // reads this one does not wait for memory at every column. Changes nothing else.
+  void prefetch(const double* y, size_t at, size_t length) const;
 
   // Memory held, in bytes.
   size_t bytes() const;

@@ -9,21 +9,21 @@
 
 #include <QCoreApplication>
 
-namespace kinovar {
+namespace kinovar::conversion {
 
 bool CheckFilesConsistency(QWidget* parent) {
   ThreadContext& context = ThreadContext::current();
   // Called from the copy window too: give its name back afterwards.
   const QString caller = context.procedureName;
   context.procedureName = QStringLiteral("CheckFilesConsistency");
-  conversion::ConversionProgressWindow window(parent);
+  ConversionProgressWindow window(parent);
   TranslateWhenShown(&window);
   HelpViewer help;
   help.Init(QStringLiteral("kvq75x.chm"), 123);
   window.show();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-  const conversion::ConversionOutcome outcome = conversion::runConversionChain(window);
+  const ConversionOutcome outcome = runConversionChain(window);
 
   window.finish();
   help.Kill();
@@ -37,4 +37,4 @@ bool CheckFilesConsistency(QWidget* parent) {
   return outcome.succeeded();
 }
 
-}  // namespace kinovar
+}  // namespace kinovar::conversion

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace kinovar {
+namespace kinovar::conversion {
 
 // Brings the tables of earlier data versions into the current tables and adds the person-group
 // links the stored tests imply, with a progress window. A current table that holds records, or
@@ -23,4 +23,4 @@ bool CheckFilesConsistency(QWidget* parent = nullptr);
 // only when every file was copied.
 void AskCopyDataFolder(QWidget* parent = nullptr);
 
-}  // namespace kinovar
+}  // namespace kinovar::conversion

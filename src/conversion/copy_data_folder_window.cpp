@@ -164,13 +164,9 @@ void CopyDataFolderWindow::copyData() {
   CheckFilesConsistency(this);
 }
 
-}  // namespace kinovar::conversion
-
-namespace kinovar {
-
 void AskCopyDataFolder(QWidget* parent) {
-  conversion::CopyDataFolderWindow window(parent);
+  CopyDataFolderWindow window(parent);
   window.exec();
 }
 
-}  // namespace kinovar
+}  // namespace kinovar::conversion

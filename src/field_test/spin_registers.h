@@ -9,11 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "numeric/sensor_type.h"
+
 namespace kinovar::field_test {
 
-// SEN:SENSORTYPE of the sensors the window lists.
-inline constexpr int32_t kAngleSensorType = 1;
-inline constexpr int32_t kRotaryEncoderType = 3;
 // FillExerciseQueue's kind of the flywheel exercises (MAC:MACHINETYPE 3).
 inline constexpr int kFlywheelExercises = 3;
 

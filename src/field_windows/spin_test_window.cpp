@@ -132,11 +132,11 @@ void SpinTestWindow::showSettings() {
   save_->setEnabled(false);
   reset_->setEnabled(setup_.autoSave == 0);
   sensorList_->clear();
-  for (const field_test::SpinSensor& sensor : field_test::spinSensors(field_test::kRotaryEncoderType))
+  for (const field_test::SpinSensor& sensor : field_test::spinSensors(kSensorRotaryEncoder))
     sensorList_->addItem(sensor.description);
   sensorList_->setCurrentIndex(sensorList_->findText(setup_.sensor, Qt::MatchFixedString));
   angleSensorList_->clear();
-  for (const field_test::SpinSensor& sensor : field_test::spinSensors(field_test::kAngleSensorType))
+  for (const field_test::SpinSensor& sensor : field_test::spinSensors(kSensorAngle))
     angleSensorList_->addItem(sensor.description);
   angleSensorList_->setCurrentIndex(-1);
 }

@@ -10,6 +10,7 @@
 #include "link/frames.h"
 #include "link/unit_link.h"
 #include "numeric/regression.h"
+#include "numeric/sensor_type.h"
 #include "tables/table_access.h"
 #include "trials/gap_drop.h"
 #include "trials/serial_unit.h"
@@ -39,14 +40,13 @@ PlatformJumpKind classify(float lowest, float bodyWeight) {
 }  // namespace
 
 std::optional<PlatformCells> LoadPlatformSensor() {
-  constexpr int32_t kForcePlatform = 6;
   tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
   if (!sensors.open()) return std::nullopt;
   std::optional<PlatformCells> found;
   sensors.setOrder(nullptr);  // file order
   while (!found && sensors.next()) {
     const tables::Record& r = sensors.record();
-    if (r.get<int32_t>(u"SEN:SENSORTYPE") != kForcePlatform || r.get<uint8_t>(u"SEN:DEFAULT") != 1) continue;
+    if (r.get<int32_t>(u"SEN:SENSORTYPE") != kSensorForcePlatform || r.get<uint8_t>(u"SEN:DEFAULT") != 1) continue;
     found.emplace();
     for (int c = 0; c < 4; ++c) {
       found->offset[size_t(c)] = r.get<float>(u"SEN:OFFSETP", c);

@@ -1,6 +1,7 @@
 #include "load_test/load_choices.h"
 
 #include "numeric/person_maths.h"
+#include "numeric/sensor_type.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 
@@ -11,7 +12,7 @@ std::optional<uint32_t> FindDefaultEncoder() {
   std::optional<uint32_t> ticks;
   tables::withOwnTable(u"Sensor", [&](tables::TableAccess& sensors) {
     sensors.scan([&](tables::Record& r) {
-      if (r.get<int32_t>(u"SEN:SENSORTYPE") != kLinearEncoder || r.get<uint8_t>(u"SEN:DEFAULT") != 1) return true;
+      if (r.get<int32_t>(u"SEN:SENSORTYPE") != kSensorLinearEncoder || r.get<uint8_t>(u"SEN:DEFAULT") != 1) return true;
       ticks = r.get<uint32_t>(u"SEN:ENCODERTICKSMETER");
       return false;
     });

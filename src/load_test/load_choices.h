@@ -8,9 +8,6 @@
 
 namespace kinovar::load_test {
 
-// SEN:SENSORTYPE of a linear encoder.
-inline constexpr int32_t kLinearEncoder = 4;
-
 // FindDefaultEncoder: the ticks per metre of the first linear encoder marked as default, in file
 // order; nothing when there is none.
 std::optional<uint32_t> FindDefaultEncoder();

@@ -9,20 +9,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "numeric/sensor_type.h"
+
 namespace kinovar::multichannel_test {
 
-// SEN:SENSORTYPE.
-enum SensorType : int32_t {
-  kAngleSensor = 1,
-  kForceSensor = 2,
-  kRotaryEncoder = 3,
-  kLinearEncoder = 4,
-  kAccelerometer = 5,
-  kForcePlatform = 6,
-};
-
 struct SensorFacts {
-  int32_t type = 0;
+  int32_t type = 0;  // SensorType
   float gain = 0;
   float offset = 0;
   uint32_t ticksPerMetre = 0;  // a linear encoder's

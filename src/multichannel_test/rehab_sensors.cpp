@@ -46,7 +46,7 @@ QString standardLinearEncoder() {
   QString description;
   tables::withOwnTable(u"Sensor", [&](TableAccess& sensors) {
     sensors.scan([&](tables::Record& r) {
-      if (r.get<int32_t>(u"SEN:SENSORTYPE") != kLinearEncoder || r.get<uint8_t>(u"SEN:DEFAULT") != 1) return true;
+      if (r.get<int32_t>(u"SEN:SENSORTYPE") != kSensorLinearEncoder || r.get<uint8_t>(u"SEN:DEFAULT") != 1) return true;
       description = r.text(r.table().field(u"SEN:SENSORDESCR")).trimmed();
       return false;
     });

@@ -13,11 +13,9 @@
 
 namespace kinovar::multichannel_windows {
 
-// The Sensor register's types and facts, as every multichannel window reads them.
+// The Sensor register's facts, as every multichannel window reads them.
 using multichannel_test::readSensor;
 using multichannel_test::SensorFacts;
-using multichannel_test::SensorType;
-using enum multichannel_test::SensorType;
 
 // The descriptions of the registered sensors of one type, in the order of their descriptions.
 QStringList sensorDescriptions(int32_t type);

@@ -305,12 +305,12 @@ void AdvancedTestWindow::showSetup() {
   for (const auto& [box, value] : scales) box->setValue(value);
   fillSensorList(ad_[0].sensor, setup_.ad[0].type, setup_.ad[0].sensor);
   fillSensorList(ad_[1].sensor, setup_.ad[1].type, setup_.ad[1].sensor);
-  fillSensorList(ad_[2].sensor, kForceSensor, setup_.ad[2].sensor);
-  fillSensorList(ad_[3].sensor, kForceSensor, setup_.ad[3].sensor);
-  fillSensorList(angle_[0].sensor, kAngleSensor, setup_.angle[0].sensor);
-  fillSensorList(angle_[1].sensor, kAngleSensor, setup_.angle[1].sensor);
-  fillSensorList(linearEncoder_, kLinearEncoder, setup_.linearEncoder);
-  fillSensorList(rotaryEncoder_, kRotaryEncoder, setup_.rotaryEncoder);
+  fillSensorList(ad_[2].sensor, kSensorForce, setup_.ad[2].sensor);
+  fillSensorList(ad_[3].sensor, kSensorForce, setup_.ad[3].sensor);
+  fillSensorList(angle_[0].sensor, kSensorAngle, setup_.angle[0].sensor);
+  fillSensorList(angle_[1].sensor, kSensorAngle, setup_.angle[1].sensor);
+  fillSensorList(linearEncoder_, kSensorLinearEncoder, setup_.linearEncoder);
+  fillSensorList(rotaryEncoder_, kSensorRotaryEncoder, setup_.rotaryEncoder);
 }
 
 // What the unit model offers: the serial unit has four EMG and two A/D channels, models 4 and 6

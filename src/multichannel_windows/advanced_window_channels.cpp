@@ -159,9 +159,9 @@ void AdvancedTestWindow::onExerciseChosen() {
   const std::optional<ExerciseFacts> exercise = readExercise(exercises_->exercise());
   if (exercise && takesChannelCommands()) {
     if (const std::optional<SensorFacts> sensor = readSensor(exercise->sensor)) {
-      const bool linear = sensor->type == kLinearEncoder;
+      const bool linear = sensor->type == kSensorLinearEncoder;
       (linear ? setup_.linearEncoder : setup_.rotaryEncoder) = exercise->sensor;
-      fillSensorList(linear ? linearEncoder_ : rotaryEncoder_, linear ? kLinearEncoder : kRotaryEncoder, exercise->sensor);
+      fillSensorList(linear ? linearEncoder_ : rotaryEncoder_, linear ? kSensorLinearEncoder : kSensorRotaryEncoder, exercise->sensor);
       lookupEncoderSensor();
     }
     send(this, 'Q', exercise->encoderNo);

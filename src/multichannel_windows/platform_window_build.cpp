@@ -199,9 +199,9 @@ void PlatformTestWindow::showSetup() {
                                                                  {emgTab_.yMinPercent, setup_.yMinEmg2},
                                                                  {emgTab_.yMaxPercent, setup_.yMaxEmg2}}};
   for (const auto& [box, value] : scales) box->setValue(value);
-  fillSensorList(platformList_, kForcePlatform, setup_.platformSensor);
-  fillSensorList(angle_[0].sensor, kAngleSensor, setup_.angle[0].sensor);
-  fillSensorList(angle_[1].sensor, kAngleSensor, setup_.angle[1].sensor);
+  fillSensorList(platformList_, kSensorForcePlatform, setup_.platformSensor);
+  fillSensorList(angle_[0].sensor, kSensorAngle, setup_.angle[0].sensor);
+  fillSensorList(angle_[1].sensor, kSensorAngle, setup_.angle[1].sensor);
 }
 
 // What the unit model offers: models 2, 4 and 6 have no EMG; only models 3 and 5 have EMG 5 to 8;

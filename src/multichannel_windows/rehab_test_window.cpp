@@ -41,7 +41,6 @@
 namespace kinovar::multichannel_windows {
 namespace {
 
-using multichannel_test::kLinearEncoder;
 using multichannel_test::LookupRehabSensor;
 using multichannel_test::RehabSensor;
 using multichannel_test::RehabSensorState;
@@ -275,7 +274,7 @@ void RehabTestWindow::onExerciseChosen(int32_t exercise) {
     if (const std::optional<load_test::ExerciseFacts> facts = load_test::readExercise(exercise)) {
       if (!facts->sensor.isEmpty()) {
         setup_.encoderDescr = facts->sensor;
-        fillSensorList(encoder_, kLinearEncoder, false, setup_.encoderDescr);
+        fillSensorList(encoder_, kSensorLinearEncoder, false, setup_.encoderDescr);
         RehabSensorState state = sensorState();
         LookupRehabSensor(state, RehabSensor::Encoder);
       }

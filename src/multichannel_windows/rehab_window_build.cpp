@@ -37,9 +37,6 @@
 namespace kinovar::multichannel_windows {
 namespace {
 
-using multichannel_test::kAngleSensor;
-using multichannel_test::kForceSensor;
-using multichannel_test::kLinearEncoder;
 using multichannel_test::RehabSensor;
 using testkit::addLoadRows;
 using testkit::button;
@@ -379,11 +376,11 @@ void RehabTestWindow::showSetup() {
   displacementThreshold_->setValue(setup_.displacementThreshold);
   yMaxVel_->setValue(setup_.yMaxVel);
   yMinVel_->setValue(setup_.yMinVel);
-  fillSensorList(angleSensor_, kAngleSensor, true, setup_.angle1SensorDescr);
+  fillSensorList(angleSensor_, kSensorAngle, true, setup_.angle1SensorDescr);
   fillChannel1Sensors();
-  fillSensorList(encoder_, kLinearEncoder, false, setup_.encoderDescr);
+  fillSensorList(encoder_, kSensorLinearEncoder, false, setup_.encoderDescr);
   // Channel 2 measures force only: an encoder or angle sensor there would give its calibration to a force.
-  fillSensorList(force2Sensor_, kForceSensor, false, setup_.force2SensorDescr);
+  fillSensorList(force2Sensor_, kSensorForce, false, setup_.force2SensorDescr);
 }
 
 }  // namespace kinovar::multichannel_windows

@@ -6,18 +6,9 @@
 #include <optional>
 
 #include "numeric/least_squares.h"
+#include "numeric/sensor_type.h"
 
 namespace kinovar {
-
-enum SensorType : int32_t {
-  kSensorAngle = 1,
-  kSensorForce = 2,
-  kSensorRotaryEncoder = 3,
-  kSensorLinearEncoder = 4,
-  kSensorAccelerometer = 5,
-  kSensorForcePlatform = 6,
-  kSensorFittsPad = 7,
-};
 
 inline constexpr double kGravity = 9.81;  // m/s^2, newton per kilogram shown
 

@@ -22,6 +22,7 @@
 #include "link/link_hold.h"
 #include "link/link_outcome.h"
 #include "link/unit_link.h"
+#include "numeric/sensor_type.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
@@ -80,7 +81,7 @@ QStringList encoderSensors() {
   if (!sensors.open()) return names;
   sensors.scan([&](Record& sensor) {
     const int type = sensor.get<int32_t>(u"SEN:SENSORTYPE");
-    if (type == 3 || type == 4) names << sensor.text(sensor.table().field(u"SEN:SENSORDESCR"));
+    if (type == kSensorRotaryEncoder || type == kSensorLinearEncoder) names << sensor.text(sensor.table().field(u"SEN:SENSORDESCR"));
     return true;
   });
   sensors.close();

@@ -1,4 +1,5 @@
-// The base of every window of the program that the menu opens with a settings subkey of its own:
+// The base of every test, report and curve window (the registers, browses, setup and service
+// windows are dialogs of their own libraries):
 // the report and curve windows stand on it directly, the live test windows through LiveTestWindow
 // (testkit/test_window.h), which adds the unit link, the frame reader and the ticks. Its life:
 //   opening  the test numbers of the families it stores, its drop lists, its settings subkey (bound variables, see window_settings.h) with the

@@ -32,7 +32,6 @@ using namespace std::chrono_literals;
 using curve_analysis::curveCursors;
 using multichannel_windows::PlatformTestWindow;
 using namespace multichannel_windows::testing;
-using multichannel_windows::kForcePlatform;
 
 struct PlatformJumpCase {
   const char* script;
@@ -170,7 +169,7 @@ TEST_F(RecordedPlatformTest, TheJumpsTakeOffVelocityIsHalfTheFlightTimesG) {
   ASSERT_TRUE(sensors.open());
   ASSERT_TRUE(sensors.primeNewRecord(tables::Prompting::Silent));
   tables::Record& r = sensors.record();
-  r.set(u"SEN:SENSORTYPE", int32_t(kForcePlatform));
+  r.set(u"SEN:SENSORTYPE", int32_t(kSensorForcePlatform));
   r.setText(sensors.field(u"SEN:SENSORDESCR"), QStringLiteral("Jump plate"));
   r.set(u"SEN:XP", int16_t(600));
   r.set(u"SEN:ZP", int16_t(400));

@@ -43,6 +43,7 @@ struct SpinRow {
   double work, time, power;
 };
 #include "flywheel_reference.inc"
+#include "numeric/sensor_type.h"
 
 class SpinWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
@@ -57,7 +58,7 @@ class SpinWindowTest : public kinovar::testing::ProgramWindowHarness {
                                          {"MAC:ENCODERNO", 1},
                                          {"MAC:INERTIAOFWHEEL", double(kFlywheelInertia)}});
     storeRecord("Sensor", {{"SEN:SENSORDESCR", QStringLiteral("Wheel encoder")},
-                           {"SEN:SENSORTYPE", 3},
+                           {"SEN:SENSORTYPE", int32_t(kSensorRotaryEncoder)},
                            {"SEN:ENCODERTICKSREV", kFlywheelTicksPerRev}});
     setting("Sensor", "Wheel encoder");
     setting("SetPause", QString::number(kFlywheelSetPause).toLatin1().constData());

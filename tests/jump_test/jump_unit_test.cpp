@@ -1,7 +1,6 @@
 // The jump test's whole road without a window: the simulated unit (USB and serial) plays a script,
 // a test tick reads one event at a time until every event sent was read, the list is saved with a
 // scripted Yes, and the stored rows are checked against g t^2 / 8 of the scripted flights.
-#include <QThread>
 #include <chrono>
 #include <string>
 
@@ -46,11 +45,12 @@ class JumpUnitTest : public JumpFixture, public UnitRoad {
     return events.events().size();
   }
 
-  // The window's timer: one read a tick until every event sent was read.
+  // The window's timer: one read a tick until every event sent was read (at most 30 s).
   void readAll() {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (reader_.framesRead() < events_ && std::chrono::steady_clock::now() < deadline)
-      if (ReadJumpEvent(jumps, reader_).frames == 0) QThread::msleep(1);
+    ASSERT_TRUE(waitUntil([&] {
+      ReadJumpEvent(jumps, reader_);
+      return reader_.framesRead() >= events_;
+    })) << reader_.framesRead() << " of " << events_ << " events read";
     ASSERT_EQ(reader_.framesRead(), events_);
     EXPECT_EQ(reader_.droppedBytes(), 0u);
   }
@@ -194,21 +194,20 @@ TEST_P(JumpUnitTest, NoiseIsDroppedAndAShortFrameWaits) {
     ReadJumpEvent(jumps, reader_);
     return reader_.framesRead();
   };
-  const auto waitFor = [&](size_t bytes) {
-    for (int i = 0; i < 2000 && ClearUnitError() < bytes; ++i) QThread::msleep(1);
-  };
+  // Until the port holds the injected bytes (at most 30 s).
+  const auto waitFor = [&](size_t bytes) { return waitUntil([&] { return ClearUnitError() >= bytes; }); };
   const uint32_t perSecond = serial() ? 153600 : 14400;
   std::vector<uint8_t> bytes{0x11, 0x22};
   for (uint8_t b : eventFrame(serial(), MatEvent::Release, 10 * perSecond)) bytes.push_back(b);
   const std::vector<uint8_t> contact = eventFrame(serial(), MatEvent::Contact, 10 * perSecond + perSecond / 2);
   bytes.insert(bytes.end(), contact.begin(), contact.begin() + 10);
   unit_->inject(bytes);
-  waitFor(bytes.size());
+  ASSERT_TRUE(waitFor(bytes.size()));
   EXPECT_EQ(tick(), events_ + 1);
   EXPECT_EQ(reader_.droppedBytes(), 2u);
   EXPECT_EQ(tick(), events_ + 1);  // 10 bytes of the landing: they wait
   unit_->inject(std::vector<uint8_t>(contact.begin() + 10, contact.end()));
-  waitFor(contact.size() - 10);
+  ASSERT_TRUE(waitFor(contact.size() - 10));
   EXPECT_EQ(tick(), events_ + 2);
   ASSERT_EQ(jumps.lists.cmj.size(), 1u);
   EXPECT_EQ(jumps.lists.cmj[0].tf, 500);

@@ -134,16 +134,19 @@ struct RawPty {
   size_t sent = 0;
 };
 
-// Waits (up to a generous bound, for a busy machine) until the port's reader thread has stored or
-// dropped every byte written, and returns what it dropped since it was last asked.
-UnitPort::Overrun waitForOverrun(UnitPort& port) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  UnitPort::Overrun overrun;
-  while (overrun.droppedBytes == 0 && std::chrono::steady_clock::now() < deadline) {
+// Waits (at most 30 s, a failure after that) until the port's reader thread has told `dropped`
+// bytes dropped, and returns what it told: the drops summed, where the first break stands.
+UnitPort::Overrun waitForOverrun(UnitPort& port, uint64_t dropped) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  UnitPort::Overrun told;
+  while (told.droppedBytes < dropped && std::chrono::steady_clock::now() < deadline) {
     port.waitForBytes(size_t(-1), std::chrono::milliseconds(5));
-    overrun = port.takeOverrun();
+    const UnitPort::Overrun overrun = port.takeOverrun();
+    if (told.droppedBytes == 0) told.waitingBefore = overrun.waitingBefore;
+    told.droppedBytes += overrun.droppedBytes;
   }
-  return overrun;
+  EXPECT_GE(told.droppedBytes, dropped) << "the drops were not told within 30 s";
+  return told;
 }
 
 // A full receive buffer drops the newest bytes, so the break comes after every byte it held when
@@ -158,7 +161,7 @@ TEST(TtyPort, AnOverrunIsPlacedAfterEveryByteTheBufferHeld) {
   pty.write(100);
   ASSERT_TRUE(port->waitForBytes(100, std::chrono::seconds(30)));
   pty.write(50);
-  UnitPort::Overrun overrun = waitForOverrun(*port);
+  UnitPort::Overrun overrun = waitForOverrun(*port, 50);
   EXPECT_EQ(overrun.droppedBytes, 50u);
   EXPECT_EQ(overrun.waitingBefore, 100u);
 
@@ -167,7 +170,7 @@ TEST(TtyPort, AnOverrunIsPlacedAfterEveryByteTheBufferHeld) {
   pty.write(10);  // room for these
   ASSERT_TRUE(port->waitForBytes(80, std::chrono::seconds(30)));
   pty.write(40);  // 20 fit, 20 are dropped
-  overrun = waitForOverrun(*port);
+  overrun = waitForOverrun(*port, 20);
   EXPECT_EQ(overrun.droppedBytes, 20u);
   EXPECT_EQ(overrun.waitingBefore, 100u);  // every byte waiting came before the break
   EXPECT_EQ(port->bytesWaiting(), 100u);

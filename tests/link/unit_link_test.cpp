@@ -23,19 +23,29 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
 
-Bytes drainAll(size_t atLeast, std::chrono::milliseconds patience = 5s) {
-  Bytes all;
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (all.size() < atLeast && std::chrono::steady_clock::now() < deadline) {
-    const uint32_t waiting = ClearUnitError();
-    if (waiting == 0) {
-      std::this_thread::sleep_for(5ms);
-      continue;
-    }
-    const size_t at = all.size();
-    all.resize(at + waiting);
-    all.resize(at + ReadUnit(all.data() + at, waiting));
+// Calls `done` until it holds, at most 30 s; true when it held.
+template <class Done>
+bool within30s(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
   }
+  return true;
+}
+
+// Reads the port until at least `atLeast` bytes came (a failure after 30 s without them).
+Bytes drainAll(size_t atLeast) {
+  Bytes all;
+  const bool came = within30s([&] {
+    if (const uint32_t waiting = ClearUnitError()) {
+      const size_t at = all.size();
+      all.resize(at + waiting);
+      all.resize(at + ReadUnit(all.data() + at, waiting));
+    }
+    return all.size() >= atLeast;
+  });
+  EXPECT_TRUE(came) << "only " << all.size() << " of " << atLeast << " bytes came within 30 s";
   return all;
 }
 
@@ -363,9 +373,10 @@ TEST_F(LinkTest, ASerialUnitKilledMidStreamIsToldOnce) {
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kinovar is not connected")});
 }
 
-// The unit streams 1 kHz in real time and drops frames when its own buffer fills; the program's
-// reader thread keeps draining the port while the window does not read (a modal box open 5 s).
-// Every frame the unit sent is read, and the unit dropped none.
+// The unit streams 1 kHz in real time and drops frames when its own 64 KB buffer fills; the
+// program's reader thread keeps draining the port while the window does not read (a modal box
+// open). While nobody reads, the unit makes frames worth more than twice its buffer; every frame
+// it sent is read afterwards, and it dropped none.
 TEST_F(LinkTest, NoFrameIsLostWhileTheProgramDoesNotRead) {
   unitsim::Options options;
   options.script.addPoint("encoder", 0, 0).addPoint("encoder", 65.535, 65535);  // one count a frame
@@ -379,16 +390,18 @@ TEST_F(LinkTest, NoFrameIsLostWhileTheProgramDoesNotRead) {
     if (reader.framesRead() > 1 && encoderStep(previous, encoder) != 1) ++gaps;
     previous = encoder;
   };
-  const auto readFor = [&](std::chrono::milliseconds span) {
-    const auto until = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < until) {
+  const auto readUntil = [&](uint64_t frames) {
+    return within30s([&] {
       reader.tick(onFrame);
-      std::this_thread::sleep_for(50ms);  // the window's timer
-    }
+      return reader.framesRead() >= frames;
+    });
   };
-  readFor(1500ms);
-  std::this_thread::sleep_for(5s);  // nobody reads
-  readFor(1500ms);
+  ASSERT_TRUE(readUntil(1000)) << "the stream did not start";
+  // Nobody reads while the unit makes (sends or drops) 5,000 frames, 155 KB.
+  constexpr uint64_t kUnread = 5000;
+  const uint64_t made = unit->framesSent() + unit->framesDropped();
+  ASSERT_TRUE(within30s([&] { return unit->framesSent() + unit->framesDropped() >= made + kUnread; }));
+  ASSERT_TRUE(readUntil(made + kUnread)) << "the frames made while nobody read did not all come";
   // The stream stops; once the unit took a command after the stop in, it sends no more frames.
   finish(SendUnitCommand('A', 'I'));
   finish(SendUnitCommand('J', 0));
@@ -396,12 +409,7 @@ TEST_F(LinkTest, NoFrameIsLostWhileTheProgramDoesNotRead) {
   for (const auto& [code, argument] : {std::pair{'H', 0}, {'A', 'C'}, {'A', 'I'}, {'J', 0}})
     sentBytes += unitCommandBytes(uint8_t(code), uint8_t(argument)).size();
   ASSERT_TRUE(unit->waitForReceived(sentBytes, 30s));
-  const auto deadline = std::chrono::steady_clock::now() + 30s;
-  while (reader.framesRead() < unit->framesSent() && std::chrono::steady_clock::now() < deadline) {
-    reader.tick(onFrame);
-    std::this_thread::sleep_for(1ms);
-  }
-  EXPECT_GT(unit->framesSent(), 7000u);
+  EXPECT_TRUE(readUntil(unit->framesSent()));
   EXPECT_EQ(unit->framesDropped(), 0u);
   EXPECT_EQ(reader.framesRead(), unit->framesSent());
   EXPECT_EQ(gaps, 0);

@@ -41,9 +41,9 @@ class RehabSelectionTest : public kinovar::testing::RegisterFixture {
         .loadsChanged = [this] { ++loadsShown; },
         .listWaiting = [this] { ++listed; },
     };
-    registerSensor(kLinearEncoder, QStringLiteral("Encoder A"), 0, 0, 1000);
-    registerSensor(kForceSensor, QStringLiteral("Force A"), 1.5F, 2000);
-    registerSensor(kAngleSensor, QStringLiteral("Goniometer"), 0.1F, 1800);
+    registerSensor(kSensorLinearEncoder, QStringLiteral("Encoder A"), 0, 0, 1000);
+    registerSensor(kSensorForce, QStringLiteral("Force A"), 1.5F, 2000);
+    registerSensor(kSensorAngle, QStringLiteral("Goniometer"), 0.1F, 1800);
     names.encoder = QStringLiteral("Encoder A");
     names.useAd = true;
     names.channel1 = QStringLiteral("Force A");

@@ -37,11 +37,11 @@ class AdvancedWindowTest : public kinovar::testing::ProgramWindowHarness {
     groupId = storeRecord("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});
     storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", personId}});
     exerciseId = exercise(QStringLiteral("Squat"), 1, 50);
-    sensor(kForceSensor, QStringLiteral("Force A"), 2.0F, 1000);
-    sensor(kForceSensor, QStringLiteral("Force B"), 3.0F, 500);
-    sensor(kAccelerometer, QStringLiteral("Accel A"), 0.1F, 2000);
-    sensor(kAngleSensor, QStringLiteral("Goniometer"), 0.1F, 1800);
-    sensor(kLinearEncoder, QStringLiteral("Encoder L"), 0, 0, 10000);
+    sensor(kSensorForce, QStringLiteral("Force A"), 2.0F, 1000);
+    sensor(kSensorForce, QStringLiteral("Force B"), 3.0F, 500);
+    sensor(kSensorAccelerometer, QStringLiteral("Accel A"), 0.1F, 2000);
+    sensor(kSensorAngle, QStringLiteral("Goniometer"), 0.1F, 1800);
+    sensor(kSensorLinearEncoder, QStringLiteral("Encoder L"), 0, 0, 10000);
   }
 
   int32_t exercise(const QString& name, int32_t machineType, int32_t bodyWeightPercent, const QString& sensorName = {}) {

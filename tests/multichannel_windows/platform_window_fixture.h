@@ -34,7 +34,7 @@ class PlatformWindowTest : public AdvancedWindowTest {
     ASSERT_TRUE(sensors.open());
     ASSERT_TRUE(sensors.primeNewRecord(tables::Prompting::Silent));
     tables::Record& r = sensors.record();
-    r.set(u"SEN:SENSORTYPE", int32_t(kForcePlatform));
+    r.set(u"SEN:SENSORTYPE", int32_t(kSensorForcePlatform));
     r.setText(sensors.field(u"SEN:SENSORDESCR"), QStringLiteral("Plate"));
     r.set(u"SEN:XP", kPlatformTestDimX);
     r.set(u"SEN:ZP", kPlatformTestDimZ);

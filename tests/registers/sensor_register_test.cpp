@@ -35,6 +35,7 @@ namespace {
 using namespace std::chrono_literals;
 
 #include "reference/platform_reference.inc"
+#include "numeric/sensor_type.h"
 
 // Lets the windows run for `ms` milliseconds.
 void pause(int ms) {
@@ -372,7 +373,7 @@ TEST_F(SensorRegister, AutoCalibrationNeverStartsWithoutLoad) {
 TEST_F(SensorRegister, OneDefaultPerType) {
   store("Sensor", [](tables::Record& r) {
     r.setText(r.table().field(u"SEN:SENSORDESCR"), QStringLiteral("Cell A"));
-    r.set(u"SEN:SENSORTYPE", 2);
+    r.set(u"SEN:SENSORTYPE", int32_t(kSensorForce));
     r.set(u"SEN:DEFAULT", 1);
   });
   newSensor([&](QWidget* form) {
@@ -429,7 +430,7 @@ TEST_F(SensorRegister, WhileATestHoldsTheLinkTheFormSendsAndReadsNothing) {
 TEST_F(SensorRegister, ViewingSendsNothing) {
   store("Sensor", [](tables::Record& r) {
     r.setText(r.table().field(u"SEN:SENSORDESCR"), QStringLiteral("Cell A"));
-    r.set(u"SEN:SENSORTYPE", 2);
+    r.set(u"SEN:SENSORTYPE", int32_t(kSensorForce));
   });
   connectUnit("sensor_force.txt", 2);
   tables::TableAccess& sensors = table("Sensor");

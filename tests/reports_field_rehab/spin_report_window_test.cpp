@@ -50,6 +50,7 @@ struct SpinRow {
   double work, time, power;
 };
 #include "flywheel_reference.inc"
+#include "numeric/sensor_type.h"
 
 using kinovar::testing::t;
 
@@ -375,7 +376,7 @@ class SpinReportRoad : public SpinReportWindowTest {
     otherPerson = storeRecord("ATHLETE", {{"ATH:ATHNAME", t("Zimmer, Zoe")}});
     storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", otherPerson}});
     storeRecord("Sensor", {{"SEN:SENSORDESCR", t("Wheel encoder")},
-                           {"SEN:SENSORTYPE", 3},
+                           {"SEN:SENSORTYPE", int32_t(kSensorRotaryEncoder)},
                            {"SEN:ENCODERTICKSREV", kFlywheelTicksPerRev}});
     setting("Sensor", "Wheel encoder");
     setting("SetPause", QString::number(kFlywheelSetPause).toLatin1().constData());

@@ -15,6 +15,7 @@
 
 #include "link/unit_commands.h"
 #include "tables/table_access.h"
+#include "numeric/sensor_type.h"
 
 namespace kinovar::testing {
 
@@ -38,7 +39,7 @@ inline void storePadSensor(const char* description, double contact, double refer
   tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
   ASSERT_TRUE(sensors.open());
   sensors.record().clear();
-  sensors.record().set(u"SEN:SENSORTYPE", int32_t(7));
+  sensors.record().set(u"SEN:SENSORTYPE", int32_t(kSensorFittsPad));
   sensors.record().setText(&sensors.table().requireField(u"SEN:SENSORDESCR"), QString::fromLatin1(description));
   sensors.record().set(u"SEN:OFFSETP", contact, 0);
   sensors.record().set(u"SEN:OFFSETP", reference, 1);

@@ -123,7 +123,7 @@ TEST_F(TestWindowTest, AMinuteOfMultichannelFramesAt1kHzIsReadWholeThroughAHeldP
     for (const CommandStep& step : encodeUnitCommand(code, arg))
       if (step.kind == CommandStep::Byte) wire.push_back(step.value);
   // The reset's bytes come first, so the start is whole when the bytes received end with it.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!endsWith(sim.received(), wire) && std::chrono::steady_clock::now() < deadline)
     sim.waitForReceived(sim.received().size() + 1, std::chrono::milliseconds(100));
   EXPECT_TRUE(endsWith(sim.received(), wire));

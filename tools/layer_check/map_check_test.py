@@ -49,6 +49,12 @@ class MapCheck(unittest.TestCase):
     def test_a_table_cmake_and_map_in_step_pass(self):
         self.assertEqual(map_check.check(self.root), [])
 
+    def test_a_folder_of_headers_only_passes_with_its_row(self):
+        self.edit('src/layers.txt', '3 trials\n', '3 trials\n4 units\n')
+        self.write('src/units/units.h', '#pragma once\n')
+        self.edit('docs/architecture.md', '| trial lists |\n', '| trial lists |\n| 4 | `src/units` (headers only) | units |\n')
+        self.assertEqual(map_check.check(self.root), [])
+
     def test_each_disagreement_is_named(self):
         cases = [
             ('docs/architecture.md', '| 3 | `src/trials`', '| 4 | `src/trials`',
@@ -61,10 +67,10 @@ class MapCheck(unittest.TestCase):
              'architecture.md: no row for src/presenters (layer 2)'),
             ('docs/architecture.md', '| 1 | `src/core`', '| 1 | `src/shell` (`kinovar_shell`) | x |\n| 1 | `src/core`',
              'architecture.md:5: a row for src/shell, which layers.txt does not name'),
-            ('src/trials/CMakeLists.txt', 'PUBLIC kinovar_core', 'PUBLIC kinovar_core kinovar_presenters',
-             'src/trials/CMakeLists.txt: kinovar_trials is QT_FREE but links Qt Widgets: kinovar_trials -> kinovar_presenters'),
-            ('src/core/CMakeLists.txt', 'PUBLIC Qt6::Core', 'PUBLIC Qt6::Core\n  PRIVATE Qt6::Widgets',
-             'src/core/CMakeLists.txt: kinovar_core is QT_FREE but links Qt Widgets: kinovar_core -> Qt6::Widgets'),
+            ('src/layers.txt', '3 trials\n', '3 trials\n4 units\n',
+             'architecture.md: no row for src/units (layer 4)'),
+            ('docs/architecture.md', '| 1 | `src/core`', '| 0 | `src/pch` | x |\n| 1 | `src/core`',
+             'architecture.md:5: a row for src/pch, a build folder of layer 0'),
         ]
         for name, old, new, expected in cases:
             with self.subTest(expected=expected):

@@ -72,8 +72,8 @@ WindowRow advancedRow() {
   row.prepare = [chosen](GapWindowHarness&) {
     chosen->person = registerPerson();
     chosen->exercise = registerExercise(1);
-    registerSensor(multichannel_windows::kForceSensor, QStringLiteral("Force A"), 2.0F, 1000);
-    registerSensor(multichannel_windows::kLinearEncoder, QStringLiteral("Encoder L"), 0, 0, 10000);
+    registerSensor(kSensorForce, QStringLiteral("Force A"), 2.0F, 1000);
+    registerSensor(kSensorLinearEncoder, QStringLiteral("Encoder L"), 0, 0, 10000);
     for (const auto& [name, value] : {std::pair{"TerminateAfter", "10"}, {"UseEncoder", "1"}, {"EncoderType", "1"},
                                       {"EncoderDescr", "Encoder L"}, {"UseAD1", "1"}, {"Force1SensorDescr", "Force A"}})
       setting("AdvancedSetup", name, value);
@@ -117,7 +117,7 @@ WindowRow platformRow() {
     ASSERT_TRUE(sensors.open());
     ASSERT_TRUE(sensors.primeNewRecord(tables::Prompting::Silent));
     tables::Record& r = sensors.record();
-    r.set(u"SEN:SENSORTYPE", int32_t(multichannel_windows::kForcePlatform));
+    r.set(u"SEN:SENSORTYPE", int32_t(kSensorForcePlatform));
     r.setText(sensors.field(u"SEN:SENSORDESCR"), QStringLiteral("Plate"));
     r.set(u"SEN:XP", int16_t(600));
     r.set(u"SEN:ZP", int16_t(400));
@@ -176,7 +176,7 @@ WindowRow rehabRow() {
   row.prepare = [chosen](GapWindowHarness&) {
     chosen->person = registerPerson();
     chosen->exercise = registerExercise(5);
-    registerSensor(multichannel_windows::kForceSensor, QStringLiteral("Force A"), 1, 2000);
+    registerSensor(kSensorForce, QStringLiteral("Force A"), 1, 2000);
     for (const auto& [name, value] : {std::pair{"USEAD", "1"}, {"ADCH", "1"}, {"Force1SensorDescr", "Force A"},
                                       {"ForceThreshold", "50"}})
       setting("RehabSetup", name, value);
