@@ -12,6 +12,7 @@
 #include "spreadsheet/excel_run.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook_files.h"
+#include "support/cancelling_progress.h"
 #include "support/register_fixture.h"
 #include "support/stored_rows.h"
 #include "tables/catalogue/catalogue.h"
@@ -99,9 +100,14 @@ TEST_F(ExportFixture, EnduranceToExcelWritesLabelsTitlesAndOneRowPerRepetition) 
   for (int rep = 1; rep <= 12; ++rep)
     storeRecord("TRAIN2Rep", {{"TR2REP:TESTNO", 4}, {"TR2REP:REPNO", rep}, {"TR2REP:TIME", 1.234 * rep},
                               {"TR2REP:AVGP", 300 + rep}});
-  spreadsheet::ExcelRun run(spreadsheet::ExcelVariant::SessionWorkbook);
-  EnduranceToExcel(run);
-  run.finish();
+  {
+    // Each repetition is a step of the export.
+    kinovar::testing::CancellingProgress counting(1000);
+    spreadsheet::ExcelRun run(spreadsheet::ExcelVariant::SessionWorkbook);
+    EnduranceToExcel(run);
+    EXPECT_EQ(counting.steps(), 12);
+    run.finish();
+  }
   EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), 21);
   EXPECT_EQ(check({header("A1", "Name"), cell("Sheet1", "B1", {{"text", t("Anna")}}),
                    header("A4", "External Load lb"), cell("Sheet1", "B4", {{"number", 88.2}}),
