@@ -169,11 +169,6 @@ void RehabResultsToExcel() {
   const QString exercise = clip(dropLists().exercise);
   forEachRehabRep(u"REHREP:KeyDateTime", [&](const TableAccess& rep, const Record& r) {
     const auto text = [&](const char16_t* label, int element = 0) { return r.text(rep.field(label), element); };
-    // The report table keeps its numbers as the printed report shows them; the text files write
-    // every number with a decimal comma.
-    const auto number = [&](const char16_t* label, int element = 0) {
-      return file_windows::withDecimalComma(text(label, element));
-    };
     const auto number = [&](const char16_t* label) { return r.number(rep.field(label)); };
     run.writeText(row, 0, clip(text(u"REHREP:NAME")));
     run.writeText(row, 1, exercise);
