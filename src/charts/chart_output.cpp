@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -10,6 +11,8 @@
 #include "charts/chart_frame.h"
 #include "charts/chart_painter.h"
 #include "charts/chart_index.h"
+#include "core/work_progress.h"
+#include "platform/file_replacement.h"
 #include "platform/program_folder.h"
 
 namespace kinovar::charts {
@@ -41,7 +44,15 @@ QString pictureFileName(const QString& declaredName) {
 bool writePicture(const ChartModel& model, QSize size, const QString& fileName) {
   const QString path = ProgramFolder::resolve(pictureFileName(fileName));
   QDir().mkpath(QFileInfo(path).absolutePath());
-  return renderChart(model, size).save(path, "PNG");
+  // Aside first, as every exported file: a cancel or a full disk leaves the earlier picture whole.
+  if (WorkProgress::cancelled()) return false;
+  const QString part = makeAsideFile(path);
+  if (part.isEmpty()) return false;
+  if (!renderChart(model, size).save(part, "PNG")) {
+    QFile::remove(part);
+    return false;
+  }
+  return replaceWithPart(part, path);
 }
 
 bool printChart(const ChartModel& model, QPrinter& printer) {

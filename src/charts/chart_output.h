@@ -21,7 +21,9 @@ QImage renderChart(const ChartModel& model, QSize size);
 // The chart on the clipboard as a picture.
 void copyToClipboard(const ChartModel& model, QSize size);
 // The chart as a PNG file; `fileName` as the system names it (resolved in the program folder, a
-// ".WMF" name written as ".png"). False when the file cannot be written.
+// ".WMF" name written as ".png"). Written aside and put in place whole (platform/file_replacement.h,
+// with the other files of its export when they go together); false when the file cannot be
+// written or the work was cancelled, and an earlier picture of the name is then as it was.
 bool writePicture(const ChartModel& model, QSize size, const QString& fileName);
 // The name writePicture() gives a declared file name.
 QString pictureFileName(const QString& declaredName);

@@ -4,7 +4,6 @@
 #include "exchange/exchange_file.h"
 #include "exchange/own_table.h"
 #include "platform/program_folder.h"
-#include "platform/prompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,9 +115,8 @@ class Writer {
   QStringList problems_;
 };
 
-void tellCreateError(const QString& twin, int code, const QString& text) {
-  PromptService::tell(QStringLiteral("Error creating %1: %2, %3").arg(twin).arg(code).arg(text), QString(),
-                      PromptIcon::None);
+QString createError(const QString& twin, int code, const QString& text) {
+  return QStringLiteral("Error creating %1: %2, %3").arg(twin).arg(code).arg(text);
 }
 
 }  // namespace
@@ -146,22 +144,28 @@ WriteOutcome writeExchangeFile(const ExchangeKind& kind, const QString& exchange
   QDir().mkpath(QFileInfo(outcome.path).absolutePath());
   const bool wasThere = QFileInfo::exists(outcome.path);
   ExchangeFile file;
-  if (!file.create(outcome.path)) {
-    // Nothing can be written: one message for the file, not one per table.
-    tellCreateError(kind.tables.front().twin, file.errorCode(), file.errorText());
-    outcome.problems << file.errorText();
+  // Nothing written: the file as it was, and no new one left behind.
+  const auto unchanged = [&] {
+    file.close();
+    if (!wasThere) QFile::remove(outcome.path);
+    outcome.unchanged = true;
     return outcome;
+  };
+  if (!file.create(outcome.path)) {
+    outcome.problems << createError(kind.tables.front().twin, file.errorCode(), file.errorText());
+    return unchanged();
   }
   if (!file.begin()) {
     outcome.problems << file.errorText();
-    return outcome;
+    return unchanged();
   }
-  bool created = true;
   for (const ExchangeTable& t : kind.tables) {
     if (file.createTwin(*tables::Dictionary::instance().table(t.table), t.twin)) continue;
-    created = false;
-    tellCreateError(t.twin, file.errorCode(), file.errorText());
-    outcome.problems << QStringLiteral("Error creating %1").arg(t.twin);
+    // The table made anew replaces the earlier one: a file without it (a full disk) would have
+    // lost the earlier export's table and not gained this one's.
+    outcome.problems << createError(t.twin, file.errorCode(), file.errorText());
+    file.rollback();
+    return unchanged();
   }
   Writer writer(kind, file);
   if (!writer.opened()) outcome.problems << QStringLiteral("The database tables could not be opened");
@@ -180,9 +184,9 @@ WriteOutcome writeExchangeFile(const ExchangeKind& kind, const QString& exchange
   if (!file.commit()) {
     outcome.problems << file.errorText();
     file.rollback();
-    return outcome;
+    return unchanged();
   }
-  outcome.complete = created && writer.opened() && outcome.problems.isEmpty();
+  outcome.complete = writer.opened() && outcome.problems.isEmpty();
   return outcome;
 }
 

@@ -23,6 +23,9 @@ struct WriteOutcome {
   // The user cancelled (core/work_progress.h): the file is as it was before, or gone when it was
   // new.
   bool cancelled = false;
+  // Nothing could be written (the file could not be made, or its transaction not committed: a
+  // full disk): the file is as it was before, or gone when it was new.
+  bool unchanged = false;
 };
 
 // A person's reference level for an exercise that a file takes whatever tests it holds.
@@ -32,9 +35,11 @@ struct LevelOf {
 };
 
 // Writes the tests (by test number, in the order given) into a file of `kind`; the file's tables
-// of that kind are made anew, other tables in it stay. A table that cannot be created is told
-// at once ("Error creating <table>: <code>, <text>") and the rest is written all the same; the
-// tables and records go in one transaction, so a cancelled export changes nothing. Persons, exercises, groups, memberships and reference levels
+// of that kind are made anew, other tables in it stay. The tables and records go in one
+// transaction: a cancelled export changes nothing, and neither does one whose file or tables
+// cannot be made or whose transaction cannot be committed (a full disk), whose problem ("Error
+// creating <table>: <code>, <text>") the caller tells in one message. A record not found or not
+// written is noted among the problems and the rest is written all the same. Persons, exercises, groups, memberships and reference levels
 // are written once, however many tests name them. `levels` are copied first, where stored, for a
 // kind with reference levels, so the file has them even without a test.
 WriteOutcome writeExchangeFile(const ExchangeKind& kind, const QString& exchangeName,

@@ -9,8 +9,7 @@
 #include "core/thread_context.h"
 #include "core/work_progress.h"
 #include "shell/fixed_texts.h"
-#include "spreadsheet/easy_excel.h"
-#include "spreadsheet/excel_session.h"
+#include "spreadsheet/excel_run.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
@@ -73,8 +72,9 @@ std::vector<TappingReportRow> FillFittsReportList() {
 }
 
 bool ExportFittsToExcel(const std::vector<TappingReportRow>& rows) {
-  spreadsheet::EasyExcel excel;
-  excel.ADDWORKBOOK(spreadsheet::WorkbookUse::Own);
+  // The one Excel flow, in a workbook of its own: a cancelled run writes nothing.
+  spreadsheet::ExcelRun run(spreadsheet::ExcelVariant::OutsideSession);
+  spreadsheet::EasyExcel& excel = run.excel();
   ReportTable headers(u"FittsPad1");
   ReportTable trials(u"FittsPad2");
   int row = 1, column = 1;
@@ -130,13 +130,9 @@ bool ExportFittsToExcel(const std::vector<TappingReportRow>& rows) {
       return true;
     });
   }
-  if (WorkProgress::cancelled()) {
-    excel.discard();
-    return false;
-  }
-  spreadsheet::ExcelSession::instance().setRow(row);
-  spreadsheet::ExcelSession::instance().setColumn(column);
-  return excel.KILL();
+  // The session's place follows the last cell written.
+  run.placeSessionAt(row, column);
+  return run.finish();
 }
 
 }  // namespace kinovar::field_windows

@@ -25,8 +25,9 @@ std::vector<TappingReportRow> FillFittsReportList();
 // Writes each marked row's test on a sheet of a new workbook of its own (the first on the
 // workbook's first sheet): twelve labels and values from row 1, the trial headers in row 13, a
 // trial a row from row 14. The Excel session's row and column are left at the last cell written;
-// its window is not started. No row marked gives an empty workbook. False when the file could not
-// be written (the user has been told).
+// its window is not started. No row marked gives an empty workbook. The one Excel flow
+// (spreadsheet::ExcelRun): a cancelled export writes nothing and leaves the session's place. False
+// when cancelled or when the file could not be written (the user has been told).
 bool ExportFittsToExcel(const std::vector<TappingReportRow>& rows);
 
 }  // namespace kinovar::field_windows

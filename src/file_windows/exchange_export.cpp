@@ -6,6 +6,7 @@
 #include "exchange/exchange_writer.h"
 #include "file_windows/export_names.h"
 #include "file_windows/file_name_dialog.h"
+#include "file_windows/text_export.h"
 #include "platform/prompt.h"
 #include "report/progress_run.h"
 #include "translation/tp_str.h"
@@ -18,11 +19,15 @@ bool exportExchangeFile(const exchange::ExchangeKind& kind, const std::vector<in
   if (!ExportDataFileName(parent)) return false;
   exchange::WriteOutcome outcome;
   report::runWithProgress(parent, [&] { outcome = exchange::writeExchangeFile(kind, exchangeName(), testNumbers, levels); });
-  if (outcome.complete) return true;
   if (outcome.cancelled) return false;  // the user knows
+  if (outcome.complete) {
+    tellWritten({outcome.path});
+    return true;
+  }
   const QString file = outcome.path.isEmpty() ? exchangeName() : QDir::toNativeSeparators(outcome.path);
-  PromptService::tellTranslated(translated("The exchange file is not complete:") + QLatin1Char(' ') +
-                                    file + QStringLiteral("\n\n") + outcome.problems.join(QLatin1Char('\n')),
+  const QString what = outcome.unchanged ? translated("The exchange file was not written; an earlier file of the name is kept:")
+                                         : translated("The exchange file is not complete:");
+  PromptService::tellTranslated(what + QLatin1Char(' ') + file + QStringLiteral("\n\n") + outcome.problems.join(QLatin1Char('\n')),
                                 translated("Export to Kinovar format"));
   return false;
 }

@@ -2,8 +2,10 @@
 // asked afresh (a cancelled dialog writes nothing, so no export reuses an earlier name), the
 // marked tests are written in list order with what they name, and whatever the file lacks (a
 // test deleted since the list was filled, a person, exercise or group not found, a record not
-// written) is told in one message. The writing runs under the progress window of every long
-// export (report/progress_run.h); a cancelled export leaves the file as it was and tells nothing.
+// written) is told in one message, as is a file that could not be written at all (a full disk:
+// the earlier file kept); a whole file is told written. The writing runs under the progress window
+// of every long export (report/progress_run.h); a cancelled export leaves the file as it was and
+// tells nothing.
 //
 // Runs modally on the caller's logical thread.
 #pragma once

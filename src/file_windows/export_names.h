@@ -13,7 +13,8 @@ namespace kinovar::file_windows {
 // GLO:EXCHANGENAME: the base name of the next exchange file, "export\" and the name.
 QString& exchangeName();
 // The text export the user named last in "Give the file a name": when it is written, the user
-// is told where it went. Exports written under a name from a register or the settings are not.
+// is told where it went. Files written under a name from a register or the settings are told by
+// their EXPORT button, once for its set (report_selection::writeAutomaticExports).
 QString& userNamedTextExport();
 // GLO:READASCII1: the text file the viewer shows, the whole path as chosen or typed.
 QString& readAscii1();

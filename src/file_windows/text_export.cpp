@@ -1,10 +1,13 @@
 #include "file_windows/text_export.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "core/work_progress.h"
 #include "file_windows/export_names.h"
+#include "platform/file_replacement.h"
 #include "platform/program_folder.h"
+#include "report/progress_run.h"
 #include "platform/prompt.h"
 #include "tables/catalogue/catalogue.h"
 #include "tables/table_access.h"
@@ -15,12 +18,6 @@ namespace kinovar::file_windows {
 
 using tables::TableAccess;
 
-namespace {
-
-QString asidePath(const QString& path) { return path + QStringLiteral(".part"); }
-
-}  // namespace
-
 TextExport::TextExport() : table_(&TableAccess::of(u"ASCII2")), name_(tables::catalogue::asciiFileName()) {
   // A name given in the dialog whose export never came is not told with a later one.
   if (userNamedTextExport() != name_) userNamedTextExport().clear();
@@ -30,9 +27,16 @@ TextExport::TextExport() : table_(&TableAccess::of(u"ASCII2")), name_(tables::ca
     return;
   }
   makeFolderOf(name_);  // a failure shows as the file's own below
+  QString reason;
+  aside_ = makeAsideFile(ProgramFolder::resolve(name_), &reason);
+  if (aside_.isEmpty()) {
+    // Told by the name the user gave: the aside file is none of the user's.
+    tables::showMessage(tables::TableMessage::FileCreation, {name_, reason});
+    return;
+  }
   // The table opens the file its name names; the lines go aside until the export is whole.
   QString& name = tables::catalogue::asciiFileName();
-  name = asidePath(name_);
+  name = aside_;
   ok_ = table_->create();
   name = name_;
 }
@@ -73,17 +77,25 @@ bool TextExport::close(bool whole) {
   closed_ = true;
   batch_.clear();
   if (table_->isOpen()) table_->close();
-  if (name_.trimmed().isEmpty()) return false;
-  const QString path = ProgramFolder::resolve(name_);
-  const QString aside = ProgramFolder::resolve(asidePath(name_));
+  if (aside_.isEmpty()) return false;
   if (!whole) {
-    QFile::remove(aside);
+    QFile::remove(aside_);
     return false;
   }
   QString reason;
-  if (replaceWithPart(aside, path, &reason)) return true;
+  if (replaceWithPart(aside_, ProgramFolder::resolve(name_), &reason)) return true;
   tables::showMessage(tables::TableMessage::FileCreation, {name_, reason});
   return false;
+}
+
+void tellWritten(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  QStringList lines;
+  for (const QString& path : paths) lines << translated("The file %1 was written.").arg(QDir::toNativeSeparators(path));
+  // After the progress window has gone: the work it showed is done.
+  report::tellWhenProgressEnds([text = lines.join(QLatin1Char('\n'))] {
+    PromptService::tellTranslated(text, translated("Information"), PromptIcon::Information);
+  });
 }
 
 bool TextExport::finish() {
@@ -94,9 +106,7 @@ bool TextExport::finish() {
   // told once.
   QString& named = userNamedTextExport();
   if (ok_ && !named.isEmpty() && named == tables::catalogue::asciiFileName()) {
-    PromptService::tellTranslated(
-        translated("The file %1 was written.").arg(ProgramFolder::resolve(named)),
-        translated("Information"), PromptIcon::Information);
+    tellWritten({ProgramFolder::resolve(named)});
     named.clear();
   }
   return ok_;

@@ -1,10 +1,11 @@
 // The writer of every text export: it creates the text export table ASCII2 anew under the name
 // in GLO:ASCIIFILENAME (its folder made when missing) and adds one line per call, or the lines of
 // a long block in batches (addBatched). Lines are written whole, however long: the table's record
-// would cut them at 300 characters, which silently dropped exported values. The lines go to
-// <file>.part, which finish() puts in place of the file only when every line got there and the
-// export was not cancelled (core/work_progress.h); otherwise it is removed, and an earlier file of
-// the name stays as it was.
+// would cut them at 300 characters, which silently dropped exported values. The lines go to a file
+// aside (platform/file_replacement.h), which finish() puts in place of the file only when every
+// line got there and the export was not cancelled (core/work_progress.h); otherwise it is removed,
+// and an earlier file of the name stays as it was. Every message names the file by the user's
+// name.
 //
 //   tables::catalogue::asciiFileName().clear();
 //   if (!AsciiName(this)) return;            // no name given
@@ -56,10 +57,15 @@ class TextExport {
   bool close(bool whole);
 
   tables::TableAccess* table_ = nullptr;
-  QString name_;  // GLO:ASCIIFILENAME as the export began
+  QString name_;   // GLO:ASCIIFILENAME as the export began
+  QString aside_;  // where the lines go until the export is whole
   bool ok_ = false;
   bool closed_ = false;
   QStringList batch_;
 };
+
+// Tells once, in one message, that the files (native paths) were written ("The file ... was
+// written."), after the progress window of the running work has closed.
+void tellWritten(const QStringList& paths);
 
 }  // namespace kinovar::file_windows

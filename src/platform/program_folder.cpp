@@ -5,9 +5,6 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSaveFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "platform/shipped_files.h"
 
@@ -105,14 +102,6 @@ bool ProgramFolder::prepare(QString* error) {
   }
   return installShippedFiles(shippedSoundCues(), InstalledCopy::Keep, error) &&
          installShippedFiles(shippedHelpPages(), InstalledCopy::ReplaceWhenDifferent, error);
-}
-
-bool replaceWithPart(const QString& part, const QString& path, QString* reason) {
-  if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0) return true;
-  const int error = errno;
-  QFile::remove(part);
-  if (reason) *reason = QString::fromLocal8Bit(std::strerror(error));
-  return false;
 }
 
 }  // namespace kinovar

@@ -34,8 +34,4 @@ class ProgramFolder {
   static const QStringList& subfolders();
 };
 
-// A file written aside as `part` takes the place of `path` in one step, so `path` is always either
-// the earlier file or the whole new one. On failure the part is removed and `reason` says why.
-bool replaceWithPart(const QString& part, const QString& path, QString* reason = nullptr);
-
 }  // namespace kinovar

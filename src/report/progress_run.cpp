@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/work_progress.h"
 #include "presenters/window_translator.h"
@@ -83,18 +85,28 @@ bool ProgressRun::run(const std::function<bool()>& slice, const std::function<in
 
 namespace {
 
-// The steps of the work running under a progress window. A step reads the clock and, once a
-// tick, shows the share done and handles the events: Cancel among them. No event is handled
-// before the window shows, so nothing else runs inside a short export. The work may take the
-// window's parent, and the window with it, away (a command that closes its window).
+// The steps of the work running under a progress window. The clock and the busy cursor start at
+// the first step: what comes before it (a name dialog the user types in) is not the work. A step
+// reads the clock and, once a tick, shows the share done and handles the events: Cancel among
+// them. No event is handled before the window shows, so nothing else runs inside a short export.
+// The work may take the window's parent, and the window with it, away (a command that closes its
+// window).
 class ShownSteps final : public WorkProgress {
  public:
-  ShownSteps(ProgressRun& window, std::function<void(int)> show) : window_(&window), show_(std::move(show)) {
-    clock_.start();
+  ShownSteps(ProgressRun& window, std::function<void(int)> show)
+      : window_(&window),
+        show_(std::move(show)),
+        // The busy cursor over the window that waits, not the whole program: a message the work
+        // shows (a file that cannot be written) keeps its own cursor.
+        waiting_(window.parentWidget() ? window.parentWidget()->window() : nullptr) {}
+  ~ShownSteps() override {
+    if (!waiting_ || !clock_.isValid()) return;
+    ownCursor_ ? waiting_->setCursor(cursorBefore_) : waiting_->unsetCursor();
   }
 
  private:
   bool onStep(int64_t done, int64_t total) override {
+    if (!clock_.isValid()) start();
     if (!window_ || clock_.elapsed() < nextTick_) return true;
     nextTick_ = clock_.elapsed() + ProgressRun::kTimerMs;
     show_(total > 0 ? int(std::clamp<int64_t>(done * 100 / total, 0, 100)) : 0);
@@ -106,23 +118,31 @@ class ShownSteps final : public WorkProgress {
     return !window_ || !window_->cancelled();
   }
 
+  void start() {
+    clock_.start();
+    if (!waiting_) return;
+    ownCursor_ = waiting_->testAttribute(Qt::WA_SetCursor);
+    cursorBefore_ = waiting_->cursor();
+    waiting_->setCursor(Qt::WaitCursor);
+  }
+
   QPointer<ProgressRun> window_;
   std::function<void(int)> show_;
-  QElapsedTimer clock_;
+  QPointer<QWidget> waiting_;
+  bool ownCursor_ = false;
+  QCursor cursorBefore_;
+  QElapsedTimer clock_;  // not valid before the first step
   qint64 nextTick_ = ProgressRun::kTimerMs;  // work shorter than the first tick shows nothing
 };
+
+// The notices of the outermost run under way on this thread, told once its window has gone.
+thread_local std::vector<std::function<void()>>* noticesAfterRun = nullptr;
 
 }  // namespace
 
 bool ProgressRun::runSteps(const std::function<void()>& work) {
   cancelled_ = false;
   const QPointer<ProgressRun> self(this);
-  // The busy cursor over the window that waits, not the whole program: a message the work shows
-  // (a file that cannot be written) keeps its own cursor.
-  const QPointer<QWidget> waiting = parentWidget() ? parentWidget()->window() : nullptr;
-  const bool ownCursor = waiting && waiting->testAttribute(Qt::WA_SetCursor);
-  const QCursor before = waiting ? waiting->cursor() : QCursor();
-  if (waiting) waiting->setCursor(Qt::WaitCursor);
   bool cancelled = false;
   {
     ShownSteps steps(*this, [self](int percent) {
@@ -131,7 +151,6 @@ bool ProgressRun::runSteps(const std::function<void()>& work) {
     work();
     cancelled = WorkProgress::cancelled();
   }
-  if (waiting) ownCursor ? waiting->setCursor(before) : waiting->unsetCursor();
   if (self) hide();
   return !cancelled;
 }
@@ -143,11 +162,22 @@ bool runWithProgress(QWidget* parent, const std::function<void()>& work) {
     work();
     return !WorkProgress::cancelled();
   }
+  std::vector<std::function<void()>> notices;
+  const auto outerNotices = std::exchange(noticesAfterRun, &notices);
   // On the heap: the work may close the parent, which takes its children along.
   const QPointer<ProgressRun> progress = new ProgressRun(parent ? parent : QApplication::activeWindow());
   const bool finished = progress->runSteps(work);
   delete progress.data();
+  noticesAfterRun = outerNotices;
+  for (const std::function<void()>& notice : notices) notice();
   return finished;
+}
+
+void tellWhenProgressEnds(std::function<void()> notice) {
+  if (noticesAfterRun)
+    noticesAfterRun->push_back(std::move(notice));
+  else
+    notice();
 }
 
 }  // namespace kinovar::report

@@ -30,9 +30,9 @@ class ProgressRun : public QDialog {
   bool run(const std::function<bool()>& slice, const std::function<int()>& percent);
   bool cancelled() const { return cancelled_; }
 
-  // Runs `work` on this thread as it tells its steps (core/work_progress.h): a busy cursor at
-  // once, this window from the first tick on, its bar following the steps, the events handled at
-  // each tick; Cancel makes the next step answer false. While it shows, the window is
+  // Runs `work` on this thread as it tells its steps (core/work_progress.h): from its first step
+  // on a busy cursor, this window from the first tick after it, its bar following the steps, the
+  // events handled at each tick; Cancel makes the next step answer false. While it shows, the window is
   // application-modal, so no other command starts inside the work. True when the work ran to its
   // end uncancelled.
   bool runSteps(const std::function<void()>& work);
@@ -54,5 +54,9 @@ class ProgressRun : public QDialog {
 // The one road of a long export: `work` run under a ProgressRun of `parent` (the active window
 // when null), or within the run already under way. True when it was not cancelled.
 bool runWithProgress(QWidget* parent, const std::function<void()>& work);
+
+// Tells `notice` (that the work's files were written) once the progress window of the run under
+// way has closed, so no message stands over a window whose work is done; at once outside a run.
+void tellWhenProgressEnds(std::function<void()> notice);
 
 }  // namespace kinovar::report

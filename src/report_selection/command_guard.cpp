@@ -24,7 +24,7 @@ void CommandGuard::run(const std::function<void()>& command) {
   const QPointer<CommandGuard> alive(this);
   running_ = true;
   // Every command of a report or curve window may be a long export: the busy cursor, and the
-  // progress window with Cancel once the export tells its steps (report/progress_run.h).
+  // progress window with Cancel, from the export's first step on (report/progress_run.h).
   report::runWithProgress(qobject_cast<QWidget*>(parent()), command);
   if (!alive) return;
   running_ = false;

@@ -9,8 +9,8 @@
 //   repeatOnNextExport(this, [this] { excelExport(); });   // export_steps.h, also guarded
 //
 // A command runs on the progress road of every long export (report/progress_run.h,
-// `runWithProgress`): a busy cursor over the window, and the progress window with Cancel when the
-// command is an export that tells its steps. The guard is a child of its window, so both go
+// `runWithProgress`): once its export tells its first step (after any name dialog), a busy cursor
+// over the window, and the progress window with Cancel when it outlasts a moment. The guard is a child of its window, so both go
 // together. GUI thread only.
 #pragma once
 #include <QObject>

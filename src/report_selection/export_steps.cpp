@@ -3,16 +3,20 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/work_progress.h"
 #include "exchange/exchange_kind.h"
 #include "file_windows/exchange_export.h"
 #include "file_windows/export_names.h"
 #include "file_windows/file_name_dialog.h"
+#include "file_windows/text_export.h"
 #include "file_windows/text_line.h"
+#include "platform/file_replacement.h"
 #include "platform/prompt.h"
 #include "report_selection/command_guard.h"
 #include "shell/global_data.h"
 #include "spreadsheet/excel_run.h"
 #include "tables/catalogue/catalogue.h"
+#include "tables/table_messages.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::report_selection {
@@ -69,6 +73,24 @@ ExportTarget automaticExportFile(const QString& name, const QString& extension) 
   if (const QString problem = exportFolderProblem(); !problem.isEmpty()) return {.problem = problem};
   if (const QString problem = file_windows::exportNameProblem(name); !problem.isEmpty()) return {.problem = problem};
   return {.path = QDir(glo().exportPath.trimmed()).filePath(file_windows::clipped(name) + QLatin1Char('.') + extension)};
+}
+
+bool writeAutomaticExports(const std::vector<AutomaticFile>& files) {
+  if (files.empty()) return true;
+  ReplacedTogether together;
+  WorkSteps steps(int64_t(files.size()));
+  for (const AutomaticFile& file : files)
+    if (!steps.next() || !file.write(file.path)) return false;
+  if (WorkProgress::cancelled()) return false;
+  const QStringList written = together.paths();
+  QString failed;
+  QString reason;
+  if (!together.commit(&failed, &reason)) {
+    tables::showMessage(tables::TableMessage::FileCreation, {QDir::toNativeSeparators(failed), reason});
+    return false;
+  }
+  file_windows::tellWritten(written);
+  return true;
 }
 
 }  // namespace kinovar::report_selection

@@ -46,6 +46,18 @@ ExportTarget automaticExportFile(const QString& name, const QString& extension);
 // they can.
 QString exportFolderProblem();
 
+// The files of one EXPORT button, kept or replaced as one set: each `write` writes its file at
+// `path` (a text export through GLO:ASCIIFILENAME, a picture) and answers whether it got there
+// whole; once all did, they are put in place together and told in one message ("The file ... was
+// written."). A cancel heard before a file, a file its writer could not write (it told why) or one
+// that cannot be put in place (told here, by its name) leaves every earlier file of the set as it
+// was and no other file; false then.
+struct AutomaticFile {
+  QString path{};
+  std::function<bool(const QString& path)> write{};
+};
+bool writeAutomaticExports(const std::vector<AutomaticFile>& files);
+
 }  // namespace kinovar::report_selection
 
 namespace kinovar::report_selection {

@@ -241,20 +241,25 @@ bool writeRehabTextFile() {
   const QString exercise = dropLists().exercise;
   forEachRehabRep(nullptr, [&](const TableAccess& rep, const Record& r) {
     const auto text = [&](const char16_t* label, int element = 0) { return r.text(rep.field(label), element); };
+    // The report table keeps its numbers as the printed report shows them; the text files write
+    // every number with a decimal comma.
+    const auto number = [&](const char16_t* label, int element = 0) {
+      return file_windows::withDecimalComma(text(label, element));
+    };
     QStringList fields{exercise,
                        formatPicture(u"@D8", r.number(rep.field(u"REHREP:DATE"))),
                        formatPicture(u"@T4", r.number(rep.field(u"REHREP:TIME"))),
                        text(u"REHREP:NAME"),
                        text(u"REHREP:SIDE"),
-                       text(u"REHREP:EXTERNALLOAD"),
-                       text(u"REHREP:TOTALLOAD"),
-                       text(u"REHREP:PERCENTBWINCLUDED"),
+                       number(u"REHREP:EXTERNALLOAD"),
+                       number(u"REHREP:TOTALLOAD"),
+                       number(u"REHREP:PERCENTBWINCLUDED"),
                        text(u"REHREP:TESTTYPE"),
                        text(u"REHREP:FORCECOND"),
                        text(u"REHREP:ANGLECOND"),
-                       text(u"REHREP:DISPLECC"),
-                       text(u"REHREP:DISPLCON")};
-    for (int i = 0; i < kResultTexts; ++i) fields << text(u"REHREP:RESULTDATA", i);
+                       number(u"REHREP:DISPLECC"),
+                       number(u"REHREP:DISPLCON")};
+    for (int i = 0; i < kResultTexts; ++i) fields << number(u"REHREP:RESULTDATA", i);
     lines << file_windows::fieldLine(fields);
   });
   file_windows::TextExport out;

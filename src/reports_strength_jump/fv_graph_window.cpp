@@ -10,6 +10,7 @@
 #include "charts/chart_view.h"
 #include "core/latin1.h"
 #include "core/picture.h"
+#include "core/work_progress.h"
 #include "lists/curve_helpers.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
@@ -219,6 +220,7 @@ void ForceVelocityGraphWindow::printReport() {
 bool writeForceVelocityPicture(const QString& fileName, QSize size) {
   const ForceVelocityGraph graph(readGraphSets());
   if (charts::writePicture(forceVelocityChart(graph, glo().loadUnit, glo().loadUnitText), size, fileName)) return true;
+  if (WorkProgress::cancelled()) return false;  // the user knows
   PromptService::tell(translated("The graph could not be written to %1.").arg(fileName));
   return false;
 }

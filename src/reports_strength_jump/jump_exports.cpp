@@ -5,6 +5,7 @@
 #include "core/latin1.h"
 #include "file_windows/text_export.h"
 #include "file_windows/text_line.h"
+#include "report_selection/export_steps.h"
 #include "reports_strength_jump/jump_codes.h"
 #include "reports_strength_jump/work_table_rows.h"
 #include "spreadsheet/excel_run.h"
@@ -62,17 +63,10 @@ const QStringList& jumpTitles(bool withPower) {
   return withPower ? rebound : series;
 }
 
-// The jumps of one test of JumpRep3b in key order.
+// The jumps of one test of JumpRep3b in key order, each a step of the export.
 template <typename Each>
-void eachJump(int32_t testNo, Each each) {
-  OpenedTable jumps(u"JumpRep3b");
-  if (!jumps.isOpen()) return;
-  jumps->record().clear();
-  jumps->record().set(u"JMPR3B:TESTNO", testNo);
-  jumps->scanInOrder(jumps->key(u"JMPR3B:KeyTestNo"), 1, [&](Record& r) {
-    each(r);
-    return true;
-  });
+void eachJump(int32_t testNo, WorkSteps& steps, Each each) {
+  eachRowOfTest(u"JumpRep3b", u"JMPR3B:KeyTestNo", u"JMPR3B:TESTNO", testNo, steps, each);
 }
 
 // Kinds 1, 2 and 4: a title row, a row per work-table row, an empty row.
@@ -104,7 +98,8 @@ void tableToExcel(ExcelRun& run, JumpReportKind kind) {
 void testsToExcel(ExcelRun& run, JumpReportKind kind) {
   const bool rebound = kind == JumpReportKind::ReboundJumps;
   int row = run.row();
-  eachRow(u"JumpRep3a", [&](const Record& test) {
+  WorkSteps steps = rowSteps(u"JumpRep3b");
+  eachTestRow(u"JumpRep3a", [&](const Record& test) {
     run.writeHeader(row, {latin1("Name")});
     run.writeText(row++, 1, clipped(txt(test, u"JMPR3A:ATHLETE")));
     run.writeHeader(row, {latin1("Date")});
@@ -116,7 +111,7 @@ void testsToExcel(ExcelRun& run, JumpReportKind kind) {
       run.writeText(row++, 1, clipped(txt(test, u"JMPR3A:DESCRIPTION")));
     }
     run.writeHeader(row++, jumpTitles(rebound));
-    eachJump(whole(test, u"JMPR3A:TESTNO"), [&](const Record& jump) {
+    eachJump(whole(test, u"JMPR3A:TESTNO"), steps, [&](const Record& jump) {
       int k = 0;
       for (const char16_t* field : {u"JMPR3B:JUMPTIME", u"JMPR3B:JUMPNO", u"JMPR3B:HCG", u"JMPR3B:TC", u"JMPR3B:TF"})
         run.writeNumber(row, k++, num(jump, field));
@@ -133,12 +128,13 @@ QString longTime(const Record& r, QStringView field) { return formatPicture(u"@T
 
 void testsToText(QStringList& lines, JumpReportKind kind) {
   const bool rebound = kind == JumpReportKind::ReboundJumps;
-  eachRow(u"JumpRep3a", [&](const Record& test) {
+  WorkSteps steps = rowSteps(u"JumpRep3b");
+  eachTestRow(u"JumpRep3a", [&](const Record& test) {
     lines << latin1("Name: ") + clipped(txt(test, u"JMPR3A:ATHLETE")) << latin1("Date: ") + longDate(test, u"JMPR3A:DATE")
           << latin1("Time: ") + longTime(test, u"JMPR3A:TIME");
     if (!rebound) lines << latin1("Description: ") + clipped(txt(test, u"JMPR3A:DESCRIPTION"));
     lines << titleLine(jumpTitles(rebound), Titles::AsGiven, u"; ");
-    eachJump(whole(test, u"JMPR3A:TESTNO"), [&](const Record& jump) {
+    eachJump(whole(test, u"JMPR3A:TESTNO"), steps, [&](const Record& jump) {
       QStringList fields{comma(jump, u"JMPR3B:JUMPTIME", 7, 2, Sign::Shown), comma(jump, u"JMPR3B:JUMPNO", 3, 0),
                          comma(jump, u"JMPR3B:HCG", 5, 1), comma(jump, u"JMPR3B:TC", 5, 0),
                          comma(jump, u"JMPR3B:TF", 5, 0)};
@@ -219,7 +215,7 @@ QString JumpHeightsTitleLine() {
 }
 
 bool ExportJumpHeights(const std::vector<JumpListRow>& rows, const QString& folder) {
-  bool ok = true;
+  std::vector<report_selection::AutomaticFile> files;
   for (const auto& [code, file] : {std::pair{JumpTypeCode::CMJas, "CMJas.txt"}, {JumpTypeCode::CMJ, "CMJ.txt"}}) {
     QStringList lines;
     for (const JumpListRow& row : rows)
@@ -227,13 +223,15 @@ bool ExportJumpHeights(const std::vector<JumpListRow>& rows, const QString& fold
         lines << fieldLine({row.name, formatPicture(u"@D5", row.date), formatPicture(u"@T4", row.time), row.side,
                             commaNumber(row.hcg, 5, 1)});
     if (lines.isEmpty()) continue;
-    tables::catalogue::asciiFileName() = QDir(folder).filePath(latin1(file));
-    file_windows::TextExport out;
-    out.add(JumpHeightsTitleLine());
-    out.add(lines);
-    ok = out.finish() && ok;
+    files.push_back({.path = QDir(folder).filePath(latin1(file)), .write = [lines](const QString& path) {
+                       tables::catalogue::asciiFileName() = path;
+                       file_windows::TextExport out;
+                       out.add(JumpHeightsTitleLine());
+                       out.add(lines);
+                       return out.finish();
+                     }});
   }
-  return ok;
+  return report_selection::writeAutomaticExports(files);
 }
 
 }  // namespace kinovar::reports_strength_jump

@@ -21,8 +21,9 @@ bool JumpTextExport(JumpReportKind kind);
 
 QString JumpHeightsTitleLine();
 // CMJas.txt and CMJ.txt in `folder` from the marked rows of those jump types, in list order; a
-// file whose type has no marked row is neither created nor changed. False when a file could not
-// be written (told once).
+// file whose type has no marked row is neither created nor changed. The two are one set, told
+// once when written; a cancel or a file that could not be written (told once) leaves both as they
+// were, and the answer is false.
 bool ExportJumpHeights(const std::vector<JumpListRow>& rows, const QString& folder);
 
 }  // namespace kinovar::reports_strength_jump

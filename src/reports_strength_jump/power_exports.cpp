@@ -23,16 +23,12 @@ using tables::TableAccess;
 
 namespace {
 
-// The repetitions of one endurance test, from repetition 1 on, in key order.
+// The repetitions of one endurance test, from repetition 1 on, in key order, each a step of the
+// export.
 template <typename Each>
-void eachRepetition(int32_t testNo, Each each) {
-  OpenedTable reps(u"TRAIN2Rep");
-  if (!reps.isOpen()) return;
-  reps->record().clear();
-  reps->record().set(u"TR2REP:TESTNO", testNo);
-  reps->scanInOrder(reps->key(u"TR2REP:TestNoKey"), 1, [&](Record& r) {
+void eachRepetition(int32_t testNo, WorkSteps& steps, Each each) {
+  eachRowOfTest(u"TRAIN2Rep", u"TR2REP:TestNoKey", u"TR2REP:TESTNO", testNo, steps, [&](const Record& r) {
     if (whole(r, u"TR2REP:REPNO") >= 1) each(r);
-    return true;
   });
 }
 
@@ -86,7 +82,8 @@ void MaxPowerToExcel(ExcelRun& run) {
 
 void EnduranceToExcel(ExcelRun& run) {
   int row = run.row();
-  eachRow(u"TRAIN1Rep", [&](const Record& test) {
+  WorkSteps steps = rowSteps(u"TRAIN2Rep");
+  eachTestRow(u"TRAIN1Rep", [&](const Record& test) {
     const auto label = [&](const QString& text) { run.writeHeader(row, {text}); };
     label(translated("Name"));
     run.writeText(row++, 1, clipped(txt(test, u"TR1REP:ATHLETENAME")));
@@ -105,7 +102,7 @@ void EnduranceToExcel(ExcelRun& run) {
                               "AVn[m/s]", "APn[W]", "AFn[N]"})
       titles << latin1(title);
     run.writeHeader(row++, titles);
-    eachRepetition(whole(test, u"TR1REP:TESTNO"), [&](const Record& rep) {
+    eachRepetition(whole(test, u"TR1REP:TESTNO"), steps, [&](const Record& rep) {
       struct Rounded {
         const char16_t* field;
         double step;
@@ -141,7 +138,8 @@ void FVSummaryToExcel() {
   OpenedTable sets(u"MaxPowRep1a");
   if (sets.isOpen()) {
     Record& r = sets->record();
-    for (int32_t setNo = 1;; ++setNo) {
+    WorkSteps steps(sets->records());
+    for (int32_t setNo = 1; steps.next(); ++setNo) {
       r.clear();
       r.set(u"POWREP1A:SETNO", setNo);
       if (!sets->fetch(sets->key(u"POWREP1A:KeySetNo"))) break;
@@ -222,7 +220,10 @@ bool EnduranceTextExport() {
       tests->scan([&](const Record& r) {
         found = true;
         testNo = whole(r, u"TR1REP:TESTNO");
-        const auto plain = [&](const char16_t* field) { return plainNumber(float(num(r, field))); };
+        // Plain, with the decimal comma of every number in the text files.
+        const auto plain = [&](const char16_t* field) {
+          return file_windows::withDecimalComma(plainNumber(float(num(r, field))));
+        };
         const QString unit = glo().loadUnitText;
         lines << latin1("Test no: ") + QString::number(testNo)
               << latin1("Date: ") + QString::number(whole(r, u"TR1REP:DATE"))

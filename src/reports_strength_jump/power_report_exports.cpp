@@ -99,29 +99,27 @@ void PowerAutomaticExports(PowerReportWindow& w) {
     PromptService::tell(problem, translated("Error"), PromptIcon::Exclamation);
     return;
   }
-  // Each file by its name in the export folder; a refused name or folder is told and skipped.
-  const auto target = [](const QString& name, const char* extension) {
+  // Each file by its name in the export folder; a refused name is told and its file skipped.
+  std::vector<report_selection::AutomaticFile> files;
+  const auto add = [&](const QString& name, const char* extension, std::function<bool(const QString&)> write) {
     const report_selection::ExportTarget file = report_selection::automaticExportFile(name, latin1(extension));
     if (!file.problem.isEmpty()) PromptService::tell(file.problem, translated("Error"), PromptIcon::Exclamation);
-    return file.path;
+    else files.push_back({.path = file.path, .write = std::move(write)});
   };
-  if (!names[0].isEmpty() && isMaxPower(w)) {
-    if (const QString path = target(names[0], "txt"); !path.isEmpty()) {
+  const auto textFile = [](const std::function<bool()>& write) {
+    return [write](const QString& path) {
       tables::catalogue::asciiFileName() = path;
-      if (w.buildForceVelocityTables()) FVSummaryTextExport();
-    }
-  }
-  if (!names[1].isEmpty()) {
-    if (const QString path = target(names[1], "txt"); !path.isEmpty()) {
-      tables::catalogue::asciiFileName() = path;
-      testTextOf(w);
-    }
-  }
-  if (!names[2].isEmpty()) {
-    // The graph of the force-velocity tables as the last force-velocity command left them.
-    if (const QString path = target(names[2], "png"); !path.isEmpty() && forceVelocityPicture())
-      forceVelocityPicture()(path, &w);
-  }
+      return write();
+    };
+  };
+  if (!names[0].isEmpty() && isMaxPower(w))
+    add(names[0], "txt", textFile([&w] { return w.buildForceVelocityTables() && FVSummaryTextExport(); }));
+  if (!names[1].isEmpty()) add(names[1], "txt", textFile([&w] { return testTextOf(w); }));
+  // The graph of the force-velocity tables as the last force-velocity command left them.
+  if (!names[2].isEmpty() && forceVelocityPicture())
+    add(names[2], "png", [&w](const QString& path) { return forceVelocityPicture()(path, &w); });
+  // The files of one EXPORT are one set: all of them replaced, or none.
+  report_selection::writeAutomaticExports(files);
 }
 
 }  // namespace kinovar::reports_strength_jump

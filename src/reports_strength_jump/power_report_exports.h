@@ -25,7 +25,8 @@ std::array<QString, 3> exerciseExportNames(int32_t exerciseId);
 // The EXPORT button: the force-velocity summary text (FILENAME1, max power only), the test text
 // of the kind (FILENAME2) and the force-velocity graph picture (FILENAME3, PNG), each into
 // GLO:EXPORTPATH. Without an export folder, or for a name that would leave it, the user is told
-// and that file is not written.
+// and that file is not written. The files are one set (report_selection::writeAutomaticExports):
+// a cancel or a failure at any file leaves all of them as they were; once written, they are told.
 void PowerAutomaticExports(PowerReportWindow& window);
 
 // Writes the force-velocity graph of MaxPowRep1a and MaxPowRep1b as a picture file; true when it

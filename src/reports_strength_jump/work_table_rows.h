@@ -51,4 +51,40 @@ void eachRow(QStringView label, Each each) {
   });
 }
 
+// The steps of an export that reads a table's rows test by test (eachRowOfTest): one per row of
+// the whole table, so the bar runs once over every test's rows.
+inline WorkSteps rowSteps(QStringView label) {
+  OpenedTable table(label);
+  return WorkSteps(table.isOpen() ? table->records() : 0);
+}
+
+// Every row of a table of tests whose steps are their own rows' (a test's jumps, repetitions): in
+// stored order while the export is not cancelled.
+template <typename Each>
+void eachTestRow(QStringView label, Each each) {
+  OpenedTable table(label);
+  if (!table.isOpen()) return;
+  table->scan([&](tables::Record& r) {
+    if (WorkProgress::cancelled()) return false;
+    each(r);
+    return true;
+  });
+}
+
+// The rows of test `testNo` in a table of many tests' rows, by `key` (the test number first) in
+// key order; each row a step of `steps` (rowSteps).
+template <typename Each>
+void eachRowOfTest(QStringView label, QStringView key, QStringView testField, int32_t testNo, WorkSteps& steps,
+                   Each each) {
+  OpenedTable rows(label);
+  if (!rows.isOpen()) return;
+  rows->record().clear();
+  rows->record().set(testField, testNo);
+  rows->scanInOrder(rows->key(key), 1, [&](tables::Record& r) {
+    if (!steps.next()) return false;
+    each(r);
+    return true;
+  });
+}
+
 }  // namespace kinovar::reports_strength_jump

@@ -86,6 +86,8 @@ void ExcelRun::advanceRow(int rows) {
   ExcelSession::instance().setRow(row_ + rows);
 }
 
+void ExcelRun::placeSessionAt(int row, int column) { placeAfter_ = {row, column}; }
+
 bool ExcelRun::finish() {
   finished_ = true;
   if (WorkProgress::cancelled()) {
@@ -94,6 +96,10 @@ bool ExcelRun::finish() {
     if (beganSession_) ExcelSession::instance().end();
     else if (variant_ != ExcelVariant::OutsideSession) ExcelSession::instance().restore(before_);
     return false;
+  }
+  if (placeAfter_) {
+    ExcelSession::instance().setRow(placeAfter_->first);
+    ExcelSession::instance().setColumn(placeAfter_->second);
   }
   return excel_.KILL();
 }

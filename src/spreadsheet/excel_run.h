@@ -23,6 +23,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "spreadsheet/easy_excel.h"
 #include "spreadsheet/excel_session.h"
@@ -82,6 +84,10 @@ class ExcelRun {
 
   // Leaves the session's start row `rows` below where this run began (not outside the session).
   void advanceRow(int rows);
+  // Leaves the session's start row and column at (`row`, `column`) when the run finishes
+  // uncancelled, whatever its variant: a run of its own workbook whose last cell the session's
+  // place follows (the tapping report).
+  void placeSessionAt(int row, int column);
   // Ends the run: writes the workbooks it changed; false when a file could not be written (the
   // user has been told once). A cancelled run (core/work_progress.h) writes nothing and leaves the
   // workbooks and the session's place and sheet names as they were before it; false.
@@ -93,6 +99,7 @@ class ExcelRun {
   int row_ = 1;
   int column_ = 1;
   ExcelSession::Mark before_;
+  std::optional<std::pair<int, int>> placeAfter_;
   bool beganSession_ = false;
   bool finished_ = false;
 };

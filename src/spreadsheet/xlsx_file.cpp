@@ -8,7 +8,7 @@
 #include <vector>
 #include <xlsxwriter.h>
 
-#include "platform/program_folder.h"
+#include "platform/file_replacement.h"
 #include "spreadsheet/workbook.h"
 
 namespace kinovar::spreadsheet {
@@ -117,15 +117,9 @@ bool writeXlsx(const Workbook& workbook, const QString& path, QString* reason) {
     if (reason) *reason = QStringLiteral("the folder %1 cannot be created").arg(target.absolutePath());
     return false;
   }
-  // The library names no reason when it cannot create its file; trying first gives one.
-  const QString part = path + QStringLiteral(".part");
-  {
-    QFile probe(part);
-    if (!probe.open(QIODevice::WriteOnly)) {
-      if (reason) *reason = probe.errorString();
-      return false;
-    }
-  }
+  // The library names no reason when it cannot create its file; making it first gives one.
+  const QString part = makeAsideFile(path, reason);
+  if (part.isEmpty()) return false;
   const QByteArray partName = QFile::encodeName(part);
   lxw_workbook_options options{};
   lxw_workbook* file = workbook_new_opt(partName.constData(), &options);

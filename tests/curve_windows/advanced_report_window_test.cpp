@@ -461,7 +461,10 @@ TEST_F(AdvancedReportWindowTest, EveryCommandOnceReadBackOutsideTheProgram) {
       kinovar::testing::type(dialog, "FILENAME", t("squat"));
       kinovar::testing::click(dialog, "BUTTONOK");
     });
+    ScriptedPrompts prompts;
     find<QAction>("MEXPORT")->trigger();
+    EXPECT_EQ(prompts.texts(),
+              QStringList{t("The file %1 was written.").arg(QDir(home.root()).filePath(t("export/squat.AD5")))});
   }
   const QString exchange = QDir(home.root()).filePath(t("export/squat.AD5"));
   ASSERT_TRUE(QFile::exists(exchange)) << QDir(home.root()).entryList().join(u' ').toStdString();

@@ -517,7 +517,10 @@ TEST_F(PlatformReportWindowTest, TheExchangeFileOfTwoTestsOfOnePerson) {
       kinovar::testing::type(dialog, "FILENAME", t("stance"));
       kinovar::testing::click(dialog, "BUTTONOK");
     });
+    ScriptedPrompts prompts;
     find<QAction>("OPTIONSEXPORTEXPORTTOKINOVRFORMAT")->trigger();
+    EXPECT_EQ(prompts.texts(),
+              QStringList{t("The file %1 was written.").arg(QDir(home.root()).filePath(t("export/stance.PL5")))});
   }
   const QString exchange = QDir(home.root()).filePath(t("export/stance.PL5"));
   ASSERT_TRUE(QFile::exists(exchange));

@@ -122,7 +122,9 @@ TEST_F(ExchangeWriterTest, RefusesNamesOutsideTheExportFolder) {
   EXPECT_TRUE(QDir(home.root() + u"/export"_s).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(ExchangeWriterTest, WriteProtectedFileIsToldAndNotComplete) {
+// A file that cannot be written changes nothing; what went wrong is the outcome's, for the export
+// step to tell in its one message.
+TEST_F(ExchangeWriterTest, AWriteProtectedFileIsLeftAsItWasAndItsProblemGiven) {
   const int test = jumpTest(person(u"Anna"_s), 0, 1, 70000);
   ASSERT_TRUE(writeExchangeFile(jumps, u"export\\Locked"_s, {test}).complete);
   const QString path = exportPath(u"Locked.JM5"_s);
@@ -132,9 +134,11 @@ TEST_F(ExchangeWriterTest, WriteProtectedFileIsToldAndNotComplete) {
   const WriteOutcome outcome = writeExchangeFile(jumps, u"export\\Locked"_s, {test});
 
   EXPECT_FALSE(outcome.complete);
-  ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_TRUE(prompts.shown().front().text.startsWith(u"Error creating JumpTest1EXP: "_s))
-      << prompts.shown().front().text.toStdString();
+  EXPECT_TRUE(outcome.unchanged);
+  EXPECT_TRUE(prompts.shown().empty());
+  ASSERT_FALSE(outcome.problems.isEmpty());
+  EXPECT_TRUE(outcome.problems.front().startsWith(u"Error creating JumpTest1EXP: "_s))
+      << outcome.problems.join(u'|').toStdString();
   EXPECT_EQ(rows(path, u"JumpTest1EXP"_s), 1);  // the earlier file is as it was
 }
 

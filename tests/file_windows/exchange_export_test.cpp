@@ -2,7 +2,9 @@
 // is missing told once; and the file read back by plain SQL and by the import.
 #include "file_windows/exchange_export.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "exchange/import_fixture.h"
 #include "file_windows/export_names.h"
@@ -83,7 +85,8 @@ TEST_F(ExchangeExportStep, WritesTheMarkedTestsWithTheirPersonOnceAndNamesWhatIs
   EXPECT_EQ(sqlValue(file, u"SELECT group_concat(TESTNO) FROM (SELECT TESTNO FROM Advanced1EXP ORDER BY rowid)"_s),
             QVariant(u"%1,%2"_s.arg(second).arg(first)));  // in list order
   EXPECT_EQ(rows(file, u"Advanced2EXP"_s), 2 * 3 + 2 * 2);
-  EXPECT_TRUE(prompts.shown().empty());
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].text, u"The file %1 was written."_s.arg(file));
 
   // The same name again with the deleted test marked: written without it, and it is named.
   {
@@ -92,9 +95,9 @@ TEST_F(ExchangeExportStep, WritesTheMarkedTestsWithTheirPersonOnceAndNamesWhatIs
     EXPECT_FALSE(ExportAdvancedExchange({first, deleted}));
   }
   EXPECT_EQ(rows(file, u"Advanced1EXP"_s), 1);
-  ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_TRUE(prompts.shown()[0].text.contains(u"squad.AD5"_s)) << prompts.shown()[0].text.toStdString();
-  EXPECT_TRUE(prompts.shown()[0].text.contains(u"Test %1 not found"_s.arg(deleted))) << prompts.shown()[0].text.toStdString();
+  ASSERT_EQ(prompts.shown().size(), 2u);
+  EXPECT_TRUE(prompts.shown()[1].text.contains(u"squad.AD5"_s)) << prompts.shown()[1].text.toStdString();
+  EXPECT_TRUE(prompts.shown()[1].text.contains(u"Test %1 not found"_s.arg(deleted))) << prompts.shown()[1].text.toStdString();
 
   // A cancelled name writes nothing: the earlier file stays as it was, and no ".AD5" appears.
   QFile earlier(file);
@@ -111,7 +114,40 @@ TEST_F(ExchangeExportStep, WritesTheMarkedTestsWithTheirPersonOnceAndNamesWhatIs
   EXPECT_EQ(exchangeName(), QString());
   EXPECT_FALSE(QFile::exists(exportPath(u".AD5"_s)));
   EXPECT_FALSE(QFile::exists(home.path(u".AD5"_s)));
-  EXPECT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown().size(), 2u);
+}
+
+// A full disk (the file's journal on /dev/full, which takes no byte): the earlier file stays as
+// it was and the failure is told in one message, not one per table.
+TEST_F(ExchangeExportStep, AFullDiskKeepsTheEarlierFileAndIsToldOnce) {
+  const int anna = person(u"Anna"_s);
+  const int squat = exercise(u"Squat"_s, 1);
+  const int32_t test = advancedTest(anna, squat, 0, 81000, 2);
+  {
+    ModalScript script;
+    nameDialog(script, u"squad"_s);
+    ASSERT_TRUE(ExportAdvancedExchange({test}));
+  }
+  const QString file = exportPath(u"squad.AD5"_s);
+  QFile earlier(file);
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  const QByteArray before = earlier.readAll();
+  earlier.close();
+  const QString journal = file + u"-journal"_s;
+  ASSERT_TRUE(QFile::link(u"/dev/full"_s, journal));
+  {
+    ModalScript script;
+    nameDialog(script, u"squad"_s);
+    EXPECT_FALSE(ExportAdvancedExchange({test}));
+  }
+  QFile::remove(journal);
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), before);
+  ASSERT_EQ(prompts.shown().size(), 2u);  // "written", then the one failure
+  const QString told = prompts.shown()[1].text;
+  EXPECT_TRUE(told.startsWith(u"The exchange file was not written; an earlier file of the name is kept: "_s)) << told.toStdString();
+  EXPECT_TRUE(told.contains(u"squad.AD5"_s)) << told.toStdString();
+  EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList{u"squad.AD5"_s});
 }
 
 TEST_F(ExchangeExportStep, TheFileComesInWholeThroughTheImport) {

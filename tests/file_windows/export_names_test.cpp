@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QWidget>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -12,9 +14,11 @@
 #include "file_windows/text_export.h"
 #include "file_windows/text_line.h"
 #include "core/picture.h"
+#include "report/progress_run.h"
 #include "support/cancelling_progress.h"
 #include "support/records_fixture.h"
 #include "support/screenshots.h"
+#include "support/without_permission_override.h"
 #include "tables/catalogue/catalogue.h"
 
 namespace kinovar::file_windows::testing {
@@ -244,6 +248,11 @@ TEST(TextLines, ClipValuesJoinFieldsAndTranslateOnlyLabels) {
   EXPECT_EQ(titleLine({QStringLiteral("Time[s]"), QStringLiteral("Force 1 ")}), QStringLiteral("Time[s];Force 1"));
   EXPECT_EQ(titleLine({QStringLiteral("Date"), QStringLiteral("Name")}, Titles::AsGiven, u"; "),
             QStringLiteral("Date; Name"));
+  // A number written elsewhere with a point takes the files' decimal comma; other texts stay.
+  const std::pair<const char*, const char*> decimals[] = {
+      {"5.000", "5,000"}, {"  -0.25  ", "  -0,25  "}, {".5", ",5"}, {"12", "12"}, {"v1.2", "v1.2"}, {"1.2.3", "1.2.3"}};
+  for (const auto& [text, written] : decimals)
+    EXPECT_EQ(withDecimalComma(QString::fromLatin1(text)), QString::fromLatin1(written)) << text;
 }
 
 TEST_F(ExportNames, AFolderThatCannotBeWrittenIsToldOnce) {
@@ -261,7 +270,9 @@ TEST_F(ExportNames, AFolderThatCannotBeWrittenIsToldOnce) {
   }
   ASSERT_EQ(prompts_.shown().size(), 1u);
   EXPECT_EQ(prompts_.shown()[0].title, QStringLiteral("File Creation Error"));
+  // The user's own name, never the file the lines went to first.
   EXPECT_TRUE(prompts_.shown()[0].text.contains(QStringLiteral("mascii\\test.txt")));
+  EXPECT_FALSE(prompts_.shown()[0].text.contains(QStringLiteral(".part"))) << prompts_.shown()[0].text.toStdString();
 
   // The lines go aside first (<file>.part): that is where the disk is full.
   ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), home_.path(QStringLiteral("full.txt.part"))));
@@ -283,6 +294,77 @@ TEST_F(ExportNames, AFolderThatCannotBeWrittenIsToldOnce) {
   EXPECT_FALSE(batched.finish());
   ASSERT_EQ(prompts_.shown().size(), 3u);
   EXPECT_EQ(prompts_.shown()[2].title, QStringLiteral("Record Insert Error"));
+}
+
+// A folder that takes no new file, whose file may be written: the export replaces the file, as
+// an export always did, and leaves nothing else; a locked file is refused by its own name and
+// stays as it was.
+TEST_F(ExportNames, AFolderThatTakesNoNewFileHasItsFileReplaced) {
+  const QString folder = home_.path(QStringLiteral("mascii"));
+  for (const char* name : {"open.txt", "locked.txt"}) {
+    asciiFileName() = QStringLiteral("mascii\\") + QString::fromLatin1(name);
+    TextExport out;
+    out.add(QStringLiteral("earlier export"));
+    ASSERT_TRUE(out.finish());
+  }
+  ASSERT_TRUE(QFile::setPermissions(folder + QStringLiteral("/locked.txt"), QFile::ReadOwner));
+  ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+  bool replaced = false;
+  bool refused = true;
+  {
+    kinovar::testing::WithoutPermissionOverride asAnyUser;
+    asciiFileName() = QStringLiteral("mascii\\open.txt");
+    TextExport open;
+    open.add(QStringLiteral("new export"));
+    replaced = open.finish();
+    asciiFileName() = QStringLiteral("mascii\\locked.txt");
+    TextExport locked;
+    locked.add(QStringLiteral("new export"));
+    refused = !locked.finish();
+  }
+  ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  EXPECT_TRUE(replaced);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(contents(folder + QStringLiteral("/open.txt")), "new export\n");
+  EXPECT_EQ(contents(folder + QStringLiteral("/locked.txt")), "earlier export\n");
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("locked.txt"), QStringLiteral("open.txt")}));
+  ASSERT_EQ(prompts_.shown().size(), 1u) << prompts_.texts().join(u'|').toStdString();
+  EXPECT_TRUE(prompts_.shown()[0].text.contains(QStringLiteral("mascii\\locked.txt"))) << prompts_.shown()[0].text.toStdString();
+  EXPECT_FALSE(prompts_.shown()[0].text.contains(QStringLiteral(".part"))) << prompts_.shown()[0].text.toStdString();
+}
+
+// "The file ... was written" shows once the progress window of the export has gone, not over it.
+TEST_F(ExportNames, TheWrittenMessageShowsOnceTheProgressWindowHasGone) {
+  asciiFileName() = QStringLiteral("mascii\\shown.txt");
+  userNamedTextExport() = asciiFileName();
+  QWidget owner;
+  owner.show();
+  const auto progressShown = [&owner] {
+    const auto* progress = owner.findChild<report::ProgressRun*>();
+    return progress && progress->isVisible();
+  };
+  bool windowUp = false;
+  QStringList toldOverProgress;
+  QStringList told;
+  PromptService::setAnswerer([&](const PromptRequest& request) {
+    (progressShown() ? toldOverProgress : told) << request.text;
+    return ButtonOk;
+  });
+  report::runWithProgress(&owner, [&] {
+    TextExport out;
+    QElapsedTimer bound;
+    bound.start();
+    while (bound.elapsed() < 30000 && !windowUp) {
+      WorkProgress::step(0, 1);
+      windowUp = progressShown();
+    }
+    out.add(QStringLiteral("line"));
+    EXPECT_TRUE(out.finish());
+  });
+  PromptService::setAnswerer({});
+  EXPECT_TRUE(windowUp) << "the progress window never showed";
+  EXPECT_TRUE(toldOverProgress.isEmpty()) << toldOverProgress.join(u'|').toStdString();
+  EXPECT_EQ(told, QStringList{QStringLiteral("The file %1 was written.").arg(ProgramFolder::resolve(asciiFileName()))});
 }
 
 }  // namespace

@@ -400,6 +400,33 @@ TEST_F(ReportRunTest, AShortExportShowsNoProgressWindow) {
   EXPECT_EQ(owner.findChild<ProgressRun*>(), nullptr);
 }
 
+// The clock and the busy cursor start at the work's first step: what comes before it (a name
+// dialog the user took his time over) is not the work. So the user types under his own cursor,
+// and a short export after a slow answer shows no progress window.
+TEST_F(ReportRunTest, TheClockAndTheBusyCursorStartAtTheFirstStep) {
+  QWidget owner;
+  owner.show();
+  Qt::CursorShape whileAsked = Qt::WaitCursor;
+  Qt::CursorShape whileWorking = Qt::ArrowCursor;
+  bool windowShown = true;
+  EXPECT_TRUE(runWithProgress(&owner, [&] {
+    whileAsked = owner.cursor().shape();
+    QElapsedTimer answered;  // the dialog, answered after three ticks
+    answered.start();
+    while (answered.elapsed() < 3 * ProgressRun::kTimerMs) {
+    }
+    for (int64_t i = 0; i < 10 && WorkProgress::step(i, 10); ++i) {
+    }
+    whileWorking = owner.cursor().shape();
+    const auto* window = owner.findChild<ProgressRun*>();
+    windowShown = window && window->isVisible();
+  }));
+  EXPECT_EQ(whileAsked, Qt::ArrowCursor);
+  EXPECT_EQ(whileWorking, Qt::WaitCursor);
+  EXPECT_FALSE(windowShown);
+  EXPECT_EQ(owner.cursor().shape(), Qt::ArrowCursor) << "the busy cursor is taken back";
+}
+
 // An export step that takes the road itself, called from a command already on it (a guarded
 // window command), runs within that run: one progress window, whose Cancel the inner work hears.
 TEST_F(ReportRunTest, ARunWithinARunUsesTheOuterOne) {

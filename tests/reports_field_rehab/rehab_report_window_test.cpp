@@ -441,8 +441,9 @@ TEST_F(RehabReportWindowTest, WithNothingMarkedTheOtherExportsWriteFilesWithoutT
   kinovar::testing::RawConnection exchange(file);
   for (const std::string table : {"AthleteEXP", "Rehab1EXP", "MachineEXP", "GroupEXP", "Group2EXP"})
     EXPECT_EQ(exchange.number(("SELECT COUNT(*) FROM " + table).c_str()), 0) << table;
-  // No refusal: the only word is which text file was written.
-  EXPECT_EQ(prompts.texts(), QStringList{t("The file %1 was written.").arg(text.fileName())});
+  // No refusal: the only words are which files were written.
+  EXPECT_EQ(prompts.texts(), (QStringList{t("The file %1 was written.").arg(text.fileName()),
+                                          t("The file %1 was written.").arg(file)}));
 
   spreadsheet::WorkbookFiles::setOpener({});
   tables::catalogue::asciiFileName().clear();

@@ -239,7 +239,7 @@ TEST_F(RunReportTest, TheWindowListsFiltersAndRunsEveryCommand) {
   w.findChild<QPushButton*>(t("BUTTON6"))->click();  // "Mark all"
   EXPECT_EQ(w.markedCount(), int(w.rows().size()));
   w.close();
-  EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+  EXPECT_EQ(prompts.texts(), QStringList{t("The file %1 was written.").arg(file)});
 }
 
 TEST_F(RunReportTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {

@@ -450,7 +450,9 @@ TEST_F(SprintReportWindowTest, TheExchangeFileCarriesTheTestsWithTheirPersonAndI
   {
     ModalScript script;
     answerName(script, "sprints");
+    ScriptedPrompts prompts;
     action("MENUEXPORTDATA")->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList{t("The file %1 was written.").arg(QDir(ProgramFolder::resolve(t("export"))).filePath(t("sprints.SP5")))});
   }
   const QStringList files = QDir(ProgramFolder::resolve(t("export"))).entryList({t("*.SP5"), t("*.sp5")}, QDir::Files);
   ASSERT_EQ(files.size(), 1);

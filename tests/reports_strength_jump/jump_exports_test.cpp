@@ -3,6 +3,7 @@
 // pinned, and the jump heights files of the EXPORT button.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include "spreadsheet/excel_run.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook_files.h"
+#include "support/cancelling_progress.h"
 #include "support/register_fixture.h"
 #include "support/stored_rows.h"
 #include "tables/catalogue/catalogue.h"
@@ -165,10 +167,46 @@ TEST_F(JumpExportTest, HeightsGoToCmjTxtOnlyForTheMarkedTypesThatHaveRows) {
                                       row("Carl", "Both", k9h, 50, CMJas, 0)};
   EXPECT_TRUE(ExportJumpHeights(rows, folder));
   const QString day = QDate(1800, 12, 28).addDays(kDay).toString(t("dd/MM/yy"));
-  EXPECT_EQ(fileLines(folder + t("/CMJ.txt")),
-            QStringList({t("Name; Date; Time; Side; hcg[cm]"), t("Anna;") + day + t(";09:00:00;Both; 35,3"),
-                         t("Bert;") + day + t(";09:00:01;Left; 40,0")}));
+  const QStringList cmj{t("Name; Date; Time; Side; hcg[cm]"), t("Anna;") + day + t(";09:00:00;Both; 35,3"),
+                        t("Bert;") + day + t(";09:00:01;Left; 40,0")};
+  EXPECT_EQ(fileLines(folder + t("/CMJ.txt")), cmj);
   EXPECT_EQ(fileLines(folder + t("/CMJas.txt")), QStringList{t("as it was")});
+  EXPECT_EQ(prompts.texts(), QStringList{t("The file %1 was written.").arg(folder + t("/CMJ.txt"))});
+
+  // Both files are one set: a full disk at the second (its aside file on /dev/full) leaves the
+  // first as it was too, and is told once.
+  std::vector<JumpListRow> both = rows;
+  both[2].mark = 1;
+  ASSERT_TRUE(QFile::link(t("/dev/full"), folder + t("/CMJ.txt.part")));
+  EXPECT_FALSE(ExportJumpHeights(both, folder));
+  QFile::remove(folder + t("/CMJ.txt.part"));
+  EXPECT_EQ(fileLines(folder + t("/CMJas.txt")), QStringList{t("as it was")});
+  EXPECT_EQ(fileLines(folder + t("/CMJ.txt")), cmj);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{t("CMJ.txt"), t("CMJas.txt")}));
+  EXPECT_EQ(prompts.shown().size(), 2u);
+}
+
+// Each jump of each test is a step of the export, so a long rebound test hears Cancel, which
+// leaves the earlier file as it was.
+TEST_F(JumpExportTest, EveryJumpIsAStepAndACancelKeepsTheEarlierFile) {
+  testWithJumps(1, 30, 0);
+  testWithJumps(2, 10);
+  const QString earlier = textOf(JumpReportKind::ReboundJumps);
+  {
+    kinovar::testing::CancellingProgress counting(1000);
+    EXPECT_EQ(textOf(JumpReportKind::ReboundJumps), earlier);
+    EXPECT_EQ(counting.steps(), 40);
+  }
+  {
+    kinovar::testing::CancellingProgress counting(1000);
+    exportFrom(1, JumpReportKind::ReboundJumps);
+    EXPECT_EQ(counting.steps(), 40);
+  }
+  {
+    kinovar::testing::CancellingProgress cancel(35);
+    EXPECT_FALSE(JumpTextExport(JumpReportKind::ReboundJumps));
+  }
+  EXPECT_EQ(fileLines(home.path(t("jumps.txt"))).join(u'\n'), earlier);
 }
 
 }  // namespace

@@ -203,6 +203,11 @@ TEST_F(JumpReportWindowTest, RecordedJumpsAreExportedEveryWay) {
   exportButton->click();
   EXPECT_EQ(fileLines(folder + t("/CMJ.txt")).size(), 5);
   EXPECT_FALSE(QFile::exists(folder + t("/CMJas.txt")));
+  // Each export told once what it wrote, as the text file was.
+  EXPECT_EQ(prompts.texts(), (QStringList{t("The file %1 was written.").arg(home.path(t("mascii/cmj.txt"))),
+                                          t("Give the ASCII file a name"),
+                                          t("The file %1 was written.").arg(home.path(t("export/jumps.JM5"))),
+                                          t("The file %1 was written.").arg(folder + t("/CMJ.txt"))}));
   spreadsheet::WorkbookFiles::setOpener({});
   spreadsheet::ExcelSession::instance().end();
   glo().exportPath.clear();

@@ -12,6 +12,7 @@
 #include "spreadsheet/excel_run.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook_files.h"
+#include "support/cancelling_progress.h"
 #include "support/register_fixture.h"
 #include "support/stored_rows.h"
 #include "tables/catalogue/catalogue.h"
@@ -99,9 +100,14 @@ TEST_F(ExportFixture, EnduranceToExcelWritesLabelsTitlesAndOneRowPerRepetition) 
   for (int rep = 1; rep <= 12; ++rep)
     storeRecord("TRAIN2Rep", {{"TR2REP:TESTNO", 4}, {"TR2REP:REPNO", rep}, {"TR2REP:TIME", 1.234 * rep},
                               {"TR2REP:AVGP", 300 + rep}});
-  spreadsheet::ExcelRun run(spreadsheet::ExcelVariant::SessionWorkbook);
-  EnduranceToExcel(run);
-  run.finish();
+  {
+    // Each repetition is a step of the export.
+    kinovar::testing::CancellingProgress counting(1000);
+    spreadsheet::ExcelRun run(spreadsheet::ExcelVariant::SessionWorkbook);
+    EnduranceToExcel(run);
+    EXPECT_EQ(counting.steps(), 12);
+    run.finish();
+  }
   EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), 21);
   EXPECT_EQ(check({header("A1", "Name"), cell("Sheet1", "B1", {{"text", t("Anna")}}),
                    header("A4", "External Load lb"), cell("Sheet1", "B4", {{"number", 88.2}}),
@@ -183,7 +189,7 @@ TEST_F(ExportFixture, HeavyNegativeValuesKeepEveryDigit) {
   EXPECT_EQ(fields[13], t("-12345,67"));
 }
 
-TEST_F(ExportFixture, TheEnduranceHeaderPrintsStoredNumbersPlainly) {
+TEST_F(ExportFixture, TheEnduranceHeaderPrintsStoredNumbersPlainlyWithADecimalComma) {
   storeRecord("TRAIN1Rep", {{"TR1REP:TESTNO", 4}, {"TR1REP:DATE", kDay}, {"TR1REP:TIME", k9h},
                             {"TR1REP:ATHLETENAME", t("Anna")}, {"TR1REP:SIDE", t("Left")},
                             {"TR1REP:MACHINENAME", t("Bench")}, {"TR1REP:LOAD", 62.5}, {"TR1REP:EXTERNALLOAD", 0.1},
@@ -196,9 +202,9 @@ TEST_F(ExportFixture, TheEnduranceHeaderPrintsStoredNumbersPlainly) {
   const QStringList lines = fileLines(path);
   const QStringList expected{
       t("Test no: 4"), t("Date: 80000"), t("Time: 3240000"), t("Name: Anna"), t("Side: Left"), t("Exercise: Bench"),
-      t("Load[kg]: 62.5"), t("External Load: 0.1"), t("% of bw included: 0"), t("Body weight [kg]: 80"),
+      t("Load[kg]: 62,5"), t("External Load: 0,1"), t("% of bw included: 0"), t("Body weight [kg]: 80"),
       t("Age[years]: 31"), t("Sex: Female"), t("Terminated on time [1=Yes, 0=No]: 1"), t("Set test duration[s]: 30"),
-      t("Actual test duration[s]: 30.02"), t("Used biofeedback? [1=Yes,0=No]: 0"), t("Base for biofeedback: 0"),
+      t("Actual test duration[s]: 30,02"), t("Used biofeedback? [1=Yes,0=No]: 0"), t("Base for biofeedback: 0"),
       t("% of base biofeedback used: 0"), t("Biofeedback power[W]: 250"), QString(),
       t("Rep; Total time[s]; AP[W]; AF[N]; AV[m/s]; pV[m/s]; tpV[m/s]; D[cm]; t[s]; tn[s]; Dn[cm]; AVn[m/s]; APn[W]; "
         "AFn[N]"),

@@ -30,6 +30,7 @@
 #include "shell/global_data.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook_files.h"
+#include "support/cancelling_progress.h"
 #include "support/raw_connection.h"
 #include "shell/main_frame.h"
 #include "shell/window_entry_points.h"
@@ -38,6 +39,7 @@
 #include "testkit/person_choice.h"
 #include "export_expectations.h"
 #include "support/screenshots.h"
+#include "support/without_permission_override.h"
 
 namespace kinovar::reports_strength_jump {
 namespace {
@@ -257,7 +259,10 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAreExportedEveryWay) {
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{t("FV1.txt"), t("GR1.png")}));
   EXPECT_EQ(fileLines(folder + t("/FV1.txt")).size(), 2);  // the title and Anna's set
   EXPECT_FALSE(QImage(folder + t("/GR1.png")).isNull());
-  EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'|').toStdString();
+  // Each export told once that it wrote its files.
+  EXPECT_EQ(prompts.texts(), (QStringList{t("The file %1 was written.").arg(home.path(t("export/lifts.MP5"))),
+                                          t("The file %1 was written.\nThe file %2 was written.")
+                                              .arg(folder + t("/FV1.txt"), folder + t("/GR1.png"))}));
 
   // A name that leaves the folder, and no folder at all: told, nothing written.
   QFile::remove(folder + t("/FV1.txt"));
@@ -272,15 +277,97 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAreExportedEveryWay) {
   ASSERT_TRUE(files.update(tables::Prompting::Silent));
   files.close();
   exportButton->click();
-  EXPECT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown().size(), 3u);
   glo().exportPath.clear();
   exportButton->click();
-  EXPECT_EQ(prompts.shown().size(), 2u);
+  EXPECT_EQ(prompts.shown().size(), 4u);
   EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
   EXPECT_FALSE(QFile::exists(home.path(t("x.txt"))));
 
   spreadsheet::WorkbookFiles::setOpener({});
   spreadsheet::ExcelSession::instance().end();
+}
+
+// The EXPORT button's three files are one set. A cancel at any step, a full disk at any file,
+// leaves all three as they were and nothing else in the folder, told at most once; a folder that
+// takes no new file still has its files replaced; a whole set is told once.
+TEST_F(PowerReportWindowTest, TheExportButtonsFilesAreReplacedAsOneSet) {
+  const int anna = storeRecord("ATHLETE", {{"ATH:ATHNAME", t("Anna")}});
+  for (const auto& [v, f, m] : std::vector<std::array<double, 3>>{{1.2, 512.4, 40}, {0.9, 708.6, 60}, {0.6, 864.8, 80}})
+    kinovar::testing::storeLift({.person = anna, .exercise = exerciseId, .date = 90000, .load = float(m),
+                                 .bodyWeight = 70, .velocity = float(v), .force = float(f)});
+  storeRecord("ExcersiseExportFile", {{"EXPFILE:ID", exerciseId}, {"EXPFILE:FILENAME1", t("FV1")},
+                                      {"EXPFILE:FILENAME2", t("TS1")}, {"EXPFILE:FILENAME3", t("GR1")}});
+  const QString folder = home.path(t("auto"));
+  QDir().mkpath(folder);
+  glo().exportPath = folder;
+  const QStringList names{t("FV1.txt"), t("GR1.png"), t("TS1.txt")};
+  const auto writeEarlier = [&] {
+    for (const QString& name : names) {
+      QFile file(folder + u'/' + name);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(("earlier " + name).toLatin1());
+    }
+  };
+  // Empty when every file is as it was and the folder holds nothing else.
+  const auto changed = [&] {
+    QStringList changes;
+    if (QDir(folder).entryList(QDir::Files) != names) changes << QDir(folder).entryList(QDir::Files).join(u',');
+    for (const QString& name : names) {
+      QFile file(folder + u'/' + name);
+      if (!file.open(QIODevice::ReadOnly) || file.readAll() != ("earlier " + name).toLatin1()) changes << name;
+    }
+    return changes.join(u' ').toStdString();
+  };
+  writeEarlier();
+  PowerReportWindow& w = openReport();
+  ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
+  clickRow(0);
+  clickRow(2, Qt::ShiftModifier);
+  ASSERT_EQ(w.markedCount(), 3);
+  ScriptedPrompts prompts;
+
+  int64_t steps = 0;
+  for (int64_t at = 0;; ++at) {
+    kinovar::testing::CancellingProgress cancel(at);
+    PowerAutomaticExports(w);
+    if (cancel.steps() <= at) break;  // not cancelled: written
+    EXPECT_EQ(changed(), "") << "cancelled at step " << at;
+    steps = at + 1;
+  }
+  EXPECT_GE(steps, 3) << "a cancel is heard before each file";
+  EXPECT_EQ(fileLines(folder + t("/FV1.txt")).size(), 2);
+  EXPECT_EQ(fileLines(folder + t("/TS1.txt")).size(), 4);
+  EXPECT_FALSE(QImage(folder + t("/GR1.png")).isNull());
+  EXPECT_EQ(prompts.texts(), QStringList{t("The file %1 was written.\nThe file %2 was written.\nThe file %3 was written.")
+                                             .arg(folder + t("/FV1.txt"), folder + t("/TS1.txt"), folder + t("/GR1.png"))});
+
+  // A full disk at each file in turn (its aside file on /dev/full, which takes no byte).
+  for (const char* full : {"/FV1.txt.part", "/TS1.txt.part", "/GR1.png.part"}) {
+    writeEarlier();
+    ASSERT_TRUE(QFile::link(t("/dev/full"), folder + t(full)));
+    const size_t before = prompts.shown().size();
+    PowerAutomaticExports(w);
+    QFile::remove(folder + t(full));
+    EXPECT_EQ(changed(), "") << full;
+    EXPECT_EQ(prompts.shown().size(), before + 1) << full << ": " << prompts.texts().join(u'|').toStdString();
+  }
+
+  // A folder that takes no new file, its files writable: replaced, through the button.
+  writeEarlier();
+  ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+  const size_t before = prompts.shown().size();
+  {
+    kinovar::testing::WithoutPermissionOverride asAnyUser;
+    w.findChild<QPushButton*>(t("BUTTONEXPORT"))->click();
+  }
+  ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), names);
+  EXPECT_EQ(fileLines(folder + t("/FV1.txt")).size(), 2);
+  EXPECT_EQ(fileLines(folder + t("/TS1.txt")).size(), 4);
+  EXPECT_FALSE(QImage(folder + t("/GR1.png")).isNull());
+  ASSERT_EQ(prompts.shown().size(), before + 1) << prompts.texts().join(u'|').toStdString();
+  EXPECT_TRUE(prompts.shown().back().text.startsWith(t("The file "))) << prompts.shown().back().text.toStdString();
 }
 
 TEST_F(PowerReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {

@@ -1,6 +1,8 @@
 // Spreadsheet files read back by another program (openpyxl), checked against what was meant.
 #include "spreadsheet/xlsx_file.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -85,11 +87,12 @@ TEST_F(XlsxFileTest, AFailedWriteLeavesTheLastGoodFile) {
     f.open(QIODevice::ReadOnly);
     return f.readAll();
   }();
-  // A folder where the temporary file would go: the write fails before the file is touched.
-  ASSERT_TRUE(QDir().mkpath(file + QStringLiteral(".part")));
+  // The file written aside goes to /dev/full, which takes no byte: a full disk.
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), file + QStringLiteral(".part")));
   book.active().setValue(2, 1, 2.0);
   EXPECT_FALSE(writeXlsx(book, file, &reason));
   EXPECT_FALSE(reason.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".part")));
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), good);
