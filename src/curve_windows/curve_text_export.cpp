@@ -23,7 +23,6 @@ using file_windows::clipped;
 using file_windows::fieldLine;
 using file_windows::labelLine;
 using file_windows::titleLine;
-using file_windows::withDecimalComma;
 using tables::TableAccess;
 
 namespace {
@@ -154,8 +153,7 @@ void WriteResultTable(TextExport& out, const ResultQueue& rows, const PrintedTes
                                 &row.mean, &row.standardDeviation, &row.rms, &row.slope, &row.integral, &row.span,
                                 &row.path})
       // Padded to the cell width, never cut: a cut number would read as one ten times smaller.
-      // The decimal comma of every number in the text files, not the list's point.
-      cells << withDecimalComma(*cell).leftJustified(kResultCellWidth, QLatin1Char(' '));
+      cells << cell->leftJustified(kResultCellWidth, QLatin1Char(' '));
     out.add(cells.join(QLatin1Char(';')));
   }
 }

@@ -1,7 +1,5 @@
 #include "file_windows/text_line.h"
 
-#include <QRegularExpression>
-
 #include "translation/tp_str.h"
 
 namespace kinovar::file_windows {
@@ -29,14 +27,6 @@ QString titleLine(const QStringList& titles, Titles translation, QStringView sep
   for (const QString& title : titles)
     line << clipped(translation == Titles::Translated ? TranslateString(title) : title);
   return line.join(separator);
-}
-
-QString withDecimalComma(const QString& text) {
-  static const QRegularExpression decimal(QStringLiteral("^\\s*[-+]?\\d*\\.\\d+\\s*$"));
-  if (!decimal.match(text).hasMatch()) return text;
-  QString number = text;
-  number.replace(QLatin1Char('.'), QLatin1Char(','));
-  return number;
 }
 
 }  // namespace kinovar::file_windows

@@ -21,11 +21,6 @@ QString labelLine(const QString& label, const QString& value);
 // A data line: every field clipped, joined with ";".
 QString fieldLine(const QStringList& fields);
 
-// A number written with a decimal point elsewhere (a result list's cell, a value a report table
-// keeps as text) as every number of the text files is written: with a decimal comma, blanks kept.
-// Any other text is returned as it is.
-QString withDecimalComma(const QString& text);
-
 // A column title line: the titles translated (or as given, where an export writes them so),
 // clipped and joined with `separator` (";", or "; " where an export says so).
 enum class Titles { Translated, AsGiven };

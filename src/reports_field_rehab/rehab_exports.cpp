@@ -241,11 +241,8 @@ bool writeRehabTextFile() {
   const QString exercise = dropLists().exercise;
   forEachRehabRep(nullptr, [&](const TableAccess& rep, const Record& r) {
     const auto text = [&](const char16_t* label, int element = 0) { return r.text(rep.field(label), element); };
-    // The report table keeps its numbers as the printed report shows them; the text files write
-    // every number with a decimal comma.
-    const auto number = [&](const char16_t* label, int element = 0) {
-      return file_windows::withDecimalComma(text(label, element));
-    };
+    // This file alone writes its numbers with a decimal point, as the report table keeps them.
+    const auto number = text;
     QStringList fields{exercise,
                        formatPicture(u"@D8", r.number(rep.field(u"REHREP:DATE"))),
                        formatPicture(u"@T4", r.number(rep.field(u"REHREP:TIME"))),

@@ -220,10 +220,7 @@ bool EnduranceTextExport() {
       tests->scan([&](const Record& r) {
         found = true;
         testNo = whole(r, u"TR1REP:TESTNO");
-        // Plain, with the decimal comma of every number in the text files.
-        const auto plain = [&](const char16_t* field) {
-          return file_windows::withDecimalComma(plainNumber(float(num(r, field))));
-        };
+        const auto plain = [&](const char16_t* field) { return plainNumber(float(num(r, field))); };
         const QString unit = glo().loadUnitText;
         lines << latin1("Test no: ") + QString::number(testNo)
               << latin1("Date: ") + QString::number(whole(r, u"TR1REP:DATE"))

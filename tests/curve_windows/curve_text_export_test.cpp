@@ -101,7 +101,7 @@ TEST_F(CurveTextExportTest, ResultTextHasTheHeaderTheIntervalAndTheCellsAsListed
   EXPECT_EQ(all[10], QStringLiteral("t2=;    2,25"));
   EXPECT_EQ(all[11], QStringLiteral("Interval=;    0,75"));
   EXPECT_EQ(all[12], QStringLiteral("Y1 Val;Y2 Val;Min;Min@;Max;Max@;Avg;Std Dev;RMS;Slope;Integral;Span;Path"));
-  EXPECT_EQ(all[13], QStringLiteral("1,250   ;").repeated(12) + QStringLiteral("n/a     "));  // the files' decimal comma
+  EXPECT_EQ(all[13], QStringLiteral("1.250   ;").repeated(12) + QStringLiteral("n/a     "));  // the result cells keep their point
   EXPECT_EQ(all[14].split(u';')[10], QStringLiteral("-12345678"));
 }
 

@@ -248,11 +248,6 @@ TEST(TextLines, ClipValuesJoinFieldsAndTranslateOnlyLabels) {
   EXPECT_EQ(titleLine({QStringLiteral("Time[s]"), QStringLiteral("Force 1 ")}), QStringLiteral("Time[s];Force 1"));
   EXPECT_EQ(titleLine({QStringLiteral("Date"), QStringLiteral("Name")}, Titles::AsGiven, u"; "),
             QStringLiteral("Date; Name"));
-  // A number written elsewhere with a point takes the files' decimal comma; other texts stay.
-  const std::pair<const char*, const char*> decimals[] = {
-      {"5.000", "5,000"}, {"  -0.25  ", "  -0,25  "}, {".5", ",5"}, {"12", "12"}, {"v1.2", "v1.2"}, {"1.2.3", "1.2.3"}};
-  for (const auto& [text, written] : decimals)
-    EXPECT_EQ(withDecimalComma(QString::fromLatin1(text)), QString::fromLatin1(written)) << text;
 }
 
 TEST_F(ExportNames, AFolderThatCannotBeWrittenIsToldOnce) {

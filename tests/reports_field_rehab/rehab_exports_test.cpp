@@ -175,8 +175,7 @@ TEST_F(RehabExportsTest, ResultsGoBelowEachOtherInNewWorkbooksAndTheCurvesLeaveT
   EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
 }
 
-// Every number with the decimal comma of the other text files, also where the report table keeps
-// it as text with a point.
+// The one text file with a decimal point: its numbers as the report table keeps them.
 TEST_F(RehabExportsTest, TheTextFileHasTheTitleLineAndALinePerRowWithoutHeaderLines) {
   storeRehabRep({"Patient, Pia", 80001, "n/a", "n/a"});
   storeRehabRep({"Patient, Pia", 80000, "12.5", "310.4"});
@@ -189,10 +188,10 @@ TEST_F(RehabExportsTest, TheTextFileHasTheTitleLineAndALinePerRowWithoutHeaderLi
       t("Exercise; Date; Time; Name; Side; External load; Total load; % of bw included; Test type; "
         "Force properties; Angle properties; DisplEcc[cm]; DisplCon[cm]; Peak power; Avg velocity; Avg force; "
         "Peak power; Avg velocity; Avg force"),
-      t("Leg press;10 Jan 2020;01:00:00;Patient, Pia;Left;20,0;20,0;0;Ecc-Con;Load cell;None;n/a;15,0;n/a;1,234;"
-        "1,234;1,234;1,234;1,234"),
-      t("Leg press;09 Jan 2020;01:00:00;Patient, Pia;Left;20,0;20,0;0;Ecc-Con;Load cell;None;12,5;15,0;310,4;1,234;"
-        "1,234;1,234;1,234;1,234")};
+      t("Leg press;10 Jan 2020;01:00:00;Patient, Pia;Left;20.0;20.0;0;Ecc-Con;Load cell;None;n/a;15.0;n/a;1.234;"
+        "1.234;1.234;1.234;1.234"),
+      t("Leg press;09 Jan 2020;01:00:00;Patient, Pia;Left;20.0;20.0;0;Ecc-Con;Load cell;None;12.5;15.0;310.4;1.234;"
+        "1.234;1.234;1.234;1.234")};
   EXPECT_EQ(lines, golden);
 
   // A cancelled name writes nothing and reuses no earlier name.

@@ -189,7 +189,7 @@ TEST_F(ExportFixture, HeavyNegativeValuesKeepEveryDigit) {
   EXPECT_EQ(fields[13], t("-12345,67"));
 }
 
-TEST_F(ExportFixture, TheEnduranceHeaderPrintsStoredNumbersPlainlyWithADecimalComma) {
+TEST_F(ExportFixture, TheEnduranceHeaderPrintsStoredNumbersPlainly) {
   storeRecord("TRAIN1Rep", {{"TR1REP:TESTNO", 4}, {"TR1REP:DATE", kDay}, {"TR1REP:TIME", k9h},
                             {"TR1REP:ATHLETENAME", t("Anna")}, {"TR1REP:SIDE", t("Left")},
                             {"TR1REP:MACHINENAME", t("Bench")}, {"TR1REP:LOAD", 62.5}, {"TR1REP:EXTERNALLOAD", 0.1},
@@ -202,9 +202,9 @@ TEST_F(ExportFixture, TheEnduranceHeaderPrintsStoredNumbersPlainlyWithADecimalCo
   const QStringList lines = fileLines(path);
   const QStringList expected{
       t("Test no: 4"), t("Date: 80000"), t("Time: 3240000"), t("Name: Anna"), t("Side: Left"), t("Exercise: Bench"),
-      t("Load[kg]: 62,5"), t("External Load: 0,1"), t("% of bw included: 0"), t("Body weight [kg]: 80"),
+      t("Load[kg]: 62.5"), t("External Load: 0.1"), t("% of bw included: 0"), t("Body weight [kg]: 80"),
       t("Age[years]: 31"), t("Sex: Female"), t("Terminated on time [1=Yes, 0=No]: 1"), t("Set test duration[s]: 30"),
-      t("Actual test duration[s]: 30,02"), t("Used biofeedback? [1=Yes,0=No]: 0"), t("Base for biofeedback: 0"),
+      t("Actual test duration[s]: 30.02"), t("Used biofeedback? [1=Yes,0=No]: 0"), t("Base for biofeedback: 0"),
       t("% of base biofeedback used: 0"), t("Biofeedback power[W]: 250"), QString(),
       t("Rep; Total time[s]; AP[W]; AF[N]; AV[m/s]; pV[m/s]; tpV[m/s]; D[cm]; t[s]; tn[s]; Dn[cm]; AVn[m/s]; APn[W]; "
         "AFn[N]"),
