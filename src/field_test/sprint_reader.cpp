@@ -1,8 +1,7 @@
 #include "field_test/sprint_reader.h"
 
-#include "link/frame_rules.h"
 #include "link/frames.h"
-#include "link/unit_link.h"
+#include "trials/family_reader.h"
 
 namespace kinovar::field_test {
 namespace {
@@ -43,9 +42,7 @@ SprintEvent sprintEventOf(std::span<const uint8_t> payload, EventClock unit) {
 ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader) {
   run.beginTick();
   const EventClock unit = run.unit();
-  const FrameRule rule = frameRuleOf(FrameFamily::SprintEvents, unit == EventClock::Serial);
-  if (reader.rule() != rule) reader.setRule(rule);
-  ReadTick tick = reader.pull();
+  ReadTick tick = trials::familyReader(reader, FrameFamily::SprintEvents, unit == EventClock::Serial).pull();
   while (const std::optional<ReadItem> item = reader.next()) {
     if (item->isGap()) {
       run.streamGap(*item->gap);
@@ -54,7 +51,6 @@ ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader) {
     ++tick.frames;
     if (run.onEvent(sprintEventOf(item->payload, unit))) break;
   }
-  if (tick.lost) tellNotConnectedOnce();
   return tick;
 }
 
