@@ -26,17 +26,20 @@ using kinovar::kUnitSyncByte;
 
 constexpr size_t kFrames = 32 * 1024;
 
-// F frames whose payload never holds the sync byte, with a stray byte after every 100th: on a line
-// that is never idle such a frame is not vouched for and is not handed over.
+// F frames whose channels change from frame to frame and pass the sync value now and then (about
+// one frame in eight holds a 0xE9, each time at another place), with a stray byte after every
+// 100th: on a line that is never idle such a frame is not vouched for and is not handed over.
 std::vector<uint8_t> fStream(size_t frames) {
   std::vector<uint8_t> bytes;
   for (size_t i = 0; i < frames; ++i) {
     bytes.push_back(kUnitSyncByte);
-    for (size_t b = 0; b < kPayloadF; ++b) bytes.push_back(uint8_t((i * 7 + b) % 200));
+    for (size_t b = 0; b < kPayloadF; ++b) bytes.push_back(uint8_t((i * 7 + b) % 256));
     if (i % 100 == 99) bytes.push_back(0x11);
   }
   return bytes;
 }
+
+constexpr size_t kFramesRead = kFrames - kFrames / 100;
 
 // The receive buffer as the link gives it: memcpy out of memory that is already there.
 class BufferSource final : public kinovar::ByteSource {
@@ -58,8 +61,11 @@ class BufferSource final : public kinovar::ByteSource {
   size_t end_ = 0;
 };
 
+// The least work that finds the frames: memchr finding every 0xE9 of the stream, sync bytes and
+// data alike.
 void BM_MemchrFindsEverySync(benchmark::State& state) {
   const std::vector<uint8_t> bytes = fStream(kFrames);
+  const size_t syncValued = size_t(std::count(bytes.begin(), bytes.end(), kUnitSyncByte));
   size_t found = 0;
   for (auto _ : state) {
     found = 0;
@@ -67,15 +73,38 @@ void BM_MemchrFindsEverySync(benchmark::State& state) {
     const uint8_t* end = at + bytes.size();
     while ((at = static_cast<const uint8_t*>(std::memchr(at, kUnitSyncByte, size_t(end - at))))) {
       ++found;
-      at += kPayloadF + 1;
-      if (at >= end) break;
+      if (++at >= end) break;
     }
     benchmark::DoNotOptimize(found);
   }
-  if (found != kFrames) state.SkipWithError("memchr did not find every frame");
+  if (found != syncValued) state.SkipWithError("memchr did not find every 0xE9");
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_MemchrFindsEverySync);
+
+// Beside it, in the same run: a window's reader finding the same stream's frames, queued whole,
+// with the in-step check where a frame holds 0xE9, handing each payload over (one byte of it
+// read). Target: within 1.2x of the memchr scan above.
+void BM_ReaderFindsEveryFrame(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = fStream(kFrames);
+  BufferSource source(bytes);
+  kinovar::FrameReader reader({kinovar::FrameFormat::F}, source);
+  uint64_t frames = 0;
+  uint32_t sum = 0;
+  const auto take = [&](std::span<const uint8_t> p) { sum += p[0]; };
+  for (auto _ : state) {
+    source.rewind();
+    source.refill(bytes.size());
+    const uint64_t before = reader.framesRead();
+    reader.tick(take);
+    reader.tick(take);  // the line falls quiet: the last frame, which waited for a byte after it, is read
+    frames = reader.framesRead() - before;
+  }
+  benchmark::DoNotOptimize(sum);
+  if (frames != kFramesRead) state.SkipWithError("the reader lost frames");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_ReaderFindsEveryFrame);
 
 // A window's reader, kept for its life, finds a stream queued whole or in the 1,500-byte pieces a
 // USB line hands over, and decodes every frame. Targets: 1.3 GB/s, within 3x of memchr above, and
@@ -100,7 +129,7 @@ void BM_KeptReaderDecodesAStream(benchmark::State& state) {
     frames = reader.framesRead() - before;
   }
   benchmark::DoNotOptimize(sum);
-  if (frames != kFrames - kFrames / 100) state.SkipWithError("the reader lost frames");
+  if (frames != kFramesRead) state.SkipWithError("the reader lost frames");
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_KeptReaderDecodesAStream)->Arg(0)->Arg(1500);

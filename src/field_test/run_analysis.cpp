@@ -44,16 +44,20 @@ void RunAnalysis::clear() {
   totalTime_ = 0;
   phase_ = Phase::FirstCell;
   dropped_ = false;
+  endedByLastEvent_ = false;
 }
 
 void RunAnalysis::streamGap(const StreamGap& gap) {
-  if (!gap.lostAny() || !armed_) return;
+  if (!gap.lostAny()) return;
+  const bool endedInDoubt = gap.previousInDoubt && endedByLastEvent_;
+  if (!armed_ && !endedInDoubt) return;
   clear();
   armed_ = false;
   dropped_ = true;
 }
 
 bool RunAnalysis::onEvent(const SprintEvent& event, EventClock clock) {
+  endedByLastEvent_ = false;
   if (!armed_) return false;
   const auto since = [&](uint32_t from) { return float(spanBetween(clock, from, event.stamp).seconds()); };
   switch (event.kind) {
@@ -86,6 +90,7 @@ bool RunAnalysis::onEvent(const SprintEvent& event, EventClock clock) {
       }
       phase_ = Phase::Over;
       armed_ = false;
+      endedByLastEvent_ = true;
       runner_ = chosen_;
       computeFigures();
       return true;

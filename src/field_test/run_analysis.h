@@ -81,7 +81,8 @@ class RunAnalysis {
   // Events were lost before the next one (a gap that lost none changes nothing). Any of them may
   // have been a photocell's passage, so a run not yet ended is dropped (its rows too: none may be
   // timed across the gap) and the window stays unarmed until the operator's reset: the passages
-  // still to come cannot be told from the next run's. dropped() holds until then.
+  // still to come cannot be told from the next run's. dropped() holds until then. A run that the
+  // frame before the gap ended is dropped too when the gap puts that frame in doubt.
   void streamGap(const StreamGap& gap);
 
   // Removes the marked rows; after the end the figures follow the rows left.
@@ -108,6 +109,7 @@ class RunAnalysis {
   RunnerFigures runner_;
   bool armed_ = false;
   bool dropped_ = false;
+  bool endedByLastEvent_ = false;  // the run ended with the last event handed over
   Phase phase_ = Phase::FirstCell;
   std::optional<uint32_t> lastTakeOff_, lastLanding_;
   uint32_t firstCell_ = 0;

@@ -47,6 +47,7 @@ void SprintRun::clearRun() {
   showSprinting_ = false;
   runStarted_ = false;
   startMayBeLost_ = false;
+  endedByLastEvent_ = false;
   meter_.closed = true;  // it samples from the next start on
   emptyResults();
   runEnded_ = false;
@@ -95,12 +96,16 @@ void SprintRun::EndRun() {
   armed_ = false;
   nextCell_ = 1;
   runEnded_ = true;
+  endedByLastEvent_ = true;
   tell(RunInfo::Finished);
   if (hooks.ended) hooks.ended(unit_ == EventClock::Serial && setup_.useVelocityMeter != 0);
 }
 
 void SprintRun::streamGap(const StreamGap& gap) {
-  if (!gap.lostAny() || !armed_) return;
+  if (!gap.lostAny()) return;
+  meter_.countKnown = false;  // the samples lost moved the counter on by an unknown step
+  if (gap.previousInDoubt && endedByLastEvent_) return dropRun();  // it ended on an event not measured
+  if (!armed_) return;
   if (nextCell_ > 0 || setup_.mode() == StartMode::FirstPhotocell)
     dropRun();
   else
@@ -108,6 +113,7 @@ void SprintRun::streamGap(const StreamGap& gap) {
 }
 
 bool SprintRun::onEvent(const SprintEvent& event) {
+  endedByLastEvent_ = false;
   // The meter's counter is followed also while no run is armed; it samples only within a run.
   if (event.kind == SprintEventKind::VelocitySample && unit_ == EventClock::Serial) onVelocitySample(event.count);
   if (!armed_) return false;
@@ -181,9 +187,14 @@ void SprintRun::onPhotocell(uint32_t stamp) {
 void SprintRun::onVelocitySample(uint16_t count) {
   // The counter is followed on every sample, so the first one after a start measures from the one
   // before it rather than from a count of an earlier run.
+  const bool stepKnown = meter_.countKnown;
   const int16_t step = encoderStep(meter_.lastCount, count);
   meter_.lastCount = count;
+  meter_.countKnown = true;
   if (meter_.closed) return;
+  // Samples were lost just before this one, and sampling opened with the run's start since: the
+  // record would lack the step across them, so the run goes (a gap during the run drops it anyway).
+  if (!stepKnown) return dropRun();
   const double metres = double(step) / meter_.ticksPerMeter;
   meter_.distance += metres;
   const size_t slot = size_t(meter_.samples++);

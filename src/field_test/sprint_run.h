@@ -44,6 +44,7 @@ struct VelocityMeter {
   int samples = 0;
   double distance = 0;       // m since the start
   uint16_t lastCount = 0;    // the counter of the last sample
+  bool countKnown = true;    // false after samples were lost: the next one's step is not known
   double ticksPerMeter = 1;  // the sensor's pulses per metre
   bool closed = true;        // no sampling: before a start, and once the distance or the slots are reached
 
@@ -92,7 +93,10 @@ class SprintRun {
   // in start modes 1 and 2 the next start on the mat times the next run; in start mode 3 every
   // passage may be the lost one's successor, so nothing is armed until the operator's reset (or
   // a person chosen). While a run is awaited in modes 1 and 2 the lost event may have been its
-  // start: the first passage that finds no run under way then says the run was dropped.
+  // start: the first passage that finds no run under way then says the run was dropped. A run that
+  // the frame before the gap ended is dropped too when the gap puts that frame in doubt. The meter
+  // takes no step across the gap: the first sample after it only sets the counter, and a run
+  // whose sampling opened before that sample is dropped.
   void streamGap(const StreamGap& gap);
 
   const std::vector<SplitRow>& rows() const { return rows_; }
@@ -132,6 +136,7 @@ class SprintRun {
   bool runStarted_ = false;
   bool showSprinting_ = false;
   bool startMayBeLost_ = false;  // modes 1 and 2: events were lost while the run was awaited
+  bool endedByLastEvent_ = false;  // the run ended with the last event handed over
   uint64_t ignored_ = 0;
 };
 

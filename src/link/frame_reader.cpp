@@ -1,9 +1,5 @@
 #include "link/frame_reader.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 
@@ -56,7 +52,8 @@ void FrameReader::setRule(FrameRule rule, From from) {
 void FrameReader::clear() {
   begin_ = end_ = 0;
   gap_ = {};
-  gapOpen_ = resynced_ = haveLast_ = false;
+  gapOpen_ = straysAreRemains_ = haveLast_ = frameAtRest_ = false;
+  openStrays_ = strayFrames_ = 0;
   // An overrun among the bytes forgotten goes with them; one in the bytes still to come stays.
   while (!overrunsAhead_.empty() && overrunsAhead_.front() <= streamTaken_) overrunsAhead_.pop_front();
 }
@@ -98,7 +95,7 @@ ReadTick FrameReader::pull() {
         // went away purged nothing: what it sent last is still read.
         if (!taken.lost) {
           begin_ = end_;
-          haveLast_ = false;
+          haveLast_ = frameAtRest_ = false;
         }
         generation_ = taken.generation;
         overrunsAhead_.clear();
@@ -111,7 +108,9 @@ ReadTick FrameReader::pull() {
     }
     if (taken.bytes < room) break;
   }
-  // A unit that went away sends nothing more: what it sent last is judged on what came.
+  // A unit that went away sends nothing more: what it sent last is judged on what came, and read to
+  // its last whole frame.
+  unitGone_ = result.lost;
   line_ = arrived > 0 && !result.lost ? LineState::Sending : LineState::Quiet;
   return result;
 }
@@ -127,7 +126,30 @@ void FrameReader::dropBytes(size_t count) {
   dropped_ += count;
   begin_ += count;
   gap_.droppedBytes += count;
+  openStrays_ += count;
   gapOpen_ = true;
+}
+
+void FrameReader::countStrays() {
+  const uint64_t frameBytes = payloadSize_ + 1;
+  strayFrames_ += straysAreRemains_ ? (openStrays_ + frameBytes - 1) / frameBytes : (openStrays_ + frameBytes / 2) / frameBytes;
+  openStrays_ = 0;
+}
+
+void FrameReader::countDoubtful() {
+  countStrays();
+  ++doubtful_;
+  ++gap_.doubtfulFrames;
+  straysAreRemains_ = gapOpen_ = true;
+}
+
+void FrameReader::settleFrameAtRest() {
+  frameAtRest_ = false;
+  if (buffer_[begin_] == kUnitSyncByte) return;
+  // The frame stands in the place of the first of the frames it may be made of; the strays are
+  // what is left of the next one, each started frame's worth counted, so at least one frame lost.
+  countStrays();
+  straysAreRemains_ = gap_.previousInDoubt = gapOpen_ = true;
 }
 
 // Opens the gap of an overrun once the reading has come to it. A frame that begins before the break
@@ -178,34 +200,6 @@ std::optional<size_t> FrameReader::outOfStep() const {
   return 0;
 }
 
-namespace {
-
-// Which of sixteen bytes hold 0xE9, as the low sixteen bits.
-inline uint64_t syncsOfSixteen(const uint8_t* bytes) {
-#if defined(__SSE2__)
-  const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(loaded, _mm_set1_epi8(char(kUnitSyncByte)))));
-#else
-  uint64_t bits = 0;
-  for (size_t i = 0; i < 16; ++i) bits |= uint64_t(bytes[i] == kUnitSyncByte) << i;
-  return bits;
-#endif
-}
-
-// Which bytes of a payload of `Size` bytes (16 to 64) hold 0xE9, as the bits of one number: sixteen
-// bytes compared at once, the last sixteen overlapping the ones before.
-template <size_t Size>
-inline uint64_t syncPattern(const uint8_t* payload) {
-  static_assert(Size >= 16 && Size <= 64);
-  uint64_t pattern = 0;
-  size_t from = 0;
-  for (; from + 16 <= Size; from += 16) pattern |= syncsOfSixteen(payload + from) << from;
-  if constexpr (Size % 16 != 0) pattern |= syncsOfSixteen(payload + Size - 16) << (Size - 16);
-  return pattern;
-}
-
-}  // namespace
-
 // Which bytes of the payload of the frame at `at` hold 0xE9, so staying in step costs little a frame.
 uint64_t FrameReader::syncPatternAt(size_t at) const {
   const uint8_t* const payload = buffer_.get() + at + 1;
@@ -219,16 +213,12 @@ uint64_t FrameReader::syncPatternAt(size_t at) const {
 }
 
 ReadItem FrameReader::handOverGap() {
-  const size_t frameBytes = payloadSize_ + 1;
+  countStrays();
   handedOver_ = gap_;
-  // After a doubtful frame, or a start found again among data bytes, the strays are what is left of
-  // frames lost: each one started counts.
-  const uint64_t strayFrames = gap_.doubtfulFrames > 0 || resynced_ ? (gap_.droppedBytes + frameBytes - 1) / frameBytes
-                                                                    : (gap_.droppedBytes + frameBytes / 2) / frameBytes;
-  resynced_ = false;
-  handedOver_.lostFrames = gap_.damagedFrames + gap_.doubtfulFrames + strayFrames;
+  handedOver_.lostFrames = gap_.damagedFrames + gap_.doubtfulFrames + strayFrames_;
   gap_ = {};
-  gapOpen_ = false;
+  gapOpen_ = straysAreRemains_ = false;
+  strayFrames_ = 0;
   if (watcher_) watcher_(handedOver_);
   return ReadItem{{}, &handedOver_};
 }
@@ -238,9 +228,10 @@ std::optional<ReadItem> FrameReader::next() {
   for (;;) {
     // Bytes before a sync byte belong to no frame, whatever comes after them; the rule's count of
     // bytes is counted from the sync byte, so strays never make a frame be read sooner.
+    if (frameAtRest_ && pendingBytes() > 0) settleFrameAtRest();
     if (pendingBytes() > 0 && buffer_[begin_] != kUnitSyncByte) dropStrays();
     if (atOverrun()) continue;
-    if (pendingBytes() < threshold_) break;
+    if (pendingBytes() < (unitGone_ ? payloadSize_ + 1 : threshold_)) break;
     const bool continuous = rule_.stream == StreamKind::Continuous;
     const FrameScan scan = scanFrame({buffer_.get() + begin_, pendingBytes()}, payloadSize_, line_);
     if (scan.damaged > 0) {
@@ -256,9 +247,7 @@ std::optional<ReadItem> FrameReader::next() {
       const bool overrunFollows = !overrunsAhead_.empty() && overrunsAhead_.front() == readingAt() + scan.consumed;
       if (after == end_ && line_ == LineState::Sending) break;
       if (after < end_ && buffer_[after] != kUnitSyncByte && !overrunFollows) {
-        ++doubtful_;
-        ++gap_.doubtfulFrames;
-        gapOpen_ = true;
+        countDoubtful();
         begin_ = after;
         continue;
       }
@@ -267,8 +256,9 @@ std::optional<ReadItem> FrameReader::next() {
         const std::optional<size_t> skip = outOfStep();
         if (!skip) break;
         if (*skip > 0) {
+          countStrays();
+          straysAreRemains_ = true;
           dropBytes(*skip);
-          resynced_ = true;
           continue;
         }
       }
@@ -279,6 +269,10 @@ std::optional<ReadItem> FrameReader::next() {
     if (scan.found()) {
       ++frames_;
       ++tickFrames_;
+      // A frame taken with nothing after it while the line rests is vouched for only by a sync
+      // byte to come: on an event stream when a 0xE9 inside it is left open, on a line that is
+      // never idle always.
+      frameAtRest_ = scan.atRest || (continuous && begin_ == end_);
       if (continuous) {
         // The pattern to stay in step by: that of the frames read, once two in a row agree on it; a
         // frame that differs once (a channel passing the sync value, a frame after a loss) does not
@@ -292,6 +286,9 @@ std::optional<ReadItem> FrameReader::next() {
     }
     if (scan.needsMore()) break;
   }
+  // A frame taken at rest that the strays after it put in doubt is told once the line rests again,
+  // not with the next frame: what a family made of it (a run it ended) is not kept meanwhile.
+  if (gapOpen_ && gap_.previousInDoubt && line_ == LineState::Quiet) return handOverGap();
   return std::nullopt;
 }
 

@@ -19,12 +19,25 @@
 // How far a frame is vouched for depends on the stream. A unit that sends a frame every tick never
 // leaves the line idle, so stray bytes after a frame mean the line lost bytes there: a chunk lost
 // across a frame boundary leaves the head of one frame joined to the tail of the next, whole in
-// size but made of two halves. Such a frame is not handed over; it and the strays after it count as
-// at least two frames lost. On an event stream the line rests between events, and noise there
-// loses nothing. An overrun of the receive buffer is placed where the port dropped the bytes.
+// size but made of two halves. Such a frame is not handed over; it counts as one frame lost and the
+// strays after it as one frame for each frame's worth begun, since they are what is left of the
+// next frame (two frames for a chunk lost across a boundary; noise reads the same, the bytes cannot
+// tell it from a loss: three bytes of noise count two frames). Each such frame counts with its own
+// strays, so two in one gap count at least four. On an event stream the line rests between events,
+// and stray bytes count in whole frames to the nearest (noise there loses nothing). A frame taken
+// while the line rests with nothing after it (on an event stream, one that holds a 0xE9 whose
+// verdict the quiet cut short: FrameScan::atRest) is vouched for only by what comes next: a sync
+// byte. When stray bytes come instead, it may have been the head of one frame joined to the next
+// one's first bytes: the gap after it says so (`previousInDoubt`), counts the strays as what is
+// left of the next frame (at least one frame lost), and is handed over once the line rests again;
+// the family drops what that frame did. An overrun of the receive buffer is placed where the port
+// dropped the bytes. A unit that went away is read to its last whole frame, whatever the rule's
+// byte count.
 //
 // One reader belongs to one window and is used on that window's thread only.
 #pragma once
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -36,6 +49,7 @@
 #include <utility>
 
 #include "link/frames.h"
+#include "link/sync_pattern.h"
 
 namespace kinovar {
 
@@ -113,11 +127,17 @@ struct StreamGap {
   uint64_t damagedFrames = 0;  // frames the line cut short
   uint64_t doubtfulFrames = 0;  // continuous stream: frames followed by stray bytes, not handed over
   uint64_t droppedBytes = 0;   // stray bytes where a frame should have started
+  // The frame handed over just before this gap is not vouched for: it was taken while the line
+  // rested with nothing after it, and the bytes that came next are strays, so it may be two halves
+  // (the head of one frame and the first bytes of the next). What a family made of it (a split, a
+  // time, a landing) may not have been measured at any event. The strays count as what is left of
+  // the next frame, at least one frame lost.
+  bool previousInDoubt = false;
   // The frames lost as far as the bytes tell: each frame cut short or doubtful, and the stray bytes
   // in whole frames: after a doubtful frame every started frame's worth (the strays are what is left
-  // of the next frame, so a loss across a frame boundary is two frames), else to the nearest (a
-  // frame that lost its sync byte leaves a frame's worth less one; three bytes of noise between
-  // events lose none). Exact only when there was no overrun.
+  // of the next frame, so a loss across a frame boundary is two frames), counted for each doubtful
+  // frame apart, else to the nearest (a frame that lost its sync byte leaves a frame's worth less
+  // one; three bytes of noise between events lose none). Exact only when there was no overrun.
   uint64_t lostFrames = 0;
   bool countKnown() const { return !overrun; }
   // Whether a frame was lost at all: a gap of a few noise bytes that lost none changes nothing.
@@ -151,7 +171,10 @@ class FrameReader {
   template <class OnFrame, class OnGap>
   ReadTick tick(OnFrame&& onFrame, OnGap&& onGap) {
     ReadTick result = pull();
-    while (const std::optional<ReadItem> item = next()) {
+    for (;;) {
+      result.frames += readInStep(onFrame);
+      const std::optional<ReadItem> item = next();
+      if (!item) break;
       if (item->isGap()) {
         onGap(*item->gap);
         continue;
@@ -197,10 +220,55 @@ class FrameReader {
   size_t pendingBytes() const { return end_ - begin_; }
 
  private:
+  // The common case in bulk, for tick(): the frames in a row at the front that next() would hand
+  // over as they are, each followed by a sync byte and (on a continuous stream) holding 0xE9 just
+  // where the frames read before held it, none as a rule. Each costs one look at where its bytes
+  // hold 0xE9; a frame that holds it elsewhere, and everything else, takes next()'s road.
+  template <class OnFrame>
+  int readInStep(OnFrame& onFrame) {
+    if (gapOpen_ || frameAtRest_ || !overrunsAhead_.empty()) return 0;
+    if (rule_.stream == StreamKind::Continuous && (!haveLast_ || previousPattern_ != lastPattern_)) return 0;
+    switch (payloadSize_) {
+      case kPayloadF: return readInStep<kPayloadF>(onFrame);
+      case kPayloadG: return readInStep<kPayloadG>(onFrame);
+      case kPayloadCheckStation: return readInStep<kPayloadCheckStation>(onFrame);
+      case kPayloadCom: return readInStep<kPayloadCom>(onFrame);
+      default: return 0;
+    }
+  }
+  template <size_t Size, class OnFrame>
+  int readInStep(OnFrame& onFrame) {
+    constexpr size_t frameBytes = Size + 1;
+    const size_t needed = std::max(unitGone_ ? frameBytes : threshold_, frameBytes + 1);
+    const int most = rule_.maxFrames > 0 ? rule_.maxFrames - tickFrames_ : INT_MAX;
+    const bool continuous = rule_.stream == StreamKind::Continuous;
+    // The payload's 0xE9s where the frames read before held them, and the next frame's sync byte.
+    const uint64_t inStep = lastPattern_ | uint64_t(1) << Size;
+    const uint8_t* const b = buffer_.get();
+    size_t at = begin_;
+    int n = 0;
+    while (n < most && end_ - at >= needed && b[at] == kUnitSyncByte) {
+      if (continuous ? syncPattern<frameBytes>(b + at + 1) != inStep : b[at + frameBytes] != kUnitSyncByte) break;
+      onFrame(std::span<const uint8_t>(b + at + 1, Size));
+      at += frameBytes;
+      ++n;
+    }
+    begin_ = at;
+    frames_ += uint64_t(n);
+    tickFrames_ += n;
+    return n;
+  }
   void makeRoom();
   void dropStrays();
   // Drops `count` bytes that make no frame; they open the gap.
   void dropBytes(size_t count);
+  // A frame not handed over, not vouched for: it counts lost, and the strays after it are what is
+  // left of the next.
+  void countDoubtful();
+  // Counts the strays dropped since the last doubtful frame (or the gap's start) as frames.
+  void countStrays();
+  // Bytes came after a frame taken at rest: a sync byte vouches for it, anything else does not.
+  void settleFrameAtRest();
   bool atOverrun();
   std::optional<size_t> outOfStep() const;
   ReadItem handOverGap();
@@ -210,6 +278,7 @@ class FrameReader {
   ByteSource& source_;
   size_t payloadSize_ = 0;
   size_t threshold_ = 0;
+  bool unitGone_ = false;  // the last pull found the unit gone: every whole frame left is read
   // Bytes taken and not read yet are buffer_[begin_, end_); the source writes straight behind them.
   std::unique_ptr<uint8_t[]> buffer_;
   size_t capacity_ = 0;
@@ -238,7 +307,13 @@ class FrameReader {
   uint64_t lastPattern_ = 0;
   uint64_t previousPattern_ = 0;
   bool haveLast_ = false;
-  bool resynced_ = false;  // the open gap found the start again among data bytes
+  // Strays dropped since the last doubtful frame, those already counted as frames, and whether
+  // they are what is left of a frame lost (after a doubtful frame, or a start found again among
+  // data bytes) rather than noise.
+  uint64_t openStrays_ = 0;
+  uint64_t strayFrames_ = 0;
+  bool straysAreRemains_ = false;
+  bool frameAtRest_ = false;  // the last frame handed over was taken at rest (FrameScan::atRest)
   std::function<void(const StreamGap&)> watcher_;
 };
 

@@ -15,20 +15,31 @@ constexpr FrameRule events(FrameRule rule) {
   return rule;
 }
 
-// The serial unit's encoder waits for two whole frames (38 bytes) and the rehab and multichannel
-// readings for a byte more; a USB encoder or rehab reading for one frame and a byte, the advanced
-// test for two frames and two bytes, the platform for three frames and a byte; the stair mat for a
-// whole frame (the last of a finished stream is judged once the line is quiet), the Fitts pads for
-// two G frames and two bytes. Events are read one a tick, except the sprint's on the serial unit:
-// drained every tick while a whole frame waits.
+// Each row says what its unit sends. The serial unit's encoder waits for two whole frames (38
+// bytes) and the rehab and multichannel readings for a byte more; a USB encoder or rehab reading
+// for one frame and a byte, the advanced test for two frames and two bytes, the platform for three
+// frames and a byte; the stair mat for a whole frame (the last of a finished stream is judged once
+// the line is quiet), the Fitts pads for two G frames and two bytes. Events are read one a tick,
+// except the sprint's on the serial unit: drained every tick while a whole frame waits.
 constexpr std::array kRules{
+    // A frame every sample at the commanded rate: the encoder word (and the serial unit's VUVE words).
     FamilyFrameRules{FrameFamily::Encoder, com(38), f(32)},
+    // A frame every sample: encoder, analogue inputs and angle.
     FamilyFrameRules{FrameFamily::Rehab, com(39), f(32)},
+    // A frame every sample with every channel.
     FamilyFrameRules{FrameFamily::Advanced, com(39), f(62)},
+    // A frame every sample with the four cells.
     FamilyFrameRules{FrameFamily::ForcePlatform, com(39), f(91)},
+    // An event frame when a foot lands or takes off (or a photocell is passed); the line rests
+    // between them.
     FamilyFrameRules{FrameFamily::MatEvents, events(com(0, 1)), events(f(0, 1))},
-    FamilyFrameRules{FrameFamily::SprintEvents, events(com(kPayloadCom + 1)), events(f(0, 1))},
+    // Serial unit: the events of the mat and the photocells among the velocity meter's samples, one
+    // every 0.01 s, so the line never rests while it streams: a continuous line. USB unit: the
+    // events alone; the line rests between them.
+    FamilyFrameRules{FrameFamily::SprintEvents, com(kPayloadCom + 1), events(f(0, 1))},
+    // A frame every 1/100 s with the two contacts.
     FamilyFrameRules{FrameFamily::Stair, com(kPayloadCom + 1), com(kPayloadCom + 1)},
+    // A G frame every sample with the pads.
     FamilyFrameRules{FrameFamily::Tapping, g(100), g(100)},
 };
 

@@ -107,20 +107,25 @@ std::optional<StairFrame> decodeStairFrame(std::span<const uint8_t> p) {
 
 namespace {
 
-enum class Verdict { Whole, CutShort, Undecided };
+enum class Verdict { Whole, WholeAtRest, CutShort, Undecided };
 
 // Looks for the next frame beginning inside the frame at `frame[0]`: a sync byte inside its payload
 // whose own frame is followed by a sync byte. Each candidate needs the byte one frame length after
 // it; while the line is sending, a candidate whose byte has not arrived leaves it undecided (the
-// candidates after it need even later bytes). Once the line is quiet, a byte that never came is no
-// sync byte, so that candidate and every later one start no frame.
+// candidates after it need even later bytes). Once the line is quiet that byte will not come soon:
+// when bytes other than a sync byte follow the frame, they are the rest of a frame that began at the
+// candidate (the line rests after a frame, not inside one), so the frame is cut short there; with
+// nothing after it, the frame is taken, at rest (FrameScan::atRest).
 Verdict nextFrameInside(std::span<const uint8_t> frame, size_t frameBytes, LineState line, size_t& at) {
   const uint8_t* candidate = frame.data() + 1;
   const uint8_t* const payloadEnd = frame.data() + frameBytes;
   while ((candidate = static_cast<const uint8_t*>(
               std::memchr(candidate, kUnitSyncByte, size_t(payloadEnd - candidate))))) {
     at = size_t(candidate - frame.data());
-    if (at + frameBytes >= frame.size()) return line == LineState::Quiet ? Verdict::Whole : Verdict::Undecided;
+    if (at + frameBytes >= frame.size()) {
+      if (line == LineState::Sending) return Verdict::Undecided;
+      return frame.size() > frameBytes ? Verdict::CutShort : Verdict::WholeAtRest;
+    }
     if (frame[at + frameBytes] == kUnitSyncByte) return Verdict::CutShort;
     ++candidate;
   }
@@ -148,6 +153,9 @@ FrameScan detail::scanFrameFully(std::span<const uint8_t> bytes, size_t payloadS
         scan.damaged = next;
         scan.consumed += next;
         return scan;
+      case Verdict::WholeAtRest:
+        scan.atRest = true;
+        break;
       case Verdict::Whole:
         break;
     }

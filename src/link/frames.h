@@ -157,6 +157,10 @@ struct FrameScan {
   size_t damaged = 0;   // bytes of a frame cut short: the next frame began inside its payload
   size_t consumed = 0;  // bytes the caller is done with: the dropped and damaged ones, and the frame
   std::span<const uint8_t> payload;  // the frame's payload; empty when no whole frame was found
+  // Taken whole only because the line fell quiet: a 0xE9 inside its payload was never followed by
+  // the byte that would tell whether a frame began there. Bytes that come after it and are no sync
+  // byte would show it to be two halves (FrameReader counts it lost then).
+  bool atRest = false;
 
   bool found() const { return !payload.empty(); }
   // Nothing could be decided: a frame is still arriving.
@@ -180,6 +184,10 @@ FrameScan scanFrameFully(std::span<const uint8_t> bytes, size_t payloadSize, Lin
 // there. Stray bytes after a whole frame leave it whole. The verdict rests only on bytes that have
 // arrived: while one it needs is missing, or the frame is not complete, nothing from the sync byte
 // on is consumed. So however the bytes of a stream are cut into reads, the frames are the same.
+// Once the line is quiet, a byte that has not come is no sync byte, except that a frame followed by
+// stray bytes, with a sync byte inside it whose frame would reach them, is cut short there: a line
+// rests after a whole frame, so those strays are the rest of the frame that began inside it. A
+// frame with such a sync byte and nothing after it is taken `atRest`.
 inline FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize, LineState line = LineState::Sending) {
   // The common case, inline for the readers' every frame: a frame at the front followed by a sync
   // byte is whole.

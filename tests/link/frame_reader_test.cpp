@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/frame_rules.h"
 #include "plain_frame_reading.h"
 
 namespace kinovar {
@@ -328,6 +329,10 @@ TEST(FrameReader, AGapIsToldOnceBeforeTheFrameAfterIt) {
       {"a frame without its sync byte", {join({frame(30, 1), noSync, frame(30, 3)})}, "F1F", "2F"},
       {"noise across two ticks", {join({frame(30, 1), Bytes(20, 0x11)}), join({Bytes(20, 0x11), frame(30, 2)})}, "F1F",
        "3F"},
+      // Each frame not vouched for counts with its own strays: the bytes cannot tell noise from a
+      // chunk lost across a boundary, which costs two frames each time.
+      {"noise after two frames in a row", {join({frame(30, 1), {1, 2, 3}, frame(30, 2), {4, 5, 6}, frame(30, 3)})},
+       "F0F0F", "4F"},
   };
   for (const Case& c : cases) {
     for (const StreamKind kind : {StreamKind::Events, StreamKind::Continuous}) {
@@ -335,6 +340,81 @@ TEST(FrameReader, AGapIsToldOnceBeforeTheFrameAfterIt) {
       QueuedBytes source;
       FrameReader reader({FrameFormat::F, 0, 0, kind}, source);
       EXPECT_EQ(readItems(reader, source, c.ticks), kind == StreamKind::Events ? c.events : c.continuous);
+    }
+  }
+}
+
+// The items of a reading whose ticks bring the given bytes, an empty one being a tick in which the
+// line rests: F a frame, a digit a gap with that many frames lost, followed by ! when the gap puts
+// the frame before it in doubt.
+std::string itemsAtPace(FrameRule rule, const std::vector<Bytes>& ticks) {
+  QueuedBytes source;
+  FrameReader reader(rule, source);
+  std::string items;
+  for (const Bytes& bytes : ticks) {
+    source.add(bytes);
+    reader.tick([&](auto) { items += 'F'; },
+                [&](const StreamGap& gap) {
+                  items += char('0' + gap.lostFrames);
+                  if (gap.previousInDoubt) items += '!';
+                });
+  }
+  return items;
+}
+
+// A line that rests between frames: a frame whose payload holds 0xE9 cannot be told from two halves
+// by the bytes that came before the line fell quiet. Strays that came with it cut it short at that
+// 0xE9, so the frame behind it is read; strays that come only after it was taken put it in doubt,
+// and the loss is told as soon as the line rests again. An event cut short, or noise holding 0xE9,
+// never hides the event after it.
+TEST(FrameReader, AFrameTakenAtRestIsVouchedForOnlyByASyncByteAfterIt) {
+  const Bytes a = frame(kPayloadF, 1), b = frame(kPayloadF, 40), c = frame(kPayloadF, 80);
+  Bytes stampHoldsSync = frame(kPayloadF, 2);
+  stampHoldsSync[4] = kUnitSyncByte;
+  const auto head = [](const Bytes& f, size_t n) { return Bytes(f.begin(), f.begin() + std::ptrdiff_t(n)); };
+  const auto tail = [](const Bytes& f, size_t n) { return Bytes(f.end() - std::ptrdiff_t(n), f.end()); };
+  const Bytes rest;
+  struct Case {
+    const char* name;
+    std::vector<Bytes> ticks;
+    std::string events;      // the items on an event stream
+    std::string continuous;  // on a line that is never idle
+  };
+  const std::vector<Case> cases = {
+      {"an event cut short, the next whole", {head(a, 16), rest, b, rest, rest}, "1F", "1F"},
+      {"an event cut short, the next in two pieces with a rest between them",
+       {join({head(a, 12), head(b, 19)}), rest, tail(b, 12), rest, c, rest}, "F1!F", "F1!F"},
+      {"the same cut to its header", {join({head(a, 5), head(b, 26)}), rest, tail(b, 5), rest, c, rest}, "F1!F", "F1!F"},
+      {"noise holding 0xE9 before an event", {{kUnitSyncByte, 0x05}, rest, b, rest}, "1F", "1F"},
+      {"noise holding 0xE9 and an event in one piece", {join({{0x07, kUnitSyncByte, 0x05}, b}), rest}, "1F", "1F"},
+      {"an event whose stamp holds 0xE9, then the next", {stampHoldsSync, rest, b, rest}, "FF", "FF"},
+      {"noise after an event whose stamp holds 0xE9", {stampHoldsSync, rest, {1, 2, 3}, rest, b, rest}, "F1!F", "F1!F"},
+      // With no 0xE9 inside, a frame cannot hide the next one's start; a line that is never idle
+      // does not rest, so strays after a rest still put the frame before it in doubt.
+      {"strays after a rest", {a, rest, Bytes(10, 0x11), rest, b, rest}, "F0F", "F1!F"},
+  };
+  for (const Case& k : cases) {
+    for (const StreamKind kind : {StreamKind::Events, StreamKind::Continuous}) {
+      SCOPED_TRACE(std::string(k.name) + (kind == StreamKind::Events ? ", events" : ", continuous"));
+      EXPECT_EQ(itemsAtPace({FrameFormat::F, 0, 0, kind}, k.ticks), kind == StreamKind::Events ? k.events : k.continuous);
+    }
+  }
+}
+
+// A unit that went away sends nothing more: whatever the rule's byte count, every whole frame it
+// sent is read, on every family's rule.
+TEST(FrameReader, AUnitThatWentAwayIsReadToItsLastWholeFrameOnEveryRule) {
+  for (const FamilyFrameRules& family : familyFrameRules()) {
+    for (const FrameRule& rule : {family.serial, family.usb}) {
+      SCOPED_TRACE("family " + std::to_string(int(family.family)) + ", format " + std::to_string(int(rule.format)));
+      QueuedBytes source;
+      FrameReader reader(rule, source);
+      for (uint8_t n = 1; n <= 10; ++n) source.add(frame(payloadSize(rule.format), uint8_t(16 * n)));
+      source.add(Bytes{kUnitSyncByte, 1, 2});  // the start of a frame the unit never finished
+      source.setLost(true);
+      int frames = 0;
+      for (int tick = 0; tick < 20; ++tick) frames += reader.tick([](auto) {}).frames;
+      EXPECT_EQ(frames, 10);
     }
   }
 }

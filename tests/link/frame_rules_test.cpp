@@ -33,18 +33,30 @@ TEST(FrameRules, EachFamilyOnceWithItsUnitsFormat) {
 
 // What each family waits for before it takes a frame, and how many it takes a tick.
 TEST(FrameRules, WhatEachFamilyWaitsFor) {
-  struct Case { FrameFamily family; size_t serialQueued; int serialFrames; size_t usbQueued; int usbFrames; };
+  struct Case {
+    FrameFamily family;
+    size_t serialQueued;
+    int serialFrames;
+    StreamKind serialStream;
+    size_t usbQueued;
+    int usbFrames;
+    StreamKind usbStream;
+  };
   constexpr StreamKind kEvents = StreamKind::Events, kContinuous = StreamKind::Continuous;
-  for (const Case& c : {Case{FrameFamily::Encoder, 38, 0, 32, 0}, Case{FrameFamily::Rehab, 39, 0, 32, 0},
-                        Case{FrameFamily::Advanced, 39, 0, 62, 0}, Case{FrameFamily::ForcePlatform, 39, 0, 91, 0},
-                        Case{FrameFamily::MatEvents, 0, 1, 0, 1}, Case{FrameFamily::SprintEvents, 19, 0, 0, 1},
-                        Case{FrameFamily::Stair, 19, 0, 19, 0}, Case{FrameFamily::Tapping, 100, 0, 100, 0}}) {
+  // The mat and the photocells send when something happens; every other unit a frame every tick,
+  // and so does the serial sprint, whose velocity meter sends a sample every 0.01 s among the events.
+  for (const Case& c : {Case{FrameFamily::Encoder, 38, 0, kContinuous, 32, 0, kContinuous},
+                        Case{FrameFamily::Rehab, 39, 0, kContinuous, 32, 0, kContinuous},
+                        Case{FrameFamily::Advanced, 39, 0, kContinuous, 62, 0, kContinuous},
+                        Case{FrameFamily::ForcePlatform, 39, 0, kContinuous, 91, 0, kContinuous},
+                        Case{FrameFamily::MatEvents, 0, 1, kEvents, 0, 1, kEvents},
+                        Case{FrameFamily::SprintEvents, 19, 0, kContinuous, 0, 1, kEvents},
+                        Case{FrameFamily::Stair, 19, 0, kContinuous, 19, 0, kContinuous},
+                        Case{FrameFamily::Tapping, 100, 0, kContinuous, 100, 0, kContinuous}}) {
     const FrameRule serial = frameRuleOf(c.family, true);
     const FrameRule usb = frameRuleOf(c.family, false);
-    // The mat and the photocells send when something happens; every other unit a frame every tick.
-    const bool events = c.family == FrameFamily::MatEvents || c.family == FrameFamily::SprintEvents;
-    EXPECT_EQ(serial.stream, events ? kEvents : kContinuous) << int(c.family);
-    EXPECT_EQ(usb.stream, events ? kEvents : kContinuous) << int(c.family);
+    EXPECT_EQ(serial.stream, c.serialStream) << int(c.family);
+    EXPECT_EQ(usb.stream, c.usbStream) << int(c.family);
     EXPECT_EQ(serial.minQueued, c.serialQueued) << int(c.family);
     EXPECT_EQ(serial.maxFrames, c.serialFrames) << int(c.family);
     EXPECT_EQ(usb.minQueued, c.usbQueued) << int(c.family);

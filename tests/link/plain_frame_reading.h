@@ -4,7 +4,9 @@
 //   frame should start is a stray, dropped;
 // - a frame is cut short when the byte after its payload is not 0xE9 while a 0xE9 inside its payload
 //   starts a frame that is followed by 0xE9; reading goes on at the first such byte;
-// - a byte past the end of the stream is not 0xE9;
+// - a byte past the end of the stream is not 0xE9, except that a frame followed by bytes other than
+//   0xE9, with a 0xE9 inside its payload whose frame would reach past the end, is cut short at the
+//   first such 0xE9 (the line rests after a whole frame);
 // - on a continuous stream, a frame that is not cut short but is followed by a byte other than
 //   0xE9 is doubtful: skipped, and reading goes on after it;
 // - on a continuous stream, a frame that is whole and followed by 0xE9 but holds 0xE9 elsewhere
@@ -58,8 +60,17 @@ inline Reading readStream(std::span<const uint8_t> s, size_t payloadSize, size_t
     if (s.size() - i < wait) break;
     size_t nextInside = 0;
     if (!syncAt(i + frameBytes)) {
-      for (size_t q = 1; q < frameBytes && nextInside == 0; ++q)
-        if (s[i + q] == kUnitSyncByte && syncAt(i + q + frameBytes)) nextInside = q;
+      for (size_t q = 1; q < frameBytes; ++q) {
+        if (s[i + q] != kUnitSyncByte) continue;
+        if (i + q + frameBytes >= s.size()) {  // the stream ends before the byte that would tell
+          if (i + frameBytes < s.size()) nextInside = q;
+          break;
+        }
+        if (syncAt(i + q + frameBytes)) {
+          nextInside = q;
+          break;
+        }
+      }
     }
     if (nextInside > 0) {
       ++r.damaged;

@@ -447,9 +447,10 @@ TEST_F(LinkTest, TheScriptsLineFaultsAreWhatTheUnitSends) {
   FrameReader reader(frameRuleOf(FrameFamily::Encoder, false), bytes);
   std::string items;
   reader.tick([&](auto) { items += 'F'; }, [&](const StreamGap& gap) { items += char('0' + gap.lostFrames); });
-  // Frames 0, 1 and 4 (2 and 3 went without a trace), then 5 and 6 lost in the chunk and 7 before
-  // the noise, frame 8; frame 9 waits for the byte after it.
-  EXPECT_EQ(items, "FFF3F");
+  // Frames 0, 1 and 4 (2 and 3 went without a trace), then 5 and 6 lost in the chunk, 7 before the
+  // noise and a frame's worth for the noise (the bytes cannot tell it from a loss), frame 8; frame
+  // 9 waits for the byte after it.
+  EXPECT_EQ(items, "FFF4F");
 }
 
 TEST_F(LinkTest, EventFramesCarryStampsFromTheStreamStart) {

@@ -1,0 +1,39 @@
+// Where a run of bytes holds the sync value, sixteen bytes compared at once: the frame reader's
+// one look at a frame for staying in step. Plain C++ without Qt.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "link/frames.h"
+
+namespace kinovar {
+
+// Which of sixteen bytes hold 0xE9, as the low sixteen bits.
+inline uint64_t syncsOfSixteen(const uint8_t* bytes) {
+#if defined(__SSE2__)
+  const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(loaded, _mm_set1_epi8(char(kUnitSyncByte)))));
+#else
+  uint64_t bits = 0;
+  for (size_t i = 0; i < 16; ++i) bits |= uint64_t(bytes[i] == kUnitSyncByte) << i;
+  return bits;
+#endif
+}
+
+// Which of `Size` bytes (16 to 64) hold 0xE9, as the bits of one number: sixteen bytes compared at
+// once, the last sixteen overlapping the ones before.
+template <size_t Size>
+inline uint64_t syncPattern(const uint8_t* bytes) {
+  static_assert(Size >= 16 && Size <= 64);
+  uint64_t pattern = 0;
+  size_t from = 0;
+  for (; from + 16 <= Size; from += 16) pattern |= syncsOfSixteen(bytes + from) << from;
+  if constexpr (Size % 16 != 0) pattern |= syncsOfSixteen(bytes + Size - 16) << (Size - 16);
+  return pattern;
+}
+
+}  // namespace kinovar
