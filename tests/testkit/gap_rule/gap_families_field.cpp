@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,24 +66,46 @@ Bytes sprintEvent(SprintEventKind kind, double seconds, bool serial) {
   }
 }
 
+// The serial unit in sprint mode sends its velocity meter's sample every 0.01 s, a meter or not
+// (pulse count 0), so its line never rests; the USB unit sends the events alone.
 Session sprintSession(const std::vector<SprintPassages>& runs, const std::vector<double>& walkBack, bool serial) {
   Session s{frameRuleOf(FrameFamily::SprintEvents, serial), {}, {}};
+  s.neverRests = serial;
+  int sample = 0;
   const auto event = [&](SprintEventKind kind, double t) {
+    for (; serial && 0.005 + sample * 0.01 < t; ++sample) {
+      const double at = 0.005 + sample * 0.01;
+      s.frames.push_back(testing::eventCom(4, stampOf(at, true), 0));
+      s.sentAt.push_back(at);
+    }
     s.frames.push_back(sprintEvent(kind, t, serial));
     s.sentAt.push_back(t);
+    return s.frames.size() - 1;
   };
   size_t walked = 0;
   for (const SprintPassages& run : runs) {
     const double from = run.contact != 0 ? run.contact : run.passages.front();
     for (; walked < walkBack.size() && walkBack[walked] < from; ++walked) event(SprintEventKind::Photocell, walkBack[walked]);
-    Item item{s.frames.size(), 0};
+    // From the run's first event to its last passage.
+    std::optional<size_t> first;
     if (run.contact != 0) {
-      event(SprintEventKind::Contact, run.contact);
+      first = event(SprintEventKind::Contact, run.contact);
       event(SprintEventKind::Release, run.contact + 0.4);
     }
-    for (double t : run.passages) event(SprintEventKind::Photocell, t);
+    for (double t : run.passages) {
+      const size_t at = event(SprintEventKind::Photocell, t);
+      if (!first) first = at;
+    }
+    Item item{*first, 0};
     item.last = s.frames.size() - 1;
     s.items.push_back(item);
+  }
+  if (serial) {
+    const double end = s.sentAt.back() + 1.0;
+    for (; 0.005 + sample * 0.01 < end; ++sample) {
+      s.frames.push_back(testing::eventCom(4, stampOf(0.005 + sample * 0.01, true), 0));
+      s.sentAt.push_back(0.005 + sample * 0.01);
+    }
   }
   return s;
 }

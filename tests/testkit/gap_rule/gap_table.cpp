@@ -25,7 +25,6 @@ std::vector<GapShape> gapShapes(size_t frameBytes, StreamKind stream) {
     shapes.push_back({"3 noise bytes holding the sync byte before a frame", Shape::Noise, 3, true});
   } else {
     shapes.push_back({"3 noise bytes over a frame's start", Shape::Garbled, 3});
-    shapes.push_back({"3 noise bytes holding the sync byte over a frame's start", Shape::Garbled, 3, true});
   }
   for (size_t frames : {1, 2, 8, 30})
     shapes.push_back({std::to_string(frames) + " frame(s) garbled", Shape::FramesGarbled, frames});

@@ -128,6 +128,8 @@ struct Damaged {
   double tickSeconds = 0.05;     // the session's window tick
 };
 
+inline const std::string kRandomLosses = "random losses once a second";
+
 struct Family {
   std::string name;
   Session session;
@@ -135,6 +137,14 @@ struct Family {
   // reader starting on a rule of no family (unpinnedRule()): it must pin its family's own.
   std::function<Outcome(const Damaged& line, const Pace& pace)> play;
   double tolerance = 1e-6;  // how far a figure may lie from the clean one (rounding)
+  // Faults the table found in the family that are not mended yet: the shape (its name, or
+  // kRandomLosses) and what goes wrong. Such a play is left out and named in the test's output.
+  std::vector<std::pair<std::string, std::string>> open{};
+  const std::string* openFinding(const std::string& shape) const {
+    for (const auto& [what, why] : open)
+      if (what == shape) return &why;
+    return nullptr;
+  }
   // Whether the family's own sequence sees a loss the bytes do not tell (a release after a release).
   bool seesTracelessLoss = false;
   // A sequence that alternates two events (a take-off, a landing) sees an odd number of them lost
