@@ -4,9 +4,8 @@
 
 #include "field_test/sprint_reader.h"
 #include "link/event_clock.h"
-#include "link/frame_rules.h"
-#include "link/unit_link.h"
 #include "numeric/statistics.h"
+#include "trials/family_reader.h"
 #include "trials/person_copy.h"
 
 namespace kinovar::field_test {
@@ -126,9 +125,7 @@ void RunAnalysis::deleteMarked() {
 }
 
 ReadTick ReadRunEvent(RunAnalysis& run, FrameReader& reader, EventClock clock, uint64_t& ignored) {
-  const FrameRule rule = frameRuleOf(FrameFamily::MatEvents, clock == EventClock::Serial);
-  if (reader.rule() != rule) reader.setRule(rule);
-  const ReadTick tick = reader.tick(
+  return trials::familyReader(reader, FrameFamily::MatEvents, clock == EventClock::Serial).tick(
       [&](std::span<const uint8_t> payload) {
         const SprintEvent event = sprintEventOf(payload, clock);
         if (event.kind == SprintEventKind::Other || event.kind == SprintEventKind::VelocitySample) {
@@ -138,8 +135,6 @@ ReadTick ReadRunEvent(RunAnalysis& run, FrameReader& reader, EventClock clock, u
         run.onEvent(event, clock);
       },
       [&](const StreamGap& gap) { run.streamGap(gap); });
-  if (tick.lost) tellNotConnectedOnce();
-  return tick;
 }
 
 }  // namespace kinovar::field_test

@@ -1,12 +1,13 @@
 #include "field_test/spin_reader.h"
 
 #include "link/frames.h"
+#include "trials/family_reader.h"
 
 namespace kinovar::field_test {
 
 ReadTick ReadSpinFrames(SpinDetector& detector, FrameReader& reader, bool serialUnit,
                         const std::function<void(const SpinFrameEvents&)>& onEvents) {
-  return reader.tick(
+  return trials::familyReader(reader, FrameFamily::Encoder, serialUnit).tick(
       [&](std::span<const uint8_t> payload) {
         const std::optional<uint16_t> word = encoderWord(payload, serialUnit);
         if (!word) return;

@@ -1,8 +1,7 @@
 #include "field_test/sprint_reader.h"
 
-#include "link/frame_rules.h"
 #include "link/frames.h"
-#include "link/unit_link.h"
+#include "trials/family_reader.h"
 
 namespace kinovar::field_test {
 namespace {
@@ -40,17 +39,14 @@ SprintEvent sprintEventOf(std::span<const uint8_t> payload, EventClock unit) {
   return {usbKind(frame->channel, frame->event), frame->stamp, 0};
 }
 
-FrameRule sprintFrameRule(const SprintSetup& setup, EventClock unit) {
-  const FrameFamily family = setup.useVelocityMeter != 0 ? FrameFamily::SprintMeter : FrameFamily::SprintEvents;
-  return frameRuleOf(family, unit == EventClock::Serial);
+FrameFamily sprintFamily(const SprintSetup& setup) {
+  return setup.useVelocityMeter != 0 ? FrameFamily::SprintMeter : FrameFamily::SprintEvents;
 }
 
 ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader) {
   run.beginTick();
   const EventClock unit = run.unit();
-  const FrameRule rule = sprintFrameRule(run.setup(), unit);
-  if (reader.rule() != rule) reader.setRule(rule);
-  ReadTick tick = reader.pull();
+  ReadTick tick = trials::familyReader(reader, sprintFamily(run.setup()), unit == EventClock::Serial).pull();
   while (const std::optional<ReadItem> item = reader.next()) {
     if (item->isGap()) {
       run.streamGap(*item->gap);
@@ -59,7 +55,6 @@ ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader) {
     ++tick.frames;
     if (run.onEvent(sprintEventOf(item->payload, unit))) break;
   }
-  if (tick.lost) tellNotConnectedOnce();
   return tick;
 }
 

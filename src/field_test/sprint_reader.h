@@ -10,8 +10,9 @@
 
 namespace kinovar::field_test {
 
-// How the sprint reads the unit: with the velocity meter in use the serial unit's line never rests.
-FrameRule sprintFrameRule(const SprintSetup& setup, EventClock unit);
+// The sprint's row of the frame-rule table: with the velocity meter in use the serial unit's line
+// never rests.
+FrameFamily sprintFamily(const SprintSetup& setup);
 
 // The event of one frame's payload (after the sync byte). Serial unit: 1 contact, 2 release,
 // 3 photocell, 4 velocity-meter sample. USB units: channel 0 (mat or switch) with 0 contact and

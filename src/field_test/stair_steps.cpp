@@ -1,8 +1,7 @@
 #include "field_test/stair_steps.h"
 
-#include "link/frame_rules.h"
 #include "link/frames.h"
-#include "link/unit_link.h"
+#include "trials/family_reader.h"
 
 namespace kinovar::field_test {
 
@@ -12,6 +11,8 @@ void StairDetector::reset(const StairSettings& settings) {
   frames_ = 0;
   mark_ = 0;
   alternate_ = true;
+  gapFrames_.reset();
+  gapUnknown_ = false;
   events_.clear();
   steps_.clear();
 }
@@ -70,18 +71,42 @@ StairChange StairDetector::onStop(StairSide stopSide) {
   return StairChange::Finished;
 }
 
-StairChange StairDetector::streamGap(const StreamGap& gap) {
-  if (gap.countKnown()) {
-    frames_ += int64_t(gap.lostFrames);
-    return StairChange::None;
-  }
-  if (state_ < 3) return StairChange::None;  // no climb under way
+StairChange StairDetector::dropClimb() {
   reset(settings_);
   stop();
+  gapFrames_.reset();
+  gapUnknown_ = false;
   return StairChange::Dropped;
 }
 
+StairChange StairDetector::streamGap(const StreamGap& gap) {
+  if (!gap.lostAny() || state_ == 0) return StairChange::None;
+  if (!gap.countKnown()) {
+    if (climbing()) return dropClimb();
+    gapUnknown_ = true;  // the frame after it tells whether the climb began inside it
+    return StairChange::None;
+  }
+  gapFrames_ = gapFrames_.value_or(0) + int64_t(gap.lostFrames);
+  return StairChange::None;
+}
+
+bool StairDetector::startsClimb(bool left, bool right) const {
+  return StairType(settings_.testType) == StairType::Crutches ? left && right : left || right;
+}
+
 StairChange StairDetector::onFrame(bool left, bool right) {
+  if (gapFrames_ || gapUnknown_) {
+    const bool changed = left != left_ || right != right_;
+    const bool unknownEdge = (climbing() && changed) || (state_ == 2 && startsClimb(left, right));
+    if (unknownEdge) {
+      left_ = left;
+      right_ = right;
+      return dropClimb();
+    }
+    frames_ += gapFrames_.value_or(0);
+    gapFrames_.reset();
+    gapUnknown_ = false;
+  }
   left_ = left;
   right_ = right;
   ++frames_;
@@ -122,19 +147,16 @@ StairChange StairDetector::onFrame(bool left, bool right) {
 }
 
 StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader) {
-  const FrameRule rule = frameRuleOf(FrameFamily::Stair, true);
-  if (reader.rule() != rule) reader.setRule(rule);
   StairTick tick;
   const auto note = [&](StairChange change) {
     if (change != StairChange::None) tick.change = change;
   };
-  tick.read = reader.tick(
+  tick.read = trials::familyReader(reader, FrameFamily::Stair, true).tick(
       [&](std::span<const uint8_t> payload) {
         const auto frame = decodeStairFrame(payload);
         if (frame) note(detector.onFrame(frame->left, frame->right));
       },
       [&](const StreamGap& gap) { note(detector.streamGap(gap)); });
-  if (tick.read.lost) tellNotConnectedOnce();
   return tick;
 }
 

@@ -5,6 +5,7 @@
 // (left, right) pair per frame; the window shows the lists and the two contact indicators.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "link/frame_reader.h"
@@ -57,10 +58,12 @@ class StairDetector {
   void stop() { state_ = 0; }
 
   StairChange onFrame(bool left, bool right);
-  // Frames were lost before the next one. The times are counted in frames, so counted frames
-  // lost pass as time; when how many went is not known, the climb under way is dropped with its
-  // rows (Dropped) and nothing is detected until the next reset: the person is somewhere up the
-  // stairs, and a climb begun there would be stored as a whole one.
+  // Frames were lost before the next one. The times are counted in frames, so the frame after a
+  // gap decides: when neither contact changed across a counted gap, the frames lost pass as time;
+  // when one did, a foot's edge lies somewhere in the gap and the step it ends or starts has no
+  // time. Such a gap, and one whose size is not known, drops the climb under way with its rows
+  // (Dropped; a first start inside the gap too) and nothing is detected until the next reset: the
+  // person is somewhere up the stairs, and a climb begun there would be stored as a whole one.
   StairChange streamGap(const StreamGap& gap);
 
   const std::vector<StairEventRow>& events() const { return events_; }
@@ -76,19 +79,25 @@ class StairDetector {
   bool bounced();
   bool countsStep();
   bool reachedEnd() const;
+  bool climbing() const { return state_ >= 3 && state_ <= 6; }
+  bool startsClimb(bool left, bool right) const;
+  StairChange dropClimb();
 
   StairSettings settings_;
   int state_ = 0;
   int64_t frames_ = 0;
   int64_t mark_ = 0;
   bool alternate_ = true;  // Half: the next counted stop is a step
-  bool left_ = false, right_ = false;
+  bool left_ = false, right_ = false;  // the contacts of the last frame
+  // A gap waits for the frame after it: the frames it counted, or that it counted none.
+  std::optional<int64_t> gapFrames_;
+  bool gapUnknown_ = false;
   std::vector<StairEventRow> events_;
   std::vector<StairStepRow> steps_;
 };
 
-// One tick: every whole frame waiting goes to the detector. Damaged frames are skipped by the
-// reader (and counted there); a unit that went away is told once.
+// One tick: every whole frame waiting goes to the detector, and every gap before the frame after
+// it. Damaged frames are skipped by the reader (and counted there).
 struct StairTick {
   ReadTick read;
   StairChange change = StairChange::None;  // Finished wins over Started within a tick

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "trials/family_reader.h"
 
 namespace kinovar::field_test {
 namespace {
@@ -63,8 +66,12 @@ bool TappingTest::framePayload(std::span<const uint8_t> payload) {
 }
 
 bool TappingTest::frame(const std::array<uint16_t, 4>& readings) {
+  std::array<bool, 4> touchedNow{};
+  for (size_t k = 0; k < 4; ++k) touchedNow[k] = pads[k].touched(readings[k]);
+  const std::array<bool, 4> before = std::exchange(lastTouched_, touchedNow);
   const TappingType* type = tappingType(type_);
   if (!type || type->rule == None || !personChosen_ || status_ == TappingStatus::Dropped) return false;
+  if ((gapFrames_ || gapUnknown_) && !passGap(*type, before, touchedNow)) return false;
   if (type->rule == Reciprocal || type->rule == Discrete) return twoPadFrame(*type, readings);
   return pairedFrame(*type, readings);
 }
@@ -242,13 +249,33 @@ void TappingTest::FinishFittsTest() {
 void TappingTest::streamGap(const StreamGap& gap) {
   const TappingType* type = tappingType(type_);
   if (!gap.lostAny() || !type || type->rule == None || !personChosen_ || ended_) return;
-  if (gap.countKnown()) {
-    t_ = float(double(t_) + double(gap.lostFrames) * kFrameSeconds);
-    // The contact under evaluation is judged on its fifth frame, the lost ones counted.
-    if (countdown_ > 1) countdown_ = int32_t(std::max<int64_t>(1, int64_t(countdown_) - int64_t(gap.lostFrames)));
+  if (status_ == TappingStatus::Dropped) return;
+  if (!gap.countKnown()) {
+    if (status_ == TappingStatus::Recording) return dropTest();
+    gapUnknown_ = true;  // the frame after it tells whether the test began inside it
     return;
   }
-  if (status_ != TappingStatus::Recording) return;
+  gapFrames_ = gapFrames_.value_or(0) + int64_t(gap.lostFrames);
+}
+
+bool TappingTest::passGap(const TappingType& type, const std::array<bool, 4>& before,
+                          const std::array<bool, 4>& touchedNow) {
+  bool changed = false;
+  for (size_t k = 0; k < size_t(type.targets); ++k) changed = changed || before[k] != touchedNow[k];
+  if (changed || (gapUnknown_ && status_ == TappingStatus::Recording)) {
+    dropTest();
+    return false;
+  }
+  const int64_t lost = gapFrames_.value_or(0);
+  gapFrames_.reset();
+  gapUnknown_ = false;
+  t_ = float(double(t_) + double(lost) * kFrameSeconds);
+  // The contact under evaluation is judged on its fifth frame, the lost ones counted.
+  if (countdown_ > 1) countdown_ = int32_t(std::max<int64_t>(1, int64_t(countdown_) - lost));
+  return true;
+}
+
+void TappingTest::dropTest() {
   ResetFittsTest();
   touched_ = {};  // no frame is taken now: the pads are not shown touched either
   setStatus(TappingStatus::Dropped);
@@ -256,6 +283,8 @@ void TappingTest::streamGap(const StreamGap& gap) {
 
 void TappingTest::ResetFittsTest() {
   rows_.clear();
+  gapFrames_.reset();
+  gapUnknown_ = false;
   if (type_ == 0) type_ = lastFinished_;
   const TappingType* type = tappingType(type_);
   side_ = type && type->rule == Discrete ? 2 : 0;  // a discrete test waits on the home pad
@@ -284,7 +313,7 @@ void TappingTest::changed() {
 }
 
 ReadTick ReadFittsFrames(TappingTest& test, FrameReader& reader) {
-  ReadTick tick = reader.pull();
+  ReadTick tick = trials::familyReader(reader, FrameFamily::Tapping, false).pull();
   while (const std::optional<ReadItem> item = reader.next()) {
     if (item->isGap()) {
       test.streamGap(*item->gap);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -108,9 +109,12 @@ class TappingTest {
   // One format G payload (the pads are its angle inputs 1 to 4); true when it ended the test.
   bool framePayload(std::span<const uint8_t> payload);
   // Frames were lost before the next one (a gap that lost none changes nothing). Time is counted
-  // in frames, so counted frames lost pass as time, also in a contact's evaluation. When how many
-  // went is not known, the test under way is dropped with its rows (Dropped) and no frame is taken
-  // until the next reset: one begun at the next touch would start in the middle of the tapping.
+  // in frames, so the frame after a gap decides: when no pad of the type was touched or left
+  // across a counted gap, the frames lost pass as time, also in a contact's evaluation; when one
+  // was, a touch or a lift-off lies somewhere in the gap and its time is not known. Such a gap, and
+  // one whose size is not known, drops the test under way (or just begun) with its rows (Dropped),
+  // and no frame is taken until the next reset: one begun at the next touch would start in the
+  // middle of the tapping.
   void streamGap(const StreamGap& gap);
 
   void ResetFittsTest();
@@ -138,6 +142,9 @@ class TappingTest {
   bool evaluateLastRow(const TappingType& type);
   void addRow(bool discrete);
   bool endDue(const TappingType& type) const;
+  // Judges a gap waiting for this frame; false when it dropped the test.
+  bool passGap(const TappingType& type, const std::array<bool, 4>& before, const std::array<bool, 4>& touchedNow);
+  void dropTest();
   void setStatus(TappingStatus status);
   void cue(TappingCue which);
   void changed();
@@ -161,6 +168,10 @@ class TappingTest {
   bool personChosen_ = false;
   TappingStatus status_ = TappingStatus::SelectTestType;
   std::array<bool, 4> touched_{};
+  std::array<bool, 4> lastTouched_{};  // the pads the last frame touched, all four
+  // A gap waits for the frame after it: the frames it counted, or that it counted none.
+  std::optional<int64_t> gapFrames_;
+  bool gapUnknown_ = false;
 };
 
 // The window's reader (frameRuleOf(FrameFamily::Tapping)): the frames queued while at least 100

@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "translation/tp_str.h"
-#include "link/frame_rules.h"
 #include "link/frames.h"
-#include "link/unit_link.h"
 #include "numeric/regression.h"
 #include "numeric/sensor_type.h"
 #include "tables/table_access.h"
+#include "trials/family_reader.h"
 #include "trials/gap_drop.h"
 #include "trials/serial_unit.h"
 
@@ -171,17 +170,13 @@ void ForcePlatform::setStatus(const char* text) {
 
 ReadTick ReadPlatformFrames(ForcePlatform& platform, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
-  const FrameRule rule = frameRuleOf(FrameFamily::ForcePlatform, serial);
-  if (reader.rule() != rule) reader.setRule(rule);
-  const ReadTick tick = reader.tick(
+  return trials::familyReader(reader, FrameFamily::ForcePlatform, serial).tick(
       [&](std::span<const uint8_t> payload) {
         readDataFrame(
             payload, serial, [&](const ComFrame& f) { platform.onCells({f.cellA(), f.cellB(), f.cellC(), f.cellD()}); },
             [&](const UnitFrameF& f) { platform.onCells({f.cellA(), f.cellB(), f.cellC(), f.cellD()}); });
       },
       [&](const StreamGap& gap) { platform.streamGap(gap); });
-  if (tick.lost) tellNotConnectedOnce();
-  return tick;
 }
 
 }  // namespace kinovar::jump_test

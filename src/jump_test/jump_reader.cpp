@@ -1,8 +1,7 @@
 #include "jump_test/jump_reader.h"
 
-#include "link/frame_rules.h"
 #include "link/frames.h"
-#include "link/unit_link.h"
+#include "trials/family_reader.h"
 
 namespace kinovar::jump_test {
 namespace {
@@ -33,16 +32,12 @@ MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit) {
 ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader) {
   test.updateRunningTime();
   const EventClock unit = test.eventClock();
-  const FrameRule rule = frameRuleOf(FrameFamily::MatEvents, unit == EventClock::Serial);
-  if (reader.rule() != rule) reader.setRule(rule);
-  const ReadTick tick = reader.tick(
+  return trials::familyReader(reader, FrameFamily::MatEvents, unit == EventClock::Serial).tick(
       [&](std::span<const uint8_t> payload) {
         const MatEventFrame frame = matEventOf(payload, unit);
         test.onMatEvent(frame.event, frame.stamp);
       },
       [&](const StreamGap& gap) { test.streamGap(gap); });
-  if (tick.lost) tellNotConnectedOnce();
-  return tick;
 }
 
 }  // namespace kinovar::jump_test

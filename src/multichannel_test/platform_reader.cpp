@@ -1,7 +1,6 @@
 #include "multichannel_test/platform_reader.h"
 
-#include "link/frame_rules.h"
-#include "link/unit_link.h"
+#include "trials/family_reader.h"
 #include "trials/serial_unit.h"
 
 namespace kinovar::multichannel_test {
@@ -22,9 +21,7 @@ PlatformWords platformWords(const ComFrame& frame) {
 
 ReadTick ReadPlatformTestFrames(PlatformTest& test, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
-  const FrameRule rule = frameRuleOf(FrameFamily::ForcePlatform, serial);
-  if (reader.rule() != rule) reader.setRule(rule);
-  ReadTick tick = reader.pull();
+  ReadTick tick = trials::familyReader(reader, FrameFamily::ForcePlatform, serial).pull();
   while (const std::optional<ReadItem> item = reader.next()) {
     if (item->isGap()) {
       test.streamGap(*item->gap);
@@ -38,10 +35,7 @@ ReadTick ReadPlatformTestFrames(PlatformTest& test, FrameReader& reader) {
         [&](const UnitFrameF& frame) { goOn = test.onFrame(platformWords(frame)); });
     if (!goOn) break;
   }
-  if (tick.lost) {
-    tellNotConnectedOnce();
-    test.unitLost();
-  }
+  if (tick.lost) test.unitLost();
   return tick;
 }
 

@@ -1,8 +1,7 @@
 #include "multichannel_test/rehab_reader.h"
 
-#include "link/frame_rules.h"
 #include "link/frames.h"
-#include "link/unit_link.h"
+#include "trials/family_reader.h"
 #include "trials/serial_unit.h"
 
 namespace kinovar::multichannel_test {
@@ -17,19 +16,14 @@ RehabWords rehabWords(const UnitFrameF& frame) {
 
 ReadTick ReadRehabFrames(RehabTest& test, FrameReader& reader) {
   const bool serial = trials::isSerialUnit();
-  const FrameRule rule = frameRuleOf(FrameFamily::Rehab, serial);
-  if (reader.rule() != rule) reader.setRule(rule);
-  const ReadTick tick = reader.tick(
+  const ReadTick tick = trials::familyReader(reader, FrameFamily::Rehab, serial).tick(
       [&](std::span<const uint8_t> payload) {
         readDataFrame(
             payload, serial, [&](const ComFrame& frame) { test.onFrame(rehabWords(frame)); },
             [&](const UnitFrameF& frame) { test.onFrame(rehabWords(frame)); });
       },
       [&](const StreamGap& gap) { test.streamGap(gap); });
-  if (tick.lost) {
-    tellNotConnectedOnce();
-    test.unitLost();
-  }
+  if (tick.lost) test.unitLost();
   return tick;
 }
 

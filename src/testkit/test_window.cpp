@@ -102,18 +102,13 @@ void LiveTestWindow::changeMode(const LinkStartPlan& commands, std::function<voi
   });
 }
 
-ReadTick LiveTestWindow::readFrames() {
-  return reader_.tick([this](std::span<const uint8_t> payload) { onFrame(payload); });
-}
-
-// Counts and logs what the line lost, and tells the window.
+// Counts and logs what the line lost; the family's reader hands the gap to the logic.
 void LiveTestWindow::noteStreamGap(const StreamGap& gap) {
   gaps_.overruns += gap.overrun ? 1 : 0;
   gaps_.damagedFrames += gap.damagedFrames;
   gaps_.droppedBytes += gap.droppedBytes;
   gaps_.lostFrames += gap.lostFrames;
   qCWarning(streamLog).noquote() << spec_.procedure << "stream gap:" << QString::fromStdString(describe(gap));
-  onStreamGap(gap);
 }
 
 void LiveTestWindow::startPolling() {
@@ -133,7 +128,8 @@ void LiveTestWindow::tick() {
   beforeTick();
   if (spec_.usesUnit && !changingMode_) {
     const ReadTick read = readFrames();
-    // A unit that went away is said once; there is nothing more to poll.
+    // A unit that went away is said once, here for every family's reader; there is nothing more
+    // to poll.
     if (read.lost) tellLinkOutcome(LinkOutcome::Lost);
     if (read.lost || unitLink().unitHandle <= 0) stopPolling();
   }

@@ -4,12 +4,13 @@
 //   opening  once ready, the link held for the test (link/link_hold.h) and started by the plan
 //            for the unit model in use, and the timer armed; a window whose link cannot be opened
 //            posts itself a queued close and never polls;
-//   tick     the link's frame reader (link/frame_reader.h) takes what the reader thread queued
-//            and hands each frame to onFrame(); frames lost on the way (an overrun of the receive
-//            buffer, a damaged frame, stray bytes) are counted, logged and told to onStreamGap()
-//            before the next frame, also when the window's own readers take the frames; the open
-//            live graphs then repaint once; a unit that vanished is reported once (by the link)
-//            and polled no more;
+//   tick     the window reads through its family's reader (readFrames(): Read<Family>... of
+//            src/<family>_test, which pins the family's frame rule on the window's frame reader
+//            and hands the frames and the gaps between them to the family's logic); frames lost
+//            on the way (an overrun of the receive buffer, a damaged frame, stray bytes) are also
+//            counted and logged here, whichever reader takes the frames; the open live graphs
+//            then repaint once; a unit that vanished is said once ("Kinovar is not connected",
+//            here and nowhere else) and polled no more;
 //   holds    while a question, form or side dialog of the window is open (a prompt anywhere, or
 //            holdTicks()/execModal() of the window) no tick runs; the unit's bytes wait in the
 //            link's receive buffer and are read afterwards. A prompt holds the ticks by itself:
@@ -23,7 +24,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,15 +113,10 @@ class LiveTestWindow : public KitWindow {
   // After the link start went through, before the first tick (the commands of the mode the
   // window opens in can go out here).
   virtual void linkReady() {}
-  // Reads the tick's frames: by default every frame the rule allows goes to onFrame(); a window
-  // whose readers take the frame reader themselves overrides it (their reading function gets the
-  // gaps too: FrameReader::tick(onFrame, onGap)).
-  virtual ReadTick readFrames();
-  virtual void onFrame(std::span<const uint8_t> payload) { (void)payload; }
-  // Frames were lost before the next frame (for an overrun, before this tick's first frame),
-  // whichever reader takes the frames: a window that sums or times the stream starts over from
-  // the next frame, or accounts for the frames lost.
-  virtual void onStreamGap(const StreamGap& gap) { (void)gap; }
+  // Reads the tick's frames through the family's reader (the one road from the frame reader to
+  // the logic, frames and gaps alike) and returns what the tick brought; the base tells a lost
+  // unit. Every window that reads the unit overrides it; a window without a unit reads nothing.
+  virtual ReadTick readFrames() { return {}; }
   virtual void afterTick() {}
   // How the window ends a START that waits (choiceChanged()): nothing is recorded for it, and `why`
   // (English, translated where shown) goes to its status line.

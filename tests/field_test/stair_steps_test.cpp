@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 namespace kinovar::field_test {
@@ -196,14 +198,88 @@ TEST(ReadStairFrames, EveryWholeFrameOfATickAndDamagedOnesSkipped) {
   StairDetector d;
   d.reset(settings(StairType::Normal, 5));
   for (int i = 0; i < 4; ++i) bytes.add(stairFrame(false, false));
+  bytes.add(stairFrame(true, false));
   const std::vector<uint8_t> whole = stairFrame(true, false);
   bytes.add(std::span<const uint8_t>(whole).first(7));  // a frame that lost bytes on the line
-  for (int i = 0; i < 6; ++i) bytes.add(stairFrame(true, false));
+  for (int i = 0; i < 5; ++i) bytes.add(stairFrame(true, false));
   const StairTick tick = ReadStairFrames(d, reader);
   EXPECT_EQ(tick.read.frames + int(reader.pendingBytes() / 19), 10);
   EXPECT_EQ(reader.damagedFrames(), 1u);
   EXPECT_EQ(tick.change, StairChange::Started);
   EXPECT_EQ(d.events().size(), 1u);
+}
+
+// A Normal climb of nine swings read from the unit's bytes, with `lost` frames from `from` on
+// replaced by noise (no sync byte: the reader counts them); the steps and the drops said.
+struct ClimbPlay {
+  std::vector<float> steps;
+  int drops = 0;
+};
+ClimbPlay playClimbLosing(size_t from, size_t lost) {
+  std::vector<std::vector<uint8_t>> frames;
+  const auto add = [&](bool left, bool right, int n) {
+    for (int i = 0; i < n; ++i) frames.push_back(stairFrame(left, right));
+  };
+  const int on[] = {30, 38, 33, 41, 35, 29, 40, 34, 37};
+  const int pause[] = {8, 11, 9, 12, 10, 8, 13, 9, 10};
+  add(false, false, 30);
+  for (int swing = 0; swing < 9; ++swing) {
+    add(swing % 2 == 0, swing % 2 != 0, on[swing]);
+    add(false, false, pause[swing]);
+  }
+  add(false, false, 40);
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (i >= from && i < from + lost) bytes.insert(bytes.end(), 19, uint8_t(0x40 + i % 7));
+    else bytes.insert(bytes.end(), frames[i].begin(), frames[i].end());
+  }
+  QueuedBytes queue;
+  FrameReader reader(frameRuleOf(FrameFamily::Stair, true), queue);
+  StairDetector d;
+  d.reset(settings(StairType::Normal, 9));
+  ClimbPlay played;
+  for (size_t at = 0; at < bytes.size(); at += 37) {  // chunks that end inside frames
+    queue.add(std::span(bytes).subspan(at, std::min<size_t>(37, bytes.size() - at)));
+    played.drops += ReadStairFrames(d, reader).change == StairChange::Dropped ? 1 : 0;
+    played.drops += ReadStairFrames(d, reader).change == StairChange::Dropped ? 1 : 0;  // the line rests
+  }
+  for (const StairStepRow& step : d.steps()) played.steps.push_back(step.time);
+  return played;
+}
+
+// Times are counted in frames: a counted gap across which neither contact changed passes as time,
+// while one across which a foot came off or went on hides when that was, so the climb is dropped
+// and said, whatever the gap's length and wherever the edge lies in it. The fifth swing (the left
+// foot on in frames 212 to 246, off from 247) is where the line loses its frames.
+TEST(ReadStairFrames, ACountedGapAcrossAFootsEdgeDropsTheClimbAndOneWithinAContactPassesAsTime) {
+  const ClimbPlay clean = playClimbLosing(0, 0);
+  ASSERT_EQ(clean.steps.size(), 8u);
+  EXPECT_EQ(clean.drops, 0);
+  struct Case {
+    const char* what;
+    size_t from, lost;
+    bool dropped;
+  } cases[] = {
+      {"30 frames, the foot's edge 25 frames in", 222, 30, true},
+      {"8 frames from the edge", 247, 8, true},
+      {"30 frames from the edge", 247, 30, true},
+      {"1 frame, the edge itself", 247, 1, true},
+      {"8 frames within the contact", 220, 8, false},
+      {"30 frames within the contact", 214, 30, false},
+      {"2 frames in a pause", 250, 2, false},
+  };
+  for (const Case& c : cases) {
+    const ClimbPlay played = playClimbLosing(c.from, c.lost);
+    SCOPED_TRACE(c.what);
+    if (c.dropped) {
+      EXPECT_EQ(played.drops, 1);
+      EXPECT_TRUE(played.steps.size() < 4) << "steps after the gap stood";
+      for (size_t i = 0; i < played.steps.size(); ++i) EXPECT_FLOAT_EQ(played.steps[i], clean.steps[i]);
+    } else {
+      EXPECT_EQ(played.drops, 0);
+      EXPECT_EQ(played.steps, clean.steps);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // difficulty rules.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "field_test/tapping_setup.h"
@@ -89,9 +90,10 @@ TEST_F(TappingRules, AReciprocalTestStartsAtItsFirstTouchAndScoresEachLaterOne) 
   EXPECT_EQ(test.status(), TappingStatus::Recording);
 }
 
-// Frames lost on the line and counted pass as time, also within a contact's evaluation, which is
-// made on its fifth frame all the same. A gap whose size is not known drops the test under way, and
-// no frame is taken until the next reset: a test begun at the next touch would start mid-tapping.
+// Frames lost on the line and counted, across which no pad was touched or left, pass as time, also
+// within a contact's evaluation, which is made on its fifth frame all the same. A gap whose size is
+// not known drops the test under way, and no frame is taken until the next reset: a test begun at
+// the next touch would start mid-tapping.
 TEST_F(TappingRules, LostFramesPassAsTimeAndAnOverrunDropsTheTestUntilTheReset) {
   test.chooseType(1);
   test.limits.duration = 60;
@@ -104,8 +106,10 @@ TEST_F(TappingRules, LostFramesPassAsTimeAndAnOverrunDropsTheTestUntilTheReset) 
   EXPECT_EQ(test.rows()[0].pos, 10.0F);
   frames(1, {{1, 10}});
   EXPECT_EQ(test.rows()[0].pos, 8.0F);  // evaluated on its fifth frame, the lost ones counted
-  frames(32, {{1, 10}});
-  test.streamGap(two);
+  frames(29, {{1, 10}});
+  frames(2);
+  test.streamGap(two);  // frames 37 and 38, the pads free on both sides
+  frames(1);
   frames(1, {{2, 33}});  // frame 40: 0.40 s after the start
   ASSERT_EQ(test.rows().size(), 2u);
   EXPECT_NEAR(test.rows()[1].dt, 0.40, 1e-5);
@@ -122,6 +126,73 @@ TEST_F(TappingRules, LostFramesPassAsTimeAndAnOverrunDropsTheTestUntilTheReset) 
   frames(1, {{1, -32}});
   EXPECT_EQ(test.rows().size(), 1u);
   EXPECT_EQ(test.status(), TappingStatus::Recording);
+}
+
+// An RC1 test whose frames from `from` on are lost (`lost` of them, counted): pad 1 touched at
+// frame 0 (the start), pad 2 from 40 to 89, pad 1 again from 120 to 139, pad 2 from 170. The
+// movement times and evaluated positions of the rows, and the drops said.
+struct TapPlay {
+  std::vector<std::pair<float, float>> rows;  // (dt, position)
+  int drops = 0;
+};
+TapPlay playTappingLosing(TappingTest& test, int from, int lost) {
+  TapPlay played;
+  test.hooks.status = [&](TappingStatus status) { played.drops += status == TappingStatus::Dropped ? 1 : 0; };
+  test.chooseType(1);
+  test.limits.duration = 60;
+  StreamGap gap;
+  gap.droppedBytes = uint64_t(lost) * (kPayloadG + 1);
+  gap.lostFrames = uint64_t(lost);
+  for (int f = 0; f < 200; ++f) {
+    if (f == from) test.streamGap(gap);
+    if (f >= from && f < from + lost) continue;
+    const bool pad1 = f < 20 || (f >= 120 && f < 140);
+    const bool pad2 = (f >= 40 && f < 90) || f >= 170;
+    test.frame(pad1 ? readings({{1, -10}}) : pad2 ? readings({{2, 25.0 - f % 7}}) : readings({}));
+  }
+  for (const TappingRow& row : test.rows()) played.rows.emplace_back(row.dt, row.pos);
+  test.hooks.status = {};
+  return played;
+}
+
+// Time is counted in frames: a counted gap across which a pad was touched or left hides when that
+// was, so the test is dropped and said, whatever the gap's length and wherever the edge lies in
+// it; one across which nothing changed passes as time and every row stands as measured.
+TEST_F(TappingRules, ACountedGapAcrossATouchOrALiftOffDropsTheTestAndOneWithoutPassesAsTime) {
+  const TapPlay clean = playTappingLosing(test, 1000, 0);
+  ASSERT_EQ(clean.rows.size(), 4u);
+  EXPECT_EQ(clean.drops, 0);
+  struct Case {
+    const char* what;
+    int from, lost;
+    bool dropped;
+  } cases[] = {
+      {"1 frame, the touch itself", 40, 1, true},
+      {"2 frames from the touch", 40, 2, true},
+      {"8 frames from the touch", 40, 8, true},
+      {"30 frames from the touch", 40, 30, true},
+      {"30 frames, the touch 10 frames in", 30, 30, true},
+      {"8 frames from the lift-off", 90, 8, true},
+      {"8 frames within the touch", 50, 8, false},
+      {"30 frames within the touch", 55, 30, false},
+      {"8 frames with the pads free", 100, 8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TapPlay played = playTappingLosing(test, c.from, c.lost);
+    if (c.dropped) {
+      EXPECT_EQ(played.drops, 1);
+      EXPECT_TRUE(played.rows.empty());
+      EXPECT_EQ(test.status(), TappingStatus::Dropped);
+    } else {
+      EXPECT_EQ(played.drops, 0);
+      ASSERT_EQ(played.rows.size(), clean.rows.size());
+      for (size_t i = 0; i < played.rows.size(); ++i) {
+        EXPECT_NEAR(played.rows[i].first, clean.rows[i].first, 1e-5);  // the frames' sum in float
+        EXPECT_EQ(played.rows[i].second, clean.rows[i].second);
+      }
+    }
+  }
 }
 
 TEST_F(TappingRules, TheSmallestPositionOverTheContactAndTheFourFramesAfterCounts) {

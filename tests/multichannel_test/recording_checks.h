@@ -121,9 +121,9 @@ inline std::vector<uint8_t> countingFrames(int count) {
   return frames;
 }
 
-// Ten frames, then the unit goes away during a recording: one tick reads what the rule allows,
-// says "Kinovar is not connected" and stops the recording with the save question, answered Yes.
-// The frames read.
+// Ten frames, then the unit goes away during a recording: one tick reads what the rule allows and
+// stops the recording with the save question, answered Yes ("Kinovar is not connected" is the
+// window's tick's to say, not the reader's). The frames read.
 inline uint64_t readUntilTheUnitVanishes(ScriptedPrompts& prompts, const std::function<void()>& press,
                                          const std::function<void(FrameReader&)>& tick,
                                          const std::function<bool()>& running) {
@@ -132,11 +132,10 @@ inline uint64_t readUntilTheUnitVanishes(ScriptedPrompts& prompts, const std::fu
   press();
   queue.add(countingFrames(10));
   queue.setLost(true);
-  prompts.then(ButtonOk).then(ButtonYes);
+  prompts.then(ButtonYes);
   tick(reader);
   EXPECT_FALSE(running());
-  EXPECT_EQ(prompts.texts(),
-            (QStringList{prompts.texts().value(0), kSaveQuestion}));
+  EXPECT_EQ(prompts.texts(), QStringList{kSaveQuestion});
   return reader.framesRead();
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -43,11 +44,16 @@ class TestWindowHarness : public LinkTest {
     for (double t : cuts) faults.push_back({t, unitsim::LineFault::Cut});
     return startScriptedWithFaults(script, serial, fast, faults);
   }
-  // The same with any of the line's faults (tools/unitsim/unit_script.h) added to the script.
+  // The same with any of the line's faults (tools/unitsim/unit_script.h) added to the script;
+  // `onePassAt`: not fast but at the script's own pace, that many script seconds a second, and one
+  // pass of it (the stream then ends, as in fast mode).
   unitsim::SimulatedUnit& startScriptedWithFaults(const char* script, bool serial, bool fast,
-                                                  const std::vector<unitsim::ScriptFault>& faults) {
+                                                  const std::vector<unitsim::ScriptFault>& faults,
+                                                  std::optional<double> onePassAt = std::nullopt) {
     unitsim::Options options;
-    options.fast = fast;
+    options.fast = fast && !onePassAt;
+    options.onePass = onePassAt.has_value();
+    options.speed = onePassAt.value_or(1.0);
     options.personality = serial ? unitsim::Personality::Serial : unitsim::Personality::Usb;
     std::string error;
     EXPECT_TRUE(options.script.load(scriptPath(script), &error)) << error;

@@ -58,7 +58,11 @@ class ProbeWindow : public LiveTestWindow {
     s.bind(QStringLiteral("VelPosY2"), &velRect.y2, 0, -10000, 10000);
     trackGraph(LiveFamily::Vel, &velRect);
   }
-  void onFrame(std::span<const uint8_t> payload) override {
+  // The probe is its own family: its reader hands every frame to takeFrame().
+  ReadTick readFrames() override {
+    return reader().tick([this](std::span<const uint8_t> payload) { takeFrame(payload); });
+  }
+  void takeFrame(std::span<const uint8_t> payload) {
     std::vector<uint16_t> w(payload.size() / 2);
     for (size_t i = 0; i < w.size(); ++i) w[i] = uint16_t(payload[2 * i] | payload[2 * i + 1] << 8);
     charts::VelUpdate(float(w[0]));

@@ -290,6 +290,7 @@ void SimulatedUnit::produce() {
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - streamStart_).count();
   const UnitScript& script = options_.script;
   const bool fast = options_.fast;
+  const bool onePass = fast || options_.onePass;
   bool done = false;
 
   if (options_.fault == Fault::Silent) return;
@@ -297,7 +298,7 @@ void SimulatedUnit::produce() {
     const double rate = frameRate();
     while (output_.size() < kOutputLimit) {
       const double t = double(frameIndex_) / rate;
-      if (fast && t >= script.duration()) {
+      if (onePass && t >= script.duration()) {
         done = true;
         break;
       }
@@ -312,12 +313,12 @@ void SimulatedUnit::produce() {
     const auto& list = script.events();
     while (output_.size() < kOutputLimit) {
       if (nextEvent_ >= list.size()) {
-        if (!fast && script.loops() && !list.empty()) {
+        if (!onePass && script.loops() && !list.empty()) {
           ++pass_;
           nextEvent_ = 0;
           continue;
         }
-        done = fast;
+        done = onePass;
         break;
       }
       const double t = double(pass_) * script.duration() + list[nextEvent_].time;

@@ -55,6 +55,8 @@ struct Options {
   bool fast = false;
   // Without `fast`: script seconds per wall-clock second (tests play a long session quicker).
   double speed = 1.0;
+  // Without `fast`: one pass of the script at its pace, then the stream ends (waitUntilFinished).
+  bool onePass = false;
   UnitScript script;
   Fault fault = Fault::None;
   std::shared_ptr<ProgramLoader> loader;  // none: ('N', 'O') is accepted and ignored
@@ -85,7 +87,7 @@ class SimulatedUnit {
   UnitState state() const;
   uint64_t framesSent() const { return framesSent_; }
   uint64_t framesDropped() const { return framesDropped_; }
-  // Fast mode: whether the pass of the script has been written out completely (to the pty).
+  // Fast mode, or one pass: whether the pass of the script has been written out completely (to the pty).
   bool waitUntilFinished(std::chrono::milliseconds timeout) const;
   // The same, and the program's end of the line has taken every byte of it (into its port).
   bool waitUntilRead(std::chrono::milliseconds timeout) const;

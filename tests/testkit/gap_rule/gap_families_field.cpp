@@ -1,6 +1,6 @@
 // The gap table's rows of the field and timed tests (gap_table.h): the sprint in start modes 1 and
-// 3, the running analysis, the stair, the flywheel and the tapping test, each a clean session and
-// its play through the family's reader and logic. A play stands in for the operator where the test
+// 3, the serial sprint with its velocity meter, the running analysis, the stair, the flywheel and
+// the tapping test, each a clean session and its play through the family's reader and logic. A play stands in for the operator where the test
 // needs one: a run or test that ended is saved (its figures taken) and the next one armed; what a
 // gap dropped is left dropped, so where a test waits for the operator's reset after a drop, the
 // items after it are not timed in that play.
@@ -8,10 +8,11 @@
 // The times of these tests are counted in frames (stair, tapping) or are unit stamps of events
 // (sprint, running analysis); the figures held are those a gap may not change: times between two
 // events of one item, each under the item's number where a restart in mid-test would renumber it.
-// A time counted from the start of a test is left out where the reader's count of a burst of noise
-// on a continuous line (the frame before it and the noise, two frames for one) moves it by a frame.
+// Times counted in frames are held to the frame: a counted loss that passes as time passes exactly.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,21 +66,46 @@ Bytes sprintEvent(SprintEventKind kind, double seconds, bool serial) {
   }
 }
 
+// The serial unit in sprint mode sends its velocity meter's sample every 0.01 s, a meter or not
+// (pulse count 0), so its line never rests; the USB unit sends the events alone.
 Session sprintSession(const std::vector<SprintPassages>& runs, const std::vector<double>& walkBack, bool serial) {
   Session s{frameRuleOf(FrameFamily::SprintEvents, serial), {}, {}};
+  s.neverRests = serial;
+  int sample = 0;
+  const auto event = [&](SprintEventKind kind, double t) {
+    for (; serial && 0.005 + sample * 0.01 < t; ++sample) {
+      const double at = 0.005 + sample * 0.01;
+      s.frames.push_back(testing::eventCom(4, stampOf(at, true), 0));
+      s.sentAt.push_back(at);
+    }
+    s.frames.push_back(sprintEvent(kind, t, serial));
+    s.sentAt.push_back(t);
+    return s.frames.size() - 1;
+  };
   size_t walked = 0;
   for (const SprintPassages& run : runs) {
     const double from = run.contact != 0 ? run.contact : run.passages.front();
-    for (; walked < walkBack.size() && walkBack[walked] < from; ++walked)
-      s.frames.push_back(sprintEvent(SprintEventKind::Photocell, walkBack[walked], serial));
-    Item item{s.frames.size(), 0};
+    for (; walked < walkBack.size() && walkBack[walked] < from; ++walked) event(SprintEventKind::Photocell, walkBack[walked]);
+    // From the run's first event to its last passage.
+    std::optional<size_t> first;
     if (run.contact != 0) {
-      s.frames.push_back(sprintEvent(SprintEventKind::Contact, run.contact, serial));
-      s.frames.push_back(sprintEvent(SprintEventKind::Release, run.contact + 0.4, serial));
+      first = event(SprintEventKind::Contact, run.contact);
+      event(SprintEventKind::Release, run.contact + 0.4);
     }
-    for (double t : run.passages) s.frames.push_back(sprintEvent(SprintEventKind::Photocell, t, serial));
+    for (double t : run.passages) {
+      const size_t at = event(SprintEventKind::Photocell, t);
+      if (!first) first = at;
+    }
+    Item item{*first, 0};
     item.last = s.frames.size() - 1;
     s.items.push_back(item);
+  }
+  if (serial) {
+    const double end = s.sentAt.back() + 1.0;
+    for (; 0.005 + sample * 0.01 < end; ++sample) {
+      s.frames.push_back(testing::eventCom(4, stampOf(0.005 + sample * 0.01, true), 0));
+      s.sentAt.push_back(0.005 + sample * 0.01);
+    }
   }
   return s;
 }
@@ -114,7 +140,7 @@ Family sprintFamily(std::string name, StartMode mode, bool serial) {
                               {12.0, 32.0}, serial);
   }
   const int cellCount = mode == StartMode::FirstPhotocell ? 5 : 4;
-  f.play = [mode, serial, cells, cellCount](const Bytes& bytes, const std::vector<size_t>& overruns) {
+  f.play = [mode, serial, cells, cellCount](const Damaged& line, const Pace& pace) {
     ScriptedPrompts prompts;
     field_test::SprintSetup setup;
     setup.startMode = int32_t(mode);
@@ -126,9 +152,8 @@ Family sprintFamily(std::string name, StartMode mode, bool serial) {
     run.hooks.info = [&](field_test::RunInfo info) { out.dropsSaid += info == field_test::RunInfo::Dropped ? 1 : 0; };
     run.ResetRun();
     QueuedBytes source;
-    FrameReader reader(frameRuleOf(FrameFamily::SprintEvents, serial), source);
-    const size_t perTick = serial ? 4 * (kPayloadCom + 1) : kPayloadF + 1;
-    feed(bytes, overruns, perTick, source, [&] {
+    FrameReader reader(unpinnedRule(), source);
+    feed(line, pace, source, [&] {
       const int frames = field_test::ReadSprintEvents(run, reader).frames;
       if (run.runEnded()) {  // the operator saves: the next run is armed
         takeSplits(run, out);
@@ -137,6 +162,91 @@ Family sprintFamily(std::string name, StartMode mode, bool serial) {
       return frames;
     });
     takeSplits(run, out);  // a run still under way is listed
+    out.boxes = int(prompts.shown().size());
+    return out;
+  };
+  return f;
+}
+
+// The serial unit in sprint mode with its velocity meter (1 pulse a centimetre): a sample every
+// 0.01 s whether anyone runs or not, so its line never rests. Three runs from the mat's release
+// past cells at 10, 20 and 30 m, each at a pace of its own; a run is an item from its release to
+// its last passage. The figures are the splits and each sample's velocity, so a sample read across
+// a lost one (two samples' pulses in one) is none of the clean ones.
+Family sprintMeterFamily() {
+  Family f = family("SprintVelocityMeterSerial", frameRuleOf(FrameFamily::SprintEvents, true), 1e-4);
+  Session& s = f.session;
+  s.neverRests = true;
+  const auto event = [&](SprintEventKind kind, double t, uint16_t count = 0) {
+    const uint32_t stamp = stampOf(t, true);
+    s.frames.push_back(kind == SprintEventKind::VelocitySample ? testing::eventCom(4, stamp, count)
+                                                               : sprintEvent(kind, t, true));
+    s.sentAt.push_back(t);
+  };
+  uint16_t counter = 0;
+  int sample = 0;
+  const auto samplesUntil = [&](double t, double speed) {  // speed in pulses a sample
+    for (; 0.005 + sample * 0.01 < t; ++sample) {
+      counter = uint16_t(counter + int(speed));
+      event(SprintEventKind::VelocitySample, 0.005 + sample * 0.01, counter);
+    }
+  };
+  double t = 1.0;
+  for (const int top : {8, 7, 9}) {
+    samplesUntil(t, 0);
+    event(SprintEventKind::Contact, t);
+    samplesUntil(t + 0.8, 0);
+    Item item{s.frames.size(), 0};
+    event(SprintEventKind::Release, t + 0.8);
+    double metres = 0;
+    double now = t + 0.8;
+    int ramp = 0;
+    for (int cell = 1; cell <= 3; ++cell) {
+      while (metres < 10.0 * cell) {
+        const int pulses = std::min(top, 3 + ramp++ / 25);
+        samplesUntil(now + 0.01, pulses);
+        metres += pulses / 100.0;
+        now += 0.01;
+      }
+      event(SprintEventKind::Photocell, now + 0.002);
+    }
+    item.last = s.frames.size() - 1;
+    s.items.push_back(item);
+    t = now + 4.0;
+    samplesUntil(t - 1.0, 2);  // the runner walks back
+  }
+  samplesUntil(t + 1.0, 0);
+  f.play = [](const Damaged& line, const Pace& pace) {
+    ScriptedPrompts prompts;
+    field_test::SprintSetup setup;
+    setup.startMode = int32_t(StartMode::Release);
+    setup.cells = 3;
+    setup.distance[1] = 10;
+    setup.distance[2] = 20;
+    setup.distance[3] = 30;
+    setup.useVelocityMeter = 1;
+    setup.measuringDistance = 30;
+    field_test::SprintRun run(setup);
+    run.setUnit(EventClock::Serial);
+    run.meter().ticksPerMeter = 100;
+    Outcome out;
+    run.hooks.info = [&](field_test::RunInfo info) { out.dropsSaid += info == field_test::RunInfo::Dropped ? 1 : 0; };
+    run.ResetRun();
+    const auto takeRun = [&] {
+      takeSplits(run, out);
+      for (int i = 0; i < run.meter().samples; ++i) out.figures.push_back({"meter velocity", run.meter().velocity[size_t(i)]});
+    };
+    QueuedBytes source;
+    FrameReader reader(unpinnedRule(), source);
+    feed(line, pace, source, [&] {
+      const int frames = field_test::ReadSprintEvents(run, reader).frames;
+      if (run.runEnded()) {  // the operator saves: the next run is armed
+        takeRun();
+        run.ResetRun();
+      }
+      return frames;
+    });
+    takeRun();  // a run still under way is listed
     out.boxes = int(prompts.shown().size());
     return out;
   };
@@ -156,21 +266,25 @@ Family runAnalysisFamily() {
   // Three runs over 20 m past the mat, each contact and flight a little different from the others.
   const std::vector<RunPlan> plans = {{1.0, 20, 4.6}, {20.0, 20, 23.8}, {40.0, 20, 43.5}};
   Session& s = f.session;
+  const auto event = [&](uint8_t channel, uint8_t kind, double t) {
+    s.frames.push_back(testing::eventF(channel, kind, stampOf(t, false)));
+    s.sentAt.push_back(t);
+  };
   int n = 0;
   for (const RunPlan& plan : plans) {
     Item item{s.frames.size(), 0};
-    s.frames.push_back(testing::eventF(1, 0, stampOf(plan.firstCell, false)));
+    event(1, 0, plan.firstCell);
     double t = plan.firstCell + 0.2;
     for (int k = 0; k < plan.steps; ++k, ++n) {
       const bool landing = k % 2 == 0;
-      s.frames.push_back(testing::eventF(0, landing ? 0 : 1, stampOf(t, false)));
+      event(0, landing ? 0 : 1, t);
       t += landing ? 0.17 + 0.007 * (n % 5) : 0.12 + 0.009 * (n % 4);
     }
-    s.frames.push_back(testing::eventF(1, 0, stampOf(plan.endCell, false)));
+    event(1, 0, plan.endCell);
     item.last = s.frames.size() - 1;
     s.items.push_back(item);
   }
-  f.play = [](const Bytes& bytes, const std::vector<size_t>& overruns) {
+  f.play = [](const Damaged& line, const Pace& pace) {
     ScriptedPrompts prompts;
     field_test::RunAnalysisSetup setup;
     setup.distance = 20;
@@ -187,10 +301,10 @@ Family runAnalysisFamily() {
       out.figures.push_back({"velocity", run.figures().model.VH});
     };
     QueuedBytes source;
-    FrameReader reader(frameRuleOf(FrameFamily::MatEvents, false), source);
+    FrameReader reader(unpinnedRule(), source);
     uint64_t ignored = 0;
     bool dropped = false;
-    feed(bytes, overruns, kPayloadF + 1, source, [&] {
+    feed(line, pace, source, [&] {
       const int frames = field_test::ReadRunEvent(run, reader, EventClock::Usb, ignored).frames;
       if (run.dropped() && !dropped) ++out.dropsSaid;
       dropped = run.dropped();
@@ -210,9 +324,10 @@ Family runAnalysisFamily() {
 // ---- Stair -----------------------------------------------------------------------------------
 
 Family stairFamily() {
-  // Step times count frames; a loss the bytes count passes as time, to within the frames it took.
-  Family f = family("StairSerial", frameRuleOf(FrameFamily::Stair, true), 0.021);
+  // Step times count frames: a loss the bytes count passes as time to the frame, or drops the climb.
+  Family f = family("StairSerial", frameRuleOf(FrameFamily::Stair, true), 0.005);
   Session& s = f.session;
+  s.tickSeconds = 0.1;
   const auto clear = [&](int frames) {
     for (int i = 0; i < frames; ++i) s.frames.push_back(testing::stairFrame(false, false));
   };
@@ -229,14 +344,14 @@ Family stairFamily() {
     s.items.push_back(item);
   }
   clear(40);
-  f.play = [](const Bytes& bytes, const std::vector<size_t>& overruns) {
+  f.play = [](const Damaged& line, const Pace& pace) {
     ScriptedPrompts prompts;
     field_test::StairDetector detector;
     detector.reset({.testType = 1, .noOfSteps = 9, .stepHeight = 170, .minTime = 20});
     QueuedBytes source;
-    FrameReader reader(frameRuleOf(FrameFamily::Stair, true), source);
+    FrameReader reader(unpinnedRule(), source);
     Outcome out;
-    feed(bytes, overruns, 10 * (kPayloadCom + 1), source, [&] {
+    feed(line, pace, source, [&] {
       const field_test::StairTick tick = field_test::ReadStairFrames(detector, reader);
       if (tick.change == field_test::StairChange::Dropped) ++out.dropsSaid;
       return tick.read.frames;
@@ -258,6 +373,7 @@ Family stairFamily() {
 Family flywheelFamily(std::string name, bool serial) {
   Family f = family(std::move(name), frameRuleOf(FrameFamily::Encoder, serial), 1e-3);
   Session& s = f.session;
+  s.tickSeconds = 0.1;
   uint16_t word = 1000;
   const auto frame = [&](int step) {
     word = uint16_t(word + step);
@@ -284,14 +400,14 @@ Family flywheelFamily(std::string name, bool serial) {
     for (int i = 0; i < 25; ++i) frame(-4);
     rest(50);
   }
-  f.play = [serial](const Bytes& bytes, const std::vector<size_t>& overruns) {
+  f.play = [serial](const Damaged& line, const Pace& pace) {
     ScriptedPrompts prompts;
     field_test::SpinDetector detector;
     detector.setup = {.ticksPerRevolution = 200, .inertia = 0.05F, .spinFilter = 3.0F, .setPause = 60};
     QueuedBytes source;
-    FrameReader reader(frameRuleOf(FrameFamily::Encoder, serial), source);
+    FrameReader reader(unpinnedRule(), source);
     Outcome out;
-    feed(bytes, overruns, 10 * (serial ? kPayloadCom + 1 : kPayloadF + 1), source, [&] {
+    feed(line, pace, source, [&] {
       return field_test::ReadSpinFrames(detector, reader, serial, [&](const field_test::SpinFrameEvents& events) {
                if (events.repetitionDropped) ++out.dropsSaid;
              }).frames;
@@ -316,15 +432,16 @@ Bytes padFrame(uint16_t pad1, uint16_t pad2) {
   return testing::frameG(g);
 }
 
-// An RC1 test of 6 s: touches in turn on pads 1 and 2, each held a while at a position of its own,
-// with free frames between them of lengths that differ. A touch is an item.
+// An RC1 test of 12 s: touches in turn on pads 1 and 2, each held a while at a position of its own,
+// with free frames between them of lengths that differ. A touch is an item. Touches and free
+// stretches last longer than the table's largest loss (30 frames), so a loss always shows as a
+// change across it or as none: no loss hides a whole touch.
 Family tappingFamily() {
-  // Times count frames; a loss the bytes count passes as time, to within the frames it took, and
-  // a movement time lies between two touches that may each have one.
-  Family f = family("TappingRc1", frameRuleOf(FrameFamily::Tapping, false), 0.041);
+  // Times count frames: a loss the bytes count passes as time to the frame, or drops the test.
+  Family f = family("TappingRc1", frameRuleOf(FrameFamily::Tapping, false), 0.005);
   Session& s = f.session;
-  const int freeFrames[] = {40, 27, 33, 22, 38, 29, 25, 35, 31, 24, 36, 28, 30, 26};
-  const int heldFrames[] = {18, 21, 17, 20, 19, 22, 18, 20, 17, 21, 19, 18, 20, 22};
+  const int freeFrames[] = {50, 37, 43, 32, 48, 39, 35, 45, 41, 34, 46, 38, 40, 36};
+  const int heldFrames[] = {33, 36, 32, 35, 34, 37, 33, 35, 32, 36, 34, 33, 35, 37};
   const double positions[] = {10, -20, 35, 5, -40, 22, 0, 31, -12, 17, 44, -3, 8, -27};
   for (size_t touch = 0; touch < std::size(freeFrames); ++touch) {
     for (int i = 0; i < freeFrames[touch]; ++i) s.frames.push_back(padFrame(field_test::kFree, field_test::kFree));
@@ -336,11 +453,11 @@ Family tappingFamily() {
     s.items.push_back(item);
   }
   for (int i = 0; i < 120; ++i) s.frames.push_back(padFrame(field_test::kFree, field_test::kFree));
-  f.play = [](const Bytes& bytes, const std::vector<size_t>& overruns) {
+  f.play = [](const Damaged& line, const Pace& pace) {
     ScriptedPrompts prompts;
     field_test::TappingTest test;
     field_test::calibratePads(test);
-    test.limits = {.targetSize = 60, .duration = 6, .cycles = 10, .beep = false};
+    test.limits = {.targetSize = 60, .duration = 12, .cycles = 10, .beep = false};
     test.setPersonChosen(true);
     Outcome out;
     test.hooks.status = [&](field_test::TappingStatus status) {
@@ -348,8 +465,8 @@ Family tappingFamily() {
     };
     test.chooseType(1);
     QueuedBytes source;
-    FrameReader reader(frameRuleOf(FrameFamily::Tapping, false), source);
-    feed(bytes, overruns, 5 * (kPayloadG + 1), source, [&] { return field_test::ReadFittsFrames(test, reader).frames; });
+    FrameReader reader(unpinnedRule(), source);
+    feed(line, pace, source, [&] { return field_test::ReadFittsFrames(test, reader).frames; });
     for (const field_test::TappingRow& row : test.rows()) {
       const std::string contact = "contact " + std::to_string(row.cycle) + ": ";
       out.figures.push_back({contact + "movement time", row.dt});
@@ -370,6 +487,7 @@ std::vector<FamilyMaker> fieldFamilies() {
       {"SprintFirstPhotocellSerial", [] { return sprintFamily("SprintFirstPhotocellSerial", StartMode::FirstPhotocell, true); }},
       {"SprintMatContactUsb", [] { return sprintFamily("SprintMatContactUsb", StartMode::Contact, false); }},
       {"SprintMatContactSerial", [] { return sprintFamily("SprintMatContactSerial", StartMode::Contact, true); }},
+      {"SprintVelocityMeterSerial", sprintMeterFamily},
       {"RunningAnalysis", runAnalysisFamily},
       {"StairSerial", stairFamily},
       {"FlywheelUsb", [] { return flywheelFamily("FlywheelUsb", false); }},

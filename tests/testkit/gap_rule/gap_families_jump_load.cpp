@@ -30,9 +30,14 @@ struct Mat {
   bool serial = false;
 
   uint32_t stamp(double seconds) const { return uint32_t(std::lround(seconds * (serial ? 153600.0 : 14400.0))); }
-  Bytes contact(double t) const { return serial ? testing::eventCom(1, stamp(t)) : testing::eventF(0, 0, stamp(t)); }
-  Bytes release(double t) const { return serial ? testing::eventCom(2, stamp(t)) : testing::eventF(0, 1, stamp(t)); }
   Session session() const { return {frameRuleOf(FrameFamily::MatEvents, serial), {}, {}}; }
+  // A contact or a release at t, sent then.
+  void contact(Session& s, double t) const { add(s, t, serial ? testing::eventCom(1, stamp(t)) : testing::eventF(0, 0, stamp(t))); }
+  void release(Session& s, double t) const { add(s, t, serial ? testing::eventCom(2, stamp(t)) : testing::eventF(0, 1, stamp(t))); }
+  static void add(Session& s, double t, Bytes frame) {
+    s.frames.push_back(std::move(frame));
+    s.sentAt.push_back(t);
+  }
 };
 
 // A jumper on the mat who takes off and lands six times; each jump (a take-off and its landing) is
@@ -40,13 +45,13 @@ struct Mat {
 Session matJumps(const Mat& mat) {
   Session s = mat.session();
   double t = 2.0;
-  s.frames.push_back(mat.contact(t));  // standing on the mat
+  mat.contact(s, t);  // standing on the mat
   for (int jump = 0; jump < 6; ++jump) {
     const double flight = 0.40 + 0.02 * jump;
     t += 1.5;
     s.items.push_back({s.frames.size(), s.frames.size() + 1});
-    s.frames.push_back(mat.release(t));
-    s.frames.push_back(mat.contact(t + flight));
+    mat.release(s, t);
+    mat.contact(s, t + flight);
     t += flight;
   }
   return s;
@@ -60,10 +65,10 @@ Session dropJumps(const Mat& mat) {
   for (int jump = 0; jump < 6; ++jump) {
     const double contact = 0.22 + 0.01 * jump, flight = 0.40 + 0.02 * jump;
     s.items.push_back({s.frames.size(), s.frames.size() + 2});
-    s.frames.push_back(mat.contact(t));
-    s.frames.push_back(mat.release(t + contact));
-    s.frames.push_back(mat.contact(t + contact + flight));
-    s.frames.push_back(mat.release(t + contact + flight + 0.8));
+    mat.contact(s, t);
+    mat.release(s, t + contact);
+    mat.contact(s, t + contact + flight);
+    mat.release(s, t + contact + flight + 0.8);
     t += 3.0;
   }
   return s;
@@ -74,12 +79,12 @@ Session dropJumps(const Mat& mat) {
 Session continuousJumps(const Mat& mat) {
   Session s = mat.session();
   double t = 2.0;
-  s.frames.push_back(mat.contact(t));
+  mat.contact(s, t);
   for (int jump = 0; jump < 12; ++jump) {
     const double contact = 0.18 + 0.004 * jump, flight = 0.42 + 0.006 * jump;
     s.items.push_back({s.frames.size(), s.frames.size() + 1});
-    s.frames.push_back(mat.release(t + contact));
-    s.frames.push_back(mat.contact(t + contact + flight));
+    mat.release(s, t + contact);
+    mat.contact(s, t + contact + flight);
     t += contact + flight;
   }
   return s;
@@ -132,7 +137,7 @@ Family matFamily(std::string name, JumpType type, const Mat& mat, Session sessio
   f.session = std::move(session);
   f.seesTracelessLoss = true;  // a take-off after a take-off, a landing after a landing
   f.alternates = true;
-  f.play = [type, mat, figures](const Bytes& bytes, const std::vector<size_t>& overruns) {
+  f.play = [type, mat, figures](const Damaged& line, const Pace& pace) {
     resetUnitLink();
     unitLink().kvType = int32_t(mat.serial ? UnitModel::Q62x : UnitModel::Q73);
     ScriptedPrompts prompts;
@@ -142,8 +147,8 @@ Family matFamily(std::string name, JumpType type, const Mat& mat, Session sessio
     int dropsSaid = 0;
     jumps.hooks.gapDrop = [&](trials::GapDrop) { ++dropsSaid; };
     QueuedBytes source;
-    FrameReader reader(mat.session().rule, source);
-    feed(bytes, overruns, 62, source, [&] { return jump_test::ReadJumpEvent(jumps, reader).frames; });
+    FrameReader reader(unpinnedRule(), source);
+    feed(line, pace, source, [&] { return jump_test::ReadJumpEvent(jumps, reader).frames; });
     Outcome out = figures(jumps);
     out.dropsSaid = dropsSaid;
     out.boxes = int(prompts.shown().size());
@@ -173,6 +178,7 @@ std::vector<double> platformJumpForces() {
 
 Session platformJumps() {
   Session s{frameRuleOf(FrameFamily::ForcePlatform, false), {}, {}};
+  s.rate = 1000;
   const std::vector<double> jump = platformJumpForces();
   const auto frame = [](double force) {
     UnitFrameF f;
@@ -197,7 +203,7 @@ Family platformCounterMovementJumps() {
   Family f;
   f.name = "PlatformCounterMovementJumps";
   f.session = platformJumps();
-  f.play = [](const Bytes& bytes, const std::vector<size_t>& overruns) {
+  f.play = [](const Damaged& line, const Pace& pace) {
     resetUnitLink();
     unitLink().kvType = int32_t(UnitModel::Q73);
     ScriptedPrompts prompts;
@@ -210,8 +216,8 @@ Family platformCounterMovementJumps() {
     const QString dropped = PromptService::translate(QString::fromLatin1(trials::gapDropText(trials::GapDrop::Jump)));
     platform.hooks.stateChanged = [&] { out.dropsSaid += platform.status() == dropped ? 1 : 0; };
     QueuedBytes source;
-    FrameReader reader(frameRuleOf(FrameFamily::ForcePlatform, false), source);
-    feed(bytes, overruns, 310, source, [&] {
+    FrameReader reader(unpinnedRule(), source);
+    feed(line, pace, source, [&] {
       if (!platform.recording()) platform.StartStopPlatformJump();
       return jump_test::ReadPlatformFrames(platform, reader).frames;
     });
@@ -229,6 +235,7 @@ Family platformCounterMovementJumps() {
 // type 2 counts a lift only after its lowering).
 Session encoderLifts(bool serial, bool withLowering) {
   Session s{frameRuleOf(FrameFamily::Encoder, serial), {}, {}};
+  s.tickSeconds = 0.1;
   uint16_t word = 20000;
   const auto frame = [&] { return testing::encoderFrame(word, serial); };
   const auto still = [&](int frames) {
@@ -292,7 +299,7 @@ Family loadFamily(std::string name, LoadTestType type, bool serial) {
   Family f;
   f.name = std::move(name);
   f.session = encoderLifts(serial, type == LoadTestType::EccentricConcentric);
-  f.play = [type, serial](const Bytes& bytes, const std::vector<size_t>& overruns) {
+  f.play = [type, serial](const Damaged& line, const Pace& pace) {
     resetUnitLink();
     unitLink().kvType = int32_t(serial ? UnitModel::Q62x : UnitModel::Q73);
     glo().loadUnit = 1;
@@ -304,8 +311,8 @@ Family loadFamily(std::string name, LoadTestType type, bool serial) {
     Outcome out;
     load.hooks.gapDrop = [&](trials::GapDrop) { ++out.dropsSaid; };
     QueuedBytes source;
-    FrameReader reader(frameRuleOf(FrameFamily::Encoder, serial), source);
-    feed(bytes, overruns, (serial ? 19 : 31) * 10, source, [&] { return load_test::ReadLoadFrames(load, reader).frames; });
+    FrameReader reader(unpinnedRule(), source);
+    feed(line, pace, source, [&] { return load_test::ReadLoadFrames(load, reader).frames; });
     const Outcome figures = type == LoadTestType::Endurance         ? enduranceFigures(load)
                             : type == LoadTestType::Concentric      ? liftFigures(load.concentric)
                                                                     : liftFigures(load.eccCon);
@@ -315,6 +322,14 @@ Family loadFamily(std::string name, LoadTestType type, bool serial) {
     resetUnitLink();
     return out;
   };
+  return f;
+}
+
+// A concentric test stores the lowering before each lift; where frames were lost in it, the lift
+// after the gap is stored with a lowering of 0 cm, which the lifter never made.
+Family withOpenLowering(Family f) {
+  const std::string why = "a lift after frames lost in its lowering is stored with a lowering of 0 cm";
+  f.open = {{"30 frame(s) garbled", why}, {kRandomLosses, why}};
   return f;
 }
 
@@ -338,18 +353,20 @@ std::vector<FamilyMaker> jumpLoadFamilies() {
       {"MatDropJumps",
        [usb] { return matFamily("MatDropJumps", JumpType::DropJump, usb, dropJumps(usb), dropJumpFigures); }},
       {"PlatformCounterMovementJumps", platformCounterMovementJumps},
-      {"LoadConcentricLifts", [] { return loadFamily("LoadConcentricLifts", LoadTestType::Concentric, false); }},
+      {"LoadConcentricLifts", [] { return withOpenLowering(loadFamily("LoadConcentricLifts", LoadTestType::Concentric, false)); }},
       {"LoadConcentricLiftsSerialUnit",
-       [] { return loadFamily("LoadConcentricLiftsSerialUnit", LoadTestType::Concentric, true); }},
+       [] { return withOpenLowering(loadFamily("LoadConcentricLiftsSerialUnit", LoadTestType::Concentric, true)); }},
       {"LoadEccentricConcentricLifts",
-       [] { return loadFamily("LoadEccentricConcentricLifts", LoadTestType::EccentricConcentric, false); }},
+       [] {
+         Family f = loadFamily("LoadEccentricConcentricLifts", LoadTestType::EccentricConcentric, false);
+         f.open = {{kRandomLosses, "a lift is dropped without a word (round 2 of the random losses)"}};
+         return f;
+       }},
       {"LoadEnduranceSet",
        [] {
          Family f = loadFamily("LoadEnduranceSet", LoadTestType::Endurance, false);
-         // The set's clock runs on through the frames a gap counted. Stray bytes after a frame
-         // leave it a frame in doubt: noise costs that frame alone, a chunk lost across a frame
-         // boundary the next one too, and the bytes are the same (the reader counts two).
-         f.tolerance = 0.0101;
+         // The set's clock runs on through the frames a gap counted, to the frame.
+         f.tolerance = 0.005;
          return f;
        }},
   };

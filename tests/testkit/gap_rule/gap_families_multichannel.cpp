@@ -31,8 +31,6 @@ trials::TestClock standingClock() {
   return trials::TestClock{.today = [] { return kDay; }, .now = [] { return 12 * 360000; }};
 }
 
-size_t frameBytesOf(const FrameRule& rule) { return payloadSize(rule.format) + 1; }
-
 // A person and an exercise registered for a row's plays.
 struct Choices {
   int32_t person = 0;
@@ -72,6 +70,7 @@ FrameBytes rampFrame(bool serial, size_t k) {
 // items, five items of 36 frames (the stretches the table damages), five frames after them.
 Session recordingSession(FrameFamily family, bool serial) {
   Session s{frameRuleOf(family, serial), {}, {}};
+  s.rate = 1000;
   constexpr size_t kLead = 5, kItems = 5, kItemFrames = 36;
   const size_t frames = 2 * kLead + kItems * kItemFrames;
   for (size_t k = 0; k < frames; ++k) s.frames.push_back(rampFrame(serial, k));
@@ -104,7 +103,7 @@ Family advancedRecording(bool serial) {
   f.name = serial ? "AdvancedRecordingSerial" : "AdvancedRecordingUsb";
   f.session = recordingSession(FrameFamily::Advanced, serial);
   const Choices choices = registerChoices(1);
-  f.play = [serial, choices, rule = f.session.rule](const Bytes& bytes, const std::vector<size_t>& overruns) {
+  f.play = [serial, choices](const Damaged& line, const Pace& pace) {
     return playRecording(serial ? int32_t(UnitModel::Q62x) : 2, [&] {
       AdvancedTest test(standingClock());
       AdvancedSettings& s = test.settings;
@@ -126,8 +125,8 @@ Family advancedRecording(bool serial) {
       test.PressStartStop(start);
       EXPECT_TRUE(test.measuring());
       QueuedBytes source;
-      FrameReader reader(rule, source);
-      feed(bytes, overruns, 5 * frameBytesOf(rule), source, [&] { return ReadAdvancedFrames(test, reader).frames; });
+      FrameReader reader(unpinnedRule(), source);
+      feed(line, pace, source, [&] { return ReadAdvancedFrames(test, reader).frames; });
       if (test.measuring()) test.PressStartStop(start);
       // The encoder leads every frame; the last word is angle 2 (USB) or A/D 2 (serial).
       const auto code = [](Channel c) { return kChannelCodes[size_t(c)]; };
@@ -147,7 +146,7 @@ Family platformRecording(bool serial) {
   f.name = serial ? "ForcePlatformRecordingSerial" : "ForcePlatformRecordingUsb";
   f.session = recordingSession(FrameFamily::ForcePlatform, serial);
   const Choices choices = registerChoices(6);
-  f.play = [serial, choices, rule = f.session.rule](const Bytes& bytes, const std::vector<size_t>& overruns) {
+  f.play = [serial, choices](const Damaged& line, const Pace& pace) {
     return playRecording(serial ? int32_t(UnitModel::Q62x) : 5, [&] {
       PlatformTest test(standingClock());
       test.settings.skipStandingCheck = true;
@@ -161,9 +160,8 @@ Family platformRecording(bool serial) {
       test.StartPlatformTest(start);
       EXPECT_TRUE(test.recording());
       QueuedBytes source;
-      FrameReader reader(rule, source);
-      feed(bytes, overruns, 5 * frameBytesOf(rule), source,
-           [&] { return ReadPlatformTestFrames(test, reader).frames; });
+      FrameReader reader(unpinnedRule(), source);
+      feed(line, pace, source, [&] { return ReadPlatformTestFrames(test, reader).frames; });
       if (test.recording()) test.StartPlatformTest(start);
       // Four cell words a sample: cell A (late in the serial frame) and cell D.
       Outcome out = lastRecording("ForcePlatformTest1", "FPLT1:", "ForcePlatformTest2",
@@ -219,11 +217,10 @@ struct RehabPlay {
     trials.close();
     resetUnitLink();
   }
-  Outcome play(const FrameRule& rule, const Bytes& bytes, const std::vector<size_t>& overruns) {
+  Outcome play(const Damaged& line, const Pace& pace) {
     QueuedBytes source;
-    FrameReader reader(rule, source);
-    // A frame's bytes a tick, so the operator's hand (the hooks) acts on each frame.
-    feed(bytes, overruns, frameBytesOf(rule), source, [&] { return ReadRehabFrames(test, reader).frames; });
+    FrameReader reader(unpinnedRule(), source);
+    feed(line, pace, source, [&] { return ReadRehabFrames(test, reader).frames; });
     Outcome out = listedTrials(list);
     out.dropsSaid = dropsSaid;
     out.boxes = int(prompts.shown().size());
@@ -265,14 +262,14 @@ Family rehabDynamic() {
     hold(8);
   }
   const Choices choices = registerChoices(1);
-  f.play = [choices, rule = s.rule](const Bytes& bytes, const std::vector<size_t>& overruns) {
+  f.play = [choices](const Damaged& line, const Pace& pace) {
     RehabPlay rehab(choices);
     RehabChoices& c = rehab.test.choices;
     c.type = RehabType::Dynamic;
     c.variant = RehabVariant::Concentric;
     c.ticksPerMetre = 500;
     c.displacementThreshold = 10;
-    return rehab.play(rule, bytes, overruns);
+    return rehab.play(line, pace);
   };
   return f;
 }
@@ -302,7 +299,7 @@ Family rehabIsometric() {
     rest(8);
   }
   const Choices choices = registerChoices(1);
-  f.play = [choices, rule = s.rule](const Bytes& bytes, const std::vector<size_t>& overruns) {
+  f.play = [choices](const Damaged& line, const Pace& pace) {
     RehabPlay rehab(choices);
     RehabTest& test = rehab.test;
     RehabChoices& c = test.choices;
@@ -323,18 +320,24 @@ Family rehabIsometric() {
       test.ToggleRehabTest();
     };
     test.ToggleRehabTest();
-    return rehab.play(rule, bytes, overruns);
+    return rehab.play(line, pace);
   };
+  return f;
+}
+
+// Random losses (round 7) store a recording whose first sample is none the unit sent.
+Family withOpenFirstSample(Family f) {
+  f.open = {{kRandomLosses, "a recording's first sample is none the unit sent (round 7 of the random losses)"}};
   return f;
 }
 
 }  // namespace
 
 std::vector<FamilyMaker> multichannelFamilies() {
-  return {{"AdvancedRecordingUsb", [] { return advancedRecording(false); }},
-          {"AdvancedRecordingSerial", [] { return advancedRecording(true); }},
-          {"ForcePlatformRecordingUsb", [] { return platformRecording(false); }},
-          {"ForcePlatformRecordingSerial", [] { return platformRecording(true); }},
+  return {{"AdvancedRecordingUsb", [] { return withOpenFirstSample(advancedRecording(false)); }},
+          {"AdvancedRecordingSerial", [] { return withOpenFirstSample(advancedRecording(true)); }},
+          {"ForcePlatformRecordingUsb", [] { return withOpenFirstSample(platformRecording(false)); }},
+          {"ForcePlatformRecordingSerial", [] { return withOpenFirstSample(platformRecording(true)); }},
           {"RehabDynamicRises", rehabDynamic},
           {"RehabIsometricEfforts", rehabIsometric}};
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/prompt.h"
 #include "trials/gap_drop.h"
@@ -19,10 +20,21 @@ std::vector<GapShape> gapShapes(size_t frameBytes, StreamKind stream) {
   for (size_t bytes : {5, 10, 16, 24, 30})
     if (bytes < frameBytes)
       shapes.push_back({std::to_string(bytes) + " bytes lost across a frame boundary", Shape::ChunkAcross, bytes});
-  if (stream == StreamKind::Events) shapes.push_back({"3 noise bytes between two frames", Shape::Noise, 3});
-  else shapes.push_back({"3 noise bytes over a frame's start", Shape::Garbled, 3});
+  if (stream == StreamKind::Events) {
+    shapes.push_back({"3 noise bytes before a frame", Shape::Noise, 3});
+    shapes.push_back({"3 noise bytes holding the sync byte before a frame", Shape::Noise, 3, true});
+  } else {
+    shapes.push_back({"3 noise bytes over a frame's start", Shape::Garbled, 3});
+  }
+  for (size_t frames : {1, 2, 8, 30})
+    shapes.push_back({std::to_string(frames) + " frame(s) garbled", Shape::FramesGarbled, frames});
   shapes.push_back({"an overrun", Shape::Overrun});
   return shapes;
+}
+
+std::vector<Pace> paces() {
+  return {{"OddChunks", "in odd chunks, a quiet tick after every second", {1, 7, 23, 64, 3, 151, 19, 40, 2, 300}, 2},
+          {"UnitPace", "at the unit's own pace", {}, 0}};
 }
 
 const char* whereName(Where where) {
@@ -49,17 +61,56 @@ size_t frameOf(const Item& item, Where where) {
   return item.first;
 }
 
+bool aFrameFollows(const Session& session, const GapShape& shape, size_t frame) {
+  size_t reach = 1;
+  if (shape.shape == Shape::LostWhole || shape.shape == Shape::FramesGarbled) reach = shape.amount;
+  if (shape.shape == Shape::Overrun) reach = 3;
+  return frame + reach < session.frames.size();
+}
+
+namespace {
+
+// How long the line takes for a byte: the serial unit's 115200 baud, a USB unit's bulk transfers.
+double byteSeconds(const FrameRule& rule) { return rule.format == FrameFormat::Com ? 10.0 / 115200 : 1.0 / 500000; }
+
+// Noise of `count` bytes, with or without the sync byte.
+Bytes noise(size_t count, bool holdsSync) {
+  static const Bytes plain = {0x11, 0x33, 0x55, 0x77, 0x22};
+  static const Bytes withSync = {0x11, kUnitSyncByte, 0x33, 0x55, 0x77};
+  Bytes n;
+  for (size_t i = 0; i < count; ++i) n.push_back((holdsSync ? withSync : plain)[i % 5]);
+  return n;
+}
+
+}  // namespace
+
+Damaged clean(const Session& session) {
+  Damaged d{joined(session.frames), {}, {}, session.tickSeconds};
+  const double perByte = byteSeconds(session.rule);
+  for (size_t i = 0; i < session.frames.size(); ++i)
+    for (size_t j = 0; j < session.frames[i].size(); ++j) d.times.push_back(session.sentAtOf(i) + double(j) * perByte);
+  return d;
+}
+
 Damaged damage(const Session& session, const std::vector<Hit>& hits) {
   std::vector<size_t> offset(session.frames.size() + 1, 0);
   for (size_t i = 0; i < session.frames.size(); ++i) offset[i + 1] = offset[i] + session.frames[i].size();
-  Damaged d{joined(session.frames), {}};
+  Damaged d = clean(session);
   std::vector<Hit> order = hits;
   // From the last hit back, so the offsets of the earlier ones stay true.
   std::sort(order.begin(), order.end(), [](const Hit& a, const Hit& b) { return a.frame > b.frame; });
   const auto erase = [&](size_t from, size_t to) {
     to = std::min(to, d.bytes.size());
+    from = std::min(from, to);
     d.bytes.erase(d.bytes.begin() + std::ptrdiff_t(from), d.bytes.begin() + std::ptrdiff_t(to));
-    return to - from;
+    d.times.erase(d.times.begin() + std::ptrdiff_t(from), d.times.begin() + std::ptrdiff_t(to));
+  };
+  // Noise reaches the port with the byte it stands before.
+  const auto insert = [&](size_t at, const Bytes& bytes) {
+    at = std::min(at, d.bytes.size());
+    const double time = d.times.empty() ? 0 : d.times[std::min(at, d.times.size() - 1)];
+    d.bytes.insert(d.bytes.begin() + std::ptrdiff_t(at), bytes.begin(), bytes.end());
+    d.times.insert(d.times.begin() + std::ptrdiff_t(at), bytes.size(), time);
   };
   for (const Hit& hit : order) {
     const size_t at = std::min(hit.frame, session.frames.size() - 1);
@@ -69,13 +120,19 @@ Damaged damage(const Session& session, const std::vector<Hit>& hits) {
     switch (hit.shape.shape) {
       case Shape::CutInside: erase(begin + size / 2, end); break;
       case Shape::LostWhole: erase(begin, offset[std::min(at + hit.shape.amount, session.frames.size())]); break;
-      case Shape::ChunkAcross: erase(end - hit.shape.amount / 2, end - hit.shape.amount / 2 + hit.shape.amount); break;
-      case Shape::Noise:
-      case Shape::Garbled: {
-        const Bytes noise = {0x11, 0x33, 0x55, 0x77, 0x22};
-        if (hit.shape.shape == Shape::Garbled) erase(end, end + hit.shape.amount);
-        for (size_t i = 0; i < hit.shape.amount; ++i)
-          d.bytes.insert(d.bytes.begin() + std::ptrdiff_t(end + i), noise[i % noise.size()]);
+      case Shape::ChunkAcross: {
+        const size_t from = hit.from ? begin + *hit.from : end - hit.shape.amount / 2;
+        erase(from, from + hit.shape.amount);
+        break;
+      }
+      case Shape::Noise: insert(begin, noise(hit.shape.amount, hit.shape.holdsSync)); break;
+      case Shape::Garbled:
+        erase(end, end + hit.shape.amount);
+        insert(end, noise(hit.shape.amount, hit.shape.holdsSync));
+        break;
+      case Shape::FramesGarbled: {
+        const size_t to = offset[std::min(at + hit.shape.amount, session.frames.size())];
+        for (size_t i = begin; i < to; ++i) d.bytes[i] = uint8_t(0x21 + (i * 7) % 90);  // never the sync byte
         break;
       }
       case Shape::Overrun:
@@ -92,25 +149,42 @@ Damaged damage(const Session& session, const std::vector<Hit>& hits) {
   return d;
 }
 
-void feed(const Bytes& bytes, const std::vector<size_t>& overruns, size_t perTick, QueuedBytes& source,
-          const std::function<int()>& tick) {
+FrameRule unpinnedRule() { return {FrameFormat::F, 7, 3, StreamKind::Events}; }
+
+void feed(const Damaged& line, const Pace& pace, QueuedBytes& source, const std::function<int()>& tick) {
+  const Bytes& bytes = line.bytes;
   size_t next = 0;
   size_t at = 0;
-  while (at < bytes.size()) {
-    size_t end = std::min(bytes.size(), at + perTick);
-    if (next < overruns.size() && overruns[next] < end) end = std::max(overruns[next], at);
-    source.add(std::span(bytes).subspan(at, end - at));
-    at = end;
-    while (next < overruns.size() && overruns[next] <= at) {
-      source.markOverrun();
-      ++next;
+  const auto markOverruns = [&] {
+    for (; next < line.overruns.size() && line.overruns[next] <= at; ++next) source.markOverrun();
+  };
+  // The bytes up to `end` reach the port, each overrun where it stands.
+  const auto arrive = [&](size_t end) {
+    while (at < end) {
+      markOverruns();
+      const size_t stop = next < line.overruns.size() ? std::clamp(line.overruns[next], at, end) : end;
+      if (stop == at) continue;
+      source.add(std::span(bytes).subspan(at, stop - at));
+      at = stop;
     }
-    tick();
+    markOverruns();
+  };
+  if (pace.chunks.empty()) {
+    for (size_t k = 1; at < bytes.size(); ++k) {
+      const double now = double(k) * line.tickSeconds;
+      size_t end = at;
+      while (end < bytes.size() && line.times[end] <= now) ++end;
+      arrive(end);
+      tick();
+    }
+  } else {
+    for (size_t k = 0; at < bytes.size(); ++k) {
+      arrive(std::min(bytes.size(), at + pace.chunks[k % pace.chunks.size()]));
+      tick();
+      if (pace.emptyEvery > 0 && (k + 1) % size_t(pace.emptyEvery) == 0) tick();
+    }
   }
-  while (next < overruns.size()) {
-    source.markOverrun();
-    ++next;
-  }
+  for (; next < line.overruns.size(); ++next) source.markOverrun();
   for (int quiet = 0; quiet < 1000 && tick() > 0; ++quiet) {
   }
   tick();  // a tick that brings nothing: the line is quiet, the last frame is judged
@@ -122,7 +196,7 @@ Loss lossTold(const FrameRule& rule, const Damaged& damaged, const GapShape& sha
   FrameReader reader(rule, source);
   bool told = false;
   reader.watchGaps([&](const StreamGap& gap) { told = told || gap.lostAny(); });
-  feed(damaged.bytes, damaged.overruns, 4096, source, [&] { return reader.tick([](auto) {}).frames; });
+  feed(damaged, {"Whole", "whole", {4096}, 0}, source, [&] { return reader.tick([](auto) {}).frames; });
   if (told) return Loss::Told;
   return shape.shape == Shape::Noise ? Loss::None : Loss::Traceless;
 }

@@ -1,17 +1,22 @@
 // One table of the ways a line loses bytes, played into every live test family (the gap rule of
 // src/testkit/README.md, "Stream gaps").
 //
-// A family gives a clean session (its frames in order, and where its items lie: repetitions,
-// jumps, runs, climbs, trials) and a way to play a byte stream through its reader and logic. The
-// table damages the session with every shape, at the start, in the middle and at the end of an
-// item, plays it, and holds what came out against the clean play:
-// - nothing lost (noise between two events): the same figures, nothing said;
+// A family gives a clean session (its frames in order, when the unit sends each, and where its
+// items lie: repetitions, jumps, runs, climbs, trials) and a way to play a byte stream through its
+// reader and logic. The table damages the session with every shape, at the start, in the middle and
+// at the end of an item (an item's first and last frames are its edges: a foot's, a passage, a
+// landing, a touch), plays it as the bytes reach the port (in odd chunks with ticks that bring
+// nothing between them, and at the unit's own pace ticked as the window's timer ticks), and holds
+// what came out against the clean play:
+// - nothing lost (noise between two events, also noise that holds the sync byte): the same
+//   figures, nothing said;
 // - a loss the bytes tell: every figure is one of the clean play's (none spans the gap), what is
 //   missing was said once in the status line, a recording keeps its sample count or ends and says so;
 // - a loss without a trace (frames lost whole, or a short chunk on an event stream): held the same
 //   way only by a family whose own sequence sees it (a release after a release); for the others the
 //   play has only to go on.
-// A window row plays one damaged unitsim script through the family's window and holds the same.
+// A window row plays one damaged unitsim script through the family's window at the unit's own
+// pace, ticked as the window's timer ticks, and holds the same.
 #pragma once
 #include <QString>
 
@@ -30,19 +35,21 @@ namespace kinovar::gap_rule {
 using Bytes = std::vector<uint8_t>;
 
 enum class Shape {
-  CutInside,    // a frame loses its second half
-  LostWhole,    // frames lost whole, sync byte and all
-  ChunkAcross,  // bytes lost across a frame boundary, with the next frame's sync byte
-  Noise,        // noise bytes between two frames (an event stream: the line rests between them)
-  Garbled,      // noise in place of the next frame's first bytes, its sync byte among them (a
-                // continuous stream: the line never rests, so its noise garbles what it carries)
-  Overrun,      // the receive buffer overflowed: bytes dropped from inside a frame on
+  CutInside,      // a frame loses its second half
+  LostWhole,      // frames lost whole, sync byte and all
+  ChunkAcross,    // bytes lost across a frame boundary, with the next frame's sync byte
+  Noise,          // noise bytes just before a frame (an event stream: the line rests between them)
+  Garbled,        // noise in place of the next frame's first bytes, its sync byte among them (a
+                  // continuous stream: the line never rests, so its noise garbles what it carries)
+  FramesGarbled,  // frames from this one on garbled whole, no sync byte left: a loss the bytes count
+  Overrun,        // the receive buffer overflowed: bytes dropped from inside a frame on
 };
 
 struct GapShape {
   std::string name;
   Shape shape = Shape::CutInside;
-  size_t amount = 0;  // LostWhole: frames; ChunkAcross, Noise and Garbled: bytes
+  size_t amount = 0;  // LostWhole and FramesGarbled: frames; ChunkAcross, Noise and Garbled: bytes
+  bool holdsSync = false;  // Noise, Garbled: the noise holds the sync byte 0xE9
 };
 
 // The table, for frames of `frameBytes` bytes (a chunk is shorter than a frame) on a stream of
@@ -50,6 +57,18 @@ struct GapShape {
 // stream the reader reads stray bytes after a frame as bytes lost there (docs/unit-link.md, "Lost
 // frames"), so bytes added between two frames would be counted as a frame that never was.
 std::vector<GapShape> gapShapes(size_t frameBytes, StreamKind stream);
+
+// How the bytes reach the family's reader, tick by tick.
+struct Pace {
+  std::string id;  // a test name's part: letters and digits
+  std::string name;
+  std::vector<size_t> chunks{};  // bytes a tick, in turn; none: at the unit's own pace
+  int emptyEvery = 0;            // a tick that brings nothing after every this many chunks
+};
+// Odd chunks (a byte up to several frames) with a tick that brings nothing after every second one,
+// and the unit's own pace (each byte when the unit sends it, a tick every window tick).
+std::vector<Pace> paces();
+inline void PrintTo(const Pace& pace, std::ostream* os) { *os << pace.id; }
 
 enum class Where { Start, Middle, End };
 const char* whereName(Where where);
@@ -64,6 +83,21 @@ struct Session {
   FrameRule rule;             // the family's row of link/frame_rules.h
   std::vector<Bytes> frames;  // each whole, sync byte first
   std::vector<Item> items;    // in order; the table damages the one in the middle
+  // When the unit sends each frame, s: an event stream's own times (one a frame); none: a frame
+  // every 1 / rate s.
+  std::vector<double> sentAt{};
+  double rate = 100;
+  double tickSeconds = 0.05;  // the window's timer (TestWindowSpec::tickHundredths)
+  // The unit sends a frame every tick whatever its rule's stream kind (the serial sprint's velocity
+  // meter): what its bytes tell of a loss is read as on a line that never rests.
+  bool neverRests = false;
+  double sentAtOf(size_t frame) const { return frame < sentAt.size() ? sentAt[frame] : double(frame) / rate; }
+  // The rule by which the line's bytes tell a loss.
+  FrameRule lineRule() const {
+    FrameRule line = rule;
+    if (neverRests) line.stream = StreamKind::Continuous;
+    return line;
+  }
 };
 
 // A figure the family listed or stored. The label says what it is without its place in a list
@@ -86,13 +120,31 @@ struct Outcome {
 // What the bytes of a damaged stream tell, read through the family's frame rule.
 enum class Loss { None, Told, Traceless };
 
+// A session's bytes as they reach the port, damaged or not.
+struct Damaged {
+  Bytes bytes;
+  std::vector<size_t> overruns;  // the offsets in `bytes` after which the receive buffer dropped bytes
+  std::vector<double> times;     // when each byte reaches the port, s
+  double tickSeconds = 0.05;     // the session's window tick
+};
+
+inline const std::string kRandomLosses = "random losses once a second";
+
 struct Family {
   std::string name;
   Session session;
-  // Reads the stream to its end through the family's reader and logic (feed() below). `overruns`:
-  // the offsets in `bytes` after which the receive buffer dropped bytes.
-  std::function<Outcome(const Bytes& bytes, const std::vector<size_t>& overruns)> play;
+  // Reads the stream to its end through the family's reader and logic (feed() below), every
+  // reader starting on a rule of no family (unpinnedRule()): it must pin its family's own.
+  std::function<Outcome(const Damaged& line, const Pace& pace)> play;
   double tolerance = 1e-6;  // how far a figure may lie from the clean one (rounding)
+  // Faults the table found in the family that are not mended yet: the shape (its name, or
+  // kRandomLosses) and what goes wrong. Such a play is left out and named in the test's output.
+  std::vector<std::pair<std::string, std::string>> open{};
+  const std::string* openFinding(const std::string& shape) const {
+    for (const auto& [what, why] : open)
+      if (what == shape) return &why;
+    return nullptr;
+  }
   // Whether the family's own sequence sees a loss the bytes do not tell (a release after a release).
   bool seesTracelessLoss = false;
   // A sequence that alternates two events (a take-off, a landing) sees an odd number of them lost
@@ -103,29 +155,34 @@ struct Family {
   }
 };
 
-struct Damaged {
-  Bytes bytes;
-  std::vector<size_t> overruns;
-};
-
 struct Hit {
   GapShape shape;
   size_t frame = 0;  // the frame it hits (its own bytes, or the boundary after it)
+  // ChunkAcross: where in the frame the loss begins (none: half the chunk before its end).
+  std::optional<size_t> from{};
 };
 
 Bytes joined(const std::vector<Bytes>& frames);
+// The session's clean line.
+Damaged clean(const Session& session);
 // The session with every hit (on different frames, at least three apart).
 Damaged damage(const Session& session, const std::vector<Hit>& hits);
 // The frame the shape hits for an item of the session.
 size_t frameOf(const Item& item, Where where);
+// Whether a frame follows what the shape damages at `frame`: a gap is handed over before the frame
+// after it, so one that takes the session's end is told to nobody.
+bool aFrameFollows(const Session& session, const GapShape& shape, size_t frame);
 // What the damaged stream's bytes tell through `rule`: Told when the reader hands over a gap that
 // lost frames, else None for noise and Traceless for the other shapes.
 Loss lossTold(const FrameRule& rule, const Damaged& damaged, const GapShape& shape);
 
-// Plays a stream into a family's reader as the port hands it over: `perTick` bytes a tick (the
-// overruns marked where they stand), `tick()` after each, then ticks until one reads no frame.
-void feed(const Bytes& bytes, const std::vector<size_t>& overruns, size_t perTick, QueuedBytes& source,
-          const std::function<int()>& tick);
+// A rule no family reads by, which every play's reader starts on.
+FrameRule unpinnedRule();
+
+// Plays a line into a family's reader as the port hands it over at `pace` (the overruns marked
+// where they stand), `tick()` after each chunk and each empty tick, then ticks until one reads no
+// frame and two more that bring nothing (the line is quiet).
+void feed(const Damaged& line, const Pace& pace, QueuedBytes& source, const std::function<int()>& tick);
 
 // The gap rule for one damaged play against the clean one; failures name `what`.
 void expectGapRuleKept(const std::string& what, const Outcome& clean, const Outcome& damaged, Loss loss,

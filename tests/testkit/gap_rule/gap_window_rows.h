@@ -25,6 +25,8 @@ class GapWindowHarness : public testing::ProgramWindowHarness, public ::testing:
   using ProgramWindowHarness::unit;
   using ProgramWindowHarness::waitFor;
   using ProgramWindowHarness::window;
+
+  double speed = 1.0;  // the row's script seconds a second
 };
 
 struct WindowRow {
@@ -41,6 +43,9 @@ struct WindowRow {
   std::function<Outcome(GapWindowHarness&)> road{};
   double tolerance = 1e-6;
   bool seesTracelessLoss = false;
+  // The unit plays the script at its own pace, this many script seconds a second, and the window
+  // ticks as its timer would on that clock; a long script is played quicker.
+  double speed = 1.0;
 };
 
 // A question the test asks whatever the line does (a recording's save question): true for such a
@@ -48,8 +53,9 @@ struct WindowRow {
 // that ended at the gap says so there).
 using AskedAnyway = std::function<bool(const PromptRequest& request, Outcome& out)>;
 
-// Ticks the window until the unit has sent its whole script and the window reads nothing more,
-// watching its status line (the label named `statusLine`) and the message boxes: the outcome's
+// Ticks the window as its timer would (every TestWindowSpec::tickHundredths on the script's
+// clock) until the unit has sent its whole script at its own pace and the window reads nothing
+// more, watching its status line (the label named `statusLine`) and the message boxes: the outcome's
 // dropsSaid counts each time the line turned to a gap notice, boxes every box but those
 // `askedAnyway` takes (each answered with its default). The road adds the figures, and leaves
 // nothing unsaved in the window (a close would park it for the next play).

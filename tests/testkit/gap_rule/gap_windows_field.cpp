@@ -1,9 +1,10 @@
-// The gap table's window rows of the field and timed tests (gap_window_rows.h): the sprint in
-// start mode 3 with a passage cut on the line and in start mode 1 with noise between two events,
-// the running analysis with a take-off cut, the stair and the tapping test with bytes lost across
-// a frame boundary (counted frames pass as time), the flywheel with a frame cut in a pull. Where a
-// drop was said, the window's line still says it once the script is read: nothing of the test's
-// own overwrote it.
+// The gap table's window rows of the field and timed tests (gap_window_rows.h), each played at the
+// unit's own pace: the sprint in start mode 3 with a passage cut on the line, the serial sprint
+// with its velocity meter losing bytes across a sample, the running analysis with a take-off cut, the stair and the
+// tapping test with bytes lost across a frame boundary within a contact (the frames lost pass as
+// time) and on a foot's edge or a touch (the climb or test is dropped and said), the flywheel with
+// a frame cut in a pull. Where a drop was said, the window's line still says it once the script is
+// read: nothing of the test's own overwrote it.
 #include <QCheckBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -73,7 +74,7 @@ WindowRow withPerson(WindowRow row, const char* name, std::function<void()> prep
 WindowRow sprintLapsRow() {
   return withPerson(
       {.name = "TestSprintFirstPhotocellLaps", .procedure = "TestSprint", .model = 4, .script = "sprint_laps.txt",
-       .faults = {{8.0, LineFault::Cut}}, .tolerance = 1e-4},
+       .faults = {{8.0, LineFault::Cut}}, .tolerance = 1e-4, .speed = 2},
       "Sprinter, Sp", {}, [](GapWindowHarness& h, int32_t person) {
         auto& w = static_cast<field_windows::SprintTestWindow&>(*h.window);
         EXPECT_TRUE(w.persons().choosePerson(person));
@@ -92,18 +93,28 @@ WindowRow sprintLapsRow() {
       });
 }
 
-// A run from the mat contact on the serial unit (sprint_mat.txt) with three noise bytes after the
-// passage at 3.45 s: nothing was lost, so the run is timed as without them.
-WindowRow sprintNoiseRow() {
+// The serial unit's run with its velocity meter (sprint_meter.txt): a sample every 0.01 s, so
+// the line never rests; 12 bytes are lost across the end of the sample sent at 2.005 s, mid-run.
+// The run is dropped and said: no split and no meter sample is stored across the loss.
+WindowRow sprintMeterRow() {
+  const auto setUp = [] {
+    for (auto [name, value] : {std::pair{"UseVelocityMeter", "1"}, {"SensorDescr", "Meter"}, {"MeasuringDistance", "30"},
+                               {"NoOfPhotoCells", "3"}, {"PhotoCell1", "10"}, {"PhotoCell2", "20"}, {"PhotoCell3", "30"}})
+      SettingsStore::writeText(QStringLiteral("SprintSetup"), QString::fromLatin1(name), QString::fromLatin1(value));
+    storeRecord("Sensor", {{"SEN:SENSORDESCR", QStringLiteral("Meter")}, {"SEN:ENCODERTICKSMETER", 1000}});
+  };
   return withPerson(
-      {.name = "TestSprintMatContactNoise", .procedure = "TestSprint", .model = 1, .script = "sprint_mat.txt",
-       .faults = {{3.45, LineFault::Noise, 3}}, .loss = Loss::None, .tolerance = 1e-4},
-      "Sprinter, Sp", {}, [](GapWindowHarness& h, int32_t person) {
+      {.name = "TestSprintVelocityMeterSampleLost", .procedure = "TestSprint", .model = 1,
+       .script = "sprint_meter.txt", .faults = {{2.005, LineFault::Lose, 12}}, .tolerance = 1e-4},
+      "Sprinter, Sp", setUp, [](GapWindowHarness& h, int32_t person) {
         auto& w = static_cast<field_windows::SprintTestWindow&>(*h.window);
         EXPECT_TRUE(w.persons().choosePerson(person));
-        w.chooseStartMode(1);
+        w.chooseStartMode(2);
         Outcome out = watchTicks(h, "INFOSTRING");
         takeSplits(w, out);
+        const field_test::VelocityMeter& meter = w.run().meter();
+        for (int i = 0; i < meter.samples; ++i) out.figures.push_back({"meter velocity", meter.velocity[size_t(i)]});
+        expectDropStillSaid(h, out, "INFOSTRING");
         w.run().ResetRun();
         return out;
       });
@@ -134,21 +145,23 @@ WindowRow runAnalysisRow() {
 }
 
 // A Normal climb of five swings (stair_normal.txt) that loses 10 bytes across the end of the frame
-// at 1.0 s: two frames lost and counted, so every step keeps its time to within them.
-WindowRow stairRow() {
+// at `at`: two frames lost and counted. Within a swing (1.0 s) every step keeps its time to the
+// frame; across a foot's edge (the right foot comes off at 1.305 s) the climb is dropped and said.
+WindowRow stairRow(std::string name, double at) {
   const auto setUp = [] {
     SettingsStore::writeText(QStringLiteral("StairSetup"), QStringLiteral("TestType"), QStringLiteral("1"));
     SettingsStore::writeText(QStringLiteral("StairSetup"), QStringLiteral("NoOfSteps"), QStringLiteral("5"));
   };
   return withPerson(
-      {.name = "TestStairBytesLostInASwing", .procedure = "TestStair", .model = 1, .script = "stair_normal.txt",
-       .faults = {{1.0, LineFault::Lose, 10}}, .tolerance = 0.021},
+      {.name = std::move(name), .procedure = "TestStair", .model = 1, .script = "stair_normal.txt",
+       .faults = {{at, LineFault::Lose, 10}}, .tolerance = 0.005},
       "Climber, Cl", setUp, [](GapWindowHarness& h, int32_t person) {
         auto& w = static_cast<field_windows::StairTestWindow&>(*h.window);
         EXPECT_TRUE(w.persons().choosePerson(person));
         Outcome out = watchTicks(h);
         for (const field_test::StairStepRow& step : w.detector().steps())
           out.figures.push_back({"step " + std::to_string(step.number) + " time", step.time});
+        expectDropStillSaid(h, out, "STATUSLINE");
         w.resetTest();
         return out;
       });
@@ -171,7 +184,7 @@ WindowRow flywheelRow() {
   };
   return withPerson(
       {.name = "TestVuVeSpinFrameCutInAPull", .procedure = "TestVuVeSpin", .model = 4, .script = "flywheel_sets.txt",
-       .faults = {{1.8, LineFault::Cut}}, .tolerance = 1e-3},
+       .faults = {{1.8, LineFault::Cut}}, .tolerance = 1e-3, .speed = 5},
       "Wheeler, Wi", setUp, [exercise](GapWindowHarness& h, int32_t person) {
         auto& w = static_cast<field_windows::SpinTestWindow&>(*h.window);
         EXPECT_TRUE(w.persons().choosePerson(person));
@@ -188,9 +201,10 @@ WindowRow flywheelRow() {
       });
 }
 
-// The RC1 test of fitts_rc1.txt losing 20 bytes across the end of the frame at 1.5 s, in a touch:
-// the frames lost pass as time, so every movement time stands to within them.
-WindowRow tappingRow() {
+// The RC1 test of fitts_rc1.txt losing 20 bytes across the end of the frame at `at`: in a touch
+// (1.5 s) the frames lost pass as time, so every movement time stands to the frame; across the
+// touch of pad 2 at 0.996 s the test is dropped and said.
+WindowRow tappingRow(std::string name, double at) {
   const auto setUp = [] {
     testing::storePadSensor("Pad A", 3400, 1000);
     testing::storePadSensor("Pad B", 3400, 1000);
@@ -199,8 +213,8 @@ WindowRow tappingRow() {
     SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Duration"), QStringLiteral("3"));
   };
   return withPerson(
-      {.name = "FittsTestBytesLostInATouch", .procedure = "FittsTest", .model = 5, .script = "fitts_rc1.txt",
-       .faults = {{1.5, LineFault::Lose, 20}}, .tolerance = 0.021},
+      {.name = std::move(name), .procedure = "FittsTest", .model = 5, .script = "fitts_rc1.txt",
+       .faults = {{at, LineFault::Lose, 20}}, .tolerance = 0.005},
       "Tapper, Ta", setUp, [](GapWindowHarness& h, int32_t person) {
         auto& w = static_cast<field_windows::TappingTestWindow&>(*h.window);
         EXPECT_TRUE(w.persons().choosePerson(person));
@@ -212,6 +226,7 @@ WindowRow tappingRow() {
           out.figures.push_back({contact + "position", r.pos});
           out.figures.push_back({contact + "hit", double(r.pass)});
         }
+        expectDropStillSaid(h, out, "STATUSLINE");
         w.newTest();
         return out;
       });
@@ -220,7 +235,14 @@ WindowRow tappingRow() {
 }  // namespace
 
 std::vector<WindowRow> fieldWindowRows() {
-  return {sprintLapsRow(), sprintNoiseRow(), runAnalysisRow(), stairRow(), flywheelRow(), tappingRow()};
+  return {sprintLapsRow(),
+          sprintMeterRow(),
+          runAnalysisRow(),
+          stairRow("TestStairBytesLostInASwing", 1.0),
+          stairRow("TestStairBytesLostOnAFootsEdge", 1.30),
+          flywheelRow(),
+          tappingRow("FittsTestBytesLostInATouch", 1.5),
+          tappingRow("FittsTestBytesLostOnATouch", 0.99)};
 }
 
 }  // namespace kinovar::gap_rule

@@ -1,5 +1,5 @@
-// The gap table's window rows: each family's script through its window against the simulated unit,
-// clean and with a line fault, held by the gap rule.
+// The gap table's window rows: each family's script through its window against the simulated unit
+// at the unit's own pace, clean and with a line fault, held by the gap rule.
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -20,24 +20,33 @@ std::vector<WindowRow> allWindowRows() {
 }  // namespace
 
 Outcome watchTicks(GapWindowHarness& h, const char* statusLine, const AskedAnyway& askedAnyway) {
+  using Clock = std::chrono::steady_clock;
   ScriptedPrompts prompts;
   Outcome out;
   auto* status = h.window->findChild<QLabel*>(QString::fromLatin1(statusLine));
   EXPECT_NE(status, nullptr) << statusLine;
   QString last;
-  // The whole script has reached the port, so ticks that read nothing mean there is nothing more.
-  EXPECT_TRUE(h.unit->waitUntilRead(std::chrono::seconds(30)));
+  const auto interval = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double, std::milli>(h.live().spec().tickHundredths * 10.0 / h.speed));
+  Clock::time_point due = Clock::now();
   uint64_t framesRead = h.live().reader().framesRead();
   int quietTicks = 0;
-  EXPECT_TRUE(h.tickUntil([&] {
-    const QString now = status ? status->text() : QString();
-    if (now != last && isGapDropNotice(now)) ++out.dropsSaid;
-    last = now;
-    const uint64_t read = h.live().reader().framesRead();
-    quietTicks = read == framesRead ? quietTicks + 1 : 0;
-    framesRead = read;
-    return quietTicks >= 5;  // five ticks read nothing more
-  }));
+  // Once the whole script has reached the port, ticks that read nothing mean there is nothing more.
+  EXPECT_TRUE(h.waitFor(
+      [&] {
+        if (Clock::now() < due) return false;
+        due += interval;
+        h.live().tick();
+        const QString now = status ? status->text() : QString();
+        if (now != last && isGapDropNotice(now)) ++out.dropsSaid;
+        last = now;
+        const uint64_t read = h.live().reader().framesRead();
+        const bool allSent = h.unit->waitUntilRead(std::chrono::milliseconds(0));
+        quietTicks = allSent && read == framesRead ? quietTicks + 1 : 0;
+        framesRead = read;
+        return quietTicks >= 5;  // five ticks read nothing more
+      },
+      std::chrono::seconds(30)));
   for (const PromptRequest& request : prompts.shown())
     if (!askedAnyway || !askedAnyway(request, out)) ++out.boxes;
   return out;
@@ -50,7 +59,8 @@ Outcome playThroughWindow(GapWindowHarness& h, const WindowRow& row, const std::
   h.window.reset();
   h.unit.reset();
   resetUnitLink();  // each play opens its unit afresh: a serial unit's port is a new pseudo-terminal
-  h.startScriptedWithFaults(row.script, row.model == 1, true, faults);
+  h.speed = row.speed;
+  h.startScriptedWithFaults(row.script, row.model == 1, false, faults, row.speed);
   unitLink().kvType = row.model;
   if (row.model == 1) unitLink().comPort = 1;
   h.open(QString::fromLatin1(row.procedure));
