@@ -7,6 +7,7 @@
 
 #include "field_test/sprint_run.h"
 #include "link/frame_reader.h"
+#include "link/frame_rules.h"
 
 namespace kinovar::field_test {
 
