@@ -80,6 +80,8 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   void afterTick() override;
   void closing() override;
   bool hasUnsavedData() const override { return !detector_.rows().empty(); }
+  // The set's first pull under way (the lists close once it is listed).
+  bool pullUnderWay() const { return detector_.rows().empty() && detector_.armed() && detector_.peak() > 0; }
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -306,6 +306,14 @@ bool TappingTestWindow::mayChoosePerson(int32_t next) {
   return true;
 }
 
+// Said until the test's next state, which the first contact of the person chosen brings.
+void TappingTestWindow::endPendingStart(const char* why) {
+  test_.ResetFittsTest();
+  showRows();
+  showFigures();
+  status_->setText(translated(why));
+}
+
 void TappingTestWindow::personCheck() {
   testPerson_ = persons_->person();
   test_.setPersonChosen(testPerson_ != 0);

@@ -35,6 +35,12 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   ~TappingTestWindow() override;
 
   field_test::TappingTest& test() { return test_; }
+  // A test under way before its first row is listed (its rows are asked about): a change of person
+  // or group ends it (LiveTestWindow::choiceChanged), so no time is measured from the contact or
+  // lift-off of the person before.
+  bool startPending() const override {
+    return test_.status() == field_test::TappingStatus::Recording && test_.rows().empty();
+  }
   field_test::TappingSetup& setup() { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   bool padsArmed() const { return armed_; }
@@ -54,6 +60,7 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   ReadTick readFrames() override;
   void afterTick() override;
   bool hasUnsavedData() const override { return test_.rows().size() >= 2; }
+  void endPendingStart(const char* why) override;
 
  private:
   void build();

@@ -93,6 +93,18 @@ void LoadTest::resumeFollowing() {
   t.eccTime = 0;
 }
 
+bool LoadTest::liftUnderWay() const {
+  return measuring && controls_.testType != LoadTestType::None && track.resync == GapResync::None && repetitionUnderWay();
+}
+
+bool LoadTest::dropForChoiceChange() {
+  if (!liftUnderWay()) return false;
+  resumeFollowing();
+  // The word before is this stream's own: only the standing still is waited for.
+  track.resync = GapResync::UntilStill;
+  return true;
+}
+
 // A lift under way, or in type 2 a lowering that its lift has not followed yet.
 bool LoadTest::repetitionUnderWay() const {
   const EncoderTrack& t = track;

@@ -164,6 +164,14 @@ class LoadTest {
   // The encoder is taken up again from the next word, with nothing open once it stands still (after
   // the lower-position dialog read the stream, and after a gap).
   void resumeFollowing();
+  // Whether a repetition is being measured (a lift under way, or in type 2 a lowering its lift has
+  // not followed yet) for the person and exercise of the lists.
+  bool liftUnderWay() const;
+  // Another person, group or exercise was chosen while a repetition is under way: it belongs to the
+  // choice before, so it is dropped, and the rest of the movement is followed in position only
+  // until the encoder stands still (it is no repetition of the new choice). False when nothing was
+  // under way.
+  bool dropForChoiceChange();
 
   // Best power of a list among its rows at the current total load and side.
   void UpdateBestPower();

@@ -176,14 +176,22 @@ void LoadTestWindow::showGapDrop(trials::GapDrop what) {
 
 void LoadTestWindow::showReadiness() {
   if (!status_) return;
-  QString text = unitGone_                  ? translated("Kinovar is not connected")
-                 : !personShown_            ? translated("Choose a person to start measuring")
-                 : test_.exerciseId == 0    ? translated("Choose an exercise to start measuring")
-                 : shownType_ == 0          ? translated("Choose a test type to start measuring")
-                                            : translated("Ready: the lifts are measured");
-  if (restored_ > 0)
-    text += QStringLiteral("   ") + translated("%1 unsaved trials of %2 came back").arg(restored_).arg(listsPersonName_);
-  status_->setText(text);
+  const QString text = unitGone_                  ? translated("Kinovar is not connected")
+                       : !personShown_            ? translated("Choose a person to start measuring")
+                       : test_.exerciseId == 0    ? translated("Choose an exercise to start measuring")
+                       : shownType_ == 0          ? translated("Choose a test type to start measuring")
+                                                  : translated("Ready: the lifts are measured");
+  status_->setText(text + cameBackNote());
+}
+
+QString LoadTestWindow::cameBackNote() const {
+  if (restored_ == 0) return {};
+  return QStringLiteral("   ") + translated("%1 unsaved trials of %2 came back").arg(restored_).arg(listsPersonName_);
+}
+
+// Stays until the operator's next choice, save or reset, as a gap's drop does.
+void LoadTestWindow::endPendingStart(const char* why) {
+  if (test_.dropForChoiceChange()) status_->setText(translated(why) + cameBackNote());
 }
 
 void LoadTestWindow::onExerciseChosen(int32_t exercise) {

@@ -63,6 +63,9 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   const charts::ChartModel& chart() const;
   testkit::PersonChoice& persons() { return *persons_; }
   testkit::ExerciseChoice& exercises() { return *exercises_; }
+  // A repetition under way for the person and exercise shown: a change of person, group or
+  // exercise drops it (LiveTestWindow::choiceChanged), so it is never listed for the next choice.
+  bool startPending() const override { return test_.liftUnderWay(); }
 
   // The handlers, as the controls call them (public for the tests that drive the window).
   void chooseTestType(int type);
@@ -82,6 +85,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void afterTick() override;
   Unsaved parkUnsaved() override;
   void closing() override;
+  void endPendingStart(const char* why) override;
 
  private:
   // load_window_build.cpp
@@ -98,6 +102,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   // load_test_window.cpp
   bool mayChoose(int32_t person, int32_t exercise);
   void showReadiness();
+  QString cameBackNote() const;
   void showGapDrop(trials::GapDrop what);
   void onPersonChosen(int32_t person);
   void onExerciseChosen(int32_t exercise);

@@ -25,6 +25,7 @@ RehabSelection::RehabSelection(RehabTest& test, trials::ProgramSettings settings
     : test_(test), settings_(std::move(settings)) {}
 
 void RehabSelection::ApplyRehabSelection() {
+  test_.takeChoices();
   const int32_t person = test_.header.person;
   const int32_t exercise = test_.header.exercise;
   if (person != 0 && hooks.bodyWeight) bodyWeight_ = hooks.bodyWeight(person, settings_.loadUnit());
@@ -43,6 +44,7 @@ void RehabSelection::ApplyRehabSelection() {
 // Otherwise a selection refused once would stay refused, and every trial be dropped, until person,
 // exercise or test type were chosen again. The choice's own check has told its box.
 void RehabSelection::recheckSelection() {
+  test_.takeChoices();
   if (!selectionComplete()) return;
   RehabSensorState state = hooks.sensors();
   const RehabCheck failed = firstFailedRehabCheck(state);
@@ -51,6 +53,7 @@ void RehabSelection::recheckSelection() {
 }
 
 RehabStartCheck RehabSelection::checkStart(bool personShown, bool exerciseShown) {
+  test_.takeChoices();
   if (test_.header.person == 0 || !personShown) {
     say(translated(shownText("Select person")));
     return RehabStartCheck::Refused;
@@ -87,6 +90,7 @@ void RehabSelection::notReady(const char* reason) {
 }
 
 void RehabSelection::ComputeRehabLoads() {
+  test_.takeChoices();
   loads_ = rehabLoads(bodyWeight_, percentBw_, hooks.externalLoad ? hooks.externalLoad() : 0.0F);
   test_.choices.totalLoad = ConvertLoad(kLoadToKilograms, loads_.total, settings_.loadUnit());
   if (hooks.loadsChanged) hooks.loadsChanged();

@@ -8,9 +8,11 @@
 // becomes ready works out the loads (ComputeRehabLoads) and has the window list the trials waiting
 // for its type, person and exercise.
 //
-// The window hands over what it holds: the person, exercise and type in the test's header and
-// choices (synced before each call), the sensors and the external load through the hooks; the
-// selection writes the readiness, the loads and the exercise's body-weight share into the test.
+// The window hands over what it holds through hooks that are read when the selection runs: the
+// person, exercise and type through the test's (RehabTest::takeChoices, so a control or road that
+// changes a choice needs no copy refreshed by hand), the sensors and the external load through its
+// own; the selection writes the readiness, the loads and the exercise's body-weight share into the
+// test.
 // Widget-free; runs on the window's thread.
 #pragma once
 #include <QString>

@@ -20,6 +20,7 @@ constexpr float kLowestMark = 10000;
 RehabTest::RehabTest(trials::TestClock clock) : clock_(std::move(clock)) {}
 
 void RehabTest::onFrame(const RehabWords& words) {
+  takeChoices();
   last_ = words;
   force_ = forceOf(words);
   angle_ = angleOf(words);
@@ -302,11 +303,19 @@ void RehabTest::ToggleRehabTest() {
   }
 }
 
-void RehabTest::endIsometricStart(const char* why) {
-  if (!isometricStartRunning()) return;
-  startStop_ = kStopped;
-  if (hooks.startStop) hooks.startStop(startStop_);
-  ResetRehabRecording();
+void RehabTest::endUnderWay(const char* why) {
+  if (!underWay()) return;
+  if (isometricStartRunning()) {
+    startStop_ = kStopped;
+    if (hooks.startStop) hooks.startStop(startStop_);
+    ResetRehabRecording();
+  } else {
+    phase_ = 0;
+    d_ = 0;
+    clearRepetition();
+    gapSkip_ = GapSkip::UntilStill;
+    gapDropSaid_ = true;  // said here, not as a gap's drop
+  }
   tell(why);
 }
 
@@ -320,6 +329,7 @@ void RehabTest::zeroChannel2() {
 
 void RehabTest::store() {
   if (!list) return;
+  takeChoices();
   switch (StoreRehabTrial(trial_, choices, header, clock_, *list)) {
     case RehabStored::ListFull: tell("Maximum number of tests reached"); break;
     case RehabStored::NotReady:

@@ -2,9 +2,10 @@
 // become the force, the joint angle and the velocity; the dynamic variants cut the encoder's
 // movement into trials (12: one rise; 13: a lowering followed by a rise), the isometric test
 // records the force between START and STOP from the moment it passes the force threshold; every
-// finished trial goes to StoreRehabTrial (rehab_store.h). The window sets the choices, header and
-// calibration, feeds frames through ReadRehabFrames (rehab_reader.h), calls the button
-// operations, and connects the hooks to its live graphs, information line and START/STOP button.
+// finished trial goes to StoreRehabTrial (rehab_store.h). The window hands over its choices through
+// a hook the test reads whenever it needs them (hooks.chosen), sets the calibration, feeds frames
+// through ReadRehabFrames (rehab_reader.h), calls the button operations, and connects the hooks to
+// its live graphs, information line and START/STOP button.
 //
 // Everything runs on the window's thread, in its timer event or its button handlers.
 #pragma once
@@ -39,6 +40,11 @@ struct RehabHooks {
   std::function<void(int32_t)> startStop;
   // A finished trial was dropped because the window's choices are not ready; the window says why.
   std::function<void()> notStored;
+  // Writes the window's choices as they are now into `choices` and `header`: the parts the window
+  // chooses (type, variant, channels, thresholds, angle; person, group, exercise, side, loads,
+  // description). The readiness, the total load, the encoder's resolution and the exercise's share
+  // are the selection's and stay. Null: they stay as they were set.
+  std::function<void(RehabChoices&, RehabHeader&)> chosen;
 };
 
 class RehabTest {
@@ -54,6 +60,12 @@ class RehabTest {
   RehabHooks hooks;
   RehabTrialList* list = nullptr;  // the window's list; no trial is stored without one
 
+  // What the test and the selection read of the window, taken afresh (hooks.chosen) before every
+  // frame, before a trial is stored and before the selection checks, so no trial is stored under
+  // a choice the window has since changed.
+  void takeChoices() {
+    if (hooks.chosen) hooks.chosen(choices, header);
+  }
   // One frame: force, angle, the step of the test type, the live graphs.
   void onFrame(const RehabWords& words);
   // The unit went away: an isometric trial stops as STOP stops it, a dynamic one is dropped.
@@ -69,9 +81,14 @@ class RehabTest {
   void ResetRehabRecording();
   // START/STOP of the isometric test.
   void ToggleRehabTest();
-  // The person or exercise changed while an isometric START runs: it stops without storing the
-  // trial, which belongs to the person before, and `why` goes to the info line.
-  void endIsometricStart(const char* why);
+  // Whether a trial is being measured for the window's choices: an isometric START that runs (it
+  // waits for the threshold, or records), or a dynamic repetition that has samples.
+  bool underWay() const { return isometricStartRunning() || (choices.type == RehabType::Dynamic && n_ > 0); }
+  // The person, group or exercise changed while a trial is under way: it ends without being
+  // stored, since it belongs to the choice before (an isometric START stops; the rest of a dynamic
+  // movement is passed over until the encoder stands still, so it makes no trial of its own), and
+  // `why` goes to the info line.
+  void endUnderWay(const char* why);
   bool isometricStartRunning() const { return choices.type == RehabType::Isometric && startStop_ == kRunning; }
   // Zero A/D CH1 and CH2: the channel's count of the last frame read becomes its 0.
   void zeroChannel1();
@@ -111,6 +128,8 @@ class RehabTest {
   bool calibrationPending_ = false;
 
   uint16_t previousEncoder_ = 0;
+  // After a gap (StepAcross, then UntilStill) or a change of choice (UntilStill): the movement
+  // under way is passed over.
   enum class GapSkip { None, StepAcross, UntilStill };
   GapSkip gapSkip_ = GapSkip::None;
   bool gapDropSaid_ = false;  // the repetition the last gap dropped has been said

@@ -105,6 +105,8 @@ RehabTestWindow::RehabTestWindow(QWidget* parent)
   };
   rows_.refreshed = [this] { RefreshRehabResults(); };
   build();
+  // Once the controls it reads exist.
+  test_.hooks.chosen = [this](multichannel_test::RehabChoices& c, multichannel_test::RehabHeader& h) { writeChoices(c, h); };
   trackGraph(charts::LiveFamily::Vel, &setup_.velPos);
   trackGraph(charts::LiveFamily::F1, &setup_.f1Pos);
   trackGraph(charts::LiveFamily::ANG1, &setup_.ang1Pos);
@@ -130,7 +132,6 @@ void RehabTestWindow::fillDropLists() {
   persons_->fill();
   showSide();
   selection_.notReady(shownText("Select person, test type and exercise"));
-  syncTest();
 }
 
 void RehabTestWindow::bindSettings(trials::WindowSettings& settings) {
@@ -144,7 +145,6 @@ void RehabTestWindow::bindSettings(trials::WindowSettings& settings) {
   if (!setup_.force1SensorDescr.trimmed().isEmpty()) LookupRehabSensor(state, RehabSensor::Channel1);
   if (!setup_.force2SensorDescr.trimmed().isEmpty()) LookupRehabSensor(state, RehabSensor::Channel2);
   ShowRehabChannelControls();
-  syncTest();
 }
 
 bool RehabTestWindow::readyToStart() {
@@ -161,6 +161,15 @@ bool RehabTestWindow::readyToStart() {
 
 ReadTick RehabTestWindow::readFrames() { return multichannel_test::ReadRehabFrames(test_, reader()); }
 
+// The listed trials stay in Rehab1D until they are saved or deleted, and come back with their
+// person, exercise and type: the close says so instead of calling them lost. Only a trial still
+// being recorded (an isometric START that has samples) is lost with the window, and only that is
+// asked about.
+testkit::KitWindow::Unsaved RehabTestWindow::parkUnsaved() {
+  noteParked(persons_->person() != 0 ? rows_.rows.size() : 0, personList_->currentText());
+  return test_.isometricStartRunning() && test_.samples() > 0 ? Unsaved::Held : Unsaved::None;
+}
+
 void RehabTestWindow::closing() {
   // The trials stay in Rehab1D for the next window; its free space is given back.
   tables::TableAccess::of(u"Rehab1D").close();
@@ -169,9 +178,8 @@ void RehabTestWindow::closing() {
   parking.pack();
 }
 
-// What the test reads of the window's choices.
-void RehabTestWindow::syncTest() {
-  multichannel_test::RehabChoices& c = test_.choices;
+// What the test and the selection read of the window's choices, whenever they read them.
+void RehabTestWindow::writeChoices(multichannel_test::RehabChoices& c, multichannel_test::RehabHeader& h) const {
   c.type = type_;
   c.variant = isometric() ? RehabVariant::None : variant_;
   c.useAd = setup_.useAd != 0;
@@ -181,7 +189,6 @@ void RehabTestWindow::syncTest() {
   c.forceThreshold = setup_.forceThreshold;
   c.useAngle1 = setup_.useAngle1 != 0;
   c.targetAngle = float(angleActual_->value());
-  multichannel_test::RehabHeader& h = test_.header;
   h.group = persons_->storedGroup();
   h.person = persons_->person();
   h.exercise = exercises_->exercise();
@@ -203,7 +210,6 @@ void RehabTestWindow::chooseTestType(int row) {
   }
   type_ = kTypeRows[row].type;
   variant_ = kTypeRows[row].variant;
-  syncTest();
   ChangeRehabTestType();
 }
 
@@ -257,7 +263,6 @@ void RehabTestWindow::StartStopRehabTest() {
   charts::VelResetTime();
   // STOP always stops (and stores what was measured); only a start is checked.
   if (test_.startStopState() == RehabTest::kRunning) return test_.ToggleRehabTest();
-  syncTest();
   switch (selection_.checkStart(!dropLists().person.trimmed().isEmpty(), !dropLists().exercise.trimmed().isEmpty())) {
     case multichannel_test::RehabStartCheck::Refused: return;
     case multichannel_test::RehabStartCheck::SensorRefused: return showStartStop(RehabTest::kStopped);
@@ -292,7 +297,6 @@ void RehabTestWindow::onAd1Type(int type) {
   const int32_t model = unitLink().kvType;
   if (usbModel(model, 2, 5))
     SendUnitCommand('U', uint8_t(type)).then(this, [](LinkOutcome o) { tellUnsent("channel 1 type", o); });
-  syncTest();
   selection_.recheckSelection();
 }
 
@@ -302,7 +306,6 @@ void RehabTestWindow::showSide() {
   QPalette palette = sideLine_->palette();
   palette.setColor(QPalette::WindowText, CurveColor(side == 2 ? 2 : side == 3 ? 4 : 1));
   sideLine_->setPalette(palette);
-  syncTest();
 }
 
 void RehabTestWindow::setInfo(const QString& text) { infoLine_->setText(text); }

@@ -56,7 +56,9 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   ~RehabTestWindow() override;
 
   multichannel_test::RehabTest& test() { return test_; }
-  bool startPending() const override { return test_.isometricStartRunning(); }
+  // A trial under way for the choices shown (an isometric START, a dynamic repetition): a change
+  // of person, group or exercise ends it (LiveTestWindow::choiceChanged).
+  bool startPending() const override { return test_.underWay(); }
   RehabTrialRows& trials() { return rows_; }
   const RehabSetup& setup() const { return setup_; }
   const charts::ChartModel& chart() const;
@@ -81,8 +83,8 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   void bindSettings(trials::WindowSettings& settings) override;
   bool readyToStart() override;
   ReadTick readFrames() override;
-  bool hasUnsavedData() const override { return !rows_.rows.empty(); }
-  void endPendingStart(const char* why) override { test_.endIsometricStart(why); }
+  Unsaved parkUnsaved() override;
+  void endPendingStart(const char* why) override { test_.endUnderWay(why); }
   void closing() override;
 
  private:
@@ -115,7 +117,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   void setInfo(const QString& text);
   void showStartStop(int32_t state);
   void listButton(const std::function<bool()>& action);
-  void syncTest();
+  void writeChoices(multichannel_test::RehabChoices& c, multichannel_test::RehabHeader& h) const;
   bool isometric() const { return type_ == multichannel_test::RehabType::Isometric; }
 
   // rehab_window_graphs.cpp

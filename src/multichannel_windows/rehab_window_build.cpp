@@ -126,7 +126,6 @@ QWidget* RehabTestWindow::buildRunTab() {
   choice.addExerciseRow(choices, 4);
   description_ = named(new QLineEdit, "REH1D:TESTDESCR");
   description_->setMaxLength(40);
-  connect(description_, &QLineEdit::textChanged, this, [this] { syncTest(); });
   choices->addWidget(new QLabel(translated("Description:")), 5, 0);
   choices->addWidget(description_, 5, 1, 1, 2);
 
@@ -137,7 +136,6 @@ QWidget* RehabTestWindow::buildRunTab() {
   connect(externalLoad_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
     setup_.externalLoad = float(v);
     selection_.ComputeRehabLoads();
-    syncTest();
   });
   const LoadRows rows = addLoadRows(loads, externalLoad_, "REHPERCENTBW");
   percentBwLabel_ = rows.percent;
@@ -209,7 +207,6 @@ QWidget* RehabTestWindow::buildForceTab() {
   connect(useAd_, &QCheckBox::toggled, this, [this](bool on) {
     setup_.useAd = on;
     ShowRehabChannelControls();
-    syncTest();
     selection_.recheckSelection();
   });
   layout->addWidget(useAd_);
@@ -218,7 +215,6 @@ QWidget* RehabTestWindow::buildForceTab() {
   grid->addWidget(radios("ADCH", "Active", {"CH1", "CH2"}, adChannel_, this, Qt::Horizontal), 0, 0);
   connect(adChannel_, &QButtonGroup::idClicked, this, [this](int channel) {
     setup_.adChannel = channel;
-    syncTest();
     selection_.recheckSelection();
   });
   grid->addWidget(radios("AD1TYPE", "A/D CH1 type", {"Force", "Accelerometer"}, ad1Type_, this, Qt::Horizontal), 0, 1);
@@ -245,7 +241,6 @@ QWidget* RehabTestWindow::buildForceTab() {
   forceThreshold_ = spin("FORCETHRESHOLD", 0, 99999.9, 1, 1);
   connect(forceThreshold_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
     setup_.forceThreshold = float(v);
-    syncTest();
   });
   grid->addWidget(new QLabel(translated("Force Threshold [N]:")), 6, 0);
   grid->addWidget(forceThreshold_, 6, 1);
@@ -261,12 +256,10 @@ QWidget* RehabTestWindow::buildAngleTab() {
   connect(useAngle_, &QCheckBox::toggled, this, [this](bool on) {
     setup_.useAngle1 = on;
     ShowRehabChannelControls();
-    syncTest();
     selection_.recheckSelection();
   });
   layout->addWidget(useAngle_, 0, 0, 1, 3);
   startAngle_ = spin("STARTANGLE", -999.9, 999.9, 1, 1);
-  connect(startAngle_, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });
   auto* startPrompt = new QLabel(translated("Start Angle:"));
   auto* startUnit = new QLabel(translated("Degrees"));
   startAngleControls_ = {startPrompt, startAngle_, startUnit};
@@ -282,11 +275,9 @@ QWidget* RehabTestWindow::buildAngleTab() {
   jointName_->setMaxLength(20);
   connect(jointName_, &QLineEdit::textChanged, this, [this](const QString& text) {
     setup_.angle1Descr = text;
-    syncTest();
     selection_.recheckSelection();
   });
   angleActual_ = spin("ANGLE1ACTUAL", -999.9, 999.9, 1, 1);
-  connect(angleActual_, &QDoubleSpinBox::valueChanged, this, [this] { syncTest(); });
   grid->addWidget(new QLabel(translated("Sensor")), 0, 0);
   grid->addWidget(angleSensor_, 0, 1, 1, 2);
   grid->addWidget(new QLabel(translated("Joint")), 1, 0);
@@ -316,7 +307,6 @@ QWidget* RehabTestWindow::buildEncoderTab() {
   displacementThreshold_ = testkit::intSpin("DISPLACEMENTTHRESHOLD", 1, 999, 10);
   connect(displacementThreshold_, &QSpinBox::valueChanged, this, [this](int v) {
     setup_.displacementThreshold = v;
-    syncTest();
   });
   grid->addWidget(new QLabel(translated("Encoder:")), 0, 0);
   grid->addWidget(encoder_, 0, 1);

@@ -46,7 +46,6 @@ RehabSensorState RehabTestWindow::sensorState() {
 
 // The selection reads person, exercise and type from the test, so they are handed over first.
 void RehabTestWindow::applySelection() {
-  syncTest();
   selection_.ApplyRehabSelection();
 }
 
@@ -78,7 +77,6 @@ void RehabTestWindow::chooseSensor(RehabSensor sensor, const QString& descriptio
       ShowRehabChannelControls();
       break;
   }
-  syncTest();
   selection_.recheckSelection();
 }
 

@@ -60,7 +60,7 @@ bool TableAccess::convertStored() {
 }
 
 bool TableAccess::tellOpenFailure(TableMessage message, const QString& reason) {
-  showMessage(message, {messageName(), reason});
+  showMessage(openPrompting_, message, {messageName(), reason});
   db_ = nullptr;
   return fail(error::FileNotFound, reason);
 }

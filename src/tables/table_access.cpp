@@ -156,14 +156,15 @@ bool TableAccess::exists() {
   return fail(error::FileNotFound, QStringLiteral("File Not Found"));
 }
 
-bool TableAccess::open() {
+bool TableAccess::open(Prompting prompting) {
   if (useCount_ > 0 && ensureOpen()) {
     ++useCount_;
     return true;
   }
   useCount_ = 0;
+  openPrompting_ = prompting;
   if (!declared_) {
-    showMessage(TableMessage::FileAccess, {messageName(), notDeclaredText()});
+    showMessage(prompting, TableMessage::FileAccess, {messageName(), notDeclaredText()});
     return fail(error::NotDeclared, notDeclaredText());
   }
   if (table_->storage == Storage::TextLines) return openText(QIODevice::ReadWrite);
@@ -171,12 +172,13 @@ bool TableAccess::open() {
   QString why;
   db_ = Databases::forKind(table_->database, table_->fileName(), &why);
   if (!db_) {
-    showMessage(TableMessage::FileAccess, {messageName(), why});
+    showMessage(prompting, TableMessage::FileAccess, {messageName(), why});
     return fail(error::FileNotFound, why);
   }
   if (!prepareStored()) return false;
-  // Told once per file: every table on it reads only.
-  if (db_->writeRefused() && !db_->toldReadOnly) {
+  // Told once per file: every table on it reads only. A silent open leaves the telling to the
+  // next open that talks.
+  if (db_->writeRefused() && !db_->toldReadOnly && prompting != Prompting::Silent) {
     db_->toldReadOnly = true;
     showMessage(TableMessage::AccessDenied, {messageName()});
   }
@@ -196,6 +198,7 @@ bool TableAccess::open() {
 bool TableAccess::create() {
   if (!declared_) return fail(error::NotDeclared, notDeclaredText());
   if (table_->storage != Storage::TextLines) return fail(error::StorageFailed, QStringLiteral("Not a text table"));
+  openPrompting_ = Prompting::Interactive;
   textFile_.reset();
   useCount_ = 0;
   return openText(QIODevice::ReadWrite | QIODevice::Truncate);
@@ -207,7 +210,7 @@ bool TableAccess::openText(QIODevice::OpenMode mode) {
   if (!textFile_->open(mode)) {
     const QString reason = textFile_->errorString();
     textFile_.reset();
-    showMessage(TableMessage::FileCreation, {messageName(), reason});
+    showMessage(openPrompting_, TableMessage::FileCreation, {messageName(), reason});
     return fail(error::FileNotFound, reason);
   }
   textPos_ = 0;

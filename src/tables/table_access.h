@@ -62,8 +62,11 @@ class TableAccess {
   const KeyDef* key(QStringView label) const { return table_->key(label); }
 
   // Opens the table (the name variable is read now); a missing table is created empty with its
-  // keys. Opening an open table only counts the use.
-  bool open();
+  // keys. Opening an open table only counts the use. Silent: a failure, and a file opened for
+  // reading only, are not shown (nor counted as told): the caller tells the user, once, what it
+  // could not do (the parking of unsaved trials, which must not talk, least of all from a
+  // window's destructor).
+  bool open(Prompting prompting = Prompting::Interactive);
   // A text table only: creates its file anew, empty (an existing file is emptied), and opens it
   // for one use. A failure is shown as open() shows it.
   bool create();
@@ -252,6 +255,8 @@ class TableAccess {
   };
   std::optional<Detour> detour_;
   Prompting readPrompting_ = Prompting::Interactive;
+  // How the open under way tells what it could not do (open()).
+  Prompting openPrompting_ = Prompting::Interactive;
   // The message of the damage a read met first (error::DamageFound).
   TableMessage damageMessage_ = TableMessage::RecordsUnreadable;
   MessageFill damageFill_;

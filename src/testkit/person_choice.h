@@ -8,7 +8,8 @@
 // or the operator kept unsaved rows); the lists then show their previous choice again. Once the
 // person is 0 the window is disarmed: nothing is measured for, armed for or stored under a person
 // the list no longer shows; a START that waits for the person before (a standing check, a video
-// wait) ends once the change was taken (LiveTestWindow::choiceChanged). The lists carry the object
+// wait) and a measurement under way for them (a run, a lift, a repetition) end once the change was
+// taken (LiveTestWindow::choiceChanged), and so they do for an exercise change. The lists carry the object
 // names of their use variables ("GLO:GROUP", "GLO:PERSON", "GLO:EXERCISE").
 #pragma once
 #include <QObject>

@@ -30,8 +30,9 @@ bool MayDropUnsavedData(bool unsaved, DropQuestion question) {
     PromptButton byDefault;
   };
   static constexpr Asked kUnsaved{shownText("Unsaved data will be lost, OK?"), ButtonYes | ButtonNo, ButtonYes, ButtonYes};
+  // The program's own question, asked when the rows could have been kept: Return keeps them.
   static constexpr Asked kNotParked{shownText("The unsaved trials could not be parked. Unsaved data will be lost, OK?"),
-                                    ButtonYes | ButtonNo, ButtonYes, ButtonYes};
+                                    ButtonYes | ButtonNo, ButtonYes, ButtonNo};
   static constexpr Asked kSprintRun{shownText("Unsaved test(s] will be lost!"), ButtonOk | ButtonCancel, ButtonOk,
                                     ButtonCancel};
   const Asked& asked = question == DropQuestion::NotParked ? kNotParked

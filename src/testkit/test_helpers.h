@@ -20,7 +20,8 @@ enum class DropQuestion {
   // "Unsaved data will be lost, OK?", Yes and No. Yes is the default, as the program has always
   // asked it: the rows a window can keep (jump, load) are parked before it is asked.
   Unsaved,
-  // A close whose park failed: the same question, saying first why the rows would be lost.
+  // A close whose park failed: the same question, saying first why the rows would be lost. The
+  // program's own question, so No is the default: Return keeps the window open with its rows.
   NotParked,
   // The sprint's person change: "Unsaved test(s] will be lost!", OK and Cancel, Cancel the default.
   SprintRun,

@@ -97,13 +97,14 @@ class LiveTestWindow : public KitWindow {
 
   // One rule for a START that waits before its trial is stored (the force platform's standing
   // check, the advanced test's video wait, a jump on the force platform, the rehab test's
-  // isometric START, a sprint or running-analysis run under way): a change of person, group or
+  // isometric START) and for what is being measured (a sprint or running-analysis run, a load
+  // lift, a rehab repetition, a tapping test before its first row): a change of person, group or
   // exercise ends it and the window's status line says so (kStartEndedByChoice), so nothing is
   // recorded or stored for a person the lists no longer show. The choice lists (PersonChoice,
   // ExerciseChoice) call it once a change was taken and the window heard of it; the lists stay
   // open meanwhile, so the operator who started for the wrong person puts it right at once.
   void choiceChanged();
-  // Whether a START waits now (the rule above).
+  // Whether a START waits or a measurement is under way now (the rule above).
   virtual bool startPending() const { return false; }
 
  protected:

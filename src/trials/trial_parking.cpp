@@ -49,7 +49,8 @@ class ParkSession {
   TableAccess* take(const TableDef* def) {
     TableAccess& table = TableAccess::of(*def);
     if (std::find(opened_.begin(), opened_.end(), &table) != opened_.end()) return &table;
-    if (!table.open()) return nullptr;
+    // Silent: a read-only or locked file is the window's to tell, once (failureText).
+    if (!table.open(Prompting::Silent)) return nullptr;
     opened_.push_back(&table);
     if (!table.beginTransaction(Prompting::Silent)) return nullptr;
     begun_.push_back(&table);

@@ -12,6 +12,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "support/raw_connection.h"
+#include "support/read_only_parking.h"
 #include "support/without_permission_override.h"
 #include "testkit/test_window_services.h"
 
@@ -223,40 +224,42 @@ TEST_F(JumpWindowTest, RowsBroughtBackBeforeTheLinkStartWentThroughAreParkedAgai
   }
 }
 
+// On a module database that cannot be written every action that would park tells its failure once
+// and nothing else (not the table layer's "trying read-only" notice); the close asks, No by default,
+// so Return keeps the window and its trial; a window deleted unclosed shows nothing at all.
 TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonOrNoneAndClosingAsksBeforeTheRowsAreLost) {
+  const QString notParked = QStringLiteral("The unsaved trials could not be parked. They stay in the window.");
   startModel("jump_singles.txt", 4);
   ScriptedPrompts prompts;
   JumpTestWindow& w = openChosen(JumpType::SquatJump, otherId);
   EXPECT_TRUE(w.persons().choosePerson(personId));  // the parking tables now exist
   w.test().lists.sj.add({.trialNo = 1, .hcg = 25});
-  tables::Databases::closeAll();
-  const QString file = ProgramFolder::resolve(tables::Databases::moduleFile());
-  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
   {
-    kinovar::testing::WithoutPermissionOverride asUser;
-    prompts.then(ButtonOk);
+    kinovar::testing::ReadOnlyParking readOnly;
+    qsizetype before = prompts.texts().size();
     EXPECT_TRUE(w.persons().choosePerson(otherId));
+    EXPECT_EQ(prompts.texts().mid(before), QStringList{notParked});
     EXPECT_EQ(w.test().person.id, personId);  // back to the person the rows belong to
     EXPECT_EQ(w.persons().person(), personId);
     EXPECT_EQ(w.test().lists.sj.size(), 1u);
     // Without a person before (a group change blanks it) the list shows none again, and none is taken.
     ASSERT_TRUE(w.persons().chooseGroup(kAllPersonsGroup));
-    prompts.then(ButtonOk);
+    before = prompts.texts().size();
     w.persons().choosePerson(otherId);
+    EXPECT_EQ(prompts.texts().mid(before), QStringList{notParked});
     EXPECT_EQ(w.persons().person(), 0);
     EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("GLO:PERSON"))->currentIndex(), -1);
     EXPECT_EQ(w.test().person.id, 0);
     EXPECT_EQ(w.test().listsPerson, personId);
-    // The close asks once, saying why the rows would be lost.
-    const qsizetype before = prompts.texts().size();
-    prompts.then(ButtonNo);
+    // The close asks once, saying why the rows would be lost; its default keeps them.
+    before = prompts.texts().size();
     window->close();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(prompts.texts().mid(before),
               QStringList{QStringLiteral("The unsaved trials could not be parked. Unsaved data will be lost, OK?")});
+    EXPECT_EQ(prompts.shown().back().defaultButton, ButtonNo);
+    EXPECT_EQ(w.test().lists.sj.size(), 1u);
   }
-  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-  tables::Databases::closeAll();
   const qsizetype asked = prompts.texts().size();
   window->close();
   EXPECT_FALSE(window->isVisible());
@@ -264,6 +267,17 @@ TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonOrNoneAndClosingAsksBeforeThe
   EXPECT_EQ(prompts.texts().mid(asked), QStringList{QStringLiteral(
                                             "1 unsaved trials kept for Jumper, Jo; they come back when the person "
                                             "is chosen again")});
+
+  // Deleted unclosed (its parent went): the park fails, is logged, and nothing is shown.
+  startModel("jump_singles.txt", 4);
+  JumpTestWindow& deleted = openChosen(JumpType::SquatJump, otherId);
+  deleted.test().lists.sj.add({.trialNo = 1, .hcg = 30});
+  {
+    kinovar::testing::ReadOnlyParking readOnly;
+    const qsizetype before = prompts.texts().size();
+    window.reset();
+    EXPECT_EQ(prompts.texts().mid(before), QStringList{});
+  }
 }
 
 // The chosen person's parked rows cannot be taken out (nor any other's): the choice is refused and

@@ -1,5 +1,7 @@
 // The load test's rules from sequences of encoder words: which lifts count, the figures of a lift,
 // the position graph and cue while lowering.
+#include <functional>
+
 #include "link/frame_rules.h"
 #include "link/frames.h"
 #include "load_fixture.h"
@@ -145,6 +147,61 @@ TEST_F(LoadFixture, AGapWhileStillLosesNoLiftAndALoweringCutByAGapIsNotCarried) 
 }
 
 // Type 2: a lift counts only after a lowering deeper than the filter, which it then carries.
+// Another person, group or exercise chosen while a repetition is under way: it belonged to the
+// choice before, so it is dropped, and the rest of that movement makes no repetition of the new
+// choice (nothing is said as a gap's drop: the window says why). The next movement from rest is
+// measured whole. Nothing under way: nothing to drop.
+TEST_F(LoadFixture, AChangeOfChoiceDropsTheRepetitionUnderWay) {
+  int gapSaid = 0;
+  load.hooks.gapDrop = [&](GapDrop) { ++gapSaid; };
+  struct Case {
+    const char* what;
+    LoadTestType type;
+    std::function<void()> before;  // the movement the change comes in
+    std::function<void()> after;   // the rest of it
+    bool underWay;
+  };
+  const Case cases[] = {
+      {"a lift", LoadTestType::Concentric, [&] { repeat(10, 50); },
+       [&] {
+         repeat(20, 100);
+         frame(0);
+       },
+       true},
+      {"a lowering its lift has not followed", LoadTestType::EccentricConcentric, [&] { repeat(5, -101); },
+       [&] {
+         frame(0);
+         steps({50, 100, 150, 200, 150, 100, 50});
+         frame(-10);
+       },
+       true},
+      {"standing still", LoadTestType::Concentric, [&] { repeat(5, 0); }, [&] { repeat(5, 0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    controls.testType = c.type;
+    apply();
+    load.track = {};
+    load.concentric.reset();
+    load.eccCon.reset();
+    word = 0;
+    frame(0);
+    c.before();
+    EXPECT_EQ(load.liftUnderWay(), c.underWay);
+    EXPECT_EQ(load.dropForChoiceChange(), c.underWay);
+    EXPECT_FALSE(load.liftUnderWay());
+    c.after();
+    EXPECT_TRUE(load.concentric.empty());
+    EXPECT_TRUE(load.eccCon.empty());
+  }
+  controls.testType = LoadTestType::Concentric;
+  apply();
+  referenceLift();
+  ASSERT_EQ(load.concentric.size(), 1u);
+  EXPECT_FLOAT_EQ(load.concentric[0].displacement, 40.0f);
+  EXPECT_EQ(gapSaid, 0);
+}
+
 TEST_F(LoadFixture, EccentricConcentricNeedsALoweringBeyondTheFilter) {
   controls.testType = LoadTestType::EccentricConcentric;
   apply();

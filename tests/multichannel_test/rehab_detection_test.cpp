@@ -28,6 +28,9 @@ struct DetectionCase {
 
 using RehabDetectionTest = RehabFixture;
 
+// What the window hands the test when a choice changed (its status text).
+constexpr const char* kStartEndedByChoiceText = "Person or exercise changed: test dropped";
+
 // 1000 counts a metre, threshold 10 cm (100 counts).
 TEST_F(RehabDetectionTest, WhichMovementsBecomeTrials) {
   const auto C = RehabVariant::Concentric;
@@ -68,6 +71,42 @@ TEST_F(RehabDetectionTest, WhichMovementsBecomeTrials) {
     std::vector<int32_t> stored;
     for (const ListedTrial& t : list.rows) stored.push_back(t.samples);
     EXPECT_EQ(stored, c.trials) << c.what;
+  }
+}
+
+// Another person, group or exercise chosen while a repetition has samples: it is not stored (it
+// belonged to the choice before), the rest of that movement makes no trial, the line says why, and
+// the next movement from rest is a trial again.
+TEST_F(RehabDetectionTest, AChangeOfChoiceDropsTheRepetitionUnderWay) {
+  struct Case {
+    const char* what;
+    RehabVariant variant;
+    std::vector<Moves> before, after;  // around the change
+  };
+  const Case cases[] = {
+      {"half a rise", RehabVariant::Concentric, {{1, 0}, {15, 10}}, {{15, 10}, {1, 0}}},
+      {"a lowering before its rise", RehabVariant::EccentricConcentric, {{1, 0}, {30, -10}},
+       {{30, 10}, {1, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.rows.clear();
+    infos.clear();
+    dynamic(c.variant);
+    const auto play = [&](const std::vector<Moves>& runs) {
+      for (const Moves& run : runs) repeat(run.frames, run.delta);
+    };
+    play(c.before);
+    ASSERT_TRUE(rehab.underWay());
+    rehab.endUnderWay(kStartEndedByChoiceText);
+    EXPECT_FALSE(rehab.underWay());
+    ASSERT_FALSE(infos.empty());
+    EXPECT_EQ(infos.back(), QString::fromLatin1(kStartEndedByChoiceText));
+    play(c.after);
+    EXPECT_TRUE(list.rows.empty());
+    play(c.variant == RehabVariant::Concentric ? std::vector<Moves>{{30, 10}, {1, 0}}
+                                               : std::vector<Moves>{{30, -10}, {30, 10}, {1, 0}});
+    EXPECT_EQ(list.rows.size(), 1u);
   }
 }
 

@@ -138,6 +138,7 @@ TEST_F(RehabWindowTest, TheOtherDynamicVariantKeepsTheListAndABodyWeightOf0Gives
   ASSERT_EQ(w.trials().rows.size(), 1u);
   w.chooseTestType(1);
   EXPECT_EQ(w.trials().rows.size(), 1u);
+  w.test().takeChoices();  // as the next frame reads them
   EXPECT_EQ(w.test().choices.variant, multichannel_test::RehabVariant::EccentricConcentric);
   // 80 kg and 10 % of it with the external load of 5 kg.
   EXPECT_NEAR(w.test().choices.totalLoad, 13, 1e-5);

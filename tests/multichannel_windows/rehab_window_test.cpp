@@ -134,6 +134,13 @@ TEST_F(RehabWindowTest, TheIsometricTestStartsAndStopsOnItsButtonAndListsRfdMaxA
   control<QPushButton>(window.get(), "BUTTONERASE")->click();
   EXPECT_EQ(prompts.texts().back(), QStringLiteral("No tests marked"));
   EXPECT_EQ(w.info(), QStringLiteral("Measuring..."));
+  // Closing while the trial is recorded asks about that trial, the one thing a close loses; No
+  // keeps the window recording.
+  prompts.then(ButtonNo);
+  window->close();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(prompts.texts().back(), QStringLiteral("Unsaved data will be lost, OK?"));
+  EXPECT_TRUE(w.test().recording());
   startStop->click();
   EXPECT_EQ(startStop->text(), QStringLiteral("START"));
   ASSERT_EQ(w.trials().rows.size(), 1u);
@@ -154,16 +161,14 @@ TEST_F(RehabWindowTest, TheIsometricTestStartsAndStopsOnItsButtonAndListsRfdMaxA
   EXPECT_EQ(w.chart().y.title, QStringLiteral("Force[N]"));
   saveChart("rehab_chart_isometric.png");
 
-  // Closing with rows asks; No keeps the window and its rows.
-  prompts.then(ButtonNo);
-  window->close();
-  EXPECT_TRUE(window->isVisible());
-  EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Unsaved data will be lost, OK?")));
-  EXPECT_EQ(w.trials().rows.size(), 1u);
-  prompts.then(ButtonYes);
+  // The listed trials stay in Rehab1D for the next window: the close says so and asks nothing.
+  const qsizetype before = prompts.texts().size();
   window->close();
   EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(storedRows("Rehab1D").size(), 2u);  // the trials wait for the next window
+  EXPECT_EQ(prompts.texts().mid(before),
+            QStringList{QStringLiteral(
+                "1 unsaved trials kept for Patient, Pat; they come back when the person is chosen again")});
+  EXPECT_EQ(storedRows("Rehab1D").size(), 2u);
 }
 
 // The road of the new-user run: person, dynamic type and exercise chosen, refused for want of an

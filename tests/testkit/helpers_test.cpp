@@ -11,6 +11,7 @@
 #include "support/raw_connection.h"
 #include "support/records_fixture.h"
 #include "testkit/person_choice.h"
+#include "testkit/test_helpers.h"
 
 namespace kinovar::testkit {
 namespace {
@@ -241,6 +242,30 @@ TEST_F(Helpers, ANewPersonUnderAllPersonsOrACancelledFormAsksNothing) {
   EXPECT_EQ(count("ATHLETE"), 1);
   EXPECT_EQ(count("Group2"), 0);
   for (const PromptRequest& shown : prompts_.shown()) EXPECT_NE(shown.title, QStringLiteral("Question"));
+}
+
+// The questions before unsaved rows go, answered by Return (their default): the program's own
+// question after a park failed keeps the rows; the others keep the default the program always gave.
+TEST(DropQuestions, ReturnKeepsTheRowsWhereTheProgramAsksOfItsOwn) {
+  struct Case {
+    DropQuestion question;
+    const char* text;
+    PromptButton byDefault;
+    bool dropped;  // what Return answers
+  };
+  const Case cases[] = {
+      {DropQuestion::Unsaved, "Unsaved data will be lost, OK?", ButtonYes, true},
+      {DropQuestion::NotParked, "The unsaved trials could not be parked. Unsaved data will be lost, OK?", ButtonNo, false},
+      {DropQuestion::SprintRun, "Unsaved test(s] will be lost!", ButtonCancel, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ScriptedPrompts prompts;  // answers with the default, as Return does
+    EXPECT_EQ(MayDropUnsavedData(true, c.question), c.dropped);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].text, QString::fromLatin1(c.text));
+    EXPECT_EQ(prompts.shown()[0].defaultButton, c.byDefault);
+  }
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "core/thread_context.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "support/raw_connection.h"
+#include "support/read_only_parking.h"
 #include "support/temp_home.h"
 #include "tables/dictionary.h"
 #include "tables/sqlite_database.h"
@@ -230,6 +233,50 @@ TEST_F(TrialParkingTest, ASwapMovesNothingUnlessBothWaysGoThrough) {
   EXPECT_TRUE(emptied);
   EXPECT_EQ(window.trials, chosen.trials);
   EXPECT_TRUE(prompts.shown().empty());
+}
+
+// A module database that cannot be written (read-only, or held by another program's write lock):
+// a park, a restore and a swap fail, nothing moves, and nothing is shown or asked, not even the
+// table layer's "trying read-only" notice: the window tells the failure once, and on the delete
+// road nobody is there to answer a box.
+TEST_F(TrialParkingTest, AModuleDatabaseThatCannotBeWrittenFailsEveryWayAndTellsNothing) {
+  Lists parked{.trials = {{1, 40.0}}, .counter = 1};
+  ASSERT_TRUE(parkingOf(parked).park({.person = 8}));  // the file and one table exist, the set tables not
+  Databases::closeAll();
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<void>()> hold;  // keeps the file unwritable while it lives
+  };
+  const Case cases[] = {
+      {"read-only", [] { return std::make_shared<kinovar::testing::ReadOnlyParking>(); }},
+      {"locked by another program",
+       [] {
+         auto other = std::make_shared<kinovar::testing::RawConnection>(Databases::moduleFile());
+         EXPECT_TRUE(other->exec("BEGIN IMMEDIATE"));
+         return other;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      const std::shared_ptr<void> held = c.hold();
+      Lists window{.trials = {{1, 30.0}, {2, 31.0}}, .counter = 2, .jumps = {1}, .setJumps = 1};
+      EXPECT_FALSE(parkingOf(window).park({.person = 7}));
+      Lists back;
+      EXPECT_FALSE(parkingOf(back).restore({.person = 8}));
+      EXPECT_TRUE(back.trials.empty());
+      bool emptied = false;
+      EXPECT_EQ(parkingOf(window).swap({.person = 7}, {.person = 8}, false, [&] { emptied = true; }),
+                TrialParking::Swap::NotParked);
+      EXPECT_FALSE(emptied);
+      EXPECT_EQ(window.trials.size(), 2u);
+      Databases::closeAll();
+    }
+    EXPECT_EQ(stored("DumpTrial"), 1);  // the parked row, and nothing of the window's
+    EXPECT_EQ(stored("DumpSet1"), 0);
+    Databases::closeAll();
+  }
+  for (const PromptRequest& shown : prompts.shown()) ADD_FAILURE() << shown.text.toStdString();
 }
 
 // Packing gives back the space of restored rows: the free pages of the tables' file go and the file
