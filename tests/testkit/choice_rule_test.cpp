@@ -90,12 +90,12 @@ const WindowCase kWindows[] = {
        jump.platform().StartStopPlatformJump();  // "Stand still.."
      },
      "FPINFO"},
-    {"TestLoadBasic", 2, "encoder_concentric.txt",
+    {"TestLoadBasic", 2, "choice_slow_lift.txt",
      [](LiveTestWindow& w) {
        return as<load_windows::LoadTestWindow>(w).status() != QStringLiteral("Choose a person to start measuring");
      },
      nullptr, "STATUSLINE",
-     // The first lift (40 cm) rises from 0.5 to 0.8 s and stands still until 1.5 s.
+     // The lift (40 cm) rises from 0.5 to 2.0 s and stands still until 3.0 s.
      [](LiveTestWindow& w, const Registered& r) {
        ASSERT_TRUE(exercisesOf(w).chooseExercise(r.exercise));
        as<load_windows::LoadTestWindow>(w).chooseTestType(1);
@@ -124,8 +124,8 @@ const WindowCase kWindows[] = {
      "INFOSTRING", nullptr, nullptr, nullptr, 0, nullptr,
      // Isometric: its exercises are listed from then on.
      [](LiveTestWindow& w) { as<multichannel_windows::RehabTestWindow>(w).chooseTestType(2); }},
-    {"TestRehab", 2, "rehab_concentric.txt", nullptr, nullptr, "INFOSTRING",
-     // The first rise (30 cm) from 0.5 to 1.0 s, held still until 1.5 s.
+    {"TestRehab", 2, "choice_slow_rise.txt", nullptr, nullptr, "INFOSTRING",
+     // The rise (30 cm) from 0.5 to 2.5 s, held still until 3.0 s.
      [](LiveTestWindow& w, const Registered& r) {
        as<multichannel_windows::RehabTestWindow>(w).chooseTestType(0);  // dynamic, concentric
        ASSERT_TRUE(exercisesOf(w).chooseExercise(r.exercise));
