@@ -27,7 +27,7 @@ void AdvancedTest::onFrame(const ChannelWords& words) {
 
 void AdvancedTest::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
-  if (recording_ && !gaps_.lost(gap)) return;  // filled in before the next frame
+  if (recording_ && !gaps_.lost(gap, haveWords_)) return;  // filled in before the next frame
   afterGap_ = true;
   if (recording_) ToggleAdvancedTest();
 }
@@ -69,6 +69,7 @@ void AdvancedTest::takeFrame(const ChannelWords& words) {
   if (!graphsPaused_) feedGraphs();
   previousEncoder_ = words[Channel::Encoder];
   lastWords_ = words;
+  haveWords_ = true;
 }
 
 void AdvancedTest::scaleEncoder(uint16_t word) {

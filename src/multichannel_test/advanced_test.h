@@ -178,6 +178,7 @@ class AdvancedTest : public TestDisplay {
 
   LiveValues live_;
   ChannelWords lastWords_;
+  bool haveWords_ = false;  // lastWords_ holds a frame read (or filled in), not the zeros before one
   uint16_t previousEncoder_ = 0;
   bool afterGap_ = false;  // frames were lost, not filled: the next frame's step is not a speed
   std::array<bool, 2> calibrationRequest_{};

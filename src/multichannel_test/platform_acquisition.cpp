@@ -37,6 +37,7 @@ bool PlatformTest::onFrame(const PlatformWords& words) {
     for (uint64_t k = 1; k <= missing && recording_; ++k) takeFrame(filledWords(before, words, k, missing));
   }
   lastWords_ = words;
+  haveWords_ = true;
   return takeFrame(words);
 }
 
@@ -44,7 +45,7 @@ void PlatformTest::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
   // The person stood still over the last 100 frames only if none of them was lost.
   if (checkPending_) ringFilled_ = ringIndex_ = 0;
-  if (recording_ && gaps_.lost(gap)) TogglePlatformTest();
+  if (recording_ && gaps_.lost(gap, haveWords_)) TogglePlatformTest();
 }
 
 bool PlatformTest::takeFrame(const PlatformWords& words) {

@@ -205,6 +205,7 @@ class PlatformTest : public TestDisplay {
   PlatformLive live_;
   std::array<uint16_t, 4> lastCells_{};
   PlatformWords lastWords_;
+  bool haveWords_ = false;  // lastWords_ holds a frame read, not the zeros before one
   RecordingGaps gaps_;
   std::array<bool, 2> calibrationRequest_{};
   EmgNormalisation normalisation_;

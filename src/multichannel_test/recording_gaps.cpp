@@ -7,9 +7,10 @@
 
 namespace kinovar::multichannel_test {
 
-bool RecordingGaps::lost(const StreamGap& gap) {
+bool RecordingGaps::lost(const StreamGap& gap, bool sampleBefore) {
   if (!gap.lostAny()) return false;
-  if (!gap.countKnown() || gap.lostFrames > kMostFilled) {
+  // Without a frame before the gap, a fill would run from words the unit never sent.
+  if (!gap.countKnown() || gap.lostFrames > kMostFilled || !sampleBefore) {
     ended_ = true;
     pending_ = 0;
     return true;

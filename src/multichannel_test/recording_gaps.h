@@ -1,8 +1,8 @@
 // Frames the line lost while a multichannel test records. A recording counts its samples as time,
 // so a lost frame must not be closed up: where the frames lost are few and counted, their samples
 // are filled in on a straight line between the samples around them, and every later sample keeps
-// its time; where they are many or not counted (the receive buffer overflowed), the recording ends
-// at the gap. The save question then says how many frames were filled in, or that the recording
+// its time; where they are many, not counted (the receive buffer overflowed) or there is no sample
+// before them to fill from (no frame read yet), the recording ends at the gap. The save question then says how many frames were filled in, or that the recording
 // ended there. Plain logic, used on the window's thread only.
 #pragma once
 #include <QString>
@@ -21,9 +21,9 @@ class RecordingGaps {
 
   // A new recording.
   void reset() { *this = {}; }
-  // A gap while recording (one that lost no frame changes nothing). True when the recording must
-  // end here.
-  bool lost(const StreamGap& gap);
+  // A gap while recording (one that lost no frame changes nothing); `sampleBefore` says whether a
+  // frame was read before it, to fill from. True when the recording must end here.
+  bool lost(const StreamGap& gap, bool sampleBefore);
   // The frames to fill in before the next frame; taken once.
   uint64_t takePending() { return std::exchange(pending_, 0); }
   uint64_t filled() const { return filled_; }

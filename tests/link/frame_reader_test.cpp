@@ -344,6 +344,35 @@ TEST(FrameReader, AGapIsToldOnceBeforeTheFrameAfterIt) {
   }
 }
 
+// Three noise bytes holding 0xE9 laid over a frame's start on a line that is never idle leave the
+// very bytes of a chunk lost across a boundary (one stray left after the joined frame) followed by a
+// frame that lost one byte. The bytes cannot tell them apart, and a line loses bytes far more often
+// than it gains them, so both count as the loss does: two frames for the chunk, one for the frame
+// cut short (the noise lost two frames, A and B).
+TEST(FrameReader, NoiseHoldingTheSyncByteOverAFrameStartCountsAsTheLossItCannotBeToldFrom) {
+  const Bytes a = frame(kPayloadF, 1), b = frame(kPayloadF, 40), c = frame(kPayloadF, 80), d = frame(kPayloadF, 120);
+  Bytes garbled = b;
+  garbled[0] = 0x11;
+  garbled[1] = kUnitSyncByte;
+  garbled[2] = 0x33;
+  const Bytes noise = join({a, garbled, c, d});
+  // The loss: A, then X whose tail repeats A's and ends in 0x11, B whose second payload byte is
+  // 0x33; 30 bytes lost across A and X, and B's first payload byte lost.
+  Bytes x(31, 0);
+  x[0] = kUnitSyncByte;
+  std::copy(a.begin() + 16, a.end(), x.begin() + 15);
+  x[30] = 0x11;
+  Bytes lostB = b;
+  lostB[2] = 0x33;
+  lostB.erase(lostB.begin() + 1);
+  Bytes loss = join({a, x, lostB, c, d});
+  loss.erase(loss.begin() + 16, loss.begin() + 46);
+  ASSERT_EQ(noise, loss);
+  QueuedBytes source;
+  FrameReader reader({FrameFormat::F, 0, 0, StreamKind::Continuous}, source);
+  EXPECT_EQ(readItems(reader, source, {noise}), "3FF");
+}
+
 // The items of a reading whose ticks bring the given bytes, an empty one being a tick in which the
 // line rests: F a frame, a digit a gap with that many frames lost, followed by ! when the gap puts
 // the frame before it in doubt.

@@ -305,6 +305,18 @@ TEST_F(AdvancedRecordingTest, ALongOrUncountedGapEndsTheRecordingThere) {
   }
 }
 
+// Frames lost before the first frame was read have no sample before them to fill from: a fill would
+// start from words the unit never sent, so the recording ends there and says so.
+TEST_F(AdvancedRecordingTest, FramesLostBeforeAnyFrameWasReadEndTheRecording) {
+  press();
+  ASSERT_TRUE(test->recording());
+  prompts.then(ButtonYes);
+  test->streamGap({.damagedFrames = 1, .lostFrames = 1});
+  EXPECT_FALSE(test->measuring());
+  EXPECT_TRUE(test->recordingGaps().endedAtGap());
+  EXPECT_EQ(test->recordingGaps().filled(), 0u);
+}
+
 // A unit that goes away stops the recording as STOP does, with the question.
 TEST_F(AdvancedRecordingTest, AVanishedUnitStopsTheRecording) {
   const uint64_t read = readUntilTheUnitVanishes(

@@ -285,6 +285,18 @@ TEST_F(PlatformRecordingTest, TwinsThatCannotBeEmptiedRefuseTheStart) {
       prompts, [this] { press(); }, [this] { feed(5); }, [this] { return test->recording(); });
 }
 
+// Frames lost before the first frame was read have no sample before them to fill from: the
+// recording ends there and says so, rather than start from words the unit never sent.
+TEST_F(PlatformRecordingTest, FramesLostBeforeAnyFrameWasReadEndTheRecording) {
+  press();
+  ASSERT_TRUE(test->recording());
+  prompts.then(ButtonYes);
+  test->streamGap({.damagedFrames = 1, .lostFrames = 1});
+  EXPECT_FALSE(test->recording());
+  EXPECT_TRUE(test->recordingGaps().endedAtGap());
+  EXPECT_EQ(test->recordingGaps().filled(), 0u);
+}
+
 // A unit that goes away stops the recording as STOP does, with the question.
 TEST_F(PlatformRecordingTest, AVanishedUnitStopsTheRecording) {
   const uint64_t read = readUntilTheUnitVanishes(

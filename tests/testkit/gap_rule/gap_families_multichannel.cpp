@@ -325,19 +325,13 @@ Family rehabIsometric() {
   return f;
 }
 
-// Random losses (round 7) store a recording whose first sample is none the unit sent.
-Family withOpenFirstSample(Family f) {
-  f.open = {{kRandomLosses, "a recording's first sample is none the unit sent (round 7 of the random losses)"}};
-  return f;
-}
-
 }  // namespace
 
 std::vector<FamilyMaker> multichannelFamilies() {
-  return {{"AdvancedRecordingUsb", [] { return withOpenFirstSample(advancedRecording(false)); }},
-          {"AdvancedRecordingSerial", [] { return withOpenFirstSample(advancedRecording(true)); }},
-          {"ForcePlatformRecordingUsb", [] { return withOpenFirstSample(platformRecording(false)); }},
-          {"ForcePlatformRecordingSerial", [] { return withOpenFirstSample(platformRecording(true)); }},
+  return {{"AdvancedRecordingUsb", [] { return advancedRecording(false); }},
+          {"AdvancedRecordingSerial", [] { return advancedRecording(true); }},
+          {"ForcePlatformRecordingUsb", [] { return platformRecording(false); }},
+          {"ForcePlatformRecordingSerial", [] { return platformRecording(true); }},
           {"RehabDynamicRises", rehabDynamic},
           {"RehabIsometricEfforts", rehabIsometric}};
 }

@@ -55,7 +55,9 @@ struct GapShape {
 // The table, for frames of `frameBytes` bytes (a chunk is shorter than a frame) on a stream of
 // `stream`'s kind. Noise between two frames is a shape of event streams only: on a continuous
 // stream the reader reads stray bytes after a frame as bytes lost there (docs/unit-link.md, "Lost
-// frames"), so bytes added between two frames would be counted as a frame that never was.
+// frames"), so bytes added between two frames would be counted as a frame that never was. For the
+// same reason noise over a frame's start holds no 0xE9 there: with one it leaves the bytes of a
+// chunk lost across a boundary and a frame that lost a byte, counted as three frames where two went.
 std::vector<GapShape> gapShapes(size_t frameBytes, StreamKind stream);
 
 // How the bytes reach the family's reader, tick by tick.
