@@ -55,14 +55,16 @@ enum class GapResync : uint8_t {
                   // stood, nothing moved and nothing changes; else as NextWord
   NextWord,       // the next word read is where the encoder is now, not a step from the last one
   UntilStill,     // a movement under way is followed in position only, until the encoder stands still
-  UntilLowering,  // types 2 and 3, whose repetition begins with its lowering: followed until it does
+  UntilLowering,  // then until the next lowering: a lift is measured with the lowering before it
 };
 
-// What a gap on the line cost the repetitions, told once the encoder stands still again.
+// What a gap on the line cost the repetitions, told once, as soon as the encoder stands still
+// after the movement lost (else when the rules take up again).
 enum class GapLoss : uint8_t {
   Unwatched,   // no test was measuring at the gap: nothing to tell
   Watched,     // measuring: a movement across or after the gap tells that a repetition was lost
   Repetition,  // a repetition was lost with the frames
+  Told,        // and told: further gaps and movements until the rules take up again tell nothing
 };
 
 // The encoder followed frame by frame. Times are counted in samples of 0.01 s.
@@ -194,6 +196,7 @@ class LoadTest {
 
  private:
   bool resyncing(uint16_t encoderWord);
+  void tellGapLoss();
   bool repetitionUnderWay() const;
   void dropUnderWay();
   void noteGapMovement(int16_t step);
