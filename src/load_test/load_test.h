@@ -158,8 +158,8 @@ class LoadTest {
   void onFrame(uint16_t encoderWord);
   // Frames were lost before the next one (a gap that lost none changes nothing): the repetition
   // under way is dropped and the encoder followed again as after resumeFollowing(); summing across
-  // the gap would make one step of the lost movement. Once the test can take up again the status
-  // line is told (hooks.gapDrop) when a repetition was lost. A few frames lost while the encoder
+  // the gap would make one step of the lost movement. Once the encoder stands still after it the
+  // status line is told (hooks.gapDrop) when a repetition was lost. A few frames lost while the encoder
   // stood still, with the next word where it stood, change nothing. The frames the gap counted
   // pass as time of an endurance set; a set whose time is not known (an overrun) ends there.
   void streamGap(const StreamGap& gap);
