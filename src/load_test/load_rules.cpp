@@ -69,12 +69,20 @@ void LoadTest::streamGap(const StreamGap& gap) {
   dropUnderWay();
 }
 
-// The repetition under way goes, told once the encoder is followed again.
+// The repetition under way goes, told once the encoder stands still. A gap while the following
+// still takes up after an earlier one adds to that one's loss, which is told once.
 void LoadTest::dropUnderWay() {
   EncoderTrack& t = track;
-  if (measuring && controls_.testType != LoadTestType::None && t.gapLoss != GapLoss::Repetition)
+  const bool takingUp = t.resync != GapResync::None && t.resync != GapResync::StillAcross && t.gapLoss != GapLoss::Unwatched;
+  if (measuring && controls_.testType != LoadTestType::None && !takingUp)
     t.gapLoss = repetitionUnderWay() ? GapLoss::Repetition : GapLoss::Watched;
   resumeFollowing();
+}
+
+void LoadTest::tellGapLoss() {
+  if (track.gapLoss != GapLoss::Repetition) return;
+  track.gapLoss = GapLoss::Told;
+  if (hooks.gapDrop) hooks.gapDrop(trials::GapDrop::Repetition);
 }
 
 void LoadTest::resumeFollowing() {
@@ -87,7 +95,7 @@ void LoadTest::resumeFollowing() {
   t.liftReady = false;
   t.loweringClosed = false;
   t.enduranceLiftClosed = true;  // a lowering after the gap closes no endurance lift
-  // No lowering is known before the next lift: its eccentric figures are 0, as for the first one.
+  // No lowering is known before the next lift; the following takes up again with the next one.
   t.descent = 0;
   t.eccDispl = 0;
   t.eccTime = 0;
@@ -121,10 +129,13 @@ void LoadTest::noteGapMovement(int16_t step) {
   if (lost) track.gapLoss = GapLoss::Repetition;
 }
 
-// True while a word after a gap is only followed; the word that ends it goes on to the rules,
-// which then find nothing open: in type 1 the first still word, in type 2 the first lowering word.
-// In type 3 the first lowering word is followed too: the rules leave it out of every lowering, as
-// the word that closes the lift before. The frames followed are time of an endurance set.
+// True while a word after a gap is only followed, until the next lowering: a lift carries the
+// lowering before it (types 1 and 2 store it, type 3 begins its repetition with it), and one cut
+// or hidden by the gap was not measured, so a lift before the next lowering is lost with it. The
+// first lowering word goes on to the rules, which then find nothing open; in type 3 it is followed
+// too: the rules leave it out of every lowering, as the word that closes the lift before. The loss
+// is told at the first still word, so that a repetition lost at the end of a test is told too. The
+// frames followed are time of an endurance set.
 bool LoadTest::resyncing(uint16_t encoderWord) {
   EncoderTrack& t = track;
   if (t.resync == GapResync::StillAcross) {
@@ -140,26 +151,29 @@ bool LoadTest::resyncing(uint16_t encoderWord) {
   noteGapMovement(step);
   const LoadTestType type = controls_.testType;
   bool ends = false, toRules = false;
+  if (was != GapResync::NextWord && step == 0) tellGapLoss();
   switch (was) {
     case GapResync::NextWord: t.resync = GapResync::UntilStill; break;
     case GapResync::UntilStill:
       if (step != 0) break;
-      if (type == LoadTestType::EccentricConcentric || type == LoadTestType::Endurance) {
-        t.resync = GapResync::UntilLowering;
-      } else {
+      // After the lower-position dialog, which lost nothing, type 1 takes up here: its next lift
+      // carries no lowering, as the first of all.
+      if (type == LoadTestType::None || (type == LoadTestType::Concentric && t.gapLoss == GapLoss::Unwatched)) {
         ends = toRules = true;
+      } else {
+        t.resync = GapResync::UntilLowering;
       }
       break;
     case GapResync::UntilLowering:
       ends = step < 0;
-      toRules = ends && type == LoadTestType::EccentricConcentric;
+      toRules = ends && type != LoadTestType::Endurance;
       break;
     case GapResync::None:
     case GapResync::StillAcross: break;
   }
   if (ends) {
     t.resync = GapResync::None;
-    if (t.gapLoss == GapLoss::Repetition && hooks.gapDrop) hooks.gapDrop(trials::GapDrop::Repetition);
+    tellGapLoss();
     t.gapLoss = GapLoss::Unwatched;
   }
   if (toRules) return false;

@@ -55,14 +55,16 @@ enum class GapResync : uint8_t {
                   // stood, nothing moved and nothing changes; else as NextWord
   NextWord,       // the next word read is where the encoder is now, not a step from the last one
   UntilStill,     // a movement under way is followed in position only, until the encoder stands still
-  UntilLowering,  // types 2 and 3, whose repetition begins with its lowering: followed until it does
+  UntilLowering,  // then until the next lowering: a lift is measured with the lowering before it
 };
 
-// What a gap on the line cost the repetitions, told once the encoder stands still again.
+// What a gap on the line cost the repetitions, told once, as soon as the encoder stands still
+// after the movement lost (else when the rules take up again).
 enum class GapLoss : uint8_t {
   Unwatched,   // no test was measuring at the gap: nothing to tell
   Watched,     // measuring: a movement across or after the gap tells that a repetition was lost
   Repetition,  // a repetition was lost with the frames
+  Told,        // and told: further gaps and movements until the rules take up again tell nothing
 };
 
 // The encoder followed frame by frame. Times are counted in samples of 0.01 s.
@@ -156,8 +158,8 @@ class LoadTest {
   void onFrame(uint16_t encoderWord);
   // Frames were lost before the next one (a gap that lost none changes nothing): the repetition
   // under way is dropped and the encoder followed again as after resumeFollowing(); summing across
-  // the gap would make one step of the lost movement. Once the test can take up again the status
-  // line is told (hooks.gapDrop) when a repetition was lost. A few frames lost while the encoder
+  // the gap would make one step of the lost movement. Once the encoder stands still after it the
+  // status line is told (hooks.gapDrop) when a repetition was lost. A few frames lost while the encoder
   // stood still, with the next word where it stood, change nothing. The frames the gap counted
   // pass as time of an endurance set; a set whose time is not known (an overrun) ends there.
   void streamGap(const StreamGap& gap);
@@ -202,6 +204,7 @@ class LoadTest {
 
  private:
   bool resyncing(uint16_t encoderWord);
+  void tellGapLoss();
   bool repetitionUnderWay() const;
   void dropUnderWay();
   void noteGapMovement(int16_t step);

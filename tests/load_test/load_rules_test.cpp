@@ -84,7 +84,8 @@ TEST_F(LoadFixture, FirstFrameAndCounterWrap) {
 
 // Frames lost in a gap of the stream: the lift under way is dropped, whatever the counter did
 // meanwhile, and said once the encoder stands still; the encoder is taken up again from the first
-// word after the gap. A gap that lost no frame changes nothing.
+// word after the gap, and the next lift after a lowering is whole. A gap that lost no frame changes
+// nothing.
 TEST_F(LoadFixture, AGapDropsTheLiftUnderWayAndTheNextLiftIsWhole) {
   int said = 0;
   load.hooks.gapDrop = [&](GapDrop what) {
@@ -108,6 +109,8 @@ TEST_F(LoadFixture, AGapDropsTheLiftUnderWayAndTheNextLiftIsWhole) {
     frame(0);  // still: the lift under way is not a lift
     EXPECT_TRUE(load.concentric.empty());
     EXPECT_EQ(said, 1);
+    repeat(10, -100);
+    frame(0);
     referenceLift();
     ASSERT_EQ(load.concentric.size(), 1u);
     EXPECT_FLOAT_EQ(load.concentric[0].displacement, 40.0f);
@@ -128,10 +131,15 @@ TEST_F(LoadFixture, AGapDropsTheLiftUnderWayAndTheNextLiftIsWhole) {
 }
 
 // A gap while the encoder stands still between two lifts lost no repetition: nothing is said. A
-// lowering cut by a gap leaves the next lift without a lowering (0), as the first lift of all.
-TEST_F(LoadFixture, AGapWhileStillLosesNoLiftAndALoweringCutByAGapIsNotCarried) {
+// lowering cut by a gap was not measured, so the lift after it is dropped (stored, it would carry
+// a lowering the lifter never made) and said once the encoder stands still; the lift after the
+// next lowering carries that one.
+TEST_F(LoadFixture, AGapWhileStillLosesNoLiftAndALiftAfterALoweringCutByAGapIsDropped) {
   int said = 0;
-  load.hooks.gapDrop = [&](GapDrop) { ++said; };
+  load.hooks.gapDrop = [&](GapDrop what) {
+    EXPECT_EQ(what, GapDrop::Repetition);
+    ++said;
+  };
   referenceLift();
   repeat(5, 0);
   load.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
@@ -140,10 +148,49 @@ TEST_F(LoadFixture, AGapWhileStillLosesNoLiftAndALoweringCutByAGapIsNotCarried) 
   load.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
   repeat(10, -100);
   frame(0);
-  referenceLift();
   EXPECT_EQ(said, 0);
+  referenceLift();
+  EXPECT_EQ(load.concentric.size(), 1u);
+  EXPECT_EQ(said, 1);
+  repeat(10, -100);  // the top is where the first lowering sample left it: 18 cm
+  frame(0);
+  referenceLift();
   ASSERT_EQ(load.concentric.size(), 2u);
-  EXPECT_EQ(load.concentric[1].displEcc, 0.0f);
+  EXPECT_FLOAT_EQ(load.concentric[1].displEcc, 18.0f);
+  EXPECT_EQ(said, 1);
+}
+
+// The last repetition of a test, cut by gaps in its lowering and in its lift, is said once, when
+// the encoder stands still after it, though no lowering follows to take the test up again.
+TEST_F(LoadFixture, ARepetitionLostAtTheEndIsSaidOnceTheEncoderStandsStill) {
+  int said = 0;
+  load.hooks.gapDrop = [&](GapDrop what) {
+    EXPECT_EQ(what, GapDrop::Repetition);
+    ++said;
+  };
+  for (const LoadTestType type : {LoadTestType::Concentric, LoadTestType::EccentricConcentric, LoadTestType::Endurance}) {
+    SCOPED_TRACE(int(type));
+    load.track = {};
+    word = 0;
+    controls.testType = type;
+    apply();
+    said = 0;
+    repeat(5, 0);
+    repeat(5, -200);
+    load.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
+    repeat(5, -200);
+    repeat(5, 0);
+    steps({50, 100, 150, 200});
+    load.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
+    steps({150, 100, 50});
+    frame(0);
+    EXPECT_EQ(said, 1);
+    repeat(20, 0);  // the bar is put down at the top
+    EXPECT_EQ(said, 1);
+    EXPECT_TRUE(load.concentric.empty());
+    EXPECT_TRUE(load.eccCon.empty());
+    EXPECT_TRUE(load.endurance.empty());
+  }
 }
 
 // Type 2: a lift counts only after a lowering deeper than the filter, which it then carries.

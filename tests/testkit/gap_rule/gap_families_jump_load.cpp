@@ -325,14 +325,6 @@ Family loadFamily(std::string name, LoadTestType type, bool serial) {
   return f;
 }
 
-// A concentric test stores the lowering before each lift; where frames were lost in it, the lift
-// after the gap is stored with a lowering of 0 cm, which the lifter never made.
-Family withOpenLowering(Family f) {
-  const std::string why = "a lift after frames lost in its lowering is stored with a lowering of 0 cm";
-  f.open = {{"30 frame(s) garbled", why}, {kRandomLosses, why}};
-  return f;
-}
-
 }  // namespace
 
 std::vector<FamilyMaker> jumpLoadFamilies() {
@@ -353,15 +345,10 @@ std::vector<FamilyMaker> jumpLoadFamilies() {
       {"MatDropJumps",
        [usb] { return matFamily("MatDropJumps", JumpType::DropJump, usb, dropJumps(usb), dropJumpFigures); }},
       {"PlatformCounterMovementJumps", platformCounterMovementJumps},
-      {"LoadConcentricLifts", [] { return withOpenLowering(loadFamily("LoadConcentricLifts", LoadTestType::Concentric, false)); }},
-      {"LoadConcentricLiftsSerialUnit",
-       [] { return withOpenLowering(loadFamily("LoadConcentricLiftsSerialUnit", LoadTestType::Concentric, true)); }},
+      {"LoadConcentricLifts", [] { return loadFamily("LoadConcentricLifts", LoadTestType::Concentric, false); }},
+      {"LoadConcentricLiftsSerialUnit", [] { return loadFamily("LoadConcentricLiftsSerialUnit", LoadTestType::Concentric, true); }},
       {"LoadEccentricConcentricLifts",
-       [] {
-         Family f = loadFamily("LoadEccentricConcentricLifts", LoadTestType::EccentricConcentric, false);
-         f.open = {{kRandomLosses, "a lift is dropped without a word (round 2 of the random losses)"}};
-         return f;
-       }},
+       [] { return loadFamily("LoadEccentricConcentricLifts", LoadTestType::EccentricConcentric, false); }},
       {"LoadEnduranceSet",
        [] {
          Family f = loadFamily("LoadEnduranceSet", LoadTestType::Endurance, false);
