@@ -97,6 +97,7 @@ ReadTick RunAnalysisWindow::readFrames() {
   if (run_.dropped() && !shownDrop_) {
     // Said until the operator's next step: Reset or another person.
     shownDrop_ = true;
+    showFigures();  // a run dropped after it ended takes the figures shown for it along
     info_->setText(translated(trials::gapDropText(trials::GapDrop::Run)));
   }
   return tick;

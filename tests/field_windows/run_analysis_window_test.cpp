@@ -160,6 +160,25 @@ TEST_F(RunWindowTest, AnEventLostOnTheLineDropsTheRunAndSaysSo) {
   EXPECT_TRUE(w.run().armed());
 }
 
+// The end cell's passage came in a frame the line later puts in doubt (the bytes after it were not
+// a frame's start): the run it ended is dropped, and the figures shown for it go with its rows.
+TEST_F(RunWindowTest, ARunEndedByAFrameInDoubtTakesItsShownFiguresAlong) {
+  RunAnalysisWindow& w = openReady("run_lightmat.txt", 4);
+  readAll(12);
+  ASSERT_TRUE(w.run().ended());
+  ASSERT_NE(shown("ATC"), QStringLiteral("0.000"));
+  StreamGap gap;
+  gap.previousInDoubt = true;
+  gap.droppedBytes = 3;
+  gap.lostFrames = 1;
+  w.run().streamGap(gap);
+  w.tick();
+  EXPECT_TRUE(w.run().rows().empty());
+  EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Frames were lost on the line: the run was dropped"));
+  EXPECT_EQ(shown("ATC"), QStringLiteral("0.000"));
+  EXPECT_EQ(shown("VH"), QStringLiteral("0.00"));
+}
+
 TEST_F(RunWindowTest, ResetNeedsAPersonAndNoKeepsTheRows) {
   unitsim::SimulatedUnit& sim = startScripted("run_lightmat.txt", false);
   unitLink().kvType = 4;
