@@ -175,8 +175,11 @@ TEST_P(SprintWindowRoad, AMatStartedRunIsListedShownOnTheDisplayAndStored) {
   else expectRows(kSprint_mat_4);
   EXPECT_FALSE(w.run().armed());
   EXPECT_EQ(w.chart().bars.count(), 6);
-  EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), kinovar::testing::screenshotPath("sprint_time_bars.png")));
-  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("sprint_test_window.png")));
+  // One model writes the pictures: the two run at once, and a picture is written aside and put in place.
+  if (model != 1) {
+    EXPECT_TRUE(charts::writePicture(w.chart(), QSize(640, 400), kinovar::testing::screenshotPath("sprint_time_bars.png")));
+    EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("sprint_test_window.png")));
+  }
   ASSERT_TRUE(display->waitForReceived(36, std::chrono::seconds(30)));
   EXPECT_EQ(shown(), frame("0105") + frame("0180") + frame("0245") + frame("0305") + frame("0420") + frame("0530"));
 
