@@ -221,6 +221,9 @@ TEST_F(TestWindowTest, AQuestionHoldsTheTicksAndACloseWaitsForTheTickItCameIn) {
 }
 
 TEST_F(TestWindowTest, SettingsAndGraphRectanglesComeBackAtTheNextOpen) {
+  // What the settings keep is asked here, not the link: a link start that a busy machine lets time
+  // out is answered, never left waiting in a box of its own.
+  ScriptedPrompts prompts;
   startScripted("multichannel.txt", false);
   unitLink().kvType = 4;
   SettingsStore::writeText(QStringLiteral("ProbeSetup"), QStringLiteral("Threshold"), QStringLiteral("5000"));
