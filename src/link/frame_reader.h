@@ -141,6 +141,12 @@ struct StreamGap {
   // frame apart, else to the nearest (a frame that lost its sync byte leaves a frame's worth less
   // one; three bytes of noise between events lose none). Exact only when there was no overrun.
   uint64_t lostFrames = 0;
+  // Whether lostFrames is the number of frames' time the gap took, not only a lower bound: true
+  // only where the bytes make the count exact (frames garbled in place, stray bytes in whole
+  // frames); false after a frame cut short, a chunk lost or an overrun, where more may have gone
+  // than the bytes show. A test that counts frames as time passes only an exact count as time.
+  // Set by nobody yet: the reader's rule for it comes with the stair and tapping timing.
+  bool countExact = false;
   bool countKnown() const { return !overrun; }
   // Whether a frame was lost at all: a gap of a few noise bytes that lost none changes nothing.
   bool lostAny() const { return overrun || lostFrames > 0; }
