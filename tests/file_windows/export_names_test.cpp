@@ -16,6 +16,7 @@
 #include "core/picture.h"
 #include "report/progress_run.h"
 #include "support/cancelling_progress.h"
+#include "support/full_disk.h"
 #include "support/records_fixture.h"
 #include "support/screenshots.h"
 #include "support/without_permission_override.h"
@@ -228,8 +229,7 @@ TEST_F(ExportNames, ACancelledTextExportLeavesNoHalfFileAndNoChangedFile) {
 // A writer that ends without finish() tells nothing, though its kept lines could not be
 // written: what went wrong is its caller's to tell, once, never a box from a destructor.
 TEST_F(ExportNames, AnUnfinishedWriterTellsNothingWhenItEnds) {
-  for (const char* name : {"full.txt", "full.txt.part"})
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), home_.path(QString::fromLatin1(name))));
+  FullDiskFor fullDisk({QStringLiteral("full.txt")});
   asciiFileName() = QStringLiteral("full.txt");
   {
     TextExport out;
@@ -269,8 +269,8 @@ TEST_F(ExportNames, AFolderThatCannotBeWrittenIsToldOnce) {
   EXPECT_TRUE(prompts_.shown()[0].text.contains(QStringLiteral("mascii\\test.txt")));
   EXPECT_FALSE(prompts_.shown()[0].text.contains(QStringLiteral(".part"))) << prompts_.shown()[0].text.toStdString();
 
-  // The lines go aside first (<file>.part): that is where the disk is full.
-  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), home_.path(QStringLiteral("full.txt.part"))));
+  // The lines go aside first: that is where the disk is full.
+  FullDiskFor fullDisk({QStringLiteral("full.txt")});
   asciiFileName() = QStringLiteral("full.txt");
   TextExport full;
   EXPECT_FALSE(full.add(QStringLiteral("a")));
@@ -279,9 +279,7 @@ TEST_F(ExportNames, AFolderThatCannotBeWrittenIsToldOnce) {
   ASSERT_EQ(prompts_.shown().size(), 2u);
   EXPECT_EQ(prompts_.shown()[1].title, QStringLiteral("Record Insert Error"));
 
-  // A lost batch is told when it is written, and the writer then reports the loss. (The failed
-  // export removed what it wrote aside, the link with it.)
-  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), home_.path(QStringLiteral("full.txt.part"))));
+  // A lost batch is told when it is written, and the writer then reports the loss.
   TextExport batched;
   for (int i = 0; i < TextExport::kLinesPerWrite - 1; ++i) EXPECT_TRUE(batched.addBatched(QStringLiteral("a")));
   EXPECT_FALSE(batched.addBatched(QStringLiteral("b")));
