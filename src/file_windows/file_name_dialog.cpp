@@ -53,6 +53,16 @@ class FileNameDialog : public QDialog {
     prompt->setBuddy(entry_);
     auto* length = new QLabel(translated("(%1 characters at most)").arg(kNameLength), this);
     length->setObjectName(QStringLiteral("FILENAME:LENGTH"));
+    // A character past the last one kept is not taken: the note beside the entry then stands out,
+    // where the keystroke would otherwise vanish without a word.
+    connect(entry_, &QLineEdit::inputRejected, length, [length] {
+      QFont font = length->font();
+      font.setBold(true);
+      length->setFont(font);
+      QPalette palette = length->palette();
+      palette.setColor(QPalette::WindowText, QColor(0xb0, 0, 0));
+      length->setPalette(palette);
+    });
     QPushButton* ok = okIconButton(this);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(prompt);

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include "platform/program_folder.h"
 #include "file_windows/export_names.h"
@@ -92,8 +93,12 @@ TEST_F(ExportNames, ABadNameIsRefusedAndTheDialogStaysOpen) {
   QStringList typedBack;
   ModalScript script;
   script.then([&](QWidget* dialog) {
-    type(dialog, "FILENAME", QStringLiteral("abcdefghi"));
+    auto* length = dialog->findChild<QLabel*>(QStringLiteral("FILENAME:LENGTH"));
+    EXPECT_FALSE(length->font().bold());
+    type(dialog, "FILENAME", QString());
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("FILENAME")), QStringLiteral("giuliaros2"));
     typedBack << textOf(dialog, "FILENAME");  // a ninth character cannot be typed
+    EXPECT_TRUE(length->font().bold()) << "the note on the length stands out when a character is not taken";
     for (const QString& bad : {QString(), QStringLiteral("..\\..\\x"), QStringLiteral("a/b")}) {
       type(dialog, "FILENAME", bad);
       click(dialog, "BUTTONOK");
@@ -103,7 +108,7 @@ TEST_F(ExportNames, ABadNameIsRefusedAndTheDialogStaysOpen) {
     click(dialog, "BUTTONOK");
   });
   EXPECT_TRUE(AsciiName(nullptr));
-  EXPECT_EQ(typedBack, QStringList{QStringLiteral("abcdefgh")});
+  EXPECT_EQ(typedBack, QStringList{QStringLiteral("giuliaro")});
   EXPECT_EQ(prompts_.shown().size(), 3u);
   EXPECT_EQ(asciiFileName(), QStringLiteral("mascii\\ok.txt"));
 }
