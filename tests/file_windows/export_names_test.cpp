@@ -99,6 +99,7 @@ TEST_F(ExportNames, ABadNameIsRefusedAndTheDialogStaysOpen) {
     QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("FILENAME")), QStringLiteral("giuliaros2"));
     typedBack << textOf(dialog, "FILENAME");  // a ninth character cannot be typed
     EXPECT_TRUE(length->font().bold()) << "the note on the length stands out when a character is not taken";
+    EXPECT_TRUE(dialog->grab().save(screenshotPath(QStringLiteral("file_name_dialog_ninth_character.png"))));
     for (const QString& bad : {QString(), QStringLiteral("..\\..\\x"), QStringLiteral("a/b")}) {
       type(dialog, "FILENAME", bad);
       click(dialog, "BUTTONOK");
