@@ -1,5 +1,6 @@
 #include "charts/chart_output.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -41,18 +42,28 @@ QString pictureFileName(const QString& declaredName) {
   return base + QStringLiteral(".png");
 }
 
-bool writePicture(const ChartModel& model, QSize size, const QString& fileName) {
+bool writePicture(const ChartModel& model, QSize size, const QString& fileName, QString* reason) {
   const QString path = ProgramFolder::resolve(pictureFileName(fileName));
   QDir().mkpath(QFileInfo(path).absolutePath());
   // Aside first, as every exported file: a cancel or a full disk leaves the earlier picture whole.
   if (WorkProgress::cancelled()) return false;
-  const QString part = makeAsideFile(path);
+  const QString part = makeAsideFile(path, reason);
   if (part.isEmpty()) return false;
-  if (!renderChart(model, size).save(part, "PNG")) {
+  // Made in memory (a picture is small) and written as a file, so a failed write names its reason.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QFile file(part);
+  const bool written = renderChart(model, size).save(&buffer, "PNG") && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                       file.write(png) == png.size() && file.flush();
+  if (!written) {
+    if (reason) *reason = file.errorString();
+    file.close();
     QFile::remove(part);
     return false;
   }
-  return replaceWithPart(part, path);
+  file.close();
+  return replaceWithPart(part, path, reason);
 }
 
 bool printChart(const ChartModel& model, QPrinter& printer) {

@@ -23,8 +23,9 @@ void copyToClipboard(const ChartModel& model, QSize size);
 // The chart as a PNG file; `fileName` as the system names it (resolved in the program folder, a
 // ".WMF" name written as ".png"). Written aside and put in place whole (platform/file_replacement.h,
 // with the other files of its export when they go together); false when the file cannot be
-// written or the work was cancelled, and an earlier picture of the name is then as it was.
-bool writePicture(const ChartModel& model, QSize size, const QString& fileName);
+// written or the work was cancelled, and an earlier picture of the name is then as it was;
+// `reason` says why it could not be written (empty after a cancel).
+bool writePicture(const ChartModel& model, QSize size, const QString& fileName, QString* reason = nullptr);
 // The name writePicture() gives a declared file name.
 QString pictureFileName(const QString& declaredName);
 // The chart on one page of `printer` (a PDF file or a printer), filling the page's printable area.

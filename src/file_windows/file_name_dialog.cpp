@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 #include "presenters/help_window.h"
@@ -53,6 +56,17 @@ class FileNameDialog : public QDialog {
     prompt->setBuddy(entry_);
     auto* length = new QLabel(translated("(%1 characters at most)").arg(kNameLength), this);
     length->setObjectName(QStringLiteral("FILENAME:LENGTH"));
+    // A character past the last one kept is not taken: the note beside the entry then stands out,
+    // where the keystroke would otherwise vanish without a word.
+    QFont emphasized = length->font();
+    emphasized.setBold(true);
+    length->setMinimumWidth(QFontMetrics(emphasized).horizontalAdvance(length->text()) + 2);  // room for it
+    connect(entry_, &QLineEdit::inputRejected, length, [length, emphasized] {
+      length->setFont(emphasized);
+      QPalette palette = length->palette();
+      palette.setColor(QPalette::WindowText, QColor(0xb0, 0, 0));
+      length->setPalette(palette);
+    });
     QPushButton* ok = okIconButton(this);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(prompt);

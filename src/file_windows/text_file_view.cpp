@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -18,13 +20,13 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 
 #include "presenters/help_window.h"
 #include "browse_form/window_controller.h"
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
-#include "platform/shown_text.h"
 #include "file_windows/export_names.h"
 #include "file_windows/ok_icon_button.h"
 #include "file_windows/text_file_print.h"
@@ -40,7 +42,7 @@ using namespace browse_form;
 // The list's rows: the lines found so far, each shown by its first characters.
 class TextLinesModel : public QAbstractTableModel {
  public:
-  explicit TextLinesModel(const TextLines& lines) : lines_(lines), shown_(lines.count()) {}
+  explicit TextLinesModel(const TextLines& lines) : lines_(lines), shown_(lines.count()), heading_(translated("Data")) {}
 
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : shown_; }
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1; }
@@ -49,7 +51,7 @@ class TextLinesModel : public QAbstractTableModel {
     return lines_.text(index.row(), TextFileViewWindow::kShownChars);
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section == 0) return QString::fromLatin1(shownText("Data"));
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section == 0) return heading_;
     return {};
   }
   // Shows the lines found since the last call.
@@ -63,6 +65,7 @@ class TextLinesModel : public QAbstractTableModel {
  private:
   const TextLines& lines_;
   int shown_;
+  QString heading_;
 };
 
 namespace {
@@ -101,6 +104,8 @@ class SelectTextFileDialog : public QDialog {
     entry_ = new QLineEdit(readAscii1(), this);
     entry_->setObjectName(QStringLiteral("GLO:READASCII1"));
     entry_->setMinimumWidth(320);
+    // The last name shown again is selected: typing replaces it, as in "Give the file a name".
+    entry_->selectAll();
     prompt->setBuddy(entry_);
     QPushButton* lookup = button("...", "LOOKUPFILE", this);
     QPushButton* ok = okIconButton(this);
@@ -138,9 +143,15 @@ QString viewedFilePath(const QString& typed) {
   name.replace(QLatin1Char('\\'), QLatin1Char('/'));
   const QString inMascii = QDir::cleanPath(ProgramFolder::resolve(QStringLiteral("mascii")) + QLatin1Char('/') + name);
   // The exports' files are named by the program folder's resolver, which writes names in lower case.
-  for (const QString& candidate : {inMascii, ProgramFolder::resolve(QStringLiteral("mascii/") + name),
-                                   ProgramFolder::resolve(name)})
-    if (QFileInfo::exists(candidate)) return candidate;
+  // A name without an extension is also the one "Give the file a name" asked for: its file ends in
+  // ".txt".
+  QStringList names{name};
+  if (QFileInfo(name).suffix().isEmpty()) names << name + QStringLiteral(".txt");
+  for (const QString& typedName : names)
+    for (const QString& candidate :
+         {QDir::cleanPath(ProgramFolder::resolve(QStringLiteral("mascii")) + QLatin1Char('/') + typedName),
+          ProgramFolder::resolve(QStringLiteral("mascii/") + typedName), ProgramFolder::resolve(typedName)})
+      if (QFileInfo::exists(candidate)) return candidate;
   return inMascii;
 }
 
@@ -159,11 +170,8 @@ void TextFileView(QWidget* parent) {
   if (path.isEmpty()) return;
   auto lines = std::make_unique<TextLines>();
   while (!lines->open(path)) {
-    PromptRequest question;
-    question.title = tables::messageTitle(tables::TableMessage::FileAccess);
-    question.text = tables::messageText(tables::TableMessage::FileAccess,
-                                        {QDir::toNativeSeparators(path), lines->errorString()});
-    question.icon = PromptIcon::Exclamation;
+    PromptRequest question = tables::messagePrompt(tables::TableMessage::FileAccess,
+                                                   {QDir::toNativeSeparators(path), lines->errorString()});
     question.buttons = ButtonRetry | ButtonCancel;
     question.defaultButton = ButtonRetry;
     if (PromptService::ask(question) != ButtonRetry) return;
@@ -194,7 +202,13 @@ TextFileViewWindow::TextFileViewWindow(std::unique_ptr<TextLines> lines, QWidget
   // Rows of one height: the view then never measures the lines it does not show.
   list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 4);
+  // A line shows its first kShownChars characters whole: the column is at least that wide, and a
+  // window narrower than it scrolls sideways.
+  const int lineWidth = list_->fontMetrics().horizontalAdvance(QString(kShownChars, QLatin1Char('W'))) + 12;
+  list_->horizontalHeader()->setMinimumSectionSize(lineWidth);
   list_->horizontalHeader()->setStretchLastSection(true);
+  list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  list_->setTextElideMode(Qt::ElideNone);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this, &TextFileViewWindow::showMenu);
 
@@ -215,7 +229,9 @@ TextFileViewWindow::TextFileViewWindow(std::unique_ptr<TextLines> lines, QWidget
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);
   layout->addLayout(buttons);
-  resize(760, 520);
+  // Wide enough for a whole line where the screen allows.
+  const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 800, 600);
+  resize(std::clamp(lineWidth + 48, 760, std::max(760, screen.width() * 9 / 10)), 520);
 
   const std::pair<QKeySequence, void (TextFileViewWindow::*)()> keys[] = {
       {QKeySequence::Find, &TextFileViewWindow::findFirst},

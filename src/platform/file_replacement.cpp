@@ -3,134 +3,250 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/aside_files.h"
+#include "platform/prompt.h"
 
 namespace kinovar {
 
+struct WaitingFile {
+  QString part;    // written aside
+  QString path;    // the user's name
+  QString target;  // the file replaced: `path` with its links followed
+};
+
+struct ReplacementSet {
+  std::vector<WaitingFile> waiting;
+  // A file the set could not take, or a joined set that did not finish: its commit puts nothing
+  // in place and says this.
+  bool refused = false;
+  QString refusedPath;
+  QString refusedReason;
+
+  void refuse(const QString& path, const QString& reason) {
+    if (refused) return;
+    refused = true;
+    refusedPath = path;
+    refusedReason = reason;
+  }
+  void removeWaiting() {
+    for (const WaitingFile& file : waiting) QFile::remove(file.part);
+    waiting.clear();
+  }
+};
+
 namespace {
 
-thread_local ReplacedTogether* openSet = nullptr;
+thread_local std::shared_ptr<ReplacementSet> openSet;
 
-// The earlier file's contents, to give back when a replacement cannot be finished.
-std::optional<QByteArray> contentsOf(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return file.readAll();
+std::function<void(const QString&, const QString&)>& asideWatcher() {
+  static std::function<void(const QString&, const QString&)> watcher;
+  return watcher;
 }
 
-// `bytes` written over the file at `path` from its start, the file then cut to their length: no
-// new file and no rename, so a folder that takes neither still has its file replaced. A write
-// that fails puts the earlier bytes back; they fit, since the file held them.
-bool overwriteInPlace(const QString& path, const QByteArray& bytes, QString* reason) {
-  QFile target(path);
-  if (!target.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-    if (reason) *reason = target.errorString();
-    return false;
-  }
-  const QByteArray earlier = target.readAll();
-  if (target.seek(0) && target.write(bytes) == bytes.size() && target.resize(bytes.size())) return true;
-  if (reason) *reason = target.errorString();
-  target.seek(0);
-  target.write(earlier);
-  target.resize(earlier.size());
+QString watched(const QString& part, const QString& path) {
+  if (asideWatcher() && !part.isEmpty()) asideWatcher()(part, path);
+  return part;
+}
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+QString notAFile() { return PromptService::translate(QStringLiteral("the name belongs to something that is not a file")); }
+
+QString sameName() { return PromptService::translate(QStringLiteral("another file of this export has the same name")); }
+
+// A stem in the system's temporary folder, for the files of a folder that takes no new one.
+QString temporaryStem() { return QDir(QDir::tempPath()).filePath(QStringLiteral("kinovar")); }
+
+bool fail(QString* reason, const QString& why) {
+  if (reason) *reason = why;
   return false;
 }
 
-bool putInPlace(const QString& part, const QString& path, QString* reason) {
-  if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0) return true;
-  const int error = errno;
-  bool replaced = false;
-  // A folder that takes no new name (or an aside file in another file system) still lets a file
-  // that may be written be replaced in place.
-  if (QFileInfo(path).isFile()) {
-    if (const std::optional<QByteArray> whole = contentsOf(part)) replaced = overwriteInPlace(path, *whole, reason);
-  } else if (reason) {
-    *reason = QString::fromLocal8Bit(std::strerror(error));
-  }
-  QFile::remove(part);
-  return replaced;
+QString noAsideFile(QString* reason, const QString& why) {
+  fail(reason, why);
+  return {};
 }
 
-// The earlier contents given back to a file that was already replaced (`earlier` empty: the file
-// was new and goes).
-void giveBack(const QString& path, const std::optional<QByteArray>& earlier) {
-  if (!earlier) {
-    QFile::remove(path);
-    return;
+// One file of a replacement on its way: how it goes in, and the earlier file kept until it is in.
+struct Placing {
+  enum class Road { Rename, InPlace };
+
+  const WaitingFile* file = nullptr;
+  Road road = Road::Rename;
+  bool earlier = false;  // a file of the name was there
+  mode_t mode = 0;       // its mode, which the new file takes
+  QString kept;          // the earlier file kept aside: a second name, or a copy
+  bool placed = false;
+
+  // Keeps the earlier file aside; nothing the user sees moves. Empty, or why the file cannot go in.
+  QString prepare() {
+    const QString& target = file->target;
+    if (!QFileInfo::exists(file->part)) return aside::errorText(ENOENT);
+    struct stat status {};
+    if (::stat(native(target).constData(), &status) == 0) {
+      if (S_ISDIR(status.st_mode)) return aside::errorText(EISDIR);
+      if (!S_ISREG(status.st_mode)) return notAFile();
+      earlier = true;
+      mode = status.st_mode & 07777;
+    } else if (errno != ENOENT) {
+      return aside::errorText(errno);
+    }
+    road = QFileInfo(file->part).absolutePath() == QFileInfo(target).absolutePath() ? Road::Rename : Road::InPlace;
+    if (!earlier) return road == Road::Rename ? QString() : aside::errorText(ENOENT);
+    int error = 0;
+    if (!aside::mayWrite(target, &error)) return aside::errorText(error);
+    if (road == Road::Rename) {
+      kept = aside::linkFresh(target, &error);
+      if (kept.isEmpty()) kept = aside::copyToFresh(target, target, mode, &error);
+    } else {
+      kept = aside::copyToFresh(target, temporaryStem(), mode, &error);
+    }
+    return kept.isEmpty() ? aside::errorText(error) : QString();
   }
-  const QString part = makeAsideFile(path);
-  QFile file(part);
-  if (!part.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(*earlier) == earlier->size()) {
-    file.close();
-    if (putInPlace(part, path, nullptr)) return;
-  } else if (!part.isEmpty()) {
-    file.close();
-    QFile::remove(part);
+
+  // Puts the new file in; empty, or why not (the file then as it was).
+  QString place() {
+    const QByteArray part = native(file->part);
+    const QByteArray target = native(file->target);
+    if (road == Road::Rename) {
+      if (earlier && ::chmod(part.constData(), mode) != 0) return aside::errorText(errno);
+      if (::rename(part.constData(), target.constData()) != 0) return aside::errorText(errno);
+      placed = true;
+      return {};
+    }
+    int error = 0;
+    if (aside::overwriteFrom(file->part, file->target, &error)) {
+      placed = true;
+      return {};
+    }
+    int ignored = 0;
+    aside::overwriteFrom(kept, file->target, &ignored);
+    return aside::errorText(error);
   }
-  overwriteInPlace(path, *earlier, nullptr);
+
+  // The file as it was before place().
+  void giveBack() const {
+    int ignored = 0;
+    if (road == Road::InPlace) {
+      aside::overwriteFrom(kept, file->target, &ignored);
+    } else if (!earlier) {
+      QFile::remove(file->target);
+    } else if (::rename(native(kept).constData(), native(file->target).constData()) != 0) {
+      aside::overwriteFrom(kept, file->target, &ignored);
+    }
+  }
+};
+
+// Puts every file in place, or none: every earlier file is kept aside before the first moves.
+bool putInPlace(const std::vector<WaitingFile>& files, QString* failedPath, QString* reason) {
+  std::vector<Placing> placing(files.size());
+  for (size_t i = 0; i < files.size(); ++i) placing[i].file = &files[i];
+  size_t failed = files.size();
+  QString why;
+  for (size_t i = 0; i < placing.size() && failed == files.size(); ++i)
+    if (why = placing[i].prepare(); !why.isEmpty()) failed = i;
+  for (size_t i = 0; i < placing.size() && failed == files.size(); ++i)
+    if (why = placing[i].place(); !why.isEmpty()) failed = i;
+  if (failed < files.size())
+    for (size_t i = failed; i-- > 0;)
+      if (placing[i].placed) placing[i].giveBack();
+  // What is left aside goes: the parts not put in, the earlier files not given back.
+  for (const Placing& p : placing) {
+    QFile::remove(p.file->part);
+    if (!p.kept.isEmpty()) QFile::remove(p.kept);
+  }
+  if (failed == files.size()) return true;
+  if (failedPath) *failedPath = files[failed].path;
+  return fail(reason, why);
 }
 
 }  // namespace
 
 QString makeAsideFile(const QString& path, QString* reason) {
-  QFile beside(path + QStringLiteral(".part"));
-  if (beside.open(QIODevice::WriteOnly | QIODevice::Truncate)) return beside.fileName();
-  if (reason) *reason = beside.errorString();
-  // The folder takes no new file; the file itself may still be written over.
-  QFile existing(path);
-  if (!QFileInfo(path).isFile() || !existing.open(QIODevice::ReadWrite)) return {};
-  existing.close();
-  QTemporaryFile elsewhere(QDir(QDir::tempPath()).filePath(QStringLiteral("kinovar-XXXXXX.part")));
-  elsewhere.setAutoRemove(false);
-  if (elsewhere.open()) return elsewhere.fileName();
-  if (reason) *reason = elsewhere.errorString();
-  return {};
+  const QString target = aside::followedLinks(path);
+  const QFileInfo earlier(target);
+  int error = 0;
+  if (earlier.exists()) {
+    if (earlier.isDir()) return noAsideFile(reason, aside::errorText(EISDIR));
+    if (!earlier.isFile()) return noAsideFile(reason, notAFile());
+    // A write-protected file is not replaced behind its protection.
+    if (!aside::mayWrite(target, &error)) return noAsideFile(reason, aside::errorText(error));
+  }
+  if (const QString beside = aside::createFresh(target, &error); !beside.isEmpty()) return watched(beside, path);
+  if (!earlier.exists()) return noAsideFile(reason, aside::errorText(error));
+  // The folder takes no new file; the file itself is written over in place, when its earlier
+  // bytes can be kept to give back.
+  if (!aside::mayRead(target, &error)) return noAsideFile(reason, aside::errorText(error));
+  const QString elsewhere = aside::createFresh(temporaryStem(), &error);
+  return elsewhere.isEmpty() ? noAsideFile(reason, aside::errorText(error)) : watched(elsewhere, path);
+}
+
+void watchAsideFiles(std::function<void(const QString& part, const QString& path)> watcher) {
+  asideWatcher() = std::move(watcher);
 }
 
 bool replaceWithPart(const QString& part, const QString& path, QString* reason) {
-  if (openSet) {
-    openSet->waiting_.emplace_back(part, path);
-    return true;
-  }
-  return putInPlace(part, path, reason);
+  const WaitingFile file{part, path, aside::followedLinks(path)};
+  if (!openSet) return putInPlace({file}, nullptr, reason);
+  for (const WaitingFile& waiting : openSet->waiting)
+    if (waiting.target == file.target) {
+      QFile::remove(part);
+      openSet->refuse(path, sameName());
+      return fail(reason, sameName());
+    }
+  openSet->waiting.push_back(file);
+  return true;
 }
 
-ReplacedTogether::ReplacedTogether() : outer_(openSet) { openSet = this; }
+ReplacedTogether::ReplacedTogether() : set_(openSet), outermost_(!openSet) {
+  if (outermost_) {
+    set_ = std::make_shared<ReplacementSet>();
+    openSet = set_;
+  }
+  firstOwn_ = set_->waiting.size();
+}
 
 ReplacedTogether::~ReplacedTogether() {
-  removeWaiting();
-  if (openSet == this) openSet = outer_;
+  if (!outermost_) {
+    // Its part of the export did not finish: the outer set cannot be whole.
+    if (!closed_)
+      set_->refuse(firstOwn_ < set_->waiting.size() ? set_->waiting[firstOwn_].path : QString(),
+                   PromptService::translate(QStringLiteral("the export was not finished")));
+    return;
+  }
+  if (openSet == set_) openSet.reset();
+  set_->removeWaiting();
 }
 
 QStringList ReplacedTogether::paths() const {
   QStringList paths;
-  for (const auto& [part, path] : waiting_) paths << path;
+  for (const WaitingFile& file : set_->waiting) paths << file.path;
   return paths;
 }
 
-void ReplacedTogether::removeWaiting() {
-  for (const auto& [part, path] : waiting_) QFile::remove(part);
-  waiting_.clear();
-}
-
 bool ReplacedTogether::commit(QString* failedPath, QString* reason) {
-  if (openSet == this) openSet = outer_;
-  std::vector<std::optional<QByteArray>> earlier;
-  for (const auto& [part, path] : waiting_) earlier.push_back(QFileInfo(path).isFile() ? contentsOf(path) : std::nullopt);
-  for (size_t i = 0; i < waiting_.size(); ++i) {
-    if (putInPlace(waiting_[i].first, waiting_[i].second, reason)) continue;
-    if (failedPath) *failedPath = waiting_[i].second;
-    for (size_t done = 0; done < i; ++done) giveBack(waiting_[done].second, earlier[done]);
-    waiting_.erase(waiting_.begin(), waiting_.begin() + std::ptrdiff_t(i + 1));
-    removeWaiting();
+  if (closed_) return !set_->refused;
+  closed_ = true;
+  if (set_->refused) {
+    if (failedPath) *failedPath = set_->refusedPath;
+    if (reason) *reason = set_->refusedReason;
+    if (outermost_) {
+      if (openSet == set_) openSet.reset();
+      set_->removeWaiting();
+    }
     return false;
   }
-  waiting_.clear();
-  return true;
+  if (!outermost_) return true;  // its files wait for the outer set's commit
+  if (openSet == set_) openSet.reset();
+  const std::vector<WaitingFile> files = std::move(set_->waiting);
+  set_->waiting.clear();
+  return putInPlace(files, failedPath, reason);
 }
 
 }  // namespace kinovar

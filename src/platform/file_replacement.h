@@ -6,6 +6,13 @@
 //   ... write `part` whole, or QFile::remove(part) and stop ...
 //   if (!replaceWithPart(part, path, &reason)) tell(path, reason);   // the earlier file stays
 //
+// The replaced file is the one `path` names once its symbolic links are followed (the links stay),
+// and it keeps the earlier file's mode. A file that may not be written (write-protected) is not
+// replaced: it is refused with the system's reason before anything is written. Before a new file
+// goes in, the earlier one is kept aside whole (a second name, or a copy where the file system
+// takes none), and a failure puts it back; an earlier file that can be neither linked nor read
+// refuses the replacement before anything moves. No file is held in memory.
+//
 // The files of one export that belong together (an EXPORT button's set) are put in place by a
 // ReplacedTogether open around their writing: all of them, or none.
 //
@@ -13,26 +20,39 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <utility>
-#include <vector>
+#include <functional>
+#include <memory>
 
 namespace kinovar {
 
 // Makes the empty file an export writes before it takes the place of `path` (a native path):
-// "<path>.part" beside it, or, in a folder that takes no new file while `path` itself may be
-// written, a file of the system's temporary folder (the file is then replaced in place). Empty
-// when neither can be made; `reason` then says why.
+// "<file>.<six letters>.part" beside the file, a name no file had (never one of the user's), or,
+// in a folder that takes no new file while the file itself may be written and read, one in the
+// system's temporary folder (the file is then written over in place). Empty when neither can be
+// made, or when the file may not be written; `reason` then says why.
 QString makeAsideFile(const QString& path, QString* reason = nullptr);
 
-// The file written aside as `part` takes the place of `path`: renamed over it in one step, or,
-// where the folder refuses that, copied over the earlier file, which gets its contents back when
-// the copy fails. `part` is gone afterwards. On failure `path` is as it was and `reason` says why.
-// While a ReplacedTogether is open on this thread, the file waits for its commit() (true).
+// The file written aside as `part` takes the place of `path`: renamed over it in one step (the
+// earlier file kept under a second name until then), or, where the folder refuses that, written
+// over the earlier file, which gets its bytes back when that fails. `part` is gone afterwards. On
+// failure `path` is as it was and `reason` says why.
+// While a ReplacedTogether is open on this thread, the file waits for its commit() (true); a
+// second file of the set under the same name (links followed) is refused (false), and so is the
+// whole set at its commit.
 bool replaceWithPart(const QString& part, const QString& path, QString* reason = nullptr);
+
+// For tests: `watcher` sees each aside file as it is made, with the path it stands in for (a test
+// puts it on a full disk); an empty function ends the watch. Process-wide.
+void watchAsideFiles(std::function<void(const QString& part, const QString& path)> watcher);
+
+struct ReplacementSet;
 
 // The files of one export put in place together: while it is open, replaceWithPart() keeps every
 // file handed to it, and commit() puts them all in place or none. Destroyed uncommitted (a cancel,
 // a failure on the way), it removes what waits, and every earlier file stays as it was.
+// A set opened while another is open on this thread joins it: its files wait for the outer set's
+// commit (its own commit() only says whether they may), and destroyed uncommitted it makes the
+// outer set put none in place.
 class ReplacedTogether {
  public:
   ReplacedTogether();
@@ -43,16 +63,15 @@ class ReplacedTogether {
   // The files waiting, by their own paths, in the order they were handed over.
   QStringList paths() const;
   // Puts every waiting file in place; when one cannot be, those before it get their earlier
-  // contents back (or are removed when they are new), `failedPath` names it and `reason` says why.
+  // files back (or are removed when they are new), `failedPath` names it and `reason` says why.
   // Closes the set either way.
   bool commit(QString* failedPath = nullptr, QString* reason = nullptr);
 
  private:
-  friend bool replaceWithPart(const QString&, const QString&, QString*);
-  void removeWaiting();
-
-  ReplacedTogether* outer_;
-  std::vector<std::pair<QString, QString>> waiting_;  // part, path
+  std::shared_ptr<ReplacementSet> set_;
+  bool outermost_ = false;
+  bool closed_ = false;
+  size_t firstOwn_ = 0;  // of a joined set: where its own files begin in the outer one's
 };
 
 }  // namespace kinovar

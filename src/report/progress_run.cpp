@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,22 @@ bool ProgressRun::run(const std::function<bool()>& slice, const std::function<in
 
 namespace {
 
+std::function<qint64()>& progressClock() {
+  static std::function<qint64()> clock;
+  return clock;
+}
+
+// Milliseconds from any origin: the clock a test set, else the steady clock.
+qint64 clockNow() {
+  if (progressClock()) return progressClock()();
+  static QElapsedTimer steady = [] {
+    QElapsedTimer timer;
+    timer.start();
+    return timer;
+  }();
+  return steady.elapsed();
+}
+
 // The steps of the work running under a progress window. The clock and the busy cursor start at
 // the first step: what comes before it (a name dialog the user types in) is not the work. A step
 // reads the clock and, once a tick, shows the share done and handles the events: Cancel among
@@ -100,15 +117,16 @@ class ShownSteps final : public WorkProgress {
         // shows (a file that cannot be written) keeps its own cursor.
         waiting_(window.parentWidget() ? window.parentWidget()->window() : nullptr) {}
   ~ShownSteps() override {
-    if (!waiting_ || !clock_.isValid()) return;
+    if (!waiting_ || !started_) return;
     ownCursor_ ? waiting_->setCursor(cursorBefore_) : waiting_->unsetCursor();
   }
 
  private:
   bool onStep(int64_t done, int64_t total) override {
-    if (!clock_.isValid()) start();
-    if (!window_ || clock_.elapsed() < nextTick_) return true;
-    nextTick_ = clock_.elapsed() + ProgressRun::kTimerMs;
+    if (!started_) start();
+    const qint64 elapsed = clockNow() - *started_;
+    if (!window_ || elapsed < nextTick_) return true;
+    nextTick_ = elapsed + ProgressRun::kTimerMs;
     show_(total > 0 ? int(std::clamp<int64_t>(done * 100 / total, 0, 100)) : 0);
     if (!window_->isVisible()) {
       window_->setWindowModality(Qt::ApplicationModal);
@@ -119,7 +137,7 @@ class ShownSteps final : public WorkProgress {
   }
 
   void start() {
-    clock_.start();
+    started_ = clockNow();
     if (!waiting_) return;
     ownCursor_ = waiting_->testAttribute(Qt::WA_SetCursor);
     cursorBefore_ = waiting_->cursor();
@@ -131,7 +149,7 @@ class ShownSteps final : public WorkProgress {
   QPointer<QWidget> waiting_;
   bool ownCursor_ = false;
   QCursor cursorBefore_;
-  QElapsedTimer clock_;  // not valid before the first step
+  std::optional<qint64> started_;  // none before the first step
   qint64 nextTick_ = ProgressRun::kTimerMs;  // work shorter than the first tick shows nothing
 };
 
@@ -139,6 +157,8 @@ class ShownSteps final : public WorkProgress {
 thread_local std::vector<std::function<void()>>* noticesAfterRun = nullptr;
 
 }  // namespace
+
+void setProgressClock(std::function<qint64()> clock) { progressClock() = std::move(clock); }
 
 bool ProgressRun::runSteps(const std::function<void()>& work) {
   cancelled_ = false;

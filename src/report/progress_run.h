@@ -55,6 +55,10 @@ class ProgressRun : public QDialog {
 // when null), or within the run already under way. True when it was not cancelled.
 bool runWithProgress(QWidget* parent, const std::function<void()>& work);
 
+// For tests: the clock the progress road reads (milliseconds from any origin), so a test says how
+// long the work took; an empty function gives the steady clock back.
+void setProgressClock(std::function<qint64()> clock);
+
 // Tells `notice` (that the work's files were written) once the progress window of the run under
 // way has closed, so no message stands over a window whose work is done; at once outside a run.
 void tellWhenProgressEnds(std::function<void()> notice);

@@ -14,6 +14,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "report/row_source.h"
+#include "report_selection/export_steps.h"
 #include "shell/window_entry_points.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
@@ -79,10 +80,7 @@ void BarGraphWindow::redraw() {
 
 report::ReportOutcome BarGraphWindow::printGraph() {
   const charts::ChartView* view = chart_->view();
-  if (!charts::writePicture(view->model(), view->size(), graphPictureName())) {
-    PromptService::tell(translated("The graph could not be written to %1.").arg(charts::pictureFileName(graphPictureName())));
-    return {};
-  }
+  if (!writeGraphPicture(view->model(), view->size(), graphPictureName())) return {};
   return PrintGraph(this);
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "charts/chart_output.h"
 #include "core/work_progress.h"
 #include "exchange/exchange_kind.h"
 #include "file_windows/exchange_export.h"
@@ -11,6 +12,7 @@
 #include "file_windows/text_export.h"
 #include "file_windows/text_line.h"
 #include "platform/file_replacement.h"
+#include "platform/program_folder.h"
 #include "platform/prompt.h"
 #include "report_selection/command_guard.h"
 #include "shell/global_data.h"
@@ -75,8 +77,32 @@ ExportTarget automaticExportFile(const QString& name, const QString& extension) 
   return {.path = QDir(glo().exportPath.trimmed()).filePath(file_windows::clipped(name) + QLatin1Char('.') + extension)};
 }
 
+namespace {
+
+// The file a path stands for: two spellings of one file (a link and its file) are one name.
+QString fileOf(const QString& path) {
+  const QFileInfo info(path);
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+void tellNotWritten(const QString& path, const QString& reason) {
+  tables::showMessage(tables::TableMessage::FileCreation, {QDir::toNativeSeparators(path), reason});
+}
+
+}  // namespace
+
 bool writeAutomaticExports(const std::vector<AutomaticFile>& files) {
   if (files.empty()) return true;
+  // The names come from a register: two the same would make one file of two, and neither whole.
+  QStringList seen;
+  for (const AutomaticFile& file : files) {
+    if (seen.contains(fileOf(file.path))) {
+      tellNotWritten(file.path, translated("another file of this export has the same name"));
+      return false;
+    }
+    seen << fileOf(file.path);
+  }
   ReplacedTogether together;
   WorkSteps steps(int64_t(files.size()));
   for (const AutomaticFile& file : files)
@@ -86,11 +112,18 @@ bool writeAutomaticExports(const std::vector<AutomaticFile>& files) {
   QString failed;
   QString reason;
   if (!together.commit(&failed, &reason)) {
-    tables::showMessage(tables::TableMessage::FileCreation, {QDir::toNativeSeparators(failed), reason});
+    tellNotWritten(failed, reason);
     return false;
   }
   file_windows::tellWritten(written);
   return true;
+}
+
+bool writeGraphPicture(const charts::ChartModel& model, QSize size, const QString& fileName) {
+  QString reason;
+  if (charts::writePicture(model, size, fileName, &reason)) return true;
+  if (!WorkProgress::cancelled()) tellNotWritten(ProgramFolder::resolve(charts::pictureFileName(fileName)), reason);
+  return false;
 }
 
 }  // namespace kinovar::report_selection

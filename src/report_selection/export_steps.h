@@ -14,10 +14,14 @@
 #include <vector>
 
 class QObject;
+class QSize;
 class QWidget;
 
 namespace kinovar::spreadsheet {
 class ExcelRun;
+}
+namespace kinovar::charts {
+struct ChartModel;
 }
 
 namespace kinovar::report_selection {
@@ -49,14 +53,19 @@ QString exportFolderProblem();
 // The files of one EXPORT button, kept or replaced as one set: each `write` writes its file at
 // `path` (a text export through GLO:ASCIIFILENAME, a picture) and answers whether it got there
 // whole; once all did, they are put in place together and told in one message ("The file ... was
-// written."). A cancel heard before a file, a file its writer could not write (it told why) or one
-// that cannot be put in place (told here, by its name) leaves every earlier file of the set as it
-// was and no other file; false then.
+// written."). Two files of the set under one name are refused before anything is written. A
+// cancel heard before a file, a file its writer could not write (it told why) or one that cannot
+// be put in place (told here, by its name, with the reason) leaves every earlier file of the set
+// as it was and no other file; false then.
 struct AutomaticFile {
   QString path{};
   std::function<bool(const QString& path)> write{};
 };
 bool writeAutomaticExports(const std::vector<AutomaticFile>& files);
+
+// A graph's picture (charts::writePicture: `fileName` as the system names it), told once with
+// the reason when it cannot be written; a cancel is told nothing.
+bool writeGraphPicture(const charts::ChartModel& model, QSize size, const QString& fileName);
 
 }  // namespace kinovar::report_selection
 

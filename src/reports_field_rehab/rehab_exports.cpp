@@ -227,7 +227,10 @@ QString RehabTextTitleLine() {
       shownText("DisplCon[cm]")};
   QStringList titles;
   for (const char* title : kTitles) titles << translated(title);
-  titles << lastResultTexts();
+  // The two blocks of results share their labels ("Peak P[W]" twice): each says whether it is the
+  // eccentric or the concentric one, as the workbook's headings do.
+  const QStringList results = lastResultTexts();
+  for (qsizetype i = 0; i < results.size(); ++i) titles << (i < kResultTexts / 2 ? u"(Ecc) "_s : u"(Con) "_s) + results[i];
   return file_windows::titleLine(titles, file_windows::Titles::AsGiven, u"; ");
 }
 

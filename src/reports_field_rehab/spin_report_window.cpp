@@ -21,6 +21,7 @@
 #include "link/unit_link.h"
 #include "lists/drop_lists.h"
 #include "platform/prompt.h"
+#include "report_selection/export_steps.h"
 #include "reports_field_rehab/spin_report_output.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
@@ -232,12 +233,7 @@ void SpinReportWindow::DeleteSpinLog() {
 void SpinReportWindow::copyGraph() { chart_->copyToClipboard(); }
 
 void SpinReportWindow::printGraph() {
-  if (!charts::writePicture(chart(), chart_->view()->size(), QString::fromLatin1(kSpinGraphPicture))) {
-    PromptService::tell(translated("The graph could not be written to %1.")
-                            .arg(charts::pictureFileName(QString::fromLatin1(kSpinGraphPicture))),
-                        QStringLiteral("Error"), PromptIcon::Exclamation);
-    return;
-  }
+  if (!report_selection::writeGraphPicture(chart(), chart_->view()->size(), QString::fromLatin1(kSpinGraphPicture))) return;
   PrintVuVeSpin1(chart().title, dropLists().person, dropLists().exercise, this);
 }
 

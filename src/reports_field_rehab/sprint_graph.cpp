@@ -11,7 +11,7 @@
 #include "core/picture.h"
 #include "platform/help_viewer.h"
 #include "presenters/help_window.h"
-#include "platform/prompt.h"
+#include "report_selection/export_steps.h"
 #include "reports_field_rehab/sprint_list.h"
 #include "reports_field_rehab/sprint_reports.h"
 #include "testkit/window_controls.h"
@@ -108,10 +108,7 @@ SprintGraphType SprintGraphWindow::graphType() const {
 void SprintGraphWindow::draw() { view_->setModel(sprintChart(series_, graphType())); }
 
 void SprintGraphWindow::printReport() {
-  if (!charts::writePicture(view_->model(), view_->size(), QString::fromLatin1(kSprintGraphPicture))) {
-    PromptService::tell(translated("The graph's picture could not be written."));
-    return;
-  }
+  if (!report_selection::writeGraphPicture(view_->model(), view_->size(), QString::fromLatin1(kSprintGraphPicture))) return;
   SprintGraphReport(this);
 }
 

@@ -10,11 +10,10 @@
 #include "charts/chart_view.h"
 #include "core/latin1.h"
 #include "core/picture.h"
-#include "core/work_progress.h"
 #include "lists/curve_helpers.h"
-#include "platform/prompt.h"
 #include "platform/shown_text.h"
 #include "report_selection/bar_graph_window.h"
+#include "report_selection/export_steps.h"
 #include "reports_strength_jump/fv_graph_chart.h"
 #include "reports_strength_jump/fv_graph_excel.h"
 #include "reports_strength_jump/jump_codes.h"
@@ -204,11 +203,7 @@ bool ForceVelocityGraphWindow::event(QEvent* event) {
 
 void ForceVelocityGraphWindow::printGraph() {
   const QString picture = report_selection::graphPictureName();
-  if (!charts::writePicture(view_->model(), view_->size(), picture)) {
-    PromptService::tell(translated("The graph could not be written to %1.").arg(charts::pictureFileName(picture)));
-    return;
-  }
-  report_selection::PrintGraph(this);
+  if (report_selection::writeGraphPicture(view_->model(), view_->size(), picture)) report_selection::PrintGraph(this);
 }
 
 void ForceVelocityGraphWindow::printReport() {
@@ -219,10 +214,7 @@ void ForceVelocityGraphWindow::printReport() {
 
 bool writeForceVelocityPicture(const QString& fileName, QSize size) {
   const ForceVelocityGraph graph(readGraphSets());
-  if (charts::writePicture(forceVelocityChart(graph, glo().loadUnit, glo().loadUnitText), size, fileName)) return true;
-  if (WorkProgress::cancelled()) return false;  // the user knows
-  PromptService::tell(translated("The graph could not be written to %1.").arg(fileName));
-  return false;
+  return report_selection::writeGraphPicture(forceVelocityChart(graph, glo().loadUnit, glo().loadUnitText), size, fileName);
 }
 
 void provideForceVelocityGraphWindow() { testkit::provideTestWindow<ForceVelocityGraphWindow>(latin1("FVReportGraphR2")); }

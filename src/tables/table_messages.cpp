@@ -105,7 +105,7 @@ QString messageText(TableMessage message, const MessageFill& fill) {
   return filled(QString::fromLatin1(textOf(message).text), fill);
 }
 
-PromptButton showMessage(TableMessage message, const MessageFill& fill) {
+PromptRequest messagePrompt(TableMessage message, const MessageFill& fill) {
   const Text t = textOf(message);
   // Translated before the values are filled in: the language table knows the text with its places.
   PromptRequest request;
@@ -116,11 +116,15 @@ PromptButton showMessage(TableMessage message, const MessageFill& fill) {
     request.icon = PromptIcon::Question;
     request.buttons = ButtonYes | ButtonNo;
     request.defaultButton = message == TableMessage::ConfirmDelete ? ButtonNo : ButtonYes;
-    return PromptService::ask(request);
+  } else {
+    request.icon = PromptIcon::Exclamation;
   }
-  request.icon = PromptIcon::Exclamation;
-  PromptService::ask(request);
-  return ButtonOk;
+  return request;
+}
+
+PromptButton showMessage(TableMessage message, const MessageFill& fill) {
+  const PromptButton answer = PromptService::ask(messagePrompt(message, fill));
+  return textOf(message).question ? answer : ButtonOk;
 }
 
 PromptButton showMessage(Prompting prompting, TableMessage message, const MessageFill& fill) {

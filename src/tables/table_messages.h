@@ -76,6 +76,10 @@ struct MessageFill {
 QString messageTitle(TableMessage message);
 QString messageText(TableMessage message, const MessageFill& fill);
 
+// The message as showMessage() asks it: title and text in the user's language (the text
+// translated before its places are filled), an exclamation, or Yes and No for a question. A
+// caller that offers other buttons changes them.
+PromptRequest messagePrompt(TableMessage message, const MessageFill& fill);
 // Shows the message through the prompt service; questions answer Yes or No.
 PromptButton showMessage(TableMessage message, const MessageFill& fill);
 // The same unless `prompting` is Silent, where nothing is shown and a question answers No.

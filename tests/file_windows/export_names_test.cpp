@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include "platform/program_folder.h"
 #include "file_windows/export_names.h"
@@ -16,6 +17,7 @@
 #include "core/picture.h"
 #include "report/progress_run.h"
 #include "support/cancelling_progress.h"
+#include "support/full_disk.h"
 #include "support/records_fixture.h"
 #include "support/screenshots.h"
 #include "support/without_permission_override.h"
@@ -91,8 +93,13 @@ TEST_F(ExportNames, ABadNameIsRefusedAndTheDialogStaysOpen) {
   QStringList typedBack;
   ModalScript script;
   script.then([&](QWidget* dialog) {
-    type(dialog, "FILENAME", QStringLiteral("abcdefghi"));
+    auto* length = dialog->findChild<QLabel*>(QStringLiteral("FILENAME:LENGTH"));
+    EXPECT_FALSE(length->font().bold());
+    type(dialog, "FILENAME", QString());
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("FILENAME")), QStringLiteral("giuliaros2"));
     typedBack << textOf(dialog, "FILENAME");  // a ninth character cannot be typed
+    EXPECT_TRUE(length->font().bold()) << "the note on the length stands out when a character is not taken";
+    EXPECT_TRUE(dialog->grab().save(screenshotPath(QStringLiteral("file_name_dialog_ninth_character.png"))));
     for (const QString& bad : {QString(), QStringLiteral("..\\..\\x"), QStringLiteral("a/b")}) {
       type(dialog, "FILENAME", bad);
       click(dialog, "BUTTONOK");
@@ -102,7 +109,7 @@ TEST_F(ExportNames, ABadNameIsRefusedAndTheDialogStaysOpen) {
     click(dialog, "BUTTONOK");
   });
   EXPECT_TRUE(AsciiName(nullptr));
-  EXPECT_EQ(typedBack, QStringList{QStringLiteral("abcdefgh")});
+  EXPECT_EQ(typedBack, QStringList{QStringLiteral("giuliaro")});
   EXPECT_EQ(prompts_.shown().size(), 3u);
   EXPECT_EQ(asciiFileName(), QStringLiteral("mascii\\ok.txt"));
 }
@@ -228,8 +235,7 @@ TEST_F(ExportNames, ACancelledTextExportLeavesNoHalfFileAndNoChangedFile) {
 // A writer that ends without finish() tells nothing, though its kept lines could not be
 // written: what went wrong is its caller's to tell, once, never a box from a destructor.
 TEST_F(ExportNames, AnUnfinishedWriterTellsNothingWhenItEnds) {
-  for (const char* name : {"full.txt", "full.txt.part"})
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), home_.path(QString::fromLatin1(name))));
+  FullDiskFor fullDisk({QStringLiteral("full.txt")});
   asciiFileName() = QStringLiteral("full.txt");
   {
     TextExport out;
@@ -269,8 +275,8 @@ TEST_F(ExportNames, AFolderThatCannotBeWrittenIsToldOnce) {
   EXPECT_TRUE(prompts_.shown()[0].text.contains(QStringLiteral("mascii\\test.txt")));
   EXPECT_FALSE(prompts_.shown()[0].text.contains(QStringLiteral(".part"))) << prompts_.shown()[0].text.toStdString();
 
-  // The lines go aside first (<file>.part): that is where the disk is full.
-  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), home_.path(QStringLiteral("full.txt.part"))));
+  // The lines go aside first: that is where the disk is full.
+  FullDiskFor fullDisk({QStringLiteral("full.txt")});
   asciiFileName() = QStringLiteral("full.txt");
   TextExport full;
   EXPECT_FALSE(full.add(QStringLiteral("a")));
@@ -279,9 +285,7 @@ TEST_F(ExportNames, AFolderThatCannotBeWrittenIsToldOnce) {
   ASSERT_EQ(prompts_.shown().size(), 2u);
   EXPECT_EQ(prompts_.shown()[1].title, QStringLiteral("Record Insert Error"));
 
-  // A lost batch is told when it is written, and the writer then reports the loss. (The failed
-  // export removed what it wrote aside, the link with it.)
-  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), home_.path(QStringLiteral("full.txt.part"))));
+  // A lost batch is told when it is written, and the writer then reports the loss.
   TextExport batched;
   for (int i = 0; i < TextExport::kLinesPerWrite - 1; ++i) EXPECT_TRUE(batched.addBatched(QStringLiteral("a")));
   EXPECT_FALSE(batched.addBatched(QStringLiteral("b")));

@@ -1,7 +1,10 @@
 // Choosing and viewing exported text files.
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -14,6 +17,10 @@
 #include "file_windows/text_lines.h"
 #include "report/report_run.h"
 #include "support/records_fixture.h"
+#include "support/screenshots.h"
+#include "translation/language_install.h"
+#include "translation/prompt_translation.h"
+#include "translation/tp_str.h"
 
 namespace kinovar::file_windows::testing {
 
@@ -156,6 +163,62 @@ TEST_F(TextViewTest, AFileThatCannotBeOpenedIsAskedAboutUntilGivenUp) {
   prompts_.then(ButtonCancel);
   EXPECT_TRUE(view().isEmpty());
   EXPECT_EQ(prompts_.shown().size(), 3u);
+}
+
+// The name the text export asked for (no extension) finds its file; the name shown again is
+// selected, so typing replaces it; and a file that cannot be opened is asked about in the user's
+// language.
+TEST_F(TextViewTest, TheExportsOwnNameFindsTheFileAndTheUsersLanguageIsSpoken) {
+  write(QStringLiteral("mascii/giuliaro.txt"), "Esercizio; Data\n");
+  readAscii1() = QStringLiteral("giuliaro");
+  EXPECT_EQ(view(), QStringList{QStringLiteral("Esercizio; Data")});
+
+  {
+    ModalScript script;
+    script.then([](QWidget* dialog) {
+      auto* entry = dialog->findChild<QLineEdit*>(QStringLiteral("GLO:READASCII1"));
+      EXPECT_EQ(entry->selectedText(), QStringLiteral("giuliaro"));
+      QTest::keyClicks(entry, QStringLiteral("other"));
+      click(dialog, "BUTTONOK");
+    });
+    SelectASCIIFile(nullptr);
+  }
+  EXPECT_EQ(readAscii1(), QStringLiteral("other"));
+
+  QDir(home_.root()).mkpath(QStringLiteral("lang"));
+  ASSERT_TRUE(installLanguageTables());
+  TPStr::instance().TPStrInit(0);
+  LoadLanguage(2);  // Italian
+  InstallPromptTranslation();
+  readAscii1() = QStringLiteral("missing");
+  prompts_.then(ButtonCancel);
+  EXPECT_TRUE(view().isEmpty());
+  PromptService::setTranslator({});
+  TPStr::instance().TPStrKill();
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(prompts_.shown()[0].title, QStringLiteral("Errore di accesso al file"));
+  EXPECT_TRUE(prompts_.shown()[0].text.startsWith(QStringLiteral("Impossibile aprire il file ")))
+      << prompts_.shown()[0].text.toStdString();
+  EXPECT_TRUE(prompts_.shown()[0].text.contains(QStringLiteral("missing"))) << prompts_.shown()[0].text.toStdString();
+}
+
+// A line's hundred characters are shown whole: a window narrower than them scrolls sideways.
+TEST_F(TextViewTest, ALongLineScrollsSidewaysInsteadOfRunningPastTheEdge) {
+  const QByteArray wide = QByteArray("Name; ") + QByteArray(94, 'w');
+  auto lines = std::make_unique<TextLines>();
+  ASSERT_TRUE(lines->open(write(QStringLiteral("mascii/wide.txt"), wide + "\nlast\n")));
+  TextFileViewWindow window(std::move(lines));
+  window.show();
+  auto* list = window.findChild<QTableView*>(QStringLiteral("ASCIIBOX"));
+  const int lineWidth = list->fontMetrics().horizontalAdvance(QString::fromLatin1(wide));
+  EXPECT_GE(list->columnWidth(0), lineWidth);
+  EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Data"));
+  window.grab().save(screenshotPath("text_file_view.png"));
+  window.resize(400, 300);
+  QApplication::processEvents();
+  EXPECT_GE(list->columnWidth(0), lineWidth);
+  EXPECT_TRUE(list->horizontalScrollBar()->isVisible());
+  EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(TextViewTest, FindFindNextAndGoToLineMoveTheChosenLine) {

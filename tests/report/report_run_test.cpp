@@ -404,26 +404,33 @@ TEST_F(ReportRunTest, AShortExportShowsNoProgressWindow) {
 // dialog the user took his time over) is not the work. So the user types under his own cursor,
 // and a short export after a slow answer shows no progress window.
 TEST_F(ReportRunTest, TheClockAndTheBusyCursorStartAtTheFirstStep) {
+  qint64 now = 0;
+  setProgressClock([&now] { return now; });
   QWidget owner;
   owner.show();
   Qt::CursorShape whileAsked = Qt::WaitCursor;
   Qt::CursorShape whileWorking = Qt::ArrowCursor;
-  bool windowShown = true;
+  bool shownWithinTheFirstTick = true;
+  bool shownAfterIt = false;
   EXPECT_TRUE(runWithProgress(&owner, [&] {
     whileAsked = owner.cursor().shape();
-    QElapsedTimer answered;  // the dialog, answered after three ticks
-    answered.start();
-    while (answered.elapsed() < 3 * ProgressRun::kTimerMs) {
-    }
-    for (int64_t i = 0; i < 10 && WorkProgress::step(i, 10); ++i) {
-    }
+    now += 3 * ProgressRun::kTimerMs;  // the dialog, answered after three ticks
+    const auto shown = [&owner] {
+      const auto* window = owner.findChild<ProgressRun*>();
+      return window && window->isVisible();
+    };
+    for (int64_t i = 0; i < 10 && WorkProgress::step(i, 11); ++i) now += ProgressRun::kTimerMs / 10 - 1;
     whileWorking = owner.cursor().shape();
-    const auto* window = owner.findChild<ProgressRun*>();
-    windowShown = window && window->isVisible();
+    shownWithinTheFirstTick = shown();
+    now += ProgressRun::kTimerMs;
+    WorkProgress::step(10, 11);
+    shownAfterIt = shown();
   }));
+  setProgressClock({});
   EXPECT_EQ(whileAsked, Qt::ArrowCursor);
   EXPECT_EQ(whileWorking, Qt::WaitCursor);
-  EXPECT_FALSE(windowShown);
+  EXPECT_FALSE(shownWithinTheFirstTick);
+  EXPECT_TRUE(shownAfterIt) << "the window shows once the work outlasts a tick";
   EXPECT_EQ(owner.cursor().shape(), Qt::ArrowCursor) << "the busy cursor is taken back";
 }
 

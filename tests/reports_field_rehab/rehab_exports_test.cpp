@@ -186,8 +186,8 @@ TEST_F(RehabExportsTest, TheTextFileHasTheTitleLineAndALinePerRowWithoutHeaderLi
   const QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
   const QStringList golden{
       t("Exercise; Date; Time; Name; Side; External load; Total load; % of bw included; Test type; "
-        "Force properties; Angle properties; DisplEcc[cm]; DisplCon[cm]; Peak power; Avg velocity; Avg force; "
-        "Peak power; Avg velocity; Avg force"),
+        "Force properties; Angle properties; DisplEcc[cm]; DisplCon[cm]; (Ecc) Peak power; (Ecc) Avg velocity; "
+        "(Ecc) Avg force; (Con) Peak power; (Con) Avg velocity; (Con) Avg force"),
       t("Leg press;10 Jan 2020;01:00:00;Patient, Pia;Left;20.0;20.0;0;Ecc-Con;Load cell;None;n/a;15.0;n/a;1.234;"
         "1.234;1.234;1.234;1.234"),
       t("Leg press;09 Jan 2020;01:00:00;Patient, Pia;Left;20.0;20.0;0;Ecc-Con;Load cell;None;12.5;15.0;310.4;1.234;"

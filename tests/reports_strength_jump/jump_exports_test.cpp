@@ -14,6 +14,7 @@
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook_files.h"
 #include "support/cancelling_progress.h"
+#include "support/full_disk.h"
 #include "support/register_fixture.h"
 #include "support/stored_rows.h"
 #include "tables/catalogue/catalogue.h"
@@ -177,9 +178,10 @@ TEST_F(JumpExportTest, HeightsGoToCmjTxtOnlyForTheMarkedTypesThatHaveRows) {
   // first as it was too, and is told once.
   std::vector<JumpListRow> both = rows;
   both[2].mark = 1;
-  ASSERT_TRUE(QFile::link(t("/dev/full"), folder + t("/CMJ.txt.part")));
-  EXPECT_FALSE(ExportJumpHeights(both, folder));
-  QFile::remove(folder + t("/CMJ.txt.part"));
+  {
+    kinovar::testing::FullDiskFor fullDisk({t("CMJ.txt")});
+    EXPECT_FALSE(ExportJumpHeights(both, folder));
+  }
   EXPECT_EQ(fileLines(folder + t("/CMJas.txt")), QStringList{t("as it was")});
   EXPECT_EQ(fileLines(folder + t("/CMJ.txt")), cmj);
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{t("CMJ.txt"), t("CMJas.txt")}));

@@ -21,7 +21,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "load_windows/load_window_fixture.h"
 #include "platform/help_viewer.h"
 #include "report/report_run.h"
 #include "reports_strength_jump/bio_feedback_window.h"
@@ -30,7 +29,6 @@
 #include "shell/global_data.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/workbook_files.h"
-#include "support/cancelling_progress.h"
 #include "support/raw_connection.h"
 #include "shell/main_frame.h"
 #include "shell/window_entry_points.h"
@@ -38,85 +36,16 @@
 #include "support/stored_power_tests.h"
 #include "testkit/person_choice.h"
 #include "export_expectations.h"
+#include "power_report_fixture.h"
 #include "support/screenshots.h"
-#include "support/without_permission_override.h"
 
 namespace kinovar::reports_strength_jump {
 namespace {
 
 using load_windows::testing::kTimedEndurance;
 using load_windows::testing::kTwoLoads;
-using load_windows::testing::LoadWindowTest;
 using kinovar::testing::storedRows;
 using kinovar::testing::storeRecord;
-
-
-class PowerReportWindowTest : public LoadWindowTest {
- protected:
-  void SetUp() override {
-    LoadWindowTest::SetUp();
-    providePowerReportWindow();
-    report::ReportRun::writePdfInstead(home.path(t("pdf")));
-  }
-  void TearDown() override {
-    report::ReportRun::writePdfInstead({});
-    report_.reset();
-    LoadWindowTest::TearDown();
-  }
-
-  // encoder_two_loads.txt: two lifts at 40 kg, then two at 60 kg, saved.
-  void recordLifts() {
-    defaultEncoder();
-    startScripted("encoder_two_loads.txt", false, false);
-    unitLink().kvType = int32_t(UnitModel::Q73);
-    ScriptedPrompts prompts;
-    load_windows::LoadTestWindow& w = openChosen(load_test::LoadTestType::Concentric);
-    ASSERT_TRUE(tickUntil([&] { return w.test().concentric.size() == 2; }));
-    w.setExternalLoad(60);
-    ASSERT_TRUE(tickUntil([&] { return w.test().concentric.size() == kTwoLoads.rows.size(); }));
-    prompts.then(ButtonYes);
-    w.saveList(load_test::LoadTestType::Concentric);
-    window->close();
-    window.reset();
-  }
-  // encoder_endurance_timed.txt: a set ended after 5 s, saved.
-  void recordEnduranceSet() {
-    unitsim::SimulatedUnit& sim = startScripted("encoder_endurance_timed.txt", false);
-    unitLink().kvType = int32_t(UnitModel::Q73);
-    ScriptedPrompts prompts;
-    load_windows::LoadTestWindow& w = openChosen(load_test::LoadTestType::Endurance);
-    window->findChild<QSpinBox*>(t("ENDURANCEDURATION"))->setValue(5);
-    window->findChild<QCheckBox*>(t("ENDURANCETIME"))->setChecked(true);
-    readAll(sim, kTimedEndurance.frames);
-    prompts.then(ButtonYes);
-    w.saveList(load_test::LoadTestType::Endurance);
-    window->close();
-    window.reset();
-  }
-
-  PowerReportWindow& openReport() {
-    report_.reset(static_cast<PowerReportWindow*>(testkit::makeTestWindow(t("SetupBasicLoadReport"), nullptr)));
-    report_->openTest();
-    report_->show();
-    return *report_;
-  }
-  QAction* action(const char* name) { return report_->findChild<QAction*>(t(name)); }
-  void clickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
-    QTableView* view = report_->findChild<QTableView*>(t("LIST1"));
-    const QRect cell = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, cell.center());
-  }
-  QString pdfText(const char* procedure) {
-    const QString pdf = home.path(t("pdf/%1.pdf").arg(t(procedure)));
-    EXPECT_TRUE(QFile::exists(pdf)) << procedure;
-    QProcess pdftotext;
-    pdftotext.start(t("pdftotext"), {t("-layout"), pdf, t("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(30000));
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-  }
-
-  std::unique_ptr<PowerReportWindow> report_;
-};
 
 TEST_F(PowerReportWindowTest, RecordedLiftsAndSetsAreListedBuiltAndTheProgramPrinted) {
   recordLifts();
@@ -286,88 +215,6 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAreExportedEveryWay) {
 
   spreadsheet::WorkbookFiles::setOpener({});
   spreadsheet::ExcelSession::instance().end();
-}
-
-// The EXPORT button's three files are one set. A cancel at any step, a full disk at any file,
-// leaves all three as they were and nothing else in the folder, told at most once; a folder that
-// takes no new file still has its files replaced; a whole set is told once.
-TEST_F(PowerReportWindowTest, TheExportButtonsFilesAreReplacedAsOneSet) {
-  const int anna = storeRecord("ATHLETE", {{"ATH:ATHNAME", t("Anna")}});
-  for (const auto& [v, f, m] : std::vector<std::array<double, 3>>{{1.2, 512.4, 40}, {0.9, 708.6, 60}, {0.6, 864.8, 80}})
-    kinovar::testing::storeLift({.person = anna, .exercise = exerciseId, .date = 90000, .load = float(m),
-                                 .bodyWeight = 70, .velocity = float(v), .force = float(f)});
-  storeRecord("ExcersiseExportFile", {{"EXPFILE:ID", exerciseId}, {"EXPFILE:FILENAME1", t("FV1")},
-                                      {"EXPFILE:FILENAME2", t("TS1")}, {"EXPFILE:FILENAME3", t("GR1")}});
-  const QString folder = home.path(t("auto"));
-  QDir().mkpath(folder);
-  glo().exportPath = folder;
-  const QStringList names{t("FV1.txt"), t("GR1.png"), t("TS1.txt")};
-  const auto writeEarlier = [&] {
-    for (const QString& name : names) {
-      QFile file(folder + u'/' + name);
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      file.write(("earlier " + name).toLatin1());
-    }
-  };
-  // Empty when every file is as it was and the folder holds nothing else.
-  const auto changed = [&] {
-    QStringList changes;
-    if (QDir(folder).entryList(QDir::Files) != names) changes << QDir(folder).entryList(QDir::Files).join(u',');
-    for (const QString& name : names) {
-      QFile file(folder + u'/' + name);
-      if (!file.open(QIODevice::ReadOnly) || file.readAll() != ("earlier " + name).toLatin1()) changes << name;
-    }
-    return changes.join(u' ').toStdString();
-  };
-  writeEarlier();
-  PowerReportWindow& w = openReport();
-  ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
-  clickRow(0);
-  clickRow(2, Qt::ShiftModifier);
-  ASSERT_EQ(w.markedCount(), 3);
-  ScriptedPrompts prompts;
-
-  int64_t steps = 0;
-  for (int64_t at = 0;; ++at) {
-    kinovar::testing::CancellingProgress cancel(at);
-    PowerAutomaticExports(w);
-    if (cancel.steps() <= at) break;  // not cancelled: written
-    EXPECT_EQ(changed(), "") << "cancelled at step " << at;
-    steps = at + 1;
-  }
-  EXPECT_GE(steps, 3) << "a cancel is heard before each file";
-  EXPECT_EQ(fileLines(folder + t("/FV1.txt")).size(), 2);
-  EXPECT_EQ(fileLines(folder + t("/TS1.txt")).size(), 4);
-  EXPECT_FALSE(QImage(folder + t("/GR1.png")).isNull());
-  EXPECT_EQ(prompts.texts(), QStringList{t("The file %1 was written.\nThe file %2 was written.\nThe file %3 was written.")
-                                             .arg(folder + t("/FV1.txt"), folder + t("/TS1.txt"), folder + t("/GR1.png"))});
-
-  // A full disk at each file in turn (its aside file on /dev/full, which takes no byte).
-  for (const char* full : {"/FV1.txt.part", "/TS1.txt.part", "/GR1.png.part"}) {
-    writeEarlier();
-    ASSERT_TRUE(QFile::link(t("/dev/full"), folder + t(full)));
-    const size_t before = prompts.shown().size();
-    PowerAutomaticExports(w);
-    QFile::remove(folder + t(full));
-    EXPECT_EQ(changed(), "") << full;
-    EXPECT_EQ(prompts.shown().size(), before + 1) << full << ": " << prompts.texts().join(u'|').toStdString();
-  }
-
-  // A folder that takes no new file, its files writable: replaced, through the button.
-  writeEarlier();
-  ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-  const size_t before = prompts.shown().size();
-  {
-    kinovar::testing::WithoutPermissionOverride asAnyUser;
-    w.findChild<QPushButton*>(t("BUTTONEXPORT"))->click();
-  }
-  ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-  EXPECT_EQ(QDir(folder).entryList(QDir::Files), names);
-  EXPECT_EQ(fileLines(folder + t("/FV1.txt")).size(), 2);
-  EXPECT_EQ(fileLines(folder + t("/TS1.txt")).size(), 4);
-  EXPECT_FALSE(QImage(folder + t("/GR1.png")).isNull());
-  ASSERT_EQ(prompts.shown().size(), before + 1) << prompts.texts().join(u'|').toStdString();
-  EXPECT_TRUE(prompts.shown().back().text.startsWith(t("The file "))) << prompts.shown().back().text.toStdString();
 }
 
 TEST_F(PowerReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {

@@ -2,6 +2,7 @@
 #include "spreadsheet/xlsx_file.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 #include "core/day_time.h"
 #include "spreadsheet/easy_excel.h"
 #include "spreadsheet/workbook.h"
+#include "support/full_disk.h"
 #include "openpyxl_check.h"
 #include "spreadsheet_fixture.h"
 
@@ -88,11 +90,13 @@ TEST_F(XlsxFileTest, AFailedWriteLeavesTheLastGoodFile) {
     return f.readAll();
   }();
   // The file written aside goes to /dev/full, which takes no byte: a full disk.
-  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), file + QStringLiteral(".part")));
   book.active().setValue(2, 1, 2.0);
-  EXPECT_FALSE(writeXlsx(book, file, &reason));
+  {
+    kinovar::testing::FullDiskFor fullDisk({QStringLiteral("book.xlsx")});
+    EXPECT_FALSE(writeXlsx(book, file, &reason));
+  }
   EXPECT_FALSE(reason.isEmpty());
-  EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".part")));
+  EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("book.xlsx")});
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), good);
