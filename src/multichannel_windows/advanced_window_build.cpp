@@ -228,7 +228,6 @@ QWidget* AdvancedTestWindow::buildEmgTab() {
 
 // "Normalize selected": the next three seconds give each EMG channel in use its maximum.
 void AdvancedTestWindow::normalizeSelected() {
-  syncTest();
   test_.NormalizeSelected();
   redisplay();
 }
