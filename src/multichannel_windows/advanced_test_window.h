@@ -58,7 +58,7 @@ class AdvancedTestWindow : public testkit::LiveTestWindow {
 
   // The handlers, as the controls and menus call them (public for the tests that drive the window).
   void pressStartStop();
-  void chooseRate(int framesPerSecond);  // "1KHz", "100Hz"
+  void chooseRate(int framesPerSecond);  // "1 kHz", "100 Hz"
   void openGraph(AdvancedGraph graph);
   // Checks the items of "&Display graph" whose graph window is open.
   void markOpenGraphs(QMenu* display);
