@@ -137,6 +137,28 @@ TEST_F(AdvancedWindowTest, WithoutAChannelTheLineSaysWhatToSwitchOnAndStartIsRef
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("advanced_window_no_channel.png")));
 }
 
+// A START that waits for the video holds the choices and closes the channel tabs; unticking
+// "Activate Video" ends the wait (no video will start it now) and opens them again.
+TEST_F(AdvancedWindowTest, UntickingTheVideoEndsTheWaitForIt) {
+  startModel("advanced_lift.txt", 2);
+  ScriptedPrompts prompts;
+  open(QStringLiteral("TestAdvanced"));
+  AdvancedTestWindow& w = advanced();
+  choose(w);
+  useEmgOne();
+  auto* video = control<QCheckBox>(QStringLiteral("ACTIVATEVIDEO"));
+  quietly(video, [](QCheckBox* c) { c->setChecked(true); });  // the capture window aside
+  w.pressStartStop();
+  ASSERT_TRUE(w.test().waitingForVideo());
+  auto* tabs = control<QTabWidget>(QStringLiteral("SHEET1"));
+  EXPECT_FALSE(tabs->widget(int(AdvancedTab::Emg))->isEnabled());
+  video->setChecked(false);
+  EXPECT_FALSE(w.test().waitingForVideo());
+  EXPECT_EQ(control<QLabel>(QStringLiteral("INFOSTRING"))->text(), QStringLiteral("Ready"));
+  EXPECT_TRUE(tabs->widget(int(AdvancedTab::Emg))->isEnabled());
+  EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
 class PlatformChoicesTest : public PlatformWindowTest {};
 
 TEST_F(PlatformChoicesTest, ARecordingStoresTheChoicesTheWindowShowedAtStart) {
