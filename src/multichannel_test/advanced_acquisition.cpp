@@ -15,6 +15,7 @@ constexpr double kTurn = 6.283;
 }  // namespace
 
 void AdvancedTest::onFrame(const ChannelWords& words) {
+  takeChoices();
   // Frames lost just before this one, filled in while the recording lasts (a fill may reach the
   // set duration and stop it). Frames lost and not filled leave no step to take a speed from.
   if (const uint64_t missing = gaps_.takePending(); missing > 0) {
@@ -139,6 +140,7 @@ float AdvancedTest::ZeroAdChannel(int n, float sensorOffset) {
 }
 
 void AdvancedTest::NormalizeSelected() {
+  takeChoices();
   normalisation_.start(3 * settings.rate);
   emgInstruction_ = QStringLiteral("Hold...");
 }

@@ -1,5 +1,7 @@
 // START and STOP of the advanced test: the checks of a start, the video wait, the reset of a new
 // recording, and the raw curve blocks written to the twin while it runs.
+#include <algorithm>
+
 #include "multichannel_test/advanced_test.h"
 #include "translation/tp_str.h"
 #include "multichannel_test/start_checks.h"
@@ -16,9 +18,19 @@ AdvancedTest::AdvancedTest(trials::TestClock clock)
 
 AdvancedTest::~AdvancedTest() { twin_.table().close(); }
 
+bool AdvancedTest::channelChosen() const {
+  const auto any = [](const auto& inUse) { return std::find(inUse.begin(), inUse.end(), true) != inUse.end(); };
+  return settings.encoderInUse || any(settings.adInUse) || any(settings.angleInUse) || any(settings.emgInUse);
+}
+
 bool AdvancedTest::startChecksPass(const StartChoices& choices) {
   if (const char* missing = missingPersonOrExercise(choices.person, choices.exercise)) {
     say(missing);
+    return false;
+  }
+  // A recording without a channel would run its time and offer a test of no data to be saved.
+  if (!channelChosen()) {
+    say(kSelectChannel);
     return false;
   }
   for (int n = 1; n <= 4; ++n) {
@@ -46,6 +58,7 @@ void AdvancedTest::PressStartStop(const StartChoices& choices) {
   }
   // A refused start leaves no video wait behind, which would start a recording later.
   videoWait_ = false;
+  takeChoices();
   if (startChecksPass(choices)) {
     person_ = choices.person;
     exercise_ = choices.exercise;

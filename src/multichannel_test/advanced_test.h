@@ -3,10 +3,13 @@
 // raw words of a recording cut into raw curve blocks in the twin Advanced2D, the START/STOP cycle
 // and the save of the header (Advanced1) with its blocks (Advanced2).
 //
-// The window fills the settings, the calibration and the header texts, connects the hooks to its
-// graphs and redisplay, feeds frames and gaps through ReadAdvancedFrames (advanced_reader.h) on its
-// timer, and calls the button handlers. The unit streams from the window's opening to its closing;
-// START and STOP only decide which frames are recorded.
+// The window hands over its choices through a hook the test reads whenever it needs them
+// (hooks.chosen: before every frame and at the START press), fills the calibration, connects the
+// hooks to its graphs and redisplay, feeds frames and gaps through ReadAdvancedFrames
+// (advanced_reader.h) on its timer, and calls the button handlers. The unit streams from the
+// window's opening to its closing; START and STOP only decide which frames are recorded. From the
+// START press until the recording ends the choices are held: a recording is stored under the
+// choices its START was checked against, whatever the window shows meanwhile.
 //
 // Everything runs on the window's thread. An automatic stop (the set duration reached, the unit
 // gone) asks its save question inside the tick; the window holds later ticks back meanwhile, and
@@ -21,6 +24,7 @@
 #include "multichannel_test/advanced_channels.h"
 #include "multichannel_test/recording_gaps.h"
 #include "multichannel_test/test_display.h"
+#include "platform/shown_text.h"
 #include "tables/raw_curve_blocks.h"
 #include "trials/test_clock.h"
 
@@ -30,7 +34,8 @@ namespace kinovar::multichannel_test {
 // VideoStarted().
 inline constexpr int kVideoStartedEvent = 1637;
 
-// What the frame processing reads, kept by the window.
+// What the frame processing reads: the window's choices (hooks.chosen), the EMG divisor of the unit
+// model and the EMG references, which the window and the normalisation both set.
 struct AdvancedSettings {
   int rate = 100;  // frames per second the unit was told to send (100, or 1000)
   int durationSeconds = 10;  // the recording stops after this many seconds
@@ -57,7 +62,7 @@ struct AdvancedCalibration {
   uint32_t ticksPerMetre = 0;  // per metre (linear encoder) or per revolution (rotary)
 };
 
-// The rest of the header the window knows: what the user typed and chose.
+// The rest of the header the window knows: what the user typed and chose (hooks.chosen).
 struct AdvancedHeaderTexts {
   int32_t group = 0;
   QString description;  // ?ADV1:TESTDESCR
@@ -100,7 +105,15 @@ struct AdvancedHooks {
   // calibration loaded; false when the register does not hold it.
   std::function<bool(int)> loadAdSensor;
   std::function<bool(int)> loadAngleSensor;
+  // Writes the window's choices as they are now into the settings and header texts: the parts the
+  // window chooses (rate, duration, encoder, channels in use with their types, flywheel, angle
+  // targets, EMG mode, video; group, description, side, loads, channel texts). The EMG divisor and
+  // references stay as they were set. Null: everything stays as it was set.
+  std::function<void(AdvancedSettings&, AdvancedHeaderTexts&)> chosen;
 };
+
+// What the info line says while no channel is switched on: a recording would hold nothing.
+inline constexpr const char* kSelectChannel = shownText("Select a channel to record: A/D, angle, EMG or encoder");
 
 class AdvancedTest : public TestDisplay {
  public:
@@ -114,6 +127,16 @@ class AdvancedTest : public TestDisplay {
   AdvancedCalibration calibration;
   AdvancedHeaderTexts headerTexts;
   AdvancedHooks hooks;
+
+  // The window's choices taken afresh (hooks.chosen), unless they are held: from the START press
+  // (a video wait, then the recording) until the recording ends.
+  void takeChoices() {
+    if (!choicesHeld() && hooks.chosen) hooks.chosen(settings, headerTexts);
+  }
+  bool choicesHeld() const { return measuring_ || videoWait_; }
+  // Whether the settings switch on a channel to record (the encoder, an A/D channel, an angle or an
+  // EMG channel); START is refused without one, since the test would hold no data.
+  bool channelChosen() const;
 
   // ReadAdvancedFrames' work for one frame; frames lost just before it are filled in first.
   void onFrame(const ChannelWords& words);
@@ -132,7 +155,8 @@ class AdvancedTest : public TestDisplay {
   // "Normalize selected".
   void NormalizeSelected();
 
-  // START/STOP: the checks of a start, the video wait, the start or the stop.
+  // START/STOP: the choices taken, the checks of a start (a channel among them), the video wait,
+  // the start or the stop.
   void PressStartStop(const StartChoices& choices);
   void ToggleAdvancedTest();
   // The video recording started (kVideoStartedEvent): the test that waits for it starts.

@@ -30,6 +30,7 @@ PlatformWords filledWords(const PlatformWords& a, const PlatformWords& b, uint64
 }  // namespace
 
 bool PlatformTest::onFrame(const PlatformWords& words) {
+  takeChoices();
   // Frames lost just before this one, filled in while the recording lasts (a fill may reach the
   // set duration and stop it).
   if (const uint64_t missing = gaps_.takePending(); missing > 0) {
@@ -180,6 +181,7 @@ bool PlatformTest::ZeroPlatform() {
 }
 
 void PlatformTest::NormalizeSelected() {
+  takeChoices();
   normalisation_.start(3 * kPlatformRate);
   emgInstruction_ = QStringLiteral("Hold...");
 }

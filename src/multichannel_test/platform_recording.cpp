@@ -48,6 +48,7 @@ void PlatformTest::StartPlatformTest(const PlatformStartChoices& choices) {
   }
   // A refused start leaves no standing check pending, which would start a recording later.
   checkPending_ = false;
+  takeChoices();
   if (!startChecksPass(choices)) {
     setButton(false);
     redisplay();

@@ -6,10 +6,13 @@
 // and ForcePlatformTest3D (angles and EMG); a stop asks to save the header (ForcePlatformTest1)
 // with the blocks (ForcePlatformTest2, ForcePlatformTest3).
 //
-// The window fills the settings and the header texts, gives the test the platform it looked up
-// (setPlatform) and the angle sensors' calibration, connects the hooks to its graphs and
+// The window hands over its choices through a hook the test reads whenever it needs them
+// (hooks.chosen: before every frame and at the START press), gives the test the platform it looked
+// up (setPlatform) and the angle sensors' calibration, connects the hooks to its graphs and
 // redisplay, feeds frames through ReadPlatformTestFrames (platform_reader.h) on its timer and
-// calls the button handlers. The unit streams from the window's opening to its closing: forces,
+// calls the button handlers. From the START press until the recording ends (the standing check,
+// then the recording) the choices are held: a recording is stored under the choices its START was
+// checked against, whatever the window shows meanwhile. The unit streams from the window's opening to its closing: forces,
 // angles, EMG values and graphs are live before any test starts.
 //
 // Everything runs on the window's thread. A stop at the set duration, and a unit that went away,
@@ -46,7 +49,8 @@ struct PlatformWords {
   ChannelWords channels;  // EMG and angles only; the serial unit has EMG 1 to 4 and angle 1
 };
 
-// What the frame processing reads, kept by the window.
+// What the frame processing reads: the window's choices (hooks.chosen), the EMG divisor of the unit
+// model and the EMG references, which the window and the normalisation both set.
 struct PlatformSettings {
   int terminateAfter = 5;  // seconds: the recording stops after them
   bool skipStandingCheck = false;  // ?SKIPBWCALIBRATION
@@ -68,7 +72,7 @@ struct PlatformCalibration {
   std::array<AngleCalibration, 2> angle{};
 };
 
-// The rest of the header: what the user typed and chose in the window.
+// The rest of the header: what the user typed and chose in the window (hooks.chosen).
 struct PlatformHeaderTexts {
   int32_t group = 0;
   QString description;        // ?FPLT1:TESTDESCR
@@ -115,6 +119,11 @@ struct PlatformHooks {
   // The sensor chosen for angle n (1..2) looked up and its gain and offset loaded; false when the
   // register does not hold it.
   std::function<bool(int)> loadAngleSensor;
+  // Writes the window's choices as they are now into the settings and header texts: the parts the
+  // window chooses (duration, the standing check skipped, angles and EMG channels in use, angle
+  // targets, EMG mode; group, description, side, sway test type, channel texts). The EMG divisor
+  // and references stay as they were set. Null: everything stays as it was set.
+  std::function<void(PlatformSettings&, PlatformHeaderTexts&)> chosen;
 };
 
 class PlatformTest : public TestDisplay {
@@ -129,6 +138,13 @@ class PlatformTest : public TestDisplay {
   PlatformCalibration calibration;
   PlatformHeaderTexts headerTexts;
   PlatformHooks hooks;
+
+  // The window's choices taken afresh (hooks.chosen), unless they are held: from the START press
+  // (the standing check, then the recording) until the recording ends.
+  void takeChoices() {
+    if (!choicesHeld() && hooks.chosen) hooks.chosen(settings, headerTexts);
+  }
+  bool choicesHeld() const { return checkPending_ || recording_; }
 
   // The platform sensor looked up: its offsets, gains and size. Until then every force is 0.
   void setPlatform(const std::array<float, 4>& offset, const std::array<float, 4>& gain, int16_t dimX,

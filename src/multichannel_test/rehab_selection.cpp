@@ -8,12 +8,6 @@
 namespace kinovar::multichannel_test {
 namespace {
 
-// What the information line says of a failed check. An angle sensor the register does not hold
-// fails without a box of its own; the line names it all the same.
-const char* missing(RehabCheck failed) {
-  return rehabCheckMessage(failed == RehabCheck::AngleLookup ? RehabCheck::AngleSensor : failed);
-}
-
 }  // namespace
 
 RehabLoads rehabLoads(double bodyWeight, float percentBw, float externalLoad) {
@@ -33,12 +27,19 @@ void RehabSelection::ApplyRehabSelection() {
     if (const std::optional<float> percent = hooks.bodyWeightPercent(exercise)) percentBw_ = *percent;
   }
   test_.header.percentBw = percentBw_;
-  if (!selectionComplete()) return notReady(shownText("Select person, test type and exercise"));
+  if (!selectionComplete()) {
+    const QString missing = missingChoice();
+    // With person and type chosen and no exercise of the type registered, the line says where to
+    // register one: the list alone cannot be chosen from.
+    const bool noneToChoose = test_.header.person != 0 && test_.choices.type != RehabType::None && hooks.noExercises &&
+                              !hooks.noExercises().isEmpty();
+    return notReady(noneToChoose ? missing : translated(shownText("Select person, test type and exercise")), missing);
+  }
   RehabSensorState state = hooks.sensors();
   const RehabCheck failed = firstFailedRehabCheck(state);
   if (failed == RehabCheck::Passed) return selectionReady();
   tellRehabCheck(failed);
-  notReady(missing(failed));
+  notReady(rehabCheckLine(failed));
 }
 
 // Otherwise a selection refused once would stay refused, and every trial be dropped, until person,
@@ -48,7 +49,7 @@ void RehabSelection::recheckSelection() {
   if (!selectionComplete()) return;
   RehabSensorState state = hooks.sensors();
   const RehabCheck failed = firstFailedRehabCheck(state);
-  if (failed != RehabCheck::Passed) return notReady(missing(failed));
+  if (failed != RehabCheck::Passed) return notReady(rehabCheckLine(failed));
   if (!test_.choices.ready) selectionReady();
 }
 
@@ -63,6 +64,10 @@ RehabStartCheck RehabSelection::checkStart(bool personShown, bool exerciseShown)
     return RehabStartCheck::Refused;
   }
   RehabSensorState state = hooks.sensors();
+  if (!rehabForceSwitchedOn(state)) {
+    notReady(rehabCheckLine(RehabCheck::ForceOff));
+    return RehabStartCheck::Refused;
+  }
   if (!CheckRehabChannel1Sensor(state) || !CheckRehabChannel2Sensor(state) || !CheckRehabAngleSensor(state))
     return RehabStartCheck::SensorRefused;
   // The checks of a start are those of the selection for this type: the trial will be stored.
@@ -74,6 +79,16 @@ bool RehabSelection::selectionComplete() const {
   return test_.header.person != 0 && test_.header.exercise != 0 && test_.choices.type != RehabType::None;
 }
 
+QString RehabSelection::missingChoice() const {
+  if (test_.header.person == 0) return translated(shownText("Select person"));
+  if (test_.choices.type == RehabType::None) return translated(shownText("Select test type"));
+  if (hooks.noExercises) {
+    const QString registerOne = hooks.noExercises();
+    if (!registerOne.isEmpty()) return registerOne;
+  }
+  return translated(shownText("Select exercise"));
+}
+
 // Person, exercise, test type and the sensors it needs are chosen and checked: trials are stored
 // from now on, into the list of this person, exercise and type.
 void RehabSelection::selectionReady() {
@@ -83,10 +98,13 @@ void RehabSelection::selectionReady() {
   if (hooks.listWaiting) hooks.listWaiting();
 }
 
-void RehabSelection::notReady(const char* reason) {
+void RehabSelection::notReady(const char* line, const QString& reason) { notReady(translated(line), reason); }
+
+void RehabSelection::notReady(const QString& line, const QString& reason) {
   test_.choices.ready = false;
-  notReadyReason_ = translated(reason);
-  say(notReadyReason_);
+  notReadyLine_ = line;
+  notReadyReason_ = reason.isEmpty() ? line : reason;
+  say(notReadyLine_);
 }
 
 void RehabSelection::ComputeRehabLoads() {
@@ -99,7 +117,7 @@ void RehabSelection::ComputeRehabLoads() {
 void RehabSelection::trialNotStored() { say(translated(shownText("Trial not stored:")) + u' ' + notReadyReason_); }
 
 QString RehabSelection::status() const {
-  return test_.choices.ready ? translated(shownText("Ready")) : notReadyReason_;
+  return test_.choices.ready ? translated(shownText("Ready")) : notReadyLine_;
 }
 
 void RehabSelection::say(const QString& text) {

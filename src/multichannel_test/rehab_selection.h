@@ -50,12 +50,15 @@ struct RehabSelectionHooks {
   // The selection became ready: the window lists the trials waiting for its type, person and
   // exercise.
   std::function<void()> listWaiting;
+  // While the exercise list holds no exercise of the type chosen: where to register one
+  // (translated); empty while it holds some. Null: the list is taken to hold some.
+  std::function<QString()> noExercises;
 };
 
 // What the isometric START's checks found.
 enum class RehabStartCheck {
   Go,             // the selection is ready (made so when it was not): start
-  Refused,        // no person or no exercise: the information line says which
+  Refused,        // no person, no exercise or no force sensor switched on: the line says which
   SensorRefused,  // a channel's sensor is missing: its box said so
 };
 
@@ -74,13 +77,14 @@ class RehabSelection {
   // The isometric START (STOP is never checked). `personShown` and `exerciseShown`: the lists show
   // a person and an exercise, not only an id left from before.
   RehabStartCheck checkStart(bool personShown, bool exerciseShown);
-  // The selection is not ready for `reason` (an English text of the catalogue), which the
-  // information line says.
-  void notReady(const char* reason);
+  // The selection is not ready: the information line says `line` (an English text of the
+  // catalogue), and a trial dropped meanwhile says `reason` (translated; the line when empty).
+  void notReady(const char* line, const QString& reason = {});
   // The loads from the facts read last and the external load; loadsChanged.
   void ComputeRehabLoads();
 
-  // A finished trial was dropped because the selection is not ready: the line says why.
+  // A finished trial was dropped because the selection is not ready: the line says what is
+  // missing, the first choice or sensor only ("Trial not stored: Select exercise").
   void trialNotStored();
   // "Ready", or what the selection misses; translated.
   QString status() const;
@@ -88,6 +92,10 @@ class RehabSelection {
 
  private:
   bool selectionComplete() const;
+  // The first of person, test type and exercise that is not chosen (where to register an
+  // exercise, while the list holds none of the type); translated.
+  QString missingChoice() const;
+  void notReady(const QString& line, const QString& reason);
   void selectionReady();
   void say(const QString& text);
 
@@ -97,7 +105,8 @@ class RehabSelection {
   double bodyWeight_ = 0;  // load unit
   float percentBw_ = 0;
   RehabLoads loads_;
-  QString notReadyReason_;  // what the selection misses while it is not ready, translated
+  QString notReadyLine_;    // what the information line says while the selection is not ready, translated
+  QString notReadyReason_;  // what a trial dropped meanwhile says is missing, translated
 };
 
 }  // namespace kinovar::multichannel_test

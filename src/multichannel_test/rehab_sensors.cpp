@@ -87,6 +87,12 @@ RehabCheck encoderCheck(RehabSensorState& state) {
   return RehabCheck::Passed;
 }
 
+// The isometric test records nothing but a force: without a force sensor switched on its START
+// would wait for a threshold that is never passed.
+RehabCheck forceCheck(RehabSensorState& state) {
+  return rehabForceSwitchedOn(state) ? RehabCheck::Passed : RehabCheck::ForceOff;
+}
+
 RehabCheck channel1Check(RehabSensorState& state) {
   const RehabSensorNames& s = state.names;
   if (!s.useAd || s.adChannel != 1) return RehabCheck::Passed;
@@ -111,6 +117,11 @@ RehabCheck angleCheck(RehabSensorState& state) {
 
 }  // namespace
 
+bool rehabForceSwitchedOn(const RehabSensorState& state) {
+  const bool isometric = state.choices && state.choices->type == RehabType::Isometric;
+  return !isometric || state.names.useAd;
+}
+
 const char* rehabCheckMessage(RehabCheck check) {
   switch (check) {
     case RehabCheck::Encoder: return shownText("Select encoder to use");
@@ -119,9 +130,18 @@ const char* rehabCheckMessage(RehabCheck check) {
     case RehabCheck::AngleSensor: return shownText("Select Angle sensor to use");
     case RehabCheck::JointName: return shownText("Name joint to measure");
     case RehabCheck::Passed:
+    case RehabCheck::ForceOff:
     case RehabCheck::AngleLookup: break;
   }
   return nullptr;
+}
+
+const char* rehabCheckLine(RehabCheck check) {
+  switch (check) {
+    case RehabCheck::ForceOff: return shownText("Switch on a force sensor: Force sensors, Use A/D");
+    case RehabCheck::AngleLookup: return rehabCheckMessage(RehabCheck::AngleSensor);
+    default: return rehabCheckMessage(check);
+  }
 }
 
 bool tellRehabCheck(RehabCheck check) {
@@ -135,7 +155,7 @@ bool CheckRehabChannel2Sensor(RehabSensorState& state) { return tellRehabCheck(c
 bool CheckRehabAngleSensor(RehabSensorState& state) { return tellRehabCheck(angleCheck(state)); }
 
 RehabCheck firstFailedRehabCheck(RehabSensorState& state) {
-  for (RehabCheck (*check)(RehabSensorState&) : {encoderCheck, channel1Check, channel2Check, angleCheck}) {
+  for (RehabCheck (*check)(RehabSensorState&) : {encoderCheck, forceCheck, channel1Check, channel2Check, angleCheck}) {
     const RehabCheck found = check(state);
     if (found != RehabCheck::Passed) return found;
   }

@@ -50,17 +50,25 @@ struct RehabSensorState {
 // (an encoder then counts kUnknownEncoderTicks per metre, the others keep what they had).
 bool LookupRehabSensor(RehabSensorState& state, RehabSensor sensor);
 
-// What a check found: passed, or the sensor it misses.
-enum class RehabCheck { Passed, Encoder, Channel1, Channel2, AngleSensor, JointName, AngleLookup };
-// The check's message (untranslated); none for Passed and for an angle sensor the register does
-// not hold, which fails without a box of its own.
+// What a check found: passed, or the sensor it misses. ForceOff: the isometric test measures a
+// force, and no force sensor is switched on ("Use A/D").
+enum class RehabCheck { Passed, Encoder, ForceOff, Channel1, Channel2, AngleSensor, JointName, AngleLookup };
+// The check's message in its box (untranslated); none for Passed, and none for the two checks the
+// information line alone says: an angle sensor the register does not hold, and no force sensor
+// switched on.
 const char* rehabCheckMessage(RehabCheck check);
+// What the information line says of a failed check (untranslated); none for Passed.
+const char* rehabCheckLine(RehabCheck check);
 
+// Whether the force the isometric test measures has a sensor switched on ("Use A/D"); any other
+// type passes. No box: the information line says it (rehabCheckLine).
+bool rehabForceSwitchedOn(const RehabSensorState& state);
 // The checks; each says why in a box and returns false.
 bool CheckRehabChannel1Sensor(RehabSensorState& state);
 bool CheckRehabChannel2Sensor(RehabSensorState& state);
 bool CheckRehabAngleSensor(RehabSensorState& state);
-// Encoder, channel 1, channel 2, angle, stopping at the first that fails; no box.
+// Encoder, a force sensor switched on for the isometric test, channel 1, channel 2, angle,
+// stopping at the first that fails; no box.
 RehabCheck firstFailedRehabCheck(RehabSensorState& state);
 // Says a failed check in its box; true when it passed.
 bool tellRehabCheck(RehabCheck check);

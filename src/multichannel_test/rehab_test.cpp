@@ -21,10 +21,11 @@ RehabTest::RehabTest(trials::TestClock clock) : clock_(std::move(clock)) {}
 
 void RehabTest::onFrame(const RehabWords& words) {
   takeChoices();
+  if (!underWay()) takeTrialChoices();
   last_ = words;
   force_ = forceOf(words);
   angle_ = angleOf(words);
-  switch (choices.type) {
+  switch (trialChoices_.type) {
     case RehabType::Dynamic: dynamicStep(words); break;
     case RehabType::Isometric: isometricStep(angle_); break;
     case RehabType::None: break;
@@ -38,15 +39,15 @@ void RehabTest::onFrame(const RehabWords& words) {
 // The active channel's force; an accelerometer on channel 1 gives the load's mass times its
 // acceleration with gravity.
 float RehabTest::forceOf(const RehabWords& words) const {
-  if (!choices.useAd) return 0;
-  if (choices.adChannel == 2) {
+  if (!trialChoices_.useAd) return 0;
+  if (trialChoices_.adChannel == 2) {
     const RehabChannel& ch = calibration.channel2;
     return float(double(int32_t(words.ad2) - ch.zero()) * ch.gain);
   }
   const RehabChannel& ch = calibration.channel1;
   const double measured = double(int32_t(words.ad1) - ch.zero()) * ch.gain;
-  if (choices.ad1Type == 2) return float(measured);
-  return float((measured + kGravity) * choices.totalLoad);
+  if (trialChoices_.ad1Type == 2) return float(measured);
+  return float((measured + kGravity) * trialChoices_.totalLoad);
 }
 
 // The joint angle; a pending calibration makes the target angle the one this frame measures,
@@ -54,16 +55,16 @@ float RehabTest::forceOf(const RehabWords& words) const {
 float RehabTest::angleOf(const RehabWords& words) {
   const RehabCalibration& cal = calibration;
   const float angle =
-      choices.useAngle1 ? (float(words.angle) - cal.angleSensorOffset - cal.angleCalibration) * cal.angleGain : 0.0f;
+      trialChoices_.useAngle1 ? (float(words.angle) - cal.angleSensorOffset - cal.angleCalibration) * cal.angleGain : 0.0f;
   if (calibrationPending_ && cal.angleGain != 0) {
-    calibration.angleCalibration = (float(words.angle) - cal.angleSensorOffset) - choices.targetAngle / cal.angleGain;
+    calibration.angleCalibration = (float(words.angle) - cal.angleSensorOffset) - trialChoices_.targetAngle / cal.angleGain;
     calibrationPending_ = false;
   }
   return angle;
 }
 
 double RehabTest::displacement() const {
-  return choices.ticksPerMetre ? double(c_) / double(choices.ticksPerMetre) : 0.0;
+  return trialChoices_.ticksPerMetre ? double(c_) / double(trialChoices_.ticksPerMetre) : 0.0;
 }
 
 void RehabTest::dynamicStep(const RehabWords& words) {
@@ -73,8 +74,8 @@ void RehabTest::dynamicStep(const RehabWords& words) {
     // movement that would have made a trial went on through the gap: it is dropped, and said.
     previousEncoder_ = words.encoder;
     velocity_ = 0;
-    const bool intoTrial = (choices.variant == RehabVariant::Concentric && diff > 0) ||
-                           (choices.variant == RehabVariant::EccentricConcentric && diff < 0);
+    const bool intoTrial = (trialChoices_.variant == RehabVariant::Concentric && diff > 0) ||
+                           (trialChoices_.variant == RehabVariant::EccentricConcentric && diff < 0);
     if (intoTrial && !gapDropSaid_) {
       gapDropSaid_ = true;
       tellDrop(trials::GapDrop::Repetition);
@@ -84,12 +85,12 @@ void RehabTest::dynamicStep(const RehabWords& words) {
     return;
   }
   c_ += diff;
-  velocity_ = choices.ticksPerMetre ? float(double(diff) / double(choices.ticksPerMetre) / double(kRehabInterval)) : 0.0f;
+  velocity_ = trialChoices_.ticksPerMetre ? float(double(diff) / double(trialChoices_.ticksPerMetre) / double(kRehabInterval)) : 0.0f;
   // Power from the active channel's force: the channel the window checked a sensor for.
-  const float value = choices.useAd ? force_ * velocity_ : velocity_;
-  if (choices.variant == RehabVariant::Concentric)
+  const float value = trialChoices_.useAd ? force_ * velocity_ : velocity_;
+  if (trialChoices_.variant == RehabVariant::Concentric)
     concentricStep(value, angle_);
-  else if (choices.variant == RehabVariant::EccentricConcentric)
+  else if (trialChoices_.variant == RehabVariant::EccentricConcentric)
     eccentricConcentricStep(value, angle_);
   previousEncoder_ = words.encoder;
   d_ = c_;
@@ -98,7 +99,7 @@ void RehabTest::dynamicStep(const RehabWords& words) {
 
 // A trial is one rise, ended by a still frame or by the lowering that follows it.
 void RehabTest::concentricStep(float value, float angle) {
-  const double threshold = choices.displacementThreshold / 100.0;
+  const double threshold = trialChoices_.displacementThreshold / 100.0;
   if (c_ < d_) {
     phase_ = 2;
     if (concentricReached_) {
@@ -139,7 +140,7 @@ void RehabTest::concentricStep(float value, float angle) {
 // shifts them so that the lowest point is 0. A displacement is read when the sample is written,
 // so a lowering that follows a stored trial at once starts again from 0.
 void RehabTest::eccentricConcentricStep(float value, float angle) {
-  const double threshold = choices.displacementThreshold / 100.0;
+  const double threshold = trialChoices_.displacementThreshold / 100.0;
   const auto sample = [&] {
     const double x = displacement();
     trial_.values[size_t(n_ - 1)] = value;
@@ -204,7 +205,7 @@ void RehabTest::isometricStep(float angle) {
   velocity_ = 0;
   if (!recording_ || waitingAfterGap()) return;
   if (!measuring_) {
-    if (force_ >= choices.forceThreshold) {
+    if (force_ >= trialChoices_.forceThreshold) {
       measuring_ = true;
       tell("Measuring...");
     }
@@ -213,7 +214,7 @@ void RehabTest::isometricStep(float angle) {
   ++n_;
   trial_.values[size_t(n_ - 1)] = force_;
   trial_.positions[size_t(n_ - 1)] = 0;
-  if (choices.useAngle1) {
+  if (trialChoices_.useAngle1) {
     trial_.angleEnd = std::max(trial_.angleEnd, angle);
     trial_.angleStart = std::min(trial_.angleStart, angle);
   } else {
@@ -230,7 +231,7 @@ void RehabTest::isometricStep(float angle) {
 // force still above it is the rest of an effort whose start (or part) was lost.
 bool RehabTest::waitingAfterGap() {
   if (gapWait_ == GapWait::None) return false;
-  if (force_ < choices.forceThreshold) {
+  if (force_ < trialChoices_.forceThreshold) {
     gapWait_ = GapWait::None;
     return false;
   }
@@ -242,7 +243,7 @@ bool RehabTest::waitingAfterGap() {
 }
 
 void RehabTest::unitLost() {
-  if (choices.type == RehabType::Isometric) {
+  if (trialChoices_.type == RehabType::Isometric) {
     if (!recording_) return;
     startStop_ = kRunning;
     ToggleRehabTest();
@@ -255,7 +256,7 @@ void RehabTest::unitLost() {
 
 void RehabTest::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
-  if (choices.type == RehabType::Isometric) {
+  if (trialChoices_.type == RehabType::Isometric) {
     if (!recording_ || gapWait_ == GapWait::Dropped) return;
     if (!measuring_) {
       gapWait_ = GapWait::Unsure;
@@ -292,6 +293,9 @@ void RehabTest::ToggleRehabTest() {
   startStop_ = startStop_ == kRunning ? kStopped : kRunning;
   if (hooks.startStop) hooks.startStop(startStop_);
   if (startStop_ == kRunning && !recording_) {
+    // The trial takes the choices as they are at its START.
+    takeChoices();
+    takeTrialChoices();
     ResetRehabRecording();
     recording_ = true;
   } else if (startStop_ == kStopped && recording_) {
@@ -327,10 +331,20 @@ void RehabTest::zeroChannel2() {
   calibration.channel2.zeroShift = int32_t(last_.ad2) - calibration.channel2.sensorOffset;
 }
 
+void RehabTest::takeTrialChoices() {
+  trialChoices_ = choices;
+  trialHeader_ = header;
+}
+
+// Under the choices the trial began with; whether the selection is ready is asked now.
 void RehabTest::store() {
   if (!list) return;
-  takeChoices();
-  switch (StoreRehabTrial(trial_, choices, header, clock_, *list)) {
+  RehabChoices measured = trialChoices_;
+  measured.ready = choices.ready;
+  const RehabStored stored = StoreRehabTrial(trial_, measured, trialHeader_, clock_, *list);
+  // A trial that begins in this frame (a lowering at once after the rise) takes the choices of now.
+  takeTrialChoices();
+  switch (stored) {
     case RehabStored::ListFull: tell("Maximum number of tests reached"); break;
     case RehabStored::NotReady:
       if (hooks.notStored) hooks.notStored();

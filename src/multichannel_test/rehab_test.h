@@ -3,7 +3,9 @@
 // movement into trials (12: one rise; 13: a lowering followed by a rise), the isometric test
 // records the force between START and STOP from the moment it passes the force threshold; every
 // finished trial goes to StoreRehabTrial (rehab_store.h). The window hands over its choices through
-// a hook the test reads whenever it needs them (hooks.chosen), sets the calibration, feeds frames
+// a hook the test reads whenever it needs them (hooks.chosen); a trial measures with, and is stored
+// under, the choices as they were when it began (its first sample, or the isometric START), so a
+// load retyped while a repetition runs is the next repetition's. It sets the calibration, feeds frames
 // through ReadRehabFrames (rehab_reader.h), calls the button operations, and connects the hooks to
 // its live graphs, information line and START/STOP button.
 //
@@ -60,9 +62,9 @@ class RehabTest {
   RehabHooks hooks;
   RehabTrialList* list = nullptr;  // the window's list; no trial is stored without one
 
-  // What the test and the selection read of the window, taken afresh (hooks.chosen) before every
-  // frame, before a trial is stored and before the selection checks, so no trial is stored under
-  // a choice the window has since changed.
+  // What the selection reads of the window, taken afresh (hooks.chosen) before every frame, at the
+  // isometric START and before the selection checks. A trial takes them when it begins and keeps
+  // them to its end: it is stored under the choices it was measured with.
   void takeChoices() {
     if (hooks.chosen) hooks.chosen(choices, header);
   }
@@ -83,13 +85,13 @@ class RehabTest {
   void ToggleRehabTest();
   // Whether a trial is being measured for the window's choices: an isometric START that runs (it
   // waits for the threshold, or records), or a dynamic repetition that has samples.
-  bool underWay() const { return isometricStartRunning() || (choices.type == RehabType::Dynamic && n_ > 0); }
+  bool underWay() const { return isometricStartRunning() || (trialChoices_.type == RehabType::Dynamic && n_ > 0); }
   // The person, group or exercise changed while a trial is under way: it ends without being
   // stored, since it belongs to the choice before (an isometric START stops; the rest of a dynamic
   // movement is passed over until the encoder stands still, so it makes no trial of its own), and
   // `why` goes to the info line.
   void endUnderWay(const char* why);
-  bool isometricStartRunning() const { return choices.type == RehabType::Isometric && startStop_ == kRunning; }
+  bool isometricStartRunning() const { return trialChoices_.type == RehabType::Isometric && startStop_ == kRunning; }
   // Zero A/D CH1 and CH2: the channel's count of the last frame read becomes its 0.
   void zeroChannel1();
   void zeroChannel2();
@@ -116,6 +118,7 @@ class RehabTest {
   bool waitingAfterGap();
   double displacement() const;
   void clearRepetition();
+  void takeTrialChoices();
   void store();
   void tell(const char* text);
   // Says what a gap dropped; the notice stays until the test says something else, which a stored
@@ -123,6 +126,10 @@ class RehabTest {
   void tellDrop(trials::GapDrop what);
 
   trials::TestClock clock_;
+  // The choices and header the trial under way measures with and is stored under: they follow the
+  // window's while no trial is under way and stay as they were from its beginning to its end.
+  RehabChoices trialChoices_;
+  RehabHeader trialHeader_;
   RehabTrial trial_;
   RehabWords last_;
   bool calibrationPending_ = false;

@@ -7,9 +7,11 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
@@ -45,10 +47,15 @@ AdvancedTestWindow::AdvancedTestWindow(QWidget* parent) : LiveTestWindow(advance
   test_.hooks.normalisationFinished = [] { testkit::AcceptedTrialBeep(); };
   test_.hooks.loadAdSensor = [this](int n) { return lookupAdSensor(n); };
   test_.hooks.loadAngleSensor = [this](int n) { return lookupAngleSensor(n); };
+  // Once the controls it reads exist.
+  test_.hooks.chosen = [this](multichannel_test::AdvancedSettings& s, multichannel_test::AdvancedHeaderTexts& h) {
+    writeChoices(s, h);
+  };
   connect(activateVideo_, &QCheckBox::toggled, this, [this](bool on) {
-    test_.settings.activateVideo = on;
     if (on && !video_) video_ = WindowEntryPoints::start(QStringLiteral("RuzevaCaptureOCX"), this);
     if (!on && video_) video_->close();
+    // No video will start a recording now: the START that waits for one ends.
+    if (!on) test_.endVideoWait(shownText("Ready"));
   });
 }
 
@@ -123,7 +130,6 @@ bool AdvancedTestWindow::event(QEvent* event) {
 }
 
 void AdvancedTestWindow::pressStartStop() {
-  syncTest();
   multichannel_test::StartChoices choices;
   choices.person = persons_->person();
   choices.exercise = exercises_->exercise();
@@ -145,7 +151,6 @@ void AdvancedTestWindow::chooseRate(int framesPerSecond) {
   command.usbCommands = {{'H', uint8_t(framesPerSecond == 1000 ? 0 : 9)}};
   changeMode(command, [this, framesPerSecond] {
     rate_ = framesPerSecond;
-    syncTest();
     setGraphRate(framesPerSecond);
   });
 }
@@ -165,6 +170,7 @@ void AdvancedTestWindow::redisplay() {
   const bool free = !test_.measuring();
   for (QWidget* w : std::initializer_list<QWidget*>{groupList_, personList_, exerciseList_, newPerson_})
     w->setEnabled(free);
+  holdChoices(test_.choicesHeld());
   const bool rates = free && !serialUnit();
   fastRate_->setEnabled(rates);
   slowRate_->setEnabled(rates);
@@ -175,6 +181,17 @@ void AdvancedTestWindow::redisplay() {
       reference->setValue(test_.settings.emgReference[i]);
     }
   }
+}
+
+// From the START press until the recording ends the test holds the choices it was started with:
+// what the recording takes cannot be changed meanwhile (the channel tabs, the description, the
+// loads, the duration, the side and the EMG options), so the window shows what will be stored.
+void AdvancedTestWindow::holdChoices(bool held) {
+  for (AdvancedTab tab : {AdvancedTab::Force, AdvancedTab::Angle, AdvancedTab::Emg, AdvancedTab::Encoder})
+    tabs_->widget(int(tab))->setEnabled(!held);
+  for (QWidget* w : std::initializer_list<QWidget*>{description_, loadGroup_, inertiaGroup_, resistanceGroup_, terminateAfter_})
+    w->setEnabled(!held);
+  for (QMenu* menu : {sideMenu_, emgMenu_}) menu->menuAction()->setEnabled(!held);
 }
 
 void provideAdvancedWindows() {

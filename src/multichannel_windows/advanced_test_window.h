@@ -51,18 +51,20 @@ class AdvancedTestWindow : public testkit::LiveTestWindow {
   const AdvancedSetup& setup() const { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   testkit::ExerciseChoice& exercises() { return *exercises_; }
-  const AdvancedLoads& loads() const { return loads_; }
+  // The loads of the person and exercise chosen with the load entries as they show now.
+  AdvancedLoads loads() const;
   float frictionLoad() const;
-  int32_t emgMode() const { return int32_t(test_.settings.emgMode); }
+  int32_t emgMode() const;  // 1 millivolts, 2 per cent, as the menu shows it
 
   // The handlers, as the controls and menus call them (public for the tests that drive the window).
   void pressStartStop();
-  void chooseRate(int framesPerSecond);  // "1KHz", "100Hz"
+  void chooseRate(int framesPerSecond);  // "1 kHz", "100 Hz"
   void openGraph(AdvancedGraph graph);
   // Checks the items of "&Display graph" whose graph window is open.
   void markOpenGraphs(QMenu* display);
   void chooseEmgMode(int mode);  // 1 millivolts, 2 per cent
   void chooseSide(int side);     // 1 both, 2 left, 3 right
+  int shownSide() const;
   void saveEmgSetup();
   void recallEmgSetup();
   registers::EmgSetup emgSetup() const;
@@ -112,10 +114,11 @@ class AdvancedTestWindow : public testkit::LiveTestWindow {
   void onPersonChosen();
   void onExerciseChosen();
   void applyPersonExercise();
-  void computeLoads();
+  void showLoads();
+  void showReadiness();
   void markUsedTabs();
   void applyUse();
-  void syncTest();
+  void writeChoices(multichannel_test::AdvancedSettings& s, multichannel_test::AdvancedHeaderTexts& h) const;
 
   // advanced_window_graphs.cpp
   void connectGraphs();
@@ -130,11 +133,11 @@ class AdvancedTestWindow : public testkit::LiveTestWindow {
   void setGraphRate(int framesPerSecond);
 
   void redisplay();
+  void holdChoices(bool held);
   void setInfo(const QString& text);
 
   multichannel_test::AdvancedTest test_;
   AdvancedSetup setup_;
-  AdvancedLoads loads_;
   std::array<float, 4> sensorOffset_{};
   std::array<float, 4> zeroCorrection_{};
   float bodyWeightKg_ = 0;

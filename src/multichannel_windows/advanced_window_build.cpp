@@ -104,16 +104,11 @@ QWidget* AdvancedTestWindow::buildRunTab() {
   loadGroup_ = titledGroup("GROUPLOAD");
   auto* loads = new QGridLayout(loadGroup_);
   externalLoad_ = spin("EXTERNALLOAD", 0, 10000, 0.5, 2);
-  loads->addWidget(new QLabel(translated("External Load:")), 0, 0);
-  loads->addWidget(externalLoad_, 0, 1);
-  loads->addWidget(new QLabel(unit), 0, 2);
-  loads->addWidget(percentBw_ = figure("ADV1:PERCENTBW"), 1, 0);
-  loads->addWidget(new QLabel(translated("of bw")), 1, 1);
-  loads->addWidget(bwPercentLoad_ = figure("BWPERCENTLOAD"), 1, 2);
-  loads->addWidget(new QLabel(unit), 1, 3);
-  loads->addWidget(new QLabel(translated("Total load")), 2, 0);
-  loads->addWidget(totalLoad_ = figure("TOTALLOAD"), 2, 1);
-  loads->addWidget(new QLabel(unit), 2, 2);
+  // The load rows every test window with loads shows: "50.0 % of bw 40.0 kg".
+  const testkit::LoadRows rows = testkit::addLoadRows(loads, externalLoad_, "ADV1:PERCENTBW");
+  percentBw_ = rows.percent;
+  bwPercentLoad_ = rows.bodyWeightLoad;
+  totalLoad_ = rows.total;
   inertiaGroup_ = titledGroup("GROUPINERTIA");
   auto* inertia = new QHBoxLayout(inertiaGroup_);
   inertia->addWidget(new QLabel(translated("Inertia Of Wheel")));
@@ -129,8 +124,8 @@ QWidget* AdvancedTestWindow::buildRunTab() {
   grid->addWidget(new QLabel(translated("Terminate test automatically after[s]:")), 9, 0, 1, 2);
   grid->addWidget(terminateAfter_ = intSpin("TERMINATEAFTER", 1, 86400, 5), 9, 2);
   auto* rates = new QHBoxLayout;
-  rates->addWidget(fastRate_ = button("BUTTON1KHZ", "1KHz", this, [this] { chooseRate(1000); }));
-  rates->addWidget(slowRate_ = button("BUTTON100HZ", "100Hz", this, [this] { chooseRate(100); }));
+  rates->addWidget(fastRate_ = button("BUTTON1KHZ", "1 kHz", this, [this] { chooseRate(1000); }));
+  rates->addWidget(slowRate_ = button("BUTTON100HZ", "100 Hz", this, [this] { chooseRate(100); }));
   grid->addLayout(rates, 10, 0, 1, 2);
   grid->setRowStretch(11, 1);
   return tab;
@@ -228,7 +223,6 @@ QWidget* AdvancedTestWindow::buildEmgTab() {
 
 // "Normalize selected": the next three seconds give each EMG channel in use its maximum.
 void AdvancedTestWindow::normalizeSelected() {
-  syncTest();
   test_.NormalizeSelected();
   redisplay();
 }

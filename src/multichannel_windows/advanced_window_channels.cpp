@@ -53,16 +53,13 @@ void AdvancedTestWindow::connectChannels() {
       s.sensor = c.sensor->currentText();
       chooseAdSensor(n);
     });
-    connect(c.description, &QLineEdit::textChanged, this, [this, &s](const QString& text) {
-      s.description = text;
-      syncTest();
-    });
+    connect(c.description, &QLineEdit::textChanged, this, [&s](const QString& text) { s.description = text; });
     if (c.type) connect(c.type, &QButtonGroup::idClicked, this, [this, n](int id) { chooseAdType(n, id == 2 ? 5 : 2); });
   }
   connectChannelControls(this, angle_, setup_.angle, emgTab_.channels, setup_.emgMuscle,
                          {.useChanged = [this] { applyUse(); },
                           .angleSensorChosen = [this](int n) { lookupAngleSensor(n); },
-                          .textChanged = [this] { syncTest(); },
+                          .textChanged = [this] { showEmgCurves(); },
                           .referenceChanged = [this](size_t i, int value) { test_.settings.emgReference[i] = value; }});
   connect(useEncoder_, &QCheckBox::toggled, this, [this](bool on) {
     setup_.useEncoder = on;
@@ -81,23 +78,19 @@ void AdvancedTestWindow::connectChannels() {
     setup_.rotaryEncoder = rotaryEncoder_->currentText();
     lookupEncoderSensor();
   });
-  connect(terminateAfter_, &QSpinBox::valueChanged, this, [this](int seconds) {
-    setup_.terminateAfter = seconds;
-    syncTest();
-  });
+  connect(terminateAfter_, &QSpinBox::valueChanged, this, [this](int seconds) { setup_.terminateAfter = seconds; });
   connect(externalLoad_, &QDoubleSpinBox::valueChanged, this, [this](double load) {
     setup_.externalLoad = float(load);
-    computeLoads();
+    showLoads();
   });
   connect(friction_, &QDoubleSpinBox::valueChanged, this, [this](double load) {
     setup_.frictionLoad = float(load);
-    computeLoads();
+    showLoads();
   });
   connect(wheelInertia_, &QDoubleSpinBox::valueChanged, this, [this](double inertia) {
     setup_.wheelInertia = float(inertia);
-    computeLoads();
+    showLoads();
   });
-  connect(description_, &QLineEdit::textChanged, this, [this] { syncTest(); });
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this] { onPersonChosen(); });
   connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this, [this] { onExerciseChosen(); });
 }
@@ -142,7 +135,6 @@ void AdvancedTestWindow::chooseAdType(int n, int type) {
   s.type = type;
   fillSensorList(ad_[size_t(n - 1)].sensor, type, s.sensor);
   if (takesChannelCommands()) send(this, n == 1 ? 'U' : 'W', uint8_t(type));
-  syncTest();
 }
 
 void AdvancedTestWindow::chooseEncoderType(int type) {
@@ -150,7 +142,6 @@ void AdvancedTestWindow::chooseEncoderType(int type) {
   lookupEncoderSensor();
   markUsedTabs();
   encoderTextsChanged();
-  syncTest();
 }
 
 void AdvancedTestWindow::onPersonChosen() { applyPersonExercise(); }
@@ -170,7 +161,7 @@ void AdvancedTestWindow::onExerciseChosen() {
 }
 
 // ApplyPersonExercise: the load entries of the exercise's machine, an ergometer's resistance
-// preset from the person's weight, and the loads once both are chosen.
+// preset from the person's weight, and the loads and "Ready" once both are chosen.
 void AdvancedTestWindow::applyPersonExercise() {
   bodyWeightKg_ = persons_->person() != 0 ? bodyWeightKg(persons_->person()) : 0;
   if (exercises_->exercise() != 0) {
@@ -186,24 +177,34 @@ void AdvancedTestWindow::applyPersonExercise() {
       setQuietly(friction_, setup_.frictionLoad);
     }
   }
-  if (persons_->person() != 0 && exercises_->exercise() != 0) {
-    computeLoads();
-    setInfo(QStringLiteral("Ready"));
-  }
+  if (persons_->person() != 0 && exercises_->exercise() != 0) showLoads();
+  showReadiness();
 }
 
-void AdvancedTestWindow::computeLoads() {
-  loads_ = ComputeAdvancedLoads({.machineType = exerciseType_,
-                                 .bodyWeightPercent = exercisePercent_,
-                                 .bodyWeightKg = bodyWeightKg_,
-                                 .externalLoad = setup_.externalLoad,
-                                 .frictionLoad = setup_.frictionLoad,
-                                 .wheelInertia = setup_.wheelInertia,
-                                 .loadUnit = glo().loadUnit});
-  percentBw_->setText(QString::number(loads_.percentBw, 'f', 1));
-  bwPercentLoad_->setText(QString::number(loads_.bwPercentLoad, 'f', 1));
-  totalLoad_->setText(QString::number(loads_.totalShown, 'f', 1));
-  syncTest();
+AdvancedLoads AdvancedTestWindow::loads() const {
+  return ComputeAdvancedLoads({.machineType = exerciseType_,
+                               .bodyWeightPercent = exercisePercent_,
+                               .bodyWeightKg = bodyWeightKg_,
+                               .externalLoad = float(externalLoad_->value()),
+                               .frictionLoad = float(friction_->value()),
+                               .wheelInertia = float(wheelInertia_->value()),
+                               .loadUnit = glo().loadUnit});
+}
+
+void AdvancedTestWindow::showLoads() {
+  const AdvancedLoads shown = loads();
+  percentBw_->setText(QString::number(shown.percentBw, 'f', 1));
+  bwPercentLoad_->setText(QString::number(shown.bwPercentLoad, 'f', 1));
+  totalLoad_->setText(QString::number(shown.totalShown, 'f', 1));
+}
+
+// "Ready" once a person, an exercise and a channel to record are chosen; until then the line says
+// what is missing. Not while a START holds the choices: the line is the test's then.
+void AdvancedTestWindow::showReadiness() {
+  if (test_.choicesHeld()) return;
+  if (persons_->person() == 0 || exercises_->exercise() == 0) return setInfo(QStringLiteral("Select person and exercise"));
+  test_.takeChoices();
+  setInfo(QString::fromLatin1(test_.channelChosen() ? "Ready" : multichannel_test::kSelectChannel));
 }
 
 float AdvancedTestWindow::frictionLoad() const { return setup_.frictionLoad; }
@@ -232,35 +233,38 @@ void AdvancedTestWindow::applyUse() {
   for (AngleControls& c : angle_) c.group->setEnabled(c.use->isChecked());
   encoderGroup_->setEnabled(useEncoder_->isChecked());
   markUsedTabs();
-  syncTest();
+  showEmgCurves();
+  showReadiness();
 }
 
-// What the test reads from the window: the channels in use and the texts of the header.
-void AdvancedTestWindow::syncTest() {
-  multichannel_test::AdvancedSettings& s = test_.settings;
+// What the test reads of the window's choices, whenever it reads them: what the controls show now.
+void AdvancedTestWindow::writeChoices(multichannel_test::AdvancedSettings& s,
+                                      multichannel_test::AdvancedHeaderTexts& h) const {
   s.rate = rate_;
-  s.durationSeconds = setup_.terminateAfter;
-  s.encoderInUse = setup_.useEncoder != 0;
-  s.encoderType = int16_t(setup_.encoderType);
-  s.flywheelEnergy = setup_.showWork != 0;
-  s.wheelInertia = setup_.wheelInertia;
-  for (size_t i = 0; i < 4; ++i) s.adInUse[i] = setup_.ad[i].use != 0;
+  s.durationSeconds = terminateAfter_->value();
+  s.encoderInUse = useEncoder_->isChecked();
+  s.encoderType = int16_t(std::max(0, encoderType_->checkedId()));
+  s.flywheelEnergy = showWork_->isChecked();
+  s.wheelInertia = float(wheelInertia_->value());
+  for (size_t i = 0; i < 4; ++i) s.adInUse[i] = ad_[i].use->isChecked();
   for (size_t i = 0; i < 2; ++i) {
-    s.adType[i] = int16_t(setup_.ad[i].type);
-    s.angleInUse[i] = setup_.angle[i].use != 0;
+    s.adType[i] = int16_t(ad_[i].type->checkedId() == 2 ? 5 : 2);
+    s.angleInUse[i] = angle_[i].use->isChecked();
     s.angleTarget[i] = float(angle_[i].target->value());
   }
   for (size_t i = 0; i < 8; ++i) s.emgInUse[i] = emgTab_.channels[i].use->isChecked();
-  multichannel_test::AdvancedHeaderTexts& h = test_.headerTexts;
+  s.emgMode = percent_->isChecked() ? multichannel_test::EmgMode::Percent : multichannel_test::EmgMode::Millivolts;
+  s.activateVideo = activateVideo_->isChecked();
   h.group = persons_->storedGroup();
   h.description = description_->text();
-  h.externalLoad = loads_.externalStored;
-  h.totalLoad = loads_.totalStored;
-  h.percentBw = loads_.percentBw;
-  for (size_t i = 0; i < 4; ++i) h.adDescription[i] = setup_.ad[i].description;
-  for (size_t i = 0; i < 2; ++i) h.angleJoint[i] = setup_.angle[i].joint;
-  h.emgMuscle = setup_.emgMuscle;
-  showEmgCurves();
+  h.side = int16_t(shownSide());
+  const AdvancedLoads chosen = loads();
+  h.externalLoad = chosen.externalStored;
+  h.totalLoad = chosen.totalStored;
+  h.percentBw = chosen.percentBw;
+  for (size_t i = 0; i < 4; ++i) h.adDescription[i] = ad_[i].description->text();
+  for (size_t i = 0; i < 2; ++i) h.angleJoint[i] = angle_[i].joint->text();
+  for (size_t i = 0; i < 8; ++i) h.emgMuscle[i] = emgTab_.channels[i].muscle->text();
 }
 
 registers::EmgSetup AdvancedTestWindow::emgSetup() const { return emgSetupOf(emgTab_.channels); }

@@ -99,10 +99,9 @@ void AdvancedTestWindow::handOverTexts(AdvancedGraph graph) {
 // will draw them; a channel without a muscle name keeps its channel name.
 void AdvancedTestWindow::showEmgCurves() {
   std::vector<LiveCurve> curves;
-  const multichannel_test::AdvancedSettings& s = test_.settings;
-  for (size_t i = 0; i < s.emgInUse.size(); ++i) {
-    if (!s.emgInUse[i]) continue;
-    const QString muscle = setup_.emgMuscle[i].trimmed();
+  for (size_t i = 0; i < emgTab_.channels.size(); ++i) {
+    if (!emgTab_.channels[i].use->isChecked()) continue;
+    const QString muscle = emgTab_.channels[i].muscle->text().trimmed();
     curves.push_back({.channel = int(i),
                       .name = muscle.isEmpty() ? QStringLiteral("EMG%1").arg(i + 1) : curve_analysis::legendOf(muscle),
                       .color = curve_analysis::kEmgCurveColours[curves.size() % curve_analysis::kEmgCurveColours.size()]});
@@ -112,7 +111,6 @@ void AdvancedTestWindow::showEmgCurves() {
 
 void AdvancedTestWindow::openGraph(AdvancedGraph graph) {
   if (graphOpen(graph)) return;
-  syncTest();
   handOverTexts(graph);
   const bool angle = graph == AdvancedGraph::Angle1 || graph == AdvancedGraph::Angle2;
   const int n = graph == AdvancedGraph::Angle2 ? 2 : 1;
@@ -194,18 +192,20 @@ void AdvancedTestWindow::encoderTextsChanged() {
     yMaxVel_->setValue(setup_.yMaxVel);
   }
   applyVelocityScale();
-  syncTest();
 }
 
-void AdvancedTestWindow::chooseEmgMode(int mode) {
-  const bool millivolts = mode != 2;
-  test_.settings.emgMode = millivolts ? multichannel_test::EmgMode::Millivolts : multichannel_test::EmgMode::Percent;
-  showEmgMode(emgTab_, millivolts_, percent_, millivolts);
-}
+void AdvancedTestWindow::chooseEmgMode(int mode) { showEmgMode(emgTab_, millivolts_, percent_, mode != 2); }
+
+int32_t AdvancedTestWindow::emgMode() const { return percent_->isChecked() ? 2 : 1; }
 
 void AdvancedTestWindow::chooseSide(int side) {
-  test_.headerTexts.side = int16_t(side);
   for (size_t i = 0; i < sides_.size(); ++i) sides_[i]->setChecked(int(i) + 1 == side);
+}
+
+int AdvancedTestWindow::shownSide() const {
+  for (size_t i = 0; i < sides_.size(); ++i)
+    if (sides_[i]->isChecked()) return int(i) + 1;
+  return 1;
 }
 
 // The live graphs' time axes count at the rate the unit sends.

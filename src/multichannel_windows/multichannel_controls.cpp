@@ -55,7 +55,13 @@ QLabel* largeFigure(const char* name) {
   big.setPointSize(big.pointSize() + 4);
   big.setBold(true);
   label->setFont(big);
-  return label;
+  return keptToWindowWidth(label);
+}
+
+QLabel* keptToWindowWidth(QLabel* line) {
+  line->setWordWrap(true);
+  line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  return line;
 }
 
 QPushButton* startStopButton(QObject* owner, std::function<void()> press) {

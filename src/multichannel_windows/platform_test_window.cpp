@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -41,6 +44,10 @@ PlatformTestWindow::PlatformTestWindow(QWidget* parent) : LiveTestWindow(platfor
   test_.hooks.normalisationFinished = [] { testkit::AcceptedTrialBeep(); };
   test_.hooks.loadPlatformSensor = [this] { return lookupPlatformSensor(); };
   test_.hooks.loadAngleSensor = [this](int n) { return lookupAngleSensor(n); };
+  // Once the controls it reads exist.
+  test_.hooks.chosen = [this](multichannel_test::PlatformSettings& s, multichannel_test::PlatformHeaderTexts& h) {
+    writeChoices(s, h);
+  };
   connect(activateVideo_, &QCheckBox::toggled, this, [this](bool on) {
     if (on && !video_) video_ = WindowEntryPoints::start(QStringLiteral("RuzevaCaptureOCX"), this);
     if (!on && video_) video_->close();
@@ -105,7 +112,6 @@ void PlatformTestWindow::closing() {
 }
 
 void PlatformTestWindow::pressStartStop() {
-  syncTest();
   multichannel_test::PlatformStartChoices choices;
   choices.person = persons_->person();
   choices.exercise = exercises_->exercise();
@@ -120,7 +126,6 @@ void PlatformTestWindow::pressStartStop() {
 
 // "Zero platform" holds the present load as each cell's zero, once the platform is known.
 void PlatformTestWindow::zeroPlatform() {
-  syncTest();
   if (checkPlatformSensor()) test_.ZeroPlatform();
 }
 
@@ -140,6 +145,7 @@ void PlatformTestWindow::redisplay() {
   const bool free = !test_.recording();
   for (QWidget* w : std::initializer_list<QWidget*>{groupList_, personList_, exerciseList_, newPerson_}) w->setEnabled(free);
   resetSway_->setEnabled(free);
+  holdChoices(test_.choicesHeld());
   for (size_t i = 0; i < 8; ++i) {
     QSpinBox* reference = emgTab_.channels[i].reference;
     if (reference->value() != test_.settings.emgReference[i]) {
@@ -147,6 +153,20 @@ void PlatformTestWindow::redisplay() {
       reference->setValue(test_.settings.emgReference[i]);
     }
   }
+}
+
+// From the START press until the recording ends the test holds the choices it was started with:
+// what the standing check and the recording take cannot be changed meanwhile (the platform, angle
+// and EMG tabs, the description, the duration, the sway test type, the side and the EMG options),
+// so the window shows what will be stored.
+void PlatformTestWindow::holdChoices(bool held) {
+  for (PlatformTab tab : {PlatformTab::Platform, PlatformTab::Angle, PlatformTab::Emg})
+    tabs_->widget(int(tab))->setEnabled(!held);
+  description_->setEnabled(!held);
+  terminateAfter_->setEnabled(!held);
+  for (const std::array<QAction*, 3>& items : {swayTypes_, sides_})
+    for (QAction* item : items) item->setEnabled(!held);
+  emgMenu_->menuAction()->setEnabled(!held);
 }
 
 void providePlatformWindow() {

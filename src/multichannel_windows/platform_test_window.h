@@ -55,7 +55,7 @@ class PlatformTestWindow : public testkit::LiveTestWindow {
   testkit::PersonChoice& persons() { return *persons_; }
   testkit::ExerciseChoice& exercises() { return *exercises_; }
   int32_t swayZoom() const { return swayZoom_; }
-  int32_t emgMode() const { return int32_t(test_.settings.emgMode); }
+  int32_t emgMode() const;  // 1 millivolts, 2 per cent, as the menu shows it
 
   // The handlers, as the controls and menus call them (public for the tests that drive the window).
   void pressStartStop();
@@ -106,7 +106,7 @@ class PlatformTestWindow : public testkit::LiveTestWindow {
   void onPersonOrExercise();
   void colourTabs();
   void applyUse();
-  void syncTest();
+  void writeChoices(multichannel_test::PlatformSettings& s, multichannel_test::PlatformHeaderTexts& h) const;
   void reportTwins();
 
   // platform_window_graphs.cpp
@@ -115,6 +115,7 @@ class PlatformTestWindow : public testkit::LiveTestWindow {
   void applyEmgScale();
 
   void redisplay();
+  void holdChoices(bool held);
   void setInfo(const QString& text);
 
   multichannel_test::PlatformTest test_;

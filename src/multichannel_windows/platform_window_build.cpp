@@ -144,10 +144,7 @@ QWidget* PlatformTestWindow::buildAngleTab() {
     c.target->setValue(90);
     g->addWidget(c.target, 2, 1);
     g->addWidget(new QLabel(translated("Degrees")), 2, 2);
-    QPushButton* calibrate = button("", "Calibrate", this, [this, n] {
-      syncTest();
-      test_.CalibrateAngle(n);
-    });
+    QPushButton* calibrate = button("", "Calibrate", this, [this, n] { test_.CalibrateAngle(n); });
     calibrate->setObjectName(n == 1 ? QStringLiteral("BUTTONCALIBRATEANGLE") : QStringLiteral("BUTTONCALIBRATEANGLE:2"));
     g->addWidget(calibrate, 2, 3);
     layout->addWidget(c.use);
@@ -165,7 +162,6 @@ QWidget* PlatformTestWindow::buildEmgTab() {
 
 // "Normalize selected": the next three seconds give each EMG channel in use its maximum.
 void PlatformTestWindow::normalizeSelected() {
-  syncTest();
   test_.NormalizeSelected();
   redisplay();
 }

@@ -30,18 +30,12 @@ void PlatformTestWindow::connectChoices() {
   connectChannelControls(this, angle_, setup_.angle, emgTab_.channels, setup_.emgMuscle,
                          {.useChanged = [this] { applyUse(); },
                           .angleSensorChosen = [this](int n) { lookupAngleSensor(n); },
-                          .textChanged = [this] { syncTest(); },
+                          .textChanged = [] {},
                           .referenceChanged = [this](size_t i, int value) { test_.settings.emgReference[i] = value; }});
-  connect(terminateAfter_, &QSpinBox::valueChanged, this, [this](int seconds) {
-    setup_.terminateAfter = seconds;
-    syncTest();
-  });
-  connect(skipCheck_, &QCheckBox::toggled, this, [this] { syncTest(); });
-  connect(description_, &QLineEdit::textChanged, this, [this] { syncTest(); });
+  connect(terminateAfter_, &QSpinBox::valueChanged, this, [this](int seconds) { setup_.terminateAfter = seconds; });
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) {
     if (person != 0) onPersonOrExercise();
   });
-  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { syncTest(); });
   connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this, [this](int32_t, int32_t exercise) {
     if (exercise != 0) onPersonOrExercise();
   });
@@ -95,7 +89,6 @@ bool PlatformTestWindow::checkAngleChannel(int n) {
 
 // A person or an exercise chosen: "Ready" once both are, and the platform checked at once.
 void PlatformTestWindow::onPersonOrExercise() {
-  syncTest();
   if (persons_->person() != 0 && exercises_->exercise() != 0) setInfo(QStringLiteral("Ready"));
   checkPlatformSensor();
 }
@@ -116,26 +109,32 @@ void PlatformTestWindow::colourTabs() {
 void PlatformTestWindow::applyUse() {
   for (AngleControls& c : angle_) c.group->setEnabled(c.use->isChecked());
   colourTabs();
-  syncTest();
 }
 
-// What the test reads from the window: the channels in use and the texts of the header.
-void PlatformTestWindow::syncTest() {
-  multichannel_test::PlatformSettings& s = test_.settings;
-  s.terminateAfter = setup_.terminateAfter;
+// What the test reads of the window's choices, whenever it reads them: what the controls show now.
+void PlatformTestWindow::writeChoices(multichannel_test::PlatformSettings& s,
+                                      multichannel_test::PlatformHeaderTexts& h) const {
+  const auto checked = [](const std::array<QAction*, 3>& items) {
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i]->isChecked()) return int16_t(i + 1);
+    return int16_t(1);
+  };
+  s.terminateAfter = terminateAfter_->value();
   s.skipStandingCheck = skipCheck_->isChecked();
   for (size_t i = 0; i < 2; ++i) {
-    s.angleInUse[i] = setup_.angle[i].use != 0;
+    s.angleInUse[i] = angle_[i].use->isChecked();
     s.angleTarget[i] = float(angle_[i].target->value());
   }
   // A ticked channel is stored even where the unit offers it not (EMG 5 to 8 of a set-up recalled on
   // the serial unit, whose blocks hold zeros), as the advanced window stores it.
   for (size_t i = 0; i < 8; ++i) s.emgInUse[i] = emgTab_.channels[i].use->isChecked();
-  multichannel_test::PlatformHeaderTexts& h = test_.headerTexts;
+  s.emgMode = emgMode() == 2 ? multichannel_test::EmgMode::Percent : multichannel_test::EmgMode::Millivolts;
   h.group = persons_->storedGroup();
   h.description = description_->text();
-  for (size_t i = 0; i < 2; ++i) h.angleJoint[i] = setup_.angle[i].joint;
-  h.emgMuscle = setup_.emgMuscle;
+  h.side = checked(sides_);
+  h.swayTestType = checked(swayTypes_);
+  for (size_t i = 0; i < 2; ++i) h.angleJoint[i] = angle_[i].joint->text();
+  for (size_t i = 0; i < 8; ++i) h.emgMuscle[i] = emgTab_.channels[i].muscle->text();
 }
 
 // The test opened its twins; one that could not be created is told with its code, and a start

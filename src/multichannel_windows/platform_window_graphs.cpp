@@ -53,7 +53,6 @@ void PlatformTestWindow::connectGraphs() {
 // passes its check; one not in use opens without a check.
 void PlatformTestWindow::openGraph(PlatformGraph graph) {
   if (platformGraphOpen(graph)) return;
-  syncTest();
   if (graph == PlatformGraph::Angle1 && !checkAngleChannel(1)) return;
   if (graph == PlatformGraph::Angle2 && !checkAngleChannel(2)) return;
   kPlatformCalls[size_t(graph)].putPos(setup_.rect[size_t(graph)]);
@@ -109,33 +108,27 @@ void PlatformTestWindow::zoomSwayOut() {
 
 // The present centre of pressure is drawn at the graph's centre; the path and its start stay.
 void PlatformTestWindow::centreSwayGraph() {
-  syncTest();
   test_.CentreSwayGraph();
 }
 
 // Only while nothing is recorded: the path, the time and the blocks start again from here.
 void PlatformTestWindow::resetSwayPath() {
   if (test_.recording()) return;
-  syncTest();
   test_.ResetPlatformRecording();
   redisplay();
 }
 
 void PlatformTestWindow::chooseSwayTestType(int type) {
-  test_.headerTexts.swayTestType = int16_t(type);
   for (size_t i = 0; i < swayTypes_.size(); ++i) swayTypes_[i]->setChecked(int(i) + 1 == type);
 }
 
 void PlatformTestWindow::chooseSide(int side) {
-  test_.headerTexts.side = int16_t(side);
   for (size_t i = 0; i < sides_.size(); ++i) sides_[i]->setChecked(int(i) + 1 == side);
 }
 
 // The mode changes the EMG values from the next frame on, and is stored with a saved test.
-void PlatformTestWindow::chooseEmgMode(int mode) {
-  const bool millivolts = mode != 2;
-  test_.settings.emgMode = millivolts ? multichannel_test::EmgMode::Millivolts : multichannel_test::EmgMode::Percent;
-  showEmgMode(emgTab_, millivolts_, percent_, millivolts);
-}
+void PlatformTestWindow::chooseEmgMode(int mode) { showEmgMode(emgTab_, millivolts_, percent_, mode != 2); }
+
+int32_t PlatformTestWindow::emgMode() const { return percent_->isChecked() ? 2 : 1; }
 
 }  // namespace kinovar::multichannel_windows

@@ -102,6 +102,10 @@ RehabTestWindow::RehabTestWindow(QWidget* parent)
       .externalLoad = [this] { return setup_.externalLoad; },
       .loadsChanged = [this] { showLoads(); },
       .listWaiting = [this] { ReloadRehabTrials(rows_, int32_t(type_), persons_->person(), exercises_->exercise()); },
+      .noExercises = [this] {
+        const int kind = isometric() ? exercise_kind::kIsometric : exercise_kind::kEncoder;
+        return exerciseList_->count() == 0 ? testkit::emptyListHintText(testkit::EmptyListHint::Exercise, kind) : QString();
+      },
   };
   rows_.refreshed = [this] { RefreshRehabResults(); };
   build();

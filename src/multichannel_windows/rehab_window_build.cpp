@@ -24,6 +24,7 @@
 #include "charts/result_chart.h"
 #include "lists/curve_helpers.h"
 #include "multichannel_test/rehab_save.h"
+#include "multichannel_windows/multichannel_controls.h"
 #include "multichannel_windows/rehab_test_window.h"
 #include "platform/shown_text.h"
 #include "shell/global_data.h"
@@ -101,7 +102,7 @@ QWidget* RehabTestWindow::buildRunTab() {
   auto* tab = new QWidget;
   auto* layout = new QGridLayout(tab);
   auto* choices = new QGridLayout;
-  infoLine_ = figure("INFOSTRING");
+  infoLine_ = keptToWindowWidth(figure("INFOSTRING"));
   QFont bold = infoLine_->font();
   bold.setBold(true);
   infoLine_->setFont(bold);

@@ -40,6 +40,7 @@ class RehabSelectionTest : public kinovar::testing::RegisterFixture {
         .externalLoad = [this] { return externalLoad; },
         .loadsChanged = [this] { ++loadsShown; },
         .listWaiting = [this] { ++listed; },
+        .noExercises = [this] { return noExercises; },
     };
     registerSensor(kSensorLinearEncoder, QStringLiteral("Encoder A"), 0, 0, 1000);
     registerSensor(kSensorForce, QStringLiteral("Force A"), 1.5F, 2000);
@@ -67,22 +68,38 @@ class RehabSelectionTest : public kinovar::testing::RegisterFixture {
   QString info;
   int loadsShown = 0;
   int listed = 0;
+  QString noExercises;  // where to register an exercise, while the list holds none
 };
 
+// The line asks for all three; a trial dropped meanwhile names the first that is missing, and with
+// no exercise of the type registered both say where to register one.
 TEST_F(RehabSelectionTest, AMissingChoiceSaysWhatToSelectWithoutABox) {
+  const QString registerOne = QStringLiteral("Register an exercise of the type Isometric: File > Exercises");
   struct Missing {
     const char* what;
     int32_t person, exercise;
     RehabType type;
+    QString noExercises;
+    QString line;
+    QString dropped;
   };
-  for (const Missing& m : {Missing{"no person", 0, kKneeExtension, RehabType::Dynamic},
-                           Missing{"no exercise", kPatient, 0, RehabType::Dynamic},
-                           Missing{"no test type", kPatient, kKneeExtension, RehabType::None}}) {
+  const QString all = QStringLiteral("Select person, test type and exercise");
+  for (const Missing& m : {Missing{"no person", 0, kKneeExtension, RehabType::Dynamic, {}, all, QStringLiteral("Trial not stored: Select person")},
+                           Missing{"no exercise", kPatient, 0, RehabType::Dynamic, {}, all, QStringLiteral("Trial not stored: Select exercise")},
+                           Missing{"no test type", kPatient, kKneeExtension, RehabType::None, {}, all, QStringLiteral("Trial not stored: Select test type")},
+                           Missing{"none registered", kPatient, 0, RehabType::Isometric, registerOne, registerOne,
+                                   QStringLiteral("Trial not stored: ") + registerOne},
+                           Missing{"none registered, no person yet", 0, 0, RehabType::Isometric, registerOne, all,
+                                   QStringLiteral("Trial not stored: Select person")}}) {
     SCOPED_TRACE(m.what);
+    noExercises = m.noExercises;
     choose(m.person, m.exercise, m.type);
     selection.ApplyRehabSelection();
     EXPECT_FALSE(test.choices.ready);
-    EXPECT_EQ(info, QStringLiteral("Select person, test type and exercise"));
+    EXPECT_EQ(info, m.line);
+    EXPECT_EQ(selection.status(), m.line);
+    selection.trialNotStored();
+    EXPECT_EQ(info, m.dropped);
     EXPECT_EQ(listed, 0);
   }
   EXPECT_TRUE(prompts.texts().isEmpty());
@@ -121,6 +138,8 @@ TEST_F(RehabSelectionTest, EachFailedCheckIsToldInItsBoxAndNamedInTheLineInTheCh
          n.angle = QStringLiteral("Goniometer");
        },
        "Name joint to measure", "Name joint to measure"},
+      {"the isometric test without a force sensor switched on", RehabType::Isometric,
+       [](RehabSensorNames& n) { n.useAd = false; }, nullptr, "Switch on a force sensor: Force sensors, Use A/D"},
       {"an angle sensor gone from the register", RehabType::Dynamic,
        [](RehabSensorNames& n) {
          n.useAngle = true;
@@ -235,6 +254,8 @@ TEST_F(RehabSelectionTest, TheIsometricStartChecksItsChannelsAndMakesTheSelectio
       {"no person shown", false, true, "Force A", RehabStartCheck::Refused, nullptr, "Select person"},
       {"no exercise shown", true, false, "Force A", RehabStartCheck::Refused, nullptr, "Select exercise"},
       {"channel 1 without a sensor", true, true, "", RehabStartCheck::SensorRefused, "Select A/D CH1 sensor to use", ""},
+      {"no force sensor switched on", true, true, nullptr, RehabStartCheck::Refused, nullptr,
+       "Switch on a force sensor: Force sensors, Use A/D"},
       {"every channel ready", true, true, "Force A", RehabStartCheck::Go, nullptr, "Ready"},
   };
   for (const StartCase& c : cases) {
@@ -243,6 +264,7 @@ TEST_F(RehabSelectionTest, TheIsometricStartChecksItsChannelsAndMakesTheSelectio
     info.clear();
     listed = 0;
     test.choices.ready = false;
+    names.useAd = c.channel1 != nullptr;
     names.channel1 = QString::fromLatin1(c.channel1);
     choose(kPatient, kKneeExtension, RehabType::Isometric);
     names.encoder.clear();  // the isometric test needs none

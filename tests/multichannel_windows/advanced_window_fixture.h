@@ -76,6 +76,8 @@ class AdvancedWindowTest : public kinovar::testing::ProgramWindowHarness {
     EXPECT_TRUE(w.persons().choosePerson(personId));
     EXPECT_TRUE(w.exercises().chooseExercise(exerciseId));
   }
+  // A channel that needs no sensor switched on, so that START records something.
+  void useEmgOne() { control<QCheckBox>(QStringLiteral("USEEMG_1"))->setChecked(true); }
 
   template <class Widget>
   Widget* control(const QString& name) {

@@ -190,7 +190,7 @@ TEST_F(AdvancedWindowTest, AThousandFramesASecondAreRecordedWithoutALostFrame) {
   AdvancedTestWindow& w = advanced();
   ASSERT_TRUE(live().polling());
   control<QPushButton>(QStringLiteral("BUTTON1KHZ"))->click();
-  ASSERT_TRUE(waitFor([&] { return w.test().settings.rate == 1000; }, 30s));
+  ASSERT_TRUE(tickUntil([&] { return w.test().settings.rate == 1000; }, 30s));
   EXPECT_EQ(charts::LiveGraph::of(charts::LiveFamily::Loadtrace).sampleRate(), 1000.0);
   choose(w);
 

@@ -83,6 +83,7 @@ class AdvancedWindowSettings : public AdvancedWindowTest {
 TEST_F(AdvancedWindowSettings, AnEmptyKeyOpensOnTheDefaultsAndEveryValueIsWrittenBack) {
   AdvancedTestWindow& w = openOn(2);
   EXPECT_EQ(control<QSpinBox>(QStringLiteral("TERMINATEAFTER"))->value(), 5);
+  w.test().takeChoices();
   EXPECT_EQ(w.test().settings.durationSeconds, 5);
   EXPECT_EQ(shown("YMINF"), 0.0);
   EXPECT_EQ(shown("YMAXF"), 4000.0);
@@ -139,6 +140,7 @@ TEST_F(AdvancedWindowSettings, StoredValuesOfZeroOrOutOfRangeTakeTheirDefaults) 
   auto* seconds = control<QSpinBox>(QStringLiteral("TERMINATEAFTER"));
   seconds->setValue(-3);
   EXPECT_EQ(seconds->value(), 1);
+  w.test().takeChoices();
   EXPECT_EQ(w.test().settings.durationSeconds, 1);
 }
 
@@ -146,6 +148,7 @@ TEST_F(AdvancedWindowSettings, StoredValuesOfZeroOrOutOfRangeTakeTheirDefaults) 
 TEST_F(AdvancedWindowSettings, AChangedRecordingLengthGovernsTheNextStop) {
   AdvancedTestWindow& w = openOn(2);
   choose(w);
+  useEmgOne();
   control<QSpinBox>(QStringLiteral("TERMINATEAFTER"))->setValue(2);
   ScriptedPrompts prompts;
   prompts.then(ButtonYes);
@@ -165,6 +168,7 @@ TEST_F(AdvancedWindowSettings, AChangedRecordingLengthGovernsTheNextStop) {
 // -599 only once "All persons" was chosen.
 TEST_F(AdvancedWindowSettings, ARefusedStartSaysWhyAndTheGroupStoredIsTheOneChosen) {
   AdvancedTestWindow& w = openOn(2);
+  useEmgOne();
   control<QSpinBox>(QStringLiteral("TERMINATEAFTER"))->setValue(1);
   const auto info = [&] { return control<QLabel>(QStringLiteral("INFOSTRING"))->text(); };
   ASSERT_TRUE(w.persons().choosePerson(personId));
@@ -188,6 +192,7 @@ TEST_F(AdvancedWindowSettings, ARefusedStartSaysWhyAndTheGroupStoredIsTheOneChos
     ASSERT_TRUE(w.persons().choosePerson(personId));
     EXPECT_EQ(info(), QStringLiteral("Ready"));
   }
+  w.test().takeChoices();
   EXPECT_EQ(w.test().headerTexts.group, kinovar::kAllPersonsGroup);  // what the next test stores
 }
 
@@ -195,6 +200,7 @@ TEST_F(AdvancedWindowSettings, ARefusedStartSaysWhyAndTheGroupStoredIsTheOneChos
 TEST_F(AdvancedWindowSettings, ClosingWhileRecordingAsksFirst) {
   AdvancedTestWindow& w = openOn(2);
   choose(w);
+  useEmgOne();
   w.pressStartStop();
   ASSERT_TRUE(w.test().measuring());
   ScriptedPrompts prompts;
@@ -229,7 +235,13 @@ TEST_F(AdvancedWindowSettings, AChangeOfChoiceDuringTheVideoWaitEndsIt) {
     SCOPED_TRACE(c.name);
     AdvancedTestWindow& w = openOn(2);
     choose(w);
-    w.test().settings.activateVideo = true;  // as "Activate Video" sets it (the capture window aside)
+    useEmgOne();
+    {
+      // "Activate Video" ticked, the capture window aside.
+      auto* video = control<QCheckBox>(QStringLiteral("ACTIVATEVIDEO"));
+      const QSignalBlocker quiet(video);
+      video->setChecked(true);
+    }
     ScriptedPrompts prompts;
     w.pressStartStop();
     ASSERT_TRUE(w.test().waitingForVideo());
@@ -316,6 +328,7 @@ TEST_F(AdvancedWindowSettings, TheEmgModeChosenBeforeTheGraphOpensIsTheGraphsMod
   EXPECT_EQ(emg.emgMode(), charts::EmgMode::Millivolt);
   EXPECT_FLOAT_EQ(emg.upper(), 1.2F);
   menuItem(QStringLiteral("Right"))->trigger();
+  w.test().takeChoices();
   EXPECT_EQ(w.test().headerTexts.side, 3);
   EXPECT_FALSE(menuItem(QStringLiteral("Both"))->isChecked());
 }
@@ -481,10 +494,12 @@ TEST_F(AdvancedWindowSettings, ASensorGoneFromTheRegisterRefusesTheStartAndTheLi
 TEST_F(AdvancedWindowSettings, TheLoadsFollowThePersonAndTheExercise) {
   AdvancedTestWindow& w = openOn(2);
   choose(w);
+  useEmgOne();
   control<QDoubleSpinBox>(QStringLiteral("EXTERNALLOAD"))->setValue(20);
   EXPECT_EQ(control<QLabel>(QStringLiteral("BWPERCENTLOAD"))->text(), QStringLiteral("40.0"));
   EXPECT_EQ(control<QLabel>(QStringLiteral("TOTALLOAD"))->text(), QStringLiteral("60.0"));
   EXPECT_EQ(control<QLabel>(QStringLiteral("INFOSTRING"))->text(), QStringLiteral("Ready"));
+  w.test().takeChoices();
   EXPECT_FLOAT_EQ(w.test().headerTexts.totalLoad, 60.0F);
 
   // An ergometer shows its resistance preset from 75 per mille of the body weight.
@@ -494,6 +509,7 @@ TEST_F(AdvancedWindowSettings, TheLoadsFollowThePersonAndTheExercise) {
   EXPECT_TRUE(control<QGroupBox>(QStringLiteral("GROUPRESISTANCE"))->isVisibleTo(&w));
   EXPECT_FALSE(control<QGroupBox>(QStringLiteral("GROUPLOAD"))->isVisibleTo(&w));
   EXPECT_FLOAT_EQ(w.frictionLoad(), 6.0F);
+  w.test().takeChoices();
   EXPECT_FLOAT_EQ(w.test().headerTexts.externalLoad, 6.0F);
 
   // A person without a body weight moves no share.

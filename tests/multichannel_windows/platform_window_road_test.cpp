@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "lists/drop_lists.h"
 #include "multichannel_test/advanced_channels.h"
 #include "platform_window_fixture.h"
 #include "support/screenshots.h"

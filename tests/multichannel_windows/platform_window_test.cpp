@@ -243,10 +243,12 @@ TEST_F(PlatformWindowChoices, TheSwayAndSideItems) {
   menuItem(QStringLiteral("Zoom graph Out"))->trigger();
   EXPECT_EQ(LiveGraph::of(LiveFamily::Sway).zoom(), 64);
   menuItem(QStringLiteral("Eyes closed"))->trigger();
+  w.test().takeChoices();
   EXPECT_EQ(w.test().headerTexts.swayTestType, 2);
   EXPECT_FALSE(menuItem(QStringLiteral("Eyes open"))->isChecked());
   EXPECT_TRUE(menuItem(QStringLiteral("Eyes closed"))->isChecked());
   menuItem(QStringLiteral("Right"))->trigger();
+  w.test().takeChoices();
   EXPECT_EQ(w.test().headerTexts.side, 3);
   EXPECT_FALSE(menuItem(QStringLiteral("Both"))->isChecked());
   EXPECT_TRUE(menuItem(QStringLiteral("Right"))->isChecked());
@@ -339,6 +341,7 @@ TEST_F(PlatformWindowChoices, EmgSetupsTravelBetweenTheMultichannelWindows) {
     EXPECT_EQ(here[size_t(n - 1)].muscle, QStringLiteral("Vastus%1").arg(n));
     EXPECT_EQ(here[size_t(n - 1)].maximum, 40 + n);
   }
+  p.test().takeChoices();
   EXPECT_TRUE(p.test().settings.emgInUse[2]);
   EXPECT_EQ(p.test().headerTexts.emgMuscle[7], QStringLiteral("Vastus8"));
   control<QLineEdit>(QStringLiteral("EMGDESCR_1"))->setText(QStringLiteral("Soleus"));

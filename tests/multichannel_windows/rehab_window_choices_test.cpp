@@ -1,6 +1,8 @@
 // The rehab window's choices: each sensor check's message where the window runs it, in their
 // order; the dynamic variants sharing one list; the loads of a person without a body weight.
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
@@ -28,8 +30,11 @@ TEST_F(RehabWindowTest, EachCheckSaysWhyInItsOrder) {
       {"a channel-1 sensor gone", {{"USEAD", "1"}, {"ADCH", "1"}, {"Force1SensorDescr", "Force Z"}}, 2,
        "Select A/D CH1 sensor to use"},
       {"channel 2 without a sensor", {{"USEAD", "1"}, {"ADCH", "2"}}, 2, "Select Force sensor on CH2"},
-      {"a blank angle sensor before the joint", {{"UseAngle1", "1"}}, 2, "Select Angle sensor to use"},
-      {"a blank joint", {{"UseAngle1", "1"}, {"Angle1SensorDescr", "Force A"}}, 2, "Name joint to measure"},
+      {"a blank angle sensor before the joint", {{"UseAngle1", "1"}, {"USEAD", "1"}, {"Force1SensorDescr", "Force A"}}, 2,
+       "Select Angle sensor to use"},
+      {"a blank joint",
+       {{"UseAngle1", "1"}, {"Angle1SensorDescr", "Force A"}, {"USEAD", "1"}, {"Force1SensorDescr", "Force A"}}, 2,
+       "Name joint to measure"},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,6 +102,78 @@ TEST_F(RehabWindowTest, EmptySensorListsNameTheTypeToRegister) {
   auto* encoder = window->findChild<QComboBox*>(QStringLiteral("ENCODERDESCR"));
   EXPECT_EQ(encoder->count(), 1);
   EXPECT_EQ(encoder->toolTip(), QStringLiteral("Select encoder"));
+}
+
+// The isometric test measures a force: until a force sensor is switched on the line says so in
+// place of "Ready", and START is refused with it (no box); "Use A/D" ticked makes it ready.
+TEST_F(RehabWindowTest, TheIsometricTestIsReadyOnlyWithAForceSensorSwitchedOn) {
+  chooseSensors();
+  setting("USEAD", "0");
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  RehabTestWindow& w = openChosen(2);
+  const QString switchOn = QStringLiteral("Switch on a force sensor: Force sensors, Use A/D");
+  EXPECT_EQ(w.info(), switchOn);
+  auto* startStop = window->findChild<QPushButton*>(QStringLiteral("BUTTONSTARTSTOP"));
+  startStop->click();
+  EXPECT_EQ(w.test().startStopState(), multichannel_test::RehabTest::kStopped);
+  EXPECT_EQ(startStop->text(), QStringLiteral("START"));
+  EXPECT_EQ(w.info(), switchOn);
+  EXPECT_TRUE(prompts.texts().isEmpty());
+  window->findChild<QCheckBox*>(QStringLiteral("USEAD"))->setChecked(true);
+  EXPECT_EQ(w.info(), QStringLiteral("Ready"));
+  startStop->click();
+  EXPECT_EQ(w.test().startStopState(), multichannel_test::RehabTest::kRunning);
+  EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// With no exercise of the type registered the line says where to register one, and a line that
+// long wraps inside the window rather than widening it.
+TEST_F(RehabWindowTest, WithoutAnExerciseOfTheTypeTheLineSaysWhereToRegisterOne) {
+  chooseSensors();
+  tables::TableAccess& exercises = tables::TableAccess::of(u"MACHINE");
+  ASSERT_TRUE(exercises.open());
+  ASSERT_TRUE(exercises.removeAll(tables::Prompting::Silent));
+  exercises.close();
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  RehabTestWindow& w = openWindow();
+  QApplication::processEvents();
+  const int width = window->width();
+  ASSERT_TRUE(w.persons().chooseGroup(groupId));
+  ASSERT_TRUE(w.persons().choosePerson(personId));
+  w.chooseTestType(2);
+  EXPECT_EQ(w.info(), QStringLiteral("Register an exercise of the type Isometric: File > Exercises > General Exercise Description"));
+  EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("GLO:EXERCISE"))->placeholderText(),
+            QStringLiteral("Isometric: none registered"));
+  QApplication::processEvents();
+  EXPECT_EQ(window->width(), width);
+  EXPECT_TRUE(prompts.texts().isEmpty());
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("rehab_window_no_exercise.png")));
+}
+
+// A repetition made before the exercise is chosen is not stored, and the line names what is
+// missing: the exercise, not every choice.
+TEST_F(RehabWindowTest, ARepetitionBeforeTheExerciseIsChosenSaysTheExerciseIsMissing) {
+  chooseSensors();
+  startScripted("rehab_concentric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  RehabTestWindow& w = openWindow();
+  QApplication::processEvents();
+  const int width = window->width();
+  ASSERT_TRUE(w.persons().chooseGroup(groupId));
+  ASSERT_TRUE(w.persons().choosePerson(personId));
+  w.chooseTestType(0);
+  EXPECT_EQ(w.info(), QStringLiteral("Select person, test type and exercise"));
+  ASSERT_TRUE(tickUntil([&] { return w.info() != QStringLiteral("Select person, test type and exercise"); }));
+  EXPECT_EQ(w.info(), QStringLiteral("Trial not stored: Select exercise"));
+  EXPECT_TRUE(w.trials().rows.empty());
+  QApplication::processEvents();
+  EXPECT_EQ(window->width(), width);
+  EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
 // Until an encoder is chosen in the window, the standard linear encoder is the test's: the dynamic

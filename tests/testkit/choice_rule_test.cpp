@@ -6,6 +6,7 @@
 // measurement is under way (the unit at its own pace, the window ticked as its timer would) and
 // after it ended unsaved ends what belonged to the choice before and says so, and nothing measured
 // while one person was shown is listed under the next.
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -106,7 +107,11 @@ const WindowCase kWindows[] = {
      [](LiveTestWindow& w, const Registered& r) {
        auto& advanced = as<multichannel_windows::AdvancedTestWindow>(w);
        ASSERT_TRUE(exercisesOf(w).chooseExercise(r.exercise));
-       advanced.test().settings.activateVideo = true;  // as "Activate Video" sets it
+       // A channel to record, and "Activate Video" ticked (the capture window aside).
+       w.findChild<QCheckBox*>(QStringLiteral("USEEMG_1"))->setChecked(true);
+       auto* video = w.findChild<QCheckBox*>(QStringLiteral("ACTIVATEVIDEO"));
+       const QSignalBlocker quiet(video);
+       video->setChecked(true);
        advanced.pressStartStop();  // "Waiting for video..."
      },
      "INFOSTRING"},

@@ -1,0 +1,95 @@
+// The rehab window's trials as the operator meets them: a repetition is stored with the load it
+// began with though the operator retypes the load while it runs (the unit at its own pace), and
+// a deleted trial's curve leaves the chart at once.
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+
+#include "rehab_window_fixture.h"
+
+namespace kinovar::multichannel_windows::testing {
+namespace {
+
+TEST_F(RehabWindowTest, ARepetitionIsStoredWithTheLoadItBeganWithThoughTheLoadIsRetypedMeanwhile) {
+  chooseSensors();
+  // At the unit's own pace: three rises of half a second, two seconds apart.
+  startScriptedWithFaults("rehab_concentric.txt", false, false, {}, 1.0);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  RehabTestWindow& w = openChosen(0);
+  ASSERT_EQ(w.info(), QStringLiteral("Ready"));
+  auto* load = window->findChild<QDoubleSpinBox*>(QStringLiteral("EXTERNALLOAD"));
+  ASSERT_NE(load, nullptr);
+  ASSERT_DOUBLE_EQ(load->value(), 5);
+
+  // While the first or second rise is measured the operator starts typing 20.5 over the 5.0.
+  ASSERT_TRUE(tickUntil([&] { return w.test().samples() > 0 && w.trials().rows.size() < 2; }));
+  const size_t before = w.trials().rows.size();
+  load->selectAll();
+  QTest::keyClicks(load, QStringLiteral("2"));
+  ASSERT_TRUE(tickUntil([&] { return w.trials().rows.size() > before; }));
+  EXPECT_FLOAT_EQ(w.trials().rows[before].load, 5);  // the load the rise began with
+  QTest::keyClicks(load, QStringLiteral("0.5"));
+  QTest::keyClick(load, Qt::Key_Return);
+  ASSERT_DOUBLE_EQ(load->value(), 20.5);
+  ASSERT_TRUE(tickUntil([&] { return w.trials().rows.size() > before + 1; }));
+  EXPECT_FLOAT_EQ(w.trials().rows[before + 1].load, 20.5F);  // the next rise began with the new load
+
+  // As listed, so stored.
+  std::vector<float> stored;
+  for (const auto& row : storedRows("Rehab1D")) stored.push_back(row.at(QStringLiteral("REH1D:EXTERNALLOAD")).toFloat());
+  ASSERT_EQ(stored.size(), w.trials().rows.size());
+  for (size_t i = 0; i < stored.size(); ++i) EXPECT_FLOAT_EQ(stored[i], w.trials().rows[i].load) << i;
+  EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// The operator marks the second of three listed trials with a click and deletes it: its row and
+// its curve go at once, the others stay drawn.
+TEST_F(RehabWindowTest, ADeletedTrialsCurveLeavesTheChartAtOnce) {
+  chooseSensors();
+  std::vector<float> rising, falling, flat;
+  for (int i = 0; i < 300; ++i) {
+    rising.push_back(float(std::min(500, 10 * i + 10)));
+    falling.push_back(float(std::max(50, 300 - 2 * i)));
+    flat.push_back(250 + float(i % 7));
+  }
+  for (const std::vector<float>* values : {&rising, &falling, &flat})
+    waiting({.type = 3, .variant = 0, .result = values->front(), .values = *values}, isometricId);
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  RehabTestWindow& w = openChosen(2);
+  ASSERT_EQ(w.trials().rows.size(), 3u);
+  ASSERT_EQ(w.chart().curves.size(), 3u);
+
+  auto* list = window->findChild<QTableView*>(QStringLiteral("LISTRESULT"));
+  ASSERT_NE(list, nullptr);
+  const QRect second = list->visualRect(list->model()->index(1, 1));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+  ASSERT_EQ(w.trials().rows[1].mark, 1);
+  window->resize(1100, 800);
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("rehab_window_before_delete.png")));
+  window->findChild<QPushButton*>(QStringLiteral("BUTTONERASE"))->click();
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("rehab_window_after_delete.png")));
+
+  ASSERT_EQ(w.trials().rows.size(), 2u);
+  const charts::ChartModel& chart = w.resultChart().model();
+  ASSERT_EQ(chart.curves.size(), 2u);
+  const auto drawn = [&](size_t curve) {
+    std::vector<float> values;
+    const charts::ChartCurve& c = chart.curves[curve];
+    for (size_t k = 0; k < c.y.size(); ++k)
+      if (!c.hidden[k]) values.push_back(float(c.y[k]));
+    return values;
+  };
+  EXPECT_EQ(drawn(0), rising);
+  EXPECT_EQ(drawn(1), flat);
+  EXPECT_EQ(storedRows("Rehab1D").size(), 2u);
+  EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+}  // namespace
+}  // namespace kinovar::multichannel_windows::testing
