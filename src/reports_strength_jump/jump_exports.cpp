@@ -112,10 +112,11 @@ void testsToExcel(ExcelRun& run, JumpReportKind kind) {
     }
     run.writeHeader(row++, jumpTitles(rebound));
     eachJump(whole(test, u"JMPR3A:TESTNO"), steps, [&](const Record& jump) {
-      int k = 0;
-      for (const char16_t* field : {u"JMPR3B:JUMPTIME", u"JMPR3B:JUMPNO", u"JMPR3B:HCG", u"JMPR3B:TC", u"JMPR3B:TF"})
-        run.writeNumber(row, k++, num(jump, field));
-      if (rebound) run.writeNumber(row, k, num(jump, u"JMPR3B:POWER"));
+      // The height and power, kept as stored, with the two places the report prints.
+      const std::pair<const char16_t*, double> cells[] = {{u"JMPR3B:JUMPTIME", 0}, {u"JMPR3B:JUMPNO", 0},
+                                                          {u"JMPR3B:HCG", 0.01},   {u"JMPR3B:TC", 0},
+                                                          {u"JMPR3B:TF", 0},       {u"JMPR3B:POWER", 0.01}};
+      for (int k = 0; k < (rebound ? 6 : 5); ++k) run.writeNumber(row, k, num(jump, cells[k].first), cells[k].second);
       ++row;
     });
     ++row;

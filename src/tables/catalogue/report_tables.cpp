@@ -140,9 +140,11 @@ std::vector<TableDecl> reportTables() {
        String("SPEEDENDURANCE", 10).dim(5), String("FATIGUE", 10)},
       {Key("KeyTestNo", {"TESTNO"}).unique().primary().emptyOut()},
       {Child("JumpRep3b", "JMPR3B:KeyTestNo", {{"JMPR3A:TESTNO", "JMPR3B:TESTNO"}}, none, none)});
-  add(scratch("JumpRep3b", "JMPR3B:", R"(data\JMPR3b.rep)", 21),
-      {Long("TESTNO"), Short("JUMPNO"), Decimal("JUMPTIME", 7, 2), Decimal("HCG", 5, 2), Short("TC"), UShort("TF"),
-       Decimal("POWER", 7, 2)},
+  // A jump's height and power as stored: the report prints them with two places, the text export
+  // with one, each rounded once from the stored value.
+  add(scratch("JumpRep3b", "JMPR3B:", R"(data\JMPR3b.rep)", 22),
+      {Long("TESTNO"), Short("JUMPNO"), Decimal("JUMPTIME", 7, 2), SReal("HCG"), Short("TC"), UShort("TF"),
+       SReal("POWER")},
       {Key("KeyTestNo", {"TESTNO"}).emptyOut()});
 
   add(scratch("RehabRep", "REHREP:", R"(data\Rehab.rep)", 1109),
