@@ -22,7 +22,8 @@ using tables::Record;
 
 namespace {
 
-enum class Cell { Text, Sensor, Date, Time, Number };
+// A Stored cell is a height or power kept as stored: written with the two places the report prints.
+enum class Cell { Text, Sensor, Date, Time, Number, Stored };
 struct JumpColumn {
   const char* title;
   const char16_t* field;
@@ -41,13 +42,13 @@ const std::vector<JumpColumn>& columnsOf(JumpReportKind kind) {
   static const std::vector<JumpColumn> drops{
       {"Name", u"JMPR2:ATHLETE", Cell::Text},  {"Date", u"JMPR2:DATE", Cell::Date},
       {"Time", u"JMPR2:TIME", Cell::Time},     {"Side", u"JMPR2:SIDE", Cell::Text},
-      {"Drop height[cm]", u"JMPR2:DROPHEIGHT", Cell::Number}, {"hcg[cm]", u"JMPR2:HCG", Cell::Number},
+      {"Drop height[cm]", u"JMPR2:DROPHEIGHT", Cell::Number}, {"hcg[cm]", u"JMPR2:HCG", Cell::Stored},
       {"tc[ms]", u"JMPR2:TC", Cell::Number},   {"tf[ms]", u"JMPR2:TF", Cell::Number},
-      {"Power[W/kg]", u"JMPR2:POWER", Cell::Number}};
+      {"Power[W/kg]", u"JMPR2:POWER", Cell::Stored}};
   static const std::vector<JumpColumn> loads{
       {"Name", u"JMPR2:ATHLETE", Cell::Text}, {"Date", u"JMPR2:DATE", Cell::Date},
       {"Time", u"JMPR2:TIME", Cell::Time},    {"Load", u"JMPR2:LOAD", Cell::Number},
-      {"hcg[cm]", u"JMPR2:HCG", Cell::Number}, {"tf[ms]", u"JMPR2:TF", Cell::Number}};
+      {"hcg[cm]", u"JMPR2:HCG", Cell::Stored}, {"tf[ms]", u"JMPR2:TF", Cell::Number}};
   return kind == JumpReportKind::SingleJumps ? summary : kind == JumpReportKind::DropJumps ? drops : loads;
 }
 
@@ -86,6 +87,7 @@ void tableToExcel(ExcelRun& run, JumpReportKind kind) {
         case Cell::Date: run.writeDate(row, k, whole(r, c.field)); break;
         case Cell::Time: run.writeTime(row, k, whole(r, c.field)); break;
         case Cell::Number: run.writeNumber(row, k, num(r, c.field)); break;
+        case Cell::Stored: run.writeNumber(row, k, num(r, c.field), 0.01); break;
       }
     }
     ++row;

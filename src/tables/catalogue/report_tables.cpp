@@ -130,9 +130,11 @@ std::vector<TableDecl> reportTables() {
        Decimal("HCGCMJ", 5, 1), Decimal("HCGCMJAS", 5, 1), Decimal("ELASTIC", 5, 1), Decimal("HCGLJBW", 5, 1),
        Decimal("BWPERCENT", 5, 1), Decimal("HCGLJBW2", 5, 1), Decimal("BW2PERCENT", 5, 1), Decimal("FT", 3),
        String("SENSORTYPE", 20)});
-  add(scratch("JumpRep2", "JMPR2:", R"(data\JMPR2.rep)", 53),
+  // A jump's height and power as stored, rounded once where they are printed: two places in the
+  // report, one in the text export.
+  add(scratch("JumpRep2", "JMPR2:", R"(data\JMPR2.rep)", 55),
       {Long("TESTNO"), String("ATHLETE", 20), String("SIDE", 5), Long("DATE"), Long("TIME"), Decimal("LOAD", 5, 1),
-       Decimal("DROPHEIGHT", 5, 1), Decimal("HCG", 5, 1), UShort("TC"), UShort("TF"), Decimal("POWER", 5, 1)});
+       Decimal("DROPHEIGHT", 5, 1), SReal("HCG"), UShort("TC"), UShort("TF"), SReal("POWER")});
   add(scratch("JumpRep3a", "JMPR3A:", R"(data\JMPR3a.rep)", 165),
       {Long("TESTNO"), String("ATHLETE", 20), Long("DATE"), Long("TIME"), String("DESCRIPTION", 30),
        Real("TESTDURATION"), UShort("NOOFJUMPS"), Decimal("AVGHCG", 5, 2), Decimal("AVGPOWER", 5, 2),
