@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "core/day_time.h"
+#include "core/decimal_rounding.h"
 #include "core/shown_names.h"
 #include "core/typed_date.h"
 
@@ -175,10 +176,8 @@ QString Picture::format(const QString& text) const {
 
 QString Picture::formatNumber(double value) const {
   if (!std::isfinite(value)) return QString(width_, QLatin1Char('#'));
-  const double scale = std::pow(10.0, decimals_);
-  // Nudged by a few ulps so that a value typed as 1.005 rounds the way a person reads it.
-  const double scaled = std::fabs(value) * scale;
-  const double rounded = std::round(scaled + scaled * 4 * std::numeric_limits<double>::epsilon()) / scale;
+  // Rounded as the decimal reads, so a value typed as 1.005 rounds the way a person reads it.
+  const double rounded = std::fabs(roundedToPlaces(value, decimals_));
   const bool negative = value < 0 && rounded != 0.0;
   if (blankZero_ && rounded == 0.0) return QString(width_, QLatin1Char(' '));
 

@@ -16,7 +16,10 @@
 #pragma once
 #include <QString>
 #include <QStringView>
+#include <concepts>
 #include <optional>
+
+#include "core/decimal_rounding.h"
 
 namespace kinovar {
 
@@ -35,6 +38,11 @@ class Picture {
 
   // Numbers, dates (a day number) and times (hundredths since midnight).
   QString format(double value) const;
+  // A 4-byte real as the decimal it was stored for (core/decimal_rounding.h).
+  template <std::same_as<float> Real>
+  QString format(Real value) const {
+    return format(storedDecimal(value));
+  }
   // Text pictures clip the text; other pictures read the text as a number first.
   QString format(const QString& text) const;
 
@@ -70,6 +78,17 @@ QString commaNumber(double value, int width, int decimals, Sign sign = Sign::Hid
 
 QString formatPicture(QStringView picture, double value);
 QString formatPicture(QStringView picture, const QString& text);
+
+// A 4-byte real is shown as the decimal it was stored for, so 8.155 stored prints as 8.16 as it
+// did when it was measured, not as the 8.15499973 the float holds.
+template <std::same_as<float> Real>
+QString commaNumber(Real value, int width, int decimals, Sign sign = Sign::Hidden) {
+  return commaNumber(storedDecimal(value), width, decimals, sign);
+}
+template <std::same_as<float> Real>
+QString formatPicture(QStringView picture, Real value) {
+  return formatPicture(picture, storedDecimal(value));
+}
 
 // The date picture in the locale's order of day, month and year with a four-digit year (@D6,
 // @D2 or @D10): where a form would show the locale's short date, whose two-digit year would move

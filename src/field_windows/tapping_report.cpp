@@ -86,7 +86,7 @@ bool ExportFittsToExcel(const std::vector<TappingReportRow>& rows) {
     row = r;
     column = c;
   };
-  const auto rounded = [](double value, double step) { return std::round(value / step) * step; };
+  const auto rounded = spreadsheet::roundedTo;
   WorkSteps steps(int64_t(rows.size()));
   for (const TappingReportRow& listed : rows) {
     if (!steps.next()) break;
@@ -112,7 +112,7 @@ bool ExportFittsToExcel(const std::vector<TappingReportRow>& rows) {
     write(9, 2, rounded(h.get<double>(u"FITS1:LD"), 0.01));
     write(10, 2, double(h.get<int32_t>(u"FITS1:NOOFHITS")));
     write(11, 2, rounded(h.get<double>(u"FITS1:MEANMOVEMENTTIME"), 0.001));
-    write(12, 2, rounded(double(h.get<float>(u"FITS1:PERCENTHIT")), 0.1));
+    write(12, 2, rounded(h.get<double>(u"FITS1:PERCENTHIT"), 0.1));
     const char* titles[] = {"HitNo", "Time", "PadNo", "Position", "dTime", "Pass"};
     for (int c = 0; c < 6; ++c) write(13, c + 1, translated(titles[c]));
     if (!trials.open) continue;
@@ -122,10 +122,10 @@ bool ExportFittsToExcel(const std::vector<TappingReportRow>& rows) {
     trials.access->scanInOrder(trials.access->key(u"FITS2:KeyTestNo"), 1, [&](Record& t) {
       ++r;
       write(r, 1, double(t.get<int32_t>(u"FITS2:HITNO")));
-      write(r, 2, rounded(double(t.get<float>(u"FITS2:TIME")), 0.01));
+      write(r, 2, rounded(t.get<double>(u"FITS2:TIME"), 0.01));
       write(r, 3, double(t.get<int32_t>(u"FITS2:PADNO")));
       write(r, 4, double(t.get<int32_t>(u"FITS2:POSITION")));
-      write(r, 5, rounded(double(t.get<float>(u"FITS2:DTIME")), 0.01));
+      write(r, 5, rounded(t.get<double>(u"FITS2:DTIME"), 0.01));
       write(r, 6, double(t.get<int32_t>(u"FITS2:PASS")));
       return true;
     });

@@ -255,17 +255,18 @@ void LoadTest::eccConRules(int16_t step, bool lifting, bool lowering) {
 
 void LoadTest::enduranceRules(int16_t step, bool lifting, bool lowering) {
   EncoderTrack& t = track;
-  // The set's time starts with its first counted repetition.
-  const auto holdTimeBeforeFirstRep = [&] {
-    if (set.summary.repNo == 0) t.totalSamples = 0;
+  // The set's time starts with its first counted repetition: until then it holds at 0, and a
+  // lift's first sample, which belongs to the lift (turnUpwards), is the set's first 0.01 s.
+  const auto holdTimeBeforeFirstRep = [&](int32_t samplesOfTheLift = 0) {
+    if (set.summary.repNo == 0) t.totalSamples = samplesOfTheLift;
   };
   if (lifting) {
     t.direction = kLifting;
     if (!t.loweringClosed) {
       turnUpwards(step);
       t.loweringClosed = true;
-      holdTimeBeforeFirstRep();
-      t.liftStartSamples = t.totalSamples;
+      holdTimeBeforeFirstRep(1);
+      t.liftStartSamples = t.totalSamples - 1;  // the lift began as its first sample did
     }
     notePeak(step);
     t.enduranceLiftClosed = false;

@@ -84,7 +84,7 @@ struct EncoderTrack {
   bool cueArmed = false;       // the lower-position cue, once per lowering
   double eccDispl = 0;         // cm, of the last lowering recorded (negative in type 2)
   double eccTime = 0;          // s
-  int32_t liftStartSamples = 0;  // total time at the first sample of the current lift (type 3)
+  int32_t liftStartSamples = 0;  // total time as the first sample of the current lift began (type 3)
   bool liftReady = false;
   bool loweringClosed = false;
   bool enduranceLiftClosed = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/decimal_rounding.h"
 #include "platform/program_folder.h"
 #include "report/picture_fit.h"
 
@@ -256,10 +257,13 @@ std::size_t BandPlacer::place(const Band& band, const BandFit& fit, QPointF orig
 QString BandPlacer::formatted(const ReportItem& item, const QVariant& value) const {
   if (!value.isValid()) return {};
   const ItemInfo& info = infoOf(item);
+  // A 4-byte real handed over by a report's code prints as the decimal it was stored for, as a
+  // table's does (tables/record.h).
+  const double number = value.typeId() == QMetaType::Float ? storedDecimal(value.toFloat()) : value.toDouble();
   QString text;
-  if (!info.picture) text = isNumber(value) ? QString::number(value.toDouble(), 'g', 12) : value.toString();
+  if (!info.picture) text = isNumber(value) ? QString::number(number, 'g', 12) : value.toString();
   else if (info.picture->kind() == Picture::Kind::Text || !isNumber(value)) text = info.picture->format(value.toString());
-  else text = info.picture->format(value.toDouble());
+  else text = info.picture->format(number);
   while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
   return info.picture && info.picture->kind() == Picture::Kind::Text ? text : text.trimmed();
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "core/decimal_rounding.h"
 #include "core/picture.h"
 #include "core/work_progress.h"
 #include "exchange/exchange_kind.h"
@@ -33,10 +34,11 @@ using multichannel_test::RehabVariant;
 namespace {
 
 constexpr int kResultTexts = 6;  // RESULTTEXT and RESULTDATA 1-3 eccentric, 4-6 concentric
+const QString kNotAvailable = QStringLiteral("n/a");
 
 QString clip(const QString& text) { return file_windows::clipped(text); }
 
-// A RehabRep number text ("n/a" and other words are 0).
+// A RehabRep number text ("n/a" and other words are 0), as it reads: "-61.39" is -61.39.
 double numberOf(const QString& text) {
   bool ok = false;
   const double value = clip(text).trimmed().replace(u',', u'.').toDouble(&ok);
@@ -113,7 +115,7 @@ void writeCurveSheet(spreadsheet::EasyExcel& excel, const TableAccess& rehab, co
       {translated("Time"), clip(formatPicture(u"@T7", time))},
       {translated("Side"), SideNames(int(number(u"REH1:SIDE")))},
       {translated("Body weight"), textNumber(number(u"REH1:BODYWEIGHT"), 1)},
-      {translated("External Load") + u' ' + glo().loadUnitText, textNumber(externalLoad, 1)},
+      {translated("External Load") + u' ' + glo().loadUnitText, textNumber(storedDecimal(externalLoad), 1)},
   };
   int row = 1;
   for (const auto& [label, value] : labels) {
@@ -170,24 +172,31 @@ void RehabResultsToExcel() {
   forEachRehabRep(u"REHREP:KeyDateTime", [&](const TableAccess& rep, const Record& r) {
     const auto text = [&](const char16_t* label, int element = 0) { return r.text(rep.field(label), element); };
     const auto number = [&](const char16_t* label) { return r.number(rep.field(label)); };
+    // A figure as the report shows it: its text was rounded once from the measured value, so a
+    // second rounding (an RFD shown as -9.038 to 0.1) would lose what the report shows.
+    const auto shown = [&](int k, const char16_t* label, int element = 0) {
+      run.writeNumber(row, k, numberOf(text(label, element)));
+    };
     run.writeText(row, 0, clip(text(u"REHREP:NAME")));
     run.writeText(row, 1, exercise);
     run.writeText(row, 2, clip(text(u"REHREP:TESTTYPE")));
     run.writeText(row, 3, clip(text(u"REHREP:DESCR")));
-    run.writeText(row, 4, clip(formatPicture(u"@D17", number(u"REHREP:DATE"))));
-    run.writeText(row, 5, clip(formatPicture(u"@T7", number(u"REHREP:TIME"))));
+    run.writeDate(row, 4, int32_t(number(u"REHREP:DATE")));
+    run.writeTime(row, 5, int32_t(number(u"REHREP:TIME")));
     run.writeText(row, 6, clip(text(u"REHREP:SIDE")));
-    run.writeNumber(row, 7, numberOf(text(u"REHREP:BW")), 0.1);
-    run.writeNumber(row, 8, numberOf(text(u"REHREP:EXTERNALLOAD")), 0.1);
-    run.writeNumber(row, 9, numberOf(text(u"REHREP:TOTALLOAD")), 0.1);
-    run.writeNumber(row, 10, numberOf(text(u"REHREP:DISPLECC")), 0.1);
-    run.writeNumber(row, 11, number(u"REHREP:TIMEECC"), 0.01);
-    run.writeNumber(row, 15, numberOf(text(u"REHREP:DISPLCON")), 0.1);
-    run.writeNumber(row, 16, number(u"REHREP:TIMECON"), 0.01);
-    const double steps[] = {0.1, 0.001, 0.1};
+    shown(7, u"REHREP:BW");
+    shown(8, u"REHREP:EXTERNALLOAD");
+    shown(9, u"REHREP:TOTALLOAD");
+    shown(10, u"REHREP:DISPLECC");
+    shown(15, u"REHREP:DISPLCON");
+    // An isometric test, whose load never moved, has no phase times: their cells stay empty.
+    if (clip(text(u"REHREP:DISPLCON")) != kNotAvailable) {
+      run.writeNumber(row, 11, number(u"REHREP:TIMEECC"), 0.01);
+      run.writeNumber(row, 16, number(u"REHREP:TIMECON"), 0.01);
+    }
     for (int i = 0; i < 3; ++i) {
-      run.writeNumber(row, 12 + i, numberOf(text(u"REHREP:RESULTDATA", i)), steps[i]);
-      run.writeNumber(row, 17 + i, numberOf(text(u"REHREP:RESULTDATA", 3 + i)), steps[i]);
+      shown(12 + i, u"REHREP:RESULTDATA", i);
+      shown(17 + i, u"REHREP:RESULTDATA", 3 + i);
     }
     ++row;
   });

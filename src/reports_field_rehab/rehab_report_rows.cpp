@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/decimal_rounding.h"
 #include "numeric/number_text.h"
 #include "numeric/person_maths.h"
 #include "platform/shown_text.h"
@@ -109,18 +110,21 @@ bool lowestIsBest(RehabParameter parameter) {
 }
 
 void setParameterValue(RehabListRow& row, RehabParameter parameter) {
+  float stored = 0;
   switch (parameter) {
-    case RehabParameter::TrueConcentricPower: row.value = row.avgCon; break;
+    case RehabParameter::TrueConcentricPower: stored = row.avgCon; break;
     case RehabParameter::PeakConcentricPower:
-    case RehabParameter::MaximalForce: row.value = row.maxCon; break;
+    case RehabParameter::MaximalForce: stored = row.maxCon; break;
     case RehabParameter::TimeToPeakPower:
-    case RehabParameter::TimeToPeakForce: row.value = row.maxConAt; break;
-    case RehabParameter::RateOfForceDevelopment: row.value = row.rfd; break;
+    case RehabParameter::TimeToPeakForce: stored = row.maxConAt; break;
+    case RehabParameter::RateOfForceDevelopment: stored = row.rfd; break;
     case RehabParameter::None:
       row.value = 0;
       row.parameterText.clear();
       return;
   }
+  // The stored result as the decimal it was stored for, so the list shows what the report prints.
+  row.value = storedDecimal(stored);
   row.parameterText = FormatByMagnitude(row.value);
 }
 

@@ -22,7 +22,8 @@ using tables::Record;
 
 namespace {
 
-enum class Cell { Text, Sensor, Date, Time, Number };
+// A Stored cell is a height or power kept as stored: written with the two places the report prints.
+enum class Cell { Text, Sensor, Date, Time, Number, Stored };
 struct JumpColumn {
   const char* title;
   const char16_t* field;
@@ -41,13 +42,13 @@ const std::vector<JumpColumn>& columnsOf(JumpReportKind kind) {
   static const std::vector<JumpColumn> drops{
       {"Name", u"JMPR2:ATHLETE", Cell::Text},  {"Date", u"JMPR2:DATE", Cell::Date},
       {"Time", u"JMPR2:TIME", Cell::Time},     {"Side", u"JMPR2:SIDE", Cell::Text},
-      {"Drop height[cm]", u"JMPR2:DROPHEIGHT", Cell::Number}, {"hcg[cm]", u"JMPR2:HCG", Cell::Number},
+      {"Drop height[cm]", u"JMPR2:DROPHEIGHT", Cell::Number}, {"hcg[cm]", u"JMPR2:HCG", Cell::Stored},
       {"tc[ms]", u"JMPR2:TC", Cell::Number},   {"tf[ms]", u"JMPR2:TF", Cell::Number},
-      {"Power[W/kg]", u"JMPR2:POWER", Cell::Number}};
+      {"Power[W/kg]", u"JMPR2:POWER", Cell::Stored}};
   static const std::vector<JumpColumn> loads{
       {"Name", u"JMPR2:ATHLETE", Cell::Text}, {"Date", u"JMPR2:DATE", Cell::Date},
       {"Time", u"JMPR2:TIME", Cell::Time},    {"Load", u"JMPR2:LOAD", Cell::Number},
-      {"hcg[cm]", u"JMPR2:HCG", Cell::Number}, {"tf[ms]", u"JMPR2:TF", Cell::Number}};
+      {"hcg[cm]", u"JMPR2:HCG", Cell::Stored}, {"tf[ms]", u"JMPR2:TF", Cell::Number}};
   return kind == JumpReportKind::SingleJumps ? summary : kind == JumpReportKind::DropJumps ? drops : loads;
 }
 
@@ -86,6 +87,7 @@ void tableToExcel(ExcelRun& run, JumpReportKind kind) {
         case Cell::Date: run.writeDate(row, k, whole(r, c.field)); break;
         case Cell::Time: run.writeTime(row, k, whole(r, c.field)); break;
         case Cell::Number: run.writeNumber(row, k, num(r, c.field)); break;
+        case Cell::Stored: run.writeNumber(row, k, num(r, c.field), 0.01); break;
       }
     }
     ++row;
@@ -112,10 +114,11 @@ void testsToExcel(ExcelRun& run, JumpReportKind kind) {
     }
     run.writeHeader(row++, jumpTitles(rebound));
     eachJump(whole(test, u"JMPR3A:TESTNO"), steps, [&](const Record& jump) {
-      int k = 0;
-      for (const char16_t* field : {u"JMPR3B:JUMPTIME", u"JMPR3B:JUMPNO", u"JMPR3B:HCG", u"JMPR3B:TC", u"JMPR3B:TF"})
-        run.writeNumber(row, k++, num(jump, field));
-      if (rebound) run.writeNumber(row, k, num(jump, u"JMPR3B:POWER"));
+      // The height and power, kept as stored, with the two places the report prints.
+      const std::pair<const char16_t*, double> cells[] = {{u"JMPR3B:JUMPTIME", 0}, {u"JMPR3B:JUMPNO", 0},
+                                                          {u"JMPR3B:HCG", 0.01},   {u"JMPR3B:TC", 0},
+                                                          {u"JMPR3B:TF", 0},       {u"JMPR3B:POWER", 0.01}};
+      for (int k = 0; k < (rebound ? 6 : 5); ++k) run.writeNumber(row, k, num(jump, cells[k].first), cells[k].second);
       ++row;
     });
     ++row;

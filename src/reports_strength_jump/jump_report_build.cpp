@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/decimal_rounding.h"
 #include "numeric/number_text.h"
 #include "numeric/person_maths.h"
 #include "report_selection/person_header.h"
@@ -21,11 +22,12 @@ using tables::Record;
 using tables::TableAccess;
 
 
-double round1(double value) { return std::round(value * 10.0) / 10.0; }
-// A 4-byte real as the decimal it was stored for (0.225 is kept as 0.22499999…), so that taking it
-// to the report's two places gives what the test window showed.
-double asStored(float value) { return QString::number(double(value), 'g', 6).toDouble(); }
-QString percentText(double value) { return FormatByMagnitude(round1(value)); }
+// The rebound ratings are worked out as they always were, so a test rated earlier keeps its
+// ratings: each height and time to 0.1 as a one-place field held the 4-byte real before reports
+// read it as its decimal (the float's own value rounded, so a jump at 30.05 s, kept as 30.0499992,
+// counts in the 0-30 s window), and the rating itself to 0.1 as computed.
+double ratingTenths(float value) { return double(std::llround(double(value) * 10.0)) / 10.0; }
+QString percentText(double value) { return FormatByMagnitude(std::round(value * 10.0) / 10.0); }
 const QString kNotAvailable = QStringLiteral("n/a");
 
 // JumpSummaryQueue: one summary row per person, date and side.
@@ -132,14 +134,15 @@ class Builder {
       const bool loadJump = trial.jumpTypeCode == LJ;
       const QString side = trial.side.left(5);
       bool matched = false;
+      const double hcg = storedDecimal(trial.hcg);
       if (in_.bestTrialOnly) {
         for (SummaryRow& row : queue) {
           if (row.personId != trial.personId || row.date != trial.date) continue;
           if (!loadJump && row.side != side) continue;
           matched = true;
           double* value = columnOf(row, trial);
-          if (*value < trial.hcg) {
-            *value = trial.hcg;
+          if (*value < hcg) {
+            *value = hcg;
             if (!loadJump) {
               row.time = trial.time;
               row.sensor = trial.sensor;
@@ -156,7 +159,7 @@ class Builder {
       row.time = trial.time;
       row.side = side;
       row.sensor = trial.sensor;
-      *columnOf(row, trial) = trial.hcg;
+      *columnOf(row, trial) = hcg;
       queue.push_back(row);
     }
     for (SummaryRow& row : queue) {
@@ -309,15 +312,16 @@ class Builder {
         r, {trial.testNo, trial.name, test.get<int32_t>(u"JUMP1:DATE"), test.get<int32_t>(u"JUMP1:TIME")});
     r.set(u"JMPR3A:TESTDURATION", test.get<double>(u"JUMP1:TESTDURATION"));
     r.set(u"JMPR3A:NOOFJUMPS", test.get<uint16_t>(u"JUMP1:NOOFJUMPS"));
-    r.set(u"JMPR3A:AVGPOWER", asStored(test.get<float>(u"JUMP1:AVGPOWER")));
+    r.set(u"JMPR3A:AVGPOWER", test.get<double>(u"JUMP1:AVGPOWER"));
     r.set(u"JMPR3A:STIFFNESS", test.get<double>(u"JUMP1:STIFFNESS"));
   }
 
-  // The jump (test, number) copied into JumpRep3b with the two places the report prints, so a time
-  // of 0.63 s or a power of 37.89 W/kg is printed as measured; its time and height as stored, or
-  // nothing when it is not stored.
+  // The jump (test, number) copied into JumpRep3b: its height and power as stored, each rounded
+  // once where it is printed (two places in the report, one in the text export), its time with
+  // the two places every reader prints; its time and height as stored, or nothing when it is not
+  // stored.
   struct CopiedJump {
-    double time = 0, hcg = 0;
+    float time = 0, hcg = 0;
   };
   std::optional<CopiedJump> copyJump(TableAccess& jumps, int32_t testNo, int jumpNo, bool& ok) {
     jumps.record().clear();
@@ -330,30 +334,31 @@ class Builder {
     r.clear();
     r.set(u"JMPR3B:TESTNO", testNo);
     r.set(u"JMPR3B:JUMPNO", int16_t(jumpNo));
-    const CopiedJump copied{asStored(j.get<float>(u"JUMP2:JUMPTIME")), asStored(j.get<float>(u"JUMP2:HCG"))};
+    const CopiedJump copied{j.get<float>(u"JUMP2:JUMPTIME"), j.get<float>(u"JUMP2:HCG")};
     r.set(u"JMPR3B:JUMPTIME", copied.time);
     r.set(u"JMPR3B:HCG", copied.hcg);
     r.set(u"JMPR3B:TC", j.get<uint16_t>(u"JUMP2:TC"));
     r.set(u"JMPR3B:TF", j.get<uint16_t>(u"JUMP2:TF"));
-    r.set(u"JMPR3B:POWER", asStored(j.get<float>(u"JUMP2:POWER")));
+    r.set(u"JMPR3B:POWER", j.get<float>(u"JUMP2:POWER"));
     ok = rep.insert(Prompting::Silent);
     return copied;
   }
 
-  // The greatest counter-movement jump above 1.0 cm of the same person earlier on the same day.
-  static std::optional<double> referenceJump(TableAccess& tests, int32_t personId, int32_t date, int32_t time) {
+  // The greatest counter-movement jump above 1.0 cm of the same person earlier on the same day, as
+  // stored.
+  static std::optional<float> referenceJump(TableAccess& tests, int32_t personId, int32_t date, int32_t time) {
     Record& r = tests.record();
     r.clear();
     r.set(u"JUMP1:ATHID", personId);
     r.set(u"JUMP1:JUMPTYPE", int16_t(CMJ));
     r.set(u"JUMP1:DATE", date);
     tests.setPosition(tests.key(u"JUMP1:KeyAthId"));
-    std::optional<double> best;
+    std::optional<float> best;
     while (tests.next()) {
       if (r.get<int32_t>(u"JUMP1:ATHID") != personId || r.get<int16_t>(u"JUMP1:JUMPTYPE") != CMJ ||
           r.get<int32_t>(u"JUMP1:DATE") != date)
         break;
-      const double hcg = r.get<float>(u"JUMP1:HCG");
+      const float hcg = r.get<float>(u"JUMP1:HCG");
       if (r.get<int32_t>(u"JUMP1:TIME") < time && hcg > 1.0 && (!best || hcg > *best)) best = hcg;
     }
     return best;
@@ -365,9 +370,9 @@ class Builder {
     fillTestRow(row, trial, tests.record());
     const double duration = tests.record().get<double>(u"JUMP1:TESTDURATION");
     const int noOfJumps = tests.record().get<uint16_t>(u"JUMP1:NOOFJUMPS");
-    row.set(u"JMPR3A:AVGHCG", asStored(tests.record().get<float>(u"JUMP1:AVGHCG")));
+    row.set(u"JMPR3A:AVGHCG", tests.record().get<float>(u"JUMP1:AVGHCG"));
     const Record kept = row;
-    const std::optional<double> ref = referenceJump(tests, trial.personId, kept.get<int32_t>(u"JMPR3A:DATE"),
+    const std::optional<float> ref = referenceJump(tests, trial.personId, kept.get<int32_t>(u"JMPR3A:DATE"),
                                                     kept.get<int32_t>(u"JMPR3A:TIME"));
     constexpr std::array<int, 4> kWindows{15, 30, 45, 60};
     double effortSum = 0;
@@ -378,8 +383,7 @@ class Builder {
     for (int n = 0; n <= noOfJumps && ok; ++n) {
       const std::optional<CopiedJump> jump = copyJump(jumps, trial.testNo, n, ok);
       if (!jump) break;
-      // The ratings against the reference take heights and times to 0.1, as they always have.
-      const double hcg = round1(jump->hcg), time = round1(jump->time);
+      const double hcg = ratingTenths(jump->hcg), time = ratingTenths(jump->time);
       if (n >= 1 && n <= 3) {
         effortSum += hcg;
         ++effortCount;
@@ -394,7 +398,8 @@ class Builder {
     row = kept;
     const tables::FieldDef* endurance = rep.field(u"JMPR3A:SPEEDENDURANCE");
     if (ref) {
-      row.setText(rep.field(u"JMPR3A:REFHCMJ"), FormatByMagnitude(round1(*ref)));
+      // The reference height is printed as it was shown; the ratings divide by it as read.
+      row.setText(rep.field(u"JMPR3A:REFHCMJ"), FormatByMagnitude(roundedToPlaces(storedDecimal(*ref), 1)));
       row.setText(rep.field(u"JMPR3A:EFFORT"),
                   effortCount ? percentText(effortSum / effortCount * 100.0 / *ref) : kNotAvailable);
       for (size_t w = 0; w < kWindows.size(); ++w) {
@@ -418,7 +423,7 @@ class Builder {
     fillTestRow(row, trial, test);
     row.setText(rep.field(u"JMPR3A:DESCRIPTION"), test.text(tests.field(u"JUMP1:JUMPDESCR")).left(30));
     row.set(u"JMPR3A:FEEDBACKLEVEL",
-            double(test.get<float>(u"JUMP1:FEEDBACKBASE")) * test.get<float>(u"JUMP1:FEEDBACKPERCENT") / 100.0);
+            test.get<double>(u"JUMP1:FEEDBACKBASE") * test.get<double>(u"JUMP1:FEEDBACKPERCENT") / 100.0);
     const int noOfJumps = test.get<uint16_t>(u"JUMP1:NOOFJUMPS");
     const Record kept = row;
     double sum = 0;  // in double: a long series' sum outgrows the stored field
@@ -427,7 +432,7 @@ class Builder {
     for (int n = 1; n <= noOfJumps && ok; ++n) {
       const std::optional<CopiedJump> jump = copyJump(jumps, trial.testNo, n, ok);
       if (!jump) break;
-      sum += jump->hcg;
+      sum += roundedToPlaces(storedDecimal(jump->hcg), 2);  // the heights with the places the report prints
       ++count;
     }
     if (!ok) return false;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/day_time.h"
+#include "core/decimal_rounding.h"
 #include "core/work_progress.h"
 #include "spreadsheet/excel_session.h"
 
@@ -16,6 +17,11 @@ void beginSessionIfClosed() {
 
 double roundedTo(double value, double step) {
   if (!(step > 0) || !std::isfinite(value)) return value;
+  // A step of 1, 0.1, 0.01 ... rounds in decimal to its places and gives the double nearest to
+  // the result: -61.39 is written -61.39, not the -61.390000000000001 of 6139 steps of 0.01.
+  double scale = 1;
+  for (int places = 0; places <= 9; ++places, scale *= 10)
+    if (std::fabs(step * scale - 1) < 1e-9) return roundedToPlaces(value, places);
   const double scaled = value / step;
   return std::round(scaled + scaled * 4 * std::numeric_limits<double>::epsilon()) * step;
 }

@@ -21,11 +21,13 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
 
+#include "core/decimal_rounding.h"
 #include "spreadsheet/easy_excel.h"
 #include "spreadsheet/excel_session.h"
 
@@ -49,8 +51,9 @@ enum class ExcelVariant {
 // variant (its Excel command, or the session's next-export request).
 void beginSessionIfClosed();
 
-// `value` rounded half away from zero to a multiple of `step` (0.01, 0.001, 1), nudged by a few
-// ulps so that 2.675 rounds the way it reads. A step of 0 or less leaves the value as it is.
+// `value` rounded half away from zero to a multiple of `step` (0.01, 0.001, 1) as its decimal
+// reads (2.675 to 2.68), the nearest double of the result (core/decimal_rounding.h). A step of 0
+// or less leaves the value as it is.
 double roundedTo(double value, double step);
 
 class ExcelRun {
@@ -77,6 +80,12 @@ class ExcelRun {
   void writeText(int row, int k, const QString& text);
   // A number rounded to a multiple of `step` before it is written (0: as it is).
   void writeNumber(int row, int k, double value, double step = 0);
+  // A 4-byte real as the decimal it was stored for: 8.155 stored is written 8.155 (rounded to
+  // 0.01: 8.16), not 8.1549997329711914.
+  template <std::same_as<float> Real>
+  void writeNumber(int row, int k, Real value, double step = 0) {
+    writeNumber(row, k, storedDecimal(value), step);
+  }
   // A day number as a date serial formatted dd.mm.yy; hundredths since midnight as a day
   // fraction formatted hh:mm:ss.
   void writeDate(int row, int k, int32_t day);

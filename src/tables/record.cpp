@@ -98,7 +98,7 @@ double Record::number(const FieldDef* field, int element) const {
     case FieldType::UShort: return load<uint16_t>(p);
     case FieldType::Long: return load<int32_t>(p);
     case FieldType::ULong: return load<uint32_t>(p);
-    case FieldType::SReal: return load<float>(p);
+    case FieldType::SReal: return storedDecimal(load<float>(p));
     case FieldType::Real: return load<double>(p);
     case FieldType::Decimal: return double(scaled(field, element)) / double(powerOfTen(field->places));
     case FieldType::String: return text(field, element).toDouble();
@@ -116,13 +116,13 @@ void Record::setNumber(const FieldDef* field, double value, int element) {
     case FieldType::ULong: store(p, saturate<uint32_t>(value)); break;
     case FieldType::SReal: store(p, static_cast<float>(value)); break;
     case FieldType::Real: store(p, value); break;
-    case FieldType::Decimal:
-      setScaled(field, saturate<int64_t>(value * double(powerOfTen(field->places))), element);
-      break;
+    case FieldType::Decimal: setScaled(field, saturate<int64_t>(roundedScaled(value, field->places)), element); break;
     case FieldType::String: setText(field, QString::number(value), element); break;
     default: break;
   }
 }
+
+float Record::storedReal(const FieldDef* field, int element) const { return load<float>(at(field, element)); }
 
 QString Record::text(const FieldDef* field, int element) const {
   if (field->type == FieldType::Memo) return memos_[size_t(field->index)];

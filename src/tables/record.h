@@ -11,7 +11,10 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
+
+#include "core/decimal_rounding.h"
 
 namespace kinovar::tables {
 
@@ -26,13 +29,21 @@ class Record {
 
   // Numbers: any arithmetic T; the value is converted to and from the field's own type
   // (a packed decimal reads as its value with places, e.g. 12.3). `element` is 0-based.
+  // A 4-byte real, stored or given, counts as the decimal it was stored for
+  // (core/decimal_rounding.h): 8.155 kept as 8.15499973 reads as 8.155 and goes into a
+  // two-place packed decimal as 8.16, so a figure is rounded once from what was measured.
   template <class T>
   T get(const FieldDef* field, int element = 0) const {
+    if constexpr (std::is_same_v<T, float>)
+      if (field->type == FieldType::SReal) return storedReal(field, element);
     return static_cast<T>(number(field, element));
   }
   template <class T>
   void set(const FieldDef* field, T value, int element = 0) {
-    setNumber(field, static_cast<double>(value), element);
+    if constexpr (std::is_same_v<T, float>)
+      setNumber(field, storedDecimal(value), element);
+    else
+      setNumber(field, static_cast<double>(value), element);
   }
   // By label, for code that runs once: record.get<int32_t>("STRREP1:TESTNO").
   template <class T>
@@ -44,8 +55,12 @@ class Record {
     set<T>(require(label), value, element);
   }
 
+  // A number as its field reads; a packed decimal takes a value rounded half away from zero to
+  // its places.
   double number(const FieldDef* field, int element = 0) const;
   void setNumber(const FieldDef* field, double value, int element = 0);
+  // A 4-byte real field's value exactly as it is kept (what the database is given and compares).
+  float storedReal(const FieldDef* field, int element = 0) const;
   // A packed decimal's stored integer (value × 10^places).
   int64_t scaled(const FieldDef* field, int element = 0) const;
   void setScaled(const FieldDef* field, int64_t value, int element = 0);

@@ -217,7 +217,8 @@ void bindField(sqlite3_stmt* stmt, int index, const Record& record, const FieldD
       sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
       break;
     }
-    case FieldType::SReal:
+    // A 4-byte real goes in as kept, so a key of one compares with the rows stored before.
+    case FieldType::SReal: sqlite3_bind_double(stmt, index, double(record.storedReal(f))); break;
     case FieldType::Real: sqlite3_bind_double(stmt, index, record.number(f)); break;
     case FieldType::Decimal: sqlite3_bind_int64(stmt, index, record.scaled(f)); break;
     default: sqlite3_bind_int64(stmt, index, sqlite3_int64(record.number(f))); break;

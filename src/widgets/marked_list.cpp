@@ -38,6 +38,9 @@ QString formatCell(const QString& picture, const QVariant& value) {
     case QMetaType::QByteArray:
       text = formatPicture(picture, QString::fromLatin1(value.toByteArray()));
       break;
+    case QMetaType::Float:  // a 4-byte real as the decimal it was stored for
+      text = formatPicture(picture, value.toFloat());
+      break;
     default:
       text = value.canConvert<double>() ? formatPicture(picture, value.toDouble()) : value.toString();
   }

@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "charts/chart_view.h"
+#include "core/decimal_rounding.h"
 #include "curve_analysis/curve_cursors.h"
 #include "curve_analysis/graph_parameters.h"
 #include "curve_analysis/platform_graphs.h"
@@ -270,7 +271,8 @@ TEST_F(PlatformReportWindowTest, MarkingATestShowsEveryRegionAndItsSamples) {
   EXPECT_FALSE(modes[3]->isEnabled());
   EXPECT_FLOAT_EQ(float(find<QDoubleSpinBox>("FPLT1:WEIGHT")->value()), 700.0f);
 
-  // ?LIST3: a row per sample, the sway positions and path at @n10.6.
+  // ?LIST3: a row per sample, the sway positions and path at @n10.6, each 4-byte real as its
+  // decimal (258.9071 shows 258.907100, not the float's binary 258.907104).
   QAbstractItemModel& samples = window.sampleModel();
   ASSERT_EQ(samples.rowCount(), kSamples);
   ASSERT_EQ(samples.columnCount(), 3);
@@ -279,8 +281,8 @@ TEST_F(PlatformReportWindowTest, MarkingATestShowsEveryRegionAndItsSamples) {
   for (int row : {0, 700, kSamples - 1})
     for (int column = 0; column < 3; ++column) {
       const std::array<const std::vector<float>*, 3> values{&q.swayX, &q.swayZ, &q.swayPath};
-      EXPECT_NEAR(samples.index(row, column).data().toString().toDouble(), (*values[size_t(column)])[size_t(row)],
-                  5e-7)
+      EXPECT_NEAR(samples.index(row, column).data().toString().toDouble(),
+                  storedDecimal((*values[size_t(column)])[size_t(row)]), 5e-7)
           << row << ' ' << column;
     }
   EXPECT_EQ(samples.index(5, 0).data().toString().size(), 10);

@@ -43,7 +43,9 @@ TEST_F(EnduranceTest, RepetitionsOfASet) {
   EXPECT_NEAR(second.avgPower, 3702.6, 0.05);
   EXPECT_FLOAT_EQ(second.displEcc, -19.0f);  // the lowering before it
   EXPECT_FLOAT_EQ(second.timeEcc, 0.2f);
-  EXPECT_FLOAT_EQ(load.set.summary.totTime, 1.2f);
+  // From the start of the first lift's first sample (frame 31) to the end of the sample that
+  // closed the second (frame 151): 121 samples.
+  EXPECT_FLOAT_EQ(load.set.summary.totTime, 1.21f);
   EXPECT_EQ(load.set.summary.loadUsed, 60.0f);
   EXPECT_EQ(load.set.summary.usedTrainDate, 81234);
   EXPECT_TRUE(load.set.running);
@@ -60,11 +62,11 @@ TEST_F(EnduranceTest, TheDurationIsCheckedAgainstTheLiftStart) {
   EXPECT_EQ(load.set.status, QStringLiteral("Finished!"));
   EXPECT_TRUE(load.set.statusShown);
   EXPECT_EQ(SoundCues::requested() - cues, 1);
-  EXPECT_FLOAT_EQ(load.set.summary.totTime, 5.2f);
+  EXPECT_FLOAT_EQ(load.set.summary.totTime, 5.21f);  // to the end of the sixth lift's closing sample
   // Work against gravity over the set's time.
   float displacements = 0;
   for (const EnduranceRow& row : load.endurance.rows()) displacements += row.displacement;
-  EXPECT_NEAR(load.set.summary.totAvgPower, displacements / 100 * 60 * 9.81 / 5.2, 1e-3);
+  EXPECT_NEAR(load.set.summary.totAvgPower, displacements / 100 * 60 * 9.81 / 5.21, 1e-3);
 }
 
 // With no low repetitions allowed the first closed lift ends the set, uncounted and without
@@ -103,12 +105,14 @@ TEST_F(EnduranceTest, ALiftHeldAtTheTopIsClosedThere) {
   EXPECT_EQ(load.endurance.size(), 1u);
 }
 
+// The set's time runs from the start of its first lift's first sample: 20 lifting samples and the
+// lowering one that closes the lift are 0.21 s.
 TEST_F(EnduranceTest, AShortLiftStillMovesTheSetTime) {
   rep(kWeak);
-  EXPECT_FLOAT_EQ(load.set.summary.totTime, 0.2f);
+  EXPECT_FLOAT_EQ(load.set.summary.totTime, 0.21f);
   rep(25, 3);  // 1 cm: not a repetition
   EXPECT_EQ(load.endurance.size(), 1u);
-  EXPECT_FLOAT_EQ(load.set.summary.totTime, 1.03f);
+  EXPECT_FLOAT_EQ(load.set.summary.totTime, 1.04f);
 }
 
 // The display value is 24 at 150 % of the target: one digit below 10, two from 10 on.

@@ -72,8 +72,32 @@ RehabTrial trialOf(const std::vector<float>& values) {
   return trial;
 }
 
+// A rise from 0 to 500 N in 0.5 s held for 2.5 s, let go over 0.5 s, and 2.5 s later a short
+// second effort to 700 N (a trial that ran on into another movement).
+std::vector<float> twoEfforts() {
+  std::vector<float> x;
+  for (int i = 0; i <= 50; ++i) x.push_back(float(10 * i));       // samples 1-51: 0 to 500 N
+  x.insert(x.end(), 249, 500.0f);                                  // 52-300: the hold
+  for (int i = 1; i <= 50; ++i) x.push_back(float(500 - 10 * i));  // 301-350: let go
+  x.insert(x.end(), 250, 0.0f);                                    // 351-600
+  for (int i = 1; i <= 28; ++i) x.push_back(float(25 * i));        // 601-628: to 700 N
+  for (int i = 1; i <= 7; ++i) x.push_back(float(700 - 100 * i));  // 629-635
+  return x;
+}
+
+// The slope of the least-squares line through the samples before the peak that lie between 10 %
+// and 90 % of the rise from the lowest force before it, against sample number x 0.01 s. Worked
+// out by hand in exact fractions: a rise of 1000 N/s alone gives 1000; the trial of two efforts
+// rises to its peak of 700 N at sample 628, so its points from 70 to 630 N are the first rise
+// (samples 8 to 51), the hold, the letting go (301 to 344) and the second effort (603 to 626):
+// 359 points, Sxx - Sx^2/n and Sxy - Sx Sy/n give a slope of -7710221000 / 655285269 =
+// -11.766 N/s, shown -11.77. A force that holds and then rises higher rates negative, as the
+// definition reads.
 TEST_F(RehabAnalysisTest, IsometricRateOfForceDevelopment) {
   rehab.choices.type = RehabType::Isometric;
+  std::vector<float> riseAndHold;
+  for (int i = 0; i <= 50; ++i) riseAndHold.push_back(float(10 * i));
+  riseAndHold.insert(riseAndHold.end(), 100, 500.0f);
   struct Case {
     const char* what;
     std::vector<float> forces;
@@ -82,6 +106,8 @@ TEST_F(RehabAnalysisTest, IsometricRateOfForceDevelopment) {
       {"a ramp of 10 N a sample", {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 100, 100}, 1000},
       {"one point between 10 % and 90 %", {0, 0, 0, 0, 0, 0, 0, 0, 0, 50, 100, 100}, 0},
       {"no point between 10 % and 90 %", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 500}, 0},
+      {"0 to 500 N in 0.5 s, held", riseAndHold, 1000},
+      {"a hold, then a higher second effort", twoEfforts(), -11.766205f},
   };
   for (const Case& c : cases) {
     list.rows.clear();

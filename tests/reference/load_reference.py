@@ -162,9 +162,10 @@ class LoadTest:
                 self.lowering_closed = True
             self.reset_phase()
 
-    def hold_time(self):
+    def hold_time(self, samples_of_the_lift=0):
+        # the set's time starts with its first counted repetition, whose first sample is its first
         if self.reps == 0:
-            self.total_n = 0
+            self.total_n = samples_of_the_lift
 
     def endurance(self, step, lifting, lowering):
         if lifting:
@@ -172,8 +173,8 @@ class LoadTest:
             if not self.lowering_closed:
                 self.turn_upwards(step)
                 self.lowering_closed = True
-                self.hold_time()
-                self.lift_start_n = self.total_n
+                self.hold_time(1)
+                self.lift_start_n = self.total_n - 1
             self.note_peak(step)
             self.endurance_closed = False
         elif lowering:

@@ -11,6 +11,7 @@
 #include "file_windows/export_names.h"
 #include "lists/drop_lists.h"
 #include "platform/program_folder.h"
+#include "reports_field_rehab/rehab_report_build.h"
 #include "spreadsheet/excel_session.h"
 #include "spreadsheet/openpyxl_check.h"
 #include "spreadsheet/workbook_files.h"
@@ -173,6 +174,53 @@ TEST_F(RehabExportsTest, ResultsGoBelowEachOtherInNewWorkbooksAndTheCurvesLeaveT
                                  txt("Sheet2", "B13", "200.0"), cell("Sheet2", "C13", {})}}};
   EXPECT_EQ(checkedByOpenpyxl(workbooks[1], curves, home.root()), QString());
   EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+}
+
+// A results cell holds the figure the report shows, rounded once from the stored value: an RFD
+// stored as -9.0375 (shown -9.038) was written -9 and one stored as -61.385 (shown -61.39) as
+// -61.40000000000001. The isometric results stand in the "(Con)" columns as RESULTDATA 4 to 6 do,
+// an "n/a" is 0, an isometric test has no phase times (empty), and the date and time are a date
+// and a time.
+TEST_F(RehabExportsTest, ACellHoldsTheFigureTheReportShowsAndTheDateAndTimeAsSuch) {
+  const StoredRehabTest isometric{.testNo = 6, .person = person, .testType = 3, .subType = 0, .date = 80000,
+                                  .time = 360000, .side = 2, .bodyWeight = 72.5f, .maxCon = 700, .maxConAt = 6.29f,
+                                  .rfd = -9.0375f, .forces = {100, 150, 200}};
+  StoredRehabTest later = isometric;
+  later.testNo = 7;
+  later.time = 370000;
+  later.rfd = -61.385f;
+  later.maxConAt = 3.8f;
+  StoredRehabTest dynamic{.testNo = 8, .person = person, .subType = 12, .date = 80001, .time = 360000, .side = 2,
+                          .externalLoad = 20.05f, .totalLoad = 20.05f, .bodyWeight = 72.5f, .maxCon = 56.785f,
+                          .avgCon = 1234.56f, .maxConAt = 0.4555f};
+  dynamic.positions.assign(250, 0.3);
+  for (const StoredRehabTest& test : {isometric, later, dynamic}) storeRehabTest(test);
+  std::vector<RehabListRow> rows;
+  // Listed as the window lists them; the labels are those of the row added last, an isometric one.
+  const StoredRehabTest* listed[] = {&dynamic, &isometric, &later};
+  for (const StoredRehabTest* test : listed)
+    rows.push_back({.name = t("Patient, Pia"), .date = test->date, .time = test->time, .sideText = t("Left"),
+                    .side = 2, .testNo = test->testNo, .marked = true});
+  ASSERT_TRUE(BuildRehabRep(rows, {.testTypeText = t("Isometric"), .parameterText = t("Maximal force")}, {}, QSize(300, 200)).written);
+
+  RehabResultsToExcel();
+  ASSERT_EQ(workbooks.size(), 1);
+  const auto exactly = [](const char* place, double value) { return cell("Sheet1", place, {{"exactly", value}}); };
+  QJsonObject results{
+      {t("sheets"), QJsonArray{t("Sheet1")}},
+      {t("active"), t("Sheet1")},
+      {t("cells"),
+       QJsonArray{cell("Sheet1", "R1", {{"text", t("(Con) Peak F[N]")}}), cell("Sheet1", "T1", {{"text", t("(Con) RFD[N/s]")}}),
+                  cell("Sheet1", "E2", {{"day", 80000}, {"format", t("dd.mm.yy")}}),
+                  cell("Sheet1", "F2", {{"hundredths", 360000}, {"format", t("hh:mm:ss")}}),
+                  exactly("H2", 72.5), exactly("I2", 0), exactly("K2", 0), exactly("M2", 0), exactly("P2", 0),
+                  cell("Sheet1", "L2", {}), cell("Sheet1", "Q2", {}),
+                  exactly("R2", 700), exactly("S2", 6.29), exactly("T2", -9.038),
+                  exactly("S3", 3.8), exactly("T3", -61.39),
+                  // the dynamic test: its load shown as 20.05, its power 56.785 as 56.79, its phase time
+                  exactly("I4", 20.05), exactly("Q4", 2.5), exactly("R4", 56.79), exactly("S4", 0.456),
+                  exactly("T4", 1235)}}};
+  EXPECT_EQ(checkedByOpenpyxl(workbooks[0], results, home.root()), QString());
 }
 
 // The one text file with a decimal point: its numbers as the report table keeps them.

@@ -70,6 +70,18 @@ TEST(RehabComparison, ShortestTimeIsBestForBothTimeParameters) {
   }
 }
 
+// A result stored as -61.385 N/s (kept as -61.3849983) is listed as the report prints it, -61.39.
+TEST(RehabList, TheParameterShowsTheStoredResultAsTheReportPrintsIt) {
+  RehabListRow row;
+  row.rfd = -61.385f;
+  row.maxConAt = 0.4555f;
+  setParameterValue(row, RehabParameter::RateOfForceDevelopment);
+  EXPECT_EQ(row.parameterText, q("-61.39"));
+  EXPECT_EQ(row.value, -61.385);
+  setParameterValue(row, RehabParameter::TimeToPeakForce);
+  EXPECT_EQ(row.parameterText, q("0.456"));
+}
+
 TEST(RehabList, SortsByNameWithoutCaseThenDateThenTime) {
   const auto row = [](const char* name, int32_t date, int32_t time, int32_t testNo) {
     RehabListRow r;

@@ -135,18 +135,19 @@ const BuildCase kCases[] = {
      [](int p) { storeJumpSeries(rebound40(p)); },
      "JumpRep3b", {{{t("JMPR3B:JUMPNO"), 0}, {t("JMPR3B:JUMPTIME"), d(0.5)}}, {{t("JMPR3B:JUMPNO"), 1}},
                    {{t("JMPR3B:JUMPNO"), 2}}, {{t("JMPR3B:JUMPNO"), 3}}, {{t("JMPR3B:JUMPNO"), 4}}}},
-    // The work tables keep the two places the report prints: a rebound rhythm of 0.63 s is not
-    // printed as 0.60, 1.30 and a mean power of 37.89 W/kg not as 37.90.
-    {"a rebound test's times, heights and powers keep two places", JumpReportKind::ReboundJumps, true,
+    // The work tables keep the two places the report prints for the times, and the heights and
+    // powers as stored: a rebound rhythm of 0.63 s is not printed as 0.60, 1.30 and a mean power of
+    // 37.89 W/kg not as 37.90.
+    {"a rebound test's times keep two places, its heights and powers as stored", JumpReportKind::ReboundJumps, true,
      [](int p) {
        storeJumpSeries({.person = p, .type = 4, .date = kDay, .time = 10 * 360000, .duration = 5, .avgHcg = 24.83f,
                         .avgPower = 37.893f, .jumps = {{-0.63f, 24.83f, 180, 0}, {0, 24.83f, 180, 37.893f},
                                                        {0.63f, 24.83f, 180, 37.893f}, {1.26f, 24.83f, 180, 37.893f}}});
      },
      "JumpRep3b", {{{t("JMPR3B:JUMPTIME"), d(-0.63)}, {t("JMPR3B:HCG"), d(24.83)}, {t("JMPR3B:POWER"), d(0)}},
-                   {{t("JMPR3B:JUMPTIME"), d(0)}, {t("JMPR3B:POWER"), d(37.89)}},
+                   {{t("JMPR3B:JUMPTIME"), d(0)}, {t("JMPR3B:POWER"), d(37.893)}},
                    {{t("JMPR3B:JUMPTIME"), d(0.63)}},
-                   {{t("JMPR3B:JUMPTIME"), d(1.26)}, {t("JMPR3B:HCG"), d(24.83)}, {t("JMPR3B:POWER"), d(37.89)}}}},
+                   {{t("JMPR3B:JUMPTIME"), d(1.26)}, {t("JMPR3B:HCG"), d(24.83)}, {t("JMPR3B:POWER"), d(37.893)}}}},
     {"a rebound test's averages keep two places", JumpReportKind::ReboundJumps, true,
      [](int p) {
        storeJumpSeries({.person = p, .type = 4, .date = kDay, .time = 10 * 360000, .duration = 5, .avgHcg = 24.83f,

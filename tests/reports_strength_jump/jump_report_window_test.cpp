@@ -284,7 +284,7 @@ TEST_F(JumpReportWindowTest, ARecordedReboundTestPrintsItsFiguresAgainstTheDaysB
   watch.start(5);
   action("MENUGRPJMP")->trigger();
   ASSERT_EQ(bars.size(), 8u);
-  for (double bar : bars) EXPECT_NEAR(bar, 24.83, 1e-9);
+  for (double bar : bars) EXPECT_NEAR(bar, 24.831562, 1e-6);  // the heights as stored
   EXPECT_TRUE(caption.startsWith(t("Jumper, Jo - "))) << caption.toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "report/report_run.h"
 #include "reports_strength_jump/jump_reports.h"
@@ -72,6 +73,16 @@ TEST_F(JumpReportsTest, DropJumpsPrintOneGroupPerPersonAndDate) {
   EXPECT_EQ(text.count(t("Name:")), 2);
   EXPECT_EQ(text.count(t("--o--")), 2);
   EXPECT_TRUE(text.contains(t("Anna")) && text.contains(t("Bert")));
+}
+
+// The work table keeps a drop jump's height and power as stored, so the report's two places are
+// the window's: a power of 41.474 W/kg prints 41.47 (it printed 41.50 from a one-place copy).
+TEST_F(JumpReportsTest, DropJumpsPrintHeightAndPowerWithTheirOwnTwoPlaces) {
+  const int a = person(t("Anna"));
+  storeSingleJump({.person = a, .type = 3, .date = kDay, .time = k9h, .hcg = 35.27f, .dropHeight = 40, .tc = 200,
+                   .power = 41.474f});
+  const QString text = print(JumpReportKind::DropJumps);
+  EXPECT_TRUE(text.contains(QRegularExpression(t(R"(40\.0\s+35\.27\s+200\s+\d+\s+41\.47)")))) << text.toStdString();
 }
 
 TEST_F(JumpReportsTest, LoadJumpsNameTheLoadUnitInTheTitle) {

@@ -149,7 +149,9 @@ TEST_F(ExportFixture, TextFilesKeepTheirPictures) {
   const QString day = QLocale().toString(QDate(1800, 12, 28).addDays(kDay), t("dd MMM yyyy"));
   struct Case {
     const char* file;
-    bool (*write)();  // stored single-precision values: 45.55 is 45.5499..., 812.345 is 812.3449...
+    // Stored single-precision values print as the decimals they were stored for, as the windows
+    // showed them: 45.55 (kept as 45.5499...) is 45,6 and 812.345 (kept as 812.3449...) 812,35.
+    bool (*write)();
     QStringList lines;
   };
   const Case cases[] = {
@@ -158,11 +160,11 @@ TEST_F(ExportFixture, TextFilesKeepTheirPictures) {
           "included; Body weight; Height; Age; Sex; Test type; AP[W]; AF[N]; D[cm]; AV[m/s]; pV[m/s]; tpV[s]; t[s]; "
           "tn[s]; Dn[cm]; APn[W]; AVn[m/s]; AFn[N]"),
         t("    12;") + day + t(";09:00:45;     7;Anna Maria Konstanti;Both;     3;Squat;100,0;-12,5; 75,0; 80,0;  0,0; "
-                             "31;2;Con; 622,3; 981,3;  45,5; 0,63;  1,3; 0,34;  0,72;  0,00;  0,0;   0,0; 0,00;   0,0")}},
+                             "31;2;Con; 622,3; 981,3;  45,6; 0,63;  1,3; 0,34;  0,72;  0,00;  0,0;   0,0; 0,00;   0,0")}},
       {"fv.txt", FVSummaryTextExport,
        {t("Name; Exercise; Test type; Date; Side; Body weight; Estimated 1RM; 1RM External load; Ratio 1RM/bw; Max. "
           "avg. power; Load; External load; Ratio W/bw; Strength/Speed factor"),
-        t("Anna;Squat;Con;") + day + t(";Both; 60,0; 40,0;-20,0;  0,667; 812,34; 35,3;-24,7; 13,539; -587,33")}},
+        t("Anna;Squat;Con;") + day + t(";Both; 60,0; 40,0;-20,0;  0,667; 812,35; 35,3;-24,7; 13,539; -587,33")}},
   };
   for (const Case& c : cases) {
     const QString path = textFile(c.file);

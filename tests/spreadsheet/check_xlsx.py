@@ -4,7 +4,9 @@
 Usage: check_xlsx.py FILE EXPECTED.json
 
 EXPECTED lists the sheet names in order, the active sheet, cells and column widths (a cell
-without a value is empty; "numberAbove" asks for any number greater than the one given). A date cell
+without a value is empty; "numberAbove" asks for any number greater than the one given; "exactly"
+asks for the number as the file writes it, without the tolerance of "number", so -61.40000000000001
+is not -61.4). A date cell
 gives the system's day number and a time cell its hundredths of a second since midnight; this
 script works out the calendar day and the time of day with Python's datetime, so the check does
 not lean on the program's own conversion. Prints every difference and exits 1 when there is one.
@@ -25,6 +27,8 @@ def expected_value(spec):
         return (datetime.datetime.min + datetime.timedelta(milliseconds=10 * spec["hundredths"])).time()
     if "number" in spec:
         return spec["number"]
+    if "exactly" in spec:
+        return spec["exactly"]
     if "text" in spec:
         return spec["text"]
     return None
@@ -47,6 +51,9 @@ def check_cell(book, spec, problems):
     if "numberAbove" in spec:
         if not isinstance(cell.value, (int, float)) or not cell.value > spec["numberAbove"]:
             problems.append("%s: %r, wanted a number above %r" % (where, cell.value, spec["numberAbove"]))
+    elif "exactly" in spec:
+        if not isinstance(cell.value, (int, float)) or isinstance(cell.value, bool) or cell.value != wanted:
+            problems.append("%s: %r, wanted exactly %r" % (where, cell.value, wanted))
     elif not same(cell.value, wanted):
         problems.append("%s: %r (%s), wanted %r (%s)" % (where, cell.value, type(cell.value).__name__,
                                                         wanted, type(wanted).__name__))

@@ -212,6 +212,15 @@ TEST(RoundedTo, RoundsHalfAwayFromZeroToTheStep) {
   EXPECT_TRUE(std::isnan(roundedTo(std::nan(""), 0.01)));
 }
 
+// A cell holds the double nearest to the rounded decimal: -61.39 to 0.1 was written as
+// -61.40000000000001 (-614 steps of 0.1).
+TEST(RoundedTo, GivesTheRoundedDecimalWithoutBinaryNoise) {
+  const std::pair<double, double> tenths[] = {{-61.39, -61.4}, {0.29, 0.3}, {1234.56, 1234.6}, {-9.038, -9.0}};
+  for (const auto& [value, rounded] : tenths) EXPECT_EQ(roundedTo(value, 0.1), rounded) << value;
+  EXPECT_EQ(roundedTo(0.285, 0.01), 0.29);
+  EXPECT_EQ(roundedTo(6.2899, 0.001), 6.29);
+}
+
 TEST_F(ExcelRunTest, TheNextExportRequestReachesTheWindowOnlyWhileItHoldsOn) {
   int calls = 0;
   auto window = std::make_unique<QObject>();

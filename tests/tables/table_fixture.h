@@ -62,6 +62,14 @@ inline std::vector<TableDecl> sampleTables() {
           .keys = {Key("KeyTestNo", {"TESTNO"})},
       },
       TableDecl{
+          .label = "Lift",
+          .prefix = "LFT:",
+          .file = R"(data\Lift.tps)",
+          .recordSize = 4 + 4 + 3,
+          .fields = {Long("TESTNO"), SReal("LOAD"), Decimal("TIME", 5, 2)},
+          .keys = {Key("KeyLoad", {"LOAD"})},
+      },
+      TableDecl{
           .label = "Lines",
           .prefix = "LIN:",
           .fileNameVariable = [] { return QStringLiteral("mascii\\out.txt"); },

@@ -130,9 +130,11 @@ std::vector<TableDecl> reportTables() {
        Decimal("HCGCMJ", 5, 1), Decimal("HCGCMJAS", 5, 1), Decimal("ELASTIC", 5, 1), Decimal("HCGLJBW", 5, 1),
        Decimal("BWPERCENT", 5, 1), Decimal("HCGLJBW2", 5, 1), Decimal("BW2PERCENT", 5, 1), Decimal("FT", 3),
        String("SENSORTYPE", 20)});
-  add(scratch("JumpRep2", "JMPR2:", R"(data\JMPR2.rep)", 53),
+  // A jump's height and power as stored, rounded once where they are printed: two places in the
+  // report, one in the text export.
+  add(scratch("JumpRep2", "JMPR2:", R"(data\JMPR2.rep)", 55),
       {Long("TESTNO"), String("ATHLETE", 20), String("SIDE", 5), Long("DATE"), Long("TIME"), Decimal("LOAD", 5, 1),
-       Decimal("DROPHEIGHT", 5, 1), Decimal("HCG", 5, 1), UShort("TC"), UShort("TF"), Decimal("POWER", 5, 1)});
+       Decimal("DROPHEIGHT", 5, 1), SReal("HCG"), UShort("TC"), UShort("TF"), SReal("POWER")});
   add(scratch("JumpRep3a", "JMPR3A:", R"(data\JMPR3a.rep)", 165),
       {Long("TESTNO"), String("ATHLETE", 20), Long("DATE"), Long("TIME"), String("DESCRIPTION", 30),
        Real("TESTDURATION"), UShort("NOOFJUMPS"), Decimal("AVGHCG", 5, 2), Decimal("AVGPOWER", 5, 2),
@@ -140,9 +142,11 @@ std::vector<TableDecl> reportTables() {
        String("SPEEDENDURANCE", 10).dim(5), String("FATIGUE", 10)},
       {Key("KeyTestNo", {"TESTNO"}).unique().primary().emptyOut()},
       {Child("JumpRep3b", "JMPR3B:KeyTestNo", {{"JMPR3A:TESTNO", "JMPR3B:TESTNO"}}, none, none)});
-  add(scratch("JumpRep3b", "JMPR3B:", R"(data\JMPR3b.rep)", 21),
-      {Long("TESTNO"), Short("JUMPNO"), Decimal("JUMPTIME", 7, 2), Decimal("HCG", 5, 2), Short("TC"), UShort("TF"),
-       Decimal("POWER", 7, 2)},
+  // A jump's height and power as stored: the report prints them with two places, the text export
+  // with one, each rounded once from the stored value.
+  add(scratch("JumpRep3b", "JMPR3B:", R"(data\JMPR3b.rep)", 22),
+      {Long("TESTNO"), Short("JUMPNO"), Decimal("JUMPTIME", 7, 2), SReal("HCG"), Short("TC"), UShort("TF"),
+       SReal("POWER")},
       {Key("KeyTestNo", {"TESTNO"}).emptyOut()});
 
   add(scratch("RehabRep", "REHREP:", R"(data\Rehab.rep)", 1109),
