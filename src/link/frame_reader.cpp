@@ -181,7 +181,7 @@ FrameReader::Step FrameReader::judge() const {
     if (after < end_ && b[after] != kUnitSyncByte && !overrunFollows) return {Step::Doubtful};
     take.pattern = syncPatternAt(begin_);
     if (haveLast_ && take.pattern != lastPattern_ && after < end_ && b[after] == kUnitSyncByte) {
-      const std::optional<size_t> skip = outOfStep();
+      const std::optional<size_t> skip = outOfStep(take.pattern);
       if (!skip) return {Step::Wait};
       if (*skip > 0) return {Step::SkipToStart, *skip};
     }
@@ -254,15 +254,16 @@ ReadItem FrameReader::take(const Step& step) {
 // (where data changes, or out of step) is checked: the first 0xE9 inside it from which three frames
 // in a row are followed by 0xE9 and hold 0xE9 just where those frames did is the true start. Returns how many
 // bytes come before it (0: take the frame here), or nothing while a byte that decides it has not
-// come. Finding where a payload holds 0xE9 costs a few operations a frame (syncPatternAt).
-std::optional<size_t> FrameReader::outOfStep() const {
+// come. Finding where a payload holds 0xE9 costs a few operations a frame (syncPatternAt), and only
+// the places of its 0xE9s (`pattern`, the frame's own) are looked at, not every byte.
+std::optional<size_t> FrameReader::outOfStep(uint64_t pattern) const {
   constexpr size_t kInStep = 3;
   const uint8_t* const b = buffer_.get();
   const size_t frameBytes = payloadSize_ + 1;
   const auto likeLast = [&](size_t at) { return syncPatternAt(at) == lastPattern_; };
   const size_t here = begin_;
-  for (size_t at = here + 1; at < here + frameBytes; ++at) {
-    if (b[at] != kUnitSyncByte) continue;  // the frame's bytes are all here: no start to wait for
+  for (; pattern != 0; pattern &= pattern - 1) {
+    const size_t at = here + 1 + size_t(std::countr_zero(pattern));
     if (at + kInStep * frameBytes >= end_) {
       if (line_ == LineState::Sending) return std::nullopt;
       if (at >= end_) break;

@@ -190,7 +190,7 @@ class FrameReader {
   void makeRoom();
   // Drops `count` bytes that make no frame; they open the gap.
   void dropBytes(size_t count);
-  std::optional<size_t> outOfStep() const;
+  std::optional<size_t> outOfStep(uint64_t pattern) const;
   ReadItem handOverGap();
   uint64_t readingAt() const { return streamTaken_ - pendingBytes(); }
   // Which bytes of the payload of the frame at `at` hold 0xE9, so staying in step costs little a frame.
