@@ -174,6 +174,11 @@ QString Picture::format(const QString& text) const {
   return format(ok ? value : 0.0);
 }
 
+double Picture::largest() const {
+  const int digits = width_ - (decimals_ > 0 ? decimals_ + 1 : 0);
+  return std::pow(10.0, digits) - std::pow(10.0, -decimals_);
+}
+
 QString Picture::fieldText(double value) const {
   if (kind_ == Kind::Number) return fieldNumberText(value, decimals_);
   return format(value).trimmed();

@@ -32,6 +32,10 @@ class Picture {
   bool valid() const { return kind_ != Kind::Invalid; }
   int width() const { return width_; }
   int decimals() const { return decimals_; }
+  // Whether a number shows its minus; without one a negative prints as its magnitude.
+  bool showsSign() const { return leadingSign_ || trailingSign_; }
+  // The largest magnitude a number picture shows whole (9999.9 for @n6.1).
+  double largest() const;
 
   // Numbers, dates (a day number) and times (hundredths since midnight).
   QString format(double value) const;
