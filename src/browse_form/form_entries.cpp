@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/picture.h"
+#include "core/typed_number.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
 #include "presenters/number_field.h"
@@ -65,11 +66,9 @@ bool numberReadable(const QLineEdit& entry, const tables::FieldDef* field) {
   return entry.text().trimmed().isEmpty() || acceptedNumber(ruleOf(entry, field), entry.text()).has_value();
 }
 
-// Digits, signs, the decimal and grouping marks of every language and the blanks that group:
-// whatever else is typed can make no number.
+// Whatever else is typed can make no number (core/typed_number.h).
 QValidator* numberCharacters(QObject* parent) {
-  return new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("[-+0-9.,\\x{2212} \\x{00a0}\\x{202f}\\x{2009}]*")), parent);
+  return new QRegularExpressionValidator(QRegularExpression(typedNumberPattern()), parent);
 }
 
 // Shows a readable date in the entry's own picture; the entry still counts as edited, so what

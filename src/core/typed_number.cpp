@@ -129,6 +129,10 @@ NumberReading readTypedNumber(QStringView typed, DecimalSign sign) {
   return reading;
 }
 
+QString typedNumberPattern() {
+  return QStringLiteral("[-+\\x{2212}]?[0-9.,\\x{0020}\\x{00a0}\\x{202f}\\x{2009}]*");
+}
+
 QString fieldNumberText(double value, int decimals, DecimalSign sign) {
   if (!std::isfinite(value)) return {};
   decimals = std::max(decimals, 0);

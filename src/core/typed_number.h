@@ -43,6 +43,11 @@ struct NumberReading {
 
 NumberReading readTypedNumber(QStringView typed, DecimalSign sign = fieldDecimalSign());
 
+// What a number field lets be typed, as a regular expression: a leading sign, then digits, the
+// decimal and grouping signs of every language and the blanks that group. Text of other
+// characters can never make a number, so its keys are not taken.
+QString typedNumberPattern();
+
 // A value as a field shows it, so that it reads back as itself: `decimals` places, the decimal
 // sign of `sign`, a minus where it is negative, no thousands separator and no padding.
 QString fieldNumberText(double value, int decimals, DecimalSign sign = fieldDecimalSign());

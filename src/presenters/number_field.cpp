@@ -1,5 +1,6 @@
 #include "presenters/number_field.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -37,11 +38,15 @@ QString asCaption(QString text) {
   return text.trimmed();
 }
 
-// A label that names something; a label that shows a value carries a picture.
-const QLabel* namingLabel(const QLayoutItem* item) {
-  const auto* label = item ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
-  if (!label || label->property(kPictureProperty).isValid() || asCaption(label->text()).isEmpty()) return nullptr;
-  return label;
+// What names a field beside it: a label (one that shows a value carries a picture and names
+// nothing), or the check box or radio button that switches the field on ("Set duration").
+QString namingText(const QLayoutItem* item) {
+  QWidget* widget = item ? item->widget() : nullptr;
+  if (const auto* label = qobject_cast<const QLabel*>(widget))
+    return label->property(kPictureProperty).isValid() ? QString() : asCaption(label->text());
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+    return button->isCheckable() ? asCaption(button->text()) : QString();
+  return {};
 }
 
 // The layout, `root` or one nested in it, that holds `widget` itself.
@@ -53,26 +58,28 @@ QLayout* holderOf(QLayout* root, const QWidget* widget) {
   return nullptr;
 }
 
-// The label that names `widget` in the layout that holds it: its form row's label, or the nearest
-// label before it in its grid row or its box.
-const QLabel* labelBeside(const QWidget* widget) {
+// What names `widget` in the layout that holds it: its form row's label, or the nearest label (or
+// switch) before it in its grid row or its box.
+QString nameBeside(const QWidget* widget) {
   QWidget* parent = widget->parentWidget();
   QLayout* layout = parent ? holderOf(parent->layout(), widget) : nullptr;
-  if (!layout) return nullptr;
-  if (auto* form = qobject_cast<QFormLayout*>(layout))
-    return qobject_cast<const QLabel*>(form->labelForField(const_cast<QWidget*>(widget)));
+  if (!layout) return {};
+  if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+    const auto* label = qobject_cast<const QLabel*>(form->labelForField(const_cast<QWidget*>(widget)));
+    return label ? asCaption(label->text()) : QString();
+  }
   const int index = layout->indexOf(widget);
   if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
     int row = 0, column = 0, rows = 0, columns = 0;
     grid->getItemPosition(index, &row, &column, &rows, &columns);
     for (int c = column - 1; c >= 0; --c)
-      if (const QLabel* label = namingLabel(grid->itemAtPosition(row, c))) return label;
-    return nullptr;
+      if (const QString name = namingText(grid->itemAtPosition(row, c)); !name.isEmpty()) return name;
+    return {};
   }
   if (qobject_cast<QBoxLayout*>(layout))
     for (int i = index - 1; i >= 0; --i)
-      if (const QLabel* label = namingLabel(layout->itemAt(i))) return label;
-  return nullptr;
+      if (const QString name = namingText(layout->itemAt(i)); !name.isEmpty()) return name;
+  return {};
 }
 
 QString detailOf(QStringView typed, const NumberReading& reading) {
@@ -137,7 +144,7 @@ QString fieldCaption(const QWidget* field) {
     if (label->buddy() == field && !asCaption(label->text()).isEmpty()) return asCaption(label->text());
   // The field, or the box it stands in within a row of its window.
   for (const QWidget* at = field; at && !at->isWindow(); at = at->parentWidget()) {
-    if (const QLabel* label = labelBeside(at)) return asCaption(label->text());
+    if (const QString name = nameBeside(at); !name.isEmpty()) return name;
     if (const auto* group = qobject_cast<const QGroupBox*>(at->parentWidget()))
       if (!asCaption(group->title()).isEmpty()) return asCaption(group->title());
   }

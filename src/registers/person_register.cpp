@@ -257,13 +257,13 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
     setFieldCaption(line, translated(caption));
     return line;
   };
-  QLineEdit* pounds = otherUnit("WEIGHTPOUNDS", "@n-9.1", "Body weight in lb");
+  QLineEdit* pounds = otherUnit("WEIGHTPOUNDS", "@n-9.1", shownText("Body weight in lb"));
   form.addBeside(QStringLiteral("ATH:BODYWEIGHT"), pounds, QStringLiteral("lb"));
   addChoiceBelow(form, QStringLiteral("ATH:BODYWEIGHT"), QStringLiteral("How found?"), QStringLiteral("WeightFound"),
             {{1, "Weighted"}, {2, "Estimated"}}, "ATH:BWRECORDED");
   form.addBeside(QStringLiteral("ATH:SUBJECTHEIGHT"), unit("HEIGHTUNIT", "cm"));
-  QLineEdit* feet = otherUnit("HEIGHTFEET", "@n-4", "Height: feet");
-  QLineEdit* inches = otherUnit("HEIGHTINCH", "@n-5.1", "Height: inches");
+  QLineEdit* feet = otherUnit("HEIGHTFEET", "@n-4", shownText("Height in feet"));
+  QLineEdit* inches = otherUnit("HEIGHTINCH", "@n-5.1", shownText("Height in inches"));
   form.addBeside(QStringLiteral("ATH:SUBJECTHEIGHT"), feet, QStringLiteral("feet"));
   form.addBeside(QStringLiteral("ATH:SUBJECTHEIGHT"), inches, QStringLiteral("Inches"));
   addChoiceBelow(form, QStringLiteral("ATH:SUBJECTHEIGHT"), QStringLiteral("How found?"), QStringLiteral("HeightFound"),

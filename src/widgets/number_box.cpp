@@ -1,8 +1,11 @@
 #include "widgets/number_box.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <cmath>
 
@@ -14,9 +17,10 @@ namespace kinovar {
 
 namespace {
 
-// Digits, the signs, the decimal and grouping marks of every language, and the blanks that group.
-bool mayMakeNumber(QChar c) {
-  return (c.isDigit() && c.unicode() < 128) || QStringView(u" .,+-\u00a0\u202f\u2009\u2212").contains(c);
+// Whether text can still become a number as more is typed (core/typed_number.h).
+bool mayMakeNumber(const QString& text) {
+  static const QRegularExpression pattern(QRegularExpression::anchoredPattern(typedNumberPattern()));
+  return pattern.match(text).hasMatch();
 }
 
 QString withoutAffixes(QString text, const QString& prefix, const QString& suffix) {
@@ -27,11 +31,23 @@ QString withoutAffixes(QString text, const QString& prefix, const QString& suffi
 
 bool confirms(const QKeyEvent& event) { return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter; }
 
+// The focus went to another window or a menu: the box's typing waits, untaken, for the user to
+// come back; only the box's edit hears that it lost the focus.
+void keepTyping(QWidget& box, QLineEdit* edit, QFocusEvent* event) {
+  QCoreApplication::sendEvent(edit, event);
+  box.update();
+}
+
+// A box hidden with its window (closed or deleted) shows its value again, so hiding takes no
+// typing to a window that is going.
+void dropTypingWithWindow(const QAbstractSpinBox& box, QLineEdit* edit, const QString& shown) {
+  if (box.window()->isHidden() && edit->text() != shown) edit->setText(shown);
+}
+
 }  // namespace
 
 QValidator::State TypedBoxText::validate(const QString& body, const NumberRule& rule) const {
-  for (const QChar c : body)
-    if (!mayMakeNumber(c)) return QValidator::Invalid;
+  if (!mayMakeNumber(body)) return QValidator::Invalid;
   return acceptedNumber(rule, body) ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
@@ -49,12 +65,15 @@ void TypedBoxText::beginTaking() {
   refused_.reset();
 }
 
-bool TypedBoxText::endTaking(const NumberRule& rule, Qt::FocusReason reason) {
+bool TypedBoxText::leftForAnotherWindow(const QFocusEvent& event) {
+  return event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason;
+}
+
+bool TypedBoxText::endTaking(const NumberRule& rule) {
   taking_ = false;
   if (!refused_) return false;
   const QString typed = *refused_;
   refused_.reset();
-  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return true;
   const QString message = numberRefusal(fieldCaption(&box_), rule, typed) + u'\n' +
                           translated("The field keeps %1.").arg(box_.text().trimmed());
   // Told once the focus has settled, over the box's window while it is still shown; then the box
@@ -81,7 +100,8 @@ bool TypedBoxText::endTaking(const NumberRule& rule, Qt::FocusReason reason) {
 
 NumberBox::NumberBox(QWidget* parent) : QDoubleSpinBox(parent), typed_(*this) { setKeyboardTracking(false); }
 
-NumberRule NumberBox::rule() const { return {minimum(), maximum(), decimals(), false}; }
+// A box of no places takes whole numbers: it could not show what a fraction became.
+NumberRule NumberBox::rule() const { return {minimum(), maximum(), decimals(), decimals() == 0}; }
 QString NumberBox::body(const QString& text) const { return withoutAffixes(text, prefix(), suffix()); }
 
 QValidator::State NumberBox::validate(QString& text, int&) const { return typed_.validate(body(text), rule()); }
@@ -92,20 +112,26 @@ void NumberBox::fixup(QString& text) const { typed_.refuse(body(text)); }
 void NumberBox::stepBy(int steps) {
   typed_.beginTaking();
   QDoubleSpinBox::stepBy(steps);
-  typed_.endTaking(rule(), Qt::OtherFocusReason);
+  typed_.endTaking(rule());
 }
 
 void NumberBox::focusOutEvent(QFocusEvent* event) {
+  if (TypedBoxText::leftForAnotherWindow(*event)) return keepTyping(*this, lineEdit(), event);
   typed_.beginTaking();
   QDoubleSpinBox::focusOutEvent(event);
-  typed_.endTaking(rule(), event->reason());
+  typed_.endTaking(rule());
 }
 
 void NumberBox::keyPressEvent(QKeyEvent* event) {
   if (!confirms(*event)) return QDoubleSpinBox::keyPressEvent(event);
   typed_.beginTaking();
   QDoubleSpinBox::keyPressEvent(event);
-  if (typed_.endTaking(rule(), Qt::OtherFocusReason)) event->accept();  // no default button for refused text
+  if (typed_.endTaking(rule())) event->accept();  // no default button for refused text
+}
+
+void NumberBox::hideEvent(QHideEvent* event) {
+  dropTypingWithWindow(*this, lineEdit(), prefix() + textFromValue(value()) + suffix());
+  QDoubleSpinBox::hideEvent(event);
 }
 
 // ---- WholeNumberBox -----------------------------------------------------------------------------
@@ -125,20 +151,26 @@ void WholeNumberBox::fixup(QString& text) const { typed_.refuse(body(text)); }
 void WholeNumberBox::stepBy(int steps) {
   typed_.beginTaking();
   QSpinBox::stepBy(steps);
-  typed_.endTaking(rule(), Qt::OtherFocusReason);
+  typed_.endTaking(rule());
 }
 
 void WholeNumberBox::focusOutEvent(QFocusEvent* event) {
+  if (TypedBoxText::leftForAnotherWindow(*event)) return keepTyping(*this, lineEdit(), event);
   typed_.beginTaking();
   QSpinBox::focusOutEvent(event);
-  typed_.endTaking(rule(), event->reason());
+  typed_.endTaking(rule());
 }
 
 void WholeNumberBox::keyPressEvent(QKeyEvent* event) {
   if (!confirms(*event)) return QSpinBox::keyPressEvent(event);
   typed_.beginTaking();
   QSpinBox::keyPressEvent(event);
-  if (typed_.endTaking(rule(), Qt::OtherFocusReason)) event->accept();
+  if (typed_.endTaking(rule())) event->accept();
+}
+
+void WholeNumberBox::hideEvent(QHideEvent* event) {
+  dropTypingWithWindow(*this, lineEdit(), prefix() + textFromValue(value()) + suffix());
+  QSpinBox::hideEvent(event);
 }
 
 }  // namespace kinovar

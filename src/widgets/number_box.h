@@ -5,7 +5,9 @@
 // value the box had. Text that gives no value in the box's range is refused with a message that
 // names the field, says what it takes and how the text was read (presenters/number_field.h), the
 // box shows its value again and Return presses no default button. Keys that can make no number
-// (letters) are not taken at all.
+// (letters) are not taken at all. Typing is neither taken nor lost when the box loses the focus to
+// another window or a menu (it waits for the user to come back), and a box closed or deleted with
+// its window takes none: the window is going, and its handlers must not run on it.
 #pragma once
 #include <QDoubleSpinBox>
 #include <QSpinBox>
@@ -25,9 +27,10 @@ class TypedBoxText {
   double valueOf(const QString& body, double current) const;
   void refuse(const QString& body) const;
   void beginTaking();
-  // Ends it; tells text refused meanwhile, unless the box only lost the focus to another window or
-  // a menu (the typing is then not taken, and nothing is said). Whether text was refused.
-  bool endTaking(const NumberRule& rule, Qt::FocusReason reason);
+  // Ends it; tells text refused meanwhile. Whether text was refused.
+  bool endTaking(const NumberRule& rule);
+  // Whether the box only lost the focus to another window or a menu.
+  static bool leftForAnotherWindow(const QFocusEvent& event);
 
  private:
   QAbstractSpinBox& box_;
@@ -48,6 +51,7 @@ class NumberBox : public QDoubleSpinBox {
  protected:
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   NumberRule rule() const;
@@ -68,6 +72,7 @@ class WholeNumberBox : public QSpinBox {
  protected:
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   NumberRule rule() const;
