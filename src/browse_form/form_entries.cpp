@@ -2,17 +2,24 @@
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "core/picture.h"
+#include "core/typed_number.h"
+#include "platform/prompt.h"
 #include "platform/shown_text.h"
-#include "tables/dictionary.h"
+#include "presenters/number_field.h"
 #include "presenters/window_translator.h"
+#include "tables/dictionary.h"
+#include "translation/tp_str.h"
 
 namespace kinovar::browse_form {
 
 namespace {
+
+constexpr const char* kOwnNumberProperty = "ownNumberEntry";
 
 Picture pictureOf(const QLineEdit& entry) { return Picture::parse(entry.property(kPictureProperty).toString()); }
 
@@ -29,10 +36,39 @@ std::optional<std::pair<double, double>> wholeRange(const tables::FieldDef& fiel
   }
 }
 
-bool fits(const QLineEdit& entry, const tables::FieldDef& field) {
-  const std::optional<double> value = pictureOf(entry).read(entry.text());
-  const auto range = wholeRange(field);
-  return !value || !range || (*value >= range->first && *value <= range->second);
+// What a number entry takes: whole numbers in range for a whole-number field, no negative number
+// where the picture shows no minus (it would show as its magnitude), any number else.
+NumberRule ruleOf(const QLineEdit& entry, const tables::FieldDef* field) {
+  NumberRule rule;
+  const Picture picture = pictureOf(entry);
+  rule.decimals = picture.decimals();
+  if (picture.kind() == Picture::Kind::Number && !picture.showsSign()) {
+    rule.low = 0.0;
+    rule.high = picture.largest();
+  }
+  const auto range = field ? wholeRange(*field) : std::nullopt;
+  const bool decimalWhole = field && field->type == tables::FieldType::Decimal && field->places == 0;
+  if (range) {
+    rule.low = std::max(rule.low.value_or(range->first), range->first);
+    rule.high = std::min(rule.high.value_or(range->second), range->second);
+  }
+  // An own entry of no places takes whole numbers (feet, a percentage of whole steps).
+  rule.whole = range.has_value() || decimalWhole || (!field && rule.decimals == 0);
+  return rule;
+}
+
+bool isNumberPicture(const QLineEdit& entry) {
+  const Picture::Kind kind = pictureOf(entry).kind();
+  return kind == Picture::Kind::Number || kind == Picture::Kind::Text;
+}
+
+bool numberReadable(const QLineEdit& entry, const tables::FieldDef* field) {
+  return entry.text().trimmed().isEmpty() || acceptedNumber(ruleOf(entry, field), entry.text()).has_value();
+}
+
+// Whatever else is typed can make no number (core/typed_number.h).
+QValidator* numberCharacters(QObject* parent) {
+  return new QRegularExpressionValidator(QRegularExpression(typedNumberPattern()), parent);
 }
 
 // Shows a readable date in the entry's own picture; the entry still counts as edited, so what
@@ -65,15 +101,15 @@ QLineEdit* makeEntry(const tables::FieldDef& field, const QString& picture) {
     // Hours, minutes and seconds with the separators of a clock, and AM or PM.
     entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9:.\\- APMapm]*")), entry));
   } else {
-    entry->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9,]*[.]?[0-9]*")), entry));
+    entry->setValidator(numberCharacters(entry));
   }
   return entry;
 }
 
 bool entryReadable(const QLineEdit& entry, const tables::FieldDef& field) {
   if (!entry.validator()) return true;  // a text entry
-  return pictureOf(entry).read(entry.text()).has_value() && fits(entry, field);
+  if (isNumberPicture(entry)) return numberReadable(entry, &field);
+  return pictureOf(entry).read(entry.text()).has_value();
 }
 
 double entryValue(const QLineEdit& entry) {
@@ -82,13 +118,40 @@ double entryValue(const QLineEdit& entry) {
 }
 
 QString unreadableEntryMessage(const QLineEdit& entry, const tables::FieldDef& field) {
-  if (pictureOf(entry).kind() == Picture::Kind::Date) return QString::fromLatin1(shownText("Enter a valid date"));
-  if (pictureOf(entry).kind() == Picture::Kind::Time) return QString::fromLatin1(shownText("Enter a valid time"));
-  if (!fits(entry, field)) {
-    const auto range = wholeRange(field);
-    return QStringLiteral("Enter a number from %1 to %2").arg(qint64(range->first)).arg(qint64(range->second));
-  }
-  return QString::fromLatin1(shownText("Enter a valid number"));
+  if (pictureOf(entry).kind() == Picture::Kind::Date) return translated("Enter a valid date");
+  if (pictureOf(entry).kind() == Picture::Kind::Time) return translated("Enter a valid time");
+  return numberRefusal(fieldCaption(&entry), ruleOf(entry, &field), entry.text());
+}
+
+void showInEntry(QLineEdit& entry, double value) { entry.setText(pictureOf(entry).fieldText(value)); }
+
+QLineEdit* makeNumberEntry(const QString& name, const QString& picture) {
+  auto* entry = new QLineEdit;
+  entry->setObjectName(name);
+  entry->setProperty(kPictureProperty, picture);
+  entry->setProperty(kOwnNumberProperty, true);
+  entry->setAlignment(Qt::AlignRight);
+  entry->setValidator(numberCharacters(entry));
+  return entry;
+}
+
+bool isOwnNumberEntry(const QLineEdit& entry) { return entry.property(kOwnNumberProperty).toBool(); }
+
+std::optional<double> ownEntryNumber(const QLineEdit& entry) {
+  if (entry.text().trimmed().isEmpty()) return 0.0;
+  return acceptedNumber(ruleOf(entry, nullptr), entry.text());
+}
+
+QString ownEntryRefusal(const QLineEdit& entry) {
+  if (ownEntryNumber(entry)) return {};
+  return numberRefusal(fieldCaption(&entry), ruleOf(entry, nullptr), entry.text());
+}
+
+bool tellOwnEntryRefusal(const QLineEdit& entry) {
+  const QString message = ownEntryRefusal(entry);
+  if (message.isEmpty()) return false;
+  PromptService::tellTranslated(message, translated("Error"), PromptIcon::Information);
+  return true;
 }
 
 }  // namespace kinovar::browse_form

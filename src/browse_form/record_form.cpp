@@ -24,6 +24,7 @@
 #include "browse_form/focus_order.h"
 #include "browse_form/form_entries.h"
 #include "browse_form/record_store.h"
+#include "translation/tp_str.h"
 
 namespace kinovar::browse_form {
 
@@ -323,9 +324,8 @@ void RecordForm::showEntry(const Entry& entry) {
   const auto kept = unreadable_.constFind(line);
   if (kept != unreadable_.cend() && *kept == source.value(entry.field)) return;
   unreadable_.remove(line);
-  const QString picture = line->property(kPictureProperty).toString();
   if (entry.field->isText()) line->setText(source.text(entry.field));
-  else line->setText(formatPicture(picture, source.number(entry.field)).trimmed());
+  else showInEntry(*line, source.number(entry.field));
   shown_.insert(line, line->text());
 }
 
@@ -393,14 +393,24 @@ QList<QWidget*> RecordForm::focusOrder() const {
   return order;
 }
 
-// Text that reads as no value of its entry's picture is refused before anything is taken.
+// Text that reads as no value of its entry's picture is refused before anything is taken, in a
+// field's entry as in an own number entry the form shows.
 bool RecordForm::entriesReadable() {
+  const auto refuse = [this](QLineEdit* line, const QString& message) {
+    PromptService::tellTranslated(message, translated("Error"), PromptIcon::Information);
+    focusControl(line);
+    return false;
+  };
   for (const Entry& entry : entries_) {
     auto* line = qobject_cast<QLineEdit*>(entry.widget);
     if (!line || entry.table != &primary_ || entryReadable(*line, *entry.field)) continue;
-    PromptService::tell(unreadableEntryMessage(*line, *entry.field), QStringLiteral("Error"), PromptIcon::Information);
-    focusControl(line);
-    return false;
+    // What the form showed and nobody touched stands (a stored value wider than its picture).
+    if (const auto shown = shown_.constFind(line); shown != shown_.cend() && *shown == line->text()) continue;
+    return refuse(line, unreadableEntryMessage(*line, *entry.field));
+  }
+  for (QLineEdit* line : findChildren<QLineEdit*>()) {
+    if (!isOwnNumberEntry(*line) || line->isReadOnly() || !line->isVisibleTo(this)) continue;
+    if (const QString message = ownEntryRefusal(*line); !message.isEmpty()) return refuse(line, message);
   }
   return true;
 }

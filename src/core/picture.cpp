@@ -12,6 +12,7 @@
 #include "core/decimal_rounding.h"
 #include "core/shown_names.h"
 #include "core/typed_date.h"
+#include "core/typed_number.h"
 
 namespace kinovar {
 
@@ -174,6 +175,16 @@ QString Picture::format(const QString& text) const {
   return format(ok ? value : 0.0);
 }
 
+double Picture::largest() const {
+  const int digits = width_ - (decimals_ > 0 ? decimals_ + 1 : 0);
+  return std::pow(10.0, digits) - std::pow(10.0, -decimals_);
+}
+
+QString Picture::fieldText(double value) const {
+  if (kind_ == Kind::Number) return fieldNumberText(value, decimals_);
+  return format(value).trimmed();
+}
+
 QString Picture::formatNumber(double value) const {
   if (!std::isfinite(value)) return QString(width_, QLatin1Char('#'));
   // Rounded as the decimal reads, so a value typed as 1.005 rounds the way a person reads it.
@@ -292,17 +303,9 @@ std::optional<double> Picture::read(QStringView typed) const {
   switch (kind_) {
     case Kind::Number:
     case Kind::Text: {
-      QString plain = text;
-      plain.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
-      bool negative = false;
-      if (plain.endsWith(QLatin1Char('-'))) {
-        negative = true;
-        plain.chop(1);
-      }
-      bool ok = false;
-      const double value = plain.toDouble(&ok);
-      if (!ok) return std::nullopt;
-      return negative ? -value : value;
+      const NumberReading reading = readTypedNumber(text);
+      if (!reading.isNumber()) return std::nullopt;
+      return reading.value;
     }
     case Kind::Date: {
       if (code_ >= 17) {

@@ -35,6 +35,10 @@ class Picture {
   bool valid() const { return kind_ != Kind::Invalid; }
   int width() const { return width_; }
   int decimals() const { return decimals_; }
+  // Whether a number shows its minus; without one a negative prints as its magnitude.
+  bool showsSign() const { return leadingSign_ || trailingSign_; }
+  // The largest magnitude a number picture shows whole (9999.9 for @n6.1).
+  double largest() const;
 
   // Numbers, dates (a day number) and times (hundredths since midnight).
   QString format(double value) const;
@@ -45,10 +49,15 @@ class Picture {
   }
   // Text pictures clip the text; other pictures read the text as a number first.
   QString format(const QString& text) const;
+  // A value as a field that takes typing shows it, so that it reads back as itself: a number with
+  // the picture's decimals in the program's language (core/typed_number.h: its decimal sign, a
+  // minus where it is negative, no thousands separator, no padding); a date or time as format().
+  QString fieldText(double value) const;
 
   // The reverse, for values typed into a form: a number, a day number or hundredths.
-  // Empty input reads as 0; text that does not fit the picture gives nothing. A date is read in
-  // the order of the picture's components, however it is separated (see core/typed_date.h).
+  // Empty input reads as 0; text that does not fit the picture gives nothing. A number is read as
+  // the program's language types it (core/typed_number.h: an ambiguous "1.500" gives nothing); a
+  // date in the order of the picture's components, however it is separated (core/typed_date.h).
   std::optional<double> read(QStringView typed) const;
 
  private:

@@ -22,6 +22,7 @@
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::field_windows {
 
@@ -128,7 +129,7 @@ QWidget* SprintTestWindow::buildCells() {
   for (int k = 1; k <= field_test::kMaxPhotocells; ++k) {
     const int row = 4 + (k - 1) % 9, column = (k - 1) / 9 * 2;
     cellLabels_[size_t(k)] = named(new QLabel, QStringLiteral("STRINGNO_%1").arg(k).toLatin1().constData());
-    QSpinBox* distance = new QSpinBox;
+    QSpinBox* distance = new WholeNumberBox;
     distance->setObjectName(QStringLiteral("PHOTOCELLS_%1").arg(k));
     distance->setRange(0, 999);
     distances_[size_t(k)] = distance;

@@ -21,6 +21,7 @@
 #include "spreadsheet/workbook_files.h"
 #include "translation/tp_str.h"
 #include "presenters/window_translator.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::file_windows {
 
@@ -33,7 +34,7 @@ ExcelControlWindow::ExcelControlWindow(ThreadContext& context)
   setWindowTitle(QStringLiteral("Excel control"));
   auto* rowPrompt = new QLabel(QStringLiteral("Start in row:"), this);
   rowPrompt->setObjectName(QStringLiteral("GLO:EXCELROW:PROMPT"));
-  row_ = new QSpinBox(this);
+  row_ = new WholeNumberBox(this);
   row_->setObjectName(QStringLiteral("GLO:EXCELROW"));
   row_->setRange(1, kMaxRow);
   rowPrompt->setBuddy(row_);

@@ -11,6 +11,7 @@
 namespace kinovar::jump_windows::controls {
 
 using testkit::named;
+using testkit::intSpin;
 using testkit::spin;
 
 // The window's radio groups run along a row, with the first choice taken.

@@ -148,9 +148,7 @@ QWidget* JumpTestWindow::buildSeriesSettings() {
   useFeedback_ = named(new QCheckBox(translated("Use Feed Back")), "USEFEEDBACK");
   connect(useFeedback_, &QCheckBox::clicked, this, [this] { applyFeedback(); });
   feedbackBase_ = spin("FEEDBACKBASE", 0, 200, 0.5, 1);
-  feedbackPercent_ = named(new QSpinBox, "FEEDBACKPERCENT");
-  feedbackPercent_->setRange(1, 200);
-  feedbackPercent_->setValue(test_.series.feedbackPercent);
+  feedbackPercent_ = intSpin("FEEDBACKPERCENT", 1, 200, test_.series.feedbackPercent);
   connect(feedbackBase_, &QDoubleSpinBox::editingFinished, this, [this] { applyFeedback(); });
   connect(feedbackPercent_, &QSpinBox::editingFinished, this, [this] { applyFeedback(); });
   auto* baseText = new QLabel(translated("Feedback Base[cm]:"));

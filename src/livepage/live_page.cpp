@@ -23,6 +23,7 @@
 #include "livepage/conversions.h"
 #include "livepage/page_graphs.h"
 #include "platform/help_viewer.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::livepage {
 namespace {
@@ -288,8 +289,8 @@ void LivePage::editGraphParameters() {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   auto* form = new QFormLayout(dialog);
   const charts::ChartModel& model = views_[size_t(selected_)]->model();
-  auto* low = new QDoubleSpinBox(dialog);
-  auto* high = new QDoubleSpinBox(dialog);
+  auto* low = new NumberBox(dialog);
+  auto* high = new NumberBox(dialog);
   for (auto [box, value] : {std::pair{low, model.y.low}, std::pair{high, model.y.high}}) {
     box->setRange(-1e6, 1e6);
     box->setValue(value);

@@ -23,6 +23,7 @@
 #include "trials/serial_unit.h"
 #include "testkit/earlier_tests_window.h"
 #include "testkit/window_controls.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::load_windows {
 namespace {
@@ -73,14 +74,14 @@ void SetLoadStep(float& loadStep, int32_t& displFilter, QWidget* parent) {
   dialog.setWindowTitle(translated("Set load step and filter"));
   const DialogHelp help(dialog, "1009.htm");
   auto* form = new QFormLayout(&dialog);
-  auto* step = new QDoubleSpinBox;
+  auto* step = new NumberBox;
   step->setObjectName(QStringLiteral("LOC:STEP"));
   step->setRange(0, 100);
   step->setSingleStep(0.5);
   step->setDecimals(1);
   step->setSuffix(QLatin1Char(' ') + glo().loadUnitText);
   step->setValue(loadStep);
-  auto* filter = new QSpinBox;
+  auto* filter = new WholeNumberBox;
   filter->setObjectName(QStringLiteral("LOC:FILTER"));
   filter->setRange(1, 100);
   filter->setSuffix(QStringLiteral(" cm"));

@@ -26,6 +26,7 @@
 #include "load_windows/load_window_lists.h"
 #include "testkit/choice_block.h"
 #include "testkit/person_choice.h"
+#include "presenters/number_field.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
 #include "widgets/focus_action.h"
@@ -164,6 +165,7 @@ void LoadTestWindow::buildEnduranceInputs() {
   for (QSpinBox* s : {duration_, feedbackPercent_, terminateReps_})
     connect(s, &QAbstractSpinBox::editingFinished, this, [this] { applyEnduranceControls(); });
   feedbackBase_ = spin("FEEDBACKBASE", 0, 10000, 1, 1);
+  setFieldCaption(feedbackBase_, feedbackOn_->text() + QStringLiteral(" [W]"));  // "... % of ... W"
   connect(feedbackBase_, &QAbstractSpinBox::editingFinished, this, [this] { takeFeedbackBase(); });
   new FocusAction(feedbackBase_, [this] {
     test_.proposeFeedbackBase();

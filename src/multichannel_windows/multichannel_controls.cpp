@@ -22,6 +22,7 @@
 #include "multichannel_windows/advanced_choices.h"
 #include "platform/shown_text.h"
 #include "testkit/test_window.h"
+#include "presenters/number_field.h"
 #include "testkit/window_controls.h"
 
 namespace kinovar::multichannel_windows {
@@ -161,6 +162,7 @@ EmgTab buildEmgTab(QObject* owner, const std::array<float*, 4>& scales, std::fun
     c.muscle = lineEntry(QStringLiteral("EMGDESCR_%1").arg(n), 20);
     c.reference = testkit::intSpin("", 0, 65535, 0);
     c.reference->setObjectName(QStringLiteral("EMGMAX_%1").arg(n));
+    setFieldCaption(c.reference, translated("Maximum of EMG CH%1").arg(n));
     QGridLayout* grid = n <= 4 ? first : second;
     const int row = (n - 1) % 4;
     grid->addWidget(c.use, row, 0);

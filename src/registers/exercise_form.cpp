@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "browse_form/form_entries.h"
 #include "browse_form/record_form.h"
 #include "browse_form/window_controller.h"
 #include "core/picture.h"
@@ -28,6 +29,7 @@
 #include "translation/tp_str.h"
 #include "presenters/window_translator.h"
 #include "widgets/focus_action.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::registers {
 
@@ -159,7 +161,7 @@ void addEncoderGroup(RecordForm& form, const State& state) {
   group->setObjectName(QStringLiteral("Encoder"));
   auto* layout = new QHBoxLayout(group);
   layout->addWidget(new QLabel(QStringLiteral("Encoder No:")));
-  state->encoder = new QSpinBox;
+  state->encoder = new WholeNumberBox;
   state->encoder->setObjectName(QStringLiteral("MAC:ENCODERNO"));
   state->encoder->setRange(0, 255);  // wider than 1 .. 16, so the table's check can refuse
   state->encoder->setReadOnly(form.request() == Request::View);
@@ -203,17 +205,19 @@ void addBodyWeight(RecordForm& form, const State& state) {
   wingateLines->addWidget(new QLabel(QStringLiteral("Standard flywheel resistance for Wingate anarobic test")));
   wingateLines->addWidget(new QLabel(QStringLiteral("g/kg bodyweight")));
   layout->addWidget(wingate);
-  state->bodyWeight = new QLineEdit;
-  state->bodyWeight->setObjectName(QStringLiteral("MAC:BODYWEIGHTPERCENT"));
-  state->bodyWeight->setProperty(kPictureProperty, QStringLiteral("@n_4"));
-  state->bodyWeight->setMaxLength(4);
-  state->bodyWeight->setAlignment(Qt::AlignRight);
-  state->bodyWeight->setValidator(new QIntValidator(0, 9999, state->bodyWeight));
+  // A whole number of up to four digits, taken when the entry is left; other text is told and
+  // refused by OK.
+  state->bodyWeight = makeNumberEntry(QStringLiteral("MAC:BODYWEIGHTPERCENT"), QStringLiteral("@n_4"));
+  state->bodyWeight->setReadOnly(form.request() == Request::View);
   layout->addWidget(state->bodyWeight);
   form.addControl(kRegistration, QString(), box);
-  QObject::connect(state->bodyWeight, &QLineEdit::textEdited, &form, [&form](const QString& typed) {
-    form.record().set(u"MAC:BODYWEIGHTPERCENT", typed.toInt());
-    form.markChanged();
+  QLineEdit* entry = state->bodyWeight;
+  QObject::connect(entry, &QLineEdit::textEdited, &form, [&form] { form.markChanged(); });
+  QObject::connect(entry, &QLineEdit::editingFinished, &form, [&form, entry] {
+    if (const std::optional<double> typed = ownEntryNumber(*entry))
+      form.record().set(u"MAC:BODYWEIGHTPERCENT", int32_t(*typed));
+    else if (entry->isModified())
+      tellOwnEntryRefusal(*entry);
   });
 }
 
@@ -295,7 +299,7 @@ void showControls(RecordForm& form, ExerciseFormState& state) {
   const QString sensor = machine.text(machine.table().field(u"MAC:SENSORDESCR"));
   if (!sensor.isEmpty() && state.sensors->findText(sensor) < 0) state.sensors->addItem(sensor);
   state.sensors->setCurrentIndex(sensor.isEmpty() ? -1 : state.sensors->findText(sensor));
-  state.bodyWeight->setText(QString::number(machine.get<int32_t>(u"MAC:BODYWEIGHTPERCENT")));
+  showInEntry(*state.bodyWeight, machine.get<int32_t>(u"MAC:BODYWEIGHTPERCENT"));
   if (QAbstractButton* radio = state.angle->button(machine.get<int>(u"MAC:ANGLETYPE"))) radio->setChecked(true);
   else if (QAbstractButton* checked = state.angle->checkedButton()) {
     state.angle->setExclusive(false);

@@ -23,7 +23,9 @@
 #include "platform/shown_text.h"
 #include "shell/window_entry_points.h"
 #include "browse_form/browse_window.h"
+#include "browse_form/form_entries.h"
 #include "browse_form/record_form.h"
+#include "presenters/number_field.h"
 #include "registers/form_controls.h"
 #include "registers/person_figures.h"
 
@@ -64,11 +66,8 @@ struct PersonFormState {
   FeetInches height;
 };
 
-QString oneDecimal(double value) { return QString::number(value, 'f', 1); }
-
-double readNumber(const QLineEdit* line) {
-  return Picture::parse(u"@n-9.2").read(line->text()).value_or(0.0);
-}
+// A figure of one decimal as the form shows it, with the language's decimal sign.
+QString oneDecimal(double value) { return Picture::parse(u"@n-9.1").fieldText(value); }
 
 // An option of radios in a row of its own, below the row of `after`.
 void addChoiceBelow(RecordForm& form, const QString& after, const QString& prompt, const QString& name,
@@ -77,11 +76,12 @@ void addChoiceBelow(RecordForm& form, const QString& after, const QString& promp
   form.addControlBelow(after, prompt, makeChoice(form, name, options, field, tip));
 }
 
-QLineEdit* makeFigure(RecordForm& form, const QString& name, bool editable) {
+// A figure the form works out (the age, the BMI).
+QLineEdit* makeFigure(const QString& name) {
   auto* line = new QLineEdit;
   line->setObjectName(name);
   line->setAlignment(Qt::AlignRight);
-  line->setReadOnly(!editable || form.request() == Request::View);
+  line->setReadOnly(true);
   return line;
 }
 
@@ -138,19 +138,39 @@ constexpr int kOldestAge = 120;                          // years
 
 bool outside(double value, double least, double most) { return value != 0 && (value < least || value > most); }
 
-// The message for a height or weight no person has (0 is "not given"); empty when there is none.
-QString figureRefusal(const Record& record) {
+// A height or weight no person has (0 is "not given"): the message and the field's entry.
+struct FigureRefusal {
+  QString message;  // empty when there is none
+  const char* field = nullptr;
+};
+
+FigureRefusal figureRefusal(const Record& record) {
   if (outside(record.get<float>(u"ATH:SUBJECTHEIGHT"), kLeastHeight, kMostHeight))
-    return QString::fromLatin1(shownText("Enter the height in cm, from 30 to 280"));
+    return {QString::fromLatin1(shownText("Enter the height in cm, from 30 to 280")), "ATH:SUBJECTHEIGHT"};
   if (outside(record.get<float>(u"ATH:BODYWEIGHT"), kLeastWeight, kMostWeight))
-    return QString::fromLatin1(shownText("Enter the body weight in kg, from 1 to 650"));
+    return {QString::fromLatin1(shownText("Enter the body weight in kg, from 1 to 650")), "ATH:BODYWEIGHT"};
   return {};
 }
 
+// A height or weight no person has, told with what was typed and how it was read.
+void tellFigureRefusal(const FigureRefusal& figure, const QString& typed) {
+  PromptService::tellTranslated(TranslateString(figure.message) + u'\n' + howNumberWasRead(typed), translated("Error"),
+                                PromptIcon::Information);
+}
+
 // A height or weight just typed that no person has is told at once, before the BMI would show it.
-void tellFigureRefusal(const Record& record) {
-  const QString message = figureRefusal(record);
-  if (!message.isEmpty()) PromptService::tell(message, QStringLiteral("Error"), PromptIcon::Information);
+void tellFigureRefusal(const Record& record, const QString& typed) {
+  const FigureRefusal figure = figureRefusal(record);
+  if (!figure.message.isEmpty()) tellFigureRefusal(figure, typed);
+}
+
+// Reads a figure an own entry of the form holds as the user leaves it; text that is no number is
+// told and changes nothing.
+void onFigureAccepted(QLineEdit* line, QObject* owner, std::function<void(double)> take) {
+  onAccepted(line, owner, [line, take = std::move(take)] {
+    if (const std::optional<double> value = ownEntryNumber(*line)) take(*value);
+    else tellOwnEntryRefusal(*line);
+  });
 }
 
 // The first value of the person that the form refuses, with its message; empty when there is none.
@@ -168,7 +188,7 @@ QString refusal(const Record& record) {
   // Values no person can have.
   if (record.get<double>(u"ATH:BODYWEIGHT") < 0) return QString::fromLatin1(shownText("Body weight cannot be negative"));
   if (record.get<double>(u"ATH:SUBJECTHEIGHT") < 0) return QString::fromLatin1(shownText("Height cannot be negative"));
-  if (const QString figure = figureRefusal(record); !figure.isEmpty()) return figure;
+  if (const FigureRefusal figure = figureRefusal(record); !figure.message.isEmpty()) return figure.message;
   const int32_t today = daytime::today();
   const int32_t birth = record.get<int32_t>(u"ATH:BIRTH");
   if (birth > today) return QString::fromLatin1(shownText("Birth date cannot be in the future"));
@@ -185,6 +205,11 @@ QString refusal(const Record& record) {
 bool checkPerson(RecordForm& form) {
   const QString message = refusal(form.record());
   if (message.isEmpty()) return true;
+  // A height or weight out of range says how its entry was read.
+  if (const FigureRefusal figure = figureRefusal(form.record()); figure.message == message) {
+    tellFigureRefusal(figure, form.controlAs<QLineEdit>(QString::fromLatin1(figure.field))->text());
+    return false;
+  }
   PromptService::tell(message, QStringLiteral("Error"), PromptIcon::Information);
   return false;
 }
@@ -215,7 +240,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
     if (chosen > 0) form.changeRecord([chosen](Record& record) { record.set(u"ATH:BIRTH", chosen); });
   });
   form.addControlBelow(QStringLiteral("ATH:BIRTH"), QStringLiteral("Age"),
-                       makeFigure(form, QStringLiteral("SUBJECTAGE"), false));
+                       makeFigure(QStringLiteral("SUBJECTAGE")));
   addChoiceBelow(form, QStringLiteral("SUBJECTAGE"), QStringLiteral("Sex"), QStringLiteral("SexOption"),
             {{1, "Male"}, {2, "Female"}}, "ATH:SEX", QStringLiteral("Male or female"));
   // Each weight and height entry says its unit.
@@ -225,18 +250,25 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
     return label;
   };
   form.addBeside(QStringLiteral("ATH:BODYWEIGHT"), unit("WEIGHTUNIT", "kg"));
-  QLineEdit* pounds = makeFigure(form, QStringLiteral("WEIGHTPOUNDS"), true);
+  // The figures in other units are typed as the entries are, and named with their unit.
+  const auto otherUnit = [&form](const char* name, const char* picture, const char* caption) {
+    QLineEdit* line = makeNumberEntry(QString::fromLatin1(name), QString::fromLatin1(picture));
+    line->setReadOnly(form.request() == Request::View);
+    setFieldCaption(line, translated(caption));
+    return line;
+  };
+  QLineEdit* pounds = otherUnit("WEIGHTPOUNDS", "@n-9.1", shownText("Body weight in lb"));
   form.addBeside(QStringLiteral("ATH:BODYWEIGHT"), pounds, QStringLiteral("lb"));
   addChoiceBelow(form, QStringLiteral("ATH:BODYWEIGHT"), QStringLiteral("How found?"), QStringLiteral("WeightFound"),
             {{1, "Weighted"}, {2, "Estimated"}}, "ATH:BWRECORDED");
   form.addBeside(QStringLiteral("ATH:SUBJECTHEIGHT"), unit("HEIGHTUNIT", "cm"));
-  QLineEdit* feet = makeFigure(form, QStringLiteral("HEIGHTFEET"), true);
-  QLineEdit* inches = makeFigure(form, QStringLiteral("HEIGHTINCH"), true);
+  QLineEdit* feet = otherUnit("HEIGHTFEET", "@n-4", shownText("Height in feet"));
+  QLineEdit* inches = otherUnit("HEIGHTINCH", "@n-5.1", shownText("Height in inches"));
   form.addBeside(QStringLiteral("ATH:SUBJECTHEIGHT"), feet, QStringLiteral("feet"));
   form.addBeside(QStringLiteral("ATH:SUBJECTHEIGHT"), inches, QStringLiteral("Inches"));
   addChoiceBelow(form, QStringLiteral("ATH:SUBJECTHEIGHT"), QStringLiteral("How found?"), QStringLiteral("HeightFound"),
             {{1, "Measured"}, {2, "Estimated"}}, "ATH:HEIGHTRECORDED");
-  form.addControl(QStringLiteral("General"), QStringLiteral("BMI:"), makeFigure(form, QStringLiteral("BMI"), false));
+  form.addControl(QStringLiteral("General"), QStringLiteral("BMI:"), makeFigure(QStringLiteral("BMI")));
 
   for (const ValueList& list : valueLists()) {
     auto* combo = new QComboBox;
@@ -277,36 +309,40 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
   }
   onAccepted(form.controlAs<QLineEdit>(QStringLiteral("ATH:BIRTH")), &form,
              [&form] { form.changeRecord({}); });
-  onAccepted(form.controlAs<QLineEdit>(QStringLiteral("ATH:BODYWEIGHT")), &form, [&form, state] {
+  auto* weight = form.controlAs<QLineEdit>(QStringLiteral("ATH:BODYWEIGHT"));
+  onAccepted(weight, &form, [&form, state, weight] {
     form.changeRecord([state](Record& record) {
       state->pounds = poundsOfKilograms(record.get<float>(u"ATH:BODYWEIGHT"));
       record.set(u"ATH:BWDATE", daytime::today());
     });
-    tellFigureRefusal(form.record());
+    tellFigureRefusal(form.record(), weight->text());
   });
-  onAccepted(pounds, &form, [&form, state, pounds] {
-    state->pounds = readNumber(pounds);
+  onFigureAccepted(pounds, &form, [&form, state, pounds](double typed) {
+    state->pounds = typed;
     form.changeRecord([state](Record& record) {
       record.set(u"ATH:BODYWEIGHT", float(kilogramsOfPounds(state->pounds)));
       record.set(u"ATH:BWDATE", daytime::today());
     });
-    tellFigureRefusal(form.record());
+    tellFigureRefusal(form.record(), pounds->text());
   });
-  onAccepted(form.controlAs<QLineEdit>(QStringLiteral("ATH:SUBJECTHEIGHT")), &form, [&form, state] {
+  auto* height = form.controlAs<QLineEdit>(QStringLiteral("ATH:SUBJECTHEIGHT"));
+  onAccepted(height, &form, [&form, state, height] {
     form.changeRecord([state](Record& record) {
       state->height = feetInchesOfCentimetres(record.get<float>(u"ATH:SUBJECTHEIGHT"));
       record.set(u"ATH:HEIGHTDATE", daytime::today());
     });
-    tellFigureRefusal(form.record());
+    tellFigureRefusal(form.record(), height->text());
   });
   for (QLineEdit* part : {feet, inches}) {
-    onAccepted(part, &form, [&form, state, feet, inches] {
-      state->height = {int(readNumber(feet)), readNumber(inches)};
+    onFigureAccepted(part, &form, [&form, state, feet, inches, part](double) {
+      const std::optional<double> wholeFeet = ownEntryNumber(*feet), moreInches = ownEntryNumber(*inches);
+      if (!wholeFeet || !moreInches) return;  // the other one is refused when it is left, and by OK
+      state->height = {int(*wholeFeet), *moreInches};
       form.changeRecord([state](Record& record) {
         record.set(u"ATH:SUBJECTHEIGHT", float(centimetresOfFeetInches(state->height.feet, state->height.inches)));
         record.set(u"ATH:HEIGHTDATE", daytime::today());
       });
-      tellFigureRefusal(form.record());
+      tellFigureRefusal(form.record(), part->text());
     });
   }
 }
@@ -335,11 +371,11 @@ void refreshPerson(RecordForm& form, const PersonFormState& state) {
   const Record& record = form.record();
   auto line = [&form](const char* name) { return form.controlAs<QLineEdit>(QString::fromLatin1(name)); };
   line("SUBJECTAGE")->setText(QString::number(daytime::completedYears(record.get<int32_t>(u"ATH:BIRTH"), daytime::today())));
-  line("WEIGHTPOUNDS")->setText(oneDecimal(state.pounds));
-  line("HEIGHTFEET")->setText(QString::number(state.height.feet));
-  line("HEIGHTINCH")->setText(oneDecimal(state.height.inches));
+  showInEntry(*line("WEIGHTPOUNDS"), state.pounds);
+  showInEntry(*line("HEIGHTFEET"), state.height.feet);
+  showInEntry(*line("HEIGHTINCH"), state.height.inches);
   // No BMI of a height or weight that no person has.
-  line("BMI")->setText(figureRefusal(record).isEmpty() ? oneDecimal(BodyMassIndex(record.get<float>(u"ATH:SUBJECTHEIGHT"),
+  line("BMI")->setText(figureRefusal(record).message.isEmpty() ? oneDecimal(BodyMassIndex(record.get<float>(u"ATH:SUBJECTHEIGHT"),
                                                                                    record.get<float>(u"ATH:BODYWEIGHT")))
                                                        : QString());
   showChoice(form.control(QStringLiteral("SexOption")), record.get<int16_t>(u"ATH:SEX"));

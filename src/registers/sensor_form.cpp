@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "browse_form/form_entries.h"
+#include "presenters/number_field.h"
 #include "browse_form/record_form.h"
 #include "core/day_time.h"
 #include "core/picture.h"
@@ -68,17 +70,6 @@ const char* sensorTypeName(int type) {
 
 namespace {
 
-QLineEdit* numberEntry(const QString& name, const QString& picture) {
-  auto* entry = new QLineEdit;
-  entry->setObjectName(name);
-  entry->setProperty(kPictureProperty, picture);
-  entry->setAlignment(Qt::AlignRight);
-  return entry;
-}
-
-double readNumber(const QLineEdit* entry) {
-  return Picture::parse(entry->property(kPictureProperty).toString()).read(entry->text()).value_or(0.0);
-}
 
 // Whether `type` may have this sensor as its default: no other sensor of the type is one.
 bool defaultAllowed(int type, int64_t ownRow) {
@@ -140,9 +131,16 @@ SensorValues SensorForm::values() const {
   return v;
 }
 
-double SensorForm::typedNumber(const QString& name) const {
-  const auto* entry = form_.findChild<QLineEdit*>(name);
-  return entry ? readNumber(entry) : 0.0;
+std::optional<double> SensorForm::typedNumber(const QString& name, bool take) const {
+  auto* entry = form_.findChild<QLineEdit*>(name);
+  if (!entry) return 0.0;
+  const std::optional<double> number = ownEntryNumber(*entry);
+  if (!number && take) {
+    tellOwnEntryRefusal(*entry);
+    entry->setFocus();
+    entry->selectAll();
+  }
+  return number;
 }
 
 // ---- The General tab --------------------------------------------------------------------------
@@ -177,15 +175,20 @@ void SensorForm::buildGeneral() {
   for (int i = 0; i < 4; ++i) {
     const QString cell(QChar(u'A' + i));
     grid->addWidget(new QLabel(cell), i + 1, 0);
-    cellGains_[size_t(i)] = numberEntry(QStringLiteral("GainP") + cell, QStringLiteral("@n-14.6"));
-    cellOffsets_[size_t(i)] = numberEntry(QStringLiteral("OffsetP") + cell, QStringLiteral("@n-12.2"));
+    cellGains_[size_t(i)] = makeNumberEntry(QStringLiteral("GainP") + cell, QStringLiteral("@n-14.6"));
+    cellOffsets_[size_t(i)] = makeNumberEntry(QStringLiteral("OffsetP") + cell, QStringLiteral("@n-12.2"));
+    setFieldCaption(cellGains_[size_t(i)], translated("Gain") + u' ' + cell);
+    setFieldCaption(cellOffsets_[size_t(i)], translated("Offset") + u' ' + cell);
     grid->addWidget(cellGains_[size_t(i)], i + 1, 1);
     grid->addWidget(cellOffsets_[size_t(i)], i + 1, 2);
     for (auto [entry, field] : {std::pair{cellGains_[size_t(i)], u"SEN:GAINP"}, std::pair{cellOffsets_[size_t(i)], u"SEN:OFFSETP"}}) {
       entry->setReadOnly(!editable);
-      connect(entry, &QLineEdit::textEdited, this, [this, entry, field, i] {
-        record().set(QStringView(field), readNumber(entry), i);
-        form_.markChanged();
+      // Taken when the entry is left, as the record's own entries are; text that is no number is
+      // told and refused by OK.
+      connect(entry, &QLineEdit::textEdited, this, [this] { form_.markChanged(); });
+      connect(entry, &QLineEdit::editingFinished, this, [this, entry, field, i] {
+        if (const std::optional<double> number = ownEntryNumber(*entry)) record().set(QStringView(field), *number, i);
+        else if (entry->isModified()) tellOwnEntryRefusal(*entry);
       });
     }
   }
@@ -210,8 +213,8 @@ void SensorForm::refreshed() {
   types_->setCurrentRow(type >= 1 && type <= 7 ? type - 1 : -1);
   default_->setChecked(r.get<int>(u"SEN:DEFAULT") == 1);
   for (int i = 0; i < 4; ++i) {
-    cellGains_[size_t(i)]->setText(formatPicture(u"@n-14.6", r.get<double>(u"SEN:GAINP", i)).trimmed());
-    cellOffsets_[size_t(i)]->setText(formatPicture(u"@n-12.2", r.get<double>(u"SEN:OFFSETP", i)).trimmed());
+    showInEntry(*cellGains_[size_t(i)], r.get<double>(u"SEN:GAINP", i));
+    showInEntry(*cellOffsets_[size_t(i)], r.get<double>(u"SEN:OFFSETP", i));
   }
 }
 
@@ -322,7 +325,9 @@ void SensorForm::tick() {
   }
   if (unitLink().kvType != int(UnitModel::Q62x) && unitLink().unitLinkOpen != 1) return;
   const SensorValues v = values();
-  const double load = typedNumber(v.type == kSensorForcePlatform ? QStringLiteral("PlatformLoad") : QStringLiteral("CalibrationLoad"));
+  const double load =
+      typedNumber(v.type == kSensorForcePlatform ? QStringLiteral("PlatformLoad") : QStringLiteral("CalibrationLoad"), false)
+          .value_or(0.0);
   const FrameFormat format = reader_.rule().format;
   reader_.tick([&](std::span<const uint8_t> payload) { live_.feed(payload, format, v, load); });
   showLive();

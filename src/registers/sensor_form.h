@@ -4,6 +4,7 @@
 // the form window; used by UpdateSensor only (sensor_register.cpp).
 #pragma once
 #include <QObject>
+#include <optional>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -91,7 +92,9 @@ class SensorForm : public QObject {
 
   friend const SensorLive* sensorLiveOf(const QWidget* form);
   SensorValues values() const;
-  double typedNumber(const QString& name) const;
+  // The number typed in an own entry of the form (0 when empty; nothing for text that is no
+  // number). `take` tells such text, with the entry's name, and gives it the focus.
+  std::optional<double> typedNumber(const QString& name, bool take = true) const;
   tables::Record& record() const;
 
   browse_form::RecordForm& form_;

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "browse_form/form_entries.h"
 #include "browse_form/record_form.h"
 #include "core/picture.h"
 #include "platform/prompt.h"
@@ -52,10 +53,8 @@ QPushButton* button(QGridLayout* grid, int row, int column, const char* text, co
 }
 
 QLineEdit* setValue(QGridLayout* grid, int row, const char* prompt, const char* name) {
-  auto* entry = new QLineEdit(QStringLiteral("0"));
-  entry->setObjectName(QString::fromLatin1(name));
-  entry->setProperty(kPictureProperty, QStringLiteral("@n-10.2"));
-  entry->setAlignment(Qt::AlignRight);
+  auto* entry = browse_form::makeNumberEntry(QString::fromLatin1(name), QStringLiteral("@n-10.2"));
+  browse_form::showInEntry(*entry, 0);
   grid->addWidget(new QLabel(QString::fromLatin1(prompt)), row, 0);
   grid->addWidget(entry, row, 1);
   return entry;
@@ -265,12 +264,13 @@ void SensorForm::forceZero() {
 }
 
 void SensorForm::forceLoaded() {
-  const double load = typedNumber(QStringLiteral("CalibrationLoad"));
-  if (load <= 0) {
+  const std::optional<double> load = typedNumber(QStringLiteral("CalibrationLoad"));
+  if (!load) return;
+  if (*load <= 0) {
     PromptService::tell(QStringLiteral("Type the calibration load first."));
     return;
   }
-  const std::optional<float> gain = calibrateForceGain(record().get<double>(u"SEN:OFFSET"), live_.raw(), load);
+  const std::optional<float> gain = calibrateForceGain(record().get<double>(u"SEN:OFFSET"), live_.raw(), *load);
   if (!gain) {
     PromptService::tell(QStringLiteral("The reading under the load equals the reading at no load: put the load on the sensor and try again. Nothing was stored."));
     return;
@@ -298,14 +298,18 @@ void SensorForm::accelerometerDown() {
 void SensorForm::encoderStop(bool rotary) {
   const int32_t steps = live_.encoderSteps();
   if (rotary) {
-    const std::optional<int32_t> ticks = rotaryTicksPerRevolution(steps, typedNumber(QStringLiteral("SetRevs")));
+    const std::optional<double> revolutions = typedNumber(QStringLiteral("SetRevs"));
+    if (!revolutions) return;
+    const std::optional<int32_t> ticks = rotaryTicksPerRevolution(steps, *revolutions);
     if (!ticks) {
       PromptService::tell(QStringLiteral("Set revolutions first"));
       return;
     }
     form_.changeRecord([&](Record& r) { r.set(u"SEN:ENCODERTICKSREV", *ticks); });
   } else {
-    const std::optional<uint32_t> ticks = linearTicksPerMetre(steps, typedNumber(QStringLiteral("SetDisplacement")));
+    const std::optional<double> displacement = typedNumber(QStringLiteral("SetDisplacement"));
+    if (!displacement) return;
+    const std::optional<uint32_t> ticks = linearTicksPerMetre(steps, *displacement);
     if (!ticks) {
       PromptService::tell(QStringLiteral("Set displacement[cm] first"));
       return;
@@ -335,7 +339,9 @@ void SensorForm::platformZero() {
 }
 
 void SensorForm::platformAuto() {
-  if (typedNumber(QStringLiteral("PlatformLoad")) <= 0) {
+  const std::optional<double> load = typedNumber(QStringLiteral("PlatformLoad"));
+  if (!load) return;
+  if (*load <= 0) {
     PromptService::tell(QStringLiteral("Type the calibration load first."));
     return;
   }

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "browse_form/form_entries.h"
+#include "core/typed_number.h"
 #include "browse_form/record_form.h"
 #include "core/picture.h"
 #include "platform/prompt.h"
@@ -19,10 +21,8 @@ namespace {
 const QString kPvm = QStringLiteral("PVM Cal");
 
 QLineEdit* entry(QGridLayout* grid, int row, int column, const QString& name) {
-  auto* made = new QLineEdit(QStringLiteral("0"));
-  made->setObjectName(name);
-  made->setProperty(kPictureProperty, QStringLiteral("@n-12.4"));
-  made->setAlignment(Qt::AlignRight);
+  auto* made = browse_form::makeNumberEntry(name, QStringLiteral("@n-12.4"));
+  browse_form::showInEntry(*made, 0);
   grid->addWidget(made, row, column);
   return made;
 }
@@ -71,14 +71,22 @@ void SensorForm::buildPvm() {
 }
 
 void SensorForm::pvmGains() {
+  // Every value typed, or the first that is no number told and nothing worked out.
+  bool typed = true;
+  const auto number = [&](const QString& name) {
+    const std::optional<double> value = typed ? typedNumber(name) : std::nullopt;
+    typed = typed && value.has_value();
+    return value.value_or(0.0);
+  };
   PvmInput input;
-  input.loadKg = typedNumber(QStringLiteral("PvmLoad"));
-  input.offsetA = typedNumber(QStringLiteral("PvmOffsetA"));
-  input.offsetB = typedNumber(QStringLiteral("PvmOffsetB"));
+  input.loadKg = number(QStringLiteral("PvmLoad"));
+  input.offsetA = number(QStringLiteral("PvmOffsetA"));
+  input.offsetB = number(QStringLiteral("PvmOffsetB"));
   for (int i = 0; i < 5; ++i) {
-    input.readings[size_t(i)][0] = typedNumber(QStringLiteral("PvmA%1").arg(i + 1));
-    input.readings[size_t(i)][1] = typedNumber(QStringLiteral("PvmB%1").arg(i + 1));
+    input.readings[size_t(i)][0] = number(QStringLiteral("PvmA%1").arg(i + 1));
+    input.readings[size_t(i)][1] = number(QStringLiteral("PvmB%1").arg(i + 1));
   }
+  if (!typed) return;
   const PvmSystem system = kinovar::pvmSystem(input);
   QStringList rows;
   for (const SolveRow& row : system.rows) rows << numbers({row[0], row[1]});
@@ -88,14 +96,14 @@ void SensorForm::pvmGains() {
   PromptService::tell(right.join(u' '), QStringLiteral("PVM Cal"), PromptIcon::Information);
   const PvmResult result = kinovar::pvmGains(input);
   PromptService::tell(QString::number(result.status), QStringLiteral("PVM Cal"), PromptIcon::Information);
-  form_.findChild<QLabel*>(QStringLiteral("PvmGainA"))->setText(QString::number(result.gainA, 'f', 6));
-  form_.findChild<QLabel*>(QStringLiteral("PvmGainB"))->setText(QString::number(result.gainB, 'f', 6));
+  form_.findChild<QLabel*>(QStringLiteral("PvmGainA"))->setText(fieldNumberText(result.gainA, 6));
+  form_.findChild<QLabel*>(QStringLiteral("PvmGainB"))->setText(fieldNumberText(result.gainB, 6));
 }
 
 void SensorForm::pvmTry() {
   const PvmInput example = pvmExample();
   const auto put = [this](const QString& name, double value) {
-    form_.findChild<QLineEdit*>(name)->setText(QString::number(value, 'g', 10));
+    browse_form::showInEntry(*form_.findChild<QLineEdit*>(name), value);
   };
   put(QStringLiteral("PvmLoad"), example.loadKg);
   put(QStringLiteral("PvmOffsetA"), example.offsetA);

@@ -21,6 +21,7 @@
 #include "report/window_placement.h"
 #include "translation/tp_str.h"
 #include "presenters/window_translator.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::report {
 
@@ -79,7 +80,7 @@ void ReportPreview::buildWindow() {
   layout->addLayout(bar);
   connect(toolButton(bar, "|<", "First"), &QPushButton::clicked, this, [this] { showPage(1); });
   connect(toolButton(bar, "<", "Previous"), &QPushButton::clicked, this, [this] { showPage(page_ - 1); });
-  pageBox_ = new QSpinBox;
+  pageBox_ = new WholeNumberBox;
   pageBox_->setObjectName(QStringLiteral("PageNumber"));
   pageBox_->setRange(1, std::max(1, pageCount()));
   bar->addWidget(pageBox_);
@@ -200,7 +201,7 @@ void ReportPreview::askPage() {
   ask.setWindowTitle(QStringLiteral("Go to page"));
   auto* layout = new QHBoxLayout(&ask);
   layout->addWidget(new QLabel(QStringLiteral("Page:")));
-  auto* number = new QSpinBox;
+  auto* number = new WholeNumberBox;
   number->setObjectName(QStringLiteral("AskPageNumber"));
   number->setRange(1, std::max(1, pageCount()));
   number->setValue(page_);

@@ -25,6 +25,7 @@
 #include "reports_field_rehab/sprint_report_build.h"
 #include "reports_field_rehab/sprint_reports.h"
 #include "tables/catalogue/catalogue.h"
+#include "presenters/number_field.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
 
@@ -50,6 +51,7 @@ SprintReportWindow::SprintReportWindow(QWidget* parent)
   distanceBox_ = testkit::named(new QGroupBox(this), "GROUPDISTANCE");
   auto* distanceRow = new QHBoxLayout(distanceBox_);
   distance_ = testkit::spin("TESTDISTANCE", 0, 9999, 1, 0);
+  setFieldCaption(distance_, useDistance_->text());  // the box under the check box that shows it
   distanceRow->addWidget(distance_);
   distanceRow->addWidget(new QLabel(latin1("[m]")));
   distanceBox_->hide();

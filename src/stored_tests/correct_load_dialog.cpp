@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <array>
 
 #include "presenters/help_window.h"
+#include "browse_form/form_entries.h"
 #include "browse_form/window_controller.h"
 #include "core/picture.h"
 #include "platform/prompt.h"
@@ -52,7 +52,8 @@ constexpr std::array<TypeGroup, 3> kGroups{{
      "CURRENTEXTLOAD", "New corrected external load:", "NEWEXTLOAD", true, nullptr},
 }};
 
-QString oneDecimal(double value) { return formatPicture(QString::fromLatin1(kOneDecimal), value).trimmed(); }
+// A figure as the dialog shows it, with the language's decimal sign, so it can be typed back.
+QString oneDecimal(double value) { return Picture::parse(QString::fromLatin1(kOneDecimal)).fieldText(value); }
 
 // A figure and its unit on one line.
 QWidget* withUnit(QLineEdit* figure, const QString& unit) {
@@ -109,12 +110,9 @@ class CorrectLoadDialog : public QDialog {
       shown->setReadOnly(true);
       shown->setFocusPolicy(Qt::NoFocus);
       shown->setProperty(kPictureProperty, QString::fromLatin1(kOneDecimal));
-      auto* entry = new QLineEdit(oneDecimal(0));
-      entry->setObjectName(QString::fromLatin1(group.entry));
-      entry->setProperty(kPictureProperty, QString::fromLatin1(kOneDecimal));
+      QLineEdit* entry = browse_form::makeNumberEntry(QString::fromLatin1(group.entry), QString::fromLatin1(kOneDecimal));
+      entry->setText(oneDecimal(0));
       entry->setMaxLength(12);
-      entry->setValidator(new QRegularExpressionValidator(
-          QRegularExpression(QStringLiteral("[-+]?[0-9,]*[.]?[0-9]*")), entry));
       entries_[i] = entry;
       rows->addRow(QString::fromLatin1(group.currentPrompt), withUnit(shown, group.load ? unit : QStringLiteral("%")));
       rows->addRow(QString::fromLatin1(group.newPrompt), withUnit(entry, group.load ? unit : QStringLiteral("%")));
@@ -147,7 +145,15 @@ class CorrectLoadDialog : public QDialog {
   void perform() {
     const size_t i = size_t(chosen_ - kCorrectBodyWeight);
     const TypeGroup& group = kGroups[i];
-    const float typed = float(Picture::parse(QString::fromLatin1(kOneDecimal)).read(entries_[i]->text()).value_or(0.0));
+    // Text that is no number is told with the entry's name; no correction is made from it.
+    const std::optional<double> number = browse_form::ownEntryNumber(*entries_[i]);
+    if (!number) {
+      browse_form::tellOwnEntryRefusal(*entries_[i]);
+      entries_[i]->setFocus();
+      entries_[i]->selectAll();
+      return;
+    }
+    const auto typed = float(*number);
     if (typed < 0 && group.negative) {
       PromptService::tell(QString::fromLatin1(group.negative), QStringLiteral("Correct results for corrected load"));
       entries_[i]->setFocus();

@@ -2,8 +2,10 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 #include "core/latin1.h"
+#include "core/picture.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "lists/drop_lists.h"
@@ -27,12 +29,12 @@ void addPersonList(RecordForm& form, const char* field, int row = -1) {
   stored_tests::addPersonList(form, kGeneral, latin1(field), row);
 }
 
-// The entry's text as a level or shuttle: a whole number of at least 1.
+// The entry's text as a level or shuttle: a whole number of at least 1, typed as the entries read
+// numbers ("3", "3,0").
 std::optional<int> positiveWhole(const RecordForm& form, const char* entry) {
   const auto* line = qobject_cast<QLineEdit*>(form.control(latin1(entry)));
-  bool ok = false;
-  const int value = line ? line->text().trimmed().toInt(&ok) : 0;
-  return ok && value > 0 ? std::optional<int>(value) : std::nullopt;
+  const std::optional<double> value = line ? Picture::parse(u"@n_3").read(line->text()) : std::nullopt;
+  return value && *value >= 1 && *value == std::floor(*value) ? std::optional<int>(int(*value)) : std::nullopt;
 }
 
 // Fills in the VO2 of the level and shuttle typed, or says the pair is not in the level table and

@@ -200,6 +200,12 @@ KitWindow* makeTestWindow(const QString& procedure, QWidget* parent) {
   return found == factories().constEnd() ? nullptr : (*found)(parent);
 }
 
+QStringList providedTestWindows() {
+  QStringList procedures = factories().keys();
+  procedures.sort();
+  return procedures;
+}
+
 bool runTestWindow(const QString& procedure, QWidget* parent) {
   std::unique_ptr<KitWindow> window(makeTestWindow(procedure, parent));
   if (!window) return false;

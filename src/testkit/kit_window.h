@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -166,6 +167,8 @@ void provideTestWindow(const QString& procedure) {
 }
 // A new window of that procedure (owned by the caller); null when none is provided.
 KitWindow* makeTestWindow(const QString& procedure, QWidget* parent);
+// The procedures of every window provided so far, in order of their names.
+QStringList providedTestWindows();
 // Runs it modally as the menu does; false when none is provided.
 bool runTestWindow(const QString& procedure, QWidget* parent);
 

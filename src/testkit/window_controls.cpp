@@ -29,11 +29,12 @@
 #include "shell/menu_definition.h"
 #include "testkit/person_choice.h"
 #include "translation/tp_str.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::testkit {
 
 QDoubleSpinBox* spin(const char* name, double low, double high, double step, int decimals) {
-  auto* box = named(new QDoubleSpinBox, name);
+  auto* box = named(new NumberBox, name);
   box->setRange(low, high);
   box->setSingleStep(step);
   box->setDecimals(decimals);
@@ -41,7 +42,7 @@ QDoubleSpinBox* spin(const char* name, double low, double high, double step, int
 }
 
 QSpinBox* intSpin(const char* name, int low, int high, int value) {
-  auto* box = named(new QSpinBox, name);
+  auto* box = named(new WholeNumberBox, name);
   box->setRange(low, high);
   box->setValue(value);
   return box;

@@ -44,6 +44,8 @@ void showEmptyListHint(QComboBox* list, EmptyListHint hint, int kind);
 // the type Fitts Pad: File > Sensor Registration and calibration").
 QString emptyListHintText(EmptyListHint hint, int kind);
 
+// Number boxes (widgets/number_box.h): typed as the program's language types numbers, taken only
+// when confirmed or left, refused with a message that names the field by the label beside it.
 QDoubleSpinBox* spin(const char* name, double low, double high, double step, int decimals);
 QSpinBox* intSpin(const char* name, int low, int high, int value);
 // A label that shows a figure the window works out.

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "core/shown_names.h"
+#include "core/typed_number.h"
 #include "translation/language_table.h"
 #include "translation/load_batcher.h"
 #include "platform/program_folder.h"
@@ -55,6 +56,7 @@ void TPStr::TPStrInit(unsigned flags) {
 
 void TPStr::TPStrKill() {
   std::lock_guard guard(lock_);
+  setFieldDecimalSign(DecimalSign::Point);  // the program speaks English again
   if (initialized_) PrepareExport();
   replacements_.clear();
   notFound_.clear();
@@ -273,6 +275,8 @@ void LoadLanguage(int languageId) {
   tpStr.TPStrInit(TPStr::LoadFlag);
   const QString file = LanguageFileName(languageId);
   if (file.isEmpty()) return;  // an unknown language stays English
+  // Every language the program speaks besides English writes a decimal comma.
+  setFieldDecimalSign(DecimalSign::Comma);
   tpStr.SetLanguageFile(file);
   tpStr.ClearTranslations();
   tpStr.LoadTranslations();

@@ -127,7 +127,9 @@ QString TranslateListFormat(const QString& format);
 QString LanguageFileName(int languageId);
 
 // The start-up load of the language of `languageId` into TPStr::instance(): nothing for 0
-// (English); otherwise the object is set up to load, pointed at the language table, and loaded.
+// (English); otherwise the object is set up to load, pointed at the language table, and loaded,
+// and number fields read and show the language's decimal comma (core/typed_number.h) until
+// TPStrKill.
 void LoadLanguage(int languageId);
 
 }  // namespace kinovar

@@ -155,7 +155,8 @@ TEST_F(FirstUse, ValuesNoPersonCanHaveAreRefused) {
       click(form, "OK");
       EXPECT_TRUE(form->isVisible()) << c.field;
       ASSERT_FALSE(prompts_.shown().empty());
-      EXPECT_EQ(prompts_.shown().back().text, QString::fromLatin1(c.message)) << c.field;
+      // A height or weight out of range says too what was typed and how it was read.
+      EXPECT_EQ(prompts_.shown().back().text.section(u'\n', 0, 0), QString::fromLatin1(c.message)) << c.field;
       EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("Error"));
       EXPECT_EQ(prompts_.shown().back().icon, PromptIcon::Information);
       prompts_.then(ButtonNo);  // not saved
@@ -195,7 +196,7 @@ TEST_F(FirstUse, AHeightInMetresIsToldAtOnceAndGivesNoBmi) {
     const size_t told = prompts_.shown().size();
     enter(form, "ATH:SUBJECTHEIGHT", QStringLiteral("1.70"));
     ASSERT_EQ(prompts_.shown().size(), told + 1);
-    EXPECT_EQ(prompts_.shown().back().text, QStringLiteral("Enter the height in cm, from 30 to 280"));
+    EXPECT_EQ(prompts_.shown().back().text, QStringLiteral("Enter the height in cm, from 30 to 280\n\"1.70\" was read as 1.7."));
     EXPECT_EQ(textOf(form, "BMI"), QString());
     enter(form, "ATH:SUBJECTHEIGHT", QStringLiteral("170"));
     EXPECT_EQ(prompts_.shown().size(), told + 1);

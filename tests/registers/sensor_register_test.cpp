@@ -149,7 +149,7 @@ class SensorRegister : public RecordsTest {
     type(form, "SEN:SENSORDESCR", QStringLiteral("Platform"));
     chooseType(form, kSensorForcePlatform);
     const char* offsets[] = {"OffsetPA", "OffsetPB", "OffsetPC", "OffsetPD"};
-    for (int i = 0; i < 4; ++i) type(form, offsets[i], QString::number(kPlatformOffsets[size_t(i)]));
+    for (int i = 0; i < 4; ++i) enter(form, offsets[i], QString::number(kPlatformOffsets[size_t(i)]));
     type(form, "PlatformLoad", QString::number(kPlatformLoadKg));
     const int before = SoundCues::requested();
     calibrationTab(form);

@@ -229,7 +229,9 @@ TEST_F(StoredJumps, EntriesThatReadAsNoValueAreRefusedAndTheTestStays) {
   const Case cases[] = {{"JUMP1:DATE", QStringLiteral("31/02/2001"), QStringLiteral("Enter a valid date")},
                         {"JUMP1:TIME", QStringLiteral("25:10:00"), QStringLiteral("Enter a valid time")},
                         {"JUMP1:TESTNO", QStringLiteral("99999999999"),
-                         QStringLiteral("Enter a number from -2147483648 to 2147483647")}};
+                         // as wide as its picture shows, named by its label, with the text typed
+                         QStringLiteral("Test No: enter a whole number from 0 to 999999.\n"
+                                        "\"99999999999\" was read as 99999999999.")}};
   BrowseWindow browse(jumpBrowse());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);

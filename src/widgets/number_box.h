@@ -1,0 +1,83 @@
+// The spin boxes of every window: a number is typed as the program's language types it ("62,5" in
+// German, "62.5" in English; core/typed_number.h) and shown with that language's decimal sign, so
+// what a box shows can be typed back. A value being typed is not taken until it is confirmed
+// (Return, the arrows, the wheel) or the box is left: a measurement that ends meanwhile uses the
+// value the box had. Text that gives no value in the box's range is refused with a message that
+// names the field, says what it takes and how the text was read (presenters/number_field.h), the
+// box shows its value again and Return presses no default button. Keys that can make no number
+// (letters) are not taken at all. Typing is neither taken nor lost when the box loses the focus to
+// another window or a menu (it waits for the user to come back), and a box closed or deleted with
+// its window takes none: the window is going, and its handlers must not run on it.
+#pragma once
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <optional>
+
+#include "presenters/number_field.h"
+
+namespace kinovar {
+
+// What both boxes share: which text gives a value, and the text refused while the box took its
+// typing (left, confirmed or stepped), told once that event is over.
+class TypedBoxText {
+ public:
+  explicit TypedBoxText(QAbstractSpinBox& box) : box_(box) {}
+  // `body` is the box's text without its prefix and suffix.
+  QValidator::State validate(const QString& body, const NumberRule& rule) const;
+  double valueOf(const QString& body, double current) const;
+  void refuse(const QString& body) const;
+  void beginTaking();
+  // Ends it; tells text refused meanwhile. Whether text was refused.
+  bool endTaking(const NumberRule& rule);
+  // Whether the box only lost the focus to another window or a menu.
+  static bool leftForAnotherWindow(const QFocusEvent& event);
+
+ private:
+  QAbstractSpinBox& box_;
+  bool taking_ = false;
+  mutable std::optional<QString> refused_;
+};
+
+class NumberBox : public QDoubleSpinBox {
+ public:
+  explicit NumberBox(QWidget* parent = nullptr);
+
+  QValidator::State validate(QString& text, int& position) const override;
+  double valueFromText(const QString& text) const override;
+  QString textFromValue(double value) const override;
+  void fixup(QString& text) const override;
+  void stepBy(int steps) override;
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  NumberRule rule() const;
+  QString body(const QString& text) const;
+  TypedBoxText typed_;
+};
+
+class WholeNumberBox : public QSpinBox {
+ public:
+  explicit WholeNumberBox(QWidget* parent = nullptr);
+
+  QValidator::State validate(QString& text, int& position) const override;
+  int valueFromText(const QString& text) const override;
+  QString textFromValue(int value) const override;
+  void fixup(QString& text) const override;
+  void stepBy(int steps) override;
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  NumberRule rule() const;
+  QString body(const QString& text) const;
+  TypedBoxText typed_;
+};
+
+}  // namespace kinovar
