@@ -353,6 +353,10 @@ TEST_P(ChoiceRule, AGroupChangeLeavesTheWindowMeasuringForNobody) {
   playTo(r().duration);
   EXPECT_FALSE(live().underWay());
   EXPECT_EQ(listed(), 0u);
+  // "All persons" chosen is stored as such once chosen.
+  ASSERT_TRUE(persons->chooseGroup(kAllPersonsGroup));
+  EXPECT_EQ(persons->person(), 0);
+  EXPECT_EQ(persons->storedGroup(), kAllPersonsGroup);
   for (const PromptRequest& request : asked) EXPECT_FALSE(isDropQuestion(request)) << request.text.toStdString();
 }
 
