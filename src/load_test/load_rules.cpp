@@ -25,6 +25,7 @@ constexpr uint64_t kStillGapFrames = 10;
 
 void LoadTest::onFrame(uint16_t encoderWord) {
   if (!measuring) {
+    track.movedUnmeasured = encoderWord != track.previousWord;
     track.previousWord = encoderWord;
     return;
   }
@@ -103,6 +104,14 @@ void LoadTest::resumeFollowing() {
 
 bool LoadTest::liftUnderWay() const {
   return measuring && controls_.testType != LoadTestType::None && track.resync == GapResync::None && repetitionUnderWay();
+}
+
+void LoadTest::setMeasuring(bool on) {
+  if (on && !measuring && track.movedUnmeasured) {
+    resumeFollowing();
+    track.resync = GapResync::UntilStill;  // the word before is this stream's own
+  }
+  measuring = on;
 }
 
 bool LoadTest::dropForChoiceChange() {

@@ -88,6 +88,7 @@ struct EncoderTrack {
   bool liftReady = false;
   bool loweringClosed = false;
   bool enduranceLiftClosed = false;
+  bool movedUnmeasured = false;  // the last word followed while not measuring moved the encoder
   GapResync resync = GapResync::None;
   GapLoss gapLoss = GapLoss::Unwatched;
 };
@@ -141,6 +142,10 @@ class LoadTest {
   // exercise and a test type. Otherwise each word only keeps the encoder in step, so the first
   // frame measured is no jump.
   bool measuring = true;
+  // Measuring begins or ends (the window's choices are complete, or no more). A movement that was
+  // only followed when it begins is no repetition of the choices now shown (its start was not
+  // measured): the encoder is followed until it stands still, as after a change of choice.
+  void setMeasuring(bool on);
 
   const LoadControls& controls() const { return controls_; }
   void setControls(const LoadControls& controls);

@@ -202,8 +202,10 @@ void AdvancedTestWindow::showLoads() {
 // what is missing. Not while a START holds the choices: the line is the test's then.
 void AdvancedTestWindow::showReadiness() {
   if (test_.choicesHeld()) return;
-  if (persons_->person() == 0 || exercises_->exercise() == 0) return setInfo(QStringLiteral("Select person and exercise"));
-  test_.takeChoices();
+  const bool chosen = persons_->person() != 0 && exercises_->exercise() != 0;
+  if (chosen) test_.takeChoices();
+  if (choiceDrop()) return setInfo(QString::fromLatin1(choiceDrop()));  // what the change ended
+  if (!chosen) return setInfo(QStringLiteral("Select person and exercise"));
   setInfo(QString::fromLatin1(test_.channelChosen() ? "Ready" : multichannel_test::kSelectChannel));
 }
 

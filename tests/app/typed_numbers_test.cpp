@@ -27,6 +27,7 @@
 #include "browse_form/record_form.h"
 #include "browse_form/window_controller.h"
 #include "core/picture.h"
+#include "core/decimal_rounding.h"
 #include "core/typed_number.h"
 #include "presenters/number_field.h"
 #include "presenters/window_translator.h"
@@ -126,8 +127,10 @@ bool ownEntryHolds(const Picture& picture, double value) {
   return picture.showsSign() || (value >= 0 && value <= picture.largest());
 }
 
+// What a field holds of a typed value, as the table layer reads it back: a 4-byte real as the
+// decimal it was stored for.
 double held(const tables::FieldDef& field, double value) {
-  return field.type == tables::FieldType::SReal ? double(float(value)) : value;
+  return field.type == tables::FieldType::SReal ? storedDecimal(float(value)) : value;
 }
 
 TEST_P(TypedNumbers, EveryFormEntryTakesWhatWasMeantOrSaysWhyNot) {
@@ -287,7 +290,7 @@ void checkBox(QAbstractSpinBox* box, const std::function<size_t()>& told, const 
 TEST_P(TypedNumbers, EveryWindowsSpinBoxTakesWhatWasMeantOrSaysWhyNot) {
   provideWindows();
   int boxes = 0;
-  for (const QString& procedure : testkit::providedTestWindows()) {
+  for (const auto& [procedure, kind] : testkit::providedTestWindows()) {
     SCOPED_TRACE(procedure.toStdString());
     std::unique_ptr<testkit::KitWindow> window(testkit::makeTestWindow(procedure, nullptr));
     ASSERT_TRUE(window);

@@ -249,6 +249,23 @@ TEST_F(LoadFixture, AChangeOfChoiceDropsTheRepetitionUnderWay) {
   EXPECT_EQ(gapSaid, 0);
 }
 
+// Measuring begins (the test type chosen, the choices complete) in the middle of a lift: the rest
+// of it is no repetition; the next lift from rest is measured whole.
+TEST_F(LoadFixture, AMovementMeasuringBeginsInIsNoRepetition) {
+  controls.testType = LoadTestType::Concentric;
+  apply();
+  load.setMeasuring(false);
+  frame(0);
+  repeat(10, 50);
+  load.setMeasuring(true);
+  repeat(20, 100);
+  frame(0);
+  EXPECT_TRUE(load.concentric.empty());
+  referenceLift();
+  ASSERT_EQ(load.concentric.size(), 1u);
+  EXPECT_FLOAT_EQ(load.concentric[0].displacement, 40.0f);
+}
+
 TEST_F(LoadFixture, EccentricConcentricNeedsALoweringBeyondTheFilter) {
   controls.testType = LoadTestType::EccentricConcentric;
   apply();
