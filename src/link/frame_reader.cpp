@@ -28,14 +28,6 @@ ByteSource::Take QueuedBytes::take(uint8_t* data, size_t max) {
   return taken;
 }
 
-std::string describe(const StreamGap& gap) {
-  std::string line = gap.overrun ? "receive buffer overrun, " : "";
-  line += std::to_string(gap.damagedFrames) + " damaged frames, " + std::to_string(gap.doubtfulFrames) +
-          " doubtful frames, " + std::to_string(gap.droppedBytes) + " stray bytes";
-  if (gap.countKnown()) line += ", " + std::to_string(gap.lostFrames) + " frames lost";
-  return line;
-}
-
 FrameReader::FrameReader(FrameRule rule, ByteSource& source) : source_(source) { setRule(rule); }
 
 void FrameReader::setRule(FrameRule rule, From from) {
@@ -43,6 +35,7 @@ void FrameReader::setRule(FrameRule rule, From from) {
   rule_ = rule;
   payloadSize_ = payloadSize(rule.format);
   threshold_ = std::max(rule.minQueued, payloadSize_ + 1);
+  tally_.setFrameBytes(payloadSize_ + 1);
   if (from == From::NextPurge) {
     clear();
     awaitedGeneration_ = source_.generation() + 1;
@@ -51,9 +44,8 @@ void FrameReader::setRule(FrameRule rule, From from) {
 
 void FrameReader::clear() {
   begin_ = end_ = 0;
-  gap_ = {};
-  gapOpen_ = straysAreRemains_ = haveLast_ = frameAtRest_ = false;
-  openStrays_ = strayFrames_ = 0;
+  tally_.forget();
+  haveLast_ = frameAtRest_ = false;
   // An overrun among the bytes forgotten goes with them; one in the bytes still to come stays.
   while (!overrunsAhead_.empty() && overrunsAhead_.front() <= streamTaken_) overrunsAhead_.pop_front();
 }
@@ -122,25 +114,8 @@ void FrameReader::dropStrays() {
 }
 
 void FrameReader::dropBytes(size_t count) {
-  if (count == 0) return;
-  dropped_ += count;
   begin_ += count;
-  gap_.droppedBytes += count;
-  openStrays_ += count;
-  gapOpen_ = true;
-}
-
-void FrameReader::countStrays() {
-  const uint64_t frameBytes = payloadSize_ + 1;
-  strayFrames_ += straysAreRemains_ ? (openStrays_ + frameBytes - 1) / frameBytes : (openStrays_ + frameBytes / 2) / frameBytes;
-  openStrays_ = 0;
-}
-
-void FrameReader::countDoubtful() {
-  countStrays();
-  ++doubtful_;
-  ++gap_.doubtfulFrames;
-  straysAreRemains_ = gapOpen_ = true;
+  tally_.strays(count);
 }
 
 void FrameReader::settleFrameAtRest() {
@@ -148,8 +123,7 @@ void FrameReader::settleFrameAtRest() {
   if (buffer_[begin_] == kUnitSyncByte) return;
   // The frame stands in the place of the first of the frames it may be made of; the strays are
   // what is left of the next one, each started frame's worth counted, so at least one frame lost.
-  countStrays();
-  straysAreRemains_ = gap_.previousInDoubt = gapOpen_ = true;
+  tally_.previousInDoubt();
 }
 
 // Opens the gap of an overrun once the reading has come to it. A frame that begins before the break
@@ -160,12 +134,10 @@ bool FrameReader::atOverrun() {
   const uint64_t breakAt = overrunsAhead_.front();
   if (breakAt > at) {
     if (breakAt >= at + payloadSize_ + 1 || breakAt > streamTaken_) return false;
-    ++damaged_;
-    ++gap_.damagedFrames;
     begin_ += size_t(breakAt - at);
   }
+  tally_.overrun(breakAt > at);
   overrunsAhead_.pop_front();
-  gap_.overrun = gapOpen_ = true;
   return true;
 }
 
@@ -213,14 +185,9 @@ uint64_t FrameReader::syncPatternAt(size_t at) const {
 }
 
 ReadItem FrameReader::handOverGap() {
-  countStrays();
-  handedOver_ = gap_;
-  handedOver_.lostFrames = gap_.damagedFrames + gap_.doubtfulFrames + strayFrames_;
-  gap_ = {};
-  gapOpen_ = straysAreRemains_ = false;
-  strayFrames_ = 0;
-  if (watcher_) watcher_(handedOver_);
-  return ReadItem{{}, &handedOver_};
+  const StreamGap& gap = tally_.handOver();
+  if (watcher_) watcher_(gap);
+  return ReadItem{{}, &gap};
 }
 
 std::optional<ReadItem> FrameReader::next() {
@@ -234,11 +201,7 @@ std::optional<ReadItem> FrameReader::next() {
     if (pendingBytes() < (unitGone_ ? payloadSize_ + 1 : threshold_)) break;
     const bool continuous = rule_.stream == StreamKind::Continuous;
     const FrameScan scan = scanFrame({buffer_.get() + begin_, pendingBytes()}, payloadSize_, line_);
-    if (scan.damaged > 0) {
-      ++damaged_;
-      ++gap_.damagedFrames;
-      gapOpen_ = true;
-    }
+    if (scan.damaged > 0) tally_.cutShort(scan.damaged);
     uint64_t pattern = 0;
     if (scan.found() && continuous) {
       // On a line that is never idle, stray bytes after a frame mean bytes lost there: the frame
@@ -247,7 +210,7 @@ std::optional<ReadItem> FrameReader::next() {
       const bool overrunFollows = !overrunsAhead_.empty() && overrunsAhead_.front() == readingAt() + scan.consumed;
       if (after == end_ && line_ == LineState::Sending) break;
       if (after < end_ && buffer_[after] != kUnitSyncByte && !overrunFollows) {
-        countDoubtful();
+        tally_.doubtful();
         begin_ = after;
         continue;
       }
@@ -256,15 +219,14 @@ std::optional<ReadItem> FrameReader::next() {
         const std::optional<size_t> skip = outOfStep();
         if (!skip) break;
         if (*skip > 0) {
-          countStrays();
-          straysAreRemains_ = true;
+          tally_.remainsFollow();
           dropBytes(*skip);
           continue;
         }
       }
     }
     // The gap goes first; the frame stays where it is and is found again by the next call.
-    if (scan.found() && gapOpen_) return handOverGap();
+    if (scan.found() && tally_.open()) return handOverGap();
     begin_ += scan.consumed;
     if (scan.found()) {
       ++frames_;
@@ -288,7 +250,7 @@ std::optional<ReadItem> FrameReader::next() {
   }
   // A frame taken at rest that the strays after it put in doubt is told once the line rests again,
   // not with the next frame: what a family made of it (a run it ended) is not kept meanwhile.
-  if (gapOpen_ && gap_.previousInDoubt && line_ == LineState::Quiet) return handOverGap();
+  if (tally_.inDoubt() && line_ == LineState::Quiet) return handOverGap();
   return std::nullopt;
 }
 

@@ -51,6 +51,7 @@
 #include <utility>
 
 #include "link/frames.h"
+#include "link/stream_gap.h"
 #include "link/sync_pattern.h"
 
 namespace kinovar {
@@ -123,38 +124,6 @@ struct FrameRule {
   bool operator==(const FrameRule&) const = default;
 };
 
-// What the line lost between two frames handed over.
-struct StreamGap {
-  bool overrun = false;        // the receive buffer overflowed: how much was lost is not known
-  uint64_t damagedFrames = 0;  // frames the line cut short
-  uint64_t doubtfulFrames = 0;  // continuous stream: frames followed by stray bytes, not handed over
-  uint64_t droppedBytes = 0;   // stray bytes where a frame should have started
-  // The frame handed over just before this gap is not vouched for: it was taken while the line
-  // rested with nothing after it, and the bytes that came next are strays, so it may be two halves
-  // (the head of one frame and the first bytes of the next). What a family made of it (a split, a
-  // time, a landing) may not have been measured at any event. The strays count as what is left of
-  // the next frame, at least one frame lost.
-  bool previousInDoubt = false;
-  // The frames lost as far as the bytes tell: each frame cut short or doubtful, and the stray bytes
-  // in whole frames: after a doubtful frame every started frame's worth (the strays are what is left
-  // of the next frame, so a loss across a frame boundary is two frames), counted for each doubtful
-  // frame apart, else to the nearest (a frame that lost its sync byte leaves a frame's worth less
-  // one; three bytes of noise between events lose none). Exact only when there was no overrun.
-  uint64_t lostFrames = 0;
-  // Whether lostFrames is the number of frames' time the gap took, not only a lower bound: true
-  // only where the bytes make the count exact (frames garbled in place, stray bytes in whole
-  // frames); false after a frame cut short, a chunk lost or an overrun, where more may have gone
-  // than the bytes show. A test that counts frames as time passes only an exact count as time.
-  // Set by nobody yet: the reader's rule for it comes with the stair and tapping timing.
-  bool countExact = false;
-  bool countKnown() const { return !overrun; }
-  // Whether a frame was lost at all: a gap of a few noise bytes that lost none changes nothing.
-  bool lostAny() const { return overrun || lostFrames > 0; }
-};
-
-// What a gap lost, in words for a log line.
-std::string describe(const StreamGap& gap);
-
 // One step of a tick: a frame, or the gap before the next frame.
 struct ReadItem {
   std::span<const uint8_t> payload;  // the frame's payload; empty for a gap
@@ -221,9 +190,9 @@ class FrameReader {
   void clear();
 
   uint64_t framesRead() const { return frames_; }
-  uint64_t droppedBytes() const { return dropped_; }  // stray bytes where a frame should start
-  uint64_t damagedFrames() const { return damaged_; }  // frames cut short, skipped
-  uint64_t doubtfulFrames() const { return doubtful_; }  // frames of a continuous stream followed by strays, skipped
+  uint64_t droppedBytes() const { return tally_.droppedBytes(); }  // stray bytes where a frame should start
+  uint64_t damagedFrames() const { return tally_.damagedFrames(); }  // frames cut short, skipped
+  uint64_t doubtfulFrames() const { return tally_.doubtfulFrames(); }  // frames of a continuous stream followed by strays, skipped
   uint64_t overruns() const { return overruns_; }      // pulls that found the receive buffer had overflowed
   size_t pendingBytes() const { return end_ - begin_; }
 
@@ -234,7 +203,7 @@ class FrameReader {
   // hold 0xE9; a frame that holds it elsewhere, and everything else, takes next()'s road.
   template <class OnFrame>
   int readInStep(OnFrame& onFrame) {
-    if (gapOpen_ || frameAtRest_ || !overrunsAhead_.empty()) return 0;
+    if (tally_.open() || frameAtRest_ || !overrunsAhead_.empty()) return 0;
     if (rule_.stream == StreamKind::Continuous && !haveLast_) return 0;
     switch (payloadSize_) {
       case kPayloadF: return readInStep<kPayloadF>(onFrame);
@@ -271,11 +240,6 @@ class FrameReader {
   void dropStrays();
   // Drops `count` bytes that make no frame; they open the gap.
   void dropBytes(size_t count);
-  // A frame not handed over, not vouched for: it counts lost, and the strays after it are what is
-  // left of the next.
-  void countDoubtful();
-  // Counts the strays dropped since the last doubtful frame (or the gap's start) as frames.
-  void countStrays();
   // Bytes came after a frame taken at rest: a sync byte vouches for it, anything else does not.
   void settleFrameAtRest();
   bool atOverrun();
@@ -298,30 +262,19 @@ class FrameReader {
   uint64_t awaitedGeneration_ = 0;  // bytes of an older generation are dropped unread
   int tickFrames_ = 0;
   uint64_t frames_ = 0;
-  uint64_t dropped_ = 0;
-  uint64_t damaged_ = 0;
-  uint64_t doubtful_ = 0;
   uint64_t overruns_ = 0;
   // Bytes taken from the source in its present generation, and the overruns still ahead of the
   // reading as counts of those bytes before the break.
   uint64_t streamTaken_ = 0;
   std::deque<uint64_t> overrunsAhead_;
   // What was lost since the last frame handed over; open until it is handed over itself.
-  StreamGap gap_;
-  bool gapOpen_ = false;
-  StreamGap handedOver_;
+  GapTally tally_;
   // Where the frames handed over on a continuous stream held 0xE9, to stay in step (outOfStep): as
   // two in a row agreed, and as the last one did.
   uint64_t syncPatternAt(size_t at) const;
   uint64_t lastPattern_ = 0;
   uint64_t previousPattern_ = 0;
   bool haveLast_ = false;
-  // Strays dropped since the last doubtful frame, those already counted as frames, and whether
-  // they are what is left of a frame lost (after a doubtful frame, or a start found again among
-  // data bytes) rather than noise.
-  uint64_t openStrays_ = 0;
-  uint64_t strayFrames_ = 0;
-  bool straysAreRemains_ = false;
   bool frameAtRest_ = false;  // the last frame handed over was taken at rest (FrameScan::atRest)
   std::function<void(const StreamGap&)> watcher_;
 };

@@ -1,0 +1,80 @@
+#include "link/stream_gap.h"
+
+namespace kinovar {
+
+std::string describe(const StreamGap& gap) {
+  std::string line = gap.overrun ? "receive buffer overrun, " : "";
+  line += std::to_string(gap.damagedFrames) + " damaged frames, " + std::to_string(gap.doubtfulFrames) +
+          " doubtful frames, " + std::to_string(gap.droppedBytes) + " stray bytes";
+  if (gap.countKnown()) line += ", " + std::to_string(gap.lostFrames) + " frames lost";
+  if (gap.countExact) line += " (exact)";
+  return line;
+}
+
+void GapTally::strays(uint64_t bytes) {
+  if (bytes == 0) return;
+  dropped_ += bytes;
+  gap_.droppedBytes += bytes;
+  openStrays_ += bytes;
+  bytes_ += bytes;
+  open_ = true;
+}
+
+void GapTally::remainsFollow() {
+  countStrays();
+  straysAreRemains_ = true;
+}
+
+void GapTally::cutShort(uint64_t bytes) {
+  ++damaged_;
+  ++gap_.damagedFrames;
+  bytes_ += bytes;
+  open_ = true;
+}
+
+void GapTally::doubtful() {
+  countStrays();
+  ++doubtful_;
+  ++gap_.doubtfulFrames;
+  bytes_ += frameBytes_;
+  straysAreRemains_ = open_ = true;
+}
+
+void GapTally::previousInDoubt() {
+  countStrays();
+  straysAreRemains_ = gap_.previousInDoubt = open_ = true;
+}
+
+void GapTally::overrun(bool frameCut) {
+  if (frameCut) {
+    ++damaged_;
+    ++gap_.damagedFrames;
+  }
+  gap_.overrun = open_ = true;
+}
+
+void GapTally::countStrays() {
+  strayFrames_ += straysAreRemains_ ? (openStrays_ + frameBytes_ - 1) / frameBytes_
+                                    : (openStrays_ + frameBytes_ / 2) / frameBytes_;
+  openStrays_ = 0;
+}
+
+const StreamGap& GapTally::handOver() {
+  countStrays();
+  handedOver_ = gap_;
+  handedOver_.lostFrames = gap_.damagedFrames + gap_.doubtfulFrames + strayFrames_;
+  // Every byte between the two frames is accounted for and counted frame by frame: the gap took
+  // just that many frames' time (a whole number of frames' bytes lost besides leaves no trace).
+  handedOver_.countExact = !gap_.overrun && !gap_.previousInDoubt && bytes_ > 0 && bytes_ % frameBytes_ == 0 &&
+                           handedOver_.lostFrames == bytes_ / frameBytes_;
+  forget();
+  return handedOver_;
+}
+
+void GapTally::forget() {
+  gap_ = {};
+  open_ = straysAreRemains_ = false;
+  openStrays_ = strayFrames_ = bytes_ = 0;
+}
+
+}  // namespace kinovar

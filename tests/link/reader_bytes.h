@@ -1,0 +1,62 @@
+// Byte strings for the frame reader's tests: frames, streams of them, and the items a reader hands
+// over as a short string.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "link/frame_reader.h"
+#include "link/frames.h"
+
+namespace kinovar::reader_test {
+
+using Bytes = std::vector<uint8_t>;
+
+// A frame whose payload counts up from `seed` (and may pass the sync value).
+inline Bytes frame(size_t payloadSize, uint8_t seed) {
+  Bytes f{kUnitSyncByte};
+  for (size_t i = 0; i < payloadSize; ++i) f.push_back(uint8_t(seed + i));
+  return f;
+}
+
+// Frame number `n` of a stream whose payloads never hold the sync value.
+inline Bytes numberedFrame(size_t payloadSize, size_t n) {
+  Bytes f{kUnitSyncByte};
+  for (size_t i = 0; i < payloadSize; ++i) f.push_back(uint8_t((n * 7 + i) % 200));
+  return f;
+}
+
+inline Bytes join(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+inline Bytes head(const Bytes& bytes, size_t n) { return Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)); }
+inline Bytes tail(const Bytes& bytes, size_t n) { return Bytes(bytes.end() - std::ptrdiff_t(n), bytes.end()); }
+
+// A gap as a string: the frames lost, ? where the count is not known (an overrun), then ! when it
+// puts the frame before it in doubt and = when its count is exact.
+inline std::string gapItem(const StreamGap& gap) {
+  std::string item = gap.countKnown() ? std::to_string(gap.lostFrames) : "?";
+  if (gap.previousInDoubt) item += '!';
+  if (gap.countExact) item += '=';
+  return item;
+}
+
+// The items of a reading whose ticks bring the given bytes, an empty one being a tick in which the
+// line rests: F a frame, a gap as gapItem() writes it.
+inline std::string itemsAtPace(FrameRule rule, const std::vector<Bytes>& ticks) {
+  QueuedBytes source;
+  FrameReader reader(rule, source);
+  std::string items;
+  for (const Bytes& bytes : ticks) {
+    source.add(bytes);
+    reader.tick([&](auto) { items += 'F'; }, [&](const StreamGap& gap) { items += gapItem(gap); });
+  }
+  return items;
+}
+
+}  // namespace kinovar::reader_test
