@@ -87,7 +87,9 @@ BENCHMARK(BM_MemchrFindsEverySync);
 // 16 kB ticks (the bytes copied out of the receive buffer stay in the cache, as on a window's
 // tick), with the in-step check where a frame holds 0xE9, handing each payload over (one byte of
 // it read). Target: within 1.2x of the memchr scan above; run the two interleaved
-// (--benchmark_enable_random_interleaving) on a busy machine.
+// (--benchmark_enable_random_interleaving) on a busy machine, and over several processes
+// (scripts/bench-spread.py, as scripts/bench.sh does): a process is now and then slowed by what
+// runs beside it on the machine, the reader more than memchr.
 void BM_ReaderFindsEveryFrame(benchmark::State& state) {
   constexpr size_t kPiece = 16 * 1024;
   const std::vector<uint8_t> bytes = fStream(kFrames);

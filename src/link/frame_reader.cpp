@@ -1,6 +1,7 @@
 #include "link/frame_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace kinovar {
@@ -14,20 +15,6 @@ constexpr size_t kFirstCapacity = 64 * 1024;
 
 }  // namespace
 
-ByteSource::Take QueuedBytes::take(uint8_t* data, size_t max) {
-  const size_t n = std::min(max, bytes_.size());
-  std::copy_n(bytes_.begin(), n, data);
-  bytes_.erase(bytes_.begin(), bytes_.begin() + std::ptrdiff_t(n));
-  Take taken{n, generation_, lost_ && bytes_.empty()};
-  if (!breaks_.empty()) {  // one break a take, as a port tells the first since it was last asked
-    taken.overrun = true;
-    taken.overrunAfter = breaks_.front() - taken_;
-    breaks_.pop_front();
-  }
-  taken_ += n;
-  return taken;
-}
-
 FrameReader::FrameReader(FrameRule rule, ByteSource& source) : source_(source) { setRule(rule); }
 
 void FrameReader::setRule(FrameRule rule, From from) {
@@ -35,6 +22,7 @@ void FrameReader::setRule(FrameRule rule, From from) {
   rule_ = rule;
   payloadSize_ = payloadSize(rule.format);
   threshold_ = std::max(rule.minQueued, payloadSize_ + 1);
+  start_ = rule.stream == StreamKind::Events ? eventStartOf(rule.format) : FrameStart::Any;
   tally_.setFrameBytes(payloadSize_ + 1);
   if (from == From::NextPurge) {
     clear();
@@ -45,7 +33,8 @@ void FrameReader::setRule(FrameRule rule, From from) {
 void FrameReader::clear() {
   begin_ = end_ = 0;
   tally_.forget();
-  haveLast_ = frameAtRest_ = false;
+  haveLast_ = false;
+  restingStarts_.reset();
   // An overrun among the bytes forgotten goes with them; one in the bytes still to come stays.
   while (!overrunsAhead_.empty() && overrunsAhead_.front() <= streamTaken_) overrunsAhead_.pop_front();
 }
@@ -87,7 +76,8 @@ ReadTick FrameReader::pull() {
         // went away purged nothing: what it sent last is still read.
         if (!taken.lost) {
           begin_ = end_;
-          haveLast_ = frameAtRest_ = false;
+          haveLast_ = false;
+          restingStarts_.reset();
         }
         generation_ = taken.generation;
         overrunsAhead_.clear();
@@ -107,38 +97,154 @@ ReadTick FrameReader::pull() {
   return result;
 }
 
-void FrameReader::dropStrays() {
-  const uint8_t* const rest = buffer_.get() + begin_;
-  const void* const sync = std::memchr(rest, kUnitSyncByte, pendingBytes());
-  dropBytes(sync ? size_t(static_cast<const uint8_t*>(sync) - rest) : pendingBytes());
-}
-
 void FrameReader::dropBytes(size_t count) {
   begin_ += count;
   tally_.strays(count);
 }
 
-void FrameReader::settleFrameAtRest() {
-  frameAtRest_ = false;
-  if (buffer_[begin_] == kUnitSyncByte) return;
-  // The frame stands in the place of the first of the frames it may be made of; the strays are
-  // what is left of the next one, each started frame's worth counted, so at least one frame lost.
-  tally_.previousInDoubt();
+std::optional<ReadItem> FrameReader::next() {
+  if (rule_.maxFrames > 0 && tickFrames_ >= rule_.maxFrames) return std::nullopt;
+  for (;;) {
+    const Step step = judge();
+    switch (step.kind) {
+      case Step::Wait:
+        // A frame taken at rest that the strays after it put in doubt is told once the line rests
+        // again, not with the next frame: what a family made of it (a run it ended) is not kept
+        // meanwhile.
+        if (tally_.inDoubt() && line_ == LineState::Quiet) return handOverGap();
+        return std::nullopt;
+      case Step::Vouch:
+        restingStarts_.reset();
+        break;
+      case Step::PutInDoubt:
+        // The frame stands in the place of the first of the frames it may be made of; the strays
+        // are what is left of the next one, each started frame's worth counted, so at least one
+        // frame lost.
+        restingStarts_.reset();
+        tally_.previousInDoubt();
+        break;
+      case Step::DropRest:
+        restingStarts_.reset();
+        tally_.previousInDoubt();
+        dropBytes(step.bytes);
+        break;
+      case Step::DropStrays:
+        dropBytes(step.bytes);
+        break;
+      case Step::ReachOverrun:
+        begin_ += step.bytes;
+        tally_.overrun(step.bytes > 0);
+        overrunsAhead_.pop_front();
+        break;
+      case Step::CutShort:
+        tally_.cutShort(step.bytes);
+        begin_ += step.bytes;
+        break;
+      case Step::Doubtful:
+        tally_.doubtful();
+        begin_ += payloadSize_ + 1;
+        break;
+      case Step::SkipToStart:
+        tally_.remainsFollow();
+        dropBytes(step.bytes);
+        break;
+      case Step::HandOverGap:
+        // The gap goes first; the frame stays where it is and is judged again by the next call.
+        return handOverGap();
+      case Step::Take:
+        return take(step);
+    }
+  }
 }
 
-// Opens the gap of an overrun once the reading has come to it. A frame that begins before the break
-// and ends after it is two halves: it is cut short at the break.
-bool FrameReader::atOverrun() {
-  if (overrunsAhead_.empty()) return false;
+// Bytes before a sync byte belong to no frame, whatever comes after them; the rule's count of bytes
+// is counted from the sync byte, so strays never make a frame be read sooner.
+FrameReader::Step FrameReader::judge() const {
+  const uint8_t* const b = buffer_.get();
+  if (restingStarts_ && pendingBytes() > 0) return judgeAfterRest();
+  if (pendingBytes() > 0 && b[begin_] != kUnitSyncByte) {
+    const void* const sync = std::memchr(b + begin_, kUnitSyncByte, pendingBytes());
+    return {Step::DropStrays, sync ? size_t(static_cast<const uint8_t*>(sync) - (b + begin_)) : pendingBytes()};
+  }
+  if (const std::optional<size_t> cut = overrunHere()) return {Step::ReachOverrun, *cut};
+  if (pendingBytes() < (unitGone_ ? payloadSize_ + 1 : threshold_)) return {Step::Wait};
+  Step take{Step::Take};
+  take.scan = scanFrame({b + begin_, pendingBytes()}, payloadSize_, line_, start_);
+  if (take.scan.damaged > 0) return {Step::CutShort, take.scan.damaged};
+  if (!take.scan.found()) return {Step::Wait};
+  if (rule_.stream == StreamKind::Continuous) {
+    // On a line that is never idle, stray bytes after a frame mean bytes lost there: the frame may
+    // be the head of one and the tail of the next. Whether a sync byte follows is waited for.
+    const size_t after = begin_ + take.scan.consumed;
+    if (after == end_ && line_ == LineState::Sending) return {Step::Wait};
+    const bool overrunFollows = !overrunsAhead_.empty() && overrunsAhead_.front() == readingAt() + take.scan.consumed;
+    if (after < end_ && b[after] != kUnitSyncByte && !overrunFollows) return {Step::Doubtful};
+    take.pattern = syncPatternAt(begin_);
+    if (haveLast_ && take.pattern != lastPattern_ && after < end_ && b[after] == kUnitSyncByte) {
+      const std::optional<size_t> skip = outOfStep(take.pattern);
+      if (!skip) return {Step::Wait};
+      if (*skip > 0) return {Step::SkipToStart, *skip};
+    }
+  }
+  if (tally_.open()) return {Step::HandOverGap};
+  return take;
+}
+
+// Bytes came after a frame taken while the line rested. A sync byte vouches for it. On a line that
+// is never idle anything else puts it in doubt. On an event line the frame may be the head of a
+// frame cut short joined to the first bytes of the next frame, which began at one of its open
+// 0xE9s: then the strays are the rest of that next frame, as many bytes as the 0xE9's place in the
+// frame taken at rest, followed by a sync byte or by the line's rest; while fewer have come, more of
+// the rest may follow a pause. Strays that run past every such rest without a sync byte where it
+// would end are noise, and the frame stands.
+FrameReader::Step FrameReader::judgeAfterRest() const {
+  const uint8_t* const after = buffer_.get() + begin_;
+  const size_t count = pendingBytes();
+  if (after[0] == kUnitSyncByte) return {Step::Vouch};
+  if (rule_.stream == StreamKind::Continuous) return {Step::PutInDoubt};
+  for (uint64_t starts = *restingStarts_; starts != 0; starts &= starts - 1) {
+    const size_t rest = size_t(std::countr_zero(starts));
+    if (count > rest) {
+      if (after[rest] == kUnitSyncByte) return {Step::DropRest, rest};
+      continue;
+    }
+    if (line_ == LineState::Sending) return {Step::Wait};
+    return count == rest ? Step{Step::DropRest, rest} : Step{Step::PutInDoubt};
+  }
+  return {Step::Vouch};
+}
+
+// An overrun the reading has come to: nothing when none; else how many bytes of the frame at the
+// reading the break cut off (0 when the break is where the reading stands). A frame that begins
+// before the break and ends after it is two halves: it is cut short at the break.
+std::optional<size_t> FrameReader::overrunHere() const {
+  if (overrunsAhead_.empty()) return std::nullopt;
   const uint64_t at = readingAt();
   const uint64_t breakAt = overrunsAhead_.front();
-  if (breakAt > at) {
-    if (breakAt >= at + payloadSize_ + 1 || breakAt > streamTaken_) return false;
-    begin_ += size_t(breakAt - at);
+  if (breakAt <= at) return 0;
+  if (breakAt >= at + payloadSize_ + 1 || breakAt > streamTaken_) return std::nullopt;
+  return size_t(breakAt - at);
+}
+
+ReadItem FrameReader::take(const Step& step) {
+  begin_ += step.scan.consumed;
+  ++frames_;
+  ++tickFrames_;
+  // A frame taken with nothing after it while the line rests is vouched for only by what comes
+  // next: on an event stream when a 0xE9 inside it was left open, on a line that is never idle always.
+  if (rule_.stream == StreamKind::Continuous) {
+    if (begin_ == end_) restingStarts_ = 0;
+    // The pattern to stay in step by: that of the frames read, once two in a row agree on it; a
+    // frame that differs once (a channel passing the sync value, a frame after a loss) does not
+    // move it.
+    if (!haveLast_ || step.pattern == previousPattern_) lastPattern_ = step.pattern;
+    previousPattern_ = step.pattern;
+    haveLast_ = true;
+  } else if (step.scan.atRest()) {
+    restingStarts_ = step.scan.openStarts;
   }
-  tally_.overrun(breakAt > at);
-  overrunsAhead_.pop_front();
-  return true;
+  // Rebuilt from its start: the scan's span, stored in halves, stalls when loaded whole.
+  return ReadItem{std::span<const uint8_t>(step.scan.payload.data(), payloadSize_)};
 }
 
 // On a continuous stream a channel that holds the sync value repeats 0xE9 a frame apart, as the sync
@@ -148,15 +254,16 @@ bool FrameReader::atOverrun() {
 // (where data changes, or out of step) is checked: the first 0xE9 inside it from which three frames
 // in a row are followed by 0xE9 and hold 0xE9 just where those frames did is the true start. Returns how many
 // bytes come before it (0: take the frame here), or nothing while a byte that decides it has not
-// come. Finding where a payload holds 0xE9 costs a few operations a frame (syncPatternAt).
-std::optional<size_t> FrameReader::outOfStep() const {
+// come. Finding where a payload holds 0xE9 costs a few operations a frame (syncPatternAt), and only
+// the places of its 0xE9s (`pattern`, the frame's own) are looked at, not every byte.
+std::optional<size_t> FrameReader::outOfStep(uint64_t pattern) const {
   constexpr size_t kInStep = 3;
   const uint8_t* const b = buffer_.get();
   const size_t frameBytes = payloadSize_ + 1;
   const auto likeLast = [&](size_t at) { return syncPatternAt(at) == lastPattern_; };
   const size_t here = begin_;
-  for (size_t at = here + 1; at < here + frameBytes; ++at) {
-    if (b[at] != kUnitSyncByte) continue;  // the frame's bytes are all here: no start to wait for
+  for (; pattern != 0; pattern &= pattern - 1) {
+    const size_t at = here + 1 + size_t(std::countr_zero(pattern));
     if (at + kInStep * frameBytes >= end_) {
       if (line_ == LineState::Sending) return std::nullopt;
       if (at >= end_) break;
@@ -172,86 +279,15 @@ std::optional<size_t> FrameReader::outOfStep() const {
   return 0;
 }
 
-// Which bytes of the payload of the frame at `at` hold 0xE9, so staying in step costs little a frame.
 uint64_t FrameReader::syncPatternAt(size_t at) const {
   const uint8_t* const payload = buffer_.get() + at + 1;
-  switch (payloadSize_) {
-    case kPayloadF: return syncPattern<kPayloadF>(payload);
-    case kPayloadG: return syncPattern<kPayloadG>(payload);
-    case kPayloadCheckStation: return syncPattern<kPayloadCheckStation>(payload);
-    case kPayloadCom: return syncPattern<kPayloadCom>(payload);
-    default: return 0;
-  }
+  return withPayloadSize(rule_.format, [&]<size_t Size>() { return syncPattern<Size>(payload); });
 }
 
 ReadItem FrameReader::handOverGap() {
   const StreamGap& gap = tally_.handOver();
   if (watcher_) watcher_(gap);
   return ReadItem{{}, &gap};
-}
-
-std::optional<ReadItem> FrameReader::next() {
-  if (rule_.maxFrames > 0 && tickFrames_ >= rule_.maxFrames) return std::nullopt;
-  for (;;) {
-    // Bytes before a sync byte belong to no frame, whatever comes after them; the rule's count of
-    // bytes is counted from the sync byte, so strays never make a frame be read sooner.
-    if (frameAtRest_ && pendingBytes() > 0) settleFrameAtRest();
-    if (pendingBytes() > 0 && buffer_[begin_] != kUnitSyncByte) dropStrays();
-    if (atOverrun()) continue;
-    if (pendingBytes() < (unitGone_ ? payloadSize_ + 1 : threshold_)) break;
-    const bool continuous = rule_.stream == StreamKind::Continuous;
-    const FrameScan scan = scanFrame({buffer_.get() + begin_, pendingBytes()}, payloadSize_, line_);
-    if (scan.damaged > 0) tally_.cutShort(scan.damaged);
-    uint64_t pattern = 0;
-    if (scan.found() && continuous) {
-      // On a line that is never idle, stray bytes after a frame mean bytes lost there: the frame
-      // may be the head of one and the tail of the next. Whether a sync byte follows is waited for.
-      const size_t after = begin_ + scan.consumed;
-      const bool overrunFollows = !overrunsAhead_.empty() && overrunsAhead_.front() == readingAt() + scan.consumed;
-      if (after == end_ && line_ == LineState::Sending) break;
-      if (after < end_ && buffer_[after] != kUnitSyncByte && !overrunFollows) {
-        tally_.doubtful();
-        begin_ = after;
-        continue;
-      }
-      pattern = syncPatternAt(begin_);
-      if (haveLast_ && pattern != lastPattern_ && after < end_ && buffer_[after] == kUnitSyncByte) {
-        const std::optional<size_t> skip = outOfStep();
-        if (!skip) break;
-        if (*skip > 0) {
-          tally_.remainsFollow();
-          dropBytes(*skip);
-          continue;
-        }
-      }
-    }
-    // The gap goes first; the frame stays where it is and is found again by the next call.
-    if (scan.found() && tally_.open()) return handOverGap();
-    begin_ += scan.consumed;
-    if (scan.found()) {
-      ++frames_;
-      ++tickFrames_;
-      // A frame taken with nothing after it while the line rests is vouched for only by a sync
-      // byte to come: on an event stream when a 0xE9 inside it is left open, on a line that is
-      // never idle always.
-      frameAtRest_ = scan.atRest || (continuous && begin_ == end_);
-      if (continuous) {
-        // The pattern to stay in step by: that of the frames read, once two in a row agree on it; a
-        // frame that differs once (a channel passing the sync value, a frame after a loss) does not
-        // move it.
-        if (!haveLast_ || pattern == previousPattern_) lastPattern_ = pattern;
-        previousPattern_ = pattern;
-        haveLast_ = true;
-      }
-      // Rebuilt from its start: the scan's span, stored in halves, stalls when loaded whole.
-      return ReadItem{std::span<const uint8_t>(scan.payload.data(), payloadSize_)};
-    }
-    if (scan.needsMore()) break;
-  }
-  // A frame taken at rest that the strays after it put in doubt is told once the line rests again,
-  // not with the next frame: what a family made of it (a run it ended) is not kept meanwhile.
-  if (tally_.inDoubt() && line_ == LineState::Quiet) return handOverGap();
-  return std::nullopt;
 }
 
 }  // namespace kinovar

@@ -3,39 +3,22 @@
 // the caller (frames.h). Plain C++ without Qt.
 //
 // A rule says how a window reads: the frame format, how many bytes must be queued before a frame
-// is read (a window that leaves the frame still arriving for its next tick asks for two frames),
-// and at most how many frames one tick takes (one mat event per tick, or every frame queued). A
-// payload is never read short: a frame is handed over only when all its bytes have come. Bytes
-// that are not part of a frame are dropped and counted, and so are frames the line cut short
-// (scanFrame in frames.h). A frame whose verdict needs bytes after it waits for them, so a stream
-// gives the same frames however its bytes arrive while the line sends; when a tick brings no byte
-// at all the line is quiet, and a frame still waiting is judged on what came (so an event waits at
-// most one tick; strays that came after it cut it short at the 0xE9 inside it, since a line rests
-// after a whole frame).
+// is read, at most how many frames one tick takes, and whether the unit sends a frame every tick or
+// one when something happens. A payload is never read short. A frame whose verdict needs bytes
+// after it waits for them, so a stream gives the same frames however its bytes arrive while the
+// line sends; when a tick brings no byte at all the line is quiet, and a frame still waiting is
+// judged on what came (scanFrame in frames.h).
 //
-// What the line lost (an overrun of the receive buffer, a frame cut short, stray bytes) is part of
-// the stream: it is handed over as one gap before the first frame after it, so a reader that sums
-// or times frames never takes the step across lost frames for one frame's worth. The reader's
-// owner may also watch the gaps (watchGaps), whoever reads the frames at the time.
+// What the line lost (an overrun of the receive buffer, a frame cut short, stray bytes, a frame not
+// vouched for) is part of the stream: it is handed over as one gap (StreamGap, stream_gap.h) before
+// the first frame after it, so a reader that sums or times frames never takes the step across lost
+// frames for one frame's worth. The owner may watch the gaps too (watchGaps). How far a frame is
+// vouched for depends on the stream: on a line that is never idle, strays after a frame put it in
+// doubt, and it is not handed over; a frame taken while the line rests is vouched for by what comes
+// next (docs/unit-link.md, "Lost frames", tells every case). An overrun is placed where the port
+// dropped the bytes. A unit that went away is read to its last whole frame, whatever the rule.
 //
-// How far a frame is vouched for depends on the stream. A unit that sends a frame every tick never
-// leaves the line idle, so stray bytes after a frame mean the line lost bytes there: a chunk lost
-// across a frame boundary leaves the head of one frame joined to the tail of the next, whole in
-// size but made of two halves. Such a frame is not handed over; it counts as one frame lost and the
-// strays after it as one frame for each frame's worth begun, since they are what is left of the
-// next frame (two frames for a chunk lost across a boundary; noise reads the same, the bytes cannot
-// tell it from a loss: three bytes of noise count two frames). Each such frame counts with its own
-// strays, so two in one gap count at least four. On an event stream the line rests between events,
-// and stray bytes count in whole frames to the nearest (noise there loses nothing). A frame taken
-// while the line rests with nothing after it (on an event stream, one that holds a 0xE9 whose
-// verdict the quiet cut short: FrameScan::atRest) is vouched for only by what comes next: a sync
-// byte. When stray bytes come instead, it may have been the head of one frame joined to the next
-// one's first bytes: the gap after it says so (`previousInDoubt`), counts the strays as what is
-// left of the next frame (at least one frame lost), and is handed over once the line rests again;
-// the family drops what that frame did. An overrun of the receive buffer is placed where the port
-// dropped the bytes. A unit that went away is read to its last whole frame, whatever the rule's
-// byte count.
-//
+// Each step of the reading judges the bytes at the front (judge()) and does what the verdict says.
 // One reader belongs to one window and is used on that window's thread only.
 #pragma once
 #include <algorithm>
@@ -47,66 +30,14 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
 #include <utility>
 
+#include "link/byte_source.h"
 #include "link/frames.h"
 #include "link/stream_gap.h"
 #include "link/sync_pattern.h"
 
 namespace kinovar {
-
-// Where a reader takes its bytes from: the unit link in the program (unitLinkSource()), a queue of
-// bytes in tests and benchmarks (QueuedBytes).
-class ByteSource {
- public:
-  struct Take {
-    size_t bytes = 0;         // bytes moved into the caller's buffer
-    uint64_t generation = 0;  // the purge count of the receive queue when they were taken
-    bool lost = false;        // the unit went away and every byte it sent has been read
-    bool overrun = false;     // bytes were lost because the receive buffer was full
-    uint64_t overrunAfter = 0;  // with overrun: the bytes, from the first one moved now, before the break
-  };
-  virtual ~ByteSource() = default;
-  // Moves up to `max` queued bytes into `data` without waiting.
-  virtual Take take(uint8_t* data, size_t max) = 0;
-  // How often the receive queue has been emptied (purged, or the port changed) so far.
-  virtual uint64_t generation() = 0;
-};
-
-// The unit link as a byte source: the clear-error call, then the bytes queued (unit_link.h).
-ByteSource& unitLinkSource();
-
-// A byte source fed by hand.
-class QueuedBytes final : public ByteSource {
- public:
-  void add(std::span<const uint8_t> bytes) {
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-    added_ += bytes.size();
-  }
-  // The receive buffer overflowed after the bytes added so far: what is added next comes after the
-  // break. Told by the next take.
-  void markOverrun() { breaks_.push_back(added_); }
-  void purge() {
-    bytes_.clear();
-    breaks_.clear();
-    taken_ = added_;
-    ++generation_;
-  }
-  void setLost(bool lost) { lost_ = lost; }
-  size_t size() const { return bytes_.size(); }
-
-  Take take(uint8_t* data, size_t max) override;
-  uint64_t generation() override { return generation_; }
-
- private:
-  std::deque<uint8_t> bytes_;
-  std::deque<uint64_t> breaks_;  // overruns as counts of bytes added before them
-  uint64_t added_ = 0;
-  uint64_t taken_ = 0;
-  uint64_t generation_ = 0;
-  bool lost_ = false;
-};
 
 // Whether a unit sends its frames without a pause (every tick: the recordings, the encoder, rehab,
 // stair and tapping readings) or one at a time when something happens (the mat and photocells).
@@ -197,21 +128,41 @@ class FrameReader {
   size_t pendingBytes() const { return end_ - begin_; }
 
  private:
+  // What one step does with the bytes at the front.
+  struct Step {
+    enum Kind {
+      Wait,         // a byte that decides has not come, or too few bytes wait: the tick ends here
+      Vouch,        // what came after a frame taken at rest leaves it standing (a sync byte, or noise)
+      PutInDoubt,   // what came after a frame taken at rest may be the rest of the next frame
+      DropRest,     // ...and on an event line it is: `bytes` long, dropped as what is left of it
+      DropStrays,   // `bytes` before the next sync byte: no frame starts there
+      ReachOverrun,  // the reading came to an overrun; `bytes` of a frame the break cut in two
+      CutShort,     // a frame cut short: `bytes` up to the frame that began inside it
+      Doubtful,     // a whole frame of a line that is never idle, followed by strays
+      SkipToStart,  // out of step: `bytes` up to the true start
+      HandOverGap,  // a frame follows the open gap: the gap goes first
+      Take,         // a frame
+    };
+    Step(Kind k, size_t count = 0) : kind(k), bytes(count) {}
+    Kind kind;
+    size_t bytes;
+    FrameScan scan;        // Take
+    uint64_t pattern = 0;  // Take on a continuous line: where the payload holds 0xE9
+  };
+  Step judge() const;
+  Step judgeAfterRest() const;
+  std::optional<size_t> overrunHere() const;
+  ReadItem take(const Step& step);
+
   // The common case in bulk, for tick(): the frames in a row at the front that next() would hand
   // over as they are, each followed by a sync byte and (on a continuous stream) holding 0xE9 just
   // where the frames read before held it, none as a rule. Each costs one look at where its bytes
   // hold 0xE9; a frame that holds it elsewhere, and everything else, takes next()'s road.
   template <class OnFrame>
   int readInStep(OnFrame& onFrame) {
-    if (tally_.open() || frameAtRest_ || !overrunsAhead_.empty()) return 0;
+    if (tally_.open() || restingStarts_ || !overrunsAhead_.empty()) return 0;
     if (rule_.stream == StreamKind::Continuous && !haveLast_) return 0;
-    switch (payloadSize_) {
-      case kPayloadF: return readInStep<kPayloadF>(onFrame);
-      case kPayloadG: return readInStep<kPayloadG>(onFrame);
-      case kPayloadCheckStation: return readInStep<kPayloadCheckStation>(onFrame);
-      case kPayloadCom: return readInStep<kPayloadCom>(onFrame);
-      default: return 0;
-    }
+    return withPayloadSize(rule_.format, [&]<size_t Size>() { return readInStep<Size>(onFrame); });
   }
   template <size_t Size, class OnFrame>
   int readInStep(OnFrame& onFrame) {
@@ -237,20 +188,19 @@ class FrameReader {
     return n;
   }
   void makeRoom();
-  void dropStrays();
   // Drops `count` bytes that make no frame; they open the gap.
   void dropBytes(size_t count);
-  // Bytes came after a frame taken at rest: a sync byte vouches for it, anything else does not.
-  void settleFrameAtRest();
-  bool atOverrun();
-  std::optional<size_t> outOfStep() const;
+  std::optional<size_t> outOfStep(uint64_t pattern) const;
   ReadItem handOverGap();
   uint64_t readingAt() const { return streamTaken_ - pendingBytes(); }
+  // Which bytes of the payload of the frame at `at` hold 0xE9, so staying in step costs little a frame.
+  uint64_t syncPatternAt(size_t at) const;
 
   FrameRule rule_;
   ByteSource& source_;
   size_t payloadSize_ = 0;
   size_t threshold_ = 0;
+  FrameStart start_ = FrameStart::Any;  // what may begin a frame where only that can tell (frames.h)
   bool unitGone_ = false;  // the last pull found the unit gone: every whole frame left is read
   // Bytes taken and not read yet are buffer_[begin_, end_); the source writes straight behind them.
   std::unique_ptr<uint8_t[]> buffer_;
@@ -271,11 +221,12 @@ class FrameReader {
   GapTally tally_;
   // Where the frames handed over on a continuous stream held 0xE9, to stay in step (outOfStep): as
   // two in a row agreed, and as the last one did.
-  uint64_t syncPatternAt(size_t at) const;
   uint64_t lastPattern_ = 0;
   uint64_t previousPattern_ = 0;
   bool haveLast_ = false;
-  bool frameAtRest_ = false;  // the last frame handed over was taken at rest (FrameScan::atRest)
+  // The last frame handed over was taken while the line rested with nothing after it: on an event
+  // line the places of the 0xE9s inside it where the next frame may have begun (FrameScan::openStarts).
+  std::optional<uint64_t> restingStarts_;
   std::function<void(const StreamGap&)> watcher_;
 };
 

@@ -15,21 +15,27 @@ constexpr FrameRule events(FrameRule rule) {
   return rule;
 }
 
-// Each row says what its unit sends. The serial unit's encoder waits for two whole frames (38
-// bytes) and the rehab and multichannel readings for a byte more; a USB encoder or rehab reading
-// for one frame and a byte, the advanced test for two frames and two bytes, the platform for three
-// frames and a byte; the stair mat for a whole frame (the last of a finished stream is judged once
-// the line is quiet), the Fitts pads for two G frames and two bytes. Events are read one a tick,
-// except the sprint's on the serial unit: drained every tick while a whole frame waits.
+// Frame lengths with the sync byte: the serial unit's 19 bytes, an F frame's 31, a G frame's 50.
+constexpr size_t kComFrame = kPayloadCom + 1;
+constexpr size_t kFFrame = kPayloadF + 1;
+constexpr size_t kGFrame = kPayloadG + 1;
+
+// Each row says what its unit sends, and how many bytes must be queued before a frame is taken. The
+// serial unit's encoder waits for 38 bytes (two frames), its rehab and multichannel readings for 39
+// (more than two frames); a USB encoder or rehab reading for 32 (more than one frame), the advanced
+// test for 62 (two frames), the platform for 91 (more than 90: two frames and 29 bytes); the stair
+// mat for 19 (one frame; the last of a finished stream is judged once the line is quiet), the Fitts
+// pads for 100 (two G frames). Events are read one a tick, except the sprint's on the serial unit:
+// drained every tick while a whole frame (19 bytes) waits.
 constexpr std::array kRules{
     // A frame every sample at the commanded rate: the encoder word (and the serial unit's VUVE words).
-    FamilyFrameRules{FrameFamily::Encoder, com(38), f(32)},
+    FamilyFrameRules{FrameFamily::Encoder, com(2 * kComFrame), f(kFFrame + 1)},
     // A frame every sample: encoder, analogue inputs and angle.
-    FamilyFrameRules{FrameFamily::Rehab, com(39), f(32)},
+    FamilyFrameRules{FrameFamily::Rehab, com(2 * kComFrame + 1), f(kFFrame + 1)},
     // A frame every sample with every channel.
-    FamilyFrameRules{FrameFamily::Advanced, com(39), f(62)},
+    FamilyFrameRules{FrameFamily::Advanced, com(2 * kComFrame + 1), f(2 * kFFrame)},
     // A frame every sample with the four cells.
-    FamilyFrameRules{FrameFamily::ForcePlatform, com(39), f(91)},
+    FamilyFrameRules{FrameFamily::ForcePlatform, com(2 * kComFrame + 1), f(91)},
     // An event frame when a foot lands or takes off (or a photocell is passed); the line rests
     // between them.
     FamilyFrameRules{FrameFamily::MatEvents, events(com(0, 1)), events(f(0, 1))},
@@ -41,9 +47,9 @@ constexpr std::array kRules{
     // every 0.01 s, so the line never rests. (A USB unit has no meter: its events alone.)
     FamilyFrameRules{FrameFamily::SprintMeter, com(kPayloadCom + 1), events(f(0, 1))},
     // A frame every 1/100 s with the two contacts.
-    FamilyFrameRules{FrameFamily::Stair, com(kPayloadCom + 1), com(kPayloadCom + 1)},
+    FamilyFrameRules{FrameFamily::Stair, com(kComFrame), com(kComFrame)},
     // A G frame every sample with the pads.
-    FamilyFrameRules{FrameFamily::Tapping, g(100), g(100)},
+    FamilyFrameRules{FrameFamily::Tapping, g(2 * kGFrame), g(2 * kGFrame)},
 };
 
 }  // namespace

@@ -31,13 +31,7 @@ void words(std::span<const uint8_t> p, size_t offset, std::array<uint16_t, N>& o
 }  // namespace
 
 size_t payloadSize(FrameFormat format) {
-  switch (format) {
-    case FrameFormat::F: return kPayloadF;
-    case FrameFormat::G: return kPayloadG;
-    case FrameFormat::CheckStation: return kPayloadCheckStation;
-    case FrameFormat::Com: return kPayloadCom;
-  }
-  return kPayloadF;
+  return withPayloadSize(format, []<size_t Size>() { return Size; });
 }
 
 // The frames of many words are filled in place: a local copied out was stored word by word and
@@ -105,6 +99,29 @@ std::optional<StairFrame> decodeStairFrame(std::span<const uint8_t> p) {
   return StairFrame{p[0] != 0, p[1] != 0};
 }
 
+FrameStart eventStartOf(FrameFormat format) {
+  switch (format) {
+    case FrameFormat::F: return FrameStart::EventF;
+    case FrameFormat::G: return FrameStart::EventG;
+    case FrameFormat::Com: return FrameStart::EventCom;
+    case FrameFormat::CheckStation: return FrameStart::Any;  // its events come in G-sized frames
+  }
+  return FrameStart::Any;
+}
+
+bool mayBeginFrame(FrameStart start, std::span<const uint8_t> bytes) {
+  const auto holds = [&](size_t at, uint8_t least, uint8_t most) {
+    return at >= bytes.size() || (bytes[at] >= least && bytes[at] <= most);
+  };
+  switch (start) {
+    case FrameStart::Any: return true;
+    case FrameStart::EventF: return holds(1, 0, 1) && holds(2, 0, 1);
+    case FrameStart::EventG: return holds(2, 0, 1) && holds(3, 0, 1);
+    case FrameStart::EventCom: return holds(1, 1, 4);
+  }
+  return true;
+}
+
 namespace {
 
 enum class Verdict { Whole, WholeAtRest, CutShort, Undecided };
@@ -113,28 +130,33 @@ enum class Verdict { Whole, WholeAtRest, CutShort, Undecided };
 // whose own frame is followed by a sync byte. Each candidate needs the byte one frame length after
 // it; while the line is sending, a candidate whose byte has not arrived leaves it undecided (the
 // candidates after it need even later bytes). Once the line is quiet that byte will not come soon:
-// when bytes other than a sync byte follow the frame, they are the rest of a frame that began at the
-// candidate (the line rests after a frame, not inside one), so the frame is cut short there; with
-// nothing after it, the frame is taken, at rest (FrameScan::atRest).
-Verdict nextFrameInside(std::span<const uint8_t> frame, size_t frameBytes, LineState line, size_t& at) {
+// strays after the frame that do not reach it are the rest of a frame that began at the candidate
+// (the line rests after a frame, not inside one; what is missing of the rest may still come after a
+// pause), if the bytes after the candidate may begin a frame: the frame is cut short there. With
+// nothing after the frame it is taken at rest, the candidates that may begin a frame left open.
+Verdict nextFrameInside(std::span<const uint8_t> frame, size_t frameBytes, LineState line, FrameStart start,
+                        size_t& at, uint64_t& openStarts) {
   const uint8_t* candidate = frame.data() + 1;
   const uint8_t* const payloadEnd = frame.data() + frameBytes;
   while ((candidate = static_cast<const uint8_t*>(
               std::memchr(candidate, kUnitSyncByte, size_t(payloadEnd - candidate))))) {
     at = size_t(candidate - frame.data());
-    if (at + frameBytes >= frame.size()) {
-      if (line == LineState::Sending) return Verdict::Undecided;
-      return frame.size() > frameBytes ? Verdict::CutShort : Verdict::WholeAtRest;
-    }
-    if (frame[at + frameBytes] == kUnitSyncByte) return Verdict::CutShort;
     ++candidate;
+    if (at + frameBytes < frame.size()) {
+      if (frame[at + frameBytes] == kUnitSyncByte) return Verdict::CutShort;
+      continue;
+    }
+    if (line == LineState::Sending) return Verdict::Undecided;
+    if (!mayBeginFrame(start, frame.subspan(at))) continue;
+    if (frame.size() > frameBytes) return Verdict::CutShort;
+    openStarts |= uint64_t(1) << at;
   }
-  return Verdict::Whole;
+  return openStarts != 0 ? Verdict::WholeAtRest : Verdict::Whole;
 }
 
 }  // namespace
 
-FrameScan detail::scanFrameFully(std::span<const uint8_t> bytes, size_t payloadSize, LineState line) {
+FrameScan detail::scanFrameFully(std::span<const uint8_t> bytes, size_t payloadSize, LineState line, FrameStart start) {
   FrameScan scan;
   if (bytes.empty() || payloadSize == 0) return scan;
   const void* sync = std::memchr(bytes.data(), kUnitSyncByte, bytes.size());
@@ -146,16 +168,15 @@ FrameScan detail::scanFrameFully(std::span<const uint8_t> bytes, size_t payloadS
   // A frame followed by a sync byte is whole; else a frame may have begun inside it.
   if (frame.size() == frameBytes || frame[frameBytes] != kUnitSyncByte) {
     size_t next = 0;
-    switch (nextFrameInside(frame, frameBytes, line, next)) {
+    switch (nextFrameInside(frame, frameBytes, line, start, next, scan.openStarts)) {
       case Verdict::Undecided:
         return scan;
       case Verdict::CutShort:
         scan.damaged = next;
         scan.consumed += next;
+        scan.openStarts = 0;
         return scan;
       case Verdict::WholeAtRest:
-        scan.atRest = true;
-        break;
       case Verdict::Whole:
         break;
     }

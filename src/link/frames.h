@@ -32,6 +32,19 @@ inline constexpr size_t kEventStampOffsetG = 3;
 enum class FrameFormat { F, G, CheckStation, Com };
 size_t payloadSize(FrameFormat format);
 
+// Calls `f.template operator()<Size>()` with the format's payload size as a constant, so code that
+// reads frames in bulk is compiled once for each size: the one place a new format is added.
+template <class F>
+decltype(auto) withPayloadSize(FrameFormat format, F&& f) {
+  switch (format) {
+    case FrameFormat::F: return f.template operator()<kPayloadF>();
+    case FrameFormat::G: return f.template operator()<kPayloadG>();
+    case FrameFormat::CheckStation: return f.template operator()<kPayloadCheckStation>();
+    case FrameFormat::Com: return f.template operator()<kPayloadCom>();
+  }
+  __builtin_unreachable();
+}
+
 // USB unit, format F, continuous mode: 15 words.
 struct UnitFrameF {
   uint16_t encoder = 0;
@@ -151,18 +164,32 @@ inline double eventInterval(uint32_t first, uint32_t second, double tickSeconds)
   return static_cast<uint32_t>(second - first) * tickSeconds;
 }
 
+// What must follow a sync byte for a frame to begin there, where nothing else tells a frame's start
+// from a 0xE9 among data (a frame taken while the line rests): on an event line the channel and
+// event bytes of an event of the format (F: channel 0 or 1 and event 0 or 1 at payload bytes 0 and
+// 1; G: the same at 1 and 2; the serial unit: event 1 to 4 at byte 0); on a continuous line, or in a
+// format without events, anything.
+enum class FrameStart { Any, EventF, EventG, EventCom };
+FrameStart eventStartOf(FrameFormat format);
+// Whether `bytes` (from a sync byte on) may be the start of a frame; bytes not there yet may.
+bool mayBeginFrame(FrameStart start, std::span<const uint8_t> bytes);
+
 // The outcome of looking for one frame at the front of a byte range.
 struct FrameScan {
   size_t dropped = 0;   // stray bytes before the sync byte (readers count them as errors)
   size_t damaged = 0;   // bytes of a frame cut short: the next frame began inside its payload
   size_t consumed = 0;  // bytes the caller is done with: the dropped and damaged ones, and the frame
   std::span<const uint8_t> payload;  // the frame's payload; empty when no whole frame was found
-  // Taken whole only because the line fell quiet: a 0xE9 inside its payload was never followed by
-  // the byte that would tell whether a frame began there. Bytes that come after it and are no sync
-  // byte would show it to be two halves (FrameReader counts it lost then).
-  bool atRest = false;
+  // A frame taken whole only because the line fell quiet with nothing after it: the places (bit j
+  // for frame byte j) of the 0xE9s inside it where the next frame may have begun, never followed by
+  // the byte that would tell. Bytes that come after it would show it to be two halves if they may be
+  // the rest of that next frame: j bytes followed by a sync byte or the line's rest, or fewer (the
+  // rest still coming); FrameReader counts it lost then. Longer strays without a sync byte where the
+  // rest would end are noise.
+  uint64_t openStarts = 0;
 
   bool found() const { return !payload.empty(); }
+  bool atRest() const { return openStarts != 0; }
   // Nothing could be decided: a frame is still arriving.
   bool needsMore() const { return consumed == 0; }
 };
@@ -173,7 +200,7 @@ struct FrameScan {
 enum class LineState { Sending, Quiet };
 
 namespace detail {
-FrameScan scanFrameFully(std::span<const uint8_t> bytes, size_t payloadSize, LineState line);
+FrameScan scanFrameFully(std::span<const uint8_t> bytes, size_t payloadSize, LineState line, FrameStart start);
 }
 
 // Looks for one frame at the front of `bytes`: skips to the first sync byte and takes the payload
@@ -185,16 +212,20 @@ FrameScan scanFrameFully(std::span<const uint8_t> bytes, size_t payloadSize, Lin
 // arrived: while one it needs is missing, or the frame is not complete, nothing from the sync byte
 // on is consumed. So however the bytes of a stream are cut into reads, the frames are the same.
 // Once the line is quiet, a byte that has not come is no sync byte, except that a frame followed by
-// stray bytes, with a sync byte inside it whose frame would reach them, is cut short there: a line
-// rests after a whole frame, so those strays are the rest of the frame that began inside it. A
-// frame with such a sync byte and nothing after it is taken `atRest`.
-inline FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize, LineState line = LineState::Sending) {
+// stray bytes, with a sync byte inside it whose frame would reach past them, is cut short there: a
+// line rests after a whole frame, so those strays are the rest of the frame that began inside it
+// (what is missing of it may come after a pause). Only where the bytes after that sync byte may
+// begin a frame (`start`): on an event line an 0xE9 in a time stamp is rarely followed by what
+// begins an event, so noise after such an event does not cut it short. A frame with such a sync
+// byte and nothing after it is taken at rest (`FrameScan::openStarts`).
+inline FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize, LineState line = LineState::Sending,
+                           FrameStart start = FrameStart::Any) {
   // The common case, inline for the readers' every frame: a frame at the front followed by a sync
   // byte is whole.
   const size_t frameBytes = payloadSize + 1;
   if (payloadSize > 0 && bytes.size() > frameBytes && bytes[0] == kUnitSyncByte && bytes[frameBytes] == kUnitSyncByte)
     return {0, 0, frameBytes, bytes.subspan(1, payloadSize)};
-  return detail::scanFrameFully(bytes, payloadSize, line);
+  return detail::scanFrameFully(bytes, payloadSize, line, start);
 }
 
 }  // namespace kinovar

@@ -3,16 +3,12 @@
 
 #include <numeric>
 
+#include "reader_bytes.h"
+
 namespace kinovar {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes frame(size_t payloadSize, uint8_t seed) {
-  Bytes f{kUnitSyncByte};
-  for (size_t i = 0; i < payloadSize; ++i) f.push_back(uint8_t(seed + i));
-  return f;
-}
+using namespace reader_test;
 
 TEST(FrameDecode, FrameFTakesLittleEndianWordsInOrder) {
   Bytes p(kPayloadF);

@@ -6,7 +6,9 @@
 //   starts a frame that is followed by 0xE9; reading goes on at the first such byte;
 // - a byte past the end of the stream is not 0xE9, except that a frame followed by bytes other than
 //   0xE9, with a 0xE9 inside its payload whose frame would reach past the end, is cut short at the
-//   first such 0xE9 (the line rests after a whole frame);
+//   first such 0xE9 (the line rests after a whole frame) whose bytes, on an event stream, may begin
+//   an event of the format (F: channel and event 0 or 1 at its bytes 1 and 2; G: at 2 and 3; the
+//   serial unit: event 1 to 4 at byte 1; bytes past the end may);
 // - on a continuous stream, a frame that is not cut short but is followed by a byte other than
 //   0xE9 is doubtful: skipped, and reading goes on after it;
 // - on a continuous stream, a frame that is whole and followed by 0xE9 but holds 0xE9 elsewhere
@@ -37,11 +39,22 @@ struct Reading {
   bool operator==(const Reading&) const = default;
 };
 
-inline Reading readStream(std::span<const uint8_t> s, size_t payloadSize, size_t minQueued,
+inline Reading readStream(std::span<const uint8_t> s, FrameFormat format, size_t minQueued,
                           StreamKind stream = StreamKind::Continuous) {
+  const size_t payloadSize = kinovar::payloadSize(format);
   const size_t frameBytes = payloadSize + 1;
   const size_t wait = std::max(minQueued, frameBytes);
   const auto syncAt = [&](size_t k) { return k < s.size() && s[k] == kUnitSyncByte; };
+  const auto eventMayBeginAt = [&](size_t at) {
+    const auto holds = [&](size_t k, uint8_t least, uint8_t most) {
+      return at + k >= s.size() || (s[at + k] >= least && s[at + k] <= most);
+    };
+    if (stream != StreamKind::Events) return true;
+    if (format == FrameFormat::F) return holds(1, 0, 1) && holds(2, 0, 1);
+    if (format == FrameFormat::G) return holds(2, 0, 1) && holds(3, 0, 1);
+    if (format == FrameFormat::Com) return holds(1, 1, 4);
+    return true;
+  };
   Reading r;
   std::vector<uint8_t> last;      // a payload whose 0xE9s two frames in a row read agreed on
   std::vector<uint8_t> previous;  // the payload of the last frame read
@@ -63,8 +76,11 @@ inline Reading readStream(std::span<const uint8_t> s, size_t payloadSize, size_t
       for (size_t q = 1; q < frameBytes; ++q) {
         if (s[i + q] != kUnitSyncByte) continue;
         if (i + q + frameBytes >= s.size()) {  // the stream ends before the byte that would tell
-          if (i + frameBytes < s.size()) nextInside = q;
-          break;
+          if (i + frameBytes < s.size() && eventMayBeginAt(i + q)) {
+            nextInside = q;
+            break;
+          }
+          continue;
         }
         if (syncAt(i + q + frameBytes)) {
           nextInside = q;

@@ -28,6 +28,23 @@ inline Bytes numberedFrame(size_t payloadSize, size_t n) {
   return f;
 }
 
+// An event frame as the unit sends it: on a USB unit (F and G) channel 0 and event `what` (0 contact,
+// 1 release), on the serial unit the event code 1 + `what`; then the stamp, and zeros.
+inline Bytes eventFrame(FrameFormat format, uint32_t stamp, uint8_t what = 0) {
+  Bytes f{kUnitSyncByte};
+  if (format == FrameFormat::Com) f.push_back(uint8_t(1 + what));
+  if (format == FrameFormat::G) f.push_back(7);  // the unit's Id
+  if (format != FrameFormat::Com) f.insert(f.end(), {0, what});
+  for (int shift = 0; shift < 32; shift += 8) f.push_back(uint8_t(stamp >> shift));
+  f.resize(payloadSize(format) + 1, 0);
+  return f;
+}
+
+// Where an event frame's stamp begins, counted from its sync byte.
+inline size_t stampOffset(FrameFormat format) {
+  return format == FrameFormat::Com ? 2 : format == FrameFormat::G ? 1 + kEventStampOffsetG : 3;
+}
+
 inline Bytes join(std::initializer_list<Bytes> parts) {
   Bytes all;
   for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());

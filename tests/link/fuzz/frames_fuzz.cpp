@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data + 2, size - 2);
   for (FrameFormat format : {FrameFormat::F, FrameFormat::G, FrameFormat::CheckStation, FrameFormat::Com}) {
     const FrameRule rule{format, minQueued, maxFrames, stream};
-    const plain::Reading want = plain::readStream(bytes, payloadSize(format), minQueued, stream);
+    const plain::Reading want = plain::readStream(bytes, format, minQueued, stream);
     for (size_t piece : plain::kPieceSizes) {
       const plain::Reading got = plain::readInPieces(rule, bytes, piece);
       if (!(got == want)) std::abort();

@@ -1,0 +1,118 @@
+// A frame taken while the line rests: what comes after it vouches for it, puts it in doubt, or is
+// noise that changes nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "link/frame_reader.h"
+#include "link/frame_rules.h"
+#include "reader_bytes.h"
+
+namespace kinovar {
+namespace {
+
+using namespace reader_test;
+
+// A line that rests between frames: a frame whose payload holds 0xE9 cannot be told from two halves
+// by the bytes that came before the line fell quiet. Strays that came with it and end just where the
+// frame that began at that 0xE9 ends cut it short there, so the frame behind it is read; strays that
+// come only after it was taken and are the rest of that frame put it in doubt, and the loss is told
+// as soon as the line rests again. An event cut short, or noise holding 0xE9, never hides the event
+// after it.
+TEST(FrameAtRest, IsVouchedForBySyncByteAfterItAndPutInDoubtByTheRestOfAFrameThatBeganInsideIt) {
+  const FrameFormat f = FrameFormat::F;
+  const Bytes a = eventFrame(f, 0x1000), b = eventFrame(f, 0x2000, 1), c = eventFrame(f, 0x3000);
+  Bytes stampHoldsSync = eventFrame(f, 0x9DE9);
+  const Bytes rest;
+  struct Case {
+    const char* name;
+    std::vector<Bytes> ticks;
+    std::string events;      // the items on an event stream
+    std::string continuous;  // on a line that is never idle
+  };
+  const std::vector<Case> cases = {
+      {"an event cut short, the next whole", {head(a, 16), rest, b, rest}, "1F", "1F"},
+      {"an event cut short, the next in two pieces with a rest between them",
+       {join({head(a, 12), head(b, 19)}), rest, tail(b, 12), rest, c, rest}, "F1!F", "F1!F"},
+      {"the same cut to its header", {join({head(a, 5), head(b, 26)}), rest, tail(b, 5), rest, c, rest}, "F1!F", "F1!F"},
+      {"the same, the next event right behind the rest",
+       {join({head(a, 12), head(b, 19)}), rest, join({tail(b, 12), c}), rest}, "F1!F", "F1!F"},
+      {"noise holding 0xE9 before an event", {{kUnitSyncByte, 0x05}, rest, b, rest}, "1F", "1F"},
+      {"noise holding 0xE9 and an event in one piece", {join({{0x07, kUnitSyncByte, 0x05}, b}), rest}, "1F", "1F"},
+      {"an event whose stamp holds 0xE9, then the next", {stampHoldsSync, rest, b, rest}, "FF", "FF"},
+      // Noise that is not the rest of a frame that may have begun at the 0xE9 loses nothing on a
+      // line that rests; on a line that is never idle a rest means bytes went, so it is in doubt.
+      {"noise after an event whose stamp holds 0xE9", {stampHoldsSync, rest, {1, 2, 3}, rest, b, rest}, "F0F", "F1!F"},
+      {"strays after a rest", {a, rest, Bytes(10, 0x11), rest, b, rest}, "F0F", "F1!F"},
+  };
+  for (const Case& k : cases) {
+    for (const StreamKind kind : {StreamKind::Events, StreamKind::Continuous}) {
+      SCOPED_TRACE(std::string(k.name) + (kind == StreamKind::Events ? ", events" : ", continuous"));
+      EXPECT_EQ(itemsAtPace({f, 0, 0, kind}, k.ticks), kind == StreamKind::Events ? k.events : k.continuous);
+    }
+  }
+}
+
+// Noise on an event line drops nothing a clean line keeps. An event whose stamp holds 0xE9 (about one
+// in 85) and is taken at rest, then 1 to 5 bytes of noise, after a rest or in the same read as the
+// event, or right before the next event: no frame lost and nothing put in doubt, on the USB unit's
+// and the serial unit's lines. (The mat, running and sprint events of every family's rule.)
+TEST(FrameAtRest, NoiseAfterAnEventWhoseStampHoldsTheSyncByteLosesNothing) {
+  struct Line {
+    const char* name;
+    FrameRule rule;
+    uint32_t stamp;  // low byte 0xE9: the USB unit's 2.807 s, the serial unit's 2.806 s
+  };
+  const Line lines[] = {
+      {"USB mat", frameRuleOf(FrameFamily::MatEvents, false), 0x9DE9},
+      {"USB sprint", frameRuleOf(FrameFamily::SprintEvents, false), 0x9DE9},
+      {"serial mat", frameRuleOf(FrameFamily::MatEvents, true), 0x693E9},
+      {"serial sprint", frameRuleOf(FrameFamily::SprintEvents, true), 0x693E9},
+      // G event frames are read by the monitors only; 11.9 s into the stream, as in the first 9 s
+      // the stamp's bytes after an 0xE9 in its low byte read as an event's channel and event.
+      {"USB G events", {FrameFormat::G, 0, 1, StreamKind::Events}, 0x29DE9},
+  };
+  const Bytes rest;
+  for (const Line& line : lines) {
+    const FrameFormat format = line.rule.format;
+    const Bytes event = eventFrame(format, line.stamp, 1);
+    const Bytes next = eventFrame(format, line.stamp + 0x4000);
+    for (size_t count = 1; count <= 5; ++count) {
+      const Bytes noise = head(Bytes{0x11, 0x33, 0x55, 0x77, 0x99}, count);
+      struct Play {
+        const char* name;
+        std::vector<Bytes> ticks;
+      };
+      const Play plays[] = {
+          {"after a rest", {event, rest, noise, rest, next, rest}},
+          {"in the same read", {join({event, noise}), rest, next, rest}},
+          {"right before the next event", {event, rest, join({noise, next}), rest}},
+          {"in pieces", {event, rest, head(noise, 1), tail(noise, count - 1), rest, next, rest}},
+      };
+      for (const Play& play : plays) {
+        SCOPED_TRACE(std::string(line.name) + ", " + std::to_string(count) + " noise bytes " + play.name);
+        EXPECT_EQ(itemsAtPace(line.rule, play.ticks), "F0F");
+      }
+    }
+  }
+}
+
+// Where the bytes cannot tell: after an event whose 0xE9 is followed by bytes that begin an event
+// (the 0xE9 in the stamp's third byte, zeros after it), noise no longer than the rest of a frame
+// that may have begun there reads as that rest (or its head, the rest of it to come after a pause),
+// so the event is put in doubt and its family drops what it did (and says so). Longer noise, with
+// no sync byte where that rest would end, loses nothing.
+TEST(FrameAtRest, NoiseNoLongerThanTheRestOfAFrameThatMayHaveBegunInsideTheEventPutsItInDoubt) {
+  const FrameFormat f = FrameFormat::F;
+  const Bytes event = eventFrame(f, 0xE90000);  // 0xE9 at byte 5, followed by zeros
+  const Bytes rest;
+  const std::string told[] = {"F1!", "F1!", "F1!", "F1!", "F1!", "F", "F"};
+  for (size_t count = 1; count <= 7; ++count) {
+    SCOPED_TRACE(std::to_string(count) + " noise bytes");
+    EXPECT_EQ(itemsAtPace({f, 0, 1, StreamKind::Events}, {event, rest, Bytes(count, 0x33), rest}), told[count - 1]);
+  }
+}
+
+}  // namespace
+}  // namespace kinovar
