@@ -61,18 +61,20 @@ TEST_P(LossyLine, LosingBytesAndTakingNoiseAtRandomOnceASecondStoresNoWrongFigur
       for (int draw = 0; draw < 20 && !hit; ++draw) {
         const Hit h = drawHit(rng, session, sent);
         if (!withinSession(session, h) || framesTouched(session, h).first < free) continue;
-        const Loss loss = lossTold(session.rule, damage(session, {h}), h.shape);
-        if (loss == Loss::Traceless) continue;  // drawn again
+        if (lossOf(session, h) == Loss::Traceless) continue;  // drawn again
         hit = h;
       }
       if (!hit) continue;
       hits.push_back(*hit);
-      if (hit->shape.isNoise()) noiseHits.push_back(*hit);
+      // Noise that may be the rest of a frame begun inside the event before it reads as a loss.
+      if (hit->shape.isNoise() && lossOf(session, *hit) == Loss::None) noiseHits.push_back(*hit);
       noises += hit->shape.isNoise() || hit->shape.shape == Shape::Garbled ? 1 : 0;
       free = framesTouched(session, *hit).second + 4;
     }
     losses += int(std::count_if(hits.begin(), hits.end(), [](const Hit& h) { return h.shape.shape == Shape::ChunkAcross; }));
-    SCOPED_TRACE(family.name + ", round " + std::to_string(rounds));
+    std::string described;
+    for (const Hit& h : hits) described += ", " + h.shape.name + " at frame " + std::to_string(h.frame);
+    SCOPED_TRACE(family.name + ", round " + std::to_string(rounds) + described);
     const Outcome out = family.play(damage(session, hits), pace);
     EXPECT_EQ(out.boxes, 0);
     EXPECT_LE(out.dropsSaid, int(hits.size()));

@@ -35,7 +35,7 @@ TEST_P(GapRule, EveryShapeOnAnItemAGapOverTheShortestAndNoiseAfterAnEventHolding
     const Damaged damaged = damage(session, play.hits);
     const GapShape& shape = play.hits.front().shape;
     expectGapRuleKept(family.name + ": " + play.name + ", " + pace.name, clean, family.play(damaged, pace),
-                      lossTold(session.rule, damaged, shape), family.tolerance, family.sees(shape));
+                      lossOf(session, play.hits.front()), family.tolerance, family.sees(shape));
   }
 }
 

@@ -327,6 +327,21 @@ Loss lossTold(const FrameRule& rule, const Damaged& damaged, const GapShape& sha
   return shape.isNoise() ? Loss::None : Loss::Traceless;
 }
 
+bool noiseMayBeARest(const Session& session, size_t frame, size_t bytes) {
+  if (session.rule.stream != StreamKind::Events || frame >= session.frames.size()) return false;
+  const Bytes& f = session.frames[frame];
+  const FrameStart start = eventStartOf(session.rule.format);
+  for (size_t j = 1; j < f.size(); ++j)
+    if (f[j] == kUnitSyncByte && bytes <= j && mayBeginFrame(start, std::span(f).subspan(j))) return true;
+  return false;
+}
+
+Loss lossOf(const Session& session, const Hit& hit) {
+  const size_t before = hit.shape.shape == Shape::Noise ? hit.frame - std::min<size_t>(hit.frame, 1) : hit.frame;
+  if (hit.shape.isNoise() && noiseMayBeARest(session, before, hit.shape.amount)) return Loss::Told;
+  return lossTold(session.rule, damage(session, {hit}), hit.shape);
+}
+
 namespace {
 
 std::string list(const std::vector<Figure>& figures) {

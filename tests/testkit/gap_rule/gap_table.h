@@ -12,7 +12,8 @@
 // port (in odd chunks with ticks that bring nothing between them, and at the unit's own pace ticked
 // as the window's timer ticks), and holds what came out against the clean play:
 // - nothing lost (noise between two events, also noise that holds the sync byte): the same
-//   figures, nothing said;
+//   figures, nothing said; unless the noise may be the rest of a frame that began at an 0xE9 inside
+//   the event before it, which the bytes cannot tell from a loss (held as a loss told);
 // - a loss the bytes tell: every figure is one of the clean play's (none spans the gap, a time
 //   counted in frames is held to half a frame), what is missing was said once in the status line,
 //   a recording keeps its sample count or ends and says so;
@@ -184,6 +185,13 @@ std::vector<Play> tablePlays(const Session& session);
 // (None, whatever the reader makes of it); else Told when the reader hands over a gap that lost
 // frames, and Traceless when it does not.
 Loss lossTold(const FrameRule& rule, const Damaged& damaged, const GapShape& shape);
+// Whether noise of `bytes` after `frame` on an event line may be the rest of a frame that began at
+// an 0xE9 inside it (one followed by what begins an event, no further from the frame's end than
+// the noise is long): the bytes cannot tell the two apart (docs/unit-link.md, "Lost frames"), so
+// the family may drop what that frame did, and must say so.
+bool noiseMayBeARest(const Session& session, size_t frame, size_t bytes);
+// What a hit's bytes tell: lossTold, with noise that may be a frame's rest told as a loss.
+Loss lossOf(const Session& session, const Hit& hit);
 
 // A rule no family reads by, which every play's reader starts on.
 FrameRule unpinnedRule();
