@@ -39,21 +39,28 @@ SprintEvent sprintEventOf(std::span<const uint8_t> payload, EventClock unit) {
   return {usbKind(frame->channel, frame->event), frame->stamp, 0};
 }
 
-FrameFamily sprintFamily(const SprintSetup& setup) {
-  return setup.useVelocityMeter != 0 ? FrameFamily::SprintMeter : FrameFamily::SprintEvents;
+FrameFamily sprintFamily(const SprintRun& run) {
+  return run.unit() == EventClock::Serial && (run.setup().useVelocityMeter != 0 || run.meterOnLine())
+             ? FrameFamily::SprintMeter
+             : FrameFamily::SprintEvents;
 }
 
 ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader) {
   run.beginTick();
   const EventClock unit = run.unit();
-  ReadTick tick = trials::familyReader(reader, sprintFamily(run.setup()), unit == EventClock::Serial).pull();
+  const bool serial = unit == EventClock::Serial;
+  ReadTick tick = trials::familyReader(reader, sprintFamily(run), serial).pull();
   while (const std::optional<ReadItem> item = reader.next()) {
     if (item->isGap()) {
       run.streamGap(*item->gap);
       continue;
     }
     ++tick.frames;
-    if (run.onEvent(sprintEventOf(item->payload, unit))) break;
+    const bool meterBefore = run.meterOnLine();
+    const bool ended = run.onEvent(sprintEventOf(item->payload, unit));
+    // A meter's first sample: the line never rests from here on, and the bytes after it are read so.
+    if (run.meterOnLine() != meterBefore) trials::familyReader(reader, sprintFamily(run), serial);
+    if (ended) break;
   }
   return tick;
 }

@@ -11,9 +11,12 @@
 
 namespace kinovar::field_test {
 
-// The sprint's row of the frame-rule table: with the velocity meter in use the serial unit's line
-// never rests.
-FrameFamily sprintFamily(const SprintSetup& setup);
+// The sprint's row of the frame-rule table. Without a velocity meter the serial unit sends the mat's
+// and the photocells' events alone, and its line rests between them; a meter sends a sample every
+// 0.01 s, so the line never rests: the serial unit is read so while the meter is in use, and also
+// once a sample came with the meter not in use (a meter plugged in all the same), so that a loss
+// among its samples is told as on any line that never rests.
+FrameFamily sprintFamily(const SprintRun& run);
 
 // The event of one frame's payload (after the sync byte). Serial unit: 1 contact, 2 release,
 // 3 photocell, 4 velocity-meter sample. USB units: channel 0 (mat or switch) with 0 contact and

@@ -48,7 +48,6 @@ void SprintRun::clearRun() {
   nextCell_ = 0;
   showSprinting_ = false;
   runStarted_ = false;
-  startMayBeLost_ = false;
   endedByLastEvent_ = false;
   meter_.closed = true;  // it samples from the next start on
   emptyResults();
@@ -103,7 +102,6 @@ float SprintRun::secondsSinceStart(uint32_t stamp) const {
 }
 
 void SprintRun::StartRun(uint32_t stamp) {
-  startMayBeLost_ = false;
   dropped_ = false;
   startStamp_ = stamp;
   lastSplit_ = 0;
@@ -127,16 +125,20 @@ void SprintRun::streamGap(const StreamGap& gap) {
   meter_.countKnown = false;  // the samples lost moved the counter on by an unknown step
   if (gap.previousInDoubt && endedByLastEvent_) return dropRun();  // it ended on an event not measured
   if (!armed_) return;
-  if (nextCell_ > 0 || setup_.mode() == StartMode::FirstPhotocell)
-    dropRun();
-  else
-    startMayBeLost_ = true;
+  if (nextCell_ > 0 || setup_.mode() == StartMode::FirstPhotocell) return dropRun();
+  // A run is awaited from the mat: the events lost may have been its start, or a whole run (its
+  // start and every passage), which no later passage would show. It is said now; the next start on
+  // the mat times the next run.
+  tell(RunInfo::Dropped);
 }
 
 bool SprintRun::onEvent(const SprintEvent& event) {
   endedByLastEvent_ = false;
   // The meter's counter is followed also while no run is armed; it samples only within a run.
-  if (event.kind == SprintEventKind::VelocitySample && unit_ == EventClock::Serial) onVelocitySample(event.count);
+  if (event.kind == SprintEventKind::VelocitySample && unit_ == EventClock::Serial) {
+    meterOnLine_ = true;
+    onVelocitySample(event.count);
+  }
   if (event.kind == SprintEventKind::Contact) onMat_ = true;
   if (event.kind == SprintEventKind::Release) onMat_ = false;
   if (!armed_) return false;
@@ -173,12 +175,6 @@ void SprintRun::onRelease(uint32_t stamp) {
 }
 
 void SprintRun::onPhotocell(uint32_t stamp) {
-  if (nextCell_ == 0 && startMayBeLost_) {
-    // A passage with no run under way after events were lost: the start was among them.
-    startMayBeLost_ = false;
-    tell(RunInfo::Dropped);
-    return;
-  }
   const float t = secondsSinceStart(stamp);
   if (!(t - lastSplit_ > setup_.intervalFilter)) return;
   if (setup_.mode() == StartMode::FirstPhotocell && nextCell_ == 0) {

@@ -103,9 +103,9 @@ class SprintRun {
   // or the meter's sample may be among them, so a run under way is dropped and said (Dropped):
   // in start modes 1 and 2 the next start on the mat times the next run; in start mode 3 every
   // passage may be the lost one's successor, so nothing is armed until the operator's reset (or
-  // a person chosen). While a run is awaited in modes 1 and 2 the lost event may have been its
-  // start: the first passage that finds no run under way then says the run was dropped. A run that
-  // the frame before the gap ended is dropped too when the gap puts that frame in doubt. The meter
+  // a person chosen). While a run is awaited in modes 1 and 2 the events lost may have been its
+  // start or a whole run, which no later event would show: that is said at once. A run that the
+  // frame before the gap ended is dropped too when the gap puts that frame in doubt. The meter
   // takes no step across the gap: the first sample after it only sets the counter, and a run
   // whose sampling opened before that sample is dropped.
   void streamGap(const StreamGap& gap);
@@ -117,6 +117,9 @@ class SprintRun {
   int nextCell() const { return nextCell_; }
   int lapsDone() const { return plan_.lapsDone; }
   uint64_t ignoredEvents() const { return ignored_; }
+  // The serial unit's line has brought a velocity meter's sample since the window opened, whether
+  // the meter is in use or not: from then on the line never rests (sprint_reader.h).
+  bool meterOnLine() const { return meterOnLine_; }
 
  private:
   void StartRun(uint32_t stamp);
@@ -146,12 +149,12 @@ class SprintRun {
   bool runEnded_ = false;
   bool runStarted_ = false;
   bool showSprinting_ = false;
-  bool startMayBeLost_ = false;  // modes 1 and 2: events were lost while the run was awaited
   bool dropped_ = false;   // a gap or a change of choice dropped the run; until the next start or reset
   bool onMat_ = false;     // the mat's last event was a contact
   bool awaitContact_ = false;  // mode 2 after a change: a release starts nothing before a contact
   bool endedByLastEvent_ = false;  // the run ended with the last event handed over
   uint64_t ignored_ = 0;
+  bool meterOnLine_ = false;
 };
 
 }  // namespace kinovar::field_test

@@ -1,5 +1,7 @@
 #include "field_test/stair_steps.h"
 
+#include <algorithm>
+
 #include "link/frames.h"
 #include "trials/family_reader.h"
 
@@ -14,7 +16,6 @@ void StairDetector::reset(const StairSettings& settings, bool stillFirst) {
   mark_ = 0;
   alternate_ = true;
   gapFrames_.reset();
-  gapUnknown_ = false;
   events_.clear();
   steps_.clear();
 }
@@ -76,38 +77,43 @@ StairChange StairDetector::onStop(StairSide stopSide) {
 StairChange StairDetector::dropClimb() {
   reset(settings_);
   stop();
-  gapFrames_.reset();
-  gapUnknown_ = false;
   return StairChange::Dropped;
 }
 
+int64_t StairDetector::shortestContact() const { return std::max<int64_t>(settings_.minTime, 1); }
+
 StairChange StairDetector::streamGap(const StreamGap& gap) {
   if (!gap.lostAny() || state_ == 0) return StairChange::None;
-  if (!gap.countKnown()) {
-    if (climbing()) return dropClimb();
-    gapUnknown_ = true;  // the frame after it tells whether the climb began inside it
-    return StairChange::None;
-  }
-  gapFrames_ = gapFrames_.value_or(0) + int64_t(gap.lostFrames);
+  const int64_t lost = gapFrames_.value_or(0) + int64_t(gap.lostFrames);
+  if (!gap.countKnown() || !gap.countExact || lost >= shortestContact()) return dropClimb();
+  gapFrames_ = lost;
   return StairChange::None;
 }
 
-bool StairDetector::startsClimb(bool left, bool right) const {
-  return StairType(settings_.testType) == StairType::Crutches ? left && right : left || right;
+// What the state waits for, seen in the frame after a gap: it happened somewhere in the gap, at a
+// frame not known. A start is taken at the first frame a contact is set, so a contact set after a
+// gap while a start is awaited may have been set inside it; a stop at the first frame its contact
+// is clear. The other foot's contact is no edge of the climb while one foot's stop is awaited.
+bool StairDetector::edgeInGap(bool left, bool right) const {
+  switch (state_) {
+    case 2: return StairType(settings_.testType) == StairType::Crutches ? left && right : left || right;
+    case 3: return left != left_;
+    case 4: return right != right_;
+    case 5: return left != left_ || right != right_;
+    case 6: return left || right;
+    default: return false;
+  }
 }
 
 StairChange StairDetector::onFrame(bool left, bool right) {
-  if (gapFrames_ || gapUnknown_) {
-    const bool changed = left != left_ || right != right_;
-    const bool unknownEdge = (climbing() && changed) || (state_ == 2 && startsClimb(left, right));
-    if (unknownEdge) {
+  if (gapFrames_) {
+    if (edgeInGap(left, right)) {
       left_ = left;
       right_ = right;
       return dropClimb();
     }
-    frames_ += gapFrames_.value_or(0);
+    frames_ += *gapFrames_;
     gapFrames_.reset();
-    gapUnknown_ = false;
   }
   left_ = left;
   right_ = right;

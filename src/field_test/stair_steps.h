@@ -61,16 +61,20 @@ class StairDetector {
   void stop() { state_ = 0; }
 
   StairChange onFrame(bool left, bool right);
-  // Frames were lost before the next one. The times are counted in frames, so the frame after a
-  // gap decides: when neither contact changed across a counted gap, the frames lost pass as time;
-  // when one did, a foot's edge lies somewhere in the gap and the step it ends or starts has no
-  // time. Such a gap, and one whose size is not known, drops the climb under way with its rows
-  // (Dropped; a first start inside the gap too) and nothing is detected until the next reset: the
-  // person is somewhere up the stairs, and a climb begun there would be stored as a whole one.
+  // Frames were lost before the next one. Times are counted in frames, so from the reset to the
+  // finish a gap passes as time only where it cannot have hidden anything the test times: its count
+  // is exact (StreamGap::countExact; else more frames may have gone than it says), it is shorter
+  // than the shortest step the test times (MinTime frames, a shorter contact being a bounce; one
+  // frame without the bounce rule), so it holds no whole contact, and the frame after it shows no
+  // edge the detector waits for (a start, or the stop of the contact under way), so none lies in
+  // it. A foot's flicker shorter than MinTime inside such a gap is not seen. Any other gap drops the
+  // climb under way, or the start awaited, with its rows (Dropped), and nothing is detected until
+  // the next reset: the person is somewhere up the stairs, and a climb begun there would be stored
+  // as a whole one.
   StairChange streamGap(const StreamGap& gap);
 
   // Whether a climb is under way: begun, not finished.
-  bool climbUnderWay() const { return climbing(); }
+  bool climbUnderWay() const { return state_ >= 3 && state_ <= 6; }
   // The person changed while climbUnderWay(): the climb is dropped with its rows, and nothing is
   // detected until the next reset, as after a gap (the person is somewhere up the stairs).
   void endClimb() { dropClimb(); }
@@ -88,9 +92,9 @@ class StairDetector {
   bool bounced();
   bool countsStep();
   bool reachedEnd() const;
-  bool climbing() const { return state_ >= 3 && state_ <= 6; }
-  bool startsClimb(bool left, bool right) const;
+  bool edgeInGap(bool left, bool right) const;
   StairChange dropClimb();
+  int64_t shortestContact() const;
 
   StairSettings settings_;
   int state_ = 0;
@@ -100,9 +104,8 @@ class StairDetector {
   int64_t mark_ = 0;
   bool alternate_ = true;  // Half: the next counted stop is a step
   bool left_ = false, right_ = false;  // the contacts of the last frame
-  // A gap waits for the frame after it: the frames it counted, or that it counted none.
+  // A gap that may pass as time waits for the frame after it, with the frames it counted.
   std::optional<int64_t> gapFrames_;
-  bool gapUnknown_ = false;
   std::vector<StairEventRow> events_;
   std::vector<StairStepRow> steps_;
 };

@@ -77,7 +77,7 @@ bool TappingTest::frame(const std::array<uint16_t, 4>& readings) {
   const std::array<bool, 4> before = std::exchange(lastTouched_, touchedNow);
   const TappingType* type = tappingType(type_);
   if (!type || type->rule == None || !personChosen_ || status_ == TappingStatus::Dropped) return false;
-  if ((gapFrames_ || gapUnknown_) && !passGap(*type, before, touchedNow)) return false;
+  if (gapFrames_ && !passGap(*type, before, touchedNow)) return false;
   if (type->rule == Reciprocal || type->rule == Discrete) return twoPadFrame(*type, readings);
   return pairedFrame(*type, readings);
 }
@@ -256,28 +256,27 @@ void TappingTest::streamGap(const StreamGap& gap) {
   const TappingType* type = tappingType(type_);
   if (!gap.lostAny() || !type || type->rule == None || !personChosen_ || ended_) return;
   if (status_ == TappingStatus::Dropped) return;
-  if (!gap.countKnown()) {
-    if (status_ == TappingStatus::Recording) return dropTest();
-    gapUnknown_ = true;  // the frame after it tells whether the test began inside it
-    return;
-  }
-  gapFrames_ = gapFrames_.value_or(0) + int64_t(gap.lostFrames);
+  // The test takes a touch on the first frame a pad reads touched and times movements of a single
+  // frame, so any frame lost while it runs may have held a touch, a lift-off or a frame of a
+  // contact's evaluation: the test under way goes, whatever the gap's length.
+  if (status_ == TappingStatus::Recording) return dropTest();
+  // Before the first touch nothing is timed, but a discrete test's clock runs from the reset: there
+  // only a count the bytes make exact passes as time.
+  const bool exact = gap.countKnown() && gap.countExact;
+  if (type->rule == Discrete && !exact) return dropTest();
+  gapFrames_ = gapFrames_.value_or(0) + (gap.countKnown() ? int64_t(gap.lostFrames) : 0);
 }
 
 bool TappingTest::passGap(const TappingType& type, const std::array<bool, 4>& before,
                           const std::array<bool, 4>& touchedNow) {
   bool changed = false;
   for (size_t k = 0; k < size_t(type.targets); ++k) changed = changed || before[k] != touchedNow[k];
-  if (changed || (gapUnknown_ && status_ == TappingStatus::Recording)) {
+  if (changed) {  // the test began inside the gap, at a frame not known
     dropTest();
     return false;
   }
-  const int64_t lost = gapFrames_.value_or(0);
+  t_ = float(double(t_) + double(*gapFrames_) * kFrameSeconds);
   gapFrames_.reset();
-  gapUnknown_ = false;
-  t_ = float(double(t_) + double(lost) * kFrameSeconds);
-  // The contact under evaluation is judged on its fifth frame, the lost ones counted.
-  if (countdown_ > 1) countdown_ = int32_t(std::max<int64_t>(1, int64_t(countdown_) - lost));
   return true;
 }
 
@@ -305,7 +304,6 @@ void TappingTest::endUnderWay() {
 void TappingTest::ResetFittsTest() {
   rows_.clear();
   gapFrames_.reset();
-  gapUnknown_ = false;
   if (type_ == 0) type_ = lastFinished_;
   const TappingType* type = tappingType(type_);
   side_ = type && type->rule == Discrete ? 2 : 0;  // a discrete test waits on the home pad

@@ -108,13 +108,14 @@ class TappingTest {
   bool frame(const std::array<uint16_t, 4>& readings);
   // One format G payload (the pads are its angle inputs 1 to 4); true when it ended the test.
   bool framePayload(std::span<const uint8_t> payload);
-  // Frames were lost before the next one (a gap that lost none changes nothing). Time is counted
-  // in frames, so the frame after a gap decides: when no pad of the type was touched or left
-  // across a counted gap, the frames lost pass as time, also in a contact's evaluation; when one
-  // was, a touch or a lift-off lies somewhere in the gap and its time is not known. Such a gap, and
-  // one whose size is not known, drops the test under way (or just begun) with its rows (Dropped),
-  // and no frame is taken until the next reset: one begun at the next touch would start in the
-  // middle of the tapping.
+  // Frames were lost before the next one (a gap that lost none changes nothing). The test takes a
+  // touch on the first frame a pad reads touched and times movements of one frame, so a gap while
+  // it records may hide a touch, a lift-off or a frame of a contact's evaluation, whatever its
+  // length: it drops the test under way with its rows (Dropped). Before the first touch nothing is
+  // timed: the frame after the gap decides, and a pad touched or left across it means the test
+  // began inside it, at a frame not known, which drops it too; a discrete test's clock runs from the
+  // reset, so there a count the bytes do not make exact drops it as well. No frame is taken after a
+  // drop until the next reset: one begun at the next touch would start in the middle of the tapping.
   void streamGap(const StreamGap& gap);
 
   void ResetFittsTest();
@@ -150,7 +151,7 @@ class TappingTest {
   bool evaluateLastRow(const TappingType& type);
   void addRow(bool discrete);
   bool endDue(const TappingType& type) const;
-  // Judges a gap waiting for this frame; false when it dropped the test.
+  // Judges a gap before the first touch at the frame after it; false when it dropped the test.
   bool passGap(const TappingType& type, const std::array<bool, 4>& before, const std::array<bool, 4>& touchedNow);
   void dropTest();
   void setStatus(TappingStatus status);
@@ -178,9 +179,8 @@ class TappingTest {
   TappingStatus status_ = TappingStatus::SelectTestType;
   std::array<bool, 4> touched_{};
   std::array<bool, 4> lastTouched_{};  // the pads the last frame touched, all four
-  // A gap waits for the frame after it: the frames it counted, or that it counted none.
+  // A gap before the first touch waits for the frame after it, with the frames it counted.
   std::optional<int64_t> gapFrames_;
-  bool gapUnknown_ = false;
 };
 
 // The window's reader (frameRuleOf(FrameFamily::Tapping)): the frames queued while at least 100

@@ -39,10 +39,12 @@ constexpr std::array kRules{
     // An event frame when a foot lands or takes off (or a photocell is passed); the line rests
     // between them.
     FamilyFrameRules{FrameFamily::MatEvents, events(com(0, 1)), events(f(0, 1))},
-    // The events of the mat and the photocells; the line rests between them.
+    // The events of the mat and the photocells; the line rests between them. Without a velocity
+    // meter the serial unit in sprint mode sends these alone (the running analysis reads the same
+    // mode one frame a tick, which a sample every 0.01 s would leave ever further behind).
     FamilyFrameRules{FrameFamily::SprintEvents, events(com(kPayloadCom + 1)), events(f(0, 1))},
-    // The serial unit with the velocity meter: the events among the meter's samples, one every
-    // 0.01 s, so the line never rests. (A USB unit has no meter: its events alone.)
+    // The serial unit with a velocity meter plugged in: the events among the meter's samples, one
+    // every 0.01 s, so the line never rests. (A USB unit has no meter: its events alone.)
     FamilyFrameRules{FrameFamily::SprintMeter, com(kPayloadCom + 1), events(f(0, 1))},
     // A frame every 1/100 s with the two contacts.
     FamilyFrameRules{FrameFamily::Stair, com(kComFrame), com(kComFrame)},

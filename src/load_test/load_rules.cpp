@@ -52,18 +52,23 @@ void LoadTest::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
   EncoderTrack& t = track;
   const bool watched = measuring && controls_.testType != LoadTestType::None;
+  // Only a count the bytes make exact is time: after a frame cut short, a chunk lost or noise more
+  // frames may have gone than the gap says.
+  const bool exact = gap.countKnown() && gap.countExact;
   if (watched && controls_.testType == LoadTestType::Endurance && set.running) {
-    if (gap.countKnown()) {
+    if (exact) {
       t.totalSamples += int32_t(gap.lostFrames);  // the set's clock runs on through the frames lost
     } else if (set.summary.repNo > 0) {
-      // How long the overrun lasted is not known, so neither is the set's time from here on.
+      // How long the gap lasted is not known, so neither is the set's time from here on.
       completeEnduranceSet();
       t.gapLoss = GapLoss::Unwatched;  // what the set lost is said here, once
       if (hooks.gapDrop) hooks.gapDrop(trials::GapDrop::TestEnded);
       return resumeFollowing();
     }
   }
-  if (t.resync == GapResync::None && t.lastStep == 0 && gap.countKnown() && gap.lostFrames <= kStillGapFrames) {
+  // A short gap while the encoder stood still holds no repetition; one whose length is not known may
+  // hold a whole one that came back to the same word.
+  if (t.resync == GapResync::None && t.lastStep == 0 && exact && gap.lostFrames <= kStillGapFrames) {
     t.resync = GapResync::StillAcross;
     return;
   }

@@ -9,8 +9,10 @@ namespace kinovar::multichannel_test {
 
 bool RecordingGaps::lost(const StreamGap& gap, bool sampleBefore) {
   if (!gap.lostAny()) return false;
-  // Without a frame before the gap, a fill would run from words the unit never sent.
-  if (!gap.countKnown() || gap.lostFrames > kMostFilled || !sampleBefore) {
+  // Without a frame before the gap, a fill would run from words the unit never sent; with a count
+  // that is only a lower bound (a frame cut short, a chunk lost, noise, an overrun) every later
+  // sample would stand too early.
+  if (!gap.countKnown() || !gap.countExact || gap.lostFrames > kMostFilled || !sampleBefore) {
     ended_ = true;
     pending_ = 0;
     return true;

@@ -1,9 +1,11 @@
 // Frames the line lost while a multichannel test records. A recording counts its samples as time,
-// so a lost frame must not be closed up: where the frames lost are few and counted, their samples
-// are filled in on a straight line between the samples around them, and every later sample keeps
-// its time; where they are many, not counted (the receive buffer overflowed) or there is no sample
-// before them to fill from (no frame read yet), the recording ends at the gap. The save question then says how many frames were filled in, or that the recording
-// ended there. Plain logic, used on the window's thread only.
+// so a lost frame must not be closed up: where the frames lost are few and the bytes count them
+// exactly (StreamGap::countExact: frames garbled in place), their samples are filled in on a
+// straight line between the samples around them, and every later sample keeps its time; where they
+// are many, counted only as a lower bound (a frame cut short, a chunk lost, noise), not counted at
+// all (the receive buffer overflowed) or there is no sample before them to fill from (no frame read
+// yet), the recording ends at the gap. The save question then says how many frames were filled in,
+// or that the recording ended there. Plain logic, used on the window's thread only.
 #pragma once
 #include <QString>
 #include <cstdint>

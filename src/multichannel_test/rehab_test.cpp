@@ -235,10 +235,6 @@ bool RehabTest::waitingAfterGap() {
     gapWait_ = GapWait::None;
     return false;
   }
-  if (gapWait_ == GapWait::Unsure) {  // the threshold was passed while the frames were lost
-    gapWait_ = GapWait::Dropped;
-    tellDrop(trials::GapDrop::Trial);
-  }
   return true;
 }
 
@@ -258,10 +254,9 @@ void RehabTest::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
   if (trialChoices_.type == RehabType::Isometric) {
     if (!recording_ || gapWait_ == GapWait::Dropped) return;
-    if (!measuring_) {
-      gapWait_ = GapWait::Unsure;
-      return;
-    }
+    // A trial measures from the first frame at the threshold to STOP, whatever the force does after
+    // it, so while START waits for the threshold any frame lost may have begun it (and a whole
+    // effort may lie in the gap): its start is not known either way.
     measuring_ = false;
     n_ = 0;
     trial_.angleStart = kAngleStartMark;

@@ -141,9 +141,9 @@ class RehabTest {
   GapSkip gapSkip_ = GapSkip::None;
   bool gapDropSaid_ = false;  // the repetition the last gap dropped has been said
   bool dropShown_ = false;    // the information line shows what a gap dropped
-  // The isometric test after a gap: waiting for the force to fall below the threshold, with the
-  // trial dropped (and said), or not yet known to be (the gap came before the threshold was passed).
-  enum class GapWait { None, Unsure, Dropped };
+  // The isometric test after a gap: the trial dropped (and said), waiting for the force to fall
+  // below the threshold before a trial is measured again.
+  enum class GapWait { None, Dropped };
   GapWait gapWait_ = GapWait::None;
   int32_t c_ = 0;  // encoder counts since the phase or repetition began
   int32_t d_ = 0;  // c_ after the previous frame

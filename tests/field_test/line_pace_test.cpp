@@ -158,12 +158,13 @@ Course lapsFromTheFirstCell() {
 }
 
 // The serial unit with the velocity meter: a sample every 0.01 s at 8 m/s (8 pulses, 100 pulses a
-// metre) from the window's first tick, the events among them.
-Course meterRun() {
-  Course c{"serial with the velocity meter", {}, {}, {}, true, true};
+// metre) from the window's first tick, the events among them. `inUse` false: the meter is plugged
+// in, so its samples come, but the setting does not use it.
+Course meterRun(bool inUse = true) {
+  Course c{inUse ? "serial with the velocity meter" : "serial, a meter plugged in but not in use", {}, {}, {}, true, true};
   c.setup.startMode = int32_t(StartMode::Contact);
   c.setup.cells = 4;
-  c.setup.useVelocityMeter = 1;
+  c.setup.useVelocityMeter = inUse ? 1 : 0;
   c.setup.measuringDistance = 30;
   const int distances[] = {5, 10, 20, 30};
   std::vector<Event> cells{{Kind::Contact, 0.503}};
@@ -230,6 +231,11 @@ TEST(LinePace, TheSprintListsNoSplitForAPassageItDidNotMeasure) {
       {meterRun(), Fault::LostAcross, 2.0},                // a meter sample
       {meterRun(), Fault::Cut, 0.503 + 20 / 8.0},
       {meterRun(), Fault::NoiseBefore, 1.5},
+      {meterRun(false), Fault::None, 0},
+      {meterRun(false), Fault::LostAcross, 0.503 + 5 / 8.0},  // the 5 m passage's head
+      {meterRun(false), Fault::LostAcross, 0.503 + 10 / 8.0},
+      {meterRun(false), Fault::LostAcross, 2.0},
+      {meterRun(false), Fault::Cut, 0.503 + 20 / 8.0},
   };
   for (const Case& c : cases) {
     for (const Pace& pace : kPaces) {

@@ -181,8 +181,9 @@ TEST_F(SprintRunTest, AGapInARunFromTheFirstCellHoldsTheTestUntilTheReset) {
 }
 
 // Start mode 1: noise that lost no frame changes nothing; a loss during the run drops it and the
-// next contact times the next run; a loss while the start is awaited may have taken the start, so
-// the first passage with no run under way says the run was dropped, once.
+// next contact times the next run; a loss while the start is awaited may have taken the start, or
+// a whole run that no later event would show: it is said at once, and the next contact times the
+// next run.
 TEST_F(SprintRunTest, AGapFromTheMatStartDropsTheRunUnderWayOrSaysALostStart) {
   mode(StartMode::Contact, 3);
   at(SprintEventKind::Contact, usb(1.0));
@@ -202,12 +203,15 @@ TEST_F(SprintRunTest, AGapFromTheMatStartDropsTheRunUnderWayOrSaysALostStart) {
   cell(11.0);
   EXPECT_EQ(distances(), (std::vector<float>{5}));
   run.ResetRun();
-  run.streamGap(framesLost(1));  // the next start may be among the frames lost
-  EXPECT_EQ(infos.back(), RunInfo::Ready);
+  run.streamGap(framesLost(2));  // the next start, or a whole run, may be among the frames lost
+  EXPECT_EQ(infos.back(), RunInfo::Dropped);
   cell(21.0);
   cell(22.0);
   EXPECT_EQ(std::count(infos.begin(), infos.end(), RunInfo::Dropped), 2);
   EXPECT_TRUE(run.rows().empty());
+  at(SprintEventKind::Contact, usb(30.0));
+  cell(31.0);
+  EXPECT_EQ(distances(), (std::vector<float>{5}));
 }
 
 // The last passage read while the line rested, and the gap after it puts it in doubt: the run it

@@ -192,94 +192,158 @@ std::vector<uint8_t> stairFrame(bool left, bool right) {
   return frame;
 }
 
-TEST(ReadStairFrames, EveryWholeFrameOfATickAndDamagedOnesSkipped) {
+TEST(ReadStairFrames, EveryWholeFrameOfATickGoesToTheDetector) {
   QueuedBytes bytes;
   FrameReader reader(frameRuleOf(FrameFamily::Stair, true), bytes);
   StairDetector d;
   d.reset(settings(StairType::Normal, 5));
   for (int i = 0; i < 4; ++i) bytes.add(stairFrame(false, false));
-  bytes.add(stairFrame(true, false));
-  const std::vector<uint8_t> whole = stairFrame(true, false);
-  bytes.add(std::span<const uint8_t>(whole).first(7));  // a frame that lost bytes on the line
-  for (int i = 0; i < 5; ++i) bytes.add(stairFrame(true, false));
+  for (int i = 0; i < 6; ++i) bytes.add(stairFrame(true, false));
   const StairTick tick = ReadStairFrames(d, reader);
   EXPECT_EQ(tick.read.frames + int(reader.pendingBytes() / 19), 10);
-  EXPECT_EQ(reader.damagedFrames(), 1u);
   EXPECT_EQ(tick.change, StairChange::Started);
   EXPECT_EQ(d.events().size(), 1u);
 }
 
-// A Normal climb of nine swings read from the unit's bytes, with `lost` frames from `from` on
-// replaced by noise (no sync byte: the reader counts them); the steps and the drops said.
+// A Normal climb of nine swings, each swing and pause of its own length, with `lost` frames from
+// `from` on lost and told by a gap of that count (exact or only a lower bound); the steps and the
+// drops said.
 struct ClimbPlay {
   std::vector<float> steps;
   int drops = 0;
 };
-ClimbPlay playClimbLosing(size_t from, size_t lost) {
-  std::vector<std::vector<uint8_t>> frames;
-  const auto add = [&](bool left, bool right, int n) {
-    for (int i = 0; i < n; ++i) frames.push_back(stairFrame(left, right));
-  };
+ClimbPlay playClimbLosing(size_t from, size_t lost, bool exact, int32_t minTime = 20) {
+  std::vector<Contacts> frames;
   const int on[] = {30, 38, 33, 41, 35, 29, 40, 34, 37};
   const int pause[] = {8, 11, 9, 12, 10, 8, 13, 9, 10};
-  add(false, false, 30);
+  frames.push_back(clear(30));
   for (int swing = 0; swing < 9; ++swing) {
-    add(swing % 2 == 0, swing % 2 != 0, on[swing]);
-    add(false, false, pause[swing]);
+    frames.push_back(swing % 2 == 0 ? leftOn(on[swing]) : rightOn(on[swing]));
+    frames.push_back(clear(pause[swing]));
   }
-  add(false, false, 40);
-  std::vector<uint8_t> bytes;
-  for (size_t i = 0; i < frames.size(); ++i) {
-    if (i >= from && i < from + lost) bytes.insert(bytes.end(), 19, uint8_t(0x40 + i % 7));
-    else bytes.insert(bytes.end(), frames[i].begin(), frames[i].end());
-  }
-  QueuedBytes queue;
-  FrameReader reader(frameRuleOf(FrameFamily::Stair, true), queue);
+  frames.push_back(clear(40));
   StairDetector d;
-  d.reset(settings(StairType::Normal, 9));
+  d.reset(settings(StairType::Normal, 9, minTime));
   ClimbPlay played;
-  for (size_t at = 0; at < bytes.size(); at += 37) {  // chunks that end inside frames
-    queue.add(std::span(bytes).subspan(at, std::min<size_t>(37, bytes.size() - at)));
-    played.drops += ReadStairFrames(d, reader).change == StairChange::Dropped ? 1 : 0;
-    played.drops += ReadStairFrames(d, reader).change == StairChange::Dropped ? 1 : 0;  // the line rests
-  }
+  size_t at = 0;
+  for (const Contacts& c : frames)
+    for (int i = 0; i < c.frames; ++i, ++at) {
+      if (at == from) {
+        StreamGap gap;
+        gap.droppedBytes = lost * 19;
+        gap.lostFrames = lost;
+        gap.countExact = exact;
+        played.drops += d.streamGap(gap) == StairChange::Dropped ? 1 : 0;
+      }
+      if (at >= from && at < from + lost) continue;
+      played.drops += d.onFrame(c.left, c.right) == StairChange::Dropped ? 1 : 0;
+    }
   for (const StairStepRow& step : d.steps()) played.steps.push_back(step.time);
   return played;
 }
 
-// Times are counted in frames: a counted gap across which neither contact changed passes as time,
-// while one across which a foot came off or went on hides when that was, so the climb is dropped
-// and said, whatever the gap's length and wherever the edge lies in it. The fifth swing (the left
-// foot on in frames 212 to 246, off from 247) is where the line loses its frames.
-TEST(ReadStairFrames, ACountedGapAcrossAFootsEdgeDropsTheClimbAndOneWithinAContactPassesAsTime) {
-  const ClimbPlay clean = playClimbLosing(0, 0);
+// Times are counted in frames, so a gap passes as time only where it cannot have hidden anything
+// the test times: its count is exact, it is shorter than the shortest step timed (MinTime, 20
+// frames: no whole contact fits in it), and the frame after it shows no edge awaited (the stop of
+// the foot on, a foot set while a start is awaited). Any other gap drops the climb and says so,
+// so no step is stored a frame long (noise counted as a frame lost), short (a loss longer than the
+// bytes tell) or missing (a gap that holds a whole contact). The fifth swing (the left foot on in
+// frames 212 to 246, off from 247) and the sixth (the right foot on in frames 257 to 285, 29
+// frames) are where the line loses its frames.
+TEST(StairDetector, AGapPassesAsTimeOnlyWhereItsCountIsExactItHoldsNoWholeContactAndNoEdge) {
+  const ClimbPlay clean = playClimbLosing(0, 0, true);
   ASSERT_EQ(clean.steps.size(), 8u);
   EXPECT_EQ(clean.drops, 0);
   struct Case {
     const char* what;
     size_t from, lost;
+    bool exact;
     bool dropped;
   } cases[] = {
-      {"30 frames, the foot's edge 25 frames in", 222, 30, true},
-      {"8 frames from the edge", 247, 8, true},
-      {"30 frames from the edge", 247, 30, true},
-      {"1 frame, the edge itself", 247, 1, true},
-      {"8 frames within the contact", 220, 8, false},
-      {"30 frames within the contact", 214, 30, false},
-      {"2 frames in a pause", 250, 2, false},
+      {"8 frames within the contact", 220, 8, true, false},
+      {"19 frames within the contact", 214, 19, true, false},
+      {"2 frames in a pause", 250, 2, true, false},
+      {"20 frames within the contact: a whole contact would fit", 214, 20, true, true},
+      {"30 frames within the contact", 214, 30, true, true},
+      {"a whole contact of 29 frames and the pauses around it", 250, 40, true, true},
+      {"1 frame within the contact, a count only a lower bound", 220, 1, false, true},
+      {"2 frames within the contact, noise or a loss", 230, 2, false, true},
+      {"1 frame, the foot's stop itself", 247, 1, true, true},
+      {"8 frames from the foot's stop", 247, 8, true, true},
+      {"2 frames up to the next foot's start", 255, 2, true, true},
+      {"19 frames, the foot's stop 10 frames in", 237, 19, true, true},
   };
   for (const Case& c : cases) {
-    const ClimbPlay played = playClimbLosing(c.from, c.lost);
+    const ClimbPlay played = playClimbLosing(c.from, c.lost, c.exact);
     SCOPED_TRACE(c.what);
     if (c.dropped) {
       EXPECT_EQ(played.drops, 1);
-      EXPECT_TRUE(played.steps.size() < 4) << "steps after the gap stood";
-      for (size_t i = 0; i < played.steps.size(); ++i) EXPECT_FLOAT_EQ(played.steps[i], clean.steps[i]);
+      EXPECT_TRUE(played.steps.empty()) << "steps of the climb dropped stood";
     } else {
       EXPECT_EQ(played.drops, 0);
       EXPECT_EQ(played.steps, clean.steps);
     }
   }
+  // Without the bounce rule a contact of one frame is timed: no frame may be lost in a climb.
+  EXPECT_EQ(playClimbLosing(220, 1, true, 0).drops, 1);
+  EXPECT_EQ(playClimbLosing(0, 0, true, 0).steps, clean.steps);
+}
+
+// The start of a swing is taken at the first frame a foot is set once the other is off, so with the
+// feet overlapping a gap right after a stop hides where the next step began, although no contact
+// changed across it.
+TEST(StairDetector, AGapAfterAStopWithTheOtherFootAlreadyOnDropsTheClimb) {
+  const auto playOverlap = [](bool lose) {
+    StairDetector d;
+    d.reset(settings(StairType::Normal, 5));
+    play(d, {clear(5), leftOn(20), bothOn(10), rightOn(1)});  // the left foot's stop
+    if (lose) {
+      StreamGap gap;
+      gap.lostFrames = 2;
+      gap.countExact = true;
+      EXPECT_EQ(d.streamGap(gap), StairChange::None);
+    }
+    StairChange last = StairChange::None;
+    for (int i = 0; i < 30; ++i) last = std::max(last, d.onFrame(false, true));
+    play(d, {clear(5), leftOn(25), clear(5)});
+    return std::pair{last, d.steps().size()};
+  };
+  EXPECT_EQ(playOverlap(false).second, 2u);
+  EXPECT_EQ(playOverlap(true).first, StairChange::Dropped);
+  EXPECT_EQ(playOverlap(true).second, 0u);
+}
+
+// Before the climb nothing is timed, but a gap that may hold a whole first swing would start the
+// climb a step up the stairs: it drops the start awaited, said, until the next reset. A short gap
+// the bytes count exactly passes.
+TEST(StairDetector, AGapThatMayHoldTheFirstSwingDropsTheStartAwaited) {
+  for (const bool exact : {true, false}) {
+    SCOPED_TRACE(exact ? "exact" : "a lower bound");
+    StairDetector d;
+    d.reset(settings(StairType::Normal, 5));
+    play(d, {clear(10)});
+    ASSERT_EQ(d.state(), 2);
+    StreamGap gap;
+    gap.lostFrames = 3;
+    gap.countExact = exact;
+    EXPECT_EQ(d.streamGap(gap), exact ? StairChange::None : StairChange::Dropped);
+    EXPECT_EQ(play(d, climb(5, 30, 10)).finishedAtStop, exact ? std::vector<int>{5} : std::vector<int>{});
+  }
+}
+
+TEST(ReadStairFrames, AGapFromTheReaderGoesToTheDetectorBeforeTheFrameAfterIt) {
+  QueuedBytes bytes;
+  FrameReader reader(frameRuleOf(FrameFamily::Stair, true), bytes);
+  StairDetector d;
+  d.reset(settings(StairType::Normal, 5));
+  for (int i = 0; i < 4; ++i) bytes.add(stairFrame(false, false));
+  for (int i = 0; i < 25; ++i) bytes.add(stairFrame(true, false));
+  const std::vector<uint8_t> whole = stairFrame(true, false);
+  bytes.add(std::span<const uint8_t>(whole).first(7));  // a frame cut short: how much went is not known
+  for (int i = 0; i < 5; ++i) bytes.add(stairFrame(true, false));
+  EXPECT_EQ(ReadStairFrames(d, reader).change, StairChange::Dropped);
+  EXPECT_EQ(reader.damagedFrames(), 1u);
+  EXPECT_TRUE(d.events().empty());
 }
 
 // Armed for another person, the detector takes a first start only once the stairs were clear for a

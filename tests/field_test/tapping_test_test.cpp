@@ -90,27 +90,22 @@ TEST_F(TappingRules, AReciprocalTestStartsAtItsFirstTouchAndScoresEachLaterOne) 
   EXPECT_EQ(test.status(), TappingStatus::Recording);
 }
 
-// Frames lost on the line and counted, across which no pad was touched or left, pass as time, also
-// within a contact's evaluation, which is made on its fifth frame all the same. A gap whose size is
-// not known drops the test under way, and no frame is taken until the next reset: a test begun at
-// the next touch would start mid-tapping.
-TEST_F(TappingRules, LostFramesPassAsTimeAndAnOverrunDropsTheTestUntilTheReset) {
+// A gap before the first touch: nothing is timed yet, so one across which no pad was touched or
+// left passes, whatever it lost; the test then starts at its first touch and times as on a clean
+// line. A gap whose size is not known drops the test once it records, and no frame is taken until
+// the next reset: a test begun at the next touch would start mid-tapping.
+TEST_F(TappingRules, AGapBeforeTheFirstTouchPassesAndAnOverrunWhileRecordingDropsTheTestUntilTheReset) {
   test.chooseType(1);
   test.limits.duration = 60;
-  StreamGap two;
-  two.damagedFrames = two.lostFrames = 2;
-  frames(1, {{1, 10}});  // the start, frame 0
-  frames(1, {{1, 10}});
-  test.streamGap(two);    // frames 2 and 3
-  frames(1, {{1, 10}});
-  EXPECT_EQ(test.rows()[0].pos, 10.0F);
-  frames(1, {{1, 10}});
-  EXPECT_EQ(test.rows()[0].pos, 8.0F);  // evaluated on its fifth frame, the lost ones counted
-  frames(29, {{1, 10}});
+  StreamGap cut;
+  cut.damagedFrames = cut.lostFrames = 1;  // a frame cut short: a lower bound
+  frames(3);
+  test.streamGap(cut);
   frames(2);
-  test.streamGap(two);  // frames 37 and 38, the pads free on both sides
-  frames(1);
-  frames(1, {{2, 33}});  // frame 40: 0.40 s after the start
+  EXPECT_EQ(test.status(), TappingStatus::Ready);
+  frames(1, {{1, 10}});  // the start
+  frames(39);
+  frames(1, {{2, 33}});
   ASSERT_EQ(test.rows().size(), 2u);
   EXPECT_NEAR(test.rows()[1].dt, 0.40, 1e-5);
   StreamGap overrun;
@@ -128,26 +123,29 @@ TEST_F(TappingRules, LostFramesPassAsTimeAndAnOverrunDropsTheTestUntilTheReset) 
   EXPECT_EQ(test.status(), TappingStatus::Recording);
 }
 
-// An RC1 test whose frames from `from` on are lost (`lost` of them, counted): pad 1 touched at
-// frame 0 (the start), pad 2 from 40 to 89, pad 1 again from 120 to 139, pad 2 from 170. The
-// movement times and evaluated positions of the rows, and the drops said.
+// An RC1 test whose frames from `from` on are lost (`lost` of them, told by a gap of that count,
+// exact or not): pad 1 touched from frame 0 to 19 (the start), pad 2 from 40 to 59, pad 1 again
+// from 90 to 109, pad 2 from 140 to 159, and pad 1 from 190; every touch as long as the project's
+// own script's (0.2 s). The movement times and evaluated positions of the rows, and the drops said.
 struct TapPlay {
   std::vector<std::pair<float, float>> rows;  // (dt, position)
   int drops = 0;
 };
-TapPlay playTappingLosing(TappingTest& test, int from, int lost) {
+TapPlay playTappingLosing(TappingTest& test, int from, int lost, bool exact = true) {
   TapPlay played;
+  test.frame(readings({}));  // the pads free before the test
   test.hooks.status = [&](TappingStatus status) { played.drops += status == TappingStatus::Dropped ? 1 : 0; };
   test.chooseType(1);
   test.limits.duration = 60;
   StreamGap gap;
   gap.droppedBytes = uint64_t(lost) * (kPayloadG + 1);
   gap.lostFrames = uint64_t(lost);
-  for (int f = 0; f < 200; ++f) {
+  gap.countExact = exact;
+  for (int f = 0; f < 250; ++f) {
     if (f == from) test.streamGap(gap);
     if (f >= from && f < from + lost) continue;
-    const bool pad1 = f < 20 || (f >= 120 && f < 140);
-    const bool pad2 = (f >= 40 && f < 90) || f >= 170;
+    const bool pad1 = f < 20 || (f >= 90 && f < 110) || f >= 190;
+    const bool pad2 = (f >= 40 && f < 60) || (f >= 140 && f < 160);
     test.frame(pad1 ? readings({{1, -10}}) : pad2 ? readings({{2, 25.0 - f % 7}}) : readings({}));
   }
   for (const TappingRow& row : test.rows()) played.rows.emplace_back(row.dt, row.pos);
@@ -155,42 +153,63 @@ TapPlay playTappingLosing(TappingTest& test, int from, int lost) {
   return played;
 }
 
-// Time is counted in frames: a counted gap across which a pad was touched or left hides when that
-// was, so the test is dropped and said, whatever the gap's length and wherever the edge lies in
-// it; one across which nothing changed passes as time and every row stands as measured.
-TEST_F(TappingRules, ACountedGapAcrossATouchOrALiftOffDropsTheTestAndOneWithoutPassesAsTime) {
+// The test takes a touch on the first frame a pad reads touched and times movements of a single
+// frame, so a frame lost while it records may have held a touch (a whole touch of 0.2 s fits in a
+// gap of 20 frames, and the movement across it would be timed as one), a lift-off, or a frame of a
+// contact's evaluation: whatever its length, and however exactly the bytes count it, the test is
+// dropped and said, and no row stands for a movement it did not see.
+TEST_F(TappingRules, AnyFrameLostWhileTheTestRecordsDropsIt) {
   const TapPlay clean = playTappingLosing(test, 1000, 0);
-  ASSERT_EQ(clean.rows.size(), 4u);
+  ASSERT_EQ(clean.rows.size(), 5u);
   EXPECT_EQ(clean.drops, 0);
   struct Case {
     const char* what;
     int from, lost;
-    bool dropped;
+    bool exact;
   } cases[] = {
       {"1 frame, the touch itself", 40, 1, true},
-      {"2 frames from the touch", 40, 2, true},
       {"8 frames from the touch", 40, 8, true},
-      {"30 frames from the touch", 40, 30, true},
       {"30 frames, the touch 10 frames in", 30, 30, true},
-      {"8 frames from the lift-off", 90, 8, true},
-      {"8 frames within the touch", 50, 8, false},
-      {"30 frames within the touch", 55, 30, false},
-      {"8 frames with the pads free", 100, 8, false},
+      {"8 frames from the lift-off", 60, 8, true},
+      {"a whole touch of 20 frames", 88, 24, true},
+      {"2 frames within the touch, in its evaluation", 42, 2, true},
+      {"8 frames within the touch", 45, 8, true},
+      {"2 frames with the pads free, a count only a lower bound", 70, 2, false},
+      {"1 frame with the pads free", 70, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const TapPlay played = playTappingLosing(test, c.from, c.lost);
-    if (c.dropped) {
-      EXPECT_EQ(played.drops, 1);
-      EXPECT_TRUE(played.rows.empty());
-      EXPECT_EQ(test.status(), TappingStatus::Dropped);
+    const TapPlay played = playTappingLosing(test, c.from, c.lost, c.exact);
+    EXPECT_EQ(played.drops, 1);
+    EXPECT_TRUE(played.rows.empty());
+    EXPECT_EQ(test.status(), TappingStatus::Dropped);
+  }
+  // Before the first touch the frame after the gap decides: a pad touched across it means the test
+  // began inside the gap, so it is dropped too.
+  EXPECT_EQ(playTappingLosing(test, 0, 3).drops, 1);
+}
+
+// A discrete test's clock runs from the reset, and its rows keep the time since then: before the
+// first lift-off a gap passes as time only where the bytes count it exactly.
+TEST_F(TappingRules, BeforeADiscreteTestsFirstLiftOffOnlyAnExactCountPassesAsTime) {
+  for (const bool exact : {true, false}) {
+    SCOPED_TRACE(exact ? "exact" : "a lower bound");
+    test.chooseType(10);  // TC1
+    frames(10, {{1, 0}});  // at home
+    StreamGap gap;
+    gap.lostFrames = 5;
+    gap.countExact = exact;
+    test.streamGap(gap);
+    frames(5, {{1, 0}});
+    frames(30);            // lift-off at frame 20, counting the five lost
+    frames(1, {{2, 0}});
+    if (exact) {
+      ASSERT_EQ(test.rows().size(), 1u);
+      EXPECT_NEAR(test.rows()[0].time, 0.50, 1e-4);
+      EXPECT_NEAR(test.rows()[0].dt, 0.30, 1e-4);
     } else {
-      EXPECT_EQ(played.drops, 0);
-      ASSERT_EQ(played.rows.size(), clean.rows.size());
-      for (size_t i = 0; i < played.rows.size(); ++i) {
-        EXPECT_NEAR(played.rows[i].first, clean.rows[i].first, 1e-5);  // the frames' sum in float
-        EXPECT_EQ(played.rows[i].second, clean.rows[i].second);
-      }
+      EXPECT_TRUE(test.rows().empty());
+      EXPECT_EQ(test.status(), TappingStatus::Dropped);
     }
   }
 }

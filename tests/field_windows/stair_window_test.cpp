@@ -38,10 +38,10 @@ class StairWindowTest : public kinovar::testing::ProgramWindowHarness {
 
   // The window on the serial unit (whatever the model named) with the person chosen.
   StairTestWindow& openChosen(const char* script, int type, int steps, int model = 1,
-                              std::initializer_list<double> cuts = {}) {
+                              const std::vector<unitsim::ScriptFault>& faults = {}) {
     SettingsStore::writeText(QStringLiteral("StairSetup"), QStringLiteral("TestType"), QString::number(type));
     SettingsStore::writeText(QStringLiteral("StairSetup"), QStringLiteral("NoOfSteps"), QString::number(steps));
-    sim_ = &startScripted(script, true, true, cuts);
+    sim_ = &startScriptedWithFaults(script, true, true, faults);
     unitLink().kvType = model;
     unitLink().comPort = 1;
     window.reset(testkit::makeTestWindow(QStringLiteral("TestStair"), nullptr));
@@ -141,16 +141,28 @@ TEST_F(StairWindowTest, NoiseOnTheLineIsSkipped) {
   EXPECT_EQ(w.detector().steps().size(), 4u);
 }
 
-// The step times are counted in frames: a frame cut short on the line during a swing still passes
-// as its hundredth of a second, so the swing keeps its time.
-TEST_F(StairWindowTest, AFrameLostDuringASwingKeepsItsTime) {
-  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5, 1, {1.0});
-  readAll(1);
-  EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
+// The step times are counted in frames: a sync byte garbled on the line during a swing loses that
+// frame and the one before it (in doubt), two frames the bytes count exactly, so they pass as time
+// and the swing keeps its time.
+TEST_F(StairWindowTest, FramesCountedExactlyDuringASwingPassAsTime) {
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5, 1, {{1.0, unitsim::LineFault::BadStart}});
+  readAll(2);
+  EXPECT_EQ(live().streamGaps().lostFrames, 2u);
   const auto& steps = w.detector().steps();
   ASSERT_EQ(steps.size(), 4u);
   const float times[] = {0.4f, 0.3f, 0.4f, 0.3f};
   for (size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i].time, times[i], 1e-6) << i;
+}
+
+// A frame cut short during a swing may have taken more than its own bytes with it: the climb is
+// dropped and the status line says so.
+TEST_F(StairWindowTest, AFrameCutShortDuringASwingDropsTheClimbAndSaysSo) {
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5, 1, {{1.0, unitsim::LineFault::Cut}});
+  readAll(1);
+  EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
+  EXPECT_TRUE(w.detector().steps().empty());
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(),
+            QStringLiteral("Frames were lost on the line: the climb was dropped"));
 }
 
 TEST_F(StairWindowTest, ASilentUnitIsToldAfterASecond) {

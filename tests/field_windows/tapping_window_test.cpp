@@ -196,15 +196,19 @@ INSTANTIATE_TEST_SUITE_P(Scripts, TappingRoad,
                                            RoadCase{"fitts_wc3.txt", 21, &kWc3}),
                          [](const auto& road) { return std::to_string(road.param.type); });
 
-// Time is counted in frames: a frame cut short on the line between two touches passes as its
-// hundredth of a second, so every later row keeps the script's time.
-TEST_F(TappingWindowTest, AFrameLostBetweenTouchesKeepsTheTimes) {
+// Time is counted in frames, and the test takes a touch on a single frame: a frame cut short on the
+// line between two touches may have held one, so the test under way is dropped with its rows and
+// its line says so.
+TEST_F(TappingWindowTest, AFrameLostBetweenTouchesDropsTheTestAndSaysSo) {
   unitsim::SimulatedUnit& sim = openOn("fitts_rc1.txt", 1, 5, {1.3});
   ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
   // The last frame waits for more, as ever.
   ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() + 2 == sim.framesSent(); }));
   EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
-  expectRows(kRc1);
+  EXPECT_TRUE(tapping().test().rows().empty());
+  EXPECT_EQ(tapping().test().status(), field_test::TappingStatus::Dropped);
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(),
+            QStringLiteral("Frames were lost on the line: the test was dropped"));
 }
 
 // The receive buffer overflowed in the middle of an RC1 test: how long the gap was is not known, so

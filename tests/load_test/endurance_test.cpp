@@ -116,24 +116,37 @@ TEST_F(EnduranceTest, AShortLiftStillMovesTheSetTime) {
 }
 
 // The display value is 24 at 150 % of the target: one digit below 10, two from 10 on.
-// Frames counted lost on the line pass as the set's time, so a lift after the gap starts when it
-// did; a set whose time is no longer known (an overrun of the receive buffer) ends at its last
-// repetition and says so.
-TEST_F(EnduranceTest, TheSetsTimeRunsOnThroughFramesCountedLost) {
+// Frames the bytes count exactly pass as the set's time, so a lift after the gap starts when it
+// did; a set whose time is no longer known (a count only a lower bound: a frame cut short may have
+// taken more with it) ends at its last repetition and says so.
+TEST_F(EnduranceTest, TheSetsTimeRunsOnThroughFramesCountedExactlyAndEndsWhereItIsNotKnown) {
   std::vector<GapDrop> said;
   load.hooks.gapDrop = [&](GapDrop what) { said.push_back(what); };
   repeat(30, 0);
   rep(kWeak);  // at 0 s of the set
-  load.streamGap(StreamGap{.doubtfulFrames = 1, .droppedBytes = 20, .lostFrames = 2});
+  load.streamGap(StreamGap{.doubtfulFrames = 1, .droppedBytes = 19, .lostFrames = 2, .countExact = true});
   repeat(10, 0);
   rep(kWeak);
   ASSERT_EQ(load.endurance.size(), 2u);
   EXPECT_FLOAT_EQ(load.endurance[1].time, 1.12f);  // 1 s of the first, 0.02 s lost, 0.1 s still
   EXPECT_TRUE(said.empty());  // the encoder stood still: no lift was lost
 
-  load.streamGap(StreamGap{.overrun = true});
+  load.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
   rep(kWeak);
   EXPECT_EQ(load.endurance.size(), 2u);
+  EXPECT_FALSE(load.set.running);
+  EXPECT_EQ(said, std::vector<GapDrop>{GapDrop::TestEnded});
+}
+
+// An overrun of the receive buffer: how long it lasted is not known at all.
+TEST_F(EnduranceTest, AnOverrunEndsTheSetAtItsLastRepetition) {
+  std::vector<GapDrop> said;
+  load.hooks.gapDrop = [&](GapDrop what) { said.push_back(what); };
+  repeat(30, 0);
+  rep(kWeak);
+  load.streamGap(StreamGap{.overrun = true});
+  rep(kWeak);
+  EXPECT_EQ(load.endurance.size(), 1u);
   EXPECT_FALSE(load.set.running);
   EXPECT_EQ(said, std::vector<GapDrop>{GapDrop::TestEnded});
 }

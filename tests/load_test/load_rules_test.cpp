@@ -142,7 +142,7 @@ TEST_F(LoadFixture, AGapWhileStillLosesNoLiftAndALiftAfterALoweringCutByAGapIsDr
   };
   referenceLift();
   repeat(5, 0);
-  load.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
+  load.streamGap(StreamGap{.droppedBytes = 31, .lostFrames = 1, .countExact = true});
   repeat(5, 0);
   repeat(10, -100);  // a lowering of 20 cm, cut by a gap
   load.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
@@ -158,6 +158,27 @@ TEST_F(LoadFixture, AGapWhileStillLosesNoLiftAndALiftAfterALoweringCutByAGapIsDr
   ASSERT_EQ(load.concentric.size(), 2u);
   EXPECT_FLOAT_EQ(load.concentric[1].displEcc, 18.0f);
   EXPECT_EQ(said, 1);
+}
+
+// A gap while the encoder stands still whose length the bytes do not tell (a frame cut short may
+// have taken more with it) may hold a whole repetition that came back to the same word: the
+// following takes up again as after any gap, so the lift after it, whose lowering may have been in
+// the gap, is dropped and said; the lift after the next lowering is measured.
+TEST_F(LoadFixture, AGapWhileStillWhoseLengthIsNotKnownDropsTheLiftAfterIt) {
+  std::vector<GapDrop> said;
+  load.hooks.gapDrop = [&](GapDrop what) { said.push_back(what); };
+  referenceLift();
+  repeat(10, -100);
+  repeat(5, 0);
+  load.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
+  repeat(5, 0);
+  referenceLift();
+  EXPECT_EQ(load.concentric.size(), 1u);
+  EXPECT_EQ(said, std::vector<GapDrop>{GapDrop::Repetition});
+  repeat(10, -100);
+  frame(0);
+  referenceLift();
+  EXPECT_EQ(load.concentric.size(), 2u);
 }
 
 // The last repetition of a test, cut by gaps in its lowering and in its lift, is said once, when

@@ -279,9 +279,10 @@ TEST_F(AdvancedRecordingTest, ATwinThatCannotBeEmptiedRefusesTheStart) {
       prompts, [this] { press(); }, [this] { feed(5); }, [this] { return test->measuring(); });
 }
 
-// More frames lost at once than a short line may fill, or lost in an overrun of the receive
-// buffer, end the recording at the gap: the samples before it are kept, and the save question
-// says why the recording ended there.
+// More frames lost at once than a short line may fill, frames counted only as a lower bound (a
+// frame cut short may have taken more with it), or lost in an overrun of the receive buffer, end
+// the recording at the gap: the samples before it are kept, and the save question says why the
+// recording ended there. Frames the bytes count exactly are filled in and the recording goes on.
 TEST_F(AdvancedRecordingTest, ALongOrUncountedGapEndsTheRecordingThere) {
   const QString ended = kSaveQuestion + QStringLiteral(
                                             "\n\nFrames were lost on the line: the recording ends where they were lost.");
@@ -289,7 +290,8 @@ TEST_F(AdvancedRecordingTest, ALongOrUncountedGapEndsTheRecordingThere) {
     const char* name;
     StreamGap gap;
   };
-  for (const Case& c : {Case{"eleven frames", {.lostFrames = RecordingGaps::kMostFilled + 1}},
+  for (const Case& c : {Case{"eleven frames", {.lostFrames = RecordingGaps::kMostFilled + 1, .countExact = true}},
+                        Case{"a frame cut short", {.damagedFrames = 1, .lostFrames = 1}},
                         Case{"an overrun", {.overrun = true}}}) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(test->ResetAdvancedRecording());
@@ -303,6 +305,13 @@ TEST_F(AdvancedRecordingTest, ALongOrUncountedGapEndsTheRecordingThere) {
     EXPECT_EQ(prompts.texts().mid(before), QStringList{ended});
     EXPECT_EQ(headers().back().at(QStringLiteral("ADV1:SAMPLES")).toInt(), 5);
   }
+  ASSERT_TRUE(test->ResetAdvancedRecording());
+  press();
+  for (int k = 0; k < 5; ++k) test->onFrame({});
+  test->streamGap({.droppedBytes = 2 * 31, .lostFrames = 2, .countExact = true});
+  test->onFrame({});
+  EXPECT_TRUE(test->recording());
+  EXPECT_EQ(test->recordingGaps().filled(), 2u);
 }
 
 // Frames lost before the first frame was read have no sample before them to fill from: a fill would

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "link/frame_rules.h"
 #include "link/frames.h"
@@ -41,9 +42,10 @@ class AdvancedUnitTest : public AdvancedFixture, public UnitRoad {
 
   // The unit on `script` at `rate` frames a second, as model 2 starts it, and everything it sends
   // read tick by tick with a recording started before the first frame.
-  void record(const char* script, int rate, std::initializer_list<double> cuts = {}) {
+  // `faults`: what the line does to the frames sent at their times; `lost` frames go with them.
+  void record(const char* script, int rate, const std::vector<unitsim::ScriptFault>& faults = {}, uint64_t lost = 0) {
     test->settings.rate = rate;
-    openUnit(script, true, cuts);
+    openUnitWithFaults(script, true, faults);
     for (auto [code, argument] : {std::pair{'J', 0}, {'m', 'F'}, {'H', rate == 1000 ? 0 : 9}})
       SendUnitCommand(uint8_t(code), uint8_t(argument));
     press();
@@ -52,8 +54,8 @@ class AdvancedUnitTest : public AdvancedFixture, public UnitRoad {
     SendUnitCommand('A', 'C');
     ASSERT_TRUE(unit_->waitUntilFinished(60s));
     sent_ = unit_->framesSent();
-    // Every frame but the last, which waits for the next, and those cut short.
-    for (int i = 0; i < 20000 && reader_.framesRead() + 1 + cuts.size() < sent_; ++i) {
+    // Every frame but the last, which waits for the next, and those lost.
+    for (int i = 0; i < 20000 && reader_.framesRead() + 1 + lost < sent_; ++i) {
       ReadAdvancedFrames(*test, reader_);
       QThread::msleep(1);
     }
@@ -105,24 +107,36 @@ TEST_P(AdvancedUnitTest, LiftsAtAThousandFramesASecond) {
   expectStoredAsTheScriptSays("advanced_lift.txt", 1000);
 }
 
-// A line that cuts a frame short every second of the recording: each is filled in between its
-// neighbours, so every later sample keeps its time and the set duration stops the recording where
-// it stops an unbroken one; the one save question says how many frames were filled in.
-TEST_P(AdvancedUnitTest, FramesLostOnTheLineAreFilledInAndEveryLaterSampleKeepsItsTime) {
+// A line that garbles a frame's sync byte every second of the recording: the frame before it is in
+// doubt (it may be two halves), so the two are lost, and the bytes count them exactly (no word of
+// advanced_flywheel.txt holds 0xE9, which would leave a start the reader cannot rule out). Both are
+// filled in on a straight line between their neighbours, so every later sample keeps its time and
+// the set duration stops the recording where it stops an unbroken one; the one save question says
+// how many frames were filled in.
+TEST_P(AdvancedUnitTest, FramesLostOnTheLineAndCountedExactlyAreFilledInAndEveryLaterSampleKeepsItsTime) {
+  const char* script = "advanced_flywheel.txt";
+  test->settings.encoderType = 2;
   const int rate = 100, samples = test->settings.durationSeconds * rate;
-  record("advanced_lift.txt", rate, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-  const std::vector<int> lost{100, 200, 300, 400, 500, 600, 700, 800, 900};
-  EXPECT_EQ(reader_.damagedFrames(), lost.size());
+  const QStringList reference =
+      kinovar::testing::referenceFrames(kinovar::testing::scriptFile(script), "F", rate, uint64_t(samples));
+  ASSERT_EQ(reference.size(), samples);
+  std::vector<int> lost;
+  std::vector<unitsim::ScriptFault> faults;
+  for (int second = 1; second <= 9; ++second) {
+    const int garbled = kinovar::testing::firstPairWithoutSyncByte(reference, second * rate);
+    ASSERT_GT(garbled, 0);
+    lost.insert(lost.end(), {garbled - 1, garbled});
+    faults.push_back({double(garbled) / rate, unitsim::LineFault::BadStart});
+  }
+  record(script, rate, faults, lost.size());
+  EXPECT_EQ(reader_.doubtfulFrames(), 9u);
   EXPECT_EQ(test->recordingGaps().filled(), lost.size());
   EXPECT_EQ(prompts.texts(),
             QStringList{QStringLiteral("Do you want to save the test?\n\n"
-                                       "9 frames were lost on the line and filled in between the samples around them.")});
+                                       "18 frames were lost on the line and filled in between the samples around them.")});
   const auto rows = headers();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].at(QStringLiteral("ADV1:SAMPLES")).toInt(), samples);
-  const QStringList reference = kinovar::testing::referenceFrames(kinovar::testing::scriptFile("advanced_lift.txt"), "F",
-                                                                  rate, uint64_t(samples));
-  ASSERT_EQ(reference.size(), samples);
   const auto word = [&reference](int k, size_t w) { return reference[k].split(QLatin1Char(' ')).at(qsizetype(w)).toInt(); };
   const tables::RawCurves curves = storedCurves(1);
   for (size_t w = 0; w < kWordChannels.size(); ++w) {
@@ -132,9 +146,34 @@ TEST_P(AdvancedUnitTest, FramesLostOnTheLineAreFilledInAndEveryLaterSampleKeepsI
     for (int k = 0; k < samples; ++k)
       if (std::find(lost.begin(), lost.end(), k) == lost.end()) wrong += curve[size_t(k)] != word(k, w);
     EXPECT_EQ(wrong, 0);
-    // Halfway between its neighbours (the encoder's words do not wrap around these frames).
-    for (int k : lost) EXPECT_NEAR(curve[size_t(k)], (word(k - 1, w) + word(k + 1, w)) / 2.0, 0.5) << k;
+    // A third and two thirds of the way between their neighbours, the encoder along its step (its
+    // counter wraps).
+    for (size_t i = 0; i < lost.size(); i += 2) {
+      const int k = lost[i];
+      const int before = word(k - 1, w);
+      const int step = w == 0 ? int(int16_t(uint16_t(word(k + 2, w) - before))) : word(k + 2, w) - before;
+      for (int n = 1; n <= 2; ++n) {
+        const int expected = before + int(std::lround(step * n / 3.0));
+        EXPECT_EQ(curve[size_t(k + n - 1)], uint16_t(expected & 0xFFFF)) << k << " " << n;
+      }
+    }
   }
+}
+
+// A frame the line cut short may have taken more than its own bytes with it (a loss longer than a
+// frame that began inside it), so the samples after it would not keep their times: the recording
+// ends at the gap, and the save question says so.
+TEST_P(AdvancedUnitTest, AFrameCutShortEndsTheRecordingThere) {
+  const int rate = 100;
+  record("advanced_lift.txt", rate, {{1, unitsim::LineFault::Cut}}, 1);
+  EXPECT_EQ(reader_.damagedFrames(), 1u);
+  EXPECT_TRUE(test->recordingGaps().endedAtGap());
+  EXPECT_EQ(prompts.texts(),
+            QStringList{QStringLiteral("Do you want to save the test?\n\n"
+                                       "Frames were lost on the line: the recording ends where they were lost.")});
+  const auto rows = headers();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at(QStringLiteral("ADV1:SAMPLES")).toInt(), rate);  // frames 0 to 99, before the one cut
 }
 
 // 400 ticks a revolution at 4000 ticks a second: 10 revolutions a second once it turns, whatever

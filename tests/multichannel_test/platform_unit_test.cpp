@@ -154,13 +154,13 @@ TEST_P(PlatformUnitTest, ZeroStandStillRecordAndSave) {
   }
 }
 
-// A frame cut short on the line half a second into the recording is filled in between its
-// neighbours: the recording stops after the same samples, each later one in its place, and the
-// save question says what was filled in.
-TEST_P(PlatformUnitTest, AFrameLostOnTheLineIsFilledInAndEveryLaterSampleKeepsItsTime) {
+// A frame cut short may have taken more than its own bytes with it, so the samples after it would
+// not keep their times: the recording ends at the gap, and the save question says so. (Frames the
+// bytes count exactly are filled in: the advanced test's road shows it, the gap table plays it.)
+TEST_P(PlatformUnitTest, AFrameCutShortEndsTheRecordingThere) {
   const PlatformTestCase& ref = reference();
-  const int lost = ref.passedAt + 50;  // the frame sent at lost / 100 s
-  openUnit(ref.script, true, {lost / 100.0});
+  const int cut = ref.passedAt + 50;
+  openUnitWithFaults(ref.script, true, {{cut / 100.0, unitsim::LineFault::Cut}});
   prompts.then(ButtonYes);
   startStream();
   ASSERT_TRUE(unit_->waitUntilFinished(30s));
@@ -169,27 +169,10 @@ TEST_P(PlatformUnitTest, AFrameLostOnTheLineIsFilledInAndEveryLaterSampleKeepsIt
   EXPECT_FALSE(test->recording());
   EXPECT_EQ(prompts.texts(),
             QStringList{QStringLiteral("Do you want to save the test?\n\n"
-                                       "1 frames were lost on the line and filled in between the samples around them.")});
+                                       "Frames were lost on the line: the recording ends where they were lost.")});
   const auto rows = headers();
   ASSERT_EQ(rows.size(), 1u);
-  const int samples = kPlatformTestSeconds * 100;
-  EXPECT_EQ(rows[0].at(QStringLiteral("FPLT1:SAMPLES")).toInt(), samples);
-  const QStringList frames = kinovar::testing::referenceFrames(kinovar::testing::scriptFile(ref.script), ref.format, 100,
-                                                               uint64_t(ref.stoppedAt));
-  const auto frameWord = [&frames](int k, int w) { return int(frames[k].split(QLatin1Char(' ')).at(w).toUInt()); };
-  const std::array<int, 4> cellWords = serial() ? std::array{8, 7, 6, 5} : std::array{11, 10, 9, 12};
-  const int first = ref.passedAt + 1;
-  const std::vector<uint16_t> cells = stored("ForcePlatformTest2", 1).at(kCellBlockCode);
-  int wrong = 0;
-  for (int s = 0; s < std::min(samples, 640); ++s) {
-    if (first + s == lost) continue;
-    for (int c = 0; c < 4; ++c) wrong += cells[size_t(4 * s + c)] != frameWord(first + s, cellWords[size_t(c)]);
-  }
-  EXPECT_EQ(wrong, 0);
-  for (int c = 0; c < 4; ++c) {
-    const int w = cellWords[size_t(c)];
-    EXPECT_NEAR(cells[size_t(4 * (lost - first) + c)], (frameWord(lost - 1, w) + frameWord(lost + 1, w)) / 2.0, 0.5) << c;
-  }
+  EXPECT_EQ(rows[0].at(QStringLiteral("FPLT1:SAMPLES")).toInt(), cut - ref.passedAt - 1);
 }
 
 // Noise between the frames is dropped and costs no frame; a sync byte in the noise makes a frame

@@ -332,8 +332,8 @@ QString dropNotice(trials::GapDrop what) { return QString::fromLatin1(trials::ga
 
 // Frames lost while the person pushes: the trial is dropped and said, and the rest of the effort is
 // no trial of its own: the test waits for the force to fall below the threshold, and the notice
-// stays until the next effort starts. A gap before the threshold was passed drops nothing unless
-// the force comes back above it (its start was lost); a gap that lost no frame changes nothing.
+// stays until the next effort starts. A gap before the threshold was passed drops the trial too
+// (its start may lie in the gap); a gap that lost no frame changes nothing.
 TEST_F(RehabIsometricTest, AfterAGapTheNextTrialStartsBelowTheThreshold) {
   const QString measuring = QStringLiteral("Measuring...");
   const QString dropped = dropNotice(trials::GapDrop::Trial);
@@ -380,6 +380,26 @@ TEST_F(RehabIsometricTest, AfterAGapTheNextTrialStartsBelowTheThreshold) {
     EXPECT_EQ(list.rows[0].maxCon, c.maxCon);
     EXPECT_FLOAT_EQ(list.rows[0].maxConAt, c.maxConAt);
   }
+}
+
+// A trial runs from the first frame at the threshold to STOP, so a whole effort lost in a gap before
+// the threshold was passed would have made one: the force below the threshold after the gap does
+// not tell that nothing was lost. The gap drops the trial and says so; the next effort is measured.
+TEST_F(RehabIsometricTest, AGapBeforeTheThresholdDropsTheTrialThoughTheForceIsBelowItAfter) {
+  const QString dropped = dropNotice(trials::GapDrop::Trial);
+  force(1, 0);
+  rehab.ToggleRehabTest();
+  infos.clear();
+  force(3, 20);
+  rehab.streamGap(framesLost(30));  // an effort of 0.3 s may lie in it
+  force(5, 20);
+  ASSERT_FALSE(infos.empty());
+  EXPECT_EQ(infos.back(), dropped);
+  force(1, 100);
+  force(30, 300);  // the next effort
+  rehab.ToggleRehabTest();
+  ASSERT_EQ(list.rows.size(), 1u);
+  EXPECT_EQ(list.rows[0].maxCon, 300);
 }
 
 // A repetition under way when frames are lost is dropped and said; one that a gap cut off at its

@@ -47,6 +47,12 @@ class UnitRoad : public ::testing::WithParamInterface<int> {
   // Starts the unit on `script` (none: a silent unit) and opens the link on it.
   // `cuts`: the frames sent at these script times lose their second half on the line.
   void openUnit(const char* script, bool fast, std::initializer_list<double> cuts = {}) {
+    std::vector<unitsim::ScriptFault> faults;
+    for (double t : cuts) faults.push_back({t, unitsim::LineFault::Cut});
+    openUnitWithFaults(script, fast, faults);
+  }
+  // `faults`: what the line does to the frames sent at their script times.
+  void openUnitWithFaults(const char* script, bool fast, const std::vector<unitsim::ScriptFault>& faults) {
     unitsim::Options options;
     options.fast = fast;
     options.personality = serial() ? unitsim::Personality::Serial : unitsim::Personality::Usb;
@@ -54,7 +60,7 @@ class UnitRoad : public ::testing::WithParamInterface<int> {
     if (script) {
       ASSERT_TRUE(options.script.load(scriptFile(script).toStdString(), &error)) << error;
     }
-    for (double t : cuts) options.script.addCut(t);
+    for (const unitsim::ScriptFault& f : faults) options.script.addFault(f.time, f.kind, f.amount);
     unit_ = std::make_unique<unitsim::SimulatedUnit>(options);
     ASSERT_TRUE(unit_->start(&error)) << error;
     const QString device = QString::fromStdString(unit_->devicePath());

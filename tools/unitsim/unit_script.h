@@ -7,7 +7,8 @@
 //   signal ad1 0:2000 1.0:2000 1.2:900 1.5:3500   a channel by time:value points, linear between
 //   event 1.25 mat release            contact mat or switch: contact | release
 //   event 2.10 photocell              a photocell beam broken
-//   event 2.50 velocity 120           a velocity-meter sample with its pulse count (serial unit)
+//   event 2.50 velocity 120           a velocity-meter sample with its pulse count (serial unit, a
+//                                     meter plugged in: one every 0.01 s; without, none is sent)
 //   fault 2.0 badstart                the continuous frame at that time has a wrong start byte
 //   fault 2.0 cut                     the frame sent at that time (continuous, or the event at
 //                                     that time) loses its second half on the line

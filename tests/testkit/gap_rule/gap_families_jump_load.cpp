@@ -29,7 +29,7 @@ using load_test::LoadTestType;
 struct Mat {
   bool serial = false;
 
-  uint32_t stamp(double seconds) const { return uint32_t(std::lround(seconds * (serial ? 153600.0 : 14400.0))); }
+  uint32_t stamp(double seconds) const { return stampOf(seconds, serial); }
   Session session() const { return {frameRuleOf(FrameFamily::MatEvents, serial), {}, {}}; }
   // A contact or a release at t, sent then.
   void contact(Session& s, double t) const { add(s, t, serial ? testing::eventCom(1, stamp(t)) : testing::eventF(0, 0, stamp(t))); }
@@ -41,51 +41,54 @@ struct Mat {
 };
 
 // A jumper on the mat who takes off and lands six times; each jump (a take-off and its landing) is
-// an item.
+// an item. Every second landing is stamped with 0xE9 in its lowest byte.
 Session matJumps(const Mat& mat) {
   Session s = mat.session();
   double t = 2.0;
   mat.contact(s, t);  // standing on the mat
   for (int jump = 0; jump < 6; ++jump) {
-    const double flight = 0.40 + 0.02 * jump;
     t += 1.5;
+    const double landing = jump % 2 == 1 ? withSyncInStamp(t + 0.40 + 0.02 * jump, mat.serial) : t + 0.40 + 0.02 * jump;
     s.items.push_back({s.frames.size(), s.frames.size() + 1});
     mat.release(s, t);
-    mat.contact(s, t + flight);
-    t += flight;
+    mat.contact(s, landing);
+    t = landing;
   }
   return s;
 }
 
 // Six drop jumps: the landing from the box, the take-off, the landing (the item), and off the mat
-// to the box again.
+// to the box again. Every second landing after the flight is stamped with 0xE9 in its lowest byte.
 Session dropJumps(const Mat& mat) {
   Session s = mat.session();
   double t = 2.0;
   for (int jump = 0; jump < 6; ++jump) {
     const double contact = 0.22 + 0.01 * jump, flight = 0.40 + 0.02 * jump;
+    const double landing = jump % 2 == 1 ? withSyncInStamp(t + contact + flight, mat.serial) : t + contact + flight;
     s.items.push_back({s.frames.size(), s.frames.size() + 2});
     mat.contact(s, t);
     mat.release(s, t + contact);
-    mat.contact(s, t + contact + flight);
-    mat.release(s, t + contact + flight + 0.8);
+    mat.contact(s, landing);
+    mat.release(s, landing + 0.8);
     t += 3.0;
   }
   return s;
 }
 
 // A landing that begins the test, then twelve jumps without a pause (a take-off and its landing
-// each), as in a rebound test or a series.
+// each), as in a rebound test or a series; the contacts of 0.18 s and more are those of the
+// project's rebound script (0.19 s). Every third landing is stamped with 0xE9 in its lowest byte.
 Session continuousJumps(const Mat& mat) {
   Session s = mat.session();
   double t = 2.0;
   mat.contact(s, t);
   for (int jump = 0; jump < 12; ++jump) {
     const double contact = 0.18 + 0.004 * jump, flight = 0.42 + 0.006 * jump;
+    const double landing = jump % 3 == 1 ? withSyncInStamp(t + contact + flight, mat.serial) : t + contact + flight;
     s.items.push_back({s.frames.size(), s.frames.size() + 1});
     mat.release(s, t + contact);
-    mat.contact(s, t + contact + flight);
-    t += contact + flight;
+    mat.contact(s, landing);
+    t = landing;
   }
   return s;
 }
@@ -144,8 +147,15 @@ Family matFamily(std::string name, JumpType type, const Mat& mat, Session sessio
     JumpTest jumps;
     jumps.person = {.id = 1, .sex = 1, .age = 25, .complete = true};
     jumps.chooseJumpType(type);
+    // The window's status line shows a gap's notice until the next jump is listed: a notice said
+    // again meanwhile changes nothing there.
     int dropsSaid = 0;
-    jumps.hooks.gapDrop = [&](trials::GapDrop) { ++dropsSaid; };
+    bool noticeShown = false;
+    jumps.hooks.gapDrop = [&](trials::GapDrop) {
+      dropsSaid += noticeShown ? 0 : 1;
+      noticeShown = true;
+    };
+    jumps.hooks.listChanged = [&](JumpType) { noticeShown = false; };
     QueuedBytes source;
     FrameReader reader(unpinnedRule(), source);
     feed(line, pace, source, [&] { return jump_test::ReadJumpEvent(jumps, reader).frames; });

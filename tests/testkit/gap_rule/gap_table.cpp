@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string>
 
 #include "platform/prompt.h"
 #include "trials/gap_drop.h"
@@ -20,6 +21,9 @@ std::vector<GapShape> gapShapes(size_t frameBytes, StreamKind stream) {
   for (size_t bytes : {5, 10, 16, 24, 30})
     if (bytes < frameBytes)
       shapes.push_back({std::to_string(bytes) + " bytes lost across a frame boundary", Shape::ChunkAcross, bytes});
+  for (const char* frames : {"1.3", "2.5", "8.3", "20.3"})
+    shapes.push_back({std::string(frames) + " frames' bytes lost", Shape::ChunkCentred,
+                      size_t(std::lround(std::stod(frames) * double(frameBytes)))});
   if (stream == StreamKind::Events) {
     shapes.push_back({"3 noise bytes before a frame", Shape::Noise, 3});
     shapes.push_back({"3 noise bytes holding the sync byte before a frame", Shape::Noise, 3, true});
@@ -61,11 +65,128 @@ size_t frameOf(const Item& item, Where where) {
   return item.first;
 }
 
-bool aFrameFollows(const Session& session, const GapShape& shape, size_t frame) {
-  size_t reach = 1;
-  if (shape.shape == Shape::LostWhole || shape.shape == Shape::FramesGarbled) reach = shape.amount;
-  if (shape.shape == Shape::Overrun) reach = 3;
-  return frame + reach < session.frames.size();
+namespace {
+
+// Where each frame's bytes begin in the session's line, and where the line ends.
+std::vector<size_t> offsetsOf(const Session& session) {
+  std::vector<size_t> offset(session.frames.size() + 1, 0);
+  for (size_t i = 0; i < session.frames.size(); ++i) offset[i + 1] = offset[i] + session.frames[i].size();
+  return offset;
+}
+
+// The bytes [begin, end) of the clean line a hit takes or garbles (none for noise: empty at its place).
+std::pair<size_t, size_t> bytesTouched(const std::vector<size_t>& offset, const Hit& hit) {
+  const size_t frames = offset.size() - 1;
+  const size_t at = std::min(hit.frame, frames - 1);
+  const size_t begin = offset[at], end = offset[at + 1], size = end - begin;
+  const size_t amount = hit.shape.amount;
+  switch (hit.shape.shape) {
+    case Shape::CutInside: return {begin + size / 2, end};
+    case Shape::LostWhole:
+    case Shape::FramesGarbled: return {begin, offset[std::min(at + amount, frames)]};
+    case Shape::ChunkAcross: {
+      const size_t from = hit.from ? begin + *hit.from : end - std::min(end, amount / 2);
+      return {from, from + amount};
+    }
+    case Shape::ChunkCentred: {
+      const size_t middle = begin + size / 2;
+      const size_t from = middle - std::min(middle, amount / 2);
+      return {from, from + amount};
+    }
+    case Shape::Noise: return {begin, begin};
+    case Shape::NoiseAtRest: return {end, end};
+    case Shape::Garbled: return {end, end + amount};
+    case Shape::Overrun: return {begin + size / 2, offset[std::min(at + 2, frames - 1)] + size / 2};
+  }
+  return {begin, end};
+}
+
+size_t frameAtByte(const std::vector<size_t>& offset, size_t byte) {
+  const auto next = std::upper_bound(offset.begin(), offset.end(), byte);
+  return size_t(std::max<std::ptrdiff_t>(0, next - offset.begin() - 1));
+}
+
+}  // namespace
+
+std::pair<size_t, size_t> framesTouched(const Session& session, const Hit& hit) {
+  const std::vector<size_t> offset = offsetsOf(session);
+  const auto [begin, end] = bytesTouched(offset, hit);
+  if (begin == end) {  // noise: between the frame before it and the one after
+    const size_t after = frameAtByte(offset, begin);
+    return {after > 0 ? after - 1 : 0, after};
+  }
+  return {frameAtByte(offset, begin), frameAtByte(offset, end - 1)};
+}
+
+bool withinSession(const Session& session, const Hit& hit) {
+  const std::vector<size_t> offset = offsetsOf(session);
+  const auto [begin, end] = bytesTouched(offset, hit);
+  // Bytes of a whole frame before the damage, and of a whole frame after it.
+  return begin >= offset[1] && end + (offset[1] - offset[0]) <= offset.back() - 1 &&
+         frameAtByte(offset, end) + 1 < session.frames.size();
+}
+
+std::vector<size_t> framesHoldingSync(const Session& session) {
+  std::vector<size_t> holding;
+  for (size_t i = 0; i < session.frames.size(); ++i)
+    if (std::find(session.frames[i].begin() + 1, session.frames[i].end(), kUnitSyncByte) != session.frames[i].end())
+      holding.push_back(i);
+  return holding;
+}
+
+std::vector<Play> tablePlays(const Session& session) {
+  std::vector<Play> plays;
+  const size_t frameBytes = payloadSize(session.rule.format) + 1;
+  const Item& middle = session.items[session.items.size() / 2];
+  for (const GapShape& shape : gapShapes(frameBytes, session.rule.stream)) {
+    for (const Where where : {Where::Start, Where::Middle, Where::End}) {
+      const Hit hit{shape, frameOf(middle, where)};
+      if (withinSession(session, hit)) plays.push_back({shape.name + " at the " + whereName(where) + " of an item", {hit}});
+    }
+  }
+  // The shortest item with a frame before it and after it, hidden whole: its frames and one on
+  // either side garbled (a loss the bytes count), and its bytes lost from the middle of the frame
+  // before it to the middle of the frame after it.
+  const Item* shortest = nullptr;
+  for (const Item& item : session.items)
+    if (item.first > 1 && item.last + 2 < session.frames.size() &&
+        (!shortest || item.last - item.first < shortest->last - shortest->first))
+      shortest = &item;
+  if (shortest) {
+    const size_t frames = shortest->last - shortest->first + 3;
+    const std::string item = "the shortest item (" + std::to_string(shortest->last - shortest->first + 1) + " frames)";
+    plays.push_back({"the frames of " + item + " and one either side garbled",
+                     {{{"frames garbled", Shape::FramesGarbled, frames}, shortest->first - 1}}});
+    const std::vector<size_t> offset = offsetsOf(session);
+    const size_t from = offset[shortest->first - 1] + frameBytes / 2;
+    const size_t to = offset[shortest->last + 1] + frameBytes / 2 + 3;  // not a whole number of frames
+    plays.push_back({"the bytes of " + item + " lost from inside the frames either side",
+                     {{{"bytes lost", Shape::ChunkAcross, to - from}, shortest->first - 1, frameBytes / 2}}});
+  }
+  // On a line that rests between events, noise after an event that holds 0xE9 (its stamp), once
+  // the line has rested: the first, middle and last such event of the session.
+  if (session.rule.stream == StreamKind::Events) {
+    const std::vector<size_t> holding = framesHoldingSync(session);
+    std::vector<size_t> chosen;
+    if (!holding.empty()) chosen = {holding.front(), holding[holding.size() / 2], holding.back()};
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    for (const size_t frame : chosen)
+      for (size_t bytes = 1; bytes <= 5; ++bytes) {
+        const Hit hit{{std::to_string(bytes) + " noise bytes at rest", Shape::NoiseAtRest, bytes}, frame};
+        if (withinSession(session, hit))
+          plays.push_back({hit.shape.name + " after frame " + std::to_string(frame) + ", which holds 0xE9", {hit}});
+      }
+  }
+  return plays;
+}
+
+uint32_t stampOf(double seconds, bool serial) { return uint32_t(std::lround(seconds * (serial ? 153600.0 : 14400.0))); }
+
+double withSyncInStamp(double seconds, bool serial) {
+  const double ticks = serial ? 153600.0 : 14400.0;
+  const uint32_t stamp = stampOf(seconds, serial);
+  const uint32_t held = (stamp & ~uint32_t(0xFF)) | kUnitSyncByte;
+  return double(held) / ticks;
 }
 
 namespace {
@@ -93,52 +214,56 @@ Damaged clean(const Session& session) {
 }
 
 Damaged damage(const Session& session, const std::vector<Hit>& hits) {
-  std::vector<size_t> offset(session.frames.size() + 1, 0);
-  for (size_t i = 0; i < session.frames.size(); ++i) offset[i + 1] = offset[i] + session.frames[i].size();
+  const std::vector<size_t> offset = offsetsOf(session);
   Damaged d = clean(session);
   std::vector<Hit> order = hits;
   // From the last hit back, so the offsets of the earlier ones stay true.
-  std::sort(order.begin(), order.end(), [](const Hit& a, const Hit& b) { return a.frame > b.frame; });
+  std::sort(order.begin(), order.end(), [&](const Hit& a, const Hit& b) {
+    return bytesTouched(offset, a).first > bytesTouched(offset, b).first;
+  });
   const auto erase = [&](size_t from, size_t to) {
     to = std::min(to, d.bytes.size());
     from = std::min(from, to);
     d.bytes.erase(d.bytes.begin() + std::ptrdiff_t(from), d.bytes.begin() + std::ptrdiff_t(to));
     d.times.erase(d.times.begin() + std::ptrdiff_t(from), d.times.begin() + std::ptrdiff_t(to));
   };
-  // Noise reaches the port with the byte it stands before.
-  const auto insert = [&](size_t at, const Bytes& bytes) {
+  // Noise reaches the port at `time` (with the byte it stands before, or once the line has rested).
+  const auto insert = [&](size_t at, const Bytes& bytes, std::optional<double> time = {}) {
     at = std::min(at, d.bytes.size());
-    const double time = d.times.empty() ? 0 : d.times[std::min(at, d.times.size() - 1)];
+    const double when = time ? *time : d.times.empty() ? 0 : d.times[std::min(at, d.times.size() - 1)];
     d.bytes.insert(d.bytes.begin() + std::ptrdiff_t(at), bytes.begin(), bytes.end());
-    d.times.insert(d.times.begin() + std::ptrdiff_t(at), bytes.size(), time);
+    d.times.insert(d.times.begin() + std::ptrdiff_t(at), bytes.size(), when);
   };
   for (const Hit& hit : order) {
     const size_t at = std::min(hit.frame, session.frames.size() - 1);
-    const size_t begin = offset[at], end = offset[at + 1], size = end - begin;
+    const auto [begin, end] = bytesTouched(offset, hit);
     const size_t before = d.bytes.size();
     std::optional<size_t> overrunAt;
     switch (hit.shape.shape) {
-      case Shape::CutInside: erase(begin + size / 2, end); break;
-      case Shape::LostWhole: erase(begin, offset[std::min(at + hit.shape.amount, session.frames.size())]); break;
-      case Shape::ChunkAcross: {
-        const size_t from = hit.from ? begin + *hit.from : end - hit.shape.amount / 2;
-        erase(from, from + hit.shape.amount);
-        break;
-      }
+      case Shape::CutInside:
+      case Shape::LostWhole:
+      case Shape::ChunkAcross:
+      case Shape::ChunkCentred: erase(begin, end); break;
       case Shape::Noise: insert(begin, noise(hit.shape.amount, hit.shape.holdsSync)); break;
-      case Shape::Garbled:
-        erase(end, end + hit.shape.amount);
-        insert(end, noise(hit.shape.amount, hit.shape.holdsSync));
-        break;
-      case Shape::FramesGarbled: {
-        const size_t to = offset[std::min(at + hit.shape.amount, session.frames.size())];
-        for (size_t i = begin; i < to; ++i) d.bytes[i] = uint8_t(0x21 + (i * 7) % 90);  // never the sync byte
+      case Shape::NoiseAtRest: {
+        // Once the line has rested after the frame: a tenth of a second after it, or half way to
+        // the next frame when that comes sooner.
+        const double sent = session.sentAtOf(at);
+        const double next = at + 1 < session.frames.size() ? session.sentAtOf(at + 1) : sent + 1;
+        insert(begin, noise(hit.shape.amount, hit.shape.holdsSync), sent + std::min(0.1, (next - sent) / 2));
         break;
       }
+      case Shape::Garbled:
+        erase(begin, end);
+        insert(begin, noise(hit.shape.amount, hit.shape.holdsSync));
+        break;
+      case Shape::FramesGarbled:
+        for (size_t i = begin; i < end; ++i) d.bytes[i] = uint8_t(0x21 + (i * 7) % 90);  // never the sync byte
+        break;
       case Shape::Overrun:
         // The port dropped the bytes from the middle of this frame to the middle of the one after next.
-        erase(begin + size / 2, offset[std::min(at + 2, session.frames.size() - 1)] + size / 2);
-        overrunAt = begin + size / 2;
+        erase(begin, end);
+        overrunAt = begin;
         break;
     }
     // The overruns placed so far lie after this hit: they move with its bytes.
@@ -192,13 +317,29 @@ void feed(const Damaged& line, const Pace& pace, QueuedBytes& source, const std:
 }
 
 Loss lossTold(const FrameRule& rule, const Damaged& damaged, const GapShape& shape) {
+  if (shape.isNoise() && !shape.holdsSync) return Loss::None;
   QueuedBytes source;
   FrameReader reader(rule, source);
   bool told = false;
   reader.watchGaps([&](const StreamGap& gap) { told = told || gap.lostAny(); });
   feed(damaged, {"Whole", "whole", {4096}, 0}, source, [&] { return reader.tick([](auto) {}).frames; });
   if (told) return Loss::Told;
-  return shape.shape == Shape::Noise ? Loss::None : Loss::Traceless;
+  return shape.isNoise() ? Loss::None : Loss::Traceless;
+}
+
+bool noiseMayBeARest(const Session& session, size_t frame, size_t bytes) {
+  if (session.rule.stream != StreamKind::Events || frame >= session.frames.size()) return false;
+  const Bytes& f = session.frames[frame];
+  const FrameStart start = eventStartOf(session.rule.format);
+  for (size_t j = 1; j < f.size(); ++j)
+    if (f[j] == kUnitSyncByte && bytes <= j && mayBeginFrame(start, std::span(f).subspan(j))) return true;
+  return false;
+}
+
+Loss lossOf(const Session& session, const Hit& hit) {
+  const size_t before = hit.shape.shape == Shape::Noise ? hit.frame - std::min<size_t>(hit.frame, 1) : hit.frame;
+  if (hit.shape.isNoise() && noiseMayBeARest(session, before, hit.shape.amount)) return Loss::Told;
+  return lossTold(session.rule, damage(session, {hit}), hit.shape);
 }
 
 namespace {
@@ -209,8 +350,9 @@ std::string list(const std::vector<Figure>& figures) {
   return text;
 }
 
-// The figures of `part` that are not among `whole`, each matched once.
-std::vector<Figure> notAmong(const std::vector<Figure>& part, const std::vector<Figure>& whole, double tolerance) {
+}  // namespace
+
+std::vector<Figure> strangers(const std::vector<Figure>& part, const std::vector<Figure>& whole, double tolerance) {
   std::vector<bool> used(whole.size(), false);
   std::vector<Figure> left;
   for (const Figure& f : part) {
@@ -224,14 +366,27 @@ std::vector<Figure> notAmong(const std::vector<Figure>& part, const std::vector<
   return left;
 }
 
-}  // namespace
+Family rowOf(std::string name, FrameRule rule, double tolerance) {
+  Family f;
+  f.name = std::move(name);
+  f.session.rule = rule;
+  f.tolerance = tolerance;
+  return f;
+}
+
+std::vector<FamilyMaker> allFamilies() {
+  std::vector<FamilyMaker> all;
+  for (auto part : {jumpLoadFamilies(), multichannelFamilies(), sprintRunFamilies(), timedFieldFamilies()})
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
 
 void expectGapRuleKept(const std::string& what, const Outcome& clean, const Outcome& damaged, Loss loss,
                        double tolerance, bool seesTracelessLoss) {
   SCOPED_TRACE(what);
   EXPECT_EQ(damaged.boxes, 0) << "a gap opens no message box";
   if (loss == Loss::Traceless && !seesTracelessLoss) return;
-  const std::vector<Figure> wrong = notAmong(damaged.figures, clean.figures, tolerance);
+  const std::vector<Figure> wrong = strangers(damaged.figures, clean.figures, tolerance);
   EXPECT_TRUE(wrong.empty()) << "figures the clean play does not have (spanning the gap):\n" << list(wrong)
                              << "clean play:\n" << list(clean.figures);
   if (loss == Loss::None) {
@@ -243,7 +398,7 @@ void expectGapRuleKept(const std::string& what, const Outcome& clean, const Outc
   const bool dropped = damaged.figures.size() < clean.figures.size() || damaged.recordingEnded;
   if (dropped) {
     EXPECT_GE(damaged.dropsSaid, 1) << "a drop was not said; missing:\n"
-                                    << list(notAmong(clean.figures, damaged.figures, tolerance));
+                                    << list(strangers(clean.figures, damaged.figures, tolerance));
   }
   EXPECT_LE(damaged.dropsSaid, 1) << "one gap was told more than once";
   if (clean.samples && !damaged.recordingEnded) {

@@ -42,6 +42,8 @@ struct WindowRow {
   // (isGapDropNotice) and the boxes it opened.
   std::function<Outcome(GapWindowHarness&)> road{};
   double tolerance = 1e-6;
+  // The fault must pass as time: every figure of the clean road, nothing said.
+  bool passes = false;
   bool seesTracelessLoss = false;
   // The unit plays the script at its own pace, this many script seconds a second, and the window
   // ticks as its timer would on that clock; a long script is played quicker.

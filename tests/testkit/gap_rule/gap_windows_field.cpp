@@ -1,10 +1,12 @@
 // The gap table's window rows of the field and timed tests (gap_window_rows.h), each played at the
 // unit's own pace: the sprint in start mode 3 with a passage cut on the line, the serial sprint
-// with its velocity meter losing bytes across a sample, the running analysis with a take-off cut, the stair and the
-// tapping test with bytes lost across a frame boundary within a contact (the frames lost pass as
-// time) and on a foot's edge or a touch (the climb or test is dropped and said), the flywheel with
-// a frame cut in a pull. Where a drop was said, the window's line still says it once the script is
-// read: nothing of the test's own overwrote it.
+// with its velocity meter losing bytes across a sample, the running analysis with a take-off cut;
+// the stair with a sync byte garbled within a swing (two frames the bytes count exactly: they pass
+// as time), with bytes lost within a swing (a count only a lower bound) and on a foot's edge (the
+// climb is dropped and said); the tapping test with bytes lost within a touch and on a touch (the
+// test is dropped and said: it times a touch of a single frame); the flywheel with a frame cut in a
+// pull. Where a drop was said, the window's line still says it once the script is read: nothing of
+// the test's own overwrote it.
 #include <QCheckBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -144,17 +146,20 @@ WindowRow runAnalysisRow() {
       });
 }
 
-// A Normal climb of five swings (stair_normal.txt) that loses 10 bytes across the end of the frame
-// at `at`: two frames lost and counted. Within a swing (1.0 s) every step keeps its time to the
-// frame; across a foot's edge (the right foot comes off at 1.305 s) the climb is dropped and said.
-WindowRow stairRow(std::string name, double at) {
+// A Normal climb of five swings (stair_normal.txt) whose frame at `at` the line damages. A garbled
+// sync byte within a swing (1.0 s) loses that frame and puts the one before in doubt: two frames the
+// bytes count exactly, shorter than MinTime, so they pass as time and every step keeps its time to
+// the frame. Ten bytes lost across the end of the frame may have been a frame's bytes more: within
+// the swing, or across a foot's edge (the right foot comes off at 1.305 s), the climb is dropped
+// and said.
+WindowRow stairRow(std::string name, double at, LineFault fault, bool passes) {
   const auto setUp = [] {
     SettingsStore::writeText(QStringLiteral("StairSetup"), QStringLiteral("TestType"), QStringLiteral("1"));
     SettingsStore::writeText(QStringLiteral("StairSetup"), QStringLiteral("NoOfSteps"), QStringLiteral("5"));
   };
   return withPerson(
       {.name = std::move(name), .procedure = "TestStair", .model = 1, .script = "stair_normal.txt",
-       .faults = {{at, LineFault::Lose, 10}}, .tolerance = 0.005},
+       .faults = {{at, fault, fault == LineFault::Lose ? 10u : 0u}}, .tolerance = 0.005, .passes = passes},
       "Climber, Cl", setUp, [](GapWindowHarness& h, int32_t person) {
         auto& w = static_cast<field_windows::StairTestWindow&>(*h.window);
         EXPECT_TRUE(w.persons().choosePerson(person));
@@ -201,9 +206,9 @@ WindowRow flywheelRow() {
       });
 }
 
-// The RC1 test of fitts_rc1.txt losing 20 bytes across the end of the frame at `at`: in a touch
-// (1.5 s) the frames lost pass as time, so every movement time stands to the frame; across the
-// touch of pad 2 at 0.996 s the test is dropped and said.
+// The RC1 test of fitts_rc1.txt losing 20 bytes across the end of the frame at `at`, in a touch
+// (1.5 s) or across the touch of pad 2 at 0.996 s: the test takes a touch on a single frame, so
+// either loss may have hidden one, and the test is dropped and said.
 WindowRow tappingRow(std::string name, double at) {
   const auto setUp = [] {
     testing::storePadSensor("Pad A", 3400, 1000);
@@ -238,8 +243,9 @@ std::vector<WindowRow> fieldWindowRows() {
   return {sprintLapsRow(),
           sprintMeterRow(),
           runAnalysisRow(),
-          stairRow("TestStairBytesLostInASwing", 1.0),
-          stairRow("TestStairBytesLostOnAFootsEdge", 1.30),
+          stairRow("TestStairSyncGarbledInASwing", 1.0, LineFault::BadStart, true),
+          stairRow("TestStairBytesLostInASwing", 1.0, LineFault::Lose, false),
+          stairRow("TestStairBytesLostOnAFootsEdge", 1.30, LineFault::Lose, false),
           flywheelRow(),
           tappingRow("FittsTestBytesLostInATouch", 1.5),
           tappingRow("FittsTestBytesLostOnATouch", 0.99)};

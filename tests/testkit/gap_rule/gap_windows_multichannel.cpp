@@ -1,6 +1,9 @@
 // The gap table's window rows of the multichannel families (gap_window_rows.h): a recording of the
-// advanced and of the force-platform window with a frame cut on the line (filled in), and an
-// isometric rehab trial cut on the line (dropped, said, and no trial made of the rest).
+// advanced and of the force-platform window with bytes lost on the line (a count the bytes do not
+// make exact: the recording ends there and its save question says so), and an isometric rehab trial
+// cut on the line (dropped, said, and no trial made of the rest). A fill of frames the bytes count
+// exactly is the logic table's (frames garbled) and the advanced test's road
+// (tests/multichannel_test/advanced_unit_test.cpp).
 #include <array>
 #include <memory>
 
@@ -57,9 +60,10 @@ Outcome recorded(const Outcome& watched, const multichannel_test::RecordingGaps&
 }
 
 // A lift recorded for ten seconds (advanced_lift.txt); at 7 s, while the encoder lowers by 18
-// counts a frame, 20 bytes are lost across a frame boundary: the recording fills the two frames in,
-// so every later sample keeps its time. EMG 1 and 4 hold the sync byte in every frame, so the reader
-// must find the true start again among those bytes after the loss.
+// counts a frame, 20 bytes are lost across a frame boundary. As many bytes and a frame more would
+// leave the same bytes, so the count is no more than a lower bound: the recording ends there, the
+// samples before the loss each in its place, and the save question says so. EMG 1 and 4 hold the
+// sync byte in every frame, so the reader must find the true start again among those bytes.
 WindowRow advancedRow() {
   auto chosen = std::make_shared<Registered>();
   WindowRow row;
@@ -91,7 +95,12 @@ WindowRow advancedRow() {
           {"encoder " + std::to_string(i), storedWord(curves, kChannelCodes[size_t(Channel::Encoder)], i)},
           {"A/D 1 " + std::to_string(i), storedWord(curves, kChannelCodes[size_t(Channel::Ad1)], i)}};
     });
-    EXPECT_EQ(out.samples, 1000u);  // ten seconds at 100 frames a second, lost ones filled in
+    // Ten seconds at 100 frames a second, or up to the loss.
+    if (w.test().recordingGaps().endedAtGap()) {
+      EXPECT_LT(out.samples, 1000u);
+    } else {
+      EXPECT_EQ(out.samples, 1000u);
+    }
     return recorded(watched, w.test().recordingGaps(), out);
   };
   return row;
@@ -99,7 +108,8 @@ WindowRow advancedRow() {
 
 // A person steps on the plate (platform_test.txt): the operator zeroes the empty plate, presses
 // START before the person stands still, and the recording runs five seconds from the check; at
-// 6.2 s, while the person sways, a frame is cut on the line: the recording fills it in.
+// 6.2 s, while the person sways, a frame is cut on the line, which may have taken more than its own
+// bytes with it: the recording ends there and says so.
 WindowRow platformRow() {
   auto chosen = std::make_shared<Registered>();
   WindowRow row;
@@ -155,7 +165,9 @@ WindowRow platformRow() {
                                  {"cell C " + std::to_string(i), cell(curves, i, 2)}};
     };
     Outcome out = lastRecording("ForcePlatformTest1", "FPLT1:", "ForcePlatformTest2", cells);
-    EXPECT_EQ(out.samples, 500u);  // five seconds from the check
+    if (!w.test().recordingGaps().endedAtGap()) {
+      EXPECT_EQ(out.samples, 500u);  // five seconds from the check
+    }
     return recorded(watched, w.test().recordingGaps(), out);
   };
   return row;

@@ -76,6 +76,10 @@ TEST_P(GapWindowHarness, TheWindowKeepsTheGapRuleOnTheSimulatedUnit) {
   EXPECT_EQ(clean.dropsSaid, 0);
   const Outcome damaged = playThroughWindow(*this, row, row.faults);
   expectGapRuleKept(row.name, clean, damaged, row.loss, row.tolerance, row.seesTracelessLoss);
+  if (row.passes) {
+    EXPECT_EQ(damaged.dropsSaid, 0) << row.name << ": the loss was to pass as time";
+    EXPECT_EQ(damaged.figures.size(), clean.figures.size()) << row.name << ": the loss was to pass as time";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamilyWindow, GapWindowHarness, ::testing::ValuesIn(allWindowRows()),
