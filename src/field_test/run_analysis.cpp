@@ -56,6 +56,18 @@ void RunAnalysis::streamGap(const StreamGap& gap) {
   dropped_ = true;
 }
 
+bool RunAnalysis::underWay() const {
+  const bool begun = phase_ == Phase::SecondCell || lastLanding_ || lastTakeOff_ || !rows_.empty();
+  return armed_ && !ended() && begun;
+}
+
+void RunAnalysis::endUnderWay() {
+  if (!underWay()) return;
+  clear();
+  armed_ = false;
+  dropped_ = true;
+}
+
 bool RunAnalysis::onEvent(const SprintEvent& event, EventClock clock) {
   endedByLastEvent_ = false;
   if (!armed_) return false;

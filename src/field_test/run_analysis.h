@@ -85,6 +85,13 @@ class RunAnalysis {
   // frame before the gap ended is dropped too when the gap puts that frame in doubt.
   void streamGap(const StreamGap& gap);
 
+  // Whether a run is being measured: armed, begun on the mat or at the first cell, not yet ended.
+  bool underWay() const;
+  // The runner's choice changed while underWay(): the run is dropped with its rows, as after a
+  // gap, and nothing is armed until the operator's reset, since the rest of the run (its contacts,
+  // its end cell, a walk back through a cell) would make a run of the next runner.
+  void endUnderWay();
+
   // Removes the marked rows; after the end the figures follow the rows left.
   void deleteMarked();
   void setMarked(size_t row, bool marked);

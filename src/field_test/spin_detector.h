@@ -57,6 +57,14 @@ class SpinDetector {
   // What ResetSpinSet clears: the list, the repetition counter, the peak, arming and the set
   // counters. The position, direction, previous words, frame counter and clock stay.
   void resetSet();
+  // Whether a pull is under way: armed, and the wheel has moved since.
+  bool pullUnderWay() const { return armed_ && peak_ > 0; }
+  // The choice changed during a pull: it makes no repetition; the next is armed at a reversal or a
+  // rest, so what is left of that spin is none. The rows stay.
+  void dropPull() {
+    peak_ = 0;
+    armed_ = false;
+  }
 
   const std::vector<SpinRepetition>& rows() const { return rows_; }
   int32_t repNo() const { return repNo_; }

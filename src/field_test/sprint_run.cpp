@@ -43,6 +43,8 @@ void SprintRun::ResetRun() {
 
 void SprintRun::clearRun() {
   plan();
+  dropped_ = false;
+  awaitContact_ = false;
   nextCell_ = 0;
   showSprinting_ = false;
   runStarted_ = false;
@@ -58,17 +60,35 @@ void SprintRun::clearRun() {
 void SprintRun::dropRun() {
   clearRun();
   armed_ = setup_.mode() != StartMode::FirstPhotocell;
+  dropped_ = true;
   tell(RunInfo::Dropped);
 }
 
 void SprintRun::personChosen(bool chosen) {
   if (!chosen) {
-    tell(RunInfo::SelectPerson);
+    if (!dropped_) tell(RunInfo::SelectPerson);
     armed_ = false;
+  } else if (dropped_) {
+    armed_ = setup_.mode() != StartMode::FirstPhotocell && setup_.mode() != StartMode::None;
   } else if (setup_.mode() != StartMode::None && rows_.empty()) {
     armed_ = true;
     tell(RunInfo::Ready);
   }
+}
+
+bool SprintRun::underWay() const {
+  if (!armed_) return false;
+  if (nextCell_ > 0 && !runEnded_) return true;
+  return setup_.mode() == StartMode::Release && onMat_ && !runStarted_ && !awaitContact_;
+}
+
+void SprintRun::endUnderWay() {
+  if (!underWay()) return;
+  const bool release = setup_.mode() == StartMode::Release;
+  clearRun();
+  armed_ = setup_.mode() != StartMode::FirstPhotocell;
+  dropped_ = true;
+  awaitContact_ = release;
 }
 
 void SprintRun::beginTick() {
@@ -84,6 +104,7 @@ float SprintRun::secondsSinceStart(uint32_t stamp) const {
 
 void SprintRun::StartRun(uint32_t stamp) {
   startMayBeLost_ = false;
+  dropped_ = false;
   startStamp_ = stamp;
   lastSplit_ = 0;
   endOfRun_ = setup_.cells == 0;
@@ -116,6 +137,8 @@ bool SprintRun::onEvent(const SprintEvent& event) {
   endedByLastEvent_ = false;
   // The meter's counter is followed also while no run is armed; it samples only within a run.
   if (event.kind == SprintEventKind::VelocitySample && unit_ == EventClock::Serial) onVelocitySample(event.count);
+  if (event.kind == SprintEventKind::Contact) onMat_ = true;
+  if (event.kind == SprintEventKind::Release) onMat_ = false;
   if (!armed_) return false;
   switch (event.kind) {
     case SprintEventKind::Contact: onContact(event.stamp); break;
@@ -139,7 +162,7 @@ void SprintRun::onContact(uint32_t stamp) {
 }
 
 void SprintRun::onRelease(uint32_t stamp) {
-  if (setup_.mode() != StartMode::Release || runEnded_) return;
+  if (setup_.mode() != StartMode::Release || runEnded_ || awaitContact_) return;
   StartRun(stamp);
   if (runStarted_) {
     ResetRun();  // a second release cancels the run

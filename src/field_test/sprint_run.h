@@ -81,8 +81,18 @@ class SprintRun {
   // Prepares a new run: the list and the meter emptied, "Ready", the display's zero, armed.
   void ResetRun();
   // The person check: no person disarms ("Select Person"); a person with an empty list arms
-  // ("Ready").
+  // ("Ready"). After a run was dropped (by a gap or a change of choice) the line keeps saying so,
+  // and start mode 3 stays unarmed until the operator's reset: the passages still to come cannot
+  // be told from a new run's.
   void personChosen(bool chosen);
+
+  // Whether a run is under way (started, not ended) or, in start mode 2, its start waits (the
+  // runner stands on the mat).
+  bool underWay() const;
+  // The runner's choice changed while underWay(): the run is dropped. Start modes 1 and 2 time the
+  // next start on the mat (mode 2 from the next contact, so the runner before who leaves the mat
+  // starts nothing); start mode 3 arms nothing until the operator's reset.
+  void endUnderWay();
 
   // The start of a tick: "Sprinting.." when a release started the run on the tick before.
   void beginTick();
@@ -137,6 +147,9 @@ class SprintRun {
   bool runStarted_ = false;
   bool showSprinting_ = false;
   bool startMayBeLost_ = false;  // modes 1 and 2: events were lost while the run was awaited
+  bool dropped_ = false;   // a gap or a change of choice dropped the run; until the next start or reset
+  bool onMat_ = false;     // the mat's last event was a contact
+  bool awaitContact_ = false;  // mode 2 after a change: a release starts nothing before a contact
   bool endedByLastEvent_ = false;  // the run ended with the last event handed over
   uint64_t ignored_ = 0;
 };

@@ -5,9 +5,11 @@
 
 namespace kinovar::field_test {
 
-void StairDetector::reset(const StairSettings& settings) {
+void StairDetector::reset(const StairSettings& settings, bool stillFirst) {
   settings_ = settings;
   state_ = 1;
+  stillNeeded_ = stillFirst ? kStillFrames : 1;
+  stillFrames_ = 0;
   frames_ = 0;
   mark_ = 0;
   alternate_ = true;
@@ -115,7 +117,8 @@ StairChange StairDetector::onFrame(bool left, bool right) {
   if (type != StairType::Normal && type != StairType::Half && !crutches) return StairChange::None;
   switch (state_) {
     case 1:
-      if (crutches ? (!left || !right) : (!left && !right)) state_ = 2;
+      stillFrames_ = (crutches ? (!left || !right) : (!left && !right)) ? stillFrames_ + 1 : 0;
+      if (stillFrames_ >= stillNeeded_) state_ = 2;
       return StairChange::None;
     case 2:
       frames_ = 0;

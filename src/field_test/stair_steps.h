@@ -52,8 +52,11 @@ class StairDetector {
   // start; 7 is passed through to 0 on the finish.
   int state() const { return state_; }
 
-  // Ready for a new test (state 1); the lists are emptied.
-  void reset(const StairSettings& settings);
+  // Ready for a new test (state 1); the lists are emptied. With `stillFirst` (the person changed)
+  // the contacts must have been clear for kStillFrames before the first start counts, so a person
+  // still on the stairs starts no test of the next one.
+  void reset(const StairSettings& settings, bool stillFirst = false);
+  static constexpr int kStillFrames = 100;  // a second
   // Back to state 0: frames only move the indicators.
   void stop() { state_ = 0; }
 
@@ -65,6 +68,12 @@ class StairDetector {
   // (Dropped; a first start inside the gap too) and nothing is detected until the next reset: the
   // person is somewhere up the stairs, and a climb begun there would be stored as a whole one.
   StairChange streamGap(const StreamGap& gap);
+
+  // Whether a climb is under way: begun, not finished.
+  bool climbUnderWay() const { return climbing(); }
+  // The person changed while climbUnderWay(): the climb is dropped with its rows, and nothing is
+  // detected until the next reset, as after a gap (the person is somewhere up the stairs).
+  void endClimb() { dropClimb(); }
 
   const std::vector<StairEventRow>& events() const { return events_; }
   const std::vector<StairStepRow>& steps() const { return steps_; }
@@ -85,6 +94,8 @@ class StairDetector {
 
   StairSettings settings_;
   int state_ = 0;
+  int stillNeeded_ = 0;  // clear frames state 1 waits for before the first start
+  int stillFrames_ = 0;
   int64_t frames_ = 0;
   int64_t mark_ = 0;
   bool alternate_ = true;  // Half: the next counted stop is a step

@@ -55,8 +55,14 @@ float evaluatedPosition(float minimum) {
 TappingTest::TappingTest() { rows_.reserve(kRowRoom); }
 
 void TappingTest::chooseType(int32_t id) {
+  const bool held = droppedByChoice();
   type_ = tappingType(id) ? id : 0;
   ResetFittsTest();
+  // A test the change ended stays dropped until the operator's reset, whatever its type now.
+  if (held) {
+    droppedByChoice_ = true;
+    setStatus(TappingStatus::Dropped);
+  }
 }
 
 bool TappingTest::framePayload(std::span<const uint8_t> payload) {
@@ -278,6 +284,21 @@ bool TappingTest::passGap(const TappingType& type, const std::array<bool, 4>& be
 void TappingTest::dropTest() {
   ResetFittsTest();
   touched_ = {};  // no frame is taken now: the pads are not shown touched either
+  droppedByChoice_ = false;
+  setStatus(TappingStatus::Dropped);
+}
+
+bool TappingTest::underWay() const {
+  if (status_ == TappingStatus::Recording) return true;
+  const TappingType* type = tappingType(type_);
+  return status_ == TappingStatus::Ready && type && type->rule == Discrete && armed_;
+}
+
+void TappingTest::endUnderWay() {
+  if (!underWay()) return;
+  ResetFittsTest();
+  touched_ = {};
+  droppedByChoice_ = true;
   setStatus(TappingStatus::Dropped);
 }
 

@@ -119,6 +119,14 @@ class TappingTest {
 
   void ResetFittsTest();
   void FinishFittsTest();
+  // Whether a test is under way: recording, or a discrete test's start waiting on its home pad.
+  bool underWay() const;
+  // The person or the test type changed while underWay(): the test is dropped with its rows and no
+  // frame is taken until the next reset, as after a gap (Dropped): one begun at the next touch
+  // would start in the middle of the tapping of the person before.
+  void endUnderWay();
+  // Whether the drop of the test (Dropped) came from a change of choice rather than a gap.
+  bool droppedByChoice() const { return status_ == TappingStatus::Dropped && droppedByChoice_; }
 
   int32_t testType() const { return type_; }  // 0 once a test has ended
   int32_t lastFinishedType() const { return lastFinished_; }
@@ -166,6 +174,7 @@ class TappingTest {
   float contactPos_ = 0;
   bool ended_ = false;
   bool personChosen_ = false;
+  bool droppedByChoice_ = false;
   TappingStatus status_ = TappingStatus::SelectTestType;
   std::array<bool, 4> touched_{};
   std::array<bool, 4> lastTouched_{};  // the pads the last frame touched, all four

@@ -171,6 +171,11 @@ void ReactionTestWindow::startTest() {
   }
 }
 
+void ReactionTestWindow::endUnderWay(const char* why) {
+  test_->reset();
+  status_->setText(translated(why));
+}
+
 void ReactionTestWindow::saveTest() {
   const field_test::ReactionSaved saved =
       field_test::SaveReactionTest({.test = *test_,

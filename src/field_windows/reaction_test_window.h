@@ -59,6 +59,9 @@ class ReactionTestWindow : public testkit::LiveTestWindow {
 
   field_test::ReactionTest& test() { return *test_; }
   testkit::PersonChoice& persons() { return *persons_; }
+  // A test runs for the person shown (its lists are closed meanwhile; the calibration run is no
+  // one's).
+  bool underWay() const override { return !test_->idle() && !test_->calibrating(); }
   const charts::ChartModel& chart() const;
   bool lightOn() const;
 
@@ -73,6 +76,7 @@ class ReactionTestWindow : public testkit::LiveTestWindow {
   bool readyToStart() override;
   void afterTick() override;
   bool hasUnsavedData() const override { return !test_->rows().empty(); }
+  void endUnderWay(const char* why) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

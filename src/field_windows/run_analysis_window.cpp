@@ -75,12 +75,14 @@ void RunAnalysisWindow::showSettings() {
 bool RunAnalysisWindow::mayDropRun() { return testkit::MayDropUnsavedData(!run_.rows().empty()); }
 
 // The person of the next run. Rows listed went with the person before (mayDropRun), so the run
-// starts over; without a person nothing stays armed.
+// starts over; without a person nothing stays armed. A run dropped (by the change, or by a gap
+// before it) stays unarmed, and said, until the operator's reset.
 void RunAnalysisWindow::onPersonChosen() {
   const int32_t person = persons_->person();
   const std::optional<trials::PersonCopy> copy =
       person != 0 ? trials::readPerson(person, trials::TestClock::system().today()) : std::nullopt;
   run_.chooseRunner(copy ? field_test::runnerOf(person, *copy) : field_test::RunnerFigures{});
+  if (run_.dropped()) return;
   if (!run_.rows().empty() || run_.ended()) return resetRun();
   if (!copy) run_.disarm();
   if (run_.armed()) return;
@@ -135,10 +137,24 @@ void RunAnalysisWindow::resetRun() {
   info_->setText(person ? translated("Ready") : translated("Select Subject/Athlete"));
 }
 
-// A run begun by the runner before is not the next runner's: it starts over.
-void RunAnalysisWindow::endPendingStart(const char* why) {
-  resetRun();
+// A run begun by the runner before is not the next runner's: it is dropped, and the window waits
+// for the operator's reset.
+void RunAnalysisWindow::endUnderWay(const char* why) {
+  run_.endUnderWay();
+  shownRows_ = 0;
+  shownEnd_ = false;
+  shownDrop_ = true;  // said here, not as a gap's drop
+  refreshMarks();
+  showFigures();
   info_->setText(translated(why));
+}
+
+// The recording method is stored with the run: a run under way was begun under the method before.
+void RunAnalysisWindow::chooseRecordingMethod(int method) {
+  if (method != setup_.runTestType) mayChangeChoice();
+  setup_.runTestType = method;
+  const QSignalBlocker quiet(testType_);
+  testType_->setCurrentIndex(method == 1 ? 0 : 1);
 }
 
 void RunAnalysisWindow::saveRun() {

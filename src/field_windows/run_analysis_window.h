@@ -31,14 +31,15 @@ class RunAnalysisWindow : public testkit::LiveTestWindow {
   ~RunAnalysisWindow() override;
 
   field_test::RunAnalysis& run() { return run_; }
-  // A run past its first cell waits for its contacts and its end.
-  bool startPending() const override { return run_.phase() == field_test::RunAnalysis::Phase::SecondCell; }
+  // A run begun (on the mat or at the first cell) and not yet ended.
+  bool underWay() const override { return run_.underWay(); }
   field_test::RunAnalysisSetup& setup() { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   uint64_t ignoredEvents() const { return ignored_; }
 
   // The handlers, as the controls call them (public for the tests that drive the window).
   void resetRun();       // "Reset"
+  void chooseRecordingMethod(int method);  // 1 contact mat, 2 light mat
   void saveRun();        // "Save test"
   void deleteMarked();   // "Delete marked test"
   void refreshMarks();
@@ -48,7 +49,7 @@ class RunAnalysisWindow : public testkit::LiveTestWindow {
   void bindSettings(trials::WindowSettings& settings) override;
   ReadTick readFrames() override;
   bool hasUnsavedData() const override { return !run_.rows().empty(); }
-  void endPendingStart(const char* why) override;
+  void endUnderWay(const char* why) override;
 
  private:
   // run_analysis_window_build.cpp

@@ -43,7 +43,7 @@ QWidget* RunAnalysisWindow::buildChoices() {
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { onPersonChosen(); });
   testType_ = named(new QComboBox, "RUNTESTTYPE");
   testType_->addItems({translated("Contact mat"), translated("Light mat")});
-  connect(testType_, &QComboBox::activated, this, [this](int index) { setup_.runTestType = index + 1; });
+  connect(testType_, &QComboBox::activated, this, [this](int index) { chooseRecordingMethod(index + 1); });
   distance_ = testkit::spin("DISTANCE", 1, 50, 0.1, 1);
   intervalFilter_ = testkit::spin("INTERVALFILTER", 0.1, 1, 0.1, 2);
   minTc_ = testkit::spin("MINTC", 0, 0.99, 0.01, 2);

@@ -145,6 +145,13 @@ void ShuttleTestWindow::startTest() {
   showControls();
 }
 
+// The results of a test run for the group before are dropped; the runners stay listed.
+void ShuttleTestWindow::endUnderWay(const char* why) {
+  test_.resetResults();
+  info_->setText(translated(why));
+  showControls();
+}
+
 void ShuttleTestWindow::onEnded() {
   info_->setText(translated("Test completed"));
   showControls();

@@ -37,6 +37,8 @@ class ShuttleTestWindow : public testkit::LiveTestWindow {
 
   field_test::ShuttleTest& test() { return test_; }
   testkit::PersonChoice& persons() { return *persons_; }
+  // The paced test runs for the group shown (its lists are closed meanwhile).
+  bool underWay() const override { return test_.running(); }
 
   // The handlers, as the controls call them (public for the tests that drive the window).
   void startTest();
@@ -52,6 +54,7 @@ class ShuttleTestWindow : public testkit::LiveTestWindow {
   bool readyToStart() override;
   void afterTick() override;
   bool hasUnsavedData() const override { return !test_.runners().empty(); }
+  void endUnderWay(const char* why) override;
 
  private:
   void build();

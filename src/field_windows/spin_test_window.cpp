@@ -102,6 +102,16 @@ void SpinTestWindow::setStatus(const char* text) {
 // after a set is saved or reset.
 void SpinTestWindow::showReady() { setStatus(unitLost_ ? linkOutcomeText(LinkOutcome::Lost) : "Ready"); }
 
+// The pull is dropped and said at once, and again once the window has reset for the new choice.
+void SpinTestWindow::endUnderWay(const char* why) {
+  detector_.dropPull();
+  setStatus(why);
+}
+
+void SpinTestWindow::sayChoiceDrop() {
+  if (choiceDrop()) setStatus(choiceDrop());
+}
+
 void SpinTestWindow::fillDropLists() {
   persons_->fill();
   exercises_->fill();
@@ -347,8 +357,11 @@ void SpinTestWindow::DrawSpinChart() {
 
 void SpinTestWindow::chooseMeasure(SpinMeasure measure) {
   if (measure == measure_) return;
-  // Without AutoSave the listed repetitions would go unsaved.
-  if (setup_.autoSave == 0 && !detector_.rows().empty() && !testkit::MayDropUnsavedData(true)) {
+  // Without AutoSave the listed repetitions would go unsaved; a pull under way ends.
+  const auto mayDropRows = [this] {
+    return setup_.autoSave != 0 || detector_.rows().empty() || testkit::MayDropUnsavedData(true);
+  };
+  if (!mayChangeChoice(mayDropRows)) {
     const QSignalBlocker quiet(measures_);
     measures_->button(int(measure_))->setChecked(true);
     return;
@@ -360,6 +373,7 @@ void SpinTestWindow::chooseMeasure(SpinMeasure measure) {
   }
   LoadSpinRefLevel();
   StartSpinUnit();
+  sayChoiceDrop();
 }
 
 void SpinTestWindow::chooseGraph(SpinGraph graph) {

@@ -80,8 +80,10 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   void afterTick() override;
   void closing() override;
   bool hasUnsavedData() const override { return !detector_.rows().empty(); }
-  // The set's first pull under way (the lists close once it is listed).
-  bool pullUnderWay() const { return detector_.rows().empty() && detector_.armed() && detector_.peak() > 0; }
+  // A pull under way for the person, exercise and measure shown (the lists close once a set has
+  // its first repetition; the measure stays open).
+  bool underWay() const override { return person_.id != 0 && detector_.pullUnderWay(); }
+  void endUnderWay(const char* why) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -101,6 +103,7 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   void lockChoices(bool locked);
   void setStatus(const char* text);
   void showReady();
+  void sayChoiceDrop();
   ReadTick readSpinStream();
   void LoadSpinRefLevel();
   void showPicture();

@@ -175,11 +175,9 @@ QWidget* SpinTestWindow::buildResults() {
 }
 
 void SpinTestWindow::connectChoices() {
-  // A change of person, group or exercise starts the set anew: a first pull under way is dropped
-  // with it (the next is armed at a reversal or a rest, so what is left of that spin is none), and
-  // the line says so.
+  // A change of person, group or exercise starts the set anew; a pull under way was dropped before
+  // (endUnderWay), and the line says so after the reset.
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) {
-    const bool pull = pullUnderWay();
     personShown_->setText(person == 0 ? QString() : personList_->currentText());
     if (person == 0) {
       disarm();
@@ -187,18 +185,17 @@ void SpinTestWindow::connectChoices() {
       LoadSpinRefLevel();
       StartSpinUnit();
     }
-    if (pull) setStatus(testkit::kStartEndedByChoice);
+    sayChoiceDrop();
   });
   connect(persons_, &testkit::PersonChoice::groupChosen, this,
           [this](int32_t) { setup_.groupPos = groupList_->currentIndex() + 1; });
   connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this, [this](int32_t, int32_t exercise) {
     exerciseShown_->setText(exercise == 0 ? QString() : exerciseList_->currentText());
     if (exercise == 0) return;
-    const bool pull = pullUnderWay();
     LoadSpinRefLevel();
     StartSpinUnit();
     showPicture();
-    if (pull) setStatus(testkit::kStartEndedByChoice);
+    sayChoiceDrop();
   });
   connect(sensorList_, &QComboBox::activated, this, [this] {
     setup_.sensor = sensorList_->currentText();

@@ -131,6 +131,8 @@ void SprintTestWindow::showStartModeLock() { testType_->setEnabled(!startModeLoc
 
 void SprintTestWindow::chooseStartMode(int row) {
   if (row < 1 || row > 3 || startModeLocked()) return;
+  // A runner waiting on the mat started for the mode before.
+  if (row != setup_.startMode) mayChangeChoice();
   {
     const QSignalBlocker quiet(testType_);
     testType_->setCurrentIndex(row - 1);
@@ -220,17 +222,16 @@ void SprintTestWindow::showGraph(SprintGraph graph) {
 void SprintTestWindow::RedrawSprintChart() { chart_->show(sprintChartData(run_, graph_, translated("Results"))); }
 
 // Another person (or none, by a group change) takes the list only once the run's rows may go.
-bool SprintTestWindow::mayChoosePerson(int32_t next) {
+bool SprintTestWindow::mayDropRun(int32_t next) {
   if (run_.rows().empty() || next == runPerson_) return true;
-  if (!testkit::MayDropUnsavedData(true, testkit::DropQuestion::SprintRun)) return false;
-  run_.ResetRun();
-  return true;
+  return testkit::MayDropUnsavedData(true, testkit::DropQuestion::SprintRun);
 }
 
-// A run started for the person before is not the next person's: it is dropped (its rows, were
-// there any, went with the question before) and armed again for whom the list shows.
-void SprintTestWindow::endPendingStart(const char* why) {
-  restartRun();
+// A run started for the person before is not the next person's: it is dropped (its rows went with
+// the question before), and the line says so until the next start, or in start mode 3 until the
+// operator's reset.
+void SprintTestWindow::endUnderWay(const char* why) {
+  run_.endUnderWay();
   info_->setText(translated(why));
 }
 
@@ -243,7 +244,7 @@ void SprintTestWindow::restartRun() {
 void SprintTestWindow::personCheck() {
   const int32_t person = persons_->person();
   if (person == 0) {
-    // The rows went with the person (mayChoosePerson): nothing stays armed for anyone.
+    // The rows went with the person (mayDropRun): nothing stays armed for anyone.
     run_.personChosen(false);
     runPerson_ = 0;
     return;

@@ -39,8 +39,8 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   ~SprintTestWindow() override;
 
   field_test::SprintRun& run() { return run_; }
-  // A run under way (started, not ended) waits for its splits.
-  bool startPending() const override { return run_.nextCell() > 0 && !run_.runEnded(); }
+  // A run under way (started, not ended), or in start mode 2 a runner on the mat.
+  bool underWay() const override { return run_.underWay(); }
   field_test::SprintSetup& setup() { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   const charts::ChartModel& chart() const;
@@ -61,7 +61,7 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   ReadTick readFrames() override;
   void afterTick() override;
   bool hasUnsavedData() const override { return !run_.rows().empty(); }
-  void endPendingStart(const char* why) override;
+  void endUnderWay(const char* why) override;
 
  private:
   void build();
@@ -77,7 +77,7 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   void showRows();
   void onSettingChanged();
   void onDistanceChanged(int k, int value);
-  bool mayChoosePerson(int32_t next);
+  bool mayDropRun(int32_t next);
   void personCheck();
   void restartRun();
   void showSettings();

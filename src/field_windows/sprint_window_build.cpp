@@ -71,7 +71,12 @@ QWidget* SprintTestWindow::buildChoices() {
   const testkit::ChoiceBlock choice = testkit::buildChoiceBlock(
       this, {.groupLabel = "Group", .personLabel = "Name", .newPersonButton = "BUTTONADDQUICK"});
   std::tie(groupList_, personList_, persons_) = choice.personParts();
-  persons_->mayChange = [this](int32_t, int32_t next) { return mayChoosePerson(next); };
+  persons_->mayChange = [this](int32_t, int32_t next) { return mayDropRun(next); };
+  // The rows went with the question (a run under way was dropped before): the run starts again.
+  persons_->handOver = [this](int32_t, int32_t next) {
+    if (!run_.rows().empty() && next != runPerson_) run_.ResetRun();
+    return true;
+  };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { personCheck(); });
   testType_ = named(new QComboBox, "TESTTYPESTRING");
   for (const char* type : {shownText("Speed, start timer at mat/switch contact"),

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "link/frame_rules.h"
@@ -105,6 +106,8 @@ bool StairTestWindow::mayChoosePerson(int32_t next) {
   return next == testPerson_ || testkit::MayDropUnsavedData(!detector_.events().empty());
 }
 
+// A climb dropped (by the change, or by a gap before it) leaves the detector stopped, and said,
+// until the operator's reset: the person before may still be on the stairs.
 void StairTestWindow::onPersonChosen() {
   const int32_t person = persons_->person();
   if (person == testPerson_) return;
@@ -115,18 +118,49 @@ void StairTestWindow::onPersonChosen() {
     showLists();
     save_->setEnabled(false);
     reset_->setEnabled(false);
-    status_->setText(translated("Select person"));
+    if (!dropSaid_) status_->setText(translated("Select person"));
     return;
   }
-  resetTest();
+  if (dropSaid_) {
+    reset_->setEnabled(true);
+    return;
+  }
+  arm(std::exchange(personBefore_, true));
 }
 
-void StairTestWindow::resetTest() {
+void StairTestWindow::endUnderWay(const char* why) {
+  detector_.endClimb();
+  dropSaid_ = true;
+  showLists();
+  save_->setEnabled(false);
+  status_->setText(translated(why));
+}
+
+// The type counts the steps of a climb from its start: a climb under way began under the type
+// before, and one listed was counted by it, so it goes as with another person (asked first).
+void StairTestWindow::chooseTestType(int type) {
+  const QSignalBlocker quiet(testType_);
+  if (type != setup_.testType &&
+      !mayChangeChoice([this] { return testkit::MayDropUnsavedData(!detector_.events().empty()); })) {
+    testType_->setCurrentIndex(setup_.testType - 1);
+    return;
+  }
+  setup_.testType = type;
+  testType_->setCurrentIndex(type - 1);
+  if (!dropSaid_) arm(false);
+}
+
+void StairTestWindow::resetTest() { arm(false); }
+
+// Ready for a test of the person shown; after a change of person the person before may still be
+// on the stairs, so the first start counts once the stairs were still.
+void StairTestWindow::arm(bool stillFirst) {
+  dropSaid_ = false;
   if (testPerson_ == 0) {
     status_->setText(translated("Select person"));
     return;
   }
-  detector_.reset(setup_.detection());
+  detector_.reset(setup_.detection(), stillFirst);
   showLists();
   save_->setEnabled(false);
   reset_->setEnabled(true);
@@ -141,7 +175,10 @@ ReadTick StairTestWindow::readFrames() {
   silentTicks_ = tick.read.frames > 0 ? 0 : silentTicks_ + 1;
   showIndicators();
   if (tick.change == StairChange::Started) status_->setText(translated("Testing..."));
-  if (tick.change == StairChange::Dropped) status_->setText(translated(trials::gapDropText(trials::GapDrop::Climb)));
+  if (tick.change == StairChange::Dropped) {
+    dropSaid_ = true;
+    status_->setText(translated(trials::gapDropText(trials::GapDrop::Climb)));
+  }
   if (tick.change == StairChange::Finished) {
     const trials::TestClock clock = trials::TestClock::system();
     finishedDate_ = clock.today();

@@ -36,14 +36,19 @@ class StairTestWindow : public testkit::LiveTestWindow {
   int32_t testPerson() const { return testPerson_; }
   bool synchronised() const { return synchronised_; }
 
+  // A climb begun and not finished.
+  bool underWay() const override { return detector_.climbUnderWay(); }
+
   void resetTest();  // "Reset"
   void saveTest();   // "Save test"
+  void chooseTestType(int type);  // 1 Normal, 2 Half, 3 Crutches
 
  protected:
   void fillDropLists() override;
   void bindSettings(trials::WindowSettings& settings) override;
   ReadTick readFrames() override;
   bool hasUnsavedData() const override { return !detector_.events().empty(); }
+  void endUnderWay(const char* why) override;
 
  private:
   // stair_window_build.cpp
@@ -54,6 +59,7 @@ class StairTestWindow : public testkit::LiveTestWindow {
   // stair_test_window.cpp
   bool mayChoosePerson(int32_t next);
   void onPersonChosen();
+  void arm(bool stillFirst);
   void showSettings();
   void showLists();
   void showIndicators();
@@ -64,6 +70,8 @@ class StairTestWindow : public testkit::LiveTestWindow {
   int32_t testPerson_ = 0;
   int32_t finishedDate_ = 0, finishedTime_ = 0;
   bool synchronised_ = true;
+  bool dropSaid_ = false;  // a gap or a change of choice dropped the climb: nothing is armed until the reset
+  bool personBefore_ = false;  // a person was chosen before in this window: they may be on the stairs
   int silentTicks_ = 0;
   std::chrono::steady_clock::time_point silentSince_{};  // the last frame, or the first silent tick
   std::vector<field_test::StairEventRow> shownEvents_;  // the rows the lists show

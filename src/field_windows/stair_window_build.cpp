@@ -66,7 +66,7 @@ QWidget* StairTestWindow::buildChoices() {
   connect(comments_, &QLineEdit::textEdited, this, [this](const QString& text) { setup_.comments = text; });
   testType_ = named(new QComboBox, "STAIR1:TESTTYPE");
   testType_->addItems({translated("Normal"), translated("Half"), translated("Crutches")});
-  connect(testType_, &QComboBox::activated, this, [this](int index) { setup_.testType = index + 1; });
+  connect(testType_, &QComboBox::activated, this, [this](int index) { chooseTestType(index + 1); });
   support_ = named(new QCheckBox(translated("Walk with support")), "STAIR1:SUPPORT");
   connect(support_, &QCheckBox::toggled, this, [this](bool on) { setup_.support = on ? 1 : 0; });
   stepHeight_ = testkit::intSpin("STAIR1:STEPHIGHT", 0, 9999, 170);

@@ -169,6 +169,13 @@ void TappingTestWindow::ConfigureFittsType() {
 void TappingTestWindow::chooseType(int32_t id) {
   const field_test::TappingType* type = field_test::tappingType(id);
   if (!type || test_.ended()) return;
+  // Another type starts a new test: rows that can be saved go only when the user lets them, and a
+  // test under way ends.
+  if (id != test_.testType() && !mayChangeChoice([this] { return mayDropRows(); })) {
+    const QSignalBlocker quiet(types_);
+    types_->setCurrentIndex(types_->findData(test_.testType()));
+    return;
+  }
   {
     const QSignalBlocker quiet(types_);
     types_->setCurrentIndex(types_->findData(id));
@@ -249,7 +256,9 @@ void TappingTestWindow::showStatus() {
       case TappingStatus::Ready: text = testPerson_ == 0 ? translated("Select Person") : translated("Ready"); break;
       case TappingStatus::Recording: text = translated("Recording.."); break;
       case TappingStatus::Finished: text = translated("Finished"); break;
-      case TappingStatus::Dropped: text = translated(trials::gapDropText(trials::GapDrop::Test)); break;
+      case TappingStatus::Dropped:
+        text = translated(test_.droppedByChoice() ? choiceDrop_ : trials::gapDropText(trials::GapDrop::Test));
+        break;
     }
   }
   status_->setText(text);
@@ -297,21 +306,17 @@ bool TappingTestWindow::mayDropRows() {
 }
 
 // Another person (or none, by a group change) takes the window once the test's rows may go.
-bool TappingTestWindow::mayChoosePerson(int32_t next) {
-  if (test_.rows().empty() || next == testPerson_) return true;
-  if (!mayDropRows()) return false;
-  test_.ResetFittsTest();
-  showRows();
-  showFigures();
-  return true;
+bool TappingTestWindow::mayDropTest(int32_t next) {
+  return test_.rows().empty() || next == testPerson_ || mayDropRows();
 }
 
-// Said until the test's next state, which the first contact of the person chosen brings.
-void TappingTestWindow::endPendingStart(const char* why) {
-  test_.ResetFittsTest();
+// Said until "New test" (the test stays dropped until then).
+void TappingTestWindow::endUnderWay(const char* why) {
+  choiceDrop_ = why;  // said as long as the test stays dropped by it (showStatus)
+  test_.endUnderWay();
   showRows();
   showFigures();
-  status_->setText(translated(why));
+  showStatus();
 }
 
 void TappingTestWindow::personCheck() {

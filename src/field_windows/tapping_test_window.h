@@ -35,12 +35,10 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   ~TappingTestWindow() override;
 
   field_test::TappingTest& test() { return test_; }
-  // A test under way before its first row is listed (its rows are asked about): a change of person
-  // or group ends it (LiveTestWindow::choiceChanged), so no time is measured from the contact or
-  // lift-off of the person before.
-  bool startPending() const override {
-    return test_.status() == field_test::TappingStatus::Recording && test_.rows().empty();
-  }
+  // A test under way (recording, or a discrete test's start on its home pad): a change of person,
+  // group or test type ends it, so no time is measured from the contact or lift-off of the person
+  // before.
+  bool underWay() const override { return test_.underWay(); }
   field_test::TappingSetup& setup() { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   bool padsArmed() const { return armed_; }
@@ -60,7 +58,7 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   ReadTick readFrames() override;
   void afterTick() override;
   bool hasUnsavedData() const override { return test_.rows().size() >= 2; }
-  void endPendingStart(const char* why) override;
+  void endUnderWay(const char* why) override;
 
  private:
   void build();
@@ -76,7 +74,7 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   void showFigures();
   void showLocks();
   bool mayDropRows();
-  bool mayChoosePerson(int32_t next);
+  bool mayDropTest(int32_t next);
   void personCheck();
   void onDifficultyChanged(void (*rule)(field_test::TappingSetup&));
 
@@ -85,6 +83,7 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   std::array<bool, 4> uncalibrated_{};
   bool armed_ = false;        // pads 1 and 2 found: the frames are read from then on
   int32_t testPerson_ = 0;    // whose contacts the rows are
+  const char* choiceDrop_ = testkit::kStartEndedByChoice;  // what the line says of a test a change ended
   bool rowsDirty_ = false;
   QString comment_;
 

@@ -46,7 +46,16 @@ QWidget* TappingTestWindow::buildChoices() {
   auto* box = new QWidget;
   auto* grid = new QGridLayout(box);
   std::tie(groupList_, personList_, persons_) = testkit::buildChoiceBlock(this, {}).personParts();
-  persons_->mayChange = [this](int32_t, int32_t next) { return mayChoosePerson(next); };
+  persons_->mayChange = [this](int32_t, int32_t next) { return mayDropTest(next); };
+  // The rows went with the question (a test under way was dropped before): the test starts again.
+  persons_->handOver = [this](int32_t, int32_t next) {
+    if (!test_.rows().empty() && next != testPerson_) {
+      test_.ResetFittsTest();
+      showRows();
+      showFigures();
+    }
+    return true;
+  };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { personCheck(); });
   grid->addWidget(named(new QLabel(translated("Group")), "STRING1"), 0, 0);
   grid->addWidget(groupList_, 0, 1);

@@ -61,6 +61,10 @@ void JumpTest::onMatEvent(MatEvent event, uint32_t stamp) {
     timing.last = event;
     if (repeated) eventsLost();
   }
+  const bool taken = !matHeld_ || matStillBefore(stamp);
+  lastStamp_ = stamp;
+  lastStampKnown_ = true;
+  if (!taken) return;
   if (person.id == 0) return;
   const JumpType type = choices.jumpType;
   const size_t rowsBefore = lists.rowsOf(type);
@@ -75,6 +79,37 @@ void JumpTest::onMatEvent(MatEvent event, uint32_t stamp) {
     case JumpType::None: break;
   }
   if (lists.rowsOf(type) > rowsBefore) rowOfLastEvent_ = type;
+}
+
+bool JumpTest::matStillBefore(uint32_t stamp) {
+  const bool still = !lastStampKnown_ || spanBetween(eventClock(), lastStamp_, stamp).seconds() >= kMatStillSeconds;
+  if (still) matHeld_ = false;
+  return still;
+}
+
+bool JumpTest::matJumpUnderWay() const {
+  if (person.id == 0) return false;
+  switch (choices.jumpType) {
+    case JumpType::SquatJump:
+    case JumpType::CounterMovementJump:
+    case JumpType::ArmSwingJump:
+    case JumpType::LoadJump: return timing.release != 0;
+    case JumpType::DropJump: return timing.release != 0 || timing.contact != 0;
+    case JumpType::ReboundJump: return reboundStage() == ReboundStage::Running;
+    case JumpType::Series: return seriesBegun();
+    case JumpType::None: break;
+  }
+  return false;
+}
+
+bool JumpTest::endMatJumpUnderWay() {
+  if (!matJumpUnderWay()) return false;
+  if (choices.jumpType == JumpType::ReboundJump) endReboundUnderWay();
+  if (choices.jumpType == JumpType::Series) endSeriesUnderWay();
+  timing.release = 0;
+  timing.contact = 0;
+  matHeld_ = true;
+  return true;
 }
 
 void JumpTest::streamGap(const StreamGap& gap) {

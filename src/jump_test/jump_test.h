@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "jump_test/event_timing.h"
 #include "jump_test/jump_rows.h"
@@ -172,7 +173,22 @@ class JumpTest {
   void streamGap(const StreamGap& gap);
   // The mat's stream starts again (the sensor changed): the last event seen says nothing of the
   // next.
-  void matRestarted() { timing.last = MatEvent::Other; }
+  void matRestarted() {
+    timing.last = MatEvent::Other;
+    lastStampKnown_ = false;
+  }
+  // Whether a jump or a test is being measured on the mat for the person shown: a single jump in
+  // the air, a drop jump from its landing off the box on, a rebound test running, a series begun.
+  bool matJumpUnderWay() const;
+  // Another person or jump type was chosen while matJumpUnderWay(): as after events lost on the
+  // line, no stamp from before is paired with one after (a single or drop jump under way is
+  // dropped; a rebound test or a series that has begun ends at its last jump measured, keeping its
+  // rows), and the mat takes no jump until it has been still for kMatStillSeconds (its first event
+  // after such a pause is taken), so the rest of the movement makes no jump and starts no test of
+  // the next choice. False when nothing was under way.
+  bool endMatJumpUnderWay();
+  static constexpr double kMatStillSeconds = 2.0;
+  bool matHeld() const { return matHeld_; }
   // The rebound test's running time, at the start of every read of the link.
   void updateRunningTime();
   ReboundStage reboundStage() const;
@@ -219,6 +235,13 @@ class JumpTest {
   void dropRowOfLastEvent();
   void reboundEventsLost();
   void seriesEventsLost();
+  // What the end of a rebound test or series under way dropped (none when it had not begun).
+  std::optional<trials::GapDrop> endReboundUnderWay();
+  std::optional<trials::GapDrop> endSeriesUnderWay();
+  bool seriesBegun() const { return !series.finished && (timing.contact != 0 || !lists.series.empty()); }
+  // While the mat is held after a change of choice: false when `stamp` is not yet the first event
+  // after the mat was still.
+  bool matStillBefore(uint32_t stamp);
   void gapDropped(trials::GapDrop what);
   void acceptSingleJump(const Span& flight);
   void addSingleJump(double hcg, uint16_t tf);
@@ -235,6 +258,9 @@ class JumpTest {
   trials::ProgramSettings settings_;
   int beeps_ = 0;
   JumpType rowOfLastEvent_ = JumpType::None;  // the list the last mat event added a row to
+  bool matHeld_ = false;        // a change of choice ended a jump: nothing is taken until the mat is still
+  uint32_t lastStamp_ = 0;      // of the last mat event
+  bool lastStampKnown_ = false;
 };
 
 }  // namespace kinovar::jump_test

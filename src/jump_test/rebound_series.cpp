@@ -57,19 +57,23 @@ ReboundStage JumpTest::reboundStage() const {
 // landing would start it again in the middle of the set. It ends at its last jump measured, whose
 // rows stay to be saved or reset; Save or Reset arm it again for its next first landing.
 void JumpTest::reboundEventsLost() {
+  if (const std::optional<trials::GapDrop> ended = endReboundUnderWay()) gapDropped(*ended);
+}
+
+std::optional<trials::GapDrop> JumpTest::endReboundUnderWay() {
   const bool begun = rebound.ready && (timing.contact != 0 || !lists.rj.empty());
   timing.release = 0;
   timing.contact = 0;
-  if (!begun) return;
+  if (!begun) return std::nullopt;
   if (lists.rj.empty()) {
     rebound.ready = 0;
     rebound.clockRunning = false;
     rebound.jumpTime = 0;
     changed();
-    return gapDropped(trials::GapDrop::Test);
+    return trials::GapDrop::Test;
   }
   endReboundTest(rebound.rowTime + timing.previousContact + timing.previousFlight);
-  gapDropped(trials::GapDrop::TestEnded);
+  return trials::GapDrop::TestEnded;
 }
 
 void JumpTest::startReboundTest(uint32_t stamp) {
@@ -182,12 +186,16 @@ void JumpTest::onSeriesJump(MatEvent event, uint32_t stamp) {
 // As the rebound test: a series that has begun stops at its last jump measured, to be saved or
 // reset, since the time of a row after the gap could not be known.
 void JumpTest::seriesEventsLost() {
-  const bool begun = !series.finished && (timing.contact != 0 || !lists.series.empty());
+  if (const std::optional<trials::GapDrop> ended = endSeriesUnderWay()) gapDropped(*ended);
+}
+
+std::optional<trials::GapDrop> JumpTest::endSeriesUnderWay() {
+  const bool begun = seriesBegun();
   timing.release = 0;
   timing.contact = 0;
-  if (!begun) return;
+  if (!begun) return std::nullopt;
   stopSeries();
-  gapDropped(lists.series.empty() ? trials::GapDrop::Test : trials::GapDrop::TestEnded);
+  return lists.series.empty() ? trials::GapDrop::Test : trials::GapDrop::TestEnded;
 }
 
 void JumpTest::addSeriesJump(const Span& contact, const Span& flight, uint32_t stamp) {

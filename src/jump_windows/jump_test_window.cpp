@@ -195,6 +195,8 @@ void JumpTestWindow::afterTick() {
 // Before a person is chosen the type is kept and shown when the person comes: the order of the two
 // choices does not matter.
 void JumpTestWindow::chooseJumpType(JumpType type) {
+  // A jump under way belongs to the type before.
+  if (type != test_.choices.jumpType) mayChangeChoice();
   if (test_.person.id == 0) {
     test_.choices.jumpType = type;
     trials::tellSelectPerson();
@@ -229,8 +231,23 @@ void JumpTestWindow::showGapDrop(trials::GapDrop what) {
   status_->setText(translated(trials::gapDropText(what)));
 }
 
+bool JumpTestWindow::underWay() const {
+  return platform_.recording() || (sensor_ != JumpSensor::ForcePlatform && test_.matJumpUnderWay());
+}
+
+// A jump on the platform is said on the platform's line; one on the mat on the status line, at
+// once and again by the window's resets for the new choice (choiceDrop()), until the next choice or
+// save.
+void JumpTestWindow::endUnderWay(const char* why) {
+  if (platform_.recording()) platform_.endJumpUnderWay(why);
+  if (sensor_ == JumpSensor::ForcePlatform || !test_.endMatJumpUnderWay()) return;
+  status_->setText(translated(why));
+  showState();
+}
+
 void JumpTestWindow::showReadiness() {
   QString text = unitGone_             ? translated("Kinovar is not connected")
+                 : choiceDrop()         ? translated(choiceDrop())
                  : test_.person.id == 0 ? translated("Choose a person to start measuring")
                  : !typeChosen_       ? translated("Choose a jump type to start measuring")
                                       : translated("Ready: the jumps are measured");
@@ -265,6 +282,7 @@ void JumpTestWindow::save(JumpType list) {
   else if (list == JumpType::Series) SaveSeries(test_);
   else SaveJumpList(test_, list);
   restored_ = 0;  // the trials that came back were dealt with
+  forgetChoiceDrop();
   showState();
   showReadiness();
 }

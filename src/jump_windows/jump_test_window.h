@@ -46,7 +46,9 @@ class JumpTestWindow : public testkit::LiveTestWindow {
 
   jump_test::JumpTest& test() { return test_; }
   jump_test::ForcePlatform& platform() { return platform_; }
-  bool startPending() const override { return platform_.recording(); }
+  // A jump on the force platform, or a jump or test under way on the mat, for the person and jump
+  // type shown.
+  bool underWay() const override;
   const jump_test::JumpSetup& setup() const { return setup_; }
   jump_test::JumpSensor sensor() const { return sensor_; }
   testkit::PersonChoice& persons() { return *persons_; }
@@ -75,7 +77,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   ReadTick readFrames() override;
   void afterTick() override;
   Unsaved parkUnsaved() override;
-  void endPendingStart(const char* why) override { platform_.endJumpUnderWay(why); }
+  void endUnderWay(const char* why) override;
   void closing() override;
 
  private:

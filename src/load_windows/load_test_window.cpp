@@ -181,7 +181,8 @@ void LoadTestWindow::showReadiness() {
                        : test_.exerciseId == 0    ? translated("Choose an exercise to start measuring")
                        : shownType_ == 0          ? translated("Choose a test type to start measuring")
                                                   : translated("Ready: the lifts are measured");
-  status_->setText(text + cameBackNote());
+  // The window's reset after a change of choice keeps saying what the change ended.
+  status_->setText((choiceDrop() ? translated(choiceDrop()) : text) + cameBackNote());
 }
 
 QString LoadTestWindow::cameBackNote() const {
@@ -189,8 +190,10 @@ QString LoadTestWindow::cameBackNote() const {
   return QStringLiteral("   ") + translated("%1 unsaved trials of %2 came back").arg(restored_).arg(listsPersonName_);
 }
 
-// Stays until the operator's next choice, save or reset, as a gap's drop does.
-void LoadTestWindow::endPendingStart(const char* why) {
+// Said at once (a hand-over that fails keeps the choice before) and again by the window's resets
+// for the new choice (choiceDrop()); it stays until the operator's next choice, save or reset, as a
+// gap's drop does.
+void LoadTestWindow::endUnderWay(const char* why) {
   if (test_.dropForChoiceChange()) status_->setText(translated(why) + cameBackNote());
 }
 
@@ -313,6 +316,9 @@ void LoadTestWindow::chooseTestType(int type) {
   };
   if (!personShown_) return refuse("Select person");
   if (test_.exerciseId == 0) return refuse("Select exercise");
+  // A lift under way belongs to the type before: it is dropped, and the rest of it is no
+  // repetition of the new type.
+  if (type != shownType_) mayChangeChoice();
   shownType_ = type;
   if (QAbstractButton* b = testType_->button(type)) b->setChecked(true);
   applyControls();
@@ -380,6 +386,7 @@ void LoadTestWindow::saveList(LoadTestType type) {
     SaveLiftList(test_, type);
   }
   restored_ = 0;  // the trials that came back were dealt with
+  forgetChoiceDrop();
   refreshLists();
   showReadiness();
 }

@@ -63,9 +63,9 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   const charts::ChartModel& chart() const;
   testkit::PersonChoice& persons() { return *persons_; }
   testkit::ExerciseChoice& exercises() { return *exercises_; }
-  // A repetition under way for the person and exercise shown: a change of person, group or
-  // exercise drops it (LiveTestWindow::choiceChanged), so it is never listed for the next choice.
-  bool startPending() const override { return test_.liftUnderWay(); }
+  // A repetition under way for the person, exercise and test type shown: a change of any of them
+  // drops it, so it is never listed for the next choice.
+  bool underWay() const override { return test_.liftUnderWay(); }
 
   // The handlers, as the controls call them (public for the tests that drive the window).
   void chooseTestType(int type);
@@ -85,7 +85,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void afterTick() override;
   Unsaved parkUnsaved() override;
   void closing() override;
-  void endPendingStart(const char* why) override;
+  void endUnderWay(const char* why) override;
 
  private:
   // load_window_build.cpp

@@ -70,6 +70,16 @@ void AdvancedTest::endVideoWait(const char* why) {
   if (hooks.redisplay) hooks.redisplay();
 }
 
+void AdvancedTest::endUnderWay(const char* why) {
+  if (videoWait_) return endVideoWait(why);
+  if (!measuring_) return;
+  measuring_ = false;
+  setButton(false);
+  ResetAdvancedRecording();
+  say(why);
+  if (hooks.redisplay) hooks.redisplay();
+}
+
 void AdvancedTest::ToggleAdvancedTest() {
   if (measuring_) {
     measuring_ = false;

@@ -141,6 +141,12 @@ class AdvancedTest : public TestDisplay {
   // recording starts for the person of the START press, and `why` goes to the info line.
   void endVideoWait(const char* why);
   bool waitingForVideo() const { return videoWait_; }
+  // Whether a START waits (the video) or a test is measured for the choices shown.
+  bool underWay() const { return videoWait_ || measuring_; }
+  // A change of choice while underWay(): the wait ends, or the test stops and its recording is
+  // dropped without the save question (it belongs to the choices before); `why` goes to the info
+  // line.
+  void endUnderWay(const char* why);
   // Clears the recording and empties the twin; false (told "EMPTY ERROR CODE n") when the twin
   // could not be emptied.
   bool ResetAdvancedRecording();

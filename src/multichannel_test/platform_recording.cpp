@@ -75,6 +75,16 @@ void PlatformTest::endStandingCheck(const char* why) {
   redisplay();
 }
 
+void PlatformTest::endUnderWay(const char* why) {
+  if (checkPending_) return endStandingCheck(why);
+  if (!recording_) return;
+  if (hooks.restartGraphs) hooks.restartGraphs();
+  setButton(false);
+  ResetPlatformRecording();
+  say(why);
+  redisplay();
+}
+
 void PlatformTest::TogglePlatformTest() {
   if (hooks.restartGraphs) hooks.restartGraphs();
   if (recording_) {

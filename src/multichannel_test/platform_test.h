@@ -161,6 +161,11 @@ class PlatformTest : public TestDisplay {
   // The person or exercise changed while the standing check waits: the check ends, so no recording
   // starts for the person of the START press, and `why` goes to the info line.
   void endStandingCheck(const char* why);
+  // Whether a START waits (the standing check) or a test records for the choices shown.
+  bool underWay() const { return checkPending_ || recording_; }
+  // A change of choice while underWay(): the check ends, or the recording stops and is dropped
+  // without the save question (it belongs to the choices before); `why` goes to the info line.
+  void endUnderWay(const char* why);
   // Clears the recording, the sway path and the time, and empties the twins; false (told
   // "EMPTY ERROR CODE n") when the twins could not be emptied.
   bool ResetPlatformRecording();

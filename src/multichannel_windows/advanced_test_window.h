@@ -47,7 +47,7 @@ class AdvancedTestWindow : public testkit::LiveTestWindow {
   ~AdvancedTestWindow() override;
 
   multichannel_test::AdvancedTest& test() { return test_; }
-  bool startPending() const override { return test_.waitingForVideo(); }
+  bool underWay() const override { return test_.underWay(); }
   const AdvancedSetup& setup() const { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   testkit::ExerciseChoice& exercises() { return *exercises_; }
@@ -74,7 +74,7 @@ class AdvancedTestWindow : public testkit::LiveTestWindow {
   ReadTick readFrames() override;
   void afterTick() override;
   bool hasUnsavedData() const override { return test_.measuring(); }
-  void endPendingStart(const char* why) override { test_.endVideoWait(why); }
+  void endUnderWay(const char* why) override { test_.endUnderWay(why); }
   void closing() override;
   bool event(QEvent* event) override;
 

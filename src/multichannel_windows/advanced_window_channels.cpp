@@ -190,6 +190,7 @@ void AdvancedTestWindow::applyPersonExercise() {
     computeLoads();
     setInfo(QStringLiteral("Ready"));
   }
+  if (choiceDrop()) setInfo(QString::fromLatin1(choiceDrop()));  // what the change ended
 }
 
 void AdvancedTestWindow::computeLoads() {

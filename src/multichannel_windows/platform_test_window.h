@@ -50,7 +50,7 @@ class PlatformTestWindow : public testkit::LiveTestWindow {
   ~PlatformTestWindow() override;
 
   multichannel_test::PlatformTest& test() { return test_; }
-  bool startPending() const override { return test_.standingCheckPending(); }
+  bool underWay() const override { return test_.underWay(); }
   const PlatformSetup& setup() const { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   testkit::ExerciseChoice& exercises() { return *exercises_; }
@@ -79,7 +79,7 @@ class PlatformTestWindow : public testkit::LiveTestWindow {
   ReadTick readFrames() override;
   void afterTick() override;
   bool hasUnsavedData() const override { return test_.recording(); }
-  void endPendingStart(const char* why) override { test_.endStandingCheck(why); }
+  void endUnderWay(const char* why) override { test_.endUnderWay(why); }
   void closing() override;
 
  private:

@@ -98,6 +98,7 @@ void PlatformTestWindow::onPersonOrExercise() {
   syncTest();
   if (persons_->person() != 0 && exercises_->exercise() != 0) setInfo(QStringLiteral("Ready"));
   checkPlatformSensor();
+  if (choiceDrop()) setInfo(QString::fromLatin1(choiceDrop()));  // what the change ended
 }
 
 // ColourPlatformTabs: the platform tab green when a platform is chosen, red when not; the angle

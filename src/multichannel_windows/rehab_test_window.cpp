@@ -208,6 +208,8 @@ void RehabTestWindow::chooseTestType(int row) {
     const QSignalBlocker quiet(typeList_);
     typeList_->setCurrentRow(row);
   }
+  // A trial under way belongs to the type before.
+  if (kTypeRows[row].type != type_ || kTypeRows[row].variant != variant_) mayChangeChoice();
   type_ = kTypeRows[row].type;
   variant_ = kTypeRows[row].variant;
   ChangeRehabTestType();

@@ -57,8 +57,8 @@ class RehabTestWindow : public testkit::LiveTestWindow {
 
   multichannel_test::RehabTest& test() { return test_; }
   // A trial under way for the choices shown (an isometric START, a dynamic repetition): a change
-  // of person, group or exercise ends it (LiveTestWindow::choiceChanged).
-  bool startPending() const override { return test_.underWay(); }
+  // of person, group, exercise or test type ends it.
+  bool underWay() const override { return test_.underWay(); }
   RehabTrialRows& trials() { return rows_; }
   const RehabSetup& setup() const { return setup_; }
   const charts::ChartModel& chart() const;
@@ -84,7 +84,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   bool readyToStart() override;
   ReadTick readFrames() override;
   Unsaved parkUnsaved() override;
-  void endPendingStart(const char* why) override { test_.endUnderWay(why); }
+  void endUnderWay(const char* why) override { test_.endUnderWay(why); }
   void closing() override;
 
  private:

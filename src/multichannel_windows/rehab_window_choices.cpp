@@ -47,6 +47,8 @@ RehabSensorState RehabTestWindow::sensorState() {
 // The selection reads person, exercise and type from the test, so they are handed over first.
 void RehabTestWindow::applySelection() {
   selection_.ApplyRehabSelection();
+  // The selection says what it waits for; what the change of choice ended is said after it.
+  if (choiceDrop()) setInfo(translated(choiceDrop()));
 }
 
 void RehabTestWindow::showLoads() {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -188,11 +189,22 @@ QHash<QString, TestWindowFactory>& factories() {
   static QHash<QString, TestWindowFactory> all;
   return all;
 }
+QMap<QString, const QMetaObject*>& kinds() {
+  static QMap<QString, const QMetaObject*> all;
+  return all;
+}
 }  // namespace
 
-void provideTestWindow(const QString& procedure, TestWindowFactory factory) {
+void provideTestWindow(const QString& procedure, TestWindowFactory factory, const QMetaObject* kind) {
   factories().insert(procedure, std::move(factory));
+  kinds().insert(procedure, kind);
   WindowEntryPoints::provide(procedure, [procedure](QWidget* parent) { return runTestWindow(procedure, parent); });
+}
+
+std::vector<std::pair<QString, const QMetaObject*>> providedTestWindows() {
+  std::vector<std::pair<QString, const QMetaObject*>> provided;
+  for (auto it = kinds().constBegin(); it != kinds().constEnd(); ++it) provided.emplace_back(it.key(), it.value());
+  return provided;
 }
 
 KitWindow* makeTestWindow(const QString& procedure, QWidget* parent) {

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/help_viewer.h"
@@ -157,13 +158,18 @@ class ClosedOnDelete final : public Window {
 
 // Windows by procedure name: the menu's entry points and the test harness make them here.
 using TestWindowFactory = std::function<KitWindow*(QWidget* parent)>;
-// Hands the window to the menu (its entry point runs it with runTestWindow) and to makeTestWindow.
-void provideTestWindow(const QString& procedure, TestWindowFactory factory);
+// Hands the window to the menu (its entry point runs it with runTestWindow) and to makeTestWindow;
+// `kind` is the window's class, when known.
+void provideTestWindow(const QString& procedure, TestWindowFactory factory, const QMetaObject* kind = nullptr);
 // The same for a window made from its parent alone, made so that a delete closes it first.
 template <class Window>
 void provideTestWindow(const QString& procedure) {
-  provideTestWindow(procedure, [](QWidget* parent) -> KitWindow* { return new ClosedOnDelete<Window>(parent); });
+  provideTestWindow(
+      procedure, [](QWidget* parent) -> KitWindow* { return new ClosedOnDelete<Window>(parent); },
+      &Window::staticMetaObject);
 }
+// Every procedure provided so far with the class of its window (null when not known).
+std::vector<std::pair<QString, const QMetaObject*>> providedTestWindows();
 // A new window of that procedure (owned by the caller); null when none is provided.
 KitWindow* makeTestWindow(const QString& procedure, QWidget* parent);
 // Runs it modally as the menu does; false when none is provided.

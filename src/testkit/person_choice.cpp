@@ -16,15 +16,12 @@
 #include "testkit/window_controls.h"
 
 namespace kinovar::testkit {
-namespace {
-
-// A change was taken and the window heard of it: a START that waits for the person before ends
-// (LiveTestWindow::choiceChanged).
-void tellChoiceChanged(QObject* window) {
-  if (auto* live = qobject_cast<LiveTestWindow*>(window)) live->choiceChanged();
+bool mayTakeChoice(QObject* window, const MayChange& ask, const MayChange& handOver, int32_t previous, int32_t next) {
+  const auto asked = [&] { return !ask || ask(previous, next); };
+  const auto handedOver = [&] { return !handOver || handOver(previous, next); };
+  if (auto* live = qobject_cast<LiveTestWindow*>(window)) return live->mayChangeChoice(asked, handedOver);
+  return asked() && handedOver();
 }
-
-}  // namespace
 
 PersonChoice::PersonChoice(QComboBox* group, QComboBox* person, QWidget* window)
     : QObject(window), groupList_(group), personList_(person), window_(window), group_(kAllPersonsGroup) {
@@ -89,7 +86,10 @@ void PersonChoice::showPerson() {
 void PersonChoice::onGroupIndex(int index) {
   if (filling_ || index < 0) return;
   // The group change blanks the person: the window lets the person go first, or keeps both.
-  if (person_ != 0 && mayChange && !mayChange(person_, 0)) return showGroup();
+  // Without a person it still ends what may wait for the choice shown.
+  const bool taken = person_ != 0 ? mayTakeChoice(window_, mayChange, handOver, person_, 0)
+                                  : mayTakeChoice(window_, {}, {}, 0, 0);
+  if (!taken) return showGroup();
   group_ = groupList_->itemData(index).toInt();
   groupChosen_ = true;
   dropLists().group = groupList_->itemText(index);
@@ -97,9 +97,7 @@ void PersonChoice::onGroupIndex(int index) {
   person_ = 0;
   refillPersons();
   emit groupChosen(group_);
-  if (previous == 0) return;
-  emit personChosen(previous, 0);
-  tellChoiceChanged(window_);
+  if (previous != 0) emit personChosen(previous, 0);
 }
 
 void PersonChoice::onPersonIndex(int index) {
@@ -107,11 +105,10 @@ void PersonChoice::onPersonIndex(int index) {
   const int32_t next = personList_->itemData(index).toInt();
   const int32_t previous = person_;
   if (next == previous) return;
-  if (mayChange && !mayChange(previous, next)) return showPerson();
+  if (!mayTakeChoice(window_, mayChange, handOver, previous, next)) return showPerson();
   person_ = next;
   dropLists().person = personList_->itemText(index);
   emit personChosen(previous, person_);
-  tellChoiceChanged(window_);
 }
 
 bool PersonChoice::chooseGroup(int32_t group) {
@@ -206,7 +203,7 @@ void ExerciseChoice::onIndex(int index) {
   const int32_t next = list_->itemData(index).toInt();
   const int32_t previous = exercise_;
   if (next == previous) return;
-  if (mayChange && !mayChange(previous, next)) {
+  if (!mayTakeChoice(parent(), mayChange, handOver, previous, next)) {
     filling_ = true;
     list_->setCurrentIndex(previous == 0 ? -1 : list_->findData(previous));
     filling_ = false;
@@ -215,7 +212,6 @@ void ExerciseChoice::onIndex(int index) {
   exercise_ = next;
   dropLists().exercise = list_->itemText(index);
   emit exerciseChosen(previous, exercise_);
-  tellChoiceChanged(parent());
 }
 
 }  // namespace kinovar::testkit

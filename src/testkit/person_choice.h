@@ -3,14 +3,12 @@
 // group change empties it. A choice is read from the list's own item (its id and text), never
 // by its position in a queue, which a nested window may have refilled since.
 // One rule for a change of person and of group: a group change blanks the person, so it is a
-// change of person to 0, and the window's mayChange is asked for both before either list commits.
-// A window refuses (false) when it cannot let go of the person's rows (a park or a restore failed,
-// or the operator kept unsaved rows); the lists then show their previous choice again. Once the
-// person is 0 the window is disarmed: nothing is measured for, armed for or stored under a person
-// the list no longer shows; a START that waits for the person before (a standing check, a video
-// wait) and a measurement under way for them (a run, a lift, a repetition) end once the change was
-// taken (LiveTestWindow::choiceChanged), and so they do for an exercise change. The lists carry the object
-// names of their use variables ("GLO:GROUP", "GLO:PERSON", "GLO:EXERCISE").
+// change of person to 0. Every change goes one road (LiveTestWindow::mayChangeChoice in a live test
+// window): the window's question (mayChange; it may refuse), then what is under way for the choice
+// before ends, then the hand-over of the rows (handOver: a park or a swap; it may fail). A refusal
+// leaves the lists showing their previous choice. Once the person is 0 the window is disarmed:
+// nothing is measured for, armed for or stored under a person the list no longer shows. The lists
+// carry the object names of their use variables ("GLO:GROUP", "GLO:PERSON", "GLO:EXERCISE").
 #pragma once
 #include <QObject>
 #include <cstdint>
@@ -23,9 +21,13 @@ class QWidget;
 
 namespace kinovar::testkit {
 
-// Asked before a choice is taken; false refuses it (the window has told the user why).
+// A step before a choice is taken; false refuses it (the window has told the user why).
 // For a group change while a person is chosen: (that person, 0).
 using MayChange = std::function<bool(int32_t previous, int32_t next)>;
+
+// The road of one change from `previous` to `next`: the question, the end of what is under way
+// (in a live test window), the hand-over. True when the change may be taken.
+bool mayTakeChoice(QObject* window, const MayChange& ask, const MayChange& handOver, int32_t previous, int32_t next);
 
 class PersonChoice : public QObject {
   Q_OBJECT
@@ -53,8 +55,10 @@ class PersonChoice : public QObject {
   // the form was cancelled. The choice stays as it was. The question's icon is the window's.
   int32_t addPerson(PromptIcon groupQuestionIcon);
 
-  // Asked before another person is taken, and before a group change blanks the chosen person.
+  // Asked before another person is taken, and before a group change blanks the chosen person:
+  // the window's question, then (once what was under way ended) the hand-over of its rows.
   MayChange mayChange;
+  MayChange handOver;
 
  signals:
   // After the choice changed; `previous` is the person chosen before (0 for none).
@@ -91,6 +95,7 @@ class ExerciseChoice : public QObject {
   int32_t exercise() const { return exercise_; }
   bool chooseExercise(int32_t exercise);
   MayChange mayChange;
+  MayChange handOver;
 
  signals:
   void exerciseChosen(int32_t previous, int32_t exercise);

@@ -138,8 +138,14 @@ void LiveTestWindow::tick() {
   ticking_ = false;
 }
 
-void LiveTestWindow::choiceChanged() {
-  if (startPending()) endPendingStart(kStartEndedByChoice);
+bool LiveTestWindow::mayChangeChoice(const std::function<bool()>& ask, const std::function<bool()>& handOver) {
+  choiceDrop_ = nullptr;
+  if (ask && !ask()) return false;
+  if (underWay()) {
+    choiceDrop_ = kStartEndedByChoice;
+    endUnderWay(kStartEndedByChoice);
+  }
+  return !handOver || handOver();
 }
 
 void LiveTestWindow::trackGraph(charts::LiveFamily family, charts::GraphRect* rect) { graphs_.emplace_back(family, rect); }

@@ -65,7 +65,7 @@ struct TestWindowSpec {
   QString helpTopic{};     // "1084.htm"
 };
 
-// What the status line says when a change of choice ended a waiting START.
+// What the status line says when a change of choice ended what was under way.
 inline constexpr const char* kStartEndedByChoice = shownText("Person or exercise changed: test dropped");
 
 // Frames lost on the way since the window opened.
@@ -91,21 +91,29 @@ class LiveTestWindow : public KitWindow {
   bool polling() const { return polling_; }
   // Whether the link start has gone through (it runs on the link worker; polling begins then).
   bool linkStarted() const { return linkStarted_; }
+  // Whether a mode change (changeMode()) is on its way to the unit: the ticks read nothing meanwhile.
+  bool changingMode() const { return changingMode_; }
 
   const StreamGaps& streamGaps() const { return gaps_; }
   FrameReader& reader() { return reader_; }
 
-  // One rule for a START that waits before its trial is stored (the force platform's standing
-  // check, the advanced test's video wait, a jump on the force platform, the rehab test's
-  // isometric START) and for what is being measured (a sprint or running-analysis run, a load
-  // lift, a rehab repetition, a tapping test before its first row): a change of person, group or
-  // exercise ends it and the window's status line says so (kStartEndedByChoice), so nothing is
-  // recorded or stored for a person the lists no longer show. The choice lists (PersonChoice,
-  // ExerciseChoice) call it once a change was taken and the window heard of it; the lists stay
-  // open meanwhile, so the operator who started for the wrong person puts it right at once.
-  void choiceChanged();
-  // Whether a START waits or a measurement is under way now (the rule above).
-  virtual bool startPending() const { return false; }
+  // What is under way ends with its choice. A START that waits before its trial is stored (the
+  // force platform's standing check, the advanced test's video wait, a jump on the force platform,
+  // the rehab test's isometric START) or a measurement under way (a lift, a repetition, a run, a
+  // climb, a jump in the air, a tapping test, a recording) belongs to the person, group, exercise
+  // and test type shown when it began: a change of any of them ends it before the window resets,
+  // parks or swaps for the next choice, so nothing of it is listed or stored under that choice.
+  // True while a START waits or a measurement is under way for the choice shown. Every live window
+  // answers, also one whose lists are closed while it measures.
+  virtual bool underWay() const = 0;
+  // The one road of a change of choice (the choice lists take it for a person, group or exercise,
+  // a window's own control for its test type): `ask`, the window's own question before the change
+  // (it may refuse: nothing changes and what is under way goes on for the same choice); then what
+  // is under way ends (endUnderWay(kStartEndedByChoice)); then `handOver`, the park or swap of the
+  // rows of the choice before (it may fail, and the change is refused). True when the caller may
+  // take the change; the window then resets for the new choice, without arming the family again
+  // while it waits for the line to be still or for the operator's reset.
+  bool mayChangeChoice(const std::function<bool()>& ask = {}, const std::function<bool()>& handOver = {});
 
  protected:
   // What a window adds to the common life; every one is optional.
@@ -119,9 +127,16 @@ class LiveTestWindow : public KitWindow {
   // unit. Every window that reads the unit overrides it; a window without a unit reads nothing.
   virtual ReadTick readFrames() { return {}; }
   virtual void afterTick() {}
-  // How the window ends a START that waits (choiceChanged()): nothing is recorded for it, and `why`
-  // (English, translated where shown) goes to its status line.
-  virtual void endPendingStart(const char* why) { (void)why; }
+  // Ends what underWay() holds: nothing of it is listed or stored, what is left of the movement
+  // makes no trial of the next choice (the family stays disarmed until the line is still or the
+  // operator resets, as after a gap), and `why` (English, translated where shown) goes to the
+  // status line, where it stays through the window's reset for the new choice.
+  virtual void endUnderWay(const char* why) = 0;
+  // What the last change of choice ended (the `why` it gave endUnderWay), from that change until the
+  // next one begins or forgetChoiceDrop() (a save, a reset): the window's resets for the new choice
+  // say it rather than their "Ready", so the line keeps saying what was dropped. Null otherwise.
+  const char* choiceDrop() const { return choiceDrop_; }
+  void forgetChoiceDrop() { choiceDrop_ = nullptr; }
 
   // A live graph whose rectangle the window keeps: read back into `rect` at close when open.
   void trackGraph(charts::LiveFamily family, charts::GraphRect* rect);
@@ -144,7 +159,6 @@ class LiveTestWindow : public KitWindow {
   // old mode are dropped. `sent` runs once they went out; a link that fails is told and the
   // window closes.
   void changeMode(const LinkStartPlan& commands, std::function<void()> sent = {});
-  bool changingMode() const { return changingMode_; }
 
  private:
   void startLive() override;
@@ -166,6 +180,7 @@ class LiveTestWindow : public KitWindow {
   std::unique_ptr<LinkHold> hold_;
   LinkTicket start_ = LinkTicket::finished(LinkOutcome::Done);
   LinkTicket mode_ = LinkTicket::finished(LinkOutcome::Done);
+  const char* choiceDrop_ = nullptr;
   bool startUnderWayAtClose_ = false;
   bool changingMode_ = false;
   int modeChanges_ = 0;

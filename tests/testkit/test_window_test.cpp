@@ -28,6 +28,8 @@ class ProbeWindow : public LiveTestWindow {
  public:
   explicit ProbeWindow(QWidget* parent) : LiveTestWindow(specFor(unitLink().kvType), parent) {}
   using LiveTestWindow::openGraph;
+  // It measures nothing across ticks.
+  bool underWay() const override { return false; }
 
   static TestWindowSpec specFor(int model) {
     TestWindowSpec spec{.procedure = QStringLiteral("TestProbe"),
@@ -50,6 +52,7 @@ class ProbeWindow : public LiveTestWindow {
   GraphRect velRect;
 
  protected:
+  void endUnderWay(const char*) override {}
   void bindSettings(trials::WindowSettings& s) override {
     s.bind(QStringLiteral("Threshold"), &threshold, 50, 0, 1000);
     s.bind(QStringLiteral("VelPosX1"), &velRect.x1, 0, -10000, 10000);

@@ -1,0 +1,287 @@
+#include "choice_play.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "choice_rows.h"
+#include "field_windows/reaction_test_window.h"
+#include "field_windows/shuttle_test_window.h"
+#include "lists/drop_lists.h"
+#include "link/unit_link.h"
+#include "numeric/sensor_type.h"
+#include "platform/settings_store.h"
+#include "support/every_test_window.h"
+#include "support/registered_sensors.h"
+#include "support/stored_rows.h"
+#include "tables/reference_files.h"
+#include "testkit/person_choice.h"
+#include "testkit/test_window_services.h"
+
+namespace kinovar::choice_rule {
+namespace {
+
+using testing::storeRecord;
+
+constexpr int32_t kDay = 82000;
+constexpr int32_t kTimeOfDay = 10 * 360000;
+
+int32_t exerciseOf(const char* name, int32_t machineType) {
+  return storeRecord("MACHINE", {{"MAC:MACHINE", QString::fromLatin1(name)}, {"MAC:MACHINETYPE", machineType}});
+}
+
+// The reaction test's stopwatch: every answer comes a quarter of a second after its stimulus.
+class QuarterSecond final : public field_test::Stopwatch {
+ public:
+  bool start() override { return true; }
+  double elapsed() override { return 0.25; }
+};
+
+bool streaming(const unitsim::UnitState& state, bool serial) { return serial ? !state.serialMode.empty() : state.stream != 'I'; }
+
+bool sameMode(const unitsim::UnitState& a, const unitsim::UnitState& b) {
+  return a.stream == b.stream && a.format == b.format && a.rateDivisor == b.rateDivisor && a.serialMode == b.serialMode;
+}
+
+// The force platform window's plate, calibrated as platform_test.txt reads.
+void registerPlate() {
+  testing::registerSensor(int(kSensorForcePlatform), QStringLiteral("Plate"), [](tables::Record& r) {
+    const float offsets[] = {2000.0F, 2100.0F, 1900.0F, 2050.0F}, gains[] = {0.25F, 0.3F, 0.2F, 0.4F};
+    r.set(u"SEN:XP", int16_t(600));
+    r.set(u"SEN:ZP", int16_t(400));
+    for (int c = 0; c < 4; ++c) {
+      r.set(u"SEN:OFFSETP", offsets[c], c);
+      r.set(u"SEN:GAINP", gains[c], c);
+    }
+  });
+}
+
+}  // namespace
+
+const char* nameOf(Change change) {
+  switch (change) {
+    case Change::Person: return "another person";
+    case Change::Group: return "a group change";
+    case Change::Exercise: return "another exercise";
+    case Change::TestType: return "another test type";
+  }
+  return "";
+}
+
+bool isDropQuestion(const PromptRequest& request) {
+  return request.text == QLatin1String("Unsaved data will be lost, OK?") ||
+         request.text == QLatin1String("Unsaved test(s] will be lost!");
+}
+
+void ChoicePlay::SetUp() {
+  ProgramWindowHarness::SetUp();
+  testing::provideEveryTestWindow();
+  QString error;
+  ASSERT_TRUE(tables::installReferenceTables(&error)) << error.toStdString();
+  PromptService::setAnswerer([this](const PromptRequest& request) { return answer(request); });
+  group = storeRecord("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});
+  // The load window's default encoder; the force platform; the rehab window's force sensor and
+  // encoder; the tapping pads; the flywheel's encoder.
+  storeRecord("Sensor", {{"SEN:SENSORTYPE", 4}, {"SEN:SENSORDESCR", QStringLiteral("Encoder A")},
+                         {"SEN:DEFAULT", 1}, {"SEN:ENCODERTICKSMETER", 5000}});
+  registerPlate();
+  testing::registerDefaultPlatform(1000.0F, 0.1F);  // platform_cmj.txt's cells
+  storeRecord("Sensor", {{"SEN:SENSORTYPE", 2}, {"SEN:SENSORDESCR", QStringLiteral("Force A")}, {"SEN:GAIN", 1.0}});
+  storeRecord("Sensor", {{"SEN:SENSORTYPE", 4}, {"SEN:SENSORDESCR", QStringLiteral("Encoder R")},
+                         {"SEN:ENCODERTICKSMETER", 1000}});
+  SettingsStore::writeText(QStringLiteral("ForcePlateSetup"), QStringLiteral("PLTSensorDescr"), QStringLiteral("Plate"));
+  for (int k = 1; k <= 4; ++k) {
+    const QString pad = QStringLiteral("Pad %1").arg(k);
+    testing::storePadSensor(pad.toLatin1().constData(), 3400, 1000);
+    SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Fitt%1SensorDescr").arg(k), pad);
+  }
+  for (const auto& [name, value] : {std::pair{"USEAD", "1"},
+                                    {"ADCH", "1"},
+                                    {"Force1SensorDescr", "Force A"},
+                                    {"EncoderDescr", "Encoder R"}})
+    SettingsStore::writeText(QStringLiteral("RehabSetup"), QString::fromLatin1(name), QString::fromLatin1(value));
+  storeRecord("Sensor", {{"SEN:SENSORDESCR", QStringLiteral("Wheel encoder")}, {"SEN:SENSORTYPE", 3},
+                         {"SEN:ENCODERTICKSREV", 200}});
+  SettingsStore::writeText(QStringLiteral("VuVeSpinSetup"), QStringLiteral("Sensor"), QStringLiteral("Wheel encoder"));
+  for (const auto& [name, type] : {std::pair{"Squat", 1}, {"Bench", 1}, {"Knee hold", 5}, {"Grip", 5},
+                                   {"Balance", 6}, {"Sway", 6}})
+    exercises[name] = exerciseOf(name, type);
+  for (const char* wheel : {"Wheel", "Rower"})
+    exercises[wheel] = storeRecord("MACHINE", {{"MAC:MACHINE", QString::fromLatin1(wheel)}, {"MAC:MACHINETYPE", 3},
+                                               {"MAC:ENCODERNO", 1}, {"MAC:INERTIAOFWHEEL", 0.05}});
+}
+
+void ChoicePlay::TearDown() {
+  window.reset();
+  PromptService::setAnswerer({});
+  ProgramWindowHarness::TearDown();
+}
+
+PromptButton ChoicePlay::answer(const PromptRequest& request) {
+  asked.push_back(request);
+  const auto yes = [&] { return (request.buttons & ButtonYes) ? ButtonYes : ButtonOk; };
+  const auto no = [&] { return (request.buttons & ButtonNo) ? ButtonNo : ButtonCancel; };
+  if (saving_) return yes();
+  if (!isDropQuestion(request) || dropAnswer == Answer::Default) return request.defaultButton;
+  return dropAnswer == Answer::Yes ? yes() : no();
+}
+
+int ChoicePlay::dropQuestions() const {
+  return int(std::count_if(asked.begin(), asked.end(), isDropQuestion));
+}
+
+testkit::LiveTestWindow& ChoicePlay::openRow(const ChoiceRow& row) {
+  row_ = &row;
+  window.reset();
+  unit.reset();
+  resetUnitLink();
+  line_.reset();
+  now_ = 0;
+  ticks_ = 0;
+  asked.clear();
+  dropAnswer = Answer::Default;
+  // Persons of this play only: what an earlier play parked for its persons never comes back here.
+  ann = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Aas, Ann")}, {"ATH:BODYWEIGHT", 60.0},
+                                {"ATH:BIRTH", kDay - 9000}, {"ATH:SUBJECTHEIGHT", 170.0}});
+  bo = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Berg, Bo")}, {"ATH:BODYWEIGHT", 80.0},
+                               {"ATH:BIRTH", kDay - 9500}, {"ATH:SUBJECTHEIGHT", 180.0}});
+  storeRecord("Group2", {{"GRO2:GROUPNO", group}, {"GRO2:ATHID", bo}});
+  // Every byte the window reads comes from the line.
+  port_ = std::make_unique<QueuedBytes>();
+  testkit::testWindowServices().bytes = [this]() -> ByteSource& { return *port_; };
+  openWindow(row);
+  testkit::LiveTestWindow& w = live();
+  auto* persons = w.findChild<testkit::PersonChoice*>();
+  EXPECT_NE(persons, nullptr);
+  if (persons) {
+    EXPECT_TRUE(persons->chooseGroup(kAllPersonsGroup));  // a window may open on the group it showed last
+    EXPECT_TRUE(persons->choosePerson(ann));
+  }
+  if (row.prepare) row.prepare(*this);
+  startLine();
+  return w;
+}
+
+void ChoicePlay::openWindow(const ChoiceRow& row) {
+  if (row.model != 0) {
+    // The unit answers the window's commands and sends nothing: its bytes are the line's.
+    unitsim::Options options;
+    options.personality = row.model == 1 ? unitsim::Personality::Serial : unitsim::Personality::Usb;
+    options.fault = unitsim::Fault::Silent;
+    unit = startUnit(std::move(options));
+    const QString key = row.model == 1 ? QStringLiteral("ComPort1") : QStringLiteral("UsbDevice");
+    SettingsStore::writeText(QStringLiteral("Link"), key, QString::fromStdString(unit->devicePath()));
+    unitLink().kvType = row.model;
+    if (row.model == 1) unitLink().comPort = 1;
+  }
+  window.reset(testkit::makeTestWindow(QString::fromLatin1(row.procedure), nullptr));
+  ASSERT_TRUE(window) << row.procedure;
+  const trials::TestClock saving{.today = [] { return kDay; }, .now = [] { return kTimeOfDay; }};
+  if (auto* shuttle = qobject_cast<field_windows::ShuttleTestWindow*>(window.get()))
+    shuttle->useClocks([this] { return int64_t(now_ * 100.0 + 0.5); }, saving);
+  if (auto* reaction = qobject_cast<field_windows::ReactionTestWindow*>(window.get()))
+    reaction->useTiming(std::make_unique<QuarterSecond>(), [] { return 3; }, saving);
+  window->openTest();
+  window->show();
+  ASSERT_TRUE(waitFor([&] { return live().polling() || !window->isVisible(); }));
+  ASSERT_TRUE(window->isVisible()) << row.procedure << " closed itself";
+}
+
+// The unit streams in the mode the window's commands left it in; the line starts there.
+void ChoicePlay::startLine() {
+  if (!unit) return;
+  const bool serial = row_->model == 1;
+  const bool events = row_->events.value_or(live().spec().frames.stream == StreamKind::Events);
+  const auto ready = [&] {
+    const unitsim::UnitState state = unit->state();
+    if (!streaming(state, serial) || live().changingMode()) return false;
+    const bool sendsEvents = serial ? state.serialMode == "JUMP" || state.serialMode == "SPRINT" : state.stream == 'D';
+    return sendsEvents == events;
+  };
+  ASSERT_TRUE(waitForLinkIdle(std::chrono::seconds(30)));
+  ASSERT_TRUE(waitFor(ready)) << row_->name << ": the unit does not stream as the window asked";
+  lineState_ = unit->state();
+  unitsim::UnitScript script;
+  std::string error;
+  ASSERT_TRUE(script.load(scriptPath(row_->script), &error)) << error;
+  line_.emplace(std::move(script), serial ? unitsim::Personality::Serial : unitsim::Personality::Usb, lineState_);
+  port_->purge();
+  live().reader().clear();
+}
+
+void ChoicePlay::tick() {
+  testkit::LiveTestWindow& w = live();
+  now_ += w.spec().tickHundredths / 100.0;
+  ++ticks_;
+  if (line_) {
+    const std::vector<uint8_t> bytes = line_->sentUntil(now_);
+    port_->add(bytes);
+  }
+  if (row_->everyTick) row_->everyTick(*this);
+  w.tick();
+  QApplication::processEvents();
+}
+
+bool ChoicePlay::playUntil(const std::function<bool()>& done, double seconds) {
+  while (!done()) {
+    if (now_ > seconds || !window || !window->isVisible()) return false;
+    tick();
+  }
+  return true;
+}
+
+void ChoicePlay::playTo(double seconds) {
+  while (now_ + 1e-9 < seconds && window && window->isVisible()) tick();
+  // The window's own commands never change the unit's mode on the way: the line followed it.
+  if (unit && line_) {
+    EXPECT_TRUE(sameMode(unit->state(), lineState_)) << row_->name << ": the unit's mode changed during the play";
+  }
+}
+
+bool ChoicePlay::choosePerson(int32_t person) {
+  auto* list = window->findChild<QComboBox*>(QStringLiteral("GLO:PERSON"));
+  if (!list || !list->isEnabled()) return false;
+  return live().findChild<testkit::PersonChoice*>()->choosePerson(person);
+}
+
+int32_t ChoicePlay::personShown() { return live().findChild<testkit::PersonChoice*>()->person(); }
+
+bool ChoicePlay::change(Change change) {
+  switch (change) {
+    case Change::Person: return choosePerson(bo);
+    case Change::Group: {
+      auto* list = window->findChild<QComboBox*>(QStringLiteral("GLO:GROUP"));
+      return list && list->isEnabled() && live().findChild<testkit::PersonChoice*>()->chooseGroup(group);
+    }
+    case Change::Exercise: {
+      auto* list = window->findChild<QComboBox*>(QStringLiteral("GLO:EXERCISE"));
+      if (!list || !list->isEnabled() || !row_->otherExercise) return false;
+      return live().findChild<testkit::ExerciseChoice*>()->chooseExercise(exercises.at(row_->otherExercise));
+    }
+    case Change::TestType: return row_->otherType && row_->otherType(*this);
+  }
+  return false;
+}
+
+QString ChoicePlay::status() {
+  auto* label = window->findChild<QLabel*>(QString::fromLatin1(row_->statusLine));
+  return label ? label->text() : QString();
+}
+
+void ChoicePlay::saveListed() {
+  saving_ = true;
+  row_->save(*this);
+  saving_ = false;
+}
+
+size_t ChoicePlay::storedUnder(int32_t person) const {
+  size_t count = 0;
+  for (const auto& stored : testing::storedRows(row_->table))
+    if (stored.at(QString::fromLatin1(row_->personField)).toInt() == person) ++count;
+  return count;
+}
+
+}  // namespace kinovar::choice_rule

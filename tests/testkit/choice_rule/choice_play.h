@@ -1,0 +1,94 @@
+// The choice-rule table's harness: a live test window opened by its procedure name on a simulated
+// unit that answers the window's commands but sends nothing itself; the unit's bytes come from the
+// row's unitsim script in simulated time (script_line.h), handed to the window's reader through
+// TestWindowServices::bytes tick by tick at the window's own interval. The windows without a unit
+// (shuttle run, reaction test) read their clocks from the same simulated time. Nothing waits on
+// the wall clock but the link worker's start of the window.
+#pragma once
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/prompt.h"
+#include "script_line.h"
+#include "support/program_window_harness.h"
+#include "testkit/test_window.h"
+
+namespace kinovar::choice_rule {
+
+struct ChoiceRow;
+
+// The changes a road makes. Ann and Bo are persons; only Bo is in the group, so a group change
+// is followed by choosing Bo from it.
+enum class Change { Person, Group, Exercise, TestType };
+const char* nameOf(Change change);
+
+// How a question is answered.
+enum class Answer { Default, Yes, No };
+
+class ChoicePlay : public testing::ProgramWindowHarness {
+ public:
+  using ProgramWindowHarness::window;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens the row's window with Ann chosen (from "All persons"), runs the row's set-up and starts
+  // the unit's line at the script's time 0.
+  testkit::LiveTestWindow& openRow(const ChoiceRow& row);
+  testkit::LiveTestWindow& live() { return ProgramWindowHarness::live(); }
+  template <class Window>
+  Window& as() {
+    return static_cast<Window&>(live());
+  }
+  const ChoiceRow& row() const { return *row_; }
+
+  // One tick of the window's timer: the clock moves on by the window's interval and the bytes the
+  // unit sent meanwhile reach the port.
+  void tick();
+  // Ticks until `done` holds; false when the script's clock passed `seconds` first.
+  bool playUntil(const std::function<bool()>& done, double seconds);
+  void playTo(double seconds);
+  double now() const { return now_; }
+  int ticks() const { return ticks_; }
+
+  // Makes the change through the window's lists or control, as the operator would: false when the
+  // list or control is closed. After a group change the person is chosen from the group.
+  bool change(Change change);
+  bool choosePerson(int32_t person);
+  int32_t personShown();
+  QString status();
+
+  // The questions before a change that drop what a window holds ("Unsaved data will be lost, OK?",
+  // "Unsaved test(s] will be lost!") are answered so; a save's questions Yes; any other its default.
+  Answer dropAnswer = Answer::Default;
+  std::vector<PromptRequest> asked;
+  int dropQuestions() const;
+  // The row's save, its questions answered Yes.
+  void saveListed();
+  size_t storedUnder(int32_t person) const;
+
+  int32_t ann = 0, bo = 0, group = 0;
+  std::map<std::string, int32_t> exercises;  // by name
+
+ private:
+  void openWindow(const ChoiceRow& row);
+  void startLine();
+  PromptButton answer(const PromptRequest& request);
+
+  const ChoiceRow* row_ = nullptr;
+  std::unique_ptr<QueuedBytes> port_;
+  std::optional<ScriptLine> line_;
+  unitsim::UnitState lineState_;
+  double now_ = 0;
+  int ticks_ = 0;
+  bool saving_ = false;
+};
+
+bool isDropQuestion(const PromptRequest& request);
+
+}  // namespace kinovar::choice_rule

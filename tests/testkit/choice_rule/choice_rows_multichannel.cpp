@@ -1,0 +1,127 @@
+// The advanced, force-platform and rehab families of the choice-rule table.
+#include <QListWidget>
+#include <QPushButton>
+
+#include "choice_rows.h"
+#include "multichannel_windows/advanced_test_window.h"
+#include "multichannel_windows/platform_test_window.h"
+#include "multichannel_windows/rehab_test_window.h"
+#include "testkit/person_choice.h"
+
+namespace kinovar::choice_rule {
+namespace {
+
+using multichannel_windows::AdvancedTestWindow;
+using multichannel_windows::PlatformTestWindow;
+using multichannel_windows::RehabTestWindow;
+
+constexpr double kPlatformFrames = 100.0;  // a second of the force platform's frames
+constexpr int kPlatformZeroAfter = 100;    // the empty plate is zeroed, then START pressed
+constexpr int kPlatformStartAfter = 150;
+
+void click(ChoicePlay& p, const char* button) { p.window->findChild<QPushButton*>(QString::fromLatin1(button))->click(); }
+
+size_t rehabTrials(ChoicePlay& p) { return p.as<RehabTestWindow>().trials().rows.size(); }
+
+bool chooseRehabType(ChoicePlay& p, int row) {
+  if (!p.window->findChild<QListWidget*>(QStringLiteral("LIST1"))->isEnabled()) return false;
+  p.as<RehabTestWindow>().chooseTestType(row);
+  return true;
+}
+
+}  // namespace
+
+std::vector<ChoiceRow> multichannelRows() {
+  std::vector<ChoiceRow> rows;
+  // Three lifts; START waits for the video, or records until STOP, which asks to save.
+  rows.push_back({.name = "AdvancedRecording",
+                  .family = "TestAdvanced",
+                  .procedure = "TestAdvanced",
+                  .model = 2,
+                  .script = "advanced_lift.txt",
+                  .prepare = [](ChoicePlay& p) {
+                    EXPECT_TRUE(p.as<AdvancedTestWindow>().exercises().chooseExercise(p.exercises.at("Squat")));
+                  },
+                  .startWaits = [](ChoicePlay& p) {
+                    p.as<AdvancedTestWindow>().test().settings.activateVideo = true;  // as "Activate Video" sets it
+                    p.as<AdvancedTestWindow>().pressStartStop();
+                  },
+                  .start = [](ChoicePlay& p) { p.as<AdvancedTestWindow>().pressStartStop(); },
+                  .save = [](ChoicePlay& p) {
+                    if (p.as<AdvancedTestWindow>().test().measuring()) p.as<AdvancedTestWindow>().pressStartStop();
+                  },
+                  .table = "Advanced1",
+                  .personField = "ADV1:SUBJECTIDCODE",
+                  .statusLine = "INFOSTRING",
+                  .otherExercise = "Bench",
+                  .duration = 4.0,
+                  .listsClosedWhileUnderWay = true});
+  // The empty plate zeroed, START: the standing check waits for the person to stand still, then
+  // the test records for its seconds and asks to save.
+  rows.push_back({.name = "ForcePlatformRecording",
+                  .family = "TestForcePlatform",
+                  .procedure = "TestForcePlatform",
+                  .model = 5,
+                  .script = "platform_test.txt",
+                  .prepare = [](ChoicePlay& p) {
+                    EXPECT_TRUE(p.as<PlatformTestWindow>().exercises().chooseExercise(p.exercises.at("Balance")));
+                  },
+                  .startWaits = [](ChoicePlay& p) { p.as<PlatformTestWindow>().pressStartStop(); },
+                  .start = [](ChoicePlay& p) {
+                    p.playTo(kPlatformZeroAfter / kPlatformFrames);
+                    click(p, "BUTTONZEROPLATFORM");
+                    p.playTo(kPlatformStartAfter / kPlatformFrames);
+                    p.as<PlatformTestWindow>().pressStartStop();
+                  },
+                  .save = [](ChoicePlay& p) {
+                    if (p.as<PlatformTestWindow>().test().recording()) p.as<PlatformTestWindow>().pressStartStop();
+                  },
+                  .table = "ForcePlatformTest1",
+                  .personField = "FPLT1:SUBJECTIDCODE",
+                  .statusLine = "INFOSTRING",
+                  .otherExercise = "Sway",
+                  .duration = 10.0,
+                  .listsClosedWhileUnderWay = true});
+  // Isometric: START waits for the force to pass its threshold, then records until the trial
+  // stops itself; each trial is stored as it ends.
+  rows.push_back({.name = "RehabIsometric",
+                  .family = "TestRehab/isometric",
+                  .procedure = "TestRehab",
+                  .model = 2,
+                  .script = "rehab_isometric.txt",
+                  .prepare = [](ChoicePlay& p) {
+                    p.as<RehabTestWindow>().chooseTestType(2);
+                    EXPECT_TRUE(p.as<RehabTestWindow>().exercises().chooseExercise(p.exercises.at("Knee hold")));
+                  },
+                  .startWaits = [](ChoicePlay& p) { click(p, "BUTTONSTARTSTOP"); },
+                  .start = [](ChoicePlay& p) { click(p, "BUTTONSTARTSTOP"); },
+                  .listed = rehabTrials,
+                  .save = [](ChoicePlay&) {},  // a trial is stored as it ends
+                  .table = "Rehab1",
+                  .personField = "REH1:SUBJECTIDCODE",
+                  .statusLine = "INFOSTRING",
+                  .otherType = [](ChoicePlay& p) { return chooseRehabType(p, 0); },
+                  .otherExercise = "Grip",
+                  .duration = 8.5});
+  // Dynamic, concentric: one slow rise of 0.3 m from 0.5 to 2.5 s, stored as a trial at its end.
+  rows.push_back({.name = "RehabDynamic",
+                  .family = "TestRehab/dynamic",
+                  .procedure = "TestRehab",
+                  .model = 2,
+                  .script = "choice_slow_rise.txt",
+                  .prepare = [](ChoicePlay& p) {
+                    p.as<RehabTestWindow>().chooseTestType(0);
+                    EXPECT_TRUE(p.as<RehabTestWindow>().exercises().chooseExercise(p.exercises.at("Squat")));
+                  },
+                  .listed = rehabTrials,
+                  .save = [](ChoicePlay&) {},
+                  .table = "Rehab1",
+                  .personField = "REH1:SUBJECTIDCODE",
+                  .statusLine = "INFOSTRING",
+                  .otherType = [](ChoicePlay& p) { return chooseRehabType(p, 2); },
+                  .otherExercise = "Bench",
+                  .duration = 5.0});
+  return rows;
+}
+
+}  // namespace kinovar::choice_rule
