@@ -24,10 +24,12 @@ constexpr uint64_t kStillGapFrames = 10;
 }  // namespace
 
 void LoadTest::onFrame(uint16_t encoderWord) {
-  if (!measuring) {
+  if (!measuring || controls_.testType == LoadTestType::None) {
     track.previousWord = encoderWord;
+    track.followedOnly = true;
     return;
   }
+  if (track.followedOnly) takeUpFromRest();
   if (resyncing(encoderWord)) return;
   EncoderTrack& t = track;
   const int16_t step = encoderStep(t.previousWord, encoderWord);
@@ -51,7 +53,7 @@ void LoadTest::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
   EncoderTrack& t = track;
   const bool watched = measuring && controls_.testType != LoadTestType::None;
-  if (watched && controls_.testType == LoadTestType::Endurance && set.running) {
+  if (watched && controls_.testType == LoadTestType::Endurance && set.running()) {
     if (gap.countKnown()) {
       t.totalSamples += int32_t(gap.lostFrames);  // the set's clock runs on through the frames lost
     } else if (set.summary.repNo > 0) {
@@ -99,6 +101,14 @@ void LoadTest::resumeFollowing() {
   t.descent = 0;
   t.eccDispl = 0;
   t.eccTime = 0;
+}
+
+// Measuring begins now: what the encoder does at this moment began while nothing was measured,
+// so nothing is open and it is followed until it stands still (the word before is in step).
+void LoadTest::takeUpFromRest() {
+  track.followedOnly = false;
+  resumeFollowing();
+  track.resync = GapResync::UntilStillFromRest;
 }
 
 bool LoadTest::liftUnderWay() const {
@@ -168,6 +178,7 @@ bool LoadTest::resyncing(uint16_t encoderWord) {
       ends = step < 0;
       toRules = ends && type != LoadTestType::Endurance;
       break;
+    case GapResync::UntilStillFromRest: ends = toRules = step == 0; break;
     case GapResync::None:
     case GapResync::StillAcross: break;
   }

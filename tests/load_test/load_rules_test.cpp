@@ -249,6 +249,83 @@ TEST_F(LoadFixture, AChangeOfChoiceDropsTheRepetitionUnderWay) {
   EXPECT_EQ(gapSaid, 0);
 }
 
+// Measuring begins (a test type chosen, or a person chosen after the group blanked one) while the
+// encoder moves: that movement began while nothing was measured, so no part of it is a repetition;
+// the encoder is followed until it stands still, and the next lift from rest counts in every type,
+// the endurance set's as its first repetition.
+TEST_F(LoadFixture, MeasuringThatBeginsDuringAMovementTakesNoPartOfIt) {
+  struct Case {
+    const char* what;
+    LoadTestType type;
+    bool typeChosenLate;  // else measuring was off (no person shown)
+  };
+  const Case cases[] = {{"concentric chosen during a lift", LoadTestType::Concentric, true},
+                        {"endurance chosen during a lift", LoadTestType::Endurance, true},
+                        {"a person shown again during a lift", LoadTestType::Endurance, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load.track = {};
+    load.concentric.reset();
+    load.endurance.clear();
+    load.ResetEnduranceSet();
+    word = 0;
+    controls.testType = c.typeChosenLate ? LoadTestType::None : c.type;
+    apply();
+    load.measuring = c.typeChosenLate;
+    frame(0);
+    repeat(10, 100);  // 20 cm of a 45 cm lift while nothing is measured
+    controls.testType = c.type;
+    apply();
+    load.measuring = true;
+    repeat(25, 100);  // the 25 cm left of it, then the top
+    repeat(5, 0);
+    EXPECT_FALSE(load.liftUnderWay());
+    EXPECT_TRUE(load.concentric.empty());
+    repeat(45, -100);  // down again, still, and the reference lift
+    repeat(5, 0);
+    referenceLift();
+    repeat(10, -10);
+    const auto displacement = [&] {
+      if (c.type == LoadTestType::Concentric) return load.concentric.empty() ? 0.0f : load.concentric[0].displacement;
+      return load.endurance.empty() ? 0.0f : load.endurance[0].displacement;
+    };
+    EXPECT_EQ(load.concentric.size() + load.endurance.size(), 1u);
+    EXPECT_FLOAT_EQ(displacement(), 40.0f);
+  }
+}
+
+// A new set (after a save or a reset) that begins during a lift does not take it: the lift began
+// for the set before. It is dropped and said, and the next lift is the new set's first, at 0 s.
+TEST_F(LoadFixture, ANewSetBegunDuringALiftTakesNoPartOfIt) {
+  std::vector<const char*> said;
+  load.hooks.liftDropped = [&](const char* why) { said.push_back(why); };
+  controls.testType = LoadTestType::Endurance;
+  apply();
+  load.ResetEnduranceSet();
+  referenceLift();
+  repeat(40, -100);
+  repeat(50, 0);
+  ASSERT_EQ(load.endurance.size(), 1u);
+  load.completeEnduranceSet();
+  repeat(200, 0);
+  repeat(15, 100);  // the lift under way when the set is saved
+  load.endurance.clear();
+  load.ResetEnduranceSet();
+  EXPECT_EQ(said, (std::vector<const char*>{kLiftBeforeNewSet}));
+  repeat(15, 100);
+  repeat(5, 0);
+  repeat(30, -100);
+  repeat(5, 0);
+  EXPECT_TRUE(load.endurance.empty());
+  referenceLift();
+  repeat(10, -10);
+  ASSERT_EQ(load.endurance.size(), 1u);
+  EXPECT_EQ(load.endurance[0].time, 0.0f);
+  EXPECT_FLOAT_EQ(load.endurance[0].displacement, 40.0f);
+  load.ResetEnduranceSet();  // nothing under way: nothing said
+  EXPECT_EQ(said.size(), 1u);
+}
+
 TEST_F(LoadFixture, EccentricConcentricNeedsALoweringBeyondTheFilter) {
   controls.testType = LoadTestType::EccentricConcentric;
   apply();
