@@ -118,8 +118,9 @@ bool LoadTest::liftUnderWay() const {
 bool LoadTest::dropForChoiceChange() {
   if (!liftUnderWay()) return false;
   resumeFollowing();
-  // The word before is this stream's own: only the standing still is waited for.
-  track.resync = GapResync::UntilStill;
+  // The word before is this stream's own and nothing was lost: only the standing still is waited
+  // for, and every type takes up from rest there (unlike after a gap, no lowering was hidden).
+  track.resync = GapResync::UntilStillFromRest;
   return true;
 }
 

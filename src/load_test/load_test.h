@@ -56,9 +56,10 @@ enum class GapResync : uint8_t {
   NextWord,       // the next word read is where the encoder is now, not a step from the last one
   UntilStill,     // a movement under way is followed in position only, until the encoder stands still
   UntilLowering,  // then until the next lowering: a lift is measured with the lowering before it
-  // Measuring began (a test type, person or exercise shown) while the encoder may be moving: it is
-  // followed in position until it stands still, then every type takes up from rest, as at the
-  // start of a test, so no part of a movement under way is measured as a whole one.
+  // Measuring began (a test type, person or exercise shown), or a repetition under way was dropped
+  // for a change of choice or a new set, while the encoder may be moving: it is followed in
+  // position until it stands still, then every type takes up from rest, as at the start of a test,
+  // so no part of a movement under way is measured as a whole one.
   UntilStillFromRest,
 };
 
