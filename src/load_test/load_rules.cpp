@@ -24,12 +24,11 @@ constexpr uint64_t kStillGapFrames = 10;
 }  // namespace
 
 void LoadTest::onFrame(uint16_t encoderWord) {
-  if (!measuring || controls_.testType == LoadTestType::None) {
+  if (!measuring) {
+    track.movedUnmeasured = encoderWord != track.previousWord;
     track.previousWord = encoderWord;
-    track.followedOnly = true;
     return;
   }
-  if (track.followedOnly) takeUpFromRest();
   if (resyncing(encoderWord)) return;
   EncoderTrack& t = track;
   const int16_t step = encoderStep(t.previousWord, encoderWord);
@@ -103,16 +102,17 @@ void LoadTest::resumeFollowing() {
   t.eccTime = 0;
 }
 
-// Measuring begins now: what the encoder does at this moment began while nothing was measured,
-// so nothing is open and it is followed until it stands still (the word before is in step).
-void LoadTest::takeUpFromRest() {
-  track.followedOnly = false;
-  resumeFollowing();
-  track.resync = GapResync::UntilStillFromRest;
-}
-
 bool LoadTest::liftUnderWay() const {
   return measuring && controls_.testType != LoadTestType::None && track.resync == GapResync::None && repetitionUnderWay();
+}
+
+void LoadTest::setMeasuring(bool on) {
+  if (on && !measuring && track.movedUnmeasured) {
+    resumeFollowing();
+    // The word before is this stream's own and nothing was lost: every type takes up from rest.
+    track.resync = GapResync::UntilStillFromRest;
+  }
+  measuring = on;
 }
 
 bool LoadTest::dropForChoiceChange() {

@@ -93,9 +93,9 @@ struct EncoderTrack {
   bool liftReady = false;
   bool loweringClosed = false;
   bool enduranceLiftClosed = false;
+  bool movedUnmeasured = false;  // the last word followed while not measuring moved the encoder
   GapResync resync = GapResync::None;
   GapLoss gapLoss = GapLoss::Unwatched;
-  bool followedOnly = false;   // the last word was only kept in step (nothing was measured)
 };
 
 // How an endurance set stands: taking repetitions, or ended and how (what ?TRAINSTATUS says of
@@ -164,10 +164,14 @@ class LoadTest {
   int32_t personId = 0;      // 0 until chosen; no repetition is listed without person and exercise
   int32_t exerciseId = 0;
   // Whether the frames go to the rules: the window measures only while it shows a person, an
-  // exercise and a test type. Otherwise (and while no test type is chosen) each word only keeps
-  // the encoder in step, so the first frame measured is no jump; once measuring begins the
-  // encoder is followed until it stands still (GapResync::UntilStillFromRest).
+  // exercise and a test type. Otherwise each word only keeps the encoder in step, so the first
+  // frame measured is no jump.
   bool measuring = true;
+  // Measuring begins or ends (the window's choices are complete, or no more). A movement that was
+  // only followed when it begins is no repetition of the choices now shown (its start was not
+  // measured): the encoder is followed until it stands still, as after a change of choice, and
+  // every type takes up from rest there (GapResync::UntilStillFromRest).
+  void setMeasuring(bool on);
 
   const LoadControls& controls() const { return controls_; }
   void setControls(const LoadControls& controls);
@@ -235,7 +239,6 @@ class LoadTest {
 
  private:
   bool resyncing(uint16_t encoderWord);
-  void takeUpFromRest();
   void tellGapLoss();
   bool repetitionUnderWay() const;
   void dropUnderWay();

@@ -109,7 +109,7 @@ bool LoadTestWindow::readyToStart() {
 void LoadTestWindow::beforeTick() { test_.SendDisplayDigit(); }
 
 ReadTick LoadTestWindow::readFrames() {
-  test_.measuring = acquiring_ && choicesShown();
+  test_.setMeasuring(acquiring_ && choicesShown());
   const ReadTick read = ReadLoadFrames(test_, reader());
   // Without the unit nothing more is measured: the status line stops saying it is.
   if (read.lost) {

@@ -282,5 +282,22 @@ TEST(ReadStairFrames, ACountedGapAcrossAFootsEdgeDropsTheClimbAndOneWithinAConta
   }
 }
 
+// Armed for another person, the detector takes a first start only once the stairs were clear for a
+// second: the person before, still climbing, starts no test; the next one, after the pause, does.
+TEST(StairDetector, AfterAChangeOfPersonTheFirstStartWaitsForStillStairs) {
+  StairDetector d;
+  d.reset(settings(StairType::Normal, 5), true);
+  std::vector<Contacts> stillClimbing{clear(5)};
+  for (int i = 0; i < 6; ++i) stillClimbing.insert(stillClimbing.end(), {leftOn(30), clear(10), rightOn(30), clear(10)});
+  EXPECT_EQ(play(d, stillClimbing).started, 0);
+  EXPECT_TRUE(d.events().empty());
+  std::vector<Contacts> next{clear(StairDetector::kStillFrames)};
+  const std::vector<Contacts> steps = climb(5, 30, 10);
+  next.insert(next.end(), steps.begin(), steps.end());
+  const Played played = play(d, next);
+  EXPECT_EQ(played.started, 1);
+  EXPECT_EQ(played.finishedAtStop.size(), 1u);
+}
+
 }  // namespace
 }  // namespace kinovar::field_test

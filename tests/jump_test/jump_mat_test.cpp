@@ -296,5 +296,38 @@ TEST(MatEventOf, DecodesBothUnitsAndRefusesTheRest) {
   EXPECT_EQ(matEventOf(tooShort, EventClock::Usb).event, MatEvent::Other);
 }
 
+// A change of choice while a jump or a test is under way on the mat ends it; the mat then takes no
+// event until it has been still for 2 s, so the rest of the movement makes nothing of the next
+// choice. A rebound test keeps the rows it measured.
+TEST_F(JumpFixture, AJumpUnderWayEndsWithItsChoiceAndTheMatWaitsUntilItIsStill) {
+  choose(JumpType::CounterMovementJump);
+  release(usb(1.0));
+  ASSERT_TRUE(jumps.matJumpUnderWay());
+  EXPECT_TRUE(jumps.endMatJumpUnderWay());
+  EXPECT_FALSE(jumps.matJumpUnderWay());
+  EXPECT_TRUE(jumps.matHeld());
+  contact(usb(1.5));      // the landing of the jump that was in the air
+  jump(usb(2.5), usb(0.5));  // a jump 1 s after it: the mat was not still
+  EXPECT_TRUE(jumps.lists.cmj.empty());
+  jump(usb(5.5), usb(0.5));  // 2.5 s after the last landing
+  EXPECT_FALSE(jumps.matHeld());
+  EXPECT_EQ(jumps.lists.cmj.size(), 1u);
+  EXPECT_FALSE(jumps.endMatJumpUnderWay());  // nothing under way: nothing ended
+
+  choose(JumpType::ReboundJump);
+  jumps.setReboundDuration(15.0);
+  contact(usb(10.0));
+  jump(usb(10.2), usb(0.45));
+  jump(usb(10.85), usb(0.45));
+  ASSERT_EQ(jumps.reboundStage(), ReboundStage::Running);
+  const size_t rows = jumps.lists.rj.size();
+  ASSERT_GT(rows, 0u);
+  EXPECT_TRUE(jumps.endMatJumpUnderWay());
+  EXPECT_EQ(jumps.reboundStage(), ReboundStage::Ended);
+  EXPECT_EQ(jumps.lists.rj.size(), rows);
+  jump(usb(11.5), usb(0.45));  // the jumping goes on: no test of the next choice begins
+  EXPECT_EQ(jumps.lists.rj.size(), rows);
+}
+
 }  // namespace
 }  // namespace kinovar::jump_test::testing

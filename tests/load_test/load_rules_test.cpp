@@ -249,44 +249,48 @@ TEST_F(LoadFixture, AChangeOfChoiceDropsTheRepetitionUnderWay) {
   EXPECT_EQ(gapSaid, 0);
 }
 
-// Measuring begins (a test type chosen, or a person chosen after the group blanked one) while the
-// encoder moves: that movement began while nothing was measured, so no part of it is a repetition;
-// the encoder is followed until it stands still, and the next lift from rest counts in every type,
-// the endurance set's as its first repetition.
-TEST_F(LoadFixture, MeasuringThatBeginsDuringAMovementTakesNoPartOfIt) {
-  struct Case {
-    const char* what;
-    LoadTestType type;
-    bool typeChosenLate;  // else measuring was off (no person shown)
-  };
-  const Case cases[] = {{"concentric chosen during a lift", LoadTestType::Concentric, true},
-                        {"endurance chosen during a lift", LoadTestType::Endurance, true},
-                        {"a person shown again during a lift", LoadTestType::Endurance, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+// Measuring begins (the test type chosen, the choices complete) in the middle of a lift: the rest
+// of it is no repetition; the next lift from rest is measured whole.
+TEST_F(LoadFixture, AMovementMeasuringBeginsInIsNoRepetition) {
+  controls.testType = LoadTestType::Concentric;
+  apply();
+  load.setMeasuring(false);
+  frame(0);
+  repeat(10, 50);
+  load.setMeasuring(true);
+  repeat(20, 100);
+  frame(0);
+  EXPECT_TRUE(load.concentric.empty());
+  referenceLift();
+  ASSERT_EQ(load.concentric.size(), 1u);
+  EXPECT_FLOAT_EQ(load.concentric[0].displacement, 40.0f);
+}
+
+// Measuring begins in every type while the encoder comes down after a lift: the next lift from
+// rest counts, the endurance set's as its first repetition (nothing was lost: no lowering waited
+// for).
+TEST_F(LoadFixture, MeasuringBegunDuringALoweringTakesTheNextLiftFromRest) {
+  for (const LoadTestType type : {LoadTestType::Concentric, LoadTestType::Endurance}) {
+    SCOPED_TRACE(int(type));
     load.track = {};
     load.concentric.reset();
     load.endurance.clear();
     load.ResetEnduranceSet();
     word = 0;
-    controls.testType = c.typeChosenLate ? LoadTestType::None : c.type;
+    controls.testType = type;
     apply();
-    load.measuring = c.typeChosenLate;
+    load.setMeasuring(false);
     frame(0);
-    repeat(10, 100);  // 20 cm of a 45 cm lift while nothing is measured
-    controls.testType = c.type;
-    apply();
-    load.measuring = true;
-    repeat(25, 100);  // the 25 cm left of it, then the top
+    repeat(45, 100);
+    repeat(10, -100);  // on its way down when measuring begins
+    load.setMeasuring(true);
+    repeat(35, -100);
     repeat(5, 0);
     EXPECT_FALSE(load.liftUnderWay());
-    EXPECT_TRUE(load.concentric.empty());
-    repeat(45, -100);  // down again, still, and the reference lift
-    repeat(5, 0);
     referenceLift();
     repeat(10, -10);
     const auto displacement = [&] {
-      if (c.type == LoadTestType::Concentric) return load.concentric.empty() ? 0.0f : load.concentric[0].displacement;
+      if (type == LoadTestType::Concentric) return load.concentric.empty() ? 0.0f : load.concentric[0].displacement;
       return load.endurance.empty() ? 0.0f : load.endurance[0].displacement;
     };
     EXPECT_EQ(load.concentric.size() + load.endurance.size(), 1u);

@@ -16,6 +16,7 @@
 #include "jump_test/jump_rows.h"
 #include "multichannel_test/rehab_choices.h"
 #include "support/every_test_window.h"
+#include "support/screenshots.h"
 #include "testkit/person_choice.h"
 
 namespace kinovar::choice_rule {
@@ -221,6 +222,10 @@ TEST_P(ChoiceRule, AChangeAtEachMomentEndsWhatBelongedToTheChoiceBefore) {
         EXPECT_FALSE(live().underWay());
         const bool dropSaid = saysDrop(status());
         EXPECT_EQ(dropSaid, wasUnderWay) << status().toStdString();
+        if (kind == Change::Person && moment == Moment::UnderWay) {
+          // What the operator sees once the person changed in the middle of a measurement.
+          EXPECT_TRUE(window->grab().save(testing::screenshotPath("choice_rule/" + QString::fromStdString(r().name) + ".png")));
+        }
         if (kind == Change::Group) {
           EXPECT_EQ(personShown(), 0);
           ASSERT_TRUE(choosePerson(bo));
