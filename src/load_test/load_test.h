@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "link/frame_reader.h"
+#include "platform/shown_text.h"
 #include "load_test/load_rows.h"
 #include "trials/gap_drop.h"
 #include "trials/program_settings.h"
@@ -136,7 +137,7 @@ struct LoadHooks {
 };
 
 // What the status line says of a lift under way when a new set began.
-inline constexpr const char* kLiftBeforeNewSet = "A new set began during a lift: the lift was not counted";
+inline constexpr const char* kLiftBeforeNewSet = shownText("A new set began during a lift: the lift was not counted");
 
 // Which controls of the endurance group are shown, from its three check boxes.
 struct EnduranceVisibility {
