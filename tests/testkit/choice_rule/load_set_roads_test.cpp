@@ -6,6 +6,7 @@
 
 #include "load_windows/load_test_window.h"
 #include "park_rows.h"
+#include "support/screenshots.h"
 #include "support/stored_rows.h"
 
 namespace kinovar::choice_rule {
@@ -46,6 +47,7 @@ TEST_F(LoadSetRoad, ASetBroughtBackGoesOnRecordingOnItsOwnClock) {
   ASSERT_TRUE(choosePerson(ann));
   EXPECT_TRUE(status().endsWith(QStringLiteral("4 unsaved trials of Aas, Ann came back"))) << status().toStdString();
   playTo(13.5);
+  EXPECT_TRUE(window->grab().save(testing::screenshotPath("load_set/set_brought_back.png")));
   std::vector<double> expected = clean;
   for (size_t i = 4; i < expected.size(); ++i) expected[i] -= 1.0;
   expectTimes(times(), expected);
@@ -86,6 +88,9 @@ TEST_F(LoadSetRoad, ARepetitionMadeWhileAQuestionIsOpenStaysWithTheSetOnScreen) 
     EXPECT_TRUE(asked);
     EXPECT_EQ(testing::storedRows("TRAIN2").size() - storedBefore, c.stored);
     EXPECT_TRUE(status().startsWith(QLatin1String(load_test::kLiftBeforeNewSet))) << status().toStdString();
+    if (c.completeFirst) {
+      EXPECT_TRUE(window->grab().save(testing::screenshotPath("load_set/new_set_during_a_lift.png")));
+    }
     playTo(13.5);
     expectTimes(times(), {0.0, 1.5});
   }
