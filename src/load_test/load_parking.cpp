@@ -213,8 +213,7 @@ void takeLifts(trials::TrialList<LiftRow>& list, const RestoredLifts& restored, 
   if (restored.lowerPos) *lowerPos = *restored.lowerPos;
 }
 
-// What a swap takes back of the lift lists and the endurance set, handed over only once the
-// restore committed.
+// How the endurance set stood when it was parked.
 struct ParkedSetState {
   SetState state = SetState::Running;
   int32_t clock = 0;  // samples of 0.01 s
@@ -229,6 +228,8 @@ ParkedSetState takeSetState(const Record& r) {
           .lowReps = r.get<uint8_t>(f("LOWREPS"))};
 }
 
+// What a swap takes back of the lift lists and the endurance set, handed over only once the
+// restore committed.
 struct RestoredLoad {
   RestoredLifts concentric, eccCon;
   SetSummary summary;
