@@ -36,7 +36,10 @@ bool addMissingColumns(SqliteDatabase& db, const TableDef& table, const QString&
   std::vector<std::string> missing;
   for (const auto& [column, definition] : TableSql::of(table).columnDefinitions)
     if (!stored.count(column)) missing.push_back(definition);
-  if (missing.empty() || stored.empty()) return true;
+  // A table not of our form (no record order, no write counter: damaged, or made by something
+  // else) is left as it is, for the open to fail on as before.
+  const bool ours = stored.count(QStringLiteral("_row")) && stored.count(QStringLiteral("_rev"));
+  if (missing.empty() || !ours) return true;
   bool done = db.begin();
   for (const std::string& definition : missing)
     done = done && db.exec("ALTER TABLE " + quoted(storedName) + " ADD COLUMN " + definition);
