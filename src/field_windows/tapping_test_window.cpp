@@ -257,7 +257,7 @@ void TappingTestWindow::showStatus() {
       case TappingStatus::Recording: text = translated("Recording.."); break;
       case TappingStatus::Finished: text = translated("Finished"); break;
       case TappingStatus::Dropped:
-        text = translated(test_.droppedByChoice() ? choiceDrop_ : trials::gapDropText(trials::GapDrop::Test));
+        text = translated(test_.droppedByChoice() ? droppedWhy_ : trials::gapDropText(trials::GapDrop::Test));
         break;
     }
   }
@@ -312,7 +312,7 @@ bool TappingTestWindow::mayDropTest(int32_t next) {
 
 // Said until "New test" (the test stays dropped until then).
 void TappingTestWindow::endUnderWay(const char* why) {
-  choiceDrop_ = why;  // said as long as the test stays dropped by it (showStatus)
+  droppedWhy_ = why;  // said as long as the test stays dropped by it (showStatus)
   test_.endUnderWay();
   showRows();
   showFigures();

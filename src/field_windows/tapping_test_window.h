@@ -83,7 +83,7 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   std::array<bool, 4> uncalibrated_{};
   bool armed_ = false;        // pads 1 and 2 found: the frames are read from then on
   int32_t testPerson_ = 0;    // whose contacts the rows are
-  const char* choiceDrop_ = testkit::kStartEndedByChoice;  // what the line says of a test a change ended
+  const char* droppedWhy_ = testkit::kStartEndedByChoice;  // what the line says of a test a change ended
   bool rowsDirty_ = false;
   QString comment_;
 

@@ -16,6 +16,7 @@
 #include "testkit/window_controls.h"
 
 namespace kinovar::testkit {
+
 bool mayTakeChoice(QObject* window, const MayChange& ask, const MayChange& handOver, int32_t previous, int32_t next) {
   const auto asked = [&] { return !ask || ask(previous, next); };
   const auto handedOver = [&] { return !handOver || handOver(previous, next); };

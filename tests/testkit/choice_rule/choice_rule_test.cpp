@@ -88,6 +88,20 @@ struct Clean {
     return ticks;
   }
   size_t finalListed() const { return listed.empty() ? 0 : listed.back(); }
+  // A tick in the middle of the first measurement: once it has listed two rows (so that rows that
+  // can be saved are asked about), else one, else its first tick.
+  int middleOfFirst() const {
+    const std::vector<int> begun = starts();
+    if (begun.empty()) return 0;
+    const size_t first = size_t(begun.front() - 1);
+    const size_t atStart = first == 0 ? 0 : listed[first - 1];
+    int tick = int(first) + 1;
+    for (size_t i = first; i < underWay.size() && underWay[i]; ++i) {
+      if (listed[i] >= atStart + 1 && tick == int(first) + 1) tick = int(i) + 1;
+      if (listed[i] >= atStart + 2) return int(i) + 1;
+    }
+    return tick;
+  }
   // Whether the road comes to a moment where a measurement ended and is listed, unsaved.
   bool endsListed() const {
     for (size_t i = 0; i < listed.size(); ++i)
@@ -144,11 +158,14 @@ class ChoiceRule : public ChoicePlay, public ::testing::WithParamInterface<Choic
         r().startWaits(*this);
         EXPECT_TRUE(live().underWay()) << "the START waits";
         return true;
-      case Moment::UnderWay:
+      case Moment::UnderWay: {
         if (clean.starts().empty()) return false;
         if (r().start) r().start(*this);
-        EXPECT_TRUE(playUntil([&] { return live().underWay(); }, r().duration));
+        const int middle = clean.middleOfFirst();
+        while (ticks() < middle && now() < r().duration) tick();
+        EXPECT_TRUE(live().underWay()) << "at tick " << middle;
         return true;
+      }
       case Moment::EndedUnsaved: {
         if (!r().listed || !clean.endsListed()) return false;
         if (r().start) r().start(*this);
@@ -336,6 +353,10 @@ TEST_P(ChoiceRule, AGroupChangeLeavesTheWindowMeasuringForNobody) {
   playTo(r().duration);
   EXPECT_FALSE(live().underWay());
   EXPECT_EQ(listed(), 0u);
+  // "All persons" chosen is stored as such once chosen.
+  ASSERT_TRUE(persons->chooseGroup(kAllPersonsGroup));
+  EXPECT_EQ(persons->person(), 0);
+  EXPECT_EQ(persons->storedGroup(), kAllPersonsGroup);
   for (const PromptRequest& request : asked) EXPECT_FALSE(isDropQuestion(request)) << request.text.toStdString();
 }
 
