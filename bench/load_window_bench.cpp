@@ -277,7 +277,7 @@ void BM_SaveEnduranceSet200(benchmark::State& state) {
                                                        .avgVelocity = 0.6, .displacement = 50, .timeCon = 0.8F});
     load.set.summary.repNo = 200;
     load.set.summary.loadUsed = 40;
-    load.set.running = false;
+    load.set.state = load_test::SetState::Terminated;
     saving.prompts.then(ButtonYes);
     state.ResumeTiming();
     load_test::SaveEnduranceSet(load);

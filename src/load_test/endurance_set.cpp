@@ -23,7 +23,7 @@ constexpr double kFullBarPercent = 150;
 }  // namespace
 
 void LoadTest::CloseEnduranceLift() {
-  if (!set.running || !choicesMade()) return;
+  if (!set.running() || !choicesMade()) return;
   const double liftStart = track.liftStartSamples / 100.0;
   if (enduranceSetEnds(liftStart)) {
     FinishEnduranceSet();
@@ -51,13 +51,14 @@ bool LoadTest::enduranceSetEnds(double liftStart) {
     // Against the time the lift began: a lift begun within the duration still counts.
     if (!(liftStart > endurance_.duration)) return false;
     SoundCues::play(QStringLiteral("snd\\msg3.wav"));
-    showStatus("Finished!");
+    set.state = SetState::Finished;
     return true;
   }
   if (!endurance_.terminateOn || set.lowReps < endurance_.terminateReps) return false;
+  set.state = SetState::Ended;
   if (set.summary.repNo > 0) {
     SoundCues::play(QStringLiteral("snd\\msg3.wav"));
-    showStatus("Finished!");
+    set.state = SetState::Finished;
   }
   return true;
 }
@@ -128,17 +129,18 @@ void LoadTest::takeSnapshot() {
 // The work against gravity over the set's time, with the load in kilograms.
 void LoadTest::FinishEnduranceSet() {
   SetSummary& s = set.summary;
-  set.running = false;
+  if (set.running()) set.state = SetState::Ended;
+  showSetState();
   const double mass = kilograms(s.loadUsed);
   s.totAvgPower = s.totTime != 0 ? float(s.displAcc / 100.0 * mass * kGravity / s.totTime) : 0.0f;
   trials::sendSerialText(trials::kSetEndText);
 }
 
 void LoadTest::completeEnduranceSet() {
-  if (!set.running) return;
+  if (!set.running()) return;
   trials::sendSerialText(comtext::Idle);
+  set.state = SetState::Terminated;
   FinishEnduranceSet();
-  showStatus("Terminated!");
   changed();
 }
 
@@ -149,10 +151,14 @@ void LoadTest::resetEnduranceList() {
 }
 
 void LoadTest::ResetEnduranceSet() {
+  // The lift under way began for the set before: the new set takes its repetitions from the
+  // next lift on.
+  if (controls_.testType == LoadTestType::Endurance && dropForChoiceChange() && hooks.liftDropped)
+    hooks.liftDropped(kLiftBeforeNewSet);
   SetSummary& s = set.summary;
   s.repNo = 0;
   track.totalSamples = 0;
-  set.running = true;
+  set.state = SetState::Running;
   s.totTime = 0;
   set.lowReps = 0;
   s.sideUsed = 0;
@@ -180,7 +186,13 @@ void LoadTest::SendDisplayDigit() {
   }
 }
 
-void LoadTest::showStatus(const char* text) {
+// ?TRAINSTATUS says how the set ended: "Finished!" or "Terminated!"; an end without a word
+// leaves it as it was.
+void LoadTest::showSetState() {
+  const char* text = set.state == SetState::Finished     ? "Finished!"
+                     : set.state == SetState::Terminated ? "Terminated!"
+                                                         : nullptr;
+  if (!text) return;
   set.status = translated(text);
   set.statusShown = true;
 }

@@ -41,7 +41,9 @@ void KeepBestLifts(LoadTest& test, LoadTestType type) {
 }
 
 void ResetEnduranceList(LoadTest& test) {
-  if (trials::confirmDeleteTest()) test.resetEnduranceList();
+  if (!trials::confirmDeleteTest()) return;
+  if (test.hooks.answered) test.hooks.answered();
+  test.resetEnduranceList();
 }
 
 }  // namespace kinovar::load_test

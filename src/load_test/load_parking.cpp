@@ -1,6 +1,8 @@
 #include "load_test/load_parking.h"
 
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -67,6 +69,15 @@ LiftRow takeLift(const Record& r, const trials::ParkedFields& f, int16_t parkedU
               .mark = r.get<uint8_t>(f("MARK"))};
   row.side = test.sideName(row.sideCode);  // in the language of today
   return row;
+}
+
+// The set's own state beside its summary: how it stands, its clock and its low-power repetitions
+// in a row.
+void putSetState(Record& r, const LoadTest& test) {
+  const trials::ParkedFields f{QStringLiteral("DTRA1:"), {}};
+  r.set(f("SETSTATE"), uint8_t(test.set.state));
+  r.set(f("SETCLOCK"), test.track.totalSamples);
+  r.set(f("LOWREPS"), test.set.lowReps);
 }
 
 void putSummary(Record& r, const SetSummary& s, int16_t loadUnit) {
@@ -202,11 +213,27 @@ void takeLifts(trials::TrialList<LiftRow>& list, const RestoredLifts& restored, 
   if (restored.lowerPos) *lowerPos = *restored.lowerPos;
 }
 
+// How the endurance set stood when it was parked.
+struct ParkedSetState {
+  SetState state = SetState::Running;
+  int32_t clock = 0;  // samples of 0.01 s
+  uint8_t lowReps = 0;
+};
+
+ParkedSetState takeSetState(const Record& r) {
+  const trials::ParkedFields f{QStringLiteral("DTRA1:"), {}};
+  const auto state = r.get<uint8_t>(f("SETSTATE"));
+  return {.state = state <= uint8_t(SetState::Ended) ? SetState(state) : SetState::Terminated,
+          .clock = r.get<int32_t>(f("SETCLOCK")),
+          .lowReps = r.get<uint8_t>(f("LOWREPS"))};
+}
+
 // What a swap takes back of the lift lists and the endurance set, handed over only once the
 // restore committed.
 struct RestoredLoad {
   RestoredLifts concentric, eccCon;
   SetSummary summary;
+  ParkedSetState setState;
   bool setRestored = false;
   std::vector<EnduranceRow> repetitions;
 };
@@ -221,16 +248,35 @@ trials::TrialParking loadParking(LoadTest& test, RestoredLoad& back) {
           .rows = trials::parkedTable("DTra2"),
           .present = !test.endurance.empty(),
           .rowCount = int(test.endurance.size()),
-          .writeHead = [&test](Record& head) { putSummary(head, test.set.summary, test.loadUnit()); },
+          .writeHead =
+              [&test](Record& head) {
+                putSetState(head, test);
+                putSummary(head, test.set.summary, test.loadUnit());
+              },
           .writeRow = [&test](Record& r, int row) { putRepetition(r, test.endurance[size_t(row)]); },
           .takeHead =
               [&](const Record& head) {
                 back.summary = takeSummary(head, test.loadUnit());
+                back.setState = takeSetState(head);
                 back.setRestored = true;
               },
           .takeRow = [&back](const Record& r) { back.repetitions.push_back(takeRepetition(r)); },
       });
   return parking;
+}
+
+// The set goes on as it went: a running set takes repetitions on its own clock, which stood while
+// it was parked (at least where its last lift closed: an earlier version kept no clock); an ended
+// set says how it ended and takes none.
+void takeSet(LoadTest& test, const RestoredLoad& back) {
+  test.set.summary = back.summary;
+  test.set.state = back.setState.state;
+  test.set.lowReps = back.setState.lowReps;
+  test.set.status.clear();
+  test.set.statusShown = false;
+  test.showSetState();
+  test.track.totalSamples = std::max(back.setState.clock, int32_t(std::lround(back.summary.totTime * 100.0)));
+  test.set.usedPercentBw = bodyWeightPercentOf(test.exerciseId);
 }
 
 // The restored rows and set into the test, which figures and shows them afresh.
@@ -247,10 +293,7 @@ void takeBack(LoadTest& test, const RestoredLoad& back) {
   }
   if (back.setRestored && !back.repetitions.empty()) {
     for (const EnduranceRow& row : back.repetitions) test.endurance.add(row);
-    test.set.summary = back.summary;
-    test.set.running = false;
-    test.set.lowReps = 0;
-    test.set.usedPercentBw = bodyWeightPercentOf(test.exerciseId);
+    takeSet(test, back);
   } else {
     test.ResetEnduranceSet();
   }

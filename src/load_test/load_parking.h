@@ -17,8 +17,9 @@ namespace kinovar::load_test {
 // its previous choice, refuses the new one and tells the user (TrialParking::failureText). A new
 // id of 0 leaves that choice as it was.
 //
-// A restored endurance set comes back ended, to be saved or reset: its times belong to the session
-// it was measured in. Its percent of body weight is the exercise's current one.
+// A restored endurance set comes back as it was parked: a running set goes on taking repetitions
+// on its own clock (the time it spent parked is none of the set's), an ended one says how it ended
+// and takes none. Its percent of body weight is the exercise's current one.
 trials::TrialParking::Swap SwapParkedTrials(LoadTest& test, int32_t personId, int32_t exerciseId, bool closing);
 
 // At the window's close, after the last park: the four parked-trial tables give back the space of

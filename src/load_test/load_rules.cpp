@@ -55,7 +55,7 @@ void LoadTest::streamGap(const StreamGap& gap) {
   // Only a count the bytes make exact is time: after a frame cut short, a chunk lost or noise more
   // frames may have gone than the gap says.
   const bool exact = gap.countKnown() && gap.countExact;
-  if (watched && controls_.testType == LoadTestType::Endurance && set.running) {
+  if (watched && controls_.testType == LoadTestType::Endurance && set.running()) {
     if (exact) {
       t.totalSamples += int32_t(gap.lostFrames);  // the set's clock runs on through the frames lost
     } else if (set.summary.repNo > 0) {
@@ -114,7 +114,8 @@ bool LoadTest::liftUnderWay() const {
 void LoadTest::setMeasuring(bool on) {
   if (on && !measuring && track.movedUnmeasured) {
     resumeFollowing();
-    track.resync = GapResync::UntilStill;  // the word before is this stream's own
+    // The word before is this stream's own and nothing was lost: every type takes up from rest.
+    track.resync = GapResync::UntilStillFromRest;
   }
   measuring = on;
 }
@@ -122,8 +123,9 @@ void LoadTest::setMeasuring(bool on) {
 bool LoadTest::dropForChoiceChange() {
   if (!liftUnderWay()) return false;
   resumeFollowing();
-  // The word before is this stream's own: only the standing still is waited for.
-  track.resync = GapResync::UntilStill;
+  // The word before is this stream's own and nothing was lost: only the standing still is waited
+  // for, and every type takes up from rest there (unlike after a gap, no lowering was hidden).
+  track.resync = GapResync::UntilStillFromRest;
   return true;
 }
 
@@ -182,6 +184,7 @@ bool LoadTest::resyncing(uint16_t encoderWord) {
       ends = step < 0;
       toRules = ends && type != LoadTestType::Endurance;
       break;
+    case GapResync::UntilStillFromRest: ends = toRules = step == 0; break;
     case GapResync::None:
     case GapResync::StillAcross: break;
   }

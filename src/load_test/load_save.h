@@ -18,7 +18,8 @@ inline constexpr int32_t kLargestLiftExercise = 65535;
 // empty list. True when the list was stored.
 bool SaveLiftList(LoadTest& test, LoadTestType type);
 // "Save the test?", then the set and its repetitions; the list is emptied and a new set begins.
-// Nothing happens while the set runs or when it has no repetitions.
+// Nothing happens while the set runs or when it has no repetitions. What the unit sent while the
+// question was open is read first (hooks.answered), for the set on screen.
 bool SaveEnduranceSet(LoadTest& test);
 
 }  // namespace kinovar::load_test

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "link/frame_reader.h"
+#include "platform/shown_text.h"
 #include "load_test/load_rows.h"
 #include "trials/gap_drop.h"
 #include "trials/program_settings.h"
@@ -56,6 +57,11 @@ enum class GapResync : uint8_t {
   NextWord,       // the next word read is where the encoder is now, not a step from the last one
   UntilStill,     // a movement under way is followed in position only, until the encoder stands still
   UntilLowering,  // then until the next lowering: a lift is measured with the lowering before it
+  // Measuring began (a test type, person or exercise shown), or a repetition under way was dropped
+  // for a change of choice or a new set, while the encoder may be moving: it is followed in
+  // position until it stands still, then every type takes up from rest, as at the start of a test,
+  // so no part of a movement under way is measured as a whole one.
+  UntilStillFromRest,
 };
 
 // What a gap on the line cost the repetitions, told once, as soon as the encoder stands still
@@ -93,9 +99,19 @@ struct EncoderTrack {
   GapLoss gapLoss = GapLoss::Unwatched;
 };
 
+// How an endurance set stands: taking repetitions, or ended and how (what ?TRAINSTATUS says of
+// it). Kept with the set when it is parked, so a set comes back as it went.
+enum class SetState : uint8_t {
+  Running = 0,     // also every set that an earlier version parked
+  Finished = 1,    // by its duration, or by the low-power repetitions in a row: "Finished!"
+  Terminated = 2,  // by "Test completed", or by an overrun of the line: "Terminated!"
+  Ended = 3,       // by the low-power rule before its first repetition: nothing is said
+};
+
 // The endurance set besides its summary.
 struct EnduranceSet {
-  bool running = true;       // repetitions are taken
+  SetState state = SetState::Running;
+  bool running() const { return state == SetState::Running; }  // repetitions are taken
   uint8_t lowReps = 0;       // low-power repetitions in a row
   SetSummary summary;
   float usedPercentBw = 0;   // the percent of body weight included at the first repetition
@@ -111,7 +127,17 @@ struct LoadHooks {
   std::function<void()> chartChanged;    // the chart of the test type is drawn again
   std::function<void()> redisplay;
   std::function<void(trials::GapDrop)> gapDrop;  // what frames lost on the line dropped
+  // A question of the test was answered Yes and its answer is about to act (a save, a reset of
+  // the set): the window reads what the unit sent while the question was open, so that a
+  // repetition made meanwhile goes to the set on screen and not to the next one.
+  std::function<void()> answered;
+  // A lift under way when a new set began was dropped: it began for the set before. The English
+  // text for the status line.
+  std::function<void(const char*)> liftDropped;
 };
+
+// What the status line says of a lift under way when a new set began.
+inline constexpr const char* kLiftBeforeNewSet = shownText("A new set began during a lift: the lift was not counted");
 
 // Which controls of the endurance group are shown, from its three check boxes.
 struct EnduranceVisibility {
@@ -144,7 +170,8 @@ class LoadTest {
   bool measuring = true;
   // Measuring begins or ends (the window's choices are complete, or no more). A movement that was
   // only followed when it begins is no repetition of the choices now shown (its start was not
-  // measured): the encoder is followed until it stands still, as after a change of choice.
+  // measured): the encoder is followed until it stands still, as after a change of choice, and
+  // every type takes up from rest there (GapResync::UntilStillFromRest).
   void setMeasuring(bool on);
 
   const LoadControls& controls() const { return controls_; }
@@ -192,9 +219,13 @@ class LoadTest {
   // The endurance set (endurance_set.cpp).
   void CloseEnduranceLift();
   void FinishEnduranceSet();
+  // A new set: nothing counted, the clock at 0, running. A lift under way belongs to the set
+  // before and is dropped (hooks.liftDropped), the encoder followed until it stands still.
   void ResetEnduranceSet();
   // "Test completed", while the set runs.
   void completeEnduranceSet();
+  // ?TRAINSTATUS as the set's state says (a set brought back from parking too).
+  void showSetState();
   // "Reset" of the endurance list, after "The test will be deleted, OK?".
   void resetEnduranceList();
   // On every timer tick, before the frames: the next character for the serial unit's display.
@@ -229,7 +260,6 @@ class LoadTest {
   void listEnduranceRepetition(const Repetition& r, double liftStart);
   void showFeedbackBar(double power);
   void takeSnapshot();
-  void showStatus(const char* text);
   void changed();
 
   trials::TestClock clock_;

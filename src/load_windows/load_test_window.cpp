@@ -60,6 +60,8 @@ LoadTestWindow::LoadTestWindow(QWidget* parent) : LiveTestWindow(loadSpec(), par
   test_.hooks.redisplay = [this] { refreshLists(); };
   test_.hooks.position = [](double centimetres) { charts::PosUpdate(float(centimetres)); };
   test_.hooks.gapDrop = [this](trials::GapDrop what) { showGapDrop(what); };
+  test_.hooks.answered = [this] { readWhatWaited(); };
+  test_.hooks.liftDropped = [this](const char* why) { liftDropped_ = why; };
   build();
 }
 
@@ -118,6 +120,12 @@ ReadTick LoadTestWindow::readFrames() {
 }
 
 void LoadTestWindow::afterTick() { refreshLists(); }
+
+// A question held the ticks while the unit went on sending: what it sent until the answer is read
+// now, before the answer acts, as the tick would have read it.
+void LoadTestWindow::readWhatWaited() {
+  if (polling() && !changingMode()) readFrames();
+}
 
 testkit::KitWindow::Unsaved LoadTestWindow::parkUnsaved() {
   const size_t rows = test_.concentric.size() + test_.eccCon.size() + test_.endurance.size();
@@ -389,6 +397,23 @@ void LoadTestWindow::saveList(LoadTestType type) {
   forgetChoiceDrop();
   refreshLists();
   showReadiness();
+  tellLiftDropped();
+}
+
+void LoadTestWindow::resetSet() {
+  ResetEnduranceList(test_);
+  restored_ = 0;  // the trials that came back were dealt with
+  forgetChoiceDrop();
+  showReadiness();
+  tellLiftDropped();
+}
+
+// The lift under way when the set began again belonged to the set before: said until the next
+// choice, save or reset.
+void LoadTestWindow::tellLiftDropped() {
+  if (!liftDropped_) return;
+  status_->setText(translated(liftDropped_) + cameBackNote());
+  liftDropped_ = nullptr;
 }
 
 void provideLoadWindows() {

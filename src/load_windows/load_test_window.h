@@ -74,6 +74,8 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void setExternalLoad(double load);
   void setLowerPosition(double centimetres);
   void saveList(load_test::LoadTestType type);
+  // "Reset" of the endurance list.
+  void resetSet();
   void drawChart();
 
  protected:
@@ -104,6 +106,8 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void showReadiness();
   QString cameBackNote() const;
   void showGapDrop(trials::GapDrop what);
+  void readWhatWaited();
+  void tellLiftDropped();
   void onPersonChosen(int32_t person);
   void onExerciseChosen(int32_t exercise);
   void onGroupChosen();
@@ -128,6 +132,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   bool acquiring_ = false;
   bool personShown_ = false;  // a group change blanks the person; the lists stay with it
   size_t restored_ = 0;       // parked trials that came back with the choice made last, until a save or reset
+  const char* liftDropped_ = nullptr;  // what a save or reset of the set dropped, to be said after it
   bool unitGone_ = false;     // the unit went away: nothing more is measured
   QString listsPersonName_;   // whose lists the window holds
   int shownType_ = 0;

@@ -214,11 +214,7 @@ void LoadTestWindow::addEnduranceList(QVBoxLayout* layout) {
   testkit::showAtLeastRows(view, 5);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(button("BUTTONSAVEENDURANCE", "Save test", this, [this] { saveList(LoadTestType::Endurance); }));
-  buttons->addWidget(button("BUTTONCLEARENDURANCE", "Reset", this, [this] {
-    ResetEnduranceList(test_);
-    restored_ = 0;  // the trials that came back were dealt with
-    showReadiness();
-  }));
+  buttons->addWidget(button("BUTTONCLEARENDURANCE", "Reset", this, [this] { resetSet(); }));
   buttons->addWidget(button("BUTTONENDURANCECOMPLETED", "Test completed", this, [this] { test_.completeEnduranceSet(); }));
   layout->addLayout(buttons);
 }

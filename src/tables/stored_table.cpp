@@ -1,7 +1,8 @@
 // The stored form of a table on its database: made when it is missing, converted once when an
-// earlier version wrote it, and its keys checked and rebuilt. On a file that cannot be written,
-// a missing table reads as empty and an earlier one is read through a converted copy, both kept
-// in the connection's temporary schema, so the data can still be shown.
+// earlier version wrote it, given the columns of fields declared since, and its keys checked and
+// rebuilt. On a file that cannot be written, a missing table reads as empty and an earlier one is
+// read through a converted copy, both kept in the connection's temporary schema, so the data can
+// still be shown.
 #include "tables/schema_upgrade.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
@@ -30,7 +31,14 @@ bool TableAccess::prepareStored() {
       if (!createStored(false)) return false;
       break;
     case SqliteDatabase::Presence::Present:
-      if (isEarlierSchema(createSql) && !convertStored()) return false;
+      if (isEarlierSchema(createSql)) {
+        if (!convertStored()) return false;
+      } else if (!db_->readOnly()) {
+        // A field declared since the table was stored gets its column, empty in the stored rows.
+        QString why;
+        if (!addMissingColumns(*db_, *table_, table_->storedName(), &why))
+          return tellOpenFailure(TableMessage::FileAccess, why);
+      }
       break;
   }
   state.prepared = true;

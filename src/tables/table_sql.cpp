@@ -78,6 +78,7 @@ TableSql build(const TableDef& table, const QString& storedName) {
   for (const FieldDef* f : table.columns()) {
     columns += (columns.empty() ? "" : ",") + quoted(f->name);
     definitions += ", " + quoted(f->name) + " " + columnType(*f);
+    sql.columnDefinitions.emplace_back(f->name, quoted(f->name) + " " + columnType(*f));
     assignments += quoted(f->name) + "=?,";
   }
   sql.folded = foldedFields(table);
@@ -85,6 +86,7 @@ TableSql build(const TableDef& table, const QString& storedName) {
   std::string copied = columns;
   for (const FieldDef* f : sql.folded) {
     definitions += ", " + foldedColumn(*f);
+    sql.columnDefinitions.emplace_back(QStringLiteral("_key_") + f->name, foldedColumn(*f));
     written += (written.empty() ? "" : ",") + foldedName(*f);
     copied += (copied.empty() ? "" : ",") + std::string(kFoldFunction) + "(" + quoted(f->name) + ")";
     assignments += foldedName(*f) + "=?,";

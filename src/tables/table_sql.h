@@ -9,6 +9,7 @@
 #include "tables/dictionary.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -58,6 +59,9 @@ struct TableSql {
   // fields): INSERT INTO t (copyColumns) SELECT copyValues FROM earlier.
   std::string copyColumns;
   std::string copyValues;
+  // Each field's column and each folded twin, with its definition as CREATE gives it ("NAME" type
+  // DEFAULT ...), unquoted name first: what a stored table that lacks the column is given.
+  std::vector<std::pair<QString, std::string>> columnDefinitions;
   std::string insert;
   std::string update;        // ... WHERE _row = ? AND _rev = ?
   std::string remove;        // ... WHERE _row = ? AND _rev = ?

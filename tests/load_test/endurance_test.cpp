@@ -48,7 +48,7 @@ TEST_F(EnduranceTest, RepetitionsOfASet) {
   EXPECT_FLOAT_EQ(load.set.summary.totTime, 1.21f);
   EXPECT_EQ(load.set.summary.loadUsed, 60.0f);
   EXPECT_EQ(load.set.summary.usedTrainDate, 81234);
-  EXPECT_TRUE(load.set.running);
+  EXPECT_TRUE(load.set.running());
 }
 
 // A lift begun within the duration counts; the first one begun after it ends the set.
@@ -58,7 +58,7 @@ TEST_F(EnduranceTest, TheDurationIsCheckedAgainstTheLiftStart) {
   for (int i = 0; i < 8; ++i) rep(kWeak);
   EXPECT_EQ(load.endurance.size(), 6u);  // lifts begun at 0 to 5 s
   EXPECT_EQ(load.endurance.rows().back().time, 5.0f);
-  EXPECT_FALSE(load.set.running);
+  EXPECT_FALSE(load.set.running());
   EXPECT_EQ(load.set.status, QStringLiteral("Finished!"));
   EXPECT_TRUE(load.set.statusShown);
   EXPECT_EQ(SoundCues::requested() - cues, 1);
@@ -75,7 +75,7 @@ TEST_F(EnduranceTest, TerminateOnWithZeroLowRepsEndsAtTheFirstLift) {
   set({.feedbackOn = 1, .feedbackBase = 1000, .terminateOn = 1, .terminateReps = 0});
   rep(kStrong);
   EXPECT_TRUE(load.endurance.empty());
-  EXPECT_FALSE(load.set.running);
+  EXPECT_FALSE(load.set.running());
   EXPECT_FALSE(load.set.statusShown);
   EXPECT_EQ(load.set.summary.totAvgPower, 0.0f);
 }
@@ -134,7 +134,7 @@ TEST_F(EnduranceTest, TheSetsTimeRunsOnThroughFramesCountedExactlyAndEndsWhereIt
   load.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
   rep(kWeak);
   EXPECT_EQ(load.endurance.size(), 2u);
-  EXPECT_FALSE(load.set.running);
+  EXPECT_FALSE(load.set.running());
   EXPECT_EQ(said, std::vector<GapDrop>{GapDrop::TestEnded});
 }
 
@@ -170,7 +170,7 @@ TEST_F(EnduranceTest, DisplayValueAgainstTheTarget) {
 TEST_F(EnduranceTest, CompletedAndReset) {
   rep(kWeak);
   load.completeEnduranceSet();
-  EXPECT_FALSE(load.set.running);
+  EXPECT_FALSE(load.set.running());
   EXPECT_EQ(load.set.status, QStringLiteral("Terminated!"));
   EXPECT_GT(load.set.summary.totAvgPower, 0.0f);
   rep(kWeak);  // an ended set takes no repetitions
@@ -181,7 +181,7 @@ TEST_F(EnduranceTest, CompletedAndReset) {
   EXPECT_EQ(load.endurance.size(), 1u);
   ResetEnduranceList(load);
   EXPECT_TRUE(load.endurance.empty());
-  EXPECT_TRUE(load.set.running);
+  EXPECT_TRUE(load.set.running());
   EXPECT_EQ(load.set.summary.repNo, 0);
   EXPECT_EQ(prompts.texts().front(), QStringLiteral("The test will be deleted, OK?"));
 }

@@ -74,7 +74,7 @@ TEST_F(LoadParkingTest, ListsGoWithTheirPersonAndExerciseAndComeBack) {
   ASSERT_EQ(SwapParkedTrials(load, ben, squat, false), Swap::Restored);
   EXPECT_TRUE(load.concentric.empty() && load.eccCon.empty() && load.endurance.empty());
   EXPECT_EQ(load.concentric.counter(), 0);  // Ben has nothing parked
-  EXPECT_TRUE(load.set.running);
+  EXPECT_TRUE(load.set.running());
   EXPECT_EQ(load.personId, ben);
   EXPECT_EQ(parked("DCon"), 2);
   EXPECT_EQ(parked("DEccCon"), 1);
@@ -101,9 +101,120 @@ TEST_F(LoadParkingTest, ListsGoWithTheirPersonAndExerciseAndComeBack) {
   EXPECT_EQ(load.endurance[2].avgVelocity, 0.75);
   EXPECT_EQ(load.set.summary.totTime, 3.2f);
   EXPECT_EQ(load.set.summary.usedEnduranceDuration, 30);
-  EXPECT_FALSE(load.set.running);  // to be saved or reset, never to count on
+  EXPECT_TRUE(load.set.running());  // it was running when parked
+  EXPECT_EQ(load.track.totalSamples, 320);  // parked without a clock: it goes on from its last lift
   EXPECT_EQ(load.set.usedPercentBw, 70.0f);
   EXPECT_EQ(parked("DCon") + parked("DEccCon") + parked("DTra1") + parked("DTra2"), 0);
+}
+
+// An endurance set lifted frame by frame: Anna and Ben take turns in the middle of Anna's set.
+class SetParkingTest : public LoadParkingTest {
+ protected:
+  SetParkingTest() {
+    LoadControls c = load.controls();
+    c.testType = LoadTestType::Endurance;
+    c.ticksPerMetre = 5000;
+    c.totalLoad = 60;
+    load.setControls(c);
+    load.ResetEnduranceSet();
+  }
+  // One repetition a second: 20 frames up and 20 down at `step` counts a frame, then a pause.
+  void rep(int step = 50) {
+    for (int i = 0; i < 100; ++i) {
+      word = uint16_t(word + (i < 20 ? step : i < 40 ? -step : 0));
+      load.onFrame(word);
+    }
+  }
+  void choose(int person) { ASSERT_EQ(SwapParkedTrials(load, person, squat, false), Swap::Restored); }
+  std::vector<float> times() const {
+    std::vector<float> t;
+    for (const EnduranceRow& row : load.endurance.rows()) t.push_back(row.time);
+    return t;
+  }
+  uint16_t word = 0;
+};
+
+// The set goes on where it stood: its repetitions after it came back are counted and timed on its
+// own clock, as if it had never been parked; Ben's set in between is his own.
+TEST_F(SetParkingTest, ARunningSetBroughtBackGoesOnOnItsOwnClock) {
+  rep();
+  rep();
+  rep();
+  choose(ben);
+  rep();
+  rep();
+  EXPECT_EQ(times(), (std::vector<float>{0, 1}));
+  choose(anna);
+  EXPECT_TRUE(load.set.running());
+  rep();
+  rep();
+  EXPECT_EQ(times(), (std::vector<float>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(load.set.summary.repNo, 5);
+  EXPECT_FLOAT_EQ(load.set.summary.totTime, 4.2f);
+  choose(ben);
+  EXPECT_EQ(times(), (std::vector<float>{0, 1}));
+}
+
+// Feedback that ends the set after three low repetitions in a row counts those made before the
+// set was parked.
+TEST_F(SetParkingTest, LowRepetitionsInARowCountAcrossTheParking) {
+  const EnduranceControls feedback{.feedbackOn = 1, .feedbackBase = 100000, .terminateOn = 1, .terminateReps = 3};
+  load.setEnduranceControls(feedback);
+  rep();
+  rep();
+  choose(ben);
+  choose(anna);
+  load.setEnduranceControls(feedback);  // the choice took the base away: nothing to propose it from
+  rep();
+  rep();  // ends the set: three low repetitions came before it
+  EXPECT_EQ(load.endurance.size(), 3u);
+  EXPECT_FALSE(load.set.running());
+  EXPECT_EQ(load.set.status, QStringLiteral("Finished!"));
+}
+
+// An ended set comes back ended, says how it ended, and takes no repetition; saving or resetting
+// it begins the next set.
+TEST_F(SetParkingTest, AnEndedSetComesBackEndedAndSaysHow) {
+  struct Case {
+    EnduranceControls controls;
+    int reps;
+    bool complete;
+    const char* status;
+  } cases[] = {{{.durationOn = 1, .duration = 5}, 7, false, "Finished!"}, {{}, 2, true, "Terminated!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    load.setEnduranceControls(c.controls);
+    for (int i = 0; i < c.reps; ++i) rep();
+    if (c.complete) load.completeEnduranceSet();
+    const size_t listed = load.endurance.size();
+    choose(ben);
+    EXPECT_TRUE(load.set.running());
+    EXPECT_FALSE(load.set.statusShown);
+    choose(anna);
+    EXPECT_FALSE(load.set.running());
+    EXPECT_EQ(load.set.status, QString::fromLatin1(c.status));
+    EXPECT_TRUE(load.set.statusShown);
+    rep();
+    EXPECT_EQ(load.endurance.size(), listed);
+    load.resetEnduranceList();
+  }
+}
+
+// A set that an earlier version parked kept no state nor clock: it comes back running, its clock
+// where its last lift closed.
+TEST_F(SetParkingTest, ASetAnEarlierVersionParkedGoesOnFromItsLastLift) {
+  rep();
+  rep();
+  choose(ben);
+  tables::Databases::closeAll();
+  {
+    RawConnection module(tables::Databases::moduleFile());
+    ASSERT_TRUE(module.exec("UPDATE DTra1 SET SETSTATE = 0, SETCLOCK = 0, LOWREPS = 0"));
+  }
+  choose(anna);
+  EXPECT_TRUE(load.set.running());
+  rep();
+  EXPECT_EQ(times(), (std::vector<float>{0, 1, 1.21f}));
 }
 
 TEST_F(LoadParkingTest, LoadsComeBackInTheCurrentUnit) {

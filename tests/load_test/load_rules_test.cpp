@@ -287,6 +287,70 @@ TEST_F(LoadFixture, AMovementMeasuringBeginsInIsNoRepetition) {
   EXPECT_FLOAT_EQ(load.concentric[0].displacement, 40.0f);
 }
 
+// Measuring begins in every type while the encoder comes down after a lift: the next lift from
+// rest counts, the endurance set's as its first repetition (nothing was lost: no lowering waited
+// for).
+TEST_F(LoadFixture, MeasuringBegunDuringALoweringTakesTheNextLiftFromRest) {
+  for (const LoadTestType type : {LoadTestType::Concentric, LoadTestType::Endurance}) {
+    SCOPED_TRACE(int(type));
+    load.track = {};
+    load.concentric.reset();
+    load.endurance.clear();
+    load.ResetEnduranceSet();
+    word = 0;
+    controls.testType = type;
+    apply();
+    load.setMeasuring(false);
+    frame(0);
+    repeat(45, 100);
+    repeat(10, -100);  // on its way down when measuring begins
+    load.setMeasuring(true);
+    repeat(35, -100);
+    repeat(5, 0);
+    EXPECT_FALSE(load.liftUnderWay());
+    referenceLift();
+    repeat(10, -10);
+    const auto displacement = [&] {
+      if (type == LoadTestType::Concentric) return load.concentric.empty() ? 0.0f : load.concentric[0].displacement;
+      return load.endurance.empty() ? 0.0f : load.endurance[0].displacement;
+    };
+    EXPECT_EQ(load.concentric.size() + load.endurance.size(), 1u);
+    EXPECT_FLOAT_EQ(displacement(), 40.0f);
+  }
+}
+
+// A new set (after a save or a reset) that begins during a lift does not take it: the lift began
+// for the set before. It is dropped and said, and the next lift is the new set's first, at 0 s.
+TEST_F(LoadFixture, ANewSetBegunDuringALiftTakesNoPartOfIt) {
+  std::vector<const char*> said;
+  load.hooks.liftDropped = [&](const char* why) { said.push_back(why); };
+  controls.testType = LoadTestType::Endurance;
+  apply();
+  load.ResetEnduranceSet();
+  referenceLift();
+  repeat(40, -100);
+  repeat(50, 0);
+  ASSERT_EQ(load.endurance.size(), 1u);
+  load.completeEnduranceSet();
+  repeat(200, 0);
+  repeat(15, 100);  // the lift under way when the set is saved
+  load.endurance.clear();
+  load.ResetEnduranceSet();
+  EXPECT_EQ(said, (std::vector<const char*>{kLiftBeforeNewSet}));
+  repeat(15, 100);
+  repeat(5, 0);
+  repeat(30, -100);
+  repeat(5, 0);
+  EXPECT_TRUE(load.endurance.empty());
+  referenceLift();
+  repeat(10, -10);
+  ASSERT_EQ(load.endurance.size(), 1u);
+  EXPECT_EQ(load.endurance[0].time, 0.0f);
+  EXPECT_FLOAT_EQ(load.endurance[0].displacement, 40.0f);
+  load.ResetEnduranceSet();  // nothing under way: nothing said
+  EXPECT_EQ(said.size(), 1u);
+}
+
 TEST_F(LoadFixture, EccentricConcentricNeedsALoweringBeyondTheFilter) {
   controls.testType = LoadTestType::EccentricConcentric;
   apply();

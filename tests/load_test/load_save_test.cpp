@@ -154,7 +154,7 @@ void addRepetitions(LoadTest& load) {
   s.usedFeedbackPower = 800;
   s.usedFeedbackBase = 800;
   s.usedFeedbackPercent = 100;
-  load.set.running = false;
+  load.set.state = SetState::Terminated;
 }
 
 TEST_F(LoadSaveTest, AnEnduranceSetIsOneHeaderWithItsRepetitions) {
@@ -169,7 +169,7 @@ TEST_F(LoadSaveTest, AnEnduranceSetIsOneHeaderWithItsRepetitions) {
     prompts.then(ButtonYes);
     ASSERT_TRUE(SaveEnduranceSet(load));
     EXPECT_TRUE(load.endurance.empty());
-    EXPECT_TRUE(load.set.running);  // a new set begins
+    EXPECT_TRUE(load.set.running());  // a new set begins
     const Row set = stored("TRAIN1").back();
     const int testNo = set.at("TR1:TESTNO").toInt();
     EXPECT_EQ(set.at("TR1:TIMETERMINATION").toInt(), c.duration ? 1 : 0);
@@ -198,7 +198,7 @@ TEST_F(LoadSaveTest, AnEnduranceSetIsOneHeaderWithItsRepetitions) {
 
 TEST_F(LoadSaveTest, ARunningSetIsNotSaved) {
   addRepetitions(load);
-  load.set.running = true;
+  load.set.state = SetState::Running;
   EXPECT_FALSE(SaveEnduranceSet(load));
   EXPECT_TRUE(prompts.texts().isEmpty());
 }

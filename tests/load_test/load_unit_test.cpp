@@ -112,7 +112,7 @@ TEST_P(LoadUnitTest, AnEnduranceSetWithALowPowerTail) {
   expectRows(rows, kEndurance);
   EXPECT_NEAR(load.set.summary.totAvgPower, kEndurance.totalAveragePower, 1e-3);
   EXPECT_NEAR(load.set.summary.totTime, kEndurance.totalTime, 1e-6);
-  EXPECT_EQ(!load.set.running && load.set.status == QLatin1String("Finished!"), kEndurance.finished);
+  EXPECT_EQ(!load.set.running() && load.set.status == QLatin1String("Finished!"), kEndurance.finished);
 }
 
 // One display character a tick, on the serial unit only: the strong lifts show 24 against a

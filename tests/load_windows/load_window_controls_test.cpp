@@ -169,7 +169,7 @@ TEST_F(LoadWindowControls, TheSetStatusGoesWithAResetAndANewTestType) {
   control<QPushButton>("BUTTONCLEARENDURANCE")->click();
   EXPECT_FALSE(status->isVisibleTo(group));
   EXPECT_TRUE(status->text().isEmpty());
-  EXPECT_TRUE(w.test().set.running);
+  EXPECT_TRUE(w.test().set.running());
 
   control<QPushButton>("BUTTONENDURANCECOMPLETED")->click();
   EXPECT_TRUE(status->isVisibleTo(group));

@@ -60,7 +60,7 @@ TEST_F(LoadWindowTest, AnEnduranceSetEndedByItsDurationIsStoredWithItsRepetition
   window->findChild<QCheckBox*>(QStringLiteral("ENDURANCETIME"))->setChecked(true);
   readAll(sim, kTimedEndurance.frames);
   ASSERT_EQ(w.test().endurance.size(), kTimedEndurance.rows.size());
-  EXPECT_FALSE(w.test().set.running);
+  EXPECT_FALSE(w.test().set.running());
   auto* status = window->findChild<QLabel*>(QStringLiteral("TRAINSTATUS"));
   EXPECT_TRUE(status->isVisibleTo(window.get()));
   EXPECT_EQ(status->text(), QStringLiteral("Finished!"));

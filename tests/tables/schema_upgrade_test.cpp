@@ -109,6 +109,47 @@ TEST_F(SchemaUpgrade, AnEarlierDatabaseIsConvertedOnceWithItsRowsAndOrder) {
             QStringLiteral("Alpha\nbeta\nzeta\nÄRNE"));
 }
 
+// A table stored before one of its fields was declared: the field's column is added, empty in
+// the rows it holds, once, also to a table of the earlier form on its way to today's.
+TEST_F(SchemaUpgrade, AFieldDeclaredSinceGetsItsColumnEmptyAndTheRowsStay) {
+  QFile fixture(QStringLiteral(KINOVAR_TABLES_FIXTURES "/collated_main_database.sql"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  writeEarlierFile(mainFile(), fixture.readAll() + R"(
+      ALTER TABLE "ATHLETE" DROP COLUMN "ADRESS2";
+      DROP TABLE "Group";
+      CREATE TABLE "Group" ("_row" INTEGER PRIMARY KEY, "_rev" INTEGER NOT NULL DEFAULT 0,
+                            "GROUPNO" INTEGER NOT NULL DEFAULT 0);
+      INSERT INTO "Group" ("_row", "_rev", "GROUPNO") VALUES (4, 3, 7);)");
+
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    TableAccess& groups = TableAccess::of(u"Group");
+    ASSERT_TRUE(groups.open());
+    ASSERT_TRUE(groups.next());
+    EXPECT_EQ(groups.record().get<int>(u"GRO:GROUPNO"), 7);
+    EXPECT_EQ(groups.record().rowId, 4);
+    if (run == 0) {
+      EXPECT_EQ(groups.record().text(groups.field(u"GRO:GROUPDESCR")), QString());
+      groups.record().setText(groups.field(u"GRO:GROUPDESCR"), QStringLiteral("Élite"));
+      ASSERT_TRUE(groups.update(Prompting::Silent));
+    } else {
+      EXPECT_EQ(groups.record().text(groups.field(u"GRO:GROUPDESCR")), QStringLiteral("Élite"));
+    }
+    groups.close();
+    ASSERT_TRUE(TableAccess::of(u"ATHLETE").open());
+    EXPECT_EQ(namesInKeyOrder().value(0), QStringLiteral("Alpha"));
+    TableAccess::of(u"ATHLETE").close();
+    EndThreadTables(context_);
+    Databases::closeAll();
+  }
+  for (const auto& shown : prompts_.shown()) ADD_FAILURE() << shown.text.toStdString();
+  const QString db = mainFile();
+  EXPECT_EQ(shell(db, QStringLiteral("SELECT GROUPDESCR, _key_GROUPDESCR, _rev FROM \"Group\"")),
+            QStringLiteral("Élite|élite|4"));
+  EXPECT_EQ(shell(db, QStringLiteral("SELECT COUNT(*) FROM ATHLETE WHERE ADRESS2 = ''")), QStringLiteral("8"));
+  EXPECT_EQ(shell(db, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+}
+
 TEST_F(SchemaUpgrade, TodaysDatabaseOpensInTheSqliteShell) {
   TableAccess& persons = TableAccess::of(u"ATHLETE");
   ASSERT_TRUE(persons.open());

@@ -51,8 +51,12 @@ std::vector<TableDecl> parkedLoadTables() {
           .prefix = "DTRA1:",
           .file = R"(data\DTra1.tps)",
           .database = Database::Module,
-          .recordSize = 71,
-          .fields = {Long("DUMPID"), Long("PERSONID"), Long("EXERCISEID"), Short("LOADUNIT"),
+          .recordSize = 77,
+          // The set's state, its clock (hundredths of a second) and its low-power repetitions in a
+          // row when parked, so it comes back running on its own time or ended as it went; 0 in a
+          // set an earlier version parked, which comes back running, its clock at its last lift.
+          .fields = {Long("DUMPID"), Long("PERSONID"), Long("EXERCISEID"), Short("LOADUNIT"), Byte("SETSTATE"),
+                     Long("SETCLOCK"), Byte("LOWREPS"),
                      Group("DUMPGROUP",
                            {UShort("REPNOT1"), SReal("TOTTIMET"), SReal("EXTERNALLOADUSEDT"), SReal("TOTAVGPOWT"),
                             SReal("DISPLACCT"), SReal("LOADUSEDT"), Short("SIDEUSEDT"), Byte("USEDENDURANCETIME"),

@@ -1,0 +1,122 @@
+// The load test's endurance set at the unit's own pace (encoder_endurance.txt: four strong lifts
+// begun at 0.5, 1.5, 2.5 and 3.5 s, then four slow ones begun at 6.5, 8.0, 9.5 and 11.0 s) while
+// the operator parks it, answers its questions and chooses the test type.
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "load_windows/load_test_window.h"
+#include "park_rows.h"
+#include "support/screenshots.h"
+#include "support/stored_rows.h"
+
+namespace kinovar::choice_rule {
+namespace {
+
+using load_windows::LoadTestWindow;
+
+class LoadSetRoad : public ChoicePlay {
+ protected:
+  LoadTestWindow& w() { return as<LoadTestWindow>(); }
+  std::vector<double> times() { return enduranceTimes(*this); }
+
+  std::vector<double> cleanTimes() {
+    const ChoiceRow road = enduranceRoad(3);
+    openRow(road);
+    playTo(road.duration);
+    return times();
+  }
+  void click(const char* button) { window->findChild<QPushButton*>(QString::fromLatin1(button))->click(); }
+};
+
+void expectTimes(const std::vector<double>& actual, const std::vector<double>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 0.011) << "repetition " << i + 1;
+}
+
+// Ann's set parked after four repetitions, Bo shown for a second, Ann chosen again: her set goes
+// on recording every lift, timed on its own clock, which stood while it was parked.
+TEST_F(LoadSetRoad, ASetBroughtBackGoesOnRecordingOnItsOwnClock) {
+  const std::vector<double> clean = cleanTimes();
+  ASSERT_EQ(clean.size(), 8u);
+  const ChoiceRow road = enduranceRoad(3);
+  openRow(road);
+  playTo(5.0);
+  ASSERT_TRUE(choosePerson(bo));
+  playTo(6.0);
+  EXPECT_TRUE(times().empty());
+  ASSERT_TRUE(choosePerson(ann));
+  EXPECT_TRUE(status().endsWith(QStringLiteral("4 unsaved trials of Aas, Ann came back"))) << status().toStdString();
+  playTo(13.5);
+  EXPECT_TRUE(window->grab().save(testing::screenshotPath("load_set/set_brought_back.png")));
+  std::vector<double> expected = clean;
+  for (size_t i = 4; i < expected.size(); ++i) expected[i] -= 1.0;
+  expectTimes(times(), expected);
+  EXPECT_TRUE(status().startsWith(QStringLiteral("Ready: the lifts are measured"))) << status().toStdString();
+  road.save(*this);
+  EXPECT_EQ(storedUnder(ann), 1u);
+  EXPECT_EQ(testing::storedRows("TRAIN2").size(), 8u);
+}
+
+// A question about the set held the ticks while the unit went on: what was made until the answer
+// goes to the set on screen (an ended set takes none of it; a running one, deleted, takes it
+// along), the lift under way at the answer is dropped and said, and the new set begins with the
+// next lift, at 0 s of its own clock.
+TEST_F(LoadSetRoad, ARepetitionMadeWhileAQuestionIsOpenStaysWithTheSetOnScreen) {
+  struct Case {
+    const char* question;
+    bool completeFirst;
+    const char* button;
+    size_t stored;
+  } cases[] = {{"Save the test?", true, "BUTTONSAVEENDURANCE", 4}, {"The test will be deleted, OK?", false,
+                                                                    "BUTTONCLEARENDURANCE", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    openRow(enduranceRoad(3));
+    const size_t storedBefore = testing::storedRows("TRAIN2").size();
+    playTo(5.0);
+    if (c.completeFirst) click("BUTTONENDURANCECOMPLETED");
+    playTo(6.8);  // the first slow lift under way
+    bool asked = false;
+    PromptService::setAnswerer([&](const PromptRequest& request) {
+      if (request.text != QLatin1String(c.question)) return request.defaultButton;
+      asked = true;
+      playTo(8.5);  // the first slow lift made, the second under way, while the question is open
+      return ButtonYes;
+    });
+    click(c.button);
+    PromptService::setAnswerer([](const PromptRequest& request) { return request.defaultButton; });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(testing::storedRows("TRAIN2").size() - storedBefore, c.stored);
+    EXPECT_TRUE(status().startsWith(QLatin1String(load_test::kLiftBeforeNewSet))) << status().toStdString();
+    if (c.completeFirst) {
+      EXPECT_TRUE(window->grab().save(testing::screenshotPath("load_set/new_set_during_a_lift.png")));
+    }
+    playTo(13.5);
+    expectTimes(times(), {0.0, 1.5});
+  }
+}
+
+// The test type chosen during a lift, the first time or instead of another: no part of that lift
+// is a repetition; the set begins with the next lift.
+TEST_F(LoadSetRoad, ATestTypeChosenDuringALiftMakesNoPartOfItARepetition) {
+  const std::vector<double> clean = cleanTimes();
+  for (const int before : {0, 1}) {
+    SCOPED_TRACE(before == 0 ? "the first type chosen" : "the concentric test before");
+    openRow(enduranceRoad(before));
+    playTo(0.6);
+    ASSERT_EQ(w().underWay(), before != 0);
+    w().chooseTestType(3);
+    if (before != 0) {
+      EXPECT_TRUE(status().startsWith(QStringLiteral("Person or exercise changed: test dropped")))
+          << status().toStdString();
+    }
+    playTo(13.5);
+    std::vector<double> expected(clean.begin() + 1, clean.end());
+    for (double& t : expected) t -= clean[1];
+    expectTimes(times(), expected);
+    for (const load_test::EnduranceRow& row : w().test().endurance.rows()) EXPECT_GT(row.displacement, 50.0f);
+  }
+}
+
+}  // namespace
+}  // namespace kinovar::choice_rule
