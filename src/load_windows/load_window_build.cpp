@@ -193,7 +193,7 @@ QGridLayout* LoadTestWindow::layOutEnduranceSettings() {
   settings->addWidget(terminateOn_, 2, 0);
   settings->addWidget(terminateReps_, 2, 1);
   settings->addWidget(lowReps, 2, 2);
-  settings->addWidget(trainStatus_ = figure("TRAINSTATUS"), 3, 0, 1, 3);
+  settings->addWidget(trainStatus_ = testkit::messageLine("TRAINSTATUS", 1), 3, 0, 1, 3);
   QFont arial = trainStatus_->font();
   arial.setFamily(QStringLiteral("Arial"));
   trainStatus_->setFont(arial);

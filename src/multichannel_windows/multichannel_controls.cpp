@@ -50,7 +50,7 @@ QComboBox* sensorList(const QString& name) {
 QGroupBox* titledGroup(const char* name, const QString& title) { return testkit::named(new QGroupBox(title), name); }
 
 QLabel* largeFigure(const char* name) {
-  QLabel* label = testkit::figure(name);
+  QLabel* label = testkit::messageLine(name, 1);
   QFont big = label->font();
   big.setPointSize(big.pointSize() + 4);
   big.setBold(true);

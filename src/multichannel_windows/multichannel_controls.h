@@ -35,7 +35,7 @@ QLineEdit* lineEntry(const QString& name, int length);
 QCheckBox* checkBox(const QString& name, const QString& text);
 QComboBox* sensorList(const QString& name);
 QGroupBox* titledGroup(const char* name, const QString& title = QString());
-// A figure in large bold type: the run tab's message line.
+// The run tab's message line: one line (testkit::messageLine) in large bold type.
 QLabel* largeFigure(const char* name);
 // The large START/STOP button of a run tab.
 QPushButton* startStopButton(QObject* owner, std::function<void()> press);
