@@ -119,8 +119,8 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   jump_test::JumpTest test_{trials::TestClock::system(), testkit::shellProgramSettings()};
   jump_test::ForcePlatform platform_{test_};
   jump_test::JumpSetup setup_;
-  jump_test::JumpSensor sensor_ = jump_test::JumpSensor::LightMat;
-  jump_test::JumpSensor startSensor_ = jump_test::JumpSensor::LightMat;  // whose command the start sends
+  jump_test::JumpSensor sensor_ = jump_test::JumpSensor::ContactMat;
+  jump_test::JumpSensor startSensor_ = jump_test::JumpSensor::ContactMat;  // whose command the start sends
   bool platformRegistered_ = false;
   bool sensorStarted_ = false;
   bool typeChosen_ = false;  // a list is shown
