@@ -26,6 +26,7 @@
 #include "browse_form/browse_model.h"
 #include "browse_form/record_form.h"
 #include "browse_form/view_reader.h"
+#include "translation/tp_str.h"
 
 namespace kinovar::browse_form {
 
@@ -105,7 +106,8 @@ BrowseWindow::~BrowseWindow() {
 
 void BrowseWindow::buildWindow() {
   setObjectName(definition_.procedure);
-  setWindowTitle(definition_.caption);
+  // A caption the English words of many windows share names its sense ("persons|Browse file").
+  setWindowTitle(TranslateString(definition_.caption));
   setSizeGripEnabled(definition_.resizable);
   auto* layout = new QVBoxLayout(this);
 

@@ -24,6 +24,7 @@
 #include "browse_form/focus_order.h"
 #include "browse_form/form_entries.h"
 #include "browse_form/record_store.h"
+#include "translation/tp_str.h"
 
 namespace kinovar::browse_form {
 
@@ -199,9 +200,9 @@ void RecordForm::buildWindow() {
   setObjectName(definition_.procedure);
   setSizeGripEnabled(definition_.resizable);
   const Request request = controller_.request();
-  setWindowTitle(request == Request::View     ? definition_.viewTitle
-                 : request == Request::Insert ? definition_.insertTitle
-                                              : definition_.changeTitle);
+  setWindowTitle(TranslateString(request == Request::View     ? definition_.viewTitle
+                                 : request == Request::Insert ? definition_.insertTitle
+                                                              : definition_.changeTitle));
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("Sheet"));

@@ -236,7 +236,8 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
   form.addBeside(QStringLiteral("ATH:SUBJECTHEIGHT"), inches, QStringLiteral("Inches"));
   addChoiceBelow(form, QStringLiteral("ATH:SUBJECTHEIGHT"), QStringLiteral("How found?"), QStringLiteral("HeightFound"),
             {{1, "Measured"}, {2, "Estimated"}}, "ATH:HEIGHTRECORDED");
-  form.addControl(QStringLiteral("General"), QStringLiteral("BMI:"), makeFigure(form, QStringLiteral("BMI"), false));
+  // "BMI" is said in words of their own elsewhere (French and Italian "IMC").
+  form.addControl(QStringLiteral("General"), QString::fromLatin1(shownText("BMI:")), makeFigure(form, QStringLiteral("BMI"), false));
 
   for (const ValueList& list : valueLists()) {
     auto* combo = new QComboBox;
@@ -358,7 +359,7 @@ void refreshPerson(RecordForm& form, const PersonFormState& state) {
 BrowseLayout athleteBrowse() {
   return BrowseLayout{
       .procedure = QStringLiteral("BrowseAthletes"),
-      .caption = QStringLiteral("Browse file"),
+      .caption = QStringLiteral("persons|Browse file"),
       .primary = QStringLiteral("ATHLETE"),
       .joins = {{QStringLiteral("Sport"), QStringLiteral("SPO:KeySportIdCode"),
                  {{QStringLiteral("ATH:SPORTIDCODE"), QStringLiteral("SPO:SPORTID")}}}},

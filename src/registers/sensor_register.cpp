@@ -16,7 +16,7 @@ using namespace browse_form;
 BrowseLayout sensorBrowse() {
   return BrowseLayout{
       .procedure = QStringLiteral("BrowseSensor"),
-      .caption = QStringLiteral("Browse file"),
+      .caption = QStringLiteral("sensors|Browse file"),
       .primary = QStringLiteral("Sensor"),
       .columns = {{QStringLiteral("Sensor"), QStringLiteral("SEN:SENSORDESCR"), QStringLiteral("@s20")},
                   {QStringLiteral("Default Y=1, N=0"), QStringLiteral("SEN:DEFAULT"), QStringLiteral("@n1")}},
@@ -72,10 +72,10 @@ FormLayout sensorLogForm() {
 BrowseLayout sensorLogBrowse() {
   return BrowseLayout{
       .procedure = QStringLiteral("BrowseSensorLog"),
-      .caption = QStringLiteral("Browse file"),
+      .caption = QStringLiteral("sensor log|Browse file"),
       .primary = QStringLiteral("SensorLog"),
       .columns = {{QStringLiteral("Date"), QStringLiteral("SEL:DATE"), QStringLiteral("@D6")},
-                  {QStringLiteral("Time"), QStringLiteral("SEL:TIME"), QStringLiteral("@T4")},
+                  {QStringLiteral("time of day|Time"), QStringLiteral("SEL:TIME"), QStringLiteral("@T4")},
                   {QStringLiteral("Type"), QStringLiteral("SEL:SENSORTYPE"), QStringLiteral("@s20")},
                   {QStringLiteral("Sensor"), QStringLiteral("SEL:SENSORDESCR"), QStringLiteral("@s20")}},
       .tabs = {{QStringLiteral("Sort on date"), QStringLiteral("SEL:DateKey"), ThumbSteps::Numeric, Locator::None},
@@ -101,7 +101,7 @@ report::ReportLayout sensorLogLayout() {
                                 field({15, 11, 20, 6}, QStringLiteral("SEL:SENSORTYPE"), QStringLiteral("@s20")),
                                 field({35, 11, 60, 6}, QStringLiteral("SEL:SENSORDESCR"), QStringLiteral("@s20")),
                                 text({0, 21, 28, 6}, QStringLiteral("Date")).withFont(heading),
-                                text({30, 21, 25, 6}, QStringLiteral("Time")).withFont(heading),
+                                text({30, 21, 25, 6}, QStringLiteral("time of day|Time")).withFont(heading),
                                 text({55, 21, 35, 6}, QStringLiteral("Gain")).withFont(heading).aligned(Align::Right),
                                 text({95, 21, 35, 6}, QStringLiteral("Offset")).withFont(heading).aligned(Align::Right),
                                 text({135, 21, 40, 6}, QStringLiteral("Encoder pulses")).withFont(heading).aligned(Align::Right),

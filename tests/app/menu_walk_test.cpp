@@ -113,30 +113,6 @@ void recordQtFault(QtMsgType type, const QMessageLogContext&, const QString& mes
   fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-// Every text a window shows in its controls: labels, buttons, box titles, tabs, menus, column titles.
-QStringList shownTexts(QWidget& window) {
-  QStringList texts{window.windowTitle()};
-  for (const QLabel* label : window.findChildren<QLabel*>())
-    if (label->isVisibleTo(&window) && label->textFormat() != Qt::RichText) texts << label->text();
-  for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
-    if (button->isVisibleTo(&window)) texts << button->text();
-  for (const QGroupBox* box : window.findChildren<QGroupBox*>())
-    if (box->isVisibleTo(&window)) texts << box->title();
-  for (const QTabWidget* tabs : window.findChildren<QTabWidget*>())
-    for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
-  for (const QMenuBar* bar : window.findChildren<QMenuBar*>())
-    for (const QAction* action : bar->actions()) texts << action->text();
-  for (const QMenu* menu : window.findChildren<QMenu*>())
-    for (const QAction* action : menu->actions()) texts << action->text();
-  for (const QHeaderView* header : window.findChildren<QHeaderView*>()) {
-    if (!header->isVisibleTo(&window) || !header->model()) continue;
-    for (int i = 0; i < header->count(); ++i)
-      texts << header->model()->headerData(i, header->orientation(), Qt::DisplayRole).toString();
-  }
-  texts.removeAll(QString());
-  return texts;
-}
-
 // The top-level widgets alive now.
 std::set<QWidget*> topLevels() {
   const QWidgetList list = QApplication::topLevelWidgets();
@@ -221,7 +197,7 @@ void MenuWalk::look(QWidget& window, const MenuItem& item, Visit& visit) {
     EXPECT_TRUE(window.grab().save(kinovar::testing::screenshotPath(file))) << file.toStdString();
   }
   if (!english())
-    for (const QString& text : shownTexts(window))
+    for (const QString& text : testing::shownTexts(window))
       if (TranslateString(text) != text.trimmed() && !translations.contains(text))
         visit.untranslated << name + QStringLiteral(": ") + text;
   for (const QString& text : testing::textsNotWhole(window, translations)) visit.cut << name + QStringLiteral(": ") + text;

@@ -1,5 +1,5 @@
-// Whether a window shows its texts whole: no letter lost on the way from the language table to the
-// control, and no mark of a capital on a first line drawn outside the control (where it is cut off:
+// What a window shows, and whether it shows its texts whole: no letter lost on the way from the
+// language table to the control, and no mark of a capital on a first line drawn outside the control (where it is cut off:
 // "Übung" seen as "Ubung"). The controls whose text sits at their top edge are looked at: labels,
 // check boxes, radio buttons and group box titles.
 #pragma once
@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
 #include <QHash>
 #include <QLabel>
 #include <QRadioButton>
@@ -81,6 +85,30 @@ inline QSet<QString> catalogueTranslations(const QString& poFile) {
     const QRegularExpressionMatch match = line.match(QString::fromUtf8(raw));
     if (match.hasMatch()) texts.insert(match.captured(1).replace(QStringLiteral("\\\""), QStringLiteral("\"")));
   }
+  return texts;
+}
+
+// Every text a window shows in its controls: labels, buttons, box titles, tabs, menus, column titles.
+inline QStringList shownTexts(const QWidget& window) {
+  QStringList texts{window.windowTitle()};
+  for (const QLabel* label : window.findChildren<QLabel*>())
+    if (label->isVisibleTo(&window) && label->textFormat() != Qt::RichText) texts << label->text();
+  for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+    if (button->isVisibleTo(&window)) texts << button->text();
+  for (const QGroupBox* box : window.findChildren<QGroupBox*>())
+    if (box->isVisibleTo(&window)) texts << box->title();
+  for (const QTabWidget* tabs : window.findChildren<QTabWidget*>())
+    for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+  for (const QMenuBar* bar : window.findChildren<QMenuBar*>())
+    for (const QAction* action : bar->actions()) texts << action->text();
+  for (const QMenu* menu : window.findChildren<QMenu*>())
+    for (const QAction* action : menu->actions()) texts << action->text();
+  for (const QHeaderView* header : window.findChildren<QHeaderView*>()) {
+    if (!header->isVisibleTo(&window) || !header->model()) continue;
+    for (int i = 0; i < header->count(); ++i)
+      texts << header->model()->headerData(i, header->orientation(), Qt::DisplayRole).toString();
+  }
+  texts.removeAll(QString());
   return texts;
 }
 

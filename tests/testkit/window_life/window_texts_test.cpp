@@ -1,5 +1,6 @@
-// Every live test window in each of the five languages, its person and exercise chosen: every text it shows is
-// whole against the language's shipped table (no first letter lost, no mark of a capital cut off).
+// Every live test window in each of the five languages, its person and exercise chosen: every text
+// it shows is in the language where the language has words for it, and whole against the
+// language's shipped table (no first letter lost, no mark of a capital cut off).
 // Pictures: screenshots/languages/live_<procedure>_<language>.png.
 #include <gtest/gtest.h>
 
@@ -55,6 +56,11 @@ TEST_P(WindowTexts, EveryTextIsShownWholeInEveryLanguage) {
         catalogueTranslations(QStringLiteral(KINOVAR_TEXTS_DIR "/%1.po").arg(QLatin1String(language.code)));
     const QStringList cut = textsNotWhole(w, translations);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    // An English text the language has words for, shown as it is ("Time[s]" over a list).
+    QStringList untranslated;
+    for (const QString& text : shownTexts(w))
+      if (TranslateString(text) != text.trimmed() && !translations.contains(text)) untranslated << text;
+    EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(u'\n').toStdString();
     const QString file = QStringLiteral("languages/live_%1_%2.png").arg(QLatin1String(row.procedure), QLatin1String(language.code));
     EXPECT_TRUE(w.grab().save(screenshotPath(file))) << file.toStdString();
     window->close();
