@@ -117,10 +117,21 @@ ReadTick LoadTestWindow::readFrames() {
   return read;
 }
 
-void LoadTestWindow::afterTick() { refreshLists(); }
+void LoadTestWindow::afterTick() {
+  refreshLists();
+  // A new trial: the notes of a save or of trials kept before it have had their moment.
+  if (const size_t rows = rowCount(); rows != rowsSeen_) {
+    const bool added = rows > rowsSeen_;
+    rowsSeen_ = rows;
+    // What a gap dropped stays said.
+    if (added && notes_.moved() && !gapShown_) showReadiness();
+  }
+}
+
+size_t LoadTestWindow::rowCount() const { return test_.concentric.size() + test_.eccCon.size() + test_.endurance.size(); }
 
 testkit::KitWindow::Unsaved LoadTestWindow::parkUnsaved() {
-  const size_t rows = test_.concentric.size() + test_.eccCon.size() + test_.endurance.size();
+  const size_t rows = rowCount();
   if (rows == 0) return Unsaved::None;
   if (SwapParkedTrials(test_, test_.personId, test_.exerciseId, true) != trials::TrialParking::Swap::Closed)
     return Unsaved::NotParked;
@@ -159,10 +170,13 @@ void LoadTestWindow::onPersonChosen(int32_t person) {
 // fails refuses it.
 bool LoadTestWindow::mayChoose(int32_t person, int32_t exercise) {
   const std::pair before(test_.personId, test_.exerciseId);
+  const size_t leaving = rowCount();
   if (!testkit::swapWentThrough(SwapParkedTrials(test_, person, exercise, false))) return false;
-  // What came back is told in the status line.
-  if (std::pair(test_.personId, test_.exerciseId) != before)
-    restored_ = test_.concentric.size() + test_.eccCon.size() + test_.endurance.size();
+  // What went and what came back is told in the status line.
+  if (std::pair(test_.personId, test_.exerciseId) != before) {
+    notes_.swapped(leaving, listsPersonName_, {0, test_.concentric.size(), test_.eccCon.size(), test_.endurance.size()});
+    rowsSeen_ = rowCount();
+  }
   return true;
 }
 
@@ -171,27 +185,25 @@ QString LoadTestWindow::status() const { return status_->text(); }
 // Stays until the operator's next choice, save or reset, so that it is seen whatever the ticks
 // read meanwhile.
 void LoadTestWindow::showGapDrop(trials::GapDrop what) {
+  gapShown_ = true;
   status_->setText(translated(trials::gapDropText(what)));
 }
 
 void LoadTestWindow::showReadiness() {
   if (!status_) return;
+  gapShown_ = false;
   const QString text = unitGone_                  ? translated("Kinovar is not connected")
                        : !personShown_            ? translated("Choose a person to start measuring")
                        : test_.exerciseId == 0    ? translated("Choose an exercise to start measuring")
                        : shownType_ == 0          ? translated("Choose a test type to start measuring")
                                                   : translated("Ready: the lifts are measured");
-  status_->setText(text + cameBackNote());
-}
-
-QString LoadTestWindow::cameBackNote() const {
-  if (restored_ == 0) return {};
-  return QStringLiteral("   ") + translated("%1 unsaved trials of %2 came back").arg(restored_).arg(listsPersonName_);
+  status_->setText(notes_.line(text, size_t(shownType_), listsPersonName_, unitGone_));
 }
 
 // Stays until the operator's next choice, save or reset, as a gap's drop does.
 void LoadTestWindow::endPendingStart(const char* why) {
-  if (test_.dropForChoiceChange()) status_->setText(translated(why) + cameBackNote());
+  if (test_.dropForChoiceChange())
+    status_->setText(notes_.line(translated(why), size_t(shownType_), listsPersonName_, unitGone_));
 }
 
 void LoadTestWindow::onExerciseChosen(int32_t exercise) {
@@ -302,6 +314,7 @@ void LoadTestWindow::setLowerPosition(double centimetres) {
 }
 
 void LoadTestWindow::chooseTestType(int type) {
+  notes_.moved();
   const auto refuse = [this](const char* text) {
     PromptService::tell(QString::fromLatin1(text), QStringLiteral("Error"), PromptIcon::Information);
     testType_->setExclusive(false);
@@ -374,12 +387,12 @@ void LoadTestWindow::refreshLists() {
 
 void LoadTestWindow::saveList(LoadTestType type) {
   if (!personShown_) return trials::tellSelectPerson();
-  if (type == LoadTestType::Endurance) {
-    SaveEnduranceSet(test_);
-  } else {
-    SaveLiftList(test_, type);
+  const bool saved = type == LoadTestType::Endurance ? SaveEnduranceSet(test_) : SaveLiftList(test_, type);
+  if (saved) {
+    notes_.dealtWith(size_t(type));  // the trials that came back were dealt with
+    notes_.saved();
   }
-  restored_ = 0;  // the trials that came back were dealt with
+  rowsSeen_ = rowCount();
   refreshLists();
   showReadiness();
 }

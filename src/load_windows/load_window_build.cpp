@@ -123,7 +123,8 @@ QGroupBox* LoadTestWindow::buildLiftGroup(LoadTestType type, const char* name, c
   add("BUTTONSAVE", "Save test", [this, type] { saveList(type); });
   add("BUTTONCLEAR", "Reset", [this, type] {
     ResetLiftList(test_, type);
-    restored_ = 0;  // the trials that came back were dealt with
+    notes_.dealtWith(size_t(type));  // the trials that came back were dealt with
+    notes_.moved();
     showReadiness();
   });
   add("BUTTONSMARTERASE", "Delete all except best trials", [this, type] { KeepBestLifts(test_, type); });
@@ -214,7 +215,8 @@ void LoadTestWindow::addEnduranceList(QVBoxLayout* layout) {
   buttons->addWidget(button("BUTTONSAVEENDURANCE", "Save test", this, [this] { saveList(LoadTestType::Endurance); }));
   buttons->addWidget(button("BUTTONCLEARENDURANCE", "Reset", this, [this] {
     ResetEnduranceList(test_);
-    restored_ = 0;  // the trials that came back were dealt with
+    notes_.dealtWith(size_t(LoadTestType::Endurance));  // the trials that came back were dealt with
+    notes_.moved();
     showReadiness();
   }));
   buttons->addWidget(button("BUTTONENDURANCECOMPLETED", "Test completed", this, [this] { test_.completeEnduranceSet(); }));

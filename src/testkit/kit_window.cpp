@@ -10,6 +10,7 @@
 #include "platform/prompt.h"
 #include "presenters/window_place.h"
 #include "shell/window_entry_points.h"
+#include "testkit/status_notes.h"
 #include "testkit/test_helpers.h"
 #include "translation/tp_str.h"
 
@@ -159,11 +160,7 @@ void KitWindow::bindPlace() {
 }
 
 void KitWindow::noteParked(size_t trials, const QString& person) {
-  parkedNote_ = trials == 0 ? QString()
-                            : translated("%1 unsaved trials kept for %2; they come back when the "
-                                         "person is chosen again")
-                                  .arg(trials)
-                                  .arg(person);
+  parkedNote_ = trials == 0 ? QString() : unsavedKeptText(trials, person);
 }
 
 void KitWindow::finish() {

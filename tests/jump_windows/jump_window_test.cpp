@@ -146,7 +146,7 @@ TEST_F(JumpWindowTest, NoJumpIsTakenWithoutAPersonAndAGroupChangeClearsThePerson
 }
 
 TEST_F(JumpWindowTest, ClosingOrDeletingParksTheListsAndTheyComeBackInANewWindow) {
-  const QString told = QStringLiteral("1 unsaved trials kept for Jumper, Jo; they come back when the person is chosen again");
+  const QString told = QStringLiteral("1 unsaved trial kept for Jumper, Jo; it comes back when the person is chosen again");
   struct Way {
     const char* name;
     bool closed;  // by the close road; otherwise deleted, as a parent that goes takes its children
@@ -265,7 +265,7 @@ TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonOrNoneAndClosingAsksBeforeThe
   EXPECT_FALSE(window->isVisible());
   // Parked this time, not asked; the window says where the trial went.
   EXPECT_EQ(prompts.texts().mid(asked), QStringList{QStringLiteral(
-                                            "1 unsaved trials kept for Jumper, Jo; they come back when the person "
+                                            "1 unsaved trial kept for Jumper, Jo; it comes back when the person "
                                             "is chosen again")});
 
   // Deleted unclosed (its parent went): the park fails, is logged, and nothing is shown.
