@@ -392,7 +392,7 @@ FormLayout athleteForm() {
       .primary = QStringLiteral("ATHLETE"),
       // Every entry is read back into the record before a change, so the weight and height
       // entries show enough places to keep a converted figure (100 lb = 45.359 kg) exact.
-      .fields = {{general, QString(), QStringLiteral("ATH:ATHNAME")},
+      .fields = {{general, QStringLiteral("Name"), QStringLiteral("ATH:ATHNAME")},
                  {general, QStringLiteral("Id"), QStringLiteral("ATH:ATHID"), QStringLiteral("@n6"), false,
                   QStringLiteral("Athelete identification number")},
                  {general, QStringLiteral("Last Name"), QStringLiteral("ATH:LASTNAME")},

@@ -4,10 +4,13 @@
 
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
+#include "browse_form/view_reader.h"
 #include "registers/sensor_form.h"
+#include "registers/sensor_types.h"
 #include "report/report_run.h"
 #include "report/row_source.h"
 #include "shell/window_entry_points.h"
+#include "translation/tp_str.h"
 
 namespace kinovar::registers {
 
@@ -18,8 +21,17 @@ BrowseLayout sensorBrowse() {
       .procedure = QStringLiteral("BrowseSensor"),
       .caption = QStringLiteral("sensors|Browse file"),
       .primary = QStringLiteral("Sensor"),
+      // The default said in words, not as a code ("Default Y=1, N=0"), and the sensor's type, so
+      // that a force cell, a goniometer and an encoder are told apart in every tab.
       .columns = {{QStringLiteral("Sensor"), QStringLiteral("SEN:SENSORDESCR"), QStringLiteral("@s20")},
-                  {QStringLiteral("Default Y=1, N=0"), QStringLiteral("SEN:DEFAULT"), QStringLiteral("@n1")}},
+                  {QStringLiteral("Type"), QStringLiteral("SEN:SENSORTYPE"), QString(), false,
+                   [](const ViewReader& row) {
+                     return translated(sensorTypeName(row.value(u"SEN:SENSORTYPE").toInt()));
+                   }},
+                  {QStringLiteral("Default"), QStringLiteral("SEN:DEFAULT"), QString(), false,
+                   [](const ViewReader& row) {
+                     return row.value(u"SEN:DEFAULT").toInt() != 0 ? translated("Yes") : QString();
+                   }}},
       .tabs = {{QStringLiteral("Sort Sensor"), QStringLiteral("SEN:SensorDescrKey"), ThumbSteps::Alphabetic, Locator::Step,
                 QStringLiteral("SEN:SENSORDESCR")},
                {QStringLiteral("Sort on type"), QStringLiteral("SEN:SensorTypeKey"), ThumbSteps::Numeric, Locator::None}},

@@ -42,6 +42,9 @@ TEST(ShippedTranslations, SayWhatTheWindowsMean) {
       {"lang\\ita.tps", "new exercise|Update file", "Inserimento di un esercizio"},
       {"lang\\fra.tps", "Export to &Kinovr format", "Exporter au format &Kinovar"},
       {"lang\\fra.tps", "BMI:", "IMC :"},
+      // A body weight "weighed", not statistically "weighted".
+      {"lang\\deu.tps", "Weighted", "Gewogen"},
+      {"lang\\fra.tps", "Weighted", "Pesé"},
   };
   for (const Case& c : cases) {
     TPStr tp;
