@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QThread>
 #include <array>
 #include <cmath>
@@ -188,6 +189,10 @@ TEST_F(SensorRegister, TheListSaysTypeAndDefaultInWordsAndTheFormLabelsItsTypes)
     rows << model.index(r, 0).data().toString().trimmed() + u'|' + model.index(r, 1).data().toString() + u'|' +
                 model.index(r, 2).data().toString();
   EXPECT_EQ(rows, QStringList({QStringLiteral("Encoder lineare 1|Linear Encoder|"), QStringLiteral("Force A|Force|Yes")}));
+  // The name column is as wide as its names, not as its short title.
+  auto* list = browse.findChild<QTableView*>(QStringLiteral("Browse"));
+  ASSERT_TRUE(list);
+  EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(QStringLiteral("Encoder lineare 1")));
   ModalScript script;
   script.then([&](QWidget* form) {
     auto* types = form->findChild<QListWidget*>(QStringLiteral("SensorType"));
