@@ -255,6 +255,7 @@ QString translatedSense(const QString& senseAndEnglish) { return TranslateString
 QString withoutSense(const QString& text) {
   // The sense: lower-case words before the first '|' ("time of day|Time"); a message whose lines
   // '|' parts ("This record could not be deleted.|File: %File") starts otherwise.
+  if (text.isEmpty() || !text.at(0).isLower() || !text.contains(QLatin1Char('|'))) return text;
   static const QRegularExpression sense(QStringLiteral("^[a-z][a-z ]*\\|(?=.)"));
   const QRegularExpressionMatch match = sense.match(text);
   return match.hasMatch() ? text.mid(match.capturedLength()) : text;
