@@ -6,11 +6,13 @@
 #include "tables/table_access.h"
 #include "browse_form/record_store.h"
 #include "browse_form/view_reader.h"
+#include "translation/tp_str.h"
 
 namespace kinovar::browse_form {
 
 BrowseModel::BrowseModel(ViewReader& reader, QObject* parent) : QAbstractTableModel(parent), reader_(reader) {
-  for (const ColumnLayout& column : reader.definition().columns) headers_ << column.header;
+  // A title may name its sense ("time of day|Time"), which shows without it in English too.
+  for (const ColumnLayout& column : reader.definition().columns) headers_ << TranslateString(column.header);
 }
 
 void BrowseModel::reload(int tab) {

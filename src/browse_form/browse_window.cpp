@@ -26,6 +26,7 @@
 #include "browse_form/browse_model.h"
 #include "browse_form/record_form.h"
 #include "browse_form/view_reader.h"
+#include "translation/tp_str.h"
 
 namespace kinovar::browse_form {
 
@@ -93,6 +94,9 @@ BrowseWindow::BrowseWindow(BrowseLayout definition, QWidget* parent)
   controller_.setHelpTopic(definition_.helpTopic);
   showHelpOnF1(this, [this] { showHelp(); });
   if (ready_) refresh(0);
+  // Every column but the last (which takes the rest) as wide as its title and the first rows it
+  // shows, so a name is not wrapped under a short title ("Encoder lineare 1" under "Sensore").
+  for (int c = 0; c + 1 < list_->horizontalHeader()->count(); ++c) list_->resizeColumnToContents(c);
   TranslateWhenShown(this);
 }
 
@@ -105,7 +109,8 @@ BrowseWindow::~BrowseWindow() {
 
 void BrowseWindow::buildWindow() {
   setObjectName(definition_.procedure);
-  setWindowTitle(definition_.caption);
+  // A caption the English words of many windows share names its sense ("persons|Browse file").
+  setWindowTitle(TranslateString(definition_.caption));
   setSizeGripEnabled(definition_.resizable);
   auto* layout = new QVBoxLayout(this);
 

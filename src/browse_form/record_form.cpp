@@ -200,9 +200,9 @@ void RecordForm::buildWindow() {
   setObjectName(definition_.procedure);
   setSizeGripEnabled(definition_.resizable);
   const Request request = controller_.request();
-  setWindowTitle(request == Request::View     ? definition_.viewTitle
-                 : request == Request::Insert ? definition_.insertTitle
-                                              : definition_.changeTitle);
+  setWindowTitle(TranslateString(request == Request::View     ? definition_.viewTitle
+                                 : request == Request::Insert ? definition_.insertTitle
+                                                              : definition_.changeTitle));
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("Sheet"));
@@ -245,8 +245,14 @@ void RecordForm::addEntry(const FieldLayout& field) {
     });
     widget = memo;
   } else {
-    auto* entry = makeEntry(*def, pictureOf(field, *def));
+    const QString picture = pictureOf(field, *def);
+    auto* entry = makeEntry(*def, picture);
     entry->setReadOnly(!editable);
+    // A number is never shown cut ("2.00" for 182.00 in a narrow form): its entry is at least as
+    // wide as the widest value its picture shows.
+    if (!def->isText())
+      if (const int digits = Picture::parse(picture).width(); digits > 0)
+        entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(QString(digits + 1, u'0')) + 12);
     connect(entry, &QLineEdit::textEdited, this, [this] { changed_ = true; });
     widget = entry;
   }

@@ -264,6 +264,18 @@ void drawBars(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   const QRect shown = QRect(QPoint(int(pixelColumn(f.plot.left())), int(pixelColumn(f.plot.top()))),
                             QPoint(int(pixelColumn(f.plot.right())), int(pixelColumn(f.plot.bottom()))))
                           .adjusted(-2, -2, 2, 2);
+  // A value stands over every stride-th bar of a set, so that no two run together, from the first
+  // bar whose value the plot's edge does not cut.
+  int valueStride = 1, valueFrom = 0;
+  if (bars.valueDecimals >= 0) {
+    double widest = 0;
+    for (const BarSet& set : bars.sets)
+      for (double value : set.values)
+        if (std::isfinite(value)) widest = std::max(widest, axis.horizontalAdvance(QString::number(value, 'f', bars.valueDecimals)));
+    const double slot = (f.toPixel({1, 0}).x() - f.toPixel({0, 0}).x()) / sets;
+    valueStride = labelStride(widest, slot);
+    if (valueStride > 1) valueFrom = std::min(valueStride - 1, int(std::ceil(widest / (2 * slot) - 0.5)));
+  }
   OutlineRun outlines(p);
   for (int i = 0; i < n; ++i) {
     for (size_t s = 0; s < bars.sets.size(); ++s) {
@@ -274,7 +286,7 @@ void drawBars(QPainter& p, const ChartModel& m, const PlotFrame& f) {
       const QPointF top = f.toPixel({left, set.values[size_t(i)]});
       const QPointF base = f.toPixel({right, std::clamp(0.0, f.y.low, f.y.high)});
       const BarCells cells = barCells(top, base, shown);
-      const bool valueShown = bars.valueDecimals >= 0;
+      const bool valueShown = bars.valueDecimals >= 0 && i >= valueFrom && (i - valueFrom) % valueStride == 0;
       if (!cells.filled && !valueShown) {
         outlines.add(cells.outline);
         continue;
@@ -332,12 +344,25 @@ void drawCategories(QPainter& p, const ChartModel& m, const PlotFrame& f) {
   p.setFont(m.axisFont);
   thread_local ElidedLabels elided;
   elided.useFont(m.axisFont, p.device()->logicalDpiY());
-  for (size_t i = 0; i < m.bars.categories.size(); ++i) {
-    const double left = f.toPixel({double(i), 0}).x();
-    const double right = f.toPixel({double(i + 1), 0}).x();
-    const QString& label = elided.of(m.bars.categories[i], axis, right - left);
+  const std::vector<QString>& labels = m.bars.categories;
+  if (labels.empty()) return;
+  const double slot = f.toPixel({1, 0}).x() - f.toPixel({0, 0}).x();
+  double widest = 0;
+  qsizetype longest = 0;
+  for (const QString& label : labels) longest = std::max(longest, label.size());
+  // The longest labels are the widest, near enough: only they are measured (a chart is painted
+  // again at every new trial, with hundreds of labels).
+  for (const QString& label : labels)
+    if (label.size() >= longest - 1) widest = std::max(widest, axis.horizontalAdvance(label));
+  // Under many narrow bars every stride-th label, whole, centred under its bar with the room of
+  // the bars it stands for.
+  const int stride = labelStride(widest, slot);
+  for (size_t i = 0; i < labels.size(); i += size_t(stride)) {
+    const double centre = f.toPixel({double(i) + 0.5, 0}).x();
+    const double room = slot * stride;
+    const QString& label = elided.of(labels[i], axis, room);
     if (label.isEmpty()) continue;
-    p.drawText(QRectF(left, f.plot.bottom() + 2, right - left, axis.height()), Qt::AlignHCenter | Qt::AlignTop, label);
+    p.drawText(QRectF(centre - room / 2, f.plot.bottom() + 2, room, axis.height()), Qt::AlignHCenter | Qt::AlignTop, label);
   }
 }
 
@@ -396,6 +421,13 @@ void drawBackdrop(QPainter& painter, const ChartModel& model, const PlotFrame& f
 }
 
 }  // namespace
+
+int labelStride(double widest, double slot) {
+  constexpr double kGap = 4;  // pixels between two labels
+  if (widest <= 0) return 1;
+  if (slot <= 0) return std::numeric_limits<int>::max();
+  return std::max(1, int(std::ceil((widest + kGap) / slot)));
+}
 
 void paintChartBackdrop(QPainter& painter, const ChartModel& model, const PlotFrame& frame) {
   painter.save();

@@ -18,4 +18,9 @@ void paintChart(QPainter& painter, const ChartModel& model, const PlotFrame& fra
 void paintChartBackdrop(QPainter& painter, const ChartModel& model, const PlotFrame& frame);
 void paintXAxisTicks(QPainter& painter, const ChartModel& model, const PlotFrame& frame);
 
+// Every how many-th of a row of labels is drawn so that none runs into the next: 1 while the widest
+// label (pixels) fits the slot each label has (pixels, the bar's or the category's width), more
+// under many narrow bars. A bar's value and a category's label are drawn whole, never cut.
+int labelStride(double widest, double slot);
+
 }  // namespace kinovar::charts

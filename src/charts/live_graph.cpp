@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "charts/live_graph_window.h"
+#include "presenters/window_place.h"
 
 namespace kinovar::charts {
 
@@ -81,9 +82,12 @@ void LiveGraph::open(QWidget* parent) {
   window_ = new LiveGraphWindow(*this, parent);
   window_->setWindowTitle(texts_[0]);
   const QRect wanted(QPoint(rect_.x1, rect_.y1), QPoint(rect_.x2 - 1, rect_.y2 - 1));
-  if (wanted.width() > 20 && wanted.height() > 20) window_->setGeometry(wanted);
+  if (wanted.width() > 20 && wanted.height() > 20) placeWindow(window_, wanted);
   else window_->resize(shape() == LiveShape::Emg ? QSize(520, 420) : QSize(360, 240));
+  // Inside the screen, and in front of the test window it belongs to.
+  keepOnScreen(window_);
   window_->show();
+  window_->raise();
   fresh_ = false;
 }
 

@@ -42,7 +42,7 @@ double cellLeft(int column) { return kLeft + kItemWidth + (column - 1) * kCellWi
 std::array<QString, 9> analysisResultTexts(const PrintedTestFacts& test) {
   // Each translated label followed directly by its value.
   return {translated("Date:") + formatPicture(u"@D17", test.date),
-          translated("Time:") + formatPicture(u"@T8", test.time),
+          translatedSense("time of day|Time:") + formatPicture(u"@T8", test.time),
           translated("Side:") + SideNames(test.side),
           translated("External load:") + load(test.externalLoad),
           translated("Total load:") + load(test.totalLoad),
@@ -55,7 +55,7 @@ std::array<QString, 9> analysisResultTexts(const PrintedTestFacts& test) {
 std::array<QString, 9> platformResultTexts(const PrintedTestFacts& test, int16_t swayTestType) {
   const QChar blank = QLatin1Char(' ');
   return {translated("Date:") + blank + formatPicture(u"@D17", test.date),
-          translated("Time:") + blank + formatPicture(u"@T8", test.time),
+          translatedSense("time of day|Time:") + blank + formatPicture(u"@T8", test.time),
           translated("Side:") + blank + SideNames(test.side).trimmed(),
           translated("Condition:") + blank + swayConditionLong(swayTestType),
           QString(),

@@ -75,7 +75,7 @@ QWidget* RunAnalysisWindow::buildResults() {
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* infoLine = new QHBoxLayout;
-  info_ = testkit::figure("INFOSTRING");
+  info_ = testkit::messageLine("INFOSTRING", 2);
   infoLine->addWidget(new QLabel(translated("Result:")));
   infoLine->addWidget(info_, 1);
   layout->addLayout(infoLine);

@@ -50,7 +50,7 @@ void TappingReportWindow::InitFittsReportList() {
   marks_.addColumn(3, QStringLiteral("@s30"), MarkedList::fieldOf(rows_, &TappingReportRow::description), translated("Description"));
   marks_.addColumn(4, QStringLiteral("@s10"), MarkedList::fieldOf(rows_, &TappingReportRow::side), translated("Side"));
   marks_.addColumn(5, QStringLiteral("@D5"), MarkedList::fieldOf(rows_, &TappingReportRow::date), translated("Date"));
-  marks_.addColumn(6, QStringLiteral("@T4"), MarkedList::fieldOf(rows_, &TappingReportRow::time), translated("Time"));
+  marks_.addColumn(6, QStringLiteral("@T4"), MarkedList::fieldOf(rows_, &TappingReportRow::time), translatedSense("time of day|Time"));
   marks_.addColumn(7, QStringLiteral("@n3"), MarkedList::fieldOf(rows_, &TappingReportRow::targetSize), translated("Target Size"));
   marks_.addColumn(8, QStringLiteral("@n4"), MarkedList::fieldOf(rows_, &TappingReportRow::targetDistance), translated("Target Distance"));
 }

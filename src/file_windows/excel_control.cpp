@@ -8,7 +8,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -20,6 +19,7 @@
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_files.h"
 #include "translation/tp_str.h"
+#include "presenters/window_place.h"
 #include "presenters/window_translator.h"
 #include "widgets/number_box.h"
 
@@ -86,6 +86,9 @@ ExcelControlWindow::ExcelControlWindow(ThreadContext& context)
   follow();
   showWorkbook();
   TranslateWhenShown(this);
+  // Placed where the desktop puts it, the window could stand partly off the screen, its button out
+  // of reach; it grows when the workbook's name comes after the first export.
+  kinovar::keepOnScreen(this);
 }
 
 ExcelControlWindow::~ExcelControlWindow() = default;
@@ -97,29 +100,6 @@ void ExcelControlWindow::closeEvent(QCloseEvent* event) {
   session.end();
   controller_->setResponse(Response::Completed);
   QWidget::closeEvent(event);
-}
-
-// Placed where the desktop puts it, the window could stand partly off the screen, its button out of
-// reach: when it is shown, and again when it grows (the workbook's name comes after the first export).
-void ExcelControlWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  keepOnScreen();
-}
-
-void ExcelControlWindow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (isVisible()) keepOnScreen();
-}
-
-void ExcelControlWindow::keepOnScreen() {
-  if (!screen()) return;
-  const QRect room = screen()->availableGeometry();
-  QRect frame = frameGeometry();
-  frame.moveRight(std::min(frame.right(), room.right()));
-  frame.moveBottom(std::min(frame.bottom(), room.bottom()));
-  frame.moveLeft(std::max(frame.left(), room.left()));
-  frame.moveTop(std::max(frame.top(), room.top()));
-  if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
 }
 
 void ExcelControlWindow::follow() {

@@ -32,11 +32,8 @@ class ExcelControlWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void keepOnScreen();
   void follow();
   void showWorkbook();
 

@@ -29,8 +29,8 @@ std::vector<JumpType> jumpTypesFor(JumpSensor sensor) {
 }
 
 JumpSensor openingSensor(int32_t stored, bool platformSensorRegistered) {
-  if (stored < 1 || stored > 3) return JumpSensor::LightMat;
-  if (stored == int32_t(JumpSensor::ForcePlatform) && !platformSensorRegistered) return JumpSensor::LightMat;
+  if (stored < 1 || stored > 3) return JumpSensor::ContactMat;
+  if (stored == int32_t(JumpSensor::ForcePlatform) && !platformSensorRegistered) return JumpSensor::ContactMat;
   return JumpSensor(stored);
 }
 

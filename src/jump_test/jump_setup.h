@@ -16,7 +16,7 @@ namespace kinovar::jump_test {
 
 // The settings of the subkey JumpSetup, read when the window opens and written when it closes.
 struct JumpSetup {
-  int32_t sensorType = 2;  // SensorType: 1 contact mat, 2 light mat, 3 force platform
+  int32_t sensorType = 1;  // SensorType: 1 contact mat, 2 light mat, 3 force platform
   int32_t platformX1 = 22, platformY1 = 109, platformX2 = 528, platformY2 = 386;  // force graph window
   float yMinF = 0;     // N
   float yMaxF = 4000;  // N
@@ -28,8 +28,9 @@ void bindJumpSetup(trials::WindowSettings& settings, JumpSetup& setup);
 // The jump types of the type list with this sensor, in list order.
 std::vector<JumpType> jumpTypesFor(JumpSensor sensor);
 
-// The sensor the window opens on: a stored force platform without a registered default platform
-// sensor (no cell offset A) opens on the light mat.
+// The sensor the window opens on: the one stored; else the contact mat, which the menu item that
+// opens the window names ("Jump test on Contact mat"), as does a stored force platform without a
+// registered default platform sensor (no cell offset A).
 JumpSensor openingSensor(int32_t stored, bool platformSensorRegistered);
 
 // SetJumpLoad: the load proposed for a load jump of kind 1 ("bw": the body weight) or 2 ("1/2

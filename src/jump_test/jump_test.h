@@ -46,7 +46,7 @@ struct JumpLimits {
 // The choices and entries of the window that the rows take.
 struct JumpChoices {
   JumpType jumpType = JumpType::None;
-  JumpSensor sensor = JumpSensor::LightMat;
+  JumpSensor sensor = JumpSensor::ContactMat;
   int16_t side = kBothLegs;
   double dropHeight = 10.0;  // cm, above 0
   double loadJumpLoad = 0;   // ?LJLOAD, current load unit

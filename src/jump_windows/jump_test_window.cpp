@@ -14,6 +14,7 @@
 #include "charts/result_chart.h"
 #include "jump_windows/jump_pictures.h"
 #include "jump_windows/jump_window_controls.h"
+#include "jump_windows/jump_window_lists.h"
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "shell/global_data.h"
@@ -80,7 +81,12 @@ void JumpTestWindow::connectHooks() {
     if (type == test_.choices.jumpType) DrawJumpChart(type);
   };
   test_.hooks.gapDrop = [this](trials::GapDrop what) { showGapDrop(what); };
-  test_.hooks.beep = [] { testkit::AcceptedTrialBeep(); };
+  test_.hooks.beep = [this] {
+    testkit::AcceptedTrialBeep();
+    // A new trial: the notes of a save or of trials kept before it have had their moment (what a
+    // gap dropped stays said).
+    if (notes_.moved() && !gapShown_) showReadiness();
+  };
   test_.hooks.stateChanged = [this] { showState(); };
   platform_.hooks.openGraph = [this] { OpenPlatformGraph(); };
   platform_.hooks.graphUpdate = [](float force) { charts::PlatformUpdate(force); };
@@ -197,6 +203,7 @@ void JumpTestWindow::afterTick() {
 void JumpTestWindow::chooseJumpType(JumpType type) {
   // A jump under way belongs to the type before.
   if (type != test_.choices.jumpType) mayChangeChoice();
+  notes_.moved();
   if (test_.person.id == 0) {
     test_.choices.jumpType = type;
     trials::tellSelectPerson();
@@ -228,6 +235,7 @@ QString JumpTestWindow::status() const { return status_->text(); }
 // Stays until the operator's next choice, save or reset, so that it is seen whatever the ticks
 // read meanwhile.
 void JumpTestWindow::showGapDrop(trials::GapDrop what) {
+  gapShown_ = true;
   status_->setText(translated(trials::gapDropText(what)));
 }
 
@@ -246,14 +254,20 @@ void JumpTestWindow::endUnderWay(const char* why) {
 }
 
 void JumpTestWindow::showReadiness() {
-  QString text = unitGone_             ? translated("Kinovar is not connected")
-                 : choiceDrop()         ? translated(choiceDrop())
-                 : test_.person.id == 0 ? translated("Choose a person to start measuring")
-                 : !typeChosen_       ? translated("Choose a jump type to start measuring")
-                                      : translated("Ready: the jumps are measured");
-  if (restored_ > 0)
-    text += QStringLiteral("   ") + translated("%1 unsaved trials of %2 came back").arg(restored_).arg(listsPersonName_);
-  status_->setText(text);
+  gapShown_ = false;
+  reboundEndedShown_ = reboundEnded();
+  const QString text = unitGone_             ? translated("Kinovar is not connected")
+                       : choiceDrop()         ? translated(choiceDrop())
+                       : test_.person.id == 0 ? translated("Choose a person to start measuring")
+                       : !typeChosen_       ? translated("Choose a jump type to start measuring")
+                       : reboundEndedShown_  ? translated(kReboundEnded)
+                                             : translated("Ready: the jumps are measured");
+  status_->setText(notes_.line(text, size_t(test_.choices.jumpType), listsPersonName_, unitGone_));
+}
+
+// A rebound test that ended measures nothing more until it is saved or reset.
+bool JumpTestWindow::reboundEnded() const {
+  return typeChosen_ && test_.choices.jumpType == JumpType::ReboundJump && test_.reboundStage() == ReboundStage::Ended;
 }
 
 void JumpTestWindow::applyControls() {
@@ -278,11 +292,14 @@ void JumpTestWindow::updateStartStop() {
 void JumpTestWindow::save(JumpType list) {
   if (test_.person.id == 0) return trials::tellSelectPerson();
   test_.choices.group = persons_->storedGroup();
-  if (list == JumpType::ReboundJump) SaveReboundTest(test_);
-  else if (list == JumpType::Series) SaveSeries(test_);
-  else SaveJumpList(test_, list);
-  restored_ = 0;  // the trials that came back were dealt with
-  forgetChoiceDrop();
+  const bool saved = list == JumpType::ReboundJump ? SaveReboundTest(test_)
+                     : list == JumpType::Series    ? SaveSeries(test_)
+                                                   : SaveJumpList(test_, list);
+  if (saved) {
+    notes_.dealtWith(size_t(list));  // the trials that came back were dealt with
+    notes_.saved();
+    forgetChoiceDrop();
+  }
   showState();
   showReadiness();
 }

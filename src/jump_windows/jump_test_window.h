@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "testkit/test_helpers.h"
+#include "testkit/status_notes.h"
 #include "testkit/test_window.h"
 #include "jump_test/force_platform.h"
 #include "jump_test/jump_setup.h"
@@ -105,6 +106,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   void onPersonChosen(int32_t person);
   void showJumpType(jump_test::JumpType type);
   void showReadiness();
+  bool reboundEnded() const;
   void showGapDrop(trials::GapDrop what);
   void TakeOverPerson(int32_t person);
   void showProposedJumpLoad();
@@ -121,12 +123,14 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   jump_test::JumpTest test_{trials::TestClock::system(), testkit::shellProgramSettings()};
   jump_test::ForcePlatform platform_{test_};
   jump_test::JumpSetup setup_;
-  jump_test::JumpSensor sensor_ = jump_test::JumpSensor::LightMat;
-  jump_test::JumpSensor startSensor_ = jump_test::JumpSensor::LightMat;  // whose command the start sends
+  jump_test::JumpSensor sensor_ = jump_test::JumpSensor::ContactMat;
+  jump_test::JumpSensor startSensor_ = jump_test::JumpSensor::ContactMat;  // whose command the start sends
   bool platformRegistered_ = false;
   bool sensorStarted_ = false;
   bool typeChosen_ = false;  // a list is shown
-  size_t restored_ = 0;      // parked trials that came back with the person chosen last, until a save or reset
+  testkit::StatusNotes notes_;  // after what the status line waits for: trials kept, came back, saved
+  bool reboundEndedShown_ = false;  // the status line says the rebound test has ended
+  bool gapShown_ = false;           // the status line says what a gap dropped, until the next step
   bool unitGone_ = false;    // the unit went away: nothing more is measured
   QString listsPersonName_;  // whose lists the window holds
   jump_test::JumpType charted_ = jump_test::JumpType::None;

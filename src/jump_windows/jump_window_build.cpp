@@ -69,7 +69,7 @@ QWidget* JumpTestWindow::buildChoices() {
   choice.addRows(grid, 0);
   grid->addWidget(new QLabel(translated("Jump type")), 2, 0);
   grid->addWidget(typeList_, 2, 1, 1, 2);
-  grid->addWidget(ftMessage_ = named(new QLabel, "FTMESSAGE"), 3, 0, 1, 3);
+  grid->addWidget(ftMessage_ = testkit::messageLine("FTMESSAGE", 1), 3, 0, 1, 3);
   grid->addWidget(bestFigures_ = named(new QLabel, "BESTJUMPS"), 4, 0, 1, 3);
   grid->addWidget(sideBox_ = radioRow("SIDE", "Leg(s) to test", {"Both", "Left", "Right"}, side_, this), 5, 0, 1, 3);
   sideBox_->hide();  // until a jump type that has sides is chosen
@@ -97,7 +97,7 @@ QWidget* JumpTestWindow::buildPlatformGroup() {
   row->addWidget(yMin_);
   row->addWidget(new QLabel(translated("Force[N]")));
   row->addWidget(platformForce_ = named(new QLabel, "PLATFORMFORCE"));
-  row->addWidget(platformInfo_ = named(new QLabel, "FPINFO"), 1);
+  row->addWidget(platformInfo_ = testkit::messageLine("FPINFO", 1), 1);
   return platformGroup_;
 }
 

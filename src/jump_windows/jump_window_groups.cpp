@@ -77,7 +77,8 @@ QGroupBox* JumpTestWindow::buildListGroup(JumpType type) {
     // Unsaved trials go only when the user says so.
     if (test_.lists.rowsOf(type) > 0 && !trials::confirmDeleteAll()) return;
     ResetJumpList(test_, type);
-    restored_ = 0;  // the trials that came back were dealt with
+    notes_.dealtWith(size_t(type));  // the trials that came back were dealt with
+    notes_.moved();
     showState();
     showReadiness();
   });

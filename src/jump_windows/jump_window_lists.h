@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "jump_test/jump_test.h"
+#include "platform/shown_text.h"
 
 class QAbstractItemView;
 
@@ -12,6 +13,10 @@ class MarkedList;
 }
 
 namespace kinovar::jump_windows {
+
+// What the rebound test's line and the status line say once the test has ended: nothing more is
+// measured for it until it is saved or reset.
+inline constexpr const char* kReboundEnded = shownText("The test has ended: save it, or Reset for a new test");
 
 // The list view of `type` over its list in `lists` (series: JumpType::Series).
 std::unique_ptr<MarkedList> jumpListView(QAbstractItemView* view, jump_test::JumpLists& lists,

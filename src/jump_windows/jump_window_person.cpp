@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <vector>
 
 #include "core/day_time.h"
 #include "jump_windows/jump_test_window.h"
@@ -24,9 +25,15 @@ using namespace jump_test;
 bool JumpTestWindow::mayChoosePerson(int32_t person) {
   if (person == 0) return true;
   const int32_t before = test_.listsPerson;
+  const size_t leaving = test_.lists.rowCount();
   if (!testkit::swapWentThrough(SwapParkedJumpTrials(test_, person, false))) return false;
-  // What came back is told in the status line, and shown at once in the type's list.
-  if (test_.listsPerson != before) restored_ = test_.lists.rowCount();
+  // What went and what came back is told in the status line; what came back is shown at once in
+  // the type's list.
+  if (test_.listsPerson != before) {
+    std::vector<size_t> back(size_t(JumpType::Series) + 1, 0);
+    for (size_t type = 1; type < back.size(); ++type) back[type] = test_.lists.rowsOf(JumpType(type));
+    notes_.swapped(leaving, listsPersonName_, std::move(back));
+  }
   return true;
 }
 

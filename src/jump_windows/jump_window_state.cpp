@@ -12,6 +12,7 @@
 #include "jump_windows/jump_result_chart.h"
 #include "jump_windows/jump_test_window.h"
 #include "jump_windows/jump_window_controls.h"
+#include "jump_windows/jump_window_lists.h"
 #include "registers/jump_test_descriptions.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
@@ -36,7 +37,7 @@ QString reboundWaitText(const JumpTest& test) {
                         "can be saved")
           .arg(test.rebound.duration);
     case ReboundStage::Dropped: return translated("Reset arms the test again");
-    case ReboundStage::Ended: break;
+    case ReboundStage::Ended: return translated(kReboundEnded);
   }
   return {};
 }
@@ -59,6 +60,7 @@ void JumpTestWindow::showState() {
   avgHcg_->setText(number(rj.avgHcg, 1));
   stiffness_->setText(number(rj.stiffness, 0));
   reboundWait_->setText(reboundWaitText(test_));
+  if (reboundEnded() != reboundEndedShown_ && !gapShown_) showReadiness();
   groupOf(JumpType::ReboundJump).save->setEnabled(rj.ready == 0 && !test_.lists.rj.empty());
   groupOf(JumpType::Series).save->setEnabled(test_.series.finished != 0);
   for (ListGroup& group : groups_)

@@ -119,7 +119,18 @@ ReadTick LoadTestWindow::readFrames() {
   return read;
 }
 
-void LoadTestWindow::afterTick() { refreshLists(); }
+void LoadTestWindow::afterTick() {
+  refreshLists();
+  // A new trial: the notes of a save or of trials kept before it have had their moment.
+  if (const size_t rows = rowCount(); rows != rowsSeen_) {
+    const bool added = rows > rowsSeen_;
+    rowsSeen_ = rows;
+    // What a gap dropped stays said.
+    if (added && notes_.moved() && !gapShown_) showReadiness();
+  }
+}
+
+size_t LoadTestWindow::rowCount() const { return test_.concentric.size() + test_.eccCon.size() + test_.endurance.size(); }
 
 // A question held the ticks while the unit went on sending: what it sent until the answer is read
 // now, before the answer acts, as the tick would have read it.
@@ -128,7 +139,7 @@ void LoadTestWindow::readWhatWaited() {
 }
 
 testkit::KitWindow::Unsaved LoadTestWindow::parkUnsaved() {
-  const size_t rows = test_.concentric.size() + test_.eccCon.size() + test_.endurance.size();
+  const size_t rows = rowCount();
   if (rows == 0) return Unsaved::None;
   if (SwapParkedTrials(test_, test_.personId, test_.exerciseId, true) != trials::TrialParking::Swap::Closed)
     return Unsaved::NotParked;
@@ -167,10 +178,13 @@ void LoadTestWindow::onPersonChosen(int32_t person) {
 // fails refuses it.
 bool LoadTestWindow::mayChoose(int32_t person, int32_t exercise) {
   const std::pair before(test_.personId, test_.exerciseId);
+  const size_t leaving = rowCount();
   if (!testkit::swapWentThrough(SwapParkedTrials(test_, person, exercise, false))) return false;
-  // What came back is told in the status line.
-  if (std::pair(test_.personId, test_.exerciseId) != before)
-    restored_ = test_.concentric.size() + test_.eccCon.size() + test_.endurance.size();
+  // What went and what came back is told in the status line.
+  if (std::pair(test_.personId, test_.exerciseId) != before) {
+    notes_.swapped(leaving, listsPersonName_, {0, test_.concentric.size(), test_.eccCon.size(), test_.endurance.size()});
+    rowsSeen_ = rowCount();
+  }
   return true;
 }
 
@@ -179,30 +193,28 @@ QString LoadTestWindow::status() const { return status_->text(); }
 // Stays until the operator's next choice, save or reset, so that it is seen whatever the ticks
 // read meanwhile.
 void LoadTestWindow::showGapDrop(trials::GapDrop what) {
+  gapShown_ = true;
   status_->setText(translated(trials::gapDropText(what)));
 }
 
 void LoadTestWindow::showReadiness() {
   if (!status_) return;
+  gapShown_ = false;
   const QString text = unitGone_                  ? translated("Kinovar is not connected")
                        : !personShown_            ? translated("Choose a person to start measuring")
                        : test_.exerciseId == 0    ? translated("Choose an exercise to start measuring")
                        : shownType_ == 0          ? translated("Choose a test type to start measuring")
                                                   : translated("Ready: the lifts are measured");
   // The window's reset after a change of choice keeps saying what the change ended.
-  status_->setText((choiceDrop() ? translated(choiceDrop()) : text) + cameBackNote());
-}
-
-QString LoadTestWindow::cameBackNote() const {
-  if (restored_ == 0) return {};
-  return QStringLiteral("   ") + translated("%1 unsaved trials of %2 came back").arg(restored_).arg(listsPersonName_);
+  status_->setText(notes_.line(choiceDrop() ? translated(choiceDrop()) : text, size_t(shownType_), listsPersonName_, unitGone_));
 }
 
 // Said at once (a hand-over that fails keeps the choice before) and again by the window's resets
 // for the new choice (choiceDrop()); it stays until the operator's next choice, save or reset, as a
 // gap's drop does.
 void LoadTestWindow::endUnderWay(const char* why) {
-  if (test_.dropForChoiceChange()) status_->setText(translated(why) + cameBackNote());
+  if (test_.dropForChoiceChange())
+    status_->setText(notes_.line(translated(why), size_t(shownType_), listsPersonName_, unitGone_));
 }
 
 void LoadTestWindow::onExerciseChosen(int32_t exercise) {
@@ -313,6 +325,7 @@ void LoadTestWindow::setLowerPosition(double centimetres) {
 }
 
 void LoadTestWindow::chooseTestType(int type) {
+  notes_.moved();
   const auto refuse = [this](const char* text) {
     PromptService::tell(QString::fromLatin1(text), QStringLiteral("Error"), PromptIcon::Information);
     testType_->setExclusive(false);
@@ -388,13 +401,13 @@ void LoadTestWindow::refreshLists() {
 
 void LoadTestWindow::saveList(LoadTestType type) {
   if (!personShown_) return trials::tellSelectPerson();
-  if (type == LoadTestType::Endurance) {
-    SaveEnduranceSet(test_);
-  } else {
-    SaveLiftList(test_, type);
+  const bool saved = type == LoadTestType::Endurance ? SaveEnduranceSet(test_) : SaveLiftList(test_, type);
+  if (saved) {
+    notes_.dealtWith(size_t(type));  // the trials that came back were dealt with
+    notes_.saved();
+    forgetChoiceDrop();
   }
-  restored_ = 0;  // the trials that came back were dealt with
-  forgetChoiceDrop();
+  rowsSeen_ = rowCount();
   refreshLists();
   showReadiness();
   tellLiftDropped();
@@ -402,7 +415,8 @@ void LoadTestWindow::saveList(LoadTestType type) {
 
 void LoadTestWindow::resetSet() {
   ResetEnduranceList(test_);
-  restored_ = 0;  // the trials that came back were dealt with
+  notes_.dealtWith(size_t(LoadTestType::Endurance));  // the trials that came back were dealt with
+  notes_.moved();
   forgetChoiceDrop();
   showReadiness();
   tellLiftDropped();
@@ -412,7 +426,7 @@ void LoadTestWindow::resetSet() {
 // choice, save or reset.
 void LoadTestWindow::tellLiftDropped() {
   if (!liftDropped_) return;
-  status_->setText(translated(liftDropped_) + cameBackNote());
+  status_->setText(notes_.line(translated(liftDropped_), size_t(shownType_), listsPersonName_, unitGone_));
   liftDropped_ = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "testkit/test_helpers.h"
+#include "testkit/status_notes.h"
 #include "testkit/test_window.h"
 #include "load_test/load_choices.h"
 #include "load_test/load_test.h"
@@ -104,7 +105,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   // load_test_window.cpp
   bool mayChoose(int32_t person, int32_t exercise);
   void showReadiness();
-  QString cameBackNote() const;
+  size_t rowCount() const;
   void showGapDrop(trials::GapDrop what);
   void readWhatWaited();
   void tellLiftDropped();
@@ -131,7 +132,9 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   uint32_t ticksPerMetre_ = 0;
   bool acquiring_ = false;
   bool personShown_ = false;  // a group change blanks the person; the lists stay with it
-  size_t restored_ = 0;       // parked trials that came back with the choice made last, until a save or reset
+  testkit::StatusNotes notes_;  // after what the status line waits for: trials kept, came back, saved
+  size_t rowsSeen_ = 0;         // the lists' rows at the last tick: a new one ends the notes' moment
+  bool gapShown_ = false;       // the status line says what a gap dropped, until the next step
   const char* liftDropped_ = nullptr;  // what a save or reset of the set dropped, to be said after it
   bool unitGone_ = false;     // the unit went away: nothing more is measured
   QString listsPersonName_;   // whose lists the window holds

@@ -124,7 +124,8 @@ QGroupBox* LoadTestWindow::buildLiftGroup(LoadTestType type, const char* name, c
   add("BUTTONSAVE", "Save test", [this, type] { saveList(type); });
   add("BUTTONCLEAR", "Reset", [this, type] {
     ResetLiftList(test_, type);
-    restored_ = 0;  // the trials that came back were dealt with
+    notes_.dealtWith(size_t(type));  // the trials that came back were dealt with
+    notes_.moved();
     showReadiness();
   });
   add("BUTTONSMARTERASE", "Delete all except best trials", [this, type] { KeepBestLifts(test_, type); });
@@ -195,7 +196,7 @@ QGridLayout* LoadTestWindow::layOutEnduranceSettings() {
   settings->addWidget(terminateOn_, 2, 0);
   settings->addWidget(terminateReps_, 2, 1);
   settings->addWidget(lowReps, 2, 2);
-  settings->addWidget(trainStatus_ = figure("TRAINSTATUS"), 3, 0, 1, 3);
+  settings->addWidget(trainStatus_ = testkit::messageLine("TRAINSTATUS", 1), 3, 0, 1, 3);
   QFont arial = trainStatus_->font();
   arial.setFamily(QStringLiteral("Arial"));
   trainStatus_->setFont(arial);

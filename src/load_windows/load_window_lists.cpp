@@ -59,7 +59,7 @@ std::unique_ptr<MarkedList> enduranceListView(QTableView* view, trials::TrialLis
   auto marks = std::make_unique<MarkedList>();
   marks->init(view, queueOf(list), 11);
   int c = 0;
-  marks->addColumn(++c, QStringLiteral("@n7.2"), column(list, &EnduranceRow::time), QStringLiteral("Time[s]"));
+  marks->addColumn(++c, QStringLiteral("@n7.2"), column(list, &EnduranceRow::time), translated("Time[s]"));
   marks->addColumn(++c, QStringLiteral("@n3"), column(list, &EnduranceRow::repNo), translated("Rep"));
   marks->addColumn(++c, QStringLiteral("@n7.1"), column(list, &EnduranceRow::avgPower), QStringLiteral("AP[W]"));
   marks->addColumn(++c, QStringLiteral("@n7.1"), column(list, &EnduranceRow::avgForce), QStringLiteral("AF[N]"));

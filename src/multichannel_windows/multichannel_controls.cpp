@@ -51,18 +51,12 @@ QComboBox* sensorList(const QString& name) {
 QGroupBox* titledGroup(const char* name, const QString& title) { return testkit::named(new QGroupBox(title), name); }
 
 QLabel* largeFigure(const char* name) {
-  QLabel* label = testkit::figure(name);
+  QLabel* label = testkit::messageLine(name, 2);
   QFont big = label->font();
   big.setPointSize(big.pointSize() + 4);
   big.setBold(true);
   label->setFont(big);
-  return keptToWindowWidth(label);
-}
-
-QLabel* keptToWindowWidth(QLabel* line) {
-  line->setWordWrap(true);
-  line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return line;
+  return label;
 }
 
 QPushButton* startStopButton(QObject* owner, std::function<void()> press) {

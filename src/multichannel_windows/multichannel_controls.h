@@ -35,11 +35,9 @@ QLineEdit* lineEntry(const QString& name, int length);
 QCheckBox* checkBox(const QString& name, const QString& text);
 QComboBox* sensorList(const QString& name);
 QGroupBox* titledGroup(const char* name, const QString& title = QString());
-// A figure in large bold type: the run tab's message line (keptToWindowWidth).
+// The run tab's message line: two lines (testkit::messageLine: a long text wraps within the
+// window's width and never widens it) in large bold type.
 QLabel* largeFigure(const char* name);
-// A status line never widens its window: a text longer than the window is wide (a long word in
-// another language, where to register what is missing) wraps within the width the window has.
-QLabel* keptToWindowWidth(QLabel* line);
 // The large START/STOP button of a run tab.
 QPushButton* startStopButton(QObject* owner, std::function<void()> press);
 // "&EMG options" (named `name`): save and recall the EMG set-up, and show the EMG in millivolts

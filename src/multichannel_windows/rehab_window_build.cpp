@@ -102,7 +102,7 @@ QWidget* RehabTestWindow::buildRunTab() {
   auto* tab = new QWidget;
   auto* layout = new QGridLayout(tab);
   auto* choices = new QGridLayout;
-  infoLine_ = keptToWindowWidth(figure("INFOSTRING"));
+  infoLine_ = testkit::messageLine("INFOSTRING", 2);
   QFont bold = infoLine_->font();
   bold.setBold(true);
   infoLine_->setFont(bold);

@@ -1,6 +1,7 @@
 #include "presenters/message_box.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -56,11 +57,36 @@ class FocusKeeper {
   QPointer<QWidget> window_;
 };
 
+// A box goes with the window it stands over. Hidden or gone under it, that window would leave the
+// box's loop running with nothing on the screen, and every window below waiting for an answer no
+// one can give: the box closes as its close box would.
+class GoesWithOwner : public QObject {
+ public:
+  GoesWithOwner(QWidget* owner, QMessageBox& box) : owner_(owner), box_(box) {
+    if (owner) owner->installEventFilter(this);
+  }
+  ~GoesWithOwner() override {
+    if (owner_) owner_->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == owner_ && event->type() == QEvent::Hide && !event->spontaneous() && box_.isVisible()) box_.reject();
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> owner_;
+  QMessageBox& box_;
+};
+
 // The service has translated title and text already (or was told to keep them); the captions are
 // translated here.
 PromptButton showMessageBox(const PromptRequest& request) {
   const FocusKeeper keeper;
-  QMessageBox box(dialogOwner(request.window));
+  QWidget* owner = dialogOwner(request.window);
+  QMessageBox box(owner);
+  const GoesWithOwner goes(owner, box);
   box.setWindowTitle(request.title);
   box.setText(request.text);
   box.setIcon(boxIcon(request.icon));

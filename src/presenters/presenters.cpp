@@ -7,6 +7,7 @@
 
 #include "presenters/help_window.h"
 #include "presenters/message_box.h"
+#include "presenters/text_room_style.h"
 #include "translation/tp_str.h"
 
 namespace kinovar {
@@ -37,6 +38,7 @@ std::function<void(int)> openLanguageProgress() {
 }  // namespace
 
 void installPresenters() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setStyle(new TextRoomStyle);
   installMessageBox();
   installHelpWindow();
   TPStr::setProgressWindow(openLanguageProgress);

@@ -52,7 +52,7 @@ EmgSetupChoice& emgSetupChoice() {
 
 BrowseLayout emgSetupPicker() {
   std::vector<ColumnLayout> columns{{QStringLiteral("Date"), QStringLiteral("EMGCAL3:DATE"), QStringLiteral("@D5")},
-                                    {QStringLiteral("Time"), QStringLiteral("EMGCAL3:TIME"), QStringLiteral("@T4")}};
+                                    {QStringLiteral("time of day|Time"), QStringLiteral("EMGCAL3:TIME"), QStringLiteral("@T4")}};
   for (int n = 1; n <= 8; ++n)
     columns.push_back({QStringLiteral("EMG%1").arg(n), field("DESCR", n), QStringLiteral("@s20")});
   return BrowseLayout{

@@ -326,9 +326,9 @@ FormLayout exerciseForm() {
   return FormLayout{
       .procedure = QStringLiteral("UpdateExercise"),
       .caption = QStringLiteral("Update file"),
-      .viewTitle = QStringLiteral("Update file"),
-      .insertTitle = QStringLiteral("Update file"),
-      .changeTitle = QStringLiteral("Update file"),
+      .viewTitle = QStringLiteral("exercise|Update file"),
+      .insertTitle = QStringLiteral("new exercise|Update file"),
+      .changeTitle = QStringLiteral("exercise|Update file"),
       .primary = QStringLiteral("MACHINE"),
       .otherTables = {QStringLiteral("Sensor")},
       .fields = {{kRegistration, QStringLiteral("Standard Exercise"), QStringLiteral("MAC:STDMACHINEID"), QStringLiteral("@n_6")},

@@ -64,7 +64,7 @@ void showStandardExercise(BrowseWindow& window, const ViewReader& row) {
 BrowseLayout exerciseBrowse() {
   return BrowseLayout{
       .procedure = QStringLiteral("BrowseExercise"),
-      .caption = QStringLiteral("Browse file"),
+      .caption = QStringLiteral("exercises|Browse file"),
       .primary = QStringLiteral("MACHINE"),
       .joins = {{QStringLiteral("STDMachine"), QStringLiteral("STDMAC1:KeySTDMachineId"),
                  {{QStringLiteral("MAC:STDMACHINEID"), QStringLiteral("STDMAC1:STDMACHINEID")}}}},

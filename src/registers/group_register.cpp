@@ -196,7 +196,7 @@ void buildGroupControls(RecordForm& form, const std::shared_ptr<GroupFormState>&
 BrowseLayout groupBrowse() {
   return BrowseLayout{
       .procedure = QStringLiteral("BrowseGroup"),
-      .caption = QStringLiteral("Browse file"),
+      .caption = QStringLiteral("groups|Browse file"),
       .primary = QStringLiteral("Group"),
       .columns = {{QStringLiteral("Id"), QStringLiteral("GRO:GROUPNO"), QStringLiteral("@n5")},
                   {QStringLiteral("Group"), QStringLiteral("GRO:GROUPDESCR")}},

@@ -10,7 +10,7 @@ using namespace browse_form;
 BrowseLayout jumpTestDescriptionBrowse() {
   return BrowseLayout{
       .procedure = QStringLiteral("BrowseJumpTestDescription"),
-      .caption = QStringLiteral("Browse file"),
+      .caption = QStringLiteral("jump test descriptions|Browse file"),
       .primary = QStringLiteral("JumpTestDescr"),
       .columns = {{QStringLiteral("Jump Test Description"), QStringLiteral("JTD:JUMPTESTDESCRIPTION"),
                    QStringLiteral("@s40")}},

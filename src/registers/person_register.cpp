@@ -268,7 +268,8 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
   form.addBeside(QStringLiteral("ATH:SUBJECTHEIGHT"), inches, QStringLiteral("Inches"));
   addChoiceBelow(form, QStringLiteral("ATH:SUBJECTHEIGHT"), QStringLiteral("How found?"), QStringLiteral("HeightFound"),
             {{1, "Measured"}, {2, "Estimated"}}, "ATH:HEIGHTRECORDED");
-  form.addControl(QStringLiteral("General"), QStringLiteral("BMI:"), makeFigure(QStringLiteral("BMI")));
+  // "BMI" is said in words of their own elsewhere (French and Italian "IMC").
+  form.addControl(QStringLiteral("General"), QString::fromLatin1(shownText("BMI:")), makeFigure(QStringLiteral("BMI")));
 
   for (const ValueList& list : valueLists()) {
     auto* combo = new QComboBox;
@@ -394,7 +395,7 @@ void refreshPerson(RecordForm& form, const PersonFormState& state) {
 BrowseLayout athleteBrowse() {
   return BrowseLayout{
       .procedure = QStringLiteral("BrowseAthletes"),
-      .caption = QStringLiteral("Browse file"),
+      .caption = QStringLiteral("persons|Browse file"),
       .primary = QStringLiteral("ATHLETE"),
       .joins = {{QStringLiteral("Sport"), QStringLiteral("SPO:KeySportIdCode"),
                  {{QStringLiteral("ATH:SPORTIDCODE"), QStringLiteral("SPO:SPORTID")}}}},
@@ -427,7 +428,7 @@ FormLayout athleteForm() {
       .primary = QStringLiteral("ATHLETE"),
       // Every entry is read back into the record before a change, so the weight and height
       // entries show enough places to keep a converted figure (100 lb = 45.359 kg) exact.
-      .fields = {{general, QString(), QStringLiteral("ATH:ATHNAME")},
+      .fields = {{general, QStringLiteral("Name"), QStringLiteral("ATH:ATHNAME")},
                  {general, QStringLiteral("Id"), QStringLiteral("ATH:ATHID"), QStringLiteral("@n6"), false,
                   QStringLiteral("Athelete identification number")},
                  {general, QStringLiteral("Last Name"), QStringLiteral("ATH:LASTNAME")},

@@ -28,7 +28,7 @@ void bindChoice(RecordForm& form, QComboBox* combo, const char* field) {
 BrowseLayout refLevelBrowse() {
   return BrowseLayout{
       .procedure = QStringLiteral("BrowseRefLevel"),
-      .caption = QStringLiteral("Browse file"),
+      .caption = QStringLiteral("reference levels|Browse file"),
       .primary = QStringLiteral("RefLevel"),
       .joins = {{QStringLiteral("MACHINE"), QStringLiteral("MAC:MachineIdKey"),
                  {{QStringLiteral("REF:EXERCISEID"), QStringLiteral("MAC:MACHINEID")}}},

@@ -151,7 +151,7 @@ void SensorForm::buildGeneral() {
   types_->setObjectName(QStringLiteral("SensorType"));
   types_->setMaximumHeight(130);
   for (const TypeShape& type : kTypes) types_->addItem(translated(type.name));
-  form_.addControl(kGeneral, QString(), types_, 0);
+  form_.addControl(kGeneral, translated("Type:"), types_, 0);
   connect(types_, &QListWidget::currentRowChanged, this, [this](int row) { chooseType(row + 1); });
 
   auto* defaultBox = new QWidget;

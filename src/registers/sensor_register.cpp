@@ -4,10 +4,13 @@
 
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
+#include "browse_form/view_reader.h"
 #include "registers/sensor_form.h"
+#include "registers/sensor_types.h"
 #include "report/report_run.h"
 #include "report/row_source.h"
 #include "shell/window_entry_points.h"
+#include "translation/tp_str.h"
 
 namespace kinovar::registers {
 
@@ -16,10 +19,19 @@ using namespace browse_form;
 BrowseLayout sensorBrowse() {
   return BrowseLayout{
       .procedure = QStringLiteral("BrowseSensor"),
-      .caption = QStringLiteral("Browse file"),
+      .caption = QStringLiteral("sensors|Browse file"),
       .primary = QStringLiteral("Sensor"),
+      // The default said in words, not as a code ("Default Y=1, N=0"), and the sensor's type, so
+      // that a force cell, a goniometer and an encoder are told apart in every tab.
       .columns = {{QStringLiteral("Sensor"), QStringLiteral("SEN:SENSORDESCR"), QStringLiteral("@s20")},
-                  {QStringLiteral("Default Y=1, N=0"), QStringLiteral("SEN:DEFAULT"), QStringLiteral("@n1")}},
+                  {QStringLiteral("Type"), QStringLiteral("SEN:SENSORTYPE"), QString(), false,
+                   [](const ViewReader& row) {
+                     return translated(sensorTypeName(row.value(u"SEN:SENSORTYPE").toInt()));
+                   }},
+                  {QStringLiteral("Default"), QStringLiteral("SEN:DEFAULT"), QString(), false,
+                   [](const ViewReader& row) {
+                     return row.value(u"SEN:DEFAULT").toInt() != 0 ? translated("Yes") : QString();
+                   }}},
       .tabs = {{QStringLiteral("Sort Sensor"), QStringLiteral("SEN:SensorDescrKey"), ThumbSteps::Alphabetic, Locator::Step,
                 QStringLiteral("SEN:SENSORDESCR")},
                {QStringLiteral("Sort on type"), QStringLiteral("SEN:SensorTypeKey"), ThumbSteps::Numeric, Locator::None}},
@@ -72,10 +84,10 @@ FormLayout sensorLogForm() {
 BrowseLayout sensorLogBrowse() {
   return BrowseLayout{
       .procedure = QStringLiteral("BrowseSensorLog"),
-      .caption = QStringLiteral("Browse file"),
+      .caption = QStringLiteral("sensor log|Browse file"),
       .primary = QStringLiteral("SensorLog"),
       .columns = {{QStringLiteral("Date"), QStringLiteral("SEL:DATE"), QStringLiteral("@D6")},
-                  {QStringLiteral("Time"), QStringLiteral("SEL:TIME"), QStringLiteral("@T4")},
+                  {QStringLiteral("time of day|Time"), QStringLiteral("SEL:TIME"), QStringLiteral("@T4")},
                   {QStringLiteral("Type"), QStringLiteral("SEL:SENSORTYPE"), QStringLiteral("@s20")},
                   {QStringLiteral("Sensor"), QStringLiteral("SEL:SENSORDESCR"), QStringLiteral("@s20")}},
       .tabs = {{QStringLiteral("Sort on date"), QStringLiteral("SEL:DateKey"), ThumbSteps::Numeric, Locator::None},
@@ -101,7 +113,7 @@ report::ReportLayout sensorLogLayout() {
                                 field({15, 11, 20, 6}, QStringLiteral("SEL:SENSORTYPE"), QStringLiteral("@s20")),
                                 field({35, 11, 60, 6}, QStringLiteral("SEL:SENSORDESCR"), QStringLiteral("@s20")),
                                 text({0, 21, 28, 6}, QStringLiteral("Date")).withFont(heading),
-                                text({30, 21, 25, 6}, QStringLiteral("Time")).withFont(heading),
+                                text({30, 21, 25, 6}, QStringLiteral("time of day|Time")).withFont(heading),
                                 text({55, 21, 35, 6}, QStringLiteral("Gain")).withFont(heading).aligned(Align::Right),
                                 text({95, 21, 35, 6}, QStringLiteral("Offset")).withFont(heading).aligned(Align::Right),
                                 text({135, 21, 40, 6}, QStringLiteral("Encoder pulses")).withFont(heading).aligned(Align::Right),

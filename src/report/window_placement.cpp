@@ -1,11 +1,10 @@
 #include "report/window_placement.h"
 
-#include <QGuiApplication>
 #include <QRect>
-#include <QScreen>
 #include <QWidget>
 
 #include "platform/settings_store.h"
+#include "presenters/window_place.h"
 
 namespace kinovar::report {
 
@@ -16,19 +15,16 @@ QString subkey(const QString& name) { return QStringLiteral("App\\") + name; }
 }  // namespace
 
 void restorePlacement(QWidget* window, const QString& name) {
+  keepOnScreen(window);
   const QString key = subkey(name);
   const int width = int(SettingsStore::readInt(key, QStringLiteral("Width")));
   const int height = int(SettingsStore::readInt(key, QStringLiteral("Height")));
   if (width <= 0 || height <= 0) return;
-  QRect place(int(SettingsStore::readInt(key, QStringLiteral("X"))), int(SettingsStore::readInt(key, QStringLiteral("Y"))),
-              width, height);
-  // A place on a screen that is no longer there comes back onto the primary screen.
-  bool onScreen = false;
-  for (const QScreen* screen : QGuiApplication::screens()) onScreen = onScreen || screen->availableGeometry().intersects(place);
-  if (!onScreen && QGuiApplication::primaryScreen())
-    place.moveTopLeft(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
-  window->resize(place.size());
-  window->move(place.topLeft());
+  // The place kept is the window without its frame, given back as such and inside the screen with
+  // its title bar (given back as a place with the frame, it rose by its title bar at each opening).
+  const QRect place(int(SettingsStore::readInt(key, QStringLiteral("X"))),
+                    int(SettingsStore::readInt(key, QStringLiteral("Y"))), width, height);
+  placeWindow(window, place);
   if (SettingsStore::readInt(key, QStringLiteral("Maximized")) != 0) window->setWindowState(Qt::WindowMaximized);
 }
 

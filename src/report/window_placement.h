@@ -1,6 +1,7 @@
 // Where a window stood when it last closed, kept in the settings store under
-// "SOFTWARE\Tavrix\Kinovar\App\<name>" (X, Y, Width, Height, Maximized). A window with no stored
-// place keeps the place the window system gives it.
+// "SOFTWARE\Tavrix\Kinovar\App\<name>" (X, Y, Width, Height, Maximized), the window without its
+// frame. A window with no stored place keeps the place the window system gives it; either way it
+// stands inside the screen with its title bar (presenters/window_place.h).
 #pragma once
 #include <QString>
 

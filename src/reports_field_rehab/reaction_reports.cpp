@@ -74,7 +74,7 @@ ReportLayout reactionCompactLayout() {
     double x, w;
     const char* title;
   };
-  const Column columns[] = {{0, 50, "Name"},        {51, 18, "Date"},      {70, 12, "Time"},
+  const Column columns[] = {{0, 50, "Name"},        {51, 18, "Date"},      {70, 12, "time of day|Time"},
                             {83, 20, "Side"},       {104, 24, "Dominant side"}, {129, 48, "Stimuli"},
                             {178, 16, "No of trials"}, {195, 14, "Failures"}, {210, 22, "Average time[s]"},
                             {233, 14, "STD"},       {248, 14, "CV [%]"}};

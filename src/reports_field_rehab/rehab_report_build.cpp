@@ -212,17 +212,19 @@ report::ReportLayout rehabCompareLayout(const QString& exercise, const QString& 
                                  value(34, 1, 60, "REHREP:NAME", "@s30"),
                                  label(96, 1, 12, shownText("Date:")),
                                  value(108, 1, 25, "REHREP:DATE", "@D17"),
-                                 label(135, 1, 12, shownText("Time:")),
+                                 label(135, 1, 12, shownText("time of day|Time:")),
                                  value(147, 1, 30, "REHREP:TIME", "@T8"),
                                  label(2, 7, 20, shownText("This side:")),
                                  value(22, 7, 18, "REHREP:SIDE", "@s10"),
-                                 label(42, 7, 24, shownText("External load")),
+                                 // Each label ends a millimetre before its value, so the two never
+                                 // run together ("Carico totale2.000").
+                                 label(42, 7, 23, shownText("External load")),
                                  value(66, 7, 14, "REHREP:EXTERNALLOAD", "@s8"),
                                  value(81, 7, 8, "GLO:LOADUNITTEXT", "@s5"),
-                                 label(91, 7, 20, shownText("Total load")),
+                                 label(91, 7, 19, shownText("Total load")),
                                  value(111, 7, 14, "REHREP:TOTALLOAD", "@s8"),
                                  value(126, 7, 8, "GLO:LOADUNITTEXT", "@s5"),
-                                 label(136, 7, 28, shownText("% of bw included")),
+                                 label(136, 7, 27, shownText("% of bw included")),
                                  value(164, 7, 14, "REHREP:PERCENTBWINCLUDED", "@s8"),
                                  value(2, 13, 176, "REHREP:TESTTYPE", "@s50"),
                                  value(2, 18, 176, "REHREP:FORCECOND", "@s100"),
@@ -230,19 +232,28 @@ report::ReportLayout rehabCompareLayout(const QString& exercise, const QString& 
                                  value(2, 28, 176, "REHREP:DISPLCOND", "@s100"),
                                  line(0, 34, 180, 34),
                                  text({2, 35, 57, 5}, latin1(shownText("Eccentric"))).aligned(Align::Center),
-                                 text({62, 35, 57, 5}, latin1(shownText("Concentric"))).aligned(Align::Center),
-                                 value(122, 35, 57, "REHREP:COMPAREPARAMETER", "@s50")};
+                                 text({62, 35, 57, 5}, latin1(shownText("Concentric"))).aligned(Align::Center)};
   for (int i = 0; i < 6; ++i) {
     const double x = (i < 3 ? 2 : 62) + 19.0 * (i % 3);
     detail.push_back(value(x, 41, 18, "REHREP:RESULTTEXT", "@s11", i));
     detail.push_back(value(x, 46, 18, "REHREP:RESULTDATA", "@s8", i).aligned(Align::Right));
   }
+  // "First Right", "Best Left": two words over a narrow column, on two lines of a smaller type
+  // ("Migliore Sinistro" was cut to "Migliore ..."); so the parameter compared over them
+  // ("Potenza concentrica reale confrontato con:").
+  ReportFont heading = layout.font;
+  heading.pointSize = 6.5;
+  ReportItem compared = value(122, 34.5, 57, "REHREP:COMPAREPARAMETER", "@s50").withFont(heading).wrapped();
+  compared.rect.setHeight(5.5);
+  detail.push_back(compared);
   for (int i = 6; i < 9; ++i) {
     const double x = 122 + 19.0 * (i - 6);
-    detail.push_back(value(x, 41, 18, "REHREP:RESULTTEXT", "@s20", i));
+    ReportItem title = value(x, 40, 18, "REHREP:RESULTTEXT", "@s20", i).withFont(heading).wrapped();
+    title.rect.setHeight(6);
+    detail.push_back(title);
     detail.push_back(value(x, 46, 18, "REHREP:RESULTDATA", "@s8", i).aligned(Align::Right));
   }
-  layout.detail = band(55, std::move(detail));
+  layout.detail = band(55, std::move(detail)).fixed();
   layout.variables = {{latin1("GLO:EXERCISE"), exercise}, {latin1("GLO:LOADUNITTEXT"), loadUnitText}};
   return layout;
 }

@@ -15,7 +15,7 @@ constexpr int kWhiteIndex = 15;
 const QColor kParameterBackground(0x00, 0xFF, 0xFF);  // aqua
 
 const char* const kRehabListTitles[kRehabListColumns] = {
-    shownText("Id"),        shownText("Name"),    shownText("Date"),      shownText("Time"),
+    shownText("Id"),        shownText("Name"),    shownText("Date"),      shownText("time of day|Time"),
     shownText("Test Type"), shownText("Load"),    shownText("Parameter"), shownText("This side"),
     shownText("Both[%]"),   shownText("Left[%]"), shownText("Right[%]")};
 

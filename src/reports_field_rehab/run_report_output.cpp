@@ -30,7 +30,7 @@ struct PrintedColumn {
 std::vector<PrintedColumn> printedColumns() {
   return {
       {{u"Date"_s}, u"RUNR2:DATE"_s, u"@D6"_s, 19},
-      {{u"Time"_s}, u"RUNR2:TIME"_s, u"@T4"_s, 14},
+      {{u"time of day|Time"_s}, u"RUNR2:TIME"_s, u"@T4"_s, 14},
       {{u"Velocity"_s, u"[m/s]"_s}, u"RUNR2:VH"_s, u"@n5.2"_s, 13},
       {{u"Contact"_s, u"time"_s, u"[s]"_s}, u"RUNR2:TC"_s, u"@n5.3"_s, 14},
       {{u"CV[%]"_s}, u"RUNR2:CVTC"_s, u"@n5.1"_s, 11},

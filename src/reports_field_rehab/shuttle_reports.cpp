@@ -29,7 +29,7 @@ ReportLayout shuttleReportLayout() {
     double x, w;
     const char* title;
   };
-  const Column columns[] = {{0, 60, "Name"},    {61, 85, "Description"}, {147, 20, "Date"},       {168, 15, "Time"},
+  const Column columns[] = {{0, 60, "Name"},    {61, 85, "Description"}, {147, 20, "Date"},       {168, 15, "time of day|Time"},
                             {184, 18, "Level"}, {203, 18, "Shuttle"},    {222, 40, "VO2 ml/kg/min"}};
   std::vector<ReportItem> header{text({0, 0, 200, 8}, layout.title).withFont(boldFont(14)),
                                  productNameItem({200, 0, 62, 8}, "KINOVAR", "Arial Black"),

@@ -28,7 +28,7 @@ StairReportWindow::StairReportWindow(QWidget* parent)
   model_ = new QStandardItemModel(0, 5, this);
   int column = 0;
   for (const char* title : {shownText("Name"), shownText("Description"), shownText("Test type"), shownText("Date"),
-                            shownText("Time")})
+                            shownText("time of day|Time")})
     model_->setHeaderData(column++, Qt::Horizontal, translated(title));
   list()->setModel(model_);
   list()->setSelectionBehavior(QAbstractItemView::SelectRows);

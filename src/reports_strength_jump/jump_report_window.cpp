@@ -71,7 +71,7 @@ void JumpReportWindow::setUpColumns() {
   marks().addColumn(2, latin1("@s10"), MarkedList::fieldOf(list_.rows, &JumpListRow::side), translated("Side"));
   marks().addColumn(3, latin1("@s20"), MarkedList::fieldOf(list_.rows, &JumpListRow::jumpType), translated("Jump Type"));
   marks().addColumn(4, latin1("@D6"), MarkedList::fieldOf(list_.rows, &JumpListRow::date), translated("Date"));
-  marks().addColumn(5, latin1("@T4"), MarkedList::fieldOf(list_.rows, &JumpListRow::time), translated("Time"));
+  marks().addColumn(5, latin1("@T4"), MarkedList::fieldOf(list_.rows, &JumpListRow::time), translatedSense("time of day|Time"));
   marks().addColumn(6, latin1("@s20"), MarkedList::fieldOf(list_.rows, &JumpListRow::sensor), translated("Sensor Type"));
 }
 

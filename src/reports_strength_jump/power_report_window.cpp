@@ -158,7 +158,7 @@ void PowerReportWindow::setUpColumns() {
   marks().addColumn(1, latin1("@n_5"), MarkedList::fieldOf(rows_, &PowerListRow::testNo), translated("Test"));
   marks().addColumn(2, latin1("@s20"), MarkedList::fieldOf(rows_, &PowerListRow::name), translated("Name"));
   marks().addColumn(3, latin1("@D6"), MarkedList::fieldOf(rows_, &PowerListRow::date), translated("Date"));
-  marks().addColumn(4, latin1("@T4"), MarkedList::fieldOf(rows_, &PowerListRow::time), translated("Time"));
+  marks().addColumn(4, latin1("@T4"), MarkedList::fieldOf(rows_, &PowerListRow::time), translatedSense("time of day|Time"));
   marks().addColumn(5, latin1("@n5.1"), MarkedList::fieldOf(rows_, &PowerListRow::load), translated("Load"));
   marks().addColumn(6, latin1("@s10"), MarkedList::fieldOf(rows_, &PowerListRow::testType), translated("Test Type"));
   marks().addColumn(7, latin1("@s10"), MarkedList::fieldOf(rows_, &PowerListRow::side), translated("Side"));

@@ -45,7 +45,7 @@ void buildAdvancedControls(RecordForm& form) {
 BrowseLayout advancedBrowse() {
   return BrowseLayout{
       .procedure = QStringLiteral("BrowseAdvanced"),
-      .caption = QStringLiteral("Browse file"),
+      .caption = QStringLiteral("advanced tests|Browse file"),
       .primary = QStringLiteral("Advanced1"),
       .joins = {{QStringLiteral("ATHLETE"), QStringLiteral("ATH:AthIdCodeKey"),
                  {{QStringLiteral("ADV1:SUBJECTIDCODE"), QStringLiteral("ATH:ATHID")}}},
@@ -58,7 +58,7 @@ BrowseLayout advancedBrowse() {
                   {QStringLiteral("Exercise"), QStringLiteral("MAC:MACHINE"), QStringLiteral("@s30")},
                   {QStringLiteral("Standard exercise"), QStringLiteral("STDMAC1:MACHINE"), QStringLiteral("@s30")},
                   {QStringLiteral("Date"), QStringLiteral("ADV1:DATE"), QStringLiteral("@D6")},
-                  {QStringLiteral("Time"), QStringLiteral("ADV1:TIME"), QStringLiteral("@T4")}},
+                  {QStringLiteral("time of day|Time"), QStringLiteral("ADV1:TIME"), QStringLiteral("@T4")}},
       .tabs = {{QStringLiteral("Tests"), QString(), ThumbSteps::None, Locator::None}},
       .update = [] { UpdateAdvanced(); },
       .helpTopic = QStringLiteral("1070.htm"),

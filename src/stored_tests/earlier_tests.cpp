@@ -20,6 +20,7 @@
 #include "core/thread_context.h"
 #include "translation/tp_str.h"
 #include "numeric/person_maths.h"
+#include "presenters/window_place.h"
 #include "registers/register_lookups.h"
 
 namespace kinovar::stored_tests {
@@ -175,7 +176,7 @@ void AllEarlierTests(const QString& name, int32_t personId, QWidget* parent) {
   list->setObjectName(QStringLiteral("EarlierTestsList"));
   list->setRootIsDecorated(false);
   list->setHeaderLabels({translated("Test Type"), translated("Exercise"),
-                         translated("Date"), translated("Time"),
+                         translated("Date"), translatedSense("time of day|Time"),
                          translated("Condition"),
                          translated("External Load"),
                          translated("Comments")});
@@ -190,8 +191,11 @@ void AllEarlierTests(const QString& name, int32_t personId, QWidget* parent) {
     item->setTextAlignment(5, Qt::AlignRight);
     item->setText(6, test.comments.left(kTextWidth));
   }
+  // Each column as wide as its title or its widest entry, so no title is cut ("Charge additionnelle").
+  for (int column = 0; column < list->columnCount(); ++column) list->resizeColumnToContents(column);
   layout->addWidget(list, 1);
-  window.resize(720, 360);
+  window.resize(std::max(720, list->header()->length() + 2 * list->frameWidth() + 40), 360);
+  keepOnScreen(&window);
   window.exec();
 }
 

@@ -188,7 +188,7 @@ bool rescaleSetRepetitions(int32_t testNo, float oldTotal, float newTotal) {
 BrowseLayout enduranceSetBrowse() {
   return BrowseLayout{
       .procedure = QStringLiteral("BrowseTRAIN1"),
-      .caption = QStringLiteral("Browse file"),
+      .caption = QStringLiteral("training and endurance sets|Browse file"),
       .primary = QStringLiteral("TRAIN1"),
       .joins = {{QStringLiteral("ATHLETE"), QStringLiteral("ATH:AthIdCodeKey"),
                  {{QStringLiteral("TR1:ATHLETEID"), QStringLiteral("ATH:ATHID")}}},
@@ -199,7 +199,7 @@ BrowseLayout enduranceSetBrowse() {
                   {QStringLiteral("Name"), QStringLiteral("ATH:ATHNAME"), QStringLiteral("@s20")},
                   registers::exerciseNameColumn(QStringLiteral("@s30")),
                   {QStringLiteral("Date"), QStringLiteral("TR1:DATE"), QStringLiteral("@D6")},
-                  {QStringLiteral("Time"), QStringLiteral("TR1:TIME"), QStringLiteral("@T4")},
+                  {QStringLiteral("time of day|Time"), QStringLiteral("TR1:TIME"), QStringLiteral("@T4")},
                   {QStringLiteral("Load"), QStringLiteral("TR1:LOAD"), QStringLiteral("@n7.1")},
                   {QStringLiteral("Target P[W]"), QStringLiteral("TR1:TRAINPOWER"), QStringLiteral("@n7.1")}},
       .tabs = {{QStringLiteral("Show all"), QStringLiteral("TR1:TestNoKey"), ThumbSteps::Numeric, Locator::None}},

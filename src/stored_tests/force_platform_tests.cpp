@@ -31,7 +31,7 @@ const TestHeaderLayout& header() {
 BrowseLayout forcePlatformBrowse() {
   return BrowseLayout{
       .procedure = QStringLiteral("BrowseForcePlatform"),
-      .caption = QStringLiteral("Browse file"),
+      .caption = QStringLiteral("force platform tests|Browse file"),
       .primary = QStringLiteral("ForcePlatformTest1"),
       .joins = {{QStringLiteral("MACHINE"), QStringLiteral("MAC:MachineIdKey"),
                  {{QStringLiteral("FPLT1:EXERCISENO"), QStringLiteral("MAC:MACHINEID")}}},
@@ -42,7 +42,7 @@ BrowseLayout forcePlatformBrowse() {
                   {QStringLiteral("Name"), QStringLiteral("ATH:ATHNAME"), QStringLiteral("@s30")},
                   registers::exerciseNameColumn(QStringLiteral("@s30")),
                   {QStringLiteral("Date"), QStringLiteral("FPLT1:DATE"), QStringLiteral("@D6")},
-                  {QStringLiteral("Time"), QStringLiteral("FPLT1:TIME"), QStringLiteral("@T4")}},
+                  {QStringLiteral("time of day|Time"), QStringLiteral("FPLT1:TIME"), QStringLiteral("@T4")}},
       .tabs = {{QStringLiteral("Tests"), QString(), ThumbSteps::None, Locator::None}},
       .update = [] { UpdateForcePlatform(); },
       .helpTopic = QStringLiteral("1070.htm"),

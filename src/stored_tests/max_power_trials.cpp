@@ -84,7 +84,7 @@ bool rescaleTrialResults(tables::Record& trial, float oldTotal, float newTotal) 
 BrowseLayout maxPowerBrowse() {
   return BrowseLayout{
       .procedure = QStringLiteral("BrowseMaxPowerTest"),
-      .caption = QStringLiteral("Browse file"),
+      .caption = QStringLiteral("max power tests|Browse file"),
       .primary = QStringLiteral("TESTDATA"),
       .joins = {{QStringLiteral("ATHLETE"), QStringLiteral("ATH:AthIdCodeKey"),
                  {{QStringLiteral("TES:ATHLETEID"), QStringLiteral("ATH:ATHID")}}},
@@ -95,7 +95,7 @@ BrowseLayout maxPowerBrowse() {
                   {QStringLiteral("Name"), QStringLiteral("ATH:ATHNAME"), QStringLiteral("@s20")},
                   registers::exerciseNameColumn(QStringLiteral("@s30")),
                   {QStringLiteral("Date"), QStringLiteral("TES:DATE"), QStringLiteral("@D6")},
-                  {QStringLiteral("Time"), QStringLiteral("TES:TIME"), QStringLiteral("@T4")}},
+                  {QStringLiteral("time of day|Time"), QStringLiteral("TES:TIME"), QStringLiteral("@T4")}},
       .tabs = {{QStringLiteral("Show all"), QStringLiteral("TES:KeyTestNo"), ThumbSteps::None, Locator::None}},
       .buttons = SelectButton | InsertButton | ChangeButton | DeleteButton | CloseButton,
       .selectEndsBrowse = true,

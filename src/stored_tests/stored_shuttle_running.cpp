@@ -74,7 +74,7 @@ BrowseLayout shuttleBrowse() {
       .columns = {{latin1("Test No"), latin1("SHUT:TESTNO"), latin1("@n_6")},
                   {latin1("Name"), latin1("ATH:ATHNAME"), latin1("@s30")},
                   {latin1("Date"), latin1("SHUT:DATE"), latin1("@D6")},
-                  {latin1("Time"), latin1("SHUT:TIME"), latin1("@T4")},
+                  {latin1("time of day|Time"), latin1("SHUT:TIME"), latin1("@T4")},
                   {latin1("Description"), latin1("SHUT:DESCRIPTION"), latin1("@s40")},
                   {latin1("Level"), latin1("SHUT:LEVEL"), latin1("@n_3")},
                   {latin1("Shuttle"), latin1("SHUT:SHUTTLE"), latin1("@n_3")},
@@ -95,7 +95,7 @@ FormLayout shuttleForm() {
       .primary = latin1("ShuttleRun"),
       .otherTables = {latin1("ATHLETE"), latin1("ShuttleData")},
       .fields = {{kGeneral, latin1("Test No:"), latin1("SHUT:TESTNO"), latin1("@n_6"), true},
-                 {kGeneral, latin1("Time:"), latin1("SHUT:TIME"), latin1("@T4"), true},
+                 {kGeneral, latin1("time of day|Time:"), latin1("SHUT:TIME"), latin1("@T4"), true},
                  {kGeneral, latin1("Date:"), latin1("SHUT:DATE"), latin1("@D6"), true},
                  {kGeneral, latin1("Description:"), latin1("SHUT:DESCRIPTION"), latin1("@s40"), true},
                  {kGeneral, latin1("Level:"), latin1("SHUT:LEVEL"), latin1("@n_3"), true},
@@ -121,7 +121,7 @@ FormLayout shuttleForm() {
 BrowseLayout runAnalyseBrowse() {
   return BrowseLayout{
       .procedure = latin1("BrowseRunAnalyse"),
-      .caption = latin1("Browse file"),
+      .caption = latin1("running analyses|Browse file"),
       .primary = latin1("RunAnalyse1"),
       .joins = {personJoin(latin1("RUN1:ATHLETEID"))},
       .columns = {{latin1("Test No"), latin1("RUN1:TESTNO"), latin1("@n_6")},

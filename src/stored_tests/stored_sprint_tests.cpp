@@ -113,13 +113,13 @@ std::vector<VelocitySample> velocitySamples(const tables::Record& curve) {
 BrowseLayout sprintBrowse() {
   return BrowseLayout{
       .procedure = latin1("BrowseSprintData"),
-      .caption = latin1("Browse file"),
+      .caption = latin1("sprint tests|Browse file"),
       .primary = latin1("SprintTest1"),
       .joins = {personJoin(latin1("SPRT1:ATHLETEID"))},
       .columns = {{latin1("Test"), latin1("SPRT1:TESTNO"), latin1("@n_6")},
                   {latin1("Name"), latin1("ATH:ATHNAME"), latin1("@s20")},
                   {latin1("Date"), latin1("SPRT1:DATE"), latin1("@D6")},
-                  {latin1("Time"), latin1("SPRT1:TIME"), latin1("@T4")}},
+                  {latin1("time of day|Time"), latin1("SPRT1:TIME"), latin1("@T4")}},
       .tabs = {{latin1("Sort on test no"), latin1("SPRT1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, latin1("SPRT1:TESTNO")},
                {latin1("Sort on Athlete"), latin1("SPRT1:KeyAthleteId"), ThumbSteps::Numeric, Locator::None, {}, {},
                 currentPersonRange}},

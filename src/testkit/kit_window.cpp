@@ -5,12 +5,13 @@
 #include <QLoggingCategory>
 #include <QMap>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <memory>
 
 #include "platform/prompt.h"
+#include "presenters/window_place.h"
 #include "shell/window_entry_points.h"
+#include "testkit/status_notes.h"
 #include "testkit/test_helpers.h"
 #include "translation/tp_str.h"
 
@@ -23,6 +24,7 @@ KitWindow::KitWindow(KitWindowSpec spec, QWidget* parent)
   setObjectName(spec_.procedure);
   setWindowTitle(TranslateString(spec_.caption));
   setAttribute(Qt::WA_DeleteOnClose, false);
+  keepOnScreen(this);
 }
 
 KitWindow::~KitWindow() {
@@ -136,12 +138,10 @@ void KitWindow::keyPressEvent(QKeyEvent* event) {
 void KitWindow::showEvent(QShowEvent* event) {
   if (!placed_) {
     placed_ = true;
-    // A place on a screen that is no longer there is left to the window system.
+    // The place kept is the window without its frame, as it is given back: a place with the frame
+    // given back as one without it moved the window by its title bar at every opening.
     const QRect kept(placeX_, placeY_, placeWidth_, placeHeight_);
-    if (!kept.isEmpty()) {
-      resize(kept.size());
-      if (screen() && screen()->availableGeometry().intersects(kept)) move(kept.topLeft());
-    }
+    if (!kept.isEmpty()) placeWindow(this, kept);
   }
   // A dialog makes its first push button the default one, which Return in an entry would click.
   for (QPushButton* button : findChildren<QPushButton*>()) {
@@ -161,11 +161,7 @@ void KitWindow::bindPlace() {
 }
 
 void KitWindow::noteParked(size_t trials, const QString& person) {
-  parkedNote_ = trials == 0 ? QString()
-                            : translated("%1 unsaved trials kept for %2; they come back when the "
-                                         "person is chosen again")
-                                  .arg(trials)
-                                  .arg(person);
+  parkedNote_ = trials == 0 ? QString() : unsavedKeptText(trials, person);
 }
 
 void KitWindow::finish() {
@@ -173,10 +169,11 @@ void KitWindow::finish() {
   finished_ = true;
   stopLive();
   if (placed_) {
-    placeX_ = x();
-    placeY_ = y();
-    placeWidth_ = width();
-    placeHeight_ = height();
+    const QRect place = geometry();
+    placeX_ = place.x();
+    placeY_ = place.y();
+    placeWidth_ = place.width();
+    placeHeight_ = place.height();
   }
   closing();
   releaseLive();

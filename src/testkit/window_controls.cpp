@@ -112,8 +112,33 @@ void showEmptyListHint(QComboBox* list, EmptyListHint hint, int kind) {
 
 QLabel* figure(const char* name) { return named(new QLabel, name); }
 
+namespace {
+
+// Its size comes from its font and its number of lines, never from the text it shows.
+class MessageLine : public QLabel {
+ public:
+  explicit MessageLine(int lines) : lines_(std::max(1, lines)) {
+    setWordWrap(lines_ > 1);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override {
+    // The frame and the margins around the text, whatever they are in this style and font.
+    const int around = height() - contentsRect().height();
+    return {0, lines_ * fontMetrics().lineSpacing() + around};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+  bool hasHeightForWidth() const override { return false; }
+
+ private:
+  int lines_;
+};
+
+}  // namespace
+
+QLabel* messageLine(const char* name, int lines) { return named(new MessageLine(lines), name); }
+
 QLabel* infoLine(const char* name) {
-  QLabel* line = figure(name);
+  QLabel* line = messageLine(name, 1);
   QFont big = line->font();
   big.setPointSizeF(big.pointSizeF() * 1.5);
   big.setBold(true);

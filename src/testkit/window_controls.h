@@ -50,7 +50,12 @@ QDoubleSpinBox* spin(const char* name, double low, double high, double step, int
 QSpinBox* intSpin(const char* name, int low, int high, int value);
 // A label that shows a figure the window works out.
 QLabel* figure(const char* name);
-// The window's message line ("Finished!", "Test completed"): a figure in large bold type.
+// A line whose texts come and go, a window's status or message line: it keeps the room of `lines`
+// lines from the start and wraps a longer text within them, so nothing it says makes its window
+// wider or taller (a longer text is cut at the end of its last line).
+QLabel* messageLine(const char* name, int lines);
+// The window's message line ("Finished!", "Test completed"): a message line of one line in large
+// bold type.
 QLabel* infoLine(const char* name);
 // A radio group: the buttons numbered 1, 2, 3 ... in a box titled `title`, none chosen yet.
 QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,

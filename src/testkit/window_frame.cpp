@@ -50,7 +50,7 @@ WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* char
   frame.body = new QVBoxLayout;
   frame.body->setContentsMargins(0, 0, 0, 0);
   outer->addLayout(frame.body, 1);
-  frame.status = named(new QLabel, "STATUSLINE");
+  frame.status = messageLine("STATUSLINE", 2);
   frame.status->setFrameShape(QFrame::StyledPanel);
   outer->addWidget(frame.status);
   if (region) frame.chart = std::make_unique<charts::ResultChart>(region);

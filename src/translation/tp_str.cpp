@@ -1,6 +1,7 @@
 #include "translation/tp_str.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSettings>
 #include <chrono>
 
@@ -195,15 +196,15 @@ bool TPStr::AddTranslation(const QString& source, const QString& replacement) {
 
 QString TPStr::TranslateString(const QString& text) const {
   const QString trimmed = rightTrimmed(text);
-  if (trimmed.isEmpty() || !initialized_ || offFlag_) return trimmed;
+  if (trimmed.isEmpty() || !initialized_ || offFlag_) return withoutSense(trimmed);
   std::lock_guard guard(lock_);
   // Checked again under the lock: TPStrKill may have run on another thread meanwhile.
-  if (!initialized_) return trimmed;
+  if (!initialized_) return withoutSense(trimmed);
   const QString key = lookupKey(text);
   const auto found = replacements_.constFind(key);
   if (found != replacements_.cend()) return *found;
   if (exportFlag_) notFound_.insert(key);
-  return trimmed;
+  return withoutSense(trimmed);
 }
 
 QString TPStr::TranslateListFormat(const QString& format) const {
@@ -249,11 +250,17 @@ QString TranslateString(const QString& text) { return TPStr::instance().Translat
 
 QString translated(const char* english) { return TranslateString(QString::fromLatin1(english)); }
 
-QString translatedSense(const char* senseAndEnglish) {
-  const QString source = QString::fromLatin1(senseAndEnglish);
-  const QString shown = TranslateString(source);
-  if (shown != source) return shown;
-  return source.mid(source.indexOf(QLatin1Char('|')) + 1);
+QString translatedSense(const char* senseAndEnglish) { return TranslateString(QString::fromLatin1(senseAndEnglish)); }
+
+QString translatedSense(const QString& senseAndEnglish) { return TranslateString(senseAndEnglish); }
+
+QString withoutSense(const QString& text) {
+  // The sense: lower-case words before the first '|' ("time of day|Time"); a message whose lines
+  // '|' parts ("This record could not be deleted.|File: %File") starts otherwise.
+  if (text.isEmpty() || !text.at(0).isLower() || !text.contains(QLatin1Char('|'))) return text;
+  static const QRegularExpression sense(QStringLiteral("^[a-z][a-z ]*\\|(?=.)"));
+  const QRegularExpressionMatch match = sense.match(text);
+  return match.hasMatch() ? text.mid(match.capturedLength()) : text;
 }
 
 QString TranslateListFormat(const QString& format) { return TPStr::instance().TranslateListFormat(format); }

@@ -115,11 +115,16 @@ class TPStr {
 QString TranslateString(const QString& text);
 // A literal of the source, translated: the one helper for a fixed English text the user sees.
 QString translated(const char* english);
-// A short text with two senses in English ("No": the answer, or a column of running numbers) whose
-// senses other languages put in different words: the literal names its sense before a '|'
-// ("running number|No") and is the catalogue's text, so each sense has a translation of its own;
-// without a translation the part after the '|' is shown.
+// A short text with two senses in English ("No": the answer, or a column of running numbers;
+// "Time": a duration, or the time of day) whose senses other languages put in different words:
+// the text names its sense in lower-case words before a '|' ("running number|No") and is the
+// catalogue's text, so each sense has a translation of its own; without a translation the part
+// after the '|' is shown. TranslateString reads such a text so wherever it is shown (a window's
+// controls, a layout table's titles, a report); translatedSense names the intent at a literal.
 QString translatedSense(const char* senseAndEnglish);
+QString translatedSense(const QString& senseAndEnglish);
+// `text` without the sense it names before a '|', if it names one.
+QString withoutSense(const QString& text);
 QString TranslateListFormat(const QString& format);
 
 // The language table of a LanguageId: 1 "lang\deu.tps", 2 ita, 3 fra, 4 nor, 5 swe; empty for

@@ -1,7 +1,8 @@
 // Every item of the main menu chosen as a user chooses it, on the program's own start road, in each
 // language, on a new empty program folder and on one that holds a test of every kind: the window it
 // opens shows, answers Escape (or its close box), closes and leaves nothing behind; it says only the
-// messages its state calls for, reads in the chosen language, and F1 finds its help page. Pictures
+// messages its state calls for, reads in the chosen language with every text whole (no first letter
+// lost, no mark of a capital cut off), and F1 finds its help page. Pictures
 // of every window in each of the six languages are left in screenshots/menu_walk/<language>/.
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@
 #include "shell/window_entry_points.h"
 #include "support/full_program_folder.h"
 #include "support/screenshots.h"
+#include "support/shown_whole.h"
 #include "tables/sqlite_database.h"
 #include "translation/tp_str.h"
 
@@ -111,45 +113,6 @@ void recordQtFault(QtMsgType type, const QMessageLogContext&, const QString& mes
   fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-// Every text a window shows in its controls: labels, buttons, box titles, tabs, menus, column titles.
-QStringList shownTexts(QWidget& window) {
-  QStringList texts{window.windowTitle()};
-  for (const QLabel* label : window.findChildren<QLabel*>())
-    if (label->isVisibleTo(&window) && label->textFormat() != Qt::RichText) texts << label->text();
-  for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
-    if (button->isVisibleTo(&window)) texts << button->text();
-  for (const QGroupBox* box : window.findChildren<QGroupBox*>())
-    if (box->isVisibleTo(&window)) texts << box->title();
-  for (const QTabWidget* tabs : window.findChildren<QTabWidget*>())
-    for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
-  for (const QMenuBar* bar : window.findChildren<QMenuBar*>())
-    for (const QAction* action : bar->actions()) texts << action->text();
-  for (const QMenu* menu : window.findChildren<QMenu*>())
-    for (const QAction* action : menu->actions()) texts << action->text();
-  for (const QHeaderView* header : window.findChildren<QHeaderView*>()) {
-    if (!header->isVisibleTo(&window) || !header->model()) continue;
-    for (int i = 0; i < header->count(); ++i)
-      texts << header->model()->headerData(i, header->orientation(), Qt::DisplayRole).toString();
-  }
-  texts.removeAll(QString());
-  return texts;
-}
-
-// The translations of a language's catalogue (lang/texts/<code>.po): a text shown that is one of them
-// reads in the language, even when it is also the English source of another text ("Data" is the
-// Italian for "Date").
-QSet<QString> translationsOf(const char* code) {
-  QSet<QString> texts;
-  QFile file(QStringLiteral(KINOVAR_TEXTS_DIR "/%1.po").arg(QLatin1String(code)));
-  if (!file.open(QIODevice::ReadOnly)) return texts;
-  static const QRegularExpression line(QStringLiteral(R"re(^msgstr "(.*)"$)re"));
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    const QRegularExpressionMatch match = line.match(QString::fromUtf8(raw));
-    if (match.hasMatch()) texts.insert(match.captured(1).replace(QStringLiteral("\\\""), QStringLiteral("\"")));
-  }
-  return texts;
-}
-
 // The top-level widgets alive now.
 std::set<QWidget*> topLevels() {
   const QWidgetList list = QApplication::topLevelWidgets();
@@ -171,7 +134,9 @@ class MenuWalk : public ::testing::TestWithParam<Walk> {
     shell.setServiceName(service.filePath(QStringLiteral("KINOVAR")));
     ASSERT_EQ(shell.start(), StartOutcome::Running);
     startMessages = prompts.texts();
-    if (!english()) translations = translationsOf(GetParam().code);
+    if (!english())
+      translations = testing::catalogueTranslations(
+          QStringLiteral(KINOVAR_TEXTS_DIR "/%1.po").arg(QLatin1String(GetParam().code)));
     if (GetParam().full) {
       const QStringList failures = testing::fillProgramFolder();
       ASSERT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
@@ -195,6 +160,7 @@ class MenuWalk : public ::testing::TestWithParam<Walk> {
     QStringList notEscaped;    // windows that Escape left open (closed by their close box)
     QStringList notClosed;     // windows that neither Escape nor their close box closed
     QStringList untranslated;  // English texts the language has words for
+    QStringList cut;           // texts shown without a letter or with the marks of a capital cut off
     QStringList noHelp;        // windows where F1 found no page
     QStringList messages;
     QStringList leaked;
@@ -231,9 +197,10 @@ void MenuWalk::look(QWidget& window, const MenuItem& item, Visit& visit) {
     EXPECT_TRUE(window.grab().save(kinovar::testing::screenshotPath(file))) << file.toStdString();
   }
   if (!english())
-    for (const QString& text : shownTexts(window))
+    for (const QString& text : testing::shownTexts(window))
       if (TranslateString(text) != text.trimmed() && !translations.contains(text))
         visit.untranslated << name + QStringLiteral(": ") + text;
+  for (const QString& text : testing::textsNotWhole(window, translations)) visit.cut << name + QStringLiteral(": ") + text;
 
   const qsizetype pagesBefore = helpPages.size();
   const size_t messagesBefore = prompts.shown().size();
@@ -376,6 +343,7 @@ TEST_P(MenuWalk, EveryMenuItemOpensItsWindowWhichClosesAndLeavesNothingBehind) {
     EXPECT_TRUE(visit.leaked.isEmpty()) << visit.leaked.join(u' ').toStdString();
     EXPECT_TRUE(visit.qtFaults.isEmpty()) << visit.qtFaults.join(u'\n').toStdString();
     EXPECT_TRUE(row.qtDialog || visit.untranslated.isEmpty()) << visit.untranslated.join(u'\n').toStdString();
+    EXPECT_TRUE(visit.cut.isEmpty()) << visit.cut.join(u'\n').toStdString();
     EXPECT_TRUE(row.noTopic || row.needsUnit || visit.noHelp.isEmpty()) << visit.noHelp.join(u' ').toStdString();
     EXPECT_EQ(visit.messages, expected);
     if (!visit.notEscaped.isEmpty())

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -16,6 +17,7 @@
 
 #include "charts/chart_frame.h"
 #include "charts/chart_output.h"
+#include "charts/chart_painter.h"
 #include "charts/curve_path.h"
 #include "charts/result_chart.h"
 #include "lists/curve_helpers.h"
@@ -415,6 +417,63 @@ TEST(ChartLegend, TheSampleShowsTheCurvesLineStyle) {
   };
   EXPECT_NE(legendOnly(LineStyle::Dash), legendOnly(LineStyle::Solid));
   EXPECT_EQ(legendOnly(LineStyle::None), legendOnly(LineStyle::Solid));  // a curve of points only
+}
+
+TEST(LabelStride, AsManyLabelsAreDrawnAsFitSideBySide) {
+  struct Case {
+    double widest, slot;
+    int stride;
+  };
+  const Case cases[] = {{20, 40, 1}, {20, 24, 1}, {20, 23, 2}, {28, 15, 3}, {28, 2, 16}, {0, 5, 1}};
+  for (const Case& c : cases) EXPECT_EQ(labelStride(c.widest, c.slot), c.stride) << c.widest << " in " << c.slot;
+  EXPECT_GT(labelStride(10, 0), 1000);  // no room at all: the first label only
+}
+
+// The columns of `image` between rows `top` and `bottom` that hold ink, as runs: one run per
+// label drawn, two labels that run together make one run wider than a label.
+std::vector<int> inkRuns(const QImage& image, int top, int bottom, int left, int right) {
+  std::vector<int> runs;
+  int run = 0;
+  for (int x = left; x <= right; ++x) {
+    bool ink = false;
+    for (int y = top; y <= bottom && !ink; ++y) ink = qGray(image.pixel(x, y)) < 128;
+    if (ink) ++run;
+    if ((!ink || x == right) && run > 0) {
+      runs.push_back(run);
+      run = 0;
+    }
+  }
+  return runs;
+}
+
+// Under thirty narrow bars the labels and the values over the bars stand apart, every few bars,
+// each whole ("30.730.730.7" and "...B...B..." before).
+TEST_F(ChartPictures, ManyNarrowBarsKeepTheirLabelsAndValuesApart) {
+  ChartModel model;
+  model.y = {.automatic = false, .low = 0, .high = 110};
+  BarSet set{.color = 4};
+  for (int i = 0; i < 30; ++i) {
+    set.values.push_back(30.7);
+    model.bars.categories.push_back(QStringLiteral("B%1").arg(i + 1));
+  }
+  model.bars.sets.push_back(set);
+  model.bars.valueDecimals = 1;
+  const QSize size(420, 300);
+  QImage image = renderChart(model, size);
+  EXPECT_TRUE(image.save(buildPicture(QStringLiteral("thirty_bars.png"))));
+  const PlotFrame frame = layoutChart(model, QRectF(QPointF(0, 0), QSizeF(size)), &image);
+  const QFontMetricsF metrics(model.axisFont, &image);
+  const int left = int(frame.plot.left()) + 2, right = int(frame.plot.right()) - 2;
+  // The category labels under the plot.
+  const int labelsTop = int(frame.plot.bottom()) + 3;
+  const std::vector<int> labels = inkRuns(image, labelsTop, labelsTop + int(metrics.height()) - 2, left, right);
+  EXPECT_GE(labels.size(), 5u);
+  for (int width : labels) EXPECT_LE(width, int(metrics.horizontalAdvance(QStringLiteral("B30"))) + 1);
+  // The values over the bars, which stand at one height.
+  const int barTop = int(frame.toPixel({0, 30.7}).y());
+  const std::vector<int> values = inkRuns(image, barTop - int(metrics.height()) + 2, barTop - 2, left, right);
+  EXPECT_GE(values.size(), 3u);
+  for (int width : values) EXPECT_LE(width, int(metrics.horizontalAdvance(QStringLiteral("30.7"))) + 1);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(JumpFixture, HalfASecondOfFlightIsThirtyCentimetres) {
     EXPECT_EQ(row.side, QStringLiteral("Right"));
     EXPECT_EQ(row.date, kDay);
     EXPECT_EQ(row.clock, kNoon);
-    EXPECT_EQ(row.sensorType, int32_t(JumpSensor::LightMat));
+    EXPECT_EQ(row.sensorType, int32_t(JumpSensor::ContactMat));
   }
   EXPECT_EQ(jumps.lists.sj[0].trialNo, 1);
   EXPECT_EQ(jumps.lists.sj[1].trialNo, 2);

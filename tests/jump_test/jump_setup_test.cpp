@@ -33,8 +33,9 @@ TEST(JumpSetupValues, ASensorOffersItsJumpTypes) {
     int32_t stored;
     bool platform;
     JumpSensor sensor;
-  } cases[] = {{3, false, JumpSensor::LightMat}, {3, true, JumpSensor::ForcePlatform},
-               {1, false, JumpSensor::ContactMat}, {0, true, JumpSensor::LightMat}, {9, true, JumpSensor::LightMat}};
+  } cases[] = {{3, false, JumpSensor::ContactMat}, {3, true, JumpSensor::ForcePlatform},
+               {1, false, JumpSensor::ContactMat}, {2, false, JumpSensor::LightMat},
+               {0, true, JumpSensor::ContactMat},  {9, true, JumpSensor::ContactMat}};
   for (const Case& c : cases) EXPECT_EQ(openingSensor(c.stored, c.platform), c.sensor) << c.stored;
 }
 
@@ -59,14 +60,14 @@ TEST_F(JumpSetupSettings, OutOfRangeValuesReadAsDefaultsAndAreWrittenBack) {
   JumpSetup setup;
   trials::WindowSettings settings(key);
   bindJumpSetup(settings, setup);
-  EXPECT_EQ(setup.sensorType, 2);
+  EXPECT_EQ(setup.sensorType, 1);
   EXPECT_EQ(setup.platformX1, 22);
   EXPECT_EQ(setup.platformY1, 109);
   EXPECT_EQ(setup.platformY2, 600);
   EXPECT_EQ(setup.yMaxF, 4000.0f);
   EXPECT_EQ(setup.yMinF, -250.0f);
   settings.writeBack();
-  EXPECT_EQ(SettingsStore::readText(key, QStringLiteral("SensorType")), QStringLiteral("2"));
+  EXPECT_EQ(SettingsStore::readText(key, QStringLiteral("SensorType")), QStringLiteral("1"));
   EXPECT_EQ(SettingsStore::readText(key, QStringLiteral("PlatformPosX1")), QStringLiteral("22"));
   EXPECT_EQ(SettingsStore::readText(key, QStringLiteral("YMaxF")).toDouble(), 4000.0);
 }

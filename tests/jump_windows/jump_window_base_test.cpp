@@ -36,7 +36,7 @@ TEST_F(JumpWindowTest, ReturnInAnEntryClicksNothingAndEscapeClosesByTheCloseRoad
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(w.test().lists.anyRows());  // parked on the way out, not asked, and told
   ASSERT_EQ(told.size(), 1);
-  EXPECT_TRUE(told[0].startsWith(QStringLiteral("1 unsaved trials kept for Jumper, Jo")));
+  EXPECT_TRUE(told[0].startsWith(QStringLiteral("1 unsaved trial kept for Jumper, Jo; it comes back")));
   EXPECT_EQ(rowsShownUnderTheNote, 0);
 }
 

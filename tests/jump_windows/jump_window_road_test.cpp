@@ -112,9 +112,9 @@ TEST_F(JumpWindowTest, AReboundTestWithALandingLostEndsAtItsLastJumpMeasured) {
   prompts.then(ButtonYes);
   save->click();
   EXPECT_EQ(storedRows("JumpTest2").size(), 1u);
-  // Saved: the test is armed again, and the status line says what it waits for.
+  // Saved: the test is armed again, and the status line says what it waits for, and the save.
   EXPECT_EQ(w.test().rebound.ready, 1);
-  EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured"));
+  EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured   Test saved"));
 }
 
 TEST_F(JumpWindowTest, ParkedTrialsComeBackIntoTheirOwnListsAndAreSavedUnderTheirOwnTypeAndTime) {
@@ -138,14 +138,17 @@ TEST_F(JumpWindowTest, ParkedTrialsComeBackIntoTheirOwnListsAndAreSavedUnderThei
   EXPECT_EQ(again.test().lists.sj.size(), 4u);
   EXPECT_EQ(again.test().lists.dj.size(), 1u);
   EXPECT_TRUE(again.test().lists.cmj.empty());
-  EXPECT_EQ(again.status(),
-            QStringLiteral("Ready: the jumps are measured   5 unsaved trials of Jumper, Jo came back"));
+  // Said where they are shown: none came back into the CMJ list shown.
+  EXPECT_EQ(again.status(), QStringLiteral("Ready: the jumps are measured"));
   again.chooseJumpType(JumpType::SquatJump);
+  EXPECT_EQ(again.status(), QStringLiteral("Ready: the jumps are measured   4 unsaved trials of Jumper, Jo came back"));
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("jump_test_window.png")));
   prompts.then(ButtonYes);
   again.save(JumpType::SquatJump);
-  // Once a list is saved, what came back is no news.
-  EXPECT_EQ(again.status(), QStringLiteral("Ready: the jumps are measured"));
+  // Once a list is saved, what came back is no news; the save is.
+  EXPECT_EQ(again.status(), QStringLiteral("Ready: the jumps are measured   Test saved"));
+  again.chooseJumpType(JumpType::DropJump);
+  EXPECT_EQ(again.status(), QStringLiteral("Ready: the jumps are measured   1 unsaved trial of Jumper, Jo came back"));
   prompts.then(ButtonYes);
   again.save(JumpType::DropJump);
   auto rows = storedRows("JumpTest1");

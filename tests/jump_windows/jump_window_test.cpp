@@ -65,7 +65,7 @@ TEST_P(JumpWindowRoad, ScriptedJumpsAreReadSavedAndStoredWithTheirFlights) {
     EXPECT_EQ(r["JUMP1:ATHID"].toInt(), personId);
     EXPECT_EQ(r["JUMP1:GROUPNO"].toInt(), groupId);
     EXPECT_EQ(r["JUMP1:JUMPTYPE"].toInt(), 2);
-    EXPECT_EQ(r["JUMP1:SENSORTYPE"].toInt(), 2);
+    EXPECT_EQ(r["JUMP1:SENSORTYPE"].toInt(), 1);  // the contact mat of the menu item, never chosen
     EXPECT_FLOAT_EQ(r["JUMP1:BODYWEIGHT"].toFloat(), 73.0F);
     EXPECT_NEAR(r["JUMP1:HCG"].toDouble(), heightOf(flights[i]), 0.01);
     EXPECT_NEAR(r["JUMP1:TF"].toDouble(), flights[i] * 1000, 1.0);
@@ -76,7 +76,7 @@ TEST_P(JumpWindowRoad, ScriptedJumpsAreReadSavedAndStoredWithTheirFlights) {
   EXPECT_FALSE(window->isVisible());
   ASSERT_TRUE(sim.waitForReceived(model.reset.size(), std::chrono::seconds(30)));
   EXPECT_TRUE(endsWith(sim.received(), model.reset));
-  EXPECT_EQ(SettingsStore::readText(QStringLiteral("JumpSetup"), QStringLiteral("SensorType")), QStringLiteral("2"));
+  EXPECT_EQ(SettingsStore::readText(QStringLiteral("JumpSetup"), QStringLiteral("SensorType")), QStringLiteral("1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, JumpWindowRoad, ::testing::Values(1, 2, 4, 6));
@@ -146,7 +146,7 @@ TEST_F(JumpWindowTest, NoJumpIsTakenWithoutAPersonAndAGroupChangeClearsThePerson
 }
 
 TEST_F(JumpWindowTest, ClosingOrDeletingParksTheListsAndTheyComeBackInANewWindow) {
-  const QString told = QStringLiteral("1 unsaved trials kept for Jumper, Jo; they come back when the person is chosen again");
+  const QString told = QStringLiteral("1 unsaved trial kept for Jumper, Jo; it comes back when the person is chosen again");
   struct Way {
     const char* name;
     bool closed;  // by the close road; otherwise deleted, as a parent that goes takes its children
@@ -265,7 +265,7 @@ TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonOrNoneAndClosingAsksBeforeThe
   EXPECT_FALSE(window->isVisible());
   // Parked this time, not asked; the window says where the trial went.
   EXPECT_EQ(prompts.texts().mid(asked), QStringList{QStringLiteral(
-                                            "1 unsaved trials kept for Jumper, Jo; they come back when the person "
+                                            "1 unsaved trial kept for Jumper, Jo; it comes back when the person "
                                             "is chosen again")});
 
   // Deleted unclosed (its parent went): the park fails, is logged, and nothing is shown.
@@ -325,12 +325,12 @@ TEST_F(JumpWindowTest, TheLoadJumpLoadIsProposedFromTheBodyWeightAndNotWithoutOn
   EXPECT_DOUBLE_EQ(w.test().choices.loadJumpLoad, 40.0);  // no body weight: nothing proposed
 }
 
-TEST_F(JumpWindowTest, TheTypeListFollowsTheSensorAndAStoredPlatformWithoutSensorOpensOnTheLightMat) {
+TEST_F(JumpWindowTest, TheTypeListFollowsTheSensorAndAStoredPlatformWithoutSensorOpensOnTheContactMat) {
   unitsim::SimulatedUnit& sim = startModel("jump_singles.txt", 4);
   SettingsStore::writeText(QStringLiteral("JumpSetup"), QStringLiteral("SensorType"), QStringLiteral("3"));
   SettingsStore::writeText(QStringLiteral("JumpSetup"), QStringLiteral("YMaxF"), QStringLiteral("0.5"));
   JumpTestWindow& w = openChosen(JumpType::DropJump, personId);
-  EXPECT_EQ(w.sensor(), JumpSensor::LightMat);
+  EXPECT_EQ(w.sensor(), JumpSensor::ContactMat);
   EXPECT_EQ(w.typeList().size(), 7u);
   w.ApplySensor(JumpSensor::ForcePlatform);
   EXPECT_EQ(w.typeList(), (std::vector<JumpType>{JumpType::SquatJump, JumpType::CounterMovementJump, JumpType::ArmSwingJump}));

@@ -76,7 +76,9 @@ TEST_F(JumpWindowTest, TheReboundListShowsJumpZerosMinusAndTheTestSaysWhatItWait
   EXPECT_EQ(w.test().rebound.ready, 0);
   EXPECT_EQ(jumps->text(), QStringLiteral("10"));
   EXPECT_TRUE(save->isEnabled());
-  EXPECT_TRUE(wait->text().isEmpty());
+  // Ended: the window says what is left to do, in the test's line and the status line.
+  EXPECT_EQ(wait->text(), QStringLiteral("The test has ended: save it, or Reset for a new test"));
+  EXPECT_EQ(w.status(), wait->text());
 
   prompts.then(ButtonYes);
   save->click();

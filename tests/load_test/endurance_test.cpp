@@ -147,7 +147,7 @@ TEST_F(EnduranceTest, AnOverrunEndsTheSetAtItsLastRepetition) {
   load.streamGap(StreamGap{.overrun = true});
   rep(kWeak);
   EXPECT_EQ(load.endurance.size(), 1u);
-  EXPECT_FALSE(load.set.running);
+  EXPECT_FALSE(load.set.running());
   EXPECT_EQ(said, std::vector<GapDrop>{GapDrop::TestEnded});
 }
 

@@ -36,7 +36,7 @@ TEST_F(LoadWindowTest, ReturnInAnEntryClicksNothingAndEscapeClosesByTheCloseRoad
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(w.test().concentric.empty());  // parked on the way out, not asked, and told
   ASSERT_EQ(prompts.texts().size(), 1);
-  EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral("1 unsaved trials kept for Lifter, Lee")));
+  EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral("1 unsaved trial kept for Lifter, Lee; it comes back")));
 }
 
 // The window stores lifts (TESTDATA) and endurance sets (TRAIN1): opening numbers both from what
@@ -146,7 +146,7 @@ TEST_F(LoadWindowTest, AGapInTheStreamDropsTheLiftUnderWayAndTheNextIsMeasuredWh
   EXPECT_EQ(w.status(), dropped);
   prompts.then(ButtonYes);
   w.saveList(LoadTestType::Concentric);
-  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured"));
+  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured   Test saved"));
   LoadReferenceCase quickLift = kConcentric;
   quickLift.rows.resize(1);
   expectStoredLifts(quickLift, [](size_t) { return 40.0; });

@@ -89,5 +89,38 @@ TEST(MessageBox, WithoutAnActiveWindowTheCallersWindowThenTheMainWindowOwnsTheBo
   EXPECT_EQ(dialogOwner(), nullptr);
 }
 
+// A window hidden by its own code while a box of it is open: the box goes with it, answered as its
+// close box would answer, so its loop ends and no box is left on a window no one sees.
+TEST(MessageBox, ABoxGoesWithTheWindowItStandsOver) {
+  Desk desk;
+  bool hiddenUnder = false;
+  bool stillOpen = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->parentWidget(), &desk.register_);
+    desk.register_.hide();
+    hiddenUnder = true;
+    QTimer::singleShot(200, [&] {
+      // The old box stayed in its loop: answered here so the test ends.
+      if (auto* left = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        stillOpen = true;
+        left->buttons().front()->click();
+      }
+    });
+  });
+  const PromptButton answer = PromptService::ask({.title = QStringLiteral("Kinovar"),
+                                                  .text = QStringLiteral("Unsaved data will be lost, OK?"),
+                                                  .icon = PromptIcon::Question,
+                                                  .buttons = ButtonYes | ButtonNo,
+                                                  .defaultButton = ButtonYes,
+                                                  .window = &desk.register_});
+  EXPECT_TRUE(hiddenUnder);
+  EXPECT_FALSE(stillOpen);
+  EXPECT_EQ(answer, ButtonNo);
+  EXPECT_EQ(PromptService::openPrompts(), 0);
+  for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QMessageBox*>(window));
+}
+
 }  // namespace
 }  // namespace kinovar

@@ -1,6 +1,9 @@
 // The person register: the figures the form derives, the form's own checks and defaults, the
 // picker, and deleting a person with everything linked to it.
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -132,6 +135,38 @@ TEST_F(PersonRegister, ChangingAStoredPersonFillsEmptyListsWithTheirDefaults) {
   EXPECT_EQ(context_.response, Response::Completed);
   EXPECT_EQ(table("ATHLETE").record().get<int>(u"ATH:RANK"), 6);
   EXPECT_EQ(table("ATHLETE").record().get<int>(u"ATH:PROFESSION"), 3);
+}
+
+// The form's first row, the person's name, says what it is; at the form's least size no number is
+// cut ("2.00" shown of 182.00 in a narrower form).
+TEST_F(PersonRegister, TheNameRowIsLabelledAndNoNumberIsCutAtTheLeastSize) {
+  store("ATHLETE", [](tables::Record& r) {
+    r.setText(r.table().field(u"ATH:ATHNAME"), QStringLiteral("Schmidt, Jörg"));
+    r.set(u"ATH:SEX", 1);
+    r.set(u"ATH:SUBJECTHEIGHT", 182.0);
+    r.set(u"ATH:BODYWEIGHT", 80.5);
+  });
+  BrowseWindow browse(athleteBrowse());
+  ModalScript script;
+  script.then([&](QWidget* form) {
+    const auto labelOf = [form](const char* name) {
+      QWidget* field = form->findChild<QWidget*>(QString::fromLatin1(name));
+      for (QLabel* label : form->findChildren<QLabel*>())
+        if (label->buddy() == field) return label->text();
+      return QString();
+    };
+    EXPECT_EQ(labelOf("ATH:ATHNAME"), QStringLiteral("Name"));
+    form->resize(form->minimumSizeHint());
+    QApplication::processEvents();
+    for (const char* name : {"ATH:SUBJECTHEIGHT", "ATH:BODYWEIGHT", "WEIGHTPOUNDS"}) {
+      auto* entry = form->findChild<QLineEdit*>(QString::fromLatin1(name));
+      ASSERT_TRUE(entry) << name;
+      EXPECT_GE(entry->contentsRect().width(), entry->fontMetrics().horizontalAdvance(entry->text())) << name << ": "
+                                                                                                       << entry->text().toStdString();
+    }
+    click(form, "Cancel");
+  });
+  browse.changeRecord();
 }
 
 TEST_F(PersonRegister, DeletingAPersonRemovesItsLinksTestsAndLevels) {

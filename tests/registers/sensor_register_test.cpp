@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QThread>
 #include <array>
 #include <cmath>
@@ -165,6 +166,45 @@ class SensorRegister : public RecordsTest {
   kinovar::testing::SteppingClock clock_;
   std::unique_ptr<unitsim::SimulatedUnit> unit_;
 };
+
+// The list says each sensor's type and whether it is the default in words, and the form labels its
+// list of types.
+TEST_F(SensorRegister, TheListSaysTypeAndDefaultInWordsAndTheFormLabelsItsTypes) {
+  store("Sensor", [](tables::Record& r) {
+    r.setText(r.table().field(u"SEN:SENSORDESCR"), QStringLiteral("Force A"));
+    r.set(u"SEN:SENSORTYPE", kSensorForce);
+    r.set(u"SEN:DEFAULT", uint8_t(1));
+  });
+  store("Sensor", [](tables::Record& r) {
+    r.setText(r.table().field(u"SEN:SENSORDESCR"), QStringLiteral("Encoder lineare 1"));
+    r.set(u"SEN:SENSORTYPE", kSensorLinearEncoder);
+  });
+  BrowseWindow browse(sensorBrowse());
+  QAbstractItemModel& model = browse.model();
+  ASSERT_EQ(model.columnCount(), 3);
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Type"));
+  EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Default"));
+  QStringList rows;
+  for (int r = 0; r < model.rowCount(); ++r)
+    rows << model.index(r, 0).data().toString().trimmed() + u'|' + model.index(r, 1).data().toString() + u'|' +
+                model.index(r, 2).data().toString();
+  EXPECT_EQ(rows, QStringList({QStringLiteral("Encoder lineare 1|Linear Encoder|"), QStringLiteral("Force A|Force|Yes")}));
+  // The name column is as wide as its names, not as its short title.
+  auto* list = browse.findChild<QTableView*>(QStringLiteral("Browse"));
+  ASSERT_TRUE(list);
+  EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(QStringLiteral("Encoder lineare 1")));
+  ModalScript script;
+  script.then([&](QWidget* form) {
+    auto* types = form->findChild<QListWidget*>(QStringLiteral("SensorType"));
+    ASSERT_TRUE(types);
+    QStringList labels;
+    for (QLabel* label : form->findChildren<QLabel*>())
+      if (label->buddy() == types) labels << label->text();
+    EXPECT_EQ(labels, QStringList{QStringLiteral("Type:")});
+    click(form, "Cancel");
+  });
+  browse.insertRecord();
+}
 
 TEST_F(SensorRegister, AngleSensorCalibratedAt90And180Degrees) {
   connectUnit("sensor_angle.txt", 4);

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -41,6 +42,7 @@
 #include "support/records_fixture.h"
 #include "tables/catalogue/catalogue.h"
 #include "tables/table_access.h"
+#include "translation/language_install.h"
 #include "translation/tp_str.h"
 #include "support/screenshots.h"
 
@@ -546,6 +548,35 @@ TEST_F(RehabReportWindowTest, InGermanTheListAndTheTextFileReadInGerman) {
   ASSERT_EQ(lines.size(), 2);
   EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("\u00dcbung; Datum; Zeit; Name; Seite;"))) << lines[0].toStdString();
   EXPECT_TRUE(lines[1].startsWith(t("Leg press;15 Dez 2026;"))) << lines[1].toStdString();
+}
+
+// In Italian the printed comparison's headings stand whole ("Migliore Sinistro", two words over a
+// narrow column, was cut to "Migliore ...") and no label runs into its value ("Carico totale2.000").
+TEST_F(RehabReportWindowTest, InItalianThePrintedHeadingsStandWhole) {
+  struct Restore {
+    ~Restore() {
+      TPStr::instance().TPStrKill();
+      TPStr::instance().TPStrInit(0);
+    }
+  } restore;
+  QDir(home.root()).mkpath(t("lang"));
+  ASSERT_TRUE(installLanguageTables());
+  TPStr::instance().TPStrInit(0);
+  LoadLanguage(2);
+  dynamic(1, anna, 2, 1000, 13);
+  dynamic(2, anna, 3, 1100);
+  openOnLegPress();
+  child<QPushButton>("BUTTONMARKALL")->click();
+  ScriptedPrompts prompts;
+  const QString text = printedText();
+  for (const char* word : {"Primo", "Migliore", "Sinistro", "Destro", "Entrambi"})
+    EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains(t("...")) || text.contains(QChar(0x2026))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QRegularExpression(t("totale\\S")))) << text.toStdString();
+  QProcess picture;
+  picture.start(t("pdftoppm"), {t("-png"), t("-r"), t("80"), t("-singlefile"), home.path(t("pdf/RehabCompareReport.pdf")),
+                                kinovar::testing::screenshotPath(t("rehab_compare_report_ita"))});
+  EXPECT_TRUE(picture.waitForFinished(30000));
 }
 
 TEST_F(RehabReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {

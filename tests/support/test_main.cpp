@@ -3,7 +3,8 @@
 // kinovar_test_main, a QApplication with the presenters installed (message boxes, help window),
 // for tests that show windows; and with KINOVAR_TEST_QT_FREE as kinovar_test_main_core, a
 // QCoreApplication that links no widgets, for the tests of logic, which need no display plugin
-// and answer every unscripted prompt with its default button.
+// and answer every unscripted prompt with its default button. The windows' screen is a desktop's,
+// 1600 by 1000 pixels.
 //
 // With KINOVAR_TEXT_HARVEST naming a folder, the process also harvests the texts it shows: TPStr
 // runs on an empty language table that keeps every text asked of it (ExportFlag), message boxes
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
@@ -46,7 +48,18 @@ bool startHarvest() {
 
 int main(int argc, char** argv) {
 #ifndef KINOVAR_TEST_QT_FREE
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  // Headless, on a screen of a desktop's size: windows are placed and kept inside it as on the
+  // users' screens (the headless platform's own screen is 800 by 800 pixels).
+  QTemporaryFile screens(QDir::temp().filePath(QStringLiteral("kinovar-screens-XXXXXX.json")));
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if ((platform.isEmpty() || platform == "offscreen") && screens.open()) {
+    screens.write(R"({"screens": [{"name": "Desk", "x": 0, "y": 0, "width": 1600, "height": 1000,)"
+                  R"( "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+    screens.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+  } else if (platform.isEmpty()) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
 #endif
   qputenv("KINOVAR_SILENT", "1");
   ::testing::InitGoogleTest(&argc, argv);

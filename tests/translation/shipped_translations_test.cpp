@@ -33,6 +33,18 @@ TEST(ShippedTranslations, SayWhatTheWindowsMean) {
       {"lang\\deu.tps", "EXPORT", "EXPORTIEREN"},
       {"lang\\deu.tps", "NewTest", "Neuer Test"},
       {"lang\\deu.tps", "EMG scale [mV]", "EMG-Skala [mV]"},
+      // The time of day a test was made, not a duration ("Temps", "Tempo").
+      {"lang\\fra.tps", "time of day|Time", "Heure"},
+      {"lang\\ita.tps", "time of day|Time", "Ora"},
+      {"lang\\fra.tps", "Time", "Temps"},
+      // A window of records says which records ("Datei durchsuchen", "Modifica file").
+      {"lang\\deu.tps", "persons|Browse file", "Personen durchsuchen"},
+      {"lang\\ita.tps", "new exercise|Update file", "Inserimento di un esercizio"},
+      {"lang\\fra.tps", "Export to &Kinovr format", "Exporter au format &Kinovar"},
+      {"lang\\fra.tps", "BMI:", "IMC :"},
+      // A body weight "weighed", not statistically "weighted".
+      {"lang\\deu.tps", "Weighted", "Gewogen"},
+      {"lang\\fra.tps", "Weighted", "Pesé"},
   };
   for (const Case& c : cases) {
     TPStr tp;
@@ -46,6 +58,14 @@ TEST(ShippedTranslations, SayWhatTheWindowsMean) {
 TEST(ShippedTranslations, ATextOfTwoSensesShowsItsEnglishWithoutATranslation) {
   EXPECT_EQ(translatedSense("running number|No"), QStringLiteral("No"));
   EXPECT_EQ(translatedSense("No sense named"), QStringLiteral("No sense named"));
+  // However it is shown: a window's title, a column of a layout table, a report's heading.
+  EXPECT_EQ(TranslateString(QStringLiteral("time of day|Time")), QStringLiteral("Time"));
+  TPStr tp;
+  tp.InitQueues();
+  EXPECT_EQ(tp.TranslateString(QStringLiteral("persons|Browse file")), QStringLiteral("Browse file"));
+  // A message whose lines '|' parts is no sense.
+  const QString message = QStringLiteral("This record could not be deleted.|File: %File");
+  EXPECT_EQ(tp.TranslateString(message), message);
 }
 
 }  // namespace

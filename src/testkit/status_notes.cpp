@@ -1,0 +1,59 @@
+#include "testkit/status_notes.h"
+
+#include <utility>
+
+#include "translation/tp_str.h"
+
+namespace kinovar::testkit {
+
+namespace {
+
+constexpr const char* kBetween = "   ";  // between two parts of the status line
+
+}  // namespace
+
+QString unsavedKeptText(size_t trials, const QString& person) {
+  if (trials == 1)
+    return translated("1 unsaved trial kept for %1; it comes back when the person is chosen again").arg(person);
+  return translated("%1 unsaved trials kept for %2; they come back when the person is chosen again")
+      .arg(trials)
+      .arg(person);
+}
+
+QString unsavedCameBackText(size_t trials, const QString& person) {
+  if (trials == 1) return translated("1 unsaved trial of %1 came back").arg(person);
+  return translated("%1 unsaved trials of %2 came back").arg(trials).arg(person);
+}
+
+void StatusNotes::swapped(size_t kept, const QString& before, std::vector<size_t> cameBack) {
+  kept_ = kept == 0 ? QString() : unsavedKeptText(kept, before);
+  savedNote_.clear();
+  cameBack_ = std::move(cameBack);
+}
+
+void StatusNotes::dealtWith(size_t list) {
+  if (list < cameBack_.size()) cameBack_[list] = 0;
+}
+
+void StatusNotes::saved() {
+  kept_.clear();
+  savedNote_ = translated("Test saved");
+}
+
+bool StatusNotes::moved() {
+  const bool shown = !kept_.isEmpty() || !savedNote_.isEmpty();
+  kept_.clear();
+  savedNote_.clear();
+  return shown;
+}
+
+QString StatusNotes::line(const QString& readiness, size_t listShown, const QString& listsPerson, bool unitGone) const {
+  if (unitGone) return readiness;
+  QString text = readiness;
+  for (const QString& note : {savedNote_, kept_})
+    if (!note.isEmpty()) text += QLatin1String(kBetween) + note;
+  if (const size_t back = cameBack(listShown)) text += QLatin1String(kBetween) + unsavedCameBackText(back, listsPerson);
+  return text;
+}
+
+}  // namespace kinovar::testkit

@@ -1,0 +1,44 @@
+// What a test window that parks its lists (the jump and load windows) says in its status line after
+// what it waits for: the trials a change of person kept for the person before, the trials of the
+// list shown that came back for the person now shown, and a save that went through. Each says what
+// just happened and goes when it no longer holds: the kept and saved notes with the operator's next
+// step or the next trial, a list's trials that came back once that list is saved or reset. A unit
+// that went away is said alone.
+#pragma once
+#include <QString>
+#include <cstddef>
+#include <vector>
+
+namespace kinovar::testkit {
+
+// "N unsaved trials kept for <person>; they come back when the person is chosen again", said of
+// one trial as of one.
+QString unsavedKeptText(size_t trials, const QString& person);
+// "N unsaved trials of <person> came back", said of one trial as of one.
+QString unsavedCameBackText(size_t trials, const QString& person);
+
+class StatusNotes {
+ public:
+  // The lists went to another person: `kept` trials parked for `before`, and `cameBack` trials
+  // of the person now shown back in each list (by the window's list number).
+  void swapped(size_t kept, const QString& before, std::vector<size_t> cameBack);
+  // The list was saved or reset: what came back in it is dealt with.
+  void dealtWith(size_t list);
+  // A save went through.
+  void saved();
+  // The operator's next step or the next trial: the kept and saved notes are said; true when one
+  // was shown.
+  bool moved();
+
+  // The status line: `readiness` and the notes that hold, of the trials that came back for
+  // `listsPerson` only those of `listShown`; only `readiness` while the unit is gone.
+  QString line(const QString& readiness, size_t listShown, const QString& listsPerson, bool unitGone) const;
+  size_t cameBack(size_t list) const { return list < cameBack_.size() ? cameBack_[list] : 0; }
+
+ private:
+  QString kept_;
+  QString savedNote_;
+  std::vector<size_t> cameBack_;
+};
+
+}  // namespace kinovar::testkit

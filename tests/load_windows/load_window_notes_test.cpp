@@ -1,0 +1,37 @@
+// What the load window's status line says after what it waits for, each note for as long as it
+// holds: lifts kept when the person changes, lifts that came back only in the test type whose list
+// holds them, a save.
+#include <gtest/gtest.h>
+
+#include "load_window_fixture.h"
+#include "platform/prompt.h"
+
+namespace kinovar::load_windows::testing {
+namespace {
+
+TEST_F(LoadWindowTest, AChangeOfPersonSaysWhereTheUnsavedLiftsWentAndTheyComeBackInTheirList) {
+  defaultEncoder();
+  const int32_t other = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 70.0}});
+  storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", other}});
+  startScripted("encoder_concentric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  LoadTestWindow& w = openChosen(LoadTestType::Concentric);
+  w.test().concentric.add({.trialNo = 1});
+  ASSERT_TRUE(w.persons().choosePerson(other));
+  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured   1 unsaved trial kept for Lifter, Lee; it comes "
+                                       "back when the person is chosen again"));
+  w.chooseTestType(int(LoadTestType::Endurance));
+  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured"));
+  ASSERT_TRUE(w.persons().choosePerson(personId));
+  // Shown with the endurance set's list, which holds none of them.
+  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured"));
+  w.chooseTestType(int(LoadTestType::Concentric));
+  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured   1 unsaved trial of Lifter, Lee came back"));
+  prompts.then(ButtonYes);
+  w.saveList(LoadTestType::Concentric);
+  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured   Test saved"));
+}
+
+}  // namespace
+}  // namespace kinovar::load_windows::testing
