@@ -150,7 +150,8 @@ TEST_F(SetParkingTest, ARunningSetBroughtBackGoesOnOnItsOwnClock) {
   rep();
   EXPECT_EQ(times(), (std::vector<float>{0, 1, 2, 3, 4}));
   EXPECT_EQ(load.set.summary.repNo, 5);
-  EXPECT_FLOAT_EQ(load.set.summary.totTime, 4.2f);
+  // From the first rising sample of the first repetition to the top of the fifth lift.
+  EXPECT_FLOAT_EQ(load.set.summary.totTime, 4.21f);
   choose(ben);
   EXPECT_EQ(times(), (std::vector<float>{0, 1}));
 }
