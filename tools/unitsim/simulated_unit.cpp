@@ -15,27 +15,12 @@
 
 #include "link/frames.h"
 #include "link/unit_commands.h"
+#include "line_layout.h"
 
 namespace kinovar::unitsim {
 namespace {
 
 constexpr size_t kOutputLimit = 64 * 1024;  // what the unit queues before it drops frames
-constexpr double kSerialFrameRate = 100.0;
-
-void put16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(uint8_t(v & 0xFF));
-  out.push_back(uint8_t(v >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-
-uint32_t ticks(double t, uint32_t perSecond) {
-  return static_cast<uint32_t>(static_cast<uint64_t>(std::llround(t * perSecond)));
-}
-
-bool isEventMode(const std::string& mode) { return mode == "JUMP" || mode == "SPRINT"; }
 
 }  // namespace
 
@@ -275,17 +260,17 @@ void SimulatedUnit::onSerialByte(uint8_t byte) {
   // "500", "3" and anything else: accepted without effect.
 }
 
-double SimulatedUnit::frameRate() const {
-  if (options_.personality == Personality::Serial) return kSerialFrameRate;
-  return 1000.0 / (double(state_.rateDivisor) + 1.0);
+LineLayout SimulatedUnit::layout() const {
+  return lineLayout(options_.personality, state_, options_.checkStation, options_.unitId);
 }
+
+double SimulatedUnit::frameRate() const { return unitsim::frameRate(layout()); }
 
 void SimulatedUnit::produce() {
   std::unique_lock lock(mutex_);
   // The stream may have been stopped by the bytes just read.
   if (options_.personality == Personality::Usb ? state_.stream == 'I' : state_.serialMode.empty()) return;
-  const bool events = options_.personality == Personality::Usb ? state_.stream == 'D'
-                                                               : isEventMode(state_.serialMode);
+  const bool events = sendsEvents(layout());
   const double now = options_.speed *
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - streamStart_).count();
   const UnitScript& script = options_.script;
@@ -332,9 +317,6 @@ void SimulatedUnit::produce() {
 }
 
 size_t SimulatedUnit::emitFrame(double t) {
-  const UnitScript& s = options_.script;
-  const auto v = [&](const std::string& channel) { return s.value(channel, t); };
-  const auto n = [](const char* prefix, int i) { return prefix + std::to_string(i); };
   const size_t before = output_.size();
   if (options_.fault == Fault::Garbage) {
     // Bytes 0 .. 232, never the start byte 0xE9 = 233.
@@ -342,77 +324,17 @@ size_t SimulatedUnit::emitFrame(double t) {
     ++framesSent_;
     return output_.size() - before;
   }
-  const std::vector<ScriptFault> faults = s.faultsAt(t, frameRate());
-  const bool badStart = std::any_of(faults.begin(), faults.end(), [](const ScriptFault& f) { return f.kind == LineFault::BadStart; });
-  output_.push_back(badStart ? uint8_t(kUnitSyncByte ^ 0xFF) : kUnitSyncByte);
-  if (options_.personality == Personality::Usb) {
-    if (state_.format == 'F') {
-      put16(output_, v("encoder"));
-      for (int i = 1; i <= 8; ++i) put16(output_, v(n("emg", i)));
-      for (int i = 1; i <= 4; ++i) put16(output_, v(n("ad", i)));
-      put16(output_, v("ang1"));
-      put16(output_, v("ang2"));
-    } else if (options_.checkStation) {
-      output_.push_back(options_.unitId);
-      put16(output_, v("encoder"));
-      put16(output_, v("enc2"));
-      for (int i = 1; i <= 16; ++i) put16(output_, v(n("ad", i)));
-    } else {
-      output_.push_back(options_.unitId);
-      put16(output_, v("encoder"));
-      put16(output_, v("enc2"));
-      for (int i = 1; i <= 8; ++i) put16(output_, v(n("emg", i)));
-      for (int i = 1; i <= 8; ++i) put16(output_, v(n("ang", i)));
-      for (int i = 1; i <= 6; ++i) put16(output_, v(n("ad", i)));
-    }
-  } else if (state_.serialMode == "STAIR") {
-    output_.push_back(v("left") ? 1 : 0);
-    output_.push_back(v("right") ? 1 : 0);
-    output_.resize(before + 1 + kPayloadCom, 0);
-  } else if (state_.serialMode == "PLATFORM") {
-    for (int i = 1; i <= 4; ++i) put16(output_, v(n("emg", i)));
-    put16(output_, v("ang1"));
-    // cells D, C, B, A: the same analogue inputs the USB unit calls AD4, AD1, AD2, AD3
-    for (const char* cell : {"ad4", "ad1", "ad2", "ad3"}) put16(output_, v(cell));
-  } else {  // "MUSCLE", "VUVE"
-    put16(output_, v("encoder"));
-    for (int i = 1; i <= 4; ++i) put16(output_, v(n("emg", i)));
-    for (const char* channel : {"ang1", "ang2", "ad1", "ad2"}) put16(output_, v(channel));
-  }
+  const std::vector<ScriptFault> faults = options_.script.faultsAt(t, frameRate());
+  appendFrame(output_, layout(), options_.script, t);
+  if (std::any_of(faults.begin(), faults.end(), [](const ScriptFault& f) { return f.kind == LineFault::BadStart; }))
+    output_[before] = uint8_t(kUnitSyncByte ^ 0xFF);
   if (applyLineFaults(before, faults)) ++framesSent_;
   return output_.size() - before;
 }
 
 void SimulatedUnit::emitEvent(const ScriptEvent& event, double t) {
   const size_t before = output_.size();
-  output_.push_back(kUnitSyncByte);
-  if (options_.personality == Personality::Usb) {
-    if (event.kind == EventKind::Velocity) {  // the USB unit has no velocity meter
-      output_.pop_back();
-      return;
-    }
-    const uint8_t channel = event.kind == EventKind::Photocell ? 1 : 0;
-    const uint8_t what = event.kind == EventKind::Release ? 1 : 0;
-    const uint32_t stamp = ticks(t, kUsbTicksPerSecond);
-    if (state_.format == 'F') {
-      output_.push_back(channel);
-      output_.push_back(what);
-      put32(output_, stamp);
-      output_.resize(before + 1 + kPayloadF, 0);
-    } else {
-      output_.push_back(options_.unitId);
-      output_.push_back(channel);
-      output_.push_back(what);
-      put32(output_, stamp);  // at kEventStampOffsetG
-      output_.resize(before + 1 + kPayloadG, 0);
-    }
-  } else {
-    const uint8_t codes[] = {1, 2, 3, 4};  // contact, release, photocell, velocity
-    output_.push_back(codes[int(event.kind)]);
-    put32(output_, ticks(t, kComTicksPerSecond));
-    put16(output_, event.count);
-    output_.resize(before + 1 + kPayloadCom, 0);
-  }
+  if (!appendEvent(output_, layout(), event, t)) return;
   if (applyLineFaults(before, options_.script.eventFaults(event.time))) ++framesSent_;
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "line_layout.h"
 #include "unit_script.h"
 
 namespace kinovar::unitsim {
@@ -99,6 +100,7 @@ class SimulatedUnit {
   void onSerialByte(uint8_t byte);
   void startStream(char stream);
   void produce();
+  LineLayout layout() const;
   double frameRate() const;
   size_t emitFrame(double t);  // appends one continuous frame; returns its size
   void emitEvent(const ScriptEvent& event, double t);

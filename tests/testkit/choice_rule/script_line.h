@@ -1,13 +1,14 @@
 // The bytes a simulated unit sends for a script of tools/unitsim, made in simulated time: a test
 // asks for what the unit has sent up to a moment of the script's clock and hands it to a window's
 // reader tick by tick, so a window is played at the unit's own pace however busy the machine is.
-// The frames are laid out as the simulated unit lays them (tools/unitsim/simulated_unit.cpp) for
+// The frames are laid out as the simulated unit lays them (unitsim::appendFrame, appendEvent) for
 // the mode the window's commands left it in (unitsim::UnitState); the script's faults are not
 // played.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "line_layout.h"
 #include "simulated_unit.h"
 #include "unit_script.h"
 
@@ -20,19 +21,14 @@ class ScriptLine {
   ScriptLine(unitsim::UnitScript script, unitsim::Personality personality, const unitsim::UnitState& state);
 
   // Whether the unit sends events (the mat and the photocells) rather than a frame at its rate.
-  bool events() const { return events_; }
-  double frameRate() const;
+  bool events() const { return unitsim::sendsEvents(layout_); }
+  double frameRate() const { return unitsim::frameRate(layout_); }
   // Every frame or event the unit sent up to `seconds` of the script's clock and not given before.
   std::vector<uint8_t> sentUntil(double seconds);
 
  private:
-  void frame(std::vector<uint8_t>& out, double t) const;
-  void event(std::vector<uint8_t>& out, const unitsim::ScriptEvent& e, double t) const;
-
   unitsim::UnitScript script_;
-  unitsim::Personality personality_;
-  unitsim::UnitState state_;
-  bool events_ = false;
+  unitsim::LineLayout layout_;
   uint64_t nextFrame_ = 0;
   size_t nextEvent_ = 0;
   uint64_t pass_ = 0;
