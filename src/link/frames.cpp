@@ -127,13 +127,15 @@ namespace {
 enum class Verdict { Whole, WholeAtRest, CutShort, Undecided };
 
 // Looks for the next frame beginning inside the frame at `frame[0]`: a sync byte inside its payload
-// whose own frame is followed by a sync byte. Each candidate needs the byte one frame length after
-// it; while the line is sending, a candidate whose byte has not arrived leaves it undecided (the
-// candidates after it need even later bytes). Once the line is quiet that byte will not come soon:
-// strays after the frame that do not reach it are the rest of a frame that began at the candidate
-// (the line rests after a frame, not inside one; what is missing of the rest may still come after a
-// pause), if the bytes after the candidate may begin a frame: the frame is cut short there. With
-// nothing after the frame it is taken at rest, the candidates that may begin a frame left open.
+// whose bytes after it may begin a frame (`start`) and whose own frame is followed by a sync byte. An
+// 0xE9 whose bytes cannot begin a frame is data wherever the bytes after the frame end: noise
+// followed by the next frame's sync byte just where a frame begun there would end cuts nothing
+// short. Each candidate needs the byte one frame length after it; while the line is sending, a
+// candidate whose byte has not arrived leaves it undecided (the candidates after it need even later
+// bytes). Once the line is quiet that byte will not come soon: strays after the frame that do not
+// reach it are the rest of a frame that began at the candidate (the line rests after a frame, not
+// inside one; what is missing of the rest may still come after a pause): the frame is cut short
+// there. With nothing after the frame it is taken at rest, the candidates left open.
 Verdict nextFrameInside(std::span<const uint8_t> frame, size_t frameBytes, LineState line, FrameStart start,
                         size_t& at, uint64_t& openStarts) {
   const uint8_t* candidate = frame.data() + 1;
@@ -142,12 +144,12 @@ Verdict nextFrameInside(std::span<const uint8_t> frame, size_t frameBytes, LineS
               std::memchr(candidate, kUnitSyncByte, size_t(payloadEnd - candidate))))) {
     at = size_t(candidate - frame.data());
     ++candidate;
+    if (!mayBeginFrame(start, frame.subspan(at))) continue;
     if (at + frameBytes < frame.size()) {
       if (frame[at + frameBytes] == kUnitSyncByte) return Verdict::CutShort;
       continue;
     }
     if (line == LineState::Sending) return Verdict::Undecided;
-    if (!mayBeginFrame(start, frame.subspan(at))) continue;
     if (frame.size() > frameBytes) return Verdict::CutShort;
     openStarts |= uint64_t(1) << at;
   }

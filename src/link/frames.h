@@ -207,17 +207,18 @@ FrameScan scanFrameFully(std::span<const uint8_t> bytes, size_t payloadSize, Lin
 // after it without looking at it, so a 0xE9 inside a payload is data. There is no checksum, so a
 // frame that lost bytes on the line is told by what follows it: it was cut short when the byte after
 // its payload is not a sync byte and a sync byte inside its payload starts a frame that is followed
-// by one. Its bytes up to that sync byte are skipped (damaged) and the next scan finds the frame
-// there. Stray bytes after a whole frame leave it whole. The verdict rests only on bytes that have
-// arrived: while one it needs is missing, or the frame is not complete, nothing from the sync byte
-// on is consumed. So however the bytes of a stream are cut into reads, the frames are the same.
-// Once the line is quiet, a byte that has not come is no sync byte, except that a frame followed by
-// stray bytes, with a sync byte inside it whose frame would reach past them, is cut short there: a
-// line rests after a whole frame, so those strays are the rest of the frame that began inside it
-// (what is missing of it may come after a pause). Only where the bytes after that sync byte may
-// begin a frame (`start`): on an event line an 0xE9 in a time stamp is rarely followed by what
-// begins an event, so noise after such an event does not cut it short. A frame with such a sync
-// byte and nothing after it is taken at rest (`FrameScan::openStarts`).
+// by one. Only a sync byte whose bytes after it may begin a frame (`start`) starts one: on an event
+// line an 0xE9 in a time stamp is rarely followed by what begins an event, so noise after such an
+// event never cuts it short, whatever follows the noise. The frame's bytes up to that sync byte are
+// skipped (damaged) and the next scan finds the frame there. Stray bytes after a whole frame leave it
+// whole. The verdict rests only on bytes that have arrived: while one it needs is missing, or the
+// frame is not complete, nothing from the sync byte on is consumed. So however the bytes of a
+// stream are cut into reads, the frames are the same. Once the line is quiet, a byte that has not
+// come is no sync byte, except that a frame followed by stray bytes, with a sync byte inside it
+// whose frame would reach past them, is cut short there: a line rests after a whole frame, so those
+// strays are the rest of the frame that began inside it (what is missing of it may come after a
+// pause). A frame with such a sync byte and nothing after it is taken at rest
+// (`FrameScan::openStarts`).
 inline FrameScan scanFrame(std::span<const uint8_t> bytes, size_t payloadSize, LineState line = LineState::Sending,
                            FrameStart start = FrameStart::Any) {
   // The common case, inline for the readers' every frame: a frame at the front followed by a sync

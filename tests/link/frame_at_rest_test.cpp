@@ -57,7 +57,10 @@ TEST(FrameAtRest, IsVouchedForBySyncByteAfterItAndPutInDoubtByTheRestOfAFrameTha
 // Noise on an event line drops nothing a clean line keeps. An event whose stamp holds 0xE9 (about one
 // in 85) and is taken at rest, then 1 to 5 bytes of noise, after a rest or in the same read as the
 // event, or right before the next event: no frame lost and nothing put in doubt, on the USB unit's
-// and the serial unit's lines. (The mat, running and sprint events of every family's rule.)
+// and the serial unit's lines. (The mat, running and sprint events of every family's rule.) Nor when
+// the event, the noise and the next event come without a rest, in one read or in pieces: noise as
+// long as from the event's start to its 0xE9 puts the next sync byte just where a frame begun at
+// that 0xE9 would end, but the stamp's bytes after it cannot begin an event.
 TEST(FrameAtRest, NoiseAfterAnEventWhoseStampHoldsTheSyncByteLosesNothing) {
   struct Line {
     const char* name;
@@ -89,12 +92,42 @@ TEST(FrameAtRest, NoiseAfterAnEventWhoseStampHoldsTheSyncByteLosesNothing) {
           {"in the same read", {join({event, noise}), rest, next, rest}},
           {"right before the next event", {event, rest, join({noise, next}), rest}},
           {"in pieces", {event, rest, head(noise, 1), tail(noise, count - 1), rest, next, rest}},
+          {"with the next event in one read", {join({event, noise, next}), rest}},
+          {"with the next event, in pieces", {event, head(noise, 1), join({tail(noise, count - 1), next}), rest}},
+          {"with the next event, cut inside both",
+           {join({event, head(noise, 1)}), join({tail(noise, count - 1), head(next, 5)}), tail(next, next.size() - 5),
+            rest}},
       };
       for (const Play& play : plays) {
         SCOPED_TRACE(std::string(line.name) + ", " + std::to_string(count) + " noise bytes " + play.name);
         EXPECT_EQ(itemsAtPace(line.rule, play.ticks), "F0F");
       }
     }
+  }
+}
+
+// An event waits for the tick after it only where an 0xE9 inside it may begin a frame: one whose
+// stamp's 0xE9 is followed by what begins no event is read in the tick it came in.
+TEST(FrameAtRest, AnEventWaitsOnlyForAnInnerSyncByteThatMayBeginAnEvent) {
+  struct Case {
+    const char* name;
+    FrameRule rule;
+    uint32_t stamp;
+    int framesAtOnce;
+  };
+  const Case cases[] = {
+      {"USB, 0xE9 followed by 47 01", frameRuleOf(FrameFamily::MatEvents, false), 0x0147E9, 1},
+      {"USB, 0xE9 followed by 00 00", frameRuleOf(FrameFamily::MatEvents, false), 0xE90000, 0},
+      {"serial, 0xE9 followed by 0x47", frameRuleOf(FrameFamily::MatEvents, true), 0x0147E9, 1},
+      {"serial, 0xE9 followed by 0x01", frameRuleOf(FrameFamily::MatEvents, true), 0x01E900, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    QueuedBytes source;
+    FrameReader reader(k.rule, source);
+    source.add(eventFrame(k.rule.format, k.stamp));
+    EXPECT_EQ(reader.tick([](auto) {}).frames, k.framesAtOnce);
+    EXPECT_EQ(reader.tick([](auto) {}).frames, 1 - k.framesAtOnce);  // the line rests
   }
 }
 

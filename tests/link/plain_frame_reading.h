@@ -3,12 +3,13 @@
 // - a frame is the sync byte 0xE9 and a payload of the format's size; a byte other than 0xE9 where a
 //   frame should start is a stray, dropped;
 // - a frame is cut short when the byte after its payload is not 0xE9 while a 0xE9 inside its payload
-//   starts a frame that is followed by 0xE9; reading goes on at the first such byte;
+//   starts a frame that is followed by 0xE9; reading goes on at the first such byte; on an event
+//   stream only a 0xE9 whose bytes may begin an event of the format starts a frame (F: channel and
+//   event 0 or 1 at its bytes 1 and 2; G: at 2 and 3; the serial unit: event 1 to 4 at byte 1;
+//   bytes past the end may);
 // - a byte past the end of the stream is not 0xE9, except that a frame followed by bytes other than
-//   0xE9, with a 0xE9 inside its payload whose frame would reach past the end, is cut short at the
-//   first such 0xE9 (the line rests after a whole frame) whose bytes, on an event stream, may begin
-//   an event of the format (F: channel and event 0 or 1 at its bytes 1 and 2; G: at 2 and 3; the
-//   serial unit: event 1 to 4 at byte 1; bytes past the end may);
+//   0xE9, with a 0xE9 inside its payload that may start a frame and whose frame would reach past the
+//   end, is cut short at the first such 0xE9 (the line rests after a whole frame);
 // - on a continuous stream, a frame that is not cut short but is followed by a byte other than
 //   0xE9 is doubtful: skipped, and reading goes on after it;
 // - on a continuous stream, a frame that is whole and followed by 0xE9 but holds 0xE9 elsewhere
@@ -74,9 +75,9 @@ inline Reading readStream(std::span<const uint8_t> s, FrameFormat format, size_t
     size_t nextInside = 0;
     if (!syncAt(i + frameBytes)) {
       for (size_t q = 1; q < frameBytes; ++q) {
-        if (s[i + q] != kUnitSyncByte) continue;
+        if (s[i + q] != kUnitSyncByte || !eventMayBeginAt(i + q)) continue;
         if (i + q + frameBytes >= s.size()) {  // the stream ends before the byte that would tell
-          if (i + frameBytes < s.size() && eventMayBeginAt(i + q)) {
+          if (i + frameBytes < s.size()) {
             nextInside = q;
             break;
           }

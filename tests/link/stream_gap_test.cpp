@@ -54,7 +54,8 @@ TEST(StreamGap, AGapIsToldOnceBeforeTheFrameAfterIt) {
   const std::vector<Case> cases = {
       {"clean", {join({frame(30, 1), frame(30, 2)})}, "FF", "FF"},
       {"noise between frames", {join({frame(30, 1), {1, 2, 3}, frame(30, 2)})}, "F0F", "2F"},
-      {"a frame cut short", {join({frame(30, 1), lostByte, frame(30, 3), frame(30, 4)})}, "F1FF", "F1FF"},
+      // The frame that began inside the one cut short begins as an event does (channel 0, event 1).
+      {"a frame cut short", {join({frame(30, 1), lostByte, frame(30, 0), frame(30, 4)})}, "F1FF", "F1FF"},
       {"a frame without its sync byte", {join({frame(30, 1), noSync, frame(30, 3)})}, "F1F", "2F"},
       {"noise across two ticks", {join({frame(30, 1), Bytes(20, 0x11)}), join({Bytes(20, 0x11), frame(30, 2)})}, "F1F",
        "3F"},
