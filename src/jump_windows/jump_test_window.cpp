@@ -182,7 +182,8 @@ std::vector<JumpType> JumpTestWindow::typeList() const {
 ReadTick JumpTestWindow::readFrames() {
   if (!sensorStarted_) return {};
   const ReadTick read =
-      sensor_ == JumpSensor::ForcePlatform ? ReadPlatformFrames(platform_, reader()) : ReadJumpEvent(test_, reader());
+      sensor_ == JumpSensor::ForcePlatform ? ReadPlatformFrames(platform_, reader())
+                                           : ReadJumpEvent(test_, reader(), spec().tickHundredths / 100.0);
   // Without the unit nothing more is measured: the status line stops saying it is.
   if (read.lost) {
     unitGone_ = true;
