@@ -126,7 +126,7 @@ void LoadTestWindow::afterTick() {
     const bool added = rows > rowsSeen_;
     rowsSeen_ = rows;
     // What a gap dropped stays said.
-    if (added && notes_.moved() && !gapShown_) showReadiness();
+    if (added && notes_.moved()) showLine();
   }
 }
 
@@ -193,29 +193,48 @@ QString LoadTestWindow::status() const { return status_->text(); }
 // Stays until the operator's next choice, save or reset, so that it is seen whatever the ticks
 // read meanwhile.
 void LoadTestWindow::showGapDrop(trials::GapDrop what) {
-  gapShown_ = true;
-  status_->setText(translated(trials::gapDropText(what)));
+  dropped_ = trials::gapDropText(what);
+  showLine();
 }
 
+// The operator's next step: what a gap or the set's save or reset dropped has been seen.
 void LoadTestWindow::showReadiness() {
+  dropped_ = nullptr;
+  showLine();
+}
+
+// What was dropped (by a gap, the set's save or reset, or a change of choice: the window's reset
+// for the new choice keeps saying it) with what arms the test again; else the choice to make,
+// what arms the test again, or "Ready"; then the notes. A unit gone is said alone.
+void LoadTestWindow::showLine() {
   if (!status_) return;
-  gapShown_ = false;
-  const QString text = unitGone_                  ? translated("Kinovar is not connected")
-                       : !personShown_            ? translated("Choose a person to start measuring")
-                       : test_.exerciseId == 0    ? translated("Choose an exercise to start measuring")
-                       : shownType_ == 0          ? translated("Choose a test type to start measuring")
-                                                  : translated("Ready: the lifts are measured");
-  // The window's reset after a change of choice keeps saying what the change ended.
-  status_->setText(notes_.line(choiceDrop() ? translated(choiceDrop()) : text, size_t(shownType_), listsPersonName_, unitGone_));
+  const char* dropped = dropped_ ? dropped_ : choiceDrop();
+  const char* until = disarmedUntil();
+  const QString text = unitGone_               ? translated("Kinovar is not connected")
+                       : dropped               ? withRearming(translated(dropped))
+                       : !personShown_         ? translated("Choose a person to start measuring")
+                       : test_.exerciseId == 0 ? translated("Choose an exercise to start measuring")
+                       : shownType_ == 0       ? translated("Choose a test type to start measuring")
+                       : until                 ? translated(until)
+                                               : translated("Ready: the lifts are measured");
+  status_->setText(notes_.line(text, size_t(shownType_), listsPersonName_, unitGone_));
 }
 
 // Said at once (a hand-over that fails keeps the choice before) and again by the window's resets
 // for the new choice (choiceDrop()); it stays until the operator's next choice, save or reset, as a
 // gap's drop does.
-void LoadTestWindow::endUnderWay(const char* why) {
-  if (test_.dropForChoiceChange())
-    status_->setText(notes_.line(translated(why), size_t(shownType_), listsPersonName_, unitGone_));
+void LoadTestWindow::endUnderWay(const char*) {
+  if (test_.dropForChoiceChange()) showLine();
 }
+
+// After a lift dropped (by a change of choice, a gap, a new set, the lower-position dialog) the
+// encoder is followed until it stands still, and no repetition is measured meanwhile.
+const char* LoadTestWindow::disarmedUntil() const {
+  if (!choicesShown() || shownType_ == 0 || !test_.followsUntilStill()) return nullptr;
+  return testkit::kEncoderStill;
+}
+
+void LoadTestWindow::disarmedChanged() { showLine(); }
 
 void LoadTestWindow::onExerciseChosen(int32_t exercise) {
   const std::optional<ExerciseFacts> facts = readExercise(exercise);
@@ -426,8 +445,8 @@ void LoadTestWindow::resetSet() {
 // choice, save or reset.
 void LoadTestWindow::tellLiftDropped() {
   if (!liftDropped_) return;
-  status_->setText(notes_.line(translated(liftDropped_), size_t(shownType_), listsPersonName_, unitGone_));
-  liftDropped_ = nullptr;
+  dropped_ = std::exchange(liftDropped_, nullptr);
+  showLine();
 }
 
 void provideLoadWindows() {
