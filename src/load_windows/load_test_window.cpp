@@ -14,6 +14,7 @@
 #include "link/unit_link.h"
 #include "load_windows/load_chart.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "shell/global_data.h"
 #include "shell/menu_definition.h"
 #include "testkit/window_controls.h"
@@ -32,6 +33,9 @@ namespace kinovar::load_windows {
 namespace {
 
 using namespace load_test;
+
+// What a Save click on an endurance set that still runs says: the set is stored once it ended.
+constexpr const char* kSetStillRunning = shownText("Not saved: the set is still running; Test completed ends it");
 
 // How the window starts the unit: the serial unit's muscle mode and its 500 Hz stream; the USB
 // units' stream of F frames with the encoder, the newer models in their force mode first.
@@ -420,6 +424,13 @@ void LoadTestWindow::refreshLists() {
 
 void LoadTestWindow::saveList(LoadTestType type) {
   if (!personShown_) return trials::tellSelectPerson();
+  // A set is stored once it ended: a click on a running one says why nothing was saved, until the
+  // operator's next step or the next repetition.
+  if (type == LoadTestType::Endurance && test_.set.running() && !test_.endurance.empty()) {
+    showReadiness();
+    status_->setText(notes_.line(translated(kSetStillRunning), size_t(shownType_), listsPersonName_, unitGone_));
+    return;
+  }
   const bool saved = type == LoadTestType::Endurance ? SaveEnduranceSet(test_) : SaveLiftList(test_, type);
   if (saved) {
     notes_.dealtWith(size_t(type));  // the trials that came back were dealt with
