@@ -112,6 +112,10 @@ class SprintRun {
 
   const std::vector<SplitRow>& rows() const { return rows_; }
   bool armed() const { return armed_; }
+  // A gap or a change of choice dropped the run: said until the next start or reset.
+  bool dropped() const { return dropped_; }
+  // Start mode 2 after a change of choice: a release starts nothing before the next contact.
+  bool awaitsContact() const { return awaitContact_; }
   bool runEnded() const { return runEnded_; }
   bool runStarted() const { return runStarted_; }
   int nextCell() const { return nextCell_; }

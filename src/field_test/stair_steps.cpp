@@ -105,6 +105,12 @@ bool StairDetector::edgeInGap(bool left, bool right) const {
   }
 }
 
+bool StairDetector::waitsForClearStairs() const {
+  if (state_ != 1) return false;
+  const bool clear = StairType(settings_.testType) == StairType::Crutches ? (!left_ || !right_) : (!left_ && !right_);
+  return !clear || stillFrames_ + 1 < stillNeeded_;
+}
+
 StairChange StairDetector::onFrame(bool left, bool right) {
   if (gapFrames_) {
     if (edgeInGap(left, right)) {

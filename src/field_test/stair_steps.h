@@ -57,6 +57,9 @@ class StairDetector {
   // still on the stairs starts no test of the next one.
   void reset(const StairSettings& settings, bool stillFirst = false);
   static constexpr int kStillFrames = 100;  // a second
+  // Whether a first start would not count yet: the detector waits for the stairs to be clear (a
+  // second of clear frames after a change of person) and the next clear frame will not be enough.
+  bool waitsForClearStairs() const;
   // Back to state 0: frames only move the indicators.
   void stop() { state_ = 0; }
 

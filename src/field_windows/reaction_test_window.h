@@ -62,6 +62,8 @@ class ReactionTestWindow : public testkit::LiveTestWindow {
   // A test runs for the person shown (its lists are closed meanwhile; the calibration run is no
   // one's).
   bool underWay() const override { return !test_->idle() && !test_->calibrating(); }
+  // The lists are closed while the test runs; nothing waits to be armed.
+  const char* disarmedUntil() const override { return nullptr; }
   const charts::ChartModel& chart() const;
   bool lightOn() const;
 

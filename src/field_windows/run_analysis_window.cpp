@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QTableView>
+#include <utility>
 
 #include "field_test/run_save.h"
 #include "field_windows/sprint_test_window.h"
@@ -75,8 +76,10 @@ void RunAnalysisWindow::showSettings() {
 bool RunAnalysisWindow::mayDropRun() { return testkit::MayDropUnsavedData(!run_.rows().empty()); }
 
 // The person of the next run. Rows listed went with the person before (mayDropRun), so the run
-// starts over; without a person nothing stays armed. A run dropped (by the change, or by a gap
-// before it) stays unarmed, and said, until the operator's reset.
+// starts over; without a person nothing stays armed, and a run armed before a group change blanked
+// the person is armed again for the next one chosen, as it stays armed from one person to the
+// next. A run dropped (by the change, or by a gap before it) stays unarmed, and said, until the
+// operator's reset.
 void RunAnalysisWindow::onPersonChosen() {
   const int32_t person = persons_->person();
   const std::optional<trials::PersonCopy> copy =
@@ -84,7 +87,12 @@ void RunAnalysisWindow::onPersonChosen() {
   run_.chooseRunner(copy ? field_test::runnerOf(person, *copy) : field_test::RunnerFigures{});
   if (run_.dropped()) return;
   if (!run_.rows().empty() || run_.ended()) return resetRun();
-  if (!copy) run_.disarm();
+  if (!copy) {
+    armedForNext_ = armedForNext_ || run_.armed();
+    run_.disarm();
+  } else if (std::exchange(armedForNext_, false)) {
+    return resetRun();
+  }
   if (run_.armed()) return;
   info_->setText(copy ? translated("Ready") : translated("Select Subject/Athlete"));
 }
@@ -100,7 +108,7 @@ ReadTick RunAnalysisWindow::readFrames() {
     // Said until the operator's next step: Reset or another person.
     shownDrop_ = true;
     showFigures();  // a run dropped after it ended takes the figures shown for it along
-    info_->setText(translated(trials::gapDropText(trials::GapDrop::Run)));
+    info_->setText(withRearming(translated(trials::gapDropText(trials::GapDrop::Run))));
   }
   return tick;
 }
@@ -126,6 +134,7 @@ void RunAnalysisWindow::showFigures() {
 // Empties the run (a saved one too, so that it is not stored twice); it is armed again only for
 // a chosen person.
 void RunAnalysisWindow::resetRun() {
+  armedForNext_ = false;
   run_.reset();
   const bool person = run_.chosenRunner().person != 0;
   if (!person) run_.disarm();
@@ -146,7 +155,13 @@ void RunAnalysisWindow::endUnderWay(const char* why) {
   shownDrop_ = true;  // said here, not as a gap's drop
   refreshMarks();
   showFigures();
-  info_->setText(translated(why));
+  info_->setText(withRearming(translated(why)));
+}
+
+// A run dropped arms nothing until the operator's reset: the rest of it (its contacts, the walk
+// back through a cell) cannot be told from a new run's.
+const char* RunAnalysisWindow::disarmedUntil() const {
+  return run_.dropped() && persons_->person() != 0 ? testkit::kResetArmsAgain : nullptr;
 }
 
 // The recording method is stored with the run: a run under way was begun under the method before.

@@ -33,6 +33,7 @@ class RunAnalysisWindow : public testkit::LiveTestWindow {
   field_test::RunAnalysis& run() { return run_; }
   // A run begun (on the mat or at the first cell) and not yet ended.
   bool underWay() const override { return run_.underWay(); }
+  const char* disarmedUntil() const override;
   field_test::RunAnalysisSetup& setup() { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   uint64_t ignoredEvents() const { return ignored_; }
@@ -72,6 +73,7 @@ class RunAnalysisWindow : public testkit::LiveTestWindow {
   size_t shownRows_ = 0;
   bool shownEnd_ = false;
   bool shownDrop_ = false;  // the information line says the run was dropped
+  bool armedForNext_ = false;  // a group change blanked the person of an armed run
 
   testkit::PersonChoice* persons_ = nullptr;
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *testType_ = nullptr;

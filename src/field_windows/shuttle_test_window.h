@@ -39,6 +39,8 @@ class ShuttleTestWindow : public testkit::LiveTestWindow {
   testkit::PersonChoice& persons() { return *persons_; }
   // The paced test runs for the group shown (its lists are closed meanwhile).
   bool underWay() const override { return test_.running(); }
+  // The lists are closed while a run goes on; nothing waits to be armed.
+  const char* disarmedUntil() const override { return nullptr; }
 
   // The handlers, as the controls call them (public for the tests that drive the window).
   void startTest();

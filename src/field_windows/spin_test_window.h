@@ -83,6 +83,9 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   // A pull under way for the person, exercise and measure shown (the lists close once a set has
   // its first repetition; the measure stays open).
   bool underWay() const override { return person_.id != 0 && detector_.pullUnderWay(); }
+  // A pull dropped makes no repetition, and the next one is armed at the wheel's next reversal or
+  // rest, as every pull is: nothing the person does next is lost.
+  const char* disarmedUntil() const override { return nullptr; }
   void endUnderWay(const char* why) override;
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -16,6 +16,7 @@
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
@@ -29,6 +30,10 @@ using field_test::RunInfo;
 using field_test::StartMode;
 
 bool serialUnit() { return unitLink().kvType == int32_t(UnitModel::Q62x); }
+
+// What arms a start from the mat (start mode 2) again after a change of choice dropped the start
+// that waited: the runner who stood on it starts nothing by leaving it.
+constexpr const char* kNewContact = shownText("Waiting for a new contact on the mat");
 
 // How the window starts the unit, per model: the event mode after ResetUnit (and OpenUsbUnit).
 testkit::TestWindowSpec sprintSpec() {
@@ -193,7 +198,7 @@ void SprintTestWindow::showInfo(RunInfo info) {
     case RunInfo::Ready: info_->setText(translated("Ready")); break;
     case RunInfo::Sprinting: info_->setText(translated("Sprinting..")); break;
     case RunInfo::Finished: info_->setText(translated("Finished!")); break;
-    case RunInfo::Dropped: info_->setText(translated(trials::gapDropText(trials::GapDrop::Run))); break;
+    case RunInfo::Dropped: info_->setText(withRearming(translated(trials::gapDropText(trials::GapDrop::Run)))); break;
   }
 }
 
@@ -232,7 +237,15 @@ bool SprintTestWindow::mayDropRun(int32_t next) {
 // operator's reset.
 void SprintTestWindow::endUnderWay(const char* why) {
   run_.endUnderWay();
-  info_->setText(translated(why));
+  info_->setText(withRearming(translated(why)));
+}
+
+// The line keeps saying what a drop left to do until the next start ("Ready" once a runner steps
+// on the mat in start mode 2) or the operator's reset.
+const char* SprintTestWindow::disarmedUntil() const {
+  if (persons_->person() == 0) return nullptr;
+  if (run_.awaitsContact()) return kNewContact;
+  return run_.dropped() && !run_.armed() ? testkit::kResetArmsAgain : nullptr;
 }
 
 // The run started again, armed only while a person is chosen.

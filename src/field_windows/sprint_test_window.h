@@ -41,6 +41,7 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   field_test::SprintRun& run() { return run_; }
   // A run under way (started, not ended), or in start mode 2 a runner on the mat.
   bool underWay() const override { return run_.underWay(); }
+  const char* disarmedUntil() const override;
   field_test::SprintSetup& setup() { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   const charts::ChartModel& chart() const;

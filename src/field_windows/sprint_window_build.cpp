@@ -149,7 +149,7 @@ QWidget* SprintTestWindow::buildResults() {
   auto* box = new QWidget;
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
-  info_ = testkit::infoLine("INFOSTRING");
+  info_ = testkit::infoLine("INFOSTRING", 2);  // what a drop left to do follows what was dropped
   layout->addWidget(info_);
   list_ = named(new QTableWidget(0, 4), "LIST1");
   list_->setHorizontalHeaderLabels({translated("Dist[m]"), translated("Time[s]"), translated("AV[m/s]"), translated("Int V[m/s]")});

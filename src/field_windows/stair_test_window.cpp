@@ -15,6 +15,7 @@
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
@@ -27,6 +28,9 @@ namespace {
 using field_test::StairChange;
 using field_test::StairSide;
 using testkit::named;
+
+// What arms the stair detector for its first start (disarmedUntil()).
+constexpr const char* kStairsClear = shownText("Waiting for the stairs to be clear");
 
 // A second of ticks without one frame: the unit is not sending. Both the ticks and the time are
 // counted, so ticks that come faster than the timer's (a catch-up, a test) do not end the test
@@ -133,7 +137,23 @@ void StairTestWindow::endUnderWay(const char* why) {
   dropSaid_ = true;
   showLists();
   save_->setEnabled(false);
-  status_->setText(translated(why));
+  status_->setText(withRearming(translated(why)));
+}
+
+// After a drop, nothing until the operator's reset; once armed, no start until the stairs are
+// clear (for a second after a change of person, who may still be on them).
+const char* StairTestWindow::disarmedUntil() const {
+  if (testPerson_ == 0) return nullptr;
+  if (dropSaid_) return testkit::kResetArmsAgain;
+  return detector_.waitsForClearStairs() ? kStairsClear : nullptr;
+}
+
+// The stairs were clear: the first start counts from now on (or someone stepped on them first).
+void StairTestWindow::disarmedChanged() {
+  if (!dropSaid_ && testPerson_ != 0 && (detector_.state() == 1 || detector_.state() == 2)) {
+    const char* until = disarmedUntil();
+    status_->setText(translated(until ? until : "Ready"));
+  }
 }
 
 // The type counts the steps of a climb from its start: a climb under way began under the type
@@ -164,7 +184,8 @@ void StairTestWindow::arm(bool stillFirst) {
   showLists();
   save_->setEnabled(false);
   reset_->setEnabled(true);
-  status_->setText(translated("Ready"));
+  const char* until = disarmedUntil();
+  status_->setText(translated(until ? until : "Ready"));
 }
 
 ReadTick StairTestWindow::readFrames() {
@@ -177,7 +198,7 @@ ReadTick StairTestWindow::readFrames() {
   if (tick.change == StairChange::Started) status_->setText(translated("Testing..."));
   if (tick.change == StairChange::Dropped) {
     dropSaid_ = true;
-    status_->setText(translated(trials::gapDropText(trials::GapDrop::Climb)));
+    status_->setText(withRearming(translated(trials::gapDropText(trials::GapDrop::Climb))));
   }
   if (tick.change == StairChange::Finished) {
     const trials::TestClock clock = trials::TestClock::system();

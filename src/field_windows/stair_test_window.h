@@ -38,6 +38,7 @@ class StairTestWindow : public testkit::LiveTestWindow {
 
   // A climb begun and not finished.
   bool underWay() const override { return detector_.climbUnderWay(); }
+  const char* disarmedUntil() const override;
 
   void resetTest();  // "Reset"
   void saveTest();   // "Save test"
@@ -49,6 +50,7 @@ class StairTestWindow : public testkit::LiveTestWindow {
   ReadTick readFrames() override;
   bool hasUnsavedData() const override { return !detector_.events().empty(); }
   void endUnderWay(const char* why) override;
+  void disarmedChanged() override;
 
  private:
   // stair_window_build.cpp

@@ -14,6 +14,7 @@
 #include "link/unit_link.h"
 #include "numeric/sensor_calibration.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "platform/sound_cues.h"
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
@@ -27,6 +28,10 @@ namespace kinovar::field_windows {
 namespace {
 
 using field_test::TappingStatus;
+
+// What arms a tapping test again that a gap or a change of choice dropped (disarmedUntil()): the
+// button's own name.
+constexpr const char* kNewTestArmsAgain = shownText("NewTest arms the test again");
 
 testkit::TestWindowSpec tappingSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("FittsTest"),
@@ -257,7 +262,7 @@ void TappingTestWindow::showStatus() {
       case TappingStatus::Recording: text = translated("Recording.."); break;
       case TappingStatus::Finished: text = translated("Finished"); break;
       case TappingStatus::Dropped:
-        text = translated(test_.droppedByChoice() ? droppedWhy_ : trials::gapDropText(trials::GapDrop::Test));
+        text = withRearming(translated(test_.droppedByChoice() ? droppedWhy_ : trials::gapDropText(trials::GapDrop::Test)));
         break;
     }
   }
@@ -308,6 +313,11 @@ bool TappingTestWindow::mayDropRows() {
 // Another person (or none, by a group change) takes the window once the test's rows may go.
 bool TappingTestWindow::mayDropTest(int32_t next) {
   return test_.rows().empty() || next == testPerson_ || mayDropRows();
+}
+
+// A test dropped (by a gap or a change of choice) takes no frame until "New test".
+const char* TappingTestWindow::disarmedUntil() const {
+  return test_.status() == TappingStatus::Dropped && testPerson_ != 0 ? kNewTestArmsAgain : nullptr;
 }
 
 // Said until "New test" (the test stays dropped until then).

@@ -39,6 +39,7 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   // group or test type ends it, so no time is measured from the contact or lift-off of the person
   // before.
   bool underWay() const override { return test_.underWay(); }
+  const char* disarmedUntil() const override;
   field_test::TappingSetup& setup() { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   bool padsArmed() const { return armed_; }

@@ -29,15 +29,17 @@ MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit) {
   return {eventOf(frame->event, kUsbContact, kUsbRelease), frame->stamp};
 }
 
-ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader) {
+ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader, double tickSeconds) {
   test.updateRunningTime();
   const EventClock unit = test.eventClock();
-  return trials::familyReader(reader, FrameFamily::MatEvents, unit == EventClock::Serial).tick(
+  const ReadTick read = trials::familyReader(reader, FrameFamily::MatEvents, unit == EventClock::Serial).tick(
       [&](std::span<const uint8_t> payload) {
         const MatEventFrame frame = matEventOf(payload, unit);
         test.onMatEvent(frame.event, frame.stamp);
       },
       [&](const StreamGap& gap) { test.streamGap(gap); });
+  if (read.frames == 0 && !read.lost) test.lineQuiet(tickSeconds);
+  return read;
 }
 
 }  // namespace kinovar::jump_test

@@ -20,9 +20,10 @@ struct MatEventFrame {
 // and a payload too short for its layout, is Other.
 MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit);
 
-// One timer tick of the jump test: the rebound running time, then at most one event from the link
-// to the test. The reader follows the unit in use (GLO:KVTYPE); a unit that went away is told
-// once ("Kinovar is not connected").
-ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader);
+// One timer tick of `tickSeconds` of the jump test: the rebound running time, then at most one
+// event from the link to the test; a tick that read none tells the test the line was quiet
+// (JumpTest::lineQuiet). The reader follows the unit in use (GLO:KVTYPE); a unit that went away is
+// told once ("Kinovar is not connected").
+ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader, double tickSeconds);
 
 }  // namespace kinovar::jump_test

@@ -64,6 +64,7 @@ void JumpTest::onMatEvent(MatEvent event, uint32_t stamp) {
   const bool taken = !matHeld_ || matStillBefore(stamp);
   lastStamp_ = stamp;
   lastStampKnown_ = true;
+  quietSeconds_ = 0;
   if (!taken) return;
   if (person.id == 0) return;
   const JumpType type = choices.jumpType;
@@ -85,6 +86,12 @@ bool JumpTest::matStillBefore(uint32_t stamp) {
   const bool still = !lastStampKnown_ || spanBetween(eventClock(), lastStamp_, stamp).seconds() >= kMatStillSeconds;
   if (still) matHeld_ = false;
   return still;
+}
+
+void JumpTest::lineQuiet(double seconds) {
+  quietSeconds_ += seconds;
+  // The ticks' lengths add up to the still time within a rounding.
+  if (quietSeconds_ + 1e-9 >= kMatStillSeconds) matHeld_ = false;
 }
 
 bool JumpTest::matJumpUnderWay() const {
@@ -116,6 +123,7 @@ void JumpTest::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
   if (gap.previousInDoubt) dropRowOfLastEvent();
   timing.last = MatEvent::Other;  // whatever was lost, the next event is no sign of another loss
+  quietSeconds_ = 0;              // the events lost were no stillness
   eventsLost();
 }
 

@@ -189,6 +189,12 @@ class JumpTest {
   bool endMatJumpUnderWay();
   static constexpr double kMatStillSeconds = 2.0;
   bool matHeld() const { return matHeld_; }
+  // A tick of `seconds` read no event: a held mat whose line has been quiet for kMatStillSeconds
+  // since its last event takes the next one, so that a person standing on the mat (or gone from
+  // it) is not kept waiting for a take-off to tell the mat was still.
+  void lineQuiet(double seconds);
+  // The operator's Reset of a list: the mat takes the next event.
+  void releaseMat() { matHeld_ = false; }
   // The rebound test's running time, at the start of every read of the link.
   void updateRunningTime();
   ReboundStage reboundStage() const;
@@ -261,6 +267,7 @@ class JumpTest {
   bool matHeld_ = false;        // a change of choice ended a jump: nothing is taken until the mat is still
   uint32_t lastStamp_ = 0;      // of the last mat event
   bool lastStampKnown_ = false;
+  double quietSeconds_ = 0;     // of the ticks that read no event since the last one
 };
 
 }  // namespace kinovar::jump_test

@@ -17,6 +17,7 @@
 #include "jump_windows/jump_window_lists.h"
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
+#include "platform/shown_text.h"
 #include "shell/global_data.h"
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
@@ -58,6 +59,12 @@ testkit::TestWindowSpec jumpSpec() {
   return s;
 }
 
+// What arms the mat again after a change of choice ended a jump or a test on it (disarmedUntil()).
+constexpr const char* kMatHeld = shownText("Waiting for the mat to be still for 2 s");
+static_assert(JumpTest::kMatStillSeconds == 2.0, "kMatHeld names the still time");
+// A series that stopped (by the operator, a gap or a change of choice) takes no jump until then.
+constexpr const char* kSeriesStopped = shownText("The series has stopped: save it, or Reset for a new series");
+
 template <class Box>
 void setQuietly(Box* box, double value) {
   const QSignalBlocker quiet(box);
@@ -85,7 +92,7 @@ void JumpTestWindow::connectHooks() {
     testkit::AcceptedTrialBeep();
     // A new trial: the notes of a save or of trials kept before it have had their moment (what a
     // gap dropped stays said).
-    if (notes_.moved() && !gapShown_) showReadiness();
+    if (notes_.moved()) showLine();
   };
   test_.hooks.stateChanged = [this] { showState(); };
   platform_.hooks.openGraph = [this] { OpenPlatformGraph(); };
@@ -182,7 +189,8 @@ std::vector<JumpType> JumpTestWindow::typeList() const {
 ReadTick JumpTestWindow::readFrames() {
   if (!sensorStarted_) return {};
   const ReadTick read =
-      sensor_ == JumpSensor::ForcePlatform ? ReadPlatformFrames(platform_, reader()) : ReadJumpEvent(test_, reader());
+      sensor_ == JumpSensor::ForcePlatform ? ReadPlatformFrames(platform_, reader())
+                                           : ReadJumpEvent(test_, reader(), spec().tickHundredths / 100.0);
   // Without the unit nothing more is measured: the status line stops saying it is.
   if (read.lost) {
     unitGone_ = true;
@@ -235,39 +243,59 @@ QString JumpTestWindow::status() const { return status_->text(); }
 // Stays until the operator's next choice, save or reset, so that it is seen whatever the ticks
 // read meanwhile.
 void JumpTestWindow::showGapDrop(trials::GapDrop what) {
-  gapShown_ = true;
-  status_->setText(translated(trials::gapDropText(what)));
+  gapDrop_ = trials::gapDropText(what);
+  showLine();
 }
 
 bool JumpTestWindow::underWay() const {
   return platform_.recording() || (sensor_ != JumpSensor::ForcePlatform && test_.matJumpUnderWay());
 }
 
-// A jump on the platform is said on the platform's line; one on the mat on the status line, at
-// once and again by the window's resets for the new choice (choiceDrop()), until the next choice or
-// save.
+// A jump on the platform is said on the platform's line; one on the mat on the status line (the
+// change's choiceDrop()), at once and again by the window's resets for the new choice, until the
+// next choice, save or reset, with what the mat waits for.
 void JumpTestWindow::endUnderWay(const char* why) {
   if (platform_.recording()) platform_.endJumpUnderWay(why);
   if (sensor_ == JumpSensor::ForcePlatform || !test_.endMatJumpUnderWay()) return;
-  status_->setText(translated(why));
   showState();
+  showLine();
 }
 
+// The mat takes nothing of what comes while it is held after a change of choice, or while the
+// rebound test or the series of the list shown has ended (or was dropped) and waits for its save
+// or Reset.
+const char* JumpTestWindow::disarmedUntil() const {
+  if (sensor_ == JumpSensor::ForcePlatform || !typeChosen_ || test_.person.id == 0) return nullptr;
+  if (test_.matHeld()) return kMatHeld;
+  if (test_.choices.jumpType == JumpType::ReboundJump) {
+    if (test_.reboundStage() == ReboundStage::Dropped) return testkit::kResetArmsAgain;
+    if (test_.reboundStage() == ReboundStage::Ended) return kReboundEnded;
+  }
+  if (test_.choices.jumpType == JumpType::Series && test_.series.finished) return kSeriesStopped;
+  return nullptr;
+}
+
+void JumpTestWindow::disarmedChanged() { showLine(); }
+
+// The operator's next step: what a gap dropped has been seen.
 void JumpTestWindow::showReadiness() {
-  gapShown_ = false;
-  reboundEndedShown_ = reboundEnded();
-  const QString text = unitGone_             ? translated("Kinovar is not connected")
-                       : choiceDrop()         ? translated(choiceDrop())
-                       : test_.person.id == 0 ? translated("Choose a person to start measuring")
-                       : !typeChosen_       ? translated("Choose a jump type to start measuring")
-                       : reboundEndedShown_  ? translated(kReboundEnded)
-                                             : translated("Ready: the jumps are measured");
-  status_->setText(notes_.line(text, size_t(test_.choices.jumpType), listsPersonName_, unitGone_));
+  gapDrop_ = nullptr;
+  showLine();
 }
 
-// A rebound test that ended measures nothing more until it is saved or reset.
-bool JumpTestWindow::reboundEnded() const {
-  return typeChosen_ && test_.choices.jumpType == JumpType::ReboundJump && test_.reboundStage() == ReboundStage::Ended;
+// What was dropped (by a gap, or by a change of choice) with what arms the mat again; else the
+// choice to make, what arms the mat again, or "Ready"; then the notes.
+void JumpTestWindow::showLine() {
+  const char* dropped = gapDrop_ ? gapDrop_ : choiceDrop();
+  const char* until = disarmedUntil();
+  disarmedShown_ = until;
+  const QString text = unitGone_             ? translated("Kinovar is not connected")
+                       : dropped              ? withRearming(translated(dropped))
+                       : test_.person.id == 0 ? translated("Choose a person to start measuring")
+                       : !typeChosen_         ? translated("Choose a jump type to start measuring")
+                       : until                ? translated(until)
+                                              : translated("Ready: the jumps are measured");
+  status_->setText(notes_.line(text, size_t(test_.choices.jumpType), listsPersonName_, unitGone_));
 }
 
 void JumpTestWindow::applyControls() {

@@ -50,6 +50,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   // A jump on the force platform, or a jump or test under way on the mat, for the person and jump
   // type shown.
   bool underWay() const override;
+  const char* disarmedUntil() const override;
   const jump_test::JumpSetup& setup() const { return setup_; }
   jump_test::JumpSensor sensor() const { return sensor_; }
   testkit::PersonChoice& persons() { return *persons_; }
@@ -79,6 +80,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   void afterTick() override;
   Unsaved parkUnsaved() override;
   void endUnderWay(const char* why) override;
+  void disarmedChanged() override;
   void closing() override;
 
  private:
@@ -106,7 +108,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   void onPersonChosen(int32_t person);
   void showJumpType(jump_test::JumpType type);
   void showReadiness();
-  bool reboundEnded() const;
+  void showLine();
   void showGapDrop(trials::GapDrop what);
   void TakeOverPerson(int32_t person);
   void showProposedJumpLoad();
@@ -129,8 +131,8 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   bool sensorStarted_ = false;
   bool typeChosen_ = false;  // a list is shown
   testkit::StatusNotes notes_;  // after what the status line waits for: trials kept, came back, saved
-  bool reboundEndedShown_ = false;  // the status line says the rebound test has ended
-  bool gapShown_ = false;           // the status line says what a gap dropped, until the next step
+  const char* disarmedShown_ = nullptr;  // what the status line says arms the mat again
+  const char* gapDrop_ = nullptr;  // what a gap dropped, said until the operator's next step
   bool unitGone_ = false;    // the unit went away: nothing more is measured
   QString listsPersonName_;  // whose lists the window holds
   jump_test::JumpType charted_ = jump_test::JumpType::None;

@@ -79,6 +79,7 @@ QGroupBox* JumpTestWindow::buildListGroup(JumpType type) {
     ResetJumpList(test_, type);
     notes_.dealtWith(size_t(type));  // the trials that came back were dealt with
     notes_.moved();
+    forgetChoiceDrop();  // the operator's next step after it
     showState();
     showReadiness();
   });

@@ -36,7 +36,7 @@ QString reboundWaitText(const JumpTest& test) {
       return translated("The test ends at the first take-off or landing after %1 s; then its figures are shown and it "
                         "can be saved")
           .arg(test.rebound.duration);
-    case ReboundStage::Dropped: return translated("Reset arms the test again");
+    case ReboundStage::Dropped: return translated(testkit::kResetArmsAgain);
     case ReboundStage::Ended: return translated(kReboundEnded);
   }
   return {};
@@ -60,7 +60,7 @@ void JumpTestWindow::showState() {
   avgHcg_->setText(number(rj.avgHcg, 1));
   stiffness_->setText(number(rj.stiffness, 0));
   reboundWait_->setText(reboundWaitText(test_));
-  if (reboundEnded() != reboundEndedShown_ && !gapShown_) showReadiness();
+  if (disarmedUntil() != disarmedShown_) showLine();
   groupOf(JumpType::ReboundJump).save->setEnabled(rj.ready == 0 && !test_.lists.rj.empty());
   groupOf(JumpType::Series).save->setEnabled(test_.series.finished != 0);
   for (ListGroup& group : groups_)

@@ -206,6 +206,9 @@ class LoadTest {
   // until the encoder stands still (it is no repetition of the new choice). False when nothing was
   // under way.
   bool dropForChoiceChange();
+  // Whether the encoder is followed in position only until it stands still (after a repetition
+  // dropped, a gap, the lower-position dialog): no repetition is measured meanwhile.
+  bool followsUntilStill() const { return track.resync != GapResync::None; }
 
   // Best power of a list among its rows at the current total load and side.
   void UpdateBestPower();

@@ -14,6 +14,7 @@
 #include "link/unit_link.h"
 #include "load_windows/load_chart.h"
 #include "platform/prompt.h"
+#include "platform/shown_text.h"
 #include "shell/global_data.h"
 #include "shell/menu_definition.h"
 #include "testkit/window_controls.h"
@@ -32,6 +33,9 @@ namespace kinovar::load_windows {
 namespace {
 
 using namespace load_test;
+
+// What a Save click on an endurance set that still runs says: the set is stored once it ended.
+constexpr const char* kSetStillRunning = shownText("Not saved: the set is still running; Test completed ends it");
 
 // How the window starts the unit: the serial unit's muscle mode and its 500 Hz stream; the USB
 // units' stream of F frames with the encoder, the newer models in their force mode first.
@@ -126,7 +130,7 @@ void LoadTestWindow::afterTick() {
     const bool added = rows > rowsSeen_;
     rowsSeen_ = rows;
     // What a gap dropped stays said.
-    if (added && notes_.moved() && !gapShown_) showReadiness();
+    if (added && notes_.moved()) showLine();
   }
 }
 
@@ -193,29 +197,48 @@ QString LoadTestWindow::status() const { return status_->text(); }
 // Stays until the operator's next choice, save or reset, so that it is seen whatever the ticks
 // read meanwhile.
 void LoadTestWindow::showGapDrop(trials::GapDrop what) {
-  gapShown_ = true;
-  status_->setText(translated(trials::gapDropText(what)));
+  dropped_ = trials::gapDropText(what);
+  showLine();
 }
 
+// The operator's next step: what a gap or the set's save or reset dropped has been seen.
 void LoadTestWindow::showReadiness() {
+  dropped_ = nullptr;
+  showLine();
+}
+
+// What was dropped (by a gap, the set's save or reset, or a change of choice: the window's reset
+// for the new choice keeps saying it) with what arms the test again; else the choice to make,
+// what arms the test again, or "Ready"; then the notes. A unit gone is said alone.
+void LoadTestWindow::showLine() {
   if (!status_) return;
-  gapShown_ = false;
-  const QString text = unitGone_                  ? translated("Kinovar is not connected")
-                       : !personShown_            ? translated("Choose a person to start measuring")
-                       : test_.exerciseId == 0    ? translated("Choose an exercise to start measuring")
-                       : shownType_ == 0          ? translated("Choose a test type to start measuring")
-                                                  : translated("Ready: the lifts are measured");
-  // The window's reset after a change of choice keeps saying what the change ended.
-  status_->setText(notes_.line(choiceDrop() ? translated(choiceDrop()) : text, size_t(shownType_), listsPersonName_, unitGone_));
+  const char* dropped = dropped_ ? dropped_ : choiceDrop();
+  const char* until = disarmedUntil();
+  const QString text = unitGone_               ? translated("Kinovar is not connected")
+                       : dropped               ? withRearming(translated(dropped))
+                       : !personShown_         ? translated("Choose a person to start measuring")
+                       : test_.exerciseId == 0 ? translated("Choose an exercise to start measuring")
+                       : shownType_ == 0       ? translated("Choose a test type to start measuring")
+                       : until                 ? translated(until)
+                                               : translated("Ready: the lifts are measured");
+  status_->setText(notes_.line(text, size_t(shownType_), listsPersonName_, unitGone_));
 }
 
 // Said at once (a hand-over that fails keeps the choice before) and again by the window's resets
 // for the new choice (choiceDrop()); it stays until the operator's next choice, save or reset, as a
 // gap's drop does.
-void LoadTestWindow::endUnderWay(const char* why) {
-  if (test_.dropForChoiceChange())
-    status_->setText(notes_.line(translated(why), size_t(shownType_), listsPersonName_, unitGone_));
+void LoadTestWindow::endUnderWay(const char*) {
+  if (test_.dropForChoiceChange()) showLine();
 }
+
+// After a lift dropped (by a change of choice, a gap, a new set, the lower-position dialog) the
+// encoder is followed until it stands still, and no repetition is measured meanwhile.
+const char* LoadTestWindow::disarmedUntil() const {
+  if (!choicesShown() || shownType_ == 0 || !test_.followsUntilStill()) return nullptr;
+  return testkit::kEncoderStill;
+}
+
+void LoadTestWindow::disarmedChanged() { showLine(); }
 
 void LoadTestWindow::onExerciseChosen(int32_t exercise) {
   const std::optional<ExerciseFacts> facts = readExercise(exercise);
@@ -401,6 +424,13 @@ void LoadTestWindow::refreshLists() {
 
 void LoadTestWindow::saveList(LoadTestType type) {
   if (!personShown_) return trials::tellSelectPerson();
+  // A set is stored once it ended: a click on a running one says why nothing was saved, until the
+  // operator's next step or the next repetition.
+  if (type == LoadTestType::Endurance && test_.set.running() && !test_.endurance.empty()) {
+    showReadiness();
+    status_->setText(notes_.line(translated(kSetStillRunning), size_t(shownType_), listsPersonName_, unitGone_));
+    return;
+  }
   const bool saved = type == LoadTestType::Endurance ? SaveEnduranceSet(test_) : SaveLiftList(test_, type);
   if (saved) {
     notes_.dealtWith(size_t(type));  // the trials that came back were dealt with
@@ -426,8 +456,8 @@ void LoadTestWindow::resetSet() {
 // choice, save or reset.
 void LoadTestWindow::tellLiftDropped() {
   if (!liftDropped_) return;
-  status_->setText(notes_.line(translated(liftDropped_), size_t(shownType_), listsPersonName_, unitGone_));
-  liftDropped_ = nullptr;
+  dropped_ = std::exchange(liftDropped_, nullptr);
+  showLine();
 }
 
 void provideLoadWindows() {

@@ -67,6 +67,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   // A repetition under way for the person, exercise and test type shown: a change of any of them
   // drops it, so it is never listed for the next choice.
   bool underWay() const override { return test_.liftUnderWay(); }
+  const char* disarmedUntil() const override;
 
   // The handlers, as the controls call them (public for the tests that drive the window).
   void chooseTestType(int type);
@@ -89,6 +90,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   Unsaved parkUnsaved() override;
   void closing() override;
   void endUnderWay(const char* why) override;
+  void disarmedChanged() override;
 
  private:
   // load_window_build.cpp
@@ -105,6 +107,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   // load_test_window.cpp
   bool mayChoose(int32_t person, int32_t exercise);
   void showReadiness();
+  void showLine();
   size_t rowCount() const;
   void showGapDrop(trials::GapDrop what);
   void readWhatWaited();
@@ -134,7 +137,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   bool personShown_ = false;  // a group change blanks the person; the lists stay with it
   testkit::StatusNotes notes_;  // after what the status line waits for: trials kept, came back, saved
   size_t rowsSeen_ = 0;         // the lists' rows at the last tick: a new one ends the notes' moment
-  bool gapShown_ = false;       // the status line says what a gap dropped, until the next step
+  const char* dropped_ = nullptr;  // what a gap or the set's save or reset dropped, said until the next step
   const char* liftDropped_ = nullptr;  // what a save or reset of the set dropped, to be said after it
   bool unitGone_ = false;     // the unit went away: nothing more is measured
   QString listsPersonName_;   // whose lists the window holds

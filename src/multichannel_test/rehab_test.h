@@ -92,6 +92,9 @@ class RehabTest {
   // `why` goes to the info line.
   void endUnderWay(const char* why);
   bool isometricStartRunning() const { return trialChoices_.type == RehabType::Isometric && startStop_ == kRunning; }
+  // Whether the dynamic test passes the encoder over until it stands still (after a repetition
+  // dropped by a gap or a change of choice): no trial is measured meanwhile.
+  bool followsUntilStill() const { return gapSkip_ != GapSkip::None; }
   // Zero A/D CH1 and CH2: the channel's count of the last frame read becomes its 0.
   void zeroChannel1();
   void zeroChannel2();

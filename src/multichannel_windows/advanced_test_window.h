@@ -48,6 +48,8 @@ class AdvancedTestWindow : public testkit::LiveTestWindow {
 
   multichannel_test::AdvancedTest& test() { return test_; }
   bool underWay() const override { return test_.underWay(); }
+  // Every recording begins at a START of its own: nothing waits to be armed.
+  const char* disarmedUntil() const override { return nullptr; }
   const AdvancedSetup& setup() const { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   testkit::ExerciseChoice& exercises() { return *exercises_; }

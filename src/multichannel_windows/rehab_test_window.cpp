@@ -314,7 +314,22 @@ void RehabTestWindow::showSide() {
   sideLine_->setPalette(palette);
 }
 
-void RehabTestWindow::setInfo(const QString& text) { infoLine_->setText(text); }
+void RehabTestWindow::setInfo(const QString& text) {
+  told_ = text;
+  showInfo();
+}
+
+// While the encoder is passed over until it stands still, the line says so: in place of a "Ready",
+// and after anything else it says (what was dropped).
+void RehabTestWindow::showInfo() {
+  const bool ready = told_ == translated(shownText("Ready"));
+  infoLine_->setText(withRearming(ready && disarmedUntil() ? QString() : told_));
+}
+
+const char* RehabTestWindow::disarmedUntil() const {
+  const bool measures = type_ == multichannel_test::RehabType::Dynamic && persons_->person() != 0;
+  return measures && test_.followsUntilStill() ? testkit::kEncoderStill : nullptr;
+}
 
 void RehabTestWindow::showStartStop(int32_t state) {
   const bool running = state == RehabTest::kRunning;

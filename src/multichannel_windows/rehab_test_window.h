@@ -59,6 +59,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   // A trial under way for the choices shown (an isometric START, a dynamic repetition): a change
   // of person, group, exercise or test type ends it.
   bool underWay() const override { return test_.underWay(); }
+  const char* disarmedUntil() const override;
   RehabTrialRows& trials() { return rows_; }
   const RehabSetup& setup() const { return setup_; }
   const charts::ChartModel& chart() const;
@@ -85,6 +86,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   ReadTick readFrames() override;
   Unsaved parkUnsaved() override;
   void endUnderWay(const char* why) override { test_.endUnderWay(why); }
+  void disarmedChanged() override { showInfo(); }
   void closing() override;
 
  private:
@@ -115,6 +117,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   void onAd1Type(int type);
   void showSide();
   void setInfo(const QString& text);
+  void showInfo();
   void showStartStop(int32_t state);
   void listButton(const std::function<bool()>& action);
   void writeChoices(multichannel_test::RehabChoices& c, multichannel_test::RehabHeader& h) const;
@@ -143,6 +146,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   QAction *xAxisTime_ = nullptr, *xAxisPosition_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QLabel* infoLine_ = nullptr;
+  QString told_;  // what the test or the selection said last on the info line
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *exerciseList_ = nullptr;
   testkit::PersonChoice* persons_ = nullptr;
   testkit::ExerciseChoice* exercises_ = nullptr;

@@ -12,6 +12,8 @@ constexpr const char* kBetween = "   ";  // between two parts of the status line
 
 }  // namespace
 
+QString statusParts(const QString& first, const QString& then) { return first + QLatin1String(kBetween) + then; }
+
 QString unsavedKeptText(size_t trials, const QString& person) {
   if (trials == 1)
     return translated("1 unsaved trial kept for %1; it comes back when the person is chosen again").arg(person);
@@ -51,8 +53,8 @@ QString StatusNotes::line(const QString& readiness, size_t listShown, const QStr
   if (unitGone) return readiness;
   QString text = readiness;
   for (const QString& note : {savedNote_, kept_})
-    if (!note.isEmpty()) text += QLatin1String(kBetween) + note;
-  if (const size_t back = cameBack(listShown)) text += QLatin1String(kBetween) + unsavedCameBackText(back, listsPerson);
+    if (!note.isEmpty()) text = statusParts(text, note);
+  if (const size_t back = cameBack(listShown)) text = statusParts(text, unsavedCameBackText(back, listsPerson));
   return text;
 }
 

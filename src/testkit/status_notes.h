@@ -11,6 +11,9 @@
 
 namespace kinovar::testkit {
 
+// Two parts of a status line, as the notes follow what the line says.
+QString statusParts(const QString& first, const QString& then);
+
 // "N unsaved trials kept for <person>; they come back when the person is chosen again", said of
 // one trial as of one.
 QString unsavedKeptText(size_t trials, const QString& person);

@@ -6,7 +6,9 @@
 #include "link/link_plan.h"
 #include "link/unit_link.h"
 #include "shell/window_entry_points.h"
+#include "testkit/status_notes.h"
 #include "testkit/test_window_services.h"
+#include "translation/tp_str.h"
 
 namespace kinovar::testkit {
 
@@ -127,7 +129,9 @@ void LiveTestWindow::tick() {
   ticking_ = true;
   beforeTick();
   if (spec_.usesUnit && !changingMode_) {
+    const char* disarmed = disarmedUntil();
     const ReadTick read = readFrames();
+    if (disarmedUntil() != disarmed) disarmedChanged();
     // A unit that went away is said once, here for every family's reader; there is nothing more
     // to poll.
     if (read.lost) tellLinkOutcome(LinkOutcome::Lost);
@@ -146,6 +150,12 @@ bool LiveTestWindow::mayChangeChoice(const std::function<bool()>& ask, const std
     endUnderWay(kStartEndedByChoice);
   }
   return !handOver || handOver();
+}
+
+QString LiveTestWindow::withRearming(const QString& said) const {
+  const char* until = disarmedUntil();
+  if (!until) return said;
+  return said.isEmpty() ? translated(until) : statusParts(said, translated(until));
 }
 
 void LiveTestWindow::trackGraph(charts::LiveFamily family, charts::GraphRect* rect) { graphs_.emplace_back(family, rect); }

@@ -67,6 +67,10 @@ struct TestWindowSpec {
 
 // What the status line says when a change of choice ended what was under way.
 inline constexpr const char* kStartEndedByChoice = shownText("Person or exercise changed: test dropped");
+// What arms a family again (disarmedUntil()): the operator's Reset; an encoder that stands still
+// (the load and rehab tests follow it until then).
+inline constexpr const char* kResetArmsAgain = shownText("Reset arms the test again");
+inline constexpr const char* kEncoderStill = shownText("Waiting for the encoder to stand still");
 
 // Frames lost on the way since the window opened.
 struct StreamGaps {
@@ -114,6 +118,15 @@ class LiveTestWindow : public KitWindow {
   // take the change; the window then resets for the new choice, without arming the family again
   // while it waits for the line to be still or for the operator's reset.
   bool mayChangeChoice(const std::function<bool()>& ask = {}, const std::function<bool()>& handOver = {});
+  // What arms the family again while it takes none of what comes as a measurement: after what a
+  // change of choice or a gap dropped, until its line was still or the operator's Reset (also a
+  // test that ended and waits for its save or Reset, where the window says so). A shown text
+  // (English, translated where shown: "Reset arms the test again"), which the status line says
+  // for as long as it holds, in place of the window's "Ready" and after what was dropped, so that
+  // nothing the person does then is lost without a word; null while the family takes the next
+  // measurement (also while a choice is missing, which the line asks for). Every live window
+  // answers.
+  virtual const char* disarmedUntil() const = 0;
 
  protected:
   // What a window adds to the common life; every one is optional.
@@ -127,6 +140,10 @@ class LiveTestWindow : public KitWindow {
   // unit. Every window that reads the unit overrides it; a window without a unit reads nothing.
   virtual ReadTick readFrames() { return {}; }
   virtual void afterTick() {}
+  // What disarmedUntil() says changed while the tick read the frames (the line was still, the
+  // runner stepped on the mat): the window's status line follows. The window's own resets say it
+  // themselves.
+  virtual void disarmedChanged() {}
   // Ends what underWay() holds: nothing of it is listed or stored, what is left of the movement
   // makes no trial of the next choice (the family stays disarmed until the line is still or the
   // operator resets, as after a gap), and `why` (English, translated where shown) goes to the
@@ -137,6 +154,9 @@ class LiveTestWindow : public KitWindow {
   // say it rather than their "Ready", so the line keeps saying what was dropped. Null otherwise.
   const char* choiceDrop() const { return choiceDrop_; }
   void forgetChoiceDrop() { choiceDrop_ = nullptr; }
+  // `said` (what was dropped, or what the line says besides) followed by what arms the family
+  // again while it is disarmed, as the status line says them; `said` alone while it is armed.
+  QString withRearming(const QString& said) const;
 
   // A live graph whose rectangle the window keeps: read back into `rect` at close when open.
   void trackGraph(charts::LiveFamily family, charts::GraphRect* rect);

@@ -137,8 +137,8 @@ class MessageLine : public QLabel {
 
 QLabel* messageLine(const char* name, int lines) { return named(new MessageLine(lines), name); }
 
-QLabel* infoLine(const char* name) {
-  QLabel* line = messageLine(name, 1);
+QLabel* infoLine(const char* name, int lines) {
+  QLabel* line = messageLine(name, lines);
   QFont big = line->font();
   big.setPointSizeF(big.pointSizeF() * 1.5);
   big.setBold(true);

@@ -54,9 +54,9 @@ QLabel* figure(const char* name);
 // lines from the start and wraps a longer text within them, so nothing it says makes its window
 // wider or taller (a longer text is cut at the end of its last line).
 QLabel* messageLine(const char* name, int lines);
-// The window's message line ("Finished!", "Test completed"): a message line of one line in large
-// bold type.
-QLabel* infoLine(const char* name);
+// The window's message line ("Finished!", "Test completed"): a message line of one line (or
+// `lines`) in large bold type.
+QLabel* infoLine(const char* name, int lines = 1);
 // A radio group: the buttons numbered 1, 2, 3 ... in a box titled `title`, none chosen yet.
 QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,
                   QWidget* owner, Qt::Orientation orientation = Qt::Vertical);

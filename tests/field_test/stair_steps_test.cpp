@@ -363,5 +363,32 @@ TEST(StairDetector, AfterAChangeOfPersonTheFirstStartWaitsForStillStairs) {
   EXPECT_EQ(played.finishedAtStop.size(), 1u);
 }
 
+// What the window says while it waits: a first start would not count before the stairs were clear,
+// for a second after a change of person, for a frame otherwise (so a reset with the stairs clear
+// waits for nothing the next frame will not give).
+TEST(StairDetector, ItWaitsForClearStairsOnlyWhileAStartWouldNotCount) {
+  struct Case {
+    const char* what;
+    bool stillFirst;
+    std::vector<Contacts> frames;
+    bool waits;
+  } cases[] = {
+      {"a reset, the stairs clear", false, {}, false},
+      {"a reset, someone on the stairs", false, {leftOn(3)}, true},
+      {"a reset, the stairs cleared", false, {leftOn(3), clear(1)}, false},
+      {"a change of person, nothing yet", true, {}, true},
+      {"a change of person, a frame short of a second", true, {clear(StairDetector::kStillFrames - 2)}, true},
+      {"a change of person, the last frame to come", true, {clear(StairDetector::kStillFrames - 1)}, false},
+      {"a change of person, a second clear", true, {clear(StairDetector::kStillFrames)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StairDetector d;
+    d.reset(settings(StairType::Normal, 5), c.stillFirst);
+    play(d, c.frames);
+    EXPECT_EQ(d.waitsForClearStairs(), c.waits);
+  }
+}
+
 }  // namespace
 }  // namespace kinovar::field_test

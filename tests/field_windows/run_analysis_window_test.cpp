@@ -153,7 +153,7 @@ TEST_F(RunWindowTest, AnEventLostOnTheLineDropsTheRunAndSaysSo) {
   EXPECT_TRUE(w.run().rows().empty());
   EXPECT_FALSE(w.run().ended());
   EXPECT_FALSE(w.run().armed());
-  EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Frames were lost on the line: the run was dropped"));
+  EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Frames were lost on the line: the run was dropped   Reset arms the test again"));
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("run_analysis_run_dropped.png")));
   w.resetRun();
   EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Ready"));
@@ -174,7 +174,7 @@ TEST_F(RunWindowTest, ARunEndedByAFrameInDoubtTakesItsShownFiguresAlong) {
   w.run().streamGap(gap);
   w.tick();
   EXPECT_TRUE(w.run().rows().empty());
-  EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Frames were lost on the line: the run was dropped"));
+  EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Frames were lost on the line: the run was dropped   Reset arms the test again"));
   EXPECT_EQ(shown("ATC"), QStringLiteral("0.000"));
   EXPECT_EQ(shown("VH"), QStringLiteral("0.00"));
 }

@@ -162,7 +162,7 @@ TEST_F(StairWindowTest, AFrameCutShortDuringASwingDropsTheClimbAndSaysSo) {
   EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
   EXPECT_TRUE(w.detector().steps().empty());
   EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(),
-            QStringLiteral("Frames were lost on the line: the climb was dropped"));
+            QStringLiteral("Frames were lost on the line: the climb was dropped   Reset arms the test again"));
 }
 
 TEST_F(StairWindowTest, ASilentUnitIsToldAfterASecond) {
@@ -237,7 +237,7 @@ TEST_F(StairWindowTest, AClimbDroppedByAnOverrunIsSaidUntilTheReset) {
   EXPECT_EQ(w.detector().events().size(), 3u);
   line.markOverrun();
   play({{false, false, 10}, {true, false, 30}, {false, false, 10}});
-  const QString dropped = QStringLiteral("Frames were lost on the line: the climb was dropped");
+  const QString dropped = QStringLiteral("Frames were lost on the line: the climb was dropped   Reset arms the test again");
   EXPECT_EQ(status->text(), dropped);
   EXPECT_TRUE(w.detector().events().empty());
   EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST1"))->rowCount(), 0);

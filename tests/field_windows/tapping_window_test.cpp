@@ -208,7 +208,7 @@ TEST_F(TappingWindowTest, AFrameLostBetweenTouchesDropsTheTestAndSaysSo) {
   EXPECT_TRUE(tapping().test().rows().empty());
   EXPECT_EQ(tapping().test().status(), field_test::TappingStatus::Dropped);
   EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(),
-            QStringLiteral("Frames were lost on the line: the test was dropped"));
+            QStringLiteral("Frames were lost on the line: the test was dropped   NewTest arms the test again"));
 }
 
 // The receive buffer overflowed in the middle of an RC1 test: how long the gap was is not known, so
@@ -235,7 +235,7 @@ TEST_F(TappingWindowTest, ATestDroppedByAnOverrunIsSaidUntilANewTest) {
   EXPECT_EQ(tapping().test().rows().size(), 2u);
   line.markOverrun();
   play(4000, 4000, 30);
-  const QString dropped = QStringLiteral("Frames were lost on the line: the test was dropped");
+  const QString dropped = QStringLiteral("Frames were lost on the line: the test was dropped   NewTest arms the test again");
   EXPECT_EQ(status->text(), dropped);
   EXPECT_TRUE(tapping().test().rows().empty());
   play(2200, 4000, 20);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "jump_fixture.h"
+#include "jump_test/jump_lists.h"
 #include "jump_test/jump_reader.h"
 
 namespace kinovar::jump_test::testing {
@@ -327,6 +328,56 @@ TEST_F(JumpFixture, AJumpUnderWayEndsWithItsChoiceAndTheMatWaitsUntilItIsStill) 
   EXPECT_EQ(jumps.lists.rj.size(), rows);
   jump(usb(11.5), usb(0.45));  // the jumping goes on: no test of the next choice begins
   EXPECT_EQ(jumps.lists.rj.size(), rows);
+}
+
+// A held mat ends its hold without a take-off to tell it was still: the window's ticks that read no
+// event count as stillness (a person standing on the mat after the change, or gone from it), an
+// event or lost events start the count again, and the operator's Reset ends the hold at once.
+TEST_F(JumpFixture, AHeldMatEndsItsHoldAfterTwoQuietSecondsOrAtTheOperatorsReset) {
+  constexpr double kTick = 0.05;
+  const auto holdAfterLanding = [&] {
+    choose(JumpType::CounterMovementJump);
+    release(usb(1.0));
+    ASSERT_TRUE(jumps.endMatJumpUnderWay());
+    contact(usb(1.5));  // the person lands and stands on the mat
+  };
+  const auto quietFor = [&](int ticks) {
+    for (int i = 0; i < ticks; ++i) jumps.lineQuiet(kTick);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    bool held;
+  } cases[] = {
+      {"a tick short of 2 s", [&] { quietFor(39); }, true},
+      {"2 s of quiet ticks", [&] { quietFor(40); }, false},
+      {"an event in the middle",
+       [&] {
+         quietFor(30);
+         release(usb(3.0));
+         quietFor(30);
+       },
+       true},
+      {"events lost in the middle",
+       [&] {
+         quietFor(30);
+         jumps.streamGap(StreamGap{.lostFrames = 1});
+         quietFor(30);
+       },
+       true},
+      {"the operator's Reset", [&] { ResetJumpList(jumps, JumpType::CounterMovementJump); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    holdAfterLanding();
+    c.meanwhile();
+    EXPECT_EQ(jumps.matHeld(), c.held);
+  }
+  // Released, the mat takes the next jump whenever it comes.
+  holdAfterLanding();
+  quietFor(40);
+  jump(usb(3.6), usb(0.5));  // 2.1 s after the landing, only 0.1 s after the hold ended
+  EXPECT_EQ(jumps.lists.cmj.size(), 1u);
 }
 
 }  // namespace

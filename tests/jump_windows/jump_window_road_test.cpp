@@ -104,7 +104,8 @@ TEST_F(JumpWindowTest, AReboundTestWithALandingLostEndsAtItsLastJumpMeasured) {
   ASSERT_EQ(w.test().lists.rj.size(), 1u);
   EXPECT_EQ(w.test().lists.rj[0].tc, 200);
   EXPECT_EQ(w.test().rebound.ready, 0);
-  EXPECT_EQ(w.status(), QStringLiteral("Frames were lost on the line: the test ended there, its results so far are kept"));
+  EXPECT_EQ(w.status(), QStringLiteral("Frames were lost on the line: the test ended there, its results so far are kept   "
+                                       "The test has ended: save it, or Reset for a new test"));
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("jump_test_window_gap.png")));
   auto* save = w.findChild<QPushButton*>(QStringLiteral("BUTTONSAVERJ"));
   ASSERT_TRUE(save);

@@ -30,6 +30,7 @@ class ProbeWindow : public LiveTestWindow {
   using LiveTestWindow::openGraph;
   // It measures nothing across ticks.
   bool underWay() const override { return false; }
+  const char* disarmedUntil() const override { return nullptr; }
 
   static TestWindowSpec specFor(int model) {
     TestWindowSpec spec{.procedure = QStringLiteral("TestProbe"),

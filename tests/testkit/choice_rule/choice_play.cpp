@@ -271,6 +271,41 @@ QString ChoicePlay::status() {
   return label ? label->text() : QString();
 }
 
+bool ChoicePlay::saysHeld() {
+  const QString line = status();
+  const char* until = live().disarmedUntil();
+  return line.contains(QLatin1String(testkit::kStartEndedByChoice)) || (until && line.contains(QLatin1String(until)));
+}
+
+std::vector<bool> ChoicePlay::playWatchingTheLine(double seconds) {
+  std::vector<bool> held;
+  const char* shown = nullptr;  // what the line was last seen to say arms the family again
+  bool wrong = false;           // said once
+  const auto watch = [&] {
+    const char* until = live().disarmedUntil();
+    const QString line = status();
+    if (!wrong && until && !line.contains(QLatin1String(until))) {
+      wrong = true;
+      ADD_FAILURE() << row_->name << " at " << now_ << " s: disarmed until \"" << until
+                    << "\", and the line does not say so: " << line.toStdString();
+    }
+    if (!wrong && shown && until != shown && line.contains(QLatin1String(shown))) {
+      wrong = true;
+      ADD_FAILURE() << row_->name << " at " << now_ << " s: armed again, and the line still says \"" << shown
+                    << "\": " << line.toStdString();
+    }
+    shown = until;
+    held.push_back(saysHeld());
+  };
+  watch();
+  while (now_ + 1e-9 < seconds && window && window->isVisible()) {
+    tick();
+    watch();
+  }
+  playTo(seconds);  // the unit's mode followed
+  return held;
+}
+
 void ChoicePlay::saveListed() {
   saving_ = true;
   row_->save(*this);

@@ -62,6 +62,13 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   bool choosePerson(int32_t person);
   int32_t personShown();
   QString status();
+  // Whether the status line says that the family measures nothing now: what a change of choice
+  // dropped, or what arms the family again while it is disarmed.
+  bool saysHeld();
+  // Plays on to `seconds` of the script after a change, watching the line at every tick: while the
+  // family is disarmed it says what arms it again, and no longer once it is armed. By tick from now
+  // (element 0 the line as it is now), whether the line said that the family measures nothing.
+  std::vector<bool> playWatchingTheLine(double seconds);
 
   // The questions before a change that drop what a window holds ("Unsaved data will be lost, OK?",
   // "Unsaved test(s] will be lost!") are answered so; a save's questions Yes; any other its default.

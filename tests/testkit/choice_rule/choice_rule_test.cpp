@@ -11,6 +11,7 @@
 #include <string>
 
 #include "choice_rows.h"
+#include "clean_road.h"
 #include "field_test/sprint_setup.h"
 #include "field_test/tapping_test.h"
 #include "jump_test/jump_rows.h"
@@ -74,26 +75,14 @@ namespace {
 
 bool saysDrop(const QString& text) { return text.startsWith(QString::fromLatin1(testkit::kStartEndedByChoice)); }
 
-// The row played through without a change: at each tick whether a measurement was under way and
-// what was listed, and at the end what Ann's save stored.
-struct Clean {
-  std::vector<bool> underWay;  // by tick, from tick 1
-  std::vector<size_t> listed;
+// The row played through without a change, and at the end what Ann's save stored.
+struct Clean : CleanRoad {
   size_t stored = 0;
-  // The items measured: the ticks at which a measurement came under way.
-  std::vector<int> starts() const {
-    std::vector<int> ticks;
-    for (size_t i = 0; i < underWay.size(); ++i)
-      if (underWay[i] && (i == 0 || !underWay[i - 1])) ticks.push_back(int(i) + 1);
-    return ticks;
-  }
-  size_t finalListed() const { return listed.empty() ? 0 : listed.back(); }
   // A tick in the middle of the first measurement: once it has listed two rows (so that rows that
   // can be saved are asked about), else one, else its first tick.
   int middleOfFirst() const {
-    const std::vector<int> begun = starts();
-    if (begun.empty()) return 0;
-    const size_t first = size_t(begun.front() - 1);
+    if (starts.empty()) return 0;
+    const size_t first = size_t(starts.front() - 1);
     const size_t atStart = first == 0 ? 0 : listed[first - 1];
     int tick = int(first) + 1;
     for (size_t i = first; i < underWay.size() && underWay[i]; ++i) {
@@ -126,6 +115,12 @@ class ChoiceRule : public ChoicePlay, public ::testing::WithParamInterface<Choic
   const ChoiceRow& r() const { return GetParam(); }
   size_t listed() { return r().listed ? r().listed(*this) : 0; }
 
+  // Whether the person's movement alone begins the family's measurements. One that waits on a
+  // START of the operator's first (the force platform, an isometric trial, a recording) measures
+  // nothing more once a change ended that START, until the operator presses it again, which its
+  // "Ready" asks for.
+  bool unitBegins() const { return !r().startWaits; }
+
   std::vector<Change> changes() const {
     std::vector<Change> all{Change::Person, Change::Group};
     if (r().otherExercise) all.push_back(Change::Exercise);
@@ -139,9 +134,9 @@ class ChoiceRule : public ChoicePlay, public ::testing::WithParamInterface<Choic
     if (r().start) r().start(*this);
     while (now() + 1e-9 < r().duration) {
       tick();
-      clean.underWay.push_back(live().underWay());
-      clean.listed.push_back(listed());
+      clean.add(live().underWay(), listed());
     }
+    clean.close();
     EXPECT_TRUE(std::count(clean.underWay.begin(), clean.underWay.end(), true) > 0 || !r().listed)
         << r().name << ": the road measures nothing";
     if (r().save) saveListed();
@@ -159,7 +154,7 @@ class ChoiceRule : public ChoicePlay, public ::testing::WithParamInterface<Choic
         EXPECT_TRUE(live().underWay()) << "the START waits";
         return true;
       case Moment::UnderWay: {
-        if (clean.starts().empty()) return false;
+        if (clean.starts.empty()) return false;
         if (r().start) r().start(*this);
         const int middle = clean.middleOfFirst();
         while (ticks() < middle && now() < r().duration) tick();
@@ -174,6 +169,18 @@ class ChoiceRule : public ChoicePlay, public ::testing::WithParamInterface<Choic
       }
     }
     return false;
+  }
+
+  // The person shown (none: nothing) chosen again from "All persons", unless a question kept the
+  // one shown.
+  void chooseShownAgain() {
+    const int32_t shown = personShown();
+    if (shown == 0) return;
+    auto* persons = live().findChild<testkit::PersonChoice*>();
+    if (!persons->chooseGroup(kAllPersonsGroup)) return;
+    if (personShown() == 0) {
+      EXPECT_TRUE(choosePerson(shown));
+    }
   }
 
   // Ann chosen again: what she had listed came back (it was parked), or a question said it went,
@@ -200,7 +207,7 @@ TEST(ChoiceRuleTable, EveryLiveFamilyHasARow) {
 // measurement is under way and after it ended unsaved, the question before it answered Yes and No.
 TEST_P(ChoiceRule, AChangeAtEachMomentEndsWhatBelongedToTheChoiceBefore) {
   const Clean clean = playClean();
-  const std::vector<int> starts = clean.starts();
+  const std::vector<int> starts = clean.starts;
   for (const Change kind : changes()) {
     for (const Moment moment : {Moment::BeforeStart, Moment::StartWaits, Moment::UnderWay, Moment::EndedUnsaved}) {
       for (const Answer answer : {Answer::Yes, Answer::No}) {
@@ -232,7 +239,7 @@ TEST_P(ChoiceRule, AChangeAtEachMomentEndsWhatBelongedToTheChoiceBefore) {
           EXPECT_FALSE(saysDrop(status())) << status().toStdString();
           playTo(r().duration);
           if (r().listed) {
-            EXPECT_EQ(listed(), clean.finalListed());
+            EXPECT_EQ(listed(), clean.final());
           }
           continue;
         }
@@ -255,16 +262,23 @@ TEST_P(ChoiceRule, AChangeAtEachMomentEndsWhatBelongedToTheChoiceBefore) {
           if (r().start) r().start(*this);
           playTo(r().duration);
           if (kind != Change::TestType) {
-            EXPECT_EQ(listed(), clean.finalListed());
+            EXPECT_EQ(listed(), clean.final());
             if (r().save) saveListed();
             EXPECT_EQ(storedUnder(kind == Change::Exercise ? ann : bo), clean.stored);
           }
           continue;
         }
-        playTo(r().duration);
+        // The person shown chosen again, through "All persons": the window's own resets run again
+        // on a change that finds nothing under way.
+        chooseShownAgain();
+        const std::vector<bool> held = playWatchingTheLine(r().duration);
         const bool nextBegan = std::any_of(starts.begin(), starts.end(), [&](int t) { return t > changedAt; });
         if (!nextBegan && !(kind == Change::TestType && r().typeLabelsTheRows)) {
           EXPECT_EQ(listed(), 0u) << "the rest of Ann's measurement was listed for the next choice";
+        }
+        if (kind != Change::TestType && unitBegins()) {
+          EXPECT_GE(listed(), clean.rowsBegunUnheld(changedAt, held)) << "measured while the line did not say "
+                                                                         "that nothing is measured, and lost";
         }
         if (wasUnderWay && r().reset && !nextBegan) {
           // Disarmed, and said, until the operator's reset.
@@ -291,7 +305,7 @@ TEST_P(ChoiceRule, AChangeAtEachMomentEndsWhatBelongedToTheChoiceBefore) {
 // a stride between), each question answered with its default.
 TEST_P(ChoiceRule, AChangeAtEveryTickHandsNoMeasurementOnAndLosesNoneWithoutAWord) {
   const Clean clean = playClean();
-  const std::vector<int> starts = clean.starts();
+  const std::vector<int> starts = clean.starts;
   const int last = int(clean.underWay.size());
   std::set<int> at{0};
   const int stride = std::max(1, last / 60);
@@ -326,10 +340,14 @@ TEST_P(ChoiceRule, AChangeAtEveryTickHandsNoMeasurementOnAndLosesNoneWithoutAWor
         EXPECT_TRUE(saysDrop(said)) << said.toStdString();
       }
       if (!taken) continue;
-      playTo(r().duration);
+      const std::vector<bool> held = playWatchingTheLine(r().duration);
       const bool nextBegan = std::any_of(starts.begin(), starts.end(), [&](int t) { return t > k; });
       if (!nextBegan && !(kind == Change::TestType && r().typeLabelsTheRows)) {
         EXPECT_EQ(listed(), 0u) << "Ann's measurement was listed for the next choice";
+      }
+      if (kind != Change::TestType && unitBegins()) {
+        EXPECT_GE(listed(), clean.rowsBegunUnheld(k, held)) << "measured while the line did not say that nothing "
+                                                               "is measured, and lost";
       }
       if (r().save) saveListed();
       if ((kind == Change::Person || kind == Change::Group) && !nextBegan) {

@@ -57,6 +57,27 @@ TEST_F(LoadSetRoad, ASetBroughtBackGoesOnRecordingOnItsOwnClock) {
   EXPECT_EQ(testing::storedRows("TRAIN2").size(), 8u);
 }
 
+// A Save click on a set that still runs stores nothing and asks nothing; the status line says why,
+// and the set goes on. Once "Test completed" ended it, Save stores it.
+TEST_F(LoadSetRoad, ASaveClickOnARunningSetSaysWhyNothingWasSaved) {
+  openRow(enduranceRoad(3));
+  const size_t storedBefore = testing::storedRows("TRAIN2").size();
+  playTo(5.0);
+  ASSERT_EQ(times().size(), 4u);
+  asked.clear();
+  click("BUTTONSAVEENDURANCE");
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(testing::storedRows("TRAIN2").size(), storedBefore);
+  EXPECT_TRUE(status().startsWith(QStringLiteral("Not saved: the set is still running; Test completed ends it")))
+      << status().toStdString();
+  EXPECT_TRUE(window->grab().save(testing::screenshotPath("load_set/save_while_running.png")));
+  playTo(13.5);
+  EXPECT_EQ(times().size(), 8u);
+  click("BUTTONENDURANCECOMPLETED");
+  saveListed();  // its question answered Yes
+  EXPECT_EQ(testing::storedRows("TRAIN2").size() - storedBefore, 8u);
+}
+
 // A question about the set held the ticks while the unit went on: what was made until the answer
 // goes to the set on screen (an ended set takes none of it; a running one, deleted, takes it
 // along), the lift under way at the answer is dropped and said, and the new set begins with the

@@ -94,32 +94,25 @@ std::vector<double> enduranceTimes(ChoicePlay& p) {
   return times;
 }
 
-// The mat takes no event after a change that ended a jump until it has been still for 2 s.
-bool matHeld(ChoicePlay& p) { return jumpOf(p).test().matHeld(); }
-
 std::vector<ParkRow> everyParkRow() {
   std::vector<ParkRow> rows;
   rows.push_back({.family = "TestLoadBasic", .keeps = Keeps::GoesOn, .road = enduranceRoad(3), .times = enduranceTimes});
   // Four single jumps that count in 10 s, a jump in the air at a time.
   rows.push_back({.family = "TestJump/single",
                   .keeps = Keeps::GoesOn,
-                  .road = jumpRoad("TestJump/single", "jump_singles.txt", JumpType::CounterMovementJump, 10.0),
-                  .held = matHeld});
+                  .road = jumpRoad("TestJump/single", "jump_singles.txt", JumpType::CounterMovementJump, 10.0)});
   rows.push_back({.family = "TestJump/drop",
                   .keeps = Keeps::GoesOn,
-                  .road = jumpRoad("TestJump/drop", "drop_jumps.txt", JumpType::DropJump, 5.0),
-                  .held = matHeld});
+                  .road = jumpRoad("TestJump/drop", "drop_jumps.txt", JumpType::DropJump, 5.0)});
   rows.push_back({.family = "TestJump/rebound",
                   .keeps = Keeps::EndsAtTheChange,
                   .why = "a rebound test is timed on the mat without a break: the change ends it at its last jump",
                   .road = jumpRoad("TestJump/rebound", "rebound.txt", JumpType::ReboundJump, 9.0,
-                                   [](JumpTestWindow& w) { w.test().setReboundDuration(5.0); }),
-                  .held = matHeld});
+                                   [](JumpTestWindow& w) { w.test().setReboundDuration(5.0); })});
   rows.push_back({.family = "TestJump/series",
                   .keeps = Keeps::EndsAtTheChange,
                   .why = "a series is timed on the mat without a break: the change ends it at its last jump",
-                  .road = jumpRoad("TestJump/series", "jump_series.txt", JumpType::Series, 4.0),
-                  .held = matHeld});
+                  .road = jumpRoad("TestJump/series", "jump_series.txt", JumpType::Series, 4.0)});
   rows.push_back({.family = "TestJump/platform",
                   .why = "each jump is measured from a START of its own into the person's jump lists, parked as the "
                          "single jumps' (a change while a START waits ends it: the choice rule)"});

@@ -28,9 +28,6 @@ struct ParkRow {
   ChoiceRow road{};
   // The start of each row listed, in seconds of the set's own clock, for a set that keeps one.
   std::function<std::vector<double>(ChoicePlay&)> times{};
-  // Whether the family is held after a change that ended a measurement (it takes none until its
-  // line was still); null: it takes the next measurement at once.
-  std::function<bool(ChoicePlay&)> held{};
 };
 
 inline void PrintTo(const ParkRow& row, std::ostream* os) { *os << row.family; }

@@ -9,33 +9,13 @@
 #include <set>
 #include <string>
 
+#include "clean_road.h"
 #include "park_rows.h"
 #include "support/every_test_window.h"
 #include "testkit/person_choice.h"
 
 namespace kinovar::choice_rule {
 namespace {
-
-// The road played through without a change: at each tick whether a measurement was under way and
-// how many were listed; the measurements (each begun at a tick where one came under way) and the
-// rows each made.
-struct Clean {
-  std::vector<bool> underWay;  // by tick, from tick 1
-  std::vector<size_t> listed;
-  std::vector<int> starts;
-  std::vector<size_t> rows;  // by measurement
-
-  size_t listedAt(int tick) const { return tick <= 0 ? 0 : listed[size_t(tick - 1)]; }
-  size_t final() const { return listed.empty() ? 0 : listed.back(); }
-  // The rows of the measurements begun after tick `from`, up to tick `to`.
-  size_t rowsBegun(int from, int to) const {
-    size_t n = 0;
-    for (size_t i = 0; i < starts.size(); ++i)
-      if (starts[i] > from && starts[i] <= to) n += rows[i];
-    return n;
-  }
-  bool underWayAt(int tick) const { return tick >= 1 && underWay[size_t(tick - 1)]; }
-};
 
 bool saysSomethingDropped(const QString& text) {
   return text.contains(QLatin1String("dropped")) || text.contains(QLatin1String("ended"));
@@ -52,21 +32,14 @@ class ParkRule : public ChoicePlay, public ::testing::WithParamInterface<ParkRow
     if (road().start) road().start(*this);
   }
 
-  Clean playClean() {
-    Clean clean;
+  CleanRoad playClean() {
+    CleanRoad clean;
     begin();
     while (ticks() < lastTick()) {
       tick();
-      clean.underWay.push_back(live().underWay());
-      clean.listed.push_back(listed());
+      clean.add(live().underWay(), listed());
     }
-    for (size_t i = 0; i < clean.underWay.size(); ++i)
-      if (clean.underWay[i] && (i == 0 || !clean.underWay[i - 1])) clean.starts.push_back(int(i) + 1);
-    // A measurement's rows are those listed from its start until the next one starts.
-    for (size_t i = 0; i < clean.starts.size(); ++i) {
-      const int next = i + 1 < clean.starts.size() ? clean.starts[i + 1] - 1 : int(clean.listed.size());
-      clean.rows.push_back(clean.listedAt(next) - clean.listedAt(clean.starts[i] - 1));
-    }
+    clean.close();
     EXPECT_GE(clean.starts.size(), GetParam().keeps == Keeps::GoesOn ? 2u : 1u) << "the road holds no set";
     return clean;
   }
@@ -79,7 +52,7 @@ class ParkRule : public ChoicePlay, public ::testing::WithParamInterface<ParkRow
   }
 
   // Ticks at which to park: where the road's state moves, the ticks around them, and a stride.
-  std::set<int> moments(const Clean& clean, int every) const {
+  std::set<int> moments(const CleanRoad& clean, int every) const {
     std::set<int> at;
     const int last = int(clean.underWay.size());
     for (int t = 2; t <= last; ++t) {
@@ -94,7 +67,7 @@ class ParkRule : public ChoicePlay, public ::testing::WithParamInterface<ParkRow
   // Ann's set parked after tick `k`, Bo shown for `away` ticks, Ann chosen again, the road played to
   // its end: Ann's set came back whole and went on, Bo's list held only what began while he was
   // shown, and whatever neither list holds was under way at a change, which said so.
-  void parkAndBringBack(const Clean& clean, int k, int away) {
+  void parkAndBringBack(const CleanRoad& clean, int k, int away) {
     const ParkRow& row = GetParam();
     begin();
     while (ticks() < k) tick();
@@ -112,12 +85,8 @@ class ParkRule : public ChoicePlay, public ::testing::WithParamInterface<ParkRow
     if (row.times) {
       EXPECT_EQ(row.times(*this), timesBefore);
     }
-    // A family held by the change takes measurements again once its line was still.
-    int armedFrom = r;
-    while (ticks() < lastTick()) {
-      if (row.held && row.held(*this)) armedFrom = ticks() + 1;
-      tick();
-    }
+    // A family the changes left disarmed says so until it takes measurements again.
+    const std::vector<bool> held = playWatchingTheLine(road().duration);
     const size_t annAfter = listed();
     if (parkedUnderWay) {
       EXPECT_TRUE(saysSomethingDropped(atPark)) << atPark.toStdString();
@@ -127,8 +96,10 @@ class ParkRule : public ChoicePlay, public ::testing::WithParamInterface<ParkRow
     }
     EXPECT_LE(boListed, clean.rowsBegun(k, r)) << "Ann's measurement was listed for Bo";
     if (row.keeps == Keeps::GoesOn) {
-      // Everything begun after Ann came back is hers, and listed.
-      EXPECT_EQ(annAfter - annBefore, clean.rowsBegun(armedFrom, lastTick())) << "the set did not go on";
+      // Everything begun after Ann came back is hers, and listed, unless the line said then that
+      // nothing is measured.
+      EXPECT_GE(annAfter - annBefore, clean.rowsBegunUnheld(r, held)) << "the set did not go on";
+      EXPECT_LE(annAfter - annBefore, clean.rowsBegun(r, lastTick()));
       // Nothing went without a word: what neither list holds was under way at a change.
       const size_t lost = clean.final() - annAfter - boListed;
       const bool dropSaid = (parkedUnderWay && saysSomethingDropped(atPark)) ||
@@ -166,7 +137,7 @@ TEST(ParkRuleTable, EveryLiveFamilySaysWhatItKeeps) {
 
 // Parked at each moment of the road, Bo shown for half a second of the unit's time.
 TEST_P(ParkRule, ASetParkedInTheMiddleComesBackAndGoesOn) {
-  const Clean clean = playClean();
+  const CleanRoad clean = playClean();
   for (const int k : moments(clean, std::max(1, lastTick() / 12))) {
     // In the middle: something listed, and more to come (a measurement begins later, or the one
     // under way lists more).
@@ -181,7 +152,7 @@ TEST_P(ParkRule, ASetParkedInTheMiddleComesBackAndGoesOn) {
 // Bad input: parked and brought back at every tick of the road. Bo is never shown Ann's rows, her
 // rows never go, and what the changes cost (every measurement under way at one) is said.
 TEST_P(ParkRule, ParkedAndBroughtBackAtEveryTick) {
-  const Clean clean = playClean();
+  const CleanRoad clean = playClean();
   begin();
   size_t most = 0;
   bool dropSaid = false;

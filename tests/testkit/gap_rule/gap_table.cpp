@@ -406,12 +406,14 @@ void expectGapRuleKept(const std::string& what, const Outcome& clean, const Outc
   }
 }
 
-bool isGapDropNotice(const QString& text) {
+QString gapDropNoticeOf(const QString& text) {
   using trials::GapDrop;
   for (GapDrop what : {GapDrop::Repetition, GapDrop::Jump, GapDrop::Run, GapDrop::Climb, GapDrop::Trial, GapDrop::Test,
-                       GapDrop::TestEnded})
-    if (text == PromptService::translate(QString::fromLatin1(trials::gapDropText(what)))) return true;
-  return false;
+                       GapDrop::TestEnded}) {
+    const QString notice = PromptService::translate(QString::fromLatin1(trials::gapDropText(what)));
+    if (text.startsWith(notice)) return notice;
+  }
+  return {};
 }
 
 }  // namespace kinovar::gap_rule

@@ -229,8 +229,10 @@ Family rowOf(std::string name, FrameRule rule, double tolerance);
 uint32_t stampOf(double seconds, bool serial);
 double withSyncInStamp(double seconds, bool serial);
 
-// Whether `text` (a status line's) is one of the notices of trials/gap_drop.h, in any language the
-// test has loaded (the English catalogue key when none is).
-bool isGapDropNotice(const QString& text);
+// The notice of trials/gap_drop.h that `text` (a status line's) begins with, in any language the
+// test has loaded (the English catalogue key when none is), perhaps followed by what arms the
+// family again; empty when it begins with none.
+QString gapDropNoticeOf(const QString& text);
+inline bool isGapDropNotice(const QString& text) { return !gapDropNoticeOf(text).isEmpty(); }
 
 }  // namespace kinovar::gap_rule

@@ -38,7 +38,8 @@ Outcome watchTicks(GapWindowHarness& h, const char* statusLine, const AskedAnywa
         due += interval;
         h.live().tick();
         const QString now = status ? status->text() : QString();
-        if (now != last && isGapDropNotice(now)) ++out.dropsSaid;
+        // A notice said once, whatever follows it on the line meanwhile.
+        if (isGapDropNotice(now) && gapDropNoticeOf(now) != gapDropNoticeOf(last)) ++out.dropsSaid;
         last = now;
         const uint64_t read = h.live().reader().framesRead();
         const bool allSent = h.unit->waitUntilRead(std::chrono::milliseconds(0));

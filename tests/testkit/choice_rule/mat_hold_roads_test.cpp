@@ -1,0 +1,76 @@
+// The mat held after a change of choice ended a jump in the air, at the unit's own pace
+// (choice_mat_stand.txt: a jump from 1.0 to 1.5 s, then the person stands on the mat, sending
+// nothing, until the next jump from 4.0 to 4.5 s). The hold ends by the mat being still or by the
+// operator's Reset; the status line says what the mat waits for until then, whatever the window's
+// resets say meanwhile, and "Ready" only once the mat takes jumps again.
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "choice_rows.h"
+#include "jump_windows/jump_test_window.h"
+#include "lists/drop_lists.h"
+#include "support/screenshots.h"
+#include "testkit/person_choice.h"
+
+namespace kinovar::choice_rule {
+namespace {
+
+using jump_test::JumpType;
+using jump_windows::JumpTestWindow;
+
+const QString kHeld = QStringLiteral("Waiting for the mat to be still for 2 s");
+const QString kReady = QStringLiteral("Ready: the jumps are measured");
+
+class MatHoldRoad : public ChoicePlay {
+ protected:
+  JumpTestWindow& w() { return as<JumpTestWindow>(); }
+  size_t listed() { return w().test().lists.cmj.size(); }
+
+  // Ann's jump in the air at 1.2 s, Bo chosen.
+  void changeInTheAir() {
+    openRow(road_);
+    playTo(1.2);
+    ASSERT_TRUE(live().underWay());
+    ASSERT_TRUE(choosePerson(bo));
+    EXPECT_EQ(status(), QStringLiteral("Person or exercise changed: test dropped   ") + kHeld);
+  }
+
+  const ChoiceRow road_{.name = "MatHold",
+                        .family = "TestJump/single",
+                        .procedure = "TestJump",
+                        .model = 2,
+                        .script = "choice_mat_stand.txt",
+                        .prepare = [](ChoicePlay& p) { p.as<JumpTestWindow>().chooseJumpType(JumpType::CounterMovementJump); },
+                        .duration = 5.0};
+};
+
+// Bo stands on the mat after Ann's landing: two seconds later the mat takes jumps again, without
+// a take-off to tell it was still, and his jump is his.
+TEST_F(MatHoldRoad, APersonStandingOnTheMatEndsTheHoldTwoSecondsAfterTheLanding) {
+  changeInTheAir();
+  EXPECT_TRUE(window->grab().save(testing::screenshotPath("choice_rule/mat_held.png")));
+  // Bo chosen again: the window's resets run again, and the line still says what the mat waits for.
+  ASSERT_TRUE(live().findChild<testkit::PersonChoice*>()->chooseGroup(kAllPersonsGroup));
+  ASSERT_TRUE(choosePerson(bo));
+  EXPECT_EQ(status(), kHeld);
+  ASSERT_TRUE(playUntil([&] { return !w().test().matHeld(); }, 5.0));
+  EXPECT_GT(now(), 3.5 - 1e-6);  // the landing read at 1.5 s, two seconds still
+  EXPECT_LT(now(), 3.6);
+  EXPECT_EQ(status(), kReady);
+  playTo(5.0);
+  ASSERT_EQ(listed(), 1u);
+  EXPECT_EQ(w().test().lists.cmj[0].tf, 500);
+}
+
+// The operator's Reset of the list shown ends the hold at once.
+TEST_F(MatHoldRoad, TheOperatorsResetEndsTheHold) {
+  changeInTheAir();
+  playTo(2.0);
+  EXPECT_TRUE(w().test().matHeld());
+  window->findChild<QPushButton*>(QStringLiteral("BUTTONCLEARLISTCMJ"))->click();
+  EXPECT_FALSE(w().test().matHeld());
+  EXPECT_EQ(status(), kReady);
+}
+
+}  // namespace
+}  // namespace kinovar::choice_rule
