@@ -22,6 +22,9 @@ namespace {
 
 using testkit::named;
 
+// What the line says while no run was armed since the window opened.
+constexpr const char* kResetArmsTheRun = shownText("Reset arms the test");
+
 bool runOnSerialUnit() { return unitLink().kvType == int32_t(UnitModel::Q62x); }
 
 // The link start is the sprint test's, per model; one event frame a tick on either unit.
@@ -94,7 +97,9 @@ void RunAnalysisWindow::onPersonChosen() {
     return resetRun();
   }
   if (run_.armed()) return;
-  info_->setText(copy ? translated("Ready") : translated("Select Subject/Athlete"));
+  // Only Reset arms a run (none is armed when the window opens): until then the line says so, not
+  // "Ready", so a run made meanwhile is not lost without a word.
+  info_->setText(!copy ? translated("Select Subject/Athlete") : translated(disarmedUntil()));
 }
 
 ReadTick RunAnalysisWindow::readFrames() {
@@ -161,7 +166,10 @@ void RunAnalysisWindow::endUnderWay(const char* why) {
 // A run dropped arms nothing until the operator's reset: the rest of it (its contacts, the walk
 // back through a cell) cannot be told from a new run's.
 const char* RunAnalysisWindow::disarmedUntil() const {
-  return run_.dropped() && persons_->person() != 0 ? testkit::kResetArmsAgain : nullptr;
+  if (persons_->person() == 0) return nullptr;
+  if (run_.dropped()) return testkit::kResetArmsAgain;
+  // Not armed yet since the window opened: nothing ended, nothing dropped, and Reset not pressed.
+  return run_.armed() || run_.ended() || !run_.rows().empty() ? nullptr : kResetArmsTheRun;
 }
 
 // The recording method is stored with the run: a run under way was begun under the method before.

@@ -199,6 +199,25 @@ TEST_F(RunWindowTest, ResetNeedsAPersonAndNoKeepsTheRows) {
   EXPECT_TRUE(storedRows("RunAnalyse1").empty());
 }
 
+// A person chosen in a window just opened arms no run (Reset does): the line says so instead of
+// "Ready", so the run the unit then times is not lost without a word; Reset arms the next.
+TEST_F(RunWindowTest, APersonChosenBeforeTheFirstResetIsToldThatResetArmsTheRun) {
+  unitsim::SimulatedUnit& sim = startScripted("run_lightmat.txt", false);
+  unitLink().kvType = 4;
+  sim_ = &sim;
+  open(QStringLiteral("TestRunAnalysis"));
+  auto& w = static_cast<RunAnalysisWindow&>(*window);
+  ASSERT_TRUE(w.persons().choosePerson(personId));
+  EXPECT_FALSE(w.run().armed());
+  EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Reset arms the test"));
+  readAll(12);
+  EXPECT_TRUE(w.run().rows().empty());
+  EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Reset arms the test"));
+  w.resetRun();
+  EXPECT_TRUE(w.run().armed());
+  EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Ready"));
+}
+
 // A group change after the run's end asks before the run goes; on Yes it goes, and nothing is
 // armed until a person is chosen. A run saved without a group choice is stored under group 0,
 // once: the saved run is emptied, so "Save test" cannot store it again.
