@@ -9,6 +9,7 @@
 #include "numeric/person_maths.h"
 #include "platform/shown_text.h"
 #include "report/row_source.h"
+#include "report_selection/export_steps.h"
 #include "report_selection/person_header.h"
 #include "report_selection/work_table_write.h"
 #include "shell/global_data.h"
@@ -169,7 +170,12 @@ RehabRepRow rehabRepRow(const RehabListRow& row, const RehabTest& test, const Re
 RehabRepOutcome BuildRehabRep(const std::vector<RehabListRow>& rows, const RehabRepChoices& choices,
                               const charts::ChartModel& graph, QSize graphSize) {
   RehabRepOutcome outcome;
-  charts::writePicture(graph, graphSize, latin1(kRehabGraphPicture));
+  // A graph that cannot be written would leave the one of an earlier report in its place, printed
+  // beside these rows: the report is not built (the failure is told with its reason).
+  if (!report_selection::writeGraphPicture(graph, graphSize, latin1(kRehabGraphPicture))) {
+    outcome.pictureNotWritten = true;
+    return outcome;
+  }
   std::vector<RehabRepRow> built;
   for (const RehabListRow& row : rows) {
     if (!row.marked) continue;

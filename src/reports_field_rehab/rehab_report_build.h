@@ -42,11 +42,13 @@ RehabRepRow rehabRepRow(const RehabListRow& row, const RehabTest& test, const Re
 
 struct RehabRepOutcome {
   bool written = false;
-  QString error;              // why not
+  bool pictureNotWritten = false;  // the graph's picture could not be written (told already): nothing built
+  QString error;              // why the tables were not written
   std::vector<int32_t> gone;  // marked tests no longer stored, left out
 };
 
-// Writes the graph picture (at `graphSize`), then RehabRep from every marked row in list order.
+// Writes the graph picture (at `graphSize`), then RehabRep from every marked row in list order;
+// a picture that cannot be written is told and builds nothing.
 RehabRepOutcome BuildRehabRep(const std::vector<RehabListRow>& rows, const RehabRepChoices& choices,
                               const charts::ChartModel& graph, QSize graphSize);
 

@@ -364,6 +364,7 @@ bool RehabReportWindow::buildReportTable() {
   const RehabRepOutcome built =
       BuildRehabRep(rows_, {.testTypeText = typeText, .parameterText = parameterText, .loadUnit = glo().loadUnit},
                     graph(), frame_.chart->view()->size());
+  if (built.pictureNotWritten) return false;
   if (!built.written) {
     PromptService::tell(translated("The report tables could not be written: %1").arg(built.error));
     return false;

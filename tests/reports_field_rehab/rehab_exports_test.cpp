@@ -4,10 +4,13 @@
 #include "reports_field_rehab/rehab_exports.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 
+#include "charts/chart_output.h"
+#include "core/latin1.h"
 #include "file_windows/export_names.h"
 #include "lists/drop_lists.h"
 #include "platform/program_folder.h"
@@ -18,6 +21,7 @@
 #include "support/latin1.h"
 #include "support/cancelling_progress.h"
 #include "support/field_test_rows.h"
+#include "support/full_disk.h"
 #include "support/program_window_harness.h"
 #include "support/records_fixture.h"
 #include "tables/catalogue/catalogue.h"
@@ -224,6 +228,34 @@ TEST_F(RehabExportsTest, ACellHoldsTheFigureTheReportShowsAndTheDateAndTimeAsSuc
 }
 
 // The one text file with a decimal point: its numbers as the report table keeps them.
+// The comparison's graph that cannot be written is told with its reason and builds nothing: the
+// printout would show an earlier report's graph beside these rows.
+TEST_F(RehabExportsTest, AGraphThatCannotBeWrittenBuildsNoComparisonBesideAnEarlierGraph) {
+  storeRehabTest({.testNo = 6, .person = person, .testType = 3, .date = 80000, .time = 360000, .side = 2,
+                  .maxCon = 700, .forces = {100, 150, 200}});
+  const std::vector<RehabListRow> rows{{.name = t("Patient, Pia"), .date = 80000, .time = 360000, .side = 2,
+                                        .testNo = 6, .marked = true}};
+  const RehabRepChoices choices{.testTypeText = t("Isometric"), .parameterText = t("Maximal force")};
+  ASSERT_TRUE(BuildRehabRep(rows, choices, {}, QSize(300, 200)).written);
+  const QString picture = ProgramFolder::resolve(charts::pictureFileName(latin1(kRehabGraphPicture)));
+  const QByteArray earlier = [&] {
+    QFile file(picture);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+  ASSERT_FALSE(earlier.isEmpty());
+  const size_t before = prompts.shown().size();
+
+  kinovar::testing::FullDiskFor full({QFileInfo(picture).fileName()});
+  const RehabRepOutcome outcome = BuildRehabRep(rows, choices, {}, QSize(400, 300));
+  EXPECT_TRUE(outcome.pictureNotWritten);
+  EXPECT_FALSE(outcome.written);
+  ASSERT_EQ(prompts.shown().size(), before + 1) << prompts.texts().join(u'|').toStdString();
+  EXPECT_TRUE(prompts.shown().back().text.contains(t("No space left on device"))) << prompts.shown().back().text.toStdString();
+  QFile file(picture);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), earlier);
+}
+
 TEST_F(RehabExportsTest, TheTextFileHasTheTitleLineAndALinePerRowWithoutHeaderLines) {
   storeRehabRep({"Patient, Pia", 80001, "n/a", "n/a"});
   storeRehabRep({"Patient, Pia", 80000, "12.5", "310.4"});
