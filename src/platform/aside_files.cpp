@@ -146,10 +146,12 @@ bool overwriteFrom(const QString& source, const QString& target, int* error) {
   return ok;
 }
 
-bool mayWrite(const QString& path, int* error) {
-  // Opened for writing, not cut: the file stays as it is, and the answer is the one a write gets,
-  // whatever privileges the process holds.
-  const int fd = ::open(native(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+namespace {
+
+// Opened and closed again, not cut: the file stays as it is, and the answer is the one a read or
+// write gets, whatever privileges the process holds.
+bool mayOpen(const QString& path, int mode, int* error) {
+  const int fd = ::open(native(path).constData(), mode | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     *error = errno;
     return false;
@@ -158,14 +160,9 @@ bool mayWrite(const QString& path, int* error) {
   return true;
 }
 
-bool mayRead(const QString& path, int* error) {
-  const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    *error = errno;
-    return false;
-  }
-  ::close(fd);
-  return true;
-}
+}  // namespace
+
+bool mayWrite(const QString& path, int* error) { return mayOpen(path, O_WRONLY, error); }
+bool mayRead(const QString& path, int* error) { return mayOpen(path, O_RDONLY, error); }
 
 }  // namespace kinovar::aside

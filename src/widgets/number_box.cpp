@@ -96,81 +96,71 @@ bool TypedBoxText::endTaking(const NumberRule& rule) {
   return true;
 }
 
-// ---- NumberBox ----------------------------------------------------------------------------------
+// ---- TypedSpinBox -------------------------------------------------------------------------------
 
-NumberBox::NumberBox(QWidget* parent) : QDoubleSpinBox(parent), typed_(*this) { setKeyboardTracking(false); }
+template <class Base>
+TypedSpinBox<Base>::TypedSpinBox(QWidget* parent) : Base(parent), typed_(*this) {
+  this->setKeyboardTracking(false);
+}
 
-// A box of no places takes whole numbers: it could not show what a fraction became.
-NumberRule NumberBox::rule() const { return {minimum(), maximum(), decimals(), decimals() == 0}; }
-QString NumberBox::body(const QString& text) const { return withoutAffixes(text, prefix(), suffix()); }
+template <class Base>
+QString TypedSpinBox<Base>::body(const QString& text) const {
+  return withoutAffixes(text, this->prefix(), this->suffix());
+}
 
-QValidator::State NumberBox::validate(QString& text, int&) const { return typed_.validate(body(text), rule()); }
-double NumberBox::valueFromText(const QString& text) const { return typed_.valueOf(body(text), value()); }
-QString NumberBox::textFromValue(double value) const { return fieldNumberText(value, decimals()); }
-void NumberBox::fixup(QString& text) const { typed_.refuse(body(text)); }
+template <class Base>
+QValidator::State TypedSpinBox<Base>::validate(QString& text, int&) const {
+  return typed_.validate(body(text), rule());
+}
 
-void NumberBox::stepBy(int steps) {
+template <class Base>
+void TypedSpinBox<Base>::fixup(QString& text) const {
+  typed_.refuse(body(text));
+}
+
+template <class Base>
+void TypedSpinBox<Base>::stepBy(int steps) {
   typed_.beginTaking();
-  QDoubleSpinBox::stepBy(steps);
+  Base::stepBy(steps);
   typed_.endTaking(rule());
 }
 
-void NumberBox::focusOutEvent(QFocusEvent* event) {
-  if (TypedBoxText::leftForAnotherWindow(*event)) return keepTyping(*this, lineEdit(), event);
+template <class Base>
+void TypedSpinBox<Base>::focusOutEvent(QFocusEvent* event) {
+  if (TypedBoxText::leftForAnotherWindow(*event)) return keepTyping(*this, this->lineEdit(), event);
   typed_.beginTaking();
-  QDoubleSpinBox::focusOutEvent(event);
+  Base::focusOutEvent(event);
   typed_.endTaking(rule());
 }
 
-void NumberBox::keyPressEvent(QKeyEvent* event) {
-  if (!confirms(*event)) return QDoubleSpinBox::keyPressEvent(event);
+template <class Base>
+void TypedSpinBox<Base>::keyPressEvent(QKeyEvent* event) {
+  if (!confirms(*event)) return Base::keyPressEvent(event);
   typed_.beginTaking();
-  QDoubleSpinBox::keyPressEvent(event);
+  Base::keyPressEvent(event);
   if (typed_.endTaking(rule())) event->accept();  // no default button for refused text
 }
 
-void NumberBox::hideEvent(QHideEvent* event) {
-  dropTypingWithWindow(*this, lineEdit(), prefix() + textFromValue(value()) + suffix());
-  QDoubleSpinBox::hideEvent(event);
+template <class Base>
+void TypedSpinBox<Base>::hideEvent(QHideEvent* event) {
+  dropTypingWithWindow(*this, this->lineEdit(), this->prefix() + this->textFromValue(this->value()) + this->suffix());
+  Base::hideEvent(event);
 }
 
-// ---- WholeNumberBox -----------------------------------------------------------------------------
+template class TypedSpinBox<QDoubleSpinBox>;
+template class TypedSpinBox<QSpinBox>;
 
-WholeNumberBox::WholeNumberBox(QWidget* parent) : QSpinBox(parent), typed_(*this) { setKeyboardTracking(false); }
+// ---- NumberBox and WholeNumberBox ---------------------------------------------------------------
+
+// A box of no places takes whole numbers: it could not show what a fraction became.
+NumberRule NumberBox::rule() const { return {minimum(), maximum(), decimals(), decimals() == 0}; }
+double NumberBox::valueFromText(const QString& text) const { return typed_.valueOf(body(text), value()); }
+QString NumberBox::textFromValue(double value) const { return fieldNumberText(value, decimals()); }
 
 NumberRule WholeNumberBox::rule() const { return {double(minimum()), double(maximum()), 0, true}; }
-QString WholeNumberBox::body(const QString& text) const { return withoutAffixes(text, prefix(), suffix()); }
-
-QValidator::State WholeNumberBox::validate(QString& text, int&) const { return typed_.validate(body(text), rule()); }
 int WholeNumberBox::valueFromText(const QString& text) const {
   return int(std::lround(typed_.valueOf(body(text), value())));
 }
 QString WholeNumberBox::textFromValue(int value) const { return QString::number(value); }
-void WholeNumberBox::fixup(QString& text) const { typed_.refuse(body(text)); }
-
-void WholeNumberBox::stepBy(int steps) {
-  typed_.beginTaking();
-  QSpinBox::stepBy(steps);
-  typed_.endTaking(rule());
-}
-
-void WholeNumberBox::focusOutEvent(QFocusEvent* event) {
-  if (TypedBoxText::leftForAnotherWindow(*event)) return keepTyping(*this, lineEdit(), event);
-  typed_.beginTaking();
-  QSpinBox::focusOutEvent(event);
-  typed_.endTaking(rule());
-}
-
-void WholeNumberBox::keyPressEvent(QKeyEvent* event) {
-  if (!confirms(*event)) return QSpinBox::keyPressEvent(event);
-  typed_.beginTaking();
-  QSpinBox::keyPressEvent(event);
-  if (typed_.endTaking(rule())) event->accept();
-}
-
-void WholeNumberBox::hideEvent(QHideEvent* event) {
-  dropTypingWithWindow(*this, lineEdit(), prefix() + textFromValue(value()) + suffix());
-  QSpinBox::hideEvent(event);
-}
 
 }  // namespace kinovar

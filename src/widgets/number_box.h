@@ -38,13 +38,15 @@ class TypedBoxText {
   mutable std::optional<QString> refused_;
 };
 
-class NumberBox : public QDoubleSpinBox {
+// The typing road of a spin box on the Qt box it extends (QDoubleSpinBox or QSpinBox): text
+// checked and refused, a value taken only when confirmed, stepped or left, nothing taken when the
+// box is hidden with its window. Each box gives its own rule and its value's text.
+template <class Base>
+class TypedSpinBox : public Base {
  public:
-  explicit NumberBox(QWidget* parent = nullptr);
+  explicit TypedSpinBox(QWidget* parent);
 
   QValidator::State validate(QString& text, int& position) const override;
-  double valueFromText(const QString& text) const override;
-  QString textFromValue(double value) const override;
   void fixup(QString& text) const override;
   void stepBy(int steps) override;
 
@@ -53,31 +55,32 @@ class NumberBox : public QDoubleSpinBox {
   void keyPressEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
- private:
-  NumberRule rule() const;
+  virtual NumberRule rule() const = 0;
+  // The box's text without its prefix and suffix.
   QString body(const QString& text) const;
   TypedBoxText typed_;
 };
 
-class WholeNumberBox : public QSpinBox {
+class NumberBox : public TypedSpinBox<QDoubleSpinBox> {
  public:
-  explicit WholeNumberBox(QWidget* parent = nullptr);
+  explicit NumberBox(QWidget* parent = nullptr) : TypedSpinBox(parent) {}
 
-  QValidator::State validate(QString& text, int& position) const override;
-  int valueFromText(const QString& text) const override;
-  QString textFromValue(int value) const override;
-  void fixup(QString& text) const override;
-  void stepBy(int steps) override;
+  double valueFromText(const QString& text) const override;
+  QString textFromValue(double value) const override;
 
  protected:
-  void focusOutEvent(QFocusEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
+  NumberRule rule() const override;
+};
 
- private:
-  NumberRule rule() const;
-  QString body(const QString& text) const;
-  TypedBoxText typed_;
+class WholeNumberBox : public TypedSpinBox<QSpinBox> {
+ public:
+  explicit WholeNumberBox(QWidget* parent = nullptr) : TypedSpinBox(parent) {}
+
+  int valueFromText(const QString& text) const override;
+  QString textFromValue(int value) const override;
+
+ protected:
+  NumberRule rule() const override;
 };
 
 }  // namespace kinovar
