@@ -304,6 +304,14 @@ TrialParking::Swap TrialParking::swap(const ParkOwner& current, const ParkOwner&
   return Swap::Restored;
 }
 
+bool TrialParking::canWrite() {
+  QString why;
+  tables::SqliteDatabase* db = tables::Databases::forKind(tables::Database::Module, QString(), &why);
+  if (!db || db->readOnly() || !db->begin()) return false;
+  db->rollback();
+  return true;
+}
+
 const char* TrialParking::failureText(Swap swap) {
   switch (swap) {
     case Swap::NotParked: return shownText("The unsaved trials could not be parked. They stay in the window.");

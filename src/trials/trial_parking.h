@@ -92,6 +92,10 @@ class TrialParking {
   Swap swap(const ParkOwner& current, const ParkOwner& chosen, bool closing, const std::function<void()>& emptied) const;
   // What the window tells the user when a swap failed; null when it did not.
   static const char* failureText(Swap swap);
+  // Whether the module tables can take a park now (their file opens for writing and takes a
+  // transaction, which is rolled back): a change of choice is refused before anything of it ends
+  // when a swap could not even begin (a read-only or locked file). Writes nothing.
+  static bool canWrite();
 
   // Gives back the space of the rows restored or deleted meanwhile in the tables (a window's
   // close): their file is rebuilt without its free pages. Only when nothing else is using it at
