@@ -49,6 +49,7 @@ void RunAnalysis::clear() {
 
 void RunAnalysis::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
+  quiet_.lost();
   const bool endedInDoubt = gap.previousInDoubt && endedByLastEvent_;
   if (!armed_ && !endedInDoubt) return;
   clear();
@@ -70,6 +71,9 @@ void RunAnalysis::endUnderWay() {
 
 bool RunAnalysis::onEvent(const SprintEvent& event, EventClock clock) {
   endedByLastEvent_ = false;
+  const bool movement = event.kind == SprintEventKind::Contact || event.kind == SprintEventKind::Release ||
+                        event.kind == SprintEventKind::Photocell;
+  if (movement) quiet_.moved();
   if (!armed_) return false;
   const auto since = [&](uint32_t from) { return float(spanBetween(clock, from, event.stamp).seconds()); };
   switch (event.kind) {

@@ -12,6 +12,7 @@
 #include "field_test/sprint_run.h"
 #include "link/frame_reader.h"
 #include "numeric/run_economy.h"
+#include "trials/quiet_time.h"
 
 namespace kinovar::trials {
 struct PersonCopy;
@@ -77,7 +78,11 @@ class RunAnalysis {
   void disarm() { armed_ = false; }
 
   // One event of the unit on its clock; true when it ended the run (the figures are then ready).
+  // Every contact, take-off and passage is a movement on the line, armed or not (quiet()).
   bool onEvent(const SprintEvent& event, EventClock clock);
+  // How long the mat and the photocells have gone without an event; the window ends each tick.
+  const trials::QuietTime& quiet() const { return quiet_; }
+  void tickEnded(double seconds) { quiet_.tickEnded(seconds); }
   // Events were lost before the next one (a gap that lost none changes nothing). Any of them may
   // have been a photocell's passage, so a run not yet ended is dropped (its rows too: none may be
   // timed across the gap) and the window stays unarmed until the operator's reset: the passages
@@ -112,6 +117,7 @@ class RunAnalysis {
   void computeFigures();
 
   const RunAnalysisSetup& setup_;
+  trials::QuietTime quiet_;
   RunnerFigures chosen_;
   RunnerFigures runner_;
   bool armed_ = false;

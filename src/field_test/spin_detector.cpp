@@ -17,6 +17,7 @@ constexpr double kRadiansPerRevolution = 6.283;  // as the stored works were com
 SpinDetector::SpinDetector() { rows_.reserve(kRowsReserved); }
 
 void SpinDetector::arm() {
+  if (held_) return;
   peak_ = 0;
   armed_ = true;
   startFrame_ = frameCounter_;
@@ -44,6 +45,7 @@ SpinFrameEvents SpinDetector::onFrame(uint16_t word) {
   SpinFrameEvents events;
   const int16_t step = encoderStep(previousWord_, word);
   const bool spansGap = std::exchange(afterGap_, false);
+  quiet_.frame(word, 1.0 / kFramesPerSecond);
   position_ += step;
   followDirection(spansGap);
   speed_ = setup.ticksPerRevolution == 0 || spansGap
@@ -54,7 +56,7 @@ SpinFrameEvents SpinDetector::onFrame(uint16_t word) {
     peak_ = speed_;
     timeToPeak_ = float(double(frameCounter_ - startFrame_) / kFramesPerSecond);
   }
-  if (maybeDropped_ && speed_ > setup.spinFilter) {
+  if (maybeDropped_ && !held_ && speed_ > setup.spinFilter) {
     // A pull with no arming point seen since the gap: it began in the frames lost.
     maybeDropped_ = false;
     events.repetitionDropped = true;
@@ -104,6 +106,7 @@ void SpinDetector::endRepetition(SpinFrameEvents& events) {
 SpinFrameEvents SpinDetector::streamGap(const StreamGap& gap) {
   SpinFrameEvents events;
   if (!gap.lostAny()) return events;
+  quiet_.lost();
   events.repetitionDropped = armed_ && peak_ > setup.spinFilter;  // a pull under way
   maybeDropped_ = !events.repetitionDropped && (armed_ || !gap.countKnown());
   peak_ = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/frame_reader.h"
+#include "trials/quiet_time.h"
 
 namespace kinovar::field_test {
 
@@ -59,12 +60,21 @@ class SpinDetector {
   void resetSet();
   // Whether a pull is under way: armed, and the wheel has moved since.
   bool pullUnderWay() const { return armed_ && peak_ > 0; }
-  // The choice changed during a pull: it makes no repetition; the next is armed at a reversal or a
-  // rest, so what is left of that spin is none. The rows stay.
+  // The choice changed during a pull: it makes no repetition. The rows stay; the window holds the
+  // detector until the wheel has stood still, so what is left of the set is no one's.
   void dropPull() {
     peak_ = 0;
     armed_ = false;
   }
+  // Held, no repetition is armed (the window waits for the wheel to stand still); released, the
+  // next reversal or rest arms one, as ever.
+  void hold(bool held) {
+    held_ = held;
+    if (held) dropPull();
+  }
+  bool held() const { return held_; }
+  // How long the wheel has stood still (frames whose count did not move), held or not.
+  const trials::QuietTime& quiet() const { return quiet_; }
 
   const std::vector<SpinRepetition>& rows() const { return rows_; }
   int32_t repNo() const { return repNo_; }
@@ -92,6 +102,8 @@ class SpinDetector {
   float speed_ = 0;
   float peak_ = 0;
   bool armed_ = false;
+  bool held_ = false;
+  trials::QuietTime quiet_;
   uint32_t startFrame_ = 0;
   float timeToPeak_ = 0;
   uint32_t frameCounter_ = 0;

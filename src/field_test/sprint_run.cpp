@@ -75,6 +75,11 @@ void SprintRun::personChosen(bool chosen) {
   }
 }
 
+void SprintRun::armAgain() {
+  personChosen(true);
+  if (armed_ && setup_.mode() == StartMode::Release && onMat_) awaitContact_ = true;
+}
+
 bool SprintRun::underWay() const {
   if (!armed_) return false;
   if (nextCell_ > 0 && !runEnded_) return true;
@@ -122,6 +127,7 @@ void SprintRun::EndRun() {
 
 void SprintRun::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
+  quiet_.lost();
   meter_.countKnown = false;  // the samples lost moved the counter on by an unknown step
   if (gap.previousInDoubt && endedByLastEvent_) return dropRun();  // it ended on an event not measured
   if (!armed_) return;
@@ -141,6 +147,9 @@ bool SprintRun::onEvent(const SprintEvent& event) {
   }
   if (event.kind == SprintEventKind::Contact) onMat_ = true;
   if (event.kind == SprintEventKind::Release) onMat_ = false;
+  if (event.kind == SprintEventKind::Contact || event.kind == SprintEventKind::Release ||
+      event.kind == SprintEventKind::Photocell)
+    quiet_.moved();
   if (!armed_) return false;
   switch (event.kind) {
     case SprintEventKind::Contact: onContact(event.stamp); break;

@@ -17,6 +17,7 @@
 #include "field_test/sprint_setup.h"
 #include "link/event_clock.h"
 #include "link/frame_reader.h"
+#include "trials/quiet_time.h"
 
 namespace kinovar::field_test {
 
@@ -86,6 +87,16 @@ class SprintRun {
   // be told from a new run's.
   void personChosen(bool chosen);
 
+  // Holds the run: no event is taken until armAgain() (the window waits for a quiet line).
+  void hold() { armed_ = false; }
+  // Armed again as a person chosen arms it, once the line was quiet; in start mode 2 a runner who
+  // stood on the mat since before is no start: only a new contact arms the release.
+  void armAgain();
+  // How long the mat and the photocells have gone without an event (a contact, a take-off, a
+  // passage; the meter's samples are no movement of the runner's); the window ends each tick.
+  const trials::QuietTime& quiet() const { return quiet_; }
+  void tickEnded(double seconds) { quiet_.tickEnded(seconds); }
+
   // Whether a run is under way (started, not ended) or, in start mode 2, its start waits (the
   // runner stands on the mat).
   bool underWay() const;
@@ -141,6 +152,7 @@ class SprintRun {
   void changed() const;
 
   SprintSetup& setup_;
+  trials::QuietTime quiet_;
   EventClock unit_ = EventClock::Usb;
   CellPlan plan_;
   VelocityMeter meter_;

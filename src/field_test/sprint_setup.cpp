@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/shown_text.h"
 #include "trials/window_settings.h"
 
 namespace kinovar::field_test {
 namespace {
+
+constexpr std::array<StartModeChoice, 3> kStartModes{{
+    {StartMode::Contact, shownText("Speed, start timer at mat/switch contact")},
+    {StartMode::Release, shownText("Speed, start timer at mat/switch release")},
+    {StartMode::FirstPhotocell, shownText("Speed, start timer at first photo cell")},
+}};
 
 constexpr std::array<int32_t, kMaxPhotocells> kDefaultDistances = {5,  10, 15, 20,  30,  40,  50,  60,  70,
                                                                    80, 90, 100, 110, 120, 130, 140, 150, 160};
@@ -23,6 +30,8 @@ void bindNonZero(trials::WindowSettings& settings, const char* name, int32_t& va
 }
 
 }  // namespace
+
+std::span<const StartModeChoice> sprintStartModes() { return kStartModes; }
 
 SprintSetup::SprintSetup() { std::copy(kDefaultDistances.begin(), kDefaultDistances.end(), distance.begin() + 1); }
 

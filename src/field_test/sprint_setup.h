@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace kinovar::trials {
 class WindowSettings;
@@ -20,6 +21,13 @@ enum class StartMode : int32_t {
   Release = 2,        // at the release
   FirstPhotocell = 3  // at the first photocell's passage
 };
+
+// The start modes the window offers, in the order of its list, with their texts (shown translated).
+struct StartModeChoice {
+  StartMode mode;
+  const char* text;
+};
+std::span<const StartModeChoice> sprintStartModes();
 
 struct SprintSetup {
   int32_t cells = 6;        // NOOFPHOTOCELLS, 1 to 18

@@ -7,11 +7,9 @@
 
 namespace kinovar::field_test {
 
-void StairDetector::reset(const StairSettings& settings, bool stillFirst) {
+void StairDetector::reset(const StairSettings& settings) {
   settings_ = settings;
   state_ = 1;
-  stillNeeded_ = stillFirst ? kStillFrames : 1;
-  stillFrames_ = 0;
   frames_ = 0;
   mark_ = 0;
   alternate_ = true;
@@ -83,6 +81,7 @@ StairChange StairDetector::dropClimb() {
 int64_t StairDetector::shortestContact() const { return std::max<int64_t>(settings_.minTime, 1); }
 
 StairChange StairDetector::streamGap(const StreamGap& gap) {
+  if (gap.lostAny()) clearFrames_ = 0;  // the frames lost may have held a contact
   if (!gap.lostAny() || state_ == 0) return StairChange::None;
   const int64_t lost = gapFrames_.value_or(0) + int64_t(gap.lostFrames);
   if (!gap.countKnown() || !gap.countExact || lost >= shortestContact()) return dropClimb();
@@ -105,12 +104,6 @@ bool StairDetector::edgeInGap(bool left, bool right) const {
   }
 }
 
-bool StairDetector::waitsForClearStairs() const {
-  if (state_ != 1) return false;
-  const bool clear = StairType(settings_.testType) == StairType::Crutches ? (!left_ || !right_) : (!left_ && !right_);
-  return !clear || stillFrames_ + 1 < stillNeeded_;
-}
-
 StairChange StairDetector::onFrame(bool left, bool right) {
   if (gapFrames_) {
     if (edgeInGap(left, right)) {
@@ -126,11 +119,12 @@ StairChange StairDetector::onFrame(bool left, bool right) {
   ++frames_;
   const auto type = StairType(settings_.testType);
   const bool crutches = type == StairType::Crutches;
+  const bool clear = crutches ? (!left || !right) : (!left && !right);
+  clearFrames_ = clear ? clearFrames_ + 1 : 0;
   if (type != StairType::Normal && type != StairType::Half && !crutches) return StairChange::None;
   switch (state_) {
     case 1:
-      stillFrames_ = (crutches ? (!left || !right) : (!left && !right)) ? stillFrames_ + 1 : 0;
-      if (stillFrames_ >= stillNeeded_) state_ = 2;
+      if (clear) state_ = 2;
       return StairChange::None;
     case 2:
       frames_ = 0;

@@ -52,16 +52,17 @@ class StairDetector {
   // start; 7 is passed through to 0 on the finish.
   int state() const { return state_; }
 
-  // Ready for a new test (state 1); the lists are emptied. With `stillFirst` (the person changed)
-  // the contacts must have been clear for kStillFrames before the first start counts, so a person
-  // still on the stairs starts no test of the next one.
-  void reset(const StairSettings& settings, bool stillFirst = false);
-  static constexpr int kStillFrames = 100;  // a second
-  // Whether a first start would not count yet: the detector waits for the stairs to be clear (a
-  // second of clear frames after a change of person) and the next clear frame will not be enough.
-  bool waitsForClearStairs() const;
+  // Ready for a new test (state 1); the lists are emptied.
+  void reset(const StairSettings& settings);
   // Back to state 0: frames only move the indicators.
   void stop() { state_ = 0; }
+  // The frames in a row, up to the last one, whose contacts showed the stairs clear (both feet off,
+  // or with crutches not both contacts set), counted in every state: how long nobody has been
+  // climbing (before the first frame, nobody was seen). A gap that lost frames starts the count
+  // again. A second of them (kClearFrames) is the quiet the test is armed again on, so a person
+  // still on the stairs starts no test.
+  int64_t clearFrames() const { return clearFrames_; }
+  static constexpr int64_t kClearFrames = 100;
 
   StairChange onFrame(bool left, bool right);
   // Frames were lost before the next one. Times are counted in frames, so from the reset to the
@@ -101,8 +102,7 @@ class StairDetector {
 
   StairSettings settings_;
   int state_ = 0;
-  int stillNeeded_ = 0;  // clear frames state 1 waits for before the first start
-  int stillFrames_ = 0;
+  int64_t clearFrames_ = kClearFrames;
   int64_t frames_ = 0;
   int64_t mark_ = 0;
   bool alternate_ = true;  // Half: the next counted stop is a step

@@ -75,8 +75,10 @@ bool TappingTest::frame(const std::array<uint16_t, 4>& readings) {
   std::array<bool, 4> touchedNow{};
   for (size_t k = 0; k < 4; ++k) touchedNow[k] = pads[k].touched(readings[k]);
   const std::array<bool, 4> before = std::exchange(lastTouched_, touchedNow);
+  if (before != touchedNow) quiet_.moved();
+  else quiet_.passed(kFrameSeconds);
   const TappingType* type = tappingType(type_);
-  if (!type || type->rule == None || !personChosen_ || status_ == TappingStatus::Dropped) return false;
+  if (held_ || !type || type->rule == None || !personChosen_ || status_ == TappingStatus::Dropped) return false;
   if (gapFrames_ && !passGap(*type, before, touchedNow)) return false;
   if (type->rule == Reciprocal || type->rule == Discrete) return twoPadFrame(*type, readings);
   return pairedFrame(*type, readings);
@@ -253,8 +255,9 @@ void TappingTest::FinishFittsTest() {
 }
 
 void TappingTest::streamGap(const StreamGap& gap) {
+  if (gap.lostAny()) quiet_.lost();
   const TappingType* type = tappingType(type_);
-  if (!gap.lostAny() || !type || type->rule == None || !personChosen_ || ended_) return;
+  if (!gap.lostAny() || held_ || !type || type->rule == None || !personChosen_ || ended_) return;
   if (status_ == TappingStatus::Dropped) return;
   // The test takes a touch on the first frame a pad reads touched and times movements of a single
   // frame, so any frame lost while it runs may have held a touch, a lift-off or a frame of a

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "link/frame_reader.h"
+#include "trials/quiet_time.h"
 
 namespace kinovar::field_test {
 
@@ -103,6 +104,12 @@ class TappingTest {
   // Contacts are taken only while a person is chosen; frames meanwhile are dropped.
   void setPersonChosen(bool chosen) { personChosen_ = chosen; }
   bool personChosen() const { return personChosen_; }
+  // Held, the test takes no frame (the window waits for the pads to be still): a test begun in the
+  // middle of someone's tapping would time it from a touch it never saw begin.
+  void hold(bool held) { held_ = held; }
+  bool held() const { return held_; }
+  // How long no pad was touched or left, counted in frames, armed or not.
+  const trials::QuietTime& quiet() const { return quiet_; }
 
   // One frame's pad readings; true when it ended the test.
   bool frame(const std::array<uint16_t, 4>& readings);
@@ -175,6 +182,8 @@ class TappingTest {
   float contactPos_ = 0;
   bool ended_ = false;
   bool personChosen_ = false;
+  bool held_ = false;
+  trials::QuietTime quiet_;
   bool droppedByChoice_ = false;
   TappingStatus status_ = TappingStatus::SelectTestType;
   std::array<bool, 4> touched_{};

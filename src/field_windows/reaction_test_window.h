@@ -63,7 +63,10 @@ class ReactionTestWindow : public testkit::LiveTestWindow {
   // one's).
   bool underWay() const override { return !test_->idle() && !test_->calibrating(); }
   // The lists are closed while the test runs; nothing waits to be armed.
-  const char* disarmedUntil() const override { return nullptr; }
+  // Its line is always quiet, and it arms nothing.
+  testkit::LineQuiet lineQuiet() const override { return {}; }
+  void arm(bool) override {}
+  const char* familyDisarmedUntil() const override { return nullptr; }
   const charts::ChartModel& chart() const;
   bool lightOn() const;
 

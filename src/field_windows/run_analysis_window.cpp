@@ -79,10 +79,10 @@ void RunAnalysisWindow::showSettings() {
 bool RunAnalysisWindow::mayDropRun() { return testkit::MayDropUnsavedData(!run_.rows().empty()); }
 
 // The person of the next run. Rows listed went with the person before (mayDropRun), so the run
-// starts over; without a person nothing stays armed, and a run armed before a group change blanked
-// the person is armed again for the next one chosen, as it stays armed from one person to the
-// next. A run dropped (by the change, or by a gap before it) stays unarmed, and said, until the
-// operator's reset.
+// starts over; without a person nothing stays armed, and a run armed (or arming) before a group
+// change blanked the person is armed again for the next one chosen, as it stays armed from one
+// person to the next, each time once the line was quiet. A run dropped (by the change, or by a gap
+// before it) stays unarmed, and said, until the operator's reset.
 void RunAnalysisWindow::onPersonChosen() {
   const int32_t person = persons_->person();
   const std::optional<trials::PersonCopy> copy =
@@ -90,20 +90,21 @@ void RunAnalysisWindow::onPersonChosen() {
   run_.chooseRunner(copy ? field_test::runnerOf(person, *copy) : field_test::RunnerFigures{});
   if (run_.dropped()) return;
   if (!run_.rows().empty() || run_.ended()) return resetRun();
+  const bool armed = run_.armed() || armingAwaited();
   if (!copy) {
-    armedForNext_ = armedForNext_ || run_.armed();
-    run_.disarm();
-  } else if (std::exchange(armedForNext_, false)) {
+    armedForNext_ = armedForNext_ || armed;
+    stopAwaitingArming();
+  } else if (std::exchange(armedForNext_, false) || armed) {
     return resetRun();
   }
-  if (run_.armed()) return;
   // Only Reset arms a run (none is armed when the window opens): until then the line says so, not
   // "Ready", so a run made meanwhile is not lost without a word.
-  info_->setText(!copy ? translated("Select Subject/Athlete") : translated(disarmedUntil()));
+  showReadiness();
 }
 
 ReadTick RunAnalysisWindow::readFrames() {
   const ReadTick tick = field_test::ReadRunEvent(run_, reader(), clock_, ignored_);
+  run_.tickEnded(spec().tickHundredths / 100.0);
   showRows();
   if (run_.ended() && !shownEnd_) {
     shownEnd_ = true;
@@ -137,18 +138,19 @@ void RunAnalysisWindow::showFigures() {
 }
 
 // Empties the run (a saved one too, so that it is not stored twice); it is armed again only for
-// a chosen person.
+// a chosen person, once the mat and the photocells were quiet.
 void RunAnalysisWindow::resetRun() {
   armedForNext_ = false;
+  forgetChoiceDrop();
   run_.reset();
-  const bool person = run_.chosenRunner().person != 0;
-  if (!person) run_.disarm();
+  run_.disarm();
   shownRows_ = 0;
   shownEnd_ = false;
   shownDrop_ = false;
   refreshMarks();
   showFigures();
-  info_->setText(person ? translated("Ready") : translated("Select Subject/Athlete"));
+  if (run_.chosenRunner().person != 0) armWhenQuiet();
+  showReadiness();
 }
 
 // A run begun by the runner before is not the next runner's: it is dropped, and the window waits
@@ -163,18 +165,47 @@ void RunAnalysisWindow::endUnderWay(const char* why) {
   info_->setText(withRearming(translated(why)));
 }
 
+// The mat and the photocells were quiet: the run is armed (what a drop said stays said).
+void RunAnalysisWindow::disarmedChanged() {
+  if (!shownDrop_) showReadiness();
+}
+
+// What the line says while nothing is measured: the choice to make, what a change dropped with
+// what arms the run again, what the run waits for; else "Ready".
+void RunAnalysisWindow::showReadiness() {
+  const char* until = disarmedUntil();
+  if (persons_->person() == 0) return info_->setText(translated("Select Subject/Athlete"));
+  if (choiceDrop()) return info_->setText(withRearming(translated(choiceDrop())));
+  info_->setText(translated(until ? until : "Ready"));
+}
+
+testkit::LineQuiet RunAnalysisWindow::lineQuiet() const { return eventsQuiet(run_.quiet()); }
+
+// Armed, the run starts over and takes the next contact; held, it takes nothing.
+void RunAnalysisWindow::arm(bool armed) {
+  if (armed) run_.reset();
+  else run_.disarm();
+}
+
 // A run dropped arms nothing until the operator's reset: the rest of it (its contacts, the walk
 // back through a cell) cannot be told from a new run's.
-const char* RunAnalysisWindow::disarmedUntil() const {
+const char* RunAnalysisWindow::familyDisarmedUntil() const {
   if (persons_->person() == 0) return nullptr;
   if (run_.dropped()) return testkit::kResetArmsAgain;
   // Not armed yet since the window opened: nothing ended, nothing dropped, and Reset not pressed.
-  return run_.armed() || run_.ended() || !run_.rows().empty() ? nullptr : kResetArmsTheRun;
+  return run_.armed() || armingAwaited() || run_.ended() || !run_.rows().empty() ? nullptr : kResetArmsTheRun;
 }
 
 // The recording method is stored with the run: a run under way was begun under the method before.
 void RunAnalysisWindow::chooseRecordingMethod(int method) {
-  if (method != setup_.runTestType) mayChangeChoice();
+  if (method != setup_.runTestType) {
+    changeChoice(testkit::ChoiceKind::TestType);
+    // An armed run waits for nothing under the new method either: armed again once the line is quiet.
+    if (run_.armed()) {
+      armWhenQuiet();
+      showReadiness();
+    }
+  }
   setup_.runTestType = method;
   const QSignalBlocker quiet(testType_);
   testType_->setCurrentIndex(method == 1 ? 0 : 1);

@@ -33,7 +33,6 @@ class RunAnalysisWindow : public testkit::LiveTestWindow {
   field_test::RunAnalysis& run() { return run_; }
   // A run begun (on the mat or at the first cell) and not yet ended.
   bool underWay() const override { return run_.underWay(); }
-  const char* disarmedUntil() const override;
   field_test::RunAnalysisSetup& setup() { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   uint64_t ignoredEvents() const { return ignored_; }
@@ -51,6 +50,10 @@ class RunAnalysisWindow : public testkit::LiveTestWindow {
   ReadTick readFrames() override;
   bool hasUnsavedData() const override { return !run_.rows().empty(); }
   void endUnderWay(const char* why) override;
+  void disarmedChanged() override;
+  testkit::LineQuiet lineQuiet() const override;
+  void arm(bool armed) override;
+  const char* familyDisarmedUntil() const override;
 
  private:
   // run_analysis_window_build.cpp
@@ -62,6 +65,7 @@ class RunAnalysisWindow : public testkit::LiveTestWindow {
   // run_analysis_window.cpp
   bool mayDropRun();
   void onPersonChosen();
+  void showReadiness();
   void showSettings();
   void showRows();
   void showFigures();

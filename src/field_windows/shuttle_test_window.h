@@ -40,7 +40,10 @@ class ShuttleTestWindow : public testkit::LiveTestWindow {
   // The paced test runs for the group shown (its lists are closed meanwhile).
   bool underWay() const override { return test_.running(); }
   // The lists are closed while a run goes on; nothing waits to be armed.
-  const char* disarmedUntil() const override { return nullptr; }
+  // Its line is always quiet, and it arms nothing.
+  testkit::LineQuiet lineQuiet() const override { return {}; }
+  void arm(bool) override {}
+  const char* familyDisarmedUntil() const override { return nullptr; }
 
   // The handlers, as the controls call them (public for the tests that drive the window).
   void startTest();

@@ -41,6 +41,10 @@ using field_test::SpinSaved;
 // The days before today that a new log is built from unless the user says otherwise.
 constexpr int kLogDaysBack = 500;
 
+// What a set waits for before it is armed (lineQuiet()): the wheel at rest, the set before over.
+constexpr const char* kWheelStill = shownText("Waiting for the wheel to stand still");
+constexpr double kWheelStillSeconds = 1.0;
+
 testkit::TestWindowSpec spinSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("TestVuVeSpin"),
                             .caption = QStringLiteral("VuVe Multi Gym"),
@@ -98,9 +102,18 @@ void SpinTestWindow::setStatus(const char* text) {
   statusLine_->setText(translated(text));
 }
 
-// "Ready" for the next set; a unit gone stays gone for this opening, and the line keeps saying so
-// after a set is saved or reset.
-void SpinTestWindow::showReady() { setStatus(unitLost_ ? linkOutcomeText(LinkOutcome::Lost) : "Ready"); }
+// "Ready" for the next set, or what it waits for, after what a change of choice dropped; a unit
+// gone stays gone for this opening, and the line keeps saying so after a set is saved or reset.
+void SpinTestWindow::showReady() {
+  if (unitLost_) return setStatus(linkOutcomeText(LinkOutcome::Lost));
+  if (choiceDrop()) {
+    statusText_ = QString::fromLatin1(choiceDrop());
+    statusLine_->setText(withRearming(translated(choiceDrop())));
+    return;
+  }
+  const char* until = disarmedUntil();
+  setStatus(until ? until : "Ready");
+}
 
 // The pull is dropped and said at once, and again once the window has reset for the new choice.
 void SpinTestWindow::endUnderWay(const char* why) {
@@ -108,8 +121,14 @@ void SpinTestWindow::endUnderWay(const char* why) {
   setStatus(why);
 }
 
-void SpinTestWindow::sayChoiceDrop() {
-  if (choiceDrop()) setStatus(choiceDrop());
+// The wheel stood still: the set may begin (what a change dropped stays said until the first pull).
+void SpinTestWindow::disarmedChanged() {
+  if (statusText_ == QLatin1String(kWheelStill) || (choiceDrop() && statusText_ == QLatin1String(choiceDrop())))
+    showReady();
+}
+
+testkit::LineQuiet SpinTestWindow::lineQuiet() const {
+  return {.quiet = detector_.quiet().atLeast(kWheelStillSeconds), .awaited = kWheelStill};
 }
 
 void SpinTestWindow::fillDropLists() {
@@ -164,6 +183,7 @@ void SpinTestWindow::StartSpinUnit() {
   exercise_ = *exercise;
   detector_.setup.ticksPerRevolution = sensor->ticksPerRevolution;
   detector_.setup.inertia = exercise_.inertia;
+  armWhenQuiet();
   showReady();
   // A unit gone stays gone for this opening: nothing is asked of it.
   if (unitLost_ || started_) return;
@@ -229,6 +249,7 @@ ReadTick SpinTestWindow::readSpinStream() {
 void SpinTestWindow::disarm() {
   person_ = {};
   ResetSpinSet();
+  stopAwaitingArming();
   setStatus("Select person");
 }
 
@@ -244,6 +265,7 @@ void SpinTestWindow::onFrameEvents(const field_test::SpinFrameEvents& events) {
   if (events.repetitionDropped) setStatus(dropped);
   if (events.repetition) {
     if (events.firstOfList) {
+      forgetChoiceDrop();  // a new set: what a change dropped is no longer news
       lockChoices(true);
       if (statusText_ != QLatin1String(dropped)) setStatus(shownText("Reading.."));
       if (setup_.autoSave == 0) save_->setEnabled(true);
@@ -308,6 +330,7 @@ void SpinTestWindow::ResetSpinSet() {
   save_->setEnabled(false);
   reset_->setEnabled(setup_.autoSave == 0);  // Auto Save keeps both buttons off
   lockChoices(false);
+  if (person_.id != 0) armWhenQuiet();
   showReady();
   graph_ = SpinGraph::History;
   {
@@ -361,7 +384,7 @@ void SpinTestWindow::chooseMeasure(SpinMeasure measure) {
   const auto mayDropRows = [this] {
     return setup_.autoSave != 0 || detector_.rows().empty() || testkit::MayDropUnsavedData(true);
   };
-  if (!mayChangeChoice(mayDropRows)) {
+  if (!mayChangeChoice(testkit::ChoiceKind::TestType, mayDropRows)) {
     const QSignalBlocker quiet(measures_);
     measures_->button(int(measure_))->setChecked(true);
     return;
@@ -373,7 +396,6 @@ void SpinTestWindow::chooseMeasure(SpinMeasure measure) {
   }
   LoadSpinRefLevel();
   StartSpinUnit();
-  sayChoiceDrop();
 }
 
 void SpinTestWindow::chooseGraph(SpinGraph graph) {

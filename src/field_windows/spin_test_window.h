@@ -66,6 +66,7 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   void DeleteSpinLog();
   void DrawSpinChart();
   void chooseMeasure(field_test::SpinMeasure measure);
+  field_test::SpinMeasure measure() const { return measure_; }
   void chooseGraph(SpinGraph graph);
   void chooseSide(int16_t side);
   void stepPerson();    // F11
@@ -83,10 +84,13 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   // A pull under way for the person, exercise and measure shown (the lists close once a set has
   // its first repetition; the measure stays open).
   bool underWay() const override { return person_.id != 0 && detector_.pullUnderWay(); }
-  // A pull dropped makes no repetition, and the next one is armed at the wheel's next reversal or
-  // rest, as every pull is: nothing the person does next is lost.
-  const char* disarmedUntil() const override { return nullptr; }
   void endUnderWay(const char* why) override;
+  void disarmedChanged() override;
+  // The wheel standing still for a second: the set before has ended.
+  testkit::LineQuiet lineQuiet() const override;
+  void arm(bool armed) override { detector_.hold(!armed); }
+  // Nothing else keeps the flywheel disarmed: it arms at every reversal or rest.
+  const char* familyDisarmedUntil() const override { return nullptr; }
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -106,7 +110,6 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   void lockChoices(bool locked);
   void setStatus(const char* text);
   void showReady();
-  void sayChoiceDrop();
   ReadTick readSpinStream();
   void LoadSpinRefLevel();
   void showPicture();

@@ -163,7 +163,10 @@ QWidget* SpinTestWindow::buildResults() {
   side->addWidget(new QLabel(translated("Clock:")), 2, 0);
   side->addWidget(clockLabel_, 2, 1);
   save_ = testkit::button("BUTTONSAVETEST", "Save", this, [this] { SaveSpinSet(); });
-  reset_ = testkit::button("BUTTONRESET", "Reset", this, [this] { ResetSpinSet(); });
+  reset_ = testkit::button("BUTTONRESET", "Reset", this, [this] {
+    forgetChoiceDrop();  // the operator's word: what a change dropped has been seen
+    ResetSpinSet();
+  });
   autoSave_ = named(new QCheckBox(translated("Auto Save")), "AUTOSAVE");
   side->addWidget(save_, 3, 0);
   side->addWidget(reset_, 3, 1);
@@ -175,17 +178,17 @@ QWidget* SpinTestWindow::buildResults() {
 }
 
 void SpinTestWindow::connectChoices() {
-  // A change of person, group or exercise starts the set anew; a pull under way was dropped before
-  // (endUnderWay), and the line says so after the reset.
+  // A change of person, group or exercise starts the set anew, armed once the wheel stood still; a
+  // pull under way was dropped before (endUnderWay), and the line says so after the reset.
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) {
     personShown_->setText(person == 0 ? QString() : personList_->currentText());
     if (person == 0) {
       disarm();
+      if (choiceDrop()) showReady();
     } else {
       LoadSpinRefLevel();
       StartSpinUnit();
     }
-    sayChoiceDrop();
   });
   connect(persons_, &testkit::PersonChoice::groupChosen, this,
           [this](int32_t) { setup_.groupPos = groupList_->currentIndex() + 1; });
@@ -195,7 +198,6 @@ void SpinTestWindow::connectChoices() {
     LoadSpinRefLevel();
     StartSpinUnit();
     showPicture();
-    sayChoiceDrop();
   });
   connect(sensorList_, &QComboBox::activated, this, [this] {
     setup_.sensor = sensorList_->currentText();

@@ -34,6 +34,7 @@ bool serialUnit() { return unitLink().kvType == int32_t(UnitModel::Q62x); }
 // What arms a start from the mat (start mode 2) again after a change of choice dropped the start
 // that waited: the runner who stood on it starts nothing by leaving it.
 constexpr const char* kNewContact = shownText("Waiting for a new contact on the mat");
+constexpr const char* kEventsQuiet = shownText("Waiting for the mat and cells to be quiet for 5 s");
 
 // How the window starts the unit, per model: the event mode after ResetUnit (and OpenUsbUnit).
 testkit::TestWindowSpec sprintSpec() {
@@ -61,6 +62,10 @@ QTableWidgetItem* cell(double value, int decimals) {
 }
 
 }  // namespace
+
+testkit::LineQuiet eventsQuiet(const trials::QuietTime& quiet) {
+  return {.quiet = quiet.atLeast(kEventsQuietSeconds), .awaited = kEventsQuiet};
+}
 
 testkit::LinkStartPlan sprintLinkStart() {
   testkit::LinkStartPlan plan;
@@ -113,7 +118,11 @@ bool SprintTestWindow::readyToStart() {
   return true;
 }
 
-ReadTick SprintTestWindow::readFrames() { return field_test::ReadSprintEvents(run_, reader()); }
+ReadTick SprintTestWindow::readFrames() {
+  const ReadTick read = field_test::ReadSprintEvents(run_, reader());
+  run_.tickEnded(spec().tickHundredths / 100.0);
+  return read;
+}
 
 void SprintTestWindow::afterTick() { showStartModeLock(); }
 
@@ -137,7 +146,7 @@ void SprintTestWindow::showStartModeLock() { testType_->setEnabled(!startModeLoc
 void SprintTestWindow::chooseStartMode(int row) {
   if (row < 1 || row > 3 || startModeLocked()) return;
   // A runner waiting on the mat started for the mode before.
-  if (row != setup_.startMode) mayChangeChoice();
+  if (row != setup_.startMode) changeChoice(testkit::ChoiceKind::TestType);
   {
     const QSignalBlocker quiet(testType_);
     testType_->setCurrentIndex(row - 1);
@@ -193,9 +202,17 @@ void SprintTestWindow::showPlan() {
 }
 
 void SprintTestWindow::showInfo(RunInfo info) {
-  switch (info) {
+  infoShown_ = info;
+  // A run awaited from the mat after a drop is armed again once the line was quiet: the runner
+  // whose run went may still be passing the cells.
+  if (info == RunInfo::Dropped && run_.armed()) armWhenQuiet();
+  sayInfo();
+}
+
+void SprintTestWindow::sayInfo() {
+  switch (infoShown_) {
     case RunInfo::SelectPerson: info_->setText(translated("Select Person")); break;
-    case RunInfo::Ready: info_->setText(translated("Ready")); break;
+    case RunInfo::Ready: showReadiness(); break;
     case RunInfo::Sprinting: info_->setText(translated("Sprinting..")); break;
     case RunInfo::Finished: info_->setText(translated("Finished!")); break;
     case RunInfo::Dropped: info_->setText(withRearming(translated(trials::gapDropText(trials::GapDrop::Run)))); break;
@@ -235,35 +252,58 @@ bool SprintTestWindow::mayDropRun(int32_t next) {
 // A run started for the person before is not the next person's: it is dropped (its rows went with
 // the question before), and the line says so until the next start, or in start mode 3 until the
 // operator's reset.
-void SprintTestWindow::endUnderWay(const char* why) {
+void SprintTestWindow::endUnderWay(const char*) {
   run_.endUnderWay();
-  info_->setText(withRearming(translated(why)));
+  showInfo(RunInfo::Ready);  // what the change dropped (choiceDrop()), with what arms the run again
+}
+
+// "Ready", or what the run waits for; what a change of choice dropped first.
+void SprintTestWindow::showReadiness() {
+  if (persons_->person() == 0) return info_->setText(translated("Select Person"));
+  if (choiceDrop()) return info_->setText(withRearming(translated(choiceDrop())));
+  const char* until = disarmedUntil();
+  info_->setText(translated(until ? until : "Ready"));
+}
+
+// The line quiet, or a runner stepped on the mat: what the line waits for follows.
+void SprintTestWindow::disarmedChanged() {
+  if (infoShown_ == RunInfo::Ready || infoShown_ == RunInfo::Dropped) sayInfo();
+}
+
+testkit::LineQuiet SprintTestWindow::lineQuiet() const { return eventsQuiet(run_.quiet()); }
+
+void SprintTestWindow::arm(bool armed) {
+  if (armed) run_.armAgain();
+  else run_.hold();
 }
 
 // The line keeps saying what a drop left to do until the next start ("Ready" once a runner steps
 // on the mat in start mode 2) or the operator's reset.
-const char* SprintTestWindow::disarmedUntil() const {
+const char* SprintTestWindow::familyDisarmedUntil() const {
   if (persons_->person() == 0) return nullptr;
   if (run_.awaitsContact()) return kNewContact;
   return run_.dropped() && !run_.armed() ? testkit::kResetArmsAgain : nullptr;
 }
 
-// The run started again, armed only while a person is chosen.
+// The run started again, armed for a chosen person once the line was quiet.
 void SprintTestWindow::restartRun() {
+  forgetChoiceDrop();
   run_.ResetRun();
-  if (persons_->person() == 0) run_.personChosen(false);
+  personCheck();
 }
 
+// A person chosen arms the run once the line was quiet; none disarms it.
 void SprintTestWindow::personCheck() {
   const int32_t person = persons_->person();
+  runPerson_ = person;
   if (person == 0) {
     // The rows went with the person (mayDropRun): nothing stays armed for anyone.
+    stopAwaitingArming();
     run_.personChosen(false);
-    runPerson_ = 0;
     return;
   }
-  runPerson_ = person;
-  run_.personChosen(true);
+  armWhenQuiet();
+  if (armingAwaited()) showInfo(RunInfo::Ready);
 }
 
 void SprintTestWindow::saveTest() {

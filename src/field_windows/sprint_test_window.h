@@ -41,7 +41,6 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   field_test::SprintRun& run() { return run_; }
   // A run under way (started, not ended), or in start mode 2 a runner on the mat.
   bool underWay() const override { return run_.underWay(); }
-  const char* disarmedUntil() const override;
   field_test::SprintSetup& setup() { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   const charts::ChartModel& chart() const;
@@ -63,6 +62,10 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   void afterTick() override;
   bool hasUnsavedData() const override { return !run_.rows().empty(); }
   void endUnderWay(const char* why) override;
+  void disarmedChanged() override;
+  testkit::LineQuiet lineQuiet() const override;
+  void arm(bool armed) override;
+  const char* familyDisarmedUntil() const override;
 
  private:
   void build();
@@ -72,6 +75,8 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   QWidget* buildResults();
   void connectRun();
   void showInfo(field_test::RunInfo info);
+  void sayInfo();
+  void showReadiness();
   bool startModeLocked() const;
   void showStartModeLock();
   void showPlan();
@@ -87,6 +92,7 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   field_test::SprintRun run_{setup_};
   int32_t rememberedFirstDistance_ = 0;  // PHOTOCELLS[1] while start mode 3 holds it at 0
   int32_t runPerson_ = 0;                // whose run the rows are
+  field_test::RunInfo infoShown_ = field_test::RunInfo::SelectPerson;  // what the line says last
   SprintGraph graph_ = SprintGraph::Time;
 
   QAction *timeGraph_ = nullptr, *velocityGraph_ = nullptr;
@@ -106,6 +112,13 @@ class SprintTestWindow : public testkit::LiveTestWindow {
 // The unit's event mode for the sprint test and the running analysis, per model: "SPRINT" on the
 // serial unit, the USB units' commands after OpenUsbUnit.
 testkit::LinkStartPlan sprintLinkStart();
+
+// The quiet the sprint test and the running analysis arm on: five seconds in which the mat and
+// the photocells sent nothing. A runner gives no event between two cells, seconds apart on a lap,
+// nor between the end cell and the walk back through one: a shorter quiet took those for the next
+// runner's start.
+inline constexpr double kEventsQuietSeconds = 5.0;
+testkit::LineQuiet eventsQuiet(const trials::QuietTime& quiet);
 
 // Hands TestSprint and SelectCom2 to the menu, and the display port's close to the end of the
 // program. (EarlierSprintTests needs the person the sprint window has chosen; that window calls it.)

@@ -80,10 +80,7 @@ QWidget* SprintTestWindow::buildChoices() {
   };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t) { personCheck(); });
   testType_ = named(new QComboBox, "TESTTYPESTRING");
-  for (const char* type : {shownText("Speed, start timer at mat/switch contact"),
-                           shownText("Speed, start timer at mat/switch release"),
-                           shownText("Speed, start timer at first photo cell")})
-    testType_->addItem(translated(type));
+  for (const field_test::StartModeChoice& mode : field_test::sprintStartModes()) testType_->addItem(translated(mode.text));
   connect(testType_, &QComboBox::activated, this, [this](int index) { chooseStartMode(index + 1); });
   intervalFilter_ = testkit::spin("INTERVALFILTER", 0, 2.0, 0.05, 2);
   connect(intervalFilter_, &QDoubleSpinBox::valueChanged, this,

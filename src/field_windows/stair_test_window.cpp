@@ -29,7 +29,7 @@ using field_test::StairChange;
 using field_test::StairSide;
 using testkit::named;
 
-// What arms the stair detector for its first start (disarmedUntil()).
+// What the stair test waits for before it is armed (lineQuiet()).
 constexpr const char* kStairsClear = shownText("Waiting for the stairs to be clear");
 
 // A second of ticks without one frame: the unit is not sending. Both the ticks and the time are
@@ -110,13 +110,14 @@ bool StairTestWindow::mayChoosePerson(int32_t next) {
   return next == testPerson_ || testkit::MayDropUnsavedData(!detector_.events().empty());
 }
 
-// A climb dropped (by the change, or by a gap before it) leaves the detector stopped, and said,
-// until the operator's reset: the person before may still be on the stairs.
+// A person chosen arms the test (ResetStairTest), also after a climb was dropped; none (a group
+// change) leaves it stopped.
 void StairTestWindow::onPersonChosen() {
   const int32_t person = persons_->person();
   if (person == testPerson_) return;
   testPerson_ = person;
   if (person == 0) {
+    stopAwaitingArming();
     detector_.reset(setup_.detection());
     detector_.stop();
     showLists();
@@ -125,11 +126,7 @@ void StairTestWindow::onPersonChosen() {
     if (!dropSaid_) status_->setText(translated("Select person"));
     return;
   }
-  if (dropSaid_) {
-    reset_->setEnabled(true);
-    return;
-  }
-  arm(std::exchange(personBefore_, true));
+  resetForTest();
 }
 
 void StairTestWindow::endUnderWay(const char* why) {
@@ -140,20 +137,32 @@ void StairTestWindow::endUnderWay(const char* why) {
   status_->setText(withRearming(translated(why)));
 }
 
-// After a drop, nothing until the operator's reset; once armed, no start until the stairs are
-// clear (for a second after a change of person, who may still be on them).
-const char* StairTestWindow::disarmedUntil() const {
-  if (testPerson_ == 0) return nullptr;
-  if (dropSaid_) return testkit::kResetArmsAgain;
-  return detector_.waitsForClearStairs() ? kStairsClear : nullptr;
+testkit::LineQuiet StairTestWindow::lineQuiet() const {
+  return {.quiet = detector_.clearFrames() >= field_test::StairDetector::kClearFrames, .awaited = kStairsClear};
 }
 
-// The stairs were clear: the first start counts from now on (or someone stepped on them first).
+// Armed, the detector waits for its first start (state 1); held, it only follows the contacts.
+void StairTestWindow::arm(bool armed) {
+  if (armed) detector_.reset(setup_.detection());
+  else detector_.stop();
+}
+
+// After a drop, nothing until the operator's reset or a person chosen.
+const char* StairTestWindow::familyDisarmedUntil() const {
+  return testPerson_ != 0 && dropSaid_ ? testkit::kResetArmsAgain : nullptr;
+}
+
+// The stairs were clear for a second: the test is armed.
 void StairTestWindow::disarmedChanged() {
-  if (!dropSaid_ && testPerson_ != 0 && (detector_.state() == 1 || detector_.state() == 2)) {
-    const char* until = disarmedUntil();
-    status_->setText(translated(until ? until : "Ready"));
-  }
+  if (!dropSaid_ && testPerson_ != 0 && !detector_.climbUnderWay() && !save_->isEnabled()) showReadiness();
+}
+
+// What a change of choice dropped, with what the test waits for; else what it waits for, or "Ready".
+void StairTestWindow::showReadiness() {
+  if (testPerson_ == 0) return status_->setText(translated("Select person"));
+  const char* until = disarmedUntil();
+  if (choiceDrop()) return status_->setText(withRearming(translated(choiceDrop())));
+  status_->setText(translated(until ? until : "Ready"));
 }
 
 // The type counts the steps of a climb from its start: a climb under way began under the type
@@ -161,31 +170,35 @@ void StairTestWindow::disarmedChanged() {
 void StairTestWindow::chooseTestType(int type) {
   const QSignalBlocker quiet(testType_);
   if (type != setup_.testType &&
-      !mayChangeChoice([this] { return testkit::MayDropUnsavedData(!detector_.events().empty()); })) {
+      !mayChangeChoice(testkit::ChoiceKind::TestType,
+                       [this] { return testkit::MayDropUnsavedData(!detector_.events().empty()); })) {
     testType_->setCurrentIndex(setup_.testType - 1);
     return;
   }
   setup_.testType = type;
   testType_->setCurrentIndex(type - 1);
-  if (!dropSaid_) arm(false);
+  if (!dropSaid_) resetForTest();
 }
 
-void StairTestWindow::resetTest() { arm(false); }
+void StairTestWindow::resetTest() {
+  forgetChoiceDrop();
+  resetForTest();
+}
 
-// Ready for a test of the person shown; after a change of person the person before may still be
-// on the stairs, so the first start counts once the stairs were still.
-void StairTestWindow::arm(bool stillFirst) {
+// ResetStairTest: the lists emptied, and the test armed once the stairs were clear for a second.
+void StairTestWindow::resetForTest() {
   dropSaid_ = false;
   if (testPerson_ == 0) {
     status_->setText(translated("Select person"));
     return;
   }
-  detector_.reset(setup_.detection(), stillFirst);
+  detector_.reset(setup_.detection());
+  detector_.stop();
   showLists();
   save_->setEnabled(false);
   reset_->setEnabled(true);
-  const char* until = disarmedUntil();
-  status_->setText(translated(until ? until : "Ready"));
+  armWhenQuiet();
+  showReadiness();
 }
 
 ReadTick StairTestWindow::readFrames() {

@@ -38,7 +38,6 @@ class StairTestWindow : public testkit::LiveTestWindow {
 
   // A climb begun and not finished.
   bool underWay() const override { return detector_.climbUnderWay(); }
-  const char* disarmedUntil() const override;
 
   void resetTest();  // "Reset"
   void saveTest();   // "Save test"
@@ -51,6 +50,10 @@ class StairTestWindow : public testkit::LiveTestWindow {
   bool hasUnsavedData() const override { return !detector_.events().empty(); }
   void endUnderWay(const char* why) override;
   void disarmedChanged() override;
+  // A second of clear stairs: a person still on them starts no test of the next.
+  testkit::LineQuiet lineQuiet() const override;
+  void arm(bool armed) override;
+  const char* familyDisarmedUntil() const override;
 
  private:
   // stair_window_build.cpp
@@ -61,7 +64,8 @@ class StairTestWindow : public testkit::LiveTestWindow {
   // stair_test_window.cpp
   bool mayChoosePerson(int32_t next);
   void onPersonChosen();
-  void arm(bool stillFirst);
+  void resetForTest();
+  void showReadiness();
   void showSettings();
   void showLists();
   void showIndicators();
@@ -73,7 +77,6 @@ class StairTestWindow : public testkit::LiveTestWindow {
   int32_t finishedDate_ = 0, finishedTime_ = 0;
   bool synchronised_ = true;
   bool dropSaid_ = false;  // a gap or a change of choice dropped the climb: nothing is armed until the reset
-  bool personBefore_ = false;  // a person was chosen before in this window: they may be on the stairs
   int silentTicks_ = 0;
   std::chrono::steady_clock::time_point silentSince_{};  // the last frame, or the first silent tick
   std::vector<field_test::StairEventRow> shownEvents_;  // the rows the lists show

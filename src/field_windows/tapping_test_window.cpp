@@ -32,6 +32,9 @@ using field_test::TappingStatus;
 // What arms a tapping test again that a gap or a change of choice dropped (disarmedUntil()): the
 // button's own name.
 constexpr const char* kNewTestArmsAgain = shownText("NewTest arms the test again");
+// What a test waits for before it is armed (lineQuiet()).
+constexpr const char* kPadsStill = shownText("Waiting for the pads to be still for 1 s");
+constexpr double kPadsStillSeconds = 1.0;
 
 testkit::TestWindowSpec tappingSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("FittsTest"),
@@ -176,7 +179,7 @@ void TappingTestWindow::chooseType(int32_t id) {
   if (!type || test_.ended()) return;
   // Another type starts a new test: rows that can be saved go only when the user lets them, and a
   // test under way ends.
-  if (id != test_.testType() && !mayChangeChoice([this] { return mayDropRows(); })) {
+  if (id != test_.testType() && !mayChangeChoice(testkit::ChoiceKind::TestType, [this] { return mayDropRows(); })) {
     const QSignalBlocker quiet(types_);
     types_->setCurrentIndex(types_->findData(test_.testType()));
     return;
@@ -217,6 +220,7 @@ void TappingTestWindow::LoadFittsPad(int pad) {
 
 void TappingTestWindow::newTest() {
   test_.ResetFittsTest();
+  armWhenQuiet();
   showLocks();
   showRows();
   showFigures();
@@ -242,6 +246,7 @@ void TappingTestWindow::saveTest() {
       trials::TestClock::system());
   if (saved == field_test::TappingSaved::Failed) return;  // told already; the rows stay for another try
   test_.ResetFittsTest();
+  armWhenQuiet();
   showLocks();
   showRows();
   showFigures();
@@ -258,7 +263,11 @@ void TappingTestWindow::showStatus() {
   if (text.isEmpty()) {
     switch (test_.status()) {
       case TappingStatus::SelectTestType: text = translated("Select test type"); break;
-      case TappingStatus::Ready: text = testPerson_ == 0 ? translated("Select Person") : translated("Ready"); break;
+      case TappingStatus::Ready: {
+        const char* until = disarmedUntil();
+        text = testPerson_ == 0 ? translated("Select Person") : translated(until ? until : "Ready");
+        break;
+      }
       case TappingStatus::Recording: text = translated("Recording.."); break;
       case TappingStatus::Finished: text = translated("Finished"); break;
       case TappingStatus::Dropped:
@@ -315,8 +324,12 @@ bool TappingTestWindow::mayDropTest(int32_t next) {
   return test_.rows().empty() || next == testPerson_ || mayDropRows();
 }
 
+testkit::LineQuiet TappingTestWindow::lineQuiet() const {
+  return {.quiet = test_.quiet().atLeast(kPadsStillSeconds), .awaited = kPadsStill};
+}
+
 // A test dropped (by a gap or a change of choice) takes no frame until "New test".
-const char* TappingTestWindow::disarmedUntil() const {
+const char* TappingTestWindow::familyDisarmedUntil() const {
   return test_.status() == TappingStatus::Dropped && testPerson_ != 0 ? kNewTestArmsAgain : nullptr;
 }
 
@@ -329,9 +342,12 @@ void TappingTestWindow::endUnderWay(const char* why) {
   showStatus();
 }
 
+// A person chosen (or a test type: its reset) arms the test once the pads were still.
 void TappingTestWindow::personCheck() {
   testPerson_ = persons_->person();
   test_.setPersonChosen(testPerson_ != 0);
+  if (testPerson_ != 0) armWhenQuiet();
+  else stopAwaitingArming();
   showStatus();
 }
 

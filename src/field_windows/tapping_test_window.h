@@ -39,7 +39,6 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   // group or test type ends it, so no time is measured from the contact or lift-off of the person
   // before.
   bool underWay() const override { return test_.underWay(); }
-  const char* disarmedUntil() const override;
   field_test::TappingSetup& setup() { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   bool padsArmed() const { return armed_; }
@@ -60,6 +59,11 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   void afterTick() override;
   bool hasUnsavedData() const override { return test_.rows().size() >= 2; }
   void endUnderWay(const char* why) override;
+  void disarmedChanged() override { showStatus(); }
+  // A second in which no pad was touched or left: the tapping before has stopped.
+  testkit::LineQuiet lineQuiet() const override;
+  void arm(bool armed) override { test_.hold(!armed); }
+  const char* familyDisarmedUntil() const override;
 
  private:
   void build();
@@ -84,7 +88,7 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   std::array<bool, 4> uncalibrated_{};
   bool armed_ = false;        // pads 1 and 2 found: the frames are read from then on
   int32_t testPerson_ = 0;    // whose contacts the rows are
-  const char* droppedWhy_ = testkit::kStartEndedByChoice;  // what the line says of a test a change ended
+  const char* droppedWhy_ = testkit::kPersonChangedDrop;  // what the line says of a test a change ended
   bool rowsDirty_ = false;
   QString comment_;
 

@@ -53,7 +53,6 @@ void KeepBestJumps(JumpTest& test, JumpType type) {
 }
 
 void ResetJumpList(JumpTest& test, JumpType type) {
-  test.releaseMat();  // the operator's word: what comes next is measured
   JumpLists& l = test.lists;
   switch (type) {
     case JumpType::SquatJump: l.sj.reset(); break;

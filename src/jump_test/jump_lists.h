@@ -12,7 +12,7 @@ void DeleteMarkedJumps(JumpTest& test, JumpType type);
 // (LJ); jumps of equal height all stay.
 void KeepBestJumps(JumpTest& test, JumpType type);
 // Empties a list: a single-jump list with its counter, the rebound list re-arming its test, the
-// series starting again. The operator's Reset also ends the mat's hold after a change of choice.
+// series starting again. The window then arms the mat again once it is still.
 void ResetJumpList(JumpTest& test, JumpType type);
 
 }  // namespace kinovar::jump_test

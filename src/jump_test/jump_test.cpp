@@ -61,9 +61,7 @@ void JumpTest::onMatEvent(MatEvent event, uint32_t stamp) {
     timing.last = event;
     if (repeated) eventsLost();
   }
-  const bool taken = !matHeld_ || matStillBefore(stamp);
-  lastStamp_ = stamp;
-  lastStampKnown_ = true;
+  const bool taken = !matHeld_;
   quietSeconds_ = 0;
   if (!taken) return;
   if (person.id == 0) return;
@@ -80,18 +78,6 @@ void JumpTest::onMatEvent(MatEvent event, uint32_t stamp) {
     case JumpType::None: break;
   }
   if (lists.rowsOf(type) > rowsBefore) rowOfLastEvent_ = type;
-}
-
-bool JumpTest::matStillBefore(uint32_t stamp) {
-  const bool still = !lastStampKnown_ || spanBetween(eventClock(), lastStamp_, stamp).seconds() >= kMatStillSeconds;
-  if (still) matHeld_ = false;
-  return still;
-}
-
-void JumpTest::lineQuiet(double seconds) {
-  quietSeconds_ += seconds;
-  // The ticks' lengths add up to the still time within a rounding.
-  if (quietSeconds_ + 1e-9 >= kMatStillSeconds) matHeld_ = false;
 }
 
 bool JumpTest::matJumpUnderWay() const {
@@ -115,7 +101,6 @@ bool JumpTest::endMatJumpUnderWay() {
   if (choices.jumpType == JumpType::Series) endSeriesUnderWay();
   timing.release = 0;
   timing.contact = 0;
-  matHeld_ = true;
   return true;
 }
 

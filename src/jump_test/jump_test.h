@@ -173,28 +173,27 @@ class JumpTest {
   void streamGap(const StreamGap& gap);
   // The mat's stream starts again (the sensor changed): the last event seen says nothing of the
   // next.
-  void matRestarted() {
-    timing.last = MatEvent::Other;
-    lastStampKnown_ = false;
-  }
+  void matRestarted() { timing.last = MatEvent::Other; }
   // Whether a jump or a test is being measured on the mat for the person shown: a single jump in
   // the air, a drop jump from its landing off the box on, a rebound test running, a series begun.
   bool matJumpUnderWay() const;
   // Another person or jump type was chosen while matJumpUnderWay(): as after events lost on the
   // line, no stamp from before is paired with one after (a single or drop jump under way is
   // dropped; a rebound test or a series that has begun ends at its last jump measured, keeping its
-  // rows), and the mat takes no jump until it has been still for kMatStillSeconds (its first event
-  // after such a pause is taken), so the rest of the movement makes no jump and starts no test of
-  // the next choice. False when nothing was under way.
+  // rows); the window then holds the mat until it has been still, so the rest of the movement makes
+  // no jump and starts no test of the next choice. False when nothing was under way.
   bool endMatJumpUnderWay();
+  // The quiet the mat is armed again on: two seconds without an event.
   static constexpr double kMatStillSeconds = 2.0;
+  // Held, the mat takes no event as a jump (the window waits for it to be still); every event
+  // still counts as a movement.
+  void holdMat(bool held) { matHeld_ = held; }
   bool matHeld() const { return matHeld_; }
-  // A tick of `seconds` read no event: a held mat whose line has been quiet for kMatStillSeconds
-  // since its last event takes the next one, so that a person standing on the mat (or gone from
-  // it) is not kept waiting for a take-off to tell the mat was still.
-  void lineQuiet(double seconds);
-  // The operator's Reset of a list: the mat takes the next event.
-  void releaseMat() { matHeld_ = false; }
+  // A tick of `seconds` read no event: the mat was still that long more.
+  void lineQuiet(double seconds) { quietSeconds_ += seconds; }
+  // Whether the mat has been still for kMatStillSeconds: no event (and no events lost) for as
+  // long, counted in the ticks that read none.
+  bool matStill() const { return quietSeconds_ + 1e-9 >= kMatStillSeconds; }
   // The rebound test's running time, at the start of every read of the link.
   void updateRunningTime();
   ReboundStage reboundStage() const;
@@ -245,9 +244,6 @@ class JumpTest {
   std::optional<trials::GapDrop> endReboundUnderWay();
   std::optional<trials::GapDrop> endSeriesUnderWay();
   bool seriesBegun() const { return !series.finished && (timing.contact != 0 || !lists.series.empty()); }
-  // While the mat is held after a change of choice: false when `stamp` is not yet the first event
-  // after the mat was still.
-  bool matStillBefore(uint32_t stamp);
   void gapDropped(trials::GapDrop what);
   void acceptSingleJump(const Span& flight);
   void addSingleJump(double hcg, uint16_t tf);
@@ -264,10 +260,8 @@ class JumpTest {
   trials::ProgramSettings settings_;
   int beeps_ = 0;
   JumpType rowOfLastEvent_ = JumpType::None;  // the list the last mat event added a row to
-  bool matHeld_ = false;        // a change of choice ended a jump: nothing is taken until the mat is still
-  uint32_t lastStamp_ = 0;      // of the last mat event
-  bool lastStampKnown_ = false;
-  double quietSeconds_ = 0;     // of the ticks that read no event since the last one
+  bool matHeld_ = false;        // nothing is taken until the window arms the mat again
+  double quietSeconds_ = kMatStillSeconds;  // of the ticks that read no event since the last one (none yet)
 };
 
 }  // namespace kinovar::jump_test

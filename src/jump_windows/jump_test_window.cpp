@@ -59,7 +59,7 @@ testkit::TestWindowSpec jumpSpec() {
   return s;
 }
 
-// What arms the mat again after a change of choice ended a jump or a test on it (disarmedUntil()).
+// What the mat waits for before it is armed (lineQuiet()).
 constexpr const char* kMatHeld = shownText("Waiting for the mat to be still for 2 s");
 static_assert(JumpTest::kMatStillSeconds == 2.0, "kMatHeld names the still time");
 // A series that stopped (by the operator, a gap or a change of choice) takes no jump until then.
@@ -210,7 +210,7 @@ void JumpTestWindow::afterTick() {
 // choices does not matter.
 void JumpTestWindow::chooseJumpType(JumpType type) {
   // A jump under way belongs to the type before.
-  if (type != test_.choices.jumpType) mayChangeChoice();
+  if (type != test_.choices.jumpType) changeChoice(testkit::ChoiceKind::TestType);
   notes_.moved();
   if (test_.person.id == 0) {
     test_.choices.jumpType = type;
@@ -220,6 +220,7 @@ void JumpTestWindow::chooseJumpType(JumpType type) {
   }
   trials::sendSerialText("500");
   test_.timing.release = 0;
+  if (test_.person.id != 0) armWhenQuiet();
   const QSignalBlocker quiet(typeList_);
   typeList_->setCurrentIndex(typeList_->findData(int(type)));
   showReadiness();
@@ -257,16 +258,21 @@ bool JumpTestWindow::underWay() const {
 void JumpTestWindow::endUnderWay(const char* why) {
   if (platform_.recording()) platform_.endJumpUnderWay(why);
   if (sensor_ == JumpSensor::ForcePlatform || !test_.endMatJumpUnderWay()) return;
+  // The rest of the movement is no jump of the next choice: the mat is armed again once still.
+  armWhenQuiet();
   showState();
   showLine();
 }
 
-// The mat takes nothing of what comes while it is held after a change of choice, or while the
-// rebound test or the series of the list shown has ended (or was dropped) and waits for its save
-// or Reset.
-const char* JumpTestWindow::disarmedUntil() const {
+testkit::LineQuiet JumpTestWindow::lineQuiet() const {
+  if (sensor_ == JumpSensor::ForcePlatform) return {};
+  return {.quiet = test_.matStill(), .awaited = kMatHeld};
+}
+
+// The mat takes nothing of what comes while the rebound test or the series of the list shown has
+// ended (or was dropped) and waits for its save or Reset.
+const char* JumpTestWindow::familyDisarmedUntil() const {
   if (sensor_ == JumpSensor::ForcePlatform || !typeChosen_ || test_.person.id == 0) return nullptr;
-  if (test_.matHeld()) return kMatHeld;
   if (test_.choices.jumpType == JumpType::ReboundJump) {
     if (test_.reboundStage() == ReboundStage::Dropped) return testkit::kResetArmsAgain;
     if (test_.reboundStage() == ReboundStage::Ended) return kReboundEnded;

@@ -50,7 +50,6 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   // A jump on the force platform, or a jump or test under way on the mat, for the person and jump
   // type shown.
   bool underWay() const override;
-  const char* disarmedUntil() const override;
   const jump_test::JumpSetup& setup() const { return setup_; }
   jump_test::JumpSensor sensor() const { return sensor_; }
   testkit::PersonChoice& persons() { return *persons_; }
@@ -81,6 +80,10 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   Unsaved parkUnsaved() override;
   void endUnderWay(const char* why) override;
   void disarmedChanged() override;
+  // The mat still for 2 s; the force platform's jumps each wait on START.
+  testkit::LineQuiet lineQuiet() const override;
+  void arm(bool armed) override { test_.holdMat(!armed); }
+  const char* familyDisarmedUntil() const override;
   void closing() override;
 
  private:
@@ -104,6 +107,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   void fillTypeList();
   void fillDescriptions(const QString& chosen);
   void onDescriptionIndex(int index);
+  bool maySwap();
   bool mayChoosePerson(int32_t person);
   void onPersonChosen(int32_t person);
   void showJumpType(jump_test::JumpType type);
@@ -132,7 +136,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   bool typeChosen_ = false;  // a list is shown
   testkit::StatusNotes notes_;  // after what the status line waits for: trials kept, came back, saved
   const char* disarmedShown_ = nullptr;  // what the status line says arms the mat again
-  const char* gapDrop_ = nullptr;  // what a gap dropped, said until the operator's next step
+  const char* gapDrop_ = nullptr;  // what a gap dropped (or why a change was refused), said until the operator's next step
   bool unitGone_ = false;    // the unit went away: nothing more is measured
   QString listsPersonName_;  // whose lists the window holds
   jump_test::JumpType charted_ = jump_test::JumpType::None;

@@ -60,6 +60,7 @@ QWidget* JumpTestWindow::buildChoices() {
   const testkit::ChoiceBlock choice = testkit::buildChoiceBlock(
       this, {.groupLabel = "Group", .personLabel = "Name", .newPersonButton = "BUTTONNEWPERSON"});
   std::tie(groupList_, personList_, persons_) = choice.personParts();
+  persons_->canHandOver = [this](int32_t, int32_t person) { return person == 0 || maySwap(); };
   persons_->handOver = [this](int32_t, int32_t person) { return mayChoosePerson(person); };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) { onPersonChosen(person); });
   connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { updateStartStop(); });

@@ -77,6 +77,7 @@ QGroupBox* JumpTestWindow::buildListGroup(JumpType type) {
     // Unsaved trials go only when the user says so.
     if (test_.lists.rowsOf(type) > 0 && !trials::confirmDeleteAll()) return;
     ResetJumpList(test_, type);
+    armWhenQuiet();  // the operator's word, once the mat is still: what comes next is measured
     notes_.dealtWith(size_t(type));  // the trials that came back were dealt with
     notes_.moved();
     forgetChoiceDrop();  // the operator's next step after it

@@ -22,6 +22,15 @@ using namespace jump_test;
 // The lists of the person chosen come back before the choice is taken; a park or a restore that
 // fails refuses it, and the person before stays in force. A group change (no person) leaves the
 // lists with their person, unparked.
+// A change whose swap could not even begin is refused before anything of it ends (a jump in the
+// air goes on for the person shown), and the line says why until the operator's next step.
+bool JumpTestWindow::maySwap() {
+  if (testkit::swapCanBegin()) return true;
+  gapDrop_ = trials::TrialParking::failureText(trials::TrialParking::Swap::NotParked);
+  showLine();
+  return false;
+}
+
 bool JumpTestWindow::mayChoosePerson(int32_t person) {
   if (person == 0) return true;
   const int32_t before = test_.listsPerson;
@@ -41,12 +50,15 @@ void JumpTestWindow::onPersonChosen(int32_t person) {
   if (person == 0) {
     // A group change: the lists stay with their person, but nothing is taken until one is chosen.
     test_.person = {};
+    stopAwaitingArming();
     updateStartStop();
     showReadiness();
     return;
   }
   listsPersonName_ = personList_->currentText();
   TakeOverPerson(person);
+  // The person before may still be on the mat: the next person's jumps count once it was still.
+  armWhenQuiet();
   test_.updateFeedbackHeight();
   if (!typeChosen_ && test_.person.id != 0 && test_.choices.jumpType != JumpType::None)
     showJumpType(test_.choices.jumpType);

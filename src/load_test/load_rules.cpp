@@ -20,10 +20,12 @@ constexpr int kSideTextLength = 10;
 // At most this many frames lost while the encoder stood still, and it stands where it stood, mean
 // it did not move meanwhile: no repetition fits in a tenth of a second.
 constexpr uint64_t kStillGapFrames = 10;
+constexpr double kSampleSeconds = 0.01;
 
 }  // namespace
 
 void LoadTest::onFrame(uint16_t encoderWord) {
+  quiet_.frame(encoderWord, kSampleSeconds);
   if (!measuring) {
     track.movedUnmeasured = encoderWord != track.previousWord;
     track.previousWord = encoderWord;
@@ -50,6 +52,7 @@ void LoadTest::onFrame(uint16_t encoderWord) {
 
 void LoadTest::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
+  quiet_.lost();
   EncoderTrack& t = track;
   const bool watched = measuring && controls_.testType != LoadTestType::None;
   // Only a count the bytes make exact is time: after a frame cut short, a chunk lost or noise more
@@ -112,20 +115,20 @@ bool LoadTest::liftUnderWay() const {
 }
 
 void LoadTest::setMeasuring(bool on) {
-  if (on && !measuring && track.movedUnmeasured) {
-    resumeFollowing();
-    // The word before is this stream's own and nothing was lost: every type takes up from rest.
-    track.resync = GapResync::UntilStillFromRest;
-  }
+  if (on && !measuring && track.movedUnmeasured) takeUpFromRest();
   measuring = on;
+}
+
+// The word before is this stream's own and nothing was lost: only the standing still is waited
+// for, and every type takes up from rest there (unlike after a gap, no lowering was hidden).
+void LoadTest::takeUpFromRest() {
+  resumeFollowing();
+  track.resync = GapResync::UntilStillFromRest;
 }
 
 bool LoadTest::dropForChoiceChange() {
   if (!liftUnderWay()) return false;
-  resumeFollowing();
-  // The word before is this stream's own and nothing was lost: only the standing still is waited
-  // for, and every type takes up from rest there (unlike after a gap, no lowering was hidden).
-  track.resync = GapResync::UntilStillFromRest;
+  takeUpFromRest();
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "load_test/load_rows.h"
 #include "trials/gap_drop.h"
 #include "trials/program_settings.h"
+#include "trials/quiet_time.h"
 #include "trials/test_clock.h"
 #include "trials/trial_list.h"
 
@@ -209,6 +210,12 @@ class LoadTest {
   // Whether the encoder is followed in position only until it stands still (after a repetition
   // dropped, a gap, the lower-position dialog): no repetition is measured meanwhile.
   bool followsUntilStill() const { return track.resync != GapResync::None; }
+  // The rules take up from rest at the next still word, with nothing of the movement before kept
+  // (no lowering, no lift under way): how the test is armed again once the encoder stood still.
+  void takeUpFromRest();
+  // How long the encoder has stood still, measured or not (a step of the count is a movement; a
+  // gap starts the count again).
+  const trials::QuietTime& quiet() const { return quiet_; }
 
   // Best power of a list among its rows at the current total load and side.
   void UpdateBestPower();
@@ -267,6 +274,7 @@ class LoadTest {
 
   trials::TestClock clock_;
   trials::ProgramSettings settings_;
+  trials::QuietTime quiet_;
   LoadControls controls_;
   EnduranceControls endurance_;
 };

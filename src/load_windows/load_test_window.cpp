@@ -113,7 +113,7 @@ bool LoadTestWindow::readyToStart() {
 void LoadTestWindow::beforeTick() { test_.SendDisplayDigit(); }
 
 ReadTick LoadTestWindow::readFrames() {
-  test_.setMeasuring(acquiring_ && choicesShown());
+  test_.setMeasuring(acquiring_ && choicesShown() && !held_);
   const ReadTick read = ReadLoadFrames(test_, reader());
   // Without the unit nothing more is measured: the status line stops saying it is.
   if (read.lost) {
@@ -166,10 +166,13 @@ void LoadTestWindow::onGroupChosen() {
 void LoadTestWindow::onPersonChosen(int32_t person) {
   if (person == 0) {
     personShown_ = false;
+    stopAwaitingArming();
     showReadiness();
     return;
   }
   personShown_ = true;
+  // The person before may still be lifting: the next person's lifts count once the encoder stood still.
+  armWhenQuiet();
   listsPersonName_ = personList_->currentText();
   bodyWeight_ = bodyWeightOf(person, test_.loadUnit());
   lowerPos_->setValue(test_.controls().lowerPos);
@@ -190,6 +193,15 @@ bool LoadTestWindow::mayChoose(int32_t person, int32_t exercise) {
     rowsSeen_ = rowCount();
   }
   return true;
+}
+
+// A change whose swap could not even begin is refused before anything of it ends, and the line
+// says why until the operator's next step.
+bool LoadTestWindow::maySwap() {
+  if (testkit::swapCanBegin()) return true;
+  dropped_ = trials::TrialParking::failureText(trials::TrialParking::Swap::NotParked);
+  showLine();
+  return false;
 }
 
 QString LoadTestWindow::status() const { return status_->text(); }
@@ -224,16 +236,28 @@ void LoadTestWindow::showLine() {
   status_->setText(notes_.line(text, size_t(shownType_), listsPersonName_, unitGone_));
 }
 
-// Said at once (a hand-over that fails keeps the choice before) and again by the window's resets
-// for the new choice (choiceDrop()); it stays until the operator's next choice, save or reset, as a
-// gap's drop does.
+// Said at once and again by the window's resets for the new choice (choiceDrop()); it stays until
+// the operator's next choice, save or reset, as a gap's drop does. The test is armed again once the
+// encoder stood still.
 void LoadTestWindow::endUnderWay(const char*) {
-  if (test_.dropForChoiceChange()) showLine();
+  if (!test_.dropForChoiceChange()) return;
+  armWhenQuiet();
+  showLine();
 }
 
-// After a lift dropped (by a change of choice, a gap, a new set, the lower-position dialog) the
-// encoder is followed until it stands still, and no repetition is measured meanwhile.
-const char* LoadTestWindow::disarmedUntil() const {
+testkit::LineQuiet LoadTestWindow::lineQuiet() const {
+  return {.quiet = test_.quiet().atLeast(testkit::kEncoderStillSeconds), .awaited = testkit::kEncoderStill};
+}
+
+// Held, the encoder is only kept in step; armed, the rules take up from rest.
+void LoadTestWindow::arm(bool armed) {
+  if (armed && held_) test_.takeUpFromRest();
+  held_ = !armed;
+}
+
+// After a gap or the lower-position dialog the encoder is followed until it stands still, and no
+// repetition is measured meanwhile.
+const char* LoadTestWindow::familyDisarmedUntil() const {
   if (!choicesShown() || shownType_ == 0 || !test_.followsUntilStill()) return nullptr;
   return testkit::kEncoderStill;
 }
@@ -262,6 +286,7 @@ void LoadTestWindow::onExerciseChosen(int32_t exercise) {
   lowerPos_->setValue(test_.controls().lowerPos);
   updateLoads();
   drawChart();
+  armWhenQuiet();  // a lift of the exercise before may still go on
   showReadiness();
 }
 
@@ -361,8 +386,11 @@ void LoadTestWindow::chooseTestType(int type) {
   if (!personShown_) return refuse("Select person");
   if (test_.exerciseId == 0) return refuse("Select exercise");
   // A lift under way belongs to the type before: it is dropped, and the rest of it is no
-  // repetition of the new type.
-  if (type != shownType_) mayChangeChoice();
+  // repetition of the new type, which counts once the encoder stood still.
+  if (type != shownType_) {
+    changeChoice(testkit::ChoiceKind::TestType);
+    armWhenQuiet();
+  }
   shownType_ = type;
   if (QAbstractButton* b = testType_->button(type)) b->setChecked(true);
   applyControls();
@@ -436,6 +464,8 @@ void LoadTestWindow::saveList(LoadTestType type) {
     notes_.dealtWith(size_t(type));  // the trials that came back were dealt with
     notes_.saved();
     forgetChoiceDrop();
+    // The saved set gave way to a new one, which counts from a lift after the encoder stood still.
+    if (type == LoadTestType::Endurance) armWhenQuiet();
   }
   rowsSeen_ = rowCount();
   refreshLists();
@@ -445,6 +475,7 @@ void LoadTestWindow::saveList(LoadTestType type) {
 
 void LoadTestWindow::resetSet() {
   ResetEnduranceList(test_);
+  armWhenQuiet();  // a lift under way belonged to the set before: the new set counts from the next
   notes_.dealtWith(size_t(LoadTestType::Endurance));  // the trials that came back were dealt with
   notes_.moved();
   forgetChoiceDrop();

@@ -67,7 +67,6 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   // A repetition under way for the person, exercise and test type shown: a change of any of them
   // drops it, so it is never listed for the next choice.
   bool underWay() const override { return test_.liftUnderWay(); }
-  const char* disarmedUntil() const override;
 
   // The handlers, as the controls call them (public for the tests that drive the window).
   void chooseTestType(int type);
@@ -91,6 +90,10 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void closing() override;
   void endUnderWay(const char* why) override;
   void disarmedChanged() override;
+  // The encoder standing still for a second: the lifts before are over.
+  testkit::LineQuiet lineQuiet() const override;
+  void arm(bool armed) override;
+  const char* familyDisarmedUntil() const override;
 
  private:
   // load_window_build.cpp
@@ -105,6 +108,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void buildMenus(const testkit::WindowFrame& frame);
 
   // load_test_window.cpp
+  bool maySwap();
   bool mayChoose(int32_t person, int32_t exercise);
   void showReadiness();
   void showLine();
@@ -134,6 +138,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   float bwIncludePercent_ = 0;  // the exercise's share of body weight moved with the load
   uint32_t ticksPerMetre_ = 0;
   bool acquiring_ = false;
+  bool held_ = false;  // the encoder is only followed until it has stood still (arm())
   bool personShown_ = false;  // a group change blanks the person; the lists stay with it
   testkit::StatusNotes notes_;  // after what the status line waits for: trials kept, came back, saved
   size_t rowsSeen_ = 0;         // the lists' rows at the last tick: a new one ends the notes' moment

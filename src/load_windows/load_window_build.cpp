@@ -59,6 +59,8 @@ QWidget* LoadTestWindow::buildSetup() {
       this, {.newPersonButton = "BUTTONADDQUICK", .groupQuestionIcon = PromptIcon::Exclamation, .exerciseKind = 1});
   std::tie(groupList_, personList_, persons_) = choice.personParts();
   std::tie(exerciseList_, exercises_) = choice.exerciseParts();
+  persons_->canHandOver = [this](int32_t, int32_t person) { return person == 0 || maySwap(); };
+  exercises_->canHandOver = [this](int32_t, int32_t) { return maySwap(); };
   persons_->handOver = [this](int32_t, int32_t person) { return person == 0 || mayChoose(person, test_.exerciseId); };
   exercises_->handOver = [this](int32_t, int32_t exercise) { return mayChoose(test_.personId, exercise); };
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) { onPersonChosen(person); });

@@ -6,6 +6,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <span>
 
 namespace kinovar::multichannel_test {
 
@@ -14,6 +15,14 @@ enum class RehabType : int32_t { None = 0, Dynamic = 1, Isometric = 3 };
 // The dynamic test's variants; their numbers are the analysis types of numeric/rep_curve.h and
 // the SUBTYPE of a stored trial (0 for the isometric test).
 enum class RehabVariant : int32_t { None = 0, Concentric = 12, EccentricConcentric = 13 };
+
+// The test types the window's list offers, in its order, with their texts (shown translated).
+struct RehabTypeChoice {
+  RehabType type;
+  RehabVariant variant;
+  const char* text;
+};
+std::span<const RehabTypeChoice> rehabTestTypes();
 
 inline constexpr int kRehabSamples = 640;    // at most 6.4 s a trial, at 100 samples a second
 inline constexpr float kRehabInterval = 0.01f;  // s between two samples

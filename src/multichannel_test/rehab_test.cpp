@@ -22,6 +22,7 @@ RehabTest::RehabTest(trials::TestClock clock) : clock_(std::move(clock)) {}
 void RehabTest::onFrame(const RehabWords& words) {
   takeChoices();
   if (!underWay()) takeTrialChoices();
+  quiet_.frame(words.encoder, kRehabInterval);
   last_ = words;
   force_ = forceOf(words);
   angle_ = angleOf(words);
@@ -69,6 +70,11 @@ double RehabTest::displacement() const {
 
 void RehabTest::dynamicStep(const RehabWords& words) {
   const int16_t diff = encoderStep(previousEncoder_, words.encoder);
+  if (held_) {
+    previousEncoder_ = words.encoder;
+    velocity_ = 0;
+    return;
+  }
   if (gapSkip_ != GapSkip::None) {
     // The step across the gap is passed over; sampling starts again at the next still frame. A
     // movement that would have made a trial went on through the gap: it is dropped, and said.
@@ -252,6 +258,7 @@ void RehabTest::unitLost() {
 
 void RehabTest::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
+  quiet_.lost();
   if (trialChoices_.type == RehabType::Isometric) {
     if (!recording_ || gapWait_ == GapWait::Dropped) return;
     // A trial measures from the first frame at the threshold to STOP, whatever the force does after
@@ -309,11 +316,10 @@ void RehabTest::endUnderWay(const char* why) {
     if (hooks.startStop) hooks.startStop(startStop_);
     ResetRehabRecording();
   } else {
+    // The rest of the movement is no trial: the window holds the test until the encoder stood still.
     phase_ = 0;
     d_ = 0;
     clearRepetition();
-    gapSkip_ = GapSkip::UntilStill;
-    gapDropSaid_ = true;  // said here, not as a gap's drop
   }
   tell(why);
 }

@@ -19,6 +19,7 @@
 #include "multichannel_test/rehab_choices.h"
 #include "multichannel_test/rehab_store.h"
 #include "trials/gap_drop.h"
+#include "trials/quiet_time.h"
 #include "trials/test_clock.h"
 
 namespace kinovar::multichannel_test {
@@ -93,8 +94,13 @@ class RehabTest {
   void endUnderWay(const char* why);
   bool isometricStartRunning() const { return trialChoices_.type == RehabType::Isometric && startStop_ == kRunning; }
   // Whether the dynamic test passes the encoder over until it stands still (after a repetition
-  // dropped by a gap or a change of choice): no trial is measured meanwhile.
+  // dropped by a gap): no trial is measured meanwhile.
   bool followsUntilStill() const { return gapSkip_ != GapSkip::None; }
+  // Held, the dynamic test passes the encoder over (the window waits for it to stand still after a
+  // change of choice): the rest of a movement makes no trial.
+  void hold(bool held) { held_ = held; }
+  // How long the encoder has stood still, whatever the type and whether held or not.
+  const trials::QuietTime& quiet() const { return quiet_; }
   // Zero A/D CH1 and CH2: the channel's count of the last frame read becomes its 0.
   void zeroChannel1();
   void zeroChannel2();
@@ -142,6 +148,8 @@ class RehabTest {
   // under way is passed over.
   enum class GapSkip { None, StepAcross, UntilStill };
   GapSkip gapSkip_ = GapSkip::None;
+  bool held_ = false;
+  trials::QuietTime quiet_;
   bool gapDropSaid_ = false;  // the repetition the last gap dropped has been said
   bool dropShown_ = false;    // the information line shows what a gap dropped
   // The isometric test after a gap: the trial dropped (and said), waiting for the force to fall

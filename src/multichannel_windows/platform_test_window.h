@@ -52,7 +52,10 @@ class PlatformTestWindow : public testkit::LiveTestWindow {
   multichannel_test::PlatformTest& test() { return test_; }
   bool underWay() const override { return test_.underWay(); }
   // Every recording begins at a START of its own: nothing waits to be armed.
-  const char* disarmedUntil() const override { return nullptr; }
+  // Its line is always quiet, and it arms nothing.
+  testkit::LineQuiet lineQuiet() const override { return {}; }
+  void arm(bool) override {}
+  const char* familyDisarmedUntil() const override { return nullptr; }
   const PlatformSetup& setup() const { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
   testkit::ExerciseChoice& exercises() { return *exercises_; }

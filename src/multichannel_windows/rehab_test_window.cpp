@@ -68,13 +68,6 @@ testkit::TestWindowSpec rehabSpec() {
   return s;
 }
 
-struct TypeRow {
-  RehabType type;
-  RehabVariant variant;
-};
-constexpr TypeRow kTypeRows[] = {{RehabType::Dynamic, RehabVariant::Concentric},
-                                 {RehabType::Dynamic, RehabVariant::EccentricConcentric},
-                                 {RehabType::Isometric, RehabVariant::None}};
 
 void tellUnsent(const char* what, LinkOutcome outcome) {
   if (outcome != LinkOutcome::Done) qWarning() << "TestRehab:" << what << "not sent:" << int(outcome);
@@ -207,15 +200,19 @@ void RehabTestWindow::writeChoices(multichannel_test::RehabChoices& c, multichan
 }
 
 void RehabTestWindow::chooseTestType(int row) {
-  if (row < 0 || row >= int(std::size(kTypeRows))) return;
+  const auto types = multichannel_test::rehabTestTypes();
+  if (row < 0 || row >= int(types.size())) return;
   if (typeList_->currentRow() != row) {
     const QSignalBlocker quiet(typeList_);
     typeList_->setCurrentRow(row);
   }
   // A trial under way belongs to the type before.
-  if (kTypeRows[row].type != type_ || kTypeRows[row].variant != variant_) mayChangeChoice();
-  type_ = kTypeRows[row].type;
-  variant_ = kTypeRows[row].variant;
+  const multichannel_test::RehabTypeChoice& chosen = types[size_t(row)];
+  const bool changed = chosen.type != type_ || chosen.variant != variant_;
+  if (changed) changeChoice(testkit::ChoiceKind::TestType);
+  type_ = chosen.type;
+  variant_ = chosen.variant;
+  if (changed && persons_->person() != 0) armWhenQuiet();
   ChangeRehabTestType();
 }
 
@@ -326,7 +323,21 @@ void RehabTestWindow::showInfo() {
   infoLine_->setText(withRearming(ready && disarmedUntil() ? QString() : told_));
 }
 
-const char* RehabTestWindow::disarmedUntil() const {
+// The rest of a dynamic movement the change ended is no trial: the test is armed again once the
+// encoder stood still.
+void RehabTestWindow::endUnderWay(const char* why) {
+  const bool dynamic = test_.underWay() && !test_.isometricStartRunning();
+  test_.endUnderWay(why);
+  if (dynamic) armWhenQuiet();
+}
+
+testkit::LineQuiet RehabTestWindow::lineQuiet() const {
+  if (type_ != multichannel_test::RehabType::Dynamic) return {};
+  return {.quiet = test_.quiet().atLeast(testkit::kEncoderStillSeconds), .awaited = testkit::kEncoderStill};
+}
+
+// After a gap the dynamic test passes the encoder over until it stands still.
+const char* RehabTestWindow::familyDisarmedUntil() const {
   const bool measures = type_ == multichannel_test::RehabType::Dynamic && persons_->person() != 0;
   return measures && test_.followsUntilStill() ? testkit::kEncoderStill : nullptr;
 }

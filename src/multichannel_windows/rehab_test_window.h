@@ -59,7 +59,6 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   // A trial under way for the choices shown (an isometric START, a dynamic repetition): a change
   // of person, group, exercise or test type ends it.
   bool underWay() const override { return test_.underWay(); }
-  const char* disarmedUntil() const override;
   RehabTrialRows& trials() { return rows_; }
   const RehabSetup& setup() const { return setup_; }
   const charts::ChartModel& chart() const;
@@ -85,8 +84,12 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   bool readyToStart() override;
   ReadTick readFrames() override;
   Unsaved parkUnsaved() override;
-  void endUnderWay(const char* why) override { test_.endUnderWay(why); }
+  void endUnderWay(const char* why) override;
   void disarmedChanged() override { showInfo(); }
+  // The dynamic test's encoder standing still for a second; an isometric trial waits on START.
+  testkit::LineQuiet lineQuiet() const override;
+  void arm(bool armed) override { test_.hold(!armed); }
+  const char* familyDisarmedUntil() const override;
   void closing() override;
 
  private:

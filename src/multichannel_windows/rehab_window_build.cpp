@@ -117,10 +117,9 @@ QWidget* RehabTestWindow::buildRunTab() {
           [this](int32_t, int32_t exercise) { onExerciseChosen(exercise); });
   choice.addPersonRows(choices, 1);
   typeList_ = named(new QListWidget, "LIST1");
-  for (const char* type :
-       {shownText("Dynamic, Load, Concentric"), shownText("Dynamic, Load, Eccentric-Concentric"), shownText("Isometric")})
-    typeList_->addItem(translated(type));
-  testkit::showRowsWhole(typeList_, 3);
+  for (const multichannel_test::RehabTypeChoice& type : multichannel_test::rehabTestTypes())
+    typeList_->addItem(translated(type.text));
+  testkit::showRowsWhole(typeList_, typeList_->count());
   connect(typeList_, &QListWidget::currentRowChanged, this, [this](int row) { chooseTestType(row); });
   choices->addWidget(new QLabel(translated("Test type")), 3, 0);
   choices->addWidget(typeList_, 3, 1, 1, 2);

@@ -46,6 +46,9 @@ RehabSensorState RehabTestWindow::sensorState() {
 
 // The selection reads person, exercise and type from the test, so they are handed over first.
 void RehabTestWindow::applySelection() {
+  // A person chosen (with an exercise and a type) is measured once the person before is still.
+  if (persons_->person() != 0) armWhenQuiet();
+  else stopAwaitingArming();
   selection_.ApplyRehabSelection();
   // The selection says what it waits for; what the change of choice ended is said after it.
   if (choiceDrop()) setInfo(translated(choiceDrop()));

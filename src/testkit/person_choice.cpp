@@ -17,12 +17,32 @@
 
 namespace kinovar::testkit {
 
-bool mayTakeChoice(QObject* window, const MayChange& ask, const MayChange& handOver, int32_t previous, int32_t next) {
-  const auto asked = [&] { return !ask || ask(previous, next); };
-  const auto handedOver = [&] { return !handOver || handOver(previous, next); };
-  if (auto* live = qobject_cast<LiveTestWindow*>(window)) return live->mayChangeChoice(asked, handedOver);
-  return asked() && handedOver();
+namespace {
+
+// The steps a window adds to the road of a change; any may be left empty.
+struct ChoiceSteps {
+  const MayChange& ask;          // the window's question
+  const MayChange& canHandOver;  // whether the park or swap can go through, checked before anything ends
+  const MayChange& handOver;     // the park or swap
+};
+
+// The road of one change of `kind` from `previous` to `next`: the question, the check of the
+// hand-over, the end of what is under way (in a live test window), the hand-over. True when the
+// change may be taken.
+bool mayTakeChoice(QObject* window, ChoiceKind kind, const ChoiceSteps& steps, int32_t previous, int32_t next) {
+  const auto bound = [&](const MayChange& step) -> std::function<bool()> {
+    if (!step) return {};
+    return [&step, previous, next] { return step(previous, next); };
+  };
+  const std::function<bool()> ask = bound(steps.ask);
+  const ChoiceHandOver handOver{.check = bound(steps.canHandOver), .run = bound(steps.handOver)};
+  if (auto* live = qobject_cast<LiveTestWindow*>(window)) return live->mayChangeChoice(kind, ask, handOver);
+  return (!ask || ask()) && (!handOver.check || handOver.check()) && (!handOver.run || handOver.run());
 }
+
+const MayChange kNoStep{};
+
+}  // namespace
 
 PersonChoice::PersonChoice(QComboBox* group, QComboBox* person, QWidget* window)
     : QObject(window), groupList_(group), personList_(person), window_(window), group_(kAllPersonsGroup) {
@@ -88,8 +108,8 @@ void PersonChoice::onGroupIndex(int index) {
   if (filling_ || index < 0) return;
   // The group change blanks the person: the window lets the person go first, or keeps both.
   // Without a person it still ends what may wait for the choice shown.
-  const bool taken = person_ != 0 ? mayTakeChoice(window_, mayChange, handOver, person_, 0)
-                                  : mayTakeChoice(window_, {}, {}, 0, 0);
+  const bool taken = person_ != 0 ? mayTakeChoice(window_, ChoiceKind::Person, {mayChange, canHandOver, handOver}, person_, 0)
+                                  : mayTakeChoice(window_, ChoiceKind::Person, {kNoStep, kNoStep, kNoStep}, 0, 0);
   if (!taken) return showGroup();
   group_ = groupList_->itemData(index).toInt();
   groupChosen_ = true;
@@ -106,7 +126,7 @@ void PersonChoice::onPersonIndex(int index) {
   const int32_t next = personList_->itemData(index).toInt();
   const int32_t previous = person_;
   if (next == previous) return;
-  if (!mayTakeChoice(window_, mayChange, handOver, previous, next)) return showPerson();
+  if (!mayTakeChoice(window_, ChoiceKind::Person, {mayChange, canHandOver, handOver}, previous, next)) return showPerson();
   person_ = next;
   dropLists().person = personList_->itemText(index);
   emit personChosen(previous, person_);
@@ -204,7 +224,7 @@ void ExerciseChoice::onIndex(int index) {
   const int32_t next = list_->itemData(index).toInt();
   const int32_t previous = exercise_;
   if (next == previous) return;
-  if (!mayTakeChoice(parent(), mayChange, handOver, previous, next)) {
+  if (!mayTakeChoice(parent(), ChoiceKind::Exercise, {mayChange, canHandOver, handOver}, previous, next)) {
     filling_ = true;
     list_->setCurrentIndex(previous == 0 ? -1 : list_->findData(previous));
     filling_ = false;

@@ -4,8 +4,9 @@
 // by its position in a queue, which a nested window may have refilled since.
 // One rule for a change of person and of group: a group change blanks the person, so it is a
 // change of person to 0. Every change goes one road (LiveTestWindow::mayChangeChoice in a live test
-// window): the window's question (mayChange; it may refuse), then what is under way for the choice
-// before ends, then the hand-over of the rows (handOver: a park or a swap; it may fail). A refusal
+// window): the window's question (mayChange; it may refuse), whether the hand-over can go through
+// (canHandOver; it may refuse, and nothing ends), then what is under way for the choice before
+// ends, then the hand-over of the rows (handOver: a park or a swap; it may still fail). A refusal
 // leaves the lists showing their previous choice. Once the person is 0 the window is disarmed:
 // nothing is measured for, armed for or stored under a person the list no longer shows. The lists
 // carry the object names of their use variables ("GLO:GROUP", "GLO:PERSON", "GLO:EXERCISE").
@@ -24,10 +25,6 @@ namespace kinovar::testkit {
 // A step before a choice is taken; false refuses it (the window has told the user why).
 // For a group change while a person is chosen: (that person, 0).
 using MayChange = std::function<bool(int32_t previous, int32_t next)>;
-
-// The road of one change from `previous` to `next`: the question, the end of what is under way
-// (in a live test window), the hand-over. True when the change may be taken.
-bool mayTakeChoice(QObject* window, const MayChange& ask, const MayChange& handOver, int32_t previous, int32_t next);
 
 class PersonChoice : public QObject {
   Q_OBJECT
@@ -56,8 +53,10 @@ class PersonChoice : public QObject {
   int32_t addPerson(PromptIcon groupQuestionIcon);
 
   // Asked before another person is taken, and before a group change blanks the chosen person:
-  // the window's question, then (once what was under way ended) the hand-over of its rows.
+  // the window's question, whether the hand-over of its rows can go through, then (once what was
+  // under way ended) the hand-over.
   MayChange mayChange;
+  MayChange canHandOver;
   MayChange handOver;
 
  signals:
@@ -95,6 +94,7 @@ class ExerciseChoice : public QObject {
   int32_t exercise() const { return exercise_; }
   bool chooseExercise(int32_t exercise);
   MayChange mayChange;
+  MayChange canHandOver;
   MayChange handOver;
 
  signals:

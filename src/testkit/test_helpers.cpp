@@ -48,6 +48,10 @@ bool swapWentThrough(trials::TrialParking::Swap swap) {
   return failure == nullptr;
 }
 
+bool swapCanBegin() {
+  return trials::TrialParking::canWrite() || swapWentThrough(trials::TrialParking::Swap::NotParked);
+}
+
 trials::ProgramSettings shellProgramSettings() {
   return trials::ProgramSettings{.loadUnit = [] { return glo().loadUnit; }, .sideName = SideNames};
 }

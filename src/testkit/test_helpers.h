@@ -32,6 +32,9 @@ bool MayDropUnsavedData(bool unsaved, DropQuestion question = DropQuestion::Unsa
 // Whether a swap of parked trials went through; a failed one is told here, once: nothing moved, so
 // the window refuses the choice and keeps its rows and its person.
 bool swapWentThrough(trials::TrialParking::Swap swap);
+// Whether a swap of parked trials could begin now (the step before anything of a change ends); when
+// not, it is told as a swap that could not park, and the window refuses the choice.
+bool swapCanBegin();
 
 // The program's settings and fixed texts as a test's logic reads them (global data, fixed texts).
 trials::ProgramSettings shellProgramSettings();

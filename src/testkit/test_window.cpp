@@ -128,28 +128,78 @@ void LiveTestWindow::tick() {
   if (finished() || !polling_ || busy()) return;
   ticking_ = true;
   beforeTick();
+  const char* disarmed = disarmedUntil();
   if (spec_.usesUnit && !changingMode_) {
-    const char* disarmed = disarmedUntil();
     const ReadTick read = readFrames();
-    if (disarmedUntil() != disarmed) disarmedChanged();
     // A unit that went away is said once, here for every family's reader; there is nothing more
     // to poll.
     if (read.lost) tellLinkOutcome(LinkOutcome::Lost);
     if (read.lost || unitLink().unitHandle <= 0) stopPolling();
   }
+  // The quiet is judged on what the whole tick read: a movement after a quiet moment within it
+  // leaves the family waiting for the next quiet, so no part of a movement becomes a measurement.
+  armIfQuiet();
+  if (disarmedUntil() != disarmed) disarmedChanged();
   afterTick();
   charts::LiveGraph::refreshAll();
   ticking_ = false;
 }
 
-bool LiveTestWindow::mayChangeChoice(const std::function<bool()>& ask, const std::function<bool()>& handOver) {
-  choiceDrop_ = nullptr;
-  if (ask && !ask()) return false;
-  if (underWay()) {
-    choiceDrop_ = kStartEndedByChoice;
-    endUnderWay(kStartEndedByChoice);
+const char* choiceDropText(ChoiceKind kind) {
+  switch (kind) {
+    case ChoiceKind::Person: return kPersonChangedDrop;
+    case ChoiceKind::Exercise: return kExerciseChangedDrop;
+    case ChoiceKind::TestType: return kTestTypeChangedDrop;
   }
-  return !handOver || handOver();
+  return kPersonChangedDrop;
+}
+
+bool LiveTestWindow::mayChangeChoice(ChoiceKind kind, const std::function<bool()>& ask,
+                                     const ChoiceHandOver& handOver) {
+  if (ask && !ask()) return false;
+  // The hand-over is checked before anything ends, so a change refused for it ends nothing.
+  if (handOver.check && !handOver.check()) return false;
+  endChoiceUnderWay(kind);
+  return !handOver.run || handOver.run();
+}
+
+void LiveTestWindow::changeChoice(ChoiceKind kind) { endChoiceUnderWay(kind); }
+
+// A change that finds nothing under way leaves what an earlier change dropped said.
+bool LiveTestWindow::endChoiceUnderWay(ChoiceKind kind) {
+  if (!underWay()) return false;
+  choiceDrop_ = choiceDropText(kind);
+  endUnderWay(choiceDrop_);
+  return true;
+}
+
+const char* LiveTestWindow::disarmedUntil() const {
+  if (armingAwaited_) {
+    if (const char* awaited = lineQuiet().awaited) return awaited;
+  }
+  return familyDisarmedUntil();
+}
+
+void LiveTestWindow::armWhenQuiet() {
+  if (lineQuiet().quiet) {
+    armingAwaited_ = false;
+    arm(true);
+    return;
+  }
+  armingAwaited_ = true;
+  arm(false);
+}
+
+void LiveTestWindow::stopAwaitingArming() {
+  if (!armingAwaited_) return;
+  armingAwaited_ = false;
+  arm(false);
+}
+
+void LiveTestWindow::armIfQuiet() {
+  if (!armingAwaited_ || !lineQuiet().quiet) return;
+  armingAwaited_ = false;
+  arm(true);
 }
 
 QString LiveTestWindow::withRearming(const QString& said) const {

@@ -18,6 +18,10 @@
 //   closing  while a tick is open the close waits for it, so a tick never resumes on a closed
 //            window; after closing(), the rectangles of the open live graphs read back, every
 //            live graph forgotten, and ResetUnit (unless the window opts out).
+// And two rules every live family keeps, owned here: what is under way ends with its choice
+// (mayChangeChoice: underWay(), endUnderWay()), and the family arms again only once its line has
+// been quiet for its own time (armWhenQuiet: lineQuiet(), arm()), so nothing a person did before
+// is taken as the measurement of whoever is chosen next.
 #pragma once
 #include <QString>
 #include <QTimer>
@@ -65,12 +69,37 @@ struct TestWindowSpec {
   QString helpTopic{};     // "1084.htm"
 };
 
-// What the status line says when a change of choice ended what was under way.
-inline constexpr const char* kStartEndedByChoice = shownText("Person or exercise changed: test dropped");
+// What a change of choice changed: a person (a group change blanks the person, so it is one
+// too), an exercise, or the window's own test type (a jump type, a start mode, a measure).
+enum class ChoiceKind { Person, Exercise, TestType };
+// What the status line says when a change of choice ended what was under way (choiceDropText()).
+inline constexpr const char* kPersonChangedDrop = shownText("Person changed: test dropped");
+inline constexpr const char* kExerciseChangedDrop = shownText("Exercise changed: test dropped");
+inline constexpr const char* kTestTypeChangedDrop = shownText("Test type changed: test dropped");
+const char* choiceDropText(ChoiceKind kind);
 // What arms a family again (disarmedUntil()): the operator's Reset; an encoder that stands still
 // (the load and rehab tests follow it until then).
 inline constexpr const char* kResetArmsAgain = shownText("Reset arms the test again");
 inline constexpr const char* kEncoderStill = shownText("Waiting for the encoder to stand still");
+// How long an encoder stands still before its family is armed again: the person before has put the
+// load down, not merely turned at the top of a lift.
+inline constexpr double kEncoderStillSeconds = 1.0;
+
+// The park or swap of the rows of the choice before (LiveTestWindow::mayChangeChoice): whether it
+// can go through, asked before anything ends, and the hand-over itself; either may be left empty.
+struct ChoiceHandOver {
+  std::function<bool()> check{};
+  std::function<bool()> run{};
+};
+
+// What a family's line says of its quiet (LiveTestWindow::lineQuiet()): whether it has been quiet
+// for the family's own time, and what the status line says while the family waits for that.
+struct LineQuiet {
+  // Counted on the line by the family's logic (the frames of a continuous line, the ticks of an
+  // event line that read nothing), never on the wall clock; a gap that lost frames starts it again.
+  bool quiet = true;
+  const char* awaited = nullptr;  // a shown text: "Waiting for the stairs to be clear"
+};
 
 // Frames lost on the way since the window opened.
 struct StreamGaps {
@@ -111,22 +140,38 @@ class LiveTestWindow : public KitWindow {
   // answers, also one whose lists are closed while it measures.
   virtual bool underWay() const = 0;
   // The one road of a change of choice (the choice lists take it for a person, group or exercise,
-  // a window's own control for its test type): `ask`, the window's own question before the change
-  // (it may refuse: nothing changes and what is under way goes on for the same choice); then what
-  // is under way ends (endUnderWay(kStartEndedByChoice)); then `handOver`, the park or swap of the
-  // rows of the choice before (it may fail, and the change is refused). True when the caller may
-  // take the change; the window then resets for the new choice, without arming the family again
-  // while it waits for the line to be still or for the operator's reset.
-  bool mayChangeChoice(const std::function<bool()>& ask = {}, const std::function<bool()>& handOver = {});
-  // What arms the family again while it takes none of what comes as a measurement: after what a
-  // change of choice or a gap dropped, until its line was still or the operator's Reset (also a
-  // test that ended and waits for its save or Reset, where the window says so). A shown text
-  // (English, translated where shown: "Reset arms the test again"), which the status line says
-  // for as long as it holds, in place of the window's "Ready" and after what was dropped, so that
-  // nothing the person does then is lost without a word; null while the family takes the next
-  // measurement (also while a choice is missing, which the line asks for). Every live window
-  // answers.
-  virtual const char* disarmedUntil() const = 0;
+  // a window's own control for its test type), in this order:
+  //   1. `ask`, the window's own question (it may refuse: nothing changes, and what is under way
+  //      goes on for the same choice);
+  //   2. `handOver.check`, whether the park or swap of the rows can go through (it may refuse, and
+  //      has said why: nothing ends);
+  //   3. what is under way ends (endUnderWay(choiceDropText(kind))), before the hand-over, since
+  //      what a family keeps of it (a rebound test's jumps) goes with the rows;
+  //   4. `handOver.run`, the park or swap (a failure the check could not foresee refuses the change
+  //      and has said why; what ended stays ended).
+  // True when the caller may take the change; the window then resets for the new choice and arms
+  // the family through armWhenQuiet() where the choice arms it.
+  [[nodiscard]] bool mayChangeChoice(ChoiceKind kind, const std::function<bool()>& ask,
+                                     const ChoiceHandOver& handOver = {});
+  // A change of the window's own control that asks nothing and hands nothing over: it always goes
+  // through (steps 3 of mayChangeChoice).
+  void changeChoice(ChoiceKind kind);
+
+  // What arms the family again while it takes none of what comes as a measurement, as the status
+  // line says it (English, translated where shown), in place of the window's "Ready" and after
+  // what was dropped, so that nothing the person does meanwhile is lost without a word: while an
+  // arming waits for the line to be quiet, what the family's line waits for
+  // (lineQuiet().awaited); else what else keeps the family disarmed (familyDisarmedUntil(): the
+  // operator's Reset after a drop, a test that ended and waits for its save). Null while the family
+  // takes the next measurement (also while a choice is missing, which the line asks for).
+  const char* disarmedUntil() const;
+  // Whether an arming waits for the family's line to be quiet.
+  bool armingAwaited() const { return armingAwaited_; }
+  // What quiet is on the family's line, counted there by the family's logic: the stair's second
+  // of clear stairs, the mat's 2 s without events, 5 s without events on the photocells, a second
+  // on the pads, the wheel and the encoder standing still for a second. A family whose measurements
+  // each wait on the operator's START is always quiet. Every live window answers.
+  virtual LineQuiet lineQuiet() const = 0;
 
  protected:
   // What a window adds to the common life; every one is optional.
@@ -140,20 +185,40 @@ class LiveTestWindow : public KitWindow {
   // unit. Every window that reads the unit overrides it; a window without a unit reads nothing.
   virtual ReadTick readFrames() { return {}; }
   virtual void afterTick() {}
-  // What disarmedUntil() says changed while the tick read the frames (the line was still, the
-  // runner stepped on the mat): the window's status line follows. The window's own resets say it
-  // themselves.
+  // What disarmedUntil() says changed while the tick read the frames, or the family was armed
+  // at the tick's end (the line was quiet, the runner stepped on the mat): the window's status line
+  // follows. The window's own resets say it themselves.
   virtual void disarmedChanged() {}
   // Ends what underWay() holds: nothing of it is listed or stored, what is left of the movement
-  // makes no trial of the next choice (the family stays disarmed until the line is still or the
-  // operator resets, as after a gap), and `why` (English, translated where shown) goes to the
-  // status line, where it stays through the window's reset for the new choice.
+  // makes no trial of the next choice (the family stays disarmed until the window arms it again
+  // through armWhenQuiet(), or the operator's reset does), and `why` (English, translated where
+  // shown) goes to the status line, where it stays through the window's reset for the new choice.
   virtual void endUnderWay(const char* why) = 0;
-  // What the last change of choice ended (the `why` it gave endUnderWay), from that change until the
-  // next one begins or forgetChoiceDrop() (a save, a reset): the window's resets for the new choice
-  // say it rather than their "Ready", so the line keeps saying what was dropped. Null otherwise.
+  // What the last change of choice that ended something ended (the `why` it gave endUnderWay), until
+  // the next change that ends something or forgetChoiceDrop() (a save, a reset): the window's resets
+  // for the new choice say it rather than their "Ready", so the line keeps saying what was dropped;
+  // a change that finds nothing under way leaves it said. Null otherwise.
   const char* choiceDrop() const { return choiceDrop_; }
   void forgetChoiceDrop() { choiceDrop_ = nullptr; }
+
+  // The one road that arms the family: the operator's Reset or New test, a list's Reset, a choice
+  // the family arms with, the family arming itself again after what a change or a gap dropped. The
+  // family is armed at once when its line is quiet (lineQuiet()); else it holds (arm(false)) and is
+  // armed at the end of the first tick that finds the line quiet, and until then disarmedUntil()
+  // says what the line waits for. Whatever the person did before the quiet is no measurement of
+  // anyone's.
+  void armWhenQuiet();
+  // An arming awaited is given up, the family held (no person to arm for, the window's lists
+  // closed on a finished test); nothing when none waits.
+  void stopAwaitingArming();
+  // How the family arms (true: it measures the next movement) or holds (false: it takes nothing
+  // of what comes, and its logic goes on counting the line's quiet). Only armWhenQuiet() and the
+  // tick call it. Every live window answers.
+  virtual void arm(bool armed) = 0;
+  // What keeps the family disarmed besides an arming awaited (disarmedUntil()): what a drop left
+  // to the operator ("Reset arms the test again"), a test that ended and waits for its save. Every
+  // live window answers.
+  virtual const char* familyDisarmedUntil() const = 0;
   // `said` (what was dropped, or what the line says besides) followed by what arms the family
   // again while it is disarmed, as the status line says them; `said` alone while it is armed.
   QString withRearming(const QString& said) const;
@@ -192,6 +257,8 @@ class LiveTestWindow : public KitWindow {
   void startPolling();
   void stopPolling();
   void noteStreamGap(const StreamGap& gap);
+  bool endChoiceUnderWay(ChoiceKind kind);
+  void armIfQuiet();
 
   TestWindowSpec spec_;
   FrameReader reader_;
@@ -201,6 +268,7 @@ class LiveTestWindow : public KitWindow {
   LinkTicket start_ = LinkTicket::finished(LinkOutcome::Done);
   LinkTicket mode_ = LinkTicket::finished(LinkOutcome::Done);
   const char* choiceDrop_ = nullptr;
+  bool armingAwaited_ = false;
   bool startUnderWayAtClose_ = false;
   bool changingMode_ = false;
   int modeChanges_ = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -346,47 +347,40 @@ TEST(ReadStairFrames, AGapFromTheReaderGoesToTheDetectorBeforeTheFrameAfterIt) {
   EXPECT_TRUE(d.events().empty());
 }
 
-// Armed for another person, the detector takes a first start only once the stairs were clear for a
-// second: the person before, still climbing, starts no test; the next one, after the pause, does.
-TEST(StairDetector, AfterAChangeOfPersonTheFirstStartWaitsForStillStairs) {
-  StairDetector d;
-  d.reset(settings(StairType::Normal, 5), true);
-  std::vector<Contacts> stillClimbing{clear(5)};
-  for (int i = 0; i < 6; ++i) stillClimbing.insert(stillClimbing.end(), {leftOn(30), clear(10), rightOn(30), clear(10)});
-  EXPECT_EQ(play(d, stillClimbing).started, 0);
-  EXPECT_TRUE(d.events().empty());
-  std::vector<Contacts> next{clear(StairDetector::kStillFrames)};
-  const std::vector<Contacts> steps = climb(5, 30, 10);
-  next.insert(next.end(), steps.begin(), steps.end());
-  const Played played = play(d, next);
-  EXPECT_EQ(played.started, 1);
-  EXPECT_EQ(played.finishedAtStop.size(), 1u);
-}
-
-// What the window says while it waits: a first start would not count before the stairs were clear,
-// for a second after a change of person, for a frame otherwise (so a reset with the stairs clear
-// waits for nothing the next frame will not give).
-TEST(StairDetector, ItWaitsForClearStairsOnlyWhileAStartWouldNotCount) {
+// How long nobody has been on the stairs is counted on every frame, whatever the state: the window
+// arms the test once it reaches a second. A contact, or with crutches both contacts, starts the count
+// again, and so do frames lost on the line; a line that has shown nothing yet counts as clear.
+TEST(StairDetector, TheClearFramesAreCountedInEveryStateAndStartAgainOnAContactOrAGap) {
   struct Case {
     const char* what;
-    bool stillFirst;
-    std::vector<Contacts> frames;
-    bool waits;
+    StairType type;
+    bool running;  // reset (state 1) rather than stopped (state 0)
+    std::function<void(StairDetector&)> frames;
+    int64_t clear;
   } cases[] = {
-      {"a reset, the stairs clear", false, {}, false},
-      {"a reset, someone on the stairs", false, {leftOn(3)}, true},
-      {"a reset, the stairs cleared", false, {leftOn(3), clear(1)}, false},
-      {"a change of person, nothing yet", true, {}, true},
-      {"a change of person, a frame short of a second", true, {clear(StairDetector::kStillFrames - 2)}, true},
-      {"a change of person, the last frame to come", true, {clear(StairDetector::kStillFrames - 1)}, false},
-      {"a change of person, a second clear", true, {clear(StairDetector::kStillFrames)}, false},
+      {"nothing seen yet", StairType::Normal, false, [](StairDetector&) {}, StairDetector::kClearFrames},
+      {"stopped, a foot on the stairs", StairType::Normal, false, [](StairDetector& d) { play(d, {leftOn(3)}); }, 0},
+      {"stopped, a second clear after it", StairType::Normal, false,
+       [](StairDetector& d) { play(d, {leftOn(3), clear(StairDetector::kClearFrames)}); }, StairDetector::kClearFrames},
+      {"climbing, cleared for a moment", StairType::Normal, true,
+       [](StairDetector& d) { play(d, {clear(2), leftOn(30), clear(10)}); }, 10},
+      {"crutches, one contact of both set is clear", StairType::Crutches, true,
+       [](StairDetector& d) { play(d, {bothOn(2), leftOn(7)}); }, 7},
+      {"a gap that lost frames", StairType::Normal, false,
+       [](StairDetector& d) {
+         play(d, {clear(50)});
+         d.streamGap(StreamGap{.lostFrames = 1, .countExact = true});
+         play(d, {clear(5)});
+       },
+       5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StairDetector d;
-    d.reset(settings(StairType::Normal, 5), c.stillFirst);
-    play(d, c.frames);
-    EXPECT_EQ(d.waitsForClearStairs(), c.waits);
+    d.reset(settings(c.type, 5));
+    if (!c.running) d.stop();
+    c.frames(d);
+    EXPECT_EQ(d.clearFrames(), c.clear);
   }
 }
 

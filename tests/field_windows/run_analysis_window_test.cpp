@@ -135,6 +135,8 @@ TEST_P(RunWindowTest, ALightMatRunIsListedAnalysedAndStored) {
   EXPECT_EQ(headers[0]["RUN1:TOTALTIME"].toFloat(), unitSeconds(0.8, 2.8, serial));
   EXPECT_EQ(storedRows("RunAnalyse2").size(), 6u);
   EXPECT_TRUE(w.run().rows().empty());
+  // The save arms the next run once the mat and the cells were quiet.
+  ASSERT_TRUE(tickUntil([&] { return !w.armingAwaited(); }));
   EXPECT_TRUE(w.run().armed());
 }
 
@@ -155,7 +157,11 @@ TEST_F(RunWindowTest, AnEventLostOnTheLineDropsTheRunAndSaysSo) {
   EXPECT_FALSE(w.run().armed());
   EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Frames were lost on the line: the run was dropped   Reset arms the test again"));
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("run_analysis_run_dropped.png")));
+  // Reset arms the run once the mat and the cells were quiet (the gap started the quiet again).
   w.resetRun();
+  EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Waiting for the mat and cells to be quiet for 5 s"));
+  EXPECT_FALSE(w.run().armed());
+  ASSERT_TRUE(tickUntil([&] { return !w.armingAwaited(); }));
   EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Ready"));
   EXPECT_TRUE(w.run().armed());
 }
@@ -214,6 +220,7 @@ TEST_F(RunWindowTest, APersonChosenBeforeTheFirstResetIsToldThatResetArmsTheRun)
   EXPECT_TRUE(w.run().rows().empty());
   EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Reset arms the test"));
   w.resetRun();
+  ASSERT_TRUE(tickUntil([&] { return !w.armingAwaited(); }));  // the run just timed stirred the line
   EXPECT_TRUE(w.run().armed());
   EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Ready"));
 }

@@ -188,7 +188,9 @@ TEST_P(SprintWindowRoad, AMatStartedRunIsListedShownOnTheDisplayAndStored) {
   w.saveTest();
   expectStored(kSprint_mat_4, 1);
   EXPECT_TRUE(w.run().rows().empty());
-  EXPECT_TRUE(w.run().armed());  // the next run may start
+  // The next run may start once the mat and the cells were quiet.
+  ASSERT_TRUE(tickUntil([&] { return !w.armingAwaited(); }));
+  EXPECT_TRUE(w.run().armed());
   ASSERT_TRUE(display->waitForReceived(6, std::chrono::seconds(30)));
   EXPECT_EQ(shown(), frame("0000"));
   window->close();
@@ -202,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Models, SprintWindowRoad, ::testing::Values(4, 1), [](c
 
 // The passage at 15 m is cut short on the line: the next cell would be timed as the 15 m one. The
 // run under way is dropped, the line says so, and the test waits for the next start on the mat
-// with nothing listed.
+// with nothing listed, once the mat and the cells were quiet.
 TEST_F(SprintWindowTest, AnEventLostDuringARunDropsTheRun) {
   unitsim::SimulatedUnit& sim = startModel("sprint_mat.txt", 4, {3.45});
   SprintTestWindow& w = openChosen(1, personId);
@@ -210,8 +212,9 @@ TEST_F(SprintWindowTest, AnEventLostDuringARunDropsTheRun) {
   ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == scriptEvents("sprint_mat.txt") - 1; }));
   EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
   EXPECT_TRUE(w.run().rows().empty());
-  EXPECT_TRUE(w.run().armed());
   EXPECT_FALSE(w.run().runEnded());
+  ASSERT_TRUE(tickUntil([&] { return !w.armingAwaited(); }));
+  EXPECT_TRUE(w.run().armed());
   EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("INFOSTRING"))->text(),
             QStringLiteral("Frames were lost on the line: the run was dropped"));
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("sprint_run_dropped.png")));
@@ -302,6 +305,7 @@ TEST_F(SprintWindowTest, TheRunKeepsItsPersonAndNoKeepsTheRun) {
   EXPECT_EQ(w.persons().person(), otherId);
   EXPECT_EQ(w.runPerson(), otherId);
   EXPECT_TRUE(w.run().rows().empty());
+  ASSERT_TRUE(tickUntil([&] { return !w.armingAwaited(); }));  // armed for him once the line was quiet
   EXPECT_TRUE(w.run().armed());
   EXPECT_EQ(prompts.texts().count(QStringLiteral("Unsaved test(s] will be lost!")), 3);
   EXPECT_TRUE(storedRows("SprintTest1").empty());
@@ -364,6 +368,7 @@ TEST_F(SprintWindowTest, StrayBytesAndUnknownEventsAreDroppedAndCounted) {
   std::vector<uint8_t> noise = {0x11, 0x22, 0x33, kUnitSyncByte, 9};  // stray bytes, then a frame of code 9
   noise.resize(noise.size() + kPayloadCom - 1, 0);
   w.resetTest();  // "The test will be deleted, OK?"
+  ASSERT_TRUE(tickUntil([&] { return !w.armingAwaited(); }));  // armed once the line was quiet
   unit->inject(noise);
   ASSERT_TRUE(tickUntil([&] { return live().reader().droppedBytes() == 3; }, std::chrono::seconds(30)));
   ASSERT_TRUE(tickUntil([&] { return w.run().ignoredEvents() == 1; }, std::chrono::seconds(30)));

@@ -208,6 +208,8 @@ TEST_F(StairWindowTest, AStartTakenBackByABounceLeavesTheListWithinOneTick) {
     sim_->inject(bytes);
     ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() >= until; }));
   };
+  feed({{false, false, int(field_test::StairDetector::kClearFrames)}});  // the reset arms once the stairs were clear
+  ASSERT_FALSE(w.armingAwaited());
   feed({{false, false, 2}, {true, false, 30}, {false, false, 10}, {false, true, 4}});
   ASSERT_EQ(events->rowCount(), 3);
   EXPECT_EQ(events->item(2, 1)->text(), QStringLiteral("0.40"));
@@ -245,7 +247,10 @@ TEST_F(StairWindowTest, AClimbDroppedByAnOverrunIsSaidUntilTheReset) {
   EXPECT_EQ(status->text(), dropped);
   EXPECT_TRUE(w.detector().events().empty());
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("stair_climb_dropped.png")));
+  // The reset arms the test once the stairs were clear for a second: the person is still on them.
   w.resetTest();
+  EXPECT_EQ(status->text(), QStringLiteral("Waiting for the stairs to be clear"));
+  play({{false, false, int(field_test::StairDetector::kClearFrames)}});
   EXPECT_EQ(status->text(), QStringLiteral("Ready"));
   EXPECT_TRUE(prompts.shown().empty());
 }

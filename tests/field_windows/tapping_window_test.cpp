@@ -245,7 +245,10 @@ TEST_F(TappingWindowTest, ATestDroppedByAnOverrunIsSaidUntilANewTest) {
   EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST3"))->rowCount(), 0);
   EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("ELLIPSE2"))->property("touched").toBool());
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("fitts_test_dropped.png")));
+  // NewTest arms the test once the pads were still for a second (the last touch was 0.3 s ago).
   window->findChild<QPushButton*>(QStringLiteral("BUTTON3"))->click();
+  EXPECT_EQ(status->text(), QStringLiteral("Waiting for the pads to be still for 1 s"));
+  play(4000, 4000, 100);
   EXPECT_EQ(status->text(), QStringLiteral("Ready"));
 }
 

@@ -297,21 +297,21 @@ TEST(MatEventOf, DecodesBothUnitsAndRefusesTheRest) {
   EXPECT_EQ(matEventOf(tooShort, EventClock::Usb).event, MatEvent::Other);
 }
 
-// A change of choice while a jump or a test is under way on the mat ends it; the mat then takes no
-// event until it has been still for 2 s, so the rest of the movement makes nothing of the next
+// A change of choice while a jump or a test is under way on the mat ends it; the window then holds
+// the mat, which takes no event as a jump, so the rest of the movement makes nothing of the next
 // choice. A rebound test keeps the rows it measured.
-TEST_F(JumpFixture, AJumpUnderWayEndsWithItsChoiceAndTheMatWaitsUntilItIsStill) {
+TEST_F(JumpFixture, AJumpUnderWayEndsWithItsChoiceAndAHeldMatTakesNothing) {
   choose(JumpType::CounterMovementJump);
   release(usb(1.0));
   ASSERT_TRUE(jumps.matJumpUnderWay());
   EXPECT_TRUE(jumps.endMatJumpUnderWay());
   EXPECT_FALSE(jumps.matJumpUnderWay());
-  EXPECT_TRUE(jumps.matHeld());
-  contact(usb(1.5));      // the landing of the jump that was in the air
-  jump(usb(2.5), usb(0.5));  // a jump 1 s after it: the mat was not still
+  jumps.holdMat(true);
+  contact(usb(1.5));         // the landing of the jump that was in the air
+  jump(usb(2.5), usb(0.5));  // a jump 1 s after it
   EXPECT_TRUE(jumps.lists.cmj.empty());
-  jump(usb(5.5), usb(0.5));  // 2.5 s after the last landing
-  EXPECT_FALSE(jumps.matHeld());
+  jumps.holdMat(false);
+  jump(usb(5.5), usb(0.5));
   EXPECT_EQ(jumps.lists.cmj.size(), 1u);
   EXPECT_FALSE(jumps.endMatJumpUnderWay());  // nothing under way: nothing ended
 
@@ -330,54 +330,43 @@ TEST_F(JumpFixture, AJumpUnderWayEndsWithItsChoiceAndTheMatWaitsUntilItIsStill) 
   EXPECT_EQ(jumps.lists.rj.size(), rows);
 }
 
-// A held mat ends its hold without a take-off to tell it was still: the window's ticks that read no
-// event count as stillness (a person standing on the mat after the change, or gone from it), an
-// event or lost events start the count again, and the operator's Reset ends the hold at once.
-TEST_F(JumpFixture, AHeldMatEndsItsHoldAfterTwoQuietSecondsOrAtTheOperatorsReset) {
+// The mat's quiet, which the window arms it again on: 2 s of ticks that read no event (a person
+// standing on the mat, or gone from it), held or not; an event or lost events start it again.
+TEST_F(JumpFixture, TheMatIsStillAfterTwoQuietSecondsWithoutAnEventOrALoss) {
   constexpr double kTick = 0.05;
-  const auto holdAfterLanding = [&] {
-    choose(JumpType::CounterMovementJump);
-    release(usb(1.0));
-    ASSERT_TRUE(jumps.endMatJumpUnderWay());
-    contact(usb(1.5));  // the person lands and stands on the mat
-  };
   const auto quietFor = [&](int ticks) {
     for (int i = 0; i < ticks; ++i) jumps.lineQuiet(kTick);
   };
   struct Case {
     const char* what;
     std::function<void()> meanwhile;
-    bool held;
+    bool still;
   } cases[] = {
-      {"a tick short of 2 s", [&] { quietFor(39); }, true},
-      {"2 s of quiet ticks", [&] { quietFor(40); }, false},
+      {"a tick short of 2 s", [&] { quietFor(39); }, false},
+      {"2 s of quiet ticks", [&] { quietFor(40); }, true},
       {"an event in the middle",
        [&] {
          quietFor(30);
          release(usb(3.0));
          quietFor(30);
        },
-       true},
+       false},
       {"events lost in the middle",
        [&] {
          quietFor(30);
          jumps.streamGap(StreamGap{.lostFrames = 1});
          quietFor(30);
        },
-       true},
-      {"the operator's Reset", [&] { ResetJumpList(jumps, JumpType::CounterMovementJump); }, false},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    holdAfterLanding();
+    choose(JumpType::CounterMovementJump);
+    jumps.holdMat(true);
+    contact(usb(1.5));  // the person lands and stands on the mat
     c.meanwhile();
-    EXPECT_EQ(jumps.matHeld(), c.held);
+    EXPECT_EQ(jumps.matStill(), c.still);
   }
-  // Released, the mat takes the next jump whenever it comes.
-  holdAfterLanding();
-  quietFor(40);
-  jump(usb(3.6), usb(0.5));  // 2.1 s after the landing, only 0.1 s after the hold ended
-  EXPECT_EQ(jumps.lists.cmj.size(), 1u);
 }
 
 }  // namespace

@@ -89,7 +89,10 @@ TEST_F(JumpWindowTest, AJumpLostOnTheLineIsSaidUntilTheNextChoice) {
   EXPECT_EQ(w.test().lists.cmj.size(), 3u);
   EXPECT_EQ(w.status(), lost);
   EXPECT_EQ(prompts.shown().size(), 0u);
+  // The choice arms the mat once it has been still for 2 s.
   w.chooseJumpType(JumpType::CounterMovementJump);
+  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the mat to be still for 2 s"));
+  ASSERT_TRUE(tickUntil([&] { return !w.armingAwaited(); }));
   EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured"));
   w.test().lists.cmj.clear();
 }

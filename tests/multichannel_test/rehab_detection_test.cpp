@@ -29,7 +29,7 @@ struct DetectionCase {
 using RehabDetectionTest = RehabFixture;
 
 // What the window hands the test when a choice changed (its status text).
-constexpr const char* kStartEndedByChoiceText = "Person or exercise changed: test dropped";
+constexpr const char* kPersonChangedText = "Person changed: test dropped";
 
 // 1000 counts a metre, threshold 10 cm (100 counts).
 TEST_F(RehabDetectionTest, WhichMovementsBecomeTrials) {
@@ -98,12 +98,15 @@ TEST_F(RehabDetectionTest, AChangeOfChoiceDropsTheRepetitionUnderWay) {
     };
     play(c.before);
     ASSERT_TRUE(rehab.underWay());
-    rehab.endUnderWay(kStartEndedByChoiceText);
+    rehab.endUnderWay(kPersonChangedText);
     EXPECT_FALSE(rehab.underWay());
     ASSERT_FALSE(infos.empty());
-    EXPECT_EQ(infos.back(), QString::fromLatin1(kStartEndedByChoiceText));
+    EXPECT_EQ(infos.back(), QString::fromLatin1(kPersonChangedText));
+    // The window holds the test until the encoder stood still: the rest of the movement is no trial.
+    rehab.hold(true);
     play(c.after);
     EXPECT_TRUE(list.rows.empty());
+    rehab.hold(false);
     play(c.variant == RehabVariant::Concentric ? std::vector<Moves>{{30, 10}, {1, 0}}
                                                : std::vector<Moves>{{30, -10}, {30, 10}, {1, 0}});
     EXPECT_EQ(list.rows.size(), 1u);

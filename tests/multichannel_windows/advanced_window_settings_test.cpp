@@ -225,11 +225,15 @@ TEST_F(AdvancedWindowSettings, AChangeOfChoiceDuringTheVideoWaitEndsIt) {
   struct Case {
     const char* name;
     std::function<void(AdvancedTestWindow&)> change;
+    const char* said;  // what the line says the change dropped
   };
   const Case cases[] = {
-      {"a group change", [](AdvancedTestWindow& w) { w.persons().chooseGroup(kinovar::kAllPersonsGroup); }},
-      {"another person", [&](AdvancedTestWindow& w) { w.persons().choosePerson(otherId); }},
-      {"another exercise", [&](AdvancedTestWindow& w) { w.exercises().chooseExercise(benchId); }},
+      {"a group change", [](AdvancedTestWindow& w) { w.persons().chooseGroup(kinovar::kAllPersonsGroup); },
+       "Person changed: test dropped"},
+      {"another person", [&](AdvancedTestWindow& w) { w.persons().choosePerson(otherId); },
+       "Person changed: test dropped"},
+      {"another exercise", [&](AdvancedTestWindow& w) { w.exercises().chooseExercise(benchId); },
+       "Exercise changed: test dropped"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -247,8 +251,7 @@ TEST_F(AdvancedWindowSettings, AChangeOfChoiceDuringTheVideoWaitEndsIt) {
     ASSERT_TRUE(w.test().waitingForVideo());
     c.change(w);
     EXPECT_FALSE(w.test().waitingForVideo());
-    EXPECT_EQ(control<QLabel>(QStringLiteral("INFOSTRING"))->text(),
-              QStringLiteral("Person or exercise changed: test dropped"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("INFOSTRING"))->text(), QString::fromLatin1(c.said));
     QEvent started(QEvent::Type(multichannel_test::kVideoStartedEvent));
     QCoreApplication::sendEvent(window.get(), &started);
     for (int tick = 0; tick < 5; ++tick) live().tick();

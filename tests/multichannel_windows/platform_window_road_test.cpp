@@ -134,11 +134,15 @@ TEST_F(PlatformWindowTest, AChangeOfChoiceDuringTheStandingCheckEndsItAndNothing
     const char* name;
     std::function<void(PlatformTestWindow&)> change;
     int32_t person;  // the person chosen afterwards
+    const char* said;  // what the line says the change dropped
   };
   const Case cases[] = {
-      {"a group change", [](PlatformTestWindow& w) { w.persons().chooseGroup(kAllPersonsGroup); }, 0},
-      {"another person", [&](PlatformTestWindow& w) { w.persons().choosePerson(otherId); }, otherId},
-      {"another exercise", [&](PlatformTestWindow& w) { w.exercises().chooseExercise(swayId); }, personId},
+      {"a group change", [](PlatformTestWindow& w) { w.persons().chooseGroup(kAllPersonsGroup); }, 0,
+       "Person changed: test dropped"},
+      {"another person", [&](PlatformTestWindow& w) { w.persons().choosePerson(otherId); }, otherId,
+       "Person changed: test dropped"},
+      {"another exercise", [&](PlatformTestWindow& w) { w.exercises().chooseExercise(swayId); }, personId,
+       "Exercise changed: test dropped"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,8 +165,7 @@ TEST_F(PlatformWindowTest, AChangeOfChoiceDuringTheStandingCheckEndsItAndNothing
     EXPECT_EQ(w.persons().person(), c.person);
     EXPECT_FALSE(w.test().standingCheckPending());
     EXPECT_FALSE(w.test().recording());
-    EXPECT_EQ(control<QLabel>(QStringLiteral("INFOSTRING"))->text(),
-              QStringLiteral("Person or exercise changed: test dropped"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("INFOSTRING"))->text(), QString::fromLatin1(c.said));
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
     EXPECT_TRUE(storedRows("ForcePlatformTest1").empty());
     if (c.person == 0) {

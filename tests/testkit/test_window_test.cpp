@@ -30,7 +30,9 @@ class ProbeWindow : public LiveTestWindow {
   using LiveTestWindow::openGraph;
   // It measures nothing across ticks.
   bool underWay() const override { return false; }
-  const char* disarmedUntil() const override { return nullptr; }
+  LineQuiet lineQuiet() const override { return {}; }
+  void arm(bool) override {}
+  const char* familyDisarmedUntil() const override { return nullptr; }
 
   static TestWindowSpec specFor(int model) {
     TestWindowSpec spec{.procedure = QStringLiteral("TestProbe"),
