@@ -71,6 +71,12 @@ const char* nameOf(Change change) {
   return "";
 }
 
+bool saysChoiceDrop(const QString& line) {
+  for (testkit::ChoiceKind kind : {testkit::ChoiceKind::Person, testkit::ChoiceKind::Exercise, testkit::ChoiceKind::TestType})
+    if (line.startsWith(QLatin1String(testkit::choiceDropText(kind)))) return true;
+  return false;
+}
+
 bool isDropQuestion(const PromptRequest& request) {
   return request.text == QLatin1String("Unsaved data will be lost, OK?") ||
          request.text == QLatin1String("Unsaved test(s] will be lost!");
@@ -105,6 +111,8 @@ void ChoicePlay::SetUp() {
     SettingsStore::writeText(QStringLiteral("RehabSetup"), QString::fromLatin1(name), QString::fromLatin1(value));
   storeRecord("Sensor", {{"SEN:SENSORDESCR", QStringLiteral("Wheel encoder")}, {"SEN:SENSORTYPE", 3},
                          {"SEN:ENCODERTICKSREV", 200}});
+  // The sprint's velocity meter.
+  storeRecord("Sensor", {{"SEN:SENSORDESCR", QStringLiteral("Meter")}, {"SEN:ENCODERTICKSMETER", 1000}});
   SettingsStore::writeText(QStringLiteral("VuVeSpinSetup"), QStringLiteral("Sensor"), QStringLiteral("Wheel encoder"));
   for (const auto& [name, type] : {std::pair{"Squat", 1}, {"Bench", 1}, {"Knee hold", 5}, {"Grip", 5},
                                    {"Balance", 6}, {"Sway", 6}})
@@ -152,6 +160,7 @@ testkit::LiveTestWindow& ChoicePlay::openRow(const ChoiceRow& row) {
   // Every byte the window reads comes from the line.
   port_ = std::make_unique<QueuedBytes>();
   testkit::testWindowServices().bytes = [this]() -> ByteSource& { return *port_; };
+  if (row.settings) row.settings();
   openWindow(row);
   testkit::LiveTestWindow& w = live();
   auto* persons = w.findChild<testkit::PersonChoice*>();
@@ -225,6 +234,11 @@ void ChoicePlay::tick() {
   QApplication::processEvents();
 }
 
+void ChoicePlay::skipTo(double seconds) {
+  if (line_) line_->sentUntil(seconds);
+  now_ = seconds;
+}
+
 bool ChoicePlay::playUntil(const std::function<bool()>& done, double seconds) {
   while (!done()) {
     if (now_ > seconds || !window || !window->isVisible()) return false;
@@ -251,15 +265,18 @@ int32_t ChoicePlay::personShown() { return live().findChild<testkit::PersonChoic
 
 bool ChoicePlay::change(Change change) {
   switch (change) {
-    case Change::Person: return choosePerson(bo);
+    case Change::Person: return choosePerson(bo) && personShown() == bo;
     case Change::Group: {
       auto* list = window->findChild<QComboBox*>(QStringLiteral("GLO:GROUP"));
-      return list && list->isEnabled() && live().findChild<testkit::PersonChoice*>()->chooseGroup(group);
+      auto* persons = live().findChild<testkit::PersonChoice*>();
+      return list && list->isEnabled() && persons->chooseGroup(group) && persons->group() == group;
     }
     case Change::Exercise: {
       auto* list = window->findChild<QComboBox*>(QStringLiteral("GLO:EXERCISE"));
       if (!list || !list->isEnabled() || !row_->otherExercise) return false;
-      return live().findChild<testkit::ExerciseChoice*>()->chooseExercise(exercises.at(row_->otherExercise));
+      auto* choice = live().findChild<testkit::ExerciseChoice*>();
+      const int32_t other = exercises.at(row_->otherExercise);
+      return choice->chooseExercise(other) && choice->exercise() == other;
     }
     case Change::TestType: return row_->otherType && row_->otherType(*this);
   }
@@ -274,7 +291,7 @@ QString ChoicePlay::status() {
 bool ChoicePlay::saysHeld() {
   const QString line = status();
   const char* until = live().disarmedUntil();
-  return line.contains(QLatin1String(testkit::kStartEndedByChoice)) || (until && line.contains(QLatin1String(until)));
+  return saysChoiceDrop(line) || (until && line.contains(QLatin1String(until)));
 }
 
 std::vector<bool> ChoicePlay::playWatchingTheLine(double seconds) {

@@ -50,14 +50,17 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   // One tick of the window's timer: the clock moves on by the window's interval and the bytes the
   // unit sent meanwhile reach the port.
   void tick();
+  // The line starts at `seconds` of the script: what the unit sent before never reaches the window.
+  void skipTo(double seconds);
   // Ticks until `done` holds; false when the script's clock passed `seconds` first.
   bool playUntil(const std::function<bool()>& done, double seconds);
   void playTo(double seconds);
   double now() const { return now_; }
   int ticks() const { return ticks_; }
 
-  // Makes the change through the window's lists or control, as the operator would: false when the
-  // list or control is closed. After a group change the person is chosen from the group.
+  // Makes the change through the window's lists or control, as the operator would: whether the
+  // list or control took it (false when it is closed, or a question kept the choice). A group
+  // change takes when it blanks the person.
   bool change(Change change);
   bool choosePerson(int32_t person);
   int32_t personShown();
@@ -97,5 +100,7 @@ class ChoicePlay : public testing::ProgramWindowHarness {
 };
 
 bool isDropQuestion(const PromptRequest& request);
+// Whether a status line begins with what a change of choice dropped (any kind of change).
+bool saysChoiceDrop(const QString& line);
 
 }  // namespace kinovar::choice_rule

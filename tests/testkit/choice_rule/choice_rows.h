@@ -18,6 +18,8 @@ struct ChoiceRow {
   const char* procedure = "";
   int model = 2;  // the unit model; 0 for a window without a unit, 1 the serial unit
   const char* script = nullptr;
+  // What the window reads when it opens, written before it opens (a setting, a sensor).
+  std::function<void()> settings{};
   // With Ann chosen, before the unit's line starts: what makes the window measure (an exercise,
   // a test type, a sensor, the cells of a course).
   std::function<void(ChoicePlay&)> prepare{};
@@ -35,8 +37,10 @@ struct ChoiceRow {
   const char* personField = "";  // ... under this person
   const char* statusLine = "STATUSLINE";  // where the window says what ended
   // The window's own test type control: another type than prepare chose (null: it has none);
-  // false while the control is closed.
+  // whether the control took it (false while it is closed, or when a question kept the type).
   std::function<bool(ChoicePlay&)> otherType{};
+  // The type prepare chose, chosen again.
+  std::function<void(ChoicePlay&)> ownType{};
   // The test type only labels what is listed (the running analysis' recording method): rows listed
   // stay with the type the operator corrects.
   bool typeLabelsTheRows = false;

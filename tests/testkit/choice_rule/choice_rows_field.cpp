@@ -13,6 +13,7 @@
 #include "field_windows/sprint_test_window.h"
 #include "field_windows/stair_test_window.h"
 #include "field_windows/tapping_test_window.h"
+#include "platform/settings_store.h"
 #include "testkit/person_choice.h"
 
 namespace kinovar::choice_rule {
@@ -28,12 +29,14 @@ void setSpin(ChoicePlay& p, const char* name, int value) {
   p.window->findChild<QSpinBox*>(QString::fromLatin1(name))->setValue(value);
 }
 
-ChoiceRow sprintRow(const char* name, int startMode, const char* script, double duration) {
+ChoiceRow sprintRow(const char* name, int startMode, const char* script, double duration, int model = 4,
+                    std::function<void()> settings = {}) {
   return {.name = name,
           .family = "TestSprint/" + std::to_string(startMode),
           .procedure = "TestSprint",
-          .model = 4,
+          .model = model,
           .script = script,
+          .settings = std::move(settings),
           .prepare = [startMode](ChoicePlay& p) {
             SprintTestWindow& w = p.as<SprintTestWindow>();
             w.chooseStartMode(startMode);
@@ -53,9 +56,11 @@ ChoiceRow sprintRow(const char* name, int startMode, const char* script, double 
           .statusLine = "INFOSTRING",
           .otherType = [startMode](ChoicePlay& p) {
             if (!enabled(p, "TESTTYPESTRING")) return false;
-            p.as<SprintTestWindow>().chooseStartMode(startMode == 1 ? 2 : 1);
-            return true;
+            const int other = startMode == 1 ? 2 : 1;
+            p.as<SprintTestWindow>().chooseStartMode(other);
+            return p.as<SprintTestWindow>().setup().startMode == other;
           },
+          .ownType = [startMode](ChoicePlay& p) { p.as<SprintTestWindow>().chooseStartMode(startMode); },
           .reset = [](ChoicePlay& p) { p.as<SprintTestWindow>().resetTest(); },
           .duration = duration};
 }
@@ -74,8 +79,9 @@ ChoiceRow tappingRow(const char* name, const char* rule, const char* script, int
           .otherType = [other](ChoicePlay& p) {
             if (!enabled(p, "LIST4")) return false;
             p.as<TappingTestWindow>().chooseType(other);
-            return true;
+            return p.as<TappingTestWindow>().test().testType() == other;
           },
+          .ownType = [type](ChoicePlay& p) { p.as<TappingTestWindow>().chooseType(type); },
           .reset = [](ChoicePlay& p) { p.as<TappingTestWindow>().newTest(); },
           .duration = duration};
 }
@@ -98,6 +104,15 @@ std::vector<ChoiceRow> fieldRows() {
   rows.push_back(sprintRow("SprintFromTheMatRelease", 2, "sprint_mat.txt", 8.0));
   // Start mode 3: the first cell at 2.0 s starts two laps, passages until 20.5 s.
   rows.push_back(sprintRow("SprintFromTheFirstCell", 3, "sprint_laps.txt", 22.0));
+  // Start mode 1 on the serial unit, which reads its events by a rule of its own.
+  rows.push_back(sprintRow("SprintFromTheMatContactSerial", 1, "sprint_mat.txt", 8.0, 1));
+  // The serial unit with its velocity meter ("Meter", registered for every row), started at the mat
+  // release at 1.0 s: the line never rests (a sample every 0.01 s), cells at 10, 20 and 30 m.
+  rows.push_back(sprintRow("SprintWithTheMeterSerial", 2, "sprint_meter.txt", 8.0, 1, [] {
+    for (auto [name, value] : {std::pair{"UseVelocityMeter", "1"}, {"SensorDescr", "Meter"}, {"MeasuringDistance", "30"},
+                               {"NoOfPhotoCells", "3"}, {"PhotoCell1", "10"}, {"PhotoCell2", "20"}, {"PhotoCell3", "30"}})
+      SettingsStore::writeText(QStringLiteral("SprintSetup"), QString::fromLatin1(name), QString::fromLatin1(value));
+  }));
   // A run from 0.8 to 2.8 s over the light mat, then a walk back through a cell at 6.0 s.
   rows.push_back({.name = "RunningAnalysis",
                   .family = "TestRunAnalysis",
@@ -113,8 +128,9 @@ std::vector<ChoiceRow> fieldRows() {
                   .statusLine = "INFOSTRING",
                   .otherType = [](ChoicePlay& p) {
                     p.as<RunAnalysisWindow>().chooseRecordingMethod(1);
-                    return true;
+                    return p.as<RunAnalysisWindow>().setup().runTestType == 1;
                   },
+                  .ownType = [](ChoicePlay& p) { p.as<RunAnalysisWindow>().chooseRecordingMethod(2); },
                   .typeLabelsTheRows = true,
                   .reset = [](ChoicePlay& p) { p.as<RunAnalysisWindow>().resetRun(); },
                   .duration = 7.0});
@@ -131,8 +147,9 @@ std::vector<ChoiceRow> fieldRows() {
                   .personField = "STAIR1:PERSONID",
                   .otherType = [](ChoicePlay& p) {
                     p.as<StairTestWindow>().chooseTestType(3);
-                    return true;
+                    return p.as<StairTestWindow>().setup().testType == 3;
                   },
+                  .ownType = [](ChoicePlay& p) { p.as<StairTestWindow>().chooseTestType(1); },
                   .reset = [](ChoicePlay& p) { p.as<StairTestWindow>().resetTest(); },
                   .duration = 6.5});
   // The first set's pulls from 1.3 s on; the lists close once its first repetition is listed.
@@ -150,8 +167,9 @@ std::vector<ChoiceRow> fieldRows() {
                   .personField = "YOSP1:PERSONID",
                   .otherType = [](ChoicePlay& p) {
                     p.as<SpinTestWindow>().chooseMeasure(field_test::SpinMeasure::Work);
-                    return true;
+                    return p.as<SpinTestWindow>().measure() == field_test::SpinMeasure::Work;
                   },
+                  .ownType = [](ChoicePlay& p) { p.as<SpinTestWindow>().chooseMeasure(field_test::SpinMeasure::Power); },
                   .otherExercise = "Rower",
                   .duration = 12.0});
   rows.push_back(tappingRow("TappingReciprocal", "reciprocal", "fitts_rc1.txt", 1, 3, 5.0));

@@ -30,19 +30,31 @@ void saveJumps(ChoicePlay& p) {
   w.save(type);
 }
 
+// Whether the type list took the type (false while it is closed).
 bool chooseJumpType(ChoicePlay& p, JumpType type) {
   if (!p.window->findChild<QComboBox*>(QStringLiteral("COMBO1"))->isEnabled()) return false;
   jumpOf(p).chooseJumpType(type);
-  return true;
+  return jumpOf(p).test().choices.jumpType == type;
 }
 
-// A mat row: the jump type on the light mat of a USB unit.
+// The operator's Reset of the list of the type shown (its question answered as it comes).
+void resetJumpList(ChoicePlay& p) {
+  const JumpType type = jumpOf(p).test().choices.jumpType;
+  const QString name = type == JumpType::ReboundJump ? QStringLiteral("CLEARLISTRJ")
+                       : type == JumpType::Series    ? QStringLiteral("BUTTONRESETSER")
+                       : type == JumpType::SquatJump ? QStringLiteral("BUTTONCLEARLISTSJ")
+                       : type == JumpType::DropJump  ? QStringLiteral("BUTTONCLEARLISTDJ")
+                                                     : QStringLiteral("BUTTONCLEARLISTCMJ");
+  p.window->findChild<QPushButton*>(name)->click();
+}
+
+// A mat row: the jump type on the light mat of a USB unit (or of the serial unit, model 1).
 ChoiceRow matRow(const char* name, const char* family, const char* script, JumpType type, JumpType other, double duration,
-                 std::function<void(JumpTestWindow&)> also = {}) {
+                 std::function<void(JumpTestWindow&)> also = {}, int model = 2) {
   return {.name = name,
           .family = family,
           .procedure = "TestJump",
-          .model = 2,
+          .model = model,
           .script = script,
           .prepare = [type, also](ChoicePlay& p) {
             jumpOf(p).chooseJumpType(type);
@@ -53,6 +65,8 @@ ChoiceRow matRow(const char* name, const char* family, const char* script, JumpT
           .table = "JumpTest1",
           .personField = "JUMP1:ATHID",
           .otherType = [other](ChoicePlay& p) { return chooseJumpType(p, other); },
+          .ownType = [type](ChoicePlay& p) { chooseJumpType(p, type); },
+          .reset = resetJumpList,
           .duration = duration};
 }
 
@@ -67,6 +81,33 @@ size_t liftsListed(ChoicePlay& p) {
   return 0;
 }
 
+ChoiceRow liftRow(const char* name, int model) {
+  return {.name = name,
+          .family = "TestLoadBasic",
+          .procedure = "TestLoadBasic",
+          .model = model,
+          .script = "choice_slow_lift.txt",
+          .prepare = [](ChoicePlay& p) {
+            EXPECT_TRUE(p.as<LoadTestWindow>().exercises().chooseExercise(p.exercises.at("Squat")));
+            p.as<LoadTestWindow>().chooseTestType(1);
+          },
+          .listed = liftsListed,
+          .save = [](ChoicePlay& p) {
+            LoadTestWindow& w = p.as<LoadTestWindow>();
+            w.saveList(w.test().controls().testType);
+          },
+          .table = "TESTDATA",
+          .personField = "TES:ATHLETEID",
+          .otherType = [](ChoicePlay& p) {
+            p.as<LoadTestWindow>().chooseTestType(2);
+            return p.as<LoadTestWindow>().test().controls().testType == load_test::LoadTestType::EccentricConcentric;
+          },
+          .ownType = [](ChoicePlay& p) { p.as<LoadTestWindow>().chooseTestType(1); },
+          .otherExercise = "Bench",
+          .duration = 5.0};
+}
+
+
 }  // namespace
 
 std::vector<ChoiceRow> jumpLoadRows() {
@@ -74,6 +115,9 @@ std::vector<ChoiceRow> jumpLoadRows() {
   // A counter movement jump in the air from 1.0 to 1.5 s, then four more with pauses under 2 s.
   rows.push_back(matRow("MatSingleJumps", "TestJump/single", "jump_singles.txt", JumpType::CounterMovementJump,
                         JumpType::SquatJump, 10.0));
+  // The same on the serial unit, whose mat events come by a rule of their own.
+  rows.push_back(matRow("MatSingleJumpsSerial", "TestJump/single", "jump_singles.txt", JumpType::CounterMovementJump,
+                        JumpType::SquatJump, 10.0, {}, 1));
   // Landing from the box at 1.0 s, off at 1.25 s, down at 1.7 s; a second drop jump follows.
   rows.push_back(matRow("MatDropJumps", "TestJump/drop", "drop_jumps.txt", JumpType::DropJump,
                         JumpType::CounterMovementJump, 5.0));
@@ -102,31 +146,12 @@ std::vector<ChoiceRow> jumpLoadRows() {
                   .personField = "JUMP1:ATHID",
                   .statusLine = "FPINFO",
                   .otherType = [](ChoicePlay& p) { return chooseJumpType(p, JumpType::SquatJump); },
+                  .ownType = [](ChoicePlay& p) { chooseJumpType(p, JumpType::CounterMovementJump); },
                   .duration = 11.5,
                   .events = false});
-  // One slow concentric lift of 40 cm from 0.5 to 2.0 s.
-  rows.push_back({.name = "LoadLift",
-                  .family = "TestLoadBasic",
-                  .procedure = "TestLoadBasic",
-                  .model = 2,
-                  .script = "choice_slow_lift.txt",
-                  .prepare = [](ChoicePlay& p) {
-                    EXPECT_TRUE(p.as<LoadTestWindow>().exercises().chooseExercise(p.exercises.at("Squat")));
-                    p.as<LoadTestWindow>().chooseTestType(1);
-                  },
-                  .listed = liftsListed,
-                  .save = [](ChoicePlay& p) {
-                    LoadTestWindow& w = p.as<LoadTestWindow>();
-                    w.saveList(w.test().controls().testType);
-                  },
-                  .table = "TESTDATA",
-                  .personField = "TES:ATHLETEID",
-                  .otherType = [](ChoicePlay& p) {
-                    p.as<LoadTestWindow>().chooseTestType(2);
-                    return true;
-                  },
-                  .otherExercise = "Bench",
-                  .duration = 5.0});
+  // One slow concentric lift of 40 cm from 0.5 to 2.0 s, on a USB unit and on the serial unit.
+  rows.push_back(liftRow("LoadLift", 2));
+  rows.push_back(liftRow("LoadLiftSerial", 1));
   return rows;
 }
 

@@ -24,10 +24,18 @@ void click(ChoicePlay& p, const char* button) { p.window->findChild<QPushButton*
 
 size_t rehabTrials(ChoicePlay& p) { return p.as<RehabTestWindow>().trials().rows.size(); }
 
+// Whether the type list took the row (false while it is closed).
 bool chooseRehabType(ChoicePlay& p, int row) {
-  if (!p.window->findChild<QListWidget*>(QStringLiteral("LIST1"))->isEnabled()) return false;
+  auto* list = p.window->findChild<QListWidget*>(QStringLiteral("LIST1"));
+  if (!list->isEnabled()) return false;
   p.as<RehabTestWindow>().chooseTestType(row);
-  return true;
+  return list->currentRow() == row;
+}
+
+// The type chosen again, with the exercise its list lost when another type refilled it.
+void chooseRehabTypeWith(ChoicePlay& p, int row, const char* exercise) {
+  chooseRehabType(p, row);
+  EXPECT_TRUE(p.as<RehabTestWindow>().exercises().chooseExercise(p.exercises.at(exercise)));
 }
 
 }  // namespace
@@ -91,7 +99,7 @@ std::vector<ChoiceRow> multichannelRows() {
   // Isometric: START waits for the force to pass its threshold, then records until the trial
   // stops itself; each trial is stored as it ends.
   rows.push_back({.name = "RehabIsometric",
-                  .family = "TestRehab/isometric",
+                  .family = "TestRehab/3",
                   .procedure = "TestRehab",
                   .model = 2,
                   .script = "rehab_isometric.txt",
@@ -107,26 +115,31 @@ std::vector<ChoiceRow> multichannelRows() {
                   .personField = "REH1:SUBJECTIDCODE",
                   .statusLine = "INFOSTRING",
                   .otherType = [](ChoicePlay& p) { return chooseRehabType(p, 0); },
+                  .ownType = [](ChoicePlay& p) { chooseRehabTypeWith(p, 2, "Knee hold"); },
                   .otherExercise = "Grip",
                   .duration = 8.5});
-  // Dynamic, concentric: one slow rise of 0.3 m from 0.5 to 2.5 s, stored as a trial at its end.
-  rows.push_back({.name = "RehabDynamic",
-                  .family = "TestRehab/dynamic",
-                  .procedure = "TestRehab",
-                  .model = 2,
-                  .script = "choice_slow_rise.txt",
-                  .prepare = [](ChoicePlay& p) {
-                    p.as<RehabTestWindow>().chooseTestType(0);
-                    EXPECT_TRUE(p.as<RehabTestWindow>().exercises().chooseExercise(p.exercises.at("Squat")));
-                  },
-                  .listed = rehabTrials,
-                  .save = [](ChoicePlay&) {},
-                  .table = "Rehab1",
-                  .personField = "REH1:SUBJECTIDCODE",
-                  .statusLine = "INFOSTRING",
-                  .otherType = [](ChoicePlay& p) { return chooseRehabType(p, 2); },
-                  .otherExercise = "Bench",
-                  .duration = 5.0});
+  // Dynamic, concentric: one slow rise of 0.3 m from 0.5 to 2.5 s, stored as a trial at its end; on
+  // a USB unit and on the serial unit.
+  for (const auto& [name, model] : {std::pair{"RehabDynamic", 2}, {"RehabDynamicSerial", 1}}) {
+    rows.push_back({.name = name,
+                    .family = "TestRehab/1",
+                    .procedure = "TestRehab",
+                    .model = model,
+                    .script = "choice_slow_rise.txt",
+                    .prepare = [](ChoicePlay& p) {
+                      p.as<RehabTestWindow>().chooseTestType(0);
+                      EXPECT_TRUE(p.as<RehabTestWindow>().exercises().chooseExercise(p.exercises.at("Squat")));
+                    },
+                    .listed = rehabTrials,
+                    .save = [](ChoicePlay&) {},
+                    .table = "Rehab1",
+                    .personField = "REH1:SUBJECTIDCODE",
+                    .statusLine = "INFOSTRING",
+                    .otherType = [](ChoicePlay& p) { return chooseRehabType(p, 2); },
+                    .ownType = [](ChoicePlay& p) { chooseRehabTypeWith(p, 0, "Squat"); },
+                    .otherExercise = "Bench",
+                    .duration = 5.0});
+  }
   return rows;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "field_test/sprint_setup.h"
 #include "field_test/tapping_test.h"
 #include "jump_test/jump_rows.h"
+#include "link/frame_rules.h"
 #include "multichannel_test/rehab_choices.h"
 #include "support/every_test_window.h"
 #include "support/screenshots.h"
@@ -29,16 +31,21 @@ std::vector<ChoiceRow> everyRow() {
 }
 
 std::vector<std::string> familiesOf(const std::vector<std::pair<QString, const QMetaObject*>>& provided) {
-  using field_test::StartMode;
   using field_test::TappingRule;
   using jump_test::JumpType;
   std::vector<std::string> families;
   for (const auto& [procedure, kind] : provided) {
-    if (!kind || !kind->inherits(&testkit::LiveTestWindow::staticMetaObject)) continue;
+    // A window provided through a factory names no class: it is made to tell whether it is live.
+    bool live = kind && kind->inherits(&testkit::LiveTestWindow::staticMetaObject);
+    if (!kind) {
+      const std::unique_ptr<QWidget> made(testkit::makeTestWindow(procedure, nullptr));
+      live = qobject_cast<testkit::LiveTestWindow*>(made.get()) != nullptr;
+    }
+    if (!live) continue;
     const std::string name = procedure.toStdString();
     if (name == "TestSprint") {
-      for (StartMode mode : {StartMode::Contact, StartMode::Release, StartMode::FirstPhotocell})
-        families.push_back(name + "/" + std::to_string(int(mode)));
+      for (const field_test::StartModeChoice& mode : field_test::sprintStartModes())
+        families.push_back(name + "/" + std::to_string(int(mode.mode)));
     } else if (name == "FittsTest") {
       std::set<std::string> rules;
       for (const field_test::TappingType& type : field_test::tappingTypes()) {
@@ -63,7 +70,9 @@ std::vector<std::string> familiesOf(const std::vector<std::pair<QString, const Q
       }
       for (const std::string& rule : rules) families.push_back(name + "/" + rule);
     } else if (name == "TestRehab") {
-      for (const char* type : {"dynamic", "isometric"}) families.push_back(name + "/" + type);
+      std::set<int> types;
+      for (const multichannel_test::RehabTypeChoice& type : multichannel_test::rehabTestTypes()) types.insert(int(type.type));
+      for (int type : types) families.push_back(name + "/" + std::to_string(type));
     } else {
       families.push_back(name);
     }
@@ -73,7 +82,7 @@ std::vector<std::string> familiesOf(const std::vector<std::pair<QString, const Q
 
 namespace {
 
-bool saysDrop(const QString& text) { return text.startsWith(QString::fromLatin1(testkit::kStartEndedByChoice)); }
+bool saysDrop(const QString& text) { return saysChoiceDrop(text); }
 
 // The row played through without a change, and at the end what Ann's save stored.
 struct Clean : CleanRoad {
@@ -203,6 +212,31 @@ TEST(ChoiceRuleTable, EveryLiveFamilyHasARow) {
   for (const std::string& family : families) EXPECT_TRUE(played.count(family)) << family << " has no row";
 }
 
+class ChoiceRuleLines : public ChoicePlay {};
+
+// Every way the program reads a unit's line (each rule of the frame-rule table, on the serial unit
+// and on a USB unit) is read by some row of the table: a family's unit variant without a row fails.
+TEST_F(ChoiceRuleLines, EveryFrameRuleOfTheProgramIsReadByARow) {
+  std::vector<FrameRule> read;
+  for (const ChoiceRow& row : everyRow()) {
+    if (row.model == 0) continue;
+    SCOPED_TRACE(row.name);
+    openRow(row);
+    if (HasFatalFailure()) return;
+    if (row.start) row.start(*this);
+    for (int i = 0; i < 2; ++i) tick();  // the family's reader has taken its rule
+    read.push_back(live().reader().rule());
+  }
+  for (const FamilyFrameRules& rules : familyFrameRules()) {
+    for (const bool serial : {true, false}) {
+      const FrameRule& rule = serial ? rules.serial : rules.usb;
+      EXPECT_NE(std::find(read.begin(), read.end(), rule), read.end())
+          << "frame family " << int(rules.family) << (serial ? " on the serial unit" : " on a USB unit")
+          << " is read by no row";
+    }
+  }
+}
+
 // A change of person, group, exercise or test type before START, while a START waits, while a
 // measurement is under way and after it ended unsaved, the question before it answered Yes and No.
 TEST_P(ChoiceRule, AChangeAtEachMomentEndsWhatBelongedToTheChoiceBefore) {
@@ -220,7 +254,9 @@ TEST_P(ChoiceRule, AChangeAtEachMomentEndsWhatBelongedToTheChoiceBefore) {
         const int changedAt = ticks();
         asked.clear();
         dropAnswer = answer;
-        if (!change(kind)) {
+        const bool taken = change(kind);
+        const int questions = dropQuestions();
+        if (!taken && questions == 0) {
           // Closed: only while something is measured or held, and nothing of it changed.
           EXPECT_NE(moment, Moment::BeforeStart);
           EXPECT_EQ(live().underWay(), wasUnderWay);
@@ -228,8 +264,8 @@ TEST_P(ChoiceRule, AChangeAtEachMomentEndsWhatBelongedToTheChoiceBefore) {
           EXPECT_TRUE(r().listsClosedWhileUnderWay || !wasUnderWay || kind == Change::TestType);
           break;
         }
-        const int questions = dropQuestions();
         if (answer == Answer::No && questions == 0) break;  // played already, answered Yes
+        EXPECT_EQ(taken, answer == Answer::Yes);
         if (answer == Answer::No) {
           // Refused: the choice stays and the measurement goes on whole.
           if (kind == Change::Person || kind == Change::Group) {
@@ -301,19 +337,20 @@ TEST_P(ChoiceRule, AChangeAtEachMomentEndsWhatBelongedToTheChoiceBefore) {
   }
 }
 
-// Bad input: a change at every tick of the road (every tick at which the road's state moves, and
-// a stride between), each question answered with its default.
+// Bad input: a change at every tick at which the road's state moves (a measurement begins or
+// ends, a row is listed) and the tick before it, each question answered with its default. A change
+// the list or control took ends what was under way, says so, and hands nothing on; one it did not
+// take changes nothing. Between those ticks the family's state is that of its neighbours, so the
+// road is not played again for them.
 TEST_P(ChoiceRule, AChangeAtEveryTickHandsNoMeasurementOnAndLosesNoneWithoutAWord) {
   const Clean clean = playClean();
   const std::vector<int> starts = clean.starts;
   const int last = int(clean.underWay.size());
   std::set<int> at{0};
-  const int stride = std::max(1, last / 60);
   for (int t = 1; t <= last; ++t) {
     const bool moved = t == 1 || clean.underWay[size_t(t - 1)] != clean.underWay[size_t(t - 2)] ||
                        clean.listed[size_t(t - 1)] != clean.listed[size_t(t - 2)];
-    if (moved) at.insert({t - 1, t, std::min(last, t + 1)});
-    if (t % stride == 0) at.insert(t);
+    if (moved) at.insert({t - 1, t});
   }
   for (const Change kind : changes()) {
     for (const int k : at) {
@@ -325,21 +362,20 @@ TEST_P(ChoiceRule, AChangeAtEveryTickHandsNoMeasurementOnAndLosesNoneWithoutAWor
       const bool wasUnderWay = live().underWay();
       asked.clear();
       if (!change(kind)) {
+        // Closed, or a question kept the choice: nothing of what was under way changed.
         EXPECT_EQ(live().underWay(), wasUnderWay);
         EXPECT_EQ(listed(), before);
         continue;
       }
+      EXPECT_FALSE(live().underWay()) << "the change was taken and the measurement goes on";
       const int questions = dropQuestions();
       const QString said = status();
-      if (kind == Change::Group && personShown() == 0) {
-        ASSERT_TRUE(choosePerson(bo));
-      }
-      const bool taken = kind == Change::Person || kind == Change::Group ? personShown() == bo
-                                                                         : !live().underWay() || !wasUnderWay;
-      if (taken && wasUnderWay) {
+      if (wasUnderWay) {
         EXPECT_TRUE(saysDrop(said)) << said.toStdString();
       }
-      if (!taken) continue;
+      if (kind == Change::Group) {
+        ASSERT_TRUE(choosePerson(bo));
+      }
       const std::vector<bool> held = playWatchingTheLine(r().duration);
       const bool nextBegan = std::any_of(starts.begin(), starts.end(), [&](int t) { return t > k; });
       if (!nextBegan && !(kind == Change::TestType && r().typeLabelsTheRows)) {

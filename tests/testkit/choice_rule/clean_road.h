@@ -42,12 +42,17 @@ struct CleanRoad {
   // The rows of the measurements begun after tick `from` at a tick before which the line did not say
   // that the family measures nothing (`saidHeld`, by tick from `from`, element 0 the line right after
   // the change): the rows a change may not cost without a word.
-  size_t rowsBegunUnheld(int from, const std::vector<bool>& saidHeld) const {
+  size_t rowsBegunUnheld(int from, const std::vector<bool>& saidHeld) const { return rowsBegunSaid(from, saidHeld, false); }
+  // ... and those begun while it did say so: the rows the family was not armed for, and said it.
+  size_t rowsBegunHeld(int from, const std::vector<bool>& saidHeld) const { return rowsBegunSaid(from, saidHeld, true); }
+
+ private:
+  size_t rowsBegunSaid(int from, const std::vector<bool>& saidHeld, bool held) const {
     size_t n = 0;
     for (size_t i = 0; i < starts.size(); ++i) {
       if (starts[i] <= from) continue;
       const size_t before = size_t(starts[i] - 1 - from);
-      if (before < saidHeld.size() && !saidHeld[before]) n += rows[i];
+      if (before < saidHeld.size() && saidHeld[before] == held) n += rows[i];
     }
     return n;
   }

@@ -80,8 +80,8 @@ TEST_F(LoadSetRoad, ASaveClickOnARunningSetSaysWhyNothingWasSaved) {
 
 // A question about the set held the ticks while the unit went on: what was made until the answer
 // goes to the set on screen (an ended set takes none of it; a running one, deleted, takes it
-// along), the lift under way at the answer is dropped and said, and the new set begins with the
-// next lift, at 0 s of its own clock.
+// along), the lift under way at the answer is dropped and said, and the new set takes no lift
+// until the encoder has stood still for a second (here: none, the lifts go on to the end).
 TEST_F(LoadSetRoad, ARepetitionMadeWhileAQuestionIsOpenStaysWithTheSetOnScreen) {
   struct Case {
     const char* question;
@@ -112,13 +112,15 @@ TEST_F(LoadSetRoad, ARepetitionMadeWhileAQuestionIsOpenStaysWithTheSetOnScreen) 
     if (c.completeFirst) {
       EXPECT_TRUE(window->grab().save(testing::screenshotPath("load_set/new_set_during_a_lift.png")));
     }
+    EXPECT_TRUE(status().contains(QLatin1String(testkit::kEncoderStill))) << status().toStdString();
     playTo(13.5);
-    expectTimes(times(), {0.0, 1.5});
+    expectTimes(times(), {});
   }
 }
 
-// The test type chosen during a lift, the first time or instead of another: no part of that lift
-// is a repetition; the set begins with the next lift.
+// The test type chosen during a lift, the first time or instead of another: no part of that lift,
+// nor of the lifts that follow it without a pause, is a repetition; the set begins with the first
+// lift after the encoder stood still for a second (at 6.5 s).
 TEST_F(LoadSetRoad, ATestTypeChosenDuringALiftMakesNoPartOfItARepetition) {
   const std::vector<double> clean = cleanTimes();
   for (const int before : {0, 1}) {
@@ -128,12 +130,11 @@ TEST_F(LoadSetRoad, ATestTypeChosenDuringALiftMakesNoPartOfItARepetition) {
     ASSERT_EQ(w().underWay(), before != 0);
     w().chooseTestType(3);
     if (before != 0) {
-      EXPECT_TRUE(status().startsWith(QStringLiteral("Person or exercise changed: test dropped")))
-          << status().toStdString();
+      EXPECT_TRUE(status().startsWith(QStringLiteral("Test type changed: test dropped"))) << status().toStdString();
     }
     playTo(13.5);
-    std::vector<double> expected(clean.begin() + 1, clean.end());
-    for (double& t : expected) t -= clean[1];
+    std::vector<double> expected(clean.begin() + 4, clean.end());
+    for (double& t : expected) t -= clean[4];
     expectTimes(times(), expected);
     for (const load_test::EnduranceRow& row : w().test().endurance.rows()) EXPECT_GT(row.displacement, 50.0f);
   }

@@ -1,8 +1,8 @@
 // The mat held after a change of choice ended a jump in the air, at the unit's own pace
 // (choice_mat_stand.txt: a jump from 1.0 to 1.5 s, then the person stands on the mat, sending
-// nothing, until the next jump from 4.0 to 4.5 s). The hold ends by the mat being still or by the
-// operator's Reset; the status line says what the mat waits for until then, whatever the window's
-// resets say meanwhile, and "Ready" only once the mat takes jumps again.
+// nothing, until the next jump from 4.0 to 4.5 s). The mat is armed again once it has been still for
+// 2 s, whichever road asks for it (the change itself, the operator's Reset of a list); the status line
+// says what the mat waits for until then, whatever the window's resets say meanwhile.
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using jump_test::JumpType;
 using jump_windows::JumpTestWindow;
 
 const QString kHeld = QStringLiteral("Waiting for the mat to be still for 2 s");
-const QString kReady = QStringLiteral("Ready: the jumps are measured");
+const QString kDropped = QStringLiteral("Person changed: test dropped");
 
 class MatHoldRoad : public ChoicePlay {
  protected:
@@ -32,7 +32,7 @@ class MatHoldRoad : public ChoicePlay {
     playTo(1.2);
     ASSERT_TRUE(live().underWay());
     ASSERT_TRUE(choosePerson(bo));
-    EXPECT_EQ(status(), QStringLiteral("Person or exercise changed: test dropped   ") + kHeld);
+    EXPECT_EQ(status(), kDropped + QStringLiteral("   ") + kHeld);
   }
 
   const ChoiceRow road_{.name = "MatHold",
@@ -45,31 +45,36 @@ class MatHoldRoad : public ChoicePlay {
 };
 
 // Bo stands on the mat after Ann's landing: two seconds later the mat takes jumps again, without
-// a take-off to tell it was still, and his jump is his.
+// a take-off to tell it was still, and his jump is his. Choosing him again keeps what the change
+// dropped said.
 TEST_F(MatHoldRoad, APersonStandingOnTheMatEndsTheHoldTwoSecondsAfterTheLanding) {
   changeInTheAir();
   EXPECT_TRUE(window->grab().save(testing::screenshotPath("choice_rule/mat_held.png")));
   // Bo chosen again: the window's resets run again, and the line still says what the mat waits for.
   ASSERT_TRUE(live().findChild<testkit::PersonChoice*>()->chooseGroup(kAllPersonsGroup));
   ASSERT_TRUE(choosePerson(bo));
-  EXPECT_EQ(status(), kHeld);
+  EXPECT_EQ(status(), kDropped + QStringLiteral("   ") + kHeld);
   ASSERT_TRUE(playUntil([&] { return !w().test().matHeld(); }, 5.0));
   EXPECT_GT(now(), 3.5 - 1e-6);  // the landing read at 1.5 s, two seconds still
   EXPECT_LT(now(), 3.6);
-  EXPECT_EQ(status(), kReady);
+  EXPECT_EQ(status(), kDropped);  // measuring again: nothing more to wait for
   playTo(5.0);
   ASSERT_EQ(listed(), 1u);
   EXPECT_EQ(w().test().lists.cmj[0].tf, 500);
 }
 
-// The operator's Reset of the list shown ends the hold at once.
-TEST_F(MatHoldRoad, TheOperatorsResetEndsTheHold) {
+// The operator's Reset of the list shown, pressed half a second after Ann landed, arms the mat only
+// once it has been still for 2 s: the Reset is the operator's word, the stillness the mat's.
+TEST_F(MatHoldRoad, TheOperatorsResetArmsTheMatOnceItIsStill) {
   changeInTheAir();
   playTo(2.0);
   EXPECT_TRUE(w().test().matHeld());
   window->findChild<QPushButton*>(QStringLiteral("BUTTONCLEARLISTCMJ"))->click();
-  EXPECT_FALSE(w().test().matHeld());
-  EXPECT_EQ(status(), kReady);
+  EXPECT_TRUE(w().test().matHeld());
+  EXPECT_EQ(status(), kHeld);
+  ASSERT_TRUE(playUntil([&] { return !w().test().matHeld(); }, 5.0));
+  EXPECT_GT(now(), 3.5 - 1e-6);
+  EXPECT_EQ(status(), QStringLiteral("Ready: the jumps are measured"));
 }
 
 }  // namespace

@@ -117,11 +117,11 @@ std::vector<ParkRow> everyParkRow() {
                   .why = "each jump is measured from a START of its own into the person's jump lists, parked as the "
                          "single jumps' (a change while a START waits ends it: the choice rule)"});
   // Three rises that count, 2.5 s apart, each a trial of its own.
-  rows.push_back({.family = "TestRehab/dynamic",
+  rows.push_back({.family = "TestRehab/1",
                   .keeps = Keeps::GoesOn,
                   .road = rehabRoad("TestRehab/dynamic", "rehab_concentric.txt", 0, "Squat", 10.0)});
   // Two trials, each from a START of its own (at 0 and 8 s), that stop themselves.
-  ParkRow isometric{.family = "TestRehab/isometric",
+  ParkRow isometric{.family = "TestRehab/3",
                     .keeps = Keeps::GoesOn,
                     .road = rehabRoad("TestRehab/isometric", "park_rehab_isometric.txt", 2, "Knee hold", 16.5)};
   isometric.road.start = pressRehabStart;

@@ -66,7 +66,8 @@ class ParkRule : public ChoicePlay, public ::testing::WithParamInterface<ParkRow
 
   // Ann's set parked after tick `k`, Bo shown for `away` ticks, Ann chosen again, the road played to
   // its end: Ann's set came back whole and went on, Bo's list held only what began while he was
-  // shown, and whatever neither list holds was under way at a change, which said so.
+  // shown, and whatever neither list holds was under way at a change, which said so, or began while
+  // the line said that the family waits to be armed again.
   void parkAndBringBack(const CleanRoad& clean, int k, int away) {
     const ParkRow& row = GetParam();
     begin();
@@ -76,7 +77,11 @@ class ParkRule : public ChoicePlay, public ::testing::WithParamInterface<ParkRow
     const bool parkedUnderWay = live().underWay();
     const QString atPark = choose(bo);
     EXPECT_EQ(listed(), 0u) << "Bo was shown Ann's measurements";
-    while (ticks() < k + away) tick();
+    std::vector<bool> heldSinceK{saysHeld()};
+    while (ticks() < k + away) {
+      tick();
+      heldSinceK.push_back(saysHeld());
+    }
     const int r = ticks();
     const size_t boListed = listed();
     const bool returnedUnderWay = live().underWay();
@@ -87,6 +92,8 @@ class ParkRule : public ChoicePlay, public ::testing::WithParamInterface<ParkRow
     }
     // A family the changes left disarmed says so until it takes measurements again.
     const std::vector<bool> held = playWatchingTheLine(road().duration);
+    heldSinceK.pop_back();  // the line at Ann's return is the first of `held`
+    heldSinceK.insert(heldSinceK.end(), held.begin(), held.end());
     const size_t annAfter = listed();
     if (parkedUnderWay) {
       EXPECT_TRUE(saysSomethingDropped(atPark)) << atPark.toStdString();
@@ -104,7 +111,7 @@ class ParkRule : public ChoicePlay, public ::testing::WithParamInterface<ParkRow
       const size_t lost = clean.final() - annAfter - boListed;
       const bool dropSaid = (parkedUnderWay && saysSomethingDropped(atPark)) ||
                             (returnedUnderWay && saysSomethingDropped(atReturn));
-      if (lost > 0) {
+      if (lost > clean.rowsBegunHeld(k, heldSinceK)) {
         EXPECT_TRUE(dropSaid) << lost << " measurements went without a word";
       }
       if (row.times) {
@@ -155,9 +162,10 @@ TEST_P(ParkRule, ParkedAndBroughtBackAtEveryTick) {
   const CleanRoad clean = playClean();
   begin();
   size_t most = 0;
-  bool dropSaid = false;
+  bool dropSaid = false;  // or that the family waits to be armed again
   while (ticks() < lastTick()) {
     tick();
+    dropSaid = dropSaid || saysHeld();
     const size_t before = listed();
     EXPECT_GE(before, most) << "Ann's rows went at tick " << ticks();
     most = std::max(most, before);
@@ -165,6 +173,7 @@ TEST_P(ParkRule, ParkedAndBroughtBackAtEveryTick) {
     const QString atPark = choose(bo);
     EXPECT_EQ(listed(), 0u) << "Bo was shown Ann's measurements at tick " << ticks();
     choose(ann);
+    dropSaid = dropSaid || saysHeld();
     EXPECT_EQ(listed(), before) << "Ann's set did not come back whole at tick " << ticks();
     if (underWay) {
       EXPECT_TRUE(saysSomethingDropped(atPark)) << atPark.toStdString();

@@ -1,0 +1,222 @@
+// The re-arming rule through every live family of the choice table (choice_rows_*.cpp), each on a
+// script of two persons (tools/unitsim/scripts/rearm_*.txt): Ann measured, then Bo after a pause.
+// Ann is changed for Bo while her measurement is under way, and she goes on moving at the unit's
+// own pace; then every road that arms the family again (its Reset or New test, a list's Reset, a
+// person, group, exercise or test type chosen with nothing under way) is taken at once and again
+// once the line was quiet. At every tick nothing of Ann's is listed, and the line says what the
+// family waits for while it takes nothing; Bo's measurement is listed whole wherever the road armed
+// the family (as when he is measured alone; the operator's reset always does), else nothing of it
+// and the line said so when he began, and a save stores it under Bo alone.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "choice_rows.h"
+#include "testkit/person_choice.h"
+
+namespace kinovar::choice_rule {
+namespace {
+
+// Where a row's two persons stand on their script.
+struct TwoPersons {
+  const char* script = nullptr;  // null: each measurement of the family waits on the operator's START
+  double changeAt = 0;           // Ann's measurement under way: Bo chosen
+  double quietAt = 0;            // Ann has stopped, and the line was quiet for the family's time
+  double nextBegins = 0;         // Bo's first movement
+  double duration = 0;
+};
+
+const std::map<std::string, TwoPersons>& twoPersonRoads() {
+  static const std::map<std::string, TwoPersons> roads{
+      {"MatSingleJumps", {"rearm_jumps_two.txt", 1.2, 7.0, 7.6, 10.0}},
+      {"MatSingleJumpsSerial", {"rearm_jumps_two.txt", 1.2, 7.0, 7.6, 10.0}},
+      {"MatDropJumps", {"rearm_drop_two.txt", 1.5, 7.0, 8.0, 12.0}},
+      {"MatReboundTest", {"rearm_rebound_two.txt", 2.0, 7.0, 8.0, 13.0}},
+      {"MatSeries", {"rearm_series_two.txt", 1.5, 5.5, 7.0, 10.0}},
+      {"LoadLift", {"rearm_lift_two.txt", 1.2, 7.6, 8.0, 13.0}},
+      {"LoadLiftSerial", {"rearm_lift_two.txt", 1.2, 7.6, 8.0, 13.0}},
+      {"RehabDynamic", {"rearm_rise_two.txt", 1.5, 8.0, 8.5, 13.0}},
+      {"RehabDynamicSerial", {"rearm_rise_two.txt", 1.5, 8.0, 8.5, 13.0}},
+      {"SprintFromTheMatContact", {"rearm_sprint_mat_two.txt", 2.5, 12.5, 13.0, 21.0}},
+      {"SprintFromTheMatRelease", {"rearm_sprint_mat_two.txt", 2.5, 12.5, 13.0, 21.0}},
+      {"SprintFromTheFirstCell", {"rearm_sprint_laps_two.txt", 6.0, 26.0, 27.0, 47.0}},
+      {"SprintFromTheMatContactSerial", {"rearm_sprint_mat_two.txt", 2.5, 12.5, 13.0, 21.0}},
+      {"SprintWithTheMeterSerial", {"rearm_sprint_meter_two.txt", 2.5, 11.0, 12.2, 20.0}},
+      {"RunningAnalysis", {"rearm_run_two.txt", 1.5, 11.5, 12.0, 15.0}},
+      {"StairClimb", {"rearm_stair_two.txt", 2.5, 7.5, 9.5, 15.0}},
+      {"FlywheelSet", {"flywheel_sets.txt", 1.42, 15.0, 31.0, 43.0}},
+      {"TappingReciprocal", {"rearm_fitts_rc1_two.txt", 1.2, 5.5, 6.49, 11.0}},
+      {"TappingDiscrete", {"rearm_fitts_tc1_two.txt", 1.2, 6.0, 6.69, 12.0}},
+      {"TappingPairs13", {"rearm_fitts_wc3_two.txt", 1.1, 5.2, 5.99, 10.0}},
+      {"TappingPairs14", {"rearm_fitts_rc2_two.txt", 1.1, 5.2, 5.99, 10.0}},
+      // Every recording, trial or run of these waits on its own START: nothing arms by itself.
+      {"PlatformJump", {}},
+      {"AdvancedRecording", {}},
+      {"ForcePlatformRecording", {}},
+      {"RehabIsometric", {}},
+      {"ShuttleRun", {}},
+      {"ReactionTest", {}},
+  };
+  return roads;
+}
+
+enum class Road { Reset, Person, Group, Exercise, TestType };
+const char* nameOf(Road road) {
+  switch (road) {
+    case Road::Reset: return "the operator's reset";
+    case Road::Person: return "a person chosen";
+    case Road::Group: return "a group chosen";
+    case Road::Exercise: return "an exercise chosen";
+    case Road::TestType: return "a test type chosen";
+  }
+  return "";
+}
+
+class RearmingRule : public ChoicePlay, public ::testing::WithParamInterface<ChoiceRow> {
+ protected:
+  const TwoPersons& two() const { return twoPersonRoads().at(GetParam().name); }
+  // The row on its two persons' script.
+  const ChoiceRow& road() {
+    if (!road_) {
+      road_ = GetParam();
+      road_->script = two().script;
+      road_->duration = two().duration;
+    }
+    return *road_;
+  }
+  size_t listed() { return road().listed(*this); }
+
+  // Bo measured alone: the window open with Bo chosen, the line from the moment Ann was done.
+  struct Alone {
+    size_t listed = 0;
+    size_t stored = 0;
+  };
+  Alone playNextAlone() {
+    openRow(road());
+    EXPECT_TRUE(choosePerson(bo));
+    skipTo(two().quietAt);
+    if (road().start) road().start(*this);
+    playTo(road().duration);
+    Alone alone{.listed = listed()};
+    if (road().save) saveListed();
+    alone.stored = storedUnder(bo);
+    return alone;
+  }
+
+  std::vector<Road> roads() const {
+    std::vector<Road> all;
+    if (GetParam().reset) all.push_back(Road::Reset);
+    all.insert(all.end(), {Road::Person, Road::Group});
+    if (GetParam().otherExercise) all.push_back(Road::Exercise);
+    if (GetParam().otherType && GetParam().ownType) all.push_back(Road::TestType);
+    return all;
+  }
+
+  // The road taken with Bo shown and nothing under way; Bo is shown after it.
+  void take(Road road) {
+    switch (road) {
+      case Road::Reset: GetParam().reset(*this); break;
+      case Road::Person:
+        ASSERT_TRUE(choosePerson(ann));
+        ASSERT_TRUE(choosePerson(bo));
+        break;
+      case Road::Group:
+        ASSERT_TRUE(change(Change::Group));
+        ASSERT_TRUE(choosePerson(bo));
+        break;
+      case Road::Exercise: ASSERT_TRUE(change(Change::Exercise)); break;
+      case Road::TestType:
+        ASSERT_TRUE(GetParam().otherType(*this));
+        GetParam().ownType(*this);
+        break;
+    }
+    ASSERT_EQ(personShown(), bo);
+  }
+
+  // Plays to the end of the road from now on: before Bo begins nothing is listed, and while the
+  // family is disarmed the line says what arms it. Whether the line said, when Bo began, that the
+  // family took nothing.
+  bool playToTheEnd() {
+    bool listedEarly = false, unsaid = false;
+    std::optional<bool> heldForBo;
+    const auto watch = [&] {
+      if (now() < two().nextBegins) {
+        if (!listedEarly && listed() > 0) {
+          listedEarly = true;
+          ADD_FAILURE() << "at " << now() << " s, before Bo began, " << listed() << " listed for him";
+        }
+      } else if (!heldForBo) {
+        heldForBo = saysHeld();
+      }
+      const char* until = live().disarmedUntil();
+      if (!unsaid && until && !status().contains(QLatin1String(until))) {
+        unsaid = true;
+        ADD_FAILURE() << "at " << now() << " s disarmed until \"" << until
+                      << "\", and the line does not say so: " << status().toStdString();
+      }
+    };
+    watch();
+    while (now() + 1e-9 < road().duration && window && window->isVisible()) {
+      tick();
+      watch();
+    }
+    return heldForBo.value_or(true);
+  }
+
+ private:
+  std::optional<ChoiceRow> road_;
+};
+
+TEST(RearmingRuleTable, EveryRowOfTheChoiceTableHasItsTwoPersons) {
+  for (const ChoiceRow& row : everyRow()) EXPECT_TRUE(twoPersonRoads().count(row.name)) << row.name << " has none";
+}
+
+// Ann changed for Bo in the middle of her measurement, every arming road at once and after the
+// quiet: see the head of the file.
+TEST_P(RearmingRule, NothingOfThePersonBeforeIsMeasuredForTheNextWhateverArmsTheFamily) {
+  if (!two().script) {
+    // Armed by START alone: the line is quiet for it, and nothing waits to arm it.
+    openRow(GetParam());
+    EXPECT_TRUE(live().lineQuiet().quiet);
+    EXPECT_FALSE(live().armingAwaited());
+    return;
+  }
+  const Alone alone = playNextAlone();
+  ASSERT_GT(alone.listed, 0u) << "Bo measured alone lists nothing";
+  bool someRoadArms = false;
+  for (const Road road : roads()) {
+    for (const bool atOnce : {true, false}) {
+      SCOPED_TRACE(std::string(nameOf(road)) + (atOnce ? " at once" : " once the line was quiet"));
+      openRow(this->road());
+      if (this->road().start) this->road().start(*this);
+      playTo(two().changeAt);
+      ASSERT_TRUE(live().underWay()) << "Ann's measurement is not under way at " << two().changeAt << " s";
+      dropAnswer = Answer::Yes;
+      ASSERT_TRUE(change(Change::Person));
+      if (!atOnce) playTo(two().quietAt);
+      EXPECT_FALSE(live().underWay());
+      take(road);
+      if (HasFatalFailure()) return;
+      const bool heldForBo = playToTheEnd();
+      // Bo's measurement whole, as when he is measured alone; or none, and the line said so.
+      const bool whole = listed() == alone.listed;
+      someRoadArms = someRoadArms || whole;
+      EXPECT_TRUE(whole || (listed() == 0 && heldForBo)) << listed() << " listed for Bo, " << alone.listed << " alone";
+      if (road == Road::Reset) {
+        EXPECT_TRUE(whole) << "the operator's reset did not arm the family for Bo";
+      }
+      if (this->road().save) saveListed();
+      EXPECT_EQ(storedUnder(bo), whole ? alone.stored : 0u);
+      EXPECT_EQ(storedUnder(ann), 0u);
+    }
+  }
+  EXPECT_TRUE(someRoadArms) << "no road arms the family for Bo";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, RearmingRule, ::testing::ValuesIn(everyRow()),
+                         [](const auto& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace kinovar::choice_rule
