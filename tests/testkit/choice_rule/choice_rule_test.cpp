@@ -19,6 +19,7 @@
 #include "link/frame_rules.h"
 #include "multichannel_test/rehab_choices.h"
 #include "support/every_test_window.h"
+#include "support/read_only_parking.h"
 #include "support/screenshots.h"
 #include "testkit/person_choice.h"
 
@@ -234,6 +235,29 @@ TEST_F(ChoiceRuleLines, EveryFrameRuleOfTheProgramIsReadByARow) {
           << "frame family " << int(rules.family) << (serial ? " on the serial unit" : " on a USB unit")
           << " is read by no row";
     }
+  }
+}
+
+// A person or exercise change whose swap of parked trials cannot even begin (the module database
+// takes no write) is refused before anything of it ends: the lift or jump under way goes on for
+// the person shown and is listed, and the line says why the change was refused.
+TEST_F(ChoiceRuleLines, AChangeWhoseSwapCannotBeginEndsNothing) {
+  for (const char* name : {"LoadLift", "MatSingleJumps"}) {
+    SCOPED_TRACE(name);
+    const auto rows = everyRow();
+    const ChoiceRow& row = *std::find_if(rows.begin(), rows.end(), [&](const ChoiceRow& r) { return r.name == name; });
+    openRow(row);
+    ASSERT_TRUE(playUntil([&] { return live().underWay(); }, row.duration));
+    for (const Change kind : {Change::Person, Change::Exercise}) {
+      if (kind == Change::Exercise && !row.otherExercise) continue;
+      const testing::ReadOnlyParking readOnly;
+      EXPECT_FALSE(change(kind));
+      EXPECT_TRUE(live().underWay());
+      EXPECT_EQ(personShown(), ann);
+      EXPECT_TRUE(status().startsWith(QLatin1String("The unsaved trials could not be parked"))) << status().toStdString();
+    }
+    playTo(row.duration);
+    EXPECT_GE(row.listed(*this), 1u) << "the measurement under way at the refused change is Ann's";
   }
 }
 
