@@ -527,7 +527,7 @@ TEST_F(RehabReportWindowTest, TheSessionsNextExportTakesWhateverIsMarked) {
 // In another language the text file writes the language's month, as the status line does, and the
 // text file's titles are in the language of the values under them ("Uhrzeit" for the time of day,
 // "(Exz)" before the eccentric results). The list shows its dates as every list does, day/month/year,
-// whatever the desktop's short date.
+// whatever the desktop's short date, and its test types whole.
 TEST_F(RehabReportWindowTest, InGermanTheListAndTheTextFileReadInGerman) {
   // The language and the locale are the process's: put back however the test ends.
   struct Restore {
@@ -543,11 +543,15 @@ TEST_F(RehabReportWindowTest, InGermanTheListAndTheTextFileReadInGerman) {
   tp.TPStrInit(0);
   for (const auto& [english, german] : {std::pair{"December", "Dezember"}, {"Exercise", "\u00dcbung"},
                                         {"Date", "Datum"}, {"time of day|Time", "Uhrzeit"}, {"Side", "Seite"},
-                                        {"Test type", "Testart"}, {"(Ecc)", "(Exz)"}, {"(Con)", "(Konz)"}})
+                                        {"Test type", "Testart"}, {"(Ecc)", "(Exz)"}, {"(Con)", "(Konz)"},
+                                        {"Test Type", "Testart"}, {"Isometric", "Isometrisch"}})
     tp.AddTranslation(QString::fromUtf8(english), QString::fromUtf8(german));
   dynamic(1, anna, 2, 1000, 13, daytime::dayNumber(QDate(2026, 12, 15)));
   openOnLegPress();
   EXPECT_EQ(column(kRehabDateColumn), std::vector<QString>{t("15/12/2026")});
+  // The test type column holds its longest text whole under a short title ("Isometr..." was cut).
+  auto* view = child<QTableView>("LISTTESTS");
+  EXPECT_GE(view->columnWidth(kRehabTestTypeColumn), view->fontMetrics().horizontalAdvance(t("Isometrisch")) + 12);
   clickRow(0);
   ScriptedPrompts prompts;
   kinovar::testing::ModalScript script;
@@ -582,9 +586,6 @@ TEST_F(RehabReportWindowTest, InItalianThePrintedHeadingsStandWhole) {
   picture.start(t("pdftoppm"), {t("-png"), t("-r"), t("80"), t("-singlefile"), home.path(t("pdf/RehabCompareReport.pdf")),
                                 kinovar::testing::screenshotPath(t("rehab_compare_report_ita"))});
   EXPECT_TRUE(picture.waitForFinished(30000));
-  // The list's test type column holds its longest text whole ("Isometrico" was cut).
-  auto* view = child<QTableView>("LISTTESTS");
-  EXPECT_GE(view->columnWidth(kRehabTestTypeColumn), view->fontMetrics().horizontalAdvance(translated("Isometric")) + 12);
 }
 
 TEST_F(RehabReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {
