@@ -116,7 +116,7 @@ void CurveWindow::setupListColumns(const std::vector<ListColumn>& more) {
   const int columns = 5 + int(more.size());
   marks_.init(list_, MarkedQueue::of(rows_, &CurveTestRow::mark), columns);
   marks_.addColumn(1, QStringLiteral("@s20"), MarkedList::fieldOf(rows_, &CurveTestRow::name), translated("Name"));
-  marks_.addColumn(2, QStringLiteral("@D17"), MarkedList::fieldOf(rows_, &CurveTestRow::date), translated("Date"));
+  marks_.addColumn(2, QStringLiteral("@D6"), MarkedList::fieldOf(rows_, &CurveTestRow::date), translated("Date"));
   marks_.addColumn(3, QStringLiteral("@T8"), MarkedList::fieldOf(rows_, &CurveTestRow::time), translated("Time"));
   marks_.addColumn(4, QStringLiteral("@s10"), MarkedList::fieldOf(rows_, &CurveTestRow::side), translated("Side"));
   int column = 5;

@@ -65,7 +65,7 @@ QVariant RehabTestListModel::data(const QModelIndex& index, int role) const {
   switch (column) {
     case kRehabIdColumn: return row.id;
     case kRehabNameColumn: return row.name;
-    case kRehabDateColumn: return formatPicture(u"@D17", row.date);
+    case kRehabDateColumn: return formatPicture(u"@D6", row.date);
     case kRehabTimeColumn: return formatPicture(u"@T8", row.time);
     case kRehabTestTypeColumn: return row.testTypeText;
     case kRehabLoadColumn: return formatPicture(u"@n5.1", row.load);

@@ -145,8 +145,9 @@ void collectFrom(const Source& source, int32_t personId, registers::RegisterLook
   table->close();
 }
 
-// The system's short date and its time of day (with seconds, without a time zone).
-QString shortDate(int32_t day) { return formatPicture(u"@D17", double(day)); }
+// The date as every list shows it (day/month/year) and its time of day (with seconds, without a
+// time zone).
+QString listDate(int32_t day) { return formatPicture(u"@D6", double(day)); }
 
 QString timeOfDay(int32_t hundredths) { return formatPicture(u"@T8", double(hundredths)); }
 
@@ -184,7 +185,7 @@ void AllEarlierTests(const QString& name, int32_t personId, QWidget* parent) {
     auto* item = new QTreeWidgetItem(list);
     item->setText(0, test.testType.left(kTextWidth));
     item->setText(1, test.exercise.left(kTextWidth));
-    item->setText(2, shortDate(test.date));
+    item->setText(2, listDate(test.date));
     item->setText(3, timeOfDay(test.time));
     item->setText(4, test.condition.left(kTextWidth));
     item->setText(5, QString::number(test.externalLoad, 'f', 1));
