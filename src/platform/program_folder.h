@@ -28,7 +28,8 @@ class ProgramFolder {
 
   // Maps a declared name to its path. Names relative to the program folder ("data\Ath.tps",
   // ".\VAVOErr.LOG", "\VAVO_.STR") become <root>/<lower-case path>; a native absolute path
-  // ("/home/x/file.txt") is returned unchanged.
+  // ("/home/x/file.txt") is returned as it is. Doubled separators and "." go; a ".." stays, for
+  // the system to take from where the links before it lead.
   static QString resolve(const QString& declaredName);
 
   static const QStringList& subfolders();
