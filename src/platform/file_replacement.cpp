@@ -314,7 +314,10 @@ QStringList ReplacementSet::removeWaiting() {
 
 bool makeFolderFor(const QString& path, QString* reason) {
   int error = 0;
-  return aside::makeFolders(folderOf(path), &error) || fail(reason, aside::errorText(error));
+  const QString folder = folderOf(path);
+  return aside::makeFolders(folder, &error) ||
+         fail(reason, PromptService::translate(QStringLiteral("the folder %1 cannot be created (%2)"))
+                          .arg(QDir::toNativeSeparators(folder), aside::errorText(error)));
 }
 
 QString makeAsideFile(const QString& path, QString* reason) {
