@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "file_windows/text_line.h"
+#include "platform/file_replacement.h"
 #include "platform/program_folder.h"
 #include "translation/tp_str.h"
 
@@ -41,7 +42,7 @@ QString textExportName(const QString& name) { return QStringLiteral("mascii\\") 
 QString exchangeBaseName(const QString& name) { return QStringLiteral("export\\") + clipped(name); }
 
 bool makeFolderOf(const QString& declaredName) {
-  return QDir().mkpath(QFileInfo(ProgramFolder::resolve(declaredName)).absolutePath());
+  return makeFolderFor(ProgramFolder::resolve(declaredName));
 }
 
 }  // namespace kinovar::file_windows
