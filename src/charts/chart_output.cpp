@@ -45,7 +45,7 @@ QString pictureFileName(const QString& declaredName) {
 bool writePicture(const ChartModel& model, QSize size, const QString& fileName, QString* reason) {
   const QString path = ProgramFolder::resolve(pictureFileName(fileName));
   // Aside first, as every exported file: a cancel or a full disk leaves the earlier picture whole.
-  if (WorkProgress::cancelled() || !makeFolderFor(path, reason)) return false;
+  if (WorkProgress::cancelled() || !ProgramFolder::makeFolderOf(pictureFileName(fileName), reason)) return false;
   const QString part = makeAsideFile(path, reason);
   if (part.isEmpty()) return false;
   // Made in memory (a picture is small) and written as a file, so a failed write names its reason.

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "file_windows/text_line.h"
-#include "platform/file_replacement.h"
 #include "platform/program_folder.h"
 #include "translation/tp_str.h"
 
@@ -40,9 +39,5 @@ QString exportNameProblem(const QString& typed) {
 QString textExportName(const QString& name) { return QStringLiteral("mascii\\") + clipped(name) + QStringLiteral(".txt"); }
 
 QString exchangeBaseName(const QString& name) { return QStringLiteral("export\\") + clipped(name); }
-
-bool makeFolderOf(const QString& declaredName) {
-  return makeFolderFor(ProgramFolder::resolve(declaredName));
-}
 
 }  // namespace kinovar::file_windows

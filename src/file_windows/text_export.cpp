@@ -26,7 +26,7 @@ TextExport::TextExport() : table_(&TableAccess::of(u"ASCII2")), name_(tables::ca
     tables::showMessage(tables::TableMessage::FileCreation, {QStringLiteral("ASCII2"), QStringLiteral("no file name")});
     return;
   }
-  makeFolderOf(name_);  // a failure shows as the file's own below
+  ProgramFolder::makeFolderOf(name_);  // a failure shows as the file's own below
   QString reason;
   aside_ = makeAsideFile(ProgramFolder::resolve(name_), &reason);
   if (aside_.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "platform/program_folder.h"
 
+#include "platform/file_replacement.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +77,10 @@ QString ProgramFolder::resolve(const QString& declaredName) {
   if (name.startsWith(QLatin1Char('/'))) return tidied(name);
   name.replace(QLatin1Char('\\'), QLatin1Char('/'));
   return tidied(root() + QLatin1Char('/') + name.toLower());
+}
+
+bool ProgramFolder::makeFolderOf(const QString& declaredName, QString* reason) {
+  return declaredName.trimmed().startsWith(QLatin1Char('/')) || makeFolderFor(resolve(declaredName), reason);
 }
 
 namespace {

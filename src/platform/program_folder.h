@@ -31,6 +31,11 @@ class ProgramFolder {
   // ("/home/x/file.txt") is returned as it is. Doubled separators and "." go; a ".." stays, for
   // the system to take from where the links before it lead.
   static QString resolve(const QString& declaredName);
+  // Makes the folder a declared name lies in where it is missing, as the system takes the path: a
+  // folder of the program folder (mascii, export), never one a native absolute path names (the
+  // export folder set in System setup is the user's: an export finds it, or says it is missing).
+  // False with the reason when it cannot be made.
+  static bool makeFolderOf(const QString& declaredName, QString* reason = nullptr);
 
   static const QStringList& subfolders();
 };

@@ -284,8 +284,6 @@ class ExportRoadsOf : public ExportRoads, public ::testing::WithParamInterface<s
 
 TEST_P(ExportRoadsOf, TheFileTheSystemOpensOrNoneAndTheReason) {
   const auto& [kind, road] = GetParam();
-  if (!kind.namesAnyFolder && QString::fromLatin1(road.folder) != u"export"_s)
-    GTEST_SKIP() << "an exchange file is named in export/ alone, and its name holds no \"..\"";
   if (road.arm && ::geteuid() != 0) GTEST_SKIP() << "only root can act as another user, mount a small disk or limit what root may write";
   const QString file = QString::fromLatin1(kind.file);
   const QByteArray earlier = earlierBytes(kind);
@@ -350,7 +348,16 @@ TEST_P(ExportRoadsOf, TheFileTheSystemOpensOrNoneAndTheReason) {
   EXPECT_TRUE(QDir(temp_.path()).isEmpty()) << QDir(temp_.path()).entryList().join(u' ').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ExportRoadsOf, ::testing::Combine(::testing::ValuesIn(kKinds), ::testing::ValuesIn(kRoads)),
+// Every kind on every road its names can take: an exchange file is named in export/ alone.
+std::vector<std::tuple<Kind, Road>> roadsOfEveryKind() {
+  std::vector<std::tuple<Kind, Road>> pairs;
+  for (const Kind& kind : kKinds)
+    for (const Road& road : kRoads)
+      if (kind.namesAnyFolder || QString::fromLatin1(road.folder) == u"export"_s) pairs.emplace_back(kind, road);
+  return pairs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExportRoadsOf, ::testing::ValuesIn(roadsOfEveryKind()),
                          [](const auto& param) {
                            return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
                          });

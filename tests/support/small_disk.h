@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
@@ -16,7 +17,9 @@ namespace kinovar::testing {
 class SmallDisk {
  public:
   // Mounted on `folder` (which must exist), or on a temporary folder of its own.
-  explicit SmallDisk(qint64 size = 256 * 1024, const QString& folder = {}) : path_(folder.isEmpty() ? dir_.path() : folder) {
+  explicit SmallDisk(qint64 size = 256 * 1024, const QString& folder = {}) {
+    if (folder.isEmpty()) dir_.emplace();
+    path_ = dir_ ? dir_->path() : folder;
     const QByteArray options = "size=" + QByteArray::number(size) + ",mode=0755";
     mounted_ = ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
   }
@@ -40,7 +43,7 @@ class SmallDisk {
   }
 
  private:
-  QTemporaryDir dir_;
+  std::optional<QTemporaryDir> dir_;
   QString path_;
   bool mounted_ = false;
 };
