@@ -185,6 +185,35 @@ QString Picture::fieldText(double value) const {
   return format(value).trimmed();
 }
 
+Picture Picture::shownForm() const {
+  Picture shown = *this;
+  shown.decimalComma_ = fieldDecimalSign() == DecimalSign::Comma;
+  shown.grouping_ = grouping_ && !shown.decimalComma_;
+  return shown;
+}
+
+Picture Picture::printedForm() const {
+  Picture printed = *this;
+  printed.decimalComma_ = false;
+  printed.grouping_ = grouping_ && fieldDecimalSign() == DecimalSign::Point;
+  return printed;
+}
+
+QString Picture::shown(double value) const {
+  return kind_ == Kind::Number ? shownForm().formatNumber(value) : format(value);
+}
+
+QString Picture::shown(const QString& text) const {
+  if (kind_ != Kind::Number) return format(text);
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  return shown(ok ? value : 0.0);
+}
+
+QString Picture::printed(double value) const {
+  return kind_ == Kind::Number ? printedForm().formatNumber(value) : format(value);
+}
+
 QString Picture::formatNumber(double value) const {
   if (!std::isfinite(value)) return QString(width_, QLatin1Char('#'));
   // Rounded as the decimal reads, so a value typed as 1.005 rounds the way a person reads it.
@@ -355,6 +384,17 @@ QString formatPicture(QStringView picture, double value) { return Picture::parse
 
 QString formatPicture(QStringView picture, const QString& text) {
   return Picture::parse(picture).format(text);
+}
+
+QString shownPicture(QStringView picture, double value) { return Picture::parse(picture).shown(value); }
+
+QString shownPicture(QStringView picture, const QString& text) { return Picture::parse(picture).shown(text); }
+
+QString shownFigure(double value, int places) { return fieldNumberText(value, places); }
+
+QString shownNotation(const QString& written) {
+  if (fieldDecimalSign() == DecimalSign::Point) return written;
+  return QString(written).replace(u'.', decimalChar(DecimalSign::Comma));
 }
 
 QString localeDatePicture() {
