@@ -204,14 +204,15 @@ QString Picture::shown(double value) const {
 }
 
 QString Picture::shown(const QString& text) const {
-  if (kind_ != Kind::Number) return format(text);
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  return shown(ok ? value : 0.0);
+  return kind_ == Kind::Number ? shownForm().format(text) : format(text);
 }
 
 QString Picture::printed(double value) const {
   return kind_ == Kind::Number ? printedForm().formatNumber(value) : format(value);
+}
+
+QString Picture::printed(const QString& text) const {
+  return kind_ == Kind::Number ? printedForm().format(text) : format(text);
 }
 
 QString Picture::formatNumber(double value) const {
@@ -390,7 +391,11 @@ QString shownPicture(QStringView picture, double value) { return Picture::parse(
 
 QString shownPicture(QStringView picture, const QString& text) { return Picture::parse(picture).shown(text); }
 
+QString printedPicture(QStringView picture, double value) { return Picture::parse(picture).printed(value); }
+
 QString shownFigure(double value, int places) { return fieldNumberText(value, places); }
+
+QString shownWhole(double value) { return shownNotation(QString::number(value, 'g', 15)); }
 
 QString shownNotation(const QString& written) {
   if (fieldDecimalSign() == DecimalSign::Point) return written;

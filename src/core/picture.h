@@ -65,6 +65,7 @@ class Picture {
   QString shown(double value) const;
   QString shown(const QString& text) const;
   QString printed(double value) const;
+  QString printed(const QString& text) const;
   template <std::same_as<float> Real>
   QString shown(Real value) const {
     return shown(storedDecimal(value));
@@ -127,6 +128,9 @@ QString shownPicture(QStringView picture, Real value) {
   return shownPicture(picture, storedDecimal(value));
 }
 
+// A value through a picture as a report prints it (Picture::printed): texts a printout builds.
+QString printedPicture(QStringView picture, double value);
+
 // A figure without a picture of its own as a window shows it: `places` decimals, rounded once
 // half away from zero, in the program's language as a number box writes it (its decimal sign, a
 // minus where it is negative, no grouping, no padding). A 4-byte real counts as the decimal it
@@ -135,6 +139,15 @@ QString shownFigure(double value, int places);
 template <std::same_as<float> Real>
 QString shownFigure(Real value, int places) {
   return shownFigure(storedDecimal(value), places);
+}
+
+// A value with no places to round to, shown whole in the program's language: every digit of the
+// decimal it holds, a 4-byte real as the decimal it was stored for (a list column given no
+// picture, a damaged test's sample rate in a message).
+QString shownWhole(double value);
+template <std::same_as<float> Real>
+QString shownWhole(Real value) {
+  return shownWhole(storedDecimal(value));
 }
 
 // A figure already rounded and written with a decimal point and no grouping (a result by

@@ -139,6 +139,8 @@ TEST(Picture, AStoredRealShowsAsTheDecimalItWasStoredFor) {
     EXPECT_EQ(shownFigure(-0.0004f, 2), inLanguage("0.00"));
     EXPECT_EQ(shownFigure(20.25f, 0), inLanguage("20"));
     EXPECT_EQ(shownNotation(QStringLiteral("-0.250")), inLanguage("-0.250"));
+    EXPECT_EQ(shownWhole(0.35f), inLanguage("0.35"));  // every digit, none added
+    EXPECT_EQ(shownWhole(1234567.0), QStringLiteral("1234567"));
     EXPECT_EQ(shownNotation(QStringLiteral("n/a")), QStringLiteral("n/a"));
   }
   setFieldDecimalSign(DecimalSign::Point);
