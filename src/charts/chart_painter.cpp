@@ -272,7 +272,8 @@ void drawBars(QPainter& p, const ChartModel& m, const PlotFrame& f) {
     double widest = 0;
     for (const BarSet& set : bars.sets)
       for (double value : set.values)
-        if (std::isfinite(value)) widest = std::max(widest, axis.horizontalAdvance(shownFigure(value, bars.valueDecimals)));
+        if (std::isfinite(value))
+          widest = std::max(widest, axis.horizontalAdvance(shownFigure(value, bars.valueDecimals)));
     const double slot = (f.toPixel({1, 0}).x() - f.toPixel({0, 0}).x()) / sets;
     valueStride = labelStride(widest, slot);
     if (valueStride > 1) valueFrom = std::min(valueStride - 1, int(std::ceil(widest / (2 * slot) - 0.5)));

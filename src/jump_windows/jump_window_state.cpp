@@ -48,8 +48,8 @@ JumpTestWindow::ListGroup& JumpTestWindow::groupOf(JumpType type) { return group
 void JumpTestWindow::showState() {
   const BestJumps& best = test_.best;
   // The best heights and their difference always; the FT% estimate once there is one.
-  QString figures = QStringLiteral("SJ %1 cm   CMJ %2 cm   %3 %").arg(shownFigure(best.squat, 1), shownFigure(best.counterMovement, 1),
-                                                                     shownFigure(best.difference, 1));
+  QString figures = QStringLiteral("SJ %1 cm   CMJ %2 cm   %3 %")
+                        .arg(shownFigure(best.squat, 1), shownFigure(best.counterMovement, 1), shownFigure(best.difference, 1));
   if (best.ftPercent > 0) figures += QStringLiteral("   FT% ") + QString::number(best.ftPercent);
   bestFigures_->setText(figures);
   const ReboundState& rj = test_.rebound;

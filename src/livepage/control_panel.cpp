@@ -115,7 +115,8 @@ void ControlPanel::buildBars(QWidget* row) {
   QString pattern = slot(43) + slot(44);
   if (pattern.isEmpty()) pattern = kDefaultCaption;
   QLabel* caption = label(QStringLiteral("caption"),
-                          fillCaption(pattern, storedDecimal(config_.general.percent), storedDecimal(config_.general.bodyWeight)));
+                          fillCaption(pattern, storedDecimal(config_.general.percent),
+                                      storedDecimal(config_.general.bodyWeight)));
   const bool kg = config_.general.loadUnit == 1;
   for (QWidget* w : std::initializer_list<QWidget*>{
            label(QStringLiteral("caption41"), slot(41)), loadBar_, loadText_,

@@ -68,7 +68,8 @@ class ShownFiguresTest : public RegisterFixture, public ::testing::WithParamInte
     testNo_ = storeEnduranceSet({.person = person_, .exercise = squat_, .date = kDay, .time = k9h, .load = kExternalLoad});
     // Each measured value stored as the load test stores it, as a 4-byte real.
     const auto kept = [](int n) { return std::pair{kRepetition[n].field, QVariant(float(kRepetition[n].measured))}; };
-    storeRecord("TRAIN2", {{"TR2:TESTNO", testNo_}, kept(0), kept(1), kept(2), kept(3), kept(4), kept(5), kept(6), kept(7), kept(8)});
+    storeRecord("TRAIN2",
+                {{"TR2:TESTNO", testNo_}, kept(0), kept(1), kept(2), kept(3), kept(4), kept(5), kept(6), kept(7), kept(8)});
     setFieldDecimalSign(GetParam());
   }
   ~ShownFiguresTest() override {
