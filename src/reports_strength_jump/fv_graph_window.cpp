@@ -164,14 +164,14 @@ void ForceVelocityGraphWindow::refreshList() {
                              formatPicture(u"@D6", row.date),
                              row.condition,
                              row.side,
-                             formatPicture(u"@n5.1", row.bw),
-                             formatPicture(u"@n5.1", row.oneRm),
-                             formatPicture(u"@n-6.1", row.externalLoad),
-                             formatPicture(u"@n5.1", row.totalLoad),
-                             formatPicture(u"@n_3", row.percentOfOneRm),
-                             formatPicture(u"@n_6.1", row.power),
-                             formatPicture(u"@n_6.1", row.force),
-                             formatPicture(u"@n5.2", row.velocity)};
+                             shownPicture(u"@n5.1", row.bw),
+                             shownPicture(u"@n5.1", row.oneRm),
+                             shownPicture(u"@n-6.1", row.externalLoad),
+                             shownPicture(u"@n5.1", row.totalLoad),
+                             shownPicture(u"@n_3", row.percentOfOneRm),
+                             shownPicture(u"@n_6.1", row.power),
+                             shownPicture(u"@n_6.1", row.force),
+                             shownPicture(u"@n5.2", row.velocity)};
     auto* item = new QTreeWidgetItem(list_);
     for (int c = 0; c < int(std::size(cells)); ++c) {
       item->setText(c, cells[c].trimmed());
