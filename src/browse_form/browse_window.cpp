@@ -94,8 +94,11 @@ BrowseWindow::BrowseWindow(BrowseLayout definition, QWidget* parent)
   controller_.setHelpTopic(definition_.helpTopic);
   showHelpOnF1(this, [this] { showHelp(); });
   if (ready_) refresh(0);
-  // Every column but the last (which takes the rest) as wide as its title and the first rows it
-  // shows, so a name is not wrapped under a short title ("Encoder lineare 1" under "Sensore").
+  // Every column but the last (which takes the rest) as wide as its title and the rows it shows
+  // first, so a name is not wrapped under a short title ("Encoder lineare 1" under "Sensore").
+  // Those are the rows of the first page, which the first screen reads anyway; a list not yet
+  // shown would otherwise be measured over its first thousand rows, read page by page.
+  list_->horizontalHeader()->setResizeContentsPrecision(BrowseModel::kPageRows);
   for (int c = 0; c + 1 < list_->horizontalHeader()->count(); ++c) list_->resizeColumnToContents(c);
   TranslateWhenShown(this);
 }
