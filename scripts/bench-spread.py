@@ -2,7 +2,9 @@
 """Runs one benchmark program several times, each run a process of its own, and prints the spread of
 each benchmark's CPU time over the processes (least, median, most), and for a pair of benchmarks
 the ratio of their times within each process. A run on a shared machine differs from the next by
-what else runs beside it; a spread shows whether the code's own cost is steady.
+what else runs beside it; a spread shows whether the code's own cost is steady. A benchmark run
+more than once in a process (--benchmark_repetitions, interleaved with
+--benchmark_enable_random_interleaving=true) counts there with the median of its runs.
 
     python3 scripts/bench-spread.py build/bench/bench_link [--processes 10]
         [--filter REGEX] [--ratio NAME/NAME ...] [-- more benchmark options]
@@ -15,17 +17,27 @@ import sys
 
 
 def run_once(program, bench_filter, extra):
-    """CPU time in ns of each benchmark of one process."""
+    """CPU time in ns of each benchmark of one process (the median of its repetitions)."""
     command = [program, '--benchmark_format=json']
     if bench_filter:
         command.append('--benchmark_filter=' + bench_filter)
     out = subprocess.run(command + extra, check=True, capture_output=True, text=True).stdout
-    times = {}
+    runs = {}
     for bench in json.loads(out)['benchmarks']:
         if bench.get('run_type', 'iteration') == 'iteration':
             scale = {'ns': 1, 'us': 1e3, 'ms': 1e6, 's': 1e9}[bench.get('time_unit', 'ns')]
-            times[bench['name']] = bench['cpu_time'] * scale
-    return times
+            runs.setdefault(bench['run_name'] if 'run_name' in bench else bench['name'], []).append(bench['cpu_time'] * scale)
+    return {name: statistics.median(values) for name, values in runs.items()}
+
+
+def split_ratio(ratio, names):
+    """The two benchmarks of NAME/NAME, whose names may hold '/' themselves (BM_Open/persons)."""
+    parts = ratio.split('/')
+    for cut in range(1, len(parts)):
+        top, bottom = '/'.join(parts[:cut]), '/'.join(parts[cut:])
+        if top in names and bottom in names:
+            return top, bottom
+    return parts[0], '/'.join(parts[1:])
 
 
 def spread(values):
@@ -53,7 +65,7 @@ def main():
         least, median, most = spread([run[name] for run in runs])
         print(f'{name:<{width}} {least:12.0f} {median:12.0f} {most:12.0f}')
     for ratio in args.ratio:
-        top, bottom = ratio.split('/')
+        top, bottom = split_ratio(ratio, names)
         values = sorted(run[top] / run[bottom] for run in runs if top in run and bottom in run)
         if not values:
             print(f'{ratio}: no process ran both', file=sys.stderr)

@@ -8,3 +8,8 @@ for b in build/bench/bench_*; do [ -x "$b" ] && "$b" "$@"; done
 # now and then slowed by what runs beside it, so the spread, not one run, tells the code's cost.
 python3 scripts/bench-spread.py build/bench/bench_link --processes 10 \
   --filter 'BM_MemchrFindsEverySync|BM_ReaderFindsEveryFrame' --ratio BM_ReaderFindsEveryFrame/BM_MemchrFindsEverySync
+# Opening the person list from the menu beside the jump descriptions' list, interleaved in each
+# process (src/browse_form/README.md).
+python3 scripts/bench-spread.py build/bench/bench_records --processes 5 --filter BM_OpenRegisterFromMenu \
+  --ratio BM_OpenRegisterFromMenu/persons/BM_OpenRegisterFromMenu/jump_descriptions \
+  -- --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true

@@ -131,9 +131,12 @@ BrowseWindow::~BrowseWindow() {
 // Every column as wide as its title, the first rows it shows and its picture's widest value, so a
 // name is neither wrapped under a short title ("Encoder lineare 1" under "Sensore") nor cut
 // ("Mül...") in a list that was empty when it opened; the window opens wide enough to show the
-// columns side by side, as far as the screen allows ("16:0" under "Heure").
+// columns side by side, as far as the screen allows ("16:0" under "Heure"). The rows measured are
+// those of the first page, which the first screen reads anyway; a list not yet shown would
+// otherwise be measured over its first thousand rows, read page by page.
 void BrowseWindow::fitColumns() {
   QHeaderView* header = list_->horizontalHeader();
+  header->setResizeContentsPrecision(BrowseModel::kPageRows);
   const QFontMetrics metrics = list_->fontMetrics();
   int columns = 0;
   for (int c = 0; c < header->count(); ++c) {
