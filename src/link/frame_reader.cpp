@@ -195,8 +195,10 @@ FrameReader::Step FrameReader::judge() const {
 // frame cut short joined to the first bytes of the next frame, which began at one of its open
 // 0xE9s: then the strays are the rest of that next frame, as many bytes as the 0xE9's place in the
 // frame taken at rest, followed by a sync byte or by the line's rest; while fewer have come, more of
-// the rest may follow a pause. Strays that run past every such rest without a sync byte where it
-// would end are noise, and the frame stands.
+// the rest may follow a pause. An 0xE9 in the frame's last bytes was left open for bytes that had
+// not come; the strays are those bytes, and where they cannot begin an event no frame began there.
+// Strays that run past every such rest without a sync byte where it would end, or that begin no
+// event where one of them would, are noise, and the frame stands.
 FrameReader::Step FrameReader::judgeAfterRest() const {
   const uint8_t* const after = buffer_.get() + begin_;
   const size_t count = pendingBytes();
@@ -204,6 +206,7 @@ FrameReader::Step FrameReader::judgeAfterRest() const {
   if (rule_.stream == StreamKind::Continuous) return {Step::PutInDoubt};
   for (uint64_t starts = *restingStarts_; starts != 0; starts &= starts - 1) {
     const size_t rest = size_t(std::countr_zero(starts));
+    if (!restMayBeginFrame(rest, {after, count})) continue;
     if (count > rest) {
       if (after[rest] == kUnitSyncByte) return {Step::DropRest, rest};
       continue;
@@ -212,6 +215,20 @@ FrameReader::Step FrameReader::judgeAfterRest() const {
     return count == rest ? Step{Step::DropRest, rest} : Step{Step::PutInDoubt};
   }
   return {Step::Vouch};
+}
+
+// Whether a frame may have begun at the 0xE9 at `place` in the frame taken at rest, judged on its
+// bytes up to the frame's end and the ones that came after it. One further from the end was judged
+// on its own bytes when the frame was taken.
+bool FrameReader::restMayBeginFrame(size_t place, std::span<const uint8_t> after) const {
+  const size_t frameBytes = payloadSize_ + 1;
+  if (place + kFrameStartBytes <= frameBytes) return true;
+  std::array<uint8_t, kFrameStartBytes> start;
+  const size_t inFrame = frameBytes - place;
+  std::copy_n(restingTail_.end() - std::ptrdiff_t(inFrame), inFrame, start.begin());
+  const size_t came = std::min(after.size(), kFrameStartBytes - inFrame);
+  std::copy_n(after.begin(), came, start.begin() + std::ptrdiff_t(inFrame));
+  return mayBeginFrame(start_, {start.data(), inFrame + came});
 }
 
 // An overrun the reading has come to: nothing when none; else how many bytes of the frame at the
@@ -242,6 +259,7 @@ ReadItem FrameReader::take(const Step& step) {
     haveLast_ = true;
   } else if (step.scan.atRest()) {
     restingStarts_ = step.scan.openStarts;
+    std::copy_n(step.scan.payload.end() - std::ptrdiff_t(kFrameStartBytes), kFrameStartBytes, restingTail_.begin());
   }
   // Rebuilt from its start: the scan's span, stored in halves, stalls when loaded whole.
   return ReadItem{std::span<const uint8_t>(step.scan.payload.data(), payloadSize_)};

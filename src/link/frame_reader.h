@@ -22,6 +22,7 @@
 // One reader belongs to one window and is used on that window's thread only.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -151,6 +152,7 @@ class FrameReader {
   };
   Step judge() const;
   Step judgeAfterRest() const;
+  bool restMayBeginFrame(size_t place, std::span<const uint8_t> after) const;
   std::optional<size_t> overrunHere() const;
   ReadItem take(const Step& step);
 
@@ -225,8 +227,11 @@ class FrameReader {
   uint64_t previousPattern_ = 0;
   bool haveLast_ = false;
   // The last frame handed over was taken while the line rested with nothing after it: on an event
-  // line the places of the 0xE9s inside it where the next frame may have begun (FrameScan::openStarts).
+  // line the places of the 0xE9s inside it where the next frame may have begun (FrameScan::openStarts),
+  // and its last bytes, which with the bytes that come after it tell whether one of its last 0xE9s
+  // may begin a frame.
   std::optional<uint64_t> restingStarts_;
+  std::array<uint8_t, kFrameStartBytes> restingTail_{};
   std::function<void(const StreamGap&)> watcher_;
 };
 
