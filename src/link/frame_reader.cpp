@@ -181,9 +181,9 @@ FrameReader::Step FrameReader::judge() const {
     if (after < end_ && b[after] != kUnitSyncByte && !overrunFollows) return {Step::Doubtful};
     take.pattern = syncPatternAt(begin_);
     if (haveLast_ && take.pattern != lastPattern_ && after < end_ && b[after] == kUnitSyncByte) {
-      const std::optional<size_t> skip = outOfStep(take.pattern);
-      if (!skip) return {Step::Wait};
-      if (*skip > 0) return {Step::SkipToStart, *skip};
+      const size_t skip = outOfStep(begin_, take.pattern);
+      if (skip == kUndecided) return {Step::Wait};
+      if (skip > 0) return {Step::SkipToStart, skip};
     }
   }
   if (tally_.open()) return {Step::HandOverGap};
@@ -251,12 +251,7 @@ ReadItem FrameReader::take(const Step& step) {
   // next: on an event stream when a 0xE9 inside it was left open, on a line that is never idle always.
   if (rule_.stream == StreamKind::Continuous) {
     if (begin_ == end_) restingStarts_ = 0;
-    // The pattern to stay in step by: that of the frames read, once two in a row agree on it; a
-    // frame that differs once (a channel passing the sync value, a frame after a loss) does not
-    // move it.
-    if (!haveLast_ || step.pattern == previousPattern_) lastPattern_ = step.pattern;
-    previousPattern_ = step.pattern;
-    haveLast_ = true;
+    followPattern(step.pattern);
   } else if (step.scan.atRest()) {
     restingStarts_ = step.scan.openStarts;
     std::copy_n(step.scan.payload.end() - std::ptrdiff_t(kFrameStartBytes), kFrameStartBytes, restingTail_.begin());
@@ -269,21 +264,22 @@ ReadItem FrameReader::take(const Step& step) {
 // byte does: after a loss the reading may begin at such a byte, and every frame read from there is
 // followed by one, so the reading would stay out of step. A frame out of step holds the true sync
 // byte in its payload, so a whole frame that holds 0xE9 elsewhere than the frames read before it
-// (where data changes, or out of step) is checked: the first 0xE9 inside it from which three frames
-// in a row are followed by 0xE9 and hold 0xE9 just where those frames did is the true start. Returns how many
-// bytes come before it (0: take the frame here), or nothing while a byte that decides it has not
-// come. Finding where a payload holds 0xE9 costs a few operations a frame (syncPatternAt), and only
-// the places of its 0xE9s (`pattern`, the frame's own) are looked at, not every byte.
-std::optional<size_t> FrameReader::outOfStep(uint64_t pattern) const {
+// (where data changes, or out of step) is checked: the first 0xE9 inside the frame at `here` from
+// which three frames in a row are followed by 0xE9 and hold 0xE9 just where those frames did is the
+// true start. Returns how many bytes come before it (0: take the frame here), or kUndecided while a
+// byte that decides it has not come. Finding where a payload holds 0xE9 costs a few operations a
+// frame (syncPatternAt), and only the places of its 0xE9s (`pattern`, the frame's own) are looked
+// at, not every byte. (A plain number, not an optional one: this runs for every frame whose data
+// passes the sync value, and an optional returned from here stalled the reading on its reload.)
+size_t FrameReader::outOfStep(size_t here, uint64_t pattern) const {
   constexpr size_t kInStep = 3;
   const uint8_t* const b = buffer_.get();
   const size_t frameBytes = payloadSize_ + 1;
   const auto likeLast = [&](size_t at) { return syncPatternAt(at) == lastPattern_; };
-  const size_t here = begin_;
   for (; pattern != 0; pattern &= pattern - 1) {
     const size_t at = here + 1 + size_t(std::countr_zero(pattern));
     if (at + kInStep * frameBytes >= end_) {
-      if (line_ == LineState::Sending) return std::nullopt;
+      if (line_ == LineState::Sending) return kUndecided;
       if (at >= end_) break;
     }
     bool inStep = true;
