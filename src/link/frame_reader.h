@@ -180,8 +180,12 @@ class FrameReader {
     while (n < most && end_ - at >= needed && b[at] == kUnitSyncByte && b[at + frameBytes] == kUnitSyncByte) {
       if (continuous) {
         const uint64_t pattern = syncPattern<Size>(b + at + 1);
-        if (pattern != lastPattern_ && outOfStep(at, pattern) != 0) break;
-        followPattern(pattern);
+        if (pattern == lastPattern_) {
+          previousPattern_ = pattern;  // all that followPattern() changes for a frame in step
+        } else {
+          if (outOfStep(at, pattern) != 0) break;
+          followPattern(pattern);
+        }
       }
       onFrame(std::span<const uint8_t>(b + at + 1, Size));
       at += frameBytes;
