@@ -39,9 +39,9 @@ struct StreamGap {
   // frames' bytes that leaves no gap at all (frames lost whole, or the same count of bytes taken
   // from inside a frame, which joins its head to the tail of a later one) is not seen by the bytes.
   // Noise of a whole number of frames' bytes between two frames leaves the very bytes of as many
-  // frames garbled in place: it reads as exact, one frame more than the frames' time it took for
-  // each frame's worth of noise (a frame's worth: 2 where the frame before it went; two: 3). A test
-  // that counts frames as time passes only an exact count as time.
+  // frames garbled in place: it reads as exact, a frame more for each frame's worth of noise than
+  // the one frame it took (the frame before it, put in doubt): one frame's worth counts 2, two
+  // frames' worth 3. A test that counts frames as time passes only an exact count as time.
   bool countExact = false;
   bool countKnown() const { return !overrun; }
   // Whether a frame was lost at all: a gap of a few noise bytes that lost none changes nothing.
