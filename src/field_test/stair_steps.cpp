@@ -81,12 +81,11 @@ StairChange StairDetector::dropClimb() {
 int64_t StairDetector::shortestContact() const { return std::max<int64_t>(settings_.minTime, 1); }
 
 // Nobody was on the stairs when the frames went, but the first start may lie among them: the
-// stairs must be clear for a second again before a start counts.
-void StairDetector::awaitClearStairs() {
-  state_ = 1;
-  stillNeeded_ = kStillFrames;
-  stillFrames_ = 0;
+// detector holds until the window arms it again on a second of clear stairs.
+StairChange StairDetector::holdForClearStairs() {
+  stop();
   gapFrames_.reset();
+  return StairChange::StartInDoubt;
 }
 
 StairChange StairDetector::streamGap(const StreamGap& gap) {
@@ -98,8 +97,7 @@ StairChange StairDetector::streamGap(const StreamGap& gap) {
     return StairChange::None;
   }
   if (climbUnderWay()) return dropClimb();
-  awaitClearStairs();
-  return StairChange::None;
+  return holdForClearStairs();
 }
 
 // What the state waits for, seen in the frame after a gap: it happened somewhere in the gap, at a
@@ -123,8 +121,7 @@ StairChange StairDetector::onFrame(bool left, bool right) {
       left_ = left;
       right_ = right;
       if (climbUnderWay()) return dropClimb();
-      awaitClearStairs();
-      return StairChange::None;
+      return holdForClearStairs();
     }
     frames_ += *gapFrames_;
     gapFrames_.reset();

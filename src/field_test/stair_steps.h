@@ -43,7 +43,10 @@ struct StairSettings {
 };
 
 // What a frame changed, for the window's status line and save button.
-enum class StairChange { None, Started, Finished, Dropped };
+// StartInDoubt: frames went before the first start, which may lie among them; nothing was under
+// way, so nothing is dropped, but the detector holds (state 0) until the window arms it again on
+// clear stairs.
+enum class StairChange { None, Started, Finished, Dropped, StartInDoubt };
 
 class StairDetector {
  public:
@@ -75,8 +78,8 @@ class StairDetector {
   // climb drops the climb with its rows (Dropped), and nothing is detected until the next reset:
   // the person is somewhere up the stairs, and a climb begun there would be stored as a whole one.
   // Before the first start (waiting for clear stairs, or for the start) nothing is under way, so
-  // such a gap drops nothing: the start may lie in it, so the stairs must be clear for a second
-  // again before a start counts (waitsForClearStairs()).
+  // such a gap drops nothing: the start may lie in it, so the detector holds (StartInDoubt) and the
+  // window arms it again once the stairs were clear for a second (clearFrames()).
   StairChange streamGap(const StreamGap& gap);
 
   // Whether a climb is under way: begun, not finished.
@@ -100,7 +103,7 @@ class StairDetector {
   bool reachedEnd() const;
   bool edgeInGap(bool left, bool right) const;
   StairChange dropClimb();
-  void awaitClearStairs();
+  StairChange holdForClearStairs();
   int64_t shortestContact() const;
 
   StairSettings settings_;

@@ -210,6 +210,7 @@ ReadTick StairTestWindow::readFrames() {
   silentTicks_ = tick.read.frames > 0 ? 0 : silentTicks_ + 1;
   showIndicators();
   if (tick.change == StairChange::Started) status_->setText(translated("Testing..."));
+  if (tick.change == StairChange::StartInDoubt) armWhenQuiet();
   if (tick.change == StairChange::Dropped) {
     dropSaid_ = true;
     status_->setText(withRearming(translated(trials::gapDropText(trials::GapDrop::Climb))));
