@@ -153,8 +153,11 @@ TEST_F(StairWindowTest, AUsbModelDrivesTheSerialUnitOnTheComPort) {
   EXPECT_NE(std::search(received.begin(), received.end(), stair.begin(), stair.end()), received.end());
 }
 
+// The noise comes in the middle of the climb's first contact, far from any edge: frames lost
+// before the first start would rightly hold the test until the stairs were clear again.
 TEST_F(StairWindowTest, NoiseOnTheLineIsSkipped) {
   StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  ASSERT_TRUE(waitFor([&] { return sim_->framesSent() >= 60; }));
   sim_->inject({0xE9, 0x01, 0x02, 0x03});
   readAll();
   EXPECT_EQ(w.detector().steps().size(), 4u);
@@ -272,7 +275,8 @@ TEST_F(StairWindowTest, NoiseBeforeTheClimbDropsNothingAndWaitsForClearStairs) {
   line.add(std::vector<uint8_t>{0x11, 0x33});
   playOn(line, {{false, false, 10}});
   EXPECT_EQ(status(), QStringLiteral("Waiting for the stairs to be clear"));
-  EXPECT_NE(w.detector().state(), 0);
+  EXPECT_TRUE(w.armingAwaited());
+  EXPECT_EQ(w.detector().state(), 0);
   playOn(line, {{false, false, int(field_test::StairDetector::kClearFrames)}});
   EXPECT_EQ(status(), QStringLiteral("Ready"));
   playOn(line, {{true, false, 30}, {false, false, 10}, {false, true, 30}, {false, false, 10}, {true, false, 40},
