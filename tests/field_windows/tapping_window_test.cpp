@@ -252,6 +252,43 @@ TEST_F(TappingWindowTest, ATestDroppedByAnOverrunIsSaidUntilANewTest) {
   EXPECT_EQ(status->text(), QStringLiteral("Ready"));
 }
 
+// A test another person's choice dropped waits for New test alone: the person chosen does not
+// arm it once the pads are still, so the line names New test from the change on, never a wait
+// that would not arm it.
+TEST_F(TappingWindowTest, ATestDroppedByAChangeOfPersonNamesNewTestWhileThePadsGoOn) {
+  QueuedBytes line;
+  testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
+  ScriptedPrompts prompts;
+  openOn("fitts_rc1.txt", 1);
+  auto* status = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
+  const auto play = [&](uint16_t pad1, uint16_t pad2, int count) {
+    UnitFrameG frame;
+    frame.ang = {pad1, pad2, 4000, 4000};
+    for (int i = 0; i < count; ++i) line.add(kinovar::testing::frameG(frame));
+    ASSERT_TRUE(tickUntil([&] { return line.size() == 0 && live().reader().pendingBytes() <= 1 + kPayloadG; }));
+  };
+  play(4000, 4000, 10);
+  play(2200, 4000, 20);
+  play(4000, 4000, 30);
+  play(4000, 2600, 20);
+  ASSERT_EQ(status->text(), QStringLiteral("Recording.."));
+  prompts.then(ButtonYes);
+  ASSERT_TRUE(tapping().persons().choosePerson(otherId));
+  const QString dropped = QStringLiteral("Person changed: test dropped   NewTest arms the test again");
+  EXPECT_EQ(status->text(), dropped);
+  play(4000, 4000, 30);
+  EXPECT_EQ(status->text(), dropped);
+  play(4000, 4000, 100);  // the pads still for over a second: still nothing armed
+  EXPECT_EQ(status->text(), dropped);
+  play(2200, 4000, 20);
+  EXPECT_TRUE(tapping().test().rows().empty());
+  // New test arms it once the pads were still for a second.
+  window->findChild<QPushButton*>(QStringLiteral("BUTTON3"))->click();
+  EXPECT_EQ(status->text(), QStringLiteral("Waiting for the pads to be still for 1 s"));
+  play(4000, 4000, 110);
+  EXPECT_EQ(status->text(), QStringLiteral("Ready"));
+}
+
 TEST_F(TappingWindowTest, AnotherModelIsToldClosesAndStillWritesTheSettings) {
   ScriptedPrompts prompts;
   openOn("fitts_rc1.txt", 1, 2);
