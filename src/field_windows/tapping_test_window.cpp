@@ -343,11 +343,12 @@ void TappingTestWindow::endUnderWay(const char* why) {
   showStatus();
 }
 
-// A person chosen (or a test type: its reset) arms the test once the pads were still.
+// A person chosen (or a test type: its reset) arms the test once the pads were still; a test that
+// stays dropped until New test is armed by that alone, so the line names it rather than a wait.
 void TappingTestWindow::personCheck() {
   testPerson_ = persons_->person();
   test_.setPersonChosen(testPerson_ != 0);
-  if (testPerson_ != 0) armWhenQuiet();
+  if (testPerson_ != 0 && !familyDisarmedUntil()) armWhenQuiet();
   else stopAwaitingArming();
   showStatus();
 }

@@ -104,6 +104,25 @@ class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
     EXPECT_EQ(live().reader().droppedBytes(), 0u);
   }
 
+  // Pad frames on a line of the test's own (the window's bytes, set before it opens), read to the
+  // last: the rule leaves the last frame for the next tick, so every frame but one is read.
+  void playPads(QueuedBytes& line, uint16_t pad1, uint16_t pad2, int count) {
+    UnitFrameG frame;
+    frame.ang = {pad1, pad2, 4000, 4000};
+    for (int i = 0; i < count; ++i) line.add(kinovar::testing::frameG(frame));
+    ASSERT_TRUE(tickUntil([&] { return line.size() == 0 && live().reader().pendingBytes() <= 1 + kPayloadG; }));
+  }
+
+  // An RC1 test on a line of the test's own, recording after its first two touches.
+  void recordTwoTouches(QueuedBytes& line) {
+    testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
+    openOn("fitts_rc1.txt", 1);
+    playPads(line, 4000, 4000, 10);
+    playPads(line, 2200, 4000, 20);
+    playPads(line, 4000, 4000, 30);
+    playPads(line, 4000, 2600, 20);
+  }
+
   void expectRows(const TappingReference& ref) {
     const field_test::TappingTest& test = tapping().test();
     ASSERT_EQ(test.rows().size(), ref.count);
@@ -217,20 +236,9 @@ TEST_F(TappingWindowTest, AFrameLostBetweenTouchesDropsTheTestAndSaysSo) {
 // here, the only way to overflow it on purpose.)
 TEST_F(TappingWindowTest, ATestDroppedByAnOverrunIsSaidUntilANewTest) {
   QueuedBytes line;
-  testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
-  openOn("fitts_rc1.txt", 1);
+  recordTwoTouches(line);
   auto* status = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
-  const auto play = [&](uint16_t pad1, uint16_t pad2, int count) {
-    UnitFrameG frame;
-    frame.ang = {pad1, pad2, 4000, 4000};
-    for (int i = 0; i < count; ++i) line.add(kinovar::testing::frameG(frame));
-    // The rule leaves the last frame for the next tick: every frame but one is read.
-    ASSERT_TRUE(tickUntil([&] { return line.size() == 0 && live().reader().pendingBytes() <= 1 + kPayloadG; }));
-  };
-  play(4000, 4000, 10);
-  play(2200, 4000, 20);
-  play(4000, 4000, 30);
-  play(4000, 2600, 20);
+  const auto play = [&](uint16_t pad1, uint16_t pad2, int count) { playPads(line, pad1, pad2, count); };
   EXPECT_EQ(status->text(), QStringLiteral("Recording.."));
   EXPECT_EQ(tapping().test().rows().size(), 2u);
   line.markOverrun();
@@ -249,6 +257,33 @@ TEST_F(TappingWindowTest, ATestDroppedByAnOverrunIsSaidUntilANewTest) {
   window->findChild<QPushButton*>(QStringLiteral("BUTTON3"))->click();
   EXPECT_EQ(status->text(), QStringLiteral("Waiting for the pads to be still for 1 s"));
   play(4000, 4000, 100);
+  EXPECT_EQ(status->text(), QStringLiteral("Ready"));
+}
+
+// A test another person's choice dropped waits for New test alone: the person chosen does not
+// arm it once the pads are still, so the line names New test from the change on, never a wait
+// that would not arm it.
+TEST_F(TappingWindowTest, ATestDroppedByAChangeOfPersonNamesNewTestWhileThePadsGoOn) {
+  QueuedBytes line;
+  ScriptedPrompts prompts;
+  recordTwoTouches(line);
+  auto* status = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
+  const auto play = [&](uint16_t pad1, uint16_t pad2, int count) { playPads(line, pad1, pad2, count); };
+  ASSERT_EQ(status->text(), QStringLiteral("Recording.."));
+  prompts.then(ButtonYes);
+  ASSERT_TRUE(tapping().persons().choosePerson(otherId));
+  const QString dropped = QStringLiteral("Person changed: test dropped   NewTest arms the test again");
+  EXPECT_EQ(status->text(), dropped);
+  play(4000, 4000, 30);
+  EXPECT_EQ(status->text(), dropped);
+  play(4000, 4000, 100);  // the pads still for over a second: still nothing armed
+  EXPECT_EQ(status->text(), dropped);
+  play(2200, 4000, 20);
+  EXPECT_TRUE(tapping().test().rows().empty());
+  // New test arms it once the pads were still for a second.
+  window->findChild<QPushButton*>(QStringLiteral("BUTTON3"))->click();
+  EXPECT_EQ(status->text(), QStringLiteral("Waiting for the pads to be still for 1 s"));
+  play(4000, 4000, 110);
   EXPECT_EQ(status->text(), QStringLiteral("Ready"));
 }
 

@@ -3,10 +3,11 @@
 // Ann is changed for Bo while her measurement is under way, and she goes on moving at the unit's
 // own pace; then every road that arms the family again (its Reset or New test, a list's Reset, a
 // person, group, exercise or test type chosen with nothing under way) is taken at once and again
-// once the line was quiet. At every tick nothing of Ann's is listed, and the line says what the
-// family waits for while it takes nothing; Bo's measurement is listed whole wherever the road armed
-// the family (as when he is measured alone; the operator's reset always does), else nothing of it
-// and the line said so when he began, and a save stores it under Bo alone.
+// once the line was quiet. At every tick nothing of Ann's is listed, the line says what the family
+// waits for while it takes nothing, and never that frames were lost (the lines are clean); Bo's
+// measurement is listed whole wherever the road armed the family (as when he is measured alone; the
+// operator's reset always does), else nothing of it and the line said so when he began, and a save
+// stores it under Bo alone.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,6 +16,7 @@
 
 #include "choice_rows.h"
 #include "testkit/person_choice.h"
+#include "trials/gap_drop.h"
 
 namespace kinovar::choice_rule {
 namespace {
@@ -62,6 +64,16 @@ const std::map<std::string, TwoPersons>& twoPersonRoads() {
   return roads;
 }
 
+// The two persons' lines are clean: a line that says frames were lost plays the road after a gap,
+// not the one the row stands for.
+bool saysFramesLost(const QString& line) {
+  using trials::GapDrop;
+  for (const GapDrop what : {GapDrop::Repetition, GapDrop::Jump, GapDrop::Run, GapDrop::Climb, GapDrop::Trial,
+                             GapDrop::Test, GapDrop::TestEnded})
+    if (line.contains(QLatin1String(trials::gapDropText(what)))) return true;
+  return false;
+}
+
 enum class Road { Reset, Person, Group, Exercise, TestType };
 const char* nameOf(Road road) {
   switch (road) {
@@ -99,6 +111,7 @@ class RearmingRule : public ChoicePlay, public ::testing::WithParamInterface<Cho
     skipTo(two().quietAt);
     if (road().start) road().start(*this);
     playTo(road().duration);
+    EXPECT_FALSE(saysFramesLost(status())) << "Bo alone, on a clean line: " << status().toStdString();
     Alone alone{.listed = listed()};
     if (road().save) saveListed();
     alone.stored = storedUnder(bo);
@@ -139,7 +152,7 @@ class RearmingRule : public ChoicePlay, public ::testing::WithParamInterface<Cho
   // family is disarmed the line says what arms it. Whether the line said, when Bo began, that the
   // family took nothing.
   bool playToTheEnd() {
-    bool listedEarly = false, unsaid = false;
+    bool listedEarly = false, unsaid = false, lostSaid = false;
     std::optional<bool> heldForBo;
     const auto watch = [&] {
       if (now() < two().nextBegins) {
@@ -149,6 +162,10 @@ class RearmingRule : public ChoicePlay, public ::testing::WithParamInterface<Cho
         }
       } else if (!heldForBo) {
         heldForBo = saysHeld();
+      }
+      if (!lostSaid && saysFramesLost(status())) {
+        lostSaid = true;
+        ADD_FAILURE() << "at " << now() << " s, on a clean line: " << status().toStdString();
       }
       const char* until = live().disarmedUntil();
       if (!unsaid && until && !status().contains(QLatin1String(until))) {
