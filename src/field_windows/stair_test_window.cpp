@@ -80,7 +80,10 @@ void followRows(QTableWidget* list, std::vector<Row>& shown, const std::vector<R
 
 }  // namespace
 
-StairTestWindow::StairTestWindow(QWidget* parent) : LiveTestWindow(stairSpec(), parent) { build(); }
+StairTestWindow::StairTestWindow(QWidget* parent) : LiveTestWindow(stairSpec(), parent) {
+  reader().stampFrames();  // a test is stored with the time it finished
+  build();
+}
 
 StairTestWindow::~StairTestWindow() = default;
 
@@ -201,7 +204,7 @@ ReadTick StairTestWindow::readFrames() {
     status_->setText(withRearming(translated(trials::gapDropText(trials::GapDrop::Climb))));
   }
   if (tick.change == StairChange::Finished) {
-    const trials::TestClock clock = trials::TestClock::system();
+    const trials::TestClock clock = trials::TestClock::atArrival([&] { return tick.finishedArrival; });
     finishedDate_ = clock.today();
     finishedTime_ = clock.now();
     status_->setText(translated("Finished"));

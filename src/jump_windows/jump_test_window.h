@@ -122,7 +122,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   ListGroup& groupOf(jump_test::JumpType type);
   testkit::LinkStartPlan sensorStart(jump_test::JumpSensor sensor) const;
 
-  jump_test::JumpTest test_{trials::TestClock::system(), testkit::shellProgramSettings()};
+  jump_test::JumpTest test_{madeClock(), testkit::shellProgramSettings()};
   jump_test::ForcePlatform platform_{test_};
   jump_test::JumpSetup setup_;
   jump_test::JumpSensor sensor_ = jump_test::JumpSensor::ContactMat;

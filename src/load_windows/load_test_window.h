@@ -127,7 +127,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void chooseChart(bool forceVelocity, bool line, bool lifts);
   bool choicesShown() const { return personShown_ && test_.exerciseId != 0; }
 
-  load_test::LoadTest test_{trials::TestClock::system(), testkit::shellProgramSettings()};
+  load_test::LoadTest test_{madeClock(), testkit::shellProgramSettings()};
   MaxPowSetup setup_;
   load_test::LoadFigures loads_;
   double bodyWeight_ = 0;  // current load unit

@@ -131,7 +131,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   void openForceGraph();
   void openAngleGraph();
 
-  multichannel_test::RehabTest test_;
+  multichannel_test::RehabTest test_{madeClock()};
   multichannel_test::RehabSelection selection_;
   RehabTrialRows rows_;
   RehabSetup setup_;

@@ -158,6 +158,11 @@ QString LiveTestWindow::withRearming(const QString& said) const {
   return said.isEmpty() ? translated(until) : statusParts(said, translated(until));
 }
 
+trials::TestClock LiveTestWindow::madeClock() {
+  reader_.stampFrames();
+  return trials::TestClock::atArrival([this] { return reader_.frameArrival(); });
+}
+
 void LiveTestWindow::trackGraph(charts::LiveFamily family, charts::GraphRect* rect) { graphs_.emplace_back(family, rect); }
 
 charts::LiveGraph& LiveTestWindow::openGraph(charts::LiveFamily family, const GraphSetup& setup) {

@@ -35,6 +35,8 @@
 #include "link/link_worker.h"
 #include "platform/shown_text.h"
 #include "testkit/kit_window.h"
+#include "testkit/status_notes.h"
+#include "trials/test_clock.h"
 
 namespace kinovar::testkit {
 
@@ -100,6 +102,10 @@ class LiveTestWindow : public KitWindow {
 
   const StreamGaps& streamGaps() const { return gaps_; }
   FrameReader& reader() { return reader_; }
+  // The clock of a family that stores when each trial was made: the day and time at which the
+  // frame read last came off the line (trials::TestClock::atArrival), so that trials read late,
+  // after a question held the ticks while the unit sent, keep the times they were made.
+  trials::TestClock madeClock();
 
   // What is under way ends with its choice. A START that waits before its trial is stored (the
   // force platform's standing check, the advanced test's video wait, a jump on the force platform,

@@ -129,6 +129,7 @@ std::vector<ChoiceRow> fieldRows() {
                   .save = [](ChoicePlay& p) { p.as<StairTestWindow>().saveTest(); },
                   .table = "StairTest1",
                   .personField = "STAIR1:PERSONID",
+                  .madeTime = "STAIR1:TIME",
                   .otherType = [](ChoicePlay& p) {
                     p.as<StairTestWindow>().chooseTestType(3);
                     return true;

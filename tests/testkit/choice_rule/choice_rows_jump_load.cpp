@@ -52,6 +52,7 @@ ChoiceRow matRow(const char* name, const char* family, const char* script, JumpT
           .save = saveJumps,
           .table = "JumpTest1",
           .personField = "JUMP1:ATHID",
+          .madeTime = "JUMP1:TIME",
           .otherType = [other](ChoicePlay& p) { return chooseJumpType(p, other); },
           .duration = duration};
 }
@@ -100,6 +101,7 @@ std::vector<ChoiceRow> jumpLoadRows() {
                   .save = saveJumps,
                   .table = "JumpTest1",
                   .personField = "JUMP1:ATHID",
+                  .madeTime = "JUMP1:TIME",
                   .statusLine = "FPINFO",
                   .otherType = [](ChoicePlay& p) { return chooseJumpType(p, JumpType::SquatJump); },
                   .duration = 11.5,
@@ -121,6 +123,7 @@ std::vector<ChoiceRow> jumpLoadRows() {
                   },
                   .table = "TESTDATA",
                   .personField = "TES:ATHLETEID",
+                  .madeTime = "TES:TIME",
                   .otherType = [](ChoicePlay& p) {
                     p.as<LoadTestWindow>().chooseTestType(2);
                     return true;
