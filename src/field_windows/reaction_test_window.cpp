@@ -185,7 +185,9 @@ void ReactionTestWindow::saveTest() {
                                     .dominantSide = int16_t(dominantSide_->checkedId() + 1)},
                                    savingClock_);
   // No, or a failure already told: the trials stay to be saved again.
-  if (saved == field_test::ReactionSaved::Saved) test_->reset();
+  if (saved != field_test::ReactionSaved::Saved) return;
+  noteSaved();
+  test_->reset();
 }
 
 void ReactionTestWindow::resetTest() {
@@ -199,7 +201,7 @@ void ReactionTestWindow::resetTest() {
 void ReactionTestWindow::showTest() {
   const field_test::ReactionTest& t = *test_;
   info_->setText(infoText(t.info()));
-  status_->setText(statusText(t));
+  status_->setText(lineText(statusText(t)));
   failures_->setText(QString::number(t.failures()));
   average_->setText(t.averageText());
   const auto& rows = t.rows();

@@ -60,7 +60,7 @@ void RunAnalysisWindow::bindSettings(trials::WindowSettings& settings) {
   field_test::bindRunAnalysisSetup(settings, setup_);
   clock_ = runOnSerialUnit() ? EventClock::Serial : EventClock::Usb;
   run_.disarm();
-  info_->setText(translated("Select Subject/Athlete"));
+  say(translated("Select Subject/Athlete"));
   showSettings();
   showFigures();
 }
@@ -99,7 +99,7 @@ void RunAnalysisWindow::onPersonChosen() {
   if (run_.armed()) return;
   // Only Reset arms a run (none is armed when the window opens): until then the line says so, not
   // "Ready", so a run made meanwhile is not lost without a word.
-  info_->setText(!copy ? translated("Select Subject/Athlete") : translated(disarmedUntil()));
+  say(!copy ? translated("Select Subject/Athlete") : translated(disarmedUntil()));
 }
 
 ReadTick RunAnalysisWindow::readFrames() {
@@ -113,10 +113,15 @@ ReadTick RunAnalysisWindow::readFrames() {
     // Said until the operator's next step: Reset or another person.
     shownDrop_ = true;
     showFigures();  // a run dropped after it ended takes the figures shown for it along
-    info_->setText(withRearming(translated(trials::gapDropText(trials::GapDrop::Run))));
+    say(withRearming(translated(trials::gapDropText(trials::GapDrop::Run))));
   }
   return tick;
 }
+
+// The information line says what the run waits for, or that the unit went away.
+void RunAnalysisWindow::say(const QString& text) { info_->setText(lineText(text)); }
+
+void RunAnalysisWindow::unitWentAway() { say({}); }
 
 void RunAnalysisWindow::showRows() {
   if (run_.rows().size() == shownRows_) return;
@@ -148,7 +153,7 @@ void RunAnalysisWindow::resetRun() {
   shownDrop_ = false;
   refreshMarks();
   showFigures();
-  info_->setText(person ? translated("Ready") : translated("Select Subject/Athlete"));
+  say(person ? translated("Ready") : translated("Select Subject/Athlete"));
 }
 
 // A run begun by the runner before is not the next runner's: it is dropped, and the window waits
@@ -160,7 +165,7 @@ void RunAnalysisWindow::endUnderWay(const char* why) {
   shownDrop_ = true;  // said here, not as a gap's drop
   refreshMarks();
   showFigures();
-  info_->setText(withRearming(translated(why)));
+  say(withRearming(translated(why)));
 }
 
 // A run dropped arms nothing until the operator's reset: the rest of it (its contacts, the walk
@@ -183,7 +188,9 @@ void RunAnalysisWindow::chooseRecordingMethod(int method) {
 void RunAnalysisWindow::saveRun() {
   if (run_.rows().empty()) return;
   const field_test::RunSaved saved = field_test::SaveRunAnalysis(run_, persons_->storedGroup(), trials::TestClock::system());
-  if (saved == field_test::RunSaved::Saved) resetRun();  // No, or a failure already told: the rows stay
+  if (saved != field_test::RunSaved::Saved) return;  // No, or a failure already told: the rows stay
+  noteSaved();
+  resetRun();
 }
 
 void RunAnalysisWindow::deleteMarked() {

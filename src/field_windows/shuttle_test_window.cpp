@@ -148,12 +148,12 @@ void ShuttleTestWindow::startTest() {
 // The results of a test run for the group before are dropped; the runners stay listed.
 void ShuttleTestWindow::endUnderWay(const char* why) {
   test_.resetResults();
-  info_->setText(translated(why));
+  info_->setText(lineText(translated(why)));
   showControls();
 }
 
 void ShuttleTestWindow::onEnded() {
-  info_->setText(translated("Test completed"));
+  info_->setText(lineText(translated("Test completed")));
   showControls();
 }
 
@@ -201,10 +201,11 @@ void ShuttleTestWindow::saveTest() {
   // No, or a failure already told: the list stays to be saved again.
   if (saved == field_test::ShuttleSaved::Failed) return;
   if (saved == field_test::ShuttleSaved::Declined && !test_.runners().empty()) return;
+  if (saved == field_test::ShuttleSaved::Saved) noteSaved();
   test_.resetResults();
   test_.clearRunners();
   showRunners();
-  info_->clear();
+  info_->setText(lineText(QString()));
   showControls();
 }
 

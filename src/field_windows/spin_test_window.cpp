@@ -93,14 +93,18 @@ const charts::ChartModel& SpinTestWindow::chart() const { return chart_->model()
 
 const QString& SpinTestWindow::status() const { return statusText_; }
 
+// A unit gone stays gone for this opening, and the line keeps saying so after a set is saved or
+// reset.
 void SpinTestWindow::setStatus(const char* text) {
+  if (unitGone()) text = linkOutcomeText(LinkOutcome::Lost);
   statusText_ = QString::fromLatin1(text);
-  statusLine_->setText(translated(text));
+  statusLine_->setText(lineText(translated(text)));
 }
 
-// "Ready" for the next set; a unit gone stays gone for this opening, and the line keeps saying so
-// after a set is saved or reset.
-void SpinTestWindow::showReady() { setStatus(unitLost_ ? linkOutcomeText(LinkOutcome::Lost) : "Ready"); }
+void SpinTestWindow::unitWentAway() { setStatus(linkOutcomeText(LinkOutcome::Lost)); }
+
+// "Ready" for the next set.
+void SpinTestWindow::showReady() { setStatus("Ready"); }
 
 // The pull is dropped and said at once, and again once the window has reset for the new choice.
 void SpinTestWindow::endUnderWay(const char* why) {
@@ -166,7 +170,7 @@ void SpinTestWindow::StartSpinUnit() {
   detector_.setup.inertia = exercise_.inertia;
   showReady();
   // A unit gone stays gone for this opening: nothing is asked of it.
-  if (unitLost_ || started_) return;
+  if (unitGone() || started_) return;
   started_ = true;
   if (linkStarted()) sendStreamCommands();
 }
@@ -192,8 +196,7 @@ void SpinTestWindow::sendStreamCommands() {
     if (outcome != LinkOutcome::Done) {
       // The window stays open: person, exercise and the set listed so far may still be saved.
       tellLinkOutcome(outcome);
-      unitLost_ = true;
-      setStatus(linkOutcomeText(LinkOutcome::Lost));
+      noteUnitGone();
       return;
     }
     streaming_ = true;
@@ -209,10 +212,6 @@ ReadTick SpinTestWindow::readFrames() {
     // now, not when the stream is asked of it. It sends nothing yet: no byte is worth keeping.
     read = reader().pull();
     reader().clear();
-  }
-  if (read.lost) {
-    unitLost_ = true;
-    setStatus(linkOutcomeText(LinkOutcome::Lost));
   }
   return read;
 }
@@ -298,7 +297,10 @@ void SpinTestWindow::SaveSpinSet() {
     PromptService::tell(QStringLiteral("The set is saved, but the work and power of every repetition are 0. "
                                        "Check the Inertia Of Wheel of the exercise."),
                         QStringLiteral("Information"), PromptIcon::Information);
-  if (saved != SpinSaved::Empty) ++setNo_;
+  if (saved != SpinSaved::Empty) {
+    ++setNo_;
+    noteSaved();
+  }
   ResetSpinSet();
 }
 

@@ -194,13 +194,18 @@ void SprintTestWindow::showPlan() {
 
 void SprintTestWindow::showInfo(RunInfo info) {
   switch (info) {
-    case RunInfo::SelectPerson: info_->setText(translated("Select Person")); break;
-    case RunInfo::Ready: info_->setText(translated("Ready")); break;
-    case RunInfo::Sprinting: info_->setText(translated("Sprinting..")); break;
-    case RunInfo::Finished: info_->setText(translated("Finished!")); break;
-    case RunInfo::Dropped: info_->setText(withRearming(translated(trials::gapDropText(trials::GapDrop::Run)))); break;
+    case RunInfo::SelectPerson: say(translated("Select Person")); break;
+    case RunInfo::Ready: say(translated("Ready")); break;
+    case RunInfo::Sprinting: say(translated("Sprinting..")); break;
+    case RunInfo::Finished: say(translated("Finished!")); break;
+    case RunInfo::Dropped: say(withRearming(translated(trials::gapDropText(trials::GapDrop::Run)))); break;
   }
 }
+
+// The large line says what the run waits for, or that the unit went away.
+void SprintTestWindow::say(const QString& text) { info_->setText(lineText(text)); }
+
+void SprintTestWindow::unitWentAway() { say({}); }
 
 void SprintTestWindow::showRows() {
   const auto& rows = run_.rows();
@@ -237,7 +242,7 @@ bool SprintTestWindow::mayDropRun(int32_t next) {
 // operator's reset.
 void SprintTestWindow::endUnderWay(const char* why) {
   run_.endUnderWay();
-  info_->setText(withRearming(translated(why)));
+  say(withRearming(translated(why)));
 }
 
 // The line keeps saying what a drop left to do until the next start ("Ready" once a runner steps
@@ -271,6 +276,7 @@ void SprintTestWindow::saveTest() {
   const field_test::SprintSaved saved = field_test::SaveSprintTest(
       {.person = runPerson_, .group = persons_->storedGroup(), .setup = setup_, .run = run_}, trials::TestClock::system());
   if (saved != field_test::SprintSaved::Saved) return;  // No, or a failure already told: the run stays
+  noteSaved();
   restartRun();
 }
 

@@ -72,6 +72,8 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   QWidget* buildResults();
   void connectRun();
   void showInfo(field_test::RunInfo info);
+  void say(const QString& text);
+  void unitWentAway() override;
   bool startModeLocked() const;
   void showStartModeLock();
   void showPlan();

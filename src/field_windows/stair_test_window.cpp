@@ -93,7 +93,7 @@ void StairTestWindow::bindSettings(trials::WindowSettings& settings) {
   detector_.stop();
   save_->setEnabled(false);
   reset_->setEnabled(false);
-  status_->setText(translated("Select person"));
+  say(translated("Select person"));
 }
 
 void StairTestWindow::showSettings() {
@@ -125,7 +125,7 @@ void StairTestWindow::onPersonChosen() {
     showLists();
     save_->setEnabled(false);
     reset_->setEnabled(false);
-    if (!dropSaid_) status_->setText(translated("Select person"));
+    if (!dropSaid_) say(translated("Select person"));
     return;
   }
   if (dropSaid_) {
@@ -140,7 +140,7 @@ void StairTestWindow::endUnderWay(const char* why) {
   dropSaid_ = true;
   showLists();
   save_->setEnabled(false);
-  status_->setText(withRearming(translated(why)));
+  say(withRearming(translated(why)));
 }
 
 // After a drop, nothing until the operator's reset; once armed, no start until the stairs are
@@ -155,7 +155,7 @@ const char* StairTestWindow::disarmedUntil() const {
 void StairTestWindow::disarmedChanged() {
   if (!dropSaid_ && testPerson_ != 0 && (detector_.state() == 1 || detector_.state() == 2)) {
     const char* until = disarmedUntil();
-    status_->setText(translated(until ? until : "Ready"));
+    say(translated(until ? until : "Ready"));
   }
 }
 
@@ -180,7 +180,7 @@ void StairTestWindow::resetTest() { arm(false); }
 void StairTestWindow::arm(bool stillFirst) {
   dropSaid_ = false;
   if (testPerson_ == 0) {
-    status_->setText(translated("Select person"));
+    say(translated("Select person"));
     return;
   }
   detector_.reset(setup_.detection(), stillFirst);
@@ -188,7 +188,7 @@ void StairTestWindow::arm(bool stillFirst) {
   save_->setEnabled(false);
   reset_->setEnabled(true);
   const char* until = disarmedUntil();
-  status_->setText(translated(until ? until : "Ready"));
+  say(translated(until ? until : "Ready"));
 }
 
 ReadTick StairTestWindow::readFrames() {
@@ -198,16 +198,16 @@ ReadTick StairTestWindow::readFrames() {
   if (tick.read.frames > 0 || silentTicks_ == 0) silentSince_ = now;
   silentTicks_ = tick.read.frames > 0 ? 0 : silentTicks_ + 1;
   showIndicators();
-  if (tick.change == StairChange::Started) status_->setText(translated("Testing..."));
+  if (tick.change == StairChange::Started) say(translated("Testing..."));
   if (tick.change == StairChange::Dropped) {
     dropSaid_ = true;
-    status_->setText(withRearming(translated(trials::gapDropText(trials::GapDrop::Climb))));
+    say(withRearming(translated(trials::gapDropText(trials::GapDrop::Climb))));
   }
   if (tick.change == StairChange::Finished) {
     const trials::TestClock clock = trials::TestClock::atArrival([&] { return tick.finishedArrival; });
     finishedDate_ = clock.today();
     finishedTime_ = clock.now();
-    status_->setText(translated("Finished"));
+    say(translated("Finished"));
     save_->setEnabled(true);
   }
   showLists();
@@ -221,6 +221,11 @@ void StairTestWindow::lostSync() {
   ResetUnit();
   PromptService::ask(QStringLiteral("Unable to find synch"), QString(), PromptIcon::Exclamation, ButtonOk, ButtonOk);
 }
+
+// The status line says what the test waits for, or that the unit went away.
+void StairTestWindow::say(const QString& text) { status_->setText(lineText(text)); }
+
+void StairTestWindow::unitWentAway() { say({}); }
 
 void StairTestWindow::showIndicators() {
   left_->setVisible(detector_.leftShown());
@@ -247,6 +252,7 @@ void StairTestWindow::saveTest() {
   if (!field_test::SaveStairTest({.person = testPerson_, .group = persons_->storedGroup(), .date = finishedDate_,
                                   .time = finishedTime_, .setup = setup_, .detector = detector_}))
     return;  // the failure is told; the rows stay
+  noteSaved();
   resetTest();
 }
 

@@ -81,6 +81,11 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   Unsaved parkUnsaved() override;
   void endUnderWay(const char* why) override;
   void disarmedChanged() override;
+  // Without the unit nothing more is measured: the status line stops saying it is.
+  void unitWentAway() override {
+    showReadiness();
+    showPlatform();
+  }
   void closing() override;
 
  private:
@@ -133,7 +138,6 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   testkit::StatusNotes notes_;  // after what the status line waits for: trials kept, came back, saved
   const char* disarmedShown_ = nullptr;  // what the status line says arms the mat again
   const char* gapDrop_ = nullptr;  // what a gap dropped, said until the operator's next step
-  bool unitGone_ = false;    // the unit went away: nothing more is measured
   QString listsPersonName_;  // whose lists the window holds
   jump_test::JumpType charted_ = jump_test::JumpType::None;
   double bodyWeight_ = 0;  // current load unit

@@ -114,13 +114,7 @@ void LoadTestWindow::beforeTick() { test_.SendDisplayDigit(); }
 
 ReadTick LoadTestWindow::readFrames() {
   test_.setMeasuring(acquiring_ && choicesShown());
-  const ReadTick read = ReadLoadFrames(test_, reader());
-  // Without the unit nothing more is measured: the status line stops saying it is.
-  if (read.lost) {
-    unitGone_ = true;
-    showReadiness();
-  }
-  return read;
+  return ReadLoadFrames(test_, reader());
 }
 
 void LoadTestWindow::afterTick() {
@@ -212,16 +206,16 @@ void LoadTestWindow::showReadiness() {
 // what arms the test again, or "Ready"; then the notes. A unit gone is said alone.
 void LoadTestWindow::showLine() {
   if (!status_) return;
+  stillRunningSaid_ = false;
   const char* dropped = dropped_ ? dropped_ : choiceDrop();
   const char* until = disarmedUntil();
-  const QString text = unitGone_               ? translated("Kinovar is not connected")
-                       : dropped               ? withRearming(translated(dropped))
+  const QString text = dropped               ? withRearming(translated(dropped))
                        : !personShown_         ? translated("Choose a person to start measuring")
                        : test_.exerciseId == 0 ? translated("Choose an exercise to start measuring")
                        : shownType_ == 0       ? translated("Choose a test type to start measuring")
                        : until                 ? translated(until)
                                                : translated("Ready: the lifts are measured");
-  status_->setText(notes_.line(text, size_t(shownType_), listsPersonName_, unitGone_));
+  status_->setText(notes_.line(unlessUnitGone(text), size_t(shownType_), listsPersonName_, unitGone()));
 }
 
 // Said at once (a hand-over that fails keeps the choice before) and again by the window's resets
@@ -428,7 +422,8 @@ void LoadTestWindow::saveList(LoadTestType type) {
   // operator's next step or the next repetition.
   if (type == LoadTestType::Endurance && test_.set.running() && !test_.endurance.empty()) {
     showReadiness();
-    status_->setText(notes_.line(translated(kSetStillRunning), size_t(shownType_), listsPersonName_, unitGone_));
+    status_->setText(notes_.line(unlessUnitGone(translated(kSetStillRunning)), size_t(shownType_), listsPersonName_, unitGone()));
+    stillRunningSaid_ = true;
     return;
   }
   const bool saved = type == LoadTestType::Endurance ? SaveEnduranceSet(test_) : SaveLiftList(test_, type);

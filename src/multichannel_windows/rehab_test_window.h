@@ -118,6 +118,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   void showSide();
   void setInfo(const QString& text);
   void showInfo();
+  void unitWentAway() override { showInfo(); }
   void showStartStop(int32_t state);
   void listButton(const std::function<bool()>& action);
   void writeChoices(multichannel_test::RehabChoices& c, multichannel_test::RehabHeader& h) const;

@@ -134,13 +134,26 @@ void LiveTestWindow::tick() {
     if (disarmedUntil() != disarmed) disarmedChanged();
     // A unit that went away is said once, here for every family's reader; there is nothing more
     // to poll.
-    if (read.lost) tellLinkOutcome(LinkOutcome::Lost);
-    if (read.lost || unitLink().unitHandle <= 0) stopPolling();
+    if (read.lost || unitLink().unitHandle <= 0) noteUnitGone();
   }
   afterTick();
   charts::LiveGraph::refreshAll();
   ticking_ = false;
 }
+
+void LiveTestWindow::noteUnitGone() {
+  stopPolling();
+  if (unitGone_) return;
+  unitGone_ = true;
+  tellLinkOutcome(LinkOutcome::Lost);
+  unitWentAway();
+}
+
+QString LiveTestWindow::unlessUnitGone(const QString& text) const {
+  return unitGone_ ? translated(linkOutcomeText(LinkOutcome::Lost)) : text;
+}
+
+QString LiveTestWindow::lineText(const QString& text) { return unitGone_ ? unlessUnitGone(text) : lineNotes_.said(text); }
 
 bool LiveTestWindow::mayChangeChoice(const std::function<bool()>& ask, const std::function<bool()>& handOver) {
   choiceDrop_ = nullptr;

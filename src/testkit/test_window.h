@@ -99,6 +99,10 @@ class LiveTestWindow : public KitWindow {
   bool linkStarted() const { return linkStarted_; }
   // Whether a mode change (changeMode()) is on its way to the unit: the ticks read nothing meanwhile.
   bool changingMode() const { return changingMode_; }
+  // Whether the unit went away while the window was open: it is polled no more and nothing more is
+  // measured, so whatever the window's line would say ("Ready" after a save or a reset too), it
+  // says "Kinovar is not connected" until the window is opened again (unlessUnitGone()).
+  bool unitGone() const { return unitGone_; }
 
   const StreamGaps& streamGaps() const { return gaps_; }
   FrameReader& reader() { return reader_; }
@@ -135,7 +139,22 @@ class LiveTestWindow : public KitWindow {
   virtual const char* disarmedUntil() const = 0;
 
  protected:
+  // `text`, what the window's line says, or "Kinovar is not connected" (translated) once the unit
+  // went away: every window's line goes through it, so no "Ready" stands without a unit.
+  QString unlessUnitGone(const QString& text) const;
+  // The line of a window that parks nothing (the jump and load windows keep notes of their own):
+  // unlessUnitGone(text), with "Test saved" after it from noteSaved() on for as long as the line
+  // says what it said first after the save (StatusNotes::said).
+  QString lineText(const QString& text);
+  // A save went through: the next line the window says tells it.
+  void noteSaved() { lineNotes_.saved(); }
+  // The unit went away (the tick found it gone, or a command of the window's own could not reach
+  // it): said once, polled no more, and the window's line follows (unitWentAway()).
+  void noteUnitGone();
+
   // What a window adds to the common life; every one is optional.
+  // Once, when the unit went away: the window's line says so (through unlessUnitGone()).
+  virtual void unitWentAway() {}
   // At the start of a tick, before the frames are read (what the unit is sent first).
   virtual void beforeTick() {}
   // After the link start went through, before the first tick (the commands of the mode the
@@ -211,6 +230,8 @@ class LiveTestWindow : public KitWindow {
   bool changingMode_ = false;
   int modeChanges_ = 0;
   bool linkStarted_ = false;
+  bool unitGone_ = false;
+  StatusNotes lineNotes_;
   bool polling_ = false;
   bool ticking_ = false;
   StreamGaps gaps_;

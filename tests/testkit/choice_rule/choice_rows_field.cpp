@@ -174,7 +174,7 @@ std::vector<ChoiceRow> fieldRows() {
                   .save = [](ChoicePlay& p) { p.as<ShuttleTestWindow>().saveTest(); },
                   .table = "ShuttleRun",
                   .personField = "SHUT:ATHLETEID",
-                  .statusLine = "INFOSTRING",
+                  .statusLine = "INFOSTR",
                   .duration = 40.0,
                   .listsClosedWhileUnderWay = true});
   // After the calibration run at opening; the person answers each stimulus as it shows.
