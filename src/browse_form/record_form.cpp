@@ -403,7 +403,7 @@ QList<QWidget*> RecordForm::focusOrder() const {
 // field's entry as in an own number entry the form shows.
 bool RecordForm::entriesReadable() {
   const auto refuse = [this](QLineEdit* line, const QString& message) {
-    PromptService::tellTranslated(message, translated("Error"), PromptIcon::Information);
+    PromptService::tellTranslated(message, translated("Error"), PromptIcon::Exclamation);
     focusControl(line);
     return false;
   };

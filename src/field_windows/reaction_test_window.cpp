@@ -19,6 +19,7 @@
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
+#include "trials/list_actions.h"
 
 namespace kinovar::field_windows {
 
@@ -191,10 +192,7 @@ void ReactionTestWindow::saveTest() {
 }
 
 void ReactionTestWindow::resetTest() {
-  if (!test_->rows().empty() &&
-      PromptService::ask(QStringLiteral("The test will be deleted, OK?"), QStringLiteral("Warning"),
-                         PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) != ButtonYes)
-    return;
+  if (!test_->rows().empty() && !trials::confirmDeleteTest()) return;
   test_->reset();
 }
 

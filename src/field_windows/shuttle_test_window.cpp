@@ -180,7 +180,7 @@ void ShuttleTestWindow::deleteRunner() {
   if (row < 0 || row >= int(test_.runners().size())) return;
   if (test_.runners()[size_t(row)].vo2 > 0 &&
       PromptService::ask(QStringLiteral("The selected test will be deleted, OK?"), QStringLiteral("Warning"),
-                         PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) != ButtonYes)
+                         PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonNo) != ButtonYes)
     return;
   test_.removeRunner(row);
 }
@@ -188,7 +188,7 @@ void ShuttleTestWindow::deleteRunner() {
 void ShuttleTestWindow::resetTest() {
   if (test_.runners().empty()) return;
   if (PromptService::ask(QStringLiteral("All results will be deleted, OK?"), QStringLiteral("Warning"),
-                         PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) != ButtonYes)
+                         PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonNo) != ButtonYes)
     return;
   test_.resetResults();
   info_->clear();

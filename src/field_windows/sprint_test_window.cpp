@@ -22,6 +22,7 @@
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
 #include "trials/gap_drop.h"
+#include "trials/list_actions.h"
 
 namespace kinovar::field_windows {
 namespace {
@@ -281,10 +282,7 @@ void SprintTestWindow::saveTest() {
 }
 
 void SprintTestWindow::resetTest() {
-  if (!run_.rows().empty() &&
-      PromptService::ask(QStringLiteral("The test will be deleted, OK?"), QStringLiteral("Warning"), PromptIcon::Exclamation,
-                         ButtonYes | ButtonNo, ButtonYes) != ButtonYes)
-    return;
+  if (!run_.rows().empty() && !trials::confirmDeleteTest()) return;
   restartRun();
 }
 

@@ -344,7 +344,7 @@ void LoadTestWindow::setLowerPosition(double centimetres) {
 void LoadTestWindow::chooseTestType(int type) {
   notes_.moved();
   const auto refuse = [this](const char* text) {
-    PromptService::tell(QString::fromLatin1(text), QStringLiteral("Error"), PromptIcon::Information);
+    PromptService::tell(QString::fromLatin1(text), QStringLiteral("Error"), PromptIcon::Exclamation);
     testType_->setExclusive(false);
     for (QAbstractButton* b : testType_->buttons()) b->setChecked(false);
     testType_->setExclusive(true);

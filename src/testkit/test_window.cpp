@@ -1,5 +1,6 @@
 #include "testkit/test_window.h"
 
+#include <QKeyEvent>
 #include <QLoggingCategory>
 
 #include "link/link_outcome.h"
@@ -192,6 +193,11 @@ charts::LiveGraph& LiveTestWindow::openGraph(charts::LiveFamily family, const Gr
 bool LiveTestWindow::mayHaveMeasured() const { return opened() && (linkStarted_ || !spec_.usesUnit); }
 
 bool LiveTestWindow::busy() const { return ticking_ || KitWindow::busy(); }
+
+void LiveTestWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return event->accept();
+  KitWindow::keyPressEvent(event);
+}
 
 void LiveTestWindow::stopLive() {
   stopPolling();

@@ -199,6 +199,9 @@ class LiveTestWindow : public KitWindow {
   charts::LiveGraph& openGraph(charts::LiveFamily family, const GraphSetup& setup);
   // The start plan, for a window whose start commands depend on its settings (readyToStart()).
   LinkStartPlan& linkStart() { return spec_.link; }
+  // Escape does not close a live test window: a stray key would end the test under way. The close
+  // box and the Close item do.
+  void keyPressEvent(QKeyEvent* event) override;
   // A mode change while the window runs: the serial texts (model 1) or the USB commands go out on
   // the link worker followed by a purge, and the ticks read nothing until then; the bytes of the
   // old mode are dropped. `sent` runs once they went out; a link that fails is told and the

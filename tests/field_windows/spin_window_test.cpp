@@ -254,6 +254,8 @@ TEST_F(SpinWindowTest, ClosingWithRepetitionsListedAsksAndAutoSaveThenStoresThem
   prompts.then(ButtonNo);
   window->close();
   EXPECT_TRUE(window->isVisible());
+  // Return on the question keeps the set.
+  EXPECT_EQ(prompts.shown().front().defaultButton, ButtonNo);
   EXPECT_EQ(w.detector().rows().size(), listed);
   EXPECT_TRUE(storedRows("VuVeSpin1").empty());
 
