@@ -123,9 +123,14 @@ void LoadTestWindow::afterTick() {
   if (const size_t rows = rowCount(); rows != rowsSeen_) {
     const bool added = rows > rowsSeen_;
     rowsSeen_ = rows;
-    // What a gap dropped stays said.
-    if (added && notes_.moved()) showLine();
+    // What a gap dropped stays said; a jolt not counted is no news once a lift is.
+    const bool joltSeen = added && dropped_ == load_test::kJoltNotLift;
+    if (joltSeen) dropped_ = nullptr;
+    if ((added && notes_.moved()) || joltSeen) showLine();
   }
+  tellLiftDropped();
+  // A set that ended by its own rule is no longer running, as the refused save said it was.
+  if (stillRunningSaid_ && !test_.set.running()) showReadiness();
 }
 
 size_t LoadTestWindow::rowCount() const { return test_.concentric.size() + test_.eccCon.size() + test_.endurance.size(); }
@@ -447,8 +452,8 @@ void LoadTestWindow::resetSet() {
   tellLiftDropped();
 }
 
-// The lift under way when the set began again belonged to the set before: said until the next
-// choice, save or reset.
+// A movement not counted (the lift under way when the set began again belonged to the set before; a
+// jolt) is said until the next choice, save or reset, a jolt also until the next lift is listed.
 void LoadTestWindow::tellLiftDropped() {
   if (!liftDropped_) return;
   dropped_ = std::exchange(liftDropped_, nullptr);

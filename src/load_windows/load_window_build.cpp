@@ -216,7 +216,10 @@ void LoadTestWindow::addEnduranceList(QVBoxLayout* layout) {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(button("BUTTONSAVEENDURANCE", "Save test", this, [this] { saveList(LoadTestType::Endurance); }));
   buttons->addWidget(button("BUTTONCLEARENDURANCE", "Reset", this, [this] { resetSet(); }));
-  buttons->addWidget(button("BUTTONENDURANCECOMPLETED", "Test completed", this, [this] { test_.completeEnduranceSet(); }));
+  buttons->addWidget(button("BUTTONENDURANCECOMPLETED", "Test completed", this, [this] {
+    test_.completeEnduranceSet();
+    showReadiness();
+  }));
   layout->addLayout(buttons);
 }
 

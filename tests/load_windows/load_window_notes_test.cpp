@@ -1,6 +1,6 @@
 // What the load window's status line says after what it waits for, each note for as long as it
 // holds: lifts kept when the person changes, lifts that came back only in the test type whose list
-// holds them, a save.
+// holds them, a save; and a movement not counted as a lift.
 #include <gtest/gtest.h>
 
 #include "load_window_fixture.h"
@@ -8,6 +8,30 @@
 
 namespace kinovar::load_windows::testing {
 namespace {
+
+// The simulated unit's lift script, which a newcomer plays to the window, makes lifts that are
+// listed; a rise at full speed from its first sample is no lift, and the line says why no row came.
+TEST_F(LoadWindowTest, TheLiftScriptIsListedAndAJoltIsSaid) {
+  defaultEncoder(10000);
+  struct Case {
+    const char* script;
+    size_t lifts;
+    bool joltSaid;
+  };
+  // The jolt first: the lifts listed are parked at the close and would come back.
+  for (const Case& c : {Case{"encoder_jolt.txt", 0, true}, Case{"encoder_lift.txt", 3, false}}) {
+    SCOPED_TRACE(c.script);
+    unitsim::SimulatedUnit& sim = startScripted(c.script, false);
+    unitLink().kvType = int32_t(UnitModel::Q73);
+    ScriptedPrompts prompts;
+    LoadTestWindow& w = openChosen(LoadTestType::Concentric);
+    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() + 1 >= sim.framesSent(); }));
+    EXPECT_EQ(w.test().concentric.size(), c.lifts);
+    EXPECT_EQ(w.status().contains(QLatin1String(load_test::kJoltNotLift)), c.joltSaid) << w.status().toStdString();
+    window->close();
+  }
+}
 
 TEST_F(LoadWindowTest, AChangeOfPersonSaysWhereTheUnsavedLiftsWentAndTheyComeBackInTheirList) {
   defaultEncoder();
