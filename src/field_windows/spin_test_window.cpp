@@ -412,12 +412,14 @@ void SpinTestWindow::keyPressEvent(QKeyEvent* event) {
   LiveTestWindow::keyPressEvent(event);
 }
 
+// The picture of a standard exercise; an exercise of the user's own says it has none, so the tab is
+// not an empty frame.
 void SpinTestWindow::showPicture() {
   QPixmap image;
-  if (const std::optional<field_test::SpinExercise> exercise = field_test::readSpinExercise(exercises_->exercise()))
-    image.loadFromData(field_test::standardExercisePicture(*exercise));
-  if (image.isNull()) picture_->clear();
-  else picture_->setPixmap(image.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  const std::optional<field_test::SpinExercise> exercise = field_test::readSpinExercise(exercises_->exercise());
+  if (exercise) image.loadFromData(field_test::standardExercisePicture(*exercise));
+  if (!image.isNull()) return picture_->setPixmap(image.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  picture_->setText(exercise ? translated("Only a standard exercise has a picture") : QString());
 }
 
 void SpinTestWindow::browseRefLevel() {
