@@ -5,6 +5,7 @@
 
 #include "load_window_fixture.h"
 #include "platform/prompt.h"
+#include "testkit/status_notes.h"
 
 namespace kinovar::load_windows::testing {
 namespace {
@@ -55,6 +56,42 @@ TEST_F(LoadWindowTest, AChangeOfPersonSaysWhereTheUnsavedLiftsWentAndTheyComeBac
   prompts.then(ButtonYes);
   w.saveList(LoadTestType::Concentric);
   EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured   Test saved"));
+}
+
+// An endurance set still running when the window closes is kept whole: the close says how many
+// repetitions it kept, the same number comes back into the list and the chart when the person is
+// chosen in the window opened again, the line says they came back, and the set goes on counting
+// from there.
+TEST_F(LoadWindowTest, AnEnduranceSetKeptAtTheCloseComesBackWithEveryRepetitionAndGoesOn) {
+  defaultEncoder();
+  unitsim::SimulatedUnit& sim = startScripted("encoder_concentric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  LoadTestWindow& w = openChosen(LoadTestType::Endurance);
+  readAll(sim, kConcentric.frames);
+  const size_t kept = w.test().endurance.size();
+  ASSERT_EQ(kept, kConcentric.rows.size());
+  ASSERT_TRUE(w.test().set.running());
+  window->close();
+  ASSERT_FALSE(window->isVisible());
+  EXPECT_EQ(prompts.texts().last(), testkit::unsavedKeptText(kept, QStringLiteral("Lifter, Lee")));
+
+  unitsim::SimulatedUnit& again = startScripted("encoder_concentric.txt", false);
+  LoadTestWindow& back = openChosen(LoadTestType::Endurance);
+  ASSERT_EQ(back.test().endurance.size(), kept);
+  EXPECT_EQ(back.chart().bars.count(), int(kept));
+  EXPECT_TRUE(back.status().endsWith(testkit::unsavedCameBackText(kept, QStringLiteral("Lifter, Lee"))))
+      << back.status().toStdString();
+  readAll(again, kConcentric.frames);
+  ASSERT_EQ(back.test().endurance.size(), 2 * kept);
+  EXPECT_EQ(back.chart().bars.count(), int(2 * kept));
+  for (size_t i = 0; i < back.test().endurance.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(back.test().endurance[i].repNo, i + 1);
+    if (i > 0) {
+      EXPECT_GT(back.test().endurance[i].time, back.test().endurance[i - 1].time);
+    }
+  }
 }
 
 }  // namespace
