@@ -334,12 +334,21 @@ TEST_P(ChoiceRule, AChangeAtEveryTickHandsNoMeasurementOnAndLosesNoneWithoutAWor
       if (kind == Change::Group && personShown() == 0) {
         ASSERT_TRUE(choosePerson(bo));
       }
+      // A question that would drop rows, answered with its default, keeps them: the change is refused.
+      const bool kept = std::any_of(asked.begin(), asked.end(), [](const PromptRequest& q) {
+        return isDropQuestion(q) && q.defaultButton != ButtonYes && q.defaultButton != ButtonOk;
+      });
       const bool taken = kind == Change::Person || kind == Change::Group ? personShown() == bo
-                                                                         : !live().underWay() || !wasUnderWay;
+                                                                         : !kept && (!live().underWay() || !wasUnderWay);
       if (taken && wasUnderWay) {
         EXPECT_TRUE(saysDrop(said)) << said.toStdString();
       }
-      if (!taken) continue;
+      if (!taken) {
+        if (kept) {
+          EXPECT_EQ(listed(), before) << "the rows the question kept";
+        }
+        continue;
+      }
       const std::vector<bool> held = playWatchingTheLine(r().duration);
       const bool nextBegan = std::any_of(starts.begin(), starts.end(), [&](int t) { return t > k; });
       if (!nextBegan && !(kind == Change::TestType && r().typeLabelsTheRows)) {
