@@ -158,7 +158,7 @@ QString ownEntryRefusal(const QLineEdit& entry) {
 bool tellOwnEntryRefusal(const QLineEdit& entry) {
   const QString message = ownEntryRefusal(entry);
   if (message.isEmpty()) return false;
-  PromptService::tellTranslated(message, translated("Error"), PromptIcon::Information);
+  PromptService::tellTranslated(message, translated("Error"), PromptIcon::Exclamation);
   return true;
 }
 

@@ -420,7 +420,7 @@ void RecordForm::tellUnreadableOnLeaving(QLineEdit& line, const tables::FieldDef
   if (const auto shown = shown_.constFind(&line); shown != shown_.cend() && *shown == line.text()) return;
   if (const auto told = toldOnLeaving_.constFind(&line); told != toldOnLeaving_.cend() && *told == line.text()) return;
   toldOnLeaving_.insert(&line, line.text());
-  PromptService::tellTranslated(unreadableEntryMessage(line, field), translated("Error"), PromptIcon::Information);
+  PromptService::tellTranslated(unreadableEntryMessage(line, field), translated("Error"), PromptIcon::Exclamation);
   justTold_ = &line;
   QTimer::singleShot(0, this, [this] { justTold_ = nullptr; });
 }
@@ -430,7 +430,7 @@ void RecordForm::tellUnreadableOnLeaving(QLineEdit& line, const tables::FieldDef
 bool RecordForm::entriesReadable() {
   const auto refuse = [this](QLineEdit* line, const QString& message) {
     // Enter in the entry has just told it on leaving; the same key goes on to OK.
-    if (line != justTold_) PromptService::tellTranslated(message, translated("Error"), PromptIcon::Information);
+    if (line != justTold_) PromptService::tellTranslated(message, translated("Error"), PromptIcon::Exclamation);
     focusControl(line);
     return false;
   };

@@ -61,7 +61,7 @@ void bindRunAnalysisSetup(trials::WindowSettings& settings, RunAnalysisSetup& se
 
 RunSaved SaveRunAnalysis(const RunAnalysis& run, int32_t group, const trials::TestClock& clock) {
   if (run.rows().empty()) return RunSaved::Declined;
-  const PromptButton answer = PromptService::ask(QStringLiteral("Session will be saved. OK?"), QStringLiteral("Information"),
+  const PromptButton answer = PromptService::ask(QStringLiteral("Session will be saved. OK?"), QStringLiteral("Question"),
                                                  PromptIcon::Question, ButtonYes | ButtonNo, ButtonYes);
   if (answer != ButtonYes) return RunSaved::Declined;
   trials::TestSave save(TestFamily::RunAnalyse1, TableAccess::of(u"RunAnalyse1"), run.runner().person);

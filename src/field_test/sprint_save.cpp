@@ -64,7 +64,7 @@ bool store(trials::TestSave& save, const SprintTestOf& test, const trials::TestC
 
 SprintSaved SaveSprintTest(const SprintTestOf& test, const trials::TestClock& clock) {
   if (test.run.rows().empty()) return SprintSaved::Declined;
-  const PromptButton answer = PromptService::ask(QStringLiteral("Session will be saved. OK?"), QStringLiteral("Information"),
+  const PromptButton answer = PromptService::ask(QStringLiteral("Session will be saved. OK?"), QStringLiteral("Question"),
                                                  PromptIcon::Question, ButtonYes | ButtonNo, ButtonYes);
   if (answer != ButtonYes) return SprintSaved::Declined;
   trials::TestSave save(TestFamily::SprintTest1, TableAccess::of(u"SprintTest1"), test.person);

@@ -170,7 +170,9 @@ StairChange StairDetector::onFrame(bool left, bool right) {
 StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader) {
   StairTick tick;
   const auto note = [&](StairChange change) {
-    if (change != StairChange::None) tick.change = change;
+    if (change == StairChange::None) return;
+    tick.change = change;
+    if (change == StairChange::Finished) tick.finishedArrival = reader.frameArrival();
   };
   tick.read = trials::familyReader(reader, FrameFamily::Stair, true).tick(
       [&](std::span<const uint8_t> payload) {

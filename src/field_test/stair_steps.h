@@ -124,6 +124,8 @@ class StairDetector {
 struct StairTick {
   ReadTick read;
   StairChange change = StairChange::None;  // Finished wins over Started within a tick
+  // When the frame that finished the test came off the line (read late, it was sent then).
+  std::optional<ArrivalClock::time_point> finishedArrival;
 };
 StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader);
 

@@ -20,6 +20,7 @@
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
+#include "trials/list_actions.h"
 
 namespace kinovar::field_windows {
 
@@ -186,21 +187,20 @@ void ReactionTestWindow::saveTest() {
                                     .dominantSide = int16_t(dominantSide_->checkedId() + 1)},
                                    savingClock_);
   // No, or a failure already told: the trials stay to be saved again.
-  if (saved == field_test::ReactionSaved::Saved) test_->reset();
+  if (saved != field_test::ReactionSaved::Saved) return;
+  noteSaved();
+  test_->reset();
 }
 
 void ReactionTestWindow::resetTest() {
-  if (!test_->rows().empty() &&
-      PromptService::ask(QStringLiteral("The test will be deleted, OK?"), QStringLiteral("Warning"),
-                         PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) != ButtonYes)
-    return;
+  if (!test_->rows().empty() && !trials::confirmDeleteTest()) return;
   test_->reset();
 }
 
 void ReactionTestWindow::showTest() {
   const field_test::ReactionTest& t = *test_;
   info_->setText(infoText(t.info()));
-  status_->setText(statusText(t));
+  status_->setText(lineText(statusText(t)));
   failures_->setText(QString::number(t.failures()));
   average_->setText(shownNotation(t.averageText()));
   const auto& rows = t.rows();

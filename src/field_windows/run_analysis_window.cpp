@@ -61,7 +61,7 @@ void RunAnalysisWindow::bindSettings(trials::WindowSettings& settings) {
   field_test::bindRunAnalysisSetup(settings, setup_);
   clock_ = runOnSerialUnit() ? EventClock::Serial : EventClock::Usb;
   run_.disarm();
-  info_->setText(translated("Select Subject/Athlete"));
+  say(translated("Select Subject/Athlete"));
   showSettings();
   showFigures();
 }
@@ -115,10 +115,15 @@ ReadTick RunAnalysisWindow::readFrames() {
     // Said until the operator's next step: Reset or another person.
     shownDrop_ = true;
     showFigures();  // a run dropped after it ended takes the figures shown for it along
-    info_->setText(withRearming(translated(trials::gapDropText(trials::GapDrop::Run))));
+    say(withRearming(translated(trials::gapDropText(trials::GapDrop::Run))));
   }
   return tick;
 }
+
+// The information line says what the run waits for, or that the unit went away.
+void RunAnalysisWindow::say(const QString& text) { info_->setText(lineText(text)); }
+
+void RunAnalysisWindow::unitWentAway() { say({}); }
 
 void RunAnalysisWindow::showRows() {
   if (run_.rows().size() == shownRows_) return;
@@ -163,7 +168,7 @@ void RunAnalysisWindow::endUnderWay(const char* why) {
   shownDrop_ = true;  // said here, not as a gap's drop
   refreshMarks();
   showFigures();
-  info_->setText(withRearming(translated(why)));
+  say(withRearming(translated(why)));
 }
 
 // The mat and the photocells were quiet: the run is armed (what a drop said stays said).
@@ -175,9 +180,9 @@ void RunAnalysisWindow::disarmedChanged() {
 // what arms the run again, what the run waits for; else "Ready".
 void RunAnalysisWindow::showReadiness() {
   const char* until = disarmedUntil();
-  if (persons_->person() == 0) return info_->setText(translated("Select Subject/Athlete"));
-  if (choiceDrop()) return info_->setText(withRearming(translated(choiceDrop())));
-  info_->setText(translated(until ? until : "Ready"));
+  if (persons_->person() == 0) return say(translated("Select Subject/Athlete"));
+  if (choiceDrop()) return say(withRearming(translated(choiceDrop())));
+  say(translated(until ? until : "Ready"));
 }
 
 testkit::LineQuiet RunAnalysisWindow::lineQuiet() const { return eventsQuiet(run_.quiet()); }
@@ -215,7 +220,9 @@ void RunAnalysisWindow::chooseRecordingMethod(int method) {
 void RunAnalysisWindow::saveRun() {
   if (run_.rows().empty()) return;
   const field_test::RunSaved saved = field_test::SaveRunAnalysis(run_, persons_->storedGroup(), trials::TestClock::system());
-  if (saved == field_test::RunSaved::Saved) resetRun();  // No, or a failure already told: the rows stay
+  if (saved != field_test::RunSaved::Saved) return;  // No, or a failure already told: the rows stay
+  noteSaved();
+  resetRun();
 }
 
 void RunAnalysisWindow::deleteMarked() {

@@ -69,6 +69,8 @@ class RunAnalysisWindow : public testkit::LiveTestWindow {
   void showSettings();
   void showRows();
   void showFigures();
+  void say(const QString& text);
+  void unitWentAway() override;
 
   field_test::RunAnalysisSetup setup_;
   field_test::RunAnalysis run_{setup_};

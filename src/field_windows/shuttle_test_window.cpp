@@ -149,12 +149,12 @@ void ShuttleTestWindow::startTest() {
 // The results of a test run for the group before are dropped; the runners stay listed.
 void ShuttleTestWindow::endUnderWay(const char* why) {
   test_.resetResults();
-  info_->setText(translated(why));
+  info_->setText(lineText(translated(why)));
   showControls();
 }
 
 void ShuttleTestWindow::onEnded() {
-  info_->setText(translated("Test completed"));
+  info_->setText(lineText(translated("Test completed")));
   showControls();
 }
 
@@ -181,7 +181,7 @@ void ShuttleTestWindow::deleteRunner() {
   if (row < 0 || row >= int(test_.runners().size())) return;
   if (test_.runners()[size_t(row)].vo2 > 0 &&
       PromptService::ask(QStringLiteral("The selected test will be deleted, OK?"), QStringLiteral("Warning"),
-                         PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) != ButtonYes)
+                         PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonNo) != ButtonYes)
     return;
   test_.removeRunner(row);
 }
@@ -189,7 +189,7 @@ void ShuttleTestWindow::deleteRunner() {
 void ShuttleTestWindow::resetTest() {
   if (test_.runners().empty()) return;
   if (PromptService::ask(QStringLiteral("All results will be deleted, OK?"), QStringLiteral("Warning"),
-                         PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) != ButtonYes)
+                         PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonNo) != ButtonYes)
     return;
   test_.resetResults();
   info_->clear();
@@ -202,10 +202,11 @@ void ShuttleTestWindow::saveTest() {
   // No, or a failure already told: the list stays to be saved again.
   if (saved == field_test::ShuttleSaved::Failed) return;
   if (saved == field_test::ShuttleSaved::Declined && !test_.runners().empty()) return;
+  if (saved == field_test::ShuttleSaved::Saved) noteSaved();
   test_.resetResults();
   test_.clearRunners();
   showRunners();
-  info_->clear();
+  info_->setText(lineText(QString()));
   showControls();
 }
 

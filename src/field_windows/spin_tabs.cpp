@@ -24,6 +24,7 @@ SpinTabs buildSpinTabs(QWidget* setupTab, QWidget* logTab) {
   built.picture = named(new QLabel, "IMAGE1");
   built.picture->setFixedSize(200, 160);
   built.picture->setAlignment(Qt::AlignCenter);
+  built.picture->setWordWrap(true);
   built.tabs->addTab(built.picture, translated("Exercise"));
   built.tabs->addTab(setupTab, translated("Setup"));
   built.tabs->addTab(logTab, translated("Log"));

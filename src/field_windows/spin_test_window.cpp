@@ -98,18 +98,22 @@ const charts::ChartModel& SpinTestWindow::chart() const { return chart_->model()
 
 const QString& SpinTestWindow::status() const { return statusText_; }
 
+// A unit gone stays gone for this opening, and the line keeps saying so after a set is saved or
+// reset.
 void SpinTestWindow::setStatus(const char* text) {
+  if (unitGone()) text = linkOutcomeText(LinkOutcome::Lost);
   statusText_ = QString::fromLatin1(text);
-  statusLine_->setText(translated(text));
+  statusLine_->setText(lineText(translated(text)));
 }
 
+void SpinTestWindow::unitWentAway() { setStatus(linkOutcomeText(LinkOutcome::Lost)); }
+
 // "Ready" for the next set, or what it waits for, after what a change of choice dropped; a unit
-// gone stays gone for this opening, and the line keeps saying so after a set is saved or reset.
+// gone stays gone for this opening (setStatus()).
 void SpinTestWindow::showReady() {
-  if (unitLost_) return setStatus(linkOutcomeText(LinkOutcome::Lost));
-  if (choiceDrop()) {
+  if (choiceDrop() && !unitGone()) {
     statusText_ = QString::fromLatin1(choiceDrop());
-    statusLine_->setText(withRearming(translated(choiceDrop())));
+    statusLine_->setText(lineText(withRearming(translated(choiceDrop()))));
     return;
   }
   const char* until = disarmedUntil();
@@ -187,7 +191,7 @@ void SpinTestWindow::StartSpinUnit() {
   armWhenQuiet();
   showReady();
   // A unit gone stays gone for this opening: nothing is asked of it.
-  if (unitLost_ || started_) return;
+  if (unitGone() || started_) return;
   started_ = true;
   if (linkStarted()) sendStreamCommands();
 }
@@ -213,8 +217,7 @@ void SpinTestWindow::sendStreamCommands() {
     if (outcome != LinkOutcome::Done) {
       // The window stays open: person, exercise and the set listed so far may still be saved.
       tellLinkOutcome(outcome);
-      unitLost_ = true;
-      setStatus(linkOutcomeText(LinkOutcome::Lost));
+      noteUnitGone();
       return;
     }
     streaming_ = true;
@@ -230,10 +233,6 @@ ReadTick SpinTestWindow::readFrames() {
     // now, not when the stream is asked of it. It sends nothing yet: no byte is worth keeping.
     read = reader().pull();
     reader().clear();
-  }
-  if (read.lost) {
-    unitLost_ = true;
-    setStatus(linkOutcomeText(LinkOutcome::Lost));
   }
   return read;
 }
@@ -321,7 +320,10 @@ void SpinTestWindow::SaveSpinSet() {
     PromptService::tell(QStringLiteral("The set is saved, but the work and power of every repetition are 0. "
                                        "Check the Inertia Of Wheel of the exercise."),
                         QStringLiteral("Information"), PromptIcon::Information);
-  if (saved != SpinSaved::Empty) ++setNo_;
+  if (saved != SpinSaved::Empty) {
+    ++setNo_;
+    noteSaved();
+  }
   ResetSpinSet();
 }
 
@@ -433,12 +435,14 @@ void SpinTestWindow::keyPressEvent(QKeyEvent* event) {
   LiveTestWindow::keyPressEvent(event);
 }
 
+// The picture of a standard exercise; an exercise of the user's own says it has none, so the tab is
+// not an empty frame.
 void SpinTestWindow::showPicture() {
   QPixmap image;
-  if (const std::optional<field_test::SpinExercise> exercise = field_test::readSpinExercise(exercises_->exercise()))
-    image.loadFromData(field_test::standardExercisePicture(*exercise));
-  if (image.isNull()) picture_->clear();
-  else picture_->setPixmap(image.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  const std::optional<field_test::SpinExercise> exercise = field_test::readSpinExercise(exercises_->exercise());
+  if (exercise) image.loadFromData(field_test::standardExercisePicture(*exercise));
+  if (!image.isNull()) return picture_->setPixmap(image.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  picture_->setText(exercise ? translated("Only a standard exercise has a picture") : QString());
 }
 
 void SpinTestWindow::browseRefLevel() {

@@ -109,6 +109,7 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   void addRow(const field_test::SpinRepetition& row);
   void lockChoices(bool locked);
   void setStatus(const char* text);
+  void unitWentAway() override;
   void showReady();
   ReadTick readSpinStream();
   void LoadSpinRefLevel();
@@ -126,7 +127,6 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   float refLevel_ = 0;
   bool started_ = false;       // StartSpinUnit got past its checks in this opening
   bool streaming_ = false;     // the stream commands went out
-  bool unitLost_ = false;      // the unit went away in this opening: told once, asked nothing more
   LinkTicket stream_ = LinkTicket::finished(LinkOutcome::Done);
   bool tooManyTold_ = false;   // "To many records in log file" for the log last charted
   field_test::SpinLogOf toldLog_{};

@@ -156,23 +156,26 @@ QWidget* SpinTestWindow::buildResults() {
   setNoLabel_ = testkit::figure("SETNO");
   repNoLabel_ = testkit::figure("REPNOQ");
   clockLabel_ = testkit::figure("TIMECLOCK");
+  // Compact, so the window fits a small screen: the set and repetition side by side, the graph types
+  // in a row.
   side->addWidget(new QLabel(translated("Set. No.:")), 0, 0);
   side->addWidget(setNoLabel_, 0, 1);
-  side->addWidget(new QLabel(translated("Rep no.:")), 1, 0);
-  side->addWidget(repNoLabel_, 1, 1);
-  side->addWidget(new QLabel(translated("Clock:")), 2, 0);
-  side->addWidget(clockLabel_, 2, 1);
+  side->addWidget(new QLabel(translated("Rep no.:")), 0, 2);
+  side->addWidget(repNoLabel_, 0, 3);
+  side->addWidget(new QLabel(translated("Clock:")), 1, 0);
+  side->addWidget(clockLabel_, 1, 1, 1, 3);
   save_ = testkit::button("BUTTONSAVETEST", "Save", this, [this] { SaveSpinSet(); });
   reset_ = testkit::button("BUTTONRESET", "Reset", this, [this] {
     forgetChoiceDrop();  // the operator's word: what a change dropped has been seen
     ResetSpinSet();
   });
   autoSave_ = named(new QCheckBox(translated("Auto Save")), "AUTOSAVE");
-  side->addWidget(save_, 3, 0);
-  side->addWidget(reset_, 3, 1);
-  side->addWidget(autoSave_, 4, 0, 1, 2);
-  side->addWidget(testkit::radios("GRAPHTYPE", "Graph Type", {"Normal", "History"}, graphs_, this), 5, 0, 1, 2);
-  side->setRowStretch(6, 1);
+  side->addWidget(save_, 2, 0, 1, 2);
+  side->addWidget(reset_, 2, 2, 1, 2);
+  side->addWidget(autoSave_, 3, 0, 1, 4);
+  side->addWidget(testkit::radios("GRAPHTYPE", "Graph Type", {"Normal", "History"}, graphs_, this, Qt::Horizontal), 4, 0,
+                  1, 4);
+  side->setRowStretch(5, 1);
   layout->addLayout(side);
   return box;
 }

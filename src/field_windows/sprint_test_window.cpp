@@ -23,6 +23,7 @@
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
 #include "trials/gap_drop.h"
+#include "trials/list_actions.h"
 
 namespace kinovar::field_windows {
 namespace {
@@ -213,13 +214,18 @@ void SprintTestWindow::showInfo(RunInfo info) {
 
 void SprintTestWindow::sayInfo() {
   switch (infoShown_) {
-    case RunInfo::SelectPerson: info_->setText(translated("Select Person")); break;
+    case RunInfo::SelectPerson: say(translated("Select Person")); break;
     case RunInfo::Ready: showReadiness(); break;
-    case RunInfo::Sprinting: info_->setText(translated("Sprinting..")); break;
-    case RunInfo::Finished: info_->setText(translated("Finished!")); break;
-    case RunInfo::Dropped: info_->setText(withRearming(translated(trials::gapDropText(trials::GapDrop::Run)))); break;
+    case RunInfo::Sprinting: say(translated("Sprinting..")); break;
+    case RunInfo::Finished: say(translated("Finished!")); break;
+    case RunInfo::Dropped: say(withRearming(translated(trials::gapDropText(trials::GapDrop::Run)))); break;
   }
 }
+
+// The large line says what the run waits for, or that the unit went away.
+void SprintTestWindow::say(const QString& text) { info_->setText(lineText(text)); }
+
+void SprintTestWindow::unitWentAway() { say({}); }
 
 void SprintTestWindow::showRows() {
   const auto& rows = run_.rows();
@@ -261,10 +267,10 @@ void SprintTestWindow::endUnderWay(const char*) {
 
 // "Ready", or what the run waits for; what a change of choice dropped first.
 void SprintTestWindow::showReadiness() {
-  if (persons_->person() == 0) return info_->setText(translated("Select Person"));
-  if (choiceDrop()) return info_->setText(withRearming(translated(choiceDrop())));
+  if (persons_->person() == 0) return say(translated("Select Person"));
+  if (choiceDrop()) return say(withRearming(translated(choiceDrop())));
   const char* until = disarmedUntil();
-  info_->setText(translated(until ? until : "Ready"));
+  say(translated(until ? until : "Ready"));
 }
 
 // The line quiet, or a runner stepped on the mat: what the line waits for follows.
@@ -313,14 +319,12 @@ void SprintTestWindow::saveTest() {
   const field_test::SprintSaved saved = field_test::SaveSprintTest(
       {.person = runPerson_, .group = persons_->storedGroup(), .setup = setup_, .run = run_}, trials::TestClock::system());
   if (saved != field_test::SprintSaved::Saved) return;  // No, or a failure already told: the run stays
+  noteSaved();
   restartRun();
 }
 
 void SprintTestWindow::resetTest() {
-  if (!run_.rows().empty() &&
-      PromptService::ask(QStringLiteral("The test will be deleted, OK?"), QStringLiteral("Warning"), PromptIcon::Exclamation,
-                         ButtonYes | ButtonNo, ButtonYes) != ButtonYes)
-    return;
+  if (!run_.rows().empty() && !trials::confirmDeleteTest()) return;
   restartRun();
 }
 

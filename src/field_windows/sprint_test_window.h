@@ -77,6 +77,8 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   void showInfo(field_test::RunInfo info);
   void sayInfo();
   void showReadiness();
+  void say(const QString& text);
+  void unitWentAway() override;
   bool startModeLocked() const;
   void showStartModeLock();
   void showPlan();

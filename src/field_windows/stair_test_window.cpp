@@ -81,7 +81,10 @@ void followRows(QTableWidget* list, std::vector<Row>& shown, const std::vector<R
 
 }  // namespace
 
-StairTestWindow::StairTestWindow(QWidget* parent) : LiveTestWindow(stairSpec(), parent) { build(); }
+StairTestWindow::StairTestWindow(QWidget* parent) : LiveTestWindow(stairSpec(), parent) {
+  reader().stampFrames();  // a test is stored with the time it finished
+  build();
+}
 
 StairTestWindow::~StairTestWindow() = default;
 
@@ -91,7 +94,7 @@ void StairTestWindow::bindSettings(trials::WindowSettings& settings) {
   detector_.stop();
   save_->setEnabled(false);
   reset_->setEnabled(false);
-  status_->setText(translated("Select person"));
+  say(translated("Select person"));
 }
 
 void StairTestWindow::showSettings() {
@@ -124,7 +127,7 @@ void StairTestWindow::onPersonChosen() {
     showLists();
     save_->setEnabled(false);
     reset_->setEnabled(false);
-    if (!dropSaid_) status_->setText(translated("Select person"));
+    if (!dropSaid_) say(translated("Select person"));
     return;
   }
   resetForTest();
@@ -135,7 +138,7 @@ void StairTestWindow::endUnderWay(const char* why) {
   dropSaid_ = true;
   showLists();
   save_->setEnabled(false);
-  status_->setText(withRearming(translated(why)));
+  say(withRearming(translated(why)));
 }
 
 testkit::LineQuiet StairTestWindow::lineQuiet() const {
@@ -160,10 +163,10 @@ void StairTestWindow::disarmedChanged() {
 
 // What a change of choice dropped, with what the test waits for; else what it waits for, or "Ready".
 void StairTestWindow::showReadiness() {
-  if (testPerson_ == 0) return status_->setText(translated("Select person"));
+  if (testPerson_ == 0) return say(translated("Select person"));
   const char* until = disarmedUntil();
-  if (choiceDrop()) return status_->setText(withRearming(translated(choiceDrop())));
-  status_->setText(translated(until ? until : "Ready"));
+  if (choiceDrop()) return say(withRearming(translated(choiceDrop())));
+  say(translated(until ? until : "Ready"));
 }
 
 // The type counts the steps of a climb from its start: a climb under way began under the type
@@ -190,7 +193,7 @@ void StairTestWindow::resetTest() {
 void StairTestWindow::resetForTest() {
   dropSaid_ = false;
   if (testPerson_ == 0) {
-    status_->setText(translated("Select person"));
+    say(translated("Select person"));
     return;
   }
   detector_.reset(setup_.detection());
@@ -209,17 +212,17 @@ ReadTick StairTestWindow::readFrames() {
   if (tick.read.frames > 0 || silentTicks_ == 0) silentSince_ = now;
   silentTicks_ = tick.read.frames > 0 ? 0 : silentTicks_ + 1;
   showIndicators();
-  if (tick.change == StairChange::Started) status_->setText(translated("Testing..."));
+  if (tick.change == StairChange::Started) say(translated("Testing..."));
   if (tick.change == StairChange::StartInDoubt) armWhenQuiet();
   if (tick.change == StairChange::Dropped) {
     dropSaid_ = true;
-    status_->setText(withRearming(translated(trials::gapDropText(trials::GapDrop::Climb))));
+    say(withRearming(translated(trials::gapDropText(trials::GapDrop::Climb))));
   }
   if (tick.change == StairChange::Finished) {
-    const trials::TestClock clock = trials::TestClock::system();
+    const trials::TestClock clock = trials::TestClock::atArrival([&] { return tick.finishedArrival; });
     finishedDate_ = clock.today();
     finishedTime_ = clock.now();
-    status_->setText(translated("Finished"));
+    say(translated("Finished"));
     save_->setEnabled(true);
   }
   showLists();
@@ -233,6 +236,11 @@ void StairTestWindow::lostSync() {
   ResetUnit();
   PromptService::ask(QStringLiteral("Unable to find synch"), QString(), PromptIcon::Exclamation, ButtonOk, ButtonOk);
 }
+
+// The status line says what the test waits for, or that the unit went away.
+void StairTestWindow::say(const QString& text) { status_->setText(lineText(text)); }
+
+void StairTestWindow::unitWentAway() { say({}); }
 
 void StairTestWindow::showIndicators() {
   left_->setVisible(detector_.leftShown());
@@ -259,6 +267,7 @@ void StairTestWindow::saveTest() {
   if (!field_test::SaveStairTest({.person = testPerson_, .group = persons_->storedGroup(), .date = finishedDate_,
                                   .time = finishedTime_, .setup = setup_, .detector = detector_}))
     return;  // the failure is told; the rows stay
+  noteSaved();
   resetTest();
 }
 

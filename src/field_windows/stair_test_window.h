@@ -70,6 +70,8 @@ class StairTestWindow : public testkit::LiveTestWindow {
   void showLists();
   void showIndicators();
   void lostSync();
+  void say(const QString& text);
+  void unitWentAway() override;
 
   field_test::StairSetupValues setup_;
   field_test::StairDetector detector_;

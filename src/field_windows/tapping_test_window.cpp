@@ -246,6 +246,7 @@ void TappingTestWindow::saveTest() {
       {.person = testPerson_, .group = persons_->storedGroup(), .setup = setup_, .comment = comment_, .test = test_},
       trials::TestClock::system());
   if (saved == field_test::TappingSaved::Failed) return;  // told already; the rows stay for another try
+  if (saved == field_test::TappingSaved::Saved) noteSaved();
   test_.ResetFittsTest();
   armWhenQuiet();
   showLocks();
@@ -276,7 +277,7 @@ void TappingTestWindow::showStatus() {
         break;
     }
   }
-  status_->setText(text);
+  status_->setText(lineText(text));
 }
 
 void TappingTestWindow::showRows() {

@@ -75,6 +75,7 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   QString padsMissing() const;
   void showSettings();
   void showStatus();
+  void unitWentAway() override { showStatus(); }
   void showRows();
   void showFigures();
   void showLocks();

@@ -189,15 +189,8 @@ std::vector<JumpType> JumpTestWindow::typeList() const {
 
 ReadTick JumpTestWindow::readFrames() {
   if (!sensorStarted_) return {};
-  const ReadTick read =
-      sensor_ == JumpSensor::ForcePlatform ? ReadPlatformFrames(platform_, reader())
-                                           : ReadJumpEvent(test_, reader(), spec().tickHundredths / 100.0);
-  // Without the unit nothing more is measured: the status line stops saying it is.
-  if (read.lost) {
-    unitGone_ = true;
-    showReadiness();
-  }
-  return read;
+  return sensor_ == JumpSensor::ForcePlatform ? ReadPlatformFrames(platform_, reader())
+                                              : ReadJumpEvent(test_, reader(), spec().tickHundredths / 100.0);
 }
 
 void JumpTestWindow::afterTick() {
@@ -296,13 +289,12 @@ void JumpTestWindow::showLine() {
   const char* dropped = gapDrop_ ? gapDrop_ : choiceDrop();
   const char* until = disarmedUntil();
   disarmedShown_ = until;
-  const QString text = unitGone_             ? translated("Kinovar is not connected")
-                       : dropped              ? withRearming(translated(dropped))
+  const QString text = dropped              ? withRearming(translated(dropped))
                        : test_.person.id == 0 ? translated("Choose a person to start measuring")
                        : !typeChosen_         ? translated("Choose a jump type to start measuring")
                        : until                ? translated(until)
                                               : translated("Ready: the jumps are measured");
-  status_->setText(notes_.line(text, size_t(test_.choices.jumpType), listsPersonName_, unitGone_));
+  status_->setText(notes_.line(unlessUnitGone(text), size_t(test_.choices.jumpType), listsPersonName_, unitGone()));
 }
 
 void JumpTestWindow::applyControls() {

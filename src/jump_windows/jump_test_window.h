@@ -84,6 +84,11 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   testkit::LineQuiet lineQuiet() const override;
   void arm(bool armed) override { test_.holdMat(!armed); }
   const char* familyDisarmedUntil() const override;
+  // Without the unit nothing more is measured: the status line stops saying it is.
+  void unitWentAway() override {
+    showReadiness();
+    showPlatform();
+  }
   void closing() override;
 
  private:
@@ -126,7 +131,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   ListGroup& groupOf(jump_test::JumpType type);
   testkit::LinkStartPlan sensorStart(jump_test::JumpSensor sensor) const;
 
-  jump_test::JumpTest test_{trials::TestClock::system(), testkit::shellProgramSettings()};
+  jump_test::JumpTest test_{madeClock(), testkit::shellProgramSettings()};
   jump_test::ForcePlatform platform_{test_};
   jump_test::JumpSetup setup_;
   jump_test::JumpSensor sensor_ = jump_test::JumpSensor::ContactMat;
@@ -137,7 +142,6 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   testkit::StatusNotes notes_;  // after what the status line waits for: trials kept, came back, saved
   const char* disarmedShown_ = nullptr;  // what the status line says arms the mat again
   const char* gapDrop_ = nullptr;  // what a gap dropped (or why a change was refused), said until the operator's next step
-  bool unitGone_ = false;    // the unit went away: nothing more is measured
   QString listsPersonName_;  // whose lists the window holds
   jump_test::JumpType charted_ = jump_test::JumpType::None;
   double bodyWeight_ = 0;  // current load unit

@@ -71,7 +71,7 @@ void JumpTestWindow::showPlatform() {
   startStop_->setText(translated(recording ? "STOP" : "START"));
   zeroPlate_->setEnabled(!recording);
   platformForce_->setText(shownFigure(platform_.force(), 1));
-  platformInfo_->setText(platform_.status());
+  platformInfo_->setText(unlessUnitGone(platform_.status()));
 }
 
 void JumpTestWindow::OpenPlatformGraph() {

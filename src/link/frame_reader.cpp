@@ -32,6 +32,7 @@ void FrameReader::setRule(FrameRule rule, From from) {
 
 void FrameReader::clear() {
   begin_ = end_ = 0;
+  frameEnd_ = kNoFrame;
   tally_.forget();
   haveLast_ = false;
   restingStarts_.reset();
@@ -61,6 +62,10 @@ void FrameReader::makeRoom() {
 
 ReadTick FrameReader::pull() {
   tickFrames_ = 0;
+  if (stamping_) {
+    frameEnd_ = kNoFrame;
+    arrivals_.forget(readingAt());
+  }
   ReadTick result;
   size_t arrived = 0;
   while (pendingBytes() < kPullLimit) {
@@ -84,6 +89,8 @@ ReadTick FrameReader::pull() {
       }
       // The break stands where the port dropped the bytes, which may be ticks ahead of the reading.
       if (taken.overrun) overrunsAhead_.push_back(streamTaken_ + taken.overrunAfter);
+      if (stamping_)
+        for (const ByteArrival& a : taken.arrivals) arrivals_.arrived(streamTaken_ + a.upTo, a.at);
       end_ += taken.bytes;
       streamTaken_ += taken.bytes;
       arrived += taken.bytes;
@@ -245,6 +252,7 @@ std::optional<size_t> FrameReader::overrunHere() const {
 
 ReadItem FrameReader::take(const Step& step) {
   begin_ += step.scan.consumed;
+  frameEnd_ = begin_;
   ++frames_;
   ++tickFrames_;
   // A frame taken with nothing after it while the line rests is vouched for only by what comes
@@ -291,6 +299,11 @@ size_t FrameReader::outOfStep(size_t here, uint64_t pattern) const {
     if (inStep) return at - here;
   }
   return 0;
+}
+
+std::optional<ArrivalClock::time_point> FrameReader::frameArrival() const {
+  if (!stamping_ || frameEnd_ == kNoFrame) return std::nullopt;
+  return arrivals_.arrivalOf(streamTaken_ - (end_ - frameEnd_));
 }
 
 uint64_t FrameReader::syncPatternAt(size_t at) const {

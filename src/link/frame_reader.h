@@ -121,6 +121,14 @@ class FrameReader {
   // Forgets the bytes taken and not read yet, and what was lost among them.
   void clear();
 
+  // From now on the reader keeps when the bytes it takes came off the line (a store a frame more).
+  void stampFrames() { stamping_ = true; }
+  // With stampFrames(): when the bytes of the frame handed over last (since the last pull) had come
+  // off the line, as the source told (what a window reads late, after a question held its ticks,
+  // was made then). Nothing before a frame of this pull was handed over, or when the source told
+  // no arrivals.
+  std::optional<ArrivalClock::time_point> frameArrival() const;
+
   uint64_t framesRead() const { return frames_; }
   uint64_t droppedBytes() const { return tally_.droppedBytes(); }  // stray bytes where a frame should start
   uint64_t damagedFrames() const { return tally_.damagedFrames(); }  // frames cut short, skipped
@@ -166,9 +174,11 @@ class FrameReader {
   int readInStep(OnFrame& onFrame) {
     if (tally_.open() || restingStarts_ || !overrunsAhead_.empty()) return 0;
     if (rule_.stream == StreamKind::Continuous && !haveLast_) return 0;
-    return withPayloadSize(rule_.format, [&]<size_t Size>() { return readInStep<Size>(onFrame); });
+    return withPayloadSize(rule_.format, [&]<size_t Size>() {
+      return stamping_ ? readInStep<Size, true>(onFrame) : readInStep<Size, false>(onFrame);
+    });
   }
-  template <size_t Size, class OnFrame>
+  template <size_t Size, bool Stamp, class OnFrame>
   int readInStep(OnFrame& onFrame) {
     constexpr size_t frameBytes = Size + 1;
     const size_t needed = std::max(unitGone_ ? frameBytes : threshold_, frameBytes + 1);
@@ -187,6 +197,7 @@ class FrameReader {
           followPattern(pattern);
         }
       }
+      if constexpr (Stamp) frameEnd_ = at + frameBytes;
       onFrame(std::span<const uint8_t>(b + at + 1, Size));
       at += frameBytes;
       ++n;
@@ -237,6 +248,12 @@ class FrameReader {
   // reading as counts of those bytes before the break.
   uint64_t streamTaken_ = 0;
   std::deque<uint64_t> overrunsAhead_;
+  // When the bytes taken and not read yet had arrived, by those counts; and where in the buffer the
+  // frame handed over last ends (kNoFrame: none since the last pull).
+  bool stamping_ = false;
+  ArrivalLog arrivals_;
+  static constexpr size_t kNoFrame = SIZE_MAX;
+  size_t frameEnd_ = kNoFrame;
   // What was lost since the last frame handed over; open until it is handed over itself.
   GapTally tally_;
   // Where the frames handed over on a continuous stream held 0xE9, to stay in step (outOfStep): as

@@ -77,11 +77,12 @@ void purge() {
   ++s.generation;
 }
 
-size_t readQueued(uint8_t* data, size_t max, uint64_t* generation) {
+size_t readQueued(uint8_t* data, size_t max, uint64_t* generation, std::vector<ByteArrival>* arrivals) {
   Slot& s = slot();
   std::lock_guard lock(s.mutex);
   if (generation) *generation = s.generation;
-  return s.port ? s.port->readAvailable(data, max) : 0;
+  if (arrivals) arrivals->clear();
+  return s.port ? s.port->readAvailable(data, max, arrivals) : 0;
 }
 
 uint64_t generation() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "link/unit_port.h"
 
@@ -20,8 +21,9 @@ void detach(bool failed = false);
 bool detachLost(const std::shared_ptr<UnitPort>& port);
 // Empties the receive queue.
 void purge();
-// Takes up to max received bytes without waiting; generation gets the purge count they belong to.
-size_t readQueued(uint8_t* data, size_t max, uint64_t* generation);
+// Takes up to max received bytes without waiting; generation gets the purge count they belong to,
+// arrivals when they came off the line.
+size_t readQueued(uint8_t* data, size_t max, uint64_t* generation, std::vector<ByteArrival>* arrivals = nullptr);
 uint64_t generation();
 
 // "Kinovar is not connected" once per loss: true for the first asker after the unit went away, fell

@@ -107,12 +107,12 @@ class TtyPort final : public UnitPort {
   size_t read(uint8_t* data, size_t size) override {
     std::unique_lock lock(mutex_);
     arrived_.wait_for(lock, settings_.readTimeout, [&] { return ring_.size() >= size || lost_; });
-    return pop(data, size);
+    return pop(data, size, unused_);
   }
 
-  size_t readAvailable(uint8_t* data, size_t size) override {
+  size_t readAvailable(uint8_t* data, size_t size, std::vector<ByteArrival>* arrivals) override {
     std::lock_guard lock(mutex_);
-    return pop(data, size);
+    return pop(data, size, arrivals ? *arrivals : unused_);
   }
 
   bool waitForBytes(size_t count, std::chrono::milliseconds timeout) override {
@@ -126,6 +126,7 @@ class TtyPort final : public UnitPort {
     std::lock_guard lock(mutex_);
     popped_ += ring_.size();
     ring_.clear();
+    stamps_.clear();
     dropped_ = 0;  // whatever overflowed would have gone with the purge
   }
 
@@ -181,14 +182,16 @@ class TtyPort final : public UnitPort {
   void store(const uint8_t* data, size_t size) {
     const size_t taken = ring_.push(data, size);
     pushed_ += taken;
+    if (taken > 0) stamps_.arrived(pushed_, ArrivalClock::now());
     if (taken < size) {  // the unit outran the program: count, never block
       if (dropped_ == 0) breakAt_ = pushed_;
       dropped_ += size - taken;
     }
   }
 
-  size_t pop(uint8_t* data, size_t size) {
+  size_t pop(uint8_t* data, size_t size, std::vector<ByteArrival>& arrivals) {
     const size_t n = ring_.pop(data, size);
+    stamps_.take(popped_, n, arrivals);
     popped_ += n;
     return n;
   }
@@ -206,6 +209,8 @@ class TtyPort final : public UnitPort {
   std::mutex mutex_;
   std::condition_variable arrived_;
   ByteRing ring_;
+  ArrivalLog stamps_;                // when the bytes in the ring came, by counts of bytes pushed
+  std::vector<ByteArrival> unused_;  // the arrivals of a read that does not ask for them
   PortSettings settings_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> lost_{false};

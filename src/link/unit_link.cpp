@@ -73,8 +73,8 @@ size_t ReadUnit(uint8_t* data, size_t size) {
   return n;
 }
 
-size_t ReadUnitQueued(uint8_t* data, size_t max, uint64_t* generation) {
-  const size_t n = linkport::readQueued(data, max, generation);
+size_t ReadUnitQueued(uint8_t* data, size_t max, uint64_t* generation, std::vector<ByteArrival>* arrivals) {
+  const size_t n = linkport::readQueued(data, max, generation, arrivals);
   unitLink().lastRead = uint32_t(n);
   return n;
 }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "link/byte_source.h"
 #include "link/frames.h"
 #include "link/link_clock.h"
 #include "link/link_worker.h"
@@ -77,8 +78,9 @@ uint32_t ClearUnitError();
 // Reads up to size bytes, waiting at most the read time-out; returns the count read.
 size_t ReadUnit(uint8_t* data, size_t size);
 // Takes up to max bytes of those queued without waiting; generation (when given) gets the count
-// of purges the receive queue had when they were taken.
-size_t ReadUnitQueued(uint8_t* data, size_t max, uint64_t* generation = nullptr);
+// of purges the receive queue had when they were taken, arrivals (when given) when they came.
+size_t ReadUnitQueued(uint8_t* data, size_t max, uint64_t* generation = nullptr,
+                      std::vector<ByteArrival>* arrivals = nullptr);
 // How often the receive queue has been emptied: purged, or the port opened or closed. Bytes taken
 // under an older count were purged since; frame readers drop them.
 uint64_t UnitReceiveGeneration();

@@ -15,13 +15,17 @@ class UnitLinkByteSource final : public ByteSource {
     const uint32_t waiting = ClearUnitError();
     const uint32_t errors = unitLink().lineStatus.errors;
     Take taken;
-    taken.bytes = ReadUnitQueued(data, max, &taken.generation);
+    taken.bytes = ReadUnitQueued(data, max, &taken.generation, &arrivals_);
+    taken.arrivals = arrivals_;
     taken.lost = (errors & LineLost) != 0 && waiting == 0;  // the bytes it sent before come first
     taken.overrun = (errors & LineOverrun) != 0;
     taken.overrunAfter = unitLink().lineStatus.waitingBeforeOverrun;
     return taken;
   }
   uint64_t generation() override { return UnitReceiveGeneration(); }
+
+ private:
+  std::vector<ByteArrival> arrivals_;
 };
 
 // A loader's view of the link from inside a job of the worker: it writes and waits there, and

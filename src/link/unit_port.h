@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "link/byte_source.h"
 
 namespace kinovar {
 
@@ -34,8 +37,9 @@ class UnitPort {
   virtual size_t bytesWaiting() = 0;
   // Waits up to the read time-out for size bytes and returns those that came (maybe fewer).
   virtual size_t read(uint8_t* data, size_t size) = 0;
-  // Takes up to size bytes of those waiting, without waiting for more.
-  virtual size_t readAvailable(uint8_t* data, size_t size) = 0;
+  // Takes up to size bytes of those waiting, without waiting for more; `arrivals`, when given, gets
+  // when they had come off the line.
+  virtual size_t readAvailable(uint8_t* data, size_t size, std::vector<ByteArrival>* arrivals = nullptr) = 0;
   // Waits up to timeout until at least count bytes are waiting.
   virtual bool waitForBytes(size_t count, std::chrono::milliseconds timeout) = 0;
   // Empties the receive buffer.

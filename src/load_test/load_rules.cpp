@@ -376,8 +376,13 @@ void LoadTest::CloseLowering() {
 }
 
 void LoadTest::CloseConcentricLift() {
-  // A lift whose fastest sample is its first one is a jolt, not a lift.
-  if (track.peakSamples <= 1) return;
+  // A lift whose fastest sample is its first one is a jolt, not a lift: said, where it rose far
+  // enough to be taken for one.
+  if (track.peakSamples <= 1) {
+    if (centimetres(track.phase) > controls_.displFilter && choicesMade() && hooks.liftDropped)
+      hooks.liftDropped(kJoltNotLift);
+    return;
+  }
   closeLift(concentric);
 }
 

@@ -179,7 +179,7 @@ bool storeSet(trials::TestSave& save, const LoadTest& test) {
 bool mayStore(const LoadTest& test, bool lifts) {
   if (test.personId == 0) return trials::tellSelectPerson(), false;
   if (test.exerciseId == 0) {
-    PromptService::tell(QStringLiteral("Select exercise"), QStringLiteral("Error"), PromptIcon::Information);
+    PromptService::tell(QStringLiteral("Select exercise"), QStringLiteral("Error"), PromptIcon::Exclamation);
     return false;
   }
   if (lifts && (test.exerciseId < 0 || test.exerciseId > kLargestLiftExercise)) {

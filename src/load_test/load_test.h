@@ -132,13 +132,17 @@ struct LoadHooks {
   // the set): the window reads what the unit sent while the question was open, so that a
   // repetition made meanwhile goes to the set on screen and not to the next one.
   std::function<void()> answered;
-  // A lift under way when a new set began was dropped: it began for the set before. The English
+  // A movement was not counted: a lift under way when a new set began (it began for the set
+  // before), or a rise of the concentric test at full speed from its first sample. The English
   // text for the status line.
   std::function<void(const char*)> liftDropped;
 };
 
 // What the status line says of a lift under way when a new set began.
 inline constexpr const char* kLiftBeforeNewSet = shownText("A new set began during a lift: the lift was not counted");
+// What it says of a rise at full speed from its first sample: a jolt of the bar, not a lift (a lift
+// speeds up from rest), so no row comes of it.
+inline constexpr const char* kJoltNotLift = shownText("A rise at full speed from its start was not counted: a lift speeds up");
 
 // Which controls of the endurance group are shown, from its three check boxes.
 struct EnduranceVisibility {

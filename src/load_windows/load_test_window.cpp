@@ -115,13 +115,7 @@ void LoadTestWindow::beforeTick() { test_.SendDisplayDigit(); }
 
 ReadTick LoadTestWindow::readFrames() {
   test_.setMeasuring(acquiring_ && choicesShown() && !held_);
-  const ReadTick read = ReadLoadFrames(test_, reader());
-  // Without the unit nothing more is measured: the status line stops saying it is.
-  if (read.lost) {
-    unitGone_ = true;
-    showReadiness();
-  }
-  return read;
+  return ReadLoadFrames(test_, reader());
 }
 
 void LoadTestWindow::afterTick() {
@@ -130,9 +124,14 @@ void LoadTestWindow::afterTick() {
   if (const size_t rows = rowCount(); rows != rowsSeen_) {
     const bool added = rows > rowsSeen_;
     rowsSeen_ = rows;
-    // What a gap dropped stays said.
-    if (added && notes_.moved()) showLine();
+    // What a gap dropped stays said; a jolt not counted is no news once a lift is.
+    const bool joltSeen = added && dropped_ == load_test::kJoltNotLift;
+    if (joltSeen) dropped_ = nullptr;
+    if ((added && notes_.moved()) || joltSeen) showLine();
   }
+  tellLiftDropped();
+  // A set that ended by its own rule is no longer running, as the refused save said it was.
+  if (stillRunningSaid_ && !test_.set.running()) showReadiness();
 }
 
 size_t LoadTestWindow::rowCount() const { return test_.concentric.size() + test_.eccCon.size() + test_.endurance.size(); }
@@ -225,16 +224,16 @@ void LoadTestWindow::showReadiness() {
 // what arms the test again, or "Ready"; then the notes. A unit gone is said alone.
 void LoadTestWindow::showLine() {
   if (!status_) return;
+  stillRunningSaid_ = false;
   const char* dropped = dropped_ ? dropped_ : choiceDrop();
   const char* until = disarmedUntil();
-  const QString text = unitGone_               ? translated("Kinovar is not connected")
-                       : dropped               ? withRearming(translated(dropped))
+  const QString text = dropped               ? withRearming(translated(dropped))
                        : !personShown_         ? translated("Choose a person to start measuring")
                        : test_.exerciseId == 0 ? translated("Choose an exercise to start measuring")
                        : shownType_ == 0       ? translated("Choose a test type to start measuring")
                        : until                 ? translated(until)
                                                : translated("Ready: the lifts are measured");
-  status_->setText(notes_.line(text, size_t(shownType_), listsPersonName_, unitGone_));
+  status_->setText(notes_.line(unlessUnitGone(text), size_t(shownType_), listsPersonName_, unitGone()));
 }
 
 // Said at once and again by the window's resets for the new choice (choiceDrop()); it stays until
@@ -376,7 +375,7 @@ void LoadTestWindow::setLowerPosition(double centimetres) {
 void LoadTestWindow::chooseTestType(int type) {
   notes_.moved();
   const auto refuse = [this](const char* text) {
-    PromptService::tell(QString::fromLatin1(text), QStringLiteral("Error"), PromptIcon::Information);
+    PromptService::tell(QString::fromLatin1(text), QStringLiteral("Error"), PromptIcon::Exclamation);
     testType_->setExclusive(false);
     for (QAbstractButton* b : testType_->buttons()) b->setChecked(false);
     testType_->setExclusive(true);
@@ -457,7 +456,8 @@ void LoadTestWindow::saveList(LoadTestType type) {
   // operator's next step or the next repetition.
   if (type == LoadTestType::Endurance && test_.set.running() && !test_.endurance.empty()) {
     showReadiness();
-    status_->setText(notes_.line(translated(kSetStillRunning), size_t(shownType_), listsPersonName_, unitGone_));
+    status_->setText(notes_.line(unlessUnitGone(translated(kSetStillRunning)), size_t(shownType_), listsPersonName_, unitGone()));
+    stillRunningSaid_ = true;
     return;
   }
   const bool saved = type == LoadTestType::Endurance ? SaveEnduranceSet(test_) : SaveLiftList(test_, type);
@@ -484,8 +484,8 @@ void LoadTestWindow::resetSet() {
   tellLiftDropped();
 }
 
-// The lift under way when the set began again belonged to the set before: said until the next
-// choice, save or reset.
+// A movement not counted (the lift under way when the set began again belonged to the set before; a
+// jolt) is said until the next choice, save or reset, a jolt also until the next lift is listed.
 void LoadTestWindow::tellLiftDropped() {
   if (!liftDropped_) return;
   dropped_ = std::exchange(liftDropped_, nullptr);

@@ -94,6 +94,8 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   testkit::LineQuiet lineQuiet() const override;
   void arm(bool armed) override;
   const char* familyDisarmedUntil() const override;
+  // Without the unit nothing more is measured: the status line stops saying it is.
+  void unitWentAway() override { showReadiness(); }
 
  private:
   // load_window_build.cpp
@@ -131,7 +133,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void chooseChart(bool forceVelocity, bool line, bool lifts);
   bool choicesShown() const { return personShown_ && test_.exerciseId != 0; }
 
-  load_test::LoadTest test_{trials::TestClock::system(), testkit::shellProgramSettings()};
+  load_test::LoadTest test_{madeClock(), testkit::shellProgramSettings()};
   MaxPowSetup setup_;
   load_test::LoadFigures loads_;
   double bodyWeight_ = 0;  // current load unit
@@ -143,8 +145,8 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   testkit::StatusNotes notes_;  // after what the status line waits for: trials kept, came back, saved
   size_t rowsSeen_ = 0;         // the lists' rows at the last tick: a new one ends the notes' moment
   const char* dropped_ = nullptr;  // what a gap or the set's save or reset dropped, said until the next step
-  const char* liftDropped_ = nullptr;  // what a save or reset of the set dropped, to be said after it
-  bool unitGone_ = false;     // the unit went away: nothing more is measured
+  const char* liftDropped_ = nullptr;
+  bool stillRunningSaid_ = false;  // the line says a save was refused because the set runs  // what a save or reset of the set dropped, to be said after it
   QString listsPersonName_;   // whose lists the window holds
   int shownType_ = 0;
 

@@ -101,7 +101,8 @@ QWidget* LoadTestWindow::buildSetup() {
   loads->addWidget(feedbackPower_ = figure("FEEDBACKPOWER"), 4, 1);
   loads->addWidget(watts, 4, 2);
   feedbackControls_ = {feedback, feedbackPower_, watts};
-  grid->addWidget(load, 5, 0, 1, 3);
+  // Beside the choices rather than under them: the window's height is what a small screen lacks.
+  grid->addWidget(load, 0, 3, 5, 1, Qt::AlignTop);
   return box;
 }
 
@@ -218,7 +219,10 @@ void LoadTestWindow::addEnduranceList(QVBoxLayout* layout) {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(button("BUTTONSAVEENDURANCE", "Save test", this, [this] { saveList(LoadTestType::Endurance); }));
   buttons->addWidget(button("BUTTONCLEARENDURANCE", "Reset", this, [this] { resetSet(); }));
-  buttons->addWidget(button("BUTTONENDURANCECOMPLETED", "Test completed", this, [this] { test_.completeEnduranceSet(); }));
+  buttons->addWidget(button("BUTTONENDURANCECOMPLETED", "Test completed", this, [this] {
+    test_.completeEnduranceSet();
+    showReadiness();
+  }));
   layout->addLayout(buttons);
 }
 

@@ -19,6 +19,7 @@ bool AdvancedTest::SaveAdvancedTest() {
   const bool stored =
       askUntilSaved([this] { return storeTest(); }, [this] { ResetAdvancedRecording(); }, gaps_.saveNote());
   graphsPaused_ = false;
+  if (stored && hooks.saved) hooks.saved();
   return stored;
 }
 

@@ -100,6 +100,7 @@ struct AdvancedHooks {
   std::function<void(std::span<const float, 8>)> emgs;
   std::function<void()> restartGraphs;  // START/STOP pressed: the open graphs start their time axis again
   std::function<void()> redisplay;      // texts, the button, the EMG references
+  std::function<void()> saved;          // a recording was stored
   std::function<void()> normalisationFinished;  // the beep
   // The sensor chosen for A/D channel n (1..4) or angle n (1..2) looked up in the register and its
   // calibration loaded; false when the register does not hold it.

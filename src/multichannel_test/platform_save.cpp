@@ -19,6 +19,7 @@ bool PlatformTest::SavePlatformTest() {
   // A failed save has told why; the twins keep the blocks for another try.
   const bool stored = askUntilSaved([this] { return storeTest(); }, [this] { ResetPlatformRecording(); }, gaps_.saveNote());
   graphsPaused_ = false;
+  if (stored && hooks.saved) hooks.saved();
   return stored;
 }
 

@@ -112,6 +112,7 @@ struct PlatformHooks {
   std::function<void(float x, float z)> sway;
   std::function<void()> restartGraphs;  // START/STOP: the open graphs start their time axis again
   std::function<void()> redisplay;      // texts, the button, the sway, the EMG maxima
+  std::function<void()> saved;          // a recording was stored
   std::function<void()> normalisationFinished;  // the beep
   // The platform chosen looked up in the register and given to the test (setPlatform); false when
   // the register does not hold it.

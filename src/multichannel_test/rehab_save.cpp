@@ -51,8 +51,7 @@ int SaveRehabTrials(RehabTrialList& list, const std::function<void(const QString
     ++saved;
   }
   waiting.close();
-  if (saved == 0)
-    PromptService::tell(QStringLiteral("No tests marked"), QStringLiteral("Error"), PromptIcon::Information);
+  if (saved == 0) trials::tellNoneMarked(PromptIcon::Information);
   if (list.rowCount() < kRehabListRows && info) info(translated("Ready"));
   list.RefreshRehabResults();
   return saved;

@@ -19,7 +19,7 @@ const char* missingPersonOrExercise(int32_t person, int32_t exercise) {
 }
 
 void tellRefusal(const StartRefusal& refusal) {
-  if (refusal.box) PromptService::tellTranslated(refusal.text, translated("Error"), PromptIcon::Information);
+  if (refusal.box) PromptService::tellTranslated(refusal.text, translated("Error"), PromptIcon::Exclamation);
 }
 
 void refuseStart(QString& info, const StartRefusal& refusal) {

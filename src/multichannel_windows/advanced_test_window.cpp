@@ -44,6 +44,10 @@ AdvancedTestWindow::AdvancedTestWindow(QWidget* parent) : LiveTestWindow(advance
   connectChannels();
   connectGraphs();
   test_.hooks.redisplay = [this] { redisplay(); };
+  test_.hooks.saved = [this] {
+    noteSaved();
+    say(testInfoSeen_);
+  };
   test_.hooks.normalisationFinished = [] { testkit::AcceptedTrialBeep(); };
   test_.hooks.loadAdSensor = [this](int n) { return lookupAdSensor(n); };
   test_.hooks.loadAngleSensor = [this](int n) { return lookupAngleSensor(n); };
@@ -155,13 +159,18 @@ void AdvancedTestWindow::chooseRate(int framesPerSecond) {
   });
 }
 
-void AdvancedTestWindow::setInfo(const QString& text) { info_->setText(translated(text.toLatin1().constData())); }
+void AdvancedTestWindow::setInfo(const QString& text) { say(translated(text.toLatin1().constData())); }
+
+// The information line says what the test waits for, or that the unit went away.
+void AdvancedTestWindow::say(const QString& text) { info_->setText(lineText(text)); }
+
+void AdvancedTestWindow::unitWentAway() { say({}); }
 
 // The test's texts and button, and the choices closed while it records.
 void AdvancedTestWindow::redisplay() {
   if (test_.infoString() != testInfoSeen_) {
     testInfoSeen_ = test_.infoString();
-    if (!testInfoSeen_.isEmpty()) info_->setText(testInfoSeen_);
+    if (!testInfoSeen_.isEmpty()) say(testInfoSeen_);
   }
   testTime_->setText(QString::number(test_.seconds()));
   emgTab_.instruction->setText(test_.emgInstruction().isEmpty() ? QString() : translated(test_.emgInstruction().toLatin1().constData()));

@@ -140,6 +140,8 @@ class AdvancedTestWindow : public testkit::LiveTestWindow {
   void redisplay();
   void holdChoices(bool held);
   void setInfo(const QString& text);
+  void say(const QString& text);
+  void unitWentAway() override;
 
   multichannel_test::AdvancedTest test_;
   AdvancedSetup setup_;

@@ -135,7 +135,8 @@ QWidget* AdvancedTestWindow::buildForceTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
   adGroupV4_ = titledGroup("GROUPAD_V4");
-  auto* v4 = new QVBoxLayout(adGroupV4_);
+  // The channels side by side, two by two: the tab's height is what a small screen lacks.
+  auto* v4 = new QHBoxLayout(adGroupV4_);
   for (int n = 1; n <= 4; ++n) {
     AdControls& c = ad_[size_t(n - 1)];
     c.use = checkBox(QStringLiteral("USEAD%1").arg(n), translated("A/D CH%1").arg(n));
@@ -163,12 +164,12 @@ QWidget* AdvancedTestWindow::buildForceTab() {
     holder->addWidget(c.use);
     holder->addWidget(c.group);
     if (n <= 2) {
-      grid->addLayout(holder, n - 1, 0, 1, 2);
+      grid->addLayout(holder, 0, n - 1);
     } else {
       v4->addLayout(holder);
     }
   }
-  grid->addWidget(adGroupV4_, 2, 0, 1, 2);
+  grid->addWidget(adGroupV4_, 1, 0, 1, 2);
   auto* scales = titledGroup("GROUPFORCESCALE", translated("Force graphs"));
   auto* s = new QGridLayout(scales);
   s->addWidget(new QLabel(translated("Y-axis Min:")), 0, 0);
@@ -181,9 +182,9 @@ QWidget* AdvancedTestWindow::buildForceTab() {
   a->addWidget(yMinAcc_ = scaleEntry("YMINACC", &setup_.yMinAcc, &AdvancedTestWindow::applyAccelerationScale), 0, 1);
   a->addWidget(new QLabel(translated("Y-axis Max:")), 1, 0);
   a->addWidget(yMaxAcc_ = scaleEntry("YMAXACC", &setup_.yMaxAcc, &AdvancedTestWindow::applyAccelerationScale), 1, 1);
-  grid->addWidget(scales, 3, 0);
-  grid->addWidget(acc, 3, 1);
-  grid->setRowStretch(4, 1);
+  grid->addWidget(scales, 2, 0);
+  grid->addWidget(acc, 2, 1);
+  grid->setRowStretch(3, 1);
   return tab;
 }
 

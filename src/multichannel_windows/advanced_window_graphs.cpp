@@ -121,7 +121,7 @@ void AdvancedTestWindow::openGraph(AdvancedGraph graph) {
     const char* refusal = s.sensor.trimmed().isEmpty() ? "Select Angle sensor to use"
                           : s.joint.trimmed().isEmpty() ? "Name joint to measure"
                                                         : nullptr;
-    if (refusal) PromptService::tell(QString::fromLatin1(refusal), QStringLiteral("Error"), PromptIcon::Information);
+    if (refusal) PromptService::tell(QString::fromLatin1(refusal), QStringLiteral("Error"), PromptIcon::Exclamation);
     if (refusal || !lookupAngleSensor(n)) return;
   }
   const charts::GraphRect& stored = setup_.rect[size_t(graph)];

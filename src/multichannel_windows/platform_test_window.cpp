@@ -42,6 +42,10 @@ PlatformTestWindow::PlatformTestWindow(QWidget* parent) : LiveTestWindow(platfor
   connectChoices();
   connectGraphs();
   test_.hooks.redisplay = [this] { redisplay(); };
+  test_.hooks.saved = [this] {
+    noteSaved();
+    say(testInfoSeen_);
+  };
   test_.hooks.normalisationFinished = [] { testkit::AcceptedTrialBeep(); };
   test_.hooks.loadPlatformSensor = [this] { return lookupPlatformSensor(); };
   test_.hooks.loadAngleSensor = [this](int n) { return lookupAngleSensor(n); };
@@ -130,13 +134,18 @@ void PlatformTestWindow::zeroPlatform() {
   if (checkPlatformSensor()) test_.ZeroPlatform();
 }
 
-void PlatformTestWindow::setInfo(const QString& text) { info_->setText(translated(text.toLatin1().constData())); }
+void PlatformTestWindow::setInfo(const QString& text) { say(translated(text.toLatin1().constData())); }
+
+// The information line says what the test waits for, or that the unit went away.
+void PlatformTestWindow::say(const QString& text) { info_->setText(lineText(text)); }
+
+void PlatformTestWindow::unitWentAway() { say({}); }
 
 // The test's texts and button, and the choices closed while it records.
 void PlatformTestWindow::redisplay() {
   if (test_.infoString() != testInfoSeen_) {
     testInfoSeen_ = test_.infoString();
-    if (!testInfoSeen_.isEmpty()) info_->setText(testInfoSeen_);
+    if (!testInfoSeen_.isEmpty()) say(testInfoSeen_);
   }
   testTime_->setText(QString::number(test_.seconds()));
   swayResult_->setText(shownFigure(test_.swayPath(), 2));

@@ -122,6 +122,8 @@ class PlatformTestWindow : public testkit::LiveTestWindow {
   void redisplay();
   void holdChoices(bool held);
   void setInfo(const QString& text);
+  void say(const QString& text);
+  void unitWentAway() override;
 
   multichannel_test::PlatformTest test_;
   PlatformSetup setup_;

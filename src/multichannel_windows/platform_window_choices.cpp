@@ -52,7 +52,7 @@ bool PlatformTestWindow::checkPlatformSensor() {
   }
   // The line says it too: "Ready" would not hold until a platform is chosen.
   const multichannel_test::StartRefusal refusal = multichannel_test::refusalInBox(shownText("Select force platform to use"));
-  info_->setText(refusal.text);
+  say(refusal.text);
   multichannel_test::tellRefusal(refusal);
   return false;
 }

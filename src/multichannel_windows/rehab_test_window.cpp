@@ -336,7 +336,7 @@ void RehabTestWindow::setInfo(const QString& text) {
 // and after anything else it says (what was dropped).
 void RehabTestWindow::showInfo() {
   const bool ready = told_ == translated(shownText("Ready"));
-  infoLine_->setText(withRearming(ready && disarmedUntil() ? QString() : told_));
+  infoLine_->setText(lineText(withRearming(ready && disarmedUntil() ? QString() : told_)));
 }
 
 // The rest of a dynamic movement the change ended is no trial: the test is armed again once the

@@ -124,6 +124,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   void showSide();
   void setInfo(const QString& text);
   void showInfo();
+  void unitWentAway() override { showInfo(); }
   void showStartStop(int32_t state);
   void listButton(const std::function<bool()>& action);
   void writeChoices(multichannel_test::RehabChoices& c, multichannel_test::RehabHeader& h) const;
@@ -137,7 +138,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   void openForceGraph();
   void openAngleGraph();
 
-  multichannel_test::RehabTest test_;
+  multichannel_test::RehabTest test_{madeClock()};
   multichannel_test::RehabSelection selection_;
   RehabTrialRows rows_;
   RehabSetup setup_;

@@ -179,7 +179,9 @@ QWidget* RehabTestWindow::buildListGroup() {
   layout->addWidget(view);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(button("BUTTONSAVE", "Save test(s)", this, [this] {
-    multichannel_test::SaveRehabTrials(rows_, [this](const QString& text) { setInfo(text); });
+    if (multichannel_test::SaveRehabTrials(rows_, [this](const QString& text) { setInfo(text); }) == 0) return;
+    noteSaved();
+    showInfo();
   }));
   buttons->addWidget(button("BUTTONERASE", "Delete Marked test", this, [this] {
     listButton([this] { return DeleteMarkedRehabTrials(rows_); });

@@ -228,7 +228,7 @@ FormLayout groupForm() {
         // Every list offers a group by its name: one without a name could never be chosen.
         const tables::Record& r = form.record();
         if (!r.text(r.table().field(u"GRO:GROUPDESCR")).trimmed().isEmpty()) return true;
-        PromptService::tell(QStringLiteral("Enter the group name"), QStringLiteral("Error"), PromptIcon::Information);
+        PromptService::tell(QStringLiteral("Enter the group name"), QStringLiteral("Error"), PromptIcon::Exclamation);
         return false;
       },
       .build = [state](RecordForm& form) { buildGroupControls(form, state); },

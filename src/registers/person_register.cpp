@@ -155,7 +155,7 @@ FigureRefusal figureRefusal(const Record& record) {
 // A height or weight no person has, told with what was typed and how it was read.
 void tellFigureRefusal(const FigureRefusal& figure, const QString& typed) {
   PromptService::tellTranslated(TranslateString(figure.message) + u'\n' + howNumberWasRead(typed), translated("Error"),
-                                PromptIcon::Information);
+                                PromptIcon::Exclamation);
 }
 
 // A height or weight just typed that no person has is told at once, before the BMI would show it.
@@ -216,7 +216,7 @@ bool checkPerson(RecordForm& form) {
     tellFigureRefusal(figure, form.controlAs<QLineEdit>(QString::fromLatin1(figure.field))->text());
     return false;
   }
-  PromptService::tell(message, QStringLiteral("Error"), PromptIcon::Information);
+  PromptService::tell(message, QStringLiteral("Error"), PromptIcon::Exclamation);
   return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "browse_form/record_form.h"
 #include "browse_form/record_store.h"
+#include "platform/prompt.h"
 #include "stored_tests/correct_load_dialog.h"
 #include "stored_tests/load_correction.h"
 #include "shell/global_data.h"
@@ -62,7 +63,13 @@ void correctLoad(RecordForm& form, const LoadFields& fields, const LoadAdjustmen
     // A stored record that was written holds everything the form had; an undone correction
     // leaves the form as it was, edits and all.
     switch (applyCorrection(form, fields, adjust, correction)) {
-      case Outcome::Stored: form.markChanged(false); break;
+      case Outcome::Stored:
+        form.markChanged(false);
+        // Written at once, as a stored test is corrected: a Cancel of the form afterwards would
+        // seem to undo it.
+        PromptService::tell(QStringLiteral("The load correction has been stored; Cancel on this form does not undo it"),
+                            QStringLiteral("Information"), PromptIcon::Information);
+        break;
       case Outcome::Unsaved: form.markChanged(true); break;
       case Outcome::Undone: break;
     }

@@ -2,7 +2,7 @@
 // figures (in the display unit) and the form's last answer to CorrectLoad, applies the new answer
 // by the rule of load_correction.h, lets the form adjust its own load-dependent results, and
 // writes a record that is already stored (the form was opened to change it) at once, before and
-// independently of OK. The adjustment (which may rewrite the record's detail rows) and the
+// independently of OK, and says so (a Cancel of the form does not undo it). The adjustment (which may rewrite the record's detail rows) and the
 // record's write are one transaction: both are stored or neither. When the write is refused, a
 // correction of the record alone stays in the form, to be saved by OK or dropped on Cancel; one
 // whose detail rows went back with the record is undone in the form too. A new record keeps the

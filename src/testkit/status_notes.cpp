@@ -40,6 +40,7 @@ void StatusNotes::dealtWith(size_t list) {
 void StatusNotes::saved() {
   kept_.clear();
   savedNote_ = translated("Test saved");
+  savedWith_ = QString();
 }
 
 bool StatusNotes::moved() {
@@ -47,6 +48,14 @@ bool StatusNotes::moved() {
   kept_.clear();
   savedNote_.clear();
   return shown;
+}
+
+QString StatusNotes::said(const QString& text) {
+  if (savedNote_.isEmpty()) return text;
+  if (savedWith_.isNull()) savedWith_ = text;
+  if (text == savedWith_) return text.isEmpty() ? savedNote_ : statusParts(text, savedNote_);
+  savedNote_.clear();
+  return text;
 }
 
 QString StatusNotes::line(const QString& readiness, size_t listShown, const QString& listsPerson, bool unitGone) const {

@@ -36,11 +36,16 @@ class StatusNotes {
   // The status line: `readiness` and the notes that hold, of the trials that came back for
   // `listsPerson` only those of `listShown`; only `readiness` while the unit is gone.
   QString line(const QString& readiness, size_t listShown, const QString& listsPerson, bool unitGone) const;
+  // The line of a window that parks nothing: `text`, with the saved note after it from a save on
+  // for as long as the window says what it said first after the save; once it says anything else
+  // (the next measurement began, the operator moved on) the save is no longer news.
+  QString said(const QString& text);
   size_t cameBack(size_t list) const { return list < cameBack_.size() ? cameBack_[list] : 0; }
 
  private:
   QString kept_;
   QString savedNote_;
+  QString savedWith_;  // what the line said first after the save, with the note
   std::vector<size_t> cameBack_;
 };
 

@@ -29,8 +29,8 @@ bool MayDropUnsavedData(bool unsaved, DropQuestion question) {
     PromptButton yes;
     PromptButton byDefault;
   };
-  static constexpr Asked kUnsaved{shownText("Unsaved data will be lost, OK?"), ButtonYes | ButtonNo, ButtonYes, ButtonYes};
-  // The program's own question, asked when the rows could have been kept: Return keeps them.
+  // Return keeps the rows: No is the default of every question that loses them.
+  static constexpr Asked kUnsaved{shownText("Unsaved data will be lost, OK?"), ButtonYes | ButtonNo, ButtonYes, ButtonNo};
   static constexpr Asked kNotParked{shownText("The unsaved trials could not be parked. Unsaved data will be lost, OK?"),
                                     ButtonYes | ButtonNo, ButtonYes, ButtonNo};
   static constexpr Asked kSprintRun{shownText("Unsaved test(s] will be lost!"), ButtonOk | ButtonCancel, ButtonOk,

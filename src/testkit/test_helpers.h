@@ -17,11 +17,11 @@ int beeps();
 // The questions asked before unsaved rows go, each with its buttons and default as every window
 // asks it.
 enum class DropQuestion {
-  // "Unsaved data will be lost, OK?", Yes and No. Yes is the default, as the program has always
-  // asked it: the rows a window can keep (jump, load) are parked before it is asked.
+  // "Unsaved data will be lost, OK?", Yes and No, No the default: Return keeps the rows (the rows
+  // a window can keep, jump and load, are parked before it is asked).
   Unsaved,
-  // A close whose park failed: the same question, saying first why the rows would be lost. The
-  // program's own question, so No is the default: Return keeps the window open with its rows.
+  // A close whose park failed: the same question, saying first why the rows would be lost; No the
+  // default.
   NotParked,
   // The sprint's person change: "Unsaved test(s] will be lost!", OK and Cancel, Cancel the default.
   SprintRun,

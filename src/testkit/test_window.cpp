@@ -1,5 +1,6 @@
 #include "testkit/test_window.h"
 
+#include <QKeyEvent>
 #include <QLoggingCategory>
 
 #include "link/link_outcome.h"
@@ -133,8 +134,7 @@ void LiveTestWindow::tick() {
     const ReadTick read = readFrames();
     // A unit that went away is said once, here for every family's reader; there is nothing more
     // to poll.
-    if (read.lost) tellLinkOutcome(LinkOutcome::Lost);
-    if (read.lost || unitLink().unitHandle <= 0) stopPolling();
+    if (read.lost || unitLink().unitHandle <= 0) noteUnitGone();
   }
   // The quiet is judged on what the whole tick read: a movement after a quiet moment within it
   // leaves the family waiting for the next quiet, so no part of a movement becomes a measurement.
@@ -144,6 +144,20 @@ void LiveTestWindow::tick() {
   charts::LiveGraph::refreshAll();
   ticking_ = false;
 }
+
+void LiveTestWindow::noteUnitGone() {
+  stopPolling();
+  if (unitGone_) return;
+  unitGone_ = true;
+  tellLinkOutcome(LinkOutcome::Lost);
+  unitWentAway();
+}
+
+QString LiveTestWindow::unlessUnitGone(const QString& text) const {
+  return unitGone_ ? translated(linkOutcomeText(LinkOutcome::Lost)) : text;
+}
+
+QString LiveTestWindow::lineText(const QString& text) { return unitGone_ ? unlessUnitGone(text) : lineNotes_.said(text); }
 
 const char* choiceDropText(ChoiceKind kind) {
   switch (kind) {
@@ -208,6 +222,11 @@ QString LiveTestWindow::withRearming(const QString& said) const {
   return said.isEmpty() ? translated(until) : statusParts(said, translated(until));
 }
 
+trials::TestClock LiveTestWindow::madeClock() {
+  reader_.stampFrames();
+  return trials::TestClock::atArrival([this] { return reader_.frameArrival(); });
+}
+
 void LiveTestWindow::trackGraph(charts::LiveFamily family, charts::GraphRect* rect) { graphs_.emplace_back(family, rect); }
 
 charts::LiveGraph& LiveTestWindow::openGraph(charts::LiveFamily family, const GraphSetup& setup) {
@@ -224,6 +243,11 @@ charts::LiveGraph& LiveTestWindow::openGraph(charts::LiveFamily family, const Gr
 bool LiveTestWindow::mayHaveMeasured() const { return opened() && (linkStarted_ || !spec_.usesUnit); }
 
 bool LiveTestWindow::busy() const { return ticking_ || KitWindow::busy(); }
+
+void LiveTestWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return event->accept();
+  KitWindow::keyPressEvent(event);
+}
 
 void LiveTestWindow::stopLive() {
   stopPolling();

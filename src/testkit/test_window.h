@@ -39,6 +39,8 @@
 #include "link/link_worker.h"
 #include "platform/shown_text.h"
 #include "testkit/kit_window.h"
+#include "testkit/status_notes.h"
+#include "trials/test_clock.h"
 
 namespace kinovar::testkit {
 
@@ -126,9 +128,17 @@ class LiveTestWindow : public KitWindow {
   bool linkStarted() const { return linkStarted_; }
   // Whether a mode change (changeMode()) is on its way to the unit: the ticks read nothing meanwhile.
   bool changingMode() const { return changingMode_; }
+  // Whether the unit went away while the window was open: it is polled no more and nothing more is
+  // measured, so whatever the window's line would say ("Ready" after a save or a reset too), it
+  // says "Kinovar is not connected" until the window is opened again (unlessUnitGone()).
+  bool unitGone() const { return unitGone_; }
 
   const StreamGaps& streamGaps() const { return gaps_; }
   FrameReader& reader() { return reader_; }
+  // The clock of a family that stores when each trial was made: the day and time at which the
+  // frame read last came off the line (trials::TestClock::atArrival), so that trials read late,
+  // after a question held the ticks while the unit sent, keep the times they were made.
+  trials::TestClock madeClock();
 
   // What is under way ends with its choice. A START that waits before its trial is stored (the
   // force platform's standing check, the advanced test's video wait, a jump on the force platform,
@@ -174,7 +184,22 @@ class LiveTestWindow : public KitWindow {
   virtual LineQuiet lineQuiet() const = 0;
 
  protected:
+  // `text`, what the window's line says, or "Kinovar is not connected" (translated) once the unit
+  // went away: every window's line goes through it, so no "Ready" stands without a unit.
+  QString unlessUnitGone(const QString& text) const;
+  // The line of a window that parks nothing (the jump and load windows keep notes of their own):
+  // unlessUnitGone(text), with "Test saved" after it from noteSaved() on for as long as the line
+  // says what it said first after the save (StatusNotes::said).
+  QString lineText(const QString& text);
+  // A save went through: the next line the window says tells it.
+  void noteSaved() { lineNotes_.saved(); }
+  // The unit went away (the tick found it gone, or a command of the window's own could not reach
+  // it): said once, polled no more, and the window's line follows (unitWentAway()).
+  void noteUnitGone();
+
   // What a window adds to the common life; every one is optional.
+  // Once, when the unit went away: the window's line says so (through unlessUnitGone()).
+  virtual void unitWentAway() {}
   // At the start of a tick, before the frames are read (what the unit is sent first).
   virtual void beforeTick() {}
   // After the link start went through, before the first tick (the commands of the mode the
@@ -239,6 +264,9 @@ class LiveTestWindow : public KitWindow {
   charts::LiveGraph& openGraph(charts::LiveFamily family, const GraphSetup& setup);
   // The start plan, for a window whose start commands depend on its settings (readyToStart()).
   LinkStartPlan& linkStart() { return spec_.link; }
+  // Escape does not close a live test window: a stray key would end the test under way. The close
+  // box and the Close item do.
+  void keyPressEvent(QKeyEvent* event) override;
   // A mode change while the window runs: the serial texts (model 1) or the USB commands go out on
   // the link worker followed by a purge, and the ticks read nothing until then; the bytes of the
   // old mode are dropped. `sent` runs once they went out; a link that fails is told and the
@@ -273,6 +301,8 @@ class LiveTestWindow : public KitWindow {
   bool changingMode_ = false;
   int modeChanges_ = 0;
   bool linkStarted_ = false;
+  bool unitGone_ = false;
+  StatusNotes lineNotes_;
   bool polling_ = false;
   bool ticking_ = false;
   StreamGaps gaps_;

@@ -18,11 +18,11 @@ bool confirmSaveAll(PromptIcon icon) {
 bool confirmSaveTest(PromptIcon icon) { return yes("Save the test?", "Question", icon, ButtonYes); }
 
 bool confirmDeleteAll() {
-  return yes("All tests in list will be deleted, OK?", "Information", PromptIcon::Exclamation, ButtonNo);
+  return yes("All tests in list will be deleted, OK?", "Warning", PromptIcon::Exclamation, ButtonNo);
 }
 
 bool confirmDeleteTest() {
-  return yes("The test will be deleted, OK?", "Information", PromptIcon::Exclamation, ButtonNo);
+  return yes("The test will be deleted, OK?", "Warning", PromptIcon::Exclamation, ButtonNo);
 }
 
 void tellNoneMarked(PromptIcon icon) {

@@ -10,9 +10,10 @@ namespace kinovar::trials {
 bool confirmSaveAll(PromptIcon icon);
 // "Save the test?" (caption "Question", Yes and No, Yes the default).
 bool confirmSaveTest(PromptIcon icon);
-// "All tests in list will be deleted, OK?" (caption "Information", warning icon, Yes and No, No the default).
+// "All tests in list will be deleted, OK?" (caption "Warning", warning icon, Yes and No, No the default).
 bool confirmDeleteAll();
-// "The test will be deleted, OK?" (caption "Information", warning icon, Yes and No, No the default).
+// "The test will be deleted, OK?" (caption "Warning", warning icon, Yes and No, No the default): the
+// reset of every window's list of unsaved trials.
 bool confirmDeleteTest();
 // "No tests marked" (caption "Information", OK).
 void tellNoneMarked(PromptIcon icon);

@@ -4,6 +4,7 @@
 // compared with tests/reference/flywheel_reference.py. And the checks before the unit starts, the
 // chart's kinds and lines, and the answers that keep a list.
 #include <QComboBox>
+#include <QLabel>
 #include <QLocale>
 #include <QDir>
 #include <QLineEdit>
@@ -254,6 +255,8 @@ TEST_F(SpinWindowTest, ClosingWithRepetitionsListedAsksAndAutoSaveThenStoresThem
   prompts.then(ButtonNo);
   window->close();
   EXPECT_TRUE(window->isVisible());
+  // Return on the question keeps the set.
+  EXPECT_EQ(prompts.shown().front().defaultButton, ButtonNo);
   EXPECT_EQ(w.detector().rows().size(), listed);
   EXPECT_TRUE(storedRows("VuVeSpin1").empty());
 
@@ -273,6 +276,18 @@ TEST_F(SpinWindowTest, ClosingWithRepetitionsListedAsksAndAutoSaveThenStoresThem
 // frames' worth and would read as twice the speed (four times the work). The pull is dropped, which
 // the status line says until the set is saved or reset; the other pulls are measured as the
 // reference has them.
+// The exercise tab shows a standard exercise's picture; one of the user's own says it has none
+// rather than show an empty frame.
+TEST_F(SpinWindowTest, AnExerciseOfTheUsersOwnSaysItHasNoPicture) {
+  startModel(2);
+  ScriptedPrompts prompts;
+  openChosen();
+  auto* picture = window->findChild<QLabel*>(QStringLiteral("IMAGE1"));
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(picture->pixmap().isNull());
+  EXPECT_EQ(picture->text(), QStringLiteral("Only a standard exercise has a picture"));
+}
+
 TEST_F(SpinWindowTest, AFrameLostInAPullDropsThatPullAndTheOthersStandAsMeasured) {
   unitsim::SimulatedUnit& sim = startModel(4, {1.8});
   ScriptedPrompts prompts;

@@ -367,6 +367,7 @@ TEST_F(SprintWindowTest, StrayBytesAndUnknownEventsAreDroppedAndCounted) {
   SprintTestWindow& w = runOnMat(1);
   std::vector<uint8_t> noise = {0x11, 0x22, 0x33, kUnitSyncByte, 9};  // stray bytes, then a frame of code 9
   noise.resize(noise.size() + kPayloadCom - 1, 0);
+  prompts.then(ButtonYes);
   w.resetTest();  // "The test will be deleted, OK?"
   ASSERT_TRUE(tickUntil([&] { return !w.armingAwaited(); }));  // armed once the line was quiet
   unit->inject(noise);

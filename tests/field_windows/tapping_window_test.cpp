@@ -428,7 +428,8 @@ TEST_F(TappingWindowTest, RowsThatCanBeSavedAreKeptUntilTheUserLetsThemGo) {
   tapping().persons().choosePerson(otherId);  // refused: the person who tapped stays
   EXPECT_EQ(tapping().persons().person(), personId);
   EXPECT_EQ(prompts.texts().count(QStringLiteral("Unsaved data will be lost, OK?")), 2);
-  for (const PromptRequest& question : prompts.shown()) EXPECT_EQ(question.defaultButton, ButtonYes);  // as every close
+  // Return keeps the rows.
+  for (const PromptRequest& question : prompts.shown()) EXPECT_EQ(question.defaultButton, ButtonNo);
   prompts.then(ButtonYes);
   window->close();
   EXPECT_FALSE(window->isVisible());

@@ -1,5 +1,5 @@
-// TestJump on the test-window base: keys in its entries click nothing and Escape takes the close
-// road.
+// TestJump on the test-window base: keys in its entries click nothing, Escape leaves the window
+// open and its close box takes the close road.
 #include <QHeaderView>
 #include <QTableView>
 
@@ -12,7 +12,7 @@ namespace {
 
 using kinovar::testing::KeyWatch;
 
-TEST_F(JumpWindowTest, ReturnInAnEntryClicksNothingAndEscapeClosesByTheCloseRoad) {
+TEST_F(JumpWindowTest, ReturnInAnEntryClicksNothingAndEscapeLeavesTheWindowOpen) {
   startModel("jump_singles.txt", 4);
   ScriptedPrompts prompts;
   JumpTestWindow& w = openChosen(JumpType::DropJump, personId);
@@ -33,6 +33,9 @@ TEST_F(JumpWindowTest, ReturnInAnEntryClicksNothingAndEscapeClosesByTheCloseRoad
     return ButtonOk;
   });
   ASSERT_TRUE(keys.press("DROPHEIGHT", Qt::Key_Escape));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(told.isEmpty());
+  window->close();
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(w.test().lists.anyRows());  // parked on the way out, not asked, and told
   ASSERT_EQ(told.size(), 1);

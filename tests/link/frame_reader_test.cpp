@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,41 @@ TEST(FrameReader, AFrameThatNeedsTheBytesAfterItWaitsForThemWhileTheLineSends) {
   source.add(std::span(event).first(1));
   EXPECT_EQ(reader.tick([](auto) {}).frames, 1);
   EXPECT_EQ(reader.damagedFrames(), 0u);
+}
+
+// Read late, as after a question held a window's ticks, each frame still tells when its bytes came
+// off the line, whether the reading takes the frames in bulk (a continuous stream) or one a tick (the
+// mat); a frame whose bytes came in two runs came with the later one.
+TEST(FrameReader, EachFrameTellsWhenItsBytesCame) {
+  const ArrivalClock::time_point t0 = ArrivalClock::now() - std::chrono::minutes(1);
+  const auto at = [t0](int seconds) { return t0 + std::chrono::seconds(seconds); };
+  struct Case {
+    const char* name;
+    FrameRule rule;
+  };
+  const Case cases[] = {{"continuous, in bulk", {FrameFormat::F}},
+                        {"events, one a tick", {FrameFormat::F, 31, 1, StreamKind::Events}}};
+  for (const Case& c : cases) {
+    QueuedBytes source;
+    FrameReader reader(c.rule, source);
+    reader.stampFrames();
+    const Bytes second = numberedFrame(kPayloadF, 2);
+    source.add(numberedFrame(kPayloadF, 1), at(1));
+    source.add(std::span(second).first(10), at(2));
+    source.add(std::span(second).subspan(10), at(3));
+    source.add(numberedFrame(kPayloadF, 3), at(4));
+    source.add(numberedFrame(kPayloadF, 4), at(5));
+    std::vector<ArrivalClock::time_point> arrivals;
+    for (int tick = 0; tick < 5; ++tick) {
+      reader.tick([&](auto) {
+        const std::optional<ArrivalClock::time_point> arrived = reader.frameArrival();
+        ASSERT_TRUE(arrived) << c.name;
+        arrivals.push_back(*arrived);
+      });
+    }
+    EXPECT_EQ(arrivals, (std::vector{at(1), at(3), at(4), at(5)})) << c.name;
+    EXPECT_FALSE(reader.frameArrival()) << c.name << ": no frame in the last pull";
+  }
 }
 
 TEST(FrameReader, TheRuleSaysHowManyBytesWaitAndHowManyFramesATickTakes) {

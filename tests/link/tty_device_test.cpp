@@ -176,5 +176,38 @@ TEST(TtyPort, AnOverrunIsPlacedAfterEveryByteTheBufferHeld) {
   EXPECT_EQ(port->bytesWaiting(), 100u);
 }
 
+// The port stamps the bytes when its reader takes them off the line: read late, bytes sent apart
+// tell when each came, and a read of part of them tells of that part only.
+TEST(TtyPort, EachRunOfBytesTellsWhenItCame) {
+  RawPty pty;
+  ASSERT_FALSE(pty.slave.empty());
+  std::string why;
+  std::unique_ptr<UnitPort> port = openTtyPort(pty.slave, &why);
+  ASSERT_NE(port, nullptr) << why;
+  ASSERT_TRUE(port->configure(PortSettings{}));
+  const ArrivalClock::time_point before = ArrivalClock::now();
+  pty.write(20);
+  ASSERT_TRUE(port->waitForBytes(20, std::chrono::seconds(30)));
+  const ArrivalClock::time_point between = ArrivalClock::now();
+  pty.write(30);
+  ASSERT_TRUE(port->waitForBytes(50, std::chrono::seconds(30)));
+  const ArrivalClock::time_point after = ArrivalClock::now();
+
+  uint8_t taken[50];
+  std::vector<ByteArrival> arrivals;
+  ASSERT_EQ(port->readAvailable(taken, 10, &arrivals), 10u);
+  ASSERT_FALSE(arrivals.empty());
+  EXPECT_EQ(arrivals.back().upTo, 10u);
+  for (const ByteArrival& a : arrivals) EXPECT_TRUE(a.at >= before && a.at <= between);
+  // The rest of the first write, then the second (each may have come in more than one run).
+  ASSERT_EQ(port->readAvailable(taken, 40, &arrivals), 40u);
+  ASSERT_GE(arrivals.size(), 2u);
+  EXPECT_EQ(arrivals.back().upTo, 40u);
+  for (const ByteArrival& a : arrivals) {
+    if (a.upTo <= 10) EXPECT_TRUE(a.at >= before && a.at <= between) << a.upTo;
+    else EXPECT_TRUE(a.at >= between && a.at <= after) << a.upTo;
+  }
+}
+
 }  // namespace
 }  // namespace kinovar::testing

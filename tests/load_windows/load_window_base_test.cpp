@@ -1,5 +1,5 @@
 // TestLoadBasic on the test-window base: opening numbers its lifts and its sets from the stored
-// tests; keys in its entries click nothing and Escape takes the close road; a choice whose park fails is refused before it is taken (with and without a person
+// tests; keys in its entries click nothing, Escape leaves the window open and its close box parks; a choice whose park fails is refused before it is taken (with and without a person
 // before, and no unit command goes out first); a nested window refilling the person queue does not
 // move the rows to another person; a gap in the stream drops the lift under way; the lower-position
 // dialog leaves the window's reader in step, so the lift after it is the reference's.
@@ -21,7 +21,7 @@ namespace {
 using kinovar::testing::KeyWatch;
 using kinovar::testing::ReadOnlyParking;
 
-TEST_F(LoadWindowTest, ReturnInAnEntryClicksNothingAndEscapeClosesByTheCloseRoad) {
+TEST_F(LoadWindowTest, ReturnInAnEntryClicksNothingAndEscapeLeavesTheWindowOpen) {
   defaultEncoder();
   startScripted("encoder_concentric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q73);
@@ -33,6 +33,9 @@ TEST_F(LoadWindowTest, ReturnInAnEntryClicksNothingAndEscapeClosesByTheCloseRoad
                     {"GLO:PERSON", Qt::Key_Return}, {"BUTTONADDQUICK", Qt::Key_Return}});
   w.test().concentric.add({});
   ASSERT_TRUE(keys.press("EXTERNALLOAD", Qt::Key_Escape));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(prompts.texts().isEmpty());
+  window->close();
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(w.test().concentric.empty());  // parked on the way out, not asked, and told
   ASSERT_EQ(prompts.texts().size(), 1);

@@ -94,7 +94,8 @@ TEST_F(LoadWindowTest, AnEnduranceSetEndedByItsDurationIsStoredWithItsRepetition
 
 // The concentric lifts of 40 and 35 cm (the second ended by the lowering at once) played as an
 // endurance set measure as in the concentric test: the set's first lift sample belongs to the lift
-// there too, so 40.0 cm and not 39.0, and the stored repetitions say the same.
+// there too, so 40.0 cm and not 39.0, and the stored repetitions say the same. A save while the set
+// runs is refused with its reason, which goes once "Test completed" ended the set.
 TEST_F(LoadWindowTest, TheConcentricLiftsMeasureTheSameInAnEnduranceSetAndAreStoredSo) {
   defaultEncoder();
   unitsim::SimulatedUnit& sim = startScripted("encoder_concentric.txt", false);
@@ -114,7 +115,12 @@ TEST_F(LoadWindowTest, TheConcentricLiftsMeasureTheSameInAnEnduranceSetAndAreSto
     EXPECT_NEAR(row.peakVelocity, lift[5], 1e-5);
     EXPECT_NEAR(row.timeToPeak, lift[6], 1e-5);
   }
+  // A save while the set runs is refused, and says why until the set ended.
+  const QString running = QStringLiteral("Not saved: the set is still running; Test completed ends it");
+  w.saveList(LoadTestType::Endurance);
+  EXPECT_TRUE(w.status().startsWith(running)) << w.status().toStdString();
   window->findChild<QPushButton*>(QStringLiteral("BUTTONENDURANCECOMPLETED"))->click();
+  EXPECT_FALSE(w.status().contains(running)) << w.status().toStdString();
   prompts.then(ButtonYes);
   w.saveList(LoadTestType::Endurance);
   const auto repetitions = storedRows("TRAIN2");

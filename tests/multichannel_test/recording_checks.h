@@ -55,7 +55,7 @@ void expectRefusedStarts(Test& test, Choices& choices, const ScriptedPrompts& pr
       const PromptRequest& r = prompts.shown()[i];
       messages << r.text;
       EXPECT_EQ(r.title, QStringLiteral("Error"));
-      EXPECT_EQ(r.icon, PromptIcon::Information);
+      EXPECT_EQ(r.icon, PromptIcon::Exclamation);
     }
     EXPECT_EQ(messages, c.messages) << c.name;
     test.settings = settings;

@@ -122,7 +122,9 @@ TEST_F(RehabSaveTest, NothingToSave) {
   EXPECT_EQ(SaveRehabTrials(list), 0);
   ASSERT_EQ(prompts.shown().size(), 2u);
   EXPECT_EQ(prompts.shown()[1].text, QStringLiteral("No tests marked"));
-  EXPECT_EQ(prompts.shown()[1].title, QStringLiteral("Error"));
+  // An information, as the list buttons of every test say it.
+  EXPECT_EQ(prompts.shown()[1].title, QStringLiteral("Information"));
+  EXPECT_EQ(prompts.shown()[1].icon, PromptIcon::Information);
 
   storeTrial(20);
   prompts.then(ButtonNo);

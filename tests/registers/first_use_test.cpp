@@ -158,7 +158,7 @@ TEST_F(FirstUse, ValuesNoPersonCanHaveAreRefused) {
       // A height or weight out of range says too what was typed and how it was read.
       EXPECT_EQ(prompts_.shown().back().text.section(u'\n', 0, 0), QString::fromLatin1(c.message)) << c.field;
       EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("Error"));
-      EXPECT_EQ(prompts_.shown().back().icon, PromptIcon::Information);
+      EXPECT_EQ(prompts_.shown().back().icon, PromptIcon::Exclamation);
       prompts_.then(ButtonNo);  // not saved
       click(form, "Cancel");
     });

@@ -95,7 +95,9 @@ TEST_F(EnduranceSets, ACorrectionRescalesEveryRepetitionAndIsStoredAtOnce) {
     EXPECT_FLOAT_EQ(r.get<float>(u"TR2:AVGFECC"), 600) << rep;
     EXPECT_FLOAT_EQ(r.get<float>(u"TR2:AVGV"), 1.5f) << rep;
   }
-  EXPECT_TRUE(prompts_.shown().empty());
+  // Written at once, and said so.
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(prompts_.shown()[0].text, QStringLiteral("The load correction has been stored; Cancel on this form does not undo it"));
 }
 
 TEST_F(EnduranceSets, ACorrectionInPoundsIsStoredInKilograms) {

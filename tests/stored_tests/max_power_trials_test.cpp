@@ -137,7 +137,9 @@ TEST_F(MaxPowerTrials, ACorrectionRescalesTheResultsAndIsStoredAtOnce) {
     EXPECT_FLOAT_EQ(record.get<float>(u"TES:AVGV"), 0.6f);
     EXPECT_FLOAT_EQ(record.get<float>(u"TES:BODYWEIGHT"), 80);
   }
-  EXPECT_TRUE(prompts_.shown().empty());
+  // Written at once, and said so.
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(prompts_.shown()[0].text, QStringLiteral("The load correction has been stored; Cancel on this form does not undo it"));
 }
 
 TEST_F(MaxPowerTrials, AnswersThatChangeNothingLeaveTheTrial) {
@@ -196,10 +198,11 @@ TEST_F(MaxPowerTrials, AnOldTotalOfZeroCorrectsTheFiguresButNotTheResults) {
         click(form, "Cancel");
       },
       correction(kCorrectExternalLoad, QStringLiteral("20")));
-  ASSERT_EQ(prompts_.shown().size(), 1u);
+  ASSERT_EQ(prompts_.shown().size(), 2u);
   EXPECT_EQ(prompts_.shown()[0].text,
             QStringLiteral("The stored total load of this trial is 0, so its power and force could not be rescaled. "
                            "The load figures were corrected."));
+  EXPECT_EQ(prompts_.shown()[1].text, QStringLiteral("The load correction has been stored; Cancel on this form does not undo it"));
   const tables::Record after = storedTrial(testNo);
   EXPECT_FLOAT_EQ(after.get<float>(u"TES:EXTERNALLOAD"), 20);
   EXPECT_FLOAT_EQ(after.get<float>(u"TES:LOAD"), 20);

@@ -204,7 +204,9 @@ TEST_F(StoredMultichannelTests, ACorrectionOfAStoredTestIsWrittenBeforeOk) {
   browse.changeRecord();
   EXPECT_FLOAT_EQ(duringForm.get<float>(u"ADV1:PERCENTBW"), 100);
   EXPECT_FLOAT_EQ(duringForm.get<float>(u"ADV1:TOTALLOAD"), 100);
-  EXPECT_TRUE(prompts_.shown().empty());
+  // Written at once, and said so.
+  ASSERT_EQ(prompts_.shown().size(), 1u);
+  EXPECT_EQ(prompts_.shown()[0].text, QStringLiteral("The load correction has been stored; Cancel on this form does not undo it"));
   EXPECT_EQ(context_.response, Response::Cancelled);
   const tables::Record after = stored("Advanced1", "ADV1:TESTNO", 7);
   EXPECT_FLOAT_EQ(after.get<float>(u"ADV1:TOTALLOAD"), 100);

@@ -4,7 +4,7 @@
 // for tests that show windows; and with KINOVAR_TEST_QT_FREE as kinovar_test_main_core, a
 // QCoreApplication that links no widgets, for the tests of logic, which need no display plugin
 // and answer every unscripted prompt with its default button. The windows' screen is a desktop's,
-// 1600 by 1000 pixels.
+// 1600 by 1000 pixels, unless the program names another in KINOVAR_TEST_SCREEN.
 //
 // With KINOVAR_TEXT_HARVEST naming a folder, the process also harvests the texts it shows: TPStr
 // runs on an empty language table that keeps every text asked of it (ExportFlag), message boxes
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -53,8 +54,15 @@ int main(int argc, char** argv) {
   QTemporaryFile screens(QDir::temp().filePath(QStringLiteral("kinovar-screens-XXXXXX.json")));
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if ((platform.isEmpty() || platform == "offscreen") && screens.open()) {
-    screens.write(R"({"screens": [{"name": "Desk", "x": 0, "y": 0, "width": 1600, "height": 1000,)"
-                  R"( "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+    // A program whose windows are tried on a smaller screen names it ("1024x768") before main().
+    QSize size(1600, 1000);
+    const QList<QByteArray> asked = qgetenv("KINOVAR_TEST_SCREEN").split('x');
+    if (asked.size() == 2 && asked[0].toInt() > 0 && asked[1].toInt() > 0) size = QSize(asked[0].toInt(), asked[1].toInt());
+    screens.write(QStringLiteral(R"({"screens": [{"name": "Desk", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                                 R"( "logicalDpi": 96, "logicalBaseDpi": 96}]})")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .toLatin1());
     screens.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
   } else if (platform.isEmpty()) {

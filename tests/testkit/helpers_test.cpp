@@ -244,9 +244,8 @@ TEST_F(Helpers, ANewPersonUnderAllPersonsOrACancelledFormAsksNothing) {
   for (const PromptRequest& shown : prompts_.shown()) EXPECT_NE(shown.title, QStringLiteral("Question"));
 }
 
-// The questions before unsaved rows go, answered by Return (their default): the program's own
-// question after a park failed keeps the rows; the others keep the default the program always gave.
-TEST(DropQuestions, ReturnKeepsTheRowsWhereTheProgramAsksOfItsOwn) {
+// The questions before unsaved rows go, answered by Return (their default), keep the rows.
+TEST(DropQuestions, ReturnKeepsTheRows) {
   struct Case {
     DropQuestion question;
     const char* text;
@@ -254,7 +253,7 @@ TEST(DropQuestions, ReturnKeepsTheRowsWhereTheProgramAsksOfItsOwn) {
     bool dropped;  // what Return answers
   };
   const Case cases[] = {
-      {DropQuestion::Unsaved, "Unsaved data will be lost, OK?", ButtonYes, true},
+      {DropQuestion::Unsaved, "Unsaved data will be lost, OK?", ButtonNo, false},
       {DropQuestion::NotParked, "The unsaved trials could not be parked. Unsaved data will be lost, OK?", ButtonNo, false},
       {DropQuestion::SprintRun, "Unsaved test(s] will be lost!", ButtonCancel, false},
   };

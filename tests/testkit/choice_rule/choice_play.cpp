@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "choice_rows.h"
+#include "core/day_time.h"
 #include "field_windows/reaction_test_window.h"
 #include "field_windows/shuttle_test_window.h"
 #include "lists/drop_lists.h"
@@ -219,19 +221,42 @@ void ChoicePlay::startLine() {
   line_.emplace(std::move(script), serial ? unitsim::Personality::Serial : unitsim::Personality::Usb, lineState_);
   port_->purge();
   live().reader().clear();
+  const auto anHour = std::chrono::hours(1);
+  lineStart_ = ArrivalClock::now() - anHour;
+  const QDateTime wall = QDateTime::currentDateTime().addSecs(-3600);
+  lineStartDay_ = daytime::dayNumber(wall.date());
+  lineStartTime_ = daytime::hundredths(wall.time());
+}
+
+// What the unit sent up to the script's clock reaches the port, when the script says it was sent.
+void ChoicePlay::lineSends() {
+  if (!line_) return;
+  const std::vector<uint8_t> bytes = line_->sentUntil(now_);
+  const auto sent = std::chrono::duration_cast<ArrivalClock::duration>(std::chrono::duration<double>(now_));
+  port_->add(bytes, lineStart_ + sent);
 }
 
 void ChoicePlay::tick() {
   testkit::LiveTestWindow& w = live();
   now_ += w.spec().tickHundredths / 100.0;
   ++ticks_;
-  if (line_) {
-    const std::vector<uint8_t> bytes = line_->sentUntil(now_);
-    port_->add(bytes);
-  }
+  lineSends();
   if (row_->everyTick) row_->everyTick(*this);
   w.tick();
   QApplication::processEvents();
+}
+
+void ChoicePlay::unitGoesAway() {
+  line_.reset();
+  port_->setLost(true);
+}
+
+void ChoicePlay::holdTo(double seconds) {
+  const double interval = live().spec().tickHundredths / 100.0;
+  while (now_ + 1e-9 < seconds) {
+    now_ += interval;
+    lineSends();
+  }
 }
 
 void ChoicePlay::skipTo(double seconds) {

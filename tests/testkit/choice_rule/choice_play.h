@@ -52,6 +52,15 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   void tick();
   // The line starts at `seconds` of the script: what the unit sent before never reaches the window.
   void skipTo(double seconds);
+  // The unit goes away: what it sent is read, and then the port tells it is gone.
+  void unitGoesAway();
+  // The line goes on to `seconds` of the script while the window's ticks are held, as under an
+  // open question: the unit's bytes wait in the port, read by the ticks after.
+  void holdTo(double seconds);
+  // The wall clock's day and time of day when the script's clock stood at 0 (its bytes arrived at
+  // the script's times from then on).
+  int32_t lineStartDay() const { return lineStartDay_; }
+  int32_t lineStartTime() const { return lineStartTime_; }
   // Ticks until `done` holds; false when the script's clock passed `seconds` first.
   bool playUntil(const std::function<bool()>& done, double seconds);
   void playTo(double seconds);
@@ -94,8 +103,15 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   std::unique_ptr<QueuedBytes> port_;
   std::optional<ScriptLine> line_;
   unitsim::UnitState lineState_;
+  void lineSends();
+
   double now_ = 0;
   int ticks_ = 0;
+  // When the script's clock stood at 0, on the arrival clock of the port's bytes and the wall clock:
+  // an hour before the line started, so that a time taken when a byte is read and not when it came
+  // is an hour late.
+  ArrivalClock::time_point lineStart_{};
+  int32_t lineStartDay_ = 0, lineStartTime_ = 0;
   bool saving_ = false;
 };
 

@@ -35,6 +35,9 @@ struct ChoiceRow {
   std::function<void(ChoicePlay&)> save{};
   const char* table = "";        // where the save stores a test ...
   const char* personField = "";  // ... under this person
+  // The field of that table that keeps the time of day a measurement was made, where the family
+  // keeps it (null: the test stores the time of its save).
+  const char* madeTime = nullptr;
   const char* statusLine = "STATUSLINE";  // where the window says what ended
   // The window's own test type control: another type than prepare chose (null: it has none);
   // whether the control took it (false while it is closed, or when a question kept the type).

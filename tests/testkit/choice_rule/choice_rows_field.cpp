@@ -145,6 +145,7 @@ std::vector<ChoiceRow> fieldRows() {
                   .save = [](ChoicePlay& p) { p.as<StairTestWindow>().saveTest(); },
                   .table = "StairTest1",
                   .personField = "STAIR1:PERSONID",
+                  .madeTime = "STAIR1:TIME",
                   .otherType = [](ChoicePlay& p) {
                     p.as<StairTestWindow>().chooseTestType(3);
                     return p.as<StairTestWindow>().setup().testType == 3;
@@ -191,7 +192,7 @@ std::vector<ChoiceRow> fieldRows() {
                   .save = [](ChoicePlay& p) { p.as<ShuttleTestWindow>().saveTest(); },
                   .table = "ShuttleRun",
                   .personField = "SHUT:ATHLETEID",
-                  .statusLine = "INFOSTRING",
+                  .statusLine = "INFOSTR",
                   .duration = 40.0,
                   .listsClosedWhileUnderWay = true});
   // After the calibration run at opening; the person answers each stimulus as it shows.

@@ -64,6 +64,7 @@ ChoiceRow matRow(const char* name, const char* family, const char* script, JumpT
           .save = saveJumps,
           .table = "JumpTest1",
           .personField = "JUMP1:ATHID",
+          .madeTime = "JUMP1:TIME",
           .otherType = [other](ChoicePlay& p) { return chooseJumpType(p, other); },
           .ownType = [type](ChoicePlay& p) { chooseJumpType(p, type); },
           .reset = resetJumpList,
@@ -98,6 +99,7 @@ ChoiceRow liftRow(const char* name, int model) {
           },
           .table = "TESTDATA",
           .personField = "TES:ATHLETEID",
+          .madeTime = "TES:TIME",
           .otherType = [](ChoicePlay& p) {
             p.as<LoadTestWindow>().chooseTestType(2);
             return p.as<LoadTestWindow>().test().controls().testType == load_test::LoadTestType::EccentricConcentric;
@@ -144,6 +146,7 @@ std::vector<ChoiceRow> jumpLoadRows() {
                   .save = saveJumps,
                   .table = "JumpTest1",
                   .personField = "JUMP1:ATHID",
+                  .madeTime = "JUMP1:TIME",
                   .statusLine = "FPINFO",
                   .otherType = [](ChoicePlay& p) { return chooseJumpType(p, JumpType::SquatJump); },
                   .ownType = [](ChoicePlay& p) { chooseJumpType(p, JumpType::CounterMovementJump); },

@@ -110,9 +110,11 @@ std::vector<ChoiceRow> multichannelRows() {
                   .startWaits = [](ChoicePlay& p) { click(p, "BUTTONSTARTSTOP"); },
                   .start = [](ChoicePlay& p) { click(p, "BUTTONSTARTSTOP"); },
                   .listed = rehabTrials,
-                  .save = [](ChoicePlay&) {},  // a trial is stored as it ends
+                  // Each trial waits in the window's list as it ends; "Save test(s)" stores them.
+                  .save = [](ChoicePlay& p) { click(p, "BUTTONSAVE"); },
                   .table = "Rehab1",
                   .personField = "REH1:SUBJECTIDCODE",
+                  .madeTime = "REH1:TIME",
                   .statusLine = "INFOSTRING",
                   .otherType = [](ChoicePlay& p) { return chooseRehabType(p, 0); },
                   .ownType = [](ChoicePlay& p) { chooseRehabTypeWith(p, 2, "Knee hold"); },
@@ -131,9 +133,10 @@ std::vector<ChoiceRow> multichannelRows() {
                       EXPECT_TRUE(p.as<RehabTestWindow>().exercises().chooseExercise(p.exercises.at("Squat")));
                     },
                     .listed = rehabTrials,
-                    .save = [](ChoicePlay&) {},
+                    .save = [](ChoicePlay& p) { click(p, "BUTTONSAVE"); },
                     .table = "Rehab1",
                     .personField = "REH1:SUBJECTIDCODE",
+                    .madeTime = "REH1:TIME",
                     .statusLine = "INFOSTRING",
                     .otherType = [](ChoicePlay& p) { return chooseRehabType(p, 2); },
                     .ownType = [](ChoicePlay& p) { chooseRehabTypeWith(p, 0, "Squat"); },

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
@@ -299,6 +300,21 @@ TEST_P(WindowClose, ClosedAtEveryMomentTheWindowLeavesTheMainWindowAnswering) {
     }
     expectMainWindowAnswers();
   }
+}
+
+// A stray Escape ends no test: the window measuring with its choices made stays open, and its close
+// box still closes it.
+TEST_P(WindowClose, EscapeLeavesTheWindowOpen) {
+  ScriptedPrompts prompts;
+  testkit::LiveTestWindow& w = openRow(GetParam());
+  chooseAll(w);
+  QTest::keyClick(&w, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(w.finished());
+  prompts.then(ButtonYes);  // the rows a window holds unparked may go
+  closeBox(&w);
+  EXPECT_TRUE(waitFor([&] { return !w.isVisible(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLiveWindow, WindowClose, ::testing::ValuesIn(kLiveWindows), rowName);

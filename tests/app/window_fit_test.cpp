@@ -1,0 +1,208 @@
+// Every window on the smallest screen the program is used on, 1024 by 768 pixels: each test window
+// the program provides opens inside the screen with room for its title bar, stays inside it through
+// every test type it lays itself out for, and maximised; a live test window shows its Save and
+// Reset buttons and its status line whole all the while. The pictures go to
+// build/screenshots/window_fit/.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <functional>
+#include <map>
+
+#include "app/provided_windows.h"
+#include "field_test/spin_save.h"
+#include "field_test/tapping_test.h"
+#include "field_windows/run_analysis_window.h"
+#include "field_windows/stair_test_window.h"
+#include "jump_test/jump_rows.h"
+#include "platform/prompt.h"
+#include "support/screenshots.h"
+#include "testkit/window_life/live_windows.h"
+
+namespace kinovar::testing {
+namespace {
+
+// Read by the test main before the application starts.
+const bool kSmallScreen = qputenv("KINOVAR_TEST_SCREEN", "1024x768");
+
+// A window manager's title bar and frame: the window must fit beside them.
+constexpr int kTitleBar = 30;
+constexpr int kFrame = 4;
+
+// Chooses a window's k-th way of laying itself out (k from 1); false past the last.
+using LayoutChoice = std::function<bool(testkit::LiveTestWindow&, int)>;
+
+// The window's handler given the types numbered from `first`, `count` of them.
+template <class Window>
+LayoutChoice numbered(int count, void (Window::*choose)(int), int first = 1) {
+  return [count, choose, first](testkit::LiveTestWindow& w, int k) {
+    if (k > count) return false;
+    (static_cast<Window&>(w).*choose)(first + k - 1);
+    return true;
+  };
+}
+
+const std::map<std::string, LayoutChoice>& layoutChoices() {
+  using jump_test::JumpSensor;
+  using jump_test::JumpType;
+  static const std::map<std::string, LayoutChoice> choices{
+      {"TestJump",
+       [](testkit::LiveTestWindow& w, int k) {
+         auto& jump = static_cast<jump_windows::JumpTestWindow&>(w);
+         if (k <= int(JumpType::Series)) {
+           jump.chooseJumpType(JumpType(k));
+           return true;
+         }
+         if (k > int(JumpType::Series) + 1) return false;
+         jump.ApplySensor(JumpSensor::ForcePlatform);
+         jump.chooseJumpType(JumpType::CounterMovementJump);
+         return true;
+       }},
+      {"TestLoadBasic", numbered(3, &load_windows::LoadTestWindow::chooseTestType)},
+      {"TestRehab", numbered(3, &multichannel_windows::RehabTestWindow::chooseTestType, 0)},
+      {"TestForcePlatform", numbered(3, &multichannel_windows::PlatformTestWindow::chooseSwayTestType)},
+      {"TestSprint", numbered(3, &field_windows::SprintTestWindow::chooseStartMode)},
+      {"TestRunAnalysis", numbered(2, &field_windows::RunAnalysisWindow::chooseRecordingMethod)},
+      {"TestStair", numbered(3, &field_windows::StairTestWindow::chooseTestType)},
+      {"TestVuVeSpin",
+       [](testkit::LiveTestWindow& w, int k) {
+         if (k > 2) return false;
+         static_cast<field_windows::SpinTestWindow&>(w).chooseMeasure(k == 1 ? field_test::SpinMeasure::Power
+                                                                             : field_test::SpinMeasure::Work);
+         return true;
+       }},
+      {"FittsTest",
+       [](testkit::LiveTestWindow& w, int k) {
+         const auto types = field_test::tappingTypes();
+         if (k > int(types.size())) return false;
+         static_cast<field_windows::TappingTestWindow&>(w).chooseType(types[size_t(k - 1)].id);
+         return true;
+       }},
+  };
+  return choices;
+}
+
+// Whether `control` is shown whole: inside its window, and inside every widget around it (the view
+// of a scroll area among them).
+bool shownWhole(const QWidget& control, const QWidget& window) {
+  if (!control.isVisibleTo(&window)) return false;
+  QRect rect = control.rect();
+  for (const QWidget* w = &control; w != &window; w = w->parentWidget()) {
+    rect.translate(w->pos());
+    if (!w->parentWidget()->rect().contains(rect)) return false;
+  }
+  return true;
+}
+
+// What of the window's frame reaches past the screen's available area, or what of its Save and
+// Reset buttons and status lines is not shown whole; empty when all is well.
+QStringList outOfReach(const QWidget& w, bool live) {
+  QStringList wrong;
+  const QRect screen = w.screen()->availableGeometry();
+  const QRect frame = w.frameGeometry();
+  if (!screen.contains(frame))
+    wrong << QStringLiteral("frame %1,%2 %3x%4 past the screen").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+  // The smallest the window lays itself out must leave room for a window manager's title bar.
+  const QSize smallest = w.minimumSize().expandedTo(w.minimumSizeHint());
+  if (smallest.height() > screen.height() - kTitleBar - kFrame || smallest.width() > screen.width() - 2 * kFrame)
+    wrong << QStringLiteral("needs at least %1x%2").arg(smallest.width()).arg(smallest.height());
+  if (!live) return wrong;
+  for (const QPushButton* button : w.findChildren<QPushButton*>()) {
+    const QString text = button->text().remove(QLatin1Char('&'));
+    if (!button->isVisibleTo(&w) || !(text.startsWith(QLatin1String("Save")) || text == QLatin1String("Reset"))) continue;
+    if (!shownWhole(*button, w)) wrong << QStringLiteral("button \"%1\" not shown whole").arg(text);
+  }
+  int lines = 0;
+  for (const char* name : {"STATUSLINE", "INFOSTRING", "INFOSTR", "FPINFO", "TRAINSTATUS", "FTMESSAGE"}) {
+    const auto* line = w.findChild<QLabel*>(QString::fromLatin1(name));
+    if (!line || !line->isVisibleTo(&w)) continue;
+    ++lines;
+    if (!shownWhole(*line, w)) wrong << QStringLiteral("%1 not shown whole").arg(QString::fromLatin1(name));
+  }
+  if (lines == 0) wrong << QStringLiteral("no status line shown");
+  return wrong;
+}
+
+void expectInReach(const QWidget& w, const char* moment, bool live) {
+  QApplication::processEvents();
+  const QStringList wrong = outOfReach(w, live);
+  EXPECT_TRUE(wrong.isEmpty()) << moment << ": " << wrong.join(QStringLiteral("; ")).toStdString();
+}
+
+class WindowFit : public LiveWindows, public ::testing::WithParamInterface<LiveWindowRow> {};
+
+TEST_P(WindowFit, TheLiveWindowStaysOnTheSmallScreenThroughEveryTestType) {
+  ASSERT_TRUE(kSmallScreen);
+  ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1024, 768));
+  ScriptedPrompts prompts;
+  const QString procedure = QString::fromLatin1(GetParam().procedure);
+  testkit::LiveTestWindow& w = openRow(GetParam());
+  ASSERT_TRUE(w.isVisible());
+  expectInReach(w, "opened", true);
+  chooseAll(w);
+  expectInReach(w, "person and exercise chosen", true);
+  w.grab().save(screenshotPath(QStringLiteral("window_fit/%1.png").arg(procedure)));
+  if (auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("SHEET1"))) {
+    for (int i = 1; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);
+      w.grab().save(screenshotPath(QStringLiteral("window_fit/%1-tab%2.png").arg(procedure).arg(i)));
+    }
+    tabs->setCurrentIndex(0);
+  }
+  const auto choice = layoutChoices().find(GetParam().procedure);
+  for (int k = 1; choice != layoutChoices().end() && choice->second(w, k); ++k) {
+    const std::string moment = "test type " + std::to_string(k);
+    expectInReach(w, moment.c_str(), true);
+    if (k <= 8) w.grab().save(screenshotPath(QStringLiteral("window_fit/%1-%2.png").arg(procedure).arg(k)));
+  }
+  w.showMaximized();
+  expectInReach(w, "maximised", true);
+  w.showNormal();
+  expectInReach(w, "restored", true);
+  window->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLiveWindow, WindowFit, ::testing::ValuesIn(kLiveWindows), rowName);
+
+// The report and curve windows the program provides, opened empty as the menu opens them: at their
+// own size, at the size a larger screen left them (the whole of this one, below a title bar), and
+// maximised.
+class ReportFit : public LiveWindows {
+ protected:
+  bool openReport(const QString& procedure) {
+    window.reset(testkit::makeTestWindow(procedure, nullptr));
+    if (!window) return false;
+    window->openTest();
+    window->show();
+    QApplication::processEvents();
+    return window->isVisible();  // a window that needs what an empty folder lacks says so and goes
+  }
+};
+
+TEST_F(ReportFit, EveryReportAndCurveWindowOpensOnTheSmallScreen) {
+  ScriptedPrompts prompts;
+  provideWindows();
+  for (const auto& [procedure, kind] : testkit::providedTestWindows()) {
+    if (kind && kind->inherits(&testkit::LiveTestWindow::staticMetaObject)) continue;
+    SCOPED_TRACE(procedure.toStdString());
+    if (!openReport(procedure)) continue;
+    expectInReach(*window, "opened", false);
+    window->grab().save(screenshotPath(QStringLiteral("window_fit/%1.png").arg(procedure)));
+    const QString subkey = window->settings().subkey();
+    window->close();
+    for (const auto& [name, value] : {std::pair{"WindowX", 1}, {"WindowY", 20}, {"WindowWidth", 1024}, {"WindowHeight", 768}})
+      SettingsStore::writeInt(subkey, QString::fromLatin1(name), value);
+    ASSERT_TRUE(openReport(procedure));
+    expectInReach(*window, "kept from a larger screen", false);
+    window->showMaximized();
+    expectInReach(*window, "maximised", false);
+    window->close();
+  }
+}
+
+}  // namespace
+}  // namespace kinovar::testing
