@@ -64,8 +64,11 @@ QString withLeft(const QString& reason, const QStringList& left) {
       .arg(reason, shown.join(QStringLiteral(", ")));
 }
 
-// A stem in the system's temporary folder, for the files of a folder that takes no new one.
+// A stem in the system's temporary folder, for the files of a folder that takes no new one. What
+// goes there is the user's data, often from a private folder, in a folder everyone can look
+// into: it is made readable by the user alone.
 QString temporaryStem() { return QDir(QDir::tempPath()).filePath(QStringLiteral("kinovar")); }
+constexpr mode_t kPrivate = 0600;
 
 bool fail(QString* reason, const QString& why) {
   if (reason) *reason = why;
@@ -199,7 +202,7 @@ struct Placing {
       kept = made(aside::linkFresh(target, &error));
       if (kept.isEmpty()) kept = made(aside::copyToFresh(target, target, mode, &error));
     } else {
-      kept = made(aside::copyToFresh(target, temporaryStem(), mode, &error));
+      kept = made(aside::copyToFresh(target, temporaryStem(), kPrivate, &error));
     }
     return kept.isEmpty() ? aside::errorText(error) : QString();
   }
@@ -298,7 +301,7 @@ QString makeAside(const QString& path, QString* reason) {
   // The folder takes no new file; the file itself is written over in place, when its earlier
   // bytes can be kept to give back.
   if (!aside::mayRead(target, &error)) return noAsideFile(reason, aside::errorText(error));
-  const QString elsewhere = made(aside::createFresh(temporaryStem(), &error));
+  const QString elsewhere = made(aside::createFresh(temporaryStem(), &error, kPrivate));
   return elsewhere.isEmpty() ? noAsideFile(reason, aside::errorText(error)) : watched(elsewhere, path);
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 #include "support/as_another_user.h"
 #include "support/file_size_limit.h"
@@ -98,18 +99,22 @@ TEST_F(FileReplacement, AFileWrittenAsideTakesThePlaceOfTheEarlierOneAndKeepsIts
 }
 
 // A folder that takes no new file still has its file replaced, in place, when the file may be
-// written and read (its earlier bytes are kept to give back); its mode stays.
+// written and read (its earlier bytes are kept to give back); its mode stays. What waits in the
+// temporary folder, which anyone can look into, is the user's alone, whatever the umask.
 TEST_F(FileReplacement, AFolderThatTakesNoNewFileStillHasItsFileReplaced) {
   write(path("a.txt"), "earlier, and longer than what replaces it");
   ASSERT_TRUE(QFile::setPermissions(path("a.txt"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
   ASSERT_TRUE(QFile::setPermissions(dir_.path(), kReadOnly));
+  const mode_t savedMask = ::umask(0);
   {
     WithoutPermissionOverride asAnyUser;
     QString reason;
     const QString part = writtenAside("a.txt", "new");
     EXPECT_EQ(QFileInfo(part).absolutePath(), temp_.path());
+    EXPECT_EQ(modeOf(part), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_TRUE(replaceWithPart(part, path("a.txt"), &reason)) << reason.toStdString();
   }
+  ::umask(savedMask);
   EXPECT_EQ(contents(path("a.txt")), "new");
   EXPECT_EQ(modeOf(path("a.txt")), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
   EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(u' ').toStdString();
