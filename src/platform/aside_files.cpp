@@ -185,9 +185,9 @@ bool sameFile(const QString& a, const QString& b) {
          one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-QString createFresh(const QString& stem, int* error) {
-  return firstFreshName(stem, error, [](const QByteArray& name) {
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+QString createFresh(const QString& stem, int* error, mode_t mode) {
+  return firstFreshName(stem, error, [mode](const QByteArray& name) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     return fd >= 0 && ::close(fd) == 0;
   });
 }
@@ -203,7 +203,7 @@ QString copyToFresh(const QString& source, const QString& stem, mode_t mode, int
     *error = errno;
     return {};
   }
-  const QString copy = createFresh(stem, error);
+  const QString copy = createFresh(stem, error, 0600);
   bool ok = !copy.isEmpty();
   if (ok) {
     const int to = ::open(native(copy).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);

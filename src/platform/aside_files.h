@@ -33,15 +33,17 @@ bool makeFolders(const QString& path, int* error);
 bool sameFile(const QString& a, const QString& b);
 
 // A new empty file "<stem>.<six letters>.part" that no file had before (never one the user
-// owns), with a new file's mode; empty when none can be made, `error` then says why.
-QString createFresh(const QString& stem, int* error);
+// owns), with a new file's mode, or `mode` (0600 for one in the temporary folder, which everyone
+// can look into); empty when none can be made, `error` then says why.
+QString createFresh(const QString& stem, int* error, mode_t mode = 0666);
 
 // A second name for the file at `target`, beside it and new like createFresh's: the file itself,
 // not a copy, so one rename gives it back whole. Empty when the file system refuses.
 QString linkFresh(const QString& target, int* error);
 
-// A new file named after `stem` (createFresh) holding the bytes of `source`, with `mode`. Empty
-// when `source` cannot be read or the copy not written (the half copy is removed).
+// A new file named after `stem` (createFresh) holding the bytes of `source`, with `mode` (private
+// while it is written). Empty when `source` cannot be read or the copy not written (the half copy
+// is removed).
 QString copyToFresh(const QString& source, const QString& stem, mode_t mode, int* error);
 
 // The bytes of `source` written over `target` from its start, `target` then cut to their

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/aside_files.h"
@@ -28,6 +29,8 @@ struct ReplacementSet {
   bool refused = false;
   QString refusedPath;
   QString refusedReason;
+  // Aside files dropped while it was open (a cancel) that their folder kept: told with the set's end.
+  QStringList keptByFolder;
 
   void refuse(const QString& path, const QString& reason) {
     if (refused) return;
@@ -37,6 +40,8 @@ struct ReplacementSet {
   }
   // The files left of those waiting: none, or those their folder kept.
   QStringList removeWaiting();
+  // Those, and the aside files dropped while it was open that their folder kept: each named once.
+  QStringList takeLeft() { return std::exchange(keptByFolder, {}) + removeWaiting(); }
 };
 
 namespace {
@@ -64,8 +69,19 @@ QString withLeft(const QString& reason, const QStringList& left) {
       .arg(reason, shown.join(QStringLiteral(", ")));
 }
 
-// A stem in the system's temporary folder, for the files of a folder that takes no new one.
+// Files made on the way that their folder kept (made read-only meanwhile) where no message of the
+// export says so (a cancel is told nothing): told by themselves, for the user to remove.
+void tellLeft(const QStringList& left) {
+  if (left.isEmpty()) return;
+  PromptService::tellTranslated(withLeft(PromptService::translate(QStringLiteral("the export was not finished")), left),
+                                PromptService::translate(QStringLiteral("Error")));
+}
+
+// A stem in the system's temporary folder, for the files of a folder that takes no new one. What
+// goes there is the user's data, often from a private folder, in a folder everyone can look
+// into: it is made readable by the user alone.
 QString temporaryStem() { return QDir(QDir::tempPath()).filePath(QStringLiteral("kinovar")); }
+constexpr mode_t kPrivate = 0600;
 
 bool fail(QString* reason, const QString& why) {
   if (reason) *reason = why;
@@ -199,7 +215,7 @@ struct Placing {
       kept = made(aside::linkFresh(target, &error));
       if (kept.isEmpty()) kept = made(aside::copyToFresh(target, target, mode, &error));
     } else {
-      kept = made(aside::copyToFresh(target, temporaryStem(), mode, &error));
+      kept = made(aside::copyToFresh(target, temporaryStem(), kPrivate, &error));
     }
     return kept.isEmpty() ? aside::errorText(error) : QString();
   }
@@ -276,7 +292,7 @@ bool putInPlace(const std::vector<WaitingFile>& files, QString* failedPath, QStr
 QString abandonOpenSet(const QString& path, const QString& reason) {
   if (!openSet) return reason;
   openSet->refuse(path, reason);
-  return withLeft(reason, openSet->removeWaiting());
+  return withLeft(reason, openSet->takeLeft());
 }
 
 // The aside file of makeAsideFile.
@@ -298,7 +314,7 @@ QString makeAside(const QString& path, QString* reason) {
   // The folder takes no new file; the file itself is written over in place, when its earlier
   // bytes can be kept to give back.
   if (!aside::mayRead(target, &error)) return noAsideFile(reason, aside::errorText(error));
-  const QString elsewhere = made(aside::createFresh(temporaryStem(), &error));
+  const QString elsewhere = made(aside::createFresh(temporaryStem(), &error, kPrivate));
   return elsewhere.isEmpty() ? noAsideFile(reason, aside::errorText(error)) : watched(elsewhere, path);
 }
 
@@ -340,7 +356,12 @@ bool writeAside(const QString& part, const QByteArray& bytes, QString* reason) {
 
 bool dropAsideFile(const QString& part, QString* reason) {
   if (MadeFiles::instance().remove(part)) return true;
-  if (reason) *reason = withLeft(*reason, {part});
+  if (reason)
+    *reason = withLeft(*reason, {part});
+  else if (openSet)
+    openSet->keptByFolder << part;  // told once, with what the set leaves
+  else
+    tellLeft({part});
   return false;
 }
 
@@ -382,8 +403,8 @@ ReplacedTogether::~ReplacedTogether() {
     return;
   }
   if (openSet == set_) openSet.reset();
-  // A cancel is told nothing; a file its folder keeps (made read-only meanwhile) stays there.
-  set_->removeWaiting();
+  // A cancel is told nothing, unless its folder (made read-only meanwhile) keeps a file of it.
+  tellLeft(set_->takeLeft());
 }
 
 QStringList ReplacedTogether::paths() const {
@@ -400,7 +421,9 @@ bool ReplacedTogether::commit(QString* failedPath, QString* reason) {
     if (reason) *reason = set_->refusedReason;
     if (outermost_) {
       if (openSet == set_) openSet.reset();
-      set_->removeWaiting();
+      const QStringList left = set_->takeLeft();
+      if (reason) *reason = withLeft(*reason, left);
+      else tellLeft(left);
     }
     return false;
   }
@@ -408,7 +431,11 @@ bool ReplacedTogether::commit(QString* failedPath, QString* reason) {
   if (openSet == set_) openSet.reset();
   const std::vector<WaitingFile> files = std::move(set_->waiting);
   set_->waiting.clear();
-  return putInPlace(files, failedPath, reason);
+  const bool placed = putInPlace(files, failedPath, reason);
+  const QStringList left = set_->takeLeft();
+  if (placed || !reason) tellLeft(left);
+  else *reason = withLeft(*reason, left);
+  return placed;
 }
 
 }  // namespace kinovar

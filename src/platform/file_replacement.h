@@ -64,7 +64,7 @@ bool writeAside(const QString& part, const QByteArray& bytes, QString* reason = 
 
 // An aside file that will not be put in place (a cancel, a failed write) is removed, from wherever
 // its folder went meanwhile. False when its folder keeps it (made read-only meanwhile): `reason`,
-// when given, then names it after what it said.
+// when given, then names it after what it said; without one (a cancel) the user is told.
 bool dropAsideFile(const QString& part, QString* reason = nullptr);
 
 // The file the system opens under `path` (as above: links followed from the folder the system
@@ -88,7 +88,8 @@ struct ReplacementSet;
 // a failure on the way), it removes what waits, and every earlier file stays as it was.
 // A set opened while another is open on this thread joins it: its files wait for the outer set's
 // commit (its own commit() only says whether they may), and destroyed uncommitted it makes the
-// outer set put none in place.
+// outer set put none in place. A file of the set its folder keeps (made read-only meanwhile) is
+// named: in commit()'s reason, or, destroyed uncommitted (a cancel), in a message of its own.
 class ReplacedTogether {
  public:
   ReplacedTogether();

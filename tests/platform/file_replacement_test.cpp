@@ -11,7 +11,9 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 
+#include "platform/prompt.h"
 #include "support/as_another_user.h"
 #include "support/file_size_limit.h"
 #include "support/folder_snapshot.h"
@@ -98,18 +100,22 @@ TEST_F(FileReplacement, AFileWrittenAsideTakesThePlaceOfTheEarlierOneAndKeepsIts
 }
 
 // A folder that takes no new file still has its file replaced, in place, when the file may be
-// written and read (its earlier bytes are kept to give back); its mode stays.
+// written and read (its earlier bytes are kept to give back); its mode stays. What waits in the
+// temporary folder, which anyone can look into, is the user's alone, whatever the umask.
 TEST_F(FileReplacement, AFolderThatTakesNoNewFileStillHasItsFileReplaced) {
   write(path("a.txt"), "earlier, and longer than what replaces it");
   ASSERT_TRUE(QFile::setPermissions(path("a.txt"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
   ASSERT_TRUE(QFile::setPermissions(dir_.path(), kReadOnly));
+  const mode_t savedMask = ::umask(0);
   {
     WithoutPermissionOverride asAnyUser;
     QString reason;
     const QString part = writtenAside("a.txt", "new");
     EXPECT_EQ(QFileInfo(part).absolutePath(), temp_.path());
+    EXPECT_EQ(modeOf(part), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_TRUE(replaceWithPart(part, path("a.txt"), &reason)) << reason.toStdString();
   }
+  ::umask(savedMask);
   EXPECT_EQ(contents(path("a.txt")), "new");
   EXPECT_EQ(modeOf(path("a.txt")), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
   EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(u' ').toStdString();
@@ -450,6 +456,48 @@ TEST_F(FileReplacement, AWriteCutShortGivesTheSystemsReason) {
   EXPECT_FALSE(tryWrite(disk.path(), &reason));
   EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(ENOSPC)));
   EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u".filler"_s});
+}
+
+// A cancel is told nothing, unless a folder made read-only meanwhile keeps files of the export:
+// those are named, in one message, for the user to remove (a set given up, or a single file).
+TEST_F(FileReplacement, ACancelNamesTheFilesAFolderMadeReadOnlyKeeps) {
+  write(path("a.txt"), "earlier a");
+  write(path("b.txt"), "earlier b");
+  ScriptedPrompts prompts;
+  QStringList parts;
+  {
+    WithoutPermissionOverride asAnyUser;
+    {
+      ReplacedTogether set;
+      for (const char* name : {"a.txt", "b.txt"}) {
+        parts << writtenAside(name, "new");
+        ASSERT_TRUE(replaceWithPart(parts.back(), path(name)));
+      }
+      parts << writtenAside("c.txt", "new");  // still being written when the cancel came
+      ASSERT_TRUE(QFile::setPermissions(dir_.path(), kReadOnly));
+      EXPECT_FALSE(dropAsideFile(parts.back()));
+    }
+    ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join(u'|').toStdString();
+    for (const QString& part : parts) EXPECT_TRUE(prompts.shown()[0].text.contains(part)) << prompts.shown()[0].text.toStdString();
+
+    ASSERT_TRUE(QFile::setPermissions(dir_.path(), kAll));
+    parts << writtenAside("a.txt", "new");
+    ASSERT_TRUE(QFile::setPermissions(dir_.path(), kReadOnly));
+    EXPECT_FALSE(dropAsideFile(parts.back()));
+  }
+  ASSERT_EQ(prompts.shown().size(), 2u) << prompts.texts().join(u'|').toStdString();
+  EXPECT_TRUE(prompts.shown()[1].text.contains(parts.back())) << prompts.shown()[1].text.toStdString();
+  ASSERT_TRUE(QFile::setPermissions(dir_.path(), kAll));
+  EXPECT_EQ(contents(path("a.txt")), "earlier a");
+  EXPECT_EQ(contents(path("b.txt")), "earlier b");
+
+  // Nothing kept, nothing told.
+  {
+    ReplacedTogether set;
+    ASSERT_TRUE(replaceWithPart(writtenAside("a.txt", "new"), path("a.txt")));
+  }
+  EXPECT_TRUE(dropAsideFile(writtenAside("b.txt", "new")));
+  EXPECT_EQ(prompts.shown().size(), 2u) << prompts.texts().join(u'|').toStdString();
 }
 
 // A folder changed between the writing and the commit: every earlier file stays byte for byte, no
