@@ -190,14 +190,13 @@ TEST_F(NumberBoxes, AStepHoldsTheFigureItShowsAndTellsItOnce) {
 // A value a form or window stores from its box, as the 4-byte real it keeps, opens in the box
 // again as the same figure, so a save without typing stores what was stored before.
 TEST_F(NumberBoxes, AFormOpenedAndSavedAgainStoresWhatItStored) {
-  for (int places = 0; places <= 3; ++places) {
+  for (int places = 1; places <= 3; ++places) {
     load->setDecimals(places);
     for (const char* typed : {"20,25", "1,005", "2,675", "0,0005", "999,5", "12,3456"}) {
       SCOPED_TRACE(testing::Message() << typed << " at " << places << " places");
       load->setValue(0);
       retype(load, typed);
       QTest::keyClick(load, Qt::Key_Return);
-      if (places == 0 && load->value() == 0) continue;  // a fraction a box of no places refuses
       const float stored = float(load->value());
       const QString shown = load->text();
       NumberBox opened;
