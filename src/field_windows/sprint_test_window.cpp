@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -22,6 +21,7 @@
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
 #include "trials/gap_drop.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::field_windows {
 namespace {
