@@ -116,8 +116,9 @@ void BM_ReaderFindsEveryFrame(benchmark::State& state) {
 BENCHMARK(BM_ReaderFindsEveryFrame);
 
 // A window's reader, kept for its life, finds a stream queued whole or in the 1,500-byte pieces a
-// USB line hands over, and decodes every frame. Targets: 1.3 GB/s, within 3x of memchr above, and
-// the pieces within 1.3x of the whole.
+// USB line hands over, and decodes every frame. Target: the cost of the memchr scan above (1.0x),
+// never above 1.2x in a process the machine does not slow, whole or in pieces; read it as the
+// ratio's spread over processes, each running the pair interleaved (scripts/bench.sh).
 void BM_KeptReaderDecodesAStream(benchmark::State& state) {
   const std::vector<uint8_t> bytes = fStream(kFrames);
   const size_t piece = state.range(0) > 0 ? size_t(state.range(0)) : bytes.size();

@@ -2,7 +2,8 @@
 // person with the sport joined from the language file. Opening it (the row order and the first
 // screen), scrolling it by name (one page read, never the whole table) and adding a numbered
 // person from it (the insert, then the list read again at the new person), each beside the bare
-// SQLite work of the same result on the same files, and each checked against it.
+// SQLite work of the same result on the same files, and each checked against it. Opening it from
+// the main menu beside the jump descriptions' browse over as many records.
 #include "tables/name_variables.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
@@ -12,8 +13,12 @@
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
 #include "registers/person_register.h"
+#include "registers/register_windows.h"
+#include "shell/window_entry_points.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <random>
@@ -53,6 +58,10 @@ struct Register {
       r.setText(r.table().field(u"ATH:ATHNAME"), QStringLiteral("Person %1").arg(random() % 1000000, 6, 10, QLatin1Char('0')));
       r.set(u"ATH:SPORTIDCODE", int32_t(random() % kSports + 1));
     });
+    fill(u"JumpTestDescr", kPersons, [](tables::Record& r, int i) {
+      r.setText(r.table().field(u"JTD:JUMPTESTDESCRIPTION"), QStringLiteral("Jump test %1").arg(i, 6, 10, QLatin1Char('0')));
+    });
+    provideRegisterWindows();
     mainFile = fileOf(tables::Database::Main);
     sportFile = fileOf(tables::Database::Lang, tables::SportFileName());
   }
@@ -215,6 +224,43 @@ void BM_InsertNumberedPersonFromBrowse(benchmark::State& state) {
   persons.close();
 }
 BENCHMARK(BM_InsertNumberedPersonFromBrowse)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Notes the first paint of a widget.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+  bool painted = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    painted = painted || event->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+// A register as the main menu opens it: on a logical thread of its own, built, shown, and its
+// list painted with the first screen of rows; closed again outside the time. The person browse
+// and the jump descriptions' browse, each over 100,000 records, make a pair: run them interleaved
+// in one process and over several (src/browse_form/README.md, "Measured").
+void BM_OpenRegisterFromMenu(benchmark::State& state, const char* procedure) {
+  shared();
+  for (auto _ : state) {
+    QWidget* window = WindowEntryPoints::start(QString::fromLatin1(procedure));
+    auto* list = window ? window->findChild<QTableView*>(QStringLiteral("Browse")) : nullptr;
+    if (!list) {
+      state.SkipWithError("the register did not open");
+      return;
+    }
+    PaintWatch watch(list->viewport());
+    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    state.PauseTiming();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK_CAPTURE(BM_OpenRegisterFromMenu, persons, "BrowseAthletes")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenRegisterFromMenu, jump_descriptions, "BrowseJumpTestDescription")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kinovar::registers

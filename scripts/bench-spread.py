@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Runs one benchmark program several times, each run a process of its own, and prints the spread of
 each benchmark's CPU time over the processes (least, median, most), and for a pair of benchmarks
-the ratio of their times within each process. A run on a shared machine differs from the next by
-what else runs beside it; a spread shows whether the code's own cost is steady.
+the ratio of their times within each process. Within a process a benchmark's time is the median of
+its repetitions, so a pair run interleaved (--benchmark_repetitions=N
+--benchmark_enable_random_interleaving=true after --) is compared round by round on the same
+machine state. A run on a shared machine differs from the next by what else runs beside it; a
+spread shows whether the code's own cost is steady.
 
     python3 scripts/bench-spread.py build/bench/bench_link [--processes 10]
         [--filter REGEX] [--ratio NAME/NAME ...] [-- more benchmark options]
@@ -15,7 +18,8 @@ import sys
 
 
 def run_once(program, bench_filter, extra):
-    """CPU time in ns of each benchmark of one process."""
+    """CPU time in ns of each benchmark of one process: the median of its repetitions
+    (--benchmark_repetitions, interleaved with --benchmark_enable_random_interleaving)."""
     command = [program, '--benchmark_format=json']
     if bench_filter:
         command.append('--benchmark_filter=' + bench_filter)
@@ -24,8 +28,19 @@ def run_once(program, bench_filter, extra):
     for bench in json.loads(out)['benchmarks']:
         if bench.get('run_type', 'iteration') == 'iteration':
             scale = {'ns': 1, 'us': 1e3, 'ms': 1e6, 's': 1e9}[bench.get('time_unit', 'ns')]
-            times[bench['name']] = bench['cpu_time'] * scale
-    return times
+            name = bench.get('run_name', bench['name'])
+            times.setdefault(name, []).append(bench['cpu_time'] * scale)
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
+def split_ratio(ratio, names):
+    """NAME/NAME into its two names; a benchmark's own name may hold '/' (an argument), so the
+    split is the one whose both sides were run, else the first."""
+    cuts = [i for i, c in enumerate(ratio) if c == '/']
+    for i in cuts:
+        if ratio[:i] in names and ratio[i + 1:] in names:
+            return ratio[:i], ratio[i + 1:]
+    return ratio[:cuts[0]], ratio[cuts[0] + 1:]
 
 
 def spread(values):
@@ -37,7 +52,8 @@ def main():
     parser.add_argument('program')
     parser.add_argument('--processes', type=int, default=10)
     parser.add_argument('--filter', default='')
-    parser.add_argument('--ratio', action='append', default=[], help='NAME/NAME: the first over the second')
+    parser.add_argument('--ratio', action='append', default=[],
+                        help='NAME/NAME: the first over the second (a name may hold /, as BM_X/1500)')
     argv = sys.argv[1:]
     extra = argv[argv.index('--') + 1:] if '--' in argv else []
     args = parser.parse_args(argv[:len(argv) - len(extra) - (1 if '--' in argv else 0)])
@@ -53,7 +69,7 @@ def main():
         least, median, most = spread([run[name] for run in runs])
         print(f'{name:<{width}} {least:12.0f} {median:12.0f} {most:12.0f}')
     for ratio in args.ratio:
-        top, bottom = ratio.split('/')
+        top, bottom = split_ratio(ratio, names)
         values = sorted(run[top] / run[bottom] for run in runs if top in run and bottom in run)
         if not values:
             print(f'{ratio}: no process ran both', file=sys.stderr)

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -18,6 +19,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/day_time.h"
+#include "core/picture.h"
 #include "presenters/help_window.h"
 #include "presenters/window_owner.h"
 #include "tables/dictionary.h"
@@ -69,6 +72,26 @@ class CellEditor : public QStyledItemDelegate {
   mutable int openEditors_ = 0;
 };
 
+// The room a column's picture needs for its widest value: a number's digits, a date's or time's
+// longest text, a text's characters (up to 25 of them, at the font's average width), and the
+// cell's margins. A column without a picture needs none.
+int pictureRoom(const QString& text, const QFontMetrics& metrics) {
+  constexpr int kMostCharacters = 25, kCellMargins = 12;
+  if (text.isEmpty()) return 0;
+  const Picture picture = Picture::parse(text);
+  switch (picture.kind()) {
+    case Picture::Kind::Text: return metrics.averageCharWidth() * std::min(picture.width(), kMostCharacters) + kCellMargins;
+    case Picture::Kind::Number: return metrics.horizontalAdvance(QString(picture.width(), u'0')) + kCellMargins;
+    case Picture::Kind::Date:
+      // A day and month of two digits and a long month name.
+      return metrics.horizontalAdvance(picture.format(daytime::dayNumber(QDate(2026, 9, 28))).trimmed()) + kCellMargins;
+    case Picture::Kind::Time:
+      return metrics.horizontalAdvance(picture.format(((23 * 60 + 59) * 60 + 59) * 100 + 99).trimmed()) + kCellMargins;
+    case Picture::Kind::Invalid: return 0;
+  }
+  return 0;
+}
+
 std::vector<const tables::TableDef*> viewTables(const BrowseLayout& definition) {
   std::vector<const tables::TableDef*> defs{tables::Dictionary::instance().table(definition.primary)};
   for (const JoinLayout& join : definition.joins) defs.push_back(tables::Dictionary::instance().table(join.table));
@@ -94,9 +117,7 @@ BrowseWindow::BrowseWindow(BrowseLayout definition, QWidget* parent)
   controller_.setHelpTopic(definition_.helpTopic);
   showHelpOnF1(this, [this] { showHelp(); });
   if (ready_) refresh(0);
-  // Every column but the last (which takes the rest) as wide as its title and the first rows it
-  // shows, so a name is not wrapped under a short title ("Encoder lineare 1" under "Sensore").
-  for (int c = 0; c + 1 < list_->horizontalHeader()->count(); ++c) list_->resizeColumnToContents(c);
+  fitColumns();
   TranslateWhenShown(this);
 }
 
@@ -105,6 +126,33 @@ BrowseWindow::~BrowseWindow() {
   list_->setModel(nullptr);
   model_.reset();
   reader_.reset();
+}
+
+// Every column as wide as its title, the first rows it shows and its picture's widest value, so a
+// name is neither wrapped under a short title ("Encoder lineare 1" under "Sensore") nor cut
+// ("Mül...") in a list that was empty when it opened; the window opens wide enough to show the
+// columns side by side, as far as the screen allows ("16:0" under "Heure"). The rows measured are
+// those of the first page, which the first screen reads anyway; a list not yet shown would
+// otherwise be measured over its first thousand rows, read page by page.
+void BrowseWindow::fitColumns() {
+  QHeaderView* header = list_->horizontalHeader();
+  header->setResizeContentsPrecision(BrowseModel::kPageRows);
+  const QFontMetrics metrics = list_->fontMetrics();
+  int columns = 0;
+  for (int c = 0; c < header->count(); ++c) {
+    // The last column takes the rest of the list's width; it is sized as the others only here.
+    list_->resizeColumnToContents(c);
+    const size_t at = size_t(c);
+    const int room = at < definition_.columns.size() ? pictureRoom(definition_.columns[at].picture, metrics) : 0;
+    header->resizeSection(c, std::max({header->sectionSize(c), header->sectionSizeHint(c), room}));
+    columns += header->sectionSize(c);
+  }
+  const int chrome = 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width() + 2 * layout()->spacing() +
+                     layout()->contentsMargins().left() + layout()->contentsMargins().right() + 24;
+  const int screenWidth = screen() ? screen()->availableGeometry().width() * 9 / 10 : columns + chrome;
+  const QSize hint = sizeHint();
+  const int wanted = std::min(columns + chrome, screenWidth);
+  if (wanted > hint.width()) resize(wanted, hint.height());
 }
 
 void BrowseWindow::buildWindow() {

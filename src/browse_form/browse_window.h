@@ -81,6 +81,7 @@ class BrowseWindow : public QDialog {
   void enableButtons();
   void showPopup(const QPoint& at);
   void buildWindow();
+  void fitColumns();
 
   const BrowseLayout definition_;
   WindowController controller_;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/day_time.h"
 #include "core/picture.h"
 #include "core/typed_number.h"
 #include "platform/prompt.h"
@@ -118,7 +119,14 @@ double entryValue(const QLineEdit& entry) {
 }
 
 QString unreadableEntryMessage(const QLineEdit& entry, const tables::FieldDef& field) {
-  if (pictureOf(entry).kind() == Picture::Kind::Date) return translated("Enter a valid date");
+  if (pictureOf(entry).kind() == Picture::Kind::Date) {
+    // The field by its name and a date in its own picture, so the order of day, month and year
+    // needs no words; the 31st cannot be taken for a month.
+    const QString caption = fieldCaption(&entry);
+    return translated("%1: enter a date such as %2.")
+        .arg(caption.isEmpty() ? translated("This field") : caption,
+             pictureOf(entry).format(daytime::dayNumber(QDate(1990, 12, 31))).trimmed());
+  }
   if (pictureOf(entry).kind() == Picture::Kind::Time) return translated("Enter a valid time");
   return numberRefusal(fieldCaption(&entry), ruleOf(entry, &field), entry.text());
 }

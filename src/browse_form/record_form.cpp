@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -34,6 +35,12 @@ using tables::TableAccess;
 using tables::failOnUnknownName;
 
 namespace {
+
+// A prompt that names its sense ("time of day|Time:") is translated as it is placed, so the sense
+// is never shown, also while no language is loaded; the others when the form is shown.
+QLabel* promptLabel(const QString& prompt) {
+  return new QLabel(prompt.contains(u'|') ? TranslateString(prompt) : prompt);
+}
 
 struct PendingSeed {
   std::function<void(Record&)> seed;
@@ -97,7 +104,7 @@ QWidget* RecordForm::tabPage(const QString& title) {
 }
 
 void RecordForm::addControl(const QString& tab, const QString& prompt, QWidget* widget, int row) {
-  auto* label = new QLabel(prompt);
+  auto* label = promptLabel(prompt);
   label->setBuddy(widget);
   static_cast<QFormLayout*>(tabPage(tab)->layout())->insertRow(row, label, widget);
 }
@@ -117,7 +124,7 @@ void RecordForm::addControlBelow(const QString& above, const QString& prompt, QW
   int row = 0;
   QFormLayout::ItemRole role;
   form->getWidgetPosition(anchor, &row, &role);
-  auto* label = new QLabel(prompt);
+  auto* label = promptLabel(prompt);
   label->setBuddy(widget);
   form->insertRow(row + 1, label, widget);
 }
@@ -254,6 +261,8 @@ void RecordForm::addEntry(const FieldLayout& field) {
       if (const int digits = Picture::parse(picture).width(); digits > 0)
         entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(QString(digits + 1, u'0')) + 12);
     connect(entry, &QLineEdit::textEdited, this, [this] { changed_ = true; });
+    if (editable && !def->isText())
+      connect(entry, &QLineEdit::editingFinished, this, [this, entry, def] { tellUnreadableOnLeaving(*entry, *def); });
     widget = entry;
   }
   widget->setObjectName(def->label);
@@ -399,11 +408,29 @@ QList<QWidget*> RecordForm::focusOrder() const {
   return order;
 }
 
+// Text that reads as no value of its entry's picture ("1.500", which can mean two numbers, or a
+// date in no form the entry knows) is told as soon as the user leaves the entry, as a number out
+// of range is, once for each text; the field keeps its value and OK refuses the text.
+void RecordForm::tellUnreadableOnLeaving(QLineEdit& line, const tables::FieldDef& field) {
+  if (entryReadable(line, field)) {
+    toldOnLeaving_.remove(&line);
+    return;
+  }
+  // What the form showed and nobody touched stands (a stored value wider than its picture).
+  if (const auto shown = shown_.constFind(&line); shown != shown_.cend() && *shown == line.text()) return;
+  if (const auto told = toldOnLeaving_.constFind(&line); told != toldOnLeaving_.cend() && *told == line.text()) return;
+  toldOnLeaving_.insert(&line, line.text());
+  PromptService::tellTranslated(unreadableEntryMessage(line, field), translated("Error"), PromptIcon::Information);
+  justTold_ = &line;
+  QTimer::singleShot(0, this, [this] { justTold_ = nullptr; });
+}
+
 // Text that reads as no value of its entry's picture is refused before anything is taken, in a
 // field's entry as in an own number entry the form shows.
 bool RecordForm::entriesReadable() {
   const auto refuse = [this](QLineEdit* line, const QString& message) {
-    PromptService::tellTranslated(message, translated("Error"), PromptIcon::Information);
+    // Enter in the entry has just told it on leaving; the same key goes on to OK.
+    if (line != justTold_) PromptService::tellTranslated(message, translated("Error"), PromptIcon::Information);
     focusControl(line);
     return false;
   };

@@ -20,6 +20,7 @@
 #include "browse_form/window_controller.h"
 
 class QDialogButtonBox;
+class QLineEdit;
 class QKeyEvent;
 class QTabWidget;
 
@@ -123,6 +124,7 @@ class RecordForm : public QDialog {
   QList<QWidget*> focusOrder() const;
   void focusControl(QWidget* widget);
   bool entriesReadable();
+  void tellUnreadableOnLeaving(QLineEdit& line, const tables::FieldDef& field);
   void showEntry(const Entry& entry);
   void recall(const Entry& entry);
   const tables::Record& lastSaved() const;
@@ -141,6 +143,10 @@ class RecordForm : public QDialog {
   QHash<QWidget*, QVariant> unreadable_;
   // Number entries with the text they were last shown with.
   QHash<QWidget*, QString> shown_;
+  // Entries whose unreadable text was told as the user left them, with that text; the entry told
+  // in this very event (Enter, which goes on to OK), so OK does not tell it twice.
+  QHash<QWidget*, QString> toldOnLeaving_;
+  QWidget* justTold_ = nullptr;
   std::function<void(tables::Record&)> seed_;
   bool changed_ = false;
   bool displaying_ = false;

@@ -226,14 +226,14 @@ QString ViewReader::cell(int column) const {
   const Picture& picture = pictures_[size_t(column)];
   if (const auto& own = definition_.columns[size_t(column)].text) {
     const QString text = own(*this);
-    return picture.valid() ? picture.format(text) : text;
+    return picture.valid() ? picture.shown(text) : text;
   }
   if (ref.field->isText()) {
     const QString text = record.text(ref.field);
-    return picture.valid() ? picture.format(text) : text;
+    return picture.valid() ? picture.shown(text) : text;
   }
   const double number = record.number(ref.field);
-  return picture.valid() ? picture.format(number).trimmed() : QString::number(number);
+  return picture.valid() ? picture.shown(number).trimmed() : shownWhole(number);
 }
 
 QVariant ViewReader::value(QStringView label) const {
@@ -258,7 +258,7 @@ QString ViewReader::thumbText() const {
   const Record& record = sources_[0]->access->record();
   const FieldDef* first = key->components[std::min(size_t(rangeValues().size()), key->components.size() - 1)];
   if (first->isText()) return record.text(first).left(tabLayout().thumb == ThumbSteps::Alphabetic ? 1 : 40);
-  return QString::number(record.number(first));
+  return shownWhole(record.number(first));
 }
 
 qint64 ViewReader::locate(const QString& typed) {

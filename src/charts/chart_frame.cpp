@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "charts/chart_model.h"
+#include "core/picture.h"
 
 namespace kinovar::charts {
 
@@ -170,7 +171,7 @@ namespace {
 double widestTick(const AxisRange& range, const QFontMetricsF& metrics) {
   double widest = 0;
   for (double t : range.ticks())
-    widest = std::max(widest, metrics.horizontalAdvance(QString::number(t, 'f', range.decimals())));
+    widest = std::max(widest, metrics.horizontalAdvance(shownFigure(t, range.decimals())));
   return widest;
 }
 

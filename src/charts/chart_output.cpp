@@ -44,25 +44,23 @@ QString pictureFileName(const QString& declaredName) {
 
 bool writePicture(const ChartModel& model, QSize size, const QString& fileName, QString* reason) {
   const QString path = ProgramFolder::resolve(pictureFileName(fileName));
-  QDir().mkpath(QFileInfo(path).absolutePath());
   // Aside first, as every exported file: a cancel or a full disk leaves the earlier picture whole.
-  if (WorkProgress::cancelled()) return false;
+  if (WorkProgress::cancelled() || !ProgramFolder::makeFolderOf(pictureFileName(fileName), reason)) return false;
   const QString part = makeAsideFile(path, reason);
   if (part.isEmpty()) return false;
   // Made in memory (a picture is small) and written as a file, so a failed write names its reason.
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  QFile file(part);
-  const bool written = renderChart(model, size).save(&buffer, "PNG") && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                       file.write(png) == png.size() && file.flush();
-  if (!written) {
-    if (reason) *reason = file.errorString();
-    file.close();
-    QFile::remove(part);
+  if (!renderChart(model, size).save(&buffer, "PNG")) {
+    if (reason) *reason = qt_error_string(ENOMEM);  // made in memory: nothing else stops it
+    dropAsideFile(part, reason);
     return false;
   }
-  file.close();
+  if (!writeAside(part, png, reason)) {
+    dropAsideFile(part, reason);
+    return false;
+  }
   return replaceWithPart(part, path, reason);
 }
 

@@ -13,6 +13,7 @@
 #include "charts/chart_frame.h"
 #include "charts/chart_model.h"
 #include "charts/curve_path.h"
+#include "core/picture.h"
 #include "lists/curve_helpers.h"
 
 namespace kinovar::charts {
@@ -153,7 +154,7 @@ void drawXTicks(QPainter& p, const ChartModel& m, const PlotFrame& f, bool gridd
       p.setPen(kInkPen);
       p.drawLine(QPointF(column, f.plot.bottom()), QPointF(column, f.plot.bottom() + tick));
     }
-    const QString text = QString::number(t, 'f', f.x.decimals());
+    const QString text = shownFigure(t, f.x.decimals());
     p.drawText(QRectF(px - 50, f.plot.bottom() + tick, 100, axis.height()), Qt::AlignHCenter | Qt::AlignTop, text);
   }
 }
@@ -181,7 +182,7 @@ void drawAxes(QPainter& p, const ChartModel& m, const PlotFrame& f, bool xTicks)
         p.setPen(kInkPen);
         p.drawLine(QPointF(edge, row), QPointF(edge + (right ? tick : -tick), row));
       }
-      const QString text = QString::number(t, 'f', range.decimals());
+      const QString text = shownFigure(t, range.decimals());
       const QRectF box = right ? QRectF(edge + tick * 2, py - axis.height() / 2, 200, axis.height())
                                : QRectF(edge - tick * 2 - 200, py - axis.height() / 2, 200, axis.height());
       p.drawText(box, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, text);
@@ -271,7 +272,8 @@ void drawBars(QPainter& p, const ChartModel& m, const PlotFrame& f) {
     double widest = 0;
     for (const BarSet& set : bars.sets)
       for (double value : set.values)
-        if (std::isfinite(value)) widest = std::max(widest, axis.horizontalAdvance(QString::number(value, 'f', bars.valueDecimals)));
+        if (std::isfinite(value))
+          widest = std::max(widest, axis.horizontalAdvance(shownFigure(value, bars.valueDecimals)));
     const double slot = (f.toPixel({1, 0}).x() - f.toPixel({0, 0}).x()) / sets;
     valueStride = labelStride(widest, slot);
     if (valueStride > 1) valueFrom = std::min(valueStride - 1, int(std::ceil(widest / (2 * slot) - 0.5)));
@@ -298,7 +300,7 @@ void drawBars(QPainter& p, const ChartModel& m, const PlotFrame& f) {
         p.fillRect(cells.outline.adjusted(1, 1, -1, -1), CurveColor(color));
       }
       if (valueShown) {
-        const QString text = QString::number(set.values[size_t(i)], 'f', bars.valueDecimals);
+        const QString text = shownFigure(set.values[size_t(i)], bars.valueDecimals);
         p.drawText(QRectF(top.x() - 40, top.y() - axis.height(), base.x() - top.x() + 80, axis.height()),
                    Qt::AlignHCenter | Qt::AlignBottom, text);
       }

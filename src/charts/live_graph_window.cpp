@@ -10,6 +10,7 @@
 #include "charts/chart_model.h"
 #include "charts/chart_painter.h"
 #include "charts/live_graph.h"
+#include "core/picture.h"
 #include "lists/curve_helpers.h"
 
 namespace kinovar::charts {
@@ -108,7 +109,7 @@ void paintBar(QPainter& p, const LiveGraph& graph, const QRect& area, bool verti
   else fill.setWidth(share * frame.width());
   p.fillRect(fill, CurveColor(vertical ? 12 : 9));
   p.drawText(QRectF(area.left(), area.top() + 4, area.width(), 24), Qt::AlignCenter,
-             QString::number(double(value), 'f', 1));
+             shownFigure(value, 1));
 }
 
 void paintGauge(QPainter& p, const LiveGraph& graph, const QRect& area) {
@@ -124,7 +125,7 @@ void paintGauge(QPainter& p, const LiveGraph& graph, const QRect& area) {
   p.drawLine(centre, centre + QPointF(std::cos(angle), -std::sin(angle)) * side / 2);
   p.setPen(Qt::black);
   p.drawText(QRectF(area.left(), area.top() + 4, area.width(), 24), Qt::AlignCenter,
-             QString::number(double(value), 'f', 1) + QChar(0x00B0));
+             shownFigure(value, 1) + QChar(0x00B0));
 }
 
 }  // namespace

@@ -185,6 +185,36 @@ QString Picture::fieldText(double value) const {
   return format(value).trimmed();
 }
 
+Picture Picture::shownForm() const {
+  Picture shown = *this;
+  shown.decimalComma_ = fieldDecimalSign() == DecimalSign::Comma;
+  shown.grouping_ = grouping_ && !shown.decimalComma_;
+  return shown;
+}
+
+Picture Picture::printedForm() const {
+  Picture printed = *this;
+  printed.decimalComma_ = false;
+  printed.grouping_ = grouping_ && fieldDecimalSign() == DecimalSign::Point;
+  return printed;
+}
+
+QString Picture::shown(double value) const {
+  return kind_ == Kind::Number ? shownForm().formatNumber(value) : format(value);
+}
+
+QString Picture::shown(const QString& text) const {
+  return kind_ == Kind::Number ? shownForm().format(text) : format(text);
+}
+
+QString Picture::printed(double value) const {
+  return kind_ == Kind::Number ? printedForm().formatNumber(value) : format(value);
+}
+
+QString Picture::printed(const QString& text) const {
+  return kind_ == Kind::Number ? printedForm().format(text) : format(text);
+}
+
 QString Picture::formatNumber(double value) const {
   if (!std::isfinite(value)) return QString(width_, QLatin1Char('#'));
   // Rounded as the decimal reads, so a value typed as 1.005 rounds the way a person reads it.
@@ -355,6 +385,21 @@ QString formatPicture(QStringView picture, double value) { return Picture::parse
 
 QString formatPicture(QStringView picture, const QString& text) {
   return Picture::parse(picture).format(text);
+}
+
+QString shownPicture(QStringView picture, double value) { return Picture::parse(picture).shown(value); }
+
+QString shownPicture(QStringView picture, const QString& text) { return Picture::parse(picture).shown(text); }
+
+QString printedPicture(QStringView picture, double value) { return Picture::parse(picture).printed(value); }
+
+QString shownFigure(double value, int places) { return fieldNumberText(value, places); }
+
+QString shownWhole(double value) { return shownNotation(QString::number(value, 'g', 15)); }
+
+QString shownNotation(const QString& written) {
+  if (fieldDecimalSign() == DecimalSign::Point) return written;
+  return QString(written).replace(u'.', decimalChar(DecimalSign::Comma));
 }
 
 QString localeDatePicture() {

@@ -53,6 +53,23 @@ class Picture {
   // the picture's decimals in the program's language (core/typed_number.h: its decimal sign, a
   // minus where it is negative, no thousands separator, no padding); a date or time as format().
   QString fieldText(double value) const;
+  // A number as a person reads it in the program, rounded as format() rounds it:
+  //   shown()    in a window, a list or a form: the picture's places and width in the program's
+  //              language, so a window's lists and figures write a number as its number boxes
+  //              do: the language's decimal sign, the thousands grouped only beside a decimal
+  //              point (beside the decimal comma a grouping point reads as a decimal sign: a
+  //              German reads "1.268" W as one point two);
+  //   printed()  on a report, its preview and its PDF: the decimal point, the thousands grouped
+  //              with ',' only where the program's decimal sign is the point.
+  // Other pictures show and print as format() writes them.
+  QString shown(double value) const;
+  QString shown(const QString& text) const;
+  QString printed(double value) const;
+  QString printed(const QString& text) const;
+  template <std::same_as<float> Real>
+  QString shown(Real value) const {
+    return shown(storedDecimal(value));
+  }
 
   // The reverse, for values typed into a form: a number, a day number or hundredths.
   // Empty input reads as 0; text that does not fit the picture gives nothing. A number is read as
@@ -62,6 +79,10 @@ class Picture {
 
  private:
   QString formatNumber(double value) const;
+  // This number picture with the decimal sign and grouping a reader of the program's language
+  // takes for it (shown() and printed()).
+  Picture shownForm() const;
+  Picture printedForm() const;
   QString formatDate(int32_t day) const;
   QString formatTime(int32_t hundredths) const;
   DateOrder dateOrder() const;
@@ -98,6 +119,41 @@ template <std::same_as<float> Real>
 QString formatPicture(QStringView picture, Real value) {
   return formatPicture(picture, storedDecimal(value));
 }
+
+// A value through a picture as a window shows it (Picture::shown): lists, forms and figures.
+QString shownPicture(QStringView picture, double value);
+QString shownPicture(QStringView picture, const QString& text);
+template <std::same_as<float> Real>
+QString shownPicture(QStringView picture, Real value) {
+  return shownPicture(picture, storedDecimal(value));
+}
+
+// A value through a picture as a report prints it (Picture::printed): texts a printout builds.
+QString printedPicture(QStringView picture, double value);
+
+// A figure without a picture of its own as a window shows it: `places` decimals, rounded once
+// half away from zero, in the program's language as a number box writes it (its decimal sign, a
+// minus where it is negative, no grouping, no padding). A 4-byte real counts as the decimal it
+// was stored for, so a load stored as 4.35 shows 4,4 as the box showed it, not 4,3.
+QString shownFigure(double value, int places);
+template <std::same_as<float> Real>
+QString shownFigure(Real value, int places) {
+  return shownFigure(storedDecimal(value), places);
+}
+
+// A value with no places to round to, shown whole in the program's language: every digit of the
+// decimal it holds, a 4-byte real as the decimal it was stored for (a list column given no
+// picture, a damaged test's sample rate in a message).
+QString shownWhole(double value);
+template <std::same_as<float> Real>
+QString shownWhole(Real value) {
+  return shownWhole(storedDecimal(value));
+}
+
+// A figure already rounded and written with a decimal point and no grouping (a result by
+// magnitude that a window shares with its printout and its files) as the window shows it: the
+// decimal sign of the program's language.
+QString shownNotation(const QString& written);
 
 // The date picture in the locale's order of day, month and year with a four-digit year (@D6,
 // @D2 or @D10): where a form would show the locale's short date, whose two-digit year would move

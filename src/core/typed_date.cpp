@@ -86,6 +86,11 @@ std::optional<int32_t> readTypedDate(QStringView typed, DateOrder order) {
     tokens = *split;
   }
   if (tokens.size() != components.size()) return std::nullopt;
+  // A four-digit number first, with a month and a day after it, is a year written the ISO way
+  // ("1990-04-12", as Swedes and Norwegians write dates), whatever order the picture shows: no
+  // day or month has four digits, so the reading is never in doubt.
+  if (components.size() == 3 && tokens.front().size() == 4 && tokens.front().front().isDigit() && month == 0)
+    components = componentsOf(DateOrder::YearMonthDay);
 
   int day = 1, year = 0;
   for (size_t i = 0; i < tokens.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/picture.h"
 #include "curve_analysis/curve_smoothing.h"
 #include "curve_analysis/raw_channels.h"
 #include "curve_analysis/test_curves.h"
@@ -49,7 +50,7 @@ constexpr std::array<int16_t, 8> kEmgCodes{7, 8, 9, 10, 17, 18, 19, 20};
 
 QString platformRefusal(const char* text, int32_t testNo, std::optional<double> value = std::nullopt) {
   const QString message = translated(text).arg(testNo);
-  return value ? message.arg(*value) : message;
+  return value ? message.arg(shownWhole(*value)) : message;
 }
 
 QString label(const char* pattern, int k = 0) {

@@ -18,7 +18,7 @@ QString calculationRefusal(const CgCalculation& c, int32_t n, float weight) {
   const auto near = [weight](double force, double share) {
     return force * (1 - share) <= weight && weight <= force * (1 + share);
   };
-  const QString shownWeight = u' ' + formatPicture(u"n7.1", weight).trimmed() + u' ' + QStringLiteral("[N]");
+  const QString shownWeight = u' ' + shownPicture(u"n7.1", weight).trimmed() + u' ' + QStringLiteral("[N]");
   if (c.startIndex < 1 || c.startIndex > n) return translated("Set calculation start position");
   if (c.startIndex >= c.endIndex) return translated("Set calculation interval");
   if (c.endIndex > n) return translated("Set calculation end position");

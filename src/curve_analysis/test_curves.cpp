@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/picture.h"
 #include "curve_analysis/curve_smoothing.h"
 #include "curve_analysis/raw_channels.h"
 #include "link/frames.h"
@@ -77,7 +78,7 @@ PowerSourceState powerSourceOf(const LoadedTest& test, const LoadChoices& choice
 
 QString refusal(const char* text, int32_t testNo, std::optional<double> value = std::nullopt) {
   const QString message = translated(text).arg(testNo);
-  return value ? message.arg(*value) : message;
+  return value ? message.arg(shownWhole(*value)) : message;
 }
 
 // The header's figures and channels; a message when the header cannot describe curves.

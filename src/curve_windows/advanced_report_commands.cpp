@@ -114,8 +114,8 @@ void AdvancedReportWindow::loadCurves() {
   }
   showLoadOffer(outcome);
   const QString unit = glo().loadUnitText;
-  externalLoad_->setText(formatPicture(u"@n6.1", test_->externalLoad).trimmed() + u' ' + unit);
-  totalLoad_->setText(formatPicture(u"@n6.1", test_->totalLoad).trimmed() + u' ' + unit);
+  externalLoad_->setText(shownPicture(u"@n6.1", test_->externalLoad).trimmed() + u' ' + unit);
+  totalLoad_->setText(shownPicture(u"@n6.1", test_->totalLoad).trimmed() + u' ' + unit);
 }
 
 // The power tab's controls and the X-axis modes the loaded test offers.

@@ -31,7 +31,7 @@ constexpr double kLeft = 0;
 
 
 // A number as its picture shows it, without the blanks around it.
-QString number(QStringView picture, double value) { return formatPicture(picture, value).trimmed(); }
+QString number(QStringView picture, double value) { return printedPicture(picture, value).trimmed(); }
 
 QString load(double value) { return number(u"@n5.1", value) + QLatin1Char(' ') + glo().loadUnitText; }
 

@@ -116,7 +116,7 @@ void CurveWindow::setupListColumns(const std::vector<ListColumn>& more) {
   const int columns = 5 + int(more.size());
   marks_.init(list_, MarkedQueue::of(rows_, &CurveTestRow::mark), columns);
   marks_.addColumn(1, QStringLiteral("@s20"), MarkedList::fieldOf(rows_, &CurveTestRow::name), translated("Name"));
-  marks_.addColumn(2, QStringLiteral("@D17"), MarkedList::fieldOf(rows_, &CurveTestRow::date), translated("Date"));
+  marks_.addColumn(2, QStringLiteral("@D6"), MarkedList::fieldOf(rows_, &CurveTestRow::date), translated("Date"));
   marks_.addColumn(3, QStringLiteral("@T8"), MarkedList::fieldOf(rows_, &CurveTestRow::time), translated("Time"));
   marks_.addColumn(4, QStringLiteral("@s10"), MarkedList::fieldOf(rows_, &CurveTestRow::side), translated("Side"));
   int column = 5;
@@ -287,14 +287,16 @@ void CurveWindow::showResults() {
   const QSignalBlocker block1(t1_), block2(t2_);
   t1_->setValue(state.cursors.t1);
   t2_->setValue(state.cursors.t2);
-  dt_->setText(formatPicture(u"@n8.2", state.cursors.t2 - state.cursors.t1).trimmed());
+  dt_->setText(shownPicture(u"@n8.2", state.cursors.t2 - state.cursors.t1).trimmed());
   resultModel_->setRowCount(int(results_.size()));
   for (int r = 0; r < int(results_.size()); ++r) {
     const ResultRow& row = results_[size_t(r)];
     const std::array<const QString*, 14> cells{&row.item,    &row.y1,   &row.y2,  &row.minimum, &row.minimumAt,
                                                &row.maximum, &row.maximumAt, &row.mean, &row.standardDeviation,
                                                &row.rms,     &row.slope, &row.integral, &row.span, &row.path};
-    for (int c = 0; c < int(cells.size()); ++c) resultModel_->setItem(r, c, new QStandardItem(*cells[size_t(c)]));
+    // The figures are the texts the printed result and the files share, shown in the program's language.
+    for (int c = 0; c < int(cells.size()); ++c)
+      resultModel_->setItem(r, c, new QStandardItem(c == 0 ? *cells[size_t(c)] : shownNotation(*cells[size_t(c)])));
   }
 }
 

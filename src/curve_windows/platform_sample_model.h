@@ -31,7 +31,7 @@ class PlatformSampleModel : public QAbstractTableModel {
     const std::array<const std::vector<float>*, 3> columns{&queue_->swayX, &queue_->swayZ, &queue_->swayPath};
     const std::vector<float>& column = *columns[size_t(index.column())];
     const size_t row = size_t(index.row());
-    return row < column.size() ? formatPicture(u"@n10.6", column[row]) : QString();
+    return row < column.size() ? shownPicture(u"@n10.6", column[row]) : QString();
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     static constexpr std::array<const char*, 3> kTitles{"Sway Pos XDQ", "Sway Pos ZDQ", "Sway Path DQ"};

@@ -3,7 +3,9 @@
 #include "tables/sqlite_database.h"
 #include "tables/table_sql.h"
 
+#include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <set>
 #include <sqlite3.h>
@@ -113,13 +115,13 @@ ExchangeFile::~ExchangeFile() = default;
 bool ExchangeFile::create(const QString& path) {
   twins_.clear();
   ownError_.clear();
-  if (!db_->open(path, SqliteDatabase::Mode::ReadWrite)) return false;
+  // A file that travels is one file: no write-ahead log beside it. Opened in that mode from the
+  // start, so an export that changes nothing leaves the earlier file byte for byte.
+  if (!db_->open(path, SqliteDatabase::Mode::ReadWrite, SqliteDatabase::Journal::Rollback)) return false;
   if (db_->writeRefused()) {
     ownError_ = QStringLiteral("The file %1 is write-protected.").arg(path);
     return false;
   }
-  // A file that travels is one file: no write-ahead log beside it.
-  db_->exec("PRAGMA journal_mode=DELETE");
   return true;
 }
 
@@ -294,6 +296,31 @@ void ExchangeFile::rollback() { db_->rollback(); }
 
 int ExchangeFile::errorCode() const { return ownError_.isEmpty() ? db_->errorCode() : SQLITE_READONLY; }
 
-QString ExchangeFile::errorText() const { return ownError_.isEmpty() ? db_->errorText() : ownError_; }
+namespace {
+
+// Why the system refuses a change in the folder of `file` now (a folder made read-only or moved
+// away since the file was opened): what a new file there is told; 0 when one can be made.
+int folderRefusal(const QString& file) {
+  QTemporaryFile probe(file.left(file.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("XXXXXX"));
+  errno = 0;
+  return probe.open() ? 0 : errno;
+}
+
+}  // namespace
+
+QString ExchangeFile::errorText() const {
+  if (!ownError_.isEmpty()) return ownError_;
+  // SQLite's words name its step; where the system refused (a full disk, a folder that takes
+  // nothing) its reason is the one the user can act on.
+  const int code = db_->errorCode();
+  const int primary = code & 0xff;
+  int error = 0;
+  if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) error = db_->handle() ? sqlite3_system_errno(db_->handle()) : 0;
+  if (error == 0 && primary == SQLITE_FULL) error = ENOSPC;
+  if (error == 0 && code == SQLITE_IOERR_DELETE_NOENT) error = ENOENT;
+  // The journal beside the file could not be removed, and SQLite keeps no reason for it.
+  if (error == 0 && code == SQLITE_IOERR_DELETE) error = folderRefusal(db_->path());
+  return error != 0 ? QStringLiteral("%1 (%2)").arg(db_->errorText(), qt_error_string(error)) : db_->errorText();
+}
 
 }  // namespace kinovar::exchange

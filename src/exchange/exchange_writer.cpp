@@ -3,11 +3,16 @@
 #include "core/work_progress.h"
 #include "exchange/exchange_file.h"
 #include "exchange/own_table.h"
+#include "platform/file_replacement.h"
 #include "platform/program_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kinovar::exchange {
 
@@ -119,6 +124,45 @@ QString createError(const QString& twin, int code, const QString& text) {
   return QStringLiteral("Error creating %1: %2, %3").arg(twin).arg(code).arg(text);
 }
 
+// The folder of the file written, held open from the start: where SQLite's journal is when the
+// folder refused its removal at the end (made read-only, or moved away, meanwhile).
+class JournalFolder {
+ public:
+  explicit JournalFolder(const QString& file)
+      : folder_(::open(QFile::encodeName(QFileInfo(file).path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+        journal_(QFile::encodeName(QFileInfo(file).fileName() + QStringLiteral("-journal"))),
+        file_(QFileInfo(file).fileName()) {}
+  ~JournalFolder() {
+    if (folder_ >= 0) ::close(folder_);
+  }
+  JournalFolder(const JournalFolder&) = delete;
+  JournalFolder& operator=(const JournalFolder&) = delete;
+
+  // Once the file is closed: a journal left beside it is SQLite's to play back, so the file is
+  // opened once more where its folder is now, which puts the earlier file back whole and removes
+  // the journal. One the folder keeps is named, for the user.
+  QString left() const {
+    if (folder_ < 0 || !journalThere()) return {};
+    const QString now = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(folder_));
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(now + u'/' + file_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+      sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    if (!journalThere()) return {};
+    return QStringLiteral("%1 could not be removed: the folder takes no change").arg(QDir::toNativeSeparators(now + u'/' + QFile::decodeName(journal_)));
+  }
+
+ private:
+  bool journalThere() const {
+    struct stat status {};
+    return ::fstatat(folder_, journal_.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+
+  int folder_;
+  QByteArray journal_;
+  QString file_;
+};
+
 }  // namespace
 
 QString exchangeFilePath(const QString& exchangeName, const ExchangeKind& kind) {
@@ -141,17 +185,27 @@ WriteOutcome writeExchangeFile(const ExchangeKind& kind, const QString& exchange
     outcome.problems << QStringLiteral("No file name given");
     return outcome;
   }
-  QDir().mkpath(QFileInfo(outcome.path).absolutePath());
-  const bool wasThere = QFileInfo::exists(outcome.path);
+  // The file the system opens under the name is the one written: a link stays a link, and only a
+  // file made here is ever removed again.
+  QString reason;
+  const QString target = makeFolderFor(outcome.path, &reason) ? fileOpenedAs(outcome.path, &reason) : QString();
+  if (target.isEmpty()) {
+    outcome.problems << createError(kind.tables.front().twin, SQLITE_CANTOPEN, reason);
+    outcome.unchanged = true;
+    return outcome;
+  }
+  const bool wasThere = QFileInfo::exists(target);
+  const JournalFolder journal(target);
   ExchangeFile file;
   // Nothing written: the file as it was, and no new one left behind.
   const auto unchanged = [&] {
     file.close();
-    if (!wasThere) QFile::remove(outcome.path);
+    if (!wasThere) QFile::remove(target);
+    if (const QString left = journal.left(); !left.isEmpty()) outcome.problems << left;
     outcome.unchanged = true;
     return outcome;
   };
-  if (!file.create(outcome.path)) {
+  if (!file.create(target)) {
     outcome.problems << createError(kind.tables.front().twin, file.errorCode(), file.errorText());
     return unchanged();
   }
@@ -176,7 +230,8 @@ WriteOutcome writeExchangeFile(const ExchangeKind& kind, const QString& exchange
   if (WorkProgress::cancelled()) {
     file.rollback();
     file.close();
-    if (!wasThere) QFile::remove(outcome.path);
+    if (!wasThere) QFile::remove(target);
+    if (const QString left = journal.left(); !left.isEmpty()) outcome.problems << left;
     outcome.cancelled = true;
     return outcome;
   }

@@ -128,7 +128,7 @@ void ReactionTest::endRun() {
     double sum = 0;
     for (const ReactionRow& row : rows_) sum += double(row.time);
     average_ = rows_.empty() ? 0.0F : float(sum / double(rows_.size()));
-    averageText_ = FormatByMagnitude(double(average_));
+    averageText_ = FormatByMagnitude(average_);
     finished_ = true;
   }
   notify();
@@ -148,7 +148,7 @@ void ReactionTest::respond() {
       if (trialCount_ <= kCalibrationTrials) calibration_[size_t(trialCount_)] = elapsed;
     } else {
       const float time = float(elapsed);
-      rows_.push_back({trialCount_, time, FormatByMagnitude(double(time))});
+      rows_.push_back({trialCount_, time, FormatByMagnitude(time)});
     }
     if (light) light(false);
   }

@@ -40,9 +40,7 @@ SprintEvent sprintEventOf(std::span<const uint8_t> payload, EventClock unit) {
 }
 
 FrameFamily sprintFamily(const SprintRun& run) {
-  return run.unit() == EventClock::Serial && (run.setup().useVelocityMeter != 0 || run.meterOnLine())
-             ? FrameFamily::SprintMeter
-             : FrameFamily::SprintEvents;
+  return run.unit() == EventClock::Serial && run.meterOnLine() ? FrameFamily::SprintMeter : FrameFamily::SprintEvents;
 }
 
 ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader) {

@@ -13,9 +13,10 @@ namespace kinovar::field_test {
 
 // The sprint's row of the frame-rule table. Without a velocity meter the serial unit sends the mat's
 // and the photocells' events alone, and its line rests between them; a meter sends a sample every
-// 0.01 s, so the line never rests: the serial unit is read so while the meter is in use, and also
-// once a sample came with the meter not in use (a meter plugged in all the same), so that a loss
-// among its samples is told as on any line that never rests.
+// 0.01 s, so the line never rests: the serial unit is read so once a sample came, whatever the
+// setting says (a meter set in use but not sending leaves a line that rests, and one plugged in
+// with the setting off sends all the same), so that a loss among its samples is told as on any line
+// that never rests and noise between events on a resting line loses nothing.
 FrameFamily sprintFamily(const SprintRun& run);
 
 // The event of one frame's payload (after the sync byte). Serial unit: 1 contact, 2 release,

@@ -82,11 +82,24 @@ StairChange StairDetector::dropClimb() {
 
 int64_t StairDetector::shortestContact() const { return std::max<int64_t>(settings_.minTime, 1); }
 
+// Nobody was on the stairs when the frames went, but the first start may lie among them: the
+// stairs must be clear for a second again before a start counts.
+void StairDetector::awaitClearStairs() {
+  state_ = 1;
+  stillNeeded_ = kStillFrames;
+  stillFrames_ = 0;
+  gapFrames_.reset();
+}
+
 StairChange StairDetector::streamGap(const StreamGap& gap) {
   if (!gap.lostAny() || state_ == 0) return StairChange::None;
   const int64_t lost = gapFrames_.value_or(0) + int64_t(gap.lostFrames);
-  if (!gap.countKnown() || !gap.countExact || lost >= shortestContact()) return dropClimb();
-  gapFrames_ = lost;
+  if (gap.countKnown() && gap.countExact && lost < shortestContact()) {
+    gapFrames_ = lost;
+    return StairChange::None;
+  }
+  if (climbUnderWay()) return dropClimb();
+  awaitClearStairs();
   return StairChange::None;
 }
 
@@ -116,7 +129,9 @@ StairChange StairDetector::onFrame(bool left, bool right) {
     if (edgeInGap(left, right)) {
       left_ = left;
       right_ = right;
-      return dropClimb();
+      if (climbUnderWay()) return dropClimb();
+      awaitClearStairs();
+      return StairChange::None;
     }
     frames_ += *gapFrames_;
     gapFrames_.reset();

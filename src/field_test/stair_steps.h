@@ -70,10 +70,12 @@ class StairDetector {
   // than the shortest step the test times (MinTime frames, a shorter contact being a bounce; one
   // frame without the bounce rule), so it holds no whole contact, and the frame after it shows no
   // edge the detector waits for (a start, or the stop of the contact under way), so none lies in
-  // it. A foot's flicker shorter than MinTime inside such a gap is not seen. Any other gap drops the
-  // climb under way, or the start awaited, with its rows (Dropped), and nothing is detected until
-  // the next reset: the person is somewhere up the stairs, and a climb begun there would be stored
-  // as a whole one.
+  // it. A foot's flicker shorter than MinTime inside such a gap is not seen. Any other gap during a
+  // climb drops the climb with its rows (Dropped), and nothing is detected until the next reset:
+  // the person is somewhere up the stairs, and a climb begun there would be stored as a whole one.
+  // Before the first start (waiting for clear stairs, or for the start) nothing is under way, so
+  // such a gap drops nothing: the start may lie in it, so the stairs must be clear for a second
+  // again before a start counts (waitsForClearStairs()).
   StairChange streamGap(const StreamGap& gap);
 
   // Whether a climb is under way: begun, not finished.
@@ -97,6 +99,7 @@ class StairDetector {
   bool reachedEnd() const;
   bool edgeInGap(bool left, bool right) const;
   StairChange dropClimb();
+  void awaitClearStairs();
   int64_t shortestContact() const;
 
   StairSettings settings_;

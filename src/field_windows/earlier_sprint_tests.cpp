@@ -11,7 +11,7 @@ void EarlierSprintTests(const QString& name, int32_t person, testkit::KitWindow&
   const auto tests = field_test::collectEarlierSprintTests(person);
   testkit::EarlierTestsList list{.columns = {translated("Date"), translated("Distance[m]")}};
   for (const field_test::EarlierSprint& test : tests.value_or(std::vector<field_test::EarlierSprint>{}))
-    list.rows.push_back({formatPicture(u"@d6", double(test.date)), QString::number(double(test.distance), 'f', 1)});
+    list.rows.push_back({formatPicture(u"@d6", double(test.date)), shownFigure(test.distance, 1)});
   testkit::showEarlierTests({.procedure = "EarlierSprintTests",
                              .caption = "Earlier sprint tests",
                              .names = {{"ATHLETENAME", name}},

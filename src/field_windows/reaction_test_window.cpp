@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include "core/picture.h"
 #include "field_test/reaction_save.h"
 #include "platform/prompt.h"
 #include "testkit/person_choice.h"
@@ -201,13 +202,13 @@ void ReactionTestWindow::showTest() {
   info_->setText(infoText(t.info()));
   status_->setText(statusText(t));
   failures_->setText(QString::number(t.failures()));
-  average_->setText(t.averageText());
+  average_->setText(shownNotation(t.averageText()));
   const auto& rows = t.rows();
   if (list_->rowCount() > int(rows.size())) list_->setRowCount(0);
   for (int i = list_->rowCount(); i < int(rows.size()); ++i) {
     list_->insertRow(i);
     auto* number = new QTableWidgetItem(QString::number(rows[size_t(i)].trial));
-    auto* time = new QTableWidgetItem(rows[size_t(i)].text);
+    auto* time = new QTableWidgetItem(shownNotation(rows[size_t(i)].text));
     number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     list_->setItem(i, 0, number);

@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <utility>
 
+#include "core/picture.h"
 #include "field_test/run_save.h"
 #include "field_windows/sprint_test_window.h"
 #include "link/frame_rules.h"
@@ -40,7 +41,7 @@ testkit::TestWindowSpec runAnalysisSpec() {
   return s;
 }
 
-QString fixedText(double value, int decimals) { return QString::number(value, 'f', decimals); }
+QString fixedText(double value, int decimals) { return shownFigure(value, decimals); }
 
 template <class Box>
 void setSpinQuietly(Box* box, double value) {

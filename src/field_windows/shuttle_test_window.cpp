@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "core/picture.h"
 #include "field_test/shuttle_save.h"
 #include "platform/prompt.h"
 #include "platform/sound_cues.h"
@@ -97,10 +98,10 @@ bool ShuttleTestWindow::readyToStart() {
 void ShuttleTestWindow::afterTick() { test_.pace(); }
 
 void ShuttleTestWindow::showFigures() {
-  speed_->setText(QString::number(double(test_.speed()), 'f', 1));
+  speed_->setText(shownFigure(test_.speed(), 1));
   level_->setText(QString::number(test_.level()));
   shuttle_->setText(QString::number(test_.shuttle()));
-  vo2_->setText(QString::number(double(test_.vo2()), 'f', 1));
+  vo2_->setText(shownFigure(test_.vo2(), 1));
 }
 
 void ShuttleTestWindow::showRunners() {
@@ -113,7 +114,7 @@ void ShuttleTestWindow::showRunners() {
     showCell(list_, row, kName, r.name, nullptr);
     showCell(list_, row, kLevel, QString::number(r.level), nullptr);
     showCell(list_, row, kShuttles, QString::number(r.shuttle), nullptr);
-    showCell(list_, row, kVo2, QString::number(double(r.vo2), 'f', 1), nullptr);
+    showCell(list_, row, kVo2, shownFigure(r.vo2, 1), nullptr);
     showCell(list_, row, kStatus, statusText(r), &r.statusColours);
   }
 }

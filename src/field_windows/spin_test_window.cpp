@@ -14,6 +14,7 @@
 
 #include "charts/result_chart.h"
 #include "core/day_time.h"
+#include "core/picture.h"
 #include "field_test/spin_reader.h"
 #include "link/frame_rules.h"
 #include "link/link_outcome.h"
@@ -66,8 +67,8 @@ testkit::LinkStartPlan streamCommands() {
   return plan;
 }
 
-QTableWidgetItem* repetitionCell(double value, int decimals) {
-  auto* item = new QTableWidgetItem(QString::number(value, 'f', decimals));
+QTableWidgetItem* repetitionCell(float value, int decimals) {
+  auto* item = new QTableWidgetItem(shownFigure(value, decimals));
   item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return item;
 }

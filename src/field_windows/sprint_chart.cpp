@@ -1,5 +1,7 @@
 #include "field_windows/sprint_chart.h"
 
+#include "core/picture.h"
+
 namespace kinovar::field_windows {
 namespace {
 
@@ -16,7 +18,7 @@ charts::ResultData sprintChartData(const field_test::SprintRun& run, SprintGraph
     for (const field_test::SplitRow& row : run.rows()) {
       data.values.push_back(row.time);
       data.colors.push_back(kBarColour);
-      data.labels.push_back((QString::number(double(row.dist)) + QStringLiteral("m")).left(kLabelWidth));
+      data.labels.push_back((shownFigure(row.dist, 0) + QStringLiteral("m")).left(kLabelWidth));
     }
     return data;
   }

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "charts/result_chart.h"
+#include "core/picture.h"
 #include "field_test/sprint_display.h"
 #include "field_test/sprint_reader.h"
 #include "field_test/sprint_save.h"
@@ -54,8 +55,9 @@ void setQuietly(Box* box, Value value) {
   box->setValue(value);
 }
 
-QTableWidgetItem* cell(double value, int decimals) {
-  auto* item = new QTableWidgetItem(QString::number(value, 'f', decimals));
+// A split's figure as the report prints the stored real: the decimal it was stored for, rounded once.
+QTableWidgetItem* cell(float value, int decimals) {
+  auto* item = new QTableWidgetItem(shownFigure(value, decimals));
   item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return item;
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/picture.h"
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "platform/prompt.h"
@@ -227,15 +228,15 @@ void StairTestWindow::showIndicators() {
 void StairTestWindow::showLists() {
   followRows(events_, shownEvents_, detector_.events(), [this](int row, const field_test::StairEventRow& event) {
     events_->setItem(row, 0, item(QString::number(event.number)));
-    events_->setItem(row, 1, item(QString::number(double(event.time), 'f', 2)));
+    events_->setItem(row, 1, item(shownFigure(event.time, 2)));
     events_->setItem(row, 2, item(event.start ? translated("Start") : translated("Stop")));
     events_->setItem(row, 3, item(sideText(event.side)));
   });
   followRows(stepList_, shownSteps_, detector_.steps(), [this](int row, const field_test::StairStepRow& step) {
     stepList_->setItem(row, 0, item(QString::number(step.number)));
     stepList_->setItem(row, 1, item(sideText(step.side)));
-    stepList_->setItem(row, 2, item(QString::number(double(step.time), 'f', 2)));
-    stepList_->setItem(row, 3, item(QString::number(double(step.power), 'f', 2)));
+    stepList_->setItem(row, 2, item(shownFigure(step.time, 2)));
+    stepList_->setItem(row, 3, item(shownFigure(step.power, 2)));
   });
 }
 

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include "core/picture.h"
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "numeric/sensor_calibration.h"
@@ -279,10 +280,10 @@ void TappingTestWindow::showRows() {
   for (int i = from; i < int(rows.size()); ++i) {
     const field_test::TappingRow& row = rows[size_t(i)];
     list_->setItem(i, 0, trialCell(QString::number(row.cycle)));
-    list_->setItem(i, 1, trialCell(QString::number(row.time, 'f', 2)));
+    list_->setItem(i, 1, trialCell(shownFigure(row.time, 2)));
     list_->setItem(i, 2, trialCell(QString::number(row.pad)));
     list_->setItem(i, 3, trialCell(QString::number(std::lround(row.pos))));
-    list_->setItem(i, 4, trialCell(QString::number(row.dt, 'f', 2)));
+    list_->setItem(i, 4, trialCell(shownFigure(row.dt, 2)));
     list_->setItem(i, 5, trialCell(QString::number(row.amplitude)));
     list_->setItem(i, 6, trialCell(QString::number(row.pass)));
   }
@@ -293,8 +294,8 @@ void TappingTestWindow::showFigures() {
   noOfCycles_->setText(QString::number(test_.cycles()));
   noOfHits_->setText(QString::number(test_.hits()));
   noOfFail_->setText(QString::number(test_.fails()));
-  percentOk_->setText(QString::number(test_.percentOk(), 'f', 1));
-  meanTime_->setText(QString::number(test_.meanTime(), 'f', 3));
+  percentOk_->setText(shownFigure(test_.percentOk(), 1));
+  meanTime_->setText(shownFigure(test_.meanTime(), 3));
 }
 
 // A finished test keeps its type, group and person until it is saved or dropped.

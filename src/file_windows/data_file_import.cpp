@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/picture.h"
 #include "presenters/help_window.h"
 #include "browse_form/window_controller.h"
 #include "core/day_time.h"
@@ -49,7 +50,7 @@ QString birthText(const Record& person) {
 }
 
 QString percentText(const Record& exercise) {
-  return QStringLiteral("%1").arg(exercise.get<double>(u"MAC:BODYWEIGHTPERCENT"), 5, 'f', 2);
+  return shownFigure(exercise.get<double>(u"MAC:BODYWEIGHTPERCENT"), 2);
 }
 
 bool ask(const QString& text) {

@@ -40,8 +40,4 @@ QString textExportName(const QString& name) { return QStringLiteral("mascii\\") 
 
 QString exchangeBaseName(const QString& name) { return QStringLiteral("export\\") + clipped(name); }
 
-bool makeFolderOf(const QString& declaredName) {
-  return QDir().mkpath(QFileInfo(ProgramFolder::resolve(declaredName)).absolutePath());
-}
-
 }  // namespace kinovar::file_windows

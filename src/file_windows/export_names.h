@@ -28,7 +28,4 @@ QString exportNameProblem(const QString& name);
 QString textExportName(const QString& name);
 QString exchangeBaseName(const QString& name);
 
-// Creates the folder a declared file name lies in when it is missing; false when it cannot be.
-bool makeFolderOf(const QString& declaredName);
-
 }  // namespace kinovar::file_windows

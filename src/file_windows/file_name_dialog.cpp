@@ -128,7 +128,7 @@ bool AsciiName(QWidget* parent) {
   if (!askName({"AsciiName", "File Name:", "1085.htm", textExportName}, lastName, parent, &name)) return false;
   tables::catalogue::asciiFileName() = textExportName(name);
   userNamedTextExport() = tables::catalogue::asciiFileName();
-  makeFolderOf(tables::catalogue::asciiFileName());
+  ProgramFolder::makeFolderOf(tables::catalogue::asciiFileName());
   return true;
 }
 
@@ -138,7 +138,7 @@ bool ExportDataFileName(QWidget* parent) {
   if (!askName({"ExportDataFileName", "File name (without extension):", "1088.htm"}, lastName, parent, &name))
     return false;
   exchangeName() = exchangeBaseName(name);
-  makeFolderOf(exchangeName());
+  ProgramFolder::makeFolderOf(exchangeName());
   return true;
 }
 

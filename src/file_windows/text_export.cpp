@@ -26,7 +26,7 @@ TextExport::TextExport() : table_(&TableAccess::of(u"ASCII2")), name_(tables::ca
     tables::showMessage(tables::TableMessage::FileCreation, {QStringLiteral("ASCII2"), QStringLiteral("no file name")});
     return;
   }
-  makeFolderOf(name_);  // a failure shows as the file's own below
+  ProgramFolder::makeFolderOf(name_);  // a failure shows as the file's own below
   QString reason;
   aside_ = makeAsideFile(ProgramFolder::resolve(name_), &reason);
   if (aside_.isEmpty()) {
@@ -37,8 +37,14 @@ TextExport::TextExport() : table_(&TableAccess::of(u"ASCII2")), name_(tables::ca
   // The table opens the file its name names; the lines go aside until the export is whole.
   QString& name = tables::catalogue::asciiFileName();
   name = aside_;
-  ok_ = table_->create();
+  ok_ = table_->create(tables::Prompting::Silent);
   name = name_;
+  if (!ok_) {
+    QString why = table_->errorText();
+    dropAsideFile(aside_, &why);
+    aside_.clear();
+    tables::showMessage(tables::TableMessage::FileCreation, {name_, why});
+  }
 }
 
 TextExport::~TextExport() {
@@ -79,7 +85,7 @@ bool TextExport::close(bool whole) {
   if (table_->isOpen()) table_->close();
   if (aside_.isEmpty()) return false;
   if (!whole) {
-    QFile::remove(aside_);
+    dropAsideFile(aside_);
     return false;
   }
   QString reason;

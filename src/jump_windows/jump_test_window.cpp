@@ -11,6 +11,7 @@
 
 #include "charts/live_graph_calls.h"
 #include "charts/result_chart.h"
+#include "core/picture.h"
 #include "jump_windows/jump_pictures.h"
 #include "jump_windows/jump_window_controls.h"
 #include "jump_windows/jump_window_lists.h"
@@ -202,8 +203,8 @@ ReadTick JumpTestWindow::readFrames() {
 void JumpTestWindow::afterTick() {
   for (ListGroup& group : groups_)
     if (group.view) group.view->refresh();
-  if (test_.rebound.clockRunning) jumpTime_->setText(QString::number(test_.rebound.jumpTime, 'f', 2));
-  if (sensor_ == JumpSensor::ForcePlatform) platformForce_->setText(QString::number(platform_.force(), 'f', 1));
+  if (test_.rebound.clockRunning) jumpTime_->setText(shownFigure(test_.rebound.jumpTime, 2));
+  if (sensor_ == JumpSensor::ForcePlatform) platformForce_->setText(shownFigure(platform_.force(), 1));
 }
 
 // Before a person is chosen the type is kept and shown when the person comes: the order of the two

@@ -7,6 +7,7 @@
 
 #include "charts/live_graph_calls.h"
 #include "charts/result_chart.h"
+#include "core/picture.h"
 #include "core/thread_context.h"
 #include "jump_windows/jump_result_chart.h"
 #include "jump_windows/jump_test_window.h"
@@ -26,8 +27,6 @@ using namespace jump_test;
 constexpr int kInsertNew = -1;
 constexpr int kDescriptionLength = 40;
 
-QString number(double value, int decimals) { return QString::number(value, 'f', decimals); }
-
 // Until a rebound test ends its figures read 0 and it cannot be saved: the window says why.
 QString reboundWaitText(const JumpTest& test) {
   switch (test.reboundStage()) {
@@ -35,7 +34,7 @@ QString reboundWaitText(const JumpTest& test) {
     case ReboundStage::Running:
       return translated("The test ends at the first take-off or landing after %1 s; then its figures are shown and it "
                         "can be saved")
-          .arg(test.rebound.duration);
+          .arg(shownWhole(test.rebound.duration));
     case ReboundStage::Dropped: return translated(testkit::kResetArmsAgain);
     case ReboundStage::Ended: return translated(kReboundEnded);
   }
@@ -49,16 +48,16 @@ JumpTestWindow::ListGroup& JumpTestWindow::groupOf(JumpType type) { return group
 void JumpTestWindow::showState() {
   const BestJumps& best = test_.best;
   // The best heights and their difference always; the FT% estimate once there is one.
-  QString figures = QStringLiteral("SJ %1 cm   CMJ %2 cm   %3 %").arg(number(best.squat, 1), number(best.counterMovement, 1),
-                                                                     number(best.difference, 1));
+  QString figures = QStringLiteral("SJ %1 cm   CMJ %2 cm   %3 %")
+                        .arg(shownFigure(best.squat, 1), shownFigure(best.counterMovement, 1), shownFigure(best.difference, 1));
   if (best.ftPercent > 0) figures += QStringLiteral("   FT% ") + QString::number(best.ftPercent);
   bestFigures_->setText(figures);
   const ReboundState& rj = test_.rebound;
-  jumpTime_->setText(number(rj.jumpTime, 2));
+  jumpTime_->setText(shownFigure(rj.jumpTime, 2));
   noOfJumps_->setText(QString::number(rj.noOfJumps));
-  avgPower_->setText(number(rj.avgPower, 2));
-  avgHcg_->setText(number(rj.avgHcg, 1));
-  stiffness_->setText(number(rj.stiffness, 0));
+  avgPower_->setText(shownFigure(rj.avgPower, 2));
+  avgHcg_->setText(shownFigure(rj.avgHcg, 1));
+  stiffness_->setText(shownFigure(rj.stiffness, 0));
   reboundWait_->setText(reboundWaitText(test_));
   if (disarmedUntil() != disarmedShown_) showLine();
   groupOf(JumpType::ReboundJump).save->setEnabled(rj.ready == 0 && !test_.lists.rj.empty());
@@ -71,7 +70,7 @@ void JumpTestWindow::showPlatform() {
   const bool recording = platform_.recording();
   startStop_->setText(translated(recording ? "STOP" : "START"));
   zeroPlate_->setEnabled(!recording);
-  platformForce_->setText(number(platform_.force(), 1));
+  platformForce_->setText(shownFigure(platform_.force(), 1));
   platformInfo_->setText(platform_.status());
 }
 

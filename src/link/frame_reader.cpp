@@ -181,9 +181,9 @@ FrameReader::Step FrameReader::judge() const {
     if (after < end_ && b[after] != kUnitSyncByte && !overrunFollows) return {Step::Doubtful};
     take.pattern = syncPatternAt(begin_);
     if (haveLast_ && take.pattern != lastPattern_ && after < end_ && b[after] == kUnitSyncByte) {
-      const std::optional<size_t> skip = outOfStep(take.pattern);
-      if (!skip) return {Step::Wait};
-      if (*skip > 0) return {Step::SkipToStart, *skip};
+      const size_t skip = outOfStep(begin_, take.pattern);
+      if (skip == kUndecided) return {Step::Wait};
+      if (skip > 0) return {Step::SkipToStart, skip};
     }
   }
   if (tally_.open()) return {Step::HandOverGap};
@@ -195,8 +195,10 @@ FrameReader::Step FrameReader::judge() const {
 // frame cut short joined to the first bytes of the next frame, which began at one of its open
 // 0xE9s: then the strays are the rest of that next frame, as many bytes as the 0xE9's place in the
 // frame taken at rest, followed by a sync byte or by the line's rest; while fewer have come, more of
-// the rest may follow a pause. Strays that run past every such rest without a sync byte where it
-// would end are noise, and the frame stands.
+// the rest may follow a pause. An 0xE9 in the frame's last bytes was left open for bytes that had
+// not come; the strays are those bytes, and where they cannot begin an event no frame began there.
+// Strays that run past every such rest without a sync byte where it would end, or that begin no
+// event where one of them would, are noise, and the frame stands.
 FrameReader::Step FrameReader::judgeAfterRest() const {
   const uint8_t* const after = buffer_.get() + begin_;
   const size_t count = pendingBytes();
@@ -204,6 +206,7 @@ FrameReader::Step FrameReader::judgeAfterRest() const {
   if (rule_.stream == StreamKind::Continuous) return {Step::PutInDoubt};
   for (uint64_t starts = *restingStarts_; starts != 0; starts &= starts - 1) {
     const size_t rest = size_t(std::countr_zero(starts));
+    if (!restMayBeginFrame(rest, {after, count})) continue;
     if (count > rest) {
       if (after[rest] == kUnitSyncByte) return {Step::DropRest, rest};
       continue;
@@ -212,6 +215,20 @@ FrameReader::Step FrameReader::judgeAfterRest() const {
     return count == rest ? Step{Step::DropRest, rest} : Step{Step::PutInDoubt};
   }
   return {Step::Vouch};
+}
+
+// Whether a frame may have begun at the 0xE9 at `place` in the frame taken at rest, judged on its
+// bytes up to the frame's end and the ones that came after it. One further from the end was judged
+// on its own bytes when the frame was taken.
+bool FrameReader::restMayBeginFrame(size_t place, std::span<const uint8_t> after) const {
+  const size_t frameBytes = payloadSize_ + 1;
+  if (place + kFrameStartBytes <= frameBytes) return true;
+  std::array<uint8_t, kFrameStartBytes> start;
+  const size_t inFrame = frameBytes - place;
+  std::copy_n(restingTail_.end() - std::ptrdiff_t(inFrame), inFrame, start.begin());
+  const size_t came = std::min(after.size(), kFrameStartBytes - inFrame);
+  std::copy_n(after.begin(), came, start.begin() + std::ptrdiff_t(inFrame));
+  return mayBeginFrame(start_, {start.data(), inFrame + came});
 }
 
 // An overrun the reading has come to: nothing when none; else how many bytes of the frame at the
@@ -234,14 +251,10 @@ ReadItem FrameReader::take(const Step& step) {
   // next: on an event stream when a 0xE9 inside it was left open, on a line that is never idle always.
   if (rule_.stream == StreamKind::Continuous) {
     if (begin_ == end_) restingStarts_ = 0;
-    // The pattern to stay in step by: that of the frames read, once two in a row agree on it; a
-    // frame that differs once (a channel passing the sync value, a frame after a loss) does not
-    // move it.
-    if (!haveLast_ || step.pattern == previousPattern_) lastPattern_ = step.pattern;
-    previousPattern_ = step.pattern;
-    haveLast_ = true;
+    followPattern(step.pattern);
   } else if (step.scan.atRest()) {
     restingStarts_ = step.scan.openStarts;
+    std::copy_n(step.scan.payload.end() - std::ptrdiff_t(kFrameStartBytes), kFrameStartBytes, restingTail_.begin());
   }
   // Rebuilt from its start: the scan's span, stored in halves, stalls when loaded whole.
   return ReadItem{std::span<const uint8_t>(step.scan.payload.data(), payloadSize_)};
@@ -251,21 +264,22 @@ ReadItem FrameReader::take(const Step& step) {
 // byte does: after a loss the reading may begin at such a byte, and every frame read from there is
 // followed by one, so the reading would stay out of step. A frame out of step holds the true sync
 // byte in its payload, so a whole frame that holds 0xE9 elsewhere than the frames read before it
-// (where data changes, or out of step) is checked: the first 0xE9 inside it from which three frames
-// in a row are followed by 0xE9 and hold 0xE9 just where those frames did is the true start. Returns how many
-// bytes come before it (0: take the frame here), or nothing while a byte that decides it has not
-// come. Finding where a payload holds 0xE9 costs a few operations a frame (syncPatternAt), and only
-// the places of its 0xE9s (`pattern`, the frame's own) are looked at, not every byte.
-std::optional<size_t> FrameReader::outOfStep(uint64_t pattern) const {
+// (where data changes, or out of step) is checked: the first 0xE9 inside the frame at `here` from
+// which three frames in a row are followed by 0xE9 and hold 0xE9 just where those frames did is the
+// true start. Returns how many bytes come before it (0: take the frame here), or kUndecided while a
+// byte that decides it has not come. Finding where a payload holds 0xE9 costs a few operations a
+// frame (syncPatternAt), and only the places of its 0xE9s (`pattern`, the frame's own) are looked
+// at, not every byte. (A plain number, not an optional one: this runs for every frame whose data
+// passes the sync value, and an optional returned from here stalled the reading on its reload.)
+size_t FrameReader::outOfStep(size_t here, uint64_t pattern) const {
   constexpr size_t kInStep = 3;
   const uint8_t* const b = buffer_.get();
   const size_t frameBytes = payloadSize_ + 1;
   const auto likeLast = [&](size_t at) { return syncPatternAt(at) == lastPattern_; };
-  const size_t here = begin_;
   for (; pattern != 0; pattern &= pattern - 1) {
     const size_t at = here + 1 + size_t(std::countr_zero(pattern));
     if (at + kInStep * frameBytes >= end_) {
-      if (line_ == LineState::Sending) return std::nullopt;
+      if (line_ == LineState::Sending) return kUndecided;
       if (at >= end_) break;
     }
     bool inStep = true;

@@ -22,6 +22,7 @@
 // One reader belongs to one window and is used on that window's thread only.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -151,13 +152,16 @@ class FrameReader {
   };
   Step judge() const;
   Step judgeAfterRest() const;
+  bool restMayBeginFrame(size_t place, std::span<const uint8_t> after) const;
   std::optional<size_t> overrunHere() const;
   ReadItem take(const Step& step);
 
   // The common case in bulk, for tick(): the frames in a row at the front that next() would hand
-  // over as they are, each followed by a sync byte and (on a continuous stream) holding 0xE9 just
-  // where the frames read before held it, none as a rule. Each costs one look at where its bytes
-  // hold 0xE9; a frame that holds it elsewhere, and everything else, takes next()'s road.
+  // over as they are, each followed by a sync byte and (on a continuous stream) in step: holding
+  // 0xE9 just where the frames read before held it, none as a rule, or elsewhere with none of those
+  // 0xE9s beginning frames in step (outOfStep). Each costs one look at where its bytes hold 0xE9;
+  // a frame whose check waits for bytes or finds the true start inside it, and everything else,
+  // takes next()'s road.
   template <class OnFrame>
   int readInStep(OnFrame& onFrame) {
     if (tally_.open() || restingStarts_ || !overrunsAhead_.empty()) return 0;
@@ -170,13 +174,19 @@ class FrameReader {
     const size_t needed = std::max(unitGone_ ? frameBytes : threshold_, frameBytes + 1);
     const int most = rule_.maxFrames > 0 ? rule_.maxFrames - tickFrames_ : INT_MAX;
     const bool continuous = rule_.stream == StreamKind::Continuous;
-    // The payload's 0xE9s where the frames read before held them, and the next frame's sync byte.
-    const uint64_t inStep = lastPattern_ | uint64_t(1) << Size;
     const uint8_t* const b = buffer_.get();
     size_t at = begin_;
     int n = 0;
-    while (n < most && end_ - at >= needed && b[at] == kUnitSyncByte) {
-      if (continuous ? syncPattern<frameBytes>(b + at + 1) != inStep : b[at + frameBytes] != kUnitSyncByte) break;
+    while (n < most && end_ - at >= needed && b[at] == kUnitSyncByte && b[at + frameBytes] == kUnitSyncByte) {
+      if (continuous) {
+        const uint64_t pattern = syncPattern<Size>(b + at + 1);
+        if (pattern == lastPattern_) {
+          previousPattern_ = pattern;  // all that followPattern() changes for a frame in step
+        } else {
+          if (outOfStep(at, pattern) != 0) break;
+          followPattern(pattern);
+        }
+      }
       onFrame(std::span<const uint8_t>(b + at + 1, Size));
       at += frameBytes;
       ++n;
@@ -184,13 +194,23 @@ class FrameReader {
     begin_ = at;
     frames_ += uint64_t(n);
     tickFrames_ += n;
-    if (n > 0) previousPattern_ = lastPattern_;  // as next() keeps it for a frame in step
     return n;
+  }
+  // Where a frame handed over on a continuous stream held 0xE9: the pattern to stay in step by is
+  // that of the frames read once two in a row agree on it, so a frame that differs once (a channel
+  // passing the sync value, a frame after a loss) does not move it.
+  void followPattern(uint64_t pattern) {
+    if (!haveLast_ || pattern == previousPattern_) lastPattern_ = pattern;
+    previousPattern_ = pattern;
+    haveLast_ = true;
   }
   void makeRoom();
   // Drops `count` bytes that make no frame; they open the gap.
   void dropBytes(size_t count);
-  std::optional<size_t> outOfStep(uint64_t pattern) const;
+  // Where the frame at `here` truly starts on a continuous stream (outOfStep): the bytes before it,
+  // or kUndecided while a byte that decides has not come.
+  static constexpr size_t kUndecided = SIZE_MAX;
+  size_t outOfStep(size_t here, uint64_t pattern) const;
   ReadItem handOverGap();
   uint64_t readingAt() const { return streamTaken_ - pendingBytes(); }
   // Which bytes of the payload of the frame at `at` hold 0xE9, so staying in step costs little a frame.
@@ -225,8 +245,11 @@ class FrameReader {
   uint64_t previousPattern_ = 0;
   bool haveLast_ = false;
   // The last frame handed over was taken while the line rested with nothing after it: on an event
-  // line the places of the 0xE9s inside it where the next frame may have begun (FrameScan::openStarts).
+  // line the places of the 0xE9s inside it where the next frame may have begun (FrameScan::openStarts),
+  // and its last bytes, which with the bytes that come after it tell whether one of its last 0xE9s
+  // may begin a frame.
   std::optional<uint64_t> restingStarts_;
+  std::array<uint8_t, kFrameStartBytes> restingTail_{};
   std::function<void(const StreamGap&)> watcher_;
 };
 

@@ -173,6 +173,8 @@ enum class FrameStart { Any, EventF, EventG, EventCom };
 FrameStart eventStartOf(FrameFormat format);
 // Whether `bytes` (from a sync byte on) may be the start of a frame; bytes not there yet may.
 bool mayBeginFrame(FrameStart start, std::span<const uint8_t> bytes);
+// How many bytes from a sync byte on mayBeginFrame looks at, the sync byte included.
+inline constexpr size_t kFrameStartBytes = 4;
 
 // The outcome of looking for one frame at the front of a byte range.
 struct FrameScan {

@@ -35,10 +35,13 @@ struct StreamGap {
   // doubt. False after a frame cut short, a chunk of any other length lost, noise (on a line that
   // is never idle 1 to 5 bytes of noise between two frames read as a chunk lost across the
   // boundary, and no frame format carries a counter or fixed bytes that would tell them apart), an
-  // overrun, a frame in doubt. A loss of a whole number of frames' bytes that leaves no gap at all
-  // (frames lost whole, or the same count of bytes taken from inside a frame, which joins its head
-  // to the tail of a later one) is not seen by the bytes. A test that counts frames as time passes
-  // only an exact count as time.
+  // overrun, a frame in doubt. Two limits no reader can see past. A loss of a whole number of
+  // frames' bytes that leaves no gap at all (frames lost whole, or the same count of bytes taken
+  // from inside a frame, which joins its head to the tail of a later one) is not seen by the bytes.
+  // Noise of a whole number of frames' bytes between two frames leaves the very bytes of as many
+  // frames garbled in place: it reads as exact, a frame more for each frame's worth of noise than
+  // the one frame it took (the frame before it, put in doubt): one frame's worth counts 2, two
+  // frames' worth 3. A test that counts frames as time passes only an exact count as time.
   bool countExact = false;
   bool countKnown() const { return !overrun; }
   // Whether a frame was lost at all: a gap of a few noise bytes that lost none changes nothing.

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/picture.h"
 #include "translation/tp_str.h"
 #include "presenters/window_translator.h"
 #include "link/link_plan.h"
@@ -39,7 +40,7 @@ class MonitorTableModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     const CommMonitor::Row& row = monitor_.row(index.row());
-    if (index.column() == 0) return QString::number(row.time, 'f', 3);
+    if (index.column() == 0) return shownFigure(row.time, 3);
     return int(row.values[size_t(index.column() - 1)]);
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {

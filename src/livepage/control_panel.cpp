@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include "core/picture.h"
+
 namespace kinovar::livepage {
 namespace {
 
@@ -15,8 +17,6 @@ constexpr int kKgCaptionSlot = 39, kLbCaptionSlot = 40;
 constexpr int kNoTestCaptionSlot = 46, kFirstTestCaptionSlot = 52;
 constexpr int kFirstLampSlot = 47;
 const QString kDefaultCaption = QStringLiteral("+ %3.1f %% of bw (%3.1fkg):");
-
-QString number(double value) { return QString::number(value, 'f', 1); }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ QString fillCaption(const QString& pattern, double first, double second) {
       out += QLatin1Char('%');
       ++i;
     } else if (pattern.mid(i, 5) == QLatin1String("%3.1f") && next < 2) {
-      out += QStringLiteral("%1").arg(values[next++], 3, 'f', 1);
+      out += shownFigure(values[next++], 1);
       i += 4;
     } else {
       out += pattern[i];
@@ -115,7 +115,8 @@ void ControlPanel::buildBars(QWidget* row) {
   QString pattern = slot(43) + slot(44);
   if (pattern.isEmpty()) pattern = kDefaultCaption;
   QLabel* caption = label(QStringLiteral("caption"),
-                          fillCaption(pattern, double(config_.general.percent), double(config_.general.bodyWeight)));
+                          fillCaption(pattern, storedDecimal(config_.general.percent),
+                                      storedDecimal(config_.general.bodyWeight)));
   const bool kg = config_.general.loadUnit == 1;
   for (QWidget* w : std::initializer_list<QWidget*>{
            label(QStringLiteral("caption41"), slot(41)), loadBar_, loadText_,
@@ -130,10 +131,10 @@ double ControlPanel::load() const { return loadBar_->value() / 2.0; }
 int ControlPanel::filter() const { return filterBar_->value(); }
 
 void ControlPanel::showLoad(double load, double totalKg, double percentOfBodyWeight) {
-  loadText_->setText(number(load));
-  loadPercent_->setText(number(config_.general.percent));
-  loadTotal_->setText(number(totalKg));
-  percentOfBw_->setText(number(percentOfBodyWeight) + QLatin1Char('%'));
+  loadText_->setText(shownFigure(load, 1));
+  loadPercent_->setText(shownFigure(config_.general.percent, 1));
+  loadTotal_->setText(shownFigure(totalKg, 1));
+  percentOfBw_->setText(shownFigure(percentOfBodyWeight, 1) + QLatin1Char('%'));
 }
 
 void ControlPanel::showFilter(int filter) { filterText_->setText(QString::number(filter)); }

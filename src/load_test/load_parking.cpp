@@ -220,12 +220,34 @@ struct ParkedSetState {
   uint8_t lowReps = 0;
 };
 
-ParkedSetState takeSetState(const Record& r) {
+// How the set stood, or nothing when the record does not say: a set the version before parked
+// has neither state nor clock (both read as 0), whereas one parked running now has its clock,
+// which runs from its first repetition on.
+std::optional<ParkedSetState> takeSetState(const Record& r) {
   const trials::ParkedFields f{QStringLiteral("DTRA1:"), {}};
   const auto state = r.get<uint8_t>(f("SETSTATE"));
-  return {.state = state <= uint8_t(SetState::Ended) ? SetState(state) : SetState::Terminated,
-          .clock = r.get<int32_t>(f("SETCLOCK")),
-          .lowReps = r.get<uint8_t>(f("LOWREPS"))};
+  const auto clock = r.get<int32_t>(f("SETCLOCK"));
+  if (state == uint8_t(SetState::Running) && clock == 0) return std::nullopt;
+  return ParkedSetState{.state = state <= uint8_t(SetState::Ended) ? SetState(state) : SetState::Terminated,
+                        .clock = clock,
+                        .lowReps = r.get<uint8_t>(f("LOWREPS"))};
+}
+
+// How a set the version before parked stood, from its summary and rows. Only the end of a set
+// works out its average power, so a set with one had ended. Its low-power repetitions in a row
+// are the last rows below the target it was lifted against. How it ended is not kept: a set
+// timed by its duration, or whose last rows reached the low repetitions that end it, says
+// "Finished!", any other "Terminated!" ("Test completed").
+ParkedSetState olderSetState(const SetSummary& s, const std::vector<EnduranceRow>& rows) {
+  ParkedSetState parked;
+  if (s.usedEnduranceFeedback) {
+    for (auto row = rows.rbegin(); row != rows.rend() && row->avgPower < s.usedFeedbackPower; ++row)
+      parked.lowReps = uint8_t(std::min(parked.lowReps + 1, int(UINT8_MAX)));
+  }
+  if (s.totAvgPower == 0) return parked;
+  const bool lowRepsEnded = !s.usedEnduranceTime && s.usedEnduranceTerminate && parked.lowReps >= s.usedTerminateReps;
+  parked.state = s.usedEnduranceTime || lowRepsEnded ? SetState::Finished : SetState::Terminated;
+  return parked;
 }
 
 // What a swap takes back of the lift lists and the endurance set, handed over only once the
@@ -233,7 +255,7 @@ ParkedSetState takeSetState(const Record& r) {
 struct RestoredLoad {
   RestoredLifts concentric, eccCon;
   SetSummary summary;
-  ParkedSetState setState;
+  std::optional<ParkedSetState> setState;  // none: parked by the version before
   bool setRestored = false;
   std::vector<EnduranceRow> repetitions;
 };
@@ -269,13 +291,14 @@ trials::TrialParking loadParking(LoadTest& test, RestoredLoad& back) {
 // it was parked (at least where its last lift closed: an earlier version kept no clock); an ended
 // set says how it ended and takes none.
 void takeSet(LoadTest& test, const RestoredLoad& back) {
+  const ParkedSetState parked = back.setState ? *back.setState : olderSetState(back.summary, back.repetitions);
   test.set.summary = back.summary;
-  test.set.state = back.setState.state;
-  test.set.lowReps = back.setState.lowReps;
+  test.set.state = parked.state;
+  test.set.lowReps = parked.lowReps;
   test.set.status.clear();
   test.set.statusShown = false;
   test.showSetState();
-  test.track.totalSamples = std::max(back.setState.clock, int32_t(std::lround(back.summary.totTime * 100.0)));
+  test.track.totalSamples = std::max(parked.clock, int32_t(std::lround(back.summary.totTime * 100.0)));
   test.set.usedPercentBw = bodyWeightPercentOf(test.exerciseId);
 }
 

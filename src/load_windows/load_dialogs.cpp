@@ -121,7 +121,7 @@ void SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, FrameReader& read
   reset->setObjectName(QStringLiteral("BUTTONRESET"));
   auto* current = new QLabel;
   current->setObjectName(QStringLiteral("DISPLACEMENT"));
-  auto* shown = new QLabel(QString::number(lowerPos, 'f', 1));
+  auto* shown = new QLabel(shownFigure(lowerPos, 1));
   shown->setObjectName(QStringLiteral("LOWERPOS"));
   for (QWidget* w : std::initializer_list<QWidget*>{extended, lower, reset}) layout->addWidget(w);
   auto* figures = new QFormLayout;
@@ -137,7 +137,7 @@ void SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, FrameReader& read
   });
   QObject::connect(lower, &QPushButton::clicked, &dialog, [&] {
     lowerPos = float(meter.centimetres());
-    shown->setText(QString::number(lowerPos, 'f', 1));
+    shown->setText(shownFigure(lowerPos, 1));
     lower->setEnabled(false);
     extended->setEnabled(false);
   });
@@ -149,7 +149,7 @@ void SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, FrameReader& read
     reader.tick([&](std::span<const uint8_t> payload) {
       if (const std::optional<uint16_t> word = encoderWord(payload, serial)) meter.onWord(*word);
     });
-    current->setText(QString::number(meter.centimetres(), 'f', 1));
+    current->setText(shownFigure(meter.centimetres(), 1));
   });
   timer.start();
   dialog.exec();
@@ -185,13 +185,13 @@ void EarlierBasicLoadTests(const QString& personName, const QString& exerciseNam
                                               translated("Ref Displ") + QStringLiteral("[cm]")}};
   for (const EarlierLift& l : found.lifts)
     lifts.rows.push_back({formatPicture(u"@d6", l.date), l.testType.left(10), l.side.left(10),
-                          QString::number(l.load, 'f', 1), QString::number(l.refDispl, 'f', 1)});
+                          shownFigure(l.load, 1), shownFigure(l.refDispl, 1)});
   testkit::EarlierTestsList sets{.name = "LIST2",
                                  .tab = translated("Muscle endurance tests"),
                                  .columns = {translated("Date"), translated("Side"), load, translated("Duration") + QStringLiteral("[s]")}};
   for (const EarlierSet& s : found.sets)
-    sets.rows.push_back({formatPicture(u"@d6", s.date), s.side.left(10), QString::number(s.load, 'f', 1),
-                         QString::number(s.duration, 'f', 1)});
+    sets.rows.push_back({formatPicture(u"@d6", s.date), s.side.left(10), shownFigure(s.load, 1),
+                         shownFigure(s.duration, 1)});
   testkit::showEarlierTests({.procedure = "EarlierBasicLoadTests",
                              .caption = "Earlier tests made",
                              .names = {{"ATHLETENAME", personName}, {"MACHINENAME", exerciseName}},

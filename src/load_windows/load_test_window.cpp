@@ -9,6 +9,7 @@
 
 #include "charts/live_graph_calls.h"
 #include "charts/result_chart.h"
+#include "core/picture.h"
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "load_windows/load_chart.h"
@@ -325,10 +326,10 @@ void LoadTestWindow::updateLoads() {
 }
 
 void LoadTestWindow::showLoads() {
-  bwInclude_->setText(QString::number(loads_.bwPercentInclude, 'f', 1));
-  bwLoad_->setText(QString::number(loads_.bwPercentLoad, 'f', 1));
-  totalLoad_->setText(QString::number(loads_.totalLoad, 'f', 1));
-  bwPercent_->setText(QString::number(loads_.bwPercent, 'f', 1));
+  bwInclude_->setText(shownFigure(loads_.bwPercentInclude, 1));
+  bwLoad_->setText(shownFigure(loads_.bwPercentLoad, 1));
+  totalLoad_->setText(shownFigure(loads_.totalLoad, 1));
+  bwPercent_->setText(shownFigure(loads_.bwPercent, 1));
 }
 
 void LoadTestWindow::setExternalLoad(double load) {
@@ -412,7 +413,7 @@ void LoadTestWindow::drawChart() {
 void LoadTestWindow::refreshLists() {
   for (MarkedList* list : {mpcList_.get(), mpeList_.get(), enduranceList_.get()})
     if (list) list->refresh();
-  if (feedbackPower_) feedbackPower_->setText(QString::number(test_.feedbackPower, 'f', 1));
+  if (feedbackPower_) feedbackPower_->setText(shownFigure(test_.feedbackPower, 1));
   // The base the test works with, a proposed one too; not while it is being typed.
   if (feedbackBase_ && !feedbackBase_->hasFocus()) showFeedbackBase();
   if (trainStatus_) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/typed_number.h"
 #include "translation/tp_str.h"
 #include "link/frames.h"
 #include "numeric/sensor_calibration.h"
@@ -59,8 +60,18 @@ float RehabTest::angleOf(const RehabWords& words) {
   if (calibrationPending_ && cal.angleGain != 0) {
     calibration.angleCalibration = (float(words.angle) - cal.angleSensorOffset) - trialChoices_.targetAngle / cal.angleGain;
     calibrationPending_ = false;
+    if (hooks.calibration)
+      hooks.calibration(
+          translated("Angle calibrated: this position reads %1 degrees").arg(fieldNumberText(trialChoices_.targetAngle, 1)));
   }
   return angle;
+}
+
+void RehabTest::calibrateAngle() {
+  const bool sensor = calibration.angleGain != 0;
+  calibrationPending_ = sensor;
+  if (hooks.calibration)
+    hooks.calibration(sensor ? translated("Calibrating: keep the joint still") : translated("Choose an angle sensor first"));
 }
 
 double RehabTest::displacement() const {

@@ -38,6 +38,8 @@ struct RehabHooks {
   std::function<void(float)> forceUpdate;      // F1Update, N
   std::function<void(float)> angleUpdate;      // ANG1Update, degrees
   std::function<void(const QString&)> info;    // ?INFOSTRING
+  // What Calibrate did (or why it could not), beside the button on the angle tab.
+  std::function<void(const QString&)> calibration;
   // ?BUTTONSTARTSTOP: 1 running (shows "STOP" in red), 2 stopped (shows "START" in green).
   std::function<void(int32_t)> startStop;
   // A finished trial was dropped because the window's choices are not ready; the window says why.
@@ -98,8 +100,9 @@ class RehabTest {
   // Zero A/D CH1 and CH2: the channel's count of the last frame read becomes its 0.
   void zeroChannel1();
   void zeroChannel2();
-  // Calibrate: the next frame's angle becomes the target angle.
-  void calibrateAngle() { calibrationPending_ = true; }
+  // Calibrate: the next frame's angle becomes the target angle, which the calibration hook then
+  // says; without an angle sensor (no gain) nothing can be calibrated, and the hook says so.
+  void calibrateAngle();
 
   float velocity() const { return velocity_; }
   float force() const { return force_; }

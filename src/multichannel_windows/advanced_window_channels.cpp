@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include "link/unit_link.h"
+#include "core/picture.h"
 #include "multichannel_windows/advanced_test_window.h"
 #include "shell/global_data.h"
 #include "testkit/person_choice.h"
@@ -193,9 +194,9 @@ AdvancedLoads AdvancedTestWindow::loads() const {
 
 void AdvancedTestWindow::showLoads() {
   const AdvancedLoads shown = loads();
-  percentBw_->setText(QString::number(shown.percentBw, 'f', 1));
-  bwPercentLoad_->setText(QString::number(shown.bwPercentLoad, 'f', 1));
-  totalLoad_->setText(QString::number(shown.totalShown, 'f', 1));
+  percentBw_->setText(shownFigure(shown.percentBw, 1));
+  bwPercentLoad_->setText(shownFigure(shown.bwPercentLoad, 1));
+  totalLoad_->setText(shownFigure(shown.totalShown, 1));
 }
 
 // "Ready" once a person, an exercise and a channel to record are chosen; until then the line says

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "core/picture.h"
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "multichannel_test/platform_reader.h"
@@ -138,7 +139,7 @@ void PlatformTestWindow::redisplay() {
     if (!testInfoSeen_.isEmpty()) info_->setText(testInfoSeen_);
   }
   testTime_->setText(QString::number(test_.seconds()));
-  swayResult_->setText(QString::number(test_.swayPath(), 'f', 2));
+  swayResult_->setText(shownFigure(test_.swayPath(), 2));
   emgTab_.instruction->setText(test_.emgInstruction().isEmpty() ? QString() : translated(test_.emgInstruction().toLatin1().constData()));
   startStop_->setText(translated(test_.buttonText().toLatin1().constData()));
   showButtonColour(startStop_, test_.buttonColour());

@@ -34,6 +34,7 @@
 #include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
 #include "trials/serial_unit.h"
+#include "testkit/status_notes.h"
 #include "trials/trial_parking.h"
 #include "widgets/marked_list.h"
 #include "widgets/number_box.h"
@@ -90,6 +91,7 @@ RehabTestWindow::RehabTestWindow(QWidget* parent)
   test_.hooks.forceUpdate = [](float f) { charts::F1Update(f); };
   test_.hooks.angleUpdate = [](float a) { charts::ANG1Update(a); };
   test_.hooks.info = [this](const QString& text) { setInfo(text); };
+  test_.hooks.calibration = [this](const QString& text) { calibrationLine_->setText(text); };
   test_.hooks.startStop = [this](int32_t state) { showStartStop(state); };
   test_.hooks.notStored = [this] { selection_.trialNotStored(); };
   selection_.hooks = {
@@ -101,7 +103,12 @@ RehabTestWindow::RehabTestWindow(QWidget* parent)
       .sensors = [this] { return sensorState(); },
       .externalLoad = [this] { return setup_.externalLoad; },
       .loadsChanged = [this] { showLoads(); },
-      .listWaiting = [this] { ReloadRehabTrials(rows_, int32_t(type_), persons_->person(), exercises_->exercise()); },
+      .listWaiting =
+          [this] {
+            listPerson_ = persons_->person();
+            listPersonName_ = personList_->currentText();
+            ReloadRehabTrials(rows_, int32_t(type_), listPerson_, exercises_->exercise());
+          },
       .noExercises = [this] {
         const int kind = isometric() ? exercise_kind::kIsometric : exercise_kind::kEncoder;
         return exerciseList_->count() == 0 ? testkit::emptyListHintText(testkit::EmptyListHint::Exercise, kind) : QString();
@@ -277,7 +284,16 @@ void RehabTestWindow::StartStopRehabTest() {
   test_.ToggleRehabTest();
 }
 
-void RehabTestWindow::onPersonChosen(int32_t) { applySelection(); }
+void RehabTestWindow::onPersonChosen(int32_t) { applyPersonChange(); }
+
+void RehabTestWindow::applyPersonChange() {
+  const int32_t owner = listPerson_;
+  const size_t kept = rows_.rows.size();
+  const QString name = listPersonName_;
+  applySelection();
+  if (owner != 0 && listPerson_ != owner && kept > 0)
+    setInfo(testkit::statusParts(told_, testkit::unsavedKeptText(kept, name)));
+}
 
 void RehabTestWindow::onExerciseChosen(int32_t exercise) {
   const int32_t model = unitLink().kvType;

@@ -116,6 +116,9 @@ class RehabTestWindow : public testkit::LiveTestWindow {
 
   // rehab_test_window.cpp
   void onPersonChosen(int32_t person);
+  // The selection after a change of person or group: the list of the person before stays in
+  // Rehab1D, which the info line says as the list empties for the next person.
+  void applyPersonChange();
   void onExerciseChosen(int32_t exercise);
   void onAd1Type(int type);
   void showSide();
@@ -149,7 +152,11 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   QAction *xAxisTime_ = nullptr, *xAxisPosition_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QLabel* infoLine_ = nullptr;
+  QLabel* calibrationLine_ = nullptr;  // beside Calibrate: what it did
   QString told_;  // what the test or the selection said last on the info line
+  // The person whose trials the list holds (read from Rehab1D when the selection was last ready).
+  int32_t listPerson_ = 0;
+  QString listPersonName_;
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *exerciseList_ = nullptr;
   testkit::PersonChoice* persons_ = nullptr;
   testkit::ExerciseChoice* exercises_ = nullptr;

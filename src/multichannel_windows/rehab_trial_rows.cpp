@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/picture.h"
 #include "numeric/number_text.h"
 #include "numeric/person_maths.h"
 #include "platform/prompt.h"
@@ -61,15 +62,15 @@ RehabRow rehabRowOf(const tables::Record& r) {
   RehabRow row;
   const bool isometric = r.get<int32_t>(u"REH1D:TESTTYPE") == int32_t(RehabType::Isometric);
   if (isometric) {
-    row.result1 = FormatByMagnitude(r.get<float>(u"REH1D:RFD"));
-    row.result2 = FormatByMagnitude(r.get<float>(u"REH1D:MAXCON"));
-    row.result3 = FormatByMagnitude(r.get<float>(u"REH1D:MAXCONAT"));
+    row.result1 = shownNotation(FormatByMagnitude(r.get<float>(u"REH1D:RFD")));
+    row.result2 = shownNotation(FormatByMagnitude(r.get<float>(u"REH1D:MAXCON")));
+    row.result3 = shownNotation(FormatByMagnitude(r.get<float>(u"REH1D:MAXCONAT")));
     row.resultValue = r.get<float>(u"REH1D:MAXCON");
   } else {
     row.load = ConvertLoad(kLoadFromKilograms, r.get<float>(u"REH1D:EXTERNALLOAD"), glo().loadUnit);
-    row.result1 = FormatByMagnitude(row.load);
-    row.result2 = FormatByMagnitude(r.get<float>(u"REH1D:AVGECC"));
-    row.result3 = FormatByMagnitude(r.get<float>(u"REH1D:AVGCON"));
+    row.result1 = shownNotation(FormatByMagnitude(row.load));
+    row.result2 = shownNotation(FormatByMagnitude(r.get<float>(u"REH1D:AVGECC")));
+    row.result3 = shownNotation(FormatByMagnitude(r.get<float>(u"REH1D:AVGCON")));
     row.resultValue = r.get<float>(u"REH1D:AVGCON");
   }
   row.side = r.get<int16_t>(u"REH1D:SIDE");

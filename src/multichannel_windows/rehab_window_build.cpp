@@ -112,7 +112,7 @@ QWidget* RehabTestWindow::buildRunTab() {
   std::tie(groupList_, personList_, persons_) = choice.personParts();
   std::tie(exerciseList_, exercises_) = choice.exerciseParts();
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) { onPersonChosen(person); });
-  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { applySelection(); });
+  connect(persons_, &testkit::PersonChoice::groupChosen, this, [this] { applyPersonChange(); });
   connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this,
           [this](int32_t, int32_t exercise) { onExerciseChosen(exercise); });
   choice.addPersonRows(choices, 1);
@@ -287,11 +287,21 @@ QWidget* RehabTestWindow::buildAngleTab() {
   grid->addWidget(angleActual_, 2, 1);
   grid->addWidget(new QLabel(translated("Degrees")), 2, 2);
   grid->addWidget(button("BUTTONCALIBRATEANGLE", "Calibrate", this, [this] { test_.calibrateAngle(); }), 3, 0);
+  calibrationLine_ = named(new QLabel, "CALIBRATIONLINE");
+  calibrationLine_->setWordWrap(true);
+  grid->addWidget(calibrationLine_, 3, 1, 1, 2);
   layout->addWidget(angleGroup_, 2, 0, 1, 3);
   angleNote_ = named(new QLabel(translated("Note that only min and max will be stored for the angle measured in rehab test")),
                      "STRINGANGINFO");
   angleNote_->setWordWrap(true);
   layout->addWidget(angleNote_, 3, 0, 1, 3);
+  // "Use Angle CH1" shows one of the start angle and the note: each keeps its room while hidden, so
+  // nothing on the tab moves under the pointer when the box is ticked.
+  for (QWidget* w : std::initializer_list<QWidget*>{startPrompt, startAngle_, startUnit, angleNote_}) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+  }
   layout->setRowStretch(4, 1);
   layout->setColumnStretch(3, 1);
   return tab;
@@ -313,6 +323,7 @@ QWidget* RehabTestWindow::buildEncoderTab() {
   grid->addWidget(encoder_, 0, 1);
   grid->addWidget(new QLabel(translated("Minimum load displacement required:")), 1, 0);
   grid->addWidget(displacementThreshold_, 1, 1);
+  grid->addWidget(named(new QLabel(translated("cm")), "DISPLACEMENTUNIT"), 1, 2);
   layout->addWidget(encoderBox);
   auto* velocityBox = new QGroupBox(translated("Velocity graph"));
   auto* velocity = new QGridLayout(velocityBox);

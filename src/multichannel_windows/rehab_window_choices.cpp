@@ -3,6 +3,7 @@
 // runs, and the loads it works out shown.
 #include <QLabel>
 
+#include "core/picture.h"
 #include "multichannel_windows/rehab_test_window.h"
 #include "platform/shown_text.h"
 #include "shell/global_data.h"
@@ -53,10 +54,10 @@ void RehabTestWindow::applySelection() {
 
 void RehabTestWindow::showLoads() {
   const multichannel_test::RehabLoads& loads = selection_.loads();
-  percentBwLabel_->setText(QString::number(loads.percentBw, 'f', 1));
-  bwLoad_->setText(QString::number(loads.bodyWeightShare, 'f', 1));
-  totalLoadLabel_->setText(QString::number(loads.total, 'f', 1));
-  loadLine_->setText(translated(shownText("Load:")) + u' ' + QString::number(loads.total, 'f', 1) + u' ' + glo().loadUnitText);
+  percentBwLabel_->setText(shownFigure(loads.percentBw, 1));
+  bwLoad_->setText(shownFigure(loads.bodyWeightShare, 1));
+  totalLoadLabel_->setText(shownFigure(loads.total, 1));
+  loadLine_->setText(translated(shownText("Load:")) + u' ' + shownFigure(loads.total, 1) + u' ' + glo().loadUnitText);
 }
 
 void RehabTestWindow::chooseSensor(RehabSensor sensor, const QString& description) {

@@ -1,10 +1,9 @@
 #include "platform/aside_files.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,6 +47,11 @@ bool writeAll(int fd, const char* bytes, ssize_t size) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (written == 0) {
+      // Nothing more taken, and no error said: the disk is full.
+      errno = ENOSPC;
+      return false;
+    }
     bytes += written;
     size -= written;
   }
@@ -86,16 +90,99 @@ bool closeKeeping(int fd, bool ok, int* error) {
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-QString followedLinks(const QString& path) {
-  QString at = QFileInfo(path).absoluteFilePath();
-  // As many links as the system follows itself before it gives up.
-  for (int hops = 0; hops < 40; ++hops) {
-    char target[4096];
-    const ssize_t length = ::readlink(native(at).constData(), target, sizeof target);
-    if (length < 0 || length == ssize_t(sizeof target)) return at;  // no link
-    at = QDir::cleanPath(QDir(QFileInfo(at).absolutePath()).absoluteFilePath(QFile::decodeName(QByteArray(target, length))));
+namespace {
+
+// As many links as the system follows itself before it gives up ("Too many levels of symbolic links").
+constexpr int kLinksFollowed = 40;
+
+// What the link at `link` says, as it stands.
+bool readLink(const QByteArray& link, QByteArray* target) {
+  QByteArray text(4096, Qt::Uninitialized);
+  for (;;) {
+    const ssize_t length = ::readlink(link.constData(), text.data(), size_t(text.size()));
+    if (length < 0) return false;
+    if (length < text.size()) {
+      *target = text.left(length);
+      return true;
+    }
+    text.resize(text.size() * 2);
   }
-  return at;
+}
+
+}  // namespace
+
+SystemPlace systemPlace(const QString& path) {
+  QByteArray at = native(path);
+  for (int links = 0; links <= kLinksFollowed; ++links) {
+    const qsizetype slash = at.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : at.left(slash);
+    const QByteArray name = at.mid(slash + 1);
+    // A name that ends in a folder ("x/", "x/..") names no file.
+    if (name.isEmpty() || name == "." || name == "..") return {.error = EISDIR};
+    // The existing folder as the system reaches it: its links followed and each ".." taken where
+    // the system takes it.
+    char resolved[PATH_MAX];
+    if (!::realpath(folder.constData(), resolved)) {
+      const int error = errno;
+      if (links > 0 && error == ENOENT) return {.error = error, .missing = QFile::decodeName(at)};
+      return {.error = error};
+    }
+    QByteArray file(resolved);
+    if (!file.endsWith('/')) file += '/';
+    file += name;
+    struct stat status {};
+    if (::lstat(file.constData(), &status) != 0) {
+      if (errno == ENOENT) return {.file = QFile::decodeName(file)};  // a new file
+      return {.error = errno};
+    }
+    if (!S_ISLNK(status.st_mode)) return {.file = QFile::decodeName(file)};
+    QByteArray target;
+    if (!readLink(file, &target)) return {.error = errno};
+    // A relative link is read from the folder it stands in, as the system reads it.
+    at = target.startsWith('/') ? target : file.left(file.lastIndexOf('/') + 1) + target;
+  }
+  return {.error = ELOOP};
+}
+
+namespace {
+
+bool isFolder(const QByteArray& path) {
+  struct stat status {};
+  return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool madeFolders(const QByteArray& folder, int* error) {
+  if (isFolder(folder)) return true;
+  if (::mkdir(folder.constData(), 0777) == 0) return true;
+  if (errno == EEXIST) {
+    // Something that is no folder, or a link to a missing place.
+    struct stat status {};
+    *error = ::stat(folder.constData(), &status) == 0 ? ENOTDIR : errno;
+    return false;
+  }
+  const qsizetype slash = folder.lastIndexOf('/');
+  if (errno != ENOENT || slash < 1) {
+    *error = errno;
+    return false;
+  }
+  if (!madeFolders(folder.left(slash), error)) return false;
+  if (::mkdir(folder.constData(), 0777) == 0 || (errno == EEXIST && isFolder(folder))) return true;
+  *error = errno;
+  return false;
+}
+
+}  // namespace
+
+bool makeFolders(const QString& path, int* error) { return madeFolders(native(path), error); }
+
+bool sameFile(const QString& a, const QString& b) {
+  const SystemPlace first = systemPlace(a);
+  const SystemPlace second = systemPlace(b);
+  if (first.file.isEmpty() || second.file.isEmpty()) return false;
+  if (first.file == second.file) return true;
+  struct stat one {}, other {};
+  return ::stat(native(first.file).constData(), &one) == 0 && ::stat(native(second.file).constData(), &other) == 0 &&
+         one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 QString createFresh(const QString& stem, int* error) {
@@ -144,6 +231,15 @@ bool overwriteFrom(const QString& source, const QString& target, int* error) {
   const bool ok = closeKeeping(to, length >= 0 && ::ftruncate(to, length) == 0, error);
   ::close(from);
   return ok;
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes, int* error) {
+  const int fd = ::open(native(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) {
+    *error = errno;
+    return false;
+  }
+  return closeKeeping(fd, writeAll(fd, bytes.constData(), bytes.size()), error);
 }
 
 namespace {

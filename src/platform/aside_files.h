@@ -13,9 +13,24 @@ namespace kinovar::aside {
 // The system's words for an error number ("No space left on device").
 QString errorText(int error);
 
-// The file `path` names once its symbolic links are followed (a link to a link too); `path`
-// itself when it is no link. A link to a missing file gives the file it would create.
-QString followedLinks(const QString& path);
+// Where the system puts the file `path` names: its folder resolved by the system (links and ".."
+// taken as the system takes them), then a link in the last place followed from there, as often as
+// the system would. Nothing is worked out from the text of a path: after a linked folder, ".."
+// goes where the system goes.
+struct SystemPlace {
+  QString file{};  // the file opened under the name (a new one when none is there); empty when none can be
+  int error = 0;   // why not: an error number
+  QString missing{};  // a link that names a place whose folder does not exist: that place
+};
+SystemPlace systemPlace(const QString& path);
+
+// Makes the folder `path` and those above it that are missing, each by the path as it stands, so
+// the system takes every link and ".." in it. False with the reason when one cannot be made (a
+// file in the way, a link to a missing place).
+bool makeFolders(const QString& path, int* error);
+
+// Two places are one file: one path, or one file under two names (a hard link).
+bool sameFile(const QString& a, const QString& b);
 
 // A new empty file "<stem>.<six letters>.part" that no file had before (never one the user
 // owns), with a new file's mode; empty when none can be made, `error` then says why.
@@ -33,6 +48,10 @@ QString copyToFresh(const QString& source, const QString& stem, mode_t mode, int
 // length: no new file and no rename, so the file keeps its mode and links and a folder that takes
 // no new file still has it replaced. False when a read or write fails, `target` then half written.
 bool overwriteFrom(const QString& source, const QString& target, int* error);
+
+// Writes `bytes` into the file at `path` from its start; false with the reason when not. A write
+// that takes nothing more is a full disk.
+bool writeWhole(const QString& path, const QByteArray& bytes, int* error);
 
 // Whether the file at `path` may be written, and read; false with the reason when not.
 bool mayWrite(const QString& path, int* error);

@@ -1,5 +1,7 @@
 #include "platform/program_folder.h"
 
+#include "platform/file_replacement.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,13 +59,28 @@ QString ProgramFolder::root() {
   return currentRoot();
 }
 
+namespace {
+
+// Doubled separators and "." dropped; a ".." stays for the system, which takes it from where the
+// links before it lead (after a linked folder that is not where the text would go).
+QString tidied(const QString& path) {
+  QStringList kept;
+  for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+    if (part != QLatin1String(".")) kept << part;
+  return QLatin1Char('/') + kept.join(QLatin1Char('/'));
+}
+
+}  // namespace
+
 QString ProgramFolder::resolve(const QString& declaredName) {
   QString name = declaredName.trimmed();
-  if (name.startsWith(QLatin1Char('/'))) return QDir::cleanPath(name);
+  if (name.startsWith(QLatin1Char('/'))) return tidied(name);
   name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  while (name.startsWith(QLatin1String("./"))) name.remove(0, 2);
-  while (name.startsWith(QLatin1Char('/'))) name.remove(0, 1);
-  return QDir::cleanPath(root() + QLatin1Char('/') + name.toLower());
+  return tidied(root() + QLatin1Char('/') + name.toLower());
+}
+
+bool ProgramFolder::makeFolderOf(const QString& declaredName, QString* reason) {
+  return declaredName.trimmed().startsWith(QLatin1Char('/')) || makeFolderFor(resolve(declaredName), reason);
 }
 
 namespace {

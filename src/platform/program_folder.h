@@ -28,8 +28,14 @@ class ProgramFolder {
 
   // Maps a declared name to its path. Names relative to the program folder ("data\Ath.tps",
   // ".\VAVOErr.LOG", "\VAVO_.STR") become <root>/<lower-case path>; a native absolute path
-  // ("/home/x/file.txt") is returned unchanged.
+  // ("/home/x/file.txt") is returned as it is. Doubled separators and "." go; a ".." stays, for
+  // the system to take from where the links before it lead.
   static QString resolve(const QString& declaredName);
+  // Makes the folder a declared name lies in where it is missing, as the system takes the path: a
+  // folder of the program folder (mascii, export), never one a native absolute path names (the
+  // export folder set in System setup is the user's: an export finds it, or says it is missing).
+  // False with the reason when it cannot be made.
+  static bool makeFolderOf(const QString& declaredName, QString* reason = nullptr);
 
   static const QStringList& subfolders();
 };

@@ -20,6 +20,8 @@ namespace kinovar {
 namespace {
 
 constexpr const char* kCaptionProperty = "fieldCaption";
+// From here on a range's top is the stored number's size, not a limit of the field's own.
+constexpr double kStorageCeiling = 2147483647.0;
 
 bool whole(double value) { return std::fabs(value - std::round(value)) < 1e-9; }
 
@@ -113,13 +115,22 @@ QString numberRefusal(const QString& caption, const NumberRule& rule, QStringVie
   if (acceptedNumber(rule, typed)) return {};
   const QString name = caption.isEmpty() ? translated("This field") : caption;
   QString takes;
-  if (rule.ranged())
+  // A ceiling that only the size of the stored number sets (4294967295) means nothing to the user:
+  // the field is said to take a number "of 0 or more", unless what was typed passes the ceiling.
+  const NumberReading reading = readTypedNumber(typed);
+  const bool storageCeiling = rule.ranged() && *rule.high >= kStorageCeiling &&
+                              !(reading.isNumber() && reading.value > *rule.high);
+  if (storageCeiling)
+    takes = (rule.whole ? translated("%1: enter a whole number of %2 or more.")
+                        : translated("%1: enter a number of %2 or more."))
+                .arg(name, shownNumber(*rule.low));
+  else if (rule.ranged())
     takes = (rule.whole ? translated("%1: enter a whole number from %2 to %3.")
                         : translated("%1: enter a number from %2 to %3."))
                 .arg(name, shownNumber(*rule.low), shownNumber(*rule.high));
   else
     takes = (rule.whole ? translated("%1: enter a whole number.") : translated("%1: enter a number.")).arg(name);
-  return takes + u'\n' + howNumberWasRead(typed);
+  return takes + u'\n' + howNumberWasRead(typed, reading);
 }
 
 QString howNumberWasRead(QStringView typed) { return detailOf(typed, readTypedNumber(typed)); }

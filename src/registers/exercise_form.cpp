@@ -269,8 +269,10 @@ void addStandardLookup(RecordForm& form, const State& state) {
   QObject::connect(entry, &QLineEdit::editingFinished, &form, [&form, entry, state] {
     if (!entry->isModified()) return;
     entry->setModified(false);
-    form.takeControls();
     TableAccess& machine = form.primary();
+    // Text that is no number the form has told; the record keeps its value, which is not checked.
+    if (!entryReadable(*entry, *machine.field(u"MAC:STDMACHINEID"))) return;
+    form.takeControls();
     if (!machine.checkField(machine.field(u"MAC:STDMACHINEID"), true)) {
       entry->setFocus();
       return;

@@ -164,6 +164,12 @@ void tellFigureRefusal(const Record& record, const QString& typed) {
   if (!figure.message.isEmpty()) tellFigureRefusal(figure, typed);
 }
 
+// The same for the field's own entry; text that made no value was told by the form itself, and
+// the record kept its value.
+void tellFigureRefusal(const RecordForm& form, const QLineEdit& entry, const QString& typed) {
+  if (entryReadable(entry, *form.primary().field(entry.objectName()))) tellFigureRefusal(form.record(), typed);
+}
+
 // Reads a figure an own entry of the form holds as the user leaves it; text that is no number is
 // told and changes nothing.
 void onFigureAccepted(QLineEdit* line, QObject* owner, std::function<void(double)> take) {
@@ -311,12 +317,14 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
   onAccepted(form.controlAs<QLineEdit>(QStringLiteral("ATH:BIRTH")), &form,
              [&form] { form.changeRecord({}); });
   auto* weight = form.controlAs<QLineEdit>(QStringLiteral("ATH:BODYWEIGHT"));
+  // A refusal quotes the text as typed, before the form shows the value back in its picture.
   onAccepted(weight, &form, [&form, state, weight] {
+    const QString typed = weight->text();
     form.changeRecord([state](Record& record) {
       state->pounds = poundsOfKilograms(record.get<float>(u"ATH:BODYWEIGHT"));
       record.set(u"ATH:BWDATE", daytime::today());
     });
-    tellFigureRefusal(form.record(), weight->text());
+    tellFigureRefusal(form, *weight, typed);
   });
   onFigureAccepted(pounds, &form, [&form, state, pounds](double typed) {
     state->pounds = typed;
@@ -328,11 +336,12 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
   });
   auto* height = form.controlAs<QLineEdit>(QStringLiteral("ATH:SUBJECTHEIGHT"));
   onAccepted(height, &form, [&form, state, height] {
+    const QString typed = height->text();
     form.changeRecord([state](Record& record) {
       state->height = feetInchesOfCentimetres(record.get<float>(u"ATH:SUBJECTHEIGHT"));
       record.set(u"ATH:HEIGHTDATE", daytime::today());
     });
-    tellFigureRefusal(form.record(), height->text());
+    tellFigureRefusal(form, *height, typed);
   });
   for (QLineEdit* part : {feet, inches}) {
     onFigureAccepted(part, &form, [&form, state, feet, inches, part](double) {
@@ -428,7 +437,9 @@ FormLayout athleteForm() {
       .primary = QStringLiteral("ATHLETE"),
       // Every entry is read back into the record before a change, so the weight and height
       // entries show enough places to keep a converted figure (100 lb = 45.359 kg) exact.
-      .fields = {{general, QStringLiteral("Name"), QStringLiteral("ATH:ATHNAME")},
+      // The name made of the last and first names: French and Italian word it apart from them
+      // ("Nom complet" over "Nom" and "Prénom").
+      .fields = {{general, QStringLiteral("full name|Name"), QStringLiteral("ATH:ATHNAME")},
                  {general, QStringLiteral("Id"), QStringLiteral("ATH:ATHID"), QStringLiteral("@n6"), false,
                   QStringLiteral("Athelete identification number")},
                  {general, QStringLiteral("Last Name"), QStringLiteral("ATH:LASTNAME")},

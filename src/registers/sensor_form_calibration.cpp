@@ -214,7 +214,7 @@ QWidget* SensorForm::fittsGroup() {
 void SensorForm::showLive() {
   const LiveValues& v = live_.live();
   const auto show = [this](const char* name, double value, int decimals) {
-    if (auto* label = form_.findChild<QLabel*>(QString::fromLatin1(name))) label->setText(QString::number(value, 'f', decimals));
+    if (auto* label = form_.findChild<QLabel*>(QString::fromLatin1(name))) label->setText(shownFigure(value, decimals));
   };
   show("ANGLE", v.angle, 1);
   show("FORCE", v.forceKg, 2);

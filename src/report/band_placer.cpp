@@ -197,7 +197,7 @@ QString BandPlacer::figureText(const ReportItem& item) const {
   const bool extreme = accumulator.function == FigureFunction::Minimum || accumulator.function == FigureFunction::Maximum;
   if (extreme && accumulator.count == 0) return {};
   const double result = accumulator.result();
-  if (info.picture) return info.picture->format(result).trimmed();
+  if (info.picture) return info.picture->printed(result).trimmed();
   if (accumulator.function == FigureFunction::Count) return QString::number(accumulator.count);
   return QString::number(result, 'g', 12);
 }
@@ -262,8 +262,8 @@ QString BandPlacer::formatted(const ReportItem& item, const QVariant& value) con
   const double number = value.typeId() == QMetaType::Float ? storedDecimal(value.toFloat()) : value.toDouble();
   QString text;
   if (!info.picture) text = isNumber(value) ? QString::number(number, 'g', 12) : value.toString();
-  else if (info.picture->kind() == Picture::Kind::Text || !isNumber(value)) text = info.picture->format(value.toString());
-  else text = info.picture->format(number);
+  else if (info.picture->kind() == Picture::Kind::Text || !isNumber(value)) text = info.picture->printed(value.toString());
+  else text = info.picture->printed(number);
   while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
   return info.picture && info.picture->kind() == Picture::Kind::Text ? text : text.trimmed();
 }

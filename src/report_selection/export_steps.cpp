@@ -79,13 +79,6 @@ ExportTarget automaticExportFile(const QString& name, const QString& extension) 
 
 namespace {
 
-// The file a path stands for: two spellings of one file (a link and its file) are one name.
-QString fileOf(const QString& path) {
-  const QFileInfo info(path);
-  const QString canonical = info.canonicalFilePath();
-  return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-
 void tellNotWritten(const QString& path, const QString& reason) {
   tables::showMessage(tables::TableMessage::FileCreation, {QDir::toNativeSeparators(path), reason});
 }
@@ -94,15 +87,14 @@ void tellNotWritten(const QString& path, const QString& reason) {
 
 bool writeAutomaticExports(const std::vector<AutomaticFile>& files) {
   if (files.empty()) return true;
-  // The names come from a register: two the same would make one file of two, and neither whole.
-  QStringList seen;
-  for (const AutomaticFile& file : files) {
-    if (seen.contains(fileOf(file.path))) {
-      tellNotWritten(file.path, translated("another file of this export has the same name"));
-      return false;
-    }
-    seen << fileOf(file.path);
-  }
+  // The names come from a register: two that are one file (one name, a link and its file, two
+  // hard links) would make one file of two, and neither whole.
+  for (auto file = files.begin(); file != files.end(); ++file)
+    for (auto earlier = files.begin(); earlier != file; ++earlier)
+      if (oneFile(earlier->path, file->path)) {
+        tellNotWritten(file->path, translated("another file of this export has the same name"));
+        return false;
+      }
   ReplacedTogether together;
   WorkSteps steps(int64_t(files.size()));
   for (const AutomaticFile& file : files)

@@ -79,7 +79,7 @@ void ReactionReportWindow::buildMenus() {
 void ReactionReportWindow::setUpColumns() {
   marks().init(list(), MarkedQueue::of(rows_, &ReactionListRow::mark), 6);
   marks().addColumn(1, QString::fromLatin1("@s30"), MarkedList::fieldOf(rows_, &ReactionListRow::name), translated("Name"));
-  marks().addColumn(2, QString::fromLatin1("@D17"), MarkedList::fieldOf(rows_, &ReactionListRow::date), translated("Date"));
+  marks().addColumn(2, QString::fromLatin1("@D6"), MarkedList::fieldOf(rows_, &ReactionListRow::date), translated("Date"));
   marks().addColumn(3, QString::fromLatin1("@T8"), MarkedList::fieldOf(rows_, &ReactionListRow::time), translatedSense("time of day|Time"));
   marks().addColumn(4, QString::fromLatin1("@s10"), MarkedList::fieldOf(rows_, &ReactionListRow::side), translated("Side"));
   marks().addColumn(5, QString::fromLatin1("@s10"), MarkedList::fieldOf(rows_, &ReactionListRow::dominantSide),

@@ -112,7 +112,7 @@ void writeCurveSheet(spreadsheet::EasyExcel& excel, const TableAccess& rehab, co
        TranslateString(conditionText(testType, int32_t(number(u"REH1:SUBTYPE"))))},
       {translated("Description"), clip(r.text(rehab.field(u"REH1:TESTDESCR")))},
       {translated("Date"), clip(formatPicture(u"@D17", date))},
-      {translated("Time"), clip(formatPicture(u"@T7", time))},
+      {translatedSense("time of day|Time"), clip(formatPicture(u"@T7", time))},
       {translated("Side"), SideNames(int(number(u"REH1:SIDE")))},
       {translated("Body weight"), textNumber(number(u"REH1:BODYWEIGHT"), 1)},
       {translated("External Load") + u' ' + glo().loadUnitText, textNumber(storedDecimal(externalLoad), 1)},
@@ -159,7 +159,7 @@ void RehabResultsToExcel() {
   const QString ecc = u"(Ecc) "_s, con = u"(Con) "_s;
   const QString displ = translated("Displ.[cm]"), time = translated("Time") + u"[s]"_s;
   run.writeHeader(row, {translated("Name"), translated("Exercise"), translated("Condition"),
-                        translated("Description"), translated("Date"), translated("Time"),
+                        translated("Description"), translated("Date"), translatedSense("time of day|Time"),
                         translated("Side"), translated("Body weight"),
                         translated("External Load") + load, translated("Load") + load, ecc + displ,
                         ecc + time, ecc + results[0], ecc + results[1], ecc + results[2], con + displ, con + time,
@@ -229,7 +229,7 @@ QString RehabTextTitleLine() {
   // In the user's language, as the values below it are ("Beide", "Kraft wurde gemessen"); the
   // result labels come translated from RehabRep.
   static const char* const kTitles[] = {
-      shownText("Exercise"),   shownText("Date"),          shownText("Time"),
+      shownText("Exercise"),   shownText("Date"),          shownText("time of day|Time"),
       shownText("Name"),       shownText("Side"),          shownText("External load"),
       shownText("Total load"), shownText("% of bw included"), shownText("Test type"),
       shownText("Force properties"), shownText("Angle properties"), shownText("DisplEcc[cm]"),
@@ -237,9 +237,10 @@ QString RehabTextTitleLine() {
   QStringList titles;
   for (const char* title : kTitles) titles << translated(title);
   // The two blocks of results share their labels ("Peak P[W]" twice): each says whether it is the
-  // eccentric or the concentric one, as the workbook's headings do.
+  // eccentric or the concentric one, in the user's language as the rest of the line is.
   const QStringList results = lastResultTexts();
-  for (qsizetype i = 0; i < results.size(); ++i) titles << (i < kResultTexts / 2 ? u"(Ecc) "_s : u"(Con) "_s) + results[i];
+  const QString ecc = translated("(Ecc)") + u' ', con = translated("(Con)") + u' ';
+  for (qsizetype i = 0; i < results.size(); ++i) titles << (i < kResultTexts / 2 ? ecc : con) + results[i];
   return file_windows::titleLine(titles, file_windows::Titles::AsGiven, u"; ");
 }
 

@@ -65,15 +65,16 @@ QVariant RehabTestListModel::data(const QModelIndex& index, int role) const {
   switch (column) {
     case kRehabIdColumn: return row.id;
     case kRehabNameColumn: return row.name;
-    case kRehabDateColumn: return formatPicture(u"@D17", row.date);
+    case kRehabDateColumn: return formatPicture(u"@D6", row.date);
     case kRehabTimeColumn: return formatPicture(u"@T8", row.time);
     case kRehabTestTypeColumn: return row.testTypeText;
-    case kRehabLoadColumn: return formatPicture(u"@n5.1", row.load);
-    case kRehabParameterColumn: return row.parameterText;
+    case kRehabLoadColumn: return shownPicture(u"@n5.1", row.load);
+    // The figures the printout shares, shown in the program's language.
+    case kRehabParameterColumn: return shownNotation(row.parameterText);
     case kRehabThisSideColumn: return row.sideText;
-    case kRehabBothColumn: return row.both;
-    case kRehabLeftColumn: return row.left;
-    case kRehabRightColumn: return row.right;
+    case kRehabBothColumn: return shownNotation(row.both);
+    case kRehabLeftColumn: return shownNotation(row.left);
+    case kRehabRightColumn: return shownNotation(row.right);
     default: return {};
   }
 }

@@ -1,8 +1,9 @@
 // RefreshRehabComparison without its window: after a new selection in the list or the parameter
-// list, or a colour mode command. Every row gets the parameter's value; with more than eight
-// marks that is all (the Id labels, the comparison and the curves stay as they were). Otherwise
-// the k-th marked row gets "#k" in its curve's colour, the marked tests are read from Rehab1 and
-// aligned, and every row gets its comparison texts.
+// list, or a colour mode command. Every row gets the parameter's value; the first eight marked rows
+// in list order get "#k" in their curve's colour and their tests are read from Rehab1 and aligned;
+// a mark beyond the eighth gets no label and no curve, so the graph and its labels always belong
+// to the marks of this refresh (a printout shows them beside every marked test). Every marked row
+// is compared, drawn or not.
 #pragma once
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace kinovar::reports_field_rehab {
 
 struct RehabRefresh {
   int marked = 0;
-  bool curvesRedone = false;  // false with more than eight marks
+  int drawn = 0;  // the marked rows with a curve: at most kRehabCurves
 };
 
 RehabRefresh RefreshRehabComparison(std::vector<RehabListRow>& rows, RehabParameter parameter, RehabColourMode mode,

@@ -233,11 +233,16 @@ void RehabReportWindow::buildMenus() {
 
 void RehabReportWindow::fillDropLists() { persons_->fill(); }
 
-// No column title is cut, in any language ("Diese Seite"): a column is at least as wide as its title.
+// No column title is cut, in any language ("Diese Seite"): a column is at least as wide as its title,
+// and the test type column as its longest text ("Isometrisk").
 void RehabReportWindow::fitColumnsToTitles() {
   const QHeaderView* titles = list_->horizontalHeader();
   for (int column = 0; column < kRehabListColumns; ++column)
     list_->setColumnWidth(column, std::max(list_->columnWidth(column), titles->sectionSizeHint(column)));
+  int testTypes = 0;
+  for (const char* text : {shownText("Con"), shownText("Ecc-Con"), shownText("Isometric")})
+    testTypes = std::max(testTypes, list_->fontMetrics().horizontalAdvance(translated(text)) + 12);
+  list_->setColumnWidth(kRehabTestTypeColumn, std::max(list_->columnWidth(kRehabTestTypeColumn), testTypes));
 }
 
 RehabListFilters RehabReportWindow::filters() const {
@@ -293,6 +298,7 @@ void RehabReportWindow::refill() {
   reportsMenu_->menuAction()->setEnabled(false);
   printResult_->setEnabled(false);
   excel_->setEnabled(false);
+  frame_.status->clear();
 }
 
 void RehabReportWindow::takeMarksFromView() {
@@ -332,7 +338,13 @@ void RehabReportWindow::refresh() {
   reportsMenu_->menuAction()->setEnabled(done.marked > 0);
   printResult_->setEnabled(done.marked > 0);
   excel_->setEnabled(done.marked > 0);
-  if (done.curvesRedone) drawGraph();
+  drawGraph();
+  frame_.status->setText(done.marked > done.drawn
+                             ? translated("%1 tests marked: the graph shows the first %2 (#1 to #%2); every marked "
+                                          "test is compared, printed and exported")
+                                   .arg(done.marked)
+                                   .arg(done.drawn)
+                             : QString());
 }
 
 const charts::ChartModel& RehabReportWindow::graph() const { return frame_.chart->model(); }

@@ -1,12 +1,13 @@
 // RehabReport, "Rehab report": the stored rehab tests of one test type and exercise, narrowed by
-// group, person and side. The user marks tests in the list (its extended selection); up to eight
+// group, person and side. The user marks tests in the list (its extended selection); the first eight
 // marked tests are drawn in one graph aligned on their shift points, and every listed test shows
 // the chosen parameter's value and, when marked, its comparison with the first test of its own
 // side and the best of the other sides. "&Print result" prints the marked tests (RehabRep).
 //
 // A refresh follows every new selection in the list or the parameter list and a colour mode
-// command: values first; with more than eight marks nothing else changes (the commands still take
-// every mark); then the menus, the curves with their Id labels, the comparison and the graph.
+// command: the values, the menus, the curves of the first eight marks with their Id labels, the
+// comparison of every mark and the graph; a mark beyond the eighth is named on the status line
+// (the commands take every mark, so the printout lists it without a curve).
 // "Clear Marks" and "Mark all" change only the marks; the refresh waits for the next selection.
 //
 // It stands on the kit window (no unit, no ticks) and is window-modal, so the Excel session window

@@ -31,7 +31,7 @@ ShuttleReportWindow::ShuttleReportWindow(QWidget* parent)
   marks().addColumn(1, QString::fromLatin1("@s30"), MarkedList::fieldOf(rows_, &ShuttleListRow::name), translated("Name"));
   marks().addColumn(2, QString::fromLatin1("@s30"), MarkedList::fieldOf(rows_, &ShuttleListRow::description),
                     translated("Description"));
-  marks().addColumn(3, QString::fromLatin1("@D17"), MarkedList::fieldOf(rows_, &ShuttleListRow::date), translated("Date"));
+  marks().addColumn(3, QString::fromLatin1("@D6"), MarkedList::fieldOf(rows_, &ShuttleListRow::date), translated("Date"));
   marks().addColumn(4, QString::fromLatin1("@T8"), MarkedList::fieldOf(rows_, &ShuttleListRow::time), translatedSense("time of day|Time"));
   marks().addColumn(5, QString::fromLatin1("@n5.1"), MarkedList::fieldOf(rows_, &ShuttleListRow::vo2), translated("VO2"));
   // The description's 30 characters on one line.

@@ -55,7 +55,7 @@ QStringList sprintTextLines(const SprintColumns& columns, const QString& groupTe
   lines << file_windows::titleLine(titles, file_windows::Titles::AsGiven);
   for (const SprintColumns::Row& test : columns.rows) {
     QStringList fields{formatPicture(u"@n_6", double(test.testNo)), test.name, formatPicture(u"@D8", double(test.date))};
-    for (float time : test.times) fields << formatPicture(u"@n_8`3", double(time));
+    for (float time : test.times) fields << formatPicture(u"@n_8`3", time);
     lines << fieldLine(fields);
   }
   return lines;

@@ -49,7 +49,7 @@ void StairReportWindow::fillRows(const report_selection::SelectionFilters& filte
   for (const StairListRow& row : rows_) {
     QList<QStandardItem*> cells;
     for (const QString& value : {formatPicture(u"@s30", row.name), formatPicture(u"@s30", row.description),
-                                 formatPicture(u"@s10", row.testType), formatPicture(u"@D17", double(row.date)),
+                                 formatPicture(u"@s10", row.testType), formatPicture(u"@D6", double(row.date)),
                                  formatPicture(u"@T8", double(row.time))})
       cells << new QStandardItem(value);
     model_->appendRow(cells);

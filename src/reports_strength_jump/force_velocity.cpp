@@ -174,7 +174,7 @@ QString equationText(const Coefficients& c) {
   // above 999.99 N is common, and a field of "#" would hide it.
   const auto number = [](const char16_t* picture, double value) {
     const QString text = formatPicture(picture, value);
-    return text.contains(u'#') ? QString::number(value, 'f', 2) : text;
+    return text.contains(u'#') ? formatPicture(u"@n-_24.2", value).trimmed() : text;
   };
   const QString equation = number(u"@n-_8.2", c[2]) + QStringLiteral("V\u00B2") + sign(c[1]) +
                        number(u"@n_7.2", std::fabs(c[1])) + QStringLiteral("V") + sign(c[0]) +

@@ -31,7 +31,7 @@ namespace {
 
 // The list's columns: title and picture.
 constexpr const char* kListColumns[][2] = {
-    {"Name", "@s20"},  {"Date", "@D17"},      {"Condition", "@s10"}, {"Side", "@s10"},
+    {"Name", "@s20"},  {"Date", "@D6"},      {"Condition", "@s10"}, {"Side", "@s10"},
     {"bw", "@n5.1"},   {"1RM", "@n5.1"},      {"Ext. Load", "@n-6.1"}, {"Tot Load", "@n5.1"},
     {"% of 1RM", "@n_3"}, {"Power", "@n_6.1"}, {"Force", "@n_6.1"},     {"Velocity", "@n5.2"}};
 
@@ -161,17 +161,17 @@ void ForceVelocityGraphWindow::refreshList() {
   for (int i = 0; i < graph_->setCount(); ++i) {
     const MarkerListRow row = graph_->listRow(i);
     const QString cells[] = {row.name,
-                             formatPicture(u"@D17", row.date),
+                             formatPicture(u"@D6", row.date),
                              row.condition,
                              row.side,
-                             formatPicture(u"@n5.1", row.bw),
-                             formatPicture(u"@n5.1", row.oneRm),
-                             formatPicture(u"@n-6.1", row.externalLoad),
-                             formatPicture(u"@n5.1", row.totalLoad),
-                             formatPicture(u"@n_3", row.percentOfOneRm),
-                             formatPicture(u"@n_6.1", row.power),
-                             formatPicture(u"@n_6.1", row.force),
-                             formatPicture(u"@n5.2", row.velocity)};
+                             shownPicture(u"@n5.1", row.bw),
+                             shownPicture(u"@n5.1", row.oneRm),
+                             shownPicture(u"@n-6.1", row.externalLoad),
+                             shownPicture(u"@n5.1", row.totalLoad),
+                             shownPicture(u"@n_3", row.percentOfOneRm),
+                             shownPicture(u"@n_6.1", row.power),
+                             shownPicture(u"@n_6.1", row.force),
+                             shownPicture(u"@n5.2", row.velocity)};
     auto* item = new QTreeWidgetItem(list_);
     for (int c = 0; c < int(std::size(cells)); ++c) {
       item->setText(c, cells[c].trimmed());

@@ -23,7 +23,7 @@ using tables::Record;
 namespace {
 
 // A Stored cell is a height or power kept as stored: written with the two places the report prints.
-enum class Cell { Text, Sensor, Date, Time, Number, Stored };
+enum class Cell { Text, Date, Time, Number, Stored };
 struct JumpColumn {
   const char* title;
   const char16_t* field;
@@ -35,10 +35,10 @@ const std::vector<JumpColumn>& columnsOf(JumpReportKind kind) {
       {"Name", u"JMPR1:ATHLETE", Cell::Text},           {"Date", u"JMPR1:DATE", Cell::Date},
       {"Time", u"JMPR1:TIME", Cell::Time},              {"Side", u"JMPR1:SIDE", Cell::Text},
       {"hcg SJ[cm]", u"JMPR1:HCGSJ", Cell::Number},     {"hcg CMJ[cm]", u"JMPR1:HCGCMJ", Cell::Number},
-      {"Eleastic[%]", u"JMPR1:ELASTIC", Cell::Number},  {"hcg CMJas[cm]", u"JMPR1:HCGCMJAS", Cell::Number},
+      {"Elastic[%]", u"JMPR1:ELASTIC", Cell::Number},  {"hcg CMJas[cm]", u"JMPR1:HCGCMJAS", Cell::Number},
       {"LJbw hcg[cm]", u"JMPR1:HCGLJBW", Cell::Number}, {"LJ bw[%]", u"JMPR1:BWPERCENT", Cell::Number},
       {"LJ bw/2 hcg[cm]", u"JMPR1:HCGLJBW2", Cell::Number}, {"LJ bw/2[%]", u"JMPR1:BW2PERCENT", Cell::Number},
-      {"FT[%]", u"JMPR1:FT", Cell::Number},             {"Sensor", u"JMPR1:SENSORTYPE", Cell::Sensor}};
+      {"FT[%]", u"JMPR1:FT", Cell::Number},             {"Sensor", u"JMPR1:SENSORTYPE", Cell::Text}};
   static const std::vector<JumpColumn> drops{
       {"Name", u"JMPR2:ATHLETE", Cell::Text},  {"Date", u"JMPR2:DATE", Cell::Date},
       {"Time", u"JMPR2:TIME", Cell::Time},     {"Side", u"JMPR2:SIDE", Cell::Text},
@@ -82,8 +82,8 @@ void tableToExcel(ExcelRun& run, JumpReportKind kind) {
     for (int k = 0; k < int(columns.size()); ++k) {
       const JumpColumn& c = columns[size_t(k)];
       switch (c.cell) {
+        // Texts without the blanks that fill the work table's field (the sensor's "Contact mat" too).
         case Cell::Text: run.writeText(row, k, clipped(txt(r, c.field))); break;
-        case Cell::Sensor: run.writeText(row, k, txt(r, c.field).leftJustified(20)); break;
         case Cell::Date: run.writeDate(row, k, whole(r, c.field)); break;
         case Cell::Time: run.writeTime(row, k, whole(r, c.field)); break;
         case Cell::Number: run.writeNumber(row, k, num(r, c.field)); break;

@@ -130,7 +130,8 @@ std::vector<PlacedColumn> maxPowerColumns() {
                  {"TIME", "@T4", 13, {"time of day|Time"}},
                  {"BODYWEIGHT", "@n5.1", 10, {"bw"}, true},
                  {"PERCENTBW", "@n5.1", 10, {"% bw", "incl."}},
-                 {"LOAD", "@n5.1", 10, {"Tot", "Load"}, true},
+                 // Room for the longest word of the load's headings ("Belastning").
+                 {"LOAD", "@n5.1", 13, {"Tot", "Load"}, true},
                  {"EXTERNALLOAD", "@n-6.2", 12, {"Ext.", "Load"}, true},
                  {"AVGP", "@n6.1", 11, {"AP[W]"}},
                  {"AVGF", "@n6.1", 11, {"AF[N]"}},

@@ -112,11 +112,7 @@ bool writeSheet(lxw_workbook* file, const Worksheet& sheet, Formats& formats, Ut
 }  // namespace
 
 bool writeXlsx(const Workbook& workbook, const QString& path, QString* reason) {
-  const QFileInfo target(path);
-  if (!QDir().mkpath(target.absolutePath())) {
-    if (reason) *reason = QStringLiteral("the folder %1 cannot be created").arg(target.absolutePath());
-    return false;
-  }
+  if (!makeFolderFor(path, reason)) return false;
   // The library names no reason when it cannot create its file; making it first gives one.
   const QString part = makeAsideFile(path, reason);
   if (part.isEmpty()) return false;
@@ -124,8 +120,8 @@ bool writeXlsx(const Workbook& workbook, const QString& path, QString* reason) {
   lxw_workbook_options options{};
   lxw_workbook* file = workbook_new_opt(partName.constData(), &options);
   if (!file) {
-    QFile::remove(part);
     if (reason) *reason = QStringLiteral("out of memory");
+    dropAsideFile(part, reason);
     return false;
   }
   Formats formats(file, workbook);
@@ -134,12 +130,16 @@ bool writeXlsx(const Workbook& workbook, const QString& path, QString* reason) {
   for (int i = 0; i < workbook.sheetCount() && refusedSheet.isEmpty(); ++i)
     if (!writeSheet(file, workbook.sheet(i), formats, texts, i == workbook.activeIndex()))
       refusedSheet = workbook.sheet(i).name();
+  errno = 0;
   const lxw_error closed = workbook_close(file);
+  // The library's words name its step; the system's reason (a full disk) is the one the user can act on.
+  const int systemError = errno;
   if (closed != LXW_NO_ERROR || !refusedSheet.isEmpty()) {
-    QFile::remove(part);
     if (reason)
-      *reason = refusedSheet.isEmpty() ? QString::fromUtf8(lxw_strerror(closed))
-                                       : QStringLiteral("the sheet name %1 is refused").arg(refusedSheet);
+      *reason = !refusedSheet.isEmpty() ? QStringLiteral("the sheet name %1 is refused").arg(refusedSheet)
+                : systemError != 0      ? QStringLiteral("%1 (%2)").arg(QString::fromUtf8(lxw_strerror(closed)), qt_error_string(systemError))
+                                        : QString::fromUtf8(lxw_strerror(closed));
+    dropAsideFile(part, reason);
     return false;
   }
   return replaceWithPart(part, path, reason);

@@ -42,8 +42,10 @@ QString textOf(const Record& record, const char* field) {
   return record.text(record.table().field(QString::fromLatin1(field)));
 }
 
-float loadShown(double kilograms) {
-  return kilograms == 0 ? 0.0f : ConvertLoad(kLoadFromKilograms, float(kilograms), glo().loadUnit);
+// A stored load (a 4-byte real in kilograms) in the display unit, as the decimal it was stored for:
+// 4.35 kg shows 4,4 as the load box showed it, not the 4,3 of the real's binary value.
+double loadShown(float kilograms) {
+  return kilograms == 0 ? 0.0 : storedDecimal(ConvertLoad(kLoadFromKilograms, kilograms, glo().loadUnit));
 }
 
 // An exercise's name as the list shows it: the standard exercise's where it stands for one.
@@ -69,7 +71,7 @@ struct Source {
   std::function<void(const Record&, registers::RegisterLookup&, EarlierTest&)> fill;
 };
 
-double loadOrExternal(const Record& r, const char* p) {
+float loadOrExternal(const Record& r, const char* p) {
   const QString prefix = QString::fromLatin1(p);
   return r.get<float>(prefix + QStringLiteral("PERCENTBW")) > 0 ? r.get<float>(prefix + QStringLiteral("EXTERNALLOAD"))
                                                   : r.get<float>(prefix + QStringLiteral("LOAD"));
@@ -104,7 +106,7 @@ const std::vector<Source>& sources() {
        }},
       {"SprintTest1", "SPRT1:KeyAthleteId", "SPRT1:ATHLETEID", "SPRT1:", "Sprint",
        [](const Record& r, registers::RegisterLookup&, EarlierTest& row) {
-         row.condition = QString::number(double(r.get<float>(u"SPRT1:TOTALDISTANCE"))) + QStringLiteral("m");
+         row.condition = shownFigure(r.get<float>(u"SPRT1:TOTALDISTANCE"), 0) + QStringLiteral("m");
        }},
       {"RunAnalyse1", "RUN1:KeyAthleteId", "RUN1:ATHLETEID", "RUN1:", "Running analysis",
        [](const Record&, registers::RegisterLookup&, EarlierTest&) {}},
@@ -145,8 +147,9 @@ void collectFrom(const Source& source, int32_t personId, registers::RegisterLook
   table->close();
 }
 
-// The system's short date and its time of day (with seconds, without a time zone).
-QString shortDate(int32_t day) { return formatPicture(u"@D17", double(day)); }
+// The date as every list shows it (day/month/year) and its time of day (with seconds, without a
+// time zone).
+QString listDate(int32_t day) { return formatPicture(u"@D6", double(day)); }
 
 QString timeOfDay(int32_t hundredths) { return formatPicture(u"@T8", double(hundredths)); }
 
@@ -184,10 +187,10 @@ void AllEarlierTests(const QString& name, int32_t personId, QWidget* parent) {
     auto* item = new QTreeWidgetItem(list);
     item->setText(0, test.testType.left(kTextWidth));
     item->setText(1, test.exercise.left(kTextWidth));
-    item->setText(2, shortDate(test.date));
+    item->setText(2, listDate(test.date));
     item->setText(3, timeOfDay(test.time));
     item->setText(4, test.condition.left(kTextWidth));
-    item->setText(5, QString::number(test.externalLoad, 'f', 1));
+    item->setText(5, shownFigure(test.externalLoad, 1));
     item->setTextAlignment(5, Qt::AlignRight);
     item->setText(6, test.comments.left(kTextWidth));
   }

@@ -10,6 +10,7 @@
 
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
+#include "core/picture.h"
 #include "core/thread_context.h"
 #include "lists/drop_list_fillers.h"
 #include "lists/drop_lists.h"
@@ -64,8 +65,9 @@ void showRepetitions(RecordForm& form) {
   eachRepetition(*rows, form.record().get<int32_t>(u"TR1:TESTNO"), [&](const tables::Record& r) {
     const int row = list->rowCount();
     list->insertRow(row);
-    const auto cell = [&](int column, double value, int decimals) {
-      list->setItem(row, column, new QTableWidgetItem(QString::number(value, 'f', decimals)));
+    // Each stored real as the decimal it was stored for, as the set's report prints it.
+    const auto cell = [&](int column, float value, int decimals) {
+      list->setItem(row, column, new QTableWidgetItem(shownFigure(value, decimals)));
     };
     cell(0, r.get<float>(u"TR2:TIME"), 2);
     cell(1, r.get<uint16_t>(u"TR2:REPNO"), 0);

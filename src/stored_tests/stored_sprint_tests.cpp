@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "core/latin1.h"
+#include "core/picture.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "browse_form/browse_window.h"
@@ -40,7 +41,7 @@ class VelocityCurveModel : public QAbstractTableModel {
     if (role != Qt::DisplayRole) return {};
     const VelocitySample& sample = samples_[size_t(index.row())];
     const float value = index.column() == 0 ? sample.time : index.column() == 1 ? sample.distance : sample.velocity;
-    return QString::number(value, 'f', 2);
+    return shownFigure(value, 2);
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};

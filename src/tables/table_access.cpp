@@ -1,5 +1,7 @@
 #include "tables/table_access.h"
 
+#include <cerrno>
+
 #include "tables/sqlite_database.h"
 #include "tables/table_messages.h"
 #include "tables/table_sql.h"
@@ -195,10 +197,10 @@ bool TableAccess::open(Prompting prompting) {
   return true;
 }
 
-bool TableAccess::create() {
+bool TableAccess::create(Prompting prompting) {
   if (!declared_) return fail(error::NotDeclared, notDeclaredText());
   if (table_->storage != Storage::TextLines) return fail(error::StorageFailed, QStringLiteral("Not a text table"));
-  openPrompting_ = Prompting::Interactive;
+  openPrompting_ = prompting;
   textFile_.reset();
   useCount_ = 0;
   return openText(QIODevice::ReadWrite | QIODevice::Truncate);
@@ -468,9 +470,12 @@ bool TableAccess::appendLine(const QString& line, Prompting prompting) {
   if (!ensureOpen()) return false;
   if (table_->storage != Storage::TextLines) return fail(error::StorageFailed, QStringLiteral("Not a text table"));
   const QByteArray bytes = line.toLatin1() + '\n';
+  errno = 0;
   const bool atEnd = textFile_->isSequential() || textFile_->seek(textFile_->size());
   if (!atEnd || textFile_->write(bytes) != bytes.size() || !textFile_->flush()) {
-    const QString reason = textFile_->errorString();
+    // Qt gives no reason for a write cut short (a disk that filled up on the way); the system's
+    // reason is the one of the write that failed.
+    const QString reason = errno != 0 ? qt_error_string(errno) : textFile_->errorString();
     return failAndTell(prompting, error::StorageFailed, reason, TableMessage::RecordInsert, {messageName(), reason});
   }
   succeed();

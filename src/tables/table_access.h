@@ -68,8 +68,8 @@ class TableAccess {
   // window's destructor).
   bool open(Prompting prompting = Prompting::Interactive);
   // A text table only: creates its file anew, empty (an existing file is emptied), and opens it
-  // for one use. A failure is shown as open() shows it.
-  bool create();
+  // for one use. A failure is shown as open() shows it, or, Silent, left to the caller to tell.
+  bool create(Prompting prompting = Prompting::Interactive);
   // Counts a use down; the table closes when no use is left.
   void close();
   bool isOpen() const { return useCount_ > 0; }

@@ -29,20 +29,21 @@ class RowColourDelegate : public QStyledItemDelegate {
   }
 };
 
+// A cell as the window shows it (core/picture.h: Picture::shown), in the program's language.
 QString formatCell(const QString& picture, const QVariant& value) {
   QString text;
   switch (value.typeId()) {
     case QMetaType::QString:
-      text = formatPicture(picture, value.toString());
+      text = shownPicture(picture, value.toString());
       break;
     case QMetaType::QByteArray:
-      text = formatPicture(picture, QString::fromLatin1(value.toByteArray()));
+      text = shownPicture(picture, QString::fromLatin1(value.toByteArray()));
       break;
     case QMetaType::Float:  // a 4-byte real as the decimal it was stored for
-      text = formatPicture(picture, value.toFloat());
+      text = shownPicture(picture, value.toFloat());
       break;
     default:
-      text = value.canConvert<double>() ? formatPicture(picture, value.toDouble()) : value.toString();
+      text = value.canConvert<double>() ? shownPicture(picture, value.toDouble()) : value.toString();
   }
   while (text.endsWith(u' ')) text.chop(1);
   return text;

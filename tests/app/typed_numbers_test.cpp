@@ -26,6 +26,7 @@
 #include "browse_form/form_entries.h"
 #include "browse_form/record_form.h"
 #include "browse_form/window_controller.h"
+#include "core/day_time.h"
 #include "core/picture.h"
 #include "core/decimal_rounding.h"
 #include "core/typed_number.h"
@@ -171,6 +172,7 @@ TEST_P(TypedNumbers, EveryFormEntryTakesWhatWasMeantOrSaysWhyNot) {
         if (QString::fromUtf8(typed.text).size() > line->maxLength()) continue;
         const QString before = line->text();
         const double stored = field ? form.record().number(field) : 0;
+        const size_t messages = told();
         testing::enter(&form, qPrintable(line->objectName()), QString::fromUtf8(typed.text));
         if (own) {
           const std::optional<double> read = ownEntryNumber(*line);
@@ -197,11 +199,16 @@ TEST_P(TypedNumbers, EveryFormEntryTakesWhatWasMeantOrSaysWhyNot) {
           EXPECT_TRUE(entryReadable(*line, *field));
           EXPECT_EQ(now, held(*field, typed.meant));
         } else {
-          // Refused: the record keeps its value, the entry the text to mend, and OK says why.
+          // Refused: the record keeps its value, the entry the text to mend, and leaving the entry
+          // says why at once (OK does too).
           EXPECT_FALSE(entryReadable(*line, *field));
           EXPECT_EQ(now, stored);
           EXPECT_EQ(line->text(), QString::fromUtf8(typed.text));
           expectRefusalNames(unreadableEntryMessage(*line, *field), caption, typed);
+          ASSERT_EQ(told(), messages + 1);
+          expectRefusalNames(lastTold(), caption, typed);
+          // No range a user could not mean ("from 0 to 4294967295").
+          EXPECT_FALSE(lastTold().contains(u"4294967295") || lastTold().contains(u"2147483647")) << lastTold().toStdString();
         }
       }
     }
@@ -345,9 +352,12 @@ TEST_F(GermanForms, APersonsWeightAndASensorsGainAreStoredAsTyped) {
       EXPECT_EQ(testing::textOf(form, "BMI"), QStringLiteral("21,6"));
       form->grab().save(testing::screenshotPath("typed_numbers/deu_person.png"));
       testing::enter(form, "ATH:BODYWEIGHT", QStringLiteral("1.500"));
-      testing::click(form, "OK");  // refused: 1500 or 1,5?
+      testing::click(form, "OK");  // refused, 1500 or 1,5?, as leaving the entry said
       EXPECT_TRUE(form->isVisible());
       EXPECT_TRUE(lastTold().startsWith(QStringLiteral("K\u00f6rpergewicht: "))) << lastTold().toStdString();
+      // A weight no person has quotes what was typed, not the entry's picture of it ("1250,500").
+      testing::enter(form, "ATH:BODYWEIGHT", QStringLiteral("1.250,5"));
+      EXPECT_TRUE(lastTold().contains(QStringLiteral("\u201e1.250,5\u201c"))) << lastTold().toStdString();
       testing::enter(form, "ATH:BODYWEIGHT", QStringLiteral("62,5"));
       testing::click(form, "OK");
     });
@@ -388,6 +398,46 @@ TEST_F(GermanForms, TheRehabWindowTakesALoadAndAnAngleAsTyped) {
   }
   EXPECT_TRUE(prompts_.shown().empty());
   window->grab().save(testing::screenshotPath("typed_numbers/deu_rehab.png"));
+}
+
+// A Swedish birth date typed as Swedes write it is taken and the age follows at once; a date in no
+// form the entry reads is refused as the entry is left, naming the field and showing the form.
+class SwedishForms : public GermanForms {
+ protected:
+  void SetUp() override {
+    GermanForms::SetUp();
+    TPStr::instance().TPStrKill();
+    LoadLanguage(5);
+  }
+};
+
+TEST_F(SwedishForms, ABirthDateIsReadAsSwedesWriteIt) {
+  const int32_t birth = daytime::dayNumber(QDate(1990, 4, 12));
+  {
+    BrowseWindow browse(registers::athleteBrowse());
+    testing::ModalScript script;
+    script.then([&](QWidget* form) {
+      testing::enter(form, "ATH:LASTNAME", QStringLiteral("Lindqvist"));
+      testing::enter(form, "ATH:FIRSTNAME", QStringLiteral("Erik"));
+      form->findChild<QAbstractButton*>(QStringLiteral("SexOption1"))->click();
+      testing::enter(form, "ATH:BIRTH", QStringLiteral("1990-04-12"));
+      EXPECT_EQ(testing::textOf(form, "ATH:BIRTH"), QStringLiteral("12/04/1990"));
+      EXPECT_EQ(testing::textOf(form, "SUBJECTAGE"), QString::number(daytime::completedYears(birth, daytime::today())));
+      EXPECT_TRUE(prompts_.shown().empty()) << lastTold().toStdString();
+      testing::enter(form, "ATH:BIRTH", QStringLiteral("1990-13-12"));
+      ASSERT_EQ(prompts_.shown().size(), 1u);
+      EXPECT_EQ(lastTold(), QStringLiteral("F\u00f6delse: ange ett datum som 31/12/1990."));
+      form->grab().save(testing::screenshotPath("typed_numbers/swe_person.png"));
+      QApplication::processEvents();  // a click on OK comes after the entry was left
+      testing::click(form, "OK");     // refused as well, and told
+      EXPECT_TRUE(form->isVisible());
+      EXPECT_EQ(prompts_.shown().size(), 2u);
+      testing::enter(form, "ATH:BIRTH", QStringLiteral("1990-04-12"));
+      testing::click(form, "OK");
+    });
+    browse.insertRecord();
+  }
+  EXPECT_EQ(stored("ATHLETE", "ATH:ATHNAME", QStringLiteral("Lindqvist, Erik")).get<int32_t>(u"ATH:BIRTH"), birth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TypedNumbers, ::testing::ValuesIn(kLanguages),

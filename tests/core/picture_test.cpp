@@ -7,6 +7,7 @@
 
 #include "core/day_time.h"
 #include "core/shown_names.h"
+#include "core/typed_number.h"
 
 namespace kinovar {
 namespace {
@@ -92,6 +93,57 @@ TEST(Picture, DecimalCommaNumbersOfTheTextExports) {
     EXPECT_EQ(commaNumber(c.value, c.width, c.decimals, c.sign), QString::fromLatin1(c.shown)) << c.value;
   EXPECT_EQ(formatPicture(u"@n-_8`2", 2.25), QStringLiteral("    2,25"));
   EXPECT_EQ(formatPicture(u"@n8`2", 1234.5), QStringLiteral("1.234,50"));  // grouped with a point
+}
+
+// One figure in each notation a reader meets, in English and in a decimal-comma language: a
+// window writes it as its number boxes do, a report with the point, a file as its picture says.
+// No grouping sign may read as the decimal sign ("1,268.8" W reads as 1,27 W in German).
+TEST(Picture, EachReaderGetsOneNotationInTheProgramsLanguage) {
+  struct Case {
+    const char* picture;
+    double value;
+    DecimalSign sign;
+    const char *shown, *printed, *written;
+  } cases[] = {
+      {"@n7.1", 1268.75, DecimalSign::Point, "1,268.8", "1,268.8", "1,268.8"},
+      {"@n7.1", 1268.75, DecimalSign::Comma, " 1268,8", " 1268.8", "1,268.8"},
+      {"@n6", 1500, DecimalSign::Comma, "  1500", "  1500", " 1,500"},  // never "1.500" beside "1,5"
+      {"@n-_8.2", -2.675, DecimalSign::Comma, "   -2,68", "   -2.68", "   -2.68"},
+      {"@n6.2-", -2.5, DecimalSign::Comma, " 2,50-", " 2.50-", " 2.50-"},
+      {"@n4.1B", 0, DecimalSign::Comma, "    ", "    ", "    "},
+      {"@n-_8`2", 2.25, DecimalSign::Point, "    2.25", "    2.25", "    2,25"},
+  };
+  for (const Case& c : cases) {
+    setFieldDecimalSign(c.sign);
+    const Picture picture = Picture::parse(QString::fromLatin1(c.picture));
+    EXPECT_EQ(picture.shown(c.value), QString::fromLatin1(c.shown)) << c.picture << " " << c.value;
+    EXPECT_EQ(picture.printed(c.value), QString::fromLatin1(c.printed)) << c.picture << " " << c.value;
+    EXPECT_EQ(picture.format(c.value), QString::fromLatin1(c.written)) << c.picture << " " << c.value;
+  }
+  setFieldDecimalSign(DecimalSign::Point);
+}
+
+// A stored 4-byte real shows as the decimal it was stored for in every notation: 812.35 stored
+// holds 812.349976, which the binary value would show as 812.3.
+TEST(Picture, AStoredRealShowsAsTheDecimalItWasStoredFor) {
+  for (const DecimalSign sign : {DecimalSign::Point, DecimalSign::Comma}) {
+    setFieldDecimalSign(sign);
+    const auto inLanguage = [sign](const char* text) {
+      return sign == DecimalSign::Comma ? QString::fromLatin1(text).replace(u'.', u',') : QString::fromLatin1(text);
+    };
+    EXPECT_EQ(shownPicture(u"@n7.1", 812.35f), inLanguage("  812.4"));
+    EXPECT_EQ(shownPicture(u"@n6.2", 8.155f), inLanguage("  8.16"));
+    EXPECT_EQ(shownPicture(u"@n6.2", QStringLiteral("0.285")), inLanguage("  0.29"));
+    EXPECT_EQ(shownFigure(4.35f, 1), inLanguage("4.4"));
+    EXPECT_EQ(shownFigure(-0.285f, 2), inLanguage("-0.29"));
+    EXPECT_EQ(shownFigure(-0.0004f, 2), inLanguage("0.00"));
+    EXPECT_EQ(shownFigure(20.25f, 0), inLanguage("20"));
+    EXPECT_EQ(shownNotation(QStringLiteral("-0.250")), inLanguage("-0.250"));
+    EXPECT_EQ(shownWhole(0.35f), inLanguage("0.35"));  // every digit, none added
+    EXPECT_EQ(shownWhole(1234567.0), QStringLiteral("1234567"));
+    EXPECT_EQ(shownNotation(QStringLiteral("n/a")), QStringLiteral("n/a"));
+  }
+  setFieldDecimalSign(DecimalSign::Point);
 }
 
 TEST(Picture, TextDatesAndTimes) {

@@ -36,6 +36,12 @@ TEST(TypedDate, AsPeopleTypeThem) {
       {"03/1998", DateOrder::MonthYear, on(1998, 3, 1)},
       {"031998", DateOrder::MonthYear, on(1998, 3, 1)},
       {"1998/03", DateOrder::YearMonth, on(1998, 3, 1)},
+      // A four-digit year first is the ISO order, whatever the picture's.
+      {"1990-04-12", DateOrder::DayMonthYear, on(1990, 4, 12)},
+      {"1990-04-12", DateOrder::MonthDayYear, on(1990, 4, 12)},
+      {"1990.4.2", DateOrder::DayMonthYear, on(1990, 4, 2)},
+      {"1990-13-12", DateOrder::DayMonthYear, none},
+      {"1990 Apr 12", DateOrder::DayMonthYear, none},
       // Text that is no date of the picture.
       {"31/02/1998", DateOrder::DayMonthYear, none},
       {"12/13/1998", DateOrder::DayMonthYear, none},

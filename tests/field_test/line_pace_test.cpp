@@ -52,7 +52,7 @@ Bytes comFrame(const Event& e) {
 }
 
 // What the line does to the frame sent at `at` seconds.
-enum class Fault { None, Cut, NoiseBefore, LostAcross };
+enum class Fault { None, Cut, NoiseBefore, NoiseAfter, LostAcross };
 
 struct Line {
   bool serial = false;
@@ -70,6 +70,7 @@ std::vector<Bytes> unitWrites(const std::vector<Event>& events, const Line& line
       switch (line.fault) {
         case Fault::Cut: f.resize(f.size() / 2 + 1); break;  // its second half lost on the line
         case Fault::NoiseBefore: f.insert(f.begin(), {0x33, kUnitSyncByte, 0x01}); break;
+        case Fault::NoiseAfter: f.insert(f.end(), {0x11, 0x33, 0x55}); break;
         case Fault::LostAcross:  // 12 bytes: the tail of the frame before and this one's head
           frames.back().resize(frames.back().size() - 6);
           f.erase(f.begin(), f.begin() + 6);
@@ -257,6 +258,26 @@ TEST(LinePace, TheSprintListsNoSplitForAPassageItDidNotMeasure) {
         EXPECT_TRUE(out.rows.empty());
         EXPECT_FALSE(out.ended);
         EXPECT_TRUE(dropped);
+      }
+    }
+  }
+}
+
+// The serial sprint whose velocity meter is set in use but sends nothing: its line rests between
+// events as with the setting off, so three noise bytes after a passage lose nothing and every split
+// stands, also after the last one.
+TEST(LinePace, NoiseAfterAPassageDropsNothingWhereTheMeterIsSetButSendsNothing) {
+  for (const int32_t useMeter : {1, 0}) {
+    Course course = matStart(true);
+    course.setup.useVelocityMeter = useMeter;
+    for (const double at : {2.80, 6.00}) {
+      for (const Pace& pace : kPaces) {
+        SCOPED_TRACE("meter setting " + std::to_string(useMeter) + ", noise after the passage at " +
+                     std::to_string(at) + ", " + paceName(pace));
+        const SprintOutcome out = playSprint(course, {true, Fault::NoiseAfter, at}, pace);
+        ASSERT_EQ(out.rows.size(), course.splitAt.size());
+        for (const SplitRow& row : out.rows) EXPECT_NEAR(row.time, course.splitAt.at(row.dist), 1e-3) << row.dist << " m";
+        EXPECT_EQ(std::count(out.infos.begin(), out.infos.end(), RunInfo::Dropped), 0);
       }
     }
   }

@@ -313,21 +313,50 @@ TEST(StairDetector, AGapAfterAStopWithTheOtherFootAlreadyOnDropsTheClimb) {
   EXPECT_EQ(playOverlap(true).second, 0u);
 }
 
-// Before the climb nothing is timed, but a gap that may hold a whole first swing would start the
-// climb a step up the stairs: it drops the start awaited, said, until the next reset. A short gap
-// the bytes count exactly passes.
-TEST(StairDetector, AGapThatMayHoldTheFirstSwingDropsTheStartAwaited) {
-  for (const bool exact : {true, false}) {
-    SCOPED_TRACE(exact ? "exact" : "a lower bound");
+// Before the first start nobody is timed: a gap there drops nothing and names no climb, whatever it
+// lost, and leaves the detector armed. Where the first start may lie in it (a count only a guess,
+// or long enough to hold a swing, or a foot set in the frame after it) a climb begun in it would be
+// taken from halfway up, so the stairs must be clear for a second again before a start counts; a
+// short gap counted exactly with the stairs clear after it passes.
+TEST(StairDetector, AGapBeforeTheFirstStartDropsNothingAndAtMostWaitsForClearStairsAgain) {
+  struct Case {
+    const char* what;
+    Contacts before;  // armed (stairs clear), or waiting for the stairs to be clear
+    uint64_t lost;
+    bool exact;
+    bool overrun;
+    Contacts after;  // the frame after the gap
+    bool waits;
+  } cases[] = {
+      {"armed, 3 frames counted exactly", clear(10), 3, true, false, clear(1), false},
+      {"armed, 3 frames counted exactly, a foot set after them", clear(10), 3, true, false, leftOn(1), true},
+      {"armed, 20 frames counted exactly: a swing would fit", clear(10), 20, true, false, clear(1), true},
+      {"armed, two noise bytes: a count only a guess", clear(10), 2, false, false, clear(1), true},
+      {"armed, an overrun", clear(10), 0, false, true, clear(1), true},
+      {"waiting for clear stairs, two noise bytes", leftOn(3), 2, false, false, clear(1), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     StairDetector d;
     d.reset(settings(StairType::Normal, 5));
-    play(d, {clear(10)});
-    ASSERT_EQ(d.state(), 2);
+    play(d, {c.before});
     StreamGap gap;
-    gap.lostFrames = 3;
-    gap.countExact = exact;
-    EXPECT_EQ(d.streamGap(gap), exact ? StairChange::None : StairChange::Dropped);
-    EXPECT_EQ(play(d, climb(5, 30, 10)).finishedAtStop, exact ? std::vector<int>{5} : std::vector<int>{});
+    gap.lostFrames = c.lost;
+    gap.countExact = c.exact;
+    gap.overrun = c.overrun;
+    EXPECT_EQ(d.streamGap(gap), StairChange::None);
+    EXPECT_EQ(d.onFrame(c.after.left, c.after.right), StairChange::None);
+    EXPECT_TRUE(d.events().empty());
+    EXPECT_EQ(d.waitsForClearStairs(), c.waits);
+    // A climb right after it counts only where nobody can have started in the gap; after a second of
+    // clear stairs one does, without a reset.
+    const Played straightAfter = play(d, climb(5, 30, 10));
+    EXPECT_EQ(straightAfter.finishedAtStop, c.waits ? std::vector<int>{} : std::vector<int>{5});
+    if (!c.waits) continue;
+    std::vector<Contacts> later{clear(StairDetector::kStillFrames)};
+    const std::vector<Contacts> steps = climb(5, 30, 10);
+    later.insert(later.end(), steps.begin(), steps.end());
+    EXPECT_EQ(play(d, later).finishedAtStop, std::vector<int>{5});
   }
 }
 

@@ -61,6 +61,25 @@ class StairWindowTest : public kinovar::testing::ProgramWindowHarness {
     EXPECT_EQ(live().reader().framesRead(), whole);
   }
 
+  // Frames for a window that reads `line`, a line of the test's own (set up before openChosen), read
+  // to the last byte.
+  void playOn(QueuedBytes& line, std::initializer_list<std::tuple<bool, bool, int>> plan) {
+    for (const auto& [left, right, count] : plan) line.add(stairFrames(left, right, count));
+    ASSERT_TRUE(tickUntil([&] { return line.size() == 0 && live().reader().pendingBytes() == 0; }));
+  }
+  QString status() const { return window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(); }
+
+  // Stair frames as the unit sends them: the sync byte, left and right contact, padding.
+  static std::vector<uint8_t> stairFrames(bool left, bool right, int count) {
+    std::vector<uint8_t> frame(1 + kPayloadCom, 0);
+    frame[0] = kUnitSyncByte;
+    frame[1] = left ? 1 : 0;
+    frame[2] = right ? 1 : 0;
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < count; ++i) bytes.insert(bytes.end(), frame.begin(), frame.end());
+    return bytes;
+  }
+
   int personId = 0, otherId = 0;
   unitsim::SimulatedUnit* sim_ = nullptr;
 };
@@ -177,17 +196,6 @@ TEST_F(StairWindowTest, ASilentUnitIsToldAfterASecond) {
   EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Unable to find synch")));
 }
 
-// Stair frames as the unit sends them: the sync byte, left and right contact, padding.
-std::vector<uint8_t> stairFrames(bool left, bool right, int count) {
-  std::vector<uint8_t> frame(1 + kPayloadCom, 0);
-  frame[0] = kUnitSyncByte;
-  frame[1] = left ? 1 : 0;
-  frame[2] = right ? 1 : 0;
-  std::vector<uint8_t> bytes;
-  for (int i = 0; i < count; ++i) bytes.insert(bytes.end(), frame.begin(), frame.end());
-  return bytes;
-}
-
 // A start listed at the end of one tick and taken back by a bounce in the next, where a new start
 // takes its place: the list shows the new start's time, as the detector and the stored step do.
 TEST_F(StairWindowTest, AStartTakenBackByABounceLeavesTheListWithinOneTick) {
@@ -227,26 +235,45 @@ TEST_F(StairWindowTest, AClimbDroppedByAnOverrunIsSaidUntilTheReset) {
   testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
   ScriptedPrompts prompts;
   StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
-  auto* status = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
-  const auto play = [&](std::initializer_list<std::tuple<bool, bool, int>> plan) {
-    for (const auto& [left, right, count] : plan) line.add(stairFrames(left, right, count));
-    ASSERT_TRUE(tickUntil([&] { return line.size() == 0 && live().reader().pendingBytes() == 0; }));
-  };
-  play({{false, false, 5}, {true, false, 30}, {false, false, 10}, {false, true, 30}});
-  EXPECT_EQ(status->text(), QStringLiteral("Testing..."));
+  playOn(line, {{false, false, 5}, {true, false, 30}, {false, false, 10}, {false, true, 30}});
+  EXPECT_EQ(status(), QStringLiteral("Testing..."));
   EXPECT_EQ(w.detector().events().size(), 3u);
   line.markOverrun();
-  play({{false, false, 10}, {true, false, 30}, {false, false, 10}});
+  playOn(line, {{false, false, 10}, {true, false, 30}, {false, false, 10}});
   const QString dropped = QStringLiteral("Frames were lost on the line: the climb was dropped   Reset arms the test again");
-  EXPECT_EQ(status->text(), dropped);
+  EXPECT_EQ(status(), dropped);
   EXPECT_TRUE(w.detector().events().empty());
   EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST1"))->rowCount(), 0);
-  play({{false, true, 30}, {false, false, 10}, {true, false, 30}, {false, false, 10}});
-  EXPECT_EQ(status->text(), dropped);
+  playOn(line, {{false, true, 30}, {false, false, 10}, {true, false, 30}, {false, false, 10}});
+  EXPECT_EQ(status(), dropped);
   EXPECT_TRUE(w.detector().events().empty());
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("stair_climb_dropped.png")));
   w.resetTest();
-  EXPECT_EQ(status->text(), QStringLiteral("Ready"));
+  EXPECT_EQ(status(), QStringLiteral("Ready"));
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+// Line noise while the operator waits for the climb: nobody is on the stairs, so nothing is dropped
+// and no climb is named. The start may lie in the frames the noise put in doubt, so the line says
+// that it waits for clear stairs, and after a second of them the next climb is measured without a
+// reset.
+TEST_F(StairWindowTest, NoiseBeforeTheClimbDropsNothingAndWaitsForClearStairs) {
+  QueuedBytes line;
+  testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
+  ScriptedPrompts prompts;
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  playOn(line, {{false, false, 10}});
+  EXPECT_EQ(status(), QStringLiteral("Ready"));
+  line.add(std::vector<uint8_t>{0x11, 0x33});
+  playOn(line, {{false, false, 10}});
+  EXPECT_EQ(status(), QStringLiteral("Waiting for the stairs to be clear"));
+  EXPECT_NE(w.detector().state(), 0);
+  playOn(line, {{false, false, field_test::StairDetector::kStillFrames}});
+  EXPECT_EQ(status(), QStringLiteral("Ready"));
+  playOn(line, {{true, false, 30}, {false, false, 10}, {false, true, 30}, {false, false, 10}, {true, false, 40},
+                {false, false, 10}, {false, true, 30}, {false, false, 10}, {true, false, 30}, {false, false, 10}});
+  EXPECT_EQ(status(), QStringLiteral("Finished"));
+  EXPECT_EQ(w.detector().steps().size(), 4u);
   EXPECT_TRUE(prompts.shown().empty());
 }
 

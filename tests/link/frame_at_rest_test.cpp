@@ -147,5 +147,59 @@ TEST(FrameAtRest, NoiseNoLongerThanTheRestOfAFrameThatMayHaveBegunInsideTheEvent
   }
 }
 
+// The items as a family sees them: a frame the gap after it puts in doubt is dropped, so it counts
+// with that gap's frames lost ("F1!" reads "2"), as a frame cut short does.
+std::string standing(const std::string& items) {
+  std::string kept;
+  for (size_t at = 0; at < items.size(); ++at) {
+    if (items[at] != 'F' || at + 2 >= items.size() || items[at + 2] != '!') {
+      kept += items[at];
+      continue;
+    }
+    kept += std::to_string(items[at + 1] - '0' + 1);
+    at += 2;
+  }
+  return kept;
+}
+
+// A frame whose last payload bytes hold 0xE9 followed by what may begin an event is taken at rest
+// before the bytes that decide whether a frame began there have come. When they come they are
+// judged as the bytes they are: the verdict is the one the same bytes get without the rest, noise
+// that cannot begin an event losing nothing and bytes that may being the rest of a frame begun
+// there, for every event format and each of the last places of its payload.
+TEST(FrameAtRest, BytesAfterTheRestAreJudgedAsTheyCameWhereTheFramesLastBytesMayBeginAFrame) {
+  struct Line {
+    const char* name;
+    FrameRule rule;
+  };
+  const Line lines[] = {
+      {"USB mat", frameRuleOf(FrameFamily::MatEvents, false)},
+      {"serial mat", frameRuleOf(FrameFamily::MatEvents, true)},
+      {"USB G events", {FrameFormat::G, 0, 1, StreamKind::Events}},
+  };
+  const Bytes noises[] = {{0x11}, {0x11, 0x33, 0x55}, {0x33, 0x55, 0x77, 0x99, 0x11}, {0x01}, {0x01, 0x01, 0x01},
+                          {0x00, 0x33}};
+  const Bytes rest;
+  for (const Line& line : lines) {
+    const FrameFormat format = line.rule.format;
+    const size_t frameBytes = payloadSize(format) + 1;
+    const Bytes next = eventFrame(format, 0x4000);
+    for (size_t place = frameBytes - (kFrameStartBytes - 1); place < frameBytes; ++place) {
+      // The event's last bytes: 0xE9 at `place`, then bytes that may begin an event of any format.
+      Bytes event = eventFrame(format, 0x1000, 1);
+      event[place] = kUnitSyncByte;
+      std::fill(event.begin() + std::ptrdiff_t(place + 1), event.end(), uint8_t(1));
+      for (const Bytes& noise : noises) {
+        SCOPED_TRACE(std::string(line.name) + ", 0xE9 at " + std::to_string(place) + ", " +
+                     std::to_string(noise.size()) + " bytes from " + std::to_string(noise[0]));
+        EXPECT_EQ(standing(itemsAtPace(line.rule, {event, rest, noise, rest, next, rest})),
+                  standing(itemsAtPace(line.rule, {join({event, noise}), rest, next, rest})));
+        EXPECT_EQ(standing(itemsAtPace(line.rule, {event, rest, join({noise, next}), rest})),
+                  standing(itemsAtPace(line.rule, {join({event, noise, next}), rest})));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kinovar

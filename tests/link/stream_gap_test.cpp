@@ -213,7 +213,8 @@ std::vector<std::string> gapsOf(FrameRule rule, const Bytes& stream, size_t piec
 
 // Every byte between the frame before a gap and the frame after it is either accounted for frame by
 // frame (exact) or not: a chunk of unknown length lost, a frame cut short, noise the bytes cannot
-// tell from a chunk lost across a frame boundary, an overrun. Frames garbled in place put the frame
+// tell from a chunk lost across a frame boundary, an overrun; noise of whole frames' bytes reads as
+// frames garbled in place. Frames garbled in place put the frame
 // before them in doubt too, since it is followed by strays: so n garbled frames lose n + 1.
 TEST(StreamGap, TheCountIsExactOnlyWhereEveryByteOfTheGapIsAccountedForFrameByFrame) {
   const auto garble = [](size_t frames) {
@@ -222,8 +223,11 @@ TEST(StreamGap, TheCountIsExactOnlyWhereEveryByteOfTheGapIsAccountedForFrameByFr
   const auto lose = [](double frames, size_t into) {
     return [frames, into](Bytes& s, size_t n) { erase(s, 10 * n + into, size_t(frames * double(n))); };
   };
-  const auto noise = [](size_t bytes) {
-    return [bytes](Bytes& s, size_t n) { s.insert(s.begin() + std::ptrdiff_t(10 * n), bytes, uint8_t(0x33)); };
+  // `bytes` of noise, and `frames` frames' worth besides.
+  const auto noise = [](size_t bytes, size_t frames = 0) {
+    return [bytes, frames](Bytes& s, size_t n) {
+      s.insert(s.begin() + std::ptrdiff_t(10 * n), bytes + frames * n, uint8_t(0x33));
+    };
   };
   const std::vector<Fault> faults = {
       {"a frame garbled in place", garble(1), "2="},
@@ -233,6 +237,11 @@ TEST(StreamGap, TheCountIsExactOnlyWhereEveryByteOfTheGapIsAccountedForFrameByFr
       {"one byte of noise between two frames", noise(1), "2"},
       {"three bytes of noise between two frames", noise(3), "2"},
       {"five bytes of noise between two frames", noise(5), "2"},
+      // The limit no reader sees past: noise of a whole number of frames' bytes is the very bytes of
+      // as many frames garbled in place, so it reads exact, a frame per frame's worth of noise more
+      // than went (only the frame before it, put in doubt).
+      {"a frame's worth of noise between two frames", noise(0, 1), "2="},
+      {"two frames' worth of noise between two frames", noise(0, 2), "3="},
       {"a frame less a byte lost across a boundary", [](Bytes& s, size_t n) { erase(s, 10 * n - 15, n - 1); }, "2"},
       {"a frame less five bytes lost across a boundary", [](Bytes& s, size_t n) { erase(s, 10 * n - 8, n - 5); }, "2"},
       {"a frame's tail lost", [](Bytes& s, size_t n) { erase(s, 10 * n + 7, n - 7); }, "1"},

@@ -53,7 +53,8 @@ class LoadParkingTest : public kinovar::testing::RegisterFixture {
     load.eccCon.setCounter(5);
     for (uint16_t rep = 1; rep <= 3; ++rep)
       load.endurance.add(EnduranceRow{.time = float(rep), .repNo = rep, .avgPower = 200.0f + rep, .avgVelocity = 0.75});
-    load.set.summary = SetSummary{.repNo = 3, .totTime = 3.2f, .externalLoadUsed = 50, .totAvgPower = 180,
+    // Still running: its average power is worked out when it ends.
+    load.set.summary = SetSummary{.repNo = 3, .totTime = 3.2f, .externalLoadUsed = 50, .totAvgPower = 0,
                                   .displAcc = 150, .loadUsed = 100, .sideUsed = 1, .usedEnduranceTime = 1,
                                   .usedEnduranceDuration = 30, .usedTrainDate = 81000, .usedGroup = 7};
   }
@@ -216,6 +217,47 @@ TEST_F(SetParkingTest, ASetAnEarlierVersionParkedGoesOnFromItsLastLift) {
   EXPECT_TRUE(load.set.running());
   rep();
   EXPECT_EQ(times(), (std::vector<float>{0, 1, 1.21f}));
+}
+
+// The same set parked by the version before, which kept neither its state nor its low-power
+// repetitions in a row: one that had ended comes back ended, says how, and takes no more lifts;
+// one that had its low repetitions in a row ends at the next lift, as it would have.
+TEST_F(SetParkingTest, ASetTheVersionBeforeParkedComesBackAsItStood) {
+  const EnduranceControls lowPower{.feedbackOn = 1, .feedbackBase = 100000, .terminateOn = 1, .terminateReps = 3};
+  struct Case {
+    const char* ending;
+    EnduranceControls controls;
+    int reps;
+    bool complete;        // "Test completed" pressed
+    bool running;         // as it comes back
+    size_t listed;        // after one more lift
+    const char* status;   // after that lift
+  } cases[] = {
+      {"not ended", {}, 2, false, true, 3, ""},
+      {"Test completed", {}, 2, true, false, 2, "Terminated!"},
+      {"its duration", {.durationOn = 1, .duration = 5}, 7, false, false, 6, "Finished!"},
+      {"three low repetitions in a row", lowPower, 3, false, true, 3, "Finished!"},
+      {"a lift after three low repetitions", lowPower, 4, false, false, 3, "Finished!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ending);
+    load.setEnduranceControls(c.controls);
+    for (int i = 0; i < c.reps; ++i) rep();
+    if (c.complete) load.completeEnduranceSet();
+    choose(ben);
+    tables::Databases::closeAll();
+    {
+      RawConnection module(tables::Databases::moduleFile());
+      ASSERT_TRUE(module.exec("UPDATE DTra1 SET SETSTATE = 0, SETCLOCK = 0, LOWREPS = 0"));
+    }
+    choose(anna);
+    load.setEnduranceControls(c.controls);  // the choice took the base away: nothing to propose it from
+    EXPECT_EQ(load.set.running(), c.running);
+    rep();
+    EXPECT_EQ(load.endurance.size(), c.listed);
+    EXPECT_EQ(load.set.status, QString::fromLatin1(c.status));
+    load.resetEnduranceList();
+  }
 }
 
 TEST_F(LoadParkingTest, LoadsComeBackInTheCurrentUnit) {

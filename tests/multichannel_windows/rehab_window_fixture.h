@@ -30,6 +30,14 @@ using kinovar::testing::storedRows;
 using kinovar::testing::storeRecord;
 using multichannel_test::RehabType;
 
+// A control of the window by its name; a missing one fails the test.
+template <class Widget>
+Widget* control(QWidget* window, const char* name) {
+  auto* found = window->findChild<Widget*>(QString::fromLatin1(name));
+  EXPECT_TRUE(found) << name;
+  return found;
+}
+
 // A Rehab1D record as a test wants it.
 struct WaitingTrial {
   int32_t type = 1;

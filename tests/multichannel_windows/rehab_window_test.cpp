@@ -30,13 +30,6 @@ using namespace std::chrono_literals;
 using kinovar::testing::kConcentric;
 using kinovar::testing::RehabReferenceTrial;
 
-template <class Widget>
-Widget* control(QWidget* window, const char* name) {
-  auto* found = window->findChild<Widget*>(QString::fromLatin1(name));
-  EXPECT_TRUE(found) << name;
-  return found;
-}
-
 TEST_F(RehabWindowTest, ConcentricRisesAreListedMarkedChartedAndSavedAsTheReferenceHasThem) {
   chooseSensors();
   unitsim::SimulatedUnit& sim = startScripted("rehab_concentric.txt", false);

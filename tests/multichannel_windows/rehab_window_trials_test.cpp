@@ -1,7 +1,12 @@
 // The rehab window's trials as the operator meets them: a repetition is stored with the load it
-// began with though the operator retypes the load while it runs (the unit at its own pace), and
-// a deleted trial's curve leaves the chart at once.
+// began with though the operator retypes the load while it runs (the unit at its own pace), a
+// deleted trial's curve leaves the chart at once, a change of person says where its trials went;
+// and its angle tab.
+#include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -89,6 +94,62 @@ TEST_F(RehabWindowTest, ADeletedTrialsCurveLeavesTheChartAtOnce) {
   EXPECT_EQ(drawn(1), flat);
   EXPECT_EQ(storedRows("Rehab1D").size(), 2u);
   EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// A change of person empties the list for the next person; the trials stay in Rehab1D for the
+// person before, and the info line says so, as the close does. They come back with that person.
+TEST_F(RehabWindowTest, AChangeOfPersonSaysTheListedTrialsWereKept) {
+  chooseSensors();
+  const int32_t other = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Olga")}, {"ATH:BODYWEIGHT", 60.0}});
+  storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", other}});
+  for (float force : {300.0f, 400.0f}) waiting({.type = 3, .variant = 0, .result = force, .values = {force}}, isometricId);
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  RehabTestWindow& w = openChosen(2);
+  ASSERT_EQ(w.trials().rows.size(), 2u);
+  ASSERT_TRUE(w.persons().choosePerson(other));
+  EXPECT_TRUE(w.trials().rows.empty());
+  EXPECT_TRUE(w.info().contains(
+      QStringLiteral("2 unsaved trials kept for Patient, Pat; they come back when the person is chosen again")))
+      << w.info().toStdString();
+  ASSERT_TRUE(w.persons().choosePerson(personId));
+  EXPECT_EQ(w.trials().rows.size(), 2u);
+  EXPECT_EQ(storedRows("Rehab1D").size(), 2u);
+  EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+}
+
+// The angle tab as the operator meets it: ticking "Use Angle CH1" moves nothing under the pointer,
+// "Calibrate" without an angle sensor says what is missing, and with one says that the position
+// now reads the target angle. The minimum load displacement names its unit.
+TEST_F(RehabWindowTest, TheAngleTabStaysInPlaceAndCalibrateSaysWhatItDid) {
+  chooseSensors();
+  sensor(1, "Knee goniometer", 0.5f, 1000, 0);
+  startScripted("rehab_isometric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  openChosen(2);
+  EXPECT_EQ(control<QLabel>(window.get(), "DISPLACEMENTUNIT")->text(), QStringLiteral("cm"));
+  auto* tabs = window->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentWidget(window->findChild<QWidget*>(QStringLiteral("TABANGLE")));
+  auto* group = control<QGroupBox>(window.get(), "GROUPANGLE1");
+  QApplication::processEvents();
+  const int before = group->mapTo(window.get(), QPoint()).y();
+  control<QCheckBox>(window.get(), "USEANGLE1")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(group->mapTo(window.get(), QPoint()).y(), before);
+
+  // Said beside the button, on the tab the operator is on.
+  auto* said = control<QLabel>(window.get(), "CALIBRATIONLINE");
+  control<QPushButton>(window.get(), "BUTTONCALIBRATEANGLE")->click();
+  EXPECT_EQ(said->text(), QStringLiteral("Choose an angle sensor first"));
+  chooseFromList("ANGLE1SENSORDESCR", "Knee goniometer");
+  control<QPushButton>(window.get(), "BUTTONCALIBRATEANGLE")->click();
+  EXPECT_EQ(said->text(), QStringLiteral("Calibrating: keep the joint still"));
+  ASSERT_TRUE(tickUntil([&] { return said->text().startsWith(QStringLiteral("Angle calibrated")); })) << said->text().toStdString();
+  EXPECT_EQ(said->text(), QStringLiteral("Angle calibrated: this position reads 90.0 degrees"));
+  EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("rehab_window_angle_tab.png")));
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
 #include <optional>
 
+#include "support/as_another_user.h"
 #include "support/file_size_limit.h"
 #include "support/folder_snapshot.h"
+#include "support/small_disk.h"
 #include "support/without_permission_override.h"
 
 namespace kinovar {
@@ -21,6 +24,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using testing::FolderSnapshot;
 using testing::snapshotOf;
+using testing::snapshotOfTree;
 using testing::WithoutPermissionOverride;
 
 constexpr auto kAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -157,6 +161,7 @@ struct BadCase {
   std::function<void(const QString& folder)> beforeCommit = {};
   const char* faultMakes = nullptr;  // a name beforeCommit puts in the folder
   rlim_t sizeLimit = RLIM_INFINITY;  // while the set is put in place
+  const char* reason = nullptr;      // what the reason must say, where it is not just the system's word
 };
 
 void PrintTo(const BadCase& bad, std::ostream* out) { *out << bad.name; }
@@ -172,6 +177,10 @@ void earlier(const QString& folder, const char* name, QFile::Permissions mode) {
 constexpr auto kPrivate = QFile::ReadOwner | QFile::WriteOwner;
 
 void aFolderInPlaceOf(const QString& folder) { QDir(folder).mkdir(u"c.png"_s); }
+
+void pointTo(const QString& folder, const char* name, const char* target) {
+  ASSERT_TRUE(QFile::link(QString::fromLatin1(target), QDir(folder).filePath(QString::fromLatin1(name))));
+}
 
 const BadCase kBadCases[] = {
     {"AnUnreadableFileBeforeALaterFailure", [](const QString& f) { earlier(f, "a.txt", QFile::WriteOwner); },
@@ -211,6 +220,23 @@ const BadCase kBadCases[] = {
        ASSERT_TRUE(QFile::setPermissions(f, kReadOnly));
      },
      {"a.txt", "b.txt"}, {}, nullptr, 100},
+    // A file on a stick that is not plugged in: the link stays, and the place it names is said.
+    {"ALinkIntoAMissingFolder", [](const QString& f) { pointTo(f, "a.txt", "../stick/a.txt"); }, {"a.txt"}, {}, nullptr,
+     RLIM_INFINITY, "stick/a.txt, whose folder does not exist"},
+    {"ALinkLoop",
+     [](const QString& f) {
+       pointTo(f, "a.txt", "b.txt");
+       pointTo(f, "b.txt", "a.txt");
+     },
+     {"a.txt"}, {}, nullptr, RLIM_INFINITY, "Too many levels of symbolic links"},
+    {"AFolderThatIsALinkLoop", [](const QString& f) { pointTo(f, "loop", "loop"); }, {"loop/a.txt"}, {}, nullptr, RLIM_INFINITY,
+     "Too many levels of symbolic links"},
+    {"OneFileUnderTwoNames",
+     [](const QString& f) {
+       earlier(f, "a.txt", kPrivate);
+       ASSERT_EQ(::link(QFile::encodeName(f + u"/a.txt"_s).constData(), QFile::encodeName(f + u"/b.txt"_s).constData()), 0);
+     },
+     {"a.txt", "b.txt"}, {}, nullptr, RLIM_INFINITY, "another file of this export has the same name"},
 };
 
 // Each leaves every earlier file byte for byte with its mode and no file of its own behind, and
@@ -241,6 +267,9 @@ TEST_P(FailedReplacement, LeavesEveryEarlierFileAsItWas) {
     }
   }
   EXPECT_FALSE(failure.trimmed().isEmpty()) << "no reason given";
+  if (bad.reason) {
+    EXPECT_TRUE(failure.contains(QString::fromLatin1(bad.reason))) << failure.toStdString();
+  }
   QFile::setPermissions(dir_.path(), kAll);
   FolderSnapshot after = snapshotOf(dir_.path());
   if (bad.faultMakes) after.erase(QString::fromLatin1(bad.faultMakes));
@@ -249,6 +278,239 @@ TEST_P(FailedReplacement, LeavesEveryEarlierFileAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, FailedReplacement, ::testing::ValuesIn(kBadCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Where an export writes through links and "..", and the files that must come out new: the one
+// the system opens under the name (and, for a hard link, every name of it). Everything else stays
+// byte for byte, links as they were written.
+struct Layout {
+  const char* name;
+  std::function<void(const QString& root)> make;
+  const char* exportAs;
+  QStringList renewed;
+  bool inPlace = false;  // the same file written over: inode, owner and names kept
+};
+
+void PrintTo(const Layout& layout, std::ostream* out) { *out << layout.name; }
+
+void file(const QString& root, const char* name, const QByteArray& bytes) { write(QDir(root).filePath(QString::fromLatin1(name)), bytes); }
+
+void folders(const QString& root, const char* path) { ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(path))); }
+
+const Layout kLayouts[] = {
+    {"ARelativeLinkInALinkedFolder",
+     [](const QString& r) {
+       folders(r, "deep/auto");
+       pointTo(r, "via", "deep/auto");
+       pointTo(r, "deep/auto/a.txt", "../real.txt");
+       file(r, "deep/real.txt", "earlier real");
+       file(r, "real.txt", "unrelated");
+     },
+     "via/a.txt", {u"deep/real.txt"_s}},
+    {"ADotDotAfterALinkedFolder",
+     [](const QString& r) {
+       folders(r, "deep/auto");
+       pointTo(r, "via", "deep/auto");
+       file(r, "deep/x.txt", "earlier x");
+       file(r, "x.txt", "unrelated");
+     },
+     "via/../x.txt", {u"deep/x.txt"_s}},
+    {"ALinkToALinkEachReadFromItsOwnFolder",
+     [](const QString& r) {
+       folders(r, "a");
+       folders(r, "b");
+       pointTo(r, "a/first.txt", "../b/second.txt");
+       pointTo(r, "b/second.txt", "real.txt");
+       file(r, "b/real.txt", "earlier real");
+       file(r, "a/real.txt", "unrelated");
+     },
+     "a/first.txt", {u"b/real.txt"_s}},
+    {"ALinkToAMissingFileInAFolderThatExists",
+     [](const QString& r) {
+       folders(r, "stick");
+       pointTo(r, "a.txt", "stick/a.txt");
+     },
+     "a.txt", {u"stick/a.txt"_s}},
+    {"AHardLinkKeepsItsOtherName",
+     [](const QString& r) {
+       file(r, "a.txt", "earlier");
+       ASSERT_EQ(::link(QFile::encodeName(r + u"/a.txt"_s).constData(), QFile::encodeName(r + u"/b.txt"_s).constData()), 0);
+     },
+     "a.txt", {u"a.txt"_s, u"b.txt"_s}, true},
+};
+
+class ExportThroughLinks : public FileReplacement, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(ExportThroughLinks, ReplacesTheFileTheSystemOpensAndNoOther) {
+  const Layout& layout = GetParam();
+  layout.make(dir_.path());
+  const FolderSnapshot before = snapshotOfTree(dir_.path());
+  const QString name = dir_.path() + u'/' + QString::fromLatin1(layout.exportAs);
+  QString reason;
+  const QString part = makeAsideFile(name, &reason);
+  ASSERT_FALSE(part.isEmpty()) << reason.toStdString();
+  write(part, "new");
+  EXPECT_TRUE(replaceWithPart(part, name, &reason)) << reason.toStdString();
+
+  FolderSnapshot expected = before;
+  const FolderSnapshot after = snapshotOfTree(dir_.path());
+  for (const QString& renewed : layout.renewed) {
+    ASSERT_TRUE(after.contains(renewed)) << renewed.toStdString();
+    if (!expected.contains(renewed)) {
+      expected[renewed] = after.at(renewed);  // a new file: only its bytes are asked for
+    } else if (!layout.inPlace) {
+      expected[renewed].inode = after.at(renewed).inode;
+    }
+    expected[renewed].bytes = "new";
+  }
+  // A link shows the file it leads to.
+  for (auto& [entry, shown] : expected)
+    if (!shown.linkTarget.isEmpty() && after.contains(entry)) {
+      shown.bytes = after.at(entry).bytes;
+      shown.mode = after.at(entry).mode;
+    }
+  EXPECT_EQ(after, expected) << "before:\n" << testing::describe(before) << "after:\n" << testing::describe(after);
+  EXPECT_EQ(QFile::symLinkTarget(name).isEmpty(), !QFileInfo(name).isSymLink());
+  EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ExportThroughLinks, ::testing::ValuesIn(kLayouts),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A colleague's file in a team's shared folder (sticky: only an owner may rename or remove a
+// file there), exported over by another user: written in place where that user may write and
+// read it, so it stays the colleague's with its mode; refused with the reason where not. Either
+// way nothing of the export is left in the folder or the temporary folder.
+TEST_F(FileReplacement, AColleaguesFileInASharedFolder) {
+  using namespace testing;
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to other users and act as another user";
+  const QString shared = path("shared");
+  ASSERT_TRUE(QDir().mkdir(shared));
+  ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), kFolderOwner, kTeam), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(temp_.path()).constData(), 01777), 0);
+  const struct {
+    mode_t mode;
+    const char* reason;  // null: written
+  } cases[] = {{0666, nullptr}, {0644, "Permission denied"}, {0622, "Permission denied"}};
+  for (const auto& c : cases) {
+    const QString earlier = shared + u"/a.txt"_s;
+    QFile::remove(earlier);
+    write(earlier, "the colleague's");
+    ASSERT_EQ(::chown(QFile::encodeName(earlier).constData(), kColleague, kTeam), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(earlier).constData(), c.mode), 0);
+    const FolderSnapshot before = snapshotOf(shared);
+    QString reason;
+    bool replaced = false;
+    {
+      AsAnotherUser exporter(kExporter, kTeam);
+      if (!exporter.acting()) GTEST_SKIP() << "only root can act as another user";
+      const QString part = makeAsideFile(earlier, &reason);
+      if (!part.isEmpty()) {
+        write(part, "new");
+        replaced = replaceWithPart(part, earlier, &reason);
+      }
+    }
+    FolderSnapshot expected = before;
+    if (!c.reason) {
+      EXPECT_TRUE(replaced) << reason.toStdString();
+      expected[u"a.txt"_s].bytes = "new";
+    } else {
+      EXPECT_FALSE(replaced) << c.mode;
+      EXPECT_TRUE(reason.contains(QString::fromLatin1(c.reason))) << reason.toStdString();
+    }
+    const FolderSnapshot after = snapshotOf(shared);
+    EXPECT_EQ(after, expected) << std::oct << c.mode << "\nbefore:\n" << describe(before) << "after:\n" << describe(after);
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(u' ').toStdString();
+  }
+}
+
+// A disk that fills up part way through a write: the system's reason, not Qt's "Unknown error".
+// On a small tmpfs where the test may mount one; a file-size limit besides, whose reason is its own.
+TEST_F(FileReplacement, AWriteCutShortGivesTheSystemsReason) {
+  testing::SmallDisk disk;
+  const QByteArray bytes(64 * 1024, 'n');
+  const auto tryWrite = [&](const QString& folder, QString* reason) {
+    const QString part = makeAsideFile(folder + u"/a.png"_s, reason);
+    if (part.isEmpty()) return false;
+    const bool written = writeAside(part, bytes, reason);
+    dropAsideFile(part, reason);
+    return written;
+  };
+  QString reason;
+  {
+    testing::FileSizeLimit limit(4096);
+    EXPECT_FALSE(tryWrite(dir_.path(), &reason));
+  }
+  EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(EFBIG)));
+  EXPECT_TRUE(files().isEmpty()) << files().join(u' ').toStdString();
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (needs root): the file-size limit stood in for it";
+  disk.leave(8192);
+  EXPECT_FALSE(tryWrite(disk.path(), &reason));
+  EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+  EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u".filler"_s});
+}
+
+// A folder changed between the writing and the commit: every earlier file stays byte for byte, no
+// file of the export is left behind where the folder can still drop it, and one its folder keeps
+// (made read-only) is named in the reason.
+struct Midway {
+  const char* name;
+  std::function<void(const QString& folder)> change;
+  const char* movedTo;  // where the folder is then, below the test's folder
+  const char* reason;
+  bool namesLeft;
+};
+
+void PrintTo(const Midway& m, std::ostream* out) { *out << m.name; }
+
+class FolderChangedBeforeTheCommit : public FileReplacement, public ::testing::WithParamInterface<Midway> {};
+
+const Midway kMidway[] = {
+    {"MadeReadOnly", [](const QString& f) { ASSERT_TRUE(QFile::setPermissions(f, kReadOnly)); }, "auto", "Permission denied", true},
+    {"MovedAway", [](const QString& f) { ASSERT_TRUE(QDir().rename(f, f + u"-moved"_s)); }, "auto-moved",
+     "No such file or directory", false},
+};
+
+TEST_P(FolderChangedBeforeTheCommit, KeepsEveryEarlierFileAndNamesWhatItLeaves) {
+  const Midway& midway = GetParam();
+  const QString folder = path("auto");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  earlier(folder, "a.txt", kPrivate);
+  earlier(folder, "b.txt", kPrivate);
+  const FolderSnapshot before = snapshotOf(folder);
+  QString reason;
+  QStringList parts;
+  {
+    WithoutPermissionOverride asAnyUser;
+    ReplacedTogether set;
+    for (const char* name : {"a.txt", "b.txt"}) {
+      const QString target = folder + u'/' + QString::fromLatin1(name);
+      parts << makeAsideFile(target);
+      write(parts.back(), "new");
+      ASSERT_TRUE(replaceWithPart(parts.back(), target));
+    }
+    midway.change(folder);
+    EXPECT_FALSE(set.commit(nullptr, &reason));
+  }
+  const QString now = path(midway.movedTo);
+  QFile::setPermissions(now, kAll);
+  EXPECT_TRUE(reason.contains(QString::fromLatin1(midway.reason))) << reason.toStdString();
+  FolderSnapshot after = snapshotOf(now);
+  for (const QString& part : parts) {
+    const QString name = QFileInfo(part).fileName();
+    EXPECT_EQ(after.contains(name), midway.namesLeft) << name.toStdString();
+    if (midway.namesLeft) {
+      EXPECT_TRUE(reason.contains(part)) << reason.toStdString();
+    }
+    after.erase(name);
+  }
+  EXPECT_EQ(after, before) << "before:\n" << testing::describe(before) << "after:\n" << testing::describe(after);
+  EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Midway, FolderChangedBeforeTheCommit, ::testing::ValuesIn(kMidway),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -31,6 +31,9 @@ TEST(ProgramFolder, DeclaredNamesMapToOneCanonicalPath) {
       {"lang\\STDPic.tps", root + "/lang/stdpic.tps"},
       {"snd/msg0.wav", root + "/snd/msg0.wav"},
       {"/tmp/Elsewhere/File.TXT", "/tmp/Elsewhere/File.TXT"},
+      // After a linked folder ".." is where the system goes, not where the text would.
+      {"/tmp/via//./../File.TXT", "/tmp/via/../File.TXT"},
+      {"data\\..\\x.txt", root + "/data/../x.txt"},
   };
   for (const Case& c : cases) EXPECT_EQ(ProgramFolder::resolve(c.declared), c.expected) << c.declared;
 }

@@ -109,7 +109,7 @@ TEST_F(FirstUse, AnUnreadableDateIsRefusedWithTheFormOpen) {
       click(form, "OK");
       EXPECT_TRUE(form->isVisible()) << typed;
       ASSERT_FALSE(prompts_.shown().empty());
-      EXPECT_EQ(prompts_.shown().back().text, QStringLiteral("Enter a valid date")) << typed;
+      EXPECT_EQ(prompts_.shown().back().text, QStringLiteral("Birth: enter a date such as 31/12/1990.")) << typed;
       EXPECT_EQ(prompts_.shown().back().title, QStringLiteral("Error"));
       EXPECT_EQ(focusName(), QStringLiteral("ATH:BIRTH"));
     }

@@ -1,5 +1,5 @@
 // The browse and form pattern, driven headless on the jump-description register (and a small
-// form over the numbered group table).
+// form over the numbered group table, and the person list for a browse of several columns).
 #include <QKeyEvent>
 #include <QTableView>
 #include <sqlite3.h>
@@ -9,6 +9,7 @@
 #include "browse_form/record_form.h"
 #include "shell/window_entry_points.h"
 #include "registers/jump_test_descriptions.h"
+#include "registers/person_register.h"
 #include "registers/register_windows.h"
 #include "support/records_fixture.h"
 
@@ -277,6 +278,16 @@ TEST_F(Framework, StepLocatorJumpsToTheFirstRowAtOrAfterTheTypedText) {
     }
     EXPECT_EQ(browse.list()->currentIndex().row(), c.row) << c.typed;
   }
+}
+
+// However long the list, a browse opens reading the rows of its first page alone: its columns are
+// fitted to the rows it shows, not to rows further down.
+TEST_F(Framework, ABrowseOpensReadingItsFirstPageOnly) {
+  const int rows = 3 * BrowseModel::kPageRows;
+  for (int i = 1; i <= rows; ++i) addPerson(QStringLiteral("Person %1").arg(i));
+  BrowseWindow browse(athleteBrowse());
+  EXPECT_EQ(browse.model().rowCount(), rows);
+  EXPECT_EQ(browse.model().pagesRead(), 1);
 }
 
 // One index page of the list's order overwritten: the list still shows every record (in the order

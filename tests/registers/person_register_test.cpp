@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QTableView>
 
 #include "core/day_time.h"
@@ -16,6 +17,7 @@
 #include "registers/person_figures.h"
 #include "registers/person_register.h"
 #include "support/records_fixture.h"
+#include "support/screenshots.h"
 
 namespace kinovar::registers::testing {
 
@@ -167,6 +169,23 @@ TEST_F(PersonRegister, TheNameRowIsLabelledAndNoNumberIsCutAtTheLeastSize) {
     click(form, "Cancel");
   });
   browse.changeRecord();
+}
+
+// A list that opened empty shows the names added to it whole: the name column is as wide as its
+// picture's twenty characters, not as its title, and the window shows every column side by side.
+TEST_F(PersonRegister, TheBrowseHasRoomForANameAddedWhileItIsOpen) {
+  BrowseWindow browse(athleteBrowse());
+  browse.show();
+  QApplication::processEvents();
+  auto* list = browse.findChild<QTableView*>(QStringLiteral("Browse"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->model()->rowCount(), 0);
+  const QHeaderView* header = list->horizontalHeader();
+  EXPECT_GE(header->sectionSize(1), list->fontMetrics().horizontalAdvance(QStringLiteral("M\u00fcller-Schmidt, Anna")));
+  int columns = 0;
+  for (int c = 0; c < header->count(); ++c) columns += header->sectionSize(c);
+  EXPECT_LE(columns, list->viewport()->width());
+  EXPECT_TRUE(browse.grab().save(screenshotPath("person_browse_empty.png")));
 }
 
 TEST_F(PersonRegister, DeletingAPersonRemovesItsLinksTestsAndLevels) {

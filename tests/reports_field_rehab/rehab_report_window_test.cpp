@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
@@ -42,9 +43,9 @@
 #include "support/records_fixture.h"
 #include "tables/catalogue/catalogue.h"
 #include "tables/table_access.h"
-#include "translation/language_install.h"
 #include "translation/tp_str.h"
 #include "support/screenshots.h"
+#include "support/shipped_language.h"
 
 namespace kinovar::reports_field_rehab {
 namespace {
@@ -241,30 +242,36 @@ TEST_F(RehabReportWindowTest, ListsComparesAndDrawsTheMarkedTests) {
   EXPECT_TRUE(w.grab().save(kinovar::testing::screenshotPath("rehab_report_window.png")));
 }
 
-TEST_F(RehabReportWindowTest, AnyMarkBeyondEightChangesNothingButIsPrinted) {
+TEST_F(RehabReportWindowTest, BeyondEightMarksTheFirstEightAreDrawnAndEveryMarkIsPrinted) {
   for (int n = 1; n <= 9; ++n) dynamic(n, n % 2 ? anna : carl, int16_t(1 + n % 3), 500.0f + 10 * n, n % 2 ? 13 : 12);
   RehabReportWindow& w = open();
   chooseType(0);
   chooseExercise(legPress);
   ASSERT_EQ(w.rows().size(), 9u);
-  clickRow(0);
-  clickRow(7, Qt::ShiftModifier);
-  const std::vector<QString> ids = column(kRehabIdColumn);
-  const std::vector<QString> both = column(kRehabBothColumn);
-  EXPECT_EQ(w.curves().curves.size(), 8u);
-  clickRow(8, Qt::ControlModifier);
-  EXPECT_EQ(w.markedTestNumbers().size(), 9u);
-  EXPECT_EQ(column(kRehabIdColumn), ids);
-  EXPECT_EQ(column(kRehabBothColumn), both);
-  EXPECT_EQ(w.curves().curves.size(), 8u);
-  // "Mark all" from no mark: the graph keeps its rule of eight, the commands are offered.
-  child<QPushButton>("BUTTONUNMARK")->click();
-  ASSERT_FALSE(action("REPORTSPRINTRESULT")->isEnabled());
+  auto* status = child<QLabel>("STATUSLINE");
+  const std::vector<QString> firstEight{t("#1"), t("#2"), t("#3"), t("#4"), t("#5"),
+                                        t("#6"), t("#7"), t("#8"), t("")};
+  // One test chosen first: a later "Mark all" must not leave its curve standing as "#1".
+  clickRow(4);
+  ASSERT_EQ(w.curves().curves.size(), 1u);
   child<QPushButton>("BUTTONMARKALL")->click();
   EXPECT_EQ(w.markedTestNumbers().size(), 9u);
-  EXPECT_TRUE(w.curves().curves.empty());
+  EXPECT_EQ(column(kRehabIdColumn), firstEight);
+  EXPECT_EQ(w.curves().curves.size(), 8u);
+  EXPECT_EQ(w.graph().curves.size(), 8u);
+  // Every marked test is compared, the ninth too.
+  for (const QString& left : column(kRehabLeftColumn)) EXPECT_FALSE(left.isEmpty());
+  EXPECT_TRUE(status->text().contains(t("9 tests marked"))) << status->text().toStdString();
   EXPECT_TRUE(action("REPORTSPRINTRESULT")->isEnabled());
   EXPECT_TRUE(action("OPTIONSEXPORTEXCEL")->isEnabled());
+  // Back to eight marks: the note goes.
+  clickRow(8, Qt::ControlModifier);
+  EXPECT_EQ(w.markedTestNumbers().size(), 8u);
+  EXPECT_EQ(w.curves().curves.size(), 8u);
+  EXPECT_TRUE(status->text().isEmpty());
+  clickRow(8, Qt::ControlModifier);
+  EXPECT_EQ(column(kRehabIdColumn), firstEight);
+  EXPECT_TRUE(w.grab().save(kinovar::testing::screenshotPath("rehab_report_nine_marked.png")));
 
   ScriptedPrompts prompts;
   const QString text = printedText();
@@ -272,6 +279,8 @@ TEST_F(RehabReportWindowTest, AnyMarkBeyondEightChangesNothingButIsPrinted) {
   EXPECT_TRUE(text.contains(t("Leg press")));
   EXPECT_EQ(text.count(t("This side:")), 9) << text.toStdString();
   EXPECT_EQ(text.count(t("Load displacement concentric:")), 9);
+  EXPECT_TRUE(text.contains(t("#8")));
+  EXPECT_FALSE(text.contains(t("#9")));
   EXPECT_TRUE(QFile::exists(home.path(charts::pictureFileName(t("data/tmpgrp1.wmf")))) ||
               QFile::exists(home.path(charts::pictureFileName(t("tmpgrp1.wmf")))));
   EXPECT_EQ(prompts.texts(), QStringList{});
@@ -515,8 +524,10 @@ TEST_F(RehabReportWindowTest, TheSessionsNextExportTakesWhateverIsMarked) {
   spreadsheet::WorkbookFiles::setOpener({});
 }
 
-// In another language the list and the text file write the language's month, as the status line
-// does, and the text file's titles are in the language of the values under them.
+// In another language the text file writes the language's month, as the status line does, and the
+// text file's titles are in the language of the values under them ("Uhrzeit" for the time of day,
+// "(Exz)" before the eccentric results). The list shows its dates as every list does, day/month/year,
+// whatever the desktop's short date, and its test types whole.
 TEST_F(RehabReportWindowTest, InGermanTheListAndTheTextFileReadInGerman) {
   // The language and the locale are the process's: put back however the test ends.
   struct Restore {
@@ -531,12 +542,16 @@ TEST_F(RehabReportWindowTest, InGermanTheListAndTheTextFileReadInGerman) {
   TPStr& tp = TPStr::instance();
   tp.TPStrInit(0);
   for (const auto& [english, german] : {std::pair{"December", "Dezember"}, {"Exercise", "\u00dcbung"},
-                                        {"Date", "Datum"}, {"Time", "Zeit"}, {"Side", "Seite"},
-                                        {"Test type", "Testart"}})
+                                        {"Date", "Datum"}, {"time of day|Time", "Uhrzeit"}, {"Side", "Seite"},
+                                        {"Test type", "Testart"}, {"(Ecc)", "(Exz)"}, {"(Con)", "(Konz)"},
+                                        {"Test Type", "Testart"}, {"Isometric", "Isometrisch"}})
     tp.AddTranslation(QString::fromUtf8(english), QString::fromUtf8(german));
   dynamic(1, anna, 2, 1000, 13, daytime::dayNumber(QDate(2026, 12, 15)));
   openOnLegPress();
-  EXPECT_EQ(column(kRehabDateColumn), std::vector<QString>{t("15 Dez 2026")});
+  EXPECT_EQ(column(kRehabDateColumn), std::vector<QString>{t("15/12/2026")});
+  // The test type column holds its longest text whole under a short title ("Isometr..." was cut).
+  auto* view = child<QTableView>("LISTTESTS");
+  EXPECT_GE(view->columnWidth(kRehabTestTypeColumn), view->fontMetrics().horizontalAdvance(t("Isometrisch")) + 12);
   clickRow(0);
   ScriptedPrompts prompts;
   kinovar::testing::ModalScript script;
@@ -546,23 +561,17 @@ TEST_F(RehabReportWindowTest, InGermanTheListAndTheTextFileReadInGerman) {
   ASSERT_TRUE(text.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromLatin1(text.readAll()).split(u'\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2);
-  EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("\u00dcbung; Datum; Zeit; Name; Seite;"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("\u00dcbung; Datum; Uhrzeit; Name; Seite;"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains(t("; (Exz) ")) && lines[0].contains(t("; (Konz) "))) << lines[0].toStdString();
   EXPECT_TRUE(lines[1].startsWith(t("Leg press;15 Dez 2026;"))) << lines[1].toStdString();
 }
 
 // In Italian the printed comparison's headings stand whole ("Migliore Sinistro", two words over a
 // narrow column, was cut to "Migliore ...") and no label runs into its value ("Carico totale2.000").
 TEST_F(RehabReportWindowTest, InItalianThePrintedHeadingsStandWhole) {
-  struct Restore {
-    ~Restore() {
-      TPStr::instance().TPStrKill();
-      TPStr::instance().TPStrInit(0);
-    }
-  } restore;
-  QDir(home.root()).mkpath(t("lang"));
-  ASSERT_TRUE(installLanguageTables());
-  TPStr::instance().TPStrInit(0);
-  LoadLanguage(2);
+  kinovar::testing::ShippedLanguage italian(home.root());
+  ASSERT_TRUE(italian.installed());
+  italian.load(2);
   dynamic(1, anna, 2, 1000, 13);
   dynamic(2, anna, 3, 1100);
   openOnLegPress();

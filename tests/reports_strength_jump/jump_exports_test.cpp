@@ -79,10 +79,10 @@ TEST_F(JumpExportTest, SummaryRowsFromRowFiveLeaveTheNextStartAtTen) {
   ASSERT_FALSE(opened.isEmpty());
   const QJsonArray cells{
       cell("Sheet1", "A5", {{"text", t("Name")}, {"colour", t("FF008000")}, {"bold", true}}),
-      cell("Sheet1", "G5", {{"text", t("Eleastic[%]")}}), cell("Sheet1", "A6", {{"text", t("Anna")}}),
+      cell("Sheet1", "G5", {{"text", t("Elastic[%]")}}), cell("Sheet1", "A6", {{"text", t("Anna")}}),
       cell("Sheet1", "B6", {{"day", kDay}, {"format", t("dd.mm.yy")}}),
       cell("Sheet1", "C6", {{"hundredths", k9h}, {"format", t("hh:mm:ss")}}),
-      cell("Sheet1", "G7", {{"number", -10.0}}), cell("Sheet1", "N6", {{"text", t("Contact mat").leftJustified(20)}}),
+      cell("Sheet1", "G7", {{"number", -10.0}}), cell("Sheet1", "N6", {{"text", t("Contact mat")}}),
       cell("Sheet1", "A8", {{"text", t("Carl")}}), cell("Sheet1", "A9", {})};
   EXPECT_EQ(checkedSheet(opened.last(), cells, {{"A", 25}, {"B", 15}, {"C", 15}}, home.root()), QString());
 }
@@ -128,7 +128,7 @@ TEST_F(JumpExportTest, TextFilesOfEachKind) {
   };
   const Case cases[] = {
       {JumpReportKind::SingleJumps,
-       t("Name; Date; Time; Side; hcg SJ[cm]; hcg CMJ[cm]; Eleastic[%]; hcg CMJas[cm]; LJbw hcg[cm]; LJ bw[%]; LJ bw/2 "
+       t("Name; Date; Time; Side; hcg SJ[cm]; hcg CMJ[cm]; Elastic[%]; hcg CMJas[cm]; LJbw hcg[cm]; LJ bw[%]; LJ bw/2 "
          "hcg[cm]; LJ bw/2[%]; FT[%]; Sensor\n") +
            t("Anna;") + date + u';' + nineOClock +
            t(";Both; 30,0; 27,0;-10,0;  0,0;  0,0;  0,0;  0,0;  0,0; 55;Contact mat")},

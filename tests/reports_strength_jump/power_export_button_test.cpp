@@ -4,6 +4,7 @@
 // may not be written, are links or share a name each leave every earlier file as it was, and are
 // told once with the reason.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -13,9 +14,12 @@
 
 #include "reports_strength_jump/power_report_exports.h"
 #include "shell/global_data.h"
+#include "support/as_another_user.h"
 #include "support/cancelling_progress.h"
+#include "support/file_size_limit.h"
 #include "support/folder_snapshot.h"
 #include "support/full_disk.h"
+#include "support/small_disk.h"
 #include "support/stored_power_tests.h"
 #include "support/without_permission_override.h"
 #include "export_expectations.h"
@@ -202,6 +206,21 @@ const BadFolder kBadFolders[] = {
      },
      {}, kDenied},
     {"AReadOnlyFolderOnAFullDisk", [](auto& f) { f.readOnlyFolder(); }, {t("TS1.txt")}, kNoSpace},
+    // A file on a stick that is not plugged in: the link stays, and the message names the place.
+    {"ALinkToAStickThatIsNotPluggedIn", [](auto& f) { f.linkTo("FV1.txt", "../stick/FV1.txt"); }, {},
+     "stick/FV1.txt, whose folder does not exist"},
+    {"ALinkLoop",
+     [](auto& f) {
+       f.linkTo("TS1.txt", "TS1.loop");
+       f.linkTo("TS1.loop", "TS1.txt");
+     },
+     {}, "Too many levels of symbolic links"},
+    {"OneFileUnderTwoOfTheNames",
+     [](auto& f) {
+       f.remove("TS1.txt");
+       ASSERT_EQ(::link(QFile::encodeName(f.file("FV1.txt")).constData(), QFile::encodeName(f.file("TS1.txt")).constData()), 0);
+     },
+     {}, "another file of this export has the same name"},
 };
 
 TEST_P(PowerExportBadInput, LeavesEveryEarlierFileAsItWasAndSaysWhy) {
@@ -245,6 +264,188 @@ TEST_F(PowerExportButtonTest, TwoFilesOfOneNameAreRefusedBeforeAnythingIsWritten
   EXPECT_TRUE(prompts.shown()[0].text.contains(t("another file of this export has the same name")))
       << prompts.shown()[0].text.toStdString();
   EXPECT_TRUE(prompts.shown()[0].text.contains(file("SAME.txt"))) << prompts.shown()[0].text.toStdString();
+}
+
+// The files the system opens under the names are replaced, and no other: through a linked export
+// folder holding a relative link, and through a ".." after the linked folder, with a file by each
+// name where the text of the path would lead.
+TEST_F(PowerExportButtonTest, TheFilesTheSystemOpensAreReplacedThroughALinkedFolder) {
+  nameFiles("FV1", "TS1", "GR1");
+  PowerReportWindow& w = openMarked();
+  ScriptedPrompts prompts;
+  const QString deep = home.path(t("deep/auto"));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  ASSERT_TRUE(QFile::link(t("deep/auto"), home.path(t("via"))));
+  const auto earlier = [](const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write("earlier");
+  };
+  for (const QString& exportFolder : {home.path(t("via")), home.path(t("via/../auto"))}) {
+    for (const char* name : {"FV1.txt", "GR1.png"}) QFile::remove(deep + u'/' + t(name));
+    QFile::remove(deep + t("/TS1.txt"));
+    earlier(home.path(t("deep/real.txt")));
+    ASSERT_TRUE(QFile::link(t("../real.txt"), deep + t("/TS1.txt")));
+    // Where the text of the paths would lead: never touched.
+    QDir().mkpath(home.path(t("auto")));
+    for (const char* name : {"real.txt", "auto/FV1.txt", "auto/TS1.txt", "auto/GR1.png"}) earlier(home.path(t(name)));
+    glo().exportPath = exportFolder;
+    const size_t told = prompts.shown().size();
+    PowerAutomaticExports(w);
+    ASSERT_EQ(prompts.shown().size(), told + 1) << exportFolder.toStdString();
+    EXPECT_TRUE(prompts.shown().back().text.startsWith(t("The file "))) << prompts.shown().back().text.toStdString();
+    EXPECT_EQ(fileLines(deep + t("/FV1.txt")).size(), 2) << exportFolder.toStdString();
+    EXPECT_EQ(fileLines(home.path(t("deep/real.txt"))).size(), 4) << exportFolder.toStdString();
+    EXPECT_EQ(QFile::symLinkTarget(deep + t("/TS1.txt")), home.path(t("deep/real.txt")));
+    EXPECT_FALSE(QImage(deep + t("/GR1.png")).isNull());
+    for (const char* name : {"real.txt", "auto/FV1.txt", "auto/TS1.txt", "auto/GR1.png"})
+      EXPECT_EQ(fileLines(home.path(t(name))), QStringList{t("earlier")}) << name << " by " << exportFolder.toStdString();
+    EXPECT_EQ(QDir(deep).entryList(QDir::Files | QDir::System), (QStringList{t("FV1.txt"), t("GR1.png"), t("TS1.txt")}));
+  }
+}
+
+// A disk that fills up while the picture is written: every earlier file kept, and the one message
+// gives the system's reason, not "Unknown error". A small tmpfs where the test may mount one, else
+// a file-size limit from the picture on (its reason is "File too large").
+TEST_F(PowerExportButtonTest, ADiskThatFillsUpAtThePictureGivesTheSystemsReason) {
+  nameFiles("FV1", "TS1", "GR1");
+  PowerReportWindow& w = openMarked();
+  ScriptedPrompts prompts;
+  kinovar::testing::SmallDisk disk(512 * 1024, folder_);
+  writeEarlier();
+  std::optional<kinovar::testing::FileSizeLimit> limit;
+  QString reason = t(kNoSpace);
+  if (disk.mounted()) {
+    disk.leave(3 * 4096);  // a page for each text file and one for the picture, which needs more
+  } else {
+    reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    watchAsideFiles([&limit](const QString&, const QString& path) {
+      if (path.endsWith(t("GR1.png"))) limit.emplace(4096);
+    });
+  }
+  const FolderSnapshot before = snapshotOf(folder_);
+  PowerAutomaticExports(w);
+  limit.reset();
+  watchAsideFiles({});
+  EXPECT_EQ(snapshotOf(folder_), before) << "before:\n" << describe(before) << "after:\n" << describe(snapshotOf(folder_));
+  ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join(u'|').toStdString();
+  EXPECT_TRUE(prompts.shown()[0].text.contains(reason)) << prompts.shown()[0].text.toStdString();
+  EXPECT_TRUE(prompts.shown()[0].text.contains(file("GR1.png"))) << prompts.shown()[0].text.toStdString();
+  EXPECT_TRUE(leftAside().isEmpty()) << leftAside().join(u' ').toStdString();
+}
+
+// The export folder made read-only, or moved away, at each step of the EXPORT: the set is put in
+// place whole (where the folder still takes it) or not at all, every earlier file stays byte for
+// byte wherever the folder is, one message says which, with the reason, and names every file of
+// the export the folder kept; nothing else is left.
+TEST_F(PowerExportButtonTest, AFolderMadeReadOnlyOrMovedMidway) {
+  nameFiles("FV1", "TS1", "GR1");
+  PowerReportWindow& w = openMarked();
+  ScriptedPrompts prompts;
+  const QString moved = folder_ + t("-moved");
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+    QString folderAfter;
+  } changes[] = {{"read-only", [this] { QFile::setPermissions(folder_, kReadOnly); }, folder_},
+                 {"moved", [this, moved] { QDir().rename(folder_, moved); }, moved}};
+  class AtStep final : public WorkProgress {
+   public:
+    AtStep(int64_t at, std::function<void()> change) : at_(at), change_(std::move(change)) {}
+    bool reached() const { return steps_ > at_; }
+
+   private:
+    bool onStep(int64_t, int64_t) override {
+      if (steps_++ == at_) change_();
+      return true;
+    }
+    int64_t at_;
+    int64_t steps_ = 0;
+    std::function<void()> change_;
+  };
+  for (const Change& change : changes) {
+    for (int64_t at = 0;; ++at) {
+      // GR1.png new each other time: a file that cannot be written aside then gives the set up.
+      writeEarlier(at % 2 ? QStringList{t("FV1.txt"), t("TS1.txt")} : QStringList{t("FV1.txt"), t("GR1.png"), t("TS1.txt")});
+      if (at % 2) QFile::remove(file("GR1.png"));
+      const FolderSnapshot before = snapshotOf(folder_);
+      const size_t told = prompts.shown().size();
+      bool reached = false;
+      {
+        WithoutPermissionOverride asAnyUser;
+        AtStep step(at, change.apply);
+        PowerAutomaticExports(w);
+        reached = step.reached();
+      }
+      if (!reached) break;  // every step heard: the set was written as it stood
+      ::chmod(QFile::encodeName(change.folderAfter).constData(), 0755);
+      const std::string where = std::string(change.name) + " at step " + std::to_string(at);
+      ASSERT_EQ(prompts.shown().size(), told + 1) << where << ": " << prompts.texts().join(u'|').toStdString();
+      const QString message = prompts.shown().back().text;
+      FolderSnapshot after = snapshotOf(change.folderAfter);
+      if (message.startsWith(t("The file "))) {
+        // Put in place whole, where the folder still took it.
+        for (const char* name : {"FV1.txt", "TS1.txt", "GR1.png"})
+          EXPECT_NE(fileLines(file(name)), QStringList{t("earlier ") + t(name)}) << where << " " << name;
+        if (change.folderAfter != folder_) {
+          EXPECT_EQ(after, before) << where;
+        }
+      } else {
+        EXPECT_TRUE(message.contains(t(kDenied)) || message.contains(t("No such file or directory"))) << where << ": " << message.toStdString();
+        // What the folder kept of the export is named, for the user to remove.
+        for (auto entry = after.begin(); entry != after.end();)
+          if (!before.contains(entry->first) && message.contains(change.folderAfter + u'/' + entry->first))
+            entry = after.erase(entry);
+          else
+            ++entry;
+        EXPECT_EQ(after, before) << where << "\nbefore:\n" << describe(before) << "after:\n" << describe(after) << message.toStdString();
+      }
+      EXPECT_TRUE(leftAside().isEmpty()) << where << ": " << leftAside().join(u' ').toStdString();
+      // As it was for the next step.
+      if (change.folderAfter != folder_) {
+        QDir(folder_).removeRecursively();
+        ASSERT_TRUE(QDir().rename(moved, folder_));
+      }
+      for (const QString& stray : QDir(folder_).entryList({t("*.part")}, QDir::Files)) QFile::remove(folder_ + u'/' + stray);
+    }
+  }
+}
+
+// A team's shared folder (sticky: only an owner may rename or remove a file there) holding a
+// colleague's files that anyone may write: another user's EXPORT writes them in place, so they
+// stay the colleague's with their mode, and leaves nothing of its own.
+TEST_F(PowerExportButtonTest, AColleaguesFilesInASharedFolderAreWrittenInPlace) {
+  using namespace kinovar::testing;
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to other users and act as another user";
+  nameFiles("FV1", "TS1", "GR1");
+  PowerReportWindow& w = openMarked();
+  ScriptedPrompts prompts;
+  writeEarlier();
+  // The program folder is the exporting user's own; the export folder is the team's.
+  QDirIterator own(home.root(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (own.hasNext()) ASSERT_EQ(::lchown(QFile::encodeName(own.next()).constData(), kExporter, kTeam), 0);
+  for (const QString& path : {home.root(), temp_.path()}) ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), path == home.root() ? 0755 : 01777), 0);
+  ASSERT_EQ(::chown(QFile::encodeName(folder_).constData(), kFolderOwner, kTeam), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(folder_).constData(), 01777), 0);
+  for (const char* name : {"FV1.txt", "TS1.txt", "GR1.png"}) {
+    ASSERT_EQ(::chown(QFile::encodeName(file(name)).constData(), kColleague, kTeam), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file(name)).constData(), 0666), 0);
+  }
+  const FolderSnapshot before = snapshotOf(folder_);
+  {
+    AsAnotherUser exporter(kExporter, kTeam);
+    ASSERT_TRUE(exporter.acting());
+    PowerAutomaticExports(w);
+  }
+  ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join(u'|').toStdString();
+  EXPECT_TRUE(prompts.shown()[0].text.startsWith(t("The file "))) << prompts.shown()[0].text.toStdString();
+  FolderSnapshot expected = before;
+  const FolderSnapshot after = snapshotOf(folder_);
+  for (auto& [name, entry] : expected) entry.bytes = after.contains(name) ? after.at(name).bytes : QByteArray();
+  EXPECT_EQ(after, expected) << "before:\n" << describe(before) << "after:\n" << describe(after);
+  EXPECT_EQ(fileLines(file("TS1.txt")).size(), 4);
+  EXPECT_FALSE(QImage(file("GR1.png")).isNull());
+  EXPECT_TRUE(leftAside().isEmpty()) << leftAside().join(u' ').toStdString();
 }
 
 }  // namespace

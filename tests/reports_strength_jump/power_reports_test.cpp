@@ -21,6 +21,7 @@
 #include "shell/global_data.h"
 #include "support/register_fixture.h"
 #include "support/screenshots.h"
+#include "support/shipped_language.h"
 #include "support/stored_power_tests.h"
 #include "report_test_values.h"
 
@@ -98,6 +99,21 @@ TEST_F(PowerReportsTest, MaxPowerSummaryGroupsPersonsInListOrder) {
   const qsizetype first = text.indexOf(t("333.0")), second = text.indexOf(t("222.0")), third = text.indexOf(t("111.0"));
   EXPECT_TRUE(a < first && first < second && second < b && b < third) << text.toStdString();
   EXPECT_EQ(text.section(t("Exercise:"), 1, 1).simplified().section(u' ', 0, 0), t("Squat"));
+}
+
+// The summary's column headings stand whole in the languages with the longest words for a load
+// (Swedish and Norwegian "Belastning" over the total load was cut to "Belastni...").
+TEST_F(PowerReportsTest, TheSummarysHeadingsStandWholeInSwedishAndNorwegian) {
+  ShippedLanguage shipped(home.root());
+  ASSERT_TRUE(shipped.installed());
+  storeLift({.person = person(t("Anna")), .exercise = squat, .date = kDay, .time = k9h, .load = 60, .power = 222});
+  for (int language : {4, 5}) {
+    SCOPED_TRACE(language);
+    shipped.load(language);
+    const QString text = maxPowerSummary();
+    EXPECT_GE(text.count(t("Belastning")), 2) << text.toStdString();  // the total and the external load
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+  }
 }
 
 TEST_F(PowerReportsTest, ANegativeExternalLoadKeepsItsMinus) {

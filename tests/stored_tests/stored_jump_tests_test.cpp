@@ -226,7 +226,7 @@ TEST_F(StoredJumps, EntriesThatReadAsNoValueAreRefusedAndTheTestStays) {
     QString typed;
     QString message;
   };
-  const Case cases[] = {{"JUMP1:DATE", QStringLiteral("31/02/2001"), QStringLiteral("Enter a valid date")},
+  const Case cases[] = {{"JUMP1:DATE", QStringLiteral("31/02/2001"), QStringLiteral("Date: enter a date such as 31/12/1990.")},
                         {"JUMP1:TIME", QStringLiteral("25:10:00"), QStringLiteral("Enter a valid time")},
                         {"JUMP1:TESTNO", QStringLiteral("99999999999"),
                          // as wide as its picture shows, named by its label, with the text typed

@@ -2,31 +2,22 @@
 """The layer check finds what it must on a small made-up src/ folder."""
 import pathlib
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import layer_check  # noqa: E402
+from made_up_tree import MadeUpTree  # noqa: E402
 
 TABLE = '# bottom up\n1 core\n2 link\n2 numeric\n3 trials\n'
 
 
-class LayerCheck(unittest.TestCase):
+class LayerCheck(MadeUpTree):
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
-        self.src = pathlib.Path(self.folder.name)
+        super().setUp()
         (self.src / 'layers.txt').write_text(TABLE)
         self.code('core/day.h', '#pragma once\n')
         self.code('link/frames.h', '#include "core/day.h"\n#include "link/frames_detail.h"\n')
         self.code('trials/clock.cpp', '#include "link/frames.h"\n#include <vector>\n#include "gtest/gtest.h"\n')
-
-    def tearDown(self):
-        self.folder.cleanup()
-
-    def code(self, name, text):
-        path = self.src / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text)
 
     def problems(self):
         return layer_check.check(self.src)

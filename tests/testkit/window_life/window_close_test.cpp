@@ -1,8 +1,10 @@
 // Every live test window opened from the main window's menu, run in its own modal loop as the user
 // meets it (its timer ticking, real message boxes), and closed with its title bar's close box at a
 // moment of its road: the unit gone with its message open, a question of the window open, a save
-// under way, a park that fails. Each time the window's loop ends, no box is left open or hidden,
-// and the main window's menu opens the window again.
+// under way, a park that fails. A close asked while the window's own message is open is kept until
+// the message is answered, and then closes the window: the road waits for that, not for a time.
+// Each time the window's loop ends, no box is left open or hidden, and the main window's menu opens
+// the window again.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -49,17 +51,20 @@ void clickBox(QMessageBox* box, PromptButton answer) {
   box->buttons().front()->click();
 }
 
-// The close box of a window's title bar: the window system's close request, which Qt refuses to a
-// window a modal one blocks, as the desktop does.
+// The close box of a window's title bar: the window system's close request. A window whose own
+// message is open waits until it is answered, then closes.
 void closeBox(QWidget* window) {
   if (window && window->windowHandle()) window->windowHandle()->close();
 }
 
 // Steps taken inside the loops of the road, one after the other, each once what it waits for
-// holds. A road whose next step does not come in time fails, and its boxes and windows are closed
-// by force so that the test ends.
+// holds; after the last, the road waits for the window's loop to end (a close that parks trials
+// the unit measured meanwhile says so, and is answered). A road whose next step or end does not
+// come in time fails, and its boxes and windows are closed by force so that the test ends.
 class Road {
  public:
+  static QString keptTrialsTitle() { return PromptService::translate(QStringLiteral("Unsaved trials kept")); }
+
   struct Step {
     std::string what;
     std::function<bool()> ready;
@@ -73,8 +78,12 @@ class Road {
   // Runs `start`, which returns once the windows it opened are closed; false when a step did not
   // come within `limit` or steps were left when it returned.
   bool run(const std::function<void()>& start, std::chrono::milliseconds limit = 30s) {
-    size_t next = 0;
+    size_t next = 0;   // steps whose moment has come
+    size_t taken = 0;  // and been acted on
     bool stuck = false;
+    // A step not yet taken when the window's loop ended dies with the road: the next road's window
+    // is not its own.
+    QObject road;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     QTimer watch;
     watch.setInterval(5);
@@ -83,11 +92,18 @@ class Road {
         rescue();
         return;
       }
-      if (next < steps_.size() && steps_[next].ready()) {
+      if (QMessageBox* box = openBox(); taken == steps_.size() && box && box->windowTitle() == keptTrialsTitle()) {
+        clickBox(box, ButtonOk);
+        return;
+      }
+      if (next == taken && next < steps_.size() && steps_[next].ready()) {
         // Taken from the loop, not from this watch: a step that opens a box runs the box's loop,
         // and the watch would not fire again inside it.
         const Step& step = steps_[next++];
-        if (step.take) QTimer::singleShot(0, step.take);
+        QTimer::singleShot(0, &road, [&taken, take = step.take] {
+          ++taken;
+          if (take) take();
+        });
         return;
       }
       if (std::chrono::steady_clock::now() > deadline) {
@@ -98,8 +114,8 @@ class Road {
     watch.start();
     start();
     watch.stop();
-    if (next < steps_.size() && !stuck) ADD_FAILURE() << "the window closed before: " << steps_[next].what;
-    return !stuck && next == steps_.size();
+    if (taken < steps_.size() && !stuck) ADD_FAILURE() << "the window closed before: " << steps_[taken].what;
+    return !stuck && taken == steps_.size();
   }
 
  private:
@@ -228,9 +244,8 @@ TEST_P(WindowClose, ClosedAtEveryMomentTheWindowLeavesTheMainWindowAnswering) {
                   [this] {
                     closeBox(shown());  // while the message is open
                     closeBox(shown());
-                    clickBox(openBox(), ButtonOk);
-                  })
-            .then("the message answered", [] { return !openBox(); }, [this] { closeBox(shown()); });
+                    clickBox(openBox(), ButtonOk);  // and the window closes
+                  });
         break;
       case Moment::QuestionOpen:
         road.then("the window measures", [this] { return measuring(); },
@@ -251,9 +266,8 @@ TEST_P(WindowClose, ClosedAtEveryMomentTheWindowLeavesTheMainWindowAnswering) {
                   [this] {
                     closeBox(shown());
                     closeBox(shown());
-                    clickBox(openBox(), ButtonNo);
-                  })
-            .then("the question answered", [] { return !openBox(); }, [this] { closeBox(shown()); });
+                    clickBox(openBox(), ButtonNo);  // and the window closes
+                  });
         break;
       case Moment::SaveUnderWay:
         measureTrials(road);
@@ -261,9 +275,8 @@ TEST_P(WindowClose, ClosedAtEveryMomentTheWindowLeavesTheMainWindowAnswering) {
             .then("the save asks", [] { return openBox() != nullptr; },
                   [this] {
                     closeBox(shown());
-                    clickBox(openBox(), ButtonYes);
-                  })
-            .then("the save done", [] { return !openBox(); }, [this] { closeBox(shown()); });
+                    clickBox(openBox(), ButtonYes);  // the window saves, then closes
+                  });
         break;
       case Moment::ParkFails:
         measureTrials(road);
