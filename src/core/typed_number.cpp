@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <limits>
+
+#include "core/decimal_rounding.h"
 
 namespace kinovar {
 
@@ -56,6 +57,7 @@ bool wellGrouped(const QList<QString>& runs, qsizetype count) {
   return true;
 }
 
+// The digits' value; infinite where they are too many for a double (311 nines).
 double valueOf(const QString& whole, const QString& fraction) {
   const QString text = (whole.isEmpty() ? QStringLiteral("0") : whole) + u'.' + fraction + u'0';
   return text.toDouble();
@@ -118,11 +120,15 @@ NumberReading readTypedNumber(QStringView typed, DecimalSign sign) {
   for (qsizetype i = 0; i <= groupMarks; ++i) whole += pieces.runs[i];
   const QString fraction = decimalAt < 0 ? QString() : pieces.runs.back();
   const double factor = negative ? -1.0 : 1.0;
-  reading.value = factor * valueOf(whole, fraction);
+  const double value = valueOf(whole, fraction);
+  const double grouped = ambiguous ? valueOf(whole + fraction, QString()) : 0.0;
+  // Digits no double can hold are no number a field could take.
+  if (!std::isfinite(value) || !std::isfinite(grouped)) return reading;
+  reading.value = factor * value;
   if (decimalAt >= 0) reading.decimalRead = pieces.marks[decimalAt];
   if (ambiguous) {
     reading.kind = NumberReading::Kind::Ambiguous;
-    reading.grouped = factor * valueOf(whole + fraction, QString());
+    reading.grouped = factor * grouped;
     return reading;
   }
   reading.kind = NumberReading::Kind::Number;
@@ -130,19 +136,17 @@ NumberReading readTypedNumber(QStringView typed, DecimalSign sign) {
 }
 
 QString typedNumberPattern() {
-  return QStringLiteral("[-+\\x{2212}]?[0-9.,\\x{0020}\\x{00a0}\\x{202f}\\x{2009}]*");
+  return QStringLiteral("[-+\\x{2212}]?[0-9.,\\x{0020}\\x{00a0}\\x{202f}\\x{2009}]*[-\\x{2212}]?");
 }
 
 QString fieldNumberText(double value, int decimals, DecimalSign sign) {
   if (!std::isfinite(value)) return {};
   decimals = std::max(decimals, 0);
-  // Nudged by a few ulps, as the pictures round, so that 1.005 shows the way a person reads it.
-  const double scale = std::pow(10.0, decimals);
-  const double scaled = std::fabs(value) * scale;
-  const double rounded = std::round(scaled + scaled * 4 * std::numeric_limits<double>::epsilon()) / scale;
-  QString text = QString::number(rounded, 'f', decimals);
+  // Rounded as the pictures round, so that 1.005 shows the way a person reads it.
+  const double rounded = roundedToPlaces(value, decimals);
+  QString text = QString::number(std::fabs(rounded), 'f', decimals);
   if (sign == DecimalSign::Comma) text.replace(u'.', u',');
-  return value < 0 && rounded != 0.0 ? u'-' + text : text;
+  return rounded < 0 ? u'-' + text : text;
 }
 
 }  // namespace kinovar

@@ -12,7 +12,9 @@
 //   - a single O is the decimal sign too where it cannot group thousands ("62.5", "0.125"), but
 //     where it could ("1.500": 1500 or 1,5) the text is ambiguous and reads as no number, so the
 //     user is asked to write it plainly rather than given a value a thousand times off;
-//   - a sign goes before the digits or after them ("-0,5", "3.25-").
+//   - a sign goes before the digits, a minus also after them ("-0,5", "3.25-"), written as a
+//     hyphen or as the minus sign U+2212 ("−0,5", "3,25−");
+//   - digits more than a double can hold (311 nines) are no number.
 #pragma once
 #include <QChar>
 #include <QString>
@@ -44,12 +46,13 @@ struct NumberReading {
 NumberReading readTypedNumber(QStringView typed, DecimalSign sign = fieldDecimalSign());
 
 // What a number field lets be typed, as a regular expression: a leading sign, then digits, the
-// decimal and grouping signs of every language and the blanks that group. Text of other
-// characters can never make a number, so its keys are not taken.
+// decimal and grouping signs of every language and the blanks that group, then a trailing minus.
+// Text of other characters can never make a number, so its keys are not taken.
 QString typedNumberPattern();
 
-// A value as a field shows it, so that it reads back as itself: `decimals` places, the decimal
-// sign of `sign`, a minus where it is negative, no thousands separator and no padding.
+// A value as a field shows it, so that it reads back as itself: rounded to `decimals` places as
+// every figure is (core/decimal_rounding.h), the decimal sign of `sign`, a minus where the rounded
+// value is negative, no thousands separator and no padding.
 QString fieldNumberText(double value, int decimals, DecimalSign sign = fieldDecimalSign());
 
 }  // namespace kinovar

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,6 +38,7 @@
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "widgets/chart_region.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::curve_windows {
 

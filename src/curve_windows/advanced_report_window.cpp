@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,6 +32,7 @@
 #include "spreadsheet/excel_run.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::curve_windows {
 

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -34,6 +33,7 @@
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
 #include "widgets/chart_region.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::curve_windows {
 
@@ -138,10 +138,10 @@ QHBoxLayout* CurveWindow::buildCursorRow() {
   cursors->addWidget(dt_);
   // Every change moves the cursor: a step of the arrows at once, a typed time when it is accepted
   // (not at each key, which would drag the other cursor along while the number is half typed).
-  for (QDoubleSpinBox* entry : {t1_, t2_}) {
+  for (NumberBox* entry : {t1_, t2_}) {
     entry->setKeyboardTracking(false);
     const int cursor = entry == t1_ ? 1 : 2;
-    connect(entry, &QDoubleSpinBox::valueChanged, this, [this, cursor] { cursorFromEntry(cursor); });
+    connect(entry, &NumberBox::valueChanged, this, [this, cursor] { cursorFromEntry(cursor); });
   }
   return cursors;
 }

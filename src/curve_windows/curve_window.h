@@ -22,7 +22,6 @@
 
 class QAction;
 class QCheckBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QGridLayout;
 class QHBoxLayout;
@@ -32,6 +31,10 @@ class QMenuBar;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
+
+namespace kinovar {
+class NumberBox;
+}
 
 namespace kinovar {
 class ChartRegionEvent;
@@ -157,8 +160,8 @@ class CurveWindow : public testkit::KitWindow {
   QWidget* personList_ = nullptr;
   QLabel* info_ = nullptr;
   QTableView* list_ = nullptr;
-  QDoubleSpinBox* t1_ = nullptr;
-  QDoubleSpinBox* t2_ = nullptr;
+  NumberBox* t1_ = nullptr;
+  NumberBox* t2_ = nullptr;
   QLabel* dt_ = nullptr;
   std::unique_ptr<GraphRegionSet> regions_;
   QAction* resultToText_ = nullptr;

@@ -5,7 +5,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMenu>
 #include <QStandardItemModel>
@@ -36,6 +35,7 @@
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "widgets/chart_region.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::curve_windows {
 

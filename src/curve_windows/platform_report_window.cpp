@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +37,7 @@
 #include "spreadsheet/excel_run.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::curve_windows {
 

@@ -20,6 +20,10 @@
 class QAbstractItemModel;
 class QButtonGroup;
 
+namespace kinovar {
+class NumberBox;
+}
+
 namespace kinovar::spreadsheet {
 }
 
@@ -81,7 +85,7 @@ class PlatformReportWindow : public CurveWindow {
   QButtonGroup* xAxis_ = nullptr;
   QButtonGroup* emgMode_ = nullptr;
   QCheckBox* swayToAverage_ = nullptr;
-  QDoubleSpinBox* weight_ = nullptr;
+  NumberBox* weight_ = nullptr;
   QLabel* calculationHint_ = nullptr;  // shown from a test's load until its first Calculate
   PlatformSampleModel* sampleModel_ = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "field_windows/run_analysis_window.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QTableView>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "trials/gap_drop.h"
 #include "trials/person_copy.h"
 #include "widgets/marked_list.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::field_windows {
 namespace {

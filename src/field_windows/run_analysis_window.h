@@ -11,9 +11,12 @@
 #include "testkit/test_window.h"
 
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QTableView;
+
+namespace kinovar {
+class NumberBox;
+}
 
 namespace kinovar {
 class MarkedList;
@@ -83,7 +86,7 @@ class RunAnalysisWindow : public testkit::LiveTestWindow {
 
   testkit::PersonChoice* persons_ = nullptr;
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *testType_ = nullptr;
-  QDoubleSpinBox *distance_ = nullptr, *intervalFilter_ = nullptr, *minTc_ = nullptr, *minTf_ = nullptr;
+  NumberBox *distance_ = nullptr, *intervalFilter_ = nullptr, *minTc_ = nullptr, *minTf_ = nullptr;
   QTableView* list_ = nullptr;
   std::unique_ptr<MarkedList> marks_;
   QLabel* info_ = nullptr;

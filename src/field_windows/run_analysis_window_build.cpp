@@ -2,7 +2,6 @@
 // named after the use variables they stand for, and what each one does.
 #include <QAction>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +18,7 @@
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
 #include "widgets/marked_list.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::field_windows {
 
@@ -48,8 +48,8 @@ QWidget* RunAnalysisWindow::buildChoices() {
   intervalFilter_ = testkit::spin("INTERVALFILTER", 0.1, 1, 0.1, 2);
   minTc_ = testkit::spin("MINTC", 0, 0.99, 0.01, 2);
   minTf_ = testkit::spin("MINTF", 0, 0.99, 0.01, 2);
-  const auto follow = [this](QDoubleSpinBox* spin, float* value) {
-    connect(spin, &QDoubleSpinBox::valueChanged, this, [value](double v) { *value = float(v); });
+  const auto follow = [this](NumberBox* spin, float* value) {
+    connect(spin, &NumberBox::valueChanged, this, [value](double v) { *value = float(v); });
   };
   follow(distance_, &setup_.distance);
   follow(intervalFilter_, &setup_.intervalFilter);
@@ -58,10 +58,10 @@ QWidget* RunAnalysisWindow::buildChoices() {
   int r = choice.addRows(grid, 0);
   grid->addWidget(new QLabel(translated("Recording method")), r, 0);
   grid->addWidget(testType_, r++, 1, 1, 2);
-  const std::pair<const char*, QDoubleSpinBox*> spins[] = {{"Distance between photocells", distance_},
-                                                           {"Interval Filter[s]:", intervalFilter_},
-                                                           {"Minimum tc[s]:", minTc_},
-                                                           {"Minimum tf[s]:", minTf_}};
+  const std::pair<const char*, NumberBox*> spins[] = {{"Distance between photocells", distance_},
+                                                      {"Interval Filter[s]:", intervalFilter_},
+                                                      {"Minimum tc[s]:", minTc_},
+                                                      {"Minimum tf[s]:", minTf_}};
   for (const auto& [label, spin] : spins) {
     grid->addWidget(new QLabel(translated(label)), r, 0);
     grid->addWidget(spin, r++, 1);

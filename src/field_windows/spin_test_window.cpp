@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +31,7 @@
 #include "trials/gap_drop.h"
 #include "trials/list_actions.h"
 #include "trials/serial_unit.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::field_windows {
 namespace {

@@ -22,13 +22,16 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+
+namespace kinovar {
+class NumberBox;
+}
 
 namespace kinovar::charts {
 class ResultChart;
@@ -143,7 +146,7 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   QGroupBox* sideBox_ = nullptr;
   QButtonGroup *sides_ = nullptr, *measures_ = nullptr, *graphs_ = nullptr;
   QSpinBox *setPause_ = nullptr, *barColour_ = nullptr, *background_ = nullptr;
-  QDoubleSpinBox* spinFilter_ = nullptr;
+  NumberBox* spinFilter_ = nullptr;
   QCheckBox *firstAsRef_ = nullptr, *autoSave_ = nullptr;
   QDateEdit* fromDate_ = nullptr;
   QTableWidget* list_ = nullptr;

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +25,7 @@
 #include "testkit/test_window.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::field_windows {
 
@@ -207,7 +207,7 @@ void SpinTestWindow::connectChoices() {
     StartSpinUnit();
   });
   connect(setPause_, &QSpinBox::valueChanged, this, [this](int value) { setup_.setPause = value; });
-  connect(spinFilter_, &QDoubleSpinBox::valueChanged, this, [this](double value) { setup_.spinFilter = float(value); });
+  connect(spinFilter_, &NumberBox::valueChanged, this, [this](double value) { setup_.spinFilter = float(value); });
   connect(barColour_, &QSpinBox::valueChanged, this, [this](int value) {
     setup_.barColour = value;
     DrawSpinChart();

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -24,6 +23,7 @@
 #include "translation/tp_str.h"
 #include "trials/gap_drop.h"
 #include "trials/list_actions.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::field_windows {
 namespace {

@@ -15,12 +15,15 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+
+namespace kinovar {
+class NumberBox;
+}
 
 namespace kinovar::charts {
 class ResultChart;
@@ -100,7 +103,7 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   QAction *timeGraph_ = nullptr, *velocityGraph_ = nullptr;
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *testType_ = nullptr;
   testkit::PersonChoice* persons_ = nullptr;
-  QDoubleSpinBox* intervalFilter_ = nullptr;
+  NumberBox* intervalFilter_ = nullptr;
   QSpinBox *cells_ = nullptr, *cycles_ = nullptr;
   QLabel *cyclesPrompt_ = nullptr, *totalDistance_ = nullptr, *info_ = nullptr;
   QCheckBox* lastEqualFirst_ = nullptr;

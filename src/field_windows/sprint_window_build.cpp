@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -83,7 +82,7 @@ QWidget* SprintTestWindow::buildChoices() {
   for (const field_test::StartModeChoice& mode : field_test::sprintStartModes()) testType_->addItem(translated(mode.text));
   connect(testType_, &QComboBox::activated, this, [this](int index) { chooseStartMode(index + 1); });
   intervalFilter_ = testkit::spin("INTERVALFILTER", 0, 2.0, 0.05, 2);
-  connect(intervalFilter_, &QDoubleSpinBox::valueChanged, this,
+  connect(intervalFilter_, &NumberBox::valueChanged, this,
           [this](double value) { setup_.intervalFilter = float(value); });
   choice.addRows(grid, 0);
   grid->addWidget(new QLabel(translated("Test type")), 2, 0);

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +23,7 @@
 #include "trials/test_clock.h"
 #include "field_test/tapping_save.h"
 #include "field_windows/tapping_report_window.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::field_windows {
 namespace {

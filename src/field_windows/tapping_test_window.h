@@ -14,12 +14,15 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTableWidget;
+
+namespace kinovar {
+class NumberBox;
+}
 
 namespace kinovar::testkit {
 class PersonChoice;
@@ -99,7 +102,7 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   QButtonGroup *side_ = nullptr, *fixLD_ = nullptr;
   QGroupBox* difficulty_ = nullptr;
   QSpinBox *targetSize_ = nullptr, *targetDistance_ = nullptr, *cycles_ = nullptr, *duration_ = nullptr;
-  QDoubleSpinBox* ld_ = nullptr;
+  NumberBox* ld_ = nullptr;
   QLabel *mm1_ = nullptr, *mm2_ = nullptr, *cyclesPrompt_ = nullptr, *durationPrompt_ = nullptr;
   QCheckBox* beep_ = nullptr;
   QLineEdit* description_ = nullptr;

@@ -2,7 +2,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +22,7 @@
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::field_windows {
 
@@ -120,7 +120,7 @@ QWidget* TappingTestWindow::buildDifficulty() {
   connect(targetSize_, &QSpinBox::valueChanged, this, [this] { onDifficultyChanged(field_test::onTargetSizeChanged); });
   connect(targetDistance_, &QSpinBox::valueChanged, this,
           [this] { onDifficultyChanged(field_test::onTargetDistanceChanged); });
-  connect(ld_, &QDoubleSpinBox::valueChanged, this, [this] { onDifficultyChanged(field_test::onLDChanged); });
+  connect(ld_, &NumberBox::valueChanged, this, [this] { onDifficultyChanged(field_test::onLDChanged); });
   layout->addWidget(difficulty_);
 
   auto* ends = new QGridLayout;

@@ -19,11 +19,14 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+
+namespace kinovar {
+class NumberBox;
+}
 
 namespace kinovar {
 class MarkedList;
@@ -153,8 +156,8 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   QLabel *ftMessage_ = nullptr, *image_ = nullptr, *bestFigures_ = nullptr, *status_ = nullptr;
   QGroupBox *sideBox_ = nullptr, *platformGroup_ = nullptr;
   QButtonGroup *side_ = nullptr, *loadKind_ = nullptr, *seriesStart_ = nullptr;
-  QDoubleSpinBox *dropHeight_ = nullptr, *ljLoad_ = nullptr, *reboundTime_ = nullptr, *feedbackBase_ = nullptr;
-  QDoubleSpinBox *yMax_ = nullptr, *yMin_ = nullptr;
+  NumberBox *dropHeight_ = nullptr, *ljLoad_ = nullptr, *reboundTime_ = nullptr, *feedbackBase_ = nullptr;
+  NumberBox *yMax_ = nullptr, *yMin_ = nullptr;
   QSpinBox* feedbackPercent_ = nullptr;
   QCheckBox* useFeedback_ = nullptr;
   QList<QWidget*> feedbackControls_;

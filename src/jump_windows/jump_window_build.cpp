@@ -20,6 +20,7 @@
 #include "testkit/window_frame.h"
 #include "translation/tp_str.h"
 #include "widgets/marked_list.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::jump_windows {
 
@@ -89,7 +90,7 @@ QWidget* JumpTestWindow::buildPlatformGroup() {
   connect(zeroPlate_, &QPushButton::clicked, this, [this] { platform_.ZeroPlate(); });
   yMax_ = spin("YMAXF", -100000, 100000, 100, 0);
   yMin_ = spin("YMINF", -100000, 100000, 100, 0);
-  for (QDoubleSpinBox* s : {yMax_, yMin_}) connect(s, &QDoubleSpinBox::editingFinished, this, [this] { applyGraphRange(); });
+  for (NumberBox* s : {yMax_, yMin_}) connect(s, &NumberBox::editingFinished, this, [this] { applyGraphRange(); });
   row->addWidget(startStop_);
   row->addWidget(zeroPlate_);
   row->addWidget(new QLabel(translated("Y-axis Max:")));

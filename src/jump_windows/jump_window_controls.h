@@ -2,11 +2,11 @@
 #pragma once
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <initializer_list>
 
 #include "testkit/window_controls.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::jump_windows::controls {
 

@@ -16,6 +16,7 @@
 #include "jump_test/jump_lists.h"
 #include "trials/list_actions.h"
 #include "widgets/marked_list.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::jump_windows {
 namespace {
@@ -104,13 +105,13 @@ QWidget* JumpTestWindow::buildListExtras(JumpType type) {
   if (type == JumpType::DropJump) {
     dropHeight_ = spin("DROPHEIGHT", 0, 200, 1, 1);
     dropHeight_->setValue(test_.choices.dropHeight);
-    connect(dropHeight_, &QDoubleSpinBox::editingFinished, this, [this] { applyControls(); });
+    connect(dropHeight_, &NumberBox::editingFinished, this, [this] { applyControls(); });
     grid->addWidget(new QLabel(translated("Drop height (cm):")), 0, 0);
     grid->addWidget(dropHeight_, 0, 1);
     return box;
   }
   ljLoad_ = spin("LJLOAD", 0, 1000, 0.5, 1);
-  connect(ljLoad_, &QDoubleSpinBox::valueChanged, this, [this](double v) { test_.choices.loadJumpLoad = v; });
+  connect(ljLoad_, &NumberBox::valueChanged, this, [this](double v) { test_.choices.loadJumpLoad = v; });
   grid->addWidget(new QLabel(translated("External load:")), 0, 0);
   grid->addWidget(ljLoad_, 0, 1);
   grid->addWidget(named(new QLabel(glo().loadUnitText), "GLO:LOADUNITTEXT"), 0, 2);
@@ -136,7 +137,7 @@ QWidget* JumpTestWindow::buildReboundFigures() {
   stiffness_ = figure("RJSTIFFNESS", "Stiffness[N/m]:");
   reboundTime_ = spin("RJTIME", 0, 600, 1, 1);
   reboundTime_->setValue(test_.rebound.duration);
-  connect(reboundTime_, &QDoubleSpinBox::editingFinished, this, [this] { applyControls(); });
+  connect(reboundTime_, &NumberBox::editingFinished, this, [this] { applyControls(); });
   grid->addWidget(new QLabel(translated("Test duration (seconds):")), row, 0);
   grid->addWidget(reboundTime_, row++, 1);
   reboundWait_ = named(new QLabel, "RJWAIT");
@@ -152,7 +153,7 @@ QWidget* JumpTestWindow::buildSeriesSettings() {
   connect(useFeedback_, &QCheckBox::clicked, this, [this] { applyFeedback(); });
   feedbackBase_ = spin("FEEDBACKBASE", 0, 200, 0.5, 1);
   feedbackPercent_ = intSpin("FEEDBACKPERCENT", 1, 200, test_.series.feedbackPercent);
-  connect(feedbackBase_, &QDoubleSpinBox::editingFinished, this, [this] { applyFeedback(); });
+  connect(feedbackBase_, &NumberBox::editingFinished, this, [this] { applyFeedback(); });
   connect(feedbackPercent_, &QSpinBox::editingFinished, this, [this] { applyFeedback(); });
   auto* baseText = new QLabel(translated("Feedback Base[cm]:"));
   auto* percentText = new QLabel(translated("Feedback level[%]:"));

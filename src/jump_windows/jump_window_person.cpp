@@ -1,7 +1,6 @@
 // The person in the jump test window: the parking of the lists when another is chosen, the
 // person's data the results take over, and the load proposed for a load jump.
 #include <QButtonGroup>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "testkit/test_helpers.h"
 #include "jump_test/jump_parking.h"
 #include "trials/person_copy.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::jump_windows {
 

@@ -2,7 +2,6 @@
 // the result chart, and the test descriptions of the series.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,6 +17,7 @@
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
 #include "widgets/marked_list.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::jump_windows {
 namespace {

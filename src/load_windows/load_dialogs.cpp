@@ -1,7 +1,6 @@
 #include "load_windows/load_dialogs.h"
 
 #include <QDialog>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -86,7 +85,7 @@ void SetLoadStep(float& loadStep, int32_t& displFilter, QWidget* parent) {
   filter->setRange(1, 100);
   filter->setSuffix(QStringLiteral(" cm"));
   filter->setValue(displFilter);
-  QObject::connect(step, &QDoubleSpinBox::valueChanged, &dialog, [&loadStep](double v) { loadStep = v > 0 ? float(v) : 0.5F; });
+  QObject::connect(step, &NumberBox::valueChanged, &dialog, [&loadStep](double v) { loadStep = v > 0 ? float(v) : 0.5F; });
   QObject::connect(filter, &QSpinBox::valueChanged, &dialog, [&displFilter](int v) { displFilter = v; });
   form->addRow(translated("Load step:"), step);
   form->addRow(translated("Minimum load displacement required:"), filter);

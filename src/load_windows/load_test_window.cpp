@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -29,6 +28,7 @@
 #include "load_test/load_save.h"
 #include "translation/tp_str.h"
 #include "widgets/marked_list.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::load_windows {
 namespace {

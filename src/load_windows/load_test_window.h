@@ -18,12 +18,15 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QSpinBox;
 class QVBoxLayout;
+
+namespace kinovar {
+class NumberBox;
+}
 
 namespace kinovar {
 class MarkedList;
@@ -153,13 +156,13 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   QComboBox *groupList_ = nullptr, *personList_ = nullptr, *exerciseList_ = nullptr;
   testkit::PersonChoice* persons_ = nullptr;
   testkit::ExerciseChoice* exercises_ = nullptr;
-  QDoubleSpinBox *lowerPos_ = nullptr, *externalLoad_ = nullptr;
+  NumberBox *lowerPos_ = nullptr, *externalLoad_ = nullptr;
   QButtonGroup *testType_ = nullptr, *side_ = nullptr;
   QLabel *bwInclude_ = nullptr, *bwLoad_ = nullptr, *totalLoad_ = nullptr, *bwPercent_ = nullptr;
   QGroupBox *groupMpc_ = nullptr, *groupMpe_ = nullptr, *groupEndurance_ = nullptr;
   QCheckBox *durationOn_ = nullptr, *feedbackOn_ = nullptr, *terminateOn_ = nullptr;
   QSpinBox *duration_ = nullptr, *feedbackPercent_ = nullptr, *terminateReps_ = nullptr;
-  QDoubleSpinBox* feedbackBase_ = nullptr;
+  NumberBox* feedbackBase_ = nullptr;
   QLabel *feedbackPower_ = nullptr, *trainStatus_ = nullptr, *status_ = nullptr;
   // The controls with their texts that the endurance group's check boxes show and hide.
   std::vector<QWidget*> durationControls_, feedbackControls_, terminateRepsControls_;

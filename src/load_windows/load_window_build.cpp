@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,6 +29,7 @@
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
 #include "widgets/focus_action.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::load_windows {
 
@@ -70,7 +70,7 @@ QWidget* LoadTestWindow::buildSetup() {
   choice.addExerciseRow(grid, 0);
   choice.addPersonRows(grid, 1);
   lowerPos_ = spin("LOWERPOS", -200, 0, 1, 1);  // a measured position keeps its tenths
-  connect(lowerPos_, &QDoubleSpinBox::valueChanged, this, [this](double v) { setLowerPosition(v); });
+  connect(lowerPos_, &NumberBox::valueChanged, this, [this](double v) { setLowerPosition(v); });
   grid->addWidget(new QLabel(translated("Lower position")), 3, 0);
   grid->addWidget(lowerPos_, 3, 1);
   grid->addWidget(radios("TESTTYPE", "Test Type", {"Concentric", "Eccentric-Concentric", "Muscle Endurance"}, testType_, this),
@@ -88,7 +88,7 @@ QWidget* LoadTestWindow::buildSetup() {
   auto* loads = new QGridLayout(load);
   externalLoad_ = spin("EXTERNALLOAD", 0, 1000, 0.5, 2);
   externalLoad_->setToolTip(translated("Spin to desired load or input manually"));
-  connect(externalLoad_, &QDoubleSpinBox::valueChanged, this, [this](double v) { setExternalLoad(v); });
+  connect(externalLoad_, &NumberBox::valueChanged, this, [this](double v) { setExternalLoad(v); });
   const LoadRows rows = addLoadRows(loads, externalLoad_, "BWPERCENTINCLUDE");
   bwInclude_ = rows.percent;
   bwLoad_ = rows.bodyWeightLoad;

@@ -20,7 +20,6 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -29,6 +28,10 @@ class QMenuBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+
+namespace kinovar {
+class NumberBox;
+}
 
 namespace kinovar::testkit {
 class PersonChoice;
@@ -104,7 +107,7 @@ class AdvancedTestWindow : public testkit::LiveTestWindow {
   void normalizeSelected();
   QWidget* buildEncoderTab();
   QWidget* buildVideoTab();
-  QDoubleSpinBox* scaleEntry(const char* name, float* value, void (AdvancedTestWindow::*apply)());
+  NumberBox* scaleEntry(const char* name, float* value, void (AdvancedTestWindow::*apply)());
   void showSetup();
   void applyModel();
 
@@ -167,7 +170,7 @@ class AdvancedTestWindow : public testkit::LiveTestWindow {
   testkit::ExerciseChoice* exercises_ = nullptr;
   QPushButton *startStop_ = nullptr, *fastRate_ = nullptr, *slowRate_ = nullptr, *newPerson_ = nullptr;
   QLineEdit* description_ = nullptr;
-  QDoubleSpinBox *externalLoad_ = nullptr, *wheelInertia_ = nullptr, *friction_ = nullptr;
+  NumberBox *externalLoad_ = nullptr, *wheelInertia_ = nullptr, *friction_ = nullptr;
   QSpinBox* terminateAfter_ = nullptr;
   QGroupBox *loadGroup_ = nullptr, *inertiaGroup_ = nullptr, *resistanceGroup_ = nullptr;
   std::array<AdControls, 4> ad_{};
@@ -178,8 +181,8 @@ class AdvancedTestWindow : public testkit::LiveTestWindow {
   QButtonGroup* encoderType_ = nullptr;
   QComboBox *linearEncoder_ = nullptr, *rotaryEncoder_ = nullptr;
   QGroupBox* encoderGroup_ = nullptr;
-  QDoubleSpinBox *yMinF_ = nullptr, *yMaxF_ = nullptr, *yMinAcc_ = nullptr, *yMaxAcc_ = nullptr, *yMinVel_ = nullptr,
-                 *yMaxVel_ = nullptr;
+  NumberBox *yMinF_ = nullptr, *yMaxF_ = nullptr, *yMinAcc_ = nullptr, *yMaxAcc_ = nullptr, *yMinVel_ = nullptr,
+            *yMaxVel_ = nullptr;
 };
 
 // Hands TestAdvanced to the menu.

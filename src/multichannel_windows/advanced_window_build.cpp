@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +23,7 @@
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::multichannel_windows {
 
@@ -261,7 +261,7 @@ QWidget* AdvancedTestWindow::buildVideoTab() {
   return tab;
 }
 
-QDoubleSpinBox* AdvancedTestWindow::scaleEntry(const char* name, float* value, void (AdvancedTestWindow::*apply)()) {
+NumberBox* AdvancedTestWindow::scaleEntry(const char* name, float* value, void (AdvancedTestWindow::*apply)()) {
   return multichannel_windows::scaleEntry(this, name, value, [this, apply] { (this->*apply)(); });
 }
 
@@ -287,16 +287,16 @@ void AdvancedTestWindow::showSetup() {
   externalLoad_->setValue(setup_.externalLoad);
   friction_->setValue(setup_.frictionLoad);
   wheelInertia_->setValue(setup_.wheelInertia);
-  const std::array<std::pair<QDoubleSpinBox*, float>, 10> scales{{{yMinF_, setup_.yMinF},
-                                                                  {yMaxF_, setup_.yMaxF},
-                                                                  {yMinAcc_, setup_.yMinAcc},
-                                                                  {yMaxAcc_, setup_.yMaxAcc},
-                                                                  {yMinVel_, setup_.yMinVel},
-                                                                  {yMaxVel_, setup_.yMaxVel},
-                                                                  {emgTab_.yMinMillivolts, setup_.yMinEmg1},
-                                                                  {emgTab_.yMaxMillivolts, setup_.yMaxEmg1},
-                                                                  {emgTab_.yMinPercent, setup_.yMinEmg2},
-                                                                  {emgTab_.yMaxPercent, setup_.yMaxEmg2}}};
+  const std::array<std::pair<NumberBox*, float>, 10> scales{{{yMinF_, setup_.yMinF},
+                                                             {yMaxF_, setup_.yMaxF},
+                                                             {yMinAcc_, setup_.yMinAcc},
+                                                             {yMaxAcc_, setup_.yMaxAcc},
+                                                             {yMinVel_, setup_.yMinVel},
+                                                             {yMaxVel_, setup_.yMaxVel},
+                                                             {emgTab_.yMinMillivolts, setup_.yMinEmg1},
+                                                             {emgTab_.yMaxMillivolts, setup_.yMaxEmg1},
+                                                             {emgTab_.yMinPercent, setup_.yMinEmg2},
+                                                             {emgTab_.yMaxPercent, setup_.yMaxEmg2}}};
   for (const auto& [box, value] : scales) box->setValue(value);
   fillSensorList(ad_[0].sensor, setup_.ad[0].type, setup_.ad[0].sensor);
   fillSensorList(ad_[1].sensor, setup_.ad[1].type, setup_.ad[1].sensor);

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 #include "multichannel_windows/advanced_test_window.h"
 #include "shell/global_data.h"
 #include "testkit/person_choice.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::multichannel_windows {
 namespace {
@@ -35,7 +35,7 @@ void send(QObject* context, uint8_t code, uint8_t argument) {
   });
 }
 
-void setQuietly(QDoubleSpinBox* box, double value) {
+void setQuietly(NumberBox* box, double value) {
   const QSignalBlocker quiet(box);
   box->setValue(value);
 }
@@ -80,15 +80,15 @@ void AdvancedTestWindow::connectChannels() {
     lookupEncoderSensor();
   });
   connect(terminateAfter_, &QSpinBox::valueChanged, this, [this](int seconds) { setup_.terminateAfter = seconds; });
-  connect(externalLoad_, &QDoubleSpinBox::valueChanged, this, [this](double load) {
+  connect(externalLoad_, &NumberBox::valueChanged, this, [this](double load) {
     setup_.externalLoad = float(load);
     showLoads();
   });
-  connect(friction_, &QDoubleSpinBox::valueChanged, this, [this](double load) {
+  connect(friction_, &NumberBox::valueChanged, this, [this](double load) {
     setup_.frictionLoad = float(load);
     showLoads();
   });
-  connect(wheelInertia_, &QDoubleSpinBox::valueChanged, this, [this](double inertia) {
+  connect(wheelInertia_, &NumberBox::valueChanged, this, [this](double inertia) {
     setup_.wheelInertia = float(inertia);
     showLoads();
   });

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +16,7 @@
 #include "platform/prompt.h"
 #include "testkit/graph_menu.h"
 #include "testkit/window_controls.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::multichannel_windows {
 namespace {

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +23,7 @@
 #include "testkit/test_window.h"
 #include "presenters/number_field.h"
 #include "testkit/window_controls.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::multichannel_windows {
 
@@ -103,8 +103,8 @@ void fillSensorList(QComboBox* list, int32_t type, const QString& chosen) {
   testkit::showEmptyListHint(list, testkit::EmptyListHint::Sensor, type);
 }
 
-QDoubleSpinBox* scaleEntry(QObject* owner, const char* name, float* value, std::function<void()> apply) {
-  QDoubleSpinBox* box = testkit::spin(name, -1e6, 1e6, 1, 2);
+NumberBox* scaleEntry(QObject* owner, const char* name, float* value, std::function<void()> apply) {
+  NumberBox* box = testkit::spin(name, -1e6, 1e6, 1, 2);
   box->setKeyboardTracking(false);
   QObject::connect(box, &QAbstractSpinBox::editingFinished, owner, [box, value, apply = std::move(apply)] {
     *value = float(box->value());
@@ -124,7 +124,7 @@ charts::GraphRect besideWindow(const charts::GraphRect& wanted, const QRect& win
   return {left, top, left + width, top + height};
 }
 
-void raiseUpperEnd(float lower, float& upper, float span, QDoubleSpinBox* entry) {
+void raiseUpperEnd(float lower, float& upper, float span, NumberBox* entry) {
   if (lower + span <= upper) return;
   upper += span;
   const QSignalBlocker quiet(entry);
@@ -171,7 +171,7 @@ EmgTab buildEmgTab(QObject* owner, const std::array<float*, 4>& scales, std::fun
   n->addWidget(t.instruction = testkit::figure("EMGINSTRUCTION"), 1);
   layout->addWidget(normalisation);
   const auto scaleGroup = [&](const char* name, const char* title, const char* low, float* lowValue, const char* high,
-                              float* highValue, QDoubleSpinBox*& lowBox, QDoubleSpinBox*& highBox) {
+                              float* highValue, NumberBox*& lowBox, NumberBox*& highBox) {
     QGroupBox* box = titledGroup(name, translated(title));
     auto* g = new QGridLayout(box);
     g->addWidget(new QLabel(translated("Y-axis Min:")), 0, 0);
@@ -225,7 +225,7 @@ void connectChannelControls(QObject* owner, std::array<AngleControls, 2>& angles
       s.joint = text;
       react.textChanged();
     });
-    QObject::connect(c.target, &QDoubleSpinBox::valueChanged, owner, [react] { react.textChanged(); });
+    QObject::connect(c.target, &NumberBox::valueChanged, owner, [react] { react.textChanged(); });
   }
   for (size_t i = 0; i < 8; ++i) {
     EmgChannelControls& c = emg[i];

@@ -13,7 +13,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +23,10 @@ class QPushButton;
 class QRect;
 class QSpinBox;
 class QWidget;
+
+namespace kinovar {
+class NumberBox;
+}
 
 namespace kinovar::testkit {
 class LiveTestWindow;
@@ -57,11 +60,11 @@ std::array<QAction*, 3> oneOfThree(QMenu* menu, std::array<const char*, 3> texts
 void fillSensorList(QComboBox* list, int32_t type, const QString& chosen);
 
 // A scale entry: what is typed is the setting once the entry is left, then `apply` runs.
-QDoubleSpinBox* scaleEntry(QObject* owner, const char* name, float* value, std::function<void()> apply);
+NumberBox* scaleEntry(QObject* owner, const char* name, float* value, std::function<void()> apply);
 
 // The scale rule: an upper end closer to the lower than the span is raised by the span, once, and
 // shown in its entry.
-void raiseUpperEnd(float lower, float& upper, float span, QDoubleSpinBox* entry);
+void raiseUpperEnd(float lower, float& upper, float span, NumberBox* entry);
 
 // Where a live graph window opens: its stored place, unless that covers the test window (its START
 // and tabs); then beside it on the right, or on the left where the right has no room, at the same
@@ -88,7 +91,7 @@ struct EmgTab {
   QGroupBox* fiveToEight = nullptr;
   QLabel* instruction = nullptr;
   QGroupBox *millivoltScale = nullptr, *percentScale = nullptr;
-  QDoubleSpinBox *yMinMillivolts = nullptr, *yMaxMillivolts = nullptr, *yMinPercent = nullptr, *yMaxPercent = nullptr;
+  NumberBox *yMinMillivolts = nullptr, *yMaxMillivolts = nullptr, *yMinPercent = nullptr, *yMaxPercent = nullptr;
   std::array<float*, 4> scales{};  // the window's YMinEMG1, YMaxEMG1, YMinEMG2, YMaxEMG2
 };
 // `scales` are the window's YMinEMG1, YMaxEMG1, YMinEMG2, YMaxEMG2.
@@ -107,7 +110,7 @@ struct AngleControls {
   QGroupBox* group = nullptr;
   QComboBox* sensor = nullptr;
   QLineEdit* joint = nullptr;
-  QDoubleSpinBox* target = nullptr;  // "Angle should now be:"
+  NumberBox* target = nullptr;  // "Angle should now be:"
 };
 
 // What a window does when a channel's control changes; the settings are kept up to date first.

@@ -20,7 +20,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -29,6 +28,10 @@ class QMenuBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+
+namespace kinovar {
+class NumberBox;
+}
 
 namespace kinovar::testkit {
 class PersonChoice;
@@ -98,7 +101,7 @@ class PlatformTestWindow : public testkit::LiveTestWindow {
   QWidget* buildEmgTab();
   void normalizeSelected();
   QWidget* buildVideoTab();
-  QDoubleSpinBox* scaleEntry(const char* name, float* value, void (PlatformTestWindow::*apply)());
+  NumberBox* scaleEntry(const char* name, float* value, void (PlatformTestWindow::*apply)());
   void showSetup();
   void applyModel();
 
@@ -146,7 +149,7 @@ class PlatformTestWindow : public testkit::LiveTestWindow {
   QCheckBox *skipCheck_ = nullptr, *activateVideo_ = nullptr;
   std::array<AngleControls, 2> angle_{};
   EmgTab emgTab_;
-  QDoubleSpinBox *yMinF_ = nullptr, *yMaxF_ = nullptr;
+  NumberBox *yMinF_ = nullptr, *yMaxF_ = nullptr;
 };
 
 // Hands TestForcePlatform to the menu.

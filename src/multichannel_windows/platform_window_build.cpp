@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +23,7 @@
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
 #include "testkit/window_frame.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::multichannel_windows {
 
@@ -174,7 +174,7 @@ QWidget* PlatformTestWindow::buildVideoTab() {
   return tab;
 }
 
-QDoubleSpinBox* PlatformTestWindow::scaleEntry(const char* name, float* value, void (PlatformTestWindow::*apply)()) {
+NumberBox* PlatformTestWindow::scaleEntry(const char* name, float* value, void (PlatformTestWindow::*apply)()) {
   return multichannel_windows::scaleEntry(this, name, value, [this, apply] { (this->*apply)(); });
 }
 
@@ -188,12 +188,12 @@ void PlatformTestWindow::showSetup() {
   }
   for (size_t i = 0; i < 8; ++i) emgTab_.channels[i].muscle->setText(setup_.emgMuscle[i]);
   terminateAfter_->setValue(setup_.terminateAfter);
-  const std::array<std::pair<QDoubleSpinBox*, float>, 6> scales{{{yMinF_, setup_.yMinF},
-                                                                 {yMaxF_, setup_.yMaxF},
-                                                                 {emgTab_.yMinMillivolts, setup_.yMinEmg1},
-                                                                 {emgTab_.yMaxMillivolts, setup_.yMaxEmg1},
-                                                                 {emgTab_.yMinPercent, setup_.yMinEmg2},
-                                                                 {emgTab_.yMaxPercent, setup_.yMaxEmg2}}};
+  const std::array<std::pair<NumberBox*, float>, 6> scales{{{yMinF_, setup_.yMinF},
+                                                            {yMaxF_, setup_.yMaxF},
+                                                            {emgTab_.yMinMillivolts, setup_.yMinEmg1},
+                                                            {emgTab_.yMaxMillivolts, setup_.yMaxEmg1},
+                                                            {emgTab_.yMinPercent, setup_.yMinEmg2},
+                                                            {emgTab_.yMaxPercent, setup_.yMaxEmg2}}};
   for (const auto& [box, value] : scales) box->setValue(value);
   fillSensorList(platformList_, kSensorForcePlatform, setup_.platformSensor);
   fillSensorList(angle_[0].sensor, kSensorAngle, setup_.angle[0].sensor);

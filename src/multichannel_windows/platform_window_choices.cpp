@@ -3,7 +3,6 @@
 // colours that show what is chosen and in use, and the EMG set-ups.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -18,6 +17,7 @@
 #include "tables/table_access.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::multichannel_windows {
 

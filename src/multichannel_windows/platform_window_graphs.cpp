@@ -2,12 +2,12 @@
 // from the window's scale entries, the sway graph's zoom, centre and path, and the eyes, side and
 // EMG display items.
 #include <QAction>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 
 #include "charts/live_graph_calls.h"
 #include "multichannel_windows/platform_test_window.h"
 #include "testkit/window_controls.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::multichannel_windows {
 namespace {

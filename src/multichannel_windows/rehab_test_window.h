@@ -25,7 +25,6 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -35,6 +34,10 @@ class QMenuBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+
+namespace kinovar {
+class NumberBox;
+}
 
 namespace kinovar {
 class MarkedList;
@@ -164,7 +167,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   QListWidget* typeList_ = nullptr;
   QLineEdit* description_ = nullptr;
   QGroupBox* loadGroup_ = nullptr;
-  QDoubleSpinBox* externalLoad_ = nullptr;
+  NumberBox* externalLoad_ = nullptr;
   QLabel *percentBwLabel_ = nullptr, *bwLoad_ = nullptr, *totalLoadLabel_ = nullptr;
   QButtonGroup* side_ = nullptr;
   QPushButton* startStop_ = nullptr;
@@ -176,10 +179,10 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   QGroupBox* adGroup_ = nullptr;
   QButtonGroup *adChannel_ = nullptr, *ad1Type_ = nullptr;
   QComboBox *force1Sensor_ = nullptr, *force2Sensor_ = nullptr;
-  QDoubleSpinBox *yMinF_ = nullptr, *yMaxF_ = nullptr, *forceThreshold_ = nullptr;
+  NumberBox *yMinF_ = nullptr, *yMaxF_ = nullptr, *forceThreshold_ = nullptr;
   // Joint angle sensor
   QCheckBox* useAngle_ = nullptr;
-  QDoubleSpinBox *startAngle_ = nullptr, *angleActual_ = nullptr;
+  NumberBox *startAngle_ = nullptr, *angleActual_ = nullptr;
   std::vector<QWidget*> startAngleControls_;
   QGroupBox* angleGroup_ = nullptr;
   QComboBox* angleSensor_ = nullptr;
@@ -188,7 +191,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   // Velocity/Encoder
   QComboBox* encoder_ = nullptr;
   QSpinBox* displacementThreshold_ = nullptr;
-  QDoubleSpinBox *yMaxVel_ = nullptr, *yMinVel_ = nullptr;
+  NumberBox *yMaxVel_ = nullptr, *yMinVel_ = nullptr;
 };
 
 // Hands TestRehab to the menu.

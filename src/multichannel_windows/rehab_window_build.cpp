@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -34,6 +33,7 @@
 #include "testkit/window_frame.h"
 #include "widgets/chart_region.h"
 #include "widgets/marked_list.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::multichannel_windows {
 namespace {
@@ -133,7 +133,7 @@ QWidget* RehabTestWindow::buildRunTab() {
   auto* loads = new QGridLayout(loadGroup_);
   externalLoad_ = spin("EXTERNALLOAD", 0, 9999.9, 0.5, 1);
   externalLoad_->setToolTip(translated("Not used for force sensor"));
-  connect(externalLoad_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+  connect(externalLoad_, &NumberBox::valueChanged, this, [this](double v) {
     setup_.externalLoad = float(v);
     selection_.ComputeRehabLoads();
   });
@@ -232,7 +232,7 @@ QWidget* RehabTestWindow::buildForceTab() {
   grid->addWidget(force2Sensor_, 2, 1);
   yMinF_ = spin("YMINF", -99999, 99999, 100, 0);
   yMaxF_ = spin("YMAXF", -99999, 99999, 100, 0);
-  for (QDoubleSpinBox* s : {yMinF_, yMaxF_}) connect(s, &QAbstractSpinBox::editingFinished, this, [this] { applyForceScale(); });
+  for (NumberBox* s : {yMinF_, yMaxF_}) connect(s, &QAbstractSpinBox::editingFinished, this, [this] { applyForceScale(); });
   grid->addWidget(new QLabel(translated("Y-axis Min:")), 3, 0);
   grid->addWidget(yMinF_, 3, 1);
   grid->addWidget(new QLabel(translated("Y-axis Max:")), 4, 0);
@@ -241,7 +241,7 @@ QWidget* RehabTestWindow::buildForceTab() {
   grid->addWidget(button("BUTTONZEROAD2", "Zero A/D CH2", this, [this] { test_.zeroChannel2(); }), 5, 1);
   // The threshold starts the isometric measuring of the channel's force, so it goes with the channel.
   forceThreshold_ = spin("FORCETHRESHOLD", 0, 99999.9, 1, 1);
-  connect(forceThreshold_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+  connect(forceThreshold_, &NumberBox::valueChanged, this, [this](double v) {
     setup_.forceThreshold = float(v);
   });
   grid->addWidget(new QLabel(translated("Force Threshold [N]:")), 6, 0);
@@ -330,7 +330,7 @@ QWidget* RehabTestWindow::buildEncoderTab() {
   auto* velocity = new QGridLayout(velocityBox);
   yMaxVel_ = spin("YMAXVEL", -99999.9, 99999.9, 0.5, 1);
   yMinVel_ = spin("YMINVEL", -99999.9, 99999.9, 0.5, 1);
-  for (QDoubleSpinBox* s : {yMaxVel_, yMinVel_})
+  for (NumberBox* s : {yMaxVel_, yMinVel_})
     connect(s, &QAbstractSpinBox::editingFinished, this, [this] { applyVelocityScale(); });
   velocity->addWidget(new QLabel(translated("Y-axis Max:")), 0, 0);
   velocity->addWidget(yMaxVel_, 0, 1);

@@ -1,7 +1,6 @@
 // The rehab test window's live graphs (velocity, force scrolling and bar, angle) with their scales,
 // and the result chart over the listed trials.
 #include <QAction>
-#include <QDoubleSpinBox>
 #include <QSignalBlocker>
 
 #include "charts/live_graph_calls.h"
@@ -9,6 +8,7 @@
 #include "multichannel_windows/rehab_test_window.h"
 #include "platform/shown_text.h"
 #include "widgets/marked_list.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::multichannel_windows {
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "core/decimal_rounding.h"
 #include "core/typed_number.h"
 #include "presenters/window_translator.h"
 #include "translation/tp_str.h"
@@ -23,11 +24,6 @@ constexpr const char* kCaptionProperty = "fieldCaption";
 constexpr double kStorageCeiling = 2147483647.0;
 
 bool whole(double value) { return std::fabs(value - std::round(value)) < 1e-9; }
-
-double roundedTo(double value, int decimals) {
-  const double scale = std::pow(10.0, std::max(decimals, 0));
-  return std::round(value * scale) / scale;
-}
 
 QString quoted(QStringView typed) { return typed.trimmed().toString(); }
 
@@ -110,7 +106,7 @@ std::optional<double> acceptedNumber(const NumberRule& rule, QStringView typed) 
   if (!reading.isNumber()) return std::nullopt;
   if (rule.whole && !whole(reading.value)) return std::nullopt;
   // The field holds the value to its places: 650,04 in a field of one place is 650,0.
-  const double held = roundedTo(reading.value, rule.decimals);
+  const double held = roundedToPlaces(reading.value, std::max(rule.decimals, 0));
   if (rule.ranged() && (held < *rule.low || held > *rule.high)) return std::nullopt;
   return reading.value;
 }
@@ -142,7 +138,7 @@ QString howNumberWasRead(QStringView typed, const NumberReading& reading) { retu
 
 QString shownNumber(double value) {
   int decimals = 0;
-  while (decimals < 6 && std::fabs(roundedTo(value, decimals) - value) > 1e-9 * std::max(1.0, std::fabs(value)))
+  while (decimals < 6 && std::fabs(roundedToPlaces(value, decimals) - value) > 1e-9 * std::max(1.0, std::fabs(value)))
     ++decimals;
   return fieldNumberText(value, decimals);
 }

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +27,7 @@
 #include "presenters/number_field.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
+#include "widgets/number_box.h"
 
 namespace kinovar::reports_field_rehab {
 
@@ -62,7 +62,7 @@ SprintReportWindow::SprintReportWindow(QWidget* parent)
     distanceBox_->setVisible(on);
     refill();
   });
-  connect(distance_, &QDoubleSpinBox::editingFinished, this, [this] { refill(); });
+  connect(distance_, &NumberBox::editingFinished, this, [this] { refill(); });
 
   useBest_ = testkit::named(
       new QCheckBox(translated("Show only best trial for each distance each date"), this), "USEBEST");

@@ -12,8 +12,11 @@
 class QAction;
 class QButtonGroup;
 class QCheckBox;
-class QDoubleSpinBox;
 class QGroupBox;
+
+namespace kinovar {
+class NumberBox;
+}
 
 namespace kinovar::reports_field_rehab {
 
@@ -51,7 +54,7 @@ class SprintReportWindow : public report_selection::SelectionRows<SprintListRow>
   QButtonGroup* startModes_ = nullptr;
   QCheckBox* useDistance_ = nullptr;
   QGroupBox* distanceBox_ = nullptr;
-  QDoubleSpinBox* distance_ = nullptr;
+  NumberBox* distance_ = nullptr;
   QCheckBox* useBest_ = nullptr;
   QAction* singleTests_ = nullptr;
   QAction* columns_ = nullptr;

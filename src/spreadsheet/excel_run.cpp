@@ -1,7 +1,6 @@
 #include "spreadsheet/excel_run.h"
 
 #include <cmath>
-#include <limits>
 
 #include "core/day_time.h"
 #include "core/decimal_rounding.h"
@@ -22,8 +21,7 @@ double roundedTo(double value, double step) {
   double scale = 1;
   for (int places = 0; places <= 9; ++places, scale *= 10)
     if (std::fabs(step * scale - 1) < 1e-9) return roundedToPlaces(value, places);
-  const double scaled = value / step;
-  return std::round(scaled + scaled * 4 * std::numeric_limits<double>::epsilon()) * step;
+  return roundedScaled(value / step, 0) * step;
 }
 
 ExcelRun::ExcelRun(ExcelVariant variant) : variant_(variant) {

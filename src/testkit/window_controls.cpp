@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,7 +32,7 @@
 
 namespace kinovar::testkit {
 
-QDoubleSpinBox* spin(const char* name, double low, double high, double step, int decimals) {
+NumberBox* spin(const char* name, double low, double high, double step, int decimals) {
   auto* box = named(new NumberBox, name);
   box->setRange(low, high);
   box->setSingleStep(step);
@@ -146,7 +145,7 @@ QLabel* infoLine(const char* name, int lines) {
   return line;
 }
 
-LoadRows addLoadRows(QGridLayout* grid, QDoubleSpinBox* externalLoad, const char* percentName) {
+LoadRows addLoadRows(QGridLayout* grid, NumberBox* externalLoad, const char* percentName) {
   const QString unit = glo().loadUnitText;
   LoadRows rows{figure(percentName), figure("BWPERCENTLOAD"), figure("TOTALLOAD")};
   grid->addWidget(new QLabel(translated("External Load:")), 0, 0);

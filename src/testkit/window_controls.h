@@ -11,7 +11,6 @@
 
 class QButtonGroup;
 class QComboBox;
-class QDoubleSpinBox;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -22,6 +21,10 @@ class QPushButton;
 class QSpinBox;
 class QTableView;
 class QWidget;
+
+namespace kinovar {
+class NumberBox;
+}
 
 namespace kinovar::testkit {
 
@@ -46,7 +49,7 @@ QString emptyListHintText(EmptyListHint hint, int kind);
 
 // Number boxes (widgets/number_box.h): typed as the program's language types numbers, taken only
 // when confirmed or left, refused with a message that names the field by the label beside it.
-QDoubleSpinBox* spin(const char* name, double low, double high, double step, int decimals);
+NumberBox* spin(const char* name, double low, double high, double step, int decimals);
 QSpinBox* intSpin(const char* name, int low, int high, int value);
 // A label that shows a figure the window works out.
 QLabel* figure(const char* name);
@@ -77,7 +80,7 @@ struct LoadRows {
   QLabel* bodyWeightLoad;
   QLabel* total;
 };
-LoadRows addLoadRows(QGridLayout* grid, QDoubleSpinBox* externalLoad, const char* percentName);
+LoadRows addLoadRows(QGridLayout* grid, NumberBox* externalLoad, const char* percentName);
 // The button beside the person list that registers a new person (PersonChoice::addPerson, whose
 // question about the chosen group carries the window's own icon).
 QPushButton* newPersonButton(const char* name, PersonChoice* persons, PromptIcon groupQuestionIcon);

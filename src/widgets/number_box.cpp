@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <cmath>
 
+#include "core/decimal_rounding.h"
 #include "core/typed_number.h"
 #include "platform/prompt.h"
 #include "translation/tp_str.h"
@@ -154,7 +156,41 @@ template class TypedSpinBox<QSpinBox>;
 
 // A box of no places takes whole numbers: it could not show what a fraction became.
 NumberRule NumberBox::rule() const { return {minimum(), maximum(), decimals(), decimals() == 0}; }
-double NumberBox::valueFromText(const QString& text) const { return typed_.valueOf(body(text), value()); }
+
+void NumberBox::setValue(double value) { QDoubleSpinBox::setValue(roundedToPlaces(value, decimals())); }
+
+void NumberBox::setDecimals(int places) {
+  const double held = value();
+  holdRounded([&] {
+    QDoubleSpinBox::setDecimals(places);
+    return held;
+  });
+}
+
+void NumberBox::stepBy(int steps) {
+  // 0,1 stepped twice from 0,1 is 0.30000000000000004 in binary.
+  holdRounded([&] {
+    TypedSpinBox::stepBy(steps);
+    return value();
+  });
+}
+
+template <class Change>
+void NumberBox::holdRounded(Change change) {
+  const double before = value();
+  {
+    const QSignalBlocker quiet(this);
+    const double changed = change();  // before the places are read: the change may set them
+    QDoubleSpinBox::setValue(roundedToPlaces(changed, decimals()));
+  }
+  if (value() == before) return;
+  emit textChanged(text());
+  emit valueChanged(value());
+}
+
+double NumberBox::valueFromText(const QString& text) const {
+  return roundedToPlaces(typed_.valueOf(body(text), value()), decimals());
+}
 QString NumberBox::textFromValue(double value) const { return fieldNumberText(value, decimals()); }
 
 NumberRule WholeNumberBox::rule() const { return {double(minimum()), double(maximum()), 0, true}; }

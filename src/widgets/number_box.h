@@ -1,13 +1,18 @@
 // The spin boxes of every window: a number is typed as the program's language types it ("62,5" in
 // German, "62.5" in English; core/typed_number.h) and shown with that language's decimal sign, so
-// what a box shows can be typed back. A value being typed is not taken until it is confirmed
+// what a box shows can be typed back. A box holds exactly the figure it shows: a value typed with
+// more places than the box shows, set by the program, stepped or kept through a change of places
+// is rounded once to the box's places, half away from zero as its decimal reads
+// (core/decimal_rounding.h), so "20,25" in a box of one place is 20,3 and a form opened and saved
+// again stores what it stored before. A value being typed is not taken until it is confirmed
 // (Return, the arrows, the wheel) or the box is left: a measurement that ends meanwhile uses the
 // value the box had. Text that gives no value in the box's range is refused with a message that
 // names the field, says what it takes and how the text was read (presenters/number_field.h), the
 // box shows its value again and Return presses no default button. Keys that can make no number
-// (letters) are not taken at all. Typing is neither taken nor lost when the box loses the focus to
-// another window or a menu (it waits for the user to come back), and a box closed or deleted with
-// its window takes none: the window is going, and its handlers must not run on it.
+// (letters) are not taken at all; a trailing minus is ("3,25-" is -3,25, as the reader reads it).
+// Typing is neither taken nor lost when the box loses the focus to another window or a menu (it
+// waits, shown, for the user to come back), and a box closed or deleted with its window takes none:
+// the window is going, and its handlers must not run on it.
 #pragma once
 #include <QDoubleSpinBox>
 #include <QSpinBox>
@@ -61,15 +66,26 @@ class TypedSpinBox : public Base {
   TypedBoxText typed_;
 };
 
+// Every window holds its boxes as NumberBox, never as the Qt box: Qt's own setValue and
+// setDecimals round in binary (1.005 to 1,00 where the box shows 1,01).
 class NumberBox : public TypedSpinBox<QDoubleSpinBox> {
  public:
   explicit NumberBox(QWidget* parent = nullptr) : TypedSpinBox(parent) {}
 
+  void setValue(double value);
+  void setDecimals(int places);
+  void stepBy(int steps) override;
   double valueFromText(const QString& text) const override;
   QString textFromValue(double value) const override;
 
  protected:
   NumberRule rule() const override;
+
+ private:
+  // Runs `change` with the box's signals held, then holds the value it gives rounded to the box's
+  // places and tells a change once.
+  template <class Change>
+  void holdRounded(Change change);
 };
 
 class WholeNumberBox : public TypedSpinBox<QSpinBox> {

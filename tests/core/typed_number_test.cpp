@@ -3,6 +3,7 @@
 // and a lone sign that could be either, which reads as no number rather than as a thousandfold one.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <optional>
 
 #include "core/picture.h"
@@ -38,6 +39,9 @@ TEST(TypedNumber, ReadsWhatEachLanguagesUsersType) {
       {"-0,5", N, -0.5, N, -0.5},
       {"+0,5", N, 0.5, N, 0.5},
       {"3,25-", N, -3.25, N, -3.25},
+      {"3,25\u2212", N, -3.25, N, -3.25},  // the minus sign a Swedish or French keyboard writes
+      {"\u22120,5", N, -0.5, N, -0.5},
+      {"-3,25-", X, 0, X, 0},
       {",5", N, 0.5, N, 0.5},
       {"5,", N, 5, N, 5},
       {" 80 ", N, 80, N, 80},
@@ -78,12 +82,34 @@ TEST(TypedNumber, ReadsWhatEachLanguagesUsersType) {
   EXPECT_TRUE(readTypedNumber(u"625", DecimalSign::Comma).decimalRead.isNull());
 }
 
+TEST(TypedNumber, DigitsNoDoubleHoldsAreNoNumber) {
+  const QString nines(311, u'9');
+  EXPECT_EQ(readTypedNumber(nines, DecimalSign::Comma).kind, Kind::NotANumber);
+  EXPECT_EQ(readTypedNumber(nines + u'-', DecimalSign::Point).kind, Kind::NotANumber);
+  // 300 digits are a number all the same, whole or after the sign.
+  const NumberReading large = readTypedNumber(u'1' + QString(299, u'0'), DecimalSign::Comma);
+  EXPECT_EQ(large.kind, Kind::Number);
+  EXPECT_EQ(large.value, 1e299);
+  EXPECT_DOUBLE_EQ(readTypedNumber(QStringLiteral("0,") + QString(300, u'3'), DecimalSign::Comma).value, 1.0 / 3);
+}
+
+// What may be typed into a field at all: a sign before the digits, a minus after them.
+TEST(TypedNumber, TheKeysAFieldTakesMakeTheNumbersItReads) {
+  const QRegularExpression pattern(QRegularExpression::anchoredPattern(typedNumberPattern()));
+  for (const char* typed : {"3,25-", "3.25\u2212", "-3,25", "\u22123,25", "+3", "1 234,5", ""})
+    EXPECT_TRUE(pattern.match(QString::fromUtf8(typed)).hasMatch()) << typed;
+  for (const char* typed : {"3-,25", "3,25+", "1e3", "abc", "--3"})
+    EXPECT_FALSE(pattern.match(QString::fromUtf8(typed)).hasMatch()) << typed;
+}
+
 TEST(TypedNumber, AFieldShowsWhatItReadsBack) {
   EXPECT_EQ(fieldNumberText(62.5, 3, DecimalSign::Comma), QStringLiteral("62,500"));
   EXPECT_EQ(fieldNumberText(62.5, 3, DecimalSign::Point), QStringLiteral("62.500"));
   EXPECT_EQ(fieldNumberText(-12345.678, 2, DecimalSign::Comma), QStringLiteral("-12345,68"));
   EXPECT_EQ(fieldNumberText(-0.001, 2, DecimalSign::Comma), QStringLiteral("0,00"));
   EXPECT_EQ(fieldNumberText(1.005, 2, DecimalSign::Point), QStringLiteral("1.01"));
+  EXPECT_EQ(fieldNumberText(-2.675, 2, DecimalSign::Comma), QStringLiteral("-2,68"));
+  EXPECT_EQ(fieldNumberText(1e300, 10, DecimalSign::Point).left(4), QStringLiteral("1000"));
   EXPECT_EQ(fieldNumberText(5000, 0, DecimalSign::Comma), QStringLiteral("5000"));
   for (const DecimalSign sign : {DecimalSign::Comma, DecimalSign::Point})
     for (const double value : {1234567.25, -0.5, 0.0, 5000.0, 1.5})

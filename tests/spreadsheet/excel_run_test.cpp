@@ -206,6 +206,7 @@ TEST(RoundedTo, RoundsHalfAwayFromZeroToTheStep) {
   const Case cases[] = {
       {2.675, 0.01, 2.68},   {-2.675, 0.01, -2.68}, {1.005, 0.01, 1.01}, {0.0005, 0.001, 0.001},
       {52.5, 1, 53},         {-0.004, 0.01, 0},     {1234.5678, 0.001, 1234.568},
+      {2.25, 0.5, 2.5},      {-2.25, 0.5, -2.5},    {0.3, 0.25, 0.25},    // steps that are no power of ten
       {7.123456, 0, 7.123456},  // no step: as it is
   };
   for (const Case& c : cases) EXPECT_NEAR(roundedTo(c.value, c.step), c.rounded, 1e-12) << c.value << " to " << c.step;

@@ -121,8 +121,11 @@ TEST_F(CorrectLoadDialogTest, TheEntriesTakeNumbersOnly) {
     auto* entry = dialog->findChild<QLineEdit*>(QStringLiteral("NEWBW"));
     ASSERT_TRUE(entry);
     entry->clear();
-    for (const QChar typed : QStringLiteral("8x0.5e-")) entry->insert(typed);  // as keys would
+    for (const QChar typed : QStringLiteral("8x0.5e")) entry->insert(typed);  // as keys would
     EXPECT_EQ(entry->text(), QStringLiteral("80.5"));
+    entry->insert(QStringLiteral("-"));  // a minus after the digits is a sign the reader reads ("80.5-" is -80.5)
+    EXPECT_EQ(entry->text(), QStringLiteral("80.5-"));
+    entry->backspace();
     click(dialog, "BUTTONEXECUTE");
   });
   CorrectLoad(answerType, value, 80, 50, 20);
