@@ -83,6 +83,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   void disarmedChanged() override;
   // Without the unit nothing more is measured: the status line stops saying it is.
   void unitWentAway() override {
+    notes_.unitWent();
     showReadiness();
     showPlatform();
   }

@@ -92,7 +92,10 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void endUnderWay(const char* why) override;
   void disarmedChanged() override;
   // Without the unit nothing more is measured: the status line stops saying it is.
-  void unitWentAway() override { showReadiness(); }
+  void unitWentAway() override {
+    notes_.unitWent();
+    showReadiness();
+  }
 
  private:
   // load_window_build.cpp
