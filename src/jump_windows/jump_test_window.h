@@ -89,6 +89,7 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   const char* familyDisarmedUntil() const override;
   // Without the unit nothing more is measured: the status line stops saying it is.
   void unitWentAway() override {
+    notes_.unitWent();
     showReadiness();
     showPlatform();
   }

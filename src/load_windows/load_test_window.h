@@ -98,7 +98,10 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void arm(bool armed) override;
   const char* familyDisarmedUntil() const override;
   // Without the unit nothing more is measured: the status line stops saying it is.
-  void unitWentAway() override { showReadiness(); }
+  void unitWentAway() override {
+    notes_.unitWent();
+    showReadiness();
+  }
 
  private:
   // load_window_build.cpp

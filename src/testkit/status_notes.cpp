@@ -37,9 +37,11 @@ void StatusNotes::dealtWith(size_t list) {
   if (list < cameBack_.size()) cameBack_[list] = 0;
 }
 
+QString savedText() { return translated("Test saved"); }
+
 void StatusNotes::saved() {
   kept_.clear();
-  savedNote_ = translated("Test saved");
+  savedNote_ = savedText();
   savedWith_ = QString();
 }
 
@@ -59,7 +61,8 @@ QString StatusNotes::said(const QString& text) {
 }
 
 QString StatusNotes::line(const QString& readiness, size_t listShown, const QString& listsPerson, bool unitGone) const {
-  if (unitGone) return readiness;
+  // Without the unit the line says so alone, but for a save that went through since.
+  if (unitGone) return savedNote_.isEmpty() ? readiness : statusParts(readiness, savedNote_);
   QString text = readiness;
   for (const QString& note : {savedNote_, kept_})
     if (!note.isEmpty()) text = statusParts(text, note);

@@ -3,7 +3,7 @@
 // list shown that came back for the person now shown, and a save that went through. Each says what
 // just happened and goes when it no longer holds: the kept and saved notes with the operator's next
 // step or the next trial, a list's trials that came back once that list is saved or reset. A unit
-// that went away is said alone.
+// that went away is said alone, but for a save made since.
 #pragma once
 #include <QString>
 #include <cstddef>
@@ -17,6 +17,8 @@ QString statusParts(const QString& first, const QString& then);
 // "N unsaved trials kept for <person>; they come back when the person is chosen again", said of
 // one trial as of one.
 QString unsavedKeptText(size_t trials, const QString& person);
+// "Test saved": what the line says after a save that went through.
+QString savedText();
 // "N unsaved trials of <person> came back", said of one trial as of one.
 QString unsavedCameBackText(size_t trials, const QString& person);
 
@@ -29,12 +31,15 @@ class StatusNotes {
   void dealtWith(size_t list);
   // A save went through.
   void saved();
+  // The unit went away: what the notes said before is no news beside it.
+  void unitWent() { moved(); }
   // The operator's next step or the next trial: the kept and saved notes are said; true when one
   // was shown.
   bool moved();
 
   // The status line: `readiness` and the notes that hold, of the trials that came back for
-  // `listsPerson` only those of `listShown`; only `readiness` while the unit is gone.
+  // `listsPerson` only those of `listShown`; while the unit is gone only `readiness` and a save
+  // made since it went (unitWent() forgets the notes from before).
   QString line(const QString& readiness, size_t listShown, const QString& listsPerson, bool unitGone) const;
   // The line of a window that parks nothing: `text`, with the saved note after it from a save on
   // for as long as the window says what it said first after the save; once it says anything else

@@ -149,6 +149,7 @@ void LiveTestWindow::noteUnitGone() {
   stopPolling();
   if (unitGone_) return;
   unitGone_ = true;
+  lineNotes_.unitWent();  // a save from before is no news beside it
   tellLinkOutcome(LinkOutcome::Lost);
   unitWentAway();
 }
@@ -157,7 +158,13 @@ QString LiveTestWindow::unlessUnitGone(const QString& text) const {
   return unitGone_ ? translated(linkOutcomeText(LinkOutcome::Lost)) : text;
 }
 
-QString LiveTestWindow::lineText(const QString& text) { return unitGone_ ? unlessUnitGone(text) : lineNotes_.said(text); }
+QString LiveTestWindow::lineText(const QString& text) {
+  const QString said = lineNotes_.said(text);
+  if (!unitGone_) return said;
+  // Without the unit the line says so in place of what it would say, but a save that went through
+  // meanwhile is still said: the operator saves what was measured before the unit went.
+  return said == text ? unlessUnitGone(text) : statusParts(unlessUnitGone(text), savedText());
+}
 
 const char* choiceDropText(ChoiceKind kind) {
   switch (kind) {

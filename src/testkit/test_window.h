@@ -189,7 +189,7 @@ class LiveTestWindow : public KitWindow {
   QString unlessUnitGone(const QString& text) const;
   // The line of a window that parks nothing (the jump and load windows keep notes of their own):
   // unlessUnitGone(text), with "Test saved" after it from noteSaved() on for as long as the line
-  // says what it said first after the save (StatusNotes::said).
+  // says what it said first after the save (StatusNotes::said), also once the unit went.
   QString lineText(const QString& text);
   // A save went through: the next line the window says tells it.
   void noteSaved() { lineNotes_.saved(); }

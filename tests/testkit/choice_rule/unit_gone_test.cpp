@@ -1,7 +1,10 @@
 // "Ready" never stands while the unit is gone: every live family that reads a unit, played on its
 // road until the unit goes away, says "Kinovar is not connected" on its line at once, and still
-// after its save and its reset, which would otherwise say it is ready for the next measurement.
+// after its save and its reset, which would otherwise say it is ready for the next measurement. A
+// save that stores what was measured before the unit went says so beside it.
 #include <gtest/gtest.h>
+
+#include <QLabel>
 
 #include <vector>
 
@@ -20,6 +23,11 @@ std::vector<ChoiceRow> rowsWithAUnit() {
 class UnitGone : public ChoicePlay, public ::testing::WithParamInterface<ChoiceRow> {
  protected:
   const ChoiceRow& r() const { return GetParam(); }
+  // The row's own line and the window's status line: a save is said on either.
+  QString lines() {
+    const auto* line = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
+    return status() + QLatin1Char('\n') + (line ? line->text() : QString());
+  }
   void expectNotConnected(const char* after) {
     const QString line = status();
     EXPECT_TRUE(line.contains(QLatin1String("Kinovar is not connected"))) << after << ": " << line.toStdString();
@@ -36,15 +44,36 @@ TEST_P(UnitGone, TheLineSaysItUntilTheWindowIsOpenedAgain) {
   ASSERT_FALSE(live().polling()) << "the window reads on without its unit";
   expectNotConnected("the unit went away");
   if (r().save) {
+    const size_t before = storedUnder(ann);
     saveListed();
     tick();
     expectNotConnected("after the save");
+    // What was measured before the unit went is saved all the same, and the line says so.
+    if (storedUnder(ann) > before) {
+      EXPECT_TRUE(lines().contains(QLatin1String("Test saved"))) << "after the save: " << lines().toStdString();
+    }
   }
   if (r().reset) {
     r().reset(*this);
     tick();
     expectNotConnected("after the reset");
   }
+}
+
+// The other side: a save made before the unit went is no news beside "Kinovar is not connected".
+TEST_P(UnitGone, ASaveBeforeTheUnitWentIsNotSaidBesideIt) {
+  if (!r().save) GTEST_SKIP() << "the family saves nothing";
+  openRow(r());
+  if (r().start) r().start(*this);
+  playTo(r().duration);
+  const size_t before = storedUnder(ann);
+  saveListed();
+  tick();
+  if (storedUnder(ann) == before) GTEST_SKIP() << "its road leaves nothing to save";
+  unitGoesAway();
+  for (int ticks = 0; ticks < 5 && live().polling(); ++ticks) tick();
+  expectNotConnected("the unit went away after a save");
+  EXPECT_FALSE(lines().contains(QLatin1String("Test saved"))) << lines().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamilyWithAUnit, UnitGone, ::testing::ValuesIn(rowsWithAUnit()),
