@@ -119,8 +119,9 @@ std::optional<ResultHeader> storedTestHeader(const char16_t* table, const QStrin
 std::optional<ResultHeader> storedTextHeader(int32_t testNo, const QString& exercise, const LoadedTest& loaded) {
   std::optional<ResultHeader> header = storedTestHeader(u"Advanced1", QStringLiteral("ADV1:"), testNo, exercise);
   if (header) {
-    header->test.externalLoad = loaded.externalLoad;
-    header->test.totalLoad = loaded.totalLoad;
+    // The loads as the decimals they were stored for, as the window shows them.
+    header->test.externalLoad = storedDecimal(loaded.externalLoad);
+    header->test.totalLoad = storedDecimal(loaded.totalLoad);
   }
   return header;
 }

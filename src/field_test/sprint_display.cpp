@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/decimal_rounding.h"
 #include "translation/tp_str.h"
 #include "link/port_paths.h"
 #include "link/unit_port.h"
@@ -42,9 +43,11 @@ DisplayFrame displayFrame(int value) {
   return frame;
 }
 
-std::optional<DisplayFrame> displayTimeFrame(double seconds) {
-  const long hundredths = std::lround(seconds * 100.0);
-  if (hundredths < 0 || hundredths > kLargestShown) return std::nullopt;
+std::optional<DisplayFrame> displayTimeFrame(float seconds) {
+  // Rounded once as the split's decimal reads, as the list beside it and the report round it:
+  // 1.005 s, kept as 1.00499999, shows 1.01.
+  const double hundredths = roundedScaled(storedDecimal(seconds), 2);
+  if (!(hundredths >= 0 && hundredths <= kLargestShown)) return std::nullopt;
   return displayFrame(int(hundredths));
 }
 
@@ -81,7 +84,7 @@ void DisplayPort::send(const DisplayFrame& frame) {
   if (port_) port_->write(frame.data(), frame.size());
 }
 
-void DisplayPort::sendTime(double seconds) {
+void DisplayPort::sendTime(float seconds) {
   if (const auto frame = displayTimeFrame(seconds)) send(*frame);
 }
 

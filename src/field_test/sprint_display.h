@@ -21,8 +21,9 @@ using DisplayFrame = std::array<uint8_t, 6>;
 
 // The frame of four digits; the value must be 0 to 9999.
 DisplayFrame displayFrame(int value);
-// A split time rounded to hundredths; nothing above 9999 hundredths (100.00 s and more).
-std::optional<DisplayFrame> displayTimeFrame(double seconds);
+// A split time (the 4-byte real a run keeps) rounded to hundredths; nothing above 9999 hundredths
+// (100.00 s and more).
+std::optional<DisplayFrame> displayTimeFrame(float seconds);
 
 class DisplayPort {
  public:
@@ -39,7 +40,7 @@ class DisplayPort {
   // Whether COM k can be opened now (ComPortAvailable), probed when the choice window opens.
   static bool available(int k);
 
-  void sendTime(double seconds);  // SendDisplayTime
+  void sendTime(float seconds);   // SendDisplayTime
   void sendZero();                // SendDisplayZero
   void sendTest();                // "Test Display"
 

@@ -25,7 +25,7 @@ using tables::TableAccess;
 namespace {
 
 // Five characters, right-aligned, one decimal.
-QString repN51(double value) { return formatPicture(u"@n5.1", value); }
+QString repN51(float value) { return formatPicture(u"@n5.1", value); }
 
 QString repClipped(const QString& text) {
   qsizetype end = text.size();
@@ -33,7 +33,7 @@ QString repClipped(const QString& text) {
   return text.left(end);
 }
 
-QString repDegrees(const char* label, double value) {
+QString repDegrees(const char* label, float value) {
   return translated(label) + QLatin1Char(' ') + repN51(value) + latin1(" Deg.");
 }
 

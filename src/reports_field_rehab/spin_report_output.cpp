@@ -26,7 +26,7 @@ using file_windows::titleLine;
 
 QString spinDateText(int32_t date) { return formatPicture(u"@D17", double(date)); }
 
-QString spinValueText(double value) { return commaNumber(value, 8, 2); }
+QString spinValueText(float value) { return commaNumber(value, 8, 2); }
 
 void addSpinRepetitionLines(QStringList& lines, const std::vector<SpinRepRow>& reps) {
   lines << QString() << titleLine({QStringLiteral("Rep no"), QStringLiteral("Work[J]")});

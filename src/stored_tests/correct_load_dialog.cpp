@@ -53,7 +53,7 @@ constexpr std::array<TypeGroup, 3> kGroups{{
 }};
 
 // A figure as the dialog shows it, with the language's decimal sign, so it can be typed back.
-QString oneDecimal(double value) { return Picture::parse(QString::fromLatin1(kOneDecimal)).fieldText(value); }
+QString oneDecimal(float value) { return Picture::parse(QString::fromLatin1(kOneDecimal)).fieldText(storedDecimal(value)); }
 
 // A figure and its unit on one line.
 QWidget* withUnit(QLineEdit* figure, const QString& unit) {

@@ -16,7 +16,10 @@
 #pragma once
 #include <QDoubleSpinBox>
 #include <QSpinBox>
+#include <concepts>
 #include <optional>
+
+#include "core/decimal_rounding.h"
 
 #include "presenters/number_field.h"
 
@@ -73,6 +76,12 @@ class NumberBox : public TypedSpinBox<QDoubleSpinBox> {
   explicit NumberBox(QWidget* parent = nullptr) : TypedSpinBox(parent) {}
 
   void setValue(double value);
+  // A 4-byte real as the decimal it was stored for (core/decimal_rounding.h): a load stored as
+  // 4.35 shows 4,4 as every list and report of it does, not the 4,3 of the real's binary value.
+  template <std::same_as<float> Real>
+  void setValue(Real value) {
+    setValue(storedDecimal(value));
+  }
   void setDecimals(int places);
   void stepBy(int steps) override;
   double valueFromText(const QString& text) const override;

@@ -49,8 +49,9 @@ class CurveTextExportTest : public kinovar::testing::RegisterFixture {
 
   // A test of `samples` samples at `rate`: A/D channel 1 a force of raw value 10 x its test
   // number, EMG 1 and 2 at 200 with references 400 and 800.
-  void store(int32_t testNo, int32_t samples, int rate = 100) {
-    StoredAdvancedTest t{.testNo = testNo, .person = person, .date = 81512, .rate = rate, .samples = samples};
+  void store(int32_t testNo, int32_t samples, int rate = 100, float externalLoad = 0) {
+    StoredAdvancedTest t{
+        .testNo = testNo, .person = person, .date = 81512, .rate = rate, .samples = samples, .externalLoad = externalLoad};
     t.ad[0] = true;
     t.adDescription[0] = QStringLiteral("Left");
     t.emg[0] = t.emg[1] = true;
@@ -136,6 +137,16 @@ TEST_F(CurveTextExportTest, CurvesTextInMillivoltsAndAtOneKilohertzKeepsTheirDec
   const QStringList all = lines();
   ASSERT_EQ(all.size(), 9 + 1 + 2 + 1);
   EXPECT_EQ(all[10], QStringLiteral("   0,001;   10,00;   2,000;   2,000"));
+}
+
+// A load stored as 52.35 kg (kept as 52.3499985) is written as the window shows it, not as the
+// 52,3 of the real's binary value.
+TEST_F(CurveTextExportTest, AStoredLoadIsWrittenAsTheDecimalItWasStoredFor) {
+  store(1, 2, 100, 52.35F);
+  ASSERT_TRUE(ExportCurvesText(std::vector<int32_t>{1}, LoadChoices{}, DisplayChoices{}, QString()));
+  const QStringList all = lines();
+  ASSERT_GT(all.size(), 5);
+  EXPECT_EQ(all[5], QStringLiteral("External load:  52,4 kg"));
 }
 
 TEST_F(CurveTextExportTest, NoMarkedTestWritesNoFileAndAMissingTestIsNamed) {

@@ -60,9 +60,12 @@ TEST_F(SprintSetupTest, EveryValueIsWrittenBackInItsOrder) {
 
 TEST(DisplayFrames, ASplitIsSentInHundredthsUpTo9999) {
   struct Case {
-    double seconds;
+    float seconds;        // as the run keeps a split
     const char* digits;  // null: nothing sent
-  } cases[] = {{9.87, "0987"}, {12.346, "1235"}, {0, "0000"}, {99.994, "9999"}, {99.995, nullptr}, {100.0, nullptr}};
+  } cases[] = {{9.87F, "0987"},  {12.346F, "1235"}, {0, "0000"},           {99.994F, "9999"},
+               {99.995F, nullptr}, {100.0F, nullptr}, {-0.01F, nullptr},
+               // halves of a hundredth kept just below the half read as the list and report read them
+               {1.005F, "0101"}, {2.675F, "0268"}, {8.155F, "0816"}};
   for (const Case& c : cases) {
     const auto frame = displayTimeFrame(c.seconds);
     if (!c.digits) {

@@ -208,7 +208,7 @@ RehabTest dynamicTest(int32_t subType) {
   t.useAngle = 1;
   t.angleDescription = q("Knee      ");
   t.angleStart = 90;
-  t.angleShift = 45.5f;
+  t.angleShift = 45.35f;  // kept as 45.3499985: printed as the decimal it was stored for
   t.angleEnd = 5;
   t.maxEcc = 800;
   t.maxEccAt = 0.42f;
@@ -233,7 +233,7 @@ TEST(RehabRepRows, EccentricConcentricTest) {
   EXPECT_EQ(r.testType, q("Dynamic with Load, Ecc-Con"));
   EXPECT_EQ(r.forceCondition, q("Force was measured"));
   EXPECT_EQ(r.angleCondition,
-            q("Angle was measured, Knee, Start at:  90.0 Deg., Shift at:  45.5 Deg., End at:   5.0 Deg."));
+            q("Angle was measured, Knee, Start at:  90.0 Deg., Shift at:  45.4 Deg., End at:   5.0 Deg."));
   // Positions 0.01 m a sample: turning at sample 100 (1.00 m) from sample 1 (0.01 m), ending at 300.
   EXPECT_EQ(r.displacementCondition, q("Load displacement eccentric:99.00 cm,Load displacement concentric:200.0 cm"));
   EXPECT_EQ(r.displacementEcc, q("99.00"));
@@ -259,11 +259,11 @@ TEST(RehabRepRows, ConcentricTestCountsFromPositionZero) {
   RehabTest t = dynamicTest(kConcentricOnly);
   t.adChannel = 0;
   t.useAngle = 0;
-  t.setAngle = 30;
+  t.setAngle = 123.45f;  // kept as 123.449997
   const RehabRepRow r = rehabRepRow(listRow(3, 1), t, kDynamicChoices);
   EXPECT_EQ(r.testType, q("Dynamic with Load, Con"));
   EXPECT_EQ(r.forceCondition, q("Force was calculated"));
-  EXPECT_EQ(r.angleCondition, q("Angle start position:  30.0"));
+  EXPECT_EQ(r.angleCondition, q("Angle start position: 123.5"));
   EXPECT_EQ(r.displacementEcc, q("n/a"));
   EXPECT_EQ(r.displacementCondition, q("Load displacement concentric:300.0 cm"));
   EXPECT_FLOAT_EQ(r.timeCon, 3.0f);
@@ -281,7 +281,7 @@ TEST(RehabRepRows, ConcentricTestCountsFromPositionZero) {
 TEST(RehabRepRows, IsometricTest) {
   RehabTest t = curveTest(1, 200, 0);
   t.testType = 3;
-  t.threshold = 25;
+  t.threshold = 10.15f;  // kept as 10.1499996
   t.setAngle = 60;
   t.maxCon = 950;
   t.maxConAt = 0.8f;
@@ -292,7 +292,7 @@ TEST(RehabRepRows, IsometricTest) {
   EXPECT_EQ(r.externalLoad, q("n/a"));
   EXPECT_EQ(r.totalLoad, q("n/a"));
   EXPECT_EQ(r.percentBw, q("n/a"));
-  EXPECT_EQ(r.forceCondition, q("Force was measured, Force Threshold [N]:  25.0"));
+  EXPECT_EQ(r.forceCondition, q("Force was measured, Force Threshold [N]:  10.2"));
   EXPECT_EQ(r.angleCondition, q("Angle position:  60.0 Deg."));
   EXPECT_EQ(r.displacementCondition, QString());
   EXPECT_EQ(r.displacementEcc, q("n/a"));

@@ -263,7 +263,7 @@ TEST_F(SpinReportWindowTest, DeletingTheLogAsksWithTheQuestionIcon) {
 }
 
 TEST_F(SpinReportWindowTest, TheTextFileHoldsADateBlockPerDayAndASetBlockPerSetNumberChange) {
-  storeSet(today() - 2, {{12.5, 100}, {7.25, 90}});
+  storeSet(today() - 2, {{12.5, 100}, {1.005, 90}});  // 1.005 kept as 1.00499999: written 1,01
   storeSet(today() - 1, {{1234.5, 300}});
   storeLogDays(2, today() - 9);
   ScriptedPrompts prompts;
@@ -272,7 +272,7 @@ TEST_F(SpinReportWindowTest, TheTextFileHoldsADateBlockPerDayAndASetBlockPerSetN
   const QString day1 = formatPicture(u"@D17", double(today() - 2)), day2 = formatPicture(u"@D17", double(today() - 1));
   EXPECT_EQ(exportedText("sets"), (QStringList{t("Name: Wheeler, Wi"), t("Exercise: Flywheel squat"), t("Side: Both"), t(""),
                                                t("Rep no;Work[J]"), t(""), t("Date: ") + day1, t(""), t("Set no:1"),
-                                               t("     1;   12,50"), t("     2;    7,25"), t(""), t("Date: ") + day2,
+                                               t("     1;   12,50"), t("     2;    1,01"), t(""), t("Date: ") + day2,
                                                t("     1; 1234,50")}));
   // History by power: the bars' values under the work's title, as the file has always had them.
   w.chooseGraph(SpinGraph::History);

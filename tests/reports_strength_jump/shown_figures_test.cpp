@@ -48,8 +48,8 @@ const Figure kRepetition[] = {
     {"TR2:TIMETOPEAKVEL", 1.005, "1.01"}, {"TR2:DISPLACEMENT", 99.95, "100.0"},
     {"TR2:TIMECON", 0.575, "0.58"},
 };
-constexpr float kExternalLoad = 20.25f;  // kept as 20.2499981
-const char* const kLoadFigure = "20.3";
+constexpr float kExternalLoad = 4.35f;  // kept as 4.34999990
+const char* const kLoadFigure = "4.4";
 
 QString inLanguage(const char* figure, DecimalSign sign) {
   QString text = QString::fromLatin1(figure);

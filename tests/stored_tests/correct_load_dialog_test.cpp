@@ -35,7 +35,7 @@ TEST_F(CorrectLoadDialogTest, OpensOnBodyWeightAndKeepsWhatHiddenGroupsHold) {
     EXPECT_FALSE(shown(dialog, "GROUPEXTLOAD"));
     EXPECT_EQ(textOf(dialog, "CURRENTBW"), QStringLiteral("176.4"));
     EXPECT_EQ(textOf(dialog, "CURRENTPERCENTAGE"), QStringLiteral("50.0"));
-    EXPECT_EQ(textOf(dialog, "CURRENTEXTLOAD"), QStringLiteral("44.1"));
+    EXPECT_EQ(textOf(dialog, "CURRENTEXTLOAD"), QStringLiteral("44.4"));  // kept as 44.3499985
     EXPECT_EQ(textOf(dialog, "NEWBW"), QStringLiteral("0.0"));
     EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QWidget*>(QStringLiteral("BUTTONEXECUTE")));
     type(dialog, "NEWBW", QStringLiteral("181.5"));
@@ -47,7 +47,7 @@ TEST_F(CorrectLoadDialogTest, OpensOnBodyWeightAndKeepsWhatHiddenGroupsHold) {
     EXPECT_EQ(textOf(dialog, "NEWBW"), QStringLiteral("181.5"));
     click(dialog, "BUTTONEXECUTE");
   });
-  CorrectLoad(answerType, value, 176.37f, 50, 44.09f);
+  CorrectLoad(answerType, value, 176.37f, 50, 44.35f);
   EXPECT_EQ(script.pending(), 0);
   EXPECT_EQ(answerType, kCorrectBodyWeight);
   EXPECT_FLOAT_EQ(value, 181.5f);
