@@ -140,7 +140,11 @@ bool SqliteDatabase::open(const QString& path, Mode mode, Journal journal) {
   mode_ = mode;
   if (mode == Mode::Shipped) return connect(SQLITE_OPEN_READONLY, true);
   if (mode == Mode::ReadOnly) return openForReading();
-  if (!connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false)) return false;
+  // A file that exists is opened without asking to create it: the kernel refuses a create-open of
+  // another user's file in a shared sticky folder (fs.protected_regular, on by default), though
+  // the file itself may be written.
+  const bool exists = QFileInfo::exists(path);
+  if (!connect(SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE), false)) return false;
   const int rc = sqlite3_db_readonly(db_, "main") == 1 ? SQLITE_READONLY : setJournal(journal);
   // A damaged file stays open as it is: its tables say what is wrong when they are opened.
   if (!refusesWriting(rc)) return true;
