@@ -319,8 +319,9 @@ void SprintTestWindow::saveTest() {
   const field_test::SprintSaved saved = field_test::SaveSprintTest(
       {.person = runPerson_, .group = persons_->storedGroup(), .setup = setup_, .run = run_}, trials::TestClock::system());
   if (saved != field_test::SprintSaved::Saved) return;  // No, or a failure already told: the run stays
-  noteSaved();
   restartRun();
+  noteSaved();  // said with what the line says once the run was armed again
+  sayInfo();
 }
 
 void SprintTestWindow::resetTest() {

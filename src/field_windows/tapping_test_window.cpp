@@ -246,12 +246,13 @@ void TappingTestWindow::saveTest() {
       {.person = testPerson_, .group = persons_->storedGroup(), .setup = setup_, .comment = comment_, .test = test_},
       trials::TestClock::system());
   if (saved == field_test::TappingSaved::Failed) return;  // told already; the rows stay for another try
-  if (saved == field_test::TappingSaved::Saved) noteSaved();
   test_.ResetFittsTest();
   armWhenQuiet();
   showLocks();
   showRows();
   showFigures();
+  // Said with what the line says once the test was reset and armed again.
+  if (saved == field_test::TappingSaved::Saved) noteSaved();
   showStatus();
 }
 

@@ -158,13 +158,9 @@ QString LiveTestWindow::unlessUnitGone(const QString& text) const {
   return unitGone_ ? translated(linkOutcomeText(LinkOutcome::Lost)) : text;
 }
 
-QString LiveTestWindow::lineText(const QString& text) {
-  const QString said = lineNotes_.said(text);
-  if (!unitGone_) return said;
-  // Without the unit the line says so in place of what it would say, but a save that went through
-  // meanwhile is still said: the operator saves what was measured before the unit went.
-  return said == text ? unlessUnitGone(text) : statusParts(unlessUnitGone(text), savedText());
-}
+// Without the unit the line says so in place of what it would say, but a save that went through
+// meanwhile is still said: the operator saves what was measured before the unit went.
+QString LiveTestWindow::lineText(const QString& text) { return lineNotes_.said(unlessUnitGone(text)); }
 
 const char* choiceDropText(ChoiceKind kind) {
   switch (kind) {
