@@ -456,7 +456,10 @@ void LoadTestWindow::saveList(LoadTestType type) {
   // operator's next step or the next repetition.
   if (type == LoadTestType::Endurance && test_.set.running() && !test_.endurance.empty()) {
     showReadiness();
-    status_->setText(notes_.line(unlessUnitGone(translated(kSetStillRunning)), size_t(shownType_), listsPersonName_, unitGone()));
+    // With the unit gone the refusal is said beside it: Test completed still ends the set to save.
+    const QString refused = translated(kSetStillRunning);
+    const QString line = unitGone() ? testkit::statusParts(unlessUnitGone(refused), refused) : refused;
+    status_->setText(notes_.line(line, size_t(shownType_), listsPersonName_, unitGone()));
     stillRunningSaid_ = true;
     return;
   }

@@ -78,6 +78,20 @@ TEST_F(LoadSetRoad, ASaveClickOnARunningSetSaysWhyNothingWasSaved) {
   EXPECT_EQ(testing::storedRows("TRAIN2").size() - storedBefore, 8u);
 }
 
+// The same click once the unit went away: the line says both, so Save does not seem to do nothing.
+TEST_F(LoadSetRoad, ASaveClickOnARunningSetSaysWhyAlsoOnceTheUnitWent) {
+  openRow(enduranceRoad(3));
+  playTo(5.0);
+  ASSERT_EQ(times().size(), 4u);
+  unitGoesAway();
+  for (int ticks = 0; ticks < 5 && live().polling(); ++ticks) tick();
+  ASSERT_FALSE(live().polling());
+  click("BUTTONSAVEENDURANCE");
+  EXPECT_TRUE(status().contains(QStringLiteral("Kinovar is not connected"))) << status().toStdString();
+  EXPECT_TRUE(status().contains(QStringLiteral("Not saved: the set is still running; Test completed ends it")))
+      << status().toStdString();
+}
+
 // A question about the set held the ticks while the unit went on: what was made until the answer
 // goes to the set on screen (an ended set takes none of it; a running one, deleted, takes it
 // along), the lift under way at the answer is dropped and said, and the new set takes no lift
