@@ -340,9 +340,9 @@ TEST_P(RearmingRule, NothingOfThePersonBeforeIsMeasuredForTheNextWhateverArmsThe
       take(road);
       if (HasFatalFailure()) return;
       const bool heldForBo = playToTheEnd();
-      // Bo's measurement whole, as when he is measured alone; or none, and the line said so.
-      const bool none = listed() == 0;
-      const bool whole = !none;
+      // Whatever is listed for Bo is his whole measurement, as when he is measured alone; else
+      // nothing, and the line said so.
+      const bool whole = listed() > 0;
       someRoadArms = someRoadArms || whole;
       EXPECT_TRUE(whole || heldForBo) << "nothing listed for Bo, and the line did not say so when he began";
       if (road == Road::Reset) {
