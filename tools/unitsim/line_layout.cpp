@@ -1,5 +1,6 @@
 #include "line_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "link/frames.h"
@@ -107,6 +108,58 @@ bool appendEvent(std::vector<uint8_t>& out, const LineLayout& layout, const Scri
   put32(out, ticks(t, kComTicksPerSecond));
   put16(out, event.count);
   out.resize(before + 1 + kPayloadCom, 0);
+  return true;
+}
+
+bool FaultyLine::appendFrame(std::vector<uint8_t>& out, const LineLayout& layout, const UnitScript& script, double t) {
+  const size_t start = out.size();
+  const std::vector<ScriptFault> faults = script.faultsAt(t, frameRate(layout));
+  unitsim::appendFrame(out, layout, script, t);
+  if (std::any_of(faults.begin(), faults.end(), [](const ScriptFault& f) { return f.kind == LineFault::BadStart; }))
+    out[start] = uint8_t(kUnitSyncByte ^ 0xFF);
+  return damage(out, start, faults);
+}
+
+bool FaultyLine::appendEvent(std::vector<uint8_t>& out, const LineLayout& layout, const UnitScript& script,
+                             const ScriptEvent& event, double t) {
+  const size_t start = out.size();
+  if (!unitsim::appendEvent(out, layout, event, t)) return false;
+  return damage(out, start, script.eventFaults(event.time));
+}
+
+// What the line does to the frame that begins at `start` (the last in `out`); false when it was
+// lost whole.
+bool FaultyLine::damage(std::vector<uint8_t>& out, size_t start, const std::vector<ScriptFault>& faults) {
+  if (lossAhead_ > 0) {  // the head of this frame went with the tail of the one before
+    const size_t lost = std::min(lossAhead_, out.size() - start);
+    out.erase(out.begin() + std::ptrdiff_t(start), out.begin() + std::ptrdiff_t(start + lost));
+    lossAhead_ -= lost;
+  }
+  if (dropsAhead_ > 0) {
+    --dropsAhead_;
+    out.resize(start);
+    return false;
+  }
+  for (const ScriptFault& fault : faults) {
+    const size_t size = out.size() - start;
+    switch (fault.kind) {
+      case LineFault::BadStart: break;  // written with the start byte
+      case LineFault::Cut: out.resize(start + size / 2); break;
+      case LineFault::Drop:
+        out.resize(start);
+        dropsAhead_ = fault.amount - 1;
+        return false;
+      case LineFault::Lose: {
+        const size_t tail = std::min<size_t>(fault.amount / 2, size > 0 ? size - 1 : 0);
+        out.resize(start + size - tail);
+        lossAhead_ = fault.amount - tail;
+        break;
+      }
+      case LineFault::Noise:
+        for (unsigned i = 0; i < fault.amount; ++i) out.push_back(uint8_t(0x11 + 0x22 * (i % 4)));
+        break;
+    }
+  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 // What the simulated unit puts on the line, frame by frame and event by event, laid out as the
-// real units lay them: the one place the unit (simulated_unit.cpp) and the tests that play a script
-// in simulated time (tests/testkit/choice_rule/script_line.h) take the layout from.
+// real units lay them, and what the line does to them (the script's faults): the one place the unit
+// (simulated_unit.cpp) and the tests that play a script in simulated time
+// (tests/support/script_line.h) take the bytes from.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,5 +36,24 @@ void appendFrame(std::vector<uint8_t>& out, const LineLayout& layout, const Unit
 // Appends the frame the unit sends for `event` at `t`; false, and nothing appended, where it sends
 // none (the USB unit has no velocity meter).
 bool appendEvent(std::vector<uint8_t>& out, const LineLayout& layout, const ScriptEvent& event, double t);
+
+// The line between the unit and the program, with the script's faults on it: a loss that runs on
+// into the frames after the one it struck, so one line carries a script's frames in order.
+class FaultyLine {
+ public:
+  // Appends the continuous frame sent at `t` as the line passes it on; false when the line lost it
+  // whole.
+  bool appendFrame(std::vector<uint8_t>& out, const LineLayout& layout, const UnitScript& script, double t);
+  // Appends the frame of `event` sent at `t` as the line passes it on; false when the unit sends
+  // none for it or the line lost it whole.
+  bool appendEvent(std::vector<uint8_t>& out, const LineLayout& layout, const UnitScript& script,
+                   const ScriptEvent& event, double t);
+
+ private:
+  bool damage(std::vector<uint8_t>& out, size_t start, const std::vector<ScriptFault>& faults);
+
+  size_t lossAhead_ = 0;     // bytes the line takes from the head of the next frame ("lose")
+  unsigned dropsAhead_ = 0;  // frames after this one the line loses whole ("drop")
+};
 
 }  // namespace kinovar::unitsim

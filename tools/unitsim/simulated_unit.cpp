@@ -324,54 +324,12 @@ size_t SimulatedUnit::emitFrame(double t) {
     ++framesSent_;
     return output_.size() - before;
   }
-  const std::vector<ScriptFault> faults = options_.script.faultsAt(t, frameRate());
-  appendFrame(output_, layout(), options_.script, t);
-  if (std::any_of(faults.begin(), faults.end(), [](const ScriptFault& f) { return f.kind == LineFault::BadStart; }))
-    output_[before] = uint8_t(kUnitSyncByte ^ 0xFF);
-  if (applyLineFaults(before, faults)) ++framesSent_;
+  if (line_.appendFrame(output_, layout(), options_.script, t)) ++framesSent_;
   return output_.size() - before;
 }
 
 void SimulatedUnit::emitEvent(const ScriptEvent& event, double t) {
-  const size_t before = output_.size();
-  if (!appendEvent(output_, layout(), event, t)) return;
-  if (applyLineFaults(before, options_.script.eventFaults(event.time))) ++framesSent_;
-}
-
-// What the line does to the frame that begins at `start` (the last in the output); false when it
-// was lost whole.
-bool SimulatedUnit::applyLineFaults(size_t start, const std::vector<ScriptFault>& faults) {
-  if (lossAhead_ > 0) {  // the head of this frame went with the tail of the one before
-    const size_t lost = std::min(lossAhead_, output_.size() - start);
-    output_.erase(output_.begin() + std::ptrdiff_t(start), output_.begin() + std::ptrdiff_t(start + lost));
-    lossAhead_ -= lost;
-  }
-  if (dropsAhead_ > 0) {
-    --dropsAhead_;
-    output_.resize(start);
-    return false;
-  }
-  for (const ScriptFault& fault : faults) {
-    const size_t size = output_.size() - start;
-    switch (fault.kind) {
-      case LineFault::BadStart: break;  // written with the start byte
-      case LineFault::Cut: output_.resize(start + size / 2); break;
-      case LineFault::Drop:
-        output_.resize(start);
-        dropsAhead_ = fault.amount - 1;
-        return false;
-      case LineFault::Lose: {
-        const size_t tail = std::min<size_t>(fault.amount / 2, size > 0 ? size - 1 : 0);
-        output_.resize(start + size - tail);
-        lossAhead_ = fault.amount - tail;
-        break;
-      }
-      case LineFault::Noise:
-        for (unsigned i = 0; i < fault.amount; ++i) output_.push_back(uint8_t(0x11 + 0x22 * (i % 4)));
-        break;
-    }
-  }
-  return true;
+  if (line_.appendEvent(output_, layout(), options_.script, event, t)) ++framesSent_;
 }
 
 // The room left in the line's input queue. A pseudo-terminal keeps what its slave's queue (about

@@ -104,7 +104,6 @@ class SimulatedUnit {
   double frameRate() const;
   size_t emitFrame(double t);  // appends one continuous frame; returns its size
   void emitEvent(const ScriptEvent& event, double t);
-  bool applyLineFaults(size_t start, const std::vector<ScriptFault>& faults);
   size_t lineRoom() const;
   std::optional<size_t> lineWaiting() const;
   void flush();
@@ -135,8 +134,7 @@ class SimulatedUnit {
   size_t nextEvent_ = 0;
   uint64_t pass_ = 0;
   bool passProduced_ = false;  // fast mode: the pass is in output_, maybe not yet written out
-  size_t lossAhead_ = 0;   // bytes the line takes from the head of the next frame ("lose")
-  unsigned dropsAhead_ = 0;  // frames after this one the line loses whole ("drop")
+  FaultyLine line_;  // the script's faults on the way to the program
   std::atomic<uint64_t> framesSent_{0};
   std::atomic<uint64_t> framesDropped_{0};
 };

@@ -2,14 +2,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTime>
 #include <QLabel>
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "choice_rows.h"
-#include "core/day_time.h"
 #include "field_windows/reaction_test_window.h"
 #include "field_windows/shuttle_test_window.h"
 #include "lists/drop_lists.h"
@@ -41,8 +39,6 @@ class QuarterSecond final : public field_test::Stopwatch {
   bool start() override { return true; }
   double elapsed() override { return 0.25; }
 };
-
-bool streaming(const unitsim::UnitState& state, bool serial) { return serial ? !state.serialMode.empty() : state.stream != 'I'; }
 
 bool sameMode(const unitsim::UnitState& a, const unitsim::UnitState& b) {
   return a.stream == b.stream && a.format == b.format && a.rateDivisor == b.rateDivisor && a.serialMode == b.serialMode;
@@ -148,7 +144,7 @@ testkit::LiveTestWindow& ChoicePlay::openRow(const ChoiceRow& row) {
   window.reset();
   unit.reset();
   resetUnitLink();
-  line_.reset();
+  line_.open();  // every byte the window reads comes from the line
   now_ = 0;
   ticks_ = 0;
   asked.clear();
@@ -159,9 +155,6 @@ testkit::LiveTestWindow& ChoicePlay::openRow(const ChoiceRow& row) {
   bo = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Berg, Bo")}, {"ATH:BODYWEIGHT", 80.0},
                                {"ATH:BIRTH", kDay - 9500}, {"ATH:SUBJECTHEIGHT", 180.0}});
   storeRecord("Group2", {{"GRO2:GROUPNO", group}, {"GRO2:ATHID", bo}});
-  // Every byte the window reads comes from the line.
-  port_ = std::make_unique<QueuedBytes>();
-  testkit::testWindowServices().bytes = [this]() -> ByteSource& { return *port_; };
   if (row.settings) row.settings();
   openWindow(row);
   testkit::LiveTestWindow& w = live();
@@ -208,7 +201,7 @@ void ChoicePlay::startLine() {
   const bool events = row_->events.value_or(live().spec().frames.stream == StreamKind::Events);
   const auto ready = [&] {
     const unitsim::UnitState state = unit->state();
-    if (!streaming(state, serial) || live().changingMode()) return false;
+    if (!simulated_line::streaming(state, serial) || live().changingMode()) return false;
     const bool sendsEvents = serial ? state.serialMode == "JUMP" || state.serialMode == "SPRINT" : state.stream == 'D';
     return sendsEvents == events;
   };
@@ -218,49 +211,32 @@ void ChoicePlay::startLine() {
   unitsim::UnitScript script;
   std::string error;
   ASSERT_TRUE(script.load(scriptPath(row_->script), &error)) << error;
-  line_.emplace(std::move(script), serial ? unitsim::Personality::Serial : unitsim::Personality::Usb, lineState_);
-  port_->purge();
+  line_.start(std::move(script), serial, lineState_);
   live().reader().clear();
-  const auto anHour = std::chrono::hours(1);
-  lineStart_ = ArrivalClock::now() - anHour;
-  const QDateTime wall = QDateTime::currentDateTime().addSecs(-3600);
-  lineStartDay_ = daytime::dayNumber(wall.date());
-  lineStartTime_ = daytime::hundredths(wall.time());
-}
-
-// What the unit sent up to the script's clock reaches the port, when the script says it was sent.
-void ChoicePlay::lineSends() {
-  if (!line_) return;
-  const std::vector<uint8_t> bytes = line_->sentUntil(now_);
-  const auto sent = std::chrono::duration_cast<ArrivalClock::duration>(std::chrono::duration<double>(now_));
-  port_->add(bytes, lineStart_ + sent);
 }
 
 void ChoicePlay::tick() {
   testkit::LiveTestWindow& w = live();
   now_ += w.spec().tickHundredths / 100.0;
   ++ticks_;
-  lineSends();
+  line_.sendUntil(now_);
   if (row_->everyTick) row_->everyTick(*this);
   w.tick();
   QApplication::processEvents();
 }
 
-void ChoicePlay::unitGoesAway() {
-  line_.reset();
-  port_->setLost(true);
-}
+void ChoicePlay::unitGoesAway() { line_.goAway(); }
 
 void ChoicePlay::holdTo(double seconds) {
   const double interval = live().spec().tickHundredths / 100.0;
   while (now_ + 1e-9 < seconds) {
     now_ += interval;
-    lineSends();
+    line_.sendUntil(now_);
   }
 }
 
 void ChoicePlay::skipTo(double seconds) {
-  if (line_) line_->sentUntil(seconds);
+  line_.skipTo(seconds);
   now_ = seconds;
 }
 
@@ -275,7 +251,7 @@ bool ChoicePlay::playUntil(const std::function<bool()>& done, double seconds) {
 void ChoicePlay::playTo(double seconds) {
   while (now_ + 1e-9 < seconds && window && window->isVisible()) tick();
   // The window's own commands never change the unit's mode on the way: the line followed it.
-  if (unit && line_) {
+  if (unit && line_.started()) {
     EXPECT_TRUE(sameMode(unit->state(), lineState_)) << row_->name << ": the unit's mode changed during the play";
   }
 }

@@ -1,7 +1,7 @@
 // The choice-rule table's harness: a live test window opened by its procedure name on a simulated
 // unit that answers the window's commands but sends nothing itself; the unit's bytes come from the
-// row's unitsim script in simulated time (script_line.h), handed to the window's reader through
-// TestWindowServices::bytes tick by tick at the window's own interval. The windows without a unit
+// row's unitsim script in simulated time (simulated_line.h), handed to the window's reader tick by
+// tick at the window's own interval. The windows without a unit
 // (shuttle run, reaction test) read their clocks from the same simulated time. Nothing waits on
 // the wall clock but the link worker's start of the window.
 #pragma once
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/prompt.h"
-#include "script_line.h"
+#include "simulated_line.h"
 #include "support/program_window_harness.h"
 #include "testkit/test_window.h"
 
@@ -59,8 +59,8 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   void holdTo(double seconds);
   // The wall clock's day and time of day when the script's clock stood at 0 (its bytes arrived at
   // the script's times from then on).
-  int32_t lineStartDay() const { return lineStartDay_; }
-  int32_t lineStartTime() const { return lineStartTime_; }
+  int32_t lineStartDay() const { return line_.startDay(); }
+  int32_t lineStartTime() const { return line_.startTime(); }
   // Ticks until `done` holds; false when the script's clock passed `seconds` first.
   bool playUntil(const std::function<bool()>& done, double seconds);
   void playTo(double seconds);
@@ -100,18 +100,11 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   PromptButton answer(const PromptRequest& request);
 
   const ChoiceRow* row_ = nullptr;
-  std::unique_ptr<QueuedBytes> port_;
-  std::optional<ScriptLine> line_;
+  simulated_line::SimulatedLine line_;
   unitsim::UnitState lineState_;
-  void lineSends();
 
   double now_ = 0;
   int ticks_ = 0;
-  // When the script's clock stood at 0, on the arrival clock of the port's bytes and the wall clock:
-  // an hour before the line started, so that a time taken when a byte is read and not when it came
-  // is an hour late.
-  ArrivalClock::time_point lineStart_{};
-  int32_t lineStartDay_ = 0, lineStartTime_ = 0;
   bool saving_ = false;
 };
 

@@ -48,6 +48,15 @@ struct ChoiceRow {
   // stay with the type the operator corrects.
   bool typeLabelsTheRows = false;
   const char* otherExercise = nullptr;  // another exercise of the list (null: no exercise list)
+  const char* exerciseField = nullptr;  // where the save stores the exercise chosen
+  // The figures, listed (by their column's header) or stored (by their field), that count from the
+  // moment the family armed, so that only their differences are the person's (the discrete
+  // tapping test's t runs from its reset).
+  std::vector<const char*> fromArming{};
+  // The figures of the first measurement that the line before the person sets as the family's
+  // rule says (the flywheel times a pull from a reversal or a rest, and keeps the direction the
+  // wheel last turned across a rest).
+  std::vector<const char*> firstSetByTheLineBefore{};
   // The operator's reset, after which the family measures again (null: none needed, it waits for
   // the line to be still).
   std::function<void(ChoicePlay&)> reset{};

@@ -172,9 +172,12 @@ std::vector<ChoiceRow> fieldRows() {
                   },
                   .ownType = [](ChoicePlay& p) { p.as<SpinTestWindow>().chooseMeasure(field_test::SpinMeasure::Power); },
                   .otherExercise = "Rower",
+                  .exerciseField = "YOSP1:EXERCISEID",
+                  .firstSetByTheLineBefore = {"Time[s]", "Power[W]", "WORKTIME", "POWER"},
                   .duration = 12.0});
   rows.push_back(tappingRow("TappingReciprocal", "reciprocal", "fitts_rc1.txt", 1, 3, 5.0));
   rows.push_back(tappingRow("TappingDiscrete", "discrete", "fitts_tc1.txt", 10, 11, 5.5));
+  rows.back().fromArming = {"Time", "TIME", "TOTALTIME"};  // t runs from the reset
   rows.push_back(tappingRow("TappingPairs13", "pairs13", "fitts_wc3.txt", 21, 19, 4.5));
   rows.push_back(tappingRow("TappingPairs14", "pairs14", "choice_fitts_rc2.txt", 2, 1, 4.5));
   // Paced by the window's tick; every runner is warned three times from 20 s on, which ends the test.

@@ -106,6 +106,7 @@ ChoiceRow liftRow(const char* name, int model) {
           },
           .ownType = [](ChoicePlay& p) { p.as<LoadTestWindow>().chooseTestType(1); },
           .otherExercise = "Bench",
+          .exerciseField = "TES:MACHINEID",
           .duration = 5.0};
 }
 

@@ -119,6 +119,7 @@ std::vector<ChoiceRow> multichannelRows() {
                   .otherType = [](ChoicePlay& p) { return chooseRehabType(p, 0); },
                   .ownType = [](ChoicePlay& p) { chooseRehabTypeWith(p, 2, "Knee hold"); },
                   .otherExercise = "Grip",
+                  .exerciseField = "REH1:EXERCISENO",
                   .duration = 8.5});
   // Dynamic, concentric: one slow rise of 0.3 m from 0.5 to 2.5 s, stored as a trial at its end; on
   // a USB unit and on the serial unit.
@@ -141,6 +142,7 @@ std::vector<ChoiceRow> multichannelRows() {
                     .otherType = [](ChoicePlay& p) { return chooseRehabType(p, 2); },
                     .ownType = [](ChoicePlay& p) { chooseRehabTypeWith(p, 0, "Squat"); },
                     .otherExercise = "Bench",
+                    .exerciseField = "REH1:EXERCISENO",
                     .duration = 5.0});
   }
   return rows;

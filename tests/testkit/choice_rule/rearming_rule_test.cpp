@@ -5,16 +5,23 @@
 // person, group, exercise or test type chosen with nothing under way) is taken at once and again
 // once the line was quiet. At every tick nothing of Ann's is listed, the line says what the family
 // waits for while it takes nothing, and never that frames were lost (the lines are clean); Bo's
-// measurement is listed whole wherever the road armed the family (as when he is measured alone; the
-// operator's reset always does), else nothing of it and the line said so when he began, and a save
-// stores it under Bo alone.
+// measurement is listed whole wherever the road armed the family, else nothing of it and the line
+// said so when he began, and a save stores it under Bo alone. Whole means what Bo is measured alone
+// on the same script: the same rows shown in the window's lists, cell by cell, and the same stored
+// figures, so a row of Ann's listed in place of one of Bo's is caught however the counts add up.
+#include <QAbstractItemView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "choice_rows.h"
+#include "support/stored_rows.h"
+#include "tables/dictionary.h"
+#include "tables/table_access.h"
 #include "testkit/person_choice.h"
 #include "trials/gap_drop.h"
 
@@ -74,6 +81,121 @@ bool saysFramesLost(const QString& line) {
   return false;
 }
 
+// A measurement's rows, each cell by cell: the header or field that names it, and what it holds.
+using Cell = std::pair<QString, QString>;
+using Row = std::vector<Cell>;
+using Rows = std::vector<Row>;
+
+// A real to six significant digits: a 4-byte real's seventh follows the order of the arithmetic
+// that made it (a tapping test's dt from a t counted from another arming).
+QString cellText(const QVariant& value) {
+  const bool real = value.typeId() == QMetaType::Float || value.typeId() == QMetaType::Double;
+  return real ? QString::number(value.toDouble(), 'g', 6) : value.toString();
+}
+
+// The measurements a window lists, as a person reads them: every row of the lists it shows (a
+// choice's drop-down list is shown only while open), cell by cell.
+Rows shownRows(QWidget& window) {
+  Rows rows;
+  int lists = 0;
+  for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+    const QAbstractItemModel* model = view->model();
+    if (!model || !view->isVisible()) continue;
+    const QString list = QStringLiteral("list %1 %2:").arg(++lists).arg(view->objectName());
+    for (int r = 0; r < model->rowCount(); ++r) {
+      Row row;
+      for (int c = 0; c < model->columnCount(); ++c)
+        row.emplace_back(list + model->headerData(c, Qt::Horizontal).toString(), model->index(r, c).data().toString());
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+// What a save stored for `person` in the row's table and in its children: every field but those
+// that say who, when and under which choices it was stored (the test's number and its links, the
+// person, group and exercise, the date and time of day).
+Rows storedFor(const ChoiceRow& row, int32_t person) {
+  const tables::TableDef& table = tables::TableAccess::of(QString::fromLatin1(row.table)).table();
+  std::set<QString> who{QString::fromLatin1(row.personField)};
+  for (const char* name : {"TESTNO", "DATE", "TIME", "GROUPNO"}) who.insert(table.prefix + QLatin1String(name));
+  if (row.exerciseField) who.insert(QString::fromLatin1(row.exerciseField));
+  if (const tables::KeyDef* primary = table.primaryKey(); primary && primary->numberedField())
+    who.insert(primary->numberedField()->label);
+  for (const tables::RelationDef* relation : table.children)
+    for (const auto& link : relation->links) who.insert(link.first->label);
+  const auto held = [](const std::map<QString, QVariant>& stored, const std::set<QString>& left) {
+    Row cells;
+    for (const auto& [field, value] : stored)
+      if (!left.count(field)) cells.emplace_back(field, cellText(value));
+    return cells;
+  };
+  Rows rows;
+  for (const auto& test : testing::storedRows(row.table)) {
+    if (test.at(QString::fromLatin1(row.personField)).toInt() != person) continue;
+    rows.push_back(held(test, who));
+    for (const tables::RelationDef* relation : table.children) {
+      std::set<QString> links;
+      for (const auto& link : relation->links) links.insert(link.second->label);
+      for (const auto& child : testing::storedRows(relation->child->label.toLatin1().constData())) {
+        const bool ours = std::all_of(relation->links.begin(), relation->links.end(), [&](const auto& link) {
+          return child.at(link.second->label) == test.at(link.first->label);
+        });
+        if (ours) rows.push_back(held(child, links));
+      }
+    }
+  }
+  return rows;
+}
+
+// The rows as the row's family can hold them whoever came before: a figure that counts from the
+// moment the family armed, as the differences from its first to the millisecond (one alone, not at
+// all: the arming and the unit's clock meet at different ticks); and the figures of the first
+// measurement that the line before it sets.
+Rows comparable(Rows rows, const ChoiceRow& row) {
+  for (const char* name : row.fromArming) {
+    const QString label = QString::fromLatin1(name);
+    std::vector<QString*> values;
+    for (Row& cells : rows)
+      for (auto& [field, value] : cells)
+        if (field == label || field.endsWith(QLatin1Char(':') + label)) values.push_back(&value);
+    const double first = values.empty() ? 0 : values.front()->toDouble();
+    for (QString* value : values)
+      *value = values.size() == 1 ? QStringLiteral("-") : QString::number(value->toDouble() - first, 'f', 3);
+  }
+  for (const char* name : row.firstSetByTheLineBefore) {
+    const QString label = QString::fromLatin1(name);
+    std::set<QString> seen;  // a list or table's first row holding the figure
+    for (Row& cells : rows)
+      for (auto& [field, value] : cells)
+        if ((field == label || field.endsWith(QLatin1Char(':') + label)) && seen.insert(field).second)
+          value = QStringLiteral("-");
+  }
+  return rows;
+}
+
+// What a row holds that the other does not, cell by cell.
+std::string unlike(const Row& row, const Row& other) {
+  QStringList own;
+  for (const Cell& cell : row)
+    if (std::find(other.begin(), other.end(), cell) == other.end()) own << cell.first + QLatin1Char('=') + cell.second;
+  return "[" + own.join(QLatin1Char(' ')).toStdString() + "]";
+}
+
+// The rows of one measurement against those of the other, the first that differ named.
+::testing::AssertionResult sameRows(const char* what, const Rows& measured, const Rows& alone) {
+  if (measured == alone) return ::testing::AssertionSuccess();
+  auto failure = ::testing::AssertionFailure() << what << ": " << measured.size() << " rows, " << alone.size()
+                                               << " when Bo is measured alone";
+  for (size_t i = 0; i < std::max(measured.size(), alone.size()); ++i) {
+    if (i >= measured.size() || i >= alone.size()) return failure;
+    if (measured[i] != alone[i])
+      return failure << "; row " << i + 1 << " holds " << unlike(measured[i], alone[i]) << " where alone "
+                     << unlike(alone[i], measured[i]);
+  }
+  return failure;
+}
+
 enum class Road { Reset, Person, Group, Exercise, TestType };
 const char* nameOf(Road road) {
   switch (road) {
@@ -103,7 +225,8 @@ class RearmingRule : public ChoicePlay, public ::testing::WithParamInterface<Cho
   // Bo measured alone: the window open with Bo chosen, the line from the moment Ann was done.
   struct Alone {
     size_t listed = 0;
-    size_t stored = 0;
+    Rows shown;
+    Rows stored;
   };
   Alone playNextAlone() {
     openRow(road());
@@ -112,9 +235,9 @@ class RearmingRule : public ChoicePlay, public ::testing::WithParamInterface<Cho
     if (road().start) road().start(*this);
     playTo(road().duration);
     EXPECT_FALSE(saysFramesLost(status())) << "Bo alone, on a clean line: " << status().toStdString();
-    Alone alone{.listed = listed()};
+    Alone alone{.listed = listed(), .shown = comparable(shownRows(*window), road()), .stored = {}};
     if (road().save) saveListed();
-    alone.stored = storedUnder(bo);
+    alone.stored = comparable(storedFor(road(), bo), road());
     return alone;
   }
 
@@ -217,15 +340,21 @@ TEST_P(RearmingRule, NothingOfThePersonBeforeIsMeasuredForTheNextWhateverArmsThe
       take(road);
       if (HasFatalFailure()) return;
       const bool heldForBo = playToTheEnd();
-      // Bo's measurement whole, as when he is measured alone; or none, and the line said so.
-      const bool whole = listed() == alone.listed;
+      // Whatever is listed for Bo is his whole measurement, as when he is measured alone; else
+      // nothing, and the line said so.
+      const bool whole = listed() > 0;
       someRoadArms = someRoadArms || whole;
-      EXPECT_TRUE(whole || (listed() == 0 && heldForBo)) << listed() << " listed for Bo, " << alone.listed << " alone";
+      EXPECT_TRUE(whole || heldForBo) << "nothing listed for Bo, and the line did not say so when he began";
       if (road == Road::Reset) {
         EXPECT_TRUE(whole) << "the operator's reset did not arm the family for Bo";
       }
+      if (whole) {
+        EXPECT_EQ(listed(), alone.listed);
+        EXPECT_TRUE(sameRows("listed for Bo", comparable(shownRows(*window), this->road()), alone.shown));
+      }
       if (this->road().save) saveListed();
-      EXPECT_EQ(storedUnder(bo), whole ? alone.stored : 0u);
+      EXPECT_TRUE(sameRows("stored for Bo", comparable(storedFor(this->road(), bo), this->road()),
+                           whole ? alone.stored : Rows{}));
       EXPECT_EQ(storedUnder(ann), 0u);
     }
   }

@@ -120,6 +120,9 @@ struct Outcome {
   int boxes = 0;      // message boxes opened on the way: a gap opens none
   std::optional<uint64_t> samples;  // a recording: the samples it stored
   bool recordingEnded = false;      // a recording that ended at a gap (and said so)
+  // A window's road: what its reader found amiss on the line (stray bytes, frames cut short or
+  // in doubt), so a play shows that its fault reached the window.
+  uint64_t bytesAmiss = 0;
 };
 
 // What the bytes of a damaged stream tell, read through the family's frame rule.

@@ -1,6 +1,7 @@
 // One row of the gap table per family through its window against the simulated unit: the family's
 // script played clean and played again with a line fault, the same road through the window both
-// times, the two held by the gap rule (gap_table.h).
+// times, the two held by the gap rule (gap_table.h). The unit answers the window's commands; its
+// bytes come on a line in simulated time (simulated_line.h), at the unit's own pace.
 #pragma once
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "gap_table.h"
 #include "platform/prompt.h"
+#include "simulated_line.h"
 #include "support/program_window_harness.h"
 #include "unit_script.h"
 
@@ -20,13 +22,17 @@ class GapWindowHarness : public testing::ProgramWindowHarness, public ::testing:
  public:
   using ProgramWindowHarness::live;
   using ProgramWindowHarness::open;
-  using ProgramWindowHarness::startScriptedWithFaults;
+  using ProgramWindowHarness::scriptPath;
+  using ProgramWindowHarness::startUnit;
   using ProgramWindowHarness::tickUntil;
   using ProgramWindowHarness::unit;
   using ProgramWindowHarness::waitFor;
   using ProgramWindowHarness::window;
 
-  double speed = 1.0;  // the row's script seconds a second
+  // The row's script with the play's faults, on the serial unit or a USB unit.
+  unitsim::UnitScript script;
+  bool serial = false;
+  simulated_line::SimulatedLine line;
 };
 
 struct WindowRow {
@@ -45,9 +51,6 @@ struct WindowRow {
   // The fault must pass as time: every figure of the clean road, nothing said.
   bool passes = false;
   bool seesTracelessLoss = false;
-  // The unit plays the script at its own pace, this many script seconds a second, and the window
-  // ticks as its timer would on that clock; a long script is played quicker.
-  double speed = 1.0;
 };
 
 // A question the test asks whatever the line does (a recording's save question): true for such a
@@ -55,9 +58,10 @@ struct WindowRow {
 // that ended at the gap says so there).
 using AskedAnyway = std::function<bool(const PromptRequest& request, Outcome& out)>;
 
-// Ticks the window as its timer would (every TestWindowSpec::tickHundredths on the script's
-// clock) until the unit has sent its whole script at its own pace and the window reads nothing
-// more, watching its status line (the label named `statusLine`) and the message boxes: the outcome's
+// Starts the script's line where the window's commands left the unit streaming, and ticks the
+// window as its timer would (every TestWindowSpec::tickHundredths on the script's clock, with the
+// bytes the unit sent by then) until the unit has sent one pass of the script and the window reads
+// nothing more, watching its status line (the label named `statusLine`) and the message boxes: the outcome's
 // dropsSaid counts each time the line turned to a gap notice, boxes every box but those
 // `askedAnyway` takes (each answered with its default). The road adds the figures, and leaves
 // nothing unsaved in the window (a close would park it for the next play).

@@ -76,7 +76,7 @@ WindowRow withPerson(WindowRow row, const char* name, std::function<void()> prep
 WindowRow sprintLapsRow() {
   return withPerson(
       {.name = "TestSprintFirstPhotocellLaps", .procedure = "TestSprint", .model = 4, .script = "sprint_laps.txt",
-       .faults = {{8.0, LineFault::Cut}}, .tolerance = 1e-4, .speed = 2},
+       .faults = {{8.0, LineFault::Cut}}, .tolerance = 1e-4},
       "Sprinter, Sp", {}, [](GapWindowHarness& h, int32_t person) {
         auto& w = static_cast<field_windows::SprintTestWindow&>(*h.window);
         EXPECT_TRUE(w.persons().choosePerson(person));
@@ -189,7 +189,7 @@ WindowRow flywheelRow() {
   };
   return withPerson(
       {.name = "TestVuVeSpinFrameCutInAPull", .procedure = "TestVuVeSpin", .model = 4, .script = "flywheel_sets.txt",
-       .faults = {{1.8, LineFault::Cut}}, .tolerance = 1e-3, .speed = 5},
+       .faults = {{1.8, LineFault::Cut}}, .tolerance = 1e-3},
       "Wheeler, Wi", setUp, [exercise](GapWindowHarness& h, int32_t person) {
         auto& w = static_cast<field_windows::SpinTestWindow&>(*h.window);
         EXPECT_TRUE(w.persons().choosePerson(person));

@@ -55,6 +55,7 @@ void setting(const char* key, const char* name, const char* value) {
 Outcome recorded(const Outcome& watched, const multichannel_test::RecordingGaps& gaps, Outcome stored) {
   stored.dropsSaid = watched.dropsSaid;
   stored.boxes = watched.boxes;
+  stored.bytesAmiss = watched.bytesAmiss;
   stored.recordingEnded = gaps.endedAtGap();
   return stored;
 }

@@ -1,10 +1,15 @@
 // The gap table's window rows: each family's script through its window against the simulated unit
-// at the unit's own pace, clean and with a line fault, held by the gap rule.
+// at the unit's own pace in simulated time, clean and with a line fault, held by the gap rule.
+#include <QApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "gap_window_rows.h"
+#include "link/link_worker.h"
 #include "link/unit_link.h"
+#include "platform/settings_store.h"
 #include "support/every_test_window.h"
 
 namespace kinovar::gap_rule {
@@ -20,36 +25,42 @@ std::vector<WindowRow> allWindowRows() {
 }  // namespace
 
 Outcome watchTicks(GapWindowHarness& h, const char* statusLine, const AskedAnyway& askedAnyway) {
-  using Clock = std::chrono::steady_clock;
   ScriptedPrompts prompts;
   Outcome out;
   auto* status = h.window->findChild<QLabel*>(QString::fromLatin1(statusLine));
   EXPECT_NE(status, nullptr) << statusLine;
+  EXPECT_TRUE(waitForLinkIdle(std::chrono::seconds(30)));
+  EXPECT_TRUE(h.waitFor([&] { return simulated_line::streaming(h.unit->state(), h.serial) && !h.live().changingMode(); }))
+      << "the unit does not stream";
+  h.line.start(h.script, h.serial, h.unit->state(), true);
+  h.live().reader().clear();
   QString last;
-  const auto interval = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double, std::milli>(h.live().spec().tickHundredths * 10.0 / h.speed));
-  Clock::time_point due = Clock::now();
+  const double interval = h.live().spec().tickHundredths / 100.0;
+  double now = 0;
   uint64_t framesRead = h.live().reader().framesRead();
   int quietTicks = 0;
   // Once the whole script has reached the port, ticks that read nothing mean there is nothing more.
-  EXPECT_TRUE(h.waitFor(
-      [&] {
-        if (Clock::now() < due) return false;
-        due += interval;
-        h.live().tick();
-        const QString now = status ? status->text() : QString();
-        // A notice said once, whatever follows it on the line meanwhile.
-        if (isGapDropNotice(now) && gapDropNoticeOf(now) != gapDropNoticeOf(last)) ++out.dropsSaid;
-        last = now;
-        const uint64_t read = h.live().reader().framesRead();
-        const bool allSent = h.unit->waitUntilRead(std::chrono::milliseconds(0));
-        quietTicks = allSent && read == framesRead ? quietTicks + 1 : 0;
-        framesRead = read;
-        return quietTicks >= 5;  // five ticks read nothing more
-      },
-      std::chrono::seconds(30)));
+  while (quietTicks < 5) {  // five ticks read nothing more
+    if (now > h.script.duration() + 60) {
+      ADD_FAILURE() << "the window still reads a minute after the script's pass";
+      break;
+    }
+    now += interval;
+    h.line.sendUntil(now);
+    h.live().tick();
+    QApplication::processEvents();
+    const QString shown = status ? status->text() : QString();
+    // A notice said once, whatever follows it on the line meanwhile.
+    if (isGapDropNotice(shown) && gapDropNoticeOf(shown) != gapDropNoticeOf(last)) ++out.dropsSaid;
+    last = shown;
+    const uint64_t read = h.live().reader().framesRead();
+    quietTicks = h.line.passSent() && read == framesRead ? quietTicks + 1 : 0;
+    framesRead = read;
+  }
   for (const PromptRequest& request : prompts.shown())
     if (!askedAnyway || !askedAnyway(request, out)) ++out.boxes;
+  const FrameReader& reader = h.live().reader();
+  out.bytesAmiss = reader.droppedBytes() + reader.damagedFrames() + reader.doubtfulFrames();
   return out;
 }
 
@@ -60,8 +71,19 @@ Outcome playThroughWindow(GapWindowHarness& h, const WindowRow& row, const std::
   h.window.reset();
   h.unit.reset();
   resetUnitLink();  // each play opens its unit afresh: a serial unit's port is a new pseudo-terminal
-  h.speed = row.speed;
-  h.startScriptedWithFaults(row.script, row.model == 1, false, faults, row.speed);
+  h.serial = row.model == 1;
+  // The unit answers the window's commands and sends nothing: its bytes are the line's.
+  unitsim::Options options;
+  options.personality = h.serial ? unitsim::Personality::Serial : unitsim::Personality::Usb;
+  options.fault = unitsim::Fault::Silent;
+  h.unit = h.startUnit(std::move(options));
+  SettingsStore::writeText(QStringLiteral("Link"), h.serial ? QStringLiteral("ComPort1") : QStringLiteral("UsbDevice"),
+                           QString::fromStdString(h.unit->devicePath()));
+  h.script = {};
+  std::string error;
+  EXPECT_TRUE(h.script.load(h.scriptPath(row.script), &error)) << error;
+  for (const unitsim::ScriptFault& f : faults) h.script.addFault(f.time, f.kind, f.amount);
+  h.line.open();
   unitLink().kvType = row.model;
   if (row.model == 1) unitLink().comPort = 1;
   h.open(QString::fromLatin1(row.procedure));
@@ -75,7 +97,9 @@ TEST_P(GapWindowHarness, TheWindowKeepsTheGapRuleOnTheSimulatedUnit) {
   const Outcome clean = playThroughWindow(*this, row, {});
   ASSERT_TRUE(!clean.figures.empty() || clean.samples) << row.name << ": the clean road gives nothing to hold";
   EXPECT_EQ(clean.dropsSaid, 0);
+  EXPECT_EQ(clean.bytesAmiss, 0u);
   const Outcome damaged = playThroughWindow(*this, row, row.faults);
+  EXPECT_GT(damaged.bytesAmiss, 0u) << row.name << ": the line's fault never reached the window";
   expectGapRuleKept(row.name, clean, damaged, row.loss, row.tolerance, row.seesTracelessLoss);
   if (row.passes) {
     EXPECT_EQ(damaged.dropsSaid, 0) << row.name << ": the loss was to pass as time";

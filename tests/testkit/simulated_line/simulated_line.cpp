@@ -1,0 +1,49 @@
+#include "simulated_line.h"
+
+#include <QDateTime>
+
+#include <chrono>
+
+#include "core/day_time.h"
+#include "testkit/test_window_services.h"
+
+namespace kinovar::simulated_line {
+
+bool streaming(const unitsim::UnitState& state, bool serial) {
+  return serial ? !state.serialMode.empty() : state.stream != 'I';
+}
+
+void SimulatedLine::open() {
+  line_.reset();
+  port_ = std::make_unique<QueuedBytes>();
+  QueuedBytes* port = port_.get();
+  testkit::testWindowServices().bytes = [port]() -> ByteSource& { return *port; };
+}
+
+void SimulatedLine::start(unitsim::UnitScript script, bool serial, const unitsim::UnitState& state, bool onePass) {
+  line_.emplace(std::move(script), serial ? unitsim::Personality::Serial : unitsim::Personality::Usb, state, onePass);
+  port_->purge();
+  const auto anHour = std::chrono::hours(1);
+  start_ = ArrivalClock::now() - anHour;
+  const QDateTime wall = QDateTime::currentDateTime().addSecs(-3600);
+  startDay_ = daytime::dayNumber(wall.date());
+  startTime_ = daytime::hundredths(wall.time());
+}
+
+void SimulatedLine::sendUntil(double seconds) {
+  if (!line_) return;
+  const std::vector<uint8_t> bytes = line_->sentUntil(seconds);
+  const auto sent = std::chrono::duration_cast<ArrivalClock::duration>(std::chrono::duration<double>(seconds));
+  port_->add(bytes, start_ + sent);
+}
+
+void SimulatedLine::skipTo(double seconds) {
+  if (line_) line_->sentUntil(seconds);
+}
+
+void SimulatedLine::goAway() {
+  line_.reset();
+  port_->setLost(true);
+}
+
+}  // namespace kinovar::simulated_line
