@@ -125,6 +125,12 @@ QVariant MarkedListModel::data(const QModelIndex& index, int role) const {
       const Column& column = columns_[size_t(index.column())];
       return column.field ? formatCell(column.picture, column.field(row)) : QString();
     }
+    case kValueRole: {
+      const Column& column = columns_[size_t(index.column())];
+      return column.field ? column.field(row) : QVariant();
+    }
+    case kPictureRole:
+      return columns_[size_t(index.column())].picture;
     case Qt::ForegroundRole:
       return rgb(marked ? MarkedList::kMarkedText : MarkedList::kNormalText);
     case Qt::BackgroundRole:
