@@ -15,8 +15,8 @@ namespace kinovar {
 class MarkedListModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  // A cell's value as its column's field gives it, and the column's picture: what the cell shows
-  // is read from these, so a check can say by value whether it shows the right figure.
+  // A cell's value as its column's field gives it (data), and the column's picture (headerData):
+  // what the cell shows is read from these, so a check can say by value whether it is right.
   static constexpr int kValueRole = Qt::UserRole + 1;
   static constexpr int kPictureRole = Qt::UserRole + 2;
 

@@ -34,9 +34,12 @@
 #include "core/picture.h"
 #include "field_test/run_analysis.h"
 #include "field_windows/run_analysis_window.h"
+#include "jump_test/jump_test.h"
+#include "jump_windows/jump_window_lists.h"
 #include "load_windows/load_window_lists.h"
 #include "core/typed_number.h"
 #include "presenters/window_translator.h"
+#include "report_selection/selection_window.h"
 #include "widgets/marked_list.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
@@ -244,13 +247,15 @@ class FigureValues : public testing::RecordsTest, public ::testing::WithParamInt
   }
 
   // Each figure of a list served by a MarkedList against the report's figure of its value; the
-  // cells checked.
+  // cells checked, or -1 for a list with no figures (names, dates, codes).
   int checkMarkedList(const QAbstractItemView& view, const QString& where) {
     const QAbstractItemModel* model = view.model();
     int checked = 0;
+    bool figures = false;
     for (int c = 0; c < model->columnCount(); ++c) {
-      const Picture picture = Picture::parse(model->index(0, c).data(MarkedListModel::kPictureRole).toString());
+      const Picture picture = Picture::parse(model->headerData(c, Qt::Horizontal, MarkedListModel::kPictureRole).toString());
       if (picture.kind() != Picture::Kind::Number) continue;
+      figures = figures || picture.decimals() > 0;
       for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex at = model->index(row, c);
         const std::optional<std::string> digits = cellDigits(at.data(MarkedListModel::kValueRole));
@@ -261,7 +266,7 @@ class FigureValues : public testing::RecordsTest, public ::testing::WithParamInt
             << at.data().toString().toStdString() << "' for the stored " << *digits;
       }
     }
-    return checked;
+    return figures ? checked : -1;
   }
 
   // A number box shows a swept real as the report prints it, and holds a value typed with one and
@@ -502,7 +507,7 @@ const std::map<QString, void (*)(testkit::KitWindow&)> kFeeds = {
 };
 
 // Windows whose lists are built by a function of their own, which the check gives swept rows.
-const std::set<QString> kListsCheckedThroughTheirBuilders = {QStringLiteral("TestLoadBasic")};
+const std::set<QString> kListsCheckedThroughTheirBuilders = {QStringLiteral("TestLoadBasic"), QStringLiteral("TestJump")};
 
 TEST_P(FigureValues, TheLoadWindowsListsShowTheReportsFigure) {
   trials::TrialList<load_test::LiftRow> lifts;
@@ -521,8 +526,34 @@ TEST_P(FigureValues, TheLoadWindowsListsShowTheReportsFigure) {
   EXPECT_GT(checkMarkedList(setView, QStringLiteral("TestLoadBasic endurance set")), 0);
 }
 
+// The jump window's seven lists, of measured doubles at swept decimals.
+TEST_P(FigureValues, TheJumpWindowsListsShowTheReportsFigure) {
+  jump_test::JumpLists lists;
+  for (const Swept& s : sweep()) {
+    const double d = std::strtod(storedDigits(s.value).c_str(), nullptr);
+    lists.sj.add({.hcg = d});
+    lists.cmj.add({.hcg = d});
+    lists.cmjas.add({.hcg = d});
+    lists.dj.add({.dropHeight = d, .hcg = d, .power = d});
+    lists.lj.add({.load = d, .hcg = d});
+    lists.rj.add({.time = d, .hcg = d, .power = d});
+    lists.series.add({.time = d, .hcg = d});
+  }
+  using jump_test::JumpType;
+  for (const JumpType type : {JumpType::SquatJump, JumpType::CounterMovementJump, JumpType::DropJump, JumpType::LoadJump,
+                              JumpType::ReboundJump, JumpType::ArmSwingJump, JumpType::Series}) {
+    QTableView view;
+    const std::unique_ptr<MarkedList> marks = jump_windows::jumpListView(&view, lists, type);
+    EXPECT_GT(checkMarkedList(view, QStringLiteral("TestJump list %1").arg(int(type))), 0);
+  }
+}
+
 TEST_P(FigureValues, EveryTestReportAndCurveWindowShowsTheReportsFigure) {
   provideWindows();
+  // Every table holds the sweep, so a report window lists stored tests of every kind.
+  std::vector<QString> every;
+  for (const auto& table : tables::Dictionary::instance().tables()) every.push_back(table->label);
+  fillSwept(every, false);
   QStringList unfilled;
   for (const auto& [procedure, kind] : testkit::providedTestWindows()) {
     SCOPED_TRACE(procedure.toStdString());
@@ -532,6 +563,8 @@ TEST_P(FigureValues, EveryTestReportAndCurveWindowShowsTheReportsFigure) {
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     if (const auto feed = kFeeds.find(procedure); feed != kFeeds.end()) feed->second(*window);
+    QApplication::processEvents();  // the window's opening steps
+    if (auto* selection = dynamic_cast<report_selection::SelectionWindow*>(window.get())) selection->refill();
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
       if (!qobject_cast<MarkedListModel*>(view->model()) || qobject_cast<QHeaderView*>(view)) continue;
       if (kListsCheckedThroughTheirBuilders.count(procedure)) continue;
