@@ -226,6 +226,10 @@ class FigureValues : public testing::RecordsTest, public ::testing::WithParamInt
             if (field.type == FieldType::SReal) r.set(&field, sweep()[k].value, e);
             else if (field.type == FieldType::Real) r.set(&field, std::strtod(storedDigits(sweep()[k].value).c_str(), nullptr), e);
             else if (field.type == FieldType::String) r.setText(&field, QStringLiteral("R%1").arg(numbers_ + int(k) + 1));
+            // Short whole numbers are codes (a start mode, a side, a count of cells): each record
+            // takes one of the first few; longer ones are numbers and days, one of their own.
+            else if (field.type == FieldType::Byte || field.type == FieldType::Short || field.type == FieldType::UShort)
+              r.setNumber(&field, double(k % 4 + 1), e);
             else if (field.type != FieldType::Decimal) r.setNumber(&field, double(numbers_ + int(k) + 1), e);
           }
           // A field with a declared check (a sex, a side, a range) takes the first value it allows.
@@ -559,12 +563,16 @@ TEST_P(FigureValues, EveryTestReportAndCurveWindowShowsTheReportsFigure) {
     SCOPED_TRACE(procedure.toStdString());
     std::unique_ptr<testkit::KitWindow> window(testkit::makeTestWindow(procedure, nullptr));
     ASSERT_TRUE(window);
+    // A report window runs the opening steps the menu runs (its drop lists, then its list filled);
+    // a live window is only shown, so it waits for no unit.
+    auto* selection = dynamic_cast<report_selection::SelectionWindow*>(window.get());
+    if (selection) window->openTest();
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     if (const auto feed = kFeeds.find(procedure); feed != kFeeds.end()) feed->second(*window);
     QApplication::processEvents();  // the window's opening steps
-    if (auto* selection = dynamic_cast<report_selection::SelectionWindow*>(window.get())) selection->refill();
+    if (selection) selection->refill();
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
       if (!qobject_cast<MarkedListModel*>(view->model()) || qobject_cast<QHeaderView*>(view)) continue;
       if (kListsCheckedThroughTheirBuilders.count(procedure)) continue;
