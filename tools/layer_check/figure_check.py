@@ -26,8 +26,8 @@ sign. This check reads every source under src/ and names each such call:
 
 What a text scan cannot see, and the check by value of every window's figures
 (tests/app/figure_values_test.cpp) is there for:
-- a value handed on through a function that takes a double and formats it (the widening is then
-  implicit, at the call);
+- a float widened without a word: handed to a function that takes a double, or stored into a
+  double member (a row's `.vo2 = r.get<float>(...)`), then formatted;
 - a name declared floating in one file and whole in another, reached as a member (r.time);
 - an auto copied from another name (auto v = load), a QVariant held in a name and read as text
   later, a stream or locale reached through a function or a member;
