@@ -40,6 +40,8 @@
 #include "core/typed_number.h"
 #include "presenters/window_translator.h"
 #include "report_selection/selection_window.h"
+#include "reports_strength_jump/power_report_window.h"
+#include "testkit/person_choice.h"
 #include "widgets/marked_list.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
@@ -510,8 +512,10 @@ const std::map<QString, void (*)(testkit::KitWindow&)> kFeeds = {
     {QStringLiteral("TestRunAnalysis"), feedRunAnalysis},
 };
 
-// Windows whose lists are built by a function of their own, which the check gives swept rows.
-const std::set<QString> kListsCheckedThroughTheirBuilders = {QStringLiteral("TestLoadBasic"), QStringLiteral("TestJump")};
+// Windows whose lists a test of their own below fills: through the function that builds them, or
+// through the window's own choice.
+const std::set<QString> kListsCheckedThroughTheirBuilders = {QStringLiteral("TestLoadBasic"), QStringLiteral("TestJump"),
+                                                             QStringLiteral("SetupBasicLoadReport")};
 
 TEST_P(FigureValues, TheLoadWindowsListsShowTheReportsFigure) {
   trials::TrialList<load_test::LiftRow> lifts;
@@ -550,6 +554,28 @@ TEST_P(FigureValues, TheJumpWindowsListsShowTheReportsFigure) {
     const std::unique_ptr<MarkedList> marks = jump_windows::jumpListView(&view, lists, type);
     EXPECT_GT(checkMarkedList(view, QStringLiteral("TestJump list %1").arg(int(type))), 0);
   }
+}
+
+// The power report lists the tests of the exercise chosen: each exercise of the sweep in turn.
+TEST_P(FigureValues, ThePowerReportsListShowsTheReportsFigure) {
+  provideWindows();
+  std::vector<QString> every;
+  for (const auto& table : tables::Dictionary::instance().tables()) every.push_back(table->label);
+  fillSwept(every, false);
+  std::unique_ptr<testkit::KitWindow> window(testkit::makeTestWindow(QStringLiteral("SetupBasicLoadReport"), nullptr));
+  ASSERT_TRUE(window);
+  window->openTest();
+  window->show();
+  QApplication::processEvents();
+  auto& power = dynamic_cast<reports_strength_jump::PowerReportWindow&>(*window);
+  auto* view = window->findChild<QAbstractItemView*>(QStringLiteral("LIST1"));
+  ASSERT_TRUE(view);
+  int checked = 0;
+  for (int exercise = 1; exercise <= int(sweep().size()); ++exercise) {
+    if (!power.exercises().chooseExercise(exercise)) continue;
+    checked += std::max(0, checkMarkedList(*view, QStringLiteral("SetupBasicLoadReport exercise %1").arg(exercise)));
+  }
+  EXPECT_GT(checked, 0) << "the power report listed no test";
 }
 
 TEST_P(FigureValues, EveryTestReportAndCurveWindowShowsTheReportsFigure) {
