@@ -53,6 +53,13 @@ bool WindowEntryPoints::provided(const QString& procedure) {
   return registry().calls.contains(procedure) || registry().threads.contains(procedure);
 }
 
+QStringList WindowEntryPoints::procedures() {
+  QStringList names = registry().calls.keys() + registry().threads.keys();
+  names.sort();
+  names.removeDuplicates();
+  return names;
+}
+
 void WindowEntryPoints::withdraw(const QString& procedure) {
   registry().calls.remove(procedure);
   registry().threads.remove(procedure);

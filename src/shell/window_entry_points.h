@@ -30,6 +30,8 @@ class WindowEntryPoints {
   static void provideRespondingWindow(const QString& procedure, void (*window)(QWidget* parent));
   static void provideThread(const QString& procedure, ThreadOpener opener);
   static bool provided(const QString& procedure);
+  // The procedure names of every window provided, called directly or started on a thread.
+  static QStringList procedures();
   // Forgets a window's opener: choosing it shows the note again.
   static void withdraw(const QString& procedure);
 

@@ -125,6 +125,10 @@ QVariant MarkedListModel::data(const QModelIndex& index, int role) const {
       const Column& column = columns_[size_t(index.column())];
       return column.field ? formatCell(column.picture, column.field(row)) : QString();
     }
+    case kValueRole: {
+      const Column& column = columns_[size_t(index.column())];
+      return column.field ? column.field(row) : QVariant();
+    }
     case Qt::ForegroundRole:
       return rgb(marked ? MarkedList::kMarkedText : MarkedList::kNormalText);
     case Qt::BackgroundRole:
@@ -135,8 +139,9 @@ QVariant MarkedListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant MarkedListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != kPictureRole)) return {};
   if (section < 0 || section >= int(columns_.size())) return {};
+  if (role == kPictureRole) return columns_[size_t(section)].picture;
   return columns_[size_t(section)].title;
 }
 

@@ -15,6 +15,11 @@ namespace kinovar {
 class MarkedListModel : public QAbstractTableModel {
   Q_OBJECT
  public:
+  // A cell's value as its column's field gives it (data), and the column's picture (headerData):
+  // what the cell shows is read from these, so a check can say by value whether it is right.
+  static constexpr int kValueRole = Qt::UserRole + 1;
+  static constexpr int kPictureRole = Qt::UserRole + 2;
+
   MarkedListModel(MarkedQueue queue, int columns, QObject* parent);
 
   void setColumn(int column, const QString& picture, std::function<QVariant(int)> field,

@@ -52,6 +52,16 @@ class FigureCheck(MadeUpTree):
             ('void a(char* b, double v) { snprintf(b, 9, "%6.2f", v); }\n', 1, 'snprintf(b, 9, "%6.2f", v)'),
             ('void a(std::ostream& o, double v) { o << std::fixed << v; }\n', 1, 'std::fixed'),
             ('void a(char* b, float v) { std::to_chars(b, b + 9, v); }\n', 1, 'std::to_chars(b, b + 9, v)'),
+            # A name declared auto from a double, a variant turned into text, a text stream, a locale
+            # under a name of its own, a chart axis's printf format.
+            ('QString a(const QString& t) {\n  const auto v = t.toDouble() * 2;\n  return QString::number(v);\n}\n', 3,
+             'QString::number(v)'),
+            ('QString a(double w2) { return QVariant(w2).toString(); }\n', 1, 'QVariant(w2).toString()'),
+            ('void a(QString* s, double w3) { QTextStream(s) << "x " << w3; }\n', 1, '<< w3'),
+            ('void a(QString* s, const Lift& l) {\n  QTextStream out(s);\n  out << l.trialNo << l.load;\n}\n', 3,
+             '<< l.load'),
+            ('QString a(double w5) {\n  const QLocale here;\n  return here.toString(w5);\n}\n', 3, 'toString(w5)'),
+            ('void a(QValueAxis* axis) { axis->setLabelFormat("%.1f"); }\n', 1, 'setLabelFormat("%.1f")'),
         ]
         for text, line, call in cases:
             with self.subTest(call=call):
@@ -66,6 +76,29 @@ class FigureCheck(MadeUpTree):
                                        '         formatPicture(u"@n_8`3", double(time));\n}\n')
         self.assertEqual(self.problems(), ['windows/times.cpp:3: a 4-byte real widened to a double before its '
                                            'picture: formatPicture(u"@n_8`3", double(time))'])
+
+    def test_a_real_widened_in_a_variant_is_named_and_a_whole_number_or_a_double_is_not(self):
+        # A list column reads a Float variant as the decimal it was stored for; widened to a double
+        # first, it rounds the real's binary value (0.1125 kept as 0.112499997 shows 0.112).
+        widened = 'a 4-byte real widened to a double in a QVariant, which a list rounds as a double'
+        cases = [
+            ('QVariant a(const Lift& l) { return QVariant(double(l.load)); }\n', 'QVariant(double(l.load))'),
+            ('QVariant a(const Lift& l) { return QVariant::fromValue(double(l.load)); }\n',
+             'QVariant::fromValue(double(l.load))'),
+            ('QVariant a(const Lift& l) { return QVariant(static_cast<double>(l.load)); }\n',
+             'QVariant(static_cast<double>(l.load))'),
+            ('QVariant a(const Lift& l) { return QVariant::fromValue<double>(l.load); }\n',
+             'QVariant::fromValue<double>(l.load)'),
+            ('QString a(float w6) { return shownPicture(u"@n7.3", QVariant(double(w6)).toDouble()); }\n',
+             'QVariant(double(w6))'),
+        ]
+        for text, call in cases:
+            with self.subTest(call=call):
+                self.code('windows/list.cpp', text)
+                self.assertEqual(self.problems(), [f'windows/list.cpp:1: {widened}: {call}'])
+        self.code('windows/list.cpp', 'QVariant a(const Lift& l, double mean) {\n'
+                                      '  return QVariant(double(l.trialNo)) + QVariant(l.load) + QVariant(mean);\n}\n')
+        self.assertEqual(self.problems(), [])
 
     def test_a_name_counts_as_its_declaration_above_the_call(self):
         # "value" is a double in one function and a whole number in the next: only the first is a

@@ -3,9 +3,19 @@
 
 widgets/number_box.h holds a figure rounded once, in decimal, to the places it shows; the Qt boxes
 underneath round a value the program sets in binary (1.005 to 1.00 where the box shows 1.01), and
-their setValue is not virtual. So no source outside widgets/number_box names QDoubleSpinBox (a box
-held as one, a pointer handed on as one, a signal named through it), and none makes a Qt spin box
-of its own.
+their setValue is not virtual. So no source outside widgets/number_box:
+- names QDoubleSpinBox (a box held as one, a pointer handed on as one, a signal named through it);
+- makes a Qt spin box of its own (new, std::make_unique or std::make_shared of QSpinBox,
+  QDoubleSpinBox or QAbstractSpinBox) or derives a class from one;
+- asks for a number through QInputDialog::getDouble (a Qt double box inside a dialog);
+- puts a QDoubleValidator on an entry (it takes more places than the entry shows, read in binary).
+A QSpinBox or QAbstractSpinBox named only as a signal's class or in a qobject_cast is no box of its
+own and passes. Comments of both kinds are no code; paths are named under the source folder.
+
+What this scan cannot see, and the check by value of every window (tests/app/figure_values_test.cpp)
+is there for: a box made through a factory or a template of another name, a line edit that takes
+a number with a validator of its own making, or a figure read with toDouble() from a plain
+entry.
 
 Usage: number_box_check.py --source <src folder>
 """
@@ -14,8 +24,20 @@ import pathlib
 import re
 import sys
 
-QT_DOUBLE_BOX = re.compile(r'\bQDoubleSpinBox\b')
-OWN_QT_BOX = re.compile(r'\bnew\s+Q(Double)?SpinBox\b')
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from figure_check import without_comments, without_strings  # noqa: E402
+from layer_check import report  # noqa: E402
+
+QT_BOX = r'Q(?:Double|Abstract)?SpinBox'
+RULES = [
+    (re.compile(r'\bQDoubleSpinBox\b'), 'a Qt spin box where a NumberBox belongs'),
+    (re.compile(r'\bnew\s+' + QT_BOX + r'\b'), 'a Qt spin box where a NumberBox belongs'),
+    (re.compile(r'\bmake_(?:unique|shared)\s*<\s*' + QT_BOX + r'\s*>'), 'a Qt spin box where a NumberBox belongs'),
+    (re.compile(r'(?:\bclass|\bstruct|[:,])\s*(?:\w+\s+)?(?:public|protected|private)?\s*' + QT_BOX + r'\s*[{,]'),
+     'a class of its own derived from a Qt spin box'),
+    (re.compile(r'\bQInputDialog::getDouble\b'), 'a Qt double box inside a dialog'),
+    (re.compile(r'\bQDoubleValidator\b'), 'a Qt double validator where a NumberBox or a form entry belongs'),
+]
 BOX_FILES = ('widgets/number_box.h', 'widgets/number_box.cpp')
 SOURCES = ('.h', '.cpp')
 
@@ -23,22 +45,24 @@ SOURCES = ('.h', '.cpp')
 def problems_in(source):
     problems = []
     for path in sorted(source.rglob('*')):
-        if path.suffix not in SOURCES or path.relative_to(source).as_posix() in BOX_FILES:
+        name = path.relative_to(source).as_posix()
+        if path.suffix not in SOURCES or name in BOX_FILES:
             continue
-        for number, line in enumerate(path.read_text(errors='replace').splitlines(), 1):
-            code = line.split('//', 1)[0]
-            if QT_DOUBLE_BOX.search(code) or OWN_QT_BOX.search(code):
-                problems.append(f'{path}:{number}: a Qt spin box where a NumberBox belongs: {line.strip()}')
+        text = path.read_text(errors='replace')
+        lines = text.splitlines()
+        code = without_strings(without_comments(text)).splitlines()
+        for number, line in enumerate(code, 1):
+            for rule, why in RULES:
+                if rule.search(line):
+                    problems.append(f'{name}:{number}: {why}: {lines[number - 1].strip()}')
+                    break
     return problems
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--source', required=True, type=pathlib.Path)
-    problems = problems_in(parser.parse_args().source)
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+    return report(problems_in(parser.parse_args().source))
 
 
 if __name__ == '__main__':
