@@ -16,7 +16,7 @@ struct ShuttleListRow {
   QString description;  // the first 30 characters of SHUT:DESCRIPTION
   int32_t date = 0;
   int32_t time = 0;
-  double vo2 = 0;  // ml/kg/min
+  float vo2 = 0;  // ml/kg/min, as stored (a 4-byte real reads as its decimal everywhere)
   int32_t level = 0;
   int32_t shuttle = 0;
   int32_t testNo = 0;

@@ -57,7 +57,7 @@ void ShuttleReportToExcel() {
   struct SheetRow {
     QString name, description;
     int32_t date, time, level, shuttle;
-    double vo2;
+    float vo2;  // as stored, so the cell rounds its decimal
   };
   std::vector<SheetRow> tests;
   tables::TableAccess& report = tables::TableAccess::of(u"ShuttleReport");

@@ -94,5 +94,19 @@ TEST_F(ShuttleReportTest, ALongDescriptionIsCutTo30InListReportAndSheet) {
   EXPECT_EQ(checkedByOpenpyxl(workbooks().value(0), expected, home.root()), QString());
 }
 
+TEST_F(ShuttleReportTest, AVo2OnAHalfIsWrittenAsTheDecimalItWasStoredFor) {
+  // 4.35 is kept as the real 4.3499999: its binary value rounds to 4.3, the figure stored reads 4.4.
+  const int p = person(t("Runner, Ru"));
+  storeShuttleRun({.person = p, .date = 80000, .level = 2, .shuttle = 1, .vo2 = 4.35});
+  std::vector<ShuttleListRow> rows = FillShuttleTestList({});
+  ASSERT_EQ(rows.size(), 1u);
+  rows[0].mark = 1;
+  ASSERT_TRUE(BuildShuttleReport(rows).written);
+  ShuttleReportToExcel();
+  const QJsonObject expected{{t("sheets"), QJsonArray{t("Sheet1")}}, {t("active"), t("Sheet1")},
+                             {t("cells"), QJsonArray{cell("Sheet1", "G2", {{"number", 4.4}})}}};
+  EXPECT_EQ(checkedByOpenpyxl(workbooks().value(0), expected, home.root()), QString());
+}
+
 }  // namespace
 }  // namespace kinovar::reports_field_rehab
