@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QTest>
 #include <charconv>
 #include <cmath>
@@ -47,11 +48,13 @@
 #include "shell/global_data.h"
 #include "shell/menu_definition.h"
 #include "shell/window_entry_points.h"
+#include "stored_tests/earlier_tests.h"
 #include "support/records_fixture.h"
 #include "figure_digits.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 #include "testkit/kit_window.h"
+#include "translation/tp_str.h"
 #include "widgets/marked_list_model.h"
 #include "widgets/number_box.h"
 
@@ -272,6 +275,7 @@ std::set<QString> placed() {
   for (const auto& make : recordLayouts().forms) names.insert(make().procedure);
   for (const auto& [procedure, kind] : testkit::providedTestWindows()) names.insert(procedure);
   for (const auto& [procedure, why] : kNoFigures) names.insert(procedure);
+  names.insert(QStringLiteral("AllEarlierTests"));  // TheEarlierTestsListShowsTheReportsFigure
   return names;
 }
 
@@ -527,6 +531,37 @@ TEST_P(FigureValues, EveryTestReportAndCurveWindowShowsTheReportsFigure) {
     }
   }
   EXPECT_TRUE(unfilled.isEmpty()) << "lists the check cannot fill, so cannot place: " << unfilled.join(u", ").toStdString();
+}
+
+// A person's earlier tests: the external load of each power test, set and advanced test, at one
+// place in the load unit (kilograms here), for every person of the sweep (person k + 1 holds the
+// k-th value in every table).
+TEST_P(FigureValues, TheEarlierTestsListShowsTheReportsFigure) {
+  std::vector<QString> every;
+  for (const auto& table : tables::Dictionary::instance().tables()) every.push_back(table->label);
+  fillSwept(every, false);
+  const QStringList withLoads{translated("Max power"), translated("Training"), translated("Advanced")};
+  int checked = 0;
+  for (size_t k = 0; k < sweep().size(); ++k) {
+    const std::string expected = roundedDigits(storedDigits(sweep()[k].value), 1);
+    testing::ModalScript script;
+    script.then([&](QWidget* window) {
+      auto* list = window->findChild<QTreeWidget*>(QStringLiteral("EarlierTestsList"));
+      ASSERT_TRUE(list);
+      for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = list->topLevelItem(row);
+        if (!withLoads.contains(item->text(0))) continue;
+        ++checked;
+        EXPECT_EQ(readBack(item->text(5), sign()), expected)
+            << item->text(0).toStdString() << ": shown '" << item->text(5).toStdString() << "' for the stored "
+            << storedDigits(sweep()[k].value);
+      }
+      window->close();
+    });
+    stored_tests::AllEarlierTests(QStringLiteral("R"), int32_t(k + 1));
+    EXPECT_EQ(script.pending(), 0);
+  }
+  EXPECT_GT(checked, int(sweep().size())) << "the earlier tests listed no load";
 }
 
 INSTANTIATE_TEST_SUITE_P(Notations, FigureValues, ::testing::Values(DecimalSign::Point, DecimalSign::Comma),
