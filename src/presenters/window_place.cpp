@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace kinovar {
 
@@ -20,19 +21,23 @@ QRect availableFor(const QWidget* window, const QRect& around) {
   return screen ? screen->availableGeometry() : QRect();
 }
 
-// A window manager's title bar and border, reckoned with until the window system has drawn the
-// window's own: a window placed at the top of the screen before its frame is known would otherwise
-// be pushed down by its title bar, its bottom cut off by the screen's edge.
-constexpr QMargins kPresumedFrame(4, 30, 4, 4);
+// A window manager's usual title bar and border, reckoned with at the least: the window system
+// may tell a window's frame only after it has placed it (a window fitted to the screen's height
+// before was pushed down by its title bar, its bottom cut off by the screen's edge).
+constexpr QMargins kUsualFrame(4, 30, 4, 4);
 
-// The frame as the window system drew it around the window, or the one it will draw.
+// The frame the window has or will have: as the window system drew it, and at least a usual one.
+QMargins frameFor(const QWidget* window, const QMargins& drawn) {
+  if (window->windowFlags().testFlag(Qt::FramelessWindowHint)) return drawn;
+  return {std::max(drawn.left(), kUsualFrame.left()), std::max(drawn.top(), kUsualFrame.top()),
+          std::max(drawn.right(), kUsualFrame.right()), std::max(drawn.bottom(), kUsualFrame.bottom())};
+}
+
 QMargins frameOf(const QWidget* window) {
   const QRect outer = window->frameGeometry();
   const QRect inner = window->geometry();
-  const QMargins drawn(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                       outer.bottom() - inner.bottom());
-  if (!drawn.isNull() || window->windowFlags().testFlag(Qt::FramelessWindowHint)) return drawn;
-  return kPresumedFrame;
+  return frameFor(window, {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom()});
 }
 
 void fitOnScreen(QWidget* window) {
@@ -129,8 +134,7 @@ QRect placeInside(const QRect& kept, const QMargins& frame, const QRect& availab
 }
 
 void placeWindow(QWidget* window, const QRect& kept) {
-  QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-  if (frame.isNull() && !window->windowFlags().testFlag(Qt::FramelessWindowHint)) frame = kPresumedFrame;
+  const QMargins frame = frameFor(window, window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins());
   window->setGeometry(placeInside(kept, frame, availableFor(window, kept)));
 }
 

@@ -11,7 +11,8 @@ namespace kinovar {
 
 // The client rectangle `kept` (a window without its frame) moved, and shrunk where it must be, so
 // that the window with its `frame` stands inside `available`. An empty `available` changes nothing.
-// Before the window system has framed a window, a usual title bar and border are reckoned with.
+// A window's frame is reckoned at least a usual title bar and border (the window system may tell
+// the frame only after it has placed the window).
 QRect placeInside(const QRect& kept, const QMargins& frame, const QRect& available);
 
 // Gives `window` the client rectangle `kept` inside the available area of the screen it is on

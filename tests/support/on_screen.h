@@ -1,7 +1,7 @@
 // Whether a window stands on its screen as a user needs it: inside the screen's available area with
-// room for a window manager's title bar and border (the headless screen draws none, so the room is
-// asked of the window itself), no larger than that room at the smallest it lays itself out, and
-// maximised, filling the screen.
+// room for a window manager's title bar and border (the headless screen draws a frame of two pixels,
+// so the room is asked of the window itself), no larger than that room at the smallest it lays
+// itself out, and maximised, filling the screen.
 #pragma once
 #include <QApplication>
 #include <QScreen>
@@ -23,11 +23,11 @@ inline QStringList offScreen(const QWidget& window) {
   QStringList wrong;
   const QRect screen = window.screen()->availableGeometry();
   const QRect frame = window.frameGeometry();
-  const bool framed = frame != window.geometry();
-  const QRect room = framed ? screen : screen.adjusted(kFrameBorder, kTitleBar, -kFrameBorder, -kFrameBorder);
-  if (!room.contains(framed ? frame : window.geometry()))
-    wrong << QStringLiteral("at %1, past the screen %2 or without room for its title bar")
-                 .arg(rectText(frame), rectText(screen));
+  if (!screen.contains(frame)) wrong << QStringLiteral("at %1, past the screen %2").arg(rectText(frame), rectText(screen));
+  // The headless screen draws a thin frame: a window manager's title bar must find room too.
+  const QRect room = screen.adjusted(kFrameBorder, kTitleBar, -kFrameBorder, -kFrameBorder);
+  if (!window.isMaximized() && !room.contains(window.geometry()))
+    wrong << QStringLiteral("at %1, without room for its title bar").arg(rectText(window.geometry()));
   const QSize smallest = window.minimumSize().expandedTo(window.minimumSizeHint());
   if (smallest.height() > screen.height() - kTitleBar - kFrameBorder || smallest.width() > screen.width() - 2 * kFrameBorder)
     wrong << QStringLiteral("needs at least %1x%2").arg(smallest.width()).arg(smallest.height());
