@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -107,6 +109,13 @@ QStringList outOfReach(const QWidget& w, bool live) {
     const QString text = button->text().remove(QLatin1Char('&'));
     if (!button->isVisibleTo(&w) || !(text.startsWith(QLatin1String("Save")) || text == QLatin1String("Reset"))) continue;
     if (!shownWhole(*button, w)) wrong << QStringLiteral("button \"%1\" not shown whole").arg(text);
+  }
+  // The lists of trials show all their columns side by side, without a scroll bar to reach "tf".
+  for (const QTableView* list : w.findChildren<QTableView*>()) {
+    if (!list->isVisibleTo(&w) || list->model() == nullptr) continue;
+    const int columns = list->horizontalHeader()->length();
+    if (columns > list->viewport()->width())
+      wrong << QStringLiteral("list %1: columns %2 pixels wide in %3").arg(list->objectName()).arg(columns).arg(list->viewport()->width());
   }
   int lines = 0;
   for (const char* name : {"STATUSLINE", "INFOSTRING", "INFOSTR", "FPINFO", "TRAINSTATUS", "FTMESSAGE"}) {
