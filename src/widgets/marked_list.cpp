@@ -173,10 +173,12 @@ void MarkedList::addColumn(int column, const QString& picture, std::function<QVa
   // text column keeps its room for the longer words of other languages.
   if (auto* table = qobject_cast<QTableView*>(list_.data())) {
     const int section = column - 1;
-    const int needed = std::max(table->horizontalHeader()->sectionSizeHint(section), pictureRoom(picture, table->fontMetrics()));
+    const int heading = table->horizontalHeader()->sectionSizeHint(section);
     const Picture::Kind kind = Picture::parse(picture).kind();
-    const bool figures = kind == Picture::Kind::Number || kind == Picture::Kind::Date || kind == Picture::Kind::Time;
-    if (figures || table->columnWidth(section) < needed) table->setColumnWidth(section, needed);
+    if (kind == Picture::Kind::Number || kind == Picture::Kind::Date || kind == Picture::Kind::Time)
+      table->setColumnWidth(section, std::max(heading, pictureRoom(picture, table->fontMetrics())));
+    else if (table->columnWidth(section) < heading)
+      table->setColumnWidth(section, heading);
   }
 }
 
