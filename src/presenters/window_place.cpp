@@ -59,7 +59,9 @@ class OnScreenKeeper : public QObject {
 
   void shown() {
     shownAt_.start();
-    fitOnScreen(window_);
+    // A window the program has not placed is placed as it is shown, after this (a dialog centred
+    // over its owner): fitted now, it would stay where the fit put it.
+    if (window_->testAttribute(Qt::WA_Moved)) fitOnScreen(window_);
     fitLater();  // once what the window does when it is shown is done
   }
 
