@@ -19,14 +19,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/day_time.h"
-#include "core/picture.h"
 #include "presenters/help_window.h"
 #include "presenters/window_owner.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 #include "presenters/window_translator.h"
 #include "browse_form/browse_model.h"
+#include "browse_form/list_columns.h"
 #include "browse_form/record_form.h"
 #include "browse_form/view_reader.h"
 #include "translation/tp_str.h"
@@ -72,25 +71,6 @@ class CellEditor : public QStyledItemDelegate {
   mutable int openEditors_ = 0;
 };
 
-// The room a column's picture needs for its widest value: a number's digits, a date's or time's
-// longest text, a text's characters (up to 25 of them, at the font's average width), and the
-// cell's margins. A column without a picture needs none.
-int pictureRoom(const QString& text, const QFontMetrics& metrics) {
-  constexpr int kMostCharacters = 25, kCellMargins = 12;
-  if (text.isEmpty()) return 0;
-  const Picture picture = Picture::parse(text);
-  switch (picture.kind()) {
-    case Picture::Kind::Text: return metrics.averageCharWidth() * std::min(picture.width(), kMostCharacters) + kCellMargins;
-    case Picture::Kind::Number: return metrics.horizontalAdvance(QString(picture.width(), u'0')) + kCellMargins;
-    case Picture::Kind::Date:
-      // A day and month of two digits and a long month name.
-      return metrics.horizontalAdvance(picture.format(daytime::dayNumber(QDate(2026, 9, 28))).trimmed()) + kCellMargins;
-    case Picture::Kind::Time:
-      return metrics.horizontalAdvance(picture.format(((23 * 60 + 59) * 60 + 59) * 100 + 99).trimmed()) + kCellMargins;
-    case Picture::Kind::Invalid: return 0;
-  }
-  return 0;
-}
 
 std::vector<const tables::TableDef*> viewTables(const BrowseLayout& definition) {
   std::vector<const tables::TableDef*> defs{tables::Dictionary::instance().table(definition.primary)};
@@ -128,27 +108,12 @@ BrowseWindow::~BrowseWindow() {
   reader_.reset();
 }
 
-// Every column as wide as its title, the first rows it shows and its picture's widest value, so a
-// name is neither wrapped under a short title ("Encoder lineare 1" under "Sensore") nor cut
-// ("Mül...") in a list that was empty when it opened; the window opens wide enough to show the
-// columns side by side, as far as the screen allows ("16:0" under "Heure"). The rows measured are
-// those of the first page, which the first screen reads anyway; a list not yet shown would
-// otherwise be measured over its first thousand rows, read page by page.
+// The window opens wide enough to show the columns side by side, as far as the screen allows
+// ("16:0" under "Heure").
 void BrowseWindow::fitColumns() {
-  QHeaderView* header = list_->horizontalHeader();
-  header->setResizeContentsPrecision(BrowseModel::kPageRows);
-  const QFontMetrics metrics = list_->fontMetrics();
-  int columns = 0;
-  for (int c = 0; c < header->count(); ++c) {
-    // The last column takes the rest of the list's width; it is sized as the others only here.
-    list_->resizeColumnToContents(c);
-    const size_t at = size_t(c);
-    const int room = at < definition_.columns.size() ? pictureRoom(definition_.columns[at].picture, metrics) : 0;
-    header->resizeSection(c, std::max({header->sectionSize(c), header->sectionSizeHint(c), room}));
-    columns += header->sectionSize(c);
-  }
-  const int chrome = 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width() + 2 * layout()->spacing() +
-                     layout()->contentsMargins().left() + layout()->contentsMargins().right() + 24;
+  const int columns = browse_form::fitColumns(*list_, definition_.columns);
+  const int chrome = listChrome(*list_) + 2 * layout()->spacing() + layout()->contentsMargins().left() +
+                     layout()->contentsMargins().right() + 24;
   const int screenWidth = screen() ? screen()->availableGeometry().width() * 9 / 10 : columns + chrome;
   const QSize hint = sizeHint();
   const int wanted = std::min(columns + chrome, screenWidth);

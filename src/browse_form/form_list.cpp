@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 #include "browse_form/browse_model.h"
+#include "browse_form/list_columns.h"
 #include "browse_form/record_form.h"
 #include "browse_form/view_reader.h"
 #include "browse_form/window_controller.h"
@@ -107,6 +109,15 @@ void FormList::reload() {
   const int rows = model_->rowCount();
   if (rows > 0) list_->setCurrentIndex(model_->index(found >= 0 ? int(found) : std::min(row, rows - 1), 0));
   enableButtons();
+  fitWidth();
+}
+
+// The list asks for the room its columns need, as far as the screen allows, so its form opens
+// wide enough to show them side by side ("Arbe..." was cut beside two short columns).
+void FormList::fitWidth() {
+  const int wanted = fitColumns(*list_, definition_.columns) + listChrome(*list_);
+  const int most = list_->screen() ? list_->screen()->availableGeometry().width() * 8 / 10 : wanted;
+  list_->setMinimumWidth(std::max(list_->minimumWidth(), std::min(wanted, most)));
 }
 
 Response FormList::updateStep(Request request) {

@@ -61,6 +61,7 @@ class FormList : public QWidget {
   Response updateStep(Request request);
   void enableButtons();
   void buildWidget();
+  void fitWidth();
 
   BrowseLayout definition_;  // the view, with the range bound to the form's record
   RecordForm& form_;

@@ -84,8 +84,7 @@ void LiveGraph::open(QWidget* parent) {
   const QRect wanted(QPoint(rect_.x1, rect_.y1), QPoint(rect_.x2 - 1, rect_.y2 - 1));
   if (wanted.width() > 20 && wanted.height() > 20) placeWindow(window_, wanted);
   else window_->resize(shape() == LiveShape::Emg ? QSize(520, 420) : QSize(360, 240));
-  // Inside the screen, and in front of the test window it belongs to.
-  keepOnScreen(window_);
+  // In front of the test window it belongs to.
   window_->show();
   window_->raise();
   fresh_ = false;

@@ -19,7 +19,6 @@
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_files.h"
 #include "translation/tp_str.h"
-#include "presenters/window_place.h"
 #include "presenters/window_translator.h"
 #include "widgets/number_box.h"
 
@@ -86,9 +85,6 @@ ExcelControlWindow::ExcelControlWindow(ThreadContext& context)
   follow();
   showWorkbook();
   TranslateWhenShown(this);
-  // Placed where the desktop puts it, the window could stand partly off the screen, its button out
-  // of reach; it grows when the workbook's name comes after the first export.
-  kinovar::keepOnScreen(this);
 }
 
 ExcelControlWindow::~ExcelControlWindow() = default;

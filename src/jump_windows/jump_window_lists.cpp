@@ -1,5 +1,9 @@
 #include "jump_windows/jump_window_lists.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+
 #include "translation/tp_str.h"
 #include "widgets/marked_list.h"
 
@@ -22,7 +26,8 @@ const QString kSide = QStringLiteral("@s5");
 template <class Row>
 class Columns {
  public:
-  Columns(QAbstractItemView* view, trials::TrialList<Row>& list, int count) : list_(list), marks_(std::make_unique<MarkedList>()) {
+  Columns(QAbstractItemView* view, trials::TrialList<Row>& list, int count)
+      : view_(view), list_(list), marks_(std::make_unique<MarkedList>()) {
     MarkedQueue queue = MarkedQueue::of(list.rowsForMarking(), &Row::mark);
     queue.changes = [&list] { return list.changes(); };
     marks_->init(view, std::move(queue), count);
@@ -33,9 +38,17 @@ class Columns {
                       translated(title));
     return *this;
   }
-  std::unique_ptr<MarkedList> done() { return std::move(marks_); }
+  // The list asks for the room of all its columns, so the window shows them side by side (the drop
+  // jump's seven stood past the list's edge on a screen of 1024 pixels, where the window had room).
+  std::unique_ptr<MarkedList> done() {
+    if (auto* table = qobject_cast<QTableView*>(view_))
+      table->setMinimumWidth(table->horizontalHeader()->length() + 2 * table->frameWidth() +
+                             table->verticalScrollBar()->sizeHint().width());
+    return std::move(marks_);
+  }
 
  private:
+  QAbstractItemView* view_;
   trials::TrialList<Row>& list_;
   std::unique_ptr<MarkedList> marks_;
   int column_ = 0;

@@ -8,6 +8,7 @@
 #include "presenters/help_window.h"
 #include "presenters/message_box.h"
 #include "presenters/text_room_style.h"
+#include "presenters/window_place.h"
 #include "translation/tp_str.h"
 
 namespace kinovar {
@@ -41,6 +42,7 @@ void installPresenters() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setStyle(new TextRoomStyle);
   installMessageBox();
   installHelpWindow();
+  keepEveryWindowOnScreen();
   TPStr::setProgressWindow(openLanguageProgress);
 }
 

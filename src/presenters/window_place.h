@@ -11,6 +11,8 @@ namespace kinovar {
 
 // The client rectangle `kept` (a window without its frame) moved, and shrunk where it must be, so
 // that the window with its `frame` stands inside `available`. An empty `available` changes nothing.
+// A window's frame is reckoned at least a usual title bar and border (the window system may tell
+// the frame only after it has placed the window).
 QRect placeInside(const QRect& kept, const QMargins& frame, const QRect& available);
 
 // Gives `window` the client rectangle `kept` inside the available area of the screen it is on
@@ -21,5 +23,9 @@ void placeWindow(QWidget* window, const QRect& kept);
 // it, and whenever its size changes, a window whose frame reaches past its screen's available area
 // is moved in, and one larger than that area made to fit (a move by the user is left alone).
 void keepOnScreen(QWidget* window);
+
+// keepOnScreen for every window and dialog of the program, given the first time each is shown;
+// installed with the presenters, so no window needs to ask for it.
+void keepEveryWindowOnScreen();
 
 }  // namespace kinovar

@@ -15,7 +15,6 @@ QString subkey(const QString& name) { return QStringLiteral("App\\") + name; }
 }  // namespace
 
 void restorePlacement(QWidget* window, const QString& name) {
-  keepOnScreen(window);
   const QString key = subkey(name);
   const int width = int(SettingsStore::readInt(key, QStringLiteral("Width")));
   const int height = int(SettingsStore::readInt(key, QStringLiteral("Height")));

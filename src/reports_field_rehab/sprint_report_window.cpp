@@ -64,13 +64,18 @@ SprintReportWindow::SprintReportWindow(QWidget* parent)
   });
   connect(distance_, &NumberBox::editingFinished, this, [this] { refill(); });
 
+  row->addStretch(1);
+  ownFilters()->addLayout(row);
+
+  // Below the start modes: beside them the window needed more than a 1024-pixel screen's width.
+  auto* secondRow = new QHBoxLayout;
   useBest_ = testkit::named(
       new QCheckBox(translated("Show only best trial for each distance each date"), this), "USEBEST");
   connect(useBest_, &QCheckBox::toggled, this, [this] { refill(); });
-  row->addWidget(useBest_);
-  row->addWidget(testkit::button("BUTTONREFRESH", "Refresh list", this, [this] { refill(); }));
-  row->addStretch(1);
-  ownFilters()->addLayout(row);
+  secondRow->addWidget(useBest_);
+  secondRow->addWidget(testkit::button("BUTTONREFRESH", "Refresh list", this, [this] { refill(); }));
+  secondRow->addStretch(1);
+  ownFilters()->addLayout(secondRow);
 
   QMenu* exports = exportMenu();
   QAction* excel = addItem(exports, "OPTIONSEXPORTEXPORTTOEXCEL", shownText("Export to &Excel"));

@@ -20,7 +20,6 @@
 #include "core/thread_context.h"
 #include "translation/tp_str.h"
 #include "numeric/person_maths.h"
-#include "presenters/window_place.h"
 #include "registers/register_lookups.h"
 
 namespace kinovar::stored_tests {
@@ -198,7 +197,6 @@ void AllEarlierTests(const QString& name, int32_t personId, QWidget* parent) {
   for (int column = 0; column < list->columnCount(); ++column) list->resizeColumnToContents(column);
   layout->addWidget(list, 1);
   window.resize(std::max(720, list->header()->length() + 2 * list->frameWidth() + 40), 360);
-  keepOnScreen(&window);
   window.exec();
 }
 

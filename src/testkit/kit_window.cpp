@@ -24,7 +24,6 @@ KitWindow::KitWindow(KitWindowSpec spec, QWidget* parent)
   setObjectName(spec_.procedure);
   setWindowTitle(TranslateString(spec_.caption));
   setAttribute(Qt::WA_DeleteOnClose, false);
-  keepOnScreen(this);
 }
 
 KitWindow::~KitWindow() {

@@ -1,6 +1,7 @@
 #include "widgets/marked_list.h"
 
 #include "core/picture.h"
+#include "presenters/column_room.h"
 #include "widgets/marked_list_model.h"
 
 #include <QAbstractItemView>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
 
 namespace kinovar {
 
@@ -170,11 +172,18 @@ void MarkedList::addColumn(int column, const QString& picture, std::function<QVa
                            const QString& title) {
   if (!model_) return;
   model_->setColumn(column, picture, std::move(field), title);
-  // A heading is never cut, in any language: the column is at least as wide as its title.
+  // A heading is never cut, in any language: the column is at least as wide as its title. A column
+  // of numbers, dates or times is as wide as its title or its widest value, no wider, so a list of
+  // five figures shows them side by side ("tf" stood past the edge of the jump series list); a
+  // text column keeps its room for the longer words of other languages.
   if (auto* table = qobject_cast<QTableView*>(list_.data())) {
     const int section = column - 1;
-    const int needed = table->horizontalHeader()->sectionSizeHint(section);
-    if (table->columnWidth(section) < needed) table->setColumnWidth(section, needed);
+    const int heading = table->horizontalHeader()->sectionSizeHint(section);
+    const Picture::Kind kind = Picture::parse(picture).kind();
+    if (kind == Picture::Kind::Number || kind == Picture::Kind::Date || kind == Picture::Kind::Time)
+      table->setColumnWidth(section, std::max(heading, pictureRoom(picture, table->fontMetrics())));
+    else if (table->columnWidth(section) < heading)
+      table->setColumnWidth(section, heading);
   }
 }
 

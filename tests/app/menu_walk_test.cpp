@@ -4,6 +4,8 @@
 // messages its state calls for, reads in the chosen language with every text whole (no first letter
 // lost, no mark of a capital cut off), and F1 finds its help page. Pictures
 // of every window in each of the six languages are left in screenshots/menu_walk/<language>/.
+// Built a second time for the smallest screen the program is used on (KINOVAR_WALK_SCREEN,
+// 1024x768): every window stands inside it with room for its title bar and, maximised, fills it.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -42,6 +44,7 @@
 #include "shell/shell_fixture.h"
 #include "shell/window_entry_points.h"
 #include "support/full_program_folder.h"
+#include "support/on_screen.h"
 #include "support/screenshots.h"
 #include "support/shown_whole.h"
 #include "tables/sqlite_database.h"
@@ -49,6 +52,14 @@
 
 namespace kinovar {
 namespace {
+
+#ifdef KINOVAR_WALK_SCREEN
+// Read by the test main before the application starts.
+const bool kWalkScreen = qputenv("KINOVAR_TEST_SCREEN", KINOVAR_WALK_SCREEN);
+constexpr const char* kPictures = "menu_walk_" KINOVAR_WALK_SCREEN;
+#else
+constexpr const char* kPictures = "menu_walk";
+#endif
 
 struct Walk {
   const char* code;
@@ -122,6 +133,9 @@ std::set<QWidget*> topLevels() {
 class MenuWalk : public ::testing::TestWithParam<Walk> {
  protected:
   void SetUp() override {
+#ifdef KINOVAR_WALK_SCREEN
+    ASSERT_TRUE(kWalkScreen);
+#endif
     previousHandler_ = qInstallMessageHandler(recordQtFault);
     fixture.translateForReal();
     fixture.setGlobal("KVType", QStringLiteral("2"));
@@ -162,6 +176,7 @@ class MenuWalk : public ::testing::TestWithParam<Walk> {
     QStringList untranslated;  // English texts the language has words for
     QStringList cut;           // texts shown without a letter or with the marks of a capital cut off
     QStringList noHelp;        // windows where F1 found no page
+    QStringList offScreen;     // windows partly off the screen, larger than it, or not filling it maximised
     QStringList messages;
     QStringList leaked;
     QStringList qtFaults;
@@ -192,8 +207,8 @@ void MenuWalk::look(QWidget& window, const MenuItem& item, Visit& visit) {
                                                      : window.objectName();
   visit.windows << name;
   if (pictures()) {
-    const QString file = QStringLiteral("menu_walk/%1/%2_%3.png")
-                             .arg(QLatin1String(GetParam().code), QLatin1String(item.label), name);
+    const QString file = QStringLiteral("%1/%2/%3_%4.png")
+                             .arg(QLatin1String(kPictures), QLatin1String(GetParam().code), QLatin1String(item.label), name);
     EXPECT_TRUE(window.grab().save(kinovar::testing::screenshotPath(file))) << file.toStdString();
   }
   if (!english())
@@ -201,6 +216,8 @@ void MenuWalk::look(QWidget& window, const MenuItem& item, Visit& visit) {
       if (TranslateString(text) != text.trimmed() && !translations.contains(text))
         visit.untranslated << name + QStringLiteral(": ") + text;
   for (const QString& text : testing::textsNotWhole(window, translations)) visit.cut << name + QStringLiteral(": ") + text;
+  for (const QString& wrong : testing::offScreen(window) + testing::notFillingWhenMaximised(window))
+    visit.offScreen << name + QStringLiteral(": ") + wrong;
 
   const qsizetype pagesBefore = helpPages.size();
   const size_t messagesBefore = prompts.shown().size();
@@ -344,6 +361,7 @@ TEST_P(MenuWalk, EveryMenuItemOpensItsWindowWhichClosesAndLeavesNothingBehind) {
     EXPECT_TRUE(visit.qtFaults.isEmpty()) << visit.qtFaults.join(u'\n').toStdString();
     EXPECT_TRUE(row.qtDialog || visit.untranslated.isEmpty()) << visit.untranslated.join(u'\n').toStdString();
     EXPECT_TRUE(visit.cut.isEmpty()) << visit.cut.join(u'\n').toStdString();
+    EXPECT_TRUE(visit.offScreen.isEmpty()) << visit.offScreen.join(u'\n').toStdString();
     EXPECT_TRUE(row.noTopic || row.needsUnit || visit.noHelp.isEmpty()) << visit.noHelp.join(u' ').toStdString();
     EXPECT_EQ(visit.messages, expected);
     if (!visit.notEscaped.isEmpty())
@@ -358,11 +376,20 @@ TEST_P(MenuWalk, EveryMenuItemOpensItsWindowWhichClosesAndLeavesNothingBehind) {
   EXPECT_TRUE(shell.isShutDown());
 }
 
+#ifdef KINOVAR_WALK_SCREEN
+// The full folder, whose lists and reports have rows to widen them.
+#define KINOVAR_WALKS                                                                                        \
+  ::testing::Values(Walk{"eng", 0, true}, Walk{"deu", 1, true}, Walk{"ita", 2, true}, Walk{"fra", 3, true}, \
+                    Walk{"nor", 4, true}, Walk{"swe", 5, true})
+#else
+#define KINOVAR_WALKS                                                                                                  \
+  ::testing::Values(Walk{"eng", 0, false}, Walk{"eng", 0, true}, Walk{"deu", 1, false}, Walk{"deu", 1, true},         \
+                    Walk{"ita", 2, false}, Walk{"ita", 2, true}, Walk{"fra", 3, false}, Walk{"fra", 3, true},         \
+                    Walk{"nor", 4, false}, Walk{"nor", 4, true}, Walk{"swe", 5, false}, Walk{"swe", 5, true})
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
-    LanguagesAndFolders, MenuWalk,
-    ::testing::Values(Walk{"eng", 0, false}, Walk{"eng", 0, true}, Walk{"deu", 1, false}, Walk{"deu", 1, true},
-                      Walk{"ita", 2, false}, Walk{"ita", 2, true}, Walk{"fra", 3, false}, Walk{"fra", 3, true},
-                      Walk{"nor", 4, false}, Walk{"nor", 4, true}, Walk{"swe", 5, false}, Walk{"swe", 5, true}),
+    LanguagesAndFolders, MenuWalk, KINOVAR_WALKS,
     [](const ::testing::TestParamInfo<Walk>& param) {
       return std::string(param.param.code) + (param.param.full ? "_full" : "_empty");
     });

@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
 #include <functional>
 #include <map>
 
@@ -20,6 +23,9 @@
 #include "field_windows/stair_test_window.h"
 #include "jump_test/jump_rows.h"
 #include "platform/prompt.h"
+#include "platform/settings_store.h"
+#include "report/report_preview.h"
+#include "support/on_screen.h"
 #include "support/screenshots.h"
 #include "testkit/window_life/live_windows.h"
 
@@ -28,10 +34,6 @@ namespace {
 
 // Read by the test main before the application starts.
 const bool kSmallScreen = qputenv("KINOVAR_TEST_SCREEN", "1024x768");
-
-// A window manager's title bar and frame: the window must fit beside them.
-constexpr int kTitleBar = 30;
-constexpr int kFrame = 4;
 
 // Chooses a window's k-th way of laying itself out (k from 1); false past the last.
 using LayoutChoice = std::function<bool(testkit::LiveTestWindow&, int)>;
@@ -101,20 +103,19 @@ bool shownWhole(const QWidget& control, const QWidget& window) {
 // What of the window's frame reaches past the screen's available area, or what of its Save and
 // Reset buttons and status lines is not shown whole; empty when all is well.
 QStringList outOfReach(const QWidget& w, bool live) {
-  QStringList wrong;
-  const QRect screen = w.screen()->availableGeometry();
-  const QRect frame = w.frameGeometry();
-  if (!screen.contains(frame))
-    wrong << QStringLiteral("frame %1,%2 %3x%4 past the screen").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
-  // The smallest the window lays itself out must leave room for a window manager's title bar.
-  const QSize smallest = w.minimumSize().expandedTo(w.minimumSizeHint());
-  if (smallest.height() > screen.height() - kTitleBar - kFrame || smallest.width() > screen.width() - 2 * kFrame)
-    wrong << QStringLiteral("needs at least %1x%2").arg(smallest.width()).arg(smallest.height());
+  QStringList wrong = offScreen(w);
   if (!live) return wrong;
   for (const QPushButton* button : w.findChildren<QPushButton*>()) {
     const QString text = button->text().remove(QLatin1Char('&'));
     if (!button->isVisibleTo(&w) || !(text.startsWith(QLatin1String("Save")) || text == QLatin1String("Reset"))) continue;
     if (!shownWhole(*button, w)) wrong << QStringLiteral("button \"%1\" not shown whole").arg(text);
+  }
+  // The lists of trials show all their columns side by side, without a scroll bar to reach "tf".
+  for (const QTableView* list : w.findChildren<QTableView*>()) {
+    if (!list->isVisibleTo(&w) || list->model() == nullptr) continue;
+    const int columns = list->horizontalHeader()->length();
+    if (columns > list->viewport()->width())
+      wrong << QStringLiteral("list %1: columns %2 pixels wide in %3").arg(list->objectName()).arg(columns).arg(list->viewport()->width());
   }
   int lines = 0;
   for (const char* name : {"STATUSLINE", "INFOSTRING", "INFOSTR", "FPINFO", "TRAINSTATUS", "FTMESSAGE"}) {
@@ -200,7 +201,36 @@ TEST_F(ReportFit, EveryReportAndCurveWindowOpensOnTheSmallScreen) {
     expectInReach(*window, "kept from a larger screen", false);
     window->showMaximized();
     expectInReach(*window, "maximised", false);
+    window->showNormal();
+    const QStringList unfilled = notFillingWhenMaximised(*window);
+    EXPECT_TRUE(unfilled.isEmpty()) << unfilled.join(u' ').toStdString();
     window->close();
+  }
+}
+
+// Every report's preview, the program's own window for it, opens inside the small screen with room
+// for its title bar, the first time and at the place a larger screen left it.
+TEST(PreviewFit, ThePreviewOpensOnTheSmallScreen) {
+  ScriptedPrompts prompts;
+  report::ReportDocument document;
+  document.title = QStringLiteral("Sprint report");
+  document.page = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+  document.pages.resize(2);
+  for (const QRect& kept : {QRect(), QRect(2, 40, 1000, 1000)}) {
+    if (!kept.isNull())
+      for (const auto& [name, value] : {std::pair{"X", kept.x()}, {"Y", kept.y()}, {"Width", kept.width()}, {"Height", kept.height()}})
+        SettingsStore::writeInt(QStringLiteral("App\\_PreviewWindow_"), QString::fromLatin1(name), value);
+    SCOPED_TRACE(rectText(kept).toStdString());
+    QStringList wrong{QStringLiteral("never shown")};
+    QTimer::singleShot(0, [&] {
+      QWidget* preview = QApplication::activeModalWidget();
+      QApplication::processEvents();
+      wrong = preview ? offScreen(*preview) + notFillingWhenMaximised(*preview) : QStringList{QStringLiteral("none")};
+      if (preview) preview->grab().save(screenshotPath(QStringLiteral("window_fit/ReportPreview.png")));
+      if (preview) preview->close();
+    });
+    report::ReportPreview::showDocument(document);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u' ').toStdString();
   }
 }
 

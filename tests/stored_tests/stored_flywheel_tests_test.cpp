@@ -1,7 +1,9 @@
 // The stored flywheel tests with their repetitions and the flywheel training log: lists, forms
 // and the windows at a small and a large size; every outcome read back from the tables.
 #include <QDir>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "browse_form/record_form.h"
 #include "stored_tests/stored_flywheel_tests.h"
@@ -193,6 +195,28 @@ TEST_F(StoredFlywheel, TheLogFormRefusesAnIdThatNamesNoRecord) {
   EXPECT_EQ(rowsWith("VuVeSpin3", "YOSP3:EXERCISEID", 405), 0);
   EXPECT_EQ(rowsWith("VuVeSpin3", "YOSP3:PERSONID", lars_), 1);
   EXPECT_EQ(rowsWith("VuVeSpin3", "YOSP3:EXERCISEID", legPress_), 1);
+}
+
+// The form opens wide enough to show its repetitions' columns side by side ("Arbe..." was cut
+// beside the test and repetition numbers).
+TEST_F(StoredFlywheel, TheFormOpensWideEnoughForItsRepetitionsColumns) {
+  addTest(1, anna_, squat_, 3);
+  BrowseWindow browse(flywheelBrowse());
+  ModalScript script;
+  script.then([&](QWidget* form) {
+    FormList* reps = form->findChild<FormList*>();
+    ASSERT_TRUE(reps);
+    for (QTabWidget* tabs : form->findChildren<QTabWidget*>())
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(reps)) tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+    const QTableView* list = reps->list();
+    EXPECT_LE(list->horizontalHeader()->length(), list->viewport()->width());
+    EXPECT_TRUE(form->grab().save(kinovar::testing::screenshotPath(QStringLiteral("UpdateVuVeSpin1_repetitions.png"))));
+    click(form, "Cancel");
+  });
+  browse.changeRecord();
+  EXPECT_EQ(script.pending(), 0);
 }
 
 // Pictures of the five windows at their smallest and at a large size, in the build folder; at

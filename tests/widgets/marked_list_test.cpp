@@ -86,6 +86,15 @@ TEST_F(MarkedListTest, AColumnIsAtLeastAsWideAsItsHeading) {
   EXPECT_EQ(view.columnWidth(1), before);
 }
 
+// A column of figures is as wide as its heading or its widest value, no wider: five of them stand
+// side by side in a jump list ("tf" stood past its edge).
+TEST_F(MarkedListTest, AColumnOfFiguresIsAsWideAsItsHeadingOrWidestValue) {
+  marks.addColumn(3, QStringLiteral("@n_5"), MarkedList::fieldOf(rows, &TestRow::load), QStringLiteral("tf"));
+  const int widest = view.fontMetrics().horizontalAdvance(QStringLiteral("00000"));
+  EXPECT_GT(view.columnWidth(2), widest);
+  EXPECT_LT(view.columnWidth(2), view.horizontalHeader()->defaultSectionSize());
+}
+
 TEST_F(MarkedListTest, MouseClicksMarkRowsAndColourThem) {
   int changes = 0;
   QObject::connect(&marks, &MarkedList::marksChanged, [&changes] { ++changes; });

@@ -49,8 +49,9 @@ TEST_P(WindowPlace, TheWindowOpensWhereItWasAtTheSizeItHadEveryTime) {
     ASSERT_TRUE(w.isVisible());
     QApplication::processEvents();
     if (opening == 0) {
-      // Moved by the user, a little inside the screen's corner, at the size it opened with.
-      left = QRect(available().topLeft() + QPoint(13, 17), w.size());
+      // Moved by the user near the screen's corner, its title bar still on the screen, at the size it
+      // opened with.
+      left = QRect(available().topLeft() + QPoint(13, 37), w.size());
       w.setGeometry(left);
       QApplication::processEvents();
     }
