@@ -78,7 +78,7 @@ const Typed kTyped[] = {
     {"72,3455", Typed::Number, 72.3455},      // more places than a field shows: held as shown
     {"-2,675", Typed::Number, -2.675},        // a half whose double lies below it
     {"1,2345678", Typed::Number, 1.2345678},  // five places past a field of two
-    {"0,0004", Typed::Number, 0.0004},        // rounds to 0 in most fields
+    {"2,00004", Typed::Number, 2.00004},      // five places past a field of none
     {"1.500", Typed::NoNumber},  // 1500 or 1,5: asked, never guessed
     {"abc", Typed::Blocked},     // letters make no number: the keys are not taken
     {"", Typed::Empty},

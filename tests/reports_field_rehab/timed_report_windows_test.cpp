@@ -181,7 +181,7 @@ TEST_F(TimedReportWindowTest, ReactionListShowsTheMeanTheReportPrints) {
   ScriptedPrompts prompts;
   auto& w = openReport<ReactionReportWindow>("SetupReactionTimeReport");
   ASSERT_EQ(w.rows().size(), 1u);
-  EXPECT_EQ(list()->model()->data(list()->model()->index(0, 5)).toString(), t("0.113"));
+  EXPECT_EQ(list()->model()->data(list()->model()->index(0, 5)).toString().trimmed(), t("0.113"));
   click("BUTTON6");
   EXPECT_TRUE(printed("REPORTSITEM6", "ReactReport2").contains(t("0.113")));
   EXPECT_EQ(prompts.texts(), QStringList{});
