@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/typed_number.h"
 #include "presenters/help_window.h"
 #include "presenters/window_owner.h"
 #include "tables/dictionary.h"
@@ -342,7 +343,12 @@ void BrowseWindow::typeInEntryLocator(const QString& text) {
   const QString& bound = reader_->tabLayout().locatorField;
   for (const tables::TableDef* def : viewTables(definition_)) {
     tables::TableAccess& table = tables::TableAccess::of(*def, context());
-    if (const tables::FieldDef* field = table.field(bound)) table.record().setValue(field, text);
+    const tables::FieldDef* field = table.field(bound);
+    if (!field) continue;
+    // A number as the program's language types it, as the locator reads it; 0 for text that is none.
+    const NumberReading number = field->isText() ? NumberReading{} : readTypedNumber(text);
+    if (field->isText()) table.record().setText(field, text);
+    else table.record().setNumber(field, number.isNumber() ? number.value : 0.0);
   }
   resetIfChanged();
   locate(text);

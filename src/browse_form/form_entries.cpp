@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/day_time.h"
+#include "core/decimal_rounding.h"
 #include "core/picture.h"
 #include "core/typed_number.h"
 #include "platform/prompt.h"
@@ -21,6 +22,9 @@ namespace kinovar::browse_form {
 namespace {
 
 constexpr const char* kOwnNumberProperty = "ownNumberEntry";
+// What was typed into a number entry before it showed the figure it holds, and that figure.
+constexpr const char* kTypedProperty = "typedText";
+constexpr const char* kHeldProperty = "heldText";
 
 Picture pictureOf(const QLineEdit& entry) { return Picture::parse(entry.property(kPictureProperty).toString()); }
 
@@ -83,6 +87,25 @@ void showDateInPicture(QLineEdit* entry) {
   entry->setModified(modified);
 }
 
+// Shows a typed number as the entry will hold it once the user leaves it (Tab, Enter, a click
+// elsewhere): places past the picture's rounded off, the language's decimal sign. An entry shown
+// and left untouched keeps its text, so a stored value keeps the places its picture does not show;
+// text the field does not take stays as typed for the refusal to quote. `field`: none for an own
+// entry.
+void showNumberAsHeld(QLineEdit* entry, const tables::FieldDef* field) {
+  if (!entry->isModified()) return;
+  const Picture picture = pictureOf(*entry);
+  if (picture.kind() != Picture::Kind::Number || entry->text().trimmed().isEmpty()) return;
+  const std::optional<double> held = acceptedNumber(ruleOf(*entry, field), entry->text());
+  if (!held) return;
+  const QString shown = picture.fieldText(*held);
+  if (shown == entry->text()) return;
+  entry->setProperty(kTypedProperty, entry->text());
+  entry->setProperty(kHeldProperty, shown);
+  entry->setText(shown);
+  entry->setModified(true);
+}
+
 }  // namespace
 
 QLineEdit* makeEntry(const tables::FieldDef& field, const QString& picture) {
@@ -103,6 +126,7 @@ QLineEdit* makeEntry(const tables::FieldDef& field, const QString& picture) {
     entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9:.\\- APMapm]*")), entry));
   } else {
     entry->setValidator(numberCharacters(entry));
+    QObject::connect(entry, &QLineEdit::editingFinished, entry, [entry, at = &field] { showNumberAsHeld(entry, at); });
   }
   return entry;
 }
@@ -114,8 +138,13 @@ bool entryReadable(const QLineEdit& entry, const tables::FieldDef& field) {
 }
 
 double entryValue(const QLineEdit& entry) {
-  // Text that is no number (a lone sign) reads as 0, as an empty entry does.
-  return pictureOf(entry).read(entry.text()).value_or(0.0);
+  const Picture picture = pictureOf(entry);
+  // A number entry holds the figure it shows, rounded once to its picture's places as a number
+  // box does; text that is no number (a lone sign) reads as 0, as an empty entry does.
+  if (picture.kind() == Picture::Kind::Number)
+    return acceptedNumber(NumberRule{.low = {}, .high = {}, .decimals = picture.decimals(), .whole = false}, entry.text())
+        .value_or(0.0);
+  return picture.read(entry.text()).value_or(0.0);
 }
 
 QString unreadableEntryMessage(const QLineEdit& entry, const tables::FieldDef& field) {
@@ -131,7 +160,11 @@ QString unreadableEntryMessage(const QLineEdit& entry, const tables::FieldDef& f
   return numberRefusal(fieldCaption(&entry), ruleOf(entry, &field), entry.text());
 }
 
-void showInEntry(QLineEdit& entry, double value) { entry.setText(pictureOf(entry).fieldText(value)); }
+void showInEntry(QLineEdit& entry, double value) {
+  entry.setProperty(kTypedProperty, QVariant());
+  entry.setProperty(kHeldProperty, QVariant());
+  entry.setText(pictureOf(entry).fieldText(value));
+}
 
 QLineEdit* makeNumberEntry(const QString& name, const QString& picture) {
   auto* entry = new QLineEdit;
@@ -140,7 +173,18 @@ QLineEdit* makeNumberEntry(const QString& name, const QString& picture) {
   entry->setProperty(kOwnNumberProperty, true);
   entry->setAlignment(Qt::AlignRight);
   entry->setValidator(numberCharacters(entry));
+  QObject::connect(entry, &QLineEdit::editingFinished, entry, [entry] { showNumberAsHeld(entry, nullptr); });
   return entry;
+}
+
+double heldInEntry(const QLineEdit& entry, double value) {
+  const Picture picture = pictureOf(entry);
+  return picture.kind() == Picture::Kind::Number ? roundedToPlaces(value, picture.decimals()) : value;
+}
+
+QString typedText(const QLineEdit& entry) {
+  const QVariant held = entry.property(kHeldProperty);
+  return held.isValid() && held.toString() == entry.text() ? entry.property(kTypedProperty).toString() : entry.text();
 }
 
 bool isOwnNumberEntry(const QLineEdit& entry) { return entry.property(kOwnNumberProperty).toBool(); }

@@ -34,6 +34,14 @@ QString unreadableEntryMessage(const QLineEdit& entry, const tables::FieldDef& f
 // no thousands separator, a date or time in its picture.
 void showInEntry(QLineEdit& entry, double value);
 
+// `value` as a number entry holds it: rounded once to the places its picture shows, for a figure
+// the form works out into a field (a weight typed in pounds goes into the kilograms as shown).
+double heldInEntry(const QLineEdit& entry, double value);
+
+// The text as the user typed it into a number entry that now shows the figure it holds ("72,3455"
+// where it shows 72,346), for a message that quotes the typing; else the entry's text.
+QString typedText(const QLineEdit& entry);
+
 // A form's own number entry, for a figure it keeps beside its record (a weight in pounds, a
 // calibration load): read and shown as the field entries are, with `picture`. A visible own
 // entry that holds no number is refused by OK as a field entry is.

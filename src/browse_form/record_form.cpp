@@ -361,8 +361,10 @@ void RecordForm::takeControls() {
     } else if (auto* line = qobject_cast<QLineEdit*>(entry.widget)) {
       if (entry.field->isText()) {
         record().setText(entry.field, line->text());
-      } else if (const auto shown = shown_.constFind(line); shown != shown_.cend() && *shown == line->text()) {
+      } else if (const auto shown = shown_.constFind(line); shown != shown_.cend() && *shown == typedText(*line)) {
         // Untouched since it was shown: the field keeps every place the picture does not show.
+        // Typing that the entry rounded back to the figure it showed ("72,3456" over 72,346) is
+        // typing, and is taken.
       } else if (entryReadable(*line, *entry.field)) {
         record().setNumber(entry.field, entryValue(*line));
         shown_.insert(line, line->text());  // the record now holds what the entry says

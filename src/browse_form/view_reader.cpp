@@ -1,6 +1,7 @@
 #include "browse_form/view_reader.h"
 
 #include "core/picture.h"
+#include "core/typed_number.h"
 #include "platform/prompt.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
@@ -265,9 +266,11 @@ qint64 ViewReader::locate(const QString& typed) {
   if (typed.isEmpty() || rows_.empty()) return -1;
   const FieldRef ref = resolve(tabLayout().locatorField);
   if (!ref.field) return -1;
-  bool isNumber = true;
-  const double wanted = ref.field->isText() ? 0 : typed.toDouble(&isNumber);
-  if (!isNumber) return -1;
+  // A number as the program's language types it ("12,5" in German); text that is none, or that
+  // could mean two numbers ("1.500"), moves nothing.
+  const NumberReading reading = ref.field->isText() ? NumberReading{} : readTypedNumber(typed);
+  if (!ref.field->isText() && !reading.isNumber()) return -1;
+  const double wanted = reading.value;
   // Negative while the row stands before the typed value, zero at a match.
   auto order = [&](qint64 index) {
     if (!read(index)) return -1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/decimal_rounding.h"
 #include "core/thread_context.h"
 #include "numeric/sensor_calibration.h"
 #include "tables/dictionary.h"
@@ -31,7 +32,7 @@ double Log2(double x) { return std::log(x) / std::log(2.0); }
 
 double difficultyOf(int32_t targetSize, int32_t targetDistance) {
   const double ld = Log2(2.0 * double(targetDistance) / double(targetSize));
-  return std::clamp(std::round(ld * 100.0) / 100.0, 0.0, kMaxLD);
+  return std::clamp(roundedToPlaces(ld, 2), 0.0, kMaxLD);
 }
 
 void bindTappingSetup(trials::WindowSettings& settings, TappingSetup& setup) {

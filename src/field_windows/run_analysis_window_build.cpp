@@ -89,7 +89,7 @@ QWidget* RunAnalysisWindow::buildResults() {
   marks_->addColumn(1, QStringLiteral("@s20"), [this](int row) {
     return run_.rows()[size_t(row)].kind == field_test::RunRowKind::Flight ? translated("Fly time") : translated("Contact time");
   }, translated("Result"));
-  marks_->addColumn(2, QStringLiteral("@n7.3"), [this](int row) { return QVariant(double(run_.rows()[size_t(row)].time)); },
+  marks_->addColumn(2, QStringLiteral("@n7.3"), [this](int row) { return QVariant(run_.rows()[size_t(row)].time); },
                     translated("t [s]"));
   list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   list_->verticalHeader()->hide();

@@ -155,13 +155,14 @@ void SprintTestWindow::chooseStartMode(int row) {
     testType_->setCurrentIndex(row - 1);
   }
   setup_.testTypePos = row;
-  const bool wasFirstPhotocell = setup_.mode() == StartMode::FirstPhotocell;
   setup_.startMode = row;
-  // The first cell is the start line in start mode 3; its distance comes back with another mode.
+  // The first cell is the start line in start mode 3; its distance comes back with another mode,
+  // also when the window opened in start mode 3 (the distance it read is the one kept), so no
+  // split of mode 1 or 2 is stored at the 0 m only mode 3 set.
   if (setup_.mode() == StartMode::FirstPhotocell) {
-    if (!wasFirstPhotocell) rememberedFirstDistance_ = setup_.distance[1];
+    if (setup_.distance[1] != 0) rememberedFirstDistance_ = setup_.distance[1];
     setup_.distance[1] = 0;
-  } else if (setup_.distance[1] == 0) {
+  } else if (setup_.distance[1] == 0 && rememberedFirstDistance_ != 0) {
     setup_.distance[1] = rememberedFirstDistance_;
   }
   setQuietly(distances_[1], setup_.distance[1]);

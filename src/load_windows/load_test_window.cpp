@@ -319,7 +319,8 @@ void LoadTestWindow::applyEnduranceControls() {
 
 void LoadTestWindow::takeFeedbackBase() {
   EnduranceControls c = test_.enduranceControls();
-  // Leaving the entry as it was shown keeps the base's own figures beyond the one decimal shown.
+  // Leaving the entry as it was shown keeps the base's own figures beyond the one decimal shown
+  // (a stored 812.35 stays 812.35, though the box shows 812,4).
   if (feedbackBase_->cleanText() == feedbackBase_->textFromValue(c.feedbackBase)) return;
   c.feedbackBase = float(feedbackBase_->value());
   test_.setEnduranceControls(c);

@@ -105,10 +105,11 @@ std::optional<double> acceptedNumber(const NumberRule& rule, QStringView typed) 
   const NumberReading reading = readTypedNumber(typed);
   if (!reading.isNumber()) return std::nullopt;
   if (rule.whole && !whole(reading.value)) return std::nullopt;
-  // The field holds the value to its places: 650,04 in a field of one place is 650,0.
+  // The field holds the value to its places, rounded once: 650,04 in a field of one place is
+  // 650,0 and 72,3455 in a field of three is 72,346, the figure the field shows.
   const double held = roundedToPlaces(reading.value, std::max(rule.decimals, 0));
   if (rule.ranged() && (held < *rule.low || held > *rule.high)) return std::nullopt;
-  return reading.value;
+  return held;
 }
 
 QString numberRefusal(const QString& caption, const NumberRule& rule, QStringView typed) {

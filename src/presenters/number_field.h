@@ -23,8 +23,9 @@ struct NumberRule {
   bool ranged() const { return low && high; }
 };
 
-// The value typed text gives in a field of `rule`: a number in its range (and whole where it must
-// be); nothing for any other text, empty text included.
+// The value typed text gives in a field of `rule`, rounded once to the rule's places as the field
+// shows it ("72,3455" in a field of three places gives 72.346): a number in its range (and whole
+// where it must be); nothing for any other text, empty text included.
 std::optional<double> acceptedNumber(const NumberRule& rule, QStringView typed);
 
 // The message, translated, that refuses `typed` in the field named `caption`: what the field

@@ -213,7 +213,7 @@ bool checkPerson(RecordForm& form) {
   if (message.isEmpty()) return true;
   // A height or weight out of range says how its entry was read.
   if (const FigureRefusal figure = figureRefusal(form.record()); figure.message == message) {
-    tellFigureRefusal(figure, form.controlAs<QLineEdit>(QString::fromLatin1(figure.field))->text());
+    tellFigureRefusal(figure, typedText(*form.controlAs<QLineEdit>(QString::fromLatin1(figure.field))));
     return false;
   }
   PromptService::tell(message, QStringLiteral("Error"), PromptIcon::Exclamation);
@@ -319,24 +319,25 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
   auto* weight = form.controlAs<QLineEdit>(QStringLiteral("ATH:BODYWEIGHT"));
   // A refusal quotes the text as typed, before the form shows the value back in its picture.
   onAccepted(weight, &form, [&form, state, weight] {
-    const QString typed = weight->text();
+    const QString typed = typedText(*weight);
     form.changeRecord([state](Record& record) {
       state->pounds = poundsOfKilograms(record.get<float>(u"ATH:BODYWEIGHT"));
       record.set(u"ATH:BWDATE", daytime::today());
     });
     tellFigureRefusal(form, *weight, typed);
   });
-  onFigureAccepted(pounds, &form, [&form, state, pounds](double typed) {
+  onFigureAccepted(pounds, &form, [&form, state, pounds, weight](double typed) {
     state->pounds = typed;
-    form.changeRecord([state](Record& record) {
-      record.set(u"ATH:BODYWEIGHT", float(kilogramsOfPounds(state->pounds)));
+    // The kilograms the weight entry shows, so every reader of the weight gets that figure.
+    form.changeRecord([state, kilograms = heldInEntry(*weight, kilogramsOfPounds(typed))](Record& record) {
+      record.set(u"ATH:BODYWEIGHT", float(kilograms));
       record.set(u"ATH:BWDATE", daytime::today());
     });
-    tellFigureRefusal(form.record(), pounds->text());
+    tellFigureRefusal(form.record(), typedText(*pounds));
   });
   auto* height = form.controlAs<QLineEdit>(QStringLiteral("ATH:SUBJECTHEIGHT"));
   onAccepted(height, &form, [&form, state, height] {
-    const QString typed = height->text();
+    const QString typed = typedText(*height);
     form.changeRecord([state](Record& record) {
       state->height = feetInchesOfCentimetres(record.get<float>(u"ATH:SUBJECTHEIGHT"));
       record.set(u"ATH:HEIGHTDATE", daytime::today());
@@ -344,15 +345,16 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
     tellFigureRefusal(form, *height, typed);
   });
   for (QLineEdit* part : {feet, inches}) {
-    onFigureAccepted(part, &form, [&form, state, feet, inches, part](double) {
+    onFigureAccepted(part, &form, [&form, state, feet, inches, part, height](double) {
       const std::optional<double> wholeFeet = ownEntryNumber(*feet), moreInches = ownEntryNumber(*inches);
       if (!wholeFeet || !moreInches) return;  // the other one is refused when it is left, and by OK
       state->height = {int(*wholeFeet), *moreInches};
-      form.changeRecord([state](Record& record) {
-        record.set(u"ATH:SUBJECTHEIGHT", float(centimetresOfFeetInches(state->height.feet, state->height.inches)));
+      const double centimetres = heldInEntry(*height, centimetresOfFeetInches(state->height.feet, state->height.inches));
+      form.changeRecord([centimetres](Record& record) {
+        record.set(u"ATH:SUBJECTHEIGHT", float(centimetres));
         record.set(u"ATH:HEIGHTDATE", daytime::today());
       });
-      tellFigureRefusal(form.record(), part->text());
+      tellFigureRefusal(form.record(), typedText(*part));
     });
   }
 }

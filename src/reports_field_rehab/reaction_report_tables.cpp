@@ -79,7 +79,7 @@ std::vector<ReactionListRow> FillReactionTestList(const report_selection::Select
     return true;
   });
   if (trialsOpen) {
-    for (ReactionListRow& row : rows) row.averageTime = trialStatistics(storedReactionTimes(trials, row.testNo)).mean;
+    for (ReactionListRow& row : rows) row.averageTime = float(trialStatistics(storedReactionTimes(trials, row.testNo)).mean);
     trials.close();
   }
   tests.close();

@@ -32,7 +32,8 @@ struct ReactionListRow {
   int32_t time = 0;
   QString side;
   QString dominantSide;
-  double averageTime = 0;  // s
+  // s; the mean as the report stores it (a 4-byte real), so the list shows the figure the report prints
+  float averageTime = 0;
   int32_t testNo = 0;
 };
 

@@ -22,12 +22,12 @@ using tables::Record;
 using tables::TableAccess;
 
 
-// The rebound ratings are worked out as they always were, so a test rated earlier keeps its
-// ratings: each height and time to 0.1 as a one-place field held the 4-byte real before reports
-// read it as its decimal (the float's own value rounded, so a jump at 30.05 s, kept as 30.0499992,
-// counts in the 0-30 s window), and the rating itself to 0.1 as computed.
-double ratingTenths(float value) { return double(std::llround(double(value) * 10.0)) / 10.0; }
-QString percentText(double value) { return FormatByMagnitude(std::round(value * 10.0) / 10.0); }
+// The rebound ratings take each height and time to 0.1 as the report shows them: the stored
+// 4-byte real read as its decimal and rounded once, so a jump printed at 30.05 s (kept as
+// 30.0499992) counts as 30.1 s, past the 0-30 s window, as its printed time says. A rating is
+// rounded once to 0.1 as its decimal reads (a mean of 77.25 % prints 77.3).
+double ratingTenths(float value) { return roundedToPlaces(storedDecimal(value), 1); }
+QString percentText(double value) { return FormatByMagnitude(roundedToPlaces(value, 1)); }
 const QString kNotAvailable = QStringLiteral("n/a");
 
 // JumpSummaryQueue: one summary row per person, date and side.

@@ -86,6 +86,13 @@ class NumberBox : public TypedSpinBox<QDoubleSpinBox> {
   void stepBy(int steps) override;
   double valueFromText(const QString& text) const override;
   QString textFromValue(double value) const override;
+  // The text the box shows for a 4-byte real given to setValue: its stored decimal's figure, so a
+  // window can tell that the box still shows a stored value untouched (812.35 shows 812,4, where
+  // the real's binary value, 812.349976, would give 812,3).
+  template <std::same_as<float> Real>
+  QString textFromValue(Real value) const {
+    return textFromValue(storedDecimal(value));
+  }
 
  protected:
   NumberRule rule() const override;

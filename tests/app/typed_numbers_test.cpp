@@ -75,6 +75,10 @@ const Typed kTyped[] = {
     {"-0,5", Typed::Number, -0.5},
     {",5", Typed::Number, 0.5},
     {"5,", Typed::Number, 5.0},
+    {"72,3455", Typed::Number, 72.3455},      // more places than a field shows: held as shown
+    {"-2,675", Typed::Number, -2.675},        // a half whose double lies below it
+    {"1,2345678", Typed::Number, 1.2345678},  // five places past a field of two
+    {"2,00004", Typed::Number, 2.00004},      // five places past a field of none
     {"1.500", Typed::NoNumber},  // 1500 or 1,5: asked, never guessed
     {"abc", Typed::Blocked},     // letters make no number: the keys are not taken
     {"", Typed::Empty},
@@ -120,18 +124,25 @@ bool entryHolds(const tables::FieldDef& field, const Picture& picture, double va
   const bool unsignedField = field.type == FieldType::Byte || field.type == FieldType::UShort || field.type == FieldType::ULong;
   if (wholeField && !whole(value)) return false;
   if ((unsignedField || !picture.showsSign()) && value < 0) return false;
-  return picture.showsSign() || value <= picture.largest();
+  return picture.showsSign() || roundedToPlaces(value, picture.decimals()) <= picture.largest();
 }
 
 bool ownEntryHolds(const Picture& picture, double value) {
   if (picture.decimals() == 0 && !whole(value)) return false;
-  return picture.showsSign() || (value >= 0 && value <= picture.largest());
+  const double shown = roundedToPlaces(value, picture.decimals());
+  return picture.showsSign() || (value >= 0 && shown <= picture.largest());
 }
 
-// What a field holds of a typed value, as the table layer reads it back: a 4-byte real as the
-// decimal it was stored for.
-double held(const tables::FieldDef& field, double value) {
-  return field.type == tables::FieldType::SReal ? storedDecimal(float(value)) : value;
+// What an entry holds of a typed value: the figure its picture shows, rounded once.
+double shownOf(const Picture& picture, double value) { return roundedToPlaces(value, picture.decimals()); }
+
+// What a field holds of a typed value, as the table layer reads it back: the figure its entry
+// shows, and of that a 4-byte real as the decimal it was stored for, a packed decimal to its places.
+double held(const tables::FieldDef& field, const Picture& picture, double value) {
+  const double shown = shownOf(picture, value);
+  if (field.type == tables::FieldType::SReal) return storedDecimal(float(shown));
+  if (field.type == tables::FieldType::Decimal) return roundedToPlaces(shown, field.places);
+  return shown;
 }
 
 TEST_P(TypedNumbers, EveryFormEntryTakesWhatWasMeantOrSaysWhyNot) {
@@ -181,7 +192,8 @@ TEST_P(TypedNumbers, EveryFormEntryTakesWhatWasMeantOrSaysWhyNot) {
           } else if (typed.kind == Typed::Empty) {
             EXPECT_EQ(read, std::optional<double>(0.0));
           } else if (typed.kind == Typed::Number && ownEntryHolds(picture, typed.meant)) {
-            EXPECT_EQ(read, std::optional<double>(typed.meant));
+            EXPECT_EQ(read, std::optional<double>(shownOf(picture, typed.meant)));
+            EXPECT_EQ(line->text(), picture.fieldText(shownOf(picture, typed.meant)));
           } else {
             EXPECT_EQ(read, std::nullopt);
             expectRefusalNames(ownEntryRefusal(*line), caption, typed);
@@ -197,7 +209,9 @@ TEST_P(TypedNumbers, EveryFormEntryTakesWhatWasMeantOrSaysWhyNot) {
           EXPECT_EQ(now, 0.0);
         } else if (typed.kind == Typed::Number && entryHolds(*field, picture, typed.meant)) {
           EXPECT_TRUE(entryReadable(*line, *field));
-          EXPECT_EQ(now, held(*field, typed.meant));
+          // Left, the entry shows the figure it holds, and the record holds that figure.
+          EXPECT_EQ(line->text(), picture.fieldText(shownOf(picture, typed.meant)));
+          EXPECT_EQ(now, held(*field, picture, typed.meant));
         } else {
           // Refused: the record keeps its value, the entry the text to mend, and leaving the entry
           // says why at once (OK does too).
@@ -272,11 +286,10 @@ void checkBox(QAbstractSpinBox* box, const std::function<size_t()>& told, const 
     const size_t messages = told();
     taken->clear();
     typeInto(box, QString::fromUtf8(typed.text));
-    const double scale = std::pow(10.0, before.decimals);
-    const bool takes = typed.kind == Typed::Number && typed.meant >= before.low && typed.meant <= before.high &&
+    const double meant = roundedToPlaces(typed.meant, before.decimals);
+    const bool takes = typed.kind == Typed::Number && meant >= before.low && meant <= before.high &&
                        (before.decimals > 0 || whole(typed.meant));
     if (takes) {
-      const double meant = std::round(typed.meant * scale) / scale;
       if (meant != before.value) {
         ASSERT_FALSE(taken->empty());
         EXPECT_DOUBLE_EQ(taken->front(), meant);
@@ -372,7 +385,7 @@ TEST_F(GermanForms, APersonsWeightAndASensorsGainAreStoredAsTyped) {
       testing::type(form, "SEN:SENSORDESCR", QStringLiteral("Kraftsensor"));
       form->findChild<QListWidget*>(QStringLiteral("SensorType"))->setCurrentRow(1);  // force
       testing::enter(form, "SEN:GAIN", QStringLiteral("1,0"));
-      EXPECT_EQ(testing::textOf(form, "SEN:GAIN"), QStringLiteral("1,0"));
+      EXPECT_EQ(testing::textOf(form, "SEN:GAIN"), QStringLiteral("1,000000"));  // left, in its picture
       form->grab().save(testing::screenshotPath("typed_numbers/deu_sensor.png"));
       testing::click(form, "OK");
     });

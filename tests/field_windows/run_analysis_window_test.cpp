@@ -3,6 +3,7 @@
 // contact and flight rows, the statistics and the model at the end, marked rows deleted and the
 // run stored; the rows are worked out here from the script's event times alone.
 #include <QLabel>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,6 +139,19 @@ TEST_P(RunWindowTest, ALightMatRunIsListedAnalysedAndStored) {
   // The save arms the next run once the mat and the cells were quiet.
   ASSERT_TRUE(tickUntil([&] { return !w.armingAwaited(); }));
   EXPECT_TRUE(w.run().armed());
+}
+
+// A time on a half thousandth is listed as the stored test's form and the report show its stored
+// real (0.1125 s is kept as 0.112499997 and reads 0.113), not a thousandth low.
+TEST_F(RunWindowTest, TheListShowsEachTimeAsItsStoredFigure) {
+  RunAnalysisWindow& w = openReady("run_halves.txt", 4);
+  readAll(6);
+  ASSERT_EQ(w.run().rows().size(), 3u);
+  ASSERT_LT(double(w.run().rows()[0].time), 0.1125);  // the real lies below the half it stands for
+  const QAbstractItemModel* list = window->findChild<QTableView*>(QStringLiteral("LISTRESULT"))->model();
+  QStringList times;
+  for (int row = 0; row < list->rowCount(); ++row) times << list->data(list->index(row, 1)).toString().trimmed();
+  EXPECT_EQ(times, (QStringList{QStringLiteral("0.113"), QStringLiteral("0.148"), QStringLiteral("0.123")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, RunWindowTest, ::testing::Values(4, 1), [](const auto& unit) {

@@ -245,6 +245,33 @@ TEST_F(SprintWindowTest, TwoLapsOfAClosedCourseRunToTheEndOfTheSecond) {
   EXPECT_EQ(window->findChild<QSpinBox*>(QStringLiteral("PHOTOCELLS_1"))->value(), 5);
 }
 
+// A window opened in start mode 3 holds cell 1 at 0 m; back in mode 1 or 2 the cell has the
+// distance it read again (7 m), or its default where mode 3 was closed with 0 kept, never the 0 m
+// only mode 3 set: no split is stored at a distance the user did not see.
+TEST_F(SprintWindowTest, OpenedInStartMode3TheFirstCellGetsItsDistanceBackInAnotherMode) {
+  struct Case {
+    const char* stored;
+    int restored;
+  };
+  for (const Case& c : {Case{"7", 7}, Case{"0", 5}}) {
+    SCOPED_TRACE(c.stored);
+    for (auto [name, value] : {std::pair{"StartMode", "3"}, {"TestTypePos", "3"}, {"PhotoCell1", c.stored}})
+      SettingsStore::writeText(QStringLiteral("SprintSetup"), QString::fromLatin1(name), QString::fromLatin1(value));
+    startScripted("sprint_laps.txt", false, false);  // at the script's pace: no passage yet
+    unitLink().kvType = 4;
+    SprintTestWindow& w = openChosen(3, personId);
+    auto* first = window->findChild<QSpinBox*>(QStringLiteral("PHOTOCELLS_1"));
+    EXPECT_EQ(first->value(), 0);
+    for (int mode : {2, 3, 1}) {
+      w.chooseStartMode(mode);
+      const int shown = mode == 3 ? 0 : c.restored;
+      EXPECT_EQ(first->value(), shown) << mode;
+      EXPECT_EQ(w.setup().distance[1], shown) << mode;
+    }
+    window.reset();
+  }
+}
+
 TEST_F(SprintWindowTest, TheVelocityMeterRecordsTheRunToItsMeasuringDistance) {
   for (auto [name, value] : {std::pair{"UseVelocityMeter", "1"}, {"SensorDescr", "Meter"}, {"MeasuringDistance", "30"},
                              {"NoOfPhotoCells", "3"}, {"PhotoCell1", "10"}, {"PhotoCell2", "20"}, {"PhotoCell3", "30"}})

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTest>
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
@@ -154,6 +155,35 @@ TEST_F(LoadWindowControls, ATypedBaseHoldsUntilTheEntryGetsTheFocusAgainAndThePr
   EXPECT_DOUBLE_EQ(shownBase(), 500);
   EXPECT_FLOAT_EQ(w.test().feedbackPower, 400);
   EXPECT_EQ(shownTarget(), QStringLiteral("400.0"));
+}
+
+// Leaving the base's box untouched keeps the base it shows, also one on a half of the place the box
+// shows (812.35, kept as 812.349976, shows 812.4 and stays 812.35); a base typed anew is held as
+// the box shows it.
+TEST_F(LoadWindowControls, LeavingTheBaseUntouchedKeepsTheStoredBase) {
+  LoadTestWindow& w = openWithBestLift();
+  check("ENDURANCEFEEDBACK", true);
+  auto* base = control<QDoubleSpinBox>("FEEDBACKBASE");
+  struct Case {
+    float best;
+    const char* shown;
+  };
+  uint16_t trial = 1;
+  for (const Case& c : {Case{812.25f, "812.3"}, Case{812.35f, "812.4"}, Case{812.37f, "812.4"}, Case{812.45f, "812.5"},
+                        Case{9999.95f, "10000.0"}}) {
+    SCOPED_TRACE(c.best);
+    w.test().concentric.add(load_test::LiftRow{.trialNo = ++trial, .load = 40, .avgPower = c.best, .sideCode = 1});
+    w.test().recompute();
+    ASSERT_EQ(w.test().enduranceControls().feedbackBase, c.best);
+    EXPECT_EQ(base->text(), QString::fromLatin1(c.shown));
+    emit base->editingFinished();
+    EXPECT_EQ(w.test().enduranceControls().feedbackBase, c.best);
+  }
+  base->selectAll();
+  QTest::keyClicks(base, QStringLiteral("812.35"));
+  QTest::keyClick(base, Qt::Key_Return);
+  EXPECT_EQ(base->text(), QStringLiteral("812.4"));
+  EXPECT_EQ(w.test().enduranceControls().feedbackBase, 812.4f);
 }
 
 TEST_F(LoadWindowControls, TheSetStatusGoesWithAResetAndANewTestType) {

@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 
 #include "core/day_time.h"
+#include "core/decimal_rounding.h"
 #include "core/picture.h"
 #include "presenters/alt_letters.h"
 #include "browse_form/browse_model.h"
@@ -26,8 +28,8 @@ namespace {
 class FirstUse : public RecordsTest {
  protected:
   // A stored person the form can save as it is.
-  int32_t completePerson() {
-    return store("ATHLETE", [](tables::Record& r) {
+  int32_t completePerson(float weight = 80.0F) {
+    return store("ATHLETE", [weight](tables::Record& r) {
              r.setText(r.table().field(u"ATH:ATHNAME"), QStringLiteral("Berg, Ola"));
              r.setText(r.table().field(u"ATH:LASTNAME"), QStringLiteral("Berg"));
              r.setText(r.table().field(u"ATH:FIRSTNAME"), QStringLiteral("Ola"));
@@ -35,7 +37,7 @@ class FirstUse : public RecordsTest {
              r.set(u"ATH:BIRTH", daytime::dayNumber(QDate(1990, 6, 15)));
              r.set(u"ATH:BWRECORDED", 1);
              r.set(u"ATH:HEIGHTRECORDED", 1);
-             r.set(u"ATH:BODYWEIGHT", 80.0);
+             r.set(u"ATH:BODYWEIGHT", weight);
              r.set(u"ATH:SUBJECTHEIGHT", 180.0);
            })
         .get<int32_t>(u"ATH:ATHID");
@@ -180,6 +182,80 @@ TEST_F(FirstUse, ValuesNoPersonCanHaveAreRefused) {
               click(form, "OK");
             }),
             Response::Completed);
+}
+
+// A weight typed with more places than its entry shows is held as the figure shown, whichever way
+// the entry is left, so the tests that copy it, the pounds, the BMI and a load's body-weight share
+// all read that figure.
+TEST_F(FirstUse, AWeightTypedWithMorePlacesIsHeldAsItsEntryShowsIt) {
+  completePerson();
+  enum class Leave { Tab, Enter, Ok, ClickElsewhere };
+  struct Case {
+    const char* typed;
+    Leave leave;
+    const char* shown;  // after leaving; Enter and OK save and close the form at once
+    double held;
+  };
+  const Case cases[] = {
+      {"72.3455", Leave::Tab, "72.346", 72.346},
+      {"72.3454", Leave::ClickElsewhere, "72.345", 72.345},
+      {"72.34549999", Leave::Tab, "72.345", 72.345},  // five places more, below the half
+      {"72,3455", Leave::Enter, nullptr, 72.346},       // the comma where it cannot group
+      {"72.3455", Leave::Ok, nullptr, 72.346},          // OK straight from the entry
+      {"649.9995", Leave::Tab, "650.000", 650.0},     // the largest weight the form takes
+      {"1.0005", Leave::ClickElsewhere, "1.001", 1.001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(changePerson([&](QWidget* form) {
+                activate(form);
+                auto* weight = form->findChild<QLineEdit*>(QStringLiteral("ATH:BODYWEIGHT"));
+                weight->setFocus();
+                weight->selectAll();
+                QTest::keyClicks(weight, QString::fromLatin1(c.typed));
+                switch (c.leave) {
+                  case Leave::Tab: press(weight, Qt::Key_Tab); break;
+                  case Leave::ClickElsewhere: form->findChild<QLineEdit*>(QStringLiteral("ATH:FIRSTNAME"))->setFocus(); break;
+                  case Leave::Enter: press(weight, Qt::Key_Return); return;
+                  case Leave::Ok: click(form, "OK"); return;
+                }
+                EXPECT_EQ(weight->text(), QString::fromLatin1(c.shown));
+                click(form, "OK");
+              }),
+              Response::Completed);
+    EXPECT_EQ(storedDecimal(storedPerson().get<float>(u"ATH:BODYWEIGHT")), c.held);
+  }
+}
+
+// A weight stored with places its entry does not show keeps them through OK and through typing in
+// other entries; once typed over, it is the figure shown.
+TEST_F(FirstUse, AStoredWeightKeepsItsPlacesUntilItIsTypedOver) {
+  completePerson(72.3456F);
+  EXPECT_EQ(changePerson([&](QWidget* form) {
+              EXPECT_EQ(textOf(form, "ATH:BODYWEIGHT"), QStringLiteral("72.346"));
+              enter(form, "ATH:FIRSTNAME", QStringLiteral("Olav"));
+              click(form, "OK");
+            }),
+            Response::Completed);
+  EXPECT_EQ(storedPerson().get<float>(u"ATH:BODYWEIGHT"), 72.3456F);
+  EXPECT_EQ(changePerson([&](QWidget* form) {
+              enter(form, "ATH:BODYWEIGHT", QStringLiteral("72.3456"));
+              click(form, "OK");
+            }),
+            Response::Completed);
+  EXPECT_EQ(storedDecimal(storedPerson().get<float>(u"ATH:BODYWEIGHT")), 72.346);
+}
+
+// A weight typed in pounds goes into the kilograms as the weight entry shows them.
+TEST_F(FirstUse, AWeightTypedInPoundsIsHeldAsTheKilogramsShown) {
+  completePerson();
+  EXPECT_EQ(changePerson([&](QWidget* form) {
+              enter(form, "WEIGHTPOUNDS", QStringLiteral("150"));
+              EXPECT_EQ(textOf(form, "ATH:BODYWEIGHT"), QStringLiteral("68.039"));
+              click(form, "OK");
+            }),
+            Response::Completed);
+  EXPECT_EQ(storedDecimal(storedPerson().get<float>(u"ATH:BODYWEIGHT")), 68.039);
 }
 
 // The height and weight entries say their units; a height typed in metres is told at once and

@@ -7,9 +7,11 @@
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
+#include "core/typed_number.h"
 #include "shell/window_entry_points.h"
 #include "registers/jump_test_descriptions.h"
 #include "registers/person_register.h"
+#include "registers/ref_levels.h"
 #include "registers/register_windows.h"
 #include "support/records_fixture.h"
 
@@ -278,6 +280,33 @@ TEST_F(Framework, StepLocatorJumpsToTheFirstRowAtOrAfterTheTypedText) {
     }
     EXPECT_EQ(browse.list()->currentIndex().row(), c.row) << c.typed;
   }
+}
+
+// A number typed into the locator is read as the program's language types it: "12,5" with the
+// comma as the decimal sign goes to the first row from 12.5 on, as "12.5" does with the point.
+TEST_F(Framework, StepLocatorReadsATypedNumberAsTheLanguageWritesIt) {
+  for (const int person : {5, 12, 13, 20})
+    store("RefLevel", [person](tables::Record& r) {
+      r.set(u"REF:PERSONID", person);
+      r.set(u"REF:EXERCISEID", 1);
+    });
+  struct Case {
+    DecimalSign sign;
+    const char* typed;
+    int row;
+  };
+  for (const Case& c : {Case{DecimalSign::Comma, "12,5", 2}, Case{DecimalSign::Comma, "12", 1},
+                        Case{DecimalSign::Point, "12.5", 2}, Case{DecimalSign::Point, "12,5", 2},
+                        Case{DecimalSign::Comma, "1.500", 0}}) {  // 1500 or 1,5: the list does not move
+    setFieldDecimalSign(c.sign);
+    BrowseWindow browse(refLevelBrowse());
+    for (const QChar ch : QString::fromLatin1(c.typed)) {
+      QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(browse.list(), &key);
+    }
+    EXPECT_EQ(browse.list()->currentIndex().row(), c.row) << c.typed;
+  }
+  setFieldDecimalSign(DecimalSign::Point);
 }
 
 // However long the list, a browse opens reading the rows of its first page alone: its columns are

@@ -174,6 +174,19 @@ TEST_F(TimedReportWindowTest, ReactionTestWithoutTrialsAndAMissingPersonPrintWit
   EXPECT_EQ(prompts.texts(), QStringList{});
 }
 
+// A mean on a half thousandth: the list shows the figure the report prints (the mean kept as a
+// 4-byte real, 0.1125 read as 0.113), not the double below it.
+TEST_F(TimedReportWindowTest, ReactionListShowsTheMeanTheReportPrints) {
+  storeReactionTest({.person = personId, .times = {0.1125}});
+  ScriptedPrompts prompts;
+  auto& w = openReport<ReactionReportWindow>("SetupReactionTimeReport");
+  ASSERT_EQ(w.rows().size(), 1u);
+  EXPECT_EQ(list()->model()->data(list()->model()->index(0, 5)).toString().trimmed(), t("0.113"));
+  click("BUTTON6");
+  EXPECT_TRUE(printed("REPORTSITEM6", "ReactReport2").contains(t("0.113")));
+  EXPECT_EQ(prompts.texts(), QStringList{});
+}
+
 TEST_F(TimedReportWindowTest, ShuttleWindowMarksPrintsAndExports) {
   const QString longDescription = t("Indoor hall, wooden floor, morning session");
   storeShuttleRun({.person = otherId, .description = t("Outdoor"), .level = 5, .shuttle = 2, .vo2 = 33.3});

@@ -154,17 +154,62 @@ TEST_F(StoredFiguresTest, TheWorkbookHoldsTheReportsFiguresWithoutBinaryNoise) {
   EXPECT_EQ(checkedSheet(opened.last(), cells, {}, home.root()), QString());
 }
 
-// The ratings take each height and time to 0.1 as they always did: the jump at 30.05 s (kept as
-// 30.0499992) counts in the 0-30 s window. Against the 40.0 cm reference: effort (30.7 + 23.3 +
-// 30.0) / 3 x 100 / 40 = 70.00; 0-15 s (30.7 + 23.3) / 2 x 100 / 40 = 67.50; 0-30 s the three
-// jumps again, 70.00 (jump 0, before the start, counts in no window).
-TEST_F(StoredFiguresTest, TheRatingsTakeHeightsAndTimesAsTheyAlwaysDid) {
+// The ratings take each height and time to 0.1 as the report prints them: the jump printed at
+// 30.05 s (kept as 30.0499992) is 30.1 s, past the 0-30 s window. Against the 40.0 cm reference:
+// effort (30.7 + 23.3 + 30.0) / 3 x 100 / 40 = 70.00; 0-15 s and 0-30 s (30.7 + 23.3) / 2 x 100 /
+// 40 = 67.50 (jump 0, before the start, counts in no window). A test stored earlier reads the same
+// wherever no height or time stands on a half of a tenth.
+TEST_F(StoredFiguresTest, TheRatingsTakeHeightsAndTimesAsPrinted) {
   const QString text = printed();
   for (const char* shown : {R"(Reference CMJ jump:\s+40\.00)", R"(level:\s+70\.00)",
-                            R"(Speed endurance 0-15s:\s+67\.50)", R"(Speed endurance 0-30s:\s+70\.00)",
+                            R"(Speed endurance 0-15s:\s+67\.50)", R"(Speed endurance 0-30s:\s+67\.50)",
                             R"(Speed endurance 0-45s:\s+n/a)"})
     EXPECT_TRUE(text.contains(QRegularExpression(t(shown)))) << shown << "\n" << text.toStdString();
 }
+
+// A rating on a half of its last place is rounded as its decimal reads: jumps of 30.9 cm against
+// the 40.0 cm reference rate 77.25 %, whose double lies just below the half (77.24999999999999).
+struct Rated {
+  float heights[3];
+  const char* effort;
+};
+
+class ReboundRatingsTest : public RegisterFixture, public ::testing::WithParamInterface<Rated> {
+ protected:
+  ReboundRatingsTest() {
+    fixedTexts().fill({});
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    report::ReportRun::writePdfInstead(home.path(t("pdf")));
+  }
+  ~ReboundRatingsTest() override {
+    report::ReportRun::writePdfInstead({});
+    QLocale::setDefault(QLocale::c());
+  }
+};
+
+TEST_P(ReboundRatingsTest, ARatingOnAHalfRoundsAsItsDecimalReads) {
+  const int p = person(t("Jumper, Jo"));
+  storeSingleJump({.person = p, .type = 2, .date = kDay, .time = k9h, .hcg = 40.0f});
+  JumpSeries rebound{.person = p, .type = 4, .date = kDay, .time = 10 * 360000, .duration = 20};
+  rebound.jumps.push_back({-0.5f, 20.0f, 180, 0});
+  for (int n = 0; n < 3; ++n) rebound.jumps.push_back({float(n + 1), GetParam().heights[n], 180, 20.0f});
+  storeJumpSeries(rebound);
+  JumpList list = FillJumpList({}, JumpReportKind::ReboundJumps);
+  for (JumpListRow& row : list.rows) row.mark = 1;
+  ASSERT_TRUE(BuildJumpReports({list.rows, list.facts, JumpReportKind::ReboundJumps, true}).written);
+  const report::ReportOutcome outcome = runJumpReport(JumpReportKind::ReboundJumps, {});
+  QProcess pdftotext;
+  pdftotext.start(t("pdftotext"), {t("-layout"), outcome.pdfFile, t("-")});
+  EXPECT_TRUE(pdftotext.waitForFinished(30000));
+  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QRegularExpression(t(GetParam().effort)))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Means, ReboundRatingsTest,
+                         ::testing::Values(Rated{{30.9f, 30.9f, 30.9f}, R"(level:\s+77\.30)"},    // 77.25 below the half
+                                           Rated{{30.5f, 31.9f, 33.3f}, R"(level:\s+79\.80)"},    // 79.75 below the half
+                                           Rated{{42.5f, 42.5f, 42.5f}, R"(level:\s+106\.3\s)"},  // 106.25 on it
+                                           Rated{{30.0f, 30.0f, 30.1f}, R"(level:\s+75\.10)"}));  // 75.083, beside one
 
 }  // namespace
 }  // namespace kinovar::reports_strength_jump

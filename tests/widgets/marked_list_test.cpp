@@ -75,6 +75,27 @@ TEST_F(MarkedListTest, CellsAreFormattedWithTheirPictures) {
   EXPECT_EQ(view.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Test"));
 }
 
+// A 4-byte real reads as the decimal it was stored for, however the column hands it over: 0.1125
+// is kept as 0.112499997, and its own binary value would show a thousandth low.
+TEST_F(MarkedListTest, AFourByteRealShowsTheDecimalItWasStoredFor) {
+  struct Timed {
+    float time = 0;
+    uint8_t mark = 0;
+  };
+  std::vector<Timed> times = {{0.1125f}, {0.0025f}, {-0.1125f}, {0.1135f}};
+  QTableView timesView;
+  MarkedList list;
+  list.init(&timesView, MarkedQueue::of(times, &Timed::mark), 3);
+  list.addColumn(1, QStringLiteral("@n-7.3"), MarkedList::fieldOf(times, &Timed::time));
+  list.addColumn(2, QStringLiteral("@n-7.3"), [&times](int row) { return QVariant(times[size_t(row)].time); });
+  list.addColumn(3, QStringLiteral("@n-7.3"), [&times](int row) { return QVariant::fromValue(times[size_t(row)].time); });
+  const char* expected[] = {"0.113", "0.003", "-0.113", "0.114"};
+  for (int row = 0; row < int(times.size()); ++row)
+    for (int column = 0; column < 3; ++column)
+      EXPECT_EQ(timesView.model()->index(row, column).data().toString().trimmed(), QString::fromLatin1(expected[row]))
+          << row << ' ' << column;
+}
+
 // A heading longer than the column ("Dimensione del bersaglio") widens it; a short one leaves it.
 TEST_F(MarkedListTest, AColumnIsAtLeastAsWideAsItsHeading) {
   const int before = view.columnWidth(1);
