@@ -84,7 +84,7 @@ class StairDetector {
   // the person is somewhere up the stairs, and a climb begun there would be stored as a whole one.
   // Before the first start (waiting for clear stairs, or for the start) nothing is under way, so
   // such a gap drops nothing: the start may lie in it, so the detector holds (StartInDoubt) and the
-  // window arms it again once the stairs were clear for a second (clearFrames()).
+  // window arms it again once the stairs were clear for a second (quiet()).
   StairChange streamGap(const StreamGap& gap);
 
   // Whether a climb is under way: begun, not finished.

@@ -316,6 +316,7 @@ void SprintTestWindow::personCheck() {
   }
   armWhenQuiet();
   if (armingAwaited()) showInfo(RunInfo::Ready);
+  else sayInfo();  // the line named the choice while nobody was chosen
 }
 
 void SprintTestWindow::saveTest() {
