@@ -275,8 +275,10 @@ void TappingTestWindow::showStatus() {
       case TappingStatus::Finished: text = translated("Finished"); break;
       case TappingStatus::Dropped: {
         // NewTest arms nothing without a person: the line names that choice instead.
-        const QString dropped = translated(test_.droppedByChoice() ? droppedWhy_ : trials::gapDropText(trials::GapDrop::Test));
-        text = testPerson_ == 0 ? testkit::statusParts(dropped, translated("Select Person")) : withRearming(dropped);
+        const QString dropped =
+            translated(test_.droppedByChoice() ? droppedWhy_ : trials::gapDropText(trials::GapDrop::Test));
+        text = testPerson_ == 0 ? testkit::statusParts(dropped, translated("Select Person"))
+                                : withRearming(dropped);
         break;
       }
     }

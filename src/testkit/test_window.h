@@ -20,8 +20,8 @@
 //            live graph forgotten, and ResetUnit (unless the window opts out).
 // And two rules every live family keeps, owned here: what is under way ends with its choice
 // (mayChangeChoice: underWay(), endUnderWay()), and the family arms again only once its line has
-// been quiet for its own time (armWhenQuiet: lineQuiet(), arm(), hold()), so nothing a person did before
-// is taken as the measurement of whoever is chosen next.
+// been quiet for its own time (armWhenQuiet: lineQuiet(), arm(), hold()), so nothing a person did
+// before is taken as the measurement of whoever is chosen next.
 #pragma once
 #include <QString>
 #include <QTimer>

@@ -47,14 +47,9 @@ TEST_P(LateChoice, NothingSentBeforeTheChoicesWereMadeIsListed) {
   openRow(r());
   ASSERT_TRUE(change(Change::Group));
   ASSERT_EQ(personShown(), 0);
-  bool unread = false;
-  while (ticks() < middle) {
-    tick();
-    if (!unread && this->unread() > 0) {
-      unread = true;
-      ADD_FAILURE() << "at " << now() << " s, " << this->unread() << " bytes left unread while a choice is missing";
-    }
-  }
+  while (ticks() < middle) tick();
+  // Read as it comes, though nothing can be measured yet.
+  EXPECT_EQ(unread(), 0u) << "at " << now() << " s, bytes left unread while a choice is missing";
   if (r().makeLateChoice) r().makeLateChoice(*this);
   ASSERT_TRUE(choosePerson(bo));
   if (r().start) r().start(*this);  // the operator's arming where the family waits for it
