@@ -56,14 +56,16 @@ void BM_StairTickLogic(benchmark::State& state) {
   FrameReader reader(frameRuleOf(FrameFamily::Stair, true), source);
   field_test::StairDetector detector;
   const field_test::StairSettings settings{1, 30000, 170, 5};
-  detector.reset(settings);
+  detector.clear(settings);
+  detector.arm();
   int n = 0;
   int64_t steps = 0;
   for (auto _ : state) {
     state.PauseTiming();
     if (detector.state() == 0 || detector.steps().size() > 10000) {
       steps += int64_t(detector.steps().size());
-      detector.reset(settings);
+      detector.clear(settings);
+      detector.arm();
     }
     source.add(stairTick(n++));
     state.ResumeTiming();
@@ -111,12 +113,16 @@ void BM_RunTickLogic(benchmark::State& state) {
   FrameReader reader(frameRuleOf(FrameFamily::MatEvents, false), source);
   field_test::RunAnalysisSetup setup;
   field_test::RunAnalysis run(setup);
-  run.reset();
+  run.clear();
+  run.arm();
   int n = 0;
   uint64_t ignored = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (run.rows().size() > 10000) run.reset();
+    if (run.rows().size() > 10000) {
+      run.clear();
+      run.arm();
+    }
     source.add(runTick(n++));
     state.ResumeTiming();
     field_test::ReadRunEvent(run, reader, EventClock::Usb, ignored);

@@ -29,11 +29,6 @@ Spread spreadOf(const std::vector<double>& values) {
   return s;
 }
 
-void RunAnalysis::reset() {
-  clear();
-  armed_ = true;
-}
-
 void RunAnalysis::clear() {
   rows_.clear();
   figures_ = RunFigures{};

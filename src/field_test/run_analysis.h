@@ -72,8 +72,11 @@ class RunAnalysis {
   void chooseRunner(const RunnerFigures& runner) { chosen_ = runner; }
   const RunnerFigures& chosenRunner() const { return chosen_; }
 
-  // Empties the rows and results and arms the run.
-  void reset();
+  // Empties the rows and results; whether the run is armed stays as it was.
+  void clear();
+  // Armed: the next contact or first cell begins a run. The window's arming alone calls it, once
+  // the mat and the cells were quiet.
+  void arm() { armed_ = true; }
   // Unarmed: events are ignored (the window's opening state).
   void disarm() { armed_ = false; }
 
@@ -113,7 +116,6 @@ class RunAnalysis {
   const RunAnalysisSetup& setup() const { return setup_; }
 
  private:
-  void clear();
   void computeFigures();
 
   const RunAnalysisSetup& setup_;

@@ -6,16 +6,33 @@
 #include "trials/family_reader.h"
 
 namespace kinovar::field_test {
+namespace {
 
-void StairDetector::reset(const StairSettings& settings) {
+constexpr double kFrameSeconds = 0.01;
+
+}  // namespace
+
+void StairDetector::clear(const StairSettings& settings) {
   settings_ = settings;
-  state_ = 1;
+  state_ = 0;
   frames_ = 0;
   mark_ = 0;
   alternate_ = true;
   gapFrames_.reset();
   events_.clear();
   steps_.clear();
+}
+
+void StairDetector::arm() {
+  frames_ = 0;
+  mark_ = 0;
+  alternate_ = true;
+  gapFrames_.reset();
+  state_ = 1;
+}
+
+bool StairDetector::stairsClear() const {
+  return StairType(settings_.testType) == StairType::Crutches ? !left_ || !right_ : !left_ && !right_;
 }
 
 void StairDetector::addEvent(bool start, StairSide side) {
@@ -73,8 +90,7 @@ StairChange StairDetector::onStop(StairSide stopSide) {
 }
 
 StairChange StairDetector::dropClimb() {
-  reset(settings_);
-  stop();
+  clear(settings_);
   return StairChange::Dropped;
 }
 
@@ -83,13 +99,13 @@ int64_t StairDetector::shortestContact() const { return std::max<int64_t>(settin
 // Nobody was on the stairs when the frames went, but the first start may lie among them: the
 // detector holds until the window arms it again on a second of clear stairs.
 StairChange StairDetector::holdForClearStairs() {
-  stop();
+  hold();
   gapFrames_.reset();
   return StairChange::StartInDoubt;
 }
 
 StairChange StairDetector::streamGap(const StreamGap& gap) {
-  if (gap.lostAny()) clearFrames_ = 0;  // the frames lost may have held a contact
+  if (gap.lostAny()) quiet_.lost();  // the frames lost may have held a contact
   if (!gap.lostAny() || state_ == 0) return StairChange::None;
   const int64_t lost = gapFrames_.value_or(0) + int64_t(gap.lostFrames);
   if (gap.countKnown() && gap.countExact && lost < shortestContact()) {
@@ -131,8 +147,9 @@ StairChange StairDetector::onFrame(bool left, bool right) {
   ++frames_;
   const auto type = StairType(settings_.testType);
   const bool crutches = type == StairType::Crutches;
-  const bool clear = crutches ? (!left || !right) : (!left && !right);
-  clearFrames_ = clear ? clearFrames_ + 1 : 0;
+  const bool clear = stairsClear();
+  if (clear) quiet_.passed(kFrameSeconds);
+  else quiet_.moved();
   if (type != StairType::Normal && type != StairType::Half && !crutches) return StairChange::None;
   switch (state_) {
     case 1:

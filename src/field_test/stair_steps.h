@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "link/frame_reader.h"
+#include "trials/quiet_time.h"
 
 namespace kinovar::field_test {
 
@@ -55,17 +56,21 @@ class StairDetector {
   // start; 7 is passed through to 0 on the finish.
   int state() const { return state_; }
 
-  // Ready for a new test (state 1); the lists are emptied.
-  void reset(const StairSettings& settings);
+  // A new test: the lists are emptied and the detector holds (state 0) until it is armed.
+  void clear(const StairSettings& settings);
+  // Armed (state 1): it waits for the contacts to clear, then for the first start. The window's
+  // arming alone calls it, once the stairs were clear for a second (quiet()).
+  void arm();
   // Back to state 0: frames only move the indicators.
-  void stop() { state_ = 0; }
-  // The frames in a row, up to the last one, whose contacts showed the stairs clear (both feet off,
-  // or with crutches not both contacts set), counted in every state: how long nobody has been
-  // climbing (before the first frame, nobody was seen). A gap that lost frames starts the count
-  // again. A second of them (kClearFrames) is the quiet the test is armed again on, so a person
-  // still on the stairs starts no test.
-  int64_t clearFrames() const { return clearFrames_; }
+  void hold() { state_ = 0; }
+  // How long nobody has been climbing: the clear frames in a row (both feet off, or with crutches
+  // not both contacts set), counted in every state; before the first frame nobody was seen, and a
+  // gap that lost frames starts it again. A second of it (kClearFrames) is the quiet the test is
+  // armed on, so a person still on the stairs starts no test.
+  const trials::QuietTime& quiet() const { return quiet_; }
   static constexpr int64_t kClearFrames = 100;
+  // Whether the last frame showed the stairs clear.
+  bool stairsClear() const;
 
   StairChange onFrame(bool left, bool right);
   // Frames were lost before the next one. Times are counted in frames, so from the reset to the
@@ -79,7 +84,7 @@ class StairDetector {
   // the person is somewhere up the stairs, and a climb begun there would be stored as a whole one.
   // Before the first start (waiting for clear stairs, or for the start) nothing is under way, so
   // such a gap drops nothing: the start may lie in it, so the detector holds (StartInDoubt) and the
-  // window arms it again once the stairs were clear for a second (clearFrames()).
+  // window arms it again once the stairs were clear for a second (quiet()).
   StairChange streamGap(const StreamGap& gap);
 
   // Whether a climb is under way: begun, not finished.
@@ -108,7 +113,7 @@ class StairDetector {
 
   StairSettings settings_;
   int state_ = 0;
-  int64_t clearFrames_ = kClearFrames;
+  trials::QuietTime quiet_;
   int64_t frames_ = 0;
   int64_t mark_ = 0;
   bool alternate_ = true;  // Half: the next counted stop is a step

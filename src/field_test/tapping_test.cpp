@@ -72,6 +72,12 @@ bool TappingTest::framePayload(std::span<const uint8_t> payload) {
 }
 
 bool TappingTest::frame(const std::array<uint16_t, 4>& readings) {
+  if (!padsKnown()) {
+    // Nothing tells a touch from a pad at rest: the line is not known to be quiet.
+    quiet_.moved();
+    lastTouched_ = {};
+    return false;
+  }
   std::array<bool, 4> touchedNow{};
   for (size_t k = 0; k < 4; ++k) touchedNow[k] = pads[k].touched(readings[k]);
   const std::array<bool, 4> before = std::exchange(lastTouched_, touchedNow);
@@ -257,7 +263,7 @@ void TappingTest::FinishFittsTest() {
 void TappingTest::streamGap(const StreamGap& gap) {
   if (gap.lostAny()) quiet_.lost();
   const TappingType* type = tappingType(type_);
-  if (!gap.lostAny() || held_ || !type || type->rule == None || !personChosen_ || ended_) return;
+  if (!gap.lostAny() || !padsKnown() || held_ || !type || type->rule == None || !personChosen_ || ended_) return;
   if (status_ == TappingStatus::Dropped) return;
   // The test takes a touch on the first frame a pad reads touched and times movements of a single
   // frame, so any frame lost while it runs may have held a touch, a lift-off or a frame of a

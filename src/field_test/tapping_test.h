@@ -98,6 +98,9 @@ class TappingTest {
   Hooks hooks;
   TappingLimits limits;
   std::array<TappingPad, 4> pads{};
+  // Whether pads 1 and 2 have their levels: without them no touch can be told, so a frame read
+  // meanwhile is dropped and the line's quiet is counted only from the first frame they read.
+  bool padsKnown() const { return pads[0].found && pads[1].found; }
 
   // Another type (0: none); starts a new test of it.
   void chooseType(int32_t id);
@@ -111,7 +114,8 @@ class TappingTest {
   // How long no pad was touched or left, counted in frames, armed or not.
   const trials::QuietTime& quiet() const { return quiet_; }
 
-  // One frame's pad readings; true when it ended the test.
+  // One frame's pad readings; true when it ended the test. Read from the first tick on, pads known
+  // or not, so that a tapping under way while the pads were chosen keeps the test waiting.
   bool frame(const std::array<uint16_t, 4>& readings);
   // One format G payload (the pads are its angle inputs 1 to 4); true when it ended the test.
   bool framePayload(std::span<const uint8_t> payload);

@@ -65,7 +65,8 @@ class ReactionTestWindow : public testkit::LiveTestWindow {
   // The lists are closed while the test runs; nothing waits to be armed.
   // Its line is always quiet, and it arms nothing.
   testkit::LineQuiet lineQuiet() const override { return {}; }
-  void arm(bool) override {}
+  void arm() override {}
+  void hold() override {}
   const char* familyDisarmedUntil() const override { return nullptr; }
   const charts::ChartModel& chart() const;
   bool lightOn() const;

@@ -11,6 +11,7 @@
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
 #include "testkit/person_choice.h"
+#include "testkit/status_notes.h"
 #include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
 #include "trials/gap_drop.h"
@@ -89,7 +90,8 @@ void RunAnalysisWindow::onPersonChosen() {
   const std::optional<trials::PersonCopy> copy =
       person != 0 ? trials::readPerson(person, trials::TestClock::system().today()) : std::nullopt;
   run_.chooseRunner(copy ? field_test::runnerOf(person, *copy) : field_test::RunnerFigures{});
-  if (run_.dropped()) return;
+  // A drop waits for Reset, which arms nothing without a person: the line names that choice first.
+  if (run_.dropped()) return showReadiness();
   if (!run_.rows().empty() || run_.ended()) return resetRun();
   const bool armed = run_.armed() || armingAwaited();
   if (!copy) {
@@ -148,7 +150,7 @@ void RunAnalysisWindow::showFigures() {
 void RunAnalysisWindow::resetRun() {
   armedForNext_ = false;
   forgetChoiceDrop();
-  run_.reset();
+  run_.clear();
   run_.disarm();
   shownRows_ = 0;
   shownEnd_ = false;
@@ -180,18 +182,21 @@ void RunAnalysisWindow::disarmedChanged() {
 // what arms the run again, what the run waits for; else "Ready".
 void RunAnalysisWindow::showReadiness() {
   const char* until = disarmedUntil();
-  if (persons_->person() == 0) return say(translated("Select Subject/Athlete"));
+  if (persons_->person() == 0) {
+    const QString select = translated("Select Subject/Athlete");
+    return say(choiceDrop() ? testkit::statusParts(translated(choiceDrop()), select) : select);
+  }
   if (choiceDrop()) return say(withRearming(translated(choiceDrop())));
   say(translated(until ? until : "Ready"));
 }
 
 testkit::LineQuiet RunAnalysisWindow::lineQuiet() const { return eventsQuiet(run_.quiet()); }
 
-// Armed, the run starts over and takes the next contact; held, it takes nothing.
-void RunAnalysisWindow::arm(bool armed) {
-  if (armed) run_.reset();
-  else run_.disarm();
-}
+// Armed, the run takes the next contact (its rows were emptied by the reset that asked for it);
+// held, it takes nothing.
+void RunAnalysisWindow::arm() { run_.arm(); }
+
+void RunAnalysisWindow::hold() { run_.disarm(); }
 
 // A run dropped arms nothing until the operator's reset: the rest of it (its contacts, the walk
 // back through a cell) cannot be told from a new run's.

@@ -42,7 +42,8 @@ class ShuttleTestWindow : public testkit::LiveTestWindow {
   // The lists are closed while a run goes on; nothing waits to be armed.
   // Its line is always quiet, and it arms nothing.
   testkit::LineQuiet lineQuiet() const override { return {}; }
-  void arm(bool) override {}
+  void arm() override {}
+  void hold() override {}
   const char* familyDisarmedUntil() const override { return nullptr; }
 
   // The handlers, as the controls call them (public for the tests that drive the window).

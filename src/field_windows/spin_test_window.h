@@ -91,7 +91,8 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   void disarmedChanged() override;
   // The wheel standing still for a second: the set before has ended.
   testkit::LineQuiet lineQuiet() const override;
-  void arm(bool armed) override { detector_.hold(!armed); }
+  void arm() override { detector_.hold(false); }
+  void hold() override { detector_.hold(true); }
   // Nothing else keeps the flywheel disarmed: it arms at every reversal or rest.
   const char* familyDisarmedUntil() const override { return nullptr; }
   void keyPressEvent(QKeyEvent* event) override;

@@ -18,6 +18,7 @@
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
 #include "testkit/person_choice.h"
+#include "testkit/status_notes.h"
 #include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
 #include "translation/tp_str.h"
@@ -268,7 +269,10 @@ void SprintTestWindow::endUnderWay(const char*) {
 
 // "Ready", or what the run waits for; what a change of choice dropped first.
 void SprintTestWindow::showReadiness() {
-  if (persons_->person() == 0) return say(translated("Select Person"));
+  if (persons_->person() == 0) {
+    const QString select = translated("Select Person");
+    return say(choiceDrop() ? testkit::statusParts(translated(choiceDrop()), select) : select);
+  }
   if (choiceDrop()) return say(withRearming(translated(choiceDrop())));
   const char* until = disarmedUntil();
   say(translated(until ? until : "Ready"));
@@ -281,10 +285,9 @@ void SprintTestWindow::disarmedChanged() {
 
 testkit::LineQuiet SprintTestWindow::lineQuiet() const { return eventsQuiet(run_.quiet()); }
 
-void SprintTestWindow::arm(bool armed) {
-  if (armed) run_.armAgain();
-  else run_.hold();
-}
+void SprintTestWindow::arm() { run_.armAgain(); }
+
+void SprintTestWindow::hold() { run_.hold(); }
 
 // The line keeps saying what a drop left to do until the next start ("Ready" once a runner steps
 // on the mat in start mode 2) or the operator's reset.
@@ -309,10 +312,12 @@ void SprintTestWindow::personCheck() {
     // The rows went with the person (mayDropRun): nothing stays armed for anyone.
     stopAwaitingArming();
     run_.personChosen(false);
+    sayInfo();  // what a drop left to do needs a person first: the line names that choice
     return;
   }
   armWhenQuiet();
   if (armingAwaited()) showInfo(RunInfo::Ready);
+  else sayInfo();  // the line named the choice while nobody was chosen
 }
 
 void SprintTestWindow::saveTest() {

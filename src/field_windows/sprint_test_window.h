@@ -67,7 +67,8 @@ class SprintTestWindow : public testkit::LiveTestWindow {
   void endUnderWay(const char* why) override;
   void disarmedChanged() override;
   testkit::LineQuiet lineQuiet() const override;
-  void arm(bool armed) override;
+  void arm() override;
+  void hold() override;
   const char* familyDisarmedUntil() const override;
 
  private:

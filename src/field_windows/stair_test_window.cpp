@@ -18,6 +18,7 @@
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
 #include "testkit/person_choice.h"
+#include "testkit/status_notes.h"
 #include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
 #include "trials/gap_drop.h"
@@ -32,6 +33,8 @@ using testkit::named;
 
 // What the stair test waits for before it is armed (lineQuiet()).
 constexpr const char* kStairsClear = shownText("Waiting for the stairs to be clear");
+// A climb begun while the test waited on clear stairs after frames were lost.
+constexpr const char* kClimbUnmeasured = shownText("Frames were lost on the line: the climb was not measured");
 
 // A second of ticks without one frame: the unit is not sending. Both the ticks and the time are
 // counted, so ticks that come faster than the timer's (a catch-up, a test) do not end the test
@@ -91,7 +94,7 @@ StairTestWindow::~StairTestWindow() = default;
 void StairTestWindow::bindSettings(trials::WindowSettings& settings) {
   field_test::bindStairSetup(settings, setup_);
   showSettings();
-  detector_.stop();
+  detector_.hold();
   save_->setEnabled(false);
   reset_->setEnabled(false);
   say(translated("Select person"));
@@ -122,12 +125,14 @@ void StairTestWindow::onPersonChosen() {
   testPerson_ = person;
   if (person == 0) {
     stopAwaitingArming();
-    detector_.reset(setup_.detection());
-    detector_.stop();
+    detector_.clear(setup_.detection());
+    startDoubted_ = false;
     showLists();
     save_->setEnabled(false);
     reset_->setEnabled(false);
-    if (!dropSaid_) say(translated("Select person"));
+    // Reset is closed without a person: the line names the choice that arms the test instead.
+    const QString select = translated("Select person");
+    say(choiceDrop() ? testkit::statusParts(translated(choiceDrop()), select) : select);
     return;
   }
   resetForTest();
@@ -142,14 +147,17 @@ void StairTestWindow::endUnderWay(const char* why) {
 }
 
 testkit::LineQuiet StairTestWindow::lineQuiet() const {
-  return {.quiet = detector_.clearFrames() >= field_test::StairDetector::kClearFrames, .awaited = kStairsClear};
+  return {.quiet = detector_.quiet().atLeast(double(field_test::StairDetector::kClearFrames) / 100.0),
+          .awaited = kStairsClear};
 }
 
 // Armed, the detector waits for its first start (state 1); held, it only follows the contacts.
-void StairTestWindow::arm(bool armed) {
-  if (armed) detector_.reset(setup_.detection());
-  else detector_.stop();
+void StairTestWindow::arm() {
+  startDoubted_ = false;
+  detector_.arm();
 }
+
+void StairTestWindow::hold() { detector_.hold(); }
 
 // After a drop, nothing until the operator's reset or a person chosen.
 const char* StairTestWindow::familyDisarmedUntil() const {
@@ -166,6 +174,10 @@ void StairTestWindow::showReadiness() {
   if (testPerson_ == 0) return say(translated("Select person"));
   const char* until = disarmedUntil();
   if (choiceDrop()) return say(withRearming(translated(choiceDrop())));
+  if (climbUnmeasured_) {
+    const QString said = translated(kClimbUnmeasured);
+    return say(until ? withRearming(said) : testkit::statusParts(said, translated("Ready")));
+  }
   say(translated(until ? until : "Ready"));
 }
 
@@ -186,6 +198,7 @@ void StairTestWindow::chooseTestType(int type) {
 
 void StairTestWindow::resetTest() {
   forgetChoiceDrop();
+  climbUnmeasured_ = false;
   resetForTest();
 }
 
@@ -196,8 +209,7 @@ void StairTestWindow::resetForTest() {
     say(translated("Select person"));
     return;
   }
-  detector_.reset(setup_.detection());
-  detector_.stop();
+  detector_.clear(setup_.detection());
   showLists();
   save_->setEnabled(false);
   reset_->setEnabled(true);
@@ -212,8 +224,21 @@ ReadTick StairTestWindow::readFrames() {
   if (tick.read.frames > 0 || silentTicks_ == 0) silentSince_ = now;
   silentTicks_ = tick.read.frames > 0 ? 0 : silentTicks_ + 1;
   showIndicators();
-  if (tick.change == StairChange::Started) say(translated("Testing..."));
-  if (tick.change == StairChange::StartInDoubt) armWhenQuiet();
+  if (tick.change == StairChange::Started) {
+    climbUnmeasured_ = false;
+    say(translated("Testing..."));
+  }
+  if (tick.change == StairChange::StartInDoubt) {
+    startDoubted_ = true;
+    armWhenQuiet();
+  }
+  // Frames lost before the first start hold the test until the stairs were clear for a second: a
+  // climb begun meanwhile (or inside the gap) has no start the test saw, so it goes unmeasured, and
+  // the line says so rather than only that it waits.
+  if (startDoubted_ && armingAwaited() && !detector_.stairsClear() && !climbUnmeasured_) {
+    climbUnmeasured_ = true;
+    showReadiness();
+  }
   if (tick.change == StairChange::Dropped) {
     dropSaid_ = true;
     say(withRearming(translated(trials::gapDropText(trials::GapDrop::Climb))));

@@ -52,7 +52,8 @@ class StairTestWindow : public testkit::LiveTestWindow {
   void disarmedChanged() override;
   // A second of clear stairs: a person still on them starts no test of the next.
   testkit::LineQuiet lineQuiet() const override;
-  void arm(bool armed) override;
+  void arm() override;
+  void hold() override;
   const char* familyDisarmedUntil() const override;
 
  private:
@@ -78,6 +79,8 @@ class StairTestWindow : public testkit::LiveTestWindow {
   int32_t testPerson_ = 0;
   int32_t finishedDate_ = 0, finishedTime_ = 0;
   bool synchronised_ = true;
+  bool startDoubted_ = false;     // frames lost before the first start: the arming waits on clear stairs
+  bool climbUnmeasured_ = false;  // a climb began while it waited: said until the next start or Reset
   bool dropSaid_ = false;  // a gap or a change of choice dropped the climb: nothing is armed until the reset
   int silentTicks_ = 0;
   std::chrono::steady_clock::time_point silentSince_{};  // the last frame, or the first silent tick

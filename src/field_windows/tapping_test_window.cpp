@@ -17,6 +17,7 @@
 #include "platform/shown_text.h"
 #include "platform/sound_cues.h"
 #include "testkit/person_choice.h"
+#include "testkit/status_notes.h"
 #include "testkit/test_helpers.h"
 #include "testkit/window_controls.h"
 #include "trials/gap_drop.h"
@@ -118,10 +119,9 @@ bool TappingTestWindow::readyToStart() {
   return false;
 }
 
-ReadTick TappingTestWindow::readFrames() {
-  if (!armed_) return {};  // the bytes wait in the link's buffer until pads 1 and 2 are known
-  return field_test::ReadFittsFrames(test_, reader());
-}
+// Read from the first tick on, also while pads 1 and 2 are unknown: the test drops those frames
+// and counts no quiet on them, so tapping done before the pads were chosen is never taken.
+ReadTick TappingTestWindow::readFrames() { return field_test::ReadFittsFrames(test_, reader()); }
 
 void TappingTestWindow::afterTick() {
   if (rowsDirty_) {
@@ -209,14 +209,16 @@ void TappingTestWindow::choosePadSensor(int pad, const QString& description) {
 }
 
 // The pad's levels from its sensor; a sensor not found (or with equal levels) leaves the pad unfound.
-// Frames are read once pads 1 and 2 are found, and from then on.
+// Pads 1 and 2 found at last arm the test as a person chosen does: once the pads were still for a
+// second, counted from the first frame they read.
 void TappingTestWindow::LoadFittsPad(int pad) {
   const size_t k = size_t(pad - 1);
+  const bool known = padsKnown();
   const field_test::PadLookup found = field_test::LoadFittsPad(setup_.padSensor[k]);
   uncalibrated_[k] = found.uncalibrated;
   if (found.pad.found) test_.pads[k] = found.pad;
   else test_.pads[k].found = false;
-  if (padsFound()) armed_ = true;
+  if (!known && padsKnown() && testPerson_ != 0 && !familyDisarmedUntil()) armWhenQuiet();
 }
 
 void TappingTestWindow::newTest() {
@@ -227,10 +229,8 @@ void TappingTestWindow::newTest() {
   showFigures();
   showStatus();
   // Without pads 1 and 2 nothing is measured: the press says why rather than seem to do nothing.
-  if (!padsFound()) PromptService::tellTranslated(padsMissing(), translated("Kinovar"));
+  if (!padsKnown()) PromptService::tellTranslated(padsMissing(), translated("Kinovar"));
 }
-
-bool TappingTestWindow::padsFound() const { return test_.pads[0].found && test_.pads[1].found; }
 
 // What keeps the test from measuring while pads 1 and 2 have no sensor: none of the type is
 // registered, or none is chosen for them.
@@ -262,7 +262,7 @@ void TappingTestWindow::showStatus() {
     if (uncalibrated_[size_t(k)])
       text = translated("Pad %1: its sensor's contact and reference levels are equal").arg(k + 1);
   const bool waiting = test_.status() == TappingStatus::SelectTestType || test_.status() == TappingStatus::Ready;
-  if (text.isEmpty() && waiting && !padsFound()) text = padsMissing();
+  if (text.isEmpty() && waiting && !padsKnown()) text = padsMissing();
   if (text.isEmpty()) {
     switch (test_.status()) {
       case TappingStatus::SelectTestType: text = translated("Select test type"); break;
@@ -273,9 +273,14 @@ void TappingTestWindow::showStatus() {
       }
       case TappingStatus::Recording: text = translated("Recording.."); break;
       case TappingStatus::Finished: text = translated("Finished"); break;
-      case TappingStatus::Dropped:
-        text = withRearming(translated(test_.droppedByChoice() ? droppedWhy_ : trials::gapDropText(trials::GapDrop::Test)));
+      case TappingStatus::Dropped: {
+        // NewTest arms nothing without a person: the line names that choice instead.
+        const QString dropped =
+            translated(test_.droppedByChoice() ? droppedWhy_ : trials::gapDropText(trials::GapDrop::Test));
+        text = testPerson_ == 0 ? testkit::statusParts(dropped, translated("Select Person"))
+                                : withRearming(dropped);
         break;
+      }
     }
   }
   status_->setText(lineText(text));

@@ -44,7 +44,8 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   bool underWay() const override { return test_.underWay(); }
   field_test::TappingSetup& setup() { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
-  bool padsArmed() const { return armed_; }
+  // Pads 1 and 2 have their sensors' levels: touches can be told.
+  bool padsKnown() const { return test_.padsKnown(); }
 
   // The handlers, as the controls call them (public for the tests that drive the window).
   void chooseType(int32_t id);  // a row of ?LIST4
@@ -65,7 +66,8 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   void disarmedChanged() override { showStatus(); }
   // A second in which no pad was touched or left: the tapping before has stopped.
   testkit::LineQuiet lineQuiet() const override;
-  void arm(bool armed) override { test_.hold(!armed); }
+  void arm() override { test_.hold(false); }
+  void hold() override { test_.hold(true); }
   const char* familyDisarmedUntil() const override;
 
  private:
@@ -74,7 +76,6 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   QWidget* buildDifficulty();
   QWidget* buildResults();
   void LoadFittsPad(int pad);
-  bool padsFound() const;
   QString padsMissing() const;
   void showSettings();
   void showStatus();
@@ -90,7 +91,6 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   field_test::TappingSetup setup_;
   field_test::TappingTest test_;
   std::array<bool, 4> uncalibrated_{};
-  bool armed_ = false;        // pads 1 and 2 found: the frames are read from then on
   int32_t testPerson_ = 0;    // whose contacts the rows are
   const char* droppedWhy_ = testkit::kPersonChangedDrop;  // what the line says of a test a change ended
   bool rowsDirty_ = false;

@@ -114,9 +114,10 @@ void JumpTest::streamGap(const StreamGap& gap) {
 
 // Events were lost: no stamp from before is paired with one after. Every frame of the mat is an
 // event, so a jump was lost with them (its take-off, its landing, or both). Without a person no
-// jump is taken, and the lists (of the person before a group change) are left as they are.
+// jump is taken, and the lists (of the person before a group change) are left as they are; nor
+// while the mat is held, which measures nothing, so a gap then has no jump to speak of.
 void JumpTest::eventsLost() {
-  if (person.id != 0) {
+  if (person.id != 0 && !matHeld_) {
     switch (choices.jumpType) {
       case JumpType::ReboundJump: return reboundEventsLost();
       case JumpType::Series: return seriesEventsLost();

@@ -85,7 +85,8 @@ class JumpTestWindow : public testkit::LiveTestWindow {
   void disarmedChanged() override;
   // The mat still for 2 s; the force platform's jumps each wait on START.
   testkit::LineQuiet lineQuiet() const override;
-  void arm(bool armed) override { test_.holdMat(!armed); }
+  void arm() override { test_.holdMat(false); }
+  void hold() override { test_.holdMat(true); }
   const char* familyDisarmedUntil() const override;
   // Without the unit nothing more is measured: the status line stops saying it is.
   void unitWentAway() override {

@@ -250,9 +250,9 @@ testkit::LineQuiet LoadTestWindow::lineQuiet() const {
 }
 
 // Held, the encoder is only kept in step; armed, the rules take up from rest.
-void LoadTestWindow::arm(bool armed) {
-  if (armed && held_) test_.takeUpFromRest();
-  held_ = !armed;
+void LoadTestWindow::arm() {
+  if (held_) test_.takeUpFromRest();
+  held_ = false;
 }
 
 // After a gap or the lower-position dialog the encoder is followed until it stands still, and no

@@ -95,7 +95,8 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void disarmedChanged() override;
   // The encoder standing still for a second: the lifts before are over.
   testkit::LineQuiet lineQuiet() const override;
-  void arm(bool armed) override;
+  void arm() override;
+  void hold() override { held_ = true; }
   const char* familyDisarmedUntil() const override;
   // Without the unit nothing more is measured: the status line stops saying it is.
   void unitWentAway() override {

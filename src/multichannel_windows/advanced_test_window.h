@@ -54,7 +54,8 @@ class AdvancedTestWindow : public testkit::LiveTestWindow {
   // Every recording begins at a START of its own: nothing waits to be armed.
   // Its line is always quiet, and it arms nothing.
   testkit::LineQuiet lineQuiet() const override { return {}; }
-  void arm(bool) override {}
+  void arm() override {}
+  void hold() override {}
   const char* familyDisarmedUntil() const override { return nullptr; }
   const AdvancedSetup& setup() const { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }

@@ -91,7 +91,8 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   void disarmedChanged() override { showInfo(); }
   // The dynamic test's encoder standing still for a second; an isometric trial waits on START.
   testkit::LineQuiet lineQuiet() const override;
-  void arm(bool armed) override { test_.hold(!armed); }
+  void arm() override { test_.hold(false); }
+  void hold() override { test_.hold(true); }
   const char* familyDisarmedUntil() const override;
   void closing() override;
 

@@ -138,7 +138,7 @@ void LiveTestWindow::tick() {
   }
   // The quiet is judged on what the whole tick read: a movement after a quiet moment within it
   // leaves the family waiting for the next quiet, so no part of a movement becomes a measurement.
-  armIfQuiet();
+  armAwaitedOnceQuiet();
   if (disarmedUntil() != disarmed) disarmedChanged();
   afterTick();
   charts::LiveGraph::refreshAll();
@@ -200,23 +200,23 @@ const char* LiveTestWindow::disarmedUntil() const {
 void LiveTestWindow::armWhenQuiet() {
   if (lineQuiet().quiet) {
     armingAwaited_ = false;
-    arm(true);
+    arm();
     return;
   }
   armingAwaited_ = true;
-  arm(false);
+  hold();
 }
 
 void LiveTestWindow::stopAwaitingArming() {
   if (!armingAwaited_) return;
   armingAwaited_ = false;
-  arm(false);
+  hold();
 }
 
-void LiveTestWindow::armIfQuiet() {
+void LiveTestWindow::armAwaitedOnceQuiet() {
   if (!armingAwaited_ || !lineQuiet().quiet) return;
   armingAwaited_ = false;
-  arm(true);
+  arm();
 }
 
 QString LiveTestWindow::withRearming(const QString& said) const {

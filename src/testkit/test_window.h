@@ -20,8 +20,8 @@
 //            live graph forgotten, and ResetUnit (unless the window opts out).
 // And two rules every live family keeps, owned here: what is under way ends with its choice
 // (mayChangeChoice: underWay(), endUnderWay()), and the family arms again only once its line has
-// been quiet for its own time (armWhenQuiet: lineQuiet(), arm()), so nothing a person did before
-// is taken as the measurement of whoever is chosen next.
+// been quiet for its own time (armWhenQuiet: lineQuiet(), arm(), hold()), so nothing a person did
+// before is taken as the measurement of whoever is chosen next.
 #pragma once
 #include <QString>
 #include <QTimer>
@@ -228,18 +228,24 @@ class LiveTestWindow : public KitWindow {
 
   // The one road that arms the family: the operator's Reset or New test, a list's Reset, a choice
   // the family arms with, the family arming itself again after what a change or a gap dropped. The
-  // family is armed at once when its line is quiet (lineQuiet()); else it holds (arm(false)) and is
+  // family is armed at once when its line is quiet (lineQuiet()); else it holds (hold()) and is
   // armed at the end of the first tick that finds the line quiet, and until then disarmedUntil()
   // says what the line waits for. Whatever the person did before the quiet is no measurement of
-  // anyone's.
+  // anyone's. A window reads its line from its first tick on, whether or not it can measure yet
+  // (a choice still missing), so the quiet is never judged on a line left unread.
   void armWhenQuiet();
   // An arming awaited is given up, the family held (no person to arm for, the window's lists
   // closed on a finished test); nothing when none waits.
   void stopAwaitingArming();
-  // How the family arms (true: it measures the next movement) or holds (false: it takes nothing
-  // of what comes, and its logic goes on counting the line's quiet). Only armWhenQuiet() and the
-  // tick call it. Every live window answers.
-  virtual void arm(bool armed) = 0;
+  // How the family arms: it measures the next movement. Only the base calls it, from
+  // armWhenQuiet() and from the tick that finds an awaited arming's line quiet. It arms and
+  // nothing else: what a reset empties, the window's reset empties before it asks for the arming.
+  // Every live window answers.
+  virtual void arm() = 0;
+  // How the family holds: it takes nothing of what comes, and its logic goes on counting the
+  // line's quiet. Only the base calls it, from armWhenQuiet() and stopAwaitingArming(). Every live
+  // window answers.
+  virtual void hold() = 0;
   // What keeps the family disarmed besides an arming awaited (disarmedUntil()): what a drop left
   // to the operator ("Reset arms the test again"), a test that ended and waits for its save. Every
   // live window answers.
@@ -286,7 +292,8 @@ class LiveTestWindow : public KitWindow {
   void stopPolling();
   void noteStreamGap(const StreamGap& gap);
   bool endChoiceUnderWay(ChoiceKind kind);
-  void armIfQuiet();
+  // The tick's end: an awaited arming is taken once the line is quiet.
+  void armAwaitedOnceQuiet();
 
   TestWindowSpec spec_;
   FrameReader reader_;

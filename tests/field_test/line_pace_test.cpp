@@ -307,7 +307,8 @@ TEST(LinePace, TheRunningAnalysisStoresNoTimeForAnEventItDidNotMeasure) {
       const EventClock clock = c.serial ? EventClock::Serial : EventClock::Usb;
       RunAnalysisSetup setup;
       RunAnalysis run(setup);
-      run.reset();
+      run.clear();
+      run.arm();
       QueuedBytes source;
       FrameReader reader({}, source);
       uint64_t ignored = 0;

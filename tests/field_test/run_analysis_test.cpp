@@ -25,7 +25,10 @@ struct Timed {
 
 class RunAnalysisLogic : public ::testing::Test {
  protected:
-  RunAnalysisLogic() { run.reset(); }
+  RunAnalysisLogic() {
+    run.clear();
+    run.arm();
+  }
   bool play(std::initializer_list<Timed> events) {
     bool ended = false;
     for (const Timed& e : events) ended = run.onEvent({e.kind, usb(e.seconds), 0}, EventClock::Usb) || ended;
@@ -67,7 +70,8 @@ TEST_F(RunAnalysisLogic, EdgeCasesOfTheRowsAndTheEnd) {
        {{Kind::Photocell, 1.0}, {Kind::Photocell, 1.2}, {Kind::Photocell, 2.0}}, R{}, true},
   };
   for (const Case& c : cases) {
-    run.reset();
+    run.clear();
+    run.arm();
     bool ended = false;
     for (const Timed& e : c.events) ended = run.onEvent({e.kind, usb(e.seconds), 0}, EventClock::Usb) || ended;
     EXPECT_EQ(rows(), c.expected) << c.what;
@@ -80,7 +84,11 @@ TEST_F(RunAnalysisLogic, AnEndedRunIgnoresEverythingAndUnarmedNothingCounts) {
   run.disarm();
   EXPECT_FALSE(play({{Kind::Contact, 1.0}, {Kind::Release, 1.2}, {Kind::Photocell, 1.3}}));
   EXPECT_TRUE(run.rows().empty());
-  run.reset();
+  run.clear();  // empties, and arms nothing: only the window's arming does
+  EXPECT_FALSE(run.armed());
+  EXPECT_FALSE(play({{Kind::Contact, 1.0}, {Kind::Release, 1.2}}));
+  EXPECT_TRUE(run.rows().empty());
+  run.arm();
   EXPECT_TRUE(play({{Kind::Photocell, 1.0}, {Kind::Photocell, 4.0}}));
   EXPECT_FLOAT_EQ(run.totalTime(), 3.0f);
   EXPECT_FALSE(play({{Kind::Contact, 5.0}, {Kind::Release, 5.2}, {Kind::Photocell, 6.0}}));
@@ -145,7 +153,8 @@ TEST_F(RunAnalysisLogic, AGapBeforeTheEndCellDropsTheRunUntilTheReset) {
   EXPECT_FALSE(run.armed());
   EXPECT_TRUE(run.rows().empty());
   EXPECT_EQ(run.totalTime(), 0.0f);
-  run.reset();
+  run.clear();
+  run.arm();
   EXPECT_FALSE(run.dropped());
   EXPECT_TRUE(play({{Kind::Photocell, 20.0}, {Kind::Photocell, 24.0}}));
   EXPECT_FLOAT_EQ(run.totalTime(), 4.0f);
@@ -160,7 +169,8 @@ TEST_F(RunAnalysisLogic, ARunEndedByAFrameInDoubtIsDropped) {
   inDoubt.previousInDoubt = true;
   for (const bool laterEvent : {false, true}) {
     SCOPED_TRACE(laterEvent ? "a later event in doubt" : "the end cell in doubt");
-    run.reset();
+    run.clear();
+    run.arm();
     ASSERT_TRUE(play({{Kind::Photocell, 1.0}, {Kind::Contact, 1.2}, {Kind::Release, 1.4}, {Kind::Photocell, 3.0}}));
     if (laterEvent) play({{Kind::Contact, 4.0}});
     run.streamGap(inDoubt);
@@ -205,7 +215,8 @@ std::vector<uint8_t> usbEventFrame(uint8_t channel, uint8_t event, uint32_t stam
 TEST(ReadRunEvent, OneFrameATickUnknownCodesCountedAndNoiseLosesNothing) {
   RunAnalysisSetup setup;
   RunAnalysis run(setup);
-  run.reset();
+  run.clear();
+  run.arm();
   QueuedBytes bytes;
   FrameReader reader({}, bytes);
   bytes.add(usbEventFrame(0, 0, usb(1.0)));
@@ -238,7 +249,8 @@ class RunSaveTest : public kinovar::testing::RegisterFixture {
     LastTestNumbers::clear();
     const auto copy = trials::readPerson(runnerId, 81234);
     run.chooseRunner(runnerOf(runnerId, *copy));
-    run.reset();
+    run.clear();
+    run.arm();
   }
   void contactsAndFlight() {
     for (Timed e : {Timed{Kind::Contact, 1.0}, {Kind::Release, 1.2}, {Kind::Contact, 1.35}})

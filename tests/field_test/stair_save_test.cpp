@@ -26,7 +26,8 @@ class StairSaveTest : public kinovar::testing::RegisterFixture {
   }
 
   void climbNormalFive() {
-    detector.reset(setup.detection());
+    detector.clear(setup.detection());
+    detector.arm();
     const auto frames = [&](bool l, bool r, int n) {
       for (int i = 0; i < n; ++i) detector.onFrame(l, r);
     };

@@ -81,7 +81,8 @@ TEST(StairDetector, EndCountsOfTheThreeTypes) {
   };
   for (const Case& c : cases) {
     StairDetector d;
-    d.reset(c.setup);
+    d.clear(c.setup);
+    d.arm();
     const Played played = play(d, c.plan);
     EXPECT_EQ(played.finishedAtStop, std::vector<int>{c.stops}) << c.what;
     EXPECT_EQ(stopRows(d), c.stops) << c.what;
@@ -93,7 +94,8 @@ TEST(StairDetector, EndCountsOfTheThreeTypes) {
 
 TEST(StairDetector, StepTimesPowerAndSidesByHand) {
   StairDetector d;
-  d.reset(settings(StairType::Normal, 5));
+  d.clear(settings(StairType::Normal, 5));
+  d.arm();
   // Left 30 frames, a gap of 10, right 40 frames, ... so the swings alternate 0.30 s and 0.40 s.
   play(d, {clear(5), leftOn(30), clear(10), rightOn(40), clear(10), leftOn(30), clear(10),
            rightOn(40), clear(10), leftOn(30), clear(5)});
@@ -119,7 +121,8 @@ TEST(StairDetector, StepTimesPowerAndSidesByHand) {
 TEST(StairDetector, BounceRule) {
   {  // On the first swing: the list empties and the test waits for its first start again.
     StairDetector d;
-    d.reset(settings(StairType::Normal, 5));
+    d.clear(settings(StairType::Normal, 5));
+    d.arm();
     play(d, {clear(2), leftOn(5), clear(3)});
     EXPECT_TRUE(d.events().empty());
     EXPECT_EQ(d.state(), 2);
@@ -130,7 +133,8 @@ TEST(StairDetector, BounceRule) {
   }
   {  // Later: only the start goes, and the next start takes its number.
     StairDetector d;
-    d.reset(settings(StairType::Normal, 5));
+    d.clear(settings(StairType::Normal, 5));
+    d.arm();
     play(d, {clear(2), leftOn(30), clear(10), rightOn(4), clear(6), rightOn(30)});
     ASSERT_EQ(d.events().size(), 3u);
     EXPECT_EQ(d.events()[2].number, 3);
@@ -139,7 +143,8 @@ TEST(StairDetector, BounceRule) {
   }
   {  // MinTime 1: a stop in the frame after its start is a step of 0.01 s.
     StairDetector d;
-    d.reset(settings(StairType::Normal, 2, 1));
+    d.clear(settings(StairType::Normal, 2, 1));
+    d.arm();
     play(d, {clear(2), leftOn(30), clear(10), rightOn(1), clear(5)});
     ASSERT_EQ(d.steps().size(), 1u);
     EXPECT_NEAR(d.steps()[0].time, 0.01f, 1e-6);
@@ -150,7 +155,8 @@ TEST(StairDetector, BounceRule) {
 // detected until the next reset (the person is up the stairs), which starts a climb afresh.
 TEST(StairDetector, AClimbDroppedByAnOverrunWaitsForTheReset) {
   StairDetector d;
-  d.reset(settings(StairType::Normal, 5));
+  d.clear(settings(StairType::Normal, 5));
+  d.arm();
   play(d, climb(3, 30, 10));
   ASSERT_FALSE(d.steps().empty());
   StreamGap overrun;
@@ -159,20 +165,23 @@ TEST(StairDetector, AClimbDroppedByAnOverrunWaitsForTheReset) {
   EXPECT_TRUE(d.events().empty());
   EXPECT_TRUE(d.steps().empty());
   EXPECT_EQ(play(d, climb(7, 30, 10)).started, 0);
-  d.reset(settings(StairType::Normal, 5));
+  d.clear(settings(StairType::Normal, 5));
+  d.arm();
   EXPECT_EQ(play(d, climb(7, 30, 10)).finishedAtStop, std::vector<int>{5});
 }
 
 TEST(StairDetector, BothContactsStartLeftAndOtherTypesDetectNothing) {
   StairDetector d;
-  d.reset(settings(StairType::Normal, 5));
+  d.clear(settings(StairType::Normal, 5));
+  d.arm();
   play(d, {clear(1), bothOn(3)});
   ASSERT_EQ(d.events().size(), 1u);
   EXPECT_EQ(d.events()[0].side, StairSide::Left);
   EXPECT_EQ(d.state(), 3);
 
   StairDetector none;
-  none.reset(StairSettings{4, 5, 170, 20});
+  none.clear(StairSettings{4, 5, 170, 20});
+  none.arm();
   play(none, climb(6, 30, 10));
   EXPECT_TRUE(none.events().empty());
 }
@@ -197,7 +206,8 @@ TEST(ReadStairFrames, EveryWholeFrameOfATickGoesToTheDetector) {
   QueuedBytes bytes;
   FrameReader reader(frameRuleOf(FrameFamily::Stair, true), bytes);
   StairDetector d;
-  d.reset(settings(StairType::Normal, 5));
+  d.clear(settings(StairType::Normal, 5));
+  d.arm();
   for (int i = 0; i < 4; ++i) bytes.add(stairFrame(false, false));
   for (int i = 0; i < 6; ++i) bytes.add(stairFrame(true, false));
   const StairTick tick = ReadStairFrames(d, reader);
@@ -224,7 +234,8 @@ ClimbPlay playClimbLosing(size_t from, size_t lost, bool exact, int32_t minTime 
   }
   frames.push_back(clear(40));
   StairDetector d;
-  d.reset(settings(StairType::Normal, 9, minTime));
+  d.clear(settings(StairType::Normal, 9, minTime));
+  d.arm();
   ClimbPlay played;
   size_t at = 0;
   for (const Contacts& c : frames)
@@ -296,7 +307,8 @@ TEST(StairDetector, AGapPassesAsTimeOnlyWhereItsCountIsExactItHoldsNoWholeContac
 TEST(StairDetector, AGapAfterAStopWithTheOtherFootAlreadyOnDropsTheClimb) {
   const auto playOverlap = [](bool lose) {
     StairDetector d;
-    d.reset(settings(StairType::Normal, 5));
+    d.clear(settings(StairType::Normal, 5));
+    d.arm();
     play(d, {clear(5), leftOn(20), bothOn(10), rightOn(1)});  // the left foot's stop
     if (lose) {
       StreamGap gap;
@@ -339,7 +351,8 @@ TEST(StairDetector, AGapBeforeTheFirstStartDropsNothingAndAtMostWaitsForClearSta
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StairDetector d;
-    d.reset(settings(StairType::Normal, 5));
+    d.clear(settings(StairType::Normal, 5));
+    d.arm();
     play(d, {c.before});
     StreamGap gap;
     gap.lostFrames = c.lost;
@@ -357,17 +370,31 @@ TEST(StairDetector, AGapBeforeTheFirstStartDropsNothingAndAtMostWaitsForClearSta
     EXPECT_EQ(straightAfter.finishedAtStop, c.waits ? std::vector<int>{} : std::vector<int>{5});
     if (!c.waits) continue;
     play(d, {clear(StairDetector::kClearFrames)});
-    EXPECT_GE(d.clearFrames(), StairDetector::kClearFrames);
-    d.reset(settings(StairType::Normal, 5));
+    EXPECT_TRUE(d.quiet().atLeast(1.0));
+    d.clear(settings(StairType::Normal, 5));
+    d.arm();
     EXPECT_EQ(play(d, climb(5, 30, 10)).finishedAtStop, std::vector<int>{5});
   }
+}
+
+// Emptying a test and arming it are two steps: clear() holds the detector, so a climb after it is
+// taken only once the window armed it; arm() takes the next climb.
+TEST(StairDetector, ClearHoldsAndOnlyTheArmingTakesAClimb) {
+  StairDetector d;
+  d.clear(settings(StairType::Normal, 5));
+  EXPECT_TRUE(play(d, climb(5, 30, 10)).finishedAtStop.empty());
+  EXPECT_TRUE(d.events().empty());
+  EXPECT_EQ(d.state(), 0);
+  d.arm();
+  EXPECT_EQ(play(d, climb(5, 30, 10)).finishedAtStop, std::vector<int>{5});
 }
 
 TEST(ReadStairFrames, AGapFromTheReaderGoesToTheDetectorBeforeTheFrameAfterIt) {
   QueuedBytes bytes;
   FrameReader reader(frameRuleOf(FrameFamily::Stair, true), bytes);
   StairDetector d;
-  d.reset(settings(StairType::Normal, 5));
+  d.clear(settings(StairType::Normal, 5));
+  d.arm();
   for (int i = 0; i < 4; ++i) bytes.add(stairFrame(false, false));
   for (int i = 0; i < 25; ++i) bytes.add(stairFrame(true, false));
   const std::vector<uint8_t> whole = stairFrame(true, false);
@@ -385,7 +412,7 @@ TEST(StairDetector, TheClearFramesAreCountedInEveryStateAndStartAgainOnAContactO
   struct Case {
     const char* what;
     StairType type;
-    bool running;  // reset (state 1) rather than stopped (state 0)
+    bool running;  // armed (state 1) rather than held (state 0)
     std::function<void(StairDetector&)> frames;
     int64_t clear;
   } cases[] = {
@@ -408,10 +435,13 @@ TEST(StairDetector, TheClearFramesAreCountedInEveryStateAndStartAgainOnAContactO
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StairDetector d;
-    d.reset(settings(c.type, 5));
-    if (!c.running) d.stop();
+    d.clear(settings(c.type, 5));
+    if (c.running) d.arm();
     c.frames(d);
-    EXPECT_EQ(d.clearFrames(), c.clear);
+    EXPECT_TRUE(d.quiet().atLeast(double(c.clear) / 100.0));
+    if (c.clear < StairDetector::kClearFrames) {
+      EXPECT_FALSE(d.quiet().atLeast(double(c.clear + 1) / 100.0));
+    }
   }
 }
 

@@ -286,6 +286,27 @@ TEST_F(StairWindowTest, NoiseBeforeTheClimbDropsNothingAndWaitsForClearStairs) {
   EXPECT_TRUE(prompts.shown().empty());
 }
 
+// A climb begun within that second has no start the test saw: it goes unmeasured, and the line says
+// so as the person steps on, and still once the stairs were clear again and the test is armed.
+TEST_F(StairWindowTest, AClimbBegunWhileTheTestWaitsAfterNoiseIsSaidUnmeasured) {
+  QueuedBytes line;
+  testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  playOn(line, {{false, false, 10}});
+  line.add(std::vector<uint8_t>{0x11, 0x33});
+  playOn(line, {{false, false, 30}});
+  EXPECT_EQ(status(), QStringLiteral("Waiting for the stairs to be clear"));
+  const QString unmeasured = QStringLiteral("Frames were lost on the line: the climb was not measured");
+  playOn(line, {{true, false, 30}, {false, false, 10}, {false, true, 30}});
+  EXPECT_EQ(status(), unmeasured + QStringLiteral("   Waiting for the stairs to be clear"));
+  EXPECT_TRUE(w.detector().events().empty());
+  playOn(line, {{false, false, 10}, {true, false, 30}, {false, false, int(field_test::StairDetector::kClearFrames)}});
+  EXPECT_EQ(status(), unmeasured + QStringLiteral("   Ready"));
+  EXPECT_TRUE(w.detector().events().empty());
+  playOn(line, {{false, false, 5}, {true, false, 30}});
+  EXPECT_EQ(status(), QStringLiteral("Testing..."));
+}
+
 TEST_F(StairWindowTest, AnotherPersonAsksBeforeTheTestGoes) {
   StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
   readAll();

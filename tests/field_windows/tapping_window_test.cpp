@@ -335,20 +335,40 @@ TEST_F(TappingWindowTest, WithoutAPersonNothingIsRecorded) {
   EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(), QStringLiteral("Select Person"));
 }
 
-TEST_F(TappingWindowTest, APadWithoutASensorReadsNothingAndAFlatPadIsNamed) {
+// Pad 2 without a sensor: the line is read all the same, and what is tapped meanwhile is dropped.
+// Chosen late, the pads arm the test only once they were still for a second after it, so nothing
+// tapped before is listed (up to minutes of it could wait in the receive buffer), and a test begun
+// after the quiet is.
+TEST_F(TappingWindowTest, APadWithoutASensorDropsWhatIsTappedAndAFlatPadIsNamed) {
   SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Fitt2SensorDescr"), QStringLiteral("No such pad"));
-  unitsim::SimulatedUnit& sim = openOn("fitts_rc1.txt", 1);
-  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-  for (int i = 0; i < 20; ++i) live().tick();
-  EXPECT_FALSE(tapping().padsArmed());
-  EXPECT_EQ(live().reader().framesRead(), 0u);
+  QueuedBytes line;
+  testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
+  openOn("fitts_rc1.txt", 1);
+  auto* status = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
+  const auto play = [&](uint16_t pad1, uint16_t pad2, int count) { playPads(line, pad1, pad2, count); };
+  play(2200, 4000, 20);
+  play(4000, 2600, 20);
+  play(2200, 4000, 20);
+  EXPECT_FALSE(tapping().padsKnown());
+  EXPECT_GT(live().reader().framesRead(), 0u);
+  EXPECT_TRUE(tapping().test().rows().empty());
   tapping().choosePadSensor(2, QStringLiteral("Flat pad"));
-  EXPECT_FALSE(tapping().padsArmed());
-  EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text().startsWith(QStringLiteral("Pad 2")));
+  EXPECT_FALSE(tapping().padsKnown());
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("Pad 2"))) << status->text().toStdString();
   tapping().choosePadSensor(2, QStringLiteral("pad b"));  // keys compare without regard to case
-  EXPECT_TRUE(tapping().padsArmed());
-  readAll(sim);
-  EXPECT_EQ(tapping().test().rows().size(), kRc1.count);
+  EXPECT_TRUE(tapping().padsKnown());
+  // The tapping goes on a moment after the pads were chosen: none of it is a test.
+  play(4000, 2600, 20);
+  play(2200, 4000, 20);
+  EXPECT_TRUE(tapping().test().rows().empty());
+  EXPECT_EQ(status->text(), QStringLiteral("Waiting for the pads to be still for 1 s"));
+  play(4000, 4000, 120);
+  EXPECT_EQ(status->text(), QStringLiteral("Ready"));
+  play(2200, 4000, 20);
+  play(4000, 4000, 30);
+  play(4000, 2600, 20);
+  EXPECT_EQ(status->text(), QStringLiteral("Recording.."));
+  ASSERT_EQ(tapping().test().rows().size(), 2u);
 }
 
 // With no pad registered a new user learns what to register and where: each pad list names the kind

@@ -330,6 +330,24 @@ TEST_F(JumpFixture, AJumpUnderWayEndsWithItsChoiceAndAHeldMatTakesNothing) {
   EXPECT_EQ(jumps.lists.rj.size(), rows);
 }
 
+// A held mat measures nothing, so events lost meanwhile (in a gap, or a repeated event) cost no
+// jump and say none; armed again, the same loss drops the jump under way and says so once.
+TEST_F(JumpFixture, AHeldMatSaysNoJumpWasLostForAGap) {
+  choose(JumpType::CounterMovementJump);
+  int said = 0;
+  jumps.hooks.gapDrop = [&](GapDrop) { ++said; };
+  jumps.holdMat(true);
+  release(usb(1.0));
+  jumps.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
+  release(usb(1.5));  // its landing lost without a trace
+  EXPECT_EQ(said, 0);
+  jumps.holdMat(false);
+  contact(usb(2.0));
+  release(usb(4.0));
+  jumps.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
+  EXPECT_EQ(said, 1);
+}
+
 // The mat's quiet, which the window arms it again on: 2 s of ticks that read no event (a person
 // standing on the mat, or gone from it), held or not; an event or lost events start it again.
 TEST_F(JumpFixture, TheMatIsStillAfterTwoQuietSecondsWithoutAnEventOrALoss) {

@@ -29,9 +29,13 @@ class RoadProbe : public LiveTestWindow {
 
   bool underWay() const override { return measuring; }
   testkit::LineQuiet lineQuiet() const override { return {.quiet = quiet, .awaited = kAwaited}; }
-  void arm(bool on) override {
-    armed = on;
-    arms.push_back(on);
+  void arm() override {
+    armed = true;
+    arms.push_back(true);
+  }
+  void hold() override {
+    armed = false;
+    arms.push_back(false);
   }
   const char* familyDisarmedUntil() const override { return dropped ? kResetArms : nullptr; }
 
@@ -43,7 +47,7 @@ class RoadProbe : public LiveTestWindow {
   bool quiet = true;
   bool armed = false;
   bool dropped = false;
-  std::vector<bool> arms;  // every call of arm(), in order
+  std::vector<bool> arms;  // every call of arm() (true) and hold() (false), in order
   std::vector<std::string> ended;  // what each endUnderWay said
   int changesSaid = 0;       // disarmedChanged() calls
 

@@ -31,7 +31,8 @@ class ProbeWindow : public LiveTestWindow {
   // It measures nothing across ticks.
   bool underWay() const override { return false; }
   LineQuiet lineQuiet() const override { return {}; }
-  void arm(bool) override {}
+  void arm() override {}
+  void hold() override {}
   const char* familyDisarmedUntil() const override { return nullptr; }
 
   static TestWindowSpec specFor(int model) {

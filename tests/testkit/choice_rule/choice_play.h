@@ -65,6 +65,8 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   bool playUntil(const std::function<bool()>& done, double seconds);
   void playTo(double seconds);
   double now() const { return now_; }
+  // The bytes the unit sent that wait in the port, unread by the window.
+  size_t unread() const { return port_ ? port_->size() : 0; }
   int ticks() const { return ticks_; }
 
   // Makes the change through the window's lists or control, as the operator would: whether the

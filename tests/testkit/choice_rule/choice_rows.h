@@ -23,6 +23,11 @@ struct ChoiceRow {
   // With Ann chosen, before the unit's line starts: what makes the window measure (an exercise,
   // a test type, a sensor, the cells of a course).
   std::function<void(ChoicePlay&)> prepare{};
+  // A choice besides the person that the window needs before it measures, which the operator may
+  // make while the unit already sends (the tapping pads' sensors): the settings the window opens
+  // without it (written before it opens), and the choice made (null: the person is the only one).
+  std::function<void()> withoutLateChoice{};
+  std::function<void(ChoicePlay&)> makeLateChoice{};
   // The START that waits before its trial is stored (null: none).
   std::function<void(ChoicePlay&)> startWaits{};
   // The operator's START of the measurement (null: the unit's script begins it).

@@ -72,6 +72,10 @@ ChoiceRow tappingRow(const char* name, const char* rule, const char* script, int
           .model = 5,
           .script = script,
           .prepare = [type](ChoicePlay& p) { p.as<TappingTestWindow>().chooseType(type); },
+          .withoutLateChoice = [] {
+            SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Fitt2SensorDescr"), QString());
+          },
+          .makeLateChoice = [](ChoicePlay& p) { p.as<TappingTestWindow>().choosePadSensor(2, QStringLiteral("Pad 2")); },
           .listed = [](ChoicePlay& p) { return p.as<TappingTestWindow>().test().rows().size(); },
           .save = [](ChoicePlay& p) { p.as<TappingTestWindow>().saveTest(); },
           .table = "FittsPad1",

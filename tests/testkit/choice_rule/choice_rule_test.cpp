@@ -88,19 +88,6 @@ bool saysDrop(const QString& text) { return saysChoiceDrop(text); }
 // The row played through without a change, and at the end what Ann's save stored.
 struct Clean : CleanRoad {
   size_t stored = 0;
-  // A tick in the middle of the first measurement: once it has listed two rows (so that rows that
-  // can be saved are asked about), else one, else its first tick.
-  int middleOfFirst() const {
-    if (starts.empty()) return 0;
-    const size_t first = size_t(starts.front() - 1);
-    const size_t atStart = first == 0 ? 0 : listed[first - 1];
-    int tick = int(first) + 1;
-    for (size_t i = first; i < underWay.size() && underWay[i]; ++i) {
-      if (listed[i] >= atStart + 1 && tick == int(first) + 1) tick = int(i) + 1;
-      if (listed[i] >= atStart + 2) return int(i) + 1;
-    }
-    return tick;
-  }
   // Whether the road comes to a moment where a measurement ended and is listed, unsaved.
   bool endsListed() const {
     for (size_t i = 0; i < listed.size(); ++i)

@@ -29,6 +29,20 @@ struct CleanRoad {
     }
   }
 
+  // A tick in the middle of the first measurement: once it has listed two rows (so that rows that
+  // can be saved are asked about), else one, else its first tick.
+  int middleOfFirst() const {
+    if (starts.empty()) return 0;
+    const size_t first = size_t(starts.front() - 1);
+    const size_t atStart = first == 0 ? 0 : listed[first - 1];
+    int tick = int(first) + 1;
+    for (size_t i = first; i < underWay.size() && underWay[i]; ++i) {
+      if (listed[i] >= atStart + 1 && tick == int(first) + 1) tick = int(i) + 1;
+      if (listed[i] >= atStart + 2) return int(i) + 1;
+    }
+    return tick;
+  }
+
   size_t listedAt(int tick) const { return tick <= 0 ? 0 : listed[size_t(tick - 1)]; }
   size_t final() const { return listed.empty() ? 0 : listed.back(); }
   bool underWayAt(int tick) const { return tick >= 1 && underWay[size_t(tick - 1)]; }

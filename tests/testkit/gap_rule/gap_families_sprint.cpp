@@ -306,7 +306,8 @@ Family runAnalysisFamily() {
     field_test::RunAnalysisSetup setup;
     setup.distance = 20;
     field_test::RunAnalysis run(setup);
-    run.reset();
+    run.clear();
+    run.arm();
     const auto takeRun = [&] {
       std::vector<Figure> figures;
       for (const field_test::RunRow& row : run.rows())
@@ -328,7 +329,8 @@ Family runAnalysisFamily() {
       op.keep();
       if (run.ended()) {  // the operator saves: the next run is armed
         op.save(takeRun());
-        run.reset();
+        run.clear();
+        run.arm();
       }
       return frames;
     });

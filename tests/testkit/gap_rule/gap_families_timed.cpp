@@ -49,7 +49,8 @@ Family stairFamily() {
   f.play = [](const Damaged& line, const Pace& pace) {
     ScriptedPrompts prompts;
     field_test::StairDetector detector;
-    detector.reset({.testType = 1, .noOfSteps = 9, .stepHeight = 170, .minTime = 20});
+    detector.clear({.testType = 1, .noOfSteps = 9, .stepHeight = 170, .minTime = 20});
+    detector.arm();
     QueuedBytes source;
     FrameReader reader(unpinnedRule(), source);
     Outcome out;
