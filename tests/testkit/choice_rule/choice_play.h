@@ -66,7 +66,7 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   void playTo(double seconds);
   double now() const { return now_; }
   // The bytes the unit sent that wait in the port, unread by the window.
-  size_t unread() const { return port_ ? port_->size() : 0; }
+  size_t unread() const { return line_.unread(); }
   int ticks() const { return ticks_; }
 
   // Makes the change through the window's lists or control, as the operator would: whether the

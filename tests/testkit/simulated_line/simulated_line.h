@@ -37,6 +37,8 @@ class SimulatedLine {
   void goAway();
   // One pass: whether all of it has reached the port.
   bool passSent() const { return line_ && line_->passSent(); }
+  // The bytes that reached the port and wait there, unread by the window.
+  size_t unread() const { return port_ ? port_->size() : 0; }
   // The wall clock's day and time of day when the script's clock stood at 0.
   int32_t startDay() const { return startDay_; }
   int32_t startTime() const { return startTime_; }
