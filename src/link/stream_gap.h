@@ -63,6 +63,12 @@ class GapTally {
   // Bytes where a frame should have started: noise, counted to the nearest frame, or after
   // remainsFollow() what is left of frames lost, each started frame's worth counted.
   void strays(uint64_t bytes);
+  // The line rested (a read that brought nothing): the strays found since the last count are
+  // counted as they stand, and those that come after the rest are a burst of their own, noise
+  // unless the reading says otherwise. A unit sends a frame in one go, so bytes on either side of
+  // a rest are never the two parts of one frame: bursts of a few bytes each lose nothing, however
+  // many there are, and a burst that holds a frame's worth still counts.
+  void lineRested();
   // The strays from here on are what is left of a frame lost (a start found again among data bytes).
   void remainsFollow();
   // A frame the line cut short: its `bytes` up to the frame that began inside it.
