@@ -335,7 +335,7 @@ TEST_F(JumpFixture, AJumpUnderWayEndsWithItsChoiceAndAHeldMatTakesNothing) {
 TEST_F(JumpFixture, TheMatIsStillAfterTwoQuietSecondsWithoutAnEventOrALoss) {
   constexpr double kTick = 0.05;
   const auto quietFor = [&](int ticks) {
-    for (int i = 0; i < ticks; ++i) jumps.lineQuiet(kTick);
+    for (int i = 0; i < ticks; ++i) jumps.tickEnded(kTick);
   };
   struct Case {
     const char* what;
@@ -364,6 +364,7 @@ TEST_F(JumpFixture, TheMatIsStillAfterTwoQuietSecondsWithoutAnEventOrALoss) {
     choose(JumpType::CounterMovementJump);
     jumps.holdMat(true);
     contact(usb(1.5));  // the person lands and stands on the mat
+    jumps.tickEnded(kTick);  // the tick that read the landing: no quiet
     c.meanwhile();
     EXPECT_EQ(jumps.matStill(), c.still);
   }
