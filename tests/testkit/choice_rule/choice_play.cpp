@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "choice_rows.h"
@@ -149,6 +150,7 @@ testkit::LiveTestWindow& ChoicePlay::openRow(const ChoiceRow& row) {
   unit.reset();
   resetUnitLink();
   line_.reset();
+  noise_.clear();
   now_ = 0;
   ticks_ = 0;
   asked.clear();
@@ -231,9 +233,20 @@ void ChoicePlay::startLine() {
 // What the unit sent up to the script's clock reaches the port, when the script says it was sent.
 void ChoicePlay::lineSends() {
   if (!line_) return;
-  const std::vector<uint8_t> bytes = line_->sentUntil(now_);
-  const auto sent = std::chrono::duration_cast<ArrivalClock::duration>(std::chrono::duration<double>(now_));
-  port_->add(bytes, lineStart_ + sent);
+  const auto sentAt = [&](double seconds) {
+    return lineStart_ + std::chrono::duration_cast<ArrivalClock::duration>(std::chrono::duration<double>(seconds));
+  };
+  for (; !noise_.empty() && noise_.front().first <= now_; noise_.erase(noise_.begin())) {
+    const double at = noise_.front().first;
+    port_->add(line_->sentUntil(at), sentAt(at));
+    port_->add(noise_.front().second, sentAt(at));
+  }
+  port_->add(line_->sentUntil(now_), sentAt(now_));
+}
+
+void ChoicePlay::noiseAt(double seconds, std::vector<uint8_t> bytes) {
+  const auto later = std::find_if(noise_.begin(), noise_.end(), [&](const auto& n) { return n.first > seconds; });
+  noise_.insert(later, {seconds, std::move(bytes)});
 }
 
 void ChoicePlay::tick() {

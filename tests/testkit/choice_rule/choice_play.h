@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/prompt.h"
@@ -54,6 +55,8 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   void skipTo(double seconds);
   // The unit goes away: what it sent is read, and then the port tells it is gone.
   void unitGoesAway();
+  // Noise of `bytes` reaches the port at `seconds` of the script, between what the unit sends.
+  void noiseAt(double seconds, std::vector<uint8_t> bytes);
   // The line goes on to `seconds` of the script while the window's ticks are held, as under an
   // open question: the unit's bytes wait in the port, read by the ticks after.
   void holdTo(double seconds);
@@ -104,6 +107,7 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   std::optional<ScriptLine> line_;
   unitsim::UnitState lineState_;
   void lineSends();
+  std::vector<std::pair<double, std::vector<uint8_t>>> noise_;  // by time
 
   double now_ = 0;
   int ticks_ = 0;

@@ -4,6 +4,7 @@
 // 0xE9, played through the family's reader and logic in odd chunks and at the unit's own pace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "gap_table.h"
@@ -30,10 +31,16 @@ TEST_P(GapRule, EveryShapeOnAnItemAGapOverTheShortestAndNoiseAfterAnEventHolding
   EXPECT_TRUE(strangers(clean.figures, paced.figures, family.tolerance).empty()) << "the clean play differs " << pace.name;
   if (session.rule.stream == StreamKind::Events) {
     EXPECT_FALSE(framesHoldingSync(session).empty()) << "an event line's session holds no event stamped with 0xE9";
+    const std::vector<Play> plays = tablePlays(session);
+    EXPECT_TRUE(std::any_of(plays.begin(), plays.end(), [](const Play& p) {
+      return p.hits.front().shape.shape == Shape::NoiseBursts;
+    })) << "an event line's session has no pause for bursts of noise";
   }
   for (const Play& play : tablePlays(session)) {
     const Damaged damaged = damage(session, play.hits);
     const GapShape& shape = play.hits.front().shape;
+    // In odd chunks the bursts run together with no rest between them: one burst, not many.
+    if (shape.shape == Shape::NoiseBursts && !pace.chunks.empty()) continue;
     expectGapRuleKept(family.name + ": " + play.name + ", " + pace.name, clean, family.play(damaged, pace),
                       lossOf(session, play.hits.front()), family.tolerance, family.sees(shape));
   }
