@@ -4,7 +4,6 @@
 // 0xE9, played through the family's reader and logic in odd chunks and at the unit's own pace.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <tuple>
 
 #include "gap_table.h"
@@ -31,10 +30,6 @@ TEST_P(GapRule, EveryShapeOnAnItemAGapOverTheShortestAndNoiseAfterAnEventHolding
   EXPECT_TRUE(strangers(clean.figures, paced.figures, family.tolerance).empty()) << "the clean play differs " << pace.name;
   if (session.rule.stream == StreamKind::Events) {
     EXPECT_FALSE(framesHoldingSync(session).empty()) << "an event line's session holds no event stamped with 0xE9";
-    const std::vector<Play> plays = tablePlays(session);
-    EXPECT_TRUE(std::any_of(plays.begin(), plays.end(), [](const Play& p) {
-      return p.hits.front().shape.shape == Shape::NoiseBursts;
-    })) << "an event line's session has no pause for bursts of noise";
   }
   for (const Play& play : tablePlays(session)) {
     const Damaged damaged = damage(session, play.hits);

@@ -183,7 +183,8 @@ std::vector<size_t> framesHoldingSync(const Session& session);
 // Every play of the table for the session: each shape at the start, in the middle and at the end of
 // its middle item; a gap over the whole of its shortest item, its frames garbled and its bytes lost;
 // on an event line, noise of 1 to 5 bytes at rest after frames holding 0xE9, and many bursts of a
-// few noise bytes in the session's longest pause, each a tick or more from the next.
+// few noise bytes in the session's longest pause, a tick that reads nothing between each two, where
+// the pause holds half a frame's bytes or more in such bursts.
 std::vector<Play> tablePlays(const Session& session);
 // What the damaged stream's bytes tell, read through `rule`: noise without 0xE9 loses nothing
 // (None, whatever the reader makes of it); else Told when the reader hands over a gap that lost
