@@ -23,8 +23,9 @@ struct StreamGap {
   // The frames lost as far as the bytes tell: each frame cut short or doubtful, and the stray bytes
   // in whole frames: after a doubtful frame every started frame's worth (the strays are what is left
   // of the next frame, so a loss across a frame boundary is two frames), counted for each doubtful
-  // frame apart, else to the nearest (a frame that lost its sync byte leaves a frame's worth less
-  // one; three bytes of noise between events lose none). Without an overrun never more than went,
+  // frame apart, else to the nearest, burst by burst, a rest of the line ending a burst (a frame
+  // that lost its sync byte leaves a frame's worth less one; three bytes of noise between events
+  // lose none, however many such bursts come). Without an overrun never more than went,
   // unless noise counts as the loss the bytes cannot tell it from; but a loss longer than a frame
   // is told as one or two (countExact says which counts are exact).
   uint64_t lostFrames = 0;
