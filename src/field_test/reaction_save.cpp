@@ -9,7 +9,8 @@ namespace kinovar::field_test {
 
 ReactionSaved SaveReactionTest(const ReactionTestOf& of, const trials::TestClock& clock) {
   if (!trials::confirmSaveTest(PromptIcon::Exclamation) || of.test.rows().empty()) return ReactionSaved::Declined;
-  const int32_t today = clock.today();
+  const trials::ClockStamp at = clock.stamp();
+  const int32_t today = at.day;
   const std::vector<ReactionRow>& rows = of.test.rows();
   const ReactionSummary summary = summariseReactionTimes(rows);
   tables::TableAccess& header = tables::TableAccess::of(u"React1");
@@ -22,7 +23,7 @@ ReactionSaved SaveReactionTest(const ReactionTestOf& of, const trials::TestClock
                  [&](tables::Record& r, int) {
                    r.set(u"REA1:TESTNO", testNo);
                    r.set(u"REA1:DATE", today);
-                   r.set(u"REA1:TIME", clock.now());
+                   r.set(u"REA1:TIME", at.hundredths);
                    r.set(u"REA1:ATHLETEID", of.person);
                    r.set(u"REA1:GROUPNO", of.group);
                    r.set(u"REA1:SIDE", of.side);

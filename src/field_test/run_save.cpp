@@ -27,8 +27,9 @@ bool storeRun(trials::TestSave& save, const RunAnalysis& run, int32_t group, con
         trials::writePersonCopy(r, u"RUN1:", *copy);
         r.set(u"RUN1:LEGLENGTH", leg.storedCm);
         r.set(u"RUN1:LEGLENGTHRECORDED", leg.recorded);
-        r.set(u"RUN1:DATE", clock.today());
-        r.set(u"RUN1:TIME", clock.now());
+        const trials::ClockStamp at = clock.stamp();
+        r.set(u"RUN1:DATE", at.day);
+        r.set(u"RUN1:TIME", at.hundredths);
         r.set(u"RUN1:RUNTESTTYPE", int16_t(setup.runTestType));
         r.set(u"RUN1:LIGHTMATDATA", int16_t(0));
         r.set(u"RUN1:DISTANCE", setup.distance);

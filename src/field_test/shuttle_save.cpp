@@ -10,8 +10,7 @@ namespace kinovar::field_test {
 ShuttleSaved SaveShuttleTest(const ShuttleTestOf& test, const trials::TestClock& clock) {
   if (test.runners.empty()) return ShuttleSaved::Declined;
   if (!trials::confirmSaveTest(PromptIcon::Exclamation)) return ShuttleSaved::Declined;
-  const int32_t today = clock.today();
-  const int32_t now = clock.now();
+  const auto [today, now] = clock.stamp();
   tables::TableAccess& table = tables::TableAccess::of(u"ShuttleRun");
   trials::TestSave save(TestFamily::ShuttleRun, table, test.runners.front().person);
   const bool stored = save.run([&](trials::TestSave& s) {

@@ -106,7 +106,7 @@ void SpinDetector::endRepetition(SpinFrameEvents& events) {
 SpinFrameEvents SpinDetector::streamGap(const StreamGap& gap) {
   SpinFrameEvents events;
   if (!gap.lostAny()) return events;
-  quiet_.lost();
+  quiet_.lost(gap.lostFrames, gap.countKnown() && gap.countExact);
   events.repetitionDropped = armed_ && peak_ > setup.spinFilter;  // a pull under way
   maybeDropped_ = !events.repetitionDropped && (armed_ || !gap.countKnown());
   peak_ = 0;

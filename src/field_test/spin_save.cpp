@@ -66,8 +66,7 @@ bool writeDayRecord(trials::TestSave& save, const SpinLogOf& log, int32_t date, 
 
 bool storeSet(trials::TestSave& save, const SpinSetOf& set, const trials::TestClock& clock, bool& noBest) {
   const int32_t testNo = save.nextNumber();
-  const int32_t today = clock.today();
-  const int32_t now = clock.now();
+  const auto [today, now] = clock.stamp();
   if (!save.add(TableAccess::of(u"VuVeSpin1"), 1, [&](Record& r, int) {
         r.set(u"YOSP1:TESTNO", testNo);
         r.set(u"YOSP1:PERSONID", set.person.id);

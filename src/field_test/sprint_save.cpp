@@ -22,8 +22,9 @@ void fillHeader(Record& r, const SprintTestOf& test, const trials::PersonCopy& p
   trials::writePersonCopy(r, u"SPRT1:", person);
   r.set(u"SPRT1:LEGLENGTH", person.legLength);  // the sprint header keeps the leg length too
   r.set(u"SPRT1:LEGLENGTHRECORDED", person.legLengthRecorded);
-  r.set(u"SPRT1:DATE", clock.today());
-  r.set(u"SPRT1:TIME", clock.now());
+  const trials::ClockStamp at = clock.stamp();
+  r.set(u"SPRT1:DATE", at.day);
+  r.set(u"SPRT1:TIME", at.hundredths);
   r.set(u"SPRT1:TOTALDISTANCE", last.dist);
   r.set(u"SPRT1:TOTALTIME", last.time);
   r.set(u"SPRT1:REACTIONTIME", 0.0F);  // the sprint test measures none

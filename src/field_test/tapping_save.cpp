@@ -37,8 +37,9 @@ void fillHeader(Record& r, const TappingTestOf& of, int32_t testNo, const trials
   r.set(u"FITS1:POINTS", 0.0);
   r.set(u"FITS1:BLOCKSMOVED", int32_t(0));
   r.set(u"FITS1:TOTALTIME", int32_t(std::trunc(double(test.rows().back().time))));
-  r.set(u"FITS1:DATE", clock.today());
-  r.set(u"FITS1:TIME", clock.now());
+  const trials::ClockStamp at = clock.stamp();
+  r.set(u"FITS1:DATE", at.day);
+  r.set(u"FITS1:TIME", at.hundredths);
   r.set(u"FITS1:SIDE", int16_t(of.setup.side));
 }
 

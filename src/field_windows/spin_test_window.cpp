@@ -133,7 +133,9 @@ void SpinTestWindow::disarmedChanged() {
 }
 
 testkit::LineQuiet SpinTestWindow::lineQuiet() const {
-  return {.quiet = detector_.quiet().atLeast(kWheelStillSeconds), .awaited = kWheelStill};
+  return {.quiet = detector_.quiet().atLeast(kWheelStillSeconds),
+          .awaited = kWheelStill,
+          .losing = detector_.quiet().losing()};
 }
 
 void SpinTestWindow::fillDropLists() {

@@ -68,7 +68,7 @@ QTableWidgetItem* cell(float value, int decimals) {
 }  // namespace
 
 testkit::LineQuiet eventsQuiet(const trials::QuietTime& quiet) {
-  return {.quiet = quiet.atLeast(kEventsQuietSeconds), .awaited = kEventsQuiet};
+  return {.quiet = quiet.atLeast(kEventsQuietSeconds), .awaited = kEventsQuiet, .losing = quiet.losing()};
 }
 
 testkit::LinkStartPlan sprintLinkStart() {

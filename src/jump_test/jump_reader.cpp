@@ -38,7 +38,7 @@ ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader, double tickSeconds) 
         test.onMatEvent(frame.event, frame.stamp);
       },
       [&](const StreamGap& gap) { test.streamGap(gap); });
-  if (read.frames == 0 && !read.lost) test.lineQuiet(tickSeconds);
+  if (!read.lost) test.tickEnded(tickSeconds);
   return read;
 }
 

@@ -21,8 +21,8 @@ struct MatEventFrame {
 MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit);
 
 // One timer tick of `tickSeconds` of the jump test: the rebound running time, then at most one
-// event from the link to the test; a tick that read none tells the test the line was quiet
-// (JumpTest::lineQuiet). The reader follows the unit in use (GLO:KVTYPE); a unit that went away is
+// event from the link to the test; the tick's end goes to the mat's quiet (JumpTest::tickEnded),
+// which counts it only when it read no event. The reader follows the unit in use (GLO:KVTYPE); a unit that went away is
 // told once ("Kinovar is not connected").
 ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader, double tickSeconds);
 

@@ -62,7 +62,7 @@ void JumpTest::onMatEvent(MatEvent event, uint32_t stamp) {
     if (repeated) eventsLost();
   }
   const bool taken = !matHeld_;
-  quietSeconds_ = 0;
+  quiet_.moved();
   if (!taken) return;
   if (person.id == 0) return;
   const JumpType type = choices.jumpType;
@@ -108,7 +108,7 @@ void JumpTest::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
   if (gap.previousInDoubt) dropRowOfLastEvent();
   timing.last = MatEvent::Other;  // whatever was lost, the next event is no sign of another loss
-  quietSeconds_ = 0;              // the events lost were no stillness
+  quiet_.lost();                  // the events lost were no stillness
   eventsLost();
 }
 
@@ -168,14 +168,15 @@ void JumpTest::acceptSingleJump(const Span& flight) {
   accepted();
   const double tf = flight.seconds();
   if (choices.jumpType != JumpType::LoadJump) return addSingleJump(jumpHeight(tf), flight.milliseconds());
+  const trials::ClockStamp at = clock_.stamp();
   lists.lj.add(LoadJumpRow{.jumpNo = lists.lj.nextTrial(),
                            .load = choices.loadJumpLoad,
                            .hcg = jumpHeight(tf),
                            .tf = flight.milliseconds(),
                            .jumpType = QString::number(choices.loadJumpKind),
                            .sensorType = int32_t(choices.sensor),
-                           .clock = clock_.now(),
-                           .date = clock_.today()});
+                           .clock = at.hundredths,
+                           .date = at.day});
   listChanged(JumpType::LoadJump);
 }
 
@@ -183,14 +184,15 @@ void JumpTest::addSingleJump(double hcg, uint16_t tf) {
   trials::TrialList<SingleJumpRow>& list = choices.jumpType == JumpType::SquatJump             ? lists.sj
                                    : choices.jumpType == JumpType::CounterMovementJump ? lists.cmj
                                                                                         : lists.cmjas;
+  const trials::ClockStamp at = clock_.stamp();
   list.add(SingleJumpRow{.trialNo = list.nextTrial(),
                          .hcg = hcg,
                          .tf = tf,
                          .side = sideText(),
                          .sideCode = choices.side,
                          .sensorType = int32_t(choices.sensor),
-                         .clock = clock_.now(),
-                         .date = clock_.today()});
+                         .clock = at.hundredths,
+                         .date = at.day});
   listChanged(choices.jumpType);
 }
 
@@ -214,6 +216,7 @@ void JumpTest::onDropJump(MatEvent event, uint32_t stamp) {
     const double tc = contact.seconds(), tf = flight.seconds();
     if (between(tf, limits.minFlight, limits.maxFlight) && tc > limits.minContact) {
       accepted();
+      const trials::ClockStamp at = clock_.stamp();
       lists.dj.add(DropJumpRow{.trialNo = lists.dj.nextTrial(),
                                .dropHeight = choices.dropHeight,
                                .hcg = jumpHeight(tf),
@@ -223,8 +226,8 @@ void JumpTest::onDropJump(MatEvent event, uint32_t stamp) {
                                .side = sideText(),
                                .sideCode = choices.side,
                                .sensorType = int32_t(choices.sensor),
-                               .clock = clock_.now(),
-                               .date = clock_.today()});
+                               .clock = at.hundredths,
+                               .date = at.day});
       listChanged(JumpType::DropJump);
     }
     timing.contact = timing.release = 0;

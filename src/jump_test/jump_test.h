@@ -16,6 +16,7 @@
 #include "link/frame_reader.h"
 #include "trials/gap_drop.h"
 #include "trials/program_settings.h"
+#include "trials/quiet_time.h"
 #include "trials/test_clock.h"
 #include "trials/trial_list.h"
 
@@ -189,11 +190,13 @@ class JumpTest {
   // still counts as a movement.
   void holdMat(bool held) { matHeld_ = held; }
   bool matHeld() const { return matHeld_; }
-  // A tick of `seconds` read no event: the mat was still that long more.
-  void lineQuiet(double seconds) { quietSeconds_ += seconds; }
+  // The end of a tick of `seconds` that read the mat: one that brought no event (and lost none)
+  // adds to the mat's quiet.
+  void tickEnded(double seconds) { quiet_.tickEnded(seconds); }
+  const trials::QuietTime& quiet() const { return quiet_; }
   // Whether the mat has been still for kMatStillSeconds: no event (and no events lost) for as
   // long, counted in the ticks that read none.
-  bool matStill() const { return quietSeconds_ + 1e-9 >= kMatStillSeconds; }
+  bool matStill() const { return quiet_.atLeast(kMatStillSeconds); }
   // The rebound test's running time, at the start of every read of the link.
   void updateRunningTime();
   ReboundStage reboundStage() const;
@@ -261,7 +264,7 @@ class JumpTest {
   int beeps_ = 0;
   JumpType rowOfLastEvent_ = JumpType::None;  // the list the last mat event added a row to
   bool matHeld_ = false;        // nothing is taken until the window arms the mat again
-  double quietSeconds_ = kMatStillSeconds;  // of the ticks that read no event since the last one (none yet)
+  trials::QuietTime quiet_;     // every event of the mat, of any channel, is a movement
 };
 
 }  // namespace kinovar::jump_test

@@ -80,8 +80,9 @@ void JumpTest::startReboundTest(uint32_t stamp) {
   timing.contact = stamp;
   timing.release = 0;
   rebound.sensorType = int32_t(choices.sensor);
-  rebound.clock = clock_.now();
-  rebound.date = clock_.today();
+  const trials::ClockStamp at = clock_.stamp();
+  rebound.clock = at.hundredths;
+  rebound.date = at.day;
   rebound.clockRunning = false;
   rebound.clockStart = 0;
   rebound.jumpTime = 0;
@@ -203,8 +204,9 @@ void JumpTest::addSeriesJump(const Span& contact, const Span& flight, uint32_t s
   const uint16_t previous = series.lastJumpNo;
   if (previous == 0) {
     series.sensorType = int32_t(choices.sensor);
-    series.clock = clock_.now();
-    series.date = clock_.today();
+    const trials::ClockStamp at = clock_.stamp();
+    series.clock = at.hundredths;
+    series.date = at.day;
     series.time = 0;
   } else if (previous == 1) {
     series.time = series.start == 1 ? timing.previousFlight : timing.previousContact + timing.previousFlight;

@@ -260,7 +260,7 @@ void JumpTestWindow::endUnderWay(const char* why) {
 
 testkit::LineQuiet JumpTestWindow::lineQuiet() const {
   if (sensor_ == JumpSensor::ForcePlatform) return {};
-  return {.quiet = test_.matStill(), .awaited = kMatHeld};
+  return {.quiet = test_.matStill(), .awaited = kMatHeld, .losing = test_.quiet().losing()};
 }
 
 // The mat takes nothing of what comes while the rebound test or the series of the list shown has

@@ -101,6 +101,7 @@ ReadTick FrameReader::pull() {
   // its last whole frame.
   unitGone_ = result.lost;
   line_ = arrived > 0 && !result.lost ? LineState::Sending : LineState::Quiet;
+  if (line_ == LineState::Quiet) tally_.lineRested();
   return result;
 }
 

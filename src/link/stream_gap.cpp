@@ -20,6 +20,11 @@ void GapTally::strays(uint64_t bytes) {
   open_ = true;
 }
 
+void GapTally::lineRested() {
+  countStrays();
+  straysAreRemains_ = false;
+}
+
 void GapTally::remainsFollow() {
   countStrays();
   straysAreRemains_ = true;

@@ -23,8 +23,9 @@ struct StreamGap {
   // The frames lost as far as the bytes tell: each frame cut short or doubtful, and the stray bytes
   // in whole frames: after a doubtful frame every started frame's worth (the strays are what is left
   // of the next frame, so a loss across a frame boundary is two frames), counted for each doubtful
-  // frame apart, else to the nearest (a frame that lost its sync byte leaves a frame's worth less
-  // one; three bytes of noise between events lose none). Without an overrun never more than went,
+  // frame apart, else to the nearest, burst by burst, a rest of the line ending a burst (a frame
+  // that lost its sync byte leaves a frame's worth less one; three bytes of noise between events
+  // lose none, however many such bursts come). Without an overrun never more than went,
   // unless noise counts as the loss the bytes cannot tell it from; but a loss longer than a frame
   // is told as one or two (countExact says which counts are exact).
   uint64_t lostFrames = 0;
@@ -63,6 +64,12 @@ class GapTally {
   // Bytes where a frame should have started: noise, counted to the nearest frame, or after
   // remainsFollow() what is left of frames lost, each started frame's worth counted.
   void strays(uint64_t bytes);
+  // The line rested (a read that brought nothing): the strays found since the last count are
+  // counted as they stand, and those that come after the rest are a burst of their own, noise
+  // unless the reading says otherwise. A unit sends a frame in one go, so bytes on either side of
+  // a rest are never the two parts of one frame: bursts of a few bytes each lose nothing, however
+  // many there are, and a burst that holds a frame's worth still counts.
+  void lineRested();
   // The strays from here on are what is left of a frame lost (a start found again among data bytes).
   void remainsFollow();
   // A frame the line cut short: its `bytes` up to the frame that began inside it.

@@ -121,8 +121,9 @@ void LoadTest::takeSnapshot() {
   s.usedEnduranceTime = endurance_.durationOn;
   s.usedEnduranceFeedback = endurance_.feedbackOn;
   s.usedEnduranceTerminate = endurance_.terminateOn;
-  s.usedTrainTime = clock_.now();
-  s.usedTrainDate = clock_.today();
+  const trials::ClockStamp at = clock_.stamp();
+  s.usedTrainTime = at.hundredths;
+  s.usedTrainDate = at.day;
   s.usedGroup = controls_.group;
 }
 

@@ -233,19 +233,24 @@ std::optional<ParkedSetState> takeSetState(const Record& r) {
                         .lowReps = r.get<uint8_t>(f("LOWREPS"))};
 }
 
-// How a set the version before parked stood, from its summary and rows. Only the end of a set
-// works out its average power, so a set with one had ended. Its low-power repetitions in a row
-// are the last rows below the target it was lifted against. How it ended is not kept: a set
-// timed by its duration, or whose last rows reached the low repetitions that end it, says
-// "Finished!", any other "Terminated!" ("Test completed").
+// How a set the version before parked stood, from its summary and rows, judged by what ends a
+// set. Its low-power repetitions in a row are the last rows below the target it was lifted
+// against (a set that reached them ends at its next lift). Only the end of a set works out its average
+// power, which is above 0 for a set with a load, a displacement and a time: for such a set a power
+// of 0 says it was under way. A set lifted with no load works out 0 at its end too, so nothing
+// tells whether it ended; it comes back ended, its rows kept, since a set that comes back running
+// after it ended takes the next set's lifts. How it ended is not kept: a set timed by its
+// duration, or whose last rows reached the low repetitions that end it, says "Finished!", any
+// other "Terminated!" ("Test completed").
 ParkedSetState olderSetState(const SetSummary& s, const std::vector<EnduranceRow>& rows) {
   ParkedSetState parked;
   if (s.usedEnduranceFeedback) {
     for (auto row = rows.rbegin(); row != rows.rend() && row->avgPower < s.usedFeedbackPower; ++row)
       parked.lowReps = uint8_t(std::min(parked.lowReps + 1, int(UINT8_MAX)));
   }
-  if (s.totAvgPower == 0) return parked;
   const bool lowRepsEnded = !s.usedEnduranceTime && s.usedEnduranceTerminate && parked.lowReps >= s.usedTerminateReps;
+  const bool powerTellsTheEnd = s.loadUsed != 0 && s.displAcc != 0 && s.totTime != 0;
+  if (powerTellsTheEnd && s.totAvgPower == 0) return parked;
   parked.state = s.usedEnduranceTime || lowRepsEnded ? SetState::Finished : SetState::Terminated;
   return parked;
 }

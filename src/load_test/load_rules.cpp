@@ -17,9 +17,6 @@ constexpr double kPositionGraphRange = 20;  // cm above the lower position the g
 constexpr double kCueDistance = 2;          // cm above the lower position the cue sounds
 constexpr int32_t kShortestLowering = 2;    // samples; a shorter lowering in type 3 records nothing
 constexpr int kSideTextLength = 10;
-// At most this many frames lost while the encoder stood still, and it stands where it stood, mean
-// it did not move meanwhile: no repetition fits in a tenth of a second.
-constexpr uint64_t kStillGapFrames = 10;
 constexpr double kSampleSeconds = 0.01;
 
 }  // namespace
@@ -52,7 +49,7 @@ void LoadTest::onFrame(uint16_t encoderWord) {
 
 void LoadTest::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
-  quiet_.lost();
+  quiet_.lost(gap.lostFrames, gap.countKnown() && gap.countExact);
   EncoderTrack& t = track;
   const bool watched = measuring && controls_.testType != LoadTestType::None;
   // Only a count the bytes make exact is time: after a frame cut short, a chunk lost or noise more
@@ -71,7 +68,7 @@ void LoadTest::streamGap(const StreamGap& gap) {
   }
   // A short gap while the encoder stood still holds no repetition; one whose length is not known may
   // hold a whole one that came back to the same word.
-  if (t.resync == GapResync::None && t.lastStep == 0 && exact && gap.lostFrames <= kStillGapFrames) {
+  if (t.resync == GapResync::None && t.lastStep == 0 && exact && gap.lostFrames <= trials::QuietTime::kStillGapFrames) {
     t.resync = GapResync::StillAcross;
     return;
   }
@@ -393,6 +390,7 @@ void LoadTest::closeLift(trials::TrialList<LiftRow>& list) {
   if (!(centimetres(t.phase) > controls_.displFilter) || !choicesMade()) return;
   const double mass = kilograms(controls_.totalLoad);
   const Repetition r = repetitionOf({t.phase, t.phaseSamples, t.peakStep, t.peakSamples}, controls_.ticksPerMetre, mass);
+  const trials::ClockStamp at = clock_.stamp();
   list.add(LiftRow{.trialNo = list.nextTrial(),
                    .load = controls_.totalLoad,
                    .side = sideName(controls_.side).left(kSideTextLength),
@@ -409,8 +407,8 @@ void LoadTest::closeLift(trials::TrialList<LiftRow>& list) {
                    .externalLoad = controls_.externalLoad,
                    .percentBw = controls_.bwPercentInclude,
                    .refPos = controls_.lowerPos,
-                   .date = clock_.today(),
-                   .time = clock_.now(),
+                   .date = at.day,
+                   .time = at.hundredths,
                    .group = controls_.group});
   UpdateBestPower();
   if (hooks.chartChanged) hooks.chartChanged();

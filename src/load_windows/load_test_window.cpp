@@ -246,7 +246,9 @@ void LoadTestWindow::endUnderWay(const char*) {
 }
 
 testkit::LineQuiet LoadTestWindow::lineQuiet() const {
-  return {.quiet = test_.quiet().atLeast(testkit::kEncoderStillSeconds), .awaited = testkit::kEncoderStill};
+  return {.quiet = test_.quiet().atLeast(testkit::kEncoderStillSeconds),
+          .awaited = testkit::kEncoderStill,
+          .losing = test_.quiet().losing()};
 }
 
 // Held, the encoder is only kept in step; armed, the rules take up from rest.

@@ -25,7 +25,8 @@ bool AdvancedTest::SaveAdvancedTest() {
 
 bool AdvancedTest::storeTest() {
   TableAccess& header = TableAccess::of(u"Advanced1");
-  const int32_t today = clock_.today();
+  const trials::ClockStamp at = clock_.stamp();
+  const int32_t today = at.day;
   const std::optional<int32_t> stored = storeRecording(
       TestFamily::Advanced1, header, person_, today, twinFailure_,
       [&](trials::TestSave& s, const PersonAtSave& person, int32_t testNo) {
@@ -38,7 +39,7 @@ bool AdvancedTest::storeTest() {
     r.set(f("SUBJECTIDCODE"), person_);
     r.set(f("EXERCISENO"), exercise_);
     r.set(f("DATE"), today);
-    r.set(f("TIME"), clock_.now() + 1);
+    r.set(f("TIME"), at.hundredths + 1);
     r.set(f("AGE"), person.age);
     r.setBytes(header.field(u"ADV1:GENERALDATA"), person.generalData);
     r.set(f("SAMPLERATE"), settings.rate);

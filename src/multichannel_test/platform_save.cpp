@@ -25,7 +25,8 @@ bool PlatformTest::SavePlatformTest() {
 
 bool PlatformTest::storeTest() {
   TableAccess& header = TableAccess::of(u"ForcePlatformTest1");
-  const int32_t today = clock_.today();
+  const trials::ClockStamp at = clock_.stamp();
+  const int32_t today = at.day;
   const std::optional<int32_t> stored = storeRecording(
       TestFamily::ForcePlatformTest1, header, person_, today, twinFailure_,
       [&](trials::TestSave& s, const PersonAtSave& person, int32_t testNo) {
@@ -36,7 +37,7 @@ bool PlatformTest::storeTest() {
     r.set(f("GROUPNO"), headerTexts.group);
     r.set(f("EXERCISENO"), exercise_);
     r.setText(header.field(u"FPLT1:TESTDESCR"), headerTexts.description);
-    r.set(f("TIME"), clock_.now());
+    r.set(f("TIME"), at.hundredths);
     r.set(f("DATE"), today);
     r.set(f("SAMPLES"), frameCounter_);
     r.set(f("WEIGHT"), weight_);

@@ -54,7 +54,8 @@ void copyPerson(Record& r, int32_t person, int32_t today) {
 void fillRecord(Record& r, const RehabTrial& trial, const RepCurveAnalysis& a, const RehabChoices& choices,
                 const RehabHeader& header, const trials::TestClock& clock) {
   const bool isometric = choices.type == RehabType::Isometric;
-  const int32_t today = clock.today();
+  const trials::ClockStamp at = clock.stamp();
+  const int32_t today = at.day;
   r.clear();  // the curve's rows past the trial are 0
   r.set(u"REH1D:TESTTYPE", int32_t(choices.type));
   r.set(u"REH1D:SUBTYPE", isometric ? 0 : int32_t(choices.variant));
@@ -63,7 +64,7 @@ void fillRecord(Record& r, const RehabTrial& trial, const RepCurveAnalysis& a, c
   r.set(u"REH1D:EXERCISENO", header.exercise);
   r.set(u"REH1D:STDMACHINEID", header.standardExercise);
   r.set(u"REH1D:SAMPLERATE", kSampleRate);
-  r.set(u"REH1D:TIME", clock.now());
+  r.set(u"REH1D:TIME", at.hundredths);
   r.set(u"REH1D:DATE", today);
   r.setText(r.table().field(u"REH1D:TESTDESCR"), header.description);
   r.set(u"REH1D:SAMPLES", trial.length);

@@ -269,7 +269,7 @@ void RehabTest::unitLost() {
 
 void RehabTest::streamGap(const StreamGap& gap) {
   if (!gap.lostAny()) return;
-  quiet_.lost();
+  quiet_.lost(gap.lostFrames, gap.countKnown() && gap.countExact);
   if (trialChoices_.type == RehabType::Isometric) {
     if (!recording_ || gapWait_ == GapWait::Dropped) return;
     // A trial measures from the first frame at the threshold to STOP, whatever the force does after

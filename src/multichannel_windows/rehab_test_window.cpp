@@ -349,7 +349,9 @@ void RehabTestWindow::endUnderWay(const char* why) {
 
 testkit::LineQuiet RehabTestWindow::lineQuiet() const {
   if (type_ != multichannel_test::RehabType::Dynamic) return {};
-  return {.quiet = test_.quiet().atLeast(testkit::kEncoderStillSeconds), .awaited = testkit::kEncoderStill};
+  return {.quiet = test_.quiet().atLeast(testkit::kEncoderStillSeconds),
+          .awaited = testkit::kEncoderStill,
+          .losing = test_.quiet().losing()};
 }
 
 // After a gap the dynamic test passes the encoder over until it stands still.

@@ -192,7 +192,8 @@ bool LiveTestWindow::endChoiceUnderWay(ChoiceKind kind) {
 
 const char* LiveTestWindow::disarmedUntil() const {
   if (armingAwaited_) {
-    if (const char* awaited = lineQuiet().awaited) return awaited;
+    const LineQuiet line = lineQuiet();
+    if (line.awaited) return line.losing ? kFramesBeingLost : line.awaited;
   }
   return familyDisarmedUntil();
 }

@@ -83,6 +83,9 @@ const char* choiceDropText(ChoiceKind kind);
 // (the load and rehab tests follow it until then).
 inline constexpr const char* kResetArmsAgain = shownText("Reset arms the test again");
 inline constexpr const char* kEncoderStill = shownText("Waiting for the encoder to stand still");
+// What the line says while a family waits because its line keeps losing frames, not because
+// anything moved (LineQuiet::losing): the person is not asked to stand still when they do.
+inline constexpr const char* kFramesBeingLost = shownText("Frames are being lost on the line");
 // How long an encoder stands still before its family is armed again: the person before has put the
 // load down, not merely turned at the top of a lift.
 inline constexpr double kEncoderStillSeconds = 1.0;
@@ -101,6 +104,9 @@ struct LineQuiet {
   // event line that read nothing), never on the wall clock; a gap that lost frames starts it again.
   bool quiet = true;
   const char* awaited = nullptr;  // a shown text: "Waiting for the stairs to be clear"
+  // The quiet last began again because frames were lost, not at a movement
+  // (trials::QuietTime::losing()): the status line says kFramesBeingLost instead of `awaited`.
+  bool losing = false;
 };
 
 // Frames lost on the way since the window opened.

@@ -1,10 +1,11 @@
 // How long a family's line has gone without a movement of the person measured, counted on the
-// line itself, never on the wall clock: a continuous line passes each frame's time, an event line
-// (the mat, the photocells) each tick that brought no event. A family arms again only once its line
-// has been quiet for its own time (testkit::LiveTestWindow::armWhenQuiet), so this is what its
-// logic keeps for it. Widget-free; used on the window's thread.
+// line itself: a continuous line passes each frame's time, an event line (the mat, the photocells)
+// each tick that brought no event, at the tick's period. A family arms again only once its line has
+// been quiet for its own time (testkit::LiveTestWindow::armWhenQuiet), so this is what its logic
+// keeps for it. Widget-free; used on the window's thread.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -14,38 +15,65 @@ namespace kinovar::trials {
 // is moving on it.
 class QuietTime {
  public:
-  // A movement on the line (an event, a touch, a step of the encoder): the quiet begins again.
+  // How far an encoder's count may stand from where it stood and still be at rest: a bar or a wheel
+  // at rest on an encoder's edge flickers by a count, and creeps by one or two as it settles. A
+  // person who starts a lift or a pull moves it by many more within a few frames.
+  static constexpr int kStillCounts = 2;
+  // At most this many frames lost between two frames of an encoder that stands where it stood are
+  // no movement: no lift or pull goes and comes back within a tenth of a second.
+  static constexpr uint64_t kStillGapFrames = 10;
+
+  // A movement on the line (an event, a touch, a lift of the encoder): the quiet begins again.
   void moved() {
     seconds_ = 0;
     stirred_ = true;
+    losing_ = false;
   }
-  // Frames were lost on the line: they may have held a movement.
-  void lost() { moved(); }
+  // Frames were lost on the line: they may have held a movement, so the quiet begins again.
+  void lost() {
+    moved();
+    losing_ = true;
+  }
+  // `frames` frames lost on a line that carries an encoder's count, `exact` where the bytes make
+  // that count exact (StreamGap::countExact). A short gap of an exact count is judged by the frame
+  // after it: an encoder that stands where it stood did not move meanwhile, and the quiet goes on
+  // (the frames lost add no time to it). A longer gap, or one whose length the bytes cannot tell
+  // (a frame cut short, noise, an overrun), may hold a whole lift that came back: lost().
+  void lost(uint64_t frames, bool exact) {
+    if (exact && frames <= kStillGapFrames && anchored_) gapPending_ = true;
+    else lost();
+  }
   // Line time that passed without a movement: a quiet frame of a continuous line.
   void passed(double seconds) { seconds_ += seconds; }
-  // A frame of `seconds` of a continuous line that carries a count (an encoder's word): a count
-  // that moved since the frame before is a movement, else the frame was quiet. The first frame has
-  // no count before it and moves nothing.
-  void frame(uint32_t count, double seconds) {
-    if (counted_ && count != count_) moved();
+  // A frame of `seconds` of a continuous line that carries an encoder's 16-bit count: a count more
+  // than kStillCounts from where the encoder stood is a movement, and it stands there from then on;
+  // else the frame was quiet. The first frame has nothing before it and moves nothing.
+  void frame(uint16_t count, double seconds) {
+    const bool still = !anchored_ || std::abs(int(int16_t(uint16_t(count - anchor_)))) <= kStillCounts;
+    if (std::exchange(gapPending_, false) && !still) lost();
+    else if (!still) moved();
     else passed(seconds);
-    count_ = count;
-    counted_ = true;
+    if (!still || !anchored_) anchor_ = count;
+    anchored_ = true;
   }
   // The end of a tick of `seconds` on an event line, whose events are its only sign of movement: a
   // tick that brought none was quiet.
   void tickEnded(double seconds) {
     if (!std::exchange(stirred_, false)) seconds_ += seconds;
   }
-  double seconds() const { return seconds_; }
   // Whether the line has been quiet that long; frame and tick times add up to it within a rounding.
   bool atLeast(double seconds) const { return seconds_ + 1e-9 >= seconds; }
+  // Whether the quiet last began again because frames were lost, not because anything moved: a
+  // line that keeps losing frames keeps the family waiting, and that is what it says.
+  bool losing() const { return losing_; }
 
  private:
   double seconds_ = std::numeric_limits<double>::infinity();
-  bool stirred_ = false;  // a movement since the last tick ended
-  uint32_t count_ = 0;     // of the last frame (frame())
-  bool counted_ = false;
+  bool stirred_ = false;      // a movement since the last tick ended
+  bool losing_ = false;       // the quiet last began again at frames lost
+  uint16_t anchor_ = 0;       // where the encoder stood (frame())
+  bool anchored_ = false;
+  bool gapPending_ = false;   // a short gap, judged by the next frame
 };
 
 }  // namespace kinovar::trials

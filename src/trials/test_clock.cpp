@@ -6,19 +6,33 @@
 
 namespace kinovar::trials {
 
-TestClock TestClock::system() { return TestClock{.today = daytime::today, .now = daytime::now}; }
+namespace {
 
-TestClock TestClock::atArrival(std::function<std::optional<ArrivalClock::time_point>()> arrival) {
-  const auto when = [arrival = std::move(arrival)] {
-    QDateTime wall = QDateTime::currentDateTime();
-    if (const std::optional<ArrivalClock::time_point> at = arrival ? arrival() : std::nullopt) {
-      const auto ago = std::chrono::duration_cast<std::chrono::milliseconds>(ArrivalClock::now() - *at);
-      if (ago.count() > 0) wall = wall.addMSecs(-ago.count());
+ClockStamp stampOf(const QDateTime& when) { return {daytime::dayNumber(when.date()), daytime::hundredths(when.time())}; }
+
+// A clock whose day and time come from one reading of `when`.
+TestClock readingOnce(std::function<QDateTime()> when) {
+  const auto read = [when = std::move(when)] { return stampOf(when()); };
+  return TestClock{.today = [read] { return read().day; }, .now = [read] { return read().hundredths; }, .read = read};
+}
+
+}  // namespace
+
+TestClock TestClock::system(WallClock wall) {
+  if (!wall) wall = [] { return QDateTime::currentDateTime(); };
+  return readingOnce(std::move(wall));
+}
+
+TestClock TestClock::atArrival(std::function<std::optional<ArrivalClock::time_point>()> arrival, WallClock wall) {
+  if (!wall) wall = [] { return QDateTime::currentDateTime(); };
+  return readingOnce([arrival = std::move(arrival), wall = std::move(wall)] {
+    QDateTime at = wall();
+    if (const std::optional<ArrivalClock::time_point> came = arrival ? arrival() : std::nullopt) {
+      const auto ago = std::chrono::duration_cast<std::chrono::milliseconds>(ArrivalClock::now() - *came);
+      if (ago.count() > 0) at = at.addMSecs(-ago.count());
     }
-    return wall;
-  };
-  return TestClock{.today = [when] { return daytime::dayNumber(when().date()); },
-                   .now = [when] { return daytime::hundredths(when().time()); }};
+    return at;
+  });
 }
 
 double secondsSince(int32_t fromHundredths, int32_t toHundredths) {

@@ -353,7 +353,7 @@ TEST_F(JumpFixture, AHeldMatSaysNoJumpWasLostForAGap) {
 TEST_F(JumpFixture, TheMatIsStillAfterTwoQuietSecondsWithoutAnEventOrALoss) {
   constexpr double kTick = 0.05;
   const auto quietFor = [&](int ticks) {
-    for (int i = 0; i < ticks; ++i) jumps.lineQuiet(kTick);
+    for (int i = 0; i < ticks; ++i) jumps.tickEnded(kTick);
   };
   struct Case {
     const char* what;
@@ -382,6 +382,7 @@ TEST_F(JumpFixture, TheMatIsStillAfterTwoQuietSecondsWithoutAnEventOrALoss) {
     choose(JumpType::CounterMovementJump);
     jumps.holdMat(true);
     contact(usb(1.5));  // the person lands and stands on the mat
+    jumps.tickEnded(kTick);  // the tick that read the landing: no quiet
     c.meanwhile();
     EXPECT_EQ(jumps.matStill(), c.still);
   }

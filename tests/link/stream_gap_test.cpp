@@ -74,6 +74,40 @@ TEST(StreamGap, AGapIsToldOnceBeforeTheFrameAfterIt) {
   }
 }
 
+// A unit sends a frame in one go, so bytes on either side of a rest are never one frame: noise that
+// comes in bursts, each read with the line resting after it, counts burst by burst. However many
+// bursts of one to five bytes fall between two events, nothing is lost, and the event after them
+// (the next person's first) stands; a burst that holds a frame's worth still counts, also when it
+// comes over two reads with no rest between them.
+TEST(StreamGap, NoiseInBurstsAcrossRestsCountsBurstByBurst) {
+  const Bytes quiet;
+  for (const FrameFormat format : {FrameFormat::Com, FrameFormat::F}) {
+    const size_t frameBytes = payloadSize(format) + 1;
+    const FrameRule rule{format, 0, 0, StreamKind::Events};
+    const auto play = [&](size_t bursts, size_t bytes, std::vector<Bytes> last = {}) {
+      std::vector<Bytes> ticks = {eventFrame(format, 1000), quiet};
+      for (size_t n = 0; n < bursts; ++n) {
+        ticks.push_back(Bytes(bytes, uint8_t(0x11 + 0x22 * (n % 3))));
+        ticks.push_back(quiet);
+      }
+      ticks.insert(ticks.end(), last.begin(), last.end());
+      ticks.push_back(eventFrame(format, 90000, 1));
+      ticks.push_back(quiet);
+      return itemsAtPace(rule, ticks);
+    };
+    for (const size_t bytes : {1, 2, 3, 5})
+      for (const size_t bursts : {1, 4, 6, 10, 16, 40}) {
+        SCOPED_TRACE("format " + std::to_string(int(format)) + ", " + std::to_string(bursts) + " bursts of " +
+                     std::to_string(bytes) + " bytes");
+        EXPECT_EQ(play(bursts, bytes), "F0F");
+      }
+    SCOPED_TRACE("format " + std::to_string(int(format)));
+    EXPECT_EQ(play(10, 3, {Bytes(frameBytes, 0x33), quiet}), "F1F") << "a burst of a frame's worth";
+    const Bytes half(frameBytes / 2 + 1, 0x55);
+    EXPECT_EQ(play(10, 3, {half, half, quiet}), "F1F") << "a frame's worth over two reads without a rest";
+  }
+}
+
 // Three noise bytes holding 0xE9 laid over a frame's start on a line that is never idle leave the
 // very bytes of a chunk lost across a boundary (one stray left after the joined frame) followed by a
 // frame that lost one byte. The bytes cannot tell them apart, and a line loses bytes far more often

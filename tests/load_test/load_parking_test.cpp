@@ -221,7 +221,9 @@ TEST_F(SetParkingTest, ASetAnEarlierVersionParkedGoesOnFromItsLastLift) {
 
 // The same set parked by the version before, which kept neither its state nor its low-power
 // repetitions in a row: one that had ended comes back ended, says how, and takes no more lifts;
-// one that had its low repetitions in a row ends at the next lift, as it would have.
+// one that had its low repetitions in a row ends at the next lift, as it would have. A set lifted
+// with no load works out a power of 0 at its end too, so its power cannot tell that it ended: it
+// comes back ended, its rows kept, rather than take the next set's lifts.
 TEST_F(SetParkingTest, ASetTheVersionBeforeParkedComesBackAsItStood) {
   const EnduranceControls lowPower{.feedbackOn = 1, .feedbackBase = 100000, .terminateOn = 1, .terminateReps = 3};
   struct Case {
@@ -232,15 +234,21 @@ TEST_F(SetParkingTest, ASetTheVersionBeforeParkedComesBackAsItStood) {
     bool running;         // as it comes back
     size_t listed;        // after one more lift
     const char* status;   // after that lift
+    float load = 60;
   } cases[] = {
       {"not ended", {}, 2, false, true, 3, ""},
       {"Test completed", {}, 2, true, false, 2, "Terminated!"},
       {"its duration", {.durationOn = 1, .duration = 5}, 7, false, false, 6, "Finished!"},
       {"three low repetitions in a row", lowPower, 3, false, true, 3, "Finished!"},
       {"a lift after three low repetitions", lowPower, 4, false, false, 3, "Finished!"},
+      {"Test completed, lifted with no load", {}, 2, true, false, 2, "Terminated!", 0},
+      {"not ended, lifted with no load", {}, 2, false, false, 2, "Terminated!", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ending);
+    LoadControls controls = load.controls();
+    controls.totalLoad = c.load;
+    load.setControls(controls);
     load.setEnduranceControls(c.controls);
     for (int i = 0; i < c.reps; ++i) rep();
     if (c.complete) load.completeEnduranceSet();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "choice_rows.h"
@@ -214,6 +215,8 @@ void ChoicePlay::startLine() {
   line_.start(std::move(script), serial, lineState_);
   live().reader().clear();
 }
+
+void ChoicePlay::noiseAt(double seconds, std::vector<uint8_t> bytes) { line_.noiseAt(seconds, std::move(bytes)); }
 
 void ChoicePlay::tick() {
   testkit::LiveTestWindow& w = live();

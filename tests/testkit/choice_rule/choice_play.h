@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/prompt.h"
@@ -54,6 +55,8 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   void skipTo(double seconds);
   // The unit goes away: what it sent is read, and then the port tells it is gone.
   void unitGoesAway();
+  // Noise of `bytes` reaches the port at `seconds` of the script, between what the unit sends.
+  void noiseAt(double seconds, std::vector<uint8_t> bytes);
   // The line goes on to `seconds` of the script while the window's ticks are held, as under an
   // open question: the unit's bytes wait in the port, read by the ticks after.
   void holdTo(double seconds);

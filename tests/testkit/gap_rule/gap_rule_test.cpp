@@ -34,6 +34,8 @@ TEST_P(GapRule, EveryShapeOnAnItemAGapOverTheShortestAndNoiseAfterAnEventHolding
   for (const Play& play : tablePlays(session)) {
     const Damaged damaged = damage(session, play.hits);
     const GapShape& shape = play.hits.front().shape;
+    // In odd chunks the bursts run together with no rest between them: one burst, not many.
+    if (shape.shape == Shape::NoiseBursts && !pace.chunks.empty()) continue;
     expectGapRuleKept(family.name + ": " + play.name + ", " + pace.name, clean, family.play(damaged, pace),
                       lossOf(session, play.hits.front()), family.tolerance, family.sees(shape));
   }

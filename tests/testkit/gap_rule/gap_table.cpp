@@ -94,7 +94,8 @@ std::pair<size_t, size_t> bytesTouched(const std::vector<size_t>& offset, const 
       return {from, from + amount};
     }
     case Shape::Noise: return {begin, begin};
-    case Shape::NoiseAtRest: return {end, end};
+    case Shape::NoiseAtRest:
+    case Shape::NoiseBursts: return {end, end};
     case Shape::Garbled: return {end, end + amount};
     case Shape::Overrun: return {begin + size / 2, offset[std::min(at + 2, frames - 1)] + size / 2};
   }
@@ -177,6 +178,25 @@ std::vector<Play> tablePlays(const Session& session) {
           plays.push_back({hit.shape.name + " after frame " + std::to_string(frame) + ", which holds 0xE9", {hit}});
       }
   }
+  // Bursts of a few noise bytes in the session's longest pause between two events, two ticks or
+  // more apart, as many as fit up to twelve: together more than half a frame's bytes, which a
+  // count that ran across the rests would take for a frame lost.
+  if (session.rule.stream == StreamKind::Events && session.frames.size() > 2) {
+    size_t longest = 1;
+    for (size_t i = 1; i + 2 < session.frames.size(); ++i)
+      if (session.sentAtOf(i + 1) - session.sentAtOf(i) > session.sentAtOf(longest + 1) - session.sentAtOf(longest))
+        longest = i;
+    const double pause = session.sentAtOf(longest + 1) - session.sentAtOf(longest);
+    const size_t fit = size_t(std::max(0.0, pause / (2 * session.tickSeconds) - 1));
+    for (const size_t bytes : {1, 3, 5}) {
+      const size_t bursts = std::min<size_t>(12, fit);
+      const Hit hit{{std::to_string(bursts) + " bursts of " + std::to_string(bytes) + " noise bytes across rests",
+                     Shape::NoiseBursts, bytes, false, bursts},
+                    longest};
+      if (bursts * bytes * 2 >= frameBytes && withinSession(session, hit))
+        plays.push_back({hit.shape.name + " after frame " + std::to_string(longest), {hit}});
+    }
+  }
   return plays;
 }
 
@@ -251,6 +271,14 @@ Damaged damage(const Session& session, const std::vector<Hit>& hits) {
         const double sent = session.sentAtOf(at);
         const double next = at + 1 < session.frames.size() ? session.sentAtOf(at + 1) : sent + 1;
         insert(begin, noise(hit.shape.amount, hit.shape.holdsSync), sent + std::min(0.1, (next - sent) / 2));
+        break;
+      }
+      case Shape::NoiseBursts: {
+        // Spread over the pause to the next frame, so the window's ticks between them read nothing.
+        const double sent = session.sentAtOf(at);
+        const double spacing = (session.sentAtOf(at + 1) - sent) / double(hit.shape.bursts + 1);
+        for (size_t k = 0; k < hit.shape.bursts; ++k)
+          insert(begin + k * hit.shape.amount, noise(hit.shape.amount, false), sent + double(k + 1) * spacing);
         break;
       }
       case Shape::Garbled:

@@ -49,6 +49,8 @@ enum class Shape {
   Noise,          // noise bytes just before a frame, arriving with it (an event stream: the line
                   // rests between events)
   NoiseAtRest,    // noise bytes after a frame, once the line has rested (an event stream)
+  NoiseBursts,    // bursts of noise bytes between two frames, the line resting around each (an
+                  // event stream; seen as bursts only at the unit's own pace)
   Garbled,        // noise in place of the next frame's first bytes, its sync byte among them (a
                   // continuous stream: the line never rests, so its noise garbles what it carries)
   FramesGarbled,  // frames from this one on garbled whole, no sync byte left: a loss the bytes count
@@ -60,7 +62,8 @@ struct GapShape {
   Shape shape = Shape::CutInside;
   size_t amount = 0;  // LostWhole and FramesGarbled: frames; the chunks and the noise: bytes
   bool holdsSync = false;  // Noise, Garbled: the noise holds the sync byte 0xE9
-  bool isNoise() const { return shape == Shape::Noise || shape == Shape::NoiseAtRest; }
+  size_t bursts = 0;       // NoiseBursts: how many, each of `amount` bytes
+  bool isNoise() const { return shape == Shape::Noise || shape == Shape::NoiseAtRest || shape == Shape::NoiseBursts; }
 };
 
 // The table, for frames of `frameBytes` bytes on a stream of `stream`'s kind: the chunks lost
@@ -182,7 +185,9 @@ bool withinSession(const Session& session, const Hit& hit);
 std::vector<size_t> framesHoldingSync(const Session& session);
 // Every play of the table for the session: each shape at the start, in the middle and at the end of
 // its middle item; a gap over the whole of its shortest item, its frames garbled and its bytes lost;
-// on an event line, noise of 1 to 5 bytes at rest after frames holding 0xE9.
+// on an event line, noise of 1 to 5 bytes at rest after frames holding 0xE9, and many bursts of a
+// few noise bytes in the session's longest pause, a tick that reads nothing between each two, where
+// the pause holds half a frame's bytes or more in such bursts.
 std::vector<Play> tablePlays(const Session& session);
 // What the damaged stream's bytes tell, read through `rule`: noise without 0xE9 loses nothing
 // (None, whatever the reader makes of it); else Told when the reader hands over a gap that lost

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/day_time.h"
@@ -15,6 +16,7 @@ bool streaming(const unitsim::UnitState& state, bool serial) {
 
 void SimulatedLine::open() {
   line_.reset();
+  noise_.clear();
   port_ = std::make_unique<QueuedBytes>();
   QueuedBytes* port = port_.get();
   testkit::testWindowServices().bytes = [port]() -> ByteSource& { return *port; };
@@ -32,9 +34,20 @@ void SimulatedLine::start(unitsim::UnitScript script, bool serial, const unitsim
 
 void SimulatedLine::sendUntil(double seconds) {
   if (!line_) return;
-  const std::vector<uint8_t> bytes = line_->sentUntil(seconds);
-  const auto sent = std::chrono::duration_cast<ArrivalClock::duration>(std::chrono::duration<double>(seconds));
-  port_->add(bytes, start_ + sent);
+  const auto sentAt = [&](double at) {
+    return start_ + std::chrono::duration_cast<ArrivalClock::duration>(std::chrono::duration<double>(at));
+  };
+  for (; !noise_.empty() && noise_.front().first <= seconds; noise_.erase(noise_.begin())) {
+    const double at = noise_.front().first;
+    port_->add(line_->sentUntil(at), sentAt(at));
+    port_->add(noise_.front().second, sentAt(at));
+  }
+  port_->add(line_->sentUntil(seconds), sentAt(seconds));
+}
+
+void SimulatedLine::noiseAt(double seconds, std::vector<uint8_t> bytes) {
+  const auto later = std::find_if(noise_.begin(), noise_.end(), [&](const auto& n) { return n.first > seconds; });
+  noise_.insert(later, {seconds, std::move(bytes)});
 }
 
 void SimulatedLine::skipTo(double seconds) {

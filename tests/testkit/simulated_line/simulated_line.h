@@ -6,6 +6,8 @@
 // simulated unit itself stays silent and only answers the window's commands: the mode they left it
 // in lays out the line.
 #pragma once
+#include <utility>
+#include <vector>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +33,9 @@ class SimulatedLine {
   bool started() const { return line_.has_value(); }
   // What the unit sent up to `seconds` of the script reaches the port, stamped when it was sent.
   void sendUntil(double seconds);
+  // Noise (`bytes` not of the unit) comes on the line at `seconds` of the script, between what the
+  // unit sent before and after.
+  void noiseAt(double seconds, std::vector<uint8_t> bytes);
   // The line starts at `seconds` of the script: what the unit sent before never reaches the port.
   void skipTo(double seconds);
   // The unit goes away: what it sent is read, and then the port tells it is gone.
@@ -46,6 +51,7 @@ class SimulatedLine {
  private:
   std::unique_ptr<QueuedBytes> port_;
   std::optional<ScriptLine> line_;
+  std::vector<std::pair<double, std::vector<uint8_t>>> noise_;  // by time
   ArrivalClock::time_point start_{};
   int32_t startDay_ = 0, startTime_ = 0;
 };
