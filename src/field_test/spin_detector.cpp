@@ -45,10 +45,15 @@ SpinFrameEvents SpinDetector::onFrame(uint16_t word) {
   SpinFrameEvents events;
   const int16_t step = encoderStep(previousWord_, word);
   const bool spansGap = std::exchange(afterGap_, false);
+  // The stream's first word is where the wheel happens to stand: its step from 0 is no movement,
+  // so it gives no speed and no direction, and arms as a frame at rest does. Otherwise the count at
+  // which the wheel stood would decide where the first pull is timed from, or make a pull of it.
+  const bool firstWord = !std::exchange(seenWord_, true);
   quiet_.frame(word, 1.0 / kFramesPerSecond);
   position_ += step;
-  followDirection(spansGap);
-  speed_ = setup.ticksPerRevolution == 0 || spansGap
+  if (firstWord) arm();
+  else followDirection(spansGap);
+  speed_ = firstWord || setup.ticksPerRevolution == 0 || spansGap
                ? 0.0F
                : float(std::fabs(double(step) * kFramesPerSecond / double(setup.ticksPerRevolution)));
   if (speed_ > kSpeedLimit) speed_ = 0;

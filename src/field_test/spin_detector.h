@@ -94,6 +94,7 @@ class SpinDetector {
 
   std::vector<SpinRepetition> rows_;
   uint16_t previousWord_ = 0;
+  bool seenWord_ = false;      // the stream's first word came
   bool afterGap_ = false;      // the next step spans lost frames
   bool maybeDropped_ = false;  // a repetition may have begun in frames lost: until the next arming
   int32_t position_ = 0;

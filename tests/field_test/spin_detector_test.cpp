@@ -79,6 +79,27 @@ TEST(SpinDetector, TheFirstFramesJumpCountsNoSpeed) {
   EXPECT_TRUE(d.rows().empty());
 }
 
+// The wheel stands wherever it stood when the stream began: the first pull is timed and measured
+// alike whatever that count, and the first word makes no pull of its own (10 ticks from 0 would
+// read as 10 rev/s, above the filter).
+TEST(SpinDetector, TheFirstPullDoesNotDependOnTheCountTheWheelStoodAt) {
+  std::vector<SpinRepetition> firsts;
+  for (const uint16_t standing : {uint16_t(0), uint16_t(10), uint16_t(2004), uint16_t(65000), uint16_t(65530)}) {
+    SpinDetector d;
+    d.setup = {.ticksPerRevolution = kTicks, .inertia = 0.05F, .spinFilter = 3.0F, .setPause = 60};
+    uint16_t word = standing;
+    for (int i = 0; i < 50; ++i) d.onFrame(word);
+    for (const int step : {2, 4, 6, 8, 7, 6}) d.onFrame(word = uint16_t(word + step));
+    ASSERT_EQ(d.rows().size(), 1u) << "standing at " << standing;
+    firsts.push_back(d.rows()[0]);
+  }
+  for (const SpinRepetition& first : firsts) {
+    EXPECT_FLOAT_EQ(first.time, firsts[0].time);
+    EXPECT_FLOAT_EQ(first.power, firsts[0].power);
+    EXPECT_FLOAT_EQ(first.work, firsts[0].work);
+  }
+}
+
 TEST(SpinDetector, ARepetitionEndsBelowEightyPercentOfAPeakAboveTheFilter) {
   Feed f;
   f.steps({2, 4, 6, 8, 7, 6});  // peak 8 rev/s on the fourth frame; 6 < 6.4 ends it
