@@ -157,6 +157,7 @@ TEST_F(RunReportTest, ReportAndExcelFollowThePersonsIdsAndKeepOutWhatThePartLeav
   EXPECT_EQ(session.row(), 5);  // header, two rows, one empty row
 }
 
+// The writer over empty work tables (the window asks it for none: with nothing marked it says so).
 TEST_F(RunReportTest, NothingMarkedWritesTheHeaderAndTheEmptyRow) {
   referenceRun(person("Runner, Rita", 5));
   ASSERT_TRUE(BuildRunReportTables(FillRunList({})).written);
@@ -188,6 +189,11 @@ TEST_F(RunReportTest, TheWindowListsFiltersAndRunsEveryCommand) {
   EXPECT_FALSE(action("MENUEXPORTDATA")->isEnabled());
   EXPECT_TRUE(action("OPTIONSEXPORTEXPORTTOEXCEL")->isEnabled());
   EXPECT_EQ(action("OPTIONSEXPORTEXPORTTOEXCEL")->shortcut(), QKeySequence(t("Ctrl+E")));
+  // Enabled with nothing marked, it says so and writes no workbook of headings.
+  const qsizetype told = prompts.texts().size();
+  action("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();
+  EXPECT_EQ(prompts.texts().mid(told), QStringList{t("No tests marked")});
+  EXPECT_FALSE(ExcelSession::instance().isOpen());
 
   QTableView* list = w.findChild<QTableView*>(t("LIST1"));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());

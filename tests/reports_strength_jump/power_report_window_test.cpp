@@ -217,6 +217,22 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAreExportedEveryWay) {
   spreadsheet::ExcelSession::instance().end();
 }
 
+// "Export to Excel", enabled with nothing marked, says so and writes no workbook.
+TEST_F(PowerReportWindowTest, TheExcelExportWithNothingMarkedSaysSoAndWritesNothing) {
+  recordLifts();
+  QStringList opened;
+  spreadsheet::WorkbookFiles::setOpener([&](const QString& path) { opened << path; });
+  PowerReportWindow& w = openReport();
+  ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
+  ASSERT_EQ(w.markedCount(), 0);
+  ScriptedPrompts prompts;
+  action("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();
+  EXPECT_EQ(prompts.texts(), QStringList{t("No tests marked")});
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_FALSE(spreadsheet::ExcelSession::instance().isOpen());
+  spreadsheet::WorkbookFiles::setOpener({});
+}
+
 TEST_F(PowerReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {
   ScriptedPrompts prompts;
   MainFrame frame;
