@@ -320,6 +320,7 @@ TEST_F(SprintReportWindowTest, TheExcelBlockLeavesItsEmptyColumnAndTheNextBlockT
   storeThree();
   SprintReportWindow& w = openReport();
   markAll();
+  ScriptedPrompts prompts;  // a later export into the workbook says where it went
   action("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();
   action("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();  // the second block below the first
   ASSERT_EQ(workbooks().size(), 1);

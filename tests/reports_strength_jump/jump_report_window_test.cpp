@@ -167,6 +167,7 @@ TEST_F(JumpReportWindowTest, RecordedJumpsAreExportedEveryWay) {
   clickRow(3, Qt::ShiftModifier);
   ASSERT_EQ(w.markedCount(), 4);
 
+  ScriptedPrompts prompts;
   // One summary row (the best trial): the title, the row and an empty row; the request repeats it.
   action("EXCELSENDRESULTSTOEXCEL")->trigger();
   EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), 4);
@@ -178,7 +179,6 @@ TEST_F(JumpReportWindowTest, RecordedJumpsAreExportedEveryWay) {
                          {}, home.root()),
             QString());
 
-  ScriptedPrompts prompts;
   kinovar::testing::ModalScript names;
   nameNextFile(names, t("cmj"));
   action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
@@ -205,7 +205,8 @@ TEST_F(JumpReportWindowTest, RecordedJumpsAreExportedEveryWay) {
   EXPECT_EQ(fileLines(folder + t("/CMJ.txt")).size(), 5);
   EXPECT_FALSE(QFile::exists(folder + t("/CMJas.txt")));
   // Each export told once what it wrote, as the text file was.
-  EXPECT_EQ(prompts.texts(), (QStringList{t("The file %1 was written.").arg(home.path(t("mascii/cmj.txt"))),
+  EXPECT_EQ(prompts.texts(), (QStringList{t("The export was added to the workbook %1.").arg(opened[0]),
+                                          t("The file %1 was written.").arg(home.path(t("mascii/cmj.txt"))),
                                           t("Give the ASCII file a name"),
                                           t("The file %1 was written.").arg(home.path(t("export/jumps.JM5"))),
                                           t("The file %1 was written.").arg(folder + t("/CMJ.txt"))}));
