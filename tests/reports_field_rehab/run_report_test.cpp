@@ -245,7 +245,11 @@ TEST_F(RunReportTest, TheWindowListsFiltersAndRunsEveryCommand) {
   w.findChild<QPushButton*>(t("BUTTON6"))->click();  // "Mark all"
   EXPECT_EQ(w.markedCount(), int(w.rows().size()));
   w.close();
-  EXPECT_EQ(prompts.texts(), QStringList{t("The file %1 was written.").arg(file)});
+  // The repeat into the workbook written before said where it went.
+  ASSERT_EQ(prompts.texts().size(), 3) << prompts.texts().join(u'|').toStdString();
+  EXPECT_EQ(prompts.texts()[0], t("No tests marked"));
+  EXPECT_TRUE(prompts.texts()[1].startsWith(t("The export was added to the workbook ")));
+  EXPECT_EQ(prompts.texts()[2], t("The file %1 was written.").arg(file));
 }
 
 TEST_F(RunReportTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {

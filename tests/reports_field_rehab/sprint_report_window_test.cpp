@@ -389,8 +389,8 @@ TEST_F(SprintReportWindowTest, AnExportWithNothingMarkedSaysSoAndWritesNothing) 
     EXPECT_EQ(prompts.texts(), QStringList{t("No tests marked")});
   }
   ScriptedPrompts prompts;
-  ExcelSession::instance().requestNextExport();
-  EXPECT_TRUE(prompts.texts().isEmpty());  // no session open: nobody asks for the next export
+  ExcelSession::instance().requestNextExport();  // the session's Ctrl+E, the same export
+  EXPECT_EQ(prompts.texts(), QStringList{t("No tests marked")});
   EXPECT_TRUE(workbooks().isEmpty());
   EXPECT_FALSE(ExcelSession::instance().isOpen());
   EXPECT_EQ(QDir(home.path(t("mascii"))).entryList(QDir::Files), textFiles);
