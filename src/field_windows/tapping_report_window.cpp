@@ -10,6 +10,7 @@
 
 #include "report/progress_run.h"
 #include "testkit/window_controls.h"
+#include "trials/list_actions.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::field_windows {
@@ -61,6 +62,11 @@ void TappingReportWindow::FillFittsReportList() {
 }
 
 void TappingReportWindow::ExportFittsToExcel() {
+  // With no test marked the workbook would hold nothing: said, and nothing written.
+  if (std::none_of(rows_.begin(), rows_.end(), [](const TappingReportRow& row) { return row.mark != 0; })) {
+    trials::tellNoneMarked(PromptIcon::Information);
+    return;
+  }
   report::runWithProgress(this, [this] { field_windows::ExportFittsToExcel(rows_); });
 }
 

@@ -332,14 +332,17 @@ void JumpTestWindow::save(JumpType list) {
 }
 
 testkit::KitWindow::Unsaved JumpTestWindow::parkUnsaved() {
-  const size_t rows = test_.lists.rowCount();
-  if (rows == 0) return Unsaved::None;
+  if (test_.lists.rowCount() == 0) return Unsaved::None;
+  // Each list by the title of its group: one jump type is shown at a time.
+  std::vector<KeptTrials> kept;
+  for (int code = 1; code <= 7; ++code)
+    kept.push_back({.test = groupOf(JumpType(code)).box->title(), .trials = test_.lists.rowsOf(JumpType(code))});
   if (SwapParkedJumpTrials(test_, 0, true) != trials::TrialParking::Swap::Closed) return Unsaved::NotParked;
   // The lists are empty now: their views and the figures follow before the note is shown over
   // them, else the rows that went stay drawn, blank.
   test_.UpdateBestJumps();
   DrawJumpChart(test_.choices.jumpType);
-  noteParked(rows, listsPersonName_);
+  noteParked(kept, listsPersonName_);
   return Unsaved::None;
 }
 

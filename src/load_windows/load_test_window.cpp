@@ -143,11 +143,17 @@ void LoadTestWindow::readWhatWaited() {
 }
 
 testkit::KitWindow::Unsaved LoadTestWindow::parkUnsaved() {
-  const size_t rows = rowCount();
-  if (rows == 0) return Unsaved::None;
+  if (rowCount() == 0) return Unsaved::None;
+  // Each list by the test type its radio names: the type shown is one of three.
+  const auto kept = [this](LoadTestType type, size_t trials) {
+    return KeptTrials{.test = testType_->button(int(type))->text(), .trials = trials};
+  };
+  const std::vector<KeptTrials> trials{kept(LoadTestType::Concentric, test_.concentric.size()),
+                                       kept(LoadTestType::EccentricConcentric, test_.eccCon.size()),
+                                       kept(LoadTestType::Endurance, test_.endurance.size())};
   if (SwapParkedTrials(test_, test_.personId, test_.exerciseId, true) != trials::TrialParking::Swap::Closed)
     return Unsaved::NotParked;
-  noteParked(rows, listsPersonName_);
+  noteParked(trials, listsPersonName_);
   return Unsaved::None;
 }
 

@@ -245,7 +245,11 @@ void SensorForm::showType() {
     const bool mayChange = shape && (QLatin1String(shape->editable) == name ||
                                      (QLatin1String(shape->editable) == QLatin1String("GainOffset") &&
                                       (name == QLatin1String("SEN:GAIN") || name == QLatin1String("SEN:OFFSET"))));
-    form_.controlAs<QLineEdit>(name)->setReadOnly(!mayChange || !editable);
+    // A field the type does not use is greyed: read-only alone it looked like an entry that
+    // ignored what was typed.
+    auto* entry = form_.controlAs<QLineEdit>(name);
+    entry->setEnabled(mayChange);
+    entry->setReadOnly(!mayChange || !editable);
   }
   for (const char* field : {"SEN:XP", "SEN:ZP", "PlatformFields"}) form_.setControlVisible(QString::fromLatin1(field), platform);
   form_.setControlVisible(QStringLiteral("FittsHint"), pad);

@@ -20,8 +20,15 @@
 #include "tables/catalogue/catalogue.h"
 #include "tables/table_messages.h"
 #include "translation/tp_str.h"
+#include "trials/list_actions.h"
 
 namespace kinovar::report_selection {
+
+bool exportHasTests(size_t marked) {
+  if (marked > 0) return true;
+  trials::tellNoneMarked(PromptIcon::Information);
+  return false;
+}
 
 void excelExport(const std::function<void(spreadsheet::ExcelRun&)>& write) {
   spreadsheet::ExcelRun run(spreadsheet::ExcelVariant::SessionWorkbook);
@@ -40,6 +47,7 @@ bool askTextFileName(QWidget* parent) {
 }
 
 bool exchangeExport(const QString& extension, const std::vector<int32_t>& testNumbers, QWidget* parent) {
+  if (!exportHasTests(testNumbers.size())) return false;
   const exchange::ExchangeKind* kind = exchange::kindOfExtension(extension);
   return kind && file_windows::exportExchangeFile(*kind, testNumbers, parent);
 }

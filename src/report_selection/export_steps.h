@@ -9,6 +9,7 @@
 // Run on the window's logical thread.
 #pragma once
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -25,6 +26,11 @@ struct ChartModel;
 }
 
 namespace kinovar::report_selection {
+
+// Every export of a report window starts here: with no test marked it says "No tests marked" and
+// the export writes nothing (no workbook, no file, no session begun), rather than a file of
+// headings that claims to have been written. True when there are tests to export.
+bool exportHasTests(size_t marked);
 
 // The session's workbook (a new one, and the session begun, when none is open): `write` fills
 // the block and advances the session's row; the workbook files are written afterwards.

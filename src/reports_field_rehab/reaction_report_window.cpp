@@ -25,9 +25,7 @@ ReactionReportWindow::ReactionReportWindow(QWidget* parent)
   buildStimuli();
   buildMenus();
   setUpColumns();
-  report_selection::repeatOnNextExport(this, [this] {
-    if (compactExport_->isEnabled()) compactToExcel();
-  });
+  report_selection::repeatOnNextExport(this, [this] { compactToExcel(); });
 }
 
 void ReactionReportWindow::buildStimuli() {
@@ -65,7 +63,7 @@ void ReactionReportWindow::buildMenus() {
   QAction* detailReport = addItem(reports_, "MENUTEXTREP", shownText("&Print text report (detailed)"));
   QAction* compactReport = addItem(reports_, "REPORTSITEM6", shownText("&Print text report (compact)"));
   connect(detailExport, &QAction::triggered, this, guarded(this, [this] {
-    if (build()) ReactionDetailToExcel();
+    if (report_selection::exportHasTests(size_t(markedCount())) && build()) ReactionDetailToExcel();
   }));
   connect(compactExport_, &QAction::triggered, this, guarded(this, [this] { compactToExcel(); }));
   connect(detailReport, &QAction::triggered, this, guarded(this, [this] {
@@ -115,7 +113,7 @@ bool ReactionReportWindow::build() {
 }
 
 void ReactionReportWindow::compactToExcel() {
-  if (build()) ReactionCompactToExcel();
+  if (report_selection::exportHasTests(size_t(markedCount())) && build()) ReactionCompactToExcel();
 }
 
 void provideReactionReportWindow() {

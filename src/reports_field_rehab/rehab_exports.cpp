@@ -81,6 +81,11 @@ QStringList lastResultTexts() {
   return results;
 }
 
+// Before a column of the eccentric or the concentric phase: the phase named as the printout heads
+// its block, so the workbook, the text file and the printout call each phase one thing.
+QString eccentricPrefix() { return u'(' + translated("Eccentric") + u") "_s; }
+QString concentricPrefix() { return u'(' + translated("Concentric") + u") "_s; }
+
 QString conditionText(int32_t testType, int32_t subType) {
   if (testType == int32_t(RehabType::Isometric)) return u"Isometric"_s;
   if (subType == int32_t(RehabVariant::Concentric)) return u"Con"_s;
@@ -156,7 +161,7 @@ void RehabResultsToExcel() {
   QStringList results = lastResultTexts();
   while (results.size() < kResultTexts) results << QString();
   const QString load = u" "_s + glo().loadUnitText;
-  const QString ecc = u"(Ecc) "_s, con = u"(Con) "_s;
+  const QString ecc = eccentricPrefix(), con = concentricPrefix();
   const QString displ = translated("Displ.[cm]"), time = translated("Time") + u"[s]"_s;
   run.writeHeader(row, {translated("Name"), translated("Exercise"), translated("Condition"),
                         translated("Description"), translated("Date"), translatedSense("time of day|Time"),
@@ -239,7 +244,7 @@ QString RehabTextTitleLine() {
   // The two blocks of results share their labels ("Peak P[W]" twice): each says whether it is the
   // eccentric or the concentric one, in the user's language as the rest of the line is.
   const QStringList results = lastResultTexts();
-  const QString ecc = translated("(Ecc)") + u' ', con = translated("(Con)") + u' ';
+  const QString ecc = eccentricPrefix(), con = concentricPrefix();
   for (qsizetype i = 0; i < results.size(); ++i) titles << (i < kResultTexts / 2 ? ecc : con) + results[i];
   return file_windows::titleLine(titles, file_windows::Titles::AsGiven, u"; ");
 }

@@ -102,10 +102,8 @@ RehabReportWindow::RehabReportWindow(QWidget* parent)
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RehabReportWindow::afterSelection);
   buildMenus();
   // The Excel session's next-export request repeats the results export with whatever is marked,
-  // whether the menu item has followed the marks yet or not: with none, a header row.
-  report_selection::repeatOnNextExport(this, [this] {
-    if (buildReportTable()) RehabResultsToExcel();
-  });
+  // whether the menu item has followed the marks yet or not.
+  report_selection::repeatOnNextExport(this, [this] { resultsToExcel(); });
   resize(960, 680);
 }
 
@@ -402,17 +400,21 @@ void RehabReportWindow::transferToMaxPower() {
 }
 
 void RehabReportWindow::resultsToExcel() {
-  if (!markedTestNumbers().empty() && buildReportTable()) RehabResultsToExcel();
+  if (report_selection::exportHasTests(markedTestNumbers().size()) && buildReportTable()) RehabResultsToExcel();
 }
 
-// These three follow no marks: with none they write a file all the same, only without tests.
-void RehabReportWindow::rawDataToExcel() { RehabRawDataToExcel(markedTestNumbers()); }
+void RehabReportWindow::rawDataToExcel() {
+  const std::vector<int32_t> marked = markedTestNumbers();
+  if (report_selection::exportHasTests(marked.size())) RehabRawDataToExcel(marked);
+}
 
 void RehabReportWindow::textExport() {
-  if (buildReportTable()) RehabTextExport(this);
+  if (report_selection::exportHasTests(markedTestNumbers().size()) && buildReportTable()) RehabTextExport(this);
 }
 
-void RehabReportWindow::exchangeExport() { ExportRehabExchange(markedTestNumbers(), this); }
+void RehabReportWindow::exchangeExport() {
+  if (report_selection::exportHasTests(markedTestNumbers().size())) ExportRehabExchange(markedTestNumbers(), this);
+}
 
 void provideRehabReportWindow() { testkit::provideTestWindow<RehabReportWindow>(latin1("RehabReport")); }
 

@@ -55,7 +55,7 @@ void RunReportWindow::fillDropLists() {
 void RunReportWindow::fillRows(const report_selection::SelectionFilters& filters) { rows_ = FillRunList(filters); }
 
 void RunReportWindow::updateMenus(int marked) {
-  // "Export to Excel" stays enabled: without marks it writes the header and the empty row.
+  // "Export to Excel" stays enabled, as it always was: without marks it says so.
   report_->setEnabled(marked >= 1);
   exchange_->setEnabled(marked >= 1);
 }
@@ -81,15 +81,14 @@ void RunReportWindow::runReport() {
 }
 
 void RunReportWindow::excelExport() {
-  if (buildTables()) RunAnalyseToExcel();
+  if (report_selection::exportHasTests(size_t(markedCount())) && buildTables()) RunAnalyseToExcel();
 }
 
 void RunReportWindow::exchangeExport() {
   std::vector<int32_t> marked;
   for (const RunListRow& row : rows_)
     if (row.mark) marked.push_back(row.testNo);
-  if (marked.empty()) return;
-  file_windows::exportExchangeFile(*exchange::kindOfExtension(u"RU5"_s), marked, this);
+  report_selection::exchangeExport(u"RU5"_s, marked, this);
 }
 
 void provideRunReportWindow() { testkit::provideTestWindow<RunReportWindow>(u"SetupRunAnalyseReport"_s); }

@@ -36,9 +36,7 @@ ShuttleReportWindow::ShuttleReportWindow(QWidget* parent)
   marks().addColumn(5, QString::fromLatin1("@n5.1"), MarkedList::fieldOf(rows_, &ShuttleListRow::vo2), translated("VO2"));
   // The description's 30 characters on one line.
   if (auto* table = qobject_cast<QTableView*>(list())) table->setColumnWidth(1, 230);
-  report_selection::repeatOnNextExport(this, [this] {
-    if (excelExport_->isEnabled()) toExcel();
-  });
+  report_selection::repeatOnNextExport(this, [this] { toExcel(); });
 }
 
 void ShuttleReportWindow::fillDropLists() {
@@ -63,7 +61,7 @@ bool ShuttleReportWindow::build() {
 }
 
 void ShuttleReportWindow::toExcel() {
-  if (build()) ShuttleReportToExcel();
+  if (report_selection::exportHasTests(size_t(markedCount())) && build()) ShuttleReportToExcel();
 }
 
 void provideShuttleReportWindow() {

@@ -177,26 +177,25 @@ void SprintReportWindow::graphicReport() {
 
 void SprintReportWindow::excelExport() {
   SprintColumns columns;
-  if (!buildColumns(columns)) return;
+  if (!report_selection::exportHasTests(size_t(markedCount())) || !buildColumns(columns)) return;
   writeSprintExcel(columns, dropLists().group);
 }
 
 void SprintReportWindow::textExport() {
+  if (!report_selection::exportHasTests(size_t(markedCount()))) return;
   // A cancelled name dialog writes nothing: no earlier file is overwritten.
   tables::catalogue::asciiFileName().clear();
   if (!file_windows::AsciiName(this)) return;
   SprintColumns columns;
   if (!buildColumns(columns)) return;
   file_windows::TextExport out;
-  out.add(sprintTextLines(columns, translated("Not available")));
+  // The group chosen, named as the workbook and the columns report name it.
+  out.add(sprintTextLines(columns, dropLists().group));
   out.finish();
 }
 
 void SprintReportWindow::exchangeExport() {
-  const std::vector<int32_t> numbers = testNumbers(markedRows(rows_));
-  if (numbers.empty()) return;
-  if (const exchange::ExchangeKind* kind = exchange::kindOfExtension(latin1("SP5")))
-    file_windows::exportExchangeFile(*kind, numbers, this);
+  report_selection::exchangeExport(latin1("SP5"), testNumbers(markedRows(rows_)), this);
 }
 
 void provideSprintReportWindow() { testkit::provideTestWindow<SprintReportWindow>(latin1("SetupSprintTestReport")); }

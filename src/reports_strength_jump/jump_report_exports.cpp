@@ -12,8 +12,15 @@
 
 namespace kinovar::reports_strength_jump {
 
+namespace {
+
+// Whether the window has marked tests to export; says so when it has none.
+bool hasTests(const JumpReportWindow& window) { return report_selection::exportHasTests(size_t(window.markedCount())); }
+
+}  // namespace
+
 void StartJumpExcelExport(JumpReportWindow& window) {
-  if (!window.buildReports()) return;
+  if (!hasTests(window) || !window.buildReports()) return;
   report_selection::excelExport([&](spreadsheet::ExcelRun& run) { JumpResultsToExcel(run, window.kind()); });
 }
 
@@ -22,7 +29,8 @@ void repeatJumpExcelExport(JumpReportWindow& window) {
 }
 
 void exportJumpText(JumpReportWindow& window) {
-  if (report_selection::askTextFileName(&window) && window.buildReports()) JumpTextExport(window.kind());
+  if (hasTests(window) && report_selection::askTextFileName(&window) && window.buildReports())
+    JumpTextExport(window.kind());
 }
 
 void ExportJumpExchange(JumpReportWindow& window) {
@@ -33,6 +41,7 @@ void ExportJumpExchange(JumpReportWindow& window) {
 }
 
 void exportJumpHeights(JumpReportWindow& window) {
+  if (!hasTests(window)) return;
   if (const QString problem = report_selection::exportFolderProblem(); !problem.isEmpty()) {
     PromptService::tell(problem, translated("Error"), PromptIcon::Exclamation);
     return;

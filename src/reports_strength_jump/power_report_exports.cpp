@@ -33,8 +33,11 @@ bool testTextOf(PowerReportWindow& w) {
   return w.buildEnduranceTables() && EnduranceTextExport();
 }
 
+// Whether the window has marked tests to export; says so when it has none.
+bool hasTests(const PowerReportWindow& w) { return report_selection::exportHasTests(size_t(w.markedCount())); }
+
 void excelExportOf(PowerReportWindow& w) {
-  if (isMaxPower(w) ? !w.buildMaxPowerTables() : !w.buildEnduranceTables()) return;
+  if (!hasTests(w) || (isMaxPower(w) ? !w.buildMaxPowerTables() : !w.buildEnduranceTables())) return;
   report_selection::excelExport([&](spreadsheet::ExcelRun& run) {
     if (isMaxPower(w)) MaxPowerToExcel(run);
     else EnduranceToExcel(run);
@@ -55,15 +58,14 @@ void provideForWindow(const char* procedure, const std::function<void(PowerRepor
 void providePowerExports() {
   provideForWindow("StartPowerExcelExport", excelExportOf);
   // The window has built the force-velocity tables just before.
-  WindowEntryPoints::provide(latin1("FVSummaryToExcel"), [](QWidget*) {
-    FVSummaryToExcel();
-    return true;
+  provideForWindow("FVSummaryToExcel", [](PowerReportWindow& w) {
+    if (hasTests(w)) FVSummaryToExcel();
   });
   provideForWindow("MaxPowerTextExport", [](PowerReportWindow& w) {
-    if (report_selection::askTextFileName(&w) && w.buildMaxPowerTables()) MaxPowerTextExport();
+    if (hasTests(w) && report_selection::askTextFileName(&w) && w.buildMaxPowerTables()) MaxPowerTextExport();
   });
   provideForWindow("EnduranceTextExport", [](PowerReportWindow& w) {
-    if (report_selection::askTextFileName(&w) && w.buildEnduranceTables()) EnduranceTextExport();
+    if (hasTests(w) && report_selection::askTextFileName(&w) && w.buildEnduranceTables()) EnduranceTextExport();
   });
   provideForWindow("ExportMaxPowerExchange",
                    [](PowerReportWindow& w) { report_selection::exchangeExport(latin1("MP5"), markedTestsOf(w), &w); });
@@ -94,6 +96,7 @@ ForceVelocityPicture& forceVelocityPicture() {
 }
 
 void PowerAutomaticExports(PowerReportWindow& w) {
+  if (!hasTests(w)) return;
   const std::array<QString, 3> names = exerciseExportNames(w.exercises().exercise());
   if (const QString problem = report_selection::exportFolderProblem(); !problem.isEmpty()) {
     PromptService::tell(problem, translated("Error"), PromptIcon::Exclamation);

@@ -48,7 +48,9 @@ ExcelRun::ExcelRun(ExcelVariant variant) : variant_(variant) {
       excel_.ADDWORKBOOK(WorkbookUse::Own);
       return;  // from A1, whatever the session holds
   }
-  row_ = session.row();
+  // A workbook of its own starts at its first row: the session's row counts the rows of the
+  // session's workbook, and a new workbook that took it over began with rows of nothing.
+  row_ = variant == ExcelVariant::OwnWorkbookInSession ? 1 : session.row();
   column_ = session.column();
   before_ = session.mark();
 }
@@ -86,7 +88,8 @@ void ExcelRun::writeTime(int row, int k, int32_t hundredths) {
 }
 
 void ExcelRun::advanceRow(int rows) {
-  if (variant_ == ExcelVariant::OutsideSession || rows <= 0) return;
+  // Only a block in the session's workbook moves its row.
+  if (variant_ == ExcelVariant::OutsideSession || variant_ == ExcelVariant::OwnWorkbookInSession || rows <= 0) return;
   ExcelSession::instance().setRow(row_ + rows);
 }
 

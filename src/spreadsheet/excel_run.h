@@ -40,8 +40,8 @@ enum class ExcelVariant {
   // The caller starts the session (the curve windows, see beginSessionIfClosed): the session's
   // workbook is written to, and added when the session has none yet.
   CallerStartsSession,
-  // A new workbook every run, written at the session's row and column; the session begins when
-  // none is open.
+  // A new workbook every run, written from its first row at the session's column; the session
+  // begins when none is open, and its row stays where the session's workbook needs it.
   OwnWorkbookInSession,
   // A new workbook outside the session, written from A1; the session is neither read nor moved.
   OutsideSession,
@@ -64,7 +64,8 @@ class ExcelRun {
   ExcelRun(const ExcelRun&) = delete;
   ExcelRun& operator=(const ExcelRun&) = delete;
 
-  // Where the block starts: the session's row and column as the run began (A1 outside it).
+  // Where the block starts: the session's row and column as the run began (A1 outside it; row 1
+  // of a workbook of its own).
   int row() const { return row_; }
   int column() const { return column_; }
   // The sheet column of layout column k.
@@ -91,7 +92,8 @@ class ExcelRun {
   void writeDate(int row, int k, int32_t day);
   void writeTime(int row, int k, int32_t hundredths);
 
-  // Leaves the session's start row `rows` below where this run began (not outside the session).
+  // Leaves the session's start row `rows` below where this run began (only in the session's
+  // workbook).
   void advanceRow(int rows);
   // Leaves the session's start row and column at (`row`, `column`) when the run finishes
   // uncancelled, whatever its variant: a run of its own workbook whose last cell the session's

@@ -86,6 +86,7 @@ bool WorkbookFiles::save(const std::vector<std::shared_ptr<Workbook>>& changed) 
     if (workbook && std::find(due.begin(), due.end(), workbook) == due.end()) due.push_back(workbook);
 
   QStringList failures;
+  QStringList added;
   for (const auto& workbook : due) {
     QString reason;
     if (!writeXlsx(*workbook, workbook->file, &reason)) {
@@ -96,8 +97,15 @@ bool WorkbookFiles::save(const std::vector<std::shared_ptr<Workbook>>& changed) 
     if (!workbook->written) {
       workbook->written = true;
       open(workbook->file);
+    } else {
+      // The file was opened when first written; what a spreadsheet program shows of it is the
+      // earlier file, so the user is told where this export went.
+      added << QDir::toNativeSeparators(workbook->file);
     }
   }
+  if (!added.isEmpty())
+    PromptService::tellTranslated(translated("The export was added to the workbook %1.").arg(added.join(u", ")),
+                                  translated("Excel export"), PromptIcon::Information);
   if (!failures.isEmpty()) tellUnwritten(failures);
   return failures.isEmpty();
 }

@@ -20,9 +20,11 @@ class WorkbookFiles {
   // A new workbook ("Sheet1" active) with a file name no other workbook or file has.
   static std::shared_ptr<Workbook> create();
 
-  // Writes each of `changed`, and every workbook whose last write failed. A file that cannot be
-  // written is named, with the reason, in one message for the whole call; its workbook stays in
-  // memory and is written again at the next save. True when every file was written.
+  // Writes each of `changed`, and every workbook whose last write failed. A workbook's first
+  // file is opened for the user; a later one is told by its name ("The export was added to the
+  // workbook ..."). A file that cannot be written is named, with the reason, in one message for
+  // the whole call; its workbook stays in memory and is written again at the next save. True
+  // when every file was written.
   static bool save(const std::vector<std::shared_ptr<Workbook>>& changed);
 
   // Workbooks waiting for a write that failed.

@@ -205,7 +205,8 @@ BrowseLayout enduranceSetBrowse() {
                   {QStringLiteral("Load"), QStringLiteral("TR1:LOAD"), QStringLiteral("@n7.1")},
                   {QStringLiteral("Target P[W]"), QStringLiteral("TR1:TRAINPOWER"), QStringLiteral("@n7.1")}},
       .tabs = {{QStringLiteral("Show all"), QStringLiteral("TR1:TestNoKey"), ThumbSteps::Numeric, Locator::None}},
-      .buttons = InsertButton | ChangeButton | DeleteButton | CloseButton,
+      // No Insert: a set is made by the test, and its form refuses a new one.
+      .buttons = ChangeButton | DeleteButton | CloseButton,
       .update = [] { UpdateTRAIN1(); },
       .helpTopic = QStringLiteral("1070.htm"),
   };

@@ -97,9 +97,9 @@ BrowseLayout maxPowerBrowse() {
                   {QStringLiteral("Date"), QStringLiteral("TES:DATE"), QStringLiteral("@D6")},
                   {QStringLiteral("time of day|Time"), QStringLiteral("TES:TIME"), QStringLiteral("@T4")}},
       .tabs = {{QStringLiteral("Show all"), QStringLiteral("TES:KeyTestNo"), ThumbSteps::None, Locator::None}},
-      .buttons = SelectButton | InsertButton | ChangeButton | DeleteButton | CloseButton,
+      // No "Insert new": a trial is made by the test, and its form refuses a new one.
+      .buttons = SelectButton | ChangeButton | DeleteButton | CloseButton,
       .selectEndsBrowse = true,
-      .texts = {.insert = QStringLiteral("&Insert new")},
       .update = [] { UpdateTESTDATA(); },
       .helpTopic = QStringLiteral("1070.htm"),
   };

@@ -163,6 +163,21 @@ void KitWindow::noteParked(size_t trials, const QString& person) {
   parkedNote_ = trials == 0 ? QString() : unsavedKeptText(trials, person);
 }
 
+void KitWindow::noteParked(const std::vector<KeptTrials>& kept, const QString& person) {
+  std::vector<const KeptTrials*> held;
+  size_t trials = 0;
+  for (const KeptTrials& each : kept)
+    if (each.trials > 0) {
+      held.push_back(&each);
+      trials += each.trials;
+    }
+  // One test is named alone, the count being the note's own; several each with their count.
+  QStringList tests;
+  for (const KeptTrials* each : held)
+    tests << (held.size() == 1 ? each->test : each->test + QStringLiteral(": ") + QString::number(each->trials));
+  noteParked(trials, tests.isEmpty() ? person : person + QStringLiteral(" (") + tests.join(QStringLiteral(", ")) + u')');
+}
+
 void KitWindow::finish() {
   if (finished_) return;
   finished_ = true;

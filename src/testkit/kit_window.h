@@ -112,6 +112,14 @@ class KitWindow : public QDialog {
   // Told once a close has parked the window's rows: how many trials were kept for whom, so that
   // they do not seem lost (a window's parkUnsaved() notes it).
   void noteParked(size_t trials, const QString& person);
+  // The same for a window of several lists, only one of them shown: the kept trials by the test
+  // they belong to (`test` as the window labels it), each test named, so trials of a list not on
+  // the screen are not counted without a word of where they are.
+  struct KeptTrials {
+    QString test;
+    size_t trials = 0;
+  };
+  void noteParked(const std::vector<KeptTrials>& kept, const QString& person);
 
   // The closing steps of a window deleted while it was never closed (its parent went, or its owner
   // dropped it): the unsaved rows parked as a close parks them, without the question, since the

@@ -2,6 +2,8 @@
 // dictionary, and each window builds, with every control its code asks for by name. A window
 // that names something missing stops the program (in every build), so this is where such a
 // fault must show first.
+#include <QPushButton>
+
 #include "browse_form/browse_window.h"
 #include "browse_form/layout_check.h"
 #include "browse_form/record_form.h"
@@ -45,6 +47,30 @@ TEST_F(LayoutNamesTest, EveryFormNamesOnlyWhatTheDictionaryHasAndBuildsForEachRe
       }
     }
   }
+}
+
+// "Insert" is offered only where its form takes a new record: every browse of the program that
+// shows the button is asked for one (whatever window opens is closed), and no form answers that
+// it cannot be used to insert a record.
+TEST_F(LayoutNamesTest, EveryBrowseOffersInsertOnlyWhereItsFormTakesANewRecord) {
+  const QString refused = QStringLiteral("This form cannot be used to insert a record");
+  int offered = 0;
+  for (const auto& make : recordLayouts().browses) {
+    const BrowseLayout layout = make();
+    SCOPED_TRACE(layout.procedure.toStdString());
+    BrowseWindow window(layout);
+    auto* insert = window.findChild<QPushButton*>(QStringLiteral("Insert"));
+    if (!insert) continue;
+    ++offered;
+    const size_t before = prompts_.shown().size();
+    {
+      testing::ModalScript script;
+      for (int i = 0; i < 4; ++i) script.then([](QWidget* opened) { opened->close(); });
+      insert->click();
+    }
+    for (size_t i = before; i < prompts_.shown().size(); ++i) EXPECT_NE(prompts_.shown()[i].text, refused);
+  }
+  EXPECT_GT(offered, 0);
 }
 
 // The check itself finds each kind of wrong name, where it stands.

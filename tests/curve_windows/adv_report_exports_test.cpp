@@ -161,7 +161,9 @@ TEST_F(AdvancedReportExportsTest, TheWindowsCommandsWriteTheLoadedTest) {
   workbooks.clear();
   window->findChild<QPushButton*>(t("BUTTONANALYZE"))->click();
   EXPECT_EQ(workbooks.size(), 1);
-  EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+  // Only the second results export into the session's workbook, open already, said where it went.
+  ASSERT_EQ(prompts.texts().size(), 1) << prompts.texts().join(u'|').toStdString();
+  EXPECT_TRUE(prompts.texts()[0].startsWith(t("The export was added to the workbook ")));
 }
 
 // Another exercise or group keeps the loaded test, and the print, the result text and the Excel

@@ -39,7 +39,7 @@ TEST_F(JumpWindowTest, ReturnInAnEntryClicksNothingAndEscapeLeavesTheWindowOpen)
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(w.test().lists.anyRows());  // parked on the way out, not asked, and told
   ASSERT_EQ(told.size(), 1);
-  EXPECT_TRUE(told[0].startsWith(QStringLiteral("1 unsaved trial kept for Jumper, Jo; it comes back")));
+  EXPECT_TRUE(told[0].startsWith(QStringLiteral("1 unsaved trial kept for Jumper, Jo (Drop Jump); it comes back")));
   EXPECT_EQ(rowsShownUnderTheNote, 0);
 }
 

@@ -132,7 +132,8 @@ TEST_F(JumpWindowTest, ParkedTrialsComeBackIntoTheirOwnListsAndAreSavedUnderThei
   window->close();
   ASSERT_FALSE(window->isVisible());
   EXPECT_EQ(prompts.texts().last(),
-            QStringLiteral("5 unsaved trials kept for Jumper, Jo; they come back when the person is chosen again"));
+            QStringLiteral("5 unsaved trials kept for Jumper, Jo (Squat Jump: 4, Drop Jump: 1); they come back when "
+                           "the person is chosen again"));
 
   startModel("jump_singles.txt", 4);
   JumpTestWindow& again = openChosen(JumpType::CounterMovementJump, otherId);

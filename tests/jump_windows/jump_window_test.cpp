@@ -146,7 +146,8 @@ TEST_F(JumpWindowTest, NoJumpIsTakenWithoutAPersonAndAGroupChangeClearsThePerson
 }
 
 TEST_F(JumpWindowTest, ClosingOrDeletingParksTheListsAndTheyComeBackInANewWindow) {
-  const QString told = QStringLiteral("1 unsaved trial kept for Jumper, Jo; it comes back when the person is chosen again");
+  const QString told = QStringLiteral(
+      "1 unsaved trial kept for Jumper, Jo (Squat Jump); it comes back when the person is chosen again");
   struct Way {
     const char* name;
     bool closed;  // by the close road; otherwise deleted, as a parent that goes takes its children
@@ -265,8 +266,8 @@ TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonOrNoneAndClosingAsksBeforeThe
   EXPECT_FALSE(window->isVisible());
   // Parked this time, not asked; the window says where the trial went.
   EXPECT_EQ(prompts.texts().mid(asked), QStringList{QStringLiteral(
-                                            "1 unsaved trial kept for Jumper, Jo; it comes back when the person "
-                                            "is chosen again")});
+                                            "1 unsaved trial kept for Jumper, Jo (Squat Jump); it comes back when "
+                                            "the person is chosen again")});
 
   // Deleted unclosed (its parent went): the park fails, is logged, and nothing is shown.
   startModel("jump_singles.txt", 4);

@@ -39,7 +39,7 @@ TEST_F(LoadWindowTest, ReturnInAnEntryClicksNothingAndEscapeLeavesTheWindowOpen)
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(w.test().concentric.empty());  // parked on the way out, not asked, and told
   ASSERT_EQ(prompts.texts().size(), 1);
-  EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral("1 unsaved trial kept for Lifter, Lee; it comes back")));
+  EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral("1 unsaved trial kept for Lifter, Lee (Concentric); it comes back")));
 }
 
 // The window stores lifts (TESTDATA) and endurance sets (TRAIN1): opening numbers both from what

@@ -74,7 +74,7 @@ TEST_F(LoadWindowTest, AnEnduranceSetKeptAtTheCloseComesBackWithEveryRepetitionA
   ASSERT_TRUE(w.test().set.running());
   window->close();
   ASSERT_FALSE(window->isVisible());
-  EXPECT_EQ(prompts.texts().last(), testkit::unsavedKeptText(kept, QStringLiteral("Lifter, Lee")));
+  EXPECT_EQ(prompts.texts().last(), testkit::unsavedKeptText(kept, QStringLiteral("Lifter, Lee (Muscle Endurance)")));
 
   unitsim::SimulatedUnit& again = startScripted("encoder_concentric.txt", false);
   LoadTestWindow& back = openChosen(LoadTestType::Endurance);

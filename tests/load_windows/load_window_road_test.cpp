@@ -1,6 +1,6 @@
 // The load test window as a user meets it: a save question held open while the unit goes on
 // sending stores the lifts listed when it asked, the status line says what the window waits for,
-// unsaved lifts kept at close are told and come back with what came back said, and the result
+// unsaved lifts kept at close are told with their test type and come back with what came back said, and the result
 // list shows five rows at the window's default size.
 #include <QApplication>
 #include <QDir>
@@ -55,10 +55,12 @@ TEST_F(LoadWindowTest, TheStatusLineSaysWhatTheWindowWaitsForAndWhatCameBack) {
   readAll(sim, kEccentricConcentric.frames);
   const size_t lifts = w.test().eccCon.size();
   ASSERT_GT(lifts, 0u);
+  // Closed while another test type is shown: the note names the test whose lifts it kept.
+  w.chooseTestType(int(LoadTestType::Concentric));
   window->close();
   ASSERT_FALSE(window->isVisible());
-  EXPECT_EQ(prompts.texts().last(), QStringLiteral("%1 unsaved trials kept for Lifter, Lee; they come back when the "
-                                                   "person is chosen again")
+  EXPECT_EQ(prompts.texts().last(), QStringLiteral("%1 unsaved trials kept for Lifter, Lee (Eccentric-Concentric); "
+                                                   "they come back when the person is chosen again")
                                         .arg(lifts));
 
   startScripted("encoder_ecc_con.txt", false);

@@ -206,6 +206,38 @@ TEST_F(SensorRegister, TheListSaysTypeAndDefaultInWordsAndTheFormLabelsItsTypes)
   browse.insertRecord();
 }
 
+// Each type's plain fields: those the type uses take typing, the others are greyed, not entries
+// that look open and ignore what is typed (a linear encoder's gain).
+TEST_F(SensorRegister, EachTypeOpensOnlyThePlainFieldsItUses) {
+  const char* const fields[] = {"SEN:GAIN", "SEN:OFFSET", "SEN:ENCODERTICKSREV", "SEN:ENCODERTICKSMETER"};
+  const struct {
+    int type;
+    QStringList used;
+  } cases[] = {
+      {kSensorAngle, {QStringLiteral("SEN:GAIN"), QStringLiteral("SEN:OFFSET")}},
+      {kSensorForce, {QStringLiteral("SEN:GAIN"), QStringLiteral("SEN:OFFSET")}},
+      {kSensorRotaryEncoder, {QStringLiteral("SEN:ENCODERTICKSREV")}},
+      {kSensorLinearEncoder, {QStringLiteral("SEN:ENCODERTICKSMETER")}},
+      {kSensorAccelerometer, {QStringLiteral("SEN:GAIN"), QStringLiteral("SEN:OFFSET")}},
+  };
+  BrowseWindow browse(sensorBrowse());
+  ModalScript script;
+  script.then([&](QWidget* form) {
+    for (const auto& c : cases) {
+      chooseType(form, c.type);
+      for (const char* field : fields) {
+        auto* entry = form->findChild<QLineEdit*>(QString::fromLatin1(field));
+        ASSERT_TRUE(entry) << field;
+        const bool used = c.used.contains(QString::fromLatin1(field));
+        EXPECT_EQ(entry->isEnabled(), used) << "type " << c.type << ' ' << field;
+        EXPECT_EQ(entry->isReadOnly(), !used) << "type " << c.type << ' ' << field;
+      }
+    }
+    click(form, "Cancel");
+  });
+  browse.insertRecord();
+}
+
 TEST_F(SensorRegister, AngleSensorCalibratedAt90And180Degrees) {
   connectUnit("sensor_angle.txt", 4);
   newSensor([&](QWidget* form) {

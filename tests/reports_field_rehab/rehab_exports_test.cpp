@@ -126,12 +126,11 @@ TEST_F(RehabExportsTest, ResultsGoBelowEachOtherInNewWorkbooksAndTheCurvesLeaveT
 
   RehabResultsToExcel();
   ExcelSession& session = ExcelSession::instance();
-  EXPECT_EQ(session.row(), 5);  // header, two rows, one empty row
   RehabRawDataToExcel({5, 6});
-  EXPECT_EQ(session.row(), 5);
-  EXPECT_EQ(session.column(), 1);
   RehabResultsToExcel();
-  EXPECT_EQ(session.row(), 9);
+  // Each a workbook of its own: the session's row, the session workbook's, stays where it was.
+  EXPECT_EQ(session.row(), 1);
+  EXPECT_EQ(session.column(), 1);
   ASSERT_EQ(workbooks.size(), 3);
 
   const auto num = [](const char* sheet, const char* place, double value) {
@@ -144,20 +143,20 @@ TEST_F(RehabExportsTest, ResultsGoBelowEachOtherInNewWorkbooksAndTheCurvesLeaveT
   QJsonObject results{{t("sheets"), QJsonArray{t("Sheet1")}},
                       {t("active"), t("Sheet1")},
                       {t("cells"), QJsonArray{txt("Sheet1", "A1", "Name"), txt("Sheet1", "I1", "External Load kg"),
-                                              txt("Sheet1", "K1", "(Ecc) Displ.[cm]"),
-                                              txt("Sheet1", "M1", "(Ecc) Peak power"),
-                                              txt("Sheet1", "T1", "(Con) Avg force"), txt("Sheet1", "B2", "Leg press"),
+                                              txt("Sheet1", "K1", "(Eccentric) Displ.[cm]"),
+                                              txt("Sheet1", "M1", "(Eccentric) Peak power"),
+                                              txt("Sheet1", "T1", "(Concentric) Avg force"), txt("Sheet1", "B2", "Leg press"),
                                               num("Sheet1", "K2", 12.5), num("Sheet1", "M2", 310.4),
                                               num("Sheet1", "N2", 1.234), num("Sheet1", "K3", 0),
                                               num("Sheet1", "M3", 0), num("Sheet1", "L3", 1.0)}},
                       {t("widths"), QJsonArray{QJsonObject{{t("sheet"), t("Sheet1")}, {t("column"), t("C")},
                                                            {t("width"), 25}}}}};
   EXPECT_EQ(checkedByOpenpyxl(workbooks[0], results, home.root()), QString());
-  // The second one starts below the first block and its empty row.
+  // The second, a new workbook, starts at its first row too, not where the first one's rows ended.
   QJsonObject second{{t("sheets"), QJsonArray{t("Sheet1")}},
                      {t("active"), t("Sheet1")},
-                     {t("cells"), QJsonArray{txt("Sheet1", "A5", "Name"), txt("Sheet1", "A6", "Patient, Pia"),
-                                             cell("Sheet1", "A1", {})}}};
+                     {t("cells"), QJsonArray{txt("Sheet1", "A1", "Name"), txt("Sheet1", "A2", "Patient, Pia"),
+                                             cell("Sheet1", "A5", {})}}};
   EXPECT_EQ(checkedByOpenpyxl(workbooks[2], second, home.root()), QString());
   // The curves: a sheet per test, every cell a text; 300 samples fill rows 11 to 310.
   QJsonObject curves{{t("sheets"), QJsonArray{t("Sheet1"), t("Sheet2")}},
@@ -182,7 +181,7 @@ TEST_F(RehabExportsTest, ResultsGoBelowEachOtherInNewWorkbooksAndTheCurvesLeaveT
 
 // A results cell holds the figure the report shows, rounded once from the stored value: an RFD
 // stored as -9.0375 (shown -9.038) was written -9 and one stored as -61.385 (shown -61.39) as
-// -61.40000000000001. The isometric results stand in the "(Con)" columns as RESULTDATA 4 to 6 do,
+// -61.40000000000001. The isometric results stand in the "(Concentric)" columns as RESULTDATA 4 to 6 do,
 // an "n/a" is 0, an isometric test has no phase times (empty), and the date and time are a date
 // and a time.
 TEST_F(RehabExportsTest, ACellHoldsTheFigureTheReportShowsAndTheDateAndTimeAsSuch) {
@@ -214,7 +213,7 @@ TEST_F(RehabExportsTest, ACellHoldsTheFigureTheReportShowsAndTheDateAndTimeAsSuc
       {t("sheets"), QJsonArray{t("Sheet1")}},
       {t("active"), t("Sheet1")},
       {t("cells"),
-       QJsonArray{cell("Sheet1", "R1", {{"text", t("(Con) Peak F[N]")}}), cell("Sheet1", "T1", {{"text", t("(Con) RFD[N/s]")}}),
+       QJsonArray{cell("Sheet1", "R1", {{"text", t("(Concentric) Peak F[N]")}}), cell("Sheet1", "T1", {{"text", t("(Concentric) RFD[N/s]")}}),
                   cell("Sheet1", "E2", {{"day", 80000}, {"format", t("dd.mm.yy")}}),
                   cell("Sheet1", "F2", {{"hundredths", 360000}, {"format", t("hh:mm:ss")}}),
                   exactly("H2", 72.5), exactly("I2", 0), exactly("K2", 0), exactly("M2", 0), exactly("P2", 0),
@@ -266,8 +265,8 @@ TEST_F(RehabExportsTest, TheTextFileHasTheTitleLineAndALinePerRowWithoutHeaderLi
   const QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
   const QStringList golden{
       t("Exercise; Date; Time; Name; Side; External load; Total load; % of bw included; Test type; "
-        "Force properties; Angle properties; DisplEcc[cm]; DisplCon[cm]; (Ecc) Peak power; (Ecc) Avg velocity; "
-        "(Ecc) Avg force; (Con) Peak power; (Con) Avg velocity; (Con) Avg force"),
+        "Force properties; Angle properties; DisplEcc[cm]; DisplCon[cm]; (Eccentric) Peak power; (Eccentric) Avg velocity; "
+        "(Eccentric) Avg force; (Concentric) Peak power; (Concentric) Avg velocity; (Concentric) Avg force"),
       t("Leg press;10 Jan 2020;01:00:00;Patient, Pia;Left;20.0;20.0;0;Ecc-Con;Load cell;None;n/a;15.0;n/a;1.234;"
         "1.234;1.234;1.234;1.234"),
       t("Leg press;09 Jan 2020;01:00:00;Patient, Pia;Left;20.0;20.0;0;Ecc-Con;Load cell;None;12.5;15.0;310.4;1.234;"

@@ -38,6 +38,7 @@
 #include "spreadsheet/workbook_files.h"
 #include "support/latin1.h"
 #include "support/field_test_rows.h"
+#include "support/folder_snapshot.h"
 #include "support/program_window_harness.h"
 #include "support/raw_connection.h"
 #include "support/records_fixture.h"
@@ -392,12 +393,17 @@ TEST_F(RehabReportWindowTest, TheTransferAndExportsTakeTheMarkedTests) {
 
   spreadsheet::ExcelSession& session = spreadsheet::ExcelSession::instance();
   action("OPTIONSEXPORTEXCEL")->trigger();
-  EXPECT_EQ(session.row(), 5);  // header, the two marked tests, one empty row
-  session.requestNextExport();  // Ctrl+E in the session window repeats it below
-  EXPECT_EQ(session.row(), 9);
+  session.requestNextExport();  // Ctrl+E in the session window repeats it
   action("OPTIONSEXPORTEXPORTRAWDATATOEXCEL")->trigger();
-  EXPECT_EQ(session.row(), 9);
-  EXPECT_EQ(workbooks.size(), 3);
+  // Each in a workbook of its own from its first row; the session's row is the session
+  // workbook's, which none of them wrote.
+  EXPECT_EQ(session.row(), 1);
+  ASSERT_EQ(workbooks.size(), 3);
+  const QJsonObject results{{t("sheets"), QJsonArray{t("Sheet1")}},
+                            {t("active"), t("Sheet1")},
+                            {t("cells"), QJsonArray{cell("Sheet1", "A1", {{"text", t("Name")}}),
+                                                    cell("Sheet1", "A4", {})}}};
+  EXPECT_EQ(checkedByOpenpyxl(workbooks[1], results, home.root()), QString());
 
   kinovar::testing::ModalScript script;
   nameTheFile(script, "rehab");
@@ -415,9 +421,9 @@ TEST_F(RehabReportWindowTest, TheTransferAndExportsTakeTheMarkedTests) {
   file_windows::exchangeName().clear();
 }
 
-// Only "&Reports" and "Export to &Excel" follow the marks: with none marked, the other exports
-// write their file all the same, without tests.
-TEST_F(RehabReportWindowTest, WithNothingMarkedTheOtherExportsWriteFilesWithoutTests) {
+// With none marked every export says so and writes nothing: no workbook, no text file, no
+// exchange file, and no name asked for a file that would hold no test.
+TEST_F(RehabReportWindowTest, WithNothingMarkedEveryExportSaysSoAndWritesNothing) {
   dynamic(1, anna, 2, 1000, 13);
   dynamic(2, carl, 3, 900, 13);
   openOnLegPress();
@@ -426,39 +432,25 @@ TEST_F(RehabReportWindowTest, WithNothingMarkedTheOtherExportsWriteFilesWithoutT
   QDir(home.root()).mkpath(t("export"));
   QStringList workbooks;
   spreadsheet::WorkbookFiles::setOpener([&workbooks](const QString& path) { workbooks << path; });
-  ScriptedPrompts prompts;
-  kinovar::testing::ModalScript script;
-
-  EXPECT_FALSE(action("OPTIONSEXPORTEXCEL")->isEnabled());
-  nameTheFile(script, "none");
-  action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
-  QFile text(ProgramFolder::resolve(t("mascii\\none.txt")));
-  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromLatin1(text.readAll()),
-            t("Exercise; Date; Time; Name; Side; External load; Total load; % of bw included; Test type; "
-              "Force properties; Angle properties; DisplEcc[cm]; DisplCon[cm]\n"));
-
-  action("OPTIONSEXPORTEXPORTRAWDATATOEXCEL")->trigger();
-  ASSERT_EQ(workbooks.size(), 1);
-  const QJsonObject empty{{t("sheets"), QJsonArray{t("Sheet1")}},
-                          {t("active"), t("Sheet1")},
-                          {t("cells"), QJsonArray{cell("Sheet1", "A1", {})}}};
-  EXPECT_EQ(checkedByOpenpyxl(workbooks[0], empty, home.root()), QString());
-
-  nameTheFile(script, "none");
-  action("OPTIONSEXPORTEXPORTTOKINOVARFORMAT")->trigger();
-  const QString file = home.path(t("export/none.RE5"));
-  ASSERT_TRUE(QFile::exists(file));
-  kinovar::testing::RawConnection exchange(file);
-  for (const std::string table : {"AthleteEXP", "Rehab1EXP", "MachineEXP", "GroupEXP", "Group2EXP"})
-    EXPECT_EQ(exchange.number(("SELECT COUNT(*) FROM " + table).c_str()), 0) << table;
-  // No refusal: the only words are which files were written.
-  EXPECT_EQ(prompts.texts(), (QStringList{t("The file %1 was written.").arg(text.fileName()),
-                                          t("The file %1 was written.").arg(file)}));
-
+  const kinovar::testing::FolderSnapshot before = kinovar::testing::snapshotOfTree(home.root() + t("/mascii"));
+  for (const char* item : {"OPTIONSEXPORTEXPORTTOASCII", "OPTIONSEXPORTEXPORTRAWDATATOEXCEL",
+                           "OPTIONSEXPORTEXPORTTOKINOVARFORMAT"}) {
+    SCOPED_TRACE(item);
+    ScriptedPrompts prompts;
+    kinovar::testing::ModalScript script;  // a name dialog would be a window it did not expect
+    action(item)->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList{t("No tests marked")});
+  }
+  {
+    ScriptedPrompts prompts;
+    spreadsheet::ExcelSession::instance().requestNextExport();  // the results export, asked by the session
+    EXPECT_EQ(prompts.texts(), QStringList{t("No tests marked")});
+  }
+  EXPECT_TRUE(workbooks.isEmpty());
+  EXPECT_FALSE(spreadsheet::ExcelSession::instance().isOpen());
+  EXPECT_TRUE(QDir(home.path(t("export"))).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(kinovar::testing::snapshotOfTree(home.root() + t("/mascii")), before);
   spreadsheet::WorkbookFiles::setOpener({});
-  tables::catalogue::asciiFileName().clear();
-  file_windows::exchangeName().clear();
 }
 
 // The session's Ctrl+E while a command waits for its file name would rebuild RehabRep under it:
@@ -490,8 +482,8 @@ TEST_F(RehabReportWindowTest, TheSessionsNextExportWaitsForTheRunningCommand) {
   tables::catalogue::asciiFileName().clear();
 }
 
-// The session's Ctrl+E repeats the results export with whatever is marked: marks set by "Mark all",
-// and none at all (a header row).
+// The session's Ctrl+E repeats the results export with whatever is marked: marks set by "Mark all";
+// with none it says so.
 TEST_F(RehabReportWindowTest, TheSessionsNextExportTakesWhateverIsMarked) {
   dynamic(1, anna, 2, 1000, 13);
   dynamic(2, carl, 3, 900, 13);
@@ -506,7 +498,6 @@ TEST_F(RehabReportWindowTest, TheSessionsNextExportTakesWhateverIsMarked) {
   ASSERT_TRUE(action("OPTIONSEXPORTEXCEL")->isEnabled());
   session.requestNextExport();
   ASSERT_EQ(workbooks.size(), 1);
-  EXPECT_EQ(session.row(), 5);  // header, the two marked tests, one empty row
   const QJsonObject marked{{t("sheets"), QJsonArray{t("Sheet1")}},
                            {t("active"), t("Sheet1")},
                            {t("cells"), QJsonArray{cell("Sheet1", "A1", {{"text", t("Name")}}),
@@ -515,19 +506,21 @@ TEST_F(RehabReportWindowTest, TheSessionsNextExportTakesWhateverIsMarked) {
                                                    cell("Sheet1", "A4", {})}}};
   EXPECT_EQ(checkedByOpenpyxl(workbooks[0], marked, home.root()), QString());
 
+  EXPECT_EQ(prompts.texts(), QStringList{});
+
   child<QPushButton>("BUTTONUNMARK")->click();
   session.requestNextExport();
-  ASSERT_EQ(workbooks.size(), 2);
-  EXPECT_EQ(session.row(), 7);  // the header row and one empty row
-  EXPECT_EQ(prompts.texts(), QStringList{});
+  EXPECT_EQ(workbooks.size(), 1);  // none marked: said, and nothing written
+  EXPECT_EQ(prompts.texts(), QStringList{t("No tests marked")});
   session.end();
   spreadsheet::WorkbookFiles::setOpener({});
 }
 
 // In another language the text file writes the language's month, as the status line does, and the
-// text file's titles are in the language of the values under them ("Uhrzeit" for the time of day,
-// "(Exz)" before the eccentric results). The list shows its dates as every list does, day/month/year,
-// whatever the desktop's short date, and its test types whole.
+// text file's titles are in the language of the values under them ("Uhrzeit" for the time of day).
+// The text file and the workbook name each phase as the printout heads its block ("Exzentrisch",
+// not "(Exz)" in one and "(Ecc)" in the other). The list shows its dates as every list does,
+// day/month/year, whatever the desktop's short date, and its test types whole.
 TEST_F(RehabReportWindowTest, InGermanTheListAndTheTextFileReadInGerman) {
   // The language and the locale are the process's: put back however the test ends.
   struct Restore {
@@ -543,7 +536,7 @@ TEST_F(RehabReportWindowTest, InGermanTheListAndTheTextFileReadInGerman) {
   tp.TPStrInit(0);
   for (const auto& [english, german] : {std::pair{"December", "Dezember"}, {"Exercise", "\u00dcbung"},
                                         {"Date", "Datum"}, {"time of day|Time", "Uhrzeit"}, {"Side", "Seite"},
-                                        {"Test type", "Testart"}, {"(Ecc)", "(Exz)"}, {"(Con)", "(Konz)"},
+                                        {"Test type", "Testart"}, {"Eccentric", "Exzentrisch"}, {"Concentric", "Konzentrisch"},
                                         {"Test Type", "Testart"}, {"Isometric", "Isometrisch"}})
     tp.AddTranslation(QString::fromUtf8(english), QString::fromUtf8(german));
   dynamic(1, anna, 2, 1000, 13, daytime::dayNumber(QDate(2026, 12, 15)));
@@ -562,8 +555,21 @@ TEST_F(RehabReportWindowTest, InGermanTheListAndTheTextFileReadInGerman) {
   const QStringList lines = QString::fromLatin1(text.readAll()).split(u'\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2);
   EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("\u00dcbung; Datum; Uhrzeit; Name; Seite;"))) << lines[0].toStdString();
-  EXPECT_TRUE(lines[0].contains(t("; (Exz) ")) && lines[0].contains(t("; (Konz) "))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains(t("; (Exzentrisch) ")) && lines[0].contains(t("; (Konzentrisch) ")))
+      << lines[0].toStdString();
   EXPECT_TRUE(lines[1].startsWith(t("Leg press;15 Dez 2026;"))) << lines[1].toStdString();
+
+  QStringList workbooks;
+  spreadsheet::WorkbookFiles::setOpener([&workbooks](const QString& path) { workbooks << path; });
+  action("OPTIONSEXPORTEXCEL")->trigger();
+  spreadsheet::ExcelSession::instance().end();
+  spreadsheet::WorkbookFiles::setOpener({});
+  ASSERT_EQ(workbooks.size(), 1);
+  const QJsonObject phases{{t("sheets"), QJsonArray{t("Sheet1")}},
+                           {t("active"), t("Sheet1")},
+                           {t("cells"), QJsonArray{cell("Sheet1", "K1", {{"text", t("(Exzentrisch) Displ.[cm]")}}),
+                                                   cell("Sheet1", "P1", {{"text", t("(Konzentrisch) Displ.[cm]")}})}}};
+  EXPECT_EQ(checkedByOpenpyxl(workbooks[0], phases, home.root()), QString());
 }
 
 // In Italian the printed comparison's headings stand whole ("Migliore Sinistro", two words over a

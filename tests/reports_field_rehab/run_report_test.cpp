@@ -157,6 +157,7 @@ TEST_F(RunReportTest, ReportAndExcelFollowThePersonsIdsAndKeepOutWhatThePartLeav
   EXPECT_EQ(session.row(), 5);  // header, two rows, one empty row
 }
 
+// The writer over empty work tables (the window asks it for none: with nothing marked it says so).
 TEST_F(RunReportTest, NothingMarkedWritesTheHeaderAndTheEmptyRow) {
   referenceRun(person("Runner, Rita", 5));
   ASSERT_TRUE(BuildRunReportTables(FillRunList({})).written);
@@ -188,6 +189,11 @@ TEST_F(RunReportTest, TheWindowListsFiltersAndRunsEveryCommand) {
   EXPECT_FALSE(action("MENUEXPORTDATA")->isEnabled());
   EXPECT_TRUE(action("OPTIONSEXPORTEXPORTTOEXCEL")->isEnabled());
   EXPECT_EQ(action("OPTIONSEXPORTEXPORTTOEXCEL")->shortcut(), QKeySequence(t("Ctrl+E")));
+  // Enabled with nothing marked, it says so and writes no workbook of headings.
+  const qsizetype told = prompts.texts().size();
+  action("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();
+  EXPECT_EQ(prompts.texts().mid(told), QStringList{t("No tests marked")});
+  EXPECT_FALSE(ExcelSession::instance().isOpen());
 
   QTableView* list = w.findChild<QTableView*>(t("LIST1"));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
@@ -239,7 +245,11 @@ TEST_F(RunReportTest, TheWindowListsFiltersAndRunsEveryCommand) {
   w.findChild<QPushButton*>(t("BUTTON6"))->click();  // "Mark all"
   EXPECT_EQ(w.markedCount(), int(w.rows().size()));
   w.close();
-  EXPECT_EQ(prompts.texts(), QStringList{t("The file %1 was written.").arg(file)});
+  // The repeat into the workbook written before said where it went.
+  ASSERT_EQ(prompts.texts().size(), 3) << prompts.texts().join(u'|').toStdString();
+  EXPECT_EQ(prompts.texts()[0], t("No tests marked"));
+  EXPECT_TRUE(prompts.texts()[1].startsWith(t("The export was added to the workbook ")));
+  EXPECT_EQ(prompts.texts()[2], t("The file %1 was written.").arg(file));
 }
 
 TEST_F(RunReportTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {

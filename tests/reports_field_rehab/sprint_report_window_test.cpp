@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -319,6 +320,7 @@ TEST_F(SprintReportWindowTest, TheExcelBlockLeavesItsEmptyColumnAndTheNextBlockT
   storeThree();
   SprintReportWindow& w = openReport();
   markAll();
+  ScriptedPrompts prompts;  // a later export into the workbook says where it went
   action("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();
   action("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();  // the second block below the first
   ASSERT_EQ(workbooks().size(), 1);
@@ -371,6 +373,59 @@ TEST_F(SprintReportWindowTest, TheExcelBlockLeavesItsEmptyColumnAndTheNextBlockT
   EXPECT_EQ(spreadsheet::testing::checkedByOpenpyxl(exports.filePath(workbooks()[0]), expected, home.root()), QString());
 }
 
+// With no test marked (the one clicked for a preview is no longer marked after it) the Excel
+// and text exports say so and write nothing: no sheet of headings, no session begun, no name
+// asked for a file that would hold no test.
+TEST_F(SprintReportWindowTest, AnExportWithNothingMarkedSaysSoAndWritesNothing) {
+  storeThree();
+  SprintReportWindow& w = openReport();
+  ASSERT_EQ(w.markedCount(), 0);
+  const QStringList textFiles = QDir(home.path(t("mascii"))).entryList(QDir::Files);
+  for (const char* item : {"OPTIONSEXPORTEXPORTTOEXCEL", "MENUEXPORTASCII"}) {
+    SCOPED_TRACE(item);
+    ScriptedPrompts prompts;
+    ModalScript script;  // a name dialog would be a window it did not expect
+    action(item)->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList{t("No tests marked")});
+  }
+  ScriptedPrompts prompts;
+  ExcelSession::instance().requestNextExport();  // the session's Ctrl+E, the same export
+  EXPECT_EQ(prompts.texts(), QStringList{t("No tests marked")});
+  EXPECT_TRUE(workbooks().isEmpty());
+  EXPECT_FALSE(ExcelSession::instance().isOpen());
+  EXPECT_EQ(QDir(home.path(t("mascii"))).entryList(QDir::Files), textFiles);
+}
+
+// The text file and the workbook of one export name the chosen group alike.
+TEST_F(SprintReportWindowTest, TheTextFileAndTheWorkbookNameTheGroupAlike) {
+  using spreadsheet::testing::cell;
+  const int squad = storeRecord("Group", {{"GRO:GROUPDESCR", t("Squad")}});
+  storeRecord("Group2", {{"GRO2:GROUPNO", squad}, {"GRO2:ATHID", runner}});
+  storeThree();
+  openReport();
+  auto* groups = window->findChild<QComboBox*>(t("GLO:GROUP"));
+  ASSERT_TRUE(groups);
+  groups->setCurrentIndex(groups->findText(t("Squad")));
+  ASSERT_EQ(groups->currentText(), t("Squad"));
+  markAll();
+  action("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();
+  {
+    ModalScript script;
+    answerName(script, "squad");
+    ScriptedPrompts prompts;
+    action("MENUEXPORTASCII")->trigger();
+  }
+  QFile file(home.path(t("mascii/squad.txt")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromLatin1(file.readAll()).split(u'\n').value(1), t("Group:Squad"));
+  ASSERT_EQ(workbooks().size(), 1);
+  const QJsonObject expected{{t("sheets"), QJsonArray{t("Sheet1")}}, {t("active"), t("Sheet1")},
+                             {t("cells"), QJsonArray{cell("Sheet1", "B2", {{"text", t("Squad")}})}}};
+  EXPECT_EQ(spreadsheet::testing::checkedByOpenpyxl(QDir(ProgramFolder::resolve(t("export"))).filePath(workbooks()[0]),
+                                                    expected, home.root()),
+            QString());
+}
+
 TEST_F(SprintReportWindowTest, TheExcelHeadingsNameEveryDistanceBeyondTheThirtieth) {
   using spreadsheet::testing::cell;
   std::vector<StoredSplit> splits;
@@ -415,7 +470,7 @@ TEST_F(SprintReportWindowTest, TheTextFileHasItsLinesAndACancelledNameWritesNoth
   const QString date0 = formatPicture(u"@D8", double(kDay)), date1 = formatPicture(u"@D8", double(kDay + 1)),
                 date2 = formatPicture(u"@D8", double(kDay + 2));
   const QStringList golden{t("StartMode:Leaving mat                   "),
-                           t("Group:Not available"),
+                           t("Group:All persons"),  // the group chosen, as the workbook names it
                            t("Test no;Name;Date; 10; 20; 30"),
                            number(first) + t(";Runner, Ru;") + date0 + t(";   1,900;   3,100;   4,200"),
                            number(second) + t(";Runner, Ru;") + date1 + t(";   2,000;   0,000;   4,600"),

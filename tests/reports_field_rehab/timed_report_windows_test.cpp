@@ -150,7 +150,9 @@ TEST_F(TimedReportWindowTest, ReactionWindowFiltersMarksPrintsAndExports) {
   emit spreadsheet::ExcelSession::instance().nextExportRequested();
   EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), 41 + 5);
   EXPECT_EQ(workbookFiles(), 1);
-  EXPECT_EQ(prompts.texts(), QStringList{});
+  // The two exports after the first into its workbook, which the user has open already, say so.
+  ASSERT_EQ(prompts.texts().size(), 2);
+  for (const QString& told : prompts.texts()) EXPECT_TRUE(told.startsWith(t("The export was added to the workbook ")));
 
   // A refill drops the marks; then the session's request exports nothing.
   check("USEDATE")->setChecked(true);
@@ -221,7 +223,9 @@ TEST_F(TimedReportWindowTest, ShuttleWindowMarksPrintsAndExports) {
   click("BUTTONCLEARMARKS");
   EXPECT_EQ(w.markedCount(), 0);
   EXPECT_FALSE(action("OPTIONSEXPORTTOEXCEL")->isEnabled());
-  EXPECT_EQ(prompts.texts(), QStringList{});
+  // The second export into the open workbook says where it went.
+  ASSERT_EQ(prompts.texts().size(), 1);
+  EXPECT_TRUE(prompts.texts()[0].startsWith(t("The export was added to the workbook ")));
 }
 
 TEST_F(TimedReportWindowTest, StairWindowMarksInItsListsOwnSelectionAndPrints) {

@@ -139,7 +139,7 @@ TEST_F(FVGraphWindowTest, TheTableGoesToExcelWithTheExerciseInEveryRow) {
   open();
   const int before = spreadsheet::ExcelSession::instance().isOpen() ? spreadsheet::ExcelSession::instance().row() : 1;
   action("OPTIONSEXPORTTABLETOEXCEL")->trigger();
-  EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), before + 4);  // header, two sets, an empty row
+  EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), before);  // a workbook of its own: the session's row stays
   const QDir exports(ProgramFolder::resolve(t("export")));
   const QStringList files = exports.entryList({t("*.xlsx")}, QDir::Files, QDir::Time);
   ASSERT_EQ(files.size(), 1);
@@ -147,14 +147,14 @@ TEST_F(FVGraphWindowTest, TheTableGoesToExcelWithTheExerciseInEveryRow) {
   const char* headers[] = {"Name", "Exercise", "Condition", "Date", "Side", "Body weight", "1RM kg", "Ext. Load kg",
                            "Tot. Load kg", "% of 1RM", "Power", "Force", "Velocity"};
   for (int c = 0; c < 13; ++c)
-    cells.append(spreadsheet::testing::cell("Sheet1", QStringLiteral("%1%2").arg(QChar(char16_t(u'A' + c))).arg(before).toLatin1().constData(),
+    cells.append(spreadsheet::testing::cell("Sheet1", QStringLiteral("%1%2").arg(QChar(char16_t(u'A' + c))).arg(1).toLatin1().constData(),
                                             {{"text", t(headers[c])}}));
   for (int r = 1; r <= 2; ++r) {
-    const QByteArray row = QByteArray::number(before + r);
+    const QByteArray row = QByteArray::number(1 + r);
     cells.append(spreadsheet::testing::cell("Sheet1", ("B" + row).constData(), {{"text", t("Squat")}}));
     cells.append(spreadsheet::testing::cell("Sheet1", ("F" + row).constData(), {{"number", 80.0}}));
   }
-  cells.append(spreadsheet::testing::cell("Sheet1", ("A" + QByteArray::number(before + 1)).constData(), {{"text", t("Anna")}}));
+  cells.append(spreadsheet::testing::cell("Sheet1", ("A" + QByteArray::number(2)).constData(), {{"text", t("Anna")}}));
   const QJsonObject expected{{t("sheets"), QJsonArray{t("Sheet1")}}, {t("active"), t("Sheet1")}, {t("cells"), cells}};
   EXPECT_EQ(spreadsheet::testing::checkedByOpenpyxl(exports.filePath(files[0]), expected, home.root()), QString());
 }

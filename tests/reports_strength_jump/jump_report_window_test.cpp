@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <functional>
 #include <QDoubleSpinBox>
 #include <QMenu>
 #include <QProcess>
@@ -166,6 +167,7 @@ TEST_F(JumpReportWindowTest, RecordedJumpsAreExportedEveryWay) {
   clickRow(3, Qt::ShiftModifier);
   ASSERT_EQ(w.markedCount(), 4);
 
+  ScriptedPrompts prompts;
   // One summary row (the best trial): the title, the row and an empty row; the request repeats it.
   action("EXCELSENDRESULTSTOEXCEL")->trigger();
   EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), 4);
@@ -177,7 +179,6 @@ TEST_F(JumpReportWindowTest, RecordedJumpsAreExportedEveryWay) {
                          {}, home.root()),
             QString());
 
-  ScriptedPrompts prompts;
   kinovar::testing::ModalScript names;
   nameNextFile(names, t("cmj"));
   action("OPTIONSEXPORTEXPORTTOASCII")->trigger();
@@ -204,12 +205,45 @@ TEST_F(JumpReportWindowTest, RecordedJumpsAreExportedEveryWay) {
   EXPECT_EQ(fileLines(folder + t("/CMJ.txt")).size(), 5);
   EXPECT_FALSE(QFile::exists(folder + t("/CMJas.txt")));
   // Each export told once what it wrote, as the text file was.
-  EXPECT_EQ(prompts.texts(), (QStringList{t("The file %1 was written.").arg(home.path(t("mascii/cmj.txt"))),
+  EXPECT_EQ(prompts.texts(), (QStringList{t("The export was added to the workbook %1.").arg(opened[0]),
+                                          t("The file %1 was written.").arg(home.path(t("mascii/cmj.txt"))),
                                           t("Give the ASCII file a name"),
                                           t("The file %1 was written.").arg(home.path(t("export/jumps.JM5"))),
                                           t("The file %1 was written.").arg(folder + t("/CMJ.txt"))}));
   spreadsheet::WorkbookFiles::setOpener({});
   spreadsheet::ExcelSession::instance().end();
+  glo().exportPath.clear();
+}
+
+// With no test marked every export says so and writes nothing: no workbook (nor a session begun),
+// no text file or name asked for one, no file of the EXPORT button.
+TEST_F(JumpReportWindowTest, AnExportWithNothingMarkedSaysSoAndWritesNothing) {
+  recordJumps();
+  const QString folder = home.path(t("auto"));
+  QDir().mkpath(folder);
+  glo().exportPath = folder;
+  QStringList opened;
+  spreadsheet::WorkbookFiles::setOpener([&](const QString& path) { opened << path; });
+  JumpReportWindow& w = openReport();
+  ASSERT_EQ(w.markedCount(), 0);
+  const QStringList textFiles = QDir(home.path(t("mascii"))).entryList(QDir::Files);
+  const std::pair<const char*, std::function<void()>> exports[] = {
+      {"Excel", [&] { action("EXCELSENDRESULTSTOEXCEL")->trigger(); }},
+      {"text", [&] { action("OPTIONSEXPORTEXPORTTOASCII")->trigger(); }},
+      {"EXPORT", [&] { w.findChild<QPushButton*>(t("BUTTONEXPORT"))->click(); }},
+  };
+  for (const auto& [name, run] : exports) {
+    SCOPED_TRACE(name);
+    ScriptedPrompts prompts;
+    kinovar::testing::ModalScript script;  // a name dialog would be a window it did not expect
+    run();
+    EXPECT_EQ(prompts.texts(), QStringList{t("No tests marked")});
+  }
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_FALSE(spreadsheet::ExcelSession::instance().isOpen());
+  EXPECT_EQ(QDir(home.path(t("mascii"))).entryList(QDir::Files), textFiles);
+  EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+  spreadsheet::WorkbookFiles::setOpener({});
   glo().exportPath.clear();
 }
 

@@ -128,11 +128,12 @@ TEST_F(ExportFixture, TheForceVelocitySummaryGoesToANewWorkbookEveryRun) {
   FVSummaryToExcel();
   ASSERT_EQ(opened.size(), 2);
   EXPECT_NE(opened[0], opened[1]);
-  EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), 9);
-  EXPECT_EQ(check({header("G6", "Estimated 1RM kg"), cell("Sheet1", "A7", {{"text", t("Anna")}}),
-                   cell("Sheet1", "D7", {{"text", QLocale().toString(QDate(1800, 12, 28).addDays(kDay), QLocale::LongFormat)}}),
-                   cell("Sheet1", "H7", {{"number", -12.3}}), cell("Sheet1", "I7", {{"number", 1.23}}),
-                   cell("Sheet1", "A8", {})},
+  // Each new workbook from its first row; the session's row is its own workbook's.
+  EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), 3);
+  EXPECT_EQ(check({header("G1", "Estimated 1RM kg"), cell("Sheet1", "A2", {{"text", t("Anna")}}),
+                   cell("Sheet1", "D2", {{"text", QLocale().toString(QDate(1800, 12, 28).addDays(kDay), QLocale::LongFormat)}}),
+                   cell("Sheet1", "H2", {{"number", -12.3}}), cell("Sheet1", "I2", {{"number", 1.23}}),
+                   cell("Sheet1", "A3", {})},
                   {{"A", 25}, {"H", 20}, {"N", 20}}),
             QString());
 }

@@ -164,6 +164,7 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAreExportedEveryWay) {
   clickRow(2, Qt::ShiftModifier);  // Anna's three lifts
   ASSERT_EQ(w.markedCount(), 3);
 
+  ScriptedPrompts prompts;
   action("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();
   EXPECT_EQ(spreadsheet::ExcelSession::instance().row(), 6);
   spreadsheet::ExcelSession::instance().requestNextExport();
@@ -174,7 +175,6 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAreExportedEveryWay) {
                          {}, home.root()),
             QString());
 
-  ScriptedPrompts prompts;
   kinovar::testing::ModalScript names;
   nameNextFile(names, t("lifts"));
   action("MEXPORT")->trigger();
@@ -189,7 +189,8 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAreExportedEveryWay) {
   EXPECT_EQ(fileLines(folder + t("/FV1.txt")).size(), 2);  // the title and Anna's set
   EXPECT_FALSE(QImage(folder + t("/GR1.png")).isNull());
   // Each export told once that it wrote its files.
-  EXPECT_EQ(prompts.texts(), (QStringList{t("The file %1 was written.").arg(home.path(t("export/lifts.MP5"))),
+  EXPECT_EQ(prompts.texts(), (QStringList{t("The export was added to the workbook %1.").arg(opened[0]),
+                                          t("The file %1 was written.").arg(home.path(t("export/lifts.MP5"))),
                                           t("The file %1 was written.\nThe file %2 was written.")
                                               .arg(folder + t("/FV1.txt"), folder + t("/GR1.png"))}));
 
@@ -206,15 +207,31 @@ TEST_F(PowerReportWindowTest, RecordedLiftsAreExportedEveryWay) {
   ASSERT_TRUE(files.update(tables::Prompting::Silent));
   files.close();
   exportButton->click();
-  EXPECT_EQ(prompts.shown().size(), 3u);
+  EXPECT_EQ(prompts.shown().size(), 4u);
   glo().exportPath.clear();
   exportButton->click();
-  EXPECT_EQ(prompts.shown().size(), 4u);
+  EXPECT_EQ(prompts.shown().size(), 5u);
   EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
   EXPECT_FALSE(QFile::exists(home.path(t("x.txt"))));
 
   spreadsheet::WorkbookFiles::setOpener({});
   spreadsheet::ExcelSession::instance().end();
+}
+
+// "Export to Excel", enabled with nothing marked, says so and writes no workbook.
+TEST_F(PowerReportWindowTest, TheExcelExportWithNothingMarkedSaysSoAndWritesNothing) {
+  recordLifts();
+  QStringList opened;
+  spreadsheet::WorkbookFiles::setOpener([&](const QString& path) { opened << path; });
+  PowerReportWindow& w = openReport();
+  ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
+  ASSERT_EQ(w.markedCount(), 0);
+  ScriptedPrompts prompts;
+  action("OPTIONSEXPORTEXPORTTOEXCEL")->trigger();
+  EXPECT_EQ(prompts.texts(), QStringList{t("No tests marked")});
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_FALSE(spreadsheet::ExcelSession::instance().isOpen());
+  spreadsheet::WorkbookFiles::setOpener({});
 }
 
 TEST_F(PowerReportWindowTest, TheMenuEntryRunsTheWindowModalOverTheMainFrame) {

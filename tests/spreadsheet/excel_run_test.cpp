@@ -88,6 +88,18 @@ TEST_F(ExcelRunTest, ACancelledRunLeavesTheWorkbookItsFileAndTheSessionAsTheyWer
   EXPECT_EQ(row, 3);
 }
 
+// The first export into a workbook opens its file for the user; a later one goes into the file the
+// user has open already, written again, and says where it went.
+TEST_F(ExcelRunTest, ALaterExportIntoAWorkbookSaysWhereItWent) {
+  const QString file = exportTwoRows(ExcelVariant::SessionWorkbook, QStringLiteral("First"));
+  EXPECT_EQ(opened, QStringList{file});
+  EXPECT_EQ(prompts.texts(), QStringList{});
+  EXPECT_EQ(exportTwoRows(ExcelVariant::SessionWorkbook, QStringLiteral("Second")), file);
+  EXPECT_EQ(opened, QStringList{file});
+  EXPECT_EQ(prompts.texts(),
+            QStringList{QStringLiteral("The export was added to the workbook %1.").arg(QDir::toNativeSeparators(file))});
+}
+
 // The first export of a session cancelled: no session is left open on a workbook never written.
 TEST_F(ExcelRunTest, ACancelledFirstRunLeavesNoSessionOpen) {
   ExcelSession& session = ExcelSession::instance();
@@ -129,11 +141,13 @@ TEST_F(ExcelRunTest, ExportsFollowTheSessionFromRunToRun) {
   EXPECT_EQ(exportTwoRows(ExcelVariant::SessionWorkbook, QStringLiteral("Moved"), &row, &column), sessionFile);
   EXPECT_EQ(std::pair(row, column), std::pair(30, 3));
 
-  // Own-workbook runs: a new workbook each, written at the session's place.
+  // Own-workbook runs: a new workbook each, from its first row at the session's column; the rows
+  // of the session's workbook are not theirs to count on, nor to move.
   const QString own1 = exportTwoRows(ExcelVariant::OwnWorkbookInSession, QStringLiteral("Own 1"), &row, &column);
-  EXPECT_EQ(std::pair(row, column), std::pair(32, 3));
+  EXPECT_EQ(std::pair(row, column), std::pair(1, 3));
   const QString own2File = exportTwoRows(ExcelVariant::OwnWorkbookInSession, QStringLiteral("Own 2"), &row);
-  EXPECT_EQ(row, 34);
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(session.row(), 32);
   EXPECT_NE(own1, sessionFile);
   EXPECT_NE(own2File, sessionFile);
   EXPECT_NE(own1, own2File);
@@ -142,7 +156,7 @@ TEST_F(ExcelRunTest, ExportsFollowTheSessionFromRunToRun) {
   const QString outside = exportTwoRows(ExcelVariant::OutsideSession, QStringLiteral("Outside"), &row, &column);
   EXPECT_EQ(std::pair(row, column), std::pair(1, 1));
   EXPECT_NE(outside, sessionFile);
-  EXPECT_EQ(session.row(), 36);
+  EXPECT_EQ(session.row(), 32);
   EXPECT_EQ(opened.size(), 4);  // every workbook opened once, when first written
 
   QJsonArray cells;
@@ -171,9 +185,9 @@ TEST_F(ExcelRunTest, ExportsFollowTheSessionFromRunToRun) {
   EXPECT_EQ(checkedByOpenpyxl(sessionFile, expected, home.root()), QString());
   const QJsonObject expectedOwn{{QStringLiteral("sheets"), QJsonArray{QStringLiteral("Sheet1")}},
                                 {QStringLiteral("active"), QStringLiteral("Sheet1")},
-                                {QStringLiteral("cells"), QJsonArray{cell("Sheet1", "C34", {{"text", "Name"}}),
-                                                                     cell("Sheet1", "C35", {{"text", "Own 2"}}),
-                                                                     cell("Sheet1", "A1", {})}}};
+                                {QStringLiteral("cells"), QJsonArray{cell("Sheet1", "C1", {{"text", "Name"}}),
+                                                                     cell("Sheet1", "C2", {{"text", "Own 2"}}),
+                                                                     cell("Sheet1", "A1", {}), cell("Sheet1", "C32", {})}}};
   EXPECT_EQ(checkedByOpenpyxl(own2File, expectedOwn, home.root()), QString());
 
   // After the session ends the next export starts a new one: a new workbook at A1.
