@@ -9,7 +9,7 @@ namespace kinovar::field_test {
 
 ShuttleSaved SaveShuttleTest(const ShuttleTestOf& test, const trials::TestClock& clock) {
   if (test.runners.empty()) return ShuttleSaved::Declined;
-  if (!trials::confirmSaveTest(PromptIcon::Exclamation)) return ShuttleSaved::Declined;
+  if (!trials::confirmSaveTest()) return ShuttleSaved::Declined;
   const int32_t today = clock.today();
   const int32_t now = clock.now();
   tables::TableAccess& table = tables::TableAccess::of(u"ShuttleRun");

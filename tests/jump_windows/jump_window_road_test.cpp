@@ -134,7 +134,10 @@ TEST_F(JumpWindowTest, ParkedTrialsComeBackIntoTheirOwnListsAndAreSavedUnderThei
   EXPECT_EQ(prompts.texts().last(),
             QStringLiteral("5 unsaved trials kept for Jumper, Jo; they come back when the person is chosen again"));
 
-  startModel("jump_singles.txt", 4);
+  // A unit that sends no jump while the trials come back and are saved (its first comes 20 s on):
+  // a save reads what the unit sent meanwhile.
+  startScriptedWithFaults("jump_singles.txt", false, false, {}, 0.05);
+  unitLink().kvType = 4;
   JumpTestWindow& again = openChosen(JumpType::CounterMovementJump, otherId);
   EXPECT_TRUE(again.test().lists.sj.empty());
   ASSERT_TRUE(again.persons().choosePerson(personId));

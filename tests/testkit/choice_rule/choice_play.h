@@ -86,9 +86,13 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   // "Unsaved test(s] will be lost!") are answered so; a save's questions Yes; any other its default.
   Answer dropAnswer = Answer::Default;
   std::vector<PromptRequest> asked;
+  // Called with every question or message while it is open, before it is answered.
+  std::function<void(const PromptRequest&)> whileAsked;
   int dropQuestions() const;
   // The row's save, its questions answered Yes.
   void saveListed();
+  // The script's seconds the next save's question stands open (its bytes wait in the port).
+  double saveQuestionOpen = 0;
   size_t storedUnder(int32_t person) const;
 
   int32_t ann = 0, bo = 0, group = 0;
