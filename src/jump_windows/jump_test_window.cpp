@@ -324,11 +324,8 @@ void JumpTestWindow::save(JumpType list) {
                                                    : SaveJumpList(test_, list);
   if (saved) {
     notes_.dealtWith(size_t(list));  // the trials that came back were dealt with
-    forgetChoiceDrop();
-    // Jumps made while the question stood open are read first: they begin the next test and are
-    // no news after the save, which is said once they are listed.
-    tick();
     notes_.saved();
+    forgetChoiceDrop();
   }
   showState();
   showReadiness();

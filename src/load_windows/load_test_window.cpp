@@ -476,9 +476,6 @@ void LoadTestWindow::saveList(LoadTestType type) {
     forgetChoiceDrop();
     // The saved set gave way to a new one, which counts from a lift after the encoder stood still.
     if (type == LoadTestType::Endurance) armWhenQuiet();
-    // Lifts made while the question stood open are read first: they begin the next test and are
-    // no news after the save, which is said once they are listed.
-    tick();
     notes_.saved();
   }
   rowsSeen_ = rowCount();

@@ -134,8 +134,7 @@ TEST_F(JumpWindowTest, ParkedTrialsComeBackIntoTheirOwnListsAndAreSavedUnderThei
   EXPECT_EQ(prompts.texts().last(),
             QStringLiteral("5 unsaved trials kept for Jumper, Jo; they come back when the person is chosen again"));
 
-  // A unit that sends no jump while the trials come back and are saved (its first comes 20 s on):
-  // a save reads what the unit sent meanwhile.
+  // A unit that sends no jump while the trials come back and are saved (its first comes 20 s on).
   startScriptedWithFaults("jump_singles.txt", false, false, {}, 0.05);
   unitLink().kvType = 4;
   JumpTestWindow& again = openChosen(JumpType::CounterMovementJump, otherId);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <utility>
 
 #include "choice_rows.h"
 #include "core/day_time.h"
@@ -136,10 +135,7 @@ PromptButton ChoicePlay::answer(const PromptRequest& request) {
   if (whileAsked) whileAsked(request);
   const auto yes = [&] { return (request.buttons & ButtonYes) ? ButtonYes : ButtonOk; };
   const auto no = [&] { return (request.buttons & ButtonNo) ? ButtonNo : ButtonCancel; };
-  if (saving_) {
-    if (saveQuestionOpen > 0) holdTo(now_ + std::exchange(saveQuestionOpen, 0.0));
-    return yes();
-  }
+  if (saving_) return yes();
   if (!isDropQuestion(request) || dropAnswer == Answer::Default) return request.defaultButton;
   return dropAnswer == Answer::Yes ? yes() : no();
 }

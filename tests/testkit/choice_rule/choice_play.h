@@ -91,8 +91,6 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   int dropQuestions() const;
   // The row's save, its questions answered Yes.
   void saveListed();
-  // The script's seconds the next save's question stands open (its bytes wait in the port).
-  double saveQuestionOpen = 0;
   size_t storedUnder(int32_t person) const;
 
   int32_t ann = 0, bo = 0, group = 0;

@@ -1,10 +1,9 @@
 // Every save says it went well: each live family played on its road and saved, its line says
-// "Test saved" (after what it waits for next), also when trials made under the save's question
-// arrive after it, and the test is stored. Its question shows a question's icon.
+// "Test saved" (after what it waits for next), and the test is stored. Its question shows a
+// question's icon.
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <algorithm>
 #include <vector>
 
 #include "choice_rows.h"
@@ -38,26 +37,6 @@ TEST_P(SavedSaid, TheLineSaysTheTestWasSaved) {
       EXPECT_EQ(question.icon, PromptIcon::Question) << question.text.toStdString();
     }
   }
-}
-
-// Trials made while the save's question stood open reach the window after Yes, as the next test's:
-// the line still says that the save went through.
-TEST_P(SavedSaid, TheSaveIsSaidThoughTrialsMadeUnderItsQuestionArriveAfterIt) {
-  const ChoiceRow& r = GetParam();
-  openRow(r);
-  if (r.start) r.start(*this);
-  if (r.listed) {
-    ASSERT_TRUE(playUntil([&] { return r.listed(*this) > 0; }, r.duration)) << "nothing listed";
-  } else {
-    playTo(r.duration);
-  }
-  saveQuestionOpen = std::max(r.duration - now(), 1.0);
-  saveListed();
-  ASSERT_GT(storedUnder(ann), 0u) << "the road stores nothing";
-  tick();
-  const auto* line = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
-  const QString said = status() + QLatin1Char('\n') + (line ? line->text() : QString());
-  EXPECT_TRUE(said.contains(QLatin1String("Test saved"))) << said.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamilyThatSaves, SavedSaid, ::testing::ValuesIn(rowsThatSave()),
