@@ -78,7 +78,7 @@ BrowseLayout jumpBrowse() {
                   // By its name (SJ, CMJ, RJ ...), as every other window shows a jump type.
                   {.header = latin1("Jump Type"),
                    .field = kJumpType,
-                   .picture = latin1("@n-7"),
+                   .picture = latin1("@s7"),
                    .text = [](const browse_form::ViewReader& row) { return JumpTypeNames(row.value(kJumpType).toInt()); }},
                   {latin1("Date"), latin1("JUMP1:DATE"), latin1("@D6")},
                   {latin1("time of day|Time"), latin1("JUMP1:TIME"), latin1("@T4")}},
