@@ -8,7 +8,7 @@
 namespace kinovar::field_test {
 
 ReactionSaved SaveReactionTest(const ReactionTestOf& of, const trials::TestClock& clock) {
-  if (!trials::confirmSaveTest(PromptIcon::Exclamation) || of.test.rows().empty()) return ReactionSaved::Declined;
+  if (!trials::confirmSaveTest() || of.test.rows().empty()) return ReactionSaved::Declined;
   const trials::ClockStamp at = clock.stamp();
   const int32_t today = at.day;
   const std::vector<ReactionRow>& rows = of.test.rows();

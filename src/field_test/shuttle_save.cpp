@@ -9,7 +9,7 @@ namespace kinovar::field_test {
 
 ShuttleSaved SaveShuttleTest(const ShuttleTestOf& test, const trials::TestClock& clock) {
   if (test.runners.empty()) return ShuttleSaved::Declined;
-  if (!trials::confirmSaveTest(PromptIcon::Exclamation)) return ShuttleSaved::Declined;
+  if (!trials::confirmSaveTest()) return ShuttleSaved::Declined;
   const auto [today, now] = clock.stamp();
   tables::TableAccess& table = tables::TableAccess::of(u"ShuttleRun");
   trials::TestSave save(TestFamily::ShuttleRun, table, test.runners.front().person);

@@ -206,6 +206,9 @@ void SprintRun::onPhotocell(uint32_t stamp) {
   else
     row.intV = float(double(cells[size_t(nextCell_)] - cells[size_t(nextCell_ - 1)]) / double(t - lastSplit_));
   rows_.push_back(row);
+  // Started at the first cell, the run says it is under way from its first split: the passage
+  // that started it times nothing, and the line kept "Ready" meanwhile.
+  if (setup_.mode() == StartMode::FirstPhotocell && rows_.size() == 1) tell(RunInfo::Sprinting);
   if (hooks.displayTime) hooks.displayTime(t);
   changed();
   lastSplit_ = t;

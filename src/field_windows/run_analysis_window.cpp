@@ -112,6 +112,7 @@ ReadTick RunAnalysisWindow::readFrames() {
   if (run_.ended() && !shownEnd_) {
     shownEnd_ = true;
     showFigures();
+    showReadiness();
   }
   if (run_.dropped() && !shownDrop_) {
     // Said until the operator's next step: Reset or another person.
@@ -179,7 +180,8 @@ void RunAnalysisWindow::disarmedChanged() {
 }
 
 // What the line says while nothing is measured: the choice to make, what a change dropped with
-// what arms the run again, what the run waits for; else "Ready".
+// what arms the run again, a run that ended and waits for its save or Reset, what the run waits
+// for; else "Ready".
 void RunAnalysisWindow::showReadiness() {
   const char* until = disarmedUntil();
   if (persons_->person() == 0) {
@@ -187,6 +189,7 @@ void RunAnalysisWindow::showReadiness() {
     return say(choiceDrop() ? testkit::statusParts(translated(choiceDrop()), select) : select);
   }
   if (choiceDrop()) return say(withRearming(translated(choiceDrop())));
+  if (run_.ended() && !run_.rows().empty()) return say(translated("Test finished: save it or reset it"));
   say(translated(until ? until : "Ready"));
 }
 

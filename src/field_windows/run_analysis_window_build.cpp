@@ -75,7 +75,7 @@ QWidget* RunAnalysisWindow::buildResults() {
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* infoLine = new QHBoxLayout;
-  info_ = testkit::messageLine("INFOSTRING", 2);
+  info_ = testkit::messageLine("INFOSTRING", 3);  // what a change dropped and what arms the run again
   infoLine->addWidget(new QLabel(translated("Result:")));
   infoLine->addWidget(info_, 1);
   layout->addLayout(infoLine);

@@ -100,10 +100,13 @@ const QString& SpinTestWindow::status() const { return statusText_; }
 
 // A unit gone stays gone for this opening, and the line keeps saying so after a set is saved or
 // reset.
-void SpinTestWindow::setStatus(const char* text) {
-  if (unitGone()) text = linkOutcomeText(LinkOutcome::Lost);
+void SpinTestWindow::setStatus(const char* text) { setStatus(text, translated(text)); }
+
+void SpinTestWindow::setStatus(const char* text, const QString& shown) {
+  const bool gone = unitGone();
+  if (gone) text = linkOutcomeText(LinkOutcome::Lost);
   statusText_ = QString::fromLatin1(text);
-  statusLine_->setText(lineText(translated(text)));
+  statusLine_->setText(lineText(gone ? translated(text) : shown));
 }
 
 void SpinTestWindow::unitWentAway() { setStatus(linkOutcomeText(LinkOutcome::Lost)); }
@@ -181,11 +184,22 @@ void SpinTestWindow::showSettings() {
 // call reads the three again, and the set is stored under what it read.
 void SpinTestWindow::StartSpinUnit() {
   const std::optional<field_test::SpinSensor> sensor = field_test::findSpinSensor(setup_.sensor);
-  if (!sensor) return setStatus(shownText("Select sensor"));
+  // Each says where: the sensor is chosen on the Setup tab, and one of none registered is
+  // registered first.
+  if (!sensor) {
+    const QString shown = sensorList_->count() > 0
+                              ? translated("Select sensor on the %1 tab").arg(translated("Setup"))
+                              : testkit::emptyListHintText(testkit::EmptyListHint::Sensor, kSensorRotaryEncoder);
+    return setStatus(shownText("Select sensor"), shown);
+  }
   const std::optional<field_test::SpinPerson> person = field_test::readSpinPerson(persons_->person());
   if (!person) return setStatus("Select person");
   const std::optional<field_test::SpinExercise> exercise = field_test::readSpinExercise(exercises_->exercise());
-  if (!exercise) return setStatus("Select exercise");
+  if (!exercise) {
+    if (exerciseList_->count() > 0) return setStatus("Select exercise");
+    return setStatus("Select exercise",
+                     testkit::emptyListHintText(testkit::EmptyListHint::Exercise, field_test::kFlywheelExercises));
+  }
   person_ = *person;
   exercise_ = *exercise;
   detector_.setup.ticksPerRevolution = sensor->ticksPerRevolution;

@@ -113,6 +113,8 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   void addRow(const field_test::SpinRepetition& row);
   void lockChoices(bool locked);
   void setStatus(const char* text);
+  // `text` (status()) said as `shown`: the same with where to go.
+  void setStatus(const char* text, const QString& shown);
   void unitWentAway() override;
   void showReady();
   ReadTick readSpinStream();

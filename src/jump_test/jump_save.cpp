@@ -68,7 +68,7 @@ bool storeTrials(trials::TestSave& save, const JumpTest& test, JumpType type, co
 
 template <class Row>
 bool saveTrials(JumpTest& test, JumpType type, trials::TrialList<Row>& list) {
-  if (!trials::confirmSaveAll(PromptIcon::Question)) return false;
+  if (!trials::confirmSaveAll()) return false;
   trials::TestSave save(TestFamily::JumpTest1, jumpTests(), test.person.id);
   if (!save.run([&](trials::TestSave& s) { return storeTrials(s, test, type, list.rows()); })) return false;
   list.reset();
@@ -111,7 +111,7 @@ bool storeJumpSet(trials::TestSave& save, const JumpTest& test, const std::funct
 bool saveJumpSet(JumpTest& test, const std::function<void(Record&)>& fillSet,
                  const std::vector<JumpRowValues>& jumps, bool* stored) {
   *stored = false;
-  if (!trials::confirmSaveTest(PromptIcon::Question) || jumps.empty()) return true;
+  if (!trials::confirmSaveTest() || jumps.empty()) return true;
   trials::TestSave save(TestFamily::JumpTest1, jumpTests(), test.person.id);
   *stored = save.run([&](trials::TestSave& s) { return storeJumpSet(s, test, fillSet, jumps); });
   return *stored;

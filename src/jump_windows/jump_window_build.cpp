@@ -28,7 +28,9 @@ using namespace jump_test;
 using namespace controls;
 
 void JumpTestWindow::build() {
-  testkit::WindowFrame frame = testkit::buildWindowFrame(*this, buildChoices(), "GRAPHJMP1");
+  // Three lines: what the mat waits for with the trials a change of person kept and those that came
+  // back, each with a person's name.
+  testkit::WindowFrame frame = testkit::buildWindowFrame(*this, buildChoices(), "GRAPHJMP1", 3);
   buildMenus(frame);
   frame.body->addWidget(buildPlatformGroup());
   frame.body->addWidget(buildLists(), 1);

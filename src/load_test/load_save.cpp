@@ -197,7 +197,7 @@ bool mayStore(const LoadTest& test, bool lifts) {
 bool SaveLiftList(LoadTest& test, LoadTestType type) {
   trials::TrialList<LiftRow>* list = liftList(test, type);
   if (!list || list->empty() || !mayStore(test, true)) return false;
-  if (!trials::confirmSaveAll(PromptIcon::Exclamation)) return false;
+  if (!trials::confirmSaveAll()) return false;
   trials::TestSave save(TestFamily::TESTDATA, liftTests(), test.personId);
   if (!save.run([&](trials::TestSave& s) { return storeLifts(s, test, type, list->rows()); })) return false;
   list->clear();
@@ -207,7 +207,7 @@ bool SaveLiftList(LoadTest& test, LoadTestType type) {
 
 bool SaveEnduranceSet(LoadTest& test) {
   if (test.set.running() || test.endurance.empty() || !mayStore(test, false)) return false;
-  if (!trials::confirmSaveTest(PromptIcon::Exclamation)) return false;
+  if (!trials::confirmSaveTest()) return false;
   if (test.hooks.answered) test.hooks.answered();
   trials::TestSave save(TestFamily::TRAIN1, sets(), test.personId);
   if (!save.run([&](trials::TestSave& s) { return storeSet(s, test); })) return false;

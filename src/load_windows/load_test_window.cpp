@@ -12,6 +12,7 @@
 #include "core/picture.h"
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
+#include "lists/drop_list_fillers.h"
 #include "load_windows/load_chart.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
@@ -235,7 +236,7 @@ void LoadTestWindow::showLine() {
   const char* until = disarmedUntil();
   const QString text = dropped               ? withRearming(translated(dropped))
                        : !personShown_         ? translated("Choose a person to start measuring")
-                       : test_.exerciseId == 0 ? translated("Choose an exercise to start measuring")
+                       : test_.exerciseId == 0 ? exerciseToChoose(translated("Choose an exercise to start measuring"))
                        : shownType_ == 0       ? translated("Choose a test type to start measuring")
                        : until                 ? translated(until)
                                                : translated("Ready: the lifts are measured");
@@ -381,10 +382,16 @@ void LoadTestWindow::setLowerPosition(double centimetres) {
   applyControls();
 }
 
+// With no exercise of the kind registered there is nothing to choose: where to register one.
+QString LoadTestWindow::exerciseToChoose(const QString& choose) const {
+  if (exerciseList_->count() > 0) return choose;
+  return testkit::emptyListHintText(testkit::EmptyListHint::Exercise, exercise_kind::kEncoder);
+}
+
 void LoadTestWindow::chooseTestType(int type) {
   notes_.moved();
-  const auto refuse = [this](const char* text) {
-    PromptService::tell(QString::fromLatin1(text), QStringLiteral("Error"), PromptIcon::Exclamation);
+  const auto refuse = [this](const QString& text) {
+    PromptService::tellTranslated(text, translated("Error"), PromptIcon::Exclamation);
     testType_->setExclusive(false);
     for (QAbstractButton* b : testType_->buttons()) b->setChecked(false);
     testType_->setExclusive(true);
@@ -392,8 +399,8 @@ void LoadTestWindow::chooseTestType(int type) {
     applyControls();
     showReadiness();
   };
-  if (!personShown_) return refuse("Select person");
-  if (test_.exerciseId == 0) return refuse("Select exercise");
+  if (!personShown_) return refuse(translated("Select person"));
+  if (test_.exerciseId == 0) return refuse(exerciseToChoose(translated("Select exercise")));
   // A lift under way belongs to the type before: it is dropped, and the rest of it is no
   // repetition of the new type, which counts once the encoder stood still.
   if (type != shownType_) {
@@ -475,10 +482,10 @@ void LoadTestWindow::saveList(LoadTestType type) {
   const bool saved = type == LoadTestType::Endurance ? SaveEnduranceSet(test_) : SaveLiftList(test_, type);
   if (saved) {
     notes_.dealtWith(size_t(type));  // the trials that came back were dealt with
-    notes_.saved();
     forgetChoiceDrop();
     // The saved set gave way to a new one, which counts from a lift after the encoder stood still.
     if (type == LoadTestType::Endurance) armWhenQuiet();
+    notes_.saved();
   }
   rowsSeen_ = rowCount();
   refreshLists();

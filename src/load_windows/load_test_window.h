@@ -121,6 +121,7 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   bool mayChoose(int32_t person, int32_t exercise);
   void showReadiness();
   void showLine();
+  QString exerciseToChoose(const QString& choose) const;
   size_t rowCount() const;
   void showGapDrop(trials::GapDrop what);
   void readWhatWaited();

@@ -21,11 +21,11 @@ bool askUntilSaved(const std::function<bool()>& store, const std::function<void(
   const QString title = QStringLiteral("Question");
   const auto yes = [&] {
     if (note.isEmpty())
-      return PromptService::ask(question, title, PromptIcon::Exclamation, ButtonYes | ButtonNo, ButtonYes) == ButtonYes;
+      return PromptService::ask(question, title, PromptIcon::Question, ButtonYes | ButtonNo, ButtonYes) == ButtonYes;
     PromptRequest request;
     request.title = PromptService::translate(title);
     request.text = PromptService::translate(question) + QStringLiteral("\n\n") + note;
-    request.icon = PromptIcon::Exclamation;
+    request.icon = PromptIcon::Question;
     request.buttons = ButtonYes | ButtonNo;
     request.defaultButton = ButtonYes;
     request.translateTexts = false;

@@ -31,7 +31,7 @@ bool PlatformTest::startChecksPass(const PlatformStartChoices& choices) {
     return false;
   }
   if (choices.platformSensor.trimmed().isEmpty() || !hooks.loadPlatformSensor || !hooks.loadPlatformSensor()) {
-    refuseStart(infoString_, refusalInBox(shownText("Select force platform to use")));
+    refuseStart(infoString_, platformToChoose());
     return false;
   }
   const std::optional<StartRefusal> angles =

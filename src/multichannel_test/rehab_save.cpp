@@ -34,7 +34,7 @@ bool saveTrial(const Record& trial) {
 }  // namespace
 
 int SaveRehabTrials(RehabTrialList& list, const std::function<void(const QString&)>& info) {
-  if (!trials::confirmSaveAll(PromptIcon::Exclamation)) return 0;
+  if (!trials::confirmSaveAll()) return 0;
   TableAccess& waiting = TableAccess::of(u"Rehab1D");
   if (!waiting.open()) return 0;
   const tables::KeyDef* byNumber = waiting.key(u"REH1D:KEYTESTNO");

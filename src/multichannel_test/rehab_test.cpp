@@ -335,6 +335,13 @@ void RehabTest::endUnderWay(const char* why) {
   tell(why);
 }
 
+void RehabTest::passOverUnready() {
+  if (!underWay() || trialChoices_.ready || isometricStartRunning()) return;
+  phase_ = 0;
+  d_ = 0;
+  clearRepetition();
+}
+
 void RehabTest::zeroChannel1() {
   calibration.channel1.zeroShift = int32_t(last_.ad1) - calibration.channel1.sensorOffset;
 }

@@ -89,6 +89,12 @@ class RehabTest {
   // Whether a trial is being measured for the window's choices: an isometric START that runs (it
   // waits for the threshold, or records), or a dynamic repetition that has samples.
   bool underWay() const { return isometricStartRunning() || (trialChoices_.type == RehabType::Dynamic && n_ > 0); }
+  // Whether what is under way can become a trial: it began once person, exercise, type and sensors
+  // were ready. A movement begun before is stored for no one, so a change of choice drops nothing.
+  bool trialUnderWay() const { return underWay() && trialChoices_.ready; }
+  // A dynamic movement begun before the choices were ready ends without a word: the choice that
+  // made them ready is not its own, and the window holds the test until the encoder stood still.
+  void passOverUnready();
   // The person, group or exercise changed while a trial is under way: it ends without being
   // stored, since it belongs to the choice before (an isometric START stops; the rest of a dynamic
   // movement is passed over until the encoder stands still, so it makes no trial of its own), and

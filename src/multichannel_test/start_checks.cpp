@@ -18,6 +18,10 @@ const char* missingPersonOrExercise(int32_t person, int32_t exercise) {
   return nullptr;
 }
 
+StartRefusal platformToChoose() {
+  return {.text = translated("Select force platform to use on the %1 tab").arg(translated("Force platform")), .box = true};
+}
+
 void tellRefusal(const StartRefusal& refusal) {
   if (refusal.box) PromptService::tellTranslated(refusal.text, translated("Error"), PromptIcon::Exclamation);
 }

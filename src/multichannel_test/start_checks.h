@@ -24,6 +24,8 @@ StartRefusal refusalInBox(const char* text, std::optional<int> number = std::nul
 // "Select person" or "Select exercise" (untranslated) for the info line when one is not chosen;
 // null when both are.
 const char* missingPersonOrExercise(int32_t person, int32_t exercise);
+// No force platform chosen: the box and the line say on which tab of the window it is chosen.
+StartRefusal platformToChoose();
 
 // Refuses a START: the reason into `info` (the test's info line) and its box, where it has one.
 void refuseStart(QString& info, const StartRefusal& refusal);

@@ -50,8 +50,8 @@ QComboBox* sensorList(const QString& name) {
 
 QGroupBox* titledGroup(const char* name, const QString& title) { return testkit::named(new QGroupBox(title), name); }
 
-QLabel* largeFigure(const char* name) {
-  QLabel* label = testkit::messageLine(name, 2);
+QLabel* largeFigure(const char* name, int lines) {
+  QLabel* label = testkit::messageLine(name, lines);
   QFont big = label->font();
   big.setPointSize(big.pointSize() + 4);
   big.setBold(true);

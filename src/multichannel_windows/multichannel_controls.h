@@ -38,9 +38,9 @@ QLineEdit* lineEntry(const QString& name, int length);
 QCheckBox* checkBox(const QString& name, const QString& text);
 QComboBox* sensorList(const QString& name);
 QGroupBox* titledGroup(const char* name, const QString& title = QString());
-// The run tab's message line: two lines (testkit::messageLine: a long text wraps within the
+// The run tab's message line: two lines unless told more (testkit::messageLine: a long text wraps within the
 // window's width and never widens it) in large bold type.
-QLabel* largeFigure(const char* name);
+QLabel* largeFigure(const char* name, int lines = 2);
 // The large START/STOP button of a run tab.
 QPushButton* startStopButton(QObject* owner, std::function<void()> press);
 // "&EMG options" (named `name`): save and recall the EMG set-up, and show the EMG in millivolts

@@ -85,7 +85,7 @@ void PlatformTestWindow::buildMenus(QMenuBar* menus, QMenu* options) {
 QWidget* PlatformTestWindow::buildRunTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
-  info_ = largeFigure("INFOSTRING");
+  info_ = largeFigure("INFOSTRING", 3);  // room for where to register an exercise or a platform
   grid->addWidget(info_, 0, 0, 1, 4);
   const testkit::ChoiceBlock choice = testkit::buildChoiceBlock(
       this, {.newPersonButton = "BUTTONNEWPERSON", .exerciseKind = 6});  // the exercises of force platforms

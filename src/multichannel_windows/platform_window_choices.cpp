@@ -14,6 +14,8 @@
 #include "multichannel_windows/platform_test_window.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
+#include "lists/drop_list_fillers.h"
+#include "numeric/sensor_type.h"
 #include "tables/table_access.h"
 #include "testkit/person_choice.h"
 #include "testkit/window_controls.h"
@@ -47,11 +49,11 @@ bool PlatformTestWindow::checkPlatformSensor() {
   // With no platform registered there is nothing to select: the status line says what to register,
   // where a box would come again at every choice.
   if (platformList_->count() == 0) {
-    setInfo(QString::fromLatin1(shownText("Register a force platform: File > Sensor Registration")));
+    say(testkit::emptyListHintText(testkit::EmptyListHint::Sensor, kSensorForcePlatform));
     return false;
   }
   // The line says it too: "Ready" would not hold until a platform is chosen.
-  const multichannel_test::StartRefusal refusal = multichannel_test::refusalInBox(shownText("Select force platform to use"));
+  const multichannel_test::StartRefusal refusal = multichannel_test::platformToChoose();
   say(refusal.text);
   multichannel_test::tellRefusal(refusal);
   return false;
@@ -89,8 +91,14 @@ bool PlatformTestWindow::checkAngleChannel(int n) {
 
 // A person or an exercise chosen: "Ready" once both are, and the platform checked at once.
 void PlatformTestWindow::onPersonOrExercise() {
-  if (persons_->person() != 0 && exercises_->exercise() != 0) setInfo(QStringLiteral("Ready"));
-  checkPlatformSensor();
+  if (persons_->person() != 0 && exerciseList_->count() == 0) {
+    // None of the kind registered: the list cannot be chosen from, so the line says where to
+    // register one.
+    say(testkit::emptyListHintText(testkit::EmptyListHint::Exercise, exercise_kind::kForcePlatform));
+  } else {
+    if (persons_->person() != 0 && exercises_->exercise() != 0) setInfo(QStringLiteral("Ready"));
+    checkPlatformSensor();
+  }
   if (choiceDrop()) setInfo(QString::fromLatin1(choiceDrop()));  // what the change ended
 }
 

@@ -59,9 +59,9 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   ~RehabTestWindow() override;
 
   multichannel_test::RehabTest& test() { return test_; }
-  // A trial under way for the choices shown (an isometric START, a dynamic repetition): a change
-  // of person, group, exercise or test type ends it.
-  bool underWay() const override { return test_.underWay(); }
+  // A trial under way for the choices shown (an isometric START, a dynamic repetition begun once
+  // they were ready): a change of person, group, exercise or test type ends it.
+  bool underWay() const override { return test_.trialUnderWay(); }
   RehabTrialRows& trials() { return rows_; }
   const RehabSetup& setup() const { return setup_; }
   const charts::ChartModel& chart() const;

@@ -102,11 +102,13 @@ QWidget* RehabTestWindow::buildRunTab() {
   auto* tab = new QWidget;
   auto* layout = new QGridLayout(tab);
   auto* choices = new QGridLayout;
-  infoLine_ = testkit::messageLine("INFOSTRING", 2);
+  // Across the tab, above the choices and the chart: it says where to register an exercise and
+  // which trials a change of person kept, which the choices' column has no room for.
+  infoLine_ = testkit::messageLine("INFOSTRING", 3);
   QFont bold = infoLine_->font();
   bold.setBold(true);
   infoLine_->setFont(bold);
-  choices->addWidget(infoLine_, 0, 0, 1, 3);
+  layout->addWidget(infoLine_, 0, 0, 1, 2);
   const testkit::ChoiceBlock choice = testkit::buildChoiceBlock(
       this, {.newPersonButton = "BUTTONNEWPERSON", .groupQuestionIcon = PromptIcon::Exclamation, .exerciseKind = 1});
   std::tie(groupList_, personList_, persons_) = choice.personParts();
@@ -153,17 +155,17 @@ QWidget* RehabTestWindow::buildRunTab() {
   choices->addWidget(sideLine_, 8, 1);
   choices->addWidget(loadLine_, 8, 2);
   choices->setRowStretch(9, 1);
-  layout->addLayout(choices, 0, 0);
+  layout->addLayout(choices, 1, 0);
 
   auto* region = new ChartRegion(kTestChartRegion);
   region->setObjectName(QStringLiteral("GRAPHREH"));
   region->setMinimumSize(420, 300);
   chart_ = std::make_unique<charts::ResultChart>(region);
-  layout->addWidget(region, 0, 1);
-  layout->addWidget(buildListGroup(), 1, 0, 1, 2);
+  layout->addWidget(region, 1, 1);
+  layout->addWidget(buildListGroup(), 2, 0, 1, 2);
   layout->setColumnStretch(1, 1);
-  layout->setRowStretch(0, 3);
-  layout->setRowStretch(1, 2);
+  layout->setRowStretch(1, 3);
+  layout->setRowStretch(2, 2);
   return tab;
 }
 
@@ -181,6 +183,7 @@ QWidget* RehabTestWindow::buildListGroup() {
   buttons->addWidget(button("BUTTONSAVE", "Save test(s)", this, [this] {
     if (multichannel_test::SaveRehabTrials(rows_, [this](const QString& text) { setInfo(text); }) == 0) return;
     noteSaved();
+    forgetChoiceDrop();  // what a change dropped is no longer news
     showInfo();
   }));
   buttons->addWidget(button("BUTTONERASE", "Delete Marked test", this, [this] {
@@ -194,6 +197,7 @@ QWidget* RehabTestWindow::buildListGroup() {
   }));
   buttons->addWidget(button("BUTTONERASE:2", "Reset", this, [this] {
     listButton([this] {
+      forgetChoiceDrop();
       ResetRehabTrials(rows_);
       return true;
     });

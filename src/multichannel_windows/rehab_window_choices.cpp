@@ -47,6 +47,7 @@ RehabSensorState RehabTestWindow::sensorState() {
 
 // The selection reads person, exercise and type from the test, so they are handed over first.
 void RehabTestWindow::applySelection() {
+  test_.passOverUnready();
   // A person chosen (with an exercise and a type) is measured once the person before is still.
   if (persons_->person() != 0) armWhenQuiet();
   else stopAwaitingArming();

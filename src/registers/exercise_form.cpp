@@ -329,7 +329,7 @@ FormLayout exerciseForm() {
       .procedure = QStringLiteral("UpdateExercise"),
       .caption = QStringLiteral("Update file"),
       .viewTitle = QStringLiteral("exercise|Update file"),
-      .insertTitle = QStringLiteral("new exercise|Update file"),
+      .insertTitle = QStringLiteral("New exercise"),
       .changeTitle = QStringLiteral("exercise|Update file"),
       .primary = QStringLiteral("MACHINE"),
       .otherTables = {QStringLiteral("Sensor")},

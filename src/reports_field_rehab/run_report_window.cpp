@@ -41,7 +41,7 @@ void RunReportWindow::setUpColumns() {
   marks().addColumn(1, u"@n_6"_s, MarkedList::fieldOf(rows_, &RunListRow::testNo), translated("Test No"));
   marks().addColumn(2, u"@s20"_s, MarkedList::fieldOf(rows_, &RunListRow::athlete), translated("Name"));
   marks().addColumn(3, u"@D6"_s, MarkedList::fieldOf(rows_, &RunListRow::date), translated("Date"));
-  marks().addColumn(4, u"@T4"_s, MarkedList::fieldOf(rows_, &RunListRow::time), translated("Time[s]"));
+  marks().addColumn(4, u"@T4"_s, MarkedList::fieldOf(rows_, &RunListRow::time), translated("time of day|Time"));
   marks().addColumn(5, u"@n6.2"_s, MarkedList::fieldOf(rows_, &RunListRow::velocity),
                     translated("Velocity[m/s]"));
 }

@@ -119,6 +119,9 @@ QWidget* SpinReportWindow::buildLogTab() {
   firstAsRef_ = field_windows::addFirstAsReference(grid, 0, 3);
   logFrom_ = named(new QDateEdit(daytime::toDate(daytime::dayNumber(QDate::currentDate()) - kSpinLogDaysBack)), "FROMDATE");
   logFrom_->setCalendarPopup(true);
+  // In figures, as the other report windows' date boxes: a month's name would be the system's, not
+  // the program's language.
+  logFrom_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   percentArtifact_ = testkit::intSpin("PERCENTARTIFACT", 0, 9999, 20);
   avgNoSet_ = testkit::intSpin("AVGNOSET", 0, 999, 5);
   grid->addWidget(new QLabel(translated("Create Log from Date:")), 1, 0);
@@ -145,6 +148,7 @@ QWidget* SpinReportWindow::buildGraphControls() {
   row->addWidget(new QLabel(translated("Report From Date:")));
   reportFrom_ = named(new QDateEdit(daytime::toDate(reportFromDate_)), "REPORTFROMDATE");
   reportFrom_->setCalendarPopup(true);
+  reportFrom_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   row->addWidget(reportFrom_);
   next_ = testkit::button("BUTTONNEXT", "Next (PgUp)", this, [this] { nextSet(); });
   previous_ = testkit::button("BUTTONPREVIOUS", "Previous (PgDn)", this, [this] { previousSet(); });

@@ -105,7 +105,7 @@ void SprintReportWindow::setUpColumns() {
   marks().addColumn(1, latin1("@n_6"), MarkedList::fieldOf(rows_, &SprintListRow::testNo), translated("Test No"));
   marks().addColumn(2, latin1("@s20"), MarkedList::fieldOf(rows_, &SprintListRow::name), translated("Name"));
   marks().addColumn(3, latin1("@D6"), MarkedList::fieldOf(rows_, &SprintListRow::date), translated("Date"));
-  marks().addColumn(4, latin1("@T4"), MarkedList::fieldOf(rows_, &SprintListRow::time), translated("Time[s]"));
+  marks().addColumn(4, latin1("@T4"), MarkedList::fieldOf(rows_, &SprintListRow::time), translated("time of day|Time"));
   marks().addColumn(5, latin1("@n6.1"), MarkedList::fieldOf(rows_, &SprintListRow::distance),
                     translated("Distance[m]"));
   marks().addColumn(6, latin1("@n8.2"), MarkedList::fieldOf(rows_, &SprintListRow::totalTime),

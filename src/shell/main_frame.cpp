@@ -15,15 +15,17 @@
 #include "core/shown_names.h"
 #include "shell/menu_definition.h"
 #include "shell/window_entry_points.h"
+#include "translation/tp_str.h"
 
 namespace kinovar {
 
 QString statusDateText(int32_t day) {
   // "dd mmm yy" with the month in the user's language, as the day name is: an English month beside
-  // a translated day would read as two languages on one line.
+  // a translated day would read as two languages on one line. The order and marks are the
+  // language's own ("onsdag 16. des. 26").
   const QDate date = daytime::toDate(day);
   const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-  return QStringLiteral("%1, %2 %3 %4")
+  return translated("%1, %2 %3 %4")
       .arg(daytime::shownWeekdayName(daytime::weekday(day)), two(date.day()),
            daytime::shownMonthAbbreviation(date.month()), two(date.year() % 100));
 }

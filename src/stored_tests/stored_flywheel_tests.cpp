@@ -122,7 +122,7 @@ BrowseLayout flywheelBrowse() {
                   {latin1("Standard Machine"), latin1("STDMAC1:MACHINE"), latin1("@s30")},
                   {latin1("time of day|Time"), latin1("YOSP1:TIME"), latin1("@T8")},
                   {latin1("Date"), latin1("YOSP1:DATE"), localeDatePicture()}},
-      .tabs = {{latin1("TestNo"), latin1("YOSP1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, latin1("YOSP1:TESTNO")},
+      .tabs = {{latin1("Test No"), latin1("YOSP1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, latin1("YOSP1:TESTNO")},
                {latin1("Name"), latin1("YOSP1:KeyPerson"), ThumbSteps::Numeric, Locator::None, {}, {},
                 [chosen] { return *chosen ? QVariantList{**chosen} : QVariantList{}; }},
                {latin1("Exercise"), latin1("YOSP1:KeyExercise"), ThumbSteps::Numeric, Locator::Step, latin1("YOSP1:EXERCISEID")}},

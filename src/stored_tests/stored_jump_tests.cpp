@@ -4,6 +4,8 @@
 #include "tables/record.h"
 #include "browse_form/browse_window.h"
 #include "browse_form/record_form.h"
+#include "browse_form/view_reader.h"
+#include "shell/fixed_texts.h"
 #include "stored_tests/stored_test_browse.h"
 #include "stored_tests/stored_test_controls.h"
 
@@ -73,7 +75,11 @@ BrowseLayout jumpBrowse() {
       .joins = {personJoin(latin1("JUMP1:ATHID"))},
       .columns = {{latin1("Test"), latin1("JUMP1:TESTNO"), latin1("@n_6")},
                   {latin1("Name"), latin1("ATH:ATHNAME"), latin1("@s20")},
-                  {latin1("Jump Type"), kJumpType, latin1("@n-7")},
+                  // By its name (SJ, CMJ, RJ ...), as every other window shows a jump type.
+                  {.header = latin1("Jump Type"),
+                   .field = kJumpType,
+                   .picture = latin1("@s7"),
+                   .text = [](const browse_form::ViewReader& row) { return JumpTypeNames(row.value(kJumpType).toInt()); }},
                   {latin1("Date"), latin1("JUMP1:DATE"), latin1("@D6")},
                   {latin1("time of day|Time"), latin1("JUMP1:TIME"), latin1("@T4")}},
       .tabs = {{latin1("Sort on Test No"), latin1("JUMP1:KeyTestNo"), ThumbSteps::Numeric, Locator::Step, latin1("JUMP1:TESTNO")},

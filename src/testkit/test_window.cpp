@@ -150,8 +150,9 @@ void LiveTestWindow::noteUnitGone() {
   if (unitGone_) return;
   unitGone_ = true;
   lineNotes_.unitWent();  // a save from before is no news beside it
-  tellLinkOutcome(LinkOutcome::Lost);
+  // The line says it before the box does, so that what stands behind the box agrees with it.
   unitWentAway();
+  tellLinkOutcome(LinkOutcome::Lost);
 }
 
 QString LiveTestWindow::unlessUnitGone(const QString& text) const {

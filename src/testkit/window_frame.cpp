@@ -32,7 +32,7 @@ TabbedFrame buildTabbedFrame(QDialog& window) {
   return frame;
 }
 
-WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* chartRegion) {
+WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* chartRegion, int statusLines) {
   const MenuFrame menuFrame = buildMenuFrame(window);
   WindowFrame frame;
   frame.menus = menuFrame.menus;
@@ -50,7 +50,7 @@ WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* char
   frame.body = new QVBoxLayout;
   frame.body->setContentsMargins(0, 0, 0, 0);
   outer->addLayout(frame.body, 1);
-  frame.status = messageLine("STATUSLINE", 2);
+  frame.status = messageLine("STATUSLINE", statusLines);
   frame.status->setFrameShape(QFrame::StyledPanel);
   outer->addWidget(frame.status);
   if (region) frame.chart = std::make_unique<charts::ResultChart>(region);

@@ -29,7 +29,8 @@ struct WindowFrame {
 };
 
 // A window without a result chart (the shuttle run) passes no region: its choices take the top row.
-WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* chartRegion);
+// `statusLines`: the room the status line keeps, in lines.
+WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* chartRegion, int statusLines = 2);
 
 // The bare frame a window with its own body starts from: the menu bar, with "&Options" as its
 // first menu, over the window's layout.

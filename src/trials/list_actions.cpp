@@ -10,12 +10,13 @@ bool yes(const char* text, const char* caption, PromptIcon icon, PromptButton de
 
 }  // namespace
 
-// The questions that delete rows keep No as the default, so a stray Enter loses nothing.
-bool confirmSaveAll(PromptIcon icon) {
-  return yes("All tests in list will be saved. OK?", "Question", icon, ButtonYes);
+// A save asks a question and shows the question's icon, as its title says; the questions that
+// delete rows warn and keep No as the default, so a stray Enter loses nothing.
+bool confirmSaveAll() {
+  return yes("All tests in list will be saved. OK?", "Question", PromptIcon::Question, ButtonYes);
 }
 
-bool confirmSaveTest(PromptIcon icon) { return yes("Save the test?", "Question", icon, ButtonYes); }
+bool confirmSaveTest() { return yes("Save the test?", "Question", PromptIcon::Question, ButtonYes); }
 
 bool confirmDeleteAll() {
   return yes("All tests in list will be deleted, OK?", "Warning", PromptIcon::Exclamation, ButtonNo);

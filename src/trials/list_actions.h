@@ -6,10 +6,10 @@
 
 namespace kinovar::trials {
 
-// "All tests in list will be saved. OK?" (caption "Question", Yes and No, Yes the default).
-bool confirmSaveAll(PromptIcon icon);
-// "Save the test?" (caption "Question", Yes and No, Yes the default).
-bool confirmSaveTest(PromptIcon icon);
+// "All tests in list will be saved. OK?" (caption "Question", question icon, Yes and No, Yes the default).
+bool confirmSaveAll();
+// "Save the test?" (caption "Question", question icon, Yes and No, Yes the default).
+bool confirmSaveTest();
 // "All tests in list will be deleted, OK?" (caption "Warning", warning icon, Yes and No, No the default).
 bool confirmDeleteAll();
 // "The test will be deleted, OK?" (caption "Warning", warning icon, Yes and No, No the default): the

@@ -265,8 +265,14 @@ TEST_F(SprintRunTest, ClosedCourseLapsRunOnAndLaterLapsTakeTheirOwnIntervalVeloc
   cell(kCoursePassages[0]);  // the start: no row, no display
   EXPECT_TRUE(run.rows().empty());
   EXPECT_TRUE(shown.empty());
-  for (size_t i = 1; i < std::size(kCoursePassages); ++i)
+  EXPECT_EQ(infos.back(), RunInfo::Ready);  // the start cell times nothing
+  for (size_t i = 1; i < std::size(kCoursePassages); ++i) {
     EXPECT_EQ(cell(kCoursePassages[i]), i + 1 == std::size(kCoursePassages));
+    // Under way from its first split on, as a run from the mat is.
+    if (i + 1 < std::size(kCoursePassages)) {
+      EXPECT_EQ(infos.back(), RunInfo::Sprinting) << i;
+    }
+  }
   EXPECT_EQ(distances(), (std::vector<float>{20, 40, 60, 80, 100, 120}));
   EXPECT_FLOAT_EQ(run.rows()[0].intV, run.rows()[0].av);  // the first lap's first split
   EXPECT_FLOAT_EQ(run.rows()[3].intV, 20.0F / 3.5F);      // 80 m: its own segment, not the run's average

@@ -92,6 +92,8 @@ TEST_P(RunWindowTest, ALightMatRunIsListedAnalysedAndStored) {
     (e.kind == RunRowKind::Flight ? tf : tc).push_back(rows[i].time);
   }
   ASSERT_TRUE(w.run().ended());
+  // The run that ended waits for its save or Reset: the line says so, not "Ready".
+  EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Test finished: save it or reset it"));
   EXPECT_EQ(w.run().totalTime(), unitSeconds(0.8, 2.8, serial));
   // Population mean and deviation worked out here.
   const auto meanSd = [](const std::vector<double>& v) {

@@ -336,6 +336,8 @@ TEST_F(SpinWindowTest, TheUnitWaitsForSensorPersonAndExercise) {
   open(QStringLiteral("TestVuVeSpin"));
   SpinTestWindow& w = spinWindow();
   EXPECT_EQ(w.status(), QStringLiteral("Select sensor"));
+  // Where it is chosen: on a tab the window does not show at first.
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(), QStringLiteral("Select sensor on the Setup tab"));
   w.setup().sensor = QStringLiteral("Wheel encoder");
   w.StartSpinUnit();
   EXPECT_EQ(w.status(), QStringLiteral("Select person"));

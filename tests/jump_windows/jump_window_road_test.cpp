@@ -135,7 +135,9 @@ TEST_F(JumpWindowTest, ParkedTrialsComeBackIntoTheirOwnListsAndAreSavedUnderThei
             QStringLiteral("5 unsaved trials kept for Jumper, Jo (Squat Jump: 4, Drop Jump: 1); they come back when "
                            "the person is chosen again"));
 
-  startModel("jump_singles.txt", 4);
+  // A unit that sends no jump while the trials come back and are saved (its first comes 20 s on).
+  startScriptedWithFaults("jump_singles.txt", false, false, {}, 0.05);
+  unitLink().kvType = 4;
   JumpTestWindow& again = openChosen(JumpType::CounterMovementJump, otherId);
   EXPECT_TRUE(again.test().lists.sj.empty());
   ASSERT_TRUE(again.persons().choosePerson(personId));

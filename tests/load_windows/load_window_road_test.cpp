@@ -12,6 +12,7 @@
 
 #include "link/unit_link.h"
 #include "load_window_fixture.h"
+#include "tables/table_access.h"
 #include "support/screenshots.h"
 
 namespace kinovar::load_windows::testing {
@@ -36,6 +37,27 @@ TEST_F(LoadWindowTest, ASaveStoresTheLiftsListedWhenItAskedAndLaterOnesStayListe
   EXPECT_EQ(listedWhileAsked, 2u);
   EXPECT_EQ(storedRows("TESTDATA").size(), 2u);
   ASSERT_TRUE(tickUntil([&] { return w.test().concentric.size() == kTwoLoads.rows.size() - 2; }));
+}
+
+// With no exercise of its kind registered there is nothing to choose: the line, and the box a test
+// type gives, say where to register one and of which kind.
+TEST_F(LoadWindowTest, WithNoExerciseRegisteredTheWindowSaysWhereToRegisterOne) {
+  defaultEncoder();
+  tables::TableAccess& exercises = tables::TableAccess::of(u"MACHINE");
+  ASSERT_TRUE(exercises.open());
+  ASSERT_TRUE(exercises.removeAll(tables::Prompting::Silent));
+  exercises.close();
+  startScripted("encoder_concentric.txt", false);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  LoadTestWindow& w = openUnchosen();
+  ASSERT_TRUE(w.persons().choosePerson(personId));
+  const QString where = QStringLiteral(
+      "Register an exercise of the type Standard load machine or Barbell - free load: File > Exercises > "
+      "General Exercise Description");
+  EXPECT_EQ(w.status(), where);
+  w.chooseTestType(int(LoadTestType::Concentric));
+  EXPECT_EQ(prompts.texts().last(), where);
 }
 
 TEST_F(LoadWindowTest, TheStatusLineSaysWhatTheWindowWaitsForAndWhatCameBack) {

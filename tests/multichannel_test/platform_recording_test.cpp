@@ -244,10 +244,10 @@ TEST_F(PlatformRecordingTest, RefusedStarts) {
       {"no exercise", [](PlatformTest&, PlatformStartChoices& ch) { ch.exercise = 0; },
        QStringLiteral("Select exercise"), {}},
       {"no platform", [](PlatformTest&, PlatformStartChoices& ch) { ch.platformSensor = QStringLiteral(" "); }, {},
-       {QStringLiteral("Select force platform to use")}},
+       {QStringLiteral("Select force platform to use on the Force platform tab")}},
       {"a platform deleted from the register",
        [](PlatformTest& t, PlatformStartChoices&) { t.hooks.loadPlatformSensor = [] { return false; }; }, {},
-       {QStringLiteral("Select force platform to use")}},
+       {QStringLiteral("Select force platform to use on the Force platform tab")}},
       {"angle without sensor",
        [](PlatformTest& t, PlatformStartChoices& ch) {
          t.settings.angleInUse[1] = true;

@@ -104,7 +104,7 @@ TEST_F(PlatformWindowChoices, TheChoicesAreCheckedAndColourTheTabs) {
   EXPECT_EQ(tabColour(PlatformTab::Angle), QColor(Qt::black));
   ScriptedPrompts prompts;
   EXPECT_TRUE(w.persons().choosePerson(personId));
-  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Select force platform to use")});
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Select force platform to use on the Force platform tab")});
   pick(control<QComboBox>(QStringLiteral("PLTSENSORDESCR")), QStringLiteral("Plate"));
   EXPECT_EQ(tabColour(PlatformTab::Platform), QColor(0, 128, 0));
   EXPECT_TRUE(w.test().platformKnown());
@@ -160,8 +160,9 @@ TEST_F(PlatformWindowChoices, EmptyListsSayWhatToRegister) {
   ScriptedPrompts prompts;
   EXPECT_TRUE(w.persons().choosePerson(personId));
   EXPECT_TRUE(prompts.texts().isEmpty());
+  // The exercise first, whose list cannot be chosen from: where to register one, and of which kind.
   EXPECT_EQ(control<QLabel>(QStringLiteral("INFOSTRING"))->text(),
-            QStringLiteral("Register a force platform: File > Sensor Registration"));
+            QStringLiteral("Register an exercise of the type Force Platform: File > Exercises > General Exercise Description"));
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("platform_window_nothing_registered.png")));
 }
 

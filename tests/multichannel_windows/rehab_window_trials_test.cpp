@@ -119,6 +119,48 @@ TEST_F(RehabWindowTest, AChangeOfPersonSaysTheListedTrialsWereKept) {
   EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
 }
 
+// A rise that began before the first exercise was chosen was measured for no one: choosing the
+// exercise drops nothing and says no drop (the unit at its own pace).
+TEST_F(RehabWindowTest, TheFirstExerciseChosenDuringARiseSaysNoDrop) {
+  chooseSensors();
+  startScriptedWithFaults("rehab_concentric.txt", false, false, {}, 1.0);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  RehabTestWindow& w = openWindow();
+  ASSERT_TRUE(w.persons().chooseGroup(groupId));
+  ASSERT_TRUE(w.persons().choosePerson(personId));
+  w.chooseTestType(0);
+  ASSERT_TRUE(tickUntil([&] { return w.test().samples() > 0; }));
+  ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
+  EXPECT_FALSE(w.info().contains(QLatin1String("dropped"))) << w.info().toStdString();
+  EXPECT_TRUE(w.trials().rows.empty());
+}
+
+// A drop said when a rise under way was dropped goes with the save: a later change of person that
+// drops nothing says no drop.
+TEST_F(RehabWindowTest, ADropSaidGoesWithTheSave) {
+  chooseSensors();
+  const int32_t other = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Olga")}, {"ATH:BODYWEIGHT", 60.0}});
+  storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", other}});
+  const int32_t press = storeRecord("MACHINE", {{"MAC:MACHINE", QStringLiteral("Leg press")},
+                                                {"MAC:MACHINETYPE", 1}, {"MAC:ENCODERNO", 3}});
+  waiting({.result = 150}, press);  // a trial of the second exercise, listed when it is chosen
+  startScriptedWithFaults("rehab_concentric.txt", false, false, {}, 1.0);
+  unitLink().kvType = int32_t(UnitModel::Q73);
+  ScriptedPrompts prompts;
+  RehabTestWindow& w = openChosen(0);
+  ASSERT_TRUE(tickUntil([&] { return w.test().samples() > 0; }));
+  ASSERT_TRUE(w.exercises().chooseExercise(press));
+  EXPECT_TRUE(w.info().contains(QLatin1String("Exercise changed: test dropped"))) << w.info().toStdString();
+  ASSERT_EQ(w.trials().rows.size(), 1u);
+  prompts.then(ButtonYes);
+  control<QPushButton>(window.get(), "BUTTONSAVE")->click();
+  ASSERT_TRUE(w.trials().rows.empty());
+  EXPECT_FALSE(w.info().contains(QLatin1String("dropped"))) << w.info().toStdString();
+  ASSERT_TRUE(w.persons().choosePerson(other));
+  EXPECT_FALSE(w.info().contains(QLatin1String("dropped"))) << w.info().toStdString();
+}
+
 // The angle tab as the operator meets it: ticking "Use Angle CH1" moves nothing under the pointer,
 // "Calibrate" without an angle sensor says what is missing, and with one says that the position
 // now reads the target angle. The minimum load displacement names its unit.

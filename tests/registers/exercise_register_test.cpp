@@ -148,7 +148,7 @@ TEST_F(ExerciseRegister, ANewExerciseWithoutAKindIsStoredAsKindOne) {
   BrowseWindow browse(exerciseBrowse());
   ModalScript script;
   script.then([&](QWidget* form) {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Update file"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("New exercise"));  // what the form is for
     EXPECT_EQ(form->findChild<QListWidget*>(QStringLiteral("TypeOfExercise"))->currentRow(), -1);
     for (const char* tab : {"Flywheel details", "Air machine details", "Isometric details"}) EXPECT_FALSE(tabShown(form, tab)) << tab;
     EXPECT_TRUE(tabShown(form, "Detailed description"));

@@ -34,15 +34,15 @@ struct Language {
 
 const Language kLanguages[] = {
     {1, "deu", {"&Datei", "&Berichte", "&Neuer Test", "&System", "&Hilfe"}, "&Ja", "&Nein", "Beide", "Kontaktzeit",
-     "Dienstag, 15 Dez 26", "15 Dez 2026", "Dezember"},
+     "Dienstag, 15. Dez 26", "15 Dez 2026", "Dezember"},
     {2, "ita", {"&File", "&Rapporti", "&Nuovo test", "&Sistema", "&Guida"}, "&Sì", "&No", "Entrambi",
-     "Tempo di contatto", "Martedì, 15 Dic 26", "15 Dic 2026", "dicembre"},
+     "Tempo di contatto", "Martedì, 15 dic 26", "15 dic 2026", "dicembre"},
     {3, "fra", {"&Fichier", "&Rapports", "&Nouveau test", "&Système", "&Aide"}, "&Oui", "&Non", "Les deux",
-     "Temps de contact", "Mardi, 15 Déc 26", "15 Déc 2026", "décembre"},
+     "Temps de contact", "Mardi, 15 déc 26", "15 déc 2026", "décembre"},
     {4, "nor", {"&Fil", "&Rapporter", "&Ny test", "&System", "&Hjelp"}, "&Ja", "&Nei", "Begge", "Kontakttid",
-     "Tirsdag, 15 Des 26", "15 Des 2026", "desember"},
+     "tirsdag 15. des. 26", "15 des 2026", "desember"},
     {5, "swe", {"&Arkiv", "&Rapporter", "&Nytt test", "&System", "&Hjälp"}, "&Ja", "&Nej", "Båda", "Kontakttid",
-     "Tisdag, 15 Dec 26", "15 Dec 2026", "december"},
+     "tisdag, 15 dec 26", "15 dec 2026", "december"},
 };
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.code; }

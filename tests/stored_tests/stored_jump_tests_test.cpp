@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "browse_form/record_form.h"
+#include "shell/fixed_texts.h"
 #include "stored_tests/stored_jump_tests.h"
 #include "stored_tests_fixture.h"
 
@@ -108,6 +109,7 @@ TEST_F(StoredJumps, AReboundTestListsExactlyItsJumpsInJumpOrder) {
 }
 
 TEST_F(StoredJumps, ASingleJumpBecomesAnotherSingleJump) {
+  fixedTexts().fill({});  // the jump types' names the browse shows
   addJumpTest(1, anna_, 1);
   BrowseWindow browse(jumpBrowse());
   ModalScript script;
@@ -127,7 +129,9 @@ TEST_F(StoredJumps, ASingleJumpBecomesAnotherSingleJump) {
   EXPECT_EQ(test.get<int32_t>(u"JUMP1:ATHID"), lars_);
   EXPECT_EQ(test.get<int16_t>(u"JUMP1:SIDE"), 3);
   EXPECT_EQ(test.get<int32_t>(u"JUMP1:DATE"), day_);
-  EXPECT_EQ(row(browse, 0).mid(1, 2), (QStringList{QStringLiteral("Moe, Lars"), QStringLiteral("6")}));
+  // The jump type by its name, as every other window shows it, not its code.
+  ASSERT_FALSE(JumpTypeNames(6).isEmpty());
+  EXPECT_EQ(row(browse, 0).mid(1, 2), (QStringList{QStringLiteral("Moe, Lars"), JumpTypeNames(6)}));
 }
 
 TEST_F(StoredJumps, ANewTestHasJumpTypeZeroAndHidesNothing) {

@@ -39,7 +39,7 @@ TEST(ShippedTranslations, SayWhatTheWindowsMean) {
       {"lang\\fra.tps", "Time", "Temps"},
       // A window of records says which records ("Datei durchsuchen", "Modifica file").
       {"lang\\deu.tps", "persons|Browse file", "Personen durchsuchen"},
-      {"lang\\ita.tps", "new exercise|Update file", "Inserimento di un esercizio"},
+      {"lang\\ita.tps", "New exercise", "Inserimento di un esercizio"},
       {"lang\\fra.tps", "Export to &Kinovr format", "Exporter au format &Kinovar"},
       {"lang\\fra.tps", "BMI:", "IMC :"},
       // A body weight "weighed", not statistically "weighted".

@@ -7,7 +7,10 @@
 - a translation keeps its source's placeholders (%1 to %4, printf's %3.1f and %d, %%), line breaks
   and its single "&" (the Alt letter);
 - no two items of one menu of the main menu share an Alt letter unless their sources do;
-- no two texts share the key of their first 255 characters.
+- no two texts share the key of their first 255 characters;
+- a text that names a button as English does, by its label in the middle of a sentence ("save it,
+  or Reset for a new test"), names it by the button's label in every language;
+- French puts a space before "?" and "!".
 
     check_translations.py [--root DIR]
 
@@ -56,6 +59,28 @@ def menu_siblings(root: Path) -> list[list[str]]:
     return list(items.values())
 
 
+def named_buttons(catalogue: list[po_files.Entry], labels: set[str]) -> list[tuple[str, str]]:
+    """(text, label) for each button a text names: its label after a word in lower case or after a
+    comma, not followed by another capitalised word (which makes it part of a longer name)."""
+    if not labels:
+        return []
+    alternatives = "|".join(re.escape(label) for label in sorted(labels, key=len, reverse=True))
+    pattern = re.compile(r"(?:\b[a-z]+[,;]?|[,;]) (" + alternatives + r")(?!\w| [A-Z])")
+    named = []
+    for entry in catalogue:
+        plain = entry.source.replace("&", "")
+        named += [(entry.source, m.group(1)) for m in pattern.finditer(plain) if m.group(1) != plain]
+    return named
+
+
+def label_translation(translations: dict[str, po_files.Entry], label: str) -> str:
+    """The label as the language shows it on its button, without the Alt letter's "&"."""
+    for source, entry in translations.items():
+        if source.replace("&", "") == label and entry.translation:
+            return entry.translation.replace("&", "")
+    return label
+
+
 def check(root: Path) -> list[str]:
     problems: list[str] = []
     texts = root / "lang" / "texts"
@@ -78,6 +103,7 @@ def check(root: Path) -> list[str]:
                             f"{po_files.KEY_LENGTH} characters, so one translation serves both")
         keys[key] = entry.source
     menus = menu_siblings(root)
+    named = named_buttons(catalogue, scan_texts.button_labels(root))
     for code in LANGUAGES:
         po = texts / f"{code}.po"
         if not po.exists():
@@ -101,6 +127,15 @@ def check(root: Path) -> list[str]:
             if (single_ampersands(source) == 1) != (single_ampersands(text) == 1) or \
                     single_ampersands(text) > max(1, single_ampersands(source)):
                 problems.append(f"{code}: {source!r}: the Alt letter '&' differs in {text!r}")
+        for source, label in named:
+            entry = translations.get(source)
+            shown = label_translation(translations, label)
+            if entry and entry.translation and shown.lower() not in entry.translation.replace("&", "").lower():
+                problems.append(f"{code}: {source!r} names the button {label!r}, labelled {shown!r}, "
+                                f"but says {entry.translation!r}")
+        if code == "fra":
+            problems += [f"{code}: {t.translation!r}: French puts a space before '?' and '!'"
+                         for t in translations.values() if re.search(r"[^\s?!\\][?!](?:\s|$)", t.translation)]
         stale = sorted(set(translations) - {e.source for e in catalogue})
         problems += [f"{code}: {t!r} is no longer in the catalogue (run tools/texts/update_translations.py)"
                      for t in stale]

@@ -58,6 +58,8 @@ SHOWN_CALLS: dict[str, set[int] | None] = {
     "addControl": {1}, "addControlBelow": {1}, "addBeside": {2},
     # registers/person_register.cpp: a row of choices under another row
     "addChoiceBelow": {2},
+    # stored_tests/stored_test_browse.h: a browse's button that chooses a person
+    "selectPersonButton": {0},
 }
 
 # Helpers of one file that take shown texts (file -> call -> argument positions, from 0): the
@@ -231,6 +233,31 @@ def scan(root: Path) -> dict[str, set[str]]:
                 if key:
                     texts.setdefault(key, set()).add(relative.as_posix())
     return texts
+
+
+# The calls that label a push button, and the argument that holds the label (a file of FILE_CALLS
+# may name its own "button" with other places).
+BUTTON_CALLS: dict[str, set[int]] = {"button": {1}, "QPushButton": {0}}
+
+
+def button_labels(root: Path) -> set[str]:
+    """The labels of the program's push buttons, without their Alt letter's "&"."""
+    labels: set[str] = set()
+    for path in sorted((root / "src").rglob("*")):
+        if path.suffix not in (".cpp", ".h") or not path.is_file():
+            continue
+        relative = path.relative_to(root).as_posix()
+        for literal in literals(path.read_text(encoding="utf-8", errors="replace")):
+            # The label itself, or the label given to the translation inside the maker's call.
+            for frame in literal.frames[-2:]:
+                if frame.kind != "call" or frame.name not in BUTTON_CALLS:
+                    continue
+                if frame.argument in FILE_CALLS.get(relative, {}).get(frame.name, BUTTON_CALLS[frame.name]):
+                    label = literal.text.replace("&", "")
+                    if looks_shown(label) and len(label) >= 3:
+                        labels.add(label)
+                    break
+    return labels
 
 
 def catalogue_text(texts: dict[str, set[str]]) -> str:

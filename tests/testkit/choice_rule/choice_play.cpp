@@ -129,6 +129,7 @@ void ChoicePlay::TearDown() {
 
 PromptButton ChoicePlay::answer(const PromptRequest& request) {
   asked.push_back(request);
+  if (whileAsked) whileAsked(request);
   const auto yes = [&] { return (request.buttons & ButtonYes) ? ButtonYes : ButtonOk; };
   const auto no = [&] { return (request.buttons & ButtonNo) ? ButtonNo : ButtonCancel; };
   if (saving_) return yes();

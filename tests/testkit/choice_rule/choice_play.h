@@ -91,6 +91,8 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   // "Unsaved test(s] will be lost!") are answered so; a save's questions Yes; any other its default.
   Answer dropAnswer = Answer::Default;
   std::vector<PromptRequest> asked;
+  // Called with every question or message while it is open, before it is answered.
+  std::function<void(const PromptRequest&)> whileAsked;
   int dropQuestions() const;
   // The row's save, its questions answered Yes.
   void saveListed();

@@ -1,5 +1,6 @@
 // Every save says it went well: each live family played on its road and saved, its line says
-// "Test saved" (after what it waits for next), and the test is stored.
+// "Test saved" (after what it waits for next), and the test is stored. Its question shows a
+// question's icon.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -30,6 +31,12 @@ TEST_P(SavedSaid, TheLineSaysTheTestWasSaved) {
   const auto* line = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
   const QString said = status() + QLatin1Char('\n') + (line ? line->text() : QString());
   EXPECT_TRUE(said.contains(QLatin1String("Test saved"))) << said.toStdString();
+  // A save asks a question, and shows the question's icon, not a warning's.
+  for (const PromptRequest& question : asked) {
+    if (question.title == QLatin1String("Question")) {
+      EXPECT_EQ(question.icon, PromptIcon::Question) << question.text.toStdString();
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamilyThatSaves, SavedSaid, ::testing::ValuesIn(rowsThatSave()),

@@ -39,10 +39,17 @@ TEST_P(UnitGone, TheLineSaysItUntilTheWindowIsOpenedAgain) {
   openRow(r());
   if (r().start) r().start(*this);
   playTo(r().duration);
+  // The line behind the box that tells it agrees with the box.
+  QString behindTheBox;
+  whileAsked = [&](const PromptRequest& request) {
+    if (request.text.contains(QLatin1String("Kinovar is not connected"))) behindTheBox = status();
+  };
   unitGoesAway();
   for (int ticks = 0; ticks < 5 && live().polling(); ++ticks) tick();
+  whileAsked = {};
   ASSERT_FALSE(live().polling()) << "the window reads on without its unit";
   expectNotConnected("the unit went away");
+  EXPECT_FALSE(behindTheBox.contains(QLatin1String("Ready"))) << "behind the box: " << behindTheBox.toStdString();
   if (r().save) {
     const size_t before = storedUnder(ann);
     saveListed();
