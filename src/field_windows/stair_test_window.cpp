@@ -245,8 +245,9 @@ ReadTick StairTestWindow::readFrames() {
   }
   if (tick.change == StairChange::Finished) {
     const trials::TestClock clock = trials::TestClock::atArrival([&] { return tick.finishedArrival; });
-    finishedDate_ = clock.today();
-    finishedTime_ = clock.now();
+    const trials::ClockStamp finished = clock.stamp();  // day and time of one reading
+    finishedDate_ = finished.day;
+    finishedTime_ = finished.hundredths;
     say(translated("Finished"));
     save_->setEnabled(true);
   }
