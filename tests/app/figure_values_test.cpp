@@ -414,7 +414,8 @@ TEST_P(FigureValues, EveryFormEntryShowsTheReportsFigureAndHoldsWhatItShows) {
 void feedRunAnalysis(testkit::KitWindow& window) {
   auto& runWindow = dynamic_cast<field_windows::RunAnalysisWindow&>(window);
   field_test::RunAnalysis& run = runWindow.run();
-  run.reset();
+  run.clear();
+  run.arm();
   uint32_t at = 14400;
   run.onEvent({field_test::SprintEventKind::Contact, at}, EventClock::Usb);
   bool contact = true;
