@@ -92,8 +92,8 @@ void JumpTestWindow::connectHooks() {
   test_.hooks.beep = [this] {
     testkit::AcceptedTrialBeep();
     // A new trial: the notes of a save or of trials kept before it have had their moment (what a
-    // gap dropped stays said).
-    if (notes_.moved()) showLine();
+    // gap dropped stays said), unless it was made while the save's question stood open.
+    if (notes_.trialCame()) showLine();
   };
   test_.hooks.stateChanged = [this] { showState(); };
   platform_.hooks.openGraph = [this] { OpenPlatformGraph(); };
@@ -198,6 +198,7 @@ void JumpTestWindow::afterTick() {
     if (group.view) group.view->refresh();
   if (test_.rebound.clockRunning) jumpTime_->setText(shownFigure(test_.rebound.jumpTime, 2));
   if (sensor_ == JumpSensor::ForcePlatform) platformForce_->setText(shownFigure(platform_.force(), 1));
+  notes_.readingDone();
 }
 
 // Before a person is chosen the type is kept and shown when the person comes: the order of the two

@@ -128,8 +128,10 @@ void LoadTestWindow::afterTick() {
     // What a gap dropped stays said; a jolt not counted is no news once a lift is.
     const bool joltSeen = added && dropped_ == load_test::kJoltNotLift;
     if (joltSeen) dropped_ = nullptr;
-    if ((added && notes_.moved()) || joltSeen) showLine();
+    // A lift made while the save's question stood open leaves the save's note.
+    if ((added && notes_.trialCame()) || joltSeen) showLine();
   }
+  notes_.readingDone();
   tellLiftDropped();
   // A set that ended by its own rule is no longer running, as the refused save said it was.
   if (stillRunningSaid_ && !test_.set.running()) showReadiness();

@@ -43,6 +43,7 @@ void StatusNotes::saved() {
   kept_.clear();
   savedNote_ = savedText();
   savedWith_ = QString();
+  madeUnderQuestion_ = true;
 }
 
 bool StatusNotes::moved() {
@@ -54,7 +55,8 @@ bool StatusNotes::moved() {
 
 QString StatusNotes::said(const QString& text) {
   if (savedNote_.isEmpty()) return text;
-  if (savedWith_.isNull()) savedWith_ = text;
+  // What was made under the question may change the line as it is read; the save is still news.
+  if (savedWith_.isNull() || madeUnderQuestion_) savedWith_ = text;
   if (text == savedWith_) return text.isEmpty() ? savedNote_ : statusParts(text, savedNote_);
   savedNote_.clear();
   return text;

@@ -29,8 +29,14 @@ class StatusNotes {
   void swapped(size_t kept, const QString& before, std::vector<size_t> cameBack);
   // The list was saved or reset: what came back in it is dealt with.
   void dealtWith(size_t list);
-  // A save went through.
+  // A save went through. The window's ticks waited for its question, so what the reading after it
+  // brings was made while the question stood open: it leaves the note (trialCame(), said()).
   void saved();
+  // A trial came in the window's reading: as moved(), but for a trial made while the save's
+  // question stood open, which leaves the notes as they are (false).
+  bool trialCame() { return !madeUnderQuestion_ && moved(); }
+  // The window's reading of a tick is done: from now on what comes was made after the save.
+  void readingDone() { madeUnderQuestion_ = false; }
   // The unit went away: what the notes said before is no news beside it.
   void unitWent() { moved(); }
   // The operator's next step or the next trial: the kept and saved notes are said; true when one
@@ -51,6 +57,7 @@ class StatusNotes {
   QString kept_;
   QString savedNote_;
   QString savedWith_;  // what the line said first after the save, with the note
+  bool madeUnderQuestion_ = false;  // the first reading after a save is still to come
   std::vector<size_t> cameBack_;
 };
 

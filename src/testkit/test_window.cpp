@@ -141,6 +141,7 @@ void LiveTestWindow::tick() {
   armAwaitedOnceQuiet();
   if (disarmedUntil() != disarmed) disarmedChanged();
   afterTick();
+  lineNotes_.readingDone();  // what the reading after a save brought was made under its question
   charts::LiveGraph::refreshAll();
   ticking_ = false;
 }
