@@ -105,7 +105,9 @@ StairChange StairDetector::holdForClearStairs() {
 }
 
 StairChange StairDetector::streamGap(const StreamGap& gap) {
-  if (gap.lostAny()) quiet_.lost();  // the frames lost may have held a contact
+  // The frames lost may have held a contact; a short gap of an exact count after which the stairs
+  // are still clear held none that could be a step.
+  if (gap.lostAny()) quiet_.lost(gap.lostFrames, gap.countKnown() && gap.countExact);
   if (!gap.lostAny() || state_ == 0) return StairChange::None;
   const int64_t lost = gapFrames_.value_or(0) + int64_t(gap.lostFrames);
   if (gap.countKnown() && gap.countExact && lost < shortestContact()) {
@@ -148,8 +150,7 @@ StairChange StairDetector::onFrame(bool left, bool right) {
   const auto type = StairType(settings_.testType);
   const bool crutches = type == StairType::Crutches;
   const bool clear = stairsClear();
-  if (clear) quiet_.passed(kFrameSeconds);
-  else quiet_.moved();
+  quiet_.frameStill(clear, kFrameSeconds);
   if (type != StairType::Normal && type != StairType::Half && !crutches) return StairChange::None;
   switch (state_) {
     case 1:

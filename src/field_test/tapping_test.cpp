@@ -81,8 +81,7 @@ bool TappingTest::frame(const std::array<uint16_t, 4>& readings) {
   std::array<bool, 4> touchedNow{};
   for (size_t k = 0; k < 4; ++k) touchedNow[k] = pads[k].touched(readings[k]);
   const std::array<bool, 4> before = std::exchange(lastTouched_, touchedNow);
-  if (before != touchedNow) quiet_.moved();
-  else quiet_.passed(kFrameSeconds);
+  quiet_.frameStill(before == touchedNow, kFrameSeconds);
   const TappingType* type = tappingType(type_);
   if (held_ || !type || type->rule == None || !personChosen_ || status_ == TappingStatus::Dropped) return false;
   if (gapFrames_ && !passGap(*type, before, touchedNow)) return false;
@@ -261,7 +260,7 @@ void TappingTest::FinishFittsTest() {
 }
 
 void TappingTest::streamGap(const StreamGap& gap) {
-  if (gap.lostAny()) quiet_.lost();
+  if (gap.lostAny()) quiet_.lost(gap.lostFrames, gap.countKnown() && gap.countExact);
   const TappingType* type = tappingType(type_);
   if (!gap.lostAny() || !padsKnown() || held_ || !type || type->rule == None || !personChosen_ || ended_) return;
   if (status_ == TappingStatus::Dropped) return;

@@ -148,7 +148,8 @@ void StairTestWindow::endUnderWay(const char* why) {
 
 testkit::LineQuiet StairTestWindow::lineQuiet() const {
   return {.quiet = detector_.quiet().atLeast(double(field_test::StairDetector::kClearFrames) / 100.0),
-          .awaited = kStairsClear};
+          .awaited = kStairsClear,
+          .losing = detector_.quiet().losing()};
 }
 
 // Armed, the detector waits for its first start (state 1); held, it only follows the contacts.

@@ -333,7 +333,7 @@ bool TappingTestWindow::mayDropTest(int32_t next) {
 }
 
 testkit::LineQuiet TappingTestWindow::lineQuiet() const {
-  return {.quiet = test_.quiet().atLeast(kPadsStillSeconds), .awaited = kPadsStill};
+  return {.quiet = test_.quiet().atLeast(kPadsStillSeconds), .awaited = kPadsStill, .losing = test_.quiet().losing()};
 }
 
 // A test dropped (by a gap or a change of choice) takes no frame until "New test".

@@ -100,8 +100,9 @@ struct ChoiceHandOver {
 // What a family's line says of its quiet (LiveTestWindow::lineQuiet()): whether it has been quiet
 // for the family's own time, and what the status line says while the family waits for that.
 struct LineQuiet {
-  // Counted on the line by the family's logic (the frames of a continuous line, the ticks of an
-  // event line that read nothing), never on the wall clock; a gap that lost frames starts it again.
+  // Counted on the line by the family's logic: the frames of a continuous line, and on an event
+  // line the window's ticks that read no movement, at their nominal period; a gap that lost frames
+  // starts it again.
   bool quiet = true;
   const char* awaited = nullptr;  // a shown text: "Waiting for the stairs to be clear"
   // The quiet last began again because frames were lost, not at a movement

@@ -34,7 +34,7 @@ class QuietTime {
     moved();
     losing_ = true;
   }
-  // `frames` frames lost on a line that carries an encoder's count, `exact` where the bytes make
+  // `frames` frames lost on a continuous line (frame(), frameStill()), `exact` where the bytes make
   // that count exact (StreamGap::countExact). A short gap of an exact count is judged by the frame
   // after it: an encoder that stands where it stood did not move meanwhile, and the quiet goes on
   // (the frames lost add no time to it). A longer gap, or one whose length the bytes cannot tell
@@ -49,11 +49,18 @@ class QuietTime {
   // than kStillCounts from where the encoder stood is a movement, and it stands there from then on;
   // else the frame was quiet. The first frame has nothing before it and moves nothing.
   void frame(uint16_t count, double seconds) {
-    const bool still = !anchored_ || std::abs(int(int16_t(uint16_t(count - anchor_)))) <= kStillCounts;
+    const bool first = !anchored_;
+    const bool still = first || std::abs(int(int16_t(uint16_t(count - anchor_)))) <= kStillCounts;
+    frameStill(still, seconds);
+    if (!still || first) anchor_ = count;
+  }
+  // A frame of `seconds` of a continuous line whose family tells whether it showed a movement (the
+  // stairs clear, the pads as they were): after a short gap of an exact count it is judged as
+  // frame() judges an encoder's, so a line that loses a few frames now and then still arms.
+  void frameStill(bool still, double seconds) {
     if (std::exchange(gapPending_, false) && !still) lost();
     else if (!still) moved();
     else passed(seconds);
-    if (!still || !anchored_) anchor_ = count;
     anchored_ = true;
   }
   // The end of a tick of `seconds` on an event line, whose events are its only sign of movement: a

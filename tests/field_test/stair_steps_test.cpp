@@ -407,7 +407,8 @@ TEST(ReadStairFrames, AGapFromTheReaderGoesToTheDetectorBeforeTheFrameAfterIt) {
 
 // How long nobody has been on the stairs is counted on every frame, whatever the state: the window
 // arms the test once it reaches a second. A contact, or with crutches both contacts, starts the count
-// again, and so do frames lost on the line; a line that has shown nothing yet counts as clear.
+// again, and so do frames lost on the line that may have held one; a line that has shown nothing yet
+// counts as clear.
 TEST(StairDetector, TheClearFramesAreCountedInEveryStateAndStartAgainOnAContactOrAGap) {
   struct Case {
     const char* what;
@@ -424,13 +425,37 @@ TEST(StairDetector, TheClearFramesAreCountedInEveryStateAndStartAgainOnAContactO
        [](StairDetector& d) { play(d, {clear(2), leftOn(30), clear(10)}); }, 10},
       {"crutches, one contact of both set is clear", StairType::Crutches, true,
        [](StairDetector& d) { play(d, {bothOn(2), leftOn(7)}); }, 7},
-      {"a gap that lost frames", StairType::Normal, false,
+      // A short gap of an exact count with the stairs clear after it held no step: the count goes
+      // on, the frames lost adding nothing. One whose length the bytes cannot tell, a longer one, or
+      // one with a foot on the stairs after it starts it again.
+      {"a short exact gap, clear after it", StairType::Normal, false,
        [](StairDetector& d) {
-         play(d, {clear(50)});
+         play(d, {leftOn(1), clear(50)});
          d.streamGap(StreamGap{.lostFrames = 1, .countExact = true});
          play(d, {clear(5)});
        },
+       55},
+      {"a gap of a count not known", StairType::Normal, false,
+       [](StairDetector& d) {
+         play(d, {clear(50)});
+         d.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
+         play(d, {clear(5)});
+       },
        5},
+      {"a long exact gap", StairType::Normal, false,
+       [](StairDetector& d) {
+         play(d, {clear(50)});
+         d.streamGap(StreamGap{.lostFrames = 20, .countExact = true});
+         play(d, {clear(5)});
+       },
+       5},
+      {"a short exact gap, a foot on after it", StairType::Normal, false,
+       [](StairDetector& d) {
+         play(d, {clear(50)});
+         d.streamGap(StreamGap{.lostFrames = 1, .countExact = true});
+         play(d, {leftOn(2)});
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -262,8 +262,8 @@ TEST_F(StairWindowTest, AClimbDroppedByAnOverrunIsSaidUntilTheReset) {
 }
 
 // Line noise while the operator waits for the climb: nobody is on the stairs, so nothing is dropped
-// and no climb is named. The start may lie in the frames the noise put in doubt, so the line says
-// that it waits for clear stairs, and after a second of them the next climb is measured without a
+// and no climb is named. The start may lie in the frames the noise put in doubt, so the test waits
+// for clear stairs, the line saying that frames were lost, and after a second of them the next climb is measured without a
 // reset.
 TEST_F(StairWindowTest, NoiseBeforeTheClimbDropsNothingAndWaitsForClearStairs) {
   QueuedBytes line;
@@ -274,7 +274,8 @@ TEST_F(StairWindowTest, NoiseBeforeTheClimbDropsNothingAndWaitsForClearStairs) {
   EXPECT_EQ(status(), QStringLiteral("Ready"));
   line.add(std::vector<uint8_t>{0x11, 0x33});
   playOn(line, {{false, false, 10}});
-  EXPECT_EQ(status(), QStringLiteral("Waiting for the stairs to be clear"));
+  // Nobody moved: the test waits for the frames lost, and says so.
+  EXPECT_EQ(status(), QStringLiteral("Frames are being lost on the line"));
   EXPECT_TRUE(w.armingAwaited());
   EXPECT_EQ(w.detector().state(), 0);
   playOn(line, {{false, false, int(field_test::StairDetector::kClearFrames)}});
@@ -295,7 +296,7 @@ TEST_F(StairWindowTest, AClimbBegunWhileTheTestWaitsAfterNoiseIsSaidUnmeasured) 
   playOn(line, {{false, false, 10}});
   line.add(std::vector<uint8_t>{0x11, 0x33});
   playOn(line, {{false, false, 30}});
-  EXPECT_EQ(status(), QStringLiteral("Waiting for the stairs to be clear"));
+  EXPECT_EQ(status(), QStringLiteral("Frames are being lost on the line"));
   const QString unmeasured = QStringLiteral("Frames were lost on the line: the climb was not measured");
   playOn(line, {{true, false, 30}, {false, false, 10}, {false, true, 30}});
   EXPECT_EQ(status(), unmeasured + QStringLiteral("   Waiting for the stairs to be clear"));
