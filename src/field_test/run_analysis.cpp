@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/decimal_rounding.h"
 #include "field_test/sprint_reader.h"
 #include "link/event_clock.h"
 #include "numeric/statistics.h"
@@ -112,7 +113,9 @@ bool RunAnalysis::onEvent(const SprintEvent& event, EventClock clock) {
 
 void RunAnalysis::computeFigures() {
   std::vector<double> tc, tf;
-  for (const RunRow& row : rows_) (row.kind == RunRowKind::Flight ? tf : tc).push_back(row.time);
+  // Each time as the decimal it is stored and listed as, so the means agree with the list and the
+  // report (a contact of 0.1125 s, kept as 0.112499997, averages to 0.1125, not to its binary value).
+  for (const RunRow& row : rows_) (row.kind == RunRowKind::Flight ? tf : tc).push_back(storedDecimal(row.time));
   const Spread contact = spreadOf(tc), flight = spreadOf(tf);
   figures_.atc = contact.mean;
   figures_.sdTc = contact.sd;

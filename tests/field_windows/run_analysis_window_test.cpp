@@ -105,9 +105,11 @@ TEST_P(RunWindowTest, ALightMatRunIsListedAnalysedAndStored) {
   const auto [atc, sdtc] = meanSd(tc);
   const auto [atf, sdtf] = meanSd(tf);
   const field_test::RunFigures& f = w.run().figures();
-  EXPECT_NEAR(f.atc, atc, 1e-9);
+  // The means average the times as stored (their decimals), these the reals: alike within a real's
+  // precision.
+  EXPECT_NEAR(f.atc, atc, 1e-7);
   EXPECT_NEAR(f.cvTc, sdtc * 100 / atc, 1e-6);
-  EXPECT_NEAR(f.atf, atf, 1e-9);
+  EXPECT_NEAR(f.atf, atf, 1e-7);
   EXPECT_NEAR(f.cvTf, sdtf * 100 / atf, 1e-6);
   EXPECT_NEAR(f.model.VH, 5.0 / 2.0, 1e-5);
   EXPECT_NEAR(f.model.TCT, 0.972 / 0.945 * (1.71 * 6.25 - 45.3 * 2.5 + 373) / 1000, 1e-6);  // 180 cm, no leg length
@@ -154,6 +156,10 @@ TEST_F(RunWindowTest, TheListShowsEachTimeAsItsStoredFigure) {
   QStringList times;
   for (int row = 0; row < list->rowCount(); ++row) times << list->data(list->index(row, 1)).toString().trimmed();
   EXPECT_EQ(times, (QStringList{QStringLiteral("0.113"), QStringLiteral("0.148"), QStringLiteral("0.123")}));
+  // The means beside the list average the figures it shows: (0.1125 + 0.1225) / 2 is 0.1175.
+  ASSERT_TRUE(w.run().ended());
+  EXPECT_EQ(shown("ATC"), QStringLiteral("0.118"));
+  EXPECT_EQ(shown("ATF"), QStringLiteral("0.148"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, RunWindowTest, ::testing::Values(4, 1), [](const auto& unit) {
