@@ -117,6 +117,11 @@ void SprintTestWindow::bindSettings(trials::WindowSettings& settings) {
   showPlan();
 }
 
+void SprintTestWindow::closing() {
+  if (setup_.mode() == StartMode::FirstPhotocell && rememberedFirstDistance_ != 0)
+    setup_.distance[1] = rememberedFirstDistance_;
+}
+
 bool SprintTestWindow::readyToStart() {
   run_.meter().ticksPerMeter = field_test::velocityMeterTicksPerMeter(setup_.sensorDescr);
   return true;

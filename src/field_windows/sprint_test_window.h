@@ -60,6 +60,8 @@ class SprintTestWindow : public testkit::LiveTestWindow {
  protected:
   void fillDropLists() override;
   void bindSettings(trials::WindowSettings& settings) override;
+  // Start mode 3 uses no distance for the first cell: the one kept for the other modes is stored.
+  void closing() override;
   bool readyToStart() override;
   ReadTick readFrames() override;
   void afterTick() override;

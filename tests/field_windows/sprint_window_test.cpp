@@ -268,7 +268,10 @@ TEST_F(SprintWindowTest, OpenedInStartMode3TheFirstCellGetsItsDistanceBackInAnot
       EXPECT_EQ(first->value(), shown) << mode;
       EXPECT_EQ(w.setup().distance[1], shown) << mode;
     }
+    // Closed in start mode 3, the window keeps the first cell's distance for the other modes.
+    w.chooseStartMode(3);
     window.reset();
+    EXPECT_EQ(SettingsStore::readInt(QStringLiteral("SprintSetup"), QStringLiteral("PhotoCell1")), c.restored);
   }
 }
 
