@@ -64,14 +64,14 @@ TEST_F(EnduranceSets, TheListShowsLoadAndTargetPower) {
                                          "10:30:15", "50.0", "800.0"}));
 }
 
-TEST_F(EnduranceSets, InsertIsRefused) {
+// A set is made by the test: the browse offers no Insert, and the Insert key makes none.
+TEST_F(EnduranceSets, NoInsertIsOfferedAndNoneIsMade) {
   set({1});
   BrowseWindow browse(enduranceSetBrowse());
+  EXPECT_EQ(browse.findChild<QPushButton*>(QStringLiteral("Insert")), nullptr);
   ModalScript script;
   browse.insertRecord();
   EXPECT_EQ(script.opened(), 0);
-  ASSERT_EQ(prompts_.shown().size(), 1u);
-  EXPECT_EQ(prompts_.shown()[0].text, QStringLiteral("This form cannot be used to insert a record"));
   EXPECT_EQ(count("TRAIN1"), 1);
 }
 

@@ -67,7 +67,7 @@ TEST_F(MaxPowerTrials, ListAndFormShowADerivedExerciseByItsStandardsName) {
   EXPECT_EQ(row(browse, 0), (QStringList{QString::number(first), "Berg, Anna", "Leg press", "05/03/2024", "10:30:15"}));
   EXPECT_EQ(row(browse, 1), (QStringList{QString::number(first + 1), "", "", "05/03/2024", "10:30:15"}));
   EXPECT_EQ(row(browse, 2), (QStringList{QString::number(first + 2), "Moe, Lars", "Rowing pull", "05/03/2024", "10:30:15"}));
-  EXPECT_EQ(browse.findChild<QPushButton*>(QStringLiteral("Insert"))->text(), QStringLiteral("&Insert new"));
+  EXPECT_EQ(browse.findChild<QPushButton*>(QStringLiteral("Insert")), nullptr);  // a trial is made by the test
   QStringList texts;
   change(first, [&](QWidget* form) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Changing a TESTDATA Record"));
@@ -101,16 +101,13 @@ TEST_F(MaxPowerTrials, SelectEndsTheListLikeClose) {
   EXPECT_EQ(script.pending(), 0);
 }
 
-TEST_F(MaxPowerTrials, InsertIsRefusedAndLeavesNoTrial) {
+// A trial is made by the test: the browse offers no Insert, and the Insert key makes none.
+TEST_F(MaxPowerTrials, NoInsertIsOfferedAndNoTrialIsMade) {
   const int32_t first = trial(anna_, legPress_);
   BrowseWindow browse(maxPowerBrowse());
   ModalScript script;  // no window may open
   browse.insertRecord();
   EXPECT_EQ(script.opened(), 0);
-  ASSERT_EQ(prompts_.shown().size(), 1u);
-  EXPECT_EQ(prompts_.shown()[0].title, QStringLiteral("Invalid Request"));
-  EXPECT_EQ(prompts_.shown()[0].text, QStringLiteral("This form cannot be used to insert a record"));
-  EXPECT_EQ(context_.response, Response::Cancelled);
   EXPECT_EQ(count("TESTDATA"), 1);
   EXPECT_EQ(browse.model().rowCount(), 1);
   EXPECT_EQ(trial(lars_, legPress_), first + 1);  // no number was used up
