@@ -79,7 +79,7 @@ QWidget* JumpTestWindow::buildChoices() {
   sideBox_->hide();  // until a jump type that has sides is chosen
   connect(side_, &QButtonGroup::idClicked, this, [this](int id) { test_.choices.side = int16_t(id); });
   grid->addWidget(image_ = named(new QLabel, "IMAGE1"), 6, 0, 1, 3);
-  image_->setMinimumSize(120, 120);
+  image_->setMinimumSize(112, 112);  // room for the force platform's row on a 1024x768 screen
   return box;
 }
 
