@@ -637,6 +637,7 @@ TEST_F(PlatformReportWindowTest, TheCurvesOfSeveralMarksAreABlockEachAndNoMarkWr
 
 // Excel through the session, read back by openpyxl; Ctrl+E in the session window asks again.
 TEST_F(PlatformReportWindowTest, TheResultsGoToTheExcelSession) {
+  ScriptedPrompts prompts;  // the second export into the open workbook says where it went
   openWindow(true);
   chooseExercise(balance);
   clickRow(2);
@@ -649,6 +650,8 @@ TEST_F(PlatformReportWindowTest, TheResultsGoToTheExcelSession) {
   session.requestNextExport();
   QApplication::processEvents();
   EXPECT_EQ(dropLists().person, t("Stander, Sy"));
+  EXPECT_TRUE(prompts.texts().value(0).startsWith(t("The export was added to the workbook ")))
+      << prompts.texts().join(t(" | ")).toStdString();
   const QString file = session.workbook()->file;
   const double force = w().results()[0].y1.toDouble();
   using spreadsheet::testing::cell;
