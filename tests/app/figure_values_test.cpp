@@ -32,6 +32,7 @@
 #include "browse_form/record_form.h"
 #include "browse_form/view_reader.h"
 #include "browse_form/window_controller.h"
+#include "opened_form.h"
 #include "core/picture.h"
 #include "field_test/run_analysis.h"
 #include "field_windows/run_analysis_window.h"
@@ -349,21 +350,10 @@ TEST_P(FigureValues, EveryFormEntryShowsTheReportsFigureAndHoldsWhatItShows) {
   for (const auto& make : recordLayouts().forms) {
     const FormLayout layout = make();
     SCOPED_TRACE(layout.procedure.toStdString());
-    context_.request = Request::Insert;
-    WindowController controller(layout.procedure, context_);
-    tables::TableAccess& primary = controller.table(layout.primary);
-    bool opened = controller.openTable(primary);
-    for (const QString& other : layout.otherTables) opened = opened && controller.openTable(controller.table(other));
-    for (const LookupLayout& lookup : layout.lookups) opened = opened && controller.openTable(controller.table(lookup.table));
-    ASSERT_TRUE(opened);
-    if (layout.insertAction == InsertAction::Refuse) context_.request = Request::Change;
-    RecordForm form(layout, controller);
-    if (context_.request == Request::Insert) {
-      ASSERT_TRUE(form.prepareNewRecord());
-    }
-    if (layout.opened) layout.opened(form);
-    form.display();
-    form.show();
+    testing::OpenedForm opened(layout, context_);
+    ASSERT_TRUE(opened.opened);
+    RecordForm& form = *opened.form;
+    tables::TableAccess& primary = opened.primary;
     for (QLineEdit* line : form.findChildren<QLineEdit*>()) {
       const tables::FieldDef* field = primary.table().field(line->objectName());
       const Picture picture = Picture::parse(line->property(kPictureProperty).toString());

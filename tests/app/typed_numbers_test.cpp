@@ -26,6 +26,7 @@
 #include "browse_form/form_entries.h"
 #include "browse_form/record_form.h"
 #include "browse_form/window_controller.h"
+#include "opened_form.h"
 #include "core/day_time.h"
 #include "core/picture.h"
 #include "core/decimal_rounding.h"
@@ -150,21 +151,10 @@ TEST_P(TypedNumbers, EveryFormEntryTakesWhatWasMeantOrSaysWhyNot) {
   for (const auto& make : recordLayouts().forms) {
     const FormLayout layout = make();
     SCOPED_TRACE(layout.procedure.toStdString());
-    context_.request = Request::Insert;
-    WindowController controller(layout.procedure, context_);
-    tables::TableAccess& primary = controller.table(layout.primary);
-    bool opened = controller.openTable(primary);
-    for (const QString& other : layout.otherTables) opened = opened && controller.openTable(controller.table(other));
-    for (const LookupLayout& lookup : layout.lookups) opened = opened && controller.openTable(controller.table(lookup.table));
-    ASSERT_TRUE(opened);
-    if (layout.insertAction == InsertAction::Refuse) context_.request = Request::Change;
-    RecordForm form(layout, controller);
-    if (context_.request == Request::Insert) {
-      ASSERT_TRUE(form.prepareNewRecord());
-    }
-    if (layout.opened) layout.opened(form);
-    form.display();
-    form.show();
+    testing::OpenedForm opened(layout, context_);
+    ASSERT_TRUE(opened.opened);
+    RecordForm& form = *opened.form;
+    tables::TableAccess& primary = opened.primary;
 
     for (QLineEdit* line : form.findChildren<QLineEdit*>()) {
       if (line->isReadOnly()) continue;
