@@ -21,6 +21,7 @@
 #include "tables/reference_files.h"
 #include "testkit/person_choice.h"
 #include "testkit/test_window_services.h"
+#include "trials/gap_drop.h"
 
 namespace kinovar::choice_rule {
 namespace {
@@ -339,6 +340,14 @@ size_t ChoicePlay::storedUnder(int32_t person) const {
   for (const auto& stored : testing::storedRows(row_->table))
     if (stored.at(QString::fromLatin1(row_->personField)).toInt() == person) ++count;
   return count;
+}
+
+bool saysFramesLost(const QString& line) {
+  using trials::GapDrop;
+  for (const GapDrop what : {GapDrop::Repetition, GapDrop::Jump, GapDrop::Run, GapDrop::Climb, GapDrop::Trial,
+                             GapDrop::Test, GapDrop::TestEnded})
+    if (line.contains(QLatin1String(trials::gapDropText(what)))) return true;
+  return false;
 }
 
 }  // namespace kinovar::choice_rule

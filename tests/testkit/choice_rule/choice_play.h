@@ -28,6 +28,9 @@ struct ChoiceRow;
 enum class Change { Person, Group, Exercise, TestType };
 const char* nameOf(Change change);
 
+// Whether a status line says that frames lost on the line dropped something.
+bool saysFramesLost(const QString& line);
+
 // How a question is answered.
 enum class Answer { Default, Yes, No };
 

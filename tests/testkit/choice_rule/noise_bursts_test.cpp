@@ -22,14 +22,6 @@ struct TwoOnAScript {
   double duration;
 };
 
-bool saysFramesLost(const QString& line) {
-  using trials::GapDrop;
-  for (const GapDrop what : {GapDrop::Repetition, GapDrop::Jump, GapDrop::Run, GapDrop::Climb, GapDrop::Trial,
-                             GapDrop::Test, GapDrop::TestEnded})
-    if (line.contains(QLatin1String(trials::gapDropText(what)))) return true;
-  return false;
-}
-
 class NoiseBursts : public ChoicePlay, public ::testing::WithParamInterface<TwoOnAScript> {
  protected:
   struct Played {

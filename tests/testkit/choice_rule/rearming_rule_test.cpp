@@ -71,16 +71,6 @@ const std::map<std::string, TwoPersons>& twoPersonRoads() {
   return roads;
 }
 
-// The two persons' lines are clean: a line that says frames were lost plays the road after a gap,
-// not the one the row stands for.
-bool saysFramesLost(const QString& line) {
-  using trials::GapDrop;
-  for (const GapDrop what : {GapDrop::Repetition, GapDrop::Jump, GapDrop::Run, GapDrop::Climb, GapDrop::Trial,
-                             GapDrop::Test, GapDrop::TestEnded})
-    if (line.contains(QLatin1String(trials::gapDropText(what)))) return true;
-  return false;
-}
-
 // A measurement's rows, each cell by cell: the header or field that names it, and what it holds.
 using Cell = std::pair<QString, QString>;
 using Row = std::vector<Cell>;
