@@ -12,10 +12,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "browse_form/form_entries.h"
 #include "presenters/number_field.h"
 #include "browse_form/record_form.h"
-#include "core/day_time.h"
 #include "core/picture.h"
 #include "link/link_outcome.h"
 #include "link/link_plan.h"
@@ -27,6 +28,7 @@
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
+#include "trials/test_clock.h"
 #include "presenters/window_translator.h"
 
 namespace kinovar::registers {
@@ -339,6 +341,18 @@ void SensorForm::tick() {
 
 // ---- OK ---------------------------------------------------------------------------------------
 
+// A pad with equal levels tells no touch from none: the tapping test would only refuse it later, and
+// a new user would not know where to set them. The test reads the levels as whole numbers.
+bool SensorForm::padLevelsApart() const {
+  const Record& r = record();
+  if (r.get<int32_t>(u"SEN:SENSORTYPE") != kSensorFittsPad) return true;
+  if (std::trunc(r.get<double>(u"SEN:OFFSETP", 0)) != std::trunc(r.get<double>(u"SEN:OFFSETP", 1))) return true;
+  PromptService::tell(translated("The pad's contact and reference levels are equal: on the tab %1, press Max while the "
+                                 "pad is touched and Min while it is free.")
+                          .arg(translated("Sensor calibration")));
+  return false;
+}
+
 // One calibration log row for every OK that wrote the sensor.
 void SensorForm::saved() {
   const Record& sensor = record();
@@ -347,8 +361,9 @@ void SensorForm::saved() {
   Record& row = log.record();
   row.clear();
   const int type = sensor.get<int32_t>(u"SEN:SENSORTYPE");
-  row.set(u"SEL:DATE", daytime::today());
-  row.set(u"SEL:TIME", daytime::now());
+  const trials::ClockStamp at = trials::TestClock::system().stamp();  // day and time from one reading
+  row.set(u"SEL:DATE", at.day);
+  row.set(u"SEL:TIME", at.hundredths);
   row.setText(row.table().field(u"SEL:SENSORTYPE"), QString::number(type));
   row.setText(row.table().field(u"SEL:SENSORDESCR"), sensor.text(sensor.table().field(u"SEN:SENSORDESCR")));
   row.set(u"SEL:GAIN", sensor.get<double>(u"SEN:GAIN"));
