@@ -1,17 +1,18 @@
 #include "registers/emg_setups.h"
 
+#include <QDateTime>
 #include <QLabel>
 
 #include "browse_form/browse_window.h"
 #include "browse_form/view_reader.h"
 #include "browse_form/window_controller.h"
+#include "core/day_time.h"
 #include "core/thread_context.h"
 #include "platform/prompt.h"
 #include "registers/register_lookups.h"
 #include "tables/dictionary.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
-#include "trials/test_clock.h"
 
 namespace kinovar::registers {
 
@@ -82,9 +83,9 @@ bool SaveEmgSetup(int32_t person, const EmgSetup& setup) {
   r.clear();
   r.set(u"EMGCAL3:SUBJECTIDCODE", person);
   r.set(u"EMGCAL3:PREACTIVATION", int16_t(0));
-  const trials::ClockStamp at = trials::TestClock::system().stamp();  // day and time from one reading
-  r.set(u"EMGCAL3:DATE", at.day);
-  r.setText(table.field(u"EMGCAL3:TIME"), QString::number(at.hundredths));
+  const QDateTime now = QDateTime::currentDateTime();  // day and time from one reading, across midnight too
+  r.set(u"EMGCAL3:DATE", daytime::dayNumber(now.date()));
+  r.setText(table.field(u"EMGCAL3:TIME"), QString::number(daytime::hundredths(now.time())));
   for (int n = 1; n <= 8; ++n) {
     const EmgChannelSetup& channel = setup[size_t(n - 1)];
     r.set(QStringLiteral("EMGCAL3:EMG%1").arg(n), uint8_t(channel.used ? 1 : 0));

@@ -1,6 +1,7 @@
 #include "registers/sensor_form.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "browse_form/form_entries.h"
 #include "presenters/number_field.h"
 #include "browse_form/record_form.h"
+#include "core/day_time.h"
 #include "core/picture.h"
 #include "link/link_outcome.h"
 #include "link/link_plan.h"
@@ -28,7 +30,6 @@
 #include "tables/record.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
-#include "trials/test_clock.h"
 #include "presenters/window_translator.h"
 
 namespace kinovar::registers {
@@ -361,9 +362,11 @@ void SensorForm::saved() {
   Record& row = log.record();
   row.clear();
   const int type = sensor.get<int32_t>(u"SEN:SENSORTYPE");
-  const trials::ClockStamp at = trials::TestClock::system().stamp();  // day and time from one reading
-  row.set(u"SEL:DATE", at.day);
-  row.set(u"SEL:TIME", at.hundredths);
+  // Day and time from one reading: read in turn, a row logged at 23:59:59.99 could take the day
+  // before midnight and the time after it.
+  const QDateTime now = QDateTime::currentDateTime();
+  row.set(u"SEL:DATE", daytime::dayNumber(now.date()));
+  row.set(u"SEL:TIME", daytime::hundredths(now.time()));
   row.setText(row.table().field(u"SEL:SENSORTYPE"), QString::number(type));
   row.setText(row.table().field(u"SEL:SENSORDESCR"), sensor.text(sensor.table().field(u"SEN:SENSORDESCR")));
   row.set(u"SEL:GAIN", sensor.get<double>(u"SEN:GAIN"));
