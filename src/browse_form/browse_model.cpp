@@ -6,6 +6,7 @@
 #include "tables/table_access.h"
 #include "browse_form/record_store.h"
 #include "browse_form/view_reader.h"
+#include "presenters/window_translator.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::browse_form {
@@ -13,6 +14,7 @@ namespace kinovar::browse_form {
 BrowseModel::BrowseModel(ViewReader& reader, QObject* parent) : QAbstractTableModel(parent), reader_(reader) {
   // A title may name its sense ("time of day|Time"), which shows without it in English too.
   for (const ColumnLayout& column : reader.definition().columns) headers_ << TranslateString(column.header);
+  setProperty(kTitlesTranslatedProperty, true);
 }
 
 void BrowseModel::reload(int tab) {

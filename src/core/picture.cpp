@@ -65,6 +65,10 @@ QString withShownNames(const QString& format, const QDate& date) {
     else if (run >= 3 && c == u'd')
       result += quoted(run == 3 ? daytime::shownWeekdayAbbreviation(date.dayOfWeek() % 7)
                                 : daytime::shownWeekdayName(date.dayOfWeek() % 7));
+    else if (c == u'd' && format.mid(i + run).startsWith(QLatin1String(" MMM")) && !daytime::shownDayMark().isEmpty())
+      // The day before a month's name takes the language's mark ("17. Dezember"), which a locale of
+      // another language leaves out.
+      result += format.mid(i, run) + quoted(daytime::shownDayMark());
     else
       result += format.mid(i, run);
     i += run;

@@ -41,6 +41,12 @@ bool startsName(const QString& name, QStringView typed) {
 
 void setNameLookup(NameLookup translate) { lookup().store(translate); }
 
+QString shownDayMark() {
+  // The catalogue's text gives the day's number as the language writes it before a month.
+  const QString day = shown(QStringLiteral("day before a month|%1"));
+  return day.startsWith(QLatin1String("%1")) ? day.mid(2) : QString();
+}
+
 QString weekdayName(int weekday) {
   static const char* const names[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
   return weekday >= 0 && weekday <= 6 ? QString::fromLatin1(names[weekday]) : QString();

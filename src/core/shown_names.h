@@ -21,6 +21,9 @@ QString shownMonthName(int month);
 QString shownMonthAbbreviation(int month);
 QString shownWeekdayName(int weekday);
 QString shownWeekdayAbbreviation(int weekday);
+// What the language writes right after a day's number that a month's name follows: the point of
+// German and Norwegian ("17. Dezember"); nothing in English and the other languages.
+QString shownDayMark();
 
 // The month a typed name stands for: the beginning of its English or shown name (three letters
 // or more) or its shown abbreviation, in any case; 0 for none.

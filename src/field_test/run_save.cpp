@@ -13,7 +13,8 @@ using tables::TableAccess;
 
 bool storeRun(trials::TestSave& save, const RunAnalysis& run, int32_t group, const trials::TestClock& clock) {
   const int32_t person = run.runner().person;
-  const std::optional<trials::PersonCopy> copy = trials::readPerson(person, clock.today());
+  const trials::ClockStamp at = clock.stamp();  // the row's day and the age on it, from one reading
+  const std::optional<trials::PersonCopy> copy = trials::readPerson(person, at.day);
   if (!copy) return save.fail(QStringLiteral("The person is not in the register."));
   const RunLegLength leg = runLegLengthOf(*copy);
   const RunAnalysisSetup& setup = run.setup();
@@ -27,7 +28,6 @@ bool storeRun(trials::TestSave& save, const RunAnalysis& run, int32_t group, con
         trials::writePersonCopy(r, u"RUN1:", *copy);
         r.set(u"RUN1:LEGLENGTH", leg.storedCm);
         r.set(u"RUN1:LEGLENGTHRECORDED", leg.recorded);
-        const trials::ClockStamp at = clock.stamp();
         r.set(u"RUN1:DATE", at.day);
         r.set(u"RUN1:TIME", at.hundredths);
         r.set(u"RUN1:RUNTESTTYPE", int16_t(setup.runTestType));

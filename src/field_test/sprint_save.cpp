@@ -14,7 +14,7 @@ using tables::Record;
 using tables::TableAccess;
 
 void fillHeader(Record& r, const SprintTestOf& test, const trials::PersonCopy& person, int32_t testNo,
-                const trials::TestClock& clock) {
+                const trials::ClockStamp& at) {
   const SplitRow& last = test.run.rows().back();
   r.set(u"SPRT1:TESTNO", testNo);
   r.set(u"SPRT1:GROUPNO", test.group);
@@ -22,7 +22,6 @@ void fillHeader(Record& r, const SprintTestOf& test, const trials::PersonCopy& p
   trials::writePersonCopy(r, u"SPRT1:", person);
   r.set(u"SPRT1:LEGLENGTH", person.legLength);  // the sprint header keeps the leg length too
   r.set(u"SPRT1:LEGLENGTHRECORDED", person.legLengthRecorded);
-  const trials::ClockStamp at = clock.stamp();
   r.set(u"SPRT1:DATE", at.day);
   r.set(u"SPRT1:TIME", at.hundredths);
   r.set(u"SPRT1:TOTALDISTANCE", last.dist);
@@ -34,11 +33,12 @@ void fillHeader(Record& r, const SprintTestOf& test, const trials::PersonCopy& p
 }
 
 bool store(trials::TestSave& save, const SprintTestOf& test, const trials::TestClock& clock) {
-  const std::optional<trials::PersonCopy> person = trials::readPerson(test.person, clock.today());
+  const trials::ClockStamp at = clock.stamp();  // the row's day and the age on it, from one reading
+  const std::optional<trials::PersonCopy> person = trials::readPerson(test.person, at.day);
   if (!person) return save.fail(QStringLiteral("The person is not in the register."));
   const int32_t testNo = save.nextNumber();
   const auto& rows = test.run.rows();
-  if (!save.add(TableAccess::of(u"SprintTest1"), 1, [&](Record& r, int) { fillHeader(r, test, *person, testNo, clock); }))
+  if (!save.add(TableAccess::of(u"SprintTest1"), 1, [&](Record& r, int) { fillHeader(r, test, *person, testNo, at); }))
     return false;
   if (test.setup.cells > 0 && !save.add(TableAccess::of(u"SprintTest2"), int(rows.size()), [&](Record& r, int i) {
         const SplitRow& row = rows[size_t(i)];

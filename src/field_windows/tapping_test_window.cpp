@@ -16,6 +16,8 @@
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
 #include "platform/sound_cues.h"
+#include "registers/sensor_types.h"
+#include "shell/menu_definition.h"
 #include "testkit/person_choice.h"
 #include "testkit/status_notes.h"
 #include "testkit/test_helpers.h"
@@ -233,11 +235,20 @@ void TappingTestWindow::newTest() {
 }
 
 // What keeps the test from measuring while pads 1 and 2 have no sensor: none of the type is
-// registered, or none is chosen for them.
+// registered, only one (each pad reads a sensor of its own), or none is chosen for them.
 QString TappingTestWindow::padsMissing() const {
-  if (padSensors_[0]->count() == 0)
-    return testkit::emptyListHintText(testkit::EmptyListHint::Sensor, kSensorFittsPad);
+  const int registered = padSensors_[0]->count();
+  if (registered == 0) return testkit::emptyListHintText(testkit::EmptyListHint::Sensor, kSensorFittsPad);
+  if (registered == 1)
+    return translated("Register a second sensor of the type %1 for pad 2: %2")
+        .arg(translated(registers::sensorTypeName(kSensorFittsPad)), shownMenuPath("SENSORREGISTRATION"));
   return translated("Choose the sensors of pads 1 and 2");
+}
+
+// Where a pad whose levels are equal is calibrated, as the sensor form names it.
+QString TappingTestWindow::padUncalibrated(int pad) const {
+  return translated("Pad %1: its sensor's contact and reference levels are equal; set them with Max and Min: %2, tab %3")
+      .arg(QString::number(pad), shownMenuPath("SENSORREGISTRATION"), translated("Sensor calibration"));
 }
 
 void TappingTestWindow::saveTest() {
@@ -260,7 +271,7 @@ void TappingTestWindow::showStatus() {
   QString text;
   for (int k = 0; k < 4 && text.isEmpty(); ++k)
     if (uncalibrated_[size_t(k)])
-      text = translated("Pad %1: its sensor's contact and reference levels are equal").arg(k + 1);
+      text = padUncalibrated(k + 1);
   const bool waiting = test_.status() == TappingStatus::SelectTestType || test_.status() == TappingStatus::Ready;
   if (text.isEmpty() && waiting && !padsKnown()) text = padsMissing();
   if (text.isEmpty()) {

@@ -77,6 +77,7 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   QWidget* buildResults();
   void LoadFittsPad(int pad);
   QString padsMissing() const;
+  QString padUncalibrated(int pad) const;
   void showSettings();
   void showStatus();
   void unitWentAway() override { showStatus(); }

@@ -147,6 +147,13 @@ trials::ParkedSet parkedSet(const char* head, const char* headPrefix, const char
   };
 }
 
+// A row parked in another language shows its side in the language in use: the parked code says
+// which side, the parked text only what the list showed then.
+template <class Row>
+void sidesInLanguageInUse(Restored<Row>& restored, const JumpTest& test) {
+  for (Row& row : restored.rows) row.side = test.sideText(row.sideCode);
+}
+
 template <class Row>
 void giveBack(trials::TrialList<Row>& list, const Restored<Row>& restored) {
   for (const Row& row : restored.rows) list.add(row);
@@ -223,6 +230,8 @@ void emptyLists(JumpLists& l) {
 // The restored rows and states into the test, which shows them afresh.
 void takeBack(JumpTest& test, RestoredJumps& back) {
   JumpLists& l = test.lists;
+  for (Restored<SingleJumpRow>* single : {&back.sj, &back.cmj, &back.cmjas}) sidesInLanguageInUse(*single, test);
+  sidesInLanguageInUse(back.dj, test);
   giveBack(l.sj, back.sj);
   giveBack(l.cmj, back.cmj);
   giveBack(l.cmjas, back.cmjas);

@@ -60,7 +60,7 @@ bool storeTrials(trials::TestSave& save, const JumpTest& test, JumpType type, co
   const std::optional<trials::PersonCopy> person = personOf(test);
   if (!person) return save.fail(personMissing());
   return save.add(jumpTests(), int(rows.size()), [&](Record& r, int i) {
-    FillJumpHeader(r, test, *person, save.nextNumber());
+    FillJumpHeader(r, test, person->agedOn(rows[size_t(i)].date), save.nextNumber());
     r.set(u"JUMP1:JUMPTYPE", int16_t(type));
     fillTrial(r, rows[size_t(i)]);
   });
@@ -84,13 +84,13 @@ struct JumpRowValues {
 };
 
 // One header and one JumpTest2 row per jump, under the header's number.
-bool storeJumpSet(trials::TestSave& save, const JumpTest& test, const std::function<void(Record&)>& fillSet,
+bool storeJumpSet(trials::TestSave& save, const JumpTest& test, int32_t day, const std::function<void(Record&)>& fillSet,
                   const std::vector<JumpRowValues>& jumps) {
   const std::optional<trials::PersonCopy> person = personOf(test);
   if (!person) return save.fail(personMissing());
   TableAccess& headers = jumpTests();
   const int32_t testNo = save.nextNumber();
-  FillJumpHeader(headers.record(), test, *person, testNo);
+  FillJumpHeader(headers.record(), test, person->agedOn(day), testNo);
   headers.record().set(u"JUMP1:SIDE", kNoSide);
   fillSet(headers.record());
   if (!save.insert(headers)) return false;
@@ -108,12 +108,12 @@ bool storeJumpSet(trials::TestSave& save, const JumpTest& test, const std::funct
 
 // Asks, and stores the set when the answer is Yes and it has jumps; false only when a save
 // failed (then nothing is stored and the caller keeps its state).
-bool saveJumpSet(JumpTest& test, const std::function<void(Record&)>& fillSet,
+bool saveJumpSet(JumpTest& test, int32_t day, const std::function<void(Record&)>& fillSet,
                  const std::vector<JumpRowValues>& jumps, bool* stored) {
   *stored = false;
   if (!trials::confirmSaveTest() || jumps.empty()) return true;
   trials::TestSave save(TestFamily::JumpTest1, jumpTests(), test.person.id);
-  *stored = save.run([&](trials::TestSave& s) { return storeJumpSet(s, test, fillSet, jumps); });
+  *stored = save.run([&](trials::TestSave& s) { return storeJumpSet(s, test, day, fillSet, jumps); });
   return *stored;
 }
 
@@ -162,7 +162,7 @@ bool SaveReboundTest(JumpTest& test) {
     r.set(u"JUMP1:SENSORTYPE", rj.sensorType);
   };
   bool stored = false;
-  if (!saveJumpSet(test, fill, jumps, &stored)) return false;
+  if (!saveJumpSet(test, rj.date, fill, jumps, &stored)) return false;
   if (stored) test.lists.rj.clear();
   test.rearmReboundTest();
   return stored;
@@ -186,7 +186,7 @@ bool SaveSeries(JumpTest& test) {
     r.set(u"JUMP1:SENSORTYPE", ser.sensorType);
   };
   bool stored = false;
-  if (!saveJumpSet(test, fill, jumps, &stored)) return false;
+  if (!saveJumpSet(test, ser.date, fill, jumps, &stored)) return false;
   if (stored) test.lists.series.clear();
   test.restartSeries();
   return stored;

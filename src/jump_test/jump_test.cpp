@@ -302,7 +302,9 @@ void JumpTest::listChanged(JumpType type) {
   if (hooks.listChanged) hooks.listChanged(type);
 }
 
-QString JumpTest::sideText() const { return sideName(choices.side).left(kSideTextLength); }
+QString JumpTest::sideText(int code) const { return sideName(code).left(kSideTextLength); }
+
+QString JumpTest::sideText() const { return sideText(choices.side); }
 
 void JumpTest::changed() {
   if (hooks.stateChanged) hooks.stateChanged();

@@ -159,6 +159,8 @@ class JumpTest {
   // The load unit of the program's settings at this moment (GLO:LOADUNIT).
   int16_t loadUnit() const { return settings_.loadUnit(); }
   QString sideName(int code) const { return settings_.sideName(code); }
+  // The side as a trial row keeps it: the side's name in the language in use, cut to the row's text.
+  QString sideText(int code) const;
   // The unit's clock: the serial unit's when GLO:KVTYPE is 1.
   EventClock eventClock() const;
 

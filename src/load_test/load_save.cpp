@@ -50,13 +50,14 @@ std::optional<Header> headerOf(const LoadTest& test) {
 }
 
 // The person part of a record; `p` is the table's prefix ("TES:" or "TR1:").
-void fillPerson(Record& r, const QString& p, const Header& h) {
+// The age is the one on `day`, the day the record stores.
+void fillPerson(Record& r, const QString& p, const Header& h, int32_t day) {
   const auto f = [&p](const char* name) { return p + QLatin1String(name); };
   r.set(f("ATHLETEID"), h.person);
   r.set(f("MACHINEID"), h.exercise);
   r.set(f("STDMACHINEID"), h.standard);
   r.set(f("GROUPNO"), h.group);
-  trials::writePersonCopy(r, p, h.copy);
+  trials::writePersonCopy(r, p, h.copy.agedOn(day));
 }
 
 // The lowering before a lift: velocity from its displacement and time, and the force and power
@@ -109,7 +110,7 @@ bool storeLifts(trials::TestSave& save, const LoadTest& test, LoadTestType type,
   if (!header) return save.fail(QStringLiteral("The person is not in the register."));
   return save.add(liftTests(), int(rows.size()), [&](Record& r, int i) {
     r.set(u"TES:TESTNO", save.nextNumber());
-    fillPerson(r, QStringLiteral("TES:"), *header);
+    fillPerson(r, QStringLiteral("TES:"), *header, rows[size_t(i)].date);
     fillLift(r, test, rows[size_t(i)], type);
   });
 }
@@ -166,7 +167,7 @@ bool storeSet(trials::TestSave& save, const LoadTest& test) {
   TableAccess& table = sets();
   const int32_t testNo = save.nextNumber();
   table.record().clear();
-  fillPerson(table.record(), QStringLiteral("TR1:"), *header);
+  fillPerson(table.record(), QStringLiteral("TR1:"), *header, test.set.summary.usedTrainDate);
   fillSet(table.record(), test, testNo);
   if (!save.insert(table)) return false;
   const float load = test.kilograms(test.set.summary.loadUsed);

@@ -144,7 +144,7 @@ class WindowPass {
 
   void columnTitles(QAbstractItemView* view) const {
     QAbstractItemModel* model = view->model();
-    if (!model) return;
+    if (!model || model->property(kTitlesTranslatedProperty).toBool()) return;
     for (int section = 0; section < model->columnCount(); ++section) {
       const QString title = model->headerData(section, Qt::Horizontal).toString();
       apply(title, [&](const QString& text) { model->setHeaderData(section, Qt::Horizontal, text); });

@@ -29,6 +29,11 @@ namespace kinovar {
 // ("@s20", "@n6.2"); see core/picture.h.
 inline constexpr const char* kPictureProperty = "picture";
 
+// The dynamic property of an item model whose column titles are translated already: a window pass
+// leaves them, since a translation read as English again can be another text (Italian "Data", the
+// date, would become "Dati", data).
+inline constexpr const char* kTitlesTranslatedProperty = "titlesTranslated";
+
 // Translates `window` through TPStr::instance() (nothing when it is not initialised or
 // switched off).
 void TranslateWindow(QWidget* window);

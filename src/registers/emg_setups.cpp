@@ -1,5 +1,6 @@
 #include "registers/emg_setups.h"
 
+#include <QDateTime>
 #include <QLabel>
 
 #include "browse_form/browse_window.h"
@@ -82,8 +83,9 @@ bool SaveEmgSetup(int32_t person, const EmgSetup& setup) {
   r.clear();
   r.set(u"EMGCAL3:SUBJECTIDCODE", person);
   r.set(u"EMGCAL3:PREACTIVATION", int16_t(0));
-  r.set(u"EMGCAL3:DATE", daytime::today());
-  r.setText(table.field(u"EMGCAL3:TIME"), QString::number(daytime::now()));
+  const QDateTime now = QDateTime::currentDateTime();  // day and time from one reading, across midnight too
+  r.set(u"EMGCAL3:DATE", daytime::dayNumber(now.date()));
+  r.setText(table.field(u"EMGCAL3:TIME"), QString::number(daytime::hundredths(now.time())));
   for (int n = 1; n <= 8; ++n) {
     const EmgChannelSetup& channel = setup[size_t(n - 1)];
     r.set(QStringLiteral("EMGCAL3:EMG%1").arg(n), uint8_t(channel.used ? 1 : 0));

@@ -1,6 +1,7 @@
 #include "registers/sensor_form.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "browse_form/form_entries.h"
 #include "presenters/number_field.h"
@@ -339,6 +342,18 @@ void SensorForm::tick() {
 
 // ---- OK ---------------------------------------------------------------------------------------
 
+// A pad with equal levels tells no touch from none: the tapping test would only refuse it later, and
+// a new user would not know where to set them. The test reads the levels as whole numbers.
+bool SensorForm::padLevelsApart() const {
+  const Record& r = record();
+  if (r.get<int32_t>(u"SEN:SENSORTYPE") != kSensorFittsPad) return true;
+  if (std::trunc(r.get<double>(u"SEN:OFFSETP", 0)) != std::trunc(r.get<double>(u"SEN:OFFSETP", 1))) return true;
+  PromptService::tell(translated("The pad's contact and reference levels are equal: on the tab %1, press Max while the "
+                                 "pad is touched and Min while it is free.")
+                          .arg(translated("Sensor calibration")));
+  return false;
+}
+
 // One calibration log row for every OK that wrote the sensor.
 void SensorForm::saved() {
   const Record& sensor = record();
@@ -347,8 +362,11 @@ void SensorForm::saved() {
   Record& row = log.record();
   row.clear();
   const int type = sensor.get<int32_t>(u"SEN:SENSORTYPE");
-  row.set(u"SEL:DATE", daytime::today());
-  row.set(u"SEL:TIME", daytime::now());
+  // Day and time from one reading: read in turn, a row logged at 23:59:59.99 could take the day
+  // before midnight and the time after it.
+  const QDateTime now = QDateTime::currentDateTime();
+  row.set(u"SEL:DATE", daytime::dayNumber(now.date()));
+  row.set(u"SEL:TIME", daytime::hundredths(now.time()));
   row.setText(row.table().field(u"SEL:SENSORTYPE"), QString::number(type));
   row.setText(row.table().field(u"SEL:SENSORDESCR"), sensor.text(sensor.table().field(u"SEN:SENSORDESCR")));
   row.set(u"SEL:GAIN", sensor.get<double>(u"SEN:GAIN"));

@@ -46,6 +46,8 @@ class SensorForm : public QObject {
   void opened();
   // Shows the record in the own controls.
   void refreshed();
+  // OK's check: false, told, for a tapping pad whose contact and reference levels are equal.
+  bool padLevelsApart() const;
   // OK wrote the record: one row of the calibration log.
   void saved();
 

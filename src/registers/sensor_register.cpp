@@ -62,6 +62,7 @@ FormLayout sensorForm() {
                  {general, QStringLiteral("X[mm]"), QStringLiteral("SEN:XP"), QStringLiteral("@n_6")},
                  {general, QStringLiteral("Z[mm]"), QStringLiteral("SEN:ZP"), QStringLiteral("@n_6")}},
       .firstField = QStringLiteral("SEN:SENSORDESCR"),
+      .check = [sensor](RecordForm&) { return (*sensor)->padLevelsApart(); },
       .saved = [sensor](RecordForm&) { (*sensor)->saved(); },
       .build = [sensor](RecordForm& form) { *sensor = SensorForm::build(form); },
       .opened = [sensor](RecordForm&) { (*sensor)->opened(); },

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/work_progress.h"
+#include "platform/shown_text.h"
 #include "report/report_layout.h"
 #include "report/report_run.h"
 #include "report/row_source.h"
@@ -76,8 +77,9 @@ std::vector<ExcelColumn> excelFigures() {
           {u"Stride length Diff[%]"_s, u"RUNR2:SLSLT", 0.001},
           {u"Stride frequency[Hz]"_s, u"RUNR2:SF", 0.01},
           {u"Stride frequency Diff[%]"_s, u"RUNR2:SFSFT", 0.01},
-          {u"Work/m[J]"_s, u"RUNR2:WORKMETER", 0.001},
-          {u"Work/m[Diff]"_s, u"RUNR2:WMWMT", 0.01},
+          // Marked: the catalogue would take "Work/m" for a path.
+          {QString::fromLatin1(shownText("Work/m[J]")), u"RUNR2:WORKMETER", 0.001},
+          {QString::fromLatin1(shownText("Work/m[Diff]")), u"RUNR2:WMWMT", 0.01},
           {u"VO2 exp.[ml/kg/min]"_s, u"RUNR2:VO2E", 0.01},
           {u"VO2 exp. Diff[%]"_s, u"RUNR2:VO2EVO2T", 0.01},
           {u"Average power[W]"_s, u"RUNR2:AP", 0.01},
@@ -134,7 +136,8 @@ void RunAnalyseToExcel() {
   int row = run.row();
   run.setWidth(0, 25);
   for (int k = 1; k < 22; ++k) run.setWidth(k, 15);
-  QStringList headings{translated("Name"), translated("Date"), translated("Time")};
+  // The time of day, as the printout heads it (French "Heure", not the duration's "Temps").
+  QStringList headings{translated("Name"), translated("Date"), translatedSense("time of day|Time")};
   for (const ExcelColumn& column : figures) headings << TranslateString(column.heading);
   run.writeHeader(row++, headings);
 

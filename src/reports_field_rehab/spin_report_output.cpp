@@ -42,11 +42,11 @@ void addSpinRepetitionLines(QStringList& lines, const std::vector<SpinRepRow>& r
   }
 }
 
+// The value column is headed by what it holds: a reader must not take watts for joules.
 void addSpinHistoryLines(QStringList& lines, const SpinTextOf& text) {
-  lines << QString() << titleLine({QStringLiteral("Date"), QStringLiteral("Work[J]")});
-  for (const field_test::SpinLogDay& day : text.days)
-    lines << fieldLine({spinDateText(day.date),
-                        spinValueText(text.measure == field_test::SpinMeasure::Power ? day.power : day.work)});
+  const bool power = text.measure == field_test::SpinMeasure::Power;
+  lines << QString() << titleLine({QStringLiteral("Date"), power ? QStringLiteral("Power[W]") : QStringLiteral("Work[J]")});
+  for (const field_test::SpinLogDay& day : text.days) lines << fieldLine({spinDateText(day.date), spinValueText(power ? day.power : day.work)});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/picture.h"
 #include "reports_field_rehab/stair_reports.h"
 #include "platform/shown_text.h"
+#include "presenters/window_translator.h"
 #include "translation/tp_str.h"
 
 namespace kinovar::reports_field_rehab {
@@ -30,6 +31,7 @@ StairReportWindow::StairReportWindow(QWidget* parent)
   for (const char* title : {shownText("Name"), shownText("Description"), shownText("Test type"), shownText("Date"),
                             shownText("time of day|Time")})
     model_->setHeaderData(column++, Qt::Horizontal, translated(title));
+  model_->setProperty(kTitlesTranslatedProperty, true);
   list()->setModel(model_);
   list()->setSelectionBehavior(QAbstractItemView::SelectRows);
   list()->setSelectionMode(QAbstractItemView::ExtendedSelection);

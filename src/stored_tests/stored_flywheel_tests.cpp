@@ -113,7 +113,7 @@ BrowseLayout flywheelBrowse() {
   auto chosen = std::make_shared<std::optional<int32_t>>();
   return BrowseLayout{
       .procedure = latin1("BrowseVuVeSpin1"),
-      .caption = latin1("VuVe Multi Gym tests|Browse file"),
+      .caption = latin1("flywheel tests|Browse file"),
       .primary = latin1("VuVeSpin1"),
       .joins = testJoins("YOSP1:EXERCISEID", "YOSP1:PERSONID"),
       .columns = {{latin1("Test No"), latin1("YOSP1:TESTNO"), latin1("@n_6")},
@@ -175,7 +175,7 @@ FormLayout flywheelRepForm() {
 BrowseLayout flywheelLogBrowse() {
   return BrowseLayout{
       .procedure = latin1("BrowseVuVeSpinLog"),
-      .caption = latin1("VuVe Multi Gym log|Browse file"),
+      .caption = latin1("flywheel log|Browse file"),
       .primary = latin1("VuVeSpin3"),
       .joins = testJoins("YOSP3:EXERCISEID", "YOSP3:PERSONID"),
       .columns = {{latin1("Name"), latin1("ATH:ATHNAME"), latin1("@s30")},

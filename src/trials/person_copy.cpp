@@ -8,6 +8,12 @@
 
 namespace kinovar::trials {
 
+PersonCopy PersonCopy::agedOn(int32_t day) const {
+  PersonCopy copy = *this;
+  copy.age = daytime::completedYears(birth, day);
+  return copy;
+}
+
 std::optional<PersonCopy> readPerson(int32_t id, int32_t today) {
   const tables::TableDef* def = tables::Dictionary::instance().table(u"ATHLETE");
   if (!def || id == 0) return std::nullopt;
@@ -19,6 +25,7 @@ std::optional<PersonCopy> readPerson(int32_t id, int32_t today) {
   std::optional<PersonCopy> copy;
   if (persons.fetch(persons.key(u"ATH:AthIdCodeKey"))) {
     copy = PersonCopy{.age = daytime::completedYears(r.get<int32_t>(u"ATH:BIRTH"), today),
+                      .birth = r.get<int32_t>(u"ATH:BIRTH"),
                       .sex = r.get<int16_t>(u"ATH:SEX"),
                       .bodyWeight = r.get<float>(u"ATH:BODYWEIGHT"),
                       .bwRecorded = r.get<int16_t>(u"ATH:BWRECORDED"),

@@ -13,7 +13,8 @@ class Record;
 namespace kinovar::trials {
 
 struct PersonCopy {
-  int32_t age = 0;
+  int32_t age = 0;  // on the day it was read
+  int32_t birth = 0;  // day number; 0 when not known
   int16_t sex = 0;
   float bodyWeight = 0;  // kg
   int16_t bwRecorded = 0;
@@ -26,6 +27,10 @@ struct PersonCopy {
   int32_t sport = 0;
   int16_t profession = 0;
   QByteArray generalData;  // ATH:GENERALDATA as laid out in the record, for the tables that copy it whole
+
+  // The copy with the age on `day`: a row stores the age on its own stamp's day, so that a trial made
+  // before midnight and saved after it, or kept from an earlier day, never stores tomorrow's age.
+  PersonCopy agedOn(int32_t day) const;
 };
 
 // The person `id` as the register holds it now; nothing when there is no such person.

@@ -166,7 +166,8 @@ TEST(Picture, TextDatesAndTimes) {
 QString germanName(const QString& english) {
   static const QHash<QString, QString> names{{QStringLiteral("March"), QStringLiteral("M\u00e4rz")},
                                              {QStringLiteral("December"), QStringLiteral("Dezember")},
-                                             {QStringLiteral("Tuesday"), QStringLiteral("Dienstag")}};
+                                             {QStringLiteral("Tuesday"), QStringLiteral("Dienstag")},
+                                             {QStringLiteral("day before a month|%1"), QStringLiteral("%1.")}};
   return names.value(english, english);
 }
 
@@ -177,7 +178,8 @@ QString frenchName(const QString& english) {
 }
 
 // Every date a picture writes names its month and weekday in the program's language; the locale
-// keeps the order of a locale picture. Dates written so read back.
+// keeps the order of a locale picture, the language gives the day's point before a month ("15.
+// Dezember"). Dates written so read back.
 TEST(Picture, DatesNameTheLanguagesMonthsAndWeekdays) {
   const QLocale before;
   QLocale::setDefault(QLocale::c());  // short "d MMM yyyy", long "dddd, d MMMM yyyy"
@@ -188,8 +190,8 @@ TEST(Picture, DatesNameTheLanguagesMonthsAndWeekdays) {
     const char* shown;
   };
   for (const Case& c : {Case{"@D8", "15 Dez 2026"}, Case{"@D7", "15 Dez 26"}, Case{"@D3", "Dez 15, 2026"},
-                        Case{"@D4", "Dezember 15, 2026"}, Case{"@D17", "15 Dez 2026"},
-                        Case{"@D18", "Dienstag, 15 Dezember 2026"}, Case{"@D6", "15/12/2026"}}) {
+                        Case{"@D4", "Dezember 15, 2026"}, Case{"@D17", "15. Dez 2026"},
+                        Case{"@D18", "Dienstag, 15. Dezember 2026"}, Case{"@D6", "15/12/2026"}}) {
     const Picture picture = Picture::parse(QString::fromLatin1(c.picture));
     EXPECT_EQ(picture.format(day), QString::fromUtf8(c.shown)) << c.picture;
     EXPECT_EQ(picture.read(picture.format(day)), day) << c.picture;

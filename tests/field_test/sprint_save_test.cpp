@@ -2,6 +2,7 @@
 // meter's record, the answers to the question, and saves that cannot be stored.
 #include <QFile>
 
+#include "core/day_time.h"
 #include "core/last_test_numbers.h"
 #include "field_test/sprint_save.h"
 #include "platform/program_folder.h"
@@ -79,6 +80,27 @@ TEST_F(SprintSaveTest, TwoLapsAreOneTestWithTheHeaderFromTheLastRow) {
   EXPECT_FLOAT_EQ(rows[3]["SPRT2:INTVEL"].toFloat(), run.rows()[3].intV);
   EXPECT_TRUE(stored("SprintTest3").empty());
   EXPECT_EQ(LastTestNumbers::get(TestFamily::SprintTest1), 1);
+}
+
+// Saved at the last hundredth before the runner's birthday, the header's day, time and age come from
+// that one reading of the clock, never the age from a second reading after midnight.
+TEST_F(SprintSaveTest, TheAgeIsTheOneOnTheStampsDayAcrossMidnight) {
+  const QDate birthday = daytime::toDate(kSprintDay + 1);
+  const int32_t late = person(QStringLiteral("Late, La"), daytime::dayNumber(birthday.addYears(-30)));
+  auto readings = std::make_shared<int>(0);
+  const trials::TestClock midnight{.today = [] { return kSprintDay; }, .now = [] { return kSprintNoon; },
+                                   .read = [readings] {
+                                     return (*readings)++ == 0 ? trials::ClockStamp{kSprintDay, daytime::kHundredthsPerDay - 1}
+                                                               : trials::ClockStamp{kSprintDay + 1, 1};
+                                   }};
+  twoLaps();
+  prompts.then(ButtonYes);
+  EXPECT_EQ(SaveSprintTest({.person = late, .group = 4, .setup = setup, .run = run}, midnight), SprintSaved::Saved);
+  const auto headers = stored("SprintTest1");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0].at("SPRT1:DATE").toInt(), kSprintDay);
+  EXPECT_EQ(headers[0].at("SPRT1:TIME").toInt(), daytime::kHundredthsPerDay - 1);
+  EXPECT_EQ(headers[0].at("SPRT1:AGE").toInt(), 29);
 }
 
 TEST_F(SprintSaveTest, DistancesAreStoredInWholeMetresAndTheMeterAsOneRecord) {

@@ -354,7 +354,9 @@ TEST_F(TappingWindowTest, APadWithoutASensorDropsWhatIsTappedAndAFlatPadIsNamed)
   EXPECT_TRUE(tapping().test().rows().empty());
   tapping().choosePadSensor(2, QStringLiteral("Flat pad"));
   EXPECT_FALSE(tapping().padsKnown());
-  EXPECT_TRUE(status->text().startsWith(QStringLiteral("Pad 2"))) << status->text().toStdString();
+  // Where the levels are set, as the sensor form names it.
+  EXPECT_EQ(status->text(), QStringLiteral("Pad 2: its sensor's contact and reference levels are equal; set them with Max "
+                                           "and Min: File > Sensor Registration and calibration, tab Sensor calibration"));
   tapping().choosePadSensor(2, QStringLiteral("pad b"));  // keys compare without regard to case
   EXPECT_TRUE(tapping().padsKnown());
   // The tapping goes on a moment after the pads were chosen: none of it is a test.
@@ -409,6 +411,18 @@ TEST_F(TappingWindowTest, WithoutPadsChosenTheStatusAsksForThem) {
   EXPECT_TRUE(window->findChild<QComboBox*>(QStringLiteral("FITT1SENSORDESCR"))->toolTip().isEmpty());
   tapping().choosePadSensor(1, QStringLiteral("Pad A"));
   EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(), QStringLiteral("Ready"));
+}
+
+// One pad registered: the line says that pad 2 needs a second one, and where it is registered.
+TEST_F(TappingWindowTest, WithOnePadRegisteredTheStatusAsksForASecond) {
+  ASSERT_TRUE(kinovar::testing::RawConnection().exec("DELETE FROM Sensor WHERE SENSORDESCR <> 'Pad A'"));
+  SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Fitt2SensorDescr"), QString());
+  openOn("fitts_rc1.txt", 1);
+  ASSERT_TRUE(window->isVisible());
+  EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("FITT2SENSORDESCR"))->count(), 1);
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(),
+            QStringLiteral("Register a second sensor of the type Fitts Pad for pad 2: File > Sensor Registration and calibration"));
+  EXPECT_FALSE(tapping().padsKnown());
 }
 
 // F1 shows the test's own page, in front of the window (here the program's help window, as on a

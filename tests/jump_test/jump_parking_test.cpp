@@ -3,6 +3,8 @@
 // again, and a module database that refuses.
 #include <QFile>
 
+#include <map>
+
 #include "jump_fixture.h"
 #include "platform/program_folder.h"
 #include "support/raw_connection.h"
@@ -124,6 +126,29 @@ TEST_F(JumpParkingTest, ListsGoWithTheirPersonAndComeBack) {
   jump(usb(3.2), usb(0.5));
   EXPECT_EQ(l.series.back().jumpNo, 3);
   EXPECT_NEAR(l.series.back().time, 0.69 + 0.21 + 0.502, 1e-9);
+}
+
+// Trials parked in Norwegian come back in the language in use: the list shows each side from its
+// parked code, not the parked text.
+TEST_F(JumpParkingTest, SidesComeBackInTheLanguageInUse) {
+  const std::map<QString, QString> norwegian = {{"Both", "Begge"}, {"Left", "Venstre"}, {"Right", "Høyre"}};
+  program.translate = [&norwegian](const QString& side) { return norwegian.at(side); };
+  choose(JumpType::CounterMovementJump);
+  for (int16_t side : {1, 2}) {
+    jumps.choices.side = side;
+    jump(usb(1 + side), usb(0.5));
+  }
+  jumps.lists.dj.add(DropJumpRow{.trialNo = 1, .hcg = 24.8, .tc = 250, .tf = 450, .side = jumps.sideText(3), .sideCode = 3});
+  ASSERT_EQ(jumps.lists.cmj.size(), 2u);
+  ASSERT_EQ(jumps.lists.cmj[0].side, QStringLiteral("Begge"));
+  ASSERT_EQ(SwapParkedJumpTrials(jumps, ben, false), Swap::Restored);
+  program.translate = {};  // English from here on, as after a restart in another language
+  ASSERT_EQ(SwapParkedJumpTrials(jumps, anna, false), Swap::Restored);
+  ASSERT_EQ(jumps.lists.cmj.size(), 2u);
+  EXPECT_EQ(jumps.lists.cmj[0].side, QStringLiteral("Both"));
+  EXPECT_EQ(jumps.lists.cmj[1].side, QStringLiteral("Left"));
+  ASSERT_EQ(jumps.lists.dj.size(), 1u);
+  EXPECT_EQ(jumps.lists.dj[0].side, QStringLiteral("Right"));
 }
 
 TEST_F(JumpParkingTest, LoadJumpsComeBackInTheCurrentUnit) {

@@ -2,6 +2,7 @@
 // questions, and a save that cannot be stored.
 #include <QFile>
 
+#include "core/day_time.h"
 #include "core/last_test_numbers.h"
 #include "jump_fixture.h"
 #include "platform/program_folder.h"
@@ -60,7 +61,7 @@ class JumpSaveTest : public JumpFixture {
   void addSquats(std::initializer_list<double> heights) {
     for (double h : heights)
       jumps.lists.sj.add(SingleJumpRow{.trialNo = jumps.lists.sj.nextTrial(), .hcg = h, .tf = 500, .side = "Both",
-                                       .sideCode = 1, .sensorType = 1, .clock = 4000, .date = 80000});
+                                       .sideCode = 1, .sensorType = 1, .clock = 4000, .date = kDay - 1});
   }
 };
 
@@ -79,7 +80,7 @@ TEST_F(JumpSaveTest, ASingleJumpListBecomesOneRecordPerTrial) {
     EXPECT_EQ(r["JUMP1:JUMPTYPE"].toInt(), 1);
     EXPECT_EQ(r["JUMP1:ATHID"].toInt(), jumps.person.id);
     EXPECT_EQ(r["JUMP1:GROUPNO"].toInt(), 7);
-    EXPECT_EQ(r["JUMP1:DATE"].toInt(), 80000);
+    EXPECT_EQ(r["JUMP1:DATE"].toInt(), kDay - 1);
     EXPECT_EQ(r["JUMP1:TIME"].toInt(), 4000);
     EXPECT_EQ(r["JUMP1:SIDE"].toInt(), 1);
     EXPECT_EQ(r["JUMP1:AGE"].toInt(), 29);
@@ -99,6 +100,25 @@ TEST_F(JumpSaveTest, ASingleJumpListBecomesOneRecordPerTrial) {
   EXPECT_TRUE(jumps.lists.sj.empty());
   EXPECT_EQ(jumps.lists.sj.counter(), 0);
   EXPECT_EQ(LastTestNumbers::get(TestFamily::JumpTest1), 2);
+}
+
+// A trial keeps the age on the day it was made: made the evening before the person's birthday and
+// saved on it (or kept, then saved days later), it is still the younger age.
+TEST_F(JumpSaveTest, EachRowStoresTheAgeOnItsOwnDay) {
+  TableAccess& persons = table("ATHLETE");
+  persons.record().set(u"ATH:ATHID", jumps.person.id);
+  ASSERT_TRUE(persons.fetch(persons.key(u"ATH:AthIdCodeKey")));
+  persons.record().set(u"ATH:BIRTH", daytime::dayNumber(daytime::toDate(kDay).addYears(-30)));  // 30 on kDay
+  ASSERT_TRUE(persons.update(tables::Prompting::Silent));
+  persons.close();
+  jumps.lists.sj.add(SingleJumpRow{.trialNo = 1, .hcg = 30, .tf = 500, .sideCode = 1, .clock = 8639999, .date = kDay - 1});
+  jumps.lists.sj.add(SingleJumpRow{.trialNo = 2, .hcg = 31, .tf = 500, .sideCode = 1, .clock = 1, .date = kDay});
+  prompts.then(ButtonYes);
+  ASSERT_TRUE(SaveJumpList(jumps, JumpType::SquatJump));
+  const auto rows = stored("JumpTest1");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].at("JUMP1:AGE").toInt(), 29);
+  EXPECT_EQ(rows[1].at("JUMP1:AGE").toInt(), 30);
 }
 
 // A drop jump and a load jump each set only their own fields.

@@ -479,6 +479,31 @@ TEST_F(SensorRegister, ARefusedDuplicateWritesNoLogRow) {
   EXPECT_TRUE(logRows().empty());
 }
 
+// A pad never calibrated (Max = Min) would only be refused by the tapping test: OK refuses it and
+// says where its levels are set.
+TEST_F(SensorRegister, APadWithEqualLevelsIsRefusedAtOk) {
+  BrowseWindow browse(sensorBrowse());
+  ModalScript script;
+  script.then([&](QWidget* form) {
+    type(form, "SEN:SENSORDESCR", QStringLiteral("Pad 1"));
+    chooseType(form, kSensorFittsPad);
+    click(form, "OK");
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_FALSE(prompts_.shown().empty());
+    EXPECT_EQ(prompts_.shown().back().text,
+              QStringLiteral("The pad's contact and reference levels are equal: on the tab Sensor calibration, press Max "
+                             "while the pad is touched and Min while it is free."));
+    prompts_.then(ButtonNo);
+    click(form, "Cancel");
+  });
+  browse.insertRecord();
+  tables::TableAccess& sensors = table("Sensor");
+  ASSERT_TRUE(sensors.open());
+  EXPECT_EQ(sensors.records(), 0);
+  sensors.close();
+  EXPECT_TRUE(logRows().empty());
+}
+
 TEST_F(SensorRegister, WhileATestHoldsTheLinkTheFormSendsAndReadsNothing) {
   connectUnit("sensor_force.txt", 2);
   newSensor([&](QWidget* form) {

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "exchange/scripted_dialogue.h"
+#include "support/shipped_language.h"
 #include "numeric/run_economy.h"
 #include "report/report_run.h"
 #include "reports_field_rehab/field_report_windows.h"
@@ -155,6 +156,22 @@ TEST_F(RunReportTest, ReportAndExcelFollowThePersonsIdsAndKeepOutWhatThePartLeav
   EXPECT_DOUBLE_EQ(std::get<double>(sheet.cell(2, 5)->value), 0.2);
   EXPECT_DOUBLE_EQ(std::get<double>(sheet.cell(2, 4)->value), 5.0);
   EXPECT_EQ(session.row(), 5);  // header, two rows, one empty row
+}
+
+// In French the workbook heads the time of day as the printout does ("Heure", not the duration's
+// "Temps") and the work per metre in French.
+TEST_F(RunReportTest, TheWorkbookHeadingsAreInTheLanguage) {
+  kinovar::testing::ShippedLanguage french(home.root());
+  ASSERT_TRUE(french.installed());
+  french.load(3);
+  referenceRun(person("Seven, Sam", 7));
+  ASSERT_TRUE(BuildRunReportTables(allMarked()).written);
+  RunAnalyseToExcel();
+  ASSERT_TRUE(ExcelSession::instance().workbook());
+  const spreadsheet::Worksheet& sheet = ExcelSession::instance().workbook()->sheet(0);
+  EXPECT_EQ(textAt(sheet, 1, 3), t("Heure"));
+  EXPECT_EQ(textAt(sheet, 1, 17), t("Travail/m[J]"));
+  EXPECT_EQ(textAt(sheet, 1, 18), t("Travail/m[Diff]"));
 }
 
 // The writer over empty work tables (the window asks it for none: with nothing marked it says so).

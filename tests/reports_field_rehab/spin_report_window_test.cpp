@@ -274,17 +274,21 @@ TEST_F(SpinReportWindowTest, TheTextFileHoldsADateBlockPerDayAndASetBlockPerSetN
                                                t("Rep no;Work[J]"), t(""), t("Date: ") + day1, t(""), t("Set no:1"),
                                                t("     1;   12,50"), t("     2;    1,01"), t(""), t("Date: ") + day2,
                                                t("     1; 1234,50")}));
-  // History by power: the bars' values under the work's title, as the file has always had them.
+  // The history: the bars' values under the title of what they are, power or work.
   w.chooseGraph(SpinGraph::History);
   EXPECT_EQ(exportedText("days"), (QStringList{t("Name: Wheeler, Wi"), t("Exercise: Flywheel squat"), t("Side: Both"), t(""),
-                                               t("Date;Work[J]"), formatPicture(u"@D17", double(today() - 9)) + t(";  100,00"),
+                                               t("Date;Power[W]"), formatPicture(u"@D17", double(today() - 9)) + t(";  100,00"),
                                                formatPicture(u"@D17", double(today() - 8)) + t(";  101,00")}));
+  w.chooseMeasure(field_test::SpinMeasure::Work);
+  EXPECT_EQ(exportedText("work"), (QStringList{t("Name: Wheeler, Wi"), t("Exercise: Flywheel squat"), t("Side: Both"), t(""),
+                                               t("Date;Work[J]"), formatPicture(u"@D17", double(today() - 9)) + t(";   10,00"),
+                                               formatPicture(u"@D17", double(today() - 8)) + t(";   11,00")}));
   // No name: told, nothing written.
   kinovar::testing::ModalScript cancel;
   cancel.then([](QWidget* dialog) { dialog->close(); });
   w.exportText();
-  EXPECT_EQ(prompts.texts(), (QStringList{written("sets"), written("days"), t("Give the ASCII file a name")}));
-  EXPECT_EQ(prompts.shown()[2].title, t("Error"));
+  EXPECT_EQ(prompts.texts(), (QStringList{written("sets"), written("days"), written("work"), t("Give the ASCII file a name")}));
+  EXPECT_EQ(prompts.shown()[3].title, t("Error"));
 }
 
 TEST_F(SpinReportWindowTest, TheExchangeFileHoldsTheShownTestsWithEveryGroupOfThePersonOnce) {

@@ -9,6 +9,7 @@
 #include "stored_tests/stored_flywheel_tests.h"
 #include "stored_tests_fixture.h"
 #include "support/screenshots.h"
+#include "support/shipped_language.h"
 
 namespace kinovar::stored_tests::testing {
 
@@ -63,6 +64,22 @@ TEST_F(StoredFlywheel, AnExerciseThatStandsForAStandardOneShowsBothNames) {
     browse.changeRecord();
   }
   EXPECT_EQ(exercises, (QStringList{QStringLiteral("Leg press"), QStringLiteral("Flywheel squat"), QString()}));
+}
+
+// In Italian the shown browse heads its columns once translated: "Date" is "Data", not the "Dati"
+// ("data") of a second translation; its title is the language's, without the catalogue's sense.
+TEST_F(StoredFlywheel, InItalianTheColumnTitlesAreTranslatedOnce) {
+  ShippedLanguage italian(home_.root());
+  ASSERT_TRUE(italian.installed());
+  italian.load(2);
+  addTest(1, anna_, legPress_);
+  BrowseWindow browse(flywheelBrowse());
+  browse.show();
+  QStringList titles;
+  for (int c = 0; c < browse.model().columnCount(); ++c) titles << browse.model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  EXPECT_TRUE(titles.contains(QStringLiteral("Data"))) << titles.join(u',').toStdString();
+  EXPECT_FALSE(titles.contains(QStringLiteral("Dati"))) << titles.join(u',').toStdString();
+  EXPECT_EQ(browse.windowTitle(), QStringLiteral("Sfoglia i test VuVe Multi Gym"));
 }
 
 TEST_F(StoredFlywheel, TheFormOffersFlywheelExercisesAndStoresTheChoices) {

@@ -10,7 +10,8 @@
 - no two texts share the key of their first 255 characters;
 - a text that names a button as English does, by its label in the middle of a sentence ("save it,
   or Reset for a new test"), names it by the button's label in every language;
-- French puts a space before "?" and "!".
+- French puts a space before "?" and "!";
+- a sense before "|" ("persons|Browse file") is in lower case, so English shows the text without it.
 
     check_translations.py [--root DIR]
 
@@ -59,6 +60,13 @@ def menu_siblings(root: Path) -> list[list[str]]:
     return list(items.values())
 
 
+def upper_case_sense(text: str) -> bool:
+    """A sense (words only) before the first '|' that does not start in lower case. A message's lines are
+    '|' parts too ("This record could not be deleted.|File: %File"), but a line ends with a sentence's mark."""
+    first, bar, rest = text.partition("|")
+    return bool(bar and rest and re.fullmatch(r"[A-Z][A-Za-z0-9 ]*", first))
+
+
 def named_buttons(catalogue: list[po_files.Entry], labels: set[str]) -> list[tuple[str, str]]:
     """(text, label) for each button a text names: its label after a word in lower case or after a
     comma, not followed by another capitalised word (which makes it part of a longer name)."""
@@ -102,6 +110,8 @@ def check(root: Path) -> list[str]:
             problems.append(f"catalogue: {entry.source[:60]!r}... and {keys[key][:60]!r}... share their first "
                             f"{po_files.KEY_LENGTH} characters, so one translation serves both")
         keys[key] = entry.source
+    problems += [f"catalogue: {entry.source!r} starts with a sense in upper case, which English shows: "
+                 "write the sense in lower case" for entry in catalogue if upper_case_sense(entry.source)]
     menus = menu_siblings(root)
     named = named_buttons(catalogue, scan_texts.button_labels(root))
     for code in LANGUAGES:

@@ -67,6 +67,7 @@ SHOWN_CALLS: dict[str, set[int] | None] = {
 FILE_CALLS: dict[str, dict[str, set[int]]] = {
     "src/browse_form/browse_window.cpp": {"addButton": {2}},
     "src/conversion/conversion_chain.cpp": {"showInfo": {0}},
+    "src/core/shown_names.cpp": {"shown": {0}},
     "src/curve_analysis/platform_results.cpp": {"caption": {2}},
     "src/curve_windows/advanced_report_window.cpp": {"addItem": {1, 2}, "checkBox": {1}, "choice": {1}},
     "src/curve_windows/curve_window.cpp": {"addItem": {2}},
