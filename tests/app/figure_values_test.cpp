@@ -14,11 +14,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QTest>
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -36,8 +39,11 @@
 #include "core/picture.h"
 #include "field_test/run_analysis.h"
 #include "field_windows/run_analysis_window.h"
+#include "field_windows/sprint_test_window.h"
+#include "field_test/sprint_run.h"
 #include "jump_test/jump_test.h"
 #include "jump_windows/jump_window_lists.h"
+#include "load_windows/load_test_window.h"
 #include "load_windows/load_window_lists.h"
 #include "core/typed_number.h"
 #include "presenters/window_translator.h"
@@ -83,17 +89,8 @@ std::string reportFigure(const tables::FieldDef& field, double value, int places
   return roundedDigits(field.type == FieldType::SReal ? storedDigits(float(value)) : doubleDigits(value), places);
 }
 
-// A list cell's value as its column's field gives it: a 4-byte real counts as the decimal it was
-// stored for; a double that is exactly a 4-byte real with more digits than the real was stored
-// with is one widened on the way, and counts as the real too.
-std::optional<std::string> cellDigits(const QVariant& value) {
-  if (value.typeId() == QMetaType::Float) return storedDigits(value.toFloat());
-  if (value.typeId() != QMetaType::Double) return std::nullopt;
-  const double d = value.toDouble();
-  if (std::isfinite(d) && double(float(d)) == d && std::strtod(storedDigits(float(d)).c_str(), nullptr) != d)
-    return storedDigits(float(d));
-  return doubleDigits(d);
-}
+// A list row's value as a decimal, or nothing for a row the check cannot place.
+using RowValue = std::function<std::optional<std::string>(int row)>;
 
 class FigureValues : public testing::RecordsTest, public ::testing::WithParamInterface<DecimalSign> {
  protected:
@@ -126,7 +123,9 @@ class FigureValues : public testing::RecordsTest, public ::testing::WithParamInt
     for (const JoinLayout& join : layout.joins) joined.push_back(join.table);
     fillSwept(joined, false);
   }
-  void fillSwept(const std::vector<QString>& labels, bool mustTake) {
+  // `values` in place of the sweep; `fixed` fields take their own number in every record.
+  void fillSwept(const std::vector<QString>& labels, bool mustTake, const std::vector<Swept>& values = sweep(),
+                 const std::map<QString, double>& fixed = {}) {
     for (const QString& label : labels) {
       tables::TableAccess& t = table(qPrintable(label));
       if (!t.open()) {
@@ -139,14 +138,14 @@ class FigureValues : public testing::RecordsTest, public ::testing::WithParamInt
       std::set<const tables::FieldDef*> numbered;
       for (const auto& key : t.table().keys)
         if (key.numberedField()) numbered.insert(key.numberedField());
-      for (size_t k = 0; k < sweep().size(); ++k) {
+      for (size_t k = 0; k < values.size(); ++k) {
         ASSERT_TRUE(t.primeNewRecord(tables::Prompting::Interactive));
         tables::Record& r = t.record();
         for (const tables::FieldDef& field : t.table().fields) {
           if (!field.inRecord() || field.type == FieldType::Group || numbered.count(&field)) continue;
           for (int e = 0; e < field.elements; ++e) {
-            if (field.type == FieldType::SReal) r.set(&field, sweep()[k].value, e);
-            else if (field.type == FieldType::Real) r.set(&field, std::strtod(storedDigits(sweep()[k].value).c_str(), nullptr), e);
+            if (field.type == FieldType::SReal) r.set(&field, values[k].value, e);
+            else if (field.type == FieldType::Real) r.set(&field, std::strtod(storedDigits(values[k].value).c_str(), nullptr), e);
             else if (field.type == FieldType::String) r.setText(&field, QStringLiteral("R%1").arg(numbers_ + int(k) + 1));
             // Short whole numbers are codes (a start mode, a side, a count of cells): each record
             // takes one of the first few; longer ones are numbers and days, one of their own.
@@ -160,39 +159,131 @@ class FigureValues : public testing::RecordsTest, public ::testing::WithParamInt
             for (int e = 0; e < field.elements; ++e) r.setNumber(&field, allowed, e);
           }
         }
+        for (const auto& [name, number] : fixed) r.setNumber(t.table().field(name), number);
         // A table that numbers its records stored the new one as it primed it.
         if (r.rowId ? t.update(tables::Prompting::Silent) : t.insert(tables::Prompting::Silent)) ++taken;
       }
       // A record refused (a number its own key already gives another) leaves the others to show.
       if (mustTake) {
-        EXPECT_GT(taken, sweep().size() / 2) << label.toStdString() << ": " << t.errorText().toStdString();
+        EXPECT_GT(taken, values.size() / 2) << label.toStdString() << ": " << t.errorText().toStdString();
       }
       EXPECT_TRUE(t.commit()) << label.toStdString();
       t.close();
     }
   }
 
-  // Each figure of a list served by a MarkedList against the report's figure of its value; the
-  // cells checked, or -1 for a list with no figures (names, dates, codes).
-  int checkMarkedList(const QAbstractItemView& view, const QString& where) {
+  // A list fed in the sweep's order: row k holds the k-th value.
+  static std::optional<std::string> inOrder(int row) {
+    if (size_t(row) >= sweep().size()) return std::nullopt;
+    return storedDigits(sweep()[size_t(row)].value);
+  }
+
+  // Each figure of a list against the figure worked out by hand from the value its row was made
+  // of, whatever kind of list it is (a marked list, a table or tree of items). `valueOf` gives the
+  // row's value as a decimal: a list fed in the sweep's order by its index, a list of stored tests
+  // by the name its person was stored with ("R<k + 1>"), a list fed through its window's logic by
+  // what was fed. A cell shows that value when its figure lies
+  // within half its last place of it (a figure worked out from others, a count or a date lies
+  // further); it must then be the value rounded once from its decimal. Returns the cells checked,
+  // or -1 for a list with no figure in it (names, dates, codes); a list of figures none of whose
+  // cells could be placed returns 0.
+  int checkList(const QAbstractItemView& view, const QString& where, const RowValue& valueOf) {
     const QAbstractItemModel* model = view.model();
     int checked = 0;
     bool figures = false;
-    for (int c = 0; c < model->columnCount(); ++c) {
-      const Picture picture = Picture::parse(model->headerData(c, Qt::Horizontal, MarkedListModel::kPictureRole).toString());
-      if (picture.kind() != Picture::Kind::Number) continue;
-      figures = figures || picture.decimals() > 0;
-      for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex at = model->index(row, c);
-        const std::optional<std::string> digits = cellDigits(at.data(MarkedListModel::kValueRole));
-        if (!digits || fitsNot(picture, *digits)) continue;
+    for (int row = 0; row < model->rowCount(); ++row) {
+      const std::optional<std::string> value = valueOf(row);
+      for (int c = 0; c < model->columnCount(); ++c) {
+        const QString text = model->index(row, c).data().toString();
+        const std::optional<std::string> shown = shownFigure(text);
+        if (!shown) continue;
+        const size_t point = shown->find('.');
+        const int places = point == std::string::npos ? 0 : int(shown->size() - point - 1);
+        // A figure of no places is not told from a count or a code (1 to 4 here): only figures with
+        // places are placed.
+        if (places == 0) continue;
+        figures = true;
+        if (!value) continue;
+        const std::string swept = ((*shown)[0] == '-' ? "-" : "") + *value;
+        const double unit = std::pow(10.0, -places);
+        if (std::fabs(std::strtod(shown->c_str(), nullptr) - std::strtod(swept.c_str(), nullptr)) > unit / 2 + unit * 1e-6) continue;
         ++checked;
-        EXPECT_EQ(readBack(at.data().toString(), sign()), roundedDigits(*digits, picture.decimals()))
-            << where.toStdString() << " column " << c + 1 << " row " << row << ": shown '"
-            << at.data().toString().toStdString() << "' for the stored " << *digits;
+        EXPECT_EQ(*shown, roundedDigits(swept, places))
+            << where.toStdString() << " column " << c + 1 << " row " << row << ": shown '" << text.toStdString()
+            << "' for the stored " << swept;
       }
     }
     return figures ? checked : -1;
+  }
+  // A list of stored tests: the row's person, stored with the sweep's k-th value as "R<k + 1>".
+  RowValue byPerson(const QAbstractItemView& view) const {
+    return [&view, this](int row) -> std::optional<std::string> {
+      static const QRegularExpression name(QStringLiteral("\\bR(\\d+)\\b"));
+      const QAbstractItemModel* model = view.model();
+      for (int c = 0; c < model->columnCount(); ++c) {
+        const QRegularExpressionMatch m = name.match(model->index(row, c).data().toString());
+        const int k = m.hasMatch() ? m.captured(1).toInt() - numbers_ - 1 : -1;
+        if (k >= 0 && size_t(k) < sweep().size()) return storedDigits(sweep()[size_t(k)].value);
+      }
+      return std::nullopt;
+    };
+  }
+  // The figure a cell shows, read back with a point; nothing for a text, a date or a time.
+  std::optional<std::string> shownFigure(const QString& text) const {
+    static const QRegularExpression figure(QStringLiteral("^\\s*[-\u2212]?[0-9][0-9., ]*[-]?\\s*$"));
+    if (!figure.match(text).hasMatch()) return std::nullopt;
+    const std::string back = readBack(text, sign());
+    static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    if (!plain.match(QString::fromStdString(back)).hasMatch()) return std::nullopt;
+    return back;
+  }
+
+  // A form's own entries (a figure the form stores in a field of another shape: the sensor's cells
+  // in elements of one field, a weight in pounds as kilograms, a height in feet and inches): after
+  // a value typed with one and five places more, every real the form stores is a figure some
+  // number entry of the form shows, to its last place (a refusal stores nothing). Returns the
+  // entries typed into.
+  int checkOwnEntries(RecordForm& form, const tables::TableDef& table) {
+    int typedInto = 0;
+    for (QLineEdit* line : form.findChildren<QLineEdit*>()) {
+      const Picture picture = Picture::parse(line->property(kPictureProperty).toString());
+      if (!isOwnNumberEntry(*line) || picture.kind() != Picture::Kind::Number || line->isReadOnly() || !line->isEnabled()) continue;
+      SCOPED_TRACE(line->objectName().toStdString());
+      ++typedInto;
+      const int places = picture.decimals();
+      // Two sizes, so each entry's range takes one (feet, inches and pounds have short ranges).
+      for (const auto& [whole, more] : {std::pair{"7", "5"}, {"7", "49999"}, {"7", "50001"}, {"72", "5"}, {"72", "49999"}, {"72", "50001"}}) {
+        const std::string typed = std::string(whole) + (places > 0 ? "." + std::string(size_t(places), '3') : ".") + more;
+        SCOPED_TRACE(typed);
+        std::map<std::pair<const tables::FieldDef*, int>, double> before;
+        for (const tables::FieldDef& field : table.fields)
+          if (field.inRecord() && isReal(field))
+            for (int e = 0; e < field.elements; ++e) before[{&field, e}] = form.record().number(&field, e);
+        // A word said (a refusal, or another entry's range) still stores nothing but figures shown.
+        testing::enter(&form, qPrintable(line->objectName()), inNotation(typed));
+        QApplication::processEvents();
+        form.takeControls();
+        for (const auto& [at, was] : before) {
+          const auto& [field, e] = at;
+          const double now = form.record().number(field, e);
+          if (now == was) continue;
+          bool shown = false;
+          for (const QLineEdit* other : form.findChildren<QLineEdit*>()) {
+            const Picture otherPicture = Picture::parse(other->property(kPictureProperty).toString());
+            if (otherPicture.kind() != Picture::Kind::Number) continue;
+            const int p = otherPicture.decimals();
+            const std::string figure = readBack(other->text(), sign());
+            // A 4-byte real holds the real nearest the figure (it has no room for six places of 72).
+            shown = shown || (field->type == FieldType::SReal ? float(now) == std::strtof(figure.c_str(), nullptr)
+                                                              : reportFigure(*field, now, p + 5) == roundedDigits(figure, p + 5));
+          }
+          EXPECT_TRUE(shown) << field->label.toStdString() << "[" << e << "] stored "
+                             << (field->type == FieldType::SReal ? storedDigits(float(now)) : doubleDigits(now))
+                             << ", a figure no entry shows";
+        }
+      }
+    }
+    return typedInto;
   }
 
   // A number box shows a swept real as the report prints it, and holds a value typed with one and
@@ -346,7 +437,7 @@ TEST_P(FigureValues, EveryBrowseListShowsTheReportsFigure) {
 // ---- Forms -------------------------------------------------------------------------------------
 
 TEST_P(FigureValues, EveryFormEntryShowsTheReportsFigureAndHoldsWhatItShows) {
-  int entries = 0;
+  int entries = 0, ownEntries = 0;
   for (const auto& make : recordLayouts().forms) {
     const FormLayout layout = make();
     SCOPED_TRACE(layout.procedure.toStdString());
@@ -392,16 +483,20 @@ TEST_P(FigureValues, EveryFormEntryShowsTheReportsFigureAndHoldsWhatItShows) {
         }
       }
     }
+    ownEntries += checkOwnEntries(form, primary.table());
     form.hide();
   }
   EXPECT_GT(entries, 10);
+  EXPECT_GT(ownEntries, 10) << "the forms' own entries (the sensor's cells, pounds, feet and inches) were not typed into";
 }
 
 // ---- The kit's windows -------------------------------------------------------------------------
 
 // Contacts and flights of a running analysis on half thousandths of the USB unit's clock (1620
-// ticks are 0.1125 s, kept as 0.112499997), fed to the window's own run as the unit's events.
-void feedRunAnalysis(testkit::KitWindow& window) {
+// ticks are 0.1125 s, kept as 0.112499997), fed to the window's own run as the unit's events; row
+// i lists the i-th time.
+constexpr uint32_t kRunTicks[] = {1620U, 2124U, 1764U, 1692U, 1836U, 3492U, 1980U, 2052U, 36U + 72U * 40U};
+RowValue feedRunAnalysis(testkit::KitWindow& window) {
   auto& runWindow = dynamic_cast<field_windows::RunAnalysisWindow&>(window);
   field_test::RunAnalysis& run = runWindow.run();
   run.clear();
@@ -409,24 +504,71 @@ void feedRunAnalysis(testkit::KitWindow& window) {
   uint32_t at = 14400;
   run.onEvent({field_test::SprintEventKind::Contact, at}, EventClock::Usb);
   bool contact = true;
-  for (const uint32_t ticks : {1620U, 2124U, 1764U, 1692U, 1836U, 3492U, 1980U, 2052U, 36U + 72U * 40U}) {
+  for (const uint32_t ticks : kRunTicks) {
     at += ticks;
     run.onEvent({contact ? field_test::SprintEventKind::Release : field_test::SprintEventKind::Contact, at}, EventClock::Usb);
     contact = !contact;
   }
   runWindow.refreshMarks();
+  return [](int row) -> std::optional<std::string> {
+    if (size_t(row) >= std::size(kRunTicks)) return std::nullopt;
+    return doubleDigits(kRunTicks[row] / 14400.0);  // 14400 ticks a second: every time has at most 4 places
+  };
 }
 
-// Windows whose lists fill only from the unit: the check feeds them swept values through the
-// window's own logic.
-const std::map<QString, void (*)(testkit::KitWindow&)> kFeeds = {
+// A sprint started at the mat's release, its splits at times on half thousandths of the USB
+// unit's clock (16020 ticks are 1.1125 s) a second or more apart, so the interval filter takes
+// each; row i lists the i-th split's time (its distance and velocities are worked out from it).
+constexpr uint32_t kSprintTicks[] = {16020U, 32220U, 48420U, 64620U, 80820U, 97020U};
+RowValue feedSprint(testkit::KitWindow& window) {
+  auto& sprint = dynamic_cast<field_windows::SprintTestWindow&>(window);
+  sprint.setup().startMode = int32_t(field_test::StartMode::Release);
+  field_test::SprintRun& run = sprint.run();
+  run.setUnit(EventClock::Usb);
+  run.ResetRun();
+  constexpr uint32_t start = 14400;
+  run.onEvent({field_test::SprintEventKind::Release, start});
+  for (const uint32_t ticks : kSprintTicks) run.onEvent({field_test::SprintEventKind::Photocell, start + ticks});
+  return [](int row) -> std::optional<std::string> {
+    if (size_t(row) >= std::size(kSprintTicks)) return std::nullopt;
+    return doubleDigits(kSprintTicks[row] / 14400.0);
+  };
+}
+
+// Windows whose lists fill only from the unit: the check feeds them values through the window's
+// own logic, and each row is compared with what was fed.
+const std::map<QString, RowValue (*)(testkit::KitWindow&)> kFeeds = {
     {QStringLiteral("TestRunAnalysis"), feedRunAnalysis},
+    {QStringLiteral("TestSprint"), feedSprint},
 };
 
 // Windows whose lists a test of their own below fills: through the function that builds them, or
 // through the window's own choice.
 const std::set<QString> kListsCheckedThroughTheirBuilders = {QStringLiteral("TestLoadBasic"), QStringLiteral("TestJump"),
                                                              QStringLiteral("SetupBasicLoadReport")};
+
+// Lists and labels of figures the check does not read, by window and name, each with the reason.
+// Any other list that stays empty, a list of figures none of which it can place, and a label that
+// shows a figure fail by name: a new window needs its feed or a line here.
+const std::map<QString, const char*> kUnread = {
+    {QStringLiteral("TestReaction:LIST1"), "fills only from the unit; not fed"},
+    {QStringLiteral("TestRehab:LISTRESULT"), "fills only from the unit; not fed"},
+    {QStringLiteral("TestShuttle:LIST1"), "fills only from the unit's laps; not fed"},
+    {QStringLiteral("TestStair:LIST1"), "fills only from the unit; not fed"},
+    {QStringLiteral("TestStair:LIST2"), "fills only from the unit; not fed"},
+    {QStringLiteral("TestVuVeSpin:LIST1"), "fills only from the wheel's sensor; not fed"},
+    {QStringLiteral("FittsTest:LIST3"), "fills only from the tapping pads; not fed"},
+    {QStringLiteral("FittsTest:PERCENTOK"), "worked out from the tapping pads' touches; not fed"},
+    {QStringLiteral("FittsTest:MEANTIME"), "worked out from the tapping pads' touches; not fed"},
+    {QStringLiteral("TestLoadBasic:FEEDBACKPOWER"), "the last lift's power, from the unit; not fed"},
+    {QStringLiteral("AdvancedReportR2:LIST2"), "fills with the test chosen in LIST1; not chosen"},
+    {QStringLiteral("AdvancedReportR2:LISTTESTQUEUE"), "the tests queued for the report; none queued"},
+    {QStringLiteral("ForcePlatformReportR2:LIST2"), "fills with the test chosen in LIST1; not chosen"},
+    {QStringLiteral("ForcePlatformReportR2:LIST3"), "fills with the test chosen in LIST1; not chosen"},
+    {QStringLiteral("ForcePlatformReportR2:LISTTESTQUEUE"), "the tests queued for the report; none queued"},
+    {QStringLiteral("RehabReport:LISTTESTS"), "fills with the test type chosen; not chosen"},
+    {QStringLiteral("SetupFittsReport:LIST1"), "lists the tests of the test set-up chosen; not chosen"},
+};
 
 TEST_P(FigureValues, TheLoadWindowsListsShowTheReportsFigure) {
   trials::TrialList<load_test::LiftRow> lifts;
@@ -441,8 +583,8 @@ TEST_P(FigureValues, TheLoadWindowsListsShowTheReportsFigure) {
   QTableView liftView, setView;
   const std::unique_ptr<MarkedList> liftMarks = load_windows::liftListView(&liftView, lifts);
   const std::unique_ptr<MarkedList> setMarks = load_windows::enduranceListView(&setView, set);
-  EXPECT_GT(checkMarkedList(liftView, QStringLiteral("TestLoadBasic lifts")), 0);
-  EXPECT_GT(checkMarkedList(setView, QStringLiteral("TestLoadBasic endurance set")), 0);
+  EXPECT_GT(checkList(liftView, QStringLiteral("TestLoadBasic lifts"), inOrder), 0);
+  EXPECT_GT(checkList(setView, QStringLiteral("TestLoadBasic endurance set"), inOrder), 0);
 }
 
 // The jump window's seven lists, of measured doubles at swept decimals.
@@ -463,7 +605,7 @@ TEST_P(FigureValues, TheJumpWindowsListsShowTheReportsFigure) {
                               JumpType::ReboundJump, JumpType::ArmSwingJump, JumpType::Series}) {
     QTableView view;
     const std::unique_ptr<MarkedList> marks = jump_windows::jumpListView(&view, lists, type);
-    EXPECT_GT(checkMarkedList(view, QStringLiteral("TestJump list %1").arg(int(type))), 0);
+    EXPECT_GT(checkList(view, QStringLiteral("TestJump list %1").arg(int(type)), inOrder), 0);
   }
 }
 
@@ -484,7 +626,7 @@ TEST_P(FigureValues, ThePowerReportsListShowsTheReportsFigure) {
   int checked = 0;
   for (int exercise = 1; exercise <= int(sweep().size()); ++exercise) {
     if (!power.exercises().chooseExercise(exercise)) continue;
-    checked += std::max(0, checkMarkedList(*view, QStringLiteral("SetupBasicLoadReport exercise %1").arg(exercise)));
+    checked += std::max(0, checkList(*view, QStringLiteral("SetupBasicLoadReport exercise %1").arg(exercise), byPerson(*view)));
   }
   EXPECT_GT(checked, 0) << "the power report listed no test";
 }
@@ -507,13 +649,23 @@ TEST_P(FigureValues, EveryTestReportAndCurveWindowShowsTheReportsFigure) {
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    if (const auto feed = kFeeds.find(procedure); feed != kFeeds.end()) feed->second(*window);
+    RowValue fed;
+    if (const auto feed = kFeeds.find(procedure); feed != kFeeds.end()) fed = feed->second(*window);
     QApplication::processEvents();  // the window's opening steps
     if (selection) selection->refill();
+    const bool ownTest = kListsCheckedThroughTheirBuilders.count(procedure) > 0;
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
-      if (!qobject_cast<MarkedListModel*>(view->model()) || qobject_cast<QHeaderView*>(view)) continue;
-      if (kListsCheckedThroughTheirBuilders.count(procedure)) continue;
-      if (checkMarkedList(*view, procedure + u' ' + view->objectName()) == 0) unfilled << procedure + u':' + view->objectName();
+      // A drop list's popup is a list of choices in a window of its own.
+      if (qobject_cast<QHeaderView*>(view) || !view->model() || view->window() != window.get() || ownTest) continue;
+      const QString where = procedure + u':' + view->objectName();
+      if (kUnread.count(where)) continue;
+      if (view->model()->rowCount() == 0) unfilled << where + QStringLiteral(" (empty)");
+      else if (checkList(*view, where, fed ? fed : byPerson(*view)) == 0) unfilled << where;
+    }
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+      const std::optional<std::string> shown = shownFigure(label->text());
+      const QString where = procedure + u':' + label->objectName();
+      if (shown && shown->find('.') != std::string::npos && !kUnread.count(where)) unfilled << where + QStringLiteral(" (a label)");
     }
     for (NumberBox* box : window->findChildren<NumberBox*>()) {
       if (box->isReadOnly()) continue;
@@ -521,7 +673,37 @@ TEST_P(FigureValues, EveryTestReportAndCurveWindowShowsTheReportsFigure) {
       checkNumberBox(*box, procedure);
     }
   }
-  EXPECT_TRUE(unfilled.isEmpty()) << "lists the check cannot fill, so cannot place: " << unfilled.join(u", ").toStdString();
+  EXPECT_TRUE(unfilled.isEmpty()) << "lists and labels of figures the check cannot read: " << unfilled.join(u", ").toStdString();
+}
+
+// The loads the load window works out from the person's stored weight and the exercise's share of
+// it, on inputs that are halves of their decimals (40.6 kg, 75 %): each figure worked out by hand
+// on the decimals and rounded once.
+TEST_P(FigureValues, TheLoadWindowsLoadsAreWorkedOutOnTheStoredDecimals) {
+  provideWindows();
+  fillSwept({QStringLiteral("ATHLETE")}, true, {{40.6F, 1}});
+  fillSwept({QStringLiteral("MACHINE")}, true, {{75.0F, 0}}, {{QStringLiteral("MAC:BODYWEIGHTPERCENT"), 75.0}});
+  std::unique_ptr<testkit::KitWindow> window(testkit::makeTestWindow(QStringLiteral("TestLoadBasic"), nullptr));
+  ASSERT_TRUE(window);
+  window->openTest();
+  window->show();
+  QApplication::processEvents();
+  auto& load = dynamic_cast<load_windows::LoadTestWindow&>(*window);
+  ASSERT_TRUE(load.persons().choosePerson(1));
+  ASSERT_TRUE(load.exercises().chooseExercise(1));
+  struct Row {
+    double external;
+    const char *share, *total, *percent;  // 75 % of 40.6 is 30.45; the external load in % of 40.6
+  };
+  for (const Row& row : {Row{0.5, "30.5", "31.0", "1.2"}, Row{20.0, "30.5", "50.5", "49.3"}}) {
+    load.setExternalLoad(row.external);
+    QApplication::processEvents();
+    for (const auto& [name, expected] : {std::pair{"BWPERCENTLOAD", row.share}, {"TOTALLOAD", row.total}, {"BWPERCENT", row.percent}}) {
+      auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
+      ASSERT_TRUE(label) << name;
+      EXPECT_EQ(readBack(label->text(), sign()), expected) << name << " with " << row.external << " kg external";
+    }
+  }
 }
 
 // A person's earlier tests: the external load of each power test, set and advanced test, at one
