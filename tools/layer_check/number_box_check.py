@@ -15,8 +15,8 @@ Each use kept on purpose is named in ALLOWED with its reason; any other fails.
 A QSpinBox or QAbstractSpinBox named only as a signal's class or in a qobject_cast is no box of its
 own and passes. Comments of both kinds are no code; paths are named under the source folder.
 
-What this scan cannot see, and the check by value of every window (tests/app/figure_values_test.cpp)
-is there for: a box made through a factory or a template of another name, a validator whose
+What this scan cannot see, and the check by value of every window and form
+(tests/app/figure_windows_test.cpp, figure_entries_test.cpp) is there for: a box made through a factory or a template of another name, a validator whose
 pattern is built on another line than the validator (a QRegularExpression kept in a variable), or
 a figure read with toDouble() from a plain entry.
 
