@@ -7,10 +7,13 @@
 //   word);
 // - each form's own entries (the sensor's cell gains and offsets, pounds, feet and inches, a
 //   calibration load, an exercise's share of body weight) are typed into the same way, and every
-//   real the form then stores must be a figure some entry of the form shows.
-// Not typed into here: dialogs that are not forms (the load correction dialog of the stored sets).
+//   real the form then stores must be a figure some entry of the form shows;
+// - the load correction dialog, which is no form, hands back the figure its entry shows.
 #include "figure_values.h"
 #include "opened_form.h"
+#include "stored_tests/correct_load_dialog.h"
+
+#include <QRadioButton>
 
 namespace kinovar::figure_values {
 namespace {
@@ -121,6 +124,47 @@ TEST_P(FigureEntries, EveryFormEntryShowsTheReportsFigureAndHoldsWhatItShows) {
   }
   EXPECT_GT(entries, 10);
   EXPECT_GT(ownEntries, 10) << "the forms' own entries (the sensor's cells, pounds, feet and inches) were not typed into";
+}
+
+// The load correction dialog of a stored test is no form: each of its number entries, chosen by
+// its correction type, is typed into with one and five places more; the value handed back is the
+// figure the entry then shows, or the typing is refused with a word and nothing is handed back.
+TEST_P(FigureEntries, TheLoadCorrectionDialogHandsBackTheFigureItsEntryShows) {
+  int typedInto = 0;
+  for (const int16_t type : {int16_t(1), int16_t(2), int16_t(3)}) {
+    for (const char* typed : {"72.35", "72.34999", "72.35001"}) {
+      SCOPED_TRACE(std::string("type ") + std::to_string(type) + " typed " + typed);
+      std::string shown;
+      const size_t before = told();
+      testing::ModalScript script;
+      script.then([&](QWidget* dialog) {
+        auto* radio = dialog->findChild<QRadioButton*>(QStringLiteral("CORRTYPE%1").arg(type));
+        ASSERT_TRUE(radio);
+        radio->click();
+        QLineEdit* entry = nullptr;
+        for (QLineEdit* line : dialog->findChildren<QLineEdit*>())
+          if (isOwnNumberEntry(*line) && line->isVisibleTo(dialog)) entry = line;
+        ASSERT_TRUE(entry);
+        ++typedInto;
+        testing::enter(dialog, qPrintable(entry->objectName()), inNotation(typed));
+        shown = readBack(entry->text(), sign());
+        testing::click(dialog, "BUTTONEXECUTE");
+        if (dialog->isVisible()) dialog->close();
+      });
+      int16_t handedType = 0;
+      float value = -1.0F;
+      stored_tests::CorrectLoad(handedType, value, 80.0F, 50.0F, 20.0F);
+      EXPECT_EQ(script.pending(), 0);
+      if (handedType == 0) {
+        EXPECT_GT(told(), before) << "refused without a word";
+        continue;
+      }
+      EXPECT_EQ(handedType, type);
+      EXPECT_EQ(shown, roundedDigits(typed, 1)) << "the entry shows another figure than was typed, rounded once";
+      EXPECT_EQ(value, std::strtof(shown.c_str(), nullptr)) << "handed back " << storedDigits(value) << " where the entry shows " << shown;
+    }
+  }
+  EXPECT_EQ(typedInto, 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Notations, FigureEntries, ::testing::Values(DecimalSign::Point, DecimalSign::Comma), notationName);
