@@ -9,6 +9,8 @@
 //   calibration load, an exercise's share of body weight) are typed into the same way, and every
 //   real the form then stores must be a figure some entry of the form shows;
 // - the load correction dialog, which is no form, hands back the figure its entry shows.
+// Not read here: the lists inside forms (a stored endurance set's repetitions, a stored sprint's
+// velocity curve), which a form opened for a new record leaves empty.
 #include "figure_values.h"
 #include "opened_form.h"
 #include "stored_tests/correct_load_dialog.h"
