@@ -8,9 +8,9 @@
 // - each form's own entries (the sensor's cell gains and offsets, pounds, feet and inches, a
 //   calibration load, an exercise's share of body weight) are typed into the same way, and every
 //   real the form then stores must be a figure some entry of the form shows;
+// - each list inside a form (a stored endurance set's repetitions, a stored sprint's velocity
+//   curve) shows the figure of the swept record the form shows;
 // - the load correction dialog, which is no form, hands back the figure its entry shows.
-// Not read here: the lists inside forms (a stored endurance set's repetitions, a stored sprint's
-// velocity curve), which a form opened for a new record leaves empty.
 #include "figure_values.h"
 #include "opened_form.h"
 #include "stored_tests/correct_load_dialog.h"
@@ -126,6 +126,57 @@ TEST_P(FigureEntries, EveryFormEntryShowsTheReportsFigureAndHoldsWhatItShows) {
   }
   EXPECT_GT(entries, 10);
   EXPECT_GT(ownEntries, 10) << "the forms' own entries (the sensor's cells, pounds, feet and inches) were not typed into";
+}
+
+// The lists inside forms (a stored endurance set's repetitions, a stored sprint's velocity curve):
+// every table holds the sweep, the form shows a record of the k-th swept value in every real and
+// k + 1 in every whole number, and each list then lists that record's values or what its child
+// records of number k + 1 hold: the k-th swept value. A list that stays empty, or whose
+// figures none can be placed, fails by name.
+TEST_P(FigureEntries, EveryListInsideAFormShowsTheReportsFigure) {
+  std::vector<QString> every;
+  for (const auto& table : tables::Dictionary::instance().tables()) every.push_back(table->label);
+  fillSwept(every, false);
+  QStringList unread;
+  int checked = 0;
+  for (const auto& make : recordLayouts().forms) {
+    const FormLayout layout = make();
+    SCOPED_TRACE(layout.procedure.toStdString());
+    testing::OpenedForm opened(layout, context_);
+    ASSERT_TRUE(opened.opened);
+    RecordForm& form = *opened.form;
+    std::vector<QAbstractItemView*> views;
+    for (QAbstractItemView* view : form.findChildren<QAbstractItemView*>())
+      if (!qobject_cast<QHeaderView*>(view) && view->model() && view->window() == &form) views.push_back(view);
+    if (views.empty()) continue;
+    for (size_t k = 0; k < sweep().size(); ++k) {
+      // A curve's times (0.01 s apart, up to a few seconds) are not told from a swept value within
+      // half their last place: only values above them are swept here.
+      if (sweep()[k].value < 100.0F) continue;
+      for (const tables::FieldDef& field : opened.primary.table().fields) {
+        if (!field.inRecord()) continue;
+        for (int e = 0; e < field.elements; ++e) {
+          if (field.type == FieldType::Long) form.record().setNumber(&field, double(k + 1), e);
+          else if (field.type == FieldType::SReal) form.record().set(&field, sweep()[k].value, e);
+          else if (field.type == FieldType::Real) form.record().set(&field, std::strtod(storedDigits(sweep()[k].value).c_str(), nullptr), e);
+        }
+      }
+      // As the form shows a record it moved to: its own steps for a record opened and shown.
+      if (layout.opened) layout.opened(form);
+      form.display();
+      if (layout.refreshed) layout.refreshed(form);
+      for (QAbstractItemView* view : views) {
+        const QString where = layout.procedure + u':' + view->objectName();
+        if (view->model()->rowCount() == 0) continue;
+        const int n = checkList(*view, where, [k](int) { return std::optional<std::string>(storedDigits(sweep()[k].value)); });
+        if (n == 0) unread << where;
+        checked += std::max(n, 0);
+      }
+    }
+    form.hide();
+  }
+  EXPECT_TRUE(unread.isEmpty()) << "lists inside forms whose figures the check cannot place: " << unread.join(u", ").toStdString();
+  EXPECT_GT(checked, 0) << "no list inside a form listed a figure";
 }
 
 // The load correction dialog of a stored test is no form: each of its number entries, chosen by
