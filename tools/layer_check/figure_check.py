@@ -25,7 +25,7 @@ sign. This check reads every source under src/ and names each such call:
   double).
 
 What a text scan cannot see, and the check by value of every window's figures
-(tests/app/figure_values_test.cpp) is there for:
+(tests/app/figure_windows_test.cpp, figure_entries_test.cpp) is there for:
 - a float widened without a word: handed to a function that takes a double, or stored into a
   double member (a row's `.vo2 = r.get<float>(...)`), then formatted;
 - a name declared floating in one file and whole in another, reached as a member (r.time);

@@ -36,6 +36,14 @@ class NumberBoxCheck(MadeUpTree):
     def test_the_kits_boxes_and_qt_classes_named_for_a_signal_pass(self):
         self.assertEqual(self.problems(), [])
 
+    def test_whole_number_patterns_the_form_entries_own_road_and_allowed_uses_pass(self):
+        self.code('windows/whole.cpp', 'void a(QLineEdit* e) {\n'
+                  '  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), e));\n}\n')
+        self.code('browse_form/form_entries.cpp',
+                  'QValidator* v(QObject* p) { return new QRegularExpressionValidator(QRegularExpression(typedNumberPattern()), p); }\n')
+        self.code('file_windows/text_file_view.cpp', 'int line = QInputDialog::getInt(this, t, l, 1, 1, INT_MAX, 1, &ok);\n')
+        self.assertEqual(self.problems(), [])
+
     def test_each_box_of_its_own_is_named_with_its_line_under_the_source_folder(self):
         box = 'a Qt spin box where a NumberBox belongs'
         cases = [
@@ -53,7 +61,14 @@ class NumberBoxCheck(MadeUpTree):
             ('void a(QLineEdit* e) { e->setValidator(new QDoubleValidator(0, 10, 2, e)); }\n', 1,
              'a Qt double validator where a NumberBox or a form entry belongs',
              'void a(QLineEdit* e) { e->setValidator(new QDoubleValidator(0, 10, 2, e)); }'),
+            ('int a(QWidget* p) {\n  return QInputDialog::getInt(p, t, l, 0, 0, 10);\n}\n', 2,
+             'a Qt whole-number box inside a dialog', 'return QInputDialog::getInt(p, t, l, 0, 0, 10);'),
         ]
+        decimal = 'a decimal pattern on an entry of its own where a NumberBox or a form entry belongs'
+        for pattern in ('QStringLiteral("[0-9]+\\\\.[0-9]{0,2}")', 'QStringLiteral("[0-9]*[.,]?[0-9]*")',
+                        'R"([0-9]+\\.[0-9]*)"', 'typedNumberPattern()'):
+            shown = f'e->setValidator(new QRegularExpressionValidator(QRegularExpression({pattern}), e));'
+            cases.append((f'void a(QLineEdit* e) {{\n  {shown}\n}}\n', 2, decimal, shown))
         for text, line, why, shown in cases:
             with self.subTest(shown=shown):
                 self.code('windows/box.cpp', text)
