@@ -131,6 +131,19 @@ QStringList outOfReach(const QWidget& w, bool live) {
   return wrong;
 }
 
+// The lists of trials that show fewer than three rows: a test runs to several trials, and a list
+// squeezed under its chart to a row or two hides them behind its scroll bar.
+QStringList listsTooShort(const QWidget& w) {
+  constexpr int kRows = 3;
+  QStringList wrong;
+  for (const QTableView* list : w.findChildren<QTableView*>()) {
+    if (!list->isVisibleTo(&w) || list->model() == nullptr) continue;
+    const int rows = list->viewport()->height() / list->verticalHeader()->defaultSectionSize();
+    if (rows < kRows) wrong << QStringLiteral("list %1 shows %2 rows").arg(list->objectName()).arg(rows);
+  }
+  return wrong;
+}
+
 void expectInReach(const QWidget& w, const char* moment, bool live) {
   QApplication::processEvents();
   const QStringList wrong = outOfReach(w, live);
@@ -203,6 +216,7 @@ TEST_P(WindowFitInLanguage, TheLiveWindowsLeastSizeFitsTheSmallScreen) {
   for (int k = 1; choice != layoutChoices().end() && choice->second(w, k); ++k) {
     QApplication::processEvents();
     EXPECT_TRUE(offScreen(w).isEmpty()) << "test type " << k << ": " << offScreen(w).join(u' ').toStdString();
+    EXPECT_TRUE(listsTooShort(w).isEmpty()) << "test type " << k << ": " << listsTooShort(w).join(u' ').toStdString();
   }
   w.showMaximized();
   QApplication::processEvents();
