@@ -29,11 +29,15 @@ QWidget* dialogOwner(QWidget* caller) {
   return nullptr;
 }
 
-void fitTitle(QWidget* window) {
+int titleBarWidth(const QString& title) {
   // Title bars often use a bold face; measured so, the title fits either way.
   QFont font = QApplication::font("QMdiSubWindowTitleBar");
   font.setBold(true);
-  const int needed = QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kTitleBarFurniture;
+  return QFontMetrics(font).horizontalAdvance(title) + kTitleBarFurniture;
+}
+
+void fitTitle(QWidget* window) {
+  const int needed = titleBarWidth(window->windowTitle());
   if (window->minimumWidth() < needed) window->setMinimumWidth(needed);
 }
 
