@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
@@ -144,6 +147,23 @@ QStringList listsTooShort(const QWidget& w) {
   return wrong;
 }
 
+// The drop lists whose chosen entry is cut: a type read as "RC1 - resiprok Fitts-tappetest for
+// underekstr" leaves the user guessing which test runs.
+QStringList choicesCut(const QWidget& w) {
+  QStringList wrong;
+  for (const QComboBox* box : w.findChildren<QComboBox*>()) {
+    if (!box->isVisibleTo(&w) || box->currentIndex() < 0 || box->isEditable()) continue;
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    const int needed = box->fontMetrics().horizontalAdvance(box->currentText());
+    if (needed > text.width())
+      wrong << QStringLiteral("%1 \"%2\" in %3 of %4 pixels").arg(box->objectName(), box->currentText()).arg(text.width()).arg(needed);
+  }
+  return wrong;
+}
+
 void expectInReach(const QWidget& w, const char* moment, bool live) {
   QApplication::processEvents();
   const QStringList wrong = outOfReach(w, live);
@@ -217,6 +237,7 @@ TEST_P(WindowFitInLanguage, TheLiveWindowsLeastSizeFitsTheSmallScreen) {
     QApplication::processEvents();
     EXPECT_TRUE(offScreen(w).isEmpty()) << "test type " << k << ": " << offScreen(w).join(u' ').toStdString();
     EXPECT_TRUE(listsTooShort(w).isEmpty()) << "test type " << k << ": " << listsTooShort(w).join(u' ').toStdString();
+    EXPECT_TRUE(choicesCut(w).isEmpty()) << "test type " << k << ": " << choicesCut(w).join(u' ').toStdString();
   }
   w.showMaximized();
   QApplication::processEvents();
