@@ -246,6 +246,9 @@ void BrowseWindow::refresh(int64_t rowId, int fallbackRow) {
   typed_.clear();
   resetSeen_ = resetValues();
   model_->reload(tab);
+  // Rows added since the list opened (an empty register's first sensors) may be wider than the
+  // titles the columns were fitted to: a type would end in "…".
+  browse_form::fitColumns(*list_, definition_.columns);
   const qint64 found = rowId ? reader_->indexOf(rowId) : -1;
   const int rows = model_->rowCount();
   const int row = found >= 0 ? int(found) : std::clamp(fallbackRow, 0, std::max(0, rows - 1));

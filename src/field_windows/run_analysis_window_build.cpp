@@ -116,6 +116,24 @@ QWidget* RunAnalysisWindow::buildResults() {
   return box;
 }
 
+namespace {
+
+// A long caption broken into two lines at the space nearest its middle. Three label/value pairs
+// stand in a row, and the longer languages' labels on one line ("Oscillation verticale
+// théorique[cm] :") would widen the window past a small screen. Broken here rather than by the
+// label's word wrap, which a window sized once does not grow in height for, so it cut the lines.
+QString captionLines(const QString& text, const QFontMetrics& metrics) {
+  constexpr int kOneLine = 140;  // pixels a caption may take on one line
+  if (metrics.horizontalAdvance(text) <= kOneLine) return text;
+  qsizetype best = -1;
+  for (qsizetype i = text.indexOf(u' '); i >= 0; i = text.indexOf(u' ', i + 1))
+    if (best < 0 || qAbs(text.size() / 2 - i) < qAbs(text.size() / 2 - best)) best = i;
+  if (best < 0) return text;
+  return text.left(best) + u'\n' + text.mid(best + 1);
+}
+
+}  // namespace
+
 // The running-economy figures: measured, theoretical and their difference side by side.
 QWidget* RunAnalysisWindow::buildModel() {
   using R = RunEconomyResult;
@@ -124,7 +142,9 @@ QWidget* RunAnalysisWindow::buildModel() {
   const auto add = [&](int row, int column, const char* label, const char* name, float R::*field) {
     QLabel* value = testkit::figure(name);
     value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("-0000.00")));
-    grid->addWidget(new QLabel(translated(label)), row, column * 2);
+    auto* caption = new QLabel;
+    caption->setText(captionLines(translated(label), caption->fontMetrics()));
+    grid->addWidget(caption, row, column * 2);
     grid->addWidget(value, row, column * 2 + 1);
     modelFigures_.emplace_back(value, field);
   };

@@ -33,6 +33,8 @@ QTableWidget* listOf(const char* name, const QStringList& titles) {
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->verticalHeader()->hide();
   list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // The steps of a test in sight, rather than a row squeezed under the setup.
+  testkit::showAtLeastRows(list, 5);
   return list;
 }
 

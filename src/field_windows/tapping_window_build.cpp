@@ -79,8 +79,9 @@ QWidget* TappingTestWindow::buildChoices() {
   for (const field_test::TappingType& type : field_test::tappingTypes()) types_->addItem(translated(type.text), type.id);
   types_->setCurrentIndex(-1);
   types_->setPlaceholderText(translated("Test type"));
-  types_->setMinimumContentsLength(30);
-  types_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  // As wide as the longest type in the language shown: a chosen type reads whole
+  // ("RC1 - resiprok Fitts-tappetest for underekstremitet").
+  types_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   connect(types_, &QComboBox::activated, this, [this](int index) { chooseType(types_->itemData(index).toInt()); });
   grid->addWidget(named(new QLabel(translated("Test type")), "STRING17"), 6, 0);
   grid->addWidget(types_, 6, 1);

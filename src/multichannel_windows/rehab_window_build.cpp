@@ -178,6 +178,9 @@ QWidget* RehabTestWindow::buildListGroup() {
   list_ = rehabListView(view, rows_);
   // Until a test type names them.
   showResultTitles({translated("Result1"), translated("Result2"), translated("Result3")});
+  // Four trials in sight on a small screen too, rather than two squeezed under the chart (the
+  // choices beside the chart leave no room for a fifth at 768 pixels).
+  testkit::showAtLeastRows(view, 4);
   layout->addWidget(view);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(button("BUTTONSAVE", "Save test(s)", this, [this] {

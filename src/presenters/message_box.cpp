@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPointer>
 #include <QPushButton>
 
@@ -98,6 +100,12 @@ PromptButton showMessageBox(const PromptRequest& request) {
     buttons.emplace_back(pushButton, button);
     if (button == request.defaultButton) box.setDefaultButton(pushButton);
   }
+  // A box sizes itself to its text and buttons, not to its title ("Info… tion" over "No tests
+  // marked"): room for the title is kept in its layout, which its sizing reads (laid out anew by
+  // each icon or button set, so added last).
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(titleBarWidth(request.title), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   box.exec();
   for (const auto& [widget, button] : buttons)
     if (box.clickedButton() == widget) return button;

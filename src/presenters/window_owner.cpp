@@ -1,9 +1,12 @@
 #include "presenters/window_owner.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 
 namespace kinovar {
 
@@ -29,12 +32,49 @@ QWidget* dialogOwner(QWidget* caller) {
   return nullptr;
 }
 
-void fitTitle(QWidget* window) {
+int titleBarWidth(const QString& title) {
   // Title bars often use a bold face; measured so, the title fits either way.
   QFont font = QApplication::font("QMdiSubWindowTitleBar");
   font.setBold(true);
-  const int needed = QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kTitleBarFurniture;
-  if (window->minimumWidth() < needed) window->setMinimumWidth(needed);
+  return QFontMetrics(font).horizontalAdvance(title) + kTitleBarFurniture;
+}
+
+namespace {
+
+// A least width set for the title stands in for the one the window's layout would set, which
+// then no longer grows with what the window shows: a choice translated on show was cut ("Venstr"
+// for "Venstre"). Each time the layout is asked to lay out again, the least width is set anew to
+// the larger of the two, before the layout reads it.
+class TitleRoom : public QObject {
+ public:
+  static constexpr const char* kName = "kinovarTitleRoom";
+  explicit TitleRoom(QWidget* window) : QObject(window), window_(window), own_(window->minimumWidth()) {
+    setObjectName(QString::fromLatin1(kName));
+    window->installEventFilter(this);
+  }
+  void fit() {
+    int needed = std::max(own_, titleBarWidth(window_->windowTitle()));
+    if (QLayout* layout = window_->layout()) needed = std::max(needed, layout->totalMinimumSize().width());
+    if (window_->minimumWidth() != needed) window_->setMinimumWidth(needed);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::WindowTitleChange)) fit();
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  int own_;  // the least width the window had asked for itself
+};
+
+}  // namespace
+
+void fitTitle(QWidget* window) {
+  auto* room = window->findChild<TitleRoom*>(QString::fromLatin1(TitleRoom::kName), Qt::FindDirectChildrenOnly);
+  if (!room) room = new TitleRoom(window);
+  room->fit();
 }
 
 }  // namespace kinovar

@@ -3,6 +3,7 @@
 // titles whole.
 #pragma once
 
+class QString;
 class QWidget;
 
 namespace kinovar {
@@ -14,6 +15,9 @@ void setMainWindow(QWidget* window);
 // in (the active one), else the topmost modal window, else `caller`, else the main window; null
 // when none of them is shown.
 QWidget* dialogOwner(QWidget* caller = nullptr);
+
+// The width a window needs to show `title` whole beside the frame's buttons.
+int titleBarWidth(const QString& title);
 
 // Makes `window` at least as wide as its title needs beside the frame's buttons. Called when the
 // window is shown, after its title was translated.

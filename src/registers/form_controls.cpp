@@ -37,6 +37,9 @@ QWidget* makeChoice(RecordForm& form, const QString& name, const std::vector<std
     auto* radio = new QRadioButton(QString::fromLatin1(text));
     radio->setObjectName(name + QString::number(value));
     radio->setEnabled(form.request() != Request::View);
+    // Never narrower than its text: translated when the form is shown, after the form took its
+    // size, a longer word would be cut ("Venstr") rather than widen the form.
+    radio->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     group->addButton(radio, value);
     row->addWidget(radio);
   }

@@ -1,5 +1,8 @@
 #include "report/report_preview.h"
 
+#include <QApplication>
+#include <QPointer>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -121,9 +124,16 @@ bool ReportPreview::showDocument(const ReportDocument& document, QWidget* parent
                         PromptIcon::Information);
     return false;
   }
+  // The window the preview was asked from takes the focus back when it closes: left to the window
+  // system, no window may be active and the report window's shortcuts (Ctrl+E) do nothing.
+  const QPointer<QWidget> from = parent ? parent->window() : QApplication::activeWindow();
   ReportPreview preview(document, parent);
   if (parent) preview.setWindowModality(Qt::WindowModal);
   preview.exec();
+  if (from && from->isVisible()) {
+    from->raise();
+    from->activateWindow();
+  }
   return preview.printed();
 }
 

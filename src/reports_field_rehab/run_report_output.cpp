@@ -111,7 +111,9 @@ ReportLayout runAnalyseLayout() {
   double x = 0;
   for (const PrintedColumn& column : printedColumns()) {
     for (int i = 0; i < column.heading.size(); ++i)
-      header.push_back(text({x, 7 + kHeadingLine * i, column.width, kHeadingLine}, column.heading[i])
+      // A millimetre short of the next column, as the figures are: a heading that fills its box
+      // ("Oscillation") would otherwise run into the next ("OscillationDiff[%]").
+      header.push_back(text({x, 7 + kHeadingLine * i, column.width - 1, kHeadingLine}, column.heading[i])
                            .withFont(boldFont(7)));
     detail.push_back(field({x, 0, column.width - 1, 4.5}, column.field, column.picture));
     x += column.width;

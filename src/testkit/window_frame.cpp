@@ -43,7 +43,8 @@ WindowFrame buildWindowFrame(QDialog& window, QWidget* choices, const char* char
   ChartRegion* region = nullptr;
   if (chartRegion) {
     region = named(new ChartRegion(kTestChartRegion), chartRegion);
-    region->setMinimumSize(360, 240);
+    // Narrow enough to leave the longer languages' choices beside it on a 1024 pixel screen.
+    region->setMinimumSize(330, 240);
     top->addWidget(region, 1);
   }
   outer->addLayout(top, chartRegion ? 1 : 0);

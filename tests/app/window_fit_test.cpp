@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +19,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "app/provided_windows.h"
 #include "field_test/spin_save.h"
@@ -27,6 +32,7 @@
 #include "report/report_preview.h"
 #include "support/on_screen.h"
 #include "support/screenshots.h"
+#include "support/shipped_language.h"
 #include "testkit/window_life/live_windows.h"
 
 namespace kinovar::testing {
@@ -128,6 +134,36 @@ QStringList outOfReach(const QWidget& w, bool live) {
   return wrong;
 }
 
+// The lists of trials that show fewer than three rows: a test runs to several trials, and a list
+// squeezed under its chart to a row or two hides them behind its scroll bar.
+QStringList listsTooShort(const QWidget& w) {
+  constexpr int kRows = 3;
+  QStringList wrong;
+  for (const QTableView* list : w.findChildren<QTableView*>()) {
+    if (!list->isVisibleTo(&w) || list->model() == nullptr) continue;
+    const int rows = list->viewport()->height() / list->verticalHeader()->defaultSectionSize();
+    if (rows < kRows) wrong << QStringLiteral("list %1 shows %2 rows").arg(list->objectName()).arg(rows);
+  }
+  return wrong;
+}
+
+// The drop lists whose chosen entry is cut: a type read as "RC1 - resiprok Fitts-tappetest for
+// underekstr" leaves the user guessing which test runs.
+QStringList choicesCut(const QWidget& w) {
+  QStringList wrong;
+  for (const QComboBox* box : w.findChildren<QComboBox*>()) {
+    if (!box->isVisibleTo(&w) || box->currentIndex() < 0 || box->isEditable()) continue;
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    const int needed = box->fontMetrics().horizontalAdvance(box->currentText());
+    if (needed > text.width())
+      wrong << QStringLiteral("%1 \"%2\" in %3 of %4 pixels").arg(box->objectName(), box->currentText()).arg(text.width()).arg(needed);
+  }
+  return wrong;
+}
+
 void expectInReach(const QWidget& w, const char* moment, bool live) {
   QApplication::processEvents();
   const QStringList wrong = outOfReach(w, live);
@@ -168,6 +204,55 @@ TEST_P(WindowFit, TheLiveWindowStaysOnTheSmallScreenThroughEveryTestType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLiveWindow, WindowFit, ::testing::ValuesIn(kLiveWindows), rowName);
+
+// Each live window in each of the program's languages, at the font a desktop without a theme of its
+// own gives (Sans Serif, 9 points at 96 dots an inch): the longer words of German and French widen
+// labels, columns and grids, and the window's least size must still fit the small screen through
+// every test type it lays itself out for.
+struct LanguageRow {
+  const char* code;
+  int languageId;
+};
+
+class WindowFitInLanguage : public LiveWindows,
+                            public ::testing::WithParamInterface<std::tuple<LiveWindowRow, LanguageRow>> {};
+
+TEST_P(WindowFitInLanguage, TheLiveWindowsLeastSizeFitsTheSmallScreen) {
+  ASSERT_TRUE(kSmallScreen);
+  const auto& [row, language] = GetParam();
+  QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+  ShippedLanguage shipped(home.root());
+  ASSERT_TRUE(shipped.installed());
+  if (language.languageId != 0) shipped.load(language.languageId);
+  ScriptedPrompts prompts;
+  testkit::LiveTestWindow& w = openRow(row);
+  ASSERT_TRUE(w.isVisible());
+  chooseAll(w);
+  QApplication::processEvents();
+  const QString picture = QStringLiteral("window_fit/%1/%2").arg(QLatin1String(language.code), QLatin1String(row.procedure));
+  w.grab().save(screenshotPath(picture + QStringLiteral(".png")));
+  EXPECT_TRUE(offScreen(w).isEmpty()) << "chosen: " << offScreen(w).join(u' ').toStdString();
+  const auto choice = layoutChoices().find(row.procedure);
+  for (int k = 1; choice != layoutChoices().end() && choice->second(w, k); ++k) {
+    QApplication::processEvents();
+    EXPECT_TRUE(offScreen(w).isEmpty()) << "test type " << k << ": " << offScreen(w).join(u' ').toStdString();
+    EXPECT_TRUE(listsTooShort(w).isEmpty()) << "test type " << k << ": " << listsTooShort(w).join(u' ').toStdString();
+    EXPECT_TRUE(choicesCut(w).isEmpty()) << "test type " << k << ": " << choicesCut(w).join(u' ').toStdString();
+  }
+  w.showMaximized();
+  QApplication::processEvents();
+  w.grab().save(screenshotPath(picture + QStringLiteral("-maximised.png")));
+  EXPECT_TRUE(offScreen(w).isEmpty()) << "maximised: " << offScreen(w).join(u' ').toStdString();
+  window->close();
+}
+
+constexpr LanguageRow kLanguages[] = {{"eng", 0}, {"deu", 1}, {"ita", 2}, {"fra", 3}, {"nor", 4}, {"swe", 5}};
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, WindowFitInLanguage,
+                         ::testing::Combine(::testing::ValuesIn(kLiveWindows), ::testing::ValuesIn(kLanguages)),
+                         [](const auto& param) {
+                           return std::string(std::get<0>(param.param).procedure) + "_" + std::get<1>(param.param).code;
+                         });
 
 // The report and curve windows the program provides, opened empty as the menu opens them: at their
 // own size, at the size a larger screen left them (the whole of this one, below a title bar), and

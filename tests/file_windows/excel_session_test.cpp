@@ -155,6 +155,24 @@ TEST_F(ExcelSessionTest, CtrlEAsksTheOpenWindowForItsNextExport) {
 }
 
 // Shown partly off the screen, the window comes back onto it; Escape ends the session.
+// An export from a report window over the main window: the control window comes up in front,
+// active, owned by the main window so it never falls behind it.
+TEST_F(ExcelSessionTest, TheWindowComesUpInFrontOwnedByTheMainWindow) {
+  QWidget main;
+  main.show();
+  auto* report = new QWidget(&main, Qt::Window);
+  report->show();
+  report->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(report));
+  exportBlock(1);
+  ExcelControlWindow* window = sessionWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->parentWidget(), &main);
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  WindowEntryPoints::closeThreadWindows();
+}
+
 TEST_F(ExcelSessionTest, TheWindowStandsOnTheScreenAndEscapeEndsTheSession) {
   exportBlock(1);
   ExcelControlWindow* window = sessionWindow();

@@ -77,6 +77,23 @@ TEST(MessageBox, AMessageBoxStandsOverTheUsersWindowAndGivesTheFocusBack) {
   EXPECT_EQ(QApplication::focusWidget(), desk.second);
 }
 
+// A box with a short text is still as wide as its title needs beside the frame's buttons, in the
+// languages whose title is the longer ("Information" over "No tests marked").
+TEST(MessageBox, ABoxIsWideEnoughForItsTitle) {
+  for (const char* title : {"Information", "Informazioni", "Informationsmeddelande"}) {
+    SCOPED_TRACE(title);
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(box);
+      width = box->width();
+      box->buttons().front()->click();
+    });
+    PromptService::tell(QStringLiteral("No"), QString::fromLatin1(title));
+    EXPECT_GE(width, titleBarWidth(QString::fromLatin1(title)));
+  }
+}
+
 TEST(MessageBox, WithoutAnActiveWindowTheCallersWindowThenTheMainWindowOwnsTheBox) {
   Desk desk;
   QWidget hidden;

@@ -1,12 +1,14 @@
 // The sensor register over its whole road: a script on the simulated unit, the form's timer
 // reading what the reader thread queued, the live value, the calibration, OK, and the Sensor and
 // SensorLog rows checked against values worked out by hand from the script.
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QRadioButton>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTableView>
 #include <QThread>
 #include <array>
@@ -25,6 +27,7 @@
 #include "shell/window_entry_points.h"
 #include "registers/sensor_register.h"
 #include "support/records_fixture.h"
+#include "support/shipped_language.h"
 #include "report/report_run.h"
 
 namespace kinovar::registers::testing {
@@ -204,6 +207,41 @@ TEST_F(SensorRegister, TheListSaysTypeAndDefaultInWordsAndTheFormLabelsItsTypes)
     click(form, "Cancel");
   });
   browse.insertRecord();
+}
+
+// The type column is as wide as the types in the language shown ("Kraftmessplatte" under "Art"),
+// also for sensors registered after the list opened empty, while the default's column, the last,
+// takes what is left: no type ends in "…".
+TEST_F(SensorRegister, TheTypeColumnShowsTheTypesWholeInEveryLanguage) {
+  kinovar::testing::ShippedLanguage language(home_.root());
+  ASSERT_TRUE(language.installed());
+  const std::pair<const char*, int> sensors[] = {{"Schwungrad-Geber", kSensorRotaryEncoder}, {"Platte 1", kSensorForcePlatform}};
+  for (int id : {1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(id);
+    language.load(id);
+    BrowseWindow browse(sensorBrowse());
+    browse.show();
+    QApplication::processEvents();
+    if (browse.model().rowCount() == 0)
+      for (const auto& [name, type] : sensors)
+        store("Sensor", [name, type](tables::Record& r) {
+          r.setText(r.table().field(u"SEN:SENSORDESCR"), QString::fromLatin1(name));
+          r.set(u"SEN:SENSORTYPE", type);
+        });
+    auto* list = browse.findChild<QTableView*>(QStringLiteral("Browse"));
+    auto* tabs = browse.findChild<QTabBar*>(QStringLiteral("CurrentTab"));
+    ASSERT_TRUE(list && tabs);
+    for (int tab : {1, 0}) {
+      tabs->setCurrentIndex(tab);
+      QApplication::processEvents();
+      ASSERT_EQ(browse.model().rowCount(), 2);
+      for (int r = 0; r < browse.model().rowCount(); ++r) {
+        const QString type = browse.model().index(r, 1).data().toString();
+        EXPECT_GE(list->columnWidth(1), list->fontMetrics().horizontalAdvance(type) + 6) << type.toStdString();
+      }
+    }
+    browse.close();
+  }
 }
 
 // Each type's plain fields: those the type uses take typing, the others are greyed, not entries

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include "platform/settings_store.h"
@@ -151,6 +152,38 @@ TEST_F(Preview, ClosingWithoutPrintingTellsTheCallerSo) {
   const ReportDocument document = pagesOf(1);
   QTimer::singleShot(0, [] { QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("Close"))->click(); });
   EXPECT_FALSE(ReportPreview::showDocument(document));
+}
+
+// Closed, the preview gives the focus back to the window it was opened from, so that window's
+// shortcuts (Ctrl+E) work at once, whether or not it was handed as the preview's parent.
+bool becomesActive(const QWidget* window) {
+  for (QDeadlineTimer deadline(5000); !deadline.hasExpired();) {
+    QApplication::processEvents();
+    if (QApplication::activeWindow() == window) return true;
+  }
+  return false;
+}
+
+TEST_F(Preview, ClosingGivesTheFocusBackToTheReportWindow) {
+  const ReportDocument document = pagesOf(1);
+  QWidget main;
+  main.show();
+  auto* report = new QWidget(&main, Qt::Window);
+  report->show();
+  for (QWidget* parent : {static_cast<QWidget*>(nullptr), report}) {
+    report->activateWindow();
+    ASSERT_TRUE(becomesActive(report));
+    QTimer::singleShot(0, [] {
+      QWidget* preview = QApplication::activeModalWidget();
+      ASSERT_TRUE(preview);
+      // Another window active meanwhile (a print dialog, the main window clicked): the preview
+      // closing must not leave it so.
+      preview->activateWindow();
+      preview->findChild<QPushButton*>(QStringLiteral("Close"))->click();
+    });
+    ReportPreview::showDocument(document, parent);
+    EXPECT_TRUE(becomesActive(report)) << (parent ? "with" : "without") << " a parent";
+  }
 }
 
 TEST_F(Preview, PrintSetupChoosesThePaperOfLaterReports) {

@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <map>
 
 #include "exchange/scripted_dialogue.h"
 #include "support/shipped_language.h"
@@ -175,6 +177,21 @@ TEST_F(RunReportTest, TheWorkbookHeadingsAreInTheLanguage) {
 }
 
 // The writer over empty work tables (the window asks it for none: with nothing marked it says so).
+// The printed headings stand apart: a heading filling its box ran into the next one
+// ("OscillationDiff[%]", "PuissanceInstantanée" in French).
+TEST_F(RunReportTest, ThePrintedHeadingsLeaveRoomBetweenThem) {
+  const report::ReportLayout layout = runAnalyseLayout();
+  ASSERT_FALSE(layout.groups.empty());
+  std::map<double, std::vector<QRectF>> lines;  // by their top
+  for (const report::ReportItem& item : layout.groups.front().header.items)
+    if (item.kind == report::ItemKind::Text) lines[item.rect.top()].push_back(item.rect);
+  for (auto& [top, boxes] : lines) {
+    std::sort(boxes.begin(), boxes.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    for (size_t i = 1; i < boxes.size(); ++i)
+      EXPECT_GE(boxes[i].left() - boxes[i - 1].right(), 0.5) << "line at " << top << " mm, heading " << i;
+  }
+}
+
 TEST_F(RunReportTest, NothingMarkedWritesTheHeaderAndTheEmptyRow) {
   referenceRun(person("Runner, Rita", 5));
   ASSERT_TRUE(BuildRunReportTables(FillRunList({})).written);

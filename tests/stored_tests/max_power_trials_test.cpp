@@ -2,13 +2,16 @@
 // rescaled results, read back from the database. Expected figures are worked out by hand from the
 // trial's loads (80 kg, 50 %, 20 kg: total 60 kg).
 #include <QFile>
+#include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "numeric/person_maths.h"
 #include "platform/program_folder.h"
 #include "stored_tests/load_correction.h"
 #include "stored_tests/max_power_trials.h"
 #include "stored_tests_fixture.h"
+#include "support/shipped_language.h"
 #include "support/without_permission_override.h"
 #include "tables/relation_tree.h"
 
@@ -75,6 +78,26 @@ TEST_F(MaxPowerTrials, ListAndFormShowADerivedExerciseByItsStandardsName) {
     click(form, "Cancel");
   });
   EXPECT_EQ(texts, (QStringList{QString::number(first), "Berg, Anna", "Leg press"}));
+}
+
+// The form's choices read whole in the language shown: the side "Venstre", not "Venstr".
+TEST_F(MaxPowerTrials, TheSideChoicesReadWholeInEveryLanguage) {
+  const int32_t testNo = trial(anna_, legPress_);
+  kinovar::testing::ShippedLanguage language(home_.root());
+  ASSERT_TRUE(language.installed());
+  for (int id : {1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(id);
+    language.load(id);
+    QStringList cut;
+    change(testNo, [&](QWidget* form) {
+      QApplication::processEvents();
+      for (const QRadioButton* radio : form->findChildren<QRadioButton*>())
+        if (radio->isVisibleTo(form) && radio->width() < radio->sizeHint().width())
+          cut << radio->text();
+      click(form, "Cancel");
+    });
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u' ').toStdString();
+  }
 }
 
 TEST_F(MaxPowerTrials, TheTestIdCanBeChanged) {
