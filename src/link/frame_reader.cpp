@@ -170,7 +170,7 @@ void FrameReader::dropBytes(size_t count) {
 std::optional<ReadItem> FrameReader::next() {
   if (rule_.maxFrames > 0 && tickFrames_ >= rule_.maxFrames) return std::nullopt;
   for (;;) {
-    passRests(readingAt());
+    if (restsFirst_ < rests_.size()) passRests(readingAt());
     const Step step = judge();
     switch (step.kind) {
       case Step::Wait:
