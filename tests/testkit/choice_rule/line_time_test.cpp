@@ -5,13 +5,11 @@
 // its ticks for 10 s, or behind an event a one-event read left unread); bursts of six or more are
 // told. The rows are the choice table's, one for every live family the program provides (the
 // choice table fails on a family without one): each whose window reads events is played.
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,24 +120,20 @@ class LineTimeRow : public LineTime, public ::testing::WithParamInterface<Choice
   size_t middle = 0;  // the line of the event in the middle of the script
 };
 
-#define SKIP_UNLESS_EVENTS_TO_THE_END() \
-  if (skipped) GTEST_SKIP() << GetParam().name << ": its line turns continuous"
-
-size_t frameBytes(const ChoiceRow& row) { return row.model == 1 ? 19 : 31; }
-
 // The event in the middle of the script loses its head: its last k bytes come alone, the line
 // resting before and after them.
 TEST_P(LineTimeRow, AFramesLastBytesAloneAreToldWhenMoreThanFiveAndNothingIsListedACellOff) {
   const ChoiceRow& row = GetParam();
   const double lostAt = script.timeOf(middle);
   const Played clean = cleanEvents(row);
-  SKIP_UNLESS_EVENTS_TO_THE_END();
+  if (skipped) GTEST_SKIP() << row.name << ": its line turns continuous";
+  const size_t frameBytes = payloadSize(live().reader().rule().format) + 1;
   const std::string lostWhole = without(script, middle);
   const Played unseen = play(row, lostWhole, {});
   // Where the listing shows the times, the line that lost the event whole lists later events a cell
   // off; the mats count what they list, and tell a lost event by their own sequence.
   const bool shifted = unseen.listed != clean.listed && unseen.listed.find(" listed") == std::string::npos;
-  for (size_t k = 1; k < frameBytes(row); ++k) {
+  for (size_t k = 1; k < frameBytes; ++k) {
     SCOPED_TRACE(row.name + ", the event at " + std::to_string(lostAt) + " s lost all but its last " +
                  std::to_string(k) + " bytes");
     const Played headLost = play(row, lostWhole, {{lostAt + 0.0001, std::vector<uint8_t>(k, 0)}});
@@ -163,7 +157,7 @@ TEST_P(LineTimeRow, BurstsOfNoiseLoseNothingHoweverTheWindowReadThemAndLongerBur
   const ChoiceRow& row = GetParam();
   const double after = script.timeOf(middle) + 0.0001;
   const Played clean = cleanEvents(row);
-  SKIP_UNLESS_EVENTS_TO_THE_END();
+  if (skipped) GTEST_SKIP() << row.name << ": its line turns continuous";
   const Played cleanHeld = play(row, row.script, {}, after - 0.02, 10.0);
   for (const double spacing : {0.03, 0.05, 0.08, 0.25}) {
     for (const size_t bytes : {1u, 3u, 5u, 6u, 12u, 30u}) {
@@ -190,7 +184,7 @@ TEST_P(LineTimeRow, BurstsOfNoiseLoseNothingHoweverTheWindowReadThemAndLongerBur
 TEST_P(LineTimeRow, ALineThatNeverRestsIsTold) {
   const ChoiceRow& row = GetParam();
   cleanEvents(row);
-  SKIP_UNLESS_EVENTS_TO_THE_END();
+  if (skipped) GTEST_SKIP() << row.name << ": its line turns continuous";
   std::vector<std::pair<double, std::vector<uint8_t>>> noise;
   for (double at = script.timeOf(middle) + 0.0001; at < row.duration; at += 0.01) noise.push_back({at, {0x55}});
   const Played noisy = play(row, row.script, noise);
