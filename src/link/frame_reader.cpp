@@ -138,8 +138,13 @@ void FrameReader::noteArrivals(const ByteSource::Take& taken) {
 
 void FrameReader::markRest(uint64_t at) {
   if (restsFirst_ < rests_.size() && rests_.back() >= at) return;
+  // The rests passed give their room back, also while the reading never catches up with the line
+  // (one event a tick behind a backlog).
   if (restsFirst_ == rests_.size()) {
     rests_.clear();
+    restsFirst_ = 0;
+  } else if (restsFirst_ >= 64 && restsFirst_ >= rests_.size() / 2) {
+    rests_.erase(rests_.begin(), rests_.begin() + std::ptrdiff_t(restsFirst_));
     restsFirst_ = 0;
   }
   rests_.push_back(at);
