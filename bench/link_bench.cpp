@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -180,5 +181,81 @@ void BM_FrameReaderTickAt1kHz(benchmark::State& state) {
   state.counters["allocations_per_tick"] = double(tickAllocations) / double(state.iterations());
 }
 BENCHMARK(BM_FrameReaderTickAt1kHz);
+
+// An event line as the mat and the photocells send it: an event every 20 ms, each stamped by the
+// port's thread as it came, three noise bytes 2 ms after every tenth, read by a window tick every
+// 50 ms, every event queued taken. What the line's rests cost a tick (the arrivals looked at, the
+// rests placed and passed, the noise counted burst by burst).
+class StampedTicks final : public kinovar::ByteSource {
+ public:
+  struct Tick {
+    std::vector<uint8_t> bytes;
+    std::vector<kinovar::ByteArrival> arrivals;
+  };
+  explicit StampedTicks(std::vector<Tick> ticks) : ticks_(std::move(ticks)) {}
+  bool done() const { return next_ >= ticks_.size(); }
+  void rewind() { next_ = 0; }
+  void advance() { ++next_; }
+  Take take(uint8_t* data, size_t max) override {
+    if (done() || given_ == next_ + 1) return {};
+    const Tick& tick = ticks_[next_];
+    const size_t n = std::min(max, tick.bytes.size());
+    std::memcpy(data, tick.bytes.data(), n);
+    given_ = next_ + 1;
+    Take taken{n, 0, false, false};
+    taken.arrivals = tick.arrivals;
+    return taken;
+  }
+  uint64_t generation() override { return 0; }
+
+ private:
+  std::vector<Tick> ticks_;
+  size_t next_ = 0;
+  size_t given_ = 0;
+};
+
+std::vector<StampedTicks::Tick> eventLine(size_t events) {
+  using namespace std::chrono;
+  const kinovar::ArrivalClock::time_point start{};
+  std::vector<StampedTicks::Tick> ticks(events * 20 / 50 + 2);
+  for (size_t i = 0; i < events; ++i) {
+    const int ms = int(i) * 20;
+    StampedTicks::Tick& tick = ticks[size_t(ms / 50)];
+    std::vector<uint8_t> frame(kPayloadF + 1, 0);
+    frame[0] = kUnitSyncByte;
+    frame[2] = uint8_t(i % 2);
+    for (int b = 0; b < 4; ++b) frame[size_t(3 + b)] = uint8_t(((i * 20 + 1) >> (8 * b)) & 0x7F);
+    tick.bytes.insert(tick.bytes.end(), frame.begin(), frame.end());
+    tick.arrivals.push_back({tick.bytes.size(), start + milliseconds(ms)});
+    if (i % 10 == 9) {
+      StampedTicks::Tick& noiseTick = ticks[size_t((ms + 2) / 50)];
+      noiseTick.bytes.insert(noiseTick.bytes.end(), {0x11, 0x22, 0x33});
+      noiseTick.arrivals.push_back({noiseTick.bytes.size(), start + milliseconds(ms + 2)});
+    }
+  }
+  return ticks;
+}
+
+void BM_EventLineTick(benchmark::State& state) {
+  StampedTicks source(eventLine(10000));
+  kinovar::FrameReader reader({kinovar::FrameFormat::F, 0, 0, kinovar::StreamKind::Events}, source);
+  uint32_t sum = 0;
+  int64_t frames = 0;
+  const auto take = [&](std::span<const uint8_t> p) { sum += p[1]; };
+  for (auto _ : state) {
+    if (source.done()) {
+      state.PauseTiming();
+      source.rewind();
+      reader.clear();
+      state.ResumeTiming();
+    }
+    frames += reader.tick(take, [](const kinovar::StreamGap&) {}).frames;
+    source.advance();
+  }
+  benchmark::DoNotOptimize(sum);
+  if (frames == 0) state.SkipWithError("the reader read no event");
+  state.counters["events_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EventLineTick);
 
 }  // namespace

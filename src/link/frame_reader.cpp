@@ -24,6 +24,7 @@ void FrameReader::setRule(FrameRule rule, From from) {
   threshold_ = std::max(rule.minQueued, payloadSize_ + 1);
   start_ = rule.stream == StreamKind::Events ? eventStartOf(rule.format) : FrameStart::Any;
   tally_.setFrameBytes(payloadSize_ + 1);
+  tally_.setEventLine(rule.stream == StreamKind::Events);
   if (from == From::NextPurge) {
     clear();
     awaitedGeneration_ = source_.generation() + 1;
@@ -34,6 +35,8 @@ void FrameReader::clear() {
   begin_ = end_ = 0;
   frameEnd_ = kNoFrame;
   tally_.forget();
+  rests_.clear();
+  restsFirst_ = 0;
   haveLast_ = false;
   restingStarts_.reset();
   // An overrun among the bytes forgotten goes with them; one in the bytes still to come stays.
@@ -91,6 +94,7 @@ ReadTick FrameReader::pull() {
       if (taken.overrun) overrunsAhead_.push_back(streamTaken_ + taken.overrunAfter);
       if (stamping_)
         for (const ByteArrival& a : taken.arrivals) arrivals_.arrived(streamTaken_ + a.upTo, a.at);
+      if (rule_.stream == StreamKind::Events) noteArrivals(taken);
       end_ += taken.bytes;
       streamTaken_ += taken.bytes;
       arrived += taken.bytes;
@@ -101,18 +105,77 @@ ReadTick FrameReader::pull() {
   // its last whole frame.
   unitGone_ = result.lost;
   line_ = arrived > 0 && !result.lost ? LineState::Sending : LineState::Quiet;
-  if (line_ == LineState::Quiet) tally_.lineRested();
+  // A read that brought nothing is a rest after every byte taken. On an event line it ends the burst
+  // where the reading comes to it, so the strays still unread before it (behind an event a rule
+  // reads one a tick) count with their own burst; a line that is never idle counts them now.
+  if (line_ == LineState::Quiet) {
+    if (rule_.stream == StreamKind::Events) {
+      markRest(streamTaken_);
+    } else {
+      tally_.lineRested();
+    }
+  }
   return result;
 }
 
+// Arrivals further apart than kLineRest are a rest between the bytes before and after; the stamps
+// are the port's own (the bytes' arrival), so when the window read them changes nothing. Only the
+// last arrival is kept: a few operations a take.
+void FrameReader::noteArrivals(const ByteSource::Take& taken) {
+  if (taken.bytes == 0) return;
+  size_t from = 0;
+  const auto arrived = [&](size_t upTo, ArrivalClock::time_point at) {
+    if (lastArrival_ && at - *lastArrival_ > kLineRest) markRest(streamTaken_ + from);
+    lastArrival_ = at;
+    from = upTo;
+  };
+  if (taken.arrivals.empty()) {
+    arrived(taken.bytes, ArrivalClock::now());  // they arrived just now
+    return;
+  }
+  for (const ByteArrival& a : taken.arrivals) arrived(a.upTo, a.at);
+}
+
+void FrameReader::markRest(uint64_t at) {
+  if (restsFirst_ < rests_.size() && rests_.back() >= at) return;
+  // The rests passed give their room back, also while the reading never catches up with the line
+  // (one event a tick behind a backlog).
+  if (restsFirst_ == rests_.size()) {
+    rests_.clear();
+    restsFirst_ = 0;
+  } else if (restsFirst_ >= 64 && restsFirst_ >= rests_.size() / 2) {
+    rests_.erase(rests_.begin(), rests_.begin() + std::ptrdiff_t(restsFirst_));
+    restsFirst_ = 0;
+  }
+  rests_.push_back(at);
+}
+
+void FrameReader::passRests(uint64_t upTo) {
+  while (restsFirst_ < rests_.size() && rests_[restsFirst_] <= upTo) {
+    tally_.lineRested();
+    ++restsFirst_;
+  }
+}
+
 void FrameReader::dropBytes(size_t count) {
+  // The strays before each rest among them are a burst of their own.
+  uint64_t at = readingAt();
+  const uint64_t to = at + count;
+  while (restsFirst_ < rests_.size() && rests_[restsFirst_] <= to) {
+    const uint64_t rest = std::max(rests_[restsFirst_], at);
+    tally_.strays(rest - at);
+    tally_.lineRested();
+    ++restsFirst_;
+    at = rest;
+  }
+  tally_.strays(to - at);
   begin_ += count;
-  tally_.strays(count);
 }
 
 std::optional<ReadItem> FrameReader::next() {
   if (rule_.maxFrames > 0 && tickFrames_ >= rule_.maxFrames) return std::nullopt;
   for (;;) {
+    if (restsFirst_ < rests_.size()) passRests(readingAt());
     const Step step = judge();
     switch (step.kind) {
       case Step::Wait:

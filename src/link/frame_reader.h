@@ -12,7 +12,11 @@
 // What the line lost (an overrun of the receive buffer, a frame cut short, stray bytes, a frame not
 // vouched for) is part of the stream: it is handed over as one gap (StreamGap, stream_gap.h) before
 // the first frame after it, so a reader that sums or times frames never takes the step across lost
-// frames for one frame's worth. The owner may watch the gaps too (watchGaps). How far a frame is
+// frames for one frame's worth. Stray bytes count burst by burst, a burst being what came between
+// two rests of the line in the line's own time: on an event line where the bytes' arrivals lie more
+// than kLineRest apart, and on any line where a read brought nothing, each placed in the stream where
+// it fell, so neither a tick held up (an open question) nor a rule that reads one frame a tick joins
+// bursts that came apart. The owner may watch the gaps too (watchGaps). How far a frame is
 // vouched for depends on the stream: on a line that is never idle, strays after a frame put it in
 // doubt, and it is not handed over; a frame taken while the line rests is vouched for by what comes
 // next (docs/unit-link.md, "Lost frames", tells every case). An overrun is placed where the port
@@ -23,6 +27,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +37,7 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "link/byte_source.h"
 #include "link/frames.h"
@@ -73,6 +79,11 @@ struct ReadTick {
 class FrameReader {
  public:
   explicit FrameReader(FrameRule rule = {}, ByteSource& source = unitLinkSource());
+
+  // On an event line, arrivals further apart than this are a rest of the line. A unit sends a frame
+  // in one go: 5 ms on the wire at 38400 baud, handed over by a USB adapter at most 16 ms apart; the
+  // window's tick (50 ms) is longer, so noise a tick apart is two bursts.
+  static constexpr ArrivalClock::duration kLineRest = std::chrono::milliseconds(25);
 
   // One tick: takes what is queued and calls onFrame(std::span<const uint8_t> payload) for each
   // frame the rule allows, and onGap(const StreamGap&) before a frame that follows lost ones. The
@@ -205,6 +216,7 @@ class FrameReader {
     begin_ = at;
     frames_ += uint64_t(n);
     tickFrames_ += n;
+    if (restsFirst_ < rests_.size()) passRests(readingAt());
     return n;
   }
   // Where a frame handed over on a continuous stream held 0xE9: the pattern to stay in step by is
@@ -216,8 +228,13 @@ class FrameReader {
     haveLast_ = true;
   }
   void makeRoom();
-  // Drops `count` bytes that make no frame; they open the gap.
+  // Drops `count` bytes that make no frame; they open the gap, a burst ending at each rest among them.
   void dropBytes(size_t count);
+  // Where the line rested, as a count of the stream's bytes before the rest; every rest the reading
+  // has come to (at or before `upTo`) ends the burst of strays then.
+  void markRest(uint64_t at);
+  void noteArrivals(const ByteSource::Take& taken);
+  void passRests(uint64_t upTo);
   // Where the frame at `here` truly starts on a continuous stream (outOfStep): the bytes before it,
   // or kUndecided while a byte that decides has not come.
   static constexpr size_t kUndecided = SIZE_MAX;
@@ -256,6 +273,11 @@ class FrameReader {
   size_t frameEnd_ = kNoFrame;
   // What was lost since the last frame handed over; open until it is handed over itself.
   GapTally tally_;
+  // The rests of the line not yet reached by the reading, from restsFirst_ on (the room of those
+  // passed is used again), and when the last bytes taken on an event line had arrived.
+  std::vector<uint64_t> rests_;
+  size_t restsFirst_ = 0;
+  std::optional<ArrivalClock::time_point> lastArrival_;
   // Where the frames handed over on a continuous stream held 0xE9, to stay in step (outOfStep): as
   // two in a row agreed, and as the last one did.
   uint64_t lastPattern_ = 0;

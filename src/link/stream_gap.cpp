@@ -1,5 +1,7 @@
 #include "link/stream_gap.h"
 
+#include <algorithm>
+
 namespace kinovar {
 
 std::string describe(const StreamGap& gap) {
@@ -59,8 +61,14 @@ void GapTally::overrun(bool frameCut) {
 }
 
 void GapTally::countStrays() {
-  strayFrames_ += straysAreRemains_ ? (openStrays_ + frameBytes_ - 1) / frameBytes_
-                                    : (openStrays_ + frameBytes_ / 2) / frameBytes_;
+  if (straysAreRemains_) {
+    strayFrames_ += (openStrays_ + frameBytes_ - 1) / frameBytes_;
+  } else {
+    // Noise to the nearest frame; but on an event line the tail of a frame that lost its sync byte
+    // and more than half of itself would round to none, and the event it carried would go unseen.
+    const uint64_t nearest = (openStrays_ + frameBytes_ / 2) / frameBytes_;
+    strayFrames_ += eventLine_ && openStrays_ > kMostNoiseBytes ? std::max<uint64_t>(nearest, 1) : nearest;
+  }
   openStrays_ = 0;
 }
 

@@ -23,11 +23,12 @@ struct StreamGap {
   // The frames lost as far as the bytes tell: each frame cut short or doubtful, and the stray bytes
   // in whole frames: after a doubtful frame every started frame's worth (the strays are what is left
   // of the next frame, so a loss across a frame boundary is two frames), counted for each doubtful
-  // frame apart, else to the nearest, burst by burst, a rest of the line ending a burst (a frame
-  // that lost its sync byte leaves a frame's worth less one; three bytes of noise between events
-  // lose none, however many such bursts come). Without an overrun never more than went,
-  // unless noise counts as the loss the bytes cannot tell it from; but a loss longer than a frame
-  // is told as one or two (countExact says which counts are exact).
+  // frame apart, else to the nearest, burst by burst, a rest of the line ending a burst. On an event
+  // line a burst of more than five bytes counts at least one: it may be the tail of a frame that
+  // lost its head, and one to five bytes of noise between events lose none, however many such
+  // bursts come. Without an overrun never more than went, unless noise counts as the loss the bytes
+  // cannot tell it from; but a loss longer than a frame is told as one or two (countExact says
+  // which counts are exact).
   uint64_t lostFrames = 0;
   // Whether lostFrames is the number of frames' time the gap took, not a guess: true only where
   // every byte between the frame before the gap and the frame after it is accounted for, a whole
@@ -58,17 +59,26 @@ std::string describe(const StreamGap& gap);
 class GapTally {
  public:
   void setFrameBytes(size_t frameBytes) { frameBytes_ = frameBytes; }
+  // Whether the line rests between frames (the mat, the photocells): there a burst of strays longer
+  // than noise is a frame lost.
+  void setEventLine(bool events) { eventLine_ = events; }
+  // On an event line, the most stray bytes between two rests that are noise and lose nothing; a
+  // burst of more counts at least one frame lost.
+  static constexpr uint64_t kMostNoiseBytes = 5;
   bool open() const { return open_; }
   bool inDoubt() const { return gap_.previousInDoubt; }
 
   // Bytes where a frame should have started: noise, counted to the nearest frame, or after
   // remainsFollow() what is left of frames lost, each started frame's worth counted.
   void strays(uint64_t bytes);
-  // The line rested (a read that brought nothing): the strays found since the last count are
-  // counted as they stand, and those that come after the rest are a burst of their own, noise
-  // unless the reading says otherwise. A unit sends a frame in one go, so bytes on either side of
-  // a rest are never the two parts of one frame: bursts of a few bytes each lose nothing, however
-  // many there are, and a burst that holds a frame's worth still counts.
+  // The line rested where the reading stands (frame_reader.h says how a rest is seen): the strays
+  // found since the last count are counted as they stand, and those that come after the rest are a
+  // burst of their own, noise unless the reading says otherwise. A unit sends a frame in one go, so
+  // the rests fall between frames: bursts of one to five bytes each lose nothing, however many there
+  // are, and on an event line a longer burst counts at least a frame. Should a rest ever fall inside
+  // a frame that lost its head (a transport that paused mid-frame), each part longer than five bytes
+  // still counts a frame (a frame's worth of strays may then count two); only parts of five bytes or
+  // fewer go unseen.
   void lineRested();
   // The strays from here on are what is left of a frame lost (a start found again among data bytes).
   void remainsFollow();
@@ -98,6 +108,7 @@ class GapTally {
   void countStrays();
 
   uint64_t frameBytes_ = 1;
+  bool eventLine_ = false;
   StreamGap gap_;
   StreamGap handedOver_;
   bool open_ = false;

@@ -44,7 +44,9 @@ TEST(FrameAtRest, IsVouchedForBySyncByteAfterItAndPutInDoubtByTheRestOfAFrameTha
       // Noise that is not the rest of a frame that may have begun at the 0xE9 loses nothing on a
       // line that rests; on a line that is never idle a rest means bytes went, so it is in doubt.
       {"noise after an event whose stamp holds 0xE9", {stampHoldsSync, rest, {1, 2, 3}, rest, b, rest}, "F0F", "F1!F"},
-      {"strays after a rest", {a, rest, Bytes(10, 0x11), rest, b, rest}, "F0F", "F1!F"},
+      {"five strays after a rest", {a, rest, Bytes(5, 0x11), rest, b, rest}, "F0F", "F1!F"},
+      // More than five may be what is left of a frame that lost its head: a frame lost.
+      {"ten strays after a rest", {a, rest, Bytes(10, 0x11), rest, b, rest}, "F1F", "F1!F"},
   };
   for (const Case& k : cases) {
     for (const StreamKind kind : {StreamKind::Events, StreamKind::Continuous}) {

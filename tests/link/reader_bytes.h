@@ -1,6 +1,7 @@
 // Byte strings for the frame reader's tests: frames, streams of them, and the items a reader hands
 // over as a short string.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -64,13 +65,16 @@ inline std::string gapItem(const StreamGap& gap) {
 }
 
 // The items of a reading whose ticks bring the given bytes, an empty one being a tick in which the
-// line rests: F a frame, a gap as gapItem() writes it.
+// line rests: F a frame, a gap as gapItem() writes it. The bytes of two ticks in a row arrive a
+// millisecond apart, however long the machine takes between them, so only an empty tick is a rest.
 inline std::string itemsAtPace(FrameRule rule, const std::vector<Bytes>& ticks) {
   QueuedBytes source;
   FrameReader reader(rule, source);
   std::string items;
+  ArrivalClock::time_point at = ArrivalClock::now();
   for (const Bytes& bytes : ticks) {
-    source.add(bytes);
+    at += std::chrono::milliseconds(1);
+    source.add(bytes, at);
     reader.tick([&](auto) { items += 'F'; }, [&](const StreamGap& gap) { items += gapItem(gap); });
   }
   return items;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ std::string readItems(FrameReader& reader, QueuedBytes& source, const std::vecto
     EXPECT_EQ(watched, gapItem(gap));  // the watcher heard it first
     items += gapItem(gap);
   };
+  ArrivalClock::time_point at = ArrivalClock::now();
   for (const Bytes& bytes : ticks) {
-    source.add(bytes);
+    at += std::chrono::milliseconds(1);  // however long the machine takes: only an empty tick rests
+    source.add(bytes, at);
     reader.tick(onFrame, onGap);
   }
   while (reader.tick(onFrame, onGap).frames > 0) {
