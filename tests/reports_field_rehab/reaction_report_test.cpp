@@ -3,8 +3,10 @@
 // reports.
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <gtest/gtest.h>
 
+#include "core/picture.h"
 #include "reports_field_rehab/reaction_report_tables.h"
 #include "reports_field_rehab/reaction_reports.h"
 #include "spreadsheet/openpyxl_check.h"
@@ -262,6 +264,29 @@ TEST_F(ReactionReportTest, CompactReportPrintsInTestNumberOrderAndTheDetailedOne
     EXPECT_TRUE(detail.contains(t(value))) << value;
   EXPECT_LT(detail.indexOf(t("0.300")), detail.indexOf(t("0.410")));
   (void)first;
+}
+
+// The compact report prints whole dates and times (they printed "13/12/20…" and "10:0…"), on the
+// laid-out page the preview shows and in its PDF.
+TEST_F(ReactionReportTest, TheCompactReportPrintsWholeDatesAndTimes) {
+  const int ann = person(t("Ann"));
+  storeReactionTest({.person = ann, .date = 80000, .time = 3600000 + 45 * 6000 + 5 * 100, .times = {0.200, 0.250}});
+  std::vector<ReactionListRow> rows = markedAll();
+  ASSERT_TRUE(BuildReactionReports(rows).written);
+  const report::ReportOutcome outcome = ReactReport2();
+  ASSERT_TRUE(outcome.opened);
+  const QString date = formatPicture(u"@D6", 80000.0), time = formatPicture(u"@T4", 3600000.0 + 45 * 6000 + 5 * 100);
+  ASSERT_GE(date.size(), 10) << date.toStdString();
+  const QStringList compact = printedTexts("ReactReport2");
+  EXPECT_TRUE(compact.contains(date)) << compact.join(u'|').toStdString();
+  EXPECT_TRUE(compact.contains(time)) << compact.join(u'|').toStdString();
+  for (const QString& text : compact) EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+  QProcess pdftotext;
+  pdftotext.start(t("pdftotext"), {t("-layout"), outcome.pdfFile, t("-")});
+  ASSERT_TRUE(pdftotext.waitForFinished(30000));
+  const QString pdf = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  EXPECT_TRUE(pdf.contains(date + t(" ")) && pdf.contains(time)) << pdf.toStdString();
+  EXPECT_FALSE(pdf.contains(QChar(0x2026))) << pdf.toStdString();
 }
 
 }  // namespace
