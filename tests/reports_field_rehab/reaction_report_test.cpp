@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "core/decimal_rounding.h"
 #include "core/picture.h"
 #include "reports_field_rehab/reaction_report_tables.h"
 #include "reports_field_rehab/reaction_reports.h"
@@ -105,6 +106,25 @@ TEST_F(ReactionReportTest, TrialStatistics) {
   const ReactionStatistics read = ReactionTrialStatistics(stored);
   EXPECT_EQ(read.count, 3);
   EXPECT_NEAR(read.cv, 20.0, 1e-4);
+}
+
+// The list's and the report's mean are worked out on the stored times as their decimals read:
+// 0.100 s and 0.109 s average 0.1045, shown 0.105 (the reals' binary values gave 0.104).
+TEST_F(ReactionReportTest, AMeanOnAHalfRoundsAsItsDecimalReads) {
+  struct Case {
+    double first, second, shown;
+  } cases[] = {{0.100, 0.109, 0.105}, {0.102, 0.105, 0.104}, {0.100, 0.137, 0.119}, {0.100, 0.108, 0.104}};
+  const int p = person(t("Ann"));
+  std::vector<int> stored;
+  for (const Case& c : cases) stored.push_back(storeReactionTest({.person = p, .times = {c.first, c.second}}));
+  const std::vector<ReactionListRow> rows = listAll();
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Case& c = cases[i];
+    ASSERT_EQ(rows[i].testNo, stored[i]);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(rows[i].averageTime), 3), c.shown) << c.first << " " << c.second;
+    EXPECT_EQ(roundedToPlaces(ReactionTrialStatistics(stored[i]).mean, 3), c.shown) << c.first << " " << c.second;
+  }
 }
 
 TEST_F(ReactionReportTest, BuildWritesTheMarkedTestsInListOrderWithEachTestsOwnFigures) {
