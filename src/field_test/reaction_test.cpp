@@ -4,6 +4,7 @@
 #include <chrono>
 #include <random>
 
+#include "core/decimal_rounding.h"
 #include "numeric/number_text.h"
 #include "numeric/statistics.h"
 #include "platform/sound_cues.h"
@@ -126,7 +127,7 @@ void ReactionTest::endRun() {
   } else {
     info_ = ReactionInfo::Finished;
     double sum = 0;
-    for (const ReactionRow& row : rows_) sum += double(row.time);
+    for (const ReactionRow& row : rows_) sum += storedDecimal(row.time);  // as every list reads them
     average_ = rows_.empty() ? 0.0F : float(sum / double(rows_.size()));
     averageText_ = FormatByMagnitude(average_);
     finished_ = true;
@@ -174,7 +175,7 @@ double ReactionTest::calibrationLatency() const {
 ReactionSummary summariseReactionTimes(const std::vector<ReactionRow>& rows) {
   std::vector<double> times;
   times.reserve(rows.size());
-  for (const ReactionRow& row : rows) times.push_back(double(row.time));
+  for (const ReactionRow& row : rows) times.push_back(storedDecimal(row.time));
   double mean = 0, sd = 0;
   MeanAndSD(times, kSampleSD, mean, sd);
   return {float(mean), rows.size() < 2 ? 0.0F : float(sd)};

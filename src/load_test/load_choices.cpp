@@ -1,5 +1,7 @@
 #include "load_test/load_choices.h"
 
+#include "core/decimal_rounding.h"
+#include "numeric/load_share.h"
 #include "numeric/person_maths.h"
 #include "numeric/sensor_type.h"
 #include "tables/record.h"
@@ -45,17 +47,15 @@ double bodyWeightOf(int32_t person, int16_t loadUnit) {
   readOwnRecord(
       u"ATHLETE", u"ATH:AthIdCodeKey", [&](tables::Record& r) { r.set(u"ATH:ATHID", person); },
       [&](const tables::Record& r) { kilograms = r.get<float>(u"ATH:BODYWEIGHT"); });
-  return ConvertLoad(kLoadFromKilograms, kilograms, loadUnit);
+  return ConvertLoad(kLoadFromKilograms, storedDecimal(kilograms), loadUnit);
 }
 
 LoadFigures UpdateLoads(float externalLoad, double bodyWeight, float bwPercentInclude) {
-  LoadFigures f{.bwPercentInclude = bwPercentInclude};
-  if (bodyWeight != 0) {
-    f.bwPercent = float(externalLoad * 100.0 / bodyWeight);
-    f.bwPercentLoad = float(bodyWeight * bwPercentInclude / 100.0);
-  }
-  f.totalLoad = externalLoad + f.bwPercentLoad;
-  return f;
+  const LoadShare loads = loadShare(storedDecimal(externalLoad), bodyWeight, storedDecimal(bwPercentInclude));
+  return {.bwPercentInclude = bwPercentInclude,
+          .bwPercentLoad = float(loads.share),
+          .totalLoad = float(loads.total),
+          .bwPercent = float(loads.percentOfWeight)};
 }
 
 }  // namespace kinovar::load_test

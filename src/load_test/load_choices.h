@@ -21,10 +21,13 @@ struct ExerciseFacts {
 };
 std::optional<ExerciseFacts> readExercise(int32_t id);
 
-// ATH:BODYWEIGHT in `loadUnit` (GLO:LOADUNIT); 0 when the person is not registered.
+// ATH:BODYWEIGHT in `loadUnit` (GLO:LOADUNIT), from the decimal it was stored for; 0 when the
+// person is not registered.
 double bodyWeightOf(int32_t person, int16_t loadUnit);
 
-// The load figures of the window, in the current load unit.
+// The load figures of the window, in the current load unit, worked out on their decimals
+// (numeric/load_share.h): each kept as the 4-byte real nearest the decimal, so the total stored
+// as a lift's load (TES:LOAD) reads back as the figure the window showed.
 struct LoadFigures {
   float bwPercentInclude = 0;  // BWPERCENTINCLUDE: share of body weight moved with the load
   float bwPercentLoad = 0;     // BWPERCENTLOAD: that share in the load unit

@@ -1,6 +1,8 @@
 #include "multichannel_test/rehab_selection.h"
 
 #include "multichannel_test/rehab_test.h"
+#include "core/decimal_rounding.h"
+#include "numeric/load_share.h"
 #include "numeric/person_maths.h"
 #include "platform/shown_text.h"
 #include "translation/tp_str.h"
@@ -11,8 +13,8 @@ namespace {
 }  // namespace
 
 RehabLoads rehabLoads(double bodyWeight, float percentBw, float externalLoad) {
-  const double share = bodyWeight * percentBw / 100;
-  return {.percentBw = percentBw, .bodyWeightShare = share, .total = float(externalLoad + share)};
+  const LoadShare loads = loadShare(storedDecimal(externalLoad), bodyWeight, storedDecimal(percentBw));
+  return {.percentBw = percentBw, .bodyWeightShare = loads.share, .total = float(loads.total)};
 }
 
 RehabSelection::RehabSelection(RehabTest& test, trials::ProgramSettings settings)
@@ -110,7 +112,7 @@ void RehabSelection::notReady(const QString& line, const QString& reason) {
 void RehabSelection::ComputeRehabLoads() {
   test_.takeChoices();
   loads_ = rehabLoads(bodyWeight_, percentBw_, hooks.externalLoad ? hooks.externalLoad() : 0.0F);
-  test_.choices.totalLoad = ConvertLoad(kLoadToKilograms, loads_.total, settings_.loadUnit());
+  test_.choices.totalLoad = float(ConvertLoad(kLoadToKilograms, storedDecimal(loads_.total), settings_.loadUnit()));
   if (hooks.loadsChanged) hooks.loadsChanged();
 }
 

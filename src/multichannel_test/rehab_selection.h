@@ -34,7 +34,8 @@ struct RehabLoads {
   float total = 0;             // the external load and the share
 };
 
-// A body weight of 0 (a person without one) gives no share.
+// Worked out on the decimals (numeric/load_share.h); `bodyWeight` is the decimal in the load unit
+// (load_test::bodyWeightOf). A body weight of 0 (a person without one) gives no share.
 RehabLoads rehabLoads(double bodyWeight, float percentBw, float externalLoad);
 
 struct RehabSelectionHooks {

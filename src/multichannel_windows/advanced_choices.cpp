@@ -2,6 +2,8 @@
 
 #include "multichannel_test/register_reads.h"
 #include "multichannel_test/rehab_sensors.h"
+#include "core/decimal_rounding.h"
+#include "numeric/load_share.h"
 #include "numeric/person_maths.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -45,7 +47,7 @@ LoadEntries loadEntriesOf(int32_t machineType) {
 }
 
 float ergometerResistance(float bodyWeightKg, int32_t perMille, int32_t loadUnit) {
-  return ConvertLoad(kLoadFromKilograms, bodyWeightKg * float(perMille) / 1000.0F, loadUnit);
+  return float(ConvertLoad(kLoadFromKilograms, storedDecimal(bodyWeightKg) * perMille / 1000.0, loadUnit));
 }
 
 AdvancedLoads ComputeAdvancedLoads(const LoadChoices& c) {
@@ -53,15 +55,19 @@ AdvancedLoads ComputeAdvancedLoads(const LoadChoices& c) {
   if (c.machineType == kErgometer) {
     // The resistance load is shown in the load unit (it was preset so), and stored in kg.
     loads.totalShown = c.frictionLoad;
-    loads.externalStored = loads.totalStored = ConvertLoad(kLoadToKilograms, c.frictionLoad, c.loadUnit);
+    loads.externalStored = loads.totalStored =
+        float(ConvertLoad(kLoadToKilograms, storedDecimal(c.frictionLoad), c.loadUnit));
     return loads;
   }
-  if (c.bodyWeightKg != 0)
-    loads.bwPercentLoad = ConvertLoad(kLoadFromKilograms, c.bodyWeightKg, c.loadUnit) * loads.percentBw / 100.0F;
-  loads.totalShown = c.externalLoad + loads.bwPercentLoad;
+  const LoadShare shares = loadShare(storedDecimal(c.externalLoad),
+                                     ConvertLoad(kLoadFromKilograms, storedDecimal(c.bodyWeightKg), c.loadUnit),
+                                     double(c.bodyWeightPercent));
+  loads.bwPercentLoad = float(shares.share);
+  loads.totalShown = float(shares.total);
   loads.externalStored =
-      c.machineType == kFlywheelMachine ? c.wheelInertia : ConvertLoad(kLoadToKilograms, c.externalLoad, c.loadUnit);
-  loads.totalStored = ConvertLoad(kLoadToKilograms, loads.totalShown, c.loadUnit);
+      c.machineType == kFlywheelMachine ? c.wheelInertia
+                                        : float(ConvertLoad(kLoadToKilograms, storedDecimal(c.externalLoad), c.loadUnit));
+  loads.totalStored = float(ConvertLoad(kLoadToKilograms, shares.total, c.loadUnit));
   return loads;
 }
 

@@ -6,16 +6,17 @@
 
 namespace kinovar {
 
-float ConvertLoad(int32_t kind, float value, int32_t loadUnit) {
+double ConvertLoad(int32_t kind, double value, int32_t loadUnit) {
   const bool pounds = loadUnit == kLoadUnitPounds;
   switch (kind) {
-    case kLoadToKilograms: return pounds ? float(value * kKilogramsPerPound) : value;
-    case kLoadFromKilograms: return pounds ? float(value * kPoundsPerKilogram) : value;
-    case kLoadFromOtherUnit:
-      return float(value * (pounds ? kPoundsPerKilogram : kKilogramsPerPound));
+    case kLoadToKilograms: return pounds ? value * kKilogramsPerPound : value;
+    case kLoadFromKilograms: return pounds ? value * kPoundsPerKilogram : value;
+    case kLoadFromOtherUnit: return value * (pounds ? kPoundsPerKilogram : kKilogramsPerPound);
     default: return 0;
   }
 }
+
+float ConvertLoad(int32_t kind, float value, int32_t loadUnit) { return float(ConvertLoad(kind, double(value), loadUnit)); }
 
 float BodyMassIndex(float heightCm, float weightKg) {
   if (heightCm == 0 || weightKg == 0) return 0;

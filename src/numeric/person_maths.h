@@ -15,8 +15,10 @@ enum LoadConversion : int32_t {
   kLoadFromOtherUnit = 3,  // a value in the unit not shown, to the display unit
 };
 
-// 0 for any other kind.
+// 0 for any other kind. The double form converts a decimal (a weight read through storedDecimal)
+// without passing it through a 4-byte real.
 float ConvertLoad(int32_t kind, float value, int32_t loadUnit);
+double ConvertLoad(int32_t kind, double value, int32_t loadUnit);
 
 // kg / m^2; 0 when height or weight is 0.
 float BodyMassIndex(float heightCm, float weightKg);

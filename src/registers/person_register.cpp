@@ -144,11 +144,17 @@ struct FigureRefusal {
   const char* field = nullptr;
 };
 
-FigureRefusal figureRefusal(const Record& record) {
-  if (outside(record.get<float>(u"ATH:SUBJECTHEIGHT"), kLeastHeight, kMostHeight))
-    return {QString::fromLatin1(shownText("Enter the height in cm, from 30 to 280")), "ATH:SUBJECTHEIGHT"};
-  if (outside(record.get<float>(u"ATH:BODYWEIGHT"), kLeastWeight, kMostWeight))
-    return {QString::fromLatin1(shownText("Enter the body weight in kg, from 1 to 650")), "ATH:BODYWEIGHT"};
+constexpr const char* kHeight = "ATH:SUBJECTHEIGHT";
+constexpr const char* kWeight = "ATH:BODYWEIGHT";
+
+// The first of the height and the weight out of range; with `only`, that field alone, so leaving
+// one field never tells the other's message with the figure just typed.
+FigureRefusal figureRefusal(const Record& record, const char* only = nullptr) {
+  const auto checked = [only](const char* field) { return !only || qstrcmp(only, field) == 0; };
+  if (checked(kHeight) && outside(record.get<float>(u"ATH:SUBJECTHEIGHT"), kLeastHeight, kMostHeight))
+    return {QString::fromLatin1(shownText("Enter the height in cm, from 30 to 280")), kHeight};
+  if (checked(kWeight) && outside(record.get<float>(u"ATH:BODYWEIGHT"), kLeastWeight, kMostWeight))
+    return {QString::fromLatin1(shownText("Enter the body weight in kg, from 1 to 650")), kWeight};
   return {};
 }
 
@@ -158,16 +164,17 @@ void tellFigureRefusal(const FigureRefusal& figure, const QString& typed) {
                                 PromptIcon::Exclamation);
 }
 
-// A height or weight just typed that no person has is told at once, before the BMI would show it.
-void tellFigureRefusal(const Record& record, const QString& typed) {
-  const FigureRefusal figure = figureRefusal(record);
+// A height or weight just typed (into `field` or an entry of its own for it) that no person has is
+// told at once, before the BMI would show it.
+void tellFigureRefusal(const Record& record, const char* field, const QString& typed) {
+  const FigureRefusal figure = figureRefusal(record, field);
   if (!figure.message.isEmpty()) tellFigureRefusal(figure, typed);
 }
 
 // The same for the field's own entry; text that made no value was told by the form itself, and
 // the record kept its value.
-void tellFigureRefusal(const RecordForm& form, const QLineEdit& entry, const QString& typed) {
-  if (entryReadable(entry, *form.primary().field(entry.objectName()))) tellFigureRefusal(form.record(), typed);
+void tellFigureRefusal(const RecordForm& form, const QLineEdit& entry, const char* field, const QString& typed) {
+  if (entryReadable(entry, *form.primary().field(entry.objectName()))) tellFigureRefusal(form.record(), field, typed);
 }
 
 // Reads a figure an own entry of the form holds as the user leaves it; text that is no number is
@@ -324,7 +331,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
       state->pounds = poundsOfKilograms(record.get<float>(u"ATH:BODYWEIGHT"));
       record.set(u"ATH:BWDATE", daytime::today());
     });
-    tellFigureRefusal(form, *weight, typed);
+    tellFigureRefusal(form, *weight, kWeight, typed);
   });
   onFigureAccepted(pounds, &form, [&form, state, pounds, weight](double typed) {
     state->pounds = typed;
@@ -333,7 +340,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
       record.set(u"ATH:BODYWEIGHT", float(kilograms));
       record.set(u"ATH:BWDATE", daytime::today());
     });
-    tellFigureRefusal(form.record(), typedText(*pounds));
+    tellFigureRefusal(form.record(), kWeight, typedText(*pounds));
   });
   auto* height = form.controlAs<QLineEdit>(QStringLiteral("ATH:SUBJECTHEIGHT"));
   onAccepted(height, &form, [&form, state, height] {
@@ -342,7 +349,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
       state->height = feetInchesOfCentimetres(record.get<float>(u"ATH:SUBJECTHEIGHT"));
       record.set(u"ATH:HEIGHTDATE", daytime::today());
     });
-    tellFigureRefusal(form, *height, typed);
+    tellFigureRefusal(form, *height, kHeight, typed);
   });
   for (QLineEdit* part : {feet, inches}) {
     onFigureAccepted(part, &form, [&form, state, feet, inches, part, height](double) {
@@ -354,7 +361,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
         record.set(u"ATH:SUBJECTHEIGHT", float(centimetres));
         record.set(u"ATH:HEIGHTDATE", daytime::today());
       });
-      tellFigureRefusal(form.record(), typedText(*part));
+      tellFigureRefusal(form.record(), kHeight, typedText(*part));
     });
   }
 }

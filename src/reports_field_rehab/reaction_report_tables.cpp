@@ -25,7 +25,7 @@ std::vector<double> storedReactionTimes(TableAccess& trials, int32_t testNo, std
   const tables::FieldDef* time = trials.field(u"REA2:REACTIONTIME");
   const tables::FieldDef* trialNo = trials.field(u"REA2:TRIALNO");
   trials.scanInOrder(trials.key(u"REA2:KeyTestNo"), 1, [&](Record& r) {
-    times.push_back(r.get<float>(time));
+    times.push_back(r.get<double>(time));  // the decimals stored, so a mean on a half rounds as it reads
     if (trialNumbers) trialNumbers->push_back(r.get<int32_t>(trialNo));
     return true;
   });

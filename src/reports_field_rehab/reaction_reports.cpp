@@ -74,8 +74,9 @@ ReportLayout reactionCompactLayout() {
     double x, w;
     const char* title;
   };
-  const Column columns[] = {{0, 50, "Name"},        {51, 18, "Date"},      {70, 12, "time of day|Time"},
-                            {83, 20, "Side"},       {104, 24, "Dominant side"}, {129, 48, "Stimuli"},
+  // The date and the time take their whole picture (10 and 8 characters); the name gives way.
+  const Column columns[] = {{0, 44, "Name"},        {45, 21, "Date"},      {67, 16, "time of day|Time"},
+                            {84, 20, "Side"},       {105, 23, "Dominant side"}, {129, 48, "Stimuli"},
                             {178, 16, "No of trials"}, {195, 14, "Failures"}, {210, 22, "Average time[s]"},
                             {233, 14, "STD"},       {248, 14, "CV [%]"}};
   std::vector<ReportItem> header{text({0, 0, 200, 8}, layout.title).withFont(boldFont(14)),
@@ -88,11 +89,11 @@ ReportLayout reactionCompactLayout() {
   layout.pageHeader = band(19, header);
   // The lines print one after another as one group: no break of their own.
   std::vector<ReportItem> detail{
-      field({0, 0, 50, 5}, latin1("RCTREP1:NAME"), latin1("@s30")),
-      field({51, 0, 18, 5}, latin1("RCTREP1:DATE"), latin1("@D6")),
-      field({70, 0, 12, 5}, latin1("RCTREP1:TIME"), latin1("@T4")),
-      field({83, 0, 20, 5}, latin1("RCTREP1:SIDE"), latin1("@s10")),
-      field({104, 0, 24, 5}, latin1("RCTREP1:DOMINANTSIDE"), latin1("@s10")),
+      field({0, 0, 44, 5}, latin1("RCTREP1:NAME"), latin1("@s30")),
+      field({45, 0, 21, 5}, latin1("RCTREP1:DATE"), latin1("@D6")),
+      field({67, 0, 16, 5}, latin1("RCTREP1:TIME"), latin1("@T4")),
+      field({84, 0, 20, 5}, latin1("RCTREP1:SIDE"), latin1("@s10")),
+      field({105, 0, 23, 5}, latin1("RCTREP1:DOMINANTSIDE"), latin1("@s10")),
       field({178, 0, 16, 5}, latin1("RCTREP1:NOOFRUNS"), latin1("@n_3")),
       field({195, 0, 14, 5}, latin1("RCTREP1:FAILURES"), latin1("@n_6")),
       field({210, 0, 22, 5}, latin1("RCTREP1:AVERAGETIME"), latin1("@n7.3")),

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/decimal_rounding.h"
 #include "report_selection/work_table_write.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -94,7 +95,7 @@ SprintColumns sprintColumns(const std::vector<const SprintListRow*>& marked, con
       for (const SprintSplit& split : found->second)
         if (split.distance == distances[k]) {
           row.times[k] = split.time;
-          sums[k] += split.time;
+          sums[k] += storedDecimal(split.time);  // the decimals stored: a mean on a half rounds as it reads
           ++counts[k];
           any = true;
           break;

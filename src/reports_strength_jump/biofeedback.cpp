@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/latin1.h"
+#include "numeric/load_share.h"
 #include "report/row_source.h"
 #include "reports_strength_jump/jump_codes.h"
 #include "shell/global_data.h"
@@ -104,7 +105,7 @@ WorkTableOutcome BuildBioFeedbackProgram(int target) {
       if (!(ok = out[0]->insert(Prompting::Silent))) return false;
       const BioFeedbackSet set{coefficients(r, "LOADCOEFFS"), coefficients(r, "FORCECOEFFS"),
                                r.get<float>(u"POWREP1A:ONERM1"),
-                               double(r.get<float>(u"POWREP1A:BW")) * r.get<float>(u"POWREP1A:PERCENTBW") / 100.0};
+                               loadShare(0.0F, r.get<float>(u"POWREP1A:BW"), r.get<float>(u"POWREP1A:PERCENTBW")).share};
       for (const BioFeedbackLoad& load : bioFeedbackLoads(set, *chosen)) {
         Record& row = out[1]->record();
         row.clear();

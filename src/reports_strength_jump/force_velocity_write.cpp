@@ -3,6 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "core/decimal_rounding.h"
+#include "numeric/load_share.h"
 #include "numeric/person_maths.h"
 #include "reports_strength_jump/force_velocity.h"
 #include "reports_strength_jump/work_table_write.h"
@@ -52,7 +54,7 @@ QString personName(int32_t personId) {
 }
 
 double bodyWeightPart(const Record& test) {
-  return double(test.get<float>(u"TES:BODYWEIGHT")) * test.get<float>(u"TES:PERCENTBW") / 100.0;
+  return loadShare(0.0F, test.get<float>(u"TES:BODYWEIGHT"), test.get<float>(u"TES:PERCENTBW")).share;
 }
 
 bool addTestRow(TableAccess& rep, int32_t setNo, const Record& test, int16_t loadUnit) {
@@ -61,7 +63,8 @@ bool addTestRow(TableAccess& rep, int32_t setNo, const Record& test, int16_t loa
   r.set(u"POWREP1B:SETNO", setNo);
   const float load = test.get<float>(u"TES:LOAD");
   r.set(u"POWREP1B:LOAD", ConvertLoad(kLoadFromKilograms, load, loadUnit));
-  r.set(u"POWREP1B:EXTERNALLOAD", ConvertLoad(kLoadFromKilograms, float(load - bodyWeightPart(test)), loadUnit));
+  r.set(u"POWREP1B:EXTERNALLOAD",
+        float(ConvertLoad(kLoadFromKilograms, storedDecimal(load) - bodyWeightPart(test), loadUnit)));
   r.set(u"POWREP1B:TIME", test.get<int32_t>(u"TES:TIME"));
   static constexpr std::array<std::pair<const char*, const char*>, 12> kCopied{{
       {"POWER", "AVGP"}, {"FORCE", "AVGF"}, {"DISPLACEMENT", "DISPLACEMENT"}, {"VELOCITY", "AVGV"},
@@ -95,7 +98,7 @@ bool addSetRow(TableAccess& rep, int32_t setNo, const Record& last, const ForceV
 
   // Loads go into the display unit; forces, powers, velocities and ratios stay as they are.
   const double unit = loadUnit == kLoadUnitPounds ? kPoundsPerKilogram : 1.0;
-  const double bw = last.get<float>(u"TES:BODYWEIGHT");
+  const double bw = last.get<double>(u"TES:BODYWEIGHT");
   const double bwl = bodyWeightPart(last);
   r.set(u"POWREP1A:BW", bw * unit);
   setCoefficients(r, "FORCECOEFFS", fit.force);

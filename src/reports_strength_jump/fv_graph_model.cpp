@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/picture.h"
+#include "numeric/load_share.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
 
@@ -88,7 +89,7 @@ ForceVelocityGraph::ForceVelocityGraph(std::vector<GraphSetData> sets) {
     const bool known = data.bodyWeight >= 1.0;
     bodyWeightKnown_ = bodyWeightKnown_ && known;
     set.bw = known ? data.bodyWeight : 1.0;
-    set.bwPart = known ? data.bodyWeight * data.percentBw / 100 : 0.0;
+    set.bwPart = known ? loadShare(0.0, data.bodyWeight, data.percentBw).share : 0.0;
     set.intercept = {velocityIntercept(data.force), velocityIntercept(data.force2)};
     set.data = std::move(data);
     fillCurves(set);

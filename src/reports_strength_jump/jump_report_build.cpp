@@ -398,13 +398,16 @@ class Builder {
     row = kept;
     const tables::FieldDef* endurance = rep.field(u"JMPR3A:SPEEDENDURANCE");
     if (ref) {
-      // The reference height is printed as it was shown; the ratings divide by it as read.
-      row.setText(rep.field(u"JMPR3A:REFHCMJ"), FormatByMagnitude(roundedToPlaces(storedDecimal(*ref), 1)));
+      // The reference height is printed as it was shown; the ratings divide by the decimal it was
+      // stored for, as the heights are read: 20.4 cm jumps against 19.2 cm rate 106.25 %, where the
+      // real's binary 19.2000008 would give 106.2499958.
+      const double reference = storedDecimal(*ref);
+      row.setText(rep.field(u"JMPR3A:REFHCMJ"), FormatByMagnitude(roundedToPlaces(reference, 1)));
       row.setText(rep.field(u"JMPR3A:EFFORT"),
-                  effortCount ? percentText(effortSum / effortCount * 100.0 / *ref) : kNotAvailable);
+                  effortCount ? percentText(effortSum / effortCount * 100.0 / reference) : kNotAvailable);
       for (size_t w = 0; w < kWindows.size(); ++w) {
         const bool shown = duration >= kWindows[w] && windowCount[w] > 0;
-        row.setText(endurance, shown ? percentText(windowSum[w] / windowCount[w] * 100.0 / *ref) : kNotAvailable,
+        row.setText(endurance, shown ? percentText(windowSum[w] / windowCount[w] * 100.0 / reference) : kNotAvailable,
                     int(w));
       }
     } else {

@@ -92,7 +92,7 @@ bool copyRepetitions(TableAccess& repetitions, TableAccess& copies, int32_t test
     copy.set(u"TR2REP:TESTNO", testNo);
     copy.set(u"TR2REP:REPNO", rep.repNo);
     for (size_t f = 0; f < from.size(); ++f) {
-      rep.values[f] = r.get<float>(from[f]);
+      rep.values[f] = r.get<double>(from[f]);  // the decimals stored: sums and means round as they read
       copy.set(to[f], r.get<float>(from[f]));
     }
     into.push_back(rep);
@@ -162,7 +162,7 @@ PowerBuildResult BuildTrainReports(const std::vector<PowerListRow>& rows, const 
             result.gone.push_back(row.testNo);
             continue;
           }
-          const double loadKg = tests.record().get<float>(u"TR1:LOAD");
+          const double loadKg = tests.record().get<double>(u"TR1:LOAD");
           ok = addTrainHeader(*out[0], row, tests.record(), exercise);
           std::vector<Repetition> queue;
           repetitions.record().clear();

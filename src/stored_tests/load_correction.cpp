@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "numeric/load_share.h"
 #include "numeric/person_maths.h"
 
 namespace kinovar::stored_tests {
 
 float totalLoad(float bodyWeight, float percentage, float externalLoad) {
-  return float(double(percentage) * double(bodyWeight) / 100.0 + double(externalLoad));
+  // A weight of 0 moves no share: the total is the external load.
+  return float(loadShare(externalLoad, bodyWeight, percentage).total);
 }
 
 LoadFigures shownLoadFigures(const LoadFigures& stored, int32_t loadUnit) {

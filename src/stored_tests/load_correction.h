@@ -34,8 +34,8 @@ struct LoadFigures {
   float total = 0;
 };
 
-// percentage × body weight / 100 + external load, worked out in double and kept as the 4-byte
-// real the tables store.
+// percentage × body weight / 100 + external load, worked out on the stored decimals
+// (numeric/load_share.h) and kept as the 4-byte real nearest the decimal, as the tables store it.
 float totalLoad(float bodyWeight, float percentage, float externalLoad);
 
 // What the dialog shows of stored figures (kilograms): body weight and external load in the

@@ -2,6 +2,7 @@
 // waits, early answers, the average and its summary, and the stopwatch read before anything else.
 #include <gtest/gtest.h>
 
+#include "core/decimal_rounding.h"
 #include "field_test/reaction_test.h"
 #include "platform/sound_cues.h"
 #include "support/fake_timing.h"
@@ -140,6 +141,21 @@ TEST(ReactionSummary, TheDeviationNeedsTwoTrials) {
   const ReactionSummary one = summariseReactionTimes({{1, 0.3F, {}}});
   EXPECT_FLOAT_EQ(one.mean, 0.3F);
   EXPECT_FLOAT_EQ(one.sd, 0.0F);
+}
+
+// The mean is worked out on the times as their decimals read: 0.100 s and 0.109 s (kept as
+// 0.100000001 and 0.108999997) average 0.1045, shown 0.105, where the reals' binary values gave
+// 0.104499996, shown 0.104.
+TEST(ReactionSummary, TheMeanOfTimesOnAHalfRoundsAsItsDecimalReads) {
+  struct Case {
+    float first, second;
+    double shown;
+  } cases[] = {{0.100F, 0.109F, 0.105}, {0.102F, 0.105F, 0.104}, {0.100F, 0.137F, 0.119},
+               {0.100F, 0.108F, 0.104}, {0.101F, 0.108F, 0.105}};  // the last two beside a half
+  for (const Case& c : cases) {
+    const ReactionSummary summary = summariseReactionTimes({{1, c.first, {}}, {2, c.second, {}}});
+    EXPECT_EQ(roundedToPlaces(storedDecimal(summary.mean), 3), c.shown) << c.first << " " << c.second;
+  }
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <map>
 
+#include "core/decimal_rounding.h"
 #include "core/last_test_numbers.h"
+#include "load_test/load_choices.h"
 #include "platform/program_folder.h"
+#include "support/load_share_rows.h"
 #include "support/register_fixture.h"
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
@@ -98,6 +101,37 @@ TEST_F(LoadSaveTest, AConcentricListBecomesOneRecordPerLiftInListOrder) {
     EXPECT_FLOAT_EQ(r["TES:TIMEECC"].toFloat(), 0);
     EXPECT_FLOAT_EQ(r["TES:AVGPECC"].toFloat(), 0);
     EXPECT_FLOAT_EQ(r["TES:REFDISPL"].toFloat(), -12);
+  }
+}
+
+// The window's loads are the decimals of the stored weight and the exercise's share, and a lift
+// stores the total the window showed as the real nearest its decimal: 40.6 kg (kept as 40.5999985)
+// at 75 % with 20 kg moves 50.45 kg, shown 50.5 in the window and in every list and report of the
+// stored lift, where the weight's binary value gave 50.4499969, shown 50.4.
+TEST_F(LoadSaveTest, ALiftStoresTheTotalLoadTheWindowShowed) {
+  for (const LoadShareRow& row : kLoadShareRows) {
+    SCOPED_TRACE(row.bodyWeight);
+    TableAccess& persons = table("ATHLETE");
+    persons.record().set(u"ATH:ATHID", load.personId);
+    ASSERT_TRUE(persons.fetch(persons.key(u"ATH:AthIdCodeKey")));
+    persons.record().set(u"ATH:BODYWEIGHT", row.bodyWeight);
+    ASSERT_TRUE(persons.update(tables::Prompting::Silent));
+    persons.close();
+    const double weight = bodyWeightOf(load.personId, 1);
+    EXPECT_EQ(weight, storedDecimal(row.bodyWeight));
+    const LoadFigures f = UpdateLoads(row.externalLoad, weight, row.percent);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(f.bwPercentLoad), 1), row.shareShown);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(f.totalLoad), 1), row.totalShown);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(f.bwPercent), 1), row.percentOfWeightShown);
+    load.concentric.add(lift(100, f.totalLoad, 100));
+  }
+  prompts.then(ButtonYes);
+  ASSERT_TRUE(SaveLiftList(load, LoadTestType::Concentric));
+  const std::vector<Row> rows = stored("TESTDATA");
+  ASSERT_EQ(rows.size(), std::size(kLoadShareRows));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    Row r = rows[i];
+    EXPECT_EQ(storedDecimal(r["TES:LOAD"].toFloat()), kLoadShareRows[i].total) << i;
   }
 }
 

@@ -83,7 +83,7 @@ TEST(LoadFiguresTest, LoadsFromBodyWeightAndTheExercisesShare) {
     float include;
     float total, bwPercent, bwLoad;
   };
-  const double pounds80 = ConvertLoad(kLoadFromKilograms, 80, kLoadUnitPounds);
+  const double pounds80 = ConvertLoad(kLoadFromKilograms, 80.0, kLoadUnitPounds);
   EXPECT_NEAR(pounds80, 176.37, 0.005);
   for (const Case& c : {Case{88.19F, pounds80, 0, 88.19F, 50.0F, 0},
                         Case{40, 80, 50, 80, 50, 40},

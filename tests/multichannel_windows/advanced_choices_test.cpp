@@ -7,7 +7,9 @@
 
 #include "multichannel_windows/advanced_choices.h"
 #include "multichannel_windows/multichannel_controls.h"
+#include "core/decimal_rounding.h"
 #include "numeric/person_maths.h"
+#include "support/load_share_rows.h"
 
 namespace kinovar::multichannel_windows {
 namespace {
@@ -51,6 +53,27 @@ TEST(AdvancedLoads, FollowTheMachineTheBodyWeightAndTheLoadUnit) {
     EXPECT_NEAR(loads.externalStored, c.expected.externalStored, 1e-4);
     EXPECT_NEAR(loads.totalStored, c.expected.totalStored, 1e-4);
   }
+}
+
+// The share and the total are the decimals of the stored weight, share and load, as the load
+// window works them out for the same person: 40.6 kg x 75 % is 30.45 kg, shown 30.5, and the
+// total kept in kg is the real nearest 50.45.
+TEST(AdvancedLoads, TheShareAndTheTotalAreTheDecimalsOfTheStoredFigures) {
+  for (const kinovar::testing::LoadShareRow& row : kinovar::testing::kLoadShareRows) {
+    SCOPED_TRACE(row.bodyWeight);
+    const AdvancedLoads loads = ComputeAdvancedLoads({.machineType = 1,
+                                                      .bodyWeightPercent = int32_t(row.percent),
+                                                      .bodyWeightKg = row.bodyWeight,
+                                                      .externalLoad = row.externalLoad,
+                                                      .loadUnit = 1});
+    EXPECT_EQ(storedDecimal(loads.bwPercentLoad), row.share);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(loads.bwPercentLoad), 1), row.shareShown);
+    EXPECT_EQ(storedDecimal(loads.totalShown), row.total);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(loads.totalShown), 1), row.totalShown);
+    EXPECT_EQ(storedDecimal(loads.totalStored), row.total);
+  }
+  // 75 per mille of 40.6 kg is 3.045 kg of resistance.
+  EXPECT_EQ(storedDecimal(ergometerResistance(40.6F, 75, 1)), 3.045);
 }
 
 // 75 per mille of 80 kg.

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The mean and sample standard deviation a reaction test stores for its trials.
 
-Run by hand through make_reaction_reference.sh. The trials are kept as 4-byte reals, so their
-times are taken as such, then summed in double precision (numpy.mean, numpy.std with ddof=1) and
-stored as 4-byte reals again. It prints the C++ constants of reaction_reference.inc.
+Run by hand through make_reaction_reference.sh. The trials are kept as 4-byte reals and read as
+the decimals they were stored for, so their times are taken as those decimals, then summed in
+double precision (numpy.mean, numpy.std with ddof=1) and stored as 4-byte reals again. It prints
+the C++ constants of reaction_reference.inc.
 """
 import struct
 
@@ -17,7 +18,7 @@ def bits(x):
 
 
 def main():
-    times = np.float32(TIMES).astype(np.float64)
+    times = np.array(TIMES, dtype=np.float64)
     print("// Written by reaction_reference.py: the trials' times, their mean and sample standard")
     print("// deviation as the bits of 4-byte reals.")
     print("constexpr double kReactionTimes[] = {%s};" % ", ".join(repr(t) for t in TIMES))

@@ -282,6 +282,44 @@ TEST_F(FirstUse, AHeightInMetresIsToldAtOnceAndGivesNoBmi) {
   EXPECT_FLOAT_EQ(storedPerson().get<float>(u"ATH:SUBJECTHEIGHT"), 170.0F);
 }
 
+// Leaving a field tells that field's own message with the figure typed into it: with a height
+// out of range kept in the form, a valid weight tells nothing (it told the height's message quoting
+// the weight), and a weight out of range tells the weight's message; the same the other way round.
+TEST_F(FirstUse, LeavingAFieldTellsOnlyItsOwnFigure) {
+  struct Case {
+    const char* wrongField;
+    QString wrongTyped;
+    const char* field;
+    QString typed;
+    QString told;  // empty: nothing
+  } cases[] = {
+      {"ATH:SUBJECTHEIGHT", QStringLiteral("4.35"), "ATH:BODYWEIGHT", QStringLiteral("64.3575"), {}},
+      {"ATH:SUBJECTHEIGHT", QStringLiteral("4.35"), "WEIGHTPOUNDS", QStringLiteral("150"), {}},
+      {"ATH:SUBJECTHEIGHT", QStringLiteral("4.35"), "ATH:BODYWEIGHT", QStringLiteral("0.8"),
+       QStringLiteral("Enter the body weight in kg, from 1 to 650\n\"0.8\" was read as 0.8.")},
+      {"ATH:BODYWEIGHT", QStringLiteral("0.8"), "ATH:SUBJECTHEIGHT", QStringLiteral("172.555"), {}},
+      {"ATH:BODYWEIGHT", QStringLiteral("0.8"), "HEIGHTFEET", QStringLiteral("6"), {}},
+      {"ATH:BODYWEIGHT", QStringLiteral("0.8"), "ATH:SUBJECTHEIGHT", QStringLiteral("281"),
+       QStringLiteral("Enter the height in cm, from 30 to 280\n\"281\" was read as 281.")},
+  };
+  completePerson();
+  for (const Case& c : cases) {
+    changePerson([&](QWidget* form) {
+      enter(form, c.wrongField, c.wrongTyped);
+      const size_t told = prompts_.shown().size();
+      enter(form, c.field, c.typed);
+      if (c.told.isEmpty()) {
+        EXPECT_EQ(prompts_.shown().size(), told) << c.field << " " << prompts_.shown().back().text.toStdString();
+      } else {
+        ASSERT_EQ(prompts_.shown().size(), told + 1) << c.field;
+        EXPECT_EQ(prompts_.shown().back().text, c.told);
+      }
+      prompts_.then(ButtonNo);  // not saved
+      click(form, "Cancel");
+    });
+  }
+}
+
 TEST_F(FirstUse, TheFocusStartsWhereTypingDoesAndTabPassesOverWhatOnlyShows) {
   BrowseWindow browse(athleteBrowse());
   ModalScript script;

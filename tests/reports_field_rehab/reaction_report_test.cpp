@@ -3,8 +3,11 @@
 // reports.
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <gtest/gtest.h>
 
+#include "core/decimal_rounding.h"
+#include "core/picture.h"
 #include "reports_field_rehab/reaction_report_tables.h"
 #include "reports_field_rehab/reaction_reports.h"
 #include "spreadsheet/openpyxl_check.h"
@@ -103,6 +106,25 @@ TEST_F(ReactionReportTest, TrialStatistics) {
   const ReactionStatistics read = ReactionTrialStatistics(stored);
   EXPECT_EQ(read.count, 3);
   EXPECT_NEAR(read.cv, 20.0, 1e-4);
+}
+
+// The list's and the report's mean are worked out on the stored times as their decimals read:
+// 0.100 s and 0.109 s average 0.1045, shown 0.105 (the reals' binary values gave 0.104).
+TEST_F(ReactionReportTest, AMeanOnAHalfRoundsAsItsDecimalReads) {
+  struct Case {
+    double first, second, shown;
+  } cases[] = {{0.100, 0.109, 0.105}, {0.102, 0.105, 0.104}, {0.100, 0.137, 0.119}, {0.100, 0.108, 0.104}};
+  const int p = person(t("Ann"));
+  std::vector<int> stored;
+  for (const Case& c : cases) stored.push_back(storeReactionTest({.person = p, .times = {c.first, c.second}}));
+  const std::vector<ReactionListRow> rows = listAll();
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Case& c = cases[i];
+    ASSERT_EQ(rows[i].testNo, stored[i]);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(rows[i].averageTime), 3), c.shown) << c.first << " " << c.second;
+    EXPECT_EQ(roundedToPlaces(ReactionTrialStatistics(stored[i]).mean, 3), c.shown) << c.first << " " << c.second;
+  }
 }
 
 TEST_F(ReactionReportTest, BuildWritesTheMarkedTestsInListOrderWithEachTestsOwnFigures) {
@@ -262,6 +284,29 @@ TEST_F(ReactionReportTest, CompactReportPrintsInTestNumberOrderAndTheDetailedOne
     EXPECT_TRUE(detail.contains(t(value))) << value;
   EXPECT_LT(detail.indexOf(t("0.300")), detail.indexOf(t("0.410")));
   (void)first;
+}
+
+// The compact report prints whole dates and times (they printed "13/12/20…" and "10:0…"), on the
+// laid-out page the preview shows and in its PDF.
+TEST_F(ReactionReportTest, TheCompactReportPrintsWholeDatesAndTimes) {
+  const int ann = person(t("Ann"));
+  storeReactionTest({.person = ann, .date = 80000, .time = 3600000 + 45 * 6000 + 5 * 100, .times = {0.200, 0.250}});
+  std::vector<ReactionListRow> rows = markedAll();
+  ASSERT_TRUE(BuildReactionReports(rows).written);
+  const report::ReportOutcome outcome = ReactReport2();
+  ASSERT_TRUE(outcome.opened);
+  const QString date = formatPicture(u"@D6", 80000.0), time = formatPicture(u"@T4", 3600000.0 + 45 * 6000 + 5 * 100);
+  ASSERT_GE(date.size(), 10) << date.toStdString();
+  const QStringList compact = printedTexts("ReactReport2");
+  EXPECT_TRUE(compact.contains(date)) << compact.join(u'|').toStdString();
+  EXPECT_TRUE(compact.contains(time)) << compact.join(u'|').toStdString();
+  for (const QString& text : compact) EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+  QProcess pdftotext;
+  pdftotext.start(t("pdftotext"), {t("-layout"), outcome.pdfFile, t("-")});
+  ASSERT_TRUE(pdftotext.waitForFinished(30000));
+  const QString pdf = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  EXPECT_TRUE(pdf.contains(date + t(" ")) && pdf.contains(time)) << pdf.toStdString();
+  EXPECT_FALSE(pdf.contains(QChar(0x2026))) << pdf.toStdString();
 }
 
 }  // namespace

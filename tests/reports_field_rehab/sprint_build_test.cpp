@@ -3,6 +3,7 @@
 // series.
 #include <gtest/gtest.h>
 
+#include "core/decimal_rounding.h"
 #include "reports_field_rehab/sprint_exports.h"
 #include "reports_field_rehab/sprint_graph.h"
 #include "reports_field_rehab/sprint_list.h"
@@ -139,6 +140,17 @@ TEST_F(SprintBuildTest, SprRepHasAZeroRowBeforeTheSplitsOfEachTestAndNothingForA
   ASSERT_TRUE(writeSprRep(rep).written);
   ASSERT_TRUE(writeSprRep(rep).written);  // emptied before it is filled again
   EXPECT_EQ(readSprRep().size(), 6u);
+}
+
+// A column's mean is worked out on the stored times as their decimals read: 0.100 s and 0.109 s
+// average 0.1045, printed 0.105 (the reals' binary values gave 0.104499996, printed 0.104).
+TEST_F(SprintBuildTest, AColumnsMeanOnAHalfRoundsAsItsDecimalReads) {
+  const int a = storeSprintTest({.person = anna, .date = 100, .splits = {{10, 0.100F}, {20, 0.102F}}});
+  const int b = storeSprintTest({.person = bert, .date = 100, .splits = {{10, 0.109F}, {20, 0.105F}}});
+  const SprintColumns columns = columnsOf(allMarked({a, b}));
+  ASSERT_EQ(columns.means.size(), 2u);
+  EXPECT_EQ(roundedToPlaces(storedDecimal(columns.means[0]), 3), 0.105);
+  EXPECT_EQ(roundedToPlaces(storedDecimal(columns.means[1]), 3), 0.104);  // 0.1035
 }
 
 TEST_F(SprintBuildTest, ColumnsByDistanceWithAZeroWhereATestHasNoneAndTheMeanOverThoseThatHave) {

@@ -2,6 +2,7 @@
 // tests listed as the window lists them; expected values worked out by hand.
 #include <gtest/gtest.h>
 
+#include "core/decimal_rounding.h"
 #include "reports_strength_jump/power_report_build.h"
 #include "reports_strength_jump/train_summary.h"
 #include "reports_strength_jump/work_table_write.h"
@@ -120,6 +121,20 @@ TEST_F(PowerBuildTest, EnduranceTablesHoldEachSetItsRepetitionsAndSummaryInPound
   EXPECT_EQ(none.at(t("TR3REP:NOOFREPS")).toInt(), 0);
   EXPECT_EQ(none.at(t("TR3REP:TOTALAVGPOW")).toDouble(), 0);
   EXPECT_EQ(none.at(t("TR3REP:FREQUENCY")).toDouble(), 0);
+}
+
+// The summary works on the stored decimals: a last lift at 8.03 s taking 0.025 s ends the set at
+// 8.055 s, printed 8.06 (the reals' binary values gave 8.054999, printed 8.05); the total work of
+// 40.6 kg over 40 cm is 159.3144 J, printed 159.31.
+TEST_F(PowerBuildTest, TheEnduranceSummaryWorksOnTheStoredDecimals) {
+  const int set = storeEnduranceSet({.person = anna, .exercise = squat, .date = 100, .load = 40.6F,
+                                     .repetitions = {{.time = 8.03F, .timeCon = 0.025F, .power = 500}}});
+  ASSERT_TRUE(BuildTrainReports(markedList(PowerTestKind::Endurance), t("Squat")).written);
+  const auto sums = storedRows("TRAIN3Rep");
+  ASSERT_EQ(sums.size(), 1u);
+  EXPECT_EQ(sums[0].at(t("TR3REP:TESTNO")).toInt(), set);
+  EXPECT_EQ(roundedToPlaces(sums[0].at(t("TR3REP:TOTALTIME")).toDouble(), 2), 8.06);
+  EXPECT_EQ(roundedToPlaces(sums[0].at(t("TR3REP:TOTALWORK")).toDouble(), 2), 159.31);
 }
 
 TEST_F(PowerBuildTest, ATestNoLongerStoredIsLeftOutAndNamed) {

@@ -161,7 +161,7 @@ TEST_F(StoredFiguresTest, TheWorkbookHoldsTheReportsFiguresWithoutBinaryNoise) {
 // wherever no height or time stands on a half of a tenth.
 TEST_F(StoredFiguresTest, TheRatingsTakeHeightsAndTimesAsPrinted) {
   const QString text = printed();
-  for (const char* shown : {R"(Reference CMJ jump:\s+40\.00)", R"(level:\s+70\.00)",
+  for (const char* shown : {R"(Reference CMJ jump:\s+40\.00)", R"(70\.00)",
                             R"(Speed endurance 0-15s:\s+67\.50)", R"(Speed endurance 0-30s:\s+67\.50)",
                             R"(Speed endurance 0-45s:\s+n/a)"})
     EXPECT_TRUE(text.contains(QRegularExpression(t(shown)))) << shown << "\n" << text.toStdString();
@@ -169,9 +169,13 @@ TEST_F(StoredFiguresTest, TheRatingsTakeHeightsAndTimesAsPrinted) {
 
 // A rating on a half of its last place is rounded as its decimal reads: jumps of 30.9 cm against
 // the 40.0 cm reference rate 77.25 %, whose double lies just below the half (77.24999999999999).
+// A reference a 4-byte real cannot hold (19.2 is kept as 19.2000008) divides as the decimal it was
+// stored for, as it is printed: 20.4 cm against 19.2 cm rate 106.25 %, never 106.2. A reference
+// of 0 is no reference: the ratings say n/a.
 struct Rated {
+  float reference;
   float heights[3];
-  const char* effort;
+  const char* effort;  // both ratings of jumps 1-3: the effort level and the 0-15 s window
 };
 
 class ReboundRatingsTest : public RegisterFixture, public ::testing::WithParamInterface<Rated> {
@@ -189,7 +193,7 @@ class ReboundRatingsTest : public RegisterFixture, public ::testing::WithParamIn
 
 TEST_P(ReboundRatingsTest, ARatingOnAHalfRoundsAsItsDecimalReads) {
   const int p = person(t("Jumper, Jo"));
-  storeSingleJump({.person = p, .type = 2, .date = kDay, .time = k9h, .hcg = 40.0f});
+  storeSingleJump({.person = p, .type = 2, .date = kDay, .time = k9h, .hcg = GetParam().reference});
   JumpSeries rebound{.person = p, .type = 4, .date = kDay, .time = 10 * 360000, .duration = 20};
   rebound.jumps.push_back({-0.5f, 20.0f, 180, 0});
   for (int n = 0; n < 3; ++n) rebound.jumps.push_back({float(n + 1), GetParam().heights[n], 180, 20.0f});
@@ -202,14 +206,21 @@ TEST_P(ReboundRatingsTest, ARatingOnAHalfRoundsAsItsDecimalReads) {
   pdftotext.start(t("pdftotext"), {t("-layout"), outcome.pdfFile, t("-")});
   EXPECT_TRUE(pdftotext.waitForFinished(30000));
   const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-  EXPECT_TRUE(text.contains(QRegularExpression(t(GetParam().effort)))) << text.toStdString();
+  // Jumps 1-3 are the effort's and the 0-15 s window's alike.
+  for (const char* rating : {R"(level:\s+)", R"(Speed endurance 0-15s:\s+)"})
+    EXPECT_TRUE(text.contains(QRegularExpression(t(rating) + t(GetParam().effort)))) << rating << "\n" << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Means, ReboundRatingsTest,
-                         ::testing::Values(Rated{{30.9f, 30.9f, 30.9f}, R"(level:\s+77\.30)"},    // 77.25 below the half
-                                           Rated{{30.5f, 31.9f, 33.3f}, R"(level:\s+79\.80)"},    // 79.75 below the half
-                                           Rated{{42.5f, 42.5f, 42.5f}, R"(level:\s+106\.3\s)"},  // 106.25 on it
-                                           Rated{{30.0f, 30.0f, 30.1f}, R"(level:\s+75\.10)"}));  // 75.083, beside one
+                         ::testing::Values(Rated{40.0f, {30.9f, 30.9f, 30.9f}, R"(77\.30)"},    // 77.25 below the half
+                                           Rated{40.0f, {30.5f, 31.9f, 33.3f}, R"(79\.80)"},    // 79.75 below the half
+                                           Rated{40.0f, {42.5f, 42.5f, 42.5f}, R"(106\.3\s)"},  // 106.25 on it
+                                           Rated{40.0f, {30.0f, 30.0f, 30.1f}, R"(75\.10)"},    // 75.083, beside one
+                                           Rated{19.2f, {20.4f, 20.4f, 20.4f}, R"(106\.3\s)"},  // 106.25, 19.2 above
+                                           Rated{17.6f, {18.7f, 18.7f, 18.7f}, R"(106\.3\s)"},  // 106.25, 17.6 above
+                                           Rated{17.6f, {12.1f, 12.1f, 12.1f}, R"(68\.80)"},    // 68.75
+                                           Rated{19.2f, {20.4f, 20.4f, 20.3f}, R"(106\.1\s)"},  // 106.076, beside one
+                                           Rated{0.0f, {20.4f, 20.4f, 20.4f}, R"(n/a)"}));        // no reference
 
 }  // namespace
 }  // namespace kinovar::reports_strength_jump

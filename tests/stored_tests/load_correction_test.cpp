@@ -4,9 +4,11 @@
 
 #include <limits>
 
+#include "core/decimal_rounding.h"
 #include "core/picture.h"
 #include "numeric/person_maths.h"
 #include "stored_tests/load_correction.h"
+#include "support/load_share_rows.h"
 
 namespace kinovar::stored_tests {
 
@@ -68,10 +70,18 @@ TEST(LoadCorrection, PoundsAreShownAndStoredInKilograms) {
   EXPECT_FLOAT_EQ(applyLoadCorrection(kStored, {kCorrectPercentage, 60}, kLoadUnitPounds).figures.percentage, 60);
 }
 
-TEST(LoadCorrection, TheTotalIsWorkedOutInDoublePrecision) {
-  // In single precision throughout it would be 91.46690368652344.
-  EXPECT_EQ(totalLoad(92.1f, 78.9f, 18.8f), 91.4668960571289f);
+// The total is worked out on the decimals the weight, share and load were stored for and kept as
+// the real nearest its decimal: 92.1 x 78.9 % + 18.8 is 91.4669 (from the reals' binary values it
+// was 91.4668961, in single precision throughout 91.4669037), and 40.6 x 75 % + 20 is 50.45, never
+// 50.4499969, which every list and report shows 50.4.
+TEST(LoadCorrection, TheTotalIsTheDecimalOfTheStoredFigures) {
+  EXPECT_EQ(storedDecimal(totalLoad(92.1f, 78.9f, 18.8f)), 91.4669);
   EXPECT_EQ(totalLoad(80, 50, 20), 60.0f);
+  for (const kinovar::testing::LoadShareRow& row : kinovar::testing::kLoadShareRows) {
+    const float total = totalLoad(row.bodyWeight, row.percent, row.externalLoad);
+    EXPECT_EQ(storedDecimal(total), row.total) << row.bodyWeight;
+    EXPECT_EQ(roundedToPlaces(storedDecimal(total), 1), row.totalShown) << row.bodyWeight;
+  }
 }
 
 TEST(LoadCorrection, ResultsScaleWithTheTotal) {
