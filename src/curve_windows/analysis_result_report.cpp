@@ -24,9 +24,13 @@ constexpr int kHeaderTextLength = 50;
 
 const char* const kItemTitle = shownText("Item");
 
-// Landscape A4 holds the item and the 13 cells side by side at a readable size.
+// Landscape A4 holds the item and the 13 cells side by side at a readable size (267 mm between
+// the margins).
 constexpr double kItemWidth = 40;
-constexpr double kCellWidth = 17;
+constexpr double kCellWidth = 17.4;
+// A cell's heading is set a point smaller than the figures and takes a second line where its
+// language needs it ("Y1 värde", "Écart type"), so none is cut or runs into the next.
+constexpr double kHeadingHeight = 7;
 constexpr double kLeft = 0;
 
 
@@ -91,11 +95,12 @@ ReportLayout analysisResultLayout(const ResultHeader& header, const std::array<Q
   constexpr double titles = 39;
   page.push_back(text({kLeft, titles, kItemWidth, 5}, QString::fromLatin1(kItemTitle)).withFont(boldFont()));
   for (int c = 1; c <= kResultCells; ++c)
-    page.push_back(text({cellLeft(c), titles, kCellWidth - 1, 5}, QString::fromLatin1(kResultCellTitles[size_t(c - 1)]))
-                         .withFont(boldFont())
-                         .aligned(Align::Right));
-  page.push_back(line(kLeft, titles + 5.5, cellLeft(kResultCells + 1), titles + 5.5));
-  layout.pageHeader = band(titles + 7, std::move(page));
+    page.push_back(text({cellLeft(c), titles, kCellWidth - 1, kHeadingHeight}, QString::fromLatin1(kResultCellTitles[size_t(c - 1)]))
+                         .withFont(boldFont(8))
+                         .aligned(Align::Right)
+                         .wrapped());
+  page.push_back(line(kLeft, titles + kHeadingHeight + 0.5, cellLeft(kResultCells + 1), titles + kHeadingHeight + 0.5));
+  layout.pageHeader = band(titles + kHeadingHeight + 2, std::move(page));
 
   std::vector<ReportItem> detail{field({kLeft, 0, kItemWidth, 5}, QStringLiteral("ADVR:ITEM"), QStringLiteral("@s20"))};
   for (int c = 1; c <= kResultCells; ++c)

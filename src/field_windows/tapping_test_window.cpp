@@ -240,14 +240,15 @@ QString TappingTestWindow::padsMissing() const {
   const int registered = padSensors_[0]->count();
   if (registered == 0) return testkit::emptyListHintText(testkit::EmptyListHint::Sensor, kSensorFittsPad);
   if (registered == 1)
-    return translated("Register a second sensor of the type %1 for pad 2: %2")
+    return translated("Close this test, then register a second sensor of the type %1 for pad 2: %2")
         .arg(translated(registers::sensorTypeName(kSensorFittsPad)), shownMenuPath("SENSORREGISTRATION"));
   return translated("Choose the sensors of pads 1 and 2");
 }
 
 // Where a pad whose levels are equal is calibrated, as the sensor form names it.
 QString TappingTestWindow::padUncalibrated(int pad) const {
-  return translated("Pad %1: its sensor's contact and reference levels are equal; set them with Max and Min: %2, tab %3")
+  return translated("Pad %1: its sensor's contact and reference levels are equal; close this test and set them with Max and "
+                    "Min: %2, tab %3")
       .arg(QString::number(pad), shownMenuPath("SENSORREGISTRATION"), translated("Sensor calibration"));
 }
 

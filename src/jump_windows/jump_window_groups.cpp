@@ -51,7 +51,7 @@ QGroupBox* JumpTestWindow::buildListGroup(JumpType type) {
   group.box = named(new QGroupBox(translated(names.title)), names.group);
   auto* layout = new QHBoxLayout(group.box);
   auto* view = named(new QTableView, names.list);
-  group.view = jumpListView(view, test_.lists, type);
+  group.view = jumpListView(view, test_, type);
   testkit::showAtLeastRows(view, 5);
   layout->addWidget(view, 1);
   auto* buttons = new QVBoxLayout;

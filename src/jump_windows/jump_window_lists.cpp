@@ -20,7 +20,9 @@ const QString kMillis = QStringLiteral("@n_5");  // a flight of 1197 ms is "1197
 const QString kSeconds = QStringLiteral("@n7.2");
 const QString kSignedSeconds = QStringLiteral("@n-7.2");  // rebound jump 0 is timed before the start
 const QString kPower = QStringLiteral("@n7.2");
-const QString kSide = QStringLiteral("@s5");
+// The side's whole name in every language ("Entrambi", "Les deux"); the row's five-character
+// text is what is parked, its code says which side.
+const QString kSide = QStringLiteral("@s10");
 
 // Adds the columns of one list in order.
 template <class Row>
@@ -36,6 +38,14 @@ class Columns {
   Columns& add(const QString& picture, T Row::*field, const char* title) {
     marks_->addColumn(++column_, picture, MarkedList::fieldOf(list_.rowsForMarking(), field),
                       translated(title));
+    return *this;
+  }
+  // The side named in the language in use, from the row's side code.
+  Columns& addSide(const JumpTest& test) {
+    auto& rows = list_.rowsForMarking();
+    marks_->addColumn(++column_, kSide,
+                      [&rows, &test](int row) { return QVariant(test.sideName(rows[size_t(row)].sideCode)); },
+                      translated("Side"));
     return *this;
   }
   // The list asks for the room of all its columns, so the window shows them side by side (the drop
@@ -54,22 +64,24 @@ class Columns {
   int column_ = 0;
 };
 
-std::unique_ptr<MarkedList> singleJumps(QAbstractItemView* view, trials::TrialList<SingleJumpRow>& list) {
+std::unique_ptr<MarkedList> singleJumps(QAbstractItemView* view, trials::TrialList<SingleJumpRow>& list,
+                                        const JumpTest& test) {
   return Columns(view, list, 4)
       .add(kNumber, &SingleJumpRow::trialNo, "Jump")
       .add(kHeight, &SingleJumpRow::hcg, "hcg[cm]")
       .add(kMillis, &SingleJumpRow::tf, "tf[ms]")
-      .add(kSide, &SingleJumpRow::side, "Side")
+      .addSide(test)
       .done();
 }
 
 }  // namespace
 
-std::unique_ptr<MarkedList> jumpListView(QAbstractItemView* view, JumpLists& lists, JumpType type) {
+std::unique_ptr<MarkedList> jumpListView(QAbstractItemView* view, JumpTest& test, JumpType type) {
+  JumpLists& lists = test.lists;
   switch (type) {
-    case JumpType::SquatJump: return singleJumps(view, lists.sj);
-    case JumpType::CounterMovementJump: return singleJumps(view, lists.cmj);
-    case JumpType::ArmSwingJump: return singleJumps(view, lists.cmjas);
+    case JumpType::SquatJump: return singleJumps(view, lists.sj, test);
+    case JumpType::CounterMovementJump: return singleJumps(view, lists.cmj, test);
+    case JumpType::ArmSwingJump: return singleJumps(view, lists.cmjas, test);
     case JumpType::DropJump:
       return Columns(view, lists.dj, 7)
           .add(kNumber, &DropJumpRow::trialNo, "Jump")
@@ -78,7 +90,7 @@ std::unique_ptr<MarkedList> jumpListView(QAbstractItemView* view, JumpLists& lis
           .add(kMillis, &DropJumpRow::tc, "tc[ms]")
           .add(kMillis, &DropJumpRow::tf, "tf[ms]")
           .add(kPower, &DropJumpRow::power, "AP[W/kg]")
-          .add(kSide, &DropJumpRow::side, "Side")
+          .addSide(test)
           .done();
     case JumpType::ReboundJump:
       return Columns(view, lists.rj, 6)

@@ -18,8 +18,8 @@ namespace kinovar::jump_windows {
 // measured for it until it is saved or reset.
 inline constexpr const char* kReboundEnded = shownText("The test has ended: save it, or Reset for a new test");
 
-// The list view of `type` over its list in `lists` (series: JumpType::Series).
-std::unique_ptr<MarkedList> jumpListView(QAbstractItemView* view, jump_test::JumpLists& lists,
+// The list view of `type` over its list in `test`'s lists (series: JumpType::Series).
+std::unique_ptr<MarkedList> jumpListView(QAbstractItemView* view, jump_test::JumpTest& test,
                                          jump_test::JumpType type);
 
 }  // namespace kinovar::jump_windows

@@ -47,15 +47,16 @@ ReportLayout sprintTestLayout(bool withGraph) {
                 text({0, y + 10, 35, 5}, latin1(shownText("Start Mode:"))),
                 field({36, y + 10, 60, 5}, latin1("SPRP:STARTMODE"), latin1("@s20")), line(0, y + 16, 180, y + 16),
                 sprintColumnTitle({0, y + 18, 25, 5}, shownText("Distance")), sprintColumnTitle({30, y + 18, 30, 5}, shownText("Time")),
-                sprintColumnTitle({65, y + 18, 40, 5}, shownText("Average velocity")),
-                sprintColumnTitle({110, y + 18, 40, 5}, shownText("Interval velocity"))}),
+                // Room for the German "Durchschnittsgeschwindigkeit" at the headings' size.
+                sprintColumnTitle({60, y + 18, 52, 5}, shownText("Average velocity")),
+                sprintColumnTitle({114, y + 18, 52, 5}, shownText("Interval velocity"))}),
       band(8, {text({0, 1, 180, 5}, latin1("--o--")).aligned(Align::Center)})));
   layout.detail = band(5, {field({0, 0, 17, 5}, latin1("SPRP:DISTANCE"), latin1("@n_4")), text({18, 0, 7, 5}, latin1("m")),
                            field({30, 0, 24, 5}, latin1("SPRP:INTTIME"), latin1(withGraph ? "@n6.3" : "@n8.3")),
                            text({55, 0, 5, 5}, latin1("s")),
-                           field({65, 0, 30, 5}, latin1("SPRP:AVGVEL"), latin1("@n5.2")), text({96, 0, 9, 5}, latin1("m/s")),
-                           field({110, 0, 30, 5}, latin1("SPRP:INTVEL"), latin1("@n5.2")),
-                           text({141, 0, 9, 5}, latin1("m/s"))});
+                           field({72, 0, 30, 5}, latin1("SPRP:AVGVEL"), latin1("@n5.2")), text({103, 0, 9, 5}, latin1("m/s")),
+                           field({126, 0, 30, 5}, latin1("SPRP:INTVEL"), latin1("@n5.2")),
+                           text({157, 0, 9, 5}, latin1("m/s"))});
   if (!withGraph)
     layout.closing = band(10, {text({0, 2, 180, 6}, latin1("KINOVAR")).withFont(boldFont(10)).aligned(Align::Center)});
   return layout;

@@ -36,7 +36,7 @@ struct SummaryRow {
   QString name;
   int32_t date = 0, time = 0;
   double sj = 0, cmj = 0, cmjAs = 0, elastic = 0, ljBw = 0, ljBwPercent = 0, ljBw2 = 0, ljBw2Percent = 0, ft = 0;
-  QString side;  // five characters, as JMPR1:SIDE holds it
+  QString side;  // the side's name in the language in use, made from the stored code
   QString sensor;
 };
 
@@ -132,7 +132,7 @@ class Builder {
       SummaryRow probe;
       if (!columnOf(probe, trial)) continue;
       const bool loadJump = trial.jumpTypeCode == LJ;
-      const QString side = trial.side.left(5);
+      const QString& side = trial.side;
       bool matched = false;
       const double hcg = storedDecimal(trial.hcg);
       if (in_.bestTrialOnly) {
@@ -268,7 +268,7 @@ class Builder {
       Record& r = rep.record();
       // The test number column numbers the groups.
       report_selection::copyPersonHeader(r, {group, row.name, row.date, row.time});
-      r.setText(rep.field(u"JMPR2:SIDE"), row.side.left(5));
+      r.setText(rep.field(u"JMPR2:SIDE"), row.side);
       r.set(u"JMPR2:LOAD", row.load);
       r.set(u"JMPR2:DROPHEIGHT", row.dropHeight);
       r.set(u"JMPR2:HCG", row.hcg);

@@ -140,8 +140,9 @@ ReportLayout jumpSummaryLayout(const JumpSummaryAverages& averages) {
   struct Column {
     double x, w;
   };
-  const Column name{0, 36}, date{37, 18}, side{56, 10}, sj{67, 14}, cmj{82, 14}, elastic{97, 14}, cmjAs{112, 14},
-      ljBw{127, 14}, ljBwPct{142, 14}, ljBw2{157, 14}, ljBw2Pct{172, 14}, ft{187, 10}, sensor{199, 40};
+  // The side's whole name in every language ("Entrambi", "Les deux").
+  const Column name{0, 36}, date{37, 18}, side{56, 15}, sj{72, 14}, cmj{87, 14}, elastic{102, 14}, cmjAs{117, 14},
+      ljBw{132, 14}, ljBwPct{147, 14}, ljBw2{162, 14}, ljBw2Pct{177, 14}, ft{192, 10}, sensor{204, 40};
   const auto at = [](Column c, double y, double h = 5) { return QRectF(c.x, y, c.w, h); };
   layout.pageHeader = band(
       24, {text({0, 0, 260, 8}, layout.title).withFont(boldFont(14)),
@@ -155,17 +156,17 @@ ReportLayout jumpSummaryLayout(const JumpSummaryAverages& averages) {
            heading({ljBw2.x, 8, 29, 4}, "LJ 1/2 bw", Align::Center), heading(at(ljBw2, 12), "[cm]", Align::Right),
            heading(at(ljBw2Pct, 12), "[%]", Align::Right),
            heading(at(ft, 12), "FT", Align::Right), heading(at(ft, 17), "[%]", Align::Right),
-           heading(at(sensor, 12), "Sensor"), line(0, 23, 240, 23)});
+           heading(at(sensor, 12), "Sensor"), line(0, 23, 245, 23)});
   const QString n51 = latin1("@n5.1");
   layout.detail = band(5, {field(at(name, 0), latin1("JMPR1:ATHLETE"), latin1("@s20")), field(at(date, 0), latin1("JMPR1:DATE"), latin1("@D6")),
-                           field(at(side, 0), latin1("JMPR1:SIDE"), latin1("@s5")), field(at(sj, 0), latin1("JMPR1:HCGSJ"), n51),
+                           field(at(side, 0), latin1("JMPR1:SIDE"), latin1("@s10")), field(at(sj, 0), latin1("JMPR1:HCGSJ"), n51),
                            field(at(cmj, 0), latin1("JMPR1:HCGCMJ"), n51), field(at(elastic, 0), latin1("JMPR1:ELASTIC"), latin1("@n-5.1")),
                            field(at(cmjAs, 0), latin1("JMPR1:HCGCMJAS"), n51), field(at(ljBw, 0), latin1("JMPR1:HCGLJBW"), n51),
                            field(at(ljBwPct, 0), latin1("JMPR1:BWPERCENT"), n51),
                            field(at(ljBw2, 0), latin1("JMPR1:HCGLJBW2"), n51),
                            field(at(ljBw2Pct, 0), latin1("JMPR1:BW2PERCENT"), n51), field(at(ft, 0), latin1("JMPR1:FT"), latin1("@n3")),
                            field(at(sensor, 0), latin1("JMPR1:SENSORTYPE"), latin1("@s20"))});
-  layout.closing = band(8, {line(0, 1, 240, 1), heading(at(name, 2), "Average"),
+  layout.closing = band(8, {line(0, 1, 245, 1), heading(at(name, 2), "Average"),
                             field(at(sj, 2), latin1("AVG:SJ"), n51), field(at(cmj, 2), latin1("AVG:CMJ"), n51),
                             field(at(cmjAs, 2), latin1("AVG:CMJAS"), n51), field(at(ljBw, 2), latin1("AVG:LJBW"), n51),
                             field(at(ljBw2, 2), latin1("AVG:LJBW2"), n51), field(at(ft, 2), latin1("AVG:FT"), latin1("@n3"))});
@@ -182,7 +183,7 @@ ReportLayout dropJumpLayout() {
        heading({94, 8, 22, 5}, "AP[W/kg]", Align::Right), heading({120, 8, 20, 5}, "Side")},
       {field({0, 0, 28, 5}, latin1("JMPR2:DROPHEIGHT"), latin1("@n6.1")), field({30, 0, 22, 5}, latin1("JMPR2:HCG"), latin1("@n6.2")),
        field({54, 0, 18, 5}, latin1("JMPR2:TC"), latin1("@n4")), field({74, 0, 18, 5}, latin1("JMPR2:TF"), latin1("@n4")),
-       field({94, 0, 22, 5}, latin1("JMPR2:POWER"), latin1("@n6.2")), field({120, 0, 20, 5}, latin1("JMPR2:SIDE"), latin1("@s5"))});
+       field({94, 0, 22, 5}, latin1("JMPR2:POWER"), latin1("@n6.2")), field({120, 0, 20, 5}, latin1("JMPR2:SIDE"), latin1("@s10"))});
 }
 
 ReportLayout loadJumpLayout(const QString& loadUnitText) {

@@ -86,9 +86,10 @@ QString emptyListHintText(EmptyListHint hint, int kind) {
   const bool sensor = hint == EmptyListHint::Sensor;
   const QString where = shownMenuPath(sensor ? "SENSORREGISTRATION" : "FILEEXCERSISEDESCRIPTION");
   if (kindName.isEmpty())
-    return (sensor ? translated("Register a sensor: %1") : translated("Register an exercise: %1")).arg(where);
-  return (sensor ? translated("Register a sensor of the type %1: %2")
-                 : translated("Register an exercise of the type %1: %2"))
+    return (sensor ? translated("Close this test, then register a sensor: %1")
+                   : translated("Close this test, then register an exercise: %1")).arg(where);
+  return (sensor ? translated("Close this test, then register a sensor of the type %1: %2")
+                 : translated("Close this test, then register an exercise of the type %1: %2"))
       .arg(kindName, where);
 }
 

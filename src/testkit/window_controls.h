@@ -43,8 +43,9 @@ enum class EmptyListHint { Exercise, Sensor };
 // While the list is empty it names the kind in a line that fits it ("Fitts Pad: none
 // registered") and says the whole of it in its tool tip; a filled list shows neither.
 void showEmptyListHint(QComboBox* list, EmptyListHint hint, int kind);
-// The whole of the hint, translated: what to register and where in the menu ("Register a sensor of
-// the type Fitts Pad: File > Sensor Registration and calibration").
+// The whole of the hint, translated: what to register and where in the menu, after closing the
+// test window, which keeps the menu from being used while it is open ("Close this test, then
+// register a sensor of the type Fitts Pad: File > Sensor Registration and calibration").
 QString emptyListHintText(EmptyListHint hint, int kind);
 
 // Number boxes (widgets/number_box.h): typed as the program's language types numbers, taken only

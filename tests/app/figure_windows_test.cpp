@@ -188,7 +188,8 @@ TEST_P(FigureWindows, TheLoadWindowsListsShowTheReportsFigure) {
 
 // The jump window's seven lists, of measured doubles at swept decimals.
 TEST_P(FigureWindows, TheJumpWindowsListsShowTheReportsFigure) {
-  jump_test::JumpLists lists;
+  jump_test::JumpTest test;
+  jump_test::JumpLists& lists = test.lists;
   for (const Swept& s : sweep()) {
     const double d = std::strtod(storedDigits(s.value).c_str(), nullptr);
     lists.sj.add({.hcg = d});
@@ -203,7 +204,7 @@ TEST_P(FigureWindows, TheJumpWindowsListsShowTheReportsFigure) {
   for (const JumpType type : {JumpType::SquatJump, JumpType::CounterMovementJump, JumpType::DropJump, JumpType::LoadJump,
                               JumpType::ReboundJump, JumpType::ArmSwingJump, JumpType::Series}) {
     QTableView view;
-    const std::unique_ptr<MarkedList> marks = jump_windows::jumpListView(&view, lists, type);
+    const std::unique_ptr<MarkedList> marks = jump_windows::jumpListView(&view, test, type);
     EXPECT_GT(checkList(view, QStringLiteral("TestJump list %1").arg(int(type)), inOrder), 0);
   }
 }

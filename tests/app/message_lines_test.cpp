@@ -179,6 +179,11 @@ TEST_P(MessageLines, EachLineReadsItsLongestTextsWholeInEveryLanguage) {
       for (const QString& text : line.texts()) {
         EXPECT_TRUE(fitsWhole(*label, text)) << line.line << " (" << label->contentsRect().width() << "x"
                                              << label->contentsRect().height() << ") cuts: " << text.toStdString();
+        // The test window holds the unit and keeps the main menu from being used while it is open:
+        // a line that names a way through the menu says to close the test first.
+        if (language.id == 0 && text.contains(QStringLiteral(" > "))) {
+          EXPECT_TRUE(text.contains(QStringLiteral("lose this test"))) << line.line << " names a way it blocks: " << text.toStdString();
+        }
       }
       // The longest shown, for the eye.
       const QStringList texts = line.texts();

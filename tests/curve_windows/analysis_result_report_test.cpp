@@ -10,7 +10,9 @@
 #include "report/report_run.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
+#include "support/printed_whole.h"
 #include "support/register_fixture.h"
+#include "support/shipped_language.h"
 
 namespace kinovar::curve_windows {
 namespace {
@@ -119,6 +121,19 @@ TEST_F(AnalysisResultReport, CancelPreviewsTheRowsSoFar) {
   const QString text = pdfText(outcome);
   EXPECT_TRUE(text.contains(u"Row 1 "_s));
   EXPECT_FALSE(text.contains(u"Row 20000"_s));
+}
+
+// The cells' headings whole in every language at their own size: the Swedish "Y1 värde" and
+// "Y2 värde" were cut on the left and ran into each other.
+TEST_F(AnalysisResultReport, TheHeadingsAreWholeInEveryLanguage) {
+  kinovar::testing::ShippedLanguage language(home.root());
+  ASSERT_TRUE(language.installed());
+  for (int id = 0; id <= 5; ++id) {  // English, then the five translations
+    if (id > 0) language.load(id);
+    SCOPED_TRACE(id);
+    EXPECT_EQ(kinovar::testing::textsNotPrintedWhole(analysisResultLayout(header(), analysisResultTexts(facts()))),
+              QStringList());
+  }
 }
 
 }  // namespace

@@ -355,8 +355,8 @@ TEST_F(TappingWindowTest, APadWithoutASensorDropsWhatIsTappedAndAFlatPadIsNamed)
   tapping().choosePadSensor(2, QStringLiteral("Flat pad"));
   EXPECT_FALSE(tapping().padsKnown());
   // Where the levels are set, as the sensor form names it.
-  EXPECT_EQ(status->text(), QStringLiteral("Pad 2: its sensor's contact and reference levels are equal; set them with Max "
-                                           "and Min: File > Sensor Registration and calibration, tab Sensor calibration"));
+  EXPECT_EQ(status->text(), QStringLiteral("Pad 2: its sensor's contact and reference levels are equal; close this test and set "
+                                           "them with Max and Min: File > Sensor Registration and calibration, tab Sensor calibration"));
   tapping().choosePadSensor(2, QStringLiteral("pad b"));  // keys compare without regard to case
   EXPECT_TRUE(tapping().padsKnown());
   // The tapping goes on a moment after the pads were chosen: none of it is a test.
@@ -384,7 +384,7 @@ TEST_F(TappingWindowTest, WithoutPadsTheListsTheStatusAndNewTestNameTheSensorToR
   openOn("fitts_rc1.txt", 1);
   ASSERT_TRUE(window->isVisible());
   const QString whole =
-      QStringLiteral("Register a sensor of the type Fitts Pad: File > Sensor Registration and calibration");
+      QStringLiteral("Close this test, then register a sensor of the type Fitts Pad: File > Sensor Registration and calibration");
   const QString line = QStringLiteral("Fitts Pad: none registered");
   for (int k = 1; k <= 4; ++k) {
     auto* pad = window->findChild<QComboBox*>(QStringLiteral("FITT%1SENSORDESCR").arg(k));
@@ -421,7 +421,7 @@ TEST_F(TappingWindowTest, WithOnePadRegisteredTheStatusAsksForASecond) {
   ASSERT_TRUE(window->isVisible());
   EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("FITT2SENSORDESCR"))->count(), 1);
   EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(),
-            QStringLiteral("Register a second sensor of the type Fitts Pad for pad 2: File > Sensor Registration and calibration"));
+            QStringLiteral("Close this test, then register a second sensor of the type Fitts Pad for pad 2: File > Sensor Registration and calibration"));
   EXPECT_FALSE(tapping().padsKnown());
 }
 

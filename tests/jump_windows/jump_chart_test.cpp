@@ -3,14 +3,19 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include "charts/chart_model.h"
 #include "charts/chart_output.h"
 #include "jump_windows/jump_pictures.h"
 #include "jump_windows/jump_result_chart.h"
+#include "jump_windows/jump_window_lists.h"
 #include "support/screenshots.h"
+#include "widgets/marked_list.h"
 
 namespace kinovar::jump_windows {
 namespace {
@@ -93,6 +98,35 @@ TEST(JumpPictures, FiveTypesHaveAWholePictureAndAnyOtherNameNone) {
         ASSERT_EQ(picture.pixelColor(x, y), QColor(Qt::white)) << "type " << code << " at " << x << "," << y;
   }
   EXPECT_TRUE(jumpPicture(QStringLiteral("XX1.gif")).isNull());
+}
+
+// The lists show the side's whole name in the language in use, from the row's side code: the
+// five-character text a row keeps printed "Entra" for the Italian "Entrambi", "Les d" for the
+// French "Les deux".
+TEST(JumpLists, TheSideColumnShowsTheWholeNameOfTheRowsCode) {
+  struct Named {
+    int16_t code;
+    const char* name;
+  };
+  for (const Named n : {Named{1, "Entrambi"}, Named{1, "Les deux"}, Named{2, "Venstre"}, Named{2, "Vänster"}}) {
+    const QString name = QString::fromUtf8(n.name);
+    SCOPED_TRACE(n.name);
+    JumpTest test(trials::TestClock::system(),
+                  {.sideName = [&](int code) { return code == n.code ? name : QStringLiteral("other"); }});
+    test.lists.sj.add({.trialNo = 1, .hcg = 30, .side = name.left(5), .sideCode = n.code});
+    test.lists.dj.add({.trialNo = 1, .hcg = 30, .side = name.left(5), .sideCode = n.code});
+    for (const JumpType type : {JumpType::SquatJump, JumpType::DropJump}) {
+      QTableView view;
+      const std::unique_ptr<MarkedList> marks = jumpListView(&view, test, type);
+      int side = -1;
+      for (int c = 0; c < view.model()->columnCount(); ++c)
+        if (view.model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Side")) side = c;
+      ASSERT_GE(side, 0);
+      const QModelIndex cell = view.model()->index(0, side);
+      EXPECT_EQ(cell.data().toString().trimmed(), name);
+      EXPECT_GE(view.columnWidth(side), QFontMetrics(view.font()).horizontalAdvance(name));
+    }
+  }
 }
 
 }  // namespace

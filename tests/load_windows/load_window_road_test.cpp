@@ -53,7 +53,7 @@ TEST_F(LoadWindowTest, WithNoExerciseRegisteredTheWindowSaysWhereToRegisterOne) 
   LoadTestWindow& w = openUnchosen();
   ASSERT_TRUE(w.persons().choosePerson(personId));
   const QString where = QStringLiteral(
-      "Register an exercise of the type Standard load machine or Barbell - free load: File > Exercises > "
+      "Close this test, then register an exercise of the type Standard load machine or Barbell - free load: File > Exercises > "
       "General Exercise Description");
   EXPECT_EQ(w.status(), where);
   w.chooseTestType(int(LoadTestType::Concentric));

@@ -74,7 +74,7 @@ class RehabSelectionTest : public kinovar::testing::RegisterFixture {
 // The line asks for all three; a trial dropped meanwhile names the first that is missing, and with
 // no exercise of the type registered both say where to register one.
 TEST_F(RehabSelectionTest, AMissingChoiceSaysWhatToSelectWithoutABox) {
-  const QString registerOne = QStringLiteral("Register an exercise of the type Isometric: File > Exercises");
+  const QString registerOne = QStringLiteral("Close this test, then register an exercise of the type Isometric: File > Exercises");
   struct Missing {
     const char* what;
     int32_t person, exercise;

@@ -151,18 +151,18 @@ TEST_F(PlatformWindowChoices, EmptyListsSayWhatToRegister) {
   EXPECT_EQ(platforms->count(), 0);
   EXPECT_EQ(platforms->placeholderText(), QStringLiteral("Force Platform: none registered"));
   EXPECT_EQ(platforms->toolTip(),
-            QStringLiteral("Register a sensor of the type Force Platform: File > Sensor Registration and calibration"));
+            QStringLiteral("Close this test, then register a sensor of the type Force Platform: File > Sensor Registration and calibration"));
   auto* exercises = control<QComboBox>(QStringLiteral("GLO:EXERCISE"));
   EXPECT_EQ(exercises->count(), 0);
   EXPECT_EQ(exercises->placeholderText(), QStringLiteral("Force Platform: none registered"));
-  EXPECT_EQ(exercises->toolTip(), QStringLiteral("Register an exercise of the type Force Platform: File > Exercises > "
+  EXPECT_EQ(exercises->toolTip(), QStringLiteral("Close this test, then register an exercise of the type Force Platform: File > Exercises > "
                                                  "General Exercise Description"));
   ScriptedPrompts prompts;
   EXPECT_TRUE(w.persons().choosePerson(personId));
   EXPECT_TRUE(prompts.texts().isEmpty());
   // The exercise first, whose list cannot be chosen from: where to register one, and of which kind.
   EXPECT_EQ(control<QLabel>(QStringLiteral("INFOSTRING"))->text(),
-            QStringLiteral("Register an exercise of the type Force Platform: File > Exercises > General Exercise Description"));
+            QStringLiteral("Close this test, then register an exercise of the type Force Platform: File > Exercises > General Exercise Description"));
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("platform_window_nothing_registered.png")));
 }
 

@@ -84,7 +84,7 @@ TEST_F(RehabWindowTest, EmptySensorListsNameTheTypeToRegister) {
     ASSERT_NE(list, nullptr) << e.list;
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(list->placeholderText(), QString::fromLatin1(e.type) + QStringLiteral(": none registered"));
-    EXPECT_EQ(list->toolTip(), QStringLiteral("Register a sensor of the type ") + QString::fromLatin1(e.type) + where);
+    EXPECT_EQ(list->toolTip(), QStringLiteral("Close this test, then register a sensor of the type ") + QString::fromLatin1(e.type) + where);
     EXPECT_GE(list->minimumWidth(), list->fontMetrics().horizontalAdvance(list->placeholderText())) << e.list;
   }
   auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("SHEET1"));
@@ -145,7 +145,7 @@ TEST_F(RehabWindowTest, WithoutAnExerciseOfTheTypeTheLineSaysWhereToRegisterOne)
   ASSERT_TRUE(w.persons().chooseGroup(groupId));
   ASSERT_TRUE(w.persons().choosePerson(personId));
   w.chooseTestType(2);
-  EXPECT_EQ(w.info(), QStringLiteral("Register an exercise of the type Isometric: File > Exercises > General Exercise Description"));
+  EXPECT_EQ(w.info(), QStringLiteral("Close this test, then register an exercise of the type Isometric: File > Exercises > General Exercise Description"));
   EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("GLO:EXERCISE"))->placeholderText(),
             QStringLiteral("Isometric: none registered"));
   QApplication::processEvents();

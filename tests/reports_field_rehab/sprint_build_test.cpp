@@ -8,9 +8,12 @@
 #include "reports_field_rehab/sprint_graph.h"
 #include "reports_field_rehab/sprint_list.h"
 #include "reports_field_rehab/sprint_report_build.h"
+#include "reports_field_rehab/sprint_reports.h"
 #include "support/latin1.h"
 #include "support/field_test_rows.h"
+#include "support/printed_whole.h"
 #include "support/register_fixture.h"
+#include "support/shipped_language.h"
 #include "core/picture.h"
 #include "tables/record.h"
 
@@ -233,6 +236,19 @@ TEST(SprintMenus, TheGraphTakesOneToFiveTests) {
   EXPECT_TRUE(sprintMenuStates(5).graph);
   EXPECT_TRUE(sprintMenuStates(6).reports);
   EXPECT_FALSE(sprintMenuStates(6).graph);
+}
+
+// The printed reports' headings whole in every language, at their own size: the German
+// "Durchschnittsgeschwindigkeit" was set smaller and lost its first letter in the preview.
+TEST_F(SprintBuildTest, ThePrintedHeadingsAreWholeInEveryLanguage) {
+  ShippedLanguage language(home.root());
+  ASSERT_TRUE(language.installed());
+  for (int id = 0; id <= 5; ++id) {  // English, then the five translations
+    if (id > 0) language.load(id);
+    SCOPED_TRACE(id);
+    for (const bool withGraph : {false, true})
+      EXPECT_EQ(textsNotPrintedWhole(sprintTestLayout(withGraph)), QStringList()) << withGraph;
+  }
 }
 
 }  // namespace

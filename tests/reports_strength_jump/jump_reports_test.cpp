@@ -120,5 +120,26 @@ TEST_F(JumpReportsTest, AnEmptyTablePrintsThePageHeaderOnly) {
   EXPECT_FALSE(text.contains(t("Name:")));
 }
 
+// The side prints whole in the language in use, made from the stored side code: the work rows
+// kept five characters, so the Italian "Entrambi" printed "Entra" and the French "Les deux" "Les d".
+TEST_F(JumpReportsTest, TheSidePrintsItsWholeName) {
+  struct Named {
+    int16_t code;
+    const char* english;
+    const char* name;
+  };
+  const int a = person(t("Anna"));
+  for (const Named n : {Named{1, "Both", "Entrambi"}, Named{1, "Both", "Les deux"}, Named{2, "Left", "Venstre"},
+                        Named{3, "Right", "Höger"}}) {
+    SCOPED_TRACE(n.name);
+    const QString name = QString::fromUtf8(n.name);
+    fixedTexts().fill([&](const QString& english) { return english == QLatin1String(n.english) ? name : english; });
+    storeSingleJump({.person = a, .type = 1, .date = kDay, .time = k9h, .side = n.code, .hcg = 30});
+    storeSingleJump({.person = a, .type = 3, .date = kDay, .time = k9h, .side = n.code, .hcg = 30, .dropHeight = 40, .tc = 200});
+    EXPECT_TRUE(print(JumpReportKind::SingleJumps).contains(name));
+    EXPECT_TRUE(print(JumpReportKind::DropJumps).contains(name));
+  }
+}
+
 }  // namespace
 }  // namespace kinovar::reports_strength_jump

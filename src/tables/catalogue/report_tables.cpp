@@ -125,15 +125,17 @@ std::vector<TableDecl> reportTables() {
       {Long("SETNO"), SReal("EXTLOAD"), SReal("LOAD"), SReal("ONERMPERCENT"), SReal("POWERLO"), SReal("POWERHI")},
       {Key("KeySetNo", {"SETNO"}).emptyOut()});
 
-  add(scratch("JumpRep1", "JMPR1:", R"(data\JMPR1.rep)", 79),
-      {String("ATHLETE", 20), Long("DATE"), Long("TIME"), String("SIDE", 5), Decimal("HCGSJ", 5, 1),
+  // The side's whole name in every language ("Entrambi", "Les deux"), as the list row made it
+  // from the stored side code: five characters printed "Entra".
+  add(scratch("JumpRep1", "JMPR1:", R"(data\JMPR1.rep)", 84),
+      {String("ATHLETE", 20), Long("DATE"), Long("TIME"), String("SIDE", 10), Decimal("HCGSJ", 5, 1),
        Decimal("HCGCMJ", 5, 1), Decimal("HCGCMJAS", 5, 1), Decimal("ELASTIC", 5, 1), Decimal("HCGLJBW", 5, 1),
        Decimal("BWPERCENT", 5, 1), Decimal("HCGLJBW2", 5, 1), Decimal("BW2PERCENT", 5, 1), Decimal("FT", 3),
        String("SENSORTYPE", 20)});
   // A jump's height and power as stored, rounded once where they are printed: two places in the
   // report, one in the text export.
-  add(scratch("JumpRep2", "JMPR2:", R"(data\JMPR2.rep)", 55),
-      {Long("TESTNO"), String("ATHLETE", 20), String("SIDE", 5), Long("DATE"), Long("TIME"), Decimal("LOAD", 5, 1),
+  add(scratch("JumpRep2", "JMPR2:", R"(data\JMPR2.rep)", 60),
+      {Long("TESTNO"), String("ATHLETE", 20), String("SIDE", 10), Long("DATE"), Long("TIME"), Decimal("LOAD", 5, 1),
        Decimal("DROPHEIGHT", 5, 1), SReal("HCG"), UShort("TC"), UShort("TF"), SReal("POWER")});
   add(scratch("JumpRep3a", "JMPR3A:", R"(data\JMPR3a.rep)", 165),
       {Long("TESTNO"), String("ATHLETE", 20), Long("DATE"), Long("TIME"), String("DESCRIPTION", 30),
