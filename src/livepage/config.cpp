@@ -1,5 +1,7 @@
 #include "livepage/config.h"
 
+#include "numeric/load_share.h"
+
 namespace kinovar::livepage {
 
 void resetConfig(Config& config) { config = Config{}; }
@@ -69,7 +71,9 @@ bool setGeneral(Config& config, int32_t a, int32_t b, int32_t firstTest, const c
   general.percent = percent;
   general.loadUnit = loadUnit;
   general.value = value;
-  general.bodyWeightShare = bodyWeight * percent * 0.01f;
+  // Worked out on the decimals the host typed, by the program's one road for it: 75 % of 40.6 kg is
+  // 30.45 kg, not the 30.4499989 of the two floats' binary values.
+  general.bodyWeightShare = loadShare(0.0F, bodyWeight, percent).share;
   config.lastTestNumber = firstTest;
   return true;
 }

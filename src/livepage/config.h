@@ -65,7 +65,7 @@ struct GeneralSettings {
   float percent = 0;
   int32_t loadUnit = 1;  // 1 kg, any other value lb
   int32_t value = 0;     // kept for the test record
-  float bodyWeightShare = 0;  // body weight x percent x 0.01, kg
+  double bodyWeightShare = 0;  // body weight x percent x 0.01, kg, on their decimals
 };
 
 struct Config {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/decimal_rounding.h"
+
 namespace kinovar::livepage {
 
 double encoderDisplacement(int16_t diff, const Encoder& encoder) {
@@ -30,7 +32,7 @@ double angleValue(int16_t raw, const AngleSensor& angle) {
 LoadFigures loadFigures(double externalLoad, const GeneralSettings& general) {
   LoadFigures figures;
   figures.totalKg = externalLoad * (general.loadUnit == 1 ? 1.0 : kKgPerLb) + general.bodyWeightShare;
-  if (general.bodyWeight != 0) figures.percentOfBodyWeight = figures.totalKg * 100.0 / general.bodyWeight;
+  if (general.bodyWeight != 0) figures.percentOfBodyWeight = figures.totalKg * 100.0 / storedDecimal(general.bodyWeight);
   return figures;
 }
 

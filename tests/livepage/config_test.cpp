@@ -1,5 +1,8 @@
 #include "livepage/config.h"
 
+#include "core/decimal_rounding.h"
+#include "livepage/conversions.h"
+
 #include <gtest/gtest.h>
 
 namespace kinovar::livepage {
@@ -124,11 +127,28 @@ TEST(Config, AxisTakesScaleModeLeadInAndValueOnlyWithEmg) {
 TEST(Config, GeneralComputesTheBodyWeightShareAndStartsTheTestCounter) {
   Config config;
   ASSERT_TRUE(setGeneral(config, 11, 12, 41, "one", "two", 80, 45, 2, 99));
-  EXPECT_FLOAT_EQ(config.general.bodyWeightShare, 36.0f);
+  EXPECT_DOUBLE_EQ(config.general.bodyWeightShare, 36.0);
   EXPECT_EQ(config.lastTestNumber, 41);
   EXPECT_EQ(config.general.loadUnit, 2);
   EXPECT_EQ(config.general.text2, "two");
   EXPECT_EQ(config.general.value, 99);
+}
+
+// The share and the total the page shows are worked out on the decimals the host typed, so a figure
+// on a half rounds as its decimal reads: 75 % of 40.6 kg is 30.45 kg, not the 30.4499989 of the
+// floats' binary values.
+TEST(Config, TheBodyWeightShareIsWorkedOutOnTheTypedDecimals) {
+  struct Row {
+    float bodyWeight, percent;
+    double external, share, total;  // shown at one place
+  };
+  const Row rows[] = {{40.6f, 75, 20, 30.5, 50.5}, {40.6f, 75, 0.5, 30.5, 31.0}, {0, 75, 20, 0, 20}};
+  for (const Row& r : rows) {
+    Config config;
+    ASSERT_TRUE(setGeneral(config, 0, 0, 1, "", "", r.bodyWeight, r.percent, 1, 0));
+    EXPECT_EQ(roundedToPlaces(config.general.bodyWeightShare, 1), r.share) << r.bodyWeight;
+    EXPECT_EQ(roundedToPlaces(loadFigures(r.external, config.general).totalKg, 1), r.total) << r.external;
+  }
 }
 
 }  // namespace

@@ -48,8 +48,7 @@ TEST(LoadShare, InPoundsTheWeightIsConvertedAsItsDecimal) {
 }
 
 // One road: a share of body weight (a weight times a share over 100) worked out anywhere but in
-// numeric/load_share.cpp fails here by file and line. The live test page plug-in links none of the
-// program's libraries and works its share out on the host's 4-byte reals.
+// numeric/load_share.cpp fails here by file and line, the live test page plug-in's included.
 TEST(LoadShare, NoOtherFileWorksOutAShareOfBodyWeight) {
   const std::regex share(R"((weight[^;]*\*[^;]*perc|perc[^;]*\*[^;]*weight)[^;]*(/\s*100|\*\s*0?\.01))", std::regex::icase);
   const std::filesystem::path source(KINOVAR_SOURCE_DIR);
@@ -59,7 +58,7 @@ TEST(LoadShare, NoOtherFileWorksOutAShareOfBodyWeight) {
     const std::filesystem::path& path = entry.path();
     if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
     const std::string relative = std::filesystem::relative(path, source).generic_string();
-    if (relative == "numeric/load_share.cpp" || relative.starts_with("livepage/")) continue;
+    if (relative == "numeric/load_share.cpp") continue;
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
