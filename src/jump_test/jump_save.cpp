@@ -111,7 +111,9 @@ bool storeJumpSet(trials::TestSave& save, const JumpTest& test, const std::funct
 bool saveJumpSet(JumpTest& test, const std::function<void(Record&)>& fillSet,
                  const std::vector<JumpRowValues>& jumps, bool* stored) {
   *stored = false;
-  if (!trials::confirmSaveTest() || jumps.empty()) return true;
+  if (!trials::confirmSaveTest()) return true;
+  if (test.hooks.answered) test.hooks.answered();
+  if (jumps.empty()) return true;
   trials::TestSave save(TestFamily::JumpTest1, jumpTests(), test.person.id);
   *stored = save.run([&](trials::TestSave& s) { return storeJumpSet(s, test, fillSet, jumps); });
   return *stored;

@@ -165,7 +165,9 @@ void LoadTestWindow::showLine() {
   stillRunningSaid_ = false;
   const char* dropped = dropped_ ? dropped_ : choiceDrop();
   const char* until = disarmedUntil();
-  const QString text = dropped               ? withRearming(translated(dropped))
+  // With the person blanked (a group change) the person is what arms the test again.
+  const QString text = dropped && !personShown_ ? testkit::statusParts(translated(dropped), translated("Select person"))
+                       : dropped                ? withRearming(translated(dropped))
                        : !personShown_         ? translated("Choose a person to start measuring")
                        : test_.exerciseId == 0 ? exerciseToChoose(translated("Choose an exercise to start measuring"))
                        : shownType_ == 0       ? translated("Choose a test type to start measuring")
