@@ -143,7 +143,8 @@ void LiveTestWindow::tick() {
   const bool dropGone = forgetDropOnceArmed(read);
   if (disarmedUntil() != disarmed || dropGone) disarmedChanged();
   afterTick();
-  lineNotes_.readingDone();  // what the reading after a save brought was made under its question
+  // What the reading after a save brought was made under its question, until the backlog is read.
+  if (backlogRead()) lineNotes_.readingDone();
   charts::LiveGraph::refreshAll();
   ticking_ = false;
 }
