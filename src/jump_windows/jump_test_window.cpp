@@ -205,7 +205,7 @@ void JumpTestWindow::afterTick() {
     if (group.view) group.view->refresh();
   if (test_.rebound.clockRunning) jumpTime_->setText(shownFigure(test_.rebound.jumpTime, 2));
   if (sensor_ == JumpSensor::ForcePlatform) platformForce_->setText(shownFigure(platform_.force(), 1));
-  if (backlogRead()) notes_.readingDone();
+  notes_.readingDone();
 }
 
 // Before a person is chosen the type is kept and shown when the person comes: the order of the two

@@ -122,7 +122,7 @@ void LoadTestWindow::afterTick() {
     // A lift made while the save's question stood open leaves the save's note.
     if ((added && notes_.trialCame()) || joltSeen) showLine();
   }
-  if (backlogRead()) notes_.readingDone();
+  notes_.readingDone();
   tellLiftDropped();
   // A set that ended by its own rule is no longer running, as the refused save said it was.
   if (stillRunningSaid_ && !test_.set.running()) showReadiness();

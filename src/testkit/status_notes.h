@@ -37,8 +37,7 @@ class StatusNotes {
   // unless the trial was made while the save's question stood open. The kept note waits for the
   // operator's next step, so the next person's first trial does not take it away unread.
   bool trialCame();
-  // The window's reading of what waited when a question closed is done (the reader's backlog is
-  // read, LiveTestWindow::backlogRead()): from now on what comes was made after the save.
+  // The window's reading of a tick is done: from now on what comes was made after the save.
   void readingDone() { madeUnderQuestion_ = false; }
   // The unit went away: what the notes said before is no news beside it.
   void unitWent() { moved(); }

@@ -143,8 +143,7 @@ void LiveTestWindow::tick() {
   const bool dropGone = forgetDropOnceArmed(read);
   if (disarmedUntil() != disarmed || dropGone) disarmedChanged();
   afterTick();
-  // What the reading after a save brought was made under its question, until the backlog is read.
-  if (backlogRead()) lineNotes_.readingDone();
+  lineNotes_.readingDone();  // what the reading after a save brought was made under its question
   charts::LiveGraph::refreshAll();
   ticking_ = false;
 }

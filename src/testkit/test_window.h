@@ -142,10 +142,6 @@ class LiveTestWindow : public KitWindow {
 
   const StreamGaps& streamGaps() const { return gaps_; }
   FrameReader& reader() { return reader_; }
-  // Whether the reader has handed over all it took off the line. After a question held the ticks,
-  // what the unit sent meanwhile is read over as many ticks as the family's rule needs (the mat one
-  // event a tick): until then what is read was made under the question.
-  bool backlogRead() const { return reader_.rule().maxFrames == 0 || reader_.pendingBytes() == 0; }
   // The clock of a family that stores when each trial was made: the day and time at which the
   // frame read last came off the line (trials::TestClock::atArrival), so that trials read late,
   // after a question held the ticks while the unit sent, keep the times they were made.
