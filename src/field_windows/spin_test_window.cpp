@@ -114,6 +114,13 @@ void SpinTestWindow::unitWentAway() { setStatus(linkOutcomeText(LinkOutcome::Los
 // "Ready" for the next set, or what it waits for, after what a change of choice dropped; a unit
 // gone stays gone for this opening (setStatus()).
 void SpinTestWindow::showReady() {
+  // With the person blanked (a group change) the person is what arms the set again.
+  if (persons_->person() == 0 && !unitGone()) {
+    const QString select = translated("Select person");
+    statusText_ = QString::fromLatin1(choiceDrop() ? choiceDrop() : "Select person");
+    statusLine_->setText(lineText(choiceDrop() ? testkit::statusParts(translated(choiceDrop()), select) : select));
+    return;
+  }
   if (choiceDrop() && !unitGone()) {
     statusText_ = QString::fromLatin1(choiceDrop());
     statusLine_->setText(lineText(withRearming(translated(choiceDrop()))));
@@ -129,10 +136,15 @@ void SpinTestWindow::endUnderWay(const char* why) {
   setStatus(why);
 }
 
-// The wheel stood still: the set may begin (what a change dropped stays said until the first pull).
+// The wheel stood still: the set may begin, and what a change dropped has had its moment once the
+// family is armed for the next person (choiceDrop() then null).
 void SpinTestWindow::disarmedChanged() {
-  if (statusText_ == QLatin1String(kWheelStill) || (choiceDrop() && statusText_ == QLatin1String(choiceDrop())))
-    showReady();
+  const auto dropSaid = [this] {
+    for (const testkit::ChoiceKind kind : {testkit::ChoiceKind::Person, testkit::ChoiceKind::Exercise, testkit::ChoiceKind::TestType})
+      if (statusText_ == QLatin1String(testkit::choiceDropText(kind))) return true;
+    return false;
+  };
+  if (statusText_ == QLatin1String(kWheelStill) || dropSaid()) showReady();
 }
 
 testkit::LineQuiet SpinTestWindow::lineQuiet() const {

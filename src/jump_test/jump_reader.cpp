@@ -42,4 +42,22 @@ ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader, double tickSeconds) 
   return read;
 }
 
+ReadTick ReadWaitingJumpEvents(JumpTest& test, FrameReader& reader) {
+  const EventClock unit = test.eventClock();
+  FrameReader& events = trials::familyReader(reader, FrameFamily::MatEvents, unit == EventClock::Serial);
+  ReadTick all;
+  for (;;) {
+    const ReadTick read = events.tick(
+        [&](std::span<const uint8_t> payload) {
+          const MatEventFrame frame = matEventOf(payload, unit);
+          test.onMatEvent(frame.event, frame.stamp);
+        },
+        [&](const StreamGap& gap) { test.streamGap(gap); });
+    all.frames += read.frames;
+    all.lost = all.lost || read.lost;
+    all.overrun = all.overrun || read.overrun;
+    if (read.frames == 0 || read.lost) return all;
+  }
+}
+
 }  // namespace kinovar::jump_test

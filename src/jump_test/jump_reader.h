@@ -26,4 +26,8 @@ MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit);
 // told once ("Kinovar is not connected").
 ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader, double tickSeconds);
 
+// Every event that waits, read at once with no tick's time passing (the mat's quiet counts none):
+// what the unit sent while a question held the ticks, read before the answer acts.
+ReadTick ReadWaitingJumpEvents(JumpTest& test, FrameReader& reader);
+
 }  // namespace kinovar::jump_test

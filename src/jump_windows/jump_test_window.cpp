@@ -96,6 +96,13 @@ void JumpTestWindow::connectHooks() {
     if (notes_.trialCame()) showLine();
   };
   test_.hooks.stateChanged = [this] { showState(); };
+  // A stopped series takes none of the jumps made while it waits for its save, whether or not the
+  // save's question stands open: what came under the question is read before the save restarts it.
+  test_.hooks.answered = [this] {
+    if (sensorStarted_ && sensor_ != JumpSensor::ForcePlatform && polling() && !changingMode() &&
+        test_.choices.jumpType == JumpType::Series && test_.series.finished)
+      ReadWaitingJumpEvents(test_, reader());
+  };
   platform_.hooks.openGraph = [this] { OpenPlatformGraph(); };
   platform_.hooks.graphUpdate = [](float force) { charts::PlatformUpdate(force); };
   platform_.hooks.stateChanged = [this] { showPlatform(); };
@@ -290,7 +297,10 @@ void JumpTestWindow::showLine() {
   const char* dropped = gapDrop_ ? gapDrop_ : choiceDrop();
   const char* until = disarmedUntil();
   disarmedShown_ = until;
-  const QString text = dropped              ? withRearming(translated(dropped))
+  // With the person blanked (a group change) the person is what arms the mat again.
+  const QString text = dropped && test_.person.id == 0
+                           ? testkit::statusParts(translated(dropped), translated("Select person"))
+                       : dropped              ? withRearming(translated(dropped))
                        : test_.person.id == 0 ? translated("Choose a person to start measuring")
                        : !typeChosen_         ? translated("Choose a jump type to start measuring")
                        : until                ? translated(until)

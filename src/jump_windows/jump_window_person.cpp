@@ -52,6 +52,7 @@ void JumpTestWindow::onPersonChosen(int32_t person) {
     test_.person = {};
     stopAwaitingArming();
     updateStartStop();
+    showPlatform();
     showReadiness();
     return;
   }

@@ -71,7 +71,13 @@ void JumpTestWindow::showPlatform() {
   startStop_->setText(translated(recording ? "STOP" : "START"));
   zeroPlate_->setEnabled(!recording);
   platformForce_->setText(shownFigure(platform_.force(), 1));
-  platformInfo_->setText(unlessUnitGone(platform_.status()));
+  // A group change that ended a jump blanked the person: the person is the choice to make.
+  QString info = platform_.status();
+  if (test_.person.id == 0 && choiceDrop()) {
+    const QString select = translated("Select person");
+    info = info.isEmpty() ? select : testkit::statusParts(info, select);
+  }
+  platformInfo_->setText(unlessUnitGone(info));
 }
 
 void JumpTestWindow::OpenPlatformGraph() {

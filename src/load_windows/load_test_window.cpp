@@ -1,27 +1,18 @@
 #include "load_windows/load_test_window.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
-#include <QSpinBox>
 
 #include "charts/live_graph_calls.h"
 #include "charts/result_chart.h"
-#include "core/picture.h"
 #include "link/frame_rules.h"
 #include "link/unit_link.h"
-#include "lists/drop_list_fillers.h"
-#include "load_windows/load_chart.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
-#include "shell/global_data.h"
 #include "shell/menu_definition.h"
-#include "testkit/window_controls.h"
 #include "testkit/person_choice.h"
 #include "testkit/test_helpers.h"
-#include "testkit/window_frame.h"
 #include "trials/list_actions.h"
 #include "load_test/load_lists.h"
 #include "load_test/load_parking.h"
@@ -145,72 +136,10 @@ void LoadTestWindow::readWhatWaited() {
   if (polling() && !changingMode()) readFrames();
 }
 
-testkit::KitWindow::Unsaved LoadTestWindow::parkUnsaved() {
-  if (rowCount() == 0) return Unsaved::None;
-  // Each list by the test type its radio names: the type shown is one of three.
-  const auto kept = [this](LoadTestType type, size_t trials) {
-    return KeptTrials{.test = testType_->button(int(type))->text(), .trials = trials};
-  };
-  const std::vector<KeptTrials> trials{kept(LoadTestType::Concentric, test_.concentric.size()),
-                                       kept(LoadTestType::EccentricConcentric, test_.eccCon.size()),
-                                       kept(LoadTestType::Endurance, test_.endurance.size())};
-  if (SwapParkedTrials(test_, test_.personId, test_.exerciseId, true) != trials::TrialParking::Swap::Closed)
-    return Unsaved::NotParked;
-  noteParked(trials, listsPersonName_);
-  return Unsaved::None;
-}
-
 void LoadTestWindow::closing() {
   acquiring_ = false;
   // After the last park: the space of the rows restored in this window is given back.
   PackParkedTrials();
-}
-
-void LoadTestWindow::onGroupChosen() {
-  // The person choice is blanked; the lists stay with the person they belong to, unparked.
-  personShown_ = false;
-  showReadiness();
-}
-
-void LoadTestWindow::onPersonChosen(int32_t person) {
-  if (person == 0) {
-    personShown_ = false;
-    stopAwaitingArming();
-    showReadiness();
-    return;
-  }
-  personShown_ = true;
-  // The person before may still be lifting: the next person's lifts count once the encoder stood still.
-  armWhenQuiet();
-  listsPersonName_ = personList_->currentText();
-  bodyWeight_ = bodyWeightOf(person, test_.loadUnit());
-  lowerPos_->setValue(test_.controls().lowerPos);
-  updateLoads();
-  drawChart();
-  showReadiness();
-}
-
-// The lists of the person and exercise chosen come back before the choice is taken; a park that
-// fails refuses it.
-bool LoadTestWindow::mayChoose(int32_t person, int32_t exercise) {
-  const std::pair before(test_.personId, test_.exerciseId);
-  const size_t leaving = rowCount();
-  if (!testkit::swapWentThrough(SwapParkedTrials(test_, person, exercise, false))) return false;
-  // What went and what came back is told in the status line.
-  if (std::pair(test_.personId, test_.exerciseId) != before) {
-    notes_.swapped(leaving, listsPersonName_, {0, test_.concentric.size(), test_.eccCon.size(), test_.endurance.size()});
-    rowsSeen_ = rowCount();
-  }
-  return true;
-}
-
-// A change whose swap could not even begin is refused before anything of it ends, and the line
-// says why until the operator's next step.
-bool LoadTestWindow::maySwap() {
-  if (testkit::swapCanBegin()) return true;
-  dropped_ = trials::TrialParking::failureText(trials::TrialParking::Swap::NotParked);
-  showLine();
-  return false;
 }
 
 QString LoadTestWindow::status() const { return status_->text(); }
@@ -236,7 +165,9 @@ void LoadTestWindow::showLine() {
   stillRunningSaid_ = false;
   const char* dropped = dropped_ ? dropped_ : choiceDrop();
   const char* until = disarmedUntil();
-  const QString text = dropped               ? withRearming(translated(dropped))
+  // With the person blanked (a group change) the person is what arms the test again.
+  const QString text = dropped && !personShown_ ? testkit::statusParts(translated(dropped), translated("Select person"))
+                       : dropped                ? withRearming(translated(dropped))
                        : !personShown_         ? translated("Choose a person to start measuring")
                        : test_.exerciseId == 0 ? exerciseToChoose(translated("Choose an exercise to start measuring"))
                        : shownType_ == 0       ? translated("Choose a test type to start measuring")
@@ -275,198 +206,6 @@ const char* LoadTestWindow::familyDisarmedUntil() const {
 
 void LoadTestWindow::disarmedChanged() { showLine(); }
 
-void LoadTestWindow::onExerciseChosen(int32_t exercise) {
-  const std::optional<ExerciseFacts> facts = readExercise(exercise);
-  if (!facts) return;
-  const int32_t model = unitLink().kvType;
-  if (model == int32_t(UnitModel::Q71) || model == int32_t(UnitModel::Q71x)) {
-    if (!facts->sensor.isEmpty()) {
-      if (const std::optional<uint32_t> ticks = encoderOfSensor(facts->sensor)) {
-        ticksPerMetre_ = *ticks;
-      } else {
-        PromptService::tell(QStringLiteral("Register linear encoder in exercise file"), QString(), PromptIcon::Exclamation);
-      }
-    }
-    // The encoder input of the exercise. Chosen before the link is open it goes nowhere, which is
-    // no fault worth a box; it is logged.
-    SendUnitCommand('Q', facts->encoderNo).then(this, [](LinkOutcome outcome) {
-      if (outcome != LinkOutcome::Done) qWarning() << "TestLoadBasic: encoder input command not sent:" << int(outcome);
-    });
-  }
-  bwIncludePercent_ = facts->bodyWeightPercent;
-  lowerPos_->setValue(test_.controls().lowerPos);
-  updateLoads();
-  drawChart();
-  armWhenQuiet();  // a lift of the exercise before may still go on
-  showReadiness();
-}
-
-void LoadTestWindow::applyControls() {
-  LoadControls c = test_.controls();
-  c.testType = LoadTestType(shownType_);
-  c.side = int16_t(std::max(1, side_->checkedId()));
-  c.displFilter = uint16_t(setup_.displFilter);
-  c.lowerPos = float(lowerPos_->value());
-  c.externalLoad = float(externalLoad_->value());
-  c.totalLoad = loads_.totalLoad;
-  c.bwPercentInclude = loads_.bwPercentInclude;
-  c.group = persons_->storedGroup();
-  c.ticksPerMetre = ticksPerMetre_;
-  test_.setControls(c);
-}
-
-// The base stays the test's own (a proposed one too) unless ?FEEDBACKBASE itself was edited.
-void LoadTestWindow::applyEnduranceControls() {
-  EnduranceControls c = test_.enduranceControls();
-  c.durationOn = uint8_t(durationOn_->isChecked());
-  c.duration = uint16_t(duration_->value());
-  c.feedbackOn = uint8_t(feedbackOn_->isChecked());
-  c.feedbackPercent = uint16_t(feedbackPercent_->value());
-  c.terminateOn = uint8_t(terminateOn_->isChecked());
-  c.terminateReps = uint16_t(terminateReps_->value());
-  test_.setEnduranceControls(c);
-  refreshLists();
-}
-
-void LoadTestWindow::takeFeedbackBase() {
-  EnduranceControls c = test_.enduranceControls();
-  // Leaving the entry as it was shown keeps the base's own figures beyond the one decimal shown
-  // (a stored 812.35 stays 812.35, though the box shows 812,4).
-  if (feedbackBase_->cleanText() == feedbackBase_->textFromValue(c.feedbackBase)) return;
-  c.feedbackBase = float(feedbackBase_->value());
-  test_.setEnduranceControls(c);
-  refreshLists();
-}
-
-void LoadTestWindow::showFeedbackBase() {
-  const QSignalBlocker quiet(feedbackBase_);
-  feedbackBase_->setValue(test_.enduranceControls().feedbackBase);
-}
-
-void LoadTestWindow::showEnduranceControls() {
-  const EnduranceVisibility shown = enduranceVisibility(durationOn_->isChecked(), feedbackOn_->isChecked(),
-                                                        terminateOn_->isChecked());
-  for (QWidget* w : durationControls_) w->setVisible(shown.duration);
-  for (QWidget* w : feedbackControls_) w->setVisible(shown.feedback);
-  terminateOn_->setVisible(shown.terminate);
-  for (QWidget* w : terminateRepsControls_) w->setVisible(shown.terminateReps);
-  if (shown.hideTrainStatus) test_.set.statusShown = false;
-  refreshLists();
-}
-
-void LoadTestWindow::updateLoads() {
-  loads_ = UpdateLoads(float(externalLoad_->value()), bodyWeight_, bwIncludePercent_);
-  applyControls();
-  test_.recompute();
-  showLoads();
-}
-
-void LoadTestWindow::showLoads() {
-  bwInclude_->setText(shownFigure(loads_.bwPercentInclude, 1));
-  bwLoad_->setText(shownFigure(loads_.bwPercentLoad, 1));
-  totalLoad_->setText(shownFigure(loads_.totalLoad, 1));
-  bwPercent_->setText(shownFigure(loads_.bwPercent, 1));
-}
-
-void LoadTestWindow::setExternalLoad(double load) {
-  if (externalLoad_->value() != load) {
-    const QSignalBlocker quiet(externalLoad_);
-    externalLoad_->setValue(load);
-  }
-  updateLoads();
-}
-
-void LoadTestWindow::setLowerPosition(double centimetres) {
-  if (lowerPos_->value() != centimetres) {
-    const QSignalBlocker quiet(lowerPos_);
-    lowerPos_->setValue(centimetres);
-  }
-  applyControls();
-}
-
-// With no exercise of the kind registered there is nothing to choose: where to register one.
-QString LoadTestWindow::exerciseToChoose(const QString& choose) const {
-  if (exerciseList_->count() > 0) return choose;
-  return testkit::emptyListHintText(testkit::EmptyListHint::Exercise, exercise_kind::kEncoder);
-}
-
-void LoadTestWindow::chooseTestType(int type) {
-  notes_.moved();
-  const auto refuse = [this](const QString& text) {
-    PromptService::tellTranslated(text, translated("Error"), PromptIcon::Exclamation);
-    testType_->setExclusive(false);
-    for (QAbstractButton* b : testType_->buttons()) b->setChecked(false);
-    testType_->setExclusive(true);
-    shownType_ = 0;
-    applyControls();
-    showReadiness();
-  };
-  if (!personShown_) return refuse(translated("Select person"));
-  if (test_.exerciseId == 0) return refuse(exerciseToChoose(translated("Select exercise")));
-  // A lift under way belongs to the type before: it is dropped, and the rest of it is no
-  // repetition of the new type, which counts once the encoder stood still.
-  if (type != shownType_) {
-    changeChoice(testkit::ChoiceKind::TestType);
-    armWhenQuiet();
-  }
-  shownType_ = type;
-  if (QAbstractButton* b = testType_->button(type)) b->setChecked(true);
-  applyControls();
-  showTypeGroups();
-  drawChart();
-  acquiring_ = true;
-  test_.recompute();
-  showReadiness();
-}
-
-void LoadTestWindow::showTypeGroups() {
-  groupMpc_->setVisible(shownType_ == 1);
-  groupMpe_->setVisible(shownType_ == 2);
-  groupEndurance_->setVisible(shownType_ == 3);
-  test_.set.statusShown = false;
-  refreshLists();
-  const bool lifts = shownType_ == 1 || shownType_ == 2;
-  barGraph1_->setVisible(lifts);
-  forceVelGraph_->setVisible(lifts);
-  barGraph2_->setVisible(!lifts);
-  lineGraph_->setVisible(!lifts);
-  barGraph1_->setChecked(setup_.barGraph1 != 0);
-  forceVelGraph_->setChecked(setup_.forceVelGraph != 0);
-  barGraph2_->setChecked(setup_.barGraph2 != 0);
-  lineGraph_->setChecked(setup_.lineGraph != 0);
-}
-
-void LoadTestWindow::chooseChart(bool forceVelocity, bool line, bool lifts) {
-  if (lifts) {
-    setup_.forceVelGraph = forceVelocity;
-    setup_.barGraph1 = !forceVelocity;
-  } else {
-    setup_.lineGraph = line;
-    setup_.barGraph2 = !line;
-  }
-  showTypeGroups();
-  drawChart();
-}
-
-void LoadTestWindow::drawChart() {
-  if (!chart_) return;
-  const std::optional<charts::ChartModel> model = DrawLoadChart(
-      test_, LoadTestType(shownType_), {.forceVelocity = setup_.forceVelGraph != 0, .line = setup_.lineGraph != 0});
-  if (model) chart_->show(*model);
-}
-
-void LoadTestWindow::refreshLists() {
-  for (MarkedList* list : {mpcList_.get(), mpeList_.get(), enduranceList_.get()})
-    if (list) list->refresh();
-  if (feedbackPower_) feedbackPower_->setText(shownFigure(test_.feedbackPower, 1));
-  // The base the test works with, a proposed one too; not while it is being typed.
-  if (feedbackBase_ && !feedbackBase_->hasFocus()) showFeedbackBase();
-  if (trainStatus_) {
-    // Hidden as the set says: a new lift, a reset, a save or a new test type takes it away.
-    trainStatus_->setText(test_.set.statusShown ? test_.set.status : QString());
-    trainStatus_->setVisible(test_.set.statusShown);
-  }
-}
 
 void LoadTestWindow::saveList(LoadTestType type) {
   if (!personShown_) return trials::tellSelectPerson();

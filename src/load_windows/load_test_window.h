@@ -116,19 +116,23 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void addEnduranceList(QVBoxLayout* layout);
   void buildMenus(const testkit::WindowFrame& frame);
 
-  // load_test_window.cpp
-  bool maySwap();
-  bool mayChoose(int32_t person, int32_t exercise);
+  // load_test_window.cpp: the tick, the status line, the saves
   void showReadiness();
   void showLine();
-  QString exerciseToChoose(const QString& choose) const;
   size_t rowCount() const;
   void showGapDrop(trials::GapDrop what);
   void readWhatWaited();
   void tellLiftDropped();
+
+  // load_window_choices.cpp
+  bool maySwap();
+  bool mayChoose(int32_t person, int32_t exercise);
+  QString exerciseToChoose(const QString& choose) const;
   void onPersonChosen(int32_t person);
   void onExerciseChosen(int32_t exercise);
   void onGroupChosen();
+
+  // load_window_state.cpp
   void applyControls();
   void applyEnduranceControls();
   void takeFeedbackBase();

@@ -12,6 +12,7 @@
 #include "multichannel_test/start_checks.h"
 #include "multichannel_windows/advanced_choices.h"
 #include "multichannel_windows/platform_test_window.h"
+#include "testkit/status_notes.h"
 #include "platform/prompt.h"
 #include "platform/shown_text.h"
 #include "lists/drop_list_fillers.h"
@@ -36,7 +37,9 @@ void PlatformTestWindow::connectChoices() {
                           .referenceChanged = [this](size_t i, int value) { test_.settings.emgReference[i] = value; }});
   connect(terminateAfter_, &QSpinBox::valueChanged, this, [this](int seconds) { setup_.terminateAfter = seconds; });
   connect(persons_, &testkit::PersonChoice::personChosen, this, [this](int32_t, int32_t person) {
-    if (person != 0) onPersonOrExercise();
+    if (person != 0) return onPersonOrExercise();
+    // A group change that ended a recording blanked the person: the person is the choice to make.
+    if (choiceDrop()) say(testkit::statusParts(translated(choiceDrop()), translated("Select person")));
   });
   connect(exercises_, &testkit::ExerciseChoice::exerciseChosen, this, [this](int32_t, int32_t exercise) {
     if (exercise != 0) onPersonOrExercise();
@@ -99,7 +102,11 @@ void PlatformTestWindow::onPersonOrExercise() {
     if (persons_->person() != 0 && exercises_->exercise() != 0) setInfo(QStringLiteral("Ready"));
     checkPlatformSensor();
   }
-  if (choiceDrop()) setInfo(QString::fromLatin1(choiceDrop()));  // what the change ended
+  // What the change ended; with the person blanked (a group change), the person is to choose next.
+  if (choiceDrop() && persons_->person() == 0)
+    say(testkit::statusParts(translated(choiceDrop()), translated("Select person")));
+  else if (choiceDrop())
+    setInfo(QString::fromLatin1(choiceDrop()));
 }
 
 // ColourPlatformTabs: the platform tab green when a platform is chosen, red when not; the angle

@@ -170,7 +170,10 @@ ReadTick RehabTestWindow::readFrames() { return multichannel_test::ReadRehabFram
 // being recorded (an isometric START that has samples) is lost with the window, and only that is
 // asked about.
 testkit::KitWindow::Unsaved RehabTestWindow::parkUnsaved() {
-  noteParked(persons_->person() != 0 ? rows_.rows.size() : 0, personList_->currentText());
+  // The trials are the list's, of the test type shown: the note names it.
+  const QListWidgetItem* type = typeList_->currentItem();
+  noteParked({{.test = type ? type->text() : QString(), .trials = persons_->person() != 0 ? rows_.rows.size() : 0}},
+             personList_->currentText());
   return test_.isometricStartRunning() && test_.samples() > 0 ? Unsaved::Held : Unsaved::None;
 }
 
@@ -217,6 +220,7 @@ void RehabTestWindow::chooseTestType(int row) {
   const multichannel_test::RehabTypeChoice& chosen = types[size_t(row)];
   const bool changed = chosen.type != type_ || chosen.variant != variant_;
   if (changed) changeChoice(testkit::ChoiceKind::TestType);
+  personNote_.clear();
   type_ = chosen.type;
   variant_ = chosen.variant;
   if (changed && persons_->person() != 0) armWhenQuiet();
@@ -273,6 +277,7 @@ void RehabTestWindow::StartStopRehabTest() {
   charts::VelResetTime();
   // STOP always stops (and stores what was measured); only a start is checked.
   if (test_.startStopState() == RehabTest::kRunning) return test_.ToggleRehabTest();
+  personNote_.clear();  // the operator's next step
   switch (selection_.checkStart(!dropLists().person.trimmed().isEmpty(), !dropLists().exercise.trimmed().isEmpty())) {
     case multichannel_test::RehabStartCheck::Refused: return;
     case multichannel_test::RehabStartCheck::SensorRefused: return showStartStop(RehabTest::kStopped);
@@ -288,11 +293,19 @@ void RehabTestWindow::applyPersonChange() {
   const size_t kept = rows_.rows.size();
   const QString name = listPersonName_;
   applySelection();
-  if (owner != 0 && listPerson_ != owner && kept > 0)
-    setInfo(testkit::statusParts(told_, testkit::unsavedKeptText(kept, name)));
+  if (listPerson_ == owner) return;
+  // What went with the person before and what came back for the one now shown, until the next step.
+  personNote_.clear();
+  const auto add = [this](const QString& note) {
+    personNote_ = personNote_.isEmpty() ? note : testkit::statusParts(personNote_, note);
+  };
+  if (owner != 0 && kept > 0) add(testkit::unsavedKeptText(kept, name));
+  if (listPerson_ != 0 && !rows_.rows.empty()) add(testkit::unsavedCameBackText(rows_.rows.size(), listPersonName_));
+  showInfo();
 }
 
 void RehabTestWindow::onExerciseChosen(int32_t exercise) {
+  personNote_.clear();
   const int32_t model = unitLink().kvType;
   if (exercise != 0 && usbModel(model, 2, 3)) {
     if (const std::optional<load_test::ExerciseFacts> facts = load_test::readExercise(exercise)) {
@@ -329,14 +342,23 @@ void RehabTestWindow::showSide() {
 
 void RehabTestWindow::setInfo(const QString& text) {
   told_ = text;
+  dropTold_ = false;
   showInfo();
 }
 
 // While the encoder is passed over until it stands still, the line says so: in place of a "Ready",
-// and after anything else it says (what was dropped).
+// and after anything else it says (what was dropped); then the kept and came-back notes.
 void RehabTestWindow::showInfo() {
   const bool ready = told_ == translated(shownText("Ready"));
-  infoLine_->setText(lineText(withRearming(ready && disarmedUntil() ? QString() : told_)));
+  const QString said = withRearming(ready && disarmedUntil() ? QString() : told_);
+  infoLine_->setText(lineText(personNote_.isEmpty() || said.isEmpty() ? said + personNote_ : testkit::statusParts(said, personNote_)));
+}
+
+// Armed again for the next choice: what the change dropped has had its moment, and the line says
+// what it says for any test.
+void RehabTestWindow::disarmedChanged() {
+  if (dropTold_ && !choiceDrop()) return setInfo(selection_.status());
+  showInfo();
 }
 
 // The rest of a dynamic movement the change ended is no trial: the test is armed again once the
@@ -374,6 +396,7 @@ void RehabTestWindow::showStartStop(int32_t state) {
 void RehabTestWindow::listButton(const std::function<bool()>& action) {
   list_->list()->scrollToTop();
   if (!action()) return;
+  personNote_.clear();
   if (rows_.rowCount() < multichannel_test::kRehabListRows) setInfo(selection_.status());
 }
 

@@ -88,7 +88,7 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   ReadTick readFrames() override;
   Unsaved parkUnsaved() override;
   void endUnderWay(const char* why) override;
-  void disarmedChanged() override { showInfo(); }
+  void disarmedChanged() override;
   // The dynamic test's encoder standing still for a second; an isometric trial waits on START.
   testkit::LineQuiet lineQuiet() const override;
   void arm() override { test_.hold(false); }
@@ -159,6 +159,10 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   QLabel* infoLine_ = nullptr;
   QLabel* calibrationLine_ = nullptr;  // beside Calibrate: what it did
   QString told_;  // what the test or the selection said last on the info line
+  bool dropTold_ = false;  // told_ is what a change of choice dropped, said until the family is armed again
+  // The trials a change of person kept for the person before and those of the person now shown that
+  // came back, said after told_ until the operator's next step.
+  QString personNote_;
   // The person whose trials the list holds (read from Rehab1D when the selection was last ready).
   int32_t listPerson_ = 0;
   QString listPersonName_;

@@ -187,6 +187,7 @@ QWidget* RehabTestWindow::buildListGroup() {
     if (multichannel_test::SaveRehabTrials(rows_, [this](const QString& text) { setInfo(text); }) == 0) return;
     noteSaved();
     forgetChoiceDrop();  // what a change dropped is no longer news
+    personNote_.clear();
     showInfo();
   }));
   buttons->addWidget(button("BUTTONERASE", "Delete Marked test", this, [this] {

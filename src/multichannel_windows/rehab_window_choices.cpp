@@ -53,7 +53,12 @@ void RehabTestWindow::applySelection() {
   else stopAwaitingArming();
   selection_.ApplyRehabSelection();
   // The selection says what it waits for; what the change of choice ended is said after it.
-  if (choiceDrop()) setInfo(translated(choiceDrop()));
+  // With the person blanked (a group change), the person is what arms it again.
+  if (choiceDrop()) {
+    const QString dropped = translated(choiceDrop());
+    setInfo(persons_->person() == 0 ? testkit::statusParts(dropped, translated("Select person")) : dropped);
+    dropTold_ = true;
+  }
 }
 
 void RehabTestWindow::showLoads() {

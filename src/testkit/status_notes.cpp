@@ -46,6 +46,12 @@ void StatusNotes::saved() {
   madeUnderQuestion_ = true;
 }
 
+bool StatusNotes::trialCame() {
+  if (madeUnderQuestion_ || savedNote_.isEmpty()) return false;
+  savedNote_.clear();
+  return true;
+}
+
 bool StatusNotes::moved() {
   const bool shown = !kept_.isEmpty() || !savedNote_.isEmpty();
   kept_.clear();

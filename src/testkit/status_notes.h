@@ -1,8 +1,9 @@
 // What a test window that parks its lists (the jump and load windows) says in its status line after
 // what it waits for: the trials a change of person kept for the person before, the trials of the
 // list shown that came back for the person now shown, and a save that went through. Each says what
-// just happened and goes when it no longer holds: the kept and saved notes with the operator's next
-// step or the next trial, a list's trials that came back once that list is saved or reset. A unit
+// just happened and goes when it no longer holds: the kept note with the operator's next step, the
+// saved note also with the next trial, a list's trials that came back once that list is saved or
+// reset. A unit
 // that went away is said alone, but for a save made since.
 #pragma once
 #include <QString>
@@ -32,9 +33,10 @@ class StatusNotes {
   // A save went through. The window's ticks waited for its question, so what the reading after it
   // brings was made while the question stood open: it leaves the note (trialCame(), said()).
   void saved();
-  // A trial came in the window's reading: as moved(), but for a trial made while the save's
-  // question stood open, which leaves the notes as they are (false).
-  bool trialCame() { return !madeUnderQuestion_ && moved(); }
+  // A trial came in the window's reading: the save is no longer news (true when it was said),
+  // unless the trial was made while the save's question stood open. The kept note waits for the
+  // operator's next step, so the next person's first trial does not take it away unread.
+  bool trialCame();
   // The window's reading of a tick is done: from now on what comes was made after the save.
   void readingDone() { madeUnderQuestion_ = false; }
   // The unit went away: what the notes said before is no news beside it.

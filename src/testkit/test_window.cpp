@@ -130,8 +130,9 @@ void LiveTestWindow::tick() {
   ticking_ = true;
   beforeTick();
   const char* disarmed = disarmedUntil();
+  ReadTick read;
   if (spec_.usesUnit && !changingMode_) {
-    const ReadTick read = readFrames();
+    read = readFrames();
     // A unit that went away is said once, here for every family's reader; there is nothing more
     // to poll.
     if (read.lost || unitLink().unitHandle <= 0) noteUnitGone();
@@ -139,7 +140,8 @@ void LiveTestWindow::tick() {
   // The quiet is judged on what the whole tick read: a movement after a quiet moment within it
   // leaves the family waiting for the next quiet, so no part of a movement becomes a measurement.
   armAwaitedOnceQuiet();
-  if (disarmedUntil() != disarmed) disarmedChanged();
+  const bool dropGone = forgetDropOnceArmed(read);
+  if (disarmedUntil() != disarmed || dropGone) disarmedChanged();
   afterTick();
   lineNotes_.readingDone();  // what the reading after a save brought was made under its question
   charts::LiveGraph::refreshAll();
@@ -189,6 +191,20 @@ bool LiveTestWindow::endChoiceUnderWay(ChoiceKind kind) {
   if (!underWay()) return false;
   choiceDrop_ = choiceDropText(kind);
   endUnderWay(choiceDrop_);
+  dropAwaitedArming_ = disarmedUntil() != nullptr;
+  return true;
+}
+
+// A drop said goes once the family takes the next measurement: armed after it waited for that, or
+// armed at once and the line bringing the next movement.
+bool LiveTestWindow::forgetDropOnceArmed(const ReadTick& read) {
+  if (!choiceDrop_) return false;
+  if (disarmedUntil()) {
+    dropAwaitedArming_ = true;
+    return false;
+  }
+  if (!dropAwaitedArming_ && read.frames == 0) return false;
+  choiceDrop_ = nullptr;
   return true;
 }
 

@@ -226,10 +226,12 @@ class LiveTestWindow : public KitWindow {
   // through armWhenQuiet(), or the operator's reset does), and `why` (English, translated where
   // shown) goes to the status line, where it stays through the window's reset for the new choice.
   virtual void endUnderWay(const char* why) = 0;
-  // What the last change of choice that ended something ended (the `why` it gave endUnderWay), until
-  // the next change that ends something or forgetChoiceDrop() (a save, a reset): the window's resets
-  // for the new choice say it rather than their "Ready", so the line keeps saying what was dropped;
-  // a change that finds nothing under way leaves it said. Null otherwise.
+  // What the last change of choice that ended something ended (the `why` it gave endUnderWay): the
+  // window's resets for the new choice say it rather than their "Ready", so the line says what was
+  // dropped; a change that finds nothing under way leaves it said. It goes at the end of the first
+  // tick that finds the family armed for the next choice (disarmedUntil() null) after it waited for
+  // it, or, armed at once, that reads the line's next bytes; the line then says its "Ready", and
+  // disarmedChanged() tells it. A save or reset forgets it at once (forgetChoiceDrop()). Else null.
   const char* choiceDrop() const { return choiceDrop_; }
   void forgetChoiceDrop() { choiceDrop_ = nullptr; }
 
@@ -301,6 +303,8 @@ class LiveTestWindow : public KitWindow {
   bool endChoiceUnderWay(ChoiceKind kind);
   // The tick's end: an awaited arming is taken once the line is quiet.
   void armAwaitedOnceQuiet();
+  // The tick's end: a drop said is no news once the family is armed for the next choice.
+  bool forgetDropOnceArmed(const ReadTick& read);
 
   TestWindowSpec spec_;
   FrameReader reader_;
@@ -310,6 +314,7 @@ class LiveTestWindow : public KitWindow {
   LinkTicket start_ = LinkTicket::finished(LinkOutcome::Done);
   LinkTicket mode_ = LinkTicket::finished(LinkOutcome::Done);
   const char* choiceDrop_ = nullptr;
+  bool dropAwaitedArming_ = false;  // the family was disarmed at a moment since choiceDrop_ was said
   bool armingAwaited_ = false;
   bool startUnderWayAtClose_ = false;
   bool changingMode_ = false;

@@ -16,9 +16,12 @@ TEST_F(JumpWindowTest, AChangeOfPersonSaysWhereTheUnsavedJumpsWent) {
   JumpTestWindow& w = openWithOneSquatJump(personId);
   w.test().lists.sj.add({.trialNo = 2, .hcg = 26});
   ASSERT_TRUE(w.persons().choosePerson(otherId));
-  EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured   2 unsaved trials kept for Jumper, Jo; they come "
-                                       "back when the person is chosen again"));
-  // Said until the operator's next step.
+  const QString kept = QStringLiteral("Ready: the jumps are measured   2 unsaved trials kept for Jumper, Jo; they come "
+                                      "back when the person is chosen again");
+  EXPECT_EQ(w.status(), kept);
+  // Said until the operator's next step: the next person's first jump leaves it.
+  w.test().hooks.beep();
+  EXPECT_EQ(w.status(), kept);
   w.chooseJumpType(JumpType::CounterMovementJump);
   EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured"));
   // Back with the person, in their list, and said of one trial as of one once one is left.

@@ -134,11 +134,11 @@ TEST_F(PlatformWindowTest, AChangeOfChoiceDuringTheStandingCheckEndsItAndNothing
     const char* name;
     std::function<void(PlatformTestWindow&)> change;
     int32_t person;  // the person chosen afterwards
-    const char* said;  // what the line says the change dropped
+    const char* said;  // what the line says the change dropped (and the person to choose, once blanked)
   };
   const Case cases[] = {
       {"a group change", [](PlatformTestWindow& w) { w.persons().chooseGroup(kAllPersonsGroup); }, 0,
-       "Person changed: test dropped"},
+       "Person changed: test dropped   Select person"},
       {"another person", [&](PlatformTestWindow& w) { w.persons().choosePerson(otherId); }, otherId,
        "Person changed: test dropped"},
       {"another exercise", [&](PlatformTestWindow& w) { w.exercises().chooseExercise(swayId); }, personId,

@@ -160,7 +160,7 @@ TEST_F(RehabWindowTest, TheIsometricTestStartsAndStopsOnItsButtonAndListsRfdMaxA
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(prompts.texts().mid(before),
             QStringList{QStringLiteral(
-                "1 unsaved trial kept for Patient, Pat; it comes back when the person is chosen again")});
+                "1 unsaved trial kept for Patient, Pat (Isometric); it comes back when the person is chosen again")});
   EXPECT_EQ(storedRows("Rehab1D").size(), 2u);
 }
 

@@ -115,6 +115,10 @@ TEST_F(RehabWindowTest, AChangeOfPersonSaysTheListedTrialsWereKept) {
       << w.info().toStdString();
   ASSERT_TRUE(w.persons().choosePerson(personId));
   EXPECT_EQ(w.trials().rows.size(), 2u);
+  EXPECT_TRUE(w.info().contains(QStringLiteral("2 unsaved trials of Patient, Pat came back"))) << w.info().toStdString();
+  // Said until the operator's next step, whatever the test says meanwhile.
+  w.test().hooks.info(QStringLiteral("Ready"));
+  EXPECT_TRUE(w.info().contains(QStringLiteral("came back"))) << w.info().toStdString();
   EXPECT_EQ(storedRows("Rehab1D").size(), 2u);
   EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
 }

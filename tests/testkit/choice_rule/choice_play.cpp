@@ -344,6 +344,8 @@ size_t ChoicePlay::storedUnder(int32_t person) const {
 
 bool saysFramesLost(const QString& line) {
   using trials::GapDrop;
+  // Said while the quiet an arming waits for is broken by lost frames, with nothing dropped yet.
+  if (line.contains(QLatin1String(testkit::kFramesBeingLost))) return true;
   for (const GapDrop what : {GapDrop::Repetition, GapDrop::Jump, GapDrop::Run, GapDrop::Climb, GapDrop::Trial,
                              GapDrop::Test, GapDrop::TestEnded})
     if (line.contains(QLatin1String(trials::gapDropText(what)))) return true;

@@ -28,7 +28,7 @@ struct ChoiceRow;
 enum class Change { Person, Group, Exercise, TestType };
 const char* nameOf(Change change);
 
-// Whether a status line says that frames lost on the line dropped something.
+// Whether a status line says that frames lost on the line dropped something, or are being lost.
 bool saysFramesLost(const QString& line);
 
 // How a question is answered.

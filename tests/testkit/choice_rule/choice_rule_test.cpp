@@ -328,8 +328,10 @@ TEST_P(ChoiceRule, AChangeAtEachMomentEndsWhatBelongedToTheChoiceBefore) {
                                                                          "that nothing is measured, and lost";
         }
         if (wasUnderWay && r().reset && !nextBegan) {
-          // Disarmed, and said, until the operator's reset.
-          EXPECT_TRUE(saysDrop(status())) << status().toStdString();
+          // Said while the family waits for the operator's reset, and no longer after it.
+          if (live().disarmedUntil()) {
+            EXPECT_TRUE(saysDrop(status())) << status().toStdString();
+          }
           r().reset(*this);
           EXPECT_FALSE(saysDrop(status())) << status().toStdString();
         }

@@ -67,10 +67,15 @@ TEST_P(LateChoice, AGroupChangeThatEndedAMeasurementNamesTheChoiceToMake) {
   dropAnswer = Answer::Yes;
   if (!change(Change::Group)) return;  // the lists are closed while it measures
   ASSERT_EQ(personShown(), 0);
+  // The person is the choice that arms it again, named beside what was dropped.
   const auto namesNoArming = [&] {
     const QString line = status();
     EXPECT_FALSE(line.contains(QLatin1String(testkit::kResetArmsAgain))) << line.toStdString();
     EXPECT_FALSE(line.contains(QLatin1String("NewTest arms the test again"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QLatin1String("Select person"), Qt::CaseInsensitive) ||
+                line.contains(QLatin1String("Select Subject/Athlete")) ||
+                line.contains(QLatin1String("Choose a person to start measuring")))
+        << line.toStdString();
   };
   namesNoArming();
   playTo(now() + 1.0);

@@ -46,7 +46,7 @@ class MatHoldRoad : public ChoicePlay {
 
 // Bo stands on the mat after Ann's landing: two seconds later the mat takes jumps again, without
 // a take-off to tell it was still, and his jump is his. Choosing him again keeps what the change
-// dropped said.
+// dropped said until then.
 TEST_F(MatHoldRoad, APersonStandingOnTheMatEndsTheHoldTwoSecondsAfterTheLanding) {
   changeInTheAir();
   EXPECT_TRUE(window->grab().save(testing::screenshotPath("choice_rule/mat_held.png")));
@@ -57,7 +57,8 @@ TEST_F(MatHoldRoad, APersonStandingOnTheMatEndsTheHoldTwoSecondsAfterTheLanding)
   ASSERT_TRUE(playUntil([&] { return !w().test().matHeld(); }, 5.0));
   EXPECT_GT(now(), 3.5 - 1e-6);  // the landing read at 1.5 s, two seconds still
   EXPECT_LT(now(), 3.6);
-  EXPECT_EQ(status(), kDropped);  // measuring again: nothing more to wait for
+  // Armed again for Bo: the line says what it says for any test.
+  EXPECT_EQ(status(), QStringLiteral("Ready: the jumps are measured"));
   playTo(5.0);
   ASSERT_EQ(listed(), 1u);
   EXPECT_EQ(w().test().lists.cmj[0].tf, 500);
@@ -75,6 +76,39 @@ TEST_F(MatHoldRoad, TheOperatorsResetArmsTheMatOnceItIsStill) {
   ASSERT_TRUE(playUntil([&] { return !w().test().matHeld(); }, 5.0));
   EXPECT_GT(now(), 3.5 - 1e-6);
   EXPECT_EQ(status(), QStringLiteral("Ready: the jumps are measured"));
+}
+
+// A stopped series waits for its save and takes none of the jumps made meanwhile (jump_series.txt:
+// landings at 1.425, 2.045 and 2.74 s). The save's question left open over the second and third
+// jump changes nothing of that: after Yes no new series holds them, as when no question stands open.
+TEST_F(MatHoldRoad, JumpsMadeWhileAStoppedSeriesWaitsForItsSaveMakeNoSeries) {
+  const ChoiceRow series{.name = "MatSeriesSaved",
+                         .family = "TestJump/series",
+                         .procedure = "TestJump",
+                         .model = 2,
+                         .script = "jump_series.txt",
+                         .prepare = [](ChoicePlay& p) { p.as<JumpTestWindow>().chooseJumpType(JumpType::Series); },
+                         .table = "JumpTest1",
+                         .personField = "JUMP1:ATHID",
+                         .duration = 4.0};
+  for (const bool asked : {false, true}) {
+    SCOPED_TRACE(asked ? "the question open over the jumps" : "the jumps before the save");
+    openRow(series);
+    const size_t stored = storedUnder(ann);
+    playTo(1.5);
+    ASSERT_EQ(w().test().lists.series.size(), 1u);
+    w().test().stopSeries();
+    if (asked) {
+      whileAsked = [&](const PromptRequest&) { holdTo(3.0); };
+    } else {
+      playTo(3.0);
+    }
+    w().save(JumpType::Series);
+    whileAsked = {};
+    EXPECT_EQ(storedUnder(ann), stored + 1);
+    playTo(4.0);
+    EXPECT_EQ(w().test().lists.series.size(), 0u) << "jumps made before the save became a new series";
+  }
 }
 
 }  // namespace

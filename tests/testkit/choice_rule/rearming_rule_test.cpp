@@ -351,6 +351,41 @@ TEST_P(RearmingRule, NothingOfThePersonBeforeIsMeasuredForTheNextWhateverArmsThe
   EXPECT_TRUE(someRoadArms) << "no road arms the family for Bo";
 }
 
+// What the change dropped is said at once and while the family waits to be armed again; once it
+// is armed for Bo the line says what it says for any test, through Bo's whole measurement.
+TEST_P(RearmingRule, ADropIsSaidUntilTheNextPersonIsArmed) {
+  if (!two().script) GTEST_SKIP() << "every measurement waits on the operator's START: nothing arms by itself";
+  openRow(road());
+  if (road().start) road().start(*this);
+  playTo(two().changeAt);
+  ASSERT_TRUE(live().underWay()) << "Ann's measurement is not under way at " << two().changeAt << " s";
+  dropAnswer = Answer::Yes;
+  ASSERT_TRUE(change(Change::Person));
+  EXPECT_TRUE(saysChoiceDrop(status())) << "at the change: " << status().toStdString();
+  // Armed once it waited and no longer does, or (armed at once) once Bo began. A family that waits
+  // for the operator's reset after a drop gets it once Ann is done.
+  bool waited = live().disarmedUntil() != nullptr, armed = false, reset = false;
+  while (now() + 1e-9 < two().duration && window && window->isVisible()) {
+    if (!reset && now() >= two().quietAt && live().disarmedUntil() && road().reset) {
+      reset = true;
+      road().reset(*this);
+    }
+    tick();
+    const bool disarmed = live().disarmedUntil() != nullptr;
+    if (!armed && disarmed) {
+      EXPECT_TRUE(saysChoiceDrop(status())) << "waiting to arm at " << now() << " s: " << status().toStdString();
+    }
+    waited = waited || disarmed;
+    armed = armed || (!disarmed && (waited || now() > two().nextBegins + 0.5));
+    if (armed && saysChoiceDrop(status())) {
+      ADD_FAILURE() << "armed for Bo, and at " << now() << " s the line still says: " << status().toStdString();
+      break;
+    }
+  }
+  EXPECT_TRUE(armed) << "the family was never armed for Bo";
+  EXPECT_GT(listed(), 0u) << "nothing of Bo's listed";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, RearmingRule, ::testing::ValuesIn(everyRow()),
                          [](const auto& row) { return row.param.name; });
 
