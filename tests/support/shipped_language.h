@@ -1,11 +1,13 @@
 // A test in one of the program's own languages: the shipped language tables installed in the
 // program folder (`root`), and the language of `load(id)` loaded in place of the English service
-// the tests run with, which is put back however the test ends.
+// the tests run with, which is put back however the test ends. The short texts of stored codes
+// (a side's name) follow, as the program fills them once its language is loaded.
 #pragma once
 #include <QDir>
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "shell/fixed_texts.h"
 #include "translation/language_install.h"
 #include "translation/tp_str.h"
 
@@ -26,12 +28,17 @@ class ShippedLanguage {
   void load(int languageId) {
     english();
     LoadLanguage(languageId);
+    fillFixedTexts();
   }
 
  private:
   static void english() {
     TPStr::instance().TPStrKill();
     TPStr::instance().TPStrInit(0);
+    fillFixedTexts();
+  }
+  static void fillFixedTexts() {
+    fixedTexts().fill([](const QString& text) { return TranslateString(text); });
   }
   bool installed_ = false;
 };
