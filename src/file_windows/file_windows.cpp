@@ -1,6 +1,5 @@
 #include "file_windows/file_windows.h"
 
-#include <QApplication>
 #include <QWidget>
 
 #include "file_windows/data_file_import.h"
@@ -17,11 +16,10 @@ void provideFileWindows() {
   });
   WindowEntryPoints::provideThread(QStringLiteral("ExcelControl"), ExcelControl);
   spreadsheet::ExcelSession::setWindowStarter([] {
-    // Owned by the program's main window (the one the exporting window stands over), the control
-    // window never falls behind it, and it comes up in front of the window that exported.
-    QWidget* owner = QApplication::activeWindow();
-    while (owner && owner->parentWidget()) owner = owner->parentWidget()->window();
-    if (QWidget* window = WindowEntryPoints::start(QStringLiteral("ExcelControl"), owner)) {
+    // A window of its own, owned by none: the report and curve windows that export stand modal
+    // over the main window, and a window owned by the main window would be blocked by them (shown,
+    // but deaf to keys and clicks). It comes up in front of the window that exported, active.
+    if (QWidget* window = WindowEntryPoints::start(QStringLiteral("ExcelControl"))) {
       window->raise();
       window->activateWindow();
     }

@@ -28,8 +28,8 @@ struct SpinTextOf {
   field_test::SpinMeasure measure = field_test::SpinMeasure::Power;  // what the bars showed
 };
 
-// The file's lines. The history's values stand under "Work[J]" whatever they are, as the file
-// has always been read.
+// The file's lines. The history's values stand under what they are: "Power[W]" when the bars
+// showed power, "Work[J]" when they showed work.
 QStringList spinTextLines(const SpinTextOf& text);
 
 // "Export to &ASCII": asks for the name ("Give the ASCII file a name" and nothing written

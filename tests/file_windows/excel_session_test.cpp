@@ -154,25 +154,28 @@ TEST_F(ExcelSessionTest, CtrlEAsksTheOpenWindowForItsNextExport) {
   EXPECT_EQ(ExcelSession::instance().row(), 5);
 }
 
-// Shown partly off the screen, the window comes back onto it; Escape ends the session.
-// An export from a report window over the main window: the control window comes up in front,
-// active, owned by the main window so it never falls behind it.
-TEST_F(ExcelSessionTest, TheWindowComesUpInFrontOwnedByTheMainWindow) {
+// An export from a report window standing modal over the main window: the control window comes up
+// in front, active, and takes keys while the report stays open (owned by the main window, the
+// report's modality blocked it).
+TEST_F(ExcelSessionTest, TheWindowComesUpInFrontAndTakesKeysOverAModalReport) {
   QWidget main;
   main.show();
   auto* report = new QWidget(&main, Qt::Window);
+  report->setWindowModality(Qt::WindowModal);
   report->show();
   report->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(report));
   exportBlock(1);
   ExcelControlWindow* window = sessionWindow();
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->parentWidget(), &main);
   EXPECT_TRUE(window->isWindow());
-  EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_FALSE(ExcelSession::instance().isOpen());
   WindowEntryPoints::closeThreadWindows();
 }
 
+// Shown partly off the screen, the window comes back onto it; Escape ends the session.
 TEST_F(ExcelSessionTest, TheWindowStandsOnTheScreenAndEscapeEndsTheSession) {
   exportBlock(1);
   ExcelControlWindow* window = sessionWindow();
