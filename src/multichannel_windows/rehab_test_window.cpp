@@ -283,6 +283,7 @@ void RehabTestWindow::StartStopRehabTest() {
     case multichannel_test::RehabStartCheck::SensorRefused: return showStartStop(RehabTest::kStopped);
     case multichannel_test::RehabStartCheck::Go: break;
   }
+  forgetChoiceDrop();  // the next trial is under way: what a change dropped has had its moment
   test_.ToggleRehabTest();
 }
 

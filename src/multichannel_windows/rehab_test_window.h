@@ -93,6 +93,8 @@ class RehabTestWindow : public testkit::LiveTestWindow {
   testkit::LineQuiet lineQuiet() const override;
   void arm() override { test_.hold(false); }
   void hold() override { test_.hold(true); }
+  // An isometric trial waits on START: what a change dropped stays said until it.
+  bool armedByStart() const override { return type_ != multichannel_test::RehabType::Dynamic; }
   const char* familyDisarmedUntil() const override;
   void closing() override;
 

@@ -198,7 +198,7 @@ bool LiveTestWindow::endChoiceUnderWay(ChoiceKind kind) {
 // A drop said goes once the family takes the next measurement: armed after it waited for that, or
 // armed at once and the line bringing the next movement.
 bool LiveTestWindow::forgetDropOnceArmed(const ReadTick& read) {
-  if (!choiceDrop_) return false;
+  if (!choiceDrop_ || familyHeld_ || armedByStart()) return false;
   if (disarmedUntil()) {
     dropAwaitedArming_ = true;
     return false;
@@ -217,6 +217,7 @@ const char* LiveTestWindow::disarmedUntil() const {
 }
 
 void LiveTestWindow::armWhenQuiet() {
+  familyHeld_ = false;
   if (lineQuiet().quiet) {
     armingAwaited_ = false;
     arm();
@@ -227,6 +228,7 @@ void LiveTestWindow::armWhenQuiet() {
 }
 
 void LiveTestWindow::stopAwaitingArming() {
+  familyHeld_ = true;
   if (!armingAwaited_) return;
   armingAwaited_ = false;
   hold();

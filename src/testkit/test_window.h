@@ -232,8 +232,14 @@ class LiveTestWindow : public KitWindow {
   // tick that finds the family armed for the next choice (disarmedUntil() null) after it waited for
   // it, or, armed at once, that reads the line's next bytes; the line then says its "Ready", and
   // disarmedChanged() tells it. A save or reset forgets it at once (forgetChoiceDrop()). Else null.
+  // While the family is held for want of a choice (stopAwaitingArming(): a group change blanked the
+  // person) the drop stays said: nobody is armed yet.
   const char* choiceDrop() const { return choiceDrop_; }
   void forgetChoiceDrop() { choiceDrop_ = nullptr; }
+  // Whether the family's next measurement is armed by the operator's START rather than by its
+  // line (the rehab test's isometric trials): a drop then stays said until that START, which
+  // forgets it (forgetChoiceDrop()), or a save or reset.
+  virtual bool armedByStart() const { return false; }
 
   // The one road that arms the family: the operator's Reset or New test, a list's Reset, a choice
   // the family arms with, the family arming itself again after what a change or a gap dropped. The
@@ -315,6 +321,7 @@ class LiveTestWindow : public KitWindow {
   LinkTicket mode_ = LinkTicket::finished(LinkOutcome::Done);
   const char* choiceDrop_ = nullptr;
   bool dropAwaitedArming_ = false;  // the family was disarmed at a moment since choiceDrop_ was said
+  bool familyHeld_ = false;  // held for want of a choice (stopAwaitingArming()) since armWhenQuiet()
   bool armingAwaited_ = false;
   bool startUnderWayAtClose_ = false;
   bool changingMode_ = false;

@@ -352,38 +352,86 @@ TEST_P(RearmingRule, NothingOfThePersonBeforeIsMeasuredForTheNextWhateverArmsThe
 }
 
 // What the change dropped is said at once and while the family waits to be armed again; once it
-// is armed for Bo the line says what it says for any test, through Bo's whole measurement.
+// is armed for Bo the line says what it says for any test, through Bo's whole measurement. A group
+// change blanks the person: the drop stays said while nobody is chosen (the line asks for a person
+// beside it), however long the operator takes, until the operator's next step.
 TEST_P(RearmingRule, ADropIsSaidUntilTheNextPersonIsArmed) {
   if (!two().script) GTEST_SKIP() << "every measurement waits on the operator's START: nothing arms by itself";
-  openRow(road());
-  if (road().start) road().start(*this);
-  playTo(two().changeAt);
-  ASSERT_TRUE(live().underWay()) << "Ann's measurement is not under way at " << two().changeAt << " s";
-  dropAnswer = Answer::Yes;
-  ASSERT_TRUE(change(Change::Person));
-  EXPECT_TRUE(saysChoiceDrop(status())) << "at the change: " << status().toStdString();
-  // Armed once it waited and no longer does, or (armed at once) once Bo began. A family that waits
-  // for the operator's reset after a drop gets it once Ann is done.
-  bool waited = live().disarmedUntil() != nullptr, armed = false, reset = false;
-  while (now() + 1e-9 < two().duration && window && window->isVisible()) {
-    if (!reset && now() >= two().quietAt && live().disarmedUntil() && road().reset) {
-      reset = true;
-      road().reset(*this);
+  for (const Change kind : {Change::Person, Change::Group}) {
+    SCOPED_TRACE(nameOf(kind));
+    openRow(road());
+    if (road().start) road().start(*this);
+    playTo(two().changeAt);
+    ASSERT_TRUE(live().underWay()) << "Ann's measurement is not under way at " << two().changeAt << " s";
+    dropAnswer = Answer::Yes;
+    ASSERT_TRUE(change(kind));
+    EXPECT_TRUE(saysChoiceDrop(status())) << "at the change: " << status().toStdString();
+    if (kind == Change::Group) {
+      // Past the moment the family would have been armed for anyone chosen.
+      while (now() + 1e-9 < two().quietAt + 1.0 && window && window->isVisible()) {
+        tick();
+        if (!saysChoiceDrop(status())) {
+          ADD_FAILURE() << "nobody chosen, and at " << now() << " s the line says: " << status().toStdString();
+          break;
+        }
+      }
+      // The operator's next step: the person chosen is armed as after a person change, below.
+      ASSERT_TRUE(choosePerson(bo));
+      continue;
     }
+    // Armed once it waited and no longer does, or (armed at once) once Bo began. A family that
+    // waits for the operator's reset after a drop gets it once Ann is done.
+    bool waited = live().disarmedUntil() != nullptr, armed = false, reset = false;
+    while (now() + 1e-9 < two().duration && window && window->isVisible()) {
+      if (!reset && now() >= two().quietAt && live().disarmedUntil() && road().reset) {
+        reset = true;
+        road().reset(*this);
+      }
+      tick();
+      const bool disarmed = live().disarmedUntil() != nullptr;
+      if (!armed && disarmed) {
+        EXPECT_TRUE(saysChoiceDrop(status())) << "waiting to arm at " << now() << " s: " << status().toStdString();
+      }
+      waited = waited || disarmed;
+      armed = armed || (!disarmed && (waited || now() > two().nextBegins + 0.5));
+      if (armed && saysChoiceDrop(status())) {
+        ADD_FAILURE() << "armed for Bo, and at " << now() << " s the line still says: " << status().toStdString();
+        break;
+      }
+    }
+    EXPECT_TRUE(armed) << "the family was never armed for Bo";
+    EXPECT_GT(listed(), 0u) << "nothing of Bo's listed";
+  }
+}
+
+// A family whose every measurement waits on the operator's START is armed by that START: what a
+// change dropped stays said while the unit goes on sending, until the operator starts again.
+TEST_P(RearmingRule, AStartFamilysDropIsSaidUntilItsNextStart) {
+  if (two().script) GTEST_SKIP() << "the family arms itself once its line is quiet";
+  if (!GetParam().start || !GetParam().script) GTEST_SKIP() << "nothing is under way before the operator answers";
+  for (const Change kind : {Change::Person, Change::Group}) {
+    SCOPED_TRACE(nameOf(kind));
+    openRow(GetParam());
+    GetParam().start(*this);
     tick();
-    const bool disarmed = live().disarmedUntil() != nullptr;
-    if (!armed && disarmed) {
-      EXPECT_TRUE(saysChoiceDrop(status())) << "waiting to arm at " << now() << " s: " << status().toStdString();
+    if (!live().underWay()) GTEST_SKIP() << "nothing under way after START on this row's line";
+    dropAnswer = Answer::Yes;
+    if (!change(kind)) {
+      EXPECT_TRUE(GetParam().listsClosedWhileUnderWay) << "the change was refused";
+      continue;  // the lists stay closed while it measures: nothing can drop it
     }
-    waited = waited || disarmed;
-    armed = armed || (!disarmed && (waited || now() > two().nextBegins + 0.5));
-    if (armed && saysChoiceDrop(status())) {
-      ADD_FAILURE() << "armed for Bo, and at " << now() << " s the line still says: " << status().toStdString();
-      break;
+    EXPECT_TRUE(saysChoiceDrop(status())) << "at the change: " << status().toStdString();
+    if (kind == Change::Group) {
+      ASSERT_TRUE(choosePerson(bo));
+    }
+    while (now() + 1e-9 < GetParam().duration && window && window->isVisible()) {
+      tick();
+      if (!saysChoiceDrop(status())) {
+        ADD_FAILURE() << "no START yet, and at " << now() << " s the line says: " << status().toStdString();
+        break;
+      }
     }
   }
-  EXPECT_TRUE(armed) << "the family was never armed for Bo";
-  EXPECT_GT(listed(), 0u) << "nothing of Bo's listed";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, RearmingRule, ::testing::ValuesIn(everyRow()),
