@@ -81,8 +81,14 @@ bool TappingTest::frame(const std::array<uint16_t, 4>& readings) {
   std::array<bool, 4> touchedNow{};
   for (size_t k = 0; k < 4; ++k) touchedNow[k] = pads[k].touched(readings[k]);
   const std::array<bool, 4> before = std::exchange(lastTouched_, touchedNow);
-  quiet_.frameStill(before == touchedNow, kFrameSeconds);
   const TappingType* type = tappingType(type_);
+  // The pads are still only while none the test uses is touched: a finger resting on a pad is a
+  // contact waiting to start the next test. A two-pad test leaves inputs 3 and 4 unread (nothing
+  // need be plugged in there), as does a window with no type chosen yet.
+  const size_t used = type ? size_t(type->targets) : 2;
+  bool free = true;
+  for (size_t k = 0; k < used; ++k) free = free && !touchedNow[k];
+  quiet_.frameStill(free, kFrameSeconds);
   if (held_ || !type || type->rule == None || !personChosen_ || status_ == TappingStatus::Dropped) return false;
   if (gapFrames_ && !passGap(*type, before, touchedNow)) return false;
   if (type->rule == Reciprocal || type->rule == Discrete) return twoPadFrame(*type, readings);

@@ -107,11 +107,12 @@ class TappingTest {
   // Contacts are taken only while a person is chosen; frames meanwhile are dropped.
   void setPersonChosen(bool chosen) { personChosen_ = chosen; }
   bool personChosen() const { return personChosen_; }
-  // Held, the test takes no frame (the window waits for the pads to be still): a test begun in the
-  // middle of someone's tapping would time it from a touch it never saw begin.
+  // Held, the test takes no frame (the window waits for the pads to be free): a test begun in the
+  // middle of someone's tapping would time it from a touch it never saw begin, and one begun on a
+  // finger resting on a pad would start at that finger.
   void hold(bool held) { held_ = held; }
   bool held() const { return held_; }
-  // How long no pad was touched or left, counted in frames, armed or not.
+  // How long no pad was touched, counted in frames, armed or not.
   const trials::QuietTime& quiet() const { return quiet_; }
 
   // One frame's pad readings; true when it ended the test. Read from the first tick on, pads known

@@ -37,8 +37,8 @@ using field_test::TappingStatus;
 // button's own name.
 constexpr const char* kNewTestArmsAgain = shownText("NewTest arms the test again");
 // What a test waits for before it is armed (lineQuiet()).
-constexpr const char* kPadsStill = shownText("Waiting for the pads to be still for 1 s");
-constexpr double kPadsStillSeconds = 1.0;
+constexpr const char* kPadsFree = shownText("Waiting for the pads to be free for 1 s");
+constexpr double kPadsFreeSeconds = 1.0;
 
 testkit::TestWindowSpec tappingSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("FittsTest"),
@@ -211,7 +211,7 @@ void TappingTestWindow::choosePadSensor(int pad, const QString& description) {
 }
 
 // The pad's levels from its sensor; a sensor not found (or with equal levels) leaves the pad unfound.
-// Pads 1 and 2 found at last arm the test as a person chosen does: once the pads were still for a
+// Pads 1 and 2 found at last arm the test as a person chosen does: once the pads were free for a
 // second, counted from the first frame they read.
 void TappingTestWindow::LoadFittsPad(int pad) {
   const size_t k = size_t(pad - 1);
@@ -345,7 +345,7 @@ bool TappingTestWindow::mayDropTest(int32_t next) {
 }
 
 testkit::LineQuiet TappingTestWindow::lineQuiet() const {
-  return {.quiet = test_.quiet().atLeast(kPadsStillSeconds), .awaited = kPadsStill, .losing = test_.quiet().losing()};
+  return {.quiet = test_.quiet().atLeast(kPadsFreeSeconds), .awaited = kPadsFree, .losing = test_.quiet().losing()};
 }
 
 // A test dropped (by a gap or a change of choice) takes no frame until "New test".
@@ -362,7 +362,7 @@ void TappingTestWindow::endUnderWay(const char* why) {
   showStatus();
 }
 
-// A person chosen (or a test type: its reset) arms the test once the pads were still; a test that
+// A person chosen (or a test type: its reset) arms the test once the pads were free; a test that
 // stays dropped until New test is armed by that alone, so the line names it rather than a wait.
 void TappingTestWindow::personCheck() {
   testPerson_ = persons_->person();

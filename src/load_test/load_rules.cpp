@@ -67,8 +67,10 @@ void LoadTest::streamGap(const StreamGap& gap) {
     }
   }
   // A short gap while the encoder stood still holds no repetition; one whose length is not known may
-  // hold a whole one that came back to the same word.
-  if (t.resync == GapResync::None && t.lastStep == 0 && exact && gap.lostFrames <= trials::QuietTime::kStillGapFrames) {
+  // hold a whole one that came back to where it stood. Standing still is what the quiet takes for it:
+  // a last step within the flicker of a bar at rest.
+  if (t.resync == GapResync::None && trials::QuietTime::standsStill(stoodBeforeLastStep(), t.previousWord) && exact &&
+      gap.lostFrames <= trials::QuietTime::kStillGapFrames) {
     t.resync = GapResync::StillAcross;
     return;
   }
@@ -106,6 +108,9 @@ void LoadTest::resumeFollowing() {
   t.eccDispl = 0;
   t.eccTime = 0;
 }
+
+// Where the encoder stood before the last word taken moved it.
+uint16_t LoadTest::stoodBeforeLastStep() const { return uint16_t(track.previousWord - track.lastStep); }
 
 bool LoadTest::liftUnderWay() const {
   return measuring && controls_.testType != LoadTestType::None && track.resync == GapResync::None && repetitionUnderWay();
@@ -155,7 +160,9 @@ void LoadTest::noteGapMovement(int16_t step) {
 bool LoadTest::resyncing(uint16_t encoderWord) {
   EncoderTrack& t = track;
   if (t.resync == GapResync::StillAcross) {
-    if (encoderWord == t.previousWord) {
+    // Still where it stood, within a bar's flicker at rest: the word goes to the rules as it would
+    // have with no frame lost.
+    if (trials::QuietTime::standsStill(stoodBeforeLastStep(), encoderWord)) {
       t.resync = GapResync::None;
       return false;
     }

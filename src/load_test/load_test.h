@@ -54,7 +54,8 @@ struct EnduranceControls {
 enum class GapResync : uint8_t {
   None,
   StillAcross,    // a few frames lost while the encoder stood still: if the next word is where it
-                  // stood, nothing moved and nothing changes; else as NextWord
+                  // stood (within trials::QuietTime::standsStill), nothing moved and nothing
+                  // changes; else as NextWord
   NextWord,       // the next word read is where the encoder is now, not a step from the last one
   UntilStill,     // a movement under way is followed in position only, until the encoder stands still
   UntilLowering,  // then until the next lowering: a lift is measured with the lowering before it
@@ -254,6 +255,7 @@ class LoadTest {
 
  private:
   bool resyncing(uint16_t encoderWord);
+  uint16_t stoodBeforeLastStep() const;
   void tellGapLoss();
   bool repetitionUnderWay() const;
   void dropUnderWay();

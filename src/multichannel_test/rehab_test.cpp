@@ -88,11 +88,16 @@ void RehabTest::dynamicStep(const RehabWords& words) {
   }
   if (gapSkip_ != GapSkip::None) {
     // The step across the gap is passed over; sampling starts again at the next still frame. A
-    // movement that would have made a trial went on through the gap: it is dropped, and said.
+    // movement that would have made a trial went on through the gap: it is dropped, and said. An
+    // encoder at rest flickers: only a count beyond that of where it stood is a movement, as the
+    // quiet takes it, and it stands there from then on.
     previousEncoder_ = words.encoder;
     velocity_ = 0;
-    const bool intoTrial = (trialChoices_.variant == RehabVariant::Concentric && diff > 0) ||
-                           (trialChoices_.variant == RehabVariant::EccentricConcentric && diff < 0);
+    const int16_t moved = encoderStep(gapStood_, words.encoder);
+    const bool still = trials::QuietTime::standsStill(gapStood_, words.encoder);
+    if (!still) gapStood_ = words.encoder;
+    const bool intoTrial = !still && ((trialChoices_.variant == RehabVariant::Concentric && moved > 0) ||
+                                      (trialChoices_.variant == RehabVariant::EccentricConcentric && moved < 0));
     if (intoTrial && !gapDropSaid_) {
       gapDropSaid_ = true;
       tellDrop(trials::GapDrop::Repetition);
@@ -283,7 +288,10 @@ void RehabTest::streamGap(const StreamGap& gap) {
     tellDrop(trials::GapDrop::Trial);
     return;
   }
-  gapDropSaid_ = n_ > 0;
+  // A trial under way is dropped, and said once it moved the encoder beyond a flicker at rest;
+  // short of that, the encoder stood where the trial began, and the frames after the gap tell.
+  if (gapSkip_ == GapSkip::None) gapStood_ = uint16_t(previousEncoder_ - (n_ > 0 ? c_ : 0));
+  gapDropSaid_ = n_ > 0 && !trials::QuietTime::standsStill(gapStood_, previousEncoder_);
   if (gapDropSaid_) tellDrop(trials::GapDrop::Repetition);
   phase_ = 0;
   d_ = 0;

@@ -157,6 +157,7 @@ class RehabTest {
   // under way is passed over.
   enum class GapSkip { None, StepAcross, UntilStill };
   GapSkip gapSkip_ = GapSkip::None;
+  uint16_t gapStood_ = 0;  // while passing over after a gap: where the encoder stood
   bool held_ = false;
   trials::QuietTime quiet_;
   bool gapDropSaid_ = false;  // the repetition the last gap dropped has been said

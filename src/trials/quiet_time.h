@@ -23,6 +23,14 @@ class QuietTime {
   // no movement: no lift or pull goes and comes back within a tenth of a second.
   static constexpr uint64_t kStillGapFrames = 10;
 
+  // Whether an encoder that stood at `stood` still stands where it stood at `count`: within
+  // kStillCounts either way, across the 16-bit counter's wrap. The one notion of an encoder at
+  // rest, for the quiet and for a family's own judging of the frames around a gap.
+  static constexpr bool standsStill(uint16_t stood, uint16_t count) {
+    const int step = int16_t(uint16_t(count - stood));
+    return step >= -kStillCounts && step <= kStillCounts;
+  }
+
   // A movement on the line (an event, a touch, a lift of the encoder): the quiet begins again.
   void moved() {
     seconds_ = 0;
@@ -50,7 +58,7 @@ class QuietTime {
   // else the frame was quiet. The first frame has nothing before it and moves nothing.
   void frame(uint16_t count, double seconds) {
     const bool first = !anchored_;
-    const bool still = first || std::abs(int(int16_t(uint16_t(count - anchor_)))) <= kStillCounts;
+    const bool still = first || standsStill(anchor_, count);
     frameStill(still, seconds);
     if (!still || first) anchor_ = count;
   }

@@ -116,7 +116,7 @@ const std::map<std::string, std::vector<LineTexts>>& linesOfWindows() {
       {"FittsTest",
        {{"STATUSLINE",
          [] {
-           return QStringList{statusParts(said(testkit::kPersonChangedDrop), said("Waiting for the pads to be still for 1 s")),
+           return QStringList{statusParts(said(testkit::kPersonChangedDrop), said("Waiting for the pads to be free for 1 s")),
                               emptyListHintText(EmptyListHint::Sensor, kSensorFittsPad)};
          }}}},
       // Without a unit, their lines say what the test does, never where to go or what was kept.

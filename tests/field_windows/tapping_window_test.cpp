@@ -253,9 +253,9 @@ TEST_F(TappingWindowTest, ATestDroppedByAnOverrunIsSaidUntilANewTest) {
   EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST3"))->rowCount(), 0);
   EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("ELLIPSE2"))->property("touched").toBool());
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("fitts_test_dropped.png")));
-  // NewTest arms the test once the pads were still for a second (the last touch was 0.3 s ago).
+  // NewTest arms the test once the pads were free for a second (the last touch was 0.3 s ago).
   window->findChild<QPushButton*>(QStringLiteral("BUTTON3"))->click();
-  EXPECT_EQ(status->text(), QStringLiteral("Waiting for the pads to be still for 1 s"));
+  EXPECT_EQ(status->text(), QStringLiteral("Waiting for the pads to be free for 1 s"));
   play(4000, 4000, 100);
   EXPECT_EQ(status->text(), QStringLiteral("Ready"));
 }
@@ -276,13 +276,13 @@ TEST_F(TappingWindowTest, ATestDroppedByAChangeOfPersonNamesNewTestWhileThePadsG
   EXPECT_EQ(status->text(), dropped);
   play(4000, 4000, 30);
   EXPECT_EQ(status->text(), dropped);
-  play(4000, 4000, 100);  // the pads still for over a second: still nothing armed
+  play(4000, 4000, 100);  // the pads free for over a second: still nothing armed
   EXPECT_EQ(status->text(), dropped);
   play(2200, 4000, 20);
   EXPECT_TRUE(tapping().test().rows().empty());
-  // New test arms it once the pads were still for a second.
+  // New test arms it once the pads were free for a second.
   window->findChild<QPushButton*>(QStringLiteral("BUTTON3"))->click();
-  EXPECT_EQ(status->text(), QStringLiteral("Waiting for the pads to be still for 1 s"));
+  EXPECT_EQ(status->text(), QStringLiteral("Waiting for the pads to be free for 1 s"));
   play(4000, 4000, 110);
   EXPECT_EQ(status->text(), QStringLiteral("Ready"));
 }
@@ -336,7 +336,7 @@ TEST_F(TappingWindowTest, WithoutAPersonNothingIsRecorded) {
 }
 
 // Pad 2 without a sensor: the line is read all the same, and what is tapped meanwhile is dropped.
-// Chosen late, the pads arm the test only once they were still for a second after it, so nothing
+// Chosen late, the pads arm the test only once they were free for a second after it, so nothing
 // tapped before is listed (up to minutes of it could wait in the receive buffer), and a test begun
 // after the quiet is.
 TEST_F(TappingWindowTest, APadWithoutASensorDropsWhatIsTappedAndAFlatPadIsNamed) {
@@ -363,7 +363,7 @@ TEST_F(TappingWindowTest, APadWithoutASensorDropsWhatIsTappedAndAFlatPadIsNamed)
   play(4000, 2600, 20);
   play(2200, 4000, 20);
   EXPECT_TRUE(tapping().test().rows().empty());
-  EXPECT_EQ(status->text(), QStringLiteral("Waiting for the pads to be still for 1 s"));
+  EXPECT_EQ(status->text(), QStringLiteral("Waiting for the pads to be free for 1 s"));
   play(4000, 4000, 120);
   EXPECT_EQ(status->text(), QStringLiteral("Ready"));
   play(2200, 4000, 20);

@@ -160,6 +160,43 @@ TEST_F(LoadFixture, AGapWhileStillLosesNoLiftAndALiftAfterALoweringCutByAGapIsDr
   EXPECT_EQ(said, 1);
 }
 
+// A bar at rest flickers by a count or two, also across a few frames lost, and on the frame just
+// before them: that is rest, as for the quiet, so nothing is said and the next lift is measured
+// whole. Three counts from where it stood is a movement: a lift may have begun in the gap, and its
+// drop is said.
+TEST_F(LoadFixture, AFlickerAcrossAShortGapIsRestAndThreeCountsAreAMovement) {
+  int said = 0;
+  load.hooks.gapDrop = [&](GapDrop what) {
+    EXPECT_EQ(what, GapDrop::Repetition);
+    ++said;
+  };
+  struct Case {
+    int before;  // the step of the frame before the gap
+    int across;  // the step across it
+    bool said;
+  } cases[] = {{0, 1, false}, {0, -1, false}, {0, 2, false}, {0, -2, false}, {1, -1, false},
+               {-2, 2, false}, {2, 0, false}, {0, 3, true},  {1, 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.before << " then " << c.across << " across the gap");
+    load.track = {};
+    load.concentric.reset();
+    word = 0;
+    said = 0;
+    repeat(5, 0);
+    frame(c.before);
+    load.streamGap(StreamGap{.damagedFrames = 3, .lostFrames = 3, .countExact = true});
+    frame(c.across);
+    repeat(5, 0);
+    EXPECT_EQ(said, c.said ? 1 : 0);
+    if (c.said) continue;
+    referenceLift();
+    ASSERT_EQ(load.concentric.size(), 1u);
+    EXPECT_FLOAT_EQ(load.concentric[0].displacement, 40.0f);
+    EXPECT_FLOAT_EQ(load.concentric[0].timeCon, 0.31f);
+    EXPECT_EQ(said, 0);
+  }
+}
+
 // A gap while the encoder stands still whose length the bytes do not tell (a frame cut short may
 // have taken more with it) may hold a whole repetition that came back to the same word: the
 // following takes up again as after any gap, so the lift after it, whose lowering may have been in

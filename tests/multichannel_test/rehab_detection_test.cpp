@@ -441,6 +441,44 @@ TEST_F(RehabDetectionTest, ARepetitionAGapDropsIsSaid) {
   }
 }
 
+// An encoder at rest flickers by a count or two, also across a few frames lost, and on the frame
+// just before them: that is rest, as for the quiet, and nothing is said. Three counts from where it
+// stood, the way a trial goes, is a movement the gap may have cut, and is said. Either way the next
+// rise is measured whole.
+TEST_F(RehabDetectionTest, AFlickerAcrossAGapIsRestAndThreeCountsAreAMovement) {
+  const QString dropped = dropNotice(trials::GapDrop::Repetition);
+  struct Case {
+    RehabVariant variant;
+    int before;  // the step of the frame before the gap
+    int across;  // the step across it
+    bool said;
+  } cases[] = {
+      {RehabVariant::Concentric, 0, 1, false},  {RehabVariant::Concentric, 0, 2, false},
+      {RehabVariant::Concentric, 1, -1, false}, {RehabVariant::Concentric, 2, 0, false},
+      {RehabVariant::Concentric, 0, 3, true},   {RehabVariant::Concentric, 1, 2, true},
+      {RehabVariant::EccentricConcentric, 0, -2, false}, {RehabVariant::EccentricConcentric, -1, 1, false},
+      {RehabVariant::EccentricConcentric, 0, -3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.variant == RehabVariant::Concentric ? "concentric" : "eccentric-concentric")
+                                    << ", " << c.before << " then " << c.across << " across the gap");
+    dynamic(c.variant);
+    list.rows.clear();
+    infos.clear();
+    repeat(3, 0);
+    frame(c.before);
+    rehab.streamGap(framesLost(3));
+    frame(c.across);
+    repeat(3, 0);
+    EXPECT_EQ(infos, std::vector<QString>(c.said ? 1 : 0, dropped));
+    if (c.variant != RehabVariant::Concentric) continue;
+    repeat(30, 10);  // the next rise
+    repeat(3, 0);
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(list.rows[0].samples, 30);
+  }
+}
+
 // A unit that goes away stops an isometric trial as STOP does and drops a dynamic one.
 TEST_F(RehabIsometricTest, AUnitThatGoesAway) {
   QueuedBytes bytes;

@@ -437,5 +437,85 @@ TEST_P(RearmingRule, AStartFamilysDropIsSaidUntilItsNextStart) {
 INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, RearmingRule, ::testing::ValuesIn(everyRow()),
                          [](const auto& row) { return row.param.name; });
 
+// Where the person before rests a touch on the pads (tools/unitsim/scripts/rest_fitts_*.txt): a
+// finger, or a pair of them, held from `restFrom` to `letGo` while the next person is chosen and
+// New test pressed; the next person's first touch at `nextBegins`.
+struct RestingTouch {
+  const char* script = nullptr;
+  double restFrom = 0;
+  double letGo = 0;
+  double nextBegins = 0;
+  double duration = 0;
+};
+
+const std::map<std::string, RestingTouch>& restingTouches() {
+  static const std::map<std::string, RestingTouch> touches{
+      {"TappingReciprocal", {"rest_fitts_rc1_two.txt", 4.5, 8.0, 9.495, 14.0}},
+      {"TappingDiscrete", {"rest_fitts_tc1_two.txt", 4.6, 8.0, 9.695, 15.0}},
+      {"TappingPairs13", {"rest_fitts_wc3_two.txt", 4.0, 8.0, 9.495, 14.0}},
+      {"TappingPairs14", {"rest_fitts_rc2_two.txt", 4.0, 8.0, 9.495, 14.0}},
+  };
+  return touches;
+}
+
+// The families whose line is pads: every contact rule of the tapping test.
+std::vector<ChoiceRow> padRows() {
+  std::vector<ChoiceRow> rows;
+  for (const ChoiceRow& row : everyRow())
+    if (row.family.rfind("FittsTest/", 0) == 0) rows.push_back(row);
+  return rows;
+}
+
+class RestingTouchRule : public ChoicePlay, public ::testing::WithParamInterface<ChoiceRow> {};
+
+// A touch held on the pads is no quiet: New test pressed for the next person while the person
+// before rests on a pad arms the test only once no pad was touched for a second, saying so
+// meanwhile, so the resting touch starts nothing. Once it is let go, the next person's test begins
+// at his own first touch and lists what he is measured alone.
+TEST_P(RestingTouchRule, ATouchHeldAcrossNewTestStartsNothingAndTheNextTestBeginsAtItsOwnTouch) {
+  ASSERT_TRUE(restingTouches().count(GetParam().name)) << GetParam().name << " has no resting touch";
+  const RestingTouch& rest = restingTouches().at(GetParam().name);
+  ChoiceRow road = GetParam();
+  road.script = rest.script;
+  road.duration = rest.duration;
+
+  openRow(road);
+  ASSERT_TRUE(choosePerson(bo));
+  skipTo(rest.letGo);
+  playTo(road.duration);
+  const size_t aloneListed = road.listed(*this);
+  const Rows alone = comparable(shownRows(*window), road);
+  ASSERT_GT(aloneListed, 0u) << "Bo measured alone lists nothing";
+
+  openRow(road);
+  playTo(rest.restFrom + 0.1);
+  dropAnswer = Answer::Yes;
+  ASSERT_TRUE(choosePerson(bo));
+  road.reset(*this);
+  bool listedEarly = false, armedOnTheTouch = false, unsaid = false;
+  while (now() + 1e-9 < road.duration && window && window->isVisible()) {
+    tick();
+    if (!listedEarly && now() < rest.nextBegins && road.listed(*this) > 0) {
+      listedEarly = true;
+      ADD_FAILURE() << "at " << now() << " s, before Bo began, " << road.listed(*this) << " listed for him";
+    }
+    const char* until = live().disarmedUntil();
+    if (!armedOnTheTouch && now() < rest.letGo && !until) {
+      armedOnTheTouch = true;
+      ADD_FAILURE() << "at " << now() << " s armed while a pad is touched: " << status().toStdString();
+    }
+    if (!unsaid && until && !status().contains(QLatin1String(until))) {
+      unsaid = true;
+      ADD_FAILURE() << "at " << now() << " s disarmed until \"" << until
+                    << "\", and the line does not say so: " << status().toStdString();
+    }
+  }
+  EXPECT_EQ(road.listed(*this), aloneListed);
+  EXPECT_TRUE(sameRows("listed for Bo", comparable(shownRows(*window), road), alone));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPadFamily, RestingTouchRule, ::testing::ValuesIn(padRows()),
+                         [](const auto& row) { return row.param.name; });
+
 }  // namespace
 }  // namespace kinovar::choice_rule
