@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -100,10 +101,15 @@ TEST_F(Program, ASecondStartHandsOverAndTheFirstEndsCleanly) {
   ASSERT_TRUE(first.waitForFinished(20000));
   EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(first.exitCode(), 0);
-  // The link was open and was closed with one line feed to the unit.
-  const std::vector<uint8_t> received = unit.received();
-  ASSERT_FALSE(received.empty());
-  EXPECT_EQ(received.back(), 0x0A);
+  // The link was open and was closed with one line feed to the unit; the simulated unit reads its
+  // line on a thread of its own, so on a busy machine the last bytes may come in after the exit.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const std::vector<uint8_t> received = unit.received();
+        return !received.empty() && received.back() == 0x0A;
+      },
+      20000))
+      << "the unit received no closing line feed";
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("run/KINOVAR"))));
 }
 
