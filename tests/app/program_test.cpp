@@ -2,13 +2,15 @@
 // ends cleanly when terminated and closes the unit link with its line feed.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTest>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -103,13 +105,13 @@ TEST_F(Program, ASecondStartHandsOverAndTheFirstEndsCleanly) {
   EXPECT_EQ(first.exitCode(), 0);
   // The link was open and was closed with one line feed to the unit; the simulated unit reads its
   // line on a thread of its own, so on a busy machine the last bytes may come in after the exit.
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        const std::vector<uint8_t> received = unit.received();
-        return !received.empty() && received.back() == 0x0A;
-      },
-      20000))
-      << "the unit received no closing line feed";
+  std::vector<uint8_t> received = unit.received();
+  for (QDeadlineTimer deadline(20000); (received.empty() || received.back() != 0x0A) && !deadline.hasExpired();) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    received = unit.received();
+  }
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(received.back(), 0x0A);
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("run/KINOVAR"))));
 }
 
