@@ -221,12 +221,15 @@ void ChoicePlay::startLine() {
 void ChoicePlay::noiseAt(double seconds, std::vector<uint8_t> bytes) { line_.noiseAt(seconds, std::move(bytes)); }
 
 void ChoicePlay::tick() {
-  testkit::LiveTestWindow& w = live();
-  now_ += w.spec().tickHundredths / 100.0;
-  ++ticks_;
+  now_ += live().spec().tickHundredths / 100.0;
   line_.sendUntil(now_);
+  tickAtOnce();
+}
+
+void ChoicePlay::tickAtOnce() {
+  ++ticks_;
   if (row_->everyTick) row_->everyTick(*this);
-  w.tick();
+  live().tick();
   QApplication::processEvents();
 }
 
