@@ -107,6 +107,8 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   size_t storedUnder(int32_t person) const;
 
   int32_t ann = 0, bo = 0, group = 0;
+  // Their names, as openRow() stores them (a play that reads the lines' length gives them long ones).
+  QString annName = QStringLiteral("Aas, Ann"), boName = QStringLiteral("Berg, Bo");
   std::map<std::string, int32_t> exercises;  // by name
 
  private:
