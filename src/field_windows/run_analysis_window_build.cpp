@@ -75,7 +75,9 @@ QWidget* RunAnalysisWindow::buildResults() {
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* infoLine = new QHBoxLayout;
-  info_ = testkit::messageLine("INFOSTRING", 3);  // what a change dropped and what arms the run again
+  // What a change or a loss on the line dropped and what arms the run again: four lines hold the
+  // longest of them in every language.
+  info_ = testkit::messageLine("INFOSTRING", 4);
   infoLine->addWidget(new QLabel(translated("Result:")));
   infoLine->addWidget(info_, 1);
   layout->addLayout(infoLine);

@@ -93,7 +93,7 @@ void JumpTestWindow::connectHooks() {
     testkit::AcceptedTrialBeep();
     // A new trial: the notes of a save or of trials kept before it have had their moment (what a
     // gap dropped stays said), unless it was made while the save's question stood open.
-    if (notes_.trialCame()) showLine();
+    if (notes_.trialCame(reader().frameArrival())) showLine();
   };
   test_.hooks.stateChanged = [this] { showState(); };
   // A stopped series takes none of the jumps made while it waits for its save, whether or not the
@@ -205,7 +205,6 @@ void JumpTestWindow::afterTick() {
     if (group.view) group.view->refresh();
   if (test_.rebound.clockRunning) jumpTime_->setText(shownFigure(test_.rebound.jumpTime, 2));
   if (sensor_ == JumpSensor::ForcePlatform) platformForce_->setText(shownFigure(platform_.force(), 1));
-  notes_.readingDone();
 }
 
 // Before a person is chosen the type is kept and shown when the person comes: the order of the two
@@ -335,7 +334,7 @@ void JumpTestWindow::save(JumpType list) {
                                                    : SaveJumpList(test_, list);
   if (saved) {
     notes_.dealtWith(size_t(list));  // the trials that came back were dealt with
-    notes_.saved();
+    notes_.saved(reader().lineNow());
     forgetChoiceDrop();
   }
   showState();

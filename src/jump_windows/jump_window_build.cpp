@@ -79,13 +79,15 @@ QWidget* JumpTestWindow::buildChoices() {
   sideBox_->hide();  // until a jump type that has sides is chosen
   connect(side_, &QButtonGroup::idClicked, this, [this](int id) { test_.choices.side = int16_t(id); });
   grid->addWidget(image_ = named(new QLabel, "IMAGE1"), 6, 0, 1, 3);
-  image_->setMinimumSize(112, 112);  // room for the force platform's row on a 1024x768 screen
+  image_->setMinimumSize(88, 88);  // room for the force platform's rows on a 1024x768 screen
   return box;
 }
 
 QWidget* JumpTestWindow::buildPlatformGroup() {
   platformGroup_ = named(new QGroupBox(translated("Force platform")), "GROUPFORCEPLATFORM");
-  auto* row = new QHBoxLayout(platformGroup_);
+  auto* column = new QVBoxLayout(platformGroup_);
+  auto* row = new QHBoxLayout;
+  column->addLayout(row);
   startStop_ = named(new QPushButton(translated("START")), "BUTTONSTARTSTOP");
   zeroPlate_ = named(new QPushButton(translated("Zero plate")), "BUTTONZEROPLATE");
   connect(startStop_, &QPushButton::clicked, this, [this] { platform_.StartStopPlatformJump(); });
@@ -101,7 +103,9 @@ QWidget* JumpTestWindow::buildPlatformGroup() {
   row->addWidget(yMin_);
   row->addWidget(new QLabel(translated("Force[N]")));
   row->addWidget(platformForce_ = named(new QLabel, "PLATFORMFORCE"));
-  row->addWidget(platformInfo_ = testkit::messageLine("FPINFO", 1), 1);
+  // The platform's own line under its controls, across the group: what a loss on the line dropped
+  // is read whole there (beside the controls it kept a few words' room).
+  column->addWidget(platformInfo_ = testkit::messageLine("FPINFO", 1));
   return platformGroup_;
 }
 

@@ -67,6 +67,9 @@ class ByteSource {
   virtual Take take(uint8_t* data, size_t max) = 0;
   // How often the receive queue has been emptied (purged, or the port changed) so far.
   virtual uint64_t generation() = 0;
+  // The moment now on the clock that stamps the arrivals: the line's own time, against which what
+  // arrived can be told to have come before or after something the window did.
+  virtual ArrivalClock::time_point now() const { return ArrivalClock::now(); }
 };
 
 // The unit link as a byte source: the clear-error call, then the bytes queued (unit_link.h).
@@ -92,6 +95,10 @@ class QueuedBytes final : public ByteSource {
   }
   void setLost(bool lost) { lost_ = lost; }
   size_t size() const { return bytes_.size(); }
+  // The line's time stands at `at` until it is set again (a line played in simulated time); unset,
+  // it is the arrival clock's.
+  void setNow(ArrivalClock::time_point at) { now_ = at; }
+  ArrivalClock::time_point now() const override { return now_ ? *now_ : ArrivalClock::now(); }
 
   Take take(uint8_t* data, size_t max) override;
   uint64_t generation() override { return generation_; }
@@ -105,6 +112,7 @@ class QueuedBytes final : public ByteSource {
   uint64_t taken_ = 0;
   uint64_t generation_ = 0;
   bool lost_ = false;
+  std::optional<ArrivalClock::time_point> now_;
 };
 
 }  // namespace kinovar

@@ -139,6 +139,8 @@ class FrameReader {
   // was made then). Nothing before a frame of this pull was handed over, or when the source told
   // no arrivals.
   std::optional<ArrivalClock::time_point> frameArrival() const;
+  // The line's time now, on the clock of the arrivals (ByteSource::now()).
+  ArrivalClock::time_point lineNow() const { return source_.now(); }
 
   uint64_t framesRead() const { return frames_; }
   uint64_t droppedBytes() const { return tally_.droppedBytes(); }  // stray bytes where a frame should start

@@ -120,9 +120,8 @@ void LoadTestWindow::afterTick() {
     const bool joltSeen = added && dropped_ == load_test::kJoltNotLift;
     if (joltSeen) dropped_ = nullptr;
     // A lift made while the save's question stood open leaves the save's note.
-    if ((added && notes_.trialCame()) || joltSeen) showLine();
+    if ((added && notes_.trialCame(reader().frameArrival())) || joltSeen) showLine();
   }
-  notes_.readingDone();
   tellLiftDropped();
   // A set that ended by its own rule is no longer running, as the refused save said it was.
   if (stillRunningSaid_ && !test_.set.running()) showReadiness();
@@ -226,7 +225,7 @@ void LoadTestWindow::saveList(LoadTestType type) {
     forgetChoiceDrop();
     // The saved set gave way to a new one, which counts from a lift after the encoder stood still.
     if (type == LoadTestType::Endurance) armWhenQuiet();
-    notes_.saved();
+    notes_.saved(reader().lineNow());
   }
   rowsSeen_ = rowCount();
   refreshLists();

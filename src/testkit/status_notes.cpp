@@ -39,15 +39,19 @@ void StatusNotes::dealtWith(size_t list) {
 
 QString savedText() { return translated("Test saved"); }
 
-void StatusNotes::saved() {
+void StatusNotes::saved(ArrivalClock::time_point answeredAt) {
   kept_.clear();
   savedNote_ = savedText();
   savedWith_ = QString();
-  madeUnderQuestion_ = true;
+  answeredAt_ = answeredAt;
 }
 
-bool StatusNotes::trialCame() {
-  if (madeUnderQuestion_ || savedNote_.isEmpty()) return false;
+bool StatusNotes::madeUnderQuestion(std::optional<ArrivalClock::time_point> at) const {
+  return at && answeredAt_ && *at <= *answeredAt_;
+}
+
+bool StatusNotes::trialCame(std::optional<ArrivalClock::time_point> madeAt) {
+  if (savedNote_.isEmpty() || madeUnderQuestion(madeAt)) return false;
   savedNote_.clear();
   return true;
 }
@@ -59,10 +63,10 @@ bool StatusNotes::moved() {
   return shown;
 }
 
-QString StatusNotes::said(const QString& text) {
+QString StatusNotes::said(const QString& text, std::optional<ArrivalClock::time_point> reading) {
   if (savedNote_.isEmpty()) return text;
   // What was made under the question may change the line as it is read; the save is still news.
-  if (savedWith_.isNull() || madeUnderQuestion_) savedWith_ = text;
+  if (savedWith_.isNull() || madeUnderQuestion(reading)) savedWith_ = text;
   if (text == savedWith_) return text.isEmpty() ? savedNote_ : statusParts(text, savedNote_);
   savedNote_.clear();
   return text;

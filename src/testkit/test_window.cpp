@@ -143,7 +143,6 @@ void LiveTestWindow::tick() {
   const bool dropGone = forgetDropOnceArmed(read);
   if (disarmedUntil() != disarmed || dropGone) disarmedChanged();
   afterTick();
-  lineNotes_.readingDone();  // what the reading after a save brought was made under its question
   charts::LiveGraph::refreshAll();
   ticking_ = false;
 }
@@ -164,7 +163,14 @@ QString LiveTestWindow::unlessUnitGone(const QString& text) const {
 
 // Without the unit the line says so in place of what it would say, but a save that went through
 // meanwhile is still said: the operator saves what was measured before the unit went.
-QString LiveTestWindow::lineText(const QString& text) { return lineNotes_.said(unlessUnitGone(text)); }
+QString LiveTestWindow::lineText(const QString& text) {
+  return lineNotes_.said(unlessUnitGone(text), reader_.frameArrival());
+}
+
+void LiveTestWindow::noteSaved() {
+  reader_.stampFrames();
+  lineNotes_.saved(reader_.lineNow());
+}
 
 const char* choiceDropText(ChoiceKind kind) {
   switch (kind) {

@@ -198,8 +198,10 @@ class LiveTestWindow : public KitWindow {
   // unlessUnitGone(text), with "Test saved" after it from noteSaved() on for as long as the line
   // says what it said first after the save (StatusNotes::said), also once the unit went.
   QString lineText(const QString& text);
-  // A save went through: the next line the window says tells it.
-  void noteSaved() { lineNotes_.saved(); }
+  // A save went through: the next line the window says tells it. Its question was answered now in
+  // the line's time; from here on the reader keeps when what it reads arrived, so that what was
+  // made under the question, read after it, leaves the note (StatusNotes::said).
+  void noteSaved();
   // The unit went away (the tick found it gone, or a command of the window's own could not reach
   // it): said once, polled no more, and the window's line follows (unitWentAway()).
   void noteUnitGone();

@@ -5,7 +5,10 @@
 #include <QDoubleSpinBox>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "jump_window_fixture.h"
+#include "link/byte_source.h"
 #include "platform/prompt.h"
 
 namespace kinovar::jump_windows {
@@ -44,9 +47,14 @@ TEST_F(JumpWindowTest, AUnitThatWentAwayIsSaidAloneAndASaveIsSaidUntilTheNextJum
   prompts.then(ButtonYes);
   w.save(JumpType::SquatJump);
   EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured   Test saved"));
-  // The next jump measured: the save is no news.
+  const ArrivalClock::time_point saved = ArrivalClock::now();
+  // The next jump measured: the save is no news, unless the jump landed before the save (the unit
+  // played on while the window was set up, and what it sent then is read after the save).
   ASSERT_TRUE(tickUntil([&] { return w.test().lists.sj.size() == 1; }));
-  EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured"));
+  const std::optional<ArrivalClock::time_point> landed = live().reader().frameArrival();
+  ASSERT_TRUE(landed.has_value());
+  EXPECT_EQ(w.status(), *landed <= saved ? QStringLiteral("Ready: the jumps are measured   Test saved")
+                                         : QStringLiteral("Ready: the jumps are measured"));
   ASSERT_TRUE(w.persons().choosePerson(otherId));
   ASSERT_TRUE(w.persons().choosePerson(personId));
   ASSERT_TRUE(w.status().endsWith(QStringLiteral("came back")));

@@ -153,9 +153,9 @@ testkit::LiveTestWindow& ChoicePlay::openRow(const ChoiceRow& row) {
   asked.clear();
   dropAnswer = Answer::Default;
   // Persons of this play only: what an earlier play parked for its persons never comes back here.
-  ann = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Aas, Ann")}, {"ATH:BODYWEIGHT", 60.0},
+  ann = storeRecord("ATHLETE", {{"ATH:ATHNAME", annName}, {"ATH:BODYWEIGHT", 60.0},
                                 {"ATH:BIRTH", kDay - 9000}, {"ATH:SUBJECTHEIGHT", 170.0}});
-  bo = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Berg, Bo")}, {"ATH:BODYWEIGHT", 80.0},
+  bo = storeRecord("ATHLETE", {{"ATH:ATHNAME", boName}, {"ATH:BODYWEIGHT", 80.0},
                                {"ATH:BIRTH", kDay - 9500}, {"ATH:SUBJECTHEIGHT", 180.0}});
   storeRecord("Group2", {{"GRO2:GROUPNO", group}, {"GRO2:ATHID", bo}});
   if (row.settings) row.settings();
@@ -221,12 +221,15 @@ void ChoicePlay::startLine() {
 void ChoicePlay::noiseAt(double seconds, std::vector<uint8_t> bytes) { line_.noiseAt(seconds, std::move(bytes)); }
 
 void ChoicePlay::tick() {
-  testkit::LiveTestWindow& w = live();
-  now_ += w.spec().tickHundredths / 100.0;
-  ++ticks_;
+  now_ += live().spec().tickHundredths / 100.0;
   line_.sendUntil(now_);
+  tickAtOnce();
+}
+
+void ChoicePlay::tickAtOnce() {
+  ++ticks_;
   if (row_->everyTick) row_->everyTick(*this);
-  w.tick();
+  live().tick();
   QApplication::processEvents();
 }
 

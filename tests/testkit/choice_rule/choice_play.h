@@ -54,6 +54,9 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   // One tick of the window's timer: the clock moves on by the window's interval and the bytes the
   // unit sent meanwhile reach the port.
   void tick();
+  // One tick with the script's clock where it stands: the window's timer fires as a question
+  // closes, before the unit sent anything more.
+  void tickAtOnce();
   // The line starts at `seconds` of the script: what the unit sent before never reaches the window.
   void skipTo(double seconds);
   // The unit goes away: what it sent is read, and then the port tells it is gone.
@@ -73,6 +76,8 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   double now() const { return now_; }
   // The bytes the unit sent that wait in the port, unread by the window.
   size_t unread() const { return line_.unread(); }
+  // `seconds` of the script in the line's time (the clock of the bytes' arrivals).
+  ArrivalClock::time_point lineTimeAt(double seconds) const { return line_.at(seconds); }
   int ticks() const { return ticks_; }
 
   // Makes the change through the window's lists or control, as the operator would: whether the
@@ -102,6 +107,8 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   size_t storedUnder(int32_t person) const;
 
   int32_t ann = 0, bo = 0, group = 0;
+  // Their names, as openRow() stores them (a play that reads the lines' length gives them long ones).
+  QString annName = QStringLiteral("Aas, Ann"), boName = QStringLiteral("Berg, Bo");
   std::map<std::string, int32_t> exercises;  // by name
 
  private:

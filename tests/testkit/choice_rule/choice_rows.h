@@ -38,6 +38,8 @@ struct ChoiceRow {
   std::function<size_t(ChoicePlay&)> listed{};
   // Saves what is listed, as the window's save button does.
   std::function<void(ChoicePlay&)> save{};
+  // How many trials must be listed before the save stores the test (the tapping test's two rows).
+  size_t savesFrom = 1;
   const char* table = "";        // where the save stores a test ...
   const char* personField = "";  // ... under this person
   // The field of that table that keeps the time of day a measurement was made, where the family

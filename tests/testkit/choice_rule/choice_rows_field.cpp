@@ -78,6 +78,7 @@ ChoiceRow tappingRow(const char* name, const char* rule, const char* script, int
           .makeLateChoice = [](ChoicePlay& p) { p.as<TappingTestWindow>().choosePadSensor(2, QStringLiteral("Pad 2")); },
           .listed = [](ChoicePlay& p) { return p.as<TappingTestWindow>().test().rows().size(); },
           .save = [](ChoicePlay& p) { p.as<TappingTestWindow>().saveTest(); },
+          .savesFrom = 2,
           .table = "FittsPad1",
           .personField = "FITS1:ATHID",
           .otherType = [other](ChoicePlay& p) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <optional>
 #include <vector>
 
 #include "choice_rows.h"
@@ -40,25 +41,44 @@ TEST_P(SavedSaid, TheLineSaysTheTestWasSaved) {
 }
 
 // The question of a save holds the window's ticks while the unit goes on: what was made meanwhile
-// is read after the save went through, and the line still says the save went through.
+// is read after the save went through, over as many ticks as the family's reader takes for it (the
+// mat reads one event a tick), and the line still says the save went through once the family has
+// read all that arrived by the answer, as its reader's arrivals tell. A trial that arrived after the
+// answer may take the note away: the line is read as it stood before the reading passed the answer.
 TEST_P(SavedSaid, TheNoteStaysWhileWhatWasMadeUnderItsQuestionIsRead) {
   const ChoiceRow& r = GetParam();
-  openRow(r);
-  if (r.start) r.start(*this);
+  if (r.model == 0) GTEST_SKIP() << "the window reads no unit, so nothing is sent under the question";
   if (!r.listed) GTEST_SKIP() << "the road lists its trials nowhere the play reads";
-  ASSERT_TRUE(playUntil([&] { return r.listed(*this) > 0; }, r.duration)) << "the road lists nothing";
-  const double answeredAt = now() + r.duration / 4;  // a quarter of the script under the question
-  whileAsked = [&](const PromptRequest&) { holdTo(answeredAt); };
+  openRow(r);
+  const FrameReader& reader = live().reader();
+  if (r.start) r.start(*this);
+  ASSERT_TRUE(playUntil([&] { return r.listed(*this) >= r.savesFrom; }, r.duration))
+      << "the road lists too few trials to save";
+  const double answeredAt = now() + r.duration;  // a whole pass of the script under the question
+  const uint64_t readBefore = reader.framesRead();
+  bool questioned = false;
+  whileAsked = [&](const PromptRequest& request) {
+    if (request.icon != PromptIcon::Question) return;
+    questioned = true;
+    holdTo(answeredAt);
+  };
   saveListed();
   whileAsked = {};
-  // A family that stores only a finished test, or whose unit sends nothing more once it is, has
-  // nothing made under the question.
-  if (storedUnder(ann) == 0) GTEST_SKIP() << "the family saves only a finished test";
-  if (unread() == 0) GTEST_SKIP() << "the unit sent nothing while the question stood open";
-  tick();  // reads what waited
-  EXPECT_EQ(unread(), 0u);
+  ASSERT_GT(storedUnder(ann), 0u) << "the save stored nothing";
+  if (!questioned) GTEST_SKIP() << "the family's save asks no question";
+  const ArrivalClock::time_point answered = lineTimeAt(now());  // the line went on to the answer
   const auto* line = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
-  const QString said = status() + QLatin1Char('\n') + (line ? line->text() : QString());
+  QString said;
+  uint64_t readUnder = 0;  // frames made under the question that the family read (some as it was answered)
+  for (tickAtOnce();; tick()) {
+    const std::optional<ArrivalClock::time_point> read = reader.frameArrival();
+    if (read && *read > answered) break;  // what came before it has been read
+    said = status() + QLatin1Char('\n') + (line ? line->text() : QString());
+    readUnder = reader.framesRead() - readBefore;
+    if (!read && reader.pendingBytes() == 0) break;  // the reader holds nothing more
+    ASSERT_LT(now(), answeredAt + r.duration) << "the family never read what was made under the question";
+  }
+  EXPECT_GT(readUnder, 0u) << "the family read nothing made under the question";
   EXPECT_TRUE(said.contains(QLatin1String("Test saved"))) << said.toStdString();
 }
 

@@ -27,22 +27,25 @@ void SimulatedLine::start(unitsim::UnitScript script, bool serial, const unitsim
   port_->purge();
   const auto anHour = std::chrono::hours(1);
   start_ = ArrivalClock::now() - anHour;
+  port_->setNow(start_);
   const QDateTime wall = QDateTime::currentDateTime().addSecs(-3600);
   startDay_ = daytime::dayNumber(wall.date());
   startTime_ = daytime::hundredths(wall.time());
 }
 
+ArrivalClock::time_point SimulatedLine::at(double seconds) const {
+  return start_ + std::chrono::duration_cast<ArrivalClock::duration>(std::chrono::duration<double>(seconds));
+}
+
 void SimulatedLine::sendUntil(double seconds) {
   if (!line_) return;
-  const auto sentAt = [&](double at) {
-    return start_ + std::chrono::duration_cast<ArrivalClock::duration>(std::chrono::duration<double>(at));
-  };
   for (; !noise_.empty() && noise_.front().first <= seconds; noise_.erase(noise_.begin())) {
-    const double at = noise_.front().first;
-    port_->add(line_->sentUntil(at), sentAt(at));
-    port_->add(noise_.front().second, sentAt(at));
+    const double when = noise_.front().first;
+    port_->add(line_->sentUntil(when), at(when));
+    port_->add(noise_.front().second, at(when));
   }
-  port_->add(line_->sentUntil(seconds), sentAt(seconds));
+  port_->add(line_->sentUntil(seconds), at(seconds));
+  port_->setNow(at(seconds));  // the line's time is the script's
 }
 
 void SimulatedLine::noiseAt(double seconds, std::vector<uint8_t> bytes) {

@@ -31,8 +31,11 @@ class SimulatedLine {
   // came is an hour late.
   void start(unitsim::UnitScript script, bool serial, const unitsim::UnitState& state, bool onePass = false);
   bool started() const { return line_.has_value(); }
-  // What the unit sent up to `seconds` of the script reaches the port, stamped when it was sent.
+  // What the unit sent up to `seconds` of the script reaches the port, stamped when it was sent;
+  // the port's clock (ByteSource::now()) stands there.
   void sendUntil(double seconds);
+  // `seconds` of the script on the arrival clock.
+  ArrivalClock::time_point at(double seconds) const;
   // Noise (`bytes` not of the unit) comes on the line at `seconds` of the script, between what the
   // unit sent before and after.
   void noiseAt(double seconds, std::vector<uint8_t> bytes);
