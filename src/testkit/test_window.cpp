@@ -168,7 +168,11 @@ QString LiveTestWindow::lineText(const QString& text) {
 }
 
 void LiveTestWindow::noteSaved() {
-  reader_.stampFrames();
+  // An event line read a few events a tick (the mat one) takes ticks to read what came under the
+  // save's question: its frames' arrivals tell it apart. A continuous line is read whole each tick;
+  // the families on it that ask before they save keep their arrivals already (for their trials'
+  // times), and the others need none, so the reader's quicker road stays theirs.
+  if (reader_.rule().stream == StreamKind::Events) reader_.stampFrames();
   lineNotes_.saved(reader_.lineNow());
 }
 
