@@ -1,5 +1,6 @@
 #include "field_test/sprint_run.h"
 
+#include "core/decimal_rounding.h"
 #include "link/frames.h"
 
 namespace kinovar::field_test {
@@ -197,14 +198,17 @@ void SprintRun::onPhotocell(uint32_t stamp) {
   SplitRow row;
   row.dist = float(cells[size_t(nextCell_)] + lap);
   row.time = t;
-  row.av = float(double(row.dist) / double(t));
+  // The velocities divide by the split times as the decimals they are listed and stored as: 15 m
+  // in 4.8 s is 3.125 m/s (listed 3.13), where the real's binary 4.80000019 gives 3.12499990.
+  const double time = storedDecimal(t);
+  row.av = float(double(row.dist) / time);
   const bool firstSplit = nextCell_ == 1 || (setup_.mode() == StartMode::FirstPhotocell && nextCell_ == 2);
   // The first split of a later lap has the segment from the first cell behind it, not the whole run.
   const bool firstOfRun = firstSplit && (!setup_.closedCourse() || plan_.lapsDone == 0);
   if (firstOfRun)
     row.intV = row.av;
   else
-    row.intV = float(double(cells[size_t(nextCell_)] - cells[size_t(nextCell_ - 1)]) / double(t - lastSplit_));
+    row.intV = float(double(cells[size_t(nextCell_)] - cells[size_t(nextCell_ - 1)]) / (time - storedDecimal(lastSplit_)));
   rows_.push_back(row);
   // Started at the first cell, the run says it is under way from its first split: the passage
   // that started it times nothing, and the line kept "Ready" meanwhile.
