@@ -111,6 +111,7 @@ void SprintRun::StartRun(uint32_t stamp) {
   dropped_ = false;
   startStamp_ = stamp;
   lastSplit_ = 0;
+  lastSplitDecimal_ = 0;
   endOfRun_ = setup_.cells == 0;
   nextCell_ = 1;
   emptyResults();
@@ -208,7 +209,7 @@ void SprintRun::onPhotocell(uint32_t stamp) {
   if (firstOfRun)
     row.intV = row.av;
   else
-    row.intV = float(double(cells[size_t(nextCell_)] - cells[size_t(nextCell_ - 1)]) / (time - storedDecimal(lastSplit_)));
+    row.intV = float(double(cells[size_t(nextCell_)] - cells[size_t(nextCell_ - 1)]) / (time - lastSplitDecimal_));
   rows_.push_back(row);
   // Started at the first cell, the run says it is under way from its first split: the passage
   // that started it times nothing, and the line kept "Ready" meanwhile.
@@ -216,6 +217,7 @@ void SprintRun::onPhotocell(uint32_t stamp) {
   if (hooks.displayTime) hooks.displayTime(t);
   changed();
   lastSplit_ = t;
+  lastSplitDecimal_ = time;
   ++nextCell_;
 }
 

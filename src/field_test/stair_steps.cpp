@@ -1,8 +1,8 @@
 #include "field_test/stair_steps.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "core/decimal_rounding.h"
 #include "link/frames.h"
 #include "trials/family_reader.h"
 
@@ -10,6 +10,9 @@ namespace kinovar::field_test {
 namespace {
 
 constexpr double kFrameSeconds = 0.01;
+
+// An event's frame from its time (frames / 100 kept as a 4-byte real, far within half a frame).
+int64_t framesOf(float seconds) { return std::llround(double(seconds) * 100.0); }
 
 }  // namespace
 
@@ -75,11 +78,10 @@ StairChange StairDetector::onStop(StairSide stopSide) {
   if (bounced()) return StairChange::None;
   addEvent(false, stopSide);
   if (countsStep()) {
-    // The events' times are whole hundredths; the step takes the difference of their decimals,
-    // so the time listed and stored is the real nearest it and the power is worked out on it:
-    // 100 mm in 0.2 s is 4.905 W/kg (shown 4.91), where 1.23f - 1.03f gives 0.20000005.
-    const double stepTime =
-        roundedToPlaces(storedDecimal(events_.back().time) - storedDecimal(events_[events_.size() - 2].time), 2);
+    // The events' times are whole frames of 0.01 s: the step takes the frames between them, so
+    // the time listed and stored is the real nearest its decimal and the power is worked out on
+    // it: 100 mm in 0.2 s is 4.905 W/kg (shown 4.91), where 1.23f - 1.03f gives 0.20000005.
+    const double stepTime = double(framesOf(events_.back().time) - framesOf(events_[events_.size() - 2].time)) / 100.0;
     const StairSide credited = stopSide == StairSide::Left    ? StairSide::Right
                                : stopSide == StairSide::Right ? StairSide::Left
                                                               : StairSide::Both;
