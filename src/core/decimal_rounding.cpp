@@ -23,6 +23,24 @@ constexpr double kNudged = 562949953421312.0;  // 2^49
 
 double storedDecimal(float value) {
   if (!std::isfinite(value)) return value;
+  // Most reals read on a tick or in a list lie between a thousandth and ten million: there the
+  // decimal of fewest places that reads back as the real is the one of fewest significant digits.
+  // The real times 10^p (p up to 9) is exact in a double (24 bits times 5^p stays under 53), so
+  // its nearest whole number is the nearest decimal of p places, and the division gives the double
+  // nearest it, as reading the text would. A tie between two decimals goes the general road, which
+  // picks as the text conversion does; so does every real this does not place (checked against it
+  // for every real of that range, both signs).
+  const double exact = value;
+  if (const double size = std::fabs(exact); size >= 1e-3 && size < 1e7) {
+    double scale = 1;
+    for (int places = 0; places <= 9; ++places, scale *= 10) {
+      const double scaled = exact * scale;
+      const double whole = std::nearbyint(scaled);
+      if (std::fabs(scaled - whole) == 0.5) break;
+      const double decimal = whole / scale;
+      if (static_cast<float>(decimal) == value) return decimal;
+    }
+  }
   char text[32];
   // The fewest significant digits that read back as the same float (in the general format, so a
   // large real is not written out as the whole number it holds).

@@ -123,8 +123,8 @@ void RunAnalysis::computeFigures() {
   figures_.atf = flight.mean;
   figures_.sdTf = flight.sd;
   figures_.cvTf = flight.cv;
-  const RunEconomyInput input{setup_.distance, totalTime_, float(contact.mean), float(flight.mean),
-                              runner_.legLength, runner_.sex, runner_.bodyWeight};
+  const RunEconomyInput input{storedDecimal(setup_.distance), storedDecimal(totalTime_), contact.mean, flight.mean,
+                              storedDecimal(runner_.legLength), runner_.sex, storedDecimal(runner_.bodyWeight)};
   figures_.model = RunEconomyResult{};
   RunEconomyCalc(figures_.model, input);
 }

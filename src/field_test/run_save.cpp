@@ -19,7 +19,8 @@ bool storeRun(trials::TestSave& save, const RunAnalysis& run, int32_t group, con
   const RunLegLength leg = runLegLengthOf(*copy);
   const RunAnalysisSetup& setup = run.setup();
   const float total = run.ended() ? run.totalTime() : 0.0f;
-  const float average = total > 0 ? float(double(setup.distance) / total) : 0.0f;
+  // The run's velocity is the model's, worked out on the distance and time as decimals.
+  const float average = total > 0 ? run.figures().model.VH : 0.0f;
   const int32_t testNo = save.nextNumber();
   if (!save.add(TableAccess::of(u"RunAnalyse1"), 1, [&](Record& r, int) {
         r.set(u"RUN1:TESTNO", testNo);

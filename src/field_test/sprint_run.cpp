@@ -1,5 +1,6 @@
 #include "field_test/sprint_run.h"
 
+#include "core/decimal_rounding.h"
 #include "link/frames.h"
 
 namespace kinovar::field_test {
@@ -110,6 +111,7 @@ void SprintRun::StartRun(uint32_t stamp) {
   dropped_ = false;
   startStamp_ = stamp;
   lastSplit_ = 0;
+  lastSplitDecimal_ = 0;
   endOfRun_ = setup_.cells == 0;
   nextCell_ = 1;
   emptyResults();
@@ -197,14 +199,17 @@ void SprintRun::onPhotocell(uint32_t stamp) {
   SplitRow row;
   row.dist = float(cells[size_t(nextCell_)] + lap);
   row.time = t;
-  row.av = float(double(row.dist) / double(t));
+  // The velocities divide by the split times as the decimals they are listed and stored as: 15 m
+  // in 4.8 s is 3.125 m/s (listed 3.13), where the real's binary 4.80000019 gives 3.12499990.
+  const double time = storedDecimal(t);
+  row.av = float(double(row.dist) / time);
   const bool firstSplit = nextCell_ == 1 || (setup_.mode() == StartMode::FirstPhotocell && nextCell_ == 2);
   // The first split of a later lap has the segment from the first cell behind it, not the whole run.
   const bool firstOfRun = firstSplit && (!setup_.closedCourse() || plan_.lapsDone == 0);
   if (firstOfRun)
     row.intV = row.av;
   else
-    row.intV = float(double(cells[size_t(nextCell_)] - cells[size_t(nextCell_ - 1)]) / double(t - lastSplit_));
+    row.intV = float(double(cells[size_t(nextCell_)] - cells[size_t(nextCell_ - 1)]) / (time - lastSplitDecimal_));
   rows_.push_back(row);
   // Started at the first cell, the run says it is under way from its first split: the passage
   // that started it times nothing, and the line kept "Ready" meanwhile.
@@ -212,6 +217,7 @@ void SprintRun::onPhotocell(uint32_t stamp) {
   if (hooks.displayTime) hooks.displayTime(t);
   changed();
   lastSplit_ = t;
+  lastSplitDecimal_ = time;
   ++nextCell_;
 }
 

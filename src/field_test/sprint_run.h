@@ -160,6 +160,7 @@ class SprintRun {
   int nextCell_ = 0;         // 0: no run yet (start mode 3: waiting for the first cell)
   uint32_t startStamp_ = 0;
   float lastSplit_ = 1.0F;   // s; 0 at each start
+  double lastSplitDecimal_ = 0;  // the last split as the decimal it is listed as
   bool armed_ = false;
   bool endOfRun_ = false;
   bool runEnded_ = false;

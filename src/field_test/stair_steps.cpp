@@ -1,6 +1,7 @@
 #include "field_test/stair_steps.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "link/frames.h"
 #include "trials/family_reader.h"
@@ -9,6 +10,9 @@ namespace kinovar::field_test {
 namespace {
 
 constexpr double kFrameSeconds = 0.01;
+
+// An event's frame from its time (frames / 100 kept as a 4-byte real, far within half a frame).
+int64_t framesOf(float seconds) { return std::llround(double(seconds) * 100.0); }
 
 }  // namespace
 
@@ -74,12 +78,15 @@ StairChange StairDetector::onStop(StairSide stopSide) {
   if (bounced()) return StairChange::None;
   addEvent(false, stopSide);
   if (countsStep()) {
-    const float stepTime = events_.back().time - events_[events_.size() - 2].time;
+    // The events' times are whole frames of 0.01 s: the step takes the frames between them, so
+    // the time listed and stored is the real nearest its decimal and the power is worked out on
+    // it: 100 mm in 0.2 s is 4.905 W/kg (shown 4.91), where 1.23f - 1.03f gives 0.20000005.
+    const double stepTime = double(framesOf(events_.back().time) - framesOf(events_[events_.size() - 2].time)) / 100.0;
     const StairSide credited = stopSide == StairSide::Left    ? StairSide::Right
                                : stopSide == StairSide::Right ? StairSide::Left
                                                               : StairSide::Both;
-    const double lift = double(settings_.stepHeight) / 1000.0 * 9.81;
-    steps_.push_back({int16_t(steps_.size() + 1), credited, stepTime, float(lift / stepTime)});
+    steps_.push_back({int16_t(steps_.size() + 1), credited, float(stepTime),
+                      float(stairStepPower(settings_.stepHeight, stepTime))});
   }
   if (!reachedEnd()) {
     state_ = 6;
@@ -199,6 +206,14 @@ StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader) {
       },
       [&](const StreamGap& gap) { note(detector.streamGap(gap)); });
   return tick;
+}
+
+double stairStepPower(int32_t stepHeightMm, double stepTime) {
+  if (!(stepTime > 0)) return 0.0;
+  // Height x 981 is whole hundred-thousandths of a metre's worth, exact; one division by
+  // 100,000 then gives the decimal product 0.17 x 9.81 = 1.6677 as near as a double holds it.
+  const double liftPerKg = double(int64_t(stepHeightMm) * 981) / 100000.0;
+  return liftPerKg / stepTime;
 }
 
 }  // namespace kinovar::field_test

@@ -43,6 +43,11 @@ struct StairSettings {
   int32_t minTime = 20;      // hundredths; a shorter swing is a bounce (0 or less: no bounce rule)
 };
 
+// The power of a step, per kilogram of body mass: height / 1000 x 9.81 / time, the first two
+// steps exact in decimal (the height is whole millimetres). Hand it the step time as the decimal
+// it is listed and stored as (a stored real through storedDecimal). A time of 0 (or less) gives 0.
+double stairStepPower(int32_t stepHeightMm, double stepTime);
+
 // What a frame changed, for the window's status line and save button.
 // StartInDoubt: frames went before the first start, which may lie among them; nothing was under
 // way, so nothing is dropped, but the detector holds (state 0) until the window arms it again on

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/decimal_rounding.h"
 #include "trials/family_reader.h"
 
 namespace kinovar::field_test {
@@ -258,7 +259,10 @@ void TappingTest::FinishFittsTest() {
   meanTime_ = 0;
   if (rows_.size() >= 2) {
     double sum = 0;
-    for (size_t i = first; i < rows_.size(); ++i) sum += rows_[i].dt;
+    // The times as listed: a time kept as 0.97999907 (a difference of the clock's reals) counts
+    // as the 0.98 shown, so 0.67, 0.98, 0.5 and 0.5 s give 0.6625, not 0.6624995.
+    for (size_t i = first; i < rows_.size(); ++i)
+      sum += roundedToPlaces(storedDecimal(rows_[i].dt), kMovementTimePlaces);
     meanTime_ = sum / double(rows_.size() - first);
   }
   changed();

@@ -64,12 +64,16 @@ struct TappingLimits {
   bool beep = false;
 };
 
+// A movement time is whole frames of 0.01 s: the list shows it at two places, and the mean is
+// worked out on the times as listed.
+inline constexpr int kMovementTimePlaces = 2;
+
 struct TappingRow {
   int32_t cycle = 0;
   float time = 0;  // s since the start
   int32_t pad = 0;  // the active side after the contact, 1 or 2
   float pos = 0;    // the contact's position, then its evaluated value
-  float dt = 0;     // movement time, s
+  float dt = 0;     // movement time, s: whole frames, listed at kMovementTimePlaces
   int32_t amplitude = 0;  // never measured: shows 0
   int32_t pass = 0;       // 1 for a hit
 };

@@ -143,7 +143,9 @@ void RunAnalysisWindow::showFigures() {
   cvtc_->setText(fixedText(f.cvTc, 1));
   atf_->setText(fixedText(f.atf, 3));
   cvtf_->setText(fixedText(f.cvTf, 1));
-  for (const auto& [label, field] : modelFigures_) label->setText(fixedText(f.model.*field, 2));
+  // The model's figures are 4-byte reals: each shown as the decimal it is stored for, as the
+  // running report prints it (1.005 kept as 1.00499999 shows 1.01).
+  for (const auto& [label, field] : modelFigures_) label->setText(shownFigure(f.model.*field, 2));
 }
 
 // Empties the run (a saved one too, so that it is not stored twice); it is armed again only for

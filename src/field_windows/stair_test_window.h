@@ -42,6 +42,8 @@ class StairTestWindow : public testkit::LiveTestWindow {
   void resetTest();  // "Reset"
   void saveTest();   // "Save test"
   void chooseTestType(int type);  // 1 Normal, 2 Half, 3 Crutches
+  // The lists follow the detector's rows; the tick calls it after reading the frames.
+  void showLists();
 
  protected:
   void fillDropLists() override;
@@ -68,7 +70,6 @@ class StairTestWindow : public testkit::LiveTestWindow {
   void resetForTest();
   void showReadiness();
   void showSettings();
-  void showLists();
   void showIndicators();
   void lostSync();
   void say(const QString& text);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "core/decimal_rounding.h"
+
 namespace kinovar {
 
 double ConvertLoad(int32_t kind, double value, int32_t loadUnit) {
@@ -20,8 +22,10 @@ float ConvertLoad(int32_t kind, float value, int32_t loadUnit) { return float(Co
 
 float BodyMassIndex(float heightCm, float weightKg) {
   if (heightCm == 0 || weightKg == 0) return 0;
-  const double metres = double(heightCm) / 100.0;
-  return float(double(weightKg) / (metres * metres));
+  // On the decimals the height and weight were stored for, as the form shows them: 67.2 kg at
+  // 160 cm is 26.25 (26.3 at one place), where the weight's binary 67.1999969 gives 26.249998.
+  const double metres = storedDecimal(heightCm) / 100.0;
+  return float(storedDecimal(weightKg) / (metres * metres));
 }
 
 int32_t RoundUpMinOne(float x) {

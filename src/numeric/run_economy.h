@@ -6,14 +6,16 @@
 
 namespace kinovar {
 
+// Decimals, as the figures were typed, measured or stored (a stored 4-byte real through
+// storedDecimal or a record's get<double>), never a real's binary value.
 struct RunEconomyInput {
-  float DISTANCE = 0;   // m
-  float TOTTIME = 0;    // s
-  float TC = 0;         // mean contact time, s
-  float TF = 0;         // mean flight time, s
-  float LEGLENGTH = 0;  // m
-  int16_t SEX = 0;      // 1 selects the first pair of VO2 constants, any other value the second
-  float BW = 0;         // kg
+  double DISTANCE = 0;   // m
+  double TOTTIME = 0;    // s
+  double TC = 0;         // mean contact time, s
+  double TF = 0;         // mean flight time, s
+  double LEGLENGTH = 0;  // m
+  int16_t SEX = 0;       // 1 selects the first pair of VO2 constants, any other value the second
+  double BW = 0;         // kg
 };
 
 // Field order is the stored order. A name ending in T is the theoretical twin of a measured
@@ -30,8 +32,8 @@ inline constexpr int kRunEconomyFieldCount = 35;
 static_assert(sizeof(RunEconomyResult) == kRunEconomyFieldCount * sizeof(float));
 
 // Fills `result` from `input` in sixteen steps. Each figure is rounded to a 4-byte real as soon
-// as it is computed and later steps read the rounded value; within a step the arithmetic is
-// double. A figure whose divisor is zero (no time, no contact or flight, leg length 0) is 0,
+// as it is computed and later steps read the rounded value as the decimal it was stored for;
+// within a step the arithmetic is double. A figure whose divisor is zero (no time, no contact or flight, leg length 0) is 0,
 // never inf or NaN. ANGREL and POSTIME become 0; STIFFNESS keeps what the caller left in it.
 void RunEconomyCalc(RunEconomyResult& result, const RunEconomyInput& input);
 

@@ -44,8 +44,8 @@ QHash<int32_t, StoredRun> readMarkedRuns(const QSet<int32_t>& marked, QString& e
     if (!marked.contains(no)) return true;
     StoredRun& run = runs[no];
     // The table keeps the leg length in centimetres, the model takes metres.
-    run.input = RunEconomyInput{r.get<float>(distance), r.get<float>(total), 0, 0,
-                                float(r.get<double>(leg) / 100.0), r.get<int16_t>(sex), r.get<float>(weight)};
+    run.input = RunEconomyInput{r.get<double>(distance), r.get<double>(total), 0, 0,
+                                r.get<double>(leg) / 100.0, r.get<int16_t>(sex), r.get<double>(weight)};
     run.date = r.get<int32_t>(date);
     run.time = r.get<int32_t>(time);
     return true;
@@ -74,8 +74,8 @@ void fillRunRep2(Record& r, const RunListRow& row, const StoredRun& run) {
   const field_test::Spread contact = field_test::spreadOf(run.contacts);
   const field_test::Spread flight = field_test::spreadOf(run.flights);
   RunEconomyInput input = run.input;
-  input.TC = float(contact.mean);
-  input.TF = float(flight.mean);
+  input.TC = contact.mean;
+  input.TF = flight.mean;
   RunEconomyResult model;
   RunEconomyCalc(model, input);
   r.set(u"RUNR2:TESTNO", row.testNo);

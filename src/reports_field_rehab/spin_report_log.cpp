@@ -5,6 +5,7 @@
 #include <functional>
 #include <numeric>
 
+#include "core/decimal_rounding.h"
 #include "reports_field_rehab/spin_report_sets.h"
 #include "tables/table_access.h"
 
@@ -12,9 +13,13 @@ namespace kinovar::reports_field_rehab {
 
 using field_test::SpinMeasure;
 
-std::optional<float> ReduceSetReps(std::vector<float> values, const SpinLogRule& rule) {
+std::optional<float> ReduceSetReps(const std::vector<float>& stored, const SpinLogRule& rule) {
   // 0 would read a set's best from an empty list and divide by 0.
   const size_t n = size_t(std::max(rule.takeBest, 1));
+  // Each repetition's figure as the decimal it was stored and shown for: 30.3 and 36.6 J log 33.45
+  // (33.5 at one place), where their reals' binary values give 33.449997.
+  std::vector<double> values(stored.size());
+  std::transform(stored.begin(), stored.end(), values.begin(), [](float value) { return storedDecimal(value); });
   std::sort(values.begin(), values.end(), std::greater<>());
   auto first = values.begin();
   while (size_t(values.end() - first) >= n) {

@@ -25,7 +25,8 @@ struct SpinLogRule {
 // ReduceSetReps: the value of one set from its repetitions' values, nothing when fewer than
 // `takeBest` are left once every best one that exceeds the mean of the next takeBest - 1 by more
 // than `removeAbove` % (or where that mean is 0) is dropped.
-std::optional<float> ReduceSetReps(std::vector<float> values, const SpinLogRule& rule);
+// Each value is read as the decimal it was stored for.
+std::optional<float> ReduceSetReps(const std::vector<float>& values, const SpinLogRule& rule);
 
 // A training day of the log: when it was and the values its sets gave (LogDaySetQueue).
 struct SpinLogDayBuild {

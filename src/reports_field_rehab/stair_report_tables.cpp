@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "field_test/stair_steps.h"
 #include "report_selection/person_header.h"
 #include "shell/fixed_texts.h"
 #include "tables/record.h"
@@ -83,14 +84,6 @@ std::vector<StairListRow> FillStairTestList(const report_selection::SelectionFil
   return rows;
 }
 
-double stairStepPower(int32_t stepHeightMm, double stepTime) {
-  if (!(stepTime > 0)) return 0.0;
-  // Height x 981 is whole hundred-thousandths of a metre's worth, exact; one division by
-  // 100,000 then gives the decimal product 0.17 x 9.81 = 1.6677 as near as a double holds it.
-  const double liftPerKg = double(int64_t(stepHeightMm) * 981) / 100000.0;
-  return liftPerKg / stepTime;
-}
-
 report_selection::MarkedRowsBuild BuildStairReports(const std::vector<StairListRow>& rows) {
   report_selection::MarkedRowsBuild result;
   static_cast<report_selection::WorkTableOutcome&>(result) = report_selection::rewriteWorkTables(
@@ -120,8 +113,10 @@ report_selection::MarkedRowsBuild BuildStairReports(const std::vector<StairListR
             steps.record().set(u"STAIR2:STEPNO", n);
             if (!steps.fetch(stepKey)) break;  // the first missing step ends the test
             const int side = steps.record().get<int16_t>(u"STAIR2:SIDE");
-            const double time = steps.record().get<float>(u"STAIR2:STEPTIME");
-            const double power = stairStepPower(height, time);
+            // The step time as the decimal it was stored for, as it is printed: 100 mm in 0.2 s is
+            // 4.905 W/kg, where the real's binary 0.200000003 gives 4.9049999.
+            const double time = steps.record().get<double>(u"STAIR2:STEPTIME");
+            const double power = field_test::stairStepPower(height, time);
             // A step without a time has no power to average.
             if (time > 0) sides.add(side, power);
             Record& r = stepRows.record();

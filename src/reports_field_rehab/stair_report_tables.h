@@ -26,10 +26,6 @@ struct StairListRow {
 // The group filter takes the group stored with the test, not the person's groups today.
 std::vector<StairListRow> FillStairTestList(const report_selection::SelectionFilters& filters);
 
-// The power of a step, per kilogram of body mass: height / 1000 x 9.81 / time, the first two
-// steps exact in decimal (the height is whole millimetres). A time of 0 (or less) gives 0.
-double stairStepPower(int32_t stepHeightMm, double stepTime);
-
 // Empties the three tables and fills them from the marked rows in list order, in one
 // transaction. A test's steps are read 1, 2, ... up to the first number missing; a side's average
 // is over its steps with a time (0 when it has none), and a step of an unknown side counts in none.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/decimal_rounding.h"
 #include "numeric/load_share.h"
 #include "numeric/person_maths.h"
 
@@ -42,7 +43,10 @@ LoadCorrection applyLoadCorrection(const LoadFigures& stored, const LoadAnswer& 
 
 bool rescaleByTotal(std::span<float> results, float oldTotal, float newTotal) {
   if (oldTotal == 0 || !std::isfinite(oldTotal)) return false;
-  for (float& result : results) result = float(double(result) / double(oldTotal) * double(newTotal));
+  // On the decimals the results and totals were stored for, so a result on a half stays on it:
+  // 738.2 W at 117.6 of 156.8 kg is 553.65 W (shown 553.7), kept as the real nearest it.
+  const double from = storedDecimal(oldTotal), to = storedDecimal(newTotal);
+  for (float& result : results) result = float(storedDecimal(result) * to / from);
   return true;
 }
 

@@ -52,7 +52,8 @@ struct LoadCorrection {
 // type changes nothing.
 LoadCorrection applyLoadCorrection(const LoadFigures& stored, const LoadAnswer& answer, int32_t loadUnit);
 
-// Each result divided by the old total and multiplied by the new one. An old total of 0 (or one
+// Each result divided by the old total and multiplied by the new one, on the decimals they were
+// stored for; each kept as the real nearest its decimal. An old total of 0 (or one
 // that is no number) cannot scale anything: the results stay as they are and the answer is false.
 bool rescaleByTotal(std::span<float> results, float oldTotal, float newTotal);
 

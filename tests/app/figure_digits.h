@@ -4,6 +4,7 @@
 #pragma once
 #include <QString>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -24,6 +25,21 @@ inline std::string doubleDigits(double value) {
   char text[400];
   const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
   return std::string(text, end);
+}
+
+// numerator / denominator as a decimal of 15 places, cut (never rounded): a figure of fewer places
+// rounds from it as from the exact quotient, a half included.
+inline std::string quotientDigits(int64_t numerator, int64_t denominator) {
+  const bool negative = (numerator < 0) != (denominator < 0) && numerator != 0;
+  const uint64_t n = uint64_t(numerator < 0 ? -numerator : numerator), d = uint64_t(denominator < 0 ? -denominator : denominator);
+  std::string digits = (negative ? "-" : "") + std::to_string(n / d) + ".";
+  uint64_t rest = n % d;
+  for (int place = 0; place < 15; ++place) {
+    rest *= 10;
+    digits += char('0' + rest / d);
+    rest %= d;
+  }
+  return digits;
 }
 
 // `digits` ("-812.35") rounded half away from zero to `places`, written with a point ("-812.4").

@@ -66,6 +66,7 @@ namespace kinovar::figure_values {
 using namespace browse_form;
 using testing::Swept;
 using testing::doubleDigits;
+using testing::quotientDigits;
 using testing::readBack;
 using testing::roundedDigits;
 using testing::storedDigits;
@@ -86,6 +87,10 @@ std::string reportFigure(const tables::FieldDef& field, double value, int places
 
 // A list row's value as a decimal, or nothing for a row the check cannot place.
 using RowValue = std::function<std::optional<std::string>(int row)>;
+// A figure a list works out from the values fed (a velocity from a distance and a time), worked
+// out by hand as a decimal, by row and column; nothing for a cell that is no such figure.
+using WorkedValue = std::function<std::optional<std::string>(int row, int column)>;
+
 
 class FigureValues : public testing::RecordsTest, public ::testing::WithParamInterface<DecimalSign> {
  protected:
@@ -179,10 +184,11 @@ class FigureValues : public testing::RecordsTest, public ::testing::WithParamInt
   // by the name its person was stored with ("R<k + 1>"), a list fed through its window's logic by
   // what was fed. A cell shows that value when its figure lies
   // within half its last place of it (a figure worked out from others, a count or a date lies
-  // further); it must then be the value rounded once from its decimal. Returns the cells checked,
+  // further); it must then be the value rounded once from its decimal. A cell `worked` gives a
+  // figure for (a velocity, a power) must be that figure, worked out by hand, rounded once. Returns the cells checked,
   // or -1 for a list with no figure in it (names, dates, codes); a list of figures none of whose
   // cells could be placed returns 0.
-  int checkList(const QAbstractItemView& view, const QString& where, const RowValue& valueOf) {
+  int checkList(const QAbstractItemView& view, const QString& where, const RowValue& valueOf, const WorkedValue& worked = {}) {
     const QAbstractItemModel* model = view.model();
     int checked = 0;
     bool figures = false;
@@ -198,6 +204,14 @@ class FigureValues : public testing::RecordsTest, public ::testing::WithParamInt
         // places are placed.
         if (places == 0) continue;
         figures = true;
+        // A figure worked out from the values fed is that figure worked out by hand, rounded once.
+        if (const std::optional<std::string> figure = worked ? worked(row, c) : std::nullopt) {
+          ++checked;
+          EXPECT_EQ(*shown, roundedDigits(*figure, places))
+              << where.toStdString() << " column " << c + 1 << " row " << row << ": shown '" << text.toStdString()
+              << "' for " << *figure << " worked out from what was fed";
+          continue;
+        }
         if (!value) continue;
         const std::string swept = ((*shown)[0] == '-' ? "-" : "") + *value;
         const double unit = std::pow(10.0, -places);

@@ -4,8 +4,10 @@
 // windows whose lists fill from the unit are fed through their own logic (kFeeds). Each item view
 // of a window (a marked list, a QTableWidget or a QTreeWidget alike) is read cell by cell: a figure
 // within half its last place of the value its row was made of (the person's swept value, or what
-// was fed) must be that value rounded once from its decimal; it is never compared with what the
-// list was handed. A list that stays empty, a list of figures none of which can be placed, and a
+// was fed) must be that value rounded once from its decimal, and a figure a fed list works out
+// from what was fed (the sprint's velocities, the stair steps' powers, on inputs that make them
+// halves of their last place) must be that figure worked out here by hand, rounded once; it is
+// never compared with what the list was handed. A list that stays empty, a list of figures none of which can be placed, and a
 // label that shows a figure fail by name unless kUnread names them with the reason; the lists it
 // names are the ones this check does not read. Labels are read where a test below fills them (the
 // load window's loads, on inputs that are halves of their decimals); figures of no places (not
@@ -20,6 +22,7 @@
 #include "field_test/sprint_run.h"
 #include "field_windows/run_analysis_window.h"
 #include "field_windows/sprint_test_window.h"
+#include "field_windows/stair_test_window.h"
 #include "jump_test/jump_test.h"
 #include "jump_windows/jump_window_lists.h"
 #include "load_windows/load_test_window.h"
@@ -95,7 +98,15 @@ TEST(FigureValuesPlaces, EveryWindowOfTheProgramsListIsChecked) {
 // ticks are 0.1125 s, kept as 0.112499997), fed to the window's own run as the unit's events; row
 // i lists the i-th time.
 constexpr uint32_t kRunTicks[] = {1620U, 2124U, 1764U, 1692U, 1836U, 3492U, 1980U, 2052U, 36U + 72U * 40U};
-RowValue feedRunAnalysis(testkit::KitWindow& window) {
+// What a feed put into a window's lists, by the list's name: the value each row was made of, and
+// the figures worked out by hand from the values fed.
+struct Fed {
+  RowValue row;
+  WorkedValue worked;
+};
+using FedLists = std::map<QString, Fed>;
+
+FedLists feedRunAnalysis(testkit::KitWindow& window) {
   auto& runWindow = dynamic_cast<field_windows::RunAnalysisWindow&>(window);
   field_test::RunAnalysis& run = runWindow.run();
   run.clear();
@@ -109,36 +120,99 @@ RowValue feedRunAnalysis(testkit::KitWindow& window) {
     contact = !contact;
   }
   runWindow.refreshMarks();
-  return [](int row) -> std::optional<std::string> {
-    if (size_t(row) >= std::size(kRunTicks)) return std::nullopt;
-    return doubleDigits(kRunTicks[row] / 14400.0);  // 14400 ticks a second: every time has at most 4 places
-  };
+  return {{QStringLiteral("LISTRESULT"), {[](int row) -> std::optional<std::string> {
+             if (size_t(row) >= std::size(kRunTicks)) return std::nullopt;
+             return doubleDigits(kRunTicks[row] / 14400.0);  // 14400 ticks a second: every time has at most 4 places
+           }, {}}}};
 }
 
-// A sprint started at the mat's release, its splits at times on half thousandths of the USB
-// unit's clock (16020 ticks are 1.1125 s) a second or more apart, so the interval filter takes
-// each; row i lists the i-th split's time (its distance and velocities are worked out from it).
-constexpr uint32_t kSprintTicks[] = {16020U, 32220U, 48420U, 64620U, 80820U, 97020U};
-RowValue feedSprint(testkit::KitWindow& window) {
+// A sprint started at the mat's release over cells 15 m apart. Its splits lie on half thousandths
+// of the USB unit's clock (154260 ticks are 10.7125 s), or give velocities on a half of their
+// second place (15 m in 4.8 s is 3.125 m/s), each more than the interval filter after the last.
+// Row i lists the i-th split: its distance, its time, and the average and interval velocities,
+// worked out here on the distances and times fed.
+constexpr int32_t kSprintCellMetres = 15;
+constexpr uint32_t kSprintTicks[] = {69120U, 138240U, 154260U, 170460U, 345600U, 414720U};
+FedLists feedSprint(testkit::KitWindow& window) {
   auto& sprint = dynamic_cast<field_windows::SprintTestWindow&>(window);
   sprint.setup().startMode = int32_t(field_test::StartMode::Release);
+  sprint.setup().cells = int32_t(std::size(kSprintTicks));
+  for (size_t k = 1; k <= std::size(kSprintTicks); ++k) sprint.setup().distance[k] = int32_t(k) * kSprintCellMetres;
   field_test::SprintRun& run = sprint.run();
   run.setUnit(EventClock::Usb);
   run.ResetRun();
   constexpr uint32_t start = 14400;
   run.onEvent({field_test::SprintEventKind::Release, start});
   for (const uint32_t ticks : kSprintTicks) run.onEvent({field_test::SprintEventKind::Photocell, start + ticks});
-  return [](int row) -> std::optional<std::string> {
+  const RowValue time = [](int row) -> std::optional<std::string> {
     if (size_t(row) >= std::size(kSprintTicks)) return std::nullopt;
     return doubleDigits(kSprintTicks[row] / 14400.0);
   };
+  // Metres over seconds as ticks: metres x 14400 / ticks, exact.
+  const WorkedValue velocities = [](int row, int column) -> std::optional<std::string> {
+    if (size_t(row) >= std::size(kSprintTicks)) return std::nullopt;
+    const int64_t metres = int64_t(row + 1) * kSprintCellMetres, ticks = kSprintTicks[row];
+    const int64_t before = row == 0 ? 0 : kSprintTicks[row - 1];
+    switch (column) {
+      case 0: return std::to_string(metres);
+      case 2: return quotientDigits(metres * 14400, ticks);
+      case 3: return quotientDigits(int64_t(kSprintCellMetres) * 14400, ticks - before);
+      default: return std::nullopt;
+    }
+  };
+  return {{QStringLiteral("LIST1"), {time, velocities}}};
+}
+
+// A stair climb of 170 mm steps fed to the window's own detector, one contact and gap a swing,
+// each contact long enough that the step's power is a half of its second place (0.34 s: 4.905
+// W/kg; 1.02 s: 1.635; 0.18 s: 9.265). The events list shows each start's and stop's time, the
+// step list each step's time and power, worked out here from the frames fed.
+constexpr int kStairHeightMm = 170;
+constexpr int kStairGapFrames = 13;
+constexpr int kStairContactFrames[] = {34, 34, 102, 18, 34};
+FedLists feedStair(testkit::KitWindow& window) {
+  auto& stair = dynamic_cast<field_windows::StairTestWindow&>(window);
+  field_test::StairDetector& detector = stair.detector();
+  constexpr int swings = int(std::size(kStairContactFrames));
+  detector.clear({int16_t(field_test::StairType::Normal), int16_t(swings), int16_t(kStairHeightMm), 10});
+  detector.arm();
+  for (int i = 0; i < 5; ++i) detector.onFrame(false, false);
+  std::vector<int> eventFrames;  // each event's frame from the first start
+  int at = 0;
+  for (int swing = 0; swing < swings; ++swing) {
+    const bool left = swing % 2 == 0;
+    eventFrames.push_back(at);
+    for (int f = 0; f < kStairContactFrames[swing]; ++f) detector.onFrame(left, !left);
+    at += kStairContactFrames[swing];
+    eventFrames.push_back(at);
+    for (int f = 0; f < kStairGapFrames; ++f) detector.onFrame(false, false);
+    at += kStairGapFrames;
+  }
+  stair.showLists();
+  const RowValue eventTime = [eventFrames](int row) -> std::optional<std::string> {
+    if (size_t(row) >= eventFrames.size()) return std::nullopt;
+    return quotientDigits(eventFrames[size_t(row)], 100);
+  };
+  // The first swing lifts no body weight: step k is swing k + 1. Power: height / 1000 x 9.81 /
+  // (frames / 100) = height x 981 / (frames x 1000).
+  const WorkedValue steps = [](int row, int column) -> std::optional<std::string> {
+    if (row + 1 >= int(std::size(kStairContactFrames))) return std::nullopt;
+    const int frames = kStairContactFrames[row + 1];
+    switch (column) {
+      case 2: return quotientDigits(frames, 100);
+      case 3: return quotientDigits(int64_t(kStairHeightMm) * 981, int64_t(frames) * 1000);
+      default: return std::nullopt;
+    }
+  };
+  return {{QStringLiteral("LIST1"), {eventTime, {}}}, {QStringLiteral("LIST2"), {{}, steps}}};
 }
 
 // Windows whose lists fill only from the unit: the check feeds them values through the window's
-// own logic, and each row is compared with what was fed.
-const std::map<QString, RowValue (*)(testkit::KitWindow&)> kFeeds = {
+// own logic, and each row is compared with what was fed and what was worked out from it.
+const std::map<QString, FedLists (*)(testkit::KitWindow&)> kFeeds = {
     {QStringLiteral("TestRunAnalysis"), feedRunAnalysis},
     {QStringLiteral("TestSprint"), feedSprint},
+    {QStringLiteral("TestStair"), feedStair},
 };
 
 // Windows whose lists a test of their own below fills: through the function that builds them, or
@@ -153,8 +227,6 @@ const std::map<QString, const char*> kUnread = {
     {QStringLiteral("TestReaction:LIST1"), "fills only from the unit; not fed"},
     {QStringLiteral("TestRehab:LISTRESULT"), "fills only from the unit; not fed"},
     {QStringLiteral("TestShuttle:LIST1"), "fills only from the unit's laps; not fed"},
-    {QStringLiteral("TestStair:LIST1"), "fills only from the unit; not fed"},
-    {QStringLiteral("TestStair:LIST2"), "fills only from the unit; not fed"},
     {QStringLiteral("TestVuVeSpin:LIST1"), "fills only from the wheel's sensor; not fed"},
     {QStringLiteral("FittsTest:LIST3"), "fills only from the tapping pads; not fed"},
     {QStringLiteral("FittsTest:PERCENTOK"), "worked out from the tapping pads' touches; not fed"},
@@ -249,7 +321,7 @@ TEST_P(FigureWindows, EveryTestReportAndCurveWindowShowsTheReportsFigure) {
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    RowValue fed;
+    FedLists fed;
     if (const auto feed = kFeeds.find(procedure); feed != kFeeds.end()) fed = feed->second(*window);
     QApplication::processEvents();  // the window's opening steps
     if (selection) selection->refill();
@@ -260,7 +332,10 @@ TEST_P(FigureWindows, EveryTestReportAndCurveWindowShowsTheReportsFigure) {
       const QString where = procedure + u':' + view->objectName();
       if (kUnread.count(where)) continue;
       if (view->model()->rowCount() == 0) unfilled << where + QStringLiteral(" (empty)");
-      else if (checkList(*view, where, fed ? fed : byPerson(*view)) == 0) unfilled << where;
+      else if (const auto list = fed.find(view->objectName()); list != fed.end()) {
+        const RowValue none = [](int) { return std::optional<std::string>(); };
+        if (checkList(*view, where, list->second.row ? list->second.row : none, list->second.worked) == 0) unfilled << where;
+      } else if (checkList(*view, where, byPerson(*view)) == 0) unfilled << where;
     }
     for (QLabel* label : window->findChildren<QLabel*>()) {
       const std::optional<std::string> shown = shownFigure(label->text());

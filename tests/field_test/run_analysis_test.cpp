@@ -11,6 +11,7 @@
 #include "sprint_course.h"
 #include "support/register_fixture.h"
 #include "support/stored_rows.h"
+#include "core/decimal_rounding.h"
 #include "trials/person_copy.h"
 
 namespace kinovar::field_test {
@@ -112,6 +113,26 @@ TEST_F(RunAnalysisLogic, StatisticsAndTheModelAtTheEnd) {
   EXPECT_EQ(run.runner().person, 7);
   run.chooseRunner(RunnerFigures{8, 1, 2, 60});  // chosen after the end: not the run's person
   EXPECT_EQ(run.runner().person, 7);
+}
+
+// The velocity is worked out on the distance as typed and the run time as timed, decimals whose
+// reals lie off them: a half at two places is shown rounded up.
+TEST_F(RunAnalysisLogic, TheModelsVelocityIsWorkedOutOnTheDistanceAndTimeAsDecimals) {
+  struct Case {
+    float metres;
+    double seconds;
+    double velocity;  // metres / seconds, rounded once
+  } cases[] = {{2.6f, 1.6, 1.63}, {9.0f, 4.8, 1.88}, {33.0f, 4.8, 6.88}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.metres << " m in " << c.seconds << " s");
+    setup.distance = c.metres;
+    run.clear();
+    run.arm();
+    run.chooseRunner(RunnerFigures{7, 0.945f, 1, 70});
+    EXPECT_TRUE(play({{Kind::Contact, 1.0}, {Kind::Release, 1.18}, {Kind::Contact, 1.33}, {Kind::Photocell, 2.0},
+                      {Kind::Photocell, 2.0 + c.seconds}}));
+    EXPECT_EQ(roundedToPlaces(storedDecimal(run.figures().model.VH), 2), c.velocity);
+  }
 }
 
 TEST_F(RunAnalysisLogic, NoRowOfAKindAndDeletingMarkedRows) {
@@ -289,6 +310,20 @@ TEST_F(RunSaveTest, AnEndedRunIsOneHeaderAndARowPerTime) {
   EXPECT_EQ(rows[0]["RUN2:RESULTTYPE"].toInt(), 1);
   EXPECT_EQ(rows[1]["RUN2:RESULTTYPE"].toInt(), 2);
   EXPECT_FLOAT_EQ(rows[1]["RUN2:RESULT"].toFloat(), run.rows()[1].time);
+}
+
+// 2.6 m in 1.6 s is 1.625 m/s: the velocity stored with the run is the one the window shows, the
+// real nearest 1.625, which every list of stored runs shows 1.63.
+TEST_F(RunSaveTest, TheStoredVelocityIsWorkedOutOnTheDistanceAndTimeAsDecimals) {
+  setup.distance = 2.6f;
+  contactsAndFlight();
+  run.onEvent({Kind::Photocell, usb(2.0), 0}, EventClock::Usb);
+  run.onEvent({Kind::Photocell, usb(3.6), 0}, EventClock::Usb);
+  prompts.then(ButtonYes);
+  ASSERT_EQ(SaveRunAnalysis(run, 3, clock), RunSaved::Saved);
+  const float stored = kinovar::testing::storedRows("RunAnalyse1")[0]["RUN1:AVGVEL"].toFloat();
+  EXPECT_EQ(stored, run.figures().model.VH);
+  EXPECT_EQ(roundedToPlaces(storedDecimal(stored), 2), 1.63);
 }
 
 TEST_F(RunSaveTest, ARunNotEndedStoresNoTimeAndNoKeepsTheRows) {

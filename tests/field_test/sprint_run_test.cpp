@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/decimal_rounding.h"
 #include "field_test/sprint_reader.h"
 #include "field_test/sprint_run.h"
 #include "sprint_course.h"
@@ -103,6 +104,35 @@ TEST_F(SprintRunTest, ReleaseStartsAndEachCellAddsASplitWithAverageAndIntervalVe
   EXPECT_EQ(shown, (std::vector<float>{2.0F, 4.5F}));
   EXPECT_FALSE(cell(8.0));  // after the end: nothing
   EXPECT_EQ(run.rows().size(), 2u);
+}
+
+// Velocities that are halves at two places, from split times whose reals lie off their decimals:
+// each is worked out on the time as listed and rounded once, the average on the first split and
+// the interval on the second (a segment as long as the first, in as long).
+TEST_F(SprintRunTest, VelocitiesAreWorkedOutOnTheSplitTimesAsListed) {
+  struct Case {
+    int32_t metres;
+    double seconds;
+    double velocity;  // metres / seconds, rounded once
+  } cases[] = {
+      {15, 4.8, 3.13},   // 3.125
+      {9, 2.88, 3.13},   // 3.125
+      {9, 4.8, 1.88},    // 1.875
+      {33, 4.8, 6.88},   // 6.875
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.metres << " m in " << c.seconds << " s");
+    setup.distance[1] = c.metres;
+    setup.distance[2] = 2 * c.metres;
+    mode(StartMode::Release, 2);
+    at(SprintEventKind::Release, usb(1.0));
+    cell(1.0 + c.seconds);
+    cell(1.0 + 2 * c.seconds);
+    ASSERT_EQ(run.rows().size(), 2u);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(run.rows()[0].av), 2), c.velocity);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(run.rows()[1].av), 2), c.velocity);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(run.rows()[1].intV), 2), c.velocity);
+  }
 }
 
 TEST_F(SprintRunTest, APassageExactlyTheFilterAfterTheLastSplitIsDropped) {

@@ -1,6 +1,7 @@
 // The stair test's step detection on (left, right) contact frames: the three test types, the end
 // counts, the bounce rule, the side credited to a step, and the frames read from the unit.
 #include "field_test/stair_steps.h"
+#include "core/decimal_rounding.h"
 #include "link/frame_rules.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,17 @@ int stopRows(const StairDetector& d) {
   return n;
 }
 
+TEST(StairStepPower, HeightOverTime) {
+  struct Case {
+    int height;
+    double time;
+    double power;
+  };
+  const Case cases[] = {{170, 0.5, 3.3354}, {170, 0.4, 4.16925}, {170, 0, 0}, {0, 0.5, 0}, {170, -0.1, 0}};
+  for (const Case& c : cases) EXPECT_NEAR(stairStepPower(c.height, c.time), c.power, 1e-12) << c.height << " " << c.time;
+  EXPECT_EQ(stairStepPower(170, 0.5), 3.3354);  // as exact as the decimal product allows
+}
+
 TEST(StairDetector, EndCountsOfTheThreeTypes) {
   struct Case {
     const char* what;
@@ -116,6 +128,38 @@ TEST(StairDetector, StepTimesPowerAndSidesByHand) {
     EXPECT_NEAR(s.time, times[i], 1e-6);
     EXPECT_NEAR(s.power, 0.170 * 9.81 / times[i], 1e-4);  // 4.169 and 5.559 W/kg
   }
+}
+
+// Steps whose power is a half at two places: the step time is the difference of the events'
+// times as decimals, stored as the real nearest it, and the power is worked out on it, wherever on
+// the clock the step lies (the events' reals lie off their hundredths by differing amounts).
+TEST(StairDetector, StepTimeAndPowerAreWorkedOutOnTheEventsDecimals) {
+  struct Case {
+    int16_t heightMm;
+    int frames;    // each swing's contact
+    double power;  // height / 1000 x 9.81 / time, rounded once
+  } cases[] = {
+      {100, 20, 4.91},   // 4.905
+      {100, 36, 2.73},   // 2.725
+      {170, 34, 4.91},   // 4.905
+      {150, 18, 8.18},   // 8.175
+      {250, 18, 13.63},  // 13.625
+      {170, 102, 1.64},  // 1.635
+  };
+  for (const Case& c : cases)
+    for (const int lead : {5, 37, 101, 523}) {
+      SCOPED_TRACE(::testing::Message() << c.heightMm << " mm, " << c.frames << " frames after " << lead);
+      StairDetector d;
+      d.clear(StairSettings{int16_t(StairType::Normal), 4, c.heightMm, 10});
+      d.arm();
+      play(d, {clear(lead), leftOn(c.frames), clear(13), rightOn(c.frames), clear(29), leftOn(c.frames), clear(7),
+               rightOn(c.frames), clear(5)});
+      ASSERT_EQ(d.steps().size(), 3u);
+      for (const StairStepRow& step : d.steps()) {
+        EXPECT_EQ(step.time, float(c.frames / 100.0));
+        EXPECT_EQ(roundedToPlaces(storedDecimal(step.power), 2), c.power);
+      }
+    }
 }
 
 TEST(StairDetector, BounceRule) {

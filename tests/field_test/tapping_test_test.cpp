@@ -4,9 +4,12 @@
 // difficulty rules.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <utility>
 #include <vector>
 
+#include "core/decimal_rounding.h"
 #include "field_test/tapping_setup.h"
 #include "field_test/tapping_test.h"
 #include "link/frame_rules.h"
@@ -318,6 +321,35 @@ TEST_F(TappingRules, TheMeanMovementTimeLeavesOutTheStartOfAReciprocalTest) {
   test.FinishFittsTest();
   EXPECT_NEAR(test.meanTime(), 0.45, 1e-5);
   EXPECT_EQ(test.percentOk(), 0.0);
+}
+
+// Movement times whose mean is a half of its third place: worked out on the times as listed and
+// rounded once, wherever the clock's reals leave them.
+TEST_F(TappingRules, TheMeanMovementTimeIsWorkedOutOnTheTimesAsListed) {
+  struct Row {
+    std::array<int, 4> frames;  // between the touches
+    double mean;                // rounded once to three places
+  } rows[] = {
+      {{67, 98, 50, 50}, 0.663},  // 0.6625
+      {{66, 97, 49, 49}, 0.653},  // 0.6525
+      {{20, 30, 40, 55}, 0.363},  // 0.3625
+      {{97, 98, 99, 91}, 0.963},  // 0.9625
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.frames[0] << ", " << row.frames[1] << ", " << row.frames[2] << ", " << row.frames[3]);
+    test.ResetFittsTest();
+    test.chooseType(3);  // RC3
+    test.limits.duration = 60;
+    frames(1, {{1, 0}});
+    int pad = 2;
+    for (const int apart : row.frames) {
+      frames(apart - 1);
+      frames(1, {{pad, 0}});
+      pad = 3 - pad;
+    }
+    test.FinishFittsTest();
+    EXPECT_EQ(roundedToPlaces(test.meanTime(), 3), row.mean);
+  }
 }
 
 TEST_F(TappingRules, FewerThanTwoRowsGiveNoMeanTime) {

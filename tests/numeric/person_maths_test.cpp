@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/decimal_rounding.h"
+
 #include "numeric/reference_cases.h"
 
 namespace kinovar {
@@ -11,6 +13,17 @@ TEST(BodyMassIndex, StandardFormulaAndMissingData) {
   EXPECT_FLOAT_EQ(BodyMassIndex(180, 81), 25.0f);
   EXPECT_EQ(BodyMassIndex(0, 81), 0.0f);
   EXPECT_EQ(BodyMassIndex(180, 0), 0.0f);
+}
+
+// Weights and heights whose index is a half of its one place: worked out on their decimals.
+TEST(BodyMassIndex, WorkedOutOnTheStoredDecimals) {
+  struct Row {
+    float heightCm, weightKg;
+    double shown;  // rounded once to one place
+  } rows[] = {{160, 67.2F, 26.3}, {152, 72.2F, 31.3}, {168, 88.2F, 31.3}};  // 26.25, 31.25, 31.25
+  for (const Row& row : rows)
+    EXPECT_EQ(roundedToPlaces(storedDecimal(BodyMassIndex(row.heightCm, row.weightKg)), 1), row.shown)
+        << row.weightKg << " kg at " << row.heightCm << " cm";
 }
 
 TEST(RoundUpMinOne, Table) {

@@ -2,13 +2,16 @@
 
 #include <cmath>
 
+#include "core/decimal_rounding.h"
+
 namespace kinovar {
 namespace {
 
 #include "reference/run_economy_reference.inc"
 
-RunEconomyInput input(float distance, float time, float tc, float tf, float leg, int16_t sex,
-                      float bw) {
+// The model takes decimals, as typed, measured or stored.
+RunEconomyInput input(double distance, double time, double tc, double tf, double leg, int16_t sex,
+                      double bw) {
   return RunEconomyInput{distance, time, tc, tf, leg, sex, bw};
 }
 
@@ -25,9 +28,9 @@ TEST(RunEconomyCalc, MatchesTheStepwiseSinglePrecisionReference) {
     const float (&expected)[35];
   };
   const Case cases[] = {
-      {input(20, 4, 0.2f, 0.15f, 0.945f, 1, 70), kRunEconomySex1},
-      {input(20, 4, 0.2f, 0.15f, 0.945f, 2, 70), kRunEconomySex2},
-      {input(30, 3.9f, 0.17f, 0.16f, 1.02f, 1, 82.5f), kRunEconomyLongLeg},
+      {input(20, 4, 0.2, 0.15, 0.945, 1, 70), kRunEconomySex1},
+      {input(20, 4, 0.2, 0.15, 0.945, 2, 70), kRunEconomySex2},
+      {input(30, 3.9, 0.17, 0.16, 1.02, 1, 82.5), kRunEconomyLongLeg},
   };
   for (const Case& c : cases) {
     RunEconomyResult result;
@@ -36,11 +39,32 @@ TEST(RunEconomyCalc, MatchesTheStepwiseSinglePrecisionReference) {
   }
 }
 
+// Inputs whose figures are halves at two places: the velocity is worked out on the distance and
+// the run time as decimals, and a later figure on the stored velocity and times read as theirs.
+TEST(RunEconomyCalc, FiguresAreWorkedOutOnTheInputsAndEarlierFiguresAsDecimals) {
+  struct Case {
+    RunEconomyInput in;
+    float RunEconomyResult::*figure;
+    double shown;  // worked out by hand, rounded once to two places
+  } cases[] = {
+      {input(2.6, 1.6, 0.2, 0.15, 0.945, 1, 70), &RunEconomyResult::VH, 1.63},          // 2.6 / 1.6 = 1.625
+      {input(9, 4.8, 0.2, 0.15, 0.945, 1, 70), &RunEconomyResult::VH, 1.88},            // 1.875
+      {input(3.3, 4.8, 0.25, 0.15, 0.945, 1, 70), &RunEconomyResult::SL, 0.28},         // 0.4 x 0.6875 = 0.275
+      {input(10, 4.8, 0.175, 0.125, 0.945, 1, 70), &RunEconomyResult::SL, 0.63},        // 0.3 x 10 / 4.8 = 0.625
+  };
+  for (const Case& c : cases) {
+    RunEconomyResult result;
+    RunEconomyCalc(result, c.in);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(result.*c.figure), 2), c.shown)
+        << c.in.DISTANCE << " m in " << c.in.TOTTIME << " s, " << c.in.TC << " + " << c.in.TF << " s";
+  }
+}
+
 TEST(RunEconomyCalc, WorkStepTheoreticalIsTheTheoreticalWorkAndSexChangesOnlyOxygen) {
   RunEconomyResult men, women, other;
-  RunEconomyCalc(men, input(20, 4, 0.2f, 0.15f, 0.945f, 1, 70));
-  RunEconomyCalc(women, input(20, 4, 0.2f, 0.15f, 0.945f, 2, 70));
-  RunEconomyCalc(other, input(20, 4, 0.2f, 0.15f, 0.945f, 0, 70));
+  RunEconomyCalc(men, input(20, 4, 0.2, 0.15, 0.945, 1, 70));
+  RunEconomyCalc(women, input(20, 4, 0.2, 0.15, 0.945, 2, 70));
+  RunEconomyCalc(other, input(20, 4, 0.2, 0.15, 0.945, 0, 70));
   EXPECT_NEAR(men.WORKSTEPT, 3.895f, 5e-4f);
   EXPECT_NEAR(men.FV, 14.715f * 70, 1e-3f);
   for (int i = 0; i < kRunEconomyFieldCount; ++i) {
@@ -58,7 +82,7 @@ TEST(RunEconomyCalc, KeepsStiffnessAndClearsAngleAndPositionTime) {
   result.STIFFNESS = 42.5f;
   result.ANGREL = 3;
   result.POSTIME = 4;
-  RunEconomyCalc(result, input(20, 4, 0.2f, 0.15f, 0.945f, 1, 70));
+  RunEconomyCalc(result, input(20, 4, 0.2, 0.15, 0.945, 1, 70));
   EXPECT_EQ(result.STIFFNESS, 42.5f);
   EXPECT_EQ(result.ANGREL, 0.0f);
   EXPECT_EQ(result.POSTIME, 0.0f);
@@ -71,11 +95,11 @@ TEST(RunEconomyCalc, ZeroDivisorsGiveZeroNeverInfinityOrNaN) {
     float RunEconomyResult::*zeroField;
   };
   const Case cases[] = {
-      {"no time", input(20, 0, 0.2f, 0.15f, 0.945f, 1, 70), &RunEconomyResult::VH},
-      {"no contact", input(20, 4, 0, 0.15f, 0.945f, 1, 70), &RunEconomyResult::PI},
-      {"no flight", input(20, 4, 0.2f, 0, 0.945f, 1, 70), &RunEconomyResult::FV},
-      {"no contact nor flight", input(20, 4, 0, 0, 0.945f, 1, 70), &RunEconomyResult::SF},
-      {"no leg length", input(20, 4, 0.2f, 0.15f, 0, 1, 70), &RunEconomyResult::TCTCT},
+      {"no time", input(20, 0, 0.2, 0.15, 0.945, 1, 70), &RunEconomyResult::VH},
+      {"no contact", input(20, 4, 0, 0.15, 0.945, 1, 70), &RunEconomyResult::PI},
+      {"no flight", input(20, 4, 0.2, 0, 0.945, 1, 70), &RunEconomyResult::FV},
+      {"no contact nor flight", input(20, 4, 0, 0, 0.945, 1, 70), &RunEconomyResult::SF},
+      {"no leg length", input(20, 4, 0.2, 0.15, 0, 1, 70), &RunEconomyResult::TCTCT},
       {"nothing", input(0, 0, 0, 0, 0, 0, 0), &RunEconomyResult::WORKSTEP},
   };
   for (const Case& c : cases) {
@@ -87,8 +111,8 @@ TEST(RunEconomyCalc, ZeroDivisorsGiveZeroNeverInfinityOrNaN) {
   }
   // Figures that do not rest on the missing leg length stay as for a full input.
   RunEconomyResult full, noLeg;
-  RunEconomyCalc(full, input(20, 4, 0.2f, 0.15f, 0.945f, 1, 70));
-  RunEconomyCalc(noLeg, input(20, 4, 0.2f, 0.15f, 0, 1, 70));
+  RunEconomyCalc(full, input(20, 4, 0.2, 0.15, 0.945, 1, 70));
+  RunEconomyCalc(noLeg, input(20, 4, 0.2, 0.15, 0, 1, 70));
   EXPECT_EQ(noLeg.WORKSTEP, full.WORKSTEP);
   EXPECT_EQ(noLeg.VO2E, full.VO2E);
   EXPECT_EQ(noLeg.TCT, 0.0f);

@@ -4,6 +4,7 @@ worked out apart from the program: the pads' words of every G frame as unitsim_f
 script, then the contact rules frame by frame (0.01 s a frame, kept as a 4-byte real).
 
     fitts_reference.py > fitts_reference.inc"""
+import decimal
 import math
 import os
 import struct
@@ -18,6 +19,11 @@ SIZE = 60
 
 def f32(x):
     return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def listed(dt):
+    shortest = next(text for text in ("%.*g" % (p, dt) for p in range(1, 10)) if f32(float(text)) == dt)
+    return float(decimal.Decimal(shortest).quantize(decimal.Decimal("0.01"), rounding=decimal.ROUND_HALF_UP))
 
 
 def pads(script, count):
@@ -114,7 +120,8 @@ def run(frames, rule, scored, duration=None, cycles=None):
             if end_due():
                 break
     first = 0 if rule == "discrete" else 1
-    mean = sum(row[4] for row in rows[first:]) / (len(rows) - first) if len(rows) >= 2 else 0.0
+    # The mean of the movement times as listed: each 4-byte real as its shortest decimal, at two places.
+    mean = sum(listed(row[4]) for row in rows[first:]) / (len(rows) - first) if len(rows) >= 2 else 0.0
     percent = hits * 100.0 / n_cycles if n_cycles and scored else 0.0
     return rows, hits, fails, n_cycles, percent, mean
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The running-economy model's 35 figures for the reference runs, for run_economy_test.cpp.
 
-Run by hand through make_run_economy_reference.sh. Each figure is rounded to a 4-byte real
-(numpy.float32) as soon as it is computed and later steps read the rounded value; the arithmetic
-of one step is in double, as the model asks. Written from the model's sixteen steps alone.
+Run by hand through make_run_economy_reference.sh. The inputs are decimals; each figure is rounded
+to a 4-byte real (numpy.float32) as soon as it is computed and later steps read the rounded value
+as the decimal it stands for (the shortest decimal that reads back as it); the arithmetic of one
+step is in double, as the model asks. Written from the model's sixteen steps alone.
 """
 import numpy as np
 
@@ -14,12 +15,12 @@ FIELDS = ("VH VV DV DVT DVDVT TC TF TCT TCTCT TFT TFTFT SL SLT SLSLT SF SFT SFSF
 
 
 def model(distance, tottime, tc, tf, leg, sex, bw):
-    d, t, tc, tf, leg, bw = (float(F(x)) for x in (distance, tottime, tc, tf, leg, bw))
+    d, t, tc, tf, leg, bw = (float(x) for x in (distance, tottime, tc, tf, leg, bw))
     r = {}
 
     def put(name, value):
         r[name] = F(value)
-        return float(r[name])
+        return float(np.format_float_positional(r[name], unique=True))
 
     v = put("VH", d / t)
     TC = put("TC", tc)

@@ -17,6 +17,7 @@
 #include "support/shipped_language.h"
 #include "numeric/run_economy.h"
 #include "report/report_run.h"
+#include "core/decimal_rounding.h"
 #include "reports_field_rehab/field_report_windows.h"
 #include "reports_field_rehab/run_report_build.h"
 #include "reports_field_rehab/run_report_output.h"
@@ -125,6 +126,29 @@ TEST_F(RunReportTest, TheStatisticsAndTheModelOfEachMarkedTestGoIntoTheWorkTable
   EXPECT_EQ(none.at(t("RUNR2:TESTNO")).toInt(), silent);
   for (const char* field : {"TC", "TF", "CVTC", "CVTF"}) EXPECT_EQ(none.at(t("RUNR2:%1").arg(t(field))).toDouble(), 0) << field;
   EXPECT_EQ(storedRows("RunRep1")[0].at(t("RUNR1:ATHLETE")).toString(), t("Runner, Rita"));
+}
+
+// Stored distances and times whose velocity is a half at two places: the model is worked out on
+// their decimals, and a later figure on the stored velocity and mean times read as theirs.
+TEST_F(RunReportTest, TheModelIsWorkedOutOnTheStoredDecimals) {
+  struct Row {
+    float metres, seconds, contact, flight;
+    const char* field;
+    double shown;  // worked out by hand, rounded once to two places
+  };
+  const Row rows[] = {{2.6f, 1.6f, 0.2f, 0.15f, "RUNR2:VH", 1.63},     // 1.625
+                      {9.0f, 4.8f, 0.2f, 0.15f, "RUNR2:VH", 1.88},     // 1.875
+                      {3.3f, 4.8f, 0.25f, 0.15f, "RUNR2:SL", 0.28}};   // 0.4 x 0.6875 = 0.275
+  const int runner = person("Halves, Hal", 9);
+  for (const Row& row : rows)
+    storeRunAnalysis({.person = runner, .date = 80000, .distance = row.metres, .totalTime = row.seconds,
+                      .contacts = {row.contact}, .flights = {row.flight}});
+  ASSERT_TRUE(BuildRunReportTables(allMarked()).written);
+  const auto rep2 = storedRows("RunRep2");
+  ASSERT_EQ(rep2.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_EQ(roundedToPlaces(storedDecimal(rep2[i].at(t(rows[i].field)).toFloat()), 2), rows[i].shown)
+        << rows[i].metres << " m in " << rows[i].seconds << " s";
 }
 
 TEST_F(RunReportTest, ReportAndExcelFollowThePersonsIdsAndKeepOutWhatThePartLeavesOut) {

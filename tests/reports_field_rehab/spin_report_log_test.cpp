@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/decimal_rounding.h"
 #include "reports_field_rehab/spin_report_log.h"
 #include "reports_field_rehab/spin_report_sets.h"
 #include "support/field_test_rows.h"
@@ -47,6 +48,24 @@ TEST(ReduceSetReps, DropsOutliersThenAveragesTheBest) {
     if (value) {
       EXPECT_FLOAT_EQ(*value, *c.value) << c.what;
     }
+  }
+}
+
+// Means of the best repetitions that are halves of the log's one place: worked out on the stored
+// figures' decimals and rounded once.
+TEST(ReduceSetReps, TheMeanIsWorkedOutOnTheRepetitionsDecimals) {
+  struct Row {
+    std::vector<float> values;
+    double logged;  // the mean, rounded once to one place
+  } rows[] = {
+      {{30.3F, 36.6F}, 33.5},  // 33.45
+      {{31.8F, 38.1F}, 35.0},  // 34.95
+      {{30.3F, 50.6F}, 40.5},  // 40.45
+  };
+  for (const Row& row : rows) {
+    const std::optional<float> value = ReduceSetReps(row.values, {.takeBest = 2, .removeAbove = 100});
+    ASSERT_TRUE(value) << row.values[0] << " and " << row.values[1];
+    EXPECT_EQ(roundedToPlaces(storedDecimal(*value), 1), row.logged) << row.values[0] << " and " << row.values[1];
   }
 }
 

@@ -2,6 +2,7 @@
 // steps up to the first gap, the stored group as the group filter, and the printed report.
 #include <gtest/gtest.h>
 
+#include "core/decimal_rounding.h"
 #include "reports_field_rehab/stair_report_tables.h"
 #include "reports_field_rehab/stair_reports.h"
 #include "support/latin1.h"
@@ -24,17 +25,6 @@ class StairReportTest : public testing::TimedReportFixture {
   }
   static double field(const std::map<QString, QVariant>& row, const char* name) { return row.at(t(name)).toDouble(); }
 };
-
-TEST(StairStepPower, HeightOverTime) {
-  struct Case {
-    int height;
-    double time;
-    double power;
-  };
-  const Case cases[] = {{170, 0.5, 3.3354}, {170, 0.4, 4.16925}, {170, 0, 0}, {0, 0.5, 0}, {170, -0.1, 0}};
-  for (const Case& c : cases) EXPECT_NEAR(stairStepPower(c.height, c.time), c.power, 1e-12) << c.height << " " << c.time;
-  EXPECT_EQ(stairStepPower(170, 0.5), 3.3354);  // as exact as the decimal product allows
-}
 
 TEST_F(StairReportTest, StepsUpToTheFirstGapWithTheirPowerAndTheSideAverages) {
   const int p = person(t("Climber, Cl"));
@@ -80,6 +70,33 @@ TEST_F(StairReportTest, StepsUpToTheFirstGapWithTheirPowerAndTheSideAverages) {
   EXPECT_EQ(texts.count(t("Stair-test results")), 3);
   for (const char* value : {"3.34", "4.17", "3.75", "0.00", "0.500", "Climber, Cl", "Normal"})
     EXPECT_TRUE(texts.contains(t(value))) << value;
+}
+
+// Step times whose powers are halves at two places (170 mm: 0.34 s is 4.905 W/kg, 0.18 s 9.265,
+// 1.02 s 1.635): each step's power and each side's average are worked out on the stored times'
+// decimals and rounded once, in the work table and on the page.
+TEST_F(StairReportTest, PowersAreWorkedOutOnTheStoredStepTimesDecimals) {
+  const int p = person(t("Halves, Ha"));
+  const int test = storeStairTest(
+      {.person = p, .stepHeight = 170, .steps = {{1, 2, 0.34}, {2, 2, 0.34}, {3, 3, 0.18}, {4, 1, 1.02}}});
+  const report_selection::MarkedRowsBuild built = BuildStairReports(markedAll());
+  ASSERT_TRUE(built.written) << built.error.toStdString();
+  std::vector<double> powers;
+  for (const auto& row : storedRows("StairRep3"))
+    if (row.at(t("STRREP3:TESTNO")).toInt() == test) powers.push_back(roundedToPlaces(field(row, "STRREP3:POWER"), 2));
+  EXPECT_EQ(powers, (std::vector<double>{4.91, 4.91, 9.27, 1.64}));
+  const auto averages = storedRows("StairRep2");
+  ASSERT_EQ(averages.size(), 1u);
+  struct Side {
+    const char* name;
+    double average;
+  };
+  for (const Side& side : {Side{"STRREP2:APL", 4.91}, Side{"STRREP2:APR", 9.27}, Side{"STRREP2:APB", 1.64}})
+    EXPECT_EQ(roundedToPlaces(field(averages[0], side.name), 2), side.average) << side.name;
+  EXPECT_TRUE(StairTestReport().opened);
+  const QStringList texts = printedTexts("StairTestReport");
+  for (const char* value : {"4.91", "9.27", "1.64"}) EXPECT_TRUE(texts.contains(t(value))) << value;
+  for (const char* value : {"4.90", "9.26", "1.63"}) EXPECT_FALSE(texts.contains(t(value))) << value;
 }
 
 TEST_F(StairReportTest, GroupFilterTakesTheGroupStoredWithTheTest) {

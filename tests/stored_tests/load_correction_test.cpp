@@ -98,6 +98,24 @@ TEST(LoadCorrection, ResultsScaleWithTheTotal) {
   EXPECT_FLOAT_EQ(results[0], 0);
 }
 
+// Results rescaled onto a half of their one place: worked out on the stored decimals and rounded
+// once, as every reader of the stored result shows it.
+TEST(LoadCorrection, ResultsScaleOnTheirStoredDecimals) {
+  struct Row {
+    float result, oldTotal, newTotal;
+    double shown;  // result x new / old, rounded once to one place
+  } rows[] = {
+      {738.2f, 156.8f, 117.6f, 553.7},     // 553.65
+      {-738.2f, 156.8f, 117.6f, -553.7},   // half away from zero
+      {1217.7f, 124.6f, 186.9f, 1826.6},   // 1826.55
+  };
+  for (const Row& row : rows) {
+    float results[] = {row.result};
+    EXPECT_TRUE(rescaleByTotal(results, row.oldTotal, row.newTotal));
+    EXPECT_EQ(roundedToPlaces(storedDecimal(results[0]), 1), row.shown) << row.result << " x " << row.newTotal << " / " << row.oldTotal;
+  }
+}
+
 TEST(LoadCorrection, AnOldTotalOfZeroScalesNothing) {
   float results[] = {600, 1000, 450, 900};
   EXPECT_FALSE(rescaleByTotal(results, 0, 100));
