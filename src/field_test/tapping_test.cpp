@@ -66,6 +66,11 @@ void TappingTest::chooseType(int32_t id) {
   }
 }
 
+void TappingTest::countPadsUsed() {
+  const TappingType* type = tappingType(savedType());
+  padsUsed_ = type ? size_t(type->targets) : 2;
+}
+
 bool TappingTest::framePayload(std::span<const uint8_t> payload) {
   const std::optional<UnitFrameG> frame = decodeFrameG(payload);
   if (!frame) return false;
@@ -250,6 +255,7 @@ void TappingTest::FinishFittsTest() {
   const TappingType* type = tappingType(type_);
   lastFinished_ = type_;
   type_ = 0;
+  countPadsUsed();
   ended_ = true;
   setStatus(TappingStatus::Finished);
   cue(TappingCue::End);
@@ -323,6 +329,7 @@ void TappingTest::ResetFittsTest() {
   rows_.clear();
   gapFrames_.reset();
   if (type_ == 0) type_ = lastFinished_;
+  countPadsUsed();
   const TappingType* type = tappingType(type_);
   side_ = type && type->rule == Discrete ? 2 : 0;  // a discrete test waits on the home pad
   armed_ = false;

@@ -102,9 +102,14 @@ class TappingTest {
   Hooks hooks;
   TappingLimits limits;
   std::array<TappingPad, 4> pads{};
-  // Whether pads 1 and 2 have their levels: without them no touch can be told, so a frame read
-  // meanwhile is dropped and the line's quiet is counted only from the first frame they read.
-  bool padsKnown() const { return pads[0].found && pads[1].found; }
+  // How many pads the type chosen (or the one just ended) uses, pads 1 to 2 or 1 to 4; 2 while
+  // none is chosen.
+  size_t padsUsed() const { return padsUsed_; }
+  // Whether every pad the type uses has its levels: without them no touch can be told, so a frame
+  // read meanwhile is dropped and the line's quiet is counted only from the first frame they read.
+  bool padsKnown() const {
+    return pads[0].found && pads[1].found && (padsUsed_ < 4 || (pads[2].found && pads[3].found));
+  }
 
   // Another type (0: none); starts a new test of it.
   void chooseType(int32_t id);
@@ -173,10 +178,12 @@ class TappingTest {
   void setStatus(TappingStatus status);
   void cue(TappingCue which);
   void changed();
+  void countPadsUsed();
 
   std::vector<TappingRow> rows_;
   int32_t type_ = 0;
   int32_t lastFinished_ = 0;
+  size_t padsUsed_ = 2;  // kept with the type: every frame asks padsKnown()
   int32_t side_ = 0;
   int32_t countdown_ = 0;
   float t_ = 0;

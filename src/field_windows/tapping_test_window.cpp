@@ -121,7 +121,7 @@ bool TappingTestWindow::readyToStart() {
   return false;
 }
 
-// Read from the first tick on, also while pads 1 and 2 are unknown: the test drops those frames
+// Read from the first tick on, also while the type's pads are unknown: the test drops those frames
 // and counts no quiet on them, so tapping done before the pads were chosen is never taken.
 ReadTick TappingTestWindow::readFrames() { return field_test::ReadFittsFrames(test_, reader()); }
 
@@ -211,7 +211,7 @@ void TappingTestWindow::choosePadSensor(int pad, const QString& description) {
 }
 
 // The pad's levels from its sensor; a sensor not found (or with equal levels) leaves the pad unfound.
-// Pads 1 and 2 found at last arm the test as a person chosen does: once the pads were free for a
+// The type's pads found at last arm the test as a person chosen does: once the pads were free for a
 // second, counted from the first frame they read.
 void TappingTestWindow::LoadFittsPad(int pad) {
   const size_t k = size_t(pad - 1);
@@ -230,23 +230,41 @@ void TappingTestWindow::newTest() {
   showRows();
   showFigures();
   showStatus();
-  // Without pads 1 and 2 nothing is measured: the press says why rather than seem to do nothing.
-  if (!padsKnown()) PromptService::tellTranslated(padsMissing(), translated("Kinovar"));
+  // Without the type's pads nothing is measured: the press says why rather than seem to do nothing.
+  if (!padsKnown()) PromptService::tellTranslated(padsNotReady(), translated("Kinovar"));
 }
 
-// What keeps the test from measuring while pads 1 and 2 have no sensor: none of the type is
-// registered, only one (each pad reads a sensor of its own), or none is chosen for them.
+// The first pad the type uses whose sensor has equal levels, 0 for none: a pad it does not use
+// is not the operator's concern.
+int TappingTestWindow::padUncalibrated() const {
+  for (size_t k = 0; k < test_.padsUsed(); ++k)
+    if (uncalibrated_[k]) return int(k + 1);
+  return 0;
+}
+
+// What keeps the test from measuring while a pad it uses has no sensor: none of the type is
+// registered, fewer than its pads (each pad reads a sensor of its own), or none is chosen for one.
 QString TappingTestWindow::padsMissing() const {
   const int registered = padSensors_[0]->count();
+  const bool fourPads = test_.padsUsed() == 4;
   if (registered == 0) return testkit::emptyListHintText(testkit::EmptyListHint::Sensor, kSensorFittsPad);
-  if (registered == 1)
-    return translated("Close this test, then register a second sensor of the type %1 for pad 2: %2")
-        .arg(translated(registers::sensorTypeName(kSensorFittsPad)), shownMenuPath("SENSORREGISTRATION"));
-  return translated("Choose the sensors of pads 1 and 2");
+  const QString type = translated(registers::sensorTypeName(kSensorFittsPad));
+  if (size_t(registered) < test_.padsUsed())
+    return fourPads ? translated("This test type uses four pads, each with a sensor of its own: close this test, then "
+                                 "register more sensors of the type %1: %2")
+                          .arg(type, shownMenuPath("SENSORREGISTRATION"))
+                    : translated("Close this test, then register a second sensor of the type %1 for pad 2: %2")
+                          .arg(type, shownMenuPath("SENSORREGISTRATION"));
+  return fourPads ? translated("Choose the sensors of pads 1 to 4") : translated("Choose the sensors of pads 1 and 2");
+}
+
+QString TappingTestWindow::padsNotReady() const {
+  const int flat = padUncalibrated();
+  return flat != 0 ? padUncalibratedText(flat) : padsMissing();
 }
 
 // Where a pad whose levels are equal is calibrated, as the sensor form names it.
-QString TappingTestWindow::padUncalibrated(int pad) const {
+QString TappingTestWindow::padUncalibratedText(int pad) const {
   return translated("Pad %1: its sensor's contact and reference levels are equal; close this test and set them with Max and "
                     "Min: %2, tab %3")
       .arg(QString::number(pad), shownMenuPath("SENSORREGISTRATION"), translated("Sensor calibration"));
@@ -270,9 +288,7 @@ void TappingTestWindow::saveTest() {
 
 void TappingTestWindow::showStatus() {
   QString text;
-  for (int k = 0; k < 4 && text.isEmpty(); ++k)
-    if (uncalibrated_[size_t(k)])
-      text = padUncalibrated(k + 1);
+  if (const int flat = padUncalibrated()) text = padUncalibratedText(flat);
   const bool waiting = test_.status() == TappingStatus::SelectTestType || test_.status() == TappingStatus::Ready;
   if (text.isEmpty() && waiting && !padsKnown()) text = padsMissing();
   if (text.isEmpty()) {

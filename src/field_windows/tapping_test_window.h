@@ -44,7 +44,7 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   bool underWay() const override { return test_.underWay(); }
   field_test::TappingSetup& setup() { return setup_; }
   testkit::PersonChoice& persons() { return *persons_; }
-  // Pads 1 and 2 have their sensors' levels: touches can be told.
+  // Every pad the type uses has its sensor's levels: touches can be told.
   bool padsKnown() const { return test_.padsKnown(); }
 
   // The handlers, as the controls call them (public for the tests that drive the window).
@@ -76,8 +76,11 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   QWidget* buildDifficulty();
   QWidget* buildResults();
   void LoadFittsPad(int pad);
+  int padUncalibrated() const;
   QString padsMissing() const;
-  QString padUncalibrated(int pad) const;
+  QString padUncalibratedText(int pad) const;
+  // What the line and NewTest say while a pad the type uses cannot be read.
+  QString padsNotReady() const;
   void showSettings();
   void showStatus();
   void unitWentAway() override { showStatus(); }

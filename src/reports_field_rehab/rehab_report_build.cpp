@@ -218,8 +218,9 @@ report::ReportLayout rehabCompareLayout(const QString& exercise, const QString& 
                                  value(34, 1, 60, "REHREP:NAME", "@s30"),
                                  label(96, 1, 12, shownText("Date:")),
                                  value(108, 1, 25, "REHREP:DATE", "@D17"),
-                                 label(135, 1, 12, shownText("time of day|Time:")),
-                                 value(147, 1, 30, "REHREP:TIME", "@T8"),
+                                 // The time (eight characters) leaves its label room ("Klokkeslett:").
+                                 label(135, 1, 17, shownText("time of day|Time:")),
+                                 value(153, 1, 24, "REHREP:TIME", "@T8"),
                                  label(2, 7, 20, shownText("This side:")),
                                  value(22, 7, 18, "REHREP:SIDE", "@s10"),
                                  // Each label ends a millimetre before its value, so the two never

@@ -32,7 +32,8 @@ std::vector<PrintedColumn> printedColumns() {
   return {
       {{u"Date"_s}, u"RUNR2:DATE"_s, u"@D6"_s, 19},
       {{u"time of day|Time"_s}, u"RUNR2:TIME"_s, u"@T4"_s, 14},
-      {{u"Velocity"_s, u"[m/s]"_s}, u"RUNR2:VH"_s, u"@n5.2"_s, 13},
+      // A narrow column's heading in the language's short form ("Geschw.").
+      {{u"printed column|Velocity"_s, u"[m/s]"_s}, u"RUNR2:VH"_s, u"@n5.2"_s, 13},
       {{u"Contact"_s, u"time"_s, u"[s]"_s}, u"RUNR2:TC"_s, u"@n5.3"_s, 14},
       {{u"CV[%]"_s}, u"RUNR2:CVTC"_s, u"@n5.1"_s, 11},
       {{u"Diff[%]"_s}, u"RUNR2:TCTCT"_s, u"@n-6.1"_s, 11},
@@ -49,7 +50,7 @@ std::vector<PrintedColumn> printedColumns() {
       {{u"Diff[%]"_s}, u"RUNR2:WMWMT"_s, u"@n-6.1"_s, 11},
       {{u"VO2"_s, u"expenditure"_s, u"[ml/kg/min]"_s}, u"RUNR2:VO2E"_s, u"@n6.2"_s, 17},
       {{u"Diff[%]"_s}, u"RUNR2:VO2EVO2T"_s, u"@n-6.1"_s, 11},
-      {{u"Power"_s, u"Average"_s, u"[W/kg]"_s}, u"RUNR2:AP"_s, u"@n6.2"_s, 14},
+      {{u"Power"_s, u"printed column|Average"_s, u"[W/kg]"_s}, u"RUNR2:AP"_s, u"@n6.2"_s, 14},
       {{u"Instant"_s, u"[W/kg]"_s}, u"RUNR2:PI"_s, u"@n6.2"_s, 14},
   };
 }

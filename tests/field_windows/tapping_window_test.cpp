@@ -425,6 +425,96 @@ TEST_F(TappingWindowTest, WithOnePadRegisteredTheStatusAsksForASecond) {
   EXPECT_FALSE(tapping().padsKnown());
 }
 
+// The pad checks follow the plates of the type chosen, for each of the program's types: a pad the
+// type uses without a sensor of its own, or with equal levels, is said and keeps the test from
+// starting; a pad it does not use is never mentioned.
+TEST_F(TappingWindowTest, ThePadChecksFollowTheTypesPlates) {
+  const QString fourPads = QStringLiteral(
+      "This test type uses four pads, each with a sensor of its own: close this test, then register more sensors of the "
+      "type Fitts Pad: File > Sensor Registration and calibration");
+  const QString flatPad3 = QStringLiteral(
+      "Pad 3: its sensor's contact and reference levels are equal; close this test and set them with Max and Min: File > "
+      "Sensor Registration and calibration, tab Sensor calibration");
+  const struct {
+    const char* name;
+    const char* sql;                // run before the window opens
+    const char* pad3;               // pad 3's sensor
+    const char* pad4;               // pad 4's sensor
+    QString fourPlates;             // what the line says for a four-plate type
+  } fixtures[] = {
+      {"pad 3 flat", nullptr, "Flat pad", "Pad D", flatPad3},
+      {"pads 3 and 4 not chosen", nullptr, "", "", QStringLiteral("Choose the sensors of pads 1 to 4")},
+      // Last: the sensors stay deleted.
+      {"two pads registered", "DELETE FROM Sensor WHERE SENSORDESCR NOT IN ('Pad A', 'Pad B')", "Pad C", "Pad D", fourPads},
+  };
+  for (const auto& fixture : fixtures) {
+    SCOPED_TRACE(fixture.name);
+    if (fixture.sql) {
+      ASSERT_TRUE(kinovar::testing::RawConnection().exec(fixture.sql));
+    }
+    SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Fitt3SensorDescr"), QString::fromLatin1(fixture.pad3));
+    SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Fitt4SensorDescr"), QString::fromLatin1(fixture.pad4));
+    QueuedBytes line;
+    testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
+    openOn("fitts_rc1.txt", 1);
+    ASSERT_TRUE(window->isVisible());
+    auto* status = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
+    for (const field_test::TappingType& type : field_test::tappingTypes()) {
+      SCOPED_TRACE(type.code);
+      tapping().chooseType(type.id);
+      ASSERT_EQ(tapping().test().testType(), type.id);
+      if (type.targets == 4) {
+        EXPECT_FALSE(tapping().padsKnown());
+        EXPECT_EQ(status->text(), fixture.fourPlates);
+      } else {
+        EXPECT_TRUE(tapping().padsKnown());
+        // What the line says with every pad at hand: the pads not used are not its concern.
+        EXPECT_TRUE(status->text() == QStringLiteral("Ready") ||
+                    status->text() == QStringLiteral("Waiting for the pads to be free for 1 s"))
+            << status->text().toStdString();
+      }
+    }
+    window.reset();
+  }
+}
+
+// The other side of the check: a four-plate type with two pads takes none of the tapping and never
+// says "Ready"; a two-plate type with a flat pad 3 measures and says how it ends.
+TEST_F(TappingWindowTest, APadTheTypeLacksStopsItsTestAndOneItDoesNotUseIsLeftAlone) {
+  const struct {
+    const char* script;
+    int32_t type;
+    const char* sql;
+    const char* pad3;
+    bool measures;
+  } cases[] = {
+      {"fitts_rc1.txt", 1, nullptr, "Flat pad", true},
+      {"fitts_wc3.txt", 21, "DELETE FROM Sensor WHERE SENSORDESCR NOT IN ('Pad A', 'Pad B')", "Pad C", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    if (c.sql) {
+      ASSERT_TRUE(kinovar::testing::RawConnection().exec(c.sql));
+    }
+    SettingsStore::writeText(QStringLiteral("FittsSetup"), QStringLiteral("Fitt3SensorDescr"), QString::fromLatin1(c.pad3));
+    QStringList said;
+    unitsim::SimulatedUnit& sim = openOn(c.script, c.type);
+    ASSERT_TRUE(window->isVisible());
+    auto* status = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
+    said << status->text();
+    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(tickUntil([&] {
+      if (said.back() != status->text()) said << status->text();
+      return live().reader().framesRead() + 1 == sim.framesSent();
+    }));
+    EXPECT_EQ(!tapping().test().rows().empty(), c.measures);
+    if (c.measures) EXPECT_EQ(status->text(), QStringLiteral("Finished"));
+    else EXPECT_FALSE(said.contains(QStringLiteral("Ready"))) << said.join(QLatin1String(" | ")).toStdString();
+    for (const QString& text : said) EXPECT_FALSE(text.contains(QStringLiteral("Pad 3"))) << text.toStdString();
+    window.reset();
+  }
+}
+
 // F1 shows the test's own page, in front of the window (here the program's help window, as on a
 // desktop without a browser).
 TEST_F(TappingWindowTest, F1ShowsTheTestsPageInFrontOfTheWindow) {

@@ -25,7 +25,9 @@
 #include "registers/register_windows.h"
 #include "registers/sensor_form.h"
 #include "shell/window_entry_points.h"
+#include "registers/exercise_register.h"
 #include "registers/sensor_register.h"
+#include "support/printed_whole.h"
 #include "support/records_fixture.h"
 #include "support/shipped_language.h"
 #include "report/report_run.h"
@@ -241,6 +243,19 @@ TEST_F(SensorRegister, TheTypeColumnShowsTheTypesWholeInEveryLanguage) {
       }
     }
     browse.close();
+  }
+}
+
+// The registers' printed lists cut none of their texts in any language.
+TEST_F(SensorRegister, TheRegistersPrintedListsCutNoTextInAnyLanguage) {
+  kinovar::testing::ShippedLanguage language(home_.root());
+  ASSERT_TRUE(language.installed());
+  for (int id = 0; id <= 5; ++id) {  // English, then the five translations
+    if (id > 0) language.load(id);
+    SCOPED_TRACE(id);
+    using kinovar::testing::PrintedWhole;
+    EXPECT_EQ(kinovar::testing::textsNotPrintedWhole(sensorLogLayout(), PrintedWhole::Shrunk), QStringList());
+    EXPECT_EQ(kinovar::testing::textsNotPrintedWhole(machineListLayout(), PrintedWhole::Shrunk), QStringList());
   }
 }
 

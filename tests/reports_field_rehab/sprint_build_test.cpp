@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "core/decimal_rounding.h"
+#include "reports_field_rehab/reaction_reports.h"
+#include "reports_field_rehab/rehab_report_build.h"
+#include "reports_field_rehab/run_report_output.h"
+#include "reports_field_rehab/shuttle_reports.h"
 #include "reports_field_rehab/sprint_exports.h"
 #include "reports_field_rehab/sprint_graph.h"
 #include "reports_field_rehab/sprint_list.h"
 #include "reports_field_rehab/sprint_report_build.h"
 #include "reports_field_rehab/sprint_reports.h"
+#include "reports_field_rehab/stair_reports.h"
 #include "support/latin1.h"
 #include "support/field_test_rows.h"
 #include "support/printed_whole.h"
@@ -248,6 +253,28 @@ TEST_F(SprintBuildTest, ThePrintedHeadingsAreWholeInEveryLanguage) {
     SCOPED_TRACE(id);
     for (const bool withGraph : {false, true})
       EXPECT_EQ(textsNotPrintedWhole(sprintTestLayout(withGraph)), QStringList()) << withGraph;
+  }
+}
+
+// Every other layout of the field and rehab reports cuts none of its texts in any language (the
+// painter may set a long one smaller): "Geschwindigkeit" printed "Geschwin…", "Charge additionnelle"
+// "Charge additionn…".
+TEST_F(SprintBuildTest, NoPrintedTextIsCutInAnyLanguage) {
+  ShippedLanguage language(home.root());
+  ASSERT_TRUE(language.installed());
+  for (int id = 0; id <= 5; ++id) {  // English, then the five translations
+    if (id > 0) language.load(id);
+    SCOPED_TRACE(id);
+    const std::pair<const char*, report::ReportLayout> layouts[] = {
+        {"sprint columns", sprintColumnsLayout(6, t("Group"))},
+        {"rehab compare", rehabCompareLayout(t("Squat"), t("kg"))},
+        {"reaction detail", reactionDetailLayout()},
+        {"reaction compact", reactionCompactLayout()},
+        {"running analysis", runAnalyseLayout()},
+        {"stair", stairReportLayout()},
+        {"shuttle", shuttleReportLayout()}};
+    for (const auto& [name, layout] : layouts)
+      EXPECT_EQ(textsNotPrintedWhole(layout, PrintedWhole::Shrunk), QStringList()) << name;
   }
 }
 

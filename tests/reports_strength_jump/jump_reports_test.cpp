@@ -6,10 +6,14 @@
 #include <QRegularExpression>
 
 #include "report/report_run.h"
+#include "reports_strength_jump/biofeedback.h"
 #include "reports_strength_jump/jump_reports.h"
+#include "reports_strength_jump/power_reports.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_data.h"
+#include "support/printed_whole.h"
 #include "support/register_fixture.h"
+#include "support/shipped_language.h"
 #include "support/stored_jumps.h"
 #include "report_test_values.h"
 
@@ -138,6 +142,32 @@ TEST_F(JumpReportsTest, TheSidePrintsItsWholeName) {
     storeSingleJump({.person = a, .type = 3, .date = kDay, .time = k9h, .side = n.code, .hcg = 30, .dropHeight = 40, .tc = 200});
     EXPECT_TRUE(print(JumpReportKind::SingleJumps).contains(name));
     EXPECT_TRUE(print(JumpReportKind::DropJumps).contains(name));
+  }
+}
+
+// Every layout of the jump and strength reports cuts none of its texts in any language (the
+// painter may set a long one smaller).
+TEST_F(JumpReportsTest, NoPrintedTextIsCutInAnyLanguage) {
+  ShippedLanguage language(home.root());
+  ASSERT_TRUE(language.installed());
+  const QString kg = QStringLiteral("kg");
+  const QString group = QStringLiteral("Group");
+  for (int id = 0; id <= 5; ++id) {  // English, then the five translations
+    if (id > 0) language.load(id);
+    SCOPED_TRACE(id);
+    const std::pair<const char*, report::ReportLayout> layouts[] = {
+        {"jump summary", jumpSummaryLayout({})},
+        {"drop jumps", dropJumpLayout()},
+        {"rebound jumps", reboundJumpLayout()},
+        {"load jumps", loadJumpLayout(kg)},
+        {"series", seriesLayout()},
+        {"biofeedback", bioFeedbackLayout(kg)},
+        {"max power", maxPowerSummaryLayout(kg, group)},
+        {"endurance", enduranceLayout(kg, true)},
+        {"endurance without repetitions", enduranceLayout(kg, false)},
+        {"force-velocity", forceVelocityLayout(kg, group)}};
+    for (const auto& [name, layout] : layouts)
+      EXPECT_EQ(textsNotPrintedWhole(layout, PrintedWhole::Shrunk), QStringList()) << name;
   }
 }
 

@@ -12,8 +12,13 @@
 
 namespace kinovar::testing {
 
+enum class PrintedWhole {
+  AtItsSize,  // set in its own font, as a report whose every text was fitted to its box
+  Shrunk,     // the painter may set it smaller, but cuts nothing
+};
+
 // The texts of `layout` that do not print whole, translated into the language loaded.
-inline QStringList textsNotPrintedWhole(report::ReportLayout layout) {
+inline QStringList textsNotPrintedWhole(report::ReportLayout layout, PrintedWhole rule = PrintedWhole::AtItsSize) {
   report::translateLayout(layout);
   report::TextFit fit;
   QStringList cut;
@@ -29,8 +34,10 @@ inline QStringList textsNotPrintedWhole(report::ReportLayout layout) {
         const QStringList lines = fit.wrapped(item.text, font, width);
         whole = lines.join(QLatin1Char(' ')).simplified() == item.text.simplified() &&
                 lines.size() * fit.lineHeight(font) <= item.rect.height() + 0.01;
-      } else {
+      } else if (rule == PrintedWhole::AtItsSize) {
         whole = fit.shrunkToFit(item.text, font, width) == font && fit.elided(item.text, font, width) == item.text;
+      } else {
+        whole = fit.elided(item.text, fit.shrunkToFit(item.text, font, width), width) == item.text;
       }
       if (!whole) cut << QStringLiteral("%1 (%2 mm)").arg(item.text).arg(width);
     }
