@@ -61,6 +61,9 @@ class ByteSource {
     // When the bytes moved had arrived, in order, the last covering them all; valid until the next
     // take. Empty: they arrived just now.
     std::span<const ByteArrival> arrivals{};
+    // When the source was asked: every byte that had arrived by then is in this take or an earlier
+    // one, so the line was quiet from the last of them to here. None: just now.
+    std::optional<ArrivalClock::time_point> heard{};
   };
   virtual ~ByteSource() = default;
   // Moves up to `max` queued bytes into `data` without waiting.
@@ -91,6 +94,9 @@ class QueuedBytes final : public ByteSource {
     ++generation_;
   }
   void setLost(bool lost) { lost_ = lost; }
+  // The line has been listened to up to `at`: what arrives later is added later (a simulated line
+  // in its own time). Never told: a take heard the line just then.
+  void heardUntil(ArrivalClock::time_point at) { heard_ = at; }
   size_t size() const { return bytes_.size(); }
 
   Take take(uint8_t* data, size_t max) override;
@@ -105,6 +111,7 @@ class QueuedBytes final : public ByteSource {
   uint64_t taken_ = 0;
   uint64_t generation_ = 0;
   bool lost_ = false;
+  std::optional<ArrivalClock::time_point> heard_;
 };
 
 }  // namespace kinovar
