@@ -121,11 +121,11 @@ void BM_JumpTickWithNewRow(benchmark::State& state) {
     state.PauseTiming();
     if (jumps.lists.cmj.size() == 50) jumps.lists.cmj.reset();  // a long session's list
     link.send(MatEvent::Release, stamp += 3000);
-    ReadJumpEvent(jumps, reader, 0.05);
+    ReadJumpEvent(jumps, reader);
     link.send(MatEvent::Contact, stamp += 7200);
-    ReadJumpEvent(jumps, reader, 0.05);
+    ReadJumpEvent(jumps, reader);
     state.ResumeTiming();
-    ReadJumpEvent(jumps, reader, 0.05);
+    ReadJumpEvent(jumps, reader);
   }
   if (charts != state.iterations() || jumps.beeps() != state.iterations())
     state.SkipWithError("a landing was not listed");

@@ -138,9 +138,12 @@ void RunAnalysis::deleteMarked() {
   if (ended()) computeFigures();
 }
 
-ReadTick ReadRunEvent(RunAnalysis& run, FrameReader& reader, EventClock clock, uint64_t& ignored) {
-  return trials::familyReader(reader, FrameFamily::MatEvents, clock == EventClock::Serial).tick(
+ReadTick ReadRunEvent(RunAnalysis& run, FrameReader& reader, EventClock clock, uint64_t& ignored,
+                      const trials::ArmPoint& armPoint) {
+  FrameReader& events = trials::familyReader(reader, FrameFamily::MatEvents, clock == EventClock::Serial);
+  const ReadTick read = events.tick(
       [&](std::span<const uint8_t> payload) {
+        trials::eventComing(events, run, armPoint);
         const SprintEvent event = sprintEventOf(payload, clock);
         if (event.kind == SprintEventKind::Other || event.kind == SprintEventKind::VelocitySample) {
           ++ignored;
@@ -149,6 +152,8 @@ ReadTick ReadRunEvent(RunAnalysis& run, FrameReader& reader, EventClock clock, u
         run.onEvent(event, clock);
       },
       [&](const StreamGap& gap) { run.streamGap(gap); });
+  if (!read.lost) trials::lineReadTo(events, run);
+  return read;
 }
 
 }  // namespace kinovar::field_test

@@ -6,11 +6,13 @@
 namespace kinovar::field_test {
 
 ReadTick ReadSpinFrames(SpinDetector& detector, FrameReader& reader, bool serialUnit,
-                        const std::function<void(const SpinFrameEvents&)>& onEvents) {
+                        const std::function<void(const SpinFrameEvents&)>& onEvents,
+                        const trials::ArmPoint& armPoint) {
   return trials::familyReader(reader, FrameFamily::Encoder, serialUnit).tick(
       [&](std::span<const uint8_t> payload) {
         const std::optional<uint16_t> word = encoderWord(payload, serialUnit);
         if (!word) return;
+        if (armPoint) armPoint();
         const SpinFrameEvents events = detector.onFrame(*word);
         if (events.repetition || events.setEnded || events.repetitionDropped) onEvents(events);
       },

@@ -2,16 +2,19 @@
 // detector by the encoder's rule (FrameFamily::Encoder, link/frame_rules.h), which the window sets
 // on the reader; `onEvents` hears each frame that ended a repetition or a set, and each gap or
 // frame that dropped a repetition, in stream order, so a save at the end of a set comes before the
-// next frame is read.
+// next frame is read. The window may arm the detector before any frame (trials::ArmPoint), so a
+// pull right after the wheel's second at rest is measured however many frames one tick reads.
 #pragma once
 #include <functional>
 
 #include "field_test/spin_detector.h"
 #include "link/frame_reader.h"
+#include "trials/family_reader.h"
 
 namespace kinovar::field_test {
 
 ReadTick ReadSpinFrames(SpinDetector& detector, FrameReader& reader, bool serialUnit,
-                        const std::function<void(const SpinFrameEvents&)>& onEvents);
+                        const std::function<void(const SpinFrameEvents&)>& onEvents,
+                        const trials::ArmPoint& armPoint = {});
 
 }  // namespace kinovar::field_test

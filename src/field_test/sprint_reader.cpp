@@ -43,7 +43,7 @@ FrameFamily sprintFamily(const SprintRun& run) {
   return run.unit() == EventClock::Serial && run.meterOnLine() ? FrameFamily::SprintMeter : FrameFamily::SprintEvents;
 }
 
-ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader) {
+ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader, const trials::ArmPoint& armPoint) {
   run.beginTick();
   const EventClock unit = run.unit();
   const bool serial = unit == EventClock::Serial;
@@ -54,12 +54,14 @@ ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader) {
       continue;
     }
     ++tick.frames;
+    trials::eventComing(reader, run, armPoint);
     const bool meterBefore = run.meterOnLine();
     const bool ended = run.onEvent(sprintEventOf(item->payload, unit));
     // A meter's first sample: the line never rests from here on, and the bytes after it are read so.
     if (run.meterOnLine() != meterBefore) trials::familyReader(reader, sprintFamily(run), serial);
     if (ended) break;
   }
+  if (!tick.lost) trials::lineReadTo(reader, run);
   return tick;
 }
 

@@ -8,6 +8,7 @@
 #include "field_test/sprint_run.h"
 #include "link/frame_reader.h"
 #include "link/frame_rules.h"
+#include "trials/family_reader.h"
 
 namespace kinovar::field_test {
 
@@ -27,6 +28,7 @@ SprintEvent sprintEventOf(std::span<const uint8_t> payload, EventClock unit);
 // One timer tick: "Sprinting.." when due, then the frames the rule allows into the run; the
 // serial loop stops at the event that ended the run (the rest waits in the reader). A unit that
 // went away is told once ("Kinovar is not connected").
-ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader);
+// The run's quiet is counted in the line's own time (trials::eventComing, lineReadTo).
+ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader, const trials::ArmPoint& armPoint = {});
 
 }  // namespace kinovar::field_test

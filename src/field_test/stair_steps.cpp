@@ -192,7 +192,7 @@ StairChange StairDetector::onFrame(bool left, bool right) {
   }
 }
 
-StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader) {
+StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader, const trials::ArmPoint& armPoint) {
   StairTick tick;
   const auto note = [&](StairChange change) {
     if (change == StairChange::None) return;
@@ -202,6 +202,7 @@ StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader) {
   tick.read = trials::familyReader(reader, FrameFamily::Stair, true).tick(
       [&](std::span<const uint8_t> payload) {
         const auto frame = decodeStairFrame(payload);
+        if (frame && armPoint) armPoint();
         if (frame) note(detector.onFrame(frame->left, frame->right));
       },
       [&](const StreamGap& gap) { note(detector.streamGap(gap)); });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "link/frame_reader.h"
+#include "trials/family_reader.h"
 #include "trials/quiet_time.h"
 
 namespace kinovar::field_test {
@@ -137,6 +138,6 @@ struct StairTick {
   // When the frame that finished the test came off the line (read late, it was sent then).
   std::optional<ArrivalClock::time_point> finishedArrival;
 };
-StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader);
+StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader, const trials::ArmPoint& armPoint = {});
 
 }  // namespace kinovar::field_test

@@ -106,8 +106,7 @@ void RunAnalysisWindow::onPersonChosen() {
 }
 
 ReadTick RunAnalysisWindow::readFrames() {
-  const ReadTick tick = field_test::ReadRunEvent(run_, reader(), clock_, ignored_);
-  run_.tickEnded(spec().tickHundredths / 100.0);
+  const ReadTick tick = field_test::ReadRunEvent(run_, reader(), clock_, ignored_, armPoint());
   showRows();
   if (run_.ended() && !shownEnd_) {
     shownEnd_ = true;

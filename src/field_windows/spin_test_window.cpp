@@ -269,7 +269,8 @@ ReadTick SpinTestWindow::readSpinStream() {
   detector_.setup.spinFilter = setup_.spinFilter;
   detector_.setup.setPause = setup_.setPause;
   return field_test::ReadSpinFrames(detector_, reader(), trials::isSerialUnit(),
-                                    [this](const field_test::SpinFrameEvents& events) { onFrameEvents(events); });
+                                    [this](const field_test::SpinFrameEvents& events) { onFrameEvents(events); },
+                                    armPoint());
 }
 
 // No person chosen (a group change blanked it): the unit streams on, but nothing is listed or

@@ -128,9 +128,7 @@ bool SprintTestWindow::readyToStart() {
 }
 
 ReadTick SprintTestWindow::readFrames() {
-  const ReadTick read = field_test::ReadSprintEvents(run_, reader());
-  run_.tickEnded(spec().tickHundredths / 100.0);
-  return read;
+  return field_test::ReadSprintEvents(run_, reader(), armPoint());
 }
 
 void SprintTestWindow::afterTick() { showStartModeLock(); }

@@ -220,7 +220,7 @@ void StairTestWindow::resetForTest() {
 
 ReadTick StairTestWindow::readFrames() {
   if (!synchronised_) return {};
-  const field_test::StairTick tick = field_test::ReadStairFrames(detector_, reader());
+  const field_test::StairTick tick = field_test::ReadStairFrames(detector_, reader(), armPoint());
   const auto now = std::chrono::steady_clock::now();
   if (tick.read.frames > 0 || silentTicks_ == 0) silentSince_ = now;
   silentTicks_ = tick.read.frames > 0 ? 0 : silentTicks_ + 1;

@@ -29,30 +29,33 @@ MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit) {
   return {eventOf(frame->event, kUsbContact, kUsbRelease), frame->stamp};
 }
 
-ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader, double tickSeconds) {
-  test.updateRunningTime();
+namespace {
+
+ReadTick readMatEvents(JumpTest& test, FrameReader& reader, const trials::ArmPoint& armPoint) {
   const EventClock unit = test.eventClock();
-  const ReadTick read = trials::familyReader(reader, FrameFamily::MatEvents, unit == EventClock::Serial).tick(
+  FrameReader& events = trials::familyReader(reader, FrameFamily::MatEvents, unit == EventClock::Serial);
+  const ReadTick read = events.tick(
       [&](std::span<const uint8_t> payload) {
+        trials::eventComing(events, test, armPoint);
         const MatEventFrame frame = matEventOf(payload, unit);
         test.onMatEvent(frame.event, frame.stamp);
       },
       [&](const StreamGap& gap) { test.streamGap(gap); });
-  if (!read.lost) test.tickEnded(tickSeconds);
+  if (!read.lost) trials::lineReadTo(events, test);
   return read;
 }
 
-ReadTick ReadWaitingJumpEvents(JumpTest& test, FrameReader& reader) {
-  const EventClock unit = test.eventClock();
-  FrameReader& events = trials::familyReader(reader, FrameFamily::MatEvents, unit == EventClock::Serial);
+}  // namespace
+
+ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader, const trials::ArmPoint& armPoint) {
+  test.updateRunningTime();
+  return readMatEvents(test, reader, armPoint);
+}
+
+ReadTick ReadWaitingJumpEvents(JumpTest& test, FrameReader& reader, const trials::ArmPoint& armPoint) {
   ReadTick all;
   for (;;) {
-    const ReadTick read = events.tick(
-        [&](std::span<const uint8_t> payload) {
-          const MatEventFrame frame = matEventOf(payload, unit);
-          test.onMatEvent(frame.event, frame.stamp);
-        },
-        [&](const StreamGap& gap) { test.streamGap(gap); });
+    const ReadTick read = readMatEvents(test, reader, armPoint);
     all.frames += read.frames;
     all.lost = all.lost || read.lost;
     all.overrun = all.overrun || read.overrun;

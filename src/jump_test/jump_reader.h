@@ -6,6 +6,7 @@
 #include <span>
 
 #include "link/frame_reader.h"
+#include "trials/family_reader.h"
 #include "jump_test/jump_test.h"
 
 namespace kinovar::jump_test {
@@ -20,14 +21,15 @@ struct MatEventFrame {
 // and a payload too short for its layout, is Other.
 MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit);
 
-// One timer tick of `tickSeconds` of the jump test: the rebound running time, then at most one
-// event from the link to the test; the tick's end goes to the mat's quiet (JumpTest::tickEnded),
-// which counts it only when it read no event. The reader follows the unit in use (GLO:KVTYPE); a unit that went away is
+// One timer tick of the jump test: the rebound running time, then at most one event from the link
+// to the test. The mat's quiet is counted in the line's own time (trials::eventComing, lineReadTo):
+// up to each event's arrival, then up to where the reading stopped, so the events left for later
+// ticks count none of it. The reader follows the unit in use (GLO:KVTYPE); a unit that went away is
 // told once ("Kinovar is not connected").
-ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader, double tickSeconds);
+ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader, const trials::ArmPoint& armPoint = {});
 
-// Every event that waits, read at once with no tick's time passing (the mat's quiet counts none):
-// what the unit sent while a question held the ticks, read before the answer acts.
-ReadTick ReadWaitingJumpEvents(JumpTest& test, FrameReader& reader);
+// Every event that waits, read at once: what the unit sent while a question held the ticks, read
+// before the answer acts.
+ReadTick ReadWaitingJumpEvents(JumpTest& test, FrameReader& reader, const trials::ArmPoint& armPoint = {});
 
 }  // namespace kinovar::jump_test

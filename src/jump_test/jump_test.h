@@ -197,7 +197,7 @@ class JumpTest {
   bool matHeld() const { return matHeld_; }
   // The end of a tick of `seconds` that read the mat: one that brought no event (and lost none)
   // adds to the mat's quiet.
-  void tickEnded(double seconds) { quiet_.tickEnded(seconds); }
+  void lineHeard(trials::QuietTime::LineTime at) { quiet_.heardUntil(at); }  // trials::eventComing
   const trials::QuietTime& quiet() const { return quiet_; }
   // Whether the mat has been still for kMatStillSeconds: no event (and no events lost) for as
   // long, counted in the ticks that read none.

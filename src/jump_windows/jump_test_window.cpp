@@ -101,7 +101,7 @@ void JumpTestWindow::connectHooks() {
   test_.hooks.answered = [this] {
     if (sensorStarted_ && sensor_ != JumpSensor::ForcePlatform && polling() && !changingMode() &&
         test_.choices.jumpType == JumpType::Series && test_.series.finished)
-      ReadWaitingJumpEvents(test_, reader());
+      ReadWaitingJumpEvents(test_, reader(), armPoint());
   };
   platform_.hooks.openGraph = [this] { OpenPlatformGraph(); };
   platform_.hooks.graphUpdate = [](float force) { charts::PlatformUpdate(force); };
@@ -197,7 +197,7 @@ std::vector<JumpType> JumpTestWindow::typeList() const {
 ReadTick JumpTestWindow::readFrames() {
   if (!sensorStarted_) return {};
   return sensor_ == JumpSensor::ForcePlatform ? ReadPlatformFrames(platform_, reader())
-                                              : ReadJumpEvent(test_, reader(), spec().tickHundredths / 100.0);
+                                              : ReadJumpEvent(test_, reader(), armPoint());
 }
 
 void JumpTestWindow::afterTick() {

@@ -61,6 +61,9 @@ class ByteSource {
     // When the bytes moved had arrived, in order, the last covering them all; valid until the next
     // take. Empty: they arrived just now.
     std::span<const ByteArrival> arrivals{};
+    // When the source was asked: every byte that had arrived by then is in this take or an earlier
+    // one, so the line was quiet from the last of them to here. None: just now.
+    std::optional<ArrivalClock::time_point> heard{};
   };
   virtual ~ByteSource() = default;
   // Moves up to `max` queued bytes into `data` without waiting.
@@ -95,8 +98,9 @@ class QueuedBytes final : public ByteSource {
   }
   void setLost(bool lost) { lost_ = lost; }
   size_t size() const { return bytes_.size(); }
-  // The line's time stands at `at` until it is set again (a line played in simulated time); unset,
-  // it is the arrival clock's.
+  // The line's time stands at `at` until it is set again (a line played in simulated time: what
+  // arrives later is added later, and a take hears the line up to it); unset, it is the arrival
+  // clock's.
   void setNow(ArrivalClock::time_point at) { now_ = at; }
   ArrivalClock::time_point now() const override { return now_ ? *now_ : ArrivalClock::now(); }
 

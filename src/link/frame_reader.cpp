@@ -92,8 +92,10 @@ ReadTick FrameReader::pull() {
       }
       // The break stands where the port dropped the bytes, which may be ticks ahead of the reading.
       if (taken.overrun) overrunsAhead_.push_back(streamTaken_ + taken.overrunAfter);
-      if (stamping_)
+      if (stamping_) {
         for (const ByteArrival& a : taken.arrivals) arrivals_.arrived(streamTaken_ + a.upTo, a.at);
+        heard_ = taken.heard ? *taken.heard : ArrivalClock::now();
+      }
       if (rule_.stream == StreamKind::Events) noteArrivals(taken);
       end_ += taken.bytes;
       streamTaken_ += taken.bytes;
@@ -368,6 +370,12 @@ size_t FrameReader::outOfStep(size_t here, uint64_t pattern) const {
 std::optional<ArrivalClock::time_point> FrameReader::frameArrival() const {
   if (!stamping_ || frameEnd_ == kNoFrame) return std::nullopt;
   return arrivals_.arrivalOf(streamTaken_ - (end_ - frameEnd_));
+}
+
+std::optional<ArrivalClock::time_point> FrameReader::heardUntil() const {
+  if (!stamping_) return std::nullopt;
+  if (pendingBytes() > 0) return arrivals_.arrivalOf(readingAt() + 1);
+  return heard_;
 }
 
 uint64_t FrameReader::syncPatternAt(size_t at) const {

@@ -141,6 +141,11 @@ class FrameReader {
   std::optional<ArrivalClock::time_point> frameArrival() const;
   // The line's time now, on the clock of the arrivals (ByteSource::now()).
   ArrivalClock::time_point lineNow() const { return source_.now(); }
+  // With stampFrames(): how far the line has been heard, in its own time: to the arrival of the
+  // first byte taken and not read yet, or, every byte read, to when the source was last asked (the
+  // line brought nothing more by then). A reading held up (a question open) thus counts the time
+  // the line stood quiet meanwhile, and a rule that reads one frame a tick stops where it stopped.
+  std::optional<ArrivalClock::time_point> heardUntil() const;
 
   uint64_t framesRead() const { return frames_; }
   uint64_t droppedBytes() const { return tally_.droppedBytes(); }  // stray bytes where a frame should start
@@ -273,6 +278,7 @@ class FrameReader {
   ArrivalLog arrivals_;
   static constexpr size_t kNoFrame = SIZE_MAX;
   size_t frameEnd_ = kNoFrame;
+  std::optional<ArrivalClock::time_point> heard_;  // when the source was last asked
   // What was lost since the last frame handed over; open until it is handed over itself.
   GapTally tally_;
   // The rests of the line not yet reached by the reading, from restsFirst_ on (the room of those

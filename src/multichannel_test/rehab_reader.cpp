@@ -14,10 +14,11 @@ RehabWords rehabWords(const UnitFrameF& frame) {
   return {.encoder = frame.encoder, .ad1 = frame.ad[0], .ad2 = frame.ad[1], .angle = frame.ang1};
 }
 
-ReadTick ReadRehabFrames(RehabTest& test, FrameReader& reader) {
+ReadTick ReadRehabFrames(RehabTest& test, FrameReader& reader, const trials::ArmPoint& armPoint) {
   const bool serial = trials::isSerialUnit();
   const ReadTick tick = trials::familyReader(reader, FrameFamily::Rehab, serial).tick(
       [&](std::span<const uint8_t> payload) {
+        if (armPoint) armPoint();
         readDataFrame(
             payload, serial, [&](const ComFrame& frame) { test.onFrame(rehabWords(frame)); },
             [&](const UnitFrameF& frame) { test.onFrame(rehabWords(frame)); });

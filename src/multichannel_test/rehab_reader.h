@@ -3,6 +3,7 @@
 // less than two serial frames or one USB frame. Stray bytes before a frame are dropped.
 #pragma once
 #include "link/frame_reader.h"
+#include "trials/family_reader.h"
 #include "multichannel_test/rehab_test.h"
 
 namespace kinovar::multichannel_test {
@@ -14,6 +15,6 @@ RehabWords rehabWords(const UnitFrameF& frame);
 // ReadRehabFrames: one timer tick. The reader follows the unit in use (GLO:KVTYPE); a unit that
 // went away is told once ("Kinovar is not connected") and ends the trial in progress
 // (RehabTest::unitLost).
-ReadTick ReadRehabFrames(RehabTest& test, FrameReader& reader);
+ReadTick ReadRehabFrames(RehabTest& test, FrameReader& reader, const trials::ArmPoint& armPoint = {});
 
 }  // namespace kinovar::multichannel_test

@@ -163,7 +163,7 @@ bool RehabTestWindow::readyToStart() {
   return true;
 }
 
-ReadTick RehabTestWindow::readFrames() { return multichannel_test::ReadRehabFrames(test_, reader()); }
+ReadTick RehabTestWindow::readFrames() { return multichannel_test::ReadRehabFrames(test_, reader(), armPoint()); }
 
 // The listed trials stay in Rehab1D until they are saved or deleted, and come back with their
 // person, exercise and type: the close says so instead of calling them lost. Only a trial still

@@ -137,8 +137,8 @@ void LiveTestWindow::tick() {
     // to poll.
     if (read.lost || unitLink().unitHandle <= 0) noteUnitGone();
   }
-  // The quiet is judged on what the whole tick read: a movement after a quiet moment within it
-  // leaves the family waiting for the next quiet, so no part of a movement becomes a measurement.
+  // A family whose reading has arm points was armed where its quiet was reached; the others, and a
+  // quiet reached after the last frame read (the line heard quiet to the tick's end), arm here.
   armAwaitedOnceQuiet();
   const bool dropGone = forgetDropOnceArmed(read);
   if (disarmedUntil() != disarmed || dropGone) disarmedChanged();

@@ -40,6 +40,7 @@
 #include "platform/shown_text.h"
 #include "testkit/kit_window.h"
 #include "testkit/status_notes.h"
+#include "trials/family_reader.h"
 #include "trials/test_clock.h"
 
 namespace kinovar::testkit {
@@ -100,9 +101,10 @@ struct ChoiceHandOver {
 // What a family's line says of its quiet (LiveTestWindow::lineQuiet()): whether it has been quiet
 // for the family's own time, and what the status line says while the family waits for that.
 struct LineQuiet {
-  // Counted on the line by the family's logic: the frames of a continuous line, and on an event
-  // line the window's ticks that read no movement, at their nominal period; a gap that lost frames
-  // starts it again.
+  // Counted on the line by the family's logic, in the line's own time: the frames of a continuous
+  // line, and on an event line the time between its bytes' arrivals and to where it was last heard,
+  // however the ticks read it (held by a question, one event a tick); a gap that lost frames starts
+  // it again.
   bool quiet = true;
   const char* awaited = nullptr;  // a shown text: "Waiting for the stairs to be clear"
   // The quiet last began again because frames were lost, not at a movement
@@ -246,16 +248,22 @@ class LiveTestWindow : public KitWindow {
   // The one road that arms the family: the operator's Reset or New test, a list's Reset, a choice
   // the family arms with, the family arming itself again after what a change or a gap dropped. The
   // family is armed at once when its line is quiet (lineQuiet()); else it holds (hold()) and is
-  // armed at the end of the first tick that finds the line quiet, and until then disarmedUntil()
-  // says what the line waits for. Whatever the person did before the quiet is no measurement of
-  // anyone's. A window reads its line from its first tick on, whether or not it can measure yet
-  // (a choice still missing), so the quiet is never judged on a line left unread.
+  // armed where its reading finds the line quiet (an arm point, else the tick's end), and until
+  // then disarmedUntil() says what the line waits for. Whatever the person did before the quiet is
+  // no measurement of anyone's. A window reads its line from its first tick on, whether or not it
+  // can measure yet (a choice still missing), so the quiet is never judged on a line left unread.
   void armWhenQuiet();
+  // Where the family's reading lets an awaited arming be taken before the next frame or event
+  // (trials::ArmPoint): the quiet reached there arms the family for what comes next, the same
+  // road as at the tick's end (armAwaitedOnceQuiet()), and the status line follows at the tick's
+  // end (disarmedChanged()). A family whose reading gives none is armed at the tick's end.
+  const trials::ArmPoint& armPoint() const { return armPoint_; }
   // An arming awaited is given up, the family held (no person to arm for, the window's lists
   // closed on a finished test); nothing when none waits.
   void stopAwaitingArming();
   // How the family arms: it measures the next movement. Only the base calls it, from
-  // armWhenQuiet() and from the tick that finds an awaited arming's line quiet. It arms and
+  // armWhenQuiet() and where a reading finds an awaited arming's line quiet (an arm point within
+  // the reading, or the tick's end), so it may come between two frames of one tick. It arms and
   // nothing else: what a reset empties, the window's reset empties before it asks for the arming.
   // Every live window answers.
   virtual void arm() = 0;
@@ -309,7 +317,7 @@ class LiveTestWindow : public KitWindow {
   void stopPolling();
   void noteStreamGap(const StreamGap& gap);
   bool endChoiceUnderWay(ChoiceKind kind);
-  // The tick's end: an awaited arming is taken once the line is quiet.
+  // An awaited arming is taken once the line is quiet: at each arm point and at the tick's end.
   void armAwaitedOnceQuiet();
   // The tick's end: a drop said is no news once the family is armed for the next choice.
   bool forgetDropOnceArmed(const ReadTick& read);
@@ -325,6 +333,7 @@ class LiveTestWindow : public KitWindow {
   bool dropAwaitedArming_ = false;  // the family was disarmed at a moment since choiceDrop_ was said
   bool familyHeld_ = false;  // held for want of a choice (stopAwaitingArming()) since armWhenQuiet()
   bool armingAwaited_ = false;
+  const trials::ArmPoint armPoint_ = [this] { armAwaitedOnceQuiet(); };
   bool startUnderWayAtClose_ = false;
   bool changingMode_ = false;
   int modeChanges_ = 0;

@@ -4,11 +4,34 @@
 // reads the family's frames. A unit that went away is not the reader's to tell: the window's tick
 // says it once for every family (testkit/test_window.h).
 #pragma once
+#include <functional>
+
 #include "link/frame_rules.h"
 
 namespace kinovar::trials {
 
-// The window's reader, its rule now that of `family` on the unit in use (link/frame_rules.h).
+// The window's reader, its rule now that of `family` on the unit in use (link/frame_rules.h). An
+// event line is read in its own time: the reader keeps its bytes' arrivals (stampFrames()).
 FrameReader& familyReader(FrameReader& reader, FrameFamily family, bool serialUnit);
+
+// Where a reading lets the window take an arming that waits for the line's quiet
+// (testkit::LiveTestWindow::armAwaitedOnceQuiet): before each frame or event, once the family's
+// quiet has counted everything before it, so that a movement right after the quiet is measured
+// however many frames one tick reads (a tick held by a question reads them all at once). Empty: the
+// arming waits for the tick's end.
+using ArmPoint = std::function<void()>;
+
+// An event family's line in its own time (the family's lineHeard(), which tells its QuietTime): an
+// event's arrival is told before the event, and the arm point runs between them; at the end of the
+// read, how far the line was heard.
+template <class Family>
+void eventComing(FrameReader& reader, Family& family, const ArmPoint& armPoint) {
+  if (const auto at = reader.frameArrival()) family.lineHeard(*at);
+  if (armPoint) armPoint();
+}
+template <class Family>
+void lineReadTo(FrameReader& reader, Family& family) {
+  if (const auto at = reader.heardUntil()) family.lineHeard(*at);
+}
 
 }  // namespace kinovar::trials

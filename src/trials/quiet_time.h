@@ -1,12 +1,15 @@
 // How long a family's line has gone without a movement of the person measured, counted on the
-// line itself: a continuous line passes each frame's time, an event line (the mat, the photocells)
-// each tick that brought no event, at the tick's period. A family arms again only once its line has
-// been quiet for its own time (testkit::LiveTestWindow::armWhenQuiet), so this is what its logic
-// keeps for it. Widget-free; used on the window's thread.
+// line itself, in its own time: a continuous line passes each frame's time, an event line (the mat,
+// the photocells) the time between the arrivals of its bytes, and to where the line was last heard
+// (FrameReader::heardUntil), however the window's ticks read it. A family arms again only once its
+// line has been quiet for its own time (testkit::LiveTestWindow::armWhenQuiet), so this is what its
+// logic keeps for it. Widget-free; used on the window's thread.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace kinovar::trials {
@@ -15,6 +18,8 @@ namespace kinovar::trials {
 // is moving on it.
 class QuietTime {
  public:
+  using LineTime = std::chrono::steady_clock::time_point;  // a byte's arrival (link/byte_source.h)
+
   // How far an encoder's count may stand from where it stood and still be at rest: a bar or a wheel
   // at rest on an encoder's edge flickers by a count, and creeps by one or two as it settles. A
   // person who starts a lift or a pull moves it by many more within a few frames.
@@ -34,13 +39,14 @@ class QuietTime {
   // A movement on the line (an event, a touch, a lift of the encoder): the quiet begins again.
   void moved() {
     seconds_ = 0;
-    stirred_ = true;
     losing_ = false;
   }
-  // Frames were lost on the line: they may have held a movement, so the quiet begins again.
+  // Frames were lost on the line: they may have held a movement, so the quiet begins again, on an
+  // event line from where the line is heard next (when the lost frames came is not known).
   void lost() {
     moved();
     losing_ = true;
+    heard_.reset();
   }
   // `frames` frames lost on a continuous line (frame(), frameStill()), `exact` where the bytes make
   // that count exact (StreamGap::countExact). A short gap of an exact count is judged by the frame
@@ -71,10 +77,12 @@ class QuietTime {
     else passed(seconds);
     anchored_ = true;
   }
-  // The end of a tick of `seconds` on an event line, whose events are its only sign of movement: a
-  // tick that brought none was quiet.
-  void tickEnded(double seconds) {
-    if (!std::exchange(stirred_, false)) seconds_ += seconds;
+  // An event line, whose events are its only sign of movement, heard up to `at` in its own time (an
+  // event's arrival, told before the event itself; where the reading stopped): the time since it was
+  // last heard held no event. The first time heard only starts the count.
+  void heardUntil(LineTime at) {
+    if (heard_ && at > *heard_) seconds_ += std::chrono::duration<double>(at - *heard_).count();
+    if (!heard_ || at > *heard_) heard_ = at;
   }
   // Whether the line has been quiet that long; frame and tick times add up to it within a rounding.
   bool atLeast(double seconds) const { return seconds_ + 1e-9 >= seconds; }
@@ -84,7 +92,7 @@ class QuietTime {
 
  private:
   double seconds_ = std::numeric_limits<double>::infinity();
-  bool stirred_ = false;      // a movement since the last tick ended
+  std::optional<LineTime> heard_;  // how far an event line was heard
   bool losing_ = false;       // the quiet last began again at frames lost
   uint16_t anchor_ = 0;       // where the encoder stood (frame())
   bool anchored_ = false;

@@ -1,6 +1,7 @@
 // Mat timing of single jumps and drop jumps: the limits, the heights and times of accepted jumps,
 // and the events that must not make a jump.
 #include <array>
+#include <chrono>
 #include <functional>
 
 #include "jump_fixture.h"
@@ -348,32 +349,36 @@ TEST_F(JumpFixture, AHeldMatSaysNoJumpWasLostForAGap) {
   EXPECT_EQ(said, 1);
 }
 
-// The mat's quiet, which the window arms it again on: 2 s of ticks that read no event (a person
-// standing on the mat, or gone from it), held or not; an event or lost events start it again.
+// The mat's quiet, which the window arms it again on: 2 s of the line heard without an event (a
+// person standing on the mat, or gone from it), held or not; an event or lost events start it again.
 TEST_F(JumpFixture, TheMatIsStillAfterTwoQuietSecondsWithoutAnEventOrALoss) {
-  constexpr double kTick = 0.05;
-  const auto quietFor = [&](int ticks) {
-    for (int i = 0; i < ticks; ++i) jumps.tickEnded(kTick);
+  const trials::QuietTime::LineTime lineStart{};
+  double heard = 0;  // the line's time goes on from case to case
+  const auto quietFor = [&](int hundredths) {
+    heard += hundredths / 100.0;
+    jumps.lineHeard(lineStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(heard)));
   };
   struct Case {
     const char* what;
     std::function<void()> meanwhile;
     bool still;
   } cases[] = {
-      {"a tick short of 2 s", [&] { quietFor(39); }, false},
-      {"2 s of quiet ticks", [&] { quietFor(40); }, true},
+      {"a hundredth short of 2 s", [&] { quietFor(199); }, false},
+      {"2 s heard quiet", [&] { quietFor(200); }, true},
+      {"2 s heard quiet in one reading, as after a question", [&] { quietFor(6000); }, true},
       {"an event in the middle",
        [&] {
-         quietFor(30);
-         release(usb(3.0));
-         quietFor(30);
+         quietFor(150);
+         release(usb(3.0));  // heard at 3.0 s
+         quietFor(150);
        },
        false},
       {"events lost in the middle",
        [&] {
-         quietFor(30);
+         quietFor(150);
          jumps.streamGap(StreamGap{.lostFrames = 1});
-         quietFor(30);
+         quietFor(150);
        },
        false},
   };
@@ -381,8 +386,8 @@ TEST_F(JumpFixture, TheMatIsStillAfterTwoQuietSecondsWithoutAnEventOrALoss) {
     SCOPED_TRACE(c.what);
     choose(JumpType::CounterMovementJump);
     jumps.holdMat(true);
-    contact(usb(1.5));  // the person lands and stands on the mat
-    jumps.tickEnded(kTick);  // the tick that read the landing: no quiet
+    quietFor(0);
+    contact(usb(1.5));  // the person lands and stands on the mat, heard when the event came
     c.meanwhile();
     EXPECT_EQ(jumps.matStill(), c.still);
   }

@@ -48,7 +48,7 @@ class JumpUnitTest : public JumpFixture, public UnitRoad {
   // The window's timer: one read a tick until every event sent was read (at most 30 s).
   void readAll() {
     ASSERT_TRUE(waitUntil([&] {
-      ReadJumpEvent(jumps, reader_, 0.05);
+      ReadJumpEvent(jumps, reader_);
       return reader_.framesRead() >= events_;
     })) << reader_.framesRead() << " of " << events_ << " events read";
     ASSERT_EQ(reader_.framesRead(), events_);
@@ -191,7 +191,7 @@ TEST_P(JumpUnitTest, NoiseIsDroppedAndAShortFrameWaits) {
   readAll();
   jumps.lists.cmj.reset();
   const auto tick = [&] {
-    ReadJumpEvent(jumps, reader_, 0.05);
+    ReadJumpEvent(jumps, reader_);
     return reader_.framesRead();
   };
   // Until the port holds the injected bytes (at most 30 s).

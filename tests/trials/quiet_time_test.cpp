@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -12,7 +13,17 @@ namespace kinovar::trials {
 namespace {
 
 constexpr double kFrame = 0.01;  // an encoder line's frame
-constexpr double kTick = 0.05;   // an event line's window tick
+
+// An event line heard up to `seconds` of its own time, and an event that came then.
+const QuietTime::LineTime kLineStart{};
+void heard(QuietTime& q, double seconds) {
+  q.heardUntil(kLineStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(seconds)));
+}
+void event(QuietTime& q, double seconds) {
+  heard(q, seconds);
+  q.moved();
+}
 
 // `n` frames of an encoder, the count of each from `count(i)`.
 void frames(QuietTime& q, int n, const std::function<int(int)>& count) {
@@ -101,35 +112,59 @@ TEST(QuietTime, RestAsAPersonAtRestGivesIt) {
          frames(q, 10, [](int i) { return 400 + 10 * i; });
        },
        false, false},
-      {"an event, then a second of ticks that read none",
+      {"an event, then the line heard quiet for a second",
        [](QuietTime& q) {
-         q.moved();
-         for (int i = 0; i < 21; ++i) q.tickEnded(kTick);  // the event's own tick, then 20
+         event(q, 0.0);
+         heard(q, 1.0);
        },
        true, false},
-      {"the tick that read the event adds nothing",
+      {"an event, then the line heard quiet a little less",
        [](QuietTime& q) {
-         q.moved();
-         for (int i = 0; i < 20; ++i) q.tickEnded(kTick);
+         event(q, 0.0);
+         heard(q, 0.99);
        },
        false, false},
-      {"bursts of events, a tick apart",
+      {"a minute between two readings (a question held the ticks)",
+       [](QuietTime& q) {
+         event(q, 0.0);
+         heard(q, 0.05);
+         heard(q, 60.05);
+       },
+       true, false},
+      {"a minute held, then an event read with its own arrival",
+       [](QuietTime& q) {
+         event(q, 0.0);
+         heard(q, 0.05);
+         event(q, 59.5);
+         heard(q, 60.05);
+       },
+       false, false},
+      {"bursts of events, three quarters of a second apart",
        [](QuietTime& q) {
          for (int burst = 0; burst < 10; ++burst) {
-           q.moved();
-           q.moved();
-           for (int i = 0; i < 15; ++i) q.tickEnded(kTick);
+           event(q, 0.75 * burst);
+           event(q, 0.75 * burst + 0.01);
          }
+         heard(q, 7.5);
        },
        false, false},
-      {"events lost on an event line",
+      {"events lost on an event line: the quiet counts from where the line is heard next",
        [](QuietTime& q) {
-         q.moved();
-         for (int i = 0; i < 10; ++i) q.tickEnded(kTick);
+         event(q, 0.0);
+         heard(q, 0.5);
          q.lost();
-         for (int i = 0; i < 10; ++i) q.tickEnded(kTick);
+         heard(q, 1.2);
+         heard(q, 2.1);
        },
        false, true},
+      {"events lost, then the line heard quiet for a second",
+       [](QuietTime& q) {
+         event(q, 0.0);
+         q.lost();
+         heard(q, 1.2);
+         heard(q, 2.2);
+       },
+       true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "choice_rows.h"
 #include "field_windows/reaction_test_window.h"
@@ -216,6 +217,21 @@ void ChoicePlay::startLine() {
   ASSERT_TRUE(script.load(scriptPath(row_->script), &error)) << error;
   line_.start(std::move(script), serial, lineState_);
   live().reader().clear();
+  if (const double from = std::exchange(lineFrom, 0.0); from > 0) skipTo(from);
+  restBefore(now_);
+}
+
+// Read once where the rest begins and once at its end: an event line is heard from its first
+// reading on.
+void ChoicePlay::restBefore(double seconds) {
+  line_.restBefore(seconds, kLineAtRestFirst);
+  now_ = seconds - kLineAtRestFirst;
+  line_.sendUntil(now_);
+  live().tick();
+  holdTo(seconds);
+  now_ = seconds;
+  live().tick();
+  QApplication::processEvents();
 }
 
 void ChoicePlay::noiseAt(double seconds, std::vector<uint8_t> bytes) { line_.noiseAt(seconds, std::move(bytes)); }

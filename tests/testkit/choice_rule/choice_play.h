@@ -42,7 +42,9 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   void TearDown() override;
 
   // Opens the row's window with Ann chosen (from "All persons"), runs the row's set-up and starts
-  // the unit's line at the script's time 0.
+  // the unit's line at the script's time 0, after it was at rest for kLineAtRestFirst seconds (read
+  // in one tick), as a unit at rest sends it before anyone moves, so that every family has seen its
+  // line quiet for its time.
   testkit::LiveTestWindow& openRow(const ChoiceRow& row);
   testkit::LiveTestWindow& live() { return ProgramWindowHarness::live(); }
   template <class Window>
@@ -95,6 +97,10 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   // (element 0 the line as it is now), whether the line said that the family measures nothing.
   std::vector<bool> playWatchingTheLine(double seconds);
 
+  static constexpr double kLineAtRestFirst = 5.0;  // the longest quiet of a family: the cells'
+  // The next openRow() starts the line at this time of the script (at rest there first), not at 0.
+  double lineFrom = 0;
+
   // The questions before a change that drop what a window holds ("Unsaved data will be lost, OK?",
   // "Unsaved test(s] will be lost!") are answered so; a save's questions Yes; any other its default.
   Answer dropAnswer = Answer::Default;
@@ -114,6 +120,7 @@ class ChoicePlay : public testing::ProgramWindowHarness {
  private:
   void openWindow(const ChoiceRow& row);
   void startLine();
+  void restBefore(double seconds);
   PromptButton answer(const PromptRequest& request);
 
   const ChoiceRow* row_ = nullptr;

@@ -60,10 +60,6 @@ struct ChoiceRow {
   // moment the family armed, so that only their differences are the person's (the discrete
   // tapping test's t runs from its reset).
   std::vector<const char*> fromArming{};
-  // The figures of the first measurement that the line before the person sets as the family's
-  // rule says (the flywheel times a pull from a reversal or a rest, and keeps the direction the
-  // wheel last turned across a rest).
-  std::vector<const char*> firstSetByTheLineBefore{};
   // The operator's reset, after which the family measures again (null: none needed, it waits for
   // the line to be still).
   std::function<void(ChoicePlay&)> reset{};

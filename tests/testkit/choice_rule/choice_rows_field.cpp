@@ -178,7 +178,6 @@ std::vector<ChoiceRow> fieldRows() {
                   .ownType = [](ChoicePlay& p) { p.as<SpinTestWindow>().chooseMeasure(field_test::SpinMeasure::Power); },
                   .otherExercise = "Rower",
                   .exerciseField = "YOSP1:EXERCISEID",
-                  .firstSetByTheLineBefore = {"Time[s]", "Power[W]", "WORKTIME", "POWER"},
                   .duration = 12.0});
   rows.push_back(tappingRow("TappingReciprocal", "reciprocal", "fitts_rc1.txt", 1, 3, 5.0));
   rows.push_back(tappingRow("TappingDiscrete", "discrete", "fitts_tc1.txt", 10, 11, 5.5));

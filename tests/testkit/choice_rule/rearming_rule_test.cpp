@@ -153,14 +153,6 @@ Rows comparable(Rows rows, const ChoiceRow& row) {
     for (QString* value : values)
       *value = values.size() == 1 ? QStringLiteral("-") : QString::number(value->toDouble() - first, 'f', 3);
   }
-  for (const char* name : row.firstSetByTheLineBefore) {
-    const QString label = QString::fromLatin1(name);
-    std::set<QString> seen;  // a list or table's first row holding the figure
-    for (Row& cells : rows)
-      for (auto& [field, value] : cells)
-        if ((field == label || field.endsWith(QLatin1Char(':') + label)) && seen.insert(field).second)
-          value = QStringLiteral("-");
-  }
   return rows;
 }
 
@@ -219,9 +211,9 @@ class RearmingRule : public ChoicePlay, public ::testing::WithParamInterface<Cho
     Rows stored;
   };
   Alone playNextAlone() {
+    lineFrom = two().quietAt;
     openRow(road());
     EXPECT_TRUE(choosePerson(bo));
-    skipTo(two().quietAt);
     if (road().start) road().start(*this);
     playTo(road().duration);
     EXPECT_FALSE(saysFramesLost(status())) << "Bo alone, on a clean line: " << status().toStdString();

@@ -158,7 +158,7 @@ Family matFamily(std::string name, JumpType type, const Mat& mat, Session sessio
     jumps.hooks.listChanged = [&](JumpType) { noticeShown = false; };
     QueuedBytes source;
     FrameReader reader(unpinnedRule(), source);
-    feed(line, pace, source, [&] { return jump_test::ReadJumpEvent(jumps, reader, 0.05).frames; });
+    feed(line, pace, source, [&] { return jump_test::ReadJumpEvent(jumps, reader).frames; });
     Outcome out = figures(jumps);
     out.dropsSaid = dropsSaid;
     out.boxes = int(prompts.shown().size());

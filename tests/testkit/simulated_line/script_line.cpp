@@ -10,6 +10,9 @@ std::vector<uint8_t> ScriptLine::sentUntil(double seconds) {
   std::vector<uint8_t> out;
   if (!events()) {
     const double rate = frameRate();
+    for (double t = restFrom_ + double(restFrames_) / rate; t < restAt_ && t <= seconds;
+         t = restFrom_ + double(++restFrames_) / rate)
+      line_.appendFrame(out, layout_, script_, restAt_);
     for (; double(nextFrame_) / rate <= seconds; ++nextFrame_) {
       const double t = double(nextFrame_) / rate;
       if (onePass_ && t >= script_.duration()) {

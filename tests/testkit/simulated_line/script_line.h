@@ -27,6 +27,13 @@ class ScriptLine {
   double frameRate() const { return unitsim::frameRate(layout_); }
   // Every frame or event the unit sent up to `seconds` of the script's clock and not given before.
   std::vector<uint8_t> sentUntil(double seconds);
+  // A line at rest for `seconds` before the script's time `at`, where it plays on from: a continuous
+  // unit sends the frame of `at` at its rate meanwhile, an event unit nothing.
+  void restBefore(double at, double seconds) {
+    restAt_ = at;
+    restFrom_ = at - seconds;
+    restFrames_ = 0;
+  }
   // One pass: whether its every frame or event has been given.
   bool passSent() const { return passSent_; }
 
@@ -37,6 +44,9 @@ class ScriptLine {
   bool onePass_ = false;
   bool passSent_ = false;
   uint64_t nextFrame_ = 0;
+  double restAt_ = 0;
+  double restFrom_ = 0;
+  uint64_t restFrames_ = 0;
   size_t nextEvent_ = 0;
   uint64_t pass_ = 0;
 };

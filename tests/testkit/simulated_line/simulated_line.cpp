@@ -20,17 +20,19 @@ void SimulatedLine::open() {
   port_ = std::make_unique<QueuedBytes>();
   QueuedBytes* port = port_.get();
   testkit::testWindowServices().bytes = [port]() -> ByteSource& { return *port; };
-}
-
-void SimulatedLine::start(unitsim::UnitScript script, bool serial, const unitsim::UnitState& state, bool onePass) {
-  line_.emplace(std::move(script), serial ? unitsim::Personality::Serial : unitsim::Personality::Usb, state, onePass);
-  port_->purge();
+  // The script's clock stands at 0 from the opening on: a window reads the port in the line's own
+  // time, and until the line starts no time passes on it.
   const auto anHour = std::chrono::hours(1);
   start_ = ArrivalClock::now() - anHour;
   port_->setNow(start_);
   const QDateTime wall = QDateTime::currentDateTime().addSecs(-3600);
   startDay_ = daytime::dayNumber(wall.date());
   startTime_ = daytime::hundredths(wall.time());
+}
+
+void SimulatedLine::start(unitsim::UnitScript script, bool serial, const unitsim::UnitState& state, bool onePass) {
+  line_.emplace(std::move(script), serial ? unitsim::Personality::Serial : unitsim::Personality::Usb, state, onePass);
+  port_->purge();
 }
 
 ArrivalClock::time_point SimulatedLine::at(double seconds) const {
@@ -55,6 +57,10 @@ void SimulatedLine::noiseAt(double seconds, std::vector<uint8_t> bytes) {
 
 void SimulatedLine::skipTo(double seconds) {
   if (line_) line_->sentUntil(seconds);
+}
+
+void SimulatedLine::restBefore(double at, double seconds) {
+  if (line_) line_->restBefore(at, seconds);
 }
 
 void SimulatedLine::goAway() {

@@ -23,12 +23,13 @@ bool streaming(const unitsim::UnitState& state, bool serial);
 
 class SimulatedLine {
  public:
-  // A fresh port, with nothing sent: every live test window opened from now on reads it.
+  // A fresh port, with nothing sent: every live test window opened from now on reads it. The
+  // script's clock stands at 0 an hour before now on the arrival clock and the wall clock, so that a
+  // time taken when a byte is read and not when it came is an hour late; the port is heard at the
+  // script's time (QueuedBytes::setNow), 0 until the line plays.
   void open();
   // The line starts at the script's time 0 in the mode `state` holds, the port emptied; `onePass`:
-  // the stream ends with the script's pass. The script's clock stands at 0 an hour before now on
-  // the arrival clock and the wall clock, so that a time taken when a byte is read and not when it
-  // came is an hour late.
+  // the stream ends with the script's pass.
   void start(unitsim::UnitScript script, bool serial, const unitsim::UnitState& state, bool onePass = false);
   bool started() const { return line_.has_value(); }
   // What the unit sent up to `seconds` of the script reaches the port, stamped when it was sent;
@@ -41,6 +42,9 @@ class SimulatedLine {
   void noiseAt(double seconds, std::vector<uint8_t> bytes);
   // The line starts at `seconds` of the script: what the unit sent before never reaches the port.
   void skipTo(double seconds);
+  // The line is at rest for `seconds` before the script's time `at` (where it plays on from), as a
+  // unit at rest sends it.
+  void restBefore(double at, double seconds);
   // The unit goes away: what it sent is read, and then the port tells it is gone.
   void goAway();
   // One pass: whether all of it has reached the port.
