@@ -182,10 +182,12 @@ void BM_FrameReaderTickAt1kHz(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameReaderTickAt1kHz);
 
-// An event line as the mat and the photocells send it: an event every 20 ms, each stamped by the
-// port's thread as it came, three noise bytes 2 ms after every tenth, read by a window tick every
-// 50 ms, every event queued taken. What the line's rests cost a tick (the arrivals looked at, the
-// rests placed and passed, the noise counted burst by burst).
+// An event line as the mat and the photocells send it, each event stamped by the port's thread as
+// it came, stray bytes 2 ms after every tenth, read by a window tick every 50 ms, every event queued
+// taken. Arg 20: an event every 20 ms and three noise bytes, a line that never rests between two
+// ticks (the arrivals looked at, the noise counted). Arg 60: an event every 60 ms and ten stray
+// bytes (the tail of a frame that lost its head), so the line rests between events and some ticks
+// bring nothing: the rests placed and passed, and the frame lost handed over at its rest.
 class StampedTicks final : public kinovar::ByteSource {
  public:
   struct Tick {
@@ -214,12 +216,13 @@ class StampedTicks final : public kinovar::ByteSource {
   size_t given_ = 0;
 };
 
-std::vector<StampedTicks::Tick> eventLine(size_t events) {
+std::vector<StampedTicks::Tick> eventLine(size_t events, int spacingMs) {
   using namespace std::chrono;
   const kinovar::ArrivalClock::time_point start{};
-  std::vector<StampedTicks::Tick> ticks(events * 20 / 50 + 2);
+  const size_t strays = milliseconds(spacingMs) > kinovar::FrameReader::kLineRest ? 10 : 3;
+  std::vector<StampedTicks::Tick> ticks(events * size_t(spacingMs) / 50 + 2);
   for (size_t i = 0; i < events; ++i) {
-    const int ms = int(i) * 20;
+    const int ms = int(i) * spacingMs;
     StampedTicks::Tick& tick = ticks[size_t(ms / 50)];
     std::vector<uint8_t> frame(kPayloadF + 1, 0);
     frame[0] = kUnitSyncByte;
@@ -229,7 +232,7 @@ std::vector<StampedTicks::Tick> eventLine(size_t events) {
     tick.arrivals.push_back({tick.bytes.size(), start + milliseconds(ms)});
     if (i % 10 == 9) {
       StampedTicks::Tick& noiseTick = ticks[size_t((ms + 2) / 50)];
-      noiseTick.bytes.insert(noiseTick.bytes.end(), {0x11, 0x22, 0x33});
+      noiseTick.bytes.insert(noiseTick.bytes.end(), strays, 0x11);
       noiseTick.arrivals.push_back({noiseTick.bytes.size(), start + milliseconds(ms + 2)});
     }
   }
@@ -237,7 +240,7 @@ std::vector<StampedTicks::Tick> eventLine(size_t events) {
 }
 
 void BM_EventLineTick(benchmark::State& state) {
-  StampedTicks source(eventLine(10000));
+  StampedTicks source(eventLine(10000, int(state.range(0))));
   kinovar::FrameReader reader({kinovar::FrameFormat::F, 0, 0, kinovar::StreamKind::Events}, source);
   uint32_t sum = 0;
   int64_t frames = 0;
@@ -256,6 +259,6 @@ void BM_EventLineTick(benchmark::State& state) {
   if (frames == 0) state.SkipWithError("the reader read no event");
   state.counters["events_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_EventLineTick);
+BENCHMARK(BM_EventLineTick)->Arg(20)->Arg(60);
 
 }  // namespace

@@ -59,7 +59,7 @@ void JumpTest::onMatEvent(MatEvent event, uint32_t stamp) {
   if (event != MatEvent::Other) {
     const bool repeated = event == timing.last;
     timing.last = event;
-    if (repeated) eventsLost();
+    if (repeated) eventsLost(event == MatEvent::Release);  // a landing between two take-offs
   }
   const bool taken = !matHeld_;
   quiet_.moved();
@@ -116,11 +116,11 @@ void JumpTest::streamGap(const StreamGap& gap) {
 // event, so a jump was lost with them (its take-off, its landing, or both). Without a person no
 // jump is taken, and the lists (of the person before a group change) are left as they are; nor
 // while the mat is held, which measures nothing, so a gap then has no jump to speak of.
-void JumpTest::eventsLost() {
+void JumpTest::eventsLost(bool landingMayBeLost) {
   if (person.id != 0 && !matHeld_) {
     switch (choices.jumpType) {
-      case JumpType::ReboundJump: return reboundEventsLost();
-      case JumpType::Series: return seriesEventsLost();
+      case JumpType::ReboundJump: return reboundEventsLost(landingMayBeLost);
+      case JumpType::Series: return seriesEventsLost(landingMayBeLost);
       case JumpType::None: break;
       default: gapDropped(trials::GapDrop::Jump); break;
     }

@@ -244,12 +244,14 @@ class JumpTest {
   void onDropJump(MatEvent event, uint32_t stamp);
   void onReboundJump(MatEvent event, uint32_t stamp);
   void onSeriesJump(MatEvent event, uint32_t stamp);
-  void eventsLost();
+  // Events lost: by a gap (anything), or seen in the sequence (a landing only between two take-offs).
+  void eventsLost(bool landingMayBeLost = true);
   void dropRowOfLastEvent();
-  void reboundEventsLost();
-  void seriesEventsLost();
+  void reboundEventsLost(bool landingMayBeLost);
+  void seriesEventsLost(bool landingMayBeLost);
   // What the end of a rebound test or series under way dropped (none when it had not begun).
   std::optional<trials::GapDrop> endReboundUnderWay();
+  void dropReboundTest();  // ended before any jump was listed: Reset arms it again
   std::optional<trials::GapDrop> endSeriesUnderWay();
   bool seriesBegun() const { return !series.finished && (timing.contact != 0 || !lists.series.empty()); }
   void gapDropped(trials::GapDrop what);

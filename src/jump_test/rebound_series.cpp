@@ -55,9 +55,24 @@ ReboundStage JumpTest::reboundStage() const {
 // Once begun, the test cannot go on across lost events: the time of its rows after them (from the
 // landing of jump 0) and the end of its set could only be taken across the gap, and the next
 // landing would start it again in the middle of the set. It ends at its last jump measured, whose
-// rows stay to be saved or reset; Save or Reset arm it again for its next first landing.
-void JumpTest::reboundEventsLost() {
+// rows stay to be saved or reset; Save or Reset arm it again for its next first landing. Armed and
+// waiting for its first landing, it may have begun with the events lost when they may hold a
+// landing (a gap, a take-off after a take-off), and the next landing would list it a jump short:
+// it is dropped as a test begun with no jump listed, and Reset arms it again.
+void JumpTest::reboundEventsLost(bool landingMayBeLost) {
+  if (reboundStage() == ReboundStage::WaitsForLanding && landingMayBeLost) {
+    timing.release = 0;
+    dropReboundTest();
+    return gapDropped(trials::GapDrop::Test);
+  }
   if (const std::optional<trials::GapDrop> ended = endReboundUnderWay()) gapDropped(*ended);
+}
+
+void JumpTest::dropReboundTest() {
+  rebound.ready = 0;
+  rebound.clockRunning = false;
+  rebound.jumpTime = 0;
+  changed();
 }
 
 std::optional<trials::GapDrop> JumpTest::endReboundUnderWay() {
@@ -66,10 +81,7 @@ std::optional<trials::GapDrop> JumpTest::endReboundUnderWay() {
   timing.contact = 0;
   if (!begun) return std::nullopt;
   if (lists.rj.empty()) {
-    rebound.ready = 0;
-    rebound.clockRunning = false;
-    rebound.jumpTime = 0;
-    changed();
+    dropReboundTest();
     return trials::GapDrop::Test;
   }
   endReboundTest(rebound.rowTime + timing.previousContact + timing.previousFlight);
@@ -185,8 +197,14 @@ void JumpTest::onSeriesJump(MatEvent event, uint32_t stamp) {
 }
 
 // As the rebound test: a series that has begun stops at its last jump measured, to be saved or
-// reset, since the time of a row after the gap could not be known.
-void JumpTest::seriesEventsLost() {
+// reset, since the time of a row after the gap could not be known; one waiting for its first
+// contact may have begun with a landing lost, and stops with nothing listed.
+void JumpTest::seriesEventsLost(bool landingMayBeLost) {
+  if (!series.finished && !seriesBegun() && landingMayBeLost) {
+    timing.release = 0;
+    stopSeries();
+    return gapDropped(trials::GapDrop::Test);
+  }
   if (const std::optional<trials::GapDrop> ended = endSeriesUnderWay()) gapDropped(*ended);
 }
 

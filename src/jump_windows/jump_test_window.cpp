@@ -246,6 +246,10 @@ QString JumpTestWindow::status() const { return status_->text(); }
 // read meanwhile.
 void JumpTestWindow::showGapDrop(trials::GapDrop what) {
   gapDrop_ = trials::gapDropText(what);
+  // A drop jump begins at a landing from the box, and the landing of the jump after it reads as
+  // one: after events lost the mat arms again only once still, so the rest of the movement starts
+  // no drop jump.
+  if (what == trials::GapDrop::Jump && test_.choices.jumpType == JumpType::DropJump) armWhenQuiet();
   showLine();
 }
 

@@ -168,6 +168,11 @@ void FrameReader::dropBytes(size_t count) {
     tally_.strays(rest - at);
     tally_.lineRested();
     ++restsFirst_;
+    // A loss counted there is handed over at the rest, before the strays after it.
+    if (tally_.lostAtRest()) {
+      begin_ += size_t(rest - readingAt());
+      return;
+    }
     at = rest;
   }
   tally_.strays(to - at);
@@ -178,6 +183,11 @@ std::optional<ReadItem> FrameReader::next() {
   if (rule_.maxFrames > 0 && tickFrames_ >= rule_.maxFrames) return std::nullopt;
   for (;;) {
     if (restsFirst_ < rests_.size()) passRests(readingAt());
+    // A burst of strays that a rest of the line counted as a frame lost (the tail of a frame that
+    // lost its head) is told at that rest, not with the next frame: the event it carried is told
+    // when it came, not seconds later on the next event, which may be the next person's. The rest
+    // is where the bytes' arrivals put it, so the gaps are the same however the window read them.
+    if (tally_.lostAtRest()) return handOverGap();
     const Step step = judge();
     switch (step.kind) {
       case Step::Wait:

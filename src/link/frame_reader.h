@@ -16,7 +16,8 @@
 // two rests of the line in the line's own time: on an event line where the bytes' arrivals lie more
 // than kLineRest apart, and on any line where a read brought nothing, each placed in the stream where
 // it fell, so neither a tick held up (an open question) nor a rule that reads one frame a tick joins
-// bursts that came apart. The owner may watch the gaps too (watchGaps). How far a frame is
+// bursts that came apart; on an event line a burst counted as a frame lost is handed over at the rest that ended it,
+// not with the next frame. The owner may watch the gaps too (watchGaps). How far a frame is
 // vouched for depends on the stream: on a line that is never idle, strays after a frame put it in
 // doubt, and it is not handed over; a frame taken while the line rests is vouched for by what comes
 // next (docs/unit-link.md, "Lost frames", tells every case). An overrun is placed where the port
@@ -236,6 +237,7 @@ class FrameReader {
   }
   void makeRoom();
   // Drops `count` bytes that make no frame; they open the gap, a burst ending at each rest among them.
+  // Stops at a rest that counted a frame lost, so the gap is handed over there.
   void dropBytes(size_t count);
   // Where the line rested, as a count of the stream's bytes before the rest; every rest the reading
   // has come to (at or before `upTo`) ends the burst of strays then.

@@ -67,6 +67,9 @@ class GapTally {
   static constexpr uint64_t kMostNoiseBytes = 5;
   bool open() const { return open_; }
   bool inDoubt() const { return gap_.previousInDoubt; }
+  // On an event line, whether a rest of the line has counted the strays found so far as at least
+  // a frame lost, and no stray came after it: the loss is known, and nothing that follows changes it.
+  bool lostAtRest() const { return lostAtRest_; }
 
   // Bytes where a frame should have started: noise, counted to the nearest frame, or after
   // remainsFollow() what is left of frames lost, each started frame's worth counted.
@@ -117,6 +120,7 @@ class GapTally {
   uint64_t openStrays_ = 0;
   uint64_t strayFrames_ = 0;
   bool straysAreRemains_ = false;
+  bool lostAtRest_ = false;
   // Every byte of the gap that made no frame handed over: the strays, the frames cut short and the
   // doubtful frames.
   uint64_t bytes_ = 0;

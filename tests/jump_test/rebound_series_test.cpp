@@ -271,5 +271,50 @@ TEST_F(JumpFixture, ATakeOffBeforeTheFirstLandingTimesNothing) {
   }
 }
 
+// A rebound test or series armed and waiting for its first landing: events lost that may hold a
+// landing (a gap, a take-off after a take-off) may have begun it, so it is dropped and said, and
+// the next landing begins nothing until Reset; a landing after a landing lost only a take-off, and
+// the landing begins the test.
+TEST_F(JumpFixture, ATestWaitingForItsFirstLandingIsDroppedByEventsLostThatMayHoldIt) {
+  enum class Loss { Gap, TakeOffAfterTakeOff, LandingAfterLanding };
+  struct Case {
+    const char* what;
+    Loss loss;
+    bool dropped;
+  } cases[] = {
+      {"a gap that lost a frame", Loss::Gap, true},
+      {"a take-off after a take-off", Loss::TakeOffAfterTakeOff, true},
+      {"a landing after a landing", Loss::LandingAfterLanding, false},
+  };
+  for (const JumpType type : {JumpType::ReboundJump, JumpType::Series}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(type == JumpType::ReboundJump ? "rebound, " : "series, ") + c.what);
+      choose(type);
+      uint32_t s = 100000;
+      // The mat's last event before the test was armed: a landing (a test reset on the mat) or a
+      // take-off (the jumper stepped off).
+      if (c.loss == Loss::LandingAfterLanding) contact(s);
+      else release(s);
+      ResetJumpList(jumps, type);
+      std::vector<GapDrop> said;
+      jumps.hooks.gapDrop = [&](GapDrop what) { said.push_back(what); };
+      if (c.loss == Loss::Gap) jumps.streamGap(StreamGap{.droppedBytes = 10, .lostFrames = 1});
+      if (c.loss == Loss::TakeOffAfterTakeOff) release(s += usb(1.0));
+      contact(s += usb(0.5));
+      for (int i = 0; i < 3; ++i) jump(s += usb(0.2), usb(0.5)), s += usb(0.5);
+      const size_t rows = type == JumpType::ReboundJump ? jumps.lists.rj.size() : jumps.lists.series.size();
+      if (c.dropped) {
+        EXPECT_EQ(said, std::vector<GapDrop>{GapDrop::Test});
+        EXPECT_EQ(rows, 0u);
+        EXPECT_EQ(type == JumpType::ReboundJump ? jumps.reboundStage() == ReboundStage::Dropped : jumps.series.finished == 1,
+                  true);
+      } else {
+        EXPECT_TRUE(said.empty());
+        EXPECT_EQ(rows, 3u);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kinovar::jump_test::testing

@@ -137,12 +137,13 @@ TEST(FrameAtRest, AnEventWaitsOnlyForAnInnerSyncByteThatMayBeginAnEvent) {
 // (the 0xE9 in the stamp's third byte, zeros after it), noise no longer than the rest of a frame
 // that may have begun there reads as that rest (or its head, the rest of it to come after a pause),
 // so the event is put in doubt and its family drops what it did (and says so). Longer noise, with
-// no sync byte where that rest would end, loses nothing.
+// no sync byte where that rest would end, leaves the event standing; being more than five bytes
+// between two rests it is a frame that lost its head, told at the rest.
 TEST(FrameAtRest, NoiseNoLongerThanTheRestOfAFrameThatMayHaveBegunInsideTheEventPutsItInDoubt) {
   const FrameFormat f = FrameFormat::F;
   const Bytes event = eventFrame(f, 0xE90000);  // 0xE9 at byte 5, followed by zeros
   const Bytes rest;
-  const std::string told[] = {"F1!", "F1!", "F1!", "F1!", "F1!", "F", "F"};
+  const std::string told[] = {"F1!", "F1!", "F1!", "F1!", "F1!", "F1", "F1"};
   for (size_t count = 1; count <= 7; ++count) {
     SCOPED_TRACE(std::to_string(count) + " noise bytes");
     EXPECT_EQ(itemsAtPace({f, 0, 1, StreamKind::Events}, {event, rest, Bytes(count, 0x33), rest}), told[count - 1]);

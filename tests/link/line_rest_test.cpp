@@ -32,7 +32,7 @@ struct Reads {
   int heldTo = -1;
 };
 
-// The items the reader hands over (F a frame, a gap as gapItem() writes it).
+// The items the reader hands over (F a frame, a gap as gapItem() writes it followed by '|').
 std::string itemsRead(FrameRule rule, const std::vector<Arrival>& line, Reads reads = {}) {
   QueuedBytes source;
   FrameReader reader(rule, source);
@@ -44,7 +44,7 @@ std::string itemsRead(FrameRule rule, const std::vector<Arrival>& line, Reads re
     for (; next < line.size() && line[next].ms <= at; ++next)
       source.add(line[next].bytes, start + milliseconds(line[next].ms));
     if (at >= reads.heldFrom && at < reads.heldTo) continue;
-    reader.tick([&](auto) { items += 'F'; }, [&](const StreamGap& gap) { items += gapItem(gap); });
+    reader.tick([&](auto) { items += 'F'; }, [&](const StreamGap& gap) { items += gapItem(gap) + '|'; });
   }
   return items;
 }
@@ -69,14 +69,24 @@ std::vector<EventRule> eventRules() {
 
 size_t frameBytesOf(const FrameRule& rule) { return payloadSize(rule.format) + 1; }
 
-// The frames lost between the two events of "F<n>F" (a count that may read as exact, "F<n>=F"); -1
-// for any other reading.
+// The frames lost between the two events of "F<n>|...F" (counts that may read as exact, "<n>=|"),
+// summed over the gaps; -1 for any other reading.
 int lostBetween(const std::string& items) {
-  if (items.size() < 3 || items.front() != 'F' || items.back() != 'F') return -1;
-  std::string count = items.substr(1, items.size() - 2);
-  if (count.back() == '=') count.pop_back();
-  if (count.find_first_not_of("0123456789") != std::string::npos) return -1;
-  return std::stoi(count);
+  if (items.size() < 4 || items.front() != 'F' || items.back() != 'F') return -1;
+  int lost = 0;
+  std::string count;
+  for (const char c : items.substr(1, items.size() - 2)) {
+    if (c == '|') {
+      if (count.empty()) return -1;
+      lost += std::stoi(count);
+      count.clear();
+    } else if (c >= '0' && c <= '9') {
+      count += c;
+    } else if (c != '=') {
+      return -1;
+    }
+  }
+  return count.empty() ? lost : -1;
 }
 
 TEST(LineRest, EveryEventFamilyHasRows) {
@@ -95,7 +105,21 @@ TEST(LineRest, AFramesLastBytesAloneAreToldWhenMoreThanFive) {
       const std::vector<Arrival> line = {{0, eventFrame(r.rule.format, 0x010203)},
                                          {500, tail(lost, k)},
                                          {1000, eventFrame(r.rule.format, 0x030405)}};
-      EXPECT_EQ(itemsRead(r.rule, line), k > GapTally::kMostNoiseBytes ? "F1F" : "F0F");
+      EXPECT_EQ(itemsRead(r.rule, line), k > GapTally::kMostNoiseBytes ? "F1|F" : "F0|F");
+    }
+  }
+}
+
+// The loss is told at the rest after the tail, not with the next frame: on a line that sends
+// nothing more (the last event before a pause, maybe the last of a person) it is told all the same,
+// and as soon as a read finds the line rested, whether the reads were held across it or not.
+TEST(LineRest, AFrameLostAtTheLastEventIsToldAtTheRest) {
+  for (const EventRule& r : eventRules()) {
+    const Bytes lost = eventFrame(r.rule.format, 0x020304, 1);
+    for (const Reads reads : {Reads{}, Reads{.heldFrom = 400, .heldTo = 1500}}) {
+      SCOPED_TRACE(r.name + (reads.heldFrom >= 0 ? ", reads held" : ""));
+      const std::vector<Arrival> line = {{0, eventFrame(r.rule.format, 0x010203)}, {500, tail(lost, 10)}};
+      EXPECT_EQ(itemsRead(r.rule, line, reads), "F1|");
     }
   }
 }
@@ -116,7 +140,7 @@ TEST(LineRest, BurstsAreToldApartByTheirArrivalNotByTheReads) {
         SCOPED_TRACE(r.name + ", bursts of " + std::to_string(bytes) + " every " + std::to_string(spacing) + " ms");
         EXPECT_EQ(held, tickByTick);
         if (noise) {
-          EXPECT_EQ(tickByTick, "F0F");
+          EXPECT_EQ(tickByTick, "F0|F");
         } else {
           // Each burst counts at least one frame lost: told, never rounded away.
           EXPECT_GE(lostBetween(tickByTick), 4);
@@ -133,8 +157,8 @@ TEST(LineRest, BytesWithNoRestBetweenThemAreOneBurst) {
   for (const EventRule& r : eventRules()) {
     SCOPED_TRACE(r.name);
     const Bytes before = eventFrame(r.rule.format, 0x010203), after = eventFrame(r.rule.format, 0x030405);
-    EXPECT_EQ(itemsRead(r.rule, {{0, before}, {498, Bytes(5, 0x11)}, {510, Bytes(5, 0x33)}, {1000, after}}), "F1F");
-    EXPECT_EQ(itemsRead(r.rule, {{0, before}, {500, Bytes(6, 0x11)}, {1000, after}}), "F1F");
+    EXPECT_EQ(itemsRead(r.rule, {{0, before}, {498, Bytes(5, 0x11)}, {510, Bytes(5, 0x33)}, {1000, after}}), "F1|F");
+    EXPECT_EQ(itemsRead(r.rule, {{0, before}, {500, Bytes(6, 0x11)}, {1000, after}}), "F1|F");
     std::vector<Arrival> neverRests = {{0, before}};
     for (int ms = 100; ms < 2100; ms += 10) neverRests.push_back({ms, {0x55}});
     neverRests.push_back({2100, after});
