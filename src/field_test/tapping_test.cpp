@@ -35,6 +35,11 @@ constexpr int kEvaluationFrames = 5;  // the contact frame and the four after it
 constexpr size_t kRowRoom = 4096;     // rows kept free, so no frame allocates
 constexpr double kFrameSeconds = 0.01;
 
+// A movement lasts whole frames, so its time is a count of hundredths: the 4-byte clock's drift
+// of a few millionths (0.97999907 for 98 frames) is taken off here, so the row, its stored time
+// and the mean read the hundredths the list shows, whenever the clock was last set going.
+float framesBetween(float from, float to) { return float(roundedToPlaces(double(to) - double(from), 2)); }
+
 }  // namespace
 
 std::span<const TappingType> tappingTypes() { return kTypes; }
@@ -200,7 +205,7 @@ bool TappingTest::pairedFrame(const TappingType& type, const std::array<uint16_t
   if (contact) {
     if (limits.beep) cue(TappingCue::Hit);
     // No position is taken from a pair: the row keeps the contact position as it was left.
-    rows_.push_back({.cycle = contacts_, .time = t_, .pad = side_, .pos = contactPos_, .dt = t_ - previousTime_});
+    rows_.push_back({.cycle = contacts_, .time = t_, .pad = side_, .pos = contactPos_, .dt = framesBetween(previousTime_, t_)});
     ++contacts_;
     cycles_ = contacts_ - 1;
     previousTime_ = t_;
@@ -239,7 +244,7 @@ void TappingTest::addRow(bool discrete) {
                    .time = t_,
                    .pad = side_,
                    .pos = contactPos_,
-                   .dt = t_ - previousTime_});
+                   .dt = framesBetween(previousTime_, t_)});
   ++contacts_;
   cycles_ = discrete ? contacts_ : contacts_ - 1;
   previousTime_ = t_;
