@@ -164,11 +164,19 @@ void tellFigureRefusal(const FigureRefusal& figure, const QString& typed) {
                                 PromptIcon::Exclamation);
 }
 
+// The same ranges in the pound and feet-and-inch entries' own units, at their places: 2.2 lb
+// holds 0.998 kg and 1433.1 lb 650.04; 11.8 in holds 29.97 cm and 9 ft 2.3 in 280.16.
+constexpr const char* kPoundsRange = shownText("Enter the body weight in pounds, from 2.3 to 1433");
+constexpr const char* kFeetInchesRange = shownText("Enter the height in feet and inches, from 0 ft 11.9 in to 9 ft 2.2 in");
+
 // A height or weight just typed (into `field` or an entry of its own for it) that no person has is
-// told at once, before the BMI would show it.
-void tellFigureRefusal(const Record& record, const char* field, const QString& typed) {
-  const FigureRefusal figure = figureRefusal(record, field);
-  if (!figure.message.isEmpty()) tellFigureRefusal(figure, typed);
+// told at once, before the BMI would show it; an entry in another unit tells the range in its own
+// unit (`ownRange`), with its own figure.
+void tellFigureRefusal(const Record& record, const char* field, const QString& typed, const char* ownRange = nullptr) {
+  FigureRefusal figure = figureRefusal(record, field);
+  if (figure.message.isEmpty()) return;
+  if (ownRange) figure.message = QString::fromLatin1(ownRange);
+  tellFigureRefusal(figure, typed);
 }
 
 // The same for the field's own entry; text that made no value was told by the form itself, and
@@ -340,7 +348,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
       record.set(u"ATH:BODYWEIGHT", float(kilograms));
       record.set(u"ATH:BWDATE", daytime::today());
     });
-    tellFigureRefusal(form.record(), kWeight, typedText(*pounds));
+    tellFigureRefusal(form.record(), kWeight, typedText(*pounds), kPoundsRange);
   });
   auto* height = form.controlAs<QLineEdit>(QStringLiteral("ATH:SUBJECTHEIGHT"));
   onAccepted(height, &form, [&form, state, height] {
@@ -361,7 +369,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
         record.set(u"ATH:SUBJECTHEIGHT", float(centimetres));
         record.set(u"ATH:HEIGHTDATE", daytime::today());
       });
-      tellFigureRefusal(form.record(), kHeight, typedText(*part));
+      tellFigureRefusal(form.record(), kHeight, typedText(*part), kFeetInchesRange);
     });
   }
 }

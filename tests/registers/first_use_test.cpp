@@ -320,6 +320,46 @@ TEST_F(FirstUse, LeavingAFieldTellsOnlyItsOwnFigure) {
   }
 }
 
+// The pound and feet-and-inch entries tell the range in their own unit with their own figure, and
+// the range told is the one they take at their places (the kilograms and centimetres they hold).
+TEST_F(FirstUse, AnEntryInAnotherUnitTellsItsOwnRange) {
+  const QString pounds = QStringLiteral("Enter the body weight in pounds, from 2.3 to 1433");
+  const QString feetInches = QStringLiteral("Enter the height in feet and inches, from 0 ft 11.9 in to 9 ft 2.2 in");
+  struct Case {
+    std::vector<std::pair<const char*, QString>> typed;  // in order; the last is the one told
+    QString told;                                         // empty: nothing
+  } cases[] = {
+      {{{"WEIGHTPOUNDS", QStringLiteral("2.2")}}, pounds},
+      {{{"WEIGHTPOUNDS", QStringLiteral("2.3")}}, {}},
+      {{{"WEIGHTPOUNDS", QStringLiteral("1433")}}, {}},
+      {{{"WEIGHTPOUNDS", QStringLiteral("1433.1")}}, pounds},
+      {{{"HEIGHTINCH", QStringLiteral("11.8")}, {"HEIGHTFEET", QStringLiteral("0")}}, feetInches},
+      {{{"HEIGHTINCH", QStringLiteral("11.9")}, {"HEIGHTFEET", QStringLiteral("0")}}, {}},
+      {{{"HEIGHTINCH", QStringLiteral("2.2")}, {"HEIGHTFEET", QStringLiteral("9")}}, {}},
+      {{{"HEIGHTINCH", QStringLiteral("2.3")}, {"HEIGHTFEET", QStringLiteral("9")}}, feetInches},
+      {{{"HEIGHTFEET", QStringLiteral("9")}, {"HEIGHTINCH", QStringLiteral("2.3")}}, feetInches},
+  };
+  completePerson();
+  for (const Case& c : cases) {
+    const auto& [field, typed] = c.typed.back();
+    changePerson([&](QWidget* form) {
+      for (size_t i = 0; i + 1 < c.typed.size(); ++i) enter(form, c.typed[i].first, c.typed[i].second);
+      const size_t told = prompts_.shown().size();
+      enter(form, field, typed);
+      if (c.told.isEmpty()) {
+        EXPECT_EQ(prompts_.shown().size(), told) << field << " " << typed.toStdString();
+      } else {
+        ASSERT_EQ(prompts_.shown().size(), told + 1) << field << " " << typed.toStdString();
+        EXPECT_EQ(prompts_.shown().back().text.section(u'\n', 0, 0), c.told) << field << " " << typed.toStdString();
+        EXPECT_TRUE(prompts_.shown().back().text.section(u'\n', 1).startsWith(u'"' + typed + u'"'))
+            << prompts_.shown().back().text.toStdString();
+      }
+      prompts_.then(ButtonNo);  // not saved
+      click(form, "Cancel");
+    });
+  }
+}
+
 TEST_F(FirstUse, TheFocusStartsWhereTypingDoesAndTabPassesOverWhatOnlyShows) {
   BrowseWindow browse(athleteBrowse());
   ModalScript script;
