@@ -74,32 +74,34 @@ ReportLayout reactionCompactLayout() {
     double x, w;
     const char* title;
   };
-  // The date and the time take their whole picture (10 and 8 characters); the name gives way.
-  const Column columns[] = {{0, 44, "Name"},        {45, 21, "Date"},      {67, 16, "time of day|Time"},
-                            {84, 20, "Side"},       {105, 23, "Dominant side"}, {129, 48, "Stimuli"},
-                            {178, 16, "No of trials"}, {195, 14, "Failures"}, {210, 22, "Average time[s]"},
-                            {233, 14, "STD"},       {248, 14, "CV [%]"}};
-  std::vector<ReportItem> header{text({0, 0, 200, 8}, layout.title).withFont(boldFont(14)),
-                                 productNameItem({200, 0, 62, 8}, "Kinovar", "Impact")};
+  // The date and the time take their whole picture (10 and 8 characters) and the name its 50 mm
+  // (about 25 characters): the columns fill the landscape page's 267 mm between its margins, and
+  // the side, whose words are short, gives a millimetre.
+  const Column columns[] = {{0, 50, "Name"},        {51, 21, "Date"},      {73, 16, "time of day|Time"},
+                            {90, 19, "Side"},       {110, 23, "Dominant side"}, {134, 48, "Stimuli"},
+                            {183, 16, "No of trials"}, {200, 14, "Failures"}, {215, 22, "Average time[s]"},
+                            {238, 14, "STD"},       {253, 14, "CV [%]"}};
+  std::vector<ReportItem> header{text({0, 0, 205, 8}, layout.title).withFont(boldFont(14)),
+                                 productNameItem({205, 0, 62, 8}, "Kinovar", "Impact")};
   for (const Column& c : columns) {
-    const bool number = c.x >= 178;
+    const bool number = c.x >= 183;
     header.push_back(text({c.x, 11, c.w, 5}, latin1(c.title)).withFont(boldFont(8)).aligned(number ? Align::Right : Align::Left));
   }
-  header.push_back(line(0, 17, 262, 17));
+  header.push_back(line(0, 17, 267, 17));
   layout.pageHeader = band(19, header);
   // The lines print one after another as one group: no break of their own.
   std::vector<ReportItem> detail{
-      field({0, 0, 44, 5}, latin1("RCTREP1:NAME"), latin1("@s30")),
-      field({45, 0, 21, 5}, latin1("RCTREP1:DATE"), latin1("@D6")),
-      field({67, 0, 16, 5}, latin1("RCTREP1:TIME"), latin1("@T4")),
-      field({84, 0, 20, 5}, latin1("RCTREP1:SIDE"), latin1("@s10")),
-      field({105, 0, 23, 5}, latin1("RCTREP1:DOMINANTSIDE"), latin1("@s10")),
-      field({178, 0, 16, 5}, latin1("RCTREP1:NOOFRUNS"), latin1("@n_3")),
-      field({195, 0, 14, 5}, latin1("RCTREP1:FAILURES"), latin1("@n_6")),
-      field({210, 0, 22, 5}, latin1("RCTREP1:AVERAGETIME"), latin1("@n7.3")),
-      field({233, 0, 14, 5}, latin1("RCTREP1:STD"), latin1("@n7.3")),
-      field({248, 0, 14, 5}, latin1("RCTREP1:CV"), latin1("@n5.1"))};
-  for (ReportItem& box : stimulusBoxes(129, 0)) detail.push_back(std::move(box));
+      field({0, 0, 50, 5}, latin1("RCTREP1:NAME"), latin1("@s30")),
+      field({51, 0, 21, 5}, latin1("RCTREP1:DATE"), latin1("@D6")),
+      field({73, 0, 16, 5}, latin1("RCTREP1:TIME"), latin1("@T4")),
+      field({90, 0, 19, 5}, latin1("RCTREP1:SIDE"), latin1("@s10")),
+      field({110, 0, 23, 5}, latin1("RCTREP1:DOMINANTSIDE"), latin1("@s10")),
+      field({183, 0, 16, 5}, latin1("RCTREP1:NOOFRUNS"), latin1("@n_3")),
+      field({200, 0, 14, 5}, latin1("RCTREP1:FAILURES"), latin1("@n_6")),
+      field({215, 0, 22, 5}, latin1("RCTREP1:AVERAGETIME"), latin1("@n7.3")),
+      field({238, 0, 14, 5}, latin1("RCTREP1:STD"), latin1("@n7.3")),
+      field({253, 0, 14, 5}, latin1("RCTREP1:CV"), latin1("@n5.1"))};
+  for (ReportItem& box : stimulusBoxes(134, 0)) detail.push_back(std::move(box));
   layout.detail = band(5, detail);
   return layout;
 }

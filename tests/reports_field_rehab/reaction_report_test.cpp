@@ -286,10 +286,12 @@ TEST_F(ReactionReportTest, CompactReportPrintsInTestNumberOrderAndTheDetailedOne
   (void)first;
 }
 
-// The compact report prints whole dates and times (they printed "13/12/20…" and "10:0…"), on the
-// laid-out page the preview shows and in its PDF.
-TEST_F(ReactionReportTest, TheCompactReportPrintsWholeDatesAndTimes) {
-  const int ann = person(t("Ann"));
+// The compact report prints whole dates and times (they printed "13/12/20…" and "10:0…") beside a
+// name of 27 characters (it printed "Wolfenschiessen-Muster…" once the date and time took room), on
+// the laid-out page the preview shows and in its PDF.
+TEST_F(ReactionReportTest, TheCompactReportPrintsWholeDatesAndTimesBesideALongName) {
+  const QString name = t("Wolfenschiessen-Musterma, W");
+  const int ann = person(name);
   storeReactionTest({.person = ann, .date = 80000, .time = 3600000 + 45 * 6000 + 5 * 100, .times = {0.200, 0.250}});
   std::vector<ReactionListRow> rows = markedAll();
   ASSERT_TRUE(BuildReactionReports(rows).written);
@@ -300,6 +302,7 @@ TEST_F(ReactionReportTest, TheCompactReportPrintsWholeDatesAndTimes) {
   const QStringList compact = printedTexts("ReactReport2");
   EXPECT_TRUE(compact.contains(date)) << compact.join(u'|').toStdString();
   EXPECT_TRUE(compact.contains(time)) << compact.join(u'|').toStdString();
+  EXPECT_TRUE(compact.contains(name)) << compact.join(u'|').toStdString();
   for (const QString& text : compact) EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
   QProcess pdftotext;
   pdftotext.start(t("pdftotext"), {t("-layout"), outcome.pdfFile, t("-")});
