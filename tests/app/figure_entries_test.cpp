@@ -4,18 +4,23 @@
 //   from its decimal;
 // - each form entry of a real field shows a swept stored value as the report prints it, and holds
 //   a value typed with one and five places more as the figure it then shows (or refuses it with a
-//   word);
+//   word); an entry on another tab or shown by a choice (the exercise form's flywheel details) is
+//   shown as a user does, and one the check cannot show fails by name;
 // - each form's own entries (the sensor's cell gains and offsets, pounds, feet and inches, a
 //   calibration load, an exercise's share of body weight) are typed into the same way, and every
 //   real the form then stores must be a figure some entry of the form shows;
 // - each list inside a form (a stored endurance set's repetitions, a stored sprint's velocity
 //   curve) shows the figure of the swept record the form shows;
-// - the load correction dialog, which is no form, hands back the figure its entry shows.
+// - the load correction dialog, which is no form, hands back the figure its entry shows; the load
+//   window's load step dialog is opened and its number box typed into.
 #include "figure_values.h"
 #include "opened_form.h"
+#include "load_windows/load_dialogs.h"
 #include "stored_tests/correct_load_dialog.h"
 
+#include <QListWidget>
 #include <QRadioButton>
+#include <QTabWidget>
 
 namespace kinovar::figure_values {
 namespace {
@@ -83,10 +88,18 @@ TEST_P(FigureEntries, EveryFormEntryShowsTheReportsFigureAndHoldsWhatItShows) {
     ASSERT_TRUE(opened.opened);
     RecordForm& form = *opened.form;
     tables::TableAccess& primary = opened.primary;
+    // Entries a user shows by a choice: the exercise form's flywheel details for a flywheel machine.
+    if (auto* kinds = form.findChild<QListWidget*>(QStringLiteral("TypeOfExercise"))) kinds->setCurrentRow(2);
     for (QLineEdit* line : form.findChildren<QLineEdit*>()) {
       const tables::FieldDef* field = primary.table().field(line->objectName());
       const Picture picture = Picture::parse(line->property(kPictureProperty).toString());
-      if (!field || !isReal(*field) || picture.kind() != Picture::Kind::Number || !line->isVisible()) continue;
+      if (!field || !isReal(*field) || picture.kind() != Picture::Kind::Number) continue;
+      // An entry on another tab is typed into with its tab shown, as a user clicks it.
+      for (QTabWidget* tabs : form.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+          if (tabs->isTabVisible(i) && tabs->widget(i)->isAncestorOf(line)) tabs->setCurrentIndex(i);
+      EXPECT_TRUE(line->isVisible()) << field->label.toStdString() << ": an entry the check cannot show";
+      if (!line->isVisible()) continue;
       SCOPED_TRACE(field->label.toStdString());
       ++entries;
       const int places = picture.decimals();
@@ -218,6 +231,44 @@ TEST_P(FigureEntries, TheLoadCorrectionDialogHandsBackTheFigureItsEntryShows) {
     }
   }
   EXPECT_EQ(typedInto, 9);
+}
+
+// Dialogs built when asked for are opened and their number boxes typed into like a window's; the
+// load step the dialog hands back is the figure its box shows once the typing is confirmed.
+TEST_P(FigureEntries, TheLoadStepDialogsBoxHoldsWhatItShows) {
+  float loadStep = 2.5F;
+  int32_t filter = 5;
+  int boxes = 0;
+  {
+    testing::ModalScript checked;
+    checked.then([&](QWidget* dialog) {
+      for (NumberBox* box : dialog->findChildren<NumberBox*>()) {
+        ++boxes;
+        checkNumberBox(*box, QStringLiteral("SetLoadStep"));
+      }
+      if (dialog->isVisible()) testing::click(dialog, "BUTTON1");
+    });
+    load_windows::SetLoadStep(loadStep, filter, nullptr);
+    EXPECT_EQ(checked.pending(), 0);
+  }
+  EXPECT_EQ(boxes, 1);
+  for (const auto& [typed, figure] : {std::pair{"2.25", "2.3"}, {"2.24999", "2.2"}, {"2.25001", "2.3"}, {"7.35", "7.4"}}) {
+    testing::ModalScript script;
+    script.then([&](QWidget* dialog) {
+      auto* box = dialog->findChild<NumberBox*>(QStringLiteral("LOC:STEP"));
+      ASSERT_TRUE(box);
+      box->setFocus();
+      box->findChild<QLineEdit*>()->selectAll();
+      box->findChild<QLineEdit*>()->insert(inNotation(typed));
+      QTest::keyClick(box, Qt::Key_Return);  // confirms, and the dialog's OK takes it
+      QApplication::processEvents();
+      EXPECT_EQ(readBack(box->cleanText(), sign()), figure) << typed;
+      if (dialog->isVisible()) testing::click(dialog, "BUTTON1");
+    });
+    load_windows::SetLoadStep(loadStep, filter, nullptr);
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(storedDigits(loadStep), figure) << "typed " << typed << ": handed back another step than the box shows";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Notations, FigureEntries, ::testing::Values(DecimalSign::Point, DecimalSign::Comma), notationName);

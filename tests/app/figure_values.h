@@ -305,7 +305,7 @@ class FigureValues : public testing::RecordsTest, public ::testing::WithParamInt
       // A box whose figure the window works out from others (an index of difficulty) takes no
       // value of its own.
       if (std::fabs(box.value() - double(s.value)) > 1.0) return;
-      EXPECT_EQ(readBack(box.text(), sign()), roundedDigits(storedDigits(s.value), places))
+      EXPECT_EQ(readBack(box.cleanText(), sign()), roundedDigits(storedDigits(s.value), places))
           << where.toStdString() << " " << box.objectName().toStdString() << " set to " << storedDigits(s.value);
     }
     // A hidden box drops what is typed without a word; it is typed into where it is shown.
@@ -326,7 +326,7 @@ class FigureValues : public testing::RecordsTest, public ::testing::WithParamInt
       QTest::keyClick(&box, Qt::Key_Return);
       QApplication::processEvents();
       if (told() > before) continue;  // refused, and said
-      const std::string shown = readBack(box.text(), sign());
+      const std::string shown = readBack(box.cleanText(), sign());
       EXPECT_EQ(box.value(), std::strtod(shown.c_str(), nullptr))
           << where.toStdString() << " " << box.objectName().toStdString() << " typed " << typed << " holds another value than it shows";
       // A window may move a box that goes with another (a range's end stays above its start).
