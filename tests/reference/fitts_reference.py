@@ -4,8 +4,8 @@ worked out apart from the program: the pads' words of every G frame as unitsim_f
 script, then the contact rules frame by frame (0.01 s a frame, kept as a 4-byte real).
 
     fitts_reference.py > fitts_reference.inc"""
-import decimal
 import math
+from decimal import Decimal, ROUND_HALF_UP
 import os
 import struct
 import subprocess
@@ -21,9 +21,14 @@ def f32(x):
     return struct.unpack("f", struct.pack("f", x))[0]
 
 
-def listed(dt):
-    shortest = next(text for text in ("%.*g" % (p, dt) for p in range(1, 10)) if f32(float(text)) == dt)
-    return float(decimal.Decimal(shortest).quantize(decimal.Decimal("0.01"), rounding=decimal.ROUND_HALF_UP))
+def hundredths(x):
+    """x to two places, half away from zero, as a decimal."""
+    return Decimal(repr(x)).quantize(Decimal("0.01"), rounding=ROUND_HALF_UP)
+
+
+def frames_between(prev, t):
+    """A movement's time: the whole frames between two clock readings, in hundredths."""
+    return f32(float(hundredths(t - prev)))
 
 
 def pads(script, count):
@@ -94,7 +99,7 @@ def run(frames, rule, scored, duration=None, cycles=None):
                     if r[0] < CONTACT:
                         side, armed = 2, True
             if countdown == 5:
-                rows.append([contacts + 1 if rule == "discrete" else contacts, t, side, pos, f32(t - prev), 0])
+                rows.append([contacts + 1 if rule == "discrete" else contacts, t, side, pos, frames_between(prev, t), 0])
                 contacts += 1
                 n_cycles = contacts if rule == "discrete" else contacts - 1
                 prev = t
@@ -112,7 +117,7 @@ def run(frames, rule, scored, duration=None, cycles=None):
                 elif side == 2 and pair1:
                     side, contact = 1, True
             if contact:
-                rows.append([contacts, t, side, pos, f32(t - prev), 0])
+                rows.append([contacts, t, side, pos, frames_between(prev, t), 0])
                 contacts += 1
                 n_cycles = contacts - 1
                 prev = t
@@ -120,8 +125,8 @@ def run(frames, rule, scored, duration=None, cycles=None):
             if end_due():
                 break
     first = 0 if rule == "discrete" else 1
-    # The mean of the movement times as listed: each 4-byte real as its shortest decimal, at two places.
-    mean = sum(listed(row[4]) for row in rows[first:]) / (len(rows) - first) if len(rows) >= 2 else 0.0
+    # The mean of the hundredths the rows hold.
+    mean = float(sum(hundredths(row[4]) for row in rows[first:]) / (len(rows) - first)) if len(rows) >= 2 else 0.0
     percent = hits * 100.0 / n_cycles if n_cycles and scored else 0.0
     return rows, hits, fails, n_cycles, percent, mean
 
