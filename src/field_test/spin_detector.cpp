@@ -14,7 +14,12 @@ constexpr double kRadiansPerRevolution = 6.283;  // as the stored works were com
 
 }  // namespace
 
-SpinDetector::SpinDetector() { rows_.reserve(kRowsReserved); }
+// The stream starts at the last of the window's choices, with the wheel wherever it is then, maybe
+// still turning from a pull before: no repetition is armed until the frames show it still.
+SpinDetector::SpinDetector() {
+  rows_.reserve(kRowsReserved);
+  quiet_.quietOnlyOnceSeen();
+}
 
 void SpinDetector::arm() {
   if (held_) return;

@@ -15,7 +15,7 @@
 namespace kinovar::trials {
 
 // A line that has shown no movement since the window opened counts as quiet: nothing says anyone
-// is moving on it.
+// is moving on it, unless its frames start at a choice (quietOnlyOnceSeen()).
 class QuietTime {
  public:
   using LineTime = std::chrono::steady_clock::time_point;  // a byte's arrival (link/byte_source.h)
@@ -57,6 +57,10 @@ class QuietTime {
     if (exact && frames <= kStillGapFrames && anchored_) gapPending_ = true;
     else lost();
   }
+  // A line whose first frames may come while someone already moves (a stream that starts at the
+  // operator's last choice, the wheel still turning then): it is quiet only once its own frames
+  // have shown the quiet, never before they came.
+  void quietOnlyOnceSeen() { seconds_ = 0; }
   // Line time that passed without a movement: a quiet frame of a continuous line.
   void passed(double seconds) { seconds_ += seconds; }
   // A frame of `seconds` of a continuous line that carries an encoder's 16-bit count: a count more

@@ -114,7 +114,8 @@ TEST_P(SpinWindowRoad, TwoSetsAreReadAndStoredAtTheirEndsWithTheDaysBestInTheLog
   ScriptedPrompts prompts;
   SpinTestWindow& w = openChosen();
   ASSERT_TRUE(live().polling());
-  EXPECT_EQ(w.status(), QStringLiteral("Ready"));
+  // The stream has not shown the wheel yet: the set arms once its frames show it still.
+  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the wheel to stand still"));
   EXPECT_TRUE(w.unitStarted());
   const std::vector<uint8_t> start =
       model == 1   ? std::vector<uint8_t>{'V', 'U', 'V', 'E', '\r'}

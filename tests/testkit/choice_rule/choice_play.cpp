@@ -169,7 +169,7 @@ testkit::LiveTestWindow& ChoicePlay::openRow(const ChoiceRow& row) {
     EXPECT_TRUE(persons->choosePerson(ann));
   }
   if (row.prepare) row.prepare(*this);
-  startLine();
+  if (!lineStartsAtChoice) startLine();
   return w;
 }
 
@@ -218,7 +218,7 @@ void ChoicePlay::startLine() {
   line_.start(std::move(script), serial, lineState_);
   live().reader().clear();
   if (const double from = std::exchange(lineFrom, 0.0); from > 0) skipTo(from);
-  restBefore(now_);
+  if (lineAtRestFirst) restBefore(now_);
 }
 
 // Read once where the rest begins and once at its end: an event line is heard from its first

@@ -43,8 +43,9 @@ class ChoicePlay : public testing::ProgramWindowHarness {
 
   // Opens the row's window with Ann chosen (from "All persons"), runs the row's set-up and starts
   // the unit's line at the script's time 0, after it was at rest for kLineAtRestFirst seconds (read
-  // in one tick), as a unit at rest sends it before anyone moves, so that every family has seen its
-  // line quiet for its time.
+  // in one tick), as a unit at rest sends it before anyone moves: no family arms on a line it has
+  // not seen quiet for its time. A play of the line as it comes when the stream starts sets
+  // lineAtRestFirst false first.
   testkit::LiveTestWindow& openRow(const ChoiceRow& row);
   testkit::LiveTestWindow& live() { return ProgramWindowHarness::live(); }
   template <class Window>
@@ -98,8 +99,13 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   std::vector<bool> playWatchingTheLine(double seconds);
 
   static constexpr double kLineAtRestFirst = 5.0;  // the longest quiet of a family: the cells'
+  bool lineAtRestFirst = true;
   // The next openRow() starts the line at this time of the script (at rest there first), not at 0.
   double lineFrom = 0;
+  // openRow() leaves the line unstarted: the test starts it (startLine()) once the window's choices
+  // set the unit streaming.
+  bool lineStartsAtChoice = false;
+  void startLine();
 
   // The questions before a change that drop what a window holds ("Unsaved data will be lost, OK?",
   // "Unsaved test(s] will be lost!") are answered so; a save's questions Yes; any other its default.
@@ -119,7 +125,6 @@ class ChoicePlay : public testing::ProgramWindowHarness {
 
  private:
   void openWindow(const ChoiceRow& row);
-  void startLine();
   void restBefore(double seconds);
   PromptButton answer(const PromptRequest& request);
 

@@ -2,7 +2,7 @@
 // choice table (choice_rows_*.cpp) at the unit's own pace: the next person's measurement right after
 // a question held the ticks for a minute on a quiet line is measured; a quiet reached in the middle
 // of what one tick reads arms the family there, so the movement after it in the same read is
-// measured.
+// measured. The flywheel's stream may start while the wheel turns: that turning is no repetition.
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,9 +12,13 @@
 #include <string>
 
 #include "choice_rows.h"
+#include "field_windows/spin_test_window.h"
+#include "testkit/person_choice.h"
 
 namespace kinovar::choice_rule {
 namespace {
+
+using field_windows::SpinTestWindow;
 
 // Where a row's two persons stand on its two-person script: Ann's last movement is over by
 // `annDone`, the line is not yet quiet for the family's time there, and Bo begins at `boBegins`.
@@ -137,6 +141,73 @@ TEST_P(QuietLine, AQuietReachedInTheMiddleOfOneReadArmsTheFamilyThere) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, QuietLine, ::testing::ValuesIn(everyRow()),
                          [](const auto& row) { return row.param.name; });
+
+// The flywheel's stream starts with the wheel turning at 3 rev/s (a warm-up pull coasting, as the
+// operator picks the name): the turning is no repetition, and the pull from rest after it is the
+// first, timed as the same pull on a line at rest from the start.
+class FlywheelStart : public ChoicePlay {
+ protected:
+  const ChoiceRow& flywheel() {
+    static const ChoiceRow row = [] {
+      for (const ChoiceRow& r : everyRow())
+        if (r.name == "FlywheelSet") return r;
+      return ChoiceRow{};
+    }();
+    return row;
+  }
+  void expectOnePullFromRest() {
+    playTo(8.0);
+    const auto& rows = as<SpinTestWindow>().detector().rows();
+    ASSERT_EQ(rows.size(), 1u) << status().toStdString();
+    EXPECT_FLOAT_EQ(rows[0].time, reference.time);
+    EXPECT_FLOAT_EQ(rows[0].work, reference.work);
+  }
+  field_test::SpinRepetition reference{};
+};
+
+TEST_F(FlywheelStart, AWheelTurningWhenTheStreamStartsIsNoRepetition) {
+  ChoiceRow row = flywheel();
+  row.script = "flywheel_turning_start.txt";
+  openRow(row);  // the line at rest first: the turning is seen
+  playTo(8.0);
+  ASSERT_FALSE(as<SpinTestWindow>().detector().rows().empty());
+  reference = as<SpinTestWindow>().detector().rows().back();
+
+  lineAtRestFirst = false;
+  {
+    SCOPED_TRACE("the stream starts at the opening");
+    openRow(row);
+    tick();
+    EXPECT_TRUE(status().contains(QLatin1String(live().lineQuiet().awaited))) << status().toStdString();
+    expectOnePullFromRest();
+  }
+  {
+    SCOPED_TRACE("the stream starts at the opening, its first seconds read in one tick");
+    openRow(row);
+    holdTo(4.6);  // the wheel at rest from 1.5 s, pulled from 4.3 s
+    expectOnePullFromRest();
+  }
+}
+
+TEST_F(FlywheelStart, AWheelTurningWhenALateChoiceStartsTheStreamIsNoRepetition) {
+  ChoiceRow row = flywheel();
+  row.script = "flywheel_turning_start.txt";
+  openRow(row);
+  playTo(8.0);
+  ASSERT_FALSE(as<SpinTestWindow>().detector().rows().empty());
+  reference = as<SpinTestWindow>().detector().rows().back();
+
+  // The exercise is the last choice: the stream starts with it.
+  lineAtRestFirst = false;
+  lineStartsAtChoice = true;
+  row.prepare = nullptr;
+  openRow(row);
+  for (int i = 0; i < 5; ++i) tick();
+  EXPECT_EQ(as<SpinTestWindow>().detector().rows().size(), 0u);
+  ASSERT_TRUE(as<SpinTestWindow>().exercises().chooseExercise(exercises.at("Wheel")));
+  startLine();
+  expectOnePullFromRest();
+}
 
 }  // namespace
 }  // namespace kinovar::choice_rule
