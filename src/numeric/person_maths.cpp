@@ -8,37 +8,17 @@
 
 namespace kinovar {
 
-namespace {
-
-// A load typed in pounds is kept as a 4-byte real in kilograms, which holds any decimal of six
-// significant digits: a kept load read in the other unit is read to those digits, so it is the
-// figure it was typed as (12.75 lb kept as 5.7832723 kg reads 12.75 lb, not 12.749999) in every
-// reader, as in the window that stored it. A figure going to kilograms, or a parked figure into
-// the unit shown, is converted as it is.
-double toCarriedDigits(double value) {
-  if (value == 0 || !std::isfinite(value)) return value;
-  const int places = 5 - int(std::floor(std::log10(std::fabs(value))));
-  return places >= 0 ? roundedToPlaces(value, places) : value;
-}
-
-}  // namespace
-
 double ConvertLoad(int32_t kind, double value, int32_t loadUnit) {
   const bool pounds = loadUnit == kLoadUnitPounds;
   switch (kind) {
     case kLoadToKilograms: return pounds ? value * kKilogramsPerPound : value;
-    case kLoadFromKilograms: return pounds ? toCarriedDigits(value * kPoundsPerKilogram) : value;
+    case kLoadFromKilograms: return pounds ? value * kPoundsPerKilogram : value;
     case kLoadFromOtherUnit: return value * (pounds ? kPoundsPerKilogram : kKilogramsPerPound);
     default: return 0;
   }
 }
 
-float ConvertLoad(int32_t kind, float value, int32_t loadUnit) {
-  // Only a load kept in kilograms and read in pounds is read as its decimal; any other figure is
-  // converted as it is.
-  const bool kept = kind == kLoadFromKilograms && loadUnit == kLoadUnitPounds;
-  return float(ConvertLoad(kind, kept ? storedDecimal(value) : double(value), loadUnit));
-}
+float ConvertLoad(int32_t kind, float value, int32_t loadUnit) { return float(ConvertLoad(kind, double(value), loadUnit)); }
 
 float BodyMassIndex(float heightCm, float weightKg) {
   if (heightCm == 0 || weightKg == 0) return 0;

@@ -16,13 +16,11 @@ enum LoadConversion : int32_t {
 };
 
 // 0 for any other kind. The double form converts a decimal (a weight read through storedDecimal)
-// without passing it through a 4-byte real. A load kept in kilograms read in pounds is read as its
-// decimal and to the six significant digits a 4-byte real keeps, so it reads back as the figure it
-// was typed as.
+// without passing it through a 4-byte real.
 float ConvertLoad(int32_t kind, float value, int32_t loadUnit);
 double ConvertLoad(int32_t kind, double value, int32_t loadUnit);
 
-// kg / m^2 of the stored decimals; 0 when height or weight is 0.
+// kg / m^2; 0 when height or weight is 0.
 float BodyMassIndex(float heightCm, float weightKg);
 
 // x rounded up to a whole number, at least 1.

@@ -27,7 +27,6 @@
 #include "jump_windows/jump_window_lists.h"
 #include "load_windows/load_test_window.h"
 #include "load_windows/load_window_lists.h"
-#include "numeric/person_maths.h"
 #include "reports_strength_jump/power_report_window.h"
 #include "stored_tests/earlier_tests.h"
 
@@ -383,56 +382,34 @@ TEST_P(FigureWindows, TheLoadWindowsLoadsAreWorkedOutOnTheStoredDecimals) {
 }
 
 // A person's earlier tests: the external load of each power test, set and advanced test, at one
-// place in the load unit, for every person of the sweep (person k + 1 holds the k-th value in every
-// table). Loads are kept in kilograms: in pounds the sweep's halves are loads typed in pounds, kept
-// as the kilograms they give, and each must read back as the pound figure typed. A 4-byte real in
-// kilograms carries six significant digits of pounds, so the values beside a half (nine digits)
-// are swept in kilograms only.
+// place in the load unit (kilograms here), for every person of the sweep (person k + 1 holds the
+// k-th value in every table).
 TEST_P(FigureWindows, TheEarlierTestsListShowsTheReportsFigure) {
-  struct Unit {
-    const char* name;
-    int32_t loadUnit;
-  };
-  for (const Unit& unit : {Unit{"kg", 1}, Unit{"lb", kLoadUnitPounds}}) {
-    std::vector<Swept> typed, kept, swept = sweep();
-    // Pound halves whose kilograms, converted back as their binary value, read a tenth low.
-    if (unit.loadUnit == kLoadUnitPounds) swept.insert(swept.end(), {{1.35F, 1}, {12.75F, 1}, {20.45F, 1}});
-    for (const Swept& v : swept) {
-      const std::string digits = storedDigits(v.value);
-      if (unit.loadUnit == kLoadUnitPounds && std::count_if(digits.begin(), digits.end(), ::isdigit) > 6) continue;
-      typed.push_back(v);
-      kept.push_back(unit.loadUnit == kLoadUnitPounds
-                         ? Swept{float(ConvertLoad(kLoadToKilograms, storedDecimal(v.value), kLoadUnitPounds)), v.places}
-                         : v);
-    }
-    glo().loadUnit = unit.loadUnit;
-    numbers_ += 1000;  // persons no earlier unit's records name
-    std::vector<QString> every;
-    for (const auto& table : tables::Dictionary::instance().tables()) every.push_back(table->label);
-    fillSwept(every, false, kept);
-    const QStringList withLoads{translated("Max power"), translated("Training"), translated("Advanced")};
-    int checked = 0;
-    for (size_t k = 0; k < typed.size(); ++k) {
-      const std::string expected = roundedDigits(storedDigits(typed[k].value), 1);
-      testing::ModalScript script;
-      script.then([&](QWidget* window) {
-        auto* list = window->findChild<QTreeWidget*>(QStringLiteral("EarlierTestsList"));
-        ASSERT_TRUE(list);
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-          const QTreeWidgetItem* item = list->topLevelItem(row);
-          if (!withLoads.contains(item->text(0))) continue;
-          ++checked;
-          EXPECT_EQ(readBack(item->text(5), sign()), expected)
-              << unit.name << ", " << item->text(0).toStdString() << ": shown '" << item->text(5).toStdString()
-              << "' for the stored " << storedDigits(typed[k].value);
-        }
-        window->close();
-      });
-      stored_tests::AllEarlierTests(QStringLiteral("R"), int32_t(numbers_ + k + 1));
-      EXPECT_EQ(script.pending(), 0);
-    }
-    EXPECT_GT(checked, int(typed.size())) << unit.name << ": the earlier tests listed no load";
+  std::vector<QString> every;
+  for (const auto& table : tables::Dictionary::instance().tables()) every.push_back(table->label);
+  fillSwept(every, false);
+  const QStringList withLoads{translated("Max power"), translated("Training"), translated("Advanced")};
+  int checked = 0;
+  for (size_t k = 0; k < sweep().size(); ++k) {
+    const std::string expected = roundedDigits(storedDigits(sweep()[k].value), 1);
+    testing::ModalScript script;
+    script.then([&](QWidget* window) {
+      auto* list = window->findChild<QTreeWidget*>(QStringLiteral("EarlierTestsList"));
+      ASSERT_TRUE(list);
+      for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = list->topLevelItem(row);
+        if (!withLoads.contains(item->text(0))) continue;
+        ++checked;
+        EXPECT_EQ(readBack(item->text(5), sign()), expected)
+            << item->text(0).toStdString() << ": shown '" << item->text(5).toStdString() << "' for the stored "
+            << storedDigits(sweep()[k].value);
+      }
+      window->close();
+    });
+    stored_tests::AllEarlierTests(QStringLiteral("R"), int32_t(k + 1));
+    EXPECT_EQ(script.pending(), 0);
   }
+  EXPECT_GT(checked, int(sweep().size())) << "the earlier tests listed no load";
 }
 
 

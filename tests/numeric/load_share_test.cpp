@@ -43,7 +43,7 @@ TEST(LoadShare, AWeightOfZeroOrNoneGivesTheExternalLoadAlone) {
 // In pounds the weight is converted as its decimal: 40.6 kg is 89.5081461 lb, 75 % of it 67.131.
 TEST(LoadShare, InPoundsTheWeightIsConvertedAsItsDecimal) {
   const double pounds = ConvertLoad(kLoadFromKilograms, storedDecimal(40.6F), kLoadUnitPounds);
-  EXPECT_DOUBLE_EQ(pounds, 89.5081);  // 89.50814..., to the six digits a kept weight carries
+  EXPECT_DOUBLE_EQ(pounds, 40.6 * kPoundsPerKilogram);
   EXPECT_EQ(roundedToPlaces(loadShare(0.0, pounds, 75.0).share, 3), 67.131);
 }
 
