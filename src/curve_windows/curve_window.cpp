@@ -50,9 +50,6 @@ constexpr std::array<const char*, 14> kResultListTitles{"Item", "Y1 Val", "Y2 Va
 }  // namespace
 
 CurveWindow::CurveWindow(testkit::KitWindowSpec spec, QWidget* parent) : KitWindow(std::move(spec), parent) {
-  // Window-modal rather than application-modal: the Excel session window, a thread of its own,
-  // stays usable while the window is open.
-  setWindowModality(Qt::WindowModal);
   const testkit::MenuFrame frame = testkit::buildMenuFrame(*this);
   QVBoxLayout* layout = frame.layout;
   layout->setContentsMargins(4, 4, 4, 4);

@@ -47,9 +47,6 @@ SelectionWindow::SelectionWindow(const SelectionSpec& spec, QWidget* parent)
     : KitWindow({.procedure = spec.procedure, .caption = spec.caption, .settingsKey = spec.procedure, .helpTopic = spec.helpTopic},
                  parent) {
   setWindowTitle(TranslateString(spec.caption));
-  // Window-modal rather than the kit's application-modal exec(): the Excel session window, a
-  // thread of its own, stays usable while a report window is open.
-  setWindowModality(Qt::WindowModal);
   const testkit::MenuFrame frame = testkit::buildMenuFrame(*this);
   QVBoxLayout* layout = frame.layout;
   menus_ = frame.menus;

@@ -75,8 +75,6 @@ RehabReportWindow::RehabReportWindow(QWidget* parent)
                   .helpTopic = latin1("1043.htm")},
                  parent) {
   setWindowTitle(translated("Rehab report"));
-  // Window-modal rather than the kit's application-modal run: the Excel session window stays usable.
-  setWindowModality(Qt::WindowModal);
   frame_ = testkit::buildWindowFrame(*this, buildChoices(), "GRAPH1");
   model_ = new RehabTestListModel(rows_, this);
   list_ = named(new QTableView(this), "LISTTESTS");

@@ -24,6 +24,10 @@ KitWindow::KitWindow(KitWindowSpec spec, QWidget* parent)
   setObjectName(spec_.procedure);
   setWindowTitle(TranslateString(spec_.caption));
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // Modal over the window that opened it (the main window), not over the whole program, as exec()
+  // would make it: the Excel session window, a window of its own, stays usable while a report or
+  // curve window is open.
+  setWindowModality(Qt::WindowModal);
 }
 
 KitWindow::~KitWindow() {

@@ -293,6 +293,19 @@ TEST_F(ReportFit, EveryReportAndCurveWindowOpensOnTheSmallScreen) {
   }
 }
 
+// A report or curve window the menu opens stands modal over the main window only: the Excel
+// session window an export opens, a window of its own, takes keys and clicks while it is open
+// (application-modal, as a dialog's exec() makes it unless told otherwise, it blocked that too).
+TEST_F(ReportFit, EveryWindowTheMenuOpensBlocksOnlyTheMainWindow) {
+  provideWindows();
+  QWidget main;
+  for (const auto& [procedure, kind] : testkit::providedTestWindows()) {
+    std::unique_ptr<testkit::KitWindow> made(testkit::makeTestWindow(procedure, &main));
+    ASSERT_TRUE(made) << procedure.toStdString();
+    EXPECT_EQ(made->windowModality(), Qt::WindowModal) << procedure.toStdString();
+  }
+}
+
 // Every report's preview, the program's own window for it, opens inside the small screen with room
 // for its title bar, the first time and at the place a larger screen left it.
 TEST(PreviewFit, ThePreviewOpensOnTheSmallScreen) {
