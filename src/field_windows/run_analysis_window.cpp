@@ -90,8 +90,12 @@ void RunAnalysisWindow::onPersonChosen() {
   const std::optional<trials::PersonCopy> copy =
       person != 0 ? trials::readPerson(person, trials::TestClock::system().today()) : std::nullopt;
   run_.chooseRunner(copy ? field_test::runnerOf(person, *copy) : field_test::RunnerFigures{});
-  // A drop waits for Reset, which arms nothing without a person: the line names that choice first.
-  if (run_.dropped()) return showReadiness();
+  // A drop waits for Reset, which arms nothing without a person: the line names that choice first,
+  // and the drop stays said while nobody is chosen.
+  if (run_.dropped()) {
+    if (!copy) stopAwaitingArming();
+    return showReadiness();
+  }
   if (!run_.rows().empty() || run_.ended()) return resetRun();
   const bool armed = run_.armed() || armingAwaited();
   if (!copy) {

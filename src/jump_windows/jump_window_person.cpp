@@ -65,6 +65,7 @@ void JumpTestWindow::onPersonChosen(int32_t person) {
     showJumpType(test_.choices.jumpType);
   updateStartStop();
   showState();
+  showPlatform();  // the platform's line no longer asks for a person
   showReadiness();
 }
 

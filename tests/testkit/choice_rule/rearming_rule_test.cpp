@@ -190,6 +190,12 @@ const char* nameOf(Road road) {
   return "";
 }
 
+// Whether a status line asks for a person to be chosen, in any window's words.
+bool asksForAPerson(const QString& line) {
+  return line.contains(QLatin1String("Select person"), Qt::CaseInsensitive) ||
+         line.contains(QLatin1String("Select Subject/Athlete"));
+}
+
 class RearmingRule : public ChoicePlay, public ::testing::WithParamInterface<ChoiceRow> {
  protected:
   const TwoPersons& two() const { return twoPersonRoads().at(GetParam().name); }
@@ -367,8 +373,14 @@ TEST_P(RearmingRule, ADropIsSaidUntilTheNextPersonIsArmed) {
           break;
         }
       }
-      // The operator's next step: the person chosen is armed as after a person change, below.
+      // The operator's next step: the line no longer asks for a person, and what is not armed yet
+      // still says what was dropped.
       ASSERT_TRUE(choosePerson(bo));
+      tick();
+      EXPECT_FALSE(asksForAPerson(status())) << "Bo chosen: " << status().toStdString();
+      if (live().disarmedUntil()) {
+        EXPECT_TRUE(saysChoiceDrop(status())) << "Bo chosen, not armed yet: " << status().toStdString();
+      }
       continue;
     }
     // Armed once it waited and no longer does, or (armed at once) once Bo began. A family that
@@ -418,6 +430,7 @@ TEST_P(RearmingRule, AStartFamilysDropIsSaidUntilItsNextStart) {
     }
     while (now() + 1e-9 < GetParam().duration && window && window->isVisible()) {
       tick();
+      EXPECT_FALSE(kind == Change::Group && asksForAPerson(status())) << "Bo chosen: " << status().toStdString();
       if (!saysChoiceDrop(status())) {
         ADD_FAILURE() << "no START yet, and at " << now() << " s the line says: " << status().toStdString();
         break;
