@@ -167,14 +167,10 @@ QString LiveTestWindow::lineText(const QString& text) {
   return lineNotes_.said(unlessUnitGone(text), reader_.frameArrival());
 }
 
-void LiveTestWindow::noteSaved() {
-  // An event line read a few events a tick (the mat one) takes ticks to read what came under the
-  // save's question: its frames' arrivals tell it apart. A continuous line is read whole each tick;
-  // the families on it that ask before they save keep their arrivals already (for their trials'
-  // times), and the others need none, so the reader's quicker road stays theirs.
-  if (reader_.rule().stream == StreamKind::Events) reader_.stampFrames();
-  lineNotes_.saved(reader_.lineNow());
-}
+// What the unit sent under the save's question is told apart by its frames' arrivals: every event
+// line keeps them (trials::familyReader), as do the continuous families that ask before they save
+// (load, rehab: their trials' times); the others read their line whole each tick and need none.
+void LiveTestWindow::noteSaved() { lineNotes_.saved(reader_.lineNow()); }
 
 const char* choiceDropText(ChoiceKind kind) {
   switch (kind) {

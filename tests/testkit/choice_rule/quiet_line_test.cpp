@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -77,8 +78,10 @@ class QuietLine : public ChoicePlay, public ::testing::WithParamInterface<Choice
   // when `heldFrom` is before it), the ticks then held to `holdAfter` when that is later: what the
   // window lists at `until`.
   size_t play(const std::string& script, double chooseAt, double heldFrom, double holdAfter, double until) {
-    ChoiceRow row = GetParam();
-    row.script = script.c_str();
+    // Kept by the fixture: the window's play reads the row it was opened with until the test ends.
+    played_ = GetParam();
+    played_->script = script.c_str();
+    const ChoiceRow& row = *played_;
     openRow(row);
     if (row.start) row.start(*this);
     while (now() + 1e-9 < heldFrom) tick();
@@ -89,6 +92,7 @@ class QuietLine : public ChoicePlay, public ::testing::WithParamInterface<Choice
     playTo(until);
     return GetParam().listed(*this);
   }
+  std::optional<ChoiceRow> played_;
 
   // The event script with everything from `from` on a minute later.
   std::string aMinuteLater(const char* script, double from) {
@@ -128,8 +132,8 @@ TEST_P(QuietLine, TheNextPersonRightAfterAQuestionHeldAMinuteIsMeasured) {
 // arms where the quiet is reached, and his measurement is listed as when every tick ran.
 TEST_P(QuietLine, AQuietReachedInTheMiddleOfOneReadArmsTheFamilyThere) {
   if (!road.script) return;
-  if (GetParam().family.rfind("FittsTest", 0) == 0 || GetParam().family == "TestLoadBasic")
-    GTEST_SKIP() << "armed at the tick's end";
+  // Known: the load encoder still arms at the end of the tick that reads its quiet.
+  if (GetParam().family == "TestLoadBasic") GTEST_SKIP() << "armed at the tick's end";
   // Its lists stay closed until the wheel has stood still.
   if (GetParam().family == "TestVuVeSpin") GTEST_SKIP() << "no choice before the quiet";
   const double after = road.boBegins + 0.5;
