@@ -165,18 +165,23 @@ void tellFigureRefusal(const FigureRefusal& figure, const QString& typed) {
 }
 
 // The same ranges in the pound and feet-and-inch entries' own units, at their places: 2.2 lb
-// holds 0.998 kg and 1433.1 lb 650.04; 11.8 in holds 29.97 cm and 9 ft 2.3 in 280.16.
-constexpr const char* kPoundsRange = shownText("Enter the body weight in pounds, from 2.3 to 1433");
-constexpr const char* kFeetInchesRange = shownText("Enter the height in feet and inches, from 0 ft 11.9 in to 9 ft 2.2 in");
+// holds 0.998 kg and 1433.1 lb 650.04; 11.8 in holds 29.97 cm and 9 ft 2.3 in 280.16. The figures
+// are the user's notation's ("von 2,3 bis 1433" with a decimal comma), as the entries show them.
+constexpr const char* kPoundsRange = shownText("Enter the body weight in pounds, from %1 to %2");
+constexpr const char* kFeetInchesRange = shownText("Enter the height in feet and inches, from %1 ft %2 in to %3 ft %4 in");
+QString poundsRange() { return translated(kPoundsRange).arg(shownFigure(2.3, 1), shownFigure(1433.0, 0)); }
+QString feetInchesRange() {
+  return translated(kFeetInchesRange).arg(shownFigure(0.0, 0), shownFigure(11.9, 1), shownFigure(9.0, 0), shownFigure(2.2, 1));
+}
 
 // A height or weight just typed (into `field` or an entry of its own for it) that no person has is
 // told at once, before the BMI would show it; an entry in another unit tells the range in its own
-// unit (`ownRange`), with its own figure.
-void tellFigureRefusal(const Record& record, const char* field, const QString& typed, const char* ownRange = nullptr) {
-  FigureRefusal figure = figureRefusal(record, field);
+// unit (`ownRange`, translated), with its own figure.
+void tellFigureRefusal(const Record& record, const char* field, const QString& typed, const QString& ownRange = {}) {
+  const FigureRefusal figure = figureRefusal(record, field);
   if (figure.message.isEmpty()) return;
-  if (ownRange) figure.message = QString::fromLatin1(ownRange);
-  tellFigureRefusal(figure, typed);
+  if (ownRange.isEmpty()) return tellFigureRefusal(figure, typed);
+  PromptService::tellTranslated(ownRange + u'\n' + howNumberWasRead(typed), translated("Error"), PromptIcon::Exclamation);
 }
 
 // The same for the field's own entry; text that made no value was told by the form itself, and
@@ -348,7 +353,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
       record.set(u"ATH:BODYWEIGHT", float(kilograms));
       record.set(u"ATH:BWDATE", daytime::today());
     });
-    tellFigureRefusal(form.record(), kWeight, typedText(*pounds), kPoundsRange);
+    tellFigureRefusal(form.record(), kWeight, typedText(*pounds), poundsRange());
   });
   auto* height = form.controlAs<QLineEdit>(QStringLiteral("ATH:SUBJECTHEIGHT"));
   onAccepted(height, &form, [&form, state, height] {
@@ -369,7 +374,7 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
         record.set(u"ATH:SUBJECTHEIGHT", float(centimetres));
         record.set(u"ATH:HEIGHTDATE", daytime::today());
       });
-      tellFigureRefusal(form.record(), kHeight, typedText(*part), kFeetInchesRange);
+      tellFigureRefusal(form.record(), kHeight, typedText(*part), feetInchesRange());
     });
   }
 }
