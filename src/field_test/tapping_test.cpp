@@ -44,6 +44,14 @@ float framesBetween(float from, float to) { return float(roundedToPlaces(double(
 
 std::span<const TappingType> tappingTypes() { return kTypes; }
 
+// The test's clock counts whole frames, and its time is their hundredths: adding a hundredth to a
+// 4-byte real at every frame drifted (a touch at 109.57 s listed 109.58, a test of some lengths
+// ended a frame late).
+void TappingTest::setClock(uint64_t frames) {
+  clockFrames_ = frames;
+  t_ = float(double(frames) / 100.0);
+}
+
 const TappingType* tappingType(int32_t id) {
   for (const TappingType& type : kTypes)
     if (type.id == id) return &type;
@@ -123,7 +131,7 @@ bool TappingTest::twoPadFrame(const TappingType& type, const std::array<uint16_t
     if (side_ == 0 && (pad1.touched(r[0]) || pad2.touched(r[1]))) {
       side_ = pad1.touched(r[0]) ? 1 : 2;
       contactPos_ = (side_ == 1 ? pad1 : pad2).position(r[size_t(side_ - 1)]);
-      t_ = 0;
+      setClock(0);
       contacts_ = 0;
       countdown_ = kEvaluationFrames;
       contact = true;
@@ -168,7 +176,7 @@ bool TappingTest::twoPadFrame(const TappingType& type, const std::array<uint16_t
   }
 
   if (countdown_ == kEvaluationFrames) addRow(type.rule == Discrete);
-  t_ = float(double(t_) + kFrameSeconds);
+  setClock(clockFrames_ + 1);
   touched_[0] = pad1.touched(r[0]);
   touched_[1] = pad2.touched(r[1]);
   if (countdown_ == 0 && endDue(type)) {
@@ -188,7 +196,7 @@ bool TappingTest::pairedFrame(const TappingType& type, const std::array<uint16_t
   bool contact = false;
   if (side_ == 0 && (pair1 || pair2)) {
     side_ = pair1 ? 1 : 2;
-    t_ = 0;
+    setClock(0);
     contacts_ = 0;
     contact = true;
     setStatus(TappingStatus::Recording);
@@ -211,7 +219,7 @@ bool TappingTest::pairedFrame(const TappingType& type, const std::array<uint16_t
     previousTime_ = t_;
     changed();
   }
-  t_ = float(double(t_) + kFrameSeconds);
+  setClock(clockFrames_ + 1);
   for (size_t k = 0; k < 4; ++k) touched_[k] = down(k);
   if (endDue(type)) {
     FinishFittsTest();
@@ -304,7 +312,7 @@ bool TappingTest::passGap(const TappingType& type, const std::array<bool, 4>& be
     dropTest();
     return false;
   }
-  t_ = float(double(t_) + double(*gapFrames_) * kFrameSeconds);
+  setClock(clockFrames_ + uint64_t(*gapFrames_));
   gapFrames_.reset();
   return true;
 }
@@ -340,7 +348,8 @@ void TappingTest::ResetFittsTest() {
   armed_ = false;
   countdown_ = 0;
   contacts_ = cycles_ = hits_ = fails_ = 0;
-  t_ = previousTime_ = 0;
+  setClock(0);
+  previousTime_ = 0;
   percentOk_ = meanTime_ = 0;
   ended_ = false;
   setStatus(type ? TappingStatus::Ready : TappingStatus::SelectTestType);

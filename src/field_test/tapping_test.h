@@ -186,7 +186,9 @@ class TappingTest {
   size_t padsUsed_ = 2;  // kept with the type: every frame asks padsKnown()
   int32_t side_ = 0;
   int32_t countdown_ = 0;
-  float t_ = 0;
+  void setClock(uint64_t frames);
+  float t_ = 0;  // the test's time: clockFrames_ hundredths (setClock())
+  uint64_t clockFrames_ = 0;
   int32_t contacts_ = 0;
   int32_t cycles_ = 0;
   int32_t hits_ = 0;

@@ -424,11 +424,11 @@ TEST(TappingReader, ReadsWhileAFrameAndMoreAreQueuedAndStopsAtTheEnd) {
   frame(readings({{1, 0}}));
   for (int i = 0; i < 149; ++i) frame(readings({}));
   ReadTick tick = ReadFittsFrames(test, reader);
-  EXPECT_EQ(tick.frames, 101);  // the start and the frames until t, counted in 4-byte steps, reaches 1.00
+  EXPECT_EQ(tick.frames, 100);  // the start and the frames until the clock's whole frames reach 1.00 s
   EXPECT_EQ(test.testType(), 0);
   EXPECT_EQ(reader.droppedBytes(), 2u);
   tick = ReadFittsFrames(test, reader);
-  EXPECT_EQ(tick.frames, 48);  // the last frame waits for more
+  EXPECT_EQ(tick.frames, 49);  // the last frame waits for more
   EXPECT_EQ(reader.pendingBytes() + bytes.size(), 1 + kPayloadG);
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The tapping test's rows and results for the scripts fitts_rc1.txt, fitts_tc1.txt and fitts_wc3.txt,
 worked out apart from the program: the pads' words of every G frame as unitsim_frames.py reads the
-script, then the contact rules frame by frame (0.01 s a frame, kept as a 4-byte real).
+script, then the contact rules frame by frame (0.01 s a frame: the clock counts whole frames, its time their hundredths as a 4-byte real).
 
     fitts_reference.py > fitts_reference.inc"""
 import math
@@ -103,7 +103,7 @@ def run(frames, rule, scored, duration=None, cycles=None):
                 contacts += 1
                 n_cycles = contacts if rule == "discrete" else contacts - 1
                 prev = t
-            t = f32(t + 0.01)
+            t = f32((round(t * 100) + 1) / 100)  # whole frames: the clock counts them
             if countdown == 0 and end_due():
                 break
         else:  # pairs (1, 3) and (2, 4)
@@ -121,7 +121,7 @@ def run(frames, rule, scored, duration=None, cycles=None):
                 contacts += 1
                 n_cycles = contacts - 1
                 prev = t
-            t = f32(t + 0.01)
+            t = f32((round(t * 100) + 1) / 100)  # whole frames: the clock counts them
             if end_due():
                 break
     first = 0 if rule == "discrete" else 1
