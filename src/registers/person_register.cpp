@@ -169,10 +169,20 @@ void tellFigureRefusal(const FigureRefusal& figure, const QString& typed) {
 // are the user's notation's ("von 2,3 bis 1433" with a decimal comma), as the entries show them.
 constexpr const char* kPoundsRange = shownText("Enter the body weight in pounds, from %1 to %2");
 constexpr const char* kFeetInchesRange = shownText("Enter the height in feet and inches, from %1 ft %2 in to %3 ft %4 in");
-QString poundsRange() { return translated(kPoundsRange).arg(shownFigure(2.3, 1), shownFigure(1433.0, 0)); }
-QString feetInchesRange() {
-  return translated(kFeetInchesRange).arg(shownFigure(0.0, 0), shownFigure(11.9, 1), shownFigure(9.0, 0), shownFigure(2.2, 1));
+struct RangeFigure {
+  double value;
+  int places;
+};
+constexpr RangeFigure kPoundsFigures[] = {{2.3, 1}, {1433, 0}};
+constexpr RangeFigure kFeetInchesFigures[] = {{0, 0}, {11.9, 1}, {9, 0}, {2.2, 1}};
+template <size_t N>
+QString filledIn(const char* text, const RangeFigure (&figures)[N]) {
+  QString said = translated(text);
+  for (const RangeFigure& figure : figures) said = said.arg(shownFigure(figure.value, figure.places));
+  return said;
 }
+QString poundsRange() { return filledIn(kPoundsRange, kPoundsFigures); }
+QString feetInchesRange() { return filledIn(kFeetInchesRange, kFeetInchesFigures); }
 
 // A height or weight just typed (into `field` or an entry of its own for it) that no person has is
 // told at once, before the BMI would show it; an entry in another unit tells the range in its own
