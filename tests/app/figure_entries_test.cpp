@@ -81,11 +81,7 @@ TEST_P(FigureEntries, EveryBrowseListShowsTheReportsFigure) {
 
 TEST_P(FigureEntries, EveryFormEntryShowsTheReportsFigureAndHoldsWhatItShows) {
   int entries = 0, ownEntries = 0;
-  for (const auto& make : recordLayouts().forms) {
-    const FormLayout layout = make();
-    SCOPED_TRACE(layout.procedure.toStdString());
-    testing::OpenedForm opened(layout, context_);
-    ASSERT_TRUE(opened.opened);
+  testing::forEachOpenedForm(context_, [&](const FormLayout&, testing::OpenedForm& opened) {
     RecordForm& form = *opened.form;
     tables::TableAccess& primary = opened.primary;
     // Entries a user shows by a choice: the exercise form's flywheel details for a flywheel machine.
@@ -135,8 +131,7 @@ TEST_P(FigureEntries, EveryFormEntryShowsTheReportsFigureAndHoldsWhatItShows) {
       }
     }
     ownEntries += checkOwnEntries(form, primary.table());
-    form.hide();
-  }
+  });
   EXPECT_GT(entries, 10);
   EXPECT_GT(ownEntries, 10) << "the forms' own entries (the sensor's cells, pounds, feet and inches) were not typed into";
 }
@@ -152,16 +147,12 @@ TEST_P(FigureEntries, EveryListInsideAFormShowsTheReportsFigure) {
   fillSwept(every, false);
   QStringList unread;
   int checked = 0;
-  for (const auto& make : recordLayouts().forms) {
-    const FormLayout layout = make();
-    SCOPED_TRACE(layout.procedure.toStdString());
-    testing::OpenedForm opened(layout, context_);
-    ASSERT_TRUE(opened.opened);
+  testing::forEachOpenedForm(context_, [&](const FormLayout& layout, testing::OpenedForm& opened) {
     RecordForm& form = *opened.form;
     std::vector<QAbstractItemView*> views;
     for (QAbstractItemView* view : form.findChildren<QAbstractItemView*>())
       if (!qobject_cast<QHeaderView*>(view) && view->model() && view->window() == &form) views.push_back(view);
-    if (views.empty()) continue;
+    if (views.empty()) return;
     for (size_t k = 0; k < sweep().size(); ++k) {
       // A curve's times (0.01 s apart, up to a few seconds) are not told from a swept value within
       // half their last place: only values above them are swept here.
@@ -186,8 +177,7 @@ TEST_P(FigureEntries, EveryListInsideAFormShowsTheReportsFigure) {
         checked += std::max(n, 0);
       }
     }
-    form.hide();
-  }
+  });
   EXPECT_TRUE(unread.isEmpty()) << "lists inside forms whose figures the check cannot place: " << unread.join(u", ").toStdString();
   EXPECT_GT(checked, 0) << "no list inside a form listed a figure";
 }

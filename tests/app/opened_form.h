@@ -1,9 +1,12 @@
 // A form of the program's list opened as the menu opens it: for a new record, or, where the form
 // takes no new record, to change the current one; its tables open and the form shown. The checks
-// that go over every form's entries start from here.
+// that go over every form's entries start from here (forEachOpenedForm).
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
 
+#include "app/record_layouts.h"
 #include "browse_form/form_layout.h"
 #include "browse_form/record_form.h"
 #include "browse_form/window_controller.h"
@@ -35,5 +38,19 @@ struct OpenedForm {
   std::unique_ptr<browse_form::RecordForm> form;
   bool opened = false;  // its tables opened and a new record prepared where one is made
 };
+
+// Every form of the program's list in turn, opened as the menu opens it and handed to `check`
+// with its layout, then hidden: the one loop of the checks that go over every form.
+template <class Check>
+void forEachOpenedForm(ThreadContext& context, Check&& check) {
+  for (const auto& make : recordLayouts().forms) {
+    const browse_form::FormLayout layout = make();
+    SCOPED_TRACE(layout.procedure.toStdString());
+    OpenedForm opened(layout, context);
+    ASSERT_TRUE(opened.opened);
+    check(layout, opened);
+    opened.form->hide();
+  }
+}
 
 }  // namespace kinovar::testing

@@ -148,11 +148,7 @@ double held(const tables::FieldDef& field, const Picture& picture, double value)
 
 TEST_P(TypedNumbers, EveryFormEntryTakesWhatWasMeantOrSaysWhyNot) {
   int entries = 0;
-  for (const auto& make : recordLayouts().forms) {
-    const FormLayout layout = make();
-    SCOPED_TRACE(layout.procedure.toStdString());
-    testing::OpenedForm opened(layout, context_);
-    ASSERT_TRUE(opened.opened);
+  testing::forEachOpenedForm(context_, [&](const FormLayout&, testing::OpenedForm& opened) {
     RecordForm& form = *opened.form;
     tables::TableAccess& primary = opened.primary;
 
@@ -216,8 +212,7 @@ TEST_P(TypedNumbers, EveryFormEntryTakesWhatWasMeantOrSaysWhyNot) {
         }
       }
     }
-    form.hide();
-  }
+  });
   EXPECT_GT(entries, 30);
 }
 
