@@ -2,7 +2,8 @@
 // filled into the tables, and the readers that compare what a list, a form entry or a number box
 // shows with the figure worked out by hand from the values that fed it (figure_digits.h), in the
 // window's notation, decimal point and decimal comma. figure_entries_test.cpp types into the
-// browses and forms; figure_windows_test.cpp reads the test, report and curve windows.
+// browses and forms; figure_windows_test.cpp reads the test, report and curve windows;
+// figure_worked_test.cpp reads the figures worked out from stored or fed values.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@
 #include "stored_tests/earlier_tests.h"
 #include "support/records_fixture.h"
 #include "figure_digits.h"
+#include "number_box_check.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 #include "testkit/kit_window.h"
@@ -295,44 +297,10 @@ class FigureValues : public testing::RecordsTest, public ::testing::WithParamInt
     return typedInto;
   }
 
-  // A number box shows a swept real as the report prints it, and holds a value typed with one and
-  // five places more as the figure it then shows.
+  // A number box shows a swept real as the report prints it, and holds what it shows
+  // (number_box_check.h), in the notation of this run.
   void checkNumberBox(NumberBox& box, const QString& where) {
-    const int places = box.decimals();
-    for (const Swept& s : sweep()) {
-      if (s.places != places || s.value > box.maximum() || s.value < box.minimum()) continue;
-      box.setValue(s.value);
-      // A box whose figure the window works out from others (an index of difficulty) takes no
-      // value of its own.
-      if (std::fabs(box.value() - double(s.value)) > 1.0) return;
-      EXPECT_EQ(readBack(box.cleanText(), sign()), roundedDigits(storedDigits(s.value), places))
-          << where.toStdString() << " " << box.objectName().toStdString() << " set to " << storedDigits(s.value);
-    }
-    // A hidden box drops what is typed without a word; it is typed into where it is shown.
-    if (!box.isVisible()) return;
-    // Typed beside the value the box holds, which the window's own rules allow.
-    const long long whole = std::llround(std::floor(std::fabs(box.value())));
-    for (const char* more : {"5", "49999", "50001"}) {
-      const std::string typed = std::to_string(whole) + "." + std::string(size_t(places), '2') + more;
-      const double meant = std::strtod(typed.c_str(), nullptr);
-      if (meant + 1.0 > box.maximum() || meant < box.minimum()) continue;
-      const size_t before = told();
-      auto* line = box.findChild<QLineEdit*>();
-      ASSERT_TRUE(line);
-      box.setFocus();
-      line->selectAll();
-      line->insert(inNotation(typed));  // as typed: the box sees the edit
-      if (line->text() != inNotation(typed)) continue;  // keys that make no number here are not taken
-      QTest::keyClick(&box, Qt::Key_Return);
-      QApplication::processEvents();
-      if (told() > before) continue;  // refused, and said
-      const std::string shown = readBack(box.cleanText(), sign());
-      EXPECT_EQ(box.value(), std::strtod(shown.c_str(), nullptr))
-          << where.toStdString() << " " << box.objectName().toStdString() << " typed " << typed << " holds another value than it shows";
-      // A window may move a box that goes with another (a range's end stays above its start).
-      if (std::fabs(box.value() - meant) > 1.0) continue;
-      EXPECT_EQ(shown, roundedDigits(typed, places)) << where.toStdString() << " " << box.objectName().toStdString() << " typed " << typed;
-    }
+    testing::checkNumberBox(box, where, sign(), [this] { return told(); });
   }
 };
 

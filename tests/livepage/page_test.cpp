@@ -1,19 +1,24 @@
 // The page in-process: menu greying and check marks, the control callbacks' arithmetic, the
-// caption filler, the graphs' point budget and the page rendered to PNG in each graph mode.
+// caption filler, the graphs' point budget, the page rendered to PNG in each graph mode, and the
+// graph's Y range dialog's number boxes checked by value as the program's own boxes are.
 #include "livepage/live_page.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/number_box_check.h"
 #include "charts/chart_view.h"
+#include "core/typed_number.h"
 #include "livepage/page_graphs.h"
+#include "platform/prompt.h"
 #include "unit_end.h"
 
 namespace kinovar::livepage {
@@ -188,6 +193,34 @@ TEST_F(PageTest, DeleteAndFillPageActOnTheSelectedGraph) {
   EXPECT_TRUE(p.graphShown(PageGraph::Movement));
   EXPECT_FALSE(p.graphShown(PageGraph::Emg));
   for (int nothing : {13, 14, 18}) p.PageProc(nothing);
+}
+
+// The dialog of a graph's Y range, opened from the page's menu: each end's box shows a stored real
+// on a half as the report prints it and holds a value typed with one and five places more as the
+// figure it then shows, in both notations.
+TEST_F(PageTest, TheYRangeDialogsBoxesHoldWhatTheyShow) {
+  LivePage& p = open();
+  p.show();
+  const ScriptedPrompts prompts;
+  for (const DecimalSign sign : {DecimalSign::Point, DecimalSign::Comma}) {
+    setFieldDecimalSign(sign);
+    p.PageProc(kGraphParameters);
+    auto* dialog = p.findChild<QDialog*>(QStringLiteral("graphParameters"));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    // Return in a box presses OK: the page takes the range and the dialog closes. It is kept and
+    // shown again for the next typing.
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    const QMetaObject::Connection again = QObject::connect(dialog, &QDialog::finished, dialog, [dialog] { dialog->show(); });
+    const QList<NumberBox*> boxes = dialog->findChildren<NumberBox*>();
+    EXPECT_EQ(boxes.size(), 2) << "the range's two ends";
+    for (NumberBox* box : boxes)
+      kinovar::testing::checkNumberBox(*box, QStringLiteral("LivePage graphParameters"), sign,
+                                       [&prompts] { return prompts.shown().size(); });
+    QObject::disconnect(again);
+    delete dialog;
+  }
+  setFieldDecimalSign(DecimalSign::Point);
 }
 
 }  // namespace
