@@ -10,7 +10,8 @@
 // never compared with what the list was handed. A list that stays empty, a list of figures none of which can be placed, and a
 // label that shows a figure fail by name unless kUnread names them with the reason; the lists it
 // names are the ones this check does not read. Labels are read where a test below fills them (the
-// load window's loads, on inputs that are halves of their decimals); figures of no places (not
+// load window's loads, on inputs that are halves of their decimals) or where figure_worked_test
+// plays their inputs (the running model's velocity, the tapping mean); figures of no places (not
 // told from counts and codes) and printed pages (the reports' own tests) are not read here.
 //
 // A window of the program's list that this check cannot place fails: a new window needs a row.
@@ -230,7 +231,7 @@ const std::map<QString, const char*> kUnread = {
     {QStringLiteral("TestVuVeSpin:LIST1"), "fills only from the wheel's sensor; not fed"},
     {QStringLiteral("FittsTest:LIST3"), "fills only from the tapping pads; not fed"},
     {QStringLiteral("FittsTest:PERCENTOK"), "worked out from the tapping pads' touches; not fed"},
-    {QStringLiteral("FittsTest:MEANTIME"), "worked out from the tapping pads' touches; not fed"},
+    {QStringLiteral("FittsTest:MEANTIME"), "read where the pads are played on the window's line (figure_worked_test)"},
     {QStringLiteral("TestLoadBasic:FEEDBACKPOWER"), "the last lift's power, from the unit; not fed"},
     {QStringLiteral("AdvancedReportR2:LIST2"), "fills with the test chosen in LIST1; not chosen"},
     {QStringLiteral("AdvancedReportR2:LISTTESTQUEUE"), "the tests queued for the report; none queued"},
@@ -411,7 +412,6 @@ TEST_P(FigureWindows, TheEarlierTestsListShowsTheReportsFigure) {
   }
   EXPECT_GT(checked, int(sweep().size())) << "the earlier tests listed no load";
 }
-
 
 INSTANTIATE_TEST_SUITE_P(Notations, FigureWindows, ::testing::Values(DecimalSign::Point, DecimalSign::Comma), notationName);
 
