@@ -1,6 +1,6 @@
 // Every row of the choice table on a script of two persons (tools/unitsim/scripts/rearm_*.txt):
 // Ann measured, then Bo after a pause. The tables that change Ann for Bo (the re-arming rule, the
-// quiet line) read where the two stand from here, by the row's name.
+// quiet line, the noise bursts) read where the two stand from here, by the row's name.
 #pragma once
 #include <map>
 #include <string>
