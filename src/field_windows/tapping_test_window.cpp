@@ -39,6 +39,10 @@ constexpr const char* kNewTestArmsAgain = shownText("NewTest arms the test again
 // What a test waits for before it is armed (lineQuiet()).
 constexpr const char* kPadsFree = shownText("Waiting for the pads to be free for 1 s");
 constexpr double kPadsFreeSeconds = 1.0;
+// What the line says of a pad whose sensor was not taken: one chosen earlier and deleted from the
+// register since, or one typed that the register does not hold.
+constexpr const char* kPadSensorGone = shownText("The sensor of pad %1 is no longer registered: choose another");
+constexpr const char* kPadSensorUnknown = shownText("The sensor typed for pad %1 is not registered: choose another");
 
 testkit::TestWindowSpec tappingSpec() {
   testkit::TestWindowSpec s{.procedure = QStringLiteral("FittsTest"),
@@ -134,10 +138,7 @@ void TappingTestWindow::afterTick() {
 }
 
 void TappingTestWindow::showSettings() {
-  for (size_t k = 0; k < 4; ++k) {
-    const QSignalBlocker quiet(padSensors_[k]);
-    padSensors_[k]->setCurrentText(setup_.padSensor[k]);
-  }
+  for (size_t k = 0; k < 4; ++k) takePadSensor(k, setup_.padSensor[k], kPadSensorGone);
   if (QAbstractButton* side = side_->button(setup_.side)) side->setChecked(true);
   if (QAbstractButton* fix = fixLD_->button(setup_.fixLD)) fix->setChecked(true);
   setTappingQuietly(targetSize_, setup_.targetSize);
@@ -201,13 +202,25 @@ void TappingTestWindow::chooseType(int32_t id) {
 
 void TappingTestWindow::choosePadSensor(int pad, const QString& description) {
   if (pad < 1 || pad > 4) return;
-  setup_.padSensor[size_t(pad - 1)] = description.trimmed();
-  {
-    const QSignalBlocker quiet(padSensors_[size_t(pad - 1)]);
-    padSensors_[size_t(pad - 1)]->setCurrentText(description.trimmed());
-  }
+  takePadSensor(size_t(pad - 1), description, kPadSensorUnknown);
   LoadFittsPad(pad);
   showStatus();
+}
+
+// The box lists the registered pad sensors: a description it lists is taken in the register's
+// spelling; one it does not is not taken, so the box and the setting hold no sensor for the pad and
+// `refused` is what the line says of it. With none registered there is nothing to choose instead:
+// the description stays, and the line says that none is registered.
+void TappingTestWindow::takePadSensor(size_t k, const QString& description, const char* refused) {
+  QComboBox* box = padSensors_[k];
+  const QString name = description.trimmed();
+  const int listed = name.isEmpty() ? -1 : box->findText(name, Qt::MatchFixedString);
+  const bool unregistered = listed < 0 && !name.isEmpty() && box->count() > 0;
+  setup_.padSensor[k] = listed >= 0 ? box->itemText(listed) : unregistered ? QString() : name;
+  padSensorRefused_[k] = unregistered ? refused : nullptr;
+  const QSignalBlocker quiet(box);
+  box->setCurrentIndex(listed);
+  if (listed < 0) box->setEditText(setup_.padSensor[k]);
 }
 
 // The pad's levels from its sensor; a sensor not found (or with equal levels) leaves the pad unfound.
@@ -243,7 +256,8 @@ int TappingTestWindow::padUncalibrated() const {
 }
 
 // What keeps the test from measuring while a pad it uses has no sensor: none of the type is
-// registered, fewer than its pads (each pad reads a sensor of its own), or none is chosen for one.
+// registered, fewer than its pads (each pad reads a sensor of its own), the one named for a pad is
+// not registered (that pad named), or none is chosen for one.
 QString TappingTestWindow::padsMissing() const {
   const int registered = padSensors_[0]->count();
   const bool fourPads = test_.padsUsed() == 4;
@@ -255,6 +269,8 @@ QString TappingTestWindow::padsMissing() const {
                           .arg(type, shownMenuPath("SENSORREGISTRATION"))
                     : translated("Close this test, then register a second sensor of the type %1 for pad 2: %2")
                           .arg(type, shownMenuPath("SENSORREGISTRATION"));
+  for (size_t k = 0; k < test_.padsUsed(); ++k)
+    if (padSensorRefused_[k]) return translated(padSensorRefused_[k]).arg(int(k + 1));
   return fourPads ? translated("Choose the sensors of pads 1 to 4") : translated("Choose the sensors of pads 1 and 2");
 }
 

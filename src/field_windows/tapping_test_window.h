@@ -75,6 +75,7 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   QWidget* buildChoices();
   QWidget* buildDifficulty();
   QWidget* buildResults();
+  void takePadSensor(size_t k, const QString& description, const char* refused);
   void LoadFittsPad(int pad);
   int padUncalibrated() const;
   QString padsMissing() const;
@@ -95,6 +96,7 @@ class TappingTestWindow : public testkit::LiveTestWindow {
   field_test::TappingSetup setup_;
   field_test::TappingTest test_;
   std::array<bool, 4> uncalibrated_{};
+  std::array<const char*, 4> padSensorRefused_{};  // per pad: why the sensor named for it was not taken
   int32_t testPerson_ = 0;    // whose contacts the rows are
   const char* droppedWhy_ = testkit::kPersonChangedDrop;  // what the line says of a test a change ended
   bool rowsDirty_ = false;

@@ -413,6 +413,40 @@ TEST_F(TappingWindowTest, WithoutPadsChosenTheStatusAsksForThem) {
   EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(), QStringLiteral("Ready"));
 }
 
+// A pad's sensor that the register no longer holds (deleted after it was chosen), or a description
+// typed that it never held, is not taken: the pad's box shows no sensor and holds none, and the line
+// and New test name that pad. A registered sensor typed in another case is taken as registered.
+TEST_F(TappingWindowTest, APadSensorNotRegisteredIsNotShownAndItsPadIsNamed) {
+  ASSERT_TRUE(kinovar::testing::RawConnection().exec("DELETE FROM Sensor WHERE SENSORDESCR = 'Pad B'"));
+  ScriptedPrompts prompts;
+  openOn("fitts_rc1.txt", 1);
+  ASSERT_TRUE(window->isVisible());
+  auto* pad2 = window->findChild<QComboBox*>(QStringLiteral("FITT2SENSORDESCR"));
+  auto* status = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
+  const QString gone = QStringLiteral("The sensor of pad 2 is no longer registered: choose another");
+  EXPECT_EQ(status->text(), gone);
+  EXPECT_EQ(pad2->currentIndex(), -1);
+  EXPECT_EQ(pad2->currentText(), QString());
+  EXPECT_EQ(tapping().setup().padSensor[1], QString());
+  EXPECT_FALSE(tapping().padsKnown());
+  window->findChild<QPushButton*>(QStringLiteral("BUTTON3"))->click();
+  EXPECT_EQ(prompts.texts(), QStringList{gone});
+
+  tapping().choosePadSensor(2, QStringLiteral("Pad Z"));
+  EXPECT_EQ(status->text(), QStringLiteral("The sensor typed for pad 2 is not registered: choose another"));
+  EXPECT_EQ(pad2->currentText(), QString());
+  EXPECT_EQ(tapping().setup().padSensor[1], QString());
+
+  tapping().choosePadSensor(2, QStringLiteral("pad c"));
+  EXPECT_EQ(pad2->currentText(), QStringLiteral("Pad C"));
+  EXPECT_EQ(tapping().setup().padSensor[1], QStringLiteral("Pad C"));
+  EXPECT_TRUE(tapping().padsKnown());
+  EXPECT_NE(status->text(), gone);
+  window->close();
+  ASSERT_TRUE(waitFor([&] { return !window->isVisible(); }));
+  EXPECT_EQ(SettingsStore::readText(QStringLiteral("FittsSetup"), QStringLiteral("Fitt2SensorDescr")), QStringLiteral("Pad C"));
+}
+
 // One pad registered: the line says that pad 2 needs a second one, and where it is registered.
 TEST_F(TappingWindowTest, WithOnePadRegisteredTheStatusAsksForASecond) {
   ASSERT_TRUE(kinovar::testing::RawConnection().exec("DELETE FROM Sensor WHERE SENSORDESCR <> 'Pad A'"));
@@ -444,6 +478,8 @@ TEST_F(TappingWindowTest, ThePadChecksFollowTheTypesPlates) {
   } fixtures[] = {
       {"pad 3 flat", nullptr, "Flat pad", "Pad D", flatPad3},
       {"pads 3 and 4 not chosen", nullptr, "", "", QStringLiteral("Choose the sensors of pads 1 to 4")},
+      {"pad 4's sensor deleted", "DELETE FROM Sensor WHERE SENSORDESCR = 'Pad D'", "Pad C", "Pad D",
+       QStringLiteral("The sensor of pad 4 is no longer registered: choose another")},
       // Last: the sensors stay deleted.
       {"two pads registered", "DELETE FROM Sensor WHERE SENSORDESCR NOT IN ('Pad A', 'Pad B')", "Pad C", "Pad D", fourPads},
   };

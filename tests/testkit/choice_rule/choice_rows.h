@@ -40,6 +40,9 @@ struct ChoiceRow {
   std::function<void(ChoicePlay&)> save{};
   // How many trials must be listed before the save stores the test (the tapping test's two rows).
   size_t savesFrom = 1;
+  // The row's save asks the operator a question before it stores (false: it stores at once, as
+  // the stair, flywheel and tapping saves do).
+  bool saveAsks = true;
   const char* table = "";        // where the save stores a test ...
   const char* personField = "";  // ... under this person
   // The field of that table that keeps the time of day a measurement was made, where the family

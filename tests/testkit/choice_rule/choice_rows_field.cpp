@@ -79,6 +79,7 @@ ChoiceRow tappingRow(const char* name, const char* rule, const char* script, int
           .listed = [](ChoicePlay& p) { return p.as<TappingTestWindow>().test().rows().size(); },
           .save = [](ChoicePlay& p) { p.as<TappingTestWindow>().saveTest(); },
           .savesFrom = 2,
+          .saveAsks = false,
           .table = "FittsPad1",
           .personField = "FITS1:ATHID",
           .otherType = [other](ChoicePlay& p) {
@@ -148,6 +149,7 @@ std::vector<ChoiceRow> fieldRows() {
                   .prepare = [](ChoicePlay& p) { p.as<StairTestWindow>().chooseTestType(1); },
                   .listed = [](ChoicePlay& p) { return p.as<StairTestWindow>().detector().steps().size(); },
                   .save = [](ChoicePlay& p) { p.as<StairTestWindow>().saveTest(); },
+                  .saveAsks = false,
                   .table = "StairTest1",
                   .personField = "STAIR1:PERSONID",
                   .madeTime = "STAIR1:TIME",
@@ -169,6 +171,7 @@ std::vector<ChoiceRow> fieldRows() {
                   },
                   .listed = [](ChoicePlay& p) { return p.as<SpinTestWindow>().detector().rows().size(); },
                   .save = [](ChoicePlay& p) { p.as<SpinTestWindow>().SaveSpinSet(); },
+                  .saveAsks = false,
                   .table = "VuVeSpin1",
                   .personField = "YOSP1:PERSONID",
                   .otherType = [](ChoicePlay& p) {

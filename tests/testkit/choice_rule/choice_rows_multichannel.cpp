@@ -90,6 +90,7 @@ std::vector<ChoiceRow> multichannelRows() {
                   .save = [](ChoicePlay& p) {
                     if (p.as<PlatformTestWindow>().test().recording()) p.as<PlatformTestWindow>().pressStartStop();
                   },
+                  .saveAsks = false,  // the recording asked as it ended by itself, before the save
                   .table = "ForcePlatformTest1",
                   .personField = "FPLT1:SUBJECTIDCODE",
                   .statusLine = "INFOSTRING",

@@ -11,18 +11,14 @@
 
 #include "choice_rows.h"
 #include "trials/gap_drop.h"
+#include "two_persons.h"
 
 namespace kinovar::choice_rule {
 namespace {
 
-struct TwoOnAScript {
-  std::string row;  // a row of the choice table
-  const char* script;
-  double nextChosen;  // Ann done and the line quiet: Bo chosen
-  double duration;
-};
-
-class NoiseBursts : public ChoicePlay, public ::testing::WithParamInterface<TwoOnAScript> {
+// A row of the choice table on its two persons' script: Bo is chosen once Ann is done and the line
+// was quiet.
+class NoiseBursts : public ChoicePlay, public ::testing::WithParamInterface<std::string> {
  protected:
   struct Played {
     size_t annListed = 0;
@@ -30,11 +26,11 @@ class NoiseBursts : public ChoicePlay, public ::testing::WithParamInterface<TwoO
     bool saidLost = false;
   };
   Played play(bool noisy) {
-    const TwoOnAScript& two = GetParam();
+    const TwoPersons& two = twoPersonRoads().at(GetParam());
     ChoiceRow row;
     for (const ChoiceRow& r : everyRow())
-      if (r.name == two.row) row = r;
-    EXPECT_EQ(row.name, two.row);
+      if (r.name == GetParam()) row = r;
+    EXPECT_EQ(row.name, GetParam());
     row.script = two.script;
     row.duration = two.duration;
     openRow(row);
@@ -48,7 +44,7 @@ class NoiseBursts : public ChoicePlay, public ::testing::WithParamInterface<TwoO
       }
     };
     if (row.start) row.start(*this);
-    watch(two.nextChosen);
+    watch(two.quietAt);
     played.annListed = row.listed(*this);
     dropAnswer = Answer::Yes;
     EXPECT_TRUE(choosePerson(bo));
@@ -71,39 +67,37 @@ TEST_P(NoiseBursts, ListWhatTheCleanLineListsForBothPersons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EventLines, NoiseBursts,
-                         ::testing::Values(TwoOnAScript{"SprintFromTheMatContactSerial", "rearm_sprint_mat_two.txt", 12.5, 21.0},
-                                           TwoOnAScript{"SprintFromTheMatContact", "rearm_sprint_mat_two.txt", 12.5, 21.0},
-                                           TwoOnAScript{"RunningAnalysis", "rearm_run_two.txt", 11.5, 15.0},
-                                           TwoOnAScript{"MatSingleJumpsSerial", "rearm_jumps_two.txt", 7.0, 10.0}),
-                         [](const auto& row) { return row.param.row; });
+                         ::testing::Values("SprintFromTheMatContactSerial", "SprintFromTheMatContact", "RunningAnalysis",
+                                           "MatSingleJumpsSerial"),
+                         [](const auto& row) { return row.param; });
 
 class LosingLine : public ChoicePlay {};
 
 TEST_F(LosingLine, AFamilyKeptWaitingByFramesLostSaysSoAndNotThatThePersonMoves) {
+  // Each on its two persons' script, Bo chosen while Ann's lift or pull is under way, played until
+  // Ann is long done.
   struct Case {
     const char* row;
-    const char* script;
-    double changeAt;  // Ann's lift or pull under way: Bo chosen
-    double until;     // Ann long done
     const char* awaited;
-  } cases[] = {{"LoadLift", "rearm_lift_two.txt", 1.2, 7.6, "Waiting for the encoder to stand still"},
-               {"RehabDynamic", "rearm_rise_two.txt", 1.5, 8.0, "Waiting for the encoder to stand still"},
-               {"FlywheelSet", "flywheel_sets.txt", 1.42, 15.0, "Waiting for the wheel to stand still"}};
+  } cases[] = {{"LoadLift", "Waiting for the encoder to stand still"},
+               {"RehabDynamic", "Waiting for the encoder to stand still"},
+               {"FlywheelSet", "Waiting for the wheel to stand still"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
+    const TwoPersons& two = twoPersonRoads().at(c.row);
     ChoiceRow row;
     for (const ChoiceRow& r : everyRow())
       if (r.name == c.row) row = r;
     ASSERT_EQ(row.name, c.row);
-    row.script = c.script;
-    row.duration = c.until;
+    row.script = two.script;
+    row.duration = two.quietAt;
     openRow(row);
-    for (double at = 0.33; at < c.until; at += 0.5) noiseAt(at, {0x55, 0x12, 0x77});
+    for (double at = 0.33; at < two.quietAt; at += 0.5) noiseAt(at, {0x55, 0x12, 0x77});
     if (row.start) row.start(*this);
-    playTo(c.changeAt);
+    playTo(two.changeAt);
     dropAnswer = Answer::Yes;
     ASSERT_TRUE(choosePerson(bo));
-    playTo(c.until);
+    playTo(two.quietAt);
     EXPECT_TRUE(live().armingAwaited());
     EXPECT_TRUE(status().contains(QLatin1String("Frames are being lost on the line"))) << status().toStdString();
     EXPECT_FALSE(status().contains(QLatin1String(c.awaited))) << status().toStdString();

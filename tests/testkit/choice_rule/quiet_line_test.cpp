@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,62 +14,19 @@
 #include "choice_rows.h"
 #include "field_windows/spin_test_window.h"
 #include "testkit/person_choice.h"
+#include "two_persons.h"
 
 namespace kinovar::choice_rule {
 namespace {
 
 using field_windows::SpinTestWindow;
 
-// Where a row's two persons stand on its two-person script: Ann's last movement is over by
-// `annDone`, the line is not yet quiet for the family's time there, and Bo begins at `boBegins`.
-struct Road {
-  const char* script = nullptr;  // null: each measurement waits on the operator's START
-  double annDone = 0;
-  double boBegins = 0;
-  double duration = 0;
-  bool events = false;  // the mat and the cells: their scripts can be moved in time line by line
-};
-
-const std::map<std::string, Road>& roads() {
-  static const std::map<std::string, Road> table{
-      {"MatSingleJumps", {"rearm_jumps_two.txt", 5.0, 7.6, 10.0, true}},
-      {"MatSingleJumpsSerial", {"rearm_jumps_two.txt", 5.0, 7.6, 10.0, true}},
-      {"MatDropJumps", {"rearm_drop_two.txt", 5.8, 8.0, 12.0, true}},
-      {"MatReboundTest", {"rearm_rebound_two.txt", 5.8, 8.0, 13.0, true}},
-      {"MatSeries", {"rearm_series_two.txt", 4.5, 7.0, 10.0, true}},
-      {"SprintFromTheMatContact", {"rearm_sprint_mat_two.txt", 8.5, 13.0, 21.0, true}},
-      {"SprintFromTheMatRelease", {"rearm_sprint_mat_two.txt", 8.5, 13.0, 21.0, true}},
-      {"SprintFromTheFirstCell", {"rearm_sprint_laps_two.txt", 22.0, 27.0, 47.0, true}},
-      {"SprintFromTheMatContactSerial", {"rearm_sprint_mat_two.txt", 8.5, 13.0, 21.0, true}},
-      {"SprintWithTheMeterSerial", {"rearm_sprint_meter_two.txt", 7.0, 12.2, 20.0, true}},
-      {"RunningAnalysis", {"rearm_run_two.txt", 7.5, 12.0, 15.0, true}},
-      {"LoadLift", {"rearm_lift_two.txt", 7.0, 8.0, 13.0}},
-      {"LoadLiftSerial", {"rearm_lift_two.txt", 7.0, 8.0, 13.0}},
-      {"RehabDynamic", {"rearm_rise_two.txt", 7.5, 8.5, 13.0}},
-      {"RehabDynamicSerial", {"rearm_rise_two.txt", 7.5, 8.5, 13.0}},
-      {"StairClimb", {"rearm_stair_two.txt", 7.0, 9.5, 15.0}},
-      {"FlywheelSet", {"flywheel_sets.txt", 11.5, 31.0, 43.0}},
-      {"TappingReciprocal", {"rearm_fitts_rc1_two.txt", 5.0, 6.49, 11.0}},
-      {"TappingDiscrete", {"rearm_fitts_tc1_two.txt", 5.5, 6.69, 12.0}},
-      {"TappingPairs13", {"rearm_fitts_wc3_two.txt", 4.7, 5.99, 10.0}},
-      {"TappingPairs14", {"rearm_fitts_rc2_two.txt", 4.7, 5.99, 10.0}},
-      // Every recording, trial or run of these waits on its own START: nothing arms by itself.
-      {"PlatformJump", {}},
-      {"AdvancedRecording", {}},
-      {"ForcePlatformRecording", {}},
-      {"RehabIsometric", {}},
-      {"ShuttleRun", {}},
-      {"ReactionTest", {}},
-  };
-  return table;
-}
-
 class QuietLine : public ChoicePlay, public ::testing::WithParamInterface<ChoiceRow> {
  protected:
   void SetUp() override {
     ChoicePlay::SetUp();
-    const auto found = roads().find(GetParam().name);
-    ASSERT_NE(found, roads().end()) << GetParam().name << ": a live family without a road here";
+    const auto found = twoPersonRoads().find(GetParam().name);
+    ASSERT_NE(found, twoPersonRoads().end()) << GetParam().name << ": a live family without a road here";
     road = found->second;
   }
 
@@ -111,7 +67,7 @@ class QuietLine : public ChoicePlay, public ::testing::WithParamInterface<Choice
     return path;
   }
 
-  Road road;
+  TwoPersons road;
   QTemporaryDir dir_;
 };
 

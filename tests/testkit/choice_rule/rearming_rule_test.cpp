@@ -24,52 +24,10 @@
 #include "tables/table_access.h"
 #include "testkit/person_choice.h"
 #include "trials/gap_drop.h"
+#include "two_persons.h"
 
 namespace kinovar::choice_rule {
 namespace {
-
-// Where a row's two persons stand on their script.
-struct TwoPersons {
-  const char* script = nullptr;  // null: each measurement of the family waits on the operator's START
-  double changeAt = 0;           // Ann's measurement under way: Bo chosen
-  double quietAt = 0;            // Ann has stopped, and the line was quiet for the family's time
-  double nextBegins = 0;         // Bo's first movement
-  double duration = 0;
-};
-
-const std::map<std::string, TwoPersons>& twoPersonRoads() {
-  static const std::map<std::string, TwoPersons> roads{
-      {"MatSingleJumps", {"rearm_jumps_two.txt", 1.2, 7.0, 7.6, 10.0}},
-      {"MatSingleJumpsSerial", {"rearm_jumps_two.txt", 1.2, 7.0, 7.6, 10.0}},
-      {"MatDropJumps", {"rearm_drop_two.txt", 1.5, 7.0, 8.0, 12.0}},
-      {"MatReboundTest", {"rearm_rebound_two.txt", 2.0, 7.0, 8.0, 13.0}},
-      {"MatSeries", {"rearm_series_two.txt", 1.5, 5.5, 7.0, 10.0}},
-      {"LoadLift", {"rearm_lift_two.txt", 1.2, 7.6, 8.0, 13.0}},
-      {"LoadLiftSerial", {"rearm_lift_two.txt", 1.2, 7.6, 8.0, 13.0}},
-      {"RehabDynamic", {"rearm_rise_two.txt", 1.5, 8.0, 8.5, 13.0}},
-      {"RehabDynamicSerial", {"rearm_rise_two.txt", 1.5, 8.0, 8.5, 13.0}},
-      {"SprintFromTheMatContact", {"rearm_sprint_mat_two.txt", 2.5, 12.5, 13.0, 21.0}},
-      {"SprintFromTheMatRelease", {"rearm_sprint_mat_two.txt", 2.5, 12.5, 13.0, 21.0}},
-      {"SprintFromTheFirstCell", {"rearm_sprint_laps_two.txt", 6.0, 26.0, 27.0, 47.0}},
-      {"SprintFromTheMatContactSerial", {"rearm_sprint_mat_two.txt", 2.5, 12.5, 13.0, 21.0}},
-      {"SprintWithTheMeterSerial", {"rearm_sprint_meter_two.txt", 2.5, 11.0, 12.2, 20.0}},
-      {"RunningAnalysis", {"rearm_run_two.txt", 1.5, 11.5, 12.0, 15.0}},
-      {"StairClimb", {"rearm_stair_two.txt", 2.5, 7.5, 9.5, 15.0}},
-      {"FlywheelSet", {"flywheel_sets.txt", 1.42, 15.0, 31.0, 43.0}},
-      {"TappingReciprocal", {"rearm_fitts_rc1_two.txt", 1.2, 5.5, 6.49, 11.0}},
-      {"TappingDiscrete", {"rearm_fitts_tc1_two.txt", 1.2, 6.0, 6.69, 12.0}},
-      {"TappingPairs13", {"rearm_fitts_wc3_two.txt", 1.1, 5.2, 5.99, 10.0}},
-      {"TappingPairs14", {"rearm_fitts_rc2_two.txt", 1.1, 5.2, 5.99, 10.0}},
-      // Every recording, trial or run of these waits on its own START: nothing arms by itself.
-      {"PlatformJump", {}},
-      {"AdvancedRecording", {}},
-      {"ForcePlatformRecording", {}},
-      {"RehabIsometric", {}},
-      {"ShuttleRun", {}},
-      {"ReactionTest", {}},
-  };
-  return roads;
-}
 
 // A measurement's rows, each cell by cell: the header or field that names it, and what it holds.
 using Cell = std::pair<QString, QString>;
@@ -266,7 +224,7 @@ class RearmingRule : public ChoicePlay, public ::testing::WithParamInterface<Cho
     bool listedEarly = false, unsaid = false, lostSaid = false;
     std::optional<bool> heldForBo;
     const auto watch = [&] {
-      if (now() < two().nextBegins) {
+      if (now() < two().boBegins) {
         if (!listedEarly && listed() > 0) {
           listedEarly = true;
           ADD_FAILURE() << "at " << now() << " s, before Bo began, " << listed() << " listed for him";
@@ -397,7 +355,7 @@ TEST_P(RearmingRule, ADropIsSaidUntilTheNextPersonIsArmed) {
         EXPECT_TRUE(saysChoiceDrop(status())) << "waiting to arm at " << now() << " s: " << status().toStdString();
       }
       waited = waited || disarmed;
-      armed = armed || (!disarmed && (waited || now() > two().nextBegins + 0.5));
+      armed = armed || (!disarmed && (waited || now() > two().boBegins + 0.5));
       if (armed && saysChoiceDrop(status())) {
         ADD_FAILURE() << "armed for Bo, and at " << now() << " s the line still says: " << status().toStdString();
         break;

@@ -5,9 +5,13 @@
 
 #include <QLabel>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "choice_rows.h"
+#include "support/every_test_window.h"
+#include "testkit/kit_window.h"
 
 namespace kinovar::choice_rule {
 namespace {
@@ -19,6 +23,20 @@ std::vector<ChoiceRow> rowsThatSave() {
   return rows;
 }
 
+bool questionAskedFrom(const std::vector<PromptRequest>& asked, size_t from) {
+  for (size_t i = from; i < asked.size(); ++i)
+    if (asked[i].icon == PromptIcon::Question) return true;
+  return false;
+}
+
+TEST(SavedSaidTable, EveryLiveFamilyHasARowThatSaves) {
+  testing::provideEveryTestWindow();
+  std::set<std::string> saved;
+  for (const ChoiceRow& row : rowsThatSave()) saved.insert(row.family);
+  for (const std::string& family : familiesOf(testkit::providedTestWindows()))
+    EXPECT_TRUE(saved.count(family)) << family << " has no row that saves";
+}
+
 class SavedSaid : public ChoicePlay, public ::testing::WithParamInterface<ChoiceRow> {};
 
 TEST_P(SavedSaid, TheLineSaysTheTestWasSaved) {
@@ -26,8 +44,11 @@ TEST_P(SavedSaid, TheLineSaysTheTestWasSaved) {
   openRow(r);
   if (r.start) r.start(*this);
   playTo(r.duration);
+  const size_t askedBefore = asked.size();
   saveListed();
   ASSERT_GT(storedUnder(ann), 0u) << "the road stores nothing";
+  // The row tells truly whether its save asks: the play under the question skips on it.
+  EXPECT_EQ(questionAskedFrom(asked, askedBefore), r.saveAsks) << "the row's saveAsks is not what the save does";
   // On the line where the family says what ended, or on the window's status line.
   const auto* line = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
   const QString said = status() + QLatin1Char('\n') + (line ? line->text() : QString());
@@ -49,6 +70,7 @@ TEST_P(SavedSaid, TheNoteStaysWhileWhatWasMadeUnderItsQuestionIsRead) {
   const ChoiceRow& r = GetParam();
   if (r.model == 0) GTEST_SKIP() << "the window reads no unit, so nothing is sent under the question";
   if (!r.listed) GTEST_SKIP() << "the road lists its trials nowhere the play reads";
+  if (!r.saveAsks) GTEST_SKIP() << "the family's save asks no question, so nothing is made under one";
   openRow(r);
   const FrameReader& reader = live().reader();
   if (r.start) r.start(*this);
@@ -65,7 +87,7 @@ TEST_P(SavedSaid, TheNoteStaysWhileWhatWasMadeUnderItsQuestionIsRead) {
   saveListed();
   whileAsked = {};
   ASSERT_GT(storedUnder(ann), 0u) << "the save stored nothing";
-  if (!questioned) GTEST_SKIP() << "the family's save asks no question";
+  ASSERT_TRUE(questioned) << "the save asked no question, though the row says it does";
   const ArrivalClock::time_point answered = lineTimeAt(now());  // the line went on to the answer
   const auto* line = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
   QString said;
