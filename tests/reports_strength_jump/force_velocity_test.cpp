@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/decimal_rounding.h"
 #include "reports_strength_jump/biofeedback.h"
 #include "reports_strength_jump/force_velocity.h"
 #include "shell/fixed_texts.h"
@@ -288,6 +289,18 @@ TEST_F(ForceVelocityTablesTest, WithoutABodyWeightTheRatiosAreZero) {
   EXPECT_NEAR(sets[0].at(t("POWREP1A:ONERM1")).toDouble(), kForceVelocityReference[0].oneRm1, 1e-3);
   for (const char* ratio : {"POWREP1A:ONERM1BW", "POWREP1A:ONERM2BW", "POWREP1A:MAXPOW1BW", "POWREP1A:MAXPOW2BW"})
     EXPECT_EQ(sets[0].at(t(ratio)).toDouble(), 0) << ratio;
+}
+
+// The program's share of the 1RM divides by the 1RM as the decimal stored and printed: a load of
+// 39.1356 kg against 50.4 kg is 77.65 %, printed 77.7 (the real's binary 50.4000015 gave 77.649994,
+// printed 77.6).
+TEST_F(ForceVelocityTablesTest, TheShareOfTheOneRmDividesByItsStoredDecimal) {
+  storeRecord("MaxPowRep1a", {{"POWREP1A:SETNO", 1}, {"POWREP1A:ONERM1", 50.4}, {"POWREP1A:LOADCOEFFS", 39.1356},
+                              {"POWREP1A:FORCECOEFFS", 1000.0}});
+  ASSERT_TRUE(BuildBioFeedbackProgram(3).written);  // hypertrophy: 70 to 90 % of the 1RM
+  const auto rows = storedRows("BioFeedback2");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(roundedToPlaces(storedDecimal(rows[0].at(t("BIO2:ONERMPERCENT")).toFloat()), 1), 77.7);
 }
 
 TEST_F(ForceVelocityTablesTest, NothingMarkedLeavesEveryTableEmpty) {
