@@ -303,6 +303,20 @@ TEST_F(ForceVelocityTablesTest, TheShareOfTheOneRmDividesByItsStoredDecimal) {
   EXPECT_EQ(roundedToPlaces(storedDecimal(rows[0].at(t("BIO2:ONERMPERCENT")).toFloat()), 1), 77.7);
 }
 
+// The fits take each lift's velocity, force and load as the decimals stored: forces of 800 N at
+// 1.0 m/s and 950.0325 N at 0.5 m/s give a strength/speed factor of -300.065, printed -300.07 (the
+// force's binary 950.03247 gave -300.06494, printed -300.06).
+TEST_F(ForceVelocityTablesTest, TheFitsTakeTheStoredDecimals) {
+  storeLift({.person = anna, .exercise = squat, .date = 100, .load = 40, .bodyWeight = 80, .velocity = 1.0F,
+             .force = 800});
+  storeLift({.person = anna, .exercise = squat, .date = 100, .load = 60, .bodyWeight = 80, .velocity = 0.5F,
+             .force = 950.0325F});
+  ASSERT_TRUE(ForceVelocityAnalysis(BuildForceVelocitySets(marked())).written);
+  const auto sets = storedRows("MaxPowRep1a");
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(roundedToPlaces(storedDecimal(sets[0].at(t("POWREP1A:STRSPEED")).toFloat()), 2), -300.07);
+}
+
 TEST_F(ForceVelocityTablesTest, NothingMarkedLeavesEveryTableEmpty) {
   storeSet(kForceVelocityReference[0], 100);
   ASSERT_TRUE(ForceVelocityAnalysis(BuildForceVelocitySets(FillPowerList({}, {.exerciseId = squat}))).written);
