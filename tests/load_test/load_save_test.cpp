@@ -2,6 +2,10 @@
 // loads in kilograms, the numbers, the eccentric figures, the set with and without a duration, and
 // the saves that must not happen or cannot be stored.
 #include <QFile>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <cmath>
 #include <map>
 
@@ -182,6 +186,27 @@ TEST_F(LoadSaveTest, TheLoweringsFiguresAreWorkedOutOnTheListedDecimals) {
     EXPECT_EQ(read("TES:AVGFECC", 1), cases[i].force) << i;
     EXPECT_EQ(read("TES:AVGPECC", 1), cases[i].power) << i;
   }
+}
+
+// One formula for a phase's force, (AV / t + g) m: a lift, a lowering and a transferred rehab test
+// go through phaseAverages, so none of them works a phase out on binary values of its own.
+TEST(PhaseAverages, NoOtherFileWorksOutAPhasesForce) {
+  const std::regex phaseForce(R"(/\s*[A-Za-z_][\w.]*\s*\+\s*kGravity)");
+  const std::filesystem::path source(KINOVAR_SOURCE_DIR);
+  ASSERT_TRUE(std::filesystem::exists(source / "load_test" / "repetition.cpp"));
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+    const std::filesystem::path& path = entry.path();
+    if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
+    const std::string relative = std::filesystem::relative(path, source).generic_string();
+    if (relative == "load_test/repetition.cpp") continue;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    if (std::regex_search(all, phaseForce)) found.push_back(relative);
+  }
+  EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
 TEST_F(LoadSaveTest, NothingIsSavedWithoutAnswerRowsChoicesOrARoomyExerciseNumber) {
