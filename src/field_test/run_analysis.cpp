@@ -11,11 +11,13 @@
 
 namespace kinovar::field_test {
 
+// On the decimals the height and leg length were stored for, and the metres from the centimetres
+// the run stores, as the report reads them: 30.2 cm is 0.302 m (the real's binary 30.2000008 gave
+// 0.30200002), a height of 100.2 cm estimates 54.108 cm (its binary gave 54.107998).
 RunLegLength runLegLengthOf(const trials::PersonCopy& person) {
-  if (person.legLength != 0)
-    return {float(double(person.legLength) / 100.0), person.legLength, person.legLengthRecorded};
-  const float estimatedCm = float(double(person.height) * 0.54);
-  return {float(double(person.height) * 0.54 / 100.0), estimatedCm, kLegLengthEstimated};
+  const bool recorded = person.legLength != 0;
+  const float storedCm = recorded ? person.legLength : float(storedDecimal(person.height) * 0.54);
+  return {float(storedDecimal(storedCm) / 100.0), storedCm, recorded ? person.legLengthRecorded : kLegLengthEstimated};
 }
 
 RunnerFigures runnerOf(int32_t person, const trials::PersonCopy& copy) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/decimal_rounding.h"
 #include "core/thread_context.h"
 #include "numeric/person_maths.h"
 #include "platform/prompt.h"
@@ -61,18 +62,17 @@ void fillPerson(Record& r, const QString& p, const Header& h, int32_t day) {
 }
 
 // The lowering before a lift: velocity from its displacement and time, and the force and power
-// of moving `load` (kg) that way. All 0 when the lift had no lowering before it.
+// of moving `load` (kg) that way, on the decimals the list shows and the test stores (6.6 cm in
+// 0.40 s is 0.165 m/s). All 0 when the lift had no lowering before it.
 struct Lowering {
   float time = 0, displacement = 0, velocity = 0, force = 0, power = 0;
 };
 Lowering loweringOf(float timeEcc, float displEcc, float load) {
   Lowering e{.time = std::fabs(timeEcc), .displacement = std::fabs(displEcc)};
-  if (e.time <= 0) return e;
-  const double v = e.displacement / 100.0 / e.time;
-  const double f = (v / e.time + kGravity) * load;
-  e.velocity = float(v);
-  e.force = float(f);
-  e.power = float(f * v);
+  const PhaseAverages a = phaseAverages(storedDecimal(e.displacement), storedDecimal(e.time), storedDecimal(load));
+  e.velocity = float(a.velocity);
+  e.force = float(a.force);
+  e.power = float(a.power);
   return e;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/decimal_rounding.h"
 #include "numeric/person_maths.h"
 #include "platform/sound_cues.h"
 #include "load_test/repetition.h"
@@ -79,8 +80,10 @@ void LoadTest::proposeFeedbackBase() {
   else if (bestConcentric > 0) endurance_.feedbackBase = bestConcentric;
 }
 
+// On the base's decimal, as its box shows it: 175 % of 301.8 W is 528.15 W, shown 528.2 (the
+// real's binary product gave 528.14996, shown 528.1).
 void LoadTest::updateFeedbackPower() {
-  feedbackPower = endurance_.feedbackBase * endurance_.feedbackPercent / 100.0f;
+  feedbackPower = float(storedDecimal(endurance_.feedbackBase) * endurance_.feedbackPercent / 100.0);
 }
 
 void LoadTest::recompute() {

@@ -12,16 +12,24 @@ double countsToCentimetres(int32_t counts, uint32_t ticksPerMetre) {
   return counts / (ticksPerMetre / 100.0);
 }
 
+PhaseAverages phaseAverages(double displacementCm, double seconds, double massKg) {
+  if (!(seconds > 0)) return {};
+  PhaseAverages a;
+  a.velocity = displacementCm / 100 / seconds;
+  a.force = (a.velocity / seconds + kGravity) * massKg;
+  a.power = a.force * a.velocity;
+  return a;
+}
+
 Repetition repetitionOf(const PhaseCounts& phase, uint32_t ticksPerMetre, double massKg) {
   Repetition r;
   r.displacement = countsToCentimetres(phase.count, ticksPerMetre);
   r.time = phase.samples / kSamplesPerSecond;
   r.timeToPeak = phase.peakSamples / kSamplesPerSecond;
-  if (r.time > 0) {
-    r.velocity = r.displacement / 100 / r.time;
-    r.force = (r.velocity / r.time + kGravity) * massKg;
-    r.power = r.force * r.velocity;
-  }
+  const PhaseAverages a = phaseAverages(r.displacement, r.time, massKg);
+  r.velocity = a.velocity;
+  r.force = a.force;
+  r.power = a.power;
   if (ticksPerMetre > 0) r.peakVelocity = phase.peakStep / double(ticksPerMetre) * kSamplesPerSecond;
   return r;
 }

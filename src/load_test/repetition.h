@@ -26,6 +26,14 @@ struct Repetition {
   double timeToPeak = 0;    // tpV, s
 };
 
+// The averages of a phase that moved `massKg` over `displacementCm` in `seconds`: AV = D / 100 / t,
+// AF = (AV / t + g) m, AP = AF AV. Hand it decimals (a stored or listed 4-byte real through
+// storedDecimal), so a figure on a half rounds as its decimal reads. No time moves nothing: all 0.
+struct PhaseAverages {
+  double velocity = 0, force = 0, power = 0;
+};
+PhaseAverages phaseAverages(double displacementCm, double seconds, double massKg);
+
 // Counts in cm: 0 without an encoder (a resolution of 0 ticks per metre).
 double countsToCentimetres(int32_t counts, uint32_t ticksPerMetre);
 

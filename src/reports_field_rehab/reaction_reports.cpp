@@ -53,9 +53,9 @@ std::vector<ReactionSheetRow> reactionSheetRows() {
                     .failures = r.get<int32_t>(u"RCTREP1:FAILURES"),
                     .visual = r.get<int32_t>(u"RCTREP1:VISUAL") != 0,
                     .audible = r.get<int32_t>(u"RCTREP1:AUDIBLE") != 0,
-                    .average = r.get<float>(u"RCTREP1:AVERAGETIME"),
-                    .sd = r.get<float>(u"RCTREP1:STD"),
-                    .cv = r.get<float>(u"RCTREP1:CV")});
+                    .average = r.get<double>(u"RCTREP1:AVERAGETIME"),  // the decimals stored, as the list shows them
+                    .sd = r.get<double>(u"RCTREP1:STD"),
+                    .cv = r.get<double>(u"RCTREP1:CV")});
     return true;
   });
   tests.close();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "charts/chart_output.h"
+#include "core/decimal_rounding.h"
 #include "core/latin1.h"
 #include "core/picture.h"
 #include "numeric/number_text.h"
@@ -67,11 +68,14 @@ void repFillDynamic(RehabRepRow& out, const RehabTest& t, const RehabRepChoices&
                       : translated("Angle start position:") + QLatin1Char(' ') + repN51(t.setAngle);
   // Positions are read only from samples 1 to SAMPLES; a test without an eccentric phase turns at
   // position 0, as its transfer to the max power table counts it.
+  // Each position as the decimal stored, so a displacement on a half prints as its decimal reads
+  // (0.12305 m is 12.305 cm, printed 12.31; the real's binary 0.1230499968 printed 12.30).
+  const auto positionAt = [&t](int i) { return storedDecimal(t.position(i)); };
   const int n = t.sampleCount();
   const int p = t.shiftSample();
-  const double turn = eccentric && p >= 1 ? t.position(p) : 0.0;
+  const double turn = eccentric && p >= 1 ? positionAt(p) : 0.0;
   if (eccentric) {
-    out.displacementEcc = FormatByMagnitude(100.0 * (turn - t.position(1)));
+    out.displacementEcc = FormatByMagnitude(100.0 * (turn - positionAt(1)));
     out.displacementCondition = translated("Load displacement eccentric:") +
                                 repClipped(out.displacementEcc) + latin1(" cm,");
     out.timeCon = float(n - p) / 100.0f;
@@ -81,7 +85,7 @@ void repFillDynamic(RehabRepRow& out, const RehabTest& t, const RehabRepChoices&
     out.timeCon = float(n) / 100.0f;
     out.timeEcc = 0;
   }
-  out.displacementCon = FormatByMagnitude(100.0 * (t.position(n) - turn));
+  out.displacementCon = FormatByMagnitude(100.0 * (positionAt(n) - turn));
   out.displacementCondition +=
       translated("Load displacement concentric:") + repClipped(out.displacementCon) + latin1(" cm");
   const char* labels[6] = {shownText("Peak P[W]"), shownText("Peak@[s]"), shownText("TP[W]"),

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/last_test_numbers.h"
+#include "load_test/repetition.h"
 #include "multichannel_test/rehab_choices.h"
 #include "platform/prompt.h"
 #include "tables/record.h"
@@ -23,7 +24,6 @@ using multichannel_test::RehabVariant;
 
 namespace {
 
-constexpr double kGravity = 9.81;     // m/s²
 constexpr double kSampleRate = 100;   // samples a second of the stored curves
 
 // The duplicate check's identity of a max power test: date, time and the load's exact bits.
@@ -41,20 +41,6 @@ std::set<TransferKey> storedTransferKeys() {
   });
   tests.close();
   return keys;
-}
-
-// A phase's average velocity over its duration, and the force and power of moving `load` so.
-// A phase without duration moves nothing: 0 rather than inf or NaN.
-struct PhaseAverages {
-  double velocity = 0, force = 0, power = 0;
-};
-PhaseAverages averagesOf(double displacement, double duration, double load) {
-  if (duration <= 0) return {};
-  PhaseAverages a;
-  a.velocity = displacement / duration;
-  a.force = load * (a.velocity / duration + kGravity);
-  a.power = a.force * a.velocity;
-  return a;
 }
 
 // The position (m) at sample i, 1-based, of a stored curve.
@@ -93,13 +79,13 @@ void fillMaxPowerTest(Record& t, const Record& rehab, const TableAccess& source)
   const auto shift = rehab.get<int32_t>(source.field(u"REH1:SHIFTPOINT"));
   const bool eccentric = rehab.get<int32_t>(source.field(u"REH1:SUBTYPE")) == int32_t(RehabVariant::EccentricConcentric);
   const tables::FieldDef* data = source.field(u"REH1:DATA");
-  const double load = t.get<float>(u"TES:LOAD");
+  const double load = t.get<double>(u"TES:LOAD");  // the decimal stored: 40.6 kg, never 40.5999985
   // The stored positions are absolute: the last one stands for the lift's displacement and, of
   // an eccentric-concentric test, the first one for the eccentric phase's, as the max power
   // tests have always read them.
   const double timeCon = (eccentric ? samples - shift : samples) / kSampleRate;
   const double displacement = samples > 0 ? positionAt(rehab, data, samples) : 0;
-  const PhaseAverages con = averagesOf(displacement, timeCon, load);
+  const load_test::PhaseAverages con = load_test::phaseAverages(displacement * 100.0, timeCon, load);
   t.set(u"TES:TESTTYPE", eccentric ? 2 : 1);
   t.set(u"TES:TIMECON", timeCon);
   t.set(u"TES:DISPLACEMENT", displacement);
@@ -109,7 +95,7 @@ void fillMaxPowerTest(Record& t, const Record& rehab, const TableAccess& source)
   if (eccentric) {
     const double timeEcc = shift / kSampleRate;
     const double displEcc = samples > 0 ? positionAt(rehab, data, 1) : 0;
-    const PhaseAverages ecc = averagesOf(displEcc, timeEcc, load);
+    const load_test::PhaseAverages ecc = load_test::phaseAverages(displEcc * 100.0, timeEcc, load);
     t.set(u"TES:TIMEECC", timeEcc);
     t.set(u"TES:DISPLECC", displEcc);
     t.set(u"TES:AVGVECC", ecc.velocity);

@@ -104,7 +104,7 @@ WorkTableOutcome BuildBioFeedbackProgram(int target) {
       head.set(u"BIO1:ONERMEXTERNAL", r.get<float>(u"POWREP1A:ONERM1EXTERNAL"));
       if (!(ok = out[0]->insert(Prompting::Silent))) return false;
       const BioFeedbackSet set{coefficients(r, "LOADCOEFFS"), coefficients(r, "FORCECOEFFS"),
-                               r.get<float>(u"POWREP1A:ONERM1"),
+                               r.get<double>(u"POWREP1A:ONERM1"),  // the decimal stored, as the header prints it
                                loadShare(0.0F, r.get<float>(u"POWREP1A:BW"), r.get<float>(u"POWREP1A:PERCENTBW")).share};
       for (const BioFeedbackLoad& load : bioFeedbackLoads(set, *chosen)) {
         Record& row = out[1]->record();

@@ -162,8 +162,9 @@ PowerBuildResult ForceVelocityAnalysis(const ForceVelocitySetQueue& queue) {
           continue;
         }
         const Record& t = tests.record();
-        const double load = t.get<float>(u"TES:LOAD");
-        points.push_back({t.get<float>(u"TES:AVGV"), t.get<float>(u"TES:AVGF"), load, load - bodyWeightPart(t)});
+        // The fits take each lift's figures as the decimals stored and listed.
+        const double load = t.get<double>(u"TES:LOAD");
+        points.push_back({t.get<double>(u"TES:AVGV"), t.get<double>(u"TES:AVGF"), load, load - bodyWeightPart(t)});
         last = t;
         if (!(ok = addTestRow(*out[1], written + 1, t, loadUnit))) break;
       }

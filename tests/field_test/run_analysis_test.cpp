@@ -215,6 +215,24 @@ TEST(RunLegLength, RecordedOrEstimatedFromTheHeight) {
   EXPECT_EQ(measured.recorded, 1);
 }
 
+// The model takes the leg length as the decimal it was stored for, in metres as the running report
+// divides the stored centimetres: 30.2 cm is 0.302 m, never the 0.30200002 of the real's binary.
+TEST(RunLegLength, TheMetresAreTheStoredCentimetresDecimal) {
+  struct Case {
+    float legLength, height;
+    double metres, storedCm;  // as read
+  } cases[] = {{30.2F, 0, 0.302, 30.2}, {32.1F, 0, 0.321, 32.1}, {0, 100.2F, 0.54108, 54.108},
+               {0, 100.4F, 0.54216, 54.216}};
+  for (const Case& c : cases) {
+    trials::PersonCopy person;
+    person.legLength = c.legLength;
+    person.height = c.height;
+    const RunLegLength leg = runLegLengthOf(person);
+    EXPECT_EQ(storedDecimal(leg.metres), c.metres) << c.legLength << " " << c.height;
+    EXPECT_EQ(storedDecimal(leg.storedCm), c.storedCm) << c.legLength << " " << c.height;
+  }
+}
+
 TEST(SpreadOf, PopulationFormAndAZeroMean) {
   const Spread s = spreadOf({0.18, 0.22});
   EXPECT_NEAR(s.sd, 0.02, 1e-12);

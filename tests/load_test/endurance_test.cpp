@@ -1,4 +1,5 @@
 // The muscle endurance set: when it ends, which repetitions it counts, its feedback and totals.
+#include "core/decimal_rounding.h"
 #include "load_fixture.h"
 #include "platform/sound_cues.h"
 #include "load_test/load_lists.h"
@@ -226,6 +227,19 @@ TEST_F(LoadFixture, FeedbackPowerAndProposedBase) {
   load.recompute();
   EXPECT_FLOAT_EQ(load.enduranceControls().feedbackBase, 120.0f);
   EXPECT_EQ(load.bestConcentric, 0.0f);
+}
+
+// The target is worked out on the base's decimal, as the base box shows it, and read as its decimal.
+TEST_F(LoadFixture, TheTargetPowerIsWorkedOutOnTheBasesDecimal) {
+  struct Case {
+    float base;
+    uint16_t percent;
+    double shown;  // at one place
+  } cases[] = {{301.8F, 175, 528.2}, {19.8F, 175, 34.7}, {32.6F, 125, 40.8}, {812.2F, 75, 609.2}};
+  for (const Case& c : cases) {
+    load.setEnduranceControls({.feedbackPercent = c.percent, .feedbackBase = c.base});
+    EXPECT_EQ(roundedToPlaces(storedDecimal(load.feedbackPower), 1), c.shown) << c.base << " W at " << c.percent << " %";
+  }
 }
 
 }  // namespace

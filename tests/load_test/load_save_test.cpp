@@ -2,6 +2,10 @@
 // loads in kilograms, the numbers, the eccentric figures, the set with and without a duration, and
 // the saves that must not happen or cannot be stored.
 #include <QFile>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <cmath>
 #include <map>
 
@@ -151,6 +155,58 @@ TEST_F(LoadSaveTest, EccentricFiguresComeFromTheLoweringAndPoundsAreStoredAsKilo
   EXPECT_NEAR(r["TES:AVGVECC"].toDouble(), ve, 1e-5);
   EXPECT_NEAR(r["TES:AVGFECC"].toDouble(), fe, 1e-2);
   EXPECT_NEAR(r["TES:AVGPECC"].toDouble(), fe * ve, 1e-2);
+}
+
+// The lowering's figures are worked out on the decimals its time, displacement and load are listed
+// and stored as: 6.6 cm in 0.40 s is 0.165 m/s, stored as the real nearest it and read 0.17 (the
+// reals' binary values gave 0.16499999, read 0.16); 48.1 cm in 0.40 s moving 40 kg takes 512.65 N.
+TEST_F(LoadSaveTest, TheLoweringsFiguresAreWorkedOutOnTheListedDecimals) {
+  struct Case {
+    float displEcc, timeEcc, load;
+    double velocity, force, power;  // as read at two, one and one places
+  } cases[] = {{-6.6F, -0.4F, 80, 0.17, 817.8, 134.9},
+               {-48.1F, -0.4F, 40, 1.2, 512.7, 616.5},
+               {-3.1F, -1.24F, 60.5F, 0.03, 594.7, 14.9}};
+  for (const Case& c : cases) {
+    LiftRow row = lift(100, c.load, 10);
+    row.displEcc = c.displEcc;
+    row.timeEcc = c.timeEcc;
+    load.eccCon.add(row);
+  }
+  prompts.then(ButtonYes);
+  ASSERT_TRUE(SaveLiftList(load, LoadTestType::EccentricConcentric));
+  const std::vector<Row> rows = stored("TESTDATA");
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    Row r = rows[i];
+    const auto read = [&](const char* field, int places) {
+      return roundedToPlaces(storedDecimal(r[QString::fromLatin1(field)].toFloat()), places);
+    };
+    EXPECT_EQ(read("TES:AVGVECC", 2), cases[i].velocity) << i;
+    EXPECT_EQ(read("TES:AVGFECC", 1), cases[i].force) << i;
+    EXPECT_EQ(read("TES:AVGPECC", 1), cases[i].power) << i;
+  }
+}
+
+// One formula for a phase's force, (AV / t + g) m: a lift, a lowering and a transferred rehab test
+// go through phaseAverages, so none of them works a phase out on binary values of its own.
+TEST(PhaseAverages, NoOtherFileWorksOutAPhasesForce) {
+  const std::regex phaseForce(R"(/\s*[A-Za-z_][\w.]*\s*\+\s*kGravity)");
+  const std::filesystem::path source(KINOVAR_SOURCE_DIR);
+  ASSERT_TRUE(std::filesystem::exists(source / "load_test" / "repetition.cpp"));
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+    const std::filesystem::path& path = entry.path();
+    if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
+    const std::string relative = std::filesystem::relative(path, source).generic_string();
+    if (relative == "load_test/repetition.cpp") continue;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    if (std::regex_search(all, phaseForce)) found.push_back(relative);
+  }
+  EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
 TEST_F(LoadSaveTest, NothingIsSavedWithoutAnswerRowsChoicesOrARoomyExerciseNumber) {

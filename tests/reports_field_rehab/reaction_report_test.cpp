@@ -113,7 +113,8 @@ TEST_F(ReactionReportTest, TrialStatistics) {
 TEST_F(ReactionReportTest, AMeanOnAHalfRoundsAsItsDecimalReads) {
   struct Case {
     double first, second, shown;
-  } cases[] = {{0.100, 0.109, 0.105}, {0.102, 0.105, 0.104}, {0.100, 0.137, 0.119}, {0.100, 0.108, 0.104}};
+  } cases[] = {{0.100, 0.109, 0.105}, {0.102, 0.105, 0.104}, {0.100, 0.137, 0.119}, {0.100, 0.108, 0.104},
+               {0.100, 0.125, 0.113}, {0.300, 0.367, 0.334}};  // the last two stored a real below the half
   const int p = person(t("Ann"));
   std::vector<int> stored;
   for (const Case& c : cases) stored.push_back(storeReactionTest({.person = p, .times = {c.first, c.second}}));
@@ -125,6 +126,18 @@ TEST_F(ReactionReportTest, AMeanOnAHalfRoundsAsItsDecimalReads) {
     EXPECT_EQ(roundedToPlaces(storedDecimal(rows[i].averageTime), 3), c.shown) << c.first << " " << c.second;
     EXPECT_EQ(roundedToPlaces(ReactionTrialStatistics(stored[i]).mean, 3), c.shown) << c.first << " " << c.second;
   }
+  // The compact workbook writes the mean the report stored as its decimal, as the list shows it.
+  ASSERT_TRUE(BuildReactionReports(markedAll()).written);
+  ReactionCompactToExcel();
+  const QStringList files = workbooks();
+  ASSERT_EQ(files.size(), 1);
+  QJsonArray cells;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const QByteArray place = QStringLiteral("J%1").arg(i + 2).toLatin1();
+    cells.append(cell("Sheet1", place.constData(), {{"number", cases[i].shown}}));
+  }
+  const QJsonObject expected{{t("sheets"), QJsonArray{t("Sheet1")}}, {t("active"), t("Sheet1")}, {t("cells"), cells}};
+  EXPECT_EQ(checkedByOpenpyxl(files[0], expected, home.root()), QString());
 }
 
 TEST_F(ReactionReportTest, BuildWritesTheMarkedTestsInListOrderWithEachTestsOwnFigures) {

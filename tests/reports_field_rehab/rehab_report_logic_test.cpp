@@ -255,6 +255,26 @@ TEST(RehabRepRows, EccentricConcentricTest) {
   EXPECT_EQ(r.id, q("#1"));
 }
 
+// The displacements are worked out on the positions as the decimals stored.
+TEST(RehabRepRows, ADisplacementOnAHalfPrintsAsItsDecimalReads) {
+  struct Case {
+    int32_t subType;
+    float first, turn, last;  // positions of samples 1, 100 and 300, m
+    const char *eccentric, *concentric;
+  } cases[] = {{kConcentricOnly, 0.01F, 1.0F, 0.12305F, "n/a", "12.31"},
+               {kEccentricConcentric, 0.01F, 0.13305F, 0.3F, "12.31", "16.70"},
+               {kEccentricConcentric, 0.2F, 0.32305F, 0.32305F, "12.31", "0.000"}};
+  for (const Case& c : cases) {
+    RehabTest t = dynamicTest(c.subType);
+    t.data[1] = c.first;
+    t.data[2 * 99 + 1] = c.turn;
+    t.data[2 * 299 + 1] = c.last;
+    const RehabRepRow r = rehabRepRow(listRow(3, 1), t, kDynamicChoices);
+    EXPECT_EQ(r.displacementEcc, q(c.eccentric)) << c.last;
+    EXPECT_EQ(r.displacementCon, q(c.concentric)) << c.last;
+  }
+}
+
 TEST(RehabRepRows, ConcentricTestCountsFromPositionZero) {
   RehabTest t = dynamicTest(kConcentricOnly);
   t.adChannel = 0;

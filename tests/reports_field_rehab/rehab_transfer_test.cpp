@@ -5,6 +5,7 @@
 
 #include "browse_form/browse_model.h"
 #include "browse_form/browse_window.h"
+#include "core/decimal_rounding.h"
 #include "core/last_test_numbers.h"
 #include "stored_tests/max_power_trials.h"
 #include "support/latin1.h"
@@ -78,6 +79,20 @@ TEST_F(RehabTransferTest, TheWorkedExampleIsStoredOnceAsTheReferenceHasIt) {
   EXPECT_EQ(again.already, 1);
   EXPECT_EQ(storedRows("TESTDATA").size(), 1u);
   EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// The load is moved as the decimal it was stored for: 40.6 kg raised 0.36 m in 0.50 s takes
+// 40.6 x (1.44 + 9.81) = 456.75 N, read 456.8 (the load's binary 40.5999985 gave 456.74997).
+TEST_F(RehabTransferTest, TheLoadMovedIsTheDecimalStored) {
+  StoredRehabTest test{.testNo = 11, .person = person, .exercise = 4, .subType = 12, .externalLoad = 40.6F,
+                       .totalLoad = 40.6F, .bodyWeight = 70};
+  test.positions.assign(50, 0.36);
+  storeRehabTest(test);
+  ASSERT_EQ(TransferRehabToMaxPower({11}, kDynamic).added, 1);
+  const auto rows = storedRows("TESTDATA");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(roundedToPlaces(storedDecimal(rows[0].at(t("TES:AVGF")).toFloat()), 1), 456.8);
+  EXPECT_EQ(roundedToPlaces(storedDecimal(rows[0].at(t("TES:AVGP")).toFloat()), 2), 328.86);
 }
 
 TEST_F(RehabTransferTest, AnotherPersonsTestOfTheSameDateTimeAndLoadBlocksIt) {

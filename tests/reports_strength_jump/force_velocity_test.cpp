@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/decimal_rounding.h"
 #include "reports_strength_jump/biofeedback.h"
 #include "reports_strength_jump/force_velocity.h"
 #include "shell/fixed_texts.h"
@@ -288,6 +289,32 @@ TEST_F(ForceVelocityTablesTest, WithoutABodyWeightTheRatiosAreZero) {
   EXPECT_NEAR(sets[0].at(t("POWREP1A:ONERM1")).toDouble(), kForceVelocityReference[0].oneRm1, 1e-3);
   for (const char* ratio : {"POWREP1A:ONERM1BW", "POWREP1A:ONERM2BW", "POWREP1A:MAXPOW1BW", "POWREP1A:MAXPOW2BW"})
     EXPECT_EQ(sets[0].at(t(ratio)).toDouble(), 0) << ratio;
+}
+
+// The program's share of the 1RM divides by the 1RM as the decimal stored and printed: a load of
+// 39.1356 kg against 50.4 kg is 77.65 %, printed 77.7 (the real's binary 50.4000015 gave 77.649994,
+// printed 77.6).
+TEST_F(ForceVelocityTablesTest, TheShareOfTheOneRmDividesByItsStoredDecimal) {
+  storeRecord("MaxPowRep1a", {{"POWREP1A:SETNO", 1}, {"POWREP1A:ONERM1", 50.4}, {"POWREP1A:LOADCOEFFS", 39.1356},
+                              {"POWREP1A:FORCECOEFFS", 1000.0}});
+  ASSERT_TRUE(BuildBioFeedbackProgram(3).written);  // hypertrophy: 70 to 90 % of the 1RM
+  const auto rows = storedRows("BioFeedback2");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(roundedToPlaces(storedDecimal(rows[0].at(t("BIO2:ONERMPERCENT")).toFloat()), 1), 77.7);
+}
+
+// The fits take each lift's velocity, force and load as the decimals stored: forces of 800 N at
+// 1.0 m/s and 950.0325 N at 0.5 m/s give a strength/speed factor of -300.065, printed -300.07 (the
+// force's binary 950.03247 gave -300.06494, printed -300.06).
+TEST_F(ForceVelocityTablesTest, TheFitsTakeTheStoredDecimals) {
+  storeLift({.person = anna, .exercise = squat, .date = 100, .load = 40, .bodyWeight = 80, .velocity = 1.0F,
+             .force = 800});
+  storeLift({.person = anna, .exercise = squat, .date = 100, .load = 60, .bodyWeight = 80, .velocity = 0.5F,
+             .force = 950.0325F});
+  ASSERT_TRUE(ForceVelocityAnalysis(BuildForceVelocitySets(marked())).written);
+  const auto sets = storedRows("MaxPowRep1a");
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(roundedToPlaces(storedDecimal(sets[0].at(t("POWREP1A:STRSPEED")).toFloat()), 2), -300.07);
 }
 
 TEST_F(ForceVelocityTablesTest, NothingMarkedLeavesEveryTableEmpty) {
