@@ -29,6 +29,7 @@
 #include "load_windows/load_window_lists.h"
 #include "reports_strength_jump/power_report_window.h"
 #include "stored_tests/earlier_tests.h"
+#include "testkit/test_window.h"
 
 namespace kinovar::figure_values {
 namespace {
@@ -222,16 +223,10 @@ const std::set<QString> kListsCheckedThroughTheirBuilders = {QStringLiteral("Tes
 
 // Lists and labels of figures the check does not read, by window and name, each with the reason.
 // Any other list that stays empty, a list of figures none of which it can place, and a label that
-// shows a figure fail by name: a new window needs its feed or a line here.
+// shows a figure fail by name: a new window needs its feed or a line here. A live window's lists
+// that fill only from its run, and its labels, are read after its whole run by the check of every
+// live family (tests/testkit/choice_rule/figures_after_run_test.cpp), against the rows it stored.
 const std::map<QString, const char*> kUnread = {
-    {QStringLiteral("TestReaction:LIST1"), "fills only from the unit; not fed"},
-    {QStringLiteral("TestRehab:LISTRESULT"), "fills only from the unit; not fed"},
-    {QStringLiteral("TestShuttle:LIST1"), "fills only from the unit's laps; not fed"},
-    {QStringLiteral("TestVuVeSpin:LIST1"), "fills only from the wheel's sensor; not fed"},
-    {QStringLiteral("FittsTest:LIST3"), "fills only from the tapping pads; not fed"},
-    {QStringLiteral("FittsTest:PERCENTOK"), "worked out from the tapping pads' touches; not fed"},
-    {QStringLiteral("FittsTest:MEANTIME"), "worked out from the tapping pads' touches; not fed"},
-    {QStringLiteral("TestLoadBasic:FEEDBACKPOWER"), "the last lift's power, from the unit; not fed"},
     {QStringLiteral("AdvancedReportR2:LIST2"), "fills with the test chosen in LIST1; not chosen"},
     {QStringLiteral("AdvancedReportR2:LISTTESTQUEUE"), "the tests queued for the report; none queued"},
     {QStringLiteral("ForcePlatformReportR2:LIST2"), "fills with the test chosen in LIST1; not chosen"},
@@ -326,12 +321,15 @@ TEST_P(FigureWindows, EveryTestReportAndCurveWindowShowsTheReportsFigure) {
     QApplication::processEvents();  // the window's opening steps
     if (selection) selection->refill();
     const bool ownTest = kListsCheckedThroughTheirBuilders.count(procedure) > 0;
+    const bool readAfterItsRun = qobject_cast<testkit::LiveTestWindow*>(window.get()) != nullptr;
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
       // A drop list's popup is a list of choices in a window of its own.
       if (qobject_cast<QHeaderView*>(view) || !view->model() || view->window() != window.get() || ownTest) continue;
       const QString where = procedure + u':' + view->objectName();
       if (kUnread.count(where)) continue;
-      if (view->model()->rowCount() == 0) unfilled << where + QStringLiteral(" (empty)");
+      if (view->model()->rowCount() == 0) {
+        if (!readAfterItsRun) unfilled << where + QStringLiteral(" (empty)");
+      }
       else if (const auto list = fed.find(view->objectName()); list != fed.end()) {
         const RowValue none = [](int) { return std::optional<std::string>(); };
         if (checkList(*view, where, list->second.row ? list->second.row : none, list->second.worked) == 0) unfilled << where;
@@ -340,7 +338,7 @@ TEST_P(FigureWindows, EveryTestReportAndCurveWindowShowsTheReportsFigure) {
     for (QLabel* label : window->findChildren<QLabel*>()) {
       const std::optional<std::string> shown = shownFigure(label->text());
       const QString where = procedure + u':' + label->objectName();
-      if (shown && shown->find('.') != std::string::npos && !kUnread.count(where)) unfilled << where + QStringLiteral(" (a label)");
+      if (shown && shown->find('.') != std::string::npos && !kUnread.count(where) && !readAfterItsRun) unfilled << where + QStringLiteral(" (a label)");
     }
     for (NumberBox* box : window->findChildren<NumberBox*>()) {
       if (box->isReadOnly()) continue;
