@@ -10,8 +10,10 @@
 // never compared with what the list was handed. A list that stays empty, a list of figures none of which can be placed, and a
 // label that shows a figure fail by name unless kUnread names them with the reason; the lists it
 // names are the ones this check does not read. Labels are read where a test below fills them (the
-// load window's loads, on inputs that are halves of their decimals); figures of no places (not
-// told from counts and codes) and printed pages (the reports' own tests) are not read here.
+// load window's loads, on inputs that are halves of their decimals); a live window's lists that
+// stay empty here and its labels are read after its whole run, against the rows it saved
+// (tests/testkit/choice_rule/figures_after_run_test.cpp); figures of no places (not told from
+// counts and codes) and printed pages (the reports' own tests) are not read here.
 //
 // A window of the program's list that this check cannot place fails: a new window needs a row.
 #include <QLabel>

@@ -158,7 +158,7 @@ testkit::LiveTestWindow& ChoicePlay::openRow(const ChoiceRow& row) {
   asked.clear();
   dropAnswer = Answer::Default;
   // Persons of this play only: what an earlier play parked for its persons never comes back here.
-  ann = storeRecord("ATHLETE", {{"ATH:ATHNAME", annName}, {"ATH:BODYWEIGHT", 60.0},
+  ann = storeRecord("ATHLETE", {{"ATH:ATHNAME", annName}, {"ATH:BODYWEIGHT", annWeight},
                                 {"ATH:BIRTH", kDay - 9000}, {"ATH:SUBJECTHEIGHT", 170.0}});
   bo = storeRecord("ATHLETE", {{"ATH:ATHNAME", boName}, {"ATH:BODYWEIGHT", 80.0},
                                {"ATH:BIRTH", kDay - 9500}, {"ATH:SUBJECTHEIGHT", 180.0}});

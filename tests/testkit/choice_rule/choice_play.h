@@ -123,6 +123,7 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   int32_t ann = 0, bo = 0, group = 0;
   // Their names, as openRow() stores them (a play that reads the lines' length gives them long ones).
   QString annName = QStringLiteral("Aas, Ann"), boName = QStringLiteral("Berg, Bo");
+  double annWeight = 60.0;  // kg
   std::map<std::string, int32_t> exercises;  // by name
 
  private:

@@ -7,8 +7,9 @@
 // hand on the stored decimals and rounded once. A figure within half its last place of no stored
 // or worked value is a figure the check cannot place: it fails by name unless kNotStored names it
 // with the reason. Some inputs make figures on halves of their last place, as 4-byte reals that
-// lie just below the half: the reaction test's answers (0.2065 s), and the load exercise's share
-// of the body weight (54.25 %), which makes the lift's load 33.05 kg and the share 32.55 kg.
+// lie just below the half: the reaction test's answers (0.2065 s), and the person's body weight
+// (50.5 kg) with the exercises' share of it (70 %), which make the share 35.35 kg and a lift's
+// load with the external 0.5 kg 35.85 kg.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "app/figure_digits.h"
 #include "choice_rows.h"
@@ -176,8 +178,12 @@ Worked workedFigures(const QString& procedure, const std::vector<StoredRow>& sav
   return worked;
 }
 
-class FiguresAfterRun : public ChoicePlay, public ::testing::WithParamInterface<ChoiceRow> {
+class FiguresAfterRun : public ChoicePlay, public ::testing::WithParamInterface<std::tuple<ChoiceRow, DecimalSign>> {
  protected:
+  void TearDown() override {
+    ChoicePlay::TearDown();
+    setFieldDecimalSign(DecimalSign::Point);
+  }
   // A figure shown, where it was shown, read back with a point.
   struct Shown {
     QString where, name;
@@ -208,23 +214,24 @@ class FiguresAfterRun : public ChoicePlay, public ::testing::WithParamInterface<
 };
 
 TEST_P(FiguresAfterRun, EveryFigureShownAfterTheRunIsTheStoredValueRoundedOnce) {
-  const ChoiceRow& r = GetParam();
+  const ChoiceRow& r = std::get<0>(GetParam());
+  setFieldDecimalSign(std::get<1>(GetParam()));
   const QString procedure = QString::fromLatin1(r.procedure);
-  // An input on a half: the exercises' share of the body weight, so that a lift's load is one
-  // (0.5 kg + 54.25 % of 60 kg = 33.05 kg).
+  // Loads on halves: 70 % of 50.5 kg is 35.35 kg.
   {
     tables::TableAccess& machines = tables::TableAccess::of(u"MACHINE");
     ASSERT_TRUE(machines.open());
     machines.setOrder(nullptr);
     while (machines.next())
       if (machines.record().get<int32_t>(u"MAC:MACHINETYPE") == 1) {
-        machines.record().set(u"MAC:BODYWEIGHTPERCENT", 54.25F);
+        machines.record().set(u"MAC:BODYWEIGHTPERCENT", 70.0);
         ASSERT_TRUE(machines.update(tables::Prompting::Silent));
       }
     machines.close();
   }
   const std::map<QString, int> before = recordTexts();
   reactionAnswer = 0.2065;
+  annWeight = 50.5;
   openRow(r);
   if (HasFatalFailure()) return;
   if (r.start) r.start(*this);
@@ -274,8 +281,11 @@ TEST_P(FiguresAfterRun, EveryFigureShownAfterTheRunIsTheStoredValueRoundedOnce) 
   EXPECT_GT(placed, 0) << "the window showed no figure after its run";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, FiguresAfterRun, ::testing::ValuesIn(everyRow()),
-                         [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, FiguresAfterRun,
+                         ::testing::Combine(::testing::ValuesIn(everyRow()), ::testing::Values(DecimalSign::Point, DecimalSign::Comma)),
+                         [](const auto& row) {
+                           return std::get<0>(row.param).name + (std::get<1>(row.param) == DecimalSign::Comma ? "DecimalComma" : "DecimalPoint");
+                         });
 
 }  // namespace
 }  // namespace kinovar::choice_rule
