@@ -2,7 +2,9 @@
 // through the program's rounding), and the sweep of stored 4-byte reals on and beside every half
 // of a figure's last place, for the check by value of every window's figures.
 #pragma once
+#include <QRegularExpression>
 #include <QString>
+#include <optional>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -92,6 +94,29 @@ inline std::string readBack(QString shown, DecimalSign sign) {
   return (negative && !zero ? "-" : "") + result;
 }
 
+// The figure a list's cell shows, read back with a point; nothing for a text, a date or a time.
+inline std::optional<std::string> shownDigits(const QString& text, DecimalSign sign) {
+  static const QRegularExpression figure(QStringLiteral("^\\s*[-\u2212]?[0-9][0-9., ]*[-]?\\s*$"));
+  if (!figure.match(text).hasMatch()) return std::nullopt;
+  const std::string back = readBack(text, sign);
+  static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+  if (!plain.match(QString::fromStdString(back)).hasMatch()) return std::nullopt;
+  return back;
+}
+
+// The figures of places a label's text shows among its words ("SJ 0.0 cm   CMJ 29.4 cm"), each
+// read back with a point; a time of day or a date (digits beside ':' or '/') is none.
+inline std::vector<std::string> figuresIn(const QString& text, DecimalSign sign) {
+  static const QRegularExpression number(QStringLiteral("(?<![\\w.,:/])[-\u2212]?[0-9][0-9.,]*(?![\\w:/])"));
+  std::vector<std::string> figures;
+  for (auto m = number.globalMatch(text); m.hasNext();) {
+    QString token = m.next().captured(0);
+    while (token.endsWith(u'.') || token.endsWith(u',')) token.chop(1);  // a sentence's stop
+    const std::optional<std::string> figure = shownDigits(token, sign);
+    if (figure && figure->find('.') != std::string::npos) figures.push_back(*figure);
+  }
+  return figures;
+}
 
 // Stored reals on a half of the last place and one step of the real either side, at 0 to 3
 // places; among them those whose real lies just below the half (812.35, 8.155, 0.1125, 72.3455)

@@ -239,15 +239,7 @@ class FigureValues : public testing::RecordsTest, public ::testing::WithParamInt
       return std::nullopt;
     };
   }
-  // The figure a cell shows, read back with a point; nothing for a text, a date or a time.
-  std::optional<std::string> shownFigure(const QString& text) const {
-    static const QRegularExpression figure(QStringLiteral("^\\s*[-\u2212]?[0-9][0-9., ]*[-]?\\s*$"));
-    if (!figure.match(text).hasMatch()) return std::nullopt;
-    const std::string back = readBack(text, sign());
-    static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    if (!plain.match(QString::fromStdString(back)).hasMatch()) return std::nullopt;
-    return back;
-  }
+  std::optional<std::string> shownFigure(const QString& text) const { return testing::shownDigits(text, sign()); }
 
   // A form's own entries (a figure the form stores in a field of another shape: the sensor's cells
   // in elements of one field, a weight in pounds as kilograms, a height in feet and inches): after

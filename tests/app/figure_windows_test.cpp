@@ -11,8 +11,10 @@
 // label that shows a figure fail by name unless kUnread names them with the reason; the lists it
 // names are the ones this check does not read. Labels are read where a test below fills them (the
 // load window's loads, on inputs that are halves of their decimals) or where figure_worked_test
-// plays their inputs (the running model's velocity, the tapping mean); figures of no places (not
-// told from counts and codes) and printed pages (the reports' own tests) are not read here.
+// plays their inputs (the running model's velocity, the tapping mean); a live window's lists that
+// stay empty here and its labels are read after its whole run, against the rows it saved
+// (tests/testkit/choice_rule/figures_after_run_test.cpp); figures of no places (not told from
+// counts and codes) and printed pages (the reports' own tests) are not read here.
 //
 // A window of the program's list that this check cannot place fails: a new window needs a row.
 #include <QLabel>
@@ -30,6 +32,7 @@
 #include "load_windows/load_window_lists.h"
 #include "reports_strength_jump/power_report_window.h"
 #include "stored_tests/earlier_tests.h"
+#include "testkit/test_window.h"
 
 namespace kinovar::figure_values {
 namespace {
@@ -223,16 +226,10 @@ const std::set<QString> kListsCheckedThroughTheirBuilders = {QStringLiteral("Tes
 
 // Lists and labels of figures the check does not read, by window and name, each with the reason.
 // Any other list that stays empty, a list of figures none of which it can place, and a label that
-// shows a figure fail by name: a new window needs its feed or a line here.
+// shows a figure fail by name: a new window needs its feed or a line here. A live window's lists
+// that fill only from its run, and its labels, are read after its whole run by the check of every
+// live family (tests/testkit/choice_rule/figures_after_run_test.cpp), against the rows it stored.
 const std::map<QString, const char*> kUnread = {
-    {QStringLiteral("TestReaction:LIST1"), "fills only from the unit; not fed"},
-    {QStringLiteral("TestRehab:LISTRESULT"), "fills only from the unit; not fed"},
-    {QStringLiteral("TestShuttle:LIST1"), "fills only from the unit's laps; not fed"},
-    {QStringLiteral("TestVuVeSpin:LIST1"), "fills only from the wheel's sensor; not fed"},
-    {QStringLiteral("FittsTest:LIST3"), "fills only from the tapping pads; not fed"},
-    {QStringLiteral("FittsTest:PERCENTOK"), "worked out from the tapping pads' touches; not fed"},
-    {QStringLiteral("FittsTest:MEANTIME"), "read where the pads are played on the window's line (figure_worked_test)"},
-    {QStringLiteral("TestLoadBasic:FEEDBACKPOWER"), "the last lift's power, from the unit; not fed"},
     {QStringLiteral("AdvancedReportR2:LIST2"), "fills with the test chosen in LIST1; not chosen"},
     {QStringLiteral("AdvancedReportR2:LISTTESTQUEUE"), "the tests queued for the report; none queued"},
     {QStringLiteral("ForcePlatformReportR2:LIST2"), "fills with the test chosen in LIST1; not chosen"},
@@ -327,12 +324,15 @@ TEST_P(FigureWindows, EveryTestReportAndCurveWindowShowsTheReportsFigure) {
     QApplication::processEvents();  // the window's opening steps
     if (selection) selection->refill();
     const bool ownTest = kListsCheckedThroughTheirBuilders.count(procedure) > 0;
+    const bool readAfterItsRun = qobject_cast<testkit::LiveTestWindow*>(window.get()) != nullptr;
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
       // A drop list's popup is a list of choices in a window of its own.
       if (qobject_cast<QHeaderView*>(view) || !view->model() || view->window() != window.get() || ownTest) continue;
       const QString where = procedure + u':' + view->objectName();
       if (kUnread.count(where)) continue;
-      if (view->model()->rowCount() == 0) unfilled << where + QStringLiteral(" (empty)");
+      if (view->model()->rowCount() == 0) {
+        if (!readAfterItsRun) unfilled << where + QStringLiteral(" (empty)");
+      }
       else if (const auto list = fed.find(view->objectName()); list != fed.end()) {
         const RowValue none = [](int) { return std::optional<std::string>(); };
         if (checkList(*view, where, list->second.row ? list->second.row : none, list->second.worked) == 0) unfilled << where;
@@ -341,7 +341,7 @@ TEST_P(FigureWindows, EveryTestReportAndCurveWindowShowsTheReportsFigure) {
     for (QLabel* label : window->findChildren<QLabel*>()) {
       const std::optional<std::string> shown = shownFigure(label->text());
       const QString where = procedure + u':' + label->objectName();
-      if (shown && shown->find('.') != std::string::npos && !kUnread.count(where)) unfilled << where + QStringLiteral(" (a label)");
+      if (shown && shown->find('.') != std::string::npos && !kUnread.count(where) && !readAfterItsRun) unfilled << where + QStringLiteral(" (a label)");
     }
     for (NumberBox* box : window->findChildren<NumberBox*>()) {
       if (box->isReadOnly()) continue;

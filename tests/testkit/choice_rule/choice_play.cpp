@@ -36,11 +36,15 @@ int32_t exerciseOf(const char* name, int32_t machineType) {
   return storeRecord("MACHINE", {{"MAC:MACHINE", QString::fromLatin1(name)}, {"MAC:MACHINETYPE", machineType}});
 }
 
-// The reaction test's stopwatch: every answer comes a quarter of a second after its stimulus.
-class QuarterSecond final : public field_test::Stopwatch {
+// The reaction test's stopwatch: every answer comes as long after its stimulus.
+class SteadyAnswers final : public field_test::Stopwatch {
  public:
+  explicit SteadyAnswers(double seconds) : seconds_(seconds) {}
   bool start() override { return true; }
-  double elapsed() override { return 0.25; }
+  double elapsed() override { return seconds_; }
+
+ private:
+  double seconds_;
 };
 
 bool sameMode(const unitsim::UnitState& a, const unitsim::UnitState& b) {
@@ -154,7 +158,7 @@ testkit::LiveTestWindow& ChoicePlay::openRow(const ChoiceRow& row) {
   asked.clear();
   dropAnswer = Answer::Default;
   // Persons of this play only: what an earlier play parked for its persons never comes back here.
-  ann = storeRecord("ATHLETE", {{"ATH:ATHNAME", annName}, {"ATH:BODYWEIGHT", 60.0},
+  ann = storeRecord("ATHLETE", {{"ATH:ATHNAME", annName}, {"ATH:BODYWEIGHT", annWeight},
                                 {"ATH:BIRTH", kDay - 9000}, {"ATH:SUBJECTHEIGHT", 170.0}});
   bo = storeRecord("ATHLETE", {{"ATH:ATHNAME", boName}, {"ATH:BODYWEIGHT", 80.0},
                                {"ATH:BIRTH", kDay - 9500}, {"ATH:SUBJECTHEIGHT", 180.0}});
@@ -191,7 +195,7 @@ void ChoicePlay::openWindow(const ChoiceRow& row) {
   if (auto* shuttle = qobject_cast<field_windows::ShuttleTestWindow*>(window.get()))
     shuttle->useClocks([this] { return int64_t(now_ * 100.0 + 0.5); }, saving);
   if (auto* reaction = qobject_cast<field_windows::ReactionTestWindow*>(window.get()))
-    reaction->useTiming(std::make_unique<QuarterSecond>(), [] { return 3; }, saving);
+    reaction->useTiming(std::make_unique<SteadyAnswers>(reactionAnswer), [] { return 3; }, saving);
   window->openTest();
   window->show();
   ASSERT_TRUE(waitFor([&] { return live().polling() || !window->isVisible(); }));

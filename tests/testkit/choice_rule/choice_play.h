@@ -100,6 +100,8 @@ class ChoicePlay : public testing::ProgramWindowHarness {
 
   static constexpr double kLineAtRestFirst = 5.0;  // the longest quiet of a family: the cells'
   bool lineAtRestFirst = true;
+  // How long after its stimulus the reaction test's person answers, in seconds.
+  double reactionAnswer = 0.25;
   // The next openRow() starts the line at this time of the script (at rest there first), not at 0.
   double lineFrom = 0;
   // openRow() leaves the line unstarted: the test starts it (startLine()) once the window's choices
@@ -121,6 +123,7 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   int32_t ann = 0, bo = 0, group = 0;
   // Their names, as openRow() stores them (a play that reads the lines' length gives them long ones).
   QString annName = QStringLiteral("Aas, Ann"), boName = QStringLiteral("Berg, Bo");
+  double annWeight = 60.0;  // kg
   std::map<std::string, int32_t> exercises;  // by name
 
  private:

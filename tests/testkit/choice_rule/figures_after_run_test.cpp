@@ -1,0 +1,291 @@
+// The check by value of every live family's window after its own whole run at the unit's pace
+// (the choice-rule rows, one per family of the program's own list): the run is saved, and every
+// figure of places that an item view or a label of the window showed after the run is compared
+// with the stored value it was made from, read back from the rows the run stored (and the records
+// of the person and exercise chosen) as its decimal and rounded once to the places shown, or, for
+// a figure the window works out (a mean, a share, a ratio), with that figure worked out here by
+// hand on the stored decimals and rounded once. A figure within half its last place of no stored
+// or worked value is a figure the check cannot place: it fails by name unless kNotStored names it
+// with the reason. Some inputs make figures on halves of their last place, as 4-byte reals that
+// lie just below the half: the reaction test's answers (0.2065 s), and the person's body weight
+// (50.5 kg) with the exercises' share of it (70 %), which make the share 35.35 kg and a lift's
+// load with the external 0.5 kg 35.85 kg.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "app/figure_digits.h"
+#include "choice_rows.h"
+#include "tables/dictionary.h"
+#include "tables/table_access.h"
+#include "translation/tp_str.h"
+
+namespace kinovar::choice_rule {
+namespace {
+
+using testing::doubleDigits;
+using testing::roundedDigits;
+using testing::storedDigits;
+
+// Lists and labels whose figures are stored nowhere, by procedure and name, each with the reason.
+const std::map<QString, const char*> kNotStored = {
+    {QStringLiteral("TestJump:PLATFORMFORCE"), "the force on the plate now, read as it comes"},
+    {QStringLiteral("TestShuttle:SPEED"), "the level's running speed, from the pace table the program ships"},
+    {QStringLiteral("TestStair:LIST1"), "each start's and stop's time from the first start; the steps' times are stored"},
+    {QStringLiteral("TestJump:JUMPTIME"), "the rebound test's running clock, read while it runs; the test's stored duration is the line's"},
+    {QStringLiteral("TestRunAnalysis:CVTC"), "the contact times' coefficient of variation; the running model's own tests check it"},
+    {QStringLiteral("TestRunAnalysis:CVTF"), "the flight times' coefficient of variation; the running model's own tests check it"},
+};
+// The running analysis' model figures beside the measured ones: a stride's length, frequency,
+// work and VO2 and their percentages against the model's, worked out from the means, the speed
+// and the leg length; the running model's own tests check them.
+const std::set<QString> kRunModel = {
+    QStringLiteral("TCT"),  QStringLiteral("TCTCT"),     QStringLiteral("TFT"),  QStringLiteral("TFTFT"), QStringLiteral("DV"),
+    QStringLiteral("DVT"),  QStringLiteral("DVDVT"),     QStringLiteral("SL"),   QStringLiteral("SLT"),   QStringLiteral("SLSLT"),
+    QStringLiteral("SF"),   QStringLiteral("SFT"),       QStringLiteral("SFSFT"), QStringLiteral("WORKMETER"),
+    QStringLiteral("WORKMETERT"), QStringLiteral("WMWMT"), QStringLiteral("VO2E"), QStringLiteral("VO2T"),
+    QStringLiteral("VO2EVO2T"), QStringLiteral("AP"),    QStringLiteral("PI")};
+
+// A stored record: each real field's elements as the decimals they were stored for.
+using StoredReals = std::map<QString, std::vector<std::string>>;
+struct StoredRow {
+  QString table;
+  StoredReals reals;
+  std::map<QString, double> numbers;  // the whole-number fields (codes, kinds)
+};
+
+// Every record of every table, each as the text of all its fields (to tell the records a play
+// stored or changed from those it found).
+std::map<QString, int> recordTexts(std::vector<StoredRow>* rows = nullptr, const std::map<QString, int>* before = nullptr) {
+  std::map<QString, int> texts;
+  std::map<QString, int> left = before ? *before : std::map<QString, int>{};
+  for (const auto& table : tables::Dictionary::instance().tables()) {
+    tables::TableAccess& t = tables::TableAccess::of(table->label);
+    if (!t.exists() || !t.open(tables::Prompting::Silent)) continue;
+    t.scan([&](tables::Record& r) {
+      QString text = table->label;
+      StoredRow row{table->label, {}, {}};
+      for (const tables::FieldDef& f : t.table().fields) {
+        if (!f.inRecord() || f.type == tables::FieldType::Group) continue;
+        for (int e = 0; e < f.elements; ++e) {
+          const QVariant value = r.value(&f, e);
+          text += u'|' + value.toString();
+          if (f.type == tables::FieldType::SReal) row.reals[f.label].push_back(storedDigits(float(r.number(&f, e))));
+          else if (f.type == tables::FieldType::Real) row.reals[f.label].push_back(doubleDigits(r.number(&f, e)));
+          else if (!f.isText()) row.numbers[f.label] = r.number(&f, e);
+        }
+      }
+      ++texts[text];
+      if (rows && left[text]-- <= 0) rows->push_back(std::move(row));
+      return true;
+    });
+    t.close();
+  }
+  return texts;
+}
+
+// Exact sums, products and quotients of stored decimals, written out as decimals of 15 places
+// (a product of two stored decimals of 17 digits needs more than 64 bits).
+__extension__ using Wide = __int128;
+struct Exact {
+  Wide n = 0, d = 1;
+};
+Exact exact(const std::string& digits) {
+  Exact x;
+  bool negative = false, after = false;
+  for (const char c : digits) {
+    if (c == '-') negative = true;
+    else if (c == '.') after = true;
+    else {
+      x.n = x.n * 10 + (c - '0');
+      if (after) x.d *= 10;
+    }
+  }
+  if (negative) x.n = -x.n;
+  return x;
+}
+Exact operator+(Exact a, Exact b) { return {a.n * b.d + b.n * a.d, a.d * b.d}; }
+Exact operator*(Exact a, Exact b) { return {a.n * b.n, a.d * b.d}; }
+Exact operator/(Exact a, Exact b) { return b.n < 0 ? Exact{-a.n * b.d, a.d * -b.n} : Exact{a.n * b.d, a.d * b.n}; }
+std::string digitsOf(Exact x) {
+  const bool negative = x.n < 0;
+  Wide n = negative ? -x.n : x.n;
+  std::string whole;
+  for (Wide w = n / x.d; whole.empty() || w > 0; w /= 10) whole.insert(whole.begin(), char('0' + int(w % 10)));
+  std::string digits = (negative ? "-" : "") + whole + ".";
+  Wide rest = n % x.d;
+  for (int place = 0; place < 15; ++place) {
+    rest *= 10;
+    digits += char('0' + int(rest / x.d));
+    rest %= x.d;
+  }
+  return digits;
+}
+
+// The first stored real of `field` in the rows of `table`, or nothing.
+std::optional<std::string> firstOf(const std::vector<StoredRow>& rows, const char* field) {
+  for (const StoredRow& row : rows)
+    if (const auto f = row.reals.find(QString::fromLatin1(field)); f != row.reals.end() && !f->second.empty()) return f->second[0];
+  return std::nullopt;
+}
+
+// The figures a window works out from the values it stores, worked out here on their decimals, by
+// where they are shown (a label by its name, a list's cell by its column and row).
+using Worked = std::map<QString, std::string>;
+Worked workedFigures(const QString& procedure, const std::vector<StoredRow>& saved) {
+  Worked worked;
+  const Exact hundred = exact("100");
+  const auto at = [&](const char* where) -> std::string& { return worked[procedure + u':' + QLatin1String(where)]; };
+  // The share of the body weight in kilograms, and the external load in percent of the body weight.
+  for (const auto& [window, table] : {std::pair{"TestLoadBasic", "TES"}, {"TestRehab", "REH1"}}) {
+    if (procedure != QLatin1String(window)) continue;
+    const std::string t = table;
+    const auto weight = firstOf(saved, (t + ":BODYWEIGHT").c_str()), share = firstOf(saved, (t + ":PERCENTBW").c_str()),
+               external = firstOf(saved, (t + ":EXTERNALLOAD").c_str());
+    if (weight && share) at("BWPERCENTLOAD") = digitsOf(exact(*weight) * exact(*share) / hundred);
+    if (weight && external && t == "TES") at("BWPERCENT") = digitsOf(exact(*external) / exact(*weight) * hundred);
+  }
+  // A step's power in W/kg: its height in metres lifted in its time, 9.81 m/s2.
+  if (procedure == QLatin1String("TestStair")) {
+    double height = 0;
+    int step = 0;
+    for (const StoredRow& row : saved)
+      if (row.table == QLatin1String("StairTest1")) height = row.numbers.at(QStringLiteral("STAIR1:STEPHIGHT"));
+    for (const StoredRow& row : saved)
+      if (row.table == QLatin1String("StairTest2"))
+        at(qPrintable(QStringLiteral("LIST2 column 4 row %1").arg(step++))) =
+            digitsOf(exact(std::to_string(int(height))) * exact("9.81") / exact("1000") / exact(row.reals.at(QStringLiteral("STAIR2:STEPTIME"))[0]));
+  }
+  if (procedure == QLatin1String("TestRunAnalysis")) {
+    // The mean contact and flight times of the run, of the times stored by their kind.
+    for (const auto& [label, kind] : {std::pair{"ATC", 1}, {"ATF", 2}}) {
+      Exact sum;
+      int n = 0;
+      for (const StoredRow& row : saved) {
+        if (row.table != QLatin1String("RunAnalyse2") || row.numbers.at(QStringLiteral("RUN2:RESULTTYPE")) != kind) continue;
+        sum = sum + exact(row.reals.at(QStringLiteral("RUN2:RESULT"))[0]);
+        ++n;
+      }
+      if (n > 0) at(label) = digitsOf(sum / exact(std::to_string(n)));
+    }
+  }
+  return worked;
+}
+
+class FiguresAfterRun : public ChoicePlay, public ::testing::WithParamInterface<std::tuple<ChoiceRow, DecimalSign>> {
+ protected:
+  void TearDown() override {
+    ChoicePlay::TearDown();
+    setFieldDecimalSign(DecimalSign::Point);
+  }
+  // A figure shown, where it was shown, read back with a point.
+  struct Shown {
+    QString where, name;
+    std::string figure;
+    QString text;
+  };
+  std::vector<Shown> shownFigures(const QString& procedure) {
+    std::vector<Shown> shown;
+    const DecimalSign sign = fieldDecimalSign();
+    const auto take = [&](const QString& where, const QString& name, const QString& text, const std::optional<std::string>& figure) {
+      if (figure && figure->find('.') != std::string::npos) shown.push_back({where, name, *figure, text});
+    };
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+      if (qobject_cast<QHeaderView*>(view) || !view->model() || view->window() != window.get()) continue;
+      const QAbstractItemModel* model = view->model();
+      for (int row = 0; row < model->rowCount(); ++row)
+        for (int c = 0; c < model->columnCount(); ++c) {
+          const QString text = model->index(row, c).data().toString();
+          take(QStringLiteral("%1:%2 column %3 row %4").arg(procedure, view->objectName()).arg(c + 1).arg(row), view->objectName(), text,
+               testing::shownDigits(text, sign));
+        }
+    }
+    for (QLabel* label : window->findChildren<QLabel*>())
+      for (const std::string& figure : testing::figuresIn(label->text(), sign))
+        take(procedure + u':' + label->objectName(), label->objectName(), label->text(), figure);
+    return shown;
+  }
+};
+
+TEST_P(FiguresAfterRun, EveryFigureShownAfterTheRunIsTheStoredValueRoundedOnce) {
+  const ChoiceRow& r = std::get<0>(GetParam());
+  setFieldDecimalSign(std::get<1>(GetParam()));
+  const QString procedure = QString::fromLatin1(r.procedure);
+  // Loads on halves: 70 % of 50.5 kg is 35.35 kg.
+  {
+    tables::TableAccess& machines = tables::TableAccess::of(u"MACHINE");
+    ASSERT_TRUE(machines.open());
+    machines.setOrder(nullptr);
+    while (machines.next())
+      if (machines.record().get<int32_t>(u"MAC:MACHINETYPE") == 1) {
+        machines.record().set(u"MAC:BODYWEIGHTPERCENT", 70.0);
+        ASSERT_TRUE(machines.update(tables::Prompting::Silent));
+      }
+    machines.close();
+  }
+  const std::map<QString, int> before = recordTexts();
+  reactionAnswer = 0.2065;
+  annWeight = 50.5;
+  openRow(r);
+  if (HasFatalFailure()) return;
+  if (r.start) r.start(*this);
+  playTo(r.duration);
+  QApplication::processEvents();
+  ASSERT_TRUE(window) << "the window closed itself at its end";
+  const std::vector<Shown> shown = shownFigures(procedure);
+  if (r.save) saveListed();
+  std::vector<StoredRow> saved;
+  recordTexts(&saved, &before);
+  ASSERT_FALSE(saved.empty()) << "the play stored nothing";
+  std::vector<std::string> stored;
+  for (const StoredRow& row : saved)
+    for (const auto& [field, values] : row.reals) stored.insert(stored.end(), values.begin(), values.end());
+  // Whole numbers too: a distance of whole metres is shown with its places.
+  for (const StoredRow& row : saved)
+    for (const auto& [field, value] : row.numbers) stored.push_back(doubleDigits(value));
+  const Worked worked = workedFigures(procedure, saved);
+  int placed = 0;
+  QStringList unplaced;
+  for (const Shown& s : shown) {
+    const size_t point = s.figure.find('.');
+    const int places = int(s.figure.size() - point - 1);
+    if (const auto w = worked.find(s.where); w != worked.end()) {
+      ++placed;
+      EXPECT_EQ(s.figure, roundedDigits(w->second, places))
+          << s.where.toStdString() << ": shown '" << s.text.toStdString() << "' for " << w->second << " worked out from the stored values";
+      continue;
+    }
+    if (kNotStored.count(procedure + u':' + s.name) || (procedure == QLatin1String("TestRunAnalysis") && kRunModel.count(s.name))) continue;
+    // Shown as some stored value rounded once; else the stored value it lies within half its last
+    // place of, which it should have shown.
+    const double unit = std::pow(10.0, -places), at = std::strtod(s.figure.c_str(), nullptr);
+    bool right = false;
+    std::optional<std::string> near;
+    for (const std::string& value : stored) {
+      const std::string signedValue = (s.figure[0] == '-' && value[0] != '-') ? "-" + value : value;
+      if (roundedDigits(signedValue, places) == s.figure) right = true;
+      else if (std::fabs(std::strtod(signedValue.c_str(), nullptr) - at) <= unit / 2 + unit * 1e-6) near = signedValue;
+    }
+    if (right) ++placed;
+    else if (near)
+      ADD_FAILURE() << s.where.toStdString() << ": shown '" << s.text.toStdString() << "' for the stored " << *near;
+    else unplaced << s.where + QStringLiteral(" '") + s.text + u'\'';
+  }
+  EXPECT_TRUE(unplaced.isEmpty()) << "figures the check cannot place: " << unplaced.join(u", ").toStdString();
+  EXPECT_GT(placed, 0) << "the window showed no figure after its run";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, FiguresAfterRun,
+                         ::testing::Combine(::testing::ValuesIn(everyRow()), ::testing::Values(DecimalSign::Point, DecimalSign::Comma)),
+                         [](const auto& row) {
+                           return std::get<0>(row.param).name + (std::get<1>(row.param) == DecimalSign::Comma ? "DecimalComma" : "DecimalPoint");
+                         });
+
+}  // namespace
+}  // namespace kinovar::choice_rule
