@@ -59,7 +59,6 @@ ByteSource::Take QueuedBytes::take(uint8_t* data, size_t max) {
   arrived_.take(taken_, n, taking_);
   taken_ += n;
   taken.arrivals = taking_;
-  taken.heard = now_;
   return taken;
 }
 

@@ -61,9 +61,6 @@ class ByteSource {
     // When the bytes moved had arrived, in order, the last covering them all; valid until the next
     // take. Empty: they arrived just now.
     std::span<const ByteArrival> arrivals{};
-    // When the source was asked: every byte that had arrived by then is in this take or an earlier
-    // one, so the line was quiet from the last of them to here. None: just now.
-    std::optional<ArrivalClock::time_point> heard{};
   };
   virtual ~ByteSource() = default;
   // Moves up to `max` queued bytes into `data` without waiting.
@@ -71,7 +68,9 @@ class ByteSource {
   // How often the receive queue has been emptied (purged, or the port changed) so far.
   virtual uint64_t generation() = 0;
   // The moment now on the clock that stamps the arrivals: the line's own time, against which what
-  // arrived can be told to have come before or after something the window did.
+  // arrived can be told to have come before or after something the window did. Read before taking,
+  // it is how far the takes after it hear the line: every byte that had arrived by then is in them
+  // or in an earlier one.
   virtual ArrivalClock::time_point now() const { return ArrivalClock::now(); }
 };
 

@@ -65,9 +65,13 @@ void FrameReader::makeRoom() {
 
 ReadTick FrameReader::pull() {
   tickFrames_ = 0;
+  // How far the takes of this pull hear the line: read before them, so a byte that comes during
+  // them is after. Only while stamping: a reader that does not keep the line's time reads no clock.
+  ArrivalClock::time_point asked{};
   if (stamping_) {
     frameEnd_ = kNoFrame;
     arrivals_.forget(readingAt());
+    asked = source_.now();
   }
   ReadTick result;
   size_t arrived = 0;
@@ -94,7 +98,7 @@ ReadTick FrameReader::pull() {
       if (taken.overrun) overrunsAhead_.push_back(streamTaken_ + taken.overrunAfter);
       if (stamping_) {
         for (const ByteArrival& a : taken.arrivals) arrivals_.arrived(streamTaken_ + a.upTo, a.at);
-        heard_ = taken.heard ? *taken.heard : ArrivalClock::now();
+        heard_ = asked;
       }
       if (rule_.stream == StreamKind::Events) noteArrivals(taken);
       end_ += taken.bytes;
@@ -152,42 +156,44 @@ void FrameReader::markRest(uint64_t at) {
   rests_.push_back(at);
 }
 
-void FrameReader::passRests(uint64_t upTo) {
+bool FrameReader::passRests(uint64_t upTo) {
+  bool lost = false;
   while (restsFirst_ < rests_.size() && rests_[restsFirst_] <= upTo) {
-    tally_.lineRested();
+    lost = tally_.lineRested();
     ++restsFirst_;
   }
+  return lost;
 }
 
-void FrameReader::dropBytes(size_t count) {
+bool FrameReader::dropBytes(size_t count) {
   // The strays before each rest among them are a burst of their own.
   uint64_t at = readingAt();
   const uint64_t to = at + count;
   while (restsFirst_ < rests_.size() && rests_[restsFirst_] <= to) {
     const uint64_t rest = std::max(rests_[restsFirst_], at);
     tally_.strays(rest - at);
-    tally_.lineRested();
     ++restsFirst_;
     // A loss counted there is handed over at the rest, before the strays after it.
-    if (tally_.lostAtRest()) {
+    if (tally_.lineRested()) {
       begin_ += size_t(rest - readingAt());
-      return;
+      return true;
     }
     at = rest;
   }
   tally_.strays(to - at);
   begin_ += count;
+  return false;
 }
 
 std::optional<ReadItem> FrameReader::next() {
   if (rule_.maxFrames > 0 && tickFrames_ >= rule_.maxFrames) return std::nullopt;
   for (;;) {
-    if (restsFirst_ < rests_.size()) passRests(readingAt());
     // A burst of strays that a rest of the line counted as a frame lost (the tail of a frame that
     // lost its head) is told at that rest, not with the next frame: the event it carried is told
     // when it came, not seconds later on the next event, which may be the next person's. The rest
     // is where the bytes' arrivals put it, so the gaps are the same however the window read them.
-    if (tally_.lostAtRest()) return handOverGap();
+    // Only passing a rest counts such a loss (here or in dropBytes), so a frame's road never asks.
+    if (restsFirst_ < rests_.size() && passRests(readingAt())) return handOverGap();
     const Step step = judge();
     switch (step.kind) {
       case Step::Wait:
@@ -209,10 +215,10 @@ std::optional<ReadItem> FrameReader::next() {
       case Step::DropRest:
         restingStarts_.reset();
         tally_.previousInDoubt();
-        dropBytes(step.bytes);
+        if (dropBytes(step.bytes)) return handOverGap();
         break;
       case Step::DropStrays:
-        dropBytes(step.bytes);
+        if (dropBytes(step.bytes)) return handOverGap();
         break;
       case Step::ReachOverrun:
         begin_ += step.bytes;
@@ -229,7 +235,7 @@ std::optional<ReadItem> FrameReader::next() {
         break;
       case Step::SkipToStart:
         tally_.remainsFollow();
-        dropBytes(step.bytes);
+        if (dropBytes(step.bytes)) return handOverGap();
         break;
       case Step::HandOverGap:
         // The gap goes first; the frame stays where it is and is judged again by the next call.

@@ -224,6 +224,7 @@ class FrameReader {
     begin_ = at;
     frames_ += uint64_t(n);
     tickFrames_ += n;
+    // No gap was open and whole frames open none, so a rest passed here counts no frame lost.
     if (restsFirst_ < rests_.size()) passRests(readingAt());
     return n;
   }
@@ -237,13 +238,14 @@ class FrameReader {
   }
   void makeRoom();
   // Drops `count` bytes that make no frame; they open the gap, a burst ending at each rest among them.
-  // Stops at a rest that counted a frame lost, so the gap is handed over there.
-  void dropBytes(size_t count);
+  // Stops at a rest that counted a frame lost, and says so: the gap is handed over there.
+  bool dropBytes(size_t count);
   // Where the line rested, as a count of the stream's bytes before the rest; every rest the reading
-  // has come to (at or before `upTo`) ends the burst of strays then.
+  // has come to (at or before `upTo`) ends the burst of strays then (passRests, which says whether
+  // the gap then counts a frame lost, to be handed over at once).
   void markRest(uint64_t at);
   void noteArrivals(const ByteSource::Take& taken);
-  void passRests(uint64_t upTo);
+  bool passRests(uint64_t upTo);
   // Where the frame at `here` truly starts on a continuous stream (outOfStep): the bytes before it,
   // or kUndecided while a byte that decides has not come.
   static constexpr size_t kUndecided = SIZE_MAX;
@@ -280,7 +282,6 @@ class FrameReader {
   ArrivalLog arrivals_;
   static constexpr size_t kNoFrame = SIZE_MAX;
   size_t frameEnd_ = kNoFrame;
-  std::optional<ArrivalClock::time_point> heard_;  // when the source was last asked
   // What was lost since the last frame handed over; open until it is handed over itself.
   GapTally tally_;
   // The rests of the line not yet reached by the reading, from restsFirst_ on (the room of those
@@ -300,6 +301,9 @@ class FrameReader {
   std::optional<uint64_t> restingStarts_;
   std::array<uint8_t, kFrameStartBytes> restingTail_{};
   std::function<void(const StreamGap&)> watcher_;
+  // With stampFrames(): when the source was last asked. Last, as it is read only when a window asks,
+  // so the members every frame's reading uses keep their places together.
+  std::optional<ArrivalClock::time_point> heard_;
 };
 
 }  // namespace kinovar

@@ -20,13 +20,12 @@ void GapTally::strays(uint64_t bytes) {
   openStrays_ += bytes;
   bytes_ += bytes;
   open_ = true;
-  lostAtRest_ = false;  // a burst that has not ended yet
 }
 
-void GapTally::lineRested() {
+bool GapTally::lineRested() {
   countStrays();
   straysAreRemains_ = false;
-  lostAtRest_ = eventLine_ && strayFrames_ > 0;
+  return eventLine_ && strayFrames_ > 0;
 }
 
 void GapTally::remainsFollow() {
@@ -88,7 +87,7 @@ const StreamGap& GapTally::handOver() {
 
 void GapTally::forget() {
   gap_ = {};
-  open_ = straysAreRemains_ = lostAtRest_ = false;
+  open_ = straysAreRemains_ = false;
   openStrays_ = strayFrames_ = bytes_ = 0;
 }
 

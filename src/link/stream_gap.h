@@ -67,9 +67,6 @@ class GapTally {
   static constexpr uint64_t kMostNoiseBytes = 5;
   bool open() const { return open_; }
   bool inDoubt() const { return gap_.previousInDoubt; }
-  // On an event line, whether a rest of the line has counted the strays found so far as at least
-  // a frame lost, and no stray came after it: the loss is known, and nothing that follows changes it.
-  bool lostAtRest() const { return lostAtRest_; }
 
   // Bytes where a frame should have started: noise, counted to the nearest frame, or after
   // remainsFollow() what is left of frames lost, each started frame's worth counted.
@@ -81,8 +78,9 @@ class GapTally {
   // are, and on an event line a longer burst counts at least a frame. Should a rest ever fall inside
   // a frame that lost its head (a transport that paused mid-frame), each part longer than five bytes
   // still counts a frame (a frame's worth of strays may then count two); only parts of five bytes or
-  // fewer go unseen.
-  void lineRested();
+  // fewer go unseen. Returns whether, on an event line, the gap now counts at least a frame lost: the
+  // loss is known and nothing that follows changes it, so the reader hands the gap over at this rest.
+  bool lineRested();
   // The strays from here on are what is left of a frame lost (a start found again among data bytes).
   void remainsFollow();
   // A frame the line cut short: its `bytes` up to the frame that began inside it.
@@ -120,7 +118,6 @@ class GapTally {
   uint64_t openStrays_ = 0;
   uint64_t strayFrames_ = 0;
   bool straysAreRemains_ = false;
-  bool lostAtRest_ = false;
   // Every byte of the gap that made no frame handed over: the strays, the frames cut short and the
   // doubtful frames.
   uint64_t bytes_ = 0;

@@ -15,7 +15,6 @@ class UnitLinkByteSource final : public ByteSource {
     const uint32_t waiting = ClearUnitError();
     const uint32_t errors = unitLink().lineStatus.errors;
     Take taken;
-    taken.heard = ArrivalClock::now();  // before the read: a byte that comes during it is after
     taken.bytes = ReadUnitQueued(data, max, &taken.generation, &arrivals_);
     taken.arrivals = arrivals_;
     taken.lost = (errors & LineLost) != 0 && waiting == 0;  // the bytes it sent before come first
