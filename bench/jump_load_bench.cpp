@@ -229,7 +229,7 @@ void BM_LoadTickBareFrames(benchmark::State& state) {
 BENCHMARK(BM_LoadTickBareFrames)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // The same frames through the concentric test's rules, lifts listed, position graph, chart and
-// redisplay hooks.
+// redisplay hooks, with an arm point before each frame as the window hands it (no arming awaited).
 void BM_LoadTickWithRules(benchmark::State& state) {
   const size_t perTick = size_t(state.range(0));
   const std::vector<uint8_t> stream = liftFrames(100 * perTick);
@@ -245,12 +245,16 @@ void BM_LoadTickWithRules(benchmark::State& state) {
   load.hooks.redisplay = [&hooks] { ++hooks; };
   QueuedBytes queue;
   FrameReader reader(frameRuleOf(FrameFamily::Encoder, false), queue);
+  bool armingAwaited = false;
+  const trials::ArmPoint armPoint = [&armingAwaited] {
+    if (armingAwaited) armingAwaited = false;
+  };
   size_t at = 0;
   for (auto _ : state) {
     if (load.concentric.size() >= 50) load.concentric.reset();  // the chart's longest list
     queue.add(std::span(stream.data() + at, perTick * (1 + kPayloadF)));
     at = (at + perTick * (1 + kPayloadF)) % stream.size();
-    ReadLoadFrames(load, reader);
+    ReadLoadFrames(load, reader, armPoint);
   }
   const uint64_t sent = uint64_t(state.iterations()) * perTick;
   if (reader.framesRead() + 1 < sent || (sent >= 100 && hooks == 0)) state.SkipWithError("frames or lifts missing");

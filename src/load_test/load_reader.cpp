@@ -6,11 +6,14 @@
 
 namespace kinovar::load_test {
 
-ReadTick ReadLoadFrames(LoadTest& test, FrameReader& reader) {
+ReadTick ReadLoadFrames(LoadTest& test, FrameReader& reader, const trials::ArmPoint& armPoint) {
   const bool serial = trials::isSerialUnit();
   return trials::familyReader(reader, FrameFamily::Encoder, serial).tick(
       [&](std::span<const uint8_t> payload) {
-        if (const std::optional<uint16_t> word = encoderWord(payload, serial)) test.onFrame(*word);
+        const std::optional<uint16_t> word = encoderWord(payload, serial);
+        if (!word) return;
+        if (armPoint) armPoint();
+        test.onFrame(*word);
       },
       [&](const StreamGap& gap) { test.streamGap(gap); });
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include "link/frame_reader.h"
 #include "load_test/load_test.h"
+#include "trials/family_reader.h"
 
 namespace kinovar::load_test {
 
@@ -12,7 +13,9 @@ namespace kinovar::load_test {
 // of the stream before the frame after it (LoadTest::streamGap). The reader follows the unit in use
 // (GLO:KVTYPE); a unit that went away is told once ("Kinovar is not connected"). The load test
 // window reads through it; the lower-position dialog borrows the window's reader for the words
-// alone.
-ReadTick ReadLoadFrames(LoadTest& test, FrameReader& reader);
+// alone. The window may arm the test before any frame (trials::ArmPoint), once the frames before
+// it showed the encoder still for its second, so a lift right after that is measured however many
+// frames one tick reads.
+ReadTick ReadLoadFrames(LoadTest& test, FrameReader& reader, const trials::ArmPoint& armPoint = {});
 
 }  // namespace kinovar::load_test

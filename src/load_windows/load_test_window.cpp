@@ -107,7 +107,7 @@ void LoadTestWindow::beforeTick() { test_.SendDisplayDigit(); }
 
 ReadTick LoadTestWindow::readFrames() {
   test_.setMeasuring(acquiring_ && choicesShown() && !held_);
-  return ReadLoadFrames(test_, reader());
+  return ReadLoadFrames(test_, reader(), armPoint());
 }
 
 void LoadTestWindow::afterTick() {
@@ -190,10 +190,12 @@ testkit::LineQuiet LoadTestWindow::lineQuiet() const {
           .losing = test_.quiet().losing()};
 }
 
-// Held, the encoder is only kept in step; armed, the rules take up from rest.
+// Held, the encoder is only kept in step; armed, the rules take up from rest. Armed at an arm point
+// in the middle of a read, the test measures from the next frame on, not from the next tick.
 void LoadTestWindow::arm() {
   if (held_) test_.takeUpFromRest();
   held_ = false;
+  test_.setMeasuring(acquiring_ && choicesShown());
 }
 
 // After a gap or the lower-position dialog the encoder is followed until it stands still, and no

@@ -88,8 +88,6 @@ TEST_P(QuietLine, TheNextPersonRightAfterAQuestionHeldAMinuteIsMeasured) {
 // arms where the quiet is reached, and his measurement is listed as when every tick ran.
 TEST_P(QuietLine, AQuietReachedInTheMiddleOfOneReadArmsTheFamilyThere) {
   if (!road.script) return;
-  // Known: the load encoder still arms at the end of the tick that reads its quiet.
-  if (GetParam().family == "TestLoadBasic") GTEST_SKIP() << "armed at the tick's end";
   // Its lists stay closed until the wheel has stood still.
   if (GetParam().family == "TestVuVeSpin") GTEST_SKIP() << "no choice before the quiet";
   const double after = road.boBegins + 0.5;
