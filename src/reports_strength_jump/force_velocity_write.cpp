@@ -97,10 +97,11 @@ bool addSetRow(TableAccess& rep, int32_t setNo, const Record& last, const ForceV
   r.set(u"POWREP1A:PERCENTBW", last.get<float>(u"TES:PERCENTBW"));
 
   // Loads go into the display unit; forces, powers, velocities and ratios stay as they are.
-  const double unit = loadUnit == kLoadUnitPounds ? kPoundsPerKilogram : 1.0;
+  // A fit's load coefficients scale with the load: one kilogram in the display unit.
+  const double unit = ConvertLoad(kLoadFromKilograms, 1.0, loadUnit);
   const double bw = last.get<double>(u"TES:BODYWEIGHT");
   const double bwl = bodyWeightPart(last);
-  r.set(u"POWREP1A:BW", bw * unit);
+  r.set(u"POWREP1A:BW", ConvertLoad(kLoadFromKilograms, bw, loadUnit));
   setCoefficients(r, "FORCECOEFFS", fit.force);
   r.set(u"POWREP1A:FORCECORRELCOEFF", fit.forceR);
   setCoefficients(r, "LOADCOEFFS", fit.load, unit);
@@ -117,8 +118,8 @@ bool addSetRow(TableAccess& rep, int32_t setNo, const Record& last, const ForceV
   r.set(u"POWREP1A:STRSPEED", fit.strSpeed);
   const auto loadFields = [&](const char* name, double kg) {
     const QString field = QStringLiteral("POWREP1A:") + QLatin1StringView(name);
-    r.set(field, kg * unit);
-    r.set(field + QStringLiteral("EXTERNAL"), fit.fitted ? (kg - bwl) * unit : 0.0);
+    r.set(field, ConvertLoad(kLoadFromKilograms, kg, loadUnit));
+    r.set(field + QStringLiteral("EXTERNAL"), fit.fitted ? ConvertLoad(kLoadFromKilograms, kg - bwl, loadUnit) : 0.0);
   };
   loadFields("ONERM1", fit.oneRm1);
   loadFields("ONERM2", fit.oneRm2);

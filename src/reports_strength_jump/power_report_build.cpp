@@ -29,7 +29,7 @@ void copyFields(const Record& from, const QString& fromPrefix, Record& to, const
   }
 }
 
-float displayLoad(float kilograms) { return ConvertLoad(kLoadFromKilograms, kilograms, glo().loadUnit); }
+double displayLoad(float kilograms) { return ConvertLoad(kLoadFromKilograms, kilograms, glo().loadUnit); }
 
 // What both header rows take alike: the listed name and side, the chosen exercise, and the loads
 // and body weight in the display unit.

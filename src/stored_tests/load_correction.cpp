@@ -27,12 +27,12 @@ LoadCorrection applyLoadCorrection(const LoadFigures& stored, const LoadAnswer& 
   switch (answer.type) {
     case kCorrectBodyWeight:
       if (answer.value == 0) return result;
-      figures.bodyWeight = ConvertLoad(kLoadToKilograms, answer.value, loadUnit);
+      figures.bodyWeight = keptKilograms(storedDecimal(answer.value), loadUnit);
       break;
     case kCorrectPercentage: figures.percentage = answer.value; break;
     case kCorrectExternalLoad:
       if (answer.value == 0) return result;
-      figures.externalLoad = ConvertLoad(kLoadToKilograms, answer.value, loadUnit);
+      figures.externalLoad = keptKilograms(storedDecimal(answer.value), loadUnit);
       break;
     default: return result;
   }
