@@ -15,9 +15,9 @@ float totalLoad(float bodyWeight, float percentage, float externalLoad) {
 
 LoadFigures shownLoadFigures(const LoadFigures& stored, int32_t loadUnit) {
   LoadFigures shown = stored;
-  shown.bodyWeight = ConvertLoad(kLoadFromKilograms, stored.bodyWeight, loadUnit);
-  shown.externalLoad = ConvertLoad(kLoadFromKilograms, stored.externalLoad, loadUnit);
-  shown.total = ConvertLoad(kLoadFromKilograms, stored.total, loadUnit);
+  shown.bodyWeight = keptReal(ConvertLoad(kLoadFromKilograms, stored.bodyWeight, loadUnit));
+  shown.externalLoad = keptReal(ConvertLoad(kLoadFromKilograms, stored.externalLoad, loadUnit));
+  shown.total = keptReal(ConvertLoad(kLoadFromKilograms, stored.total, loadUnit));
   return shown;
 }
 
