@@ -52,6 +52,32 @@ double storedDecimal(float value) {
   return static_cast<float>(decimal) == value ? decimal : double(value);
 }
 
+namespace {
+
+// The coarsest place at which the real's decimal rounds otherwise than `decimal`, or 99 where it
+// rounds alike at every place it has.
+int firstPlaceOff(float real, double decimal) {
+  const double read = storedDecimal(real);
+  for (int places = 0; places <= 9; ++places) {
+    const double shown = roundedToPlaces(read, places);
+    if (shown == read) return 99;
+    if (shown != roundedToPlaces(decimal, places)) return places;
+  }
+  return 99;
+}
+
+}  // namespace
+
+float keptReal(double decimal) {
+  const auto nearest = static_cast<float>(decimal);
+  if (!std::isfinite(nearest) || storedDecimal(nearest) == decimal) return nearest;
+  // The nearest real's interval holds the decimal; a shorter figure in it (a half the decimal is
+  // not on) is what storedDecimal reads. The next real toward the decimal lies wholly on the
+  // decimal's side of that figure; it is kept where it reads the decimal to a finer place.
+  const float next = std::nextafter(nearest, decimal < storedDecimal(nearest) ? -INFINITY : INFINITY);
+  return firstPlaceOff(next, decimal) > firstPlaceOff(nearest, decimal) ? next : nearest;
+}
+
 double roundedScaled(double value, int places) {
   if (!std::isfinite(value)) return value;
   const double scaled = std::fabs(value) * powerOfTen(places);

@@ -19,6 +19,13 @@ namespace kinovar {
 // tells the two apart.
 double storedDecimal(float value);
 
+// The 4-byte real to keep for a decimal worked out in double (a stored load converted to pounds for
+// a report's work table): the real nearest it, or the next real toward it where the nearest one's
+// decimal is a shorter figure that rounds otherwise at one of its places. 163.6499923 lies nearest
+// the real whose decimal is 163.65 (163.7 at one place, where the decimal gives 163.6); the next
+// real, 163.64999, reads as the decimal does at every place the real can tell.
+float keptReal(double decimal);
+
 // value × 10^places rounded half away from zero as its decimal reads (a whole number held in a
 // double; a zero has no sign): 2.675, whose double lies just below the half, gives 268. That holds
 // for a value that comes from a decimal of up to 15 significant digits, as every figure measured,

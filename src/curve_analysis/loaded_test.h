@@ -68,8 +68,8 @@ struct LoadedTest {
   int32_t samples = 0;
   float externalLoadKg = 0;
   float totalLoadKg = 0;
-  float externalLoad = 0;  // in the display unit
-  float totalLoad = 0;
+  double externalLoad = 0;  // in the display unit
+  double totalLoad = 0;
   Encoder encoder = Encoder::None;
   uint32_t ticksPerMetre = 0;  // counts per metre, or per revolution of the flywheel
   uint16_t firstEncoderPosition = 0;

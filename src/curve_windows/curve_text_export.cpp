@@ -120,8 +120,8 @@ std::optional<ResultHeader> storedTextHeader(int32_t testNo, const QString& exer
   std::optional<ResultHeader> header = storedTestHeader(u"Advanced1", QStringLiteral("ADV1:"), testNo, exercise);
   if (header) {
     // The loads as the decimals they were stored for, as the window shows them.
-    header->test.externalLoad = storedDecimal(loaded.externalLoad);
-    header->test.totalLoad = storedDecimal(loaded.totalLoad);
+    header->test.externalLoad = loaded.externalLoad;
+    header->test.totalLoad = loaded.totalLoad;
   }
   return header;
 }

@@ -81,7 +81,7 @@ void JumpTestWindow::TakeOverPerson(int32_t person) {
                             .age = copy->age,
                             .complete = copy->sex != 0 && copy->majorExercise != 0};
   ftMessage_->setText(translated(test_.person.complete ? "FT% estimate: Perform SJ and CMJ" : "Missing data about subject!"));
-  bodyWeight_ = ConvertLoad(2, copy->bodyWeight, glo().loadUnit);
+  bodyWeight_ = ConvertLoad(kLoadFromKilograms, copy->bodyWeight, glo().loadUnit);
   loadKind_->button(1)->setChecked(true);
   chooseLoadKind(1);
 }

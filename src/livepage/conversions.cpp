@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/decimal_rounding.h"
+#include "numeric/person_maths.h"
 
 namespace kinovar::livepage {
 
@@ -31,7 +32,7 @@ double angleValue(int16_t raw, const AngleSensor& angle) {
 
 LoadFigures loadFigures(double externalLoad, const GeneralSettings& general) {
   LoadFigures figures;
-  figures.totalKg = externalLoad * (general.loadUnit == 1 ? 1.0 : kKgPerLb) + general.bodyWeightShare;
+  figures.totalKg = ConvertLoad(kLoadToKilograms, externalLoad, general.loadUnit == 1 ? 1 : kLoadUnitPounds) + general.bodyWeightShare;
   if (general.bodyWeight != 0) figures.percentOfBodyWeight = figures.totalKg * 100.0 / storedDecimal(general.bodyWeight);
   return figures;
 }

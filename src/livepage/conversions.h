@@ -10,7 +10,6 @@ namespace kinovar::livepage {
 
 inline constexpr double kSampleSeconds = 0.01;
 inline constexpr double kGravity = 9.81;
-inline constexpr double kKgPerLb = 0.45359;
 
 // The displacement (cm) of an encoder step of diff counts: diff / (a x 0.01) with a in counts per
 // metre. Per 0.01 s sample the same figure is the velocity in m/s. 0 when a is 0.

@@ -36,7 +36,7 @@ EnduranceVisibility enduranceVisibility(bool durationOn, bool feedbackOn, bool t
 LoadTest::LoadTest(trials::TestClock clock, trials::ProgramSettings settings)
     : clock_(std::move(clock)), settings_(std::move(settings)) {}
 
-float LoadTest::kilograms(float load) const { return ConvertLoad(kLoadToKilograms, load, loadUnit()); }
+float LoadTest::kilograms(float load) const { return keptKilograms(storedDecimal(load), loadUnit()); }
 
 void LoadTest::setControls(const LoadControls& c) {
   controls_ = c;

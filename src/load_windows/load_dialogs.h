@@ -44,13 +44,13 @@ void SetLowerPosition(float& lowerPos, uint32_t ticksPerMetre, FrameReader& read
 struct EarlierLift {
   int32_t date = 0;
   QString testType, side;
-  float load = 0;  // external load, display unit
+  double load = 0;  // external load, display unit
   float refDispl = 0;
 };
 struct EarlierSet {
   int32_t date = 0;
   QString side;
-  float load = 0;  // external load, display unit
+  double load = 0;  // external load, display unit
   float duration = 0;
 };
 struct EarlierLoadTests {

@@ -112,7 +112,7 @@ void RehabSelection::notReady(const QString& line, const QString& reason) {
 void RehabSelection::ComputeRehabLoads() {
   test_.takeChoices();
   loads_ = rehabLoads(bodyWeight_, percentBw_, hooks.externalLoad ? hooks.externalLoad() : 0.0F);
-  test_.choices.totalLoad = float(ConvertLoad(kLoadToKilograms, storedDecimal(loads_.total), settings_.loadUnit()));
+  test_.choices.totalLoad = keptKilograms(storedDecimal(loads_.total), settings_.loadUnit());
   if (hooks.loadsChanged) hooks.loadsChanged();
 }
 

@@ -56,7 +56,7 @@ AdvancedLoads ComputeAdvancedLoads(const LoadChoices& c) {
     // The resistance load is shown in the load unit (it was preset so), and stored in kg.
     loads.totalShown = c.frictionLoad;
     loads.externalStored = loads.totalStored =
-        float(ConvertLoad(kLoadToKilograms, storedDecimal(c.frictionLoad), c.loadUnit));
+        keptKilograms(storedDecimal(c.frictionLoad), c.loadUnit);
     return loads;
   }
   const LoadShare shares = loadShare(storedDecimal(c.externalLoad),
@@ -66,8 +66,8 @@ AdvancedLoads ComputeAdvancedLoads(const LoadChoices& c) {
   loads.totalShown = float(shares.total);
   loads.externalStored =
       c.machineType == kFlywheelMachine ? c.wheelInertia
-                                        : float(ConvertLoad(kLoadToKilograms, storedDecimal(c.externalLoad), c.loadUnit));
-  loads.totalStored = float(ConvertLoad(kLoadToKilograms, shares.total, c.loadUnit));
+                                        : keptKilograms(storedDecimal(c.externalLoad), c.loadUnit);
+  loads.totalStored = keptKilograms(shares.total, c.loadUnit);
   return loads;
 }
 

@@ -204,7 +204,7 @@ void RehabTestWindow::writeChoices(multichannel_test::RehabChoices& c, multichan
   h.standardExercise = chosen != exercises.end() && chosen->STDEQ == 1 ? 1 : 0;
   h.description = description_->text();
   h.side = int16_t(std::max(1, side_->checkedId()));
-  h.externalLoad = ConvertLoad(kLoadToKilograms, setup_.externalLoad, glo().loadUnit);
+  h.externalLoad = keptKilograms(storedDecimal(setup_.externalLoad), glo().loadUnit);
   h.startAngle = float(startAngle_->value());
   h.angleName = setup_.angle1Descr;
 }

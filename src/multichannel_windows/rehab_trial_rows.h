@@ -17,7 +17,7 @@ struct RehabRow {
   QString sideText;  // SideNames
   QString result1, result2, result3;  // load, TP Ecc, TP Con; or RFD, Max, Max@
   int32_t testNo = 0;  // REH1D:TESTNO
-  float load = 0;      // external load in the display unit (dynamic), 0 (isometric)
+  double load = 0;     // external load in the display unit (dynamic), 0 (isometric)
   int16_t side = 1;    // 1 both, 2 left, 3 right
   float resultValue = 0;  // what ranks the trials: AVGCON (dynamic) or MAXCON (isometric)
   int32_t shiftPoint = 0;

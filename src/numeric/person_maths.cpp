@@ -18,7 +18,25 @@ double ConvertLoad(int32_t kind, double value, int32_t loadUnit) {
   }
 }
 
-float ConvertLoad(int32_t kind, float value, int32_t loadUnit) { return float(ConvertLoad(kind, double(value), loadUnit)); }
+double ConvertLoad(int32_t kind, float value, int32_t loadUnit) { return ConvertLoad(kind, storedDecimal(value), loadUnit); }
+
+float keptKilograms(double load, int32_t loadUnit) {
+  auto kept = float(ConvertLoad(kLoadToKilograms, load, loadUnit));
+  if (loadUnit != kLoadUnitPounds || !std::isfinite(kept)) return kept;
+  // A 4-byte real holds about seven significant digits, and a load typed in pounds to two places
+  // is eight or nine digits in kilograms (12.75 lb is 5.7832725 kg): the nearest real's decimal,
+  // 5.7832723, reads back 12.7499996 lb, which a list shows as 12.7. Rounding the figure read
+  // back to fewer digits would round it twice (49.6 kg typed in kilograms is 109.3498534 lb,
+  // shown 109.3, not 109.4), so the road back stays the plain product and the real kept is
+  // chosen instead: the nearest one whose decimal reads back no nearer zero than the load. It is
+  // at most a step or two of the real from the nearest (a few parts in ten million), so the load
+  // reads back as typed at every place shown, and a half stays a half.
+  const double size = std::fabs(load);
+  const float away = load < 0 ? -INFINITY : INFINITY;
+  for (int step = 0; step < 4 && std::fabs(ConvertLoad(kLoadFromKilograms, kept, loadUnit)) < size; ++step)
+    kept = std::nextafter(kept, away);
+  return kept;
+}
 
 float BodyMassIndex(float heightCm, float weightKg) {
   if (heightCm == 0 || weightKg == 0) return 0;

@@ -15,10 +15,20 @@ enum LoadConversion : int32_t {
   kLoadFromOtherUnit = 3,  // a value in the unit not shown, to the display unit
 };
 
-// 0 for any other kind. The double form converts a decimal (a weight read through storedDecimal)
-// without passing it through a 4-byte real.
-float ConvertLoad(int32_t kind, float value, int32_t loadUnit);
+// The one road between the units: every load or weight kept in kilograms and shown in pounds, and
+// every figure typed in pounds and kept in kilograms, is converted here. Both forms return the
+// converted decimal, which the caller rounds once to the places it shows and never passes through
+// a 4-byte real first: the double form takes decimals (a typed figure, a weight read through
+// storedDecimal), the float form reads the real as its stored decimal (49.6 kg is 109.3498534 lb,
+// shown 109.3). 0 for any other kind.
 double ConvertLoad(int32_t kind, double value, int32_t loadUnit);
+double ConvertLoad(int32_t kind, float value, int32_t loadUnit);
+
+// A load in the display unit as the 4-byte real kept for it in kilograms, whose stored decimal
+// converts back (ConvertLoad) to the load as typed: in kilograms the real nearest the load; in
+// pounds the real nearest it whose stored decimal reads back as the typed figure or a hair
+// further from zero, so 12.75 lb reads 12.7500011 (12.8 at one place), never 12.7499996 (12.7).
+float keptKilograms(double load, int32_t loadUnit);
 
 // kg / m^2; 0 when height or weight is 0.
 float BodyMassIndex(float heightCm, float weightKg);

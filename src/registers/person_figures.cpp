@@ -25,9 +25,9 @@ QString personName(const QString& lastName, const QString& firstName) {
   return (withoutTrailingBlanks(lastName) + QStringLiteral(", ") + withoutTrailingBlanks(firstName)).left(kNameLength);
 }
 
-double poundsOfKilograms(double kilograms) { return kilograms * kPoundsPerKilogram; }
+double poundsOfKilograms(float kilograms) { return ConvertLoad(kLoadFromKilograms, kilograms, kLoadUnitPounds); }
 
-double kilogramsOfPounds(double pounds) { return pounds * kKilogramsPerPound; }
+double kilogramsOfPounds(double pounds) { return ConvertLoad(kLoadToKilograms, pounds, kLoadUnitPounds); }
 
 FeetInches feetInchesOfCentimetres(double centimetres) {
   const double feet = centimetres * kFeetPerCentimetre;

@@ -9,7 +9,9 @@ namespace kinovar::registers {
 // "Last, First" with trailing blanks dropped, cut to the 30 characters of ATH:ATHNAME.
 QString personName(const QString& lastName, const QString& firstName);
 
-double poundsOfKilograms(double kilograms);
+// The weight in the other unit, whatever unit loads are shown in, through the program's one
+// conversion (ConvertLoad): a stored weight read as its decimal, a typed figure as typed.
+double poundsOfKilograms(float kilograms);
 double kilogramsOfPounds(double pounds);
 
 struct FeetInches {

@@ -358,7 +358,9 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
   });
   onFigureAccepted(pounds, &form, [&form, state, pounds, weight](double typed) {
     state->pounds = typed;
-    // The kilograms the weight entry shows, so every reader of the weight gets that figure.
+    // The kilograms the weight entry shows, so every reader of the weight gets that figure. Its
+    // thousandth of a kilogram is 0.0022 lb at most, far inside the pound entry's tenth, so the
+    // pounds typed read back as typed there and wherever the weight is shown in pounds.
     form.changeRecord([state, kilograms = heldInEntry(*weight, kilogramsOfPounds(typed))](Record& record) {
       record.set(u"ATH:BODYWEIGHT", float(kilograms));
       record.set(u"ATH:BWDATE", daytime::today());

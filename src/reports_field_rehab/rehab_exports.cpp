@@ -97,7 +97,7 @@ QString conditionText(int32_t testType, int32_t subType) {
 void writeCurveSheet(spreadsheet::EasyExcel& excel, const TableAccess& rehab, const Record& r) {
   const auto number = [&](const char16_t* label) { return r.number(rehab.field(label)); };
   const auto testType = int32_t(number(u"REH1:TESTTYPE"));
-  const float externalLoad = rehabShownLoad(testType, float(number(u"REH1:EXTERNALLOAD")), glo().loadUnit);
+  const double externalLoad = rehabShownLoad(testType, float(number(u"REH1:EXTERNALLOAD")), glo().loadUnit);
   const auto date = int32_t(number(u"REH1:DATE"));
   const auto time = int32_t(number(u"REH1:TIME"));
   const QString person = [&] {
@@ -120,7 +120,7 @@ void writeCurveSheet(spreadsheet::EasyExcel& excel, const TableAccess& rehab, co
       {translatedSense("time of day|Time"), clip(formatPicture(u"@T7", time))},
       {translated("Side"), SideNames(int(number(u"REH1:SIDE")))},
       {translated("Body weight"), textNumber(number(u"REH1:BODYWEIGHT"), 1)},
-      {translated("External Load") + u' ' + glo().loadUnitText, textNumber(storedDecimal(externalLoad), 1)},
+      {translated("External Load") + u' ' + glo().loadUnitText, textNumber(externalLoad, 1)},
   };
   int row = 1;
   for (const auto& [label, value] : labels) {

@@ -59,8 +59,8 @@ void repFillDynamic(RehabRepRow& out, const RehabTest& t, const RehabRepChoices&
   const bool eccentric = t.subType == kEccentricConcentric;
   out.testType = repClipped(choices.testTypeText) + latin1(", ") +
                  (eccentric ? translated("Ecc-Con") : translated("Con"));
-  out.externalLoad = FormatByMagnitude(ConvertLoad(2, t.externalLoad, choices.loadUnit));
-  out.totalLoad = FormatByMagnitude(ConvertLoad(2, t.totalLoad, choices.loadUnit));
+  out.externalLoad = FormatByMagnitude(ConvertLoad(kLoadFromKilograms, t.externalLoad, choices.loadUnit));
+  out.totalLoad = FormatByMagnitude(ConvertLoad(kLoadFromKilograms, t.totalLoad, choices.loadUnit));
   out.percentBw = FormatByMagnitude(t.percentBw);
   out.forceCondition = repDynamicForceCondition(t);
   out.angleCondition =

@@ -136,8 +136,8 @@ void sortRehabRows(std::vector<RehabListRow>& rows) {
   });
 }
 
-float rehabShownLoad(int32_t testType, float externalLoad, int16_t loadUnit) {
-  return testType == int32_t(RehabTestType::Isometric) ? 0.0f : ConvertLoad(2, externalLoad, loadUnit);
+double rehabShownLoad(int32_t testType, float externalLoad, int16_t loadUnit) {
+  return testType == int32_t(RehabTestType::Isometric) ? 0.0 : ConvertLoad(kLoadFromKilograms, externalLoad, loadUnit);
 }
 
 std::vector<RehabListRow> FillRehabTestList(const RehabListFilters& filters, RehabParameter parameter,

@@ -80,7 +80,7 @@ struct RehabListRow {
   int32_t date = 0;
   int32_t time = 0;
   QString testTypeText{};  // "Con", "Ecc-Con" or "Isometric"
-  float load = 0;          // external load in the display unit; 0 for isometric tests
+  double load = 0;         // external load in the display unit; 0 for isometric tests
   QString parameterText{};
   QString sideText{};
   QString both{}, left{}, right{};  // the comparison texts
@@ -105,7 +105,7 @@ struct RehabListFilters {
 
 // The load a listed test shows and its curve sheet repeats: the stored external load in the
 // display unit, 0 for an isometric test (whose set-up load is stored but did not move).
-float rehabShownLoad(int32_t testType, float externalLoad, int16_t loadUnit);
+double rehabShownLoad(int32_t testType, float externalLoad, int16_t loadUnit);
 
 // FillRehabTestList: the tests of the filters, unmarked, with the parameter's values.
 std::vector<RehabListRow> FillRehabTestList(const RehabListFilters& filters, RehabParameter parameter,

@@ -22,7 +22,7 @@ struct ForceVelocitySetRow {
   int32_t testNo = 0;
   QString name, side, testType;
   int32_t date = 0;
-  float load = 0;
+  double load = 0;  // in the display unit
   float velocity = 0;
 };
 using ForceVelocitySetQueue = std::vector<ForceVelocitySetRow>;

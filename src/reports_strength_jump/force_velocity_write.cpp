@@ -62,9 +62,9 @@ bool addTestRow(TableAccess& rep, int32_t setNo, const Record& test, int16_t loa
   r.clear();
   r.set(u"POWREP1B:SETNO", setNo);
   const float load = test.get<float>(u"TES:LOAD");
-  r.set(u"POWREP1B:LOAD", ConvertLoad(kLoadFromKilograms, load, loadUnit));
+  r.set(u"POWREP1B:LOAD", keptReal(ConvertLoad(kLoadFromKilograms, load, loadUnit)));
   r.set(u"POWREP1B:EXTERNALLOAD",
-        float(ConvertLoad(kLoadFromKilograms, storedDecimal(load) - bodyWeightPart(test), loadUnit)));
+        keptReal(ConvertLoad(kLoadFromKilograms, storedDecimal(load) - bodyWeightPart(test), loadUnit)));
   r.set(u"POWREP1B:TIME", test.get<int32_t>(u"TES:TIME"));
   static constexpr std::array<std::pair<const char*, const char*>, 12> kCopied{{
       {"POWER", "AVGP"}, {"FORCE", "AVGF"}, {"DISPLACEMENT", "DISPLACEMENT"}, {"VELOCITY", "AVGV"},
@@ -97,10 +97,11 @@ bool addSetRow(TableAccess& rep, int32_t setNo, const Record& last, const ForceV
   r.set(u"POWREP1A:PERCENTBW", last.get<float>(u"TES:PERCENTBW"));
 
   // Loads go into the display unit; forces, powers, velocities and ratios stay as they are.
-  const double unit = loadUnit == kLoadUnitPounds ? kPoundsPerKilogram : 1.0;
+  // A fit's load coefficients scale with the load: one kilogram in the display unit.
+  const double unit = ConvertLoad(kLoadFromKilograms, 1.0, loadUnit);
   const double bw = last.get<double>(u"TES:BODYWEIGHT");
   const double bwl = bodyWeightPart(last);
-  r.set(u"POWREP1A:BW", bw * unit);
+  r.set(u"POWREP1A:BW", keptReal(ConvertLoad(kLoadFromKilograms, bw, loadUnit)));
   setCoefficients(r, "FORCECOEFFS", fit.force);
   r.set(u"POWREP1A:FORCECORRELCOEFF", fit.forceR);
   setCoefficients(r, "LOADCOEFFS", fit.load, unit);
@@ -117,8 +118,8 @@ bool addSetRow(TableAccess& rep, int32_t setNo, const Record& last, const ForceV
   r.set(u"POWREP1A:STRSPEED", fit.strSpeed);
   const auto loadFields = [&](const char* name, double kg) {
     const QString field = QStringLiteral("POWREP1A:") + QLatin1StringView(name);
-    r.set(field, kg * unit);
-    r.set(field + QStringLiteral("EXTERNAL"), fit.fitted ? (kg - bwl) * unit : 0.0);
+    r.set(field, keptReal(ConvertLoad(kLoadFromKilograms, kg, loadUnit)));
+    r.set(field + QStringLiteral("EXTERNAL"), fit.fitted ? keptReal(ConvertLoad(kLoadFromKilograms, kg - bwl, loadUnit)) : 0.0F);
   };
   loadFields("ONERM1", fit.oneRm1);
   loadFields("ONERM2", fit.oneRm2);

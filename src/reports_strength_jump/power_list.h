@@ -28,7 +28,7 @@ struct PowerListRow {
   QString name;  // the first 20 characters of the person's name
   int32_t date = 0;
   int32_t time = 0;
-  float load = 0;     // in the display unit
+  double load = 0;    // in the display unit
   QString testType;   // "Con", "EccCon" or "Endurance"
   QString side;
   float velocity = 0;  // TES:AVGV of a max power test, for the force-velocity sets

@@ -1,5 +1,6 @@
 #include "reports_strength_jump/power_report_build.h"
 
+#include "core/decimal_rounding.h"
 #include "numeric/person_maths.h"
 #include "reports_strength_jump/train_summary.h"
 #include "reports_strength_jump/work_table_write.h"
@@ -29,7 +30,8 @@ void copyFields(const Record& from, const QString& fromPrefix, Record& to, const
   }
 }
 
-float displayLoad(float kilograms) { return ConvertLoad(kLoadFromKilograms, kilograms, glo().loadUnit); }
+// A stored load in the display unit, as the work table's 4-byte real that reads as its decimal.
+float displayLoad(float kilograms) { return keptReal(ConvertLoad(kLoadFromKilograms, kilograms, glo().loadUnit)); }
 
 // What both header rows take alike: the listed name and side, the chosen exercise, and the loads
 // and body weight in the display unit.

@@ -44,7 +44,7 @@ QString textOf(const Record& record, const char* field) {
 // A stored load (a 4-byte real in kilograms) in the display unit, as the decimal it was stored for:
 // 4.35 kg shows 4,4 as the load box showed it, not the 4,3 of the real's binary value.
 double loadShown(float kilograms) {
-  return kilograms == 0 ? 0.0 : storedDecimal(ConvertLoad(kLoadFromKilograms, kilograms, glo().loadUnit));
+  return kilograms == 0 ? 0.0 : ConvertLoad(kLoadFromKilograms, kilograms, glo().loadUnit);
 }
 
 // An exercise's name as the list shows it: the standard exercise's where it stands for one.

@@ -15,9 +15,9 @@ float totalLoad(float bodyWeight, float percentage, float externalLoad) {
 
 LoadFigures shownLoadFigures(const LoadFigures& stored, int32_t loadUnit) {
   LoadFigures shown = stored;
-  shown.bodyWeight = ConvertLoad(kLoadFromKilograms, stored.bodyWeight, loadUnit);
-  shown.externalLoad = ConvertLoad(kLoadFromKilograms, stored.externalLoad, loadUnit);
-  shown.total = ConvertLoad(kLoadFromKilograms, stored.total, loadUnit);
+  shown.bodyWeight = keptReal(ConvertLoad(kLoadFromKilograms, stored.bodyWeight, loadUnit));
+  shown.externalLoad = keptReal(ConvertLoad(kLoadFromKilograms, stored.externalLoad, loadUnit));
+  shown.total = keptReal(ConvertLoad(kLoadFromKilograms, stored.total, loadUnit));
   return shown;
 }
 
@@ -27,12 +27,12 @@ LoadCorrection applyLoadCorrection(const LoadFigures& stored, const LoadAnswer& 
   switch (answer.type) {
     case kCorrectBodyWeight:
       if (answer.value == 0) return result;
-      figures.bodyWeight = ConvertLoad(kLoadToKilograms, answer.value, loadUnit);
+      figures.bodyWeight = keptKilograms(storedDecimal(answer.value), loadUnit);
       break;
     case kCorrectPercentage: figures.percentage = answer.value; break;
     case kCorrectExternalLoad:
       if (answer.value == 0) return result;
-      figures.externalLoad = ConvertLoad(kLoadToKilograms, answer.value, loadUnit);
+      figures.externalLoad = keptKilograms(storedDecimal(answer.value), loadUnit);
       break;
     default: return result;
   }

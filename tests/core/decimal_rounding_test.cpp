@@ -278,5 +278,22 @@ TEST(StoredDecimal, PicturesShowAStoredRealAsItsDecimal) {
   EXPECT_EQ(formatPicture(u"@n6.2", double(8.155f)), QStringLiteral("  8.15"));
 }
 
+// A decimal worked out in double and kept as a 4-byte real reads as the decimal does at every
+// place the real can tell: 163.6499923 (74.23 kg in pounds) lies nearest the real read as 163.65,
+// shown 163.7; the real kept reads 163.64999, shown 163.6 and 163.65. A decimal the nearest real
+// reads exactly, or rounds alike, keeps the nearest real.
+TEST(KeptReal, ReadsAsTheDecimalAtEveryPlaceTheRealTells) {
+  struct Row {
+    double decimal, onePlace, twoPlaces;
+  } rows[] = {{163.64999228643, 163.6, 163.65}, {45.1949998905, 45.2, 45.19}, {55.849996693953, 55.8, 55.85},
+              {-163.64999228643, -163.6, -163.65}, {109.3498533936, 109.3, 109.35}, {12.75, 12.8, 12.75}};
+  for (const Row& row : rows) {
+    const double read = storedDecimal(keptReal(row.decimal));
+    EXPECT_EQ(roundedToPlaces(read, 1), row.onePlace) << row.decimal << " kept as " << read;
+    EXPECT_EQ(roundedToPlaces(read, 2), row.twoPlaces) << row.decimal << " kept as " << read;
+  }
+  for (const double exact : {12.75, 4.35, 0.1, 72.3455, 0.0}) EXPECT_EQ(keptReal(exact), float(exact)) << exact;
+}
+
 }  // namespace
 }  // namespace kinovar

@@ -12,6 +12,7 @@
 #include "core/decimal_rounding.h"
 #include "core/last_test_numbers.h"
 #include "load_test/load_choices.h"
+#include "numeric/person_maths.h"
 #include "platform/program_folder.h"
 #include "support/load_share_rows.h"
 #include "support/register_fixture.h"
@@ -207,6 +208,27 @@ TEST(PhaseAverages, NoOtherFileWorksOutAPhasesForce) {
     if (std::regex_search(all, phaseForce)) found.push_back(relative);
   }
   EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+}
+
+// Loads typed in pounds, on and beside halves, are kept in kilograms as reals that read back in
+// pounds as typed: 12.75 lb kept as the nearest real read 12.7499996, shown 12.7.
+TEST_F(LoadSaveTest, ALoadTypedInPoundsReadsBackAsTyped) {
+  program.loadUnit = kLoadUnitPounds;
+  const float typed[] = {12.75F, 109.35F, 0.05F, 20.45F, 1.35F, 12.74F};
+  for (const float pounds : typed) load.concentric.add(lift(100, pounds, 100));
+  prompts.then(ButtonYes);
+  ASSERT_TRUE(SaveLiftList(load, LoadTestType::Concentric));
+  const std::vector<Row> rows = stored("TESTDATA");
+  ASSERT_EQ(rows.size(), std::size(typed));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    Row r = rows[i];
+    const double pounds = storedDecimal(typed[i]);
+    for (const char* field : {"TES:LOAD", "TES:EXTERNALLOAD"}) {
+      const double read = ConvertLoad(kLoadFromKilograms, r[QString::fromLatin1(field)].toFloat(), kLoadUnitPounds);
+      for (const int places : {1, 2})
+        EXPECT_EQ(roundedToPlaces(read, places), roundedToPlaces(pounds, places)) << field << " " << pounds << " lb read " << read;
+    }
+  }
 }
 
 TEST_F(LoadSaveTest, NothingIsSavedWithoutAnswerRowsChoicesOrARoomyExerciseNumber) {

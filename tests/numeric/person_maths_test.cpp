@@ -1,6 +1,9 @@
 #include "numeric/person_maths.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 
 #include "core/decimal_rounding.h"
 
@@ -44,6 +47,75 @@ TEST(ConvertLoad, KindsAndUnits) {
       {kLoadFromOtherUnit, 0, 4.5359f}, {4, kLoadUnitPounds, 0.0f}, {4, 1, 0.0f}};
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(ConvertLoad(c.kind, 10.0f, c.unit), c.expected) << c.kind << " " << c.unit;
+}
+
+// A load kept in kilograms is read in pounds as its stored decimal times the factor, rounded once
+// to the places shown; a load typed in pounds is kept as the real that reads back as typed. Rows on
+// and beside halves: 12.75 lb kept as the nearest real (5.7832723 kg) read 12.7499996, shown 12.7;
+// 49.6 kg is 109.3498534 lb, 109.3 and never the 109.4 of a figure rounded first to fewer digits;
+// 74.23 kg is 163.6499923 lb, whose 4-byte real of pounds read 163.65 and was shown 163.7.
+TEST(ConvertLoad, AKeptLoadReadsInPoundsAsOneRoundingOfItsDecimal) {
+  struct Row {
+    double figure;  // as typed, in the unit it was typed in
+    int32_t typedIn;
+    double onePlace, twoPlaces;  // in pounds, worked out by hand
+  };
+  const Row rows[] = {
+      {12.75, kLoadUnitPounds, 12.8, 12.75},   {109.35, kLoadUnitPounds, 109.4, 109.35},
+      {0.05, kLoadUnitPounds, 0.1, 0.05},      {1.35, kLoadUnitPounds, 1.4, 1.35},
+      {20.45, kLoadUnitPounds, 20.5, 20.45},   {399.95, kLoadUnitPounds, 400.0, 399.95},
+      {12.74, kLoadUnitPounds, 12.7, 12.74},   {-12.75, kLoadUnitPounds, -12.8, -12.75},
+      {49.6, 1, 109.3, 109.35},                {74.23, 1, 163.6, 163.65},
+      {20.5, 1, 45.2, 45.19},                  {40.6, 1, 89.5, 89.51},
+  };
+  for (const Row& row : rows) {
+    const float kept = keptKilograms(row.figure, row.typedIn);
+    const double pounds = ConvertLoad(kLoadFromKilograms, kept, kLoadUnitPounds);
+    EXPECT_EQ(roundedToPlaces(pounds, 1), row.onePlace) << row.figure << " kept as " << storedDecimal(kept) << " kg";
+    EXPECT_EQ(roundedToPlaces(pounds, 2), row.twoPlaces) << row.figure << " kept as " << storedDecimal(kept) << " kg";
+    // Typed in kilograms, the load is kept as the real nearest it, as before.
+    if (row.typedIn != kLoadUnitPounds) {
+      EXPECT_EQ(kept, float(row.figure));
+    }
+    // Read back in the unit it was typed in, it is the figure typed.
+    EXPECT_EQ(roundedToPlaces(ConvertLoad(kLoadFromKilograms, kept, row.typedIn), 2), row.figure);
+  }
+}
+
+// Every pound figure of up to two places below 2000 lb reads back as typed at one, two and three
+// places: a half of the place shown stays a half, and nothing beside it becomes one.
+TEST(ConvertLoad, EveryPoundFigureTypedReadsBackAsTyped) {
+  int wrong = 0;
+  for (int hundredths = 1; hundredths < 200000 && wrong < 5; ++hundredths) {
+    const double typed = hundredths / 100.0;
+    const double read = ConvertLoad(kLoadFromKilograms, keptKilograms(typed, kLoadUnitPounds), kLoadUnitPounds);
+    for (const int places : {1, 2, 3}) {
+      if (roundedToPlaces(read, places) == roundedToPlaces(typed, places)) continue;
+      ++wrong;
+      ADD_FAILURE() << typed << " lb reads " << read << " at " << places << " places";
+    }
+  }
+}
+
+// One road between the units: no file of the program but numeric/person_maths names a factor
+// between kilograms and pounds, and no load typed in the display unit is kept in kilograms but
+// through keptKilograms. A second conversion fails here by file and line.
+TEST(ConvertLoad, NoOtherFileConvertsBetweenKilogramsAndPounds) {
+  const std::regex factor(R"(kPoundsPerKilogram|kKilogramsPerPound|0\.4535|2\.2046|float\s*\(\s*ConvertLoad\s*\(\s*(kLoadToKilograms|1\s*,))");
+  const std::filesystem::path source(KINOVAR_SOURCE_DIR);
+  ASSERT_TRUE(std::filesystem::exists(source / "numeric" / "person_maths.cpp"));
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+    const std::filesystem::path& path = entry.path();
+    if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
+    const std::string relative = std::filesystem::relative(path, source).generic_string();
+    if (relative == "numeric/person_maths.cpp" || relative == "numeric/person_maths.h") continue;
+    std::ifstream in(path);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+      if (std::regex_search(line, factor)) found.push_back(relative + ":" + std::to_string(number));
+  }
+  EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
 TEST(EstimateFTPercent, MatchesReference) {
