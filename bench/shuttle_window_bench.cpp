@@ -1,8 +1,8 @@
 // The shuttle run's tick with 15 runners. Target: a tick that ends a shuttle (the clock read, the
 // history moved on, every runner's row and its colours refreshed, the list painted) under 0.5 ms of
 // CPU, so that pacing on a 50 ms timer stays within one tick of the table; beside it the pacing
-// logic alone. Each measured tick ends a shuttle, and a runner is warned before each one, so the
-// tick clears a mark.
+// logic alone. Each measured tick ends a shuttle, and a runner is warned in each shuttle (before
+// its end time), so the tick clears a mark.
 #include <QApplication>
 #include <QDir>
 #include <benchmark/benchmark.h>
@@ -51,9 +51,9 @@ void BM_ShuttleEndLogic(benchmark::State& state) {
   int64_t shuttles = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    test.warn(int(shuttles % kRunners));  // before the end: a warning after it would end the shuttle
     now += 5;
     test.pace();  // the tick nearest the end
-    test.warn(int(shuttles % kRunners));
     now += 5;
     const int32_t before = test.shuttle() + 100 * test.level();
     state.ResumeTiming();
@@ -92,9 +92,9 @@ void BM_ShuttleWindowTickAtShuttleEnd(benchmark::State& state) {
   int64_t shuttles = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    w.warnRow(int(shuttles % kRunners));  // before the end: a warning after it would end the shuttle
     now += 5;
     window->tick();
-    w.warnRow(int(shuttles % kRunners));
     list->repaint();
     now += 5;
     const int32_t before = w.test().shuttle() + 100 * w.test().level();

@@ -59,9 +59,13 @@ void BM_SpinTickBareRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SpinTickBareRead)->Unit(benchmark::kMicrosecond);
 
+// Argument 1: the reader keeps its bytes' arrivals, as the window's does (AutoSave stamps a set
+// with the arrival of the frame that ended it); 0 the bare reading beside it. The source tells when
+// it was heard, as the port's does (it reads the clock at every take, stamped or not).
 void BM_SpinTickLogic(benchmark::State& state) {
   QueuedBytes source;
   FrameReader reader(frameRuleOf(FrameFamily::Encoder, false), source);
+  if (state.range(0) != 0) reader.stampFrames();
   field_test::SpinDetector detector;
   detector.setup = {.ticksPerRevolution = kTicksPerRev, .inertia = 0.05F, .spinFilter = 3.0F, .setPause = 60};
   uint16_t word = 0;
@@ -69,6 +73,7 @@ void BM_SpinTickLogic(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     source.add(pullTick(word));
+    source.setNow(ArrivalClock::now());
     if (detector.rows().size() > 400) {
       repetitions += int64_t(detector.rows().size());
       detector.resetSet();
@@ -80,7 +85,7 @@ void BM_SpinTickLogic(benchmark::State& state) {
   if (repetitions + 1 < state.iterations()) state.SkipWithError("repetitions missing");
   state.counters["repetitions"] = double(repetitions);
 }
-BENCHMARK(BM_SpinTickLogic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpinTickLogic)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int32_t storeRecord(const char* table, const std::function<void(tables::Record&)>& fill, const char* idField) {
   tables::TableAccess& access = tables::TableAccess::of(QString::fromLatin1(table));

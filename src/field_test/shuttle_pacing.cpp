@@ -116,10 +116,27 @@ void ShuttleTest::pace() {
   if (!running_) return;
   const int64_t now = clock_();
   if (lastReading_ == now) return;
-  const int64_t distance = std::abs(target_ - now);
-  if (distance < smallest_) smallest_ = distance;
-  else nextShuttle();
   lastReading_ = now;
+  followClock(now, Reading::Tick);
+}
+
+// The pace stands where the clock does, however the ticks came: every shuttle whose end time has
+// passed ends, in table order, so ticks held up (a box open) end all the shuttles passed meanwhile
+// at once. The shuttle a tick already read the clock in keeps the cue rule on the ticks: it ends on
+// the tick after the one nearest its end time. A warning reads the clock between ticks and ends
+// the shuttle whose end has passed before it is noted, so it falls in the shuttle the clock is in.
+void ShuttleTest::followClock(int64_t now, Reading reading) {
+  while (running_) {
+    const int64_t distance = std::abs(target_ - now);
+    const bool passed = now >= target_;
+    const bool tickedIn = smallest_ != std::numeric_limits<int64_t>::max();
+    if (reading == Reading::Tick && (!passed || (tickedIn && distance < smallest_))) {
+      smallest_ = std::min(smallest_, distance);
+      return;
+    }
+    if (!passed) return;
+    nextShuttle();
+  }
 }
 
 void ShuttleTest::nextShuttle() {
@@ -173,6 +190,8 @@ void ShuttleTest::nextShuttle() {
 
 void ShuttleTest::warn(int row) {
   if (!running_ || row < 0 || row >= int(runners_.size())) return;
+  followClock(clock_(), Reading::Between);
+  if (!running_) return;  // the table ran out meanwhile: the test is complete
   Runner& runner = runners_[size_t(row)];
   if (runner.warnings >= 3) return;
   if (shuttlePassed_ && warningCue) {

@@ -5,9 +5,12 @@
 // runner back in the test with that result dropped. Runners who are still in when the table ends
 // have run it all and get its last shuttle.
 //
-// Pacing reads a monotonic clock in hundredths of a second (a test across midnight paces right):
-// a shuttle ends on the first tick whose distance to its end time is not smaller than the smallest
-// so far, that is on the tick after the one nearest to the end time. Used on the window's thread.
+// Pacing reads a monotonic clock in hundredths of a second (a test across midnight paces right),
+// and the pace follows that clock, not the ticks: every shuttle whose end time has passed ends at
+// the next tick or warning, however long the ticks were held (a box open), and a warning is noted
+// against the shuttle the clock is in. While the ticks come, a shuttle ends on the first tick whose
+// distance to its end time is not smaller than the smallest so far, that is on the tick after the
+// one nearest to the end time (the cue rule). Used on the window's thread.
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -93,9 +96,9 @@ class ShuttleTest {
 
   // Start: every runner "Active", the clock started, the start cue.
   void start();
-  // A timer tick: ends the shuttle when its time has come (see above). Nothing unless running.
+  // A timer tick: ends the shuttles whose time has come (see above). Nothing unless running.
   void pace();
-  // The operator marks the runner at `row` late in the shuttle under way.
+  // The operator marks the runner at `row` late in the shuttle the clock is in.
   void warn(int row);
   // Drops every result: the list as before the start.
   void resetResults();
@@ -120,6 +123,9 @@ class ShuttleTest {
     int32_t shuttle = 1;
     float vo2 = 0;
   };
+  // A tick reads the clock under the cue rule; a warning between ticks does not.
+  enum class Reading { Tick, Between };
+  void followClock(int64_t now, Reading reading);
   void nextShuttle();
   void complete();
   void notify() const;

@@ -119,6 +119,9 @@ void SprintRun::StartRun(uint32_t stamp) {
 }
 
 void SprintRun::EndRun() {
+  // A release read in the same tick as the end (ticks held up by a box): the run is over, and
+  // "Sprinting.." would come after "Finished!".
+  showSprinting_ = false;
   armed_ = false;
   nextCell_ = 1;
   runEnded_ = true;

@@ -105,7 +105,8 @@ class SprintRun {
   // starts nothing); start mode 3 arms nothing until the operator's reset.
   void endUnderWay();
 
-  // The start of a tick: "Sprinting.." when a release started the run on the tick before.
+  // The start of a tick: "Sprinting.." when a release started the run on the tick before and the
+  // run has not ended since.
   void beginTick();
   // One event: handled while armed, then the checks after each frame. Returns true when the run
   // ended with it (the serial loop stops there).

@@ -307,7 +307,7 @@ void SpinTestWindow::onFrameEvents(const field_test::SpinFrameEvents& events) {
     }
     DrawSpinChart();
   }
-  if (events.setEnded && setup_.autoSave != 0) SaveSpinSet();
+  if (events.setEnded && setup_.autoSave != 0) saveSet(setEndedClock_);
 }
 
 void SpinTestWindow::afterTick() { showCounters(); }
@@ -334,7 +334,9 @@ void SpinTestWindow::lockChoices(bool locked) {
     choice->setEnabled(!locked);
 }
 
-void SpinTestWindow::SaveSpinSet() {
+void SpinTestWindow::SaveSpinSet() { saveSet(trials::TestClock::system()); }
+
+void SpinTestWindow::saveSet(const trials::TestClock& clock) {
   const SpinSaved saved =
       field_test::SaveSpinSet({.person = person_,
                                .exercise = exercise_,
@@ -342,7 +344,7 @@ void SpinTestWindow::SaveSpinSet() {
                                .side = side_,
                                .measure = measure_,
                                .rows = detector_.rows()},
-                              trials::TestClock::system());
+                              clock);
   if (saved == SpinSaved::Failed) return;  // told; the list stays for another try
   // The set is stored all the same: say so, and where a whole set of zeros comes from.
   if (saved == SpinSaved::SavedNoBest)

@@ -63,6 +63,7 @@ class SpinTestWindow : public testkit::LiveTestWindow {
 
   // The handlers, as the controls call them (public for the tests that drive the window).
   void StartSpinUnit();
+  // The Save button, and AutoSave at a change or close: stamped with the operator's moment.
   void SaveSpinSet();
   void ResetSpinSet();
   void RebuildSpinLog();
@@ -98,6 +99,7 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void saveSet(const trials::TestClock& clock);
   void build();
   void buildMenus(QMenu* options);
   QWidget* buildChoices();
@@ -126,6 +128,9 @@ class SpinTestWindow : public testkit::LiveTestWindow {
 
   field_test::SpinSetup setup_;
   field_test::SpinDetector detector_;
+  // AutoSave at the set's end stamps the set when the frame that ended it came off the line, so a
+  // set read late (a question held the ticks) keeps the time it ended.
+  const trials::TestClock setEndedClock_ = madeClock();
   field_test::SpinMeasure measure_ = field_test::SpinMeasure::Power;
   SpinGraph graph_ = SpinGraph::History;
   int16_t side_ = 1;

@@ -36,10 +36,9 @@ constexpr const char* kStairsClear = shownText("Waiting for the stairs to be cle
 // A climb begun while the test waited on clear stairs after frames were lost.
 constexpr const char* kClimbUnmeasured = shownText("Frames were lost on the line: the climb was not measured");
 
-// A second of ticks without one frame: the unit is not sending. Both the ticks and the time are
-// counted, so ticks that come faster than the timer's (a catch-up, a test) do not end the test
-// while the line is merely slow.
-constexpr int kSilentTicksBeforeSyncLost = 10;
+// A second of the line without one frame: the unit is not sending. The silence is the line's own,
+// from the last frame's arrival to where the line was heard, so neither ticks that come faster or
+// slower than the timer's nor a reading held up by a question move it.
 constexpr std::chrono::milliseconds kSilenceBeforeSyncLost{1000};
 
 testkit::TestWindowSpec stairSpec() {
@@ -221,9 +220,7 @@ void StairTestWindow::resetForTest() {
 ReadTick StairTestWindow::readFrames() {
   if (!synchronised_) return {};
   const field_test::StairTick tick = field_test::ReadStairFrames(detector_, reader(), armPoint());
-  const auto now = std::chrono::steady_clock::now();
-  if (tick.read.frames > 0 || silentTicks_ == 0) silentSince_ = now;
-  silentTicks_ = tick.read.frames > 0 ? 0 : silentTicks_ + 1;
+  const bool silent = silentForASecond(tick.read);
   showIndicators();
   if (tick.change == StairChange::Started) {
     climbUnmeasured_ = false;
@@ -253,8 +250,18 @@ ReadTick StairTestWindow::readFrames() {
     save_->setEnabled(true);
   }
   showLists();
-  if (silentTicks_ >= kSilentTicksBeforeSyncLost && now - silentSince_ >= kSilenceBeforeSyncLost) lostSync();
+  if (silent) lostSync();
   return tick.read;
+}
+
+// From the last frame's arrival, or from where the line was first heard while none came, to where
+// it is heard now.
+bool StairTestWindow::silentForASecond(const ReadTick& read) {
+  const std::optional<ArrivalClock::time_point> heard = reader().heardUntil();
+  if (!heard) return false;
+  if (read.frames > 0) lastFrame_ = reader().frameArrival().value_or(*heard);
+  else if (!lastFrame_) lastFrame_ = *heard;
+  return *heard - *lastFrame_ >= kSilenceBeforeSyncLost;
 }
 
 // The unit sends nothing: it is stopped and the window reads no more until it is opened again.

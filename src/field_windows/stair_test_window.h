@@ -5,6 +5,7 @@
 // saves a finished test without a question.
 #pragma once
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "field_test/stair_save.h"
@@ -72,6 +73,7 @@ class StairTestWindow : public testkit::LiveTestWindow {
   void showSettings();
   void showIndicators();
   void lostSync();
+  bool silentForASecond(const ReadTick& read);
   void say(const QString& text);
   void unitWentAway() override;
 
@@ -83,8 +85,7 @@ class StairTestWindow : public testkit::LiveTestWindow {
   bool startDoubted_ = false;     // frames lost before the first start: the arming waits on clear stairs
   bool climbUnmeasured_ = false;  // a climb began while it waited: said until the next start or Reset
   bool dropSaid_ = false;  // a gap or a change of choice dropped the climb: nothing is armed until the reset
-  int silentTicks_ = 0;
-  std::chrono::steady_clock::time_point silentSince_{};  // the last frame, or the first silent tick
+  std::optional<ArrivalClock::time_point> lastFrame_;  // the last frame's arrival, or where silence began
   std::vector<field_test::StairEventRow> shownEvents_;  // the rows the lists show
   std::vector<field_test::StairStepRow> shownSteps_;
 

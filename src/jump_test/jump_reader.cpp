@@ -48,7 +48,6 @@ ReadTick readMatEvents(JumpTest& test, FrameReader& reader, const trials::ArmPoi
 }  // namespace
 
 ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader, const trials::ArmPoint& armPoint) {
-  test.updateRunningTime();
   return readMatEvents(test, reader, armPoint);
 }
 

@@ -21,8 +21,8 @@ struct MatEventFrame {
 // and a payload too short for its layout, is Other.
 MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit);
 
-// One timer tick of the jump test: the rebound running time, then at most one event from the link
-// to the test. The mat's quiet is counted in the line's own time (trials::eventComing, lineReadTo):
+// One timer tick of the jump test: at most one event from the link to the test. The mat's quiet
+// and a rebound test's running time are counted in the line's own time (trials::eventComing, lineReadTo):
 // up to each event's arrival, then up to where the reading stopped, so the events left for later
 // ticks count none of it. The reader follows the unit in use (GLO:KVTYPE); a unit that went away is
 // told once ("Kinovar is not connected").

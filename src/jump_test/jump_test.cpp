@@ -238,8 +238,11 @@ void JumpTest::onDropJump(MatEvent event, uint32_t stamp) {
   }
 }
 
-void JumpTest::updateRunningTime() {
-  if (rebound.clockRunning) rebound.jumpTime = trials::secondsSince(rebound.clockStart, clock_.now());
+void JumpTest::lineHeard(trials::QuietTime::LineTime at) {
+  quiet_.heardUntil(at);
+  if (!heard_ || at > *heard_) heard_ = at;
+  if (rebound.clockRunning && rebound.lineStart && *heard_ > *rebound.lineStart)
+    rebound.jumpTime = std::chrono::duration<double>(*heard_ - *rebound.lineStart).count();
 }
 
 void JumpTest::chooseJumpType(JumpType type) {

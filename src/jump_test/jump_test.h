@@ -86,7 +86,9 @@ struct ReboundState {
   int32_t date = 0;
   int32_t sensorType = 0;
   bool clockRunning = false;
-  int32_t clockStart = 0;   // time of day at the first listed jump
+  // When the first listed jump's landing came off the line: the running time is the line's from
+  // there (JumpTest::lineHeard).
+  std::optional<trials::QuietTime::LineTime> lineStart{};
   double rowTime = 0;       // TIMERJ of the row being built
 };
 
@@ -195,15 +197,15 @@ class JumpTest {
   // still counts as a movement.
   void holdMat(bool held) { matHeld_ = held; }
   bool matHeld() const { return matHeld_; }
-  // The end of a tick of `seconds` that read the mat: one that brought no event (and lost none)
-  // adds to the mat's quiet.
-  void lineHeard(trials::QuietTime::LineTime at) { quiet_.heardUntil(at); }  // trials::eventComing
+  // The mat's line heard up to `at` in its own time (trials::eventComing: an event's arrival, told
+  // before the event; trials::lineReadTo: where the reading stopped): the time without an event
+  // adds to the mat's quiet, and a rebound test's running time is the line's, from its first
+  // listed landing to `at`, however the window's ticks read the line.
+  void lineHeard(trials::QuietTime::LineTime at);
   const trials::QuietTime& quiet() const { return quiet_; }
   // Whether the mat has been still for kMatStillSeconds: no event (and no events lost) for as
   // long, counted in the ticks that read none.
   bool matStill() const { return quiet_.atLeast(kMatStillSeconds); }
-  // The rebound test's running time, at the start of every read of the link.
-  void updateRunningTime();
   ReboundStage reboundStage() const;
 
   // A jump type chosen: the stamps are cleared; the rebound test is armed when its list is empty.
@@ -272,6 +274,7 @@ class JumpTest {
   JumpType rowOfLastEvent_ = JumpType::None;  // the list the last mat event added a row to
   bool matHeld_ = false;        // nothing is taken until the window arms the mat again
   trials::QuietTime quiet_;     // every event of the mat, of any channel, is a movement
+  std::optional<trials::QuietTime::LineTime> heard_;  // how far the mat's line was heard
 };
 
 }  // namespace kinovar::jump_test

@@ -96,7 +96,7 @@ void JumpTest::startReboundTest(uint32_t stamp) {
   rebound.clock = at.hundredths;
   rebound.date = at.day;
   rebound.clockRunning = false;
-  rebound.clockStart = 0;
+  rebound.lineStart.reset();
   rebound.jumpTime = 0;
   lists.rj.clear();
   listChanged(JumpType::ReboundJump);
@@ -113,7 +113,7 @@ void JumpTest::addReboundJump(const Span& contact, const Span& flight, uint32_t 
   if (n == 0) {
     rebound.rowTime = -(tc + tf);
     rebound.clockRunning = true;
-    rebound.clockStart = clock_.now();
+    rebound.lineStart = heard_;  // this landing's arrival (trials::eventComing)
   }
   if (rebound.rowTime >= rebound.duration) {
     // The set duration has passed at this landing: the jump it began is not listed.

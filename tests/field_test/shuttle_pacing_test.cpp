@@ -67,6 +67,42 @@ TEST_F(ShuttlePacing, AShuttleEndsOnTheTickAfterTheOneNearestItsEndTime) {
   EXPECT_EQ(test.shuttle(), 2);
 }
 
+// The pace follows the clock however the ticks came. Ticks held from `from` to `to` (a box open):
+// the first tick after the hold ends every shuttle the clock passed meanwhile, the table's last too,
+// except one a tick came in and whose end lies nearer this tick than that one (the cue rule: on
+// the next tick). A warning between ticks falls in the shuttle the clock is in.
+TEST_F(ShuttlePacing, TheClockNotTheTicksSetsThePaceAndWhereAWarningFalls) {
+  struct Case {
+    int64_t from, to;          // hundredths from the start
+    int32_t level, shuttle;    // the pace after the tick at `to`
+    int32_t warnedLevel, warnedShuttle;  // a warning then notes the second previous shuttle of the clock
+  };
+  for (const Case c : {Case{500, 3000, 2, 2, 1, 2}, Case{500, 4100, 3, 1, 2, 1}, Case{1500, 4500, 3, 2, 2, 2},
+                       Case{2500, 2803, 2, 1, 1, 2}, Case{2500, 2797, 2, 1, 1, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "held from " << c.from << " to " << c.to);
+    test.resetResults();
+    clock.now += 100000;
+    startTest();
+    runTo(c.from);
+    clock.now = start + c.to;
+    test.pace();
+    EXPECT_EQ(test.level(), c.level);
+    EXPECT_EQ(test.shuttle(), c.shuttle);
+    test.warn(rowOf(11));
+    EXPECT_EQ(runner(11).level, c.warnedLevel);
+    EXPECT_EQ(runner(11).shuttle, c.warnedShuttle);
+  }
+  // Held past the table's end: the test is complete at the first tick, everyone with its last shuttle.
+  test.resetResults();
+  startTest();
+  runTo(500);
+  clock.now = start + 6000;
+  test.pace();
+  EXPECT_TRUE(test.completed());
+  EXPECT_EQ(runner(12).level, 3);
+  EXPECT_EQ(runner(12).shuttle, 3);
+}
+
 TEST_F(ShuttlePacing, LevelsShuttlesSpeedAndCuesFollowTheTable) {
   startTest();
   runTo(2005);

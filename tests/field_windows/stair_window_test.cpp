@@ -192,9 +192,7 @@ TEST_F(StairWindowTest, ASilentUnitIsToldAfterASecond) {
   StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
   ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
   ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() >= sim_->framesSent(); }));
-  // Ten quick ticks are not yet a second of silence; a second of them is.
-  for (int i = 0; i < 10; ++i) live().tick();
-  EXPECT_TRUE(w.synchronised());
+  // How long after the last frame, in the line's time, the choice table plays (own_time_test.cpp).
   EXPECT_TRUE(tickUntil([&] { return !w.synchronised(); }, std::chrono::seconds(30)));
   EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Unable to find synch")));
 }

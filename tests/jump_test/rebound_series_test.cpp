@@ -63,13 +63,23 @@ TEST_F(ReboundTest, ReferenceWorkedByHand) {
   EXPECT_EQ(jumps.lists.rj.size(), 9u);
 }
 
-TEST_F(ReboundTest, TheRunningTimeFollowsTheClockFromTheFirstJump) {
+// The running time is the line's, from the arrival of the first listed landing to where the line
+// was heard; the test's clock (the wall clock in the program) plays no part in it.
+TEST_F(ReboundTest, TheRunningTimeIsTheLinesFromTheFirstListedLanding) {
+  using namespace std::chrono_literals;
+  const QuietTime::LineTime line{};
+  jumps.lineHeard(line);
   contact(1000);
+  jumps.lineHeard(line + 180ms);
   release(1000 + kContact);
-  time += 50;  // half a second before the first landing: not counted
+  time += 5000;
+  jumps.lineHeard(line + 630ms);  // the landing that lists jump 0 starts the clock
   contact(1000 + kContact + kFlight);
-  time += 150;
-  jumps.updateRunningTime();
+  EXPECT_TRUE(jumps.rebound.clockRunning);
+  EXPECT_EQ(jumps.rebound.jumpTime, 0.0);
+  jumps.lineHeard(line + 2130ms);
+  EXPECT_NEAR(jumps.rebound.jumpTime, 1.5, 1e-9);
+  jumps.lineHeard(line + 1130ms);  // an earlier time told late steps nothing back
   EXPECT_NEAR(jumps.rebound.jumpTime, 1.5, 1e-9);
 }
 

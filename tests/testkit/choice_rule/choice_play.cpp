@@ -219,7 +219,7 @@ void ChoicePlay::startLine() {
   unitsim::UnitScript script;
   std::string error;
   ASSERT_TRUE(script.load(scriptPath(row_->script), &error)) << error;
-  line_.start(std::move(script), serial, lineState_);
+  line_.start(std::move(script), serial, lineState_, onePass);
   live().reader().clear();
   if (const double from = std::exchange(lineFrom, 0.0); from > 0) skipTo(from);
   if (lineAtRestFirst) restBefore(now_);

@@ -108,6 +108,8 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   // set the unit streaming.
   bool lineStartsAtChoice = false;
   void startLine();
+  // The line ends with the script's one pass: the unit stops sending there (else the script plays on).
+  bool onePass = false;
 
   // The questions before a change that drop what a window holds ("Unsaved data will be lost, OK?",
   // "Unsaved test(s] will be lost!") are answered so; a save's questions Yes; any other its default.

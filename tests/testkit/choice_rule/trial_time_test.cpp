@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "choice_rows.h"
+#include "platform/settings_store.h"
 #include "support/stored_rows.h"
 #include "trials/test_clock.h"
 
@@ -20,10 +21,26 @@ namespace {
 // What the window reads after the road, so that a reading held to its end catches up.
 constexpr double kCatchUp = 5.0;
 
+// The flywheel stores the time of its save: the Save button's is the operator's moment, but with
+// AutoSave the set's end (the family's own decision, 5 s without a pull once three quarters of the
+// 10 s set pause have passed: at 14.5 s of flywheel_sets.txt) is when the set is made.
+ChoiceRow flywheelAutoSave(ChoiceRow row) {
+  row.name = "FlywheelAutoSave";
+  row.settings = [] {
+    SettingsStore::writeText(QStringLiteral("VuVeSpinSetup"), QStringLiteral("AutoSave"), QStringLiteral("1"));
+    SettingsStore::writeText(QStringLiteral("VuVeSpinSetup"), QStringLiteral("SetPause"), QStringLiteral("10"));
+  };
+  row.madeTime = "YOSP1:TIME";
+  row.duration = 15.0;
+  return row;
+}
+
 std::vector<ChoiceRow> madeTimeRows() {
   std::vector<ChoiceRow> rows;
-  for (ChoiceRow& row : everyRow())
+  for (ChoiceRow& row : everyRow()) {
+    if (row.name == "FlywheelSet") rows.push_back(flywheelAutoSave(row));
     if (row.madeTime) rows.push_back(std::move(row));
+  }
   return rows;
 }
 
